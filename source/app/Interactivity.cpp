@@ -1,0 +1,63 @@
+#include "app/Interactivity.h"
+
+#include "LogFile.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+#include <atomic>
+
+namespace kalvex::detail {
+namespace {
+
+std::atomic<bool> s_bNonInteractive{false};
+
+QPointer<QWidget> &MainWindowPointer()
+{
+    static QPointer<QWidget> s_pMainWindow;
+    return s_pMainWindow;
+}
+
+} // namespace
+
+bool IsNonInteractive()
+{
+    return s_bNonInteractive.load() || qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr;
+}
+
+void SetNonInteractive(bool bOn)
+{
+    s_bNonInteractive.store(bOn);
+}
+
+QWidget *MainWindow()
+{
+    return MainWindowPointer().data();
+}
+
+void SetMainWindow(QWidget *pWindow)
+{
+    MainWindowPointer() = pWindow;
+}
+
+int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText)
+{
+    if (IsNonInteractive())
+    {
+        utils::LogFile::Log(QStringLiteral("%1: %2\n").arg(sTitle, sText));
+        return 0;
+    }
+    switch (eType)
+    {
+    case MessageBoxType::Information:
+        return QMessageBox::information(MainWindow(), sTitle, sText, QMessageBox::Ok, QMessageBox::NoButton);
+    case MessageBoxType::Warning:
+        return QMessageBox::warning(MainWindow(), sTitle, sText, QMessageBox::Ok, QMessageBox::NoButton);
+    case MessageBoxType::Critical:
+        return QMessageBox::critical(MainWindow(), sTitle, sText, QMessageBox::Ok, QMessageBox::NoButton);
+    }
+    return 0;
+}
+
+} // namespace kalvex::detail

@@ -1,0 +1,96 @@
+#include "app/MemoryAccount.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <sys/sysinfo.h>
+
+namespace kalvex::detail {
+namespace {
+
+constinit std::atomic<uint64_t> s_iTotal{0};
+constinit std::atomic<uint64_t> s_iLimit{~uint64_t(0)};
+
+uint64_t PhysicalMemoryAvailable()
+{
+    QFile cInfo(QStringLiteral("/proc/meminfo"));
+    if (cInfo.open(QIODevice::ReadOnly))
+    {
+        for (const QByteArray &aLine : cInfo.readAll().split('\n'))
+            if (aLine.startsWith("MemAvailable:"))
+            {
+                bool bOk = false;
+                const uint64_t iKiB = aLine.mid(13).trimmed().split(' ').value(0).toULongLong(&bOk);
+                if (bOk)
+                    return iKiB << 10;
+            }
+    }
+    struct sysinfo cSys {};
+    if (sysinfo(&cSys) == 0)
+        return uint64_t(cSys.freeram) * cSys.mem_unit;
+    return 0;
+}
+
+} // namespace
+
+bool AddMemoryBlock(int64_t iDelta)
+{
+    const uint64_t iLimit = s_iLimit.load(std::memory_order_relaxed);
+    uint64_t iTotal = s_iTotal.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        const uint64_t iNew = iTotal + uint64_t(iDelta);
+        if (iNew > iLimit)
+            return false;
+        if (s_iTotal.compare_exchange_weak(iTotal, iNew, std::memory_order_relaxed))
+            return true;
+    }
+}
+
+uint64_t RegisteredMemoryTotal()
+{
+    return s_iTotal.load(std::memory_order_relaxed);
+}
+
+uint64_t MemoryLimit()
+{
+    return s_iLimit.load(std::memory_order_relaxed);
+}
+
+void SetMemoryLimit(uint64_t iLimit)
+{
+    s_iLimit.store(iLimit, std::memory_order_relaxed);
+}
+
+bool SetMemoryLimitFromText(const char *pText)
+{
+    const QByteArray aText = QByteArray(pText ? pText : "").trimmed();
+    if (aText.size() < 2)
+        return false;
+    int iShift = 0;
+    switch (aText.back())
+    {
+    case 'k': case 'K': iShift = 10; break;
+    case 'm': case 'M': iShift = 20; break;
+    case 'g': case 'G': iShift = 30; break;
+    default: return false;
+    }
+    bool bOk = false;
+    const uint64_t iNumber = aText.chopped(1).toULongLong(&bOk);
+    if (!bOk || iNumber > (~uint64_t(0) >> iShift))
+        return false;
+    SetMemoryLimit(iNumber << iShift);
+    return true;
+}
+
+uint64_t AvailableMemory()
+{
+    const uint64_t iTotal = RegisteredMemoryTotal();
+    const uint64_t iLimit = MemoryLimit();
+    const uint64_t iUnderLimit = iLimit > iTotal ? iLimit - iTotal : 0;
+    return std::min(PhysicalMemoryAvailable(), iUnderLimit);
+}
+
+} // namespace kalvex::detail

@@ -1,0 +1,174 @@
+#include "Block.h"
+
+#include "LogFile.h"
+#include "app/MemoryAccount.h"
+
+#include <QtCore/QString>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace kalvex {
+namespace {
+
+constinit std::mutex s_cListMutex;
+constinit Block *s_pHead = nullptr;
+constinit std::atomic<const char *> s_pAllocatorID{nullptr};
+
+// One listed block of the report.
+// Name and item size are copied, so the report never reads a block another thread freed.
+struct BlockDesc
+{
+    const Block *m_pBlock;
+    const char *m_pName;
+    uint32_t m_iItemSize;
+    int64_t m_iSize;
+    int64_t m_iAddress;
+    bool m_bSortByAddress;
+};
+
+QString ReadableAmount(const char *pLabel, uint64_t iBytes)
+{
+    static const struct { uint64_t iUnit; char cLetter; } s_aUnits[] = {{1ull << 30, 'G'}, {1ull << 20, 'M'}, {1ull << 10, 'K'}};
+    for (const auto &cUnit : s_aUnits)
+        if (iBytes > cUnit.iUnit)
+            return QStringLiteral("%1: %2%3\n").arg(QLatin1String(pLabel)).arg(double(iBytes) / double(cUnit.iUnit), 0, 'f', 2).arg(QLatin1Char(cUnit.cLetter));
+    return QString();
+}
+
+void LogLine(const QString &sLine)
+{
+    if (!sLine.isEmpty())
+        utils::LogFile::Log(sLine);
+}
+
+} // namespace
+
+Block::Block(const char *pName, uint32_t iItemSize) : m_iItemSize(iItemSize), m_pName(pName)
+{
+    std::lock_guard cLock(s_cListMutex);
+    m_pNext = s_pHead;
+    if (m_pNext)
+        m_pNext->m_ppBackLink = &m_pNext;
+    m_ppBackLink = nullptr;
+    s_pHead = this;
+    m_bLinked = true;
+}
+
+Block::~Block()
+{
+    Unlink();
+}
+
+void Block::Unlink()
+{
+    std::lock_guard cLock(s_cListMutex);
+    if (!m_bLinked)
+        return;
+    if (m_pNext)
+        m_pNext->m_ppBackLink = m_ppBackLink;
+    if (m_ppBackLink)
+        *m_ppBackLink = m_pNext;
+    else
+        s_pHead = m_pNext;
+    m_pNext = nullptr;
+    m_ppBackLink = nullptr;
+    m_bLinked = false;
+}
+
+Block *Block::Head()
+{
+    std::lock_guard cLock(s_cListMutex);
+    return s_pHead;
+}
+
+void Block::CheckAll()
+{
+    std::lock_guard cLock(s_cListMutex);
+    for (const Block *pBlock = s_pHead; pBlock; pBlock = pBlock->m_pNext)
+        pBlock->Check();
+}
+
+bool Block::RegisterMemoryBlock(int64_t iBytes)
+{
+    return detail::AddMemoryBlock(iBytes);
+}
+
+bool Block::UnregisterMemoryBlock(int64_t iBytes)
+{
+    return detail::AddMemoryBlock(-iBytes);
+}
+
+void Block::SetAllocatorID(const char *pName)
+{
+    s_pAllocatorID.store(pName, std::memory_order_relaxed);
+}
+
+const char *Block::AllocatorID()
+{
+    return s_pAllocatorID.load(std::memory_order_relaxed);
+}
+
+void Block::CopyMemoryBlock(void *pDestination, const void *pSource, int64_t iBytes)
+{
+    if (iBytes > 0)
+        std::memcpy(pDestination, pSource, size_t(iBytes));
+}
+
+void Block::LogAll(float fThreshold, bool bSortByAddress)
+{
+    utils::LogFile::Log(QStringLiteral("==== Memory Blocks Begin ====\n"));
+    {
+        // Collected outside the registry: the report matters most when the limit is
+        // exhausted, and a registered buffer would then be refused and list nothing.
+        std::vector<BlockDesc> aBlocks;
+        try
+        {
+            std::lock_guard cLock(s_cListMutex);
+            for (const Block *pBlock = s_pHead; pBlock; pBlock = pBlock->m_pNext)
+            {
+                const int64_t iSize = pBlock->Size();
+                if (iSize != 0)
+                    aBlocks.push_back(BlockDesc{pBlock, pBlock->Name(), pBlock->ItemSize(), iSize, pBlock->Address(), bSortByAddress});
+            }
+        }
+        catch (const std::bad_alloc &)
+        {
+            // Out of memory for the list itself: report the blocks collected so far.
+        }
+        std::sort(aBlocks.begin(), aBlocks.end(), [](const BlockDesc &a, const BlockDesc &b) {
+            return a.m_bSortByAddress ? a.m_iAddress < b.m_iAddress : a.m_iSize < b.m_iSize;
+        });
+        if (!aBlocks.empty())
+        {
+            const int64_t iThreshold = int64_t(float(aBlocks.back().m_iSize) * fThreshold);
+            utils::LogFile::Log(QStringLiteral("(Skipping blocks smaller than %1)\n").arg(iThreshold));
+            uint64_t iTotal = 0;
+            for (size_t i = aBlocks.size(); i-- > 0;)
+            {
+                const BlockDesc &cDesc = aBlocks[i];
+                if (cDesc.m_iSize >= iThreshold)
+                    utils::LogFile::Log(QStringLiteral("Block size:%1 (%2), name: %3, at 0x%4\n")
+                                            .arg(cDesc.m_iSize)
+                                            .arg(cDesc.m_iItemSize)
+                                            .arg(QLatin1String(cDesc.m_pName))
+                                            .arg(quint64(cDesc.m_iAddress), 8, 16, QLatin1Char('0')));
+                iTotal += uint64_t(cDesc.m_iSize);
+            }
+            LogLine(ReadableAmount("Total", iTotal));
+        }
+    }
+    LogLine(ReadableAmount("Free", detail::AvailableMemory()));
+    utils::LogFile::Log(QStringLiteral("==== Memory Blocks End ====\n"));
+}
+
+void QuickSort(void *pItems, uint32_t iCount, uint32_t iItemSize, int (*pCompare)(const void *, const void *))
+{
+    if (iCount > 1)
+        std::qsort(pItems, iCount, iItemSize, pCompare);
+}
+
+} // namespace kalvex

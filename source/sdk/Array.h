@@ -1,0 +1,164 @@
+#pragma once
+/// \file Array.h
+/// The framework's growable array, registered with the memory-block list.
+
+#include "Block.h"
+#include "Error.h"
+
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+namespace kalvex {
+
+/// A contiguous block of `T`, sized explicitly. Every allocated byte is registered with
+/// `Block` against the memory limit; a refused request logs the block list and fails with
+/// false, an allocator failure logs it and throws `&Error::s_cBadAlloc`. Either way the
+/// array keeps its old items. Copying transfers the items (the source is left empty);
+/// `Copy` is the explicit real copy. Items that own resources are always relocated by
+/// assignment; plain items by one byte copy unless the byte-copy flag is cleared.
+/// Thread-safety: one thread at a time per array.
+template <class T>
+class Array : public Block
+{
+public:
+    explicit Array(const char *pName = "unknown") : Block(pName, sizeof(T)) {}
+    Array(bool bByteCopy, const char *pName = "unknown") : Block(pName, sizeof(T)), m_bByteCopy(bByteCopy) {}
+    /// Takes over the source's items; the source is left empty, the registered total unchanged.
+    Array(const char *pName, Array &cSource) : Block(pName, sizeof(T)) { TakeOver(cSource); }
+    Array(Array &cSource) : Block(cSource.Name(), sizeof(T)), m_bByteCopy(cSource.m_bByteCopy) { TakeOver(cSource); }
+    Array(Array &&cSource) : Array(cSource) {}
+    /// Frees this array's items, then takes over the source's. Name and flag stay.
+    Array &operator=(Array &cSource)
+    {
+        if (this != &cSource)
+        {
+            Clear();
+            TakeOver(cSource);
+        }
+        return *this;
+    }
+    Array &operator=(Array &&cSource) { return *this = cSource; }
+    ~Array()
+    {
+        Unlink();
+        Clear();
+    }
+
+    /// Sets the capacity to exactly iCapacity; false when the memory limit refuses it.
+    bool Resize(uint32_t iCapacity);
+    /// Makes the index valid, growing c → 2c + 1 until it fits. The all-ones index does nothing.
+    bool Extend(uint32_t iIndex)
+    {
+        if (iIndex == ~uint32_t(0) || iIndex < m_iCapacity)
+            return true;
+        uint64_t iNew = m_iCapacity;
+        while (iNew <= iIndex)
+            iNew = 2 * iNew + 1;
+        return Resize(uint32_t(iNew > ~uint32_t(0) ? ~uint32_t(0) : iNew));
+    }
+    void Clear() { Release(); }
+    /// Resizes the destination to this capacity and copies every item into it.
+    bool Copy(Array &cDestination) const
+    {
+        if (!cDestination.Resize(m_iCapacity))
+            return false;
+        CopyItems(cDestination.m_pItems, m_pItems, m_iCapacity, m_bByteCopy);
+        return true;
+    }
+
+    int64_t ByteSize() const override { return int64_t(m_iCapacity) * int64_t(sizeof(T)); }
+    uint32_t Capacity() const { return m_iCapacity; }
+    bool ByteCopy() const { return m_bByteCopy; }
+
+    T &operator[](uint32_t iIndex) { return m_pItems[iIndex]; }
+    const T &operator[](uint32_t iIndex) const { return m_pItems[iIndex]; }
+    /// The item at the index, or item 0 when the index is out of range (the array must not be empty).
+    T &Item(uint32_t iIndex) { return m_pItems[iIndex < m_iCapacity ? iIndex : 0]; }
+    const T &Item(uint32_t iIndex) const { return m_pItems[iIndex < m_iCapacity ? iIndex : 0]; }
+    T *Items() { return m_pItems; }
+    const T *Items() const { return m_pItems; }
+
+    /// Items that own resources are never moved or copied as raw bytes.
+    static constexpr bool s_bPlain = std::is_trivially_copyable_v<T>;
+
+protected:
+    const void *ItemAddress() const override { return m_pItems; }
+
+    static void CopyItems(T *pTo, const T *pFrom, uint32_t iCount, bool bByteCopy)
+    {
+        if constexpr (s_bPlain)
+        {
+            if (bByteCopy)
+            {
+                Block::CopyMemoryBlock(pTo, pFrom, int64_t(iCount) * int64_t(sizeof(T)));
+                return;
+            }
+        }
+        for (uint32_t i = 0; i < iCount; ++i)
+            pTo[i] = pFrom[i];
+    }
+
+    void TakeOver(Array &cSource)
+    {
+        m_pItems = cSource.m_pItems;
+        m_iCapacity = cSource.m_iCapacity;
+        cSource.m_pItems = nullptr;
+        cSource.m_iCapacity = 0;
+    }
+
+    void Release()
+    {
+        if (m_pItems)
+        {
+            Block::UnregisterMemoryBlock(ByteSize());
+            delete[] m_pItems;
+        }
+        m_pItems = nullptr;
+        m_iCapacity = 0;
+    }
+
+    T *m_pItems = nullptr;
+    uint32_t m_iCapacity = 0;
+    bool m_bByteCopy = true;
+};
+
+template <class T>
+bool Array<T>::Resize(uint32_t iCapacity)
+{
+    if (iCapacity == m_iCapacity)
+        return true;
+    if (iCapacity == 0)
+    {
+        Release();
+        return true;
+    }
+    const int64_t iBytes = int64_t(iCapacity) * int64_t(sizeof(T));
+    if (!Block::RegisterMemoryBlock(iBytes))
+    {
+        Block::LogAll(0.01f, false);
+        return false;
+    }
+    T *pNew = nullptr;
+    try
+    {
+        Block::SetAllocatorID(Name());
+        pNew = new T[iCapacity];
+        Block::SetAllocatorID(nullptr);
+        CopyItems(pNew, m_pItems, iCapacity < m_iCapacity ? iCapacity : m_iCapacity, m_bByteCopy);
+    }
+    catch (const std::bad_alloc &)
+    {
+        Block::SetAllocatorID(nullptr);
+        delete[] pNew;
+        Block::UnregisterMemoryBlock(iBytes);
+        Block::LogAll(0.01f, false);
+        Error::ThrowBadAlloc();
+    }
+    Release();
+    m_pItems = pNew;
+    m_iCapacity = iCapacity;
+    return true;
+}
+
+} // namespace kalvex

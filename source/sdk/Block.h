@@ -1,0 +1,67 @@
+#pragma once
+/// \file Block.h
+/// The process-wide registry of large memory blocks.
+
+#include <cstdint>
+
+namespace kalvex {
+
+/// A named entry of the process-wide list of memory blocks; the base part of every `Array`.
+/// The list runs from the newest block to the oldest. Registered bytes are counted apart
+/// from the list against the process's memory limit.
+/// Thread-safety: linking, unlinking and the byte total are safe from any thread (arrays are
+/// created by OpenMP workers too); one array is used by one thread at a time.
+class Block
+{
+public:
+    static Block *Head();
+    Block *Next() const { return m_pNext; }
+    const char *Name() const { return m_pName; }
+    uint32_t ItemSize() const { return m_iItemSize; }
+
+    /// Bytes held by the owning array: capacity × item size.
+    int64_t Size() const { return ByteSize(); }
+    /// Address of the owning array's items, 0 when it holds none.
+    int64_t Address() const { return int64_t(reinterpret_cast<intptr_t>(ItemAddress())); }
+
+    void Check() const {}
+    static void CheckAll();
+
+    /// Adds the count to the registered total when the total stays within the limit.
+    static bool RegisterMemoryBlock(int64_t iBytes);
+    static bool UnregisterMemoryBlock(int64_t iBytes);
+
+    /// Names the array whose allocation is in progress, for the out-of-memory report.
+    static void SetAllocatorID(const char *pName);
+    static const char *AllocatorID();
+
+    static void CopyMemoryBlock(void *pDestination, const void *pSource, int64_t iBytes);
+
+    /// Writes the block report to the log: blocks at least fThreshold × the largest, largest
+    /// first, then the total and the free memory.
+    static void LogAll(float fThreshold, bool bSortByAddress);
+
+    virtual int64_t ByteSize() const = 0;
+
+protected:
+    Block(const char *pName, uint32_t iItemSize);
+    Block(const Block &) = delete;
+    Block &operator=(const Block &) = delete;
+    ~Block();
+
+    virtual const void *ItemAddress() const = 0;
+    /// Takes the block off the list early, before the owner's own members go away.
+    void Unlink();
+
+private:
+    Block *m_pNext = nullptr;
+    Block **m_ppBackLink = nullptr;
+    uint32_t m_iItemSize;
+    const char *m_pName;
+    bool m_bLinked = false;
+};
+
+/// Sorts count items of the given size in place by the comparison (negative: first before second).
+void QuickSort(void *pItems, uint32_t iCount, uint32_t iItemSize, int (*pCompare)(const void *, const void *));
+
+} // namespace kalvex

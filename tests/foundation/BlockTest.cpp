@@ -1,0 +1,135 @@
+#include "Block.h"
+#include "Store.h"
+#include "app/MemoryAccount.h"
+
+#include "support/LogCapture.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace kalvex;
+
+namespace {
+
+// Holds the memory limit at base + headroom for the test and restores "no limit" after.
+struct LimitAbove
+{
+    explicit LimitAbove(uint64_t iHeadroom) { detail::SetMemoryLimit(detail::RegisteredMemoryTotal() + iHeadroom); }
+    ~LimitAbove() { detail::SetMemoryLimit(~uint64_t(0)); }
+};
+
+} // namespace
+
+TEST(Block, LimitAllowsUpToTheLimitAndRefusesBeyond)
+{
+    const uint64_t iBase = detail::RegisteredMemoryTotal();
+    LimitAbove cLimit(1000);
+    ASSERT_TRUE(Block::RegisterMemoryBlock(900));
+    EXPECT_TRUE(Block::RegisterMemoryBlock(100));
+    EXPECT_EQ(detail::RegisteredMemoryTotal(), iBase + 1000);
+    EXPECT_FALSE(Block::RegisterMemoryBlock(1));
+    EXPECT_EQ(detail::RegisteredMemoryTotal(), iBase + 1000);
+    EXPECT_TRUE(Block::UnregisterMemoryBlock(100));
+    EXPECT_EQ(detail::RegisteredMemoryTotal(), iBase + 900);
+    Block::UnregisterMemoryBlock(900);
+}
+
+TEST(Block, ReportListsLargeBlocksWithTotalAndFree)
+{
+    Array<unsigned char> aSmall("small"), aMiddle("middle"), aLarge("large"), aEmpty("empty");
+    ASSERT_TRUE(aSmall.Resize(100));
+    ASSERT_TRUE(aMiddle.Resize(5000));
+    ASSERT_TRUE(aLarge.Resize(2000000));
+    kalvex::test::LogCapture cLog;
+    Block::LogAll(0.01f, false);
+    const QString sText = cLog.Text();
+    const QString sAddress = QString::number(quint64(aLarge.Address()), 16).rightJustified(8, '0');
+    const QRegularExpression cExpected(QRegularExpression::anchoredPattern(
+        "==== Memory Blocks Begin ====\n"
+        "\\(Skipping blocks smaller than 20000\\)\n"
+        "Block size:2000000 \\(1\\), name: large, at 0x" + sAddress + "\n"
+        "Total: 1\\.91M\n"
+        "Free: [0-9]+\\.[0-9]{2}[GMK]\n"
+        "==== Memory Blocks End ====\n"));
+    EXPECT_TRUE(cExpected.match(sText).hasMatch()) << sText.toStdString();
+}
+
+TEST(Block, ReportWithoutAnyBlockHoldingMemoryDoesNotThrow)
+{
+    Array<int> aEmpty("empty");
+    kalvex::test::LogCapture cLog;
+    EXPECT_NO_THROW(Block::LogAll(0.01f, false));
+    const QString sText = cLog.Text();
+    EXPECT_TRUE(sText.startsWith("==== Memory Blocks Begin ====\n")) << sText.toStdString();
+    EXPECT_TRUE(sText.endsWith("==== Memory Blocks End ====\n"));
+    EXPECT_FALSE(sText.contains("Skipping"));
+}
+
+TEST(Block, ReportUnderAnExhaustedLimitStillListsTheBlocks)
+{
+    Array<unsigned char> aHeld("held");
+    ASSERT_TRUE(aHeld.Resize(4096));
+    LimitAbove cLimit(0);
+    kalvex::test::LogCapture cLog;
+    Block::LogAll(0.01f, false);
+    // Nothing more may be registered, yet the report still names who holds the memory.
+    EXPECT_TRUE(cLog.Text().contains("name: held")) << cLog.Text().toStdString();
+    EXPECT_EQ(cLog.Text().count("==== Memory Blocks Begin ===="), 1);
+    EXPECT_EQ(cLog.Text().count("==== Memory Blocks End ===="), 1);
+}
+
+TEST(Block, ListIsNewestFirstAndUnlinksOnDestruction)
+{
+    Array<int> aOld("old");
+    {
+        Array<int> aNew("new");
+        EXPECT_EQ(Block::Head(), &aNew);
+        EXPECT_EQ(Block::Head()->Next(), &aOld);
+    }
+    EXPECT_EQ(Block::Head(), &aOld);
+}
+
+TEST(Block, WorkerThreadsRegisterAndUnregisterSafely)
+{
+    const uint64_t iBase = detail::RegisteredMemoryTotal();
+    std::vector<std::thread> aThreads;
+    for (int t = 0; t < 8; ++t)
+        aThreads.emplace_back([] {
+            for (int i = 0; i < 2000; ++i)
+            {
+                Store<int> aValues("worker");
+                for (int k = 0; k < 20; ++k)
+                    aValues.Add(k);
+            }
+        });
+    for (std::thread &cThread : aThreads)
+        cThread.join();
+    EXPECT_EQ(detail::RegisteredMemoryTotal(), iBase);
+}
+
+TEST(Block, QuickSortOrdersAscending)
+{
+    int aItems[] = {5, -1, 3, 3, 0};
+    QuickSort(aItems, 5, sizeof(int), [](const void *a, const void *b) {
+        return *static_cast<const int *>(a) - *static_cast<const int *>(b);
+    });
+    EXPECT_EQ(std::vector<int>(aItems, aItems + 5), (std::vector<int>{-1, 0, 3, 3, 5}));
+}
+
+TEST(MemoryAccount, LimitFromText)
+{
+    struct Case { const char *pText; bool bOk; uint64_t iLimit; };
+    const Case aCases[] = {{"16k", true, 16ull << 10}, {"3M", true, 3ull << 20}, {"2g", true, 2ull << 30},
+                           {"12", false, 0}, {"m", false, 0}, {"5x", false, 0}};
+    for (const Case &c : aCases)
+    {
+        detail::SetMemoryLimit(~uint64_t(0));
+        EXPECT_EQ(detail::SetMemoryLimitFromText(c.pText), c.bOk) << c.pText;
+        EXPECT_EQ(detail::MemoryLimit(), c.bOk ? c.iLimit : ~uint64_t(0)) << c.pText;
+    }
+    detail::SetMemoryLimit(~uint64_t(0));
+}
