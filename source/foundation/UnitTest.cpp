@@ -1,0 +1,17 @@
+#include "UnitTest.h"
+
+namespace kalvex {
+
+UnitTest::UnitTest() = default;
+UnitTest::~UnitTest() = default;
+
+void UnitTest::RunAllTests()
+{
+    Go(false, QString());
+}
+
+void UnitTest::Go(bool, const QString &)
+{
+}
+
+} // namespace kalvex
