@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "Node.h"
+#include "gui/dialogs/AttributeEditbox.h"
 
 namespace kalvex {
 namespace {
@@ -48,9 +49,9 @@ Attribute::Attribute(Node *pOwner, const QString &sID) : m_sName(sID), m_sID(sID
     }
 }
 
-Attribute::Attribute(Node *pOwner, bool bInstall)
+Attribute::Attribute(Node *pOwner, Installation eInstallation)
 {
-    if (pOwner && bInstall)
+    if (pOwner && eInstallation == Installation::Install)
     {
         m_iIndex = pOwner->m_pFirstAttribute ? pOwner->m_pFirstAttribute->m_iIndex + 1 : 0;
         SetOwner(pOwner);
@@ -135,10 +136,9 @@ void Attribute::StartEvent(NodeEventType eType)
         m_pOwner->OnNodeEvent(*this, eType);
 }
 
-AttributeWidget *Attribute::CreateEditorWidget(QWidget *, int)
+AttributeWidget *Attribute::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    // The generic one-line text editor.
-    return nullptr;
+    return new AttributeEditbox(pParent, iWidth, *this);
 }
 
 unsigned Attribute::ParameterCount() const

@@ -20,6 +20,82 @@ QString WithoutGroupSeparators(const QString &sText)
 
 } // namespace
 
+QString ShortNumberText(float fValue)
+{
+    return QString::number(double(fValue), 'g', 6);
+}
+
+float SectionNumber(const QStringList &aSections, qsizetype iIndex)
+{
+    return aSections.value(iIndex).toFloat();
+}
+
+QString AttributeValueTraits<Color>::ToText(const Color &cValue, unsigned)
+{
+    return QStringList{ShortNumberText(cValue.r), ShortNumberText(cValue.g), ShortNumberText(cValue.b), ShortNumberText(cValue.a)}
+        .join(QLatin1Char(' '));
+}
+
+TextApply AttributeValueTraits<Color>::FromText(const QString &sText, unsigned, Color &cValue)
+{
+    const QStringList aSections = sText.split(QLatin1Char(' '));
+    cValue = Color(SectionNumber(aSections, 0), SectionNumber(aSections, 1), SectionNumber(aSections, 2), SectionNumber(aSections, 3));
+    return TextApply::InPlace;
+}
+
+AttributeWidget *AttributeValueTraits<Color>::CreateEditor(QWidget *pParent, int iWidth, AttributeInstance<Color> &cAttribute)
+{
+    return CreateNewColorWidget(pParent, iWidth, &cAttribute);
+}
+
+QString AttributeValueTraits<Vector>::ToText(const Vector &cValue, unsigned)
+{
+    return QStringList{ShortNumberText(cValue.x), ShortNumberText(cValue.y), ShortNumberText(cValue.z)}.join(QLatin1Char(' '));
+}
+
+TextApply AttributeValueTraits<Vector>::FromText(const QString &sText, unsigned, Vector &cValue)
+{
+    const QStringList aSections = sText.split(QLatin1Char(' '));
+    cValue = Vector(SectionNumber(aSections, 0), SectionNumber(aSections, 1), SectionNumber(aSections, 2));
+    return TextApply::InPlace;
+}
+
+AttributeWidget *AttributeValueTraits<Vector>::CreateEditor(QWidget *pParent, int iWidth, AttributeInstance<Vector> &cAttribute)
+{
+    return CreateNewVectorWidget(pParent, iWidth, &cAttribute);
+}
+
+AttributeWidget *AttributeValueTraits<Vector4>::CreateEditor(QWidget *pParent, int iWidth, AttributeInstance<Vector4> &cAttribute)
+{
+    return CreateNewVector4Widget(pParent, iWidth, &cAttribute);
+}
+
+QString AttributeValueTraits<CheckableFloatArray>::ToText(const CheckableFloatArray &cValue, unsigned)
+{
+    // The value's bytes as they lie in memory (text storage included), for display only.
+    QString sText;
+    const auto *pBytes = reinterpret_cast<const unsigned char *>(&cValue);
+    for (size_t i = 0; i < sizeof(cValue); ++i)
+    {
+        if (i)
+            sText += QLatin1Char(' ');
+        sText += QString::number(pBytes[i]);
+    }
+    return sText;
+}
+
+AttributeWidget *AttributeValueTraits<StampConfiguration>::CreateEditor(QWidget *pParent, int iWidth,
+                                                                        AttributeInstance<StampConfiguration> &cAttribute)
+{
+    return CreateNewStampConfigurationWidget(pParent, iWidth, &cAttribute);
+}
+
+AttributeWidget *AttributeValueTraits<MirrorConfiguration>::CreateEditor(QWidget *pParent, int iWidth,
+                                                                         AttributeInstance<MirrorConfiguration> &cAttribute)
+{
+    return CreateNewMirrorConfigurationWidget(pParent, iWidth, &cAttribute);
+}
+
 QString AttributeValueTraits<int>::ToText(int iValue, unsigned iFlags)
 {
     return (iFlags & Attribute::tfLocalized) ? QLocale().toString(iValue) : QString::number(iValue);
@@ -84,5 +160,12 @@ template class AttributeInstance<float>;
 template class AttributeInstance<bool>;
 template class AttributeInstance<QString>;
 template class AttributeInstance<Node *>;
+template class AttributeInstance<Color>;
+template class AttributeInstance<Vector>;
+template class AttributeInstance<Vector4>;
+template class AttributeInstance<CheckableFloat>;
+template class AttributeInstance<CheckableFloatArray>;
+template class AttributeInstance<StampConfiguration>;
+template class AttributeInstance<MirrorConfiguration>;
 
 } // namespace kalvex

@@ -1,4 +1,5 @@
-// Editor widgets are not available yet: property panels fall back to showing nothing.
+// The specialised editor widgets are not available yet: property panels fall back to the
+// generic text box for these attributes.
 #include "AttributeWidgetFactories.h"
 
 namespace kalvex {
@@ -14,6 +15,41 @@ AttributeWidget *CreateNewIntWidget(QWidget *, int, AttributeInstance<int> &)
 }
 
 AttributeWidget *CreateNewPtrWidget(QWidget *, int, Attribute &, const ClassDesc *)
+{
+    return nullptr;
+}
+
+AttributeWidget *CreateNewVectorWidget(QWidget *, int, AttributeInstance<Vector> *)
+{
+    return nullptr;
+}
+
+AttributeWidget *CreateNewVector4Widget(QWidget *, int, AttributeInstance<Vector4> *)
+{
+    return nullptr;
+}
+
+AttributeWidget *CreateNewColorWidget(QWidget *, int, AttributeInstance<Color> *)
+{
+    return nullptr;
+}
+
+AttributeWidget *CreateNewCheckableFloatWidget(QWidget *, int, AttributeCheckableFloat *)
+{
+    return nullptr;
+}
+
+AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *, int, AttributeCheckableFloatArray *)
+{
+    return nullptr;
+}
+
+AttributeWidget *CreateNewStampConfigurationWidget(QWidget *, int, AttributeInstance<StampConfiguration> *)
+{
+    return nullptr;
+}
+
+AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *, int, AttributeInstance<MirrorConfiguration> *)
 {
     return nullptr;
 }

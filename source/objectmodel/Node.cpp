@@ -1,9 +1,12 @@
 #include "Node.h"
 
+#include "AttributeEnumeration.h"
 #include "AttributeWatch.h"
 #include "Error.h"
 #include "LogFile.h"
+#include "Stream.h"
 #include "objectmodel/DeferredEvents.h"
+#include "objectmodel/XStream.h"
 
 namespace kalvex {
 
@@ -118,8 +121,51 @@ QWidget *Node::CreatePropertiesWindow(QWidget *)
     return nullptr;
 }
 
-void Node::Serialize(Stream &)
+void Node::Serialize(Stream &cStream)
 {
+    // Files older than 503 refer to nodes by the order in which they began reading.
+    if (cStream.IsOlderThan(503))
+        if (XStream *pFile = dynamic_cast<XStream *>(&cStream))
+            pFile->RegisterNode(this);
+
+    cStream == m_sStringID;
+    const int iFileVersion = cStream.ClassVersion(&s_cMyClass);
+    if (iFileVersion > 0)
+        cStream == m_sDisplayName;
+    if (iFileVersion <= 1)
+        return;
+
+    if (cStream.IsStoring())
+    {
+        const int32_t iCount = int32_t(m_aAddedAttributes.size());
+        cStream << iCount;
+        for (Attribute *pAttribute : std::as_const(m_aAddedAttributes))
+        {
+            cStream << int32_t(pAttribute->Type()) << pAttribute->ID();
+            pAttribute->Serialize(cStream);
+        }
+        return;
+    }
+    const int iCount = cStream.ReadInt();
+    if (iCount < 0)
+        cStream.ReportCorruption();
+    // Each entry holds at least its type code and the count of its identifier.
+    cStream.RequireBytes(uint64_t(iCount) * 8);
+    QString sID;
+    for (int i = 0; i < iCount; ++i)
+    {
+        const int iType = cStream.ReadInt();
+        cStream >> sID;
+        // A code that names no attribute kind leaves nothing to read the data into.
+        Attribute *pAttribute =
+            iType >= Attribute::atNone && iType <= Attribute::atWatch ? AddAttribute(Attribute::AttributeType(iType), sID) : nullptr;
+        if (!pAttribute)
+        {
+            cStream.ReportCorruption();
+            return;
+        }
+        pAttribute->Serialize(cStream);
+    }
 }
 
 void Node::CheckValidity(DiagnosticLevel) const
@@ -228,6 +274,9 @@ Attribute *Node::AddAttribute(Attribute::AttributeType eType, const QString &sNa
     case Attribute::atFloat: pAttribute = new AttributeInstance<float>(this, sName); break;
     case Attribute::atBool: pAttribute = new AttributeInstance<bool>(this, sName); break;
     case Attribute::atString: pAttribute = new AttributeInstance<QString>(this, sName); break;
+    case Attribute::atColor: pAttribute = new AttributeInstance<Color>(this, sName); break;
+    case Attribute::atVector: pAttribute = new AttributeInstance<Vector>(this, sName); break;
+    case Attribute::atEnumeration: pAttribute = new AttributeEnumeration(this, sName); break;
     case Attribute::atWatch: pAttribute = new AttributeWatch(this, sName); break;
     default: return nullptr;
     }
@@ -262,7 +311,7 @@ void Node::ThrowNotOverridden(const char *pOperation) const
     throw Error::NotOverridden(QString::fromLatin1(pOperation), RuntimeClass()->Name());
 }
 
-AttributeThisPointer::AttributeThisPointer() : AttributePointer<Node>(nullptr, QStringLiteral("THIS"), false)
+AttributeThisPointer::AttributeThisPointer() : AttributePointer<Node>(nullptr, QStringLiteral("THIS"), Installation::DoNotInstall)
 {
 }
 

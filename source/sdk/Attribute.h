@@ -40,6 +40,13 @@ struct Attribute
         atWatch = 9
     };
 
+    /// Whether a protected constructor puts the attribute on its owner's list.
+    enum class Installation
+    {
+        Install,
+        DoNotInstall
+    };
+
     /// Text flags of AsString/SetFromString, tested bit by bit.
     enum TextFlags : unsigned
     {
@@ -114,7 +121,7 @@ struct Attribute
 
 protected:
     Attribute(Node *pOwner, const QString &sID);
-    Attribute(Node *pOwner, bool bInstall);
+    Attribute(Node *pOwner, Installation eInstallation);
     Attribute(const Attribute &) = delete;
     Attribute &operator=(const Attribute &) = delete;
 

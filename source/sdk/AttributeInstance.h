@@ -3,6 +3,7 @@
 /// The attribute that holds one value of type T.
 
 #include "Attribute.h"
+#include "AttributeStreamForm.h"
 #include "AttributeValueTraits.h"
 
 namespace kalvex {
@@ -25,6 +26,7 @@ public:
     ~AttributeInstance() override = default;
 
     AttributeType Type() const override { return Traits::s_eType; }
+    void Serialize(Stream &cStream) override { AttributeStreamForm<T>::Serialize(cStream, m_tValue); }
     QString AsString(unsigned iFlags = 0) const override { return Traits::ToText(m_tValue, iFlags); }
     void SetFromString(const QString &sText, unsigned iFlags = 0) override
     {
@@ -97,8 +99,16 @@ public:
         SetValue(cOther.m_tValue, tfSilent);
         return m_tValue;
     }
-    bool operator==(const T &tValue) const { return m_tValue == tValue; }
-    bool operator!=(const T &tValue) const { return !(m_tValue == tValue); }
+    bool operator==(const T &tValue) const
+        requires requires(const T &a) { a == a; }
+    {
+        return m_tValue == tValue;
+    }
+    bool operator!=(const T &tValue) const
+        requires requires(const T &a) { a == a; }
+    {
+        return !(m_tValue == tValue);
+    }
     bool operator!() const
         requires(std::is_arithmetic_v<T> || std::is_pointer_v<T>)
     {
@@ -111,7 +121,7 @@ public:
     }
 
 protected:
-    AttributeInstance(Node *pOwner, const QString &sName, bool bInstall) : Attribute(pOwner, bInstall), m_tValue()
+    AttributeInstance(Node *pOwner, const QString &sName, Installation eInstallation) : Attribute(pOwner, eInstallation), m_tValue()
     {
         m_iSize = Traits::s_iSize;
         m_sName = sName;
@@ -136,5 +146,12 @@ extern template class AttributeInstance<float>;
 extern template class AttributeInstance<bool>;
 extern template class AttributeInstance<QString>;
 extern template class AttributeInstance<Node *>;
+extern template class AttributeInstance<Color>;
+extern template class AttributeInstance<Vector>;
+extern template class AttributeInstance<Vector4>;
+extern template class AttributeInstance<CheckableFloat>;
+extern template class AttributeInstance<CheckableFloatArray>;
+extern template class AttributeInstance<StampConfiguration>;
+extern template class AttributeInstance<MirrorConfiguration>;
 
 } // namespace kalvex

@@ -26,6 +26,16 @@ public:
 
     Attribute::AttributeType Type() const override { return Attribute::atPointer; }
 
+    /// Storing writes the node reference; loading re-points the attribute (SetValue with
+    /// flags 0) to the node read, taken as T, so it is connected to that node and the owner
+    /// hears etValueChanged.
+    void Serialize(Stream &cStream) override
+    {
+        Node *pNode = detail::StreamPointer(cStream, PointerValue());
+        if (!detail::StreamIsStoring(cStream))
+            SetValue(dynamic_cast<T *>(pNode), 0);
+    }
+
     /// The node's Name, or the null text when nothing is referenced.
     QString AsString(unsigned = 0) const override
     {
@@ -159,7 +169,7 @@ public:
     }
 
 protected:
-    AttributePointer(Node *pOwner, const QString &sName, bool bInstall) : Base(pOwner, sName, bInstall) {}
+    AttributePointer(Node *pOwner, const QString &sName, Attribute::Installation eInstallation) : Base(pOwner, sName, eInstallation) {}
 
     /// The THIS attribute of a node (defined with Node).
     static Attribute &ThisOf(Node *pNode);

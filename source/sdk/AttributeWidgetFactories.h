@@ -11,9 +11,23 @@ struct Attribute;
 class AttributeWidget;
 class ClassDesc;
 template <class T> class AttributeInstance;
+class AttributeCheckableFloat;
+class AttributeCheckableFloatArray;
+class Color;
+class Vector;
+class Vector4;
+struct MirrorConfiguration;
+struct StampConfiguration;
 
 AttributeWidget *CreateNewBoolWidget(QWidget *pParent, int iWidth, AttributeInstance<bool> &cAttribute);
 AttributeWidget *CreateNewIntWidget(QWidget *pParent, int iWidth, AttributeInstance<int> &cAttribute);
 AttributeWidget *CreateNewPtrWidget(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass);
+AttributeWidget *CreateNewVectorWidget(QWidget *pParent, int iFlags, AttributeInstance<Vector> *pAttribute);
+AttributeWidget *CreateNewVector4Widget(QWidget *pParent, int iFlags, AttributeInstance<Vector4> *pAttribute);
+AttributeWidget *CreateNewColorWidget(QWidget *pParent, int iFlags, AttributeInstance<Color> *pAttribute);
+AttributeWidget *CreateNewCheckableFloatWidget(QWidget *pParent, int iFlags, AttributeCheckableFloat *pAttribute);
+AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *pParent, int iFlags, AttributeCheckableFloatArray *pAttribute);
+AttributeWidget *CreateNewStampConfigurationWidget(QWidget *pParent, int iFlags, AttributeInstance<StampConfiguration> *pAttribute);
+AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *pParent, int iFlags, AttributeInstance<MirrorConfiguration> *pAttribute);
 
 } // namespace kalvex

@@ -8,6 +8,8 @@
 
 namespace kalvex {
 
+class Stream;
+
 /// How `Store::Sort` orders items; specialise for item types without `operator<`.
 template <class T>
 struct StoreOrder
@@ -132,6 +134,13 @@ public:
     {
         std::sort(begin(), end(), &StoreOrder<T>::Less);
     }
+
+    /// Writes or reads the count (32 bits) and then the items, one stream call per item.
+    /// Loading checks the count against what the stream holds and sets it with
+    /// `SetItemCount` (content not kept); when that fails no items are read.
+    /// Defined in StoreStream.h.
+    void Serialize(Stream &cStream)
+        requires std::is_trivially_copyable_v<T>;
 
     T *begin() { return Base::m_pItems; }
     T *end() { return Base::m_pItems + m_iCount; }

@@ -113,6 +113,8 @@ TEST(Node, AddAttributeCreatesInvisibleOwnedAttributes)
     const Case aCases[] = {{Attribute::atNone, false, Attribute::atNone},        {Attribute::atInteger, true, Attribute::atInteger},
                            {Attribute::atFloat, true, Attribute::atFloat},       {Attribute::atBool, true, Attribute::atBool},
                            {Attribute::atString, true, Attribute::atString},     {Attribute::atPointer, false, Attribute::atNone},
+                           {Attribute::atColor, true, Attribute::atColor},       {Attribute::atVector, true, Attribute::atVector},
+                           {Attribute::atEnumeration, true, Attribute::atInteger},
                            {Attribute::atWatch, true, Attribute::atWatch},       {Attribute::AttributeType(10), false, Attribute::atNone}};
     for (const Case &c : aCases)
     {

@@ -1,0 +1,663 @@
+#include "objectmodel/XStream.h"
+
+#include "Error.h"
+#include "LogFile.h"
+#include "app/Interactivity.h"
+#include "objectmodel/StreamHooks.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace kalvex {
+namespace {
+
+// Byte offsets of the container's header fields.
+constexpr int64_t s_iTablePositionOffset = 4;
+constexpr int64_t s_iThumbnailOffset = 12;
+constexpr int64_t s_iHeaderEnd = 268;
+// Smallest stored forms: a class-table entry (empty name, version) and a contents entry
+// (empty name, position, length).
+constexpr uint64_t s_iMinClassEntry = 4 + 4;
+constexpr uint64_t s_iMinContentsEntry = 4 + 8 + 8;
+// Nodes of files older than 503 may store the nodes they refer to inline, inside their own
+// data; a damaged file could nest them until the stack runs out.
+constexpr int s_iMaxInlineDepth = 4096;
+
+QString ContentsLine(qsizetype iIndex, const XStream::ContentsEntry &cEntry)
+{
+    return QStringLiteral("%1: %2(%3) %4\n")
+        .arg(iIndex, 4, 10, QLatin1Char('0'))
+        .arg(uint32_t(cEntry.m_iPosition), 8, 16, QLatin1Char('0'))
+        .arg(uint32_t(cEntry.m_iLength), 8, 16, QLatin1Char('0'))
+        .arg(cEntry.m_sClassName);
+}
+
+// Lets a node write or read its data; its errors make the result false and are dropped, so
+// that one broken node does not stop the others.
+bool SerializeEntry(Node &cNode, Stream &cStream)
+{
+    try
+    {
+        cNode.Serialize(cStream);
+        return true;
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+    }
+    catch (...)
+    {
+    }
+    return false;
+}
+
+} // namespace
+
+XStream::XStream() = default;
+
+XStream::~XStream()
+{
+    try
+    {
+        Close();
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+    }
+    ReleaseDevice();
+}
+
+QString XStream::FileName() const
+{
+    return m_sFileName;
+}
+
+bool XStream::IsValid()
+{
+    return m_pDevice && (m_iSizeHint != 0 || m_bStoring) && m_iVersion <= s_iCurrentVersion;
+}
+
+bool XStream::IsOlderThan(int iVersion) const
+{
+    return m_iVersion < iVersion;
+}
+
+bool XStream::IsNewerThan(int iVersion) const
+{
+    return m_iVersion > iVersion;
+}
+
+int XStream::ClassVersion(const ClassDesc *pClass) const
+{
+    return m_mClassVersions.value(pClass, -1);
+}
+
+bool XStream::IsStoring() const
+{
+    return m_bStoring;
+}
+
+void XStream::SetError(bool bError)
+{
+    m_bError = bError;
+}
+
+int XStream::Version() const
+{
+    return m_iVersion;
+}
+
+uint64_t XStream::CurrentPosition() const
+{
+    return m_pDevice ? uint64_t(m_pDevice->pos()) : 0;
+}
+
+void XStream::SetCurrentPosition(uint64_t iPosition)
+{
+    if (!m_pDevice)
+        return;
+    // Seeking writes out what is buffered; a failure there is a failed write like any other.
+    FlushChecked();
+    m_pDevice->seek(qint64(std::min<uint64_t>(iPosition, uint64_t(std::numeric_limits<qint64>::max()))));
+}
+
+uint64_t XStream::RemainingBytes() const
+{
+    if (!m_pDevice)
+        return 0;
+    const int64_t iSize = m_bStoring ? m_pDevice->size() : m_iFileSize;
+    const int64_t iPosition = m_pDevice->pos();
+    return iPosition < iSize ? uint64_t(iSize - iPosition) : 0;
+}
+
+void XStream::ReportCorruption()
+{
+    const QString sPosition = QString::number(CurrentPosition());
+    utils::LogFile::Log(QStringLiteral("Corrupt content found in file: %1 at %2\n").arg(m_sFileName, sPosition));
+    throw new Error(tr("Corrupt stream file %1 at %2").arg(m_sFileName, sPosition), Error::ecGeneral,
+                    "XStream::ReportCorruption", __FILE__, __LINE__);
+}
+
+void XStream::Open(const QString &sFileName, bool bStoring, int iSizeHint, bool bShowProgress)
+{
+    if (m_pDevice)
+        Close();
+    m_sFileName = sFileName;
+    m_bStoring = bStoring;
+    m_iSizeHint = iSizeHint;
+    m_bProgress = bShowProgress;
+    m_bSceneFile = true;
+    ResetNodeTables();
+    // A new file starts a new contents table: the nodes of an earlier file may be gone, and
+    // their entries must neither be written again nor answer the references of this file.
+    // Only Reopen keeps the table.
+    m_aContents.clear();
+    OpenDevice(true);
+    TransferHeader();
+}
+
+void XStream::Reopen(bool bStoring)
+{
+    ReleaseDevice();
+    m_bStoring = bStoring;
+    m_bError = false;
+    m_bSceneFile = true;
+    ResetNodeTables();
+    OpenDevice(false);
+    TransferHeader();
+}
+
+void XStream::OpenDevice(bool bTruncate)
+{
+    m_iFileSize = 0;
+    if (m_sFileName.isEmpty())
+        return;
+    m_sFileName = detail::AnnounceFileEvent(m_bStoring ? detail::StreamFileEvent::WriteOpen : detail::StreamFileEvent::ReadOpen,
+                                            m_sFileName);
+    if (m_bStoring && m_bSafeSave)
+    {
+        auto *pFile = new QSaveFile(m_sFileName);
+        if (!pFile->open(QIODevice::WriteOnly))
+        {
+            delete pFile;
+            return;
+        }
+        m_pDevice = pFile;
+        return;
+    }
+    auto *pFile = new QFile(m_sFileName);
+    QIODevice::OpenMode eMode = QIODevice::ReadOnly;
+    if (m_bStoring)
+        eMode = bTruncate ? QIODevice::ReadWrite | QIODevice::Truncate : QIODevice::ReadWrite;
+    if (!pFile->open(eMode))
+    {
+        delete pFile;
+        return;
+    }
+    m_pDevice = pFile;
+    if (!m_bStoring)
+        m_iFileSize = pFile->size();
+}
+
+void XStream::TransferHeader()
+{
+    if (!m_bStoring)
+        m_mClassVersions.clear();
+    if (!m_pDevice)
+        return;
+    if (m_bStoring)
+    {
+        m_iVersion = s_iCurrentVersion;
+        WriteInt(m_iVersion);
+    }
+    else
+    {
+        m_iSizeHint = m_iFileSize > 0 ? std::max<int64_t>(1, m_iFileSize >> 10) : 0;
+        m_iVersion = ReadInt();
+        if (m_iVersion != s_iCurrentVersion)
+            utils::LogFile::Log(QStringLiteral("%1: Current stream version is %2, file is %3\n")
+                                    .arg(m_sFileName, QString::number(s_iCurrentVersion), QString::number(m_iVersion)));
+        if (m_iVersion > s_iCurrentVersion)
+            throw new Error(tr("File version is too new or is corrupt\nFile name: %1, File version: %2, Current version: %3")
+                                .arg(m_sFileName, QString::number(m_iVersion), QString::number(s_iCurrentVersion)),
+                            Error::ecGeneral, "XStream::Open", __FILE__, __LINE__);
+    }
+
+    if (m_iVersion > 502)
+    {
+        if (m_iVersion > 504)
+        {
+            if (!m_bStoring)
+            {
+                SetCurrentPosition(s_iThumbnailOffset);
+                m_iThumbnailPosition = ReadInt64();
+                m_iHeaderWord = ReadInt();
+            }
+            // The unused header area is never written: a new file holds zeros there.
+            SetCurrentPosition(s_iHeaderEnd);
+        }
+        else
+            SetCurrentPosition(s_iThumbnailOffset);
+    }
+
+    if (m_iVersion > 501)
+    {
+        if (m_bStoring)
+        {
+            int iCount = 0;
+            for (const ClassDesc *pClass = ClassDesc::First(); pClass; pClass = pClass->Next())
+                ++iCount;
+            WriteInt(iCount);
+            for (const ClassDesc *pClass = ClassDesc::First(); pClass; pClass = pClass->Next())
+            {
+                *this << pClass->Name();
+                WriteInt(pClass->FileVersion());
+                m_mClassVersions.insert(pClass, pClass->FileVersion());
+            }
+        }
+        else
+        {
+            const int iCount = ReadInt();
+            if (iCount < 0 || uint64_t(iCount) * s_iMinClassEntry > RemainingBytes())
+            {
+                ReportCorruption();
+                return;
+            }
+            QString sName;
+            for (int i = 0; i < iCount; ++i)
+            {
+                *this >> sName;
+                const int iFileVersion = ReadInt();
+                // Classes the program does not register are skipped.
+                if (const ClassDesc *pClass = ClassDesc::ByName(sName))
+                    m_mClassVersions.insert(pClass, iFileVersion);
+            }
+        }
+    }
+}
+
+bool XStream::Close()
+{
+    if (!m_pDevice)
+        return true;
+    bool bResult = true;
+    if (m_bStoring && m_iVersion > 502)
+    {
+        // Entries appended while earlier nodes write themselves are written too.
+        for (qsizetype i = 0; i < m_aContents.size(); ++i)
+        {
+            const int64_t iStart = int64_t(CurrentPosition());
+            m_aContents[i].m_iPosition = iStart;
+            bResult = SerializeEntry(*m_aContents[i].m_pNode, *this) && bResult;
+            m_aContents[i].m_iLength = int64_t(CurrentPosition()) - iStart;
+        }
+        const int64_t iTablePosition = int64_t(CurrentPosition());
+        WriteInt(int(m_aContents.size()));
+        if (!m_aContents.isEmpty())
+            utils::LogFile::Log(QStringLiteral("File contents:\n"));
+        for (qsizetype i = 0; i < m_aContents.size(); ++i)
+        {
+            const ContentsEntry &cEntry = m_aContents[i];
+            *this << cEntry.m_sClassName;
+            WriteInt64(cEntry.m_iPosition);
+            WriteInt64(cEntry.m_iLength);
+            utils::LogFile::Log(ContentsLine(i, cEntry));
+        }
+        SetCurrentPosition(s_iTablePositionOffset);
+        WriteInt64(iTablePosition);
+    }
+    if (m_bStoring && m_iVersion > 504)
+    {
+        SetCurrentPosition(s_iThumbnailOffset);
+        WriteInt64(m_iThumbnailPosition);
+        WriteInt(m_iHeaderWord);
+    }
+    if (m_bStoring)
+        FlushChecked();
+
+    if (auto *pSaveFile = qobject_cast<QSaveFile *>(m_pDevice))
+    {
+        // The previous file is replaced only by a complete file; otherwise the temporary is
+        // dropped and the owner learns of the failed save through the error flag.
+        if (!bResult || m_bError || !pSaveFile->commit())
+            m_bError = true;
+    }
+    else
+        m_pDevice->close();
+
+    Error *pListenerError = nullptr;
+    try
+    {
+        detail::AnnounceFileEvent(m_bStoring ? detail::StreamFileEvent::WriteClosed : detail::StreamFileEvent::ReadClosed,
+                                  m_sFileName);
+    }
+    catch (Error *pError)
+    {
+        pListenerError = pError;
+    }
+    if (m_bRemoveOnClose)
+        QFile::remove(m_sFileName);
+    ReleaseDevice();
+    if (pListenerError)
+        throw pListenerError;
+    return bResult;
+}
+
+void XStream::ReleaseDevice()
+{
+    // Deleting an uncommitted save file removes its temporary and leaves the target alone.
+    delete m_pDevice;
+    m_pDevice = nullptr;
+    m_iFileSize = 0;
+}
+
+bool XStream::Eof()
+{
+    return !m_pDevice || m_pDevice->atEnd();
+}
+
+QVector<XStream::ContentsEntry> XStream::ReadContentsTable()
+{
+    SetCurrentPosition(s_iTablePositionOffset);
+    const int64_t iTablePosition = ReadInt64();
+    // The table follows the version and its own position, and its count must fit in the file.
+    if (iTablePosition < s_iThumbnailOffset || iTablePosition > m_iFileSize - 4)
+    {
+        ReportCorruption();
+        return {};
+    }
+    SetCurrentPosition(uint64_t(iTablePosition));
+    const int iCount = ReadInt();
+    if (iCount < 0 || uint64_t(iCount) * s_iMinContentsEntry > RemainingBytes())
+    {
+        ReportCorruption();
+        return {};
+    }
+    QVector<ContentsEntry> aEntries(iCount);
+    if (iCount)
+        utils::LogFile::Log(QStringLiteral("File contents:\n"));
+    for (int i = 0; i < iCount; ++i)
+    {
+        ContentsEntry &cEntry = aEntries[i];
+        *this >> cEntry.m_sClassName;
+        cEntry.m_iPosition = ReadInt64();
+        cEntry.m_iLength = ReadInt64();
+        if (cEntry.m_iPosition < 0 || cEntry.m_iPosition > m_iFileSize)
+        {
+            ReportCorruption();
+            return {};
+        }
+        utils::LogFile::Log(ContentsLine(i, cEntry));
+    }
+    return aEntries;
+}
+
+bool XStream::ReadContents()
+{
+    if (!m_aContents.isEmpty() || m_bStoring || m_iVersion <= 502 || !m_pDevice)
+        return true;
+    const uint64_t iResume = CurrentPosition();
+    QVector<ContentsEntry> aEntries = ReadContentsTable();
+
+    // Every node exists before any of them reads its data, so a reference to a node stored
+    // later in the file already finds the final object.
+    for (ContentsEntry &cEntry : aEntries)
+    {
+        const ClassDesc *pClass = ClassDesc::ByName(cEntry.m_sClassName);
+        if (!pClass)
+        {
+            utils::LogFile::Log(
+                QStringLiteral("Class %1 not found during the load of the kvx file %2\n").arg(cEntry.m_sClassName, m_sFileName));
+            continue;
+        }
+        cEntry.m_pNode = pClass->CreateInstances(1);
+    }
+    m_aContents = aEntries;
+
+    bool bResult = true;
+    for (qsizetype i = 0; i < m_aContents.size(); ++i)
+        if (Node *pNode = m_aContents[i].m_pNode)
+        {
+            SetCurrentPosition(uint64_t(m_aContents[i].m_iPosition));
+            bResult = SerializeEntry(*pNode, *this) && bResult;
+        }
+    SetCurrentPosition(iResume);
+    return bResult;
+}
+
+uint64_t XStream::Read(void *pData, uint64_t iSize)
+{
+    if (!m_pDevice || iSize == 0)
+        return 0;
+    if (iSize < s_iProgressChunk || !m_bProgress)
+    {
+        const qint64 iRead =
+            m_pDevice->read(static_cast<char *>(pData), qint64(std::min<uint64_t>(iSize, std::numeric_limits<qint64>::max())));
+        return iRead > 0 ? uint64_t(iRead) : 0;
+    }
+    return TransferWithProgress(static_cast<char *>(pData), nullptr, iSize);
+}
+
+uint64_t XStream::Write(const void *pData, uint64_t iSize)
+{
+    if (!m_pDevice || iSize == 0)
+        return 0;
+    if (iSize < s_iProgressChunk || !m_bProgress)
+        return WriteChecked(*m_pDevice, pData, iSize);
+    return TransferWithProgress(nullptr, static_cast<const char *>(pData), iSize);
+}
+
+uint64_t XStream::TransferWithProgress(char *pRead, const char *pWrite, uint64_t iSize)
+{
+    detail::ProgressStart(pRead ? tr("reading...") : tr("writing..."), m_iSizeHint, m_iSizeHint / 100);
+    uint64_t iMoved = 0;
+    for (uint64_t iOffset = 0; iOffset < iSize; iOffset += s_iProgressChunk)
+    {
+        detail::ProgressSet(int64_t(CurrentPosition() >> 10));
+        const uint64_t iChunk = std::min(s_iProgressChunk, iSize - iOffset);
+        if (pRead)
+        {
+            const qint64 iRead = m_pDevice->read(pRead + iOffset, qint64(iChunk));
+            iMoved += iRead > 0 ? uint64_t(iRead) : 0;
+            if (uint64_t(std::max<qint64>(iRead, 0)) < iChunk)
+                break;
+        }
+        else
+            // A failed chunk is reported once; the rest is still written, as for every write.
+            iMoved += WriteChecked(*m_pDevice, pWrite + iOffset, iChunk);
+    }
+    detail::ProgressEnd();
+    return iMoved;
+}
+
+uint64_t XStream::WriteChecked(QFileDevice &cDevice, const void *pData, uint64_t iSize)
+{
+    const qint64 iWritten =
+        cDevice.write(static_cast<const char *>(pData), qint64(std::min<uint64_t>(iSize, std::numeric_limits<qint64>::max())));
+    const uint64_t iCount = iWritten > 0 ? uint64_t(iWritten) : 0;
+    if (iCount < iSize)
+        ReportShortWrite();
+    return iCount;
+}
+
+void XStream::FlushChecked()
+{
+    if (m_pDevice && m_bStoring && !m_pDevice->flush())
+        ReportShortWrite();
+}
+
+void XStream::ReportShortWrite()
+{
+    if (m_bError)
+        return;
+    m_bError = true;
+    detail::ShowMessageBox(detail::MessageBoxType::Critical, detail::ApplicationTitle(),
+                           tr("Could not write to file. Disk may be full."));
+    detail::ResetHeldModifier();
+}
+
+int64_t XStream::ReadInt64()
+{
+    int64_t iValue = 0;
+    Read(&iValue, sizeof(iValue));
+    return iValue;
+}
+
+void XStream::ReadToFile(const QString &sFileName)
+{
+    // The target is written from scratch, so no stale tail of an earlier file survives.
+    QFile cTarget(sFileName);
+    const bool bOpened = cTarget.open(QIODevice::ReadWrite | QIODevice::Truncate);
+    uint32_t iLength = 0;
+    Read(&iLength, sizeof(iLength));
+    if (!bOpened)
+        throw new Error(QStringLiteral("Unable to open temporary file %1").arg(sFileName), Error::ecGeneral, "XStream::ReadToFile",
+                        __FILE__, __LINE__);
+    RequireBytes(iLength);
+    QByteArray aBuffer(qsizetype(std::min<uint64_t>(iLength, s_iFileChunk)), Qt::Uninitialized);
+    uint64_t iLeft = iLength;
+    while (iLeft)
+    {
+        const uint64_t iRead = Read(aBuffer.data(), std::min(iLeft, s_iFileChunk));
+        if (!iRead)
+            break;
+        WriteChecked(cTarget, aBuffer.constData(), iRead);
+        iLeft -= iRead;
+    }
+    if (!cTarget.flush())
+        ReportShortWrite();
+    cTarget.close();
+}
+
+void XStream::WriteFromFile(const QString &sFileName)
+{
+    QFile cSource(sFileName);
+    if (!cSource.open(QIODevice::ReadOnly))
+    {
+        WriteInt(0);
+        return;
+    }
+    const int64_t iSize = cSource.size();
+    if (iSize >= (int64_t(1) << 31))
+        throw new Error(QStringLiteral("Unable to write temporary file %1").arg(sFileName), Error::ecGeneral,
+                        "XStream::WriteFromFile", __FILE__, __LINE__);
+    WriteInt(int32_t(iSize));
+    QByteArray aBuffer(qsizetype(std::min<uint64_t>(uint64_t(iSize), s_iFileChunk)), Qt::Uninitialized);
+    uint64_t iLeft = uint64_t(iSize);
+    while (iLeft)
+    {
+        const qint64 iRead = cSource.read(aBuffer.data(), qint64(std::min(iLeft, s_iFileChunk)));
+        if (iRead <= 0)
+            break;
+        Write(aBuffer.constData(), uint64_t(iRead));
+        iLeft -= uint64_t(iRead);
+    }
+    // A file that shrank while it was copied is padded, so the stream holds the length it announced.
+    if (iLeft)
+    {
+        aBuffer.fill('\0');
+        while (iLeft)
+        {
+            const uint64_t iChunk = std::min<uint64_t>(iLeft, uint64_t(aBuffer.size()));
+            Write(aBuffer.constData(), iChunk);
+            iLeft -= iChunk;
+        }
+    }
+}
+
+Node *XStream::ReadPointer()
+{
+    if (m_iVersion >= 503)
+    {
+        if (m_aContents.isEmpty())
+            ReadContents();
+        int32_t iIndex = 0;
+        if (Read(&iIndex, sizeof(iIndex)) != sizeof(iIndex) || iIndex < -1 || iIndex >= m_aContents.size())
+        {
+            ReportCorruption();
+            return nullptr;
+        }
+        return iIndex == -1 ? nullptr : m_aContents[iIndex].m_pNode;
+    }
+
+    if (m_iVersion >= 300)
+    {
+        QString sClassName;
+        *this >> sClassName;
+        const int iIndex = ReadInt();
+        if (iIndex != -1)
+            return iIndex >= 0 && uint32_t(iIndex) < m_aNodeTable.ItemCount() ? m_aNodeTable[uint32_t(iIndex)] : nullptr;
+        if (sClassName.isEmpty())
+            return nullptr;
+        // The referenced node is stored right here.
+        const ClassDesc *pClass = ClassDesc::ByName(sClassName);
+        if (!pClass)
+            throw new Error(tr("No class with the name %1 found, the kvx file will be loaded only partially").arg(sClassName),
+                            Error::ecGeneral, "XStream::ReadPointer", __FILE__, __LINE__);
+        if (m_iInlineDepth >= s_iMaxInlineDepth)
+        {
+            ReportCorruption();
+            return nullptr;
+        }
+        Node *pNode = pClass->CreateInstances(1);
+        if (pNode)
+        {
+            ++m_iInlineDepth;
+            try
+            {
+                pNode->Serialize(*this);
+            }
+            catch (...)
+            {
+                --m_iInlineDepth;
+                throw;
+            }
+            --m_iInlineDepth;
+        }
+        return pNode;
+    }
+
+    QString sClassName;
+    QString sName;
+    *this >> sClassName >> sName;
+    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+        if (pNode->RuntimeClass()->Name() == sClassName && pNode->Name() == sName)
+            return pNode;
+    return nullptr;
+}
+
+void XStream::WritePointer(Node *pNode)
+{
+    if (!pNode)
+    {
+        WriteInt(-1);
+        return;
+    }
+    if (const auto it = m_mNodeIndices.constFind(pNode); it != m_mNodeIndices.constEnd())
+    {
+        WriteInt(*it);
+        return;
+    }
+    const int iIndex = int(m_aContents.size());
+    m_mNodeIndices.insert(pNode, iIndex);
+    m_aContents.append(ContentsEntry{pNode->RuntimeClass()->Name(), 0, 0, pNode});
+    WriteInt(iIndex);
+}
+
+int XStream::RegisterNode(Node *pNode)
+{
+    return int(m_aNodeTable.Add(pNode));
+}
+
+void XStream::ResetNodeTables()
+{
+    m_aNodeTable.Clear();
+    m_mNodeIndices.clear();
+}
+
+} // namespace kalvex
