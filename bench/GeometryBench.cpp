@@ -112,7 +112,8 @@ void HWVectorDot(benchmark::State &cState)
 {
     const std::vector<HWVector> aA = RandomHWVectors(s_iVectorCount, 2);
     const std::vector<HWVector> aB = RandomHWVectors(s_iVectorCount, 3);
-    std::vector<HWVector> aDot(s_iVectorCount);
+    // Filled, so that first-touch page faults stay out of the timing.
+    std::vector<HWVector> aDot(s_iVectorCount, HWVector(0.0f));
     for (auto _ : cState)
     {
         for (size_t i = 0; i < s_iVectorCount; ++i)
@@ -127,7 +128,7 @@ void MatrixProduct(benchmark::State &cState)
 {
     const std::vector<Matrix> aA = RandomMatrices(s_iMatrixCount, 4);
     const std::vector<Matrix> aB = RandomMatrices(s_iMatrixCount, 5);
-    std::vector<Matrix> aProduct(s_iMatrixCount);
+    std::vector<Matrix> aProduct = RandomMatrices(s_iMatrixCount, 6); // touched, overwritten
     for (auto _ : cState)
     {
         for (size_t i = 0; i < s_iMatrixCount; ++i)

@@ -3,6 +3,8 @@
 option(KALVEX_BUILD_TESTS "Build the GoogleTest suites" ON)
 option(KALVEX_BUILD_BENCH "Build the Google Benchmark programs" ON)
 option(KALVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KALVEX_FUZZ "Build the libFuzzer targets (clang only; instruments everything with ASan and UBSan)" OFF)
+option(KALVEX_BETA_VERSION "Mark the build as a pre-release build (Kernel::IsBetaVersion)" OFF)
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
@@ -29,4 +31,21 @@ string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,--no-undefined")
 if(KALVEX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Fuzzing needs libFuzzer, which only clang has; the code under test gets the fuzzer's coverage
+# instrumentation and both sanitizers, the fuzz programs link the fuzzer's main.
+set(KALVEX_FUZZ_TARGETS OFF)
+if(KALVEX_FUZZ)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        set(KALVEX_FUZZ_TARGETS ON)
+        add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        add_link_options(-fsanitize=address,undefined)
+        # clang links the sanitizer and fuzzer runtimes into executables only: the libraries'
+        # references to them are resolved when the program loads them.
+        string(REPLACE "-Wl,--no-undefined" "" CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS}")
+        string(REPLACE "-Wl,--no-undefined" "" CMAKE_MODULE_LINKER_FLAGS "${CMAKE_MODULE_LINKER_FLAGS}")
+    else()
+        message(WARNING "KALVEX_FUZZ needs clang (for example CXX=clang++-14); the fuzz targets are not built")
+    endif()
 endif()

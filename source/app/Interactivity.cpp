@@ -43,19 +43,26 @@ void SetMainWindow(QWidget *pWindow)
 
 int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText)
 {
+    return ShowMessageBox(eType, sTitle, sText, 0, 0);
+}
+
+int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons, int iDefaultButton)
+{
     if (IsNonInteractive())
     {
         utils::LogFile::Log(QStringLiteral("%1: %2\n").arg(sTitle, sText));
-        return 0;
+        return iDefaultButton;
     }
+    const auto eButtons = iButtons ? QMessageBox::StandardButtons::fromInt(iButtons) : QMessageBox::StandardButtons(QMessageBox::Ok);
+    const auto eDefault = QMessageBox::StandardButton(iDefaultButton);
     switch (eType)
     {
     case MessageBoxType::Information:
-        return QMessageBox::information(MainWindow(), sTitle, sText, QMessageBox::Ok, QMessageBox::NoButton);
+        return QMessageBox::information(MainWindow(), sTitle, sText, eButtons, eDefault);
     case MessageBoxType::Warning:
-        return QMessageBox::warning(MainWindow(), sTitle, sText, QMessageBox::Ok, QMessageBox::NoButton);
+        return QMessageBox::warning(MainWindow(), sTitle, sText, eButtons, eDefault);
     case MessageBoxType::Critical:
-        return QMessageBox::critical(MainWindow(), sTitle, sText, QMessageBox::Ok, QMessageBox::NoButton);
+        return QMessageBox::critical(MainWindow(), sTitle, sText, eButtons, eDefault);
     }
     return 0;
 }

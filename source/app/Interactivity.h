@@ -27,5 +27,8 @@ void SetMainWindow(QWidget *pWindow);
 /// A modal box with a single Ok button, parented to the main window; in non-interactive
 /// runs the title and text are logged instead and 0 is returned.
 int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText);
+/// The same with Qt's standard buttons and default button (0 gives a single Ok); in
+/// non-interactive runs the default button is returned.
+int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons, int iDefaultButton);
 
 } // namespace kalvex::detail

@@ -2,15 +2,16 @@
 
 #include "Matrix.h"
 
+#include <cstddef>
 #include <xmmintrin.h>
 
 namespace kalvex {
 namespace {
 
-// (x, y, z, 0) in lanes 0 to 3.
+// (x, y, z, 0) in lanes 0 to 3, reading exactly the three floats.
 __m128 Lanes(const Vector &cV)
 {
-    return _mm_set_ps(0.0f, cV.z, cV.y, cV.x);
+    return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64 *>(&cV.x)), _mm_load_ss(&cV.z));
 }
 
 // Lane k takes the component of axis k + 1 (mod 3).
@@ -94,13 +95,35 @@ bool AxisAlignedBoundingBox::IsTouching(const Vector &cP0, const Vector &cP1, fl
     // The six faces are tried as two groups of three lanes, the high faces and the low faces,
     // lane k being the face on axis k. Every face is computed and the results are combined
     // with masks: segments from picking cross faces unpredictably, and branch mispredictions
-    // would cost several times the arithmetic. Lane 3 holds zeros and never crosses.
-    const __m128 cStart = Lanes(cP0), cEnd = Lanes(cP1), cLow = Lanes(low), cHigh = Lanes(high);
+    // would cost several times the arithmetic. Lane 3 never crosses: the segment has 0 there.
+    const __m128 cStart = Lanes(cP0), cEnd = Lanes(cP1);
+    // The box's six floats are contiguous: low in lanes 0..2 of the first load, high moved
+    // down from the second (lane 3 of each is a neighbouring coordinate, masked out below).
+    const float *pBox = &low.x;
+    static_assert(offsetof(AxisAlignedBoundingBox, high) == 3 * sizeof(float));
+    const __m128 cLow = _mm_loadu_ps(pBox);
+    const __m128 cHighAt2 = _mm_loadu_ps(pBox + 2);
+    const __m128 cHigh = _mm_shuffle_ps(cHighAt2, cHighAt2, _MM_SHUFFLE(3, 3, 2, 1));
     const __m128 cInside = _mm_and_ps(_mm_cmpge_ps(cStart, cLow), _mm_cmple_ps(cStart, cHigh));
     if ((_mm_movemask_ps(cInside) & 7) == 7)
     {
         outT = 0.0f;
         return true;
+    }
+    // Quick rejection, the common case when walking a tree of boxes: on some axis both end
+    // points lie beyond the same side of the box. No face can then be crossed validly: the
+    // faces of that axis are not between the end points, and the crossing points of the other
+    // faces stay within the segment's range on that axis up to rounding, which is below
+    // 2^-22 of |p0| + |p1|; the slack of 2^-20 keeps the shortcut exact.
+    const __m128 cSignBit = _mm_set1_ps(-0.0f);
+    const __m128 cSlack = _mm_mul_ps(_mm_add_ps(_mm_andnot_ps(cSignBit, cStart), _mm_andnot_ps(cSignBit, cEnd)),
+                                     _mm_set1_ps(1.0f / 1048576.0f));
+    const __m128 cApart = _mm_or_ps(_mm_cmplt_ps(_mm_add_ps(_mm_max_ps(cStart, cEnd), cSlack), cLow),
+                                    _mm_cmpgt_ps(_mm_sub_ps(_mm_min_ps(cStart, cEnd), cSlack), cHigh));
+    if (_mm_movemask_ps(cApart) & 7)
+    {
+        outT = 1.0f;
+        return false;
     }
     const __m128 cDelta = _mm_sub_ps(cStart, cEnd); // p0 − p1, the divisor of s
     const __m128 cStep = _mm_sub_ps(cEnd, cStart);  // p1 − p0, towards the crossing point
@@ -126,8 +149,8 @@ bool AxisAlignedBoundingBox::IsTouching(const Vector &cP0, const Vector &cP1, fl
     };
     // The smallest s over the six faces: the first face crossing, or 1 when there is none.
     __m128 cT = _mm_min_ps(Crossings(cHigh), Crossings(cLow));
-    cT = _mm_min_ps(cT, _mm_shuffle_ps(cT, cT, _MM_SHUFFLE(3, 0, 2, 1)));
-    cT = _mm_min_ps(cT, _mm_shuffle_ps(cT, cT, _MM_SHUFFLE(3, 1, 0, 2)));
+    cT = _mm_min_ps(cT, NextAxis(cT));
+    cT = _mm_min_ps(cT, AxisAfterNext(cT));
     const float fT = _mm_cvtss_f32(cT);
     outT = fT;
     return fT < 1.0f;

@@ -2,7 +2,10 @@
 
 namespace kalvex {
 
-Selector::Selector() = default;
+Selector::Selector()
+{
+    LoadTemplate(QString(), false);
+}
 Selector::~Selector() = default;
 
 Selector::EState Selector::IsTouchedBy(const AxisAlignedBoundingBox &) const

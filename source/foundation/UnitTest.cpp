@@ -2,7 +2,10 @@
 
 namespace kalvex {
 
-UnitTest::UnitTest() = default;
+UnitTest::UnitTest()
+{
+    LoadTemplate(QString(), false);
+}
 UnitTest::~UnitTest() = default;
 
 void UnitTest::RunAllTests()

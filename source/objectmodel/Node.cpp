@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "Stream.h"
+#include "Template.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/XStream.h"
 
@@ -304,6 +305,67 @@ void Node::LogAttributes() const
 void Node::RequestDeferredEvent(const Attribute &cAttribute)
 {
     detail::QueueDeferredEvent(this, cAttribute);
+}
+
+namespace {
+
+// A class template belongs to a registered class: a node built while the library loads may
+// run before its own descriptor is linked in.
+bool IsRegistered(const ClassDesc *pClass)
+{
+    for (const ClassDesc *pEach = ClassDesc::First(); pEach; pEach = pEach->Next())
+        if (pEach == pClass)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Node::LoadTemplate(const QString &sFileName, bool bNotify)
+{
+    if (!Template::FolderSettled())
+        return;
+    if (sFileName.isEmpty())
+    {
+        const ClassDesc *pClass = RuntimeClass();
+        if (!IsRegistered(pClass))
+            return;
+        Template &cTemplate = *pClass->ClassTemplate();
+        if (cTemplate.ItemCount() > 0 || cTemplate.Load(cTemplate.FileName()))
+            cTemplate.Apply(*this, true);
+        else
+        {
+            // The first node of a class without template file lays the class out for the
+            // rest of the process and for the next runs.
+            cTemplate.Collect(*this, false);
+            cTemplate.Save(cTemplate.FileName());
+        }
+        return;
+    }
+    Template cTemplate(QString(), bNotify);
+    cTemplate.Load(sFileName);
+    if (cTemplate.ItemCount() > 0)
+        cTemplate.Apply(*this, false);
+    else if (!cTemplate.Load(cTemplate.FileName()))
+    {
+        // Falls back as a class template would; its own file name is empty, so nothing is written.
+        cTemplate.Collect(*this, false);
+        cTemplate.Save(cTemplate.FileName());
+    }
+}
+
+void Node::SaveTemplate(const QString &sFileName, bool bIncludeHidden)
+{
+    if (sFileName.isEmpty())
+    {
+        Template &cTemplate = *RuntimeClass()->ClassTemplate();
+        cTemplate.Collect(*this, false);
+        cTemplate.Save(cTemplate.FileName());
+        return;
+    }
+    Template cTemplate(QString(), false);
+    cTemplate.Collect(*this, !bIncludeHidden);
+    cTemplate.Save(sFileName);
 }
 
 void Node::ThrowNotOverridden(const char *pOperation) const

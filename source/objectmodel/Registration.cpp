@@ -3,20 +3,97 @@
 // observable (name look-ups, ties between implementations, the class table of files).
 // A new framework class adds its row here, at its place; rows are numbered by their place
 // in the full table, so later classes know where to go.
+#include "Drawpane/DrawpaneController.h"
 #include "Error.h"
+#include "FileEventNotifier.h"
+#include "GroupNode.h"
+#include "Kernel.h"
+#include "KeyboardEventNotifier.h"
+#include "MeshFreezer.h"
+#include "MeshRenderer.h"
+#include "MeshSelector.h"
 #include "Node.h"
+#include "Operation.h"
+#include "Plugin.h"
 #include "Selector.h"
 #include "Stream.h"
+#include "SurfaceSmoother.h"
+#include "TangentGenerator.h"
+#include "TextureUnprojector.h"
 #include "Timer.h"
+#include "Transformation.h"
+#include "TransformationPalette.h"
 #include "TreeNode.h"
 #include "UnitTest.h"
+#include "VertexDataProvider.h"
+#include "app/LoadTimeObjects.h"
+#include "app/ProgressState.h"
+#include "app/XKernel.h"
+#include "foundation/XGroupNode.h"
+#include "foundation/XTransformation.h"
 #include "objectmodel/DeferredEvents.h"
+#include "objectmodel/KernelState.h"
+#include "scene/XRef.h"
 #include "objectmodel/XStream.h"
 
 namespace kalvex {
 
+// #2
+ClassDesc MeshRenderer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("MeshRenderer"),
+                                   QStringLiteral("Mesh Renderer"), &MeshRenderer::CreateInstances, 0, 0);
+// #3
+ClassDesc TangentGenerator::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TangentGenerator"),
+                                       QStringLiteral("Tangent Generator"), &TangentGenerator::CreateInstances, 0, 0);
+// #4
+ClassDesc MeshFreezer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("MeshFreezer"),
+                                  QStringLiteral("MeshFreezer"), &MeshFreezer::CreateInstances, 0, 0);
+// #5
+ClassDesc MeshSelector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("MeshSelector"),
+                                   QStringLiteral("MeshSelector"), &MeshSelector::CreateInstances, 0, 0);
+// #6
+ClassDesc VertexDataProvider::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(),
+                                         QStringLiteral("VertexDataProvider"), QStringLiteral("VertexDataProvider"),
+                                         &VertexDataProvider::CreateInstances, 0, 0);
+// #8
+ClassDesc SurfaceSmoother::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("SurfaceSmoother"),
+                                      QStringLiteral("Surface Smoother"), &SurfaceSmoother::CreateInstances, 0, 0);
+// #11
+ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),
+                                QStringLiteral("Operation"), &Operation::CreateInstances, 0, 0);
+// #16, and right after it the one kernel: from here on Kernel() returns a built object.
+ClassDesc Kernel::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Kernel"), QStringLiteral("Kernel"),
+                             &Kernel::CreateInstances, 0, 0);
+XKernel detail::s_cKernel;
+// After #16: the plug-in records, and the gate that every camera connects its "shutdown" gate to.
+Store<Plugin> Plugin::s_aPlugins("plugin store");
+EventGate detail::s_eCameraShutdown(nullptr, QString());
+// After #29: the shared out-of-memory error.
 Error Error::s_cBadAlloc(Error::tr("Not enough memory"), false, Error::ecOutOfMemory);
-
+// After #31: the node that every unlocked properties dialog shows.
+AttributePointer<Node> detail::s_pPropertiesSelection(nullptr, QString());
+// After #32: the stroke smoothing library's controller, initialised once; its answer is not needed.
+namespace {
+[[maybe_unused]] const bool s_bDrawpaneInitialized =
+    (orvt::Drawpane::DrawpaneController::theOne().Initialize(QStringLiteral("English"), QString(), QString()), true);
+} // namespace
+// After #32: the identifiers of the main window's menus.
+const QString Kernel::menuFile = QStringLiteral("kKalVexMenuFile");
+const QString Kernel::menuEdit = QStringLiteral("kKalVexMenuEdit");
+const QString Kernel::menuCreate = QStringLiteral("kKalVexMenuCreate");
+const QString Kernel::menuCurves = QStringLiteral("kKalVexMenuCurves");
+const QString Kernel::menuDisplay = QStringLiteral("kKalVexMenuDisplay");
+const QString Kernel::menuHelp = QStringLiteral("kKalVexMenuHelp");
+const QString Kernel::menuPlugins = QStringLiteral("kKalVexMenuPlugins");
+const QString Kernel::menuMesh = QStringLiteral("kKalVexMenuMesh");
+const QString Kernel::menuRender = QStringLiteral("kKalVexMenuRender");
+const QString Kernel::menuScripts = QStringLiteral("kKalVexMenuScripts");
+const QString Kernel::menuMaps = QStringLiteral("kKalVexMenuMaps");
+const QString Kernel::menuWindows = QStringLiteral("kKalVexMenuWindows");
+// #33
+ClassDesc TextureUnprojector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TextureUnprojector"),
+                                         QStringLiteral("TextureUnprojector"), &TextureUnprojector::CreateInstances, 0, 0);
+// After #44: the characters from which the framework's own translator is built.
+const QChar detail::s_aTranslatorCharacters[2] = {QChar(0x30CE), QChar(0x30FD)};
 // #45
 ClassDesc Node::s_cMyClass(nullptr, nullptr, QStringLiteral("Node"), QStringLiteral("Node"), nullptr, 0, 2);
 // After #51: the statistics table of the named timers; creating it starts the first measuring period.
@@ -30,14 +107,65 @@ ClassDesc Stream::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLi
 // #65
 ClassDesc XStream::s_cMyClass(Stream::StaticClass(), Stream::StaticClass(), QStringLiteral("XStream"), QStringLiteral("XStream"),
                               &XStream::CreateInstances, 0, 0);
+// #66
+ClassDesc GroupNode::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("GroupNode"),
+                                QStringLiteral("Group Node"), &GroupNode::CreateInstances, 0, 0);
+// #67
+ClassDesc XGroupNode::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("XGroupNode"),
+                                 QStringLiteral("Group Node"), &XGroupNode::CreateInstances, 0, 0);
+// #68
+ClassDesc Transformation::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("Transformation"),
+                                     QStringLiteral("Transformation"), &Transformation::CreateInstances, 0, 0);
+// #69
+ClassDesc XTransformation::s_cMyClass(Transformation::StaticClass(), Transformation::StaticClass(),
+                                      QStringLiteral("XTransformation"), QStringLiteral("Transformation"),
+                                      &XTransformation::CreateInstances, 0, 0);
+// #70
+ClassDesc TransformationPalette::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(),
+                                            QStringLiteral("TransformationPalette"), QStringLiteral("TransformationPalette"),
+                                            &TransformationPalette::CreateInstances, 0, 0);
 // #71
 ClassDesc TreeNode::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TreeNode"), QStringLiteral("Tree Node"),
                                &TreeNode::CreateInstances, 0, 0);
 // #72
 ClassDesc UnitTest::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("UnitTest"),
                                QStringLiteral("UnitTest"), &UnitTest::CreateInstances, 0, 0);
+// #74
+ClassDesc XRef::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("XRef"), QStringLiteral("XRef"),
+                           &XRef::CreateInstances, 0, 0);
 
 // After #74.
-Store<detail::DeferredEvent> detail::s_aDeferredEvents("deferredevents");
+// Never destroyed: nodes built at load (the kernel among them) outlive every static
+// destructor and still clear their entries from it.
+Store<detail::DeferredEvent> &detail::s_aDeferredEvents = *new Store<detail::DeferredEvent>("deferredevents");
+// Goes just before the queue at exit, so that the kernel, destroyed later, leaves the queue alone.
+detail::DeferredEventsGuard detail::s_cDeferredEventsGuard;
+// #76
+ClassDesc FileEventNotifier::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
+                                        QStringLiteral("kalvex::FileEventNotifier"), QStringLiteral("fileinfo"),
+                                        &FileEventNotifier::CreateInstances, 0, 0);
+// #77
+ClassDesc KeyboardEventNotifier::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
+                                            QStringLiteral("kalvex::KeyboardEventNotifier"),
+                                            QStringLiteral("keyboardevent"), &KeyboardEventNotifier::CreateInstances, 0, 0);
+// After #77: the gate that node tables repaint on, and the state of progress reporting
+// (no progress bar, no cancel request).
+EventGate detail::s_eAttributeEditorChanged(nullptr, QString());
+GUI::ProgressState detail::s_cProgressState;
+// After #78: the entries that plug-ins add to the layer panels' context menus.
+Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
+
+// User-interface constants, after every row.
+const QString detail::s_sTreeWidgetItemMimeType = QStringLiteral("application/x-treewidgetitem");
+const QString detail::s_sWhatsThisFolder = QStringLiteral("help/whatsthis");
+const QColor detail::s_cTreeWidgetColor(131, 163, 176, 255);
+const QString detail::s_sTrayItemMimeType = QStringLiteral("application/x-trayitem");
+const QString detail::s_aTrayItemKinds[7] = {QStringLiteral("Stamp"),           QStringLiteral("Stencil"),
+                                             QStringLiteral("Material Preset"), QStringLiteral("Lighting Preset"),
+                                             QStringLiteral("Camera Bookmark"), QStringLiteral("Tool"),
+                                             QStringLiteral("Falloff")};
+const QString detail::s_sThumbnailFolder = QStringLiteral(".thumbs");
+const QColor detail::s_aDarkStyleColors[2] = {QColor(100, 100, 100, 255), QColor(130, 130, 130, 255)};
+QString detail::s_sBenchmarkScriptName = QStringLiteral("benchmark");
 
 } // namespace kalvex

@@ -19,7 +19,10 @@ namespace {
 
 template class AttributePointer<TreeNode>;
 
-TreeNode::TreeNode() = default;
+TreeNode::TreeNode()
+{
+    LoadTemplate(QString(), false);
+}
 
 TreeNode::~TreeNode()
 {

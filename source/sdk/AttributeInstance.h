@@ -99,18 +99,23 @@ public:
         SetValue(cOther.m_tValue, tfSilent);
         return m_tValue;
     }
-    bool operator==(const T &tValue) const
-        requires requires(const T &a) { a == a; }
+    // Member templates, so that instantiating the class for a value type without these
+    // operators leaves them out.
+    template <class U = T>
+        requires requires(const U &a) { a == a; }
+    bool operator==(const U &tValue) const
     {
         return m_tValue == tValue;
     }
-    bool operator!=(const T &tValue) const
-        requires requires(const T &a) { a == a; }
+    template <class U = T>
+        requires requires(const U &a) { a == a; }
+    bool operator!=(const U &tValue) const
     {
         return !(m_tValue == tValue);
     }
+    template <class U = T>
+        requires(std::is_arithmetic_v<U> || std::is_pointer_v<U>)
     bool operator!() const
-        requires(std::is_arithmetic_v<T> || std::is_pointer_v<T>)
     {
         return !m_tValue;
     }

@@ -50,7 +50,7 @@ public:
     float m_fQuadratic; ///< value 4: coefficient of t²
     float m_fCubic;     ///< value 5: coefficient of t³
     float m_fQuartic;   ///< value 6: coefficient of t⁴
-    int32_t m_iExtra;   ///< value 7: carried by files from stream version 118 on
+    int32_t m_iExtra = 0; ///< value 7: carried by files from stream version 118 on; starts at 0 so files never hold stray bytes
 };
 
 static_assert(sizeof(CurvePoint) == 28);

@@ -86,6 +86,16 @@ public:
     /// Queues OnNodeEvent(attribute, etDeferred) for after the current user-interface event.
     void RequestDeferredEvent(const Attribute &cAttribute);
 
+    /// With an empty file name applies the class template of the node's runtime class
+    /// (reading it once, or writing it from this node when it is missing); node classes call
+    /// it so at the end of their constructors. With a file name applies that file without
+    /// translation, raising etValueChanged for changed values when bNotify is set.
+    /// Does nothing until the template folder is settled (Template::SetFolderSettled).
+    void LoadTemplate(const QString &sFileName, bool bNotify);
+    /// With an empty file name makes this node's parameters the class template and writes
+    /// its file; otherwise writes the named file, invisible attributes only when asked.
+    void SaveTemplate(const QString &sFileName, bool bIncludeHidden);
+
     /// The node's reference to itself, named "THIS".
     AttributeThisPointer &ThisAttribute() { return m_cThis; }
     const AttributeThisPointer &ThisAttribute() const { return m_cThis; }

@@ -14,7 +14,12 @@ class Stream;
 template <class T>
 struct StoreOrder
 {
-    static bool Less(const T &a, const T &b) { return a < b; }
+    template <class U = T>
+        requires requires(const U &a) { a < a; }
+    static bool Less(const T &a, const T &b)
+    {
+        return a < b;
+    }
 };
 
 /// An `Array` whose first `ItemCount` items are in use. `Add` grows the capacity by
@@ -89,8 +94,9 @@ public:
     }
 
     /// Removes every item equal to the value, keeping the order of the rest; returns how many went.
-    uint32_t Remove(const T &cValue)
-        requires requires(const T &a) { a == a; }
+    template <class U = T>
+        requires requires(const U &a) { a == a; }
+    uint32_t Remove(const U &cValue)
     {
         uint32_t iKept = 0;
         for (uint32_t i = 0; i < m_iCount; ++i)
@@ -129,10 +135,11 @@ public:
         return true;
     }
 
+    template <class U = T>
+        requires requires(const U &a) { StoreOrder<U>::Less(a, a); }
     void Sort()
-        requires requires(const T &a) { StoreOrder<T>::Less(a, a); }
     {
-        std::sort(begin(), end(), &StoreOrder<T>::Less);
+        std::sort(begin(), end(), [](const T &a, const T &b) { return StoreOrder<T>::Less(a, b); });
     }
 
     /// Writes or reads the count (32 bits) and then the items, one stream call per item.

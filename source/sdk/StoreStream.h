@@ -7,10 +7,11 @@
 
 namespace kalvex {
 
-/// Reads the count and the items; a count that the stream cannot hold is reported as
-/// corruption before anything is allocated.
 namespace detail {
 
+/// Reads a store's count and sizes the store for it (content not kept). A count that the
+/// stream cannot hold is reported as corruption before anything is allocated; false when
+/// the memory limit refuses the size.
 template <class T>
 bool ReadStoreCount(Stream &cStream, Store<T> &aStore)
 {

@@ -2,23 +2,89 @@
 /// \file Template.h
 /// The attribute layout template of a class, owned by its class descriptor.
 
+#include "Store.h"
+
 #include <QtCore/QString>
 
 namespace kalvex {
 
-/// Where a class's attribute layout is kept ("Templates/<short class name>.xml") and whether
-/// applying it announces value changes. The file is read when a node of the class first
-/// loads its class template.
-class Template
+class Node;
+
+/// One text parameter of a template record: the parameter name and its value as text.
+struct TemplateParameter
+{
+    QString m_sName;
+    QString m_sValue;
+};
+
+/// The record of one attribute: the identifier of the attribute it is meant for and its
+/// parameters in the order they were read or collected. Unlike stores, records copy for
+/// real, since the template's store copies its items whenever it grows.
+class TemplateAttribute : public Store<TemplateParameter>
 {
 public:
-    Template(const QString &sFileName, bool bNotify) : m_sFileName(sFileName), m_bNotify(bNotify) {}
+    TemplateAttribute() : Store<TemplateParameter>("") {}
+    TemplateAttribute(const TemplateAttribute &cOther);
+    TemplateAttribute &operator=(const TemplateAttribute &cOther);
+
+    /// Appends a parameter; false when the record cannot grow.
+    bool AddParameter(const QString &sName, const QString &sValue);
+
+    QString m_sID;
+};
+
+/// The layout of a class's attributes as text parameters (labels, categories, tool tips,
+/// order, visibility, ranges, items, defaults), kept in an XML file so that it can be edited
+/// and translated without rebuilding. Records keep their order; identifiers need not be
+/// unique (the first record with a matching identifier wins).
+///
+/// A class template ("Templates/<short class name>.xml", relative to the working folder)
+/// is read when the first node of the class loads it and then kept for the process; when
+/// the file is missing, the first node's parameters become the class template and are
+/// written to the file. Explicit templates (presets) are read and written on request.
+///
+/// Class templates are touched only once start-up has settled the working folder
+/// (`SetFolderSettled`): nodes built while the library loads leave no files behind.
+/// Thread-safety: GUI thread only; class templates are shared by all nodes of a class.
+class Template : public Store<TemplateAttribute>
+{
+public:
+    using Parameter = TemplateParameter;
+    using Attribute = TemplateAttribute;
+
+    /// An empty template for the file; the translation context is the file's base name.
+    Template(const QString &sFileName, bool bNotify);
+
+    /// Reads the file and appends its records. On failure (missing, unreadable or not well
+    /// formed) removes every record, logs "Failed to load template file %1\n" and returns false.
+    bool Load(const QString &sFileName);
+    /// Applies the records to the node's attributes, in the node's attribute order. With
+    /// translation off, non-empty labels, categories, tool tips and item texts are skipped.
+    void Apply(Node &cNode, bool bTranslate) const;
+    /// Replaces the records by the node's current parameters (attributes with a name only;
+    /// with bVisibleOnly, visible ones only).
+    void Collect(const Node &cNode, bool bVisibleOnly);
+    /// Writes the records as UTF-8 XML, replacing the file; an unwritable file is skipped silently.
+    void Save(const QString &sFileName) const;
+
+    /// The first record for the identifier, or null.
+    const Attribute *Find(const QString &sID) const;
+    /// Appends a copy of the record; false when the template cannot grow.
+    bool AddRecord(const Attribute &cRecord);
 
     const QString &FileName() const { return m_sFileName; }
+    const QString &Context() const { return m_sContext; }
+    void SetContext(const QString &sContext) { m_sContext = sContext; }
     bool Notify() const { return m_bNotify; }
+
+    /// Whether start-up (or a test) has settled the working folder that holds "Templates";
+    /// until then `Node::LoadTemplate` reads, writes and applies nothing.
+    static bool FolderSettled();
+    static void SetFolderSettled(bool bSettled);
 
 private:
     QString m_sFileName;
+    QString m_sContext;
     bool m_bNotify;
 };
 

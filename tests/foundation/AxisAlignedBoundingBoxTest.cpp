@@ -6,11 +6,37 @@
 #include <gtest/gtest.h>
 
 using namespace kalvex;
+using kalvex::test::RandomGeometry;
 using kalvex::test::VectorNear;
 
 namespace {
 
 const AxisAlignedBoundingBox s_cUnit(Vector(0.0f, 0.0f, 0.0f), Vector(1.0f, 1.0f, 1.0f));
+
+// The segment test written plainly, face by face, as the reference for the vectorised one.
+bool ReferenceSegmentTest(const AxisAlignedBoundingBox &cBox, const Vector &cP0, const Vector &cP1, float &outT)
+{
+    if (cBox.IsContaining(cP0))
+    {
+        outT = 0.0f;
+        return true;
+    }
+    outT = 1.0f;
+    const int aFaceAxis[6] = {0, 0, 1, 1, 2, 2};
+    for (int f = 0; f < 6; ++f)
+    {
+        const int k = aFaceAxis[f], i = (k + 1) % 3, j = (k + 2) % 3;
+        const float fC = (f % 2 == 0) ? cBox.high[k] : cBox.low[k];
+        if (!((cP0[k] < fC && fC < cP1[k]) || (cP0[k] > fC && fC > cP1[k])))
+            continue;
+        const float fS = (cP0[k] - fC) / (cP0[k] - cP1[k]);
+        const float fI = cP0[i] + fS * (cP1[i] - cP0[i]);
+        const float fJ = cP0[j] + fS * (cP1[j] - cP0[j]);
+        if (fI >= cBox.low[i] && fI <= cBox.high[i] && fJ >= cBox.low[j] && fJ <= cBox.high[j] && fS < outT)
+            outT = fS;
+    }
+    return outT < 1.0f;
+}
 
 } // namespace
 
@@ -119,6 +145,39 @@ TEST(AxisAlignedBoundingBox, SegmentTest)
             << cCase.cP0.x << " " << cCase.cP0.y << " " << cCase.cP0.z;
         EXPECT_FLOAT_EQ(fT, cCase.fT);
     }
+}
+
+TEST(AxisAlignedBoundingBox, SegmentTestMatchesThePlainFaceByFaceTest)
+{
+    // End points on a coarse grid hit the boundary cases (on a face, an edge, a corner,
+    // grazing); random ones and a far-away box cover the general and the rejected cases.
+    RandomGeometry cRandom(47);
+    const AxisAlignedBoundingBox aBoxes[] = {
+        s_cUnit,
+        AxisAlignedBoundingBox(Vector(-2.0f, 3.0f, 1000.0f), Vector(-1.5f, 4.0f, 1000.25f)),
+        AxisAlignedBoundingBox(Vector(1.0f, 1.0f, 1.0f), Vector(1.0f, 1.0f, 1.0f)), // a single point
+    };
+    auto OnGrid = [&](const AxisAlignedBoundingBox &cBox) {
+        Vector cV;
+        for (int a = 0; a < 3; ++a)
+            cV[a] = cBox.low[a] + (cBox.high[a] - cBox.low[a]) * 0.5f * float(int(cRandom.Uniform(-2.0f, 5.0f)));
+        return cV;
+    };
+    int iTouching = 0;
+    for (const AxisAlignedBoundingBox &cBox : aBoxes)
+        for (int i = 0; i < 20000; ++i)
+        {
+            const Vector cCentre = cBox.Center();
+            const Vector cP0 = (i % 2) ? OnGrid(cBox) : cCentre + cRandom.InCube(3.0f);
+            const Vector cP1 = (i % 3) ? OnGrid(cBox) : cCentre + cRandom.InCube(3.0f);
+            float fT = -1.0f, fExpectedT = -2.0f;
+            const bool bExpected = ReferenceSegmentTest(cBox, cP0, cP1, fExpectedT);
+            ASSERT_EQ(cBox.IsTouching(cP0, cP1, fT), bExpected)
+                << cP0.x << " " << cP0.y << " " << cP0.z << " to " << cP1.x << " " << cP1.y << " " << cP1.z;
+            ASSERT_EQ(fT, fExpectedT);
+            iTouching += bExpected;
+        }
+    EXPECT_GT(iTouching, 1000);
 }
 
 TEST(AxisAlignedBoundingBox, TransformBoundsTheMovedCorners)

@@ -1,7 +1,8 @@
 #include "AttributeWidget.h"
 #include "gui/dialogs/AttributeEditbox.h"
 
-#include <QtWidgets/QApplication>
+#include "GuiApplication.h"
+
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
@@ -10,22 +11,10 @@
 
 using namespace kalvex;
 
-namespace {
-
-QApplication &Application()
-{
-    static int s_iArgc = 1;
-    static char s_aName[] = "test_gui";
-    static char *s_aArgv[] = {s_aName, nullptr};
-    static QApplication s_cApplication(s_iArgc, s_aArgv);
-    return s_cApplication;
-}
-
-} // namespace
 
 TEST(AttributeEditbox, ShowsAndWritesTheLocalisedText)
 {
-    Application();
+    kalvex::test::GuiApplication();
     Node cOwner;
     AttributeInstance<float> cValue(&cOwner, "value", 0.5f);
     AttributeInstance<float> cTarget(&cOwner, "target");
@@ -45,7 +34,7 @@ TEST(AttributeEditbox, ShowsAndWritesTheLocalisedText)
 
 TEST(AttributeEditbox, ValuelessAttributesGetNoTextField)
 {
-    Application();
+    kalvex::test::GuiApplication();
     Node cOwner;
     AttributeInstance<Node *> cReference(&cOwner, "ref");
     std::unique_ptr<AttributeWidget> pWidget(cReference.Attribute::CreateEditorWidget(nullptr, 80));

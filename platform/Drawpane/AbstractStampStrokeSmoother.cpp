@@ -1,0 +1,8 @@
+#include "Drawpane/AbstractStampStrokeSmoother.h"
+
+namespace orvt::Drawpane {
+
+AbstractStampStrokeSmoother::AbstractStampStrokeSmoother() = default;
+AbstractStampStrokeSmoother::~AbstractStampStrokeSmoother() = default;
+
+} // namespace orvt::Drawpane

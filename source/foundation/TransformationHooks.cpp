@@ -1,0 +1,18 @@
+#include "foundation/TransformationHooks.h"
+
+namespace kalvex::detail {
+
+constinit TransformationHooks s_cTransformationHooks;
+
+void RedrawActiveCamera(int iMode)
+{
+    if (s_cTransformationHooks.m_pRedrawActiveCamera)
+        s_cTransformationHooks.m_pRedrawActiveCamera(iMode);
+}
+
+bool GeometryBox(const TreeNode &cNode, AxisAlignedBoundingBox &outBox)
+{
+    return s_cTransformationHooks.m_pGeometryBox && s_cTransformationHooks.m_pGeometryBox(cNode, outBox);
+}
+
+} // namespace kalvex::detail

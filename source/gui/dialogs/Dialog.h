@@ -1,0 +1,37 @@
+#pragma once
+// The base of the application's tool windows and dialogs: a Qt dialog that is also a node,
+// so a dialog can own attributes, link to other nodes' attributes and hear their events.
+
+#include "Node.h"
+
+#include <QtWidgets/QDialog>
+
+namespace GUI {
+
+/// A dialog named at construction: the name is both the node's name and the Qt object
+/// name that identifies the dialog (help files, trays). Closing a dialog destroys it.
+/// Kinds that keep a chain of their open dialogs link them through `NextDialog`, newest
+/// first; the base only starts the link empty.
+/// Thread-safety: GUI thread only.
+class Dialog : public QDialog, public virtual kalvex::Node
+{
+    Q_OBJECT
+
+public:
+    Dialog(QWidget *pParent, const QString &sName);
+    ~Dialog() override;
+
+    /// Refreshes this dialog and the rest of its chain; the base passes the call on.
+    virtual void Refresh();
+    /// Presents the dialog as a free window; the base does nothing.
+    virtual void ShowAsWindow();
+    /// The help file of the dialog's widget of that name: "help/whatsthis/<dialog>.<widget>.html".
+    virtual QString HelpPath(const QString &sName) const;
+
+    Dialog *NextDialog() const { return m_pNextDialog; }
+
+protected:
+    Dialog *m_pNextDialog = nullptr;
+};
+
+} // namespace GUI

@@ -1,0 +1,105 @@
+#include "interaction/UndoSteps.h"
+
+#include "Kernel.h"
+#include "Operation.h"
+#include "brush/Operations/Operation.h"
+#include "objectmodel/OperationBuffer.h"
+
+namespace kalvex::detail {
+namespace {
+
+std::function<void(bool)> &SceneModifiedHook()
+{
+    static std::function<void(bool)> s_fHook;
+    return s_fHook;
+}
+
+bool s_bKeepSceneModified = false;
+
+void MarkSceneModified(bool bModified)
+{
+    if (SceneModifiedHook())
+        SceneModifiedHook()(bModified);
+}
+
+template <class T>
+bool StoreAny(UndoBuffers &cBuffers, T *pOperation, OperationBuffer &cTarget, bool bClearOther, bool bJoined, bool bExecute)
+{
+    if (bClearOther)
+        if (OperationBuffer *pOther = cBuffers.Other(&cTarget))
+            pOther->Clear();
+    bool bStored = false;
+    if (pOperation && (!bExecute || pOperation->ExecuteAndInvert()))
+    {
+        try
+        {
+            bStored = cTarget.Store(pOperation, bJoined);
+        }
+        catch (Error *)
+        {
+            cBuffers.m_pUndo->Clear();
+            cBuffers.m_pRedo->Clear();
+            MarkSceneModified(true);
+            throw;
+        }
+        if (!bStored && cTarget.HasFile())
+        {
+            cBuffers.m_pUndo->Clear();
+            cBuffers.m_pRedo->Clear();
+        }
+    }
+    MarkSceneModified(true);
+    return bStored;
+}
+
+} // namespace
+
+bool StoreOperation(UndoBuffers &cBuffers, kalvex::Operation *pOperation, OperationBuffer &cTarget, bool bClearOther, bool bJoined,
+                    bool bExecute)
+{
+    return StoreAny(cBuffers, pOperation, cTarget, bClearOther, bJoined, bExecute);
+}
+
+bool StoreOperation(UndoBuffers &cBuffers, Operations::Operation *pOperation, OperationBuffer &cTarget, bool bClearOther,
+                    bool bJoined, bool bExecute)
+{
+    return StoreAny(cBuffers, pOperation, cTarget, bClearOther, bJoined, bExecute);
+}
+
+void ReplayOperations(UndoBuffers &cBuffers, OperationBuffer &cSource)
+{
+    OperationBuffer *pTarget = cBuffers.Other(&cSource);
+    if (&cSource == cBuffers.m_pRedo && !cSource.IsEmpty())
+        MarkSceneModified(true);
+    bool bFirst = true;
+    for (;;)
+    {
+        bool bJoined = false;
+        Node *pNode = cSource.Pop(bJoined);
+        if (!pNode)
+            break;
+        if (auto *pPublic = dynamic_cast<kalvex::Operation *>(pNode))
+            StoreOperation(cBuffers, pPublic, *pTarget, false, !bFirst, true);
+        else if (auto *pInternal = dynamic_cast<Operations::Operation *>(pNode))
+            StoreOperation(cBuffers, pInternal, *pTarget, false, !bFirst, true);
+        bFirst = false;
+        delete pNode;
+        if (!bJoined)
+            break;
+    }
+    if (&cSource == cBuffers.m_pUndo && cSource.IsEmpty() && !s_bKeepSceneModified)
+        MarkSceneModified(false);
+    Kernel()->m_eUndoRedo.Trigger();
+}
+
+void SetSceneModifiedHook(std::function<void(bool)> fHook)
+{
+    SceneModifiedHook() = std::move(fHook);
+}
+
+void SetKeepSceneModified(bool bKeep)
+{
+    s_bKeepSceneModified = bKeep;
+}
+
+} // namespace kalvex::detail

@@ -1,0 +1,38 @@
+#pragma once
+// The process-wide state that the kernel's services read, kept beside the kernel object:
+// start-up and the later subsystems set it once the objects behind it exist. Until then
+// the kernel answers as if they did not (no preferences, no script stream, no measurement).
+// Thread-safety: GUI thread only.
+
+#include "Kernel.h"
+#include "Store.h"
+
+#include <QtCore/QString>
+
+class QTextStream;
+
+namespace kalvex::detail {
+
+/// Test mode: off at load, switched on by start-up.
+void SetTestMode(bool bOn);
+
+/// Graphics memory in bytes as measured by the start-up system information.
+void SetTotalVideoMemory(long long iBytes);
+
+/// Script recording: the switches that record a script turn the flag on; the interaction
+/// object hands over the stream of the recording file while it is open (null when closed).
+void SetCommandRecording(bool bOn);
+bool IsCommandRecording();
+void SetScriptStream(QTextStream *pStream);
+
+/// The preferences node and how to read one of its boolean preferences by identifier;
+/// both null until the preferences exist.
+using BoolPreferenceLookup = bool (*)(const QString &sID);
+void SetPreferences(Preferences *pPreferences, BoolPreferenceLookup pLookup);
+/// True when the preferences exist and their boolean preference of that identifier is true.
+bool BoolPreference(const QString &sID);
+
+/// The entries that plug-ins add to the layer panels' context menus, in call order.
+extern Store<CustomLayerMenuItem> s_aCustomLayerMenuItems;
+
+} // namespace kalvex::detail

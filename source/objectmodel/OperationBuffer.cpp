@@ -1,0 +1,256 @@
+#include "objectmodel/OperationBuffer.h"
+
+#include "LogFile.h"
+#include "Operation.h"
+#include "brush/Operations/Operation.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+
+namespace kalvex {
+namespace {
+
+constexpr uint64_t s_iFirstRecord = 4;
+// Joined byte, kind and length: the smallest record.
+constexpr int32_t s_iSmallestRecord = 9;
+
+QHash<QString, OperationBuffer::IdentityResolver> &Resolvers()
+{
+    static QHash<QString, OperationBuffer::IdentityResolver> s_mResolvers;
+    return s_mResolvers;
+}
+
+OperationBuffer::OperationFactory &Factory()
+{
+    static OperationBuffer::OperationFactory s_fFactory;
+    return s_fFactory;
+}
+
+void LogOpenError(const QFile &cFile)
+{
+    utils::LogFile::Log(QStringLiteral("Error %1 while opening the file %2\n").arg(int(cFile.error())).arg(cFile.fileName()));
+}
+
+} // namespace
+
+OperationBuffer::OperationBuffer(const QString &sFileName)
+{
+    QFile cFile(sFileName);
+    if (!cFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    {
+        LogOpenError(cFile);
+        return;
+    }
+    cFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    cFile.close();
+    Open(sFileName, true, 0, false);
+    m_bSceneFile = true;
+    m_bRemoveOnClose = true;
+    if (m_pDevice)
+        SetCurrentPosition(s_iFirstRecord);
+}
+
+OperationBuffer::~OperationBuffer() = default;
+
+void OperationBuffer::Clear()
+{
+    if (m_pDevice)
+        SetCurrentPosition(s_iFirstRecord);
+    m_eClear.Trigger();
+}
+
+bool OperationBuffer::StoreRecord(const std::function<void()> &fWriteHead, Node &cOperation)
+{
+    if (!m_pDevice)
+        return false;
+    m_bStoring = true;
+    ResetNodeTables();
+    const uint64_t iStart = CurrentPosition();
+    m_bShortWrite = false;
+    try
+    {
+        fWriteHead();
+        cOperation.Serialize(*this);
+    }
+    catch (Error *)
+    {
+        SetCurrentPosition(iStart);
+        throw;
+    }
+    const int32_t iLength = int32_t(CurrentPosition() - iStart + 4);
+    *this << iLength;
+    if (m_bShortWrite)
+    {
+        // A torn record must never be popped: the top stays where it was.
+        SetCurrentPosition(iStart);
+        return false;
+    }
+    return true;
+}
+
+bool OperationBuffer::Store(Operations::Operation *pOperation, bool bJoined)
+{
+    if (!pOperation)
+        return false;
+    return StoreRecord([&] { *this << bJoined << int32_t(pOperation->TypeCode()); }, *pOperation);
+}
+
+bool OperationBuffer::Store(kalvex::Operation *pOperation, bool bJoined)
+{
+    if (!pOperation)
+        return false;
+    return StoreRecord([&] { *this << bJoined << int32_t(-1) << pOperation->RuntimeClass()->Name(); }, *pOperation);
+}
+
+Node *OperationBuffer::Pop(bool &outJoined)
+{
+    outJoined = false;
+    if (!m_pDevice)
+        return nullptr;
+    const uint64_t iTop = CurrentPosition();
+    if (iTop <= s_iFirstRecord)
+        return nullptr;
+    m_bStoring = false;
+    // Reads are checked against the file's size, which stores have changed.
+    m_iFileSize = m_pDevice->size();
+    ResetNodeTables();
+    SetCurrentPosition(iTop - 4);
+    int32_t iLength = 0;
+    *this >> iLength;
+    if (iLength < s_iSmallestRecord || uint64_t(iLength) > iTop - s_iFirstRecord)
+    {
+        Clear();
+        ReportCorruption();
+        return nullptr;
+    }
+    const uint64_t iStart = iTop - uint64_t(iLength);
+    SetCurrentPosition(iStart);
+    int32_t iKind = 0;
+    *this >> outJoined >> iKind;
+
+    Node *pResult = nullptr;
+    try
+    {
+        if (iKind >= 0)
+        {
+            if (Factory())
+                if (Operations::Operation *pOperation = Factory()(iKind))
+                {
+                    pResult = pOperation;
+                    pOperation->Serialize(*this);
+                }
+        }
+        else if (iKind == -1)
+        {
+            QString sClassName;
+            *this >> sClassName;
+            const ClassDesc *pClass = ClassDesc::ByName(sClassName);
+            if (pClass && pClass->IsDerivedFrom(kalvex::Operation::StaticClass()))
+                if (Node *pNode = pClass->CreateInstances(1))
+                {
+                    pResult = pNode;
+                    pNode->Serialize(*this);
+                }
+        }
+    }
+    catch (Error *)
+    {
+        delete pResult;
+        SetCurrentPosition(iStart);
+        throw;
+    }
+    SetCurrentPosition(iStart);
+    return pResult;
+}
+
+void OperationBuffer::Truncate()
+{
+    if (!m_pDevice)
+        return;
+    const uint64_t iPosition = CurrentPosition();
+    ReleaseDevice();
+    QFile cFile(m_sFileName);
+    if (!cFile.open(QIODevice::ReadWrite))
+    {
+        LogOpenError(cFile);
+        return;
+    }
+    cFile.resize(qint64(iPosition));
+}
+
+bool OperationBuffer::Restart(const QString &sFileName)
+{
+    Truncate();
+    if (!sFileName.isEmpty())
+        m_sFileName = sFileName;
+    m_bStoring = true;
+    OpenDevice(false);
+    if (!m_pDevice)
+        return false;
+    SetCurrentPosition(uint64_t(m_pDevice->size()));
+    return true;
+}
+
+uint64_t OperationBuffer::Write(const void *pData, uint64_t iSize)
+{
+    const uint64_t iWritten = XStream::Write(pData, iSize);
+    if (iWritten != iSize)
+        m_bShortWrite = true;
+    return iWritten;
+}
+
+void OperationBuffer::WritePointer(Node *pNode)
+{
+    if (!pNode)
+    {
+        *this << QStringLiteral("NULL");
+        return;
+    }
+    const QString sClassName = pNode->RuntimeClass()->Name();
+    const auto cResolver = Resolvers().constFind(sClassName);
+    if (cResolver != Resolvers().constEnd())
+    {
+        *this << sClassName << cResolver->m_fIdentity(pNode);
+        return;
+    }
+    const QString sName = pNode->Name();
+    if (sName.isEmpty())
+        throw new Error(tr("Cannot serialize pointers of type %1 into operation buffer.").arg(sClassName), Error::ecGeneral,
+                        "kalvex::OperationBuffer::WritePointer", __FILE__, __LINE__);
+    *this << sClassName << sName;
+}
+
+Node *OperationBuffer::ReadPointer()
+{
+    QString sClassName;
+    *this >> sClassName;
+    if (sClassName == QLatin1String("NULL"))
+        return nullptr;
+    const auto cResolver = Resolvers().constFind(sClassName);
+    if (cResolver != Resolvers().constEnd())
+        return cResolver->m_fNode(ReadInt());
+    QString sName;
+    *this >> sName;
+    const ClassDesc *pClass = ClassDesc::ByName(sClassName);
+    if (!pClass)
+        return nullptr;
+    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+        if (pNode->RuntimeClass() == pClass && pNode->Name() == sName)
+            return pNode;
+    return nullptr;
+}
+
+void OperationBuffer::SetIdentityResolver(const QString &sClassName, IdentityResolver cResolver)
+{
+    if (cResolver.m_fIdentity && cResolver.m_fNode)
+        Resolvers().insert(sClassName, std::move(cResolver));
+    else
+        Resolvers().remove(sClassName);
+}
+
+void OperationBuffer::SetOperationFactory(OperationFactory fFactory)
+{
+    Factory() = std::move(fFactory);
+}
+
+} // namespace kalvex

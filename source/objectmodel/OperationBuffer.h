@@ -1,0 +1,74 @@
+#pragma once
+// The undo and redo stacks: operations serialised into a temporary file used as a stack.
+
+#include "EventGate.h"
+#include "objectmodel/XStream.h"
+
+#include <functional>
+
+namespace Operations {
+class Operation;
+}
+
+namespace kalvex {
+
+class Operation;
+
+/// A stack of operation records in a file. The file position is the top of the stack:
+/// records follow the 4-byte version from offset 4, each ending with its own total length, so
+/// popping reads backwards and nothing is moved. Node references inside records are stable
+/// identities (class name plus a scene identifier or the node's name), resolved against the
+/// live scene when a record is read, since undo steps delete and recreate nodes.
+/// Thread-safety: GUI thread only.
+class OperationBuffer : public XStream
+{
+    Q_DECLARE_TR_FUNCTIONS(XStream)
+
+public:
+    /// Maps the exact class of a scene object to its stable identity and back.
+    struct IdentityResolver
+    {
+        std::function<int32_t(const Node *)> m_fIdentity;
+        std::function<Node *(int32_t)> m_fNode;
+    };
+    /// Creates an empty internal operation of a type code, or null; set by the interaction code.
+    using OperationFactory = std::function<Operations::Operation *(int)>;
+
+    /// Creates the file exclusively (an existing name or link is never followed) and leaves
+    /// the buffer empty; without a file it stores nothing and pops nothing.
+    explicit OperationBuffer(const QString &sFileName);
+    ~OperationBuffer() override;
+
+    /// Moves back to offset 4 when a file is open; triggers "clear" in any case.
+    void Clear();
+    /// Pushes a record; false (nothing kept) when no file is open, a write fell short, or a
+    /// reference cannot be stored (that error is raised).
+    bool Store(Operations::Operation *pOperation, bool bJoined);
+    bool Store(kalvex::Operation *pOperation, bool bJoined);
+    /// Pops the newest record and recreates its operation (null when none could be made; the
+    /// record is removed either way). A damaged record length clears the buffer and raises
+    /// the corruption error.
+    Node *Pop(bool &outJoined);
+    /// Cuts the file at the position and releases it; the buffer then has no open file.
+    virtual void Truncate(); // slot 38
+    /// Truncates, then opens the file (renamed when a name is given) at its end.
+    bool Restart(const QString &sFileName);
+
+    bool IsEmpty() const { return !m_pDevice || CurrentPosition() <= 4; }
+    bool HasFile() const { return m_pDevice != nullptr; }
+
+    Node *ReadPointer() override;
+    void WritePointer(Node *pNode) override;
+    uint64_t Write(const void *pData, uint64_t iSize) override;
+
+    static void SetIdentityResolver(const QString &sClassName, IdentityResolver cResolver);
+    static void SetOperationFactory(OperationFactory fFactory);
+
+    EventGate m_eClear{this, QStringLiteral("clear")};
+
+private:
+    bool StoreRecord(const std::function<void()> &fWriteHead, Node &cOperation);
+    bool m_bShortWrite = false;
+};
+
+} // namespace kalvex

@@ -1,0 +1,32 @@
+#include "SurfaceSmoother.h"
+
+namespace kalvex {
+
+SurfaceSmoother::SurfaceSmoother()
+{
+    LoadTemplate(QString(), false);
+}
+
+SurfaceSmoother::~SurfaceSmoother() = default;
+
+Vector SurfaceSmoother::SmoothPosition(unsigned, double, double)
+{
+    ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothPosition");
+}
+
+Vector SurfaceSmoother::SmoothNormal(unsigned, double, double)
+{
+    ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothNormal");
+}
+
+Vector SurfaceSmoother::SmoothTextureCoordinate(unsigned, double, double)
+{
+    ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothTextureCoordinate");
+}
+
+Base SurfaceSmoother::SmoothTangent(unsigned, double, double)
+{
+    ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothTangent");
+}
+
+} // namespace kalvex

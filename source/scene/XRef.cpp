@@ -1,0 +1,12 @@
+#include "scene/XRef.h"
+
+namespace kalvex {
+
+XRef::XRef()
+{
+    LoadTemplate(QString(), false);
+}
+
+XRef::~XRef() = default;
+
+} // namespace kalvex

@@ -1,0 +1,169 @@
+#pragma once
+/// \file Kernel.h
+/// The framework's one process-wide service object and its broadcast events.
+
+#include "AttributePointer.h"
+#include "EventGate.h"
+#include "FileEventNotifier.h"
+#include "KeyboardEventNotifier.h"
+#include "Node.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class QWidget;
+
+namespace kalvex {
+
+class Preferences;
+class XRef;
+class WindowPlugin;
+
+/// A context-menu entry that a plug-in adds to the layer panels: the kind of panel (1 for
+/// paint layers), the entry's text and the function it runs.
+struct CustomLayerMenuItem
+{
+    int m_iType = 0;
+    QString m_sText;
+    void (*m_pCallback)() = nullptr;
+};
+
+/// The one place through which the framework and every plug-in reach the application's
+/// services: class instancing, the log, messages, file dialogs, script recording and the
+/// application-wide events. Those events are ordinary attributes of the kernel (19 event
+/// gates, five node-pointer attributes and "nextcommand"): a component links a gate or
+/// attribute of its own to the kernel's member and reacts in its `Node::OnNodeEvent`.
+///
+/// Exactly one kernel exists, built while the library loads and reached through
+/// `kalvex::Kernel()`; `CreateInstances` can make plain kernels, which the application
+/// never does. Services that need objects made later (main window, preferences) answer
+/// null or do nothing until those exist.
+/// Thread-safety: GUI thread only; listeners run synchronously inside the broadcast.
+class Kernel : public Node
+{
+    KALVEX_DECLARE_CLASS(Kernel)
+
+public:
+    /// Kinds of `MessageBox`; any other value shows nothing.
+    enum MessageBoxType
+    {
+        mtInformation = 0,
+        mtWarning = 1,
+        mtCritical = 3
+    };
+
+    Kernel();
+    ~Kernel() override;
+
+    /// Translation in the context "kalvex::Kernel".
+    static QString tr(const char *pText, const char *pComment = nullptr);
+    static QString tr(const char *pText, const char *pComment, int iCount);
+    static QString trUtf8(const char *pText, const char *pComment = nullptr);
+    static QString trUtf8(const char *pText, const char *pComment, int iCount);
+
+    /// The main window, null before it exists and after it is gone.
+    QWidget *MainWindow() const;
+    /// The file-reference node that the kernel creates and keeps.
+    kalvex::XRef *XRef() const;
+    /// The preferences node, null until the main window creates it.
+    kalvex::Preferences *Preferences() const;
+
+    /// Writes the script line and "\n" while a script is being recorded into an open
+    /// script stream; otherwise does nothing. The line is written as given: build its
+    /// arguments with `QuoteScriptArgument`.
+    void RecordCommand(const QString &sCommand);
+    /// The text as one quoted script argument: in double quotes, with '\' and '"' escaped
+    /// by a backslash, so that no name or value can end the argument or the line early.
+    static QString QuoteScriptArgument(const QString &sText);
+
+    /// Broadcasts a file event through `m_pFileEvent` (the kernel itself is not told) and
+    /// returns the file name as the listeners left it; `m_pFileEvent` is null again
+    /// afterwards, also when a listener throws.
+    QString TriggerFileEvent(FileEventNotifier::Type eType, const QString &sName) const;
+
+    /// The file dialogs, parented to the main window. The start folder passes through a
+    /// file event first (`ftLoadDialog`, or `ftSaveDialog` for saving); filters are Qt's,
+    /// entries separated by ";;". A cancelled dialog gives an empty result; a run without
+    /// user (non-interactive) shows no dialog and gives an empty result too.
+    QString LoadFileDialog(const QString &sCaption, const QString &sFolder, const QString &sFilter) const;
+    QStringList LoadFilesDialog(const QString &sCaption, const QString &sFolder, const QString &sFilter) const;
+    /// Without confirmation an existing file is replaced without asking. The selected filter,
+    /// when given, starts the dialog and receives the entry the user chose.
+    QString SaveFileDialog(const QString &sCaption, const QString &sFolder, const QString &sFilter,
+                           bool bConfirmOverwrite, QString *pSelectedFilter) const;
+    QString GetDirectoryDialog(const QString &sCaption, const QString &sFolder) const;
+
+    /// Bytes of graphics memory measured at start-up; 0 until measured.
+    long long TotalVideoMemory() const;
+    /// Appends an entry for the layer panels, in call order; panels built later show the
+    /// entries of type 1.
+    void AddLayerCallbackMenuItem(int iType, const QString &sText, void (*pCallback)());
+    /// Whether this is a pre-release build (the build option KALVEX_BETA_VERSION).
+    bool IsBetaVersion() const;
+
+    /// The registered class deriving from the base (the base included) with the highest
+    /// priority, the newest among equals; null when none qualifies.
+    const ClassDesc *PreferredDescendant(const ClassDesc *pBase) const;
+    /// One instance of the preferred descendant; throws "No preferred descendant class found for %1".
+    Node *CreateClassInstance(const ClassDesc *pBase) const;
+    /// Appends the text unchanged to the log; never fails.
+    void Log(const QString &sText) const;
+    /// A modal box over the main window with Qt's standard buttons and default button
+    /// (0 and 0: a single Ok); returns the button chosen. In a non-interactive run the
+    /// title and text are logged and the default button is returned.
+    int MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0, int iDefaultButton = 0) const;
+    /// Whether the application runs in test mode.
+    bool IsTestModeOn() const;
+    /// Hands a window plug-in to the main window's list, in call order; a null plug-in and
+    /// one with an empty name are ignored. The plug-in must outlive the main window.
+    void RegisterWindowPlugin(WindowPlugin *pPlugin) const;
+
+    /// Identifiers of the main window's menus for plug-in menu entries.
+    static const QString menuFile;
+    static const QString menuEdit;
+    static const QString menuCreate;
+    static const QString menuCurves;
+    static const QString menuDisplay;
+    static const QString menuHelp;
+    static const QString menuPlugins;
+    static const QString menuMesh;
+    static const QString menuRender;
+    static const QString menuScripts;
+    static const QString menuMaps;
+    static const QString menuWindows;
+
+    /// Members in their fixed order; gates and pointer attributes have empty names.
+    kalvex::XRef *m_pXRef;
+    AttributeInstance<QString> m_sNextCommand;      ///< script lines the player does not handle
+    EventGate m_eRedrawBegin;                       ///< start of every repaint of the 3D view
+    EventGate m_eSceneDrawn;                        ///< the scene was drawn during a repaint
+    EventGate m_eStrokeBegin;                       ///< a brush stroke begins
+    EventGate m_eStrokeEnd;                         ///< a brush stroke ends
+    EventGate m_eSceneRendered;                     ///< a render of the scene finished
+    EventGate m_eSymmetryChanged;                   ///< symmetry data of a mesh level was computed
+    EventGate m_eGeometryAdded;                     ///< a geometry was added to the scene
+    EventGate m_eGeometryRemoved;                   ///< a geometry was removed from the scene
+    EventGate m_eGeometryRemoving;                  ///< a geometry is about to be removed
+    EventGate m_eObjectTransformed;                 ///< a transform tool changed an object
+    EventGate m_eMemoryTaskBegin;                   ///< a memory-hungry task starts: release caches
+    EventGate m_eMemoryTaskEnd;                     ///< the memory-hungry task ended
+    EventGate m_eDrawOverlays;                      ///< the 3D view is ready for overlays
+    EventGate m_eUndoRedo;                          ///< an undo or redo step was carried out
+    AttributePointer<FileEventNotifier> m_pFileEvent;         ///< the file event being broadcast
+    AttributePointer<KeyboardEventNotifier> m_pKeyboardEvent; ///< no owner: the key event being broadcast
+    AttributePointer<Node> m_pSelectedNode;         ///< no owner: node selected in the outliner
+    /// No owner: the brush of the active tool. Typed as a node until the brush class exists.
+    AttributePointer<Node> m_pActiveBrush;
+    /// No owner: the geometry an import has just created. Typed as a node until the geometry class exists.
+    AttributePointer<Node> m_pImportedGeometry;
+    EventGate m_eStartupComplete;                   ///< the main window finished its construction
+    EventGate m_eSelectionChanged;                  ///< the face selection changed
+    EventGate m_ePaintLayerAdded;                   ///< a paint layer was added
+    EventGate m_ePaintLayerRemoved;                 ///< a paint layer was removed
+    EventGate m_eSceneReplacing;                    ///< the scene is about to be replaced
+};
+
+/// The process-wide kernel; never null once the library is loaded.
+class Kernel *Kernel();
+
+} // namespace kalvex

@@ -1,0 +1,84 @@
+#include "gui/dialogs/Dialog.h"
+#include "gui/dialogs/DialogKinds.h"
+#include "gui/dialogs/HelpButton.h"
+#include "gui/dialogs/LogWindow.h"
+
+#include "GuiApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A dialog kind with a chain, as the property and node table dialogs keep one.
+class ChainedDialog : public GUI::Dialog
+{
+public:
+    ChainedDialog(const QString &sName, ChainedDialog *pNext) : GUI::Dialog(nullptr, sName) { m_pNextDialog = pNext; }
+    void Refresh() override
+    {
+        s_aRefreshed.push_back(objectName());
+        GUI::Dialog::Refresh();
+    }
+    static inline std::vector<QString> s_aRefreshed;
+};
+
+std::vector<QString> &Opened()
+{
+    static std::vector<QString> s_aOpened;
+    return s_aOpened;
+}
+
+} // namespace
+
+TEST(Dialog, IsANodeNamedAfterTheDialog)
+{
+    kalvex::test::GuiApplication();
+    ChainedDialog cOlder(QStringLiteral("Brush"), nullptr);
+    ChainedDialog cNewer(QStringLiteral("Stamp"), &cOlder);
+    EXPECT_EQ(cNewer.Name(), "Stamp");
+    EXPECT_EQ(cNewer.objectName(), "Stamp");
+    EXPECT_TRUE(cNewer.testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(cNewer.HelpPath(QStringLiteral("strength")), "help/whatsthis/Stamp.strength.html");
+    ChainedDialog::s_aRefreshed.clear();
+    cNewer.Refresh();
+    EXPECT_EQ(ChainedDialog::s_aRefreshed, std::vector<QString>({"Stamp", "Brush"}));
+    cNewer.ShowAsWindow();
+    EXPECT_FALSE(cNewer.isVisible()) << "the base does nothing";
+}
+
+TEST(DialogKinds, OnlyClassNamesCreateDialogs)
+{
+    kalvex::test::GuiApplication();
+    GUI::RegisterDialogKinds();
+    const GUI::DialogKinds &cTable = GUI::DialogKinds::Table();
+    const qsizetype iRow = cTable.m_aClassNames.indexOf(QStringLiteral("LogWindow"));
+    ASSERT_GE(iRow, 0);
+    EXPECT_EQ(cTable.m_aLabels[iRow], "Log");
+    EXPECT_EQ(cTable.m_aTranslatedLabels[iRow], "Log");
+    EXPECT_EQ(GUI::CreateDialog(QStringLiteral("Log"), nullptr, QStringLiteral("Log")), nullptr) << "a label is no kind";
+    EXPECT_EQ(GUI::CreateDialog(QStringLiteral("logwindow"), nullptr, QString()), nullptr);
+    EXPECT_EQ(cTable.m_aFactories[iRow]->Create(QStringLiteral("PropertiesDialog"), nullptr, QString()), nullptr);
+    std::unique_ptr<QWidget> pLog(GUI::CreateDialog(QStringLiteral("LogWindow"), nullptr, QStringLiteral("Log")));
+    EXPECT_NE(qobject_cast<GUI::LogWindow *>(pLog.get()), nullptr);
+}
+
+TEST(HelpButton, ClicksOpenTheirOwnTopic)
+{
+    kalvex::test::GuiApplication();
+    kalvex::HelpButton::SetDocumentationHandler([](const QString &sHelpID) { Opened().push_back(sHelpID); });
+    kalvex::HelpButton cBrush(nullptr, QStringLiteral("BrushHelp"), QStringLiteral("Help..."));
+    kalvex::HelpButton cEmpty(nullptr, QString(), QStringLiteral("?"));
+    EXPECT_EQ(cBrush.text(), "Help...");
+    Opened().clear();
+    cBrush.click();
+    cEmpty.click();
+    cBrush.SetHelpID(QStringLiteral("StampHelp"));
+    cBrush.click();
+    EXPECT_EQ(Opened(), std::vector<QString>({"BrushHelp", "", "StampHelp"}));
+    EXPECT_EQ(cBrush.HelpID(), "StampHelp");
+    EXPECT_NE(kalvex::HelpButton::s_pSignalMapper, nullptr);
+    kalvex::HelpButton::SetDocumentationHandler(nullptr);
+}

@@ -1,0 +1,337 @@
+#include "Operation.h"
+#include "brush/Operations/Operation.h"
+#include "objectmodel/OperationBuffer.h"
+
+#include "support/LogCapture.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kalvex;
+
+namespace {
+
+// Swaps an integer attribute of a named node with the value it carries.
+class SwapValueOperation : public kalvex::Operation
+{
+    KALVEX_DECLARE_CLASS(SwapValueOperation)
+
+public:
+    bool ExecuteAndInvert() override
+    {
+        auto *pCount = dynamic_cast<AttributeInstance<int> *>(m_pTarget ? m_pTarget->AttributeByID("count") : nullptr);
+        if (!pCount)
+            return false;
+        const int iOld = pCount->Value();
+        pCount->SetValue(m_iValue, 0);
+        m_iValue = iOld;
+        return true;
+    }
+    void Serialize(Stream &cStream) override
+    {
+        cStream == m_pTarget;
+        cStream == m_iValue;
+    }
+    Node *m_pTarget = nullptr;
+    int m_iValue = 0;
+};
+
+// An internal record that only carries a number.
+class NumberRecord : public Operations::Operation
+{
+public:
+    int TypeCode() const override { return 14; }
+    void Serialize(Stream &cStream) override { cStream == m_iNumber; }
+    int m_iNumber = 0;
+};
+
+class SceneThing : public virtual Node
+{
+    KALVEX_DECLARE_CLASS(SceneThing)
+};
+
+// A registered class whose name is as long as the test operation's, but no operation.
+class NotAnOperationNode : public virtual Node
+{
+    KALVEX_DECLARE_CLASS(NotAnOperationNode)
+};
+
+// Carries three node references through a record.
+class CarryOperation : public kalvex::Operation
+{
+    KALVEX_DECLARE_CLASS(CarryOperation)
+
+public:
+    void Serialize(Stream &cStream) override
+    {
+        m_aNodes.resize(3);
+        for (Node *&pNode : m_aNodes)
+            cStream == pNode;
+    }
+    std::vector<Node *> m_aNodes;
+};
+
+struct Target : Node
+{
+    Target() : Node("target", "target") {}
+    AttributeInstance<int> m_cCount{this, "count"};
+};
+
+struct BufferFixture : testing::Test
+{
+    QTemporaryDir m_cFolder;
+    QString Path(const char *pName) const { return m_cFolder.filePath(pName); }
+
+    static std::unique_ptr<SwapValueOperation> Swap(Node *pTarget, int iValue)
+    {
+        auto pOperation = std::make_unique<SwapValueOperation>();
+        pOperation->m_pTarget = pTarget;
+        pOperation->m_iValue = iValue;
+        return pOperation;
+    }
+
+    // Reads the file behind a buffer: releases it at its position, reads, reopens at the end.
+    static QByteArray FileBytes(OperationBuffer &cBuffer)
+    {
+        const QString sName = cBuffer.FileName();
+        cBuffer.Truncate();
+        QFile cFile(sName);
+        cFile.open(QIODevice::ReadOnly);
+        const QByteArray aBytes = cFile.readAll();
+        cFile.close();
+        cBuffer.Restart(QString());
+        return aBytes;
+    }
+
+    static void Patch(OperationBuffer &cBuffer, qint64 iOffset, const QByteArray &aBytes)
+    {
+        const QString sName = cBuffer.FileName();
+        cBuffer.Truncate();
+        QFile cFile(sName);
+        cFile.open(QIODevice::ReadWrite);
+        cFile.seek(iOffset);
+        cFile.write(aBytes);
+        cFile.close();
+        cBuffer.Restart(QString());
+    }
+};
+
+QByteArray Text(const char *pText)
+{
+    const QByteArray aBytes(pText);
+    const int32_t iCount = int32_t(aBytes.size());
+    return QByteArray(reinterpret_cast<const char *>(&iCount), 4) + aBytes;
+}
+
+QByteArray Int(int32_t iValue)
+{
+    return QByteArray(reinterpret_cast<const char *>(&iValue), 4);
+}
+
+} // namespace
+
+ClassDesc SwapValueOperation::s_cMyClass(kalvex::Operation::StaticClass(), kalvex::Operation::StaticClass(), "SwapValueOperation",
+                                         "SwapValueOperation", &SwapValueOperation::CreateInstances, 0, 0);
+ClassDesc NotAnOperationNode::s_cMyClass(Node::StaticClass(), Node::StaticClass(), "NotAnOperationNode", "NotAnOperationNode",
+                                         &NotAnOperationNode::CreateInstances, 0, 0);
+ClassDesc CarryOperation::s_cMyClass(kalvex::Operation::StaticClass(), kalvex::Operation::StaticClass(), "CarryOperation",
+                                     "CarryOperation", &CarryOperation::CreateInstances, 0, 0);
+ClassDesc SceneThing::s_cMyClass(Node::StaticClass(), Node::StaticClass(), "SceneThing", "SceneThing", &SceneThing::CreateInstances,
+                                 0, 0);
+
+TEST_F(BufferFixture, OneRecordByteForByte)
+{
+    Target cTarget;
+    OperationBuffer cBuffer(Path("undo.tmp"));
+    ASSERT_TRUE(cBuffer.HasFile());
+    EXPECT_TRUE(cBuffer.IsEmpty());
+    EXPECT_TRUE(cBuffer.Store(Swap(&cTarget, 7).get(), false));
+    const QByteArray aRecord = QByteArray(1, '\0') + Int(-1) + Text("SwapValueOperation") + Text("Node") + Text("target") + Int(7);
+    const QByteArray aExpected = aRecord + Int(int32_t(aRecord.size() + 4));
+    EXPECT_EQ(FileBytes(cBuffer).mid(4).toHex(' '), aExpected.toHex(' '));
+}
+
+TEST_F(BufferFixture, JoinedRecordsUndoAndRedoAsOneStep)
+{
+    Target cTarget;
+    OperationBuffer cUndo(Path("undo.tmp")), cRedo(Path("redo.tmp"));
+    NumberRecord cFirst, cSecond;
+    cFirst.m_iNumber = 1;
+    cSecond.m_iNumber = 2;
+    ASSERT_TRUE(cUndo.Store(&cFirst, false));
+    ASSERT_TRUE(cUndo.Store(&cSecond, true));
+    OperationBuffer::SetOperationFactory([](int iCode) { return iCode == 14 ? new NumberRecord : nullptr; });
+
+    std::vector<int> aPopped;
+    for (bool bJoined = true; bJoined;)
+    {
+        std::unique_ptr<Node> pNode(cUndo.Pop(bJoined));
+        ASSERT_NE(pNode, nullptr);
+        auto *pRecord = dynamic_cast<NumberRecord *>(pNode.get());
+        aPopped.push_back(pRecord->m_iNumber);
+        cRedo.Store(pRecord, aPopped.size() > 1);
+    }
+    EXPECT_EQ(aPopped, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(cUndo.IsEmpty());
+    bool bJoined = true;
+    EXPECT_EQ(cUndo.Pop(bJoined), nullptr);
+    EXPECT_FALSE(bJoined);
+
+    std::unique_ptr<Node> pNewest(cRedo.Pop(bJoined));
+    EXPECT_EQ(dynamic_cast<NumberRecord *>(pNewest.get())->m_iNumber, 1);
+    EXPECT_TRUE(bJoined);
+    std::unique_ptr<Node> pOldest(cRedo.Pop(bJoined));
+    EXPECT_EQ(dynamic_cast<NumberRecord *>(pOldest.get())->m_iNumber, 2);
+    EXPECT_FALSE(bJoined);
+    OperationBuffer::SetOperationFactory(nullptr);
+}
+
+TEST_F(BufferFixture, ClearTriggersOnceAlsoWithoutFile)
+{
+    struct Listener : Node
+    {
+        EventGate m_cGate{this, "g"};
+        int m_iEvents = 0;
+        void OnEvent(const EventGate &) override { ++m_iEvents; }
+    };
+    kalvex::test::LogCapture cLog;
+    QFile cTaken(Path("taken.tmp"));
+    cTaken.open(QIODevice::WriteOnly);
+    cTaken.close();
+    OperationBuffer cWithFile(Path("undo.tmp")), cWithout(Path("taken.tmp"));
+    EXPECT_FALSE(cWithout.HasFile()) << "an existing name is never reused";
+    EXPECT_TRUE(cLog.Text().contains("while opening the file " + Path("taken.tmp")));
+    for (OperationBuffer *pBuffer : {&cWithFile, &cWithout})
+    {
+        Listener cListener;
+        cListener.m_cGate.Connect(pBuffer->m_eClear);
+        pBuffer->Clear();
+        EXPECT_EQ(cListener.m_iEvents, 1);
+    }
+    NumberRecord cRecord;
+    EXPECT_FALSE(cWithout.Store(&cRecord, false));
+    bool bJoined = true;
+    EXPECT_EQ(cWithout.Pop(bJoined), nullptr);
+}
+
+TEST_F(BufferFixture, RecordsOfUnknownOrForeignClassesPopAsNull)
+{
+    Target cTarget;
+    OperationBuffer cBuffer(Path("undo.tmp"));
+    for (int i = 1; i <= 3; ++i)
+        cBuffer.Store(Swap(&cTarget, i).get(), false);
+    // The third record names a class nobody registered, the second one that is no operation.
+    const QByteArray aBytes = FileBytes(cBuffer);
+    const qint64 iThird = aBytes.lastIndexOf("SwapValueOperation");
+    const qint64 iSecond = aBytes.lastIndexOf("SwapValueOperation", iThird - 1);
+    Patch(cBuffer, iThird, "SwapValueOperatioX");
+    Patch(cBuffer, iSecond, "NotAnOperationNode");
+    const int iNodesBefore = [] { int i = 0; for (Node *p = Node::First(); p; p = p->Next()) ++i; return i; }();
+    bool bJoined = false;
+    EXPECT_EQ(cBuffer.Pop(bJoined), nullptr);
+    EXPECT_EQ(cBuffer.Pop(bJoined), nullptr);
+    const int iNodesAfter = [] { int i = 0; for (Node *p = Node::First(); p; p = p->Next()) ++i; return i; }();
+    EXPECT_EQ(iNodesAfter, iNodesBefore) << "nothing is created for a class that is no operation";
+    std::unique_ptr<Node> pFirst(cBuffer.Pop(bJoined));
+    ASSERT_NE(dynamic_cast<SwapValueOperation *>(pFirst.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<SwapValueOperation *>(pFirst.get())->m_iValue, 1);
+    EXPECT_TRUE(cBuffer.IsEmpty());
+}
+
+TEST_F(BufferFixture, DamagedLengthsClearTheBufferAndReportCorruption)
+{
+    Target cTarget;
+    for (int32_t iLength : {0, 3, 8, 100000, -5})
+    {
+        OperationBuffer cBuffer(Path("undo.tmp"));
+        cBuffer.Store(Swap(&cTarget, 1).get(), false);
+        const qint64 iEnd = qint64(cBuffer.CurrentPosition());
+        Patch(cBuffer, iEnd - 4, Int(iLength));
+        kalvex::test::LogCapture cLog;
+        bool bJoined = true;
+        try
+        {
+            delete cBuffer.Pop(bJoined);
+            ADD_FAILURE() << "no corruption reported for " << iLength;
+        }
+        catch (Error *pError)
+        {
+            EXPECT_TRUE(pError->Message().startsWith("Corrupt stream file")) << pError->Message().toStdString();
+            pError->Discard();
+        }
+        EXPECT_TRUE(cBuffer.IsEmpty());
+    }
+}
+
+TEST_F(BufferFixture, ReferencesByIdentityNameOrNull)
+{
+    OperationBuffer cBuffer(Path("undo.tmp"));
+    std::map<int32_t, Node *> mByIdentity;
+    OperationBuffer::SetIdentityResolver(
+        "SceneThing", {[&](const Node *pNode) {
+                           for (const auto &[iId, pKnown] : mByIdentity)
+                               if (pKnown == pNode)
+                                   return iId;
+                           return int32_t(-1);
+                       },
+                       [&](int32_t iId) { return mByIdentity.count(iId) ? mByIdentity[iId] : nullptr; }});
+    auto pThing = std::make_unique<SceneThing>();
+    mByIdentity[40] = pThing.get();
+    Target cTarget;
+    CarryOperation cCarry;
+    cCarry.m_aNodes = {pThing.get(), &cTarget, nullptr};
+    ASSERT_TRUE(cBuffer.Store(&cCarry, false));
+    // The referenced object is deleted and recreated under the same identity.
+    pThing = std::make_unique<SceneThing>();
+    mByIdentity[40] = pThing.get();
+    bool bJoined = false;
+    std::unique_ptr<Node> pRead(cBuffer.Pop(bJoined));
+    auto *pCarried = dynamic_cast<CarryOperation *>(pRead.get());
+    ASSERT_NE(pCarried, nullptr);
+    EXPECT_EQ(pCarried->m_aNodes, (std::vector<Node *>{pThing.get(), &cTarget, nullptr}));
+    OperationBuffer::SetIdentityResolver("SceneThing", {});
+}
+
+TEST_F(BufferFixture, UnstorableReferenceLeavesNoRecord)
+{
+    Node cUnnamed;
+    OperationBuffer cBuffer(Path("undo.tmp"));
+    auto pOperation = Swap(&cUnnamed, 5);
+    try
+    {
+        cBuffer.Store(pOperation.get(), false);
+        ADD_FAILURE();
+    }
+    catch (Error *pError)
+    {
+        EXPECT_EQ(pError->Message(), "Cannot serialize pointers of type Node into operation buffer.");
+        pError->Discard();
+    }
+    EXPECT_TRUE(cBuffer.IsEmpty());
+}
+
+TEST_F(BufferFixture, TruncateRestartAndRemoval)
+{
+    kalvex::test::LogCapture cLog;
+    QString sName;
+    {
+        OperationBuffer cBuffer(Path("undo.tmp"));
+        sName = cBuffer.FileName();
+        NumberRecord cRecord;
+        cBuffer.Store(&cRecord, false);
+        const uint64_t iEnd = cBuffer.CurrentPosition();
+        cBuffer.Truncate();
+        EXPECT_FALSE(cBuffer.HasFile());
+        EXPECT_EQ(QFile(sName).size(), qint64(iEnd));
+        ASSERT_TRUE(cBuffer.Restart(QString()));
+        EXPECT_EQ(cBuffer.CurrentPosition(), iEnd);
+        EXPECT_FALSE(cBuffer.Restart(Path("missing-folder/undo.tmp")));
+        EXPECT_FALSE(cBuffer.HasFile());
+        ASSERT_TRUE(cBuffer.Restart(sName));
+    }
+    EXPECT_FALSE(QFile::exists(sName));
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Helpers of the stream tests: capture the bytes a write produces, open a hand-built file for
+// reading, delete the nodes a load created, and check raised errors.
+
+#include "Error.h"
+#include "objectmodel/XStream.h"
+
+#include "StreamFixtures.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kalvex::test {
+
+/// The bytes that fWrite adds to the data area of a new stream file.
+inline QByteArray WrittenBytes(const std::function<void(Stream &)> &fWrite)
+{
+    QTemporaryDir cDir;
+    const QString sFile = cDir.filePath(QStringLiteral("written.kvx"));
+    uint64_t iStart = 0, iEnd = 0;
+    {
+        XStream cStream;
+        cStream.Open(sFile, true);
+        iStart = cStream.CurrentPosition();
+        fWrite(cStream);
+        iEnd = cStream.CurrentPosition();
+        cStream.Close();
+    }
+    return LoadBytes(sFile).mid(qsizetype(iStart), qsizetype(iEnd - iStart));
+}
+
+/// A hand-built file, saved and opened for loading.
+struct OpenFixture
+{
+    explicit OpenFixture(const QByteArray &aBytes)
+    {
+        SaveBytes(Path(), aBytes);
+        m_cStream.Open(Path(), false);
+    }
+    explicit OpenFixture(const Fixture &cFixture) : OpenFixture(cFixture.Build()) {}
+    QString Path() const { return m_cDir.filePath(QStringLiteral("fixture.kvx")); }
+
+    QTemporaryDir m_cDir;
+    XStream m_cStream;
+};
+
+/// The data area of a current file with no classes listed, holding the given bytes.
+inline Fixture DataFixture(const QByteArray &aData, int32_t iVersion = 505)
+{
+    Fixture cFixture;
+    cFixture.m_iVersion = iVersion;
+    cFixture.m_aOwnerData = aData;
+    return cFixture;
+}
+
+/// Deletes, when it goes, every node created after it: loads hand their nodes to the caller.
+class NodeSweep
+{
+public:
+    NodeSweep()
+    {
+        for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+            m_aBefore.insert(pNode);
+    }
+    ~NodeSweep()
+    {
+        // One at a time: a destructor may take other nodes with it.
+        for (Node *pNode = First(); pNode; pNode = First())
+            delete pNode;
+    }
+    NodeSweep(const NodeSweep &) = delete;
+    NodeSweep &operator=(const NodeSweep &) = delete;
+
+private:
+    Node *First() const
+    {
+        for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+            if (!m_aBefore.contains(pNode))
+                return pNode;
+        return nullptr;
+    }
+    QSet<Node *> m_aBefore;
+};
+
+/// Runs the call and expects it to raise an Error with this message (and function, when given).
+inline void ExpectError(const std::function<void()> &fCall, const QString &sMessage, const char *pFunction = nullptr)
+{
+    try
+    {
+        fCall();
+        ADD_FAILURE() << "no error raised, expected: " << sMessage.toStdString();
+    }
+    catch (Error *pError)
+    {
+        EXPECT_EQ(pError->Code(), Error::ecGeneral);
+        EXPECT_EQ(pError->Message(), sMessage);
+        if (pFunction)
+        {
+            EXPECT_STREQ(pError->Function(), pFunction);
+        }
+        pError->Discard();
+    }
+}
+
+} // namespace kalvex::test
