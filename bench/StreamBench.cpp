@@ -89,17 +89,24 @@ double CopyThroughput()
     return s_fThroughput;
 }
 
+// Bytes per second of the store's data, and that throughput as a multiple of cp's.
+void ReportThroughput(benchmark::State &cState, qint64 iElapsedNs, double fCopy)
+{
+    const double fBytes = double(s_iItemCount) * double(sizeof(Vector)) * double(cState.iterations());
+    cState.SetBytesProcessed(int64_t(fBytes));
+    cState.counters["vs_cp"] = fBytes / (double(iElapsedNs) * 1e-9) / fCopy;
+}
+
 void BM_StreamWriteVectors(benchmark::State &cState)
 {
     QuietLog();
     Vectors();
     const double fCopy = CopyThroughput();
+    QElapsedTimer cTimer;
+    cTimer.start();
     for (auto _ : cState)
         WriteFile();
-    const int64_t iBytes = int64_t(s_iItemCount) * int64_t(sizeof(Vector));
-    cState.SetBytesProcessed(int64_t(cState.iterations()) * iBytes);
-    cState.counters["vs_cp"] = benchmark::Counter(double(iBytes) * double(cState.iterations()) / fCopy,
-                                                  benchmark::Counter::kIsRate);
+    ReportThroughput(cState, cTimer.nsecsElapsed(), fCopy);
 }
 
 void BM_StreamReadVectors(benchmark::State &cState)
@@ -118,14 +125,14 @@ void BM_StreamReadVectors(benchmark::State &cState)
     // The first read allocates the store and faults its pages in; the iterations measure the
     // stream reading into a store of the right size, as every later read of the file does.
     ReadFile();
+    QElapsedTimer cTimer;
+    cTimer.start();
     for (auto _ : cState)
         ReadFile();
+    const qint64 iElapsed = cTimer.nsecsElapsed();
     if (aRead.ItemCount() != s_iItemCount || !(aRead[s_iItemCount - 1] == Vectors()[s_iItemCount - 1]))
         cState.SkipWithError("the store read back differs");
-    const int64_t iBytes = int64_t(s_iItemCount) * int64_t(sizeof(Vector));
-    cState.SetBytesProcessed(int64_t(cState.iterations()) * iBytes);
-    cState.counters["vs_cp"] = benchmark::Counter(double(iBytes) * double(cState.iterations()) / fCopy,
-                                                  benchmark::Counter::kIsRate);
+    ReportThroughput(cState, iElapsed, fCopy);
     QFile::remove(StreamFile());
 }
 

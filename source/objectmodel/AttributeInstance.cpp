@@ -70,18 +70,23 @@ AttributeWidget *AttributeValueTraits<Vector4>::CreateEditor(QWidget *pParent, i
     return CreateNewVector4Widget(pParent, iWidth, &cAttribute);
 }
 
-QString AttributeValueTraits<CheckableFloatArray>::ToText(const CheckableFloatArray &cValue, unsigned)
+QString ByteFormText(const void *pValue, size_t iSize)
 {
-    // The value's bytes as they lie in memory (text storage included), for display only.
     QString sText;
-    const auto *pBytes = reinterpret_cast<const unsigned char *>(&cValue);
-    for (size_t i = 0; i < sizeof(cValue); ++i)
+    const auto *pBytes = static_cast<const unsigned char *>(pValue);
+    for (size_t i = 0; i < iSize; ++i)
     {
         if (i)
             sText += QLatin1Char(' ');
         sText += QString::number(pBytes[i]);
     }
     return sText;
+}
+
+QString AttributeValueTraits<CheckableFloatArray>::ToText(const CheckableFloatArray &cValue, unsigned)
+{
+    // The value's bytes as they lie in memory (text storage included), for display only.
+    return ByteFormText(static_cast<const void *>(&cValue), sizeof(cValue));
 }
 
 AttributeWidget *AttributeValueTraits<StampConfiguration>::CreateEditor(QWidget *pParent, int iWidth,

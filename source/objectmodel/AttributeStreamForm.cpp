@@ -36,4 +36,15 @@ void AttributeStreamForm<QString>::Serialize(Stream &cStream, QString &sValue)
     cStream == sValue;
 }
 
+void AttributeStreamForm<CheckableFloat>::Serialize(Stream &cStream, CheckableFloat &cValue)
+{
+    unsigned char aPadding[3] = {0, 0, 0};
+    cStream == cValue.m_bState;
+    if (cStream.IsStoring())
+        cStream.Write(aPadding, sizeof(aPadding));
+    else
+        cStream.Read(aPadding, sizeof(aPadding));
+    cStream == cValue.m_fValue;
+}
+
 } // namespace kalvex

@@ -6,25 +6,15 @@ namespace kalvex::detail {
 
 namespace {
 int s_iDispatchDepth = 0;
-constinit bool s_bQueueGone = false;
 } // namespace
-
-DeferredEventsGuard::~DeferredEventsGuard()
-{
-    s_bQueueGone = true;
-}
 
 void QueueDeferredEvent(Node *pNode, const Attribute &cAttribute)
 {
-    if (s_bQueueGone)
-        return;
     s_aDeferredEvents.Add(DeferredEvent{pNode, &cAttribute});
 }
 
 void ForgetDeferredEventsOf(const Node *pNode)
 {
-    if (s_bQueueGone)
-        return;
     for (DeferredEvent &cEvent : s_aDeferredEvents)
         if (cEvent.m_pNode == pNode)
             cEvent.m_pNode = nullptr;
@@ -32,8 +22,6 @@ void ForgetDeferredEventsOf(const Node *pNode)
 
 void DeliverDeferredEvents()
 {
-    if (s_bQueueGone)
-        return;
     for (uint32_t i = 0; i < s_aDeferredEvents.ItemCount(); ++i)
     {
         const DeferredEvent cEvent = s_aDeferredEvents[i];

@@ -21,15 +21,6 @@ struct DeferredEvent
 /// The queue itself, built while the library loads.
 extern Store<DeferredEvent> &s_aDeferredEvents;
 
-/// Built right after the queue, so destroyed right before it at process exit. Nodes built
-/// earlier (the kernel) are destroyed after the queue; from then on the functions below
-/// leave the queue alone.
-struct DeferredEventsGuard
-{
-    ~DeferredEventsGuard();
-};
-extern DeferredEventsGuard s_cDeferredEventsGuard;
-
 /// Appends a request without looking for duplicates; nothing is reported when the queue cannot grow.
 void QueueDeferredEvent(Node *pNode, const Attribute &cAttribute);
 /// Keeps the node's entries but makes them skip delivery.

@@ -9,12 +9,14 @@
 #include "GroupNode.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
+#include "Mesh.h"
 #include "MeshFreezer.h"
 #include "MeshRenderer.h"
 #include "MeshSelector.h"
 #include "Node.h"
 #include "Operation.h"
 #include "Plugin.h"
+#include "Preferences.h"
 #include "Selector.h"
 #include "Stream.h"
 #include "SurfaceSmoother.h"
@@ -57,6 +59,9 @@ ClassDesc VertexDataProvider::s_cMyClass(TreeNode::StaticClass(), TreeNode::Stat
 // #8
 ClassDesc SurfaceSmoother::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("SurfaceSmoother"),
                                       QStringLiteral("Surface Smoother"), &SurfaceSmoother::CreateInstances, 0, 0);
+// #9
+ClassDesc Mesh::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Mesh"), QStringLiteral("Mesh"),
+                           &Mesh::CreateInstances, 0, 0);
 // #11
 ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),
                                 QStringLiteral("Operation"), &Operation::CreateInstances, 0, 0);
@@ -98,6 +103,9 @@ const QChar detail::s_aTranslatorCharacters[2] = {QChar(0x30CE), QChar(0x30FD)};
 ClassDesc Node::s_cMyClass(nullptr, nullptr, QStringLiteral("Node"), QStringLiteral("Node"), nullptr, 0, 2);
 // After #51: the statistics table of the named timers; creating it starts the first measuring period.
 General::Timer::StatTable General::Timer::s_aStats("timer stat");
+// #53
+ClassDesc Preferences::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Preferences"),
+                                  QStringLiteral("Preferences"), &Preferences::CreateInstances, 0, 4);
 // #60
 ClassDesc Selector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Selector"),
                                QStringLiteral("Selector"), &Selector::CreateInstances, 0, 0);
@@ -138,8 +146,6 @@ ClassDesc XRef::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLite
 // Never destroyed: nodes built at load (the kernel among them) outlive every static
 // destructor and still clear their entries from it.
 Store<detail::DeferredEvent> &detail::s_aDeferredEvents = *new Store<detail::DeferredEvent>("deferredevents");
-// Goes just before the queue at exit, so that the kernel, destroyed later, leaves the queue alone.
-detail::DeferredEventsGuard detail::s_cDeferredEventsGuard;
 // #76
 ClassDesc FileEventNotifier::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
                                         QStringLiteral("kalvex::FileEventNotifier"), QStringLiteral("fileinfo"),

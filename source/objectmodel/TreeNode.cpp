@@ -4,6 +4,8 @@
 #include "Stream.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QVector>
 
 #include <algorithm>
 
@@ -230,6 +232,34 @@ void TreeNode::Serialize(Stream &cStream)
         m_cLocked.Serialize(cStream);
         m_cVisible.Serialize(cStream);
     }
+}
+
+bool TreeNode::CheckLoadedLinks(const QVector<Node *> &aNodes)
+{
+    QVector<TreeNode *> aTrees;
+    for (Node *pNode : aNodes)
+        if (auto *pTree = dynamic_cast<TreeNode *>(pNode))
+            aTrees.push_back(pTree);
+    const qsizetype iBound = aTrees.size() + 1;
+    auto IsSound = [&](const TreeNode *pTree) {
+        qsizetype iSteps = 0;
+        for (const TreeNode *pAncestor = pTree->Parent(); pAncestor; pAncestor = pAncestor->Parent())
+            if (pAncestor == pTree || ++iSteps > iBound)
+                return false;
+        QSet<const TreeNode *> aSeen;
+        for (const TreeNode *pChild = pTree->FirstChild(); pChild; pChild = pChild->NextSibling())
+            if (pChild->Parent() != pTree || aSeen.contains(pChild) || aSeen.size() > iBound)
+                return false;
+            else
+                aSeen.insert(pChild);
+        return true;
+    };
+    if (std::all_of(aTrees.cbegin(), aTrees.cend(), IsSound))
+        return true;
+    for (TreeNode *pTree : aTrees)
+        for (AttributePointer<TreeNode> *pLink : {&pTree->m_cParent, &pTree->m_cChildren, &pTree->m_cPrevious, &pTree->m_cNext})
+            pLink->SetValue(nullptr, Attribute::tfSilent);
+    return false;
 }
 
 void TreeNode::CheckValidity(DiagnosticLevel eLevel) const

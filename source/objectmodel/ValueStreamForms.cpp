@@ -1,6 +1,6 @@
-// The stream forms of the framework's value types that are not plain bytes: each writes its
-// fields, never its storage, and reads them back in the same order.
-#include "AttributeStreamForm.h"
+// The value types' own stream forms: each writes its fields in order, never storage such as
+// text or array buffers, and reads them back the same way; the bounding box also reads the
+// layout of files older than 218.
 #include "AxisAlignedBoundingBox.h"
 #include "CheckableFloatArray.h"
 #include "MirrorConfiguration.h"
@@ -10,17 +10,6 @@
 #include <algorithm>
 
 namespace kalvex {
-
-void AttributeStreamForm<CheckableFloat>::Serialize(Stream &cStream, CheckableFloat &cValue)
-{
-    unsigned char aPadding[3] = {0, 0, 0};
-    cStream == cValue.m_bState;
-    if (cStream.IsStoring())
-        cStream.Write(aPadding, sizeof(aPadding));
-    else
-        cStream.Read(aPadding, sizeof(aPadding));
-    cStream == cValue.m_fValue;
-}
 
 void CheckableFloatArray::Serialize(Stream &cStream)
 {

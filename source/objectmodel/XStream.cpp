@@ -1,5 +1,7 @@
 #include "objectmodel/XStream.h"
 
+#include "TreeNode.h"
+
 #include "Error.h"
 #include "LogFile.h"
 #include "app/Interactivity.h"
@@ -427,6 +429,14 @@ bool XStream::ReadContents()
             bResult = SerializeEntry(*pNode, *this) && bResult;
         }
     SetCurrentPosition(iResume);
+    // Damaged links could make a tree its own ancestor or loop its children: such a file is
+    // corrupt, and its nodes are left unlinked so that each can be deleted.
+    QVector<Node *> aLoaded;
+    for (const ContentsEntry &cEntry : std::as_const(m_aContents))
+        if (cEntry.m_pNode)
+            aLoaded.push_back(cEntry.m_pNode);
+    if (!TreeNode::CheckLoadedLinks(aLoaded))
+        ReportCorruption();
     return bResult;
 }
 

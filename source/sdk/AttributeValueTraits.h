@@ -30,20 +30,14 @@ enum class TextApply
     Ignore           ///< nothing changes
 };
 
-/// The byte form: each byte of the value in memory order as a decimal number, blank-separated.
+/// The byte form: each byte in memory order as a decimal number, blank-separated.
+QString ByteFormText(const void *pValue, size_t iSize);
+
 template <class T>
 QString ByteFormText(const T &cValue)
 {
     static_assert(std::is_trivially_copyable_v<T>, "only plain values have a byte form");
-    QString sText;
-    const auto *pBytes = reinterpret_cast<const unsigned char *>(&cValue);
-    for (size_t i = 0; i < sizeof(T); ++i)
-    {
-        if (i)
-            sText += QLatin1Char(' ');
-        sText += QString::number(pBytes[i]);
-    }
-    return sText;
+    return ByteFormText(&cValue, sizeof(T));
 }
 
 /// Reads the byte form: section i, as a decimal integer, gives byte i its low 8 bits.

@@ -4,6 +4,8 @@
 
 #include "Node.h"
 
+#include <QtCore/QVector>
+
 namespace kalvex {
 
 /// A node with a parent, a first child and previous/next siblings, kept as node-pointer
@@ -47,6 +49,12 @@ public:
     void SetName(const QString &sName) override;
     void Serialize(Stream &cStream) override;
     void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
+
+    /// Checks the links of tree nodes just read from a file, within a bound of steps: no
+    /// parent chain or sibling list longer than the number of nodes, no node its own ancestor,
+    /// each child once in its parent's list with that parent. When the links are unsound every
+    /// tree link of these nodes is cut (silently), so each can be deleted on its own; false then.
+    static bool CheckLoadedLinks(const QVector<Node *> &aNodes);
 
     /// The wished name (or the child's own) made unique among the child's siblings by a
     /// trailing counter: Mesh → Mesh1, Layer 7 → Layer 8, Cube07 → Cube8.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static kalvex::utils::LogFile s_cLog(&s_cNull, true);
     const QString sFolder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     InputFile() = QStringLiteral("%1/kalvex-stream-fuzz-%2.kvx").arg(sFolder).arg(qint64(getpid()));
+    std::atexit([] { QFile::remove(InputFile()); });
     return 0;
 }
 

@@ -204,7 +204,7 @@ TEST_F(AttributeFixture, ParametersByName)
         std::vector<NodeEventType> aHeard;
         for (const Heard &cHeard : Journal())
         {
-            aHeard.push_back(cHeard.m_eType);
+            aHeard.push_back(NodeEventType(cHeard.m_eType));
             const Attribute *pExpected = cHeard.m_eType == etParametersChanged ? static_cast<const Attribute *>(&m_cX.ThisAttribute()) : &cA;
             EXPECT_EQ(cHeard.m_pAttribute, pExpected) << c.pName;
         }

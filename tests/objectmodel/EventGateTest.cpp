@@ -13,7 +13,7 @@ namespace {
 
 // Records OnEvent calls in the shared journal as (node, gate, etDeferred + 100), and
 // OnNodeEvent calls as usual, so the order of both can be compared in one table.
-constexpr NodeEventType etOnEvent = NodeEventType(100);
+constexpr int etOnEvent = 100;
 
 class Subscriber : public kalvex::test::RecordingNode
 {

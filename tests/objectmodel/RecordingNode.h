@@ -9,11 +9,13 @@
 
 namespace kalvex::test {
 
+/// One event heard: the kind is an int, so tests may journal other happenings (OnEvent
+/// calls) with codes outside NodeEventType.
 struct Heard
 {
     const Node *m_pNode;
     const Attribute *m_pAttribute;
-    NodeEventType m_eType;
+    int m_eType;
     bool operator==(const Heard &) const = default;
 };
 
@@ -21,7 +23,7 @@ inline std::ostream &operator<<(std::ostream &cOut, const Heard &cHeard)
 {
     return cOut << "{" << cHeard.m_pNode->Name().toStdString() << ", "
                 << (cHeard.m_pAttribute ? cHeard.m_pAttribute->Name().toStdString() : std::string("null")) << ", "
-                << int(cHeard.m_eType) << "}";
+                << cHeard.m_eType << "}";
 }
 
 /// The journal shared by all recording nodes; cleared by each fixture.

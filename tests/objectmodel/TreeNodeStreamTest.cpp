@@ -114,3 +114,33 @@ TEST(TreeNodeStream, FlagsAreStoredFromVersion345On)
         EXPECT_EQ(cStream.m_aBytes.size(), 4 + c.iFlagBytes) << c.iVersion;
     }
 }
+
+TEST(TreeNodeStream, CyclicLinksInAFileAreCorruptionAndLeaveDeletableNodes)
+{
+    QTemporaryDir cDir;
+    const QString sFile = cDir.filePath("cycle.kvx");
+    {
+        // Each node is the other's parent and first child: no tree can be like this.
+        TreeNode cA, cB;
+        cA.m_cParent.SetValue(&cB, Attribute::tfSilent);
+        cA.m_cChildren.SetValue(&cB, Attribute::tfSilent);
+        cB.m_cParent.SetValue(&cA, Attribute::tfSilent);
+        cB.m_cChildren.SetValue(&cA, Attribute::tfSilent);
+        XStream cStream;
+        cStream.Open(sFile, true);
+        cStream.WritePointer(&cA);
+        ASSERT_TRUE(cStream.Close());
+        TreeNode::CheckLoadedLinks({&cA, &cB});
+        EXPECT_EQ(cA.Parent(), nullptr) << "the links are cut so that both can be deleted";
+    }
+    XStream cStream;
+    cStream.Open(sFile, false);
+    kalvex::test::NodeSweep cSweep;
+    kalvex::test::ExpectError([&] { cStream.ReadPointer(); }, QStringLiteral("Corrupt stream file %1 at %2").arg(sFile).arg(cStream.CurrentPosition()));
+    for (const XStream::ContentsEntry &cEntry : cStream.Contents())
+        if (auto *pTree = dynamic_cast<TreeNode *>(cEntry.m_pNode))
+        {
+            EXPECT_EQ(pTree->Parent(), nullptr);
+            EXPECT_EQ(pTree->FirstChild(), nullptr);
+        }
+}

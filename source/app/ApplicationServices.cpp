@@ -1,0 +1,97 @@
+#include "app/ApplicationServices.h"
+
+#include "app/LanguageLists.h"
+#include "app/StartupSwitches.h"
+#include "objectmodel/StreamHooks.h"
+
+namespace kalvex::detail {
+namespace {
+
+constinit ApplicationServices *s_pInstalled = nullptr;
+
+} // namespace
+
+ApplicationServices::~ApplicationServices() = default;
+
+int ApplicationServices::MessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons,
+                                    int iDefaultButton)
+{
+    return Kernel()->MessageBox(eType, sTitle, sText, iButtons, iDefaultButton);
+}
+
+void ApplicationServices::OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText)
+{
+    // Without the preferences there is nowhere to remember the user's choice: always show it.
+    MessageBox(eType, sTitle, sText);
+}
+
+void ApplicationServices::SetStatus(const QString &, int)
+{
+}
+
+void ApplicationServices::ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep)
+{
+    m_iProgress = 0;
+    detail::ProgressStart(sText, iTotal, iStep);
+}
+
+void ApplicationServices::ProgressAdd()
+{
+    detail::ProgressSet(++m_iProgress);
+}
+
+void ApplicationServices::ProgressSet(int64_t iValue)
+{
+    m_iProgress = iValue;
+    detail::ProgressSet(iValue);
+}
+
+void ApplicationServices::ProgressEnd()
+{
+    detail::ProgressEnd();
+}
+
+void ApplicationServices::Log(const QString &sText)
+{
+    Kernel()->Log(sText);
+}
+
+bool ApplicationServices::IsModeOn(RunMode eMode) const
+{
+    const StartupSwitches &cSwitches = CurrentStartupSwitches();
+    switch (eMode)
+    {
+    case RunMode::Benchmark:
+        return cSwitches.m_bBenchmark;
+    case RunMode::SaveBenchmark:
+        return cSwitches.m_bSaveBenchmark;
+    case RunMode::SaveTest:
+        return cSwitches.m_bSaveTest;
+    case RunMode::Test:
+        return Kernel()->IsTestModeOn();
+    case RunMode::MapExtraction:
+    case RunMode::SoftBrush:
+        break;
+    }
+    return false;
+}
+
+QMap<QString, QString> ApplicationServices::LanguageList(int iKind, bool bAutomatic) const
+{
+    return detail::LanguageList(iKind, bAutomatic);
+}
+
+ApplicationServices &ApplicationServices::Current()
+{
+    static ApplicationServices s_cBuiltIn;
+    return s_pInstalled ? *s_pInstalled : s_cBuiltIn;
+}
+
+ApplicationServices *ApplicationServices::Install(ApplicationServices *pServices)
+{
+    ApplicationServices *pPrevious = s_pInstalled;
+    s_pInstalled = pServices;
+    return pPrevious;
+}
+
+} // namespace kalvex::detail

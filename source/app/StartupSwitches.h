@@ -1,0 +1,21 @@
+#pragma once
+// The start-up switches of the command line that objects built before or without the
+// application core read (the preferences node among them). The application core sets them
+// once it has read the command line; until then every switch is off.
+// Thread-safety: GUI thread only.
+
+namespace kalvex::detail {
+
+struct StartupSwitches
+{
+    bool m_bBenchmark = false;     ///< `benchmark`: a script is played back
+    bool m_bSaveBenchmark = false; ///< `savebenchmark`: a benchmark script is recorded
+    bool m_bSaveTest = false;      ///< `savetest`: a test script is recorded
+};
+
+void SetStartupSwitches(const StartupSwitches &cSwitches);
+const StartupSwitches &CurrentStartupSwitches();
+/// Whether the command line asked for script playback or recording.
+bool IsScriptPlaybackOrRecording();
+
+} // namespace kalvex::detail

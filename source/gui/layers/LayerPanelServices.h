@@ -1,0 +1,28 @@
+#pragma once
+// The layer panels' services that the mesh code calls: every layer list rebuilds its rows,
+// and the combined layer dialog refreshes its panels. One narrow interface, so that the mesh
+// code is built and tested before the panels exist: the code calls
+// `LayerPanelServices::Current()`, the panels install their implementation once they exist,
+// and tests install a recording one. Until then there is no panel to refresh.
+// Thread-safety: GUI thread only.
+
+namespace kalvex::detail {
+
+class LayerPanelServices
+{
+public:
+    virtual ~LayerPanelServices();
+
+    /// Every open layer list clears and rebuilds its rows.
+    virtual void RebuildLayerLists();
+    /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it).
+    virtual void RefreshCombinedLayerDialog(int iMode);
+
+    /// The installed services, or the built-in ones.
+    static LayerPanelServices &Current();
+    /// Makes the object current (null: the built-in services again) and returns the
+    /// previously installed one. The object must outlive its installation.
+    static LayerPanelServices *Install(LayerPanelServices *pServices);
+};
+
+} // namespace kalvex::detail

@@ -1,0 +1,64 @@
+#pragma once
+// The interaction controller's services that the mesh code calls: storing an undo step,
+// the geometry selection and the active geometry, heads-up messages, the held-mouse-button
+// flag and the flag of a scene changed outside the undo history. One narrow interface, so
+// that the mesh code is built and tested before the controller exists: the code calls
+// `InterfaceServices::Current()`, the controller installs itself once it exists, and tests
+// install a recording one. Until then the built-in services keep no undo history, no
+// selection and no heads-up display; the two flags are kept.
+// Thread-safety: GUI thread only.
+
+#include <QtCore/QString>
+
+namespace Operations {
+class Operation;
+}
+
+namespace kalvex {
+class Geometry;
+}
+
+namespace kalvex::detail {
+
+class InterfaceServices
+{
+public:
+    /// Heads-up message of a sculpt layer locked to another level: texts locked level,
+    /// requested level, empty.
+    static constexpr int s_iHUDLockedLayer = 11;
+
+    virtual ~InterfaceServices();
+
+    /// Empties the redo history when bClearOther; executes the operation when bExecute;
+    /// appends [tag][type][operation][length] to the undo history when it was not to be
+    /// executed or its execution changed something (bChained: undo continues into the step
+    /// before); marks the scene modified. True when the step was stored. The caller keeps
+    /// the operation. The built-in services have no history: they execute when asked and
+    /// store nothing.
+    virtual bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute);
+    /// Adds the geometry to the selection (bMakeActive: and makes it active) or removes it;
+    /// a null geometry with bSelect does nothing, without it empties the selection.
+    virtual void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive);
+    virtual void SetActiveGeometry(Geometry *pGeometry);
+    virtual Geometry *ActiveGeometry() const;
+    virtual void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3);
+    /// The mouse-button flag that code clears after a modal error box or a refusal, so that
+    /// the interrupted gesture does not go on.
+    virtual void SetMouseButtonHeld(bool bHeld);
+    virtual bool IsMouseButtonHeld() const;
+    /// The process-wide flag of a scene changed outside the undo history (a subdivision).
+    virtual void SetSceneChanged(bool bChanged);
+    virtual bool IsSceneChanged() const;
+
+    /// The installed services, or the built-in ones.
+    static InterfaceServices &Current();
+    /// Makes the object current (null: the built-in services again) and returns the
+    /// previously installed one. The object must outlive its installation.
+    static InterfaceServices *Install(InterfaceServices *pServices);
+
+private:
+    bool m_bMouseButtonHeld = false;
+    bool m_bSceneChanged = false;
+};
+
+} // namespace kalvex::detail

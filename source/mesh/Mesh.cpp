@@ -1,0 +1,283 @@
+#include "Mesh.h"
+
+#include "Error.h"
+#include "mesh/StoreGrowth.h"
+
+namespace kalvex {
+
+template class Array<Vertex>;
+template class Store<Vertex>;
+template class Array<TC>;
+template class Store<TC>;
+
+Mesh::Mesh() : Mesh(typeQuad)
+{
+}
+
+Mesh::Mesh(FaceType eType)
+    : Topology(eType),
+      m_aTC("mesh TC"),
+      m_eModified(this, QStringLiteral("modified")),
+      m_aVertices("mesh vertex data"),
+      m_iVertexCount(0)
+{
+    m_eModified.SetVisible(false);
+}
+
+Mesh::~Mesh() = default;
+
+Node *Mesh::CreateInstances(unsigned iCount)
+{
+    if (iCount < 2)
+    {
+        Mesh *pMesh = new Mesh();
+        pMesh->Initialize();
+        return pMesh;
+    }
+    Mesh *pMeshes = new Mesh[iCount];
+    for (unsigned i = 0; i < iCount; ++i)
+        pMeshes[i].Initialize();
+    return pMeshes;
+}
+
+void Mesh::SetVertexCount(unsigned n)
+{
+    if (n == 0)
+        m_aVertices.Clear();
+    else if (!detail::GrowStore(m_aVertices, n, true))
+        Error::ThrowBadAlloc();
+    m_iVertexCount = n;
+}
+
+void Mesh::SetTCCount(unsigned n)
+{
+    if (!detail::GrowStore(m_aTC, n, true))
+        Error::ThrowBadAlloc();
+}
+
+void Mesh::CopyTo(Mesh *pTarget) const
+{
+    if (pTarget == this)
+        return;
+    Topology::CopyTo(pTarget);
+    const bool bCopied = detail::CopyStore(m_aVertices, pTarget->m_aVertices) && detail::CopyStore(m_aTC, pTarget->m_aTC);
+    if (!bCopied)
+    {
+        // The target keeps only what it holds: the vertex count follows its store, and faces
+        // that could name vertices or coordinates it lacks go.
+        pTarget->m_iVertexCount = pTarget->m_aVertices.ItemCount();
+        pTarget->SetFaceCount(0);
+        Error::ThrowBadAlloc();
+    }
+    pTarget->m_iVertexCount = m_iVertexCount;
+}
+
+kalvex::Geometry *Mesh::Geometry() const
+{
+    ThrowNotOverridden("kalvex::Mesh::Geometry");
+}
+
+MeshRenderer *Mesh::Renderer(float)
+{
+    ThrowNotOverridden("kalvex::Mesh::Renderer");
+}
+
+kalvex::Material *Mesh::Material() const
+{
+    ThrowNotOverridden("kalvex::Mesh::Material");
+}
+
+kalvex::Material *Mesh::MaterialOverride() const
+{
+    ThrowNotOverridden("kalvex::Mesh::MaterialOverride");
+}
+
+unsigned Mesh::PtexcanvasStatus() const
+{
+    ThrowNotOverridden("kalvex::Mesh::PtexcanvasStatus");
+}
+
+void Mesh::SetPtexcanvasStatus(unsigned)
+{
+    ThrowNotOverridden("kalvex::Mesh::SetPtexcanvasStatus");
+}
+
+const Vector &Mesh::VertexOriginalPosition(unsigned iVertex) const
+{
+    return VertexPosition(iVertex);
+}
+
+unsigned Mesh::FrozenVertexCount() const
+{
+    ThrowNotOverridden("kalvex::Mesh::FrozenVertexCount");
+}
+
+AxisAlignedBoundingBox Mesh::BoundingBox()
+{
+    ThrowNotOverridden("kalvex::Mesh::BoundingBox");
+}
+
+AxisAlignedBoundingBox Mesh::TCBoundingBox()
+{
+    ThrowNotOverridden("kalvex::Mesh::TCBoundingBox");
+}
+
+void Mesh::SetVertexFreeze(unsigned, unsigned, float)
+{
+    ThrowNotOverridden("kalvex::Mesh::SetVertexFreeze");
+}
+
+void Mesh::SetFreezeValues(Store<float> &)
+{
+    ThrowNotOverridden("kalvex::Mesh::SetFreezeValues");
+}
+
+void Mesh::MarkVertex(unsigned)
+{
+    ThrowNotOverridden("kalvex::Mesh::MarkVertex");
+}
+
+bool Mesh::IsVertexMarked(unsigned)
+{
+    ThrowNotOverridden("kalvex::Mesh::IsVertexMarked");
+}
+
+void Mesh::ClearVertexMarks()
+{
+    ThrowNotOverridden("kalvex::Mesh::ClearVertexMarks");
+}
+
+unsigned Mesh::VertexExternalIndex(unsigned) const
+{
+    return 0;
+}
+
+void Mesh::SetVertexExternalIndex(unsigned, unsigned)
+{
+    ThrowNotOverridden("kalvex::Mesh::SetVertexExternalIndex");
+}
+
+void Mesh::EnumerateFaces(unsigned, FaceEnumerator *, bool)
+{
+    ThrowNotOverridden("kalvex::Mesh::EnumerateFaces");
+}
+
+void Mesh::EnumerateNearestFaces(unsigned, FaceEnumerator *)
+{
+    ThrowNotOverridden("kalvex::Mesh::EnumerateNearestFaces");
+}
+
+void Mesh::EnumerateVertices(unsigned, VertexEnumerator *)
+{
+    // The vertex walk runs on the face enumeration of the concrete mesh, which this base
+    // does not have.
+    ThrowNotOverridden("kalvex::Mesh::EnumerateVertices");
+}
+
+int Mesh::MeshVersion() const
+{
+    ThrowNotOverridden("kalvex::Mesh::MeshVersion");
+}
+
+void Mesh::SmoothTextureCoordinates(float)
+{
+    ThrowNotOverridden("kalvex::Mesh::SmoothTextureCoordinates");
+}
+
+void Mesh::RecalculateNormals(bool)
+{
+    ThrowNotOverridden("kalvex::Mesh::RecalculateNormals");
+}
+
+void Mesh::RecalculateAdjacency(bool)
+{
+    // Only a concrete mesh has the adjacency build.
+}
+
+unsigned Mesh::CollectionID() const
+{
+    ThrowNotOverridden("kalvex::Mesh::CollectionID");
+}
+
+void Mesh::IncreaseCollectionID()
+{
+    ThrowNotOverridden("kalvex::Mesh::IncreaseCollectionID");
+}
+
+bool Mesh::IsSelected()
+{
+    ThrowNotOverridden("kalvex::Mesh::IsSelected");
+}
+
+void Mesh::SetSelected(bool)
+{
+    ThrowNotOverridden("kalvex::Mesh::SetSelected");
+}
+
+LayerMeshData *Mesh::AddLayer()
+{
+    // A new sculpt layer comes from the owning geometry, which a plain mesh does not have.
+    ThrowNotOverridden("kalvex::Mesh::AddLayer");
+}
+
+void Mesh::RemoveLayer(LayerMeshData *)
+{
+    ThrowNotOverridden("kalvex::Mesh::RemoveLayer");
+}
+
+LayerMeshData *Mesh::ActiveLayer() const
+{
+    ThrowNotOverridden("kalvex::Mesh::ActiveLayer");
+}
+
+bool Mesh::IsActiveLevel() const
+{
+    ThrowNotOverridden("kalvex::Mesh::IsActiveLevel");
+}
+
+bool Mesh::Lock(MeshUnlocker *)
+{
+    ThrowNotOverridden("kalvex::Mesh::Lock");
+}
+
+bool Mesh::Unlock()
+{
+    ThrowNotOverridden("kalvex::Mesh::Unlock");
+}
+
+bool Mesh::IsLocked()
+{
+    ThrowNotOverridden("kalvex::Mesh::IsLocked");
+}
+
+bool Mesh::IsNSided()
+{
+    ThrowNotOverridden("kalvex::Mesh::IsNSided");
+}
+
+bool Mesh::HasExpandedTCs() const
+{
+    ThrowNotOverridden("kalvex::Mesh::HasExpandedTCs");
+}
+
+void Mesh::CreateExpandedTCs()
+{
+    ThrowNotOverridden("kalvex::Mesh::CreateExpandedTCs");
+}
+
+TC &Mesh::ExpandedTC(unsigned)
+{
+    ThrowNotOverridden("kalvex::Mesh::ExpandedTC");
+}
+
+bool Mesh::SupportsTangentMirror() const
+{
+    ThrowNotOverridden("kalvex::Mesh::SupportsTangentMirror");
+}
+
+unsigned Mesh::TangentMirroredFaceIndex(unsigned) const
+{
+    ThrowNotOverridden("kalvex::Mesh::TangentMirroredFaceIndex");
+}
+
+} // namespace kalvex

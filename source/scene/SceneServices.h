@@ -1,0 +1,52 @@
+#pragma once
+// The scene's services that the mesh code calls: geometry by identifier, the scene's
+// materials, the encoding of subdivision levels as identifiers, the level export, the
+// removal of a node from the selection sets and the redraw of the active camera. One narrow
+// interface, so that the mesh code is built and tested before the scene exists: the code
+// calls `SceneServices::Current()`, the scene installs its implementation once it exists,
+// and tests install a recording one. Until then there is no scene: no geometry, no
+// material, no level, and the redraw goes to the transformation hooks.
+// Thread-safety: GUI thread only.
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace kalvex {
+class Geometry;
+class Material;
+class Node;
+class SubdivisionLevel;
+} // namespace kalvex
+
+namespace kalvex::detail {
+
+class SceneServices
+{
+public:
+    virtual ~SceneServices();
+
+    virtual bool HasScene() const;
+    /// The first scene geometry whose geometry identifier is iID, or null.
+    virtual Geometry *GeometryByID(int iID) const;
+    /// The scene's material of that index, null when it has none.
+    virtual kalvex::Material *Material(int iIndex) const;
+    /// Level index + geometry identifier × 256 + scene number × 2^24; −1 for none.
+    virtual int LevelID(const SubdivisionLevel *pLevel) const;
+    /// The level an identifier names, or null.
+    virtual SubdivisionLevel *LevelByID(int iID) const;
+    /// Logs "Exporting levels to file %1\n" and writes the levels to the file.
+    virtual void ExportLevels(const QString &sFileName, int iArgument1, int iArgument2, bool bFlag,
+                              const QList<SubdivisionLevel *> &aLevels);
+    /// Takes the node out of every selection set of the scene.
+    virtual void RemoveFromSelectionSets(Node *pNode);
+    /// Marks the whole view of the active camera for redraw (mode 0); nothing without one.
+    virtual void RedrawActiveCamera(int iMode);
+
+    /// The installed services, or the built-in ones.
+    static SceneServices &Current();
+    /// Makes the object current (null: the built-in services again) and returns the
+    /// previously installed one. The object must outlive its installation.
+    static SceneServices *Install(SceneServices *pServices);
+};
+
+} // namespace kalvex::detail

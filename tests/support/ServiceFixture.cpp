@@ -1,0 +1,148 @@
+#include "support/ServiceFixture.h"
+
+#include "brush/Operations/Operation.h"
+#include "interaction/UndoSteps.h"
+#include "objectmodel/OperationBuffer.h"
+
+namespace kalvex::test {
+
+int RecordingApplication::MessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons,
+                                     int iDefaultButton)
+{
+    m_aMessageBoxes.push_back({eType, sTitle, sText, false});
+    return ApplicationServices::MessageBox(eType, sTitle, sText, iButtons, iDefaultButton);
+}
+
+void RecordingApplication::OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText)
+{
+    m_aMessageBoxes.push_back({eType, sTitle, sText, true});
+    ApplicationServices::MessageBox(eType, sTitle, sText);
+}
+
+void RecordingApplication::SetStatus(const QString &sText, int iType)
+{
+    m_aStatus.push_back({sText, iType});
+}
+
+void RecordingApplication::ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep)
+{
+    m_sProgressText = sText;
+    m_iProgressTotal = iTotal;
+    m_iProgressStep = iStep;
+    m_iProgressValue = 0;
+    ++m_iProgressStarts;
+}
+
+void RecordingApplication::ProgressAdd()
+{
+    ++m_iProgressValue;
+}
+
+void RecordingApplication::ProgressSet(int64_t iValue)
+{
+    m_iProgressValue = iValue;
+}
+
+void RecordingApplication::ProgressEnd()
+{
+    ++m_iProgressEnds;
+}
+
+void RecordingApplication::Log(const QString &sText)
+{
+    m_aLog.append(sText);
+    ApplicationServices::Log(sText);
+}
+
+bool RecordingApplication::IsModeOn(detail::RunMode eMode) const
+{
+    return m_aModes[int(eMode)];
+}
+
+QMap<QString, QString> RecordingApplication::LanguageList(int iKind, bool bAutomatic) const
+{
+    const auto it = m_aLanguageLists.constFind(iKind);
+    return it != m_aLanguageLists.constEnd() ? *it : ApplicationServices::LanguageList(iKind, bAutomatic);
+}
+
+RecordingInterface::RecordingInterface()
+    : m_pUndo(std::make_unique<OperationBuffer>(m_cDir.filePath(QStringLiteral("undo.kvu")))),
+      m_pRedo(std::make_unique<OperationBuffer>(m_cDir.filePath(QStringLiteral("redo.kvu"))))
+{
+}
+
+RecordingInterface::~RecordingInterface() = default;
+
+bool RecordingInterface::StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute)
+{
+    detail::UndoBuffers cBuffers{m_pUndo.get(), m_pRedo.get()};
+    const uint64_t iStart = m_pUndo->CurrentPosition();
+    const bool bStored = detail::StoreOperation(cBuffers, pOperation, *m_pUndo, bClearOther, bChained, bExecute);
+    QByteArray aRecord;
+    if (bStored)
+    {
+        // Read the record back from the history's file and leave the top where it was.
+        const uint64_t iEnd = m_pUndo->CurrentPosition();
+        aRecord.resize(qsizetype(iEnd - iStart));
+        m_pUndo->SetCurrentPosition(iStart);
+        m_pUndo->Read(aRecord.data(), iEnd - iStart);
+        m_pUndo->SetCurrentPosition(iEnd);
+    }
+    m_aStores.push_back({aRecord, bClearOther, bChained, bExecute, bStored});
+    return bStored;
+}
+
+void RecordingInterface::SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive)
+{
+    m_aSelects.push_back({pGeometry, bSelect, bMakeActive});
+}
+
+void RecordingInterface::SetActiveGeometry(Geometry *pGeometry)
+{
+    m_aActiveGeometries.push_back(pGeometry);
+    m_pActiveGeometry = pGeometry;
+}
+
+void RecordingInterface::ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3)
+{
+    m_aHUDMessages.push_back({iKind, {sText1, sText2, sText3}});
+}
+
+int RecordingScene::LevelID(const SubdivisionLevel *pLevel) const
+{
+    for (auto it = m_aLevels.constBegin(); it != m_aLevels.constEnd(); ++it)
+        if (it.value() == pLevel)
+            return it.key();
+    return -1;
+}
+
+SubdivisionLevel *RecordingScene::LevelByID(int iID) const
+{
+    return m_aLevels.value(iID);
+}
+
+void RecordingScene::ExportLevels(const QString &sFileName, int iArgument1, int iArgument2, bool bFlag,
+                                  const QList<SubdivisionLevel *> &aLevels)
+{
+    m_aExports.push_back({sFileName, iArgument1, iArgument2, bFlag, aLevels});
+}
+
+ServiceFixture::ServiceFixture()
+    : m_pPreviousApplication(detail::ApplicationServices::Install(&m_cApplication)),
+      m_pPreviousInterface(detail::InterfaceServices::Install(&m_cInterface)),
+      m_pPreviousScene(detail::SceneServices::Install(&m_cScene)),
+      m_pPreviousLayerPanels(detail::LayerPanelServices::Install(&m_cLayerPanels)),
+      m_pPreviousDialogs(detail::DialogServices::Install(&m_cDialogs))
+{
+}
+
+ServiceFixture::~ServiceFixture()
+{
+    detail::DialogServices::Install(m_pPreviousDialogs);
+    detail::LayerPanelServices::Install(m_pPreviousLayerPanels);
+    detail::SceneServices::Install(m_pPreviousScene);
+    detail::InterfaceServices::Install(m_pPreviousInterface);
+    detail::ApplicationServices::Install(m_pPreviousApplication);
+}
+
+} // namespace kalvex::test

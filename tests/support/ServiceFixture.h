@@ -1,0 +1,222 @@
+#pragma once
+// Recording doubles of the services that mesh, preference and subdivision code calls in
+// subsystems built later (application core, interaction, scene, layer panels, dialogs), and
+// one RAII fixture that installs all five for a test. Each double records what it was asked
+// and answers as the test set it up; calls that the real service would show to a user end
+// in the kernel's non-interactive message box or nowhere, so nothing ever blocks.
+
+#include "Kernel.h"
+#include "app/ApplicationServices.h"
+#include "gui/dialogs/DialogServices.h"
+#include "gui/layers/LayerPanelServices.h"
+#include "interaction/InterfaceServices.h"
+#include "scene/SceneServices.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace kalvex {
+class OperationBuffer;
+}
+
+namespace kalvex::test {
+
+/// Message boxes, status, progress, log, modes and language lists.
+class RecordingApplication : public detail::ApplicationServices
+{
+public:
+    struct MessageBoxCall
+    {
+        Kernel::MessageBoxType m_eType;
+        QString m_sTitle;
+        QString m_sText;
+        bool m_bOneTime;
+    };
+    struct StatusCall
+    {
+        QString m_sText;
+        int m_iType;
+    };
+
+    /// Records the box, then shows it through the kernel (a log line in non-interactive runs).
+    int MessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0,
+                   int iDefaultButton = 0) override;
+    void OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText) override;
+    void SetStatus(const QString &sText, int iType) override;
+    void ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep) override;
+    void ProgressAdd() override;
+    void ProgressSet(int64_t iValue) override;
+    void ProgressEnd() override;
+    /// Records the text, then logs it.
+    void Log(const QString &sText) override;
+    bool IsModeOn(detail::RunMode eMode) const override;
+    /// The list set for the kind, else the built-in one.
+    QMap<QString, QString> LanguageList(int iKind, bool bAutomatic) const override;
+
+    void SetModeOn(detail::RunMode eMode, bool bOn) { m_aModes[int(eMode)] = bOn; }
+    void SetLanguageList(int iKind, const QMap<QString, QString> &aList) { m_aLanguageLists.insert(iKind, aList); }
+
+    std::vector<MessageBoxCall> m_aMessageBoxes;
+    std::vector<StatusCall> m_aStatus;
+    QStringList m_aLog;
+    QString m_sProgressText;
+    int64_t m_iProgressTotal = 0;
+    int64_t m_iProgressStep = 0;
+    int64_t m_iProgressValue = 0;
+    int m_iProgressStarts = 0;
+    int m_iProgressEnds = 0;
+
+private:
+    bool m_aModes[6] = {};
+    QHash<int, QMap<QString, QString>> m_aLanguageLists;
+};
+
+/// Undo steps (as the bytes the undo history would hold), selection, active geometry,
+/// heads-up messages and the two flags.
+class RecordingInterface : public detail::InterfaceServices
+{
+public:
+    struct StoreCall
+    {
+        QByteArray m_aRecord; ///< [tag][type][operation][length]; empty when nothing was stored
+        bool m_bClearOther;
+        bool m_bChained;
+        bool m_bExecute;
+        bool m_bStored;
+    };
+    struct SelectCall
+    {
+        Geometry *m_pGeometry;
+        bool m_bSelect;
+        bool m_bMakeActive;
+    };
+    struct HUDCall
+    {
+        int m_iKind;
+        QString m_aTexts[3];
+    };
+
+    RecordingInterface();
+    ~RecordingInterface() override;
+
+    /// Stores the operation into an undo history of its own, exactly as the controller
+    /// would, and records the record's bytes.
+    bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
+    void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive) override;
+    void SetActiveGeometry(Geometry *pGeometry) override;
+    Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
+    void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3) override;
+
+    std::vector<StoreCall> m_aStores;
+    std::vector<SelectCall> m_aSelects;
+    std::vector<Geometry *> m_aActiveGeometries;
+    std::vector<HUDCall> m_aHUDMessages;
+
+private:
+    QTemporaryDir m_cDir;
+    std::unique_ptr<OperationBuffer> m_pUndo;
+    std::unique_ptr<OperationBuffer> m_pRedo;
+    Geometry *m_pActiveGeometry = nullptr;
+};
+
+/// Geometries, materials and levels as the test registers them; exports, selection-set
+/// removals and redraws recorded.
+class RecordingScene : public detail::SceneServices
+{
+public:
+    struct ExportCall
+    {
+        QString m_sFileName;
+        int m_iArgument1;
+        int m_iArgument2;
+        bool m_bFlag;
+        QList<SubdivisionLevel *> m_aLevels;
+    };
+
+    bool HasScene() const override { return m_bHasScene; }
+    Geometry *GeometryByID(int iID) const override { return m_aGeometries.value(iID); }
+    kalvex::Material *Material(int iIndex) const override { return m_aMaterials.value(iIndex); }
+    int LevelID(const SubdivisionLevel *pLevel) const override;
+    SubdivisionLevel *LevelByID(int iID) const override;
+    void ExportLevels(const QString &sFileName, int iArgument1, int iArgument2, bool bFlag,
+                      const QList<SubdivisionLevel *> &aLevels) override;
+    void RemoveFromSelectionSets(Node *pNode) override { m_aRemovedFromSelectionSets.push_back(pNode); }
+    void RedrawActiveCamera(int iMode) override { m_aRedrawModes.push_back(iMode); }
+
+    /// Registers a level under an identifier (both directions).
+    void AddLevel(SubdivisionLevel *pLevel, int iID) { m_aLevels.insert(iID, pLevel); }
+
+    bool m_bHasScene = true;
+    QHash<int, Geometry *> m_aGeometries;
+    QHash<int, kalvex::Material *> m_aMaterials;
+    std::vector<ExportCall> m_aExports;
+    std::vector<Node *> m_aRemovedFromSelectionSets;
+    std::vector<int> m_aRedrawModes;
+
+private:
+    QHash<int, SubdivisionLevel *> m_aLevels;
+};
+
+/// Counts layer-list rebuilds and records the combined dialog's refresh modes.
+class RecordingLayerPanels : public detail::LayerPanelServices
+{
+public:
+    void RebuildLayerLists() override { ++m_iRebuilds; }
+    void RefreshCombinedLayerDialog(int iMode) override { m_aRefreshModes.push_back(iMode); }
+
+    int m_iRebuilds = 0;
+    std::vector<int> m_aRefreshModes;
+};
+
+/// Records detached properties targets, scene-info refreshes and the bad-geometry dialog.
+class RecordingDialogs : public detail::DialogServices
+{
+public:
+    void RemovePropertiesTarget(Node *pNode) override { m_aRemovedTargets.push_back(pNode); }
+    void RefreshSceneInfo() override { ++m_iSceneInfoRefreshes; }
+    void ShowBadGeometry(const QString &sTitle, const QString &sText) override
+    {
+        m_sBadGeometryTitle = sTitle;
+        m_sBadGeometryText = sText;
+        ++m_iBadGeometryShows;
+    }
+
+    std::vector<Node *> m_aRemovedTargets;
+    int m_iSceneInfoRefreshes = 0;
+    QString m_sBadGeometryTitle;
+    QString m_sBadGeometryText;
+    int m_iBadGeometryShows = 0;
+};
+
+/// Installs the five doubles for its lifetime and puts back what was installed before.
+class ServiceFixture
+{
+public:
+    ServiceFixture();
+    ~ServiceFixture();
+    ServiceFixture(const ServiceFixture &) = delete;
+    ServiceFixture &operator=(const ServiceFixture &) = delete;
+
+    RecordingApplication m_cApplication;
+    RecordingInterface m_cInterface;
+    RecordingScene m_cScene;
+    RecordingLayerPanels m_cLayerPanels;
+    RecordingDialogs m_cDialogs;
+
+private:
+    detail::ApplicationServices *m_pPreviousApplication;
+    detail::InterfaceServices *m_pPreviousInterface;
+    detail::SceneServices *m_pPreviousScene;
+    detail::LayerPanelServices *m_pPreviousLayerPanels;
+    detail::DialogServices *m_pPreviousDialogs;
+};
+
+} // namespace kalvex::test
