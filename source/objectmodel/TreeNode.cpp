@@ -28,8 +28,17 @@ TreeNode::TreeNode()
 
 TreeNode::~TreeNode()
 {
+    m_bDestroying = true;
     while (TreeNode *pChild = FirstChild())
+    {
+        if (pChild->m_bDestroying)
+        {
+            // A loop in the links: the rest of the list is left to its other owners.
+            m_cChildren.SetValue(nullptr, Attribute::tfSilent);
+            break;
+        }
         delete pChild;
+    }
     if (TreeNode *pParent = Parent())
         pParent->RemoveChild(this);
 }

@@ -66,6 +66,11 @@ public:
     AttributePointer<TreeNode> m_cChildren{this, QStringLiteral("Children")};
     AttributeInstance<bool> m_cVisible{this, QStringLiteral("Visible"), true};
     AttributeInstance<bool> m_cLocked{this, QStringLiteral("Locked"), false};
+
+private:
+    /// Set while the destructor runs: links read from a damaged file may lead back to a node
+    /// being destroyed, which is then unlinked instead of deleted a second time.
+    bool m_bDestroying = false;
 };
 
 extern template class AttributePointer<TreeNode>;
