@@ -3,6 +3,9 @@
 #include "app/LanguageLists.h"
 #include "app/StartupSwitches.h"
 #include "objectmodel/StreamHooks.h"
+#include "app/ServiceSlot.h"
+
+#include <utility>
 
 namespace kalvex::detail {
 namespace {
@@ -83,15 +86,12 @@ QMap<QString, QString> ApplicationServices::LanguageList(int iKind, bool bAutoma
 
 ApplicationServices &ApplicationServices::Current()
 {
-    static ApplicationServices s_cBuiltIn;
-    return s_pInstalled ? *s_pInstalled : s_cBuiltIn;
+    return CurrentService(s_pInstalled);
 }
 
 ApplicationServices *ApplicationServices::Install(ApplicationServices *pServices)
 {
-    ApplicationServices *pPrevious = s_pInstalled;
-    s_pInstalled = pServices;
-    return pPrevious;
+    return std::exchange(s_pInstalled, pServices);
 }
 
 } // namespace kalvex::detail

@@ -1,6 +1,9 @@
 #include "interaction/InterfaceServices.h"
 
 #include "brush/Operations/Operation.h"
+#include "app/ServiceSlot.h"
+
+#include <utility>
 
 namespace kalvex::detail {
 namespace {
@@ -57,15 +60,12 @@ bool InterfaceServices::IsSceneChanged() const
 
 InterfaceServices &InterfaceServices::Current()
 {
-    static InterfaceServices s_cBuiltIn;
-    return s_pInstalled ? *s_pInstalled : s_cBuiltIn;
+    return CurrentService(s_pInstalled);
 }
 
 InterfaceServices *InterfaceServices::Install(InterfaceServices *pServices)
 {
-    InterfaceServices *pPrevious = s_pInstalled;
-    s_pInstalled = pServices;
-    return pPrevious;
+    return std::exchange(s_pInstalled, pServices);
 }
 
 } // namespace kalvex::detail

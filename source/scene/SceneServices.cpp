@@ -1,6 +1,9 @@
 #include "scene/SceneServices.h"
 
 #include "foundation/TransformationHooks.h"
+#include "app/ServiceSlot.h"
+
+#include <utility>
 
 namespace kalvex::detail {
 namespace {
@@ -51,15 +54,12 @@ void SceneServices::RedrawActiveCamera(int iMode)
 
 SceneServices &SceneServices::Current()
 {
-    static SceneServices s_cBuiltIn;
-    return s_pInstalled ? *s_pInstalled : s_cBuiltIn;
+    return CurrentService(s_pInstalled);
 }
 
 SceneServices *SceneServices::Install(SceneServices *pServices)
 {
-    SceneServices *pPrevious = s_pInstalled;
-    s_pInstalled = pServices;
-    return pPrevious;
+    return std::exchange(s_pInstalled, pServices);
 }
 
 } // namespace kalvex::detail

@@ -1,4 +1,7 @@
 #include "gui/dialogs/DialogServices.h"
+#include "app/ServiceSlot.h"
+
+#include <utility>
 
 namespace kalvex::detail {
 namespace {
@@ -23,15 +26,12 @@ void DialogServices::ShowBadGeometry(const QString &, const QString &)
 
 DialogServices &DialogServices::Current()
 {
-    static DialogServices s_cBuiltIn;
-    return s_pInstalled ? *s_pInstalled : s_cBuiltIn;
+    return CurrentService(s_pInstalled);
 }
 
 DialogServices *DialogServices::Install(DialogServices *pServices)
 {
-    DialogServices *pPrevious = s_pInstalled;
-    s_pInstalled = pServices;
-    return pPrevious;
+    return std::exchange(s_pInstalled, pServices);
 }
 
 } // namespace kalvex::detail

@@ -1,4 +1,7 @@
 #include "gui/layers/LayerPanelServices.h"
+#include "app/ServiceSlot.h"
+
+#include <utility>
 
 namespace kalvex::detail {
 namespace {
@@ -19,15 +22,12 @@ void LayerPanelServices::RefreshCombinedLayerDialog(int)
 
 LayerPanelServices &LayerPanelServices::Current()
 {
-    static LayerPanelServices s_cBuiltIn;
-    return s_pInstalled ? *s_pInstalled : s_cBuiltIn;
+    return CurrentService(s_pInstalled);
 }
 
 LayerPanelServices *LayerPanelServices::Install(LayerPanelServices *pServices)
 {
-    LayerPanelServices *pPrevious = s_pInstalled;
-    s_pInstalled = pServices;
-    return pPrevious;
+    return std::exchange(s_pInstalled, pServices);
 }
 
 } // namespace kalvex::detail
