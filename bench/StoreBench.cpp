@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,39 @@ void StoreAddTenMillionVectors(benchmark::State &cState)
     cState.SetItemsProcessed(int64_t(cState.iterations()) * iCount);
 }
 BENCHMARK(StoreAddTenMillionVectors)->Unit(benchmark::kMillisecond);
+
+// The same appends into a std::vector, side by side: on machines where touching fresh memory
+// is slow, both are bound by it rather than by the append itself.
+void StdVectorPushBackTenMillionVectors(benchmark::State &cState)
+{
+    const uint32_t iCount = 10'000'000;
+    for (auto _ : cState)
+    {
+        std::vector<Vec3> aVector;
+        for (uint32_t i = 0; i < iCount; ++i)
+            aVector.push_back(Vec3{float(i), 0.f, 1.f});
+        benchmark::DoNotOptimize(aVector.data());
+    }
+    cState.SetItemsProcessed(int64_t(cState.iterations()) * iCount);
+}
+BENCHMARK(StdVectorPushBackTenMillionVectors)->Unit(benchmark::kMillisecond);
+
+// Appends into a store whose capacity was set beforehand: the cost of Add itself.
+void StoreAddIntoReservedStore(benchmark::State &cState)
+{
+    const uint32_t iCount = 10'000'000;
+    kalvex::Store<Vec3> aStore("bench reserved");
+    aStore.Resize(iCount);
+    for (auto _ : cState)
+    {
+        aStore.SetItemCount(0);
+        for (uint32_t i = 0; i < iCount; ++i)
+            aStore.Add(Vec3{float(i), 0.f, 1.f});
+        benchmark::DoNotOptimize(aStore.Items());
+    }
+    cState.SetItemsProcessed(int64_t(cState.iterations()) * iCount);
+}
+BENCHMARK(StoreAddIntoReservedStore)->Unit(benchmark::kMillisecond);
 
 void StoreResizeHundredMegabytes(benchmark::State &cState)
 {
