@@ -71,4 +71,23 @@ inline void ExpectNotOverridden(const std::function<void()> &fCall, const char *
     }
 }
 
+/// Gives corner k of face f the index iScale·f + k, the texture-coordinate index 2·iScale·f + k
+/// and the adjacency 3·iScale·f + k, so that moved or lost faces show.
+inline void SetFaceCorners(Topology &cTopology, unsigned f, unsigned iScale)
+{
+    for (unsigned k = 0; k < cTopology.SideCount(); ++k)
+        if (cTopology.SideCount() == 4)
+        {
+            cTopology.SetQuadIndex(f, k, iScale * f + k);
+            cTopology.SetQuadTCI(f, k, 2 * iScale * f + k);
+            cTopology.SetQuadAdjacency(f, k, 3 * iScale * f + k);
+        }
+        else
+        {
+            cTopology.SetTriangleIndex(f, k, iScale * f + k);
+            cTopology.SetTriangleTCI(f, k, 2 * iScale * f + k);
+            cTopology.SetTriangleAdjacency(f, k, 3 * iScale * f + k);
+        }
+}
+
 } // namespace kalvex::test

@@ -15,24 +15,9 @@ namespace {
 // Two quads or three triangles with recognisable corners, adjacency and identifiers.
 void FillFaces(Topology &cTopology)
 {
-    const unsigned iSides = cTopology.SideCount();
     for (unsigned f = 0; f < cTopology.FaceCount(); ++f)
     {
-        for (unsigned k = 0; k < iSides; ++k)
-        {
-            if (iSides == 4)
-            {
-                cTopology.SetQuadIndex(f, k, 10 * f + k);
-                cTopology.SetQuadTCI(f, k, 20 * f + k);
-                cTopology.SetQuadAdjacency(f, k, 30 * f + k);
-            }
-            else
-            {
-                cTopology.SetTriangleIndex(f, k, 10 * f + k);
-                cTopology.SetTriangleTCI(f, k, 20 * f + k);
-                cTopology.SetTriangleAdjacency(f, k, 30 * f + k);
-            }
-        }
+        SetFaceCorners(cTopology, f, 10);
         cTopology.SetFaceID(f, 500 + f);
     }
 }

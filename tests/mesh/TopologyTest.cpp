@@ -17,24 +17,9 @@ namespace {
 // them shows. States avoid 0x1A, the state of new faces.
 void MarkFaces(Topology &cTopology)
 {
-    const unsigned iSides = cTopology.SideCount();
     for (unsigned f = 0; f < cTopology.FaceCount(); ++f)
     {
-        for (unsigned k = 0; k < iSides; ++k)
-        {
-            if (iSides == 4)
-            {
-                cTopology.SetQuadIndex(f, k, 100 * f + k);
-                cTopology.SetQuadTCI(f, k, 200 * f + k);
-                cTopology.SetQuadAdjacency(f, k, 300 * f + k);
-            }
-            else
-            {
-                cTopology.SetTriangleIndex(f, k, 100 * f + k);
-                cTopology.SetTriangleTCI(f, k, 200 * f + k);
-                cTopology.SetTriangleAdjacency(f, k, 300 * f + k);
-            }
-        }
+        SetFaceCorners(cTopology, f, 100);
         cTopology.FaceState(f) = static_cast<unsigned char>(0x01 | (f % 2 ? 0x04 : 0x08));
         cTopology.SetFaceTemp(f, true);
         cTopology.SetFaceID(f, 1000 + f);
