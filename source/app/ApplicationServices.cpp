@@ -84,6 +84,15 @@ QMap<QString, QString> ApplicationServices::LanguageList(int iKind, bool bAutoma
     return detail::LanguageList(iKind, bAutomatic);
 }
 
+void ApplicationServices::SetInterfaceLanguage(const QString &)
+{
+}
+
+QString ApplicationServices::HelpUrl(const QString &)
+{
+    return QString();
+}
+
 ApplicationServices &ApplicationServices::Current()
 {
     return CurrentService(s_pInstalled);

@@ -53,6 +53,12 @@ public:
     /// Kind 0 interface, 1 help, 2 locales: display text → language code; with bAutomatic
     /// also "Auto detected" → "<detect>".
     virtual QMap<QString, QString> LanguageList(int iKind, bool bAutomatic) const;
+    /// Switches the user interface to the language code ("<detect>": the system's); the
+    /// built-in services have no translations to switch.
+    virtual void SetInterfaceLanguage(const QString &sCode);
+    /// The help address of a topic from the help preferences, telling the user when the help
+    /// cannot be found; the built-in services know no help and answer an empty text.
+    virtual QString HelpUrl(const QString &sTopic);
 
     /// The installed services, or the built-in ones.
     static ApplicationServices &Current();

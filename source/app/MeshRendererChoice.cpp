@@ -3,22 +3,61 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "MeshRenderer.h"
+#include "ScreenSpacePicker.h"
 
 namespace kalvex::detail {
 
-const ClassDesc *ChooseMeshRendererClass()
+namespace {
+
+// Constant-initialised: read before and after the main window exists.
+constinit const ClassDesc *s_pMeshRendererClass = nullptr;
+constinit const ClassDesc *s_pScreenSpacePickerClass = nullptr;
+
+/// The last descendant of the base met on the walk from the registry head (the earliest
+/// registered), logging each with the line.
+const ClassDesc *LastDescendant(const ClassDesc *pBase, const QString &sLine)
 {
     const ClassDesc *pChosen = nullptr;
     for (const ClassDesc *pClass = ClassDesc::First(); pClass; pClass = pClass->Next())
-        if (pClass != MeshRenderer::StaticClass() && pClass->IsDerivedFrom(MeshRenderer::StaticClass()))
+        if (pClass != pBase && pClass->IsDerivedFrom(pBase))
         {
-            utils::LogFile::Log(QStringLiteral("Possible mesh renderer: %1\n").arg(pClass->Name()));
+            utils::LogFile::Log(sLine.arg(pClass->Name()));
             pChosen = pClass;
         }
-    if (!pChosen)
+    return pChosen;
+}
+
+} // namespace
+
+const ClassDesc *ChooseMeshRendererClass()
+{
+    s_pMeshRendererClass = LastDescendant(MeshRenderer::StaticClass(), QStringLiteral("Possible mesh renderer: %1\n"));
+    if (!s_pMeshRendererClass)
         throw new Error(QStringLiteral("Renderer plugin not found, exiting"), Error::ecGeneral,
                         "kalvex::detail::ChooseMeshRendererClass", __FILE__, __LINE__);
-    return pChosen;
+    return s_pMeshRendererClass;
+}
+
+const ClassDesc *ChooseScreenSpacePickerClass()
+{
+    s_pScreenSpacePickerClass =
+        LastDescendant(ScreenSpacePicker::StaticClass(), QStringLiteral("Possible screen space picker: %1\n"));
+    return s_pScreenSpacePickerClass;
+}
+
+const ClassDesc *MeshRendererClass()
+{
+    return s_pMeshRendererClass;
+}
+
+const ClassDesc *ScreenSpacePickerClass()
+{
+    return s_pScreenSpacePickerClass;
+}
+
+void SetMeshRendererClass(const ClassDesc *pClass)
+{
+    s_pMeshRendererClass = pClass;
 }
 
 } // namespace kalvex::detail

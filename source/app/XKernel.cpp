@@ -1,6 +1,7 @@
 #include "app/XKernel.h"
 
 #include "objectmodel/StreamHooks.h"
+#include "subdivision/QuadIndexTables.h"
 
 namespace kalvex {
 
@@ -35,8 +36,9 @@ void XKernel::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
         return;
     if (&cAttribute == &m_eMemoryTaskBegin)
     {
-        // Every cache that the framework can rebuild on demand is released here; none is
-        // kept yet (subdivision levels release their own through their linked gates).
+        // The quad index tables are rebuilt on demand; subdivision levels release their own
+        // caches through their linked gates.
+        detail::ReleaseQuadIndexTables();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "Error.h"
 #include "mesh/StoreGrowth.h"
+#include "mesh/XGeometry.h"
+#include "mesh/XMesh.h"
 
 namespace kalvex {
 
@@ -28,16 +30,8 @@ Mesh::~Mesh() = default;
 
 Node *Mesh::CreateInstances(unsigned iCount)
 {
-    if (iCount < 2)
-    {
-        Mesh *pMesh = new Mesh();
-        pMesh->Initialize();
-        return pMesh;
-    }
-    Mesh *pMeshes = new Mesh[iCount];
-    for (unsigned i = 0; i < iCount; ++i)
-        pMeshes[i].Initialize();
-    return pMeshes;
+    // Every mesh made through the registry is the concrete one.
+    return CreateInstancesOf<XMesh>(iCount);
 }
 
 void Mesh::SetVertexCount(unsigned n)
@@ -167,13 +161,6 @@ void Mesh::EnumerateNearestFaces(unsigned, FaceEnumerator *)
     ThrowNotOverridden("kalvex::Mesh::EnumerateNearestFaces");
 }
 
-void Mesh::EnumerateVertices(unsigned, VertexEnumerator *)
-{
-    // The vertex walk runs on the face enumeration of the concrete mesh, which this base
-    // does not have.
-    ThrowNotOverridden("kalvex::Mesh::EnumerateVertices");
-}
-
 int Mesh::MeshVersion() const
 {
     ThrowNotOverridden("kalvex::Mesh::MeshVersion");
@@ -189,9 +176,11 @@ void Mesh::RecalculateNormals(bool)
     ThrowNotOverridden("kalvex::Mesh::RecalculateNormals");
 }
 
-void Mesh::RecalculateAdjacency(bool)
+void Mesh::RecalculateAdjacency(bool bForce)
 {
     // Only a concrete mesh has the adjacency build.
+    if (auto *pMesh = dynamic_cast<XMesh *>(this))
+        pMesh->BuildAdjacency(bForce);
 }
 
 unsigned Mesh::CollectionID() const
@@ -216,8 +205,8 @@ void Mesh::SetSelected(bool)
 
 LayerMeshData *Mesh::AddLayer()
 {
-    // A new sculpt layer comes from the owning geometry, which a plain mesh does not have.
-    ThrowNotOverridden("kalvex::Mesh::AddLayer");
+    // A new sculpt layer comes from the owning geometry; a plain mesh has none and gets null.
+    return detail::AddSculptLayer(*this);
 }
 
 void Mesh::RemoveLayer(LayerMeshData *)

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Stream.h"
 #include "mesh/StoreGrowth.h"
+#include "mesh/XMesh.h"
 
 #include <cstring>
 
@@ -112,6 +113,10 @@ void Topology::SetFaceCount(unsigned iCount)
             std::memset(m_aFaceID.Items() + iOldCount, 0, size_t(iCount - iOldCount) * sizeof(unsigned int));
     }
     m_iFaceCount = iCount;
+    // A concrete mesh remembers the count it was last given; subdivision levels then replace
+    // it with their planned count.
+    if (auto *pMesh = dynamic_cast<XMesh *>(this))
+        pMesh->m_iRecordedFaceCount = iCount;
 }
 
 void Topology::SetType(FaceType eType)
@@ -283,14 +288,24 @@ void Topology::SetHasTShape(bool)
 
 void Topology::Serialize(Stream &cStream)
 {
+    // A face count read from a file is taken only once the type is known and its corners can
+    // be counted in 32 bits: a wrapped corner count would let the stores be sized far too
+    // small for it. Whether the stores match it is checked by the mesh that reads them.
+    uint32_t iFaceCount = m_iFaceCount;
     if (!cStream.IsOlderThan(300))
     {
-        cStream == m_iFaceCount;
+        cStream == iFaceCount;
         Node::Serialize(cStream);
     }
     if (!cStream.IsOlderThan(330))
         cStream == m_iComponents;
     cStream == m_eType;
+    if (!cStream.IsStoring() && !CornersFit(SideCount(), iFaceCount))
+    {
+        cStream.ReportCorruption();
+        return;
+    }
+    m_iFaceCount = iFaceCount;
 }
 
 } // namespace kalvex

@@ -18,12 +18,12 @@ void MeshRenderer::SetMesh(Mesh *)
     ThrowNotOverridden("kalvex::MeshRenderer::SetMesh");
 }
 
-void MeshRenderer::Render(const Selector *, bool, Camera *, const AxisAlignedBoundingBox &)
+void MeshRenderer::Render(const Selector *, bool, const Camera *, const AxisAlignedBoundingBox &)
 {
     ThrowNotOverridden("kalvex::MeshRenderer::Render");
 }
 
-unsigned MeshRenderer::RenderData(const Selector *, unsigned, Camera *)
+unsigned MeshRenderer::RenderData(const Selector *, unsigned, const Camera *)
 {
     ThrowNotOverridden("kalvex::MeshRenderer::RenderData");
 }

@@ -6,18 +6,27 @@
 #include "Drawpane/DrawpaneController.h"
 #include "Error.h"
 #include "FileEventNotifier.h"
+#include "Geometry.h"
 #include "GroupNode.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
+#include "Latticer.h"
+#include "Layer.h"
+#include "LayerContainer.h"
+#include "LayerMeshData.h"
+#include "Material.h"
 #include "Mesh.h"
 #include "MeshFreezer.h"
 #include "MeshRenderer.h"
 #include "MeshSelector.h"
 #include "Node.h"
 #include "Operation.h"
+#include "Picker.h"
 #include "Plugin.h"
 #include "Preferences.h"
+#include "ScreenSpacePicker.h"
 #include "Selector.h"
+#include "ShaderProgram.h"
 #include "Stream.h"
 #include "SurfaceSmoother.h"
 #include "TangentGenerator.h"
@@ -35,7 +44,15 @@
 #include "foundation/XTransformation.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
+#include "mesh/XMesh.h"
+#include "mesh/XLayer.h"
+#include "mesh/Layer3D.h"
+#include "mesh/LayerLevel.h"
+#include "mesh/XLayerContainer.h"
+#include "mesh/XGeometry.h"
 #include "scene/XRef.h"
+#include "subdivision/QuadIndexTables.h"
+#include "subdivision/XSubdivisionLevel.h"
 #include "objectmodel/XStream.h"
 
 namespace kalvex {
@@ -56,12 +73,22 @@ ClassDesc MeshSelector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QSt
 ClassDesc VertexDataProvider::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(),
                                          QStringLiteral("VertexDataProvider"), QStringLiteral("VertexDataProvider"),
                                          &VertexDataProvider::CreateInstances, 0, 0);
+// #7
+ClassDesc Latticer::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Latticer"),
+                               QStringLiteral("Latticer"), &Latticer::CreateInstances, 0, 0);
 // #8
 ClassDesc SurfaceSmoother::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("SurfaceSmoother"),
                                       QStringLiteral("Surface Smoother"), &SurfaceSmoother::CreateInstances, 0, 0);
 // #9
 ClassDesc Mesh::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Mesh"), QStringLiteral("Mesh"),
                            &Mesh::CreateInstances, 0, 0);
+} // namespace kalvex
+// #10: the concrete mesh lives in the global namespace; its registered parent is the node.
+kalvex::ClassDesc XMesh::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(), QStringLiteral("XMesh"),
+                                    QStringLiteral("Mesh"), &XMesh::CreateInstances, 0, 4);
+// After #10: mesh destruction is logged until a benchmark run switches it off.
+bool XMesh::s_bDetailedLogging = true;
+namespace kalvex {
 // #11
 ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),
                                 QStringLiteral("Operation"), &Operation::CreateInstances, 0, 0);
@@ -72,6 +99,19 @@ XKernel detail::s_cKernel;
 // After #16: the plug-in records, and the gate that every camera connects its "shutdown" gate to.
 Store<Plugin> Plugin::s_aPlugins("plugin store");
 EventGate detail::s_eCameraShutdown(nullptr, QString());
+// #17
+ClassDesc SubdivisionLevel::s_cMyClass(Mesh::StaticClass(), Mesh::StaticClass(), QStringLiteral("SubdivisionLevel"),
+                                       QStringLiteral("Subdivision Level"), &SubdivisionLevel::CreateInstances, 0, 0);
+} // namespace kalvex
+// #18: the concrete level lives in the global namespace.
+kalvex::ClassDesc XSubdivisionLevel::s_cMyClass(XMesh::StaticClass(), kalvex::SubdivisionLevel::StaticClass(),
+                                                QStringLiteral("XSubdivisionLevel"), QStringLiteral("Subdivision Level"),
+                                                &XSubdivisionLevel::CreateInstances, 0, 0);
+namespace kalvex {
+// After #18: the caches behind the static quad index tables of subdivision levels.
+detail::QuadTableList<detail::QuadIndexTable> detail::s_aQuadIndexTables("quadindextables");
+detail::QuadTableList<detail::QuadEntryTable> detail::s_aInvertedQuadIndexTables("invertedquadindextables");
+detail::QuadTableList<detail::QuadEntryTable> detail::s_aQuadVertexIndexTables("quadvertexinextables");
 // After #29: the shared out-of-memory error.
 Error Error::s_cBadAlloc(Error::tr("Not enough memory"), false, Error::ecOutOfMemory);
 // After #31: the node that every unlocked properties dialog shows.
@@ -97,10 +137,44 @@ const QString Kernel::menuWindows = QStringLiteral("kKalVexMenuWindows");
 // #33
 ClassDesc TextureUnprojector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TextureUnprojector"),
                                          QStringLiteral("TextureUnprojector"), &TextureUnprojector::CreateInstances, 0, 0);
+// #34
+ClassDesc Layer::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Layer"), QStringLiteral("Layer"),
+                            &Layer::CreateInstances, 0, 0);
+// #35
+ClassDesc LayerContainer::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("LayerContainer"),
+                                     QStringLiteral("Layer Container"), &LayerContainer::CreateInstances, 0, 0);
+} // namespace kalvex
+// #36, #37: the concrete layer classes live in the global namespace.
+kalvex::ClassDesc XLayer::s_cMyClass(kalvex::Layer::StaticClass(), kalvex::Layer::StaticClass(), QStringLiteral("XLayer"),
+                                     QStringLiteral("xlayer"), &XLayer::CreateInstances, 0, 0);
+kalvex::ClassDesc XLayerContainer::s_cMyClass(kalvex::LayerContainer::StaticClass(), kalvex::LayerContainer::StaticClass(),
+                                              QStringLiteral("XLayerContainer"), QStringLiteral("xlayercontainer"),
+                                              &XLayerContainer::CreateInstances, 0, 1);
+namespace kalvex {
+// #40
+ClassDesc Material::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Material"),
+                               QStringLiteral("Material"), &Material::CreateInstances, 0, 0);
 // After #44: the characters from which the framework's own translator is built.
 const QChar detail::s_aTranslatorCharacters[2] = {QChar(0x30CE), QChar(0x30FD)};
 // #45
 ClassDesc Node::s_cMyClass(nullptr, nullptr, QStringLiteral("Node"), QStringLiteral("Node"), nullptr, 0, 2);
+// #47
+ClassDesc Geometry::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("Geometry"),
+                               QStringLiteral("Geometry"), &Geometry::CreateInstances, 0, 0);
+// #48
+ClassDesc XGeometry::s_cMyClass(Geometry::StaticClass(), Geometry::StaticClass(), QStringLiteral("XGeometry"),
+                                QStringLiteral("Geometry"), &XGeometry::CreateInstances, 0, 1);
+// #49
+ClassDesc LayerMeshData::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("LayerMeshData"),
+                                    QStringLiteral("Layer Mesh Data"), &LayerMeshData::CreateInstances, 0, 0);
+} // namespace kalvex
+// #50, #51: the sculpt layer and its level data live in the global namespace.
+kalvex::ClassDesc Layer3D::s_cMyClass(XLayer::StaticClass(), XLayer::StaticClass(), QStringLiteral("Layer3D"),
+                                      QStringLiteral("layer3d"), &Layer3D::CreateInstances, 0, 1);
+kalvex::ClassDesc LayerLevel::s_cMyClass(kalvex::LayerMeshData::StaticClass(), kalvex::LayerMeshData::StaticClass(),
+                                         QStringLiteral("LayerLevel"), QStringLiteral("layerlevel"),
+                                         &LayerLevel::CreateInstances, 0, 0);
+namespace kalvex {
 // After #51: the statistics table of the named timers; creating it starts the first measuring period.
 General::Timer::StatTable General::Timer::s_aStats("timer stat");
 // #53
@@ -109,6 +183,15 @@ ClassDesc Preferences::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStr
 // #60
 ClassDesc Selector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Selector"),
                                QStringLiteral("Selector"), &Selector::CreateInstances, 0, 0);
+// #61
+ClassDesc Picker::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Picker"), QStringLiteral("Picker"),
+                             &Picker::CreateInstances, 0, 0);
+// #62
+ClassDesc ScreenSpacePicker::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("ScreenSpacePicker"),
+                                        QStringLiteral("Screen Space Picker"), &ScreenSpacePicker::CreateInstances, 0, 0);
+// #63
+ClassDesc ShaderProgram::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("ShaderProgram"),
+                                    QStringLiteral("ShaderProgram"), &ShaderProgram::CreateInstances, 0, 0);
 // #64
 ClassDesc Stream::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Stream"), QStringLiteral("Stream"),
                              &Stream::CreateInstances, 0, 0);

@@ -9,22 +9,22 @@ SurfaceSmoother::SurfaceSmoother()
 
 SurfaceSmoother::~SurfaceSmoother() = default;
 
-Vector SurfaceSmoother::SmoothPosition(unsigned, double, double)
+Vector SurfaceSmoother::SmoothPosition(unsigned, double, double) const
 {
     ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothPosition");
 }
 
-Vector SurfaceSmoother::SmoothNormal(unsigned, double, double)
+Vector SurfaceSmoother::SmoothNormal(unsigned, double, double) const
 {
     ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothNormal");
 }
 
-Vector SurfaceSmoother::SmoothTextureCoordinate(unsigned, double, double)
+Vector SurfaceSmoother::SmoothTextureCoordinate(unsigned, double, double) const
 {
     ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothTextureCoordinate");
 }
 
-Base SurfaceSmoother::SmoothTangent(unsigned, double, double)
+Base SurfaceSmoother::SmoothTangent(unsigned, double, double) const
 {
     ThrowNotOverridden("kalvex::SurfaceSmoother::SmoothTangent");
 }

@@ -9,12 +9,12 @@ TangentGenerator::TangentGenerator()
 
 TangentGenerator::~TangentGenerator() = default;
 
-Vector TangentGenerator::ConvertToTangent(unsigned, Vector)
+Vector TangentGenerator::ConvertToTangent(unsigned, const Vector &) const
 {
     ThrowNotOverridden("kalvex::TangentGenerator::ConvertToTangent");
 }
 
-Vector TangentGenerator::ConvertToObject(unsigned, Vector)
+Vector TangentGenerator::ConvertToObject(unsigned, const Vector &) const
 {
     ThrowNotOverridden("kalvex::TangentGenerator::ConvertToObject");
 }

@@ -14,7 +14,7 @@ int VertexDataProvider::ComponentCount() const
     ThrowNotOverridden("kalvex::VertexDataProvider::ComponentCount");
 }
 
-VertexDataProvider::ComponentDescription VertexDataProvider::Component(int)
+VertexDataProvider::ComponentDescription VertexDataProvider::Component(int) const
 {
     ThrowNotOverridden("kalvex::VertexDataProvider::Component");
 }

@@ -14,9 +14,11 @@
 
 namespace kalvex {
 
+class AdjacentVertexEnumerator;
 class FaceEnumerator;
 class Geometry;
 class LayerMeshData;
+class MeshChange;
 class Material;
 class MeshRenderer;
 class VertexEnumerator;
@@ -96,6 +98,9 @@ public:
     void SetVertexStrokeID(unsigned i, uint32_t iStrokeID) const { const_cast<Mesh *>(this)->Record(i).m_iStrokeID = iStrokeID; }
     float VertexFreeze(unsigned i) const { return Record(i).Freeze(); }
     float VertexMask(unsigned i) const { return Record(i).Mask(); }
+    /// Writes the mask (clamped into 0..1) and, on the concrete mesh, tells its renderers
+    /// that the state of the vertex, reached through the face, changed.
+    void SetVertexMask(unsigned iVertex, unsigned iFace, float fValue);
 
     TC &VertexTC(unsigned t) { return CoordinateAt(t); }
     const TC &VertexTC(unsigned t) const { return CoordinateAt(t); }
@@ -124,6 +129,15 @@ public:
     /// rest zero. When the store cannot grow the shared out-of-memory error is raised and the
     /// count stays.
     void SetVertexCount(unsigned n);
+
+    /// Opens a change record on the mesh (owned by the caller). Null when the mesh is not a
+    /// concrete mesh, which has no restore buffer, or when the record cannot be allocated.
+    MeshChange *StartChange();
+    /// Walks the ring of vertices joined to the vertex by an edge, starting in the face, and
+    /// reports each neighbour once with the face that holds the edge (at most 17). Sets the
+    /// enumerator's border flag when an open edge is met. Returns the number of calls; 0 when
+    /// the vertex is no corner of the face.
+    unsigned EnumerateAdjacentVertices(AdjacentVertexEnumerator *pEnumerator, unsigned iVertex, unsigned iFace) const;
 
     using Topology::CopyTo;
 
@@ -181,6 +195,9 @@ public:
     virtual unsigned TangentMirroredFaceIndex(unsigned iFace) const;                     // slot 55
 
 protected:
+    /// Finishing a change record fires the "modified" gate.
+    friend class MeshChange;
+
     /// An empty quad mesh.
     Mesh();
     /// An empty mesh of the face type: no faces, no vertices, no texture coordinates.

@@ -38,10 +38,10 @@ public:
     virtual void SetMesh(Mesh *pMesh);                                                  // slot 15
     /// Draws the faces the selector accepts (all without selector), seen by the camera
     /// (the current view without camera), limited to the box when it is not empty.
-    virtual void Render(const Selector *pFaceSelector, bool bFlag, Camera *pCamera,
+    virtual void Render(const Selector *pFaceSelector, bool bFlag, const Camera *pCamera,
                         const AxisAlignedBoundingBox &cBox);                            // slot 16
     /// Draws identifiers from iFirstID on for picking; returns the first one not used.
-    virtual unsigned RenderData(const Selector *pFaceSelector, unsigned iFirstID, Camera *pCamera); // slot 17
+    virtual unsigned RenderData(const Selector *pFaceSelector, unsigned iFirstID, const Camera *pCamera); // slot 17
     /// Turns an identifier of `RenderData` back into the renderer's two numbers.
     virtual void DecodeData(unsigned iID, unsigned &outFirst, unsigned &outSecond);     // slot 18
     /// The second number is the mesh caller's and passes through unchanged.

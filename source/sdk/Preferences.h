@@ -103,6 +103,35 @@ public:
     /// The registered variables in registration order.
     const Store<Attribute *> &RegisteredVariables() const { return m_aRegisteredVariables; }
 
+    /// Reacts to value changes (event type 0) of every key and registered variable: records
+    /// the change as a "preference" script line, carries out played-back "preference" lines
+    /// arriving in `nextcommand`, redraws, keeps related keys consistent, checks folder keys,
+    /// rewrites the paths file and tells the user when a change needs a restart. Other event
+    /// types are ignored.
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    /// Reads or writes the preferences body of the settings file, by the stream's version and
+    /// the class version it records for this class; reading sets values silently. The `Node`
+    /// base's own data is not written.
+    void Serialize(Stream &cStream) override;
+
+    /// The entry "data" of the version folder, whether or not it exists.
+    QString DefaultDataPath() const;
+    /// Splits one line of the paths file: sKey is the text before the first ':' as it stands,
+    /// sValue the text after it without surrounding white space; both empty without a ':'.
+    static void ProcessLine(const QString &sLine, QString &sKey, QString &sValue);
+    /// Reads the paths file of the version folder; true unless it named both an existing
+    /// settings folder and an existing data folder. Language entries are set with change
+    /// events, during which `m_bLoadingPaths` is set.
+    bool LoadPaths();
+    /// Writes the paths file from the current values (through a temporary sibling renamed
+    /// into place); nothing happens when it cannot be written.
+    void SavePaths();
+    /// The absolute path of the first folder below sFolder (itself included, depth first)
+    /// that holds a file "settings.sav", skipping results that contain " 1.0" after their
+    /// first character; empty when there is none. Symbolic links to folders are not followed
+    /// and the search stops at a fixed depth.
+    static QString FindSettings(const QString &sFolder);
+
     /// Typed handles: a plug-in declares them as static objects, and each registers its
     /// variable at once on the node that `Kernel::Preferences` returns (constructing one
     /// while no node exists logs its name and throws). A handle owns nothing: copies name
@@ -399,7 +428,7 @@ private:
         fsInstallPath,     ///< after the template: the animation product's installation folder
         fsDataFolders      ///< the paths file again, the data sub-folders and the folder keys
     };
-    /// Sets the folder keys for the stage; until folders are handled it leaves them as they are.
+    /// Finds or creates the folders of the stage and sets the folder keys from them.
     void SetUpFolders(FolderStage eStage);
     /// The defaults of the member keys, set silently.
     void SetDefaults();
@@ -407,6 +436,22 @@ private:
     template <class T, class... Arguments>
     T *Register(const QString &sName, const QString &sCategory, const QString &sDisplayName, const QString &sDisplayCategory,
                 const QString &sDefault, Arguments &&...aArguments);
+
+    /// Checks a folder key the user changed: a writable folder is taken (without a trailing
+    /// separator), anything else is refused and the key goes back to its last accepted value.
+    void CheckFolderKey(AttributeInstance<QString> &cKey, QString &sAccepted);
+    /// Carries out one played-back "preference" script line.
+    void PlayBack(const QString &sLine);
+    /// Reads or writes the registered variables of the settings body.
+    void SerializeRegisteredVariables(Stream &cStream, int iClassVersion);
+    /// Remembers the current folder keys as their last accepted values.
+    void AcceptFolderKeys();
+
+    /// The last accepted values of `logpath`, `temppath` and `settingspath`, to which a
+    /// refused change goes back.
+    QString m_sAcceptedLogPath;
+    QString m_sAcceptedTempPath;
+    QString m_sAcceptedSettingsPath;
 };
 
 } // namespace kalvex

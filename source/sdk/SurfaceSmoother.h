@@ -21,10 +21,10 @@ public:
     SurfaceSmoother();
     ~SurfaceSmoother() override;
 
-    virtual Vector SmoothPosition(unsigned iFace, double dU, double dV);          // slot 15
-    virtual Vector SmoothNormal(unsigned iFace, double dU, double dV);            // slot 16
-    virtual Vector SmoothTextureCoordinate(unsigned iFace, double dU, double dV); // slot 17
-    virtual Base SmoothTangent(unsigned iFace, double dU, double dV);             // slot 18
+    virtual Vector SmoothPosition(unsigned iFace, double dU, double dV) const;          // slot 15
+    virtual Vector SmoothNormal(unsigned iFace, double dU, double dV) const;            // slot 16
+    virtual Vector SmoothTextureCoordinate(unsigned iFace, double dU, double dV) const; // slot 17
+    virtual Base SmoothTangent(unsigned iFace, double dU, double dV) const;             // slot 18
 };
 
 } // namespace kalvex

@@ -21,8 +21,8 @@ public:
     TangentGenerator();
     ~TangentGenerator() override;
 
-    virtual Vector ConvertToTangent(unsigned iIndex, Vector cV);   // slot 15
-    virtual Vector ConvertToObject(unsigned iIndex, Vector cV);    // slot 16
+    virtual Vector ConvertToTangent(unsigned iIndex, const Vector &cV) const; // slot 15
+    virtual Vector ConvertToObject(unsigned iIndex, const Vector &cV) const;  // slot 16
     /// The tangent frame at a corner of a face.
     virtual Base LocalBase(unsigned iFace, unsigned iCorner);      // slot 17
     virtual void SetNormalization(bool bOn);                       // slot 18

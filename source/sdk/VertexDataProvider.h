@@ -40,7 +40,7 @@ public:
     ~VertexDataProvider() override;
 
     virtual int ComponentCount() const;                                                   // slot 15
-    virtual ComponentDescription Component(int iComponent);                               // slot 16
+    virtual ComponentDescription Component(int iComponent) const;                               // slot 16
     /// The vertex's data of the component; owned by the provider.
     virtual const void *VertexData(unsigned iVertex, int iComponent) const;               // slot 17
     /// Stores one element of the vertex's data of the component.

@@ -1,6 +1,7 @@
 // The choice of the mesh renderer class at start-up.
 #include "Error.h"
 #include "MeshRenderer.h"
+#include "ScreenSpacePicker.h"
 #include "app/MeshRendererChoice.h"
 
 #include "support/LogCapture.h"
@@ -36,5 +37,28 @@ TEST(MeshRendererChoice, EarliestRegisteredRendererWinsAndNoneStopsStartUp)
 
     test::LogCapture cLog;
     EXPECT_EQ(detail::ChooseMeshRendererClass(), pFirst);
+    EXPECT_EQ(detail::MeshRendererClass(), pFirst);
     EXPECT_EQ(cLog.Text(), QStringLiteral("Possible mesh renderer: SecondRenderer\nPossible mesh renderer: FirstRenderer\n"));
+}
+
+TEST(MeshRendererChoice, ScreenSpacePickerIsOptionalAndTheEarliestWins)
+{
+    {
+        test::LogCapture cLog;
+        EXPECT_EQ(detail::ChooseScreenSpacePickerClass(), nullptr);
+        EXPECT_EQ(detail::ScreenSpacePickerClass(), nullptr);
+        EXPECT_EQ(cLog.Text(), QString());
+    }
+
+    auto Register = [](const char *pName) {
+        return new ClassDesc(ScreenSpacePicker::StaticClass(), ScreenSpacePicker::StaticClass(), pName, pName,
+                             &ScreenSpacePicker::CreateInstances, -1, 0);
+    };
+    const ClassDesc *pFirst = Register("FirstPicker");
+    Register("SecondPicker");
+    test::LogCapture cLog;
+    EXPECT_EQ(detail::ChooseScreenSpacePickerClass(), pFirst);
+    EXPECT_EQ(detail::ScreenSpacePickerClass(), pFirst);
+    EXPECT_EQ(cLog.Text(),
+              QStringLiteral("Possible screen space picker: SecondPicker\nPossible screen space picker: FirstPicker\n"));
 }

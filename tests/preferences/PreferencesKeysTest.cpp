@@ -116,7 +116,7 @@ const KeyCase s_aKeys[] = {
     {"objectselectionmode", kEnum, "1", false},
     // Folders and paths.
     {"defaultobjdir", kText, "", false},
-    {"defaultkvxdir", kText, "", false},
+    {"defaultkvxdir", kText, nullptr, false}, // the data folder after the folder set-up
     {"defaultstampdir", kText, nullptr, false},
     {"defaultstencildir", kText, nullptr, false},
     {"defaulticondir", kText, "Icons/", false},
@@ -130,7 +130,7 @@ const KeyCase s_aKeys[] = {
     {"datapath", kText, nullptr, false},
     {"texturepath", kText, nullptr, false},
     {"tavrininstallpath", kText, "", true},
-    {"pathschanged", kBool, "false", false},
+    {"pathschanged", kBool, nullptr, false}, // true after a first start's folder set-up
     // Expert mode, help and files.
     {"experthidessouth", kBool, "true", false},
     {"experthideseast", kBool, "true", false},

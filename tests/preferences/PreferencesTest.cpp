@@ -144,5 +144,8 @@ TEST_F(PreferencesConstruction, DestructionReleasesRegisteredVariablesAndSavesNo
     }
     EXPECT_EQ(cFirst.Source(), nullptr);
     EXPECT_EQ(cSecond.Source(), nullptr);
-    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // Only the folders of the first start exist: no settings file was written.
+    EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Documents")});
+    EXPECT_EQ(QDir(VersionFolder() + QStringLiteral("/settings")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
 }

@@ -1,5 +1,6 @@
 #include "support/ServiceFixture.h"
 
+#include "app/DocumentsFolder.h"
 #include "brush/Operations/Operation.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
@@ -134,10 +135,15 @@ ServiceFixture::ServiceFixture()
       m_pPreviousLayerPanels(detail::LayerPanelServices::Install(&m_cLayerPanels)),
       m_pPreviousDialogs(detail::DialogServices::Install(&m_cDialogs))
 {
+    // A test that chose a documents folder of its own keeps it.
+    m_sPreviousDocuments = detail::SetDocumentsFolder(m_cDocuments.path());
+    if (!m_sPreviousDocuments.isEmpty())
+        detail::SetDocumentsFolder(m_sPreviousDocuments);
 }
 
 ServiceFixture::~ServiceFixture()
 {
+    detail::SetDocumentsFolder(m_sPreviousDocuments);
     detail::DialogServices::Install(m_pPreviousDialogs);
     detail::LayerPanelServices::Install(m_pPreviousLayerPanels);
     detail::SceneServices::Install(m_pPreviousScene);

@@ -61,6 +61,15 @@ public:
     /// The list set for the kind, else the built-in one.
     QMap<QString, QString> LanguageList(int iKind, bool bAutomatic) const override;
 
+    /// Records the language code.
+    void SetInterfaceLanguage(const QString &sCode) override { m_aInterfaceLanguages << sCode; }
+    /// Records the topic and answers the address the test set.
+    QString HelpUrl(const QString &sTopic) override
+    {
+        m_aHelpTopics << sTopic;
+        return m_sHelpUrl;
+    }
+
     void SetModeOn(detail::RunMode eMode, bool bOn) { m_aModes[int(eMode)] = bOn; }
     void SetLanguageList(int iKind, const QMap<QString, QString> &aList) { m_aLanguageLists.insert(iKind, aList); }
 
@@ -73,6 +82,9 @@ public:
     int64_t m_iProgressValue = 0;
     int m_iProgressStarts = 0;
     int m_iProgressEnds = 0;
+    QStringList m_aInterfaceLanguages;
+    QStringList m_aHelpTopics;
+    QString m_sHelpUrl;
 
 private:
     bool m_aModes[6] = {};
@@ -196,7 +208,9 @@ public:
     int m_iBadGeometryShows = 0;
 };
 
-/// Installs the five doubles for its lifetime and puts back what was installed before.
+/// Installs the five doubles for its lifetime and puts back what was installed before; the
+/// user's documents folder is a temporary folder meanwhile (unless the test chose one), so
+/// preferences built in a test never touch the real one.
 class ServiceFixture
 {
 public:
@@ -210,6 +224,7 @@ public:
     RecordingScene m_cScene;
     RecordingLayerPanels m_cLayerPanels;
     RecordingDialogs m_cDialogs;
+    QTemporaryDir m_cDocuments;
 
 private:
     detail::ApplicationServices *m_pPreviousApplication;
@@ -217,6 +232,7 @@ private:
     detail::SceneServices *m_pPreviousScene;
     detail::LayerPanelServices *m_pPreviousLayerPanels;
     detail::DialogServices *m_pPreviousDialogs;
+    QString m_sPreviousDocuments;
 };
 
 } // namespace kalvex::test

@@ -1,0 +1,117 @@
+// The per-mesh kernels that sculpting and painting run often: vertex normals over 1 M quads
+// with 1, 2 and 8 threads, one texture-coordinate smoothing pass and the expanded coordinates
+// of a 1 M-face UV grid, and the polygon list of 200 k pentagons.
+#include "mesh/XMesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <omp.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr unsigned s_iGrid = 1000; // 1000 × 1000 quads
+
+/// An n × n grid of quads, gently curved, with one coordinate per vertex and its side links.
+std::unique_ptr<XMesh> QuadGrid(unsigned n)
+{
+    const unsigned iVertices = (n + 1) * (n + 1);
+    auto pMesh = std::make_unique<XMesh>(n * n, iVertices, 0u, iVertices, true);
+    for (unsigned y = 0; y <= n; ++y)
+        for (unsigned x = 0; x <= n; ++x)
+        {
+            const unsigned v = y * (n + 1) + x;
+            const float u = float(x) / float(n), w = float(y) / float(n);
+            pMesh->SetVertexPosition(v, kalvex::Vector(u, w, 0.1f * std::sin(20.0f * u) * std::cos(13.0f * w)));
+            pMesh->VertexTC(v) = kalvex::TC(0.05f + 0.9f * u, 0.05f + 0.9f * w);
+        }
+    const unsigned iOpen = kalvex::Topology::s_iNoNeighbour;
+    for (unsigned y = 0; y < n; ++y)
+        for (unsigned x = 0; x < n; ++x)
+        {
+            const unsigned f = y * n + x, v = y * (n + 1) + x;
+            const unsigned aCorners[4] = {v, v + 1, v + n + 2, v + n + 1};
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                pMesh->SetQuadIndex(f, k, aCorners[k]);
+                pMesh->SetQuadTCI(f, k, aCorners[k]);
+            }
+            pMesh->SetQuadAdjacency(f, 0, y > 0 ? 4 * (f - n) + 2 : iOpen);
+            pMesh->SetQuadAdjacency(f, 1, x + 1 < n ? 4 * (f + 1) + 3 : iOpen);
+            pMesh->SetQuadAdjacency(f, 2, y + 1 < n ? 4 * (f + n) + 0 : iOpen);
+            pMesh->SetQuadAdjacency(f, 3, x > 0 ? 4 * (f - 1) + 1 : iOpen);
+        }
+    return pMesh;
+}
+
+XMesh &SharedGrid()
+{
+    static std::unique_ptr<XMesh> s_pGrid = QuadGrid(s_iGrid);
+    return *s_pGrid;
+}
+
+void RecalculateNormals(benchmark::State &cState)
+{
+    XMesh &cMesh = SharedGrid();
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(int(cState.range(0)));
+    for (auto _ : cState)
+        cMesh.RecalculateNormals(true);
+    omp_set_num_threads(iThreadsBefore);
+    cState.counters["faces"] = double(cMesh.FaceCount());
+}
+BENCHMARK(RecalculateNormals)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SmoothTextureCoordinates(benchmark::State &cState)
+{
+    XMesh &cMesh = SharedGrid();
+    for (auto _ : cState)
+        cMesh.SmoothTextureCoordinates(1.0f);
+    cState.counters["faces"] = double(cMesh.FaceCount());
+}
+BENCHMARK(SmoothTextureCoordinates)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CreateExpandedTCs(benchmark::State &cState)
+{
+    XMesh &cMesh = SharedGrid();
+    for (auto _ : cState)
+        cMesh.CreateExpandedTCs();
+    cState.counters["faces"] = double(cMesh.FaceCount());
+}
+BENCHMARK(CreateExpandedTCs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// iCount separate pentagons, each a fan of three triangles with its inner sides linked.
+std::unique_ptr<XMesh> Pentagons(unsigned iCount)
+{
+    auto pMesh = std::make_unique<XMesh>(3 * iCount, 5 * iCount, 0u, 0u, false);
+    const unsigned iOpen = kalvex::Topology::s_iNoNeighbour;
+    for (unsigned p = 0; p < iCount; ++p)
+    {
+        const unsigned c = 5 * p, t = 3 * p;
+        for (unsigned k = 0; k < 3; ++k)
+        {
+            pMesh->SetTriangleIndex(t + k, 0, c);
+            pMesh->SetTriangleIndex(t + k, 1, c + k + 1);
+            pMesh->SetTriangleIndex(t + k, 2, c + k + 2);
+            pMesh->SetFakeTriangle(t + k, k > 0);
+            pMesh->SetTriangleAdjacency(t + k, 0, iOpen);
+            pMesh->SetTriangleAdjacency(t + k, 1, k < 2 ? 3 * (t + k + 1) + 2 : iOpen);
+            pMesh->SetTriangleAdjacency(t + k, 2, k > 0 ? 3 * (t + k - 1) + 1 : iOpen);
+        }
+    }
+    pMesh->SetFakeTriangleCount(2 * iCount);
+    return pMesh;
+}
+
+void ConvertToGenericMesh(benchmark::State &cState)
+{
+    auto pMesh = Pentagons(200000);
+    for (auto _ : cState)
+        pMesh->ConvertToGenericMesh();
+    cState.counters["polygons"] = double(pMesh->m_aGenericFaces.ItemCount());
+}
+BENCHMARK(ConvertToGenericMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,39 @@
+#include "app/ApplicationVersion.h"
+
+namespace kalvex {
+
+QString ApplicationTitle()
+{
+    return QStringLiteral("Kalvex %1").arg(detail::ApplicationVersion());
+}
+
+} // namespace kalvex
+
+namespace kalvex::detail {
+namespace {
+
+QString &VersionText()
+{
+    static QString s_sVersion;
+    return s_sVersion;
+}
+
+} // namespace
+
+QString ApplicationVersion()
+{
+    const QString &sVersion = VersionText();
+    return sVersion.isEmpty() ? QStringLiteral(KALVEX_APP_VERSION) : sVersion;
+}
+
+void SetApplicationVersion(const QString &sVersion)
+{
+    VersionText() = sVersion;
+}
+
+QString ApplicationVersionFolder()
+{
+    return ApplicationVersion() + QStringLiteral("-x64");
+}
+
+} // namespace kalvex::detail

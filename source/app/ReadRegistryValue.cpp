@@ -1,0 +1,10 @@
+#include "app/ReadRegistryValue.h"
+
+namespace kalvex::detail {
+
+bool ReadRegistryValue(RegistryRoot, const QString &, const QString &, QString &)
+{
+    return false;
+}
+
+} // namespace kalvex::detail

@@ -1,0 +1,351 @@
+#include "app/SettingsFile.h"
+
+#include "Error.h"
+#include "Preferences.h"
+#include "app/ApplicationServices.h"
+#include "app/SettingsServices.h"
+#include "objectmodel/XStream.h"
+
+#include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryFile>
+
+#include <functional>
+
+namespace kalvex::detail {
+namespace {
+
+// Files older than this are not read at all; from there to s_iFirstReadVersion they have a
+// layout nothing reads any more.
+constexpr int s_iFirstKnownVersion = 22;
+constexpr int s_iFirstReadVersion = 88;
+// Counts of the falloff curves and of the points of an obsolete curve record that a file may
+// hold; no real file comes near them.
+constexpr int s_iMaxCurves = 4096;
+constexpr int s_iMaxCurvePoints = 1 << 20;
+// The list keeps curves beyond those in the file while it holds no more than this many.
+constexpr int s_iKeptCurves = 7;
+
+const char s_aLoadFunction[] = "Kalvex::LoadSettings";
+
+QString Translated(const char *pText)
+{
+    return QCoreApplication::translate("Kalvex", pText);
+}
+
+void Log(const QString &sText)
+{
+    ApplicationServices::Current().Log(sText);
+}
+
+// In these modes a run must not depend on, nor change, the user's settings.
+bool SettingsUntouched()
+{
+    const ApplicationServices &cServices = ApplicationServices::Current();
+    return cServices.IsModeOn(RunMode::Benchmark) || cServices.IsModeOn(RunMode::SaveBenchmark) ||
+           cServices.IsModeOn(RunMode::SaveTest) || cServices.IsModeOn(RunMode::MapExtraction);
+}
+
+int32_t ReadCheckedInt(Stream &cStream)
+{
+    cStream.RequireBytes(4);
+    return cStream.ReadInt();
+}
+
+// The preferences as they were before a load, so that a damaged file leaves nothing of
+// itself behind: the body written to a temporary file and the number of registered
+// variables (a load creates those nobody registered).
+class BodySnapshot
+{
+public:
+    explicit BodySnapshot(Preferences &cPreferences)
+        : m_cPreferences(cPreferences), m_iVariables(cPreferences.m_aRegisteredVariables.ItemCount())
+    {
+        if (!m_cFile.open())
+            return;
+        XStream cStream;
+        try
+        {
+            cStream.Open(m_cFile.fileName(), true);
+            m_cPreferences.Serialize(cStream);
+            m_bTaken = cStream.Close() && !cStream.m_bError;
+        }
+        catch (Error *pError)
+        {
+            cStream.SetError(true);
+            pError->Discard();
+        }
+    }
+
+    void Restore()
+    {
+        Store<Attribute *> &aVariables = m_cPreferences.m_aRegisteredVariables;
+        while (aVariables.ItemCount() > m_iVariables)
+        {
+            delete aVariables[aVariables.ItemCount() - 1];
+            aVariables.SetItemCount(aVariables.ItemCount() - 1);
+        }
+        if (!m_bTaken)
+            return;
+        XStream cStream;
+        try
+        {
+            cStream.Open(m_cFile.fileName(), false);
+            if (cStream.IsValid())
+                m_cPreferences.Serialize(cStream);
+        }
+        catch (Error *pError)
+        {
+            pError->Discard();
+        }
+    }
+
+private:
+    Preferences &m_cPreferences;
+    unsigned m_iVariables;
+    QTemporaryFile m_cFile;
+    bool m_bTaken = false;
+};
+
+void ReadCurves(Stream &cStream, int iVersion)
+{
+    SettingsServices &cHooks = SettingsServices::Current();
+    const int32_t iCurves = ReadCheckedInt(cStream);
+    if (iCurves < 0 || iCurves > s_iMaxCurves)
+        cStream.ReportCorruption();
+    cStream.RequireBytes(uint64_t(iCurves) * 4);
+    if (iVersion < 135)
+    {
+        // Obsolete records: a point count, then points of six or seven 4-byte values.
+        for (int32_t i = 0; i < iCurves; ++i)
+        {
+            const int32_t iPoints = ReadCheckedInt(cStream);
+            if (iVersion >= 118 && (iPoints < 0 || iPoints > s_iMaxCurvePoints))
+                cStream.ReportCorruption();
+            const uint64_t iBytes = iVersion < 118 ? uint64_t(8 * 6 * 4) : uint64_t(iPoints) * 7 * 4;
+            cStream.RequireBytes(iBytes);
+            cStream.SetCurrentPosition(cStream.CurrentPosition() + iBytes);
+        }
+        return;
+    }
+    while (cHooks.CurveCount() < iCurves)
+    {
+        const int iBefore = cHooks.CurveCount();
+        cHooks.AppendCurve();
+        if (cHooks.CurveCount() <= iBefore)
+        {
+            Log(QStringLiteral("%1: no falloff curves can be made; the stored curves are skipped\n").arg(QLatin1String(s_aLoadFunction)));
+            return;
+        }
+    }
+    for (int32_t i = 0; i < iCurves; ++i)
+        if (!cHooks.SerializeCurve(cStream, i))
+        {
+            Log(QStringLiteral("%1: falloff curve records cannot be read; they are skipped\n").arg(QLatin1String(s_aLoadFunction)));
+            return;
+        }
+    if (iCurves > s_iKeptCurves)
+        while (cHooks.CurveCount() > iCurves)
+        {
+            const int iBefore = cHooks.CurveCount();
+            cHooks.RemoveLastCurve();
+            if (cHooks.CurveCount() >= iBefore)
+                break;
+        }
+}
+
+// Everything after the stream's header; stops with a log line at records that only classes
+// not present could read, since their length is unknown.
+void ReadEntries(Preferences &cPreferences, Stream &cStream, WindowPlacement &cPlacement)
+{
+    SettingsServices &cHooks = SettingsServices::Current();
+    const int iVersion = cStream.Version();
+    cPreferences.Serialize(cStream);
+
+    const int32_t iBrushes = ReadCheckedInt(cStream);
+    if (iBrushes < 0 || iBrushes > SettingsFile::s_iMaxBrushes)
+        throw new Error(QStringLiteral("%1: %2").arg(QLatin1String(s_aLoadFunction), Translated("Corrupt settings file")),
+                        Error::ecGeneral, s_aLoadFunction, __FILE__, __LINE__);
+    bool bBrushesRead = true;
+    for (int32_t i = 0; i < iBrushes && bBrushesRead; ++i)
+        bBrushesRead = cHooks.ReadBrush(cStream);
+    if (ApplicationServices::Current().IsModeOn(RunMode::SoftBrush))
+        cHooks.CreateSoftBrushes();
+    if (!bBrushesRead)
+    {
+        Log(QStringLiteral("%1: brush records cannot be read; the rest of the file is skipped\n").arg(QLatin1String(s_aLoadFunction)));
+        return;
+    }
+    ReadCheckedInt(cStream);
+
+    if (iVersion < 300)
+    {
+        bool bMaterialRead = true;
+        try
+        {
+            bMaterialRead = cHooks.ReadObsoleteMaterial(cStream);
+        }
+        catch (Error *pError)
+        {
+            // A damaged record of a material nobody uses any more does not stop the load.
+            pError->Discard();
+        }
+        if (!bMaterialRead)
+        {
+            Log(QStringLiteral("%1: no class reads the material record of version %2; the rest of the file is skipped\n")
+                    .arg(QLatin1String(s_aLoadFunction))
+                    .arg(iVersion));
+            return;
+        }
+    }
+
+    cStream.RequireBytes(1 + 4 * 4);
+    cStream >> cPlacement.m_bMaximized;
+    cPlacement.m_iX = cStream.ReadInt();
+    cPlacement.m_iY = cStream.ReadInt();
+    cPlacement.m_iWidth = cStream.ReadInt();
+    cPlacement.m_iHeight = cStream.ReadInt();
+
+    if (!cHooks.SerializeViewPort(cStream))
+    {
+        Log(QStringLiteral("%1: the viewport record cannot be read; the rest of the file is skipped\n").arg(QLatin1String(s_aLoadFunction)));
+        return;
+    }
+    if ((iVersion >= 98 && iVersion < 120) || iVersion >= 130)
+        ReadCurves(cStream, iVersion);
+}
+
+void ReadSettings(Preferences &cPreferences, WindowPlacement &cPlacement)
+{
+    const QString sFile = cPreferences.settingspath.Value() + QStringLiteral("/settings.sav");
+    XStream cStream;
+    try
+    {
+        cStream.Open(sFile, false);
+    }
+    catch (Error *pError)
+    {
+        pError->Report();
+        return;
+    }
+    if (!cStream.IsValid() || cStream.Version() < s_iFirstKnownVersion)
+        return;
+    if (cStream.Version() < s_iFirstReadVersion)
+    {
+        Log(QStringLiteral("%1: %2 has the obsolete version %3 and is not read\n")
+                .arg(QLatin1String(s_aLoadFunction), sFile)
+                .arg(cStream.Version()));
+        return;
+    }
+
+    BodySnapshot cSnapshot(cPreferences);
+    const WindowPlacement cBefore = cPlacement;
+    try
+    {
+        ReadEntries(cPreferences, cStream, cPlacement);
+    }
+    catch (Error *pError)
+    {
+        cSnapshot.Restore();
+        cPlacement = cBefore;
+        pError->Report();
+    }
+}
+
+// Writes one file through a temporary sibling; the previous file stays when anything fails.
+void WriteFile(const QString &sFile, const std::function<void(Stream &)> &fWrite)
+{
+    XStream cStream;
+    cStream.m_bSafeSave = true;
+    try
+    {
+        cStream.Open(sFile, true);
+        if (!cStream.IsValid())
+        {
+            Log(QStringLiteral("Cannot write %1\n").arg(sFile));
+            return;
+        }
+        fWrite(cStream);
+        if (!cStream.Close() || cStream.m_bError)
+            Log(QStringLiteral("Cannot write %1\n").arg(sFile));
+    }
+    catch (Error *pError)
+    {
+        // Closing now drops the temporary and keeps the previous file.
+        cStream.SetError(true);
+        pError->Report();
+    }
+}
+
+} // namespace
+
+void SettingsFile::Load(Preferences &cPreferences)
+{
+    if (SettingsUntouched())
+        return;
+    SettingsServices &cHooks = SettingsServices::Current();
+    WindowPlacement cPlacement = cHooks.Placement();
+    cPlacement.m_bMaximized = true;
+    ReadSettings(cPreferences, cPlacement);
+    cHooks.ApplyPlacement(cPlacement);
+
+    // The settings folder as the body left it: one stored in the file applies here.
+    XStream cStream;
+    try
+    {
+        cStream.Open(cPreferences.settingspath.Value() + QStringLiteral("/brushes.sav"), false);
+        if (cStream.IsValid())
+            cHooks.SerializeBrushConfigurations(cStream);
+    }
+    catch (Error *pError)
+    {
+        pError->Report();
+    }
+}
+
+void SettingsFile::Save(Preferences &cPreferences)
+{
+    if (SettingsUntouched())
+        return;
+    SettingsServices &cHooks = SettingsServices::Current();
+    const QString sFolder = cPreferences.settingspath.Value();
+
+    WriteFile(sFolder + QStringLiteral("/settings.sav"), [&](Stream &cStream) {
+        cPreferences.Serialize(cStream);
+        const int32_t iBrushes = cHooks.BrushCount();
+        cStream << iBrushes;
+        for (int32_t i = 0; i < iBrushes; ++i)
+            cHooks.WriteBrush(cStream, i);
+        cStream << int32_t(0);
+        const WindowPlacement cPlacement = cHooks.Placement();
+        cStream << cPlacement.m_bMaximized << int32_t(cPlacement.m_iX) << int32_t(cPlacement.m_iY)
+                << int32_t(cPlacement.m_iWidth) << int32_t(cPlacement.m_iHeight);
+        // Always a record: every load reads one.
+        cHooks.SerializeViewPort(cStream);
+        const int32_t iCurves = cHooks.CurveCount();
+        cStream << iCurves;
+        for (int32_t i = 0; i < iCurves; ++i)
+            cHooks.SerializeCurve(cStream, i);
+    });
+
+    WriteFile(sFolder + QStringLiteral("/recent.sav"), [&](Stream &cStream) {
+        const QStringList aFiles = cHooks.RecentFiles();
+        cStream << int32_t(aFiles.size());
+        for (const QString &sFile : aFiles)
+            cStream << sFile;
+    });
+
+    WriteFile(sFolder + QStringLiteral("/brushes.sav"), [&](Stream &cStream) { cHooks.SerializeBrushConfigurations(cStream); });
+
+    if (ApplicationServices::Current().IsModeOn(RunMode::Test))
+    {
+        QSaveFile cStyle(sFolder + QStringLiteral("/default.style"));
+        if (cStyle.open(QIODevice::WriteOnly | QIODevice::Text))
+        {
+            cStyle.write(cHooks.StyleSheet().toUtf8());
+            if (!cStyle.commit())
+                Log(QStringLiteral("Cannot write %1\n").arg(cStyle.fileName()));
+        }
+    }
+}
+
+} // namespace kalvex::detail

@@ -1,0 +1,103 @@
+#pragma once
+// What the settings file and the preference change handling need from subsystems built
+// later: the brush tools and their records, the obsolete material record of old files, the
+// main window's placement, recent files and style sheet, the viewport's record and size, the
+// current camera's sensitivities and the shared list of falloff curves. One narrow interface,
+// so that the settings code is built and tested before those exist: the code calls
+// `SettingsServices::Current()`, each owner fills its part once it exists, and tests install
+// a recording one. The built-in services have no brushes, no viewport, no camera and no
+// curves: they write empty lists and empty records, and cannot read records that only the
+// missing classes know how to read.
+// Thread-safety: GUI thread only.
+
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace kalvex {
+class Stream;
+}
+
+namespace kalvex::detail {
+
+/// The main window's placement as the settings file keeps it.
+struct WindowPlacement
+{
+    bool m_bMaximized = true;
+    int m_iX = 0;
+    int m_iY = 0;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+};
+
+/// The three sensitivities of the current camera.
+enum class CameraSensitivity
+{
+    Dolly,
+    Track,
+    Rotate
+};
+
+class SettingsServices
+{
+public:
+    virtual ~SettingsServices();
+
+    /// The number of brush tools in the brush list.
+    virtual int BrushCount() const;
+    /// Writes the record of the brush tool at the index, as the brush writes itself.
+    virtual void WriteBrush(Stream &cStream, int iIndex);
+    /// Reads one record into a new brush tool: one of the dropped kind is discarded, one whose
+    /// identifier names an existing tool gives that tool its settings, any other joins the
+    /// list. False when nothing can read the record (its length is known only to the brush).
+    virtual bool ReadBrush(Stream &cStream);
+    /// Creates the extra brushes of the `softbrush` start-up mode.
+    virtual void CreateSoftBrushes();
+    /// Reads or writes the brush configurations ("brushes.sav").
+    virtual void SerializeBrushConfigurations(Stream &cStream);
+
+    /// Reads and discards the material record of files older than 300 through a temporary
+    /// instance of the class registered as "IBLMaterial"; false when no class has that name.
+    /// A failure inside the record is the caller's to ignore.
+    virtual bool ReadObsoleteMaterial(Stream &cStream);
+
+    /// The main window's placement, to be written.
+    virtual WindowPlacement Placement() const;
+    /// Applies a placement read from the file (or the maximized default when none was read):
+    /// maximized, or moved and resized to the stored rectangle.
+    virtual void ApplyPlacement(const WindowPlacement &cPlacement);
+    /// The recent file names, newest first.
+    virtual QStringList RecentFiles() const;
+    /// The application's style sheet.
+    virtual QString StyleSheet() const;
+
+    /// Reads or writes the viewport's record; writes a default record when there is no
+    /// viewport. False when a record cannot be read.
+    virtual bool SerializeViewPort(Stream &cStream);
+    /// The viewport's size; invalid when there is no viewport.
+    virtual QSize ViewPortSize() const;
+    /// Runs the viewport's OpenGL resize handling with that size, making its buffers again.
+    virtual void ResizeViewPort(const QSize &cSize);
+    /// Gives the scene's current camera, when there is one, the sensitivity.
+    virtual void SetCameraSensitivity(CameraSensitivity eKind, float fValue);
+
+    /// The number of curves in the shared falloff-curve list.
+    virtual int CurveCount() const;
+    /// Appends a new curve (degree 3) to the list.
+    virtual void AppendCurve();
+    /// Deletes the last curve of the list.
+    virtual void RemoveLastCurve();
+    /// Reads or writes the record of the curve at the index; false when it cannot be read.
+    virtual bool SerializeCurve(Stream &cStream, int iIndex);
+
+    /// The installed services, or the built-in ones.
+    static SettingsServices &Current();
+    /// Makes the object current (null: the built-in services again) and returns the
+    /// previously installed one. The object must outlive its installation.
+    static SettingsServices *Install(SettingsServices *pServices);
+
+private:
+    WindowPlacement m_cPlacement;
+};
+
+} // namespace kalvex::detail

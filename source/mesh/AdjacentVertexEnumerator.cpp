@@ -1,0 +1,11 @@
+#include "AdjacentVertexEnumerator.h"
+
+namespace kalvex {
+
+AdjacentVertexEnumerator::~AdjacentVertexEnumerator() = default;
+
+void AdjacentVertexEnumerator::ProcessAdjacentVertex(unsigned, unsigned)
+{
+}
+
+} // namespace kalvex

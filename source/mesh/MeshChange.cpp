@@ -1,0 +1,79 @@
+#include "MeshChange.h"
+
+#include "Error.h"
+#include "LayerMeshData.h"
+#include "brush/Operations/VertexOperation.h"
+#include "interaction/InterfaceServices.h"
+#include "mesh/LayerLevel.h"
+#include "mesh/XMesh.h"
+
+#include <new>
+
+namespace kalvex {
+
+MeshChange *Mesh::StartChange()
+{
+    XMesh *pMesh = dynamic_cast<XMesh *>(this);
+    if (!pMesh)
+        return nullptr;
+    return new (std::nothrow) MeshChange(this, &pMesh->m_aRestoreBuffer, &pMesh->m_iRecordsInUse);
+}
+
+MeshChange::MeshChange(Mesh *pMesh, Store<VertexChange> *pRecords, uint32_t *pRecordCount)
+    : Node(QString(), QString()), m_pMesh(pMesh), m_pRecords(pRecords), m_pRecordCount(pRecordCount)
+{
+}
+
+MeshChange::~MeshChange() = default;
+
+MeshChange::VertexChange &MeshChange::Add_uncached(unsigned iVertex, unsigned iFace, Vertex &cRecord, bool bWithLayer)
+{
+    const uint32_t n = *m_pRecordCount;
+    // Grows c → 2c + 1 until record n fits; a buffer that cannot grow is never written past.
+    if (n == ~uint32_t(0) || !m_pRecords->Extend(n) || n >= m_pRecords->Capacity())
+        Error::ThrowBadAlloc();
+
+    VertexChange &cChange = (*m_pRecords)[n];
+    cChange.x = cRecord.x;
+    cChange.y = cRecord.y;
+    cChange.z = cRecord.z;
+    cChange.m_iStrokeID = cRecord.m_iStrokeID;
+    cChange.nx = cRecord.nx;
+    cChange.ny = cRecord.ny;
+    cChange.nz = cRecord.nz;
+    cChange.m_iState = cRecord.m_iState;
+    cChange.m_fStrokeWeight = 0.0f;
+    cChange.m_iVertex = iVertex;
+    cChange.m_iFace = iFace;
+    // The vertex's record in the active sculpt layer, made when missing (before the record
+    // counts, so that a refused layer record leaves the change as it was); without an
+    // active layer there is no record to name.
+    LayerMeshData *pLayer = bWithLayer ? m_pMesh->ActiveLayer() : nullptr;
+    cChange.m_iLayerVertex = pLayer ? pLayer->LayerVertexIndex(iVertex, true) : s_iNoLayerVertex;
+
+    cRecord.m_iStrokeID = n;
+    *m_pRecordCount = n + 1;
+    return cChange;
+}
+
+void MeshChange::Finish(bool bRecordUndo, bool bChained)
+{
+    XMesh *pMesh = dynamic_cast<XMesh *>(m_pMesh);
+    if (bRecordUndo)
+    {
+        Operations::VertexOperation cOperation(pMesh, dynamic_cast<::LayerLevel *>(pMesh->ActiveLayer()));
+        const uint32_t iCount = *m_pRecordCount;
+        for (uint32_t i = 0; i < iCount; ++i)
+        {
+            const VertexChange &cChange = (*m_pRecords)[i];
+            cOperation.AddVertex(cChange.m_iVertex, cChange.Position(), cChange.m_iFace);
+        }
+        detail::InterfaceServices::Current().StoreOperation(&cOperation, true, bChained, false);
+    }
+    pMesh->EndChange();
+    if (LayerMeshData *pLayer = pMesh->ActiveLayer())
+        pLayer->FinishChanges();
+    m_pMesh->m_eModified.Trigger();
+}
+
+} // namespace kalvex

@@ -1,0 +1,17 @@
+#include "PickHit.h"
+
+#include "Transformation.h"
+#include "mesh/OwnerTransformation.h"
+#include "mesh/XMesh.h"
+
+namespace kalvex {
+
+Vector PickHit::LocalPosition() const
+{
+    if (!m_pMesh)
+        return Vector();
+    const Transformation *pTransformation = detail::OwnerTransformation(m_pMesh);
+    return pTransformation ? pTransformation->TransformToLocal(m_cPosition, 1.0f) : m_cPosition;
+}
+
+} // namespace kalvex

@@ -1,0 +1,196 @@
+// The face enumerations of the concrete mesh: the connected region around a start face that
+// a tester accepts (depth first, optionally on both halves of a topologically symmetric
+// mesh) and the faces around a start face in breadth-first order.
+//
+// Faces are marked as visited by writing the mesh's collection ID into their ID word, and the
+// ID is advanced after each enumeration, so no flags are ever cleared. Both enumerations use
+// one process-wide work list that only grows: an enumeration allocates only when it goes
+// deeper or wider than any before it.
+
+#include "Error.h"
+#include "FaceEnumerator.h"
+#include "app/ApplicationServices.h"
+#include "interaction/InterfaceServices.h"
+#include "mesh/XMesh.h"
+#include "objectmodel/StreamHooks.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <atomic>
+
+using namespace kalvex;
+
+namespace {
+
+/// One face on the work list and the next of its sides to look across.
+struct CollectedItem
+{
+    uint32_t m_iFace;
+    uint32_t m_iNextSide;
+};
+static_assert(sizeof(CollectedItem) == 8);
+
+constexpr uint32_t s_iNoMirror = 0xFFFFFFFFu;
+constexpr uint32_t s_iHalfBit = 0x80000000u;
+
+/// Created on first use and never freed, so it outlives every mesh.
+Store<CollectedItem> &WorkList()
+{
+    static Store<CollectedItem> *s_pList = new Store<CollectedItem>("mesh enumeration work list");
+    return *s_pList;
+}
+
+/// Makes room for item i (capacity c → 2c + 1); false when the list cannot grow.
+bool Reserve(Store<CollectedItem> &aList, uint32_t i)
+{
+    if (i < aList.Capacity())
+        return true;
+    try
+    {
+        return aList.Extend(i) && i < aList.Capacity();
+    }
+    catch (Error *pError)
+    {
+        if (pError->Code() != Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+        return false;
+    }
+}
+
+constinit std::atomic<bool> s_bEnumerating{false};
+
+/// Holds the work list for one enumeration. A second enumeration while one runs (a nested
+/// call from a callback, or another thread) would overwrite the list under the first one, so
+/// it is refused with an error instead.
+class WorkListClaim
+{
+public:
+    explicit WorkListClaim(const char *pFunction)
+    {
+        if (s_bEnumerating.exchange(true))
+            throw new Error(QCoreApplication::translate("XMesh", "A face enumeration is already running"), Error::ecGeneral,
+                            pFunction, __FILE__, __LINE__);
+    }
+    ~WorkListClaim() { s_bEnumerating = false; }
+    WorkListClaim(const WorkListClaim &) = delete;
+    WorkListClaim &operator=(const WorkListClaim &) = delete;
+};
+
+} // namespace
+
+void XMesh::EnumerateFaces(unsigned iStartFace, FaceEnumerator *pEnumerator, bool bMirror)
+{
+    if (iStartFace >= FaceCount())
+        return;
+    WorkListClaim cClaim("XMesh::EnumerateFaces");
+    Store<CollectedItem> &aList = WorkList();
+
+    const unsigned iSides = SideCount();
+    const bool bQuads = iSides == 4;
+    const unsigned iFaceCount = FaceCount();
+    const bool bMirrorMode = bMirror && m_aSymmetry.ItemCount() == iFaceCount;
+    const uint32_t iStartHalf = bMirrorMode ? (m_aSymmetry[iStartFace] & s_iHalfBit) : 0;
+    const uint32_t iID = m_iCollectionID;
+
+    // The mirror face of a face is operated on as well, untested; entries without a usable
+    // mirror face are skipped.
+    auto fOperate = [&](unsigned iFace) {
+        pEnumerator->Operator(this, iFace);
+        if (!bMirrorMode)
+            return;
+        const uint32_t iEntry = m_aSymmetry[iFace];
+        if (iEntry == s_iNoMirror)
+            return;
+        const uint32_t iMirrorFace = (iEntry & ~s_iHalfBit) / iSides;
+        if (iMirrorFace < iFaceCount)
+            pEnumerator->Operator(this, iMirrorFace);
+    };
+
+    if (pEnumerator->Tester(this, iStartFace))
+    {
+        fOperate(iStartFace);
+        SetFaceID(iStartFace, iID);
+        uint32_t iTop = 0;
+        if (Reserve(aList, 0))
+            aList[iTop++] = {iStartFace, 0};
+        while (iTop)
+        {
+            CollectedItem &cItem = aList[iTop - 1];
+            if (cItem.m_iNextSide == iSides)
+            {
+                --iTop;
+                continue;
+            }
+            const unsigned iFace = cItem.m_iFace;
+            const unsigned iAdjacency = bQuads ? QuadAdjacency(iFace, cItem.m_iNextSide) : TriangleAdjacency(iFace, cItem.m_iNextSide);
+            ++cItem.m_iNextSide;
+            if (iAdjacency & s_iNoNeighbour)
+                continue;
+            const unsigned iNeighbour = iAdjacency / iSides;
+            if (FaceID(iNeighbour) == iID)
+                continue;
+            // A refused face stays unmarked: it may be tested again through another edge.
+            if (!pEnumerator->Tester(this, iNeighbour))
+                continue;
+            if (bMirrorMode && (m_aSymmetry[iNeighbour] & s_iHalfBit) != iStartHalf)
+                continue;
+            if (!Reserve(aList, iTop))
+                continue;
+            fOperate(iNeighbour);
+            if (s_bRestoreOutOfMemory)
+            {
+                // A parallel undo recording could not grow a restore buffer: stop the stroke
+                // here rather than change vertices that undo could not restore.
+                detail::ApplicationServices::Current().MessageBox(
+                    Kernel::mtCritical, detail::ApplicationTitle(),
+                    QCoreApplication::translate("XMesh", "The application has run out of memory and the operation is interrupted!"));
+                detail::InterfaceServices::Current().SetMouseButtonHeld(false);
+                detail::ApplicationServices::Current().Log(QStringLiteral("Out of memory in CollectFaces\n"));
+                break;
+            }
+            aList[iTop++] = {iNeighbour, 0};
+            SetFaceID(iNeighbour, iID);
+        }
+    }
+    AdvanceCollectionID();
+}
+
+void XMesh::EnumerateNearestFaces(unsigned iStartFace, FaceEnumerator *pEnumerator)
+{
+    if (iStartFace >= FaceCount())
+        return;
+    WorkListClaim cClaim("XMesh::EnumerateNearestFaces");
+    Store<CollectedItem> &aList = WorkList();
+
+    const unsigned iSides = SideCount();
+    const bool bQuads = iSides == 4;
+    const uint32_t iID = m_iCollectionID;
+
+    if (pEnumerator->Tester(this, iStartFace))
+    {
+        pEnumerator->Operator(this, iStartFace);
+        SetFaceID(iStartFace, iID);
+        uint32_t iCount = 0;
+        if (Reserve(aList, 0))
+            aList[iCount++] = {iStartFace, 0};
+        for (uint32_t i = 0; i < iCount; ++i)
+        {
+            const unsigned iFace = aList[i].m_iFace;
+            for (unsigned s = 0; s < iSides; ++s)
+            {
+                const unsigned iAdjacency = bQuads ? QuadAdjacency(iFace, s) : TriangleAdjacency(iFace, s);
+                if (iAdjacency & s_iNoNeighbour)
+                    continue;
+                const unsigned iNeighbour = iAdjacency / iSides;
+                if (FaceID(iNeighbour) == iID || !pEnumerator->Tester(this, iNeighbour) || !Reserve(aList, iCount))
+                    continue;
+                ++iCount;
+                pEnumerator->Operator(this, iNeighbour);
+                aList[iCount - 1] = {iNeighbour, 0};
+                SetFaceID(iNeighbour, iID);
+            }
+        }
+    }
+    AdvanceCollectionID();
+}

@@ -1,0 +1,22 @@
+#include "Picker.h"
+
+namespace kalvex {
+
+Picker::Picker()
+{
+    LoadTemplate(QString(), false);
+}
+
+Picker::~Picker() = default;
+
+void Picker::SetMesh(Mesh *)
+{
+    ThrowNotOverridden("kalvex::Picker::SetMesh");
+}
+
+bool Picker::Pick(const Vector &, const Vector &, bool, SurfacePoint &, float)
+{
+    ThrowNotOverridden("kalvex::Picker::Pick");
+}
+
+} // namespace kalvex

@@ -1,0 +1,11 @@
+#include "Material.h"
+
+namespace kalvex {
+
+Material::Material() = default;
+
+Material::~Material() = default;
+
+template class AttributePointer<Material>;
+
+} // namespace kalvex

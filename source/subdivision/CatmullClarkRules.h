@@ -1,0 +1,328 @@
+#pragma once
+// The positions the subdivision of a level puts on the vertices of the next finer level
+// ("CC positions"), over plain arrays: the Catmull-Clark rules for a level below made of
+// quads, of triangles (the system's own weights, see below) or of polygons, and plain linear
+// subdivision. The faces of the finer level come from `LevelChildren`; these rules find each
+// new vertex through the children's corners, so they also work on a level whose numbering
+// came from a file.
+//
+// Quads and triangles are one pass over the faces of the level below, accumulating into the
+// CC positions, then one pass over its vertices; no neighbour lists are built:
+// - face point: the mean of the corners;
+// - edge point: each face adds 0.375 × (its two ends) + 0.125 × (the far corners) (quads) or
+//   0.41666666 × (its two ends) + 0.16666667 × (the opposite corner) (triangles); the second
+//   face halves the sum; a border side gets the midpoint of its ends;
+// - vertex: each face adds 3 × (its two neighbours) + the diagonal corner (quads) or its two
+//   neighbours (triangles); an interior vertex of k faces finally becomes (sum / k + c × P) /
+//   (r × b) with c = 9, r × b = 16 (quads) or c = 16, r × b = 18 (triangles), corrected to
+//   P + (4 / k) × (Q − P) when k differs from the regular count r (4 or 6). For quads this is
+//   exactly the Catmull-Clark rule (1 − 7/(4k)) P + 3/(2k²) Σ edge neighbours + 1/(4k²) Σ
+//   diagonals; for triangles 8/9 P + 1/54 Σ neighbours when regular, else (1 − 4/(9k)) P +
+//   4/(9k²) Σ neighbours. A border vertex becomes (2P + Σ halves of its border sides) / b, that
+//   is 0.75 P + 0.125 (A + B) on quads and 5/6 P + 1/12 (A + B) on triangles; the corner of a
+//   single face stays where it is.
+// Whether a side is a border comes from the adjacency of the level below, whether a vertex
+// is on a border from an explicit flag: a zero sum is an ordinary value (a border vertex at
+// the origin between two symmetric neighbours sums to zero), never a marker.
+//
+// Polygons follow the standard rule: face point the centroid, edge point the mean of its
+// ends and the two face points (midpoint on a border), vertex (h − 2)/h P + Σ face points/h² +
+// Σ neighbours/h² (0.75 / 0.125 on a border, fixed at the corner of a single face).
+//
+// Face counts per vertex are 16-bit, so poles of hundreds of faces (spheres, cone caps) are
+// ordinary. Single-threaded: the face passes scatter into shared vertices.
+
+#include "Vector.h"
+#include "subdivision/LevelChildren.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kalvex::detail {
+
+/// Vertex positions by index, packed or inside larger vertex records.
+class PositionArray
+{
+public:
+    PositionArray(const Vector *pPositions) : m_pFirst(reinterpret_cast<const char *>(pPositions)), m_iStride(sizeof(Vector)) {}
+    PositionArray(const Vector *pFirst, std::size_t iStride) : m_pFirst(reinterpret_cast<const char *>(pFirst)), m_iStride(iStride) {}
+    const Vector &operator[](uint32_t i) const { return *reinterpret_cast<const Vector *>(m_pFirst + m_iStride * i); }
+
+private:
+    const char *m_pFirst;
+    std::size_t m_iStride;
+};
+
+class CatmullClarkRules
+{
+public:
+    /// The border flag in a faces-per-vertex entry; the count is the low 15 bits.
+    static constexpr uint16_t s_iBorderFlag = 0x8000;
+    static constexpr uint16_t s_iCountMask = 0x7FFF;
+
+    /// The level below as the rules read it. pCorners: SideCount per face (vertices of the
+    /// level below); pChildCorners: 4 per child, the children of face f being faces
+    /// SideCount × f onward (quads and triangles) or from the polygon's first child.
+    struct Below
+    {
+        unsigned m_iSides;           ///< 4 quads, 3 triangles (unused for polygons)
+        unsigned m_iFaceCount;       ///< faces (polygons) of the level below
+        const uint32_t *m_pCorners;  ///< m_iSides per face
+        PositionArray m_cPositions;  ///< 1 per vertex of the level below
+        uint32_t m_iVertexCount;     ///< vertices of the level below
+    };
+    /// This level's side of the computation.
+    struct Target
+    {
+        const uint32_t *m_pChildCorners; ///< 4 per face of this level
+        Vector *m_pCC;                   ///< 1 per vertex of this level, zero on entry
+        uint32_t m_iCCCount;
+    };
+
+    /// Catmull-Clark positions for a quad or triangle level below. pConversion: for each
+    /// vertex of the level below its number on this level (`LevelChildren::MapVertices`);
+    /// pOriginals (Vector) and pFaces (16-bit) one per vertex below, zero on entry. Returns
+    /// the number of parent sides whose edge point no child carries (skipped).
+    template <class Adjacency>
+    static unsigned QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
+                                 const Target &cTarget, Vector *pOriginals, uint16_t *pFaces);
+
+    /// Catmull-Clark positions for a polygon level below. iPlannedVertexCount: V of the
+    /// level below (face point of polygon p at V + p). pFaces and pBorderTouches: 16-bit, one
+    /// per vertex below, zero on entry.
+    template <class Polygons>
+    static void Polygon(const Polygons &cPolygons, const uint32_t *pFirstChild, const PositionArray &cPositions,
+                        uint32_t iVertexCount, uint32_t iPlannedVertexCount, const Target &cTarget, uint16_t *pFaces,
+                        uint16_t *pBorderTouches);
+
+    /// Linear positions for a quad or triangle level below: corners stay, face points are
+    /// the mean of the corners, edge points the midpoints.
+    static void QuadTriangleLinear(const Below &cBelow, const Target &cTarget);
+
+    /// Linear positions for a polygon level below.
+    template <class Polygons>
+    static void PolygonLinear(const Polygons &cPolygons, const uint32_t *pFirstChild, const PositionArray &cPositions,
+                              uint32_t iVertexCount, const Target &cTarget);
+
+private:
+    static uint16_t CountUp(uint16_t iEntry)
+    {
+        return (iEntry & s_iCountMask) == s_iCountMask ? iEntry : uint16_t(iEntry + 1);
+    }
+    /// The vertex pass of the quad and triangle rule.
+    static void QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
+                                     const Vector *pOriginals, const uint16_t *pFaces);
+};
+
+template <class Adjacency>
+unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
+                                         const Target &cTarget, Vector *pOriginals, uint16_t *pFaces)
+{
+    const unsigned b = cBelow.m_iSides;
+    const bool bQuads = b == 4;
+    const PositionArray &cPositions = cBelow.m_cPositions;
+    Vector *pCC = cTarget.m_pCC;
+    const uint32_t iCCCount = cTarget.m_iCCCount;
+    unsigned iSkipped = 0;
+
+    // Where a face's edge point sits among its children's corners: (child, corner), then the
+    // other child that carries it.
+    static constexpr uint8_t s_aQuadEdge[4][4] = {{0, 1, 1, 0}, {1, 2, 3, 1}, {3, 3, 2, 2}, {2, 0, 0, 3}};
+    static constexpr uint8_t s_aTriangleEdge[3][4] = {{1, 2, 2, 2}, {2, 0, 0, 3}, {0, 1, 1, 0}};
+
+    for (unsigned f = 0; f < cBelow.m_iFaceCount; ++f)
+    {
+        const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(b) * f;
+        const uint32_t *pChild = cTarget.m_pChildCorners + std::size_t(4 * b) * f;
+        Vector P[4];
+        uint32_t aAdjacency[4];
+        for (unsigned k = 0; k < b; ++k)
+        {
+            P[k] = cPositions[pCorner[k]];
+            aAdjacency[k] = fAdjacency(f, k);
+        }
+
+        // Face point: corner 2 of child 0.
+        const uint32_t iFacePoint = pChild[2];
+        if (iFacePoint < iCCCount)
+            pCC[iFacePoint] = bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f;
+
+        for (unsigned k = 0; k < b; ++k)
+        {
+            const uint8_t *pWhere = bQuads ? s_aQuadEdge[k] : s_aTriangleEdge[k];
+            uint32_t e = pChild[4 * pWhere[0] + pWhere[1]];
+            if (e == LevelChildren::s_iNone)
+                e = pChild[4 * pWhere[2] + pWhere[3]];
+            if (e >= iCCCount)
+            {
+                ++iSkipped;
+                continue;
+            }
+            // Quad side k runs from corner k to k + 1; triangle side k lies opposite corner k.
+            const Vector &A = bQuads ? P[k] : P[(k + 1) % 3];
+            const Vector &B = bQuads ? P[(k + 1) % 4] : P[(k + 2) % 3];
+            const uint32_t n = aAdjacency[k];
+            if (LevelChildren::IsBorder(n))
+            {
+                pCC[e] = A * 0.5f + B * 0.5f;
+                continue;
+            }
+            const Vector cSum = bQuads ? (A + B) * 0.375f + (P[(k + 2) % 4] + P[(k + 3) % 4]) * 0.125f
+                                       : P[k] * 0.16666667f + (A + B) * 0.41666666f;
+            // The face across was handled before when it comes first (or is this face, at a
+            // lower side): this is the second visit.
+            const uint32_t g = n / b, s = n % b;
+            if (g < f || (g == f && s < k))
+                pCC[e] = (pCC[e] + cSum) * 0.5f;
+            else
+                pCC[e] = cSum;
+        }
+
+        for (unsigned m = 0; m < b; ++m)
+        {
+            const uint32_t v = pCorner[m];
+            const uint32_t c = pConversion[v];
+            if (c >= iCCCount)
+                continue;
+            unsigned iSide1, iSide2;
+            if (bQuads)
+            {
+                pCC[c] += P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f;
+                iSide1 = m;
+                iSide2 = (m + 3) % 4;
+            }
+            else
+            {
+                pCC[c] += P[(m + 1) % 3] + P[(m + 2) % 3];
+                iSide1 = (m + 1) % 3;
+                iSide2 = (m + 2) % 3;
+            }
+            pFaces[v] = CountUp(pFaces[v]);
+            const bool bBorder1 = LevelChildren::IsBorder(aAdjacency[iSide1]);
+            const bool bBorder2 = LevelChildren::IsBorder(aAdjacency[iSide2]);
+            // The second face at a vertex whose both sides are open (two faces touching at a
+            // corner only) adds no border term.
+            if ((pFaces[v] & s_iCountMask) == 2 && bBorder1 && bBorder2)
+                continue;
+            const float fWeight = bQuads ? 0.5f : 0.25f;
+            for (unsigned iSide : {iSide1, iSide2})
+            {
+                if (!LevelChildren::IsBorder(aAdjacency[iSide]))
+                    continue;
+                const Vector &A = bQuads ? P[iSide] : P[(iSide + 1) % 3];
+                const Vector &B = bQuads ? P[(iSide + 1) % 4] : P[(iSide + 2) % 3];
+                pOriginals[v] += A * fWeight + B * fWeight;
+                pFaces[v] |= s_iBorderFlag;
+            }
+        }
+    }
+    QuadTriangleVertices(cBelow, pConversion, cTarget, pOriginals, pFaces);
+    return iSkipped;
+}
+
+template <class Polygons>
+void CatmullClarkRules::Polygon(const Polygons &cPolygons, const uint32_t *pFirstChild, const PositionArray &cPositions,
+                                uint32_t iVertexCount, uint32_t iPlannedVertexCount, const Target &cTarget,
+                                uint16_t *pFaces, uint16_t *pBorderTouches)
+{
+    Vector *pCC = cTarget.m_pCC;
+    const uint32_t iCCCount = cTarget.m_iCCCount;
+    const unsigned iCount = cPolygons.Count();
+    auto FacePoint = [&](uint32_t p) -> Vector & { return pCC[iPlannedVertexCount + p]; };
+    if (uint64_t(iPlannedVertexCount) + iCount > iCCCount)
+        return;
+
+    for (unsigned p = 0; p < iCount; ++p)
+    {
+        const LevelChildren::Polygon cPolygon = cPolygons.At(p);
+        const unsigned n = cPolygon.m_iSideCount;
+        Vector cSum;
+        for (unsigned j = 0; j < n; ++j)
+        {
+            const uint32_t v = cPolygon.m_pCorners[j];
+            if (v >= iVertexCount)
+                continue;
+            cSum += cPositions[v];
+            pFaces[v] = CountUp(pFaces[v]);
+            const unsigned jPrevious = j == 0 ? n - 1 : j - 1;
+            if (LevelChildren::IsBorder(cPolygon.m_pNeighbours[j]) ||
+                LevelChildren::IsBorder(cPolygon.m_pNeighbours[jPrevious]))
+                pBorderTouches[v] = CountUp(pBorderTouches[v]);
+        }
+        FacePoint(p) = cSum * (1.0f / float(n));
+    }
+
+    for (unsigned p = 0; p < iCount; ++p)
+    {
+        const LevelChildren::Polygon cPolygon = cPolygons.At(p);
+        const unsigned n = cPolygon.m_iSideCount;
+        const Vector &cFacePoint = FacePoint(p);
+        for (unsigned j = 0; j < n; ++j)
+        {
+            const unsigned jNext = j + 1 == n ? 0 : j + 1;
+            const unsigned jPrevious = j == 0 ? n - 1 : j - 1;
+            const uint32_t vj = cPolygon.m_pCorners[j], vNext = cPolygon.m_pCorners[jNext];
+            const uint32_t vPrevious = cPolygon.m_pCorners[jPrevious];
+            if (vj >= iVertexCount || vNext >= iVertexCount || vPrevious >= iVertexCount)
+                continue;
+            const Vector &Pj = cPositions[vj], &PNext = cPositions[vNext], &PPrevious = cPositions[vPrevious];
+            const uint32_t *pChild = cTarget.m_pChildCorners + std::size_t(4) * (pFirstChild[p] + j);
+            const uint32_t iNeighbour = cPolygon.m_pNeighbours[j];
+            const bool bBorder = LevelChildren::IsBorder(iNeighbour) || iNeighbour / 16 >= iCount;
+
+            const uint32_t e = pChild[1];
+            if (e < iCCCount)
+                pCC[e] = bBorder ? Pj * 0.5f + PNext * 0.5f
+                                 : (Pj + PNext + cFacePoint + FacePoint(iNeighbour / 16)) * 0.25f;
+
+            const uint32_t c = pChild[0];
+            if (c >= iCCCount)
+                continue;
+            const unsigned h = pFaces[vj] & s_iCountMask;
+            if (h < 2)
+                pCC[c] = Pj;
+            else if ((pBorderTouches[vj] & s_iCountMask) == 2)
+            {
+                if (bBorder)
+                    pCC[c] += Pj * 0.375f + PNext * 0.125f;
+                if (LevelChildren::IsBorder(cPolygon.m_pNeighbours[jPrevious]))
+                    pCC[c] += Pj * 0.375f + PPrevious * 0.125f;
+            }
+            else
+                pCC[c] += (cFacePoint + PNext + Pj * float(h - 2)) / float(h * h);
+        }
+    }
+}
+
+template <class Polygons>
+void CatmullClarkRules::PolygonLinear(const Polygons &cPolygons, const uint32_t *pFirstChild, const PositionArray &cPositions,
+                                      uint32_t iVertexCount, const Target &cTarget)
+{
+    Vector *pCC = cTarget.m_pCC;
+    const uint32_t iCCCount = cTarget.m_iCCCount;
+    const unsigned iCount = cPolygons.Count();
+    for (unsigned p = 0; p < iCount; ++p)
+    {
+        const LevelChildren::Polygon cPolygon = cPolygons.At(p);
+        const unsigned n = cPolygon.m_iSideCount;
+        Vector cSum;
+        for (unsigned j = 0; j < n; ++j)
+        {
+            const unsigned jNext = j + 1 == n ? 0 : j + 1;
+            const uint32_t vj = cPolygon.m_pCorners[j], vNext = cPolygon.m_pCorners[jNext];
+            if (vj >= iVertexCount || vNext >= iVertexCount)
+                continue;
+            const uint32_t *pChild = cTarget.m_pChildCorners + std::size_t(4) * (pFirstChild[p] + j);
+            cSum += cPositions[vj];
+            if (pChild[0] < iCCCount)
+                pCC[pChild[0]] = cPositions[vj];
+            if (pChild[1] < iCCCount)
+                pCC[pChild[1]] = cPositions[vj] * 0.5f + cPositions[vNext] * 0.5f;
+        }
+        const uint32_t iFacePoint = n == 0 ? LevelChildren::s_iNone : cTarget.m_pChildCorners[std::size_t(4) * pFirstChild[p] + 2];
+        if (iFacePoint < iCCCount)
+            pCC[iFacePoint] = cSum * (1.0f / float(n));
+    }
+}
+
+} // namespace kalvex::detail

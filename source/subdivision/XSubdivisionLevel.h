@@ -1,0 +1,181 @@
+#pragma once
+// The one concrete subdivision level: a concrete mesh (`XMesh`) that is also the exported
+// `SubdivisionLevel`. `Mesh`, `Topology`, `TreeNode` and `Node` are shared virtual bases, so
+// a level has one node identity and one mesh.
+//
+// Besides its mesh a level keeps its links in the chain of levels, the positions the
+// subdivision of the level below gives its vertices (CC positions; vertex positions are
+// either absolute or offsets from them), its symmetry data, and the prefix of its four
+// temporary files (subdivision/LevelTempFiles.h). The counts that describe the complete
+// level (planned face and vertex counts, border edges, texture coordinates, generic faces,
+// hidden faces, the stroke counter) are members of `XMesh`:
+//   planned face count    m_iRecordedFaceCount
+//   planned vertex count  m_iRecordedVertexCount
+//   border edge count     m_iOpenEdgeCount
+//   texture coordinates   m_iRecordedTCCount
+//   non-manifold flag     m_bHasTShape
+//   stroke counter        m_iStrokeCounter (the identifier of the next sculpt stroke)
+// The planned counts describe the complete level also while it holds no faces yet;
+// `FaceCount` and `VertexCount` describe what is present.
+//
+// The members are public in their fixed order, as those of `XMesh`: the level algorithms
+// (refinement, face mapping, serialisation, symmetry) work on them directly.
+// Thread-safety: GUI thread only.
+
+#include "EventGate.h"
+#include "LayerVertexData.h"
+#include "SubdivisionLevel.h"
+#include "mesh/XMesh.h"
+
+#include <QtCore/QCoreApplication>
+
+class LayerLevel;
+
+class XSubdivisionLevel : public XMesh, public virtual kalvex::SubdivisionLevel
+{
+    Q_DECLARE_TR_FUNCTIONS(XSubdivisionLevel)
+    KALVEX_DECLARE_CLASS(XSubdivisionLevel)
+
+public:
+    /// An empty quad level, as the class registry and file loading make it.
+    XSubdivisionLevel();
+    /// A level sized as `XMesh` sizes it (the third argument is not used), whose planned face
+    /// count is iFaceCount and whose planned vertex count and vertex count are iVertexCount.
+    XSubdivisionLevel(unsigned iFaceCount, unsigned iVertexCount, unsigned iReserved, unsigned iTCCount, bool bQuads);
+    /// Removes the level's temporary files unless another level still names them.
+    ~XSubdivisionLevel() override;
+
+    // SubdivisionLevel.
+    using kalvex::SubdivisionLevel::NextLevel;
+    /// The next finer level; with bCreate an empty one is made when there is none.
+    XSubdivisionLevel *NextLevel(bool bCreate);
+    unsigned Index() const override;
+    unsigned TotalFaceCount() const override;
+    kalvex::SubdivisionLevel *Subdivide(bool bCreateUVs, bool bSmoothPositions, bool bSmoothUVs) override;
+    using XMesh::CopyTo;
+    /// The mesh content as `XMesh` copies it; onto a concrete level also the border edge,
+    /// planned face, planned vertex, generic face, texture coordinate and hidden face counts
+    /// and the stroke counter. Links, CC positions and the other level fields stay.
+    void CopyTo(kalvex::SubdivisionLevel *pTarget) const override;
+    void ApplyChanges(bool bDown) override;
+    /// Recomputes the level's texture coordinates from the level below.
+    void RecreateUVs(bool bFlag) override;
+    void ConvertToRelative() override;
+    void ConvertToAbsolute() override;
+
+    // The owning geometry, found through the tree parent and cached.
+    kalvex::Geometry *Geometry() const override;
+    kalvex::Geometry *OwningGeometry() const override;
+    /// The geometry that is the level's tree parent, or null.
+    virtual kalvex::Geometry *FindGeometry() const;
+
+    // Node, TreeNode.
+    /// "<name> (level: <index>, faces: <faces>)"; the plain node name when asked for a class
+    /// outside the level family.
+    QString Name(const kalvex::ClassDesc *pClass = nullptr) const override;
+    /// "Faces: %1\tHidden: %2\tVertices:%3\tUVs: %4".
+    QString Info() const override;
+    /// The mesh's check, then the symmetry axis must be exactly the x, y or z axis.
+    void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
+    /// On the "lm" gate (the kernel's memory clean-up): releases the CC positions and deletes
+    /// the level's renderers.
+    void OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::NodeEventType eType) override;
+
+    // Topology, Mesh.
+    /// Adding texture-coordinate indices to a level that has none recreates its texture
+    /// coordinates at once.
+    void AddFaceComponent(FaceComponent eComponents) override;
+    unsigned QuadAdjacency(unsigned iFace, unsigned iSide) const override;
+    void SetQuadAdjacency(unsigned iFace, unsigned iSide, unsigned iValue) override;
+    unsigned TriangleAdjacency(unsigned iFace, unsigned iSide) const override;
+    void SetTriangleAdjacency(unsigned iFace, unsigned iSide, unsigned iValue) override;
+    bool SetAdjacencyCount(unsigned iCount, bool bKeep, bool bUnused) override;
+    void RemoveLayer(kalvex::LayerMeshData *pLayer) override;
+    /// The mesh's estimate plus 12 bytes per CC position.
+    uint64_t MemoryEstimate() const override;
+
+    // Temporary files.
+    /// The prefix of the level's four temporary files. The first call builds it from the
+    /// temporary folder and the level's scene-wide id, creates the files empty (existing ones
+    /// keep their content) and, when all four opened and a planned count or the vertex bound
+    /// is still 0, takes the planned counts and the vertex bound from the present faces and
+    /// vertices and marks the positions absolute. Later calls only return it. Reports nothing:
+    /// a file that does not open leaves the prefix set and the counts as they were.
+    QString TempFileBase();
+    const QString &TempFilePrefix() const { return m_sTempFilePrefix; }
+    /// Names another prefix (empty: none), as a level does that takes over another level's
+    /// data. The files of the old prefix go when no other level names it.
+    void SetTempFilePrefix(const QString &sPrefix);
+    /// Applies a sculpt layer's change of strength or visibility on this level: the file half
+    /// (`ApplyLayerChangeFiles`), then the layer's offsets on the vertices. Defined with the
+    /// sculpt layer's level data.
+    void ApplyLayerChange(LayerLevel *pLayer, float fWeight);
+    /// The file half: adds weight × mask × delta of the layer's records (ascending by vertex)
+    /// to the vertex records in the level's vertex file and stamps them with the applied
+    /// stroke mark. A level without temporary files, or without a vertex index file, has
+    /// nothing to change. False only when out of memory: the files are unchanged and the
+    /// change must stop there.
+    bool ApplyLayerChangeFiles(const kalvex::LayerVertexData *pRecords, uint32_t iRecordCount, float fWeight);
+
+    // Level creation, positions and face mapping.
+    /// The next level with its faces mapped (made first when there is none); false, with a
+    /// message, when it cannot be filled. Unmaps this level on success.
+    bool MapNextLevel(bool bCreateFaces);
+    /// Fills this level from the level below: faces (when bCreateFaces and there are none),
+    /// positions, vertex storage, and with bInheritVisibility the parents' visibility.
+    bool MapFaces(bool bCreateFaces, bool bInheritVisibility);
+    /// Builds the faces, adjacency and vertex numbering of this still empty level.
+    bool CreateFaces();
+    /// Recomputes the CC positions from the level below (bApplyDown: carrying strokes made
+    /// here down first); false on failure.
+    bool UpdateCC(bool bApplyDown);
+    bool CalculateCCPositions();
+    bool CalculateGenericCCPositions();
+    /// Prepares the level below to become the working level.
+    bool LevelDownFaces();
+    /// Hides, unmaps and deselects every face.
+    bool UnmapFaces();
+    /// Maps every face and makes a face visible exactly when one of its children is.
+    bool RemapFaces(bool bWhenEmpty, bool bRecompute);
+    bool ShowFacesFrom(unsigned iFirst);
+    void ResetStrokeIds();
+    /// For each vertex of the level below (one entry each), its number on this level.
+    void MapVertices(unsigned iSides, kalvex::Store<unsigned int> &aConversion) const;
+    /// Selects and hides the listed faces, or all when the list is empty.
+    void SelectAndHideFaces(const kalvex::Store<unsigned int> &aFaces);
+    void UpdateRenderers();
+    /// The next coarser level as a concrete level, or null.
+    XSubdivisionLevel *LevelBelow() const;
+    /// A level of triangles that carries its polygon list: its faces are n-sided polygons.
+    bool IsPolygonLevel() const;
+
+    // Members in their fixed order.
+    kalvex::Store<unsigned int> m_aSymmetryTable;      ///< "geometry symmetry": 1 per face, the mirror partner
+    kalvex::Vector m_vSymmetryAxis;                    ///< the topological axis; (1, 0, 0)
+    bool m_bAxisMessageShown;                          ///< the request for an axis was shown
+    int32_t m_iVertexBound;                            ///< an upper bound of the vertex count; 0 unknown
+    int32_t m_iAppliedStrokeMark;                      ///< strokes below it were applied to the level below
+    kalvex::AttributePointer<kalvex::SubdivisionLevel> m_pPrevLevel; ///< coarser level; unnamed, hidden
+    kalvex::AttributePointer<kalvex::SubdivisionLevel> m_pNextLevel; ///< finer level; unnamed, hidden
+    kalvex::Store<kalvex::Vector> m_aCCPositions;      ///< "subdiv ccpositions": 1 per vertex once computed
+    kalvex::Store<kalvex::TC> m_aCalculatedTCs;        ///< "calculated tcs"
+    QString m_sTempFilePrefix;                         ///< empty until the files are named
+    bool m_bAbsolute;                                  ///< positions absolute, not offsets from the CC positions
+    bool m_bStrokeMarksPresent;                        ///< the level below carries stroke identifiers
+    int32_t m_iPendingVertexCount;                     ///< the vertex count to reach after face mapping
+    int32_t m_iAppliedDownCount;                       ///< vertices the last carry-down changed here
+    QString m_sVertexFileName;                         ///< the vertex file, as last named
+    QString m_sVertexIndexFileName;                    ///< the vertex index file, as last named
+    mutable kalvex::Geometry *m_pGeometry;             ///< the owning geometry once found
+    kalvex::EventGate m_eLevelMemory;                  ///< "lm": follows the kernel's memory clean-up
+
+private:
+    /// The set-up both constructors share after the fields.
+    void SetUp();
+    /// Makes, links and returns the next finer level, still without faces.
+    XSubdivisionLevel *CreateNextLevel();
+    /// The level's adjacency is derived from the quads below (none stored).
+    bool DerivesAdjacency() const;
+    /// Every face takes the visibility of its parent below.
+    void InheritVisibility(const XSubdivisionLevel &cBelow);
+};

@@ -1,0 +1,360 @@
+// The making of the next finer level: the empty level with its planned counts and links
+// (`CreateNextLevel`), its faces, adjacency and vertex numbering (`CreateFaces`, through
+// subdivision/LevelChildren.h), its positions and vertex storage and the visibility handed
+// down from its parents (`MapFaces`), and the public entry `Subdivide`.
+#include "subdivision/XSubdivisionLevel.h"
+
+#include "Error.h"
+#include "mesh/Layer3D.h"
+#include "mesh/XGeometry.h"
+#include "subdivision/LevelBelow.h"
+#include "subdivision/LevelChildren.h"
+#include "subdivision/LevelProgress.h"
+#include "subdivision/SubdivisionSettings.h"
+
+using namespace kalvex;
+using detail::LevelChildren;
+using detail::SubdivisionSettings;
+
+namespace {
+
+QString NotEnoughMemoryText()
+{
+    return XSubdivisionLevel::tr("Not enough memory to complete this operation.");
+}
+
+/// Sizes a temporary store or raises the shared out-of-memory error.
+template <class T>
+void SizeOrThrow(Store<T> &aStore, uint32_t iCount)
+{
+    if (!aStore.SetItemCount(iCount, false))
+        Error::ThrowBadAlloc();
+}
+
+} // namespace
+
+XSubdivisionLevel *XSubdivisionLevel::LevelBelow() const
+{
+    return dynamic_cast<XSubdivisionLevel *>(m_pPrevLevel.Value());
+}
+
+bool XSubdivisionLevel::IsPolygonLevel() const
+{
+    return Type() == typeTriangle && m_aGenericFaces.ItemCount() != 0;
+}
+
+XSubdivisionLevel *XSubdivisionLevel::CreateNextLevel()
+{
+    if (m_bHasTShape)
+    {
+        SubdivisionSettings::CriticalBox(tr("Cannot subdivide meshes with edges shared by more than two polygons!"), true);
+        return nullptr;
+    }
+    // Planned counts of the new level, c children per face: V + B + F + (cF − B) / 2 vertices,
+    // cF faces, 2B border edges. Counts that do not fit 32 bits cannot be stored: refuse
+    // before anything is allocated.
+    const uint64_t c = Type() == typeTriangle ? 3 : 4;
+    const uint64_t F = m_iRecordedFaceCount, V = m_iRecordedVertexCount, B = m_iOpenEdgeCount;
+    const uint64_t iFaces = c * F;
+    const uint64_t iVertices = V + B + F + ((iFaces - B) >> 1);
+    const uint64_t iBound = uint64_t(int64_t(m_iVertexBound)) + iFaces + F;
+    if (iFaces > 0xFFFFFFFFu / 4 || iVertices > 0xFFFFFFFFu || 2 * B > 0xFFFFFFFFu || iBound > 0x7FFFFFFFu)
+    {
+        SubdivisionSettings::CriticalBox(NotEnoughMemoryText());
+        return nullptr;
+    }
+
+    TempFileBase();
+    XSubdivisionLevel *pNext = new XSubdivisionLevel(0, 0, 0, 0, true);
+    m_pNextLevel.SetValue(pNext, 0);
+    if (!SubdivisionLevel::UVCreation() || !HasTC())
+        pNext->RemoveFaceComponent(compTCI);
+    pNext->m_pPrevLevel.SetValue(this, 0);
+    auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry());
+    if (pGeometry)
+        pGeometry->AddLevel(pNext, false);
+
+    pNext->m_iRecordedVertexCount = uint32_t(iVertices);
+    pNext->m_iRecordedFaceCount = uint32_t(iFaces);
+    pNext->m_iOpenEdgeCount = uint32_t(2 * B);
+    pNext->m_iVertexBound = int32_t(iBound);
+    pNext->TempFileBase();
+    if (pGeometry)
+        for (XLayer *pLayer = pGeometry->m_pFirstLayer; pLayer; pLayer = pLayer->m_pNext)
+        {
+            auto *pSculpt = dynamic_cast<Layer3D *>(pLayer);
+            if (pSculpt && !pSculpt->CreateLevelData(pNext))
+            {
+                SubdivisionSettings::CriticalBox(tr("Cannot create level data for all layers!"));
+                break;
+            }
+        }
+    return pNext;
+}
+
+SubdivisionLevel *XSubdivisionLevel::Subdivide(bool bCreateUVs, bool bSmoothPositions, bool bSmoothUVs)
+{
+    const bool bOldUVs = SubdivisionLevel::UVCreation();
+    const bool bOldSmooth = SubdivisionSettings::SmoothPositions();
+    const bool bOldSmoothUVs = SubdivisionSettings::SmoothUVs();
+    const auto Restore = [&] {
+        SubdivisionLevel::SetUVCreation(bOldUVs);
+        SubdivisionSettings::SetSmoothPositions(bOldSmooth);
+        SubdivisionSettings::SetSmoothUVs(bOldSmoothUVs);
+    };
+    SubdivisionLevel::SetUVCreation(bCreateUVs);
+    SubdivisionSettings::SetSmoothPositions(bSmoothPositions);
+    SubdivisionSettings::SetSmoothUVs(bSmoothUVs);
+
+    bool bMapped;
+    try
+    {
+        if (m_iGenericFaceCount != 0 && m_iGenericFaceCount != m_iRecordedFaceCount)
+            ConvertToGenericMesh();
+        bMapped = MapNextLevel(true);
+    }
+    catch (...)
+    {
+        Restore();
+        throw;
+    }
+    Restore();
+    if (bMapped)
+        return NextLevel(false);
+    throw (new Error(QString(), Error::ecGeneral, "XSubdivisionLevel::Subdivide", "Subdiv", __LINE__))
+        ->Format(tr("Subdivision operation for the object %1 is failed").arg(Name(nullptr), 0, QLatin1Char(' ')));
+}
+
+bool XSubdivisionLevel::MapNextLevel(bool bCreateFaces)
+{
+    const bool bExisted = NextLevel(false) != nullptr;
+    XSubdivisionLevel *pNext = NextLevel(true);
+    if (!pNext)
+        return false;
+    bool bMapped = false, bOutOfMemory = false;
+    try
+    {
+        bMapped = pNext->MapFaces(bCreateFaces, true);
+    }
+    catch (Error *pError)
+    {
+        if (pError->Code() != Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+        bOutOfMemory = true;
+    }
+    if (!bMapped)
+    {
+        SubdivisionSettings::CriticalBox(NotEnoughMemoryText());
+        // A level that this call made and could not fill goes again; a level whose faces
+        // were built before stays.
+        if (pNext->FaceCount() == 0 || (bOutOfMemory && !bExisted))
+        {
+            m_pNextLevel.SetValue(nullptr, 0);
+            delete pNext;
+        }
+        return false;
+    }
+    UnmapFaces();
+    if (!pNext->m_bNormalsValid)
+        pNext->RecalculateNormals(false);
+    // A new level takes the active sculpt layer's data for it.
+    if (!bExisted)
+        if (auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry()))
+            pGeometry->SetActiveSculptLayer(dynamic_cast<Layer3D *>(pGeometry->ActiveLayer()));
+    ContentChanged();
+    return true;
+}
+
+bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow || pBelow->FaceCount() == 0)
+        return true;
+    detail::LevelProgress cProgress(tr("mapping..."), 5);
+    const bool bPolygons = pBelow->IsPolygonLevel();
+    const uint64_t iMapped = bPolygons ? pBelow->m_aGenericFaces.ItemCount() : uint64_t(pBelow->SideCount()) * pBelow->FaceCount();
+    SubdivisionSettings::Log(
+        QStringLiteral("Mapping %1 faces upto level %2\n").arg(iMapped, 0, 10, QLatin1Char(' ')).arg(Index(), 0, 10, QLatin1Char(' ')));
+    cProgress.Step();
+
+    m_iPendingVertexCount = int32_t(VertexCount());
+    const unsigned iFacesBefore = FaceCount();
+    if (FaceCount() != 0 || !bCreateFaces)
+        ConvertToRelative();
+    if (FaceCount() == 0 && bCreateFaces && !CreateFaces())
+        return false;
+
+    cProgress.Step();
+    bool bMarked = pBelow->m_bStrokeMarksPresent;
+    for (unsigned v = 0; v < pBelow->VertexCount() && !bMarked; ++v)
+        bMarked = pBelow->VertexStrokeID(v) != 0;
+    if (bMarked || FaceCount() > iFacesBefore)
+    {
+        m_bStrokeMarksPresent = bMarked;
+        if (!UpdateCC(false))
+        {
+            SubdivisionSettings::Log(QStringLiteral(" UpdateCC failed in MapFaces\n"));
+            return false;
+        }
+    }
+
+    cProgress.Step();
+    if (VertexCount() < unsigned(m_iPendingVertexCount))
+    {
+        try
+        {
+            SetVertexCount(unsigned(m_iPendingVertexCount));
+        }
+        catch (Error *pError)
+        {
+            if (pError->Code() != Error::ecOutOfMemory)
+                throw;
+            pError->Discard();
+            SubdivisionSettings::Log(QStringLiteral(" Cannot allocate vertex array.\n"));
+            SetFaceCount(0);
+            return false;
+        }
+    }
+
+    cProgress.Step();
+    ConvertToAbsolute();
+
+    if (bInheritVisibility)
+    {
+        m_bNormalsValid = false;
+        RecalculateNormals(false);
+        cProgress.Step();
+        InheritVisibility(*pBelow);
+    }
+    else
+        cProgress.Step();
+    UpdateRenderers();
+    return true;
+}
+
+void XSubdivisionLevel::InheritVisibility(const XSubdivisionLevel &cBelow)
+{
+    m_aFaceIndexTable.Clear();
+    m_iHiddenFaceCount = 0;
+    const unsigned iFaceCount = FaceCount();
+    auto Take = [&](unsigned iChild, bool bVisible) {
+        SetFaceVisible(iChild, bVisible);
+        if (!bVisible)
+            ++m_iHiddenFaceCount;
+    };
+    if (cBelow.IsPolygonLevel())
+    {
+        // Polygon p is held below as n − 2 fan triangles from s on; its n children follow c.
+        unsigned s = 0, c = 0;
+        for (unsigned p = 0; p < cBelow.m_aGenericFaces.ItemCount(); ++p)
+        {
+            const unsigned n = cBelow.m_aGenericFaces[p].CornerCount();
+            bool bVisible = false;
+            for (unsigned t = s; t < s + n - 2 && t < cBelow.FaceCount(); ++t)
+                bVisible = bVisible || cBelow.IsFaceVisible(t);
+            for (unsigned i = c; i < c + n && i < iFaceCount; ++i)
+                Take(i, bVisible);
+            s += n - 2;
+            c += n;
+        }
+        return;
+    }
+    const unsigned b = cBelow.SideCount();
+    for (unsigned i = 0; i < iFaceCount; ++i)
+        Take(i, i / b < cBelow.FaceCount() && cBelow.IsFaceVisible(i / b));
+}
+
+bool XSubdivisionLevel::CreateFaces()
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow)
+        return false;
+    const bool bPolygons = pBelow->IsPolygonLevel();
+    const detail::LevelPolygons cPolygons(pBelow->m_aGenericFaces);
+    const unsigned b = pBelow->SideCount();
+
+    Store<unsigned int> aFirstChild("xsubdiv nextlevelmap");
+    uint64_t iChildren;
+    if (bPolygons)
+    {
+        SizeOrThrow(aFirstChild, cPolygons.Count());
+        iChildren = LevelChildren::FirstChildren(cPolygons, aFirstChild.Items());
+    }
+    else
+        iChildren = uint64_t(b) * pBelow->FaceCount();
+    if (iChildren > 0xFFFFFFFFu / 4)
+        Error::ThrowBadAlloc();
+
+    detail::LevelProgress cProgress(tr("subdividing..."), 4);
+    ConvertToRelative();
+    // New levels get no texture coordinates until levels compute their own.
+    RemoveFaceComponent(compTCI);
+    try
+    {
+        SetFaceCount(unsigned(iChildren));
+    }
+    catch (Error *pError)
+    {
+        // The stores went back to no faces; the caller reports the shortage.
+        pError->Discard();
+        return false;
+    }
+    cProgress.Step();
+
+    const detail::LevelAdjacency fAdjacency(
+        *pBelow, pBelow->AdjacencyCount() >= b * pBelow->FaceCount() && pBelow->AdjacencyCount() != 0 ? pBelow->m_aAdjacency.Items()
+                                                                                                     : nullptr);
+    const bool bStoresAdjacency = bPolygons || b == 3;
+    if (bStoresAdjacency && AdjacencyCount() < 4 * iChildren)
+    {
+        SetFaceCount(0);
+        Error::ThrowBadAlloc();
+    }
+    if (b == 3 && !bPolygons)
+        LevelChildren::BuildTriangleChildAdjacency(pBelow->FaceCount(), fAdjacency, m_aAdjacency.Items());
+
+    m_iPendingVertexCount = int32_t(m_iRecordedVertexCount);
+    cProgress.Step();
+
+    Store<unsigned int> aSlots("xsubdivisionlevel VIC");
+    SizeOrThrow(aSlots, uint32_t(std::max<uint64_t>(iChildren, m_iRecordedFaceCount)));
+    std::fill(aSlots.begin(), aSlots.end(), LevelChildren::s_iNone);
+    const bool bFaceIDs = (FaceComponents() & compFaceID) != 0;
+    if (bPolygons)
+    {
+        const uint32_t iNext = LevelChildren::BuildPolygon(cPolygons, aFirstChild.Items(), uint32_t(iChildren),
+                                                           pBelow->m_iRecordedVertexCount, aSlots.Items(), m_aIndices.Items(),
+                                                           m_aAdjacency.Items());
+        for (unsigned i = 0; i < iChildren; ++i)
+        {
+            if (bFaceIDs)
+                SetFaceID(i, 0);
+            SetFaceSelected(i, false, false, false);
+        }
+        m_iRecordedFaceCount = uint32_t(iChildren);
+        m_iRecordedVertexCount = iNext;
+        m_iPendingVertexCount = int32_t(iNext);
+    }
+    else
+    {
+        LevelChildren::BuildQuadTriangle(b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), pBelow->m_iRecordedVertexCount,
+                                         pBelow->m_iRecordedFaceCount, fAdjacency, aSlots.Items(), m_aIndices.Items());
+        if (bFaceIDs)
+            for (unsigned i = 0; i < iChildren; ++i)
+                SetFaceID(i, 0);
+    }
+    aSlots.Clear();
+    aFirstChild.Clear();
+
+    // Texture coordinates of the new faces come with texture coordinates on levels.
+    cProgress.Step();
+
+    if (!m_aCCPositions.SetItemCount(uint32_t(m_iPendingVertexCount), false))
+    {
+        SubdivisionSettings::Log(QStringLiteral("Cannot allocate CC pos array\n"));
+        return false;
+    }
+    cProgress.Step();
+    return true;
+}

@@ -1,0 +1,229 @@
+// The CC positions of a level (where the subdivision of the level below puts its vertices),
+// relative and absolute positions, carrying a level's shape up and its strokes down the
+// chain, and preparing the level below to become the working level. The rules themselves
+// are subdivision/CatmullClarkRules.h; positions read from the level below are always its
+// current vertex positions, never its own CC positions.
+#include "subdivision/XSubdivisionLevel.h"
+
+#include "Error.h"
+#include "subdivision/CatmullClarkRules.h"
+#include "subdivision/LevelBelow.h"
+#include "subdivision/SubdivisionSettings.h"
+
+#include <algorithm>
+
+using namespace kalvex;
+using detail::CatmullClarkRules;
+using detail::LevelChildren;
+using detail::SubdivisionSettings;
+
+namespace {
+
+template <class T>
+void SizeOrThrow(Store<T> &aStore, uint32_t iCount)
+{
+    if (!aStore.SetItemCount(iCount, false))
+        Error::ThrowBadAlloc();
+}
+
+/// The positions inside the vertex records of a level.
+detail::PositionArray Positions(const XSubdivisionLevel &cLevel)
+{
+    return detail::PositionArray(cLevel.VertexCount() ? &cLevel.VertexPosition(0) : nullptr, sizeof(Vertex));
+}
+
+/// The stored adjacency of a level when it has one for every face side, else null.
+const uint32_t *StoredAdjacency(const XSubdivisionLevel &cLevel, const Store<unsigned int> &aAdjacency)
+{
+    return aAdjacency.ItemCount() != 0 && aAdjacency.ItemCount() >= cLevel.SideCount() * cLevel.FaceCount() ? aAdjacency.Items()
+                                                                                                           : nullptr;
+}
+
+} // namespace
+
+bool XSubdivisionLevel::UpdateCC(bool bApplyDown)
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow)
+        return false;
+    if (pBelow->FaceCount() == 0 && !pBelow->RemapFaces(true, !bApplyDown))
+    {
+        SubdivisionSettings::Log(QStringLiteral("Cannot calculate position data!\n"));
+        return false;
+    }
+    if (m_aCCPositions.ItemCount() == 0)
+        SizeOrThrow(m_aCCPositions, VertexCount());
+    if (bApplyDown)
+    {
+        ApplyChanges(true);
+        if (pBelow->m_iAppliedDownCount != 0 && pBelow->LevelBelow() && !pBelow->UpdateCC(true))
+            return false;
+    }
+    std::fill(m_aCCPositions.begin(), m_aCCPositions.end(), Vector());
+    if (SubdivisionSettings::SmoothPositions())
+        return CalculateCCPositions();
+
+    if (FaceCount() == 0)
+        return true;
+    const CatmullClarkRules::Target cTarget{m_aIndices.Items(), m_aCCPositions.Items(), m_aCCPositions.ItemCount()};
+    if (pBelow->IsPolygonLevel())
+    {
+        const detail::LevelPolygons cPolygons(pBelow->m_aGenericFaces);
+        Store<unsigned int> aFirstChild("xsubdiv nextlevelmap");
+        SizeOrThrow(aFirstChild, cPolygons.Count());
+        if (LevelChildren::FirstChildren(cPolygons, aFirstChild.Items()) > FaceCount())
+            return false;
+        CatmullClarkRules::PolygonLinear(cPolygons, aFirstChild.Items(), Positions(*pBelow), pBelow->VertexCount(), cTarget);
+        return true;
+    }
+    const unsigned b = pBelow->SideCount();
+    if (uint64_t(b) * pBelow->FaceCount() > FaceCount())
+        return false;
+    CatmullClarkRules::QuadTriangleLinear({b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), Positions(*pBelow), pBelow->VertexCount()},
+                                          cTarget);
+    return true;
+}
+
+bool XSubdivisionLevel::CalculateCCPositions()
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow || FaceCount() == 0)
+        return true;
+    if (pBelow->IsPolygonLevel())
+        return CalculateGenericCCPositions();
+    SubdivisionSettings::Log(QStringLiteral(" Calculating CC positions on level %1\n").arg(Index(), 0, 10, QLatin1Char(' ')));
+    const unsigned b = pBelow->SideCount();
+    // The children of every face below must be there: the rules read their corners.
+    if (uint64_t(b) * pBelow->FaceCount() > FaceCount())
+        return false;
+
+    const uint32_t iBelowVertices = pBelow->VertexCount();
+    Store<unsigned int> aConversion("vertexconv");
+    SizeOrThrow(aConversion, iBelowVertices);
+    MapVertices(b, aConversion);
+    // Border sums and face counts are kept per vertex below (the corner's number here is
+    // one-to-one with it), so they need not span this level's new vertices.
+    Store<Vector> aOriginals("originals");
+    SizeOrThrow(aOriginals, iBelowVertices);
+    std::fill(aOriginals.begin(), aOriginals.end(), Vector());
+    Store<uint16_t> aFaces("facespervertex");
+    SizeOrThrow(aFaces, iBelowVertices);
+    std::fill(aFaces.begin(), aFaces.end(), uint16_t(0));
+
+    const CatmullClarkRules::Below cBelow{b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), Positions(*pBelow), iBelowVertices};
+    const CatmullClarkRules::Target cTarget{m_aIndices.Items(), m_aCCPositions.Items(), m_aCCPositions.ItemCount()};
+    const detail::LevelAdjacency fAdjacency(*pBelow, StoredAdjacency(*pBelow, pBelow->m_aAdjacency));
+    const unsigned iSkipped =
+        CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items());
+    if (iSkipped != 0)
+        SubdivisionSettings::Log(
+            QStringLiteral(" %1 face sides without edge point skipped on level %2\n").arg(iSkipped).arg(Index()));
+    return true;
+}
+
+bool XSubdivisionLevel::CalculateGenericCCPositions()
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow)
+        return true;
+    const detail::LevelPolygons cPolygons(pBelow->m_aGenericFaces);
+    Store<unsigned int> aFirstChild("xsubdiv nextlevelmap");
+    SizeOrThrow(aFirstChild, cPolygons.Count());
+    if (LevelChildren::FirstChildren(cPolygons, aFirstChild.Items()) > FaceCount())
+        return false;
+    const uint32_t iCount = std::max(pBelow->m_iRecordedVertexCount, pBelow->VertexCount());
+    Store<uint16_t> aFaces("unknown"), aBorderTouches("unknown");
+    SizeOrThrow(aFaces, iCount);
+    SizeOrThrow(aBorderTouches, iCount);
+    std::fill(aFaces.begin(), aFaces.end(), uint16_t(0));
+    std::fill(aBorderTouches.begin(), aBorderTouches.end(), uint16_t(0));
+    const CatmullClarkRules::Target cTarget{m_aIndices.Items(), m_aCCPositions.Items(), m_aCCPositions.ItemCount()};
+    CatmullClarkRules::Polygon(cPolygons, aFirstChild.Items(), Positions(*pBelow), pBelow->VertexCount(),
+                               pBelow->m_iRecordedVertexCount, cTarget, aFaces.Items(), aBorderTouches.Items());
+    return true;
+}
+
+void XSubdivisionLevel::ConvertToRelative()
+{
+    if (!LevelBelow())
+        return;
+    if (m_aCCPositions.ItemCount() == 0)
+        UpdateCC(false);
+    if (!m_bAbsolute)
+        return;
+    const unsigned n = std::min(VertexCount(), m_aCCPositions.ItemCount());
+    for (unsigned v = 0; v < n; ++v)
+        VertexPosition(v) -= m_aCCPositions[v];
+    m_bAbsolute = false;
+}
+
+void XSubdivisionLevel::ConvertToAbsolute()
+{
+    if (m_bAbsolute)
+        return;
+    const unsigned n = std::min(VertexCount(), m_aCCPositions.ItemCount());
+    for (unsigned v = 0; v < n; ++v)
+        VertexPosition(v) += m_aCCPositions[v];
+    m_bAbsolute = true;
+}
+
+void XSubdivisionLevel::ApplyChanges(bool bDown)
+{
+    if (!bDown)
+    {
+        XSubdivisionLevel *pNext = NextLevel(true);
+        if (!pNext)
+            return;
+        pNext->ConvertToRelative();
+        pNext->UpdateCC(false);
+        pNext->ConvertToAbsolute();
+        return;
+    }
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow || m_aCCPositions.ItemCount() < pBelow->m_iRecordedVertexCount)
+        return;
+    pBelow->m_iAppliedDownCount = 0;
+    const unsigned n = std::min({pBelow->m_iRecordedVertexCount, pBelow->VertexCount(), VertexCount()});
+    const uint32_t iMark = uint32_t(m_iAppliedStrokeMark);
+    for (unsigned v = 0; v < n; ++v)
+    {
+        const Vector &cPosition = VertexPosition(v);
+        if (cPosition == m_aCCPositions[v])
+            continue;
+        const uint32_t s = VertexStrokeID(v);
+        if (s < iMark || s >= m_iStrokeCounter)
+            continue;
+        if ((cPosition - m_aCCPositions[v]).Length() < 0.00001f)
+            continue;
+        pBelow->VertexPosition(v) = cPosition;
+        pBelow->SetVertexStrokeID(v, uint32_t(pBelow->m_iAppliedStrokeMark));
+        ++pBelow->m_iAppliedDownCount;
+    }
+    m_iAppliedStrokeMark = int32_t(m_iStrokeCounter);
+    if (pBelow->m_iStrokeCounter == uint32_t(pBelow->m_iAppliedStrokeMark))
+        ++pBelow->m_iStrokeCounter;
+}
+
+bool XSubdivisionLevel::LevelDownFaces()
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow)
+        return false;
+    const unsigned iFirst = pBelow->FaceCount();
+    if (!pBelow->RemapFaces(false, true))
+    {
+        SubdivisionSettings::CriticalBox(tr("Not enough memory to complete this operation."));
+        return false;
+    }
+    if (!UpdateCC(true))
+    {
+        SubdivisionSettings::CriticalBox(tr("Not enough memory to complete this operation."));
+        SubdivisionSettings::Log(QStringLiteral("Cannot update CC in LevelDownFaces\n"));
+        return false;
+    }
+    UnmapFaces();
+    pBelow->ShowFacesFrom(iFirst);
+    ResetStrokeIds();
+    ContentChanged();
+    return true;
+}

@@ -1,0 +1,179 @@
+#include "mesh/XMesh.h"
+
+#include "FanMeshBuilder.h"
+#include "support/LogCapture.h"
+#include "MeshTestSupport.h"
+#include "support/ServiceFixture.h"
+#include "foundation/XGroupNode.h"
+#include "foundation/XTransformation.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace kalvex::test {
+namespace {
+
+// A concrete mesh of the positions and polygons: quads, or fans of triangles.
+std::unique_ptr<XMesh> MakeMesh(const std::vector<Vector> &aPositions, const PolygonList &aPolygons, bool bQuads)
+{
+    auto pMesh = std::make_unique<XMesh>(0u, unsigned(aPositions.size()), 0u, 0u, bQuads);
+    BuildFans(*pMesh, aPolygons);
+    for (unsigned v = 0; v < aPositions.size(); ++v)
+        pMesh->SetVertexPosition(v, aPositions[v]);
+    return pMesh;
+}
+
+Vector UnitNormal(const Vector &p0, const Vector &p1, const Vector &p2)
+{
+    Vector n = (p1 - p0) & (p2 - p0);
+    return n.Normalize();
+}
+
+// The stored form of a unit vector, trunc(component × 32767).
+std::vector<int> Stored(Vector n)
+{
+    n.Normalize();
+    return {int(n.x * 32767.0f), int(n.y * 32767.0f), int(n.z * 32767.0f)};
+}
+
+std::vector<int> NormalOf(const XMesh &cMesh, unsigned v)
+{
+    const int16_t *p = cMesh.VertexNormalArray(v);
+    return {p[0], p[1], p[2]};
+}
+
+void ExpectNormal(const XMesh &cMesh, unsigned v, const std::vector<int> &aExpected, const char *pCase)
+{
+    const std::vector<int> aActual = NormalOf(cMesh, v);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_NEAR(aActual[i], aExpected[i], 1) << pCase << ": vertex " << v << " component " << i;
+}
+
+TEST(XMeshNormals, FaceNormalsAddUpPerVertex)
+{
+    ServiceFixture cServices;
+    const std::vector<Vector> aSquare{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+    // A flat unit quad: (0, 0, 1) at every corner.
+    {
+        auto pMesh = MakeMesh(aSquare, {{0, 1, 2, 3}}, true);
+        pMesh->RecalculateNormals(false);
+        for (unsigned v = 0; v < 4; ++v)
+            EXPECT_EQ(NormalOf(*pMesh, v), (std::vector<int>{0, 0, 32767})) << "vertex " << v;
+        EXPECT_TRUE(pMesh->m_bNormalsValid);
+    }
+
+    // A vertex no face uses gets (0, 1, 0); a degenerate quad adds (0, 1, 0) to its corners,
+    // so corner 0, shared with the flat quad, gets normalize((0, 0, 1) + (0, 1, 0)).
+    {
+        std::vector<Vector> aPositions = aSquare;
+        aPositions.insert(aPositions.end(), {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {9, 9, 9}});
+        auto pMesh = MakeMesh(aPositions, {{0, 1, 2, 3}, {0, 4, 5, 6}}, true);
+        pMesh->RecalculateNormals(false);
+        ExpectNormal(*pMesh, 7, {0, 32767, 0}, "unused vertex");
+        ExpectNormal(*pMesh, 5, {0, 32767, 0}, "degenerate face");
+        ExpectNormal(*pMesh, 0, Stored(Vector(0, 1, 1)), "flat plus degenerate");
+        ExpectNormal(*pMesh, 1, {0, 0, 32767}, "flat only");
+    }
+
+    // A pentagon as one ordinary and two fake triangles, not flat, beside a triangle of its
+    // own: each fan triangle adds the mean of the three fan normals to its corners, so vertex
+    // 0 (in all three) takes it three times, vertex 1 (in the first only) once.
+    {
+        const std::vector<Vector> aPositions{{0, 0, 0}, {1, 0, 0.2f}, {1.5f, 1, 0}, {0.5f, 1.8f, 0.4f},
+                                             {-0.5f, 1, 0}, {0.5f, -1, 1}};
+        auto pMesh = MakeMesh(aPositions, {Polygon(5), {1, 0, 5}}, false);
+        pMesh->RecalculateNormals(false);
+        const Vector n0 = UnitNormal(aPositions[0], aPositions[1], aPositions[2]);
+        const Vector n1 = UnitNormal(aPositions[0], aPositions[2], aPositions[3]);
+        const Vector n2 = UnitNormal(aPositions[0], aPositions[3], aPositions[4]);
+        const Vector cMean = (n0 + n1 + n2) / 3.0f;
+        const Vector cOwn = UnitNormal(aPositions[1], aPositions[0], aPositions[5]);
+        ExpectNormal(*pMesh, 0, Stored(cMean * 3.0f + cOwn), "pentagon corner 0");
+        ExpectNormal(*pMesh, 1, Stored(cMean + cOwn), "pentagon corner 1");
+        ExpectNormal(*pMesh, 2, Stored(cMean * 2.0f), "pentagon corner 2");
+        ExpectNormal(*pMesh, 5, Stored(cOwn), "lone triangle");
+    }
+}
+
+TEST(XMeshNormals, UnevenObjectScaleTiltsTheNormal)
+{
+    ServiceFixture cServices;
+    // Unit normal (0.7071, 0.7071, 0): (P2 − P0) × (P3 − P1) = (2, 2, 0).
+    auto pMesh = MakeMesh({{0, 0, 0}, {0, 0, 1}, {1, -1, 1}, {1, -1, 0}}, {{0, 1, 2, 3}}, true).release();
+    auto *pTransformation = new XTransformation;
+    auto *pGroup = new XGroupNode;
+    pTransformation->AddChild(pGroup);
+    pGroup->AddChild(pMesh);
+    pTransformation->SetScale(Vector(2, 1, 1));
+
+    pMesh->RecalculateNormals(false);
+    // normalize((0.25 × 0.7071, 0.7071, 0)) = (0.2425, 0.9701, 0).
+    for (unsigned v = 0; v < 4; ++v)
+        ExpectNormal(*pMesh, v, {int(0.24253563f * 32767.0f), int(0.97014250f * 32767.0f), 0}, "scaled by (2, 1, 1)");
+    delete pTransformation; // with its group node and the mesh
+}
+
+TEST(XMeshNormals, ResultDoesNotDependOnTheThreadCount)
+{
+    ServiceFixture cServices;
+    // A bumpy 40 × 30 grid of quads.
+    std::vector<Vector> aPositions;
+    PolygonList aQuads;
+    for (unsigned y = 0; y <= 30; ++y)
+        for (unsigned x = 0; x <= 40; ++x)
+            aPositions.emplace_back(float(x), float(y), std::sin(0.7f * float(x)) * std::cos(0.3f * float(y * x)));
+    for (unsigned y = 0; y < 30; ++y)
+        for (unsigned x = 0; x < 40; ++x)
+        {
+            const unsigned v = y * 41 + x;
+            aQuads.push_back({v, v + 1, v + 42, v + 41});
+        }
+    auto pMesh = MakeMesh(aPositions, aQuads, true);
+
+    const int iThreadsBefore = omp_get_max_threads();
+    std::vector<std::vector<uint64_t>> aRuns;
+    for (int iThreads : {1, 2, 8})
+    {
+        omp_set_num_threads(iThreads);
+        for (unsigned v = 0; v < pMesh->VertexCount(); ++v)
+            pMesh->SetVertexNormal(v, Vector(0, 0, 0));
+        pMesh->RecalculateNormals(true);
+        std::vector<uint64_t> aNormals;
+        for (unsigned v = 0; v < pMesh->VertexCount(); ++v)
+            aNormals.push_back(pMesh->VertexNormalValue(v));
+        aRuns.push_back(aNormals);
+    }
+    omp_set_num_threads(iThreadsBefore);
+    EXPECT_EQ(aRuns[0], aRuns[1]);
+    EXPECT_EQ(aRuns[0], aRuns[2]);
+
+    // Two progress runs: 1200 faces / 16 steps, then 1271 vertices / 16 steps.
+    EXPECT_EQ(cServices.m_cApplication.m_sProgressText, QStringLiteral("calculating normals (2)..."));
+    EXPECT_EQ(cServices.m_cApplication.m_iProgressTotal, 1271 / 16);
+}
+
+TEST(XMeshNormals, AllocationFailureLogsAndKeepsTheNormals)
+{
+    ServiceFixture cServices;
+    auto pMesh = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, true);
+    for (unsigned v = 0; v < 4; ++v)
+        pMesh->SetVertexNormal(v, Vector(1, 0, 0));
+    LogCapture cLog;
+    {
+        MemoryLimitAbove cLimit(0);
+        pMesh->RecalculateNormals(true);
+    }
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Calculate normals failed.\n")));
+    for (unsigned v = 0; v < 4; ++v)
+        EXPECT_EQ(NormalOf(*pMesh, v), (std::vector<int>{32767, 0, 0}));
+    EXPECT_FALSE(pMesh->m_bNormalsValid);
+}
+
+} // namespace
+} // namespace kalvex::test

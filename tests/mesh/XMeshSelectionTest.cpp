@@ -1,0 +1,149 @@
+#include "XMeshTestMeshes.h"
+#include "support/ServiceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+using namespace kalvex;
+using namespace kalvex::test;
+
+namespace {
+
+/// Records every vertex notification as (kind, vertex, face): 'p' position, 's' state.
+class RecordingRenderer : public MeshRenderer
+{
+public:
+    void OnVertexPositionChange(unsigned iVertex, unsigned iFace) override { m_aCalls.emplace_back('p', iVertex, iFace); }
+    void OnVertexStateChange(unsigned iVertex, unsigned iFace) override { m_aCalls.emplace_back('s', iVertex, iFace); }
+
+    std::vector<std::tuple<char, unsigned, unsigned>> m_aCalls;
+};
+
+using Calls = std::vector<std::tuple<char, unsigned, unsigned>>;
+
+/// A mesh with one recording renderer.
+struct RenderedMesh
+{
+    explicit RenderedMesh(std::unique_ptr<XMesh> pMesh) : m_pMesh(std::move(pMesh)) { m_pMesh->m_aRenderers.Add(&m_cRenderer); }
+    ~RenderedMesh() { m_pMesh->m_aRenderers.SetItemCount(0); }
+
+    RecordingRenderer m_cRenderer;
+    std::unique_ptr<XMesh> m_pMesh;
+};
+
+std::vector<bool> SelectedVertices(const XMesh &cMesh)
+{
+    std::vector<bool> aSelected;
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+        aSelected.push_back(cMesh.VertexData(v).IsSelected());
+    return aSelected;
+}
+
+} // namespace
+
+TEST(XMeshSelection, SelectingTheWholeMeshListsItsGeometry)
+{
+    ServiceFixture cServices;
+    RenderedMesh cCube(Cube());
+    XMesh &cMesh = *cCube.m_pMesh;
+    const int iVersion = cMesh.MeshVersion();
+    for (unsigned f = 0; f < 5; ++f)
+        cMesh.SetFaceSelected(f, true, true, false);
+    EXPECT_EQ(cMesh.SelectedFaceCount(), 5u);
+    EXPECT_TRUE(cServices.m_cInterface.m_aSelects.empty());
+    // Every corner of face 4 (0, 4, 6, 2) became selected and was announced.
+    EXPECT_TRUE(cMesh.VertexData(6).IsSelected());
+    const Calls aLast(cCube.m_cRenderer.m_aCalls.end() - 4, cCube.m_cRenderer.m_aCalls.end());
+    EXPECT_EQ(aLast, (Calls{{'s', 0, 4}, {'s', 4, 4}, {'s', 6, 4}, {'s', 2, 4}}));
+
+    // The last unselected face: the interface adds the owner (a plain mesh has none).
+    cMesh.SetFaceSelected(5, true, true, false);
+    EXPECT_EQ(cMesh.SelectedFaceCount(), 6u);
+    ASSERT_EQ(cServices.m_cInterface.m_aSelects.size(), 1u);
+    EXPECT_EQ(cServices.m_cInterface.m_aSelects[0].m_pGeometry, nullptr);
+    EXPECT_TRUE(cServices.m_cInterface.m_aSelects[0].m_bSelect);
+    EXPECT_TRUE(cServices.m_cInterface.m_aSelects[0].m_bMakeActive);
+    // Selection notifications do not count as edits.
+    EXPECT_EQ(cMesh.MeshVersion(), iVersion);
+
+    // Selecting a selected face changes nothing and calls nobody.
+    const size_t iCalls = cCube.m_cRenderer.m_aCalls.size();
+    cMesh.SetFaceSelected(5, true, true, true);
+    EXPECT_EQ(cMesh.SelectedFaceCount(), 6u);
+    EXPECT_EQ(cServices.m_cInterface.m_aSelects.size(), 1u);
+    EXPECT_EQ(cCube.m_cRenderer.m_aCalls.size(), iCalls);
+
+    // The count never passes the face count, even after a state byte was written directly.
+    cMesh.FaceState(5) &= ~Topology::stateSelected;
+    cMesh.SetFaceSelected(5, true, false, false);
+    EXPECT_EQ(cMesh.SelectedFaceCount(), 6u);
+    EXPECT_EQ(cCube.m_cRenderer.m_aCalls.size(), iCalls);
+}
+
+TEST(XMeshSelection, DeselectingTheLastFaceRemovesTheGeometry)
+{
+    ServiceFixture cServices;
+    auto pMesh = Cube();
+    pMesh->SetFaceSelected(2, true, false, false);
+    EXPECT_EQ(pMesh->SelectedFaceCount(), 1u);
+    EXPECT_FALSE(pMesh->VertexData(0).IsSelected());
+    pMesh->SetFaceSelected(2, false, false, false);
+    EXPECT_EQ(pMesh->SelectedFaceCount(), 0u);
+    EXPECT_FALSE(pMesh->IsFaceSelected(2));
+    // Without an owner the interface empties its whole list.
+    ASSERT_EQ(cServices.m_cInterface.m_aSelects.size(), 1u);
+    EXPECT_EQ(cServices.m_cInterface.m_aSelects[0].m_pGeometry, nullptr);
+    EXPECT_FALSE(cServices.m_cInterface.m_aSelects[0].m_bSelect);
+
+    // The count never drops below 0.
+    pMesh->FaceState(3) |= Topology::stateSelected;
+    pMesh->SetFaceSelected(3, false, false, false);
+    EXPECT_EQ(pMesh->SelectedFaceCount(), 0u);
+}
+
+TEST(XMeshSelection, DeselectedFaceKeepsVerticesOfSelectedNeighbours)
+{
+    // Two quads sharing the edge of vertices 1 and 4: f0 = (0, 1, 4, 3), f1 = (1, 2, 5, 4).
+    ServiceFixture cServices;
+    for (bool bForce : {false, true})
+    {
+        SCOPED_TRACE(bForce ? "force" : "keep shared");
+        RenderedMesh cGrid(QuadGrid(2, 1));
+        XMesh &cMesh = *cGrid.m_pMesh;
+        cMesh.SetFaceSelected(0, true, true, false);
+        cMesh.SetFaceSelected(1, true, true, false);
+        EXPECT_EQ(SelectedVertices(cMesh), std::vector<bool>(6, true));
+        cGrid.m_cRenderer.m_aCalls.clear();
+
+        cMesh.SetFaceSelected(0, false, true, bForce);
+        const bool bShared = !bForce;
+        EXPECT_EQ(SelectedVertices(cMesh), (std::vector<bool>{false, bShared, true, false, bShared, true}));
+        EXPECT_EQ(cGrid.m_cRenderer.m_aCalls, (Calls{{'s', 0, 0}, {'s', 1, 0}, {'s', 4, 0}, {'s', 3, 0}}));
+        EXPECT_EQ(cMesh.SelectedFaceCount(), 1u);
+    }
+}
+
+TEST(XMeshSelection, VertexNotificationsAndTheMeshVersion)
+{
+    RenderedMesh cGrid(QuadGrid(1, 1));
+    XMesh &cMesh = *cGrid.m_pMesh;
+    const int iVersion = cMesh.MeshVersion();
+
+    // Mask byte = value × 255, truncated.
+    cMesh.SetVertexMaskQuiet(1, 0, 0.5f);
+    EXPECT_EQ(cMesh.VertexData(1).m_iState >> 8, 127);
+    cMesh.SetVertexMaskQuiet(2, 0, 1.0f);
+    EXPECT_EQ(cMesh.VertexData(2).m_iState >> 8, 255);
+    EXPECT_EQ(cMesh.MeshVersion(), iVersion);
+    cMesh.SetVertexMask(3, 0, 0.5f);
+    EXPECT_EQ(cMesh.VertexData(3).m_iState >> 8, 127);
+    EXPECT_EQ(cMesh.MeshVersion(), iVersion + 1);
+
+    cMesh.SetVertexPositionAndNotify(2, 0, Vector(3.0f, 4.0f, 5.0f));
+    EXPECT_EQ(cMesh.VertexPosition(2), Vector(3.0f, 4.0f, 5.0f));
+    cMesh.NotifyVertexPositionChange(0, 0);
+    EXPECT_EQ(cMesh.MeshVersion(), iVersion + 3);
+    EXPECT_EQ(cGrid.m_cRenderer.m_aCalls, (Calls{{'s', 1, 0}, {'s', 2, 0}, {'s', 3, 0}, {'p', 2, 0}, {'p', 0, 0}}));
+}
