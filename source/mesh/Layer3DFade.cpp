@@ -14,7 +14,7 @@
 #include "scene/SceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
 
-#include <memory>
+#include <deque>
 #include <vector>
 
 using kalvex::detail::ApplicationServices;
@@ -174,14 +174,14 @@ uint32_t CountMissing(const LayerLevel &cTarget, const LayerLevel &cSource)
     return iMissing;
 }
 
-/// A store of exactly that many records, or null when memory is refused.
-std::unique_ptr<RecordStore> SizedStore(uint32_t iCount)
+/// Adds a store of exactly that many records to the list; null when memory is refused.
+RecordStore *SizedStore(std::deque<RecordStore> &aStores, uint32_t iCount)
 {
-    auto pStore = std::make_unique<RecordStore>("layerlevel extend tmp");
+    RecordStore &cStore = aStores.emplace_back("layerlevel extend tmp");
     try
     {
-        if (pStore->SetItemCount(iCount, false))
-            return pStore;
+        if (cStore.SetItemCount(iCount, false))
+            return &cStore;
     }
     catch (kalvex::Error *pError)
     {
@@ -207,9 +207,10 @@ bool Layer3D::MergeFrom(XLayer *pGivenSource, float fFactor)
         LayerLevel *m_pTarget;
         const LayerLevel *m_pSource;
         uint32_t m_iMissing;
-        std::unique_ptr<RecordStore> m_pMerged;
+        RecordStore *m_pMerged;
     };
     std::vector<Pair> aPairs;
+    std::deque<RecordStore> aMergedStores; // stable addresses for the pairs' pointers
     for (LayerLevel *pTarget = m_pLevelData, *pFrom = pSource->m_pLevelData; pTarget && pFrom;
          pTarget = pTarget->m_pNext, pFrom = pFrom->m_pNext)
     {
@@ -218,11 +219,11 @@ bool Layer3D::MergeFrom(XLayer *pGivenSource, float fFactor)
         {
             if (uint64_t(pTarget->m_iRecordCount) + cPair.m_iMissing >= uint64_t(~0u))
                 return false;
-            cPair.m_pMerged = SizedStore(pTarget->m_iRecordCount + cPair.m_iMissing);
+            cPair.m_pMerged = SizedStore(aMergedStores, pTarget->m_iRecordCount + cPair.m_iMissing);
             if (!cPair.m_pMerged)
                 return false;
         }
-        aPairs.push_back(std::move(cPair));
+        aPairs.push_back(cPair);
     }
 
     for (Pair &cPair : aPairs)

@@ -37,6 +37,7 @@ public:
     /// Sets the owning layer's name.
     void SetName(const QString &sName) override;
 
+    using TreeNode::Name; // the node's own overload stays visible
     /// The owning layer's name.
     virtual QString Name() const;                                                          // slot 15
     /// The mesh whose vertices the offsets move.

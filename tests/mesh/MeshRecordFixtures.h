@@ -23,7 +23,7 @@ struct PolygonSpec
 };
 
 /// The content of one mesh record and the versions it is written for.
-struct MeshRecordSpec
+struct MeshRecordLayout
 {
     int32_t m_iVersion = 505;
     /// The file version of "XMesh" in the class table of files from 502 on; -1 lists no entry.
@@ -111,7 +111,7 @@ inline uint32_t CornerWord(uint32_t iIndex, bool bFlag0, bool bFlag1)
 }
 
 // The face states of a stored record: visible 0x02, selected 0x01, active 0x08, mapped 0x10.
-inline void StoredFace(ByteWriter &cOut, const MeshRecordSpec &s, uint32_t f)
+inline void StoredFace(ByteWriter &cOut, const MeshRecordLayout &s, uint32_t f)
 {
     const unsigned n = s.SideCount();
     const uint8_t iState = s.m_aStates[f];
@@ -148,7 +148,7 @@ inline void NullReference(ByteWriter &cOut, int32_t v)
 } // namespace meshrecord
 
 /// The mesh record, row by row.
-inline QByteArray MeshRecordBytes(const MeshRecordSpec &s)
+inline QByteArray MeshRecordBytes(const MeshRecordLayout &s)
 {
     const int32_t v = s.m_iVersion;
     const int32_t c = s.ReaderClassVersion();
@@ -279,7 +279,7 @@ inline QByteArray MeshRecordBytes(const MeshRecordSpec &s)
 
 /// A whole stream file holding the record as the owner data: files from 502 list "Node" (file
 /// version 2) and, unless the class version is -1, "XMesh" in their class table.
-inline QByteArray MeshRecordFile(const MeshRecordSpec &s, const QByteArray &aTrailer = QByteArray())
+inline QByteArray MeshRecordFile(const MeshRecordLayout &s, const QByteArray &aTrailer = QByteArray())
 {
     Fixture cFixture;
     cFixture.m_iVersion = s.m_iVersion;
@@ -306,9 +306,9 @@ inline Vertex SampleVertex(uint32_t v)
 
 /// Two quads sharing the edge 1–2: (0, 1, 2, 3) and (1, 4, 5, 2), one texture coordinate per
 /// vertex, valid adjacency, the second face selected.
-inline MeshRecordSpec TwoQuads(int32_t iVersion)
+inline MeshRecordLayout TwoQuads(int32_t iVersion)
 {
-    MeshRecordSpec s;
+    MeshRecordLayout s;
     s.m_iVersion = iVersion;
     for (uint32_t v = 0; v < 6; ++v)
     {
@@ -352,9 +352,9 @@ inline MeshRecordSpec TwoQuads(int32_t iVersion)
 /// A pentagon (0, 1, 2, 3, 4) as a fan of three triangles (the last two with the fake bit)
 /// and one triangle (1, 5, 2) of its own across the pentagon's side 1–2, with the polygon list
 /// of the two polygons.
-inline MeshRecordSpec PentagonFan(int32_t iVersion)
+inline MeshRecordLayout PentagonFan(int32_t iVersion)
 {
-    MeshRecordSpec s;
+    MeshRecordLayout s;
     s.m_iVersion = iVersion;
     s.m_bTriangles = true;
     for (uint32_t v = 0; v < 6; ++v)

@@ -67,7 +67,7 @@ void Fill(Store<T> &aStore, const std::vector<T> &aItems)
 }
 
 // Gives the mesh the content of the record.
-void FillMesh(XMesh &m, const MeshRecordSpec &s)
+void FillMesh(XMesh &m, const MeshRecordLayout &s)
 {
     if (s.m_bTriangles)
         m.SetType(Topology::typeTriangle);
@@ -124,9 +124,9 @@ void FillMesh(XMesh &m, const MeshRecordSpec &s)
 }
 
 // What a fresh mesh holds after reading the record: the conversions of the old layouts.
-MeshRecordSpec ExpectedAfterRead(const MeshRecordSpec &s)
+MeshRecordLayout ExpectedAfterRead(const MeshRecordLayout &s)
 {
-    MeshRecordSpec e = s;
+    MeshRecordLayout e = s;
     const int32_t v = s.m_iVersion;
     const int32_t c = s.ReaderClassVersion();
     if (v < 330)
@@ -187,7 +187,7 @@ MeshRecordSpec ExpectedAfterRead(const MeshRecordSpec &s)
     return e;
 }
 
-void ExpectHolds(const InspectableXMesh &m, const MeshRecordSpec &e)
+void ExpectHolds(const InspectableXMesh &m, const MeshRecordLayout &e)
 {
     EXPECT_EQ(m.Type(), e.m_bTriangles ? Topology::typeTriangle : Topology::typeQuad);
     ASSERT_EQ(m.FaceCount(), e.FaceCount());
@@ -333,9 +333,9 @@ QByteArray WrittenFile(XMesh &m)
     return LoadBytes(sFile);
 }
 
-MeshRecordSpec OneQuad()
+MeshRecordLayout OneQuad()
 {
-    MeshRecordSpec s;
+    MeshRecordLayout s;
     for (uint32_t v = 0; v < 4; ++v)
     {
         s.m_aVertices.push_back(SampleVertex(v));
@@ -371,8 +371,8 @@ MeshRecordSpec OneQuad()
 
 TEST(XMeshSerialize, RoundTripRestoresEveryField)
 {
-    const MeshRecordSpec aCases[] = {TwoQuads(505), PentagonFan(505), OneQuad()};
-    for (const MeshRecordSpec &s : aCases)
+    const MeshRecordLayout aCases[] = {TwoQuads(505), PentagonFan(505), OneQuad()};
+    for (const MeshRecordLayout &s : aCases)
     {
         SCOPED_TRACE(s.m_bTriangles ? "triangles" : "quads");
         InspectableXMesh cWritten;
@@ -380,7 +380,7 @@ TEST(XMeshSerialize, RoundTripRestoresEveryField)
         // Derived data that does not fit the vertices shows that nothing is recomputed.
         cWritten.m_cBoundingBox = AxisAlignedBoundingBox(Vector(-7, -7, -7), Vector(1, 2, 3));
         cWritten.m_bNormalsValid = false;
-        MeshRecordSpec e = s;
+        MeshRecordLayout e = s;
         e.m_aBox[0] = e.m_aBox[1] = e.m_aBox[2] = -7;
         e.m_aBox[3] = 1;
         e.m_aBox[4] = 2;
@@ -401,7 +401,7 @@ TEST(XMeshSerialize, RoundTripRestoresEveryField)
 TEST(XMeshSerialize, OneQuadGoldenImage)
 {
     InspectableXMesh cMesh;
-    MeshRecordSpec s = OneQuad();
+    MeshRecordLayout s = OneQuad();
     FillMesh(cMesh, s);
     s.m_sStringID = cMesh.StringID();
     s.m_sDisplayName = cMesh.DisplayName();
@@ -455,7 +455,7 @@ namespace {
 struct FixtureCase
 {
     const char *m_pFile;
-    MeshRecordSpec (*m_pMake)(int32_t);
+    MeshRecordLayout (*m_pMake)(int32_t);
     int32_t m_iVersion;
 };
 
@@ -486,7 +486,7 @@ TEST(XMeshSerialize, ReadsEveryOldLayout)
     for (const FixtureCase &c : s_aFixtures)
     {
         SCOPED_TRACE(c.m_pFile);
-        const MeshRecordSpec s = c.m_pMake(c.m_iVersion);
+        const MeshRecordLayout s = c.m_pMake(c.m_iVersion);
         const QByteArray aFile = FixtureFile(c);
         CompareWithCheckedIn(QString::fromLatin1(c.m_pFile), aFile);
 
@@ -518,7 +518,7 @@ TEST(XMeshSerialize, ReadsEveryOldLayout)
 // members keep the constructor's values, whatever the mesh held before.
 TEST(XMeshSerialize, NoClassEntryLeavesTheClassRowsAlone)
 {
-    MeshRecordSpec s = TwoQuads(505);
+    MeshRecordLayout s = TwoQuads(505);
     s.m_iClassVersion = -1;
     InspectableXMesh cMesh;
     const ReadResult cResult = ReadFile(MeshRecordFile(s, Sentinel()), cMesh);
@@ -540,7 +540,7 @@ TEST(XMeshSerialize, StoreShortageEmptiesTheMeshAndTellsTheUser)
     struct ShortageCase
     {
         const char *m_pName;
-        MeshRecordSpec m_cSpec;
+        MeshRecordLayout m_cSpec;
         uint64_t m_iHeadroom;
     };
     // Two quads: face stores 3 × 32 + 2 + 2 + 8 = 108 bytes, vertices 6 × 24 = 144 bytes.
@@ -578,7 +578,7 @@ namespace {
 struct CorruptCase
 {
     const char *m_pName;
-    std::function<void(MeshRecordSpec &)> m_fBreak;
+    std::function<void(MeshRecordLayout &)> m_fBreak;
     int32_t m_iVersion;
 };
 
@@ -589,44 +589,44 @@ struct CorruptCase
 TEST(XMeshSerialize, CorruptRecordsAreReportedAndLeaveAnEmptyMesh)
 {
     const CorruptCase aCases[] = {
-        {"vertex index beyond the vertices", [](MeshRecordSpec &s) { s.m_aIndices[5] = 6; }, 505},
-        {"vertex index beyond the vertices, old layout", [](MeshRecordSpec &s) { s.m_aIndices[5] = 6; }, 250},
-        {"TC index beyond the coordinates", [](MeshRecordSpec &s) { s.m_aTCI[2] = 6; }, 505},
-        {"valid adjacency beyond the sides", [](MeshRecordSpec &s) { s.m_aAdjacency[0] = 8; }, 505},
-        {"index array shorter than the faces", [](MeshRecordSpec &s) { s.m_aIndices.pop_back(); }, 505},
-        {"TC index array longer than the faces", [](MeshRecordSpec &s) { s.m_aTCI.push_back(0); }, 505},
+        {"vertex index beyond the vertices", [](MeshRecordLayout &s) { s.m_aIndices[5] = 6; }, 505},
+        {"vertex index beyond the vertices, old layout", [](MeshRecordLayout &s) { s.m_aIndices[5] = 6; }, 250},
+        {"TC index beyond the coordinates", [](MeshRecordLayout &s) { s.m_aTCI[2] = 6; }, 505},
+        {"valid adjacency beyond the sides", [](MeshRecordLayout &s) { s.m_aAdjacency[0] = 8; }, 505},
+        {"index array shorter than the faces", [](MeshRecordLayout &s) { s.m_aIndices.pop_back(); }, 505},
+        {"TC index array longer than the faces", [](MeshRecordLayout &s) { s.m_aTCI.push_back(0); }, 505},
         {"state array shorter than the faces",
-         [](MeshRecordSpec &s) {
+         [](MeshRecordLayout &s) {
              s.m_aStates.pop_back();
              s.m_iStatedFaceCount = 2;
          },
          336},
-        {"identifier array longer than the faces", [](MeshRecordSpec &s) { s.m_aFaceIDs.push_back(0); }, 505},
-        {"faces without a vertex index store", [](MeshRecordSpec &s) { s.m_iComponents &= ~Topology::compIndices; }, 505},
-        {"faces without a state store", [](MeshRecordSpec &s) { s.m_iComponents &= ~Topology::compState; }, 505},
-        {"symmetry table of another length", [](MeshRecordSpec &s) { s.m_aSymmetry.push_back(0); }, 505},
-        {"polygon list of another length", [](MeshRecordSpec &s) { s.m_iGenericFaceCount = 3; }, 505},
+        {"identifier array longer than the faces", [](MeshRecordLayout &s) { s.m_aFaceIDs.push_back(0); }, 505},
+        {"faces without a vertex index store", [](MeshRecordLayout &s) { s.m_iComponents &= ~Topology::compIndices; }, 505},
+        {"faces without a state store", [](MeshRecordLayout &s) { s.m_iComponents &= ~Topology::compState; }, 505},
+        {"symmetry table of another length", [](MeshRecordLayout &s) { s.m_aSymmetry.push_back(0); }, 505},
+        {"polygon list of another length", [](MeshRecordLayout &s) { s.m_iGenericFaceCount = 3; }, 505},
         {"polygon of two corners",
-         [](MeshRecordSpec &s) {
+         [](MeshRecordLayout &s) {
              s.m_aPolygons[1].m_aCorners.pop_back();
              s.m_aPolygons[1].m_aNeighbours.pop_back();
              s.m_aPolygons[1].m_aTCIndices.pop_back();
          },
          505},
         {"polygon of seventeen corners",
-         [](MeshRecordSpec &s) {
+         [](MeshRecordLayout &s) {
              s.m_aPolygons[0].m_aCorners.assign(17, 0);
              s.m_aPolygons[0].m_aNeighbours.assign(17, 0xFFFFFFFFu);
              s.m_aPolygons[0].m_aTCIndices.clear();
          },
          505},
-        {"polygon neighbours of another length", [](MeshRecordSpec &s) { s.m_aPolygons[0].m_aNeighbours.pop_back(); }, 505},
-        {"polygon corner beyond the vertices", [](MeshRecordSpec &s) { s.m_aPolygons[0].m_aCorners[4] = 6; }, 505},
+        {"polygon neighbours of another length", [](MeshRecordLayout &s) { s.m_aPolygons[0].m_aNeighbours.pop_back(); }, 505},
+        {"polygon corner beyond the vertices", [](MeshRecordLayout &s) { s.m_aPolygons[0].m_aCorners[4] = 6; }, 505},
     };
     for (const CorruptCase &c : aCases)
     {
         SCOPED_TRACE(c.m_pName);
-        MeshRecordSpec s = std::string_view(c.m_pName).find("polygon") != std::string_view::npos ? PentagonFan(c.m_iVersion)
+        MeshRecordLayout s = std::string_view(c.m_pName).find("polygon") != std::string_view::npos ? PentagonFan(c.m_iVersion)
                                                                                                : TwoQuads(c.m_iVersion);
         c.m_fBreak(s);
         InspectableXMesh cMesh;
@@ -641,7 +641,7 @@ TEST(XMeshSerialize, CorruptRecordsAreReportedAndLeaveAnEmptyMesh)
 // is not marked valid (it is rebuilt before use).
 TEST(XMeshSerialize, UnusedIndicesAreNotCorruption)
 {
-    MeshRecordSpec s = TwoQuads(505);
+    MeshRecordLayout s = TwoQuads(505);
     s.m_aTCI[3] = 0x80000000u;
     s.m_bAdjacencyValid = false;
     s.m_aAdjacency[0] = 1000;
