@@ -1,5 +1,6 @@
 // Building a dense quad grid through the mesh stores and accessors, its memory per vertex, and
 // a corner walk through the inline accessors beside the same walk over plain arrays.
+#include "BenchMeshes.h"
 #include "Mesh.h"
 #include "app/MemoryAccount.h"
 
@@ -21,39 +22,13 @@ public:
     GridMesh() : Mesh(typeQuad) {}
 };
 
-// Quad (x, y) has corners (x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1); side k runs from
-// corner k to corner k + 1, so its neighbour across side k meets it with side (k + 2) mod 4.
 void BuildGrid(GridMesh &cMesh)
 {
     cMesh.SetFaceCount(s_iCells * s_iCells);
     cMesh.SetVertexCount(s_iPoints * s_iPoints);
     cMesh.SetTCCount(s_iPoints * s_iPoints);
-    const float fStep = 1.0f / float(s_iCells);
-    for (unsigned y = 0; y < s_iPoints; ++y)
-        for (unsigned x = 0; x < s_iPoints; ++x)
-        {
-            const unsigned v = y * s_iPoints + x;
-            cMesh.SetVertexPosition(v, kalvex::Vector(float(x) * fStep, float(y) * fStep, 0.0f));
-            cMesh.SetVertexNormal(v, kalvex::Vector(0.0f, 0.0f, 1.0f));
-            cMesh.VertexTC(v) = kalvex::TC(float(x) * fStep, float(y) * fStep);
-        }
-    for (unsigned y = 0; y < s_iCells; ++y)
-        for (unsigned x = 0; x < s_iCells; ++x)
-        {
-            const unsigned f = y * s_iCells + x;
-            const unsigned v = y * s_iPoints + x;
-            const unsigned aCorners[4] = {v, v + 1, v + 1 + s_iPoints, v + s_iPoints};
-            for (unsigned k = 0; k < 4; ++k)
-            {
-                cMesh.SetQuadIndex(f, k, aCorners[k]);
-                cMesh.SetQuadTCI(f, k, aCorners[k]);
-            }
-            const unsigned iNone = 0xFFFFFFFF;
-            cMesh.SetQuadAdjacency(f, 0, y > 0 ? 4 * (f - s_iCells) + 2 : iNone);
-            cMesh.SetQuadAdjacency(f, 1, x + 1 < s_iCells ? 4 * (f + 1) + 3 : iNone);
-            cMesh.SetQuadAdjacency(f, 2, y + 1 < s_iCells ? 4 * (f + s_iCells) + 0 : iNone);
-            cMesh.SetQuadAdjacency(f, 3, x > 0 ? 4 * (f - 1) + 1 : iNone);
-        }
+    bench::SetGridVertices(cMesh, s_iCells, 1.0f / float(s_iCells), true);
+    bench::SetGridQuads(cMesh, s_iCells, true, 0xFFFFFFFF);
 }
 
 double PeakRSSMegabytes()

@@ -1,6 +1,7 @@
 // Change records and face enumeration at sculpting sizes: adding 1 M vertices to a change and
 // adding them again, finishing the change, the thread-safe add from 1, 2 and 8 threads, the
 // region walk over a 1 M-face grid and 10 000 small dab walks.
+#include "BenchMeshes.h"
 #include "FaceEnumerator.h"
 #include "MeshChange.h"
 #include "mesh/XMesh.h"
@@ -18,32 +19,15 @@ constexpr unsigned s_iCells = 1000;          // faces per row and column: 1 M fa
 constexpr unsigned s_iPoints = s_iCells + 1; // vertices per row and column
 constexpr unsigned s_iAdds = 1000000;
 
-// Quad (x, y) has corners (x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1).
 XMesh &Grid()
 {
     static std::unique_ptr<XMesh> s_pMesh;
     if (s_pMesh)
         return *s_pMesh;
     s_pMesh = std::make_unique<XMesh>(s_iCells * s_iCells, s_iPoints * s_iPoints, 0u, 0u, true);
-    XMesh &cMesh = *s_pMesh;
-    for (unsigned y = 0; y < s_iPoints; ++y)
-        for (unsigned x = 0; x < s_iPoints; ++x)
-            cMesh.SetVertexPosition(y * s_iPoints + x, kalvex::Vector(float(x), float(y), 0.0f));
-    for (unsigned y = 0; y < s_iCells; ++y)
-        for (unsigned x = 0; x < s_iCells; ++x)
-        {
-            const unsigned f = y * s_iCells + x;
-            const unsigned v = y * s_iPoints + x;
-            const unsigned aCorners[4] = {v, v + 1, v + 1 + s_iPoints, v + s_iPoints};
-            for (unsigned k = 0; k < 4; ++k)
-                cMesh.SetQuadIndex(f, k, aCorners[k]);
-            const unsigned iNone = kalvex::Topology::s_iNoNeighbour;
-            cMesh.SetQuadAdjacency(f, 0, y > 0 ? 4 * (f - s_iCells) + 2 : iNone);
-            cMesh.SetQuadAdjacency(f, 1, x + 1 < s_iCells ? 4 * (f + 1) + 3 : iNone);
-            cMesh.SetQuadAdjacency(f, 2, y + 1 < s_iCells ? 4 * (f + s_iCells) + 0 : iNone);
-            cMesh.SetQuadAdjacency(f, 3, x > 0 ? 4 * (f - 1) + 1 : iNone);
-        }
-    return cMesh;
+    bench::SetGridVertices(*s_pMesh, s_iCells, 1.0f, false);
+    bench::SetGridQuads(*s_pMesh, s_iCells, false);
+    return *s_pMesh;
 }
 
 /// The vertices in index order (a stroke sweeping the level row by row) or scattered.

@@ -1,6 +1,7 @@
 // Writing a 4 M-face quad mesh record to a file and reading it back, beside a plain copy of the
 // same bytes from file to file. The record moves each store in one stream call, so the mesh
 // should come close to the copy.
+#include "BenchMeshes.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/XStream.h"
 
@@ -19,32 +20,8 @@ constexpr unsigned s_iPoints = s_iCells + 1; // vertices per row and column, one
 std::unique_ptr<XMesh> BuildGrid()
 {
     auto pMesh = std::make_unique<XMesh>(s_iCells * s_iCells, s_iPoints * s_iPoints, 0u, s_iPoints * s_iPoints, true);
-    const float fStep = 1.0f / float(s_iCells);
-    for (unsigned y = 0; y < s_iPoints; ++y)
-        for (unsigned x = 0; x < s_iPoints; ++x)
-        {
-            const unsigned v = y * s_iPoints + x;
-            pMesh->SetVertexPosition(v, kalvex::Vector(float(x) * fStep, float(y) * fStep, 0.0f));
-            pMesh->SetVertexNormal(v, kalvex::Vector(0.0f, 0.0f, 1.0f));
-            pMesh->VertexTC(v) = kalvex::TC(float(x) * fStep, float(y) * fStep);
-        }
-    for (unsigned y = 0; y < s_iCells; ++y)
-        for (unsigned x = 0; x < s_iCells; ++x)
-        {
-            const unsigned f = y * s_iCells + x;
-            const unsigned v = y * s_iPoints + x;
-            const unsigned aCorners[4] = {v, v + 1, v + 1 + s_iPoints, v + s_iPoints};
-            for (unsigned k = 0; k < 4; ++k)
-            {
-                pMesh->SetQuadIndex(f, k, aCorners[k]);
-                pMesh->SetQuadTCI(f, k, aCorners[k]);
-            }
-            const unsigned iNone = kalvex::Topology::s_iNoNeighbour;
-            pMesh->SetQuadAdjacency(f, 0, y > 0 ? 4 * (f - s_iCells) + 2 : iNone);
-            pMesh->SetQuadAdjacency(f, 1, x + 1 < s_iCells ? 4 * (f + 1) + 3 : iNone);
-            pMesh->SetQuadAdjacency(f, 2, y + 1 < s_iCells ? 4 * (f + s_iCells) + 0 : iNone);
-            pMesh->SetQuadAdjacency(f, 3, x > 0 ? 4 * (f - 1) + 1 : iNone);
-        }
+    bench::SetGridVertices(*pMesh, s_iCells, 1.0f / float(s_iCells), true);
+    bench::SetGridQuads(*pMesh, s_iCells, true);
     pMesh->m_bAdjacencyValid = true;
     return pMesh;
 }

@@ -174,10 +174,16 @@ uint32_t CountMissing(const LayerLevel &cTarget, const LayerLevel &cSource)
     return iMissing;
 }
 
-/// Adds a store of exactly that many records to the list; null when memory is refused.
-RecordStore *SizedStore(std::deque<RecordStore> &aStores, uint32_t iCount)
+/// Held by value in a container, so the store is destroyed as exactly what it is.
+struct MergedRecords
 {
-    RecordStore &cStore = aStores.emplace_back("layerlevel extend tmp");
+    RecordStore m_aRecords{"layerlevel extend tmp"};
+};
+
+/// Adds a store of exactly that many records to the list; null when memory is refused.
+RecordStore *SizedStore(std::deque<MergedRecords> &aStores, uint32_t iCount)
+{
+    RecordStore &cStore = aStores.emplace_back().m_aRecords;
     try
     {
         if (cStore.SetItemCount(iCount, false))
@@ -210,7 +216,7 @@ bool Layer3D::MergeFrom(XLayer *pGivenSource, float fFactor)
         RecordStore *m_pMerged;
     };
     std::vector<Pair> aPairs;
-    std::deque<RecordStore> aMergedStores; // stable addresses for the pairs' pointers
+    std::deque<MergedRecords> aMergedStores; // stable addresses for the pairs' pointers
     for (LayerLevel *pTarget = m_pLevelData, *pFrom = pSource->m_pLevelData; pTarget && pFrom;
          pTarget = pTarget->m_pNext, pFrom = pFrom->m_pNext)
     {

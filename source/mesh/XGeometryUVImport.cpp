@@ -42,6 +42,20 @@ bool EnsureTCIndices(XSubdivisionLevel &cLevel)
     return (cLevel.FaceComponents() & Topology::compTCI) != 0;
 }
 
+/// The texture-coordinate index of corner k of face f, on a mesh of quads or of triangles.
+unsigned CornerTCI(const Topology &cMesh, unsigned f, unsigned k)
+{
+    return cMesh.SideCount() == 4 ? cMesh.QuadTCI(f, k) : cMesh.TriangleTCI(f, k);
+}
+
+void SetCornerTCI(Topology &cMesh, unsigned f, unsigned k, unsigned t)
+{
+    if (cMesh.SideCount() == 4)
+        cMesh.SetQuadTCI(f, k, t);
+    else
+        cMesh.SetTriangleTCI(f, k, t);
+}
+
 /// Gives the target a copy of the source's coordinates, all or nothing.
 bool CopyTCs(const XMesh &cSource, XSubdivisionLevel &cTarget)
 {
@@ -66,12 +80,7 @@ bool ImportByVertexID(const XMesh &cSource, XSubdivisionLevel &cTarget)
     const unsigned n = cTarget.SideCount();
     for (unsigned f = 0; f < cTarget.FaceCount(); ++f)
         for (unsigned k = 0; k < n; ++k)
-        {
-            if (n == 4)
-                cTarget.SetQuadTCI(f, k, cSource.QuadTCI(f, k));
-            else
-                cTarget.SetTriangleTCI(f, k, cSource.TriangleTCI(f, k));
-        }
+            SetCornerTCI(cTarget, f, k, CornerTCI(cSource, f, k));
     return true;
 }
 
@@ -86,12 +95,7 @@ bool ImportByPosition(const XMesh &cSource, XSubdivisionLevel &cTarget, float fT
     const unsigned n = cTarget.SideCount();
     for (unsigned f = 0; f < cTarget.FaceCount(); ++f)
         for (unsigned k = 0; k < n; ++k)
-        {
-            if (n == 4)
-                cTarget.SetQuadTCI(f, k, 0);
-            else
-                cTarget.SetTriangleTCI(f, k, 0);
-        }
+            SetCornerTCI(cTarget, f, k, 0);
 
     detail::ApplicationServices &cApplication = detail::ApplicationServices::Current();
     const int64_t iTotal = cSource.FaceCount();
@@ -115,12 +119,7 @@ bool ImportByPosition(const XMesh &cSource, XSubdivisionLevel &cTarget, float fT
             continue;
         const unsigned f = cMatch.m_iTargetFace, r = cMatch.m_iRotation;
         for (unsigned k = 0; k < n; ++k)
-        {
-            if (n == 4)
-                cTarget.SetQuadTCI(f, k, cSource.QuadTCI(s, (k + r) % n));
-            else
-                cTarget.SetTriangleTCI(f, k, cSource.TriangleTCI(s, (k + r) % n));
-        }
+            SetCornerTCI(cTarget, f, k, CornerTCI(cSource, s, (k + r) % n));
         ++iMatched;
     }
     utils::LogFile::Log(QStringLiteral("Total: %1 faces, matched: %2\n").arg(cTarget.FaceCount()).arg(iMatched));

@@ -79,19 +79,25 @@ unsigned XLayerContainer::LayerIndex(kalvex::Layer *pLayer) const
     return ~0u;
 }
 
+void XLayerContainer::DetachFromList(XLayer *pLayer)
+{
+    // Whoever pointed at it as the head of a list now points past it.
+    if (pLayer->m_pPrevious)
+        pLayer->m_pPrevious->m_pNext = pLayer->m_pNext;
+    if (pLayer->m_pNext)
+        pLayer->m_pNext->m_pPrevious = pLayer->m_pPrevious;
+    if (m_pFirstLayer == pLayer)
+        m_pFirstLayer = pLayer->m_pNext;
+    if (pLayer->m_pParent && pLayer->m_pParent->m_pFirstChild == pLayer)
+        pLayer->m_pParent->m_pFirstChild = pLayer->m_pNext;
+}
+
 void XLayerContainer::UnlinkLayer(kalvex::Layer *pGiven)
 {
     XLayer *pLayer = AsXLayer(pGiven);
     if (!pLayer)
         return;
-    if (pLayer->m_pNext)
-        pLayer->m_pNext->m_pPrevious = pLayer->m_pPrevious;
-    if (pLayer->m_pPrevious)
-        pLayer->m_pPrevious->m_pNext = pLayer->m_pNext;
-    if (m_pFirstLayer == pLayer)
-        m_pFirstLayer = pLayer->m_pNext;
-    if (pLayer->m_pParent && pLayer->m_pParent->m_pFirstChild == pLayer)
-        pLayer->m_pParent->m_pFirstChild = pLayer->m_pNext;
+    DetachFromList(pLayer);
     pLayer->m_pParent = nullptr;
     pLayer->m_pPrevious = nullptr;
     pLayer->m_pNext = nullptr;
@@ -115,15 +121,7 @@ void XLayerContainer::MoveLayer(kalvex::Layer *pGiven, kalvex::Layer *pGivenTarg
     if (!pLayer || (pTarget && IsWithin(pTarget, pLayer)))
         return;
 
-    // Out of its list; whoever pointed at it as the head of a list now points past it.
-    if (pLayer->m_pPrevious)
-        pLayer->m_pPrevious->m_pNext = pLayer->m_pNext;
-    if (pLayer->m_pNext)
-        pLayer->m_pNext->m_pPrevious = pLayer->m_pPrevious;
-    if (m_pFirstLayer == pLayer)
-        m_pFirstLayer = pLayer->m_pNext;
-    if (pLayer->m_pParent && pLayer->m_pParent->m_pFirstChild == pLayer)
-        pLayer->m_pParent->m_pFirstChild = pLayer->m_pNext;
+    DetachFromList(pLayer);
 
     if (!pTarget)
         pTarget = m_pFirstLayer;
@@ -171,14 +169,7 @@ void XLayerContainer::ReparentLayer(kalvex::Layer *pGiven, kalvex::Layer *pGiven
     if (!pLayer || (pNewParent && IsWithin(pNewParent, pLayer)))
         return;
 
-    if (pLayer->m_pPrevious)
-        pLayer->m_pPrevious->m_pNext = pLayer->m_pNext;
-    if (pLayer->m_pNext)
-        pLayer->m_pNext->m_pPrevious = pLayer->m_pPrevious;
-    if (m_pFirstLayer == pLayer)
-        m_pFirstLayer = pLayer->m_pNext;
-    if (pLayer->m_pParent && pLayer->m_pParent->m_pFirstChild == pLayer)
-        pLayer->m_pParent->m_pFirstChild = pLayer->m_pNext;
+    DetachFromList(pLayer);
 
     pLayer->m_pPrevious = nullptr;
     if (!pNewParent)

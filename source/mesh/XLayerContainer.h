@@ -63,6 +63,8 @@ public:
     int32_t m_iNameCounter = 0;        ///< number of the last default name given
 
 private:
+    /// Takes the layer out of its list, leaving its own links as they were.
+    void DetachFromList(XLayer *pLayer);
     /// Clears the active layer when it is the layer or one of its descendants, which go away.
     void ForgetActiveWithin(const XLayer *pLayer);
 };

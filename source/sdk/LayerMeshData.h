@@ -37,9 +37,17 @@ public:
     /// Sets the owning layer's name.
     void SetName(const QString &sName) override;
 
-    using TreeNode::Name; // the node's own overload stays visible
+    // The layer's name deliberately hides the node's class-dependent overload: a call
+    // without arguments must reach the layer, and both visible would make it ambiguous.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     /// The owning layer's name.
     virtual QString Name() const;                                                          // slot 15
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     /// The mesh whose vertices the offsets move.
     virtual kalvex::Mesh *Mesh() const;                                                    // slot 16
     /// Changes the owning layer's transparency, moving the mesh.

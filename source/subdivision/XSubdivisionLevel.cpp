@@ -20,22 +20,7 @@ using detail::LevelTempFiles;
 XSubdivisionLevel::XSubdivisionLevel()
     : Mesh(typeQuad),
       SubdivisionLevel(typeQuad),
-      XMesh(),
-      m_aSymmetryTable("geometry symmetry"),
-      m_vSymmetryAxis(1.0f, 0.0f, 0.0f),
-      m_bAxisMessageShown(false),
-      m_iVertexBound(0),
-      m_iAppliedStrokeMark(1),
-      m_pPrevLevel(this, QString()),
-      m_pNextLevel(this, QString()),
-      m_aCCPositions("subdiv ccpositions"),
-      m_aCalculatedTCs("calculated tcs"),
-      m_bAbsolute(false),
-      m_bStrokeMarksPresent(false),
-      m_iPendingVertexCount(0),
-      m_iAppliedDownCount(0),
-      m_pGeometry(nullptr),
-      m_eLevelMemory(this, QStringLiteral("lm"))
+      XMesh()
 {
     SetUp();
 }
@@ -44,22 +29,7 @@ XSubdivisionLevel::XSubdivisionLevel(unsigned iFaceCount, unsigned iVertexCount,
                                      bool bQuads)
     : Mesh(bQuads ? typeQuad : typeTriangle),
       SubdivisionLevel(bQuads ? typeQuad : typeTriangle),
-      XMesh(iFaceCount, iVertexCount, iReserved, iTCCount, bQuads),
-      m_aSymmetryTable("geometry symmetry"),
-      m_vSymmetryAxis(1.0f, 0.0f, 0.0f),
-      m_bAxisMessageShown(false),
-      m_iVertexBound(0),
-      m_iAppliedStrokeMark(1),
-      m_pPrevLevel(this, QString()),
-      m_pNextLevel(this, QString()),
-      m_aCCPositions("subdiv ccpositions"),
-      m_aCalculatedTCs("calculated tcs"),
-      m_bAbsolute(false),
-      m_bStrokeMarksPresent(false),
-      m_iPendingVertexCount(0),
-      m_iAppliedDownCount(0),
-      m_pGeometry(nullptr),
-      m_eLevelMemory(this, QStringLiteral("lm"))
+      XMesh(iFaceCount, iVertexCount, iReserved, iTCCount, bQuads)
 {
     SetUp();
     m_iRecordedFaceCount = iFaceCount;

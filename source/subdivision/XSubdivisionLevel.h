@@ -150,24 +150,24 @@ public:
     bool IsPolygonLevel() const;
 
     // Members in their fixed order.
-    kalvex::Store<unsigned int> m_aSymmetryTable;      ///< "geometry symmetry": 1 per face, the mirror partner
-    kalvex::Vector m_vSymmetryAxis;                    ///< the topological axis; (1, 0, 0)
-    bool m_bAxisMessageShown;                          ///< the request for an axis was shown
-    int32_t m_iVertexBound;                            ///< an upper bound of the vertex count; 0 unknown
-    int32_t m_iAppliedStrokeMark;                      ///< strokes below it were applied to the level below
-    kalvex::AttributePointer<kalvex::SubdivisionLevel> m_pPrevLevel; ///< coarser level; unnamed, hidden
-    kalvex::AttributePointer<kalvex::SubdivisionLevel> m_pNextLevel; ///< finer level; unnamed, hidden
-    kalvex::Store<kalvex::Vector> m_aCCPositions;      ///< "subdiv ccpositions": 1 per vertex once computed
-    kalvex::Store<kalvex::TC> m_aCalculatedTCs;        ///< "calculated tcs"
+    kalvex::Store<unsigned int> m_aSymmetryTable{"geometry symmetry"}; ///< 1 per face, the mirror partner
+    kalvex::Vector m_vSymmetryAxis{1.0f, 0.0f, 0.0f};  ///< the topological axis; (1, 0, 0)
+    bool m_bAxisMessageShown = false;                  ///< the request for an axis was shown
+    int32_t m_iVertexBound = 0;                        ///< an upper bound of the vertex count; 0 unknown
+    int32_t m_iAppliedStrokeMark = 1;                  ///< strokes below it were applied to the level below
+    kalvex::AttributePointer<kalvex::SubdivisionLevel> m_pPrevLevel{this, QString()}; ///< coarser level; unnamed, hidden
+    kalvex::AttributePointer<kalvex::SubdivisionLevel> m_pNextLevel{this, QString()}; ///< finer level; unnamed, hidden
+    kalvex::Store<kalvex::Vector> m_aCCPositions{"subdiv ccpositions"}; ///< 1 per vertex once computed
+    kalvex::Store<kalvex::TC> m_aCalculatedTCs{"calculated tcs"};
     QString m_sTempFilePrefix;                         ///< empty until the files are named
-    bool m_bAbsolute;                                  ///< positions absolute, not offsets from the CC positions
-    bool m_bStrokeMarksPresent;                        ///< the level below carries stroke identifiers
-    int32_t m_iPendingVertexCount;                     ///< the vertex count to reach after face mapping
-    int32_t m_iAppliedDownCount;                       ///< vertices the last carry-down changed here
+    bool m_bAbsolute = false;                          ///< positions absolute, not offsets from the CC positions
+    bool m_bStrokeMarksPresent = false;                ///< the level below carries stroke identifiers
+    int32_t m_iPendingVertexCount = 0;                 ///< the vertex count to reach after face mapping
+    int32_t m_iAppliedDownCount = 0;                   ///< vertices the last carry-down changed here
     QString m_sVertexFileName;                         ///< the vertex file, as last named
     QString m_sVertexIndexFileName;                    ///< the vertex index file, as last named
-    mutable kalvex::Geometry *m_pGeometry;             ///< the owning geometry once found
-    kalvex::EventGate m_eLevelMemory;                  ///< "lm": follows the kernel's memory clean-up
+    mutable kalvex::Geometry *m_pGeometry = nullptr;   ///< the owning geometry once found
+    kalvex::EventGate m_eLevelMemory{this, QStringLiteral("lm")}; ///< "lm": follows the kernel's memory clean-up
 
 private:
     /// The set-up both constructors share after the fields.

@@ -8,18 +8,8 @@
 #include "AttributeFilename.h"
 #include "AttributeFloatRange.h"
 #include "EventGate.h"
-#include "LogFile.h"
-#include "Node.h"
+#include "FuzzHarness.h"
 #include "Template.h"
-#include "app/Interactivity.h"
-
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-
-#include <unistd.h>
-
-#include <cstddef>
-#include <cstdint>
 
 namespace {
 
@@ -48,41 +38,27 @@ public:
     kalvex::EventGate m_cGate;
 };
 
-QString &InputFile()
-{
-    static QString s_sFile;
-    return s_sFile;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    kalvex::detail::SetNonInteractive(true);
-    static QFile s_cNull(QStringLiteral("/dev/null"));
-    static kalvex::utils::LogFile s_cLog(&s_cNull, true);
-    const QString sFolder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    InputFile() = QStringLiteral("%1/kalvex-template-fuzz-%2.xml").arg(sFolder).arg(qint64(getpid()));
+    fuzz::SetUp(QStringLiteral("%1/kalvex-template-fuzz-%2.xml"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
 {
-    {
-        QFile cFile(InputFile());
-        if (!cFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        cFile.write(reinterpret_cast<const char *>(pData), qint64(iSize));
-    }
+    if (!fuzz::WriteInputFile(pData, iSize))
+        return 0;
     // The last byte picks translation and notification, so both paths are covered.
     const uint8_t iMode = iSize ? pData[iSize - 1] : 0;
-    kalvex::Template cTemplate(InputFile(), (iMode & 2) != 0);
+    kalvex::Template cTemplate(fuzz::InputFile(), (iMode & 2) != 0);
     FuzzNode cNode;
     FuzzNode cTarget;
     cNode.m_cLink = &cTarget;
     try
     {
-        if (cTemplate.Load(InputFile()))
+        if (cTemplate.Load(fuzz::InputFile()))
             cTemplate.Apply(cNode, (iMode & 1) != 0);
     }
     catch (kalvex::Error *pError)

@@ -1,0 +1,76 @@
+// The parts the libFuzzer targets share: a quiet log, one input file per process that each run
+// rewrites, and the clean-up of the nodes a run leaves behind.
+#pragma once
+
+#include "LogFile.h"
+#include "Node.h"
+#include "app/Interactivity.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace fuzz {
+
+inline QString &InputFile()
+{
+    static QString s_sFile;
+    return s_sFile;
+}
+
+/// Non-interactive, log to /dev/null, and the input file named from the pattern ("%1" the
+/// folder, "%2" the process id) in memory-backed storage when there is some.
+inline void SetUp(const QString &sPattern)
+{
+    kalvex::detail::SetNonInteractive(true);
+    // Corruption reports would flood the fuzzer's output.
+    static QFile s_cNull(QStringLiteral("/dev/null"));
+    static kalvex::utils::LogFile s_cLog(&s_cNull, true);
+    const QString sFolder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    InputFile() = sPattern.arg(sFolder).arg(qint64(getpid()));
+}
+
+inline void RemoveInputFileAtExit()
+{
+    std::atexit([] { QFile::remove(InputFile()); });
+}
+
+/// False when the input file cannot be written.
+inline bool WriteInputFile(const uint8_t *pData, size_t iSize)
+{
+    QFile cFile(InputFile());
+    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    cFile.write(reinterpret_cast<const char *>(pData), qint64(iSize));
+    return true;
+}
+
+inline QSet<kalvex::Node *> ExistingNodes()
+{
+    QSet<kalvex::Node *> aNodes;
+    for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+        aNodes.insert(pNode);
+    return aNodes;
+}
+
+inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
+{
+    for (;;)
+    {
+        kalvex::Node *pNew = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
+            if (!aBefore.contains(pNode))
+                pNew = pNode;
+        if (!pNew)
+            return;
+        delete pNew; // one at a time: a destructor may take other nodes with it
+    }
+}
+
+} // namespace fuzz
