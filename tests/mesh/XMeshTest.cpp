@@ -543,6 +543,14 @@ TEST(XMesh, WholeMeshSelectionAndPolygonCounts)
     cTriangles.SetFakeTriangleCount(6);
     EXPECT_FALSE(cTriangles.IsNSided());
 
+    // Setting the face count records it; the fake-triangle count records the present one.
+    cTriangles.SetFaceCount(5);
+    EXPECT_EQ(cTriangles.m_iRecordedFaceCount, 5u);
+    cTriangles.SetFaceCount(8);
+    cTriangles.m_iRecordedFaceCount = 0;
+    cTriangles.SetFakeTriangleCount(0);
+    EXPECT_EQ(cTriangles.m_iRecordedFaceCount, 8u);
+
     cTriangles.SetTCCount(9);
     cTriangles.m_bExpandedTCs = true;
     cTriangles.SetTCCount(4);

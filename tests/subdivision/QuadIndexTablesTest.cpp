@@ -2,6 +2,7 @@
 
 #include "Block.h"
 #include "Error.h"
+#include "Kernel.h"
 #include "subdivision/QuadIndexTables.h"
 #include "support/LogCapture.h"
 
@@ -118,6 +119,17 @@ TEST_F(QuadIndexTables, BuildsEveryMissingLevelOnceAndKeepsThem)
     EXPECT_EQ(detail::s_aQuadVertexIndexTables.Length(), 0u);
     EXPECT_EQ(Entries(SubdivisionLevel::QuadIndexTable(3)).size(), 64u);
     EXPECT_EQ(QuadIndexBlocks(), 4); // 0 to 3 built anew
+}
+
+TEST_F(QuadIndexTables, TheKernelReleasesThemWhenAMemoryHungryTaskBegins)
+{
+    SubdivisionLevel::QuadVertexIndexTable(4);
+    SubdivisionLevel::InvertedQuadIndexTable(4);
+    Kernel()->m_eMemoryTaskBegin.Trigger();
+    EXPECT_EQ(detail::s_aQuadIndexTables.Length(), 0u);
+    EXPECT_EQ(detail::s_aInvertedQuadIndexTables.Length(), 0u);
+    EXPECT_EQ(detail::s_aQuadVertexIndexTables.Length(), 0u);
+    EXPECT_EQ(QuadIndexBlocks(), 0);
 }
 
 TEST_F(QuadIndexTables, ALevelBeyondThe32BitTablesIsOutOfMemory)

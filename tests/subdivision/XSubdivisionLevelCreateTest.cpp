@@ -99,10 +99,10 @@ TEST(XSubdivisionLevel, NextLevelCreatesOnlyWhenAskedAndOnce)
     EXPECT_EQ(pBase->NextLevel(true), pNext);
     EXPECT_EQ(pNext->NextLevel(false), nullptr);
 
-    // The first request in benchmark mode turns level messages off.
+    // The first request in benchmark mode turns level messages off, also one that only asks.
     cFixture.m_cServices.m_cApplication.SetModeOn(kalvex::detail::RunMode::Benchmark, true);
     ASSERT_TRUE(SubdivisionSettings::LevelMessages());
-    pNext->NextLevel(true);
+    EXPECT_EQ(pNext->NextLevel(false), nullptr);
     EXPECT_FALSE(SubdivisionSettings::LevelMessages());
 }
 
