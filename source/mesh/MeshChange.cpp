@@ -34,17 +34,7 @@ MeshChange::VertexChange &MeshChange::Add_uncached(unsigned iVertex, unsigned iF
         Error::ThrowBadAlloc();
 
     VertexChange &cChange = (*m_pRecords)[n];
-    cChange.x = cRecord.x;
-    cChange.y = cRecord.y;
-    cChange.z = cRecord.z;
-    cChange.m_iStrokeID = cRecord.m_iStrokeID;
-    cChange.nx = cRecord.nx;
-    cChange.ny = cRecord.ny;
-    cChange.nz = cRecord.nz;
-    cChange.m_iState = cRecord.m_iState;
-    cChange.m_fStrokeWeight = 0.0f;
-    cChange.m_iVertex = iVertex;
-    cChange.m_iFace = iFace;
+    cChange.Capture(cRecord, iVertex, iFace);
     // The vertex's record in the active sculpt layer, made when missing (before the record
     // counts, so that a refused layer record leaves the change as it was); without an
     // active layer there is no record to name.

@@ -44,18 +44,7 @@ StoredVertexInfo *XMesh::AddChangeThreadSafe(unsigned iVertex, unsigned iFace, b
 
     Vertex &cVertex = VertexData(iVertex);
     StoredVertexInfo &cRecord = m_aRestoreBuffer[n];
-    cRecord.x = cVertex.x;
-    cRecord.y = cVertex.y;
-    cRecord.z = cVertex.z;
-    cRecord.m_iStrokeID = cVertex.m_iStrokeID;
-    cRecord.nx = cVertex.nx;
-    cRecord.ny = cVertex.ny;
-    cRecord.nz = cVertex.nz;
-    cRecord.m_iState = cVertex.m_iState;
-    cRecord.m_fStrokeWeight = 0.0f;
-    cRecord.m_iVertex = iVertex;
-    cRecord.m_iFace = iFace;
-    cRecord.m_iLayerVertex = MeshChange::s_iNoLayerVertex;
+    cRecord.Capture(cVertex, iVertex, iFace);
     cVertex.m_iStrokeID = n;
     outMade = true;
     s_bRestoreOutOfMemory = false;

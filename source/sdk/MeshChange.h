@@ -43,6 +43,23 @@ public:
         uint32_t m_iFace;        ///< the face through which the vertex was reached
         uint32_t m_iLayerVertex; ///< the vertex's record in the active sculpt layer, when asked for
 
+        /// Takes the vertex's state before the change; no layer record and no weight yet.
+        void Capture(const Vertex &cVertex, uint32_t iVertexIndex, uint32_t iFaceIndex)
+        {
+            x = cVertex.x;
+            y = cVertex.y;
+            z = cVertex.z;
+            m_iStrokeID = cVertex.m_iStrokeID;
+            nx = cVertex.nx;
+            ny = cVertex.ny;
+            nz = cVertex.nz;
+            m_iState = cVertex.m_iState;
+            m_fStrokeWeight = 0.0f;
+            m_iVertex = iVertexIndex;
+            m_iFace = iFaceIndex;
+            m_iLayerVertex = s_iNoLayerVertex;
+        }
+
         Vector &Position() { return *reinterpret_cast<Vector *>(&x); }
         const Vector &Position() const { return *reinterpret_cast<const Vector *>(&x); }
         Vector Normal() const

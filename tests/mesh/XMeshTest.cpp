@@ -8,6 +8,7 @@
 #include "mesh/XMesh.h"
 
 #include "MeshTestSupport.h"
+#include "support/ExpectError.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFixture.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace kalvex;
+using kalvex::test::ExpectError;
 using kalvex::test::ServiceFixture;
 
 namespace {
@@ -100,26 +102,6 @@ void FillQuads(XMesh &cMesh, unsigned iFaces)
             cMesh.SetQuadIndex(f, k, 4 * f + k);
             cMesh.SetVertexPosition(4 * f + k, Vector(float(f + k), 1.0f, 2.0f));
         }
-}
-
-/// Runs the call and expects an Error of code 4 with the message (and function, when given).
-void ExpectError(const std::function<void()> &fCall, const QString &sMessage, const char *pFunction = nullptr)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error: " << sMessage.toStdString();
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), sMessage);
-        if (pFunction)
-        {
-            EXPECT_STREQ(pError->Function(), pFunction);
-        }
-        pError->Discard();
-    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "objectmodel/XStream.h"
 
 #include "StreamFixtures.h"
+#include "support/ExpectError.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
@@ -85,25 +86,5 @@ private:
     }
     QSet<Node *> m_aBefore;
 };
-
-/// Runs the call and expects it to raise an Error with this message (and function, when given).
-inline void ExpectError(const std::function<void()> &fCall, const QString &sMessage, const char *pFunction = nullptr)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error raised, expected: " << sMessage.toStdString();
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), sMessage);
-        if (pFunction)
-        {
-            EXPECT_STREQ(pError->Function(), pFunction);
-        }
-        pError->Discard();
-    }
-}
 
 } // namespace kalvex::test
