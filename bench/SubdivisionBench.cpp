@@ -130,31 +130,45 @@ struct OsdPoint
     }
 };
 
-/// OpenSubdiv: refinement to level 1 plus interpolation of the positions; and interpolation alone.
-void OpenSubdivSideBySide(benchmark::State &state, const QuadMesh &m)
+/// The quad mesh's Catmull-Clark refiner (boundary "edge and corner"), refined to level 1.
+std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> RefineOnce(const QuadMesh &m)
 {
     using namespace OpenSubdiv;
     const int F = int(m.m_aCorners.size() / 4);
     std::vector<int> aSizes(size_t(F), 4);
     std::vector<int> aCorners(m.m_aCorners.begin(), m.m_aCorners.end());
+    Far::TopologyDescriptor cDescriptor;
+    cDescriptor.numVertices = int(m.m_aPositions.size());
+    cDescriptor.numFaces = F;
+    cDescriptor.numVertsPerFace = aSizes.data();
+    cDescriptor.vertIndicesPerFace = aCorners.data();
+    Sdc::Options cOptions;
+    cOptions.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
+    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+    std::unique_ptr<Far::TopologyRefiner> pRefiner(Factory::Create(cDescriptor, Factory::Options(Sdc::SCHEME_CATMARK, cOptions)));
+    pRefiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
+    return pRefiner;
+}
+
+/// The mesh's positions as OpenSubdiv source points.
+std::vector<OsdPoint> SourcePoints(const QuadMesh &m)
+{
+    std::vector<OsdPoint> aSource(m.m_aPositions.size());
+    for (size_t i = 0; i < aSource.size(); ++i)
+        aSource[i] = {m.m_aPositions[i].x, m.m_aPositions[i].y, m.m_aPositions[i].z};
+    return aSource;
+}
+
+/// OpenSubdiv: refinement to level 1 plus interpolation of the positions; and interpolation alone.
+void OpenSubdivSideBySide(benchmark::State &state, const QuadMesh &m)
+{
+    using namespace OpenSubdiv;
     double fTotal = 0, fInterpolate = 0;
     for (auto _ : state)
     {
         const auto t0 = std::chrono::steady_clock::now();
-        Far::TopologyDescriptor cDescriptor;
-        cDescriptor.numVertices = int(m.m_aPositions.size());
-        cDescriptor.numFaces = F;
-        cDescriptor.numVertsPerFace = aSizes.data();
-        cDescriptor.vertIndicesPerFace = aCorners.data();
-        Sdc::Options cOptions;
-        cOptions.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
-        using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
-        std::unique_ptr<Far::TopologyRefiner> pRefiner(
-            Factory::Create(cDescriptor, Factory::Options(Sdc::SCHEME_CATMARK, cOptions)));
-        pRefiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
-        std::vector<OsdPoint> aSource(m.m_aPositions.size()), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
-        for (size_t i = 0; i < aSource.size(); ++i)
-            aSource[i] = {m.m_aPositions[i].x, m.m_aPositions[i].y, m.m_aPositions[i].z};
+        std::unique_ptr<Far::TopologyRefiner> pRefiner = RefineOnce(m);
+        std::vector<OsdPoint> aSource = SourcePoints(m), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
         const auto t1 = std::chrono::steady_clock::now();
         OsdPoint *pSource = aSource.data(), *pTarget = aTarget.data();
         Far::PrimvarRefiner(*pRefiner).Interpolate(1, pSource, pTarget);
@@ -245,22 +259,8 @@ void BM_OpenSubdivInterpolateGrid(benchmark::State &state)
 {
     using namespace OpenSubdiv;
     const QuadMesh &m = GridMesh();
-    const int F = int(m.m_aCorners.size() / 4);
-    std::vector<int> aSizes(size_t(F), 4);
-    std::vector<int> aCorners(m.m_aCorners.begin(), m.m_aCorners.end());
-    Far::TopologyDescriptor cDescriptor;
-    cDescriptor.numVertices = int(m.m_aPositions.size());
-    cDescriptor.numFaces = F;
-    cDescriptor.numVertsPerFace = aSizes.data();
-    cDescriptor.vertIndicesPerFace = aCorners.data();
-    Sdc::Options cOptions;
-    cOptions.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_AND_CORNER);
-    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
-    std::unique_ptr<Far::TopologyRefiner> pRefiner(Factory::Create(cDescriptor, Factory::Options(Sdc::SCHEME_CATMARK, cOptions)));
-    pRefiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
-    std::vector<OsdPoint> aSource(m.m_aPositions.size()), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
-    for (size_t i = 0; i < aSource.size(); ++i)
-        aSource[i] = {m.m_aPositions[i].x, m.m_aPositions[i].y, m.m_aPositions[i].z};
+    std::unique_ptr<Far::TopologyRefiner> pRefiner = RefineOnce(m);
+    std::vector<OsdPoint> aSource = SourcePoints(m), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
     const Far::PrimvarRefiner cPrimvar(*pRefiner);
     for (auto _ : state)
     {
