@@ -1,7 +1,7 @@
 # Build settings shared by every target of the project.
 
 option(KALVEX_BUILD_TESTS "Build the GoogleTest suites" ON)
-option(KALVEX_BUILD_BENCH "Build the Google Benchmark programs" ON)
+option(KALVEX_BUILD_BENCH "Build the Google Benchmark programs (scripts/bench turns them on)" OFF)
 option(KALVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(KALVEX_FUZZ "Build the libFuzzer targets (clang only; instruments everything with ASan and UBSan)" OFF)
 option(KALVEX_BETA_VERSION "Mark the build as a pre-release build (Kernel::IsBetaVersion)" OFF)
@@ -9,6 +9,13 @@ option(KALVEX_BETA_VERSION "Mark the build as a pre-release build (Kernel::IsBet
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
+
+# "Check" is the test command's build: the libraries optimised but with their assertions compiled
+# in, the test programs and fuzz harnesses lightly optimised so that they compile fast.
+# (CMake creates the Check flag variables empty in the cache at project(); they are set here.)
+set(KALVEX_CHECK_LIBRARY_FLAGS "-O2" CACHE STRING "Compiler flags of the Check build's libraries")
+set(KALVEX_CHECK_TEST_FLAGS "-O1" CACHE STRING "Compiler flags of the Check build's test programs")
+set(CMAKE_CXX_FLAGS_CHECK "${KALVEX_CHECK_LIBRARY_FLAGS}")
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)

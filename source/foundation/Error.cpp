@@ -3,8 +3,6 @@
 #include "LogFile.h"
 #include "app/Interactivity.h"
 
-#include <QtWidgets/QMessageBox>
-
 namespace kalvex {
 
 Error::Error(const QString &sMessage, ErrorCode eCode, const char *pFunction, const char *pFile, uint32_t iLine)
