@@ -25,7 +25,7 @@ bool EnsureApplication()
 
 } // namespace
 
-GLTestContext::GLTestContext(int iWidth, int iHeight)
+GLTestContext::GLTestContext(int iWidth, int iHeight, Colour eColour)
 {
     if (!EnsureApplication())
         return;
@@ -49,7 +49,7 @@ GLTestContext::GLTestContext(int iWidth, int iHeight)
 
     m_pGL->glGenRenderbuffers(2, m_aRenderbuffers);
     m_pGL->glBindRenderbuffer(GL_RENDERBUFFER, m_aRenderbuffers[0]);
-    m_pGL->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, iWidth, iHeight);
+    m_pGL->glRenderbufferStorage(GL_RENDERBUFFER, eColour == Colour::Floats ? GL_RGBA32F : GL_RGBA8, iWidth, iHeight);
     m_pGL->glBindRenderbuffer(GL_RENDERBUFFER, m_aRenderbuffers[1]);
     m_pGL->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, iWidth, iHeight);
     m_pGL->glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -90,6 +90,13 @@ std::array<int, 4> GLTestContext::Pixel(int x, int y)
     uint8_t aPixel[4] = {};
     m_pGL->glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, aPixel);
     return {aPixel[0], aPixel[1], aPixel[2], aPixel[3]};
+}
+
+std::array<float, 4> GLTestContext::PixelValue(int x, int y)
+{
+    std::array<float, 4> aPixel = {};
+    m_pGL->glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, aPixel.data());
+    return aPixel;
 }
 
 float GLTestContext::Depth(int x, int y)

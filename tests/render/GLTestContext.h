@@ -1,7 +1,7 @@
 #pragma once
 // An OpenGL 4.5 compatibility-profile context made current on an offscreen surface, drawing
-// into a small framebuffer of its own (colour RGBA8, depth 24 with stencil 8), for the GL
-// tests that run under the virtual X server of the test command.
+// into a small framebuffer of its own (colour RGBA8 or RGBA32F, depth 24 with stencil 8), for
+// the GL tests that run under the virtual X server of the test command.
 
 #include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
@@ -17,7 +17,12 @@ namespace kalvex::test {
 class GLTestContext
 {
 public:
-    explicit GLTestContext(int iWidth = 16, int iHeight = 16);
+    enum class Colour
+    {
+        Bytes,
+        Floats
+    };
+    explicit GLTestContext(int iWidth = 16, int iHeight = 16, Colour eColour = Colour::Bytes);
     ~GLTestContext();
     GLTestContext(const GLTestContext &) = delete;
     GLTestContext &operator=(const GLTestContext &) = delete;
@@ -30,6 +35,8 @@ public:
 
     /// The colour of the pixel, x from the left and y from the bottom.
     std::array<int, 4> Pixel(int x, int y);
+    /// The colour of the pixel as floats (unclamped in a float framebuffer).
+    std::array<float, 4> PixelValue(int x, int y);
     /// The depth of the pixel, 0 to 1.
     float Depth(int x, int y);
     /// Clears colour (to transparent black) and depth (to 1).

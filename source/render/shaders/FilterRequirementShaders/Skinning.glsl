@@ -1,9 +1,10 @@
 // Skinning for the filter requirement passes, included by their vertex programs: Skin()
 // moves a vertex and its normal by the bone palette when bSkinning is 1.
 //
-// Per vertex: up to four bone indices in gl_MultiTexCoord1 and their weights in
-// gl_MultiTexCoord2. A renderer that sends neither leaves OpenGL's current values
-// (0, 0, 0, 1) in both, so such a vertex follows bone 0 alone.
+// Per vertex: four bone indices in gl_MultiTexCoord1 (x, y, z, w); the weights of the
+// second, third and fourth bone in gl_MultiTexCoord2 (x, y, z); the first bone takes the rest,
+// 1 - (x + y + z). A renderer that sends neither leaves OpenGL's current values (0, 0, 0, 1)
+// in both, so such a vertex follows bone 0 alone.
 //
 // The palette, as the scene view fills it:
 // - Uniform form (the default): matrixpalette[i], 75 entries of 12 floats (mat3x4, column by
@@ -82,7 +83,7 @@ void Skin(inout vec4 p, inout vec3 n)
     if (bSkinning == 0)
         return;
     vec4 aBones = gl_MultiTexCoord1;
-    vec4 aWeights = gl_MultiTexCoord2;
+    vec4 aWeights = vec4(1.0 - gl_MultiTexCoord2.x - gl_MultiTexCoord2.y - gl_MultiTexCoord2.z, gl_MultiTexCoord2.xyz);
     if (bMatrixMode != 0)
     {
         vec3 pSum = vec3(0.0);
