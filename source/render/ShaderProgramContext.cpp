@@ -339,6 +339,13 @@ void ShaderProgram::Context::BindProgram(ProgramHandle iProgram)
         return;
     if (pProgram->m_eStage == Stage::Unknown)
     {
+        // A combined program takes both stages: the stage programs bound before are let go.
+        if (m_pImpl->m_aStages[0] || m_pImpl->m_aStages[1])
+        {
+            pGL->glUseProgramStages(m_pImpl->m_iPipeline, GL_VERTEX_SHADER_BIT | GL_FRAGMENT_SHADER_BIT, 0);
+            m_pImpl->m_aStages[0] = m_pImpl->m_aStages[1] = 0;
+            pGL->glBindProgramPipeline(0);
+        }
         pGL->glUseProgram(iProgram);
         m_pImpl->m_iCombined = iProgram;
         return;
@@ -358,7 +365,6 @@ void ShaderProgram::Context::UnbindProgram(ShaderProfile eProfile)
         return;
     if (m_pImpl->m_iCombined)
     {
-        // Without the combined program the stage programs bound before, if any, apply again.
         m_pImpl->UseBoundStages(pGL);
         return;
     }

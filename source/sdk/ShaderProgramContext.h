@@ -51,7 +51,8 @@ struct ShaderProgram::Context
     Stage ProgramStage(ProgramHandle iProgram) const;
 
     /// Makes the program current: a combined program replaces whatever was bound; a stage
-    /// program takes its stage's place beside the other stage's program.
+    /// program replaces a combined one and takes its stage's place beside the other stage's
+    /// program, whose stage runs fixed-function while it has none.
     void BindProgram(ProgramHandle iProgram);
     /// Takes the profile's stage out of use (a combined program as a whole).
     void UnbindProgram(ShaderProfile eProfile);

@@ -276,8 +276,27 @@ TEST(ShaderProgramContext, StagesBoundApartWorkTogether)
     f.m_cPrograms.UnbindProgram(ShaderProfile::ARBFragment);
     GLint iPipeline = -1;
     GLint iCurrent = -1;
-    f.GL().glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &iPipeline);
-    f.GL().glGetIntegerv(GL_CURRENT_PROGRAM, &iCurrent);
+    auto Bound = [&] {
+        f.GL().glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &iPipeline);
+        f.GL().glGetIntegerv(GL_CURRENT_PROGRAM, &iCurrent);
+    };
+    Bound();
+    EXPECT_EQ(iPipeline, 0);
+    EXPECT_EQ(iCurrent, 0);
+
+    // A combined program replaces the stages bound apart, and a stage program replaces it.
+    const Handle iCombined = f.Combined(s_pVertex, s_pFragment);
+    f.m_cPrograms.BindProgram(iVertex);
+    f.m_cPrograms.BindProgram(iCombined);
+    Bound();
+    EXPECT_EQ(iPipeline, 0);
+    EXPECT_EQ(Handle(iCurrent), iCombined);
+    f.m_cPrograms.BindProgram(iFragment);
+    Bound();
+    EXPECT_NE(iPipeline, 0);
+    EXPECT_EQ(iCurrent, 0);
+    f.m_cPrograms.UnbindProgram(ShaderProfile::GLSLFragment);
+    Bound();
     EXPECT_EQ(iPipeline, 0);
     EXPECT_EQ(iCurrent, 0);
     f.GL().glDisable(GL_DEPTH_TEST);
