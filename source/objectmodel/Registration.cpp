@@ -44,6 +44,7 @@
 #include "foundation/XTransformation.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
+#include "render/GLStateRules.h"
 #include "mesh/XMesh.h"
 #include "mesh/XLayer.h"
 #include "mesh/Layer3D.h"
@@ -114,6 +115,8 @@ detail::QuadTableList<detail::QuadEntryTable> detail::s_aInvertedQuadIndexTables
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aQuadVertexIndexTables("quadvertexinextables");
 // After #29: the shared out-of-memory error.
 Error Error::s_cBadAlloc(Error::tr("Not enough memory"), false, Error::ecOutOfMemory);
+// After #29: the texts of the OpenGL state rules that one check found violated.
+Store<QString> detail::s_aGLCheckMessages("glcheck_errormessages");
 // After #31: the node that every unlocked properties dialog shows.
 AttributePointer<Node> detail::s_pPropertiesSelection(nullptr, QString());
 // After #32: the stroke smoothing library's controller, initialised once; its answer is not needed.

@@ -108,6 +108,15 @@ public:
     Node *CreateClassInstance(const ClassDesc *pBase) const;
     /// Appends the text unchanged to the log; never fails.
     void Log(const QString &sText) const;
+    /// Logs each pending OpenGL error (at most 32, until none is left) with `Log`, one line
+    /// "gl error: <text> in <function> (file <file>, line <line>)\n" per error. For drawing
+    /// code under development; does nothing without a current OpenGL context.
+    void GLCheckError(const char *pFile, const char *pFunction, unsigned iLine) const;
+    /// Compares 36 pieces of OpenGL state with the initial values that drawing code must
+    /// leave behind and writes every difference, with a help text, to the log file in one
+    /// text; writes nothing when all hold or without a current OpenGL context. Changes no
+    /// OpenGL state.
+    void GLCheckStates(const char *pFile, const char *pFunction, unsigned iLine) const;
     /// A modal box over the main window with Qt's standard buttons and default button
     /// (0 and 0: a single Ok); returns the button chosen. In a non-interactive run the
     /// title and text are logged and the default button is returned.

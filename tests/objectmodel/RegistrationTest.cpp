@@ -292,7 +292,8 @@ TEST(Registration, LoadTimeObjectsExistInTheirOrder)
         return std::find(aBlocks.begin(), aBlocks.end(), QString::fromLatin1(pName)) - aBlocks.begin();
     };
     EXPECT_LT(Position("deferredevents"), Position("timer stat"));
-    EXPECT_LT(Position("timer stat"), Position("plugin store"));
+    EXPECT_LT(Position("timer stat"), Position("glcheck_errormessages"));
+    EXPECT_LT(Position("glcheck_errormessages"), Position("plugin store"));
     EXPECT_LT(Position("plugin store"), std::ptrdiff_t(aBlocks.size()));
 
     // The stroke smoothing library was initialised once, while the library loaded.

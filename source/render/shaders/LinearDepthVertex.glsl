@@ -1,0 +1,13 @@
+#version 120
+// Shadow depth map, vertex program. The light sets the fixed-function matrices to its view and
+// projection, so the position comes from them; shadowMatrix takes the model point into the
+// map's texture space (with the light's depth bias), carried to the fragment in texture
+// coordinate set 0, a built-in that also matches when the two programs are bound apart.
+
+uniform mat4 shadowMatrix;
+
+void main()
+{
+    gl_Position = ftransform();
+    gl_TexCoord[0] = shadowMatrix * gl_Vertex;
+}
