@@ -1,9 +1,7 @@
 #include "Error.h"
 
 #include "LogFile.h"
-#include "app/Interactivity.h"
-
-#include <QtWidgets/QMessageBox>
+#include "foundation/Interactivity.h"
 
 namespace kalvex {
 
