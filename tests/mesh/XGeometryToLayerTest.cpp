@@ -1,6 +1,7 @@
 // Turning another geometry's shape into a new sculpt layer.
 
 #include "GeometryOperationFixture.h"
+#include "support/ExpectError.h"
 
 #include "brush/Operations/SculptLayerOperation.h"
 #include "mesh/Layer3D.h"
