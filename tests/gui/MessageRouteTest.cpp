@@ -6,6 +6,7 @@
 #include "GuiApplication.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
