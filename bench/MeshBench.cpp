@@ -1,8 +1,8 @@
 // Building a dense quad grid through the mesh stores and accessors, its memory per vertex, and
 // a corner walk through the inline accessors beside the same walk over plain arrays.
-#include "BenchMeshes.h"
+#include "support/TestMeshes.h"
 #include "Mesh.h"
-#include "app/MemoryAccount.h"
+#include "foundation/MemoryAccount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,8 @@ void BuildGrid(GridMesh &cMesh)
     cMesh.SetFaceCount(s_iCells * s_iCells);
     cMesh.SetVertexCount(s_iPoints * s_iPoints);
     cMesh.SetTCCount(s_iPoints * s_iPoints);
-    bench::SetGridVertices(cMesh, s_iCells, 1.0f / float(s_iCells), true);
-    bench::SetGridQuads(cMesh, s_iCells, true, 0xFFFFFFFF);
+    kalvex::test::SetGridVertices(cMesh, s_iCells, 1.0f / float(s_iCells), true);
+    kalvex::test::SetGridQuads(cMesh, s_iCells, true, 0xFFFFFFFF);
 }
 
 double PeakRSSMegabytes()

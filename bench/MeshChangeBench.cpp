@@ -1,7 +1,7 @@
 // Change records and face enumeration at sculpting sizes: adding 1 M vertices to a change and
 // adding them again, finishing the change, the thread-safe add from 1, 2 and 8 threads, the
 // region walk over a 1 M-face grid and 10 000 small dab walks.
-#include "BenchMeshes.h"
+#include "support/TestMeshes.h"
 #include "FaceEnumerator.h"
 #include "MeshChange.h"
 #include "mesh/XMesh.h"
@@ -25,8 +25,8 @@ XMesh &Grid()
     if (s_pMesh)
         return *s_pMesh;
     s_pMesh = std::make_unique<XMesh>(s_iCells * s_iCells, s_iPoints * s_iPoints, 0u, 0u, true);
-    bench::SetGridVertices(*s_pMesh, s_iCells, 1.0f, false);
-    bench::SetGridQuads(*s_pMesh, s_iCells, false);
+    kalvex::test::SetGridVertices(*s_pMesh, s_iCells, 1.0f, false);
+    kalvex::test::SetGridQuads(*s_pMesh, s_iCells, false);
     return *s_pMesh;
 }
 

@@ -2,6 +2,7 @@
 // with 1, 2 and 8 threads, one texture-coordinate smoothing pass and the expanded coordinates
 // of a 1 M-face UV grid, and the polygon list of 200 k pentagons.
 #include "mesh/XMesh.h"
+#include "support/TestMeshes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,22 +28,7 @@ std::unique_ptr<XMesh> QuadGrid(unsigned n)
             pMesh->SetVertexPosition(v, kalvex::Vector(u, w, 0.1f * std::sin(20.0f * u) * std::cos(13.0f * w)));
             pMesh->VertexTC(v) = kalvex::TC(0.05f + 0.9f * u, 0.05f + 0.9f * w);
         }
-    const unsigned iOpen = kalvex::Topology::s_iNoNeighbour;
-    for (unsigned y = 0; y < n; ++y)
-        for (unsigned x = 0; x < n; ++x)
-        {
-            const unsigned f = y * n + x, v = y * (n + 1) + x;
-            const unsigned aCorners[4] = {v, v + 1, v + n + 2, v + n + 1};
-            for (unsigned k = 0; k < 4; ++k)
-            {
-                pMesh->SetQuadIndex(f, k, aCorners[k]);
-                pMesh->SetQuadTCI(f, k, aCorners[k]);
-            }
-            pMesh->SetQuadAdjacency(f, 0, y > 0 ? 4 * (f - n) + 2 : iOpen);
-            pMesh->SetQuadAdjacency(f, 1, x + 1 < n ? 4 * (f + 1) + 3 : iOpen);
-            pMesh->SetQuadAdjacency(f, 2, y + 1 < n ? 4 * (f + n) + 0 : iOpen);
-            pMesh->SetQuadAdjacency(f, 3, x > 0 ? 4 * (f - 1) + 1 : iOpen);
-        }
+    kalvex::test::SetGridQuads(*pMesh, n, true);
     return pMesh;
 }
 

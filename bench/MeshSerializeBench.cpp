@@ -1,7 +1,7 @@
 // Writing a 4 M-face quad mesh record to a file and reading it back, beside a plain copy of the
 // same bytes from file to file. The record moves each store in one stream call, so the mesh
 // should come close to the copy.
-#include "BenchMeshes.h"
+#include "support/TestMeshes.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/XStream.h"
 
@@ -20,8 +20,8 @@ constexpr unsigned s_iPoints = s_iCells + 1; // vertices per row and column, one
 std::unique_ptr<XMesh> BuildGrid()
 {
     auto pMesh = std::make_unique<XMesh>(s_iCells * s_iCells, s_iPoints * s_iPoints, 0u, s_iPoints * s_iPoints, true);
-    bench::SetGridVertices(*pMesh, s_iCells, 1.0f / float(s_iCells), true);
-    bench::SetGridQuads(*pMesh, s_iCells, true);
+    kalvex::test::SetGridVertices(*pMesh, s_iCells, 1.0f / float(s_iCells), true);
+    kalvex::test::SetGridQuads(*pMesh, s_iCells, true);
     pMesh->m_bAdjacencyValid = true;
     return pMesh;
 }

@@ -5,6 +5,7 @@
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/TestMeshes.h"
 
 #include <QtCore/QBuffer>
 
@@ -32,18 +33,8 @@ struct GridGeometry
     {
         const unsigned n = s_iGrid;
         auto *pLevel = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0, 0, true);
-        for (unsigned j = 0; j <= n; ++j)
-            for (unsigned i = 0; i <= n; ++i)
-                pLevel->SetVertexPosition(j * (n + 1) + i, kalvex::Vector(float(i), float(j), 0.0f));
-        for (unsigned j = 0; j < n; ++j)
-            for (unsigned i = 0; i < n; ++i)
-            {
-                const unsigned v = j * (n + 1) + i, f = j * n + i;
-                pLevel->SetQuadIndex(f, 0, v);
-                pLevel->SetQuadIndex(f, 1, v + 1);
-                pLevel->SetQuadIndex(f, 2, v + n + 2);
-                pLevel->SetQuadIndex(f, 3, v + n + 1);
-            }
+        kalvex::test::SetGridVertices(*pLevel, n, 1.0f, false);
+        kalvex::test::SetGridCorners(*pLevel, n, false);
         pLevel->BuildAdjacency(true);
         m_pGeometry->AddLevel(pLevel, false);
         m_pLevel = pLevel;

@@ -4,7 +4,7 @@
 // same mesh; the CC position update alone on the 4 M-face level beside OpenSubdiv's
 // interpolation alone; and random derived adjacency queries on level 4 of a 10 k-quad base.
 #include "Vertex.h"
-#include "app/MemoryAccount.h"
+#include "foundation/MemoryAccount.h"
 #include "subdivision/SubdivisionSettings.h"
 #include "subdivision/XSubdivisionLevel.h"
 

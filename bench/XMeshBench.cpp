@@ -2,6 +2,7 @@
 // quad grid on one core, and the texture-coordinate bounds of 4 M coordinates.
 #include "LogFile.h"
 #include "mesh/XMesh.h"
+#include "support/TestMeshes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,16 +37,7 @@ void BuildGrid(XMesh &cMesh)
 {
     cMesh.SetVertexCount(s_iPoints * s_iPoints);
     cMesh.SetFaceCount(s_iCells * s_iCells);
-    for (unsigned y = 0; y < s_iCells; ++y)
-        for (unsigned x = 0; x < s_iCells; ++x)
-        {
-            const unsigned f = y * s_iCells + x;
-            const unsigned v = y * s_iPoints + x;
-            cMesh.SetQuadIndex(f, 0, v);
-            cMesh.SetQuadIndex(f, 1, v + 1);
-            cMesh.SetQuadIndex(f, 2, v + 1 + s_iPoints);
-            cMesh.SetQuadIndex(f, 3, v + s_iPoints);
-        }
+    kalvex::test::SetGridCorners(cMesh, s_iCells, false);
 }
 
 void BM_AdjacencyQuadGrid(benchmark::State &cState)

@@ -1,9 +1,10 @@
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 
 #include "app/LanguageLists.h"
 #include "app/StartupSwitches.h"
+#include "foundation/Interactivity.h"
 #include "objectmodel/StreamHooks.h"
-#include "app/ServiceSlot.h"
+#include "objectmodel/ServiceSlot.h"
 
 #include <utility>
 
@@ -20,6 +21,21 @@ int ApplicationServices::MessageBox(Kernel::MessageBoxType eType, const QString 
                                     int iDefaultButton)
 {
     return Kernel()->MessageBox(eType, sTitle, sText, iButtons, iDefaultButton);
+}
+
+int ApplicationServices::DetailedMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText,
+                                            const QString &sDetails)
+{
+    switch (eType)
+    {
+    case Kernel::mtInformation:
+        return ShowDetailedMessageBox(MessageBoxType::Information, sTitle, sText, sDetails);
+    case Kernel::mtWarning:
+        return ShowDetailedMessageBox(MessageBoxType::Warning, sTitle, sText, sDetails);
+    case Kernel::mtCritical:
+        return ShowDetailedMessageBox(MessageBoxType::Critical, sTitle, sText, sDetails);
+    }
+    return 0;
 }
 
 void ApplicationServices::OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText)

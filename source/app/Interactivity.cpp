@@ -1,17 +1,11 @@
 #include "app/Interactivity.h"
 
-#include "LogFile.h"
-
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
-#include <atomic>
-
 namespace kalvex::detail {
 namespace {
-
-std::atomic<bool> s_bNonInteractive{false};
 
 QPointer<QWidget> &MainWindowPointer()
 {
@@ -19,52 +13,68 @@ QPointer<QWidget> &MainWindowPointer()
     return s_pMainWindow;
 }
 
-} // namespace
-
-bool IsNonInteractive()
+bool HasUser()
 {
-    return s_bNonInteractive.load() || qobject_cast<QApplication *>(QCoreApplication::instance()) == nullptr;
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
-void SetNonInteractive(bool bOn)
-{
-    s_bNonInteractive.store(bOn);
-}
-
-QWidget *MainWindow()
+QWidget *RecordedMainWindow()
 {
     return MainWindowPointer().data();
 }
+
+QMessageBox::Icon BoxIcon(MessageBoxType eType)
+{
+    switch (eType)
+    {
+    case MessageBoxType::Information:
+        return QMessageBox::Information;
+    case MessageBoxType::Warning:
+        return QMessageBox::Warning;
+    case MessageBoxType::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int ShowQtMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, const QString &sDetails,
+                     int iButtons, int iDefaultButton)
+{
+    const auto eButtons = iButtons ? QMessageBox::StandardButtons::fromInt(iButtons) : QMessageBox::StandardButtons(QMessageBox::Ok);
+    const auto eDefault = QMessageBox::StandardButton(iDefaultButton);
+    if (!sDetails.isEmpty())
+    {
+        QMessageBox cBox(BoxIcon(eType), sTitle, sText, eButtons, RecordedMainWindow());
+        if (eDefault != QMessageBox::NoButton)
+            cBox.setDefaultButton(eDefault);
+        cBox.setDetailedText(sDetails);
+        cBox.exec();
+        return cBox.standardButton(cBox.clickedButton());
+    }
+    switch (eType)
+    {
+    case MessageBoxType::Information:
+        return QMessageBox::information(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
+    case MessageBoxType::Warning:
+        return QMessageBox::warning(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
+    case MessageBoxType::Critical:
+        return QMessageBox::critical(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
+    }
+    return 0;
+}
+
+} // namespace
 
 void SetMainWindow(QWidget *pWindow)
 {
     MainWindowPointer() = pWindow;
 }
 
-int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText)
+void InstallDesktopInteractivity()
 {
-    return ShowMessageBox(eType, sTitle, sText, 0, 0);
-}
-
-int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons, int iDefaultButton)
-{
-    if (IsNonInteractive())
-    {
-        utils::LogFile::Log(QStringLiteral("%1: %2\n").arg(sTitle, sText));
-        return iDefaultButton;
-    }
-    const auto eButtons = iButtons ? QMessageBox::StandardButtons::fromInt(iButtons) : QMessageBox::StandardButtons(QMessageBox::Ok);
-    const auto eDefault = QMessageBox::StandardButton(iDefaultButton);
-    switch (eType)
-    {
-    case MessageBoxType::Information:
-        return QMessageBox::information(MainWindow(), sTitle, sText, eButtons, eDefault);
-    case MessageBoxType::Warning:
-        return QMessageBox::warning(MainWindow(), sTitle, sText, eButtons, eDefault);
-    case MessageBoxType::Critical:
-        return QMessageBox::critical(MainWindow(), sTitle, sText, eButtons, eDefault);
-    }
-    return 0;
+    s_cInteractivityHooks.m_pHasUser = &HasUser;
+    s_cInteractivityHooks.m_pMainWindow = &RecordedMainWindow;
+    s_cInteractivityHooks.m_pShowMessageBox = &ShowQtMessageBox;
 }
 
 } // namespace kalvex::detail

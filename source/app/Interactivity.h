@@ -1,34 +1,18 @@
 #pragma once
-// Whether the program may block on dialogs, and the main window that parents them.
-// Tests, the -test and benchmark modes and runs without a QApplication are non-interactive:
-// every message box then becomes a log line, so nothing ever waits for a user.
+// The desktop side of the message route (foundation/Interactivity.h): a user can answer
+// once a widget application exists, dialogs are parented to the recorded main window, and
+// boxes are Qt's message boxes. This is the only place that shows a `QMessageBox`.
 
-#include <QtCore/QString>
+#include "foundation/Interactivity.h"
 
 class QWidget;
 
 namespace kalvex::detail {
 
-enum class MessageBoxType
-{
-    Information = 0,
-    Warning = 1,
-    Critical = 3
-};
-
-/// True when the switch is set or no QApplication exists.
-bool IsNonInteractive();
-void SetNonInteractive(bool bOn);
-
-/// The recorded main window, null before it exists and after it is gone.
-QWidget *MainWindow();
+/// Records the main window (null: none); the record clears itself when the window is deleted.
 void SetMainWindow(QWidget *pWindow);
 
-/// A modal box with a single Ok button, parented to the main window; in non-interactive
-/// runs the title and text are logged instead and 0 is returned.
-int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText);
-/// The same with Qt's standard buttons and default button (0 gives a single Ok); in
-/// non-interactive runs the default button is returned.
-int ShowMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons, int iDefaultButton);
+/// Installs the desktop side into the route; done once while the library loads.
+void InstallDesktopInteractivity();
 
 } // namespace kalvex::detail

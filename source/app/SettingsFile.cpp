@@ -2,7 +2,7 @@
 
 #include "Error.h"
 #include "Preferences.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/SettingsServices.h"
 #include "objectmodel/XStream.h"
 

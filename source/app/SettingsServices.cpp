@@ -3,7 +3,7 @@
 #include "ClassDesc.h"
 #include "Node.h"
 #include "Stream.h"
-#include "app/ServiceSlot.h"
+#include "objectmodel/ServiceSlot.h"
 
 #include <QtWidgets/QApplication>
 

@@ -1,7 +1,7 @@
 #include "Block.h"
 
 #include "LogFile.h"
-#include "app/MemoryAccount.h"
+#include "foundation/MemoryAccount.h"
 
 #include <QtCore/QString>
 

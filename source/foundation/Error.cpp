@@ -1,7 +1,7 @@
 #include "Error.h"
 
 #include "LogFile.h"
-#include "app/Interactivity.h"
+#include "foundation/Interactivity.h"
 
 namespace kalvex {
 

@@ -4,6 +4,11 @@ namespace kalvex::detail {
 
 constinit TransformationHooks s_cTransformationHooks;
 
+bool TransformationsRecordCommands()
+{
+    return s_cTransformationHooks.m_pIsCommandRecording && s_cTransformationHooks.m_pIsCommandRecording();
+}
+
 void RedrawActiveCamera(int iMode)
 {
     if (s_cTransformationHooks.m_pRedrawActiveCamera)

@@ -3,7 +3,6 @@
 #include "Kernel.h"
 #include "Stream.h"
 #include "foundation/TransformationHooks.h"
-#include "objectmodel/KernelState.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -256,7 +255,7 @@ void XTransformation::OnNodeEvent(const Attribute &cAttribute, NodeEventType eTy
     if (eType != etValueChanged)
         return;
 
-    if (cAttribute.Visible() && detail::IsCommandRecording())
+    if (cAttribute.Visible() && detail::TransformationsRecordCommands())
     {
         // Every argument is quoted, so that no name or value can end the line early.
         const Node *pOwner = cAttribute.Owner() ? cAttribute.Owner() : this;

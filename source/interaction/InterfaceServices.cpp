@@ -1,7 +1,7 @@
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/InterfaceServices.h"
 
-#include "brush/Operations/Operation.h"
-#include "app/ServiceSlot.h"
+#include "objectmodel/InternalOperation.h"
+#include "objectmodel/ServiceSlot.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "Kernel.h"
 #include "Operation.h"
-#include "brush/Operations/Operation.h"
+#include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 
 namespace kalvex::detail {

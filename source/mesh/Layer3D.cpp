@@ -1,9 +1,9 @@
 #include "mesh/Layer3D.h"
 
 #include "Error.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"

@@ -4,14 +4,14 @@
 
 #include "Error.h"
 #include "LogFile.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
-#include "gui/dialogs/DialogServices.h"
-#include "gui/layers/LayerPanelServices.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/DialogServices.h"
+#include "objectmodel/LayerPanelServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <deque>

@@ -5,7 +5,7 @@
 #include "Stream.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <vector>

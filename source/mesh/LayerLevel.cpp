@@ -5,7 +5,7 @@
 #include "Map.h"
 #include "MeshRenderer.h"
 #include "Stream.h"
-#include "gui/dialogs/DialogServices.h"
+#include "objectmodel/DialogServices.h"
 #include "mesh/Layer3D.h"
 #include "subdivision/XSubdivisionLevel.h"
 

@@ -3,7 +3,7 @@
 #include "Error.h"
 #include "LayerMeshData.h"
 #include "brush/Operations/VertexOperation.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XMesh.h"
 

@@ -5,14 +5,14 @@
 #include "MeshRenderer.h"
 #include "Preferences.h"
 #include "Transformation.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
 #include "foundation/TransformationHooks.h"
-#include "gui/layers/LayerPanelServices.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/LayerPanelServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 namespace kalvex {

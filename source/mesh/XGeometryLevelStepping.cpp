@@ -3,9 +3,9 @@
 #include "mesh/XGeometry.h"
 
 #include "LogFile.h"
-#include "app/ApplicationServices.h"
-#include "gui/dialogs/DialogServices.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/ApplicationServices.h"
+#include "objectmodel/DialogServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/SubdivisionProblemCheck.h"
 #include "subdivision/XSubdivisionLevel.h"
 

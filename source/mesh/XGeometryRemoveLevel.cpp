@@ -2,9 +2,9 @@
 
 #include "mesh/XGeometry.h"
 
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/Layer3D.h"
 #include "subdivision/XSubdivisionLevel.h"
 

@@ -3,7 +3,7 @@
 #include "mesh/XGeometry.h"
 
 #include "LogFile.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "mesh/CornerPositionMatch.h"
 #include "mesh/StoreGrowth.h"
 #include "subdivision/XSubdivisionLevel.h"

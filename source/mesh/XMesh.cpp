@@ -6,11 +6,11 @@
 #include "MeshSelector.h"
 #include "MeshUnlocker.h"
 #include "app/MeshRendererChoice.h"
-#include "gui/dialogs/DialogServices.h"
-#include "gui/layers/LayerPanelServices.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/DialogServices.h"
+#include "objectmodel/LayerPanelServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/StoreGrowth.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 
 #include <QtCore/QCoreApplication>
 

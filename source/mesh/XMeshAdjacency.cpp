@@ -5,12 +5,10 @@
 
 #include "Error.h"
 #include "LogFile.h"
-#include "app/ApplicationServices.h"
-#include "app/Interactivity.h"
+#include "objectmodel/ApplicationServices.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
-#include <QtWidgets/QMessageBox>
 
 #include <cstdlib>
 #include <memory>
@@ -81,20 +79,11 @@ QString Translated(const char *pText)
     return QCoreApplication::translate("XMesh", pText);
 }
 
-/// The warning about t-shapes: a box with the face list as detailed text when a user can
-/// see it, otherwise the services' box (a log line), with the face list appended.
+/// The warning about t-shapes, with the face list as the box's detail text.
 void ShowTShapeWarning(const QString &sDetails)
 {
-    const QString sTitle = QStringLiteral("Non-manifold topology");
-    const QString sText = Translated("There are t-shapes in this mesh.");
-    if (detail::IsNonInteractive())
-    {
-        detail::ApplicationServices::Current().MessageBox(Kernel::mtWarning, sTitle, sText + QLatin1Char('\n') + sDetails);
-        return;
-    }
-    QMessageBox cBox(QMessageBox::Warning, sTitle, sText);
-    cBox.setDetailedText(sDetails);
-    cBox.exec();
+    detail::ApplicationServices::Current().DetailedMessageBox(Kernel::mtWarning, QStringLiteral("Non-manifold topology"),
+                                                              Translated("There are t-shapes in this mesh."), sDetails);
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 
 #include "Error.h"
 #include "FaceEnumerator.h"
-#include "app/ApplicationServices.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/ApplicationServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/StreamHooks.h"
 

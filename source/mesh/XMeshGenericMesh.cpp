@@ -5,7 +5,7 @@
 
 #include "Error.h"
 #include "LogFile.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "mesh/StoreGrowth.h"
 
 #include <QtCore/QCoreApplication>

@@ -7,7 +7,7 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "Transformation.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "mesh/OwnerTransformation.h"
 #include "mesh/StoreGrowth.h"
 

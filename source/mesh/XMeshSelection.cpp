@@ -2,7 +2,7 @@
 // mesh version current when vertex positions or states change.
 
 #include "AdjacentVertexEnumerator.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "mesh/XMesh.h"
 
 using namespace kalvex;

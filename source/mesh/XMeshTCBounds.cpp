@@ -3,7 +3,7 @@
 #include "mesh/XMesh.h"
 
 #include "Error.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 
 #include <QtCore/QCoreApplication>
 

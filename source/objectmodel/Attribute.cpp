@@ -3,10 +3,12 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "Node.h"
-#include "gui/dialogs/AttributeEditbox.h"
+#include "objectmodel/AttributeEditorHook.h"
 
 namespace kalvex {
 namespace {
+
+constinit detail::AttributeEditorFactory s_pGenericEditor = nullptr;
 
 const char *const s_aParameterNames[] = {"name", "value", "category", "separator", "tooltip",
                                          "labelwidth", "const", "index", "visible"};
@@ -138,7 +140,7 @@ void Attribute::StartEvent(NodeEventType eType)
 
 AttributeWidget *Attribute::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    return new AttributeEditbox(pParent, iWidth, *this);
+    return s_pGenericEditor ? s_pGenericEditor(pParent, iWidth, *this) : nullptr;
 }
 
 unsigned Attribute::ParameterCount() const
@@ -281,6 +283,11 @@ void Attribute::LogTargets() const
         utils::LogFile::Log(QStringLiteral("\t%1: 0x%2, %3\n")
                                 .arg(i, 8, 16, QLatin1Char('0'))
                                 .arg(HexAddress(m_aTargets[i]), OwnerText(m_aTargets[i])));
+}
+
+void detail::SetGenericAttributeEditor(AttributeEditorFactory pFactory)
+{
+    s_pGenericEditor = pFactory;
 }
 
 } // namespace kalvex

@@ -2,10 +2,9 @@
 
 #include "ClassDesc.h"
 #include "LogFile.h"
-#include "app/Interactivity.h"
+#include "foundation/Interactivity.h"
 #include "objectmodel/KernelFileDialogs.h"
 #include "objectmodel/KernelState.h"
-#include "scene/XRef.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -15,6 +14,7 @@ namespace kalvex {
 namespace detail {
 namespace {
 
+constinit XRefFactory s_pXRefFactory = nullptr;
 constinit bool s_bTestMode = false;
 constinit long long s_iTotalVideoMemory = 0;
 constinit bool s_bCommandRecording = false;
@@ -68,6 +68,11 @@ QString ShowExistingDirectory(QWidget *pParent, const QString &sCaption, const Q
 
 constinit FileDialogShows s_cFileDialogShows{&ShowOpenFile, &ShowOpenFiles, &ShowSaveFile, &ShowExistingDirectory};
 
+void SetXRefFactory(XRefFactory pFactory)
+{
+    s_pXRefFactory = pFactory;
+}
+
 void SetTestMode(bool bOn)
 {
     s_bTestMode = bOn;
@@ -117,7 +122,7 @@ QFileDialog::Options FileDialogOptions(bool bConfirmOverwrite)
 } // namespace detail
 
 Kernel::Kernel()
-    : Node(QString(), QString()), m_pXRef(new kalvex::XRef()), m_sNextCommand(this, QStringLiteral("nextcommand")),
+    : Node(QString(), QString()), m_pXRef(detail::s_pXRefFactory ? detail::s_pXRefFactory() : nullptr), m_sNextCommand(this, QStringLiteral("nextcommand")),
       m_eRedrawBegin(this, QString()), m_eSceneDrawn(this, QString()), m_eStrokeBegin(this, QString()),
       m_eStrokeEnd(this, QString()), m_eSceneRendered(this, QString()), m_eSymmetryChanged(this, QString()),
       m_eGeometryAdded(this, QString()), m_eGeometryRemoved(this, QString()), m_eGeometryRemoving(this, QString()),

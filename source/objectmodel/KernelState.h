@@ -13,6 +13,11 @@ class QTextStream;
 
 namespace kalvex::detail {
 
+/// Makes the file-reference node that every kernel keeps (a class of the scene folder); the
+/// registration file sets it before the one kernel is built. While unset a kernel keeps none.
+using XRefFactory = XRef *(*)();
+void SetXRefFactory(XRefFactory pFactory);
+
 /// Test mode: off at load, switched on by start-up.
 void SetTestMode(bool bOn);
 

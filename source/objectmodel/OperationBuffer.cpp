@@ -2,7 +2,7 @@
 
 #include "LogFile.h"
 #include "Operation.h"
-#include "brush/Operations/Operation.h"
+#include "objectmodel/InternalOperation.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>

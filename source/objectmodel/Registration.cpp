@@ -37,11 +37,15 @@
 #include "TreeNode.h"
 #include "UnitTest.h"
 #include "VertexDataProvider.h"
+#include "app/Interactivity.h"
 #include "app/LoadTimeObjects.h"
 #include "app/ProgressState.h"
 #include "app/XKernel.h"
+#include "foundation/TransformationHooks.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
+#include "gui/dialogs/AttributeEditbox.h"
+#include "objectmodel/AttributeEditorHook.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
 #include "render/GLStateRules.h"
@@ -58,6 +62,26 @@
 
 namespace kalvex {
 
+// Before #2: the seams through which the lower folders reach higher ones, installed before
+// anything can use them: the desktop side of the message route, the file-reference node of the
+// kernel, the generic attribute editor and the script recording seen by transformations.
+namespace {
+XRef *NewKernelXRef()
+{
+    return new XRef();
+}
+AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cAttribute)
+{
+    return new AttributeEditbox(pParent, iWidth, cAttribute);
+}
+[[maybe_unused]] const bool s_bSeamsInstalled = [] {
+    detail::InstallDesktopInteractivity();
+    detail::SetXRefFactory(&NewKernelXRef);
+    detail::SetGenericAttributeEditor(&NewAttributeEditbox);
+    detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
+    return true;
+}();
+} // namespace
 // #2
 ClassDesc MeshRenderer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("MeshRenderer"),
                                    QStringLiteral("Mesh Renderer"), &MeshRenderer::CreateInstances, 0, 0);

@@ -4,7 +4,7 @@
 
 #include "Error.h"
 #include "LogFile.h"
-#include "app/Interactivity.h"
+#include "foundation/Interactivity.h"
 #include "objectmodel/StreamHooks.h"
 
 #include <QtCore/QByteArray>

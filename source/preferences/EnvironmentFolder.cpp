@@ -1,7 +1,7 @@
 #include "EnvironmentFolder.h"
 
 #include "Preferences.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 
 #include <QtCore/QDir>
 

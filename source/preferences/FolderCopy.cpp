@@ -1,6 +1,6 @@
 #include "FolderCopy.h"
 
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,12 +1,12 @@
 #include "Preferences.h"
 
 #include "Kernel.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
 #include "app/SettingsServices.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "preferences/RestartNotices.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -1,11 +1,11 @@
 #include "Preferences.h"
 
 #include "EnvironmentFolder.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
 #include "app/DataDirectory.h"
 #include "app/DocumentsFolder.h"
-#include "app/Interactivity.h"
+#include "foundation/Interactivity.h"
 #include "app/ReadRegistryValue.h"
 #include "gui/dialogs/PathPreferences.h"
 

@@ -1,6 +1,6 @@
 #include "Preferences.h"
 
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -1,7 +1,7 @@
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 
 #include "foundation/TransformationHooks.h"
-#include "app/ServiceSlot.h"
+#include "objectmodel/ServiceSlot.h"
 
 #include <utility>
 

@@ -161,9 +161,11 @@ public:
     AttributePointer<FileEventNotifier> m_pFileEvent;         ///< the file event being broadcast
     AttributePointer<KeyboardEventNotifier> m_pKeyboardEvent; ///< no owner: the key event being broadcast
     AttributePointer<Node> m_pSelectedNode;         ///< no owner: node selected in the outliner
-    /// No owner: the brush of the active tool. Typed as a node until the brush class exists.
+    /// No owner: the brush of the active tool. Typed as a node, so that the object model needs
+    /// no brush class; listeners cast it to the brush class they expect.
     AttributePointer<Node> m_pActiveBrush;
-    /// No owner: the geometry an import has just created. Typed as a node until the geometry class exists.
+    /// No owner: the geometry an import has just created. Typed as a node, so that the object
+    /// model needs no mesh class; listeners cast it to `Geometry`.
     AttributePointer<Node> m_pImportedGeometry;
     EventGate m_eStartupComplete;                   ///< the main window finished its construction
     EventGate m_eSelectionChanged;                  ///< the face selection changed

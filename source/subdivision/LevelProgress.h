@@ -4,7 +4,7 @@
 // error leaves the operation).
 // Thread-safety: GUI thread only.
 
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 
 namespace kalvex::detail {
 

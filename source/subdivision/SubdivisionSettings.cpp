@@ -1,9 +1,9 @@
 #include "subdivision/SubdivisionSettings.h"
 
 #include "Kernel.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
-#include "interaction/InterfaceServices.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/StreamHooks.h"
 
 namespace kalvex::detail {

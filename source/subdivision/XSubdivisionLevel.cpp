@@ -6,7 +6,7 @@
 #include "Preferences.h"
 #include "mesh/Layer3D.h"
 #include "mesh/XGeometry.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 #include "subdivision/InstanceSuffix.h"
 #include "subdivision/LayerChangeFiles.h"
 #include "subdivision/LevelTempFiles.h"

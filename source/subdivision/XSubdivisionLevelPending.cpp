@@ -1,7 +1,6 @@
 // Members of the level whose work comes with sculpt layers in geometries.
 #include "subdivision/XSubdivisionLevel.h"
 
-#include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
 

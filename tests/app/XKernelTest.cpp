@@ -1,5 +1,5 @@
 #include "Kernel.h"
-#include "app/Interactivity.h"
+#include "foundation/Interactivity.h"
 #include "app/XKernel.h"
 #include "objectmodel/StreamHooks.h"
 

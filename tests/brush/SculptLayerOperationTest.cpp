@@ -12,7 +12,7 @@ namespace {
 TEST(SculptLayerOperation, InsertAndSelectUndoThemselves)
 {
     GeometryFixture f;
-    f.Build(geometry::Cube(), 2);
+    f.Build(Cube(), 2);
     kalvex::XGeometry &g = *f.m_pGeometry;
     Layer3D *pFirst = g.CreateSculptLayer(nullptr, nullptr);
 

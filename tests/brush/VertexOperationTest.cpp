@@ -2,7 +2,7 @@
 
 #include "Stream.h"
 #include "mesh/MeshTestSupport.h"
-#include "mesh/XMeshTestMeshes.h"
+#include "support/TestMeshes.h"
 #include "objectmodel/OperationBuffer.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/ServiceFixture.h"
@@ -58,7 +58,7 @@ std::unique_ptr<VertexOperation> RoundTrip(Operations::Operation &cRecord)
 
 TEST(VertexOperation, CollectsRecordsInTheMeshBuffer)
 {
-    auto pMesh = QuadGrid(1, 1);
+    auto pMesh = MakeXMesh(Grid(1, 1));
     pMesh->m_aModifiedVertices.Add({9, 9, 0.0f, 0.0f, 0.0f});
     VertexOperation cOperation(pMesh.get(), nullptr);
     EXPECT_EQ(cOperation.TypeCode(), 14);
@@ -96,7 +96,7 @@ TEST(VertexOperation, CollectsRecordsInTheMeshBuffer)
 
 TEST(VertexOperation, ReadsItsPayloadBack)
 {
-    auto pMesh = QuadGrid(1, 1);
+    auto pMesh = MakeXMesh(Grid(1, 1));
     VertexOperation cOperation(pMesh.get(), nullptr);
     cOperation.AddVertex(2, Vector(1.0f, 2.0f, 3.0f), 0);
     cOperation.Target(0).m_aSegments.Add({1, 4, 0});

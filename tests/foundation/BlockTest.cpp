@@ -1,6 +1,8 @@
 #include "Block.h"
 #include "Store.h"
-#include "app/MemoryAccount.h"
+#include "app/MemoryLimitSwitch.h"
+#include "foundation/MemoryAccount.h"
+#include "support/MemoryLimit.h"
 
 #include "support/LogCapture.h"
 
@@ -13,21 +15,10 @@
 
 using namespace kalvex;
 
-namespace {
-
-// Holds the memory limit at base + headroom for the test and restores "no limit" after.
-struct LimitAbove
-{
-    explicit LimitAbove(uint64_t iHeadroom) { detail::SetMemoryLimit(detail::RegisteredMemoryTotal() + iHeadroom); }
-    ~LimitAbove() { detail::SetMemoryLimit(~uint64_t(0)); }
-};
-
-} // namespace
-
 TEST(Block, LimitAllowsUpToTheLimitAndRefusesBeyond)
 {
     const uint64_t iBase = detail::RegisteredMemoryTotal();
-    LimitAbove cLimit(1000);
+    test::MemoryLimitAbove cLimit(1000);
     ASSERT_TRUE(Block::RegisterMemoryBlock(900));
     EXPECT_TRUE(Block::RegisterMemoryBlock(100));
     EXPECT_EQ(detail::RegisteredMemoryTotal(), iBase + 1000);
@@ -73,7 +64,7 @@ TEST(Block, ReportUnderAnExhaustedLimitStillListsTheBlocks)
 {
     Array<unsigned char> aHeld("held");
     ASSERT_TRUE(aHeld.Resize(4096));
-    LimitAbove cLimit(0);
+    test::MemoryLimitAbove cLimit(0);
     kalvex::test::LogCapture cLog;
     Block::LogAll(0.01f, false);
     // Nothing more may be registered, yet the report still names who holds the memory.

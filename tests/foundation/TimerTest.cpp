@@ -1,6 +1,6 @@
 #include "Timer.h"
 
-#include "app/MemoryAccount.h"
+#include "foundation/MemoryAccount.h"
 #include "foundation/TimerClock.h"
 #include "support/LogCapture.h"
 

@@ -4,7 +4,7 @@
 
 #include "LogFile.h"
 #include "Node.h"
-#include "app/Interactivity.h"
+#include "foundation/Interactivity.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

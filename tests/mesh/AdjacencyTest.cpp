@@ -111,8 +111,11 @@ TEST(XMeshAdjacency, ThirdFaceOnAnEdgeIsReportedAsTShape)
     const auto &cBox = cServices.m_cApplication.m_aMessageBoxes[0];
     EXPECT_EQ(cBox.m_eType, Kernel::mtWarning);
     EXPECT_EQ(cBox.m_sTitle, QStringLiteral("Non-manifold topology"));
-    EXPECT_EQ(cBox.m_sText,
-              QStringLiteral("There are t-shapes in this mesh.\nThere are t-shapes around these faces: 1, 4."));
+    EXPECT_EQ(cBox.m_sText, QStringLiteral("There are t-shapes in this mesh."));
+    EXPECT_EQ(cBox.m_sDetails, QStringLiteral("There are t-shapes around these faces: 1, 4."));
+    // Without a user the route logs the details on the line after the text.
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral(
+        "Non-manifold topology: There are t-shapes in this mesh.\nThere are t-shapes around these faces: 1, 4.\n")));
 
     // A later build that finds nothing leaves the flag set.
     Build(cMesh, s_aCube, 8);

@@ -10,24 +10,13 @@
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFixture.h"
-
-#include <QtCore/QTemporaryDir>
+#include "support/TemporaryFolder.h"
+#include "support/TestMeshes.h"
 
 #include <cstdint>
 #include <vector>
 
-// The subdivision tests' mesh corpus is not included here: it shares function names with
-// the mesh tests' corpus, and both in one test program would break the one-definition rule.
 namespace kalvex::test::geometryops {
-
-/// A plain mesh: positions and the corners of each face (all quads or all triangles).
-struct PlainMesh
-{
-    std::vector<Vector> m_aPositions;
-    std::vector<std::vector<uint32_t>> m_aFaces;
-
-    unsigned SideCount() const { return m_aFaces.empty() ? 0 : unsigned(m_aFaces[0].size()); }
-};
 
 /// A level that records its calls to recreate texture coordinates.
 class WatchedLevel : public XSubdivisionLevel
@@ -49,20 +38,12 @@ public:
     int m_iMeshChanges = 0;
 };
 
-/// nx × ny unit quads in the plane z = 0 (moved by the offset), vertex (x, y) numbered
-/// y·(nx + 1) + x.
+/// The shared grid of nx × ny unit quads, moved by the offset.
 inline PlainMesh QuadStrip(unsigned nx, unsigned ny, const Vector &cOffset = Vector(0.0f, 0.0f, 0.0f))
 {
-    PlainMesh cMesh;
-    for (unsigned y = 0; y <= ny; ++y)
-        for (unsigned x = 0; x <= nx; ++x)
-            cMesh.m_aPositions.push_back(Vector(float(x), float(y), 0.0f) + cOffset);
-    for (unsigned y = 0; y < ny; ++y)
-        for (unsigned x = 0; x < nx; ++x)
-        {
-            const uint32_t v = y * (nx + 1) + x;
-            cMesh.m_aFaces.push_back({v, v + 1, v + nx + 2, v + nx + 1});
-        }
+    PlainMesh cMesh = Grid(nx, ny);
+    for (Vector &cPosition : cMesh.m_aPositions)
+        cPosition = cPosition + cOffset;
     return cMesh;
 }
 
@@ -110,11 +91,7 @@ inline void AddCornerTCs(XSubdivisionLevel &cLevel, float fOffset = 0.0f)
 
 struct GeometryOperationFixture
 {
-    GeometryOperationFixture()
-    {
-        m_aOldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_cTemp.path().toUtf8());
-    }
+    GeometryOperationFixture() = default;
     ~GeometryOperationFixture()
     {
         for (XTransformation *pTransformation : m_aTransformations)
@@ -126,7 +103,6 @@ struct GeometryOperationFixture
                         pLevel->m_aRenderers.Clear();
             delete pTransformation;
         }
-        qputenv("TMPDIR", m_aOldTemp);
     }
     GeometryOperationFixture(const GeometryOperationFixture &) = delete;
     GeometryOperationFixture &operator=(const GeometryOperationFixture &) = delete;
@@ -161,13 +137,10 @@ struct GeometryOperationFixture
         return pLevel;
     }
 
-    QTemporaryDir m_cTemp;
+    TemporaryFolder m_cTemp;
     ServiceFixture m_cServices;
     LogCapture m_cLog;
     std::vector<XTransformation *> m_aTransformations;
-
-private:
-    QByteArray m_aOldTemp;
 };
 
 } // namespace kalvex::test::geometryops

@@ -12,10 +12,12 @@
 #include "mesh/XGeometry.h"
 #include "subdivision/SubdivisionSettings.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ExpectError.h"
 #include "support/ServiceFixture.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestLevels.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,60 +28,6 @@
 #include <vector>
 
 namespace kalvex::test {
-
-// The meshes live in a namespace of their own: the mesh tests' and the level tests' shared
-// meshes use the same names for other types.
-namespace geometry {
-
-/// Positions and quads (four vertex indices each).
-struct QuadMesh
-{
-    std::vector<Vector> m_aPositions;
-    std::vector<std::array<uint32_t, 4>> m_aQuads;
-};
-
-/// The unit cube, outward-facing quads.
-inline QuadMesh Cube()
-{
-    QuadMesh m;
-    for (int i = 0; i < 8; ++i)
-        m.m_aPositions.push_back(Vector(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)));
-    m.m_aQuads = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    return m;
-}
-
-/// nx × ny quads on [0, nx] × [0, ny], vertex (i, j) = j × (nx + 1) + i.
-inline QuadMesh Grid(unsigned nx, unsigned ny)
-{
-    QuadMesh m;
-    for (unsigned j = 0; j <= ny; ++j)
-        for (unsigned i = 0; i <= nx; ++i)
-            m.m_aPositions.push_back(Vector(float(i), float(j), 0.0f));
-    for (unsigned j = 0; j < ny; ++j)
-        for (unsigned i = 0; i < nx; ++i)
-        {
-            const uint32_t v = j * (nx + 1) + i;
-            m.m_aQuads.push_back({v, v + 1, v + nx + 2, v + nx + 1});
-        }
-    return m;
-}
-
-/// Level 0 of the mesh, as an import builds it.
-inline std::unique_ptr<XSubdivisionLevel> MakeLevel(const QuadMesh &cMesh)
-{
-    auto pLevel = std::make_unique<XSubdivisionLevel>(unsigned(cMesh.m_aQuads.size()), unsigned(cMesh.m_aPositions.size()),
-                                                      0u, 0u, true);
-    pLevel->SetName(QStringLiteral("Body"));
-    for (unsigned v = 0; v < cMesh.m_aPositions.size(); ++v)
-        pLevel->SetVertexPosition(v, cMesh.m_aPositions[v]);
-    for (unsigned f = 0; f < cMesh.m_aQuads.size(); ++f)
-        for (unsigned k = 0; k < 4; ++k)
-            pLevel->SetQuadIndex(f, k, cMesh.m_aQuads[f][k]);
-    pLevel->BuildAdjacency(true);
-    return pLevel;
-}
-
-} // namespace geometry
 
 /// What the renderers of a test were told.
 struct RendererCounts
@@ -120,8 +68,6 @@ struct GeometryFixture
 {
     GeometryFixture()
     {
-        m_aOldTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_cTemp.path().toUtf8());
         m_bLevelMessages = detail::SubdivisionSettings::LevelMessages();
         detail::SubdivisionSettings::SetLevelMessages(true);
         m_pGeometry = new XGeometry();
@@ -130,15 +76,14 @@ struct GeometryFixture
     {
         delete m_pGeometry;
         detail::SubdivisionSettings::SetLevelMessages(m_bLevelMessages);
-        qputenv("TMPDIR", m_aOldTemp);
     }
     GeometryFixture(const GeometryFixture &) = delete;
     GeometryFixture &operator=(const GeometryFixture &) = delete;
 
     /// Level 0 from the mesh, then iLevels − 1 subdivisions.
-    XSubdivisionLevel *Build(const geometry::QuadMesh &cMesh, unsigned iLevels)
+    XSubdivisionLevel *Build(const PlainMesh &cMesh, unsigned iLevels)
     {
-        XSubdivisionLevel *pBase = geometry::MakeLevel(cMesh).release();
+        XSubdivisionLevel *pBase = MakeLevel(cMesh).release();
         m_pGeometry->AddLevel(pBase, false);
         for (unsigned i = 1; i < iLevels; ++i)
             EXPECT_TRUE(m_pGeometry->GetHighestLevel()->MapNextLevel(true));
@@ -159,12 +104,11 @@ struct GeometryFixture
         return aTexts;
     }
 
-    QTemporaryDir m_cTemp;
+    TemporaryFolder m_cTemp;
     ServiceFixture m_cServices;
     XGeometry *m_pGeometry = nullptr;
 
 private:
-    QByteArray m_aOldTemp;
     bool m_bLevelMessages;
 };
 
@@ -238,34 +182,6 @@ template <class T>
 QByteArray Bytes(const T &tValue)
 {
     return QByteArray(reinterpret_cast<const char *>(&tValue), sizeof(T));
-}
-
-inline void ExpectError(const std::function<void()> &fCall, const char *pMessage, const char *pFunction = nullptr,
-                        const char *pFile = nullptr, int iLine = -1)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error, expected: " << pMessage;
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(int(pError->Code()), int(Error::ecGeneral));
-        EXPECT_EQ(pError->Message(), QString::fromLatin1(pMessage));
-        if (pFunction)
-        {
-            EXPECT_STREQ(pError->Function(), pFunction);
-        }
-        if (pFile)
-        {
-            EXPECT_STREQ(pError->File(), pFile);
-        }
-        if (iLine >= 0)
-        {
-            EXPECT_EQ(int(pError->Line()), iLine);
-        }
-        pError->Discard();
-    }
 }
 
 } // namespace kalvex::test

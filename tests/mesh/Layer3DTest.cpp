@@ -9,7 +9,6 @@
 
 using namespace kalvex;
 using namespace kalvex::test;
-using namespace kalvex::test::geometry;
 
 namespace {
 

@@ -27,6 +27,8 @@
 using kalvex::Error;
 using kalvex::Vector;
 using kalvex::test::ByteWriter;
+using kalvex::test::ExpectError;
+using kalvex::test::ExpectOutOfMemory;
 
 namespace {
 
@@ -79,24 +81,6 @@ struct LevelData
     Layer3D m_cLayer;
     LayerLevel *m_pData = new LayerLevel();
 };
-
-void ExpectError(const std::function<void()> &fCall, const QString &sMessage, int iCode = Error::ecGeneral)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error, expected: " << sMessage.toStdString();
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(int(pError->Code()), iCode);
-        if (!sMessage.isEmpty())
-        {
-            EXPECT_EQ(pError->Message(), sMessage);
-        }
-        pError->Discard();
-    }
-}
 
 constexpr unsigned s_iNone = ~0u;
 
@@ -179,7 +163,7 @@ TEST(LayerLevel, LayerVertexIndexRaisesOutOfMemoryWhenPendingRecordsCannotGrow)
         d.m_pData->LayerVertexIndex(1, true);
     kalvex::test::MemoryLimitAbove cLimit(0);
     kalvex::test::LogCapture cLog; // the refused block's report
-    ExpectError([&] { d.m_pData->LayerVertexIndex(2, true); }, QString(), Error::ecOutOfMemory);
+    ExpectOutOfMemory([&] { d.m_pData->LayerVertexIndex(2, true); });
     EXPECT_EQ(d.m_pData->m_aPending.ItemCount(), iCapacity) << "no record made";
 }
 

@@ -3,6 +3,7 @@
 #include "mesh/XLayer.h"
 #include "mesh/XLayerContainer.h"
 #include "objectmodel/XStream.h"
+#include "support/ExpectError.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QFile>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <initializer_list>
 #include <random>
+
+using kalvex::test::ExpectNotOverridden;
 
 namespace {
 
@@ -419,24 +422,6 @@ TEST_F(XLayerContainerTest, ActiveLayerIsAPlainField)
     XLayer cStranger;
     t.m_cStack.SetActiveLayer(&cStranger);
     EXPECT_EQ(t.m_cStack.ActiveLayer(), &cStranger) << "no check";
-}
-
-/// Runs the call and expects the not-overridden error for the operation on the class.
-void ExpectNotOverridden(const std::function<void()> &fCall, const QString &sOperation, const QString &sClass)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error raised by " << sOperation.toStdString();
-    }
-    catch (kalvex::Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), kalvex::Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), QStringLiteral("Pure virtual function %1 is not overriden in derived class %2").arg(sOperation, sClass));
-        EXPECT_EQ(pError->Function(), nullptr);
-        EXPECT_EQ(pError->File(), nullptr);
-        pError->Discard();
-    }
 }
 
 TEST_F(LayerStackTest, UnsuppliedOperationsRaiseTheNotOverriddenError)

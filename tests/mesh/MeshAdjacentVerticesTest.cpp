@@ -1,5 +1,5 @@
 #include "AdjacentVertexEnumerator.h"
-#include "XMeshTestMeshes.h"
+#include "support/TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,15 @@ TEST(MeshAdjacentVertices, WalksTheRingOnce)
     // Fans: vertex 0 in the middle; the edge vertices are 1 to n (n + 1 when open), and the
     // diagonal vertices of the quads, which are never reported, follow them.
     const RingCase aCases[] = {
-        {"closed fan of 5 quads", [] { return QuadFan(5, true); }, 0, 2, 5, false, {1, 2, 3, 4, 5}},
-        {"border vertex of 2 quads", [] { return QuadFan(2, false); }, 0, 0, 3, true, {1, 2, 3}},
-        {"border vertex of 2 quads from the other face", [] { return QuadFan(2, false); }, 0, 1, 3, true, {1, 2, 3}},
-        {"20 neighbours, reported up to 17", [] { return QuadFan(20, true); }, 0, 0, 17, false, {}},
-        {"closed fan of 6 triangles", [] { return TriangleFan(6, true); }, 0, 3, 6, false, {1, 2, 3, 4, 5, 6}},
-        {"border vertex of 3 triangles", [] { return TriangleFan(3, false); }, 0, 1, 4, true, {1, 2, 3, 4}},
-        {"corner of an open grid", [] { return QuadGrid(2, 2); }, 0, 0, 2, true, {1, 3}},
-        {"cube corner", [] { return Cube(); }, 7, 1, 3, false, {3, 5, 6}},
-        {"vertex that is no corner of the face", [] { return QuadFan(5, true); }, 8, 0, 0, false, {}},
+        {"closed fan of 5 quads", [] { return MakeXMesh(QuadFan(5, true)); }, 0, 2, 5, false, {1, 2, 3, 4, 5}},
+        {"border vertex of 2 quads", [] { return MakeXMesh(QuadFan(2, false)); }, 0, 0, 3, true, {1, 2, 3}},
+        {"border vertex of 2 quads from the other face", [] { return MakeXMesh(QuadFan(2, false)); }, 0, 1, 3, true, {1, 2, 3}},
+        {"20 neighbours, reported up to 17", [] { return MakeXMesh(QuadFan(20, true)); }, 0, 0, 17, false, {}},
+        {"closed fan of 6 triangles", [] { return MakeXMesh(TriangleFan(6, true)); }, 0, 3, 6, false, {1, 2, 3, 4, 5, 6}},
+        {"border vertex of 3 triangles", [] { return MakeXMesh(TriangleFan(3, false)); }, 0, 1, 4, true, {1, 2, 3, 4}},
+        {"corner of an open grid", [] { return MakeXMesh(Grid(2, 2)); }, 0, 0, 2, true, {1, 3}},
+        {"cube corner", [] { return MakeXMesh(Cube()); }, 7, 1, 3, false, {3, 5, 6}},
+        {"vertex that is no corner of the face", [] { return MakeXMesh(QuadFan(5, true)); }, 8, 0, 0, false, {}},
     };
     for (const RingCase &cCase : aCases)
     {
@@ -94,12 +94,12 @@ TEST(MeshAdjacentVertices, AgreesWithOpenMeshOnValenceAndBorders)
 {
     using PolyMesh = OpenMesh::PolyMesh_ArrayKernelT<>;
     const std::function<std::unique_ptr<XMesh>()> aMeshes[] = {
-        [] { return QuadGrid(4, 3); },
-        [] { return Cube(); },
-        [] { return QuadFan(7, true); },
-        [] { return QuadFan(4, false); },
-        [] { return TriangleFan(9, true); },
-        [] { return TriangleFan(5, false); },
+        [] { return MakeXMesh(Grid(4, 3)); },
+        [] { return MakeXMesh(Cube()); },
+        [] { return MakeXMesh(QuadFan(7, true)); },
+        [] { return MakeXMesh(QuadFan(4, false)); },
+        [] { return MakeXMesh(TriangleFan(9, true)); },
+        [] { return MakeXMesh(TriangleFan(5, false)); },
     };
     int iChecked = 0;
     for (const auto &fMesh : aMeshes)

@@ -2,7 +2,7 @@
 
 #include "EventGate.h"
 #include "MeshTestSupport.h"
-#include "XMeshTestMeshes.h"
+#include "support/TestMeshes.h"
 #include "brush/Operations/VertexOperation.h"
 #include "support/ServiceFixture.h"
 
@@ -53,7 +53,7 @@ std::unique_ptr<MeshChange> Start(XMesh &cMesh)
 
 TEST(MeshChange, AddKeepsTheStateFromBeforeTheFirstAdd)
 {
-    auto pMesh = QuadGrid(2, 1);
+    auto pMesh = MakeXMesh(Grid(2, 1));
     MarkVertices(*pMesh);
     const Vector cBefore = pMesh->VertexPosition(4);
     const Vector cNormalBefore = pMesh->VertexNormal(4);
@@ -97,7 +97,7 @@ TEST(MeshChange, AddKeepsTheStateFromBeforeTheFirstAdd)
 
 TEST(MeshChange, StrokeWordOfAnotherRecordMeansNoRecord)
 {
-    auto pMesh = QuadGrid(2, 1);
+    auto pMesh = MakeXMesh(Grid(2, 1));
     auto pChange = Start(*pMesh);
     pChange->Add(0, 0);
     pChange->Add(1, 0);
@@ -137,7 +137,7 @@ TEST(MeshChange, FinishGivesBackTheStrokeWordsAndStoresOneUndoStep)
     {
         SCOPED_TRACE(cCase.m_pName);
         ServiceFixture cServices;
-        auto pMesh = QuadGrid(2, 1);
+        auto pMesh = MakeXMesh(Grid(2, 1));
         MarkVertices(*pMesh);
         const unsigned iVersion = pMesh->Version();
         const int iModified = ModifiedCount(*pMesh);
@@ -203,7 +203,7 @@ TEST(MeshChange, FinishGivesBackTheStrokeWordsAndStoresOneUndoStep)
 
 TEST(MeshChange, RestoreBufferGrowsToTwicePlusOne)
 {
-    auto pMesh = QuadGrid(16, 16); // 289 vertices
+    auto pMesh = MakeXMesh(Grid(16, 16)); // 289 vertices
     auto pChange = Start(*pMesh);
     for (unsigned v = 0; v < 250; ++v)
         pChange->Add(v, 0);
@@ -218,7 +218,7 @@ TEST(MeshChange, RestoreBufferGrowsToTwicePlusOne)
 
 TEST(MeshChange, AddThatCannotGrowRaisesTheSharedErrorAndWritesNothing)
 {
-    auto pMesh = QuadGrid(16, 16);
+    auto pMesh = MakeXMesh(Grid(16, 16));
     auto pChange = Start(*pMesh);
     for (unsigned v = 0; v < 250; ++v)
         pChange->Add(v, 0);
@@ -254,7 +254,7 @@ TEST(MeshChange, OnlyConcreteMeshesStartChanges)
 TEST(MeshChange, ThreadSafeAddGivesEachVertexOneRecord)
 {
     // 8 threads add overlapping vertex sets in different orders while the buffer grows.
-    auto pMesh = QuadGrid(60, 60); // 3721 vertices
+    auto pMesh = MakeXMesh(Grid(60, 60)); // 3721 vertices
     const unsigned iVertices = pMesh->VertexCount();
     std::atomic<unsigned> iMade{0};
     std::vector<std::thread> aThreads;
@@ -291,7 +291,7 @@ TEST(MeshChange, ThreadSafeAddGivesEachVertexOneRecord)
 
 TEST(MeshChange, ThreadSafeAddReportsAFailedGrowthThroughTheSharedFlag)
 {
-    auto pMesh = QuadGrid(16, 16);
+    auto pMesh = MakeXMesh(Grid(16, 16));
     bool bMade = true;
     for (unsigned v = 0; v < 250; ++v)
         ASSERT_NE(pMesh->AddChangeThreadSafe(v, 0, bMade), nullptr);

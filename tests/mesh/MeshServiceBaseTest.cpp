@@ -12,6 +12,7 @@
 #include "SurfaceSmoother.h"
 #include "TangentGenerator.h"
 #include "VertexDataProvider.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace kalvex;
+using kalvex::test::ExpectNotOverridden;
 
 namespace {
 
@@ -31,23 +33,6 @@ public:
     void Initialize() override { ++m_iInitialized; }
     int m_iInitialized = 0;
 };
-
-void ExpectNotOverridden(const std::function<void()> &fCall, const char *pOperation, const char *pClassName)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error from " << pOperation;
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), QStringLiteral("Pure virtual function %1 is not overriden in derived class %2")
-                                         .arg(QLatin1String(pOperation), QLatin1String(pClassName)));
-        EXPECT_EQ(pError->Function(), nullptr);
-        pError->Discard();
-    }
-}
 
 /// A selector class registered under the base with the priority; stays for the process.
 const ClassDesc *RegisterSelector(const char *pName, int iVersion)

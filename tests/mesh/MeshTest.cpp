@@ -412,7 +412,7 @@ TEST(Mesh, RaisingSlotsNameTheOperationAndTheClass)
         {"kalvex::Mesh::TangentMirroredFaceIndex", [&] { m.TangentMirroredFaceIndex(0); }},
     };
     for (const auto &c : aCases)
-        ExpectNotOverridden(c.m_fCall, c.m_pOperation);
+        ExpectNotOverridden(c.m_fCall, c.m_pOperation, "Mesh");
 
     // The slots with a base behaviour.
     cMesh.SetVertexCount(2);

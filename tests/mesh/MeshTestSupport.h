@@ -1,14 +1,12 @@
 #pragma once
-// Shared pieces of the mesh tests: a mesh whose stores can be inspected, a memory limit that
-// makes the block registry refuse, and a check of the not-overridden error.
+// Shared pieces of the mesh tests: a mesh whose stores can be inspected and faces whose
+// corners show when they move; the memory limit and the error checks come from tests/support.
 
-#include "Error.h"
 #include "Mesh.h"
-#include "app/MemoryAccount.h"
+#include "support/ExpectError.h"
+#include "support/MemoryLimit.h"
 
-#include <gtest/gtest.h>
-
-#include <functional>
+#include <vector>
 
 namespace kalvex::test {
 
@@ -40,36 +38,6 @@ public:
                 m_aFaceState.Capacity(), m_aFaceTempState.Capacity(), m_aFaceID.Capacity()};
     }
 };
-
-/// Lets the block registry accept only iHeadroom more bytes while it lives.
-struct MemoryLimitAbove
-{
-    explicit MemoryLimitAbove(uint64_t iHeadroom) { detail::SetMemoryLimit(detail::RegisteredMemoryTotal() + iHeadroom); }
-    ~MemoryLimitAbove() { detail::SetMemoryLimit(~uint64_t(0)); }
-    MemoryLimitAbove(const MemoryLimitAbove &) = delete;
-    MemoryLimitAbove &operator=(const MemoryLimitAbove &) = delete;
-};
-
-/// Runs the call and expects the not-overridden error for the operation on class "Mesh":
-/// code 4 and no function, file or line.
-inline void ExpectNotOverridden(const std::function<void()> &fCall, const char *pOperation)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error raised by " << pOperation;
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral) << pOperation;
-        EXPECT_EQ(pError->Message(),
-                  QStringLiteral("Pure virtual function %1 is not overriden in derived class Mesh").arg(QLatin1String(pOperation)));
-        EXPECT_EQ(pError->Function(), nullptr) << pOperation;
-        EXPECT_EQ(pError->File(), nullptr) << pOperation;
-        EXPECT_EQ(pError->Line(), 0u) << pOperation;
-        pError->Discard();
-    }
-}
 
 /// Gives corner k of face f the index iScale·f + k, the texture-coordinate index 2·iScale·f + k
 /// and the adjacency 3·iScale·f + k, so that moved or lost faces show.

@@ -1,6 +1,6 @@
 #include "mesh/PolygonRecord.h"
 
-#include "FanMeshBuilder.h"
+#include "support/TestMeshes.h"
 #include "MeshTestSupport.h"
 
 #include <gtest/gtest.h>

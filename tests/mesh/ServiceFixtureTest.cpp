@@ -1,8 +1,8 @@
 #include "support/ServiceFixture.h"
 
 #include "Stream.h"
-#include "app/Interactivity.h"
-#include "brush/Operations/Operation.h"
+#include "foundation/Interactivity.h"
+#include "objectmodel/InternalOperation.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QCoreApplication>

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "mesh/XMesh.h"
 
+#include "support/ExpectError.h"
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +27,11 @@ AxisAlignedBoundingBox Box(float fLowU, float fLowV, float fHighU, float fHighV)
     return AxisAlignedBoundingBox(Vector(fLowU, fLowV, 0.0f), Vector(fHighU, fHighV, 0.0f));
 }
 
-void ExpectError(XMesh &cMesh, unsigned iFace, unsigned iCorner, const char *pMessage)
+/// Expects the texture coordinate of the face corner to raise the error with the message.
+void ExpectTCError(XMesh &cMesh, unsigned iFace, unsigned iCorner, const char *pMessage)
 {
-    try
-    {
-        cMesh.FaceVertexTC(iFace, iCorner);
-        ADD_FAILURE() << "no error for face " << iFace << " corner " << iCorner;
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), QLatin1String(pMessage)) << "face " << iFace << " corner " << iCorner;
-        EXPECT_EQ(pError->Function(), nullptr);
-        pError->Discard();
-    }
+    SCOPED_TRACE(testing::Message() << "face " << iFace << " corner " << iCorner);
+    kalvex::test::ExpectError([&] { cMesh.FaceVertexTC(iFace, iCorner); }, QLatin1String(pMessage));
 }
 
 } // namespace
@@ -111,7 +103,7 @@ TEST(XMeshTCBounds, FaceVertexTCRefusesLookupsOutsideTheArrays)
     XMesh cMesh;
     cMesh.SetVertexCount(4);
     cMesh.SetFaceCount(2);
-    ExpectError(cMesh, 0, 0, "Mesh has no texture coordinates");
+    ExpectTCError(cMesh, 0, 0, "Mesh has no texture coordinates");
 
     SetCoordinates(cMesh, {{0.1f, 0.2f}, {0.3f, 0.4f}, {0.5f, 0.6f}, {0.7f, 0.8f}});
     for (unsigned f = 0; f < 2; ++f)
@@ -121,11 +113,11 @@ TEST(XMeshTCBounds, FaceVertexTCRefusesLookupsOutsideTheArrays)
     EXPECT_EQ(&cMesh.FaceVertexTC(0, 1), &cMesh.VertexTC(1));
 
     cMesh.SetQuadTCI(1, 3, 4); // equal to the TC count
-    ExpectError(cMesh, 1, 3, "Invalid texture coordinate index");
-    ExpectError(cMesh, 2, 0, "Invalid texture coordinate index");
-    ExpectError(cMesh, 0, 4, "Invalid texture coordinate index");
+    ExpectTCError(cMesh, 1, 3, "Invalid texture coordinate index");
+    ExpectTCError(cMesh, 2, 0, "Invalid texture coordinate index");
+    ExpectTCError(cMesh, 0, 4, "Invalid texture coordinate index");
 
     // Without the TC-index component the mesh has no texture coordinates, whatever it holds.
     cMesh.RemoveFaceComponent(Topology::compTCI);
-    ExpectError(cMesh, 0, 0, "Mesh has no texture coordinates");
+    ExpectTCError(cMesh, 0, 0, "Mesh has no texture coordinates");
 }

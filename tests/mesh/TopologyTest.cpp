@@ -474,5 +474,5 @@ TEST(Topology, RaisingSlotsNameTheOperationAndTheClass)
         {"kalvex::Topology::SetHasTShape", [&] { cTopology.SetHasTShape(true); }},
     };
     for (const auto &c : aCases)
-        ExpectNotOverridden(c.m_fCall, c.m_pOperation);
+        ExpectNotOverridden(c.m_fCall, c.m_pOperation, "Mesh");
 }

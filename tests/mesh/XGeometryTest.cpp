@@ -10,7 +10,6 @@
 
 using namespace kalvex;
 using namespace kalvex::test;
-using namespace kalvex::test::geometry;
 
 namespace {
 
@@ -237,7 +236,7 @@ TEST(XGeometry, WorldBoxIsTheLowestLevelsBoxPlaced)
 {
     GeometryFixture f;
     ExpectError([&] { f.m_pGeometry->GetAABB(false); }, "GetLowestLevel returned NULL", "kalvex::XGeometry::GetAABB",
-                "Object", 183);
+                "Object");
 
     TreeNode cScene;
     auto *pPlacement = new XTransformation();
@@ -332,23 +331,22 @@ TEST(XGeometry, CheckValidityNamesTheFirstBrokenLayer)
     const struct
     {
         const char *pMessage;
-        int iLine;
         std::function<void()> fBreak, fMend;
     } aCases[] = {
-        {"Mismatching geometry", 1306, [&] { pLayer->m_pGeometry = &cOther; }, [&] { pLayer->m_pGeometry = &g; }},
-        {"Mismatching geometry", 1306, [&] { pLayer->m_pGeometry = nullptr; }, [&] { pLayer->m_pGeometry = &g; }},
-        {"Layer locked to invalid level", 1309, [&] { pLayer->m_pLock.SetValue(cFiner.Level(2), 0); },
+        {"Mismatching geometry", [&] { pLayer->m_pGeometry = &cOther; }, [&] { pLayer->m_pGeometry = &g; }},
+        {"Mismatching geometry", [&] { pLayer->m_pGeometry = nullptr; }, [&] { pLayer->m_pGeometry = &g; }},
+        {"Layer locked to invalid level", [&] { pLayer->m_pLock.SetValue(cFiner.Level(2), 0); },
          [&] { pLayer->m_pLock.SetValue(nullptr, 0); }},
     };
     for (const auto &c : aCases)
     {
         c.fBreak();
-        ExpectError([&] { g.CheckValidity(); }, c.pMessage, "kalvex::XGeometry::CheckValidity", "Object", c.iLine);
+        ExpectError([&] { g.CheckValidity(); }, c.pMessage, "kalvex::XGeometry::CheckValidity", "Object");
         c.fMend();
     }
     g.CheckValidity();
     XLayer *pPlain = g.InsertLayer(new XLayer(), nullptr);
-    ExpectError([&] { g.CheckValidity(); }, "Invalid layer", "kalvex::XGeometry::CheckValidity", "Object", 1303);
+    ExpectError([&] { g.CheckValidity(); }, "Invalid layer", "kalvex::XGeometry::CheckValidity", "Object");
     g.DiscardLayer(pPlain);
 }
 

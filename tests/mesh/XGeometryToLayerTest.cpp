@@ -1,6 +1,7 @@
 // Turning another geometry's shape into a new sculpt layer.
 
 #include "GeometryOperationFixture.h"
+#include "support/ExpectError.h"
 
 #include "brush/Operations/SculptLayerOperation.h"
 #include "mesh/Layer3D.h"
@@ -270,20 +271,8 @@ TEST_F(XGeometryToLayer, TargetWithoutTransformationRaisesFirst)
     auto pTarget = std::make_unique<XGeometry>();
     pTarget->AddLevel(NewLevel(QuadStrip(1, 1)), false);
     XGeometry *pSource = m_cFixture.Make(QuadStrip(1, 1), QStringLiteral("Source"));
-    try
-    {
-        pTarget->GeometryToLayer(pSource, Geometry::matchVertexID, false, 0.001f);
-        ADD_FAILURE() << "no error";
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Message(), QStringLiteral("Node without a proper transformation"));
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_STREQ(pError->Function(), "kalvex::XGeometry::GeometryToLayer");
-        EXPECT_STREQ(pError->File(), "Object");
-        EXPECT_EQ(pError->Line(), 891u);
-        pError->Discard();
-    }
+    ExpectError([&] { pTarget->GeometryToLayer(pSource, Geometry::matchVertexID, false, 0.001f); },
+                QStringLiteral("Node without a proper transformation"), "kalvex::XGeometry::GeometryToLayer", "Object");
     EXPECT_EQ(pTarget->LayerCount(), 0u);
     EXPECT_TRUE(m_cInterface.m_aCalls.empty());
 }

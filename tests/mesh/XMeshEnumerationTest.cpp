@@ -1,7 +1,7 @@
 #include "FaceEnumerator.h"
 #include "MeshChange.h"
 #include "VertexEnumerator.h"
-#include "XMeshTestMeshes.h"
+#include "support/TestMeshes.h"
 #include "objectmodel/StreamHooks.h"
 #include "support/ServiceFixture.h"
 
@@ -62,7 +62,7 @@ using Faces = std::vector<unsigned>;
 /// the marked half. Corner 0 of each face corresponds to corner 1 of its mirror face.
 std::unique_ptr<XMesh> MirroredStrip()
 {
-    auto pMesh = QuadGrid(4, 1);
+    auto pMesh = MakeXMesh(Grid(4, 1));
     const unsigned aMirror[4] = {3, 2, 1, 0};
     pMesh->m_aSymmetry.SetItemCount(4);
     for (unsigned f = 0; f < 4; ++f)
@@ -74,7 +74,7 @@ std::unique_ptr<XMesh> MirroredStrip()
 
 TEST(XMeshEnumeration, FacesDepthFirstOncePerFace)
 {
-    auto pMesh = QuadGrid(3, 3);
+    auto pMesh = MakeXMesh(Grid(3, 3));
     const unsigned iID = pMesh->CollectionID();
     RecordingFaces cFaces;
     pMesh->EnumerateFaces(4, &cFaces, false);
@@ -87,7 +87,7 @@ TEST(XMeshEnumeration, FacesDepthFirstOncePerFace)
 
 TEST(XMeshEnumeration, RefusedFacesStayUnmarkedAndAreTestedAgain)
 {
-    auto pMesh = QuadGrid(3, 3);
+    auto pMesh = MakeXMesh(Grid(3, 3));
     RecordingFaces cFaces;
     int iTestsOfFaceOne = 0;
     cFaces.m_fAccept = [&](unsigned f) { return f != 1 || ++iTestsOfFaceOne > 1; };
@@ -106,7 +106,7 @@ TEST(XMeshEnumeration, RefusedFacesStayUnmarkedAndAreTestedAgain)
 
 TEST(XMeshEnumeration, StartFaceRefusedOrOutOfRange)
 {
-    auto pMesh = QuadGrid(3, 3);
+    auto pMesh = MakeXMesh(Grid(3, 3));
     const unsigned iID = pMesh->CollectionID();
     RecordingFaces cRefuse;
     cRefuse.m_fAccept = [](unsigned) { return false; };
@@ -128,7 +128,7 @@ TEST(XMeshEnumeration, StartFaceRefusedOrOutOfRange)
 
 TEST(XMeshEnumeration, NearestFacesBreadthFirstInSideOrder)
 {
-    auto pMesh = QuadGrid(3, 3);
+    auto pMesh = MakeXMesh(Grid(3, 3));
     RecordingFaces cFaces;
     pMesh->EnumerateNearestFaces(4, &cFaces);
     // The centre, its edge neighbours (down, right, up, left), then the corners.
@@ -166,7 +166,7 @@ TEST(XMeshEnumeration, MirrorModeOperatesTheMirrorFacesOfOneHalf)
 TEST(XMeshEnumeration, OutOfMemoryFlagStopsTheWalkWithAMessage)
 {
     ServiceFixture cServices;
-    auto pMesh = QuadGrid(3, 3);
+    auto pMesh = MakeXMesh(Grid(3, 3));
     const unsigned iID = pMesh->CollectionID();
     detail::InterfaceServices::Current().SetMouseButtonHeld(true);
     RecordingFaces cFaces;
@@ -188,8 +188,8 @@ TEST(XMeshEnumeration, OutOfMemoryFlagStopsTheWalkWithAMessage)
 
 TEST(XMeshEnumeration, NestedFaceEnumerationIsRefused)
 {
-    auto pMesh = QuadGrid(3, 3);
-    auto pOther = QuadGrid(1, 1);
+    auto pMesh = MakeXMesh(Grid(3, 3));
+    auto pOther = MakeXMesh(Grid(1, 1));
     RecordingFaces cInner;
     RecordingFaces cOuter;
     cOuter.m_fOnOperate = [&](unsigned) { pOther->EnumerateNearestFaces(0, &cInner); };
@@ -212,7 +212,7 @@ TEST(XMeshEnumeration, NestedFaceEnumerationIsRefused)
 
 TEST(XMeshEnumeration, VerticesOperatedOnceAtTheirFirstMeeting)
 {
-    auto pMesh = QuadGrid(2, 2);
+    auto pMesh = MakeXMesh(Grid(2, 2));
     const unsigned iID = pMesh->CollectionID();
     RecordingVertices cAll;
     pMesh->EnumerateVertices(0, &cAll);
@@ -228,7 +228,7 @@ TEST(XMeshEnumeration, VerticesOperatedOnceAtTheirFirstMeeting)
     EXPECT_EQ(pMesh->CollectionID(), iID + 1);
 
     // A strip of three quads: f0 = (0, 1, 5, 4), f1 = (1, 2, 6, 5), f2 = (2, 3, 7, 6).
-    auto pStrip = QuadGrid(3, 1);
+    auto pStrip = MakeXMesh(Grid(3, 1));
     RecordingVertices cSome;
     cSome.m_fAccept = [](unsigned v, unsigned f) {
         if (v == 1)
@@ -243,7 +243,7 @@ TEST(XMeshEnumeration, VerticesOperatedOnceAtTheirFirstMeeting)
 
 TEST(XMeshEnumeration, VertexMarksFollowTheCollectionIDAndTheOpenChange)
 {
-    auto pMesh = QuadGrid(2, 1);
+    auto pMesh = MakeXMesh(Grid(2, 1));
     pMesh->MarkVertex(3);
     EXPECT_TRUE(pMesh->IsVertexMarked(3));
     EXPECT_FALSE(pMesh->IsVertexMarked(2));
@@ -271,7 +271,7 @@ TEST(XMeshEnumeration, VertexMarksFollowTheCollectionIDAndTheOpenChange)
 
 TEST(XMeshEnumeration, CollectionIDRestartsInsteadOfWrapping)
 {
-    auto pMesh = QuadGrid(2, 1);
+    auto pMesh = MakeXMesh(Grid(2, 1));
     pMesh->m_iCollectionID = 0xFFFFFFFFu;
     pMesh->MarkVertex(2);
     RecordingFaces cFaces;

@@ -1,6 +1,6 @@
 #include "mesh/XMesh.h"
 
-#include "FanMeshBuilder.h"
+#include "support/TestMeshes.h"
 #include "support/LogCapture.h"
 #include "MeshTestSupport.h"
 #include "support/ServiceFixture.h"

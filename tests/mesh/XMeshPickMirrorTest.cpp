@@ -1,5 +1,5 @@
 #include "PickHit.h"
-#include "XMeshTestMeshes.h"
+#include "support/TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 /// corner 1 of g (both at the origin) and back.
 std::unique_ptr<XMesh> TwoSquares()
 {
-    auto pMesh = MakeMesh({Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(-1, 1, 0)},
+    auto pMesh = MakeXMesh({Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(-1, 1, 0)},
                           {{0, 1, 2, 3}, {4, 0, 3, 5}});
     pMesh->m_aSymmetry.SetItemCount(2);
     pMesh->m_aSymmetry[0] = 1 * 4 + 0;

@@ -1,4 +1,4 @@
-#include "XMeshTestMeshes.h"
+#include "support/TestMeshes.h"
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ std::vector<bool> SelectedVertices(const XMesh &cMesh)
 TEST(XMeshSelection, SelectingTheWholeMeshListsItsGeometry)
 {
     ServiceFixture cServices;
-    RenderedMesh cCube(Cube());
+    RenderedMesh cCube(MakeXMesh(Cube()));
     XMesh &cMesh = *cCube.m_pMesh;
     const int iVersion = cMesh.MeshVersion();
     for (unsigned f = 0; f < 5; ++f)
@@ -85,7 +85,7 @@ TEST(XMeshSelection, SelectingTheWholeMeshListsItsGeometry)
 TEST(XMeshSelection, DeselectingTheLastFaceRemovesTheGeometry)
 {
     ServiceFixture cServices;
-    auto pMesh = Cube();
+    auto pMesh = MakeXMesh(Cube());
     pMesh->SetFaceSelected(2, true, false, false);
     EXPECT_EQ(pMesh->SelectedFaceCount(), 1u);
     EXPECT_FALSE(pMesh->VertexData(0).IsSelected());
@@ -110,7 +110,7 @@ TEST(XMeshSelection, DeselectedFaceKeepsVerticesOfSelectedNeighbours)
     for (bool bForce : {false, true})
     {
         SCOPED_TRACE(bForce ? "force" : "keep shared");
-        RenderedMesh cGrid(QuadGrid(2, 1));
+        RenderedMesh cGrid(MakeXMesh(Grid(2, 1)));
         XMesh &cMesh = *cGrid.m_pMesh;
         cMesh.SetFaceSelected(0, true, true, false);
         cMesh.SetFaceSelected(1, true, true, false);
@@ -127,7 +127,7 @@ TEST(XMeshSelection, DeselectedFaceKeepsVerticesOfSelectedNeighbours)
 
 TEST(XMeshSelection, VertexNotificationsAndTheMeshVersion)
 {
-    RenderedMesh cGrid(QuadGrid(1, 1));
+    RenderedMesh cGrid(MakeXMesh(Grid(1, 1)));
     XMesh &cMesh = *cGrid.m_pMesh;
     const int iVersion = cMesh.MeshVersion();
 

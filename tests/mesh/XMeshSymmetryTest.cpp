@@ -1,5 +1,5 @@
 #include "Matrix.h"
-#include "XMeshTestMeshes.h"
+#include "support/TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ bool IsIdentity(const Matrix &cM)
 
 TEST(XMeshSymmetry, EmptyTableHasNoMirror)
 {
-    auto pMesh = QuadGrid(4, 2);
+    auto pMesh = MakeXMesh(Grid(4, 2));
     EXPECT_FALSE(pMesh->SupportsTangentMirror());
     EXPECT_EQ(pMesh->TangentMirroredFaceIndex(3), 0xFFFFFFFFu);
     unsigned iFace = 5, iCorner = 5;
@@ -72,7 +72,7 @@ TEST(XMeshSymmetry, MirrorFaceAndCornerOfAnEntry)
     for (const Case &cCase : aCases)
     {
         SCOPED_TRACE(cCase.m_pName);
-        auto pMesh = WithTable(cCase.m_bQuads ? QuadGrid(4, 2) : TriangleFan(6, true));
+        auto pMesh = WithTable(cCase.m_bQuads ? MakeXMesh(Grid(4, 2)) : MakeXMesh(TriangleFan(6, true)));
         pMesh->m_aSymmetry[0] = cCase.m_iEntry;
         EXPECT_TRUE(pMesh->SupportsTangentMirror());
         EXPECT_EQ(pMesh->TangentMirroredFaceIndex(0), cCase.m_iMirrorFace);
@@ -100,7 +100,7 @@ TEST(XMeshSymmetry, UnusableEntriesGiveNoMirror)
     for (const Case &cCase : aCases)
     {
         SCOPED_TRACE(cCase.m_pName);
-        auto pMesh = WithTable(QuadGrid(4, 2));
+        auto pMesh = WithTable(MakeXMesh(Grid(4, 2)));
         pMesh->m_aSymmetry[0] = cCase.m_iEntry;
         pMesh->m_aSymmetry.SetItemCount(cCase.m_iEntries);
         EXPECT_EQ(pMesh->TangentMirroredFaceIndex(0), 0xFFFFFFFFu);
@@ -114,7 +114,7 @@ TEST(XMeshSymmetry, UnusableEntriesGiveNoMirror)
 
 TEST(XMeshSymmetry, CornerFrameOfTheUnitSquare)
 {
-    auto pMesh = QuadGrid(1, 1);
+    auto pMesh = MakeXMesh(Grid(1, 1));
     Vector cNormal, cPrevious, cNext;
     pMesh->CornerFrame(0, 0, cNormal, cPrevious, cNext, false);
     EXPECT_EQ(cNext, Vector(1.0f, 0.0f, 0.0f));
@@ -136,7 +136,7 @@ TEST(XMeshSymmetry, CornerFrameOfTheUnitSquare)
 
 TEST(XMeshSymmetry, CornerTransformOntoItselfMirrorsAcrossTheDiagonal)
 {
-    auto pMesh = QuadGrid(1, 1);
+    auto pMesh = MakeXMesh(Grid(1, 1));
     const Matrix cRigid = pMesh->CornerTransformRigid(0, 0, 0, 0);
     ExpectNear(Vector(0.25f, 0.75f, 0.5f) * cRigid, Vector(0.75f, 0.25f, 0.5f));
     ExpectNear(Vector(0.0f, 0.0f, 0.0f) * cRigid, Vector(0.0f, 0.0f, 0.0f));
@@ -152,7 +152,7 @@ TEST(XMeshSymmetry, TangentMirrorMatrixMapsAcrossTheAxis)
 {
     // Two unit squares side by side, f = [0, 1] × [0, 1] and g = [−1, 0] × [0, 1]; corner 0 of
     // f, at (0, 0), corresponds to corner 1 of g, also at (0, 0): entry g × 4 + 0.
-    auto pMesh = MakeMesh({Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(-1, 1, 0)},
+    auto pMesh = MakeXMesh({Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(-1, 1, 0)},
                           {{0, 1, 2, 3}, {4, 0, 3, 5}});
     pMesh->m_aSymmetry.SetItemCount(2);
     pMesh->m_aSymmetry[0] = 1 * 4 + 0;
@@ -170,7 +170,7 @@ TEST(XMeshSymmetry, TangentMirrorMatrixMapsAcrossTheAxis)
 
 TEST(XMeshSymmetry, CornerSpaceRoundTrip)
 {
-    auto pMesh = MakeMesh({Vector(0, 0, 0), Vector(2, 0, 0), Vector(2, 1, 0.5f), Vector(0, 1, 0.5f)}, {{0, 1, 2, 3}});
+    auto pMesh = MakeXMesh({Vector(0, 0, 0), Vector(2, 0, 0), Vector(2, 1, 0.5f), Vector(0, 1, 0.5f)}, {{0, 1, 2, 3}});
     const Vector cPoint(0.3f, -0.7f, 1.1f);
     for (unsigned k = 0; k < 4; ++k)
         for (bool bSwap : {true, false})

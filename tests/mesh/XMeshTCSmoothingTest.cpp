@@ -1,6 +1,6 @@
 #include "mesh/XMesh.h"
 
-#include "FanMeshBuilder.h"
+#include "support/TestMeshes.h"
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // external vertex index table.
 #include "Error.h"
 #include "MeshSelector.h"
-#include "app/MemoryAccount.h"
+#include "foundation/MemoryAccount.h"
 #include "app/MeshRendererChoice.h"
 #include "mesh/XMesh.h"
 

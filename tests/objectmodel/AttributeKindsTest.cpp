@@ -7,33 +7,16 @@
 #include "Node.h"
 
 #include "RecordingNode.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace kalvex;
+using kalvex::test::ExpectError;
 using kalvex::test::Heard;
 using kalvex::test::Journal;
-
-namespace {
-
-void ExpectError(const std::function<void()> &fCall, const QString &sMessage)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error raised, expected " << sMessage.toStdString();
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), sMessage);
-        pError->Discard();
-    }
-}
-
-} // namespace
 
 TEST(AttributeFloatRange, WidensOnAnnouncedChangesOnly)
 {

@@ -3,6 +3,7 @@
 #include "objectmodel/DeferredEvents.h"
 
 #include "RecordingNode.h"
+#include "support/ExpectError.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <memory>
 
 using namespace kalvex;
+using kalvex::test::ExpectError;
 using kalvex::test::Heard;
 using kalvex::test::Journal;
 using kalvex::test::RecordingNode;
@@ -36,21 +38,6 @@ struct JournalFixture : testing::Test
 {
     JournalFixture() { Journal().clear(); }
 };
-
-void ExpectError(const std::function<void()> &fCall, const char *pMessage)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error raised, expected " << pMessage;
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), pMessage);
-        pError->Discard();
-    }
-}
 
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "Operation.h"
-#include "brush/Operations/Operation.h"
+#include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 
 #include "support/LogCapture.h"

@@ -11,6 +11,7 @@
 #include "Transformation.h"
 #include "TransformationPalette.h"
 #include "VertexDataProvider.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace kalvex;
+using kalvex::test::ExpectNotOverridden;
 
 namespace {
 
@@ -41,30 +43,6 @@ struct ProbeSelector : MeshSelector
 
 ClassDesc ProbeFreezer::s_cMyClass(MeshFreezer::StaticClass(), MeshFreezer::StaticClass(), "ProbeFreezer", "Probe Freezer",
                                    &ProbeFreezer::CreateInstances, 0, 0);
-
-namespace {
-
-// Runs the call and checks the error of an operation that the class had to supply.
-void ExpectNotOverridden(const std::function<void()> &fCall, const QString &sOperation, const QString &sClassName)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error from " << sOperation.toStdString();
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Message(),
-                  QStringLiteral("Pure virtual function %1 is not overriden in derived class %2").arg(sOperation, sClassName));
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Function(), nullptr);
-        EXPECT_EQ(pError->File(), nullptr);
-        EXPECT_EQ(pError->Line(), 0u);
-        pError->Discard();
-    }
-}
-
-} // namespace
 
 TEST(ServiceBases, OperationsToSupplyRaiseTheNotOverriddenError)
 {

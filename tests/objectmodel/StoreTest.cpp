@@ -1,5 +1,6 @@
 #include "Store.h"
-#include "app/MemoryAccount.h"
+#include "foundation/MemoryAccount.h"
+#include "support/MemoryLimit.h"
 
 #include "support/LogCapture.h"
 
@@ -10,12 +11,6 @@
 using namespace kalvex;
 
 namespace {
-
-struct LimitAbove
-{
-    explicit LimitAbove(uint64_t iHeadroom) { detail::SetMemoryLimit(detail::RegisteredMemoryTotal() + iHeadroom); }
-    ~LimitAbove() { detail::SetMemoryLimit(~uint64_t(0)); }
-};
 
 // An item whose construction fails like an exhausted allocator while the switch is on.
 struct FailingItem
@@ -194,7 +189,7 @@ TEST(Store, LimitRefusalLogsAndKeepsTheItems)
 {
     Store<Vec3> aStore("refused");
     ASSERT_NE(aStore.Add(Vec3{1, 2, 3}), ~uint32_t(0));
-    LimitAbove cLimit(0);
+    test::MemoryLimitAbove cLimit(0);
     kalvex::test::LogCapture cLog;
     EXPECT_EQ(aStore.Add(Vec3{4, 5, 6}), ~uint32_t(0));
     EXPECT_FALSE(aStore.SetItemCount(50));

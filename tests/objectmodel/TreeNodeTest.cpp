@@ -1,4 +1,5 @@
 #include "TreeNode.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 using namespace kalvex;
+using kalvex::test::ExpectError;
 
 namespace {
 
@@ -54,22 +56,6 @@ TreeNode *Named(const QString &sName)
     auto *pNode = new TreeNode();
     pNode->SetName(sName);
     return pNode;
-}
-
-void ExpectError(const std::function<void()> &fCall, const char *pMessage, const char *pFunction)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error raised, expected " << pMessage;
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Message(), pMessage);
-        EXPECT_STREQ(pError->Function(), pFunction);
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        pError->Discard();
-    }
 }
 
 } // namespace

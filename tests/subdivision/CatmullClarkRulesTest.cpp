@@ -1,7 +1,7 @@
 #include "LevelComparison.h"
 #include "OpenSubdivReference.h"
 #include "PlainRefinement.h"
-#include "SubdivisionTestMeshes.h"
+#include "support/TestMeshes.h"
 
 #include <gtest/gtest.h>
 

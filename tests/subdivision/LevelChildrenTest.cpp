@@ -1,5 +1,5 @@
 #include "PlainRefinement.h"
-#include "SubdivisionTestMeshes.h"
+#include "support/TestMeshes.h"
 #include "subdivision/LevelChildren.h"
 
 #include <gtest/gtest.h>

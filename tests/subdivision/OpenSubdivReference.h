@@ -4,7 +4,7 @@
 // with the new vertices found by what they come from. Only built when OpenSubdiv is found;
 // `Available()` tells the tests whether to run or skip.
 
-#include "SubdivisionTestMeshes.h"
+#include "support/TestMeshes.h"
 
 #include <memory>
 

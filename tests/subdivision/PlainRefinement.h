@@ -3,7 +3,7 @@
 // object): children, stored adjacency and CC positions, the way a level computes them. The
 // rule tests compare it with closed forms and OpenSubdiv.
 
-#include "SubdivisionTestMeshes.h"
+#include "support/TestMeshes.h"
 #include "subdivision/CatmullClarkRules.h"
 #include "subdivision/LevelChildren.h"
 

@@ -1,7 +1,7 @@
 #include "LevelComparison.h"
 #include "LevelFixture.h"
 #include "app/ApplicationVersion.h"
-#include "app/MemoryAccount.h"
+#include "support/MemoryLimit.h"
 #include "objectmodel/StreamHooks.h"
 
 #include "Error.h"
@@ -330,9 +330,11 @@ TEST(XSubdivisionLevel, OutOfMemoryDuringMappingDeletesTheEmptyNextLevel)
     HeldModifierSpy cSpy;
     XSubdivisionLevel *pBase = cFixture.Base(RandomMesh(31, true, false, 40, 30));
     ASSERT_NE(pBase->NextLevel(true), nullptr);
-    kalvex::detail::SetMemoryLimit(kalvex::detail::RegisteredMemoryTotal() + 1000);
-    const bool bMapped = pBase->MapNextLevel(true);
-    kalvex::detail::SetMemoryLimit(~uint64_t(0));
+    bool bMapped = true;
+    {
+        MemoryLimitAbove cLimit(1000);
+        bMapped = pBase->MapNextLevel(true);
+    }
     EXPECT_FALSE(bMapped);
     EXPECT_EQ(pBase->NextLevel(false), nullptr);
     ASSERT_EQ(cFixture.m_cServices.m_cApplication.m_aMessageBoxes.size(), 1u);

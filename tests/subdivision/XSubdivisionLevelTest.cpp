@@ -4,6 +4,7 @@
 #include "Kernel.h"
 #include "MeshRenderer.h"
 #include "Preferences.h"
+#include "support/ExpectError.h"
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <memory>
 
 using namespace kalvex;
+using kalvex::test::ExpectError;
+using kalvex::test::ExpectNotOverridden;
 
 namespace {
 
@@ -53,23 +56,6 @@ void Chain(std::initializer_list<XSubdivisionLevel *> aLevels)
             pPrevious->m_pNextLevel = static_cast<SubdivisionLevel *>(pLevel);
         }
         pPrevious = pLevel;
-    }
-}
-
-void ExpectError(const std::function<void()> &fCall, const QString &sMessage, const char *pFunction, const char *pFile)
-{
-    try
-    {
-        fCall();
-        ADD_FAILURE() << "no error, expected " << sMessage.toStdString();
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), sMessage);
-        EXPECT_STREQ(pError->Function(), pFunction);
-        EXPECT_STREQ(pError->File(), pFile);
-        pError->Discard();
     }
 }
 
@@ -203,10 +189,8 @@ TEST(XSubdivisionLevel, OtherImplementationsRaiseForEachOperation)
         {"Geometry", [&] { c.Geometry(); }},
     };
     for (const auto &cCase : aCases)
-        ExpectError(cCase.m_fCall,
-                    QStringLiteral("Pure virtual function kalvex::SubdivisionLevel::%1 is not overriden in derived class OtherLevel")
-                        .arg(QLatin1String(cCase.m_pOperation)),
-                    nullptr, nullptr);
+        ExpectNotOverridden(cCase.m_fCall, QStringLiteral("kalvex::SubdivisionLevel::%1").arg(QLatin1String(cCase.m_pOperation)),
+                            QStringLiteral("OtherLevel"));
     // The links answer none, and the extension point does nothing.
     EXPECT_EQ(c.NextLevel(), nullptr);
     EXPECT_EQ(c.PrevLevel(), nullptr);

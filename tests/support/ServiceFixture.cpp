@@ -1,7 +1,7 @@
 #include "support/ServiceFixture.h"
 
 #include "app/DocumentsFolder.h"
-#include "brush/Operations/Operation.h"
+#include "objectmodel/InternalOperation.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
 
@@ -10,13 +10,20 @@ namespace kalvex::test {
 int RecordingApplication::MessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons,
                                      int iDefaultButton)
 {
-    m_aMessageBoxes.push_back({eType, sTitle, sText, false});
+    m_aMessageBoxes.push_back({eType, sTitle, sText, false, QString()});
     return ApplicationServices::MessageBox(eType, sTitle, sText, iButtons, iDefaultButton);
+}
+
+int RecordingApplication::DetailedMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText,
+                                             const QString &sDetails)
+{
+    m_aMessageBoxes.push_back({eType, sTitle, sText, false, sDetails});
+    return ApplicationServices::DetailedMessageBox(eType, sTitle, sText, sDetails);
 }
 
 void RecordingApplication::OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText)
 {
-    m_aMessageBoxes.push_back({eType, sTitle, sText, true});
+    m_aMessageBoxes.push_back({eType, sTitle, sText, true, QString()});
     ApplicationServices::MessageBox(eType, sTitle, sText);
 }
 

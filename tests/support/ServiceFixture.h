@@ -6,11 +6,11 @@
 // in the kernel's non-interactive message box or nowhere, so nothing ever blocks.
 
 #include "Kernel.h"
-#include "app/ApplicationServices.h"
-#include "gui/dialogs/DialogServices.h"
-#include "gui/layers/LayerPanelServices.h"
-#include "interaction/InterfaceServices.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/ApplicationServices.h"
+#include "objectmodel/DialogServices.h"
+#include "objectmodel/LayerPanelServices.h"
+#include "objectmodel/InterfaceServices.h"
+#include "objectmodel/SceneServices.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -39,6 +39,7 @@ public:
         QString m_sTitle;
         QString m_sText;
         bool m_bOneTime;
+        QString m_sDetails;
     };
     struct StatusCall
     {
@@ -49,6 +50,9 @@ public:
     /// Records the box, then shows it through the kernel (a log line in non-interactive runs).
     int MessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0,
                    int iDefaultButton = 0) override;
+    /// Records the box with its details, then shows it through the message route.
+    int DetailedMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText,
+                           const QString &sDetails) override;
     void OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText) override;
     void SetStatus(const QString &sText, int iType) override;
     void ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep) override;

@@ -1,4 +1,4 @@
-#include "app/Interactivity.h"
+#include "foundation/Interactivity.h"
 
 #include <gtest/gtest.h>
 

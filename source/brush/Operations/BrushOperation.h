@@ -1,7 +1,7 @@
 #pragma once
 // The per-stroke operation on meshes, base of the vertex and face operations.
 
-#include "brush/Operations/Operation.h"
+#include "objectmodel/InternalOperation.h"
 #include "Store.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The undo record of changes to the sculpt layers of one geometry.
 
-#include "brush/Operations/Operation.h"
+#include "objectmodel/InternalOperation.h"
 
 class Layer3D;
 

@@ -5,7 +5,7 @@
 #include "StoreStream.h"
 #include "SubdivisionLevel.h"
 #include "mesh/XMesh.h"
-#include "scene/SceneServices.h"
+#include "objectmodel/SceneServices.h"
 
 namespace Operations {
 

@@ -1,5 +1,5 @@
-#include "gui/dialogs/DialogServices.h"
-#include "app/ServiceSlot.h"
+#include "objectmodel/DialogServices.h"
+#include "objectmodel/ServiceSlot.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "gui/dialogs/PathPreferences.h"
 
 #include "Preferences.h"
-#include "app/ApplicationServices.h"
+#include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
 #include "app/LanguageLists.h"
 

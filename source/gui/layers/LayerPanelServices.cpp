@@ -1,5 +1,5 @@
-#include "gui/layers/LayerPanelServices.h"
-#include "app/ServiceSlot.h"
+#include "objectmodel/LayerPanelServices.h"
+#include "objectmodel/ServiceSlot.h"
 
 #include <utility>
 

@@ -4,6 +4,8 @@
 // interface, so that the mesh code is built and tested before the dialogs exist: the code
 // calls `DialogServices::Current()`, the dialogs install their implementation once they
 // exist, and tests install a recording one. Until then there is no dialog to update.
+// Declared here, below every folder that calls it; the built-in services are the dialogs'
+// (gui/dialogs/DialogServices.cpp).
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QString>

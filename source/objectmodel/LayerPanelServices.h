@@ -4,6 +4,8 @@
 // code is built and tested before the panels exist: the code calls
 // `LayerPanelServices::Current()`, the panels install their implementation once they exist,
 // and tests install a recording one. Until then there is no panel to refresh.
+// Declared here, below every folder that calls it; the built-in services are the panels'
+// (gui/layers/LayerPanelServices.cpp).
 // Thread-safety: GUI thread only.
 
 namespace kalvex::detail {

@@ -6,6 +6,8 @@
 // calls `SceneServices::Current()`, the scene installs its implementation once it exists,
 // and tests install a recording one. Until then there is no scene: no geometry, no
 // material, no level, and the redraw goes to the transformation hooks.
+// Declared here, below every folder that calls it; the built-in services are the scene's
+// (scene/SceneServices.cpp).
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QList>

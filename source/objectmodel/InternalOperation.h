@@ -1,5 +1,7 @@
 #pragma once
-// The base of the framework's own undo records.
+// The base of the framework's own undo records. It is declared beside the undo buffer that
+// stores and recreates them (objectmodel/OperationBuffer.h); the brush, mesh and interaction
+// code derive the concrete records from it.
 
 #include "Node.h"
 

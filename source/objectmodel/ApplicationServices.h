@@ -7,6 +7,8 @@
 // Until something is installed the built-in services answer: boxes go through the kernel
 // (a log line when nothing may block), the progress goes to the stream's progress hooks,
 // the status bar does not exist, and the modes come from the start-up switches.
+// Declared here, below every folder that calls it; the built-in services are the application
+// core's (app/ApplicationServices.cpp).
 // Thread-safety: GUI thread only.
 
 #include "Kernel.h"
@@ -38,6 +40,9 @@ public:
     /// buttons, 0 and 0 for a single Ok); returns the button chosen.
     virtual int MessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0,
                            int iDefaultButton = 0);
+    /// A single-Ok box whose detail text (a list too long for the message) the user can expand.
+    virtual int DetailedMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText,
+                                   const QString &sDetails);
     /// A box that the user can suppress for good ("Do not show this again").
     virtual void OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText);
     /// The status bar text; type 2 shows it on a red background, 0 normally.

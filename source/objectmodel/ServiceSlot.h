@@ -1,6 +1,7 @@
 #pragma once
 // The services of an owner that is not built yet: the built-in least form unless the owner
-// (or a test double) is installed in its place.
+// (or a test double) is installed in its place. Shared by every services interface that a
+// lower folder calls and a higher one implements.
 
 namespace kalvex::detail {
 

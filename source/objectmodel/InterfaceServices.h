@@ -6,6 +6,8 @@
 // `InterfaceServices::Current()`, the controller installs itself once it exists, and tests
 // install a recording one. Until then the built-in services keep no undo history, no
 // selection and no heads-up display; the two flags are kept.
+// Declared here, below every folder that calls it; the built-in services are the interaction
+// folder's (interaction/InterfaceServices.cpp).
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QString>
