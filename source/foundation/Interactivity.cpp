@@ -9,8 +9,8 @@ namespace {
 
 constinit std::atomic<bool> s_bNonInteractive{false};
 
-int RouteMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, const QString &sDetails, int iButtons,
-                    int iDefaultButton)
+int RouteMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, const QString &sDetails,
+                    int iButtons, int iDefaultButton)
 {
     if (IsNonInteractive() || !s_cInteractivityHooks.m_pShowMessageBox)
     {

@@ -1,9 +1,9 @@
 #pragma once
 // The services a transformation node uses that belong to later parts of the application:
 // whether a script is being recorded, the redraw of the view through the scene's active
-// camera, and the bounding box of a geometry for "Center Pivot". Each is a plain function pointer that its owner sets once
-// it exists; while unset, no script line is written, nothing is redrawn and no node counts as a
-// geometry.
+// camera, and the bounding box of a geometry for "Center Pivot". Each is a plain function
+// pointer that its owner sets once it exists; while unset, no script line is written, nothing
+// is redrawn and no node counts as a geometry.
 // Thread-safety: set during start-up, read on the GUI thread.
 
 #include "AxisAlignedBoundingBox.h"

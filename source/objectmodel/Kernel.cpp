@@ -122,7 +122,8 @@ QFileDialog::Options FileDialogOptions(bool bConfirmOverwrite)
 } // namespace detail
 
 Kernel::Kernel()
-    : Node(QString(), QString()), m_pXRef(detail::s_pXRefFactory ? detail::s_pXRefFactory() : nullptr), m_sNextCommand(this, QStringLiteral("nextcommand")),
+    : Node(QString(), QString()), m_pXRef(detail::s_pXRefFactory ? detail::s_pXRefFactory() : nullptr),
+      m_sNextCommand(this, QStringLiteral("nextcommand")),
       m_eRedrawBegin(this, QString()), m_eSceneDrawn(this, QString()), m_eStrokeBegin(this, QString()),
       m_eStrokeEnd(this, QString()), m_eSceneRendered(this, QString()), m_eSymmetryChanged(this, QString()),
       m_eGeometryAdded(this, QString()), m_eGeometryRemoved(this, QString()), m_eGeometryRemoving(this, QString()),

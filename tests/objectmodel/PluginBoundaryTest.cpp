@@ -1,4 +1,5 @@
 #include "Selector.h"
+#include "support/ExpectError.h"
 
 #include <QtCore/QLibrary>
 
@@ -23,18 +24,9 @@ TEST(PluginBoundary, PluginClassComesFirstWinsAndCastsAcrossTheBoundary)
     auto *pSelector = dynamic_cast<Selector *>(pNode);
     ASSERT_NE(pSelector, nullptr);
     EXPECT_EQ(pNode->RuntimeClass(), pProbe);
-    try
-    {
-        // The base never reads the box; any storage of its size does.
-        alignas(16) static const unsigned char s_aBox[64] = {};
-        pSelector->IsTouchedBy(*reinterpret_cast<const AxisAlignedBoundingBox *>(s_aBox));
-        ADD_FAILURE() << "no error raised";
-    }
-    catch (Error *pError)
-    {
-        EXPECT_EQ(pError->Code(), Error::ecGeneral);
-        EXPECT_EQ(pError->Message(), "Pure virtual function kalvex::Selector::IsTouchedBy is not overriden in derived class ProbeSelector");
-        pError->Discard();
-    }
+    // The base never reads the box; any storage of its size does.
+    alignas(16) static const unsigned char s_aBox[64] = {};
+    test::ExpectNotOverridden([&] { pSelector->IsTouchedBy(*reinterpret_cast<const AxisAlignedBoundingBox *>(s_aBox)); },
+                              QStringLiteral("kalvex::Selector::IsTouchedBy"), QStringLiteral("ProbeSelector"));
     delete pNode;
 }

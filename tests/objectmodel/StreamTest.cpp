@@ -176,7 +176,7 @@ TEST(Stream, EveryOwnOperationOfTheInterfaceIsNotOverridden)
         {"WritePointer", [&] { cStream.WritePointer(&cNode); }},
     };
     for (const auto &[pName, fCall] : aSlots)
-        ExpectError(fCall, QStringLiteral("Pure virtual function kalvex::Stream::%1 is not overriden in derived class Stream").arg(pName));
+        ExpectNotOverridden(fCall, QStringLiteral("kalvex::Stream::%1").arg(pName), QStringLiteral("Stream"));
 }
 
 TEST(Stream, NodePartFollowsTheNodeFileVersionOfTheClassTable)
