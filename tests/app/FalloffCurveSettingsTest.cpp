@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace kalvex;
@@ -85,13 +86,23 @@ TEST_F(FalloffCurveSettingsTest, SavedCurvesComeBackIntoTheSameCurves)
 TEST_F(FalloffCurveSettingsTest, ADamagedFileLeavesTheListAsItWas)
 {
     Append({{0, 1, 0}, {0.3f, 1, 0}, {0.7f, 0, 0}, {1, 0, 0}});
-    Append({{0, 1, 0}, {0.5f, 0.5f, 0}, {0.6f, 0.2f, 0}, {1, 0, 0}});
+    Append({{0, 1, 0}, {0.5f, 0.5f, 0}, {0.6f, 0.2f, 0}, {1, 0, 0}}).m_sListName = QStringLiteral("Second");
     SettingsFile::Save(*m_pPreferences);
 
-    // Cut the file inside the second curve's record: the first curve reads, the second fails.
+    // A point count in the second curve's record that its points do not have: the first
+    // curve reads, the second is corrupt. The record starts with its list name; the degree
+    // and the count follow it.
     QFile cFile(SettingsFile());
-    ASSERT_TRUE(cFile.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(cFile.resize(cFile.size() - 300));
+    ASSERT_TRUE(cFile.open(QIODevice::ReadOnly));
+    QByteArray aBytes = cFile.readAll();
+    cFile.close();
+    const QByteArray aName = QByteArray("\x06\x00\x00\x00Second", 10);
+    const qsizetype iAt = aBytes.indexOf(aName);
+    ASSERT_GE(iAt, 0);
+    const int32_t iCount = 99;
+    std::memcpy(aBytes.data() + iAt + aName.size() + 4, &iCount, 4);
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cFile.write(aBytes);
     cFile.close();
 
     NURBSCurve &cFirst = *detail::SharedFalloffCurves()[0];
