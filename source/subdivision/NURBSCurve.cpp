@@ -143,7 +143,7 @@ void NURBSCurve::MoveCP(unsigned iIndex, const Vector &cPoint)
 
 void NURBSCurve::Close()
 {
-    if (m_bClosed || m_iCount < 2 * m_iDegree - 1)
+    if (m_bClosed || int64_t(m_iCount) < 2 * int64_t(m_iDegree) - 1)
         return;
     m_aChordLengths.SetItemCount(0);
     for (int i = 0; i < m_iDegree; ++i)
