@@ -80,17 +80,21 @@ void NURBSCurve::SerializeRecord(Stream &cStream, int iDepth)
 {
     const bool bStoring = cStream.IsStoring();
     cStream == m_sListName;
-    cStream == m_iDegree;
     if (bStoring)
     {
         const int32_t iCount = int32_t(m_aCPs.ItemCount());
-        cStream << iCount << m_fTotalLength;
+        cStream << int32_t(m_iDegree) << iCount << m_fTotalLength;
         WriteItems(cStream, m_aCPs);
         WriteItems(cStream, m_aKnots);
     }
     else
     {
-        cStream >> m_iCount >> m_fTotalLength;
+        // Degree and count are taken only with points and knots that fit them: evaluation
+        // indexes the stores by them. Anything else leaves the curve empty with its degree.
+        int32_t iDegree = 0;
+        int32_t iCount = 0;
+        float fTotalLength = 0.0f;
+        cStream >> iDegree >> iCount >> fTotalLength;
         try
         {
             ReadItems(cStream, m_aCPs);
@@ -101,18 +105,16 @@ void NURBSCurve::SerializeRecord(Stream &cStream, int iDepth)
             ClearShape();
             throw;
         }
-        // Counts and knots are taken as stored, but only when they fit together: evaluation
-        // indexes points and knots by them.
         const int64_t iKnots = int64_t(m_aKnots.ItemCount());
-        const int64_t iExpected = int64_t(m_iCount) + int64_t(m_iDegree) + 1;
-        if (m_iDegree < 0 || m_iCount != int(m_aCPs.ItemCount()) ||
-            (iKnots != iExpected && !(m_iCount == 0 && iKnots == 0)))
+        const int64_t iExpected = int64_t(iCount) + int64_t(iDegree) + 1;
+        if (iDegree < 0 || iCount != int(m_aCPs.ItemCount()) || (iKnots != iExpected && !(iCount == 0 && iKnots == 0)))
         {
             ClearShape();
-            if (m_iDegree < 0)
-                m_iDegree = 0;
             cStream.ReportCorruption();
         }
+        m_iDegree = iDegree;
+        m_iCount = iCount;
+        m_fTotalLength = fTotalLength;
     }
 
     if (!cStream.IsOlderThan(132))

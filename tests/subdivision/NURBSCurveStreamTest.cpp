@@ -222,6 +222,8 @@ TEST(NURBSCurveStream, RecordsThatDoNotFitTogetherAreCorrupt)
     aCases.push_back({"knot count differs from count + degree + 1", Record(), 505});
     aCases.back().m_cRecord.m_aKnots = {0, 0, 0, 1, 1};
     aCases.push_back({"negative point count", Record(), 505});
+    aCases.push_back({"negative degree and a points block the file cannot hold", Record(), 505});
+    aCases.back().m_cRecord.m_iDegree = -7;
     aCases.push_back({"old falloff block beyond 64 points", Record(), 132});
     aCases.back().m_cRecord.m_iOldFalloffPoints = 65;
     aCases.push_back({"pressure curve inside a pressure curve", cWithPressure, 505});
@@ -230,6 +232,8 @@ TEST(NURBSCurveStream, RecordsThatDoNotFitTogetherAreCorrupt)
     {
         SCOPED_TRACE(cCase.m_pWhat);
         QByteArray aBytes = cCase.m_cRecord.Bytes(cCase.m_iVersion);
+        if (QByteArray(cCase.m_pWhat).startsWith("negative degree and"))
+            aBytes.truncate(4 + 7 + 12 + 4 + 12);
         if (QByteArray(cCase.m_pWhat) == "negative point count")
         {
             // The point count follows the text (4 + 7 bytes) and three 4-byte fields.
