@@ -106,6 +106,22 @@ private:
     bool m_bTaken = false;
 };
 
+// The curves a load reads go to a staged list that replaces the shared one only when the
+// whole list was read; any other way out leaves the list as it was.
+class CurveLoad
+{
+public:
+    explicit CurveLoad(SettingsServices &cHooks) : m_cHooks(cHooks) { m_cHooks.BeginCurveLoad(); }
+    ~CurveLoad() { m_cHooks.EndCurveLoad(m_bApply); }
+    CurveLoad(const CurveLoad &) = delete;
+    CurveLoad &operator=(const CurveLoad &) = delete;
+    void Apply() { m_bApply = true; }
+
+private:
+    SettingsServices &m_cHooks;
+    bool m_bApply = false;
+};
+
 void ReadCurves(Stream &cStream, int iVersion)
 {
     SettingsServices &cHooks = SettingsServices::Current();
@@ -127,6 +143,7 @@ void ReadCurves(Stream &cStream, int iVersion)
         }
         return;
     }
+    CurveLoad cLoad(cHooks);
     while (cHooks.CurveCount() < iCurves)
     {
         const int iBefore = cHooks.CurveCount();
@@ -151,6 +168,7 @@ void ReadCurves(Stream &cStream, int iVersion)
             if (cHooks.CurveCount() >= iBefore)
                 break;
         }
+    cLoad.Apply();
 }
 
 // Everything after the stream's header; stops with a log line at records that only classes

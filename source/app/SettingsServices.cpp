@@ -1,9 +1,11 @@
 #include "app/SettingsServices.h"
 
 #include "ClassDesc.h"
+#include "NURBSCurve.h"
 #include "Node.h"
 #include "Stream.h"
 #include "objectmodel/ServiceSlot.h"
+#include "brush/FalloffCurves.h"
 
 #include <QtWidgets/QApplication>
 
@@ -16,6 +18,8 @@ namespace {
 constinit SettingsServices *s_pInstalled = nullptr;
 
 } // namespace
+
+SettingsServices::SettingsServices() = default;
 
 SettingsServices::~SettingsServices() = default;
 
@@ -91,22 +95,66 @@ void SettingsServices::SetCameraSensitivity(CameraSensitivity, float)
 {
 }
 
+std::vector<std::unique_ptr<NURBSCurve>> &SettingsServices::Curves()
+{
+    return m_bStaging ? m_aStagedCurves : SharedFalloffCurves();
+}
+
+const std::vector<std::unique_ptr<NURBSCurve>> &SettingsServices::Curves() const
+{
+    return m_bStaging ? m_aStagedCurves : SharedFalloffCurves();
+}
+
 int SettingsServices::CurveCount() const
 {
-    return 0;
+    return int(Curves().size());
 }
 
 void SettingsServices::AppendCurve()
 {
+    Curves().push_back(std::make_unique<NURBSCurve>(3, false));
 }
 
 void SettingsServices::RemoveLastCurve()
 {
+    if (!Curves().empty())
+        Curves().pop_back();
 }
 
-bool SettingsServices::SerializeCurve(Stream &cStream, int)
+bool SettingsServices::SerializeCurve(Stream &cStream, int iIndex)
 {
-    return cStream.IsStoring();
+    if (iIndex < 0 || iIndex >= CurveCount())
+        return cStream.IsStoring();
+    Curves()[size_t(iIndex)]->Serialize(cStream);
+    return true;
+}
+
+void SettingsServices::BeginCurveLoad()
+{
+    m_aStagedCurves.clear();
+    for (const std::unique_ptr<NURBSCurve> &pCurve : SharedFalloffCurves())
+        m_aStagedCurves.push_back(std::make_unique<NURBSCurve>(*pCurve));
+    m_bStaging = true;
+}
+
+void SettingsServices::EndCurveLoad(bool bApply)
+{
+    if (!m_bStaging)
+        return;
+    m_bStaging = false;
+    if (bApply)
+    {
+        // The curves that stay keep their identity; only their content changes.
+        FalloffCurveList &aList = SharedFalloffCurves();
+        while (aList.size() > m_aStagedCurves.size())
+            aList.pop_back();
+        for (size_t i = 0; i < m_aStagedCurves.size(); ++i)
+            if (i < aList.size())
+                *aList[i] = *m_aStagedCurves[i];
+            else
+                aList.push_back(std::move(m_aStagedCurves[i]));
+    }
+    m_aStagedCurves.clear();
 }
 
 SettingsServices &SettingsServices::Current()

@@ -5,18 +5,24 @@
 // current camera's sensitivities and the shared list of falloff curves. One narrow interface,
 // so that the settings code is built and tested before those exist: the code calls
 // `SettingsServices::Current()`, each owner fills its part once it exists, and tests install
-// a recording one. The built-in services have no brushes, no viewport, no camera and no
-// curves: they write empty lists and empty records, and cannot read records that only the
-// missing classes know how to read.
+// a recording one. The built-in services have no brushes, no viewport and no camera: they
+// write empty lists and empty records, and cannot read records that only the missing classes
+// know how to read. Their curves are the shared falloff-curve list, read and written through
+// the curve's own record; a load works on a staged copy that replaces the list only when the
+// whole load succeeded.
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace kalvex {
+class NURBSCurve;
 class Stream;
-}
+} // namespace kalvex
 
 namespace kalvex::detail {
 
@@ -41,6 +47,7 @@ enum class CameraSensitivity
 class SettingsServices
 {
 public:
+    SettingsServices();
     virtual ~SettingsServices();
 
     /// The number of brush tools in the brush list.
@@ -89,6 +96,12 @@ public:
     virtual void RemoveLastCurve();
     /// Reads or writes the record of the curve at the index; false when it cannot be read.
     virtual bool SerializeCurve(Stream &cStream, int iIndex);
+    /// Starts reading curves: until the end, the four curve operations above work on a copy
+    /// of the list.
+    virtual void BeginCurveLoad();
+    /// Ends reading curves: the copy replaces the list when bApply, else it is dropped and
+    /// the list stays as it was.
+    virtual void EndCurveLoad(bool bApply);
 
     /// The installed services, or the built-in ones.
     static SettingsServices &Current();
@@ -97,7 +110,12 @@ public:
     static SettingsServices *Install(SettingsServices *pServices);
 
 private:
+    std::vector<std::unique_ptr<NURBSCurve>> &Curves();
+    const std::vector<std::unique_ptr<NURBSCurve>> &Curves() const;
+
     WindowPlacement m_cPlacement;
+    std::vector<std::unique_ptr<NURBSCurve>> m_aStagedCurves;
+    bool m_bStaging = false;
 };
 
 } // namespace kalvex::detail

@@ -1,5 +1,6 @@
 #include "objectmodel/InterfaceServices.h"
 
+#include "NURBSCurveEditor.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/ServiceSlot.h"
 
@@ -12,7 +13,10 @@ constinit InterfaceServices *s_pInstalled = nullptr;
 
 } // namespace
 
-InterfaceServices::~InterfaceServices() = default;
+InterfaceServices::~InterfaceServices()
+{
+    delete m_pCurveEditor;
+}
 
 bool InterfaceServices::StoreOperation(Operations::Operation *pOperation, bool, bool, bool bExecute)
 {
@@ -56,6 +60,24 @@ void InterfaceServices::SetSceneChanged(bool bChanged)
 bool InterfaceServices::IsSceneChanged() const
 {
     return m_bSceneChanged;
+}
+
+NURBSCurveEditor *InterfaceServices::CurveEditor() const
+{
+    return m_pCurveEditor;
+}
+
+void InterfaceServices::SetCurveEditor(NURBSCurveEditor *pEditor)
+{
+    if (pEditor == m_pCurveEditor)
+        return;
+    // The old editor lets go of its curve before the new one is in place.
+    delete std::exchange(m_pCurveEditor, nullptr);
+    m_pCurveEditor = pEditor;
+}
+
+void InterfaceServices::ShowProperties(Node *)
+{
 }
 
 InterfaceServices &InterfaceServices::Current()

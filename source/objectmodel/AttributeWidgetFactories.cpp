@@ -54,4 +54,9 @@ AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *, int, AttributeIns
     return nullptr;
 }
 
+AttributeWidget *CreateNewCurveWidget(QWidget *, int, Attribute *, bool)
+{
+    return nullptr;
+}
+
 } // namespace kalvex

@@ -1,11 +1,13 @@
 #pragma once
 // The interaction controller's services that the mesh code calls: storing an undo step,
 // the geometry selection and the active geometry, heads-up messages, the held-mouse-button
-// flag and the flag of a scene changed outside the undo history. One narrow interface, so
+// flag, the flag of a scene changed outside the undo history, the current curve editor and
+// the properties panel. One narrow interface, so
 // that the mesh code is built and tested before the controller exists: the code calls
 // `InterfaceServices::Current()`, the controller installs itself once it exists, and tests
 // install a recording one. Until then the built-in services keep no undo history, no
-// selection and no heads-up display; the two flags are kept.
+// selection, no heads-up display and no properties panel; the two flags and the current
+// curve editor are kept.
 // Declared here, below every folder that calls it; the built-in services are the interaction
 // folder's (interaction/InterfaceServices.cpp).
 // Thread-safety: GUI thread only.
@@ -18,7 +20,9 @@ class Operation;
 
 namespace kalvex {
 class Geometry;
-}
+class Node;
+class NURBSCurveEditor;
+} // namespace kalvex
 
 namespace kalvex::detail {
 
@@ -51,6 +55,13 @@ public:
     /// The process-wide flag of a scene changed outside the undo history (a subdivision).
     virtual void SetSceneChanged(bool bChanged);
     virtual bool IsSceneChanged() const;
+    /// The current curve editor, owned by the interface; null when there is none.
+    virtual NURBSCurveEditor *CurveEditor() const;
+    /// Deletes the current curve editor (unless it is the given one) and takes the given one,
+    /// which may be null.
+    virtual void SetCurveEditor(NURBSCurveEditor *pEditor);
+    /// Shows the node's properties in the properties panel.
+    virtual void ShowProperties(Node *pNode);
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
@@ -61,6 +72,7 @@ public:
 private:
     bool m_bMouseButtonHeld = false;
     bool m_bSceneChanged = false;
+    NURBSCurveEditor *m_pCurveEditor = nullptr;
 };
 
 } // namespace kalvex::detail

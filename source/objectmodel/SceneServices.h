@@ -1,23 +1,29 @@
 #pragma once
 // The scene's services that the mesh code calls: geometry by identifier, the scene's
 // materials, the encoding of subdivision levels as identifiers, the level export, the
-// removal of a node from the selection sets and the redraw of the active camera. One narrow
+// removal of a node from the selection sets, the redraw of the active camera, the scene's
+// curves with the active curve, and the sizes of the active view and of the current camera's
+// viewport. One narrow
 // interface, so that the mesh code is built and tested before the scene exists: the code
 // calls `SceneServices::Current()`, the scene installs its implementation once it exists,
 // and tests install a recording one. Until then there is no scene: no geometry, no
-// material, no level, and the redraw goes to the transformation hooks.
+// material, no level, no curve (the active curve is kept), no view, and the redraw goes to
+// the transformation hooks.
 // Declared here, below every folder that calls it; the built-in services are the scene's
 // (scene/SceneServices.cpp).
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QList>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 
 namespace kalvex {
 class Geometry;
 class Material;
 class Node;
+class NURBSCurve;
 class SubdivisionLevel;
+class Transformation;
 } // namespace kalvex
 
 namespace kalvex::detail {
@@ -44,11 +50,32 @@ public:
     /// Marks the whole view of the active camera for redraw (mode 0); nothing without one.
     virtual void RedrawActiveCamera(int iMode);
 
+    /// The index-th curve of the scene in node order, or null.
+    virtual NURBSCurve *Curve(int iIndex) const;
+    virtual int CurveCount() const;
+    /// Counts the curve and adds it under the transformation (a new one when none is given)
+    /// below the scene; answers the curve.
+    virtual NURBSCurve *AddCurve(NURBSCurve *pCurve, Transformation *pTransformation);
+    /// Takes the curve's transformation out of the scene and uncounts the curve; nothing for
+    /// a curve of another scene.
+    virtual void RemoveCurve(NURBSCurve *pCurve);
+    /// The curve the editor and the curve commands work on, or null.
+    virtual NURBSCurve *ActiveCurve() const;
+    virtual void SetActiveCurve(NURBSCurve *pCurve);
+    /// The size in pixels of the 3D, camera or UV view that became active last; empty
+    /// without one.
+    virtual QSize ActiveViewSize() const;
+    /// The viewport size in pixels of the scene's current camera; empty without one.
+    virtual QSize CameraViewportSize() const;
+
     /// The installed services, or the built-in ones.
     static SceneServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the
     /// previously installed one. The object must outlive its installation.
     static SceneServices *Install(SceneServices *pServices);
+
+private:
+    NURBSCurve *m_pActiveCurve = nullptr;
 };
 
 } // namespace kalvex::detail

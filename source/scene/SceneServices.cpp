@@ -52,6 +52,45 @@ void SceneServices::RedrawActiveCamera(int iMode)
     detail::RedrawActiveCamera(iMode);
 }
 
+NURBSCurve *SceneServices::Curve(int) const
+{
+    return nullptr;
+}
+
+int SceneServices::CurveCount() const
+{
+    return 0;
+}
+
+NURBSCurve *SceneServices::AddCurve(NURBSCurve *pCurve, Transformation *)
+{
+    return pCurve;
+}
+
+void SceneServices::RemoveCurve(NURBSCurve *)
+{
+}
+
+NURBSCurve *SceneServices::ActiveCurve() const
+{
+    return m_pActiveCurve;
+}
+
+void SceneServices::SetActiveCurve(NURBSCurve *pCurve)
+{
+    m_pActiveCurve = pCurve;
+}
+
+QSize SceneServices::ActiveViewSize() const
+{
+    return {};
+}
+
+QSize SceneServices::CameraViewportSize() const
+{
+    return {};
+}
+
 SceneServices &SceneServices::Current()
 {
     return CurrentService(s_pInstalled);

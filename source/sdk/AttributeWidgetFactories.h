@@ -29,5 +29,7 @@ AttributeWidget *CreateNewCheckableFloatWidget(QWidget *pParent, int iFlags, Att
 AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *pParent, int iFlags, AttributeCheckableFloatArray *pAttribute);
 AttributeWidget *CreateNewStampConfigurationWidget(QWidget *pParent, int iFlags, AttributeInstance<StampConfiguration> *pAttribute);
 AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *pParent, int iFlags, AttributeInstance<MirrorConfiguration> *pAttribute);
+/// The curve editor of a curve attribute (an `AttributeCurvePointer`).
+AttributeWidget *CreateNewCurveWidget(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag);
 
 } // namespace kalvex

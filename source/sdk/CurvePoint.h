@@ -41,7 +41,8 @@ public:
 
     /// The height of the curve through iCount points at fPosition: 0 with fewer than two
     /// points or outside the first and last positions; otherwise the polynomial of the
-    /// segment that holds the position (the last segment at the last position).
+    /// segment that holds the position (the last segment at the last position). A segment
+    /// whose two points share a position answers the height of its first point.
     static float Evaluate(const CurvePoint *pPoints, int iCount, float fPosition);
 
     float m_fPosition;  ///< value 1: where the point lies along the curve

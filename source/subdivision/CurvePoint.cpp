@@ -10,6 +10,9 @@ float CurvePoint::Evaluate(const CurvePoint *pPoints, int iCount, float fPositio
     while (i < iCount - 1 && !(pPoints[i].m_fPosition > fPosition))
         ++i;
     const CurvePoint &cStart = pPoints[i - 1];
+    // Two points at one position leave no segment between them: the first point's height.
+    if (pPoints[i].m_fPosition == cStart.m_fPosition)
+        return cStart.m_fHeight;
     const float t = (fPosition - cStart.m_fPosition) / (pPoints[i].m_fPosition - cStart.m_fPosition);
     const float t2 = t * t;
     const float t3 = t2 * t;

@@ -1,5 +1,5 @@
 #include "CgFile.h"
-#include "app/MemoryAccount.h"
+#include "foundation/MemoryAccount.h"
 #include "render/CgCode.h"
 
 #include "support/LogCapture.h"

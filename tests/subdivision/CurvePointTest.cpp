@@ -72,3 +72,12 @@ TEST(CurvePoint, CurveEvaluatesTheSegmentPolynomial)
         EXPECT_FLOAT_EQ(CurvePoint::Evaluate(aPoints, cCase.iCount, cCase.fX), cCase.fHeight)
             << cCase.iCount << " points at " << cCase.fX;
 }
+
+TEST(CurvePoint, ASegmentOfZeroLengthAnswersItsFirstHeight)
+{
+    // Points 1 and 2 share position 1: the segment between them has no length.
+    const CurvePoint aPoints[3] = {CurvePoint(0.0f, 1.0f, 1.0f), CurvePoint(1.0f, 4.0f, 2.0f), CurvePoint(1.0f, 9.0f, 0.0f)};
+    EXPECT_EQ(CurvePoint::Evaluate(aPoints, 3, 1.0f), 4.0f);
+    const CurvePoint aSame[2] = {CurvePoint(2.0f, 3.0f, 5.0f), CurvePoint(2.0f, 7.0f, 0.0f)};
+    EXPECT_EQ(CurvePoint::Evaluate(aSame, 2, 2.0f), 3.0f);
+}

@@ -116,6 +116,17 @@ void RecordingInterface::ShowHUDMessage(int iKind, const QString &sText1, const 
     m_aHUDMessages.push_back({iKind, {sText1, sText2, sText3}});
 }
 
+NURBSCurve *RecordingScene::AddCurve(NURBSCurve *pCurve, Transformation *)
+{
+    m_aCurves.push_back(pCurve);
+    return pCurve;
+}
+
+void RecordingScene::RemoveCurve(NURBSCurve *pCurve)
+{
+    std::erase(m_aCurves, pCurve);
+}
+
 int RecordingScene::LevelID(const SubdivisionLevel *pLevel) const
 {
     for (auto it = m_aLevels.constBegin(); it != m_aLevels.constEnd(); ++it)

@@ -130,8 +130,10 @@ public:
     void SetActiveGeometry(Geometry *pGeometry) override;
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
     void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3) override;
+    void ShowProperties(Node *pNode) override { m_aShownProperties.push_back(pNode); }
 
     std::vector<StoreCall> m_aStores;
+    std::vector<Node *> m_aShownProperties;
     std::vector<SelectCall> m_aSelects;
     std::vector<Geometry *> m_aActiveGeometries;
     std::vector<HUDCall> m_aHUDMessages;
@@ -143,8 +145,8 @@ private:
     Geometry *m_pActiveGeometry = nullptr;
 };
 
-/// Geometries, materials and levels as the test registers them; exports, selection-set
-/// removals and redraws recorded.
+/// Geometries, materials, levels, curves and view sizes as the test registers them; exports,
+/// selection-set removals and redraws recorded. The curves stay the test's own.
 class RecordingScene : public detail::SceneServices
 {
 public:
@@ -166,6 +168,15 @@ public:
                       const QList<SubdivisionLevel *> &aLevels) override;
     void RemoveFromSelectionSets(Node *pNode) override { m_aRemovedFromSelectionSets.push_back(pNode); }
     void RedrawActiveCamera(int iMode) override { m_aRedrawModes.push_back(iMode); }
+    NURBSCurve *Curve(int iIndex) const override
+    {
+        return iIndex >= 0 && size_t(iIndex) < m_aCurves.size() ? m_aCurves[size_t(iIndex)] : nullptr;
+    }
+    int CurveCount() const override { return int(m_aCurves.size()); }
+    NURBSCurve *AddCurve(NURBSCurve *pCurve, Transformation *) override;
+    void RemoveCurve(NURBSCurve *pCurve) override;
+    QSize ActiveViewSize() const override { return m_cActiveViewSize; }
+    QSize CameraViewportSize() const override { return m_cCameraViewportSize; }
 
     /// Registers a level under an identifier (both directions).
     void AddLevel(SubdivisionLevel *pLevel, int iID) { m_aLevels.insert(iID, pLevel); }
@@ -176,6 +187,9 @@ public:
     std::vector<ExportCall> m_aExports;
     std::vector<Node *> m_aRemovedFromSelectionSets;
     std::vector<int> m_aRedrawModes;
+    std::vector<NURBSCurve *> m_aCurves;
+    QSize m_cActiveViewSize;
+    QSize m_cCameraViewportSize;
 
 private:
     QHash<int, SubdivisionLevel *> m_aLevels;

@@ -1,0 +1,58 @@
+// libFuzzer target of the curve record: arbitrary bytes are opened as a stream file and read
+// as one curve record, the way the settings file and scene files carry curves. A damaged
+// record must end in an Error with counts and knots that fit the stored points; a crash, a
+// sanitizer report, a hang or any other exception is a finding. The curve is evaluated after
+// every load, since evaluation indexes points and knots by the loaded counts.
+#include "FuzzHarness.h"
+#include "NURBSCurve.h"
+#include "objectmodel/XStream.h"
+
+#include <cmath>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::SetUp(QStringLiteral("%1/kalvex-curve-fuzz-%2.kvx"));
+    fuzz::RemoveInputFileAtExit();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
+{
+    if (!fuzz::WriteInputFile(pData, iSize))
+        return 0;
+    const QSet<kalvex::Node *> aBefore = fuzz::ExistingNodes();
+    {
+        kalvex::XStream cStream;
+        kalvex::NURBSCurve cCurve(2, false);
+        try
+        {
+            cStream.Open(fuzz::InputFile(), false);
+            if (cStream.IsValid())
+                cCurve.Serialize(cStream);
+        }
+        catch (kalvex::Error *pError)
+        {
+            pError->Discard();
+        }
+        const int n = cCurve.m_iCount;
+        const int p = cCurve.GetDegree();
+        const auto iKnots = int64_t(cCurve.m_aKnots.ItemCount());
+        if (n != int(cCurve.m_aCPs.ItemCount()) || p < 0 || (iKnots != 0 && iKnots != int64_t(n) + p + 1))
+            std::abort();
+        // Bounded work per input: evaluation, a few projections and chords of short curves.
+        if (n <= 64 && p <= 8)
+        {
+            const float fMax = cCurve.GetMaxParam();
+            for (int i = 0; i <= 8; ++i)
+                cCurve(fMax * float(i) / 8.0f);
+            float fParam = 0.0f;
+            kalvex::Vector cPosition;
+            cCurve.ProjectPoint(kalvex::Vector(1, 2, 0), 0.5f, fParam, cPosition, 0.001f, 0.0f, 20);
+            cCurve.m_aChordLengths.SetItemCount(0);
+            if (std::isfinite(fMax) && fMax <= 64.0f)
+                cCurve.CalculateChordLengths();
+        }
+    }
+    fuzz::DeleteNodesAfter(aBefore);
+    return 0;
+}
