@@ -8,7 +8,7 @@
 namespace kalvex::detail {
 namespace {
 
-constinit InterfaceServices *s_pInstalled = nullptr;
+constinit InterfaceServices *s_pInstalledInterfaceServices = nullptr;
 
 } // namespace
 
@@ -60,12 +60,12 @@ bool InterfaceServices::IsSceneChanged() const
 
 InterfaceServices &InterfaceServices::Current()
 {
-    return CurrentService(s_pInstalled);
+    return CurrentService(s_pInstalledInterfaceServices);
 }
 
 InterfaceServices *InterfaceServices::Install(InterfaceServices *pServices)
 {
-    return std::exchange(s_pInstalled, pServices);
+    return std::exchange(s_pInstalledInterfaceServices, pServices);
 }
 
 } // namespace kalvex::detail
