@@ -17,6 +17,14 @@ set(KALVEX_CHECK_LIBRARY_FLAGS "-O2" CACHE STRING "Compiler flags of the Check b
 set(KALVEX_CHECK_TEST_FLAGS "-O1" CACHE STRING "Compiler flags of the Check build's test programs")
 set(CMAKE_CXX_FLAGS_CHECK "${KALVEX_CHECK_LIBRARY_FLAGS}")
 
+# Each target's files compile together in batches. Most of a small file's compile time is the
+# fixed cost of one compiler run (loading the precompiled headers, first touch of its memory), so
+# batches cut a clean build to about a third. Files stay self-contained all the same: helpers in
+# anonymous namespaces get names that don't clash with their batch neighbours.
+option(KALVEX_UNITY_BUILD "Compile each target's files in batches (unity build)" ON)
+set(CMAKE_UNITY_BUILD ${KALVEX_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)

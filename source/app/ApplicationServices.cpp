@@ -11,7 +11,7 @@
 namespace kalvex::detail {
 namespace {
 
-constinit ApplicationServices *s_pInstalled = nullptr;
+constinit ApplicationServices *s_pInstalledApplicationServices = nullptr;
 
 } // namespace
 
@@ -111,12 +111,12 @@ QString ApplicationServices::HelpUrl(const QString &)
 
 ApplicationServices &ApplicationServices::Current()
 {
-    return CurrentService(s_pInstalled);
+    return CurrentService(s_pInstalledApplicationServices);
 }
 
 ApplicationServices *ApplicationServices::Install(ApplicationServices *pServices)
 {
-    return std::exchange(s_pInstalled, pServices);
+    return std::exchange(s_pInstalledApplicationServices, pServices);
 }
 
 } // namespace kalvex::detail

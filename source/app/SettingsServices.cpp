@@ -15,7 +15,7 @@
 namespace kalvex::detail {
 namespace {
 
-constinit SettingsServices *s_pInstalled = nullptr;
+constinit SettingsServices *s_pInstalledSettingsServices = nullptr;
 
 } // namespace
 
@@ -159,12 +159,12 @@ void SettingsServices::EndCurveLoad(bool bApply)
 
 SettingsServices &SettingsServices::Current()
 {
-    return CurrentService(s_pInstalled);
+    return CurrentService(s_pInstalledSettingsServices);
 }
 
 SettingsServices *SettingsServices::Install(SettingsServices *pServices)
 {
-    return std::exchange(s_pInstalled, pServices);
+    return std::exchange(s_pInstalledSettingsServices, pServices);
 }
 
 } // namespace kalvex::detail

@@ -9,7 +9,7 @@
 namespace kalvex::detail {
 namespace {
 
-constinit InterfaceServices *s_pInstalled = nullptr;
+constinit InterfaceServices *s_pInstalledInterfaceServices = nullptr;
 
 } // namespace
 
@@ -82,12 +82,12 @@ void InterfaceServices::ShowProperties(Node *)
 
 InterfaceServices &InterfaceServices::Current()
 {
-    return CurrentService(s_pInstalled);
+    return CurrentService(s_pInstalledInterfaceServices);
 }
 
 InterfaceServices *InterfaceServices::Install(InterfaceServices *pServices)
 {
-    return std::exchange(s_pInstalled, pServices);
+    return std::exchange(s_pInstalledInterfaceServices, pServices);
 }
 
 } // namespace kalvex::detail

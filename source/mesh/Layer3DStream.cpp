@@ -1,5 +1,6 @@
 // A sculpt layer's record in scene files, every old layout included, and its link check.
 #include "mesh/Layer3D.h"
+#include "mesh/ValidityError.h"
 
 #include "Error.h"
 #include "Stream.h"
@@ -12,10 +13,9 @@
 
 namespace {
 
-[[noreturn]] void ThrowInvalid(const char *pMessage, uint32_t iLine)
+[[noreturn]] void ThrowInvalidLayer3D(const char *pMessage, uint32_t iLine)
 {
-    throw (new kalvex::Error(QString(), kalvex::Error::ecGeneral, "Layer3D::CheckValidity", "Object", iLine))
-        ->Format(QString::fromLatin1(pMessage));
+    kalvex::detail::ThrowInvalid("Layer3D::CheckValidity", "Object", pMessage, iLine);
 }
 
 /// Level i of the geometry, walking the existing chain only: reading a file never makes a
@@ -153,15 +153,15 @@ void Layer3D::CheckValidity(DiagnosticLevel eLevel) const
         {
             const XLayer *pLayer = m_pGeometry->Layer(i);
             if (pLayer && pLayer->ID() == ID() && ++iFound > 1)
-                ThrowInvalid("Layer exists more than once in geometry", __LINE__);
+                ThrowInvalidLayer3D("Layer exists more than once in geometry", __LINE__);
         }
         if (iFound == 0)
-            ThrowInvalid("Cannot find layer in geometry", __LINE__);
+            ThrowInvalidLayer3D("Cannot find layer in geometry", __LINE__);
     }
     if (const XSubdivisionLevel *pLock = m_pLock.Value())
     {
         const kalvex::Geometry *pLockGeometry = pLock->Geometry();
         if (!m_pGeometry || !pLockGeometry || pLockGeometry->ID() != m_pGeometry->ID())
-            ThrowInvalid("Locked mesh points to wrong geometry", __LINE__);
+            ThrowInvalidLayer3D("Locked mesh points to wrong geometry", __LINE__);
     }
 }

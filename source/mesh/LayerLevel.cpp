@@ -1,4 +1,5 @@
 #include "mesh/LayerLevel.h"
+#include "mesh/ValidityError.h"
 
 #include "Error.h"
 #include "LogFile.h"
@@ -31,10 +32,9 @@ namespace {
     throw new Error(QStringLiteral("Layer vertex index names no record"), Error::ecGeneral, pFunction, __FILE__, iLine);
 }
 
-[[noreturn]] void ThrowInvalid(const char *pMessage, uint32_t iLine)
+[[noreturn]] void ThrowInvalidLevel(const char *pMessage, uint32_t iLine)
 {
-    throw (new Error(QString(), Error::ecGeneral, "LayerLevel::CheckValidity", "Object", iLine))
-        ->Format(QString::fromLatin1(pMessage));
+    kalvex::detail::ThrowInvalid("LayerLevel::CheckValidity", "Object", pMessage, iLine);
 }
 
 /// Sorts the records ascending by vertex taken as a signed 32-bit value: a least significant
@@ -452,35 +452,35 @@ void LayerLevel::CheckValidity(DiagnosticLevel eLevel) const
     for (const LayerLevel *pEntry = m_pLayer ? m_pLayer->m_pLevelData : nullptr; pEntry; pEntry = pEntry->m_pNext)
     {
         if (pEntry->ID() == ID() && ++iMatches > 1)
-            ThrowInvalid("Layer level appears more than once", __LINE__);
+            ThrowInvalidLevel("Layer level appears more than once", __LINE__);
         if (aSeen.contains(pEntry))
             break;
         aSeen.insert(pEntry);
     }
     if (iMatches == 0)
-        ThrowInvalid("LayerLevel does not appear in layer list", __LINE__);
+        ThrowInvalidLevel("LayerLevel does not appear in layer list", __LINE__);
 
     const XSubdivisionLevel *pLock = m_pLayer->m_pLock.Value();
     if (pLock && m_pLevel)
     {
         // One geometry object per identity: the pointers compare as the identifiers would.
         if (pLock->Geometry() != m_pLevel->Geometry())
-            ThrowInvalid("Layer locked ptr incorrect", __LINE__);
+            ThrowInvalidLevel("Layer locked ptr incorrect", __LINE__);
     }
     if (!m_pLevel)
         return;
 
     const uint32_t iVertexCount = m_pLevel->VertexCount();
     if (m_iRecordCount > iVertexCount)
-        ThrowInvalid("Layer has bad counter", __LINE__);
+        ThrowInvalidLevel("Layer has bad counter", __LINE__);
     if (uint64_t(m_iRecordCount) + m_aPending.ItemCount() > iVertexCount)
-        ThrowInvalid("Layer has incorrect number of deltas", __LINE__);
+        ThrowInvalidLevel("Layer has incorrect number of deltas", __LINE__);
     for (uint32_t i = 0; i < m_iRecordCount; ++i)
         if (m_aRecords[i].m_iVertex >= iVertexCount)
-            ThrowInvalid("Layer delta is invalid", __LINE__);
+            ThrowInvalidLevel("Layer delta is invalid", __LINE__);
     for (const VertexData &cRecord : m_aPending)
         if (cRecord.m_iVertex >= iVertexCount)
-            ThrowInvalid("Layer new delta is invalid", __LINE__);
+            ThrowInvalidLevel("Layer new delta is invalid", __LINE__);
 }
 
 void XSubdivisionLevel::ApplyLayerChange(LayerLevel *pLayer, float fWeight)

@@ -1,4 +1,5 @@
 #include "mesh/XGeometry.h"
+#include "mesh/ValidityError.h"
 
 #include "Error.h"
 #include "Kernel.h"
@@ -31,9 +32,9 @@ bool GeometryBoxHook(const TreeNode &cNode, AxisAlignedBoundingBox &outBox)
     return true;
 }
 
-[[noreturn]] void ThrowInvalid(const char *pMessage, uint32_t iLine)
+[[noreturn]] void ThrowInvalidGeometry(const char *pMessage, uint32_t iLine)
 {
-    throw new Error(QString::fromLatin1(pMessage), Error::ecGeneral, "kalvex::XGeometry::CheckValidity", "Object", iLine);
+    kalvex::detail::ThrowInvalid("kalvex::XGeometry::CheckValidity", "Object", pMessage, iLine);
 }
 
 } // namespace
@@ -273,13 +274,13 @@ void XGeometry::CheckValidity(DiagnosticLevel eLevel) const
     {
         const auto *pLayer = dynamic_cast<const Layer3D *>(Layer(i));
         if (!pLayer)
-            ThrowInvalid("Invalid layer", 1303);
+            ThrowInvalidGeometry("Invalid layer", 1303);
         // A stack layer without a geometry cannot be this geometry's.
         if (!pLayer->m_pGeometry || pLayer->m_pGeometry->ID() != ID())
-            ThrowInvalid("Mismatching geometry", 1306);
+            ThrowInvalidGeometry("Mismatching geometry", 1306);
         const unsigned iLocked = pLayer->LockedLevelIndex();
         if (iLocked != ~0u && iLocked >= LevelCount())
-            ThrowInvalid("Layer locked to invalid level", 1309);
+            ThrowInvalidGeometry("Layer locked to invalid level", 1309);
     }
 }
 

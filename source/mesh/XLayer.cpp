@@ -1,4 +1,5 @@
 #include "mesh/XLayer.h"
+#include "mesh/ValidityError.h"
 
 #include "Error.h"
 #include "Stream.h"
@@ -52,10 +53,9 @@ void XLayer::Serialize(kalvex::Stream &cStream)
 
 namespace {
 
-[[noreturn]] void ThrowInvalid(const char *pMessage, uint32_t iLine)
+[[noreturn]] void ThrowInvalidLayer(const char *pMessage, uint32_t iLine)
 {
-    throw (new kalvex::Error(QString(), kalvex::Error::ecGeneral, "XLayer::CheckValidity", "Layer", iLine))
-        ->Format(QString::fromLatin1(pMessage));
+    kalvex::detail::ThrowInvalid("XLayer::CheckValidity", "Layer", pMessage, iLine);
 }
 
 } // namespace
@@ -64,9 +64,9 @@ void XLayer::CheckValidity(DiagnosticLevel eLevel) const
 {
     TreeNode::CheckValidity(eLevel);
     if (m_pNext && (!m_pNext->m_pPrevious || m_pNext->m_pPrevious->ID() != ID()))
-        ThrowInvalid("Next pointer invalid", __LINE__);
+        ThrowInvalidLayer("Next pointer invalid", __LINE__);
     if (m_pPrevious && (!m_pPrevious->m_pNext || m_pPrevious->m_pNext->ID() != ID()))
-        ThrowInvalid("Prev pointer invalid", __LINE__);
+        ThrowInvalidLayer("Prev pointer invalid", __LINE__);
     if (m_pParent)
     {
         // Links read from a damaged file may run in a circle: each layer is visited once.
@@ -75,13 +75,13 @@ void XLayer::CheckValidity(DiagnosticLevel eLevel) const
         for (const XLayer *pSibling = m_pParent->m_pFirstChild; pSibling; pSibling = pSibling->m_pNext)
         {
             if (pSibling->ID() == ID() && ++iMatches > 1)
-                ThrowInvalid("Found layer more than once in child list", __LINE__);
+                ThrowInvalidLayer("Found layer more than once in child list", __LINE__);
             if (aSeen.contains(pSibling))
                 break;
             aSeen.insert(pSibling);
         }
         if (iMatches == 0)
-            ThrowInvalid("Could not find self in parent's child list", __LINE__);
+            ThrowInvalidLayer("Could not find self in parent's child list", __LINE__);
     }
     // Layers are not tree-node children of each other, so the parent that a child names is
     // its layer parent link.
@@ -90,6 +90,6 @@ void XLayer::CheckValidity(DiagnosticLevel eLevel) const
     {
         aSeen.insert(pChild);
         if (!pChild->m_pParent || pChild->m_pParent->ID() != ID())
-            ThrowInvalid("Child's parent not this", __LINE__);
+            ThrowInvalidLayer("Child's parent not this", __LINE__);
     }
 }

@@ -8,7 +8,7 @@
 namespace kalvex::detail {
 namespace {
 
-constinit SceneServices *s_pInstalled = nullptr;
+constinit SceneServices *s_pInstalledSceneServices = nullptr;
 
 } // namespace
 
@@ -93,12 +93,12 @@ QSize SceneServices::CameraViewportSize() const
 
 SceneServices &SceneServices::Current()
 {
-    return CurrentService(s_pInstalled);
+    return CurrentService(s_pInstalledSceneServices);
 }
 
 SceneServices *SceneServices::Install(SceneServices *pServices)
 {
-    return std::exchange(s_pInstalled, pServices);
+    return std::exchange(s_pInstalledSceneServices, pServices);
 }
 
 } // namespace kalvex::detail

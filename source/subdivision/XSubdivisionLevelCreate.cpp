@@ -10,9 +10,11 @@
 #include "subdivision/LevelBelow.h"
 #include "subdivision/LevelChildren.h"
 #include "subdivision/LevelProgress.h"
+#include "subdivision/StoreSizing.h"
 #include "subdivision/SubdivisionSettings.h"
 
 using namespace kalvex;
+using detail::SizeOrThrow;
 using detail::LevelChildren;
 using detail::SubdivisionSettings;
 
@@ -21,14 +23,6 @@ namespace {
 QString NotEnoughMemoryText()
 {
     return XSubdivisionLevel::tr("Not enough memory to complete this operation.");
-}
-
-/// Sizes a temporary store or raises the shared out-of-memory error.
-template <class T>
-void SizeOrThrow(Store<T> &aStore, uint32_t iCount)
-{
-    if (!aStore.SetItemCount(iCount, false))
-        Error::ThrowBadAlloc();
 }
 
 } // namespace

@@ -8,23 +8,18 @@
 #include "Error.h"
 #include "subdivision/CatmullClarkRules.h"
 #include "subdivision/LevelBelow.h"
+#include "subdivision/StoreSizing.h"
 #include "subdivision/SubdivisionSettings.h"
 
 #include <algorithm>
 
 using namespace kalvex;
+using detail::SizeOrThrow;
 using detail::CatmullClarkRules;
 using detail::LevelChildren;
 using detail::SubdivisionSettings;
 
 namespace {
-
-template <class T>
-void SizeOrThrow(Store<T> &aStore, uint32_t iCount)
-{
-    if (!aStore.SetItemCount(iCount, false))
-        Error::ThrowBadAlloc();
-}
 
 /// The positions inside the vertex records of a level.
 detail::PositionArray Positions(const XSubdivisionLevel &cLevel)

@@ -9,10 +9,10 @@
 using namespace kalvex;
 using kalvex::test::RandomGeometry;
 using kalvex::test::VectorNear;
+using kalvex::test::s_fPi;
 
 namespace {
 
-const float s_fPi = 3.14159265358979f;
 
 testing::AssertionResult DualNear(const DualQuaternion &cActual, const DualQuaternion &cExpected, float fTolerance)
 {

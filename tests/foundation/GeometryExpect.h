@@ -1,6 +1,7 @@
 #pragma once
 // Comparisons and random inputs shared by the geometry value-type tests.
 
+#include "Matrix.h"
 #include "Vector.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,24 @@
 #include <random>
 
 namespace kalvex::test {
+
+inline constexpr float s_fPi = 3.14159265358979f;
+
+inline Matrix Identity()
+{
+    Matrix cM;
+    return cM.SetIdentity();
+}
+
+// Every element within the absolute tolerance; names the first one that is not.
+inline testing::AssertionResult MatrixNear(const Matrix &cActual, const Matrix &cExpected, float fTolerance)
+{
+    for (int i = 0; i < 16; ++i)
+        if (!(std::fabs(cActual[i] - cExpected[i]) <= fTolerance))
+            return testing::AssertionFailure() << "element (" << i / 4 << ", " << i % 4 << ") is " << cActual[i]
+                                               << ", expected " << cExpected[i];
+    return testing::AssertionSuccess();
+}
 
 // Every component within the absolute tolerance; prints both vectors on failure.
 inline testing::AssertionResult VectorNear(const Vector &cActual, const Vector &cExpected, float fTolerance)

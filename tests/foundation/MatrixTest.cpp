@@ -11,10 +11,12 @@
 using namespace kalvex;
 using kalvex::test::RandomGeometry;
 using kalvex::test::VectorNear;
+using kalvex::test::s_fPi;
+using kalvex::test::Identity;
+using kalvex::test::MatrixNear;
 
 namespace {
 
-const float s_fPi = 3.14159265358979f;
 
 // Our storage is row after row, so a row-major Eigen map holds the same matrix.
 using EigenRowMajor = Eigen::Matrix<float, 4, 4, Eigen::RowMajor>;
@@ -24,11 +26,6 @@ EigenRowMajor ToEigen(const Matrix &cM)
     return Eigen::Map<const EigenRowMajor>(static_cast<const float *>(cM));
 }
 
-Matrix Identity()
-{
-    Matrix cM;
-    return cM.SetIdentity();
-}
 
 Matrix Translation(const Vector &cT)
 {
@@ -46,14 +43,6 @@ Matrix RandomWellConditioned(RandomGeometry &cRandom)
     return cM;
 }
 
-testing::AssertionResult MatrixNear(const Matrix &cActual, const Matrix &cExpected, float fTolerance)
-{
-    for (int i = 0; i < 16; ++i)
-        if (!(std::fabs(cActual[i] - cExpected[i]) <= fTolerance))
-            return testing::AssertionFailure() << "element (" << i / 4 << ", " << i % 4 << ") is " << cActual[i]
-                                               << ", expected " << cExpected[i];
-    return testing::AssertionSuccess();
-}
 
 } // namespace
 

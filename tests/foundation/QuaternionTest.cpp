@@ -10,10 +10,10 @@
 using namespace kalvex;
 using kalvex::test::RandomGeometry;
 using kalvex::test::VectorNear;
+using kalvex::test::s_fPi;
 
 namespace {
 
-const float s_fPi = 3.14159265358979f;
 
 // The same rotation whatever the sign: q and −q are one rotation.
 testing::AssertionResult SameRotation(const Quaternion &cActual, const Quaternion &cExpected, float fTolerance)

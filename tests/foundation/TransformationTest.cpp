@@ -24,22 +24,8 @@ using namespace kalvex::test;
 
 namespace {
 
-constexpr float s_fPi = 3.1415927f;
 
-testing::AssertionResult MatrixNear(const Matrix &cActual, const Matrix &cExpected, float fTolerance)
-{
-    for (int i = 0; i < 16; ++i)
-        if (!(std::fabs(cActual[i] - cExpected[i]) <= fTolerance))
-            return testing::AssertionFailure() << "element " << i << ": " << cActual[i] << " is not within " << fTolerance
-                                               << " of " << cExpected[i];
-    return testing::AssertionSuccess();
-}
 
-Matrix Identity()
-{
-    Matrix cM;
-    return cM.SetIdentity();
-}
 
 Matrix Euler(const Vector &cRadians)
 {

@@ -36,7 +36,7 @@ QByteArray RecordBytes(const std::vector<Record> &aRecords)
     return cOut.Data();
 }
 
-QByteArray PairBytes(const std::vector<std::pair<int32_t, int32_t>> &aPairs)
+QByteArray VertexRecordBytes(const std::vector<std::pair<int32_t, int32_t>> &aPairs)
 {
     ByteWriter cOut;
     for (const auto &[iVertex, iRecord] : aPairs)
@@ -91,7 +91,7 @@ TEST(LayerChangeFiles, AddsTheWeightedOffsetsAndStampsEveryNamedRecord)
             LevelFiles cFiles;
             SaveBytes(cFiles.Vertices(), RecordBytes({{10, 10, 10, 1, aTail}, {20, 20, 20, 2, aTail}, {30, 30, 30, 3, aTail}}));
             // The index file ends in 4 stray bytes, which are ignored.
-            SaveBytes(cFiles.Indices(), PairBytes(*pPairs) + QByteArray("\xff\xff\xff\x7f", 4));
+            SaveBytes(cFiles.Indices(), VertexRecordBytes(*pPairs) + QByteArray("\xff\xff\xff\x7f", 4));
             EXPECT_TRUE(cFiles.Apply(cSize.m_iRecordSize, aLayer, 2.0f));
             // Record 0 (vertex 5): + (2 × 0.5) × (1, 2, 3); record 1 (vertex 9): + (2 × 0.25) × (−4, 0, 8);
             // record 2 (vertex 3) has no layer record and only gets the stroke mark.
@@ -105,7 +105,7 @@ TEST(LayerChangeFiles, WeightZeroChangesOnlyTheStrokeIDs)
 {
     LevelFiles cFiles;
     SaveBytes(cFiles.Vertices(), RecordBytes({{1.5f, -2, 3, 0, s_aTail}}));
-    SaveBytes(cFiles.Indices(), PairBytes({{4, 0}}));
+    SaveBytes(cFiles.Indices(), VertexRecordBytes({{4, 0}}));
     EXPECT_TRUE(cFiles.Apply(28, {Layer(4, Vector(9, 9, 9))}, 0.0f));
     EXPECT_EQ(LoadBytes(cFiles.Vertices()), RecordBytes({{1.5f, -2, 3, s_iMark, s_aTail}}));
 }
@@ -129,7 +129,7 @@ TEST(LayerChangeFiles, MissingRecordsReadAsZero)
         LevelFiles cFiles;
         if (c.m_bVertexFile)
             SaveBytes(cFiles.Vertices(), c.m_aVertexBytes);
-        SaveBytes(cFiles.Indices(), PairBytes({{0, 0}, {1, 1}}));
+        SaveBytes(cFiles.Indices(), VertexRecordBytes({{0, 0}, {1, 1}}));
         EXPECT_TRUE(cFiles.Apply(16, aLayer, 1.0f));
         const float f = c.m_aVertexBytes.isEmpty() ? 0.0f : 5.0f;
         EXPECT_EQ(LoadBytes(cFiles.Vertices()), RecordBytes({{f + 1, f + 1, f + 1, s_iMark, {}}, {2, 2, 2, s_iMark, {}}}));
@@ -156,7 +156,7 @@ TEST(LayerChangeFiles, PairsNamingNoRecordAreSkipped)
     LevelFiles cFiles;
     SaveBytes(cFiles.Vertices(), RecordBytes({{0, 0, 0, 0, {}}, {0, 0, 0, 0, {}}, {0, 0, 0, 0, {}}}));
     // Three pairs: record indices −1 and 3 (one past the last) name nothing.
-    SaveBytes(cFiles.Indices(), PairBytes({{1, -1}, {2, 1}, {3, 3}}));
+    SaveBytes(cFiles.Indices(), VertexRecordBytes({{1, -1}, {2, 1}, {3, 3}}));
     EXPECT_TRUE(cFiles.Apply(16, {Layer(1, Vector(5, 5, 5)), Layer(2, Vector(1, 0, 0)), Layer(3, Vector(7, 7, 7))}, 1.0f));
     EXPECT_EQ(LoadBytes(cFiles.Vertices()), RecordBytes({{0, 0, 0, 0, {}}, {1, 0, 0, s_iMark, {}}, {0, 0, 0, 0, {}}}));
 }
@@ -168,7 +168,7 @@ TEST(LayerChangeFiles, AFailedWriteKeepsTheOldFileAndIsLogged)
     // The vertex file's name is taken by a folder holding a file: no file can replace it.
     ASSERT_TRUE(QDir().mkpath(cFiles.Vertices()));
     SaveBytes(cFiles.Vertices() + QStringLiteral("/kept"), "old");
-    SaveBytes(cFiles.Indices(), PairBytes({{0, 0}}));
+    SaveBytes(cFiles.Indices(), VertexRecordBytes({{0, 0}}));
     EXPECT_TRUE(cFiles.Apply(16, {Layer(0, Vector(1, 1, 1))}, 1.0f));
     EXPECT_EQ(LoadBytes(cFiles.Vertices() + QStringLiteral("/kept")), QByteArray("old"));
     EXPECT_TRUE(cLog.Text().startsWith(QStringLiteral("Cannot write the vertex file %1").arg(cFiles.Vertices())))

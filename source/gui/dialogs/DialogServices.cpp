@@ -6,7 +6,7 @@
 namespace kalvex::detail {
 namespace {
 
-constinit DialogServices *s_pInstalled = nullptr;
+constinit DialogServices *s_pInstalledDialogServices = nullptr;
 
 } // namespace
 
@@ -26,12 +26,12 @@ void DialogServices::ShowBadGeometry(const QString &, const QString &)
 
 DialogServices &DialogServices::Current()
 {
-    return CurrentService(s_pInstalled);
+    return CurrentService(s_pInstalledDialogServices);
 }
 
 DialogServices *DialogServices::Install(DialogServices *pServices)
 {
-    return std::exchange(s_pInstalled, pServices);
+    return std::exchange(s_pInstalledDialogServices, pServices);
 }
 
 } // namespace kalvex::detail

@@ -6,7 +6,7 @@
 namespace kalvex::detail {
 namespace {
 
-constinit LayerPanelServices *s_pInstalled = nullptr;
+constinit LayerPanelServices *s_pInstalledLayerPanelServices = nullptr;
 
 } // namespace
 
@@ -22,12 +22,12 @@ void LayerPanelServices::RefreshCombinedLayerDialog(int)
 
 LayerPanelServices &LayerPanelServices::Current()
 {
-    return CurrentService(s_pInstalled);
+    return CurrentService(s_pInstalledLayerPanelServices);
 }
 
 LayerPanelServices *LayerPanelServices::Install(LayerPanelServices *pServices)
 {
-    return std::exchange(s_pInstalled, pServices);
+    return std::exchange(s_pInstalledLayerPanelServices, pServices);
 }
 
 } // namespace kalvex::detail
