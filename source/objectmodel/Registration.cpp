@@ -16,6 +16,7 @@
 #include "LayerMeshData.h"
 #include "Material.h"
 #include "Mesh.h"
+#include "NURBSCurve.h"
 #include "MeshFreezer.h"
 #include "MeshRenderer.h"
 #include "MeshSelector.h"
@@ -185,6 +186,9 @@ ClassDesc Material::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(),
 const QChar detail::s_aTranslatorCharacters[2] = {QChar(0x30CE), QChar(0x30FD)};
 // #45
 ClassDesc Node::s_cMyClass(nullptr, nullptr, QStringLiteral("Node"), QStringLiteral("Node"), nullptr, 0, 2);
+// #46
+ClassDesc NURBSCurve::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("NURBSCurve"),
+                                 QStringLiteral("NURBSCurve"), &NURBSCurve::CreateInstances, 0, 0);
 // #47
 ClassDesc Geometry::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("Geometry"),
                                QStringLiteral("Geometry"), &Geometry::CreateInstances, 0, 0);
