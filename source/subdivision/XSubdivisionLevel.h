@@ -58,8 +58,10 @@ public:
     /// and the stroke counter. Links, CC positions and the other level fields stay.
     void CopyTo(kalvex::SubdivisionLevel *pTarget) const override;
     void ApplyChanges(bool bDown) override;
-    /// Recomputes the level's texture coordinates from the level below.
-    void RecreateUVs(bool bFlag) override;
+    /// Gives a quad level without texture coordinates new ones from the level below,
+    /// recreating those of the levels below first where they have none; bRelease releases
+    /// the level's coordinate storage first. Nothing changes when no level below has any.
+    void RecreateUVs(bool bRelease) override;
     void ConvertToRelative() override;
     void ConvertToAbsolute() override;
 
@@ -144,6 +146,23 @@ public:
     /// Selects and hides the listed faces, or all when the list is empty.
     void SelectAndHideFaces(const kalvex::Store<unsigned int> &aFaces);
     void UpdateRenderers();
+    // Texture coordinates (the index s_iUnassignedTC marks a corner still to be computed).
+    static constexpr uint32_t s_iUnassignedTC = 0x80000000u;
+    /// Transfer: every corner of the faces from iFirst on that waits for a coordinate gets
+    /// the value at its place in its parent below, shared with a corner at the same vertex
+    /// that carries the bit-identical value unless a seam below separates them; then, with
+    /// smooth UVs on, `CalculateCCUVs`. False when refused (iFirst beyond the faces, the
+    /// created count not the coordinate count, more new faces than the faces below have
+    /// children: nothing changed) or out of memory (the level is left without the
+    /// texture-coordinate component, created count 0).
+    bool UpdateTextureCoordinates(unsigned iFirst);
+    /// Smoothing: the level's coordinates become the Catmull-Clark subdivision of the UV
+    /// layout below (borders held, or creased in the smooth-borders mode), and its control
+    /// values are kept for the next level. False only when out of memory, nothing changed.
+    bool CalculateCCUVs();
+    /// The smoothing when the level below is a polygon level; control values stay untouched.
+    bool CalculateCCUVsFromPolygons();
+
     /// The next coarser level as a concrete level, or null.
     XSubdivisionLevel *LevelBelow() const;
     /// A level of triangles that carries its polygon list: its faces are n-sided polygons.
@@ -178,4 +197,11 @@ private:
     bool DerivesAdjacency() const;
     /// Every face takes the visibility of its parent below.
     void InheritVisibility(const XSubdivisionLevel &cBelow);
+    /// The transfer from a polygon level below (the whole level).
+    bool TransferTCsFromPolygons(const XSubdivisionLevel &cBelow);
+    /// Adds the texture-coordinate indices without the rebuild `AddFaceComponent` starts;
+    /// false when they cannot be allocated.
+    bool AddTCIndices();
+    /// After a shortage: logs it and leaves the level without texture coordinates. False.
+    bool DropTextureCoordinates();
 };
