@@ -30,6 +30,11 @@
 #include <QtCore/QCoreApplication>
 
 class LayerLevel;
+class QIODevice;
+class QTextStream;
+namespace kalvex {
+class LevelFile;
+} // namespace kalvex
 
 class XSubdivisionLevel : public XMesh, public virtual kalvex::SubdivisionLevel
 {
@@ -162,6 +167,25 @@ public:
     bool CalculateCCUVs();
     /// The smoothing when the level below is a polygon level; control values stay untouched.
     bool CalculateCCUVsFromPolygons();
+
+    // Export (positions in world space times the unit scale; references 1-based, continuing
+    // from the caller's vertex and texture-coordinate bases, which grow by what is written).
+    /// The unit scale of the preference "unitlinear": 3 → 0.3937008, 2 → 0.01, 0 → 10, else 1.
+    static float ExportUnitScale();
+    /// `ExportOBJ` through a text stream on the device, flushed; the device keeps its error
+    /// state for the caller.
+    void ExportOBJToDevice(QIODevice *pDevice, uint32_t &iVertexBase, uint32_t &iTCBase, int &iProgress, int iProgressTotal,
+                           bool bSelectedOnly, bool bWriteTCs, float fUnitScale);
+    /// The level as OBJ text: whole (vertices in the order of the source file), or, when
+    /// bSelectedOnly and not every face is selected, only the selected faces with the vertices
+    /// and coordinates they use (their face identifiers become 0).
+    void ExportOBJ(QTextStream &cStream, uint32_t &iVertexBase, uint32_t &iTCBase, int &iProgress, int iProgressTotal,
+                   bool bSelectedOnly, bool bWriteTCs, float fUnitScale);
+    /// A quad level through a level file: header with the counts, scaled vertices, coordinates
+    /// and the active faces of four references (−1 four times for a face without coordinates),
+    /// staged in temporary files that are gone afterwards. Other levels: a critical box, nothing
+    /// written. The UV-creation switch is left as it was.
+    void ExportToLevelFile(kalvex::LevelFile &cFile, uint32_t &iVertexBase, uint32_t &iTCBase, bool bWriteTCs, float fUnitScale);
 
     /// The next coarser level as a concrete level, or null.
     XSubdivisionLevel *LevelBelow() const;
