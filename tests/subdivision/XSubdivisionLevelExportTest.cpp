@@ -11,6 +11,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
+#include <QtCore/QProcess>
 #include <QtCore/QTextStream>
 
 #include <gtest/gtest.h>
@@ -367,4 +368,75 @@ TEST(LevelFileBin, EmptyMissingAndDamagedFiles)
         }
         EXPECT_TRUE(bReported) << c.m_pName;
     }
+}
+
+namespace {
+
+/// The independent reader's listing of a file (tests/tools/level_listing.py).
+QStringList IndependentListing(const QString &sFile)
+{
+#if defined(KALVEX_PYTHON) && defined(KALVEX_LEVEL_LISTING)
+    QProcess cReader;
+    cReader.start(QStringLiteral(KALVEX_PYTHON), {QStringLiteral(KALVEX_LEVEL_LISTING), sFile});
+    if (!cReader.waitForFinished(30000) || cReader.exitCode() != 0)
+    {
+        ADD_FAILURE() << cReader.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(cReader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+#else
+    (void)sFile;
+    return {};
+#endif
+}
+
+} // namespace
+
+TEST(LevelFileBin, AnIndependentReaderSeesTheLayout)
+{
+#if !defined(KALVEX_PYTHON) || !defined(KALVEX_LEVEL_LISTING)
+    GTEST_SKIP() << "no Python 3 interpreter was found when the tests were configured";
+#else
+    LevelFixture cFixture;
+    XSubdivisionLevel *pQuad = cFixture.Base(Grid(1, 1));
+    AddVertexUVs(*pQuad);
+    pQuad->SetQuadTCI(0, 0, XSubdivisionLevel::s_iUnassignedTC);
+    LevelFixture cOther;
+    XSubdivisionLevel *pStrip = cOther.Base(Grid(2, 1));
+    const QString sBio = cFixture.m_cTemp.filePath(QStringLiteral("two.bio"));
+    {
+        kalvex::LevelFileBin cFile(sBio, true, 2);
+        uint32_t iVertexBase = 0, iTCBase = 0;
+        pQuad->ExportToLevelFile(cFile, iVertexBase, iTCBase, true, 1.0f);
+        pStrip->ExportToLevelFile(cFile, iVertexBase, iTCBase, true, 1.0f);
+    }
+    // The quad's one face has no coordinate at corner 0: −1 four times. The strip has no
+    // coordinates: no lists; its references continue after the quad's 4 vertices.
+    EXPECT_EQ(IndependentListing(sBio),
+              (QStringList{"levels 2", "level Body 0 1 1 4 4", "vertex 0 0 0", "vertex 1 0 0", "vertex 0 1 0", "vertex 1 1 0",
+                           "tc 0 0", "tc 0.25 0", "tc 0 0.25", "tc 0.25 0.25", "face 1 2 4 3 / -1 -1 -1 -1",
+                           "level Body 0 1 2 6 0", "vertex 0 0 0", "vertex 1 0 0", "vertex 2 0 0", "vertex 0 1 0",
+                           "vertex 1 1 0", "vertex 2 1 0", "face 5 6 9 8", "face 6 7 10 9"}));
+    const QString sEmpty = cFixture.m_cTemp.filePath(QStringLiteral("none.bio"));
+    {
+        kalvex::LevelFileBin cFile(sEmpty, true, 0);
+    }
+    EXPECT_EQ(IndependentListing(sEmpty), QStringList{"levels 0"});
+
+    // OBJ: two levels into one file, counted and their reference ranges checked.
+    pQuad->SetQuadTCI(0, 0, 0);
+    pQuad->Subdivide(true, false, false);
+    XSubdivisionLevel *pNext = pQuad->NextLevel(false);
+    pNext->SetName(QStringLiteral("Body"));
+    const QString sObj = cFixture.m_cTemp.filePath(QStringLiteral("two.obj"));
+    QFile cObj(sObj);
+    ASSERT_TRUE(cObj.open(QIODevice::WriteOnly));
+    uint32_t iVertexBase = 0, iTCBase = 0;
+    int iProgress = 0;
+    pQuad->ExportOBJToDevice(&cObj, iVertexBase, iTCBase, iProgress, 40, false, true, 1.0f);
+    pNext->ExportOBJToDevice(&cObj, iVertexBase, iTCBase, iProgress, 40, false, true, 1.0f);
+    cObj.close();
+    EXPECT_EQ(IndependentListing(sObj), (QStringList{"v 13", "vt 13", "f 5 corners 20", "g default", "g Body_0", "g default",
+                                                     "g Body_1", "vertex references 1 13", "coordinate references 1 13"}));
+#endif
 }
