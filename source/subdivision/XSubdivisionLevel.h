@@ -77,6 +77,11 @@ public:
     virtual kalvex::Geometry *FindGeometry() const;
 
     // Node, TreeNode.
+    /// The level record: planned counts, prefix, absolute flag, mesh, tree part and links,
+    /// the level's fields, CC positions, its four temporary files embedded and the symmetry
+    /// data, in every layout of older files. A scene load gives the level a fresh prefix; a
+    /// level read from the geometry's temporary stream takes the sender's files over.
+    void Serialize(kalvex::Stream &cStream) override;
     /// "<name> (level: <index>, faces: <faces>)"; the plain node name when asked for a class
     /// outside the level family.
     QString Name(const kalvex::ClassDesc *pClass = nullptr) const override;
@@ -223,6 +228,11 @@ private:
     void InheritVisibility(const XSubdivisionLevel &cBelow);
     /// The transfer from a polygon level below (the whole level).
     bool TransferTCsFromPolygons(const XSubdivisionLevel &cBelow);
+    /// The level record at a nesting depth of old files' level chains.
+    void SerializeRecord(kalvex::Stream &cStream, unsigned iDepth);
+    void StreamLevelRecord(kalvex::Stream &cStream, unsigned iDepth);
+    /// Moves the level to a prefix of its own next to one another level also names; returns it.
+    QString UnsharedPrefix(const QString &sShared);
     /// Adds the texture-coordinate indices without the rebuild `AddFaceComponent` starts;
     /// false when they cannot be allocated.
     bool AddTCIndices();

@@ -1,0 +1,174 @@
+// The level record: round trips through scene files and the geometry's temporary stream,
+// hand-built records of older versions, and damaged records.
+
+#include "LevelFixture.h"
+#include "objectmodel/StreamTestSupport.h"
+#include "ClassDesc.h"
+#include "subdivision/LevelTempFiles.h"
+
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+using kalvex::Vector;
+using kalvex::XStream;
+using kalvex::detail::LevelTempFiles;
+using namespace kalvex::test;
+
+namespace {
+
+constexpr LevelTempFiles::FileKind s_aKinds[4] = {LevelTempFiles::fkVertex, LevelTempFiles::fkVertexIndex,
+                                                  LevelTempFiles::fkFace, LevelTempFiles::fkFaceIndex};
+
+QByteArray FileBytes(const QString &sName)
+{
+    QFile cFile(sName);
+    return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &sName, const QByteArray &aBytes)
+{
+    QFile cFile(sName);
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cFile.write(aBytes);
+}
+
+/// A level with every field of its record set to something recognisable.
+void FillFields(XSubdivisionLevel &cLevel)
+{
+    cLevel.m_bAbsolute = true;
+    cLevel.m_bStrokeMarksPresent = true;
+    cLevel.m_iAppliedStrokeMark = 7;
+    cLevel.m_iVertexBound = 33;
+    cLevel.m_iAppliedDownCount = 5;
+    cLevel.m_aCCPositions.SetItemCount(cLevel.VertexCount());
+    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
+        cLevel.m_aCCPositions[v] = Vector(float(v), 0.5f, -float(v));
+    cLevel.m_aSymmetryTable.SetItemCount(cLevel.FaceCount());
+    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+        cLevel.m_aSymmetryTable[f] = cLevel.FaceCount() - 1 - f;
+    cLevel.m_vSymmetryAxis = Vector(0, 1, 0);
+    const QString sBase = cLevel.TempFileBase();
+    for (int i = 0; i < 4; ++i)
+        WriteFile(LevelTempFiles::FileName(sBase, s_aKinds[i]), QByteArray("file ") + QByteArray::number(i));
+}
+
+void ExpectSameFields(const XSubdivisionLevel &a, const XSubdivisionLevel &b)
+{
+    EXPECT_EQ(a.m_iRecordedFaceCount, b.m_iRecordedFaceCount);
+    EXPECT_EQ(a.m_iRecordedVertexCount, b.m_iRecordedVertexCount);
+    EXPECT_EQ(a.m_bAbsolute, b.m_bAbsolute);
+    EXPECT_EQ(a.m_bStrokeMarksPresent, b.m_bStrokeMarksPresent);
+    EXPECT_EQ(a.m_iAppliedStrokeMark, b.m_iAppliedStrokeMark);
+    EXPECT_EQ(a.m_iVertexBound, b.m_iVertexBound);
+    EXPECT_EQ(a.m_iAppliedDownCount, b.m_iAppliedDownCount);
+    EXPECT_EQ(std::vector<Vector>(a.m_aCCPositions.begin(), a.m_aCCPositions.end()),
+              std::vector<Vector>(b.m_aCCPositions.begin(), b.m_aCCPositions.end()));
+    EXPECT_EQ(std::vector<unsigned>(a.m_aSymmetryTable.begin(), a.m_aSymmetryTable.end()),
+              std::vector<unsigned>(b.m_aSymmetryTable.begin(), b.m_aSymmetryTable.end()));
+    EXPECT_EQ(a.m_vSymmetryAxis, b.m_vSymmetryAxis);
+    EXPECT_EQ(a.FaceCount(), b.FaceCount());
+    EXPECT_EQ(a.VertexCount(), b.VertexCount());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FileBytes(LevelTempFiles::FileName(a.TempFilePrefix(), s_aKinds[i])),
+                  FileBytes(LevelTempFiles::FileName(b.TempFilePrefix(), s_aKinds[i])))
+            << i;
+}
+
+/// Stores the level into a stream file and loads it into the target, with the scene-file
+/// flag as given.
+void RoundTrip(XSubdivisionLevel &cSource, XSubdivisionLevel &cTarget, const QString &sFile, bool bSceneFile)
+{
+    {
+        XStream cStream;
+        cStream.Open(sFile, true);
+        cStream.m_bSceneFile = bSceneFile;
+        cSource.Serialize(cStream);
+        ASSERT_TRUE(cStream.Close());
+    }
+    XStream cStream;
+    cStream.Open(sFile, false);
+    cStream.m_bSceneFile = bSceneFile;
+    cTarget.Serialize(cStream);
+}
+
+} // namespace
+
+TEST(XSubdivisionLevelRecord, ASceneFileRoundTripGivesEverythingBackUnderAFreshPrefix)
+{
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = cFixture.Base(Grid(2, 2));
+    FillFields(*pLevel);
+    // The target held other counts: the record sets them.
+    XSubdivisionLevel cLoaded(1, 1, 0, 0, true);
+    cLoaded.m_iRecordedFaceCount = 99;
+    RoundTrip(*pLevel, cLoaded, cFixture.m_cTemp.filePath(QStringLiteral("level.kvx")), true);
+    ExpectSameFields(*pLevel, cLoaded);
+    // Both levels are outside a scene (one id): the loaded one got files of its own.
+    EXPECT_FALSE(cLoaded.TempFilePrefix().isEmpty());
+    EXPECT_NE(cLoaded.TempFilePrefix(), pLevel->TempFilePrefix());
+    EXPECT_EQ(LevelTempFiles::UseCount(cLoaded.TempFilePrefix()), 1);
+}
+
+TEST(XSubdivisionLevelRecord, TheTemporaryStreamHandsTheFilesOver)
+{
+    LevelFixture cFixture;
+    auto pSender = MakeLevel(Grid(2, 1));
+    FillFields(*pSender);
+    const QString sPrefix = pSender->TempFilePrefix();
+    XSubdivisionLevel cReceiver;
+    RoundTrip(*pSender, cReceiver, cFixture.m_cTemp.filePath(QStringLiteral("temp.tmp")), false);
+    EXPECT_EQ(cReceiver.TempFilePrefix(), sPrefix);
+    pSender.reset();
+    EXPECT_EQ(FileBytes(LevelTempFiles::FileName(sPrefix, LevelTempFiles::fkFace)), QByteArray("file 2"));
+}
+
+TEST(XSubdivisionLevelRecord, EmptyTemporaryFilesAreStoredAsFourEmptyFiles)
+{
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = cFixture.Base(Grid(1, 1));
+    pLevel->TempFileBase();
+    const QByteArray aRecord = WrittenBytes([&](kalvex::Stream &s) { pLevel->Serialize(s); });
+    // Row 17 at the current version: four lengths of 0 between the CC positions (an empty
+    // store) and the obsolete store (empty), applied-down count, symmetry table and vector.
+    ByteWriter cTail;
+    cTail.I32(0); // CC positions
+    cTail.I32(0).I32(0).I32(0).I32(0);
+    cTail.I32(0);                        // obsolete store
+    cTail.I32(0);                        // applied-down count
+    cTail.I32(0);                        // symmetry table
+    cTail.F32(1.0f).F32(0.0f).F32(0.0f); // symmetry vector
+    EXPECT_TRUE(aRecord.endsWith(cTail.Data())) << aRecord.right(48).toHex().toStdString();
+}
+
+TEST(XSubdivisionLevelRecord, DamagedRecordsAreReportedAndNothingHalfReadStays)
+{
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = cFixture.Base(Grid(2, 2));
+    FillFields(*pLevel);
+    const QByteArray aGood = WrittenBytes([&](kalvex::Stream &s) { pLevel->Serialize(s); });
+    // The symmetry table sits before the last 12 bytes: 4 entries for 4 faces. A table of
+    // 3 entries (one face short) is corruption.
+    ByteWriter cShort;
+    cShort.I32(3).I32(0).I32(1).I32(2).F32(0).F32(1).F32(0);
+    const QByteArray aBad = aGood.left(aGood.size() - 12 - 4 - 16) + cShort.Data();
+    Fixture cFile;
+    for (const kalvex::ClassDesc *pClass = kalvex::ClassDesc::First(); pClass; pClass = pClass->Next())
+        cFile.m_aClasses.emplace_back(pClass->Name(), pClass->FileVersion());
+    cFile.m_aOwnerData = aBad;
+    OpenFixture cOpen(cFile);
+    XSubdivisionLevel cLoaded;
+    bool bReported = false;
+    try
+    {
+        cLoaded.Serialize(cOpen.m_cStream);
+    }
+    catch (kalvex::Error *pError)
+    {
+        bReported = pError->Message().startsWith(QStringLiteral("Corrupt stream file"));
+        pError->Discard();
+    }
+    EXPECT_TRUE(bReported);
+    EXPECT_EQ(cLoaded.m_aSymmetryTable.ItemCount(), 0u);
+    EXPECT_EQ(cLoaded.m_aCCPositions.ItemCount(), 0u);
+}
