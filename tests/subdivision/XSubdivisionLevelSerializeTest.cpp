@@ -2,6 +2,7 @@
 // hand-built records of older versions, and damaged records.
 
 #include "LevelFixture.h"
+#include "mesh/MeshRecordFixtures.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "ClassDesc.h"
 #include "subdivision/LevelTempFiles.h"
@@ -171,4 +172,91 @@ TEST(XSubdivisionLevelRecord, DamagedRecordsAreReportedAndNothingHalfReadStays)
     EXPECT_TRUE(bReported);
     EXPECT_EQ(cLoaded.m_aSymmetryTable.ItemCount(), 0u);
     EXPECT_EQ(cLoaded.m_aCCPositions.ItemCount(), 0u);
+}
+
+namespace {
+
+/// A level record of an old version around the mesh record: rows 1 to 4, the mesh, the
+/// has-next flag of old scene files, then what follows.
+QByteArray OldRecord(int32_t iVersion, const QByteArray &aAfterFlag)
+{
+    ByteWriter cOut;
+    cOut.I32(2).I32(6).I32(0).U8(1);
+    cOut.Bytes(MeshRecordBytes(TwoQuads(iVersion)));
+    cOut.U8(0);
+    cOut.Bytes(aAfterFlag);
+    return cOut.Data();
+}
+
+} // namespace
+
+TEST(XSubdivisionLevelRecord, OldVersionsReadTheirOwnRows)
+{
+    // Version 40: stroke fields and vertex bound, the three ignored counts of row 14; no CC
+    // positions and no files.
+    ByteWriter c40;
+    c40.U8(0).U8(1).I32(3).I32(17);
+    c40.I32(5).I32(6).I32(7);
+    // Version 80: raw CC positions (6 for 6 vertices), four embedded files, a reserved value,
+    // the obsolete raw store (one vector), a reserved byte, the applied-down count and two
+    // maps in their old form (count, sort mode, pairs).
+    ByteWriter c80;
+    c80.U8(0).U8(0).I32(2).I32(12);
+    c80.I32(6);
+    for (int v = 0; v < 6; ++v)
+        c80.F32(float(v)).F32(0).F32(1);
+    for (const char *pFile : {"vv", "vi", "ff", "fi"})
+        c80.I32(2).Bytes(QByteArray(pFile));
+    c80.I32(0);
+    c80.I32(1).F32(9).F32(9).F32(9);
+    c80.U8(0);
+    c80.I32(9);
+    c80.I32(1).I32(0).I32(4).I32(5);
+    c80.I32(0).I32(0);
+    struct Case
+    {
+        int32_t m_iVersion;
+        QByteArray m_aRest;
+        int32_t m_iStrokeMark, m_iVertexBound, m_iAppliedDown;
+        unsigned m_iCCPositions;
+        QByteArray m_aFaceFile;
+    };
+    const Case aCases[] = {{40, c40.Data(), 3, 17, 0, 0, QByteArray()}, {80, c80.Data(), 2, 12, 9, 6, QByteArray("ff")}};
+    for (const Case &c : aCases)
+    {
+        LevelFixture cFixture;
+        Fixture cFile;
+        cFile.m_iVersion = c.m_iVersion;
+        cFile.m_aOwnerData = OldRecord(c.m_iVersion, c.m_aRest);
+        OpenFixture cOpen(cFile);
+        XSubdivisionLevel cLoaded;
+        cLoaded.Serialize(cOpen.m_cStream);
+        EXPECT_EQ(cOpen.m_cStream.CurrentPosition(), uint64_t(4 + cFile.m_aOwnerData.size())) << c.m_iVersion;
+        EXPECT_EQ(cLoaded.FaceCount(), 2u) << c.m_iVersion;
+        EXPECT_EQ(cLoaded.m_iRecordedFaceCount, 2u) << c.m_iVersion;
+        EXPECT_EQ(cLoaded.m_iAppliedStrokeMark, c.m_iStrokeMark) << c.m_iVersion;
+        EXPECT_EQ(cLoaded.m_iVertexBound, c.m_iVertexBound) << c.m_iVersion;
+        EXPECT_EQ(cLoaded.m_iAppliedDownCount, c.m_iAppliedDown) << c.m_iVersion;
+        EXPECT_EQ(cLoaded.m_aCCPositions.ItemCount(), c.m_iCCPositions) << c.m_iVersion;
+        if (!c.m_aFaceFile.isEmpty())
+        {
+            EXPECT_EQ(FileBytes(LevelTempFiles::FileName(cLoaded.TempFilePrefix(), LevelTempFiles::fkFace)), c.m_aFaceFile);
+        }
+    }
+}
+
+TEST(XSubdivisionLevelRecord, AfterAFailedWriteTheRecordStopsAfterItsLinks)
+{
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = cFixture.Base(Grid(2, 2));
+    FillFields(*pLevel);
+    const QByteArray aWhole = WrittenBytes([&](kalvex::Stream &s) { pLevel->Serialize(s); });
+    const QByteArray aStopped = WrittenBytes([&](kalvex::Stream &s) {
+        s.SetError(true);
+        pLevel->Serialize(s);
+    });
+    EXPECT_TRUE(aWhole.startsWith(aStopped));
+    // Rows 10 to 24: 1 + 1 + 4 + 4, CC positions 4 + 9 × 12, four files of 6 bytes each with
+    // their lengths, 4, 4, symmetry table 4 + 4 × 4, vector 12.
+    EXPECT_EQ(aWhole.size() - aStopped.size(), 10 + 112 + 4 * 10 + 4 + 4 + 20 + 12);
 }
