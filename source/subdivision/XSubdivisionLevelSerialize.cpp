@@ -153,10 +153,22 @@ void XSubdivisionLevel::StreamLevelRecord(Stream &cStream, unsigned iDepth)
                 cStream.ReportCorruption();
             auto *pNext = new XSubdivisionLevel();
             m_pNextLevel.SetValue(pNext, Attribute::tfSilent);
-            pNext->m_pPrevLevel.SetValue(this, Attribute::tfSilent);
             if (auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry()))
                 pGeometry->AddLevel(pNext, false);
-            pNext->SerializeRecord(cStream, iDepth + 1);
+            try
+            {
+                // Linked down only once read: a level above quads ignores stored adjacency,
+                // which its record of these versions still carries.
+                pNext->SerializeRecord(cStream, iDepth + 1);
+                pNext->m_pPrevLevel.SetValue(this, Attribute::tfSilent);
+            }
+            catch (...)
+            {
+                // The chain read so far goes with the failed record.
+                m_pNextLevel.SetValue(nullptr, Attribute::tfSilent);
+                delete pNext;
+                throw;
+            }
         }
     }
 

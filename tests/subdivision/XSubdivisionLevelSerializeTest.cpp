@@ -260,3 +260,67 @@ TEST(XSubdivisionLevelRecord, AfterAFailedWriteTheRecordStopsAfterItsLinks)
     // their lengths, 4, 4, symmetry table 4 + 4 × 4, vector 12.
     EXPECT_EQ(aWhole.size() - aStopped.size(), 10 + 112 + 4 * 10 + 4 + 4 + 20 + 12);
 }
+
+TEST(XSubdivisionLevelRecord, OldScenesNestTheChainOfLevelsWithinABound)
+{
+    // Version 200: each record's has-next flag is followed by the next level's whole record.
+    const auto Record = [](int iNested) {
+        ByteWriter cOut;
+        for (int i = 0; i <= iNested; ++i)
+        {
+            cOut.I32(2).I32(6).I32(0).U8(1);
+            cOut.Bytes(MeshRecordBytes(TwoQuads(200)));
+            cOut.U8(i < iNested ? 1 : 0);
+        }
+        // The rest of every record, innermost first: rows 10 to 22 of version 200.
+        for (int i = 0; i <= iNested; ++i)
+        {
+            cOut.U8(0).U8(0).I32(1).I32(6 + i);
+            cOut.I32(0);
+            cOut.I32(0).I32(0).I32(0).I32(0);
+            cOut.I32(0).I32(0).U8(0).I32(0);
+            cOut.I32(0).I32(0).I32(0).I32(0);
+        }
+        Fixture cFile;
+        cFile.m_iVersion = 200;
+        cFile.m_aOwnerData = cOut.Data();
+        return cFile;
+    };
+    {
+        LevelFixture cFixture;
+        OpenFixture cOpen(Record(2));
+        XSubdivisionLevel cLowest;
+        cLowest.Serialize(cOpen.m_cStream);
+        XSubdivisionLevel *pLevel1 = cLowest.NextLevel(false);
+        ASSERT_NE(pLevel1, nullptr);
+        XSubdivisionLevel *pLevel2 = pLevel1->NextLevel(false);
+        ASSERT_NE(pLevel2, nullptr);
+        EXPECT_EQ(pLevel2->NextLevel(false), nullptr);
+        EXPECT_EQ(pLevel2->LevelBelow(), pLevel1);
+        EXPECT_EQ(pLevel1->LevelBelow(), &cLowest);
+        // The innermost record's rest comes first: vertex bounds 6, 7, 8 from the top down.
+        EXPECT_EQ(pLevel2->m_iVertexBound, 6);
+        EXPECT_EQ(cLowest.m_iVertexBound, 8);
+        EXPECT_EQ(cLowest.FaceCount() + pLevel1->FaceCount() + pLevel2->FaceCount(), 6u);
+        pLevel1->m_pNextLevel.SetValue(nullptr, 0);
+        cLowest.m_pNextLevel.SetValue(nullptr, 0);
+        delete pLevel2;
+        delete pLevel1;
+    }
+    // A chain deeper than any real one is corruption, and nothing of it stays.
+    LevelFixture cFixture;
+    OpenFixture cOpen(Record(40));
+    XSubdivisionLevel cLowest;
+    bool bReported = false;
+    try
+    {
+        cLowest.Serialize(cOpen.m_cStream);
+    }
+    catch (kalvex::Error *pError)
+    {
+        bReported = pError->Message().startsWith(QStringLiteral("Corrupt stream file"));
+        pError->Discard();
+    }
+    EXPECT_TRUE(bReported);
+    EXPECT_EQ(cLowest.NextLevel(false), nullptr);
+}
