@@ -93,12 +93,6 @@ void XSubdivisionLevel::CopyTo(SubdivisionLevel *pTarget) const
     pLevel->m_iHiddenFaceCount = m_iHiddenFaceCount;
 }
 
-void XSubdivisionLevel::RecreateUVs(bool)
-{
-    // Texture coordinates of levels are computed from the level below once refinement exists;
-    // until then a level keeps the coordinates it has.
-}
-
 kalvex::Geometry *XSubdivisionLevel::Geometry() const
 {
     if (!m_pGeometry)

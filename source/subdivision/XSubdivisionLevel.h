@@ -30,6 +30,11 @@
 #include <QtCore/QCoreApplication>
 
 class LayerLevel;
+class QIODevice;
+class QTextStream;
+namespace kalvex {
+class LevelFile;
+} // namespace kalvex
 
 class XSubdivisionLevel : public XMesh, public virtual kalvex::SubdivisionLevel
 {
@@ -58,8 +63,10 @@ public:
     /// and the stroke counter. Links, CC positions and the other level fields stay.
     void CopyTo(kalvex::SubdivisionLevel *pTarget) const override;
     void ApplyChanges(bool bDown) override;
-    /// Recomputes the level's texture coordinates from the level below.
-    void RecreateUVs(bool bFlag) override;
+    /// Gives a quad level without texture coordinates new ones from the level below,
+    /// recreating those of the levels below first where they have none; bRelease releases
+    /// the level's coordinate storage first. Nothing changes when no level below has any.
+    void RecreateUVs(bool bRelease) override;
     void ConvertToRelative() override;
     void ConvertToAbsolute() override;
 
@@ -70,6 +77,11 @@ public:
     virtual kalvex::Geometry *FindGeometry() const;
 
     // Node, TreeNode.
+    /// The level record: planned counts, prefix, absolute flag, mesh, tree part and links,
+    /// the level's fields, CC positions, its four temporary files embedded and the symmetry
+    /// data, in every layout of older files. A scene load gives the level a fresh prefix; a
+    /// level read from the geometry's temporary stream takes the sender's files over.
+    void Serialize(kalvex::Stream &cStream) override;
     /// "<name> (level: <index>, faces: <faces>)"; the plain node name when asked for a class
     /// outside the level family.
     QString Name(const kalvex::ClassDesc *pClass = nullptr) const override;
@@ -144,6 +156,42 @@ public:
     /// Selects and hides the listed faces, or all when the list is empty.
     void SelectAndHideFaces(const kalvex::Store<unsigned int> &aFaces);
     void UpdateRenderers();
+    // Texture coordinates (the index s_iUnassignedTC marks a corner still to be computed).
+    static constexpr uint32_t s_iUnassignedTC = 0x80000000u;
+    /// Transfer: every corner of the faces from iFirst on that waits for a coordinate gets
+    /// the value at its place in its parent below, shared with a corner at the same vertex
+    /// that carries the bit-identical value unless a seam below separates them; then, with
+    /// smooth UVs on, `CalculateCCUVs`. False when refused (iFirst beyond the faces, the
+    /// created count not the coordinate count, more new faces than the faces below have
+    /// children: nothing changed) or out of memory (the level is left without the
+    /// texture-coordinate component, created count 0).
+    bool UpdateTextureCoordinates(unsigned iFirst);
+    /// Smoothing: the level's coordinates become the Catmull-Clark subdivision of the UV
+    /// layout below (borders held, or creased in the smooth-borders mode), and its control
+    /// values are kept for the next level. False only when out of memory, nothing changed.
+    bool CalculateCCUVs();
+    /// The smoothing when the level below is a polygon level; control values stay untouched.
+    bool CalculateCCUVsFromPolygons();
+
+    // Export (positions in world space times the unit scale; references 1-based, continuing
+    // from the caller's vertex and texture-coordinate bases, which grow by what is written).
+    /// The unit scale of the preference "unitlinear": 3 → 0.3937008, 2 → 0.01, 0 → 10, else 1.
+    static float ExportUnitScale();
+    /// `ExportOBJ` through a text stream on the device, flushed; the device keeps its error
+    /// state for the caller.
+    void ExportOBJToDevice(QIODevice *pDevice, uint32_t &iVertexBase, uint32_t &iTCBase, int &iProgress, int iProgressTotal,
+                           bool bSelectedOnly, bool bWriteTCs, float fUnitScale);
+    /// The level as OBJ text: whole (vertices in the order of the source file), or, when
+    /// bSelectedOnly and not every face is selected, only the selected faces with the vertices
+    /// and coordinates they use (their face identifiers become 0).
+    void ExportOBJ(QTextStream &cStream, uint32_t &iVertexBase, uint32_t &iTCBase, int &iProgress, int iProgressTotal,
+                   bool bSelectedOnly, bool bWriteTCs, float fUnitScale);
+    /// A quad level through a level file: header with the counts, scaled vertices, coordinates
+    /// and the active faces of four references (−1 four times for a face without coordinates),
+    /// staged in temporary files that are gone afterwards. Other levels: a critical box, nothing
+    /// written. The UV-creation switch is left as it was.
+    void ExportToLevelFile(kalvex::LevelFile &cFile, uint32_t &iVertexBase, uint32_t &iTCBase, bool bWriteTCs, float fUnitScale);
+
     /// The next coarser level as a concrete level, or null.
     XSubdivisionLevel *LevelBelow() const;
     /// A level of triangles that carries its polygon list: its faces are n-sided polygons.
@@ -178,4 +226,16 @@ private:
     bool DerivesAdjacency() const;
     /// Every face takes the visibility of its parent below.
     void InheritVisibility(const XSubdivisionLevel &cBelow);
+    /// The transfer from a polygon level below (the whole level).
+    bool TransferTCsFromPolygons(const XSubdivisionLevel &cBelow);
+    /// The level record at a nesting depth of old files' level chains.
+    void SerializeRecord(kalvex::Stream &cStream, unsigned iDepth);
+    void StreamLevelRecord(kalvex::Stream &cStream, unsigned iDepth);
+    /// Moves the level to a prefix of its own next to one another level also names; returns it.
+    QString UnsharedPrefix(const QString &sShared);
+    /// Adds the texture-coordinate indices without the rebuild `AddFaceComponent` starts;
+    /// false when they cannot be allocated.
+    bool AddTCIndices();
+    /// After a shortage: logs it and leaves the level without texture coordinates. False.
+    bool DropTextureCoordinates();
 };

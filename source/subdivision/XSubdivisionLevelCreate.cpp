@@ -282,8 +282,8 @@ bool XSubdivisionLevel::CreateFaces()
 
     detail::LevelProgress cProgress(tr("subdividing..."), 4);
     ConvertToRelative();
-    // New levels get no texture coordinates until levels compute their own.
-    RemoveFaceComponent(compTCI);
+    if (!SubdivisionLevel::UVCreation() || !pBelow->HasTC())
+        RemoveFaceComponent(compTCI);
     try
     {
         SetFaceCount(unsigned(iChildren));
@@ -341,8 +341,25 @@ bool XSubdivisionLevel::CreateFaces()
     aSlots.Clear();
     aFirstChild.Clear();
 
-    // Texture coordinates of the new faces come with texture coordinates on levels.
     cProgress.Step();
+    // Texture coordinates: every corner waits for one, then the transfer from below. A level
+    // that cannot get them is emptied, so that its creation fails as a whole.
+    if (pBelow->HasTC() && ((FaceComponents() & compTCI) || SubdivisionLevel::UVCreation()))
+    {
+        if (!AddTCIndices())
+        {
+            SetFaceCount(0);
+            return false;
+        }
+        for (unsigned i = 0; i < FaceCount(); ++i)
+            for (unsigned k = 0; k < 4; ++k)
+                SetQuadTCI(i, k, s_iUnassignedTC);
+        if (!UpdateTextureCoordinates(0))
+        {
+            SetFaceCount(0);
+            return false;
+        }
+    }
 
     if (!m_aCCPositions.SetItemCount(uint32_t(m_iPendingVertexCount), false))
     {

@@ -462,7 +462,17 @@ TEST(XGeometryRecord, Version200RecordGivesOneLevelTheNameAndTheFirstMaterial)
     cOut.Bytes(QByteArray(3, '\0'));
     cOut.Text(QStringLiteral("Statue"));
     cOut.I32(0);
+    // The level record of version 200: planned counts, prefix, absolute flag, the mesh, no
+    // nested next level, stroke fields and vertex bound, no CC positions, four empty embedded
+    // files, reserved value, obsolete store, reserved byte, applied-down count, two empty maps.
+    cOut.I32(2).I32(6).I32(0).U8(1);
     cOut.Bytes(MeshRecordBytes(TwoQuads(200)));
+    cOut.U8(0);
+    cOut.U8(0).U8(0).I32(1).I32(6);
+    cOut.I32(0);
+    cOut.I32(0).I32(0).I32(0).I32(0);
+    cOut.I32(0).I32(0).U8(0).I32(0);
+    cOut.I32(0).I32(0).I32(0).I32(0);
     cOut.I32(0);  // active level index
     cOut.I32(-1); // mirror layer
     cOut.I32(0);  // no sculpt layers

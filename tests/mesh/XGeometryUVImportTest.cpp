@@ -256,3 +256,34 @@ TEST(XGeometryUVImport, UVPositionModeOnlyUpdatesTheLevels)
     EXPECT_EQ(aRenderers[1]->m_iMeshChanges, 1);
     EXPECT_EQ(pTarget1->m_aRecreateCalls, std::vector<bool>{true});
 }
+
+TEST(XGeometryUVImport, LevelsAboveTheImportedOnesAreRebuiltFromThem)
+{
+    GeometryOperationFixture cFixture;
+    // Three real levels without coordinates; the source has level 0 only.
+    XGeometry *pTarget = cFixture.Make(QuadStrip(2, 2));
+    XSubdivisionLevel *pLevel0 = pTarget->GetLowestLevel();
+    pLevel0->Subdivide(false, true, false);
+    pLevel0->NextLevel(false)->Subdivide(false, true, false);
+    ASSERT_EQ(pTarget->LevelCount(), 3u);
+    XSubdivisionLevel *pLevel1 = pLevel0->NextLevel(false), *pLevel2 = pTarget->GetHighestLevel();
+    ASSERT_FALSE(pLevel2->HasTC());
+    pTarget->SetActiveLevel(pLevel0);
+    XGeometry *pSource = cFixture.Make(QuadStrip(2, 2), QStringLiteral("Source"));
+    AddCornerTCs(*pSource->GetLowestLevel());
+
+    pTarget->ImportUVs(pSource, Geometry::matchVertexID, 0.001f);
+
+    // One island per face of level 0: 3 × 3 coordinates each on level 1, 5 × 5 on level 2,
+    // and every face's corner at a corner of its island keeps the imported value.
+    ASSERT_TRUE(pLevel1->HasTC());
+    ASSERT_TRUE(pLevel2->HasTC());
+    EXPECT_EQ(pLevel1->TCCount(), 4u * 9u);
+    EXPECT_EQ(pLevel2->TCCount(), 4u * 25u);
+    for (unsigned f = 0; f < 4; ++f)
+    {
+        EXPECT_EQ(pLevel1->QuadVertexTC(4 * f, 0), pSource->GetLowestLevel()->QuadVertexTC(f, 0)) << f;
+        EXPECT_EQ(pLevel2->QuadVertexTC(16 * f, 0), pSource->GetLowestLevel()->QuadVertexTC(f, 0)) << f;
+    }
+    EXPECT_EQ(cFixture.m_cServices.m_cApplication.m_aLog.count(QStringLiteral("Recreating UVs\n")), 2);
+}

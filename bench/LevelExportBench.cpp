@@ -1,0 +1,148 @@
+// Writing a 4 M-face level out: OBJ text into a file (MB/s) beside `fwrite` of the same bytes,
+// and the binary level file (".bio") through `ExportToLevelFile` and read back through the
+// level file's reading operations (MB/s of the file).
+#include "subdivision/LevelFileBin.h"
+#include "subdivision/SubdivisionSettings.h"
+#include "subdivision/XSubdivisionLevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+using kalvex::TC;
+using kalvex::Topology;
+using kalvex::Vector;
+
+namespace {
+
+/// An n × n quad grid with one coordinate per vertex.
+std::unique_ptr<XSubdivisionLevel> MakeGrid(unsigned n)
+{
+    const unsigned V = (n + 1) * (n + 1), F = n * n;
+    auto pLevel = std::make_unique<XSubdivisionLevel>(F, V, 0u, V, true);
+    pLevel->SetName(QStringLiteral("Grid"));
+    pLevel->AddFaceComponent(Topology::compTCI);
+    for (unsigned y = 0; y <= n; ++y)
+        for (unsigned x = 0; x <= n; ++x)
+        {
+            const unsigned v = y * (n + 1) + x;
+            pLevel->SetVertexPosition(v, Vector(float(x) * 0.013f, float(y) * 0.017f, float((x * 7 + y * 3) % 11) * 0.001f));
+            pLevel->VertexTC(v) = TC(float(x) / float(n), float(y) / float(n));
+        }
+    for (unsigned y = 0; y < n; ++y)
+        for (unsigned x = 0; x < n; ++x)
+        {
+            const unsigned f = y * n + x, v = y * (n + 1) + x;
+            const unsigned aCorners[4] = {v, v + 1, v + n + 2, v + n + 1};
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                pLevel->SetQuadIndex(f, k, aCorners[k]);
+                pLevel->SetQuadTCI(f, k, aCorners[k]);
+            }
+        }
+    pLevel->m_iRecordedFaceCount = F;
+    pLevel->m_iRecordedVertexCount = V;
+    pLevel->m_iVertexBound = int32_t(V);
+    return pLevel;
+}
+
+XSubdivisionLevel &Level()
+{
+    static std::unique_ptr<XSubdivisionLevel> s_pLevel = MakeGrid(2048); // 4 194 304 quads
+    return *s_pLevel;
+}
+
+QString Scratch(const QString &sName)
+{
+    return QDir(QDir::tempPath()).filePath(sName);
+}
+
+double Seconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_ExportOBJ(benchmark::State &state)
+{
+    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    XSubdivisionLevel &cLevel = Level();
+    const QString sFile = Scratch(QStringLiteral("bench_level.obj"));
+    double fSeconds = 0, fMegabytes = 0;
+    for (auto _ : state)
+    {
+        QFile cFile(sFile);
+        cFile.open(QIODevice::WriteOnly);
+        uint32_t iVertexBase = 0, iTCBase = 0;
+        int iProgress = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        cLevel.ExportOBJToDevice(&cFile, iVertexBase, iTCBase, iProgress, int(cLevel.FaceCount()), false, true, 1.0f);
+        cFile.close();
+        fSeconds = Seconds(t0);
+        fMegabytes = double(QFileInfo(sFile).size()) / 1048576.0;
+    }
+    // The same bytes through fwrite.
+    QFile cIn(sFile);
+    cIn.open(QIODevice::ReadOnly);
+    const QByteArray aBytes = cIn.readAll();
+    const QByteArray aCopy = Scratch(QStringLiteral("bench_level_fwrite.obj")).toLocal8Bit();
+    const auto t0 = std::chrono::steady_clock::now();
+    FILE *pFile = std::fopen(aCopy.constData(), "wb");
+    std::fwrite(aBytes.constData(), 1, size_t(aBytes.size()), pFile);
+    std::fclose(pFile);
+    const double fFwrite = Seconds(t0);
+    state.counters["MB"] = fMegabytes;
+    state.counters["OBJ MB/s"] = fMegabytes / fSeconds;
+    state.counters["fwrite MB/s"] = fMegabytes / fFwrite;
+    QFile::remove(sFile);
+    QFile::remove(QString::fromLocal8Bit(aCopy));
+}
+BENCHMARK(BM_ExportOBJ)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LevelFileBin(benchmark::State &state)
+{
+    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    XSubdivisionLevel &cLevel = Level();
+    const QString sFile = Scratch(QStringLiteral("bench_level.bio"));
+    double fWrite = 0, fRead = 0, fMegabytes = 0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            kalvex::LevelFileBin cFile(sFile, true, 1);
+            uint32_t iVertexBase = 0, iTCBase = 0;
+            cLevel.ExportToLevelFile(cFile, iVertexBase, iTCBase, true, 1.0f);
+        }
+        fWrite = Seconds(t0);
+        fMegabytes = double(QFileInfo(sFile).size()) / 1048576.0;
+
+        t0 = std::chrono::steady_clock::now();
+        kalvex::LevelFileBin cFile(sFile, false, 0);
+        QString sName;
+        int32_t iIndex, iType, iFaces, iVertices, iTCs;
+        cFile.ReadLevel(sName, iIndex, iType, iFaces, iVertices, iTCs);
+        Vector p;
+        for (int32_t v = 0; v < iVertices; ++v)
+            cFile.ReadVertex(p);
+        TC c;
+        for (int32_t t = 0; t < iTCs; ++t)
+            cFile.ReadTC(c);
+        kalvex::Store<int> aVertices, aTCs;
+        for (int32_t f = 0; f < iFaces; ++f)
+            cFile.ReadFace(aVertices, iTCs != 0 ? &aTCs : nullptr);
+        fRead = Seconds(t0);
+        benchmark::DoNotOptimize(aVertices.Items());
+    }
+    state.counters["MB"] = fMegabytes;
+    state.counters["write MB/s"] = fMegabytes / fWrite;
+    state.counters["read MB/s"] = fMegabytes / fRead;
+    QFile::remove(sFile);
+}
+BENCHMARK(BM_LevelFileBin)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

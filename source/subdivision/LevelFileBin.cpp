@@ -1,0 +1,121 @@
+#include "subdivision/LevelFileBin.h"
+
+#include "Error.h"
+#include "objectmodel/XStream.h"
+
+namespace kalvex {
+
+LevelFileBin::LevelFileBin(const QString &sFileName, bool bWriting, int32_t iLevelCount)
+    : LevelFile(sFileName), m_iLevelCount(iLevelCount), m_pStream(std::make_unique<XStream>())
+{
+    m_pStream->Open(sFileName, bWriting, 0, true);
+    if (!m_pStream->IsValid())
+        throw (new Error(QString(), Error::ecGeneral, "LevelFileBin::LevelFileBin", "Subdiv", 116))
+            ->Format(tr("Unable to open file %1").arg(sFileName));
+    if (bWriting)
+        *m_pStream << m_iLevelCount;
+    else
+    {
+        m_pStream->RequireBytes(sizeof(int32_t));
+        *m_pStream >> m_iLevelCount;
+        if (m_iLevelCount < 0)
+            m_pStream->ReportCorruption();
+    }
+}
+
+LevelFileBin::~LevelFileBin()
+{
+    Close();
+}
+
+bool LevelFileBin::Close()
+{
+    if (!m_pStream)
+        return true;
+    const bool bClosed = m_pStream->Close() && !m_pStream->m_bError;
+    m_pStream.reset();
+    return bClosed;
+}
+
+void LevelFileBin::WriteGroup(const QString &sName, int32_t iLevelIndex, int32_t iFaceType, int32_t iFaceCount,
+                              int32_t iVertexCount, int32_t iTCCount)
+{
+    *m_pStream << sName << iLevelIndex << iFaceType << iFaceCount << iVertexCount << iTCCount;
+}
+
+void LevelFileBin::WriteVertex(const Vector &cPosition)
+{
+    *m_pStream << cPosition.x << cPosition.y << cPosition.z;
+}
+
+void LevelFileBin::WriteTC(const TC &cCoordinate)
+{
+    *m_pStream << cCoordinate.u << cCoordinate.v;
+}
+
+void LevelFileBin::WriteFace(const Store<int> &aVertices, const Store<int> *pTCs)
+{
+    for (const Store<int> *pList : {&aVertices, pTCs})
+    {
+        if (!pList)
+            continue;
+        *m_pStream << int32_t(pList->ItemCount());
+        for (int iValue : *pList)
+            *m_pStream << int32_t(iValue);
+    }
+}
+
+bool LevelFileBin::ReadLevel(QString &outName, int32_t &outLevelIndex, int32_t &outFaceType, int32_t &outFaceCount,
+                             int32_t &outVertexCount, int32_t &outTCCount)
+{
+    m_pStream->RequireBytes(sizeof(int32_t));
+    *m_pStream >> outName;
+    m_pStream->RequireBytes(5 * sizeof(int32_t));
+    *m_pStream >> outLevelIndex >> outFaceType >> outFaceCount >> outVertexCount >> outTCCount;
+    if (outFaceCount < 0 || outVertexCount < 0 || outTCCount < 0)
+        m_pStream->ReportCorruption();
+    // Every record the header announces must fit: 12 bytes per vertex, 8 per coordinate and
+    // at least one count (two with coordinates) per face.
+    m_pStream->RequireBytes(12 * uint64_t(outVertexCount) + 8 * uint64_t(outTCCount) +
+                            uint64_t(outFaceCount) * (outTCCount != 0 ? 8 : 4));
+    return true;
+}
+
+void LevelFileBin::ReadVertex(Vector &outPosition)
+{
+    m_pStream->RequireBytes(3 * sizeof(float));
+    *m_pStream >> outPosition.x >> outPosition.y >> outPosition.z;
+}
+
+void LevelFileBin::ReadTC(TC &outCoordinate)
+{
+    m_pStream->RequireBytes(2 * sizeof(float));
+    *m_pStream >> outCoordinate.u >> outCoordinate.v;
+}
+
+void LevelFileBin::ReadFace(Store<int> &outVertices, Store<int> *pTCs)
+{
+    ReadList(outVertices);
+    if (pTCs)
+        ReadList(*pTCs);
+}
+
+void LevelFileBin::ReadList(Store<int> &outList)
+{
+    m_pStream->RequireBytes(sizeof(int32_t));
+    int32_t iCount = 0;
+    *m_pStream >> iCount;
+    if (iCount < 0)
+        m_pStream->ReportCorruption();
+    m_pStream->RequireBytes(uint64_t(iCount) * sizeof(int32_t));
+    if (!outList.SetItemCount(uint32_t(iCount), false))
+        Error::ThrowBadAlloc();
+    for (int &iValue : outList)
+    {
+        int32_t iRead = 0;
+        *m_pStream >> iRead;
+        iValue = iRead;
+    }
+}
+
+} // namespace kalvex

@@ -1,0 +1,59 @@
+#pragma once
+// The binary level file (".bio"): the stream container, then
+//   int32 level count (written when the file is made for writing, read when made for reading)
+//   per level: name (stream text), level index, face type, face count, vertex count,
+//              texture-coordinate count (int32 each); 12 bytes (x, y, z) per vertex; 8 bytes
+//              (u, v) per coordinate; per face an int32 count and that many int32 vertex
+//              references, then, when the coordinate count is not 0, the coordinate
+//              references the same way.
+// Writer and reader use this one header. Reading checks every count and reference list
+// against the bytes left before anything is allocated; a count that cannot fit is reported as
+// corruption of the file (the stream's `ReportCorruption`, naming file and position). Whether
+// the references fit their levels is the importer's to check.
+// Thread-safety: one file per object, on one thread.
+
+#include "subdivision/LevelFile.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <memory>
+
+namespace kalvex {
+
+class XStream;
+
+class LevelFileBin : public LevelFile
+{
+    Q_DECLARE_TR_FUNCTIONS(LevelFileBin)
+
+public:
+    /// Opens the file for writing (and writes the level count) or for reading (and reads it).
+    /// Raises "Unable to open file %1" (code 4) when it cannot be opened.
+    LevelFileBin(const QString &sFileName, bool bWriting, int32_t iLevelCount);
+    /// Completes and closes the file.
+    ~LevelFileBin() override;
+
+    void WriteGroup(const QString &sName, int32_t iLevelIndex, int32_t iFaceType, int32_t iFaceCount, int32_t iVertexCount,
+                    int32_t iTCCount) override;
+    void WriteVertex(const Vector &cPosition) override;
+    void WriteTC(const TC &cCoordinate) override;
+    void WriteFace(const Store<int> &aVertices, const Store<int> *pTCs) override;
+    bool ReadLevel(QString &outName, int32_t &outLevelIndex, int32_t &outFaceType, int32_t &outFaceCount,
+                   int32_t &outVertexCount, int32_t &outTCCount) override;
+    void ReadVertex(Vector &outPosition) override;
+    void ReadTC(TC &outCoordinate) override;
+    void ReadFace(Store<int> &outVertices, Store<int> *pTCs) override;
+
+    /// The level count written or read at the start.
+    int32_t LevelCount() const { return m_iLevelCount; }
+    /// Completes the file; false when a write failed (a full disk).
+    bool Close();
+
+private:
+    void ReadList(Store<int> &outList);
+
+    int32_t m_iLevelCount = 0;
+    std::unique_ptr<XStream> m_pStream;
+};
+
+} // namespace kalvex

@@ -1,0 +1,341 @@
+// Texture coordinates of a finer level taken from the level below: every new corner gets the
+// coordinate at its place in its parent face (bilinear in a quad, barycentric in a triangle,
+// corners, edge midpoints and the mean in a polygon), corners at one vertex share one
+// coordinate where the values are bit-identical and no seam below separates them, and
+// `RecreateUVs` rebuilds a level's coordinates from scratch. The smoothing stage is
+// XSubdivisionLevelUVSmoothing.cpp.
+//
+// While the transfer runs, a new coordinate n is held in a list and its corners carry the
+// index −(n + 1); the list is appended to the level's coordinates at the end, in one growth.
+#include "subdivision/XSubdivisionLevel.h"
+
+#include "mesh/StoreGrowth.h"
+#include "subdivision/LevelUVCorners.h"
+#include "subdivision/SubdivisionSettings.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace kalvex;
+using detail::LevelUVCorners;
+using detail::SubdivisionSettings;
+
+namespace {
+
+/// (u, v) of corner k of child c inside its parent: quads, then triangles.
+constexpr float s_aQuadUV[4][4][2] = {{{0.0f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.5f}},
+                                      {{0.5f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}},
+                                      {{0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, 1.0f}},
+                                      {{0.5f, 0.5f}, {1.0f, 0.5f}, {1.0f, 1.0f}, {0.5f, 1.0f}}};
+constexpr float s_fThird = 1.0f / 3.0f;
+constexpr float s_aTriangleUV[3][4][2] = {{{0.0f, 0.0f}, {0.5f, 0.0f}, {s_fThird, s_fThird}, {0.0f, 0.5f}},
+                                          {{0.5f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.5f}, {s_fThird, s_fThird}},
+                                          {{0.0f, 0.5f}, {s_fThird, s_fThird}, {0.5f, 0.5f}, {0.0f, 1.0f}}};
+
+/// ((1 − u)·T0 + u·T1)·(1 − v) + ((1 − u)·T3 + u·T2)·v, in this order: the two parents of
+/// an edge point then give it the same bits.
+TC Bilinear(const TC *T, float u, float v)
+{
+    const float a = 1.0f - u, b = 1.0f - v;
+    return (T[0] * a + T[1] * u) * b + (T[3] * a + T[2] * u) * v;
+}
+
+/// (1 − u − v)·T0 + u·T1 + v·T2.
+TC Barycentric(const TC *T, float u, float v)
+{
+    return T[0] * (1.0f - u - v) + T[1] * u + T[2] * v;
+}
+
+bool SameBits(const TC &a, const TC &b)
+{
+    return std::memcmp(&a, &b, sizeof(TC)) == 0;
+}
+
+/// The index −(n + 1) of new coordinate n, and back.
+uint32_t ListIndex(uint32_t n)
+{
+    return ~n;
+}
+bool IsListIndex(uint32_t t)
+{
+    return int32_t(t) < 0 && t != XSubdivisionLevel::s_iUnassignedTC;
+}
+
+/// Finds a coordinate for corner (i, j) of a quad level by walking around its vertex: across
+/// side j and on at the neighbour's corner at the vertex, and from a border back at (i, j)
+/// the other way round; a corner of another vertex ends the walk. A reached coordinate is
+/// shared when its value has the same bits and either both faces have one parent or the
+/// parents' indices below agree at the corners of the same number.
+class SharedCoordinateWalk
+{
+public:
+    SharedCoordinateWalk(const LevelUVCorners &cFine, const LevelUVCorners &cBelow, const Store<TC> &aExisting,
+                         const Store<TC> &aNew)
+        : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_aNew(aNew)
+    {
+    }
+
+    /// The index to use, or s_iUnassignedTC when none passes (the list index of the first
+    /// new coordinate, −1, is all ones and so cannot mark a failed search).
+    uint32_t Find(unsigned i, unsigned j, const TC &cValue) const
+    {
+        const uint32_t iVertex = m_cFine.Vertex(i, j);
+        // A well-formed ring visits every corner once; the bound only stops a walk in
+        // adjacency that does not pair up.
+        const uint64_t iLimit = 4 * uint64_t(m_cFine.FaceCount()) + 4;
+        bool bClosed = false;
+        for (int iDirection = 0; iDirection < 2 && !bClosed; ++iDirection)
+        {
+            unsigned f = i, c = j;
+            for (uint64_t iStep = 0; iStep < iLimit; ++iStep)
+            {
+                // Forward: cross the side leaving the corner, continue at the neighbour's
+                // corner (s' + 1) mod 4; backward: cross the side ending at it, continue at s'.
+                const uint32_t iAcross = m_cFine.Across(f, iDirection == 0 ? c : (c + 3) % 4);
+                if (iAcross == LevelUVCorners::s_iNone)
+                    break;
+                f = iAcross / 4;
+                c = iDirection == 0 ? (iAcross % 4 + 1) % 4 : iAcross % 4;
+                if (f == i && c == j)
+                {
+                    bClosed = true;
+                    break;
+                }
+                if (m_cFine.Vertex(f, c) != iVertex)
+                    return XSubdivisionLevel::s_iUnassignedTC;
+                const uint32_t t = m_cFine.TCI(f, c);
+                if (t != XSubdivisionLevel::s_iUnassignedTC && Shares(i, j, f, c, t, cValue))
+                    return t;
+            }
+        }
+        return XSubdivisionLevel::s_iUnassignedTC;
+    }
+
+private:
+    bool Shares(unsigned i, unsigned j, unsigned g, unsigned c, uint32_t t, const TC &cValue) const
+    {
+        const TC *pCandidate = nullptr;
+        if (IsListIndex(t))
+        {
+            if (~t < m_aNew.ItemCount())
+                pCandidate = &m_aNew[~t];
+        }
+        else if (t < m_aExisting.ItemCount())
+            pCandidate = &m_aExisting[t];
+        if (!pCandidate || !SameBits(*pCandidate, cValue))
+            return false;
+        const unsigned s = m_cBelow.Sides();
+        const unsigned p = i / s, q = g / s;
+        if (p == q)
+            return true;
+        if (p >= m_cBelow.FaceCount() || q >= m_cBelow.FaceCount())
+            return false;
+        // Child corner 3 of a triangle's child lies on the parent's corner 2 or on a side
+        // ending there: corner numbers are read below as at most s − 1.
+        return m_cBelow.TCI(p, std::min(j, s - 1)) == m_cBelow.TCI(q, std::min(c, s - 1));
+    }
+
+    const LevelUVCorners &m_cFine;
+    const LevelUVCorners &m_cBelow;
+    const Store<TC> &m_aExisting;
+    const Store<TC> &m_aNew;
+};
+
+} // namespace
+
+bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow || Type() != typeQuad || !(FaceComponents() & compTCI) || !pBelow->HasTC())
+        return false;
+    if (iFirst > FaceCount() || m_iRecordedTCCount != TCCount())
+        return false;
+    if (pBelow->IsPolygonLevel())
+        return TransferTCsFromPolygons(*pBelow);
+    const unsigned s = pBelow->SideCount();
+    // Every new face must have a parent below: refused before anything changes.
+    if (uint64_t(FaceCount() - iFirst) > uint64_t(s) * pBelow->FaceCount())
+        return false;
+
+    const LevelUVCorners cFine(*this), cBelow(*pBelow);
+    if (!cBelow.IndicesBelow(pBelow->TCCount()))
+        return false;
+    Store<TC> aNew("subdiv newtc");
+    const SharedCoordinateWalk cWalk(cFine, cBelow, m_aTC, aNew);
+    TC aParent[4];
+    for (unsigned i = iFirst; i < FaceCount(); ++i)
+    {
+        const unsigned iParent = (i - iFirst) / s, iChild = (i - iFirst) % s;
+        for (unsigned k = 0; k < s; ++k)
+            aParent[k] = pBelow->VertexTC(cBelow.TCI(iParent, k));
+        for (unsigned j = 0; j < 4; ++j)
+        {
+            if (QuadTCI(i, j) != s_iUnassignedTC)
+                continue;
+            const TC cValue = s == 4 ? Bilinear(aParent, s_aQuadUV[iChild][j][0], s_aQuadUV[iChild][j][1])
+                                     : Barycentric(aParent, s_aTriangleUV[iChild][j][0], s_aTriangleUV[iChild][j][1]);
+            uint32_t t = cWalk.Find(i, j, cValue);
+            if (t == s_iUnassignedTC)
+            {
+                const uint32_t n = aNew.Add(cValue);
+                if (n == ~uint32_t(0))
+                    return DropTextureCoordinates();
+                t = ListIndex(n);
+            }
+            SetQuadTCI(i, j, t);
+        }
+    }
+
+    const uint32_t iCreated = m_iRecordedTCCount, iNew = aNew.ItemCount();
+    if (!detail::GrowStore(m_aTC, iCreated + iNew, true))
+        return DropTextureCoordinates();
+    std::copy(aNew.begin(), aNew.end(), m_aTC.begin() + iCreated);
+    for (unsigned i = iFirst; i < FaceCount(); ++i)
+        for (unsigned j = 0; j < 4; ++j)
+            if (IsListIndex(QuadTCI(i, j)))
+                SetQuadTCI(i, j, iCreated + ~QuadTCI(i, j));
+    m_iRecordedTCCount = iCreated + iNew;
+    m_bExpandedTCs = false;
+    SubdivisionSettings::Log(QStringLiteral(" Updated texture coordinates (%1 new item)\n").arg(iNew));
+    aNew.Clear();
+    if (SubdivisionSettings::SmoothUVs())
+        CalculateCCUVs();
+    return true;
+}
+
+bool XSubdivisionLevel::TransferTCsFromPolygons(const XSubdivisionLevel &cBelow)
+{
+    const Store<GenericFace> &aPolygons = cBelow.m_aGenericFaces;
+    const unsigned iPolygons = aPolygons.ItemCount();
+    const uint32_t iBelowTCs = cBelow.TCCount();
+    // The children must be this level's faces, and every polygon needs its corner indices.
+    uint64_t iChildren = 0;
+    for (unsigned p = 0; p < iPolygons; ++p)
+    {
+        const GenericFace &cPolygon = aPolygons[p];
+        if (cPolygon.m_aTCIndices.ItemCount() != cPolygon.CornerCount())
+            return false;
+        for (uint32_t t : cPolygon.m_aTCIndices)
+            if (t >= iBelowTCs)
+                return false;
+        iChildren += cPolygon.CornerCount();
+    }
+    if (iChildren != FaceCount() || uint64_t(iBelowTCs) + iPolygons > 0x7FFFFFFFu)
+        return false;
+
+    // The coordinates below keep their indices, the centres follow them, and the edge
+    // midpoints are appended.
+    Store<unsigned int> aEdges("unknown"); // 1 per child: the edge coordinate of its parent side
+    if (!detail::GrowStore(aEdges, uint32_t(iChildren), false) || !detail::GrowStore(m_aTC, iBelowTCs + iPolygons, false))
+        return DropTextureCoordinates();
+    std::fill(aEdges.begin(), aEdges.end(), LevelUVCorners::s_iNone);
+    std::copy(cBelow.m_aTC.begin(), cBelow.m_aTC.begin() + iBelowTCs, m_aTC.begin());
+
+    Store<unsigned int> aFirstChild("xsubdiv nextlevelmap"); // 1 per polygon
+    if (!detail::GrowStore(aFirstChild, iPolygons, false))
+        return DropTextureCoordinates();
+    for (unsigned p = 0, b = 0; p < iPolygons; b += aPolygons[p].CornerCount(), ++p)
+        aFirstChild[p] = b;
+    for (unsigned p = 0; p < iPolygons; ++p)
+    {
+        const GenericFace &cPolygon = aPolygons[p];
+        const unsigned n = cPolygon.CornerCount(), b = aFirstChild[p];
+        const uint32_t *T = cPolygon.m_aTCIndices.Items();
+        const uint32_t iCentre = iBelowTCs + p;
+        TC cSum;
+        for (unsigned k = 0; k < n; ++k)
+            cSum += m_aTC[T[k]];
+        m_aTC[iCentre] = cSum / float(n);
+        for (unsigned k = 0; k < n; ++k)
+        {
+            const unsigned kNext = (k + 1) % n;
+            SetQuadTCI(b + k, 0, T[k]);
+            SetQuadTCI(b + k, 2, iCentre);
+            uint32_t g = aEdges[b + k];
+            if (g == LevelUVCorners::s_iNone)
+            {
+                const TC cMidpoint = (m_aTC[T[k]] + m_aTC[T[kNext]]) / 2.0f;
+                g = m_aTC.Add(cMidpoint);
+                if (g == ~uint32_t(0))
+                    return DropTextureCoordinates();
+                // The neighbour's child on the same side takes it when the indices match.
+                const uint32_t iNeighbour = cPolygon.m_aNeighbours[k];
+                if (iNeighbour != GenericFace::s_iNoNeighbour)
+                {
+                    const uint32_t q = GenericFace::NeighbourPolygon(iNeighbour), a = GenericFace::NeighbourSide(iNeighbour);
+                    if (q < iPolygons && a < aPolygons[q].CornerCount())
+                    {
+                        const uint32_t *Q = aPolygons[q].m_aTCIndices.Items();
+                        const unsigned nq = aPolygons[q].CornerCount();
+                        if (T[k] == Q[a] || (T[kNext] == Q[a] && T[k] == Q[(a + 1) % nq]))
+                            aEdges[aFirstChild[q] + a] = g;
+                    }
+                }
+            }
+            SetQuadTCI(b + k, 1, g);
+            SetQuadTCI(b + kNext, 3, g);
+        }
+    }
+    m_iRecordedTCCount = TCCount();
+    m_bExpandedTCs = false;
+    if (SubdivisionSettings::SmoothUVs())
+        CalculateCCUVs();
+    return true;
+}
+
+bool XSubdivisionLevel::AddTCIndices()
+{
+    if (FaceComponents() & compTCI)
+        return true;
+    try
+    {
+        XMesh::AddFaceComponent(compTCI);
+    }
+    catch (Error *pError)
+    {
+        // The topology raises only its shortage here; the caller reports it.
+        pError->Discard();
+        return false;
+    }
+    return true;
+}
+
+bool XSubdivisionLevel::DropTextureCoordinates()
+{
+    SubdivisionSettings::Log(QStringLiteral(" Cannot allocate texture coordinate array.\n"));
+    RemoveFaceComponent(compTCI);
+    m_aTC.Clear();
+    m_iRecordedTCCount = 0;
+    m_bExpandedTCs = false;
+    return false;
+}
+
+void XSubdivisionLevel::RecreateUVs(bool bRelease)
+{
+    XSubdivisionLevel *pBelow = LevelBelow();
+    if (!pBelow || Type() != typeQuad || HasTC())
+        return;
+    if (bRelease)
+    {
+        m_aTC.Clear();
+        m_iRecordedTCCount = 0;
+    }
+    SubdivisionSettings::Log(QStringLiteral("Recreating UVs\n"));
+    if (!pBelow->HasTC())
+    {
+        pBelow->RecreateUVs(false);
+        if (!pBelow->HasTC())
+            return;
+    }
+    m_iRecordedTCCount = 0;
+    m_aTC.SetItemCount(0);
+    if (!AddTCIndices())
+    {
+        DropTextureCoordinates();
+        return;
+    }
+    for (unsigned f = 0; f < FaceCount(); ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            SetQuadTCI(f, k, s_iUnassignedTC);
+    UpdateTextureCoordinates(0);
+}
