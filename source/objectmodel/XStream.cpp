@@ -441,20 +441,30 @@ bool XStream::ReadContents()
     // later in the file already finds the final object. An entry of a class the program does
     // not know is skipped: the load goes on, but it is not a clean one.
     bool bResult = true;
-    for (ContentsEntry &cEntry : aEntries)
+    m_aContents = std::move(aEntries);
+    try
     {
-        const ClassDesc *pClass = ClassDesc::ByName(cEntry.m_sClassName);
-        if (!pClass)
+        for (ContentsEntry &cEntry : m_aContents)
         {
-            utils::LogFile::Log(
-                QStringLiteral("Class %1 not found during the load of the kvx file %2\n").arg(cEntry.m_sClassName, m_sFileName));
-            m_bError = true;
-            bResult = false;
-            continue;
+            const ClassDesc *pClass = ClassDesc::ByName(cEntry.m_sClassName);
+            if (!pClass)
+            {
+                utils::LogFile::Log(
+                    QStringLiteral("Class %1 not found during the load of the kvx file %2\n").arg(cEntry.m_sClassName, m_sFileName));
+                m_bError = true;
+                bResult = false;
+                continue;
+            }
+            cEntry.m_pNode = pClass->CreateInstances(1);
         }
-        cEntry.m_pNode = pClass->CreateInstances(1);
     }
-    m_aContents = aEntries;
+    catch (...)
+    {
+        // Refused memory while the nodes are made: none of them is kept.
+        DiscardLoadedNodes();
+        m_bError = true;
+        throw;
+    }
 
     for (qsizetype i = 0; i < m_aContents.size(); ++i)
         if (Node *pNode = m_aContents[i].m_pNode)
