@@ -4,10 +4,10 @@
 #include "Preferences.h"
 #include "objectmodel/ApplicationServices.h"
 #include "app/SettingsServices.h"
+#include "objectmodel/MemoryStream.h"
 #include "objectmodel/XStream.h"
 
 #include <QtCore/QSaveFile>
-#include <QtCore/QTemporaryFile>
 
 #include <functional>
 
@@ -52,26 +52,22 @@ int32_t ReadCheckedInt(Stream &cStream)
 }
 
 // The preferences as they were before a load, so that a damaged file leaves nothing of
-// itself behind: the body written to a temporary file and the number of registered
-// variables (a load creates those nobody registered).
+// itself behind: the body written to memory (a full or missing temporary folder must not
+// cost the rollback) and the number of registered variables (a load creates those nobody
+// registered).
 class BodySnapshot
 {
 public:
     explicit BodySnapshot(Preferences &cPreferences)
         : m_cPreferences(cPreferences), m_iVariables(cPreferences.m_aRegisteredVariables.ItemCount())
     {
-        if (!m_cFile.open())
-            return;
-        XStream cStream;
         try
         {
-            cStream.Open(m_cFile.fileName(), true);
-            m_cPreferences.Serialize(cStream);
-            m_bTaken = cStream.Close() && !cStream.m_bError;
+            m_cPreferences.Serialize(m_cStream);
+            m_bTaken = m_cStream.Close();
         }
         catch (Error *pError)
         {
-            cStream.SetError(true);
             pError->Discard();
         }
     }
@@ -86,12 +82,10 @@ public:
         }
         if (!m_bTaken)
             return;
-        XStream cStream;
+        m_cStream.Reopen(false);
         try
         {
-            cStream.Open(m_cFile.fileName(), false);
-            if (cStream.IsValid())
-                m_cPreferences.Serialize(cStream);
+            m_cPreferences.Serialize(m_cStream);
         }
         catch (Error *pError)
         {
@@ -102,7 +96,7 @@ public:
 private:
     Preferences &m_cPreferences;
     unsigned m_iVariables;
-    QTemporaryFile m_cFile;
+    MemoryStream m_cStream;
     bool m_bTaken = false;
 };
 

@@ -10,10 +10,11 @@ namespace kalvex {
 
 namespace {
 
-/// The concrete geometry behind the interface; the interface's level accessors serve it only.
-XGeometry &Concrete(const Geometry *pGeometry)
+/// The concrete geometry behind the interface, or null for any other implementation: the
+/// interface's level accessors serve the concrete geometry only.
+XGeometry *Concrete(const Geometry *pGeometry)
 {
-    return *dynamic_cast<XGeometry *>(const_cast<Geometry *>(pGeometry));
+    return dynamic_cast<XGeometry *>(const_cast<Geometry *>(pGeometry));
 }
 
 } // namespace
@@ -38,17 +39,20 @@ unsigned Geometry::LevelCount() const
 
 SubdivisionLevel *Geometry::LowestLevel() const
 {
-    return Concrete(this).GetLowestLevel();
+    XGeometry *pConcrete = Concrete(this);
+    return pConcrete ? pConcrete->GetLowestLevel() : nullptr;
 }
 
 SubdivisionLevel *Geometry::HighestLevel() const
 {
-    return Concrete(this).GetHighestLevel();
+    XGeometry *pConcrete = Concrete(this);
+    return pConcrete ? pConcrete->GetHighestLevel() : nullptr;
 }
 
 SubdivisionLevel *Geometry::Level(unsigned iIndex) const
 {
-    return Concrete(this).GetLevel(iIndex);
+    XGeometry *pConcrete = Concrete(this);
+    return pConcrete ? pConcrete->GetLevel(iIndex) : nullptr;
 }
 
 void Geometry::AddLevel(SubdivisionLevel *, bool)
@@ -63,7 +67,8 @@ bool Geometry::RemoveHighestLevel()
 
 SubdivisionLevel *Geometry::ActiveLevel() const
 {
-    return Concrete(this).GetActiveLevel();
+    XGeometry *pConcrete = Concrete(this);
+    return pConcrete ? pConcrete->GetActiveLevel() : m_pActiveLevel.Value();
 }
 
 bool Geometry::ChangeActiveLevel(const SubdivisionLevel *)
@@ -108,7 +113,10 @@ void Geometry::SetMaterialOverride(kalvex::Material *)
 
 void Geometry::SetActiveLevel(SubdivisionLevel *pLevel)
 {
-    Concrete(this).SetActiveLevel(dynamic_cast<XSubdivisionLevel *>(pLevel));
+    if (XGeometry *pConcrete = Concrete(this))
+        pConcrete->SetActiveLevel(dynamic_cast<XSubdivisionLevel *>(pLevel));
+    else
+        m_pActiveLevel.SetValue(pLevel, Attribute::tfSilent);
 }
 
 int Geometry::GeometryID() const

@@ -25,11 +25,11 @@ public:
     /// A layer of no geometry, as the class factory makes it for loading: no level data,
     /// transparency 1.
     Layer3D();
-    /// A layer of the geometry with one empty entry of level data per level, finest first; a
-    /// copy of the source's lock, transparency and finished records when one is given. When
-    /// the data of a level cannot be made, a message says so and the layer keeps no level
-    /// data and transparency 0 (`HasLevelData` false).
-    Layer3D(kalvex::XGeometry *pGeometry, Layer3D *pSource);
+    /// A new layer of the geometry with one empty entry of level data per level, finest
+    /// first; a copy of the source's lock, transparency and finished records when one is
+    /// given. Null when it cannot be made: out of memory for the layer, or for the data of a
+    /// level (a critical message says so then). Nothing of a failed layer is left behind.
+    static Layer3D *Create(kalvex::XGeometry *pGeometry, Layer3D *pSource);
     /// Deletes its children, its level data and its following siblings (one at a time, so
     /// long stacks need no deep recursion).
     ~Layer3D() override;
@@ -49,7 +49,7 @@ public:
     /// Folds each record's mask and its entry's transparency into the offset; the layer's
     /// transparency becomes 1 (the mesh is not changed).
     void BakeTransparency();
-    /// Whether the layer has an entry for each level it was built with.
+    /// Whether the layer has level data (a layer of a geometry with levels always has).
     bool HasLevelData() const { return m_pLevelData != nullptr; }
 
     // Layer, XLayer, TreeNode, Node.
@@ -72,4 +72,9 @@ public:
     LayerLevel *m_pLevelData = nullptr;       ///< head of the level-data list; owned
     kalvex::XGeometry *m_pGeometry = nullptr; ///< the geometry whose stack holds the layer
     float m_fAppliedTransparency = 0.0f;      ///< the transparency last applied to the mesh
+
+private:
+    /// Gives the layer its geometry, level data and the source's content; false (with no level
+    /// data kept) when the data of a level cannot be made.
+    bool Build(kalvex::XGeometry *pGeometry, Layer3D *pSource);
 };

@@ -126,7 +126,9 @@ void Layer3D::Serialize(kalvex::Stream &cStream)
     cStream.RequireBytes(uint64_t(iCount) * s_iLeastChildRecord);
     for (uint32_t i = 0; i < iCount; ++i)
     {
-        auto *pChild = new Layer3D(m_pGeometry, nullptr);
+        Layer3D *pChild = Layer3D::Create(m_pGeometry, nullptr);
+        if (!pChild)
+            kalvex::Error::ThrowBadAlloc();
         pChild->m_pParent = this;
         pChild->m_pNext = m_pFirstChild;
         if (m_pFirstChild)

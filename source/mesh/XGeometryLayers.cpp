@@ -58,29 +58,9 @@ LayerMeshData *XGeometry::LayerData(const QString &sName) const
 
 Layer3D *XGeometry::CreateSculptLayer(Layer3D *pAfter, Layer3D *pSource)
 {
-    Layer3D *pLayer = nullptr;
-    try
-    {
-        pLayer = new Layer3D(this, pSource);
-    }
-    catch (Error *pError)
-    {
-        if (pError->Code() != Error::ecOutOfMemory)
-            throw;
-        pError->Discard();
-        return nullptr;
-    }
-    catch (const std::bad_alloc &)
-    {
-        return nullptr;
-    }
-    // A layer that could not build its level data would have no offsets to keep.
-    if (GetLowestLevel() && !pLayer->HasLevelData())
-    {
-        delete pLayer;
-        return nullptr;
-    }
-    InsertLayer(pLayer, pAfter);
+    Layer3D *pLayer = Layer3D::Create(this, pSource);
+    if (pLayer)
+        InsertLayer(pLayer, pAfter);
     return pLayer;
 }
 

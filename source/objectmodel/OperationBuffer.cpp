@@ -74,18 +74,49 @@ bool OperationBuffer::StoreRecord(const std::function<void()> &fWriteHead, Node 
     }
     catch (Error *)
     {
-        SetCurrentPosition(iStart);
+        DropRecord(iStart);
         throw;
     }
     const int32_t iLength = int32_t(CurrentPosition() - iStart + 4);
     *this << iLength;
+    // The record counts as stored only once the device took all of it: a buffered write
+    // that fails shows only when it is flushed.
+    if (!m_bShortWrite && !m_pDevice->flush())
+    {
+        ReportShortWrite();
+        m_bShortWrite = true;
+    }
     if (m_bShortWrite)
     {
         // A torn record must never be popped: the top stays where it was.
-        SetCurrentPosition(iStart);
+        DropRecord(iStart);
         return false;
     }
     return true;
+}
+
+void OperationBuffer::DropRecord(uint64_t iStart)
+{
+    // Bytes still buffered from the failed write would go out with the next flush, wherever
+    // the file then stands: the device is closed (its last attempt can only land beyond the
+    // record's start) and opened again, and the file is cut at the record's start, which also
+    // gives the space back.
+    ReleaseDevice();
+    QFile cFile(m_sFileName);
+    if (cFile.open(QIODevice::ReadWrite))
+    {
+        cFile.resize(qint64(iStart));
+        cFile.close();
+    }
+    auto *pFile = new QFile(m_sFileName);
+    if (!pFile->open(QIODevice::ReadWrite))
+    {
+        LogOpenError(*pFile);
+        delete pFile;
+        return;
+    }
+    m_pDevice = pFile;
+    m_pDevice->seek(qint64(iStart));
 }
 
 bool OperationBuffer::Store(Operations::Operation *pOperation, bool bJoined)

@@ -41,8 +41,9 @@ public:
 
     /// Moves back to offset 4 when a file is open; triggers "clear" in any case.
     void Clear();
-    /// Pushes a record; false (nothing kept) when no file is open, a write fell short, or a
-    /// reference cannot be stored (that error is raised).
+    /// Pushes a record and writes it out to the device; false (nothing kept, the top where it
+    /// was) when no file is open, a write or the flush fell short, or a reference cannot be
+    /// stored (that error is raised). Every record reported stored can be popped.
     bool Store(Operations::Operation *pOperation, bool bJoined);
     bool Store(kalvex::Operation *pOperation, bool bJoined);
     /// Pops the newest record and recreates its operation (null when none could be made; the
@@ -68,6 +69,8 @@ public:
 
 private:
     bool StoreRecord(const std::function<void()> &fWriteHead, Node &cOperation);
+    /// Makes the record that starts at the position undone in the file: the top goes back there.
+    void DropRecord(uint64_t iStart);
     bool m_bShortWrite = false;
 };
 

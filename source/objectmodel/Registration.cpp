@@ -49,11 +49,13 @@
 #include "objectmodel/AttributeEditorHook.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
+#include "objectmodel/LoadedLinkRules.h"
 #include "render/GLStateRules.h"
 #include "mesh/XMesh.h"
 #include "mesh/XLayer.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
+#include "mesh/LayerLinkCheck.h"
 #include "mesh/XLayerContainer.h"
 #include "mesh/XGeometry.h"
 #include "scene/XRef.h"
@@ -206,6 +208,10 @@ kalvex::ClassDesc LayerLevel::s_cMyClass(kalvex::LayerMeshData::StaticClass(), k
                                          QStringLiteral("LayerLevel"), QStringLiteral("layerlevel"),
                                          &LayerLevel::CreateInstances, 0, 0);
 namespace kalvex {
+// After #51: every load checks the links of layer stacks, layers and level data it read.
+namespace {
+[[maybe_unused]] const bool s_bLayerLinkRule = detail::AddLoadedLinkRule({&detail::FindLayerLinkFault, &detail::CutLayerLinks});
+} // namespace
 // After #51: the statistics table of the named timers; creating it starts the first measuring period.
 General::Timer::StatTable General::Timer::s_aStats("timer stat");
 // #53

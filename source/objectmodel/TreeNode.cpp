@@ -2,7 +2,9 @@
 
 #include "Error.h"
 #include "Stream.h"
+#include "objectmodel/LoadedLinkRules.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QVector>
@@ -236,6 +238,8 @@ void TreeNode::Serialize(Stream &cStream)
     m_cChildren.Serialize(cStream);
     m_cPrevious.Serialize(cStream);
     m_cNext.Serialize(cStream);
+    if (!cStream.IsStoring())
+        m_bLinksFromFile = true;
     if (cStream.IsNewerThan(344))
     {
         m_cLocked.Serialize(cStream);
@@ -243,32 +247,85 @@ void TreeNode::Serialize(Stream &cStream)
     }
 }
 
-bool TreeNode::CheckLoadedLinks(const QVector<Node *> &aNodes)
+qsizetype TreeNode::CheckLoadedLinks(const QVector<Node *> &aNodes)
 {
-    QVector<TreeNode *> aTrees;
+    // The loaded tree nodes by index; only those that read their links from the file have
+    // links to compare (a class whose record leaves them out, such as a mesh, has none).
+    QHash<const TreeNode *, qsizetype> mIndex;
+    QVector<TreeNode *> aTrees(aNodes.size(), nullptr);
+    for (qsizetype i = 0; i < aNodes.size(); ++i)
+        if (auto *pTree = dynamic_cast<TreeNode *>(aNodes[i]))
+        {
+            aTrees[i] = pTree;
+            mIndex.insert(pTree, i);
+        }
+    const auto IndexOf = [&](const TreeNode *pTree) { return mIndex.value(pTree, -1); };
+    const auto StoresLinks = [&](const TreeNode *pTree) { return pTree && pTree->m_bLinksFromFile && mIndex.contains(pTree); };
+
+    // A sibling that stores no links is followed by the one that names it as its previous.
+    QHash<const TreeNode *, TreeNode *> mFollowing;
+    for (qsizetype i = 0; i < aTrees.size(); ++i)
+        if (TreeNode *pTree = aTrees[i]; StoresLinks(pTree))
+            if (const TreeNode *pPrevious = pTree->PrevSibling(); pPrevious && !StoresLinks(pPrevious))
+            {
+                if (mFollowing.contains(pPrevious))
+                    return i;
+                mFollowing.insert(pPrevious, pTree);
+            }
+
+    // Each child in one list once, naming the list's parent and the sibling before it. A child
+    // that stores no links is given them from the list.
+    QHash<const TreeNode *, const TreeNode *> mListedBy;
+    for (qsizetype i = 0; i < aTrees.size(); ++i)
+    {
+        TreeNode *pTree = aTrees[i];
+        if (!StoresLinks(pTree))
+            continue;
+        TreeNode *pPrevious = nullptr;
+        for (TreeNode *pChild = pTree->FirstChild(); pChild; pPrevious = pChild, pChild = pChild->NextSibling())
+        {
+            if (mListedBy.contains(pChild))
+                return i;
+            mListedBy.insert(pChild, pTree);
+            if (StoresLinks(pChild))
+            {
+                if (pChild->Parent() != pTree || pChild->PrevSibling() != pPrevious)
+                    return IndexOf(pChild);
+                continue;
+            }
+            if (pChild->Parent() || pChild->PrevSibling())
+                return i;
+            pChild->m_cParent.SetValue(pTree, Attribute::tfSilent);
+            pChild->m_cPrevious.SetValue(pPrevious, Attribute::tfSilent);
+            if (!pChild->NextSibling())
+                pChild->m_cNext.SetValue(mFollowing.value(pChild), Attribute::tfSilent);
+        }
+    }
+    // A node that names a parent is in that parent's list; one without a parent has no
+    // siblings.
+    for (qsizetype i = 0; i < aTrees.size(); ++i)
+    {
+        const TreeNode *pTree = aTrees[i];
+        if (!StoresLinks(pTree))
+            continue;
+        if (pTree->Parent() ? mListedBy.value(pTree) != pTree->Parent() : pTree->PrevSibling() || pTree->NextSibling())
+            return i;
+    }
+
+    // No node is its own ancestor.
+    QVector<qsizetype> aOwners(aTrees.size(), -1);
+    for (qsizetype i = 0; i < aTrees.size(); ++i)
+        if (aTrees[i] && aTrees[i]->Parent())
+            aOwners[i] = IndexOf(aTrees[i]->Parent());
+    return detail::FindOwnerLoop(aOwners);
+}
+
+void TreeNode::CutLoadedLinks(const QVector<Node *> &aNodes)
+{
     for (Node *pNode : aNodes)
         if (auto *pTree = dynamic_cast<TreeNode *>(pNode))
-            aTrees.push_back(pTree);
-    const qsizetype iBound = aTrees.size() + 1;
-    auto IsSound = [&](const TreeNode *pTree) {
-        qsizetype iSteps = 0;
-        for (const TreeNode *pAncestor = pTree->Parent(); pAncestor; pAncestor = pAncestor->Parent())
-            if (pAncestor == pTree || ++iSteps > iBound)
-                return false;
-        QSet<const TreeNode *> aSeen;
-        for (const TreeNode *pChild = pTree->FirstChild(); pChild; pChild = pChild->NextSibling())
-            if (pChild->Parent() != pTree || aSeen.contains(pChild) || aSeen.size() > iBound)
-                return false;
-            else
-                aSeen.insert(pChild);
-        return true;
-    };
-    if (std::all_of(aTrees.cbegin(), aTrees.cend(), IsSound))
-        return true;
-    for (TreeNode *pTree : aTrees)
-        for (AttributePointer<TreeNode> *pLink : {&pTree->m_cParent, &pTree->m_cChildren, &pTree->m_cPrevious, &pTree->m_cNext})
-            pLink->SetValue(nullptr, Attribute::tfSilent);
-    return false;
+            for (AttributePointer<TreeNode> *pLink : {&pTree->m_cParent, &pTree->m_cChildren, &pTree->m_cPrevious, &pTree->m_cNext})
+                pLink->SetValue(nullptr, Attribute::tfSilent);
 }
 
 void TreeNode::CheckValidity(DiagnosticLevel eLevel) const

@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "foundation/Interactivity.h"
+#include "objectmodel/LoadedLinkRules.h"
 #include "objectmodel/StreamHooks.h"
 
 #include <QtCore/QByteArray>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace kalvex {
 namespace {
@@ -38,23 +40,50 @@ QString ContentsLine(qsizetype iIndex, const XStream::ContentsEntry &cEntry)
         .arg(cEntry.m_sClassName);
 }
 
-// Lets a node write or read its data; its errors make the result false and are dropped, so
-// that one broken node does not stop the others.
-bool SerializeEntry(Node &cNode, Stream &cStream)
+// How one node's write or read ended.
+enum class EntryResult
 {
+    Done,
+    Failed,
+    OutOfMemory
+};
+
+// Lets a node write or read its data. A failure is logged with what was raised, marks the
+// stream failed and is dropped, so that one broken node does not stop the others; the
+// caller decides what running out of memory means for the whole transfer.
+EntryResult SerializeEntry(Node &cNode, XStream &cStream)
+{
+    const auto Failed = [&](const QString &sWhat, EntryResult eResult) {
+        utils::LogFile::Log(QStringLiteral("%1 of a %2 node in %3 failed: %4\n")
+                                .arg(cStream.IsStoring() ? QStringLiteral("Writing") : QStringLiteral("Reading"),
+                                     cNode.RuntimeClass()->Name(), cStream.FileName(), sWhat));
+        cStream.SetError(true);
+        return eResult;
+    };
     try
     {
         cNode.Serialize(cStream);
-        return true;
+        return EntryResult::Done;
     }
     catch (Error *pError)
     {
+        const bool bOutOfMemory = pError->Code() == Error::ecOutOfMemory;
+        const QString sMessage = pError->Message();
         pError->Discard();
+        return Failed(sMessage, bOutOfMemory ? EntryResult::OutOfMemory : EntryResult::Failed);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return Failed(Error::s_cBadAlloc.Message(), EntryResult::OutOfMemory);
+    }
+    catch (const std::exception &cException)
+    {
+        return Failed(QString::fromLocal8Bit(cException.what()), EntryResult::Failed);
     }
     catch (...)
     {
+        return Failed(QStringLiteral("an exception of unknown type"), EntryResult::Failed);
     }
-    return false;
 }
 
 } // namespace
@@ -81,7 +110,7 @@ QString XStream::FileName() const
 
 bool XStream::IsValid()
 {
-    return m_pDevice && (m_iSizeHint != 0 || m_bStoring) && m_iVersion <= s_iCurrentVersion;
+    return m_pDevice && (m_iSizeHint != 0 || m_bStoring) && m_iVersion <= s_iCurrentVersion && !m_bError;
 }
 
 bool XStream::IsOlderThan(int iVersion) const
@@ -154,6 +183,7 @@ void XStream::Open(const QString &sFileName, bool bStoring, int iSizeHint, bool 
     m_iSizeHint = iSizeHint;
     m_bProgress = bShowProgress;
     m_bSceneFile = true;
+    m_bError = false;
     ResetNodeTables();
     // A new file starts a new contents table: the nodes of an earlier file may be gone, and
     // their entries must neither be written again nor answer the references of this file.
@@ -295,7 +325,8 @@ bool XStream::Close()
         {
             const int64_t iStart = int64_t(CurrentPosition());
             m_aContents[i].m_iPosition = iStart;
-            bResult = SerializeEntry(*m_aContents[i].m_pNode, *this) && bResult;
+            // Running out of memory fails this save like any other failed node.
+            bResult = SerializeEntry(*m_aContents[i].m_pNode, *this) == EntryResult::Done && bResult;
             m_aContents[i].m_iLength = int64_t(CurrentPosition()) - iStart;
         }
         const int64_t iTablePosition = int64_t(CurrentPosition());
@@ -389,7 +420,8 @@ QVector<XStream::ContentsEntry> XStream::ReadContentsTable()
         *this >> cEntry.m_sClassName;
         cEntry.m_iPosition = ReadInt64();
         cEntry.m_iLength = ReadInt64();
-        if (cEntry.m_iPosition < 0 || cEntry.m_iPosition > m_iFileSize)
+        if (cEntry.m_iPosition < 0 || cEntry.m_iPosition > m_iFileSize || cEntry.m_iLength < 0 ||
+            cEntry.m_iLength > m_iFileSize - cEntry.m_iPosition)
         {
             ReportCorruption();
             return {};
@@ -407,37 +439,90 @@ bool XStream::ReadContents()
     QVector<ContentsEntry> aEntries = ReadContentsTable();
 
     // Every node exists before any of them reads its data, so a reference to a node stored
-    // later in the file already finds the final object.
-    for (ContentsEntry &cEntry : aEntries)
-    {
-        const ClassDesc *pClass = ClassDesc::ByName(cEntry.m_sClassName);
-        if (!pClass)
-        {
-            utils::LogFile::Log(
-                QStringLiteral("Class %1 not found during the load of the kvx file %2\n").arg(cEntry.m_sClassName, m_sFileName));
-            continue;
-        }
-        cEntry.m_pNode = pClass->CreateInstances(1);
-    }
-    m_aContents = aEntries;
-
+    // later in the file already finds the final object. An entry of a class the program does
+    // not know is skipped: the load goes on, but it is not a clean one.
     bool bResult = true;
+    m_aContents = std::move(aEntries);
+    try
+    {
+        for (ContentsEntry &cEntry : m_aContents)
+        {
+            const ClassDesc *pClass = ClassDesc::ByName(cEntry.m_sClassName);
+            if (!pClass)
+            {
+                utils::LogFile::Log(
+                    QStringLiteral("Class %1 not found during the load of the kvx file %2\n").arg(cEntry.m_sClassName, m_sFileName));
+                m_bError = true;
+                bResult = false;
+                continue;
+            }
+            cEntry.m_pNode = pClass->CreateInstances(1);
+        }
+    }
+    catch (...)
+    {
+        // Refused memory while the nodes are made: none of them is kept.
+        DiscardLoadedNodes();
+        m_bError = true;
+        throw;
+    }
+
     for (qsizetype i = 0; i < m_aContents.size(); ++i)
         if (Node *pNode = m_aContents[i].m_pNode)
         {
             SetCurrentPosition(uint64_t(m_aContents[i].m_iPosition));
-            bResult = SerializeEntry(*pNode, *this) && bResult;
+            const EntryResult eResult = SerializeEntry(*pNode, *this);
+            if (eResult == EntryResult::OutOfMemory)
+            {
+                DiscardLoadedNodes();
+                Error::ThrowBadAlloc();
+            }
+            // A node that read beyond its own data took another node's bytes for its own.
+            const bool bWithin = CurrentPosition() <= uint64_t(m_aContents[i].m_iPosition + m_aContents[i].m_iLength);
+            if (eResult == EntryResult::Done && !bWithin)
+            {
+                utils::LogFile::Log(QStringLiteral("Reading of a %1 node in %2 went past its data\n")
+                                        .arg(m_aContents[i].m_sClassName, m_sFileName));
+                m_bError = true;
+            }
+            bResult = eResult == EntryResult::Done && bWithin && bResult;
         }
     SetCurrentPosition(iResume);
-    // Damaged links could make a tree its own ancestor or loop its children: such a file is
-    // corrupt, and its nodes are left unlinked so that each can be deleted.
+
+    // Links read from the file are checked before anything follows them: damaged links could
+    // give an object two owners or make a list or a tree loop. Such a file is corrupt, and
+    // none of its nodes is kept; the position reported is that of the entry at fault.
     QVector<Node *> aLoaded;
     for (const ContentsEntry &cEntry : std::as_const(m_aContents))
         if (cEntry.m_pNode)
             aLoaded.push_back(cEntry.m_pNode);
-    if (!TreeNode::CheckLoadedLinks(aLoaded))
+    const qsizetype iFault = detail::FindLoadedLinkFault(aLoaded);
+    if (iFault >= 0)
+    {
+        const Node *pFaulty = aLoaded[iFault];
+        int64_t iFaultPosition = int64_t(iResume);
+        for (const ContentsEntry &cEntry : std::as_const(m_aContents))
+            if (cEntry.m_pNode == pFaulty)
+                iFaultPosition = cEntry.m_iPosition;
+        DiscardLoadedNodes();
+        m_bError = true;
+        SetCurrentPosition(uint64_t(iFaultPosition));
         ReportCorruption();
+    }
     return bResult;
+}
+
+void XStream::DiscardLoadedNodes()
+{
+    QVector<Node *> aLoaded;
+    for (const ContentsEntry &cEntry : std::as_const(m_aContents))
+        if (cEntry.m_pNode)
+            aLoaded.push_back(cEntry.m_pNode);
+    m_aContents.clear();
+    // With every link that a file can set cut, each node deletes only itself.
+    detail::CutLoadedLinks(aLoaded);
+    for (Node *pNode : std::as_const(aLoaded))
+        delete pNode;
 }
 
 uint64_t XStream::Read(void *pData, uint64_t iSize)

@@ -123,6 +123,8 @@ protected:
     void TransferHeader();
     /// Releases the device; an unfinished safe-save temporary is discarded.
     void ReleaseDevice();
+    /// Cuts the links of the nodes the contents table holds, deletes them and empties the table.
+    void DiscardLoadedNodes();
     /// Reads and checks the contents table into the given vector.
     QVector<ContentsEntry> ReadContentsTable();
     /// Chunked transfer with progress for large blocks.

@@ -44,6 +44,9 @@ public:
 
     /// The number of levels; 0 without levels. Never creates a level.
     virtual unsigned LevelCount() const;                                                   // slot 0
+    // The level accessors below serve the framework's geometry; for any other implementation
+    // they answer no level (the active level: the attribute's value, set without an event).
+
     /// The lowest level, null without levels.
     virtual SubdivisionLevel *LowestLevel() const;                                         // slot 1
     /// The finest level, null without levels.

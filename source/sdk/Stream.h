@@ -42,7 +42,9 @@ public:
     const ClassDesc *RuntimeClass() const override;                   // slot 15
 
     virtual QString FileName() const;                                 // slot 16
-    /// Open on a file, holding data to read or storing, and not newer than the current version.
+    /// Open on a file, holding data to read or storing, not newer than the current version, and
+    /// with the error flag clear: content that failed to read or write, or that was skipped
+    /// as of an unknown class, sets it.
     virtual bool IsValid();                                           // slot 17
     virtual bool IsOlderThan(int iVersion) const;                     // slot 18
     virtual bool IsNewerThan(int iVersion) const;                     // slot 19
@@ -61,6 +63,8 @@ public:
     /// Completes the file; false when a stored node failed to write or read.
     virtual bool Close();                                             // slot 29
     virtual bool Eof();                                               // slot 30
+    /// Creates and reads every node a file stores; false (and the error flag set) when one
+    /// failed to read or was skipped as of an unknown class.
     virtual bool ReadContents();                                      // slot 31
     /// Reads raw bytes; returns the count read.
     virtual uint64_t Read(void *pData, uint64_t iSize);               // slot 32

@@ -50,11 +50,15 @@ public:
     void Serialize(Stream &cStream) override;
     void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
 
-    /// Checks the links of tree nodes just read from a file, within a bound of steps: no
-    /// parent chain or sibling list longer than the number of nodes, no node its own ancestor,
-    /// each child once in its parent's list with that parent. When the links are unsound every
-    /// tree link of these nodes is cut (silently), so each can be deleted on its own; false then.
-    static bool CheckLoadedLinks(const QVector<Node *> &aNodes);
+    /// Checks the tree links of nodes just read from a file, as far as they stored them: each
+    /// child once in its parent's list, naming that parent and the sibling before it; each node
+    /// with a parent in that parent's list, one without a parent without siblings; no node its
+    /// own ancestor. A child whose class stores no tree links is given its parent and previous
+    /// sibling from the list that names it, and as its next sibling the one that names it as
+    /// previous. Answers the index of a node found at fault, or -1 when the links are sound.
+    static qsizetype CheckLoadedLinks(const QVector<Node *> &aNodes);
+    /// Clears every tree link of the nodes (silently), so that each can be deleted on its own.
+    static void CutLoadedLinks(const QVector<Node *> &aNodes);
 
     /// The wished name (or the child's own) made unique among the child's siblings by a
     /// trailing counter: Mesh → Mesh1, Layer 7 → Layer 8, Cube07 → Cube8.
@@ -71,6 +75,8 @@ private:
     /// Set while the destructor runs: links read from a damaged file may lead back to a node
     /// being destroyed, which is then unlinked instead of deleted a second time.
     bool m_bDestroying = false;
+    /// Set when the links were read from a file; only such links are checked after a load.
+    bool m_bLinksFromFile = false;
 };
 
 extern template class AttributePointer<TreeNode>;

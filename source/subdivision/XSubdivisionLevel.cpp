@@ -13,6 +13,7 @@
 #include "subdivision/SubdivisionSettings.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QSet>
 
 using namespace kalvex;
 using detail::LevelTempFiles;
@@ -48,10 +49,17 @@ void XSubdivisionLevel::SetUp()
 XSubdivisionLevel::~XSubdivisionLevel()
 {
     // Every sculpt layer of the geometry drops its data for this level.
+    // Each layer once: links from a damaged file may run in a circle.
     if (auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry()))
-        for (XLayer *pLayer = pGeometry->m_pFirstLayer; pLayer; pLayer = pLayer->m_pNext)
+    {
+        QSet<const XLayer *> aSeen;
+        for (XLayer *pLayer = pGeometry->m_pFirstLayer; pLayer && !aSeen.contains(pLayer); pLayer = pLayer->m_pNext)
+        {
+            aSeen.insert(pLayer);
             if (auto *pSculpt = dynamic_cast<Layer3D *>(pLayer))
                 pSculpt->RemoveLevelData(this);
+        }
+    }
     LevelTempFiles::Release(m_sTempFilePrefix);
 }
 

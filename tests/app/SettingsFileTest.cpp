@@ -1,6 +1,8 @@
 #include "app/SettingsFile.h"
 
 #include "app/SettingsFixtureWriter.h"
+#include "app/SettingsServices.h"
+#include "objectmodel/StreamTestSupport.h"
 #include "preferences/PreferencesFolder.h"
 #include "support/LogCapture.h"
 #include "support/RecordingSettings.h"
@@ -13,6 +15,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include <memory>
+#include <utility>
 
 using namespace kalvex;
 using detail::SettingsFile;
@@ -308,17 +311,30 @@ TEST_F(SettingsFileTest, DamagedFileLeavesThePreferencesAsTheyWere)
     SettingsFile::Save(*pSource);
     const QByteArray aFile = ReadBytes(SettingsPath(*pSource));
 
-    auto pNode = MakeNode();
-    const QHash<QString, QString> aBefore = Values(*pNode);
-    const unsigned iVariables = pNode->m_aRegisteredVariables.ItemCount();
-    // Cut inside the registered variables, far into the body.
-    WriteBytes(SettingsPath(*pNode), aFile.left(aFile.indexOf("GoneVariable") + 4));
-    test::LogCapture cLog;
-    SettingsFile::Load(*pNode);
-    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Corrupt"))) << cLog.Text().toStdString();
-    EXPECT_EQ(Values(*pNode), aBefore);
-    EXPECT_EQ(pNode->m_aRegisteredVariables.ItemCount(), iVariables);
-    EXPECT_TRUE(m_cSettings.m_cPlacement.m_bMaximized);
+    // The rollback must not depend on the temporary folder: it may be full or gone.
+    for (bool bTemporaryFolder : {true, false})
+    {
+        SCOPED_TRACE(bTemporaryFolder ? "with a temporary folder" : "without a temporary folder");
+        auto pNode = MakeNode();
+        const QHash<QString, QString> aBefore = Values(*pNode);
+        const unsigned iVariables = pNode->m_aRegisteredVariables.ItemCount();
+        // Cut inside the registered variables, far into the body.
+        WriteBytes(SettingsPath(*pNode), aFile.left(aFile.indexOf("GoneVariable") + 4));
+        const bool bWasSet = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray aTemporary = qgetenv("TMPDIR");
+        if (!bTemporaryFolder)
+            qputenv("TMPDIR", QByteArray("/nonexistent/kalvex-temporary-folder"));
+        test::LogCapture cLog;
+        SettingsFile::Load(*pNode);
+        if (bWasSet)
+            qputenv("TMPDIR", aTemporary);
+        else
+            qunsetenv("TMPDIR");
+        EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Corrupt"))) << cLog.Text().toStdString();
+        EXPECT_EQ(Values(*pNode), aBefore);
+        EXPECT_EQ(pNode->m_aRegisteredVariables.ItemCount(), iVariables);
+        EXPECT_TRUE(m_cSettings.m_cPlacement.m_bMaximized);
+    }
 }
 
 TEST_F(SettingsFileTest, CurvesBeyondTheFileAreKeptOnlyForShortLists)
@@ -455,6 +471,21 @@ TEST_F(SettingsFileTest, DoubleClickIntervalFollowsThePreferenceAfterLoading)
     pNode->doubleclick = 456;
     SettingsFile::Load(*pNode);
     EXPECT_EQ(cApplication.doubleClickInterval(), 456);
+}
+
+// Without a viewport the file still holds the record it expects there: that of a view as
+// built; reading takes exactly the fields of the file's version.
+TEST(SettingsServices, BuiltInViewPortRecordIsThatOfANewView)
+{
+    detail::SettingsServices cBuiltIn;
+    EXPECT_EQ(test::WrittenBytes([&](Stream &cStream) { EXPECT_TRUE(cBuiltIn.SerializeViewPort(cStream)); }).toHex(),
+              QByteArray("0101000001010100000101"));
+    for (const auto &[iVersion, iBytes] : {std::pair{505, 11}, std::pair{200, 18}, std::pair{120, 12}})
+    {
+        test::OpenFixture cFile(test::DataFixture(test::ByteWriter().Zeros(iBytes).I32(0x55).Data(), iVersion));
+        EXPECT_TRUE(cBuiltIn.SerializeViewPort(cFile.m_cStream));
+        EXPECT_EQ(cFile.m_cStream.ReadInt(), 0x55) << iVersion;
+    }
 }
 
 // Damaged copies of every layout: each load ends (reported or not) without a crash, and the

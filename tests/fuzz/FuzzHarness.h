@@ -5,10 +5,12 @@
 #include "LogFile.h"
 #include "Node.h"
 #include "foundation/Interactivity.h"
+#include "objectmodel/LoadedLinkRules.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSet>
+#include <QtCore/QVector>
 
 #include <unistd.h>
 
@@ -61,6 +63,13 @@ inline QSet<kalvex::Node *> ExistingNodes()
 
 inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
 {
+    // A load hands its nodes over linked: the links it can set are cut first, so that no node
+    // takes another along that is deleted on its own too.
+    QVector<kalvex::Node *> aNew;
+    for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+        if (!aBefore.contains(pNode))
+            aNew.push_back(pNode);
+    kalvex::detail::CutLoadedLinks(aNew);
     for (;;)
     {
         kalvex::Node *pNew = nullptr;

@@ -1,8 +1,11 @@
-// Writes the seed corpus of the stream fuzz target: the hand-built fixtures of every layout
-// and a scene-like file written by the stream itself.
+// Writes the seed corpus of the stream fuzz target: the hand-built fixtures of every layout,
+// a tree written by the stream itself, and geometries with levels, sculpt layers and their
+// level data, so that the fuzzer reaches the readers of layer stacks and their links.
 #include "TreeNode.h"
+#include "app/Interactivity.h"
 #include "objectmodel/XStream.h"
 
+#include "mesh/LayeredGeometry.h"
 #include "objectmodel/StreamFixtures.h"
 
 #include <QtCore/QDir>
@@ -38,5 +41,18 @@ int main(int argc, char **argv)
         bWritten = cStream.Close();
     }
     delete pRoot;
+
+    // Geometries of one and of three levels, each with three sculpt layers.
+    kalvex::detail::SetNonInteractive(true);
+    for (unsigned iLevels : {1u, 3u})
+    {
+        auto *pGeometry = new kalvex::XGeometry();
+        kalvex::test::BuildLayeredGeometry(*pGeometry, iLevels);
+        kalvex::XStream cStream;
+        cStream.Open(QStringLiteral("%1/seed%2.kvx").arg(sFolder).arg(++iIndex), true);
+        cStream.WritePointer(pGeometry);
+        bWritten = cStream.Close() && bWritten;
+        delete pGeometry;
+    }
     return bWritten ? 0 : 1;
 }

@@ -3,9 +3,13 @@
 #include "objectmodel/StreamTestSupport.h"
 
 #include "GeometryTestSupport.h"
+#include "FailingAllocation.h"
 #include "MeshTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -307,6 +311,57 @@ TEST(Layer3D, DeletingALayerTakesItsChildrenNotItsSiblings)
     EXPECT_EQ(g.LayerCount(), 0u);
 }
 
+TEST(Layer3D, CreateAnswersNullWhenMemoryRunsOutAndLeavesNothing)
+{
+    // Three levels: the layer makes three entries, coarsest first.
+    const struct
+    {
+        const char *m_pWhat;
+        size_t m_iSize;
+        int m_iNth;
+        bool m_bBox;
+    } aCases[] = {{"the layer itself", sizeof(Layer3D), 1, false},
+                  {"the first entry", sizeof(LayerLevel), 1, true},
+                  {"the last entry", sizeof(LayerLevel), 3, true}};
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_pWhat);
+        SculptFixture f;
+        const unsigned iLayers = f.m_pGeometry->LayerCount();
+        Layer3D *pLayer = nullptr;
+        {
+            FailingAllocation cFailure(cCase.m_iSize, cCase.m_iNth);
+            pLayer = f.m_pGeometry->CreateSculptLayer(nullptr, f.m_pLayer);
+            EXPECT_TRUE(cFailure.Failed());
+        }
+        EXPECT_EQ(pLayer, nullptr);
+        EXPECT_EQ(f.m_pGeometry->LayerCount(), iLayers);
+        EXPECT_EQ(f.Boxes(), cCase.m_bBox ? std::vector<QString>{"Cannot create level data for the new layer!"} : std::vector<QString>{});
+    }
+}
+
+TEST(Layer3D, DeletingFollowsDamagedLinksOnlyOnce)
+{
+    // Links as a damaged file could leave them: each layer is deleted exactly once (the
+    // sanitizer build checks it).
+    const struct
+    {
+        const char *m_pWhat;
+        std::function<void(Layer3D &, Layer3D &, Layer3D &)> m_fLink;
+    } aCases[] = {
+        {"siblings in a circle", [](Layer3D &a, Layer3D &b, Layer3D &c) { a.m_pNext = &b, b.m_pNext = &c, c.m_pNext = &a; }},
+        {"a child that is also a sibling", [](Layer3D &a, Layer3D &b, Layer3D &c) { a.m_pNext = &b, a.m_pFirstChild = &b, b.m_pNext = &c; }},
+        {"a descendant leading back", [](Layer3D &a, Layer3D &b, Layer3D &c) { a.m_pFirstChild = &b, b.m_pFirstChild = &c, c.m_pNext = &b; }},
+    };
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_pWhat);
+        auto *pA = new Layer3D(), *pB = new Layer3D(), *pC = new Layer3D();
+        cCase.m_fLink(*pA, *pB, *pC);
+        delete pA;
+    }
+}
+
 TEST(Layer3D, CheckValidityNamesTheFirstBrokenCondition)
 {
     SculptFixture f;
@@ -314,8 +369,9 @@ TEST(Layer3D, CheckValidityNamesTheFirstBrokenCondition)
     l.CheckValidity();
     GeometryFixture cOther;
     cOther.Build(Grid(1, 1), 1);
-    Layer3D cStray(f.m_pGeometry, nullptr);
-    ExpectError([&] { cStray.CheckValidity(); }, "Cannot find layer in geometry", "Layer3D::CheckValidity", "Object");
+    std::unique_ptr<Layer3D> pStray(Layer3D::Create(f.m_pGeometry, nullptr));
+    ASSERT_NE(pStray, nullptr);
+    ExpectError([&] { pStray->CheckValidity(); }, "Cannot find layer in geometry", "Layer3D::CheckValidity", "Object");
     l.m_pLock.SetValue(cOther.Level(0), 0);
     ExpectError([&] { l.CheckValidity(); }, "Locked mesh points to wrong geometry", "Layer3D::CheckValidity", "Object");
     l.m_pLock.SetValue(nullptr, 0);

@@ -706,7 +706,11 @@ TEST(LayerLevelStream, LinksRoundTripThroughAFile)
     {
         LevelData d;
         d.SetRecords({{1, 0.5f}, {6, 1.0f}});
+        // A second entry of the layer, for another level.
+        XSubdivisionLevel cOther;
         d.m_pData->m_pNext = new LayerLevel();
+        d.m_pData->m_pNext->m_pLayer = &d.m_cLayer;
+        d.m_pData->m_pNext->m_pLevel = &cOther;
         d.m_cLevel.m_pActiveLayer = d.m_pData;
         kalvex::XStream cStream;
         cStream.Open(sFile, true);
@@ -724,8 +728,8 @@ TEST(LayerLevelStream, LinksRoundTripThroughAFile)
     EXPECT_EQ(pData->m_pLevel->VertexCount(), 20u);
     EXPECT_EQ(pData->MeshVertexIndex(1), 6u);
     EXPECT_EQ(pData->m_pLevel->ActiveLayer(), pData) << "the level's active layer reference comes back";
+    EXPECT_NE(pData->m_pNext->m_pLevel, nullptr);
     pData->m_pLevel->m_aRenderers.Clear(); // the renderer was the test's
-    pData->m_pNext = nullptr;               // the sweep deletes each loaded node on its own
 }
 
 // Bounded mutation run of the stored level data and of a stored layer stack: a damaged

@@ -40,6 +40,24 @@ TEST(GeometryRegistry, BothFactoriesMakeConcreteGeometries)
     }
 }
 
+TEST(GeometryRegistry, AnotherImplementationAnswersNoLevels)
+{
+    // A plug-in's own geometry: the interface's level accessors serve only the framework's.
+    struct OtherGeometry : Geometry
+    {
+    };
+    ServiceFixture cServices;
+    OtherGeometry cOther;
+    EXPECT_EQ(cOther.LowestLevel(), nullptr);
+    EXPECT_EQ(cOther.HighestLevel(), nullptr);
+    EXPECT_EQ(cOther.Level(0), nullptr);
+    EXPECT_EQ(cOther.ActiveLevel(), nullptr);
+    std::unique_ptr<XSubdivisionLevel> pLevel = MakeLevel(Cube());
+    cOther.SetActiveLevel(pLevel.get());
+    EXPECT_EQ(cOther.ActiveLevel(), pLevel.get());
+    cOther.SetActiveLevel(nullptr);
+}
+
 TEST(XGeometry, NewGeometryIsAnEmptyVisibleMeshWithTheScenesFirstMaterial)
 {
     ServiceFixture cServices;

@@ -4,12 +4,18 @@
 
 #include "support/LogCapture.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 using namespace kalvex;
 
@@ -38,6 +44,26 @@ public:
     }
     Node *m_pTarget = nullptr;
     int m_iValue = 0;
+};
+
+// An internal record that carries a number and a block of bytes.
+class PayloadRecord : public Operations::Operation
+{
+public:
+    int TypeCode() const override { return 15; }
+    void Serialize(Stream &cStream) override
+    {
+        cStream == m_iNumber;
+        if (!cStream.IsStoring())
+            m_aPayload.resize(s_iPayload);
+        if (cStream.IsStoring())
+            cStream.Write(m_aPayload.constData(), s_iPayload);
+        else
+            cStream.Read(m_aPayload.data(), s_iPayload);
+    }
+    static constexpr int s_iPayload = 470;
+    int m_iNumber = 0;
+    QByteArray m_aPayload = QByteArray(s_iPayload, 'p');
 };
 
 // An internal record that only carries a number.
@@ -334,4 +360,108 @@ TEST_F(BufferFixture, TruncateRestartAndRemoval)
         ASSERT_TRUE(cBuffer.Restart(sName));
     }
     EXPECT_FALSE(QFile::exists(sName));
+}
+
+namespace {
+
+/// A 64 KiB tmpfs mounted on a temporary folder, where the process may mount; unmounted when
+/// it goes.
+struct SmallFileSystem
+{
+    SmallFileSystem() { m_bMounted = mount("tmpfs", Path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k") == 0; }
+    ~SmallFileSystem()
+    {
+        if (m_bMounted)
+            umount2(Path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    QString Path() const { return m_cFolder.path(); }
+    QTemporaryDir m_cFolder;
+    bool m_bMounted = false;
+};
+
+/// Files of this process cannot grow beyond the limit while it lives (writes beyond fail as
+/// on a full disk).
+struct FileSizeLimit
+{
+    explicit FileSizeLimit(rlim_t iLimit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_cOld);
+        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit cLimit{iLimit, m_cOld.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &cLimit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_cOld);
+        std::signal(SIGXFSZ, m_pOldHandler);
+    }
+    rlimit m_cOld{};
+    void (*m_pOldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+// A full disk shows only when buffered bytes are flushed: a record counts as stored only once
+// it is on the device, and every record reported stored pops back whole.
+TEST_F(BufferFixture, OnAFullDiskEveryRecordReportedStoredCanBeUndone)
+{
+    kalvex::test::LogCapture cLog; // the disk-full message
+    OperationBuffer::SetOperationFactory([](int iCode) { return iCode == 15 ? new PayloadRecord : nullptr; });
+    const auto Exercise = [](const QString &sFile) {
+        OperationBuffer cBuffer(sFile);
+        ASSERT_TRUE(cBuffer.HasFile());
+        std::vector<int> aStored;
+        for (int i = 0; i < 60; ++i)
+        {
+            PayloadRecord cRecord;
+            cRecord.m_iNumber = i;
+            cRecord.m_aPayload.fill(char('a' + i % 26));
+            if (cBuffer.Store(&cRecord, false))
+                aStored.push_back(i);
+        }
+        EXPECT_GT(aStored.size(), 0u);
+        EXPECT_LT(aStored.size(), 60u) << "the disk never filled up";
+        while (!aStored.empty())
+        {
+            bool bJoined = false;
+            std::unique_ptr<Node> pNode;
+            try
+            {
+                pNode.reset(cBuffer.Pop(bJoined));
+            }
+            catch (Error *pError)
+            {
+                ADD_FAILURE() << pError->Message().toStdString();
+                pError->Discard();
+                return;
+            }
+            auto *pRecord = dynamic_cast<PayloadRecord *>(pNode.get());
+            ASSERT_NE(pRecord, nullptr);
+            EXPECT_EQ(pRecord->m_iNumber, aStored.back());
+            EXPECT_EQ(pRecord->m_aPayload, QByteArray(PayloadRecord::s_iPayload, char('a' + aStored.back() % 26)));
+            aStored.pop_back();
+        }
+        EXPECT_TRUE(cBuffer.IsEmpty());
+    };
+    {
+        SCOPED_TRACE("a 64 KiB file system with 12 KiB free");
+        SmallFileSystem cDisk;
+        if (cDisk.m_bMounted)
+        {
+            QFile cFiller(cDisk.Path() + QStringLiteral("/filler"));
+            ASSERT_TRUE(cFiller.open(QIODevice::WriteOnly));
+            cFiller.write(QByteArray(52 * 1024, 'f'));
+            ASSERT_TRUE(cFiller.flush());
+            cFiller.close();
+            Exercise(cDisk.Path() + QStringLiteral("/undo.tmp"));
+        }
+        else
+            std::printf("no tmpfs could be mounted here: the small file system case is left out\n");
+    }
+    {
+        SCOPED_TRACE("files limited to 12 KiB");
+        FileSizeLimit cLimit(12 * 1024);
+        Exercise(Path("undo.tmp"));
+    }
+    OperationBuffer::SetOperationFactory(nullptr);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Registered node classes for the stream tests: a node with a value and two references, a
-// node that stores only the node part, and a node whose serialisation fails.
+// node that stores only the node part, nodes whose serialisation fails, and a tree node that
+// stores no tree links.
 
 #include "Error.h"
 #include "Stream.h"
+#include "TreeNode.h"
 
 #include <QtCore/QStringList>
 
@@ -55,6 +57,32 @@ public:
             cStream << int32_t(0x0BADF00D);
         throw new Error(QStringLiteral("node failed"), Error::ecGeneral, "FailingNode::Serialize", __FILE__, __LINE__);
     }
+};
+
+/// Reading raises what the test chose, none of it an Error; writing stores nothing.
+class ThrowingNode : public virtual Node
+{
+    KALVEX_DECLARE_CLASS(ThrowingNode)
+
+public:
+    enum class Raise
+    {
+        BadAlloc,
+        RuntimeError,
+        Number
+    };
+    static inline Raise s_eRaise = Raise::RuntimeError;
+
+    void Serialize(Stream &cStream) override;
+};
+
+/// A tree node whose record is the node part alone, without tree links (as a mesh's).
+class LinklessTreeNode : public TreeNode
+{
+    KALVEX_DECLARE_CLASS(LinklessTreeNode)
+
+public:
+    void Serialize(Stream &cStream) override { Node::Serialize(cStream); }
 };
 
 } // namespace kalvex::test

@@ -3,12 +3,14 @@
 // reading, delete the nodes a load created, and check raised errors.
 
 #include "Error.h"
+#include "objectmodel/LoadedLinkRules.h"
 #include "objectmodel/XStream.h"
 
 #include "StreamFixtures.h"
 #include "support/ExpectError.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QVector>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,7 +71,13 @@ public:
     }
     ~NodeSweep()
     {
-        // One at a time: a destructor may take other nodes with it.
+        // The links a load can set are cut first, so that no node takes another along that the
+        // sweep deletes too; then one at a time, as a destructor may still take others with it.
+        QVector<Node *> aNew;
+        for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+            if (!m_aBefore.contains(pNode))
+                aNew.push_back(pNode);
+        detail::CutLoadedLinks(aNew);
         for (Node *pNode = First(); pNode; pNode = First())
             delete pNode;
     }

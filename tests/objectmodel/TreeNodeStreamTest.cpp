@@ -1,11 +1,17 @@
 #include "TreeNode.h"
 #include "objectmodel/XStream.h"
 
+#include "StreamTestNodes.h"
 #include "StreamTestSupport.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
 
 using namespace kalvex;
 
@@ -115,32 +121,131 @@ TEST(TreeNodeStream, FlagsAreStoredFromVersion345On)
     }
 }
 
-TEST(TreeNodeStream, CyclicLinksInAFileAreCorruptionAndLeaveDeletableNodes)
+namespace {
+
+int NodeCount()
+{
+    int iCount = 0;
+    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+        ++iCount;
+    return iCount;
+}
+
+/// Writes the root and answers the file's contents table: the entries' positions by node.
+QHash<const Node *, int64_t> WriteTree(const QString &sFile, TreeNode &cRoot)
+{
+    XStream cStream;
+    cStream.Open(sFile, true);
+    cStream.WritePointer(&cRoot);
+    EXPECT_TRUE(cStream.Close());
+    QHash<const Node *, int64_t> mPositions;
+    for (const XStream::ContentsEntry &cEntry : cStream.Contents())
+        mPositions.insert(cEntry.m_pNode, cEntry.m_iPosition);
+    return mPositions;
+}
+
+} // namespace
+
+// Links no tree can have: the file is refused at the entry at fault, and none of its nodes
+// is kept.
+TEST(TreeNodeStream, UnsoundLinksAreCorruptionAtTheirEntryAndNothingIsKept)
+{
+    const struct
+    {
+        const char *m_pWhat;
+        std::function<void(TreeNode &, TreeNode &, TreeNode &)> m_fLink;
+        int m_iAtFault; ///< 0 root, 1 first child, 2 second child
+    } aCases[] = {
+        {"each the other's parent and first child",
+         [](TreeNode &r, TreeNode &a, TreeNode &) {
+             r.m_cParent.SetValue(&a, Attribute::tfSilent);
+             a.m_cChildren.SetValue(&r, Attribute::tfSilent);
+         },
+         0},
+        {"a child naming another parent", [](TreeNode &, TreeNode &a, TreeNode &b) { b.m_cParent.SetValue(&a, Attribute::tfSilent); }, 2},
+        {"a previous link that disagrees", [](TreeNode &, TreeNode &, TreeNode &b) { b.m_cPrevious.SetValue(nullptr, Attribute::tfSilent); }, 2},
+        {"siblings in a circle",
+         [](TreeNode &, TreeNode &a, TreeNode &b) {
+             b.m_cNext.SetValue(&a, Attribute::tfSilent);
+             a.m_cPrevious.SetValue(&b, Attribute::tfSilent);
+         },
+         1},
+        {"a root with a sibling", [](TreeNode &r, TreeNode &a, TreeNode &) { r.m_cNext.SetValue(&a, Attribute::tfSilent); }, 0},
+    };
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_pWhat);
+        QTemporaryDir cDir;
+        const QString sFile = cDir.filePath("damaged.kvx");
+        int64_t iFaultPosition = -1;
+        {
+            TreeNode cRoot;
+            TreeNode *pA = Named("a"), *pB = Named("b");
+            cRoot.AddChild(pA);
+            cRoot.AddChild(pB);
+            const TreeNode *aNodes[3] = {&cRoot, pA, pB};
+            // The damage is written, then taken back, so that the test's own nodes go soundly.
+            QVector<std::array<TreeNode *, 4>> aSaved;
+            for (TreeNode *p : {&cRoot, pA, pB})
+                aSaved.push_back({p->Parent(), p->FirstChild(), p->PrevSibling(), p->NextSibling()});
+            cCase.m_fLink(cRoot, *pA, *pB);
+            iFaultPosition = WriteTree(sFile, cRoot).value(aNodes[cCase.m_iAtFault], -1);
+            int i = 0;
+            for (TreeNode *p : {&cRoot, pA, pB})
+            {
+                p->m_cParent.SetValue(aSaved[i][0], Attribute::tfSilent);
+                p->m_cChildren.SetValue(aSaved[i][1], Attribute::tfSilent);
+                p->m_cPrevious.SetValue(aSaved[i][2], Attribute::tfSilent);
+                p->m_cNext.SetValue(aSaved[i][3], Attribute::tfSilent);
+                ++i;
+            }
+        }
+        XStream cStream;
+        const int iNodes = NodeCount();
+        cStream.Open(sFile, false);
+        kalvex::test::ExpectError([&] { cStream.ReadPointer(); },
+                                  QStringLiteral("Corrupt stream file %1 at %2").arg(sFile).arg(iFaultPosition));
+        EXPECT_TRUE(cStream.Contents().isEmpty());
+        EXPECT_EQ(NodeCount(), iNodes);
+    }
+}
+
+// A child whose class leaves its tree links out of its record gets them from the list that
+// names it: the sound file loads clean, and the tree deletes as one.
+TEST(TreeNodeStream, ChildrenThatStoreNoLinksMakeNoFileCorrupt)
 {
     QTemporaryDir cDir;
-    const QString sFile = cDir.filePath("cycle.kvx");
+    const QString sFile = cDir.filePath("linkless.kvx");
     {
-        // Each node is the other's parent and first child: no tree can be like this.
-        TreeNode cA, cB;
-        cA.m_cParent.SetValue(&cB, Attribute::tfSilent);
-        cA.m_cChildren.SetValue(&cB, Attribute::tfSilent);
-        cB.m_cParent.SetValue(&cA, Attribute::tfSilent);
-        cB.m_cChildren.SetValue(&cA, Attribute::tfSilent);
+        // The root's list names the first child only; the stored child, written as a root of
+        // its own too, names the first as its previous sibling and the last as its next.
+        TreeNode cRoot;
+        TreeNode *pStored = Named("stored");
+        cRoot.AddChild(new kalvex::test::LinklessTreeNode());
+        cRoot.AddChild(pStored);
+        cRoot.AddChild(new kalvex::test::LinklessTreeNode());
         XStream cStream;
         cStream.Open(sFile, true);
-        cStream.WritePointer(&cA);
+        cStream.WritePointer(&cRoot);
+        cStream.WritePointer(pStored);
         ASSERT_TRUE(cStream.Close());
-        TreeNode::CheckLoadedLinks({&cA, &cB});
-        EXPECT_EQ(cA.Parent(), nullptr) << "the links are cut so that both can be deleted";
     }
-    XStream cStream;
-    cStream.Open(sFile, false);
-    kalvex::test::NodeSweep cSweep;
-    kalvex::test::ExpectError([&] { cStream.ReadPointer(); }, QStringLiteral("Corrupt stream file %1 at %2").arg(sFile).arg(cStream.CurrentPosition()));
-    for (const XStream::ContentsEntry &cEntry : cStream.Contents())
-        if (auto *pTree = dynamic_cast<TreeNode *>(cEntry.m_pNode))
+    const int iNodes = NodeCount();
+    {
+        XStream cStream;
+        cStream.Open(sFile, false);
+        EXPECT_TRUE(cStream.ReadContents());
+        EXPECT_TRUE(cStream.IsValid());
+        std::unique_ptr<TreeNode> pRoot(dynamic_cast<TreeNode *>(cStream.ReadPointer()));
+        ASSERT_NE(pRoot, nullptr);
+        QStringList aChildren;
+        for (TreeNode *pChild = pRoot->FirstChild(); pChild; pChild = pChild->NextSibling())
         {
-            EXPECT_EQ(pTree->Parent(), nullptr);
-            EXPECT_EQ(pTree->FirstChild(), nullptr);
+            aChildren << pChild->RuntimeClass()->Name();
+            EXPECT_EQ(pChild->Parent(), pRoot.get());
+            EXPECT_NO_THROW(pChild->CheckValidity());
         }
+        EXPECT_EQ(aChildren, QStringList({"TestLinklessTreeNode", "TreeNode", "TestLinklessTreeNode"}));
+    }
+    EXPECT_EQ(NodeCount(), iNodes) << "the root took its children along";
 }

@@ -442,7 +442,8 @@ TEST(XStream, UnknownClassInContentsReadsAsNullAndTheRestLoads)
     LogCapture cLog;
     OpenFixture cFile(cFixture);
     NodeSweep cSweep;
-    EXPECT_TRUE(cFile.m_cStream.ReadContents());
+    EXPECT_FALSE(cFile.m_cStream.ReadContents()) << "a skipped node is no clean load";
+    EXPECT_FALSE(cFile.m_cStream.IsValid());
     auto *pA = dynamic_cast<LinkNode *>(cFile.m_cStream.ReadPointer());
     ASSERT_NE(pA, nullptr);
     EXPECT_EQ(pA->m_iValue, 3);
@@ -450,6 +451,55 @@ TEST(XStream, UnknownClassInContentsReadsAsNullAndTheRestLoads)
     EXPECT_EQ(cFile.m_cStream.ReadPointer(), nullptr);
     EXPECT_TRUE(cLog.Text().contains(
         QStringLiteral("Class NoSuchClass not found during the load of the kvx file %1\n").arg(cFile.Path())));
+}
+
+// Every byte of every class name in the contents table, flipped: the load through
+// ReadPointer, as a scene loader makes it, may drop that node but never passes for clean.
+TEST(XStream, AFlippedClassNameInTheContentsIsNeverACleanLoad)
+{
+    QTemporaryDir cDir;
+    const QString sSound = cDir.filePath(QStringLiteral("sound.kvx"));
+    WriteCycle(sSound);
+    const QByteArray aSound = LoadBytes(sSound);
+    ByteReader cTable(aSound);
+    cTable.m_iPosition = 4;
+    cTable.m_iPosition = qsizetype(cTable.Number<int64_t>());
+    const int32_t iEntries = cTable.Number<int32_t>();
+    ASSERT_EQ(iEntries, 3);
+    LogCapture cLog;
+    int iMutants = 0;
+    for (int32_t i = 0; i < iEntries; ++i)
+    {
+        const qsizetype iName = cTable.m_iPosition + 4;
+        const qsizetype iLength = qsizetype(cTable.Text().toUtf8().size());
+        cTable.Number<int64_t>();
+        cTable.Number<int64_t>();
+        for (qsizetype iAt = iName; iAt < iName + iLength; ++iAt)
+            for (char iFlip : {char(0x01), char(0x20)})
+            {
+                QByteArray aMutant = aSound;
+                aMutant[iAt] = char(aMutant[iAt] ^ iFlip);
+                const QString sFile = cDir.filePath(QStringLiteral("mutant.kvx"));
+                ASSERT_TRUE(SaveBytes(sFile, aMutant));
+                NodeSweep cSweep;
+                XStream cStream;
+                bool bClean = true;
+                try
+                {
+                    cStream.Open(sFile, false);
+                    cStream.ReadPointer();
+                    bClean = cStream.IsValid();
+                }
+                catch (Error *pError)
+                {
+                    bClean = false;
+                    pError->Discard();
+                }
+                EXPECT_FALSE(bClean) << "entry " << i << ", byte " << iAt;
+                ++iMutants;
+            }
+    }
+    EXPECT_EQ(iMutants, 3 * 12 * 2);
 }
 
 TEST(XStream, NodeErrorsMakeTheResultFalseAndTheOthersStillGo)
@@ -463,15 +513,83 @@ TEST(XStream, NodeErrorsMakeTheResultFalseAndTheOthersStillGo)
         cStream.Open(sFile, true);
         cStream.WritePointer(&cFailing);
         cStream.WritePointer(&cAfter);
+        LogCapture cLog;
         EXPECT_FALSE(cStream.Close());
-        EXPECT_FALSE(cStream.m_bError);
+        EXPECT_TRUE(cStream.m_bError);
+        EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Writing of a TestFailingNode node in %1 failed: node failed\n").arg(sFile)));
     }
     XStream cStream;
     cStream.Open(sFile, false);
     NodeSweep cSweep;
+    LogCapture cLog;
     EXPECT_FALSE(cStream.ReadContents());
+    EXPECT_FALSE(cStream.IsValid()) << "no caller can take the load for a clean one";
     ASSERT_EQ(cStream.Contents().size(), 2);
     EXPECT_EQ(cStream.Contents()[1].m_pNode->StringID(), QStringLiteral("after"));
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Reading of a TestFailingNode node in %1 failed: node failed\n").arg(sFile)));
+}
+
+TEST(XStream, WhatANodeRaisesIsLoggedAndRunningOutOfMemoryStaysOutOfMemory)
+{
+    QTemporaryDir cDir;
+    const QString sFile = cDir.filePath(QStringLiteral("throwing.kvx"));
+    {
+        ThrowingNode cThrowing;
+        LinkNode cAfter(QStringLiteral("after"));
+        XStream cStream;
+        cStream.Open(sFile, true);
+        cStream.WritePointer(&cThrowing);
+        cStream.WritePointer(&cAfter);
+        ASSERT_TRUE(cStream.Close());
+    }
+    const struct
+    {
+        ThrowingNode::Raise m_eRaise;
+        const char *m_pLogged;
+    } aCases[] = {{ThrowingNode::Raise::RuntimeError, "record out of range"},
+                  {ThrowingNode::Raise::Number, "an exception of unknown type"},
+                  {ThrowingNode::Raise::BadAlloc, "Not enough memory"}};
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_pLogged);
+        ThrowingNode::s_eRaise = cCase.m_eRaise;
+        NodeSweep cSweep;
+        LogCapture cLog;
+        XStream cStream;
+        int iNodes = 0;
+        for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+            ++iNodes;
+        cStream.Open(sFile, false);
+        if (cCase.m_eRaise == ThrowingNode::Raise::BadAlloc)
+        {
+            // The whole load fails as out of memory, and keeps none of its nodes.
+            try
+            {
+                cStream.ReadContents();
+                ADD_FAILURE() << "no error";
+            }
+            catch (Error *pError)
+            {
+                EXPECT_EQ(pError->Code(), Error::ecOutOfMemory);
+                pError->Discard();
+            }
+            EXPECT_TRUE(cStream.Contents().isEmpty());
+            int iAfter = 0;
+            for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+                ++iAfter;
+            EXPECT_EQ(iAfter, iNodes);
+        }
+        else
+        {
+            EXPECT_FALSE(cStream.ReadContents());
+            ASSERT_EQ(cStream.Contents().size(), 2);
+            EXPECT_EQ(cStream.Contents()[1].m_pNode->StringID(), QStringLiteral("after"));
+        }
+        EXPECT_FALSE(cStream.IsValid());
+        EXPECT_TRUE(cLog.Text().contains(
+            QStringLiteral("Reading of a TestThrowingNode node in %1 failed: %2\n").arg(sFile, QLatin1String(cCase.m_pLogged))))
+            << cLog.Text().toStdString();
+    }
 }
 
 TEST(XStream, EmbeddedFiles)
@@ -526,7 +644,7 @@ TEST(XStream, FullDiskIsReportedOncePerStream)
     LinkNode cNode(QStringLiteral("n"));
     XStream cStream;
     cStream.Open(QStringLiteral("/dev/full"), true);
-    ASSERT_TRUE(cStream.IsValid());
+    EXPECT_FALSE(cStream.IsValid()) << "the header could not be written";
     const QByteArray aBlock(100000, 'x');
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(cStream.Write(aBlock.constData(), uint64_t(aBlock.size())), 0u);
