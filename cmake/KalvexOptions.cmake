@@ -24,6 +24,11 @@ set(CMAKE_CXX_FLAGS_CHECK "${KALVEX_CHECK_LIBRARY_FLAGS}")
 option(KALVEX_UNITY_BUILD "Compile each target's files in batches (unity build)" ON)
 set(CMAKE_UNITY_BUILD ${KALVEX_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+if(KALVEX_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every file is an included one, and g++ then warns of each class that derives
+    # from a type of an anonymous namespace (test fixtures); for a batch that means nothing.
+    add_compile_options(-Wno-subobject-linkage)
+endif()
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)

@@ -1,4 +1,5 @@
 #include "TreeNode.h"
+#include "TreeNodeTestSupport.h"
 #include "objectmodel/XStream.h"
 
 #include "StreamTestNodes.h"
@@ -55,13 +56,6 @@ public:
     int m_iPointersWritten = 0;
 };
 
-TreeNode *Named(const QString &sName)
-{
-    auto *pNode = new TreeNode();
-    pNode->SetName(sName);
-    return pNode;
-}
-
 } // namespace
 
 TEST(TreeNodeStream, TreeRoundTripsWithLinksNamesAndFlags)
@@ -71,7 +65,7 @@ TEST(TreeNodeStream, TreeRoundTripsWithLinksNamesAndFlags)
     {
         TreeNode cRoot;
         cRoot.SetName("root");
-        TreeNode *pLeft = Named("left"), *pRight = Named("right"), *pLeaf = Named("leaf");
+        TreeNode *pLeft = test::NamedTreeNode("left"), *pRight = test::NamedTreeNode("right"), *pLeaf = test::NamedTreeNode("leaf");
         cRoot.AddChild(pLeft);
         cRoot.AddChild(pRight);
         pLeft->AddChild(pLeaf);

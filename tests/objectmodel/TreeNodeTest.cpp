@@ -1,4 +1,5 @@
 #include "TreeNode.h"
+#include "TreeNodeTestSupport.h"
 #include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,6 @@ std::vector<QString> ChildNames(const TreeNode &cParent)
     return aNames;
 }
 
-TreeNode *Named(const QString &sName)
-{
-    auto *pNode = new TreeNode();
-    pNode->SetName(sName);
-    return pNode;
-}
-
 } // namespace
 
 ClassDesc LinkRecorder::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), "TestLinkRecorder", "Link Recorder",
@@ -79,12 +73,12 @@ TEST(TreeNode, ChildNamesStayUnique)
         TreeNode cParent;
         cParent.SetName("Root");
         for (const char *pName : c.aAdded)
-            cParent.AddChild(Named(pName));
+            cParent.AddChild(test::NamedTreeNode(pName));
         std::vector<QString> aExpected(c.aExpected.begin(), c.aExpected.end());
         EXPECT_EQ(ChildNames(cParent), aExpected);
     }
     TreeNode cParent;
-    TreeNode *pA = Named("A"), *pB = Named("B");
+    TreeNode *pA = test::NamedTreeNode("A"), *pB = test::NamedTreeNode("B");
     cParent.AddChild(pA);
     cParent.AddChild(pB);
     pB->SetName("A");
@@ -98,9 +92,9 @@ TEST(TreeNode, AddChildFirstOrLastAndMoveBetweenParents)
 {
     TreeNode cA, cB;
     auto *pChild = new LinkRecorder("child");
-    cA.AddChild(Named("x"));
+    cA.AddChild(test::NamedTreeNode("x"));
     cA.AddChild(pChild, true);
-    cA.AddChild(Named("y"));
+    cA.AddChild(test::NamedTreeNode("y"));
     EXPECT_EQ(ChildNames(cA), (std::vector<QString>{"child", "x", "y"}));
     EXPECT_EQ(pChild->m_aPrevious, (std::vector<const TreeNode *>{nullptr}));
     cB.AddChild(pChild);
@@ -122,7 +116,7 @@ TEST(TreeNode, RefusedLinksLeaveTheTreesUntouched)
     EXPECT_EQ(pRefuser->Parent(), nullptr);
     delete pRefuser;
 
-    TreeNode *pChild = Named("child");
+    TreeNode *pChild = test::NamedTreeNode("child");
     cParent.AddChild(pChild);
     ExpectError([&] { cStranger.RemoveChild(pChild); }, "Wrong parent-child relation assumed", "kalvex::TreeNode::RemoveChild");
     ExpectError([&] { pChild->AddChild(&cParent); }, "Wrong parent-child relation assumed", "kalvex::TreeNode::AddChild");
@@ -134,7 +128,7 @@ TEST(TreeNode, RefusedLinksLeaveTheTreesUntouched)
 TEST(TreeNode, VisibilityAndLockingFollowTheSubtree)
 {
     TreeNode cRoot;
-    TreeNode *pChild = Named("child"), *pGrandchild = Named("grandchild"), *pLeaf = Named("leaf");
+    TreeNode *pChild = test::NamedTreeNode("child"), *pGrandchild = test::NamedTreeNode("grandchild"), *pLeaf = test::NamedTreeNode("leaf");
     cRoot.AddChild(pChild);
     pChild->AddChild(pGrandchild);
     pGrandchild->AddChild(pLeaf);
@@ -155,7 +149,7 @@ TEST(TreeNode, ChildByClassFindsCreatesAndDeletes)
     TreeNode cParent;
     Marker *aMarkers[3] = {new Marker, new Marker, new Marker};
     cParent.AddChild(aMarkers[0]);
-    cParent.AddChild(Named("plain"));
+    cParent.AddChild(test::NamedTreeNode("plain"));
     cParent.AddChild(aMarkers[1]);
     cParent.AddChild(aMarkers[2]);
     EXPECT_EQ(cParent.ChildByClass(Marker::StaticClass(), 2u), aMarkers[2]);
@@ -175,9 +169,9 @@ TEST(TreeNode, DeletingANodeDeletesItsSubtree)
     int iAlive = 0;
     TreeNode cRoot;
     auto *pDoomed = new Counted(iAlive);
-    cRoot.AddChild(Named("before"));
+    cRoot.AddChild(test::NamedTreeNode("before"));
     cRoot.AddChild(pDoomed);
-    cRoot.AddChild(Named("after"));
+    cRoot.AddChild(test::NamedTreeNode("after"));
     TreeNode *pLevel = pDoomed;
     for (int i = 0; i < 3; ++i)
     {
@@ -196,7 +190,7 @@ TEST(TreeNode, DeletingANodeDeletesItsSubtree)
 TEST(TreeNode, CheckValidityFindsBrokenLinks)
 {
     TreeNode cRoot, cOther;
-    TreeNode *pChild = Named("child");
+    TreeNode *pChild = test::NamedTreeNode("child");
     cRoot.AddChild(pChild);
     const char *pFunction = "kalvex::TreeNode::CheckValidity";
 
@@ -207,7 +201,7 @@ TEST(TreeNode, CheckValidityFindsBrokenLinks)
     ExpectError([&] { pChild->CheckValidity(); }, "Could not find this TreeNode in parent's child list", pFunction);
     pChild->m_cParent.SetValue(&cRoot, Attribute::tfSilent);
     pChild->m_cNext.SetValue(pChild, Attribute::tfSilent);
-    TreeNode *pTwin = Named("twin");
+    TreeNode *pTwin = test::NamedTreeNode("twin");
     pTwin->m_cParent.SetValue(&cRoot, Attribute::tfSilent);
     pChild->m_cNext.SetValue(pTwin, Attribute::tfSilent);
     pTwin->m_cNext.SetValue(pChild, Attribute::tfSilent);

@@ -4,6 +4,7 @@
 #include "render/CgCode.h"
 
 #include "GLTestContext.h"
+#include "ShippedShader.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QDir>
@@ -19,6 +20,7 @@ using kalvex::ShaderParameter;
 using kalvex::ShaderProfile;
 using kalvex::ShaderProgram;
 using kalvex::test::GLTestContext;
+using kalvex::test::ShippedShader;
 
 namespace {
 
@@ -50,12 +52,6 @@ struct ProgramFixture
         return iCombined;
     }
 };
-
-QByteArray ShippedShader(const char *pName)
-{
-    const CgFile cFile(QDir(QStringLiteral(KALVEX_OUTPUT_DIR)).filePath(QString::fromLatin1(pName)));
-    return cFile.Text() ? QByteArray(cFile.Text()) : QByteArray();
-}
 
 } // namespace
 

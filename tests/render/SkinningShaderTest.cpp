@@ -3,6 +3,7 @@
 #include "ShaderProgramContext.h"
 
 #include "GLTestContext.h"
+#include "ShippedShader.h"
 
 #include <QtCore/QDir>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
@@ -15,14 +16,9 @@ using kalvex::CgFile;
 using kalvex::ShaderProfile;
 using kalvex::ShaderProgram;
 using kalvex::test::GLTestContext;
+using kalvex::test::ShippedShader;
 
 namespace {
-
-QByteArray ShippedShader(const char *pName)
-{
-    const CgFile cFile(QDir(QStringLiteral(KALVEX_OUTPUT_DIR)).filePath(QString::fromLatin1(pName)));
-    return cFile.Text() ? QByteArray(cFile.Text()) : QByteArray();
-}
 
 // One palette entry in the packing the skinning code documents: for matrices the three rows of
 // the transformation acting on column vectors, for dual quaternions real and dual part as
