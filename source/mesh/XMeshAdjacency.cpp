@@ -2,6 +2,7 @@
 // through per-vertex lists of the faces met so far, and the report of open edges and of
 // edges shared by more than two faces.
 #include "mesh/XMesh.h"
+#include "mesh/XMeshText.h"
 
 #include "Error.h"
 #include "LogFile.h"
@@ -74,16 +75,11 @@ void JoinQuads(XMesh &cMesh, unsigned g, unsigned f, const unsigned *aF)
             }
 }
 
-QString Translated(const char *pText)
-{
-    return QCoreApplication::translate("XMesh", pText);
-}
-
 /// The warning about t-shapes, with the face list as the box's detail text.
 void ShowTShapeWarning(const QString &sDetails)
 {
     detail::ApplicationServices::Current().DetailedMessageBox(Kernel::mtWarning, QStringLiteral("Non-manifold topology"),
-                                                              Translated("There are t-shapes in this mesh."), sDetails);
+                                                              detail::XMeshText("There are t-shapes in this mesh."), sDetails);
 }
 
 } // namespace
@@ -138,7 +134,7 @@ void XMesh::BuildAdjacency(bool bForce)
                 SetTriangleAdjacency(f, s, s_iEmpty);
 
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
-    cServices.ProgressStart(Translated("calculating adjacency..."), iFaceCount / 16, iFaceCount / 800);
+    cServices.ProgressStart(detail::XMeshText("calculating adjacency..."), iFaceCount / 16, iFaceCount / 800);
 
     for (unsigned f = 0; f < iFaceCount; ++f)
     {
@@ -205,7 +201,7 @@ void XMesh::BuildAdjacency(bool bForce)
         aNumbers.reserve(qsizetype(aReported.size()));
         for (unsigned f : aReported)
             aNumbers.append(QString::number(f));
-        ShowTShapeWarning(Translated("There are t-shapes around these faces: ") + aNumbers.join(QStringLiteral(", ")) +
+        ShowTShapeWarning(detail::XMeshText("There are t-shapes around these faces: ") + aNumbers.join(QStringLiteral(", ")) +
                           QLatin1Char('.'));
     }
 }

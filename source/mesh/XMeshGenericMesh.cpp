@@ -2,6 +2,7 @@
 // corners in order, its texture-coordinate indices and, per side, the polygon and side across
 // it. Subdivision works on these whole polygons rather than on the fan triangles.
 #include "mesh/XMesh.h"
+#include "mesh/XMeshText.h"
 
 #include "Error.h"
 #include "LogFile.h"
@@ -15,11 +16,6 @@ using namespace kalvex;
 namespace {
 
 constexpr uint32_t s_iNone = GenericFace::s_iNoNeighbour;
-
-QString Translated(const char *pText)
-{
-    return QCoreApplication::translate("XMesh", pText);
-}
 
 /// Appends to a polygon's store; a value left out would misalign corners and neighbours, so
 /// a store that cannot grow ends the conversion.
@@ -84,7 +80,7 @@ void XMesh::ConvertToGenericMesh()
 
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     const int64_t iTotal = iFaceCount / 16 + iPolygons / 16;
-    cServices.ProgressStart(Translated("converting to generic mesh..."), iTotal, iTotal / 100);
+    cServices.ProgressStart(detail::XMeshText("converting to generic mesh..."), iTotal, iTotal / 100);
     ConversionGuard cGuard(m_aGenericFaces, cServices);
 
     // A polygon of k faces has k + 2 corners as a fan, 4 as a quad: the stores get room for
@@ -141,8 +137,8 @@ void XMesh::ConvertToGenericMesh()
         const unsigned n = cPolygon.CornerCount();
         if (n > GenericFace::s_iMaxSides)
         {
-            cServices.MessageBox(Kernel::mtInformation, Translated("Kalvex"),
-                                 Translated("Kalvex does not handle polygons with more than 16 sides\nso the result "
+            cServices.MessageBox(Kernel::mtInformation, detail::XMeshText("Kalvex"),
+                                 detail::XMeshText("Kalvex does not handle polygons with more than 16 sides\nso the result "
                                             "of the current operation may be unexpected."));
             return; // the guard empties the list
         }

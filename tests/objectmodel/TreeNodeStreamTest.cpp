@@ -174,7 +174,7 @@ TEST(TreeNodeStream, UnsoundLinksAreCorruptionAtTheirEntryAndNothingIsKept)
         int64_t iFaultPosition = -1;
         {
             TreeNode cRoot;
-            TreeNode *pA = Named("a"), *pB = Named("b");
+            TreeNode *pA = test::NamedTreeNode("a"), *pB = test::NamedTreeNode("b");
             cRoot.AddChild(pA);
             cRoot.AddChild(pB);
             const TreeNode *aNodes[3] = {&cRoot, pA, pB};
@@ -214,7 +214,7 @@ TEST(TreeNodeStream, ChildrenThatStoreNoLinksMakeNoFileCorrupt)
         // The root's list names the first child only; the stored child, written as a root of
         // its own too, names the first as its previous sibling and the last as its next.
         TreeNode cRoot;
-        TreeNode *pStored = Named("stored");
+        TreeNode *pStored = test::NamedTreeNode("stored");
         cRoot.AddChild(new kalvex::test::LinklessTreeNode());
         cRoot.AddChild(pStored);
         cRoot.AddChild(new kalvex::test::LinklessTreeNode());
