@@ -54,4 +54,9 @@ AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *, int, AttributeIns
     return nullptr;
 }
 
+AttributeWidget *CreateNewImageWidget(QWidget *, int, AttributePointer<Image> *)
+{
+    return nullptr;
+}
+
 } // namespace kalvex

@@ -10,7 +10,9 @@ namespace kalvex {
 struct Attribute;
 class AttributeWidget;
 class ClassDesc;
+class Image;
 template <class T> class AttributeInstance;
+template <class T> class AttributePointer;
 class AttributeCheckableFloat;
 class AttributeCheckableFloatArray;
 class Color;
@@ -29,5 +31,6 @@ AttributeWidget *CreateNewCheckableFloatWidget(QWidget *pParent, int iFlags, Att
 AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *pParent, int iFlags, AttributeCheckableFloatArray *pAttribute);
 AttributeWidget *CreateNewStampConfigurationWidget(QWidget *pParent, int iFlags, AttributeInstance<StampConfiguration> *pAttribute);
 AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *pParent, int iFlags, AttributeInstance<MirrorConfiguration> *pAttribute);
+AttributeWidget *CreateNewImageWidget(QWidget *pParent, int iWidth, AttributePointer<Image> *pAttribute);
 
 } // namespace kalvex
