@@ -8,9 +8,34 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace kalvex::imagestore {
 
 namespace {
+
+// Large pages come straight from the kernel: fresh mappings are zero without being touched,
+// and freeing them returns the memory at once. The C allocator would serve them from its
+// heap after a free raised its mapping threshold, and then clear every byte by hand.
+constexpr int64_t s_iMappedPageBytes = 256 * 1024;
+
+void *AllocateBytes(int64_t iBytes, bool bZeroed)
+{
+    if (iBytes >= s_iMappedPageBytes)
+    {
+        void *pData = mmap(nullptr, size_t(iBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return pData == MAP_FAILED ? nullptr : pData;
+    }
+    return bZeroed ? std::calloc(size_t(iBytes), 1) : std::malloc(size_t(iBytes));
+}
+
+void FreeBytes(void *pData, int64_t iBytes)
+{
+    if (iBytes >= s_iMappedPageBytes)
+        munmap(pData, size_t(iBytes));
+    else
+        std::free(pData);
+}
 
 // A page of the given size, zeroed or copied from the source; the bytes are registered
 // first, so a refusal allocates nothing.
@@ -21,7 +46,7 @@ Page *NewPage(int64_t iBytes, const unsigned char *pCopyFrom)
         kalvex::Block::LogAll(0.01f, false);
         Error::ThrowBadAlloc();
     }
-    void *pData = pCopyFrom ? std::malloc(size_t(iBytes)) : std::calloc(size_t(iBytes), 1);
+    void *pData = AllocateBytes(iBytes, !pCopyFrom);
     if (!pData)
     {
         kalvex::Block::UnregisterMemoryBlock(iBytes);
@@ -33,7 +58,7 @@ Page *NewPage(int64_t iBytes, const unsigned char *pCopyFrom)
     Page *pPage = new (std::nothrow) Page;
     if (!pPage)
     {
-        std::free(pData);
+        FreeBytes(pData, iBytes);
         kalvex::Block::UnregisterMemoryBlock(iBytes);
         Error::ThrowBadAlloc();
     }
@@ -46,7 +71,7 @@ void ReleasePage(Page *pPage)
 {
     if (!pPage || pPage->m_iUses.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    std::free(pPage->m_pData);
+    FreeBytes(pPage->m_pData, pPage->m_iBytes);
     kalvex::Block::UnregisterMemoryBlock(pPage->m_iBytes);
     delete pPage;
 }
