@@ -20,7 +20,9 @@ constinit std::atomic<uint32_t> Image::s_iConstructed{0};
 
 Image::Image() : Node(QString(), QString())
 {
-    s_iConstructed.fetch_add(1, std::memory_order_relaxed);
+    // Only the process's first image asks the environment.
+    if (s_iConstructed.fetch_add(1, std::memory_order_relaxed) == 0 && qEnvironmentVariableIsSet("KALVEX_IMAGE_TEST"))
+        UnitTest(100);
 }
 
 Image::~Image()

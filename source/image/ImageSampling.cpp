@@ -96,4 +96,17 @@ void Image::SetColorAt(unsigned iX, unsigned iY, const Color &cColor)
         SetValueAt(iX, iY, iChannel, cColor[iChannel]);
 }
 
+void Image::MultiplyRGBByAlpha_uc4(unsigned char *pPixels, int iCount)
+{
+    for (int64_t i = 0; i < iCount; ++i)
+    {
+        unsigned char *pPixel = pPixels + i * 4;
+        const unsigned iAlpha = pPixel[3];
+        if (iAlpha == 255)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            pPixel[c] = uint8_t((pPixel[c] * iAlpha) >> 8);
+    }
+}
+
 } // namespace kalvex

@@ -121,22 +121,35 @@ void Image::copyTile(const ImgTile &cRegion, Image &cSource, int, int)
         const ImgTile cPart(cPage, cClipped);
         if (cPart.isEmpty())
             continue;
-        // Zeroed: pixels outside the source's bounds arrive as zero bytes, never as garbage.
-        const int64_t iScratchStride = cPart.width * iSourcePixel;
-        std::unique_ptr<unsigned char[]> pScratch(new (std::nothrow) unsigned char[size_t(iScratchStride * cPart.height)]());
-        if (!pScratch)
-            Error::ThrowBadAlloc();
-        cSource.getSubTile(cPart, pScratch.get(), cPart, nullptr);
-        unsigned char *pTo = PixelAddress(pPages->dataPtr(), cPage, cPart.x, cPart.y, iImagePixel);
-        const unsigned char *pFrom = pScratch.get();
-        for (int iRow = 0; iRow < cPart.height; ++iRow)
+        // Only the part the source has is read; pixels outside its bounds become zero bytes.
+        const ImgTile cInside(cPart, cSource.getBounds());
+        const int64_t iScratchStride = cInside.width * iSourcePixel;
+        std::unique_ptr<unsigned char[]> pScratch;
+        if (!cInside.isEmpty())
         {
+            pScratch.reset(new (std::nothrow) unsigned char[size_t(iScratchStride * cInside.height)]);
+            if (!pScratch)
+                Error::ThrowBadAlloc();
+            cSource.getSubTile(cInside, pScratch.get(), cInside, nullptr);
+        }
+        for (int iRow = cPart.y; iRow < cPart.y + cPart.height; ++iRow)
+        {
+            unsigned char *pTo = PixelAddress(pPages->dataPtr(), cPage, cPart.x, iRow, iImagePixel);
+            if (cInside.isEmpty() || iRow < cInside.y || iRow >= cInside.y + cInside.height)
+            {
+                std::memset(pTo, 0, size_t(cPart.width * iImagePixel));
+                continue;
+            }
+            const int64_t iLeft = cInside.x - cPart.x;
+            const int64_t iRight = int64_t(cPart.x) + cPart.width - (int64_t(cInside.x) + cInside.width);
+            std::memset(pTo, 0, size_t(iLeft * iImagePixel));
+            unsigned char *pInside = pTo + iLeft * iImagePixel;
+            const unsigned char *pFrom = pScratch.get() + (iRow - cInside.y) * iScratchStride;
             if (pConvertFrom)
-                ConvertPixels(pTo, pFrom, cPart.width, cOwn, pConvertFrom);
+                ConvertPixels(pInside, pFrom, cInside.width, cOwn, pConvertFrom);
             else
-                std::memcpy(pTo, pFrom, size_t(cPart.width * iImagePixel));
-            pTo += cPage.width * iImagePixel;
-            pFrom += iScratchStride;
+                std::memcpy(pInside, pFrom, size_t(cInside.width * iImagePixel));
+            std::memset(pInside + cInside.width * iImagePixel, 0, size_t(iRight * iImagePixel));
         }
     }
 }

@@ -212,6 +212,26 @@ public:
     static void ConvertPixels(void *pDestination, const void *pSource, int iCount, const PixelDescriptor &cDestination,
                               const PixelDescriptor *pSourceDescriptor);
 
+    /// Premultiplies the first three bytes of each 4-byte pixel by its fourth: alpha 255
+    /// keeps the pixel, 0 clears it, otherwise (byte × alpha) >> 8.
+    static void MultiplyRGBByAlpha_uc4(unsigned char *pPixels, int iCount);
+    /// Logs one line per pixel layout images are made with (twelve in all), each after
+    /// reseeding the C library's generator; the first image runs it when KALVEX_IMAGE_TEST is set.
+    static void UnitTest(int iIterations);
+
+    /// Fills this image, an `e8integer` image of 4 channels with the source's size and pages,
+    /// with the source's grey value in all four channels; any other destination is only
+    /// marked dirty. Raises "Unsupported pixel type" for a source format other than 8- and
+    /// 16-bit integers and half and float, before writing anything.
+    void CopyLuminance(const Image &cSource);
+    /// The same with the complement of the grey value.
+    void CopyInverseLuminance(const Image &cSource);
+    /// The fill colour in the descriptor's layout (null: the image's own).
+    void getFillColor(void *pDestination, const PixelDescriptor *pFormat) const;
+    /// Marks the image dirty and keeps the pixel, given in the descriptor's layout (null:
+    /// the image's own), as the fill colour in the image's layout.
+    void setFillColor(const void *pSource, const PixelDescriptor *pFormat);
+
     /// The patterns of every registered image class (this one included), concatenated in
     /// registry order; each class is asked through a temporary instance.
     static QString AllSupportedExtensions(bool b1, bool b2, bool b3, bool b4, const QString &sSeparator);

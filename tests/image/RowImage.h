@@ -26,6 +26,7 @@ public:
     using Image::fillTile;
     using Image::ValueAt;
 
+    enum Format Format() override { return m_eFormat; }
     unsigned Width() const override { return unsigned(xSize()); }
     unsigned Height() const override { return unsigned(ySize()); }
     unsigned ChannelCount() const override { return unsigned(cSize()); }
@@ -76,6 +77,7 @@ public:
     };
 
     std::vector<unsigned char> m_aBytes;
+    enum Image::Format m_eFormat = e8integer;
     bool m_bFragmented;
     bool m_bTiled = false;
     int m_iDirtyCalls = 0;
