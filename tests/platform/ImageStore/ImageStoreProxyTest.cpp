@@ -22,7 +22,30 @@ int Byte(const Image &cImage, int iX, int iY, int iChannel = 0)
     return static_cast<const unsigned char *>(cImage.Data(iY, true))[iX * cImage.cSize() + iChannel];
 }
 
+// Reaches the protected proxy bookkeeping.
+class ProxyProbe : public ImageStore
+{
+public:
+    using ImageStore::isProxyDirty;
+    using ImageStore::markProxyDirty;
+};
+
 } // namespace
+
+TEST(ImageStore, MarkingWithoutAProxyChangesNothing)
+{
+    ProxyProbe cImage;
+    cImage.Create(8, 8, 1, Image::e8integer, false, PixelDescriptor::eRGBA);
+    cImage.markProxyDirty();
+    EXPECT_FALSE(cImage.isProxyDirty());
+    ASSERT_TRUE(cImage.setProxyLevel(1));
+    ASSERT_NE(cImage.getProxyImage(), nullptr);
+    EXPECT_FALSE(cImage.isProxyDirty());
+    cImage.markProxyDirty();
+    EXPECT_TRUE(cImage.isProxyDirty());
+    EXPECT_NE(cImage.getProxyImage(), nullptr);
+    EXPECT_FALSE(cImage.isProxyDirty());
+}
 
 TEST(ImageStore, ProxyLevelRules)
 {
