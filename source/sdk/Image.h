@@ -35,8 +35,9 @@ class Material;
 class Image : public virtual Node
 {
 public:
-    /// How pixels are stored. `eRowAccess` tells that every row is reachable through `Data`,
-    /// which the framework's page iterators need.
+    /// The storage format of the channels. Each keeps a channel type in the descriptor:
+    /// `eUChar`, `eUShort`, reserved type 6 (4 bytes), `eHalf`, `eFloat`, and for the paint
+    /// textures' depth formats reserved types 5, 5 and 7 (2, 2 and 4 bytes).
     enum Format : int32_t
     {
         e8integer = 0,
@@ -44,11 +45,13 @@ public:
         e32integer = 2,
         e16float = 3,
         e32float = 4,
-        eDepth16 = 5, ///< depth formats of the paint textures
-        eDepth24 = 6,
-        eDepth32 = 7
+        eDepth5 = 5,
+        eDepth6 = 6,
+        eDepth7 = 7
     };
 
+    /// How pixels are reached. `eRowAccess` tells that every row is reachable through `Data`,
+    /// which the framework's page iterators need.
     enum ImageType : int32_t
     {
         eUnknownType = 0,

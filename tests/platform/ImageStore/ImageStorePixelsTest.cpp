@@ -45,7 +45,7 @@ TEST(ImageStore, ChannelValuesAreNormalised)
         {Image::e16float, 0x3C00, 0x3800},
         {Image::e32float, std::bit_cast<uint32_t>(1.0f), std::bit_cast<uint32_t>(0.5f)},
         {Image::e32integer, 0xFFFFFFFFu, 0x7FFFFFFFu},
-        {Image::eDepth16, 65535, 32767},
+        {Image::eDepth5, 65535, 32767},
     };
     for (const Case &c : aCases)
     {
