@@ -59,4 +59,9 @@ AttributeWidget *CreateNewCurveWidget(QWidget *, int, Attribute *, bool)
     return nullptr;
 }
 
+AttributeWidget *CreateNewImageWidget(QWidget *, int, AttributePointer<Image> *)
+{
+    return nullptr;
+}
+
 } // namespace kalvex

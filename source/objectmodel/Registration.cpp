@@ -8,6 +8,7 @@
 #include "FileEventNotifier.h"
 #include "Geometry.h"
 #include "GroupNode.h"
+#include "Image.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Latticer.h"
@@ -85,6 +86,10 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     return true;
 }();
 } // namespace
+
+// #1
+ClassDesc Image::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Image"), QStringLiteral("Image"),
+                            &Image::CreateInstances, 0, 0);
 // #2
 ClassDesc MeshRenderer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("MeshRenderer"),
                                    QStringLiteral("Mesh Renderer"), &MeshRenderer::CreateInstances, 0, 0);

@@ -10,7 +10,9 @@ namespace kalvex {
 struct Attribute;
 class AttributeWidget;
 class ClassDesc;
+class Image;
 template <class T> class AttributeInstance;
+template <class T> class AttributePointer;
 class AttributeCheckableFloat;
 class AttributeCheckableFloatArray;
 class Color;
@@ -31,5 +33,7 @@ AttributeWidget *CreateNewStampConfigurationWidget(QWidget *pParent, int iFlags,
 AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *pParent, int iFlags, AttributeInstance<MirrorConfiguration> *pAttribute);
 /// The curve editor of a curve attribute (an `AttributeCurvePointer`).
 AttributeWidget *CreateNewCurveWidget(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag);
+
+AttributeWidget *CreateNewImageWidget(QWidget *pParent, int iWidth, AttributePointer<Image> *pAttribute);
 
 } // namespace kalvex

@@ -7,9 +7,11 @@
 namespace kalvex {
 
 /// How the pixels of a buffer are laid out: the channels per pixel, the data type of each
-/// channel value and the memory order of the colour channels. Pixels are packed without
-/// gaps, channel 0 first. The conversions read only the channel count and the type; the
-/// order is carried for the image code and never reorders channels.
+/// channel value, the memory order of the colour channels and a flag. Pixels are packed
+/// without gaps, channel 0 first. The conversions read only the channel count and the type;
+/// the order is carried for the image code and never reorders channels; the flag takes part
+/// in equality and in nothing else (set in every new image's descriptor, cleared where float
+/// stamps are read). Two descriptors are equal when all four members are.
 /// A plain value: copy it freely, use it from any thread.
 struct PixelDescriptor
 {
@@ -30,10 +32,18 @@ struct PixelDescriptor
         eBGRA = 3  ///< blue, green, red, alpha at ascending addresses
     };
 
-    constexpr PixelDescriptor(int8_t iChannels, ChannelType eType, MemoryChannelOrder eOrder = eRGBA)
-        : channels(iChannels), type(eType), order(eOrder)
+    /// The layout of a new image: 4 channels of `eUChar` in `eRGBA` order, flag 1.
+    constexpr PixelDescriptor() : PixelDescriptor(4, eUChar) {}
+    constexpr PixelDescriptor(int8_t iChannels, ChannelType eType, MemoryChannelOrder eOrder = eRGBA, uint8_t iFlag = 1)
+        : channels(iChannels), type(eType), order(eOrder), flag(iFlag)
     {
     }
+
+    constexpr bool operator==(const PixelDescriptor &cOther) const
+    {
+        return channels == cOther.channels && type == cOther.type && order == cOther.order && flag == cOther.flag;
+    }
+    constexpr bool operator!=(const PixelDescriptor &cOther) const { return !(*this == cOther); }
 
     /// Bytes of one channel value of the type code: 1, 2, 2, 4 for the four channel types and
     /// 1, 2, 4, 4, 8 for the reserved codes 4 to 8; 0 for any other code.
@@ -49,6 +59,7 @@ struct PixelDescriptor
     int8_t channels;          ///< channels per pixel; the conversions handle 1, 3 and 4
     ChannelType type;         ///< 32-bit type code
     MemoryChannelOrder order; ///< 32-bit memory channel order
+    uint8_t flag;             ///< 8-bit flag, 1 in every new image's descriptor
 };
 
 } // namespace kalvex

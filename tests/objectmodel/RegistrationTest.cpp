@@ -4,6 +4,7 @@
 #include "Drawpane/DrawpaneController.h"
 #include "Error.h"
 #include "GroupNode.h"
+#include "Image.h"
 #include "Kernel.h"
 #include "MeshFreezer.h"
 #include "MeshRenderer.h"
@@ -199,7 +200,7 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
 
     // The rows whose classes exist are all there; later rows arrive with their classes.
     for (const ClassDesc *pClass :
-         {MeshRenderer::StaticClass(), TangentGenerator::StaticClass(), MeshFreezer::StaticClass(), MeshSelector::StaticClass(),
+         {Image::StaticClass(), MeshRenderer::StaticClass(), TangentGenerator::StaticClass(), MeshFreezer::StaticClass(), MeshSelector::StaticClass(),
           VertexDataProvider::StaticClass(), SurfaceSmoother::StaticClass(), Operation::StaticClass(), Kernel::StaticClass(),
           TextureUnprojector::StaticClass(), Node::StaticClass(), Selector::StaticClass(), Stream::StaticClass(),
           XStream::StaticClass(), GroupNode::StaticClass(), XGroupNode::StaticClass(), Transformation::StaticClass(),
@@ -237,6 +238,7 @@ TEST(Registration, NamesFactoriesAndPreferredImplementations)
                                  Factory{XGroupNode::StaticClass(), XGroupNode::StaticClass()},
                                  Factory{TransformationPalette::StaticClass(), TransformationPalette::StaticClass()},
                                  Factory{MeshRenderer::StaticClass(), MeshRenderer::StaticClass()},
+                                 Factory{Image::StaticClass(), Image::StaticClass()},
                                  Factory{TextureUnprojector::StaticClass(), TextureUnprojector::StaticClass()}})
     {
         std::unique_ptr<Node> pCreated(cCase.m_pClass->CreateInstances(1));
