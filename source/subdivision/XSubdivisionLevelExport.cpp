@@ -32,7 +32,7 @@ using detail::SubdivisionSettings;
 
 namespace {
 
-constexpr uint32_t s_iNone = 0xFFFFFFFFu;
+constexpr uint32_t s_iNotNumbered = 0xFFFFFFFFu;
 
 /// The geometry's placement, the identity without one.
 Matrix Placement(const XSubdivisionLevel &cLevel)
@@ -175,8 +175,8 @@ void XSubdivisionLevel::ExportOBJ(QTextStream &cStream, uint32_t &iVertexBase, u
             Error::s_cBadAlloc.Report();
             return;
         }
-        std::fill(aVertexNumber.begin(), aVertexNumber.end(), s_iNone);
-        std::fill(aTCNumber.begin(), aTCNumber.end(), s_iNone);
+        std::fill(aVertexNumber.begin(), aVertexNumber.end(), s_iNotNumbered);
+        std::fill(aTCNumber.begin(), aTCNumber.end(), s_iNotNumbered);
         const auto ForTakenFaces = [&](const auto &fFace) {
             bool bTaken = false;
             for (unsigned f = 0; f < FaceCount(); ++f)
@@ -192,7 +192,7 @@ void XSubdivisionLevel::ExportOBJ(QTextStream &cStream, uint32_t &iVertexBase, u
             for (unsigned k = 0; k < n; ++k)
             {
                 const unsigned v = CornerVertex(f, k);
-                if (v < iVertexCount && aVertexNumber[v] == s_iNone)
+                if (v < iVertexCount && aVertexNumber[v] == s_iNotNumbered)
                 {
                     WriteVertex(v);
                     aVertexNumber[v] = iVertices++;
@@ -204,7 +204,7 @@ void XSubdivisionLevel::ExportOBJ(QTextStream &cStream, uint32_t &iVertexBase, u
                 for (unsigned k = 0; k < n; ++k)
                 {
                     const unsigned t = CornerTC(f, k);
-                    if (HasCornerTC(f, k) && t < TCCount() && aTCNumber[t] == s_iNone)
+                    if (HasCornerTC(f, k) && t < TCCount() && aTCNumber[t] == s_iNotNumbered)
                     {
                         WriteTC(t);
                         aTCNumber[t] = iTCs++;
@@ -240,12 +240,12 @@ void XSubdivisionLevel::ExportOBJ(QTextStream &cStream, uint32_t &iVertexBase, u
         Error::s_cBadAlloc.Report();
         return;
     }
-    std::fill(aByExternal.begin(), aByExternal.end(), s_iNone);
+    std::fill(aByExternal.begin(), aByExternal.end(), s_iNotNumbered);
     bool bPermutation = true;
     for (unsigned i = 0; i < iVertexCount && bPermutation; ++i)
     {
         const unsigned e = VertexExternalIndex(i);
-        bPermutation = e < iVertexCount && aByExternal[e] == s_iNone;
+        bPermutation = e < iVertexCount && aByExternal[e] == s_iNotNumbered;
         if (bPermutation)
             aByExternal[e] = i;
     }
