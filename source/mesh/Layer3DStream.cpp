@@ -56,7 +56,14 @@ void Layer3D::Serialize(kalvex::Stream &cStream)
         bool bVisible = TreeNode::Visible();
         cStream == fTransparency;
         cStream == bVisible;
-        if (!bStoring)
+        if (!bStoring && cStream.IsNewerThan(502))
+        {
+            // The links just read are checked only after the whole file: the values are taken
+            // as they are, without walking to ancestors, children or the mesh.
+            m_fTransparency = fTransparency;
+            m_cVisible.SetValue(bVisible, kalvex::Attribute::tfSilent);
+        }
+        else if (!bStoring)
         {
             ChangeTransparency(fTransparency, true, false);
             SetVisible(bVisible);
