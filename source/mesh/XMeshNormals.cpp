@@ -1,13 +1,19 @@
-// The vertex normals of the concrete mesh: one pass over the faces adds each face's unit
-// normal into a full-precision sum per vertex, then a parallel pass normalises every sum
-// once and packs it into the vertex. Fan triangles of one polygon share one polygon normal,
-// and an unevenly scaled object gets the normals of its scaled surface.
+// The vertex normals of the concrete mesh: each face's unit normal is added into a sum per
+// vertex, in face order, and every sum is normalised once and packed into its vertex. Fan
+// triangles of one polygon share one polygon normal, and an unevenly scaled object gets the
+// normals of its scaled surface.
+//
+// Small meshes take one serial pass over the faces. Large ones compute the face normals in
+// parallel, then add them per vertex range (mesh/CornerBuckets.h): every vertex is summed by
+// one thread, in the same face order as the serial pass, so the normals are bit for bit the
+// same for any number of threads.
 #include "mesh/XMesh.h"
 
 #include "Error.h"
 #include "LogFile.h"
 #include "Transformation.h"
 #include "app/ApplicationServices.h"
+#include "mesh/CornerBuckets.h"
 #include "mesh/OwnerTransformation.h"
 #include "mesh/StoreGrowth.h"
 
@@ -41,6 +47,26 @@ Vector UnitTriangleNormal(const XMesh &cMesh, unsigned f)
     return n.Normalize();
 }
 
+/// The normal each triangle gives its corners: the mean of the nonzero unit normals of the
+/// polygon the triangle starts (itself and the fake triangles after it).
+Vector PolygonNormal(const XMesh &cMesh, unsigned f)
+{
+    Vector cSum;
+    unsigned iCount = 0;
+    for (unsigned g = f; g == f || cMesh.IsFakeTriangle(g); ++g)
+    {
+        const Vector n = UnitTriangleNormal(cMesh, g);
+        if (n.LengthSquare() > 0.0f)
+        {
+            cSum += n;
+            ++iCount;
+        }
+    }
+    if (iCount > 0)
+        cSum /= float(iCount);
+    return cSum;
+}
+
 } // namespace
 
 void XMesh::RecalculateNormals(bool)
@@ -61,7 +87,15 @@ void XMesh::RecalculateNormals(bool)
         utils::LogFile::Log(QStringLiteral("Calculate normals failed.\n"));
         return;
     }
+    const unsigned iFaceCount = FaceCount();
+    const uint64_t iCorners = uint64_t(SideCount()) * iFaceCount;
+    if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(aSums, cFactor))
+        RecalculateNormalsSerial(aSums, cFactor);
+    m_bNormalsValid = true;
+}
 
+void XMesh::RecalculateNormalsSerial(Store<Vector> &aSums, const Vector &cFactor)
+{
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     const unsigned iFaceCount = FaceCount();
     cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iFaceCount / s_iProgressEvery,
@@ -87,42 +121,87 @@ void XMesh::RecalculateNormals(bool)
             if (f % s_iProgressEvery == 0)
                 cServices.ProgressAdd();
             if (!IsFakeTriangle(f))
-            {
-                Vector cSum;
-                unsigned iCount = 0;
-                for (unsigned g = f; g == f || IsFakeTriangle(g); ++g)
-                {
-                    const Vector n = UnitTriangleNormal(*this, g);
-                    if (n.LengthSquare() > 0.0f)
-                    {
-                        cSum += n;
-                        ++iCount;
-                    }
-                }
-                if (iCount > 0)
-                    cSum /= float(iCount);
-                cPolygonNormal = cSum;
-            }
+                cPolygonNormal = PolygonNormal(*this, f);
             for (unsigned k = 0; k < 3; ++k)
                 aSums[TriangleIndex(f, k)] += cPolygonNormal;
         }
     }
     cServices.ProgressEnd();
 
-    // Each vertex is read and written by one thread only; the sums are final, so the result
-    // does not depend on the number of threads.
+    const unsigned iVertexCount = VertexCount();
     cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals (2)..."),
                             iVertexCount / s_iProgressEvery, iVertexCount / s_iProgressEvery / 100);
-    const int iCount = int(iVertexCount);
-#pragma omp parallel for schedule(static)
-    for (int v = 0; v < iCount; ++v)
+    for (unsigned v = 0; v < iVertexCount; ++v)
     {
-        if (omp_get_thread_num() == 0 && v % s_iProgressEvery == 0)
+        if (v % s_iProgressEvery == 0)
             cServices.ProgressAdd();
-        Vector n = aSums[unsigned(v)] * cFactor;
-        SetVertexNormal(unsigned(v), n.Normalize());
+        Vector n = aSums[v] * cFactor;
+        SetVertexNormal(v, n.Normalize());
     }
     cServices.ProgressEnd();
+}
 
-    m_bNormalsValid = true;
+bool XMesh::RecalculateNormalsParallel(Store<Vector> &aSums, const Vector &cFactor)
+{
+    const unsigned iFaceCount = FaceCount();
+    const unsigned iSides = SideCount();
+    const unsigned iVertexCount = VertexCount();
+    detail::CornerBuckets cBuckets;
+    Store<Vector> aFaceNormals("mesh face normals");
+    if (!detail::GrowStore(aFaceNormals, iFaceCount, false) || !cBuckets.Build(m_aIndices.Items(), iSides * iFaceCount, iVertexCount))
+        return false;
+
+    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
+    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), cBuckets.BucketCount() + 1, 1);
+    Vector *pFaceNormals = aFaceNormals.Items();
+    const int iFaces = int(iFaceCount);
+    if (Type() != typeTriangle)
+    {
+#pragma omp parallel for schedule(static)
+        for (int f = 0; f < iFaces; ++f)
+            pFaceNormals[f] = UnitQuadNormal(*this, unsigned(f));
+    }
+    else
+    {
+        // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
+        unsigned iLeading = 0;
+        while (IsFakeTriangle(iLeading))
+            pFaceNormals[iLeading++] = Vector();
+        // Each polygon's first triangle writes the normal of all its triangles.
+#pragma omp parallel for schedule(static)
+        for (int f = int(iLeading); f < iFaces; ++f)
+        {
+            if (IsFakeTriangle(unsigned(f)))
+                continue;
+            const Vector n = PolygonNormal(*this, unsigned(f));
+            for (unsigned g = unsigned(f); g == unsigned(f) || IsFakeTriangle(g); ++g)
+                pFaceNormals[g] = n;
+        }
+    }
+    cServices.ProgressAdd();
+
+    Vector *pSums = aSums.Items();
+    const uint32_t *pIndices = m_aIndices.Items();
+    const int iBuckets = int(cBuckets.BucketCount());
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int b = 0; b < iBuckets; ++b)
+    {
+        if (omp_get_thread_num() == 0)
+            cServices.ProgressAdd();
+        const uint32_t *pEnd = cBuckets.End(unsigned(b));
+        if (iSides == 4)
+            for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
+                pSums[pIndices[*p]] += pFaceNormals[*p / 4];
+        else
+            for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
+                pSums[pIndices[*p]] += pFaceNormals[*p / 3];
+        const uint32_t iLast = cBuckets.EndVertex(unsigned(b));
+        for (uint32_t v = cBuckets.FirstVertex(unsigned(b)); v < iLast; ++v)
+        {
+            Vector n = pSums[v] * cFactor;
+            SetVertexNormal(v, n.Normalize());
+        }
+    }
+    cServices.ProgressEnd();
+    return true;
 }
