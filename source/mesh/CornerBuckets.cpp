@@ -15,17 +15,19 @@ bool CornerBuckets::Worthwhile(uint64_t iCornerCount)
 
 uint32_t CornerBuckets::FirstVertex(unsigned b) const
 {
-    return uint32_t(std::min<uint64_t>(uint64_t(b) << m_iShift, m_iVertexCount));
+    return uint32_t(std::min<uint64_t>(m_iFirstVertex + (uint64_t(b) << m_iShift), m_iEndVertex));
 }
 
 uint32_t CornerBuckets::EndVertex(unsigned b) const
 {
-    return uint32_t(std::min<uint64_t>(uint64_t(b + 1) << m_iShift, m_iVertexCount));
+    return uint32_t(std::min<uint64_t>(m_iFirstVertex + (uint64_t(b + 1) << m_iShift), m_iEndVertex));
 }
 
-bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iVertexCount)
+bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex)
 {
-    m_iVertexCount = iVertexCount;
+    m_iFirstVertex = iFirstVertex;
+    m_iEndVertex = std::max(iFirstVertex, iEndVertex);
+    const uint32_t iVertexCount = m_iEndVertex - m_iFirstVertex;
     const unsigned iRuns = unsigned(std::max(1, omp_get_max_threads()));
     // About eight buckets per thread balance uneven buckets; a bucket spans a power of two
     // of vertices so that finding it is a shift.
@@ -42,31 +44,27 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
     {
         aCounts.assign(iStride * iRuns, 0u);
         m_aBucketStart.assign(size_t(K) + 1, 0u);
-        if (!m_aCorners.SetItemCount(iCornerCount, false))
-            return false;
     }
     catch (const std::bad_alloc &)
     {
         return false;
     }
-    catch (Error *pError)
-    {
-        if (pError->Code() != Error::ecOutOfMemory)
-            throw;
-        pError->Discard();
-        return false;
-    }
 
     auto RunBegin = [&](unsigned r) { return uint32_t(uint64_t(iCornerCount) * r / iRuns); };
     const unsigned iShift = m_iShift;
+    const uint32_t iFirst = m_iFirstVertex;
 #pragma omp parallel for schedule(static, 1)
     for (int r = 0; r < int(iRuns); ++r)
     {
         uint32_t *pCounts = aCounts.data() + iStride * size_t(r);
         const uint32_t iEnd = RunBegin(unsigned(r) + 1);
         for (uint32_t c = RunBegin(unsigned(r)); c < iEnd; ++c)
-            if (pVertices[c] < iVertexCount)
-                ++pCounts[pVertices[c] >> iShift];
+        {
+            // Unsigned: vertices below the first wrap round to large values and drop out.
+            const uint32_t v = pVertices[c] - iFirst;
+            if (v < iVertexCount)
+                ++pCounts[v >> iShift];
+        }
     }
 
     // Bucket by bucket, run by run: each run's corners follow those of the runs before it.
@@ -82,6 +80,18 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
         }
     }
     m_aBucketStart[K] = iPosition;
+    try
+    {
+        if (!m_aCorners.SetItemCount(iPosition, false))
+            return false;
+    }
+    catch (Error *pError)
+    {
+        if (pError->Code() != Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+        return false;
+    }
 
     uint32_t *pOut = m_aCorners.Items();
 #pragma omp parallel for schedule(static, 1)
@@ -90,8 +100,11 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
         uint32_t *pNext = aCounts.data() + iStride * size_t(r);
         const uint32_t iEnd = RunBegin(unsigned(r) + 1);
         for (uint32_t c = RunBegin(unsigned(r)); c < iEnd; ++c)
-            if (pVertices[c] < iVertexCount)
-                pOut[pNext[pVertices[c] >> iShift]++] = c;
+        {
+            const uint32_t v = pVertices[c] - iFirst;
+            if (v < iVertexCount)
+                pOut[pNext[v >> iShift]++] = c;
+        }
     }
     return true;
 }

@@ -32,10 +32,12 @@ public:
     /// Whether a kernel over iCornerCount corners should run in parallel at all.
     static bool Worthwhile(uint64_t iCornerCount);
 
-    /// Groups the corners 0 .. iCornerCount − 1, pVertices[c] being the vertex of corner c.
-    /// Corners whose vertex is not below iVertexCount are left out. False when the memory
-    /// for the grouping cannot be had (the caller falls back to its serial pass).
-    bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iVertexCount);
+    /// Groups the corners 0 .. iCornerCount − 1, pVertices[c] being the vertex of corner c,
+    /// whose vertex lies in iFirstVertex .. iEndVertex − 1; the others are left out (a
+    /// kernel can so take the vertices in slabs and hold the corners of one slab at a time).
+    /// False when the memory for the grouping cannot be had (the caller falls back to its
+    /// serial pass).
+    bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex);
 
     unsigned BucketCount() const { return m_iBucketCount; }
     /// The vertex range of bucket b: FirstVertex(b) .. EndVertex(b) − 1.
@@ -48,7 +50,8 @@ public:
 private:
     Store<uint32_t> m_aCorners{"corner buckets"}; ///< every grouped corner once, bucket by bucket
     std::vector<uint32_t> m_aBucketStart;         ///< BucketCount + 1 positions in m_aCorners
-    uint32_t m_iVertexCount = 0;
+    uint32_t m_iFirstVertex = 0;
+    uint32_t m_iEndVertex = 0;
     unsigned m_iBucketCount = 0;
     unsigned m_iShift = 0;                        ///< bucket of vertex v: v >> m_iShift
 };

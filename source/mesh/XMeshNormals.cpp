@@ -3,10 +3,12 @@
 // triangles of one polygon share one polygon normal, and an unevenly scaled object gets the
 // normals of its scaled surface.
 //
-// Small meshes take one serial pass over the faces. Large ones compute the face normals in
-// parallel, then add them per vertex range (mesh/CornerBuckets.h): every vertex is summed by
-// one thread, in the same face order as the serial pass, so the normals are bit for bit the
-// same for any number of threads.
+// Small meshes take one serial pass over the faces. Large ones add the face normals per
+// vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
+// the same face order as the serial pass, so the normals are bit for bit the same for any
+// number of threads. A quad's normal is computed again for each of its corners rather than
+// stored, and very large meshes are taken in slabs of vertices, so that the parallel pass
+// needs little more memory than the serial one.
 #include "mesh/XMesh.h"
 
 #include "Error.h"
@@ -19,7 +21,7 @@
 
 #include <QtCore/QCoreApplication>
 
-#include <omp.h>
+#include <algorithm>
 
 using namespace kalvex;
 
@@ -27,6 +29,8 @@ namespace {
 
 /// Faces and vertices between two progress steps.
 constexpr unsigned s_iProgressEvery = 16;
+/// Corners of one slab of the parallel pass: the grouped corners take 4 bytes each.
+constexpr uint64_t s_iSlabCorners = uint64_t(8) << 20;
 
 Vector UnitQuadNormal(const XMesh &cMesh, unsigned f)
 {
@@ -80,17 +84,17 @@ void XMesh::RecalculateNormals(bool)
         cFactor.Set(1.0f / (cScale.x * cScale.x), 1.0f / (cScale.y * cScale.y), 1.0f / (cScale.z * cScale.z));
     }
 
-    const unsigned iVertexCount = VertexCount();
     Store<Vector> aSums("mesh normalcalc");
-    if (!detail::GrowStore(aSums, iVertexCount, false))
-    {
-        utils::LogFile::Log(QStringLiteral("Calculate normals failed.\n"));
-        return;
-    }
-    const unsigned iFaceCount = FaceCount();
-    const uint64_t iCorners = uint64_t(SideCount()) * iFaceCount;
+    const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
     if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(aSums, cFactor))
+    {
+        if (!detail::GrowStore(aSums, VertexCount(), false))
+        {
+            utils::LogFile::Log(QStringLiteral("Calculate normals failed.\n"));
+            return;
+        }
         RecalculateNormalsSerial(aSums, cFactor);
+    }
     m_bNormalsValid = true;
 }
 
@@ -146,61 +150,74 @@ bool XMesh::RecalculateNormalsParallel(Store<Vector> &aSums, const Vector &cFact
     const unsigned iFaceCount = FaceCount();
     const unsigned iSides = SideCount();
     const unsigned iVertexCount = VertexCount();
-    detail::CornerBuckets cBuckets;
-    Store<Vector> aFaceNormals("mesh face normals");
-    if (!detail::GrowStore(aFaceNormals, iFaceCount, false) || !cBuckets.Build(m_aIndices.Items(), iSides * iFaceCount, iVertexCount))
-        return false;
+    const uint64_t iCorners = uint64_t(iSides) * iFaceCount;
+    const unsigned iSlabs = unsigned((iCorners + s_iSlabCorners - 1) / s_iSlabCorners);
+    const bool bQuads = Type() != typeTriangle;
 
-    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
-    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), cBuckets.BucketCount() + 1, 1);
-    Vector *pFaceNormals = aFaceNormals.Items();
-    const int iFaces = int(iFaceCount);
-    if (Type() != typeTriangle)
+    // Triangles share their polygon's normal: computed once per polygon, before the sums.
+    Store<Vector> aPolygonNormals("mesh polygon normals");
+    if (!bQuads)
     {
-#pragma omp parallel for schedule(static)
-        for (int f = 0; f < iFaces; ++f)
-            pFaceNormals[f] = UnitQuadNormal(*this, unsigned(f));
-    }
-    else
-    {
+        if (!detail::GrowStore(aPolygonNormals, iFaceCount, false))
+            return false;
+        Vector *pNormals = aPolygonNormals.Items();
         // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
         unsigned iLeading = 0;
         while (IsFakeTriangle(iLeading))
-            pFaceNormals[iLeading++] = Vector();
+            pNormals[iLeading++] = Vector();
         // Each polygon's first triangle writes the normal of all its triangles.
 #pragma omp parallel for schedule(static)
-        for (int f = int(iLeading); f < iFaces; ++f)
+        for (int f = int(iLeading); f < int(iFaceCount); ++f)
         {
             if (IsFakeTriangle(unsigned(f)))
                 continue;
             const Vector n = PolygonNormal(*this, unsigned(f));
             for (unsigned g = unsigned(f); g == unsigned(f) || IsFakeTriangle(g); ++g)
-                pFaceNormals[g] = n;
+                pNormals[g] = n;
         }
     }
-    cServices.ProgressAdd();
+    const Vector *pPolygonNormals = aPolygonNormals.Items();
 
-    Vector *pSums = aSums.Items();
-    const uint32_t *pIndices = m_aIndices.Items();
-    const int iBuckets = int(cBuckets.BucketCount());
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int b = 0; b < iBuckets; ++b)
+    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
+    cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iSlabs, 1);
+    // The sums of one slab; each bucket clears its own part before adding.
+    if (!detail::GrowStore(aSums, uint32_t((uint64_t(iVertexCount) + iSlabs - 1) / iSlabs), false))
     {
-        if (omp_get_thread_num() == 0)
-            cServices.ProgressAdd();
-        const uint32_t *pEnd = cBuckets.End(unsigned(b));
-        if (iSides == 4)
-            for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                pSums[pIndices[*p]] += pFaceNormals[*p / 4];
-        else
-            for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                pSums[pIndices[*p]] += pFaceNormals[*p / 3];
-        const uint32_t iLast = cBuckets.EndVertex(unsigned(b));
-        for (uint32_t v = cBuckets.FirstVertex(unsigned(b)); v < iLast; ++v)
+        cServices.ProgressEnd();
+        return false;
+    }
+    detail::CornerBuckets cBuckets;
+    const uint32_t *pIndices = m_aIndices.Items();
+    for (unsigned iSlab = 0; iSlab < iSlabs; ++iSlab)
+    {
+        const uint32_t iFirst = uint32_t(uint64_t(iVertexCount) * iSlab / iSlabs);
+        const uint32_t iEnd = uint32_t(uint64_t(iVertexCount) * (iSlab + 1) / iSlabs);
+        if (!cBuckets.Build(pIndices, uint32_t(iCorners), iFirst, iEnd))
         {
-            Vector n = pSums[v] * cFactor;
-            SetVertexNormal(v, n.Normalize());
+            cServices.ProgressEnd();
+            return false;
         }
+        Vector *pSums = aSums.Items();
+        const int iBuckets = int(cBuckets.BucketCount());
+#pragma omp parallel for schedule(dynamic, 1)
+        for (int b = 0; b < iBuckets; ++b)
+        {
+            const uint32_t iBegin = cBuckets.FirstVertex(unsigned(b)), iLast = cBuckets.EndVertex(unsigned(b));
+            std::fill(pSums + (iBegin - iFirst), pSums + (iLast - iFirst), Vector());
+            const uint32_t *pEnd = cBuckets.End(unsigned(b));
+            if (bQuads)
+                for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
+                    pSums[pIndices[*p] - iFirst] += UnitQuadNormal(*this, *p / 4);
+            else
+                for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
+                    pSums[pIndices[*p] - iFirst] += pPolygonNormals[*p / 3];
+            for (uint32_t v = iBegin; v < iLast; ++v)
+            {
+                Vector n = pSums[v - iFirst] * cFactor;
+                SetVertexNormal(v, n.Normalize());
+            }
+        }
+        cServices.ProgressAdd();
     }
     cServices.ProgressEnd();
     return true;

@@ -68,7 +68,7 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
         detail::FlatAdjacency cAdjacency;
         detail::CornerBuckets cBuckets;
         if (cAdjacency.Build(cBelowLevel, pStored) && cAdjacency.IsConsistent() &&
-            cBuckets.Build(cBelow.m_pCorners, cBelow.m_iSides * cBelow.m_iFaceCount, cBelow.m_iVertexCount))
+            cBuckets.Build(cBelow.m_pCorners, cBelow.m_iSides * cBelow.m_iFaceCount, 0, cBelow.m_iVertexCount))
         {
             bool bMismatch = false;
             const unsigned iSkipped = CatmullClarkRules::QuadTriangleParallel(
