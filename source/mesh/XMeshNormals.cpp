@@ -6,9 +6,11 @@
 // Small meshes take one serial pass over the faces. Large ones add the face normals per
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
-// number of threads. A quad's normal is computed again for each of its corners rather than
-// stored, and very large meshes are taken in slabs of vertices, so that the parallel pass
-// needs little more memory than the serial one.
+// number of threads. The face normals are computed once, in parallel, into a per-face array;
+// very large meshes are then summed in slabs of vertices, so that the grouped corners of one
+// slab at a time are held. The parallel pass keeps its scratch (face normals, grouped corners,
+// sums) from call to call on the calling thread: normals are recomputed after every stroke,
+// and touching fresh memory would cost more than the pass itself.
 #include "mesh/XMesh.h"
 
 #include "Error.h"
@@ -30,7 +32,7 @@ namespace {
 /// Faces and vertices between two progress steps.
 constexpr unsigned s_iProgressEvery = 16;
 /// Corners of one slab of the parallel pass: the grouped corners take 4 bytes each.
-constexpr uint64_t s_iSlabCorners = uint64_t(8) << 20;
+constexpr uint64_t s_iSlabCorners = uint64_t(4) << 20;
 
 Vector UnitQuadNormal(const XMesh &cMesh, unsigned f)
 {
@@ -69,6 +71,20 @@ Vector PolygonNormal(const XMesh &cMesh, unsigned f)
     if (iCount > 0)
         cSum /= float(iCount);
     return cSum;
+}
+
+/// The scratch of the parallel pass, kept per calling thread and listed in the block report.
+struct ParallelScratch
+{
+    Store<Vector> m_aFaceNormals{"mesh face normals"};
+    Store<Vector> m_aSums{"mesh normal sums"};
+    detail::CornerBuckets m_cBuckets;
+};
+
+ParallelScratch &Scratch()
+{
+    thread_local ParallelScratch s_cScratch;
+    return s_cScratch;
 }
 
 } // namespace
@@ -145,8 +161,10 @@ void XMesh::RecalculateNormalsSerial(Store<Vector> &aSums, const Vector &cFactor
     cServices.ProgressEnd();
 }
 
-bool XMesh::RecalculateNormalsParallel(Store<Vector> &aSums, const Vector &cFactor)
+bool XMesh::RecalculateNormalsParallel(Store<Vector> &, const Vector &cFactor)
 {
+    ParallelScratch &cScratch = Scratch();
+    Store<Vector> &aSums = cScratch.m_aSums;
     const unsigned iFaceCount = FaceCount();
     const unsigned iSides = SideCount();
     const unsigned iVertexCount = VertexCount();
@@ -154,13 +172,19 @@ bool XMesh::RecalculateNormalsParallel(Store<Vector> &aSums, const Vector &cFact
     const unsigned iSlabs = unsigned((iCorners + s_iSlabCorners - 1) / s_iSlabCorners);
     const bool bQuads = Type() != typeTriangle;
 
-    // Triangles share their polygon's normal: computed once per polygon, before the sums.
-    Store<Vector> aPolygonNormals("mesh polygon normals");
-    if (!bQuads)
+    // Each face's normal once, in parallel; triangles share their polygon's normal.
+    Store<Vector> &aFaceNormals = cScratch.m_aFaceNormals;
+    if (!detail::GrowStore(aFaceNormals, iFaceCount, true))
+        return false;
+    Vector *pNormals = aFaceNormals.Items();
+    if (bQuads)
     {
-        if (!detail::GrowStore(aPolygonNormals, iFaceCount, false))
-            return false;
-        Vector *pNormals = aPolygonNormals.Items();
+#pragma omp parallel for schedule(static)
+        for (int f = 0; f < int(iFaceCount); ++f)
+            pNormals[f] = UnitQuadNormal(*this, unsigned(f));
+    }
+    else
+    {
         // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
         unsigned iLeading = 0;
         while (IsFakeTriangle(iLeading))
@@ -176,17 +200,17 @@ bool XMesh::RecalculateNormalsParallel(Store<Vector> &aSums, const Vector &cFact
                 pNormals[g] = n;
         }
     }
-    const Vector *pPolygonNormals = aPolygonNormals.Items();
+    const Vector *pFaceNormals = pNormals;
 
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iSlabs, 1);
     // The sums of one slab; each bucket clears its own part before adding.
-    if (!detail::GrowStore(aSums, uint32_t((uint64_t(iVertexCount) + iSlabs - 1) / iSlabs), false))
+    if (!detail::GrowStore(aSums, uint32_t((uint64_t(iVertexCount) + iSlabs - 1) / iSlabs), true))
     {
         cServices.ProgressEnd();
         return false;
     }
-    detail::CornerBuckets cBuckets;
+    detail::CornerBuckets &cBuckets = cScratch.m_cBuckets;
     const uint32_t *pIndices = m_aIndices.Items();
     for (unsigned iSlab = 0; iSlab < iSlabs; ++iSlab)
     {
@@ -207,10 +231,10 @@ bool XMesh::RecalculateNormalsParallel(Store<Vector> &aSums, const Vector &cFact
             const uint32_t *pEnd = cBuckets.End(unsigned(b));
             if (bQuads)
                 for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                    pSums[pIndices[*p] - iFirst] += UnitQuadNormal(*this, *p / 4);
+                    pSums[pIndices[*p] - iFirst] += pFaceNormals[*p / 4];
             else
                 for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                    pSums[pIndices[*p] - iFirst] += pPolygonNormals[*p / 3];
+                    pSums[pIndices[*p] - iFirst] += pFaceNormals[*p / 3];
             for (uint32_t v = iBegin; v < iLast; ++v)
             {
                 Vector n = pSums[v - iFirst] * cFactor;
