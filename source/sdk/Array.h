@@ -6,7 +6,6 @@
 #include "Error.h"
 
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -130,12 +129,15 @@ protected:
         T *pItems = static_cast<T *>(Block::AllocateLargeBlock(iBytes));
         if (!pItems)
             throw std::bad_alloc();
+        uint32_t i = 0;
         try
         {
-            std::uninitialized_default_construct_n(pItems, iCount);
+            for (; i < iCount; ++i)
+                ::new (static_cast<void *>(pItems + i)) T;
         }
         catch (...)
         {
+            DestroyItems(pItems, i);
             Block::FreeLargeBlock(pItems);
             throw;
         }
@@ -151,8 +153,16 @@ protected:
             delete[] pItems;
             return;
         }
-        std::destroy_n(pItems, iCount);
+        DestroyItems(pItems, iCount);
         Block::FreeLargeBlock(pItems);
+    }
+    /// Ends the first iCount items in reverse order. Qualified: an item type with virtual
+    /// functions is destroyed exactly as `delete[]` destroys it.
+    static void DestroyItems(T *pItems, uint32_t iCount)
+    {
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            while (iCount-- > 0)
+                pItems[iCount].T::~T();
     }
 
     T *m_pItems = nullptr;
