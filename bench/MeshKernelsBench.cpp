@@ -1,6 +1,7 @@
 // The per-mesh kernels that sculpting and painting run often: vertex normals over 1 M quads
-// with 1, 2 and 8 threads, one texture-coordinate smoothing pass and the expanded coordinates
-// of a 1 M-face UV grid, and the polygon list of 200 k pentagons.
+// with 1, 2 and 8 threads, and 1 against 8 threads alternating in one run (best times and
+// the speed-up), one texture-coordinate smoothing pass and the expanded coordinates of a
+// 1 M-face UV grid, and the polygon list of 200 k pentagons.
 #include "mesh/XMesh.h"
 #include "support/TestMeshes.h"
 
@@ -8,6 +9,8 @@
 
 #include <omp.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -49,6 +52,28 @@ void RecalculateNormals(benchmark::State &cState)
     cState.counters["faces"] = double(cMesh.FaceCount());
 }
 BENCHMARK(RecalculateNormals)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// One pass with 1 thread and one with the state's count per iteration: the best of each and
+/// the speed-up, measured under the same load.
+void RecalculateNormalsSpeedUp(benchmark::State &cState)
+{
+    XMesh &cMesh = SharedGrid();
+    const int iThreadsBefore = omp_get_max_threads();
+    double aBest[2] = {1e9, 1e9};
+    for (auto _ : cState)
+        for (int i = 0; i < 2; ++i)
+        {
+            omp_set_num_threads(i == 0 ? 1 : int(cState.range(0)));
+            const auto t0 = std::chrono::steady_clock::now();
+            cMesh.RecalculateNormals(true);
+            aBest[i] = std::min(aBest[i], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+    omp_set_num_threads(iThreadsBefore);
+    cState.counters["1 thread ms"] = aBest[0] * 1000.0;
+    cState.counters["n threads ms"] = aBest[1] * 1000.0;
+    cState.counters["speed-up"] = aBest[0] / aBest[1];
+}
+BENCHMARK(RecalculateNormalsSpeedUp)->Arg(8)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SmoothTextureCoordinates(benchmark::State &cState)
 {

@@ -1,8 +1,11 @@
-// Appending to and resizing the framework's stores.
+// Appending to and resizing the framework's stores, and the first touch of a large new store
+// (huge pages) beside malloc + memset of the same size.
 #include "Store.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -99,5 +102,43 @@ void PlainMemcpyHundredMegabytes(benchmark::State &cState)
     cState.SetBytesProcessed(int64_t(cState.iterations()) * int64_t(iBytes));
 }
 BENCHMARK(PlainMemcpyHundredMegabytes)->Unit(benchmark::kMillisecond);
+
+/// The seconds since t0.
+double Since(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A new 340 MB store written once (allocation and first touch, so the page faults count),
+// then malloc + memset of the same size in the same iteration; the ratio is store / malloc.
+void FirstTouchOfLargeStore(benchmark::State &cState)
+{
+    constexpr uint32_t s_iBytes = 340u << 20;
+    double fStore = 0, fMalloc = 0;
+    for (auto _ : cState)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            kalvex::Store<unsigned char> aStore("bench first touch");
+            aStore.SetItemCount(s_iBytes, false);
+            std::memset(aStore.Items(), 1, s_iBytes);
+            benchmark::DoNotOptimize(aStore.Items());
+            fStore += Since(t0);
+        }
+        t0 = std::chrono::steady_clock::now();
+        {
+            auto *p = static_cast<unsigned char *>(std::malloc(s_iBytes));
+            std::memset(p, 1, s_iBytes);
+            benchmark::DoNotOptimize(p);
+            fMalloc += Since(t0);
+            std::free(p);
+        }
+    }
+    const double n = double(cState.iterations());
+    cState.counters["store ms"] = 1000.0 * fStore / n;
+    cState.counters["malloc+memset ms"] = 1000.0 * fMalloc / n;
+    cState.counters["store/malloc"] = fStore / fMalloc;
+}
+BENCHMARK(FirstTouchOfLargeStore)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

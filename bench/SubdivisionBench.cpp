@@ -1,8 +1,11 @@
 // Subdividing a million-quad level to four million quads (an open 1000 × 1000 grid and a
-// closed quad sphere): time, peak memory and the bytes per vertex and per face of the new
-// level, side by side with OpenSubdiv's uniform refinement plus primvar interpolation of the
-// same mesh; the CC position update alone on the 4 M-face level beside OpenSubdiv's
-// interpolation alone; and random derived adjacency queries on level 4 of a 10 k-quad base.
+// closed quad sphere) with 1 and 8 threads: time, peak memory and the bytes per vertex and
+// per face of the new level, side by side in the same iteration with OpenSubdiv's uniform
+// refinement plus primvar interpolation of the same mesh (one thread), and the ratios; the CC
+// position update alone on the 4 M-face level beside OpenSubdiv's interpolation alone; and
+// random derived adjacency queries on level 4 of a 10 k-quad base. Times are the best of the
+// iterations, since other work on the machine only ever adds to them; peak memory is the
+// growth of the resident size over the operation (Linux: the peak is reset before each).
 #include "Vertex.h"
 #include "foundation/MemoryAccount.h"
 #include "subdivision/SubdivisionSettings.h"
@@ -16,9 +19,12 @@
 #include <opensubdiv/far/topologyRefinerFactory.h>
 #endif
 
-#include <sys/resource.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -105,12 +111,51 @@ void DeleteAbove(XSubdivisionLevel *pBase)
     }
 }
 
-double PeakRSSMegabytes()
+/// A line "<key> <n> kB" of /proc/self/status in MB, or -1.
+double StatusMegabytes(const char *pKey)
 {
-    rusage cUsage{};
-    getrusage(RUSAGE_SELF, &cUsage);
-    return double(cUsage.ru_maxrss) / 1024.0;
+    std::ifstream cStatus("/proc/self/status");
+    std::string sKey;
+    double fKB = 0;
+    while (cStatus >> sKey)
+    {
+        if (sKey == pKey && cStatus >> fKB)
+            return fKB / 1024.0;
+        cStatus.ignore(1 << 10, '\n');
+    }
+    return -1.0;
 }
+
+/// Peak resident growth over an operation: Start resets the kernel's peak to the current
+/// resident size, Growth reads the peak minus that size (-1 where the peak cannot be reset).
+class PeakGrowth
+{
+public:
+    void Start()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_fStart = StatusMegabytes("VmRSS:");
+        m_bReset = std::abs(StatusMegabytes("VmHWM:") - m_fStart) < 1.0;
+    }
+    double Growth() const { return m_bReset ? StatusMegabytes("VmHWM:") - m_fStart : -1.0; }
+
+private:
+    double m_fStart = 0;
+    bool m_bReset = false;
+};
+
+/// Sets the OpenMP thread count for its lifetime.
+class Threads
+{
+public:
+    explicit Threads(int iCount) : m_iBefore(omp_get_max_threads()) { omp_set_num_threads(iCount); }
+    ~Threads() { omp_set_num_threads(m_iBefore); }
+    Threads(const Threads &) = delete;
+    Threads &operator=(const Threads &) = delete;
+
+private:
+    int m_iBefore;
+};
 
 double Seconds(std::chrono::steady_clock::time_point t0)
 {
@@ -159,62 +204,92 @@ std::vector<OsdPoint> SourcePoints(const QuadMesh &m)
     return aSource;
 }
 
+struct OsdFigures
+{
+    double m_fTotal = 0, m_fInterpolate = 0, m_fPeak = 0;
+};
+
 /// OpenSubdiv: refinement to level 1 plus interpolation of the positions; and interpolation alone.
-void OpenSubdivSideBySide(benchmark::State &state, const QuadMesh &m)
+OsdFigures OpenSubdivOnce(const QuadMesh &m)
 {
     using namespace OpenSubdiv;
-    double fTotal = 0, fInterpolate = 0;
-    for (auto _ : state)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        std::unique_ptr<Far::TopologyRefiner> pRefiner = RefineOnce(m);
-        std::vector<OsdPoint> aSource = SourcePoints(m), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
-        const auto t1 = std::chrono::steady_clock::now();
-        OsdPoint *pSource = aSource.data(), *pTarget = aTarget.data();
-        Far::PrimvarRefiner(*pRefiner).Interpolate(1, pSource, pTarget);
-        fInterpolate = Seconds(t1);
-        fTotal = Seconds(t0);
-        benchmark::DoNotOptimize(aTarget.data());
-    }
-    state.counters["refine+interpolate ms"] = fTotal * 1000.0;
-    state.counters["interpolate only ms"] = fInterpolate * 1000.0;
-    state.counters["peak RSS MB"] = PeakRSSMegabytes();
+    OsdFigures cFigures;
+    PeakGrowth cPeak;
+    cPeak.Start();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::unique_ptr<Far::TopologyRefiner> pRefiner = RefineOnce(m);
+    std::vector<OsdPoint> aSource = SourcePoints(m), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
+    const auto t1 = std::chrono::steady_clock::now();
+    OsdPoint *pSource = aSource.data(), *pTarget = aTarget.data();
+    Far::PrimvarRefiner(*pRefiner).Interpolate(1, pSource, pTarget);
+    cFigures.m_fInterpolate = Seconds(t1);
+    cFigures.m_fTotal = Seconds(t0);
+    cFigures.m_fPeak = cPeak.Growth();
+    benchmark::DoNotOptimize(aTarget.data());
+    return cFigures;
 }
 #endif
 
+/// One iteration: our level creation and position update with the state's thread count, then
+/// OpenSubdiv on the same mesh; the best times of all iterations and their ratios.
 void Subdivide(benchmark::State &state, const QuadMesh &m)
 {
     kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
     std::unique_ptr<XSubdivisionLevel> pBase = MakeLevel(m);
-    double fSeconds = 0, fUpdate = 0, fBytesPerVertex = 0, fBytesPerFace = 0;
+    const int iThreads = int(state.range(0));
+    double fSeconds = 1e9, fUpdate = 1e9, fPeak = 0, fBytesPerVertex = 0, fBytesPerFace = 0;
     unsigned iFaces = 0, iVertices = 0;
+#ifdef KALVEX_HAVE_OPENSUBDIV
+    OsdFigures cBest{1e9, 1e9, 0};
+#endif
     for (auto _ : state)
     {
-        const uint64_t iBefore = kalvex::detail::RegisteredMemoryTotal();
-        const auto t0 = std::chrono::steady_clock::now();
-        pBase->Subdivide(false, true, false);
-        fSeconds = Seconds(t0);
-        XSubdivisionLevel *pNext = pBase->NextLevel(false);
-        const uint64_t iBytes = kalvex::detail::RegisteredMemoryTotal() - iBefore;
-        iFaces = pNext->FaceCount();
-        iVertices = pNext->VertexCount();
-        const double fVertexBytes = double(iVertices) * sizeof(kalvex::Vertex) + double(pNext->m_aCCPositions.Capacity()) * sizeof(Vector);
-        fBytesPerVertex = fVertexBytes / iVertices;
-        fBytesPerFace = (double(iBytes) - fVertexBytes) / iFaces;
+        {
+            Threads cThreads(iThreads);
+            PeakGrowth cPeak;
+            const uint64_t iBefore = kalvex::detail::RegisteredMemoryTotal();
+            cPeak.Start();
+            const auto t0 = std::chrono::steady_clock::now();
+            pBase->Subdivide(false, true, false);
+            fSeconds = std::min(fSeconds, Seconds(t0));
+            fPeak = std::max(fPeak, cPeak.Growth());
+            XSubdivisionLevel *pNext = pBase->NextLevel(false);
+            const uint64_t iBytes = kalvex::detail::RegisteredMemoryTotal() - iBefore;
+            iFaces = pNext->FaceCount();
+            iVertices = pNext->VertexCount();
+            const double fVertexBytes = double(iVertices) * sizeof(kalvex::Vertex) + double(pNext->m_aCCPositions.Capacity()) * sizeof(Vector);
+            fBytesPerVertex = fVertexBytes / iVertices;
+            fBytesPerFace = (double(iBytes) - fVertexBytes) / iFaces;
 
-        const auto t1 = std::chrono::steady_clock::now();
-        pNext->UpdateCC(false);
-        fUpdate = Seconds(t1);
-        DeleteAbove(pBase.get());
-        pBase->RemapFaces(false, false);
+            const auto t1 = std::chrono::steady_clock::now();
+            pNext->UpdateCC(false);
+            fUpdate = std::min(fUpdate, Seconds(t1));
+            DeleteAbove(pBase.get());
+            pBase->RemapFaces(false, false);
+        }
+#ifdef KALVEX_HAVE_OPENSUBDIV
+        const OsdFigures cOsd = OpenSubdivOnce(m);
+        cBest.m_fTotal = std::min(cBest.m_fTotal, cOsd.m_fTotal);
+        cBest.m_fInterpolate = std::min(cBest.m_fInterpolate, cOsd.m_fInterpolate);
+        cBest.m_fPeak = std::max(cBest.m_fPeak, cOsd.m_fPeak);
+#endif
     }
+    state.counters["threads"] = iThreads;
     state.counters["subdivide ms"] = fSeconds * 1000.0;
     state.counters["UpdateCC ms"] = fUpdate * 1000.0;
+    state.counters["peak MB"] = fPeak;
+#ifdef KALVEX_HAVE_OPENSUBDIV
+    state.counters["OSD refine+interp ms"] = cBest.m_fTotal * 1000.0;
+    state.counters["OSD interp ms"] = cBest.m_fInterpolate * 1000.0;
+    state.counters["OSD peak MB"] = cBest.m_fPeak;
+    state.counters["subdivide/OSD"] = fSeconds / cBest.m_fTotal;
+    state.counters["UpdateCC/OSD interp"] = fUpdate / cBest.m_fInterpolate;
+    state.counters["peak/OSD peak"] = fPeak / cBest.m_fPeak;
+#endif
     state.counters["new faces"] = iFaces;
     state.counters["new vertices"] = iVertices;
     state.counters["B per vertex"] = fBytesPerVertex;
     state.counters["B per face (registered)"] = fBytesPerFace;
-    state.counters["peak RSS MB"] = PeakRSSMegabytes();
 }
 
 const QuadMesh &GridMesh()
@@ -230,48 +305,53 @@ const QuadMesh &SphereMesh()
 
 void BM_SubdivideGrid(benchmark::State &state) { Subdivide(state, GridMesh()); }
 void BM_SubdivideSphere(benchmark::State &state) { Subdivide(state, SphereMesh()); }
-BENCHMARK(BM_SubdivideGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SubdivideSphere)->Iterations(1)->Unit(benchmark::kMillisecond);
-#ifdef KALVEX_HAVE_OPENSUBDIV
-void BM_OpenSubdivGrid(benchmark::State &state) { OpenSubdivSideBySide(state, GridMesh()); }
-void BM_OpenSubdivSphere(benchmark::State &state) { OpenSubdivSideBySide(state, SphereMesh()); }
-BENCHMARK(BM_OpenSubdivGrid)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenSubdivSphere)->Iterations(1)->Unit(benchmark::kMillisecond);
-#endif
+BENCHMARK(BM_SubdivideGrid)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SubdivideSphere)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The CC position update alone on the 4 M-face level, repeated.
+/// The CC position update alone on the 4 M-face level, beside OpenSubdiv's interpolation
+/// alone into the same target, alternating in each iteration; best times and their ratio.
 void BM_UpdateCCGrid(benchmark::State &state)
 {
     kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
     std::unique_ptr<XSubdivisionLevel> pBase = MakeLevel(GridMesh());
     pBase->Subdivide(false, true, false);
     XSubdivisionLevel *pNext = pBase->NextLevel(false);
-    for (auto _ : state)
-        pNext->UpdateCC(false);
-    state.counters["vertices"] = pNext->VertexCount();
-    DeleteAbove(pBase.get());
-}
-BENCHMARK(BM_UpdateCCGrid)->Unit(benchmark::kMillisecond);
-
+    const int iThreads = int(state.range(0));
+    double fUpdate = 1e9;
 #ifdef KALVEX_HAVE_OPENSUBDIV
-/// OpenSubdiv's interpolation alone, repeated into the same target.
-void BM_OpenSubdivInterpolateGrid(benchmark::State &state)
-{
     using namespace OpenSubdiv;
     const QuadMesh &m = GridMesh();
     std::unique_ptr<Far::TopologyRefiner> pRefiner = RefineOnce(m);
     std::vector<OsdPoint> aSource = SourcePoints(m), aTarget(size_t(pRefiner->GetLevel(1).GetNumVertices()));
     const Far::PrimvarRefiner cPrimvar(*pRefiner);
+    double fInterpolate = 1e9;
+#endif
     for (auto _ : state)
     {
+        {
+            Threads cThreads(iThreads);
+            const auto t0 = std::chrono::steady_clock::now();
+            pNext->UpdateCC(false);
+            fUpdate = std::min(fUpdate, Seconds(t0));
+        }
+#ifdef KALVEX_HAVE_OPENSUBDIV
+        const auto t1 = std::chrono::steady_clock::now();
         OsdPoint *pSource = aSource.data(), *pTarget = aTarget.data();
         cPrimvar.Interpolate(1, pSource, pTarget);
         benchmark::DoNotOptimize(aTarget.data());
-    }
-    state.counters["vertices"] = double(aTarget.size());
-}
-BENCHMARK(BM_OpenSubdivInterpolateGrid)->Unit(benchmark::kMillisecond);
+        fInterpolate = std::min(fInterpolate, Seconds(t1));
 #endif
+    }
+    state.counters["threads"] = iThreads;
+    state.counters["vertices"] = pNext->VertexCount();
+    state.counters["UpdateCC ms"] = fUpdate * 1000.0;
+#ifdef KALVEX_HAVE_OPENSUBDIV
+    state.counters["OSD interp ms"] = fInterpolate * 1000.0;
+    state.counters["UpdateCC/OSD interp"] = fUpdate / fInterpolate;
+#endif
+    DeleteAbove(pBase.get());
+}
+BENCHMARK(BM_UpdateCCGrid)->Arg(1)->Arg(8)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DerivedQuadAdjacencyLevel4(benchmark::State &state)
 {

@@ -3,6 +3,7 @@
 option(KALVEX_BUILD_TESTS "Build the GoogleTest suites" ON)
 option(KALVEX_BUILD_BENCH "Build the Google Benchmark programs (scripts/bench turns them on)" OFF)
 option(KALVEX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KALVEX_TSAN "Build with ThreadSanitizer (clang only; OpenMP through clang's runtime and its Archer tool)" OFF)
 option(KALVEX_FUZZ "Build the libFuzzer targets (clang only; instruments everything with ASan and UBSan)" OFF)
 option(KALVEX_BETA_VERSION "Mark the build as a pre-release build (Kernel::IsBetaVersion)" OFF)
 
@@ -51,6 +52,20 @@ string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,--no-undefined")
 if(KALVEX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+# ThreadSanitizer cannot see the barriers of g++'s OpenMP runtime; clang's runtime tells it
+# about them through the Archer tool (OMP_TOOL_LIBRARIES=libarcher.so at run time, see
+# scripts/test). As for fuzzing, the sanitizer runtime is linked into executables only.
+if(KALVEX_TSAN)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+        add_link_options(-fsanitize=thread)
+        string(REPLACE "-Wl,--no-undefined" "" CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS}")
+        string(REPLACE "-Wl,--no-undefined" "" CMAKE_MODULE_LINKER_FLAGS "${CMAKE_MODULE_LINKER_FLAGS}")
+    else()
+        message(WARNING "KALVEX_TSAN needs clang (for example CXX=clang++-14)")
+    endif()
 endif()
 
 # Fuzzing needs libFuzzer, which only clang has; the code under test gets the fuzzer's coverage

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace kalvex {
 namespace {
 
@@ -116,6 +118,26 @@ void Block::CopyMemoryBlock(void *pDestination, const void *pSource, int64_t iBy
 {
     if (iBytes > 0)
         std::memcpy(pDestination, pSource, size_t(iBytes));
+}
+
+void *Block::AllocateLargeBlock(int64_t iBytes)
+{
+    if (iBytes <= 0)
+        return nullptr;
+    const size_t iPage = size_t(s_iLargeBlockBytes);
+    const size_t iRounded = (size_t(iBytes) + iPage - 1) & ~(iPage - 1);
+    void *pMemory = std::aligned_alloc(iPage, iRounded);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where the system offers no huge pages the block keeps ordinary ones.
+    if (pMemory)
+        madvise(pMemory, iRounded, MADV_HUGEPAGE);
+#endif
+    return pMemory;
+}
+
+void Block::FreeLargeBlock(void *pMemory)
+{
+    std::free(pMemory);
 }
 
 void Block::LogAll(float fThreshold, bool bSortByAddress)

@@ -300,6 +300,13 @@ private:
     void ResetDerivedState();
     /// The attribute set-up both constructors share.
     void SetUpAttributes(bool bHideFlags);
+    /// Whether the enumerations may read m_aAdjacency directly instead of through the
+    /// virtual adjacency reads: the reads are not overridden and the array is complete.
+    bool DirectAdjacency() const;
+    /// The vertex normals from the face normals, in one serial pass or in parallel per vertex
+    /// range (same result); the parallel pass answers false when it cannot get its memory.
+    void RecalculateNormalsSerial(kalvex::Store<kalvex::Vector> &aSums, const kalvex::Vector &cFactor);
+    bool RecalculateNormalsParallel(kalvex::Store<kalvex::Vector> &aSums, const kalvex::Vector &cFactor);
 
     /// Reads and writes the stream record (XMeshSerialize.cpp).
     class StreamRecord;

@@ -3,7 +3,9 @@
 // mesh) and the faces around a start face in breadth-first order.
 //
 // Faces are marked as visited by writing the mesh's collection ID into their ID word, and the
-// ID is advanced after each enumeration, so no flags are ever cleared. Both enumerations use
+// ID is advanced after each enumeration, so no flags are ever cleared. A plain concrete mesh
+// reads its stored adjacency directly; a class that overrides the adjacency reads (the
+// subdivision levels derive theirs) is asked through them. Both enumerations use
 // one process-wide work list that only grows: an enumeration allocates only when it goes
 // deeper or wider than any before it.
 
@@ -17,6 +19,8 @@
 #include <QtCore/QCoreApplication>
 
 #include <atomic>
+#include <type_traits>
+#include <typeinfo>
 
 using namespace kalvex;
 
@@ -79,6 +83,13 @@ public:
 
 } // namespace
 
+bool XMesh::DirectAdjacency() const
+{
+    // Only the plain concrete mesh is known to keep the adjacency reads of `Topology`; the
+    // stored array must also cover every face side.
+    return typeid(*this) == typeid(XMesh) && AdjacencyCount() >= SideCount() * FaceCount();
+}
+
 void XMesh::EnumerateFaces(unsigned iStartFace, FaceEnumerator *pEnumerator, bool bMirror)
 {
     if (iStartFace >= FaceCount())
@@ -107,52 +118,68 @@ void XMesh::EnumerateFaces(unsigned iStartFace, FaceEnumerator *pEnumerator, boo
             pEnumerator->Operator(this, iMirrorFace);
     };
 
-    if (pEnumerator->Tester(this, iStartFace))
-    {
-        fOperate(iStartFace);
-        SetFaceID(iStartFace, iID);
-        uint32_t iTop = 0;
-        if (Reserve(aList, 0))
-            aList[iTop++] = {iStartFace, 0};
-        while (iTop)
+    // The walk, over either adjacency read and face type.
+    auto Walk = [&](const auto &fAdjacency, auto cSides) {
+        // The side count as a constant: a division by it is then a shift or a multiplication.
+        constexpr unsigned S = decltype(cSides)::value;
+        if (pEnumerator->Tester(this, iStartFace))
         {
-            CollectedItem &cItem = aList[iTop - 1];
-            if (cItem.m_iNextSide == iSides)
+            fOperate(iStartFace);
+            SetFaceID(iStartFace, iID);
+            uint32_t iTop = 0;
+            if (Reserve(aList, 0))
+                aList[iTop++] = {iStartFace, 0};
+            while (iTop)
             {
-                --iTop;
-                continue;
+                CollectedItem &cItem = aList[iTop - 1];
+                if (cItem.m_iNextSide == S)
+                {
+                    --iTop;
+                    continue;
+                }
+                const unsigned iFace = cItem.m_iFace;
+                const unsigned iAdjacency = fAdjacency(iFace, cItem.m_iNextSide);
+                ++cItem.m_iNextSide;
+                if (iAdjacency & s_iNoNeighbour)
+                    continue;
+                const unsigned iNeighbour = iAdjacency / S;
+                if (FaceID(iNeighbour) == iID)
+                    continue;
+                // A refused face stays unmarked: it may be tested again through another edge.
+                if (!pEnumerator->Tester(this, iNeighbour))
+                    continue;
+                if (bMirrorMode && (m_aSymmetry[iNeighbour] & s_iHalfBit) != iStartHalf)
+                    continue;
+                if (!Reserve(aList, iTop))
+                    continue;
+                fOperate(iNeighbour);
+                if (s_bRestoreOutOfMemory)
+                {
+                    // A parallel undo recording could not grow a restore buffer: stop the stroke
+                    // here rather than change vertices that undo could not restore.
+                    detail::ApplicationServices::Current().MessageBox(
+                        Kernel::mtCritical, detail::ApplicationTitle(),
+                        QCoreApplication::translate("XMesh", "The application has run out of memory and the operation is interrupted!"));
+                    detail::InterfaceServices::Current().SetMouseButtonHeld(false);
+                    detail::ApplicationServices::Current().Log(QStringLiteral("Out of memory in CollectFaces\n"));
+                    break;
+                }
+                aList[iTop++] = {iNeighbour, 0};
+                SetFaceID(iNeighbour, iID);
             }
-            const unsigned iFace = cItem.m_iFace;
-            const unsigned iAdjacency = bQuads ? QuadAdjacency(iFace, cItem.m_iNextSide) : TriangleAdjacency(iFace, cItem.m_iNextSide);
-            ++cItem.m_iNextSide;
-            if (iAdjacency & s_iNoNeighbour)
-                continue;
-            const unsigned iNeighbour = iAdjacency / iSides;
-            if (FaceID(iNeighbour) == iID)
-                continue;
-            // A refused face stays unmarked: it may be tested again through another edge.
-            if (!pEnumerator->Tester(this, iNeighbour))
-                continue;
-            if (bMirrorMode && (m_aSymmetry[iNeighbour] & s_iHalfBit) != iStartHalf)
-                continue;
-            if (!Reserve(aList, iTop))
-                continue;
-            fOperate(iNeighbour);
-            if (s_bRestoreOutOfMemory)
-            {
-                // A parallel undo recording could not grow a restore buffer: stop the stroke
-                // here rather than change vertices that undo could not restore.
-                detail::ApplicationServices::Current().MessageBox(
-                    Kernel::mtCritical, detail::ApplicationTitle(),
-                    QCoreApplication::translate("XMesh", "The application has run out of memory and the operation is interrupted!"));
-                detail::InterfaceServices::Current().SetMouseButtonHeld(false);
-                detail::ApplicationServices::Current().Log(QStringLiteral("Out of memory in CollectFaces\n"));
-                break;
-            }
-            aList[iTop++] = {iNeighbour, 0};
-            SetFaceID(iNeighbour, iID);
         }
-    }
+    };
+    using Quads = std::integral_constant<unsigned, 4>;
+    using Triangles = std::integral_constant<unsigned, 3>;
+    const uint32_t *pAdjacency = m_aAdjacency.Items();
+    if (DirectAdjacency() && bQuads)
+        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[4 * f + k]; }, Quads());
+    else if (DirectAdjacency())
+        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[3 * f + k]; }, Triangles());
+    else if (bQuads)
+        Walk([this](unsigned f, unsigned k) { return QuadAdjacency(f, k); }, Quads());
+    else
+        Walk([this](unsigned f, unsigned k) { return TriangleAdjacency(f, k); }, Triangles());
     AdvanceCollectionID();
 }
 
@@ -167,30 +194,45 @@ void XMesh::EnumerateNearestFaces(unsigned iStartFace, FaceEnumerator *pEnumerat
     const bool bQuads = iSides == 4;
     const uint32_t iID = m_iCollectionID;
 
-    if (pEnumerator->Tester(this, iStartFace))
-    {
-        pEnumerator->Operator(this, iStartFace);
-        SetFaceID(iStartFace, iID);
-        uint32_t iCount = 0;
-        if (Reserve(aList, 0))
-            aList[iCount++] = {iStartFace, 0};
-        for (uint32_t i = 0; i < iCount; ++i)
+    auto Walk = [&](const auto &fAdjacency, auto cSides) {
+        // The side count as a constant: a division by it is then a shift or a multiplication.
+        constexpr unsigned S = decltype(cSides)::value;
+        if (pEnumerator->Tester(this, iStartFace))
         {
-            const unsigned iFace = aList[i].m_iFace;
-            for (unsigned s = 0; s < iSides; ++s)
+            pEnumerator->Operator(this, iStartFace);
+            SetFaceID(iStartFace, iID);
+            uint32_t iCount = 0;
+            if (Reserve(aList, 0))
+                aList[iCount++] = {iStartFace, 0};
+            for (uint32_t i = 0; i < iCount; ++i)
             {
-                const unsigned iAdjacency = bQuads ? QuadAdjacency(iFace, s) : TriangleAdjacency(iFace, s);
-                if (iAdjacency & s_iNoNeighbour)
-                    continue;
-                const unsigned iNeighbour = iAdjacency / iSides;
-                if (FaceID(iNeighbour) == iID || !pEnumerator->Tester(this, iNeighbour) || !Reserve(aList, iCount))
-                    continue;
-                ++iCount;
-                pEnumerator->Operator(this, iNeighbour);
-                aList[iCount - 1] = {iNeighbour, 0};
-                SetFaceID(iNeighbour, iID);
+                const unsigned iFace = aList[i].m_iFace;
+                for (unsigned s = 0; s < S; ++s)
+                {
+                    const unsigned iAdjacency = fAdjacency(iFace, s);
+                    if (iAdjacency & s_iNoNeighbour)
+                        continue;
+                    const unsigned iNeighbour = iAdjacency / S;
+                    if (FaceID(iNeighbour) == iID || !pEnumerator->Tester(this, iNeighbour) || !Reserve(aList, iCount))
+                        continue;
+                    ++iCount;
+                    pEnumerator->Operator(this, iNeighbour);
+                    aList[iCount - 1] = {iNeighbour, 0};
+                    SetFaceID(iNeighbour, iID);
+                }
             }
         }
-    }
+    };
+    using Quads = std::integral_constant<unsigned, 4>;
+    using Triangles = std::integral_constant<unsigned, 3>;
+    const uint32_t *pAdjacency = m_aAdjacency.Items();
+    if (DirectAdjacency() && bQuads)
+        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[4 * f + k]; }, Quads());
+    else if (DirectAdjacency())
+        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[3 * f + k]; }, Triangles());
+    else if (bQuads)
+        Walk([this](unsigned f, unsigned k) { return QuadAdjacency(f, k); }, Quads());
+    else
+        Walk([this](unsigned f, unsigned k) { return TriangleAdjacency(f, k); }, Triangles());
     AdvanceCollectionID();
 }

@@ -16,7 +16,9 @@ namespace kalvex {
 /// false, an allocator failure logs it and throws `&Error::s_cBadAlloc`. Either way the
 /// array keeps its old items. Copying transfers the items (the source is left empty);
 /// `Copy` is the explicit real copy. Items that own resources are always relocated by
-/// assignment; plain items by one byte copy unless the byte-copy flag is cleared.
+/// assignment; plain items by one byte copy unless the byte-copy flag is cleared. Items are
+/// default-initialised as by `new T[]`; a large block (`Block::IsLargeBlock`) lies on huge
+/// pages with the same accounting.
 /// Thread-safety: one thread at a time per array.
 template <class T>
 class Array : public Block
@@ -112,10 +114,55 @@ protected:
         if (m_pItems)
         {
             Block::UnregisterMemoryBlock(ByteSize());
-            delete[] m_pItems;
+            FreeItems(m_pItems, m_iCapacity);
         }
         m_pItems = nullptr;
         m_iCapacity = 0;
+    }
+
+    /// iCount default-initialised items; throws std::bad_alloc when there is no memory.
+    static T *AllocateItems(uint32_t iCount)
+    {
+        const int64_t iBytes = int64_t(iCount) * int64_t(sizeof(T));
+        if (!Block::IsLargeBlock(iBytes))
+            return new T[iCount];
+        T *pItems = static_cast<T *>(Block::AllocateLargeBlock(iBytes));
+        if (!pItems)
+            throw std::bad_alloc();
+        uint32_t i = 0;
+        try
+        {
+            for (; i < iCount; ++i)
+                ::new (static_cast<void *>(pItems + i)) T;
+        }
+        catch (...)
+        {
+            DestroyItems(pItems, i);
+            Block::FreeLargeBlock(pItems);
+            throw;
+        }
+        return pItems;
+    }
+    /// Frees items from `AllocateItems` of the same count.
+    static void FreeItems(T *pItems, uint32_t iCount)
+    {
+        if (!pItems)
+            return;
+        if (!Block::IsLargeBlock(int64_t(iCount) * int64_t(sizeof(T))))
+        {
+            delete[] pItems;
+            return;
+        }
+        DestroyItems(pItems, iCount);
+        Block::FreeLargeBlock(pItems);
+    }
+    /// Ends the first iCount items in reverse order. Qualified: an item type with virtual
+    /// functions is destroyed exactly as `delete[]` destroys it.
+    static void DestroyItems(T *pItems, uint32_t iCount)
+    {
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            while (iCount-- > 0)
+                pItems[iCount].T::~T();
     }
 
     T *m_pItems = nullptr;
@@ -143,14 +190,14 @@ bool Array<T>::Resize(uint32_t iCapacity)
     try
     {
         Block::SetAllocatorID(Name());
-        pNew = new T[iCapacity];
+        pNew = AllocateItems(iCapacity);
         Block::SetAllocatorID(nullptr);
         CopyItems(pNew, m_pItems, iCapacity < m_iCapacity ? iCapacity : m_iCapacity, m_bByteCopy);
     }
     catch (const std::bad_alloc &)
     {
         Block::SetAllocatorID(nullptr);
-        delete[] pNew;
+        FreeItems(pNew, iCapacity);
         Block::UnregisterMemoryBlock(iBytes);
         Block::LogAll(0.01f, false);
         Error::ThrowBadAlloc();

@@ -37,6 +37,17 @@ public:
 
     static void CopyMemoryBlock(void *pDestination, const void *pSource, int64_t iBytes);
 
+    /// Blocks of at least this many bytes are large: placed on a 2 MB boundary and advised for
+    /// transparent huge pages, so that touching them first costs one fault per 2 MB instead of
+    /// one per 4 KB. Smaller blocks come from the ordinary heap.
+    static constexpr int64_t s_iLargeBlockBytes = int64_t(2) << 20;
+    static bool IsLargeBlock(int64_t iBytes) { return iBytes >= s_iLargeBlockBytes; }
+    /// Uninitialised memory for a large block of iBytes (rounded up to whole 2 MB pages), or
+    /// null when the system has none. Counts nothing: the caller registers the bytes.
+    static void *AllocateLargeBlock(int64_t iBytes);
+    /// Returns memory from `AllocateLargeBlock`; null does nothing.
+    static void FreeLargeBlock(void *pMemory);
+
     /// Writes the block report to the log: blocks at least fThreshold × the largest, largest
     /// first, then the total and the free memory.
     static void LogAll(float fThreshold, bool bSortByAddress);

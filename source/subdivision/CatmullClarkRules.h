@@ -30,9 +30,17 @@
 // Σ neighbours/h² (0.75 / 0.125 on a border, fixed at the corner of a single face).
 //
 // Face counts per vertex are 16-bit, so poles of hundreds of faces (spheres, cone caps) are
-// ordinary. Single-threaded: the face passes scatter into shared vertices.
+// ordinary.
+//
+// `QuadTriangle` is single-threaded: its face pass scatters into shared vertices.
+// `QuadTriangleParallel` computes the same values bit for bit with any number of threads:
+// face and edge points in a parallel pass over the faces, where the first side of an edge
+// adds both faces' sums in the order the serial pass would; then the vertex points per range
+// of vertices below (mesh/CornerBuckets.h), each vertex's corners visited in face order by
+// one thread.
 
 #include "Vector.h"
+#include "mesh/CornerBuckets.h"
 #include "subdivision/LevelChildren.h"
 
 #include <cstddef>
@@ -87,6 +95,16 @@ public:
     static unsigned QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
                                  const Target &cTarget, Vector *pOriginals, uint16_t *pFaces);
 
+    /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat,
+    /// consistent adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped
+    /// by vertex; pConversion (one per vertex below) is filled here as
+    /// `LevelChildren::MapVertices` fills it. outMismatch tells that two faces name different
+    /// edge points for one edge: the values are then not those of `QuadTriangle`, and the
+    /// caller runs that instead.
+    static unsigned QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
+                                         uint32_t *pConversion, const Target &cTarget, Vector *pOriginals, uint16_t *pFaces,
+                                         bool &outMismatch);
+
     /// Catmull-Clark positions for a polygon level below. iPlannedVertexCount: V of the
     /// level below (face point of polygon p at V + p). pFaces and pBorderTouches: 16-bit, one
     /// per vertex below, zero on entry.
@@ -112,7 +130,80 @@ private:
     /// The vertex pass of the quad and triangle rule.
     static void QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
                                      const Vector *pOriginals, const uint16_t *pFaces);
+    /// The vertex pass for one vertex i below.
+    static void QuadTriangleVertex(const Below &cBelow, uint32_t i, const uint32_t *pConversion, const Target &cTarget,
+                                   const Vector *pOriginals, const uint16_t *pFaces);
+
+    /// Where a face's edge point k sits among its children's corners: (child, corner), then
+    /// the other child that carries it.
+    static constexpr uint8_t s_aQuadEdge[4][4] = {{0, 1, 1, 0}, {1, 2, 3, 1}, {3, 3, 2, 2}, {2, 0, 0, 3}};
+    static constexpr uint8_t s_aTriangleEdge[3][4] = {{1, 2, 2, 2}, {2, 0, 0, 3}, {0, 1, 1, 0}};
+    /// The edge point of side k of the face whose children's corners start at pChild.
+    static uint32_t EdgePoint(bool bQuads, const uint32_t *pChild, unsigned k)
+    {
+        const uint8_t *pWhere = bQuads ? s_aQuadEdge[k] : s_aTriangleEdge[k];
+        const uint32_t e = pChild[4 * pWhere[0] + pWhere[1]];
+        return e != LevelChildren::s_iNone ? e : pChild[4 * pWhere[2] + pWhere[3]];
+    }
+    /// The two ends of side k: quad side k runs from corner k to k + 1; triangle side k lies
+    /// opposite corner k.
+    static const Vector &SideStart(bool bQuads, const Vector *P, unsigned k) { return bQuads ? P[k] : P[(k + 1) % 3]; }
+    static const Vector &SideEnd(bool bQuads, const Vector *P, unsigned k) { return bQuads ? P[(k + 1) % 4] : P[(k + 2) % 3]; }
+    /// One face's share of the edge point of its inner side k.
+    static Vector SideSum(bool bQuads, const Vector *P, unsigned k)
+    {
+        const Vector &A = SideStart(bQuads, P, k);
+        const Vector &B = SideEnd(bQuads, P, k);
+        return bQuads ? (A + B) * 0.375f + (P[(k + 2) % 4] + P[(k + 3) % 4]) * 0.125f : P[k] * 0.16666667f + (A + B) * 0.41666666f;
+    }
+    /// The face's corner positions and side adjacencies.
+    template <class Adjacency>
+    static void LoadFace(const Below &cBelow, unsigned f, const Adjacency &fAdjacency, Vector *P, uint32_t *pAdjacency)
+    {
+        const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(cBelow.m_iSides) * f;
+        for (unsigned k = 0; k < cBelow.m_iSides; ++k)
+        {
+            P[k] = cBelow.m_cPositions[pCorner[k]];
+            pAdjacency[k] = fAdjacency(f, k);
+        }
+    }
+    /// Face corner m's share of the vertex point c of its vertex v.
+    static void AddCorner(bool bQuads, const Vector *P, const uint32_t *pAdjacency, unsigned m, uint32_t v, uint32_t c,
+                          Vector *pCC, Vector *pOriginals, uint16_t *pFaces);
 };
+
+inline void CatmullClarkRules::AddCorner(bool bQuads, const Vector *P, const uint32_t *aAdjacency, unsigned m, uint32_t v,
+                                         uint32_t c, Vector *pCC, Vector *pOriginals, uint16_t *pFaces)
+{
+    unsigned iSide1, iSide2;
+    if (bQuads)
+    {
+        pCC[c] += P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f;
+        iSide1 = m;
+        iSide2 = (m + 3) % 4;
+    }
+    else
+    {
+        pCC[c] += P[(m + 1) % 3] + P[(m + 2) % 3];
+        iSide1 = (m + 1) % 3;
+        iSide2 = (m + 2) % 3;
+    }
+    pFaces[v] = CountUp(pFaces[v]);
+    const bool bBorder1 = LevelChildren::IsBorder(aAdjacency[iSide1]);
+    const bool bBorder2 = LevelChildren::IsBorder(aAdjacency[iSide2]);
+    // The second face at a vertex whose both sides are open (two faces touching at a
+    // corner only) adds no border term.
+    if ((pFaces[v] & s_iCountMask) == 2 && bBorder1 && bBorder2)
+        return;
+    const float fWeight = bQuads ? 0.5f : 0.25f;
+    for (unsigned iSide : {iSide1, iSide2})
+    {
+        if (!LevelChildren::IsBorder(aAdjacency[iSide]))
+            continue;
+        pOriginals[v] += SideStart(bQuads, P, iSide) * fWeight + SideEnd(bQuads, P, iSide) * fWeight;
+        pFaces[v] |= s_iBorderFlag;
+    }
+}
 
 template <class Adjacency>
 unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
@@ -120,15 +211,9 @@ unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &f
 {
     const unsigned b = cBelow.m_iSides;
     const bool bQuads = b == 4;
-    const PositionArray &cPositions = cBelow.m_cPositions;
     Vector *pCC = cTarget.m_pCC;
     const uint32_t iCCCount = cTarget.m_iCCCount;
     unsigned iSkipped = 0;
-
-    // Where a face's edge point sits among its children's corners: (child, corner), then the
-    // other child that carries it.
-    static constexpr uint8_t s_aQuadEdge[4][4] = {{0, 1, 1, 0}, {1, 2, 3, 1}, {3, 3, 2, 2}, {2, 0, 0, 3}};
-    static constexpr uint8_t s_aTriangleEdge[3][4] = {{1, 2, 2, 2}, {2, 0, 0, 3}, {0, 1, 1, 0}};
 
     for (unsigned f = 0; f < cBelow.m_iFaceCount; ++f)
     {
@@ -136,11 +221,7 @@ unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &f
         const uint32_t *pChild = cTarget.m_pChildCorners + std::size_t(4 * b) * f;
         Vector P[4];
         uint32_t aAdjacency[4];
-        for (unsigned k = 0; k < b; ++k)
-        {
-            P[k] = cPositions[pCorner[k]];
-            aAdjacency[k] = fAdjacency(f, k);
-        }
+        LoadFace(cBelow, f, fAdjacency, P, aAdjacency);
 
         // Face point: corner 2 of child 0.
         const uint32_t iFacePoint = pChild[2];
@@ -149,26 +230,19 @@ unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &f
 
         for (unsigned k = 0; k < b; ++k)
         {
-            const uint8_t *pWhere = bQuads ? s_aQuadEdge[k] : s_aTriangleEdge[k];
-            uint32_t e = pChild[4 * pWhere[0] + pWhere[1]];
-            if (e == LevelChildren::s_iNone)
-                e = pChild[4 * pWhere[2] + pWhere[3]];
+            const uint32_t e = EdgePoint(bQuads, pChild, k);
             if (e >= iCCCount)
             {
                 ++iSkipped;
                 continue;
             }
-            // Quad side k runs from corner k to k + 1; triangle side k lies opposite corner k.
-            const Vector &A = bQuads ? P[k] : P[(k + 1) % 3];
-            const Vector &B = bQuads ? P[(k + 1) % 4] : P[(k + 2) % 3];
             const uint32_t n = aAdjacency[k];
             if (LevelChildren::IsBorder(n))
             {
-                pCC[e] = A * 0.5f + B * 0.5f;
+                pCC[e] = SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f;
                 continue;
             }
-            const Vector cSum = bQuads ? (A + B) * 0.375f + (P[(k + 2) % 4] + P[(k + 3) % 4]) * 0.125f
-                                       : P[k] * 0.16666667f + (A + B) * 0.41666666f;
+            const Vector cSum = SideSum(bQuads, P, k);
             // The face across was handled before when it comes first (or is this face, at a
             // lower side): this is the second visit.
             const uint32_t g = n / b, s = n % b;
@@ -182,38 +256,8 @@ unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &f
         {
             const uint32_t v = pCorner[m];
             const uint32_t c = pConversion[v];
-            if (c >= iCCCount)
-                continue;
-            unsigned iSide1, iSide2;
-            if (bQuads)
-            {
-                pCC[c] += P[(m + 1) % 4] * 3.0f + P[(m + 2) % 4] + P[(m + 3) % 4] * 3.0f;
-                iSide1 = m;
-                iSide2 = (m + 3) % 4;
-            }
-            else
-            {
-                pCC[c] += P[(m + 1) % 3] + P[(m + 2) % 3];
-                iSide1 = (m + 1) % 3;
-                iSide2 = (m + 2) % 3;
-            }
-            pFaces[v] = CountUp(pFaces[v]);
-            const bool bBorder1 = LevelChildren::IsBorder(aAdjacency[iSide1]);
-            const bool bBorder2 = LevelChildren::IsBorder(aAdjacency[iSide2]);
-            // The second face at a vertex whose both sides are open (two faces touching at a
-            // corner only) adds no border term.
-            if ((pFaces[v] & s_iCountMask) == 2 && bBorder1 && bBorder2)
-                continue;
-            const float fWeight = bQuads ? 0.5f : 0.25f;
-            for (unsigned iSide : {iSide1, iSide2})
-            {
-                if (!LevelChildren::IsBorder(aAdjacency[iSide]))
-                    continue;
-                const Vector &A = bQuads ? P[iSide] : P[(iSide + 1) % 3];
-                const Vector &B = bQuads ? P[(iSide + 1) % 4] : P[(iSide + 2) % 3];
-                pOriginals[v] += A * fWeight + B * fWeight;
-                pFaces[v] |= s_iBorderFlag;
-            }
+            if (c < iCCCount)
+                AddCorner(bQuads, P, aAdjacency, m, v, c, pCC, pOriginals, pFaces);
         }
     }
     QuadTriangleVertices(cBelow, pConversion, cTarget, pOriginals, pFaces);

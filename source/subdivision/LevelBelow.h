@@ -2,7 +2,8 @@
 // How the level builders and rules (subdivision/LevelChildren.h, CatmullClarkRules.h) read
 // the level below a level: its adjacency, straight from the stored array when it has one
 // and through the level's own (possibly derived) adjacency otherwise, and its polygon list.
-// Thread-safety: read-only views for the duration of one call on the GUI thread.
+// Thread-safety: read-only views for the duration of one call on the GUI thread; the
+// adjacency reads of a level are safe from several threads at once.
 
 #include "subdivision/LevelChildren.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -24,11 +25,32 @@ public:
             return m_pStored[m_iSides * f + k];
         return m_iSides == 4 ? m_cLevel.QuadAdjacency(f, k) : m_cLevel.TriangleAdjacency(f, k);
     }
+    /// The stored adjacency read directly, or null.
+    const uint32_t *StoredItems() const { return m_pStored; }
 
 private:
     const XSubdivisionLevel &m_cLevel;
     const uint32_t *m_pStored; ///< the level's stored adjacency, or null when derived
     unsigned m_iSides;
+};
+
+/// The adjacency of every side of a quad or triangle level in one flat array (SideCount per
+/// face), for the parallel builders: the stored array when the level has one, otherwise the
+/// level's own (derived) reads, gathered in parallel. Also tells whether the adjacency is
+/// consistent, that is every side naming a neighbour side in range is named back by it; the
+/// parallel builders need that to number shared edge points from either side.
+class FlatAdjacency
+{
+public:
+    /// False when the array cannot be had.
+    bool Build(const XSubdivisionLevel &cLevel, const uint32_t *pStored);
+    const uint32_t *Items() const { return m_pItems; }
+    bool IsConsistent() const { return m_bConsistent; }
+
+private:
+    kalvex::Store<uint32_t> m_aGathered{"subdiv flat adjacency"};
+    const uint32_t *m_pItems = nullptr;
+    bool m_bConsistent = false;
 };
 
 /// The polygon list of a level as `LevelChildren::Polygon` records.

@@ -20,8 +20,12 @@
 // - polygon p of n sides with first child s, side j from corner j to j + 1:
 //   s + j = (Pj, Ej, F, E(j-1)).
 //
-// The builders are single-threaded: every parent side reads and writes the slot of the
-// parent across it. Thread-safety: none needed beyond the caller's.
+// `BuildQuadTriangle` is single-threaded: every parent side reads and writes the slot of the
+// parent across it. `BuildQuadTriangleParallel` gives the same numbers in parallel for a
+// consistent adjacency: the side of an edge met first in that order owns its edge point, a
+// prefix sum over the owners counted per run of faces numbers them, and the children are
+// written once every owner has its number. Each slot and child is written by one thread.
+// Thread-safety: none needed beyond the caller's.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +39,8 @@ public:
     static constexpr uint32_t s_iNone = 0xFFFFFFFFu;
     /// The bit that marks a side without neighbour in any adjacency value.
     static constexpr uint32_t s_iBorderBit = 0x80000000u;
+    /// Face counts below which a loop does not start threads.
+    static constexpr unsigned s_iParallelFaces = 16384;
 
     /// The child of quad corner k and, inversely, the corner of quad child c (0, 1, 3, 2).
     static constexpr unsigned s_aQuadCornerChild[4] = {0, 1, 3, 2};
@@ -92,11 +98,27 @@ public:
         return iNext;
     }
 
+    /// As `BuildQuadTriangle`, in parallel, for a flat adjacency (iSides per face) that is
+    /// consistent (`FlatAdjacency::IsConsistent`): the same numbers and children. Only the
+    /// slots of sides that own their edge point are written; aSlots needs no filling.
+    static uint32_t BuildQuadTriangleParallel(unsigned iSides, unsigned iFaceCount, const uint32_t *pCorners,
+                                              uint32_t iPlannedVertexCount, uint32_t iPlannedFaceCount,
+                                              const uint32_t *pAdjacency, uint32_t *pSlots, uint32_t *pChildCorners);
+
+    /// Whether side slot iSlot, whose adjacency is iAdjacent, is the first side of its edge
+    /// in face-and-side order (a border side always is), so that its edge point is new there.
+    static bool OwnsEdgePoint(uint32_t iSlot, uint32_t iAdjacent, uint64_t iSlotCount)
+    {
+        return IsBorder(iAdjacent) || iAdjacent >= iSlotCount || iAdjacent >= iSlot;
+    }
+
     /// The stored adjacency (quad values, 4 per child) of the children of iFaceCount
     /// triangles, whose adjacency fAdjacency answers as 3 × neighbour + side.
     template <class Adjacency>
     static void BuildTriangleChildAdjacency(unsigned iFaceCount, const Adjacency &fAdjacency, uint32_t *pChildAdjacency)
     {
+        // Each face writes only its own children.
+#pragma omp parallel for schedule(static) if (iFaceCount >= s_iParallelFaces)
         for (unsigned f = 0; f < iFaceCount; ++f)
         {
             uint32_t *A = pChildAdjacency + std::size_t(12) * f;

@@ -5,6 +5,7 @@
 #include "subdivision/XSubdivisionLevel.h"
 
 #include "Error.h"
+#include "mesh/CornerBuckets.h"
 #include "mesh/Layer3D.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/LevelBelow.h"
@@ -24,6 +25,9 @@ QString NotEnoughMemoryText()
 {
     return XSubdivisionLevel::tr("Not enough memory to complete this operation.");
 }
+
+/// Face counts from which the per-face loops start threads.
+constexpr unsigned s_iParallelFaces = detail::LevelChildren::s_iParallelFaces;
 
 } // namespace
 
@@ -255,8 +259,18 @@ void XSubdivisionLevel::InheritVisibility(const XSubdivisionLevel &cBelow)
         return;
     }
     const unsigned b = cBelow.SideCount();
-    for (unsigned i = 0; i < iFaceCount; ++i)
-        Take(i, i / b < cBelow.FaceCount() && cBelow.IsFaceVisible(i / b));
+    const unsigned iBelowFaces = cBelow.FaceCount();
+    unsigned iHidden = 0;
+    // Each child's state byte is written by one thread; the hidden count is summed per thread.
+#pragma omp parallel for schedule(static) reduction(+ : iHidden) if (iFaceCount >= s_iParallelFaces)
+    for (int i = 0; i < int(iFaceCount); ++i)
+    {
+        const unsigned iParent = unsigned(i) / b;
+        const bool bVisible = iParent < iBelowFaces && cBelow.IsFaceVisible(iParent);
+        SetFaceVisible(unsigned(i), bVisible);
+        iHidden += bVisible ? 0 : 1;
+    }
+    m_iHiddenFaceCount += iHidden;
 }
 
 bool XSubdivisionLevel::CreateFaces()
@@ -313,7 +327,12 @@ bool XSubdivisionLevel::CreateFaces()
 
     Store<unsigned int> aSlots("xsubdivisionlevel VIC");
     SizeOrThrow(aSlots, uint32_t(std::max<uint64_t>(iChildren, m_iRecordedFaceCount)));
-    std::fill(aSlots.begin(), aSlots.end(), LevelChildren::s_iNone);
+    // The parallel numbering needs the level below's adjacency in one consistent array.
+    detail::FlatAdjacency cFlat;
+    const bool bParallel = !bPolygons && detail::CornerBuckets::Worthwhile(iChildren) &&
+                           cFlat.Build(*pBelow, fAdjacency.StoredItems()) && cFlat.IsConsistent();
+    if (!bParallel)
+        std::fill(aSlots.begin(), aSlots.end(), LevelChildren::s_iNone);
     const bool bFaceIDs = (FaceComponents() & compFaceID) != 0;
     if (bPolygons)
     {
@@ -332,11 +351,20 @@ bool XSubdivisionLevel::CreateFaces()
     }
     else
     {
-        LevelChildren::BuildQuadTriangle(b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), pBelow->m_iRecordedVertexCount,
-                                         pBelow->m_iRecordedFaceCount, fAdjacency, aSlots.Items(), m_aIndices.Items());
+        if (bParallel)
+            LevelChildren::BuildQuadTriangleParallel(b, pBelow->FaceCount(), pBelow->m_aIndices.Items(),
+                                                     pBelow->m_iRecordedVertexCount, pBelow->m_iRecordedFaceCount, cFlat.Items(),
+                                                     aSlots.Items(), m_aIndices.Items());
+        else
+            LevelChildren::BuildQuadTriangle(b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), pBelow->m_iRecordedVertexCount,
+                                             pBelow->m_iRecordedFaceCount, fAdjacency, aSlots.Items(), m_aIndices.Items());
         if (bFaceIDs)
-            for (unsigned i = 0; i < iChildren; ++i)
-                SetFaceID(i, 0);
+        {
+            unsigned *pIDs = m_aFaceID.Items();
+#pragma omp parallel for schedule(static) if (iChildren >= s_iParallelFaces)
+            for (int i = 0; i < int(iChildren); ++i)
+                pIDs[i] = 0;
+        }
     }
     aSlots.Clear();
     aFirstChild.Clear();

@@ -2,10 +2,12 @@
 // relative and absolute positions, carrying a level's shape up and its strokes down the
 // chain, and preparing the level below to become the working level. The rules themselves
 // are subdivision/CatmullClarkRules.h; positions read from the level below are always its
-// current vertex positions, never its own CC positions.
+// current vertex positions, never its own CC positions. Large levels run the rules and the
+// per-vertex loops in parallel, with the same result for any number of threads.
 #include "subdivision/XSubdivisionLevel.h"
 
 #include "Error.h"
+#include "mesh/CornerBuckets.h"
 #include "subdivision/CatmullClarkRules.h"
 #include "subdivision/LevelBelow.h"
 #include "subdivision/StoreSizing.h"
@@ -34,6 +36,48 @@ const uint32_t *StoredAdjacency(const XSubdivisionLevel &cLevel, const Store<uns
                                                                                                            : nullptr;
 }
 
+/// Vertex counts from which the per-vertex loops start threads.
+constexpr unsigned s_iParallelVertices = 65536;
+
+/// Every item of the store set to the value, in parallel for large stores.
+template <class T>
+void FillStore(Store<T> &aStore, const T &cValue)
+{
+    T *pItems = aStore.Items();
+    const int iCount = int(aStore.ItemCount());
+#pragma omp parallel for schedule(static) if (iCount >= int(s_iParallelVertices))
+    for (int i = 0; i < iCount; ++i)
+        pItems[i] = cValue;
+}
+
+/// The rules for a quad or triangle level below, in parallel when that pays and the level
+/// below's adjacency allows it; otherwise, or when the parallel pass reports edge points
+/// that disagree, the serial rules. Both give the same values.
+unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
+                           const CatmullClarkRules::Target &cTarget, Store<unsigned int> &aConversion,
+                           Store<Vector> &aOriginals, Store<uint16_t> &aFaces)
+{
+    const XSubdivisionLevel &cBelowLevel = *cLevel.LevelBelow();
+    if (detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
+    {
+        detail::FlatAdjacency cAdjacency;
+        detail::CornerBuckets cBuckets;
+        if (cAdjacency.Build(cBelowLevel, pStored) && cAdjacency.IsConsistent() &&
+            cBuckets.Build(cBelow.m_pCorners, cBelow.m_iSides * cBelow.m_iFaceCount, 0, cBelow.m_iVertexCount))
+        {
+            bool bMismatch = false;
+            const unsigned iSkipped = CatmullClarkRules::QuadTriangleParallel(
+                cBelow, cAdjacency.Items(), cBuckets, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items(), bMismatch);
+            if (!bMismatch)
+                return iSkipped;
+            std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
+        }
+    }
+    cLevel.MapVertices(cBelow.m_iSides, aConversion);
+    const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
+    return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items());
+}
+
 } // namespace
 
 bool XSubdivisionLevel::UpdateCC(bool bApplyDown)
@@ -54,7 +98,7 @@ bool XSubdivisionLevel::UpdateCC(bool bApplyDown)
         if (pBelow->m_iAppliedDownCount != 0 && pBelow->LevelBelow() && !pBelow->UpdateCC(true))
             return false;
     }
-    std::fill(m_aCCPositions.begin(), m_aCCPositions.end(), Vector());
+    FillStore(m_aCCPositions, Vector());
     if (SubdivisionSettings::SmoothPositions())
         return CalculateCCPositions();
 
@@ -95,21 +139,19 @@ bool XSubdivisionLevel::CalculateCCPositions()
     const uint32_t iBelowVertices = pBelow->VertexCount();
     Store<unsigned int> aConversion("vertexconv");
     SizeOrThrow(aConversion, iBelowVertices);
-    MapVertices(b, aConversion);
     // Border sums and face counts are kept per vertex below (the corner's number here is
     // one-to-one with it), so they need not span this level's new vertices.
     Store<Vector> aOriginals("originals");
     SizeOrThrow(aOriginals, iBelowVertices);
-    std::fill(aOriginals.begin(), aOriginals.end(), Vector());
+    FillStore(aOriginals, Vector());
     Store<uint16_t> aFaces("facespervertex");
     SizeOrThrow(aFaces, iBelowVertices);
-    std::fill(aFaces.begin(), aFaces.end(), uint16_t(0));
+    FillStore(aFaces, uint16_t(0));
 
     const CatmullClarkRules::Below cBelow{b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), Positions(*pBelow), iBelowVertices};
     const CatmullClarkRules::Target cTarget{m_aIndices.Items(), m_aCCPositions.Items(), m_aCCPositions.ItemCount()};
-    const detail::LevelAdjacency fAdjacency(*pBelow, StoredAdjacency(*pBelow, pBelow->m_aAdjacency));
     const unsigned iSkipped =
-        CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items());
+        QuadTriangleRules(*this, StoredAdjacency(*pBelow, pBelow->m_aAdjacency), cBelow, cTarget, aConversion, aOriginals, aFaces);
     if (iSkipped != 0)
         SubdivisionSettings::Log(
             QStringLiteral(" %1 face sides without edge point skipped on level %2\n").arg(iSkipped).arg(Index()));
@@ -146,9 +188,11 @@ void XSubdivisionLevel::ConvertToRelative()
         UpdateCC(false);
     if (!m_bAbsolute)
         return;
-    const unsigned n = std::min(VertexCount(), m_aCCPositions.ItemCount());
-    for (unsigned v = 0; v < n; ++v)
-        VertexPosition(v) -= m_aCCPositions[v];
+    const int n = int(std::min(VertexCount(), m_aCCPositions.ItemCount()));
+    const Vector *pCC = m_aCCPositions.Items();
+#pragma omp parallel for schedule(static) if (n >= int(s_iParallelVertices))
+    for (int v = 0; v < n; ++v)
+        VertexPosition(unsigned(v)) -= pCC[v];
     m_bAbsolute = false;
 }
 
@@ -156,9 +200,11 @@ void XSubdivisionLevel::ConvertToAbsolute()
 {
     if (m_bAbsolute)
         return;
-    const unsigned n = std::min(VertexCount(), m_aCCPositions.ItemCount());
-    for (unsigned v = 0; v < n; ++v)
-        VertexPosition(v) += m_aCCPositions[v];
+    const int n = int(std::min(VertexCount(), m_aCCPositions.ItemCount()));
+    const Vector *pCC = m_aCCPositions.Items();
+#pragma omp parallel for schedule(static) if (n >= int(s_iParallelVertices))
+    for (int v = 0; v < n; ++v)
+        VertexPosition(unsigned(v)) += pCC[v];
     m_bAbsolute = true;
 }
 

@@ -171,8 +171,10 @@ TEST(Topology, FaceCountWhoseCornersOverflowIsRefused)
 {
     // 2^30 quads or 1431655766 triangles have more corners than 32 bits count; the corner
     // count must not wrap into a small allocation.
-    for (auto [eType, iFaces] : {std::pair{Topology::typeQuad, 0x40000000u}, std::pair{Topology::typeTriangle, 0x55555556u}})
+    for (const auto &cCase : {std::pair{Topology::typeQuad, 0x40000000u}, std::pair{Topology::typeTriangle, 0x55555556u}})
     {
+        const auto eType = cCase.first;
+        const unsigned iFaces = cCase.second;
         InspectableMesh cMesh(eType);
         cMesh.SetFaceCount(2);
         ExpectError([&] { cMesh.SetFaceCount(iFaces); }, QStringLiteral("Not enough memory"), "kalvex::Topology::SetFaceCount");

@@ -1,0 +1,112 @@
+#include "mesh/CornerBuckets.h"
+
+#include "Error.h"
+
+#include <omp.h>
+
+#include <algorithm>
+
+namespace kalvex::detail {
+
+bool CornerBuckets::Worthwhile(uint64_t iCornerCount)
+{
+    return iCornerCount >= s_iParallelCorners && omp_get_max_threads() > 1;
+}
+
+uint32_t CornerBuckets::FirstVertex(unsigned b) const
+{
+    return uint32_t(std::min<uint64_t>(m_iFirstVertex + (uint64_t(b) << m_iShift), m_iEndVertex));
+}
+
+uint32_t CornerBuckets::EndVertex(unsigned b) const
+{
+    return uint32_t(std::min<uint64_t>(m_iFirstVertex + (uint64_t(b + 1) << m_iShift), m_iEndVertex));
+}
+
+bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex)
+{
+    m_iFirstVertex = iFirstVertex;
+    m_iEndVertex = std::max(iFirstVertex, iEndVertex);
+    const uint32_t iVertexCount = m_iEndVertex - m_iFirstVertex;
+    const unsigned iRuns = unsigned(std::max(1, omp_get_max_threads()));
+    // About eight buckets per thread balance uneven buckets; a bucket spans a power of two
+    // of vertices so that finding it is a shift.
+    const uint64_t iWanted = uint64_t(iRuns) * 8;
+    m_iShift = 0;
+    while ((uint64_t(iVertexCount) >> m_iShift) > iWanted)
+        ++m_iShift;
+    m_iBucketCount = unsigned(iVertexCount == 0 ? 0 : ((uint64_t(iVertexCount) - 1) >> m_iShift) + 1);
+    const unsigned K = m_iBucketCount;
+    // One row of counts per run, padded to whole cache lines.
+    const size_t iStride = (size_t(K) + 15) & ~size_t(15);
+    std::vector<uint32_t> aCounts;
+    try
+    {
+        aCounts.assign(iStride * iRuns, 0u);
+        m_aBucketStart.assign(size_t(K) + 1, 0u);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+
+    auto RunBegin = [&](unsigned r) { return uint32_t(uint64_t(iCornerCount) * r / iRuns); };
+    const unsigned iShift = m_iShift;
+    const uint32_t iFirst = m_iFirstVertex;
+#pragma omp parallel for schedule(static, 1)
+    for (int r = 0; r < int(iRuns); ++r)
+    {
+        uint32_t *pCounts = aCounts.data() + iStride * size_t(r);
+        const uint32_t iEnd = RunBegin(unsigned(r) + 1);
+        for (uint32_t c = RunBegin(unsigned(r)); c < iEnd; ++c)
+        {
+            // Unsigned: vertices below the first wrap round to large values and drop out.
+            const uint32_t v = pVertices[c] - iFirst;
+            if (v < iVertexCount)
+                ++pCounts[v >> iShift];
+        }
+    }
+
+    // Bucket by bucket, run by run: each run's corners follow those of the runs before it.
+    uint32_t iPosition = 0;
+    for (unsigned b = 0; b < K; ++b)
+    {
+        m_aBucketStart[b] = iPosition;
+        for (unsigned r = 0; r < iRuns; ++r)
+        {
+            const uint32_t iCount = aCounts[iStride * r + b];
+            aCounts[iStride * r + b] = iPosition;
+            iPosition += iCount;
+        }
+    }
+    m_aBucketStart[K] = iPosition;
+    try
+    {
+        if (!m_aCorners.SetItemCount(iPosition, false))
+            return false;
+    }
+    catch (Error *pError)
+    {
+        if (pError->Code() != Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+        return false;
+    }
+
+    uint32_t *pOut = m_aCorners.Items();
+#pragma omp parallel for schedule(static, 1)
+    for (int r = 0; r < int(iRuns); ++r)
+    {
+        uint32_t *pNext = aCounts.data() + iStride * size_t(r);
+        const uint32_t iEnd = RunBegin(unsigned(r) + 1);
+        for (uint32_t c = RunBegin(unsigned(r)); c < iEnd; ++c)
+        {
+            const uint32_t v = pVertices[c] - iFirst;
+            if (v < iVertexCount)
+                pOut[pNext[v >> iShift]++] = c;
+        }
+    }
+    return true;
+}
+
+} // namespace kalvex::detail

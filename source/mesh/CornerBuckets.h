@@ -1,0 +1,59 @@
+#pragma once
+// The corners of a face array grouped by vertex, for kernels that add something from every
+// face into its vertices (vertex normals, the vertex points of subdivision). Adding from
+// faces in parallel would let two threads write one vertex; here the vertices are cut into
+// ranges (buckets) and each bucket lists, in ascending order, the corners whose vertex lies
+// in its range. A kernel then runs one task per bucket, and every vertex is written by one
+// thread only, with its corners visited in exactly the order a single pass over the faces
+// visits them: results are bit for bit those of the serial pass, for any thread count.
+//
+// The grouping is a counting sort split over the threads: each thread counts the buckets of
+// one contiguous run of corners, a prefix sum over (bucket, thread) gives every thread its
+// own write positions, and each thread writes its run's corner numbers there. No atomics,
+// no shared counters; each thread's counts lie in their own cache lines.
+//
+// Kernels use it only for work above `s_iParallelCorners` and when more than one thread is
+// available; below that the serial pass is cheaper and gives the same result.
+// Thread-safety: `Build` runs its own parallel region; a built grouping is read-only.
+
+#include "Store.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kalvex::detail {
+
+class CornerBuckets
+{
+public:
+    /// Corner counts from which grouping and a parallel kernel pay off.
+    static constexpr uint64_t s_iParallelCorners = 1u << 16;
+
+    /// Whether a kernel over iCornerCount corners should run in parallel at all.
+    static bool Worthwhile(uint64_t iCornerCount);
+
+    /// Groups the corners 0 .. iCornerCount − 1, pVertices[c] being the vertex of corner c,
+    /// whose vertex lies in iFirstVertex .. iEndVertex − 1; the others are left out (a
+    /// kernel can so take the vertices in slabs and hold the corners of one slab at a time).
+    /// False when the memory for the grouping cannot be had (the caller falls back to its
+    /// serial pass).
+    bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex);
+
+    unsigned BucketCount() const { return m_iBucketCount; }
+    /// The vertex range of bucket b: FirstVertex(b) .. EndVertex(b) − 1.
+    uint32_t FirstVertex(unsigned b) const;
+    uint32_t EndVertex(unsigned b) const;
+    /// The corners of bucket b, ascending.
+    const uint32_t *Begin(unsigned b) const { return m_aCorners.Items() + m_aBucketStart[b]; }
+    const uint32_t *End(unsigned b) const { return m_aCorners.Items() + m_aBucketStart[b + 1]; }
+
+private:
+    Store<uint32_t> m_aCorners{"corner buckets"}; ///< every grouped corner once, bucket by bucket
+    std::vector<uint32_t> m_aBucketStart;         ///< BucketCount + 1 positions in m_aCorners
+    uint32_t m_iFirstVertex = 0;
+    uint32_t m_iEndVertex = 0;
+    unsigned m_iBucketCount = 0;
+    unsigned m_iShift = 0;                        ///< bucket of vertex v: v >> m_iShift
+};
+
+} // namespace kalvex::detail

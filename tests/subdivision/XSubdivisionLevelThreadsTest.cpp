@@ -1,0 +1,127 @@
+// Level creation, the position update between levels and the vertex normals give the same
+// bits for any number of threads. The meshes are large enough (tens of thousands of faces)
+// for the parallel paths to run: a random open mesh of quads, fan triangles and hexagons
+// (borders, holes, poles of valence 3 and 5), and a triangulated open grid whose diagonals
+// alternate (poles of valence 4 and 8), the level below of the triangle rules.
+#include "LevelFixture.h"
+
+#include "Vertex.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using kalvex::Vector;
+using namespace kalvex::test;
+
+namespace {
+
+/// nx × ny cells of two triangles each, the diagonal flipped in every other cell.
+PlainMesh TriangulatedGrid(unsigned nx, unsigned ny)
+{
+    PlainMesh m;
+    for (unsigned j = 0; j <= ny; ++j)
+        for (unsigned i = 0; i <= nx; ++i)
+            m.m_aPositions.push_back(Vector(float(i), float(j), 0.05f * float((i * 7 + j * 3) % 11)));
+    for (unsigned j = 0; j < ny; ++j)
+        for (unsigned i = 0; i < nx; ++i)
+        {
+            const uint32_t a = j * (nx + 1) + i, b = a + 1, c = a + nx + 2, d = a + nx + 1;
+            if ((i + j) % 2 == 0)
+                m.m_aFaces.insert(m.m_aFaces.end(), {{a, b, c}, {a, c, d}});
+            else
+                m.m_aFaces.insert(m.m_aFaces.end(), {{a, b, d}, {b, c, d}});
+        }
+    return m;
+}
+
+/// The raw bytes of what a level computed: corners, vertex records (positions, normals and
+/// the rest), CC positions above level 0.
+struct Snapshot
+{
+    std::vector<std::string> m_aParts;
+    std::vector<std::string> m_aNames;
+
+    template <class T>
+    void Add(const std::string &sName, const T *pItems, size_t iCount)
+    {
+        m_aNames.push_back(sName);
+        m_aParts.emplace_back(reinterpret_cast<const char *>(pItems), iCount * sizeof(T));
+    }
+    void AddLevel(const std::string &sName, const XSubdivisionLevel &cLevel)
+    {
+        std::vector<uint32_t> aCorners;
+        for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+            for (unsigned k = 0; k < cLevel.SideCount(); ++k)
+                aCorners.push_back(cLevel.SideCount() == 4 ? cLevel.QuadIndex(f, k) : cLevel.TriangleIndex(f, k));
+        Add(sName + " corners", aCorners.data(), aCorners.size());
+        Add(sName + " vertices", cLevel.VertexCount() ? &cLevel.VertexData(0) : nullptr, cLevel.VertexCount());
+        if (cLevel.LevelBelow())
+            Add(sName + " CC positions", cLevel.m_aCCPositions.Items(), cLevel.m_aCCPositions.ItemCount());
+    }
+};
+
+/// Subdivides iLevels times, records every level, then moves some vertices of level 1,
+/// carries the change up to level 2 (relative positions, new CC positions, absolute again),
+/// recomputes its normals and records it again.
+Snapshot Run(const PlainMesh &cMesh, unsigned iLevels, int iThreads)
+{
+    omp_set_num_threads(iThreads);
+    Snapshot cSnapshot;
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = cFixture.Base(cMesh);
+    pLevel->RecalculateNormals(true);
+    cSnapshot.AddLevel("level 0", *pLevel);
+    for (unsigned i = 1; i <= iLevels; ++i)
+    {
+        pLevel->Subdivide(false, true, false);
+        pLevel = pLevel->NextLevel(false);
+        cSnapshot.AddLevel("level " + std::to_string(i), *pLevel);
+    }
+    if (iLevels >= 2)
+    {
+        XSubdivisionLevel *pStroked = cFixture.Level(1);
+        for (unsigned v = 0; v < pStroked->VertexCount(); v += 5)
+            pStroked->VertexPosition(v) += Vector(0.01f * float(v % 7), -0.02f * float(v % 3), 0.03f);
+        pStroked->ApplyChanges(false);
+        XSubdivisionLevel *pAbove = cFixture.Level(2);
+        pAbove->RecalculateNormals(true);
+        cSnapshot.AddLevel("level 2 after the stroke", *pAbove);
+    }
+    return cSnapshot;
+}
+
+void ExpectSameForAnyThreadCount(const PlainMesh &cMesh, unsigned iLevels)
+{
+    const int iThreadsBefore = omp_get_max_threads();
+    const Snapshot cOne = Run(cMesh, iLevels, 1);
+    for (int iThreads : {2, 3, 8})
+    {
+        const Snapshot cMany = Run(cMesh, iLevels, iThreads);
+        ASSERT_EQ(cMany.m_aParts.size(), cOne.m_aParts.size());
+        for (size_t i = 0; i < cOne.m_aParts.size(); ++i)
+        {
+            EXPECT_FALSE(cOne.m_aParts[i].empty()) << cOne.m_aNames[i];
+            EXPECT_TRUE(cMany.m_aParts[i] == cOne.m_aParts[i]) << cOne.m_aNames[i] << " differs with " << iThreads << " threads";
+        }
+    }
+    omp_set_num_threads(iThreadsBefore);
+}
+
+} // namespace
+
+TEST(XSubdivisionLevelThreads, PolygonsPolesAndBordersGiveTheSameLevelsForAnyThreadCount)
+{
+    // 150 × 120 cells: about 40 000 fan triangles at level 0, 70 000 quads at level 1.
+    ExpectSameForAnyThreadCount(RandomMesh(11, false, true, 150, 120), 2);
+}
+
+TEST(XSubdivisionLevelThreads, TrianglesGiveTheSameLevelsForAnyThreadCount)
+{
+    // 2 × 120 × 120 = 28 800 triangles: 86 400 corners below level 1.
+    ExpectSameForAnyThreadCount(TriangulatedGrid(120, 120), 1);
+}
