@@ -28,6 +28,39 @@ void Image::ConvertPixels(void *pDestination, const void *pSource, int iCount, c
     ConvertPixelRun(pDestination, pSource, iCount, cDestination, pSourceDescriptor);
 }
 
+namespace {
+
+/// Walks the pages that the clipped region covers, and hands every row of a page, with the
+/// matching row of the buffer (laid out as the buffer tile, pixels of iBufferPixel bytes), to
+/// the row copy as (image row, buffer row, pixel count).
+template <class Byte, class RowCopy>
+void ForEachRow(Image &cImage, const ImgTile &cClipped, ImgLockPageIterator::AccessMode eMode, Byte *pBuffer,
+                const ImgTile &cBufferTile, int64_t iImagePixel, int64_t iBufferPixel, RowCopy fCopy)
+{
+    const int64_t iBufferStride = int64_t(cBufferTile.width) * iBufferPixel;
+    std::unique_ptr<ImgLockPageIterator> pPages(cImage.lockPageSet(cClipped, eMode));
+    if (!pPages)
+        return;
+    while (pPages->next())
+    {
+        const ImgTile cPage = *pPages;
+        const ImgTile cPart(cPage, cClipped);
+        if (cPart.isEmpty())
+            continue;
+        unsigned char *pImage = PixelAddress(pPages->dataPtr(), cPage, cPart.x, cPart.y, iImagePixel);
+        Byte *pRow = pBuffer + int64_t(cPart.x - cBufferTile.x) * iBufferPixel +
+                     int64_t(cPart.y - cBufferTile.y) * iBufferStride;
+        for (int iRow = 0; iRow < cPart.height; ++iRow)
+        {
+            fCopy(pImage, pRow, cPart.width);
+            pImage += cPage.width * iImagePixel;
+            pRow += iBufferStride;
+        }
+    }
+}
+
+} // namespace
+
 void Image::getSubTile(const ImgTile &cRegion, void *pBuffer, const ImgTile &cBufferTile, const PixelDescriptor *pFormat)
 {
     const ImgTile cClipped(ImgTile(cRegion, getBounds()), cBufferTile);
@@ -37,30 +70,14 @@ void Image::getSubTile(const ImgTile &cRegion, void *pBuffer, const ImgTile &cBu
     if (pFormat && *pFormat == cOwn)
         pFormat = nullptr;
     const int64_t iImagePixel = cOwn.PixelSize();
-    const int64_t iBufferPixel = pFormat ? pFormat->PixelSize() : iImagePixel;
-    const int64_t iBufferStride = int64_t(cBufferTile.width) * iBufferPixel;
-    std::unique_ptr<ImgLockPageIterator> pPages(lockPageSet(cClipped, ImgLockPageIterator::eRead));
-    if (!pPages)
-        return;
-    while (pPages->next())
-    {
-        const ImgTile cPage = *pPages;
-        const ImgTile cPart(cPage, cClipped);
-        if (cPart.isEmpty())
-            continue;
-        const unsigned char *pFrom = PixelAddress(pPages->dataPtr(), cPage, cPart.x, cPart.y, iImagePixel);
-        unsigned char *pTo = static_cast<unsigned char *>(pBuffer) + int64_t(cPart.x - cBufferTile.x) * iBufferPixel +
-                             int64_t(cPart.y - cBufferTile.y) * iBufferStride;
-        for (int iRow = 0; iRow < cPart.height; ++iRow)
-        {
-            if (pFormat)
-                ConvertPixels(pTo, pFrom, cPart.width, *pFormat, &cOwn);
-            else
-                std::memcpy(pTo, pFrom, size_t(cPart.width * iImagePixel));
-            pFrom += cPage.width * iImagePixel;
-            pTo += iBufferStride;
-        }
-    }
+    ForEachRow(*this, cClipped, ImgLockPageIterator::eRead, static_cast<unsigned char *>(pBuffer), cBufferTile,
+               iImagePixel, pFormat ? pFormat->PixelSize() : iImagePixel,
+               [&](const unsigned char *pImage, unsigned char *pRow, int iWidth) {
+                   if (pFormat)
+                       ConvertPixels(pRow, pImage, iWidth, *pFormat, &cOwn);
+                   else
+                       std::memcpy(pRow, pImage, size_t(iWidth * iImagePixel));
+               });
 }
 
 void Image::setSubTile(const ImgTile &cRegion, const void *pBuffer, const ImgTile &cBufferTile,
@@ -74,31 +91,14 @@ void Image::setSubTile(const ImgTile &cRegion, const void *pBuffer, const ImgTil
     if (pFormat && *pFormat == cOwn)
         pFormat = nullptr;
     const int64_t iImagePixel = cOwn.PixelSize();
-    const int64_t iBufferPixel = pFormat ? pFormat->PixelSize() : iImagePixel;
-    const int64_t iBufferStride = int64_t(cBufferTile.width) * iBufferPixel;
-    std::unique_ptr<ImgLockPageIterator> pPages(lockPageSet(cClipped, ImgLockPageIterator::eWrite));
-    if (!pPages)
-        return;
-    while (pPages->next())
-    {
-        const ImgTile cPage = *pPages;
-        const ImgTile cPart(cPage, cClipped);
-        if (cPart.isEmpty())
-            continue;
-        unsigned char *pTo = PixelAddress(pPages->dataPtr(), cPage, cPart.x, cPart.y, iImagePixel);
-        const unsigned char *pFrom = static_cast<const unsigned char *>(pBuffer) +
-                                     int64_t(cPart.x - cBufferTile.x) * iBufferPixel +
-                                     int64_t(cPart.y - cBufferTile.y) * iBufferStride;
-        for (int iRow = 0; iRow < cPart.height; ++iRow)
-        {
-            if (pFormat)
-                ConvertPixels(pTo, pFrom, cPart.width, cOwn, pFormat);
-            else
-                std::memcpy(pTo, pFrom, size_t(cPart.width * iImagePixel));
-            pTo += cPage.width * iImagePixel;
-            pFrom += iBufferStride;
-        }
-    }
+    ForEachRow(*this, cClipped, ImgLockPageIterator::eWrite, static_cast<const unsigned char *>(pBuffer), cBufferTile,
+               iImagePixel, pFormat ? pFormat->PixelSize() : iImagePixel,
+               [&](unsigned char *pImage, const unsigned char *pRow, int iWidth) {
+                   if (pFormat)
+                       ConvertPixels(pImage, pRow, iWidth, cOwn, pFormat);
+                   else
+                       std::memcpy(pImage, pRow, size_t(iWidth * iImagePixel));
+               });
 }
 
 void Image::copyTile(const ImgTile &cRegion, Image &cSource, int, int)
