@@ -90,6 +90,28 @@ bool XMesh::DirectAdjacency() const
     return typeid(*this) == typeid(XMesh) && AdjacencyCount() >= SideCount() * FaceCount();
 }
 
+namespace {
+
+/// Runs the walk with the fastest adjacency read the mesh allows and its side count as a
+/// compile-time constant: the stored array directly for a plain mesh, the virtual reads
+/// otherwise.
+template <class Walk>
+void WithAdjacency(const XMesh &cMesh, const uint32_t *pStored, bool bDirect, bool bQuads, const Walk &fWalk)
+{
+    using Quads = std::integral_constant<unsigned, 4>;
+    using Triangles = std::integral_constant<unsigned, 3>;
+    if (bDirect && bQuads)
+        fWalk([pStored](unsigned f, unsigned k) { return pStored[4 * f + k]; }, Quads());
+    else if (bDirect)
+        fWalk([pStored](unsigned f, unsigned k) { return pStored[3 * f + k]; }, Triangles());
+    else if (bQuads)
+        fWalk([&cMesh](unsigned f, unsigned k) { return cMesh.QuadAdjacency(f, k); }, Quads());
+    else
+        fWalk([&cMesh](unsigned f, unsigned k) { return cMesh.TriangleAdjacency(f, k); }, Triangles());
+}
+
+} // namespace
+
 void XMesh::EnumerateFaces(unsigned iStartFace, FaceEnumerator *pEnumerator, bool bMirror)
 {
     if (iStartFace >= FaceCount())
@@ -169,17 +191,7 @@ void XMesh::EnumerateFaces(unsigned iStartFace, FaceEnumerator *pEnumerator, boo
             }
         }
     };
-    using Quads = std::integral_constant<unsigned, 4>;
-    using Triangles = std::integral_constant<unsigned, 3>;
-    const uint32_t *pAdjacency = m_aAdjacency.Items();
-    if (DirectAdjacency() && bQuads)
-        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[4 * f + k]; }, Quads());
-    else if (DirectAdjacency())
-        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[3 * f + k]; }, Triangles());
-    else if (bQuads)
-        Walk([this](unsigned f, unsigned k) { return QuadAdjacency(f, k); }, Quads());
-    else
-        Walk([this](unsigned f, unsigned k) { return TriangleAdjacency(f, k); }, Triangles());
+    WithAdjacency(*this, m_aAdjacency.Items(), DirectAdjacency(), bQuads, Walk);
     AdvanceCollectionID();
 }
 
@@ -223,16 +235,6 @@ void XMesh::EnumerateNearestFaces(unsigned iStartFace, FaceEnumerator *pEnumerat
             }
         }
     };
-    using Quads = std::integral_constant<unsigned, 4>;
-    using Triangles = std::integral_constant<unsigned, 3>;
-    const uint32_t *pAdjacency = m_aAdjacency.Items();
-    if (DirectAdjacency() && bQuads)
-        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[4 * f + k]; }, Quads());
-    else if (DirectAdjacency())
-        Walk([pAdjacency](unsigned f, unsigned k) { return pAdjacency[3 * f + k]; }, Triangles());
-    else if (bQuads)
-        Walk([this](unsigned f, unsigned k) { return QuadAdjacency(f, k); }, Quads());
-    else
-        Walk([this](unsigned f, unsigned k) { return TriangleAdjacency(f, k); }, Triangles());
+    WithAdjacency(*this, m_aAdjacency.Items(), DirectAdjacency(), bQuads, Walk);
     AdvanceCollectionID();
 }
