@@ -91,9 +91,18 @@ XGeometry::~XGeometry()
 
 XSubdivisionLevel *XGeometry::GetLowestLevel() const
 {
+    // While a file loads, layers ask for the lowest level before the child links read from the
+    // file are checked: a second walker at twice the pace ends the walk on a looping list.
+    TreeNode *pAhead = FirstChild();
     for (TreeNode *pChild = FirstChild(); pChild; pChild = pChild->NextSibling())
+    {
         if (pChild->IsKindOf(XSubdivisionLevel::StaticClass()))
             return dynamic_cast<XSubdivisionLevel *>(pChild);
+        pAhead = pAhead ? pAhead->NextSibling() : nullptr;
+        pAhead = pAhead ? pAhead->NextSibling() : nullptr;
+        if (pAhead && pAhead == pChild->NextSibling())
+            return nullptr;
+    }
     return nullptr;
 }
 
