@@ -21,6 +21,26 @@ function(kalvex_test_program target)
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# kalvex_test_precompiled_header()
+# The precompiled header that all test programs share (GoogleTest, QtCore, common standard
+# headers), built once by the tiny target KalvexTestHeaders: one header per program cost as much
+# to build as a whole batch of tests. The target links what every test program links, so that
+# its compile flags and definitions match theirs (g++ and clang refuse a header built otherwise).
+function(kalvex_test_precompiled_header)
+    if(TARGET KalvexTestHeaders)
+        return()
+    endif()
+    set(source "${CMAKE_BINARY_DIR}/KalvexTestHeaders.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// Only carries the test programs' precompiled header.\nint main() { return 0; }\n")
+    add_executable(KalvexTestHeaders EXCLUDE_FROM_ALL "${source}")
+    target_link_libraries(KalvexTestHeaders PRIVATE KalvexCore GTest::gtest GTest::gmock)
+    kalvex_test_program(KalvexTestHeaders)
+    set_target_properties(KalvexTestHeaders PROPERTIES UNITY_BUILD OFF)
+    target_precompile_headers(KalvexTestHeaders PRIVATE
+        <gtest/gtest.h> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDir>
+        <QtCore/QFile> <QtCore/QTemporaryDir> <vector> <memory> <functional> <cmath> <cstring>)
+endfunction()
+
 # kalvex_add_test(area SOURCES ... [LIBS ...])
 # GUI and OpenGL cases run under the X server that the test command starts (xvfb-run).
 # One GoogleTest executable per source area, registered with CTest under the prefix "<area>.".
@@ -31,10 +51,9 @@ function(kalvex_add_test area)
     target_link_libraries(${target} PRIVATE KalvexCore KalvexTestMain GTest::gtest GTest::gmock ${ARG_LIBS})
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/source" "${PROJECT_SOURCE_DIR}/tests")
     kalvex_test_program(${target})
-    # Every test file parses GoogleTest and QtCore: once per program instead of once per file.
-    target_precompile_headers(${target} PRIVATE
-        <gtest/gtest.h> <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDir>
-        <QtCore/QFile> <QtCore/QTemporaryDir> <vector> <memory> <functional> <cmath> <cstring>)
+    # Every test file parses GoogleTest and QtCore: once per build instead of once per file.
+    kalvex_test_precompiled_header()
+    target_precompile_headers(${target} REUSE_FROM KalvexTestHeaders)
     gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS "${area}")
 endfunction()

@@ -12,8 +12,8 @@ using namespace kalvex;
 
 namespace {
 
-constexpr uint32_t s_iNoMirror = 0xFFFFFFFFu;
-constexpr uint32_t s_iHalfBit = 0x80000000u;
+constexpr uint32_t s_iNoMirrorEntry = 0xFFFFFFFFu;
+constexpr uint32_t s_iMirrorHalfBit = 0x80000000u;
 
 Matrix Identity()
 {
@@ -58,26 +58,26 @@ bool XMesh::SupportsTangentMirror() const
 unsigned XMesh::TangentMirroredFaceIndex(unsigned iFace) const
 {
     if (m_aSymmetry.ItemCount() < FaceCount() || iFace >= FaceCount())
-        return s_iNoMirror;
+        return s_iNoMirrorEntry;
     const uint32_t iEntry = m_aSymmetry[iFace];
-    if (iEntry == s_iNoMirror)
-        return s_iNoMirror;
-    const uint32_t iMirror = (iEntry & ~s_iHalfBit) / SideCount();
-    return iMirror < FaceCount() ? iMirror : s_iNoMirror;
+    if (iEntry == s_iNoMirrorEntry)
+        return s_iNoMirrorEntry;
+    const uint32_t iMirror = (iEntry & ~s_iMirrorHalfBit) / SideCount();
+    return iMirror < FaceCount() ? iMirror : s_iNoMirrorEntry;
 }
 
 unsigned XMesh::MirroredCornerVertex(unsigned iFace, unsigned iCorner, unsigned &outFace, unsigned &outCorner) const
 {
     const unsigned iSides = SideCount();
     if (m_aSymmetry.ItemCount() < FaceCount() || iFace >= FaceCount() || iCorner >= iSides)
-        return s_iNoMirror;
+        return s_iNoMirrorEntry;
     const uint32_t iEntry = m_aSymmetry[iFace];
-    if (iEntry == s_iNoMirror)
-        return s_iNoMirror;
-    const uint32_t m = iEntry & ~s_iHalfBit;
+    if (iEntry == s_iNoMirrorEntry)
+        return s_iNoMirrorEntry;
+    const uint32_t m = iEntry & ~s_iMirrorHalfBit;
     const unsigned iMirrorFace = m / iSides;
     if (iMirrorFace >= FaceCount())
-        return s_iNoMirror;
+        return s_iNoMirrorEntry;
     const unsigned c = m % iSides;
     // Mirroring reverses the winding. The differences are taken modulo the side count as
     // whole numbers: with unsigned wrap-around a triangle would get the wrong corner, since
@@ -182,9 +182,9 @@ Matrix XMesh::TangentMirrorMatrix(unsigned iFace, bool bRigid) const
     if (m_aSymmetry.ItemCount() != FaceCount() || iFace >= FaceCount())
         return Identity();
     const uint32_t iEntry = m_aSymmetry[iFace];
-    if (iEntry == s_iNoMirror)
+    if (iEntry == s_iNoMirrorEntry)
         return Identity();
-    const uint32_t m = iEntry & ~s_iHalfBit;
+    const uint32_t m = iEntry & ~s_iMirrorHalfBit;
     const unsigned iSides = SideCount();
     const unsigned iMirrorFace = m / iSides;
     if (iMirrorFace >= FaceCount())

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace kalvex;
+using kalvex::test::Bits;
 using kalvex::test::GetChannel;
 using kalvex::test::PutChannel;
 using T = PixelDescriptor;
@@ -212,11 +213,6 @@ std::vector<uint32_t> Convert(const std::vector<uint32_t> &aIn, T::ChannelType e
     for (int c = 0; c < iOut; ++c)
         aOut[size_t(c)] = GetChannel(aResult, eTo, c);
     return aOut;
-}
-
-uint32_t Bits(float fValue)
-{
-    return std::bit_cast<uint32_t>(fValue);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ using namespace kalvex::test;
 namespace {
 
 /// Records every vertex notification as (kind, vertex, face): 'p' position, 's' state.
-class RecordingRenderer : public MeshRenderer
+class SelectionRecordingRenderer : public MeshRenderer
 {
 public:
     void OnVertexPositionChange(unsigned iVertex, unsigned iFace) override { m_aCalls.emplace_back('p', iVertex, iFace); }
@@ -29,7 +29,7 @@ struct RenderedMesh
     explicit RenderedMesh(std::unique_ptr<XMesh> pMesh) : m_pMesh(std::move(pMesh)) { m_pMesh->m_aRenderers.Add(&m_cRenderer); }
     ~RenderedMesh() { m_pMesh->m_aRenderers.SetItemCount(0); }
 
-    RecordingRenderer m_cRenderer;
+    SelectionRecordingRenderer m_cRenderer;
     std::unique_ptr<XMesh> m_pMesh;
 };
 

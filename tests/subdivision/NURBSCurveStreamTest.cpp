@@ -14,7 +14,7 @@ namespace {
 
 // The fields of one hand-built curve record; Bytes lays them out as a file of the given
 // stream version holds them.
-struct Record
+struct CurveRecord
 {
     QString m_sListName = QStringLiteral("Profile");
     int32_t m_iDegree = 2;
@@ -25,7 +25,7 @@ struct Record
     float m_aPlacement[4] = {7.0f, 8.0f, 0.25f, 2.0f};
     int32_t m_iOldFalloffPoints = 2;
     bool m_bVisible = false;
-    const Record *m_pPressure = nullptr;
+    const CurveRecord *m_pPressure = nullptr;
     bool m_bClosed = true;
     bool m_bPrecalculate = true;
     std::vector<float> m_aTable = {0.5f, 0.25f};
@@ -148,13 +148,13 @@ TEST(NURBSCurveStream, CurrentVersionRoundTrip)
 // curve had them.
 TEST(NURBSCurveStream, OlderVersionsReadTheirOwnFields)
 {
-    Record cPressure;
+    CurveRecord cPressure;
     cPressure.m_sListName = QStringLiteral("Pressure");
     cPressure.m_iDegree = 1;
     cPressure.m_iCount = 2;
     cPressure.m_aPoints = {{0, 0, 0}, {1, 1, 0}};
     cPressure.m_aKnots = {0, 0, 1, 1};
-    Record cRecord;
+    CurveRecord cRecord;
     cRecord.m_pPressure = &cPressure;
 
     for (int iVersion : {131, 132, 133, 155, 157, 328, 505})
@@ -192,7 +192,7 @@ TEST(NURBSCurveStream, OlderVersionsReadTheirOwnFields)
 
 TEST(NURBSCurveStream, ACurveKeepsItsPressureCurveWhenNoneIsStored)
 {
-    Record cRecord;
+    CurveRecord cRecord;
     NURBSCurve cCurve(2, true);
     NURBSCurve *pOwn = cCurve.m_pPressureCurve;
     Load(cCurve, cRecord.Bytes(505), 505);
@@ -202,29 +202,29 @@ TEST(NURBSCurveStream, ACurveKeepsItsPressureCurveWhenNoneIsStored)
 
 TEST(NURBSCurveStream, RecordsThatDoNotFitTogetherAreCorrupt)
 {
-    Record cNested;
-    Record cWithNested;
+    CurveRecord cNested;
+    CurveRecord cWithNested;
     cWithNested.m_pPressure = &cNested;
-    Record cWithPressure;
+    CurveRecord cWithPressure;
     cWithPressure.m_pPressure = &cWithNested;
 
     struct Case
     {
         const char *m_pWhat;
-        Record m_cRecord;
+        CurveRecord m_cRecord;
         int m_iVersion;
     };
     std::vector<Case> aCases;
-    aCases.push_back({"negative degree", Record(), 505});
+    aCases.push_back({"negative degree", CurveRecord(), 505});
     aCases.back().m_cRecord.m_iDegree = -1;
-    aCases.push_back({"count field differs from the points", Record(), 505});
+    aCases.push_back({"count field differs from the points", CurveRecord(), 505});
     aCases.back().m_cRecord.m_iCount = 4;
-    aCases.push_back({"knot count differs from count + degree + 1", Record(), 505});
+    aCases.push_back({"knot count differs from count + degree + 1", CurveRecord(), 505});
     aCases.back().m_cRecord.m_aKnots = {0, 0, 0, 1, 1};
-    aCases.push_back({"negative point count", Record(), 505});
-    aCases.push_back({"negative degree and a points block the file cannot hold", Record(), 505});
+    aCases.push_back({"negative point count", CurveRecord(), 505});
+    aCases.push_back({"negative degree and a points block the file cannot hold", CurveRecord(), 505});
     aCases.back().m_cRecord.m_iDegree = -7;
-    aCases.push_back({"old falloff block beyond 64 points", Record(), 132});
+    aCases.push_back({"old falloff block beyond 64 points", CurveRecord(), 132});
     aCases.back().m_cRecord.m_iOldFalloffPoints = 65;
     aCases.push_back({"pressure curve inside a pressure curve", cWithPressure, 505});
 
@@ -264,7 +264,7 @@ TEST(NURBSCurveStream, RecordsThatDoNotFitTogetherAreCorrupt)
 
 TEST(NURBSCurveStream, ACurveWithoutPointsMayHaveNoKnots)
 {
-    Record cRecord;
+    CurveRecord cRecord;
     cRecord.m_iCount = 0;
     cRecord.m_aPoints.clear();
     cRecord.m_aKnots.clear();
