@@ -50,21 +50,21 @@ std::vector<LayerLevel *> VisibleLayerData(XSubdivisionLevel &cLevel)
 /// Takes the visible layers' contributions off the level's positions for its lifetime, so
 /// that the tangent frames are those of the level without them, and puts them back on every
 /// way out.
-class LayersTakenOff
+class MirrorLayersTakenOff
 {
 public:
-    explicit LayersTakenOff(std::vector<LayerLevel *> aData) : m_aData(std::move(aData))
+    explicit MirrorLayersTakenOff(std::vector<LayerLevel *> aData) : m_aData(std::move(aData))
     {
         for (LayerLevel *pData : m_aData)
             pData->ApplyToLevel(-pData->Transparency());
     }
-    ~LayersTakenOff()
+    ~MirrorLayersTakenOff()
     {
         for (LayerLevel *pData : m_aData)
             pData->ApplyToLevel(pData->Transparency());
     }
-    LayersTakenOff(const LayersTakenOff &) = delete;
-    LayersTakenOff &operator=(const LayersTakenOff &) = delete;
+    MirrorLayersTakenOff(const MirrorLayersTakenOff &) = delete;
+    MirrorLayersTakenOff &operator=(const MirrorLayersTakenOff &) = delete;
 
 private:
     std::vector<LayerLevel *> m_aData;
@@ -124,9 +124,9 @@ void XSubdivisionLevel::Mirror(Operations::VertexOperation &cOperation, LayerMes
         }
 
     const bool bTangent = pSource && iAxis == 3;
-    std::unique_ptr<LayersTakenOff> pTakenOff;
+    std::unique_ptr<MirrorLayersTakenOff> pTakenOff;
     if (bTangent)
-        pTakenOff = std::make_unique<LayersTakenOff>(VisibleLayerData(*this));
+        pTakenOff = std::make_unique<MirrorLayersTakenOff>(VisibleLayerData(*this));
 
     for (uint32_t i = 0; i < iVertices; ++i)
     {

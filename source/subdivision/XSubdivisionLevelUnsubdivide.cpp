@@ -33,8 +33,8 @@ using detail::SubdivisionSettings;
 
 namespace {
 
-constexpr uint32_t s_iNoFace = 0xFFFFFFFFu;
-constexpr uint32_t s_iNoVertex = 0xFFFFFFFFu;
+constexpr uint32_t s_iNoFineFace = 0xFFFFFFFFu;
+constexpr uint32_t s_iNoFineVertex = 0xFFFFFFFFu;
 constexpr uint32_t s_iOddMark = 0x8000u;
 
 /// Why unsubdivision stopped after the new level was made.
@@ -141,7 +141,7 @@ UnsubdivideFailure CoarseFaceSearch::Run(uint32_t iNewFaces, detail::LevelProgre
     {
         if (!SizeWorkStore(aList, iVertices))
             return UnsubdivideFailure::OutOfMemory;
-        std::fill(aList.begin(), aList.end(), s_iNoFace);
+        std::fill(aList.begin(), aList.end(), s_iNoFineFace);
     }
     std::fill(m_aValues.begin(), m_aValues.end(), 0u);
 
@@ -172,19 +172,19 @@ UnsubdivideFailure CoarseFaceSearch::Run(uint32_t iNewFaces, detail::LevelProgre
     for (uint32_t l = 0; l < iNewFaces; ++l)
     {
         // The seed: the next qualifying vertex that still has a face to give.
-        uint32_t iSeed = s_iNoVertex, w = s_iNoFace;
+        uint32_t iSeed = s_iNoFineVertex, w = s_iNoFineFace;
         for (;;)
         {
             iSeed = m_cSeeds.NextFrom(iCursor);
             if (iSeed == QuadSeedSet::s_iNone)
                 return UnsubdivideFailure::NotSubdivided;
-            for (unsigned k = 0; k < 4 && w == s_iNoFace; ++k)
+            for (unsigned k = 0; k < 4 && w == s_iNoFineFace; ++k)
             {
                 const uint32_t f = m_aFaceLists[k][iSeed];
-                if (f != s_iNoFace && !IsConsumed(f))
+                if (f != s_iNoFineFace && !IsConsumed(f))
                     w = f;
             }
-            if (w != s_iNoFace)
+            if (w != s_iNoFineFace)
                 break;
             // Every face of this seed is taken, and stays so: it can never give a face again.
             m_cSeeds.Erase(iSeed);
@@ -194,18 +194,18 @@ UnsubdivideFailure CoarseFaceSearch::Run(uint32_t iNewFaces, detail::LevelProgre
         const unsigned D = CornerOf(w, iSeed);
         const uint32_t G = m_cFine.QuadIndex(w, (D + 2) % 4);
         const uint32_t O = m_cFine.QuadIndex(w, (D + 1) % 4);
-        uint32_t aChild[4] = {w, s_iNoFace, s_iNoFace, s_iNoFace};
+        uint32_t aChild[4] = {w, s_iNoFineFace, s_iNoFineFace, s_iNoFineFace};
         for (unsigned k = 0; k < 4; ++k)
         {
             const uint32_t f = m_aFaceLists[k][G];
-            if (f != s_iNoFace && f != w && !IsConsumed(f) && CornerOf(f, O) < 4)
+            if (f != s_iNoFineFace && f != w && !IsConsumed(f) && CornerOf(f, O) < 4)
                 aChild[1] = f;
         }
-        for (unsigned i = 2; i < 4 && aChild[i - 1] != s_iNoFace; ++i)
-            for (unsigned k = 0; k < 4 && aChild[i] == s_iNoFace; ++k)
+        for (unsigned i = 2; i < 4 && aChild[i - 1] != s_iNoFineFace; ++i)
+            for (unsigned k = 0; k < 4 && aChild[i] == s_iNoFineFace; ++k)
             {
                 const uint32_t iAdjacent = m_cFine.QuadAdjacency(aChild[i - 1], k);
-                if (iAdjacent == s_iNoFace || (iAdjacent & detail::LevelChildren::s_iBorderBit) || iAdjacent / 4 >= iFaces)
+                if (iAdjacent == s_iNoFineFace || (iAdjacent & detail::LevelChildren::s_iBorderBit) || iAdjacent / 4 >= iFaces)
                     continue;
                 const uint32_t f = iAdjacent / 4;
                 if (f != aChild[i - 2] && IsFaceOf(G, f))
@@ -214,7 +214,7 @@ UnsubdivideFailure CoarseFaceSearch::Run(uint32_t iNewFaces, detail::LevelProgre
         // Four distinct children that are still free, or this is no subdivision result.
         for (unsigned i = 0; i < 4; ++i)
         {
-            if (aChild[i] == s_iNoFace || (i > 0 && IsConsumed(aChild[i])))
+            if (aChild[i] == s_iNoFineFace || (i > 0 && IsConsumed(aChild[i])))
                 return UnsubdivideFailure::NotSubdivided;
             for (unsigned j = 0; j < i; ++j)
                 if (aChild[j] == aChild[i])
@@ -354,12 +354,12 @@ bool XSubdivisionLevel::Unsubdivide()
                 Store<unsigned int> aCreated("subdiv unsubdividefaces created");
                 if (!SizeWorkStore(aCreated, VertexCount()))
                     Error::ThrowBadAlloc();
-                std::fill(aCreated.begin(), aCreated.end(), s_iNoVertex);
+                std::fill(aCreated.begin(), aCreated.end(), s_iNoFineVertex);
                 for (unsigned v : cSearch.Chosen())
                     aCreated[v] = 0;
                 uint32_t iCreated = 0;
                 for (uint32_t v = 0; v < VertexCount(); ++v)
-                    if (aCreated[v] != s_iNoVertex)
+                    if (aCreated[v] != s_iNoFineVertex)
                         aCreated[v] = iCreated++;
                 if (int64_t(iCreated) != iNewVertices)
                     eFailure = UnsubdivideFailure::NotSubdivided;
@@ -369,7 +369,7 @@ bool XSubdivisionLevel::Unsubdivide()
                     pCoarse->m_iVertexBound = 0;
                     pCoarse->SetVertexCount(uint32_t(iNewVertices));
                     for (uint32_t v = 0; v < VertexCount(); ++v)
-                        if (aCreated[v] != s_iNoVertex)
+                        if (aCreated[v] != s_iNoFineVertex)
                         {
                             pCoarse->SetVertexPosition(aCreated[v], VertexPosition(v));
                             ++pCoarse->m_iVertexBound;
@@ -390,7 +390,7 @@ bool XSubdivisionLevel::Unsubdivide()
                     // 2·P − Σ over its faces (the opposite corner / 16 + the two others / 32).
                     for (uint32_t m = 0; m < VertexCount(); ++m)
                     {
-                        if (aCreated[m] == s_iNoVertex || cSearch.InitialCount(m) != 4)
+                        if (aCreated[m] == s_iNoFineVertex || cSearch.InitialCount(m) != 4)
                             continue;
                         Vector P = VertexPosition(m);
                         for (unsigned k = 0; k < 4; ++k)

@@ -226,6 +226,7 @@ TEST(XSubdivisionLevelUnsubdivide, RefusalsPutEverythingBack)
          "This mesh contains extraordinary vertices!"},
         {"a closed level whose vertices all have 4 faces", TorusGrid(4, 4), 1, fLowest, true, " Not a subdivided mesh", pCannot},
         {"a level that is no subdivision", Grid(3, 4), 1, fLowest, true, " Not a subdivided mesh", pCannot},
+        {"a level without faces", PlainMesh(), 1, fLowest, true, pNotFull, pOnlyFull},
     };
     for (const Case &c : aCases)
     {
@@ -235,7 +236,9 @@ TEST(XSubdivisionLevelUnsubdivide, RefusalsPutEverythingBack)
         XSubdivisionLevel *pLevel = c.m_fPrepare(cGeometry);
         detail::SubdivisionSettings::SetLevelMessages(c.m_bLevelMessages);
         // One face without its active bit, which must stay so.
-        pLevel->SetFaceActive(0, false);
+        const bool bHasFaces = pLevel->FaceCount() != 0;
+        if (bHasFaces)
+            pLevel->SetFaceActive(0, false);
         const XSubdivisionLevel *pActive = cGeometry.m_pGeometry->GetActiveLevel();
         const std::set<std::vector<uint32_t>> aQuads = pLevel->Type() == Topology::typeQuad ? QuadSet(*pLevel) : std::set<std::vector<uint32_t>>();
         RecordingApplication &cApp = cGeometry.m_cServices.m_cApplication;
@@ -259,7 +262,7 @@ TEST(XSubdivisionLevelUnsubdivide, RefusalsPutEverythingBack)
         EXPECT_EQ(cGeometry.m_pGeometry->GetActiveLevel(), pActive);
         EXPECT_FALSE(cGeometry.m_pGeometry->Locked());
         EXPECT_EQ(cApp.m_iProgressStarts, cApp.m_iProgressEnds);
-        EXPECT_FALSE(pLevel->IsFaceActive(0));
+        EXPECT_TRUE(!bHasFaces || !pLevel->IsFaceActive(0));
         for (unsigned f = 1; f < pLevel->FaceCount(); ++f)
             EXPECT_TRUE(pLevel->IsFaceActive(f)) << "face " << f;
         if (pLevel->Type() == Topology::typeQuad)
