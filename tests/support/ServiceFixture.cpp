@@ -35,6 +35,7 @@ void RecordingApplication::SetStatus(const QString &sText, int iType)
 void RecordingApplication::ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep)
 {
     m_sProgressText = sText;
+    m_aProgressTitles << sText;
     m_iProgressTotal = iTotal;
     m_iProgressStep = iStep;
     m_iProgressValue = 0;

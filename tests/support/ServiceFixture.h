@@ -59,6 +59,8 @@ public:
     void ProgressAdd() override;
     void ProgressSet(int64_t iValue) override;
     void ProgressEnd() override;
+    /// Counts the calls.
+    void WaitCursorEnd() override { ++m_iWaitCursorEnds; }
     /// Records the text, then logs it.
     void Log(const QString &sText) override;
     bool IsModeOn(detail::RunMode eMode) const override;
@@ -86,6 +88,8 @@ public:
     int64_t m_iProgressValue = 0;
     int m_iProgressStarts = 0;
     int m_iProgressEnds = 0;
+    int m_iWaitCursorEnds = 0;
+    QStringList m_aProgressTitles; ///< every title started, in order
     QStringList m_aInterfaceLanguages;
     QStringList m_aHelpTopics;
     QString m_sHelpUrl;
