@@ -1,7 +1,13 @@
 // Writing a 4 M-face level out: OBJ text into a file (MB/s) beside `fwrite` of the same bytes,
 // and the binary level file (".bio") through `ExportToLevelFile` and read back through the
-// level file's reading operations (MB/s of the file).
+// level file's reading operations (MB/s of the file). Storing a geometry of four levels up to
+// 4 M faces, with the levels' temporary files embedded, into a stream file and loading it back
+// (MB/s of the file) beside `cp` of that file.
+#include "mesh/XGeometry.h"
+#include "objectmodel/XStream.h"
+#include "subdivision/LayerChangeFiles.h"
 #include "subdivision/LevelFileBin.h"
+#include "subdivision/LevelTempFiles.h"
 #include "subdivision/SubdivisionSettings.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -10,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 
 #include <chrono>
 #include <cstdio>
@@ -144,5 +151,77 @@ void BM_LevelFileBin(benchmark::State &state)
     QFile::remove(sFile);
 }
 BENCHMARK(BM_LevelFileBin)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// 256 × 256 quads and three subdivisions: 65 536, 262 144, 1 048 576 and 4 194 304 faces.
+/// Each level's vertex file holds one record per vertex, as after layer changes.
+kalvex::XGeometry &FourLevels()
+{
+    static kalvex::XGeometry *s_pGeometry = [] {
+        auto pBase = MakeGrid(256);
+        pBase->BuildAdjacency(true);
+        auto *pGeometry = new kalvex::XGeometry();
+        pGeometry->AddLevel(pBase.release(), false);
+        for (int i = 0; i < 3; ++i)
+            pGeometry->GetHighestLevel()->MapNextLevel(true);
+        for (XSubdivisionLevel *p = pGeometry->GetLowestLevel(); p; p = p->NextLevel(false))
+        {
+            QFile cFile(kalvex::detail::LevelTempFiles::FileName(p->TempFileBase(), kalvex::detail::LevelTempFiles::fkVertex));
+            cFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            cFile.write(QByteArray(qsizetype(p->VertexCount()) * kalvex::detail::s_iVertexRecordSize, char(1)));
+        }
+        return pGeometry;
+    }();
+    return *s_pGeometry;
+}
+
+void BM_GeometryFile(benchmark::State &state)
+{
+    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    kalvex::XGeometry &cGeometry = FourLevels();
+    const QString sFile = Scratch(QStringLiteral("bench_geometry.kvx"));
+    const QString sCopy = Scratch(QStringLiteral("bench_geometry_copy.kvx"));
+    double fStore = 0, fLoad = 0, fCopy = 0, fMegabytes = 0;
+    unsigned iLoadedFaces = 0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            kalvex::XStream cStream;
+            cStream.Open(sFile, true);
+            cStream.WritePointer(&cGeometry);
+            cStream.Close();
+        }
+        fStore = Seconds(t0);
+        fMegabytes = double(QFileInfo(sFile).size()) / 1048576.0;
+
+        t0 = std::chrono::steady_clock::now();
+        kalvex::XGeometry *pLoaded = nullptr;
+        {
+            kalvex::XStream cStream;
+            cStream.Open(sFile, false);
+            cStream.ReadContents();
+            pLoaded = dynamic_cast<kalvex::XGeometry *>(cStream.ReadPointer());
+        }
+        fLoad = Seconds(t0);
+        iLoadedFaces = 0;
+        for (XSubdivisionLevel *p = pLoaded ? pLoaded->GetLowestLevel() : nullptr; p; p = p->NextLevel(false))
+            iLoadedFaces += p->FaceCount();
+        delete pLoaded;
+
+        t0 = std::chrono::steady_clock::now();
+        QProcess::execute(QStringLiteral("cp"), {sFile, sCopy});
+        fCopy = Seconds(t0);
+    }
+    state.counters["MB"] = fMegabytes;
+    state.counters["faces read"] = double(iLoadedFaces);
+    state.counters["store MB/s"] = fMegabytes / fStore;
+    state.counters["load MB/s"] = fMegabytes / fLoad;
+    state.counters["cp MB/s"] = fMegabytes / fCopy;
+    state.counters["store/cp"] = fCopy / fStore;
+    state.counters["load/cp"] = fCopy / fLoad;
+    QFile::remove(sFile);
+    QFile::remove(sCopy);
+}
+BENCHMARK(BM_GeometryFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

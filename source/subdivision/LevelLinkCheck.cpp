@@ -1,9 +1,6 @@
 #include "subdivision/LevelLinkCheck.h"
 
-#include "objectmodel/LoadedLinkRules.h"
 #include "subdivision/XSubdivisionLevel.h"
-
-#include <QtCore/QHash>
 
 namespace kalvex::detail {
 
@@ -32,14 +29,9 @@ bool LevelAdjacencyReadable(const XSubdivisionLevel &cLevel)
 
 qsizetype FindLevelLinkFault(const QVector<Node *> &aNodes)
 {
-    QHash<const XSubdivisionLevel *, qsizetype> mIndex;
     QVector<const XSubdivisionLevel *> aLevels(aNodes.size(), nullptr);
     for (qsizetype i = 0; i < aNodes.size(); ++i)
-        if (const auto *pLevel = dynamic_cast<const XSubdivisionLevel *>(aNodes[i]))
-        {
-            aLevels[i] = pLevel;
-            mIndex.insert(pLevel, i);
-        }
+        aLevels[i] = dynamic_cast<const XSubdivisionLevel *>(aNodes[i]);
 
     // Next and previous name each other, within one parent.
     for (qsizetype i = 0; i < aLevels.size(); ++i)
@@ -57,15 +49,7 @@ qsizetype FindLevelLinkFault(const QVector<Node *> &aNodes)
             return i;
     }
 
-    // No chain of coarser levels comes back to where it started; with the links agreeing, no
-    // chain of finer ones does either.
-    QVector<qsizetype> aBelow(aLevels.size(), -1);
-    for (qsizetype i = 0; i < aLevels.size(); ++i)
-        if (aLevels[i])
-            aBelow[i] = mIndex.value(dynamic_cast<const XSubdivisionLevel *>(aLevels[i]->m_pPrevLevel.Value()), -1);
-    if (const qsizetype iLoop = FindOwnerLoop(aBelow); iLoop >= 0)
-        return iLoop;
-
+    // Every chain ends (a circle never does), and every level can read its adjacency.
     for (qsizetype i = 0; i < aLevels.size(); ++i)
         if (aLevels[i] && (!LevelChainEnds(*aLevels[i]) || !LevelAdjacencyReadable(*aLevels[i])))
             return i;

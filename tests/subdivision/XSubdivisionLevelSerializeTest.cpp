@@ -5,6 +5,7 @@
 #include "LevelRecordFixtures.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "ClassDesc.h"
+#include "mesh/XGeometry.h"
 #include "subdivision/LevelTempFiles.h"
 
 #include <QtCore/QFile>
@@ -260,25 +261,28 @@ TEST(XSubdivisionLevelRecord, AfterAFailedWriteTheRecordStopsAfterItsLinks)
 TEST(XSubdivisionLevelRecord, OldScenesNestTheChainOfLevelsWithinABound)
 {
     {
+        // Read into the lowest level of a geometry, as the geometry's old record does: each
+        // level made is linked and added to the geometry.
         LevelFixture cFixture;
         OpenFixture cOpen(NestedLevelChain(2));
-        XSubdivisionLevel cLowest;
-        cLowest.Serialize(cOpen.m_cStream);
-        XSubdivisionLevel *pLevel1 = cLowest.NextLevel(false);
+        kalvex::XGeometry cGeometry;
+        auto *pLowest = new XSubdivisionLevel();
+        cGeometry.AddLevel(pLowest, false);
+        pLowest->Serialize(cOpen.m_cStream);
+        XSubdivisionLevel *pLevel1 = pLowest->NextLevel(false);
         ASSERT_NE(pLevel1, nullptr);
         XSubdivisionLevel *pLevel2 = pLevel1->NextLevel(false);
         ASSERT_NE(pLevel2, nullptr);
         EXPECT_EQ(pLevel2->NextLevel(false), nullptr);
         EXPECT_EQ(pLevel2->LevelBelow(), pLevel1);
-        EXPECT_EQ(pLevel1->LevelBelow(), &cLowest);
+        EXPECT_EQ(pLevel1->LevelBelow(), pLowest);
+        EXPECT_EQ(pLevel1->Parent(), &cGeometry);
+        EXPECT_EQ(pLevel2->Parent(), &cGeometry);
+        EXPECT_EQ(cGeometry.GetHighestLevel(), pLevel2);
         // The innermost record's rest comes first: vertex bounds 6, 7, 8 from the top down.
         EXPECT_EQ(pLevel2->m_iVertexBound, 6);
-        EXPECT_EQ(cLowest.m_iVertexBound, 8);
-        EXPECT_EQ(cLowest.FaceCount() + pLevel1->FaceCount() + pLevel2->FaceCount(), 6u);
-        pLevel1->m_pNextLevel.SetValue(nullptr, 0);
-        cLowest.m_pNextLevel.SetValue(nullptr, 0);
-        delete pLevel2;
-        delete pLevel1;
+        EXPECT_EQ(pLowest->m_iVertexBound, 8);
+        EXPECT_EQ(pLowest->FaceCount() + pLevel1->FaceCount() + pLevel2->FaceCount(), 6u);
     }
     // A chain deeper than any real one, or one whose outermost record fails after the chain
     // was read, is corruption, and nothing of the chain stays. (The outermost rest is the last
