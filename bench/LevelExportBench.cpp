@@ -2,8 +2,10 @@
 // and the binary level file (".bio") through `ExportToLevelFile` and read back through the
 // level file's reading operations (MB/s of the file). Storing a geometry of four levels up to
 // 4 M faces, with the levels' temporary files embedded, into a stream file and loading it back
-// (MB/s of the file) beside `cp` of that file.
+// (MB/s of the file) beside `cp` of that file and beside reading and writing its bytes through
+// the C library.
 #include "mesh/XGeometry.h"
+#include "objectmodel/SceneServices.h"
 #include "objectmodel/XStream.h"
 #include "subdivision/LayerChangeFiles.h"
 #include "subdivision/LevelFileBin.h"
@@ -61,7 +63,9 @@ std::unique_ptr<XSubdivisionLevel> MakeGrid(unsigned n)
 
 XSubdivisionLevel &Level()
 {
-    static std::unique_ptr<XSubdivisionLevel> s_pLevel = MakeGrid(2048); // 4 194 304 quads
+    // Kept to the end of the process, as the geometry below: a level destroyed among the
+    // library's own statics at exit would outlive what its destructor uses.
+    static XSubdivisionLevel *s_pLevel = MakeGrid(2048).release(); // 4 194 304 quads
     return *s_pLevel;
 }
 
@@ -152,11 +156,25 @@ void BM_LevelFileBin(benchmark::State &state)
 }
 BENCHMARK(BM_LevelFileBin)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// Numbers levels as the scene does (level index + geometry identifier × 256), so that each
+/// level has temporary files of its own.
+class NumberingScene : public kalvex::detail::SceneServices
+{
+public:
+    int LevelID(const kalvex::SubdivisionLevel *pLevel) const override
+    {
+        const kalvex::Geometry *pGeometry = pLevel->Geometry();
+        return pGeometry ? int(pLevel->Index()) + pGeometry->GeometryID() * 256 : -1;
+    }
+};
+
 /// 256 × 256 quads and three subdivisions: 65 536, 262 144, 1 048 576 and 4 194 304 faces.
 /// Each level's vertex file holds one record per vertex, as after layer changes.
 kalvex::XGeometry &FourLevels()
 {
     static kalvex::XGeometry *s_pGeometry = [] {
+        static NumberingScene s_cScene;
+        kalvex::detail::SceneServices::Install(&s_cScene);
         auto pBase = MakeGrid(256);
         pBase->BuildAdjacency(true);
         auto *pGeometry = new kalvex::XGeometry();
@@ -180,7 +198,7 @@ void BM_GeometryFile(benchmark::State &state)
     kalvex::XGeometry &cGeometry = FourLevels();
     const QString sFile = Scratch(QStringLiteral("bench_geometry.kvx"));
     const QString sCopy = Scratch(QStringLiteral("bench_geometry_copy.kvx"));
-    double fStore = 0, fLoad = 0, fCopy = 0, fMegabytes = 0;
+    double fStore = 0, fLoad = 0, fCopy = 0, fRead = 0, fWrite = 0, fMegabytes = 0;
     unsigned iLoadedFaces = 0;
     for (auto _ : state)
     {
@@ -211,12 +229,34 @@ void BM_GeometryFile(benchmark::State &state)
         t0 = std::chrono::steady_clock::now();
         QProcess::execute(QStringLiteral("cp"), {sFile, sCopy});
         fCopy = Seconds(t0);
+        QFile::remove(sCopy);
+
+        // The same bytes read into memory and written out again through the C library: the
+        // plain costs of reading and of writing a file of this size.
+        t0 = std::chrono::steady_clock::now();
+        QByteArray aBytes;
+        {
+            FILE *pFile = std::fopen(QFile::encodeName(sFile).constData(), "rb");
+            aBytes.resize(qsizetype(QFileInfo(sFile).size()));
+            fread(aBytes.data(), 1, size_t(aBytes.size()), pFile);
+            std::fclose(pFile);
+        }
+        fRead = Seconds(t0);
+        t0 = std::chrono::steady_clock::now();
+        {
+            FILE *pFile = std::fopen(QFile::encodeName(sCopy).constData(), "wb");
+            std::fwrite(aBytes.constData(), 1, size_t(aBytes.size()), pFile);
+            std::fclose(pFile);
+        }
+        fWrite = Seconds(t0);
     }
     state.counters["MB"] = fMegabytes;
     state.counters["faces read"] = double(iLoadedFaces);
     state.counters["store MB/s"] = fMegabytes / fStore;
     state.counters["load MB/s"] = fMegabytes / fLoad;
     state.counters["cp MB/s"] = fMegabytes / fCopy;
+    state.counters["fread MB/s"] = fMegabytes / fRead;
+    state.counters["fwrite MB/s"] = fMegabytes / fWrite;
     state.counters["store/cp"] = fCopy / fStore;
     state.counters["load/cp"] = fCopy / fLoad;
     QFile::remove(sFile);
