@@ -127,6 +127,14 @@ void Layer3D::Serialize(kalvex::Stream &cStream)
     // Files from before child layers were objects of their own carry them here.
     if (bStoring || cStream.IsOlderThan(114) || cStream.ClassVersion(Layer3D::StaticClass()) >= 1)
         return;
+    // Since layers link each other in the file, children are objects of their own: an inline
+    // list there is damage. Read as such, a child's record would replace the level data and
+    // geometry that creating it gave it with links from the file, orphaning its entries.
+    if (cStream.IsNewerThan(502))
+    {
+        cStream.ReportCorruption();
+        return;
+    }
     uint32_t iCount = 0;
     int32_t iActive = -1;
     cStream >> iCount >> iActive;

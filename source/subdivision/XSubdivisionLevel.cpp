@@ -13,7 +13,6 @@
 #include "subdivision/SubdivisionSettings.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QSet>
 
 using namespace kalvex;
 using detail::LevelTempFiles;
@@ -48,17 +47,14 @@ void XSubdivisionLevel::SetUp()
 
 XSubdivisionLevel::~XSubdivisionLevel()
 {
-    // Every sculpt layer of the geometry drops its data for this level.
-    // Each layer once: links from a damaged file may run in a circle.
+    // Every sculpt layer of the geometry, child layers included, drops its data for this level.
+    // The stack's enumeration visits each layer once, even where damaged links run in a circle.
     if (auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry()))
     {
-        QSet<const XLayer *> aSeen;
-        for (XLayer *pLayer = pGeometry->m_pFirstLayer; pLayer && !aSeen.contains(pLayer); pLayer = pLayer->m_pNext)
-        {
-            aSeen.insert(pLayer);
-            if (auto *pSculpt = dynamic_cast<Layer3D *>(pLayer))
+        const unsigned iCount = pGeometry->LayerCount();
+        for (unsigned i = 0; i < iCount; ++i)
+            if (auto *pSculpt = dynamic_cast<Layer3D *>(pGeometry->Layer(i)))
                 pSculpt->RemoveLevelData(this);
-        }
     }
     LevelTempFiles::Release(m_sTempFilePrefix);
 }

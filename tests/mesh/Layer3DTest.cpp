@@ -479,4 +479,27 @@ TEST(Layer3DRecord, OldChildListsAreBoundedAndAPastTheEndActiveIndexSelectsNone)
     }
 }
 
+TEST(Layer3DRecord, InlineChildListInACurrentFileIsCorrupt)
+{
+    // A current record of a layer with no links, followed by an inline child list of one child
+    // whose record is the same; the file lists no classes, so the layer's class version is unknown.
+    Layer3D cWritten;
+    const QByteArray aRecord = WrittenBytes([&](Stream &cStream) { cWritten.Serialize(cStream); });
+    ByteWriter cOut;
+    cOut.Bytes(aRecord).I32(1).I32(-1).Bytes(aRecord);
+    OpenFixture cFile(DataFixture(cOut.Data(), 505));
+    Layer3D l;
+    try
+    {
+        l.Serialize(cFile.m_cStream);
+        ADD_FAILURE() << "no corruption reported";
+    }
+    catch (Error *pError)
+    {
+        EXPECT_TRUE(pError->Message().startsWith("Corrupt stream file")) << pError->Message().toStdString();
+        pError->Discard();
+    }
+    EXPECT_EQ(l.m_pFirstChild, nullptr) << "no child made";
+}
+
 } // namespace

@@ -293,7 +293,13 @@ TEST_F(XGeometryRemoveLevel, RemovesTheFinestLevelAndItsLayerData)
             ++n;
         return n;
     };
+    // A child layer holds data for every level too.
+    Layer3D *pChild = pGeometry->CreateSculptLayer(pLayer, nullptr);
+    ASSERT_TRUE(pChild);
+    pGeometry->ReparentLayer(pChild, pLayer);
+    ASSERT_EQ(pLayer->m_pFirstChild, pChild);
     ASSERT_EQ(CountData(*pLayer), 3u);
+    ASSERT_EQ(CountData(*pChild), 3u);
     XSubdivisionLevel *pLevel1 = pGeometry->GetLevel(1);
     ASSERT_TRUE(pGeometry->StepLevel(-1, true));
     ASSERT_EQ(pGeometry->GetActiveLevel(), pLevel1);
@@ -304,6 +310,7 @@ TEST_F(XGeometryRemoveLevel, RemovesTheFinestLevelAndItsLayerData)
     EXPECT_EQ(pGeometry->GetHighestLevel(), pLevel1);
     EXPECT_EQ(CountData(*pLayer), 2u);
     EXPECT_TRUE(pLayer->FindLayerLevel(pLevel1));
+    EXPECT_EQ(CountData(*pChild), 2u) << "child layers drop their data for the removed level too";
 
     m_cFixture.m_cServices.m_cInterface.SetMouseButtonHeld(true);
     EXPECT_FALSE(pGeometry->RemoveHighestLevel());
