@@ -60,6 +60,7 @@
 #include "mesh/XLayerContainer.h"
 #include "mesh/XGeometry.h"
 #include "scene/XRef.h"
+#include "subdivision/LevelLinkCheck.h"
 #include "subdivision/QuadIndexTables.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "objectmodel/XStream.h"
@@ -216,6 +217,8 @@ namespace kalvex {
 // After #51: every load checks the links of layer stacks, layers and level data it read.
 namespace {
 [[maybe_unused]] const bool s_bLayerLinkRule = detail::AddLoadedLinkRule({&detail::FindLayerLinkFault, &detail::CutLayerLinks});
+// ... and the links between the subdivision levels it read.
+[[maybe_unused]] const bool s_bLevelLinkRule = detail::AddLoadedLinkRule({&detail::FindLevelLinkFault, &detail::CutLevelLinks});
 } // namespace
 // After #51: the statistics table of the named timers; creating it starts the first measuring period.
 General::Timer::StatTable General::Timer::s_aStats("timer stat");

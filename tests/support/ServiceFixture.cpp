@@ -40,6 +40,7 @@ void RecordingApplication::ProgressStart(const QString &sText, int64_t iTotal, i
     m_iProgressStep = iStep;
     m_iProgressValue = 0;
     ++m_iProgressStarts;
+    m_aProgressStages << QStringLiteral("%1 %2 %3").arg(sText).arg(iTotal).arg(iStep);
 }
 
 void RecordingApplication::ProgressAdd()

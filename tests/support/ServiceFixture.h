@@ -87,6 +87,8 @@ public:
     int64_t m_iProgressStep = 0;
     int64_t m_iProgressValue = 0;
     int m_iProgressStarts = 0;
+    /// Every progress stage started: "<text> <total> <step>".
+    QStringList m_aProgressStages;
     int m_iProgressEnds = 0;
     int m_iWaitCursorEnds = 0;
     QStringList m_aProgressTitles; ///< every title started, in order
