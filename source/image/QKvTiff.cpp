@@ -19,6 +19,10 @@ namespace {
 
 constexpr const char *s_pScanLineFailed = "Error \"%s\"";
 
+// The longest scan line a reader buffers: 4 million pixels of four floats. A file that states
+// more is damaged or hostile; its line buffer would be filled before any data proves it.
+constexpr uint64_t s_iLongestScanLine = uint64_t(1) << 26;
+
 /// A byte from a value that may be out of range or not a number.
 uint8_t ClampToByte(double dValue)
 {
@@ -116,7 +120,7 @@ bool QKvTiff::hasRasterSize() const
 
 bool QKvTiff::scanLineIs(uint64_t iBytes) const
 {
-    return TIFFScanlineSize64(m_pFile) == iBytes;
+    return iBytes <= s_iLongestScanLine && TIFFScanlineSize64(m_pFile) == iBytes;
 }
 
 QImage *QKvTiff::readTIFFImage(const QString &sPath)

@@ -55,7 +55,8 @@ private:
     void closeFile();
     /// Whether the stated size can be a raster: both sizes delivered, above 0, within int.
     bool hasRasterSize() const;
-    /// Whether one scan line of the open file is exactly the given bytes.
+    /// Whether one scan line of the open file is exactly the given bytes, within the longest
+    /// line a reader buffers (64 MiB).
     bool scanLineIs(uint64_t iBytes) const;
     bool readScanLinePlanes(Planes &outPlanes);
 
