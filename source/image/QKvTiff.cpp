@@ -53,25 +53,60 @@ T Load(const uint8_t *p)
     return value;
 }
 
-/// One 16-, 24- or 32-bit sample of the float planes.
-float PlaneSample(const uint8_t *p, int iBits, uint16_t iSampleFormat)
+/// One 16-, 24- or 32-bit sample of the float planes; the kind is fixed per file, so the
+/// row loop below is compiled once per kind.
+enum class SampleKind
 {
+    eUnsigned16,
+    eSigned16,
+    eHalf,
+    eFloat24,
+    eUnsigned32,
+    eSigned32,
+    eFloat32
+};
+
+template <SampleKind K>
+float PlaneSample(const uint8_t *p)
+{
+    if constexpr (K == SampleKind::eUnsigned16)
+        return float(Load<uint16_t>(p)) / 65535.0f;
+    else if constexpr (K == SampleKind::eSigned16)
+        return float(Load<int16_t>(p)) / 32767.0f;
+    else if constexpr (K == SampleKind::eHalf)
+        return HalfToFloat(Load<uint16_t>(p));
+    else if constexpr (K == SampleKind::eFloat24)
+        return Float24(p);
+    else if constexpr (K == SampleKind::eUnsigned32)
+        return float(Load<uint32_t>(p)) * 0x1p-32f;
+    else if constexpr (K == SampleKind::eSigned32)
+        return float(Load<int32_t>(p)) * 0x1p-31f;
+    else
+        return Load<float>(p);
+}
+
+/// Converts count samples that lie the stride apart into floats.
+using RowConverter = void (*)(const uint8_t *pFirst, size_t iStride, float *pOut, uint32_t iCount);
+
+template <SampleKind K>
+void ConvertRow(const uint8_t *pFirst, size_t iStride, float *pOut, uint32_t iCount)
+{
+    for (uint32_t i = 0; i < iCount; ++i)
+        pOut[i] = PlaneSample<K>(pFirst + i * iStride);
+}
+
+RowConverter PlaneConverter(int iBits, uint16_t iSampleFormat)
+{
+    const bool bFloat = iSampleFormat == SAMPLEFORMAT_IEEEFP;
+    const bool bSigned = iSampleFormat == SAMPLEFORMAT_INT;
     switch (iBits)
     {
     case 16:
-        if (iSampleFormat == SAMPLEFORMAT_IEEEFP)
-            return HalfToFloat(Load<uint16_t>(p));
-        if (iSampleFormat == SAMPLEFORMAT_INT)
-            return float(Load<int16_t>(p)) / 32767.0f;
-        return float(Load<uint16_t>(p)) / 65535.0f;
+        return bFloat ? &ConvertRow<SampleKind::eHalf> : bSigned ? &ConvertRow<SampleKind::eSigned16> : &ConvertRow<SampleKind::eUnsigned16>;
     case 24:
-        return Float24(p);
+        return &ConvertRow<SampleKind::eFloat24>;
     default:
-        if (iSampleFormat == SAMPLEFORMAT_IEEEFP)
-            return Load<float>(p);
-        if (iSampleFormat == SAMPLEFORMAT_INT)
-            return float(Load<int32_t>(p)) * 0x1p-31f;
-        return float(Load<uint32_t>(p)) * 0x1p-32f;
+        return bFloat ? &ConvertRow<SampleKind::eFloat32> : bSigned ? &ConvertRow<SampleKind::eSigned32> : &ConvertRow<SampleKind::eUnsigned32>;
     }
 }
 
@@ -361,6 +396,8 @@ bool QKvTiff::readScanLinePlanes(Planes &outPlanes)
     if (iSamples < 1 || !scanLineIs(uint64_t(iWidth) * uint64_t(iLineSamples) * uint64_t(iBytes)))
         return false;
     std::vector<uint8_t> aLine(size_t(iWidth) * size_t(iLineSamples) * size_t(iBytes));
+    const RowConverter fConvert = PlaneConverter(iBits, iFormat);
+    // Rows are added as they are read, so a damaged file costs only what it delivers.
     outPlanes = Planes(iSamples);
     const int iPasses = bSeparate ? iSamples : 1;
     for (int iPass = 0; iPass < iPasses; ++iPass)
@@ -377,9 +414,8 @@ bool QKvTiff::readScanLinePlanes(Planes &outPlanes)
             {
                 QVector<float> aRow(static_cast<qsizetype>(iWidth));
                 const int iChannel = bSeparate ? 0 : k;
-                for (uint32_t iX = 0; iX < iWidth; ++iX)
-                    aRow[iX] = PlaneSample(&aLine[(size_t(iX) * iLineSamples + iChannel) * iBytes], iBits, iFormat);
-                outPlanes[k].append(aRow);
+                fConvert(&aLine[size_t(iChannel) * iBytes], size_t(iLineSamples) * iBytes, aRow.data(), iWidth);
+                outPlanes[k].append(std::move(aRow));
             }
         }
     return true;
