@@ -83,8 +83,8 @@ float Unit(float fSample, float fFactor)
     return f > 1.0f ? 1.0f : f > 0.0f ? f : 0.0f;
 }
 
-template <enum Image::Format F, int C>
-uint32_t DisplayPixel(const typename Samples<F>::Type *p, int iX, int iY, float fFactor, bool bFlatColor)
+template <enum Image::Format F, int C, bool bFlatColor>
+uint32_t DisplayPixel(const typename Samples<F>::Type *p, float fDither, float fFactor)
 {
     using S = Samples<F>;
     if constexpr (!S::s_bFloat)
@@ -103,12 +103,13 @@ uint32_t DisplayPixel(const typename Samples<F>::Type *p, int iX, int iY, float 
     else if constexpr (C == 1)
     {
         const float s = S::Value(p[0]);
-        if (bFlatColor && s < 0)
-        {
-            const float f = s * fFactor * -255.0f;
-            const uint32_t c = f >= 255.0f ? 255u : f > 0.0f ? uint32_t(f) : 0u;
-            return Pack(c, 0, c, 0);
-        }
+        if constexpr (bFlatColor)
+            if (s < 0)
+            {
+                const float f = s * fFactor * -255.0f;
+                const uint32_t c = f >= 255.0f ? 255u : f > 0.0f ? uint32_t(f) : 0u;
+                return Pack(c, 0, c, 0);
+            }
         const uint32_t c = uint32_t(Unit(s, fFactor) * 255.0f);
         return Pack(c, c, c, c);
     }
@@ -121,16 +122,16 @@ uint32_t DisplayPixel(const typename Samples<F>::Type *p, int iX, int iY, float 
             aValue[k] = S::Value(p[k]);
             bNegative |= aValue[k] < 0;
         }
-        if (bFlatColor && bNegative)
-            return Pack(255, 0, 255, 0);
-        const float d = s_aBayer[iY & 3][iX & 3];
-        auto Byte = [&](int k) { return uint32_t(Unit(aValue[k], fFactor) * 255.0f + d); };
+        if constexpr (bFlatColor)
+            if (bNegative)
+                return Pack(255, 0, 255, 0);
+        auto Byte = [&](int k) { return uint32_t(Unit(aValue[k], fFactor) * 255.0f + fDither); };
         return Pack(C == 4 ? Byte(3) : 255u, Byte(0), Byte(1), Byte(2));
     }
 }
 
-template <enum Image::Format F, int C>
-void ConvertPixels(const void *pBlock, int iSourceWidth, QImage &cDisplay, float fFactor, bool bFlatColor)
+template <enum Image::Format F, int C, bool bFlatColor>
+void ConvertPixels(const void *pBlock, int iSourceWidth, QImage &cDisplay, float fFactor)
 {
     using Type = typename Samples<F>::Type;
     const auto *pSamples = static_cast<const Type *>(pBlock);
@@ -138,14 +139,25 @@ void ConvertPixels(const void *pBlock, int iSourceWidth, QImage &cDisplay, float
     const qsizetype iStride = cDisplay.bytesPerLine();
     const int iWidth = cDisplay.width();
     const int iHeight = cDisplay.height();
-#pragma omp parallel for schedule(static) if (int64_t(iWidth) * iHeight >= s_iParallelPixels)
+#pragma omp parallel for schedule(dynamic, 16) if (int64_t(iWidth) * iHeight >= s_iParallelPixels)
     for (int iY = 0; iY < iHeight; ++iY)
     {
         const Type *pRow = pSamples + size_t(iY) * size_t(iSourceWidth) * C;
         auto *pOut = reinterpret_cast<uint32_t *>(pBits + iY * iStride);
+        const float *pDither = s_aBayer[iY & 3];
         for (int iX = 0; iX < iWidth; ++iX)
-            pOut[iX] = DisplayPixel<F, C>(pRow + size_t(iX) * C, iX, iY, fFactor, bFlatColor);
+            pOut[iX] = DisplayPixel<F, C, bFlatColor>(pRow + size_t(iX) * C, pDither[iX & 3], fFactor);
     }
+}
+
+template <enum Image::Format F, int C>
+void ConvertWithFlag(const void *pBlock, int iSourceWidth, QImage &cDisplay, float fFactor, bool bFlatColor)
+{
+    // The flag matters only to half and float samples.
+    if (Samples<F>::s_bFloat && bFlatColor)
+        ConvertPixels<F, C, true>(pBlock, iSourceWidth, cDisplay, fFactor);
+    else
+        ConvertPixels<F, C, false>(pBlock, iSourceWidth, cDisplay, fFactor);
 }
 
 template <int C>
@@ -155,16 +167,16 @@ bool ConvertChannels(enum Image::Format eFormat, const void *pBlock, int iSource
     switch (eFormat)
     {
     case Image::e8integer:
-        ConvertPixels<Image::e8integer, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
+        ConvertWithFlag<Image::e8integer, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
         return true;
     case Image::e16integer:
-        ConvertPixels<Image::e16integer, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
+        ConvertWithFlag<Image::e16integer, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
         return true;
     case Image::e16float:
-        ConvertPixels<Image::e16float, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
+        ConvertWithFlag<Image::e16float, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
         return true;
     case Image::e32float:
-        ConvertPixels<Image::e32float, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
+        ConvertWithFlag<Image::e32float, C>(pBlock, iSourceWidth, cDisplay, fFactor, bFlatColor);
         return true;
     default:
         return false;
