@@ -45,10 +45,14 @@ public:
     void Create(unsigned iWidth, unsigned iHeight, unsigned iChannels, enum Image::Format eFormat, bool bTiled,
                 PixelDescriptor::MemoryChannelOrder eOrder) override;
     /// Grey files load with 1 channel, colour with 3, with alpha 4; 16-bit files as
-    /// `e16integer`. Raises "Unable to load image file %1", the image unchanged.
+    /// `e16integer`. TIFF files of 8-, 16- and 32-bit unsigned or 16- and 32-bit float
+    /// samples (1 to 4, grey or RGB, in strips) keep their samples and format exactly; other
+    /// TIFF layouts load as 8-bit RGBA. Raises "Unable to load image file %1", the image
+    /// unchanged.
     void Load(const QString &sFileName, int) override;
     /// Raises "Unable to save image file %1" when the layout or the file cannot be written;
-    /// the file is replaced only by a complete one.
+    /// the file is replaced only by a complete one. TIFF files keep every integer and float
+    /// format but the depth formats, Deflate-compressed, an extra channel as unassociated alpha.
     void Save(const QString &sFileName, bool, Material *pMaterial, float, float, bool) override;
     /// A 1-channel `e8integer` mask of this size, 255 on every block (of the first integer's
     /// size) in which any byte differs; the flag tells whether any block does. Null when the
@@ -98,6 +102,9 @@ protected:
     void regenerateProxy() override;
 
 private:
+    static bool IsTiffFile(const QString &sFileName);
+    void LoadTiff(const QString &sFileName);
+    void SaveTiff(const QString &sFileName);
     /// Replaces the storage and the descriptor in one step.
     void Adopt(std::unique_ptr<imagestore::ImagePages> pPages, unsigned iWidth, unsigned iHeight, unsigned iChannels,
                enum Image::Format eFormat, PixelDescriptor::MemoryChannelOrder eOrder);
