@@ -94,11 +94,15 @@ QString ImageStore::SupportedExtensions(bool, bool, bool, bool, QString sSeparat
         if (!aPatterns.contains(sPattern))
             aPatterns << sPattern;
     }
+    if (!aPatterns.contains(QStringLiteral("*.psd")))
+        aPatterns << QStringLiteral("*.psd");
     return aPatterns.join(sSeparator);
 }
 
 void ImageStore::Load(const QString &sFileName, int)
 {
+    if (Suffix(sFileName) == QLatin1String("psd"))
+        return LoadMergedPSD(sFileName);
     QImageReader cReader(sFileName, Suffix(sFileName).toLatin1());
     QImage cFile;
     if (!cReader.read(&cFile) || cFile.isNull())

@@ -45,7 +45,10 @@ public:
     void Create(unsigned iWidth, unsigned iHeight, unsigned iChannels, enum Image::Format eFormat, bool bTiled,
                 PixelDescriptor::MemoryChannelOrder eOrder) override;
     /// Grey files load with 1 channel, colour with 3, with alpha 4; 16-bit files as
-    /// `e16integer`. Raises "Unable to load image file %1", the image unchanged.
+    /// `e16integer`. Raises "Unable to load image file %1", the image unchanged. A layered
+    /// document (".psd") loads its merged image as 3 `e8integer` channels; a damaged one
+    /// raises "Corrupt PSD file %1 at %2" (the offset), one not of depth 8 "Unsupported PSD
+    /// file %1 (depth %2)".
     void Load(const QString &sFileName, int) override;
     /// Raises "Unable to save image file %1" when the layout or the file cannot be written;
     /// the file is replaced only by a complete one.
@@ -94,10 +97,28 @@ public:
     void setClean() override;
     void VerticalFlip() override;
 
+    /// The handle of the layered-document library; null only when the path cannot be opened.
+    void *OpenPSDFile(const QString &sFileName, bool bWrite) override;
+    /// Width, height, channels, depth, layer count and target layer (0 without); any pointer
+    /// may be null. False for a handle without a readable document.
+    bool GetPSDFileInfo(void *pFile, int *outWidth, int *outHeight, int *outChannels, int *outDepth, int *outLayers,
+                        int *outTargetLayer) override;
+    /// Name, the paint mixer's index of the blend key (−1 for a key it has not), opacity,
+    /// visible, locked, transparency protected. False for a layer index out of range.
+    bool GetPSDLayerMeta(void *pFile, int iLayer, QString &outName, int &outBlendMode, float &outOpacity,
+                         bool &outVisible, bool &outLocked, bool &outTransparencyProtected) override;
+    /// Makes the image the document's size with 4 channels (`e16integer` for 16-bit
+    /// documents, else `e8integer`): the layer's colour and alpha inside its rectangle
+    /// (opaque where it has no alpha), transparent black outside. False, the image
+    /// unchanged, when the layer cannot be read.
+    bool LoadPSDLayer(void *pFile, int iLayer, bool, bool) override;
+    bool ClosePSDFile(void *pFile) override;
+
 protected:
     void regenerateProxy() override;
 
 private:
+    void LoadMergedPSD(const QString &sFileName);
     /// Replaces the storage and the descriptor in one step.
     void Adopt(std::unique_ptr<imagestore::ImagePages> pPages, unsigned iWidth, unsigned iHeight, unsigned iChannels,
                enum Image::Format eFormat, PixelDescriptor::MemoryChannelOrder eOrder);
