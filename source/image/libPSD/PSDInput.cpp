@@ -32,6 +32,8 @@ bool PSDInput::Fits(uint64_t iBytes)
 
 bool PSDInput::Read(void *pTarget, uint64_t iBytes)
 {
+    if (iBytes == 0)
+        return !m_bFailed;
     if (!Fits(iBytes) || std::fread(pTarget, 1, size_t(iBytes), m_pStream) != size_t(iBytes))
     {
         Fail(m_iPosition);
