@@ -130,6 +130,8 @@ void ImageStore::Load(const QString &sFileName, int)
 
 void ImageStore::Save(const QString &sFileName, bool, Material *, float, float, bool)
 {
+    if (Suffix(sFileName) == QLatin1String("psd"))
+        return SaveLayeredPSD(sFileName);
     const PixelDescriptor &cOwn = m_cDescriptor.pixel;
     const bool bConvertible = cOwn.type >= PixelDescriptor::eUChar && cOwn.type <= PixelDescriptor::eFloat &&
                               (cOwn.channels == 1 || cOwn.channels == 3 || cOwn.channels == 4);

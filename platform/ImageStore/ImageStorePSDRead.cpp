@@ -88,17 +88,6 @@ bool ReadLayerPlanes(PSDFile *pFile, unsigned iLayer, const PSDLayerMeta &cLayer
 
 } // namespace
 
-void *ImageStore::OpenPSDFile(const QString &sFileName, bool bWrite)
-{
-    PSDFile *pFile = PSDOpen(sFileName, bWrite);
-    if (pFile && PSDGetLastError(pFile) == PSDErrCannotOpen)
-    {
-        PSDClose(pFile);
-        return nullptr;
-    }
-    return pFile;
-}
-
 bool ImageStore::GetPSDFileInfo(void *pFile, int *outWidth, int *outHeight, int *outChannels, int *outDepth,
                                 int *outLayers, int *outTargetLayer)
 {
@@ -165,12 +154,6 @@ bool ImageStore::LoadPSDLayer(void *pFile, int iLayer, bool, bool)
         PlacePlanes<uint8_t>(cLoaded, *pLayer, aPlanes, 0xFF);
     }
     Adopt(std::move(cLoaded.m_pPages), iWidth, iHeight, 4, cLoaded.m_eFormat, PixelDescriptor::eRGBA);
-    return true;
-}
-
-bool ImageStore::ClosePSDFile(void *pFile)
-{
-    PSDClose(Handle(pFile));
     return true;
 }
 

@@ -59,4 +59,39 @@ void PSDInterleaveImageData(int iCount, const uint8_t *pC0, const uint8_t *pC1, 
 void PSDInterleaveImageData16(int iCount, const uint16_t *pC0, const uint16_t *pC1, const uint16_t *pC2,
                               const uint16_t *pAlpha, uint32_t *pOut, bool bPremultiply);
 
+/// Starts a document in a handle opened for writing: writes the header, colour mode data,
+/// image resources (as `Synch` left them) and opens the layer and mask section. False for a
+/// null handle, one without a stream, after a failed write, and with `PSDErrBadHeader` (nothing
+/// written) for a signature other than "8BPS" or a side above 30 000 pixels.
+bool PSDSetFileMeta(PSDFile *pFile, const PSDFileMeta &cMeta);
+/// Stores a copy of the record at the index (replacing one stored there) and, unless the
+/// caller's record is marked written, writes the layer record and marks it written. A locked
+/// layer's flags are reduced to bits 3 and 5, in the file and in the caller's record, and
+/// it gets the lock block.
+void PSDSetLayerMeta(PSDFile *pFile, unsigned iLayer, PSDLayerMeta &cLayer);
+/// Writes one channel of width × height 8-bit samples of the stored record, run-length coded
+/// unless its compression is raw, and patches the lengths. False for a null handle, after a
+/// failed write, for `iSize` below width × height (nothing written), and with
+/// `PSDErrLayerIndex`, `PSDErrNoLayer` or `PSDErrChannelIndex` for bad indices.
+bool PSDWriteChannelImageData(PSDFile *pFile, unsigned iLayer, unsigned iChannel, const void *pData, uint64_t iSize);
+/// Writes the merged image from three planes one after the other (raw, or run-length coded
+/// for every other method). False for a null handle, after a failed write, or for `iSize`
+/// below 3 × width × height (nothing written).
+bool PSDWriteCompositeImageData(PSDFile *pFile, unsigned iWidth, unsigned iHeight, CompressionMethod eMethod,
+                                const void *pData, uint64_t iSize);
+/// The same from four planes; false when a plane is missing or nothing was written.
+bool PSDWrite4ChanCompositeImageData(PSDFile *pFile, unsigned iWidth, unsigned iHeight, CompressionMethod eMethod,
+                                     const uint8_t *const aPlanes[4]);
+/// Pushes everything written to the device. False, with `PSDErrWriteFailed`, when that or
+/// any earlier write of the handle failed.
+bool PSDFlush(PSDFile *pFile);
+
+/// Composites one layer (four planes of its rectangle, rows of right − left bytes) onto the
+/// four document planes by the blend mode and opacity, inside the document only. The layer's
+/// alpha plane receives alpha × opacity. A null destination alpha is replaced by a new plane
+/// of 255 that the caller then owns (delete[]). Always true.
+bool PSDBlendLayers(const uint8_t *pSourceRed, const uint8_t *pSourceGreen, const uint8_t *pSourceBlue,
+                    uint8_t *pSourceAlpha, float fOpacity, LRect cRect, int iMode, unsigned iWidth, unsigned iHeight,
+                    uint8_t *&ioRed, uint8_t *&ioGreen, uint8_t *&ioBlue, uint8_t *&ioAlpha);
+
 } // namespace orvt::libPSD

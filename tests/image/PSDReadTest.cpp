@@ -20,7 +20,7 @@ using namespace orvt::libPSD;
 using kalvex::test::PSDFixtureLayers;
 using kalvex::test::PSDFixtureSample;
 
-namespace {
+namespace psd_read_test {
 
 using Handle = std::unique_ptr<PSDFile, void (*)(PSDFile *)>;
 
@@ -116,7 +116,9 @@ QTemporaryDir *PSDRead::s_pFolder = nullptr;
 const QStringList s_aCompressions = {QStringLiteral("raw"), QStringLiteral("rle"), QStringLiteral("zip"),
                                      QStringLiteral("zippred")};
 
-} // namespace
+} // namespace psd_read_test
+
+using namespace psd_read_test;
 
 TEST_F(PSDRead, NullMissingAndForeignFilesAnswerTheirErrors)
 {

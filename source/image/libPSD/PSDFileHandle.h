@@ -33,6 +33,7 @@ struct PSDFile
     uint64_t m_iChannelDataEnd = 0;
     uint64_t m_iErrorOffset = 0;
     bool m_bCorrupt = false; ///< reads refuse once damage was found, whatever error came later
+    bool m_bWriteFailed = false; ///< writers refuse once the stream refused anything
 };
 
 namespace detail {
