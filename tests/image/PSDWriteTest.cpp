@@ -425,3 +425,33 @@ TEST_F(PSDWrite, FullDeviceIsNeverReportedAsWritten)
     EXPECT_FALSE(PSDWriteChannelImageData(pFile.get(), 0, 0, aPlane.data(), aPlane.size()));
     EXPECT_FALSE(PSDFlush(pFile.get()));
 }
+
+TEST_F(PSDWrite, OddLayerInfoIsPaddedToEvenForOtherReaders)
+{
+    // One 3 × 3 raw RGB layer named "abc": 2 + a record of 18 + 18 + 24 + 4 + three channels
+    // of 2 + 9 = 99 bytes, padded to 100.
+    const WriterHandle pFile = OpenForWriting(File("odd.psd"));
+    ASSERT_TRUE(PSDSetFileMeta(pFile.get(), Document(3, 3, 3, 1)));
+    PSDLayerMeta cLayer = Layer(QStringLiteral("abc"), 0, 0, 3, 3, 3, CompressionRaw);
+    PSDSetLayerMeta(pFile.get(), 0, cLayer);
+    const uint8_t aPlanes[27] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    for (unsigned i = 0; i < 3; ++i)
+        ASSERT_TRUE(PSDWriteChannelImageData(pFile.get(), 0, i, aPlanes + 9 * i, 9));
+    ASSERT_TRUE(PSDWriteCompositeImageData(pFile.get(), 3, 3, CompressionRaw, aPlanes, 27));
+    ASSERT_TRUE(PSDFlush(pFile.get()));
+    const QByteArray aFile = FileBytes(File("odd.psd"));
+    const qsizetype iSection = 26 + 4 + 4 + 42;
+    EXPECT_EQ(aFile.mid(iSection, 8), ByteImage().U32(100 + 4 + 4).U32(100).m_a);
+
+    QProcess cConvert;
+    cConvert.start(QStringLiteral(KALVEX_CONVERT),
+                   {File("odd.psd") + QStringLiteral("[1]"), QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+    ASSERT_TRUE(cConvert.waitForFinished(30000));
+    ASSERT_EQ(cConvert.exitCode(), 0) << cConvert.readAllStandardError().toStdString();
+    const QByteArray aOut = cConvert.readAllStandardOutput();
+    ASSERT_EQ(aOut.size(), 27);
+    for (int p = 0; p < 9; ++p)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(uint8_t(aOut[p * 3 + c]), aPlanes[c * 9 + p]) << p << " " << c;
+}
