@@ -182,6 +182,10 @@ double ProcessSeconds(const QStringList &aArguments)
 
 void WriteRunLength(benchmark::State &cState)
 {
+    // The planes are made before the clock runs.
+    for (unsigned l = 0; l < s_iLayers; ++l)
+        for (unsigned c = 0; c < 4; ++c)
+            benchmark::DoNotOptimize(Plane(l, c).data());
     uint64_t iBytes = 0;
     for (auto _ : cState)
         iBytes += WriteDocument(PathOf("rle.psd"));
