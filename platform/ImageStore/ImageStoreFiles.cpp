@@ -97,6 +97,8 @@ QString ImageStore::SupportedExtensions(bool, bool, bool, bool, QString sSeparat
     for (const QString &sTiff : {QStringLiteral("*.tif"), QStringLiteral("*.tiff")})
         if (!aPatterns.contains(sTiff))
             aPatterns << sTiff;
+    if (!aPatterns.contains(QStringLiteral("*.psd")))
+        aPatterns << QStringLiteral("*.psd");
     return aPatterns.join(sSeparator);
 }
 
@@ -104,6 +106,8 @@ void ImageStore::Load(const QString &sFileName, int)
 {
     if (IsTiffFile(sFileName))
         return LoadTiff(sFileName);
+    if (Suffix(sFileName) == QLatin1String("psd"))
+        return LoadMergedPSD(sFileName);
     QImageReader cReader(sFileName, Suffix(sFileName).toLatin1());
     QImage cFile;
     if (!cReader.read(&cFile) || cFile.isNull())
@@ -133,6 +137,8 @@ void ImageStore::Save(const QString &sFileName, bool, Material *, float, float, 
 {
     if (IsTiffFile(sFileName))
         return SaveTiff(sFileName);
+    if (Suffix(sFileName) == QLatin1String("psd"))
+        return SaveLayeredPSD(sFileName);
     const PixelDescriptor &cOwn = m_cDescriptor.pixel;
     const bool bConvertible = cOwn.type >= PixelDescriptor::eUChar && cOwn.type <= PixelDescriptor::eFloat &&
                               (cOwn.channels == 1 || cOwn.channels == 3 || cOwn.channels == 4);
