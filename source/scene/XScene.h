@@ -131,6 +131,8 @@ public:
     /// consulted); null for -1 or when the geometry is not found.
     static XSubdivisionLevel *LevelByID(int iID);
     int SceneNumber() const { return m_iSceneNumber; }
+    /// The current scene when it is a framework scene, else null.
+    static XScene *Current();
 
     // Materials.
     /// The name unchanged when no material of the scene has it; otherwise prefixed with the
@@ -171,7 +173,6 @@ private:
     AttributePointer<XCamera> m_pActiveCamera{this, QStringLiteral("Active Camera")};
     AttributePointer<XLight> m_pActiveLight{this, QStringLiteral("Active Light")};
     AttributePointer<NURBSCurve> m_pEditedCurve{this, QString()};
-    int32_t m_iReserved = 0;
     int32_t m_iSceneNumber;
     QList<XLight *> m_aLights;
     QList<XGeometry *> m_aGeometries;

@@ -12,12 +12,12 @@ namespace {
 constexpr int s_iHighestPackedGeometryID = 0xFFFF;
 constexpr unsigned s_iHighestPackedLevelIndex = 0xFF;
 
-const XScene *CurrentXScene()
-{
-    return dynamic_cast<const XScene *>(Kernel()->Scene());
-}
-
 } // namespace
+
+XScene *XScene::Current()
+{
+    return dynamic_cast<XScene *>(Kernel()->Scene());
+}
 
 int XScene::GeometryID(const kalvex::Geometry *pGeometry)
 {
@@ -26,7 +26,7 @@ int XScene::GeometryID(const kalvex::Geometry *pGeometry)
 
 kalvex::Geometry *XScene::GeometryByID(int iID)
 {
-    const XScene *pScene = CurrentXScene();
+    const XScene *pScene = Current();
     if (!pScene || pScene->m_aGeometries.isEmpty())
         return nullptr;
     if (iID == 0)

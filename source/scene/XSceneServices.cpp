@@ -22,15 +22,10 @@ struct CurrentSceneState
     SceneServices *m_pPrevious = nullptr;
 };
 
-CurrentSceneState &State()
+CurrentSceneState &CurrentSceneSlot()
 {
     static CurrentSceneState s_cState;
     return s_cState;
-}
-
-XScene *CurrentXScene()
-{
-    return dynamic_cast<XScene *>(Kernel()->Scene());
 }
 
 } // namespace
@@ -104,7 +99,7 @@ void XSceneServices::SetActiveCurve(NURBSCurve *pCurve)
 
 void MakeSceneCurrent(XScene *pScene)
 {
-    CurrentSceneState &cState = State();
+    CurrentSceneState &cState = CurrentSceneSlot();
     if (cState.m_pServices)
     {
         SceneServices::Install(cState.m_pPrevious);
@@ -122,7 +117,7 @@ void InstallSceneIdentityResolvers()
     OperationBuffer::SetIdentityResolver(
         QStringLiteral("XSubdivisionLevel"),
         {[](const Node *pNode) -> int32_t {
-             const XScene *pScene = CurrentXScene();
+             const XScene *pScene = XScene::Current();
              const auto *pLevel = dynamic_cast<const SubdivisionLevel *>(pNode);
              return pScene && pLevel ? pScene->LevelID(pLevel) : -1;
          },
@@ -134,11 +129,11 @@ void InstallSceneIdentityResolvers()
     OperationBuffer::SetIdentityResolver(
         QStringLiteral("XTransformation"),
         {[](const Node *pNode) -> int32_t {
-             const XScene *pScene = CurrentXScene();
+             const XScene *pScene = XScene::Current();
              return pScene ? pScene->TransformationIndex(dynamic_cast<const Transformation *>(pNode)) : -1;
          },
          [](int32_t iIndex) -> Node * {
-             const XScene *pScene = CurrentXScene();
+             const XScene *pScene = XScene::Current();
              return pScene ? pScene->Transformation(iIndex) : nullptr;
          }});
 }

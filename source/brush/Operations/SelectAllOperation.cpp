@@ -73,7 +73,9 @@ void SelectAllOperation::Record()
                 continue;
             Entry &cEntry = m_aEntries.emplace_back();
             cEntry.m_iLevelID = kalvex::detail::SceneServices::Current().LevelID(pLevel);
-            cEntry.m_aFaces.reserve(qsizetype(iFaceCount / 2));
+            // Room for every face: selecting a fresh level changes all of them, and growing past
+            // half would copy what was recorded so far.
+            cEntry.m_aFaces.reserve(qsizetype(iFaceCount));
             for (unsigned f = 0; f < iFaceCount; ++f)
                 if (pLevel->IsFaceVisible(f) && pLevel->IsFaceSelected(f) != m_bTarget)
                 {
