@@ -107,6 +107,13 @@ void RecordingInterface::SelectGeometry(Geometry *pGeometry, bool bSelect, bool 
     m_aSelects.push_back({pGeometry, bSelect, bMakeActive});
 }
 
+void RecordingInterface::ClearUndoHistory()
+{
+    ++m_iUndoHistoryClears;
+    m_pUndo->Clear();
+    m_pRedo->Clear();
+}
+
 void RecordingInterface::SetActiveGeometry(Geometry *pGeometry)
 {
     m_aActiveGeometries.push_back(pGeometry);

@@ -137,12 +137,29 @@ public:
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
     void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3) override;
     void ShowProperties(Node *pNode) override { m_aShownProperties.push_back(pNode); }
+    /// The list the test set.
+    QList<Geometry *> SelectedGeometries() const override { return m_aSelectedGeometries; }
+    void ChangeActiveCamera(Camera *pCamera) override { m_aCameraChanges.push_back(pCamera); }
+    void SetActivePaintLayer(Layer *pLayer) override { m_pActivePaintLayer = pLayer; }
+    Layer *ActivePaintLayer() const override { return m_pActivePaintLayer; }
+    void ClearCursorHits() override { ++m_iCursorHitClears; }
+    /// Counts the call and empties both histories.
+    void ClearUndoHistory() override;
 
     std::vector<StoreCall> m_aStores;
     std::vector<Node *> m_aShownProperties;
     std::vector<SelectCall> m_aSelects;
     std::vector<Geometry *> m_aActiveGeometries;
     std::vector<HUDCall> m_aHUDMessages;
+    QList<Geometry *> m_aSelectedGeometries;
+    std::vector<Camera *> m_aCameraChanges;
+    Layer *m_pActivePaintLayer = nullptr;
+    int m_iCursorHitClears = 0;
+    int m_iUndoHistoryClears = 0;
+
+    /// The histories the stored operations went to.
+    OperationBuffer &Undo() { return *m_pUndo; }
+    OperationBuffer &Redo() { return *m_pRedo; }
 
 private:
     QTemporaryDir m_cDir;
