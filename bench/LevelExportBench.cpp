@@ -1,7 +1,15 @@
 // Writing a 4 M-face level out: OBJ text into a file (MB/s) beside `fwrite` of the same bytes,
 // and the binary level file (".bio") through `ExportToLevelFile` and read back through the
-// level file's reading operations (MB/s of the file).
+// level file's reading operations (MB/s of the file). Storing a geometry of four levels up to
+// 4 M faces, with the levels' temporary files embedded, into a stream file and loading it back
+// (MB/s of the file) beside `cp` of that file and beside reading and writing its bytes through
+// the C library.
+#include "mesh/XGeometry.h"
+#include "objectmodel/SceneServices.h"
+#include "objectmodel/XStream.h"
+#include "subdivision/LayerChangeFiles.h"
 #include "subdivision/LevelFileBin.h"
+#include "subdivision/LevelTempFiles.h"
 #include "subdivision/SubdivisionSettings.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -10,6 +18,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 
 #include <chrono>
 #include <cstdio>
@@ -54,7 +63,9 @@ std::unique_ptr<XSubdivisionLevel> MakeGrid(unsigned n)
 
 XSubdivisionLevel &Level()
 {
-    static std::unique_ptr<XSubdivisionLevel> s_pLevel = MakeGrid(2048); // 4 194 304 quads
+    // Kept to the end of the process, as the geometry below: a level destroyed among the
+    // library's own statics at exit would outlive what its destructor uses.
+    static XSubdivisionLevel *s_pLevel = MakeGrid(2048).release(); // 4 194 304 quads
     return *s_pLevel;
 }
 
@@ -144,5 +155,113 @@ void BM_LevelFileBin(benchmark::State &state)
     QFile::remove(sFile);
 }
 BENCHMARK(BM_LevelFileBin)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Numbers levels as the scene does (level index + geometry identifier × 256), so that each
+/// level has temporary files of its own.
+class NumberingScene : public kalvex::detail::SceneServices
+{
+public:
+    int LevelID(const kalvex::SubdivisionLevel *pLevel) const override
+    {
+        const kalvex::Geometry *pGeometry = pLevel->Geometry();
+        return pGeometry ? int(pLevel->Index()) + pGeometry->GeometryID() * 256 : -1;
+    }
+};
+
+/// 256 × 256 quads and three subdivisions: 65 536, 262 144, 1 048 576 and 4 194 304 faces.
+/// Each level's vertex file holds one record per vertex, as after layer changes.
+kalvex::XGeometry &FourLevels()
+{
+    static kalvex::XGeometry *s_pGeometry = [] {
+        static NumberingScene s_cScene;
+        kalvex::detail::SceneServices::Install(&s_cScene);
+        auto pBase = MakeGrid(256);
+        pBase->BuildAdjacency(true);
+        auto *pGeometry = new kalvex::XGeometry();
+        pGeometry->AddLevel(pBase.release(), false);
+        for (int i = 0; i < 3; ++i)
+            pGeometry->GetHighestLevel()->MapNextLevel(true);
+        for (XSubdivisionLevel *p = pGeometry->GetLowestLevel(); p; p = p->NextLevel(false))
+        {
+            QFile cFile(kalvex::detail::LevelTempFiles::FileName(p->TempFileBase(), kalvex::detail::LevelTempFiles::fkVertex));
+            cFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            cFile.write(QByteArray(qsizetype(p->VertexCount()) * kalvex::detail::s_iVertexRecordSize, char(1)));
+        }
+        return pGeometry;
+    }();
+    return *s_pGeometry;
+}
+
+void BM_GeometryFile(benchmark::State &state)
+{
+    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    kalvex::XGeometry &cGeometry = FourLevels();
+    const QString sFile = Scratch(QStringLiteral("bench_geometry.kvx"));
+    const QString sCopy = Scratch(QStringLiteral("bench_geometry_copy.kvx"));
+    double fStore = 0, fLoad = 0, fCopy = 0, fRead = 0, fWrite = 0, fMegabytes = 0;
+    unsigned iLoadedFaces = 0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            kalvex::XStream cStream;
+            cStream.Open(sFile, true);
+            cStream.WritePointer(&cGeometry);
+            cStream.Close();
+        }
+        fStore = Seconds(t0);
+        fMegabytes = double(QFileInfo(sFile).size()) / 1048576.0;
+
+        t0 = std::chrono::steady_clock::now();
+        kalvex::XGeometry *pLoaded = nullptr;
+        {
+            kalvex::XStream cStream;
+            cStream.Open(sFile, false);
+            cStream.ReadContents();
+            pLoaded = dynamic_cast<kalvex::XGeometry *>(cStream.ReadPointer());
+        }
+        fLoad = Seconds(t0);
+        iLoadedFaces = 0;
+        for (XSubdivisionLevel *p = pLoaded ? pLoaded->GetLowestLevel() : nullptr; p; p = p->NextLevel(false))
+            iLoadedFaces += p->FaceCount();
+        delete pLoaded;
+
+        t0 = std::chrono::steady_clock::now();
+        QProcess::execute(QStringLiteral("cp"), {sFile, sCopy});
+        fCopy = Seconds(t0);
+        QFile::remove(sCopy);
+
+        // The same bytes read into memory and written out again through the C library: the
+        // plain costs of reading and of writing a file of this size.
+        t0 = std::chrono::steady_clock::now();
+        QByteArray aBytes;
+        {
+            FILE *pFile = std::fopen(QFile::encodeName(sFile).constData(), "rb");
+            aBytes.resize(qsizetype(QFileInfo(sFile).size()));
+            fread(aBytes.data(), 1, size_t(aBytes.size()), pFile);
+            std::fclose(pFile);
+        }
+        fRead = Seconds(t0);
+        t0 = std::chrono::steady_clock::now();
+        {
+            FILE *pFile = std::fopen(QFile::encodeName(sCopy).constData(), "wb");
+            std::fwrite(aBytes.constData(), 1, size_t(aBytes.size()), pFile);
+            std::fclose(pFile);
+        }
+        fWrite = Seconds(t0);
+    }
+    state.counters["MB"] = fMegabytes;
+    state.counters["faces read"] = double(iLoadedFaces);
+    state.counters["store MB/s"] = fMegabytes / fStore;
+    state.counters["load MB/s"] = fMegabytes / fLoad;
+    state.counters["cp MB/s"] = fMegabytes / fCopy;
+    state.counters["fread MB/s"] = fMegabytes / fRead;
+    state.counters["fwrite MB/s"] = fMegabytes / fWrite;
+    state.counters["store/cp"] = fCopy / fStore;
+    state.counters["load/cp"] = fCopy / fLoad;
+    QFile::remove(sFile);
+    QFile::remove(sCopy);
+}
+BENCHMARK(BM_GeometryFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -94,11 +94,20 @@ QString ImageStore::SupportedExtensions(bool, bool, bool, bool, QString sSeparat
         if (!aPatterns.contains(sPattern))
             aPatterns << sPattern;
     }
+    for (const QString &sTiff : {QStringLiteral("*.tif"), QStringLiteral("*.tiff")})
+        if (!aPatterns.contains(sTiff))
+            aPatterns << sTiff;
+    if (!aPatterns.contains(QStringLiteral("*.psd")))
+        aPatterns << QStringLiteral("*.psd");
     return aPatterns.join(sSeparator);
 }
 
 void ImageStore::Load(const QString &sFileName, int)
 {
+    if (IsTiffFile(sFileName))
+        return LoadTiff(sFileName);
+    if (Suffix(sFileName) == QLatin1String("psd"))
+        return LoadMergedPSD(sFileName);
     QImageReader cReader(sFileName, Suffix(sFileName).toLatin1());
     QImage cFile;
     if (!cReader.read(&cFile) || cFile.isNull())
@@ -126,6 +135,10 @@ void ImageStore::Load(const QString &sFileName, int)
 
 void ImageStore::Save(const QString &sFileName, bool, Material *, float, float, bool)
 {
+    if (IsTiffFile(sFileName))
+        return SaveTiff(sFileName);
+    if (Suffix(sFileName) == QLatin1String("psd"))
+        return SaveLayeredPSD(sFileName);
     const PixelDescriptor &cOwn = m_cDescriptor.pixel;
     const bool bConvertible = cOwn.type >= PixelDescriptor::eUChar && cOwn.type <= PixelDescriptor::eFloat &&
                               (cOwn.channels == 1 || cOwn.channels == 3 || cOwn.channels == 4);

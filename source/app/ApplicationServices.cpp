@@ -70,6 +70,10 @@ void ApplicationServices::ProgressEnd()
     detail::ProgressEnd();
 }
 
+void ApplicationServices::WaitCursorEnd()
+{
+}
+
 void ApplicationServices::Log(const QString &sText)
 {
     Kernel()->Log(sText);

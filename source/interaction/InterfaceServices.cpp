@@ -1,5 +1,7 @@
 #include "objectmodel/InterfaceServices.h"
 
+#include "Camera.h"
+#include "Kernel.h"
 #include "NURBSCurveEditor.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/ServiceSlot.h"
@@ -77,6 +79,37 @@ void InterfaceServices::SetCurveEditor(NURBSCurveEditor *pEditor)
 }
 
 void InterfaceServices::ShowProperties(Node *)
+{
+}
+
+QList<Geometry *> InterfaceServices::SelectedGeometries() const
+{
+    return {};
+}
+
+void InterfaceServices::ChangeActiveCamera(Camera *pCamera)
+{
+    if (!pCamera)
+        return;
+    // The name is quoted, so that no camera name can end the script line early.
+    const Node *pNode = pCamera;
+    Kernel()->RecordCommand(QStringLiteral("changeactivecamera %1").arg(Kernel::QuoteScriptArgument(pNode->Name())));
+}
+
+void InterfaceServices::SetActivePaintLayer(Layer *)
+{
+}
+
+Layer *InterfaceServices::ActivePaintLayer() const
+{
+    return nullptr;
+}
+
+void InterfaceServices::ClearCursorHits()
+{
+}
+
+void InterfaceServices::ClearUndoHistory()
 {
 }
 

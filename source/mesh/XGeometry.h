@@ -109,6 +109,9 @@ public:
     /// Removes the finest level unless it is active or has hidden faces (a critical box
     /// then); false without levels.
     bool RemoveHighestLevel() override;
+    /// Logs the request and rebuilds a coarser level 0 beneath the lowest level
+    /// (`XSubdivisionLevel::Unsubdivide`); false when that cannot be done.
+    bool Unsubdivide();
 
     // Imports from another geometry (XGeometryUVImport.cpp, XGeometryToLayer.cpp).
     /// Takes the source's texture coordinates level by level, matched by face number or by

@@ -92,6 +92,9 @@ public:
     virtual kalvex::Geometry *OwningGeometry() const;
     /// Whether the mesh carries a topological axis of its own; only subdivision levels do.
     virtual bool HasTopologicalAxis() const;
+    /// Whether mirroring in tangent space is available, filling the tangent-mirror table when
+    /// it can; a plain mesh has no way to fill it and answers false.
+    virtual bool PrepareTangentMirror();
 
     // Node.
     void Serialize(kalvex::Stream &cStream) override;

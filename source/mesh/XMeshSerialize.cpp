@@ -12,6 +12,7 @@
 #include "Stream.h"
 #include "StoredQuad.h"
 #include "StoredTriangle.h"
+#include "SubdivisionLevel.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/InterfaceServices.h"
 #include "mesh/LayerLevel.h"
@@ -526,8 +527,11 @@ void XMesh::StreamRecord::CheckFaces(uint32_t iVertexCount)
     }
     if (iComponents & compAdjacency)
     {
-        // Adjacency that is not valid is rebuilt before use; it may be stale.
-        if (m.m_aAdjacency.ItemCount() != iCorners ||
+        // Adjacency that is not valid is rebuilt before use; it may be stale. A subdivision
+        // level above quads stores none: it derives its adjacency from the level below, which
+        // it learns of only after this record (its own record checks that it has one).
+        const bool bDerived = m.m_aAdjacency.ItemCount() == 0 && dynamic_cast<const SubdivisionLevel *>(&m);
+        if ((m.m_aAdjacency.ItemCount() != iCorners && !bDerived) ||
             (!m_bCornersChecked && m.m_bAdjacencyValid && AnyAdjacencyOutside(m.m_aAdjacency.Items(), m.m_aAdjacency.ItemCount(), iCorners)))
             m_cReader.Corrupt();
     }

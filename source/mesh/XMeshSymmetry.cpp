@@ -50,6 +50,11 @@ constexpr int s_aRows[3][3] = {{0, 1, 2}, {4, 5, 6}, {8, 9, 10}};
 
 } // namespace
 
+bool XMesh::PrepareTangentMirror()
+{
+    return false;
+}
+
 bool XMesh::SupportsTangentMirror() const
 {
     return m_aSymmetry.ItemCount() != 0;

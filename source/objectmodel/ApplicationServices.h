@@ -53,6 +53,8 @@ public:
     virtual void ProgressAdd();
     virtual void ProgressSet(int64_t iValue);
     virtual void ProgressEnd();
+    /// Ends the wait cursor; the built-in services show none.
+    virtual void WaitCursorEnd();
     virtual void Log(const QString &sText);
     virtual bool IsModeOn(RunMode eMode) const;
     /// Kind 0 interface, 1 help, 2 locales: display text → language code; with bAutomatic

@@ -1,6 +1,7 @@
 #include "objectmodel/DeferredEvents.h"
 
 #include "Node.h"
+#include "objectmodel/NodeListLock.h"
 
 namespace kalvex::detail {
 
@@ -10,9 +11,11 @@ int s_iDispatchDepth = 0;
 
 void QueueDeferredEvent(Node *pNode, const Attribute &cAttribute)
 {
+    std::lock_guard cLock(NodeListLock());
     s_aDeferredEvents.Add(DeferredEvent{pNode, &cAttribute});
 }
 
+// Runs under the node-list lock, inside the node's destructor.
 void ForgetDeferredEventsOf(const Node *pNode)
 {
     for (DeferredEvent &cEvent : s_aDeferredEvents)
@@ -22,13 +25,23 @@ void ForgetDeferredEventsOf(const Node *pNode)
 
 void DeliverDeferredEvents()
 {
-    for (uint32_t i = 0; i < s_aDeferredEvents.ItemCount(); ++i)
+    // Each entry is read under the lock and delivered outside it, since a listener may
+    // create, delete or queue.
+    for (uint32_t i = 0;; ++i)
     {
-        const DeferredEvent cEvent = s_aDeferredEvents[i];
+        DeferredEvent cEvent;
+        {
+            std::lock_guard cLock(NodeListLock());
+            if (i >= s_aDeferredEvents.ItemCount())
+            {
+                s_aDeferredEvents.SetItemCount(0);
+                return;
+            }
+            cEvent = s_aDeferredEvents[i];
+        }
         if (cEvent.m_pNode)
             cEvent.m_pNode->OnNodeEvent(*cEvent.m_pAttribute, etDeferred);
     }
-    s_aDeferredEvents.SetItemCount(0);
 }
 
 void EnterEventDispatch()

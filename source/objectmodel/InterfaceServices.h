@@ -12,6 +12,7 @@
 // folder's (interaction/InterfaceServices.cpp).
 // Thread-safety: GUI thread only.
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace Operations {
@@ -19,7 +20,9 @@ class Operation;
 }
 
 namespace kalvex {
+class Camera;
 class Geometry;
+class Layer;
 class Node;
 class NURBSCurveEditor;
 } // namespace kalvex
@@ -62,6 +65,19 @@ public:
     virtual void SetCurveEditor(NURBSCurveEditor *pEditor);
     /// Shows the node's properties in the properties panel.
     virtual void ShowProperties(Node *pNode);
+    /// The selected geometries in the order they were selected.
+    virtual QList<Geometry *> SelectedGeometries() const;
+    /// Nothing for null; otherwise records "changeactivecamera" with the camera's name, makes
+    /// it the current scene's active camera (without an event) and the view's camera, and
+    /// repaints the view. The built-in services only record the command.
+    virtual void ChangeActiveCamera(Camera *pCamera);
+    /// The paint layer that painting goes to; the built-in services keep none.
+    virtual void SetActivePaintLayer(Layer *pLayer);
+    virtual Layer *ActivePaintLayer() const;
+    /// Empties the list of hits under the cursor, which may name a geometry that goes away.
+    virtual void ClearCursorHits();
+    /// Empties the undo and the redo history.
+    virtual void ClearUndoHistory();
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();

@@ -15,6 +15,7 @@ namespace detail {
 namespace {
 
 constinit XRefFactory s_pXRefFactory = nullptr;
+constinit Scene *s_pCurrentScene = nullptr;
 constinit bool s_bTestMode = false;
 constinit long long s_iTotalVideoMemory = 0;
 constinit bool s_bCommandRecording = false;
@@ -67,6 +68,11 @@ QString ShowExistingDirectory(QWidget *pParent, const QString &sCaption, const Q
 } // namespace
 
 constinit FileDialogShows s_cFileDialogShows{&ShowOpenFile, &ShowOpenFiles, &ShowSaveFile, &ShowExistingDirectory};
+
+void SetCurrentScene(Scene *pScene)
+{
+    s_pCurrentScene = pScene;
+}
 
 void SetXRefFactory(XRefFactory pFactory)
 {
@@ -162,6 +168,11 @@ QString Kernel::trUtf8(const char *pText, const char *pComment, int iCount)
 QWidget *Kernel::MainWindow() const
 {
     return detail::MainWindow();
+}
+
+Scene *Kernel::Scene() const
+{
+    return detail::s_pCurrentScene;
 }
 
 XRef *Kernel::XRef() const

@@ -18,6 +18,9 @@ namespace kalvex::detail {
 using XRefFactory = XRef *(*)();
 void SetXRefFactory(XRefFactory pFactory);
 
+/// The scene that `Kernel::Scene` answers; null when none is current.
+void SetCurrentScene(Scene *pScene);
+
 /// Test mode: off at load, switched on by start-up.
 void SetTestMode(bool bOn);
 

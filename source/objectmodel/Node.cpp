@@ -7,12 +7,26 @@
 #include "Stream.h"
 #include "Template.h"
 #include "objectmodel/DeferredEvents.h"
+#include "objectmodel/NodeListLock.h"
 #include "objectmodel/XStream.h"
 
 namespace kalvex {
 
 constinit Node *Node::s_pFirstNode = nullptr;
 constinit int Node::s_iNextID = 0;
+
+namespace detail {
+
+namespace {
+constinit std::mutex s_cNodeListLock;
+} // namespace
+
+std::mutex &NodeListLock()
+{
+    return s_cNodeListLock;
+}
+
+} // namespace detail
 
 Node::Node()
 {
@@ -26,11 +40,14 @@ Node::Node(const QString &sStringID, const QString &sDisplayName) : m_sStringID(
 
 void Node::Construct()
 {
-    m_pNextNode = s_pFirstNode;
-    if (m_pNextNode)
-        m_pNextNode->m_pPreviousNode = this;
-    s_pFirstNode = this;
-    m_iID = s_iNextID++;
+    {
+        std::lock_guard cLock(detail::NodeListLock());
+        m_pNextNode = s_pFirstNode;
+        if (m_pNextNode)
+            m_pNextNode->m_pPreviousNode = this;
+        s_pFirstNode = this;
+        m_iID = s_iNextID++;
+    }
     m_cThis.SetOwner(this);
     m_cThis.Hold(this);
     m_cThis.SetConst(true);
@@ -41,15 +58,17 @@ Node::~Node()
     m_cThis.StartEvent(etNodeDestroyed);
     m_cThis.SetPointerValue(nullptr, false);
 
-    if (m_pPreviousNode)
-        m_pPreviousNode->m_pNextNode = m_pNextNode;
-    else if (s_pFirstNode == this)
-        s_pFirstNode = m_pNextNode;
-    if (m_pNextNode)
-        m_pNextNode->m_pPreviousNode = m_pPreviousNode;
-    m_pNextNode = m_pPreviousNode = nullptr;
-
-    detail::ForgetDeferredEventsOf(this);
+    {
+        std::lock_guard cLock(detail::NodeListLock());
+        if (m_pPreviousNode)
+            m_pPreviousNode->m_pNextNode = m_pNextNode;
+        else if (s_pFirstNode == this)
+            s_pFirstNode = m_pNextNode;
+        if (m_pNextNode)
+            m_pNextNode->m_pPreviousNode = m_pPreviousNode;
+        m_pNextNode = m_pPreviousNode = nullptr;
+        detail::ForgetDeferredEventsOf(this);
+    }
 
     while (Attribute *pAttribute = m_pFirstAttribute)
     {

@@ -15,6 +15,8 @@
 #include "Layer.h"
 #include "LayerContainer.h"
 #include "LayerMeshData.h"
+#include "Camera.h"
+#include "Light.h"
 #include "Material.h"
 #include "Mesh.h"
 #include "NURBSCurve.h"
@@ -26,6 +28,7 @@
 #include "Picker.h"
 #include "Plugin.h"
 #include "Preferences.h"
+#include "Scene.h"
 #include "ScreenSpacePicker.h"
 #include "Selector.h"
 #include "ShaderProgram.h"
@@ -59,7 +62,13 @@
 #include "mesh/LayerLinkCheck.h"
 #include "mesh/XLayerContainer.h"
 #include "mesh/XGeometry.h"
+#include "render/XCamera.h"
+#include "render/XLight.h"
+#include "scene/SelectionSet.h"
 #include "scene/XRef.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
+#include "subdivision/LevelLinkCheck.h"
 #include "subdivision/QuadIndexTables.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "objectmodel/XStream.h"
@@ -83,6 +92,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::SetXRefFactory(&NewKernelXRef);
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
+    detail::InstallSceneIdentityResolvers();
     return true;
 }();
 } // namespace
@@ -145,6 +155,11 @@ namespace kalvex {
 detail::QuadTableList<detail::QuadIndexTable> detail::s_aQuadIndexTables("quadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aInvertedQuadIndexTables("invertedquadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aQuadVertexIndexTables("quadvertexinextables");
+// #23, #24
+ClassDesc Camera::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("Camera"), QStringLiteral("Camera"),
+                             &Camera::CreateInstances, 0, 0);
+ClassDesc XCamera::s_cMyClass(Camera::StaticClass(), Camera::StaticClass(), QStringLiteral("XCamera"), QStringLiteral("Camera"),
+                              &XCamera::CreateInstances, 0, 0);
 // After #29: the shared out-of-memory error.
 Error Error::s_cBadAlloc(Error::tr("Not enough memory"), false, Error::ecOutOfMemory);
 // After #29: the texts of the OpenGL state rules that one check found violated.
@@ -186,6 +201,11 @@ kalvex::ClassDesc XLayerContainer::s_cMyClass(kalvex::LayerContainer::StaticClas
                                               QStringLiteral("XLayerContainer"), QStringLiteral("xlayercontainer"),
                                               &XLayerContainer::CreateInstances, 0, 1);
 namespace kalvex {
+// #38, #39
+ClassDesc Light::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("Light"), QStringLiteral("Light"),
+                            &Light::CreateInstances, 0, 0);
+ClassDesc XLight::s_cMyClass(Light::StaticClass(), Light::StaticClass(), QStringLiteral("XLight"), QStringLiteral("Light"),
+                             &XLight::CreateInstances, 0, 0);
 // #40
 ClassDesc Material::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Material"),
                                QStringLiteral("Material"), &Material::CreateInstances, 0, 0);
@@ -216,12 +236,23 @@ namespace kalvex {
 // After #51: every load checks the links of layer stacks, layers and level data it read.
 namespace {
 [[maybe_unused]] const bool s_bLayerLinkRule = detail::AddLoadedLinkRule({&detail::FindLayerLinkFault, &detail::CutLayerLinks});
+// ... and the links between the subdivision levels it read.
+[[maybe_unused]] const bool s_bLevelLinkRule = detail::AddLoadedLinkRule({&detail::FindLevelLinkFault, &detail::CutLevelLinks});
 } // namespace
 // After #51: the statistics table of the named timers; creating it starts the first measuring period.
 General::Timer::StatTable General::Timer::s_aStats("timer stat");
 // #53
 ClassDesc Preferences::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Preferences"),
                                   QStringLiteral("Preferences"), &Preferences::CreateInstances, 0, 4);
+// #54
+ClassDesc SelectionSet::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("SelectionSet"),
+                                   QStringLiteral("Selection Set"), &SelectionSet::CreateInstances, 0, 0);
+// #55
+ClassDesc Scene::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Scene"), QStringLiteral("Scene"),
+                            &Scene::CreateInstances, 0, 0);
+// #56
+ClassDesc XScene::s_cMyClass(Scene::StaticClass(), Scene::StaticClass(), QStringLiteral("XScene"), QStringLiteral("Scene"),
+                             &XScene::CreateInstances, 0, 0);
 // #60
 ClassDesc Selector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Selector"),
                                QStringLiteral("Selector"), &Selector::CreateInstances, 0, 0);

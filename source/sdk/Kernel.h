@@ -16,6 +16,7 @@ class QWidget;
 namespace kalvex {
 
 class Preferences;
+class Scene;
 class XRef;
 class WindowPlugin;
 
@@ -67,6 +68,8 @@ public:
     kalvex::XRef *XRef() const;
     /// The preferences node, null until the main window creates it.
     kalvex::Preferences *Preferences() const;
+    /// The current scene: null before the first scene exists and while a new one replaces it.
+    kalvex::Scene *Scene() const;
 
     /// Writes the script line and "\n" while a script is being recorded into an open
     /// script stream; otherwise does nothing. The line is written as given: build its

@@ -31,6 +31,9 @@
 
 class LayerLevel;
 class QIODevice;
+namespace Operations {
+class VertexOperation;
+} // namespace Operations
 class QTextStream;
 namespace kalvex {
 class LevelFile;
@@ -191,6 +194,39 @@ public:
     /// staged in temporary files that are gone afterwards. Other levels: a critical box, nothing
     /// written. The UV-creation switch is left as it was.
     void ExportToLevelFile(kalvex::LevelFile &cFile, uint32_t &iVertexBase, uint32_t &iTCBase, bool bWriteTCs, float fUnitScale);
+
+    // Topological symmetry (XSubdivisionLevelSymmetry.cpp, XSubdivisionLevelTangentMirror.cpp,
+    // XSubdivisionLevelMirror.cpp).
+    /// Walks outward from the two adjacent seed faces on either side of the topological axis,
+    /// pairing every face with its mirror partner in the symmetry table and choosing the
+    /// symmetry vector. True when every face got a partner; otherwise the table is left empty
+    /// (and a face where the walk broke is selected).
+    bool InitSymmetry(unsigned iFaceA, unsigned iFaceB);
+    /// On a triangle level whose polygons are stored as fans: rebuilds the fan of the polygon
+    /// of (ioMirrorFace, ioMirrorSide) so that it mirrors the fan of the polygon of (iFace,
+    /// iSide), and moves the pair to the rebuilt fan. Nothing changes on a quad level, for
+    /// sides that are fan diagonals, or for polygons of different corner counts.
+    void RefanMirrorPolygon(unsigned iFace, unsigned iSide, unsigned &ioMirrorFace, unsigned &ioMirrorSide);
+    /// The mirror partner of face iFace of the level with index iLevelIndex, from the base
+    /// level's symmetry table by index arithmetic; outOffset is the base entry's corner offset
+    /// and outMarked its side bit. All ones when the base table has no entry for the face.
+    unsigned TangentMirrorFace(unsigned iLevelIndex, unsigned iFace, int &outOffset, bool &outMarked) const;
+    /// Fills the level's tangent-mirror table from the base level's symmetry table when it is
+    /// not filled yet. False, with a status message once per level, while no base table is set
+    /// up.
+    bool PrepareTangentMirror() override;
+    /// Records in the operation the mirrored value of every vertex that receives one: sculpt
+    /// layer offsets (with a source, into the target when given) or positions. iMode 0 copies
+    /// from the marked side to the other, 1 from the unmarked side, 2 swaps both sides; iAxis
+    /// 0 to 2 reflect offsets across the world X, Y or Z plane, 3 mirrors them in tangent space.
+    void Mirror(Operations::VertexOperation &cOperation, kalvex::LayerMeshData *pSource, kalvex::LayerMeshData *pTarget,
+                int iMode, int iAxis);
+
+    // Unsubdivision (XSubdivisionLevelUnsubdivide.cpp).
+    /// Rebuilds the coarser quad level from which this full, lowest and active quad level was
+    /// subdivided, as the new active level 0 below it. False when the level cannot be
+    /// unsubdivided: refused before any change, or with every change undone.
+    bool Unsubdivide();
 
     /// The next coarser level as a concrete level, or null.
     XSubdivisionLevel *LevelBelow() const;

@@ -24,6 +24,7 @@
 #include <QtCore/QTextStream>
 
 #include <array>
+#include <bit>
 #include <memory>
 
 using namespace kalvex;
@@ -99,7 +100,8 @@ float XSubdivisionLevel::ExportUnitScale()
     const int iUnit = pPreferences ? pPreferences->unitlinear.Value() : 1;
     switch (iUnit)
     {
-    case 3: return 0.3937008f;
+    // 1 / 2.54 to the nearest float (0x3EC99326); the literal 0.3937008f would round one step up.
+    case 3: return std::bit_cast<float>(0x3EC99326u);
     case 2: return 0.01f;
     case 0: return 10.0f;
     default: return 1.0f;

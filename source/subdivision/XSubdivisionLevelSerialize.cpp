@@ -18,7 +18,10 @@
 //  23, 24 v ≥ 300: symmetry table (store), symmetry vector (3 × f32)
 // Counts are checked before anything is sized: CC positions are none or one per vertex, the
 // symmetry table none or one per face; the nested chain of old files is at most
-// s_iMaxNestedLevels deep. A record that fails leaves the level without its read content.
+// s_iMaxLevelChain deep. Links read from the file must name levels, and the chain through the
+// level must end (subdivision/LevelLinkCheck.h) before anything walks it. A record that fails
+// leaves the level without its read content: no CC positions, symmetry table or links, and
+// none of the levels it made.
 #include "subdivision/XSubdivisionLevel.h"
 
 #include "Error.h"
@@ -26,17 +29,17 @@
 #include "StoreStream.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/XStream.h"
+#include "subdivision/LevelLinkCheck.h"
 #include "subdivision/LevelTempFiles.h"
 
 #include <QtCore/QFile>
+
+#include <vector>
 
 using namespace kalvex;
 using detail::LevelTempFiles;
 
 namespace {
-
-/// Far above any real chain of levels, so that a damaged old file cannot recurse without end.
-constexpr unsigned s_iMaxNestedLevels = 32;
 
 bool IsSceneFile(const Stream &cStream)
 {
@@ -89,6 +92,25 @@ void XSubdivisionLevel::SerializeRecord(Stream &cStream, unsigned iDepth)
         // Nothing half-read stays: the mesh empties itself, the level's own content goes too.
         m_aCCPositions.Clear();
         m_aSymmetryTable.Clear();
+        if (cStream.IsOlderThan(300))
+        {
+            // The nested chain of old files was made by this record: it goes, finest first.
+            std::vector<XSubdivisionLevel *> aMade;
+            for (XSubdivisionLevel *p = NextLevel(false); p; p = p->NextLevel(false))
+                aMade.push_back(p);
+            m_pNextLevel.SetValue(nullptr, Attribute::tfSilent);
+            for (auto it = aMade.rbegin(); it != aMade.rend(); ++it)
+            {
+                (*it)->m_pNextLevel.SetValue(nullptr, Attribute::tfSilent);
+                delete *it;
+            }
+        }
+        else
+        {
+            // The levels linked belong to the file; only the links go.
+            m_pNextLevel.SetValue(nullptr, Attribute::tfSilent);
+            m_pPrevLevel.SetValue(nullptr, Attribute::tfSilent);
+        }
         throw;
     }
 }
@@ -131,14 +153,20 @@ void XSubdivisionLevel::StreamLevelRecord(Stream &cStream, unsigned iDepth)
         }
         else
         {
-            auto *pNext = dynamic_cast<XSubdivisionLevel *>(cStream.ReadPointer());
-            auto *pPrevious = dynamic_cast<XSubdivisionLevel *>(cStream.ReadPointer());
-            if (pNext == this || pPrevious == this)
+            kalvex::Node *pNextNode = cStream.ReadPointer();
+            kalvex::Node *pPreviousNode = cStream.ReadPointer();
+            auto *pNext = dynamic_cast<XSubdivisionLevel *>(pNextNode);
+            auto *pPrevious = dynamic_cast<XSubdivisionLevel *>(pPreviousNode);
+            if (pNext != pNextNode || pPrevious != pPreviousNode)
                 cStream.ReportCorruption();
             m_pNextLevel.SetValue(pNext, Attribute::tfSilent);
             m_pPrevLevel.SetValue(pPrevious, Attribute::tfSilent);
         }
     }
+    // Whatever the links came from, the chain must end before anything walks it (a level's
+    // index, the temporary-file prefix built from it).
+    if (!bStoring && !Older(300) && !detail::LevelChainEnds(*this))
+        cStream.ReportCorruption();
     if (WriteFailed(cStream))
         return;
 
@@ -149,26 +177,19 @@ void XSubdivisionLevel::StreamLevelRecord(Stream &cStream, unsigned iDepth)
         cStream >> bNext;
         if (bNext)
         {
-            if (iDepth + 1 >= s_iMaxNestedLevels)
+            if (iDepth + 1 >= detail::s_iMaxLevelChain)
                 cStream.ReportCorruption();
             auto *pNext = new XSubdivisionLevel();
             m_pNextLevel.SetValue(pNext, Attribute::tfSilent);
             if (auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry()))
                 pGeometry->AddLevel(pNext, false);
-            try
-            {
-                // Linked down only once read: a level above quads ignores stored adjacency,
-                // which its record of these versions still carries.
-                pNext->SerializeRecord(cStream, iDepth + 1);
-                pNext->m_pPrevLevel.SetValue(this, Attribute::tfSilent);
-            }
-            catch (...)
-            {
-                // The chain read so far goes with the failed record.
-                m_pNextLevel.SetValue(nullptr, Attribute::tfSilent);
-                delete pNext;
-                throw;
-            }
+            // Linked down only once read: a level above quads ignores stored adjacency, which
+            // its record of these versions still carries. A failure takes the chain along
+            // (see SerializeRecord).
+            pNext->SerializeRecord(cStream, iDepth + 1);
+            pNext->m_pPrevLevel.SetValue(this, Attribute::tfSilent);
+            if (!detail::LevelAdjacencyReadable(*pNext))
+                cStream.ReportCorruption();
         }
     }
 
@@ -269,4 +290,9 @@ void XSubdivisionLevel::StreamLevelRecord(Stream &cStream, unsigned iDepth)
         cStream == m_vSymmetryAxis.y;
         cStream == m_vSymmetryAxis.z;
     }
+
+    // A level that stores no adjacency reads it through the level below: one must be there.
+    // (A level nested in an old file is linked down, and checked, by the record around it.)
+    if (!bStoring && (iDepth == 0 || !Older(300)) && !detail::LevelAdjacencyReadable(*this))
+        cStream.ReportCorruption();
 }

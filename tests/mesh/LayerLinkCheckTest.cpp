@@ -65,8 +65,7 @@ QString Shape(const XGeometry &g)
     return aParts.join(QLatin1Char(' '));
 }
 
-/// A layered geometry, written to a file. (Only level 0 reads back whole: the record of a finer
-/// level is not complete yet, so files with more levels never load clean.)
+/// A layered geometry, written to a file.
 struct LayeredFile : GeometryFixture
 {
     explicit LayeredFile(unsigned iLevels) { m_cLayers = BuildLayeredGeometry(*m_pGeometry, iLevels); }
@@ -137,8 +136,7 @@ TEST(LayerLinkCheck, SoundFileLoadsCleanAndWhole)
     auto *pGeometry = dynamic_cast<XGeometry *>(cStream.ReadPointer());
     ASSERT_NE(pGeometry, nullptr);
     EXPECT_EQ(Shape(*pGeometry).toStdString(), sShape.toStdString());
-    // The level stores no tree links of its own; the geometry's list gives it its parent. (The
-    // scene's check of the whole geometry comes with the level record.)
+    // The level names the geometry as its parent.
     ASSERT_NE(pGeometry->GetLowestLevel(), nullptr);
     EXPECT_EQ(pGeometry->GetLowestLevel()->Parent(), pGeometry);
     for (unsigned i = 0; i < pGeometry->LayerCount(); ++i)

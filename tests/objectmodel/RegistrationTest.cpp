@@ -1,16 +1,19 @@
 // What loading the library registers and builds: the framework's class registrations in
 // their order, what depends on that order, and the objects built between the rows.
 #include "Block.h"
+#include "Camera.h"
 #include "Drawpane/DrawpaneController.h"
 #include "Error.h"
 #include "GroupNode.h"
 #include "Image.h"
 #include "Kernel.h"
+#include "Light.h"
 #include "MeshFreezer.h"
 #include "MeshRenderer.h"
 #include "MeshSelector.h"
 #include "Operation.h"
 #include "Plugin.h"
+#include "Scene.h"
 #include "Selector.h"
 #include "SurfaceSmoother.h"
 #include "TangentGenerator.h"
@@ -25,6 +28,10 @@
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
 #include "objectmodel/XStream.h"
+#include "render/XCamera.h"
+#include "render/XLight.h"
+#include "scene/SelectionSet.h"
+#include "scene/XScene.h"
 
 #include "StreamFixtures.h"
 
@@ -205,7 +212,9 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
           TextureUnprojector::StaticClass(), Node::StaticClass(), Selector::StaticClass(), Stream::StaticClass(),
           XStream::StaticClass(), GroupNode::StaticClass(), XGroupNode::StaticClass(), Transformation::StaticClass(),
           XTransformation::StaticClass(), TransformationPalette::StaticClass(), TreeNode::StaticClass(),
-          UnitTest::StaticClass(), FileEventNotifier::StaticClass(), KeyboardEventNotifier::StaticClass()})
+          UnitTest::StaticClass(), FileEventNotifier::StaticClass(), KeyboardEventNotifier::StaticClass(),
+          Camera::StaticClass(), XCamera::StaticClass(), Light::StaticClass(), XLight::StaticClass(),
+          SelectionSet::StaticClass(), Scene::StaticClass(), XScene::StaticClass()})
         EXPECT_NE(std::find(aFramework.begin(), aFramework.end(), pClass), aFramework.end()) << pClass->Name().toStdString();
     if (aFramework.size() == std::size(s_aRows))
     {
@@ -239,7 +248,11 @@ TEST(Registration, NamesFactoriesAndPreferredImplementations)
                                  Factory{TransformationPalette::StaticClass(), TransformationPalette::StaticClass()},
                                  Factory{MeshRenderer::StaticClass(), MeshRenderer::StaticClass()},
                                  Factory{Image::StaticClass(), Image::StaticClass()},
-                                 Factory{TextureUnprojector::StaticClass(), TextureUnprojector::StaticClass()}})
+                                 Factory{TextureUnprojector::StaticClass(), TextureUnprojector::StaticClass()},
+                                 Factory{Scene::StaticClass(), XScene::StaticClass()},
+                                 Factory{XScene::StaticClass(), XScene::StaticClass()},
+                                 Factory{Camera::StaticClass(), XCamera::StaticClass()},
+                                 Factory{Light::StaticClass(), XLight::StaticClass()}})
     {
         std::unique_ptr<Node> pCreated(cCase.m_pClass->CreateInstances(1));
         ASSERT_NE(pCreated, nullptr) << cCase.m_pClass->Name().toStdString();

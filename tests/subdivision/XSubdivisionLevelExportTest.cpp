@@ -7,6 +7,7 @@
 #include "subdivision/LevelFileBin.h"
 
 #include "Error.h"
+#include "Preferences.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -15,6 +16,8 @@
 #include <QtCore/QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 using kalvex::TC;
 using kalvex::Topology;
@@ -170,24 +173,42 @@ TEST(XSubdivisionLevelExport, APolygonStoredAsAFanIsOneFaceLine)
     EXPECT_EQ(Export({pLevel}, true, true).Lines(QStringLiteral("f ")), QStringList{QStringLiteral("f 1/1 2/2 3/3 4/4 5/5")});
 }
 
-TEST(XSubdivisionLevelExport, NumbersAreScaledAndUseThePointUnderAnyLocale)
+TEST(XSubdivisionLevelExport, NumbersAreScaledByTheLinearUnitAndUseThePointUnderAnyLocale)
 {
     LevelFixture cFixture;
     PlainMesh cQuad = Grid(1, 1);
     cQuad.m_aPositions[1] = Vector(100, 0.5f, 0);
     XSubdivisionLevel *pLevel = cFixture.Base(cQuad);
-    // Without preferences the unit scale is 1; "unitlinear" 2 is 0.01.
-    EXPECT_EQ(XSubdivisionLevel::ExportUnitScale(), 1.0f);
+    EXPECT_EQ(XSubdivisionLevel::ExportUnitScale(), 1.0f) << "without preferences";
+    kalvex::Preferences cPreferences;
+    const struct
+    {
+        int m_iUnit;
+        uint32_t m_iScaleBits;
+    } aUnits[] = {{3, 0x3EC99326u}, {2, std::bit_cast<uint32_t>(0.01f)}, {0, std::bit_cast<uint32_t>(10.0f)},
+                  {1, std::bit_cast<uint32_t>(1.0f)}};
+    for (const auto &c : aUnits)
+    {
+        cPreferences.unitlinear = c.m_iUnit;
+        EXPECT_EQ(std::bit_cast<uint32_t>(XSubdivisionLevel::ExportUnitScale()), c.m_iScaleBits) << c.m_iUnit;
+    }
+
+    // Metres: x = 100 is written 1, with a point under a German stream locale, which stays.
+    cPreferences.unitlinear = 2;
+    cFixture.m_cServices.m_cApplication.m_aProgressStages.clear();
     QByteArray aBytes;
     QTextStream cStream(&aBytes);
     cStream.setLocale(QLocale(QLocale::German, QLocale::Germany));
     uint32_t iVertexBase = 0, iTCBase = 0;
     int iProgress = 0;
-    pLevel->ExportOBJ(cStream, iVertexBase, iTCBase, iProgress, 10, false, false, 0.01f);
+    pLevel->ExportOBJ(cStream, iVertexBase, iTCBase, iProgress, 500, false, false, XSubdivisionLevel::ExportUnitScale());
     cStream.flush();
     EXPECT_TRUE(aBytes.contains("\nv 1 0.005 0\n")) << aBytes.constData();
     EXPECT_EQ(cStream.locale(), QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(iVertexBase, 4u);
+    // Progress over the caller's total in steps of a fiftieth: 4 vertices and 1 face counted.
+    EXPECT_EQ(cFixture.m_cServices.m_cApplication.m_aProgressStages, QStringList{QStringLiteral("exporting... 500 10")});
+    EXPECT_EQ(iProgress, 5);
 }
 
 TEST(XSubdivisionLevelExport, ThroughALevelFileCountsComeFirstAndStagingFilesGo)
@@ -198,6 +219,7 @@ TEST(XSubdivisionLevelExport, ThroughALevelFileCountsComeFirstAndStagingFilesGo)
     pLevel->SetQuadTCI(1, 0, XSubdivisionLevel::s_iUnassignedTC); // quad 1 has no coordinates
     pLevel->TempFileBase();
     const QStringList aBefore = TemporaryFiles();
+    cFixture.m_cServices.m_cApplication.m_aProgressStages.clear();
     for (bool bUVCreation : {true, false})
     {
         kalvex::SubdivisionLevel::SetUVCreation(bUVCreation);
@@ -219,6 +241,10 @@ TEST(XSubdivisionLevelExport, ThroughALevelFileCountsComeFirstAndStagingFilesGo)
         EXPECT_EQ(cFile.m_aCalls, aExpected) << bUVCreation;
         EXPECT_EQ(TemporaryFiles(), aBefore) << bUVCreation;
     }
+    // Each stage over its own count (steps of a fiftieth, at least 1).
+    const QStringList aStages = {QStringLiteral("exporting level... 2 1"), QStringLiteral("exporting vertices... 6 1"),
+                                 QStringLiteral("exporting TCs... 6 1"), QStringLiteral("exporting faces... 2 1")};
+    EXPECT_EQ(cFixture.m_cServices.m_cApplication.m_aProgressStages, aStages + aStages);
     kalvex::SubdivisionLevel::SetUVCreation(true);
 
     // Inactive faces are left out; a triangle level is refused with a box.

@@ -2,9 +2,10 @@
 // hand-built records of older versions, and damaged records.
 
 #include "LevelFixture.h"
-#include "mesh/MeshRecordFixtures.h"
+#include "LevelRecordFixtures.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "ClassDesc.h"
+#include "mesh/XGeometry.h"
 #include "subdivision/LevelTempFiles.h"
 
 #include <QtCore/QFile>
@@ -25,6 +26,14 @@ QByteArray FileBytes(const QString &sName)
 {
     QFile cFile(sName);
     return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
+}
+
+int NodeCount()
+{
+    int iCount = 0;
+    for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+        ++iCount;
+    return iCount;
 }
 
 void WriteFile(const QString &sName, const QByteArray &aBytes)
@@ -174,45 +183,9 @@ TEST(XSubdivisionLevelRecord, DamagedRecordsAreReportedAndNothingHalfReadStays)
     EXPECT_EQ(cLoaded.m_aCCPositions.ItemCount(), 0u);
 }
 
-namespace {
-
-/// A level record of an old version around the mesh record: rows 1 to 4, the mesh, the
-/// has-next flag of old scene files, then what follows.
-QByteArray OldRecord(int32_t iVersion, const QByteArray &aAfterFlag)
-{
-    ByteWriter cOut;
-    cOut.I32(2).I32(6).I32(0).U8(1);
-    cOut.Bytes(MeshRecordBytes(TwoQuads(iVersion)));
-    cOut.U8(0);
-    cOut.Bytes(aAfterFlag);
-    return cOut.Data();
-}
-
-} // namespace
-
 TEST(XSubdivisionLevelRecord, OldVersionsReadTheirOwnRows)
 {
-    // Version 40: stroke fields and vertex bound, the three ignored counts of row 14; no CC
-    // positions and no files.
-    ByteWriter c40;
-    c40.U8(0).U8(1).I32(3).I32(17);
-    c40.I32(5).I32(6).I32(7);
-    // Version 80: raw CC positions (6 for 6 vertices), four embedded files, a reserved value,
-    // the obsolete raw store (one vector), a reserved byte, the applied-down count and two
-    // maps in their old form (count, sort mode, pairs).
-    ByteWriter c80;
-    c80.U8(0).U8(0).I32(2).I32(12);
-    c80.I32(6);
-    for (int v = 0; v < 6; ++v)
-        c80.F32(float(v)).F32(0).F32(1);
-    for (const char *pFile : {"vv", "vi", "ff", "fi"})
-        c80.I32(2).Bytes(QByteArray(pFile));
-    c80.I32(0);
-    c80.I32(1).F32(9).F32(9).F32(9);
-    c80.U8(0);
-    c80.I32(9);
-    c80.I32(1).I32(0).I32(4).I32(5);
-    c80.I32(0).I32(0);
+    // Version 40 has no CC positions and no files; version 80 has raw CC positions and files.
     struct Case
     {
         int32_t m_iVersion;
@@ -221,13 +194,11 @@ TEST(XSubdivisionLevelRecord, OldVersionsReadTheirOwnRows)
         unsigned m_iCCPositions;
         QByteArray m_aFaceFile;
     };
-    const Case aCases[] = {{40, c40.Data(), 3, 17, 0, 0, QByteArray()}, {80, c80.Data(), 2, 12, 9, 6, QByteArray("ff")}};
+    const Case aCases[] = {{40, Version40Rest(), 3, 17, 0, 0, QByteArray()}, {80, Version80Rest(), 2, 12, 9, 6, QByteArray("ff")}};
     for (const Case &c : aCases)
     {
         LevelFixture cFixture;
-        Fixture cFile;
-        cFile.m_iVersion = c.m_iVersion;
-        cFile.m_aOwnerData = OldRecord(c.m_iVersion, c.m_aRest);
+        const Fixture cFile = OldLevelRecord(c.m_iVersion, c.m_aRest);
         OpenFixture cOpen(cFile);
         XSubdivisionLevel cLoaded;
         cLoaded.Serialize(cOpen.m_cStream);
@@ -242,6 +213,32 @@ TEST(XSubdivisionLevelRecord, OldVersionsReadTheirOwnRows)
         {
             EXPECT_EQ(FileBytes(LevelTempFiles::FileName(cLoaded.TempFilePrefix(), LevelTempFiles::fkFace)), c.m_aFaceFile);
         }
+    }
+}
+
+TEST(XSubdivisionLevelRecord, LinksComeFromTheTreeSiblingsBefore374AndFromTheStoredReferencesAfter)
+{
+    for (int32_t iVersion : {350, 374})
+    {
+        SCOPED_TRACE(iVersion);
+        LevelFixture cFixture;
+        NodeSweep cSweep;
+        const Fixture cFile = TwoLevelChain(iVersion);
+        OpenFixture cOpen(cFile);
+        auto *pA = new XSubdivisionLevel();
+        pA->Serialize(cOpen.m_cStream);
+        EXPECT_EQ(cOpen.m_cStream.CurrentPosition(), uint64_t(4 + cFile.m_aOwnerData.size()));
+        XSubdivisionLevel *pB = pA->NextLevel(false);
+        ASSERT_NE(pB, nullptr);
+        EXPECT_EQ(pB->LevelBelow(), pA);
+        EXPECT_EQ(pB->NextLevel(false), nullptr);
+        EXPECT_EQ(pA->LevelBelow(), nullptr);
+        EXPECT_EQ(pB->Index(), 1u);
+        EXPECT_EQ(pA->m_iVertexBound, 8);
+        EXPECT_EQ(pB->m_iVertexBound, 7);
+        EXPECT_EQ(pB->FaceCount(), 2u);
+        // The tree links are the file's: siblings below 374, none from 374 on.
+        EXPECT_EQ(pA->NextSibling() == pB, iVersion < 374);
     }
 }
 
@@ -263,64 +260,107 @@ TEST(XSubdivisionLevelRecord, AfterAFailedWriteTheRecordStopsAfterItsLinks)
 
 TEST(XSubdivisionLevelRecord, OldScenesNestTheChainOfLevelsWithinABound)
 {
-    // Version 200: each record's has-next flag is followed by the next level's whole record.
-    const auto Record = [](int iNested) {
-        ByteWriter cOut;
-        for (int i = 0; i <= iNested; ++i)
-        {
-            cOut.I32(2).I32(6).I32(0).U8(1);
-            cOut.Bytes(MeshRecordBytes(TwoQuads(200)));
-            cOut.U8(i < iNested ? 1 : 0);
-        }
-        // The rest of every record, innermost first: rows 10 to 22 of version 200.
-        for (int i = 0; i <= iNested; ++i)
-        {
-            cOut.U8(0).U8(0).I32(1).I32(6 + i);
-            cOut.I32(0);
-            cOut.I32(0).I32(0).I32(0).I32(0);
-            cOut.I32(0).I32(0).U8(0).I32(0);
-            cOut.I32(0).I32(0).I32(0).I32(0);
-        }
-        Fixture cFile;
-        cFile.m_iVersion = 200;
-        cFile.m_aOwnerData = cOut.Data();
-        return cFile;
-    };
     {
+        // Read into the lowest level of a geometry, as the geometry's old record does: each
+        // level made is linked and added to the geometry.
         LevelFixture cFixture;
-        OpenFixture cOpen(Record(2));
-        XSubdivisionLevel cLowest;
-        cLowest.Serialize(cOpen.m_cStream);
-        XSubdivisionLevel *pLevel1 = cLowest.NextLevel(false);
+        OpenFixture cOpen(NestedLevelChain(2));
+        kalvex::XGeometry cGeometry;
+        auto *pLowest = new XSubdivisionLevel();
+        cGeometry.AddLevel(pLowest, false);
+        pLowest->Serialize(cOpen.m_cStream);
+        XSubdivisionLevel *pLevel1 = pLowest->NextLevel(false);
         ASSERT_NE(pLevel1, nullptr);
         XSubdivisionLevel *pLevel2 = pLevel1->NextLevel(false);
         ASSERT_NE(pLevel2, nullptr);
         EXPECT_EQ(pLevel2->NextLevel(false), nullptr);
         EXPECT_EQ(pLevel2->LevelBelow(), pLevel1);
-        EXPECT_EQ(pLevel1->LevelBelow(), &cLowest);
+        EXPECT_EQ(pLevel1->LevelBelow(), pLowest);
+        EXPECT_EQ(pLevel1->Parent(), &cGeometry);
+        EXPECT_EQ(pLevel2->Parent(), &cGeometry);
+        EXPECT_EQ(cGeometry.GetHighestLevel(), pLevel2);
         // The innermost record's rest comes first: vertex bounds 6, 7, 8 from the top down.
         EXPECT_EQ(pLevel2->m_iVertexBound, 6);
-        EXPECT_EQ(cLowest.m_iVertexBound, 8);
-        EXPECT_EQ(cLowest.FaceCount() + pLevel1->FaceCount() + pLevel2->FaceCount(), 6u);
-        pLevel1->m_pNextLevel.SetValue(nullptr, 0);
-        cLowest.m_pNextLevel.SetValue(nullptr, 0);
-        delete pLevel2;
-        delete pLevel1;
+        EXPECT_EQ(pLowest->m_iVertexBound, 8);
+        EXPECT_EQ(pLowest->FaceCount() + pLevel1->FaceCount() + pLevel2->FaceCount(), 6u);
     }
-    // A chain deeper than any real one is corruption, and nothing of it stays.
+    // A chain deeper than any real one, or one whose outermost record fails after the chain
+    // was read, is corruption, and nothing of the chain stays. (The outermost rest is the last
+    // 59 bytes; its CC position count, 10 bytes in, becomes 1 for 6 vertices.)
+    Fixture cLate = NestedLevelChain(2);
+    const int32_t iOne = 1;
+    cLate.m_aOwnerData.replace(cLate.m_aOwnerData.size() - 49, 4, QByteArray(reinterpret_cast<const char *>(&iOne), 4));
+    for (const Fixture &cFile : {NestedLevelChain(40), cLate})
+    {
+        LevelFixture cFixture;
+        OpenFixture cOpen(cFile);
+        XSubdivisionLevel cLowest;
+        const int iNodes = NodeCount();
+        bool bReported = false;
+        try
+        {
+            cLowest.Serialize(cOpen.m_cStream);
+        }
+        catch (kalvex::Error *pError)
+        {
+            bReported = pError->Message().startsWith(QStringLiteral("Corrupt stream file"));
+            pError->Discard();
+        }
+        EXPECT_TRUE(bReported);
+        EXPECT_EQ(cLowest.NextLevel(false), nullptr);
+        EXPECT_EQ(NodeCount(), iNodes);
+    }
+}
+
+TEST(XSubdivisionLevelRecord, ACurrentRecordHoldsItsRowsByteForByte)
+{
     LevelFixture cFixture;
-    OpenFixture cOpen(Record(40));
-    XSubdivisionLevel cLowest;
-    bool bReported = false;
-    try
+    XSubdivisionLevel *pLevel = cFixture.Base(Grid(1, 1)); // 1 quad, 4 vertices
+    FillFields(*pLevel);
+    pLevel->SetStringID(QStringLiteral("L"));
+    pLevel->SetDisplayName(QStringLiteral("level"));
+    // A finer level, which the stream stores as its first further node.
+    auto pFiner = MakeLevel(Grid(1, 1));
+    pLevel->m_pNextLevel.SetValue(pFiner.get(), kalvex::Attribute::tfSilent);
+    const QByteArray aRecord = WrittenBytes([&](kalvex::Stream &s) { pLevel->Serialize(s); });
+    const QByteArray aMesh = WrittenBytes([&](kalvex::Stream &s) { pLevel->XMesh::Serialize(s); });
+    pLevel->m_pNextLevel.SetValue(nullptr, kalvex::Attribute::tfSilent);
+
+    ByteWriter e;
+    e.I32(1).I32(4);                   // 1, 2: planned face and vertex counts
+    e.Text(pLevel->TempFilePrefix());  // 3
+    e.U8(1);                           // 4: absolute
+    e.Bytes(aMesh);                    // 5
+    e.Text(QStringLiteral("L")).Text(QStringLiteral("level")).I32(0); // 6: node part, no added attributes,
+    e.I32(-1).I32(-1).I32(-1).I32(-1); //    no parent, child or siblings,
+    e.U8(0).U8(1);                     //    not locked, visible
+    e.I32(0).I32(-1);                  // 7, 8: next is stored node 0, no previous level
+    e.U8(0).U8(1).I32(7).I32(33);      // 10 to 13: reserved, stroke marks, applied mark, vertex bound
+    e.I32(4);                          // 16: 4 CC positions
+    for (int v = 0; v < 4; ++v)
+        e.F32(float(v)).F32(0.5f).F32(-float(v));
+    for (int i = 0; i < 4; ++i)        // 17: vertex, vertex index, face and face index file
+        e.I32(6).Bytes(QByteArray("file ") + QByteArray::number(i));
+    e.I32(0);                          // 19: obsolete store, empty
+    e.I32(5);                          // 21: applied-down count
+    e.I32(1).I32(0);                   // 23: symmetry table, the one face its own partner
+    e.F32(0).F32(1).F32(0);            // 24: symmetry vector
+    EXPECT_EQ(aRecord.toHex().toStdString(), e.Data().toHex().toStdString());
+}
+
+TEST(XSubdivisionLevelRecord, AnEmbeddedFileOf2GiBIsRefusedAndTheErrorPassesOn)
+{
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = cFixture.Base(Grid(1, 1));
+    const QString sFaceFile = LevelTempFiles::FileName(pLevel->TempFileBase(), LevelTempFiles::fkFace);
     {
-        cLowest.Serialize(cOpen.m_cStream);
+        // A sparse file: its length is 2^31 without 2 GiB being written.
+        QFile cFile(sFaceFile);
+        ASSERT_TRUE(cFile.resize(int64_t(1) << 31));
     }
-    catch (kalvex::Error *pError)
-    {
-        bReported = pError->Message().startsWith(QStringLiteral("Corrupt stream file"));
-        pError->Discard();
-    }
-    EXPECT_TRUE(bReported);
-    EXPECT_EQ(cLowest.NextLevel(false), nullptr);
+    XStream cStream;
+    cStream.Open(cFixture.m_cTemp.filePath(QStringLiteral("big.kvx")), true);
+    ExpectError([&] { pLevel->Serialize(cStream); }, QStringLiteral("Unable to write temporary file %1").arg(sFaceFile));
+    cStream.Close();
+    QFile::resize(sFaceFile, 0);
 }

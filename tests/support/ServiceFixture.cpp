@@ -35,10 +35,12 @@ void RecordingApplication::SetStatus(const QString &sText, int iType)
 void RecordingApplication::ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep)
 {
     m_sProgressText = sText;
+    m_aProgressTitles << sText;
     m_iProgressTotal = iTotal;
     m_iProgressStep = iStep;
     m_iProgressValue = 0;
     ++m_iProgressStarts;
+    m_aProgressStages << QStringLiteral("%1 %2 %3").arg(sText).arg(iTotal).arg(iStep);
 }
 
 void RecordingApplication::ProgressAdd()
@@ -103,6 +105,13 @@ bool RecordingInterface::StoreOperation(Operations::Operation *pOperation, bool 
 void RecordingInterface::SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive)
 {
     m_aSelects.push_back({pGeometry, bSelect, bMakeActive});
+}
+
+void RecordingInterface::ClearUndoHistory()
+{
+    ++m_iUndoHistoryClears;
+    m_pUndo->Clear();
+    m_pRedo->Clear();
 }
 
 void RecordingInterface::SetActiveGeometry(Geometry *pGeometry)

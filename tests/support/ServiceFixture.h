@@ -59,6 +59,8 @@ public:
     void ProgressAdd() override;
     void ProgressSet(int64_t iValue) override;
     void ProgressEnd() override;
+    /// Counts the calls.
+    void WaitCursorEnd() override { ++m_iWaitCursorEnds; }
     /// Records the text, then logs it.
     void Log(const QString &sText) override;
     bool IsModeOn(detail::RunMode eMode) const override;
@@ -85,7 +87,11 @@ public:
     int64_t m_iProgressStep = 0;
     int64_t m_iProgressValue = 0;
     int m_iProgressStarts = 0;
+    /// Every progress stage started: "<text> <total> <step>".
+    QStringList m_aProgressStages;
     int m_iProgressEnds = 0;
+    int m_iWaitCursorEnds = 0;
+    QStringList m_aProgressTitles; ///< every title started, in order
     QStringList m_aInterfaceLanguages;
     QStringList m_aHelpTopics;
     QString m_sHelpUrl;
@@ -131,12 +137,29 @@ public:
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
     void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3) override;
     void ShowProperties(Node *pNode) override { m_aShownProperties.push_back(pNode); }
+    /// The list the test set.
+    QList<Geometry *> SelectedGeometries() const override { return m_aSelectedGeometries; }
+    void ChangeActiveCamera(Camera *pCamera) override { m_aCameraChanges.push_back(pCamera); }
+    void SetActivePaintLayer(Layer *pLayer) override { m_pActivePaintLayer = pLayer; }
+    Layer *ActivePaintLayer() const override { return m_pActivePaintLayer; }
+    void ClearCursorHits() override { ++m_iCursorHitClears; }
+    /// Counts the call and empties both histories.
+    void ClearUndoHistory() override;
 
     std::vector<StoreCall> m_aStores;
     std::vector<Node *> m_aShownProperties;
     std::vector<SelectCall> m_aSelects;
     std::vector<Geometry *> m_aActiveGeometries;
     std::vector<HUDCall> m_aHUDMessages;
+    QList<Geometry *> m_aSelectedGeometries;
+    std::vector<Camera *> m_aCameraChanges;
+    Layer *m_pActivePaintLayer = nullptr;
+    int m_iCursorHitClears = 0;
+    int m_iUndoHistoryClears = 0;
+
+    /// The histories the stored operations went to.
+    OperationBuffer &Undo() { return *m_pUndo; }
+    OperationBuffer &Redo() { return *m_pRedo; }
 
 private:
     QTemporaryDir m_cDir;

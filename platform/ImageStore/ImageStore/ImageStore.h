@@ -6,6 +6,7 @@
 #include "Image.h"
 
 #include <memory>
+#include <vector>
 
 namespace kalvex::imagestore {
 class ImagePages;
@@ -45,10 +46,17 @@ public:
     void Create(unsigned iWidth, unsigned iHeight, unsigned iChannels, enum Image::Format eFormat, bool bTiled,
                 PixelDescriptor::MemoryChannelOrder eOrder) override;
     /// Grey files load with 1 channel, colour with 3, with alpha 4; 16-bit files as
-    /// `e16integer`. Raises "Unable to load image file %1", the image unchanged.
+    /// `e16integer`. TIFF files of 8-, 16- and 32-bit unsigned or 16- and 32-bit float
+    /// samples (1 to 4, grey or RGB, in strips) keep their samples and format exactly; other
+    /// TIFF layouts load as 8-bit RGBA. A layered document (".psd") loads its merged image as 3
+    /// `e8integer` channels; a damaged one raises "Corrupt PSD file %1 at %2" (the offset), one
+    /// not of depth 8 "Unsupported PSD file %1 (depth %2)". Otherwise raises "Unable to load
+    /// image file %1", the image unchanged.
     void Load(const QString &sFileName, int) override;
     /// Raises "Unable to save image file %1" when the layout or the file cannot be written;
-    /// the file is replaced only by a complete one.
+    /// the file is replaced only by a complete one. TIFF files keep every integer and float
+    /// format but the depth formats, Deflate-compressed, an extra channel as unassociated alpha.
+    /// ".psd" writes a one-layer document with the layer as its merged image.
     void Save(const QString &sFileName, bool, Material *pMaterial, float, float, bool) override;
     /// A 1-channel `e8integer` mask of this size, 255 on every block (of the first integer's
     /// size) in which any byte differs; the flag tells whether any block does. Null when the
@@ -94,10 +102,53 @@ public:
     void setClean() override;
     void VerticalFlip() override;
 
+    /// The handle of the layered-document library; null only when the path cannot be opened.
+    /// A document to be written goes to a temporary sibling that replaces the file only when
+    /// `ClosePSDFile` finds it complete and on the device.
+    void *OpenPSDFile(const QString &sFileName, bool bWrite) override;
+    /// Starts the document: width, height, channels (3 or 4), bits (8), layer count and the
+    /// target layer. False for other layouts or a failed write.
+    bool SetPSDFileInfo(void *pFile, int iWidth, int iHeight, int iChannels, int iDepth, int iLayers,
+                        int iTargetLayer) override;
+    /// Writes the record of a document-sized layer: name, opacity, visible, locked and the
+    /// paint mixer's blend index (−1 and unknown indices as normal).
+    bool SavePSDLayerMeta(void *pFile, int iLayer, const QString &sName, float fOpacity, bool bVisible, bool bLocked,
+                          int, int, int iBlendMode) override;
+    /// Writes this image, of the document's size, as the layer's pixels (index −1: the merged
+    /// image), in the image's row order; visible layers are also composited for a document
+    /// closed without a merged image.
+    bool SavePSDLayer(void *pFile, int iLayer, const QString &sName, float fOpacity, bool bVisible, bool bLocked, bool,
+                      int, int) override;
+    /// Width, height, channels, depth, layer count and target layer (0 without); any pointer
+    /// may be null. False for a handle without a readable document.
+    bool GetPSDFileInfo(void *pFile, int *outWidth, int *outHeight, int *outChannels, int *outDepth, int *outLayers,
+                        int *outTargetLayer) override;
+    /// Name, the paint mixer's index of the blend key (−1 for a key it has not), opacity,
+    /// visible, locked, transparency protected. False for a layer index out of range.
+    bool GetPSDLayerMeta(void *pFile, int iLayer, QString &outName, int &outBlendMode, float &outOpacity,
+                         bool &outVisible, bool &outLocked, bool &outTransparencyProtected) override;
+    /// Makes the image the document's size with 4 channels (`e16integer` for 16-bit
+    /// documents, else `e8integer`): the layer's colour and alpha inside its rectangle
+    /// (opaque where it has no alpha), transparent black outside. False, the image
+    /// unchanged, when the layer cannot be read.
+    bool LoadPSDLayer(void *pFile, int iLayer, bool, bool) override;
+    /// Ends the handle. A document being written gets a merged image composited from its
+    /// visible layers when it has none, and replaces its file; false, the file as it was, when
+    /// anything written to it, or its flush to the device, failed.
+    bool ClosePSDFile(void *pFile) override;
+
 protected:
     void regenerateProxy() override;
 
 private:
+    static bool IsTiffFile(const QString &sFileName);
+    void LoadTiff(const QString &sFileName);
+    void SaveTiff(const QString &sFileName);
+    void LoadMergedPSD(const QString &sFileName);
+    void SaveLayeredPSD(const QString &sFileName);
+    /// The image's pixels as red, green, blue and alpha 8-bit planes, the document's first row
+    /// first; false for a layout the conversions do not handle.
+    bool PSDPlanes(std::vector<uint8_t> &outPlanes) const;
     /// Replaces the storage and the descriptor in one step.
     void Adopt(std::unique_ptr<imagestore::ImagePages> pPages, unsigned iWidth, unsigned iHeight, unsigned iChannels,
                enum Image::Format eFormat, PixelDescriptor::MemoryChannelOrder eOrder);

@@ -50,6 +50,9 @@ public:
 
     /// True when the values are positions, false when they are sculpt-layer offsets.
     bool PositionsFlag() const { return m_bPositions; }
+    /// Values recorded as final (false) are taken as they are on execution, not converted from
+    /// positions into layer offsets.
+    void SetPositionsFlag(bool bPositions) { m_bPositions = bPositions; }
 
 private:
     bool m_bPositions = false;

@@ -196,7 +196,7 @@ TEST_F(ImageFiles, ExtensionsAreQtsReaderPatterns)
     ImageStore cImage;
     const QString sPatterns = cImage.SupportedExtensions(false, false, false, true, QStringLiteral(" "));
     const QStringList aPatterns = sPatterns.split(QLatin1Char(' '));
-    for (const char *pPattern : {"*.png", "*.jpg", "*.jpeg", "*.bmp"})
+    for (const char *pPattern : {"*.png", "*.jpg", "*.jpeg", "*.bmp", "*.tif", "*.tiff"})
         EXPECT_TRUE(aPatterns.contains(QLatin1String(pPattern))) << pPattern;
     // The framework's Image adds nothing, so all classes together answer the store's list.
     EXPECT_EQ(Image::AllSupportedExtensions(false, false, false, true, QStringLiteral(" ")), sPatterns);

@@ -1,0 +1,12 @@
+#include "render/XLight.h"
+
+namespace kalvex {
+
+XLight::XLight()
+{
+    LoadTemplate(QString(), false);
+}
+
+XLight::~XLight() = default;
+
+} // namespace kalvex

@@ -1,0 +1,7 @@
+#include "scene/SceneViewHooks.h"
+
+namespace kalvex::detail {
+
+constinit SceneViewHooks s_cSceneViewHooks;
+
+} // namespace kalvex::detail

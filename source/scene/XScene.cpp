@@ -1,0 +1,201 @@
+#include "scene/XScene.h"
+
+#include "Camera.h"
+#include "Kernel.h"
+#include "Light.h"
+#include "Material.h"
+#include "NURBSCurve.h"
+#include "foundation/XTransformation.h"
+#include "mesh/XGeometry.h"
+#include "objectmodel/DialogServices.h"
+#include "objectmodel/InterfaceServices.h"
+#include "render/XCamera.h"
+#include "render/XLight.h"
+#include "scene/NodeListWalk.h"
+#include "scene/SceneViewHooks.h"
+#include "scene/SelectionSet.h"
+#include "scene/XSceneServices.h"
+
+namespace kalvex {
+
+constinit int32_t XScene::s_iNextSceneNumber = 0;
+
+XScene::XScene() : m_iSceneNumber(s_iNextSceneNumber++)
+{
+    m_pActiveCamera.SetName(tr("Active Camera"));
+    m_pActiveLight.SetName(tr("Active Light"));
+    m_pActiveCamera.SetValue(nullptr, Attribute::tfSilent);
+    m_pActiveLight.SetValue(nullptr, Attribute::tfSilent);
+    m_pEditedCurve.SetValue(nullptr, Attribute::tfSilent);
+}
+
+XScene::~XScene()
+{
+    if (detail::s_cSceneViewHooks.m_pViewCamera && detail::s_cSceneViewHooks.m_pSetViewCamera)
+    {
+        const kalvex::Camera *pViewCamera = detail::s_cSceneViewHooks.m_pViewCamera();
+        if (pViewCamera && detail::IsSameNode(pViewCamera, m_pActiveCamera.Value()))
+            detail::s_cSceneViewHooks.m_pSetViewCamera(nullptr);
+    }
+    m_pEditedCurve.SetValue(nullptr, Attribute::tfSilent);
+    m_pActiveCamera.SetValue(nullptr, Attribute::tfSilent);
+    detail::InterfaceServices &cInterface = detail::InterfaceServices::Current();
+    if (cInterface.CurveEditor())
+        cInterface.SetCurveEditor(nullptr);
+    cInterface.ClearUndoHistory();
+    detail::DialogServices::Current().RemovePropertiesTarget(nullptr);
+    // Nothing may reach this scene through the kernel or the scene services any more.
+    if (detail::IsSameNode(Kernel()->Scene(), this))
+        detail::MakeSceneCurrent(nullptr);
+}
+
+kalvex::Camera *XScene::ActiveCamera() const
+{
+    return m_pActiveCamera.Value();
+}
+
+void XScene::SetActiveCamera(kalvex::Camera *pCamera)
+{
+    XCamera *pFramework = dynamic_cast<XCamera *>(pCamera);
+    m_pActiveCamera.SetValue(pFramework, Attribute::tfSilent);
+    if (pFramework && detail::IsSameNode(Kernel()->Scene(), this))
+        detail::InterfaceServices::Current().ChangeActiveCamera(pFramework);
+}
+
+kalvex::Light *XScene::ActiveLight() const
+{
+    return m_pActiveLight.Value();
+}
+
+unsigned XScene::CameraCount() const
+{
+    return unsigned(m_iCameraCount);
+}
+
+unsigned XScene::LightCount() const
+{
+    return unsigned(m_iLightCount);
+}
+
+unsigned XScene::GeometryCount() const
+{
+    return unsigned(m_aGeometries.size());
+}
+
+unsigned XScene::SelectedGeometryCount() const
+{
+    return unsigned(detail::InterfaceServices::Current().SelectedGeometries().size());
+}
+
+kalvex::Camera *XScene::Camera(unsigned iIndex) const
+{
+    const Node *pScene = this;
+    return detail::NthListedNode<XCamera>(int(iIndex), [pScene](const XCamera &cCamera) {
+        return detail::IsSameNode(detail::GrandparentOf(cCamera), pScene);
+    });
+}
+
+kalvex::Light *XScene::Light(unsigned iIndex) const
+{
+    return iIndex < unsigned(m_aLights.size()) ? m_aLights[qsizetype(iIndex)] : nullptr;
+}
+
+kalvex::Geometry *XScene::SelectedGeometry(unsigned iIndex) const
+{
+    const QList<kalvex::Geometry *> aSelected = detail::InterfaceServices::Current().SelectedGeometries();
+    return iIndex < unsigned(aSelected.size()) ? aSelected[qsizetype(iIndex)] : nullptr;
+}
+
+kalvex::Geometry *XScene::Geometry(unsigned iIndex) const
+{
+    return iIndex < unsigned(m_aGeometries.size()) ? m_aGeometries[qsizetype(iIndex)] : nullptr;
+}
+
+QString XScene::FileName() const
+{
+    return m_sFileName;
+}
+
+bool XScene::Dirty() const
+{
+    return m_bDirty;
+}
+
+void XScene::SetDirty(bool bDirty)
+{
+    m_bDirty = bDirty;
+}
+
+void XScene::SetName(const QString &sName)
+{
+    TreeNode::SetName(sName);
+}
+
+void XScene::CheckValidity(DiagnosticLevel eLevel) const
+{
+    TreeNode::CheckValidity(eLevel);
+}
+
+QString XScene::Info() const
+{
+    return tr("Geometries: %1\tCameras: %2\tLights: %3").arg(GeometryCount()).arg(CameraCount()).arg(LightCount());
+}
+
+NURBSCurve *XScene::EditedCurve() const
+{
+    return m_pEditedCurve.Value();
+}
+
+void XScene::SetEditedCurve(NURBSCurve *pCurve)
+{
+    m_pEditedCurve.SetValue(pCurve, Attribute::tfSilent);
+}
+
+NURBSCurve *XScene::Curve(int iIndex) const
+{
+    const Node *pScene = this;
+    return detail::NthListedNode<NURBSCurve>(iIndex, [pScene](const NURBSCurve &cCurve) {
+        return detail::IsSameNode(detail::GrandparentOf(cCurve), pScene);
+    });
+}
+
+unsigned XScene::CurveCount() const
+{
+    return unsigned(m_iCurveCount);
+}
+
+XTransformation *XScene::Transformation(int iIndex) const
+{
+    const Node *pScene = this;
+    return detail::NthListedNode<XTransformation>(iIndex, [pScene](const XTransformation &cTransformation) {
+        return detail::IsSameNode(cTransformation.Parent(), pScene);
+    });
+}
+
+int XScene::TransformationIndex(const kalvex::Transformation *pTransformation) const
+{
+    const Node *pScene = this;
+    return detail::ListedNodeIndex<XTransformation>(pTransformation, [pScene](const XTransformation &cTransformation) {
+        return detail::IsSameNode(cTransformation.Parent(), pScene);
+    });
+}
+
+kalvex::SelectionSet *XScene::SelectionSet(int iIndex) const
+{
+    const Node *pScene = this;
+    return detail::NthListedNode<kalvex::SelectionSet>(iIndex, [pScene](const kalvex::SelectionSet &cSet) {
+        return detail::IsSameNode(cSet.Parent(), pScene);
+    });
+}
+
+int XScene::GeometryIndex(const kalvex::Geometry *pGeometry) const
+{
+    if (!pGeometry || !detail::IsSameNode(detail::GrandparentOf(*pGeometry), this))
+        return -1;
+    for (qsizetype i = 0; i < m_aGeometries.size(); ++i)
+        if (detail::IsSameNode(m_aGeometries[i], pGeometry))
+            return int(i);
+    return -1;
+}
+
+} // namespace kalvex

@@ -1,0 +1,188 @@
+#pragma once
+// The framework's scene: the one implementation of `kalvex::Scene`.
+
+#include "AttributePointer.h"
+#include "NURBSCurve.h"
+#include "Scene.h"
+#include "render/XCamera.h"
+#include "render/XLight.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <cstdint>
+
+class XSubdivisionLevel;
+
+namespace kalvex {
+
+class Material;
+class SelectionSet;
+class SubdivisionLevel;
+class XGeometry;
+class XTransformation;
+
+/// Besides its tree (scene / transformation / object; materials and selection sets as direct
+/// children) the scene keeps the light and geometry lists, four counters, the active camera
+/// and light, the edited curve, its file name and its modified flag. Cameras and curves are
+/// counted only; lists of them, and of materials, transformations and selection sets, are
+/// walks of the process-wide node list, newest first, so index 0 is the newest of a kind.
+///
+/// It also makes and resolves the integers that undo records store for geometries and
+/// levels: a level identifier packs the level index into bits 0–7, the geometry identifier
+/// into bits 8–23 and the scene number into bits 24–31. Every scene takes the next scene
+/// number of the process, temporary scenes of loading and merging included.
+/// Thread-safety: GUI thread only.
+class XScene : public Scene
+{
+    Q_DECLARE_TR_FUNCTIONS(XScene)
+    KALVEX_DECLARE_CLASS(XScene)
+
+public:
+    XScene();
+    /// Lets go of everything that may still point into the scene: the view's camera when it
+    /// is this scene's, the edited curve and active camera, the curve editor, the undo
+    /// history and the properties dialogs.
+    ~XScene() override;
+
+    // Scene.
+    kalvex::Camera *ActiveCamera() const override;
+    /// A camera of another class than `XCamera` is stored as null. On the current scene a
+    /// camera also goes to the interaction controller's camera change.
+    void SetActiveCamera(kalvex::Camera *pCamera) override;
+    kalvex::Light *ActiveLight() const override;
+    unsigned CameraCount() const override;
+    unsigned LightCount() const override;
+    unsigned GeometryCount() const override;
+    unsigned SelectedGeometryCount() const override;
+    /// Counts the camera (every time); a camera that is the active one of the scene it came
+    /// from leaves that scene without an active camera.
+    kalvex::Camera *AddCamera(kalvex::Camera *pCamera) override;
+    kalvex::Light *AddLight(kalvex::Light *pLight) override;
+    /// A geometry already in the scene is returned unchanged; otherwise it is counted, hung
+    /// below the transformation (a new one when null) and announced.
+    kalvex::Geometry *AddGeometry(kalvex::Geometry *pGeometry, kalvex::Transformation *pTransformation) override;
+    /// `RemoveGeometry` with the transformation deleted.
+    void RemoveGeometry(kalvex::Geometry *pGeometry) override;
+    kalvex::Camera *Camera(unsigned iIndex) const override;
+    kalvex::Light *Light(unsigned iIndex) const override;
+    /// Null for an index outside the selection.
+    kalvex::Geometry *SelectedGeometry(unsigned iIndex) const override;
+    kalvex::Geometry *Geometry(unsigned iIndex) const override;
+    /// The empty box without geometry; otherwise the world box of every level's box, all
+    /// eight corners of each taken through the geometry's transformation.
+    AxisAlignedBoundingBox BoundingBox() const override;
+    QString FileName() const override;
+    bool Dirty() const override;
+    void SetDirty(bool bDirty) override;
+
+    // Node, TreeNode.
+    void SetName(const QString &sName) override;
+    void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
+    /// "Geometries: %1\tCameras: %2\tLights: %3".
+    QString Info() const override;
+
+    /// Takes a light out of the light list and goes on with its parent, takes a geometry out
+    /// of the geometry list and goes on with its parent, then unlinks the node from the
+    /// scene. Counters stay.
+    virtual void RemoveNode(TreeNode *pNode); // slot 44
+
+    // Adding and removing.
+    /// Counts the light, places the transformation (a new one when null) at the origin
+    /// keeping its rotation and scale, hangs both in and appends the light to the list.
+    kalvex::Light *AddLight(kalvex::Light *pLight, kalvex::Transformation *pTransformation);
+    /// In order: the geometry-removing gate, deselection, list removal, `RemoveNode` of the
+    /// transformation, with bDelete detaching the geometry and deleting the transformation,
+    /// the count, the cursor hit list, the geometry-removed gate. The geometry stays alive.
+    void RemoveGeometry(kalvex::Geometry *pGeometry, bool bDelete);
+    /// `RemoveNode`, then deletes the node.
+    void DeleteNode(TreeNode *pNode);
+    /// Counts the curve and hangs it below the transformation (a new one when null).
+    NURBSCurve *AddCurve(NURBSCurve *pCurve, kalvex::Transformation *pTransformation);
+    /// Nothing for a curve of another scene; otherwise its transformation leaves the scene
+    /// and the curve is uncounted. The curve is not deleted.
+    void RemoveCurve(NURBSCurve *pCurve);
+
+    // Lists by index (newest first) and back.
+    NURBSCurve *Curve(int iIndex) const;
+    unsigned CurveCount() const;
+    unsigned MaterialCount() const;
+    kalvex::Material *Material(int iIndex) const;
+    /// The first material of that name in the node list, of whichever scene.
+    static kalvex::Material *MaterialByName(const QString &sName);
+    int MaterialIndex(const kalvex::Material *pMaterial) const;
+    XTransformation *Transformation(int iIndex) const;
+    int TransformationIndex(const kalvex::Transformation *pTransformation) const;
+    kalvex::SelectionSet *SelectionSet(int iIndex) const;
+    /// The position in the geometry list of a geometry of this scene; -1 otherwise.
+    int GeometryIndex(const kalvex::Geometry *pGeometry) const;
+
+    // Identifiers of undo records.
+    /// The geometry's identifier, -1 for null.
+    static int GeometryID(const kalvex::Geometry *pGeometry);
+    /// The first geometry of the current scene with that identifier; 0 names the first
+    /// geometry whatever its identifier. Null when none.
+    static kalvex::Geometry *GeometryByID(int iID);
+    /// -1 for null or a level outside any geometry; raises (code 4) when the geometry
+    /// identifier is above 65535 or the level index above 255, which cannot be packed.
+    int LevelID(const SubdivisionLevel *pLevel) const;
+    /// The level of the current scene that an identifier names (the scene number is not
+    /// consulted); null for -1 or when the geometry is not found.
+    static XSubdivisionLevel *LevelByID(int iID);
+    int SceneNumber() const { return m_iSceneNumber; }
+    /// The current scene when it is a framework scene, else null.
+    static XScene *Current();
+
+    // Materials.
+    /// The name unchanged when no material of the scene has it; otherwise prefixed with the
+    /// source file's base name and a dot, and counted on when that is taken too.
+    QString UniqueMaterialName(const QString &sName, const QString &sFileName) const;
+    /// A "KVStandardMaterial" named "Default Material" below the scene, when that class exists.
+    void CreateDefaultMaterial();
+
+    // Faces and selection sets.
+    /// True when some geometry of the current scene has a level with selected faces.
+    static bool HasSelectedFaces();
+    /// Same face, vertex and face-type counts and the same corners of every face (and for
+    /// triangle levels the same fake-triangle flags); false when either level is null.
+    static bool SameTopology(const SubdivisionLevel *pA, const SubdivisionLevel *pB);
+    /// Selects or deselects every visible face as one undo step; no selection set stays active.
+    void SelectAllFaces(bool bSelect);
+    /// "Hide all" (every level of each geometry) or "Unhide all" (active levels with hidden
+    /// faces) as one undo step, for the geometry or for every geometry when it is null.
+    void HideFaces(bool bHideAll, kalvex::Geometry *pGeometry);
+    /// The set of that name; otherwise a new one, filled from the selected faces when asked.
+    kalvex::SelectionSet *FindOrCreateSelectionSet(const QString &sName, bool bFromSelection);
+    /// Selects the set's faces and makes it the only active set.
+    void ActivateSelectionSet(kalvex::SelectionSet *pSet);
+    /// Every selection set lets go of the level's mesh; a set left empty by that is deleted.
+    void RemoveMeshFromSelectionSets(const SubdivisionLevel *pLevel);
+
+    /// The curve being edited, or null; set without an event.
+    NURBSCurve *EditedCurve() const;
+    void SetEditedCurve(NURBSCurve *pCurve);
+
+private:
+    /// A new transformation at the origin.
+    static XTransformation *NewTransformation();
+    /// Hangs the child below the parent as its last child.
+    static void Hang(const TreeNode *pParent, TreeNode *pChild);
+
+    QString m_sFileName;
+    AttributePointer<XCamera> m_pActiveCamera{this, QStringLiteral("Active Camera")};
+    AttributePointer<XLight> m_pActiveLight{this, QStringLiteral("Active Light")};
+    AttributePointer<NURBSCurve> m_pEditedCurve{this, QString()};
+    int32_t m_iSceneNumber;
+    QList<XLight *> m_aLights;
+    QList<XGeometry *> m_aGeometries;
+    int32_t m_iCameraCount = 0;
+    int32_t m_iLightCount = 0;
+    int32_t m_iCurveCount = 0;
+    int32_t m_iGeometryCount = 0;
+    bool m_bDirty = false;
+
+    static int32_t s_iNextSceneNumber;
+};
+
+} // namespace kalvex

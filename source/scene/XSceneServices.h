@@ -1,0 +1,50 @@
+#pragma once
+// The scene's side of the scene services that lower folders call, and making a scene the
+// current one.
+
+#include "objectmodel/SceneServices.h"
+
+namespace kalvex {
+class XScene;
+}
+
+namespace kalvex::detail {
+
+/// Answers the scene services from the current scene: geometries and levels by identifier,
+/// its materials, the curves with the edited curve, selection sets and the active camera's
+/// redraw. Installed while a scene is current.
+/// Thread-safety: GUI thread only.
+class XSceneServices : public SceneServices
+{
+public:
+    explicit XSceneServices(XScene &cScene) : m_cScene(cScene) {}
+
+    bool HasScene() const override;
+    Geometry *GeometryByID(int iID) const override;
+    kalvex::Material *Material(int iIndex) const override;
+    int LevelID(const SubdivisionLevel *pLevel) const override;
+    SubdivisionLevel *LevelByID(int iID) const override;
+    /// A level leaves every selection set; other nodes belong to none.
+    void RemoveFromSelectionSets(Node *pNode) override;
+    /// Nothing while the scene has no active camera.
+    void RedrawActiveCamera(int iMode) override;
+    NURBSCurve *Curve(int iIndex) const override;
+    int CurveCount() const override;
+    NURBSCurve *AddCurve(NURBSCurve *pCurve, Transformation *pTransformation) override;
+    void RemoveCurve(NURBSCurve *pCurve) override;
+    NURBSCurve *ActiveCurve() const override;
+    void SetActiveCurve(NURBSCurve *pCurve) override;
+
+private:
+    XScene &m_cScene;
+};
+
+/// Makes the scene the one `Kernel::Scene` answers and the scene services speak for; null
+/// puts back the services that were installed before the first scene became current.
+void MakeSceneCurrent(XScene *pScene);
+
+/// Lets undo records name levels, geometries and transformations of the current scene by
+/// identifier, so that they survive deleting and recreating those objects.
+void InstallSceneIdentityResolvers();
+
+} // namespace kalvex::detail

@@ -1,0 +1,86 @@
+// libFuzzer target of the level record: arbitrary bytes are opened as a stream file and read
+// as the record of a geometry's lowest level, the way a scene carries levels (files older than
+// version 300 nest the finer levels in it; newer ones link levels stored elsewhere in the
+// file). A damaged record must end in an Error that leaves the level without CC positions,
+// symmetry table or finer levels; a record read in full must give a chain that ends, counts
+// that fit and faces that name only vertices they have. A crash, a sanitizer report, a hang or
+// any other exception is a finding.
+#include "FuzzHarness.h"
+#include "mesh/XGeometry.h"
+#include "objectmodel/XStream.h"
+#include "subdivision/LevelLinkCheck.h"
+#include "subdivision/XSubdivisionLevel.h"
+
+#include <QtCore/QFileInfo>
+
+namespace {
+
+/// The levels' temporary files go to a folder of this process, removed at exit.
+QString &FilesFolder()
+{
+    static QString s_sFolder;
+    return s_sFolder;
+}
+
+bool SoundLevel(XSubdivisionLevel &cLevel)
+{
+    if (!kalvex::detail::LevelChainEnds(cLevel) || !kalvex::detail::LevelAdjacencyReadable(cLevel))
+        return false;
+    if (cLevel.m_aCCPositions.ItemCount() != 0 && cLevel.m_aCCPositions.ItemCount() != cLevel.VertexCount())
+        return false;
+    if (cLevel.m_aSymmetryTable.ItemCount() != 0 && cLevel.m_aSymmetryTable.ItemCount() != cLevel.FaceCount())
+        return false;
+    const unsigned iSides = cLevel.SideCount();
+    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+        for (unsigned k = 0; k < iSides; ++k)
+            if ((iSides == 4 ? cLevel.QuadIndex(f, k) : cLevel.TriangleIndex(f, k)) >= cLevel.VertexCount())
+                return false;
+    cLevel.Index();
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::SetUp(QStringLiteral("%1/kalvex-level-fuzz-%2.kvx"));
+    fuzz::RemoveInputFileAtExit();
+    FilesFolder() = fuzz::InputFile() + QStringLiteral(".d");
+    QDir().mkpath(FilesFolder());
+    qputenv("TMPDIR", FilesFolder().toLocal8Bit());
+    std::atexit([] { QDir(FilesFolder()).removeRecursively(); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
+{
+    if (!fuzz::WriteInputFile(pData, iSize))
+        return 0;
+    const QSet<kalvex::Node *> aBefore = fuzz::ExistingNodes();
+    {
+        kalvex::XStream cStream;
+        auto *pGeometry = new kalvex::XGeometry();
+        auto *pLevel = new XSubdivisionLevel();
+        pGeometry->AddLevel(pLevel, false);
+        bool bRaised = false;
+        try
+        {
+            cStream.Open(fuzz::InputFile(), false);
+            if (cStream.IsValid())
+                pLevel->Serialize(cStream);
+        }
+        catch (kalvex::Error *pError)
+        {
+            pError->Discard();
+            bRaised = true;
+        }
+        if (bRaised && (pLevel->NextLevel(false) || pLevel->m_aCCPositions.ItemCount() || pLevel->m_aSymmetryTable.ItemCount()))
+            std::abort();
+        unsigned iLevels = 0;
+        for (XSubdivisionLevel *p = pLevel; !bRaised && p && ++iLevels <= kalvex::detail::s_iMaxLevelChain; p = p->NextLevel(false))
+            if (!SoundLevel(*p))
+                std::abort();
+    }
+    fuzz::DeleteNodesAfter(aBefore);
+    return 0;
+}

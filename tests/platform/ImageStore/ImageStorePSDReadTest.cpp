@@ -1,0 +1,167 @@
+// Layered documents through the concrete image: the handle, document and layer settings,
+// layer pixels in the image's row order, the merged image, and damaged files.
+#include "ImageStore/ImageStore.h"
+
+#include "Error.h"
+#include "libPSD.h"
+
+#include "support/ExpectError.h"
+#include "support/PSDFixtures.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kalvex;
+using kalvex::test::PSDFixtureLayers;
+using kalvex::test::PSDFixtureSample;
+
+namespace {
+
+class ImageStorePSDRead : public testing::Test
+{
+protected:
+    void SetUp() override { kalvex::test::MakePSDFixtures(m_cDir.path()); }
+    QString File(const QString &sName) const { return m_cDir.filePath(sName); }
+    QTemporaryDir m_cDir;
+};
+
+int PSDSample(const Image &cImage, int iX, int iY, int iChannel)
+{
+    if (cImage.getDescriptor().pixel.type == PixelDescriptor::eUShort)
+        return static_cast<const uint16_t *>(cImage.Data(iY, true))[iX * 4 + iChannel];
+    return static_cast<const uint8_t *>(cImage.Data(iY, true))[iX * int(cImage.ChannelCount()) + iChannel];
+}
+
+} // namespace
+
+TEST_F(ImageStorePSDRead, DocumentAndLayerSettings)
+{
+    ImageStore cImage;
+    EXPECT_EQ(cImage.OpenPSDFile(File(QStringLiteral("missing.psd")), false), nullptr);
+    void *pFile = cImage.OpenPSDFile(File(QStringLiteral("rgba8_rle.psd")), false);
+    ASSERT_NE(pFile, nullptr);
+    int aInfo[6] = {};
+    ASSERT_TRUE(cImage.GetPSDFileInfo(pFile, &aInfo[0], &aInfo[1], &aInfo[2], &aInfo[3], &aInfo[4], &aInfo[5]));
+    EXPECT_EQ(std::vector<int>(aInfo, aInfo + 6), (std::vector<int>{7, 5, 4, 8, 3, 1}));
+    const struct
+    {
+        const char16_t *m_pName;
+        int m_iBlend;
+        float m_fOpacity;
+        bool m_bVisible;
+        bool m_bProtected;
+    } aLayers[] = {{u"Background", 0, 1.0f, true, false},
+                   {u"\u00dcn\u00efcode \u2603", 3, 128 / 255.0f, false, true},
+                   {u"Gr\u00fcn", 1, 200 / 255.0f, true, false}};
+    for (int i = 0; i < 3; ++i)
+    {
+        QString sName;
+        int iBlend = -2;
+        float fOpacity = 0;
+        bool bVisible = false, bLocked = true, bProtected = false;
+        ASSERT_TRUE(cImage.GetPSDLayerMeta(pFile, i, sName, iBlend, fOpacity, bVisible, bLocked, bProtected));
+        EXPECT_EQ(sName, QString::fromUtf16(aLayers[i].m_pName));
+        EXPECT_EQ(iBlend, aLayers[i].m_iBlend);
+        EXPECT_EQ(fOpacity, aLayers[i].m_fOpacity);
+        EXPECT_EQ(bVisible, aLayers[i].m_bVisible);
+        EXPECT_FALSE(bLocked);
+        EXPECT_EQ(bProtected, aLayers[i].m_bProtected);
+    }
+    QString sName;
+    int iBlend;
+    float fOpacity;
+    bool b1, b2, b3;
+    EXPECT_FALSE(cImage.GetPSDLayerMeta(pFile, 3, sName, iBlend, fOpacity, b1, b2, b3));
+    EXPECT_TRUE(cImage.ClosePSDFile(pFile));
+
+    // A key the paint mixer has not ("pass", pass through) reads as −1.
+    QFile cFile(File(QStringLiteral("rgba8_raw.psd")));
+    ASSERT_TRUE(cFile.open(QIODevice::ReadOnly));
+    QByteArray aBytes = cFile.readAll();
+    aBytes.replace("8BIMdiss", "8BIMpass");
+    QFile cPass(File(QStringLiteral("pass.psd")));
+    ASSERT_TRUE(cPass.open(QIODevice::WriteOnly));
+    cPass.write(aBytes);
+    cPass.close();
+    pFile = cImage.OpenPSDFile(cPass.fileName(), false);
+    ASSERT_TRUE(cImage.GetPSDLayerMeta(pFile, 2, sName, iBlend, fOpacity, b1, b2, b3));
+    EXPECT_EQ(iBlend, -1);
+    cImage.ClosePSDFile(pFile);
+}
+
+TEST_F(ImageStorePSDRead, LayersLoadAtDocumentSizeInsideTheirRectangles)
+{
+    for (const int iDepth : {8, 16})
+    {
+        ImageStore cImage;
+        void *pFile = cImage.OpenPSDFile(File(QStringLiteral("rgba%1_zip.psd").arg(iDepth)), false);
+        const int iOpaque = iDepth == 8 ? 255 : 65535;
+        for (int iLayer = 0; iLayer < 3; ++iLayer)
+        {
+            SCOPED_TRACE(testing::Message() << iDepth << " bits, layer " << iLayer);
+            ASSERT_TRUE(cImage.LoadPSDLayer(pFile, iLayer, false, true));
+            ASSERT_EQ(cImage.getBounds(), ImgTile(0, 0, 7, 5));
+            ASSERT_EQ(cImage.ChannelCount(), 4u);
+            EXPECT_EQ(cImage.Format(), iDepth == 8 ? Image::e8integer : Image::e16integer);
+            const kalvex::test::PSDFixtureLayer &cLayer = PSDFixtureLayers()[size_t(iLayer)];
+            const bool bAlpha = cLayer.m_aChannelIds.size() == 4;
+            for (int iY = 0; iY < 5; ++iY)
+                for (int iX = 0; iX < 7; ++iX)
+                {
+                    // The document's top row is the image's last.
+                    const bool bInside = iY >= cLayer.m_iTop && iY < cLayer.m_iBottom && iX >= cLayer.m_iLeft &&
+                                         iX < cLayer.m_iRight;
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        const int iId = c == 3 ? -1 : c;
+                        const int iExpected = !bInside ? 0
+                                              : (c == 3 && !bAlpha)
+                                                  ? iOpaque
+                                                  : PSDFixtureSample(iLayer, iId, iX - cLayer.m_iLeft, iY - cLayer.m_iTop, iDepth);
+                        ASSERT_EQ(PSDSample(cImage, iX, 4 - iY, c), iExpected) << iX << " " << iY << " " << c;
+                    }
+                }
+        }
+        EXPECT_FALSE(cImage.LoadPSDLayer(pFile, 3, false, true));
+        EXPECT_EQ(cImage.getBounds(), ImgTile(0, 0, 7, 5));
+        cImage.ClosePSDFile(pFile);
+    }
+}
+
+TEST_F(ImageStorePSDRead, LoadGivesTheMergedImage)
+{
+    EXPECT_TRUE(ImageStore().SupportedExtensions(false, false, false, false, QStringLiteral(" ")).split(' ').contains(
+        QStringLiteral("*.psd")));
+    ImageStore cImage;
+    cImage.Load(File(QStringLiteral("rgba8_rle.psd")), 0);
+    ASSERT_EQ(cImage.getBounds(), ImgTile(0, 0, 7, 5));
+    ASSERT_EQ(cImage.ChannelCount(), 3u);
+    for (int iY = 0; iY < 5; ++iY)
+        for (int iX = 0; iX < 7; ++iX)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(PSDSample(cImage, iX, 4 - iY, c), PSDFixtureSample(9, c, iX, iY, 8)) << iX << " " << iY;
+
+    const QString s16 = File(QStringLiteral("rgba16_raw.psd"));
+    test::ExpectError([&] { cImage.Load(s16, 0); }, QStringLiteral("Unsupported PSD file %1 (depth 16)").arg(s16));
+    const QString sMissing = File(QStringLiteral("missing.psd"));
+    test::ExpectError([&] { cImage.Load(sMissing, 0); }, QStringLiteral("Unable to load image file %1").arg(sMissing));
+
+    // Cut in its layer section: the offset is that of the section's length field, which
+    // promises more than the file holds.
+    QFile cWhole(File(QStringLiteral("rgba8_raw.psd")));
+    ASSERT_TRUE(cWhole.open(QIODevice::ReadOnly));
+    const QByteArray aBytes = cWhole.readAll();
+    const int iResources = 26 + 4;
+    const int iLayerSection = iResources + 4 + (uint8_t(aBytes[iResources + 2]) << 8 | uint8_t(aBytes[iResources + 3]));
+    const QString sCut = File(QStringLiteral("cut.psd"));
+    QFile cCut(sCut);
+    ASSERT_TRUE(cCut.open(QIODevice::WriteOnly));
+    cCut.write(aBytes.left(iLayerSection + 40));
+    cCut.close();
+    test::ExpectError([&] { cImage.Load(sCut, 0); },
+                      QStringLiteral("Corrupt PSD file %1 at %2").arg(sCut).arg(iLayerSection));
+    // The image keeps what it had.
+    EXPECT_EQ(cImage.getBounds(), ImgTile(0, 0, 7, 5));
+}
