@@ -15,12 +15,13 @@
 
 using namespace kalvex;
 using namespace kalvex::test;
-using detail::LevelTempFiles;
+// Another name: the temporary-file test names its fixture LevelTempFiles.
+using TempFilesOfLevel = detail::LevelTempFiles;
 
 namespace {
 
-constexpr LevelTempFiles::FileKind s_aFileKinds[4] = {LevelTempFiles::fkVertex, LevelTempFiles::fkVertexIndex,
-                                                      LevelTempFiles::fkFace, LevelTempFiles::fkFaceIndex};
+constexpr TempFilesOfLevel::FileKind s_aFileKinds[4] = {TempFilesOfLevel::fkVertex, TempFilesOfLevel::fkVertexIndex,
+                                                        TempFilesOfLevel::fkFace, TempFilesOfLevel::fkFaceIndex};
 
 QByteArray FileBytes(const QString &sName)
 {
@@ -94,9 +95,9 @@ TEST(LevelsInFiles, TwoGeometriesOfTwoLevelsComeBackWithFilesOfTheirOwn)
         for (XSubdivisionLevel *pLevel : Levels(*aSources[g]))
         {
             aSourcePrefixes << pLevel->TempFileBase();
-            for (LevelTempFiles::FileKind eKind : s_aFileKinds)
+            for (TempFilesOfLevel::FileKind eKind : s_aFileKinds)
             {
-                QFile cFile(LevelTempFiles::FileName(pLevel->TempFilePrefix(), eKind));
+                QFile cFile(TempFilesOfLevel::FileName(pLevel->TempFilePrefix(), eKind));
                 ASSERT_TRUE(cFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 cFile.write(QStringLiteral("geometry %1 level %2 file %3").arg(g).arg(pLevel->Index()).arg(eKind).toUtf8());
             }
@@ -127,12 +128,12 @@ TEST(LevelsInFiles, TwoGeometriesOfTwoLevelsComeBackWithFilesOfTheirOwn)
             EXPECT_EQ(cLevel.VertexCount(), aSourceLevels[i]->VertexCount());
             EXPECT_EQ(cLevel.m_aCCPositions.ItemCount(), aSourceLevels[i]->m_aCCPositions.ItemCount());
             // Named from the level's new identifier, used by this level alone.
-            EXPECT_EQ(cLevel.TempFilePrefix(), LevelTempFiles::Prefix(QDir::tempPath(), int(i) + pGeometry->GeometryID() * 256));
-            EXPECT_EQ(LevelTempFiles::UseCount(cLevel.TempFilePrefix()), 1);
+            EXPECT_EQ(cLevel.TempFilePrefix(), TempFilesOfLevel::Prefix(QDir::tempPath(), int(i) + pGeometry->GeometryID() * 256));
+            EXPECT_EQ(TempFilesOfLevel::UseCount(cLevel.TempFilePrefix()), 1);
             aLoadedPrefixes << cLevel.TempFilePrefix();
-            for (LevelTempFiles::FileKind eKind : s_aFileKinds)
-                EXPECT_EQ(FileBytes(LevelTempFiles::FileName(cLevel.TempFilePrefix(), eKind)),
-                          FileBytes(LevelTempFiles::FileName(aSourceLevels[i]->TempFilePrefix(), eKind)));
+            for (TempFilesOfLevel::FileKind eKind : s_aFileKinds)
+                EXPECT_EQ(FileBytes(TempFilesOfLevel::FileName(cLevel.TempFilePrefix(), eKind)),
+                          FileBytes(TempFilesOfLevel::FileName(aSourceLevels[i]->TempFilePrefix(), eKind)));
         }
     }
     aLoadedPrefixes.removeDuplicates();
