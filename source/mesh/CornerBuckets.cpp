@@ -28,12 +28,13 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
     m_iFirstVertex = iFirstVertex;
     m_iEndVertex = std::max(iFirstVertex, iEndVertex);
     const uint32_t iVertexCount = m_iEndVertex - m_iFirstVertex;
-    const unsigned iRuns = unsigned(std::max(1, omp_get_max_threads()));
-    // About eight buckets per thread balance uneven buckets; a bucket spans a power of two
-    // of vertices so that finding it is a shift.
-    const uint64_t iWanted = uint64_t(iRuns) * 8;
+    // A few runs per thread; a bucket spans a power of two of vertices so that finding it is
+    // a shift, at most s_iBucketVertices and no less than needed to keep the counts small.
+    const unsigned iRuns = unsigned(std::max(1, omp_get_max_threads())) * 4;
     m_iShift = 0;
-    while ((uint64_t(iVertexCount) >> m_iShift) > iWanted)
+    while ((uint64_t(1) << m_iShift) < s_iBucketVertices && (uint64_t(iVertexCount) >> m_iShift) > 64)
+        ++m_iShift;
+    while ((uint64_t(iVertexCount) >> m_iShift) > (uint64_t(1) << 16))
         ++m_iShift;
     m_iBucketCount = unsigned(iVertexCount == 0 ? 0 : ((uint64_t(iVertexCount) - 1) >> m_iShift) + 1);
     const unsigned K = m_iBucketCount;
@@ -53,7 +54,7 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
     auto RunBegin = [&](unsigned r) { return uint32_t(uint64_t(iCornerCount) * r / iRuns); };
     const unsigned iShift = m_iShift;
     const uint32_t iFirst = m_iFirstVertex;
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(dynamic, 1)
     for (int r = 0; r < int(iRuns); ++r)
     {
         uint32_t *pCounts = aCounts.data() + iStride * size_t(r);
@@ -82,7 +83,7 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
     m_aBucketStart[K] = iPosition;
     try
     {
-        if (!m_aCorners.SetItemCount(iPosition, false))
+        if (m_aCorners.ItemCount() < iPosition && !m_aCorners.SetItemCount(iPosition, false))
             return false;
     }
     catch (Error *pError)
@@ -94,7 +95,7 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
     }
 
     uint32_t *pOut = m_aCorners.Items();
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(dynamic, 1)
     for (int r = 0; r < int(iRuns); ++r)
     {
         uint32_t *pNext = aCounts.data() + iStride * size_t(r);
