@@ -23,7 +23,8 @@ uint32_t CornerBuckets::EndVertex(unsigned b) const
     return uint32_t(std::min<uint64_t>(m_iFirstVertex + (uint64_t(b + 1) << m_iShift), m_iEndVertex));
 }
 
-bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex)
+bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex,
+                          unsigned iGroup, const std::function<void(uint32_t, uint32_t)> *pAlongside)
 {
     m_iFirstVertex = iFirstVertex;
     m_iEndVertex = std::max(iFirstVertex, iEndVertex);
@@ -51,20 +52,33 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
         return false;
     }
 
-    auto RunBegin = [&](unsigned r) { return uint32_t(uint64_t(iCornerCount) * r / iRuns); };
+    // Runs of whole groups; the last takes the corners after the last whole group.
+    iGroup = std::max(iGroup, 1u);
+    const uint32_t iGroups = iCornerCount / iGroup;
+    auto RunBegin = [&](unsigned r) {
+        return r == iRuns ? iCornerCount : uint32_t(uint64_t(iGroups) * r / iRuns * iGroup);
+    };
     const unsigned iShift = m_iShift;
     const uint32_t iFirst = m_iFirstVertex;
+    // Blocks of a run: what the kernel read alongside is still in the cache when counted.
+    const uint32_t iBlock = 4096 * iGroup;
 #pragma omp parallel for schedule(dynamic, 1)
     for (int r = 0; r < int(iRuns); ++r)
     {
         uint32_t *pCounts = aCounts.data() + iStride * size_t(r);
         const uint32_t iEnd = RunBegin(unsigned(r) + 1);
-        for (uint32_t c = RunBegin(unsigned(r)); c < iEnd; ++c)
+        for (uint32_t iBegin = RunBegin(unsigned(r)), iBlockEnd; iBegin < iEnd; iBegin = iBlockEnd)
         {
-            // Unsigned: vertices below the first wrap round to large values and drop out.
-            const uint32_t v = pVertices[c] - iFirst;
-            if (v < iVertexCount)
-                ++pCounts[v >> iShift];
+            iBlockEnd = iBegin + std::min(iBlock, iEnd - iBegin);
+            if (pAlongside)
+                (*pAlongside)(iBegin, iBlockEnd);
+            for (uint32_t c = iBegin; c < iBlockEnd; ++c)
+            {
+                // Unsigned: vertices below the first wrap round to large values and drop out.
+                const uint32_t v = pVertices[c] - iFirst;
+                if (v < iVertexCount)
+                    ++pCounts[v >> iShift];
+            }
         }
     }
 

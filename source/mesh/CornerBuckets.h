@@ -22,6 +22,7 @@
 #include "Store.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kalvex::detail {
@@ -42,7 +43,12 @@ public:
     /// kernel can so take the vertices in slabs and hold the corners of one slab at a time).
     /// False when the memory for the grouping cannot be had (the caller falls back to its
     /// serial pass). The memory of an earlier grouping is reused when large enough.
-    bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex);
+    /// pAlongside, when given, is called for every corner range [begin, end) of whole groups
+    /// of iGroup corners (a face's corners), each once, on the thread that counts the range
+    /// right before it does: a kernel's own pass over the faces rides along with the reading
+    /// of the corners.
+    bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex,
+               unsigned iGroup = 1, const std::function<void(uint32_t, uint32_t)> *pAlongside = nullptr);
 
     unsigned BucketCount() const { return m_iBucketCount; }
     /// The most vertices of any bucket.

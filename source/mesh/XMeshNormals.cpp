@@ -28,6 +28,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace kalvex;
 
@@ -162,34 +163,39 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
     const bool bQuads = Type() != typeTriangle;
     // Chunks of faces taken by the threads as they come: a thread the system holds back
     // delays the pass by one chunk, not by a whole share.
-    constexpr int iChunk = 4096;
+    constexpr unsigned iChunk = 4096;
 
-    // Each face's normal once, in parallel; triangles share their polygon's normal.
+    // Each face's normal once, in parallel; triangles share their polygon's normal. With
+    // one slab the normals ride along with the grouping's first reading of the corners.
     if (!detail::EnsureItems(cScratch->m_aFaceNormals, iFaceCount))
         return false;
     Vector *pNormals = cScratch->m_aFaceNormals.Items();
-    if (bQuads)
-    {
-#pragma omp parallel for schedule(dynamic, iChunk)
-        for (int f = 0; f < int(iFaceCount); ++f)
-            pNormals[f] = UnitQuadNormal(*this, unsigned(f));
-    }
-    else
-    {
-        // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
-        unsigned iLeading = 0;
+    // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
+    unsigned iLeading = 0;
+    if (!bQuads)
         while (iLeading < iFaceCount && IsFakeTriangle(iLeading))
             pNormals[iLeading++] = Vector();
-        // Each polygon's first triangle writes the normal of all its triangles.
-#pragma omp parallel for schedule(dynamic, iChunk)
-        for (int f = int(iLeading); f < int(iFaceCount); ++f)
-        {
-            if (IsFakeTriangle(unsigned(f)))
-                continue;
-            const Vector n = PolygonNormal(*this, unsigned(f));
-            for (unsigned g = unsigned(f); g == unsigned(f) || IsFakeTriangle(g); ++g)
-                pNormals[g] = n;
-        }
+    const std::function<void(uint32_t, uint32_t)> fFaceNormals = [&](uint32_t iBegin, uint32_t iEnd) {
+        if (bQuads)
+            for (unsigned f = iBegin / 4; f < iEnd / 4; ++f)
+                pNormals[f] = UnitQuadNormal(*this, f);
+        else
+            // Each polygon's first triangle writes the normal of all its triangles.
+            for (unsigned f = std::max(iBegin / 3, iLeading); f < iEnd / 3; ++f)
+            {
+                if (IsFakeTriangle(f))
+                    continue;
+                const Vector n = PolygonNormal(*this, f);
+                for (unsigned g = f; g == f || IsFakeTriangle(g); ++g)
+                    pNormals[g] = n;
+            }
+    };
+    if (iSlabs > 1)
+    {
+        const int iBlocks = int((iFaceCount + iChunk - 1) / iChunk);
+#pragma omp parallel for schedule(dynamic, 1)
+        for (int i = 0; i < iBlocks; ++i)
+            fFaceNormals(uint32_t(i) * iChunk * iSides, std::min(uint32_t(i + 1) * iChunk, iFaceCount) * iSides);
     }
     const Vector *pFaceNormals = pNormals;
 
@@ -202,7 +208,7 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
         const uint32_t iFirst = uint32_t(uint64_t(iVertexCount) * iSlab / iSlabs);
         const uint32_t iEnd = uint32_t(uint64_t(iVertexCount) * (iSlab + 1) / iSlabs);
         // The sums of one bucket at a time, in a buffer of each thread (a cache line apart).
-        const uint32_t iStride = cBuckets.Build(pIndices, uint32_t(iCorners), iFirst, iEnd)
+        const uint32_t iStride = cBuckets.Build(pIndices, uint32_t(iCorners), iFirst, iEnd, iSides, iSlabs == 1 ? &fFaceNormals : nullptr)
                                      ? (cBuckets.BucketVertices() + 7) & ~uint32_t(7)
                                      : 0;
         const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
