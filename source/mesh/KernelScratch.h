@@ -14,6 +14,7 @@
 #include "Store.h"
 #include "Vector.h"
 #include "mesh/CornerBuckets.h"
+#include "mesh/StoreGrowth.h"
 
 #include <memory>
 
@@ -54,14 +55,9 @@ private:
 /// never shrinks, so that kept memory is not given back and taken anew). False when the
 /// memory cannot be had.
 template <class T>
-bool EnsureItems(Store<T> &aStore, uint32_t iCount);
-
-} // namespace kalvex::detail
-
-#include "mesh/StoreGrowth.h"
-
-template <class T>
-bool kalvex::detail::EnsureItems(Store<T> &aStore, uint32_t iCount)
+bool EnsureItems(Store<T> &aStore, uint32_t iCount)
 {
     return aStore.ItemCount() >= iCount || GrowStore(aStore, iCount, false);
 }
+
+} // namespace kalvex::detail
