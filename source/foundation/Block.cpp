@@ -135,6 +135,21 @@ void *Block::AllocateLargeBlock(int64_t iBytes)
     return pMemory;
 }
 
+void Block::TouchLargeBlock(void *pMemory, int64_t iBytes)
+{
+    // One write per 4 KB page, one chunk of 2 MB (a huge page where the system gives one)
+    // per task.
+    char *pBytes = static_cast<char *>(pMemory);
+    const int64_t iChunks = (iBytes + s_iLargeBlockBytes - 1) / s_iLargeBlockBytes;
+#pragma omp parallel for schedule(dynamic, 1) if (iChunks > 1)
+    for (int64_t c = 0; c < iChunks; ++c)
+    {
+        const int64_t iEnd = std::min(iBytes, (c + 1) * s_iLargeBlockBytes);
+        for (int64_t i = c * s_iLargeBlockBytes; i < iEnd; i += 4096)
+            static_cast<volatile char *>(pBytes)[i] = 0;
+    }
+}
+
 void Block::FreeLargeBlock(void *pMemory)
 {
     std::free(pMemory);

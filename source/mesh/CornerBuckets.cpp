@@ -23,17 +23,19 @@ uint32_t CornerBuckets::EndVertex(unsigned b) const
     return uint32_t(std::min<uint64_t>(m_iFirstVertex + (uint64_t(b + 1) << m_iShift), m_iEndVertex));
 }
 
-bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex)
+bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex,
+                          unsigned iGroup, const std::function<void(uint32_t, uint32_t)> *pAlongside)
 {
     m_iFirstVertex = iFirstVertex;
     m_iEndVertex = std::max(iFirstVertex, iEndVertex);
     const uint32_t iVertexCount = m_iEndVertex - m_iFirstVertex;
-    const unsigned iRuns = unsigned(std::max(1, omp_get_max_threads()));
-    // About eight buckets per thread balance uneven buckets; a bucket spans a power of two
-    // of vertices so that finding it is a shift.
-    const uint64_t iWanted = uint64_t(iRuns) * 8;
+    // A few runs per thread; a bucket spans a power of two of vertices so that finding it is
+    // a shift, at most s_iBucketVertices and no less than needed to keep the counts small.
+    const unsigned iRuns = unsigned(std::max(1, omp_get_max_threads())) * 4;
     m_iShift = 0;
-    while ((uint64_t(iVertexCount) >> m_iShift) > iWanted)
+    while ((uint64_t(1) << m_iShift) < s_iBucketVertices && (uint64_t(iVertexCount) >> m_iShift) > 64)
+        ++m_iShift;
+    while ((uint64_t(iVertexCount) >> m_iShift) > (uint64_t(1) << 16))
         ++m_iShift;
     m_iBucketCount = unsigned(iVertexCount == 0 ? 0 : ((uint64_t(iVertexCount) - 1) >> m_iShift) + 1);
     const unsigned K = m_iBucketCount;
@@ -50,20 +52,33 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
         return false;
     }
 
-    auto RunBegin = [&](unsigned r) { return uint32_t(uint64_t(iCornerCount) * r / iRuns); };
+    // Runs of whole groups; the last takes the corners after the last whole group.
+    iGroup = std::max(iGroup, 1u);
+    const uint32_t iGroups = iCornerCount / iGroup;
+    auto RunBegin = [&](unsigned r) {
+        return r == iRuns ? iCornerCount : uint32_t(uint64_t(iGroups) * r / iRuns * iGroup);
+    };
     const unsigned iShift = m_iShift;
     const uint32_t iFirst = m_iFirstVertex;
-#pragma omp parallel for schedule(static, 1)
+    // Blocks of a run: what the kernel read alongside is still in the cache when counted.
+    const uint32_t iBlock = 4096 * iGroup;
+#pragma omp parallel for schedule(dynamic, 1)
     for (int r = 0; r < int(iRuns); ++r)
     {
         uint32_t *pCounts = aCounts.data() + iStride * size_t(r);
         const uint32_t iEnd = RunBegin(unsigned(r) + 1);
-        for (uint32_t c = RunBegin(unsigned(r)); c < iEnd; ++c)
+        for (uint32_t iBegin = RunBegin(unsigned(r)), iBlockEnd; iBegin < iEnd; iBegin = iBlockEnd)
         {
-            // Unsigned: vertices below the first wrap round to large values and drop out.
-            const uint32_t v = pVertices[c] - iFirst;
-            if (v < iVertexCount)
-                ++pCounts[v >> iShift];
+            iBlockEnd = iBegin + std::min(iBlock, iEnd - iBegin);
+            if (pAlongside)
+                (*pAlongside)(iBegin, iBlockEnd);
+            for (uint32_t c = iBegin; c < iBlockEnd; ++c)
+            {
+                // Unsigned: vertices below the first wrap round to large values and drop out.
+                const uint32_t v = pVertices[c] - iFirst;
+                if (v < iVertexCount)
+                    ++pCounts[v >> iShift];
+            }
         }
     }
 
@@ -82,7 +97,7 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
     m_aBucketStart[K] = iPosition;
     try
     {
-        if (!m_aCorners.SetItemCount(iPosition, false))
+        if (m_aCorners.ItemCount() < iPosition && !m_aCorners.SetItemCount(iPosition, false))
             return false;
     }
     catch (Error *pError)
@@ -94,7 +109,7 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
     }
 
     uint32_t *pOut = m_aCorners.Items();
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(dynamic, 1)
     for (int r = 0; r < int(iRuns); ++r)
     {
         uint32_t *pNext = aCounts.data() + iStride * size_t(r);

@@ -7,10 +7,13 @@
 // thread only, with its corners visited in exactly the order a single pass over the faces
 // visits them: results are bit for bit those of the serial pass, for any thread count.
 //
-// The grouping is a counting sort split over the threads: each thread counts the buckets of
-// one contiguous run of corners, a prefix sum over (bucket, thread) gives every thread its
-// own write positions, and each thread writes its run's corner numbers there. No atomics,
-// no shared counters; each thread's counts lie in their own cache lines.
+// The grouping is a counting sort split over the threads: the corners are cut into runs (a
+// few per thread, taken dynamically so that a thread the system holds back delays little),
+// each run counts its buckets, a prefix sum over (bucket, run) gives every run its own write
+// positions, and each run writes its corner numbers there. No atomics, no shared counters;
+// each run's counts lie in their own cache lines. A bucket spans at most
+// `s_iBucketVertices` vertices (more only on meshes of hundreds of millions), so that a kernel can keep a bucket's per-vertex values in
+// small buffers of its thread (cache-resident) instead of arrays over all vertices.
 //
 // Kernels use it only for work above `s_iParallelCorners` and when more than one thread is
 // available; below that the serial pass is cheaper and gives the same result.
@@ -19,6 +22,7 @@
 #include "Store.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kalvex::detail {
@@ -28,6 +32,8 @@ class CornerBuckets
 public:
     /// Corner counts from which grouping and a parallel kernel pay off.
     static constexpr uint64_t s_iParallelCorners = 1u << 16;
+    /// The most vertices in one bucket.
+    static constexpr uint32_t s_iBucketVertices = 1u << 12;
 
     /// Whether a kernel over iCornerCount corners should run in parallel at all.
     static bool Worthwhile(uint64_t iCornerCount);
@@ -36,10 +42,17 @@ public:
     /// whose vertex lies in iFirstVertex .. iEndVertex − 1; the others are left out (a
     /// kernel can so take the vertices in slabs and hold the corners of one slab at a time).
     /// False when the memory for the grouping cannot be had (the caller falls back to its
-    /// serial pass).
-    bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex);
+    /// serial pass). The memory of an earlier grouping is reused when large enough.
+    /// pAlongside, when given, is called for every corner range [begin, end) of whole groups
+    /// of iGroup corners (a face's corners), each once, on the thread that counts the range
+    /// right before it does: a kernel's own pass over the faces rides along with the reading
+    /// of the corners.
+    bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex,
+               unsigned iGroup = 1, const std::function<void(uint32_t, uint32_t)> *pAlongside = nullptr);
 
     unsigned BucketCount() const { return m_iBucketCount; }
+    /// The most vertices of any bucket.
+    uint32_t BucketVertices() const { return uint32_t(1) << m_iShift; }
     /// The vertex range of bucket b: FirstVertex(b) .. EndVertex(b) − 1.
     uint32_t FirstVertex(unsigned b) const;
     uint32_t EndVertex(unsigned b) const;

@@ -9,6 +9,7 @@
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "objectmodel/InterfaceServices.h"
+#include "mesh/KernelScratch.h"
 #include "mesh/StoreGrowth.h"
 #include "objectmodel/SceneServices.h"
 
@@ -136,6 +137,8 @@ XMesh::~XMesh()
     m_bAdjacencyValid = false;
     m_bNormalsValid = false;
     m_aSymmetry.Clear();
+    // The kept kernel scratch goes with the large meshes it served.
+    detail::KernelScratchLease::Release(this);
 }
 
 void XMesh::SetUpAttributes(bool bHideFlags)

@@ -309,7 +309,7 @@ private:
     /// The vertex normals from the face normals, in one serial pass or in parallel per vertex
     /// range (same result); the parallel pass answers false when it cannot get its memory.
     void RecalculateNormalsSerial(kalvex::Store<kalvex::Vector> &aSums, const kalvex::Vector &cFactor);
-    bool RecalculateNormalsParallel(kalvex::Store<kalvex::Vector> &aSums, const kalvex::Vector &cFactor);
+    bool RecalculateNormalsParallel(const kalvex::Vector &cFactor);
 
     /// Reads and writes the stream record (XMeshSerialize.cpp).
     class StreamRecord;

@@ -7,10 +7,11 @@
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
 // number of threads. The face normals are computed once, in parallel, into a per-face array;
-// very large meshes are then summed in slabs of vertices, so that the grouped corners of one
-// slab at a time are held. The parallel pass keeps its scratch (face normals, grouped corners,
-// sums) from call to call on the calling thread: normals are recomputed after every stroke,
-// and touching fresh memory would cost more than the pass itself.
+// each bucket's sums live in a small buffer of its thread; very large meshes are summed in
+// slabs of vertices, so that the grouped corners of one slab at a time are held. The parallel
+// pass takes its scratch (face normals, grouped corners, sums) from the kept kernel scratch
+// (mesh/KernelScratch.h): normals are recomputed after every stroke, and touching fresh
+// memory would cost more than the pass itself.
 #include "mesh/XMesh.h"
 
 #include "Error.h"
@@ -18,12 +19,16 @@
 #include "Transformation.h"
 #include "objectmodel/ApplicationServices.h"
 #include "mesh/CornerBuckets.h"
+#include "mesh/KernelScratch.h"
 #include "mesh/OwnerTransformation.h"
 #include "mesh/StoreGrowth.h"
 
 #include <QtCore/QCoreApplication>
 
+#include <omp.h>
+
 #include <algorithm>
+#include <functional>
 
 using namespace kalvex;
 
@@ -73,20 +78,6 @@ Vector PolygonNormal(const XMesh &cMesh, unsigned f)
     return cSum;
 }
 
-/// The scratch of the parallel pass, kept per calling thread and listed in the block report.
-struct ParallelScratch
-{
-    Store<Vector> m_aFaceNormals{"mesh face normals"};
-    Store<Vector> m_aSums{"mesh normal sums"};
-    detail::CornerBuckets m_cBuckets;
-};
-
-ParallelScratch &Scratch()
-{
-    thread_local ParallelScratch s_cScratch;
-    return s_cScratch;
-}
-
 } // namespace
 
 void XMesh::RecalculateNormals(bool)
@@ -100,10 +91,10 @@ void XMesh::RecalculateNormals(bool)
         cFactor.Set(1.0f / (cScale.x * cScale.x), 1.0f / (cScale.y * cScale.y), 1.0f / (cScale.z * cScale.z));
     }
 
-    Store<Vector> aSums("mesh normalcalc");
     const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
-    if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(aSums, cFactor))
+    if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(cFactor))
     {
+        Store<Vector> aSums("mesh normalcalc");
         if (!detail::GrowStore(aSums, VertexCount(), false))
         {
             utils::LogFile::Log(QStringLiteral("Calculate normals failed.\n"));
@@ -161,84 +152,93 @@ void XMesh::RecalculateNormalsSerial(Store<Vector> &aSums, const Vector &cFactor
     cServices.ProgressEnd();
 }
 
-bool XMesh::RecalculateNormalsParallel(Store<Vector> &, const Vector &cFactor)
+bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
 {
-    ParallelScratch &cScratch = Scratch();
-    Store<Vector> &aSums = cScratch.m_aSums;
+    detail::KernelScratchLease cScratch(this);
     const unsigned iFaceCount = FaceCount();
     const unsigned iSides = SideCount();
     const unsigned iVertexCount = VertexCount();
     const uint64_t iCorners = uint64_t(iSides) * iFaceCount;
     const unsigned iSlabs = unsigned((iCorners + s_iSlabCorners - 1) / s_iSlabCorners);
     const bool bQuads = Type() != typeTriangle;
+    // Chunks of faces taken by the threads as they come: a thread the system holds back
+    // delays the pass by one chunk, not by a whole share.
+    constexpr unsigned iChunk = 4096;
 
-    // Each face's normal once, in parallel; triangles share their polygon's normal.
-    Store<Vector> &aFaceNormals = cScratch.m_aFaceNormals;
-    if (!detail::GrowStore(aFaceNormals, iFaceCount, true))
+    // Each face's normal once, in parallel; triangles share their polygon's normal. With
+    // one slab the normals ride along with the grouping's first reading of the corners.
+    if (!detail::EnsureItems(cScratch->m_aFaceNormals, iFaceCount))
         return false;
-    Vector *pNormals = aFaceNormals.Items();
-    if (bQuads)
-    {
-#pragma omp parallel for schedule(static)
-        for (int f = 0; f < int(iFaceCount); ++f)
-            pNormals[f] = UnitQuadNormal(*this, unsigned(f));
-    }
-    else
-    {
-        // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
-        unsigned iLeading = 0;
-        while (IsFakeTriangle(iLeading))
+    Vector *pNormals = cScratch->m_aFaceNormals.Items();
+    // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
+    unsigned iLeading = 0;
+    if (!bQuads)
+        while (iLeading < iFaceCount && IsFakeTriangle(iLeading))
             pNormals[iLeading++] = Vector();
-        // Each polygon's first triangle writes the normal of all its triangles.
-#pragma omp parallel for schedule(static)
-        for (int f = int(iLeading); f < int(iFaceCount); ++f)
-        {
-            if (IsFakeTriangle(unsigned(f)))
-                continue;
-            const Vector n = PolygonNormal(*this, unsigned(f));
-            for (unsigned g = unsigned(f); g == unsigned(f) || IsFakeTriangle(g); ++g)
-                pNormals[g] = n;
-        }
+    const std::function<void(uint32_t, uint32_t)> fFaceNormals = [&](uint32_t iBegin, uint32_t iEnd) {
+        if (bQuads)
+            for (unsigned f = iBegin / 4; f < iEnd / 4; ++f)
+                pNormals[f] = UnitQuadNormal(*this, f);
+        else
+            // Each polygon's first triangle writes the normal of all its triangles.
+            for (unsigned f = std::max(iBegin / 3, iLeading); f < iEnd / 3; ++f)
+            {
+                if (IsFakeTriangle(f))
+                    continue;
+                const Vector n = PolygonNormal(*this, f);
+                for (unsigned g = f; g == f || IsFakeTriangle(g); ++g)
+                    pNormals[g] = n;
+            }
+    };
+    if (iSlabs > 1)
+    {
+        const int iBlocks = int((iFaceCount + iChunk - 1) / iChunk);
+#pragma omp parallel for schedule(dynamic, 1)
+        for (int i = 0; i < iBlocks; ++i)
+            fFaceNormals(uint32_t(i) * iChunk * iSides, std::min(uint32_t(i + 1) * iChunk, iFaceCount) * iSides);
     }
     const Vector *pFaceNormals = pNormals;
 
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iSlabs, 1);
-    // The sums of one slab; each bucket clears its own part before adding.
-    if (!detail::GrowStore(aSums, uint32_t((uint64_t(iVertexCount) + iSlabs - 1) / iSlabs), true))
-    {
-        cServices.ProgressEnd();
-        return false;
-    }
-    detail::CornerBuckets &cBuckets = cScratch.m_cBuckets;
+    detail::CornerBuckets &cBuckets = cScratch->m_cBuckets;
     const uint32_t *pIndices = m_aIndices.Items();
     for (unsigned iSlab = 0; iSlab < iSlabs; ++iSlab)
     {
         const uint32_t iFirst = uint32_t(uint64_t(iVertexCount) * iSlab / iSlabs);
         const uint32_t iEnd = uint32_t(uint64_t(iVertexCount) * (iSlab + 1) / iSlabs);
-        if (!cBuckets.Build(pIndices, uint32_t(iCorners), iFirst, iEnd))
+        // The sums of one bucket at a time, in a buffer of each thread (a cache line apart).
+        const uint32_t iStride = cBuckets.Build(pIndices, uint32_t(iCorners), iFirst, iEnd, iSides, iSlabs == 1 ? &fFaceNormals : nullptr)
+                                     ? (cBuckets.BucketVertices() + 7) & ~uint32_t(7)
+                                     : 0;
+        const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
+        if (iStride == 0 || !detail::EnsureItems(cScratch->m_aSums, uint32_t(uint64_t(iStride) * iThreads)))
         {
             cServices.ProgressEnd();
             return false;
         }
-        Vector *pSums = aSums.Items();
+        Vector *pAllSums = cScratch->m_aSums.Items();
         const int iBuckets = int(cBuckets.BucketCount());
-#pragma omp parallel for schedule(dynamic, 1)
-        for (int b = 0; b < iBuckets; ++b)
+#pragma omp parallel num_threads(iThreads)
         {
-            const uint32_t iBegin = cBuckets.FirstVertex(unsigned(b)), iLast = cBuckets.EndVertex(unsigned(b));
-            std::fill(pSums + (iBegin - iFirst), pSums + (iLast - iFirst), Vector());
-            const uint32_t *pEnd = cBuckets.End(unsigned(b));
-            if (bQuads)
-                for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                    pSums[pIndices[*p] - iFirst] += pFaceNormals[*p / 4];
-            else
-                for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                    pSums[pIndices[*p] - iFirst] += pFaceNormals[*p / 3];
-            for (uint32_t v = iBegin; v < iLast; ++v)
+            Vector *pSums = pAllSums + size_t(iStride) * unsigned(omp_get_thread_num());
+#pragma omp for schedule(dynamic, 1)
+            for (int b = 0; b < iBuckets; ++b)
             {
-                Vector n = pSums[v - iFirst] * cFactor;
-                SetVertexNormal(v, n.Normalize());
+                const uint32_t iBegin = cBuckets.FirstVertex(unsigned(b)), iLast = cBuckets.EndVertex(unsigned(b));
+                std::fill(pSums, pSums + (iLast - iBegin), Vector());
+                const uint32_t *pEnd = cBuckets.End(unsigned(b));
+                if (bQuads)
+                    for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
+                        pSums[pIndices[*p] - iBegin] += pFaceNormals[*p / 4];
+                else
+                    for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
+                        pSums[pIndices[*p] - iBegin] += pFaceNormals[*p / 3];
+                for (uint32_t v = iBegin; v < iLast; ++v)
+                {
+                    Vector n = pSums[v - iBegin] * cFactor;
+                    SetVertexNormal(v, n.Normalize());
+                }
             }
         }
         cServices.ProgressAdd();

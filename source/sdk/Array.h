@@ -129,6 +129,9 @@ protected:
         T *pItems = static_cast<T *>(Block::AllocateLargeBlock(iBytes));
         if (!pItems)
             throw std::bad_alloc();
+        // Items made below touch every page anyway: touch them first on all threads.
+        if constexpr (!std::is_trivially_default_constructible_v<T>)
+            Block::TouchLargeBlock(pItems, iBytes);
         uint32_t i = 0;
         try
         {

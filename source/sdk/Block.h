@@ -45,6 +45,10 @@ public:
     /// Uninitialised memory for a large block of iBytes (rounded up to whole 2 MB pages), or
     /// null when the system has none. Counts nothing: the caller registers the bytes.
     static void *AllocateLargeBlock(int64_t iBytes);
+    /// Touches every page of iBytes from pMemory (a large block), spread over the threads:
+    /// the system clears each new page on its first touch, and one thread clearing hundreds
+    /// of megabytes would be the slowest part of sizing a large array.
+    static void TouchLargeBlock(void *pMemory, int64_t iBytes);
     /// Returns memory from `AllocateLargeBlock`; null does nothing.
     static void FreeLargeBlock(void *pMemory);
 

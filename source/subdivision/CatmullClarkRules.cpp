@@ -1,143 +1,224 @@
 #include "subdivision/CatmullClarkRules.h"
 
+#include <omp.h>
+
 #include <algorithm>
+#include <new>
+#include <vector>
 
 namespace kalvex::detail {
 
-void CatmullClarkRules::QuadTriangleVertex(const Below &cBelow, uint32_t i, const uint32_t *pConversion, const Target &cTarget,
-                                           const Vector *pOriginals, const uint16_t *pFaces)
+bool CatmullClarkRules::VertexPoint(bool bQuads, const Vector &P, const Vector &cSum, const Vector &cOriginal, uint16_t iFaces,
+                                    Vector &outPoint)
 {
-    const bool bQuads = cBelow.m_iSides == 4;
     const float fB = bQuads ? 4.0f : 3.0f;
     const float fC = bQuads ? 9.0f : 16.0f;
     const float fRB = bQuads ? 16.0f : 18.0f;
     const unsigned iRegular = bQuads ? 4 : 6;
-    Vector *pCC = cTarget.m_pCC;
-    const uint32_t n = pConversion[i];
-    if (n >= cTarget.m_iCCCount)
-        return;
-    const Vector &P = cBelow.m_cPositions[i];
-    const unsigned k = pFaces[i] & s_iCountMask;
-    if (pFaces[i] & s_iBorderFlag)
+    const unsigned k = iFaces & s_iCountMask;
+    if (iFaces & s_iBorderFlag)
     {
-        pCC[n] = k == 1 ? P : (P * 2.0f + pOriginals[i]) / fB;
-        return;
+        outPoint = k == 1 ? P : (P * 2.0f + cOriginal) / fB;
+        return true;
     }
     if (k == 0)
-        return;
-    Vector Q = (pCC[n] / float(k) + P * fC) / fRB;
+        return false;
+    Vector Q = (cSum / float(k) + P * fC) / fRB;
     if (k != iRegular && k > 1)
         Q = P + (Q - P) * (4.0f / float(k));
-    pCC[n] = Q;
+    outPoint = Q;
+    return true;
 }
 
 void CatmullClarkRules::QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
                                              const Vector *pOriginals, const uint16_t *pFaces)
 {
+    const bool bQuads = cBelow.m_iSides == 4;
+    Vector *pCC = cTarget.m_pCC;
     for (uint32_t i = 0; i < cBelow.m_iVertexCount; ++i)
-        QuadTriangleVertex(cBelow, i, pConversion, cTarget, pOriginals, pFaces);
+    {
+        const uint32_t n = pConversion[i];
+        if (n < cTarget.m_iCCCount)
+            VertexPoint(bQuads, cBelow.m_cPositions[i], pCC[n], pOriginals[i], pFaces[i], pCC[n]);
+    }
 }
 
-unsigned CatmullClarkRules::QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                                 uint32_t *pConversion, const Target &cTarget, Vector *pOriginals,
-                                                 uint16_t *pFaces, bool &outMismatch)
+namespace {
+
+/// The values of one bucket's vertices, in buffers of one thread.
+struct BucketValues
 {
-    const unsigned b = cBelow.m_iSides;
-    const bool bQuads = b == 4;
+    std::vector<uint32_t> m_aConversion;
+    std::vector<Vector> m_aSums;
+    std::vector<Vector> m_aOriginals;
+    std::vector<uint16_t> m_aFaces;
+};
+
+} // namespace
+
+unsigned CatmullClarkRules::QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
+                                                 const Target &cTarget, bool &outSerial)
+{
+    return cBelow.m_iSides == 4 ? QuadTriangleParallelOf<4>(cBelow, pAdjacency, cBuckets, cTarget, outSerial)
+                                : QuadTriangleParallelOf<3>(cBelow, pAdjacency, cBuckets, cTarget, outSerial);
+}
+
+template <unsigned B>
+unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
+                                                   const Target &cTarget, bool &outSerial)
+{
+    constexpr unsigned b = B;
+    constexpr bool bQuads = B == 4;
     Vector *pCC = cTarget.m_pCC;
     const uint32_t iCCCount = cTarget.m_iCCCount;
     const unsigned iFaceCount = cBelow.m_iFaceCount;
-    const auto fAdjacency = [pAdjacency, b](unsigned f, unsigned k) { return pAdjacency[b * f + k]; };
+    const uint64_t iSlotCount = uint64_t(b) * iFaceCount;
+    const auto fAdjacency = [pAdjacency](unsigned f, unsigned k) { return pAdjacency[b * f + k]; };
     const std::size_t iChildStride = std::size_t(4) * b;
+    // Chunks of faces taken by the threads as they come, so that a thread the system holds
+    // back delays the pass by one chunk only.
+    constexpr int iChunk = 2048;
 
-    // Face points, and edge points from the first side of each edge: (first sum + second
-    // sum) × 0.5 is what the serial pass computes in two visits.
-    int64_t iSkipped = 0, iMismatched = 0;
-#pragma omp parallel for schedule(static) reduction(+ : iSkipped, iMismatched)
-    for (int iFace = 0; iFace < int(iFaceCount); ++iFace)
+    const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
+    std::vector<BucketValues> aValues;
+    try
     {
-        const unsigned f = unsigned(iFace);
-        const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
-        Vector P[4];
-        uint32_t aAdjacency[4];
-        LoadFace(cBelow, f, fAdjacency, P, aAdjacency);
-        const uint32_t iFacePoint = pChild[2];
-        if (iFacePoint < iCCCount)
-            pCC[iFacePoint] = bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f;
-        for (unsigned k = 0; k < b; ++k)
+        aValues.resize(iThreads);
+        const std::size_t n = cBuckets.BucketVertices();
+        for (BucketValues &cValues : aValues)
         {
-            const uint32_t e = EdgePoint(bQuads, pChild, k);
-            const uint32_t n = aAdjacency[k];
-            const bool bBorder = LevelChildren::IsBorder(n);
-            const uint32_t g = n / b, s = n % b;
-            // The serial pass visits the later side second and halves there; a side across
-            // nothing in range, or across itself, is visited once.
-            const bool bSecond = !bBorder && (g < f || (g == f && s < k));
-            const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
-            if (bPaired && EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
-            {
-                ++iMismatched;
-                continue;
-            }
-            if (e >= iCCCount)
-            {
-                ++iSkipped;
-                continue;
-            }
-            if (bBorder)
-            {
-                pCC[e] = SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f;
-                continue;
-            }
-            if (bSecond)
-                continue;
-            const Vector cSum = SideSum(bQuads, P, k);
-            if (!bPaired)
-            {
-                pCC[e] = cSum;
-                continue;
-            }
-            Vector Q[4];
-            uint32_t aOther[4];
-            LoadFace(cBelow, g, fAdjacency, Q, aOther);
-            pCC[e] = (cSum + SideSum(bQuads, Q, s)) * 0.5f;
+            cValues.m_aConversion.resize(n);
+            cValues.m_aSums.resize(n);
+            cValues.m_aOriginals.resize(n);
+            cValues.m_aFaces.resize(n);
         }
     }
-    outMismatch = iMismatched != 0;
-    if (outMismatch)
-        return unsigned(iSkipped);
+    catch (const std::bad_alloc &)
+    {
+        outSerial = true;
+        return 0;
+    }
 
-    // Vertex points: the vertices of one bucket are mapped, summed and finished by one thread.
+    // One parallel region: the CC positions cleared, then face points and edge points, then
+    // vertex points, with a barrier between the three.
+    // Face points, and edge points from the first side of each edge: (first sum + second
+    // sum) × 0.5 is what the serial pass computes in two visits. Every side that names a
+    // side in range must be named back, else the pairs of visits are not those of the serial
+    // pass.
+    // Vertex points: the vertices of one bucket are mapped, summed and finished by one thread
+    // in its own buffers, and each vertex point is written once.
     static constexpr unsigned s_aQuadSlot[4] = {0, 5, 14, 11};
     static constexpr unsigned s_aTriangleSlot[3] = {0, 5, 11};
     const unsigned *pSlot = bQuads ? s_aQuadSlot : s_aTriangleSlot;
     const int iBuckets = int(cBuckets.BucketCount());
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int iBucket = 0; iBucket < iBuckets; ++iBucket)
+    const int64_t iCCCountSigned = int64_t(iCCCount);
+    int64_t iSkipped = 0, iMismatched = 0;
+#pragma omp parallel num_threads(iThreads)
     {
-        const unsigned r = unsigned(iBucket);
-        const uint32_t iFirst = cBuckets.FirstVertex(r), iEnd = cBuckets.EndVertex(r);
-        std::fill(pConversion + iFirst, pConversion + iEnd, LevelChildren::s_iNone);
-        for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
+#pragma omp for schedule(dynamic, 16384)
+        for (int64_t i = 0; i < iCCCountSigned; ++i)
+            pCC[i] = Vector();
+
+#pragma omp for schedule(dynamic, iChunk) reduction(+ : iSkipped, iMismatched)
+        for (int iFace = 0; iFace < int(iFaceCount); ++iFace)
         {
-            const uint32_t f = *p / b, k = *p % b;
-            pConversion[cBelow.m_pCorners[*p]] = cTarget.m_pChildCorners[iChildStride * f + pSlot[k]];
-        }
-        for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
-        {
-            const uint32_t v = cBelow.m_pCorners[*p];
-            const uint32_t c = pConversion[v];
-            if (c >= iCCCount)
-                continue;
-            const uint32_t f = *p / b, m = *p % b;
+            const unsigned f = unsigned(iFace);
+            const uint32_t *pChild = cTarget.m_pChildCorners + iChildStride * f;
             Vector P[4];
             uint32_t aAdjacency[4];
-            LoadFace(cBelow, f, fAdjacency, P, aAdjacency);
-            AddCorner(bQuads, P, aAdjacency, m, v, c, pCC, pOriginals, pFaces);
+            LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+            const uint32_t iFacePoint = pChild[2];
+            if (iFacePoint < iCCCount)
+                pCC[iFacePoint] = bQuads ? (P[0] + P[1] + P[2] + P[3]) * 0.25f : (P[0] + P[1] + P[2]) * 0.33333334f;
+            for (unsigned k = 0; k < b; ++k)
+            {
+                const uint32_t e = EdgePoint(bQuads, pChild, k);
+                const uint32_t n = aAdjacency[k];
+                const bool bBorder = LevelChildren::IsBorder(n);
+                if (!bBorder && n < iSlotCount && pAdjacency[n] != b * f + k)
+                {
+                    ++iMismatched;
+                    continue;
+                }
+                const uint32_t g = n / b, s = n % b;
+                // The serial pass visits the later side second and halves there; a side
+                // across nothing in range, or across itself, is visited once.
+                const bool bSecond = !bBorder && (g < f || (g == f && s < k));
+                const bool bPaired = !bBorder && !bSecond && g < iFaceCount && !(g == f && s == k);
+                if (bPaired && EdgePoint(bQuads, cTarget.m_pChildCorners + iChildStride * g, s) != e)
+                {
+                    ++iMismatched;
+                    continue;
+                }
+                if (e >= iCCCount)
+                {
+                    ++iSkipped;
+                    continue;
+                }
+                if (bBorder)
+                {
+                    pCC[e] = SideStart(bQuads, P, k) * 0.5f + SideEnd(bQuads, P, k) * 0.5f;
+                    continue;
+                }
+                if (bSecond)
+                    continue;
+                const Vector cSum = SideSum(bQuads, P, k);
+                if (!bPaired)
+                {
+                    pCC[e] = cSum;
+                    continue;
+                }
+                Vector Q[4];
+                uint32_t aOther[4];
+                LoadFace<B>(cBelow, g, fAdjacency, Q, aOther);
+                pCC[e] = (cSum + SideSum(bQuads, Q, s)) * 0.5f;
+            }
         }
-        for (uint32_t i = iFirst; i < iEnd; ++i)
-            QuadTriangleVertex(cBelow, i, pConversion, cTarget, pOriginals, pFaces);
+
+        // After the barrier every thread sees the whole count.
+        if (iMismatched == 0)
+        {
+            BucketValues &cValues = aValues[unsigned(omp_get_thread_num())];
+            uint32_t *pConversion = cValues.m_aConversion.data();
+            Vector *pSums = cValues.m_aSums.data();
+            Vector *pOriginals = cValues.m_aOriginals.data();
+            uint16_t *pFaces = cValues.m_aFaces.data();
+#pragma omp for schedule(dynamic, 1)
+            for (int iBucket = 0; iBucket < iBuckets; ++iBucket)
+            {
+                const unsigned r = unsigned(iBucket);
+                const uint32_t iFirst = cBuckets.FirstVertex(r), iCount = cBuckets.EndVertex(r) - iFirst;
+                std::fill(pConversion, pConversion + iCount, LevelChildren::s_iNone);
+                std::fill(pSums, pSums + iCount, Vector());
+                std::fill(pOriginals, pOriginals + iCount, Vector());
+                std::fill(pFaces, pFaces + iCount, uint16_t(0));
+                for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
+                {
+                    const uint32_t f = *p / b, k = *p % b;
+                    pConversion[cBelow.m_pCorners[*p] - iFirst] = cTarget.m_pChildCorners[iChildStride * f + pSlot[k]];
+                }
+                for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
+                {
+                    const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
+                    if (pConversion[i] >= iCCCount)
+                        continue;
+                    const uint32_t f = *p / b, m = *p % b;
+                    Vector P[4];
+                    uint32_t aAdjacency[4];
+                    LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                    AddCorner(bQuads, P, aAdjacency, m, i, i, pSums, pOriginals, pFaces);
+                }
+                for (uint32_t i = 0; i < iCount; ++i)
+                {
+                    const uint32_t n = pConversion[i];
+                    Vector Q;
+                    if (n < iCCCount && VertexPoint(bQuads, cBelow.m_cPositions[iFirst + i], pSums[i], pOriginals[i], pFaces[i], Q))
+                        pCC[n] = Q;
+                }
+            }
+        }
     }
+    outSerial = iMismatched != 0;
     return unsigned(iSkipped);
 }
 

@@ -37,7 +37,7 @@
 // face and edge points in a parallel pass over the faces, where the first side of an edge
 // adds both faces' sums in the order the serial pass would; then the vertex points per range
 // of vertices below (mesh/CornerBuckets.h), each vertex's corners visited in face order by
-// one thread.
+// one thread, which sums them in its own small buffers and writes each vertex point once.
 
 #include "Vector.h"
 #include "mesh/CornerBuckets.h"
@@ -95,15 +95,15 @@ public:
     static unsigned QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
                                  const Target &cTarget, Vector *pOriginals, uint16_t *pFaces);
 
-    /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat,
-    /// consistent adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped
-    /// by vertex; pConversion (one per vertex below) is filled here as
-    /// `LevelChildren::MapVertices` fills it. outMismatch tells that two faces name different
-    /// edge points for one edge: the values are then not those of `QuadTriangle`, and the
-    /// caller runs that instead.
+    /// As `QuadTriangle`, in parallel and with the same result: pAdjacency is the flat
+    /// adjacency of the level below (`FlatAdjacency`), cBuckets its corners grouped by vertex.
+    /// The vertex numbers on this level, the border sums and the face counts of a bucket's
+    /// vertices live in small buffers of its thread. outSerial tells that the values are not
+    /// those of `QuadTriangle` (a side not named back by the side it names, two faces naming
+    /// different edge points for one edge, or no memory for the buffers): the caller runs
+    /// that instead.
     static unsigned QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                         uint32_t *pConversion, const Target &cTarget, Vector *pOriginals, uint16_t *pFaces,
-                                         bool &outMismatch);
+                                         const Target &cTarget, bool &outSerial);
 
     /// Catmull-Clark positions for a polygon level below. iPlannedVertexCount: V of the
     /// level below (face point of polygon p at V + p). pFaces and pBorderTouches: 16-bit, one
@@ -130,9 +130,11 @@ private:
     /// The vertex pass of the quad and triangle rule.
     static void QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
                                      const Vector *pOriginals, const uint16_t *pFaces);
-    /// The vertex pass for one vertex i below.
-    static void QuadTriangleVertex(const Below &cBelow, uint32_t i, const uint32_t *pConversion, const Target &cTarget,
-                                   const Vector *pOriginals, const uint16_t *pFaces);
+    /// The vertex point of a vertex at P below from the sum its faces added (cSum), its
+    /// border sum and its faces-per-vertex entry; false when the point stays as it is (a
+    /// vertex of no face).
+    static bool VertexPoint(bool bQuads, const Vector &P, const Vector &cSum, const Vector &cOriginal, uint16_t iFaces,
+                            Vector &outPoint);
 
     /// Where a face's edge point k sits among its children's corners: (child, corner), then
     /// the other child that carries it.
@@ -156,17 +158,25 @@ private:
         const Vector &B = SideEnd(bQuads, P, k);
         return bQuads ? (A + B) * 0.375f + (P[(k + 2) % 4] + P[(k + 3) % 4]) * 0.125f : P[k] * 0.16666667f + (A + B) * 0.41666666f;
     }
-    /// The face's corner positions and side adjacencies.
-    template <class Adjacency>
+    /// The face's corner positions and side adjacencies (B sides: 4 quads, 3 triangles).
+    template <unsigned B, class Adjacency>
     static void LoadFace(const Below &cBelow, unsigned f, const Adjacency &fAdjacency, Vector *P, uint32_t *pAdjacency)
     {
-        const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(cBelow.m_iSides) * f;
-        for (unsigned k = 0; k < cBelow.m_iSides; ++k)
+        const uint32_t *pCorner = cBelow.m_pCorners + std::size_t(B) * f;
+        for (unsigned k = 0; k < B; ++k)
         {
             P[k] = cBelow.m_cPositions[pCorner[k]];
             pAdjacency[k] = fAdjacency(f, k);
         }
     }
+    /// `QuadTriangle` for B sides, known when compiling (no divisions by a variable).
+    template <unsigned B, class Adjacency>
+    static unsigned QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
+                                   const Target &cTarget, Vector *pOriginals, uint16_t *pFaces);
+    /// `QuadTriangleParallel` for B sides.
+    template <unsigned B>
+    static unsigned QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
+                                           const Target &cTarget, bool &outSerial);
     /// Face corner m's share of the vertex point c of its vertex v.
     static void AddCorner(bool bQuads, const Vector *P, const uint32_t *pAdjacency, unsigned m, uint32_t v, uint32_t c,
                           Vector *pCC, Vector *pOriginals, uint16_t *pFaces);
@@ -209,8 +219,16 @@ template <class Adjacency>
 unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
                                          const Target &cTarget, Vector *pOriginals, uint16_t *pFaces)
 {
-    const unsigned b = cBelow.m_iSides;
-    const bool bQuads = b == 4;
+    return cBelow.m_iSides == 4 ? QuadTriangleOf<4>(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces)
+                                : QuadTriangleOf<3>(cBelow, fAdjacency, pConversion, cTarget, pOriginals, pFaces);
+}
+
+template <unsigned B, class Adjacency>
+unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency &fAdjacency, const uint32_t *pConversion,
+                                           const Target &cTarget, Vector *pOriginals, uint16_t *pFaces)
+{
+    constexpr unsigned b = B;
+    constexpr bool bQuads = B == 4;
     Vector *pCC = cTarget.m_pCC;
     const uint32_t iCCCount = cTarget.m_iCCCount;
     unsigned iSkipped = 0;
@@ -221,8 +239,7 @@ unsigned CatmullClarkRules::QuadTriangle(const Below &cBelow, const Adjacency &f
         const uint32_t *pChild = cTarget.m_pChildCorners + std::size_t(4 * b) * f;
         Vector P[4];
         uint32_t aAdjacency[4];
-        LoadFace(cBelow, f, fAdjacency, P, aAdjacency);
-
+        LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
         // Face point: corner 2 of child 0.
         const uint32_t iFacePoint = pChild[2];
         if (iFacePoint < iCCCount)

@@ -1,40 +1,45 @@
 #include "subdivision/LevelBelow.h"
 
-#include "mesh/StoreGrowth.h"
+#include "mesh/KernelScratch.h"
 
 namespace kalvex::detail {
 
-bool FlatAdjacency::Build(const XSubdivisionLevel &cLevel, const uint32_t *pStored)
+bool FlatAdjacency::Build(const XSubdivisionLevel &cLevel, const uint32_t *pStored, Store<uint32_t> *pGathered)
 {
     const unsigned iSides = cLevel.SideCount();
-    const uint64_t iSlotCount = uint64_t(iSides) * cLevel.FaceCount();
+    m_iSlotCount = uint64_t(iSides) * cLevel.FaceCount();
     m_pItems = pStored;
-    if (!pStored)
-    {
-        if (!GrowStore(m_aGathered, uint32_t(iSlotCount), false))
-            return false;
-        uint32_t *pItems = m_aGathered.Items();
-        const int iFaces = int(cLevel.FaceCount());
-        const bool bQuads = iSides == 4;
-#pragma omp parallel for schedule(static)
-        for (int f = 0; f < iFaces; ++f)
-            for (unsigned k = 0; k < iSides; ++k)
-                pItems[iSides * unsigned(f) + k] =
-                    bQuads ? cLevel.QuadAdjacency(unsigned(f), k) : cLevel.TriangleAdjacency(unsigned(f), k);
-        m_pItems = pItems;
-    }
+    if (pStored)
+        return true;
+    Store<uint32_t> &aGathered = pGathered ? *pGathered : m_aGathered;
+    if (!EnsureItems(aGathered, uint32_t(m_iSlotCount)))
+        return false;
+    uint32_t *pItems = aGathered.Items();
+    const int iFaces = int(cLevel.FaceCount());
+    const bool bQuads = iSides == 4;
+#pragma omp parallel for schedule(dynamic, 4096)
+    for (int f = 0; f < iFaces; ++f)
+        for (unsigned k = 0; k < iSides; ++k)
+            pItems[iSides * unsigned(f) + k] =
+                bQuads ? cLevel.QuadAdjacency(unsigned(f), k) : cLevel.TriangleAdjacency(unsigned(f), k);
+    m_pItems = pItems;
+    return true;
+}
+
+bool FlatAdjacency::IsConsistent() const
+{
     const uint32_t *pItems = m_pItems;
+    const uint64_t iSlotCount = m_iSlotCount;
     const int64_t iSlots = int64_t(iSlotCount);
     int64_t iBroken = 0;
-#pragma omp parallel for schedule(static) reduction(+ : iBroken)
+#pragma omp parallel for schedule(dynamic, 16384) reduction(+ : iBroken)
     for (int64_t i = 0; i < iSlots; ++i)
     {
         const uint32_t n = pItems[i];
         if (!LevelChildren::IsBorder(n) && n < iSlotCount && pItems[n] != uint32_t(i))
             ++iBroken;
     }
-    m_bConsistent = iBroken == 0;
-    return true;
+    return iBroken == 0;
 }
 
 } // namespace kalvex::detail

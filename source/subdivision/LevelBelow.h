@@ -36,21 +36,24 @@ private:
 
 /// The adjacency of every side of a quad or triangle level in one flat array (SideCount per
 /// face), for the parallel builders: the stored array when the level has one, otherwise the
-/// level's own (derived) reads, gathered in parallel. Also tells whether the adjacency is
-/// consistent, that is every side naming a neighbour side in range is named back by it; the
-/// parallel builders need that to number shared edge points from either side.
+/// level's own (derived) reads, gathered in parallel into a store of the caller's or of its
+/// own. Also tells whether the adjacency is consistent, that is every side naming a neighbour
+/// side in range is named back by it; the parallel builders need that to number shared edge
+/// points from either side.
 class FlatAdjacency
 {
 public:
-    /// False when the array cannot be had.
-    bool Build(const XSubdivisionLevel &cLevel, const uint32_t *pStored);
+    /// False when the array cannot be had. pGathered: where derived reads go (kept scratch),
+    /// or null for a store of this object.
+    bool Build(const XSubdivisionLevel &cLevel, const uint32_t *pStored, kalvex::Store<uint32_t> *pGathered = nullptr);
     const uint32_t *Items() const { return m_pItems; }
-    bool IsConsistent() const { return m_bConsistent; }
+    /// One parallel pass over every side.
+    bool IsConsistent() const;
 
 private:
     kalvex::Store<uint32_t> m_aGathered{"subdiv flat adjacency"};
     const uint32_t *m_pItems = nullptr;
-    bool m_bConsistent = false;
+    uint64_t m_iSlotCount = 0;
 };
 
 /// The polygon list of a level as `LevelChildren::Polygon` records.

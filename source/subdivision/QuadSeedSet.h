@@ -8,8 +8,8 @@
 
 #include "Store.h"
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 namespace kalvex::detail {
 
@@ -22,7 +22,7 @@ public:
     bool Reset(uint32_t iCount);
     void Insert(uint32_t v);
     void Erase(uint32_t v);
-    bool Contains(uint32_t v) const { return (m_aLevels[0][v >> 6] >> (v & 63)) & 1u; }
+    bool Contains(uint32_t v) const { return (m_aWords[v >> 6] >> (v & 63)) & 1u; }
     /// The smallest member at or after v, else the smallest member; s_iNone when empty.
     uint32_t NextFrom(uint32_t v) const;
 
@@ -30,8 +30,20 @@ private:
     /// The smallest member at or after v on the level, s_iNone when there is none.
     uint64_t NextOnLevel(unsigned iLevel, uint64_t v) const;
 
+    /// The words of one level.
+    uint64_t *Level(unsigned iLevel) { return &m_aWords[m_aFirstWord[iLevel]]; }
+    const uint64_t *Level(unsigned iLevel) const { return &m_aWords[m_aFirstWord[iLevel]]; }
+
+    /// Six levels cover every 32-bit number.
+    static constexpr unsigned s_iMaxLevels = 6;
+
     uint32_t m_iCount = 0;
-    std::vector<Store<uint64_t>> m_aLevels; ///< level 0: one bit per number; above: one per word below
+    unsigned m_iLevels = 0;
+    /// The levels one after another: level 0 has one bit per number, each level above one bit per
+    /// word of the level below.
+    Store<uint64_t> m_aWords{"subdiv unsubdividefaces seeds"};
+    std::array<uint32_t, s_iMaxLevels> m_aFirstWord{}; ///< where each level's words start
+    std::array<uint32_t, s_iMaxLevels> m_aWordCount{}; ///< how many words each level has
 };
 
 } // namespace kalvex::detail

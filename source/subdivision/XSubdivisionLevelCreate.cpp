@@ -180,7 +180,8 @@ bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
     const unsigned iFacesBefore = FaceCount();
     if (FaceCount() != 0 || !bCreateFaces)
         ConvertToRelative();
-    if (FaceCount() == 0 && bCreateFaces && !CreateFaces())
+    const bool bCreating = FaceCount() == 0 && bCreateFaces;
+    if (bCreating && !CreateFaces())
         return false;
 
     cProgress.Step();
@@ -190,9 +191,24 @@ bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
     if (bMarked || FaceCount() > iFacesBefore)
     {
         m_bStrokeMarksPresent = bMarked;
-        if (!UpdateCC(false))
+        // Faces made by this call without their positions go again, so that no level is left
+        // with faces it has no vertices for.
+        bool bUpdated = false;
+        try
+        {
+            bUpdated = UpdateCC(false);
+        }
+        catch (Error *pError)
+        {
+            if (bCreating && pError->Code() == Error::ecOutOfMemory)
+                SetFaceCount(0);
+            throw;
+        }
+        if (!bUpdated)
         {
             SubdivisionSettings::Log(QStringLiteral(" UpdateCC failed in MapFaces\n"));
+            if (bCreating)
+                SetFaceCount(0);
             return false;
         }
     }
@@ -389,9 +405,23 @@ bool XSubdivisionLevel::CreateFaces()
         }
     }
 
-    if (!m_aCCPositions.SetItemCount(uint32_t(m_iPendingVertexCount), false))
+    // Without its position store the level has no vertex storage to come: it gives its faces
+    // back, so that its creation fails as a whole.
+    bool bPositions = false;
+    try
+    {
+        bPositions = m_aCCPositions.SetItemCount(uint32_t(m_iPendingVertexCount), false);
+    }
+    catch (Error *pError)
+    {
+        if (pError->Code() != Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+    }
+    if (!bPositions)
     {
         SubdivisionSettings::Log(QStringLiteral("Cannot allocate CC pos array\n"));
+        SetFaceCount(0);
         return false;
     }
     cProgress.Step();

@@ -8,6 +8,7 @@
 
 #include "Error.h"
 #include "mesh/CornerBuckets.h"
+#include "mesh/KernelScratch.h"
 #include "subdivision/CatmullClarkRules.h"
 #include "subdivision/LevelBelow.h"
 #include "subdivision/StoreSizing.h"
@@ -39,40 +40,52 @@ const uint32_t *StoredAdjacency(const XSubdivisionLevel &cLevel, const Store<uns
 /// Vertex counts from which the per-vertex loops start threads.
 constexpr unsigned s_iParallelVertices = 65536;
 
-/// Every item of the store set to the value, in parallel for large stores.
+/// Every item of the store set to the value, in parallel for large stores (in chunks the
+/// threads take as they come).
 template <class T>
 void FillStore(Store<T> &aStore, const T &cValue)
 {
     T *pItems = aStore.Items();
     const int iCount = int(aStore.ItemCount());
-#pragma omp parallel for schedule(static) if (iCount >= int(s_iParallelVertices))
+#pragma omp parallel for schedule(dynamic, 16384) if (iCount >= int(s_iParallelVertices))
     for (int i = 0; i < iCount; ++i)
         pItems[i] = cValue;
 }
 
 /// The rules for a quad or triangle level below, in parallel when that pays and the level
-/// below's adjacency allows it; otherwise, or when the parallel pass reports edge points
-/// that disagree, the serial rules. Both give the same values.
+/// below's adjacency allows it (its flat copy and the grouped corners in the kept kernel
+/// scratch); otherwise, or when the parallel pass cannot give the serial values, the serial
+/// rules. Both give the same values, and both clear every CC position first.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
-                           const CatmullClarkRules::Target &cTarget, Store<unsigned int> &aConversion,
-                           Store<Vector> &aOriginals, Store<uint16_t> &aFaces)
+                           const CatmullClarkRules::Target &cTarget)
 {
     const XSubdivisionLevel &cBelowLevel = *cLevel.LevelBelow();
     if (detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
     {
+        detail::KernelScratchLease cScratch(&cLevel);
         detail::FlatAdjacency cAdjacency;
-        detail::CornerBuckets cBuckets;
-        if (cAdjacency.Build(cBelowLevel, pStored) && cAdjacency.IsConsistent() &&
-            cBuckets.Build(cBelow.m_pCorners, cBelow.m_iSides * cBelow.m_iFaceCount, 0, cBelow.m_iVertexCount))
+        if (cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency) &&
+            cScratch->m_cBuckets.Build(cBelow.m_pCorners, cBelow.m_iSides * cBelow.m_iFaceCount, 0, cBelow.m_iVertexCount))
         {
-            bool bMismatch = false;
-            const unsigned iSkipped = CatmullClarkRules::QuadTriangleParallel(
-                cBelow, cAdjacency.Items(), cBuckets, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items(), bMismatch);
-            if (!bMismatch)
+            bool bSerial = false;
+            const unsigned iSkipped =
+                CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cScratch->m_cBuckets, cTarget, bSerial);
+            if (!bSerial)
                 return iSkipped;
-            std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
         }
     }
+    std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
+    // Border sums and face counts are kept per vertex below (the corner's number here is
+    // one-to-one with it), so they need not span this level's new vertices.
+    const uint32_t iBelowVertices = cBelow.m_iVertexCount;
+    Store<unsigned int> aConversion("vertexconv");
+    SizeOrThrow(aConversion, iBelowVertices);
+    Store<Vector> aOriginals("originals");
+    SizeOrThrow(aOriginals, iBelowVertices);
+    std::fill(aOriginals.begin(), aOriginals.end(), Vector());
+    Store<uint16_t> aFaces("facespervertex");
+    SizeOrThrow(aFaces, iBelowVertices);
+    std::fill(aFaces.begin(), aFaces.end(), uint16_t(0));
     cLevel.MapVertices(cBelow.m_iSides, aConversion);
     const detail::LevelAdjacency fAdjacency(cBelowLevel, pStored);
     return CatmullClarkRules::QuadTriangle(cBelow, fAdjacency, aConversion.Items(), cTarget, aOriginals.Items(), aFaces.Items());
@@ -98,9 +111,9 @@ bool XSubdivisionLevel::UpdateCC(bool bApplyDown)
         if (pBelow->m_iAppliedDownCount != 0 && pBelow->LevelBelow() && !pBelow->UpdateCC(true))
             return false;
     }
-    FillStore(m_aCCPositions, Vector());
     if (SubdivisionSettings::SmoothPositions())
         return CalculateCCPositions();
+    FillStore(m_aCCPositions, Vector());
 
     if (FaceCount() == 0)
         return true;
@@ -125,33 +138,33 @@ bool XSubdivisionLevel::UpdateCC(bool bApplyDown)
 
 bool XSubdivisionLevel::CalculateCCPositions()
 {
+    // Every CC position starts cleared; the large parallel rules clear in their own pass.
     XSubdivisionLevel *pBelow = LevelBelow();
+    const auto Clear = [this] { FillStore(m_aCCPositions, Vector()); };
     if (!pBelow || FaceCount() == 0)
+    {
+        Clear();
         return true;
+    }
     if (pBelow->IsPolygonLevel())
+    {
+        Clear();
         return CalculateGenericCCPositions();
+    }
     SubdivisionSettings::Log(QStringLiteral(" Calculating CC positions on level %1\n").arg(Index(), 0, 10, QLatin1Char(' ')));
     const unsigned b = pBelow->SideCount();
     // The children of every face below must be there: the rules read their corners.
     if (uint64_t(b) * pBelow->FaceCount() > FaceCount())
+    {
+        Clear();
         return false;
+    }
 
     const uint32_t iBelowVertices = pBelow->VertexCount();
-    Store<unsigned int> aConversion("vertexconv");
-    SizeOrThrow(aConversion, iBelowVertices);
-    // Border sums and face counts are kept per vertex below (the corner's number here is
-    // one-to-one with it), so they need not span this level's new vertices.
-    Store<Vector> aOriginals("originals");
-    SizeOrThrow(aOriginals, iBelowVertices);
-    FillStore(aOriginals, Vector());
-    Store<uint16_t> aFaces("facespervertex");
-    SizeOrThrow(aFaces, iBelowVertices);
-    FillStore(aFaces, uint16_t(0));
-
     const CatmullClarkRules::Below cBelow{b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), Positions(*pBelow), iBelowVertices};
     const CatmullClarkRules::Target cTarget{m_aIndices.Items(), m_aCCPositions.Items(), m_aCCPositions.ItemCount()};
     const unsigned iSkipped =
-        QuadTriangleRules(*this, StoredAdjacency(*pBelow, pBelow->m_aAdjacency), cBelow, cTarget, aConversion, aOriginals, aFaces);
+        QuadTriangleRules(*this, StoredAdjacency(*pBelow, pBelow->m_aAdjacency), cBelow, cTarget);
     if (iSkipped != 0)
         SubdivisionSettings::Log(
             QStringLiteral(" %1 face sides without edge point skipped on level %2\n").arg(iSkipped).arg(Index()));

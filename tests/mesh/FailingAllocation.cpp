@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#ifndef KALVEX_NO_ALLOCATION_HOOK
 namespace {
 
 std::atomic<std::size_t> s_iFailingSize{0};
@@ -80,7 +81,15 @@ void operator delete[](void *pMemory, const std::nothrow_t &) noexcept
     std::free(pMemory);
 }
 
+#endif
+
 namespace kalvex::test {
+
+#ifndef KALVEX_NO_ALLOCATION_HOOK
+bool FailingAllocation::Available()
+{
+    return true;
+}
 
 FailingAllocation::FailingAllocation(std::size_t iSize, int iNth)
 {
@@ -99,5 +108,22 @@ bool FailingAllocation::Failed() const
 {
     return s_bFailed;
 }
+#else
+// The thread sanitizer's run time defines the allocation functions itself: no failure can be
+// injected there.
+bool FailingAllocation::Available()
+{
+    return false;
+}
+
+FailingAllocation::FailingAllocation(std::size_t, int) {}
+
+FailingAllocation::~FailingAllocation() = default;
+
+bool FailingAllocation::Failed() const
+{
+    return false;
+}
+#endif
 
 } // namespace kalvex::test

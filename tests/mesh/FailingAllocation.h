@@ -10,6 +10,9 @@ namespace kalvex::test {
 class FailingAllocation
 {
 public:
+    /// False in builds whose run time owns the allocation functions (the thread sanitizer's),
+    /// where nothing can be made to fail.
+    static bool Available();
     /// The iNth allocation (from 1) of exactly iSize bytes from now on fails.
     FailingAllocation(std::size_t iSize, int iNth);
     ~FailingAllocation();

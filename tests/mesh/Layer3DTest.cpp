@@ -313,6 +313,8 @@ TEST(Layer3D, DeletingALayerTakesItsChildrenNotItsSiblings)
 
 TEST(Layer3D, CreateAnswersNullWhenMemoryRunsOutAndLeavesNothing)
 {
+    if (!FailingAllocation::Available())
+        GTEST_SKIP() << "allocation failures cannot be injected in this build";
     // Three levels: the layer makes three entries, coarsest first.
     const struct
     {

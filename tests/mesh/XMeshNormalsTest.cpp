@@ -6,6 +6,7 @@
 #include "support/ServiceFixture.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
+#include "mesh/KernelScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,39 @@ TEST(XMeshNormals, ResultDoesNotDependOnTheThreadCount)
     // Two progress runs: 1200 faces / 16 steps, then 1271 vertices / 16 steps.
     EXPECT_EQ(cServices.m_cApplication.m_sProgressText, QStringLiteral("calculating normals (2)..."));
     EXPECT_EQ(cServices.m_cApplication.m_iProgressTotal, 1271 / 16);
+}
+
+TEST(XMeshNormals, LargeMeshesTakeKeptScratchThatGoesWithTheMesh)
+{
+    ServiceFixture cServices;
+    // 130 × 130 bumpy quads: enough corners for the parallel pass.
+    constexpr unsigned n = 130;
+    auto pLarge = std::make_unique<XMesh>(n * n, (n + 1) * (n + 1), 0u, 0u, true);
+    SetGridQuads(*pLarge, n, false);
+    for (unsigned y = 0; y <= n; ++y)
+        for (unsigned x = 0; x <= n; ++x)
+            pLarge->SetVertexPosition(y * (n + 1) + x,
+                                      Vector(float(x), float(y), std::sin(0.7f * float(x)) * std::cos(0.3f * float(y * x))));
+    auto pSmall = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, true);
+
+    const int iThreadsBefore = omp_get_max_threads();
+    std::vector<uint64_t> aRuns[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        omp_set_num_threads(i == 0 ? 1 : 4);
+        pLarge->RecalculateNormals(true);
+        pSmall->RecalculateNormals(true);
+        for (unsigned v = 0; v < pLarge->VertexCount(); ++v)
+            aRuns[i].push_back(pLarge->VertexNormalValue(v));
+    }
+    omp_set_num_threads(iThreadsBefore);
+    EXPECT_EQ(aRuns[0], aRuns[1]);
+    // Kept after the parallel pass; a mesh it did not serve leaves it; its mesh takes it along.
+    EXPECT_TRUE(detail::KernelScratchLease::IsHeld());
+    pSmall.reset();
+    EXPECT_TRUE(detail::KernelScratchLease::IsHeld());
+    pLarge.reset();
+    EXPECT_FALSE(detail::KernelScratchLease::IsHeld());
 }
 
 TEST(XMeshNormals, AllocationFailureLogsAndKeepsTheNormals)

@@ -345,3 +345,44 @@ TEST(XSubdivisionLevel, OutOfMemoryDuringMappingDeletesTheEmptyNextLevel)
     EXPECT_EQ(pBase->m_iHiddenFaceCount, 0u);
     EXPECT_TRUE(pBase->IsFaceVisible(0));
 }
+
+TEST(XSubdivisionLevel, OutOfMemoryAtAnyStepOfLevelCreationLeavesNoHalfBuiltLevel)
+{
+    // Limits rising in small steps reach every allocation of the creation in turn, the
+    // position store among them; each either makes the whole level or leaves none.
+    const PlainMesh cMesh = RandomMesh(31, true, false, 12, 10);
+    bool bPositionStoreRefused = false;
+    bool bMapped = false;
+    for (uint64_t iHeadroom = 0; !bMapped; iHeadroom += 256)
+    {
+        ASSERT_LT(iHeadroom, uint64_t(64) << 20) << "the level was never made";
+        LevelFixture cFixture;
+        XSubdivisionLevel *pBase = cFixture.Base(cMesh);
+        {
+            // A refusal may also come as an error (making the empty level's attributes).
+            MemoryLimitAbove cLimit(iHeadroom);
+            try
+            {
+                bMapped = pBase->MapNextLevel(true);
+            }
+            catch (Error *pError)
+            {
+                pError->Discard();
+            }
+        }
+        const QStringList &aLog = cFixture.m_cServices.m_cApplication.m_aLog;
+        bPositionStoreRefused = bPositionStoreRefused || aLog.join(QString()).contains(QStringLiteral("Cannot allocate CC pos array"));
+        XSubdivisionLevel *pNext = pBase->NextLevel(false);
+        if (!bMapped)
+        {
+            EXPECT_EQ(pNext, nullptr) << "headroom " << iHeadroom;
+            EXPECT_EQ(pBase->m_iHiddenFaceCount, 0u);
+            continue;
+        }
+        ASSERT_NE(pNext, nullptr);
+        EXPECT_EQ(pNext->FaceCount(), 4 * pBase->FaceCount());
+        EXPECT_EQ(pNext->VertexCount(), pNext->m_iRecordedVertexCount);
+        EXPECT_EQ(pNext->m_aCCPositions.ItemCount(), pNext->VertexCount());
+    }
+    EXPECT_TRUE(bPositionStoreRefused);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The scratch memory of the large parallel mesh kernels (vertex normals, subdivision
+// positions), kept from call to call. These kernels run after every stroke on the same
+// meshes, and touching fresh memory (the system clears every new page) costs more than the
+// kernels themselves; kept memory is only rewritten.
+//
+// One set is kept for the process and lent to one call at a time; a call that finds it lent
+// (a kernel on another thread, or nested) gets a set of its own for that call only. The kept
+// memory is registered like every store (block report, memory limit) and released as a whole
+// when one of the meshes it served since it was last released is destroyed, so it never
+// outlives the large meshes it was sized for.
+// Thread-safety: lending and releasing are safe from any thread.
+
+#include "Store.h"
+#include "Vector.h"
+#include "mesh/CornerBuckets.h"
+#include "mesh/StoreGrowth.h"
+
+#include <memory>
+
+namespace kalvex::detail {
+
+struct KernelScratch
+{
+    Store<Vector> m_aFaceNormals{"mesh face normals"};
+    Store<Vector> m_aSums{"mesh normal sums"};
+    Store<uint32_t> m_aAdjacency{"kernel flat adjacency"};
+    CornerBuckets m_cBuckets;
+};
+
+/// The scratch for one kernel call on the mesh pOwner.
+class KernelScratchLease
+{
+public:
+    explicit KernelScratchLease(const void *pOwner);
+    ~KernelScratchLease();
+    KernelScratchLease(const KernelScratchLease &) = delete;
+    KernelScratchLease &operator=(const KernelScratchLease &) = delete;
+
+    KernelScratch &operator*() const { return *m_pScratch; }
+    KernelScratch *operator->() const { return m_pScratch; }
+
+    /// Frees the kept set when it served pOwner since it was last released (the destructor
+    /// of every mesh calls this).
+    static void Release(const void *pOwner);
+    /// Whether a kept set exists (for tests).
+    static bool IsHeld();
+
+private:
+    KernelScratch *m_pScratch = nullptr;
+    std::unique_ptr<KernelScratch> m_pOwn; ///< the call's own set when the kept one was lent
+};
+
+/// Makes the store hold at least iCount items, reusing its memory when it does (the count
+/// never shrinks, so that kept memory is not given back and taken anew). False when the
+/// memory cannot be had.
+template <class T>
+bool EnsureItems(Store<T> &aStore, uint32_t iCount)
+{
+    return aStore.ItemCount() >= iCount || GrowStore(aStore, iCount, false);
+}
+
+} // namespace kalvex::detail
