@@ -22,20 +22,6 @@ namespace {
 constexpr LevelTempFiles::FileKind s_aFileKinds[4] = {LevelTempFiles::fkVertex, LevelTempFiles::fkVertexIndex,
                                                       LevelTempFiles::fkFace, LevelTempFiles::fkFaceIndex};
 
-QByteArray FileBytes(const QString &sName)
-{
-    QFile cFile(sName);
-    return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
-}
-
-int NodeCount()
-{
-    int iCount = 0;
-    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
-        ++iCount;
-    return iCount;
-}
-
 /// Numbers levels as the scene does (level index + geometry identifier × 256, scene 0), so
 /// that a loaded level's files are named from its new identifier.
 class NumberingScene : public RecordingScene
@@ -131,8 +117,8 @@ TEST(LevelsInFiles, TwoGeometriesOfTwoLevelsComeBackWithFilesOfTheirOwn)
             EXPECT_EQ(LevelTempFiles::UseCount(cLevel.TempFilePrefix()), 1);
             aLoadedPrefixes << cLevel.TempFilePrefix();
             for (LevelTempFiles::FileKind eKind : s_aFileKinds)
-                EXPECT_EQ(FileBytes(LevelTempFiles::FileName(cLevel.TempFilePrefix(), eKind)),
-                          FileBytes(LevelTempFiles::FileName(aSourceLevels[i]->TempFilePrefix(), eKind)));
+                EXPECT_EQ(LoadBytes(LevelTempFiles::FileName(cLevel.TempFilePrefix(), eKind)),
+                          LoadBytes(LevelTempFiles::FileName(aSourceLevels[i]->TempFilePrefix(), eKind)));
         }
     }
     aLoadedPrefixes.removeDuplicates();
