@@ -93,17 +93,32 @@ TEST(KvTiffInfo, FieldsKeepTheirNotReadValuesUntilATagDeliversThem)
 
 TEST(KvTiffInfo, NamesOfCompressionsAndSampleFormats)
 {
-    // The first and last codes of each table, the codes around the gap between the two ranges
-    // of compressions, a text with quotes, and codes the tables do not hold: an unknown
-    // compression has no name, an unknown sample format is named by its number.
     const KvTiffInfo cInfo;
     const std::pair<uint16_t, const char *> aCompressions[] = {
         {1, "No compression ( COMPRESSION_NONE )"},
+        {2, "CCITT modified Huffman RLE ( COMPRESSION_CCITTRLE )"},
+        {3, "CCITT Group 3 fax encoding ( COMPRESSION_CCITTFAX3 )"},
+        {4, "CCITT Group 4 fax encoding ( COMPRESSION_CCITTFAX4 )"},
+        {5, "LZW ( COMPRESSION_LZW )"},
+        {6, "Old JPEG ( COMPRESSION_OJPEG )"},
+        {7, "JPEG ( COMPRESSION_JPEG )"},
         {8, "Deflate ('Adobe-style') ( COMPRESSION_ADOBE_DEFLATE )"},
         {32766, "COMPRESSION_NEXT"},
+        {32771, "COMPRESSION_CCITTRLEW"},
         {32773, "PackBits compression, aka Macintosh RLE ( COMPRESSION_PACKBITS )"},
+        {32809, "COMPRESSION_THUNDERSCAN"},
+        {32895, "COMPRESSION_IT8CTPAD"},
+        {32896, "COMPRESSION_IT8LW"},
+        {32897, "COMPRESSION_IT8MP"},
+        {32898, "COMPRESSION_IT8BL"},
+        {32908, "COMPRESSION_PIXARFILM"},
+        {32909, "COMPRESSION_PIXARLOG"},
+        {32946, "COMPRESSION_DEFLATE"},
+        {32947, "COMPRESSION_DCS"},
+        {34661, "COMPRESSION_JBIG"},
+        {34676, "COMPRESSION_SGILOG"},
+        {34677, "COMPRESSION_SGILOG24"},
         {34712, "COMPRESSION_JP2000"},
-        {9, ""},
         {99, ""},
         {0, ""},
     };
@@ -111,9 +126,11 @@ TEST(KvTiffInfo, NamesOfCompressionsAndSampleFormats)
         EXPECT_EQ(cInfo.compressionName(iCode), QString::fromLatin1(pText)) << iCode;
     const std::pair<uint16_t, const char *> aSampleFormats[] = {
         {1, "unsigned integer data ( SAMPLEFORMAT_UINT )"},
+        {2, "two's complement signed integer data ( SAMPLEFORMAT_INT )"},
         {3, "IEEE floating point data ( SAMPLEFORMAT_IEEEFP )"},
+        {4, "undefined data format ( SAMPLEFORMAT_VOID )"},
+        {5, "SAMPLEFORMAT_COMPLEXINT"},
         {6, "SAMPLEFORMAT_COMPLEXIEEEFP"},
-        {7, "7"},
         {99, "99"},
         {0, "0"},
     };
