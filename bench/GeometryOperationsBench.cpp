@@ -1,7 +1,7 @@
 // Geometry operations on large meshes: the position match of the texture-coordinate import
 // (hashed, and the plain search at a tenth of the size beside it), the texture-coordinate
 // match of geometry to layer, and the subdivide check of a base mesh.
-#include "LogFile.h"
+#include "BenchSupport.h"
 #include "foundation/XTransformation.h"
 #include "mesh/CornerPositionMatch.h"
 #include "mesh/Layer3D.h"
@@ -18,15 +18,9 @@
 
 using namespace kalvex;
 
-namespace {
+using kalvex::bench::QuietLog;
 
-/// Keeps the operations' log lines out of the figures' output.
-struct QuietLog
-{
-    QuietLog() : m_cLog(&m_cBuffer, true) {}
-    QBuffer m_cBuffer;
-    utils::LogFile m_cLog;
-};
+namespace {
 
 /// An n × m grid of quads with one texture coordinate per vertex; with iRotate, every face
 /// lists its corners starting iRotate places later.

@@ -1,6 +1,6 @@
 // Sculpt-layer level data: merging a stroke's pending records, the whole-level passes that
 // show or hide a layer and its mask, and the record lookup that every dab makes.
-#include "LogFile.h"
+#include "BenchSupport.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -14,18 +14,12 @@
 #include <random>
 #include <vector>
 
+using kalvex::bench::QuietLog;
+
 namespace {
 
 constexpr unsigned s_iRecords = 1u << 20;      // about 1 M
 constexpr unsigned s_iLevelVertices = 4u << 20; // about 4 M
-
-/// Keeps the merge's log line out of the figures' output.
-struct QuietLog
-{
-    QuietLog() : m_cLog(&m_cBuffer, true) {}
-    QBuffer m_cBuffer;
-    kalvex::utils::LogFile m_cLog;
-};
 
 /// A level with iVertices vertices and a layer whose data has a finished record on every
 /// fourth vertex.

@@ -12,6 +12,7 @@
 #include "subdivision/LevelTempFiles.h"
 #include "subdivision/SubdivisionSettings.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/TestMeshes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,17 +45,7 @@ std::unique_ptr<XSubdivisionLevel> MakeGrid(unsigned n)
             pLevel->SetVertexPosition(v, Vector(float(x) * 0.013f, float(y) * 0.017f, float((x * 7 + y * 3) % 11) * 0.001f));
             pLevel->VertexTC(v) = TC(float(x) / float(n), float(y) / float(n));
         }
-    for (unsigned y = 0; y < n; ++y)
-        for (unsigned x = 0; x < n; ++x)
-        {
-            const unsigned f = y * n + x, v = y * (n + 1) + x;
-            const unsigned aCorners[4] = {v, v + 1, v + n + 2, v + n + 1};
-            for (unsigned k = 0; k < 4; ++k)
-            {
-                pLevel->SetQuadIndex(f, k, aCorners[k]);
-                pLevel->SetQuadTCI(f, k, aCorners[k]);
-            }
-        }
+    kalvex::test::SetGridCorners(*pLevel, n, true);
     pLevel->m_iRecordedFaceCount = F;
     pLevel->m_iRecordedVertexCount = V;
     pLevel->m_iVertexBound = int32_t(V);

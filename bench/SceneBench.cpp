@@ -1,12 +1,13 @@
 // Scene-wide face operations on a 4 M-face level: "Hide all" with the execution of its undo
 // record, and selecting all faces; and resolving level identifiers in a scene of 1,000
 // geometries. The interface is the built-in one: operations execute and are not stored.
-#include "LogFile.h"
+#include "BenchSupport.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/SceneServices.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/TestMeshes.h"
 
 #include <QtCore/QBuffer>
 
@@ -18,32 +19,17 @@
 
 using namespace kalvex;
 
-namespace {
+using kalvex::bench::QuietLog;
 
-/// Keeps the log lines out of the figures' output.
-struct QuietLog
-{
-    QuietLog() : m_cLog(&m_cBuffer, true) {}
-    QBuffer m_cBuffer;
-    utils::LogFile m_cLog;
-};
+namespace {
 
 /// An n × n grid of quads.
 XSubdivisionLevel *Grid(unsigned n)
 {
     const unsigned iVertices = (n + 1) * (n + 1);
     auto *pLevel = new XSubdivisionLevel(n * n, iVertices, 0u, 0u, true);
-    for (unsigned y = 0; y <= n; ++y)
-        for (unsigned x = 0; x <= n; ++x)
-            pLevel->SetVertexPosition(y * (n + 1) + x, Vector(float(x), float(y), 0.0f));
-    for (unsigned y = 0; y < n; ++y)
-        for (unsigned x = 0; x < n; ++x)
-        {
-            const unsigned f = y * n + x, v = y * (n + 1) + x;
-            const unsigned aCorners[4] = {v, v + 1, v + n + 2, v + n + 1};
-            for (unsigned k = 0; k < 4; ++k)
-                pLevel->SetQuadIndex(f, k, aCorners[k]);
-        }
+    test::SetGridVertices(*pLevel, n, 1.0f, false);
+    test::SetGridCorners(*pLevel, n, false);
     pLevel->m_iRecordedFaceCount = pLevel->FaceCount();
     return pLevel;
 }

@@ -1,6 +1,6 @@
 // Sculpt layers of a geometry: fading a layer (its offsets applied to the level, then the
 // level's normals) and merging one layer into another.
-#include "LogFile.h"
+#include "BenchSupport.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
@@ -13,18 +13,12 @@
 
 #include <memory>
 
+using kalvex::bench::QuietLog;
+
 namespace {
 
 constexpr unsigned s_iRecords = 1u << 20; // about 1 M
 constexpr unsigned s_iGrid = 2048;        // 2048² ≈ 4 M faces
-
-/// Keeps the merge's log lines out of the figures' output.
-struct QuietLog
-{
-    QuietLog() : m_cLog(&m_cBuffer, true) {}
-    QBuffer m_cBuffer;
-    kalvex::utils::LogFile m_cLog;
-};
 
 /// A geometry whose one level is a grid of about 4 M quads.
 struct GridGeometry

@@ -6,6 +6,7 @@
 // random derived adjacency queries on level 4 of a 10 k-quad base. Times are the best of the
 // iterations, since other work on the machine only ever adds to them; peak memory is the
 // growth of the resident size over the operation (Linux: the peak is reset before each).
+#include "BenchSupport.h"
 #include "Vertex.h"
 #include "foundation/MemoryAccount.h"
 #include "subdivision/SubdivisionSettings.h"
@@ -32,6 +33,7 @@
 #include <vector>
 
 using kalvex::Vector;
+using kalvex::bench::PeakGrowth;
 
 namespace {
 
@@ -110,39 +112,6 @@ void DeleteAbove(XSubdivisionLevel *pBase)
         delete *it;
     }
 }
-
-/// A line "<key> <n> kB" of /proc/self/status in MB, or -1.
-double StatusMegabytes(const char *pKey)
-{
-    std::ifstream cStatus("/proc/self/status");
-    std::string sKey;
-    double fKB = 0;
-    while (cStatus >> sKey)
-    {
-        if (sKey == pKey && cStatus >> fKB)
-            return fKB / 1024.0;
-        cStatus.ignore(1 << 10, '\n');
-    }
-    return -1.0;
-}
-
-/// Peak resident growth over an operation: Start resets the kernel's peak to the current
-/// resident size, Growth reads the peak minus that size (-1 where the peak cannot be reset).
-class PeakGrowth
-{
-public:
-    void Start()
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        m_fStart = StatusMegabytes("VmRSS:");
-        m_bReset = std::abs(StatusMegabytes("VmHWM:") - m_fStart) < 1.0;
-    }
-    double Growth() const { return m_bReset ? StatusMegabytes("VmHWM:") - m_fStart : -1.0; }
-
-private:
-    double m_fStart = 0;
-    bool m_bReset = false;
-};
 
 /// Sets the OpenMP thread count for its lifetime.
 class Threads

@@ -4,6 +4,7 @@
 // tangent space), and unsubdividing a 4 M-quad level. Times are the best of the iterations;
 // peak memory is the growth of the resident size over the operation (Linux: the peak is reset
 // before each), beside the bytes the framework's arrays registered at the end.
+#include "BenchSupport.h"
 #include "brush/Operations/VertexOperation.h"
 #include "foundation/MemoryAccount.h"
 #include "mesh/Layer3D.h"
@@ -22,40 +23,9 @@
 #include <string>
 
 using namespace kalvex;
+using kalvex::bench::PeakGrowth;
 
 namespace {
-
-/// A line "<key> <n> kB" of /proc/self/status in MB, or -1.
-double StatusMegabytes(const char *pKey)
-{
-    std::ifstream cStatus("/proc/self/status");
-    std::string sKey;
-    double fKB = 0;
-    while (cStatus >> sKey)
-    {
-        if (sKey == pKey && cStatus >> fKB)
-            return fKB / 1024.0;
-        cStatus.ignore(1 << 10, '\n');
-    }
-    return -1.0;
-}
-
-/// Peak resident growth over an operation (-1 where the peak cannot be reset).
-class PeakGrowth
-{
-public:
-    void Start()
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        m_fStart = StatusMegabytes("VmRSS:");
-        m_bReset = std::abs(StatusMegabytes("VmHWM:") - m_fStart) < 1.0;
-    }
-    double Growth() const { return m_bReset ? StatusMegabytes("VmHWM:") - m_fStart : -1.0; }
-
-private:
-    double m_fStart = 0;
-    bool m_bReset = false;
-};
 
 /// A full level 0 of n × n quads centred on the origin (symmetric across x = 0), in a new
 /// geometry, with its adjacency built.

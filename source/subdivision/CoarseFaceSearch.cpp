@@ -1,6 +1,6 @@
 #include "subdivision/CoarseFaceSearch.h"
 
-#include "Error.h"
+#include "mesh/StoreGrowth.h"
 #include "subdivision/LevelChildren.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -13,23 +13,6 @@ namespace {
 constexpr uint32_t s_iNoFineFace = 0xFFFFFFFFu;
 constexpr uint32_t s_iNoFineVertex = 0xFFFFFFFFu;
 constexpr uint32_t s_iOddMark = 0x8000u;
-
-/// Sizes a working store; false when the memory is refused.
-template <class T>
-bool SizeWorkStore(Store<T> &aStore, uint32_t iCount)
-{
-    try
-    {
-        return aStore.SetItemCount(iCount, false);
-    }
-    catch (Error *pError)
-    {
-        if (pError->Code() != Error::ecOutOfMemory)
-            throw;
-        pError->Discard();
-        return false;
-    }
-}
 
 } // namespace
 
@@ -75,12 +58,12 @@ UnsubdivideFailure CoarseFaceSearch::Run(uint32_t iNewFaces, LevelProgress &cPro
 {
     const uint32_t iVertices = m_cFine.VertexCount();
     const uint32_t iFaces = m_cFine.FaceCount();
-    if (!SizeWorkStore(m_aValues, iVertices) || !SizeWorkStore(m_aChosen, 4 * iNewFaces) ||
-        !SizeWorkStore(m_aChildren, 4 * iNewFaces) || !m_cSeeds.Reset(iVertices))
+    if (!GrowStore(m_aValues, iVertices, false) || !GrowStore(m_aChosen, 4 * iNewFaces, false) ||
+        !GrowStore(m_aChildren, 4 * iNewFaces, false) || !m_cSeeds.Reset(iVertices))
         return UnsubdivideFailure::OutOfMemory;
     for (Store<unsigned int> &aList : m_aFaceLists)
     {
-        if (!SizeWorkStore(aList, iVertices))
+        if (!GrowStore(aList, iVertices, false))
             return UnsubdivideFailure::OutOfMemory;
         std::fill(aList.begin(), aList.end(), s_iNoFineFace);
     }
@@ -190,10 +173,10 @@ void CoarseFaceSearch::PlaceInChildOrder()
 {
     const uint32_t c = m_cCoarse.FaceCount();
     Store<unsigned int> aPlaced("unknown");
-    if (!SizeWorkStore(aPlaced, 4 * c))
+    if (!GrowStore(aPlaced, 4 * c, false))
         return;
     Store<unsigned char> aTaken("unknown");
-    if (!SizeWorkStore(aTaken, c))
+    if (!GrowStore(aTaken, c, false))
         return;
     std::fill(aTaken.begin(), aTaken.end(), static_cast<unsigned char>(0));
     for (uint32_t l = 0; l < c; ++l)
@@ -224,7 +207,7 @@ UnsubdivideFailure CoarseFaceSearch::FillCoarseLevel(int64_t iNewVertices, uint3
     const uint32_t c = m_cCoarse.FaceCount();
     const uint32_t iFineVertices = m_cFine.VertexCount();
     Store<unsigned int> aCreated("subdiv unsubdividefaces created");
-    if (!SizeWorkStore(aCreated, iFineVertices))
+    if (!GrowStore(aCreated, iFineVertices, false))
         return UnsubdivideFailure::OutOfMemory;
     std::fill(aCreated.begin(), aCreated.end(), s_iNoFineVertex);
     for (unsigned v : m_aChosen)

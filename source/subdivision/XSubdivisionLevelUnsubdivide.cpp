@@ -6,6 +6,7 @@
 #include "subdivision/XSubdivisionLevel.h"
 
 #include "Error.h"
+#include "mesh/StoreGrowth.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
 #include "subdivision/CoarseFaceSearch.h"
@@ -29,23 +30,6 @@ bool RefuseUnsubdivide(const QString &sLog, const QString &sStatus)
         ApplicationServices::Current().SetStatus(sStatus, 2);
     ApplicationServices::Current().Log(sLog);
     return false;
-}
-
-
-/// Sizes the store of active bits; false when the memory is refused.
-bool SizeActiveBits(Store<unsigned char> &aStore, uint32_t iCount)
-{
-    try
-    {
-        return aStore.SetItemCount(iCount, false);
-    }
-    catch (Error *pError)
-    {
-        if (pError->Code() != Error::ecOutOfMemory)
-            throw;
-        pError->Discard();
-        return false;
-    }
 }
 
 } // namespace
@@ -76,7 +60,7 @@ bool XSubdivisionLevel::Unsubdivide()
     // The active bits are the consumed marks of the search: kept here to be given back on
     // failure, since the level-file export writes only active faces.
     Store<unsigned char> aActive("unknown");
-    if (!SizeActiveBits(aActive, FaceCount()))
+    if (!detail::GrowStore(aActive, FaceCount(), false))
     {
         SubdivisionSettings::CriticalBox(tr("Not enough memory to complete this operation."));
         return false;

@@ -17,14 +17,6 @@ using namespace kalvex::test;
 
 namespace {
 
-int NodeCount()
-{
-    int iCount = 0;
-    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
-        ++iCount;
-    return iCount;
-}
-
 /// The start positions of a file's contents entries, read from its bytes.
 QSet<int64_t> EntryStarts(const QByteArray &aFile)
 {

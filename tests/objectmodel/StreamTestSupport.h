@@ -60,6 +60,15 @@ inline Fixture DataFixture(const QByteArray &aData, int32_t iVersion = 505)
     return cFixture;
 }
 
+/// The nodes that exist now.
+inline int NodeCount()
+{
+    int iCount = 0;
+    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+        ++iCount;
+    return iCount;
+}
+
 /// Deletes, when it goes, every node created after it: loads hand their nodes to the caller.
 class NodeSweep
 {

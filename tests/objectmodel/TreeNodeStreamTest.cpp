@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace kalvex;
+using kalvex::test::NodeCount;
 
 namespace {
 
@@ -116,14 +117,6 @@ TEST(TreeNodeStream, FlagsAreStoredFromVersion345On)
 }
 
 namespace {
-
-int NodeCount()
-{
-    int iCount = 0;
-    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
-        ++iCount;
-    return iCount;
-}
 
 /// Writes the root and answers the file's contents table: the entries' positions by node.
 QHash<const Node *, int64_t> WriteTree(const QString &sFile, TreeNode &cRoot)

@@ -5,11 +5,9 @@
 // brute-force partner of a face: the face whose centroid is the mirror image of its own.
 
 #include "Kernel.h"
+#include "mesh/GeometryTestSupport.h"
 #include "mesh/XGeometry.h"
-#include "subdivision/SubdivisionSettings.h"
 #include "subdivision/XSubdivisionLevel.h"
-#include "support/ServiceFixture.h"
-#include "support/TemporaryFolder.h"
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
 
@@ -21,48 +19,10 @@
 
 namespace kalvex::test {
 
-/// The services, a temporary folder, level messages on, and one geometry whose levels the
-/// test builds; the geometry goes first, taking its levels with it.
-struct SymmetryGeometry
+/// The geometry fixture of the mesh tests, its geometry named as a body.
+struct SymmetryGeometry : GeometryFixture
 {
-    SymmetryGeometry()
-    {
-        m_bLevelMessages = detail::SubdivisionSettings::LevelMessages();
-        detail::SubdivisionSettings::SetLevelMessages(true);
-        m_pGeometry = new XGeometry();
-        m_pGeometry->SetName(QStringLiteral("Body"));
-    }
-    ~SymmetryGeometry()
-    {
-        delete m_pGeometry;
-        detail::SubdivisionSettings::SetLevelMessages(m_bLevelMessages);
-    }
-    SymmetryGeometry(const SymmetryGeometry &) = delete;
-    SymmetryGeometry &operator=(const SymmetryGeometry &) = delete;
-
-    /// Level 0 from the mesh, then iLevels − 1 subdivisions; the lowest level.
-    XSubdivisionLevel *Build(const PlainMesh &cMesh, unsigned iLevels)
-    {
-        XSubdivisionLevel *pBase = MakeLevel(cMesh).release();
-        m_pGeometry->AddLevel(pBase, false);
-        for (unsigned i = 1; i < iLevels; ++i)
-            EXPECT_TRUE(m_pGeometry->GetHighestLevel()->MapNextLevel(true));
-        return pBase;
-    }
-    XSubdivisionLevel *Level(unsigned i) const
-    {
-        XSubdivisionLevel *p = m_pGeometry->GetLowestLevel();
-        while (p && i-- > 0)
-            p = p->NextLevel(false);
-        return p;
-    }
-
-    TemporaryFolder m_cTemp;
-    ServiceFixture m_cServices;
-    XGeometry *m_pGeometry = nullptr;
-
-private:
-    bool m_bLevelMessages;
+    SymmetryGeometry() { m_pGeometry->SetName(QStringLiteral("Body")); }
 };
 
 /// The quads of a level as a plain mesh (faces and positions), to make a level the lowest

@@ -421,7 +421,8 @@ QStringList IndependentListing(const QString &sFile)
 TEST(LevelFileBin, AnIndependentReaderSeesTheLayout)
 {
 #if !defined(KALVEX_PYTHON) || !defined(KALVEX_LEVEL_LISTING)
-    GTEST_SKIP() << "no Python 3 interpreter was found when the tests were configured";
+    GTEST_SKIP() << "no Python 3 interpreter was found when the tests were configured, or the build "
+                    "cannot start one (thread sanitizer)";
 #else
     LevelFixture cFixture;
     XSubdivisionLevel *pQuad = cFixture.Base(Grid(1, 1));

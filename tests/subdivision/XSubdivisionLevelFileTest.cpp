@@ -23,20 +23,6 @@ namespace {
 constexpr TempFilesOfLevel::FileKind s_aFileKinds[4] = {TempFilesOfLevel::fkVertex, TempFilesOfLevel::fkVertexIndex,
                                                         TempFilesOfLevel::fkFace, TempFilesOfLevel::fkFaceIndex};
 
-QByteArray FileBytes(const QString &sName)
-{
-    QFile cFile(sName);
-    return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
-}
-
-int NodeCount()
-{
-    int iCount = 0;
-    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
-        ++iCount;
-    return iCount;
-}
-
 /// Numbers levels as the scene does (level index + geometry identifier × 256, scene 0), so
 /// that a loaded level's files are named from its new identifier.
 class NumberingScene : public RecordingScene
@@ -132,8 +118,8 @@ TEST(LevelsInFiles, TwoGeometriesOfTwoLevelsComeBackWithFilesOfTheirOwn)
             EXPECT_EQ(TempFilesOfLevel::UseCount(cLevel.TempFilePrefix()), 1);
             aLoadedPrefixes << cLevel.TempFilePrefix();
             for (TempFilesOfLevel::FileKind eKind : s_aFileKinds)
-                EXPECT_EQ(FileBytes(TempFilesOfLevel::FileName(cLevel.TempFilePrefix(), eKind)),
-                          FileBytes(TempFilesOfLevel::FileName(aSourceLevels[i]->TempFilePrefix(), eKind)));
+                EXPECT_EQ(LoadBytes(TempFilesOfLevel::FileName(cLevel.TempFilePrefix(), eKind)),
+                          LoadBytes(TempFilesOfLevel::FileName(aSourceLevels[i]->TempFilePrefix(), eKind)));
         }
     }
     aLoadedPrefixes.removeDuplicates();

@@ -22,20 +22,6 @@ namespace {
 constexpr LevelTempFiles::FileKind s_aKinds[4] = {LevelTempFiles::fkVertex, LevelTempFiles::fkVertexIndex,
                                                   LevelTempFiles::fkFace, LevelTempFiles::fkFaceIndex};
 
-QByteArray FileBytes(const QString &sName)
-{
-    QFile cFile(sName);
-    return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
-}
-
-int NodeCount()
-{
-    int iCount = 0;
-    for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
-        ++iCount;
-    return iCount;
-}
-
 void WriteFile(const QString &sName, const QByteArray &aBytes)
 {
     QFile cFile(sName);
@@ -80,8 +66,8 @@ void ExpectSameFields(const XSubdivisionLevel &a, const XSubdivisionLevel &b)
     EXPECT_EQ(a.FaceCount(), b.FaceCount());
     EXPECT_EQ(a.VertexCount(), b.VertexCount());
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(FileBytes(LevelTempFiles::FileName(a.TempFilePrefix(), s_aKinds[i])),
-                  FileBytes(LevelTempFiles::FileName(b.TempFilePrefix(), s_aKinds[i])))
+        EXPECT_EQ(LoadBytes(LevelTempFiles::FileName(a.TempFilePrefix(), s_aKinds[i])),
+                  LoadBytes(LevelTempFiles::FileName(b.TempFilePrefix(), s_aKinds[i])))
             << i;
 }
 
@@ -130,7 +116,7 @@ TEST(XSubdivisionLevelRecord, TheTemporaryStreamHandsTheFilesOver)
     RoundTrip(*pSender, cReceiver, cFixture.m_cTemp.filePath(QStringLiteral("temp.tmp")), false);
     EXPECT_EQ(cReceiver.TempFilePrefix(), sPrefix);
     pSender.reset();
-    EXPECT_EQ(FileBytes(LevelTempFiles::FileName(sPrefix, LevelTempFiles::fkFace)), QByteArray("file 2"));
+    EXPECT_EQ(LoadBytes(LevelTempFiles::FileName(sPrefix, LevelTempFiles::fkFace)), QByteArray("file 2"));
 }
 
 TEST(XSubdivisionLevelRecord, EmptyTemporaryFilesAreStoredAsFourEmptyFiles)
@@ -211,7 +197,7 @@ TEST(XSubdivisionLevelRecord, OldVersionsReadTheirOwnRows)
         EXPECT_EQ(cLoaded.m_aCCPositions.ItemCount(), c.m_iCCPositions) << c.m_iVersion;
         if (!c.m_aFaceFile.isEmpty())
         {
-            EXPECT_EQ(FileBytes(LevelTempFiles::FileName(cLoaded.TempFilePrefix(), LevelTempFiles::fkFace)), c.m_aFaceFile);
+            EXPECT_EQ(LoadBytes(LevelTempFiles::FileName(cLoaded.TempFilePrefix(), LevelTempFiles::fkFace)), c.m_aFaceFile);
         }
     }
 }

@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the benchmarks: a log kept out of the figures' output, and the peak
+// resident growth of an operation.
+
+#include "LogFile.h"
+
+#include <QtCore/QBuffer>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace kalvex::bench {
+
+/// Keeps the log lines out of the figures' output.
+struct QuietLog
+{
+    QuietLog() : m_cLog(&m_cBuffer, true) {}
+    QBuffer m_cBuffer;
+    utils::LogFile m_cLog;
+};
+
+/// A line "<key> <n> kB" of /proc/self/status in MB, or -1.
+inline double StatusMegabytes(const char *pKey)
+{
+    std::ifstream cStatus("/proc/self/status");
+    std::string sKey;
+    double fKB = 0;
+    while (cStatus >> sKey)
+    {
+        if (sKey == pKey && cStatus >> fKB)
+            return fKB / 1024.0;
+        cStatus.ignore(1 << 10, '\n');
+    }
+    return -1.0;
+}
+
+/// Peak resident growth over an operation: Start resets the kernel's peak to the current
+/// resident size, Growth reads the peak minus that size (-1 where the peak cannot be reset).
+class PeakGrowth
+{
+public:
+    void Start()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_fStart = StatusMegabytes("VmRSS:");
+        m_bReset = std::abs(StatusMegabytes("VmHWM:") - m_fStart) < 1.0;
+    }
+    double Growth() const { return m_bReset ? StatusMegabytes("VmHWM:") - m_fStart : -1.0; }
+
+private:
+    double m_fStart = 0;
+    bool m_bReset = false;
+};
+
+} // namespace kalvex::bench
