@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         const auto iKnots = int64_t(cCurve.m_aKnots.ItemCount());
         if (n != int(cCurve.m_aCPs.ItemCount()) || p < 0 || (iKnots != 0 && iKnots != int64_t(n) + p + 1))
             std::abort();
-        // Bounded work per input: evaluation, a few projections and chords of short curves.
+        // Bounded work per input: evaluation, a few projections and the chords of short curves.
         if (n <= 64 && p <= 8)
         {
             const float fMax = cCurve.GetMaxParam();
@@ -48,8 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
             float fParam = 0.0f;
             kalvex::Vector cPosition;
             cCurve.ProjectPoint(kalvex::Vector(1, 2, 0), 0.5f, fParam, cPosition, 0.001f, 0.0f, 20);
+            // Chords are halved down to 2 units: their number grows with the curve's length,
+            // which the control polygon's length bounds.
+            double fPolygon = 0.0;
+            for (int i = 1; i < n; ++i)
+                fPolygon += double((cCurve.m_aCPs[uint32_t(i)] - cCurve.m_aCPs[uint32_t(i - 1)]).Length());
             cCurve.m_aChordLengths.SetItemCount(0);
-            if (std::isfinite(fMax) && fMax <= 64.0f)
+            if (std::isfinite(fMax) && fMax <= 64.0f && fPolygon <= 1024.0)
                 cCurve.CalculateChordLengths();
         }
     }
