@@ -51,6 +51,7 @@
 #include "foundation/XTransformation.h"
 #include "gui/dialogs/AttributeEditbox.h"
 #include "objectmodel/AttributeEditorHook.h"
+#include "brush/Operations/UndoRecordHooksInstall.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/LoadedLinkRules.h"
@@ -93,6 +94,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
+    detail::InstallUndoRecordHooks();
     return true;
 }();
 } // namespace

@@ -3,9 +3,9 @@
 #include "Kernel.h"
 #include "NURBSCurve.h"
 #include "Preferences.h"
-#include "brush/Operations/CurveOperation.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/SceneServices.h"
+#include "subdivision/UndoRecordHooks.h"
 
 #include <QtCore/QSize>
 
@@ -24,12 +24,6 @@ float PickRadius()
 {
     const Preferences *pPreferences = Kernel()->Preferences();
     return float((pPreferences ? pPreferences->dragboxsize.Value() : s_iDefaultDragBoxSize) + s_iPickMargin);
-}
-
-// Executes and records the operation: the redo history is cleared first.
-void StoreOperation(Operations::CurveOperation &cOperation)
-{
-    detail::InterfaceServices::Current().StoreOperation(&cOperation, true, false, true);
 }
 
 void Redraw()
@@ -153,10 +147,7 @@ void NURBSCurveEditor::OnMouseClick(float fX, float fY)
         Redraw();
         return;
     }
-    Operations::CurveOperation cAdd(m_pCurve, Operations::CurveOperation::AddPoint);
-    cAdd.m_iIndex = -1;
-    cAdd.m_cPosition = cCursor;
-    StoreOperation(cAdd);
+    detail::StoreCurvePointChange(m_pCurve, detail::CurvePointChange::Add, -1, cCursor);
 }
 
 void NURBSCurveEditor::OnMouseMove(float fX, float fY)
@@ -178,10 +169,7 @@ void NURBSCurveEditor::OnMouseRelease(float fX, float fY)
     // Back to where the drag started, so that the operation moves the point and keeps that
     // position for undo.
     MoveCPTo(m_cDragStart);
-    Operations::CurveOperation cMove(pCurve, Operations::CurveOperation::MovePoint);
-    cMove.m_iIndex = pCurve->m_iSelected;
-    cMove.m_cPosition = cTarget;
-    StoreOperation(cMove);
+    detail::StoreCurvePointChange(pCurve, detail::CurvePointChange::Move, pCurve->m_iSelected, cTarget);
     m_bDragging = false;
     m_cDragStart = Vector();
 }
@@ -191,9 +179,7 @@ void NURBSCurveEditor::OnDelete()
     NURBSCurve *pCurve = CurveWithSelection();
     if (!pCurve)
         return;
-    Operations::CurveOperation cRemove(pCurve, Operations::CurveOperation::RemovePoint);
-    cRemove.m_iIndex = pCurve->m_iSelected;
-    StoreOperation(cRemove);
+    detail::StoreCurvePointChange(pCurve, detail::CurvePointChange::Remove, pCurve->m_iSelected, Vector());
 }
 
 void NURBSCurveEditor::MoveCPTo(const Vector &cPoint)

@@ -7,11 +7,11 @@
 #include "Error.h"
 #include "Map.h"
 #include "Matrix.h"
-#include "brush/Operations/VertexOperation.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
+#include "subdivision/UndoRecordHooks.h"
 
 #include <vector>
 
@@ -169,17 +169,17 @@ void XSubdivisionLevel::Mirror(Operations::VertexOperation &cOperation, LayerMes
             if (iRecord == ~0u)
             {
                 pTarget->LayerVertexIndex(i, true);
-                cOperation.AddVertex(i, cDelta, u);
+                detail::AddVertex(cOperation, i, cDelta, u);
             }
             else
-                cOperation.AddVertex(i, pTarget->VertexDelta(iRecord) + cDelta, u);
+                detail::AddVertex(cOperation, i, pTarget->VertexDelta(iRecord) + cDelta, u);
         }
         else
-            cOperation.AddVertex(i, VertexPosition(i) + cDelta, u);
+            detail::AddVertex(cOperation, i, VertexPosition(i) + cDelta, u);
     }
     pTakenOff.reset();
 
-    cOperation.SetPositionsFlag(false);
+    detail::SetPositionsFlag(cOperation, false);
     if (pTarget)
         pTarget->FinishChanges();
 }
