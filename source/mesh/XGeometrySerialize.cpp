@@ -7,7 +7,6 @@
 #include "mesh/Layer3D.h"
 #include "subdivision/XSubdivisionLevel.h"
 
-#include <QtCore/QSet>
 
 namespace kalvex {
 
@@ -16,20 +15,6 @@ namespace {
 /// The least number of bytes one sculpt layer of the layouts before 503 takes: transparency,
 /// a text and a byte.
 constexpr uint64_t s_iLeastLayerRecord = 9;
-
-/// The lowest level, each child visited once: while a file is read its tree links are not
-/// checked yet, and a damaged list may run in a circle.
-XSubdivisionLevel *LowestLevelOnce(const XGeometry &cGeometry)
-{
-    QSet<const TreeNode *> aSeen;
-    for (TreeNode *pChild = cGeometry.FirstChild(); pChild && !aSeen.contains(pChild); pChild = pChild->NextSibling())
-    {
-        aSeen.insert(pChild);
-        if (auto *pLevel = dynamic_cast<XSubdivisionLevel *>(pChild))
-            return pLevel;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -104,7 +89,7 @@ void XGeometry::Serialize(Stream &cStream)
         }
     }
 
-    if (XSubdivisionLevel *pLowest = LowestLevelOnce(*this))
+    if (XSubdivisionLevel *pLowest = GetLowestLevel())
         pLowest->TempFileBase();
 
     if (!bStoring && !cStream.IsOlderThan(55) && cStream.IsOlderThan(503))
@@ -139,7 +124,7 @@ void XGeometry::Serialize(Stream &cStream)
         cStream == m_bLevelDataOnDisk;
 
     if (!bStoring)
-        for (XSubdivisionLevel *pLevel = LowestLevelOnce(*this); pLevel; pLevel = pLevel->NextLevel(false))
+        for (XSubdivisionLevel *pLevel = GetLowestLevel(); pLevel; pLevel = pLevel->NextLevel(false))
             if (pLevel->m_iHiddenFaceCount < pLevel->FaceCount())
                 m_pActiveLevel.SetValue(pLevel, Attribute::tfSilent);
 
