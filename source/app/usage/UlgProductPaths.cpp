@@ -48,7 +48,11 @@ void PrintUlgNode(QXmlStreamWriter &cWriter, const QDomNode &cNode)
         cWriter.writeComment(cNode.nodeValue());
         return;
     case QDomNode::ProcessingInstructionNode:
-        cWriter.writeProcessingInstruction(cNode.toProcessingInstruction().target(), cNode.toProcessingInstruction().data());
+        // The XML declaration read from the file is not written back: the text is UTF-8
+        // whatever encoding the declaration named, and a file without one reads as UTF-8.
+        if (cNode.toProcessingInstruction().target().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+            cWriter.writeProcessingInstruction(cNode.toProcessingInstruction().target(),
+                                               cNode.toProcessingInstruction().data());
         return;
     case QDomNode::DocumentTypeNode:
         return; // declares nothing the file needs: its entities were expanded when it was read

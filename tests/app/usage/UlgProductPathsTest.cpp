@@ -108,6 +108,17 @@ TEST_F(UlgProductPaths, PathsAreStoredAsUtf8AndComparedExactly)
     EXPECT_EQ(UlgReadNextDisplayDate(sPath), 9);
     EXPECT_EQ(UlgReadNextDisplayDate(sPath.toLower()), -2);
     EXPECT_EQ(UlgReadNextDisplayDate(QStringLiteral("C:\\Programme\\Kalvex \u00DCber/\u6587\U0001F600 \"&<'> ")), -2);
+
+    // A file another program wrote in UTF-16, declaration included, is rewritten as UTF-8 that
+    // still reads: its declaration does not survive to name the wrong encoding.
+    const QString sWide = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                         "<ProductPaths><Product path=\"/wide\" nextDisplayDate=\"3\"/></ProductPaths>");
+    WriteWholeFile(ProductPathsFileName(), QByteArray("\xFF\xFE", 2)
+                       + QByteArray(reinterpret_cast<const char *>(sWide.utf16()), sWide.size() * 2));
+    EXPECT_EQ(UlgReadNextDisplayDate(QStringLiteral("/wide")), 3);
+    ASSERT_TRUE(UlgWriteNextDisplayDate(sPath, 10));
+    EXPECT_EQ(UlgReadNextDisplayDate(QStringLiteral("/wide")), 3);
+    EXPECT_EQ(UlgReadNextDisplayDate(sPath), 10);
 }
 
 TEST_F(UlgProductPaths, UnreadableFileIsReplacedWholeAndUnstorablePathsAreRefused)
