@@ -61,11 +61,15 @@ bool ObjImporter::Scan()
         case ObjLineKind::Group:
             if (m_aBlocks.LastItem().m_iFaceLines == 0)
             {
+                // A group line without a name leaves the mesh its name.
                 const char *pName = SkipObjBlanks(pLine + 1);
                 const size_t iName = std::min<size_t>(iLength - size_t(pName - pLine), 63);
                 ObjBlock &cBlock = m_aBlocks.LastItem();
-                std::memcpy(cBlock.m_aName, pName, iName);
-                cBlock.m_aName[iName] = 0;
+                if (iName > 0)
+                {
+                    std::memcpy(cBlock.m_aName, pName, iName);
+                    cBlock.m_aName[iName] = 0;
+                }
             }
             ++m_iGroupLines;
             break;

@@ -204,7 +204,8 @@ TEST(ObjImporter, TakesEveryCornerFormAndCountsCoordinatesBack)
 
 TEST(ObjImporter, VertexLinesAfterFacesStartTheNextMeshNamedAfterTheScenesCount)
 {
-    const QByteArray aTwoSections = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"
+    // A group line without a name names nothing.
+    const QByteArray aTwoSections = "g \nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"
                                     "v 5 0 0\nv 6 0 0\nv 5 1 0\nf 4 5 6\n";
     for (int iGeometries : {0, 2})
     {
