@@ -21,6 +21,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -69,6 +71,8 @@ void Import(benchmark::State &state, bool bTriangles)
     for (auto _ : state)
     {
         {
+            // Freed heap goes back first, so that the peak shows what this import touches.
+            malloc_trim(0);
             PeakGrowth cPeak;
             cPeak.Start();
             const uint64_t iBefore = kalvex::detail::RegisteredMemoryTotal();
@@ -83,6 +87,7 @@ void Import(benchmark::State &state, bool bTriangles)
         }
 #ifdef KALVEX_HAVE_ASSIMP
         {
+            malloc_trim(0);
             PeakGrowth cPeak;
             cPeak.Start();
             const auto t0 = std::chrono::steady_clock::now();
