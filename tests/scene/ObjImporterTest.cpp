@@ -374,8 +374,10 @@ public:
     FileEvents() : m_cEvent(this, QStringLiteral("file")) { m_cEvent.Connect(Kernel()->m_pFileEvent); }
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override
     {
+        if (&cAttribute != &m_cEvent || eType != etValueChanged)
+            return;
         FileEventNotifier *pNotifier = m_cEvent.Value();
-        if (&cAttribute != &m_cEvent || eType != etValueChanged || !pNotifier)
+        if (!pNotifier)
             return;
         m_aHeard << QStringLiteral("%1 %2").arg(int(pNotifier->m_eType)).arg(pNotifier->m_sFileName);
         if (pNotifier->m_eType == FileEventNotifier::ftReadOpen && !m_sReplacement.isEmpty())
