@@ -274,6 +274,9 @@ TEST(ObjImporter, NamedGroupsBecomeSelectionSets)
          {{"headSet", {0, 1}}, {"bodySet", {2}}}},
         // Triangle fans: the first triangle of each face line.
         {"g head\n" + aQuads + "f 1 2 3 4\ng body\nf 1 2 3\nf 1 2 3 4\n", {{"headSet", {0}}, {"bodySet", {2, 3}}}},
+        // Names keep 63 characters.
+        {"g " + QByteArray(70, 'a') + "\n" + aQuads + "f 1 2 3 4\ng b\nf 1 2 3 4\n",
+         {{QString(63, 'a') + "Set", {0}}, {"bSet", {1}}}},
         {"g head\n" + aQuads + "f 1 2 3 4\n", {}},
         {"g default\n" + aQuads + "f 1 2 3 4\ng defaultBody\nf 1 2 3 4\n", {}},
     };
@@ -288,6 +291,7 @@ TEST(ObjImporter, NamedGroupsBecomeSelectionSets)
         {
             ASSERT_EQ(aEntries.size(), 1u);
             EXPECT_EQ(aEntries[0].first, aLevels[0].Node::Name());
+            EXPECT_LE(aLevels[0].Node::Name().size(), 63);
             aSets[sSet] = aEntries[0].second;
         }
         EXPECT_EQ(aSets, c.m_aSets);
