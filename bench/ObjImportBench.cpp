@@ -22,6 +22,7 @@
 #include <QtCore/QFileInfo>
 
 #include <malloc.h>
+#include <omp.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,6 +63,9 @@ QString WriteGrid(unsigned n, bool bTriangles)
 void Import(benchmark::State &state, bool bTriangles)
 {
     const kalvex::bench::QuietLog cQuiet;
+    // One core: the library's parallel loops (touching new blocks) run on this thread only.
+    const int iThreads = omp_get_max_threads();
+    omp_set_num_threads(1);
     const QString sFile = WriteGrid(1000, bTriangles);
     double fSeconds = 1e9, fPeak = 0, fTarget = 0;
     unsigned iFaces = 0;
@@ -100,6 +104,7 @@ void Import(benchmark::State &state, bool bTriangles)
         }
 #endif
     }
+    omp_set_num_threads(iThreads);
     state.counters["faces"] = iFaces;
     state.counters["MB"] = double(QFileInfo(sFile).size()) / (1024.0 * 1024.0);
     state.counters["import ms"] = fSeconds * 1000.0;
