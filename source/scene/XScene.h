@@ -158,6 +158,9 @@ public:
     void ActivateSelectionSet(kalvex::SelectionSet *pSet);
     /// Every selection set lets go of the level's mesh; a set left empty by that is deleted.
     void RemoveMeshFromSelectionSets(const SubdivisionLevel *pLevel);
+    /// The same by node address alone, for a mesh being destroyed, whose most derived type is
+    /// gone already.
+    void RemoveNodeFromSelectionSets(const Node *pMesh);
 
     /// The curve being edited, or null; set without an event.
     NURBSCurve *EditedCurve() const;

@@ -58,9 +58,13 @@ void XScene::ActivateSelectionSet(kalvex::SelectionSet *pSet)
 
 void XScene::RemoveMeshFromSelectionSets(const SubdivisionLevel *pLevel)
 {
-    if (!pLevel)
+    RemoveNodeFromSelectionSets(pLevel);
+}
+
+void XScene::RemoveNodeFromSelectionSets(const Node *pMesh)
+{
+    if (!pMesh)
         return;
-    const Node *pMesh = pLevel;
     QList<kalvex::SelectionSet *> aEmptied;
     for (int i = 0; kalvex::SelectionSet *pSet = SelectionSet(i); ++i)
     {

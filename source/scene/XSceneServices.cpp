@@ -57,8 +57,9 @@ SubdivisionLevel *XSceneServices::LevelByID(int iID) const
 
 void XSceneServices::RemoveFromSelectionSets(Node *pNode)
 {
-    if (const auto *pLevel = dynamic_cast<const SubdivisionLevel *>(pNode))
-        m_cScene.RemoveMeshFromSelectionSets(pLevel);
+    // Called from the mesh destructor, where a cast to the level type no longer succeeds: the
+    // sets are searched by address.
+    m_cScene.RemoveNodeFromSelectionSets(pNode);
 }
 
 void XSceneServices::RedrawActiveCamera(int iMode)

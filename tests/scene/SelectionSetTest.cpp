@@ -281,3 +281,23 @@ TEST(SelectionSet, ASetLosingItsOnlyMeshIsDeleted)
     ASSERT_EQ(pBoth->MeshInfos().size(), 1);
     EXPECT_EQ(pBoth->MeshInfos()[0]->m_pMesh, pLow);
 }
+
+TEST(SelectionSet, ADestroyedLevelLeavesEverySet)
+{
+    SceneFixture f;
+    XGeometry *pGeometry = f.AddGeometry(Grid(2, 1), 1);
+    XSubdivisionLevel *pKept = SceneFixture::Level(*pGeometry, 0);
+    auto pLoose = MakeLevel(Grid(1, 1));
+    SelectionSet *pBoth = f.m_pScene->FindOrCreateSelectionSet(QStringLiteral("Both"), false);
+    pBoth->AddMesh(pLoose.get());
+    pBoth->AddMesh(pKept);
+    SelectionSet *pOnly = f.m_pScene->FindOrCreateSelectionSet(QStringLiteral("Only"), false);
+    pOnly->AddMesh(pLoose.get());
+
+    // The mesh's destructor asks the scene to forget it; no set may keep the freed address.
+    pLoose.reset();
+    EXPECT_EQ(f.m_pScene->SelectionSet(0), pBoth);
+    EXPECT_EQ(f.m_pScene->SelectionSet(1), nullptr);
+    ASSERT_EQ(pBoth->MeshInfos().size(), 1);
+    EXPECT_EQ(pBoth->MeshInfos()[0]->m_pMesh, pKept);
+}
