@@ -5,8 +5,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace kalvex {
+
+namespace {
+
+// Cells for a grid; the shared out-of-memory error when they cannot be had, before anything
+// of the array changes.
+TextureTileArray::TileDescriptor *NewCells(size_t iCount)
+{
+    auto *pCells = new (std::nothrow) TextureTileArray::TileDescriptor[iCount];
+    if (!pCells)
+        Error::ThrowBadAlloc();
+    return pCells;
+}
+
+} // namespace
 
 TextureTileArray::TextureTileArray(const TextureTileArray &cOther)
 {
@@ -22,7 +37,7 @@ TextureTileArray &TextureTileArray::operator=(const TextureTileArray &cOther)
     if (cOther.m_pTiles)
     {
         const size_t iCount = size_t(cOther.m_iColumns) * size_t(cOther.m_iRows);
-        pTiles = new TileDescriptor[iCount];
+        pTiles = NewCells(iCount);
         std::memcpy(pTiles, cOther.m_pTiles, iCount * sizeof(TileDescriptor));
     }
     dropAll();
@@ -108,7 +123,7 @@ void TextureTileArray::resizeArrayToInclude(float fU, float fV)
 
     const int iColumns = int(dColumns);
     const int iRows = int(dRows);
-    TileDescriptor *pTiles = new TileDescriptor[size_t(iColumns) * size_t(iRows)];
+    TileDescriptor *pTiles = NewCells(size_t(iColumns) * size_t(iRows));
     std::fill_n(pTiles, size_t(iColumns) * size_t(iRows), TileDescriptor{-1});
     if (m_pTiles)
     {

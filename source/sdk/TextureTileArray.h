@@ -47,7 +47,8 @@ public:
     int getTileStateIndex(float fU, float fV) const { return contains(fU, fV) ? tileFromUV(fU, fV)->m_iIndex : -1; }
     /// Stores the index in the cell that holds (u, v), first growing the grid to cover it.
     /// A point with a non-finite coordinate, or one that would grow the grid beyond
-    /// `s_iMaximumCells`, raises an error (code 4) and changes nothing.
+    /// `s_iMaximumCells`, raises an error (code 4) and changes nothing; so does the shared
+    /// out-of-memory error when the grown grid cannot be allocated.
     void setTileStateIndex(float fU, float fV, int iIndex);
 
     float getMinU() const { return m_fMinU; }

@@ -4,10 +4,12 @@
 
 #include "Color.h"
 #include "Kernel.h"
+#include "Plugin.h"
 #include "RenderTarget.h"
 
 #include "support/ExpectError.h"
 
+#include <QtCore/QLibrary>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,23 @@ TEST(KalvexTexture, IsThePreferredTextureAndRegistersItsPreferences)
     EXPECT_TRUE(KalvexTexture::s_pTextureFiltering->Value());
     EXPECT_TRUE(KalvexTexture::s_pTextureFiltering->Visible());
     EXPECT_EQ(KalvexTexture::s_pTextureFiltering->Category(), QStringLiteral("Render"));
+}
+
+TEST(KalvexTexture, LoadsAsAPluginLibraryAsTheLoaderWill)
+{
+    // Opened by path, the library the test links is the same object: one record, one class.
+    QLibrary cLibrary(QStringLiteral(KALVEX_PLUGIN_DIR "/Texture.kvp"));
+    ASSERT_TRUE(cLibrary.load()) << cLibrary.errorString().toStdString();
+    EXPECT_EQ(ClassDesc::ByName(QStringLiteral("KalvexTexture")), KalvexTexture::StaticClass());
+    int iRecords = 0;
+    for (const Plugin &cPlugin : Plugin::s_aPlugins)
+        if (cPlugin.m_sName == QLatin1String("Texture"))
+        {
+            ++iRecords;
+            EXPECT_EQ(cPlugin.m_sDescription, QStringLiteral("Default Texture Class Implementation"));
+            EXPECT_NE(cPlugin.m_pInitialize, nullptr);
+        }
+    EXPECT_EQ(iRecords, 1);
 }
 
 TEST(KalvexTexture, SizesFormatsAndVideoMemory)
