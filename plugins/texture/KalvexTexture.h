@@ -120,7 +120,7 @@ private:
     bool m_bReload = false;
     Image *m_pImage = nullptr; ///< owned
     unsigned m_iLocation = 0;
-    bool m_bInUndoableOperation = false;
+    [[maybe_unused]] bool m_bInUndoableOperation = false; ///< an undoable change is open
     bool m_bFiltered = true;
     bool m_bConvert = true;
 };
