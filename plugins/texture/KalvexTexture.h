@@ -74,7 +74,14 @@ public:
     void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
 
     /// The shared filtering preference (not the virtual of `Texture`, which stays the base's).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     AttributeInstance<bool> *getFilteringPref() const { return s_pTextureFiltering; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     unsigned RequestedWidth() const { return m_iRequestedWidth; }
     unsigned RequestedHeight() const { return m_iRequestedHeight; }
     unsigned ChannelCount() const { return m_iChannels; }

@@ -48,7 +48,16 @@ public:
     /// `usDefault` in the base.
     virtual enum Usage Usage();                                                                      // 3
     virtual void SetUsage(enum Usage eUsage);                                                     // 4
+    // The pool's name deliberately hides the node's class-dependent overload: a call without
+    // arguments must reach the pool.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     virtual QString Name();                                                                       // 5
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     virtual void SetRenderMode(unsigned iMode);                                                   // 6
     virtual void SetLocation(unsigned iLocation);                                                 // 7
     /// Makes this pool a copy of the source (tiles, file name, name); the base raises.
