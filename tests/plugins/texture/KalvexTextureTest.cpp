@@ -7,9 +7,11 @@
 #include "Plugin.h"
 #include "RenderTarget.h"
 
+#include "objectmodel/XStream.h"
 #include "support/ExpectError.h"
 
 #include <QtCore/QLibrary>
+#include <QtCore/QTemporaryDir>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <gtest/gtest.h>
@@ -227,4 +229,26 @@ TEST(KalvexTexture, UnsupportedRenderTargetFormatAndValidityRules)
         const char *pProblem = KalvexTexture::ValidityProblem(cCase.m_bLive, cCase.m_iName, cCase.m_iLocation);
         EXPECT_STREQ(pProblem, cCase.m_pProblem) << cCase.m_bLive << " " << cCase.m_iName << " " << cCase.m_iLocation;
     }
+}
+
+TEST(KalvexTexture, SceneRecordKeepsTheLiveFlagAndNoPixels)
+{
+    QTemporaryDir cDir;
+    const QString sFile = cDir.filePath(QStringLiteral("texture.kvx"));
+    {
+        KalvexTexture cTexture;
+        cTexture.SetLive(false);
+        XStream cStream;
+        cStream.Open(sFile, true);
+        cStream.WritePointer(&cTexture);
+        ASSERT_TRUE(cStream.Close());
+    }
+    XStream cStream;
+    cStream.Open(sFile, false);
+    std::unique_ptr<Node> pRead(cStream.ReadPointer());
+    ASSERT_TRUE(cStream.IsValid());
+    auto *pTexture = dynamic_cast<KalvexTexture *>(pRead.get());
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_FALSE(pTexture->IsLive());
+    EXPECT_EQ(pTexture->Location(), 0u) << "pixels come from the pool's tile files, not the record";
 }
