@@ -18,6 +18,7 @@ constinit XRefFactory s_pXRefFactory = nullptr;
 constinit Scene *s_pCurrentScene = nullptr;
 constinit bool s_bTestMode = false;
 constinit long long s_iTotalVideoMemory = 0;
+constinit long long s_iVideoMemoryUsage = 0;
 constinit bool s_bCommandRecording = false;
 constinit QTextStream *s_pScriptStream = nullptr;
 constinit Preferences *s_pPreferences = nullptr;
@@ -270,6 +271,16 @@ QString Kernel::GetDirectoryDialog(const QString &sCaption, const QString &sFold
 long long Kernel::TotalVideoMemory() const
 {
     return detail::s_iTotalVideoMemory;
+}
+
+void Kernel::ReportVideoMemoryUsage(long long iBytes) const
+{
+    detail::s_iVideoMemoryUsage += iBytes;
+}
+
+long long Kernel::VideoMemoryUsage() const
+{
+    return detail::s_iVideoMemoryUsage;
 }
 
 void Kernel::AddLayerCallbackMenuItem(int iType, const QString &sText, void (*pCallback)())

@@ -4,11 +4,13 @@
 // A new framework class adds its row here, at its place; rows are numbered by their place
 // in the full table, so later classes know where to go.
 #include "Drawpane/DrawpaneController.h"
+#include "EnvironmentMap.h"
 #include "Error.h"
 #include "FileEventNotifier.h"
 #include "Geometry.h"
 #include "GroupNode.h"
 #include "Image.h"
+#include "ImageFilter.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Latticer.h"
@@ -25,6 +27,7 @@
 #include "MeshSelector.h"
 #include "Node.h"
 #include "Operation.h"
+#include "RenderTarget.h"
 #include "Picker.h"
 #include "Plugin.h"
 #include "Preferences.h"
@@ -35,6 +38,9 @@
 #include "Stream.h"
 #include "SurfaceSmoother.h"
 #include "TangentGenerator.h"
+#include "Texture.h"
+#include "TextureMixer.h"
+#include "TexturePool.h"
 #include "TextureUnprojector.h"
 #include "Timer.h"
 #include "Transformation.h"
@@ -168,6 +174,9 @@ Error Error::s_cBadAlloc(Error::tr("Not enough memory"), false, Error::ecOutOfMe
 Store<QString> detail::s_aGLCheckMessages("glcheck_errormessages");
 // After #31: the node that every unlocked properties dialog shows.
 AttributePointer<Node> detail::s_pPropertiesSelection(nullptr, QString());
+// #32
+ClassDesc EnvironmentMap::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("EnvironmentMap"),
+                                     QStringLiteral("Environment Map"), &EnvironmentMap::CreateInstances, 0, 0);
 // After #32: the stroke smoothing library's controller, initialised once; its answer is not needed.
 namespace {
 [[maybe_unused]] const bool s_bDrawpaneInitialized =
@@ -211,6 +220,18 @@ ClassDesc XLight::s_cMyClass(Light::StaticClass(), Light::StaticClass(), QString
 // #40
 ClassDesc Material::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Material"),
                                QStringLiteral("Material"), &Material::CreateInstances, 0, 0);
+// #41
+ClassDesc RenderTarget::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("RenderTarget"),
+                                   QStringLiteral("Render Target"), &RenderTarget::CreateInstances, 0, 0);
+// #42
+ClassDesc TextureMixer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TextureMixer"),
+                                   QStringLiteral("Texture Mixer"), &TextureMixer::CreateInstances, 0, 0);
+// #43
+ClassDesc Texture::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Texture"), QStringLiteral("Texture"),
+                              &Texture::CreateInstances, 0, 0);
+// #44
+ClassDesc TexturePool::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TexturePool"),
+                                  QStringLiteral("Texture Pool"), &TexturePool::CreateInstances, 0, 0);
 // After #44: the characters from which the framework's own translator is built.
 const QChar detail::s_aTranslatorCharacters[2] = {QChar(0x30CE), QChar(0x30FD)};
 // #45
@@ -296,6 +317,9 @@ ClassDesc TreeNode::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QString
 // #72
 ClassDesc UnitTest::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("UnitTest"),
                                QStringLiteral("UnitTest"), &UnitTest::CreateInstances, 0, 0);
+// #73
+ClassDesc ImageFilter::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("ImageFilter"),
+                                  QStringLiteral("ImageFilter"), &ImageFilter::CreateInstances, 0, 0);
 // #74
 ClassDesc XRef::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("XRef"), QStringLiteral("XRef"),
                            &XRef::CreateInstances, 0, 0);

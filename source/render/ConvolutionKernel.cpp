@@ -22,6 +22,24 @@ static_assert(std::bit_cast<uint32_t>(s_fFixedPointBound) == std::bit_cast<uint3
 
 constexpr float s_fMinimumSigma = 0.00001f;
 
+// The largest radius a kernel is built for: 2 × 4096 + 1 = 8193 weights a side, 256 MiB of
+// floats. Beyond it, and for NaN or infinite values, the size computation would overflow
+// or ask for more memory than any filter can use.
+constexpr float s_fMaximumRadius = 4096.0f;
+
+// Raises before anything is sized, so that the kernel keeps its weights and parameters.
+void CheckParameters(float fRadius, float fSigma, const char *pFunction)
+{
+    if (!std::isfinite(fRadius) || fRadius > s_fMaximumRadius)
+        throw new Error(Error::tr("Convolution kernel radius %1 is not a number from 0 to %2")
+                            .arg(double(fRadius))
+                            .arg(double(s_fMaximumRadius)),
+                        Error::ecGeneral, pFunction, __FILE__, __LINE__);
+    if (!std::isfinite(fSigma) || !std::isfinite(fRadius * fSigma))
+        throw new Error(Error::tr("Convolution kernel sigma %1 is not a finite number").arg(double(fSigma)),
+                        Error::ecGeneral, pFunction, __FILE__, __LINE__);
+}
+
 float *AllocateValues(int iSize)
 {
     const size_t iBytes = size_t(iSize) * size_t(iSize) * sizeof(float);
@@ -54,6 +72,7 @@ ConvolutionKernel::ConvolutionKernel(float fSharpness, float fRadius, float fSig
     : m_bComputed(true), m_fSharpness(fSharpness), m_fRadius(fRadius < 0.0f ? 0.0f : fRadius),
       m_fSigma(fSigma < s_fMinimumSigma ? s_fMinimumSigma : fSigma)
 {
+    CheckParameters(m_fRadius, m_fSigma, "ConvolutionKernel::ConvolutionKernel");
     Rebuild();
 }
 
@@ -97,13 +116,17 @@ void ConvolutionKernel::SetSharpness(float fSharpness)
 
 void ConvolutionKernel::SetRadius(float fRadius)
 {
-    m_fRadius = fRadius < 0.0f ? 0.0f : fRadius;
+    const float fClamped = fRadius < 0.0f ? 0.0f : fRadius;
+    CheckParameters(fClamped, m_fSigma, "ConvolutionKernel::SetRadius");
+    m_fRadius = fClamped;
     Rebuild();
 }
 
 void ConvolutionKernel::SetSigma(float fSigma)
 {
-    m_fSigma = fSigma < s_fMinimumSigma ? s_fMinimumSigma : fSigma;
+    const float fClamped = fSigma < s_fMinimumSigma ? s_fMinimumSigma : fSigma;
+    CheckParameters(m_fRadius, fClamped, "ConvolutionKernel::SetSigma");
+    m_fSigma = fClamped;
     Rebuild();
 }
 

@@ -24,6 +24,8 @@ public:
     /// Copies n × n weights; sharpness 0.5, radius 1.5, sigma 1/3, not computed.
     ConvolutionKernel(const float *pValues, int iSize);
     /// A sharpening kernel; a radius below 0 becomes 0, a sigma below 0.00001 becomes 0.00001.
+    /// A NaN or infinite radius or sigma, a radius above 4096, or a radius × sigma that is
+    /// not finite raises an error (code 4) before anything is sized.
     ConvolutionKernel(float fSharpness, float fRadius, float fSigma);
     ~ConvolutionKernel();
     ConvolutionKernel &operator=(const ConvolutionKernel &) = delete;
@@ -32,7 +34,8 @@ public:
     /// defaults, as the constructor from weights does.
     void SetValues(const float *pValues, int iSize);
     /// Each setter stores the parameter (radius and sigma with the lower limits of the
-    /// constructor) and rebuilds the sharpening kernel.
+    /// constructor) and rebuilds the sharpening kernel; radius and sigma refuse what the
+    /// constructor refuses, and the kernel then stays as it was.
     void SetSharpness(float fSharpness);
     void SetRadius(float fRadius);
     void SetSigma(float fSigma);

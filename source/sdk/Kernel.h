@@ -98,6 +98,11 @@ public:
 
     /// Bytes of graphics memory measured at start-up; 0 until measured.
     long long TotalVideoMemory() const;
+    /// Adds the bytes (negative when released) to the running total of graphics memory that
+    /// textures and buffers report as in use.
+    void ReportVideoMemoryUsage(long long iBytes) const;
+    /// The running total of graphics memory in use, in bytes; 0 at load.
+    long long VideoMemoryUsage() const;
     /// Appends an entry for the layer panels, in call order; panels built later show the
     /// entries of type 1.
     void AddLayerCallbackMenuItem(int iType, const QString &sText, void (*pCallback)());

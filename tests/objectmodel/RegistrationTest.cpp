@@ -3,9 +3,11 @@
 #include "Block.h"
 #include "Camera.h"
 #include "Drawpane/DrawpaneController.h"
+#include "EnvironmentMap.h"
 #include "Error.h"
 #include "GroupNode.h"
 #include "Image.h"
+#include "ImageFilter.h"
 #include "Kernel.h"
 #include "Light.h"
 #include "MeshFreezer.h"
@@ -13,11 +15,15 @@
 #include "MeshSelector.h"
 #include "Operation.h"
 #include "Plugin.h"
+#include "RenderTarget.h"
 #include "Scene.h"
 #include "Selector.h"
 #include "SurfaceSmoother.h"
 #include "TangentGenerator.h"
 #include "Template.h"
+#include "Texture.h"
+#include "TextureMixer.h"
+#include "TexturePool.h"
 #include "TextureUnprojector.h"
 #include "Transformation.h"
 #include "TransformationPalette.h"
@@ -214,7 +220,9 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
           XTransformation::StaticClass(), TransformationPalette::StaticClass(), TreeNode::StaticClass(),
           UnitTest::StaticClass(), FileEventNotifier::StaticClass(), KeyboardEventNotifier::StaticClass(),
           Camera::StaticClass(), XCamera::StaticClass(), Light::StaticClass(), XLight::StaticClass(),
-          SelectionSet::StaticClass(), Scene::StaticClass(), XScene::StaticClass()})
+          SelectionSet::StaticClass(), Scene::StaticClass(), XScene::StaticClass(), EnvironmentMap::StaticClass(),
+          RenderTarget::StaticClass(), TextureMixer::StaticClass(), Texture::StaticClass(), TexturePool::StaticClass(),
+          ImageFilter::StaticClass()})
         EXPECT_NE(std::find(aFramework.begin(), aFramework.end(), pClass), aFramework.end()) << pClass->Name().toStdString();
     if (aFramework.size() == std::size(s_aRows))
     {

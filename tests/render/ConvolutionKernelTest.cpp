@@ -1,4 +1,5 @@
 #include "ConvolutionKernel.h"
+#include "Error.h"
 
 #include "support/LogCapture.h"
 
@@ -6,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -163,4 +165,50 @@ TEST(ConvolutionKernel, LogsParametersThenOneRowPerLine)
               "ConvolutionKernel: Sharpness = 0.5, radius = 1.5, sigma = 0.333333, Size = 2x2\n"
               "1 -0.5\n"
               "0.25 2\n");
+}
+
+TEST(ConvolutionKernel, UnusableRadiusOrSigmaIsRefusedAndTheKernelKept)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInfinity = std::numeric_limits<float>::infinity();
+    // True when the call raised the general error (which is then discarded).
+    auto Refused = [](const std::function<void()> &fCall) {
+        try
+        {
+            fCall();
+        }
+        catch (kalvex::Error *pError)
+        {
+            const bool bGeneral = pError->Code() == kalvex::Error::ecGeneral;
+            pError->Discard();
+            return bGeneral;
+        }
+        return false;
+    };
+    struct Case
+    {
+        const char *m_pName;
+        float m_fRadius;
+        float m_fSigma;
+    };
+    // Each would overflow the size computation or fill the weights with NaN.
+    const Case aCases[] = {{"NaN radius", fNaN, 0.5f},          {"infinite radius", fInfinity, 0.5f},
+                           {"huge radius", 1.0e9f, 0.5f},       {"NaN sigma", 1.5f, fNaN},
+                           {"infinite sigma", 1.5f, fInfinity}, {"radius x sigma overflows", 1.5f, 3.0e38f}};
+    for (const Case &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_pName);
+        ConvolutionKernel cKernel(0.5f, 1.5f, 1.0f / 3.0f);
+        const std::vector<float> aBefore = ValuesOf(cKernel);
+        EXPECT_TRUE(Refused([&] {
+            if (cCase.m_fRadius != 1.5f)
+                cKernel.SetRadius(cCase.m_fRadius);
+            else
+                cKernel.SetSigma(cCase.m_fSigma);
+        }));
+        EXPECT_EQ(cKernel.Radius(), 1.5f);
+        EXPECT_EQ(cKernel.Sigma(), 1.0f / 3.0f);
+        EXPECT_EQ(ValuesOf(cKernel), aBefore);
+        EXPECT_TRUE(Refused([&] { ConvolutionKernel cBuilt(0.5f, cCase.m_fRadius, cCase.m_fSigma); }));
+    }
 }
