@@ -1,0 +1,25 @@
+#include "OctreeSelector.h"
+
+namespace kalvex::Octree {
+
+Selector::Selector()
+{
+    LoadTemplate(QString(), false);
+}
+
+Selector::~Selector() = default;
+
+Selector::EState Selector::IsTouchedBy(const AxisAlignedBoundingBox &) const
+{
+    return eUntouched;
+}
+
+void Selector::BeginTraversal()
+{
+}
+
+void Selector::EndTraversal()
+{
+}
+
+} // namespace kalvex::Octree
