@@ -12,8 +12,12 @@ std::optional<CameraView> ActiveCameraView()
     const kalvex::Camera *pCamera = pScene ? pScene->ActiveCamera() : nullptr;
     if (!pCamera)
         return std::nullopt;
-    // The camera's projection arrives with the camera interface.
-    return std::nullopt;
+    CameraView cView;
+    cView.m_cClipToWorld = pCamera->Matrix(false);
+    cView.m_cClipToWorld.Invert();
+    cView.m_bOrthographic = pCamera->Orthographic();
+    cView.m_cEye = pCamera->Position();
+    return cView;
 }
 
 } // namespace kalvex::detail

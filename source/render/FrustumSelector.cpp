@@ -81,12 +81,21 @@ void FrustumSelector::MoveInto(const Transformation *pTransformation)
         {(L[2] - L[3]) & (L[0] - L[3]), L[6]}, // near
         {(L[2] - L[3]) & (L[7] - L[3]), L[2]}, // edge y0
         {(L[3] - L[0]) & (L[4] - L[0]), L[0]}, // edge x0
-        {(L[5] - L[1]) & (L[2] - L[1]), L[5]}, // edge x1, turned outwards below
+        {-((L[5] - L[1]) & (L[2] - L[1])), L[5]}, // edge x1
     };
+    // The test of a box needs every normal to point out of the frustum. With the corner
+    // order above, a view whose y runs down the screen gives outward normals only for plane
+    // 5, and a mirroring transformation turns them all; so each normal is turned to face away
+    // from a point inside the frustum (the mean of its corners).
+    Vector cInside;
+    for (int i = 0; i < 8; ++i)
+        cInside += L[i];
+    cInside *= 0.125f;
     for (int i = 0; i < 6; ++i)
     {
         m_aNormals[i] = aPlanes[i].m_cNormal.Normalized();
-        if (i == 5)
+        const float fPlane = m_aNormals[i] | aPlanes[i].m_cPoint;
+        if ((m_aNormals[i] | cInside) > fPlane)
             m_aNormals[i] = -m_aNormals[i];
         m_aOffsets[i] = (m_aNormals[i] | aPlanes[i].m_cPoint) + m_fMargin;
     }

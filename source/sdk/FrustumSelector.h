@@ -19,8 +19,8 @@ namespace kalvex::Octree {
 ///
 /// Corners: 0 far (x0, y1), 1 far (x1, y1), 2 far (x1, y0), 3 far (x0, y0), 4 to 7 the same
 /// on the near side. A perspective frustum is a pyramid: its near corners are the eye.
-/// Planes (unit normals pointing out of the frustum, offsets d = n · P + margin): 0 far,
-/// 1 edge y1, 2 near, 3 edge y0, 4 edge x0, 5 edge x1. A box is touched when it overlaps the
+/// Planes (unit normals turned to point out of the frustum, offsets d = n · P + margin):
+/// 0 far, 1 edge y1, 2 near, 3 edge y0, 4 edge x0, 5 edge x1. A box is touched when it overlaps the
 /// frustum's box strictly on every axis and its corner nearest to the inside of each plane
 /// (the one minimising n · corner) is not beyond it.
 /// After construction every corner and normal is 0 and the box empty, so nothing is touched.
