@@ -26,8 +26,6 @@
 #include "Node.h"
 #include "Operation.h"
 #include "Picker.h"
-#include "PickerLS.h"
-#include "FrustumSelector.h"
 #include "Plugin.h"
 #include "Preferences.h"
 #include "Scene.h"
@@ -333,20 +331,5 @@ const QString detail::s_aTrayItemKinds[7] = {QStringLiteral("Stamp"),           
 const QString detail::s_sThumbnailFolder = QStringLiteral(".thumbs");
 const QColor detail::s_aDarkStyleColors[2] = {QColor(100, 100, 100, 255), QColor(130, 130, 130, 255)};
 QString detail::s_sBenchmarkScriptName = QStringLiteral("benchmark");
-
-// After every row: the framework's own selectors and the hit list. They are values that no
-// file stores and no one creates by base class, so they stay out of the numbered table.
-ClassDesc Octree::Selector::s_cMyClass(kalvex::Selector::StaticClass(), kalvex::Selector::StaticClass(),
-                                       QStringLiteral("Octree::Selector"), QStringLiteral("Octree::Selector"),
-                                       &Octree::Selector::CreateInstances, 0, 0);
-ClassDesc Octree::LineSelector::s_cMyClass(Octree::Selector::StaticClass(), Octree::Selector::StaticClass(),
-                                           QStringLiteral("Octree::LineSelector"), QStringLiteral("Octree::LineSelector"),
-                                           &Octree::LineSelector::CreateInstances, 0, 0);
-ClassDesc Octree::FrustumSelector::s_cMyClass(Octree::Selector::StaticClass(), Octree::Selector::StaticClass(),
-                                              QStringLiteral("Octree::FrustumSelector"),
-                                              QStringLiteral("Octree::FrustumSelector"),
-                                              &Octree::FrustumSelector::CreateInstances, 0, 0);
-ClassDesc PickerLS::s_cMyClass(Octree::LineSelector::StaticClass(), Octree::LineSelector::StaticClass(),
-                               QStringLiteral("PickerLS"), QStringLiteral("PickerLS"), &PickerLS::CreateInstances, 0, 0);
 
 } // namespace kalvex

@@ -7,7 +7,6 @@ namespace kalvex::Octree {
 
 FrustumSelector::FrustumSelector()
 {
-    LoadTemplate(QString(), false);
 }
 
 FrustumSelector::~FrustumSelector() = default;

@@ -6,12 +6,10 @@ namespace kalvex::Octree {
 
 LineSelector::LineSelector()
 {
-    LoadTemplate(QString(), false);
 }
 
 LineSelector::LineSelector(const Vector &cStart, const Vector &cEnd) : m_cStart(cStart), m_cEnd(cEnd)
 {
-    LoadTemplate(QString(), false);
 }
 
 LineSelector::~LineSelector() = default;

@@ -4,7 +4,6 @@ namespace kalvex::Octree {
 
 Selector::Selector()
 {
-    LoadTemplate(QString(), false);
 }
 
 Selector::~Selector() = default;

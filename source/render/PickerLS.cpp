@@ -11,7 +11,6 @@ namespace kalvex {
 
 PickerLS::PickerLS()
 {
-    LoadTemplate(QString(), false);
     Clear();
 }
 

@@ -24,8 +24,6 @@ namespace kalvex {
 /// Thread-safety: GUI thread only.
 class PickerLS : public Octree::LineSelector
 {
-    KALVEX_DECLARE_CLASS(PickerLS)
-
 public:
     PickerLS();
     ~PickerLS() override;
