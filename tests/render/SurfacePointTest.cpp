@@ -85,7 +85,8 @@ TEST(SurfacePoint, LayoutConstructionAndCopy)
     // Fresh points read as empty in every member, also where the stack held something.
     alignas(SurfacePoint) unsigned char aStorage[sizeof(SurfacePoint)];
     std::memset(aStorage, 0xAB, sizeof(aStorage));
-    const SurfacePoint *pEmpty = new (aStorage) SurfacePoint();
+    // Default-initialised, as a plug-in's local point is: no zeroing before the constructor.
+    const SurfacePoint *pEmpty = new (aStorage) SurfacePoint;
     EXPECT_EQ(pEmpty->m_pMesh, nullptr);
     EXPECT_EQ(pEmpty->m_iFace, 0u);
     EXPECT_EQ(pEmpty->m_fSegmentFraction, 0.0f);
