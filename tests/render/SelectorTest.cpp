@@ -185,6 +185,9 @@ TEST(Selector, OrthographicFrustumIsABoxFromDepthZero)
         EXPECT_NEAR(cNear.y, cFar.y, 1e-3f * std::fabs(cFar.y) + 1e-4f);
         EXPECT_GT(cNear.z, cFar.z);
         EXPECT_NE(cNear, cView.m_cCamera->Position());
+        // The near corners are the view's corners at normalised depth 0.
+        const float aCorner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        ExpectNear(cNear, cView.m_cCamera->UnProject(Vector(aCorner[i][0], aCorner[i][1], 0.0f)), 1e-3f);
     }
     EXPECT_EQ(cFrustum.IsTouchedBy(Box(Vector(-0.001f, -0.001f, -0.001f), Vector(0.001f, 0.001f, 0.001f))), eIn);
 }
