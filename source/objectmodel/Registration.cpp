@@ -94,6 +94,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
+    detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     return true;
 }();
