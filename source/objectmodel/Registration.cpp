@@ -78,7 +78,8 @@ namespace kalvex {
 
 // Before #2: the seams through which the lower folders reach higher ones, installed before
 // anything can use them: the desktop side of the message route, the file-reference node of the
-// kernel, the generic attribute editor and the script recording seen by transformations.
+// kernel, the generic attribute editor, and the script recording and the redraw of the active
+// camera seen by transformations.
 namespace {
 XRef *NewKernelXRef()
 {

@@ -10,6 +10,7 @@
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <cmath>
+#include <memory>
 
 namespace kalvex {
 namespace {
@@ -143,12 +144,19 @@ void XCamera::Serialize(Stream &cStream)
             if (bLoading)
                 SetName(sName);
         }
-        // Records of these versions carry the camera's placement themselves.
+        // Records of these versions carry the camera's placement themselves: a camera read
+        // without a transformation gets one; one written without it writes a neutral one.
         XTransformation *pTransformation = TransformationImpl();
-        if (!pTransformation)
+        std::unique_ptr<XTransformation> pNeutral;
+        if (!pTransformation && bLoading)
         {
             pTransformation = new XTransformation();
             pTransformation->AddChild(this, false);
+        }
+        else if (!pTransformation)
+        {
+            pNeutral = std::make_unique<XTransformation>();
+            pTransformation = pNeutral.get();
         }
         // That record has a fixed size at these versions: flags, eight matrices, position and
         // scale, then rotation (from 211) and pivot (from 214). A record cut inside it is
