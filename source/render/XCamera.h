@@ -244,6 +244,10 @@ private:
     float m_fRotateSensitivity = 1.0f;
     mutable kalvex::Matrix m_cLastVolume;
     mutable bool m_bVolumeRefusalLogged = false;
+    /// The inverse of the projection matrix it was computed from, for unprojecting many points.
+    mutable kalvex::Matrix m_cInverseOf;
+    mutable kalvex::Matrix m_cInverseProjection;
+    mutable bool m_bInverseValid = false;
 };
 
 } // namespace kalvex

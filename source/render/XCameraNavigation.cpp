@@ -2,8 +2,7 @@
 // presets and the reaction to edits of its own attributes.
 #include "render/XCamera.h"
 
-#include "Kernel.h"
-#include "Preferences.h"
+#include "objectmodel/KernelState.h"
 #include "Transformation.h"
 #include "foundation/XTransformation.h"
 
@@ -62,8 +61,7 @@ ResetPreset PresetFor(const QString &sName)
 
 bool IsZoomWhileFocusOn()
 {
-    const Preferences *pPreferences = Kernel()->Preferences();
-    return pPreferences && pPreferences->zoomwhilefocus.Value();
+    return detail::BoolPreference(QStringLiteral("zoomwhilefocus"));
 }
 
 } // namespace

@@ -198,9 +198,14 @@ Vector XCamera::UnProject(const Vector &cPoint) const
 {
     const float fU = (cPoint.x + 1.0f) / 2.0f * m_fViewToTargetX;
     const float fV = (cPoint.y + 1.0f) / 2.0f * m_fViewToTargetY;
-    kalvex::Matrix cInverse = m_cProjectionMatrix;
-    cInverse.Invert();
-    const Vector cEye = cInverse.ProjectedTransform(Vector(2.0f * fU - 1.0f, 2.0f * fV - 1.0f, cPoint.z), 1.0f);
+    if (!m_bInverseValid || !(m_cInverseOf == m_cProjectionMatrix))
+    {
+        m_cInverseOf = m_cProjectionMatrix;
+        m_cInverseProjection = m_cProjectionMatrix;
+        m_cInverseProjection.Invert();
+        m_bInverseValid = true;
+    }
+    const Vector cEye = m_cInverseProjection.ProjectedTransform(Vector(2.0f * fU - 1.0f, 2.0f * fV - 1.0f, cPoint.z), 1.0f);
     return CameraLocalToWorldOf(*this).Transform(cEye, 1.0f);
 }
 

@@ -10,6 +10,7 @@
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <cmath>
+#include <memory>
 
 namespace kalvex {
 namespace {
@@ -57,11 +58,31 @@ void ExchangeRecordValue(Stream &cStream, T &tValue)
         cStream.ReportCorruption();
 }
 
-void ExchangeRecordAttribute(Stream &cStream, Attribute &cAttribute)
+// An attribute's raw value; read through a checked read, then stored quietly.
+template <class T>
+void ExchangeRecordAttribute(Stream &cStream, AttributeInstance<T> &cAttribute)
 {
-    if (!cStream.IsStoring())
-        cStream.RequireBytes(cAttribute.Size());
-    cAttribute.Serialize(cStream);
+    if (cStream.IsStoring())
+    {
+        cAttribute.Serialize(cStream);
+        return;
+    }
+    T tValue = cAttribute.Value();
+    ExchangeRecordValue(cStream, tValue);
+    cAttribute.SetValue(tValue, Attribute::tfSilent);
+}
+
+// A flag is one byte; any byte other than 0 reads as true.
+void ExchangeRecordAttribute(Stream &cStream, AttributeInstance<bool> &cAttribute)
+{
+    if (cStream.IsStoring())
+    {
+        cAttribute.Serialize(cStream);
+        return;
+    }
+    unsigned char iByte = 0;
+    ExchangeRecordValue(cStream, iByte);
+    cAttribute.SetValue(iByte != 0, Attribute::tfSilent);
 }
 
 void ExchangeRecordMatrix(Stream &cStream, Matrix &cMatrix)
@@ -123,14 +144,32 @@ void XCamera::Serialize(Stream &cStream)
             if (bLoading)
                 SetName(sName);
         }
-        // Records of these versions carry the camera's placement themselves.
+        // Records of these versions carry the camera's placement themselves: a camera read
+        // without a transformation gets one; one written without it writes a neutral one.
         XTransformation *pTransformation = TransformationImpl();
-        if (!pTransformation)
+        std::unique_ptr<XTransformation> pNeutral;
+        if (!pTransformation && bLoading)
         {
             pTransformation = new XTransformation();
             pTransformation->AddChild(this, false);
         }
+        else if (!pTransformation)
+        {
+            pNeutral = std::make_unique<XTransformation>();
+            pTransformation = pNeutral.get();
+        }
+        // That record has a fixed size at these versions: flags, eight matrices, position and
+        // scale, then rotation (from 211) and pivot (from 214). A record cut inside it is
+        // corrupt, and would otherwise leave the placement half read.
+        const uint64_t iSize = 5 + 8 * sizeof(kalvex::Matrix) + 2 * sizeof(Vector) +
+                               (cStream.IsOlderThan(211) ? 0 : sizeof(Vector)) +
+                               (cStream.IsOlderThan(214) ? 0 : sizeof(Vector));
+        if (bLoading)
+            cStream.RequireBytes(iSize);
+        const uint64_t iStart = cStream.CurrentPosition();
         pTransformation->Serialize(cStream);
+        if (bLoading && cStream.CurrentPosition() - iStart != iSize)
+            cStream.ReportCorruption();
     }
     else
         TreeNode::Serialize(cStream);

@@ -2,12 +2,19 @@
 // A camera placed under a transformation node for the camera tests, the 3D view's presence
 // with a chosen widget and render-target size, and comparisons of vectors.
 
+#include "Error.h"
+#include "Stream.h"
 #include "Vector.h"
 #include "foundation/XTransformation.h"
 #include "render/SceneViewPresence.h"
 #include "render/XCamera.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QSize>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +71,60 @@ public:
 private:
     static inline QSize s_cWidget;
     static inline QSize s_cTarget;
+};
+
+/// A stream over bytes in memory at a chosen version, reading like a file: a read past the
+/// end delivers what is left and says so by its count. Corruption raises "corrupt stream".
+/// Node references are kept as pointer values.
+class RecordStream : public Stream
+{
+public:
+    /// Storing.
+    explicit RecordStream(int iVersion) : m_iVersion(iVersion), m_bStoring(true) {}
+    /// Loading the bytes.
+    RecordStream(int iVersion, QByteArray aBytes) : m_iVersion(iVersion), m_bStoring(false), m_aBytes(std::move(aBytes))
+    {
+    }
+
+    bool IsStoring() const override { return m_bStoring; }
+    bool IsOlderThan(int iVersion) const override { return m_iVersion < iVersion; }
+    bool IsNewerThan(int iVersion) const override { return m_iVersion > iVersion; }
+    int Version() const override { return m_iVersion; }
+    int ClassVersion(const ClassDesc *pClass) const override { return pClass->FileVersion(); }
+    uint64_t CurrentPosition() const override { return m_iPosition; }
+    uint64_t Write(const void *pData, uint64_t iSize) override
+    {
+        m_aBytes.append(static_cast<const char *>(pData), qsizetype(iSize));
+        return iSize;
+    }
+    uint64_t Read(void *pData, uint64_t iSize) override
+    {
+        const uint64_t iCount = std::min<uint64_t>(iSize, uint64_t(m_aBytes.size()) - m_iPosition);
+        std::memcpy(pData, m_aBytes.constData() + m_iPosition, iCount);
+        m_iPosition += iCount;
+        return iCount;
+    }
+    void WritePointer(Node *pNode) override { Write(&pNode, sizeof(pNode)); }
+    Node *ReadPointer() override
+    {
+        Node *pNode = nullptr;
+        Read(&pNode, sizeof(pNode));
+        return pNode;
+    }
+    void ReportCorruption() override
+    {
+        throw new Error(QStringLiteral("corrupt stream"), Error::ecGeneral, nullptr, nullptr, 0);
+    }
+
+    const QByteArray &Bytes() const { return m_aBytes; }
+    /// True when every byte was read.
+    bool AtEnd() const { return m_iPosition == uint64_t(m_aBytes.size()); }
+
+private:
+    int m_iVersion;
+    bool m_bStoring;
+    QByteArray m_aBytes;
+    uint64_t m_iPosition = 0;
 };
 
 inline void ExpectNear(const Vector &cActual, const Vector &cExpected, float fTolerance)
