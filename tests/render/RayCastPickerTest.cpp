@@ -18,42 +18,41 @@ PlainMesh CentredQuad(float fZ)
                      {{0, 1, 2, 3}}};
 }
 
-/// The current scene with the unit quad, seen at 320 × 240 from where the default perspective
-/// camera stands, (0, 200, 500) looking at the origin; the ray-casting picker is the chosen
-/// screen-space picker class while the object lives.
+/// The current scene with the unit quad, seen at 320 × 240 through the scene's default
+/// perspective camera at (0, 200, 500); the ray-casting picker is the chosen screen-space
+/// picker class while the object lives.
 struct PickingScene
 {
     PickingScene()
     {
         m_pPreviousClass = detail::ScreenSpacePickerClass();
         detail::SetScreenSpacePickerClass(RayCastPicker::StaticClass());
+        m_cScene.m_pScene->CreateDefaultCameras();
+        m_pCamera = dynamic_cast<XCamera *>(m_cScene.m_pScene->ActiveCamera());
         // What a frame caches: view matrix, viewport and the projection.
-        m_cCamera.CacheFrame(320, 240);
-        m_cCamera->UpdateProjection(false);
+        const auto *pPlacement = dynamic_cast<const XTransformation *>(m_pCamera->Transformation());
+        m_pCamera->SetViewMatrix(pPlacement->InversePlacementMatrix());
+        m_pCamera->SetViewport(0, 0, 320, 240);
+        m_pCamera->SetAspectRatio(320.0f / 240.0f);
+        m_pCamera->UpdateProjection(false);
         m_pQuad = m_cScene.AddGeometry(CentredQuad(0.0f));
     }
     ~PickingScene() { detail::SetScreenSpacePickerClass(m_pPreviousClass); }
     PickingScene(const PickingScene &) = delete;
     PickingScene &operator=(const PickingScene &) = delete;
 
-    /// The window pixel of the world point.
-    std::pair<float, float> PixelOf(const Vector &cPoint) const
-    {
-        float x = -1.0f, y = -1.0f;
-        m_cCamera->ProjectToWindow(cPoint, x, y, nullptr);
-        return {x, y};
-    }
     bool PickAt(const Vector &cPoint, SurfacePoint &outPoint) const
     {
-        const auto [x, y] = PixelOf(cPoint);
-        return m_cCamera->Pick(x, y, outPoint);
+        float x = -1.0f, y = -1.0f;
+        m_pCamera->ProjectToWindow(cPoint, x, y, nullptr);
+        return m_pCamera->Pick(x, y, outPoint);
     }
 
     const ClassDesc *m_pPreviousClass;
     SceneFixture m_cScene;
     ViewPresence m_cView{QSize(320, 240)};
-    PlacedCamera m_cCamera{Vector(0, 200, 500)};
-    XGeometry *m_pQuad;
+    XCamera *m_pCamera = nullptr;
+    XGeometry *m_pQuad = nullptr;
 };
 
 } // namespace
@@ -61,6 +60,8 @@ struct PickingScene
 TEST(RayCastPicker, CameraPickFindsTheFaceUnderThePixel)
 {
     PickingScene s;
+    ASSERT_EQ(s.m_pCamera->Name(), QStringLiteral("Perspective"));
+    ExpectNear(s.m_pCamera->Position(), Vector(0, 200, 500), 1e-3f);
     SurfacePoint cPoint;
     ASSERT_TRUE(s.PickAt(Vector(0, 0, 0), cPoint));
     EXPECT_EQ(cPoint.Mesh(), s.m_pQuad->GetActiveLevel());
