@@ -13,20 +13,22 @@ FrustumSelector::~FrustumSelector() = default;
 
 FrustumSelector::EState FrustumSelector::IsTouchedBy(const AxisAlignedBoundingBox &cBox) const
 {
+    // Every test is made and the answers combined without branching: which plane rejects a
+    // box varies from box to box, and mispredicted early exits would cost more than the
+    // arithmetic they save.
     // Boxes that only share a face with the frustum's box do not touch it.
-    if (!(cBox.high.x > m_cBox.low.x && m_cBox.high.x > cBox.low.x && cBox.high.y > m_cBox.low.y &&
-          m_cBox.high.y > cBox.low.y && cBox.high.z > m_cBox.low.z && m_cBox.high.z > cBox.low.z))
-        return eUntouched;
+    bool bOutside = !(cBox.high.x > m_cBox.low.x) | !(m_cBox.high.x > cBox.low.x) | !(cBox.high.y > m_cBox.low.y) |
+                    !(m_cBox.high.y > cBox.low.y) | !(cBox.high.z > m_cBox.low.z) | !(m_cBox.high.z > cBox.low.z);
     for (int i = 0; i < 6; ++i)
     {
         // The corner furthest inside the plane: if even that one lies outside, all do.
         const Vector &n = m_aNormals[i];
-        const Vector cCorner(n.x < 0.0f ? cBox.high.x : cBox.low.x, n.y < 0.0f ? cBox.high.y : cBox.low.y,
-                             n.z < 0.0f ? cBox.high.z : cBox.low.z);
-        if ((n | cCorner) > m_aOffsets[i])
-            return eUntouched;
+        const float fX = n.x < 0.0f ? cBox.high.x : cBox.low.x;
+        const float fY = n.y < 0.0f ? cBox.high.y : cBox.low.y;
+        const float fZ = n.z < 0.0f ? cBox.high.z : cBox.low.z;
+        bOutside |= n.x * fX + n.y * fY + n.z * fZ > m_aOffsets[i];
     }
-    return eTouched;
+    return bOutside ? eUntouched : eTouched;
 }
 
 void FrustumSelector::SetFrustum(float fX0, float fY0, float fX1, float fY1, float fMargin)
