@@ -37,6 +37,14 @@ bool LevelFileBin::Close()
     return bClosed;
 }
 
+void LevelFileBin::ReportCorruption()
+{
+    m_pStream->ReportCorruption();
+    // The stream's report raises; should it ever return, the caller must still not go on.
+    throw (new Error(QString(), Error::ecGeneral, "LevelFileBin::ReportCorruption", __FILE__, __LINE__))
+        ->Format(tr("Corrupt level file %1").arg(m_sFileName));
+}
+
 void LevelFileBin::WriteGroup(const QString &sName, int32_t iLevelIndex, int32_t iFaceType, int32_t iFaceCount,
                               int32_t iVertexCount, int32_t iTCCount)
 {

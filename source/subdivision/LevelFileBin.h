@@ -48,6 +48,9 @@ public:
     int32_t LevelCount() const { return m_iLevelCount; }
     /// Completes the file; false when a write failed (a full disk).
     bool Close();
+    /// Raises the stream's corruption report at the current position, for a reader that found
+    /// content the file cannot mean (a reference outside its level).
+    [[noreturn]] void ReportCorruption();
 
 private:
     void ReadList(Store<int> &outList);

@@ -34,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         pCamera->UpdateProjection(true);
         pCamera->UnProject(pCamera->Project(kalvex::Vector(1.0f, 2.0f, 3.0f)));
         pCamera->Info();
+        // The camera goes first, taking its screen layer container (a member, not a node of
+        // its own) with it; whatever else the load made goes after.
+        kalvex::detail::CutLoadedLinks({pCamera});
+        delete pCamera;
     }
     fuzz::DeleteNodesAfter(aBefore);
     return 0;

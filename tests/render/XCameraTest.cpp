@@ -446,6 +446,23 @@ TEST(XCamera, CopyFromTakesPlacementLensAndViewInOrder)
     delete pTransformation;
 }
 
+TEST(XCamera, AGoingCameraLetsGoOfItsPickerDialogsAndLayerLists)
+{
+    test::ServiceFixture cServices;
+    if (!detail::ScreenSpacePickerClass())
+        detail::ChooseScreenSpacePickerClass();
+    auto *pCamera = new XCamera();
+    SurfacePoint *pPoint = reinterpret_cast<SurfacePoint *>(pCamera); // only passed through
+    pCamera->Pick(0.0f, 0.0f, *pPoint);
+    const int iNodes = NodeCount();
+    Node *pAsNode = pCamera;
+    delete pCamera;
+    EXPECT_EQ(cServices.m_cDialogs.m_aRemovedTargets, std::vector<Node *>{pAsNode});
+    EXPECT_EQ(cServices.m_cLayerPanels.m_iRebuilds, 1);
+    // The camera, its screen layer container and its picker.
+    EXPECT_EQ(NodeCount(), iNodes - 3);
+}
+
 TEST(XCamera, EqualOrientationsAreEqualWhereverTheCamerasStand)
 {
     PlacedCamera cNear(Vector(0.0f, 0.0f, 500.0f));

@@ -1,0 +1,3 @@
+#include "scene/Importer.h"
+
+Importer::~Importer() = default;

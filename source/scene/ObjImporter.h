@@ -1,0 +1,99 @@
+#pragma once
+// The reader of OBJ text files, built for files of millions of faces. It streams the file
+// twice through one 64 KiB buffer: the scan counts the meshes ("blocks": a block ends at the
+// first "v" line after a face line) with their faces, vertices and texture coordinates and
+// numbers the vertices that faces use; then every level is made at its final size; the fill
+// pass writes positions, coordinates and faces into them and turns named groups into
+// selection sets. Besides the levels it holds one 32-bit entry per "v" line, one record per
+// block and the corners of one face line.
+//
+// Faces of four corners throughout a block make a quad level, anything else a triangle level
+// in which a polygon is a fan of triangles, all but the first marked as fake triangles.
+// Indices that name no vertex of the block are replaced by its first vertex and logged.
+// Escape (the progress state's cancel request) ends either pass with no level left.
+// Thread-safety: GUI thread only.
+
+#include "Store.h"
+#include "scene/Importer.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <memory>
+
+class QFile;
+
+namespace kalvex::detail {
+class ObjLineReader;
+} // namespace kalvex::detail
+
+/// One mesh of the file: the ranges of its lines and what its level gets.
+struct ObjBlock
+{
+    uint32_t m_iFirstVertex;     ///< compacted vertex indices: first, end
+    uint32_t m_iEndVertex;
+    uint32_t m_iFirstNormal;     ///< "vn" lines: first, end (counted only)
+    uint32_t m_iEndNormal;
+    uint32_t m_iFirstTC;         ///< "vt" lines: first, end
+    uint32_t m_iEndTC;
+    uint32_t m_iFaceCount;       ///< faces of the level: face lines (quads) or sum of corners − 2
+    uint32_t m_iFaceLines;
+    uint32_t m_iFirstEntry;      ///< the block's first "v" line in the vertex list
+    bool m_bQuads;               ///< every face line has 4 corners
+    char m_aName[64];            ///< up to 63 bytes and a zero
+    XSubdivisionLevel *m_pLevel; ///< null for a block without faces
+};
+
+class ObjImporter : public Importer
+{
+    Q_DECLARE_TR_FUNCTIONS(ObjImporter)
+
+public:
+    /// Opens the file under the name that the file event of type 2 returns; logs "Object not
+    /// found" when it cannot be opened (the import then returns nothing).
+    explicit ObjImporter(const QString &sFileName);
+    /// Closes the file and sends the file event of type 3.
+    ~ObjImporter() override;
+
+    /// The levels in file order, or none after a failure or a cancel. The option is unused.
+    QList<XSubdivisionLevel *> Import(int32_t iOption) override;
+
+private:
+    bool IsReadableText();
+    bool Scan();
+    void OpenBlock();
+    void CloseBlock();
+    void LogScan() const;
+    /// False when memory ran out (nothing is left made then).
+    bool CreateLevels();
+    bool Fill();
+    void DeleteLevels();
+
+    struct FillState;
+    void FillVertex(const char *pLine, FillState &cState);
+    void FillTC(const char *pLine, FillState &cState);
+    void FillGroup(const char *pLine, size_t iLength, FillState &cState);
+    void FillFace(const char *pLine, FillState &cState);
+    /// The block-relative vertex of a face corner, its first vertex (logged) when the index
+    /// names none of the block's vertices.
+    uint32_t ResolveVertex(int64_t iIndex, const ObjBlock &cBlock, FillState &cState);
+    uint32_t ResolveTC(int64_t iIndex, const ObjBlock &cBlock, FillState &cState);
+    /// Reads the corners of a face line into the corner list; returns their count.
+    uint32_t ReadCorners(const char *p);
+
+    QString m_sFileName;
+    std::unique_ptr<QFile> m_pFile;
+    int64_t m_iFileSize = 0;
+    std::unique_ptr<kalvex::detail::ObjLineReader> m_pReader;
+    kalvex::Store<ObjBlock> m_aBlocks{"objimport meshlist"};
+    kalvex::Store<int32_t> m_aVertexList{"objimport vertexlist"}; ///< 1 per "v" line: compacted index or −1
+    kalvex::Store<int32_t> m_aCorners{"objimport corners"};       ///< 3 per corner: vertex, coordinate, normal
+    uint32_t m_iVertexLines = 0;
+    uint32_t m_iTCLines = 0;
+    uint32_t m_iNormalLines = 0;
+    uint32_t m_iGroupLines = 0;
+    uint32_t m_iVerticesNumbered = 0; ///< compacted vertex indices given out
+    bool m_bFaceSinceVertex = false;  ///< a face line came after the last "v" line
+    uint64_t m_iReplaced = 0;         ///< invalid indices replaced in the fill pass
+};

@@ -1,0 +1,242 @@
+// The second pass of the OBJ reader: positions, texture coordinates, faces and the selection
+// sets of named groups, written into the levels that the scan sized.
+#include "scene/ObjImporter.h"
+
+#include "Kernel.h"
+#include "StoredQuad.h"
+#include "StoredTriangle.h"
+#include "scene/ObjImportProgress.h"
+#include "scene/ObjLineReader.h"
+#include "scene/ObjNumbers.h"
+#include "scene/SelectionSet.h"
+#include "scene/XScene.h"
+#include "subdivision/XSubdivisionLevel.h"
+
+#include <cstring>
+
+using namespace kalvex::detail;
+using kalvex::Topology;
+
+struct ObjImporter::FillState
+{
+    kalvex::XScene *m_pScene = nullptr;
+    uint32_t m_iBlock = 0;
+    bool m_bInVertices = true;
+    uint32_t m_iVertexLine = 0;  ///< "v" lines read so far
+    uint32_t m_iTCLine = 0;      ///< "vt" lines read so far
+    uint32_t m_iFaceLine = 0;    ///< face lines of the block read so far (with 3 corners or more)
+    uint32_t m_iFace = 0;        ///< faces of the block's level stored so far
+    kalvex::SelectionSet::MeshInfo *m_pGroup = nullptr; ///< where the face lines' first faces go
+};
+
+bool ObjImporter::Fill()
+{
+    m_pReader->Rewind();
+    m_iReplaced = 0;
+    ObjImportProgress cProgress(tr("importing from file..."), m_iFileSize, 50);
+    FillState cState;
+    cState.m_pScene = dynamic_cast<kalvex::XScene *>(kalvex::Kernel()->Scene());
+    const char *pLine = nullptr;
+    size_t iLength = 0;
+    for (;;)
+    {
+        if (ObjImportProgress::TakeCancelRequest())
+        {
+            DeleteLevels();
+            return false;
+        }
+        if (!m_pReader->NextLine(pLine, iLength))
+            break;
+        switch (ClassifyObjLine(pLine))
+        {
+        case ObjLineKind::Vertex:
+            FillVertex(pLine, cState);
+            break;
+        case ObjLineKind::TC:
+            FillTC(pLine, cState);
+            break;
+        case ObjLineKind::Group:
+            FillGroup(pLine, iLength, cState);
+            break;
+        case ObjLineKind::Face:
+            cState.m_bInVertices = false;
+            FillFace(pLine, cState);
+            break;
+        case ObjLineKind::Normal: // the mesh computes its own normals
+        case ObjLineKind::Other:
+            break;
+        }
+        cProgress.Report(m_pReader->FilePosition());
+    }
+    if (m_pReader->ReadFailed())
+    {
+        kalvex::Kernel()->Log(QStringLiteral("Reading <%1> failed, nothing imported\n").arg(m_sFileName));
+        DeleteLevels();
+        return false;
+    }
+    if (m_iReplaced != 0)
+        kalvex::Kernel()->Log(QStringLiteral("\tInvalid indices replaced: %1\n").arg(m_iReplaced));
+    kalvex::Kernel()->Log(QStringLiteral(" Import completed\n"));
+    return true;
+}
+
+void ObjImporter::FillVertex(const char *pLine, FillState &cState)
+{
+    if (!cState.m_bInVertices)
+    {
+        // The first "v" line after a face line opens the next block; a group collects the
+        // faces of its own mesh only.
+        ++cState.m_iBlock;
+        cState.m_bInVertices = true;
+        cState.m_iFaceLine = cState.m_iFace = 0;
+        cState.m_pGroup = nullptr;
+    }
+    const uint32_t iLine = cState.m_iVertexLine++;
+    if (iLine >= m_aVertexList.ItemCount() || cState.m_iBlock >= m_aBlocks.ItemCount())
+        return; // the file grew since the scan
+    const ObjBlock &cBlock = m_aBlocks[cState.m_iBlock];
+    const int32_t iEntry = m_aVertexList[iLine];
+    if (iEntry < 0 || !cBlock.m_pLevel)
+        return;
+    const uint32_t iVertex = uint32_t(iEntry) - cBlock.m_iFirstVertex;
+    if (iVertex >= cBlock.m_pLevel->VertexCount())
+        return;
+    const char *p = pLine + 2;
+    float aValues[3];
+    for (float &fValue : aValues)
+    {
+        p = SkipObjBlanks(p);
+        fValue = ReadObjFloat(p);
+    }
+    cBlock.m_pLevel->SetVertexPosition(iVertex, kalvex::Vector(aValues[0], aValues[1], aValues[2]));
+    cBlock.m_pLevel->SetVertexStrokeID(iVertex, 0);
+}
+
+void ObjImporter::FillTC(const char *pLine, FillState &cState)
+{
+    const uint32_t iLine = cState.m_iTCLine++;
+    if (cState.m_iBlock >= m_aBlocks.ItemCount())
+        return;
+    const ObjBlock &cBlock = m_aBlocks[cState.m_iBlock];
+    if (!cBlock.m_pLevel || iLine < cBlock.m_iFirstTC || iLine - cBlock.m_iFirstTC >= cBlock.m_pLevel->TCCount())
+        return;
+    const char *p = SkipObjBlanks(pLine + 2);
+    const float u = ReadObjFloat(p);
+    p = SkipObjBlanks(p);
+    const float v = ReadObjFloat(p);
+    cBlock.m_pLevel->VertexTC(iLine - cBlock.m_iFirstTC) = kalvex::TC(u, v);
+}
+
+void ObjImporter::FillGroup(const char *pLine, size_t iLength, FillState &cState)
+{
+    if (m_iGroupLines <= 1 || !cState.m_pScene || cState.m_iBlock >= m_aBlocks.ItemCount())
+        return;
+    XSubdivisionLevel *pLevel = m_aBlocks[cState.m_iBlock].m_pLevel;
+    if (!pLevel || iLength < 2)
+        return;
+    // The name is what follows the byte after the 'g'.
+    const QString sName = QString::fromUtf8(pLine + 2, qsizetype(std::min<size_t>(iLength - 2, 63)));
+    if (sName.isEmpty() || sName.startsWith(QLatin1String("default")))
+        return;
+    kalvex::SelectionSet *pSet = cState.m_pScene->FindOrCreateSelectionSet(QStringLiteral("%1%2").arg(sName, QStringLiteral("Set")), false);
+    if (!pSet)
+        return;
+    // A group named twice in one mesh goes on in the entry it has.
+    cState.m_pGroup = nullptr;
+    for (const auto &pInfo : pSet->MeshInfos())
+        if (pInfo->m_pMesh == pLevel)
+            cState.m_pGroup = pInfo.get();
+    if (!cState.m_pGroup)
+        cState.m_pGroup = pSet->AddMesh(pLevel);
+}
+
+void ObjImporter::FillFace(const char *pLine, FillState &cState)
+{
+    const uint32_t n = ReadCorners(pLine + 1);
+    if (n < 3 || cState.m_iBlock >= m_aBlocks.ItemCount())
+        return;
+    const ObjBlock &cBlock = m_aBlocks[cState.m_iBlock];
+    XSubdivisionLevel *pLevel = cBlock.m_pLevel;
+    if (!pLevel || (cBlock.m_bQuads && n != 4))
+        return;
+    const uint32_t iFirstFace = cState.m_iFace;
+    const uint32_t iFaceCount = pLevel->FaceCount();
+    int32_t *pCorners = m_aCorners.Items();
+    // Block-relative vertex and coordinate of every corner, in place.
+    for (uint32_t k = 0; k < n; ++k)
+    {
+        pCorners[3 * k] = int32_t(ResolveVertex(pCorners[3 * k], cBlock, cState));
+        pCorners[3 * k + 1] = int32_t(ResolveTC(pCorners[3 * k + 1], cBlock, cState));
+    }
+    ++cState.m_iFaceLine;
+    if (cBlock.m_bQuads)
+    {
+        if (cState.m_iFace >= iFaceCount)
+            return;
+        kalvex::StoredQuad cQuad;
+        cQuad.m_iFaceID = 0;
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            cQuad.m_aCorners[k].SetIndex(uint32_t(pCorners[3 * k]));
+            cQuad.m_aTCI[k] = uint32_t(pCorners[3 * k + 1]);
+            cQuad.m_aAdjacency[k] = Topology::s_iNoNeighbour;
+        }
+        // Bit 31 of corner 1 is the selected state: visible, active and mapped stay set.
+        cQuad.m_aCorners[1].m_iWord &= ~kalvex::StoredCorner::s_iFlag0;
+        cQuad.StoreTo(*pLevel, cState.m_iFace++);
+    }
+    else
+    {
+        // A fan from corner 0: (c0, c1, c2), (c0, c2, c3) …, the later ones fake triangles.
+        kalvex::StoredTriangle cTriangle;
+        cTriangle.m_iFaceID = 0;
+        for (unsigned k = 0; k < 3; ++k)
+            cTriangle.m_aAdjacency[k] = Topology::s_iNoNeighbour;
+        // Corner 1's bit 31 is the selected state, its bit 30 the mapped state.
+        cTriangle.m_aCorners[1].m_iWord &= ~kalvex::StoredCorner::s_iFlag0;
+        for (uint32_t k = 1; k + 1 < n && cState.m_iFace < iFaceCount; ++k)
+        {
+            const uint32_t aCorner[3] = {0, k, k + 1};
+            for (unsigned c = 0; c < 3; ++c)
+            {
+                cTriangle.m_aCorners[c].SetIndex(uint32_t(pCorners[3 * aCorner[c]]));
+                cTriangle.m_aTCI[c] = uint32_t(pCorners[3 * aCorner[c] + 1]);
+            }
+            const uint32_t iFace = cState.m_iFace++;
+            cTriangle.StoreTo(*pLevel, iFace);
+            pLevel->SetFakeTriangle(iFace, k > 1);
+        }
+    }
+    if (cState.m_pGroup && iFirstFace < cState.m_pGroup->m_pMesh->FaceCount())
+        cState.m_pGroup->m_aFaces.Add(iFirstFace);
+}
+
+uint32_t ObjImporter::ResolveVertex(int64_t iIndex, const ObjBlock &cBlock, FillState &cState)
+{
+    // Positive indices count "v" lines from 1, negative ones back from the last line read.
+    const int64_t iLine = iIndex > 0 ? iIndex - 1 : (iIndex < 0 ? int64_t(cState.m_iVertexLine) + iIndex : -1);
+    const bool bNamesLine = iLine >= 0 && iLine < int64_t(m_aVertexList.ItemCount());
+    const int32_t iEntry = bNamesLine ? m_aVertexList[uint32_t(iLine)] : -1;
+    if (iEntry >= int32_t(cBlock.m_iFirstVertex) && iEntry < int32_t(cBlock.m_iEndVertex))
+        return uint32_t(iEntry) - cBlock.m_iFirstVertex;
+    ++m_iReplaced;
+    // A vertex of an earlier mesh is taken quietly, as files that share vertices between
+    // objects would flood the log.
+    if (!(iEntry >= 0 && iEntry < int32_t(cBlock.m_iFirstVertex)))
+        kalvex::Kernel()->Log(QStringLiteral("\tInvalid vertex index (%1) in face %2, using 1\n").arg(iIndex).arg(cState.m_iFaceLine));
+    return 0;
+}
+
+uint32_t ObjImporter::ResolveTC(int64_t iIndex, const ObjBlock &cBlock, FillState &cState)
+{
+    if (cBlock.m_iEndTC == cBlock.m_iFirstTC)
+        return XSubdivisionLevel::s_iUnassignedTC;
+    // Negative indices (a missing one is −1) count back from the last "vt" line read.
+    const int64_t t = iIndex < 0 ? int64_t(cState.m_iTCLine) + 1 + iIndex : iIndex;
+    if (t - 1 >= int64_t(cBlock.m_iFirstTC) && t - 1 < int64_t(cBlock.m_iEndTC))
+        return uint32_t(t - 1 - cBlock.m_iFirstTC);
+    ++m_iReplaced;
+    if (!(t >= 1 && t - 1 < int64_t(cBlock.m_iFirstTC)))
+        kalvex::Kernel()->Log(QStringLiteral("\tInvalid tc index (%1) in face %2, using 1\n").arg(iIndex).arg(cState.m_iFaceLine));
+    return 0;
+}

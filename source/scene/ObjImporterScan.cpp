@@ -1,0 +1,192 @@
+// The first pass of the OBJ reader: blocks, their counts and the vertex numbering.
+#include "scene/ObjImporter.h"
+
+#include "Error.h"
+#include "Kernel.h"
+#include "Scene.h"
+#include "scene/ObjImportProgress.h"
+#include "scene/ObjLineReader.h"
+#include "scene/ObjNumbers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+using namespace kalvex::detail;
+
+namespace {
+
+// Vertex indices of a face keep 30 bits, and four corners per face must fit 32 bits of corners.
+constexpr uint32_t s_iMaxObjVertexLines = 1u << 30;
+constexpr uint64_t s_iMaxObjBlockFaces = 1u << 30;
+
+} // namespace
+
+bool ObjImporter::Scan()
+{
+    kalvex::Kernel()->Log(QStringLiteral("Scanning file\n"));
+    m_iVertexLines = m_iTCLines = m_iNormalLines = m_iGroupLines = m_iVerticesNumbered = 0;
+    m_bFaceSinceVertex = false;
+    m_aBlocks.Clear();
+    m_aVertexList.Clear();
+    OpenBlock();
+    ObjImportProgress cProgress(tr("scanning file..."), m_iFileSize, 100);
+    const char *pLine = nullptr;
+    size_t iLength = 0;
+    for (;;)
+    {
+        if (ObjImportProgress::TakeCancelRequest())
+            return false;
+        if (!m_pReader->NextLine(pLine, iLength))
+            break;
+        switch (ClassifyObjLine(pLine))
+        {
+        case ObjLineKind::Vertex:
+            if (m_bFaceSinceVertex)
+            {
+                CloseBlock();
+                OpenBlock();
+                m_bFaceSinceVertex = false;
+            }
+            if (m_iVertexLines == s_iMaxObjVertexLines || m_aVertexList.Add(-1) == ~uint32_t(0))
+                kalvex::Error::ThrowBadAlloc();
+            ++m_iVertexLines;
+            break;
+        case ObjLineKind::TC:
+            ++m_iTCLines;
+            break;
+        case ObjLineKind::Normal:
+            ++m_iNormalLines;
+            break;
+        case ObjLineKind::Group:
+            if (m_aBlocks.LastItem().m_iFaceLines == 0)
+            {
+                // A group line without a name leaves the mesh its name.
+                const char *pName = SkipObjBlanks(pLine + 1);
+                const size_t iName = std::min<size_t>(iLength - size_t(pName - pLine), 63);
+                ObjBlock &cBlock = m_aBlocks.LastItem();
+                if (iName > 0)
+                {
+                    std::memcpy(cBlock.m_aName, pName, iName);
+                    cBlock.m_aName[iName] = 0;
+                }
+            }
+            ++m_iGroupLines;
+            break;
+        case ObjLineKind::Face:
+        {
+            m_bFaceSinceVertex = true;
+            const uint32_t n = ReadCorners(pLine + 1);
+            if (n < 3)
+                break;
+            ObjBlock &cBlock = m_aBlocks.LastItem();
+            if (cBlock.m_iFaceCount + uint64_t(n - 2) > s_iMaxObjBlockFaces)
+                kalvex::Error::ThrowBadAlloc();
+            cBlock.m_iFaceCount += n - 2;
+            ++cBlock.m_iFaceLines;
+            if (n != 4)
+                cBlock.m_bQuads = false;
+            // Vertices that a face of the block uses are marked; the block's end numbers them.
+            int32_t *pEntries = m_aVertexList.Items();
+            for (uint32_t k = 0; k < n; ++k)
+            {
+                const int64_t v = m_aCorners[3 * k];
+                const int64_t iLine = v > 0 ? v - 1 : (v < 0 ? int64_t(m_iVertexLines) + v : -1);
+                if (iLine >= int64_t(cBlock.m_iFirstEntry) && iLine < int64_t(m_iVertexLines))
+                    pEntries[iLine] = 0;
+            }
+            break;
+        }
+        case ObjLineKind::Other:
+            break;
+        }
+        cProgress.Report(m_pReader->FilePosition());
+    }
+    CloseBlock();
+    LogScan();
+    return true;
+}
+
+void ObjImporter::OpenBlock()
+{
+    const uint32_t iIndex = m_aBlocks.ItemCount();
+    const kalvex::Scene *pScene = kalvex::Kernel()->Scene();
+    const unsigned iNumber = iIndex + (pScene ? pScene->GeometryCount() : 0u);
+    ObjBlock cBlock{};
+    cBlock.m_iFirstVertex = cBlock.m_iEndVertex = m_iVerticesNumbered;
+    cBlock.m_iFirstNormal = cBlock.m_iEndNormal = m_iNormalLines;
+    cBlock.m_iFirstTC = cBlock.m_iEndTC = m_iTCLines;
+    cBlock.m_iFirstEntry = m_iVertexLines;
+    cBlock.m_bQuads = true;
+    std::snprintf(cBlock.m_aName, sizeof(cBlock.m_aName), iNumber == 0 ? "mesh" : "mesh%u", iNumber);
+    if (m_aBlocks.Add(cBlock) == ~uint32_t(0))
+        kalvex::Error::ThrowBadAlloc();
+}
+
+void ObjImporter::CloseBlock()
+{
+    ObjBlock &cBlock = m_aBlocks.LastItem();
+    cBlock.m_iEndNormal = m_iNormalLines;
+    cBlock.m_iEndTC = m_iTCLines;
+    // A quad block has one face per face line (its sum of corners − 2 is twice that).
+    if (cBlock.m_bQuads)
+        cBlock.m_iFaceCount = cBlock.m_iFaceLines;
+    // The used vertices keep the order of their lines; unused ones are dropped.
+    int32_t *pEntries = m_aVertexList.Items();
+    for (uint32_t i = cBlock.m_iFirstEntry; i < m_iVertexLines; ++i)
+        if (pEntries[i] != -1)
+            pEntries[i] = int32_t(m_iVerticesNumbered++);
+    cBlock.m_iEndVertex = m_iVerticesNumbered;
+}
+
+void ObjImporter::LogScan() const
+{
+    kalvex::Kernel()->Log(QStringLiteral("\tScan completed. Mesh count: %1\n").arg(m_aBlocks.ItemCount()));
+    for (uint32_t i = 0; i < m_aBlocks.ItemCount(); ++i)
+    {
+        const ObjBlock &c = m_aBlocks[i];
+        kalvex::Kernel()->Log(QStringLiteral("\t\tMesh %1 (%2 %3): position %4-%5, tc %6-%7, normal %8-%9\n")
+                                  .arg(i)
+                                  .arg(c.m_iFaceCount)
+                                  .arg(c.m_bQuads ? QStringLiteral("quads") : QStringLiteral("triangles"))
+                                  .arg(c.m_iFirstVertex)
+                                  .arg(c.m_iEndVertex)
+                                  .arg(c.m_iFirstTC)
+                                  .arg(c.m_iEndTC)
+                                  .arg(c.m_iFirstNormal)
+                                  .arg(c.m_iEndNormal));
+    }
+}
+
+uint32_t ObjImporter::ReadCorners(const char *p)
+{
+    m_aCorners.SetItemCount(0);
+    uint32_t n = 0;
+    const auto Clamp = [](int64_t i) { return int32_t(std::clamp<int64_t>(i, INT32_MIN, INT32_MAX)); };
+    for (;;)
+    {
+        p = SkipObjBlanks(p);
+        if (!StartsObjInteger(*p))
+            return n;
+        const int64_t v = ReadObjInteger(p);
+        int64_t t = -1, iNormal = -1;
+        if (*p == '/')
+        {
+            ++p;
+            if (*p != '/')
+                t = ReadObjInteger(p);
+            if (*p == '/')
+            {
+                ++p;
+                iNormal = ReadObjInteger(p);
+            }
+        }
+        if (!m_aCorners.Extend(3 * n + 2))
+            kalvex::Error::ThrowBadAlloc();
+        int32_t *pCorner = m_aCorners.Items() + 3 * n;
+        pCorner[0] = Clamp(v);
+        pCorner[1] = Clamp(t);
+        pCorner[2] = Clamp(iNormal);
+        ++n;
+    }
+}

@@ -1,0 +1,88 @@
+#include "scene/ObjLineReader.h"
+
+#include "Error.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace kalvex::detail {
+
+ObjLineReader::ObjLineReader(QIODevice &cDevice) : m_cDevice(cDevice), m_aBuffer(size_t(s_iBufferSize) + 1)
+{
+    m_iFilePosition = m_cDevice.pos();
+    Refill();
+}
+
+void ObjLineReader::Rewind()
+{
+    m_iValid = m_iLineStart = m_iScanned = 0;
+    m_bEnd = m_bReadFailed = false;
+    m_iFilePosition = 0;
+    if (!m_cDevice.seek(0))
+        m_bReadFailed = m_bEnd = true;
+    else
+        Refill();
+}
+
+bool ObjLineReader::NextLine(const char *&outLine, size_t &outLength)
+{
+    for (;;)
+    {
+        char *pBuffer = m_aBuffer.data();
+        size_t i = m_iScanned;
+        while (i < m_iValid && pBuffer[i] != '\n' && pBuffer[i] != '\r')
+            ++i;
+        if (i < m_iValid || (m_bEnd && m_iLineStart < m_iValid))
+        {
+            // A final line without its end gets the zero byte in the spare byte behind the data.
+            pBuffer[i] = 0;
+            outLine = pBuffer + m_iLineStart;
+            outLength = i - m_iLineStart;
+            m_iLineStart = m_iScanned = std::min(i + 1, m_iValid);
+            return true;
+        }
+        m_iScanned = i;
+        if (m_bEnd)
+            return false;
+        Refill(); // at the end of the file the rest is the final line
+    }
+}
+
+bool ObjLineReader::Refill()
+{
+    if (m_bEnd)
+        return false;
+    const size_t iRest = m_iValid - m_iLineStart;
+    if (m_iLineStart > 0)
+    {
+        std::memmove(m_aBuffer.data(), m_aBuffer.data() + m_iLineStart, iRest);
+        m_iScanned -= m_iLineStart;
+        m_iLineStart = 0;
+        m_iValid = iRest;
+    }
+    if (m_iValid + 1 == m_aBuffer.size())
+    {
+        // One line fills the buffer: it grows for that line.
+        try
+        {
+            m_aBuffer.resize(2 * (m_aBuffer.size() - 1) + 1);
+        }
+        catch (const std::bad_alloc &)
+        {
+            Error::ThrowBadAlloc();
+        }
+    }
+    const qint64 iRead = m_cDevice.read(m_aBuffer.data() + m_iValid, qint64(m_aBuffer.size() - 1 - m_iValid));
+    if (iRead <= 0)
+    {
+        m_bReadFailed = iRead < 0;
+        m_bEnd = true;
+        return false;
+    }
+    m_iValid += size_t(iRead);
+    m_iFilePosition += iRead;
+    return true;
+}
+
+} // namespace kalvex::detail

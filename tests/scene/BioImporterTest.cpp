@@ -1,0 +1,163 @@
+// The binary level file reader over files the level export and the level file's writer make.
+#include "ObjImportSupport.h"
+#include "SceneTestSupport.h"
+
+#include "Error.h"
+#include "scene/BioImporter.h"
+#include "subdivision/LevelFileBin.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kalvex;
+using namespace kalvex::test;
+
+namespace {
+
+/// A quad level of 2 × 1 faces with one coordinate per vertex, through the level export; then a
+/// triangle level of one pentagon, whose references continue after the first level's 6.
+void WriteTwoLevels(const QString &sFile)
+{
+    std::unique_ptr<XSubdivisionLevel> pQuads = MakeLevel(Grid(2, 1));
+    pQuads->SetTCCount(6);
+    for (unsigned v = 0; v < 6; ++v)
+        pQuads->VertexTC(v) = TC(float(v) / 8, float(v) / 4);
+    for (unsigned f = 0; f < 2; ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            pQuads->SetQuadTCI(f, k, pQuads->QuadIndex(f, k));
+    LevelFileBin cFile(sFile, true, 2);
+    uint32_t iVertexBase = 0, iTCBase = 0;
+    pQuads->ExportToLevelFile(cFile, iVertexBase, iTCBase, true, 1.0f);
+    cFile.WriteGroup(QStringLiteral("Pentagon"), 0, 0, 3, 5, 0);
+    for (int v = 0; v < 5; ++v)
+        cFile.WriteVertex(Vector(float(v), 1, 0));
+    Store<int> aPentagon;
+    for (int v : {7, 8, 9, 10, 11})
+        aPentagon.Add(v);
+    cFile.WriteFace(aPentagon, nullptr);
+    EXPECT_TRUE(cFile.Close());
+}
+
+/// One quad level of 4 vertices and one face with the given references (and coordinates).
+void WriteOneQuad(const QString &sFile, const std::vector<int> &aVertices, const std::vector<int> &aTCs)
+{
+    LevelFileBin cFile(sFile, true, 1);
+    cFile.WriteGroup(QStringLiteral("Quad"), 0, 1, 1, 4, aTCs.empty() ? 0 : 4);
+    for (int v = 0; v < 4; ++v)
+        cFile.WriteVertex(Vector(float(v), 0, 0));
+    for (int t = 0; t < (aTCs.empty() ? 0 : 4); ++t)
+        cFile.WriteTC(TC(0, 0));
+    Store<int> aV, aT;
+    for (int v : aVertices)
+        aV.Add(v);
+    for (int t : aTCs)
+        aT.Add(t);
+    cFile.WriteFace(aV, aTCs.empty() ? nullptr : &aT);
+    EXPECT_TRUE(cFile.Close());
+}
+
+} // namespace
+
+TEST(BioImporter, ReadsTheLevelsBackWithTheirReferencesTakenToEachLevel)
+{
+    SceneFixture cFixture;
+    const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("levels.bio"));
+    WriteTwoLevels(sFile);
+    for (int32_t iOption : {0, 1})
+    {
+        SCOPED_TRACE(iOption);
+        ProgressRecorder cProgress;
+        BioImporter cImporter(sFile);
+        const ImportedLevels aLevels(cImporter.Import(iOption));
+        ASSERT_EQ(aLevels.size(), 2);
+
+        const XSubdivisionLevel &cQuads = aLevels[0];
+        ASSERT_EQ(cQuads.Type(), Topology::typeQuad);
+        EXPECT_EQ(cQuads.FaceCount(), 2u);
+        EXPECT_EQ(cQuads.VertexCount(), 6u);
+        EXPECT_EQ(cQuads.m_iGenericFaceCount, 2u);
+        EXPECT_EQ(cQuads.m_iRecordedFaceCount, 2u);
+        EXPECT_EQ(cQuads.m_iRecordedVertexCount, 6u);
+        const std::unique_ptr<XSubdivisionLevel> pSource = MakeLevel(Grid(2, 1));
+        EXPECT_EQ(FaceCorners(cQuads), FaceCorners(*pSource));
+        for (unsigned v = 0; v < 6; ++v)
+            EXPECT_EQ(cQuads.VertexPosition(v), pSource->VertexPosition(v)) << v;
+        ASSERT_EQ(cQuads.TCCount(), 6u);
+        EXPECT_EQ(cQuads.VertexTC(5).u, 5.0f / 8);
+        EXPECT_EQ(cQuads.VertexTC(5).v, 5.0f / 4);
+        for (unsigned f = 0; f < 2; ++f)
+        {
+            EXPECT_FALSE(cQuads.IsFaceSelected(f));
+            EXPECT_EQ(cQuads.FaceID(f), 0u);
+            for (unsigned k = 0; k < 4; ++k)
+                EXPECT_EQ(cQuads.QuadTCI(f, k), iOption == 0 ? cQuads.QuadIndex(f, k) : XSubdivisionLevel::s_iUnassignedTC);
+        }
+
+        // The pentagon: one plain and two fake triangles, the polygon count lowered by two.
+        const XSubdivisionLevel &cPentagon = aLevels[1];
+        ASSERT_EQ(cPentagon.Type(), Topology::typeTriangle);
+        EXPECT_EQ(FaceCorners(cPentagon), (std::vector<std::vector<unsigned>>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}));
+        EXPECT_EQ((std::vector<bool>{cPentagon.IsFakeTriangle(0), cPentagon.IsFakeTriangle(1), cPentagon.IsFakeTriangle(2)}),
+                  (std::vector<bool>{false, true, true}));
+        EXPECT_EQ(cPentagon.m_iGenericFaceCount, 1u);
+        EXPECT_EQ(cPentagon.VertexPosition(4), Vector(4, 1, 0));
+
+        EXPECT_EQ(cProgress.m_aRuns, (QStringList{QStringLiteral("loading object... 14 1"), QStringLiteral("loading object... 8 1")}));
+        EXPECT_EQ(cProgress.m_iEnds, 2);
+    }
+}
+
+TEST(BioImporter, AFaceThatDoesNotFitItsLevelIsCorruptionAndLeavesNoLevel)
+{
+    struct Case
+    {
+        const char *m_pWhat;
+        std::vector<int> m_aVertices;
+        std::vector<int> m_aTCs;
+    };
+    const Case aCases[] = {
+        {"three corners in a quad level", {1, 2, 3}, {}},
+        {"vertex reference 0", {0, 1, 2, 3}, {}},
+        {"vertex reference past the level", {1, 2, 3, 5}, {}},
+        {"coordinate reference past the level", {1, 2, 3, 4}, {1, 2, 3, 5}},
+        {"fewer coordinates than corners", {1, 2, 3, 4}, {1, 2, 3}},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        SceneFixture cFixture;
+        const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("damaged.bio"));
+        WriteTwoLevels(sFile); // a sound file first: the damaged one replaces it
+        WriteOneQuad(sFile, c.m_aVertices, c.m_aTCs);
+        const int iAlive = LevelsAlive();
+        BioImporter cImporter(sFile);
+        try
+        {
+            const ImportedLevels aLevels(cImporter.Import(0));
+            ADD_FAILURE() << "imported " << aLevels.size() << " levels";
+        }
+        catch (Error *pError)
+        {
+            EXPECT_TRUE(pError->Message().startsWith(QStringLiteral("Corrupt stream file"))) << pError->Message().toStdString();
+            pError->Discard();
+        }
+        EXPECT_EQ(LevelsAlive(), iAlive);
+    }
+
+    // A sound face of the same file reads, and a file without levels gives none.
+    SceneFixture cFixture;
+    const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("sound.bio"));
+    WriteOneQuad(sFile, {4, 3, 2, 1}, {-1, -1, -1, -1});
+    {
+        const ImportedLevels aLevels(BioImporter(sFile).Import(0));
+        ASSERT_EQ(aLevels.size(), 1);
+        EXPECT_EQ(FaceCorners(aLevels[0]), (std::vector<std::vector<unsigned>>{{3, 2, 1, 0}}));
+        EXPECT_EQ(aLevels[0].QuadTCI(0, 2), XSubdivisionLevel::s_iUnassignedTC);
+    }
+    {
+        LevelFileBin cEmpty(sFile, true, 0);
+        EXPECT_TRUE(cEmpty.Close());
+    }
+    EXPECT_EQ(BioImporter(sFile).Import(0).size(), 0);
+}
