@@ -60,4 +60,9 @@ void SetMeshRendererClass(const ClassDesc *pClass)
     s_pMeshRendererClass = pClass;
 }
 
+void SetScreenSpacePickerClass(const ClassDesc *pClass)
+{
+    s_pScreenSpacePickerClass = pClass;
+}
+
 } // namespace kalvex::detail

@@ -22,5 +22,8 @@ const ClassDesc *MeshRendererClass();
 const ClassDesc *ScreenSpacePickerClass();
 /// Sets the renderer class directly (start-up replacements and tests).
 void SetMeshRendererClass(const ClassDesc *pClass);
+/// Sets the picker class directly (the viewer harness and tests, which register their picker
+/// after start-up).
+void SetScreenSpacePickerClass(const ClassDesc *pClass);
 
 } // namespace kalvex::detail

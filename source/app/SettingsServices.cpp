@@ -6,6 +6,8 @@
 #include "Stream.h"
 #include "objectmodel/ServiceSlot.h"
 #include "brush/FalloffCurves.h"
+#include "render/XCamera.h"
+#include "scene/XScene.h"
 
 #include <QtWidgets/QApplication>
 
@@ -122,8 +124,24 @@ void SettingsServices::ResizeViewPort(const QSize &)
 {
 }
 
-void SettingsServices::SetCameraSensitivity(CameraSensitivity, float)
+void SettingsServices::SetCameraSensitivity(CameraSensitivity eKind, float fValue)
 {
+    const XScene *pScene = XScene::Current();
+    auto *pCamera = pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
+    if (!pCamera)
+        return;
+    switch (eKind)
+    {
+    case CameraSensitivity::Dolly:
+        pCamera->SetDollySensitivity(fValue);
+        break;
+    case CameraSensitivity::Track:
+        pCamera->SetTrackSensitivity(fValue);
+        break;
+    case CameraSensitivity::Rotate:
+        pCamera->SetRotateSensitivity(fValue);
+        break;
+    }
 }
 
 std::vector<std::unique_ptr<NURBSCurve>> &SettingsServices::Curves()

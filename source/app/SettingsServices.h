@@ -5,11 +5,11 @@
 // current camera's sensitivities and the shared list of falloff curves. One narrow interface,
 // so that the settings code is built and tested before those exist: the code calls
 // `SettingsServices::Current()`, each owner fills its part once it exists, and tests install
-// a recording one. The built-in services have no brushes, no viewport and no camera: they
+// a recording one. The built-in services have no brushes and no viewport: they
 // write empty lists and empty records, and cannot read records that only the missing classes
 // know how to read. Their curves are the shared falloff-curve list, read and written through
 // the curve's own record; a load works on a staged copy that replaces the list only when the
-// whole load succeeded.
+// whole load succeeded. The camera sensitivities go to the current scene's active camera.
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QSize>

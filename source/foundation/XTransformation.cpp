@@ -223,6 +223,16 @@ const Matrix &XTransformation::InverseWorldMatrix() const
     return m_cWorldInverse;
 }
 
+Vector XTransformation::WorldPosition() const
+{
+    return Vector(m_cPlacement(3, 0), m_cPlacement(3, 1), m_cPlacement(3, 2));
+}
+
+void XTransformation::MoveBy(const Vector &cOffset)
+{
+    SetPosition(Position() + cOffset);
+}
+
 void XTransformation::SetAttributesFromMatrix()
 {
     const Matrix &cW = m_cLocalToWorld;

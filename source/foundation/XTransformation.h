@@ -56,6 +56,11 @@ public:
     /// The inverse of the local-to-world matrix.
     virtual const Matrix &InverseWorldMatrix() const;                  // slot 19
 
+    /// The translation of the placement (rotation, scale and position, without the
+    /// pre-transform): where the object stands.
+    Vector WorldPosition() const;
+    /// Adds the offset to the position and rebuilds the matrices, silently.
+    void MoveBy(const Vector &cOffset);
     /// Sets "Scale", "Rotate" and "Translate" silently from the local-to-world matrix,
     /// without rebuilding the matrices.
     void SetAttributesFromMatrix();

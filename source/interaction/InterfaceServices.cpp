@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Kernel.h"
 #include "NURBSCurveEditor.h"
+#include "PickerLS.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/ServiceSlot.h"
 
@@ -18,6 +19,7 @@ constinit InterfaceServices *s_pInstalledInterfaceServices = nullptr;
 InterfaceServices::~InterfaceServices()
 {
     delete m_pCurveEditor;
+    delete m_pCursorHits;
 }
 
 bool InterfaceServices::StoreOperation(Operations::Operation *pOperation, bool, bool, bool bExecute)
@@ -105,8 +107,17 @@ Layer *InterfaceServices::ActivePaintLayer() const
     return nullptr;
 }
 
+PickerLS &InterfaceServices::CursorHits()
+{
+    if (!m_pCursorHits)
+        m_pCursorHits = new PickerLS();
+    return *m_pCursorHits;
+}
+
 void InterfaceServices::ClearCursorHits()
 {
+    if (m_pCursorHits)
+        m_pCursorHits->Clear();
 }
 
 void InterfaceServices::ClearUndoHistory()

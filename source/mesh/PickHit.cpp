@@ -14,4 +14,12 @@ Vector PickHit::LocalPosition() const
     return pTransformation ? pTransformation->TransformToLocal(m_cPosition, 1.0f) : m_cPosition;
 }
 
+PickHit PickHit::MirroredHit() const
+{
+    PickHit cMirrored;
+    if (m_pMesh)
+        m_pMesh->MirrorHit(cMirrored, *this);
+    return cMirrored;
+}
+
 } // namespace kalvex

@@ -25,6 +25,7 @@ class Geometry;
 class Layer;
 class Node;
 class NURBSCurveEditor;
+class PickerLS;
 } // namespace kalvex
 
 namespace kalvex::detail {
@@ -74,6 +75,8 @@ public:
     /// The paint layer that painting goes to; the built-in services keep none.
     virtual void SetActivePaintLayer(Layer *pLayer);
     virtual Layer *ActivePaintLayer() const;
+    /// The hits under the cursor; the built-in services keep one list, made on first use.
+    virtual PickerLS &CursorHits();
     /// Empties the list of hits under the cursor, which may name a geometry that goes away.
     virtual void ClearCursorHits();
     /// Empties the undo and the redo history.
@@ -89,6 +92,7 @@ private:
     bool m_bMouseButtonHeld = false;
     bool m_bSceneChanged = false;
     NURBSCurveEditor *m_pCurveEditor = nullptr;
+    PickerLS *m_pCursorHits = nullptr; ///< owned
 };
 
 } // namespace kalvex::detail

@@ -84,7 +84,8 @@ namespace kalvex {
 
 // Before #2: the seams through which the lower folders reach higher ones, installed before
 // anything can use them: the desktop side of the message route, the file-reference node of the
-// kernel, the generic attribute editor and the script recording seen by transformations.
+// kernel, the generic attribute editor, and the script recording and the redraw of the active
+// camera seen by transformations.
 namespace {
 XRef *NewKernelXRef()
 {
@@ -100,6 +101,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
+    detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     return true;
 }();

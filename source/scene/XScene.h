@@ -140,6 +140,10 @@ public:
     QString UniqueMaterialName(const QString &sName, const QString &sFileName) const;
     /// A "KVStandardMaterial" named "Default Material" below the scene, when that class exists.
     void CreateDefaultMaterial();
+    /// The cameras "Perspective" (made active, and the view's camera when there is a view),
+    /// "Top", "Side" and "Front" (orthographic, not to be rotated), in that order, each in a
+    /// step of its own: an error of the first is reported, of the others ignored.
+    void CreateDefaultCameras();
 
     // Faces and selection sets.
     /// True when some geometry of the current scene has a level with selected faces.

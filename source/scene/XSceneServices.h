@@ -47,4 +47,9 @@ void MakeSceneCurrent(XScene *pScene);
 /// identifier, so that they survive deleting and recreating those objects.
 void InstallSceneIdentityResolvers();
 
+/// Asks the current scene's active camera to redraw the whole view (the mode is the redraw
+/// hooks'; every mode repaints the whole view); nothing without scene or camera. Transformations
+/// and the scene services reach the camera through it.
+void RedrawCurrentSceneCamera(int iMode);
+
 } // namespace kalvex::detail

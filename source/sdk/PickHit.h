@@ -28,6 +28,10 @@ struct PickHit
     /// the transformation of the mesh's owner (unchanged when the owner has none); (0, 0, 0)
     /// without a mesh.
     Vector LocalPosition() const;
+    /// The hit's counterpart on the mirrored face, as the mesh's mirror map gives it
+    /// (`XMesh::MirrorHit`): pass −1, same distance; its mesh is null when the face has no
+    /// counterpart or this record has no mesh. An independent copy.
+    PickHit MirroredHit() const;
 
     uint32_t m_iFace = s_iNoFace;      ///< the face hit; all ones when unset
     Vector m_cPosition;                ///< world space

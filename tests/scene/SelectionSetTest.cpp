@@ -175,6 +175,7 @@ TEST(SelectionSet, HideAllListsEveryLevelAndUnhideAllOnlyActiveLevelsWithHiddenF
     f.m_pScene->AddCamera(pCamera);
     f.m_pScene->SetActiveCamera(pCamera);
     s_iRedraws = 0;
+    const auto pInstalledRedraw = detail::s_cTransformationHooks.m_pRedrawActiveCamera;
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = [](int) { ++s_iRedraws; };
 
     f.m_pScene->HideFaces(true, nullptr);
@@ -210,7 +211,7 @@ TEST(SelectionSet, HideAllListsEveryLevelAndUnhideAllOnlyActiveLevelsWithHiddenF
     EXPECT_FALSE(pActive->IsFaceVisible(1));
     EXPECT_EQ(pActive->m_iHiddenFaceCount, 1u);
     EXPECT_EQ(pActive->m_aFaceVisibility.ItemCount(), 0u);
-    detail::s_cTransformationHooks.m_pRedrawActiveCamera = nullptr;
+    detail::s_cTransformationHooks.m_pRedrawActiveCamera = pInstalledRedraw;
 }
 
 TEST(SelectionSet, FindOrCreateCollectsTheSelectedFacesLevelByLevel)

@@ -142,7 +142,12 @@ public:
     void ChangeActiveCamera(Camera *pCamera) override { m_aCameraChanges.push_back(pCamera); }
     void SetActivePaintLayer(Layer *pLayer) override { m_pActivePaintLayer = pLayer; }
     Layer *ActivePaintLayer() const override { return m_pActivePaintLayer; }
-    void ClearCursorHits() override { ++m_iCursorHitClears; }
+    /// Counts the call and empties the list.
+    void ClearCursorHits() override
+    {
+        ++m_iCursorHitClears;
+        InterfaceServices::ClearCursorHits();
+    }
     /// Counts the call and empties both histories.
     void ClearUndoHistory() override;
 
