@@ -86,7 +86,9 @@ TEST(XCameraProjection, PixelScaleStretchesFromTheLeftAndBottomEdges)
 {
     PlacedCamera cCamera;
     cCamera->SetViewToTargetScale(0.5f, 2.0f);
-    const float *pM = cCamera->PixelScaleMatrix();
+    // Kept by value: a pointer into the returned temporary would dangle.
+    const kalvex::Matrix cMatrix = cCamera->PixelScaleMatrix();
+    const float *pM = cMatrix;
     for (int i = 0; i < 16; ++i)
     {
         const float fExpected = i == 0 ? 0.5f : i == 5 ? 2.0f : i == 12 ? -0.5f : i == 13 ? 1.0f : (i % 5 == 0 ? 1.0f : 0.0f);
