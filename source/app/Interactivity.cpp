@@ -4,6 +4,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include <utility>
+
 namespace kalvex::detail {
 namespace {
 
@@ -16,6 +18,12 @@ QPointer<QWidget> &MainWindowPointer()
 bool HasUser()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+MessageBoxPresenter *&InstalledPresenter()
+{
+    static MessageBoxPresenter *s_pPresenter = nullptr;
+    return s_pPresenter;
 }
 
 QWidget *RecordedMainWindow()
@@ -31,6 +39,8 @@ QMessageBox::Icon BoxIcon(MessageBoxType eType)
         return QMessageBox::Information;
     case MessageBoxType::Warning:
         return QMessageBox::Warning;
+    case MessageBoxType::Question:
+        return QMessageBox::Question;
     case MessageBoxType::Critical:
         return QMessageBox::Critical;
     }
@@ -57,6 +67,8 @@ int ShowQtMessageBox(MessageBoxType eType, const QString &sTitle, const QString 
         return QMessageBox::information(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
     case MessageBoxType::Warning:
         return QMessageBox::warning(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
+    case MessageBoxType::Question:
+        return QMessageBox::question(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
     case MessageBoxType::Critical:
         return QMessageBox::critical(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
     }
@@ -64,6 +76,34 @@ int ShowQtMessageBox(MessageBoxType eType, const QString &sTitle, const QString 
 }
 
 } // namespace
+
+int MessageBoxPresenter::Present(QMessageBox &cBox)
+{
+    cBox.exec();
+    return cBox.standardButton(cBox.clickedButton());
+}
+
+MessageBoxPresenter *InstallMessageBoxPresenter(MessageBoxPresenter *pPresenter)
+{
+    return std::exchange(InstalledPresenter(), pPresenter);
+}
+
+bool HasMessageBoxPresenter()
+{
+    return InstalledPresenter() != nullptr;
+}
+
+bool CanPresentMessageBox()
+{
+    return InstalledPresenter() || !IsNonInteractive();
+}
+
+int PresentMessageBox(QMessageBox &cBox)
+{
+    if (MessageBoxPresenter *pPresenter = InstalledPresenter())
+        return pPresenter->Present(cBox);
+    return MessageBoxPresenter().Present(cBox);
+}
 
 void SetMainWindow(QWidget *pWindow)
 {
