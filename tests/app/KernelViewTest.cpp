@@ -5,9 +5,9 @@
 #include "WindowPlugin.h"
 #include "app/MainWindowParts.h"
 #include "app/RenderCounters.h"
-#include "app/SceneViewLink.h"
 #include "app/XKernel.h"
 
+#include "app/RecordingSceneView.h"
 #include "gui/GuiApplication.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFixture.h"
@@ -23,27 +23,6 @@
 using namespace kalvex;
 
 namespace {
-
-// A 3D view of 640 × 480 that counts redraws and follows its message-open flag.
-class RecordingSceneView : public detail::SceneViewLink
-{
-public:
-    RecordingSceneView() : m_pPrevious(detail::SetSceneView(this)) {}
-    ~RecordingSceneView() override { detail::SetSceneView(m_pPrevious); }
-
-    kalvex::ViewPort *ViewPort() override { return m_pViewPort; }
-    int Width() const override { return 640; }
-    int Height() const override { return 480; }
-    void Redraw() override { ++m_iRedraws; }
-    void SetMessageOpen(bool bOpen) override { m_bMessageOpen = bOpen; }
-
-    kalvex::ViewPort *m_pViewPort = reinterpret_cast<kalvex::ViewPort *>(this);
-    int m_iRedraws = 0;
-    bool m_bMessageOpen = false;
-
-private:
-    detail::SceneViewLink *m_pPrevious;
-};
 
 // A window plug-in whose window is a label with the title.
 class LabelViewPlugin : public WindowPlugin
@@ -72,7 +51,7 @@ TEST(KernelView, EverythingIsQuietBeforeItsTargetsExist)
     Kernel()->AddToCreateMeshMenu(QFileInfo(QStringLiteral("/meshes/rock.obj")));
     Kernel()->SetStatus(Kernel::stError, QStringLiteral("nowhere"));
 
-    RecordingSceneView cView;
+    test::RecordingSceneView cView;
     EXPECT_EQ(Kernel()->ViewPort(), cView.m_pViewPort);
     EXPECT_EQ(Kernel()->ViewportWidth(), 640);
     EXPECT_EQ(Kernel()->ViewportHeight(), 480);
