@@ -2,7 +2,9 @@
 #include "foundation/Interactivity.h"
 #include "app/CameraStencilLink.h"
 #include "app/MainWindowParts.h"
+#include "app/ProgressState.h"
 #include "app/XKernel.h"
+#include "objectmodel/ApplicationServices.h"
 #include "objectmodel/StreamHooks.h"
 
 #include "support/ServiceFixture.h"
@@ -186,4 +188,34 @@ TEST(XKernel, MeshMenuHotkeysFollowTheHandlerForTheEntriesOfTheFirstChange)
     cHandler.SetValue(true, 0);
     EXPECT_TRUE(cServices.m_cInterface.m_aToolActions.value(QStringLiteral("Subdivide faces")));
     EXPECT_EQ(cServices.m_cInterface.m_aNamedFunctionStates, QStringList({"Smooth faces 1", "Delete faces 1"}));
+}
+
+TEST(XKernel, StreamsAndTheBuiltInServicesReportThroughTheKernel)
+{
+    Application();
+    GUI::ProgressBar cBar(nullptr);
+    detail::CurrentMainWindowParts().m_pProgressBar = &cBar;
+    detail::s_cProgressState.m_bProcessEvents = false;
+
+    // The stream's progress is the kernel's run: repainted per hundredth of the total.
+    detail::ProgressStart(QStringLiteral("Reading"), 1000, 1);
+    EXPECT_FALSE(cBar.IsFinished());
+    detail::ProgressSet(5);
+    EXPECT_EQ(cBar.value(), 0);
+    detail::ProgressSet(11);
+    EXPECT_EQ(cBar.value(), 11);
+    detail::ProgressEnd();
+    EXPECT_TRUE(cBar.IsFinished());
+    // So is the progress of the code that reaches the application through its services.
+    detail::ApplicationServices::Current().ProgressStart(QStringLiteral("Merging"), 50, 1);
+    detail::ApplicationServices::Current().ProgressAdd();
+    EXPECT_EQ(cBar.value(), 1);
+    detail::ApplicationServices::Current().ProgressEnd();
+    EXPECT_TRUE(cBar.IsFinished());
+
+    EXPECT_EQ(detail::ApplicationTitle(), ApplicationTitle());
+    detail::InterfaceServices::Current().SetFirstModifierHeld(true);
+    detail::ResetHeldModifier();
+    EXPECT_FALSE(detail::InterfaceServices::Current().IsFirstModifierHeld());
+    detail::CurrentMainWindowParts().m_pProgressBar = nullptr;
 }
