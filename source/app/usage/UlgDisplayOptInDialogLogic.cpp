@@ -1,0 +1,106 @@
+#include "app/usage/UlgDisplayOptInDialogLogic.h"
+
+#include "app/usage/UlgFolders.h"
+#include "app/usage/UlgLockRegistry.h"
+#include "app/usage/UlgProductPaths.h"
+#include "app/usage/UlgWStringFormater.h"
+
+#include <QtXml/QDomDocument>
+
+namespace kalvex::detail {
+namespace {
+
+const QString &NextDisplayDateAttribute()
+{
+    static const QString s_sName = QStringLiteral("nextDisplayDate");
+    return s_sName;
+}
+
+} // namespace
+
+UlgDisplayOptInDialogLogic::UlgDisplayOptInDialogLogic()
+    : m_sFolder(UlgUsageFolder()), m_sProductPathsFile(m_sFolder + QStringLiteral("ProductPaths.usagelog")),
+      m_sProductPathsLock(QStringLiteral("ProductPaths_Mutex"))
+{
+}
+
+UlgDisplayOptInDialogLogic::~UlgDisplayOptInDialogLogic() = default;
+
+int64_t UlgDisplayOptInDialogLogic::ReadNextDisplayDate(const QString &sProductPath) const
+{
+    if (sProductPath.isEmpty())
+        return s_iNotListed;
+    QDomDocument cDocument;
+    if (!UlgLoadProductPaths(m_sProductPathsFile, m_sProductPathsLock, cDocument))
+        return s_iUnreadable;
+    const QDomElement cProduct = UlgFindProduct(cDocument, sProductPath);
+    if (cProduct.isNull())
+        return s_iNotListed;
+    if (!cProduct.hasAttribute(NextDisplayDateAttribute()))
+        return s_iNoDate;
+    const int64_t iTime = UlgWStringFormater::Number(cProduct.attribute(NextDisplayDateAttribute())).value_or(0);
+    return iTime < 0 ? 0 : iTime;
+}
+
+namespace {
+
+/// The document the file holds, or a new one with an empty root when the file is missing,
+/// unreadable or has another root (it is then replaced whole), with the client's folder
+/// made; false when the folder can't be made.
+bool LoadOrStartProductPaths(const UlgDisplayOptInDialogLogic &cLogic, QDomDocument &outDocument)
+{
+    if (UlgLoadProductPaths(cLogic.ProductPathsFile(), cLogic.ProductPathsLock(), outDocument)
+        && outDocument.documentElement().tagName() == QLatin1String("ProductPaths"))
+        return true;
+    if (!UlgCreateDirectories(cLogic.Folder()))
+        return false;
+    outDocument = QDomDocument();
+    outDocument.appendChild(outDocument.createElement(QStringLiteral("ProductPaths")));
+    return true;
+}
+
+} // namespace
+
+bool UlgDisplayOptInDialogLogic::WriteNextDisplayDate(const QString &sProductPath, int64_t iTime) const
+{
+    if (sProductPath.isEmpty() || iTime < 0 || !UlgIsStorableText(sProductPath))
+        return false;
+    // One hold from the load to the save: no other program's change falls between them.
+    const UlgLockRegistry::Guard cGuard(m_sProductPathsLock);
+    if (!cGuard.Holds())
+        return false;
+    QDomDocument cDocument;
+    if (!LoadOrStartProductPaths(*this, cDocument))
+        return false;
+    const QString sTime = UlgWStringFormater::Text(iTime);
+    QDomElement cProduct = UlgFindProduct(cDocument, sProductPath);
+    if (cProduct.isNull())
+    {
+        cProduct = cDocument.createElement(QStringLiteral("Product"));
+        cProduct.setAttribute(QStringLiteral("path"), sProductPath);
+        cProduct.setAttribute(NextDisplayDateAttribute(), sTime);
+        cDocument.documentElement().appendChild(cProduct);
+    }
+    else
+        cProduct.setAttribute(NextDisplayDateAttribute(), sTime);
+    return UlgSaveProductPaths(m_sProductPathsFile, m_sProductPathsLock, cDocument);
+}
+
+bool UlgDisplayOptInDialogLogic::ClearNextDisplayDate(const QString &sProductPath) const
+{
+    if (sProductPath.isEmpty())
+        return false;
+    const UlgLockRegistry::Guard cGuard(m_sProductPathsLock);
+    if (!cGuard.Holds())
+        return false;
+    QDomDocument cDocument;
+    if (!LoadOrStartProductPaths(*this, cDocument))
+        return false;
+    QDomElement cProduct = UlgFindProduct(cDocument, sProductPath);
+    if (cProduct.isNull())
+        return false;
+    cProduct.removeAttribute(NextDisplayDateAttribute());
+    return UlgSaveProductPaths(m_sProductPathsFile, m_sProductPathsLock, cDocument);
+}
+
+} // namespace kalvex::detail
