@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
 
 #include <utility>
@@ -29,6 +31,22 @@ MessageBoxPresenter *&InstalledPresenter()
 QWidget *RecordedMainWindow()
 {
     return MainWindowPointer().data();
+}
+
+QMessageBox::Icon KernelBoxIcon(int iType)
+{
+    switch (iType)
+    {
+    case 0:
+        return QMessageBox::Information;
+    case 1:
+        return QMessageBox::Warning;
+    case 2:
+        return QMessageBox::Question;
+    case 3:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
 }
 
 QMessageBox::Icon BoxIcon(MessageBoxType eType)
@@ -98,11 +116,27 @@ bool CanPresentMessageBox()
     return InstalledPresenter() || !IsNonInteractive();
 }
 
-int PresentMessageBox(QMessageBox &cBox)
+int PresentKernelBox(const KernelBox &cSpec, bool *outChecked)
 {
-    if (MessageBoxPresenter *pPresenter = InstalledPresenter())
-        return pPresenter->Present(cBox);
-    return MessageBoxPresenter().Present(cBox);
+    const auto eButtons = cSpec.m_iButtons ? QMessageBox::StandardButtons::fromInt(cSpec.m_iButtons)
+                                           : QMessageBox::StandardButtons(QMessageBox::Ok);
+    QMessageBox cBox(KernelBoxIcon(cSpec.m_iType), cSpec.m_sTitle, cSpec.m_sText, eButtons, RecordedMainWindow(),
+                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    if (cSpec.m_iDefaultButton)
+        cBox.setDefaultButton(QMessageBox::StandardButton(cSpec.m_iDefaultButton));
+    QCheckBox *pCheckBox = nullptr;
+    if (!cSpec.m_sCheckBoxText.isEmpty())
+    {
+        pCheckBox = new QCheckBox(cSpec.m_sCheckBoxText, &cBox);
+        if (auto *pGrid = qobject_cast<QGridLayout *>(cBox.layout()))
+            pGrid->addWidget(pCheckBox, pGrid->rowCount() - 2, 1, 1, 1);
+    }
+    MessageBoxPresenter cModal;
+    MessageBoxPresenter *pPresenter = InstalledPresenter() ? InstalledPresenter() : &cModal;
+    const int iResult = pPresenter->Present(cBox);
+    if (outChecked)
+        *outChecked = pCheckBox && pCheckBox->isChecked();
+    return iResult;
 }
 
 void SetMainWindow(QWidget *pWindow)

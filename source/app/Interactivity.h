@@ -1,9 +1,12 @@
 #pragma once
 // The desktop side of the message route (foundation/Interactivity.h): a user can answer
 // once a widget application exists, dialogs are parented to the recorded main window, and
-// boxes are Qt's message boxes. This is the only place that shows a `QMessageBox`.
+// boxes are Qt's message boxes, also those the kernel builds itself. This is the only place
+// that shows a `QMessageBox`.
 
 #include "foundation/Interactivity.h"
+
+#include <QtCore/QString>
 
 class QMessageBox;
 class QWidget;
@@ -33,7 +36,23 @@ MessageBoxPresenter *InstallMessageBoxPresenter(MessageBoxPresenter *pPresenter)
 bool HasMessageBoxPresenter();
 /// Whether the kernel may build a box: a presenter is installed, or a user can answer.
 bool CanPresentMessageBox();
-/// Runs the box through the installed presenter, else modally.
-int PresentMessageBox(QMessageBox &cBox);
+
+/// A box the kernel builds itself: icon by the kernel's box type (0 information, 1 warning,
+/// 2 question, 3 critical, other values none), Qt's standard buttons (0: a single Ok) and
+/// default button, and optionally a check box in the box's grid at row (row count - 2),
+/// column 1, in a fixed-size dialog.
+struct KernelBox
+{
+    int m_iType = 0;
+    QString m_sTitle;
+    QString m_sText;
+    int m_iButtons = 0;
+    int m_iDefaultButton = 0;
+    QString m_sCheckBoxText; ///< empty: no check box
+};
+
+/// Shows the box over the main window through the installed presenter, else modally, and
+/// returns the button chosen; outChecked (when given) receives the check box's state.
+int PresentKernelBox(const KernelBox &cBox, bool *outChecked = nullptr);
 
 } // namespace kalvex::detail

@@ -12,38 +12,14 @@
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtGui/QGuiApplication>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QGridLayout>
-#include <QtWidgets/QMessageBox>
 
 namespace kalvex {
 namespace {
 
 constexpr int s_iHUDHint = 14;
 constexpr int s_iHUDMessage = 15;
-/// The answer of a one-time box that is not shown: Qt's Ok.
-constexpr int s_iNotShown = QMessageBox::Ok;
-
-QMessageBox::Icon BoxIcon(int iType)
-{
-    switch (iType)
-    {
-    case Kernel::mtInformation:
-        return QMessageBox::Information;
-    case Kernel::mtWarning:
-        return QMessageBox::Warning;
-    case Kernel::mtQuestion:
-        return QMessageBox::Question;
-    case Kernel::mtCritical:
-        return QMessageBox::Critical;
-    }
-    return QMessageBox::NoIcon;
-}
-
-QMessageBox::StandardButtons BoxButtons(int iButtons)
-{
-    return iButtons ? QMessageBox::StandardButtons::fromInt(iButtons) : QMessageBox::StandardButtons(QMessageBox::Ok);
-}
+/// The answer of a one-time box that is not shown: Qt's Ok button.
+constexpr int s_iNotShown = 0x400;
 
 // A box that cannot be shown (no user, no presenter) is a log line.
 void LogUnshownBox(const QString &sTitle, const QString &sText)
@@ -81,10 +57,7 @@ int Kernel::MessageBox(MessageBoxType eType, const QString &sTitle, const QStrin
     detail::MessageOpenMark cMark;
     if (!detail::HasMessageBoxPresenter())
         return detail::ShowMessageBox(detail::MessageBoxType(int(eType)), sTitle, sText, iButtons, iDefaultButton);
-    QMessageBox cBox(BoxIcon(eType), sTitle, sText, BoxButtons(iButtons), MainWindow());
-    if (iDefaultButton)
-        cBox.setDefaultButton(QMessageBox::StandardButton(iDefaultButton));
-    return detail::PresentMessageBox(cBox);
+    return detail::PresentKernelBox({eType, sTitle, sText, iButtons, iDefaultButton, QString()});
 }
 
 int Kernel::OneTimeMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons) const
@@ -104,13 +77,10 @@ int Kernel::OneTimeMessageBox(MessageBoxType eType, const QString &sTitle, const
         LogUnshownBox(sTitle, sText);
         return s_iNotShown;
     }
-    QMessageBox cBox(BoxIcon(eType), sTitle, sText, BoxButtons(iButtons), MainWindow(),
-                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    auto *pDoNotShow = new QCheckBox(tr("Do not show this again"), &cBox);
-    if (auto *pGrid = qobject_cast<QGridLayout *>(cBox.layout()))
-        pGrid->addWidget(pDoNotShow, pGrid->rowCount() - 2, 1, 1, 1);
-    const int iResult = detail::PresentMessageBox(cBox);
-    pChoice->SetValue(pDoNotShow->isChecked() ? 1 : 0, Attribute::tfSilent);
+    bool bDoNotShow = false;
+    const int iResult =
+        detail::PresentKernelBox({eType, sTitle, sText, iButtons, 0, tr("Do not show this again")}, &bDoNotShow);
+    pChoice->SetValue(bDoNotShow ? 1 : 0, Attribute::tfSilent);
     return iResult;
 }
 

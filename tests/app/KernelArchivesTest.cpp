@@ -47,7 +47,7 @@ QString CriticalBox(const char *pText)
     return QStringLiteral("%1|%2|%3").arg(int(QMessageBox::Critical)).arg(ApplicationTitle(), QLatin1String(pText));
 }
 
-void WriteFile(const QString &sPath, const QByteArray &aBytes)
+void WriteArchiveInput(const QString &sPath, const QByteArray &aBytes)
 {
     QDir().mkpath(QFileInfo(sPath).path());
     QFile cFile(sPath);
@@ -55,7 +55,7 @@ void WriteFile(const QString &sPath, const QByteArray &aBytes)
     cFile.write(aBytes);
 }
 
-QByteArray ReadFile(const QString &sPath)
+QByteArray ReadArchiveBytes(const QString &sPath)
 {
     QFile cFile(sPath);
     return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
@@ -136,10 +136,10 @@ TEST_F(KernelArchives, CreatedArchiveReplacesTheOldOneAndKeepsOnlyFileNames)
 {
     if (!m_bTools)
         GTEST_SKIP() << "unzip or python3 missing";
-    WriteFile(Path("old.txt"), "old");
+    WriteArchiveInput(Path("old.txt"), "old");
     ASSERT_TRUE(Kernel()->CreateArchiveFile(Path("out.zip"), {Path("old.txt")}));
-    WriteFile(Path("a/x.png"), "first");
-    WriteFile(Path("b/x.png"), "second");
+    WriteArchiveInput(Path("a/x.png"), "first");
+    WriteArchiveInput(Path("b/x.png"), "second");
     EXPECT_TRUE(Kernel()->CreateArchiveFile(Path("out.zip"), {Path("a/x.png"), Path("b/x.png")}));
     EXPECT_EQ(UnzipNames(Path("out.zip")), QStringList({"x.png", "x.png"}));
 
@@ -158,13 +158,13 @@ TEST_F(KernelArchives, FailedCreationKeepsTheOldArchive)
     EXPECT_FALSE(Kernel()->CreateArchiveFile(Path("no/such/folder/out.zip"), {}));
     EXPECT_TRUE(m_cBoxes.m_aBoxes.isEmpty());
 
-    WriteFile(Path("keep.txt"), "keep");
+    WriteArchiveInput(Path("keep.txt"), "keep");
     ASSERT_TRUE(Kernel()->CreateArchiveFile(Path("out.zip"), {Path("keep.txt")}));
-    const QByteArray aBefore = ReadFile(Path("out.zip"));
+    const QByteArray aBefore = ReadArchiveBytes(Path("out.zip"));
     EXPECT_FALSE(Kernel()->CreateArchiveFile(Path("out.zip"), {Path("keep.txt"), Path("missing.png")}));
     EXPECT_EQ(m_cBoxes.m_aBoxes, QStringList({CriticalBox("Error adding files to archive")}));
     EXPECT_FALSE(m_cServices.m_cInterface.IsFirstModifierHeld());
-    EXPECT_EQ(ReadFile(Path("out.zip")), aBefore);
+    EXPECT_EQ(ReadArchiveBytes(Path("out.zip")), aBefore);
     EXPECT_EQ(QDir(m_cFolder.path()).entryList({QStringLiteral("*out*")}, QDir::Files | QDir::Hidden),
               QStringList({"out.zip"}));
 }
@@ -186,8 +186,8 @@ TEST_F(KernelArchives, ExtractionUnpacksFoldersAndFilesAndFailsLoudlyOnlyOnceOpe
                           Path("folders.zip")));
     QDir().mkpath(Path("target"));
     EXPECT_TRUE(Kernel()->ExtractArchiveFile(Path("folders.zip"), Path("target")));
-    EXPECT_EQ(ReadFile(Path("target/top.txt")), "top");
-    EXPECT_EQ(ReadFile(Path("target/d/e/f.txt")), "deep");
+    EXPECT_EQ(ReadArchiveBytes(Path("target/top.txt")), "top");
+    EXPECT_EQ(ReadArchiveBytes(Path("target/d/e/f.txt")), "deep");
     EXPECT_TRUE(m_cBoxes.m_aBoxes.isEmpty());
 
     // An entry whose data is damaged: the extraction fails with a box.

@@ -36,7 +36,7 @@ Node *MakeProbe(unsigned)
 
 constexpr ClassDesc::Factory s_aProbeFactories[] = {&MakeProbe<0>, &MakeProbe<1>, &MakeProbe<2>};
 
-int LiveNodeCount()
+int LiveNodeTotal()
 {
     int iCount = 0;
     for (const Node *pNode = Node::First(); pNode; pNode = pNode->Next())
@@ -165,7 +165,7 @@ TEST(KernelLoadImage, FirstClassThatReadsTheFileWinsAndFailuresLeaveNothing)
     Register("LoadTestRefusingImage", &MakeImage<RefusingImage>);
     Register("LoadTestStrangeImage", &MakeImage<StrangeImage>);
 
-    const int iNodes = LiveNodeCount();
+    const int iNodes = LiveNodeTotal();
     test::LogCapture cLog;
     Image *pImage = Kernel()->LoadImage(QStringLiteral("stamp.good"));
     EXPECT_NE(dynamic_cast<ReadingImage *>(pImage), nullptr);
@@ -174,11 +174,11 @@ TEST(KernelLoadImage, FirstClassThatReadsTheFileWinsAndFailuresLeaveNothing)
     // No class reads it: null, silently, and every instance tried is gone.
     EXPECT_EQ(Kernel()->LoadImage(QStringLiteral("stamp.bad")), nullptr);
     EXPECT_EQ(cLog.Text(), QString());
-    EXPECT_EQ(LiveNodeCount(), iNodes);
+    EXPECT_EQ(LiveNodeTotal(), iNodes);
 
     // A failure that is no read failure reaches the caller, and leaks nothing either.
     EXPECT_THROW(Kernel()->LoadImage(QStringLiteral("stamp.strange")), std::runtime_error);
-    EXPECT_EQ(LiveNodeCount(), iNodes);
+    EXPECT_EQ(LiveNodeTotal(), iNodes);
 }
 
 TEST(KernelCreateMesh, QuadsOnlyForTypeOne)
