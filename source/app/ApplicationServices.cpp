@@ -3,9 +3,10 @@
 #include "app/LanguageLists.h"
 #include "app/StartupSwitches.h"
 #include "foundation/Interactivity.h"
-#include "objectmodel/StreamHooks.h"
 #include "objectmodel/ServiceSlot.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace kalvex::detail {
@@ -32,6 +33,8 @@ int ApplicationServices::DetailedMessageBox(Kernel::MessageBoxType eType, const 
         return ShowDetailedMessageBox(MessageBoxType::Information, sTitle, sText, sDetails);
     case Kernel::mtWarning:
         return ShowDetailedMessageBox(MessageBoxType::Warning, sTitle, sText, sDetails);
+    case Kernel::mtQuestion:
+        return ShowDetailedMessageBox(MessageBoxType::Question, sTitle, sText, sDetails);
     case Kernel::mtCritical:
         return ShowDetailedMessageBox(MessageBoxType::Critical, sTitle, sText, sDetails);
     }
@@ -40,34 +43,33 @@ int ApplicationServices::DetailedMessageBox(Kernel::MessageBoxType eType, const 
 
 void ApplicationServices::OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText)
 {
-    // Without the preferences there is nowhere to remember the user's choice: always show it.
-    MessageBox(eType, sTitle, sText);
+    Kernel()->OneTimeMessageBox(eType, sTitle, sText);
 }
 
 void ApplicationServices::SetStatus(const QString &, int)
 {
 }
 
-void ApplicationServices::ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep)
+// The kernel's progress run, which repaints at every hundredth of the total whatever step
+// the caller names.
+void ApplicationServices::ProgressStart(const QString &sText, int64_t iTotal, int64_t)
 {
-    m_iProgress = 0;
-    detail::ProgressStart(sText, iTotal, iStep);
+    Kernel()->ProgressStart(sText, unsigned(std::clamp<int64_t>(iTotal, 0, UINT_MAX)));
 }
 
 void ApplicationServices::ProgressAdd()
 {
-    detail::ProgressSet(++m_iProgress);
+    Kernel()->ProgressAdd();
 }
 
 void ApplicationServices::ProgressSet(int64_t iValue)
 {
-    m_iProgress = iValue;
-    detail::ProgressSet(iValue);
+    Kernel()->ProgressSet(unsigned(std::clamp<int64_t>(iValue, 0, UINT_MAX)));
 }
 
 void ApplicationServices::ProgressEnd()
 {
-    detail::ProgressEnd();
+    Kernel()->ProgressEnd();
 }
 
 void ApplicationServices::WaitCursorEnd()

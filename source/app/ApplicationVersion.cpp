@@ -4,7 +4,13 @@ namespace kalvex {
 
 QString ApplicationTitle()
 {
-    return QStringLiteral("Kalvex %1").arg(detail::ApplicationVersion());
+    // The version text brings its own separator, when it wants one.
+    return QStringLiteral("Kalvex") + detail::ApplicationVersion();
+}
+
+QString ApplicationVersion()
+{
+    return detail::ApplicationVersionFolder();
 }
 
 } // namespace kalvex

@@ -4,21 +4,17 @@
 // boxes. Start-up sets the text from the resource file; until then the build's version
 // answers. Thread-safety: set during start-up, read on the GUI thread.
 
+#include "ApplicationResources.h"
+
 #include <QtCore/QString>
-
-namespace kalvex {
-
-/// "Kalvex" and the application version text, separated by a blank.
-QString ApplicationTitle();
-
-} // namespace kalvex
 
 namespace kalvex::detail {
 
 QString ApplicationVersion();
 /// Replaces the version text; an empty text restores the build's version.
 void SetApplicationVersion(const QString &sVersion);
-/// The version text followed by "-x64": the name of the per-version folder.
+/// The version text followed by "-x64": the name of the per-version folder
+/// (`kalvex::ApplicationVersion` for plug-ins).
 QString ApplicationVersionFolder();
 
 } // namespace kalvex::detail

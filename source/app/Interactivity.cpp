@@ -2,7 +2,11 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
+
+#include <utility>
 
 namespace kalvex::detail {
 namespace {
@@ -18,9 +22,31 @@ bool HasUser()
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+MessageBoxPresenter *&InstalledPresenter()
+{
+    static MessageBoxPresenter *s_pPresenter = nullptr;
+    return s_pPresenter;
+}
+
 QWidget *RecordedMainWindow()
 {
     return MainWindowPointer().data();
+}
+
+QMessageBox::Icon KernelBoxIcon(int iType)
+{
+    switch (iType)
+    {
+    case 0:
+        return QMessageBox::Information;
+    case 1:
+        return QMessageBox::Warning;
+    case 2:
+        return QMessageBox::Question;
+    case 3:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
 }
 
 QMessageBox::Icon BoxIcon(MessageBoxType eType)
@@ -31,6 +57,8 @@ QMessageBox::Icon BoxIcon(MessageBoxType eType)
         return QMessageBox::Information;
     case MessageBoxType::Warning:
         return QMessageBox::Warning;
+    case MessageBoxType::Question:
+        return QMessageBox::Question;
     case MessageBoxType::Critical:
         return QMessageBox::Critical;
     }
@@ -57,6 +85,8 @@ int ShowQtMessageBox(MessageBoxType eType, const QString &sTitle, const QString 
         return QMessageBox::information(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
     case MessageBoxType::Warning:
         return QMessageBox::warning(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
+    case MessageBoxType::Question:
+        return QMessageBox::question(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
     case MessageBoxType::Critical:
         return QMessageBox::critical(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
     }
@@ -64,6 +94,50 @@ int ShowQtMessageBox(MessageBoxType eType, const QString &sTitle, const QString 
 }
 
 } // namespace
+
+int MessageBoxPresenter::Present(QMessageBox &cBox)
+{
+    cBox.exec();
+    return cBox.standardButton(cBox.clickedButton());
+}
+
+MessageBoxPresenter *InstallMessageBoxPresenter(MessageBoxPresenter *pPresenter)
+{
+    return std::exchange(InstalledPresenter(), pPresenter);
+}
+
+bool HasMessageBoxPresenter()
+{
+    return InstalledPresenter() != nullptr;
+}
+
+bool CanPresentMessageBox()
+{
+    return InstalledPresenter() || !IsNonInteractive();
+}
+
+int PresentKernelBox(const KernelBox &cSpec, bool *outChecked)
+{
+    const auto eButtons = cSpec.m_iButtons ? QMessageBox::StandardButtons::fromInt(cSpec.m_iButtons)
+                                           : QMessageBox::StandardButtons(QMessageBox::Ok);
+    QMessageBox cBox(KernelBoxIcon(cSpec.m_iType), cSpec.m_sTitle, cSpec.m_sText, eButtons, RecordedMainWindow(),
+                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    if (cSpec.m_iDefaultButton)
+        cBox.setDefaultButton(QMessageBox::StandardButton(cSpec.m_iDefaultButton));
+    QCheckBox *pCheckBox = nullptr;
+    if (!cSpec.m_sCheckBoxText.isEmpty())
+    {
+        pCheckBox = new QCheckBox(cSpec.m_sCheckBoxText, &cBox);
+        if (auto *pGrid = qobject_cast<QGridLayout *>(cBox.layout()))
+            pGrid->addWidget(pCheckBox, pGrid->rowCount() - 2, 1, 1, 1);
+    }
+    MessageBoxPresenter cModal;
+    MessageBoxPresenter *pPresenter = InstalledPresenter() ? InstalledPresenter() : &cModal;
+    const int iResult = pPresenter->Present(cBox);
+    if (outChecked)
+        *outChecked = pCheckBox && pCheckBox->isChecked();
+    return iResult;
+}
 
 void SetMainWindow(QWidget *pWindow)
 {

@@ -4,10 +4,8 @@
 
 namespace kalvex::detail {
 
-namespace {
-
 // Every build has its interface in American English; other lists start empty.
-QMap<QString, QString> BuiltInList(int iKind, bool bAutomatic)
+QMap<QString, QString> BuiltInLanguageList(int iKind, bool bAutomatic)
 {
     QMap<QString, QString> aList;
     if (iKind == llInterface)
@@ -16,6 +14,8 @@ QMap<QString, QString> BuiltInList(int iKind, bool bAutomatic)
         aList.insert(QCoreApplication::translate("KalvexApplication", "Auto detected"), QStringLiteral("<detect>"));
     return aList;
 }
+
+namespace {
 
 LanguageListSource &Source()
 {
@@ -32,7 +32,7 @@ void SetLanguageListSource(LanguageListSource fSource)
 
 QMap<QString, QString> LanguageList(int iKind, bool bAutomatic)
 {
-    return Source() ? Source()(iKind, bAutomatic) : BuiltInList(iKind, bAutomatic);
+    return Source() ? Source()(iKind, bAutomatic) : BuiltInLanguageList(iKind, bAutomatic);
 }
 
 } // namespace kalvex::detail

@@ -23,6 +23,8 @@ enum LanguageListKind
 /// automatic entry "Auto detected" for "<detect>".
 using LanguageListSource = std::function<QMap<QString, QString>(int iKind, bool bAutomatic)>;
 
+/// The lists every build has: the interface in American English, no other languages.
+QMap<QString, QString> BuiltInLanguageList(int iKind, bool bAutomatic);
 /// Installs the source; null restores the built-in one.
 void SetLanguageListSource(LanguageListSource fSource);
 QMap<QString, QString> LanguageList(int iKind, bool bAutomatic);

@@ -4,8 +4,9 @@
 // asked to cancel. Built while the library loads with no bar and no cancel request.
 // GUI thread only.
 
+#include "gui/dialogs/ProgressBar.h"
+
 #include <QtCore/QPointer>
-#include <QtWidgets/QWidget>
 
 #include <cstdint>
 
@@ -14,14 +15,20 @@ namespace GUI {
 struct ProgressState
 {
     /// The bar of the current run; guarded, so a closed main window leaves it null.
-    QPointer<QWidget> m_pBar;
+    QPointer<ProgressBar> m_pBar;
     bool m_bCancelRequested = false;
     int64_t m_iCount = 0;
     /// The bar is repainted each time the value passes the threshold, which then moves on by the step.
     int64_t m_iStep = 0;
     int64_t m_iNextThreshold = 0;
-    /// Whether pending events are processed at each repaint.
-    bool m_bProcessEvents = false;
+    /// Whether pending events are processed at each repaint; code that reports progress
+    /// from inside an event may clear it for the while.
+    bool m_bProcessEvents = true;
+
+    /// Shows the value when it passed the threshold (then moved on by one step): the bar
+    /// repaints and, with m_bProcessEvents, pending events are processed once while the
+    /// main window is marked busy. Nothing without a bar.
+    void Set(int64_t iValue);
 };
 
 } // namespace GUI

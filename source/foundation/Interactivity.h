@@ -17,6 +17,7 @@ enum class MessageBoxType
 {
     Information = 0,
     Warning = 1,
+    Question = 2,
     Critical = 3
 };
 

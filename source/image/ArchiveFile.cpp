@@ -331,6 +331,35 @@ QString ArchiveFile::EntryName(int iIndex)
     return QString::fromLocal8Bit(aName);
 }
 
+bool ArchiveFile::EntriesStayInside()
+{
+    if (!OpenForReading(m_sPath))
+        return false;
+    if (m_bEmptyArchive)
+        return true;
+    unzFile pReader = Reader(m_pUnzip);
+    if (unzGoToFirstFile(pReader) != UNZ_OK)
+        return false;
+    for (;;)
+    {
+        unz_file_info cInfo;
+        QByteArray aName;
+        if (unzGetCurrentFileInfo(pReader, &cInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            !CurrentEntryName(pReader, aName))
+            return false;
+        // Unix file types travel in the upper half of the external attributes.
+        constexpr uLong iTypeMask = 0170000;
+        constexpr uLong iLinkType = 0120000;
+        if (!IsContainedName(aName) || ((cInfo.external_fa >> 16) & iTypeMask) == iLinkType)
+            return false;
+        const int iNext = unzGoToNextFile(pReader);
+        if (iNext == UNZ_END_OF_LIST_OF_FILE)
+            return true;
+        if (iNext != UNZ_OK)
+            return false;
+    }
+}
+
 bool ArchiveFile::ExtractAll(const QString &sFolder)
 {
     if (!OpenForReading(m_sPath))

@@ -36,6 +36,9 @@ public:
     bool AddFile(const QString &sFile, const QString &sEntryName);
     /// The name of the entry at the zero-based index, or a null string.
     QString EntryName(int iIndex);
+    /// Whether every entry would land inside a target folder: a relative name without a
+    /// ".." component and no symbolic link. False when the archive cannot be read.
+    bool EntriesStayInside();
     /// Writes every entry into the folder. False when the archive cannot be read or an entry
     /// is damaged (the partial file of that entry is removed; earlier entries stay).
     bool ExtractAll(const QString &sFolder);

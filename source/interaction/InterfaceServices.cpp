@@ -46,6 +46,33 @@ void InterfaceServices::ShowHUDMessage(int, const QString &, const QString &, co
 {
 }
 
+void InterfaceServices::HideHUDMessage(int)
+{
+}
+
+void InterfaceServices::SelectStencil(const QString &)
+{
+}
+
+bool InterfaceServices::SetToolActionEnabled(const QString &, bool)
+{
+    return false;
+}
+
+void InterfaceServices::SetNamedFunctionEnabled(const QString &, bool)
+{
+}
+
+void InterfaceServices::SetFirstModifierHeld(bool bHeld)
+{
+    m_bFirstModifierHeld = bHeld;
+}
+
+bool InterfaceServices::IsFirstModifierHeld() const
+{
+    return m_bFirstModifierHeld;
+}
+
 void InterfaceServices::SetMouseButtonHeld(bool bHeld)
 {
     m_bMouseButtonHeld = bHeld;

@@ -4,9 +4,10 @@
 // language lists. One narrow interface, so that these callers are built and tested before
 // the main window exists: the code calls `ApplicationServices::Current()`, the application
 // core installs its implementation once it exists, and tests install a recording one.
-// Until something is installed the built-in services answer: boxes go through the kernel
-// (a log line when nothing may block), the progress goes to the stream's progress hooks,
-// the status bar does not exist, and the modes come from the start-up switches.
+// Until something is installed the built-in services answer: boxes (also the one-time box,
+// remembered in the preferences) and progress go through the kernel (a box is a log line
+// when nothing may block), the status bar does not exist, and the modes come from the
+// start-up switches.
 // Declared here, below every folder that calls it; the built-in services are the application
 // core's (app/ApplicationServices.cpp).
 // Thread-safety: GUI thread only.
@@ -72,9 +73,6 @@ public:
     /// Makes the object current (null: the built-in services again) and returns the
     /// previously installed one. The object must outlive its installation.
     static ApplicationServices *Install(ApplicationServices *pServices);
-
-private:
-    int64_t m_iProgress = 0;
 };
 
 } // namespace kalvex::detail

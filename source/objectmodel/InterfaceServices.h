@@ -52,6 +52,20 @@ public:
     virtual void SetActiveGeometry(Geometry *pGeometry);
     virtual Geometry *ActiveGeometry() const;
     virtual void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3);
+    /// Takes away the heads-up message of the kind.
+    virtual void HideHUDMessage(int iKind);
+    /// Selects the viewport stencil image by name and logs "Stencil set to %1\n"; "OFF"
+    /// turns the stencil off. The built-in services have no stencil.
+    virtual void SelectStencil(const QString &sName);
+    /// Enables or disables the first tool action whose node name is the name; false when
+    /// there is none (the built-in services have none).
+    virtual bool SetToolActionEnabled(const QString &sName, bool bEnabled);
+    /// Sets the enabled flag of every entry of the named-function table with the name.
+    virtual void SetNamedFunctionEnabled(const QString &sName, bool bEnabled);
+    /// The first held-modifier flag (counted as 256 in input bindings), which code clears
+    /// after a modal error box so that the interrupted gesture does not go on.
+    virtual void SetFirstModifierHeld(bool bHeld);
+    virtual bool IsFirstModifierHeld() const;
     /// The mouse-button flag that code clears after a modal error box or a refusal, so that
     /// the interrupted gesture does not go on.
     virtual void SetMouseButtonHeld(bool bHeld);
@@ -90,6 +104,7 @@ public:
 
 private:
     bool m_bMouseButtonHeld = false;
+    bool m_bFirstModifierHeld = false;
     bool m_bSceneChanged = false;
     NURBSCurveEditor *m_pCurveEditor = nullptr;
     PickerLS *m_pCursorHits = nullptr; ///< owned

@@ -312,21 +312,6 @@ void Kernel::Log(const QString &sText) const
     utils::LogFile::Log(sText);
 }
 
-int Kernel::MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons,
-                       int iDefaultButton) const
-{
-    switch (eType)
-    {
-    case mtInformation:
-        return detail::ShowMessageBox(detail::MessageBoxType::Information, sTitle, sText, iButtons, iDefaultButton);
-    case mtWarning:
-        return detail::ShowMessageBox(detail::MessageBoxType::Warning, sTitle, sText, iButtons, iDefaultButton);
-    case mtCritical:
-        return detail::ShowMessageBox(detail::MessageBoxType::Critical, sTitle, sText, iButtons, iDefaultButton);
-    }
-    return 0;
-}
-
 bool Kernel::IsTestModeOn() const
 {
     return detail::s_bTestMode;

@@ -7,16 +7,22 @@
 #include "FileEventNotifier.h"
 #include "KeyboardEventNotifier.h"
 #include "Node.h"
+#include "Topology.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class QFileInfo;
 class QWidget;
 
 namespace kalvex {
 
+class Image;
+class Mesh;
 class Preferences;
 class Scene;
+class Statistics;
+class ViewPort;
 class XRef;
 class WindowPlugin;
 
@@ -50,7 +56,22 @@ public:
     {
         mtInformation = 0,
         mtWarning = 1,
+        mtQuestion = 2,
         mtCritical = 3
+    };
+    /// Kinds of `HUDMessageShow`: a hint that `HUDMessageHide` takes away, or any other
+    /// value for a message the heads-up display removes on its own.
+    enum HUDMessageType
+    {
+        hmHint = 0,
+        hmMessage = 1
+    };
+    /// Colours of the status line: normal, yellow, red.
+    enum StatusType
+    {
+        stNormal = 0,
+        stWarning = 1,
+        stError = 2
     };
 
     Kernel();
@@ -129,6 +150,77 @@ public:
     /// (0 and 0: a single Ok); returns the button chosen. In a non-interactive run the
     /// title and text are logged and the default button is returned.
     int MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0, int iDefaultButton = 0) const;
+    /// Like `MessageBox`, with a check box "Do not show this again". Once the user ticked it
+    /// for this title and text, the box is not shown again (also in later runs) and the
+    /// answer is 1024 (Ok), whatever buttons were asked for. Icons: 0 information, 1 warning,
+    /// 2 question, 3 critical, other values none.
+    int OneTimeMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0) const;
+    /// A heads-up message in the 3D view; sections between two "%%" become the hotkey of the
+    /// named function.
+    void HUDMessageShow(const QString &sText, HUDMessageType eType) const;
+    /// Takes away the hint shown with type 0; other messages stay.
+    void HUDMessageHide() const;
+
+    /// Progress of one long operation: start, report (`ProgressSet` or `ProgressAdd`), poll
+    /// `ProgressIsCancelRequested`, end. The bar is repainted only when the value passes the
+    /// next hundredth of the total, and each repaint lets pending paints through while
+    /// input waits. Every start needs its end (each pushes a wait cursor). Without a
+    /// progress bar only the cancel request answers.
+    void ProgressStart(const QString &sTitle, unsigned iTotal) const;
+    void ProgressSet(unsigned iValue) const;
+    void ProgressAdd() const;
+    void ProgressEnd() const;
+    /// Whether Escape was pressed since the last `ProgressStart`.
+    bool ProgressIsCancelRequested() const;
+    /// Pushes the wait cursor; pair each with `WaitCursorEnd`, which pops one.
+    void WaitCursorStart() const;
+    void WaitCursorEnd() const;
+    /// The main window's status line; nothing while there is no main window.
+    void SetStatus(StatusType eType, const QString &sText) const;
+
+    /// A new image holding the file, read by the first image class that can; null when none
+    /// can. Errors of classes that cannot read it are dropped silently.
+    Image *LoadImage(const QString &sFileName) const;
+    /// A new, empty, unattached subdivision level owned by the caller: quads for type 1,
+    /// triangles for any other value.
+    Mesh *CreateMesh(Topology::FaceType eType) const;
+
+    /// The 3D view; null (and sizes 0) until it exists, and `Redraw` does nothing then.
+    kalvex::ViewPort *ViewPort() const;
+    int ViewportWidth() const;
+    int ViewportHeight() const;
+    void Redraw() const;
+    /// Refreshes the object list, the sculpt layer lists and every layer panel (sculpt
+    /// layers, then paint layers); panels that do not exist are skipped.
+    void RefreshUI() const;
+    /// Adds a tab for a registered window class (or window plug-in) to the main window's
+    /// views, showing the title; nothing before the views exist.
+    void AddView(const QString &sClassName, const QString &sTitle, bool bMakeCurrent) const;
+    /// Adds an entry for the mesh file to the Create menu's "Mesh" list: its base name
+    /// without any suffix, the absolute path as data. Nothing before the menu exists.
+    void AddToCreateMeshMenu(const QFileInfo &cFile) const;
+
+    /// The render counters.
+    kalvex::Statistics *Statistics() const;
+
+    /// Folders: the data folder; the executable's folder (no trailing slash); the folder of
+    /// the current scene's own files ("<folder>/<name>-files/", empty for a new scene); the
+    /// folder always safe to write ("<documents>/Kalvex").
+    QString DataDirectory() const;
+    QString ApplicationDirectory() const;
+    QString ProjectFilesDirectory() const;
+    QString SafeWritableDirectory() const;
+    /// The version text followed by "-x64".
+    QString KalvexVersionName() const;
+    /// Writes a zip archive of the files, each under its own name without folder; an
+    /// existing archive is replaced only when the new one is complete. False when the
+    /// archive cannot be written (silently) or a file cannot be added (with a box).
+    bool CreateArchiveFile(const QString &sArchive, const QStringList &aFiles) const;
+    /// Unpacks a zip archive into the folder. False for a missing archive (silently) and,
+    /// with a box, for a failed extraction or an archive with an entry that would land
+    /// outside the folder or is a link; nothing is written then.
+    bool ExtractArchiveFile(const QString &sArchive, const QString &sFolder) const;
+
     /// Whether the application runs in test mode.
     bool IsTestModeOn() const;
     /// Hands a window plug-in to the main window's list, in call order; a null plug-in and
@@ -184,5 +276,8 @@ public:
 
 /// The process-wide kernel; never null once the library is loaded.
 class Kernel *Kernel();
+
+/// The fractional part of the absolute value, in [0, 1).
+float Modf(float fValue);
 
 } // namespace kalvex

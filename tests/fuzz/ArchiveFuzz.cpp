@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         {
             cArchive.EntryName(0);
             cArchive.EntryName(3);
+            cArchive.EntriesStayInside();
             cArchive.ExtractAll(sTarget);
         }
     }

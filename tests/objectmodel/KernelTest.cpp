@@ -139,9 +139,15 @@ TEST(Kernel, IsOneRegisteredNodeWithItsMembersInOrder)
         &pKernel->m_eSceneRendered, &pKernel->m_eStrokeEnd, &pKernel->m_eStrokeBegin,
         &pKernel->m_eSceneDrawn, &pKernel->m_eRedrawBegin, &pKernel->m_sNextCommand,
         &pKernel->ThisAttribute()};
+    // The concrete kernel's three named attributes come first, newest first.
+    QStringList aConcrete;
+    const Attribute *pFirstOwn = pKernel->FirstAttribute();
+    for (int i = 0; i < 3 && pFirstOwn; ++i, pFirstOwn = pFirstOwn->Next())
+        aConcrete << pFirstOwn->Name();
+    EXPECT_EQ(aConcrete, QStringList({"meshmenuhotkeyhandler", "stenciltouse", "testfolder"}));
     std::vector<const Attribute *> aListed;
     int iGates = 0;
-    for (const Attribute *pAttribute = pKernel->FirstAttribute(); pAttribute; pAttribute = pAttribute->Next())
+    for (const Attribute *pAttribute = pFirstOwn; pAttribute; pAttribute = pAttribute->Next())
     {
         aListed.push_back(pAttribute);
         iGates += dynamic_cast<const EventGate *>(pAttribute) != nullptr;
@@ -401,9 +407,9 @@ TEST(KernelMessageBox, NonInteractiveRunsLogAndAnswerTheDefault)
     test::LogCapture cLog;
     EXPECT_EQ(Kernel()->MessageBox(Kernel::mtCritical, "Error", "Disk full", 0x14000, 0x4000), 0x4000);
     EXPECT_EQ(Kernel()->MessageBox(Kernel::mtInformation, "Note", "Done"), 0);
-    EXPECT_EQ(Kernel()->MessageBox(Kernel::MessageBoxType(2), "Question", "Really?", 0x14000, 0x4000), 0);
+    EXPECT_EQ(Kernel()->MessageBox(Kernel::mtQuestion, "Question", "Really?", 0x14000, 0x4000), 0x4000);
     EXPECT_EQ(Kernel()->MessageBox(Kernel::MessageBoxType(4), "Other", "Text"), 0);
-    EXPECT_EQ(cLog.Text(), "Error: Disk full\nNote: Done\n");
+    EXPECT_EQ(cLog.Text(), "Error: Disk full\nNote: Done\nQuestion: Really?\n");
 }
 
 TEST(KernelLayerMenu, ItemsAreKeptInCallOrderWhateverTheirType)

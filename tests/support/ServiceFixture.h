@@ -136,6 +136,21 @@ public:
     void SetActiveGeometry(Geometry *pGeometry) override;
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
     void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3) override;
+    void HideHUDMessage(int iKind) override { m_aHiddenHUDKinds.push_back(iKind); }
+    void SelectStencil(const QString &sName) override { m_aSelectedStencils << sName; }
+    /// Sets the state of a tool action the test named in m_aToolActions; false for others.
+    bool SetToolActionEnabled(const QString &sName, bool bEnabled) override
+    {
+        if (!m_aToolActions.contains(sName))
+            return false;
+        m_aToolActions[sName] = bEnabled;
+        return true;
+    }
+    /// Records "<name> <0|1>" for every named function set.
+    void SetNamedFunctionEnabled(const QString &sName, bool bEnabled) override
+    {
+        m_aNamedFunctionStates << QStringLiteral("%1 %2").arg(sName).arg(int(bEnabled));
+    }
     void ShowProperties(Node *pNode) override { m_aShownProperties.push_back(pNode); }
     /// The list the test set.
     QList<Geometry *> SelectedGeometries() const override { return m_aSelectedGeometries; }
@@ -156,6 +171,11 @@ public:
     std::vector<SelectCall> m_aSelects;
     std::vector<Geometry *> m_aActiveGeometries;
     std::vector<HUDCall> m_aHUDMessages;
+    std::vector<int> m_aHiddenHUDKinds;
+    QStringList m_aSelectedStencils;
+    /// Tool actions by node name, with their enabled state.
+    QMap<QString, bool> m_aToolActions;
+    QStringList m_aNamedFunctionStates;
     QList<Geometry *> m_aSelectedGeometries;
     std::vector<Camera *> m_aCameraChanges;
     Layer *m_pActivePaintLayer = nullptr;

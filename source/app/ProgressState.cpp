@@ -1,0 +1,36 @@
+#include "app/ProgressState.h"
+
+#include "app/MainWindowParts.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace GUI {
+namespace {
+
+// Marks the main window busy for its lifetime, so that an exception from an event handler
+// cannot leave the application dropping input for good.
+class BusyMark
+{
+public:
+    BusyMark() { kalvex::detail::SetMainWindowBusy(true); }
+    ~BusyMark() { kalvex::detail::SetMainWindowBusy(false); }
+    BusyMark(const BusyMark &) = delete;
+    BusyMark &operator=(const BusyMark &) = delete;
+};
+
+} // namespace
+
+void ProgressState::Set(int64_t iValue)
+{
+    if (m_iNextThreshold >= iValue || !m_pBar)
+        return;
+    m_iNextThreshold += m_iStep;
+    m_pBar->SetValue(iValue);
+    if (m_bProcessEvents && QCoreApplication::instance())
+    {
+        BusyMark cBusy;
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace GUI

@@ -1,0 +1,35 @@
+#pragma once
+// The progress bar of the main window's status bar, driven by the kernel's progress runs.
+
+#include <QtCore/QString>
+#include <QtWidgets/QProgressBar>
+
+#include <cstdint>
+
+namespace GUI {
+
+/// One progress run at a time: `Start` shows the title in the status line, resets the bar
+/// to 0 of the total and pushes the wait cursor; `SetValue` shows a value within the total
+/// and repaints at once; `End` pops the wait cursor and marks the run finished.
+/// Thread-safety: GUI thread only.
+class ProgressBar : public QProgressBar
+{
+public:
+    explicit ProgressBar(QWidget *pParent);
+
+    void Start(const QString &sTitle, unsigned iTotal);
+    /// Values above the total or below 0 are ignored.
+    virtual void SetValue(int64_t iValue);
+    void End();
+
+    bool IsFinished() const { return m_bFinished; }
+    /// The status text that was shown when the run started.
+    const QString &SavedStatus() const { return m_sSavedStatus; }
+
+private:
+    int64_t m_iTotal = 0;
+    bool m_bFinished = true;
+    QString m_sSavedStatus;
+};
+
+} // namespace GUI

@@ -1,0 +1,200 @@
+// The kernel's progress runs: throttled bar updates, the event pass of each update with its
+// busy filter, cancellation by Escape, the wait cursor and the status line.
+#include "Kernel.h"
+#include "app/ApplicationEventFilter.h"
+#include "app/MainWindowParts.h"
+#include "app/ProgressState.h"
+
+#include "gui/GuiApplication.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+using namespace kalvex;
+
+namespace {
+
+// A progress bar that records every value it is given.
+class CountingBar : public GUI::ProgressBar
+{
+public:
+    CountingBar() : GUI::ProgressBar(nullptr) {}
+    void SetValue(int64_t iValue) override
+    {
+        m_aValues.push_back(iValue);
+        GUI::ProgressBar::SetValue(iValue);
+    }
+    std::vector<int64_t> m_aValues;
+};
+
+// A plain widget that records which events reached it and whether the main window was busy
+// when it painted.
+class WatchedWidget : public QWidget
+{
+public:
+    bool event(QEvent *pEvent) override
+    {
+        if (pEvent->type() == QEvent::MouseButtonPress)
+            ++m_iMousePresses;
+        return QWidget::event(pEvent);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        ++m_iPaints;
+        m_bBusyWhilePainting = detail::IsMainWindowBusy();
+    }
+    int m_iMousePresses = 0;
+    int m_iPaints = 0;
+    bool m_bBusyWhilePainting = false;
+};
+
+struct KernelProgress : testing::Test
+{
+    KernelProgress()
+    {
+        detail::CurrentMainWindowParts().m_pProgressBar = &m_cBar;
+        detail::InstallApplicationEventFilter();
+        detail::s_cProgressState.m_bProcessEvents = false;
+    }
+    ~KernelProgress() override { detail::s_cProgressState.m_bProcessEvents = true; }
+
+    QApplication &m_cApplication = test::GuiApplication();
+    CountingBar m_cBar;
+};
+
+void SendKey(QWidget &cWidget, Qt::KeyboardModifiers eModifiers)
+{
+    QKeyEvent cKey(QEvent::KeyPress, Qt::Key_Escape, eModifiers);
+    QCoreApplication::sendEvent(&cWidget, &cKey);
+}
+
+} // namespace
+
+TEST_F(KernelProgress, BarIsUpdatedOncePerHundredthOfTheTotal)
+{
+    const struct
+    {
+        const char *pCase;
+        unsigned iTotal;
+        std::vector<int> aReports; ///< values to set; -1 for ProgressAdd
+        std::vector<int64_t> aUpdates;
+        int iShown; ///< the value the bar shows at the end
+    } aCases[] = {
+        // Step 10: 11 passes threshold 10 (next 20), 25 passes 20 (next 30).
+        {"Set", 1000, {5, 9, 10, 11, 25}, {11, 25}, 25},
+        // Below 100 the step is 0: every value above 0 is shown.
+        {"AddBelowHundred", 50, {-1, -1, -1}, {1, 2, 3}, 3},
+        // Beyond the total the bar keeps its value, but the threshold moves on (to 20).
+        {"BeyondTheTotal", 1000, {2000, 15, 21}, {2000, 21}, 21},
+    };
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.pCase);
+        m_cBar.m_aValues.clear();
+        Kernel()->ProgressStart(QStringLiteral("Working"), cCase.iTotal);
+        EXPECT_FALSE(m_cBar.IsFinished());
+        EXPECT_EQ(m_cBar.maximum(), int(cCase.iTotal));
+        for (const int iReport : cCase.aReports)
+        {
+            if (iReport < 0)
+                Kernel()->ProgressAdd();
+            else
+                Kernel()->ProgressSet(unsigned(iReport));
+            if (iReport == 2000)
+            {
+                EXPECT_EQ(m_cBar.value(), 0);
+            }
+        }
+        EXPECT_EQ(m_cBar.m_aValues, cCase.aUpdates);
+        EXPECT_EQ(m_cBar.value(), cCase.iShown);
+        Kernel()->ProgressEnd();
+        EXPECT_TRUE(m_cBar.IsFinished());
+    }
+}
+
+TEST_F(KernelProgress, EachUpdateLetsOnlyPaintsOfPlainWidgetsThrough)
+{
+    WatchedWidget cWidget;
+    cWidget.resize(40, 30);
+    cWidget.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    cWidget.m_iPaints = 0;
+
+    detail::s_cProgressState.m_bProcessEvents = true;
+    Kernel()->ProgressStart(QStringLiteral("Working"), 50);
+    QCoreApplication::postEvent(&cWidget, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                                          Qt::LeftButton, Qt::NoModifier));
+    cWidget.update();
+    Kernel()->ProgressAdd();
+    EXPECT_GE(cWidget.m_iPaints, 1);
+    EXPECT_TRUE(cWidget.m_bBusyWhilePainting);
+    EXPECT_FALSE(detail::IsMainWindowBusy());
+    // The input of that pass is gone for good.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cWidget.m_iMousePresses, 0);
+    Kernel()->ProgressEnd();
+
+    // Outside an update nothing is held back.
+    QMouseEvent cPress(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&cWidget, &cPress);
+    EXPECT_EQ(cWidget.m_iMousePresses, 1);
+}
+
+TEST_F(KernelProgress, EscapeAloneRequestsCancelUntilTheNextStart)
+{
+    QWidget cWidget;
+    Kernel()->ProgressStart(QStringLiteral("Working"), 10);
+    SendKey(cWidget, Qt::ShiftModifier);
+    EXPECT_FALSE(Kernel()->ProgressIsCancelRequested());
+    SendKey(cWidget, Qt::NoModifier);
+    EXPECT_TRUE(Kernel()->ProgressIsCancelRequested());
+    Kernel()->ProgressEnd();
+    EXPECT_TRUE(Kernel()->ProgressIsCancelRequested());
+    Kernel()->ProgressStart(QStringLiteral("Again"), 10);
+    EXPECT_FALSE(Kernel()->ProgressIsCancelRequested());
+    Kernel()->ProgressEnd();
+
+    // Without a bar the run does nothing else, but the request is still answered.
+    detail::CurrentMainWindowParts().m_pProgressBar = nullptr;
+    Kernel()->ProgressStart(QStringLiteral("No bar"), 10);
+    Kernel()->ProgressSet(5);
+    SendKey(cWidget, Qt::NoModifier);
+    EXPECT_TRUE(Kernel()->ProgressIsCancelRequested());
+    Kernel()->ProgressEnd();
+    EXPECT_TRUE(m_cBar.m_aValues.empty());
+}
+
+TEST_F(KernelProgress, EveryStartPushesOneWaitCursorThatItsEndPops)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    Kernel()->ProgressStart(QStringLiteral("Outer"), 10);
+    Kernel()->ProgressStart(QStringLiteral("Inner"), 10);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Kernel()->ProgressEnd();
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    Kernel()->ProgressEnd();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(KernelProgress, StatusGoesToTheMainWindowsStatusLine)
+{
+    static QStringList s_aStatus;
+    detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
+    cParts.m_pSetStatus = [](int iType, const QString &sText) { s_aStatus << QStringLiteral("%1 %2").arg(iType).arg(sText); };
+    cParts.m_pStatusText = [] { return QStringLiteral("Ready"); };
+    Kernel()->SetStatus(Kernel::stWarning, QStringLiteral("Low memory"));
+    // A run shows its title there and remembers what was shown before.
+    Kernel()->ProgressStart(QStringLiteral("Saving"), 10);
+    Kernel()->ProgressEnd();
+    EXPECT_EQ(s_aStatus, QStringList({"1 Low memory", "0 Saving"}));
+    EXPECT_EQ(m_cBar.SavedStatus(), "Ready");
+    cParts.m_pSetStatus = nullptr;
+    cParts.m_pStatusText = nullptr;
+}
