@@ -4,8 +4,11 @@
 // assimp reading the same file with no post-processing, and the ratios. Times are the best of
 // the iterations; peak memory is the growth of the resident size over the import (Linux: the
 // peak is reset before each), printed beside what the reader should need: the levels'
-// registered memory, 4 bytes per "v" line and the line buffer.
+// memory, 4 bytes per "v" line and the line buffer. The levels' memory is printed twice: as
+// registered (their items' bytes) and as taken from the system, where every large block
+// fills whole 2 MB pages.
 #include "BenchSupport.h"
+#include "Block.h"
 #include "foundation/MemoryAccount.h"
 #include "scene/ObjImporter.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -34,6 +37,20 @@ namespace {
 double Seconds(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+/// Bytes that the listed blocks take from the system: a large block lies on whole 2 MB pages
+/// (`Block::AllocateLargeBlock`), a small one takes its own size from the heap.
+uint64_t PagedBlockBytes()
+{
+    const int64_t iPage = kalvex::Block::s_iLargeBlockBytes;
+    uint64_t iTotal = 0;
+    for (const kalvex::Block *pBlock = kalvex::Block::Head(); pBlock; pBlock = pBlock->Next())
+    {
+        const int64_t iSize = pBlock->Size();
+        iTotal += uint64_t(kalvex::Block::IsLargeBlock(iSize) ? (iSize + iPage - 1) / iPage * iPage : iSize);
+    }
+    return iTotal;
 }
 
 /// The (n + 1)² grid vertices with a little relief, then n² quads or 2n² triangles.
@@ -67,7 +84,7 @@ void Import(benchmark::State &state, bool bTriangles)
     const int iThreads = omp_get_max_threads();
     omp_set_num_threads(1);
     const QString sFile = WriteGrid(1000, bTriangles);
-    double fSeconds = 1e9, fPeak = 0, fTarget = 0;
+    double fSeconds = 1e9, fPeak = 0, fLevels = 0, fTarget = 0, fPagedTarget = 0;
     unsigned iFaces = 0;
 #ifdef KALVEX_HAVE_ASSIMP
     double fAssimp = 1e9, fAssimpPeak = 0;
@@ -80,12 +97,15 @@ void Import(benchmark::State &state, bool bTriangles)
             PeakGrowth cPeak;
             cPeak.Start();
             const uint64_t iBefore = kalvex::detail::RegisteredMemoryTotal();
+            const uint64_t iPagedBefore = PagedBlockBytes();
             const auto t0 = std::chrono::steady_clock::now();
             QList<XSubdivisionLevel *> aLevels = ObjImporter(sFile).Import(0);
             fSeconds = std::min(fSeconds, Seconds(t0));
             fPeak = std::max(fPeak, cPeak.Growth());
-            const uint64_t iLevels = kalvex::detail::RegisteredMemoryTotal() - iBefore;
-            fTarget = (double(iLevels) + 4.0 * 1002001 + 65536) / (1024.0 * 1024.0);
+            const double fMB = 1024.0 * 1024.0, fListAndBuffer = 4.0 * 1002001 + 65536;
+            fLevels = double(kalvex::detail::RegisteredMemoryTotal() - iBefore) / fMB;
+            fTarget = fLevels + fListAndBuffer / fMB;
+            fPagedTarget = (double(PagedBlockBytes() - iPagedBefore) + fListAndBuffer) / fMB;
             iFaces = aLevels.isEmpty() ? 0 : aLevels[0]->FaceCount();
             qDeleteAll(aLevels);
         }
@@ -110,7 +130,9 @@ void Import(benchmark::State &state, bool bTriangles)
     state.counters["import ms"] = fSeconds * 1000.0;
     state.counters["s per M faces"] = fSeconds / (iFaces / 1e6);
     state.counters["peak MB"] = fPeak;
+    state.counters["levels MB"] = fLevels;
     state.counters["levels+list+buffer MB"] = fTarget;
+    state.counters["paged levels+list+buffer MB"] = fPagedTarget;
 #ifdef KALVEX_HAVE_ASSIMP
     state.counters["assimp ms"] = fAssimp * 1000.0;
     state.counters["assimp peak MB"] = fAssimpPeak;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace kalvex {
@@ -152,6 +153,13 @@ void Block::TouchLargeBlock(void *pMemory, int64_t iBytes)
 
 void Block::FreeLargeBlock(void *pMemory)
 {
+#ifdef MADV_NOHUGEPAGE
+    // The heap hands freed memory out again in small pieces: without the advice taken back,
+    // every small allocation that first touches a 2 MB page of this range would fill the
+    // whole page. A large block placed here later advises its own range again.
+    if (pMemory)
+        madvise(pMemory, malloc_usable_size(pMemory) & ~(size_t(s_iLargeBlockBytes) - 1), MADV_NOHUGEPAGE);
+#endif
     std::free(pMemory);
 }
 

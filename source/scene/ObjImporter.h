@@ -5,7 +5,8 @@
 // numbers the vertices that faces use; then every level is made at its final size; the fill
 // pass writes positions, coordinates and faces into them and turns named groups into
 // selection sets. Besides the levels it holds one 32-bit entry per "v" line, one record per
-// block and the corners of one face line.
+// block and the corners of one face line. The scan marks the used vertices in one bit per
+// "v" line, so that the entries are allocated once, at their exact count, when it ends.
 //
 // Faces of four corners throughout a block make a quad level, anything else a triangle level
 // in which a polygon is a fan of triangles, all but the first marked as fake triangles.
@@ -64,6 +65,8 @@ private:
     bool Scan();
     void OpenBlock();
     void CloseBlock();
+    /// Sizes the vertex list to the "v" lines and numbers the marked ones; drops the marks.
+    void NumberVertices();
     void LogScan() const;
     /// False when memory ran out (nothing is left made then).
     bool CreateLevels();
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<kalvex::detail::ObjLineReader> m_pReader;
     kalvex::Store<ObjBlock> m_aBlocks{"objimport meshlist"};
     kalvex::Store<int32_t> m_aVertexList{"objimport vertexlist"}; ///< 1 per "v" line: compacted index or −1
+    kalvex::Store<uint32_t> m_aVertexMarks{"objimport vertexmarks"}; ///< scan only: 1 bit per "v" line, set when used
     kalvex::Store<int32_t> m_aCorners{"objimport corners"};       ///< 3 per corner: vertex, coordinate, normal
     uint32_t m_iVertexLines = 0;
     uint32_t m_iTCLines = 0;

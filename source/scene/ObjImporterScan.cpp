@@ -29,6 +29,7 @@ bool ObjImporter::Scan()
     m_bFaceSinceVertex = false;
     m_aBlocks.Clear();
     m_aVertexList.Clear();
+    m_aVertexMarks.Clear();
     OpenBlock();
     ObjImportProgress cProgress(tr("scanning file..."), m_iFileSize, 100);
     const char *pLine = nullptr;
@@ -48,7 +49,8 @@ bool ObjImporter::Scan()
                 OpenBlock();
                 m_bFaceSinceVertex = false;
             }
-            if (m_iVertexLines == s_iMaxObjVertexLines || m_aVertexList.Add(-1) == ~uint32_t(0))
+            if (m_iVertexLines == s_iMaxObjVertexLines ||
+                (m_iVertexLines % 32 == 0 && m_aVertexMarks.Add(0) == ~uint32_t(0)))
                 kalvex::Error::ThrowBadAlloc();
             ++m_iVertexLines;
             break;
@@ -86,14 +88,14 @@ bool ObjImporter::Scan()
             ++cBlock.m_iFaceLines;
             if (n != 4)
                 cBlock.m_bQuads = false;
-            // Vertices that a face of the block uses are marked; the block's end numbers them.
-            int32_t *pEntries = m_aVertexList.Items();
+            // Vertices that a face of the block uses are marked; the block's end counts them.
+            uint32_t *pMarks = m_aVertexMarks.Items();
             for (uint32_t k = 0; k < n; ++k)
             {
                 const int64_t v = m_aCorners[3 * k];
                 const int64_t iLine = v > 0 ? v - 1 : (v < 0 ? int64_t(m_iVertexLines) + v : -1);
                 if (iLine >= int64_t(cBlock.m_iFirstEntry) && iLine < int64_t(m_iVertexLines))
-                    pEntries[iLine] = 0;
+                    pMarks[iLine / 32] |= 1u << (iLine % 32);
             }
             break;
         }
@@ -103,6 +105,7 @@ bool ObjImporter::Scan()
         cProgress.Report(m_pReader->FilePosition());
     }
     CloseBlock();
+    NumberVertices();
     LogScan();
     return true;
 }
@@ -132,11 +135,25 @@ void ObjImporter::CloseBlock()
     if (cBlock.m_bQuads)
         cBlock.m_iFaceCount = cBlock.m_iFaceLines;
     // The used vertices keep the order of their lines; unused ones are dropped.
-    int32_t *pEntries = m_aVertexList.Items();
+    const uint32_t *pMarks = m_aVertexMarks.Items();
     for (uint32_t i = cBlock.m_iFirstEntry; i < m_iVertexLines; ++i)
-        if (pEntries[i] != -1)
-            pEntries[i] = int32_t(m_iVerticesNumbered++);
+        if (pMarks[i / 32] & (1u << (i % 32)))
+            ++m_iVerticesNumbered;
     cBlock.m_iEndVertex = m_iVerticesNumbered;
+}
+
+void ObjImporter::NumberVertices()
+{
+    // Blocks follow each other in line order, so one run over all lines gives every block's
+    // vertices the indices that its range holds.
+    if (!m_aVertexList.SetItemCount(m_iVertexLines, false))
+        kalvex::Error::ThrowBadAlloc();
+    const uint32_t *pMarks = m_aVertexMarks.Items();
+    int32_t *pEntries = m_aVertexList.Items();
+    int32_t iNext = 0;
+    for (uint32_t i = 0; i < m_iVertexLines; ++i)
+        pEntries[i] = pMarks[i / 32] & (1u << (i % 32)) ? iNext++ : -1;
+    m_aVertexMarks.Clear();
 }
 
 void ObjImporter::LogScan() const

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -100,6 +105,51 @@ TEST(Block, WorkerThreadsRegisterAndUnregisterSafely)
     for (std::thread &cThread : aThreads)
         cThread.join();
     EXPECT_EQ(detail::RegisteredMemoryTotal(), iBase);
+}
+
+namespace {
+
+/// Whether the mapping holding the address carries the flag in /proc/self/smaps ("hg": advised
+/// for huge pages).
+bool MappingHasFlag(const void *pAddress, const std::string &sFlag)
+{
+    std::ifstream cSmaps("/proc/self/smaps");
+    const auto iAddress = reinterpret_cast<uintptr_t>(pAddress);
+    bool bInside = false;
+    for (std::string sLine; std::getline(cSmaps, sLine);)
+    {
+        unsigned long iLow = 0, iHigh = 0;
+        if (std::sscanf(sLine.c_str(), "%lx-%lx ", &iLow, &iHigh) == 2 && sLine.find(':') > sLine.find(' '))
+            bInside = iAddress >= iLow && iAddress < iHigh;
+        else if (bInside && sLine.rfind("VmFlags:", 0) == 0)
+            return (sLine + " ").find(" " + sFlag + " ") != std::string::npos;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Block, AFreedLargeBlockLeavesNoHugePageAdviceOnTheHeap)
+{
+    // A fixed threshold keeps a 4 MB block on the heap, where its range stays after the free;
+    // an allocation behind it, larger than the gap that the alignment left in front, keeps the
+    // heap from shrinking over it.
+    if (mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1)
+        GTEST_SKIP() << "the allocator takes no threshold";
+    void *pLarge = Block::AllocateLargeBlock(4 << 20);
+    ASSERT_NE(pLarge, nullptr);
+    void *pBehind = std::malloc(3 << 20);
+    ASSERT_GT(pBehind, pLarge);
+    if (!MappingHasFlag(pLarge, "hg"))
+    {
+        Block::FreeLargeBlock(pLarge);
+        std::free(pBehind);
+        GTEST_SKIP() << "the system takes no huge-page advice";
+    }
+    Block::FreeLargeBlock(pLarge);
+    // Small allocations placed there later get ordinary pages, not 2 MB each.
+    EXPECT_FALSE(MappingHasFlag(pLarge, "hg"));
+    std::free(pBehind);
 }
 
 TEST(Block, QuickSortOrdersAscending)
