@@ -7,6 +7,7 @@
 #include <QtCore/QXmlStreamWriter>
 
 #include <algorithm>
+#include <optional>
 
 namespace kalvex::detail {
 namespace {
@@ -63,12 +64,16 @@ void PrintUlgNode(QXmlStreamWriter &cWriter, const QDomNode &cNode)
     }
 }
 
-QByteArray PrintUlgDocument(const QDomDocument &cDocument)
+/// The file's text for cDocument; none when the document holds text UTF-8 can't carry (half
+/// of a surrogate pair, which a UTF-16 file can hold): the writer then stops writing it.
+std::optional<QByteArray> PrintUlgDocument(const QDomDocument &cDocument)
 {
     QByteArray aText;
     QXmlStreamWriter cWriter(&aText);
     cWriter.setAutoFormatting(true);
     PrintUlgNode(cWriter, cDocument);
+    if (cWriter.hasError())
+        return std::nullopt;
     // The writer opens each element of its layout with a line break, the first one too.
     if (aText.startsWith('\n'))
         aText.remove(0, 1);
@@ -87,7 +92,9 @@ bool UlgLoadProductPaths(const QString &sFile, const QString &sLockName, QDomDoc
     QFile cFile(sFile);
     if (!cFile.open(QIODevice::ReadOnly))
         return false;
-    if (outDocument.setContent(&cFile))
+    // A document that can't be written back reads like one that does not parse, so the next
+    // write replaces the file whole instead of leaving a file no product can be read from.
+    if (outDocument.setContent(&cFile) && PrintUlgDocument(outDocument))
         return true;
     outDocument = QDomDocument();
     return false;
@@ -98,11 +105,13 @@ bool UlgSaveProductPaths(const QString &sFile, const QString &sLockName, const Q
     const UlgLockRegistry::Guard cGuard(sLockName);
     if (!cGuard.Holds())
         return false;
+    const std::optional<QByteArray> aText = PrintUlgDocument(cDocument);
+    if (!aText)
+        return false;
     QSaveFile cFile(sFile);
     if (!cFile.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray aText = PrintUlgDocument(cDocument);
-    return cFile.write(aText) == aText.size() && cFile.commit();
+    return cFile.write(*aText) == aText->size() && cFile.commit();
 }
 
 QDomElement UlgFindProduct(const QDomDocument &cDocument, const QString &sProductPath)

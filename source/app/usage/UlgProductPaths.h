@@ -12,11 +12,12 @@
 namespace kalvex::detail {
 
 /// Reads sFile into outDocument under the named lock; false (and an empty document) when the
-/// lock can't be taken or the file can't be opened or parsed.
+/// lock can't be taken, the file can't be opened or parsed, or it holds text that can't be
+/// written back (half of a surrogate pair in a UTF-16 file).
 bool UlgLoadProductPaths(const QString &sFile, const QString &sLockName, QDomDocument &outDocument);
 /// Writes cDocument to sFile (UTF-8, without an XML declaration) under the named lock, through a temporary sibling that replaces
 /// the file only once it is complete on the disk; false when the lock can't be taken or the
-/// file can't be written.
+/// file can't be written or the document holds text UTF-8 can't carry (the file is then untouched).
 bool UlgSaveProductPaths(const QString &sFile, const QString &sLockName, const QDomDocument &cDocument);
 /// The first element, from the root's first `Product` child on in document order, whose
 /// `path` equals sProductPath code unit by code unit; a null element when none does.

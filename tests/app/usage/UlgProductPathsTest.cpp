@@ -121,6 +121,44 @@ TEST_F(UlgProductPaths, PathsAreStoredAsUtf8AndComparedExactly)
     EXPECT_EQ(UlgReadNextDisplayDate(sPath), 10);
 }
 
+TEST_F(UlgProductPaths, Utf16FileWithLoneSurrogatesReadsAsUnreadableAndIsReplacedWhole)
+{
+    // A UTF-16 file can hold half of a surrogate pair, which the parser takes as it comes but
+    // which UTF-8 can't carry: such a file reads like one that does not parse, and the next
+    // write replaces it whole with a file that reads back.
+    const QString sLone(QChar(0xDCDE));
+    const QString aPlaces[] = {
+        QStringLiteral("<Other path=\"/%1\"/>").arg(sLone),
+        QStringLiteral("<Product p%1=\"3\"/>").arg(sLone),
+        QStringLiteral("<Product%1/>").arg(sLone),
+        QStringLiteral("<Other>%1</Other>").arg(sLone),
+        QStringLiteral("<!--%1-->").arg(sLone),
+    };
+    for (const QString &sPlace : aPlaces)
+    {
+        SCOPED_TRACE(qPrintable(QString(sPlace).replace(sLone, QStringLiteral("\\uDCDE"))));
+        const QString sWide = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><ProductPaths>"
+                                             "<Product path=\"/listed\" nextDisplayDate=\"7\"/>%1</ProductPaths>")
+                                  .arg(sPlace);
+        WriteWholeFile(ProductPathsFileName(), QByteArray("\xFF\xFE", 2)
+                           + QByteArray(reinterpret_cast<const char *>(sWide.utf16()), sWide.size() * 2));
+        EXPECT_EQ(UlgReadNextDisplayDate(QStringLiteral("/listed")), -3);
+        ASSERT_TRUE(UlgWriteNextDisplayDate(QStringLiteral("/new"), 12345));
+        EXPECT_EQ(UlgReadNextDisplayDate(QStringLiteral("/new")), 12345);
+        EXPECT_EQ(UlgReadNextDisplayDate(QStringLiteral("/listed")), -2);
+    }
+
+    // Nor is such text ever saved: the file stays as it was.
+    const QByteArray aBefore = ReadWholeFile(ProductPathsFileName());
+    QDomDocument cDocument;
+    cDocument.appendChild(cDocument.createElement(QStringLiteral("ProductPaths")))
+        .appendChild(cDocument.createElement(QStringLiteral("Product")))
+        .toElement()
+        .setAttribute(QStringLiteral("path"), sLone);
+    EXPECT_FALSE(UlgSaveProductPaths(ProductPathsFileName(), QStringLiteral("ProductPaths_Mutex"), cDocument));
+    EXPECT_EQ(ReadWholeFile(ProductPathsFileName()), aBefore);
+}
+
 TEST_F(UlgProductPaths, UnreadableFileIsReplacedWholeAndUnstorablePathsAreRefused)
 {
     WriteWholeFile(ProductPathsFileName(), "<ProductPaths><Product path=\"/a\" nextDisplayDate=\"1\">");
