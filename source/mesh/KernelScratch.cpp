@@ -26,6 +26,15 @@ KeptScratch &Kept()
 
 } // namespace
 
+CornerBuckets &KernelScratch::LevelBuckets(const void *pLevel)
+{
+    for (auto &cEntry : m_aLevelBuckets)
+        if (cEntry.first == pLevel)
+            return *cEntry.second;
+    m_aLevelBuckets.emplace_back(pLevel, std::make_unique<CornerBuckets>());
+    return *m_aLevelBuckets.back().second;
+}
+
 KernelScratchLease::KernelScratchLease(const void *pOwner)
 {
     KeptScratch &cKept = Kept();

@@ -17,6 +17,8 @@
 #include "mesh/StoreGrowth.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kalvex::detail {
 
@@ -26,6 +28,13 @@ struct KernelScratch
     Store<Vector> m_aSums{"mesh normal sums"};
     Store<uint32_t> m_aAdjacency{"kernel flat adjacency"};
     CornerBuckets m_cBuckets;
+    /// The grouped corners of the level below of each level whose subdivision positions were
+    /// computed, kept for the next update of the same level (they depend on its topology
+    /// only; a reused grouping is checked against the corners as it is read).
+    std::vector<std::pair<const void *, std::unique_ptr<CornerBuckets>>> m_aLevelBuckets;
+
+    /// The kept grouping for the level pLevel, empty the first time.
+    CornerBuckets &LevelBuckets(const void *pLevel);
 };
 
 /// The scratch for one kernel call on the mesh pOwner.
