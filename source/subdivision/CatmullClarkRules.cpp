@@ -214,15 +214,22 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                     ++iStray;
                     continue;
                 }
+                // A face's corners in one bucket follow each other: its positions and sides
+                // are loaded once for them.
+                Vector P[4];
+                uint32_t aAdjacency[4];
+                uint32_t iLoaded = LevelChildren::s_iNone;
                 for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
                 {
                     const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
                     if (pConversion[i] >= iCCCount)
                         continue;
                     const uint32_t f = *p / b, m = *p % b;
-                    Vector P[4];
-                    uint32_t aAdjacency[4];
-                    LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                    if (f != iLoaded)
+                    {
+                        LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                        iLoaded = f;
+                    }
                     AddCorner(bQuads, P, aAdjacency, m, i, i, pSums, pOriginals, pFaces);
                 }
                 for (uint32_t i = 0; i < iCount; ++i)
