@@ -26,13 +26,17 @@ KeptScratch &Kept()
 
 } // namespace
 
-CornerBuckets &KernelScratch::LevelBuckets(const void *pLevel)
+CornerBuckets *KernelScratch::LevelBuckets(const void *pLevel)
 {
     for (auto &cEntry : m_aLevelBuckets)
         if (cEntry.first == pLevel)
-            return *cEntry.second;
-    m_aLevelBuckets.emplace_back(pLevel, std::make_unique<CornerBuckets>());
-    return *m_aLevelBuckets.back().second;
+        {
+            if (!cEntry.second)
+                cEntry.second = std::make_unique<CornerBuckets>();
+            return cEntry.second.get();
+        }
+    m_aLevelBuckets.emplace_back(pLevel, nullptr);
+    return nullptr;
 }
 
 KernelScratchLease::KernelScratchLease(const void *pOwner)

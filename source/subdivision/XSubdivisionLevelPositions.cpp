@@ -55,10 +55,12 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// The rules for a quad or triangle level below, in parallel when that pays and the level
 /// below's adjacency allows it (its flat copy and the grouped corners in the kept kernel
 /// scratch); otherwise, or when the parallel pass cannot give the serial values, the serial
-/// rules. Both give the same values, and both clear every CC position first. The grouping of
-/// the level below's corners is kept for this level from one update to the next (strokes
-/// change positions, not faces); the rules check it against the corners as they read them,
-/// and a grouping that no longer fits is made anew and the rules run again.
+/// rules. Both give the same values, and both clear every CC position first. From a level's
+/// second update on, the grouping of the level below's corners is kept for it from one update
+/// to the next (strokes change positions, not faces); the first (when the level is made) uses
+/// the shared grouping that the normals take over next. The rules check any grouping they
+/// find against the corners as they read them, and one that no longer fits is made anew and
+/// the rules run again.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
                            const CatmullClarkRules::Target &cTarget)
 {
@@ -68,9 +70,10 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
     {
         detail::KernelScratchLease cScratch(&cLevel);
         detail::FlatAdjacency cAdjacency;
-        detail::CornerBuckets &cBuckets = cScratch->LevelBuckets(&cLevel);
+        detail::CornerBuckets *pKept = cScratch->LevelBuckets(&cLevel);
+        detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
         bool bGrouped = cBuckets.Covers(iCorners, 0, cBelow.m_iVertexCount);
-        const bool bKept = bGrouped;
+        const bool bFound = bGrouped;
         if (cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency))
             for (unsigned iRun = 0; iRun < 2; ++iRun)
             {
@@ -83,9 +86,9 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
                     break;
                 if (!bRegroup)
                     return iSkipped;
-                // Only a kept grouping can be stale; a fresh one that is not would be a fault
-                // of the grouping, and the serial rules take over.
-                if (!bKept || iRun > 0)
+                // Only a grouping found from an earlier call can be stale; a fresh one that is
+                // would be a fault of the grouping, and the serial rules take over.
+                if (!bFound || iRun > 0)
                     break;
                 bGrouped = false;
             }
