@@ -66,7 +66,7 @@ unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pSto
 {
     const XSubdivisionLevel &cBelowLevel = *cLevel.LevelBelow();
     const uint32_t iCorners = cBelow.m_iSides * cBelow.m_iFaceCount;
-    if (detail::CornerBuckets::Worthwhile(iCorners))
+    if (detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
     {
         detail::KernelScratchLease cScratch(&cLevel);
         detail::FlatAdjacency cAdjacency;
