@@ -40,8 +40,10 @@ class CornerBuckets
 public:
     /// Corner counts from which grouping and a parallel kernel pay off.
     static constexpr uint64_t s_iParallelCorners = 1u << 16;
-    /// The most vertices in one bucket.
-    static constexpr uint32_t s_iBucketVertices = 1u << 12;
+    /// The most vertices in one bucket. The faces along the border of two buckets are read by
+    /// both; larger buckets have fewer such faces, and at this size a kernel's per-vertex
+    /// buffers of a bucket (up to 30 bytes per vertex) still fit a core's second-level cache.
+    static constexpr uint32_t s_iBucketVertices = 1u << 13;
 
     /// Whether a kernel over iCornerCount corners should run in parallel at all.
     static bool Worthwhile(uint64_t iCornerCount);
