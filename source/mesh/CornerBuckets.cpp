@@ -23,9 +23,18 @@ uint32_t CornerBuckets::EndVertex(unsigned b) const
     return uint32_t(std::min<uint64_t>(m_iFirstVertex + (uint64_t(b + 1) << m_iShift), m_iEndVertex));
 }
 
+bool CornerBuckets::Covers(uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex) const
+{
+    return m_bBuilt && m_iCornerCount == iCornerCount && m_iFirstVertex == iFirstVertex &&
+           m_iEndVertex == std::max(iFirstVertex, iEndVertex) && m_aBucketStart.size() == size_t(m_iBucketCount) + 1 &&
+           m_aBucketStart.back() == iCornerCount;
+}
+
 bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex,
                           unsigned iGroup, const std::function<void(uint32_t, uint32_t)> *pAlongside)
 {
+    m_bBuilt = false;
+    m_iCornerCount = iCornerCount;
     m_iFirstVertex = iFirstVertex;
     m_iEndVertex = std::max(iFirstVertex, iEndVertex);
     const uint32_t iVertexCount = m_iEndVertex - m_iFirstVertex;
@@ -121,6 +130,7 @@ bool CornerBuckets::Build(const uint32_t *pVertices, uint32_t iCornerCount, uint
                 pOut[pNext[v >> iShift]++] = c;
         }
     }
+    m_bBuilt = true;
     return true;
 }
 

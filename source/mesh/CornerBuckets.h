@@ -17,6 +17,14 @@
 //
 // Kernels use it only for work above `s_iParallelCorners` and when more than one thread is
 // available; below that the serial pass is cheaper and gives the same result.
+//
+// A grouping depends only on the corners' vertex numbers, so it can be kept from call to call
+// while the faces stay. Whether it still fits needs no record of what changed the faces since:
+// a complete grouping lists every corner exactly once, ascending within each bucket, so as long
+// as the corner count and the vertex range are the same and every listed corner's vertex still
+// lies in its bucket's range, it is exactly the grouping `Build` would make now. A kernel that
+// reuses one (`Covers`) checks each corner's vertex against its bucket's range as it reads it,
+// and regroups when any lies outside.
 // Thread-safety: `Build` runs its own parallel region; a built grouping is read-only.
 
 #include "Store.h"
@@ -32,8 +40,10 @@ class CornerBuckets
 public:
     /// Corner counts from which grouping and a parallel kernel pay off.
     static constexpr uint64_t s_iParallelCorners = 1u << 16;
-    /// The most vertices in one bucket.
-    static constexpr uint32_t s_iBucketVertices = 1u << 12;
+    /// The most vertices in one bucket. The faces along the border of two buckets are read by
+    /// both; larger buckets have fewer such faces, and at this size a kernel's per-vertex
+    /// buffers of a bucket (up to 30 bytes per vertex) still fit a core's second-level cache.
+    static constexpr uint32_t s_iBucketVertices = 1u << 13;
 
     /// Whether a kernel over iCornerCount corners should run in parallel at all.
     static bool Worthwhile(uint64_t iCornerCount);
@@ -49,6 +59,12 @@ public:
     /// of the corners.
     bool Build(const uint32_t *pVertices, uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex,
                unsigned iGroup = 1, const std::function<void(uint32_t, uint32_t)> *pAlongside = nullptr);
+
+    /// Whether the last `Build` succeeded for iCornerCount corners and the vertex range
+    /// iFirstVertex .. iEndVertex − 1 and listed every corner (none had a vertex outside the
+    /// range): a grouping a kernel may reuse after checking that each listed corner's vertex
+    /// lies in FirstVertex(b) .. EndVertex(b) − 1 of its bucket b.
+    bool Covers(uint32_t iCornerCount, uint32_t iFirstVertex, uint32_t iEndVertex) const;
 
     unsigned BucketCount() const { return m_iBucketCount; }
     /// The most vertices of any bucket.
@@ -67,6 +83,8 @@ private:
     uint32_t m_iEndVertex = 0;
     unsigned m_iBucketCount = 0;
     unsigned m_iShift = 0;                        ///< bucket of vertex v: v >> m_iShift
+    uint32_t m_iCornerCount = 0;                  ///< the corners the last Build was given
+    bool m_bBuilt = false;                        ///< the last Build succeeded
 };
 
 } // namespace kalvex::detail

@@ -26,6 +26,19 @@ KeptScratch &Kept()
 
 } // namespace
 
+CornerBuckets *KernelScratch::LevelBuckets(const void *pLevel)
+{
+    for (auto &cEntry : m_aLevelBuckets)
+        if (cEntry.first == pLevel)
+        {
+            if (!cEntry.second)
+                cEntry.second = std::make_unique<CornerBuckets>();
+            return cEntry.second.get();
+        }
+    m_aLevelBuckets.emplace_back(pLevel, nullptr);
+    return nullptr;
+}
+
 KernelScratchLease::KernelScratchLease(const void *pOwner)
 {
     KeptScratch &cKept = Kept();

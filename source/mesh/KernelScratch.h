@@ -17,6 +17,8 @@
 #include "mesh/StoreGrowth.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kalvex::detail {
 
@@ -26,6 +28,16 @@ struct KernelScratch
     Store<Vector> m_aSums{"mesh normal sums"};
     Store<uint32_t> m_aAdjacency{"kernel flat adjacency"};
     CornerBuckets m_cBuckets;
+    /// The grouped corners of the level below of each level whose subdivision positions were
+    /// computed more than once, kept for the next update of the same level (they depend on
+    /// its topology only; a reused grouping is checked against the corners as it is read).
+    /// A level's first computation (when it is made) keeps none: most levels made are not
+    /// sculpted at once, and making a dense level is when memory is tightest.
+    std::vector<std::pair<const void *, std::unique_ptr<CornerBuckets>>> m_aLevelBuckets;
+
+    /// The grouping kept for the level pLevel, empty when made; null the first time the level
+    /// asks (the caller then groups into m_cBuckets, which the next kernel may take over).
+    CornerBuckets *LevelBuckets(const void *pLevel);
 };
 
 /// The scratch for one kernel call on the mesh pOwner.

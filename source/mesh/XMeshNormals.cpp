@@ -6,9 +6,10 @@
 // Small meshes take one serial pass over the faces. Large ones add the face normals per
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
-// number of threads. The face normals are computed once, in parallel, into a per-face array;
-// each bucket's sums live in a small buffer of its thread; very large meshes are summed in
-// slabs of vertices, so that the grouped corners of one slab at a time are held. The parallel
+// number of threads. The face normals are computed once, in parallel, into a per-face array
+// (quads of the largest meshes compute them per corner instead, see below); each bucket's
+// sums live in a small buffer of its thread; very large meshes are summed in slabs of
+// vertices, so that the grouped corners of one slab at a time are held. The parallel
 // pass takes its scratch (face normals, grouped corners, sums) from the kept kernel scratch
 // (mesh/KernelScratch.h): normals are recomputed after every stroke, and touching fresh
 // memory would cost more than the pass itself.
@@ -166,10 +167,14 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
     constexpr unsigned iChunk = 4096;
 
     // Each face's normal once, in parallel; triangles share their polygon's normal. With
-    // one slab the normals ride along with the grouping's first reading of the corners.
-    if (!detail::EnsureItems(cScratch->m_aFaceNormals, iFaceCount))
+    // one slab the normals ride along with the grouping's first reading of the corners. Quads
+    // in several slabs (the largest meshes) keep no per-face array: each corner computes its
+    // face's normal where it is added, the same function of the same four positions, so the
+    // same bits, and the array (12 bytes per face) is not held beside the grouping.
+    const bool bFaceNormalsKept = !bQuads || iSlabs == 1;
+    if (bFaceNormalsKept && !detail::EnsureItems(cScratch->m_aFaceNormals, iFaceCount))
         return false;
-    Vector *pNormals = cScratch->m_aFaceNormals.Items();
+    Vector *pNormals = bFaceNormalsKept ? cScratch->m_aFaceNormals.Items() : nullptr;
     // Fake triangles before the first ordinary one belong to no polygon: they add nothing.
     unsigned iLeading = 0;
     if (!bQuads)
@@ -190,7 +195,7 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
                     pNormals[g] = n;
             }
     };
-    if (iSlabs > 1)
+    if (iSlabs > 1 && bFaceNormalsKept)
     {
         const int iBlocks = int((iFaceCount + iChunk - 1) / iChunk);
 #pragma omp parallel for schedule(dynamic, 1)
@@ -228,7 +233,10 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
                 const uint32_t iBegin = cBuckets.FirstVertex(unsigned(b)), iLast = cBuckets.EndVertex(unsigned(b));
                 std::fill(pSums, pSums + (iLast - iBegin), Vector());
                 const uint32_t *pEnd = cBuckets.End(unsigned(b));
-                if (bQuads)
+                if (!bFaceNormalsKept)
+                    for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
+                        pSums[pIndices[*p] - iBegin] += UnitQuadNormal(*this, *p / 4);
+                else if (bQuads)
                     for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
                         pSums[pIndices[*p] - iBegin] += pFaceNormals[*p / 4];
                 else

@@ -57,15 +57,15 @@ struct BucketValues
 } // namespace
 
 unsigned CatmullClarkRules::QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                                 const Target &cTarget, bool &outSerial)
+                                                 const Target &cTarget, bool &outSerial, bool &outRegroup)
 {
-    return cBelow.m_iSides == 4 ? QuadTriangleParallelOf<4>(cBelow, pAdjacency, cBuckets, cTarget, outSerial)
-                                : QuadTriangleParallelOf<3>(cBelow, pAdjacency, cBuckets, cTarget, outSerial);
+    return cBelow.m_iSides == 4 ? QuadTriangleParallelOf<4>(cBelow, pAdjacency, cBuckets, cTarget, outSerial, outRegroup)
+                                : QuadTriangleParallelOf<3>(cBelow, pAdjacency, cBuckets, cTarget, outSerial, outRegroup);
 }
 
 template <unsigned B>
 unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                                   const Target &cTarget, bool &outSerial)
+                                                   const Target &cTarget, bool &outSerial, bool &outRegroup)
 {
     constexpr unsigned b = B;
     constexpr bool bQuads = B == 4;
@@ -76,8 +76,11 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const auto fAdjacency = [pAdjacency](unsigned f, unsigned k) { return pAdjacency[b * f + k]; };
     const std::size_t iChildStride = std::size_t(4) * b;
     // Chunks of faces taken by the threads as they come, so that a thread the system holds
-    // back delays the pass by one chunk only.
-    constexpr int iChunk = 2048;
+    // back delays the pass by one chunk only. A face's first sides read the face across
+    // (its corners, positions and children); on the grid-like faces of a subdivided level
+    // that face lies about one row of faces on, and in chunks of this size mostly in the same
+    // chunk: one thread reads it from memory, once, rather than two.
+    constexpr int iChunk = 8192;
 
     const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
     std::vector<BucketValues> aValues;
@@ -112,7 +115,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
     const unsigned *pSlot = bQuads ? s_aQuadSlot : s_aTriangleSlot;
     const int iBuckets = int(cBuckets.BucketCount());
     const int64_t iCCCountSigned = int64_t(iCCCount);
-    int64_t iSkipped = 0, iMismatched = 0;
+    int64_t iSkipped = 0, iMismatched = 0, iStray = 0;
 #pragma omp parallel num_threads(iThreads)
     {
 #pragma omp for schedule(dynamic, 16384)
@@ -183,7 +186,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
             Vector *pSums = cValues.m_aSums.data();
             Vector *pOriginals = cValues.m_aOriginals.data();
             uint16_t *pFaces = cValues.m_aFaces.data();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) reduction(+ : iStray)
             for (int iBucket = 0; iBucket < iBuckets; ++iBucket)
             {
                 const unsigned r = unsigned(iBucket);
@@ -192,20 +195,41 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
                 std::fill(pSums, pSums + iCount, Vector());
                 std::fill(pOriginals, pOriginals + iCount, Vector());
                 std::fill(pFaces, pFaces + iCount, uint16_t(0));
+                // A corner whose vertex lies outside the bucket's range: the grouping is not
+                // that of these corners; the bucket writes nothing.
+                bool bStray = false;
                 for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
                 {
+                    const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
+                    if (i >= iCount)
+                    {
+                        bStray = true;
+                        break;
+                    }
                     const uint32_t f = *p / b, k = *p % b;
-                    pConversion[cBelow.m_pCorners[*p] - iFirst] = cTarget.m_pChildCorners[iChildStride * f + pSlot[k]];
+                    pConversion[i] = cTarget.m_pChildCorners[iChildStride * f + pSlot[k]];
                 }
+                if (bStray)
+                {
+                    ++iStray;
+                    continue;
+                }
+                // A face's corners in one bucket follow each other: its positions and sides
+                // are loaded once for them.
+                Vector P[4];
+                uint32_t aAdjacency[4];
+                uint32_t iLoaded = LevelChildren::s_iNone;
                 for (const uint32_t *p = cBuckets.Begin(r); p != cBuckets.End(r); ++p)
                 {
                     const uint32_t i = cBelow.m_pCorners[*p] - iFirst;
                     if (pConversion[i] >= iCCCount)
                         continue;
                     const uint32_t f = *p / b, m = *p % b;
-                    Vector P[4];
-                    uint32_t aAdjacency[4];
-                    LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                    if (f != iLoaded)
+                    {
+                        LoadFace<B>(cBelow, f, fAdjacency, P, aAdjacency);
+                        iLoaded = f;
+                    }
                     AddCorner(bQuads, P, aAdjacency, m, i, i, pSums, pOriginals, pFaces);
                 }
                 for (uint32_t i = 0; i < iCount; ++i)
@@ -219,6 +243,7 @@ unsigned CatmullClarkRules::QuadTriangleParallelOf(const Below &cBelow, const ui
         }
     }
     outSerial = iMismatched != 0;
+    outRegroup = iStray != 0;
     return unsigned(iSkipped);
 }
 

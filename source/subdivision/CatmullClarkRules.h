@@ -37,7 +37,9 @@
 // face and edge points in a parallel pass over the faces, where the first side of an edge
 // adds both faces' sums in the order the serial pass would; then the vertex points per range
 // of vertices below (mesh/CornerBuckets.h), each vertex's corners visited in face order by
-// one thread, which sums them in its own small buffers and writes each vertex point once.
+// one thread, which sums them in its own small buffers and writes each vertex point once. The
+// grouping may be one kept from an earlier call; each bucket checks that its corners' vertices
+// lie in its range before it uses them, and reports a grouping of other corners instead.
 
 #include "Vector.h"
 #include "mesh/CornerBuckets.h"
@@ -101,9 +103,11 @@ public:
     /// vertices live in small buffers of its thread. outSerial tells that the values are not
     /// those of `QuadTriangle` (a side not named back by the side it names, two faces naming
     /// different edge points for one edge, or no memory for the buffers): the caller runs
-    /// that instead.
+    /// that instead. outRegroup tells that the grouping (a kept one) lists a corner whose
+    /// vertex lies outside its bucket, so the corners changed since it was built and some
+    /// vertex points are wrong: the caller groups the corners anew and calls again.
     static unsigned QuadTriangleParallel(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                         const Target &cTarget, bool &outSerial);
+                                         const Target &cTarget, bool &outSerial, bool &outRegroup);
 
     /// Catmull-Clark positions for a polygon level below. iPlannedVertexCount: V of the
     /// level below (face point of polygon p at V + p). pFaces and pBorderTouches: 16-bit, one
@@ -176,7 +180,7 @@ private:
     /// `QuadTriangleParallel` for B sides.
     template <unsigned B>
     static unsigned QuadTriangleParallelOf(const Below &cBelow, const uint32_t *pAdjacency, const CornerBuckets &cBuckets,
-                                           const Target &cTarget, bool &outSerial);
+                                           const Target &cTarget, bool &outSerial, bool &outRegroup);
     /// Face corner m's share of the vertex point c of its vertex v.
     static void AddCorner(bool bQuads, const Vector *P, const uint32_t *pAdjacency, unsigned m, uint32_t v, uint32_t c,
                           Vector *pCC, Vector *pOriginals, uint16_t *pFaces);

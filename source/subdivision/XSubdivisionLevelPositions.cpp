@@ -55,24 +55,43 @@ void FillStore(Store<T> &aStore, const T &cValue)
 /// The rules for a quad or triangle level below, in parallel when that pays and the level
 /// below's adjacency allows it (its flat copy and the grouped corners in the kept kernel
 /// scratch); otherwise, or when the parallel pass cannot give the serial values, the serial
-/// rules. Both give the same values, and both clear every CC position first.
+/// rules. Both give the same values, and both clear every CC position first. From a level's
+/// second update on, the grouping of the level below's corners is kept for it from one update
+/// to the next (strokes change positions, not faces); the first (when the level is made) uses
+/// the shared grouping that the normals take over next. The rules check any grouping they
+/// find against the corners as they read them, and one that no longer fits is made anew and
+/// the rules run again.
 unsigned QuadTriangleRules(const XSubdivisionLevel &cLevel, const uint32_t *pStored, const CatmullClarkRules::Below &cBelow,
                            const CatmullClarkRules::Target &cTarget)
 {
     const XSubdivisionLevel &cBelowLevel = *cLevel.LevelBelow();
+    const uint32_t iCorners = cBelow.m_iSides * cBelow.m_iFaceCount;
     if (detail::CornerBuckets::Worthwhile(uint64_t(cBelow.m_iSides) * cBelow.m_iFaceCount))
     {
         detail::KernelScratchLease cScratch(&cLevel);
         detail::FlatAdjacency cAdjacency;
-        if (cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency) &&
-            cScratch->m_cBuckets.Build(cBelow.m_pCorners, cBelow.m_iSides * cBelow.m_iFaceCount, 0, cBelow.m_iVertexCount))
-        {
-            bool bSerial = false;
-            const unsigned iSkipped =
-                CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cScratch->m_cBuckets, cTarget, bSerial);
-            if (!bSerial)
-                return iSkipped;
-        }
+        detail::CornerBuckets *pKept = cScratch->LevelBuckets(&cLevel);
+        detail::CornerBuckets &cBuckets = pKept ? *pKept : cScratch->m_cBuckets;
+        bool bGrouped = cBuckets.Covers(iCorners, 0, cBelow.m_iVertexCount);
+        const bool bFound = bGrouped;
+        if (cAdjacency.Build(cBelowLevel, pStored, &cScratch->m_aAdjacency))
+            for (unsigned iRun = 0; iRun < 2; ++iRun)
+            {
+                if (!bGrouped && !cBuckets.Build(cBelow.m_pCorners, iCorners, 0, cBelow.m_iVertexCount))
+                    break;
+                bool bSerial = false, bRegroup = false;
+                const unsigned iSkipped =
+                    CatmullClarkRules::QuadTriangleParallel(cBelow, cAdjacency.Items(), cBuckets, cTarget, bSerial, bRegroup);
+                if (bSerial)
+                    break;
+                if (!bRegroup)
+                    return iSkipped;
+                // Only a grouping found from an earlier call can be stale; a fresh one that is
+                // would be a fault of the grouping, and the serial rules take over.
+                if (!bFound || iRun > 0)
+                    break;
+                bGrouped = false;
+            }
     }
     std::fill(cTarget.m_pCC, cTarget.m_pCC + cTarget.m_iCCCount, Vector());
     // Border sums and face counts are kept per vertex below (the corner's number here is

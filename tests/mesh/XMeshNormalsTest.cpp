@@ -159,17 +159,48 @@ TEST(XMeshNormals, ResultDoesNotDependOnTheThreadCount)
     EXPECT_EQ(cServices.m_cApplication.m_iProgressTotal, 1271 / 16);
 }
 
+// n × n bumpy quads.
+std::unique_ptr<XMesh> BumpyGrid(unsigned n)
+{
+    auto pMesh = std::make_unique<XMesh>(n * n, (n + 1) * (n + 1), 0u, 0u, true);
+    SetGridQuads(*pMesh, n, false);
+    for (unsigned y = 0; y <= n; ++y)
+        for (unsigned x = 0; x <= n; ++x)
+            pMesh->SetVertexPosition(y * (n + 1) + x,
+                                     Vector(float(x), float(y), std::sin(0.7f * float(x)) * std::cos(0.3f * float(y * x))));
+    return pMesh;
+}
+
+std::vector<uint64_t> NormalsWithThreads(XMesh &cMesh, int iThreads)
+{
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(iThreads);
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+        cMesh.SetVertexNormal(v, Vector(0, 0, 0));
+    cMesh.RecalculateNormals(true);
+    omp_set_num_threads(iThreadsBefore);
+    std::vector<uint64_t> aNormals;
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+        aNormals.push_back(cMesh.VertexNormalValue(v));
+    return aNormals;
+}
+
+TEST(XMeshNormals, MeshesSummedInSeveralSlabsGiveTheSerialNormals)
+{
+    ServiceFixture cServices;
+    // 1030 × 1030 quads: 4.2 M corners, more than one slab of the parallel pass, whose quads
+    // compute their face normals per corner.
+    auto pMesh = BumpyGrid(1030);
+    const std::vector<uint64_t> aSerial = NormalsWithThreads(*pMesh, 1);
+    EXPECT_TRUE(NormalsWithThreads(*pMesh, 4) == aSerial);
+    EXPECT_TRUE(NormalsWithThreads(*pMesh, 3) == aSerial);
+}
+
 TEST(XMeshNormals, LargeMeshesTakeKeptScratchThatGoesWithTheMesh)
 {
     ServiceFixture cServices;
     // 130 × 130 bumpy quads: enough corners for the parallel pass.
-    constexpr unsigned n = 130;
-    auto pLarge = std::make_unique<XMesh>(n * n, (n + 1) * (n + 1), 0u, 0u, true);
-    SetGridQuads(*pLarge, n, false);
-    for (unsigned y = 0; y <= n; ++y)
-        for (unsigned x = 0; x <= n; ++x)
-            pLarge->SetVertexPosition(y * (n + 1) + x,
-                                      Vector(float(x), float(y), std::sin(0.7f * float(x)) * std::cos(0.3f * float(y * x))));
+    auto pLarge = BumpyGrid(130);
     auto pSmall = MakeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}, true);
 
     const int iThreadsBefore = omp_get_max_threads();

@@ -2,7 +2,9 @@
 // bits for any number of threads. The meshes are large enough (tens of thousands of faces)
 // for the parallel paths to run: a random open mesh of quads, fan triangles and hexagons
 // (borders, holes, poles of valence 3 and 5), and a triangulated open grid whose diagonals
-// alternate (poles of valence 4 and 8), the level below of the triangle rules.
+// alternate (poles of valence 4 and 8), the level below of the triangle rules. The position
+// update also keeps grouped corners from one call to the next; it must follow corners that
+// changed in between.
 #include "LevelFixture.h"
 
 #include "Vertex.h"
@@ -13,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using kalvex::Vector;
@@ -124,4 +127,67 @@ TEST(XSubdivisionLevelThreads, TrianglesGiveTheSameLevelsForAnyThreadCount)
 {
     // 2 × 120 × 120 = 28 800 triangles: 86 400 corners below level 1.
     ExpectSameForAnyThreadCount(TriangulatedGrid(120, 120), 1);
+}
+
+namespace {
+
+/// Gives vertex v of the level the number aNew[v]: positions move with their numbers and every
+/// corner takes the new number, so the surface (and every position subdivision computes from
+/// it) stays the same while the corners' vertex numbers change.
+void Renumber(XSubdivisionLevel &cLevel, const std::vector<uint32_t> &aNew)
+{
+    std::vector<Vector> aPositions(cLevel.VertexCount());
+    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
+        aPositions[v] = cLevel.VertexPosition(v);
+    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
+        cLevel.VertexPosition(aNew[v]) = aPositions[v];
+    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            cLevel.SetQuadIndex(f, k, aNew[cLevel.QuadIndex(f, k)]);
+}
+
+std::string CCBytes(const XSubdivisionLevel &cLevel)
+{
+    return std::string(reinterpret_cast<const char *>(cLevel.m_aCCPositions.Items()),
+                       cLevel.m_aCCPositions.ItemCount() * sizeof(Vector));
+}
+
+} // namespace
+
+TEST(XSubdivisionLevelThreads, PositionUpdateFollowsCornersChangedSinceTheLastUpdate)
+{
+    // The grouping of the level below's corners is kept from one update to the next; after the
+    // corners change (same counts) the update must not use the grouping of the old corners.
+    // 130 × 130 bumpy quads: 67 600 corners below level 1, buckets of 512 vertices.
+    const int iThreadsBefore = omp_get_max_threads();
+    omp_set_num_threads(4);
+    PlainMesh cMesh = Grid(130, 130);
+    for (unsigned v = 0; v < cMesh.m_aPositions.size(); ++v)
+        cMesh.m_aPositions[v].z = 0.1f * float((v * 7) % 5);
+    LevelFixture cFixture;
+    XSubdivisionLevel *pBase = cFixture.Base(cMesh);
+    pBase->Subdivide(false, true, false);
+    XSubdivisionLevel *pNext = pBase->NextLevel(false);
+    ASSERT_NE(pNext, nullptr);
+    ASSERT_TRUE(pNext->UpdateCC(false));
+    const std::string sBefore = CCBytes(*pNext);
+
+    const uint32_t V = pBase->VertexCount();
+    std::vector<uint32_t> aSwapInBucket(V), aSwapAcross(V), aReversed(V);
+    for (uint32_t v = 0; v < V; ++v)
+        aSwapInBucket[v] = aSwapAcross[v] = v, aReversed[v] = V - 1 - v;
+    std::swap(aSwapInBucket[0], aSwapInBucket[1]);
+    std::swap(aSwapAcross[0], aSwapAcross[V - 1]);
+    const std::pair<const char *, const std::vector<uint32_t> *> aCases[] = {
+        {"two vertices of one bucket swapped", &aSwapInBucket},
+        {"the first and the last vertex swapped", &aSwapAcross},
+        {"every vertex renumbered", &aReversed},
+    };
+    for (const auto &[pCase, pNew] : aCases)
+    {
+        Renumber(*pBase, *pNew);
+        ASSERT_TRUE(pNext->UpdateCC(false)) << pCase;
+        EXPECT_TRUE(CCBytes(*pNext) == sBefore) << pCase;
+    }
+    omp_set_num_threads(iThreadsBefore);
 }
