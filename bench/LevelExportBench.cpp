@@ -3,7 +3,7 @@
 // level file's reading operations (MB/s of the file). Storing a geometry of four levels up to
 // 4 M faces, with the levels' temporary files embedded, into a stream file and loading it back
 // (MB/s of the file) beside `cp` of that file and beside reading and writing its bytes through
-// the C library.
+// the C library: medians of five runs, and the first run's ratios to `cp` on their own.
 #include "mesh/XGeometry.h"
 #include "objectmodel/SceneServices.h"
 #include "objectmodel/XStream.h"
@@ -21,9 +21,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using kalvex::TC;
 using kalvex::Topology;
@@ -183,13 +185,22 @@ kalvex::XGeometry &FourLevels()
     return *s_pGeometry;
 }
 
+/// The median of the figures (the middle one, or the mean of the two middle ones).
+double Median(std::vector<double> aValues)
+{
+    std::sort(aValues.begin(), aValues.end());
+    const size_t n = aValues.size();
+    return n == 0 ? 0.0 : n % 2 ? aValues[n / 2] : (aValues[n / 2 - 1] + aValues[n / 2]) / 2.0;
+}
+
 void BM_GeometryFile(benchmark::State &state)
 {
     kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
     kalvex::XGeometry &cGeometry = FourLevels();
     const QString sFile = Scratch(QStringLiteral("bench_geometry.kvx"));
     const QString sCopy = Scratch(QStringLiteral("bench_geometry_copy.kvx"));
-    double fStore = 0, fLoad = 0, fCopy = 0, fRead = 0, fWrite = 0, fMegabytes = 0;
+    std::vector<double> aStore, aLoad, aCopy, aRead, aWrite;
+    double fMegabytes = 0;
     unsigned iLoadedFaces = 0;
     for (auto _ : state)
     {
@@ -200,7 +211,7 @@ void BM_GeometryFile(benchmark::State &state)
             cStream.WritePointer(&cGeometry);
             cStream.Close();
         }
-        fStore = Seconds(t0);
+        aStore.push_back(Seconds(t0));
         fMegabytes = double(QFileInfo(sFile).size()) / 1048576.0;
 
         t0 = std::chrono::steady_clock::now();
@@ -211,7 +222,7 @@ void BM_GeometryFile(benchmark::State &state)
             cStream.ReadContents();
             pLoaded = dynamic_cast<kalvex::XGeometry *>(cStream.ReadPointer());
         }
-        fLoad = Seconds(t0);
+        aLoad.push_back(Seconds(t0));
         iLoadedFaces = 0;
         for (XSubdivisionLevel *p = pLoaded ? pLoaded->GetLowestLevel() : nullptr; p; p = p->NextLevel(false))
             iLoadedFaces += p->FaceCount();
@@ -219,7 +230,7 @@ void BM_GeometryFile(benchmark::State &state)
 
         t0 = std::chrono::steady_clock::now();
         QProcess::execute(QStringLiteral("cp"), {sFile, sCopy});
-        fCopy = Seconds(t0);
+        aCopy.push_back(Seconds(t0));
         QFile::remove(sCopy);
 
         // The same bytes read into memory and written out again through the C library: the
@@ -232,27 +243,33 @@ void BM_GeometryFile(benchmark::State &state)
             fread(aBytes.data(), 1, size_t(aBytes.size()), pFile);
             std::fclose(pFile);
         }
-        fRead = Seconds(t0);
+        aRead.push_back(Seconds(t0));
         t0 = std::chrono::steady_clock::now();
         {
             FILE *pFile = std::fopen(QFile::encodeName(sCopy).constData(), "wb");
             std::fwrite(aBytes.constData(), 1, size_t(aBytes.size()), pFile);
             std::fclose(pFile);
         }
-        fWrite = Seconds(t0);
+        aWrite.push_back(Seconds(t0));
     }
+    // Medians over the runs; the first run alone besides, as it meets memory the system has not
+    // handed out for a while (slow to touch again on some virtual machines), while `cp` runs
+    // right after the loaded geometry gave its memory back.
+    const double fStore = Median(aStore), fLoad = Median(aLoad), fCopy = Median(aCopy);
     state.counters["MB"] = fMegabytes;
     state.counters["faces read"] = double(iLoadedFaces);
     state.counters["store MB/s"] = fMegabytes / fStore;
     state.counters["load MB/s"] = fMegabytes / fLoad;
     state.counters["cp MB/s"] = fMegabytes / fCopy;
-    state.counters["fread MB/s"] = fMegabytes / fRead;
-    state.counters["fwrite MB/s"] = fMegabytes / fWrite;
+    state.counters["fread MB/s"] = fMegabytes / Median(aRead);
+    state.counters["fwrite MB/s"] = fMegabytes / Median(aWrite);
     state.counters["store/cp"] = fCopy / fStore;
     state.counters["load/cp"] = fCopy / fLoad;
+    state.counters["first store/cp"] = aCopy.front() / aStore.front();
+    state.counters["first load/cp"] = aCopy.front() / aLoad.front();
     QFile::remove(sFile);
     QFile::remove(sCopy);
 }
-BENCHMARK(BM_GeometryFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryFile)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,6 +21,10 @@
 #include "TC.h"
 #include "Vector.h"
 
+#include "mesh/FaceRun.h"
+
+#include <QtCore/QVector>
+
 #include <atomic>
 #include <cstdint>
 
@@ -106,6 +110,12 @@ public:
     kalvex::Vector FaceNormal(unsigned iFace) override;
     void SetFakeTriangleCount(unsigned iCount) override;
     void SetFaceSelected(unsigned iFace, bool bSelected, bool bUpdateVertices, bool bForceVertices) override;
+    /// Gives every visible face whose selection differs from bSelected that selection, in face
+    /// order, with the same effects as SetFaceSelected(f, bSelected, true, true) face by face
+    /// (counts, interface, vertex flags, renderer notices), and appends the faces it changed
+    /// to aChanged, in order, as runs of consecutive faces. One pass over the stores for
+    /// whole-mesh selection; renderers must not resize the mesh while they are notified.
+    void SetVisibleFacesSelected(bool bSelected, QVector<FaceRun> &aChanged);
     unsigned SelectedFaceCount() const override;
     bool HasTShape() const override;
     void SetHasTShape(bool bHasTShape) override;

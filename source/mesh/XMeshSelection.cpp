@@ -100,3 +100,70 @@ void XMesh::SetFaceSelected(unsigned iFace, bool bSelected, bool bUpdateVertices
             pRenderer->OnVertexStateChange(iVertex, iFace);
     }
 }
+
+void XMesh::SetVisibleFacesSelected(bool bSelected, QVector<FaceRun> &aChanged)
+{
+    const unsigned iFaceCount = FaceCount();
+    if (iFaceCount == 0)
+        return;
+    const unsigned iSides = SideCount();
+    // A face to change is visible and has the other selection.
+    const unsigned char iChangeMask = stateVisible | stateSelected;
+    const unsigned char iChangeState = bSelected ? stateVisible : stateVisible | stateSelected;
+    unsigned char *pStates = nullptr;
+    const unsigned *pCorners = nullptr;
+    Vertex *pVertices = nullptr;
+    // Taken again after each interface call, which runs code outside the mesh.
+    const auto TakeStores = [&] {
+        pStates = &FaceState(0);
+        pCorners = &Corner(m_aIndices, 0);
+        pVertices = m_aVertices.Items();
+    };
+    TakeStores();
+    FaceRun cRun;
+    for (unsigned f = 0; f < iFaceCount; ++f)
+    {
+        const unsigned char iState = pStates[f];
+        if ((iState & iChangeMask) != iChangeState)
+            continue;
+        // The counting and the interface calls of SetFaceSelected, in its order.
+        if (bSelected)
+        {
+            if (m_iSelectedFaceCount < iFaceCount)
+                ++m_iSelectedFaceCount;
+            if (m_iSelectedFaceCount == iFaceCount)
+            {
+                detail::InterfaceServices::Current().SelectGeometry(OwningGeometry(), true, true);
+                TakeStores();
+            }
+        }
+        else
+        {
+            if (m_iSelectedFaceCount != 0)
+                --m_iSelectedFaceCount;
+            if (m_iSelectedFaceCount == 0)
+            {
+                detail::InterfaceServices::Current().SelectGeometry(OwningGeometry(), false, false);
+                TakeStores();
+            }
+        }
+        pStates[f] = bSelected ? (iState | stateSelected) : (iState & ~stateSelected);
+        const unsigned *pFace = pCorners + size_t(iSides) * f;
+        for (unsigned k = 0; k < iSides; ++k)
+        {
+            pVertices[pFace[k]].SetSelected(bSelected);
+            for (MeshRenderer *pRenderer : m_aRenderers)
+                pRenderer->OnVertexStateChange(pFace[k], f);
+        }
+        if (cRun.Continues(f))
+            ++cRun.m_iCount;
+        else
+        {
+            if (cRun.m_iCount)
+                aChanged.append(cRun);
+            cRun = FaceRun{f, 1};
+        }
+    }
+    if (cRun.m_iCount)
+        aChanged.append(cRun);
+}

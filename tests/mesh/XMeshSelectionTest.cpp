@@ -147,3 +147,79 @@ TEST(XMeshSelection, VertexNotificationsAndTheMeshVersion)
     EXPECT_EQ(cMesh.MeshVersion(), iVersion + 3);
     EXPECT_EQ(cGrid.m_cRenderer.m_aCalls, (Calls{{'s', 1, 0}, {'s', 2, 0}, {'s', 3, 0}, {'p', 2, 0}, {'p', 0, 0}}));
 }
+
+TEST(XMeshSelection, SelectingAllVisibleFacesAtOnceMatchesSelectingThemOneByOne)
+{
+    // One mesh goes through SetFaceSelected face by face, its twin through the one pass; both
+    // must end alike and say the same to the interface and the renderers. Faces 1 and 6 are
+    // hidden, 2 and 3 selected beforehand; "count at the top" starts with a count that already
+    // claims every face, as a state byte written directly leaves it.
+    struct Case
+    {
+        const char *m_pName;
+        PlainMesh m_cMesh;
+        bool m_bSelect;
+        bool m_bCountAtTop;
+    };
+    const Case aCases[] = {
+        {"select quads", Grid(4, 2), true, false},
+        {"deselect quads", Grid(4, 2), false, false},
+        {"select triangles", TriangleFan(8), true, false},
+        {"deselect triangles", TriangleFan(8), false, false},
+        {"count at the top", Grid(4, 2), true, true},
+    };
+    ServiceFixture cServices;
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        RenderedMesh cOneByOne(MakeXMesh(c.m_cMesh)), cAtOnce(MakeXMesh(c.m_cMesh));
+        for (XMesh *pMesh : {cOneByOne.m_pMesh.get(), cAtOnce.m_pMesh.get()})
+        {
+            pMesh->SetFaceVisible(1, false);
+            pMesh->SetFaceVisible(6, false);
+            pMesh->SetFaceSelected(2, true, true, true);
+            pMesh->SetFaceSelected(3, true, true, true);
+            if (c.m_bCountAtTop)
+                pMesh->m_iSelectedFaceCount = pMesh->FaceCount();
+        }
+        cOneByOne.m_cRenderer.m_aCalls.clear();
+        cAtOnce.m_cRenderer.m_aCalls.clear();
+        cServices.m_cInterface.m_aSelects.clear();
+
+        std::vector<unsigned> aExpected;
+        XMesh &cReference = *cOneByOne.m_pMesh;
+        for (unsigned f = 0; f < cReference.FaceCount(); ++f)
+            if (cReference.IsFaceVisible(f) && cReference.IsFaceSelected(f) != c.m_bSelect)
+            {
+                cReference.SetFaceSelected(f, c.m_bSelect, true, true);
+                aExpected.push_back(f);
+            }
+        const auto aReferenceSelects = cServices.m_cInterface.m_aSelects;
+        cServices.m_cInterface.m_aSelects.clear();
+
+        XMesh &cMesh = *cAtOnce.m_pMesh;
+        QVector<FaceRun> aRuns;
+        cMesh.SetVisibleFacesSelected(c.m_bSelect, aRuns);
+        std::vector<unsigned> aChanged;
+        for (const FaceRun &cRun : aRuns)
+        {
+            // Runs are as long as they can be: the next one never continues this one.
+            EXPECT_FALSE(!aChanged.empty() && aChanged.back() + 1 == cRun.m_iFirst);
+            for (uint32_t i = 0; i < cRun.m_iCount; ++i)
+                aChanged.push_back(cRun.m_iFirst + i);
+        }
+        EXPECT_EQ(aChanged, aExpected);
+        for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+            EXPECT_EQ(cMesh.FaceState(f), cReference.FaceState(f)) << "face " << f;
+        for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+            EXPECT_EQ(cMesh.VertexData(v).m_iState, cReference.VertexData(v).m_iState) << "vertex " << v;
+        EXPECT_EQ(cMesh.SelectedFaceCount(), cReference.SelectedFaceCount());
+        EXPECT_EQ(cAtOnce.m_cRenderer.m_aCalls, cOneByOne.m_cRenderer.m_aCalls);
+        ASSERT_EQ(cServices.m_cInterface.m_aSelects.size(), aReferenceSelects.size());
+        for (size_t i = 0; i < aReferenceSelects.size(); ++i)
+        {
+            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bSelect, aReferenceSelects[i].m_bSelect);
+            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bMakeActive, aReferenceSelects[i].m_bMakeActive);
+        }
+    }
+}

@@ -1,3 +1,4 @@
+#include "mesh/GeometryTestSupport.h"
 #include "scene/SceneOperationsSupport.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/SelectionSet.h"
@@ -92,6 +93,43 @@ TEST(XSceneFaces, SelectAllFacesIsOneUndoStepThatEndsEverySetsActiveFlag)
     Undo(f.m_cServices.m_cInterface);
     EXPECT_EQ(SelectedFaces(*pPartlyLevel), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(SelectedFaces(*pWholeLevel), (std::vector<bool>{false, false}));
+}
+
+TEST(XSceneFaces, SelectAllRecordKeepsEveryFaceIndexInItsOrder)
+{
+    // [target][entry count], per entry [level id][face count][faces]. However the record holds
+    // its faces, it writes back exactly the list it read: runs, gaps, repeats, a descending
+    // step and indices the level does not have, which replaying skips.
+    SceneFixture f;
+    FaceOperationFactory cFactory;
+    XGeometry *pGeometry = f.AddGeometry(Grid(3, 2));
+    XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel();
+    const int32_t iLevel = f.m_pScene->LevelID(pLevel);
+    const std::vector<int32_t> aFaces = {0, 1, 2, 5, 4, 4, -1, 0, 70000, 70001, 3};
+    MemoryStream cRecord;
+    cRecord << true << int32_t(2) << iLevel << int32_t(aFaces.size());
+    cRecord.Write(aFaces.data(), aFaces.size() * sizeof(int32_t));
+    cRecord << iLevel << int32_t(0);
+    cRecord.Rewind();
+
+    Operations::SelectAllOperation cOperation(false);
+    cOperation.Serialize(cRecord);
+    EXPECT_TRUE(cOperation.Target());
+    EXPECT_EQ(Written([&](Stream &s) { cOperation.Serialize(s); }), cRecord.m_aBytes);
+    cOperation.ExecuteAndInvert();
+    EXPECT_EQ(SelectedFaces(*pLevel), (std::vector<bool>{true, true, true, true, true, true}));
+    EXPECT_FALSE(cOperation.Target());
+
+    // Selecting a whole level records every face; the stored record (executed, so its target
+    // is the undo's) lists them one by one.
+    f.m_pScene->SelectAllFaces(false);
+    f.m_cServices.m_cInterface.m_aStores.clear();
+    f.m_pScene->SelectAllFaces(true);
+    ASSERT_EQ(f.m_cServices.m_cInterface.m_aStores.size(), 1u);
+    const QByteArray aFull = Bytes(false) + Bytes(int32_t(1)) + Bytes(iLevel) + Bytes(int32_t(6)) + Bytes(int32_t(0)) + Bytes(int32_t(1)) +
+                             Bytes(int32_t(2)) + Bytes(int32_t(3)) + Bytes(int32_t(4)) + Bytes(int32_t(5));
+    EXPECT_TRUE(f.m_cServices.m_cInterface.m_aStores[0].m_aRecord.contains(aFull))
+        << f.m_cServices.m_cInterface.m_aStores[0].m_aRecord.toHex().toStdString();
 }
 
 TEST(XSceneFaces, SelectingWhatIsAllSelectedRecordsNothing)

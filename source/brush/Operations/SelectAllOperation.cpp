@@ -8,6 +8,9 @@
 #include "objectmodel/SceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Operations {
 
 namespace {
@@ -19,7 +22,18 @@ void AfterSelectionChange(XSubdivisionLevel &cLevel)
     kalvex::detail::InterfaceServices::Current().SelectGeometry(cLevel.Geometry(), cLevel.IsSelected(), false);
 }
 
+// Face lists move through the stream in pieces of this many faces.
+constexpr uint32_t s_iFaceChunk = 65536;
+
 } // namespace
+
+uint64_t SelectAllOperation::Entry::FaceCount() const
+{
+    uint64_t iCount = 0;
+    for (const FaceRun &cRun : m_aRuns)
+        iCount += cRun.m_iCount;
+    return iCount;
+}
 
 SelectAllOperation::SelectAllOperation(bool bSelect) : m_bTarget(bSelect)
 {
@@ -48,9 +62,10 @@ void SelectAllOperation::Replay()
         if (!pLevel)
             continue;
         const unsigned iFaceCount = pLevel->FaceCount();
-        for (const int iFace : cEntry.m_aFaces)
-            if (unsigned(iFace) < iFaceCount)
-                pLevel->SetFaceSelected(unsigned(iFace), m_bTarget, true, true);
+        for (const FaceRun &cRun : cEntry.m_aRuns)
+            for (uint32_t i = 0; i < cRun.m_iCount; ++i)
+                if (const uint32_t iFace = cRun.m_iFirst + i; iFace < iFaceCount)
+                    pLevel->SetFaceSelected(iFace, m_bTarget, true, true);
         AfterSelectionChange(*pLevel);
     }
 }
@@ -73,15 +88,7 @@ void SelectAllOperation::Record()
                 continue;
             Entry &cEntry = m_aEntries.emplace_back();
             cEntry.m_iLevelID = kalvex::detail::SceneServices::Current().LevelID(pLevel);
-            // Room for every face: selecting a fresh level changes all of them, and growing past
-            // half would copy what was recorded so far.
-            cEntry.m_aFaces.reserve(qsizetype(iFaceCount));
-            for (unsigned f = 0; f < iFaceCount; ++f)
-                if (pLevel->IsFaceVisible(f) && pLevel->IsFaceSelected(f) != m_bTarget)
-                {
-                    pLevel->SetFaceSelected(f, m_bTarget, true, true);
-                    cEntry.m_aFaces.append(int(f));
-                }
+            pLevel->SetVisibleFacesSelected(m_bTarget, cEntry.m_aRuns);
             AfterSelectionChange(*pLevel);
             pLastLevel = pLevel;
         }
@@ -96,11 +103,24 @@ void SelectAllOperation::Serialize(kalvex::Stream &cStream)
     if (cStream.IsStoring())
     {
         cStream << m_bTarget << int32_t(m_aEntries.size());
+        // Each face is written as its own index, whatever runs hold it.
+        std::vector<int32_t> aChunk;
         for (const Entry &cEntry : m_aEntries)
         {
-            cStream << cEntry.m_iLevelID << int32_t(cEntry.m_aFaces.size());
-            if (!cEntry.m_aFaces.isEmpty())
-                cStream.Write(cEntry.m_aFaces.constData(), uint64_t(cEntry.m_aFaces.size()) * sizeof(int));
+            cStream << cEntry.m_iLevelID << int32_t(cEntry.FaceCount());
+            aChunk.clear();
+            for (const FaceRun &cRun : cEntry.m_aRuns)
+                for (uint32_t i = 0; i < cRun.m_iCount; ++i)
+                {
+                    aChunk.push_back(int32_t(cRun.m_iFirst + i));
+                    if (aChunk.size() == s_iFaceChunk)
+                    {
+                        cStream.Write(aChunk.data(), uint64_t(aChunk.size()) * sizeof(int32_t));
+                        aChunk.clear();
+                    }
+                }
+            if (!aChunk.empty())
+                cStream.Write(aChunk.data(), uint64_t(aChunk.size()) * sizeof(int32_t));
         }
         return;
     }
@@ -117,9 +137,29 @@ void SelectAllOperation::Serialize(kalvex::Stream &cStream)
         if (iFaceCount < 0)
             cStream.ReportCorruption();
         cStream.RequireBytes(uint64_t(iFaceCount) * sizeof(int));
-        cEntry.m_aFaces.resize(iFaceCount);
-        if (iFaceCount > 0)
-            cStream.Read(cEntry.m_aFaces.data(), uint64_t(iFaceCount) * sizeof(int));
+        // Faces a short read leaves out count as face 0, as in a list cleared before the read.
+        std::vector<int32_t> aChunk;
+        FaceRun cRun;
+        for (uint32_t iDone = 0; iDone < uint32_t(iFaceCount);)
+        {
+            const uint32_t iPiece = std::min(uint32_t(iFaceCount) - iDone, s_iFaceChunk);
+            aChunk.assign(iPiece, 0);
+            cStream.Read(aChunk.data(), uint64_t(iPiece) * sizeof(int32_t));
+            for (const int32_t iFace : aChunk)
+            {
+                if (cRun.Continues(uint32_t(iFace)))
+                    ++cRun.m_iCount;
+                else
+                {
+                    if (cRun.m_iCount)
+                        cEntry.m_aRuns.append(cRun);
+                    cRun = FaceRun{uint32_t(iFace), 1};
+                }
+            }
+            iDone += iPiece;
+        }
+        if (cRun.m_iCount)
+            cEntry.m_aRuns.append(cRun);
         m_aEntries.push_back(std::move(cEntry));
     }
 }

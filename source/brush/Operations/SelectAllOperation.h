@@ -1,6 +1,7 @@
 #pragma once
 // The undo record of selecting or deselecting every face.
 
+#include "mesh/FaceRun.h"
 #include "objectmodel/InternalOperation.h"
 
 #include <QtCore/QVector>
@@ -29,7 +30,12 @@ public:
     struct Entry
     {
         int32_t m_iLevelID = -1;
-        QVector<int> m_aFaces;
+        /// The faces in recorded order, as runs of consecutive faces (a level whose faces all
+        /// changed is one run).
+        QVector<FaceRun> m_aRuns;
+
+        /// How many faces the runs hold.
+        uint64_t FaceCount() const;
     };
 
     explicit SelectAllOperation(bool bSelect = true);
