@@ -64,6 +64,18 @@ struct TextureFixture
             dynamic_cast<kalvex::Texture *>(kalvex::Kernel()->CreateClassInstance(kalvex::Texture::StaticClass())));
         m_pTexture->SetConvert32To16bitFloat(false);
     }
+    /// Uploads the image once, which also defines the texture's storage; false, with the run
+    /// marked skipped, when there is no context to measure in.
+    bool Uploaded(benchmark::State &cState)
+    {
+        if (!m_pTexture)
+        {
+            cState.SkipWithError("no OpenGL 4.5 compatibility context");
+            return false;
+        }
+        m_pTexture->CopyFrom(m_pImage.get());
+        return true;
+    }
     kalvex::bench::QuietLog m_cLog;
     kalvex::test::GLTestContext m_cGL;
     std::unique_ptr<kalvex::Image> m_pImage;
@@ -80,13 +92,9 @@ void Upload(benchmark::State &cState)
 {
     const int iFormat = int(cState.range(0));
     TextureFixture f(iFormat);
-    if (!f.m_pTexture)
-    {
-        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+    // The loop measures uploads into the storage the first one defined.
+    if (!f.Uploaded(cState))
         return;
-    }
-    // The first upload also defines the storage; the loop measures uploads into it.
-    f.m_pTexture->CopyFrom(f.m_pImage.get());
     for (auto _ : cState)
     {
         f.m_pTexture->CopyFrom(f.m_pImage.get());
@@ -100,12 +108,8 @@ void ReadBack(benchmark::State &cState)
 {
     const int iFormat = int(cState.range(0));
     TextureFixture f(iFormat);
-    if (!f.m_pTexture)
-    {
-        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+    if (!f.Uploaded(cState))
         return;
-    }
-    f.m_pTexture->CopyFrom(f.m_pImage.get());
     std::unique_ptr<kalvex::Image> pTarget(
         dynamic_cast<kalvex::Image *>(kalvex::Kernel()->CreateClassInstance(kalvex::Image::StaticClass())));
     // The first read-back also allocates the target's pixels.

@@ -24,13 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         {
             const QList<XSubdivisionLevel *> aLevels = BioImporter(fuzz::InputFile()).Import(iOption);
             for (XSubdivisionLevel *pLevel : aLevels)
-            {
-                const unsigned n = pLevel->SideCount();
-                for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
-                    for (unsigned k = 0; k < n; ++k)
-                        if ((n == 4 ? pLevel->QuadIndex(f, k) : pLevel->TriangleIndex(f, k)) >= pLevel->VertexCount())
-                            __builtin_trap();
-            }
+                if (!fuzz::FacesNameOwnVertices(*pLevel))
+                    __builtin_trap();
             qDeleteAll(aLevels);
         }
         catch (kalvex::Error *pError)

@@ -2,7 +2,7 @@
 // as one camera record, the way scene files carry cameras. A damaged record must end in an
 // Error; a crash, a sanitizer report, a hang or any other exception is a finding. The camera
 // projects and describes itself after every load, since both use the loaded lens.
-#include "FuzzHarness.h"
+#include "FuzzRecordRead.h"
 #include "objectmodel/XStream.h"
 #include "render/XCamera.h"
 
@@ -21,16 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     {
         kalvex::XStream cStream;
         auto *pCamera = new kalvex::XCamera();
-        try
-        {
-            cStream.Open(fuzz::InputFile(), false);
-            if (cStream.IsValid())
-                pCamera->Serialize(cStream);
-        }
-        catch (kalvex::Error *pError)
-        {
-            pError->Discard();
-        }
+        fuzz::ReadRecordRaised(cStream, *pCamera);
         pCamera->UpdateProjection(true);
         pCamera->UnProject(pCamera->Project(kalvex::Vector(1.0f, 2.0f, 3.0f)));
         pCamera->Info();

@@ -3,7 +3,7 @@
 // record must end in an Error with counts and knots that fit the stored points; a crash, a
 // sanitizer report, a hang or any other exception is a finding. The curve is evaluated after
 // every load, since evaluation indexes points and knots by the loaded counts.
-#include "FuzzHarness.h"
+#include "FuzzRecordRead.h"
 #include "NURBSCurve.h"
 #include "objectmodel/XStream.h"
 
@@ -24,16 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     {
         kalvex::XStream cStream;
         kalvex::NURBSCurve cCurve(2, false);
-        try
-        {
-            cStream.Open(fuzz::InputFile(), false);
-            if (cStream.IsValid())
-                cCurve.Serialize(cStream);
-        }
-        catch (kalvex::Error *pError)
-        {
-            pError->Discard();
-        }
+        fuzz::ReadRecordRaised(cStream, cCurve);
         const int n = cCurve.m_iCount;
         const int p = cCurve.GetDegree();
         const auto iKnots = int64_t(cCurve.m_aKnots.ItemCount());

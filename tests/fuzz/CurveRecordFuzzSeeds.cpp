@@ -2,8 +2,7 @@
 // curve records as the stream writes them (open and closed, with and without a pressure
 // curve and lookup table).
 #include "NURBSCurve.h"
-#include "foundation/Interactivity.h"
-#include "objectmodel/XStream.h"
+#include "FuzzSeedFiles.h"
 
 #include <QtCore/QDir>
 
@@ -17,34 +16,28 @@ bool Write(const QString &sFile, const std::function<void(NURBSCurve &)> &fShape
 {
     NURBSCurve cCurve(3, true);
     fShape(cCurve);
-    XStream cStream;
-    cStream.Open(sFile, true);
-    if (!cStream.IsValid())
-        return false;
-    cCurve.Serialize(cStream);
-    return cStream.Close() && !cStream.m_bError;
+    return fuzz::WriteRecordFile(sFile, cCurve);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    detail::SetNonInteractive(true);
-    if (argc < 2 || !QDir().mkpath(QString::fromLocal8Bit(argv[1])))
+    const std::optional<QDir> cFolder = fuzz::SeedFolder(argc, argv);
+    if (!cFolder)
         return 1;
-    const QDir cFolder(QString::fromLocal8Bit(argv[1]));
-    bool bWritten = Write(cFolder.filePath(QStringLiteral("empty.kvx")), [](NURBSCurve &) {});
-    bWritten &= Write(cFolder.filePath(QStringLiteral("open.kvx")), [](NURBSCurve &cCurve) {
+    bool bWritten = Write(cFolder->filePath(QStringLiteral("empty.kvx")), [](NURBSCurve &) {});
+    bWritten &= Write(cFolder->filePath(QStringLiteral("open.kvx")), [](NURBSCurve &cCurve) {
         for (int i = 0; i < 6; ++i)
             cCurve.AddCP(Vector(float(i * 10), float((i * 7) % 5), 0), -1);
     });
-    bWritten &= Write(cFolder.filePath(QStringLiteral("closed.kvx")), [](NURBSCurve &cCurve) {
+    bWritten &= Write(cFolder->filePath(QStringLiteral("closed.kvx")), [](NURBSCurve &cCurve) {
         for (int i = 0; i < 5; ++i)
             cCurve.AddCP(Vector(float(i * 10), float(i * i), 0), -1);
         cCurve.Close();
         cCurve.CalculateChordLengths();
     });
-    bWritten &= Write(cFolder.filePath(QStringLiteral("profile.kvx")), [](NURBSCurve &cCurve) {
+    bWritten &= Write(cFolder->filePath(QStringLiteral("profile.kvx")), [](NURBSCurve &cCurve) {
         delete cCurve.m_pPressureCurve;
         cCurve.m_pPressureCurve = nullptr;
         cCurve.m_bPrecalculate = true;

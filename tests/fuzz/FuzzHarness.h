@@ -61,6 +61,18 @@ inline QSet<kalvex::Node *> ExistingNodes()
     return aNodes;
 }
 
+/// True when every face corner of the mesh names one of its vertices.
+template <class Faces>
+bool FacesNameOwnVertices(const Faces &cMesh)
+{
+    const unsigned iSides = cMesh.SideCount();
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+        for (unsigned k = 0; k < iSides; ++k)
+            if ((iSides == 4 ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k)) >= cMesh.VertexCount())
+                return false;
+    return true;
+}
+
 inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
 {
     // A load hands its nodes over linked: the links it can set are cut first, so that no node

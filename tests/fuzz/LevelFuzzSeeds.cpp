@@ -4,8 +4,8 @@
 //           (a nested chain), 350 and 374 (chains linked by siblings and by references);
 //   bio     binary level files as the level export writes them (a level without and one with
 //           texture coordinates in one file) and a file of no levels.
+#include "FuzzSeedFiles.h"
 #include "foundation/Interactivity.h"
-#include "objectmodel/XStream.h"
 #include "subdivision/LevelFileBin.h"
 #include "subdivision/LevelTempFiles.h"
 #include "subdivision/LevelRecordFixtures.h"
@@ -19,16 +19,6 @@ using namespace kalvex;
 using namespace kalvex::test;
 
 namespace {
-
-bool WriteRecord(const QString &sFile, XSubdivisionLevel &cLevel)
-{
-    XStream cStream;
-    cStream.Open(sFile, true);
-    if (!cStream.IsValid())
-        return false;
-    cLevel.Serialize(cStream);
-    return cStream.Close() && !cStream.m_bError;
-}
 
 bool RecordSeeds(const QDir &cFolder)
 {
@@ -46,10 +36,10 @@ bool RecordSeeds(const QDir &cFolder)
         if (!cFile.open(QIODevice::WriteOnly) || cFile.write(QByteArray(40, char(0x5A))) != 40)
             return false;
     }
-    bool bWritten = WriteRecord(cFolder.filePath(QStringLiteral("level.kvx")), *pLevel);
+    bool bWritten = fuzz::WriteRecordFile(cFolder.filePath(QStringLiteral("level.kvx")), *pLevel);
     pLevel->m_aCCPositions.Clear();
     bWritten = bWritten && pLevel->MapNextLevel(true);
-    bWritten = bWritten && WriteRecord(cFolder.filePath(QStringLiteral("chain.kvx")), *pLevel);
+    bWritten = bWritten && fuzz::WriteRecordFile(cFolder.filePath(QStringLiteral("chain.kvx")), *pLevel);
     if (XSubdivisionLevel *pNext = pLevel->NextLevel(false))
     {
         pLevel->m_pNextLevel.SetValue(nullptr, Attribute::tfSilent);

@@ -5,7 +5,7 @@
 // symmetry table or finer levels; a record read in full must give a chain that ends, counts
 // that fit and faces that name only vertices they have. A crash, a sanitizer report, a hang or
 // any other exception is a finding.
-#include "FuzzHarness.h"
+#include "FuzzRecordRead.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/XStream.h"
 #include "subdivision/LevelLinkCheck.h"
@@ -30,11 +30,8 @@ bool SoundLevel(XSubdivisionLevel &cLevel)
         return false;
     if (cLevel.m_aSymmetryTable.ItemCount() != 0 && cLevel.m_aSymmetryTable.ItemCount() != cLevel.FaceCount())
         return false;
-    const unsigned iSides = cLevel.SideCount();
-    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
-        for (unsigned k = 0; k < iSides; ++k)
-            if ((iSides == 4 ? cLevel.QuadIndex(f, k) : cLevel.TriangleIndex(f, k)) >= cLevel.VertexCount())
-                return false;
+    if (!fuzz::FacesNameOwnVertices(cLevel))
+        return false;
     cLevel.Index();
     return true;
 }
@@ -62,18 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         auto *pGeometry = new kalvex::XGeometry();
         auto *pLevel = new XSubdivisionLevel();
         pGeometry->AddLevel(pLevel, false);
-        bool bRaised = false;
-        try
-        {
-            cStream.Open(fuzz::InputFile(), false);
-            if (cStream.IsValid())
-                pLevel->Serialize(cStream);
-        }
-        catch (kalvex::Error *pError)
-        {
-            pError->Discard();
-            bRaised = true;
-        }
+        const bool bRaised = fuzz::ReadRecordRaised(cStream, *pLevel);
         if (bRaised && (pLevel->NextLevel(false) || pLevel->m_aCCPositions.ItemCount() || pLevel->m_aSymmetryTable.ItemCount()))
             std::abort();
         unsigned iLevels = 0;

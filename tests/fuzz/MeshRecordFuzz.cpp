@@ -2,7 +2,7 @@
 // read as one mesh record, the way a scene, undo or level record carries a mesh. A damaged
 // record must end in an Error or a memory-shortage report with an empty mesh; a crash, a
 // sanitizer report, any other exception or a half-read mesh is a finding.
-#include "FuzzHarness.h"
+#include "FuzzRecordRead.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/XStream.h"
 
@@ -21,26 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     {
         kalvex::XStream cStream;
         XMesh cMesh;
-        bool bFailed = false;
-        try
-        {
-            cStream.Open(fuzz::InputFile(), false);
-            if (cStream.IsValid())
-                cMesh.Serialize(cStream);
-            bFailed = cStream.m_bError;
-        }
-        catch (kalvex::Error *pError)
-        {
-            pError->Discard();
-            bFailed = true;
-        }
+        const bool bFailed = fuzz::ReadRecordRaised(cStream, cMesh) || cStream.m_bError;
         if (bFailed && (cMesh.FaceCount() != 0 || cMesh.VertexCount() != 0))
             std::abort();
         // A record read in full names only vertices it has.
-        for (unsigned f = 0; !bFailed && f < cMesh.FaceCount(); ++f)
-            for (unsigned k = 0; k < cMesh.SideCount(); ++k)
-                if ((cMesh.SideCount() == 4 ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k)) >= cMesh.VertexCount())
-                    std::abort();
+        if (!bFailed && !fuzz::FacesNameOwnVertices(cMesh))
+            std::abort();
     }
     fuzz::DeleteNodesAfter(aBefore);
     return 0;

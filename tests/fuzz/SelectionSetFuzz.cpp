@@ -2,7 +2,7 @@
 // read as one selection set, the way scene files carry them (the layout follows the file's
 // version). A damaged record must end in an Error, and every face index kept must lie below its
 // mesh's face count; a crash, a sanitizer report, a hang or any other exception is a finding.
-#include "FuzzHarness.h"
+#include "FuzzRecordRead.h"
 #include "Mesh.h"
 #include "objectmodel/XStream.h"
 #include "scene/SelectionSet.h"
@@ -24,16 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     {
         kalvex::XStream cStream;
         kalvex::SelectionSet cSet;
-        try
-        {
-            cStream.Open(fuzz::InputFile(), false);
-            if (cStream.IsValid())
-                cSet.Serialize(cStream);
-        }
-        catch (kalvex::Error *pError)
-        {
-            pError->Discard();
-        }
+        fuzz::ReadRecordRaised(cStream, cSet);
         for (const auto &pInfo : cSet.MeshInfos())
         {
             if (!pInfo || !pInfo->m_pMesh)

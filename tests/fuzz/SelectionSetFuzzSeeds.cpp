@@ -1,8 +1,7 @@
 // Writes the seed corpus of the selection set target into the folder given as the argument:
 // sets as the stream writes them (empty, and over two meshes of a few faces).
-#include "foundation/Interactivity.h"
+#include "FuzzSeedFiles.h"
 #include "mesh/XMesh.h"
-#include "objectmodel/XStream.h"
 #include "scene/SelectionSet.h"
 
 #include <QtCore/QDir>
@@ -18,12 +17,7 @@ bool Write(const QString &sFile, const std::function<void(SelectionSet &, Mesh &
     SelectionSet cSet(QStringLiteral("Seed"));
     XMesh cQuads(6, 8, 0, 0, true), cTriangles(2, 6, 0, 0, false);
     fFill(cSet, cQuads, cTriangles);
-    XStream cStream;
-    cStream.Open(sFile, true);
-    if (!cStream.IsValid())
-        return false;
-    cSet.Serialize(cStream);
-    return cStream.Close() && !cStream.m_bError;
+    return fuzz::WriteRecordFile(sFile, cSet);
 }
 
 void AddFaces(SelectionSet::MeshInfo &cInfo, std::initializer_list<unsigned> aFaces)
@@ -36,12 +30,11 @@ void AddFaces(SelectionSet::MeshInfo &cInfo, std::initializer_list<unsigned> aFa
 
 int main(int argc, char **argv)
 {
-    detail::SetNonInteractive(true);
-    if (argc < 2 || !QDir().mkpath(QString::fromLocal8Bit(argv[1])))
+    const std::optional<QDir> cFolder = fuzz::SeedFolder(argc, argv);
+    if (!cFolder)
         return 1;
-    const QDir cFolder(QString::fromLocal8Bit(argv[1]));
-    bool bWritten = Write(cFolder.filePath(QStringLiteral("empty.kvx")), [](SelectionSet &, Mesh &, Mesh &) {});
-    bWritten &= Write(cFolder.filePath(QStringLiteral("two.kvx")), [](SelectionSet &cSet, Mesh &cQuads, Mesh &cTriangles) {
+    bool bWritten = Write(cFolder->filePath(QStringLiteral("empty.kvx")), [](SelectionSet &, Mesh &, Mesh &) {});
+    bWritten &= Write(cFolder->filePath(QStringLiteral("two.kvx")), [](SelectionSet &cSet, Mesh &cQuads, Mesh &cTriangles) {
         AddFaces(*cSet.AddMesh(&cQuads), {5, 0, 3});
         AddFaces(*cSet.AddMesh(&cTriangles), {1});
     });

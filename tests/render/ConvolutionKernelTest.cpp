@@ -1,6 +1,7 @@
 #include "ConvolutionKernel.h"
 #include "Error.h"
 
+#include "support/ExpectError.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -171,20 +172,6 @@ TEST(ConvolutionKernel, UnusableRadiusOrSigmaIsRefusedAndTheKernelKept)
 {
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     const float fInfinity = std::numeric_limits<float>::infinity();
-    // True when the call raised the general error (which is then discarded).
-    auto Refused = [](const std::function<void()> &fCall) {
-        try
-        {
-            fCall();
-        }
-        catch (kalvex::Error *pError)
-        {
-            const bool bGeneral = pError->Code() == kalvex::Error::ecGeneral;
-            pError->Discard();
-            return bGeneral;
-        }
-        return false;
-    };
     struct Case
     {
         const char *m_pName;
@@ -200,7 +187,7 @@ TEST(ConvolutionKernel, UnusableRadiusOrSigmaIsRefusedAndTheKernelKept)
         SCOPED_TRACE(cCase.m_pName);
         ConvolutionKernel cKernel(0.5f, 1.5f, 1.0f / 3.0f);
         const std::vector<float> aBefore = ValuesOf(cKernel);
-        EXPECT_TRUE(Refused([&] {
+        EXPECT_TRUE(kalvex::test::RaisedGeneralError([&] {
             if (cCase.m_fRadius != 1.5f)
                 cKernel.SetRadius(cCase.m_fRadius);
             else
@@ -209,6 +196,6 @@ TEST(ConvolutionKernel, UnusableRadiusOrSigmaIsRefusedAndTheKernelKept)
         EXPECT_EQ(cKernel.Radius(), 1.5f);
         EXPECT_EQ(cKernel.Sigma(), 1.0f / 3.0f);
         EXPECT_EQ(ValuesOf(cKernel), aBefore);
-        EXPECT_TRUE(Refused([&] { ConvolutionKernel cBuilt(0.5f, cCase.m_fRadius, cCase.m_fSigma); }));
+        EXPECT_TRUE(kalvex::test::RaisedGeneralError([&] { ConvolutionKernel cBuilt(0.5f, cCase.m_fRadius, cCase.m_fSigma); }));
     }
 }

@@ -10,6 +10,7 @@
 #include <limits>
 
 using kalvex::TextureTileArray;
+using kalvex::test::RaisedGeneralError;
 
 namespace {
 
@@ -18,22 +19,6 @@ std::array<float, 4> BoundsOf(const TextureTileArray &cArray)
     std::array<float, 4> aBounds{};
     cArray.getTotalUVBounds(aBounds[0], aBounds[1], aBounds[2], aBounds[3]);
     return aBounds;
-}
-
-// True when the call raised the general error (discarded here).
-bool Refused(const std::function<void()> &fCall)
-{
-    try
-    {
-        fCall();
-    }
-    catch (kalvex::Error *pError)
-    {
-        const bool bGeneral = pError->Code() == kalvex::Error::ecGeneral;
-        pError->Discard();
-        return bGeneral;
-    }
-    return false;
 }
 
 } // namespace
@@ -122,7 +107,7 @@ TEST(TextureTileArray, NonFiniteAndFarAwayPointsAreRefusedWithoutGrowth)
         SCOPED_TRACE(testing::Message() << cPoint.m_fU << ", " << cPoint.m_fV);
         EXPECT_FALSE(cArray.contains(cPoint.m_fU, cPoint.m_fV));
         EXPECT_EQ(cArray.getTileStateIndex(cPoint.m_fU, cPoint.m_fV), -1);
-        EXPECT_TRUE(Refused([&] { cArray.setTileStateIndex(cPoint.m_fU, cPoint.m_fV, 8); }));
+        EXPECT_TRUE(RaisedGeneralError([&] { cArray.setTileStateIndex(cPoint.m_fU, cPoint.m_fV, 8); }));
         EXPECT_EQ(BoundsOf(cArray), (std::array<float, 4>{0, 0, 1, 1}));
         EXPECT_EQ(cArray.getTileStateIndex(0.5f, 0.5f), 3);
     }

@@ -39,6 +39,23 @@ inline void ExpectError(const std::function<void()> &fCall, const QString &sMess
     }
 }
 
+/// Runs the call; true when it raised the general error (which is then discarded), false when it
+/// raised none or another one.
+inline bool RaisedGeneralError(const std::function<void()> &fCall)
+{
+    try
+    {
+        fCall();
+    }
+    catch (Error *pError)
+    {
+        const bool bGeneral = pError->Code() == Error::ecGeneral;
+        pError->Discard();
+        return bGeneral;
+    }
+    return false;
+}
+
 /// Runs the call and expects the shared out-of-memory error.
 inline void ExpectOutOfMemory(const std::function<void()> &fCall)
 {

@@ -7,6 +7,8 @@
 
 #include <QtXml/QDomDocument>
 
+#include <functional>
+
 namespace kalvex::detail {
 namespace {
 
@@ -59,48 +61,53 @@ bool LoadOrStartProductPaths(const UlgDisplayOptInDialogLogic &cLogic, QDomDocum
     return true;
 }
 
+/// Loads (or starts) the document, edits it and saves it, all under one hold of the lock, so
+/// that no other program's change falls between the load and the save; false when the lock is
+/// not held, the document can't be had, the edit declines or the save fails.
+bool EditProductPaths(const UlgDisplayOptInDialogLogic &cLogic, const std::function<bool(QDomDocument &)> &fEdit)
+{
+    const UlgLockRegistry::Guard cGuard(cLogic.ProductPathsLock());
+    if (!cGuard.Holds())
+        return false;
+    QDomDocument cDocument;
+    if (!LoadOrStartProductPaths(cLogic, cDocument) || !fEdit(cDocument))
+        return false;
+    return UlgSaveProductPaths(cLogic.ProductPathsFile(), cLogic.ProductPathsLock(), cDocument);
+}
+
 } // namespace
 
 bool UlgDisplayOptInDialogLogic::WriteNextDisplayDate(const QString &sProductPath, int64_t iTime) const
 {
     if (sProductPath.isEmpty() || iTime < 0 || !UlgIsStorableText(sProductPath))
         return false;
-    // One hold from the load to the save: no other program's change falls between them.
-    const UlgLockRegistry::Guard cGuard(m_sProductPathsLock);
-    if (!cGuard.Holds())
-        return false;
-    QDomDocument cDocument;
-    if (!LoadOrStartProductPaths(*this, cDocument))
-        return false;
-    const QString sTime = UlgWStringFormater::Text(iTime);
-    QDomElement cProduct = UlgFindProduct(cDocument, sProductPath);
-    if (cProduct.isNull())
-    {
-        cProduct = cDocument.createElement(QStringLiteral("Product"));
-        cProduct.setAttribute(QStringLiteral("path"), sProductPath);
-        cProduct.setAttribute(NextDisplayDateAttribute(), sTime);
-        cDocument.documentElement().appendChild(cProduct);
-    }
-    else
-        cProduct.setAttribute(NextDisplayDateAttribute(), sTime);
-    return UlgSaveProductPaths(m_sProductPathsFile, m_sProductPathsLock, cDocument);
+    return EditProductPaths(*this, [&](QDomDocument &cDocument) {
+        const QString sTime = UlgWStringFormater::Text(iTime);
+        QDomElement cProduct = UlgFindProduct(cDocument, sProductPath);
+        if (cProduct.isNull())
+        {
+            cProduct = cDocument.createElement(QStringLiteral("Product"));
+            cProduct.setAttribute(QStringLiteral("path"), sProductPath);
+            cProduct.setAttribute(NextDisplayDateAttribute(), sTime);
+            cDocument.documentElement().appendChild(cProduct);
+        }
+        else
+            cProduct.setAttribute(NextDisplayDateAttribute(), sTime);
+        return true;
+    });
 }
 
 bool UlgDisplayOptInDialogLogic::ClearNextDisplayDate(const QString &sProductPath) const
 {
     if (sProductPath.isEmpty())
         return false;
-    const UlgLockRegistry::Guard cGuard(m_sProductPathsLock);
-    if (!cGuard.Holds())
-        return false;
-    QDomDocument cDocument;
-    if (!LoadOrStartProductPaths(*this, cDocument))
-        return false;
-    QDomElement cProduct = UlgFindProduct(cDocument, sProductPath);
-    if (cProduct.isNull())
-        return false;
-    cProduct.removeAttribute(NextDisplayDateAttribute());
-    return UlgSaveProductPaths(m_sProductPathsFile, m_sProductPathsLock, cDocument);
+    return EditProductPaths(*this, [&](QDomDocument &cDocument) {
+        QDomElement cProduct = UlgFindProduct(cDocument, sProductPath);
+        if (cProduct.isNull())
+            return false;
+        cProduct.removeAttribute(NextDisplayDateAttribute());
+        return true;
+    });
 }
 
 } // namespace kalvex::detail
