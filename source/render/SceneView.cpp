@@ -249,7 +249,17 @@ float SceneView::AspectRatio() const
 
 void SceneView::updateGL()
 {
-    repaint();
+    // A widget repaint is composed later by the window; painting through the widget's own
+    // framebuffer now, then asking for the composition, renders at once.
+    if (!isValid())
+    {
+        repaint();
+        return;
+    }
+    makeCurrent();
+    paintGL();
+    doneCurrent();
+    update();
 }
 
 void SceneView::UpdateFrameRate(int64_t iNow)

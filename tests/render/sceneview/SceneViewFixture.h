@@ -39,7 +39,8 @@ int ColorDistance(QRgb iPixel, const kalvex::Color &cColor);
 
 /// Skips the test unless a display and OpenGL are there.
 #define KALVEX_REQUIRE_VIEW()                                                                                          \
-    if (!kalvex::test::EnsureWidgetsApplication())                                                                     \
-    GTEST_SKIP() << "no display"
+    if (kalvex::test::EnsureWidgetsApplication()) {                                                                    \
+    } else                                                                                                             \
+        GTEST_SKIP() << "no display"
 
 } // namespace kalvex::test
