@@ -160,6 +160,11 @@ void InterfaceServices::DrawToolOverlay(int, int)
 {
 }
 
+bool InterfaceServices::HighlightedCorner(const Node *&, unsigned &, unsigned &) const
+{
+    return false;
+}
+
 void InterfaceServices::ClearUndoHistory()
 {
 }

@@ -102,6 +102,9 @@ public:
     virtual void SetPaintHappened(bool bPainted);
     /// Draws the current tool's overlay with the argument pair; nothing without an interface.
     virtual void DrawToolOverlay(int iFirst, int iSecond);
+    /// The picked face's corner whose two edges the 3D view highlights; false when no picked
+    /// face is shown with an edge highlight (always, in the built-in services).
+    virtual bool HighlightedCorner(const Node *&outLevel, unsigned &outFace, unsigned &outCorner) const;
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();

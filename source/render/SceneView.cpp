@@ -16,6 +16,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtGui/QCursor>
 #include <QtGui/QImage>
 
 namespace kalvex {
@@ -80,6 +81,8 @@ SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCame
 {
     setAutoFillBackground(false);
     setMouseTracking(true);
+    // The tools draw their own cursor into the view.
+    setCursor(QCursor(Qt::BlankCursor));
     RegisterWireframeColors();
     s_pCurrentSceneView = this;
     m_pRegistration = std::make_unique<detail::SceneViewRegistration>(*this);

@@ -137,6 +137,7 @@ private:
     void DrawMirrorPlane();
     void RunFilterChain();
     void DrawWireframes(SubdivisionLevel &cLevel);
+    void DrawPickedEdges(SubdivisionLevel &cLevel);
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
 

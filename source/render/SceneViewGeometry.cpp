@@ -239,7 +239,40 @@ void SceneView::DrawLevel(SubdivisionLevel &cLevel, bool bRenderFlag)
 
     const unsigned iVisible = pLevel->FaceCount() - std::min(pLevel->m_iHiddenFaceCount, pLevel->FaceCount());
     m_iPolygons += int(pLevel->Type() == Topology::typeQuad ? 2 * iVisible : iVisible);
+    if (pGeometry->ActiveLevel() == pLevel)
+        DrawPickedEdges(*pLevel);
     gl.glDisable(GL_NORMALIZE);
+}
+
+void SceneView::DrawPickedEdges(SubdivisionLevel &cLevel)
+{
+    const Node *pLevel = nullptr;
+    unsigned iFace = 0, iCorner = 0;
+    if (!detail::InterfaceServices::Current().HighlightedCorner(pLevel, iFace, iCorner) || pLevel != &cLevel ||
+        iFace >= cLevel.FaceCount())
+        return;
+    const bool bQuads = cLevel.Type() == Topology::typeQuad;
+    const unsigned iCorners = bQuads ? 4 : 3;
+    if (iCorner >= iCorners)
+        return;
+    auto Position = [&](unsigned k) {
+        return cLevel.VertexPosition(bQuads ? cLevel.QuadIndex(iFace, k % iCorners) : cLevel.TriangleIndex(iFace, k % iCorners));
+    };
+    QOpenGLFunctions_4_5_Compatibility &gl = *detail::CurrentGLFunctions();
+    gl.glDisable(GL_LIGHTING);
+    gl.glLineWidth(5.0f);
+    gl.glBegin(GL_LINES);
+    // The edge leaving the corner, then the edge arriving at it.
+    const Vector a = Position(iCorner), b = Position(iCorner + 1), c = Position(iCorner + iCorners - 1);
+    gl.glColor3f(1.0f, 0.0f, 0.3f);
+    gl.glVertex3f(a.x, a.y, a.z);
+    gl.glVertex3f(b.x, b.y, b.z);
+    gl.glColor3f(1.0f, 0.5f, 0.3f);
+    gl.glVertex3f(c.x, c.y, c.z);
+    gl.glVertex3f(a.x, a.y, a.z);
+    gl.glEnd();
+    gl.glLineWidth(1.0f);
+    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void SceneView::DrawWireframes(SubdivisionLevel &cLevel)
