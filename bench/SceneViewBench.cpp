@@ -5,6 +5,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "ScreenRect.h"
+#include "foundation/Interactivity.h"
 #include "render/sceneview/SceneViewFixture.h"
 #include "render/XCamera.h"
 
@@ -37,6 +38,7 @@ void Finish(SceneView &cView)
 
 void ViewFrame(benchmark::State &cState, Frame eFrame)
 {
+    detail::SetNonInteractive(true); // no message box may wait for a user
     if (!test::EnsureWidgetsApplication())
     {
         cState.SkipWithError("no display");
