@@ -147,6 +147,24 @@ void InterfaceServices::ClearCursorHits()
         m_pCursorHits->Clear();
 }
 
+QPoint InterfaceServices::CursorPosition() const
+{
+    return QPoint();
+}
+
+void InterfaceServices::SetPaintHappened(bool)
+{
+}
+
+void InterfaceServices::DrawToolOverlay(int, int)
+{
+}
+
+bool InterfaceServices::HighlightedCorner(const Node *&, unsigned &, unsigned &) const
+{
+    return false;
+}
+
 void InterfaceServices::ClearUndoHistory()
 {
 }
