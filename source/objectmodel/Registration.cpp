@@ -33,6 +33,8 @@
 #include "Preferences.h"
 #include "Scene.h"
 #include "ScreenSpacePicker.h"
+#include "ViewPort.h"
+#include "ViewPortFilter.h"
 #include "Selector.h"
 #include "ShaderProgram.h"
 #include "Stream.h"
@@ -74,6 +76,8 @@
 #include "render/DirectionalLight.h"
 #include "render/IBLLight.h"
 #include "render/PointLight.h"
+#include "render/SceneView.h"
+#include "render/SceneViewDrawHooks.h"
 #include "scene/SelectionSet.h"
 #include "scene/XRef.h"
 #include "scene/XScene.h"
@@ -88,7 +92,7 @@ namespace kalvex {
 // Before #2: the seams through which the lower folders reach higher ones, installed before
 // anything can use them: the desktop side of the message route, the file-reference node of the
 // kernel, the generic attribute editor, and the script recording and the redraw of the active
-// camera seen by transformations.
+// camera seen by transformations, and the active light's symbol in the 3D view.
 namespace {
 XRef *NewKernelXRef()
 {
@@ -106,6 +110,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::InstallSceneIdentityResolvers();
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
+    detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
     return true;
 }();
 } // namespace
@@ -290,6 +295,15 @@ ClassDesc Scene::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QS
 // #56
 ClassDesc XScene::s_cMyClass(Scene::StaticClass(), Scene::StaticClass(), QStringLiteral("XScene"), QStringLiteral("Scene"),
                              &XScene::CreateInstances, 0, 0);
+// #57
+ClassDesc SceneView::s_cMyClass(ViewPort::StaticClass(), ViewPort::StaticClass(), QStringLiteral("SceneView"),
+                                QStringLiteral("scene view"), &SceneView::CreateInstances, 0, 0);
+// #58
+ClassDesc ViewPort::s_cMyClass(LayerContainer::StaticClass(), LayerContainer::StaticClass(), QStringLiteral("ViewPort"),
+                               QStringLiteral("Viewport"), &ViewPort::CreateInstances, 0, 0);
+// #59
+ClassDesc ViewPortFilter::s_cMyClass(Layer::StaticClass(), Layer::StaticClass(), QStringLiteral("ViewPortFilter"),
+                                     QStringLiteral("ViewPortFilter"), &ViewPortFilter::CreateInstances, 0, 0);
 // #60
 ClassDesc Selector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Selector"),
                                QStringLiteral("Selector"), &Selector::CreateInstances, 0, 0);

@@ -210,4 +210,9 @@ void PointLight::DrawSymbol()
     DrawSymbolWith(aFromBehind, &DrawSphere);
 }
 
+void detail::RenderLightSymbol(Light &cLight)
+{
+    cLight.Render();
+}
+
 } // namespace kalvex

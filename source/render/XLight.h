@@ -169,4 +169,9 @@ protected:
     float m_aSavedModelView[16] = {};
 };
 
+namespace detail {
+/// What the 3D view draws for the scene's active light: its symbol and manipulator.
+void RenderLightSymbol(Light &cLight);
+} // namespace detail
+
 } // namespace kalvex

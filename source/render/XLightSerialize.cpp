@@ -112,9 +112,16 @@ void XLight::Serialize(Stream &cStream)
         ExchangeLightAttribute(cStream, m_bCastShadows);
         ExchangeLightAttribute(cStream, m_iLightType);
         ExchangeLightAttribute(cStream, m_fDepthMapBias);
-        ExchangeLightValue(cStream, m_iFirstExponent);
-        ExchangeLightValue(cStream, m_iEndExponent);
+        // The map's side comes from these: a damaged record must not ask for a 2^30-texel
+        // map, so the list is always the program's own and the index is held inside it.
+        int32_t iFirst = m_iFirstExponent;
+        int32_t iEnd = m_iEndExponent;
+        ExchangeLightValue(cStream, iFirst);
+        ExchangeLightValue(cStream, iEnd);
         ExchangeLightAttribute(cStream, m_iDepthMapResolution);
+        if (bLoading)
+            m_iDepthMapResolution.SetValue(std::clamp(m_iDepthMapResolution.Value(), 0, s_iResolutionCount - 1),
+                                           Attribute::tfSilent);
     }
 
     if (!bLoading)
@@ -122,11 +129,6 @@ void XLight::Serialize(Stream &cStream)
     if (!std::isfinite(Intensity()) || !std::isfinite(Attenuation()) || !std::isfinite(m_fDepthMapBias.Value()) ||
         !IsFiniteLightColor(m_cDiffuse.Value()) || !IsFiniteLightMatrix(m_cCameraMatrix))
         cStream.ReportCorruption();
-    // The map's side comes from these: a damaged record must not ask for a 2^30-texel map.
-    m_iFirstExponent = s_iFirstResolutionExponent;
-    m_iEndExponent = s_iEndResolutionExponent;
-    m_iDepthMapResolution.SetValue(std::clamp(m_iDepthMapResolution.Value(), 0, s_iResolutionCount - 1),
-                                   Attribute::tfSilent);
 }
 
 } // namespace kalvex

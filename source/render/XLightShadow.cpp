@@ -67,15 +67,17 @@ void SaveDepthBufferImage(QOpenGLFunctions_4_5_Compatibility &cGL, const QString
 
 int XLight::ShadowMapSide() const
 {
-    return 1 << (m_iFirstExponent + m_iDepthMapResolution.Value());
+    // An index from a script or a file beyond the list takes the nearest size of the list.
+    return 1 << (m_iFirstExponent + std::clamp(m_iDepthMapResolution.Value(), 0, s_iResolutionCount - 1));
 }
 
 void XLight::CreateShadowTexture()
 {
     m_pDepthTexture.reset();
     std::unique_ptr<Node> pNode(Kernel()->CreateClassInstance(Texture::StaticClass()));
+    // The interface alone holds no pixels: without a texture class there is no map.
     auto *pTexture = dynamic_cast<Texture *>(pNode.get());
-    if (!pTexture)
+    if (!pTexture || pTexture->RuntimeClass() == Texture::StaticClass())
         return;
     pNode.release();
     m_pDepthTexture.reset(pTexture);

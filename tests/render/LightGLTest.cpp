@@ -269,6 +269,23 @@ TEST(XLightShadow, AnEmptySceneOrAPointLightRendersNoMap)
     EXPECT_FALSE(pLight->ShadowMatrix().IsIdentity());
 }
 
+TEST(XLightShadow, MissingDepthShadersLeaveTheMapUnrenderedWithOneLogLine)
+{
+    ShadowScene f;
+    KALVEX_REQUIRE_GL(f.m_cGL);
+    QFile::remove(QDir(f.m_cFolder.path()).filePath(QStringLiteral("Shaders")));
+    f.AddGeometry(Square(10.0f, 0.0f));
+    DirectionalLight *pLight = f.m_cScene.Add<DirectionalLight>();
+    pLight->m_bCastShadows.SetValue(true, 0);
+    test::LogCapture cLog;
+    pLight->ValidateShadowMap();
+    pLight->ValidateShadowMap();
+    EXPECT_EQ(cLog.Text().count(QStringLiteral("cannot be used")), 1) << cLog.Text().toStdString();
+    EXPECT_FALSE(cLog.Text().contains(QStringLiteral("RenderDepthMap")));
+    EXPECT_TRUE(pLight->ShadowMatrix().IsIdentity());
+    EXPECT_FALSE(QFile::exists(f.DepthImage()));
+}
+
 namespace {
 
 // The columns of the 64 × 64 view that hold any drawn pixel, as (first, last); (−1, −1) when none.

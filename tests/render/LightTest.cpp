@@ -363,3 +363,16 @@ TEST(LightKinds, ReactionsDifferByKind)
     EXPECT_EQ(pDirectional->ShadowMapSide(), 128);
     EXPECT_FALSE(pDirectional->CastShadow());
 }
+
+TEST(XLight, ALightLeavesTheOpenPropertiesDialogsWhenDestroyed)
+{
+    test::ServiceFixture cServices;
+    for (XLight *pLight : {new XLight(), static_cast<XLight *>(new PointLight()), static_cast<XLight *>(new IBLLight())})
+    {
+        Node *pNode = pLight;
+        pLight->m_bShowManipulator.SetValue(true, 0);
+        delete pLight;
+        ASSERT_FALSE(cServices.m_cDialogs.m_aRemovedTargets.empty());
+        EXPECT_EQ(cServices.m_cDialogs.m_aRemovedTargets.back(), pNode);
+    }
+}
