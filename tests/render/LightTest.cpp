@@ -1,5 +1,7 @@
 #include "LightTestSupport.h"
 
+#include "ImageStore/ImageStore.h"
+#include "Kernel.h"
 #include "Manipulator.h"
 #include "Texture.h"
 #include "render/DirectionalLight.h"
@@ -320,10 +322,17 @@ TEST(LightKinds, EachKindStartsWithItsOwnAttributes)
     EXPECT_EQ(cImage.Info(), QStringLiteral("Intensity: 0.80"));
 }
 
-TEST(LightKinds, TheDefaultLightProbeShipsWithTheBuild)
+TEST(LightKinds, TheDefaultLightProbeShipsWithTheBuildAndReadsAsAnImage)
 {
-    EXPECT_TRUE(QFileInfo(QDir(QStringLiteral(KALVEX_OUTPUT_DIR)).filePath(QString::fromLatin1(IBLLight::s_pDefaultProbe)))
-                    .isFile());
+    test::ServiceFixture cServices;
+    const QString sProbe = QDir(QStringLiteral(KALVEX_OUTPUT_DIR)).filePath(QString::fromLatin1(IBLLight::s_pDefaultProbe));
+    ASSERT_TRUE(QFileInfo(sProbe).isFile());
+    // Read by the concrete image class, linked in.
+    ASSERT_NE(ImageStore::StaticClass(), nullptr);
+    std::unique_ptr<Image> pProbe(Kernel()->LoadImage(sProbe));
+    ASSERT_NE(pProbe, nullptr);
+    EXPECT_EQ(pProbe->Width(), 64u);
+    EXPECT_EQ(pProbe->Height(), 32u);
 }
 
 TEST(LightKinds, ReactionsDifferByKind)
