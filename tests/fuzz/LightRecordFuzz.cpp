@@ -2,12 +2,16 @@
 // directional, point or image-based), the rest is opened as a stream file and read as one
 // light record, the way scene files carry lights. A damaged record must end in an Error; a
 // crash, a sanitizer report, a hang or any other exception is a finding, and so is a loaded
-// light that would ask for a shadow map beyond the resolution list.
+// light that would ask for a shadow map beyond the resolution list. The program always runs
+// with an application object, and a record's node references may name any registered class,
+// widgets among them, so the target makes one too (off screen).
 #include "FuzzHarness.h"
 #include "objectmodel/XStream.h"
 #include "render/DirectionalLight.h"
 #include "render/IBLLight.h"
 #include "render/PointLight.h"
+
+#include <QtWidgets/QApplication>
 
 #include <cstdlib>
 
@@ -33,6 +37,11 @@ kalvex::XLight *NewLight(uint8_t iKind)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::SetUp(QStringLiteral("%1/kalvex-light-fuzz-%2.kvx"));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int s_iArgc = 1;
+    static char s_aName[] = "fuzz_light_record";
+    static char *s_aArgv[] = {s_aName, nullptr};
+    static QApplication s_cApplication(s_iArgc, s_aArgv);
     fuzz::RemoveInputFileAtExit();
     return 0;
 }
