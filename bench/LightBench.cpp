@@ -12,9 +12,9 @@
 #include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestMeshes.h"
-#include "texture/KalvexTexture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QLibrary>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <benchmark/benchmark.h>
@@ -64,8 +64,9 @@ struct LightBenchScene
 {
     LightBenchScene(test::GLTestContext &cGL, unsigned n)
     {
-        // The depth map is a texture of the texture plug-in, linked in.
-        benchmark::DoNotOptimize(KalvexTexture::StaticClass());
+        // The depth map is a texture of the texture plug-in, loaded as the program loads it.
+        QLibrary cTexturePlugin(QStringLiteral(KALVEX_PLUGIN_DIR "/Texture.kvp"));
+        cTexturePlugin.load();
         QDir::setCurrent(QStringLiteral(KALVEX_OUTPUT_DIR));
         detail::MakeSceneCurrent(m_pScene.get());
         auto *pCamera = new XCamera();
@@ -111,6 +112,11 @@ void ValidateShadowMapMillionQuads(benchmark::State &cState)
     cScene.m_pLight->m_iDepthMapResolution.SetValue(int(cState.range(0)), Attribute::tfSilent);
     cScene.m_pLight->m_bCastShadows.SetValue(true, Attribute::tfSilent);
     cScene.m_pLight->ValidateShadowMap(); // texture and programs made outside the loop
+    if (!cScene.m_pLight->ShadowDepthMap())
+    {
+        cState.SkipWithError("no depth texture class");
+        return;
+    }
     for (auto _ : cState)
     {
         cScene.m_pLight->ValidateShadowMap();
