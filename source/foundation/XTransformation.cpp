@@ -236,8 +236,16 @@ void XTransformation::MoveBy(const Vector &cOffset)
 void XTransformation::SetAttributesFromMatrix()
 {
     const Matrix &cW = m_cLocalToWorld;
-    m_cScale.SetValue(Vector(RowLength(cW, 0), RowLength(cW, 1), RowLength(cW, 2)), Attribute::tfSilent);
-    m_cRotate.SetValue(RadiansToDegrees(cW.ToEuler()), Attribute::tfSilent);
+    const Vector cScale(RowLength(cW, 0), RowLength(cW, 1), RowLength(cW, 2));
+    m_cScale.SetValue(cScale, Attribute::tfSilent);
+    // The angles come from the rows with the scale divided out; a row of length 0 has no
+    // direction and is left as it is.
+    Matrix cRotation = cW;
+    for (int iRow = 0; iRow < 3; ++iRow)
+        if (cScale[iRow] > 0.0f)
+            for (int iColumn = 0; iColumn < 3; ++iColumn)
+                cRotation(iRow, iColumn) /= cScale[iRow];
+    m_cRotate.SetValue(RadiansToDegrees(cRotation.ToEuler()), Attribute::tfSilent);
     m_cTranslate.SetValue(Vector(cW(3, 0), cW(3, 1), cW(3, 2)), Attribute::tfSilent);
 }
 

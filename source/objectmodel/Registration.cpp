@@ -73,7 +73,11 @@
 #include "mesh/XGeometry.h"
 #include "render/XCamera.h"
 #include "render/XLight.h"
+#include "render/DirectionalLight.h"
+#include "render/IBLLight.h"
+#include "render/PointLight.h"
 #include "render/SceneView.h"
+#include "render/SceneViewDrawHooks.h"
 #include "scene/SelectionSet.h"
 #include "scene/XRef.h"
 #include "scene/XScene.h"
@@ -88,7 +92,7 @@ namespace kalvex {
 // Before #2: the seams through which the lower folders reach higher ones, installed before
 // anything can use them: the desktop side of the message route, the file-reference node of the
 // kernel, the generic attribute editor, and the script recording and the redraw of the active
-// camera seen by transformations.
+// camera seen by transformations, and the active light's symbol in the 3D view.
 namespace {
 XRef *NewKernelXRef()
 {
@@ -106,6 +110,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::InstallSceneIdentityResolvers();
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
+    detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
     return true;
 }();
 } // namespace
@@ -173,10 +178,16 @@ ClassDesc Camera::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(),
                              &Camera::CreateInstances, 0, 0);
 ClassDesc XCamera::s_cMyClass(Camera::StaticClass(), Camera::StaticClass(), QStringLiteral("XCamera"), QStringLiteral("Camera"),
                               &XCamera::CreateInstances, 0, 0);
+// #29
+ClassDesc DirectionalLight::s_cMyClass(XLight::StaticClass(), XLight::StaticClass(), QStringLiteral("DirectionalLight"),
+                                       QStringLiteral("Directional Light"), &DirectionalLight::CreateInstances, 0, 0);
 // After #29: the shared out-of-memory error.
 Error Error::s_cBadAlloc(Error::tr("Not enough memory"), false, Error::ecOutOfMemory);
 // After #29: the texts of the OpenGL state rules that one check found violated.
 Store<QString> detail::s_aGLCheckMessages("glcheck_errormessages");
+// #30
+ClassDesc IBLLight::s_cMyClass(XLight::StaticClass(), XLight::StaticClass(), QStringLiteral("IBLLight"),
+                               QStringLiteral("Imaged Based Light"), &IBLLight::CreateInstances, 0, 0);
 // After #31: the node that every unlocked properties dialog shows.
 AttributePointer<Node> detail::s_pPropertiesSelection(nullptr, QString());
 // #32
@@ -269,6 +280,9 @@ namespace {
 } // namespace
 // After #51: the statistics table of the named timers; creating it starts the first measuring period.
 General::Timer::StatTable General::Timer::s_aStats("timer stat");
+// #52
+ClassDesc PointLight::s_cMyClass(XLight::StaticClass(), XLight::StaticClass(), QStringLiteral("PointLight"),
+                                 QStringLiteral("Point Light"), &PointLight::CreateInstances, 0, 0);
 // #53
 ClassDesc Preferences::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Preferences"),
                                   QStringLiteral("Preferences"), &Preferences::CreateInstances, 0, 4);

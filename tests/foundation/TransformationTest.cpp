@@ -217,6 +217,20 @@ TEST(XTransformation, PlacementCopiesAndAttributesFromTheMatrix)
     EXPECT_EQ(cTarget.Version(), 0u);
 }
 
+TEST(XTransformation, AttributesFromAScaledMatrixKeepTheAnglesAndTheScale)
+{
+    XTransformation cScaled;
+    cScaled.SetRotation(Vector(10, 20, 30));
+    cScaled.SetScale(Vector(2, 3, 0.5f));
+    cScaled.SetPosition(Vector(4, 5, 6));
+    XTransformation cTarget;
+    cTarget.CopyPlacement(cScaled);
+    cTarget.SetAttributesFromMatrix();
+    EXPECT_TRUE(VectorNear(cTarget.Rotation(), Vector(10, 20, 30), 1e-3f));
+    EXPECT_TRUE(VectorNear(cTarget.m_cScale.Value(), Vector(2, 3, 0.5f), 1e-5f));
+    EXPECT_TRUE(VectorNear(cTarget.Position(), Vector(4, 5, 6), 1e-6f));
+}
+
 TEST(XTransformation, EditedAttributesUpdateRedrawAndRecord)
 {
     Services cServices;

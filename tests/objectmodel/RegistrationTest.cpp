@@ -36,6 +36,9 @@
 #include "objectmodel/XStream.h"
 #include "render/XCamera.h"
 #include "render/XLight.h"
+#include "render/DirectionalLight.h"
+#include "render/IBLLight.h"
+#include "render/PointLight.h"
 #include "scene/SelectionSet.h"
 #include "scene/XScene.h"
 
@@ -220,6 +223,7 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
           XTransformation::StaticClass(), TransformationPalette::StaticClass(), TreeNode::StaticClass(),
           UnitTest::StaticClass(), FileEventNotifier::StaticClass(), KeyboardEventNotifier::StaticClass(),
           Camera::StaticClass(), XCamera::StaticClass(), Light::StaticClass(), XLight::StaticClass(),
+          DirectionalLight::StaticClass(), IBLLight::StaticClass(), PointLight::StaticClass(),
           SelectionSet::StaticClass(), Scene::StaticClass(), XScene::StaticClass(), EnvironmentMap::StaticClass(),
           RenderTarget::StaticClass(), TextureMixer::StaticClass(), Texture::StaticClass(), TexturePool::StaticClass(),
           ImageFilter::StaticClass()})
