@@ -6,13 +6,13 @@ namespace kalvex::detail {
 
 QSize SceneViewSettingsServices::ViewPortSize() const
 {
-    const SceneView *pView = SceneView::Current();
+    const kalvex::SceneView *pView = kalvex::SceneView::Current();
     return pView ? QSize(pView->ViewWidth(), pView->ViewHeight()) : QSize();
 }
 
 void SceneViewSettingsServices::ResizeViewPort(const QSize &cSize)
 {
-    if (SceneView *pView = SceneView::Current())
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current())
         pView->ResizeBuffers(cSize);
 }
 
