@@ -327,8 +327,9 @@ TEST(LightKinds, TheDefaultLightProbeShipsWithTheBuildAndReadsAsAnImage)
     test::ServiceFixture cServices;
     const QString sProbe = QDir(QStringLiteral(KALVEX_OUTPUT_DIR)).filePath(QString::fromLatin1(IBLLight::s_pDefaultProbe));
     ASSERT_TRUE(QFileInfo(sProbe).isFile());
-    // Read by the concrete image class, linked in.
-    ASSERT_NE(ImageStore::StaticClass(), nullptr);
+    // Read by the concrete image class, linked in. Its name is read, not only its address:
+    // a comparison of an address with null folds away, and the linker then drops the library.
+    ASSERT_EQ(ImageStore::StaticClass()->Name(), QStringLiteral("ImageStore"));
     std::unique_ptr<Image> pProbe(Kernel()->LoadImage(sProbe));
     ASSERT_NE(pProbe, nullptr);
     EXPECT_EQ(pProbe->Width(), 64u);
