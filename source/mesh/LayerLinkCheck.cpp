@@ -163,7 +163,7 @@ qsizetype FindLayerLinkFault(const QVector<Node *> &aNodes)
         Node *pNode = g.m_aMembers[j];
         bool bSound = true;
         if (auto *pStack = dynamic_cast<XLayerContainer *>(pNode))
-            bSound = !pStack->m_pActiveLayer || TopOf(pStack->m_pActiveLayer) == j;
+            bSound = !pStack->m_bReadLinkNotALayer && (!pStack->m_pActiveLayer || TopOf(pStack->m_pActiveLayer) == j);
         if (auto *pLayer = dynamic_cast<XLayer *>(pNode); pLayer && bSound)
         {
             const XLayer *pOwner = dynamic_cast<const XLayer *>(aOwners[j] >= 0 ? g.m_aMembers[aOwners[j]] : nullptr);

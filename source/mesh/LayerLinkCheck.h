@@ -15,7 +15,8 @@ namespace kalvex::detail {
 /// layer, a layer its next sibling, its first child and its first level-data entry, an entry
 /// the entry after it. No chain of owners loops; next and previous name each other; a first
 /// child has no previous sibling and names its parent, and each sibling names the same
-/// parent; a first layer has neither; the active layer of a stack is in that stack; a sculpt
+/// parent; a first layer has neither; the active and first layer references of a stack name
+/// layers (or nothing); the active layer of a stack is in that stack; a sculpt
 /// layer that names a geometry is in that geometry's stack; an entry that names a layer is in
 /// that layer's list. Answers the index of the loaded node at fault (or through which the
 /// faulty object was reached), or -1 when all is sound.

@@ -259,8 +259,13 @@ void XLayerContainer::Serialize(kalvex::Stream &cStream)
         cStream << static_cast<kalvex::Layer *>(m_pActiveLayer) << static_cast<kalvex::Layer *>(m_pFirstLayer);
     else
     {
-        m_pActiveLayer = AsXLayer(dynamic_cast<kalvex::Layer *>(cStream.ReadPointer()));
-        m_pFirstLayer = AsXLayer(dynamic_cast<kalvex::Layer *>(cStream.ReadPointer()));
+        // A reference that names a stored node which is not a layer is damage, not an empty
+        // link: the load's link check refuses it (a stack may well have no active layer).
+        kalvex::Node *pActive = cStream.ReadPointer();
+        kalvex::Node *pFirst = cStream.ReadPointer();
+        m_pActiveLayer = AsXLayer(dynamic_cast<kalvex::Layer *>(pActive));
+        m_pFirstLayer = AsXLayer(dynamic_cast<kalvex::Layer *>(pFirst));
+        m_bReadLinkNotALayer = (pActive && !m_pActiveLayer) || (pFirst && !m_pFirstLayer);
     }
     if (cStream.ClassVersion(StaticClass()) >= 1)
         cStream == m_iNameCounter;

@@ -61,6 +61,8 @@ public:
     XLayer *m_pFirstLayer = nullptr;   ///< head of the top-level list
     XLayer *m_pActiveLayer = nullptr;  ///< the layer the user works on
     int32_t m_iNameCounter = 0;        ///< number of the last default name given
+    /// Set by a read whose active or first layer reference named a node that is not a layer.
+    bool m_bReadLinkNotALayer = false;
 
 private:
     /// Takes the layer out of its list, leaving its own links as they were.

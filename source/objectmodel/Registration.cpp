@@ -7,6 +7,7 @@
 #include "EnvironmentMap.h"
 #include "Error.h"
 #include "FileEventNotifier.h"
+#include "FrustumSelector.h"
 #include "Geometry.h"
 #include "GroupNode.h"
 #include "Image.h"
@@ -29,6 +30,7 @@
 #include "Operation.h"
 #include "RenderTarget.h"
 #include "Picker.h"
+#include "PickerLS.h"
 #include "Plugin.h"
 #include "Preferences.h"
 #include "Scene.h"
@@ -370,6 +372,20 @@ EventGate detail::s_eAttributeEditorChanged(nullptr, QString());
 GUI::ProgressState detail::s_cProgressState;
 // After #78: the entries that plug-ins add to the layer panels' context menus.
 Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
+
+// After every numbered row: the framework's own selectors and the pick hit list, under their
+// names without the scope, each registered under its base.
+ClassDesc Octree::Selector::s_cMyClass(kalvex::Selector::StaticClass(), kalvex::Selector::StaticClass(),
+                                       QStringLiteral("Selector"), QStringLiteral("Selector"),
+                                       &Octree::Selector::CreateInstances, 0, 0);
+ClassDesc Octree::LineSelector::s_cMyClass(Octree::Selector::StaticClass(), Octree::Selector::StaticClass(),
+                                           QStringLiteral("LineSelector"), QStringLiteral("LineSelector"),
+                                           &Octree::LineSelector::CreateInstances, 0, 0);
+ClassDesc Octree::FrustumSelector::s_cMyClass(Octree::Selector::StaticClass(), Octree::Selector::StaticClass(),
+                                              QStringLiteral("FrustumSelector"), QStringLiteral("FrustumSelector"),
+                                              &Octree::FrustumSelector::CreateInstances, 0, 0);
+ClassDesc PickerLS::s_cMyClass(Octree::LineSelector::StaticClass(), Octree::LineSelector::StaticClass(),
+                               QStringLiteral("PickerLS"), QStringLiteral("PickerLS"), &PickerLS::CreateInstances, 0, 0);
 
 // User-interface constants, after every row.
 const QString detail::s_sTreeWidgetItemMimeType = QStringLiteral("application/x-treewidgetitem");

@@ -437,6 +437,16 @@ bool XStream::ReadContents()
         return true;
     const uint64_t iResume = CurrentPosition();
     QVector<ContentsEntry> aEntries = ReadContentsTable();
+    // The nodes are written after everything else the file holds, so none starts before the
+    // place reached so far: one that does shows a class table or data that was read with a
+    // damaged count or length, and what follows it would be read from the wrong bytes.
+    for (const ContentsEntry &cEntry : std::as_const(aEntries))
+        if (uint64_t(cEntry.m_iPosition) < iResume)
+        {
+            SetCurrentPosition(iResume);
+            ReportCorruption();
+            return false;
+        }
 
     // Every node exists before any of them reads its data, so a reference to a node stored
     // later in the file already finds the final object. An entry of a class the program does

@@ -27,6 +27,8 @@ namespace kalvex::Octree {
 /// Thread-safety: a value; GUI thread.
 class FrustumSelector : public Selector
 {
+    KALVEX_DECLARE_CLASS(FrustumSelector)
+
 public:
     FrustumSelector();
     ~FrustumSelector() override;

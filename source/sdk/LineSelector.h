@@ -13,6 +13,8 @@ namespace kalvex::Octree {
 /// Thread-safety: a value; GUI thread.
 class LineSelector : public Selector
 {
+    KALVEX_DECLARE_CLASS(LineSelector)
+
 public:
     LineSelector();
     LineSelector(const Vector &cStart, const Vector &cEnd);

@@ -16,13 +16,11 @@ namespace kalvex::Octree {
 
 /// A selector that touches nothing: the base of the segment and frustum selectors, with two
 /// hooks that a traversal may call around its walk. Both integers are 0 after construction.
-/// The framework's selectors are values built where they are used: they carry no class
-/// descriptor of their own (their run-time class is `kalvex::Selector`), so the class
-/// registry, and with it the class table of every written file, holds only the framework's
-/// registered classes.
 /// Thread-safety: a value; GUI thread.
 class Selector : public kalvex::Selector
 {
+    KALVEX_DECLARE_CLASS(Selector)
+
 public:
     Selector();
     ~Selector() override;

@@ -24,6 +24,8 @@ namespace kalvex {
 /// Thread-safety: GUI thread only.
 class PickerLS : public Octree::LineSelector
 {
+    KALVEX_DECLARE_CLASS(PickerLS)
+
 public:
     PickerLS();
     ~PickerLS() override;

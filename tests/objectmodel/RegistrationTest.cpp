@@ -4,6 +4,7 @@
 #include "Camera.h"
 #include "Drawpane/DrawpaneController.h"
 #include "EnvironmentMap.h"
+#include "FrustumSelector.h"
 #include "Error.h"
 #include "GroupNode.h"
 #include "Image.h"
@@ -14,6 +15,7 @@
 #include "MeshRenderer.h"
 #include "MeshSelector.h"
 #include "Operation.h"
+#include "PickerLS.h"
 #include "Plugin.h"
 #include "RenderTarget.h"
 #include "Scene.h"
@@ -233,6 +235,43 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
         EXPECT_EQ(aFramework.front()->Name(), QStringLiteral("TransferDetailOperation"));
         EXPECT_EQ(aFramework.back()->Name(), QStringLiteral("Image"));
     }
+}
+
+TEST(Registration, SelectorsAndThePickHitListFollowTheNumberedRows)
+{
+    // Newest first, right before the numbered rows: name, class, registered parent.
+    const struct
+    {
+        const char *m_pName;
+        const ClassDesc *m_pClass;
+        const ClassDesc *m_pParent;
+    } aClasses[] = {
+        {"PickerLS", PickerLS::StaticClass(), Octree::LineSelector::StaticClass()},
+        {"FrustumSelector", Octree::FrustumSelector::StaticClass(), Octree::Selector::StaticClass()},
+        {"LineSelector", Octree::LineSelector::StaticClass(), Octree::Selector::StaticClass()},
+        {"Selector", Octree::Selector::StaticClass(), Selector::StaticClass()},
+    };
+    const std::vector<const ClassDesc *> aWalk = Walk();
+    const auto itRows = std::find(aWalk.begin(), aWalk.end(), FrameworkRows().front());
+    ASSERT_GE(itRows - aWalk.begin(), std::ptrdiff_t(std::size(aClasses)));
+    auto itClass = itRows - std::ptrdiff_t(std::size(aClasses));
+    for (const auto &cCase : aClasses)
+    {
+        SCOPED_TRACE(cCase.m_pName);
+        EXPECT_EQ(*itClass++, cCase.m_pClass);
+        EXPECT_EQ(cCase.m_pClass->Name(), QString::fromUtf8(cCase.m_pName));
+        EXPECT_EQ(cCase.m_pClass->DisplayName(), QString::fromUtf8(cCase.m_pName));
+        EXPECT_EQ(cCase.m_pClass->Parent(0), cCase.m_pParent);
+        EXPECT_EQ(cCase.m_pClass->Parent(1), nullptr);
+        EXPECT_EQ(cCase.m_pClass->Version(), 0);
+        EXPECT_EQ(cCase.m_pClass->FileVersion(), 0);
+        std::unique_ptr<Node> pCreated(cCase.m_pClass->CreateInstances(1));
+        ASSERT_NE(pCreated, nullptr);
+        EXPECT_EQ(pCreated->RuntimeClass(), cCase.m_pClass);
+        EXPECT_TRUE(pCreated->IsKindOf(Selector::StaticClass()));
+    }
+    // A look-up by the name with the scope finds the exported base.
+    EXPECT_EQ(ClassDesc::ByName(QStringLiteral("kalvex::Selector")), Selector::StaticClass());
 }
 
 TEST(Registration, NamesFactoriesAndPreferredImplementations)
