@@ -299,7 +299,7 @@ ClassDesc XScene::s_cMyClass(Scene::StaticClass(), Scene::StaticClass(), QString
                              &XScene::CreateInstances, 0, 0);
 // #57
 ClassDesc SceneView::s_cMyClass(ViewPort::StaticClass(), ViewPort::StaticClass(), QStringLiteral("SceneView"),
-                                QStringLiteral("scene view"), &SceneView::CreateInstances, 0, 0);
+                                QStringLiteral("scene view"), &SceneView::CreateWindowedInstances, 0, 0);
 // #58
 ClassDesc ViewPort::s_cMyClass(LayerContainer::StaticClass(), LayerContainer::StaticClass(), QStringLiteral("ViewPort"),
                                QStringLiteral("Viewport"), &ViewPort::CreateInstances, 0, 0);

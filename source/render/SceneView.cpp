@@ -9,6 +9,8 @@
 #include "ViewPortFilter.h"
 #include "app/SceneViewLink.h"
 #include "objectmodel/InterfaceServices.h"
+
+#include <QtWidgets/QApplication>
 #include "objectmodel/LayerPanelServices.h"
 #include "render/SceneViewPresence.h"
 #include "render/XCamera.h"
@@ -293,6 +295,13 @@ void SceneView::UpdateFrameRate(int64_t iNow)
             m_fFPS = (1000.0f / float(t) + 2.0f * m_fFPS) / 3.0f;
     }
     m_iLastFrameTime = iNow;
+}
+
+Node *SceneView::CreateWindowedInstances(unsigned iCount)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    return CreateInstances(iCount);
 }
 
 } // namespace kalvex

@@ -42,6 +42,9 @@ public:
 
     /// The process-wide scene view, null when none exists.
     static SceneView *Current();
+    /// The class's factory: null without a widget application, since a view is a window and
+    /// a class named in a damaged file must not bring the process down.
+    static Node *CreateWindowedInstances(unsigned iCount);
 
     // ViewPort.
     unsigned FilterCount() const override;
