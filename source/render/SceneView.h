@@ -4,6 +4,7 @@
 #include "Store.h"
 #include "SurfacePoint.h"
 #include "ViewPort.h"
+#include "render/ViewSettingsRecord.h"
 #include "gui/dialogs/CameraView.h"
 
 #include <cstdint>
@@ -64,6 +65,16 @@ public:
     int ViewHeight() const override;
     float AspectRatio() const override;
 
+    /// Writes or reads the view's display settings record.
+    void Serialize(Stream &cStream) override;
+    /// The stored display switches as they stand.
+    ViewSettingsRecord SettingsRecord() const;
+    void ApplySettingsRecord(const ViewSettingsRecord &cRecord);
+    /// The statistics text of the frame: face counts, polygons, video memory, active level
+    /// and frame rate as the preferences ask; handed to the main window's statistics label.
+    QString StatisticsText() const;
+    void UpdateStatistics();
+
     /// Paints at once.
     void updateGL();
     /// The off-screen render of the pixel rectangle (x, y from the bottom left); transparent
@@ -98,6 +109,11 @@ public:
     bool m_bStampPreview = false;
     int m_iMirrorAxis = 0;
     bool m_bSmoothLines = true;
+    bool m_bLight = true;
+    bool m_bShowCube = false;
+    bool m_bSelectionHighlight = true;
+    bool m_bReserved1 = false;
+    bool m_bReserved2 = false;
     bool m_bFrameRendered = false;
     bool m_bPainting = false;
     bool m_bPaintSuspended = false;
