@@ -195,11 +195,6 @@ void SceneView::CreateDefaultFilters()
     detail::LayerPanelServices::Current().RebuildLayerLists();
 }
 
-void SceneView::SaveScreenshot(const QString &sFileName) const
-{
-    const_cast<SceneView *>(this)->grabFramebuffer().save(sFileName);
-}
-
 int SceneView::Width()
 {
     return m_iWidth;

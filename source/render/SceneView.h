@@ -75,6 +75,10 @@ public:
     QString StatisticsText() const;
     void UpdateStatistics();
 
+    /// Fills the store with width × height RGBA words of the render target (the widget's
+    /// framebuffer without one), bottom row first.
+    void ReadPixels(Store<unsigned int> &aPixels);
+
     /// Paints at once.
     void updateGL();
     /// The off-screen render of the pixel rectangle (x, y from the bottom left); transparent
