@@ -160,6 +160,22 @@ void InterfaceServices::DrawToolOverlay(int, int)
 {
 }
 
+void InterfaceServices::ProcessCursor(const QPoint &)
+{
+}
+
+void InterfaceServices::ShowContextMenu(Geometry *, const QPoint &)
+{
+}
+
+void InterfaceServices::ShowEmptySpaceMenu(const QPoint &)
+{
+}
+
+void InterfaceServices::FocusMainWindow(Qt::FocusReason)
+{
+}
+
 void InterfaceServices::ClearUndoHistory()
 {
 }

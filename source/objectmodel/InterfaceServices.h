@@ -14,6 +14,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPoint>
+#include <QtCore/qnamespace.h>
 #include <QtCore/QString>
 
 namespace Operations {
@@ -102,6 +103,16 @@ public:
     virtual void SetPaintHappened(bool bPainted);
     /// Draws the current tool's overlay with the argument pair; nothing without an interface.
     virtual void DrawToolOverlay(int iFirst, int iSecond);
+    /// Handles the cursor at the 3D view's pixel position as a move does, which fills the
+    /// cursor hits; nothing without an interface.
+    virtual void ProcessCursor(const QPoint &cPosition);
+    /// Opens the geometry's object menu at the global position; nothing without an interface.
+    virtual void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobalPosition);
+    /// Opens the menu of empty space (the camera choice) at the global position; nothing
+    /// without an interface.
+    virtual void ShowEmptySpaceMenu(const QPoint &cGlobalPosition);
+    /// Gives the keyboard focus to the main window with the reason; nothing without one.
+    virtual void FocusMainWindow(Qt::FocusReason eReason);
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();

@@ -78,6 +78,7 @@ SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCame
 {
     setAutoFillBackground(false);
     setMouseTracking(true);
+    setCursor(m_cCursor);
     RegisterWireframeColors();
     s_pCurrentSceneView = this;
     m_pRegistration = std::make_unique<detail::SceneViewRegistration>(*this);

@@ -79,6 +79,9 @@ public:
     /// framebuffer without one), bottom row first.
     void ReadPixels(Store<unsigned int> &aPixels);
 
+    /// Sets the view's own cursor on the widget again (after menus and brush changes).
+    void RestoreCursor();
+
     /// Paints at once.
     void updateGL();
     /// The off-screen render of the pixel rectangle (x, y from the bottom left); transparent
@@ -118,6 +121,11 @@ public:
     bool m_bSelectionHighlight = true;
     bool m_bReserved1 = false;
     bool m_bReserved2 = false;
+    /// Set by the interface while the view must open no context menu.
+    bool m_bNoContextMenu = false;
+    /// The view's cursor (blank as built) and the tool's; the interface sets both for brushes.
+    QCursor m_cCursor{Qt::BlankCursor};
+    QCursor m_cToolCursor{Qt::BlankCursor};
     bool m_bFrameRendered = false;
     bool m_bPainting = false;
     bool m_bPaintSuspended = false;
@@ -134,6 +142,10 @@ protected:
     void initializeGL() override;
     void resizeGL(int iWidth, int iHeight) override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent *pEvent) override;
+    void mouseReleaseEvent(QMouseEvent *pEvent) override;
+    void mouseMoveEvent(QMouseEvent *pEvent) override;
+    void contextMenuEvent(QContextMenuEvent *pEvent) override;
 
 private:
     void DeleteTargets();
