@@ -15,6 +15,7 @@
 
 namespace kalvex {
 
+class PickerLS;
 class RenderTarget;
 class SubdivisionLevel;
 class Texture;
@@ -81,6 +82,10 @@ public:
     /// framebuffer without one), bottom row first.
     void ReadPixels(Store<unsigned int> &aPixels);
 
+    /// Picks at the widget pixel (x, y) through the view's camera: the hit list gets the hit
+    /// (pass 0) and the first cursor point holds it (emptied on a miss); the mirrored cursor
+    /// point is emptied.
+    void PickUnderCursor(PickerLS *pHits, double fX, double fY);
     /// Sets the view's own cursor on the widget again (after menus and brush changes).
     void RestoreCursor();
 
