@@ -94,6 +94,8 @@ bool ApplicationServices::IsModeOn(RunMode eMode) const
         return cSwitches.m_bSaveTest;
     case RunMode::Test:
         return Kernel()->IsTestModeOn();
+    case RunMode::Capture3DView:
+        return cSwitches.m_bCapture3DView;
     case RunMode::MapExtraction:
     case RunMode::SoftBrush:
         break;

@@ -6,12 +6,13 @@
 #include "Stream.h"
 #include "objectmodel/ServiceSlot.h"
 #include "brush/FalloffCurves.h"
+#include "render/SceneView.h"
+#include "render/ViewSettingsRecord.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
 
 #include <QtWidgets/QApplication>
 
-#include <climits>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -83,35 +84,14 @@ QString SettingsServices::StyleSheet() const
 
 bool SettingsServices::SerializeViewPort(Stream &cStream)
 {
-    // The view's settings record as a view just built writes it, field by field with the
-    // versions that have each; reading without a view takes the fields and keeps nothing.
-    // Grid, gradient background, a reserved byte and flag, (before 306 the cull switch), light,
-    // smooth shading, geometry, cube, a second reserved flag, (from 59 to before 314 an unused
-    // byte), selection highlight, (from 122 to before 307 the wireframe switch and level),
-    // curves.
-    const struct
+    // The view's record; without a view, that of a view as built, read into nothing.
+    if (SceneView *pView = SceneView::Current())
     {
-        uint64_t m_iBytes;
-        uint8_t m_iDefault;
-        int m_iFrom;  ///< first version with the field
-        int m_iUntil; ///< first version without it
-    } aFields[] = {{1, 1, 0, INT_MAX},  {1, 1, 0, INT_MAX},   {1, 0, 0, INT_MAX},  {1, 0, 0, INT_MAX},
-                   {1, 0, 0, 306},      {1, 1, 0, INT_MAX},   {1, 1, 0, INT_MAX},  {1, 1, 0, INT_MAX},
-                   {1, 0, 0, INT_MAX},  {1, 0, 23, INT_MAX},  {1, 0, 59, 314},     {1, 1, 80, INT_MAX},
-                   {5, 0, 122, 307},    {1, 1, 154, INT_MAX}};
-    for (const auto &cField : aFields)
-    {
-        if (cStream.IsOlderThan(cField.m_iFrom) || !cStream.IsOlderThan(cField.m_iUntil))
-            continue;
-        uint8_t aBytes[5] = {cField.m_iDefault, 0, 0, 0, 0};
-        if (cStream.IsStoring())
-            cStream.Write(aBytes, cField.m_iBytes);
-        else
-        {
-            cStream.RequireBytes(cField.m_iBytes);
-            cStream.Read(aBytes, cField.m_iBytes);
-        }
+        pView->Serialize(cStream);
+        return true;
     }
+    ViewSettingsRecord cRecord;
+    SerializeViewSettings(cStream, cRecord, nullptr);
     return true;
 }
 

@@ -78,8 +78,8 @@ public:
     /// The application's style sheet.
     virtual QString StyleSheet() const;
 
-    /// Reads or writes the viewport's record. Without a viewport: writes the record of a view
-    /// as built (11 bytes in a current file: grid, gradient, 0, 0, light, shading, geometry,
+    /// Reads or writes the scene view's settings record (one function for both, see
+    /// `SerializeViewSettings`). Without a view: writes the record of a view as built (11 bytes in a current file: grid, gradient, 0, 0, light, shading, geometry,
     /// cube, 0, selection highlight, curves; on where they are on) and reads past one of the
     /// stream's version. False when a record cannot be read.
     virtual bool SerializeViewPort(Stream &cStream);

@@ -11,6 +11,7 @@ struct StartupSwitches
     bool m_bBenchmark = false;     ///< `benchmark`: a script is played back
     bool m_bSaveBenchmark = false; ///< `savebenchmark`: a benchmark script is recorded
     bool m_bSaveTest = false;      ///< `savetest`: a test script is recorded
+    bool m_bCapture3DView = false; ///< `capture3dview`: screenshots read the window's pixels
 };
 
 void SetStartupSwitches(const StartupSwitches &cSwitches);

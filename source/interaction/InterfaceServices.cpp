@@ -165,6 +165,22 @@ bool InterfaceServices::HighlightedCorner(const Node *&, unsigned &, unsigned &)
     return false;
 }
 
+void InterfaceServices::ProcessCursor(const QPoint &)
+{
+}
+
+void InterfaceServices::ShowContextMenu(Geometry *, const QPoint &)
+{
+}
+
+void InterfaceServices::ShowEmptySpaceMenu(const QPoint &)
+{
+}
+
+void InterfaceServices::FocusMainWindow(Qt::FocusReason)
+{
+}
+
 void InterfaceServices::ClearUndoHistory()
 {
 }

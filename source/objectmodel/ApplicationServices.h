@@ -29,7 +29,8 @@ enum class RunMode
     SaveTest,      ///< `savetest`: a test script is recorded
     MapExtraction, ///< `mapextraction`: settings are neither read nor written
     SoftBrush,     ///< `softbrush`: the extra soft brushes exist
-    Test           ///< `test`: the application runs in test mode
+    Test,          ///< `test`: the application runs in test mode
+    Capture3DView  ///< `capture3dview`: screenshots read the window's pixels
 };
 
 class ApplicationServices

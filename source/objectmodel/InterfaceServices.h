@@ -14,6 +14,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPoint>
+#include <QtCore/qnamespace.h>
 #include <QtCore/QString>
 
 namespace Operations {
@@ -105,6 +106,16 @@ public:
     /// The picked face's corner whose two edges the 3D view highlights; false when no picked
     /// face is shown with an edge highlight (always, in the built-in services).
     virtual bool HighlightedCorner(const Node *&outLevel, unsigned &outFace, unsigned &outCorner) const;
+    /// Handles the cursor at the 3D view's pixel position as a move does, which fills the
+    /// cursor hits; nothing without an interface.
+    virtual void ProcessCursor(const QPoint &cPosition);
+    /// Opens the geometry's object menu at the global position; nothing without an interface.
+    virtual void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobalPosition);
+    /// Opens the menu of empty space (the camera choice) at the global position; nothing
+    /// without an interface.
+    virtual void ShowEmptySpaceMenu(const QPoint &cGlobalPosition);
+    /// Gives the keyboard focus to the main window with the reason; nothing without one.
+    virtual void FocusMainWindow(Qt::FocusReason eReason);
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();

@@ -84,7 +84,7 @@ SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCame
     setAutoFillBackground(false);
     setMouseTracking(true);
     // The tools draw their own cursor into the view.
-    setCursor(QCursor(Qt::BlankCursor));
+    setCursor(m_cCursor);
     RegisterWireframeColors();
     s_pCurrentSceneView = this;
     m_pRegistration = std::make_unique<detail::SceneViewRegistration>(*this);
@@ -207,11 +207,6 @@ void SceneView::CreateDefaultFilters()
     if (Kernel()->IsTestModeOn())
         AddFilterByName(QStringLiteral("SSSViewPortFilter"));
     detail::LayerPanelServices::Current().RebuildLayerLists();
-}
-
-void SceneView::SaveScreenshot(const QString &sFileName) const
-{
-    const_cast<SceneView *>(this)->grabFramebuffer().save(sFileName);
 }
 
 int SceneView::Width()

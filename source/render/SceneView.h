@@ -6,6 +6,7 @@
 #include "Store.h"
 #include "SurfacePoint.h"
 #include "ViewPort.h"
+#include "render/ViewSettingsRecord.h"
 #include "gui/dialogs/CameraView.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 namespace kalvex {
 
+class PickerLS;
 class RenderTarget;
 class SubdivisionLevel;
 class Texture;
@@ -69,6 +71,27 @@ public:
     int ViewHeight() const override;
     float AspectRatio() const override;
 
+    /// Writes or reads the view's display settings record.
+    void Serialize(Stream &cStream) override;
+    /// The stored display switches as they stand.
+    ViewSettingsRecord SettingsRecord() const;
+    void ApplySettingsRecord(const ViewSettingsRecord &cRecord);
+    /// The statistics text of the frame: face counts, polygons, video memory, active level
+    /// and frame rate as the preferences ask; handed to the main window's statistics label.
+    QString StatisticsText() const;
+    void UpdateStatistics();
+
+    /// Fills the store with width × height RGBA words of the render target (the widget's
+    /// framebuffer without one), bottom row first.
+    void ReadPixels(Store<unsigned int> &aPixels);
+
+    /// Picks at the widget pixel (x, y) through the view's camera: the hit list gets the hit
+    /// (pass 0) and the first cursor point holds it (emptied on a miss); the mirrored cursor
+    /// point is emptied.
+    void PickUnderCursor(PickerLS *pHits, double fX, double fY);
+    /// Sets the view's own cursor on the widget again (after menus and brush changes).
+    void RestoreCursor();
+
     /// Paints at once.
     void updateGL();
     /// Makes the render target and its textures again at the size, in the view's context.
@@ -110,6 +133,16 @@ public:
     bool m_bStampPreview = false;
     int m_iMirrorAxis = 0;
     bool m_bSmoothLines = true;
+    bool m_bLight = true;
+    bool m_bShowCube = false;
+    bool m_bSelectionHighlight = true;
+    bool m_bReserved1 = false;
+    bool m_bReserved2 = false;
+    /// Set by the interface while the view must open no context menu.
+    bool m_bNoContextMenu = false;
+    /// The view's cursor (blank as built) and the tool's; the interface sets both for brushes.
+    QCursor m_cCursor{Qt::BlankCursor};
+    QCursor m_cToolCursor{Qt::BlankCursor};
     bool m_bFrameRendered = false;
     bool m_bPainting = false;
     bool m_bPaintSuspended = false;
@@ -129,6 +162,10 @@ protected:
     void initializeGL() override;
     void resizeGL(int iWidth, int iHeight) override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent *pEvent) override;
+    void mouseReleaseEvent(QMouseEvent *pEvent) override;
+    void mouseMoveEvent(QMouseEvent *pEvent) override;
+    void contextMenuEvent(QContextMenuEvent *pEvent) override;
 
 private:
     void DeleteTargets();

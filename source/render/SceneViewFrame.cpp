@@ -214,6 +214,7 @@ void SceneView::paintGL()
     }
     gl.glFlush();
     m_bPainting = false;
+    UpdateStatistics();
 }
 
 void SceneView::RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTransparent)

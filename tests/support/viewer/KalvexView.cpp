@@ -9,6 +9,7 @@
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -83,8 +84,11 @@ int main(int argc, char **argv)
 
     if (!cOptions.m_sScreenshot.isEmpty())
     {
-        const QImage cImage = cView.grabFramebuffer();
-        if (cImage.isNull() || !cImage.save(cOptions.m_sScreenshot))
+        // One paint renders the frame; the screenshot saves its output texture.
+        QFile::remove(cOptions.m_sScreenshot);
+        cView.grabFramebuffer();
+        cView.SaveScreenshot(cOptions.m_sScreenshot);
+        if (!QFile::exists(cOptions.m_sScreenshot))
         {
             std::fprintf(stderr, "kalvex-view: cannot write %s\n", qPrintable(cOptions.m_sScreenshot));
             return 1;
