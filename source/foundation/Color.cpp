@@ -15,6 +15,13 @@ uint32_t TruncatedChannel(float fChannel)
 
 } // namespace
 
+constinit const Color Color::black(0.0f, 0.0f, 0.0f, 1.0f);
+constinit const Color Color::gray(0.5f, 0.5f, 0.5f, 1.0f);
+constinit const Color Color::red(1.0f, 0.0f, 0.0f, 1.0f);
+constinit const Color Color::green(0.0f, 1.0f, 0.0f, 1.0f);
+constinit const Color Color::blue(0.0f, 0.0f, 1.0f, 1.0f);
+constinit const Color Color::white(1.0f, 1.0f, 1.0f, 1.0f);
+
 Color::Color(const QColor &cColor)
     : r(float(cColor.redF())), g(float(cColor.greenF())), b(float(cColor.blueF())), a(1.0f)
 {

@@ -147,6 +147,19 @@ void InterfaceServices::ClearCursorHits()
         m_pCursorHits->Clear();
 }
 
+QPoint InterfaceServices::CursorPosition() const
+{
+    return QPoint();
+}
+
+void InterfaceServices::SetPaintHappened(bool)
+{
+}
+
+void InterfaceServices::DrawToolOverlay(int, int)
+{
+}
+
 void InterfaceServices::ClearUndoHistory()
 {
 }

@@ -13,6 +13,7 @@
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QList>
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 
 namespace Operations {
@@ -95,6 +96,12 @@ public:
     virtual void ClearCursorHits();
     /// Empties the undo and the redo history.
     virtual void ClearUndoHistory();
+    /// The cursor in pixels of the 3D view (y downwards); (0, 0) without an interface.
+    virtual QPoint CursorPosition() const;
+    /// Tells the interface that the 3D view painted; the built-in services ignore it.
+    virtual void SetPaintHappened(bool bPainted);
+    /// Draws the current tool's overlay with the argument pair; nothing without an interface.
+    virtual void DrawToolOverlay(int iFirst, int iSecond);
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();

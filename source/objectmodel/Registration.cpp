@@ -33,6 +33,8 @@
 #include "Preferences.h"
 #include "Scene.h"
 #include "ScreenSpacePicker.h"
+#include "ViewPort.h"
+#include "ViewPortFilter.h"
 #include "Selector.h"
 #include "ShaderProgram.h"
 #include "Stream.h"
@@ -71,6 +73,7 @@
 #include "mesh/XGeometry.h"
 #include "render/XCamera.h"
 #include "render/XLight.h"
+#include "render/SceneView.h"
 #include "scene/SelectionSet.h"
 #include "scene/XRef.h"
 #include "scene/XScene.h"
@@ -278,6 +281,15 @@ ClassDesc Scene::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QS
 // #56
 ClassDesc XScene::s_cMyClass(Scene::StaticClass(), Scene::StaticClass(), QStringLiteral("XScene"), QStringLiteral("Scene"),
                              &XScene::CreateInstances, 0, 0);
+// #57
+ClassDesc SceneView::s_cMyClass(ViewPort::StaticClass(), ViewPort::StaticClass(), QStringLiteral("SceneView"),
+                                QStringLiteral("scene view"), &SceneView::CreateInstances, 0, 0);
+// #58
+ClassDesc ViewPort::s_cMyClass(LayerContainer::StaticClass(), LayerContainer::StaticClass(), QStringLiteral("ViewPort"),
+                               QStringLiteral("Viewport"), &ViewPort::CreateInstances, 0, 0);
+// #59
+ClassDesc ViewPortFilter::s_cMyClass(Layer::StaticClass(), Layer::StaticClass(), QStringLiteral("ViewPortFilter"),
+                                     QStringLiteral("ViewPortFilter"), &ViewPortFilter::CreateInstances, 0, 0);
 // #60
 ClassDesc Selector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Selector"),
                                QStringLiteral("Selector"), &Selector::CreateInstances, 0, 0);

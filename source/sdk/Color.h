@@ -17,7 +17,15 @@ class Color
 public:
     float r, g, b, a;
 
-    Color(float fR = 1.0f, float fG = 1.0f, float fB = 1.0f, float fA = 1.0f) : r(fR), g(fG), b(fB), a(fA) {}
+    /// Opaque named colours, constant-initialised (usable by any static initialiser).
+    static const Color black; ///< (0, 0, 0, 1)
+    static const Color gray;  ///< (0.5, 0.5, 0.5, 1)
+    static const Color red;   ///< (1, 0, 0, 1)
+    static const Color green; ///< (0, 1, 0, 1)
+    static const Color blue;  ///< (0, 0, 1, 1)
+    static const Color white; ///< (1, 1, 1, 1)
+
+    constexpr Color(float fR = 1.0f, float fG = 1.0f, float fB = 1.0f, float fA = 1.0f) : r(fR), g(fG), b(fB), a(fA) {}
     Color(const Color &) = default;
     Color &operator=(const Color &) = default;
     /// Red, green and blue of the QColor; alpha 1 whatever the QColor's alpha.

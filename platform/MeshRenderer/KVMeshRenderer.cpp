@@ -1,0 +1,218 @@
+#include "MeshRenderer/KVMeshRenderer.h"
+
+#include "Color.h"
+#include "Geometry.h"
+#include "Kernel.h"
+#include "Material.h"
+#include "Mesh.h"
+#include "MeshChunks.h"
+#include "Selector.h"
+#include "Statistics.h"
+#include "TransformationPalette.h"
+
+#include <QtGui/QOpenGLContext>
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
+
+#include <vector>
+
+namespace kalvex {
+
+ClassDesc KVMeshRenderer::s_cMyClass(MeshRenderer::StaticClass(), MeshRenderer::StaticClass(), QStringLiteral("KVMeshRenderer"),
+                                     QStringLiteral("Mesh Renderer"), &KVMeshRenderer::CreateInstances, 0, 0);
+
+namespace {
+
+QOpenGLFunctions_4_5_Compatibility *CurrentGL()
+{
+    QOpenGLContext *pContext = QOpenGLContext::currentContext();
+    if (!pContext)
+        return nullptr;
+    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
+    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
+}
+
+bool IsSkipped(const Selector *pSelector, const detail::MeshChunk &c)
+{
+    if (c.m_iVisibleFaces == 0)
+        return true;
+    return pSelector && pSelector->IsTouchedBy(c.m_cBox) == Selector::eUntouched;
+}
+
+/// The geometry's palette when it has transformations, else null.
+TransformationPalette *ActivePalette(const Mesh &cMesh)
+{
+    kalvex::Geometry *pGeometry = cMesh.Geometry();
+    if (!pGeometry)
+        return nullptr;
+    auto *pPalette = dynamic_cast<TransformationPalette *>(pGeometry->ChildByClass(TransformationPalette::StaticClass(), 0u));
+    return pPalette && pPalette->TransformationCount() > 0 ? pPalette : nullptr;
+}
+
+} // namespace
+
+KVMeshRenderer::KVMeshRenderer() = default;
+
+KVMeshRenderer::~KVMeshRenderer() = default;
+
+void KVMeshRenderer::SetMesh(Mesh *pMesh)
+{
+    m_pMesh = pMesh;
+    m_bDirty = true;
+}
+
+void KVMeshRenderer::OnVertexPositionChange(unsigned, unsigned)
+{
+    m_bDirty = true;
+}
+
+void KVMeshRenderer::OnVertexStateChange(unsigned, unsigned)
+{
+    m_bDirty = true;
+}
+
+void KVMeshRenderer::OnMeshChange()
+{
+    m_bDirty = true;
+}
+
+void KVMeshRenderer::SetWireFrameMode(bool bOn)
+{
+    m_bDirty |= bOn != m_bWireFrame;
+    m_bWireFrame = bOn;
+}
+
+void KVMeshRenderer::SetTextureCoordinateMode(bool bOn)
+{
+    m_bDirty |= bOn != m_bTCs;
+    m_bTCs = bOn;
+}
+
+void KVMeshRenderer::SetFacetedMode(bool bOn)
+{
+    m_bDirty |= bOn != m_bFaceted;
+    m_bFaceted = bOn;
+}
+
+void KVMeshRenderer::EnsureChunks()
+{
+    if (!m_bDirty && m_pChunks)
+        return;
+    detail::ChunkOptions cOptions;
+    cOptions.m_bFaceted = m_bFaceted;
+    cOptions.m_bTCs = m_bTCs;
+    cOptions.m_bEdges = m_bWireFrame;
+    m_pChunks = std::make_unique<std::vector<detail::MeshChunk>>(detail::BuildChunks(*m_pMesh, cOptions));
+    m_bDirty = false;
+}
+
+void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Camera *, const AxisAlignedBoundingBox &)
+{
+    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    if (!pGL || !m_pMesh)
+        return;
+    QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
+    EnsureChunks();
+
+    gl.glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT);
+    gl.glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    Material *pMaterial = nullptr;
+    if (!m_bWireFrame && !bFlag)
+    {
+        if (kalvex::Geometry *pGeometry = m_pMesh->Geometry())
+            pMaterial = pGeometry->MaterialOverride() ? pGeometry->MaterialOverride() : pGeometry->Material();
+        if (pMaterial && !pMaterial->Activate(m_pMesh, ActiveUVArea(), Color::white))
+            pMaterial = nullptr;
+        if (!pMaterial)
+        {
+            gl.glEnable(GL_LIGHTING);
+            gl.glEnable(GL_LIGHT0);
+            gl.glEnable(GL_COLOR_MATERIAL);
+            gl.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+            gl.glColor4f(0.6f, 0.6f, 0.6f, 1.0f);
+        }
+    }
+    TransformationPalette *pPalette = ActivePalette(*m_pMesh);
+    if (pPalette)
+        pPalette->SetupVertexProcessing();
+
+    gl.glEnableClientState(GL_VERTEX_ARRAY);
+    unsigned iDrawn = 0;
+    for (const detail::MeshChunk &c : *m_pChunks)
+    {
+        if (IsSkipped(pFaceSelector, c))
+            continue;
+        iDrawn += c.m_iVisibleFaces;
+        if (m_bWireFrame)
+        {
+            gl.glVertexPointer(3, GL_FLOAT, 0, c.m_aEdges.data());
+            gl.glDrawArrays(GL_LINES, 0, GLsizei(c.m_aEdges.size() / 3));
+            continue;
+        }
+        gl.glEnableClientState(GL_NORMAL_ARRAY);
+        gl.glNormalPointer(GL_FLOAT, 0, c.m_aNormals.data());
+        const bool bTCs = m_bTCs && !bFlag && !c.m_aTCs.empty();
+        if (bTCs)
+        {
+            gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            gl.glTexCoordPointer(2, GL_FLOAT, 0, c.m_aTCs.data());
+        }
+        else
+            gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        gl.glVertexPointer(3, GL_FLOAT, 0, c.m_aPositions.data());
+        gl.glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.m_aPositions.size() / 3));
+    }
+    if (pPalette)
+        pPalette->RestoreVertexProcessing();
+    if (pMaterial)
+        pMaterial->Deactivate();
+    gl.glPopClientAttrib();
+    gl.glPopAttrib();
+    if (Statistics *pStatistics = Kernel()->Statistics())
+        pStatistics->AddRenderedPolygonCount(iDrawn);
+}
+
+unsigned KVMeshRenderer::RenderData(const Selector *pFaceSelector, unsigned iFirstID, const Camera *)
+{
+    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    m_aDataFaces.clear();
+    m_iDataFirst = iFirstID;
+    if (!pGL || !m_pMesh)
+        return iFirstID;
+    QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
+    EnsureChunks();
+    gl.glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    gl.glDisable(GL_LIGHTING);
+    gl.glDisable(GL_TEXTURE_2D);
+    const bool bQuads = m_pMesh->Type() == Topology::typeQuad;
+    const unsigned iCorners = bQuads ? 4 : 3;
+    for (const detail::MeshChunk &c : *m_pChunks)
+    {
+        if (IsSkipped(pFaceSelector, c))
+            continue;
+        for (uint32_t f : c.m_aFaces)
+        {
+            const unsigned iID = iFirstID + unsigned(m_aDataFaces.size());
+            m_aDataFaces.push_back(f);
+            gl.glColor4ub(GLubyte(iID & 0xFF), GLubyte((iID >> 8) & 0xFF), GLubyte((iID >> 16) & 0xFF), GLubyte((iID >> 24) & 0xFF));
+            gl.glBegin(bQuads ? GL_QUADS : GL_TRIANGLES);
+            for (unsigned k = 0; k < iCorners; ++k)
+            {
+                const Vector &p = m_pMesh->VertexPosition(bQuads ? m_pMesh->QuadIndex(f, k) : m_pMesh->TriangleIndex(f, k));
+                gl.glVertex3f(p.x, p.y, p.z);
+            }
+            gl.glEnd();
+        }
+    }
+    gl.glPopAttrib();
+    return iFirstID + unsigned(m_aDataFaces.size());
+}
+
+void KVMeshRenderer::DecodeData(unsigned iID, unsigned &outFirst, unsigned &outSecond)
+{
+    const unsigned iOffset = iID - m_iDataFirst;
+    outFirst = iID >= m_iDataFirst && iOffset < m_aDataFaces.size() ? m_aDataFaces[iOffset] : ~0u;
+    outSecond = 0;
+}
+
+} // namespace kalvex

@@ -1,0 +1,44 @@
+#pragma once
+// The draw data of one mesh, cut into chunks of consecutive faces: per chunk the box of its
+// visible faces in the mesh's own space and the expanded corner arrays that OpenGL draws.
+
+#include "AxisAlignedBoundingBox.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kalvex {
+
+class Mesh;
+
+namespace detail {
+
+/// One chunk of about `s_iChunkFaces` consecutive faces.
+struct MeshChunk
+{
+    uint32_t m_iFirstFace = 0;
+    uint32_t m_iFaceCount = 0;        ///< faces of the mesh in the chunk
+    uint32_t m_iVisibleFaces = 0;     ///< of them visible: what a draw counts
+    AxisAlignedBoundingBox m_cBox;    ///< of the visible faces; empty when none
+    std::vector<float> m_aPositions;  ///< 3 per triangle corner
+    std::vector<float> m_aNormals;    ///< 3 per triangle corner
+    std::vector<float> m_aTCs;        ///< 2 per triangle corner, only in texture-coordinate mode
+    std::vector<float> m_aEdges;      ///< 3 per line end: the face edges (quads: 4, triangles: 3)
+    std::vector<uint32_t> m_aFaces;   ///< 1 per visible face: the face index, for identifiers
+};
+
+/// How the arrays are made.
+struct ChunkOptions
+{
+    bool m_bFaceted = false;     ///< one normal per face instead of the vertex normals
+    bool m_bTCs = false;         ///< texture coordinates when the mesh has them
+    bool m_bEdges = false;       ///< edge lines instead of triangles
+};
+
+constexpr uint32_t s_iChunkFaces = 4096;
+
+/// Cuts the mesh into chunks and fills them; hidden faces are left out.
+std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptions);
+
+} // namespace detail
+} // namespace kalvex

@@ -1,0 +1,78 @@
+#pragma once
+// The mesh renderer that draws every mesh of the 3D view with OpenGL.
+
+#include "MeshRenderer.h"
+
+#include <memory>
+
+namespace kalvex {
+
+namespace detail {
+struct MeshChunk;
+}
+
+/// Draws the visible faces of one mesh (quads as two triangles, or the face edges in
+/// wireframe mode) from corner arrays cut into chunks of about 4096 faces; a chunk whose box
+/// the selector leaves untouched is skipped. The arrays are rebuilt on the next draw after a
+/// change notification or a change of mode. Drawn faces go into the rendered-polygon counter.
+/// The geometry's material (its override first) is activated around the draw; without one
+/// the faces are lit grey. OpenGL state is given back as it was found.
+/// Thread-safety: GUI thread only, with the OpenGL context current.
+class KVMeshRenderer : public MeshRenderer
+{
+    KALVEX_DECLARE_CLASS(KVMeshRenderer)
+
+public:
+    KVMeshRenderer();
+    ~KVMeshRenderer() override;
+
+    void SetMesh(Mesh *pMesh) override;
+    /// Draws the accepted faces; with bFlag only positions and normals (no material, no
+    /// texture coordinates). The camera and box are not used: the selector culls.
+    void Render(const Selector *pFaceSelector, bool bFlag, const Camera *pCamera, const AxisAlignedBoundingBox &cBox) override;
+    /// Draws every accepted face in a flat colour that encodes iFirstID + its position among
+    /// the drawn faces; returns iFirstID + the faces drawn.
+    unsigned RenderData(const Selector *pFaceSelector, unsigned iFirstID, const Camera *pCamera) override;
+    /// The face of an identifier of the last `RenderData` (first) and 0 (second).
+    void DecodeData(unsigned iID, unsigned &outFirst, unsigned &outSecond) override;
+    void OnVertexPositionChange(unsigned iVertex, unsigned iSecond) override;
+    void OnVertexStateChange(unsigned iVertex, unsigned iSecond) override;
+    void OnMeshChange() override;
+    void SetLODLevel(float fLevel) override { m_fLODLevel = fLevel; }
+    float LODLevel() const override { return m_fLODLevel; }
+    const AxisAlignedBoundingBox &ActiveUVArea() const override { return m_cUVArea; }
+    void SetWireFrameMode(bool bOn) override;
+    bool WireFrameMode() const override { return m_bWireFrame; }
+    void SetColorMode(bool bOn) override { m_bColor = bOn; }
+    bool ColorMode() const override { return m_bColor; }
+    void SetWireLevel(unsigned iLevel) override { m_iWireLevel = iLevel; }
+    unsigned WireLevel() const override { return m_iWireLevel; }
+    void SetTextureCoordinateMode(bool bOn) override;
+    bool TextureCoordinateMode() const override { return m_bTCs; }
+    void SetTangentMode(bool bOn) override { m_bTangents = bOn; }
+    bool TangentMode() const override { return m_bTangents; }
+    bool ReadyForClientRender() override { return true; }
+    void SetFacetedMode(bool bOn) override;
+    bool FacetedMode() const override { return m_bFaceted; }
+
+    Mesh *RenderedMesh() const { return m_pMesh; }
+
+private:
+    void EnsureChunks();
+
+    Mesh *m_pMesh = nullptr;
+    float m_fLODLevel = 0.0f;
+    AxisAlignedBoundingBox m_cUVArea{Vector(0.0f, 0.0f, 0.0f), Vector(1.0f, 1.0f, 0.0f)};
+    bool m_bWireFrame = false;
+    bool m_bColor = true;
+    unsigned m_iWireLevel = 0;
+    bool m_bTCs = false;
+    bool m_bTangents = false;
+    bool m_bFaceted = false;
+    bool m_bDirty = true;
+    std::unique_ptr<std::vector<detail::MeshChunk>> m_pChunks;
+    std::vector<unsigned> m_aDataFaces; ///< faces of the last `RenderData`, by identifier offset
+    unsigned m_iDataFirst = 0;
+};
+
+} // namespace kalvex

@@ -1,0 +1,276 @@
+#include "render/SceneView.h"
+
+#include "Error.h"
+#include "Kernel.h"
+#include "Preferences.h"
+#include "RenderTarget.h"
+#include "Scene.h"
+#include "Texture.h"
+#include "ViewPortFilter.h"
+#include "app/SceneViewLink.h"
+#include "objectmodel/LayerPanelServices.h"
+#include "render/SceneViewPresence.h"
+#include "render/XCamera.h"
+#include "scene/SceneViewHooks.h"
+
+#include <QtCore/QDateTime>
+#include <QtGui/QImage>
+
+namespace kalvex {
+
+int SceneView::s_aScissor[4] = {0, 0, 0, 0};
+
+namespace {
+SceneView *s_pCurrentSceneView = nullptr;
+} // namespace
+
+namespace detail {
+
+/// Makes the view reachable by the kernel, the cameras and the scene while it lives.
+class SceneViewRegistration : public SceneViewLink
+{
+public:
+    explicit SceneViewRegistration(kalvex::SceneView &cView) : m_cView(cView)
+    {
+        m_pPrevious = SetSceneView(this);
+        s_cSceneViewPresence.m_pWidgetSize = [] {
+            return s_pCurrentSceneView ? s_pCurrentSceneView->size() : QSize();
+        };
+        s_cSceneViewPresence.m_pRenderTargetSize = [] {
+            RenderTarget *pTarget = s_pCurrentSceneView ? s_pCurrentSceneView->Target() : nullptr;
+            return pTarget ? QSize(int(pTarget->Width()), int(pTarget->Height())) : QSize();
+        };
+        s_cSceneViewHooks.m_pDrawLevel = [](SubdivisionLevel &cLevel, bool bFlag) {
+            if (s_pCurrentSceneView)
+                s_pCurrentSceneView->DrawLevel(cLevel, bFlag);
+        };
+        s_cSceneViewHooks.m_pIsGeometryDrawingOn = [] { return !s_pCurrentSceneView || s_pCurrentSceneView->m_bShowGeometry; };
+        s_cSceneViewHooks.m_pViewCamera = []() -> Camera * {
+            return s_pCurrentSceneView ? s_pCurrentSceneView->Camera() : nullptr;
+        };
+        s_cSceneViewHooks.m_pSetViewCamera = [](Camera *pCamera) {
+            if (s_pCurrentSceneView)
+                s_pCurrentSceneView->SetCamera(dynamic_cast<XCamera *>(pCamera));
+        };
+    }
+    ~SceneViewRegistration() override
+    {
+        if (detail::SceneView() == this)
+            SetSceneView(m_pPrevious);
+        s_cSceneViewPresence = SceneViewPresence();
+        s_cSceneViewHooks = SceneViewHooks();
+    }
+
+    kalvex::ViewPort *ViewPort() override { return &m_cView; }
+    int Width() const override { return m_cView.ViewWidth(); }
+    int Height() const override { return m_cView.ViewHeight(); }
+    void Redraw() override { m_cView.Redraw(kalvex::ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f); }
+    void SetMessageOpen(bool bOpen) override { m_cView.m_bPaintSuspended = bOpen; }
+
+private:
+    kalvex::SceneView &m_cView;
+    SceneViewLink *m_pPrevious = nullptr;
+};
+
+} // namespace detail
+
+SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCamera, pParent), m_eFrameStart(this, QString())
+{
+    setAutoFillBackground(false);
+    setMouseTracking(true);
+    RegisterWireframeColors();
+    s_pCurrentSceneView = this;
+    m_pRegistration = std::make_unique<detail::SceneViewRegistration>(*this);
+    m_fClock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
+
+SceneView::~SceneView()
+{
+    for (ViewPortFilter *pFilter : m_aFilters)
+        delete pFilter;
+    m_aFilters.Clear();
+    if (context())
+    {
+        makeCurrent();
+        DeleteTargets();
+        doneCurrent();
+    }
+    m_pRegistration.reset();
+    if (s_pCurrentSceneView == this)
+        s_pCurrentSceneView = nullptr;
+}
+
+SceneView *SceneView::Current()
+{
+    return s_pCurrentSceneView;
+}
+
+void SceneView::RegisterWireframeColors()
+{
+    Preferences *pPreferences = Kernel()->Preferences();
+    if (!pPreferences)
+        return;
+    const QString sCategory = QStringLiteral("Color");
+    const struct
+    {
+        const char *m_pName;
+        float m_fAlpha;
+    } aColors[] = {{"Wireframe Color", 0.22f}, {"Wireframe Detail Color", 0.09f}};
+    for (const auto &cColor : aColors)
+    {
+        const QString sName = QString::fromLatin1(cColor.m_pName);
+        if (pPreferences->AttributeByName(sName))
+            continue;
+        pPreferences->RegisterColorVariable(sName, sCategory, QObject::tr(cColor.m_pName), QObject::tr("Color"),
+                                            kalvex::Color(0.0f, 0.0f, 0.0f, cColor.m_fAlpha));
+    }
+}
+
+unsigned SceneView::FilterCount() const
+{
+    return m_aFilters.ItemCount();
+}
+
+ViewPortFilter *SceneView::Filter(unsigned iIndex) const
+{
+    return iIndex < m_aFilters.ItemCount() ? m_aFilters[iIndex] : nullptr;
+}
+
+void SceneView::AddFilter(ViewPortFilter *pFilter)
+{
+    if (!pFilter)
+        return;
+    pFilter->m_pContainer = this;
+    if (m_aFilters.Add(pFilter) == ~uint32_t(0))
+    {
+        // The list cannot grow: the filter would be lost, so it goes now, and the log says so.
+        Kernel()->Log(QStringLiteral("The viewport filter %1 could not be added: out of memory\n").arg(pFilter->StringID()));
+        delete pFilter;
+        return;
+    }
+}
+
+void SceneView::RemoveFilter(unsigned iIndex)
+{
+    if (iIndex < m_aFilters.ItemCount())
+        m_aFilters.RemoveItem(iIndex);
+}
+
+void SceneView::AddFilterByName(const QString &sClassName)
+{
+    const ClassDesc *pClass = ClassDesc::ByName(sClassName);
+    if (!pClass || !pClass->IsDerivedFrom(ViewPortFilter::StaticClass()))
+        return;
+    try
+    {
+        Node *pNode = pClass->CreateInstances(1);
+        auto *pFilter = dynamic_cast<ViewPortFilter *>(pNode);
+        if (!pFilter)
+        {
+            delete pNode;
+            return;
+        }
+        const unsigned iBefore = FilterCount();
+        AddLayer(pFilter);
+        if (FilterCount() > iBefore)
+            Filter(FilterCount() - 1)->SetVisible(false);
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+    }
+}
+
+void SceneView::CreateDefaultFilters()
+{
+    for (ViewPortFilter *pFilter : m_aFilters)
+        delete pFilter;
+    m_aFilters.Clear();
+    static const char *const s_aNames[] = {"NPRViewPortFilter", "NormalMapViewportFilter", "DepthMapViewportFilter", "Ambishade",
+                                           "CavityViewportFilter", "DOFViewPortFilter", "Exposurefx"};
+    for (const char *pName : s_aNames)
+        AddFilterByName(QString::fromLatin1(pName));
+    if (Kernel()->IsTestModeOn())
+        AddFilterByName(QStringLiteral("SSSViewPortFilter"));
+    detail::LayerPanelServices::Current().RebuildLayerLists();
+}
+
+void SceneView::SaveScreenshot(const QString &sFileName) const
+{
+    const_cast<SceneView *>(this)->grabFramebuffer().save(sFileName);
+}
+
+int SceneView::Width()
+{
+    return m_iWidth;
+}
+
+int SceneView::Height()
+{
+    return m_iHeight;
+}
+
+kalvex::ViewPortState SceneView::ViewPortState()
+{
+    kalvex::ViewPortState cState;
+    cState.m_pColor = m_pColorTexture;
+    cState.m_pDepth = m_pDepthTexture;
+    cState.m_bFloatColor = (ViewPortFilterRequirements() & ViewPortFilter::RequireFloatColor) != 0;
+    return cState;
+}
+
+void SceneView::SetCamera(XCamera *pCamera)
+{
+    m_pCamera = pCamera;
+    m_cCursorPoint = SurfacePoint();
+    m_cMirroredCursorPoint = SurfacePoint();
+    if (!pCamera)
+        return;
+    if (m_pRenderTarget)
+        pCamera->SetViewToTargetScale(1.0f, 1.0f);
+    pCamera->SetViewport(0, 0, m_iWidth, m_iHeight);
+    pCamera->RequestRedraw();
+}
+
+int SceneView::ViewWidth() const
+{
+    return m_iWidth;
+}
+
+int SceneView::ViewHeight() const
+{
+    return m_iHeight;
+}
+
+float SceneView::AspectRatio() const
+{
+    return m_iHeight > 0 ? float(m_iWidth) / float(m_iHeight) : 1.0f;
+}
+
+void SceneView::updateGL()
+{
+    // A widget repaint is composed later by the window; painting through the widget's own
+    // framebuffer now, then asking for the composition, renders at once.
+    if (!isValid())
+    {
+        repaint();
+        return;
+    }
+    makeCurrent();
+    paintGL();
+    doneCurrent();
+    update();
+}
+
+void SceneView::UpdateFrameRate(int64_t iNow)
+{
+    if (m_iLastFrameTime >= 0)
+    {
+        const int64_t t = iNow - m_iLastFrameTime;
+        if (t >= 1 && t <= 999)
+            m_fFPS = (1000.0f / float(t) + 2.0f * m_fFPS) / 3.0f;
+    }
+    m_iLastFrameTime = iNow;
+}
+
+} // namespace kalvex

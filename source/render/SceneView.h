@@ -1,0 +1,144 @@
+#pragma once
+// The one OpenGL view of the scene.
+
+#include "Store.h"
+#include "SurfacePoint.h"
+#include "ViewPort.h"
+#include "gui/dialogs/CameraView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kalvex {
+
+class RenderTarget;
+class SubdivisionLevel;
+class Texture;
+class ViewPortFilter;
+class XCamera;
+
+namespace detail {
+class SceneViewRegistration;
+}
+
+/// The 3D view: draws each frame off screen into a render target through the camera (the
+/// gradient background, the geometry in an opaque and two transparent passes, wireframe over
+/// shaded, the grid, the mirror plane), lets the visible viewport filters rewrite the colour
+/// texture, and shows the result with the overlays on top. A paint re-renders only the
+/// camera's pending redraw region (with the scissor test); without one it shows the last
+/// output texture again. Without a render target the scene is drawn straight into the
+/// widget and no filter runs. It owns its filters.
+/// Thread-safety: GUI thread only, in the widget's OpenGL context.
+class SceneView : public GUI::CameraView, public ViewPort
+{
+    KALVEX_DECLARE_CLASS(SceneView)
+
+public:
+    explicit SceneView(XCamera *pCamera = nullptr, QWidget *pParent = nullptr);
+    ~SceneView() override;
+
+    /// The process-wide scene view, null when none exists.
+    static SceneView *Current();
+
+    // ViewPort.
+    unsigned FilterCount() const override;
+    ViewPortFilter *Filter(unsigned iIndex) const override;
+    void AddFilter(ViewPortFilter *pFilter) override;
+    void RemoveFilter(unsigned iIndex) override;
+    void SaveScreenshot(const QString &sFileName) const override;
+    int Width() override;
+    int Height() override;
+    kalvex::ViewPortState ViewPortState() override;
+
+    /// Adds an invisible instance of the named filter class; unknown names and classes that
+    /// are no filters are ignored, errors discarded.
+    void AddFilterByName(const QString &sClassName);
+    /// Deletes every filter and adds the known filter classes that are registered.
+    void CreateDefaultFilters();
+
+    // Camera view.
+    void EndDrawing(bool bInsideBegin) override;
+    void SetCamera(XCamera *pCamera) override;
+    int ViewWidth() const override;
+    int ViewHeight() const override;
+    float AspectRatio() const override;
+
+    /// Paints at once.
+    void updateGL();
+    /// The off-screen render of the pixel rectangle (x, y from the bottom left); transparent
+    /// clears to alpha 0 and draws no background.
+    void RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTransparent);
+    /// Draws one level of a geometry with the frame's state (also `Scene::Render`'s renderer).
+    void DrawLevel(SubdivisionLevel &cLevel, bool bRenderFlag);
+
+    const SurfacePoint &CursorPoint(bool bMirrored) const { return bMirrored ? m_cMirroredCursorPoint : m_cCursorPoint; }
+    RenderTarget *Target() const { return m_pRenderTarget; }
+    Texture *ColorTexture() const { return m_pColorTexture; }
+    Texture *DepthTexture() const { return m_pDepthTexture; }
+    Texture *OutputTexture() const { return m_pOutputTexture; }
+
+    /// Smooths the frame rate with the time of the frame; the clock gives milliseconds.
+    void UpdateFrameRate(int64_t iNow);
+    void SetClock(std::function<int64_t()> fClock) { m_fClock = std::move(fClock); }
+
+    // View state.
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    float m_fAspect = 1.0f;
+    bool m_bShowGrid = true;
+    bool m_bGradientBackground = true;
+    bool m_bShowGeometry = true;
+    bool m_bShowCurves = true;
+    bool m_bSmoothShading = true;
+    bool m_bShowImagePlane = true;
+    bool m_bStencilAllowed = true;
+    bool m_bStrokeStencil = false;
+    bool m_bStencilInFrame = false;
+    bool m_bStampPreview = false;
+    int m_iMirrorAxis = 0;
+    bool m_bSmoothLines = true;
+    bool m_bFrameRendered = false;
+    bool m_bPainting = false;
+    bool m_bPaintSuspended = false;
+    float m_fFPS = 30.0f;
+    int m_iPolygons = 0;
+    int m_iLastRequirements = 0;
+    /// The polygons drawn by the last frame.
+    uint64_t m_iFramePolygons = 0;
+
+    /// The frame's scissor rectangle: x, y, width, height; width and height 0 for the whole view.
+    static int s_aScissor[4];
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int iWidth, int iHeight) override;
+    void paintGL() override;
+
+private:
+    void DeleteTargets();
+    void CreateTargets(int iWidth, int iHeight);
+    void DrawGradient();
+    void SetUpCamera();
+    void DrawGeometry();
+    void DrawGrid(bool bOnTop);
+    void DrawMirrorPlane();
+    void RunFilterChain();
+    void DrawWireframes(SubdivisionLevel &cLevel);
+    void RegisterWireframeColors();
+    unsigned DefaultFramebuffer() const;
+
+    Store<ViewPortFilter *> m_aFilters{"sceneview filterlist"};
+    RenderTarget *m_pRenderTarget = nullptr;
+    Texture *m_pColorTexture = nullptr;
+    Texture *m_pDepthTexture = nullptr;
+    Texture *m_pOutputTexture = nullptr;
+    SurfacePoint m_cCursorPoint;
+    SurfacePoint m_cMirroredCursorPoint;
+    int64_t m_iLastFrameTime = -1;
+    std::function<int64_t()> m_fClock;
+    std::unique_ptr<detail::SceneViewRegistration> m_pRegistration;
+    EventGate m_eFrameStart;
+};
+
+} // namespace kalvex

@@ -1,0 +1,46 @@
+#pragma once
+// The 3D view's tests: a widgets application, the preferences and the plug-ins the view
+// draws with, and a current scene with the default cameras and one scene view of 320 × 240.
+
+#include "render/SceneView.h"
+#include "scene/SceneTestSupport.h"
+
+#include <QtGui/QImage>
+
+#include <array>
+#include <memory>
+
+namespace kalvex::test {
+
+/// True when a widgets application with a display exists (made on first use).
+bool EnsureWidgetsApplication();
+/// Preferences at their defaults, the texture plug-in initialised and the mesh renderer
+/// chosen; once per process.
+void InitializeViewPlugins();
+
+/// A scene with the default cameras and a scene view of the size looking through "Perspective".
+struct ViewFixture
+{
+    explicit ViewFixture(int iWidth = 320, int iHeight = 240);
+    ~ViewFixture();
+    ViewFixture(const ViewFixture &) = delete;
+    ViewFixture &operator=(const ViewFixture &) = delete;
+
+    /// Paints the view off screen and returns what the window shows.
+    QImage Paint();
+    XCamera *Camera() const { return m_pView->Camera(); }
+
+    SceneFixture m_cScene;
+    SceneView *m_pView = nullptr;
+};
+
+/// Maximum channel difference (0–255) between the pixel and the colour.
+int ColorDistance(QRgb iPixel, const kalvex::Color &cColor);
+
+/// Skips the test unless a display and OpenGL are there.
+#define KALVEX_REQUIRE_VIEW()                                                                                          \
+    if (kalvex::test::EnsureWidgetsApplication()) {                                                                    \
+    } else                                                                                                             \
+        GTEST_SKIP() << "no display"
+
+} // namespace kalvex::test

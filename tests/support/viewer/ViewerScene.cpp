@@ -1,0 +1,136 @@
+#include "ViewerScene.h"
+
+#include "ClassDesc.h"
+#include "Error.h"
+#include "Plugin.h"
+#include "Preferences.h"
+#include "app/DocumentsFolder.h"
+#include "app/MeshRendererChoice.h"
+#include "foundation/Interactivity.h"
+#include "mesh/XGeometry.h"
+#include "render/XCamera.h"
+#include "scene/ObjImporter.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "support/RayCastPicker.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QLibrary>
+
+#include <algorithm>
+
+namespace kalvex::test {
+
+namespace {
+
+/// The plug-ins beside the program ("../plugins" of the build tree) or in the build's folder.
+bool LoadPlugins(QString &outError)
+{
+    const QStringList aFolders = {QCoreApplication::applicationDirPath() + QStringLiteral("/../../../plugins"),
+                                  QStringLiteral(KALVEX_PLUGIN_DIR)};
+    for (const char *pName : {"Texture.kvp", "StandardMaterial.kvp", "MeshRenderer.kvp"})
+    {
+        bool bLoaded = false;
+        for (const QString &sFolder : aFolders)
+        {
+            QLibrary cLibrary(QDir(sFolder).filePath(QLatin1String(pName)));
+            if (cLibrary.load())
+            {
+                bLoaded = true;
+                break;
+            }
+            outError = cLibrary.errorString();
+        }
+        if (!bLoaded)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<ViewerScene> ViewerScene::Open(const QString &sFile, QString &outError)
+{
+    detail::SetNonInteractive(true);
+    std::unique_ptr<ViewerScene> pViewer(new ViewerScene());
+    if (!LoadPlugins(outError))
+        return nullptr;
+    detail::SetDocumentsFolder(pViewer->m_cDocuments.path());
+    new Preferences(); // the kernel keeps it for the process
+    for (const Plugin &cPlugin : Plugin::s_aPlugins)
+        if (cPlugin.m_pInitialize)
+            cPlugin.m_pInitialize();
+    try
+    {
+        detail::ChooseMeshRendererClass();
+    }
+    catch (Error *pError)
+    {
+        outError = pError->Message();
+        pError->Discard();
+        return nullptr;
+    }
+    detail::SetScreenSpacePickerClass(RayCastPicker::StaticClass());
+
+    pViewer->m_pScene = new XScene();
+    detail::MakeSceneCurrent(pViewer->m_pScene);
+    pViewer->m_pScene->CreateDefaultMaterial();
+    pViewer->m_pScene->CreateDefaultCameras();
+    pViewer->m_pCamera = dynamic_cast<XCamera *>(pViewer->m_pScene->ActiveCamera());
+    if (!pViewer->m_pCamera)
+    {
+        outError = QStringLiteral("the default scene has no perspective camera");
+        return nullptr;
+    }
+
+    ObjImporter cImporter(sFile);
+    const QList<XSubdivisionLevel *> aLevels = cImporter.Import(0);
+    if (aLevels.isEmpty())
+    {
+        outError = QStringLiteral("%1 holds no mesh that could be read").arg(sFile);
+        return nullptr;
+    }
+    for (XSubdivisionLevel *pLevel : aLevels)
+    {
+        auto *pGeometry = new XGeometry();
+        pGeometry->AddLevel(pLevel, false);
+        pGeometry->SetName(pLevel->Name());
+        pLevel->RecalculateNormals(true);
+        pViewer->m_pScene->AddGeometry(pGeometry, nullptr);
+    }
+    pViewer->m_cBox = pViewer->m_pScene->BoundingBox();
+    const AxisAlignedBoundingBox &b = pViewer->m_cBox;
+    const Vector cCentre((b.low.x + b.high.x) * 0.5f, (b.low.y + b.high.y) * 0.5f, (b.low.z + b.high.z) * 0.5f);
+    pViewer->m_pCamera->Focus(cCentre, std::max({b.XSize(), b.YSize(), b.ZSize()}));
+    return pViewer;
+}
+
+ViewerScene::~ViewerScene()
+{
+    if (m_pScene)
+    {
+        detail::MakeSceneCurrent(nullptr);
+        delete m_pScene;
+    }
+}
+
+QRectF ViewerScene::WindowBox(int iWidth, int iHeight) const
+{
+    float x0 = float(iWidth), y0 = float(iHeight), x1 = 0.0f, y1 = 0.0f;
+    for (int i = 0; i < 8; ++i)
+    {
+        const Vector p((i & 1) ? m_cBox.high.x : m_cBox.low.x, (i & 2) ? m_cBox.high.y : m_cBox.low.y,
+                       (i & 4) ? m_cBox.high.z : m_cBox.low.z);
+        float x = 0.0f, y = 0.0f;
+        m_pCamera->ProjectToWindow(p, x, y, nullptr);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+} // namespace kalvex::test
