@@ -10,6 +10,7 @@
 #include "app/SceneViewLink.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "render/SceneViewPresence.h"
+#include "render/SceneViewRequirements.h"
 #include "render/XCamera.h"
 #include "scene/SceneViewHooks.h"
 
@@ -74,7 +75,8 @@ private:
 
 } // namespace detail
 
-SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCamera, pParent), m_eFrameStart(this, QString())
+SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCamera, pParent), m_eFrameStart(this, QString()),
+      m_pRequirements(std::make_unique<detail::SceneViewRequirements>())
 {
     setAutoFillBackground(false);
     setMouseTracking(true);
@@ -93,6 +95,7 @@ SceneView::~SceneView()
     {
         makeCurrent();
         DeleteTargets();
+        m_pRequirements->m_pContext.reset();
         doneCurrent();
     }
     m_pRegistration.reset();
@@ -215,6 +218,10 @@ kalvex::ViewPortState SceneView::ViewPortState()
     kalvex::ViewPortState cState;
     cState.m_pColor = m_pColorTexture;
     cState.m_pDepth = m_pDepthTexture;
+    cState.m_pPosition = m_pRequirements->Pass(detail::RequirementPass::Position).m_pTexture;
+    cState.m_pNormal = m_pRequirements->Pass(detail::RequirementPass::Normal).m_pTexture;
+    cState.m_pLinearDepth = m_pRequirements->Pass(detail::RequirementPass::LinearDepth).m_pTexture;
+    cState.m_pFaceNormal = m_pRequirements->Pass(detail::RequirementPass::FaceNormal).m_pTexture;
     cState.m_bFloatColor = (ViewPortFilterRequirements() & ViewPortFilter::RequireFloatColor) != 0;
     return cState;
 }

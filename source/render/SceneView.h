@@ -13,6 +13,7 @@
 namespace kalvex {
 
 class RenderTarget;
+struct ScreenRect;
 class SubdivisionLevel;
 class Texture;
 class ViewPortFilter;
@@ -20,6 +21,7 @@ class XCamera;
 
 namespace detail {
 class SceneViewRegistration;
+struct SceneViewRequirements;
 }
 
 /// The 3D view: draws each frame off screen into a render target through the camera (the
@@ -78,6 +80,17 @@ public:
     Texture *DepthTexture() const { return m_pDepthTexture; }
     Texture *OutputTexture() const { return m_pOutputTexture; }
 
+    /// Rebuilds the render target and the extra filter textures when the visible filters'
+    /// requirement mask differs from the one they were built for; loads missing pass programs.
+    void UpdateRequirementTargets();
+    /// Renders every visible level into each extra texture with its pass program, within the
+    /// frame's scissor rectangle (x, y, width, height; an empty one for the whole view).
+    void RenderRequirementPasses(const ScreenRect &cRegion, const int *pScissor, bool bRenderFlag);
+    /// Draws into colour attachments 0 to n - 1, n held below the first empty colour slot.
+    void SetDrawBuffers(int iCount);
+    /// The extra textures, their programs and their build counters.
+    const detail::SceneViewRequirements &Requirements() const { return *m_pRequirements; }
+
     /// Smooths the frame rate with the time of the frame; the clock gives milliseconds.
     void UpdateFrameRate(int64_t iNow);
     void SetClock(std::function<int64_t()> fClock) { m_fClock = std::move(fClock); }
@@ -127,6 +140,9 @@ private:
     void DrawWireframes(SubdivisionLevel &cLevel);
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
+    void DeleteRequirementTextures();
+    void LoadRequirementProgram(int iPass);
+    void DrawRequirementLevel(SubdivisionLevel &cLevel, int iPass, const float *pViewProjection, bool bRenderFlag);
 
     Store<ViewPortFilter *> m_aFilters{"sceneview filterlist"};
     RenderTarget *m_pRenderTarget = nullptr;
@@ -139,6 +155,7 @@ private:
     std::function<int64_t()> m_fClock;
     std::unique_ptr<detail::SceneViewRegistration> m_pRegistration;
     EventGate m_eFrameStart;
+    std::unique_ptr<detail::SceneViewRequirements> m_pRequirements;
 };
 
 } // namespace kalvex
