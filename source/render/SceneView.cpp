@@ -78,6 +78,7 @@ private:
 SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCamera, pParent), m_eFrameStart(this, QString()),
       m_pRequirements(std::make_unique<detail::SceneViewRequirements>())
 {
+    CreatePalette();
     setAutoFillBackground(false);
     setMouseTracking(true);
     RegisterWireframeColors();

@@ -141,6 +141,7 @@ private:
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
     void DeleteRequirementTextures();
+    void CreatePalette();
     void LoadRequirementProgram(int iPass);
     void DrawRequirementLevel(SubdivisionLevel &cLevel, int iPass, const float *pViewProjection, bool bRenderFlag);
 

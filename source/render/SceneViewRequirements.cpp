@@ -3,6 +3,7 @@
 #include "render/SceneViewRequirements.h"
 
 #include "CgFile.h"
+#include "Error.h"
 #include "Image.h"
 #include "Geometry.h"
 #include "Kernel.h"
@@ -63,7 +64,11 @@ SceneViewRequirements::SceneViewRequirements()
              "Shaders/FilterRequirementShaders/LinearDepthVertex.bin", "mModelViewMatrix", nullptr);
 }
 
-SceneViewRequirements::~SceneViewRequirements() = default;
+SceneViewRequirements::~SceneViewRequirements()
+{
+    delete m_pPaletteTexture;
+    delete m_pPaletteImage;
+}
 
 void SetupSkinning(ShaderProgram::Context &cContext, SkinningParameters &cSet, ShaderProgram::ProgramHandle iProgram,
                    Texture *pPaletteTexture, Image *pPaletteImage)
@@ -94,7 +99,8 @@ void ApplySkinning(ShaderProgram::Context &cContext, const SkinningParameters &c
     cContext.SetParameter(cSet.m_cSkinning, 1);
     const bool bMatrices = pPalette->Type() == TransformationPalette::ttMatrix;
     cContext.SetParameter(cSet.m_cMatrixMode, bMatrices ? 1 : 0);
-    const int iBones = std::min(iCount, s_iUniformBones);
+    const bool bTexture = cSet.m_bTextureMode && cSet.m_pPaletteTexture && cSet.m_pPaletteImage;
+    const int iBones = std::min(iCount, bTexture ? int(cSet.m_pPaletteImage->Width()) : s_iUniformBones);
     for (int i = 0; i < iBones; ++i)
     {
         float aValues[12] = {};
@@ -113,8 +119,22 @@ void ApplySkinning(ShaderProgram::Context &cContext, const SkinningParameters &c
             const float aPacked[8] = {cQ.real.w, cQ.real.x, cQ.real.y, cQ.real.z, cQ.dual.w, cQ.dual.x, cQ.dual.y, cQ.dual.z};
             std::copy(aPacked, aPacked + 8, aValues);
         }
-        cContext.SetParameterValues(cSet.m_aPalette[size_t(i)], aValues, 12);
+        if (!bTexture)
+        {
+            cContext.SetParameterValues(cSet.m_aPalette[size_t(i)], aValues, 12);
+            continue;
+        }
+        // Texel rows 3, 2 and 1 take the entry's first, second and third four floats.
+        for (int iRow = 0; iRow < (bMatrices ? 3 : 2); ++iRow)
+            if (auto *pRow = static_cast<float *>(cSet.m_pPaletteImage->Data(3 - iRow, true)))
+                std::copy(aValues + 4 * iRow, aValues + 4 * iRow + 4, pRow + 4 * i);
     }
+    if (!bTexture)
+        return;
+    cSet.m_pPaletteTexture->CopyFrom(cSet.m_pPaletteImage);
+    cContext.SetTextureParameter(cSet.m_cTexture, cSet.m_pPaletteTexture->OpenGLName());
+    cContext.EnableTextureParameter(cSet.m_cTexture);
+    cContext.SetParameter(cSet.m_cTextureWidth, float(cSet.m_pPaletteTexture->Width()));
 }
 
 } // namespace detail
@@ -145,6 +165,28 @@ ShaderProgram::ProgramHandle CompileStage(ShaderProgram::Context &cContext, cons
 
 } // namespace
 
+void SceneView::CreatePalette()
+{
+    detail::SceneViewRequirements &r = *m_pRequirements;
+    r.m_pPaletteTexture = NewInstance<Texture>();
+    r.m_pPaletteImage = NewInstance<Image>();
+    if (!r.m_pPaletteImage)
+        return;
+    try
+    {
+        r.m_pPaletteImage->Create(detail::s_iPaletteTextureWidth, 4, 4, Image::e32float, false, PixelDescriptor::eRGBA);
+        for (int iRow = 0; iRow < 4; ++iRow)
+            if (auto *pRow = static_cast<float *>(r.m_pPaletteImage->Data(iRow, true)))
+                std::fill(pRow, pRow + 4 * detail::s_iPaletteTextureWidth, 0.0f);
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+        delete r.m_pPaletteImage;
+        r.m_pPaletteImage = nullptr;
+    }
+}
+
 void SceneView::DeleteRequirementTextures()
 {
     if (!m_pRequirements)
@@ -162,6 +204,21 @@ void SceneView::LoadRequirementProgram(int iPass)
     RequirementPass &cPass = r.m_aPasses[size_t(iPass)];
     if (!r.m_pContext)
         r.m_pContext = std::make_unique<ShaderProgram::Context>();
+    if (r.m_pPaletteTexture && r.m_pPaletteTexture->Location() == 0)
+        try
+        {
+            r.m_pPaletteTexture->Create(detail::s_iPaletteTextureWidth, 4, 4, Image::e32float);
+            r.m_pPaletteTexture->SetFiltered(false);
+            r.m_pPaletteTexture->SetConvert32To16bitFloat(false);
+        }
+        catch (Error *pError)
+        {
+            // Programs that read the palette from the texture then draw unposed.
+            Kernel()->Log(QStringLiteral("Bone palette texture not created: %1\n").arg(pError->Message()));
+            pError->Discard();
+            delete r.m_pPaletteTexture;
+            r.m_pPaletteTexture = nullptr;
+        }
     ShaderProgram::Context &cContext = *r.m_pContext;
     ++r.m_iProgramLoads;
     const ShaderProgram::ProgramHandle iFragment = CompileStage(cContext, cPass.m_pFragmentFile, ShaderProfile::GLSLFragment);
@@ -186,7 +243,7 @@ void SceneView::LoadRequirementProgram(int iPass)
     cPass.m_cModelViewProjection = cContext.NamedParameter(iProgram, "mModelViewProjMatrix");
     for (int i = 0; i < 2; ++i)
         cPass.m_aMatrices[i] = cPass.m_aMatrixNames[i] ? cContext.NamedParameter(iProgram, cPass.m_aMatrixNames[i]) : ShaderParameter();
-    detail::SetupSkinning(cContext, cPass.m_cSkinning, iProgram, nullptr, nullptr);
+    detail::SetupSkinning(cContext, cPass.m_cSkinning, iProgram, r.m_pPaletteTexture, r.m_pPaletteImage);
 }
 
 void SceneView::UpdateRequirementTargets()

@@ -23,6 +23,8 @@ namespace detail {
 
 /// Bones a program's uniform palette holds.
 inline constexpr int s_iUniformBones = 75;
+/// Bones (texel columns) of the palette texture; its 4 rows hold a bone's entry.
+inline constexpr int s_iPaletteTextureWidth = 512;
 
 /// What one pass program needs to receive a bone palette.
 struct SkinningParameters
@@ -79,6 +81,11 @@ struct SceneViewRequirements
     std::array<RequirementPass, 4> m_aPasses;
     /// Made at the first program load, inside the view's OpenGL context.
     std::unique_ptr<ShaderProgram::Context> m_pContext;
+    /// The palette of programs that read bones from a texture: 512 × 4 texels of 4 floats,
+    /// unfiltered, filled in the image and copied into the texture. The texture's storage is
+    /// made at the first program load, when the view's OpenGL context exists.
+    Texture *m_pPaletteTexture = nullptr;
+    Image *m_pPaletteImage = nullptr;
 
     /// Render targets built for a new mask (colour and depth textures each time).
     int m_iTargetBuilds = 0;

@@ -2,7 +2,11 @@
 #include "SceneViewFixture.h"
 
 #include "RenderTarget.h"
+#include "Image.h"
+#include "ShaderProgramContext.h"
 #include "SurfacePoint.h"
+#include "TransformationPalette.h"
+#include "../ShippedShader.h"
 #include "Texture.h"
 #include "app/DataDirectory.h"
 #include "app/MeshRendererChoice.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -313,5 +318,184 @@ TEST(FilterRequirement, DrawBuffersStopBeforeTheFirstEmptyColourSlot)
     for (int s = 1; s <= 3; ++s)
         cTarget.Detach(RenderTarget::Slot(s));
     cTarget.Restore();
+    cView.doneCurrent();
+}
+
+namespace {
+
+/// Every bone i moves by (i + m_fFirst, 0, 0), as a matrix or as a dual quaternion.
+class TestPalette : public TransformationPalette
+{
+public:
+    TestPalette(int iCount, TransformationType eType, float fFirst = 1.0f) : m_iCount(iCount), m_eType(eType), m_fFirst(fFirst) {}
+    int TransformationCount() const override { return m_iCount; }
+    TransformationType Type() const override { return m_eType; }
+    Matrix AsMatrix(int iIndex) const override
+    {
+        Matrix m;
+        m.SetIdentity();
+        m(3, 0) = float(iIndex) + m_fFirst;
+        return m;
+    }
+    DualQuaternion AsDualQuaternion(int iIndex) const override
+    {
+        return DualQuaternion(Quaternion(), Quaternion(0.0f, 0.5f * (float(iIndex) + m_fFirst), 0.0f, 0.0f));
+    }
+    void SetupVertexProcessing() override {}
+    void RestoreVertexProcessing() override {}
+
+    int m_iCount;
+    TransformationType m_eType;
+    float m_fFirst;
+};
+
+/// A 200 × 200 quad in the plane x = z, seen at a slant by the default camera.
+PlainMesh SlantedQuad()
+{
+    return PlainMesh{{Vector(-100, -100, -100), Vector(100, -100, 100), Vector(100, 100, 100), Vector(-100, 100, -100)}, {{0, 1, 2, 3}}};
+}
+
+} // namespace
+
+TEST(FilterRequirement, PosedGeometryIsMovedByItsBonePalette)
+{
+    KALVEX_REQUIRE_VIEW();
+    RequirementView v(32, 64);
+    v.m_cView.m_pView->m_bShowGrid = false;
+    XGeometry *pQuad = v.m_cView.m_cScene.AddGeometry(SlantedQuad());
+    const struct
+    {
+        const char *pName;
+        int iBones; // -1: no palette
+        TransformationPalette::TransformationType eType;
+        float fShift;
+        int iSkinning;
+    } aCases[] = {{"no palette", -1, TransformationPalette::ttMatrix, 0.0f, 0},
+                  {"empty palette", 0, TransformationPalette::ttMatrix, 0.0f, 0},
+                  {"matrix bone", 1, TransformationPalette::ttMatrix, 1.0f, 1},
+                  {"dual quaternion bone", 1, TransformationPalette::ttDualQuaternion, 1.0f, 1}};
+    std::vector<float> aMatrixTexels;
+    for (const auto &c : aCases)
+    {
+        TestPalette *pPalette = c.iBones >= 0 ? new TestPalette(c.iBones, c.eType) : nullptr;
+        if (pPalette)
+            pQuad->AddChild(pPalette, false);
+        v.Paint();
+        const auto a = v.Read(v.Extra(Pass::Position));
+        // Every pixel of the plane x − z = shift that the quad covers.
+        int iCovered = 0;
+        for (int i = 0; i < 64 * 64; ++i)
+            if (a[size_t(i) * 4] != 0.0f || a[size_t(i) * 4 + 2] != 0.0f)
+            {
+                ++iCovered;
+                EXPECT_NEAR(a[size_t(i) * 4] - a[size_t(i) * 4 + 2], c.fShift, 1e-2f) << c.pName << " texel " << i;
+            }
+        EXPECT_GT(iCovered, 64 * 8) << c.pName;
+        if (c.eType == TransformationPalette::ttMatrix && c.iBones == 1)
+            aMatrixTexels = a;
+        else if (c.iBones == 1)
+        {
+            for (size_t i = 0; i < a.size(); ++i)
+                ASSERT_NEAR(a[i], aMatrixTexels[i], 1e-3f) << c.pName << " same texels as the matrix palette, float " << i;
+        }
+
+        v.m_cView.m_pView->makeCurrent();
+        const detail::SkinningParameters &s = v.R().m_aPasses[Pass::Position].m_cSkinning;
+        GLint iSkinning = -1, iMatrixMode = -1;
+        detail::CurrentGLFunctions()->glGetUniformiv(s.m_iProgram, s.m_cSkinning.m_iLocation, &iSkinning);
+        detail::CurrentGLFunctions()->glGetUniformiv(s.m_iProgram, s.m_cMatrixMode.m_iLocation, &iMatrixMode);
+        v.m_cView.m_pView->doneCurrent();
+        EXPECT_EQ(iSkinning, c.iSkinning) << c.pName;
+        if (c.iSkinning)
+        {
+            EXPECT_EQ(iMatrixMode, c.eType == TransformationPalette::ttMatrix ? 1 : 0) << c.pName;
+        }
+        if (pPalette)
+        {
+            pQuad->RemoveChild(pPalette);
+            delete pPalette;
+        }
+    }
+}
+
+TEST(FilterRequirement, PalettesFillUniformsOrTexelsUpToTheirCapacity)
+{
+    KALVEX_REQUIRE_VIEW();
+    RequirementView v(32, 32);
+    v.Paint();
+    SceneView &cView = *v.m_cView.m_pView;
+    cView.makeCurrent();
+    QOpenGLFunctions_4_5_Compatibility &gl = *detail::CurrentGLFunctions();
+    ShaderProgram::Context cPrograms;
+    const QByteArray aVertex = ShippedShader("Shaders/FilterRequirementShaders/PositionOutputVertex.bin");
+    QByteArray aTextureVertex = aVertex;
+    aTextureVertex.replace("#version 120\n", "#version 120\n#define PALETTE_TEXTURE\n");
+    const QByteArray aFragment = ShippedShader("Shaders/FilterRequirementShaders/PositionOutputFragment.bin");
+    auto Program = [&](const QByteArray &aText) {
+        const auto iVertex = cPrograms.CreateProgram(aText.constData(), ShaderProfile::GLSLVertex);
+        const auto iFragment = cPrograms.CreateProgram(aFragment.constData(), ShaderProfile::GLSLFragment);
+        const auto iProgram = cPrograms.CombinePrograms(iFragment, iVertex);
+        cPrograms.DestroyProgram(iVertex);
+        cPrograms.DestroyProgram(iFragment);
+        cPrograms.LoadProgram(iProgram);
+        return iProgram;
+    };
+    const ShaderProgram::ProgramHandle iUniformProgram = Program(aVertex);
+    const ShaderProgram::ProgramHandle iTextureProgram = Program(aTextureVertex);
+    ASSERT_NE(iUniformProgram, 0u);
+    ASSERT_NE(iTextureProgram, 0u);
+    Texture *pTexture = v.R().m_pPaletteTexture;
+    Image *pImage = v.R().m_pPaletteImage;
+    ASSERT_NE(pTexture, nullptr);
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pTexture->Width(), 512u);
+    EXPECT_EQ(pTexture->Height(), 4u);
+    EXPECT_EQ(pTexture->Format(), Image::e32float);
+
+    // Uniform form: 100 bones fill the 75 entries; the entry holds the bone's rows.
+    detail::SkinningParameters cUniform;
+    detail::SetupSkinning(cPrograms, cUniform, iUniformProgram, pTexture, pImage);
+    EXPECT_FALSE(cUniform.m_bTextureMode);
+    ASSERT_EQ(cUniform.m_aPalette.size(), 75u);
+    EXPECT_TRUE(std::all_of(cUniform.m_aPalette.begin(), cUniform.m_aPalette.end(), [](const ShaderParameter &p) { return !p.IsNull(); }));
+    const TestPalette cHundred(100, TransformationPalette::ttMatrix, 0.0f);
+    detail::ApplySkinning(cPrograms, cUniform, &cHundred);
+    float aEntry[12] = {};
+    gl.glGetUniformfv(iUniformProgram, cUniform.m_aPalette[74].m_iLocation, aEntry);
+    const float aBone74[12] = {1, 0, 0, 74, 0, 1, 0, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(aEntry[i], aBone74[i]) << i;
+
+    // Texture form: bone i in texel column i, rows 3, 2, 1; cut at the texture's 512 columns.
+    detail::SkinningParameters cTextured;
+    detail::SetupSkinning(cPrograms, cTextured, iTextureProgram, pTexture, pImage);
+    EXPECT_TRUE(cTextured.m_bTextureMode);
+    EXPECT_TRUE(cTextured.m_aPalette[0].IsNull()) << "a palette parameter the program lacks";
+    const struct
+    {
+        int iBones;
+        TransformationPalette::TransformationType eType;
+        int iColumn;
+        float aRows[3][4]; // rows 3, 2, 1
+    } aCases[] = {{100, TransformationPalette::ttMatrix, 99, {{1, 0, 0, 99}, {0, 1, 0, 0}, {0, 0, 1, 0}}},
+                  {600, TransformationPalette::ttMatrix, 511, {{1, 0, 0, 511}, {0, 1, 0, 0}, {0, 0, 1, 0}}},
+                  {100, TransformationPalette::ttDualQuaternion, 40, {{1, 0, 0, 0}, {0, 20, 0, 0}, {0, 0, 1, 0}}}};
+    for (const auto &c : aCases)
+    {
+        TestPalette cPalette(c.iBones, c.eType, 0.0f);
+        detail::ApplySkinning(cPrograms, cTextured, &cPalette);
+        std::vector<float> aTexels(512 * 4 * 4);
+        gl.glBindTexture(GL_TEXTURE_2D, pTexture->OpenGLName());
+        gl.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, aTexels.data());
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(aTexels[size_t(((3 - r) * 512 + c.iColumn) * 4 + k)], c.aRows[r][k]) << c.iBones << " row " << 3 - r << " " << k;
+        float fWidth = 0.0f;
+        gl.glGetUniformfv(iTextureProgram, cTextured.m_cTextureWidth.m_iLocation, &fWidth);
+        EXPECT_EQ(fWidth, 512.0f);
+    }
+    cPrograms.DestroyProgram(iUniformProgram);
+    cPrograms.DestroyProgram(iTextureProgram);
     cView.doneCurrent();
 }
