@@ -2,6 +2,7 @@
 #include "SceneViewFixture.h"
 
 #include "RenderTarget.h"
+#include "ScreenRect.h"
 #include "Image.h"
 #include "ShaderProgramContext.h"
 #include "SurfacePoint.h"
@@ -190,6 +191,7 @@ TEST(FilterRequirement, TargetsFollowTheMaskAndAreBuiltOnlyWhenItChanges)
     EXPECT_EQ(pColor2->Format(), Image::e16float);
     for (Pass::Kind e : {Pass::Normal, Pass::FaceNormal, Pass::Position, Pass::LinearDepth})
         EXPECT_EQ(v.Extra(e), nullptr);
+    EXPECT_EQ(cView.Target()->Texture(RenderTarget::slColor0), pColor2);
 
     // 2 -> 18: new colour texture, still float, and the normal texture.
     v.m_pFilter->m_iMask = 18;
@@ -231,6 +233,7 @@ TEST(FilterRequirement, TargetsFollowTheMaskAndAreBuiltOnlyWhenItChanges)
         EXPECT_NE(v.R().m_aPasses[size_t(f.e)].m_iProgram, 0u) << f.e;
     }
     EXPECT_EQ(cView.DepthTexture()->Format(), Image::eDepth6);
+    EXPECT_EQ(cView.Target()->Texture(RenderTarget::slColor0), cView.ColorTexture()) << "colour is attached again after the passes";
 
     // Back to 18 and to 2: the textures no longer asked for are deleted.
     cView.RemoveFilter(1);
@@ -498,4 +501,64 @@ TEST(FilterRequirement, PalettesFillUniformsOrTexelsUpToTheirCapacity)
     cPrograms.DestroyProgram(iUniformProgram);
     cPrograms.DestroyProgram(iTextureProgram);
     cView.doneCurrent();
+}
+
+TEST(FilterRequirement, RegionFramesRewriteOnlyTheirPartOfTheTextures)
+{
+    KALVEX_REQUIRE_VIEW();
+    RequirementView v(32, 64);
+    v.m_cView.m_pView->m_bShowGrid = false;
+    XGeometry *pQuad = v.m_cView.m_cScene.AddGeometry(BigQuad());
+    v.Paint();
+    const auto aBefore = v.Read(v.Extra(Pass::Position));
+    dynamic_cast<XTransformation *>(pQuad->Transformation())->SetPosition(Vector(0, 0, 40));
+    // The left half of the view only (x from 0 to 0.5), whatever the move asked for.
+    while (v.m_cView.Camera()->IsRedrawPending())
+        v.m_cView.Camera()->EndRedrawFrame();
+    v.m_cView.Camera()->AddRedrawRect(ScreenRect(0.0f, 0.0f, 0.5f, 1.0f));
+    v.m_cView.Paint();
+    const auto aAfter = v.Read(v.Extra(Pass::Position));
+    // The frame's scissor: the region widened to whole pixels by the camera.
+    const int iRight = SceneView::s_aScissor[0] + SceneView::s_aScissor[2];
+    ASSERT_GT(SceneView::s_aScissor[2], 0);
+    ASSERT_LT(iRight, 40);
+    int iChangedLeft = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const size_t i = size_t(y * 64 + x) * 4;
+            const bool bChanged = !std::equal(&aBefore[i], &aBefore[i] + 4, &aAfter[i]);
+            if (x >= iRight)
+                ASSERT_FALSE(bChanged) << x << ", " << y;
+            else if (bChanged)
+                ++iChangedLeft;
+        }
+    EXPECT_GT(iChangedLeft, 32 * 16);
+}
+
+TEST(FilterRequirement, HiddenGeometryAndLevelsAreLeftOut)
+{
+    KALVEX_REQUIRE_VIEW();
+    const char *aCases[] = {"geometry hidden", "level hidden", "all faces hidden", "view hides geometry", "shown"};
+    for (const char *pCase : aCases)
+    {
+        RequirementView v(32, 32);
+        v.m_cView.m_pView->m_bShowGrid = false;
+        XGeometry *pQuad = v.m_cView.m_cScene.AddGeometry(BigQuad());
+        const QString sCase = QLatin1String(pCase);
+        if (sCase == QLatin1String("geometry hidden"))
+            pQuad->SetVisible(false);
+        else if (sCase == QLatin1String("level hidden"))
+            pQuad->GetActiveLevel()->SetVisible(false);
+        else if (sCase == QLatin1String("all faces hidden"))
+            pQuad->GetActiveLevel()->SelectAndHideFaces(Store<unsigned int>());
+        else if (sCase == QLatin1String("view hides geometry"))
+            v.m_cView.m_pView->m_bShowGeometry = false;
+        v.Paint();
+        const auto a = v.Read(v.Extra(Pass::Position));
+        const bool bDrawn = sCase == QLatin1String("shown");
+        const size_t iCentre = size_t(16 * 32 + 16) * 4;
+        EXPECT_EQ(a[iCentre] != 0.0f || a[iCentre + 1] != 0.0f || a[iCentre + 2] != 0.0f, bDrawn) << pCase;
+        EXPECT_EQ(a[iCentre + 3], 1.0f) << pCase;
+    }
 }
