@@ -37,31 +37,67 @@ void Extend(AxisAlignedBoundingBox &cBox, const Vector &p)
 
 } // namespace
 
+/// Spreads the low 10 bits of v to every third bit.
+uint32_t Spread(uint32_t v)
+{
+    v &= 0x3FF;
+    v = (v | (v << 16)) & 0x030000FF;
+    v = (v | (v << 8)) & 0x0300F00F;
+    v = (v | (v << 4)) & 0x030C30C3;
+    v = (v | (v << 2)) & 0x09249249;
+    return v;
+}
+
 std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptions)
 {
     const bool bQuads = cMesh.Type() == Topology::typeQuad;
     const unsigned iCorners = bQuads ? 4 : 3;
     const unsigned iFaces = cMesh.FaceCount();
     const bool bTCs = cOptions.m_bTCs && cMesh.HasTC();
+    auto Corner = [&](unsigned f, unsigned k) { return bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k); };
+
+    // The visible faces in the order of the curve through their centres.
+    std::vector<std::pair<uint32_t, uint32_t>> aOrder; // curve key, face
+    std::vector<Vector> aCentres;
+    AxisAlignedBoundingBox cAll(Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, -1.0f, -1.0f));
+    for (unsigned f = 0; f < iFaces; ++f)
+        if (cMesh.IsFaceVisible(f))
+        {
+            Vector c(0.0f, 0.0f, 0.0f);
+            for (unsigned k = 0; k < iCorners; ++k)
+                c += cMesh.VertexPosition(Corner(f, k));
+            c = c * (1.0f / float(iCorners));
+            aCentres.push_back(c);
+            aOrder.emplace_back(0u, f);
+            Extend(cAll, c);
+        }
+    const Vector cSize(std::max(cAll.XSize(), 1e-20f), std::max(cAll.YSize(), 1e-20f), std::max(cAll.ZSize(), 1e-20f));
+    for (size_t i = 0; i < aOrder.size(); ++i)
+    {
+        const Vector &c = aCentres[i];
+        auto Cell = [](float t) { return uint32_t(std::clamp(t, 0.0f, 1.0f) * 1023.0f); };
+        aOrder[i].first = Spread(Cell((c.x - cAll.low.x) / cSize.x)) | (Spread(Cell((c.y - cAll.low.y) / cSize.y)) << 1) |
+                          (Spread(Cell((c.z - cAll.low.z) / cSize.z)) << 2);
+    }
+    std::sort(aOrder.begin(), aOrder.end());
+
     std::vector<MeshChunk> aChunks;
-    aChunks.reserve((iFaces + s_iChunkFaces - 1) / s_iChunkFaces);
-    for (unsigned iFirst = 0; iFirst < iFaces; iFirst += s_iChunkFaces)
+    aChunks.reserve((aOrder.size() + s_iChunkFaces - 1) / s_iChunkFaces);
+    for (size_t iFirst = 0; iFirst < aOrder.size(); iFirst += s_iChunkFaces)
     {
         MeshChunk &c = aChunks.emplace_back();
-        c.m_iFirstFace = iFirst;
-        c.m_iFaceCount = std::min(s_iChunkFaces, iFaces - iFirst);
         c.m_cBox = AxisAlignedBoundingBox(Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, -1.0f, -1.0f));
-        for (unsigned f = iFirst; f < iFirst + c.m_iFaceCount; ++f)
+        const size_t iEnd = std::min(aOrder.size(), iFirst + s_iChunkFaces);
+        for (size_t i = iFirst; i < iEnd; ++i)
         {
-            if (!cMesh.IsFaceVisible(f))
-                continue;
+            const unsigned f = aOrder[i].second;
             ++c.m_iVisibleFaces;
             c.m_aFaces.push_back(f);
             unsigned aV[4];
             Vector aP[4];
             for (unsigned k = 0; k < iCorners; ++k)
             {
-                aV[k] = bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k);
+                aV[k] = Corner(f, k);
                 aP[k] = cMesh.VertexPosition(aV[k]);
                 Extend(c.m_cBox, aP[k]);
             }
@@ -77,9 +113,9 @@ std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptio
             const Vector cFlat = FaceNormal(aP[0], aP[1], aP[2]);
             static const unsigned s_aQuadCorners[6] = {0, 1, 2, 0, 2, 3};
             const unsigned iTriangleCorners = bQuads ? 6 : 3;
-            for (unsigned i = 0; i < iTriangleCorners; ++i)
+            for (unsigned i2 = 0; i2 < iTriangleCorners; ++i2)
             {
-                const unsigned k = bQuads ? s_aQuadCorners[i] : i;
+                const unsigned k = bQuads ? s_aQuadCorners[i2] : i2;
                 Push(c.m_aPositions, aP[k]);
                 Push(c.m_aNormals, cOptions.m_bFaceted ? cFlat : cMesh.VertexNormal(aV[k]));
                 if (bTCs)

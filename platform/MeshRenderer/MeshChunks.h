@@ -1,6 +1,9 @@
 #pragma once
-// The draw data of one mesh, cut into chunks of consecutive faces: per chunk the box of its
-// visible faces in the mesh's own space and the expanded corner arrays that OpenGL draws.
+// The draw data of one mesh, cut into chunks of nearby faces: the visible faces are ordered
+// along a space-filling curve through their centres, so each chunk covers a compact part of
+// the mesh and a view that sees part of the mesh can skip whole chunks by their boxes. Per
+// chunk: the box of its faces in the mesh's own space and the expanded corner arrays that
+// OpenGL draws.
 
 #include "AxisAlignedBoundingBox.h"
 
@@ -13,12 +16,10 @@ class Mesh;
 
 namespace detail {
 
-/// One chunk of about `s_iChunkFaces` consecutive faces.
+/// One chunk of up to `s_iChunkFaces` visible faces.
 struct MeshChunk
 {
-    uint32_t m_iFirstFace = 0;
-    uint32_t m_iFaceCount = 0;        ///< faces of the mesh in the chunk
-    uint32_t m_iVisibleFaces = 0;     ///< of them visible: what a draw counts
+    uint32_t m_iVisibleFaces = 0;     ///< faces in the chunk: what a draw counts
     AxisAlignedBoundingBox m_cBox;    ///< of the visible faces; empty when none
     std::vector<float> m_aPositions;  ///< 3 per triangle corner
     std::vector<float> m_aNormals;    ///< 3 per triangle corner
@@ -37,7 +38,7 @@ struct ChunkOptions
 
 constexpr uint32_t s_iChunkFaces = 4096;
 
-/// Cuts the mesh into chunks and fills them; hidden faces are left out.
+/// Orders the visible faces, cuts them into chunks and fills them; hidden faces are left out.
 std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptions);
 
 } // namespace detail

@@ -8,12 +8,14 @@
 #include "Texture.h"
 #include "ViewPortFilter.h"
 #include "app/SceneViewLink.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "render/SceneViewPresence.h"
 #include "render/SceneViewRequirements.h"
 #include "render/XCamera.h"
 #include "scene/SceneViewHooks.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtGui/QImage>
 
@@ -96,7 +98,9 @@ SceneView::~SceneView()
     {
         makeCurrent();
         DeleteTargets();
-        m_pRequirements->m_pContext.reset();
+        delete m_pRequirements->m_pPaletteTexture;
+        m_pRequirements->m_pPaletteTexture = nullptr;
+        m_pShaderContext.reset();
         doneCurrent();
     }
     m_pRegistration.reset();
@@ -123,11 +127,15 @@ void SceneView::RegisterWireframeColors()
     for (const auto &cColor : aColors)
     {
         const QString sName = QString::fromLatin1(cColor.m_pName);
-        if (pPreferences->AttributeByName(sName))
-            continue;
-        pPreferences->RegisterColorVariable(sName, sCategory, QObject::tr(cColor.m_pName), QObject::tr("Color"),
-                                            kalvex::Color(0.0f, 0.0f, 0.0f, cColor.m_fAlpha));
+        if (!pPreferences->AttributeByName(sName))
+            pPreferences->RegisterColorVariable(sName, sCategory, QCoreApplication::translate("SceneView", cColor.m_pName),
+                                                QCoreApplication::translate("SceneView", "Color"),
+                                                kalvex::Color(0.0f, 0.0f, 0.0f, cColor.m_fAlpha));
     }
+    if (Attribute *pWire = pPreferences->AttributeByName(QStringLiteral("Wireframe Color")))
+        m_cWireColorWatch.Connect(*pWire);
+    if (Attribute *pDetail = pPreferences->AttributeByName(QStringLiteral("Wireframe Detail Color")))
+        m_cWireDetailColorWatch.Connect(*pDetail);
 }
 
 unsigned SceneView::FilterCount() const
@@ -152,6 +160,8 @@ void SceneView::AddFilter(ViewPortFilter *pFilter)
         delete pFilter;
         return;
     }
+    // The new filter's settings: in the open properties dialog, else a floating panel.
+    detail::InterfaceServices::Current().ShowProperties(pFilter);
 }
 
 void SceneView::RemoveFilter(unsigned iIndex)
@@ -268,6 +278,16 @@ void SceneView::updateGL()
     paintGL();
     doneCurrent();
     update();
+}
+
+void SceneView::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
+{
+    if ((&cAttribute == &m_cWireColorWatch || &cAttribute == &m_cWireDetailColorWatch) && eType == etValueChanged)
+    {
+        Redraw(RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    ViewPort::OnNodeEvent(cAttribute, eType);
 }
 
 void SceneView::UpdateFrameRate(int64_t iNow)

@@ -1,6 +1,8 @@
 #pragma once
 // The one OpenGL view of the scene.
 
+#include "AttributeWatch.h"
+#include "ShaderProgramContext.h"
 #include "Store.h"
 #include "SurfacePoint.h"
 #include "ViewPort.h"
@@ -68,6 +70,8 @@ public:
 
     /// Paints at once.
     void updateGL();
+    /// Makes the render target and its textures again at the size, in the view's context.
+    void ResizeBuffers(const QSize &cSize);
     /// The off-screen render of the pixel rectangle (x, y from the bottom left); transparent
     /// clears to alpha 0 and draws no background.
     void RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTransparent);
@@ -79,6 +83,11 @@ public:
     Texture *ColorTexture() const { return m_pColorTexture; }
     Texture *DepthTexture() const { return m_pDepthTexture; }
     Texture *OutputTexture() const { return m_pOutputTexture; }
+    /// The shader programs of the view's context; null before `initializeGL`.
+    ShaderProgram::Context *ShaderContext() const { return m_pShaderContext.get(); }
+
+    /// A change of a watched wireframe colour asks for a whole-view redraw.
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
 
     /// Rebuilds the render target and the extra filter textures when the visible filters'
     /// requirement mask differs from the one they were built for; loads missing pass programs.
@@ -117,6 +126,9 @@ public:
     float m_fFPS = 30.0f;
     int m_iPolygons = 0;
     int m_iLastRequirements = 0;
+    /// The shader profiles the view's programs are made for (0 before the context exists).
+    ShaderProfile m_eVertexProfile = ShaderProfile::Unknown;
+    ShaderProfile m_eFragmentProfile = ShaderProfile::Unknown;
     /// The polygons drawn by the last frame.
     uint64_t m_iFramePolygons = 0;
 
@@ -155,8 +167,11 @@ private:
     int64_t m_iLastFrameTime = -1;
     std::function<int64_t()> m_fClock;
     std::unique_ptr<detail::SceneViewRegistration> m_pRegistration;
+    std::unique_ptr<ShaderProgram::Context> m_pShaderContext;
     EventGate m_eFrameStart;
     std::unique_ptr<detail::SceneViewRequirements> m_pRequirements;
+    AttributeWatch m_cWireColorWatch{this, QString()};
+    AttributeWatch m_cWireDetailColorWatch{this, QString()};
 };
 
 } // namespace kalvex

@@ -1,6 +1,6 @@
 #pragma once
-// What the 3D view draws over its picture on behalf of parts built on top of it: the scene's
-// curves, the active light's symbol and the interface's overlays. Plain function pointers
+// What the 3D view draws over its picture on behalf of parts built on top of it: the active
+// light's symbol and the interface's overlays. Plain function pointers
 // that their owners set; while unset the view draws nothing for them.
 // Thread-safety: set during start-up, called on the GUI thread inside the view's paint, with
 // the view's OpenGL context current and the window's framebuffer bound.
@@ -14,8 +14,6 @@ namespace kalvex::detail {
 
 struct SceneViewDrawHooks
 {
-    /// Displays every curve of the scene.
-    void (*m_pDisplayCurves)() = nullptr;
     /// Draws the active light's symbol; called when the scene has an active light.
     void (*m_pRenderLight)(Light &cLight) = nullptr;
     /// Draws the interface's overlays (brush icon, stamp preview, manipulator, rectangle

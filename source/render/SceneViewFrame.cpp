@@ -17,6 +17,8 @@
 #include "render/CurrentGLFunctions.h"
 #include "render/SceneViewDrawHooks.h"
 #include "render/XCamera.h"
+#include "scene/XScene.h"
+#include "NURBSCurve.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
@@ -67,6 +69,10 @@ void SceneView::initializeGL()
     // A throw-away renderer prepares the renderer class's process-wide resources.
     if (const ClassDesc *pClass = detail::MeshRendererClass())
         delete pClass->CreateInstances(1);
+    if (!m_pShaderContext)
+        m_pShaderContext = std::make_unique<ShaderProgram::Context>();
+    m_eVertexProfile = ShaderProfile::GLSLVertex;
+    m_eFragmentProfile = ShaderProfile::GLSLFragment;
     bool bNonPowerOfTwo = false;
     GLint iCount = 0;
     gl.glGetIntegerv(GL_NUM_EXTENSIONS, &iCount);
@@ -138,6 +144,15 @@ void SceneView::resizeGL(int iWidth, int iHeight)
     detail::DialogServices::Current().RefreshSceneInfo();
 }
 
+void SceneView::ResizeBuffers(const QSize &cSize)
+{
+    if (!isValid())
+        return;
+    makeCurrent();
+    resizeGL(cSize.width(), cSize.height());
+    doneCurrent();
+}
+
 void SceneView::paintGL()
 {
     Kernel()->m_eRedrawBegin.Trigger();
@@ -181,8 +196,11 @@ void SceneView::paintGL()
         }
         Kernel()->m_eDrawOverlays.Trigger();
 
-        if (m_bShowCurves && detail::s_cSceneViewDrawHooks.m_pDisplayCurves)
-            detail::s_cSceneViewDrawHooks.m_pDisplayCurves();
+        if (m_bShowCurves)
+            if (const XScene *pScene = XScene::Current())
+                for (unsigned i = 0; i < pScene->CurveCount(); ++i)
+                    if (NURBSCurve *pCurve = pScene->Curve(int(i)))
+                        pCurve->Display(true);
         if (detail::s_cSceneViewDrawHooks.m_pDrawOverlays)
             detail::s_cSceneViewDrawHooks.m_pDrawOverlays(*this);
         if (Scene *pScene = Kernel()->Scene(); pScene && pScene->ActiveLight() && detail::s_cSceneViewDrawHooks.m_pRenderLight)

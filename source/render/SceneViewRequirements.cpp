@@ -202,8 +202,8 @@ void SceneView::LoadRequirementProgram(int iPass)
 {
     detail::SceneViewRequirements &r = *m_pRequirements;
     RequirementPass &cPass = r.m_aPasses[size_t(iPass)];
-    if (!r.m_pContext)
-        r.m_pContext = std::make_unique<ShaderProgram::Context>();
+    if (!m_pShaderContext)
+        return;
     if (r.m_pPaletteTexture && r.m_pPaletteTexture->Location() == 0)
         try
         {
@@ -219,10 +219,10 @@ void SceneView::LoadRequirementProgram(int iPass)
             delete r.m_pPaletteTexture;
             r.m_pPaletteTexture = nullptr;
         }
-    ShaderProgram::Context &cContext = *r.m_pContext;
+    ShaderProgram::Context &cContext = *m_pShaderContext;
     ++r.m_iProgramLoads;
-    const ShaderProgram::ProgramHandle iFragment = CompileStage(cContext, cPass.m_pFragmentFile, ShaderProfile::GLSLFragment);
-    const ShaderProgram::ProgramHandle iVertex = CompileStage(cContext, cPass.m_pVertexFile, ShaderProfile::GLSLVertex);
+    const ShaderProgram::ProgramHandle iFragment = CompileStage(cContext, cPass.m_pFragmentFile, m_eFragmentProfile);
+    const ShaderProgram::ProgramHandle iVertex = CompileStage(cContext, cPass.m_pVertexFile, m_eVertexProfile);
     ShaderProgram::ProgramHandle iProgram = cContext.CombinePrograms(iFragment, iVertex);
     cContext.DestroyProgram(iFragment);
     cContext.DestroyProgram(iVertex);
@@ -331,9 +331,9 @@ void SceneView::RenderRequirementPasses(const ScreenRect &, const int *pScissor,
         }
         gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!cPass.m_iProgram || !r.m_pContext)
+        if (!cPass.m_iProgram || !m_pShaderContext)
             continue;
-        r.m_pContext->BindProgram(cPass.m_iProgram);
+        m_pShaderContext->BindProgram(cPass.m_iProgram);
         if (pScene && m_bShowGeometry)
             for (unsigned g = 0; g < pScene->GeometryCount(); ++g)
             {
@@ -344,8 +344,8 @@ void SceneView::RenderRequirementPasses(const ScreenRect &, const int *pScissor,
                     if (pLevel->m_iHiddenFaceCount < pLevel->FaceCount() && pLevel->Visible())
                         DrawRequirementLevel(*pLevel, int(&cPass - r.m_aPasses.data()), cViewProjection, bRenderFlag);
             }
-        r.m_pContext->UnbindProgram(ShaderProfile::GLSLVertex);
-        r.m_pContext->UnbindProgram(ShaderProfile::GLSLFragment);
+        m_pShaderContext->UnbindProgram(m_eVertexProfile);
+        m_pShaderContext->UnbindProgram(m_eFragmentProfile);
     }
     m_pRenderTarget->Attach(pColor, RenderTarget::slColor0);
     SetDrawBuffers(1);
@@ -356,7 +356,7 @@ void SceneView::DrawRequirementLevel(SubdivisionLevel &cLevel, int iPass, const 
     auto &cX = dynamic_cast<XSubdivisionLevel &>(cLevel);
     detail::SceneViewRequirements &r = *m_pRequirements;
     RequirementPass &cPass = r.m_aPasses[size_t(iPass)];
-    ShaderProgram::Context &cContext = *r.m_pContext;
+    ShaderProgram::Context &cContext = *m_pShaderContext;
     kalvex::Geometry *pGeometry = cX.Geometry();
     if (!pGeometry)
         return;

@@ -70,7 +70,8 @@ struct RequirementPass
 };
 
 /// The view's passes, in the order they render (normal, face normal, position, linear
-/// depth), the program context they are compiled in, and the build counters.
+/// depth), the bone palette texture, and the build counters. The programs belong to the
+/// view's shader context.
 struct SceneViewRequirements
 {
     SceneViewRequirements();
@@ -79,8 +80,6 @@ struct SceneViewRequirements
     RequirementPass &Pass(RequirementPass::Kind eKind) { return m_aPasses[size_t(eKind)]; }
 
     std::array<RequirementPass, 4> m_aPasses;
-    /// Made at the first program load, inside the view's OpenGL context.
-    std::unique_ptr<ShaderProgram::Context> m_pContext;
     /// The palette of programs that read bones from a texture: 512 × 4 texels of 4 floats,
     /// unfiltered, filled in the image and copied into the texture. The texture's storage is
     /// made at the first program load, when the view's OpenGL context exists.

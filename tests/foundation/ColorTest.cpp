@@ -100,3 +100,23 @@ TEST(Color, LuminanceIgnoresAlpha)
     EXPECT_FLOAT_EQ(Color(0.0f, 0.0f, 1.0f, 0.5f).Luminance(), 0.114f);
     EXPECT_NEAR(Color(1.0f, 1.0f, 1.0f, 0.0f).Luminance(), 1.0f, 1e-6f);
 }
+
+TEST(Color, NamedColoursAreOpaqueAndReadAsFourFloats)
+{
+    struct Case
+    {
+        const Color &cColor;
+        float r, g, b;
+    };
+    const Case aCases[] = {{Color::black, 0.0f, 0.0f, 0.0f}, {Color::gray, 0.5f, 0.5f, 0.5f}, {Color::red, 1.0f, 0.0f, 0.0f},
+                           {Color::green, 0.0f, 1.0f, 0.0f}, {Color::blue, 0.0f, 0.0f, 1.0f},  {Color::white, 1.0f, 1.0f, 1.0f}};
+    for (const Case &c : aCases)
+    {
+        // As OpenGL reads a colour or light parameter: four floats from the pointer.
+        const float *p = c.cColor;
+        EXPECT_EQ(p[0], c.r);
+        EXPECT_EQ(p[1], c.g);
+        EXPECT_EQ(p[2], c.b);
+        EXPECT_EQ(p[3], 1.0f);
+    }
+}

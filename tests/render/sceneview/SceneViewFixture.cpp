@@ -8,7 +8,12 @@
 #include "app/MeshRendererChoice.h"
 
 #include <gtest/gtest.h>
+#include "Texture.h"
 #include "render/XCamera.h"
+
+#include <QtGui/QOpenGLContext>
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <QtCore/QLibrary>
 #include <QtCore/QTemporaryDir>
@@ -74,6 +79,29 @@ ViewFixture::~ViewFixture()
 QImage ViewFixture::Paint()
 {
     return m_pView->grabFramebuffer();
+}
+
+XGeometry *ViewFixture::AddSquare(unsigned n, float fSize, bool bFacingCamera)
+{
+    PlainMesh cMesh = Grid(n, n);
+    for (Vector &p : cMesh.m_aPositions)
+        p = Vector((p.x / float(n) - 0.5f) * fSize, (p.y / float(n) - 0.5f) * fSize, 0.0f);
+    if (!bFacingCamera)
+        for (auto &aFace : cMesh.m_aFaces)
+            std::reverse(aFace.begin(), aFace.end());
+    XGeometry *pGeometry = m_cScene.AddGeometry(cMesh);
+    pGeometry->GetLowestLevel()->RecalculateNormals(true);
+    return pGeometry;
+}
+
+std::vector<uint8_t> TexturePixels(const Texture &cTexture)
+{
+    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(QOpenGLContext::currentContext());
+    std::vector<uint8_t> aPixels(size_t(cTexture.Width()) * cTexture.Height() * 4);
+    pGL->glBindTexture(GL_TEXTURE_2D, cTexture.OpenGLName());
+    pGL->glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, aPixels.data());
+    pGL->glBindTexture(GL_TEXTURE_2D, 0);
+    return aPixels;
 }
 
 int ColorDistance(QRgb iPixel, const kalvex::Color &cColor)

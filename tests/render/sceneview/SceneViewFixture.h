@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace kalvex::test {
 
@@ -28,11 +29,17 @@ struct ViewFixture
 
     /// Paints the view off screen and returns what the window shows.
     QImage Paint();
+    /// A square of nx × ny quads, side fSize, centred at the origin in the plane z = 0, facing
+    /// +z (towards the default perspective camera) or −z; normals computed.
+    XGeometry *AddSquare(unsigned n, float fSize, bool bFacingCamera = true);
     XCamera *Camera() const { return m_pView->Camera(); }
 
     SceneFixture m_cScene;
     SceneView *m_pView = nullptr;
 };
+
+/// The RGBA bytes of the texture, rows from the bottom (the view's context must be current).
+std::vector<uint8_t> TexturePixels(const Texture &cTexture);
 
 /// Maximum channel difference (0–255) between the pixel and the colour.
 int ColorDistance(QRgb iPixel, const kalvex::Color &cColor);
