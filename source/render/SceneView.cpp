@@ -13,6 +13,7 @@
 #include <QtWidgets/QApplication>
 #include "objectmodel/LayerPanelServices.h"
 #include "render/SceneViewPresence.h"
+#include "render/SceneViewRequirements.h"
 #include "render/XCamera.h"
 #include "scene/SceneViewHooks.h"
 
@@ -79,8 +80,10 @@ private:
 
 } // namespace detail
 
-SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCamera, pParent), m_eFrameStart(this, QString())
+SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCamera, pParent), m_eFrameStart(this, QString()),
+      m_pRequirements(std::make_unique<detail::SceneViewRequirements>())
 {
+    CreatePalette();
     setAutoFillBackground(false);
     setMouseTracking(true);
     // The tools draw their own cursor into the view.
@@ -100,6 +103,8 @@ SceneView::~SceneView()
     {
         makeCurrent();
         DeleteTargets();
+        delete m_pRequirements->m_pPaletteTexture;
+        m_pRequirements->m_pPaletteTexture = nullptr;
         m_pShaderContext.reset();
         doneCurrent();
     }
@@ -224,6 +229,10 @@ kalvex::ViewPortState SceneView::ViewPortState()
     kalvex::ViewPortState cState;
     cState.m_pColor = m_pColorTexture;
     cState.m_pDepth = m_pDepthTexture;
+    cState.m_pPosition = m_pRequirements->Pass(detail::RequirementPass::Position).m_pTexture;
+    cState.m_pNormal = m_pRequirements->Pass(detail::RequirementPass::Normal).m_pTexture;
+    cState.m_pLinearDepth = m_pRequirements->Pass(detail::RequirementPass::LinearDepth).m_pTexture;
+    cState.m_pFaceNormal = m_pRequirements->Pass(detail::RequirementPass::FaceNormal).m_pTexture;
     cState.m_bFloatColor = (ViewPortFilterRequirements() & ViewPortFilter::RequireFloatColor) != 0;
     return cState;
 }

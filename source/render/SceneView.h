@@ -17,6 +17,7 @@ namespace kalvex {
 
 class PickerLS;
 class RenderTarget;
+struct ScreenRect;
 class SubdivisionLevel;
 class Texture;
 class ViewPortFilter;
@@ -24,6 +25,7 @@ class XCamera;
 
 namespace detail {
 class SceneViewRegistration;
+struct SceneViewRequirements;
 }
 
 /// The 3D view: draws each frame off screen into a render target through the camera (the
@@ -113,6 +115,17 @@ public:
     /// A change of a watched wireframe colour asks for a whole-view redraw.
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
 
+    /// Rebuilds the render target and the extra filter textures when the visible filters'
+    /// requirement mask differs from the one they were built for; loads missing pass programs.
+    void UpdateRequirementTargets();
+    /// Renders every visible level into each extra texture with its pass program, within the
+    /// frame's scissor rectangle (x, y, width, height; an empty one for the whole view).
+    void RenderRequirementPasses(const ScreenRect &cRegion, const int *pScissor, bool bRenderFlag);
+    /// Draws into colour attachments 0 to n - 1, n held below the first empty colour slot.
+    void SetDrawBuffers(int iCount);
+    /// The extra textures, their programs and their build counters.
+    const detail::SceneViewRequirements &Requirements() const { return *m_pRequirements; }
+
     /// Smooths the frame rate with the time of the frame; the clock gives milliseconds.
     void UpdateFrameRate(int64_t iNow);
     void SetClock(std::function<int64_t()> fClock) { m_fClock = std::move(fClock); }
@@ -180,6 +193,10 @@ private:
     void DrawPickedEdges(SubdivisionLevel &cLevel);
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
+    void DeleteRequirementTextures();
+    void CreatePalette();
+    void LoadRequirementProgram(int iPass);
+    void DrawRequirementLevel(SubdivisionLevel &cLevel, int iPass, const float *pViewProjection, bool bRenderFlag);
 
     Store<ViewPortFilter *> m_aFilters{"sceneview filterlist"};
     RenderTarget *m_pRenderTarget = nullptr;
@@ -193,6 +210,7 @@ private:
     std::unique_ptr<detail::SceneViewRegistration> m_pRegistration;
     std::unique_ptr<ShaderProgram::Context> m_pShaderContext;
     EventGate m_eFrameStart;
+    std::unique_ptr<detail::SceneViewRequirements> m_pRequirements;
     AttributeWatch m_cWireColorWatch{this, QString()};
     AttributeWatch m_cWireDetailColorWatch{this, QString()};
 };

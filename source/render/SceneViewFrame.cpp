@@ -95,6 +95,7 @@ void SceneView::DeleteTargets()
     delete m_pDepthTexture;
     m_pDepthTexture = nullptr;
     m_pOutputTexture = nullptr;
+    DeleteRequirementTextures();
 }
 
 void SceneView::CreateTargets(int iWidth, int iHeight)
@@ -224,8 +225,12 @@ void SceneView::RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTrans
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
     m_eFrameStart.Trigger();
+    UpdateRequirementTargets();
     if (m_pRenderTarget)
+    {
         m_pRenderTarget->Activate();
+        SetDrawBuffers(1);
+    }
     m_pCamera->SetAspectRatio(m_fAspect);
 
     if (iX == 0 && iY == 0 && iWidth == m_iWidth && iHeight == m_iHeight)
@@ -251,6 +256,8 @@ void SceneView::RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTrans
 
     SetUpCamera();
     DrawGeometry();
+    if (m_pRenderTarget)
+        RenderRequirementPasses(m_pCamera->RedrawRegion(), s_aScissor, true);
     EndDrawing(false);
 
     m_pCamera->EndRedrawFrame();

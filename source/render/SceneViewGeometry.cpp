@@ -10,6 +10,7 @@
 #include "MeshRenderer.h"
 #include "Preferences.h"
 #include "Scene.h"
+#include "Transformation.h"
 #include "TransformationPalette.h"
 #include "app/MeshRendererChoice.h"
 #include "app/RenderCounters.h"
