@@ -90,7 +90,7 @@ public:
     /// Picks at the widget pixel (x, y) through the view's camera: the hit list gets the hit
     /// (pass 0) and the first cursor point holds it (emptied on a miss); the mirrored cursor
     /// point is emptied.
-    void PickUnderCursor(PickerLS *pHits, double fX, double fY);
+    void PickUnderCursor(PickerLS *pHits, double fX, double fY) override;
     /// Sets the view's own cursor on the widget again (after menus and brush changes).
     void RestoreCursor();
 
