@@ -35,14 +35,7 @@ void DirectionalLight::OnNodeEvent(const Attribute &cAttribute, NodeEventType eT
 {
     if (eType != etValueChanged)
         return;
-    if (&cAttribute == &m_bLockedToCamera)
-    {
-        if (m_bLockedToCamera.Value())
-            StoreCameraMatrix();
-        else
-            UnlockKeepingDirectionOnly();
-        Redraw();
-    }
+    FollowCameraLock(cAttribute, &DirectionalLight::UnlockKeepingDirectionOnly);
     PassOnToTransformation(cAttribute);
 
     if (&cAttribute == &m_fIntensity || &cAttribute == &m_cDiffuse || &cAttribute == &m_bShowLight ||

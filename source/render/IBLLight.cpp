@@ -70,14 +70,7 @@ void IBLLight::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
 {
     if (eType != etValueChanged)
         return;
-    if (&cAttribute == &m_bLockedToCamera)
-    {
-        if (m_bLockedToCamera.Value())
-            StoreCameraMatrix();
-        else
-            UnlockKeepingDirectionOnly();
-        Redraw();
-    }
+    FollowCameraLock(cAttribute, &IBLLight::UnlockKeepingDirectionOnly);
     if (&cAttribute != &m_sImageFile)
         PassOnToTransformation(cAttribute);
 

@@ -48,14 +48,7 @@ void PointLight::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
 {
     if (eType != etValueChanged)
         return;
-    if (&cAttribute == &m_bLockedToCamera)
-    {
-        if (m_bLockedToCamera.Value())
-            StoreCameraMatrix();
-        else
-            UnlockKeepingPosition();
-        Redraw();
-    }
+    FollowCameraLock(cAttribute, &PointLight::UnlockKeepingPosition);
     PassOnToTransformation(cAttribute);
 
     if (&cAttribute == &m_fIntensity || &cAttribute == &m_cDiffuse || &cAttribute == &m_bShowLight ||

@@ -6,6 +6,7 @@
 #include "Stream.h"
 #include "foundation/XTransformation.h"
 #include "render/CurrentGLFunctions.h"
+#include "render/RecordExchange.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
@@ -14,6 +15,9 @@
 
 namespace kalvex {
 namespace {
+
+using detail::ExchangeRecordAttribute;
+using detail::ExchangeRecordValue;
 
 // Fields of a stored record that only older versions hold.
 constexpr int s_iVersionWithoutSpare = 1;       // two spare bytes before it
@@ -42,47 +46,6 @@ void SkipSpareBytes(Stream &cStream, uint64_t iBytes)
         if (cStream.Read(aSpare, iBytes) != iBytes)
             cStream.ReportCorruption();
     }
-}
-
-// Raw values that must be there in full: a record cut short is corrupt.
-template <class T>
-void ExchangeRecordValue(Stream &cStream, T &tValue)
-{
-    if (cStream.IsStoring())
-    {
-        cStream.Write(&tValue, sizeof(T));
-        return;
-    }
-    cStream.RequireBytes(sizeof(T));
-    if (cStream.Read(&tValue, sizeof(T)) != sizeof(T))
-        cStream.ReportCorruption();
-}
-
-// An attribute's raw value; read through a checked read, then stored quietly.
-template <class T>
-void ExchangeRecordAttribute(Stream &cStream, AttributeInstance<T> &cAttribute)
-{
-    if (cStream.IsStoring())
-    {
-        cAttribute.Serialize(cStream);
-        return;
-    }
-    T tValue = cAttribute.Value();
-    ExchangeRecordValue(cStream, tValue);
-    cAttribute.SetValue(tValue, Attribute::tfSilent);
-}
-
-// A flag is one byte; any byte other than 0 reads as true.
-void ExchangeRecordAttribute(Stream &cStream, AttributeInstance<bool> &cAttribute)
-{
-    if (cStream.IsStoring())
-    {
-        cAttribute.Serialize(cStream);
-        return;
-    }
-    unsigned char iByte = 0;
-    ExchangeRecordValue(cStream, iByte);
-    cAttribute.SetValue(iByte != 0, Attribute::tfSilent);
 }
 
 void ExchangeRecordMatrix(Stream &cStream, Matrix &cMatrix)

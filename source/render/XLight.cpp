@@ -162,14 +162,7 @@ void XLight::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
 {
     if (eType != etValueChanged)
         return;
-    if (&cAttribute == &m_bLockedToCamera)
-    {
-        if (m_bLockedToCamera.Value())
-            StoreCameraMatrix();
-        else
-            BakeCameraMotion();
-        Redraw();
-    }
+    FollowCameraLock(cAttribute, &XLight::BakeCameraMotion);
     PassOnToTransformation(cAttribute);
 
     if (&cAttribute == &m_fIntensity || &cAttribute == &m_cDiffuse || &cAttribute == &m_bShowLight ||

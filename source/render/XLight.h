@@ -129,6 +129,9 @@ protected:
     void UnlockKeepingDirectionOnly();
     /// Unlocking of point lights: only the rotation of the locked placement is kept.
     void UnlockKeepingPosition();
+    /// Follows a change of the camera lock: locking stores the active camera's matrix,
+    /// unlocking runs \a pUnlock; either way the view is redrawn. Other attributes are left alone.
+    void FollowCameraLock(const Attribute &cAttribute, void (XLight::*pUnlock)());
     /// Passes a value change on to the transformation node.
     void PassOnToTransformation(const Attribute &cAttribute);
     /// Redraws the 3D view.

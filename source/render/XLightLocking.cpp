@@ -115,4 +115,15 @@ Vector XLight::Direction()
     return fLength > 0.0f ? cDirection * (1.0f / fLength) : Vector(0.0f, 0.0f, 1.0f);
 }
 
+void XLight::FollowCameraLock(const Attribute &cAttribute, void (XLight::*pUnlock)())
+{
+    if (&cAttribute != &m_bLockedToCamera)
+        return;
+    if (m_bLockedToCamera.Value())
+        StoreCameraMatrix();
+    else
+        (this->*pUnlock)();
+    Redraw();
+}
+
 } // namespace kalvex

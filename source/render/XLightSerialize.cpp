@@ -3,6 +3,7 @@
 #include "render/XLight.h"
 
 #include "Stream.h"
+#include "render/RecordExchange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,51 +11,14 @@
 namespace kalvex {
 namespace {
 
+using detail::ExchangeRecordAttribute;
+using detail::ExchangeRecordValue;
+
 constexpr int s_iLightVersionWithDiffuse = 82;
 constexpr int s_iLightVersionWithTree = 300;     // the name text before it
 constexpr int s_iLightVersionAfterLock = 333;    // newer files hold the lock and camera matrix
 constexpr int s_iLightVersionAfterShadows = 346; // newer files hold decay and shadow settings
 constexpr uint64_t s_iLightSpareBytes = 12;
-
-// Raw values that must be there in full: a record cut short is corrupt.
-template <class T>
-void ExchangeLightValue(Stream &cStream, T &tValue)
-{
-    if (cStream.IsStoring())
-    {
-        cStream.Write(&tValue, sizeof(T));
-        return;
-    }
-    cStream.RequireBytes(sizeof(T));
-    if (cStream.Read(&tValue, sizeof(T)) != sizeof(T))
-        cStream.ReportCorruption();
-}
-
-template <class T>
-void ExchangeLightAttribute(Stream &cStream, AttributeInstance<T> &cAttribute)
-{
-    if (cStream.IsStoring())
-    {
-        cAttribute.Serialize(cStream);
-        return;
-    }
-    T tValue = cAttribute.Value();
-    ExchangeLightValue(cStream, tValue);
-    cAttribute.SetValue(tValue, Attribute::tfSilent);
-}
-
-// A flag is one byte; any byte other than 0 reads as true.
-void ExchangeLightAttribute(Stream &cStream, AttributeInstance<bool> &cAttribute)
-{
-    if (cStream.IsStoring())
-    {
-        cAttribute.Serialize(cStream);
-        return;
-    }
-    unsigned char iByte = 0;
-    ExchangeLightValue(cStream, iByte);
-    cAttribute.SetValue(iByte != 0, Attribute::tfSilent);
-}
 
 bool IsFiniteLightColor(const Color &cColor)
 {
@@ -83,7 +47,7 @@ void XLight::Serialize(Stream &cStream)
     else
         cStream.Write(aSpare, s_iLightSpareBytes);
 
-    ExchangeLightAttribute(cStream, m_fIntensity);
+    ExchangeRecordAttribute(cStream, m_fIntensity);
     if (cStream.IsOlderThan(s_iLightVersionWithTree))
     {
         QString sName = Name();
@@ -93,32 +57,32 @@ void XLight::Serialize(Stream &cStream)
     }
     if (!cStream.IsOlderThan(s_iLightVersionWithDiffuse))
     {
-        ExchangeLightAttribute(cStream, m_cDiffuse);
-        ExchangeLightAttribute(cStream, m_cDiffuse);
+        ExchangeRecordAttribute(cStream, m_cDiffuse);
+        ExchangeRecordAttribute(cStream, m_cDiffuse);
     }
     if (!cStream.IsOlderThan(s_iLightVersionWithTree))
         TreeNode::Serialize(cStream);
     if (cStream.IsNewerThan(s_iLightVersionAfterLock))
     {
-        ExchangeLightAttribute(cStream, m_bLockedToCamera);
-        ExchangeLightValue(cStream, m_cCameraMatrix);
+        ExchangeRecordAttribute(cStream, m_bLockedToCamera);
+        ExchangeRecordValue(cStream, m_cCameraMatrix);
     }
     if (cStream.IsNewerThan(s_iLightVersionAfterShadows))
     {
-        ExchangeLightAttribute(cStream, m_fDecay);
-        ExchangeLightAttribute(cStream, m_bLockedToCamera);
-        ExchangeLightAttribute(cStream, m_bShowManipulator);
-        ExchangeLightAttribute(cStream, m_bShowLight);
-        ExchangeLightAttribute(cStream, m_bCastShadows);
-        ExchangeLightAttribute(cStream, m_iLightType);
-        ExchangeLightAttribute(cStream, m_fDepthMapBias);
+        ExchangeRecordAttribute(cStream, m_fDecay);
+        ExchangeRecordAttribute(cStream, m_bLockedToCamera);
+        ExchangeRecordAttribute(cStream, m_bShowManipulator);
+        ExchangeRecordAttribute(cStream, m_bShowLight);
+        ExchangeRecordAttribute(cStream, m_bCastShadows);
+        ExchangeRecordAttribute(cStream, m_iLightType);
+        ExchangeRecordAttribute(cStream, m_fDepthMapBias);
         // The map's side comes from these: a damaged record must not ask for a 2^30-texel
         // map, so the list is always the program's own and the index is held inside it.
         int32_t iFirst = m_iFirstExponent;
         int32_t iEnd = m_iEndExponent;
-        ExchangeLightValue(cStream, iFirst);
-        ExchangeLightValue(cStream, iEnd);
-        ExchangeLightAttribute(cStream, m_iDepthMapResolution);
+        ExchangeRecordValue(cStream, iFirst);
+        ExchangeRecordValue(cStream, iEnd);
+        ExchangeRecordAttribute(cStream, m_iDepthMapResolution);
         if (bLoading)
             m_iDepthMapResolution.SetValue(std::clamp(m_iDepthMapResolution.Value(), 0, s_iResolutionCount - 1),
                                            Attribute::tfSilent);
