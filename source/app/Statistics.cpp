@@ -1,6 +1,6 @@
 #include "Statistics.h"
 
-#include "app/RenderCounters.h"
+#include "render/RenderCounters.h"
 
 namespace kalvex {
 

@@ -10,7 +10,7 @@
 #include "Texture.h"
 #include "ViewPortFilter.h"
 #include "app/MeshRendererChoice.h"
-#include "app/RenderCounters.h"
+#include "render/RenderCounters.h"
 #include "foundation/XTransformation.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/InterfaceServices.h"

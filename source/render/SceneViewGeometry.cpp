@@ -13,7 +13,7 @@
 #include "Transformation.h"
 #include "TransformationPalette.h"
 #include "app/MeshRendererChoice.h"
-#include "app/RenderCounters.h"
+#include "render/RenderCounters.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/InterfaceServices.h"

@@ -5,7 +5,7 @@
 #include "mesh/XMesh.h"
 #include "PickerLS.h"
 #include "Scene.h"
-#include "interaction/KvxContextMenuEvent.h"
+#include "render/KvxContextMenuEvent.h"
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtGui/QMouseEvent>

@@ -4,7 +4,7 @@
 #include "Statistics.h"
 #include "WindowPlugin.h"
 #include "app/MainWindowParts.h"
-#include "app/RenderCounters.h"
+#include "render/RenderCounters.h"
 #include "app/XKernel.h"
 
 #include "app/RecordingSceneView.h"

@@ -4,7 +4,7 @@
 #include "Kernel.h"
 #include "MeshRenderer/KVMeshRenderer.h"
 #include "Statistics.h"
-#include "app/RenderCounters.h"
+#include "render/RenderCounters.h"
 #include "render/XCamera.h"
 #include "support/LogCapture.h"
 

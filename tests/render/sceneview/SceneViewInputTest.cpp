@@ -1,7 +1,7 @@
 #include "SceneViewFixture.h"
 
 #include "PickerLS.h"
-#include "interaction/KvxContextMenuEvent.h"
+#include "render/KvxContextMenuEvent.h"
 #include "objectmodel/InterfaceServices.h"
 #include "support/TestMeshes.h"
 
