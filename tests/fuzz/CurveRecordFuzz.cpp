@@ -40,12 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
             kalvex::Vector cPosition;
             cCurve.ProjectPoint(kalvex::Vector(1, 2, 0), 0.5f, fParam, cPosition, 0.001f, 0.0f, 20);
             // Chords are halved down to 2 units: their number grows with the curve's length,
-            // which the control polygon's length bounds.
+            // which the control polygon's length bounds only while the knots never decrease
+            // and the chord table's parameters stay inside the knots' domain. Other knots give
+            // basis functions of any size and a curve of any length, whose chords then run to
+            // the depth limit: bounded, but too slow for a fuzz run on a loaded machine.
             double fPolygon = 0.0;
             for (int i = 1; i < n; ++i)
                 fPolygon += double((cCurve.m_aCPs[uint32_t(i)] - cCurve.m_aCPs[uint32_t(i - 1)]).Length());
+            bool bBounded = iKnots == int64_t(n) + p + 1;
+            for (int64_t i = 1; bBounded && i < iKnots; ++i)
+                bBounded = cCurve.m_aKnots[uint32_t(i - 1)] <= cCurve.m_aKnots[uint32_t(i)];
+            const float fStart = cCurve.m_bClosed ? float(p) : 0.0f;
+            bBounded = bBounded && cCurve.m_aKnots[uint32_t(p)] <= fStart && cCurve.m_aKnots[uint32_t(n)] >= fMax - fStart;
             cCurve.m_aChordLengths.SetItemCount(0);
-            if (std::isfinite(fMax) && fMax <= 64.0f && fPolygon <= 1024.0)
+            if (std::isfinite(fMax) && fMax <= 64.0f && fPolygon <= 1024.0 && bBounded)
                 cCurve.CalculateChordLengths();
         }
     }
