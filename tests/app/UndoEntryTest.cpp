@@ -162,17 +162,19 @@ TEST_F(UndoEntry, JoinedOperationsAreOneUndoAndOneRedoStep)
     EXPECT_TRUE(Do(100, true));
     CountingOperation::s_aApplied.clear();
 
+    // The kernel's undo gate fires once per step.
+    const int iEvents = m_cCounter.m_iEvents;
     Undo();
     EXPECT_EQ(CountingOperation::s_aApplied, std::vector<int>({-100, -10, -1})) << "newest first";
     EXPECT_EQ(CountingOperation::s_iValue, 0);
     EXPECT_TRUE(m_cHistory.UndoBuffer()->IsEmpty());
-    EXPECT_EQ(m_cCounter.m_iEvents, 1);
+    EXPECT_EQ(m_cCounter.m_iEvents, iEvents + 1);
 
     Redo();
     EXPECT_EQ(CountingOperation::s_aApplied, std::vector<int>({-100, -10, -1, 1, 10, 100})) << "in recording order";
     EXPECT_EQ(CountingOperation::s_iValue, 111);
     EXPECT_TRUE(m_cHistory.RedoBuffer()->IsEmpty());
-    EXPECT_EQ(m_cCounter.m_iEvents, 2);
+    EXPECT_EQ(m_cCounter.m_iEvents, iEvents + 2);
 
     // After an undo, a new operation leaves nothing to redo.
     Undo();
@@ -212,6 +214,16 @@ TEST_F(UndoEntry, FlushEmptiesRedoThenUndo)
     Undo();
     Redo();
     EXPECT_TRUE(CountingOperation::s_aApplied.empty()) << "nothing left to undo or redo";
+}
+
+TEST_F(UndoEntry, HistoryWhoseFileCannotBeMadeRefusesTheRecord)
+{
+    m_pPreferences->temppath.SetValue(m_cTemporary.filePath(QStringLiteral("missing")), Attribute::tfSilent);
+    ASSERT_NE(m_cHistory.UndoBuffer(), nullptr);
+    EXPECT_FALSE(m_cHistory.UndoBuffer()->HasFile());
+    EXPECT_FALSE(Do(6, false));
+    EXPECT_EQ(CountingOperation::s_iValue, 6) << "executed all the same";
+    EXPECT_EQ(m_aModified, std::vector<bool>({true}));
 }
 
 TEST(UndoEntryWithoutPreferences, OperationIsExecutedButNotKept)
