@@ -5,6 +5,7 @@
 #include "NURBSCurveEditor.h"
 #include "PickerLS.h"
 #include "objectmodel/InternalOperation.h"
+#include "objectmodel/OperationBuffer.h"
 #include "objectmodel/ServiceSlot.h"
 
 #include <utility>
@@ -20,13 +21,8 @@ InterfaceServices::~InterfaceServices()
 {
     delete m_pCurveEditor;
     delete m_pCursorHits;
-}
-
-bool InterfaceServices::StoreOperation(Operations::Operation *pOperation, bool, bool, bool bExecute)
-{
-    if (pOperation && bExecute)
-        pOperation->ExecuteAndInvert();
-    return false;
+    delete m_pUndo;
+    delete m_pRedo;
 }
 
 void InterfaceServices::SelectGeometry(Geometry *, bool, bool)
@@ -178,10 +174,6 @@ void InterfaceServices::ShowEmptySpaceMenu(const QPoint &)
 }
 
 void InterfaceServices::FocusMainWindow(Qt::FocusReason)
-{
-}
-
-void InterfaceServices::ClearUndoHistory()
 {
 }
 
