@@ -6,7 +6,10 @@
 #include "mesh/OwnerTransformation.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/InterfaceServices.h"
+#include "render/CurrentGLFunctions.h"
 #include "render/XCamera.h"
+
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 namespace kalvex {
 namespace {
@@ -117,7 +120,15 @@ void SceneView::PickMirrored(PickerLS &cHits, double fX, double fY)
     m_vMirrorNormal = n;
     m_vMirrorPoint = p;
     cMirror.SetViewMatrix(m_pMirrorTransformation->InversePlacementMatrix());
+    // The picker unprojects through the cached projection; computing it selects the
+    // projection matrix stack when a context is current, which a pick must not leave behind.
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
+    GLint iMatrixMode = GL_MODELVIEW;
+    if (pGL)
+        pGL->glGetIntegerv(GL_MATRIX_MODE, &iMatrixMode);
     cMirror.UpdateProjection(true);
+    if (pGL)
+        pGL->glMatrixMode(GLenum(iMatrixMode));
 
     if (cMirror.Pick(float(width() - fX - 1.0), float(fY), m_cMirroredCursorPoint) && m_cMirroredCursorPoint.Mesh())
     {

@@ -4,6 +4,8 @@
 #include "Preferences.h"
 #include "gui/dialogs/CameraView.h"
 #include "render/HUD.h"
+#include "support/LogCapture.h"
+#include "support/MemoryLimit.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
@@ -207,6 +209,22 @@ TEST(HUD, CategoriesAndClear)
     EXPECT_EQ(f.m_pHUD->RepaintRequests(), iRepaints);
     f.m_pHUD->AddMessage(HUD::Always, 0, 0, QStringLiteral("a"), QPoint(), HUD::FadingIn);
     EXPECT_TRUE(f.m_pHUD->IsTimerRunning());
+}
+
+// A message the list cannot take is dropped (and freed); the timer stays off.
+TEST(HUD, MessageTheListCannotHoldIsDropped)
+{
+    KALVEX_REQUIRE_VIEW();
+    HUDFixture f;
+    {
+        test::LogCapture cLog;
+        test::MemoryLimitAbove cLimit(0);
+        f.m_pHUD->AddMessage(HUD::Always, 0, 0, QStringLiteral("text"), QPoint(), HUD::FadingIn);
+    }
+    EXPECT_EQ(f.m_pHUD->MessageCount(), 0u);
+    EXPECT_FALSE(f.m_pHUD->IsTimerRunning());
+    f.m_pHUD->AddMessage(HUD::Always, 0, 0, QStringLiteral("text"), QPoint(), HUD::FadingIn);
+    EXPECT_EQ(f.m_pHUD->MessageCount(), 1u);
 }
 
 // The scene view owns one HUD and paints its messages over the frame.
