@@ -54,10 +54,11 @@ void PickUnderCursorMirrored(benchmark::State &cState)
     bench::QuietLog cQuiet;
     const ClassDesc *pPreviousPicker = detail::ScreenSpacePickerClass();
     detail::SetScreenSpacePickerClass(test::RayCastPicker::StaticClass());
-    MirrorXServices cServices;
-    detail::InterfaceServices *pPrevious = detail::InterfaceServices::Install(&cServices);
     {
         test::ViewFixture f(800, 600);
+        // After the fixture, whose scene services install their own interface.
+        MirrorXServices cServices;
+        detail::InterfaceServices *pPrevious = detail::InterfaceServices::Install(&cServices);
         f.AddSquare(1000, 400.0f);
         f.Paint();
         float x = 0.0f, y = 0.0f;
@@ -71,8 +72,8 @@ void PickUnderCursorMirrored(benchmark::State &cState)
             f.m_pView->PickUnderCursor(&cHits, x, y);
             benchmark::DoNotOptimize(cHits.HitCount());
         }
+        detail::InterfaceServices::Install(pPrevious);
     }
-    detail::InterfaceServices::Install(pPrevious);
     detail::SetScreenSpacePickerClass(pPreviousPicker);
 }
 
