@@ -73,8 +73,9 @@ void HUD::AddMessage(int iCategory, int iAutoHide, int iPosition, const QString 
     pMessage->m_iAutoHide = iAutoHide;
     pMessage->m_iState = iInitialState;
     pMessage->m_iPosition = iPosition;
-    pMessage->m_fXFraction = double(float(cPoint.x()) / float(m_iWidth));
-    pMessage->m_fYFraction = double(float(cPoint.y()) / float(m_iHeight));
+    // A view without a size yet gives no fraction rather than an infinite one.
+    pMessage->m_fXFraction = m_iWidth > 0 ? double(float(cPoint.x()) / float(m_iWidth)) : 0.0;
+    pMessage->m_fYFraction = m_iHeight > 0 ? double(float(cPoint.y()) / float(m_iHeight)) : 0.0;
     pMessage->m_cDocument.setDefaultStyleSheet(m_sStyleSheet);
     pMessage->m_cDocument.setHtml(sHtml);
     QSize cSize = pMessage->m_cDocument.size().toSize();

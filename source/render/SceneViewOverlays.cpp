@@ -36,16 +36,16 @@ void LoadCameraMatrices(OverlayGL &gl, const XCamera &cCamera)
     gl.glLoadMatrixf(cCamera.ViewMatrix());
 }
 
-// The rotation that turns the drawing plane (x, y) to face the normal: rows u, v and n.
-// A normal along (0, 1, 0) takes (1, 0, 0) as its first axis, where the cross product with
-// the up axis vanishes.
+// The rotation that turns the drawing plane (x, y) to face the normal: rows u, v and n,
+// u = (0, 1, 0) × n. A normal along (0, 1, 0) takes (1, 0, 0) as the auxiliary axis instead,
+// where the cross product with the up axis vanishes.
 void TurnToNormal(OverlayGL &gl, const float *pNormal)
 {
     Vector n(pNormal[0], pNormal[1], pNormal[2]);
     n.Normalize();
     Vector u = Vector(0.0f, 1.0f, 0.0f) & n;
     if ((u | u) <= 1e-12f)
-        u = Vector(1.0f, 0.0f, 0.0f);
+        u = Vector(1.0f, 0.0f, 0.0f) & n;
     u.Normalize();
     const Vector v = n & u;
     const float aRows[16] = {u.x, u.y, u.z, 0.0f, v.x, v.y, v.z, 0.0f, n.x, n.y, n.z, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};

@@ -100,6 +100,18 @@ TEST(HUD, PlacesMessagesInTheNinePlacesAndAtAPoint)
     EXPECT_EQ(f.Message(8).m_cTextRect.right(), 390);
     EXPECT_EQ(f.Message(8).m_cTextRect.bottom(), 290);
     EXPECT_EQ(f.Message(9).m_cTextRect.topLeft(), QPoint(205, 155));
+
+    // A HUD made before its view had a size keeps a point message at a defined place.
+    GUI::CameraView cUnsized;
+    cUnsized.resize(0, 0);
+    HUD cHUD(&cUnsized);
+    cHUD.AddMessage(HUD::Always, 0, 9, sText, QPoint(400, 300), HUD::Shown);
+    EXPECT_EQ(cHUD.Message(0).m_fXFraction, 0.0);
+    cUnsized.resize(800, 600);
+    QImage cImage(800, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter cPainter(&cImage);
+    cHUD.Draw(&cPainter);
+    EXPECT_EQ(cHUD.Message(0).m_cTextRect.topLeft(), QPoint(5, 5));
 }
 
 // A text that lays out wider than 350 pixels is wrapped at 350.
