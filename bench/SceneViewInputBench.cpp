@@ -99,6 +99,8 @@ void ReadBack(benchmark::State &cState, bool bScreenshot)
     }
     if (bScreenshot && QImage(sFile).size() != QSize(800, 600))
         cState.SkipWithError("no screenshot written");
+    if (!bScreenshot && aPixels.ItemCount() != 800u * 600u)
+        cState.SkipWithError("not every pixel read");
 }
 
 // Microseconds per drawing of ten placed messages, one in each place and one at a point, into
