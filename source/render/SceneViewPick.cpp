@@ -39,6 +39,9 @@ void SceneView::PickUnderCursor(PickerLS *pHits, double fX, double fY)
 {
     if (!pHits)
         return;
+    // Pickers may draw: outside a paint the view's context must be the current one.
+    if (!m_bPainting && context())
+        makeCurrent();
     pHits->Clear();
     pHits->m_bNearestPerLockState = false;
     if (m_pCamera && m_pCamera->Pick(float(fX), float(fY), m_cCursorPoint) && m_cCursorPoint.Mesh())
