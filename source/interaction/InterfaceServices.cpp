@@ -4,6 +4,7 @@
 #include "Kernel.h"
 #include "NURBSCurveEditor.h"
 #include "PickerLS.h"
+#include "Vector.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 #include "objectmodel/ServiceSlot.h"
@@ -175,6 +176,18 @@ void InterfaceServices::ShowEmptySpaceMenu(const QPoint &)
 
 void InterfaceServices::FocusMainWindow(Qt::FocusReason)
 {
+}
+
+int InterfaceServices::MirrorPlanes() const
+{
+    return 0;
+}
+
+bool InterfaceServices::MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vector> &outPositions) const
+{
+    outNormals.clear();
+    outPositions.clear();
+    return false;
 }
 
 InterfaceServices &InterfaceServices::Current()

@@ -30,6 +30,7 @@ class NURBSCurveEditor;
 class Operation;
 class OperationBuffer;
 class PickerLS;
+class Vector;
 } // namespace kalvex
 
 namespace kalvex::detail {
@@ -127,6 +128,12 @@ public:
     virtual void ShowEmptySpaceMenu(const QPoint &cGlobalPosition);
     /// Gives the keyboard focus to the main window with the reason; nothing without one.
     virtual void FocusMainWindow(Qt::FocusReason eReason);
+    /// The number of mirror planes of the current brush's mirroring: 0 none, −1 the mesh's
+    /// topological mirror; 0 without an interface.
+    virtual int MirrorPlanes() const;
+    /// The normals of the active mirror planes and, in the same order, a point on each; true
+    /// when they are in the local space of the geometry. Empty lists without an interface.
+    virtual bool MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vector> &outPositions) const;
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
