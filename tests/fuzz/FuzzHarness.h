@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <type_traits>
 
 namespace fuzz {
 
@@ -74,9 +73,6 @@ bool FacesNameOwnVertices(const Faces &cMesh)
     return true;
 }
 
-// Deletes the nodes made since aBefore one at a time, those of class TFirst first (a node that
-// owns others as members, a camera with its screen layers, must go before them), then the rest.
-template <typename TFirst = kalvex::Node>
 inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
 {
     // A load hands its nodes over linked: the links it can set are cut first, so that no node
@@ -86,21 +82,16 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
         if (!aBefore.contains(pNode))
             aNew.push_back(pNode);
     kalvex::detail::CutLoadedLinks(aNew);
-    const auto DeleteEach = [&aBefore](auto *pType) {
-        using T = std::remove_pointer_t<decltype(pType)>;
-        for (;;)
-        {
-            T *pNew = nullptr;
-            for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
-                if (!aBefore.contains(pNode))
-                    pNew = dynamic_cast<T *>(pNode);
-            if (!pNew)
-                return;
-            delete pNew; // one at a time: a destructor may take other nodes with it
-        }
-    };
-    DeleteEach(static_cast<TFirst *>(nullptr));
-    DeleteEach(static_cast<kalvex::Node *>(nullptr));
+    for (;;)
+    {
+        kalvex::Node *pNew = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
+            if (!aBefore.contains(pNode))
+                pNew = pNode;
+        if (!pNew)
+            return;
+        delete pNew; // one at a time: a destructor may take other nodes with it
+    }
 }
 
 } // namespace fuzz
