@@ -3,7 +3,9 @@
 #pragma once
 
 #include "LogFile.h"
+#include "NURBSCurve.h"
 #include "Node.h"
+#include "render/XCamera.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/LoadedLinkRules.h"
 
@@ -82,6 +84,23 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
         if (!aBefore.contains(pNode))
             aNew.push_back(pNode);
     kalvex::detail::CutLoadedLinks(aNew);
+    // Owners of nodes that are not nodes of the tree go first: a camera takes its screen layer
+    // container (a member) with it, a curve its pressure curve.
+    for (;;)
+    {
+        QSet<const kalvex::Node *> aOwned;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+            if (auto *pCurve = dynamic_cast<kalvex::NURBSCurve *>(pNode))
+                aOwned.insert(pCurve->m_pPressureCurve);
+        kalvex::Node *pOwner = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pOwner; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && !aOwned.contains(pNode) &&
+                (dynamic_cast<kalvex::XCamera *>(pNode) || dynamic_cast<kalvex::NURBSCurve *>(pNode)))
+                pOwner = pNode;
+        if (!pOwner)
+            break;
+        delete pOwner;
+    }
     for (;;)
     {
         kalvex::Node *pNew = nullptr;

@@ -49,29 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
             pError->Discard();
         }
     }
-    // Owners of nodes that are not nodes of the tree go first: a camera takes its screen layer
-    // container (a member) with it, a curve its pressure curve. Whatever else the load made
-    // goes after.
-    QVector<kalvex::Node *> aNew;
-    for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
-        if (!aBefore.contains(pNode))
-            aNew.push_back(pNode);
-    kalvex::detail::CutLoadedLinks(aNew);
-    for (;;)
-    {
-        QSet<const kalvex::Node *> aOwned;
-        for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
-            if (auto *pCurve = dynamic_cast<kalvex::NURBSCurve *>(pNode))
-                aOwned.insert(pCurve->m_pPressureCurve);
-        kalvex::Node *pOwner = nullptr;
-        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pOwner; pNode = pNode->Next())
-            if (!aBefore.contains(pNode) && !aOwned.contains(pNode) &&
-                (dynamic_cast<kalvex::XCamera *>(pNode) || dynamic_cast<kalvex::NURBSCurve *>(pNode)))
-                pOwner = pNode;
-        if (!pOwner)
-            break;
-        delete pOwner;
-    }
     fuzz::DeleteNodesAfter(aBefore);
     return 0;
 }
