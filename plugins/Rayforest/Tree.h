@@ -91,7 +91,9 @@ private:
     TNode *m_pRoot = nullptr;
     Store<DataBlock *> m_aBlocks{"unknown"};
     uint32_t m_iParallelDepth = 0;
-    mutable std::atomic<uint32_t> m_iCheckedNodes{0};
+    // The counters that every pick writes sit on a cache line of their own, away from the
+    // members that every pick reads.
+    alignas(64) mutable std::atomic<uint32_t> m_iCheckedNodes{0};
     mutable std::atomic<uint32_t> m_iCheckedFaces{0};
     mutable std::atomic<uint32_t> m_iPickCount{0};
     mutable std::atomic<uint32_t> m_iMaxNodesPerPick{0};
