@@ -54,7 +54,8 @@ void RecalculateNormals(benchmark::State &cState)
 BENCHMARK(RecalculateNormals)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// One pass with 1 thread and one with the state's count per iteration: the best of each and
-/// the speed-up, measured under the same load.
+/// the speed-up, measured under the same load. As after every stroke, the parallel passes
+/// after the first take the grouping of the corners kept from the pass before.
 void RecalculateNormalsSpeedUp(benchmark::State &cState)
 {
     XMesh &cMesh = SharedGrid();

@@ -1,15 +1,20 @@
 # Helpers that give every plug-in and test suite the same shape.
 
-# kalvex_add_plugin(Name SOURCES ... [LIBS ...])
-# One shared library "<Name>.kvp" in <build>/plugins, found beside its siblings at run time.
+# kalvex_add_plugin(Name SOURCES ... [LIBS ...] [OUTPUT_DIRECTORY folder])
+# One shared library "<Name>.kvp" (SONAME the same) in <build>/plugins, or in the given folder
+# (test plug-ins). Its run path is only "$ORIGIN:$ORIGIN/..", in the build tree too, so that a
+# plug-in finds the plug-ins it links beside itself, or already loaded, as it will when shipped.
 function(kalvex_add_plugin name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_OUTPUT_DIRECTORY)
+        set(ARG_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/plugins")
+    endif()
     add_library(${name} SHARED ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE KalvexCore ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES
         PREFIX "" SUFFIX ".kvp" NO_SONAME OFF
-        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/plugins"
-        BUILD_RPATH "$ORIGIN:$ORIGIN/.." INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
+        LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIRECTORY}"
+        BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
 endfunction()
 
 # kalvex_test_program(target)

@@ -1,5 +1,7 @@
 #include "Plugin.h"
 
+#include "Kernel.h"
+
 namespace kalvex {
 
 Plugin::Plugin(const QString &sName, const QString &sDescription, const QString &sAuthor, const QString &sURL,
@@ -17,6 +19,21 @@ Plugin::Plugin(const QString &sName, const QString &sDescription, const QString 
     {
         pError->Discard();
     }
+}
+
+void Plugin::SetVersion(const QString &sName, const QString &sVersion)
+{
+    for (uint32_t i = 0; i < s_aPlugins.ItemCount(); ++i)
+        if (s_aPlugins[i].m_sName == sName)
+            s_aPlugins[i].m_sVersion = sVersion;
+}
+
+QString Kernel::PluginDirectory(const QString &sName) const
+{
+    for (uint32_t i = 0; i < Plugin::s_aPlugins.ItemCount(); ++i)
+        if (Plugin::s_aPlugins[i].m_sName == sName)
+            return Plugin::s_aPlugins[i].m_sFolder;
+    return QString();
 }
 
 } // namespace kalvex

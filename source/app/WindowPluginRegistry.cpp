@@ -18,7 +18,9 @@ QList<WindowPlugin *> &Registry()
 
 void RegisterWindowPlugin(WindowPlugin *pPlugin)
 {
-    if (!pPlugin || pPlugin->Name().isEmpty())
+    // The registry belongs to the main window: the main window is recorded before the
+    // plug-ins' initialisation functions run, which is where plug-ins register.
+    if (!pPlugin || !Kernel()->MainWindow() || FindWindowPlugin(pPlugin->Name()))
         return;
     Registry().append(pPlugin);
 }

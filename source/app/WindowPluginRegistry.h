@@ -1,8 +1,8 @@
 #pragma once
 // The window plug-ins registered by plug-ins through Kernel::RegisterWindowPlugin, in call
-// order. The main window starts and shuts down the available ones, lists them in its window
-// menu and opens their windows as tabs; the framework finds them by name and never deletes
-// them. GUI thread only.
+// order, at most one per name. The main window starts and shuts down the available ones,
+// lists them in its window menu and opens their windows as tabs; the framework finds them by
+// name and never deletes them. GUI thread only.
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -16,7 +16,8 @@ namespace kalvex::detail {
 /// The name of the community web window.
 inline constexpr char s_pKvxLifeName[] = "KvxLife";
 
-/// Appends the plug-in; a null plug-in and one with an empty name are ignored.
+/// Appends the plug-in. Ignored: a null plug-in, one whose name is already registered (the
+/// first one stays), and any call while no main window is recorded.
 void RegisterWindowPlugin(WindowPlugin *pPlugin);
 const QList<WindowPlugin *> &WindowPlugins();
 /// The first registered plug-in with exactly this name, or null.

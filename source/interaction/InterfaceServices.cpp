@@ -4,7 +4,9 @@
 #include "Kernel.h"
 #include "NURBSCurveEditor.h"
 #include "PickerLS.h"
+#include "Vector.h"
 #include "objectmodel/InternalOperation.h"
+#include "objectmodel/OperationBuffer.h"
 #include "objectmodel/ServiceSlot.h"
 
 #include <utility>
@@ -20,13 +22,8 @@ InterfaceServices::~InterfaceServices()
 {
     delete m_pCurveEditor;
     delete m_pCursorHits;
-}
-
-bool InterfaceServices::StoreOperation(Operations::Operation *pOperation, bool, bool, bool bExecute)
-{
-    if (pOperation && bExecute)
-        pOperation->ExecuteAndInvert();
-    return false;
+    delete m_pUndo;
+    delete m_pRedo;
 }
 
 void InterfaceServices::SelectGeometry(Geometry *, bool, bool)
@@ -181,8 +178,16 @@ void InterfaceServices::FocusMainWindow(Qt::FocusReason)
 {
 }
 
-void InterfaceServices::ClearUndoHistory()
+int InterfaceServices::MirrorPlanes() const
 {
+    return 0;
+}
+
+bool InterfaceServices::MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vector> &outPositions) const
+{
+    outNormals.clear();
+    outPositions.clear();
+    return false;
 }
 
 InterfaceServices &InterfaceServices::Current()

@@ -12,7 +12,9 @@
 // vertices, so that the grouped corners of one slab at a time are held. The parallel
 // pass takes its scratch (face normals, grouped corners, sums) from the kept kernel scratch
 // (mesh/KernelScratch.h): normals are recomputed after every stroke, and touching fresh
-// memory would cost more than the pass itself.
+// memory would cost more than the pass itself. For the same reason a mesh of one slab takes
+// the grouping of its corners again from the last call, when it still fits: grouping reads
+// and writes more memory than the sums.
 #include "mesh/XMesh.h"
 
 #include "Error.h"
@@ -195,59 +197,97 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
                     pNormals[g] = n;
             }
     };
-    if (iSlabs > 1 && bFaceNormalsKept)
+    detail::CornerBuckets &cBuckets = cScratch->m_cBuckets;
+    // Normals follow every stroke on the same faces: a single slab's grouping left from the
+    // last call is taken again when it covers these corners, checked corner by corner as the
+    // sums read it (mesh/CornerBuckets.h), and made anew when a corner has left its bucket.
+    bool bReused = iSlabs == 1 && cBuckets.Covers(uint32_t(iCorners), 0, iVertexCount);
+    if ((iSlabs > 1 || bReused) && bFaceNormalsKept)
     {
         const int iBlocks = int((iFaceCount + iChunk - 1) / iChunk);
 #pragma omp parallel for schedule(dynamic, 1)
         for (int i = 0; i < iBlocks; ++i)
             fFaceNormals(uint32_t(i) * iChunk * iSides, std::min(uint32_t(i + 1) * iChunk, iFaceCount) * iSides);
     }
+    // With one slab and no grouping to take, the face normals ride along with its making.
+    const std::function<void(uint32_t, uint32_t)> *pAlongside = iSlabs == 1 && !bReused ? &fFaceNormals : nullptr;
     const Vector *pFaceNormals = pNormals;
 
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iSlabs, 1);
-    detail::CornerBuckets &cBuckets = cScratch->m_cBuckets;
     const uint32_t *pIndices = m_aIndices.Items();
     for (unsigned iSlab = 0; iSlab < iSlabs; ++iSlab)
     {
         const uint32_t iFirst = uint32_t(uint64_t(iVertexCount) * iSlab / iSlabs);
         const uint32_t iEnd = uint32_t(uint64_t(iVertexCount) * (iSlab + 1) / iSlabs);
-        // The sums of one bucket at a time, in a buffer of each thread (a cache line apart).
-        const uint32_t iStride = cBuckets.Build(pIndices, uint32_t(iCorners), iFirst, iEnd, iSides, iSlabs == 1 ? &fFaceNormals : nullptr)
-                                     ? (cBuckets.BucketVertices() + 7) & ~uint32_t(7)
-                                     : 0;
-        const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
-        if (iStride == 0 || !detail::EnsureItems(cScratch->m_aSums, uint32_t(uint64_t(iStride) * iThreads)))
+        for (;;)
         {
-            cServices.ProgressEnd();
-            return false;
-        }
-        Vector *pAllSums = cScratch->m_aSums.Items();
-        const int iBuckets = int(cBuckets.BucketCount());
-#pragma omp parallel num_threads(iThreads)
-        {
-            Vector *pSums = pAllSums + size_t(iStride) * unsigned(omp_get_thread_num());
-#pragma omp for schedule(dynamic, 1)
-            for (int b = 0; b < iBuckets; ++b)
+            if (!bReused && !cBuckets.Build(pIndices, uint32_t(iCorners), iFirst, iEnd, iSides, pAlongside))
             {
-                const uint32_t iBegin = cBuckets.FirstVertex(unsigned(b)), iLast = cBuckets.EndVertex(unsigned(b));
-                std::fill(pSums, pSums + (iLast - iBegin), Vector());
-                const uint32_t *pEnd = cBuckets.End(unsigned(b));
-                if (!bFaceNormalsKept)
-                    for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                        pSums[pIndices[*p] - iBegin] += UnitQuadNormal(*this, *p / 4);
-                else if (bQuads)
-                    for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                        pSums[pIndices[*p] - iBegin] += pFaceNormals[*p / 4];
-                else
-                    for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd; ++p)
-                        pSums[pIndices[*p] - iBegin] += pFaceNormals[*p / 3];
-                for (uint32_t v = iBegin; v < iLast; ++v)
+                cServices.ProgressEnd();
+                return false;
+            }
+            pAlongside = nullptr;
+            // The sums of one bucket at a time, in a buffer of each thread (a cache line apart).
+            const uint32_t iStride = (cBuckets.BucketVertices() + 7) & ~uint32_t(7);
+            const unsigned iThreads = unsigned(std::max(1, omp_get_max_threads()));
+            if (!detail::EnsureItems(cScratch->m_aSums, uint32_t(uint64_t(iStride) * iThreads)))
+            {
+                cServices.ProgressEnd();
+                return false;
+            }
+            Vector *pAllSums = cScratch->m_aSums.Items();
+            const int iBuckets = int(cBuckets.BucketCount());
+            bool bStray = false;
+#pragma omp parallel num_threads(iThreads) reduction(|| : bStray)
+            {
+                Vector *pSums = pAllSums + size_t(iStride) * unsigned(omp_get_thread_num());
+#pragma omp for schedule(dynamic, 1)
+                for (int b = 0; b < iBuckets; ++b)
                 {
-                    Vector n = pSums[v - iBegin] * cFactor;
-                    SetVertexNormal(v, n.Normalize());
+                    const uint32_t iBegin = cBuckets.FirstVertex(unsigned(b)), iSpan = cBuckets.EndVertex(unsigned(b)) - iBegin;
+                    std::fill(pSums, pSums + iSpan, Vector());
+                    const uint32_t *pEnd = cBuckets.End(unsigned(b));
+                    // Unsigned: a vertex below the bucket wraps round and fails the test too.
+                    auto Add = [&](const Vector &n, uint32_t c) {
+                        const uint32_t v = pIndices[c] - iBegin;
+                        if (v >= iSpan)
+                            return false;
+                        pSums[v] += n;
+                        return true;
+                    };
+                    bool bFits = true;
+                    if (!bFaceNormalsKept)
+                        for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd && bFits; ++p)
+                            bFits = Add(UnitQuadNormal(*this, *p / 4), *p);
+                    else if (bQuads)
+                        for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd && bFits; ++p)
+                            bFits = Add(pFaceNormals[*p / 4], *p);
+                    else
+                        for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd && bFits; ++p)
+                            bFits = Add(pFaceNormals[*p / 3], *p);
+                    if (!bFits)
+                    {
+                        bStray = true;
+                        continue;
+                    }
+                    for (uint32_t v = 0; v < iSpan; ++v)
+                    {
+                        Vector n = pSums[v] * cFactor;
+                        SetVertexNormal(iBegin + v, n.Normalize());
+                    }
                 }
             }
+            if (!bStray)
+                break;
+            // Only a grouping taken from the last call can be stale; a stray in a fresh one
+            // would be a fault of the grouping, and the serial pass takes over.
+            if (!bReused)
+            {
+                cServices.ProgressEnd();
+                return false;
+            }
+            bReused = false;
         }
         cServices.ProgressAdd();
     }

@@ -5,9 +5,9 @@
 // the properties panel. One narrow interface, so
 // that the mesh code is built and tested before the controller exists: the code calls
 // `InterfaceServices::Current()`, the controller installs itself once it exists, and tests
-// install a recording one. Until then the built-in services keep no undo history, no
-// selection, no heads-up display and no properties panel; the two flags and the current
-// curve editor are kept.
+// install a recording one. Until then the built-in services keep no selection, no heads-up
+// display and no properties panel; the two flags, the current curve editor and the undo and
+// redo histories (files in the temporary folder, once the preferences name it) are kept.
 // Declared here, below every folder that calls it; the built-in services are the interaction
 // folder's (interaction/InterfaceServices.cpp).
 // Thread-safety: GUI thread only.
@@ -27,7 +27,10 @@ class Geometry;
 class Layer;
 class Node;
 class NURBSCurveEditor;
+class Operation;
+class OperationBuffer;
 class PickerLS;
+class Vector;
 } // namespace kalvex
 
 namespace kalvex::detail {
@@ -45,9 +48,18 @@ public:
     /// appends [tag][type][operation][length] to the undo history when it was not to be
     /// executed or its execution changed something (bChained: undo continues into the step
     /// before); marks the scene modified. True when the step was stored. The caller keeps
-    /// the operation. The built-in services have no history: they execute when asked and
-    /// store nothing.
+    /// the operation. Without histories (`UndoBuffer` null) the operation is executed when
+    /// asked and nothing is stored.
     virtual bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute);
+    /// The same for a plug-in's operation, which is always executed and stored under its
+    /// class name: [join][-1][class name][operation][length]. The caller keeps the operation.
+    virtual bool DoOperation(kalvex::Operation *pOperation, bool bJoined);
+    /// The undo and the redo history, or null while there are none. The built-in services
+    /// make both on first use once the preferences name the temporary folder:
+    /// "<temppath>/undo<suffix>.tmp" and "<temppath>/redo<suffix>.tmp" with the instance
+    /// suffix, so that two running instances never share one.
+    virtual OperationBuffer *UndoBuffer();
+    virtual OperationBuffer *RedoBuffer();
     /// Adds the geometry to the selection (bMakeActive: and makes it active) or removes it;
     /// a null geometry with bSelect does nothing, without it empties the selection.
     virtual void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive);
@@ -95,7 +107,7 @@ public:
     virtual PickerLS &CursorHits();
     /// Empties the list of hits under the cursor, which may name a geometry that goes away.
     virtual void ClearCursorHits();
-    /// Empties the undo and the redo history.
+    /// Empties the redo history, then the undo history.
     virtual void ClearUndoHistory();
     /// The cursor in pixels of the 3D view (y downwards); (0, 0) without an interface.
     virtual QPoint CursorPosition() const;
@@ -116,6 +128,12 @@ public:
     virtual void ShowEmptySpaceMenu(const QPoint &cGlobalPosition);
     /// Gives the keyboard focus to the main window with the reason; nothing without one.
     virtual void FocusMainWindow(Qt::FocusReason eReason);
+    /// The number of mirror planes of the current brush's mirroring: 0 none, −1 the mesh's
+    /// topological mirror; 0 without an interface.
+    virtual int MirrorPlanes() const;
+    /// The normals of the active mirror planes and, in the same order, a point on each; true
+    /// when they are in the local space of the geometry. Empty lists without an interface.
+    virtual bool MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vector> &outPositions) const;
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
@@ -129,6 +147,8 @@ private:
     bool m_bSceneChanged = false;
     NURBSCurveEditor *m_pCurveEditor = nullptr;
     PickerLS *m_pCursorHits = nullptr; ///< owned
+    OperationBuffer *m_pUndo = nullptr; ///< owned
+    OperationBuffer *m_pRedo = nullptr; ///< owned
 };
 
 } // namespace kalvex::detail

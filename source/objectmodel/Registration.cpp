@@ -6,6 +6,7 @@
 #include "Drawpane/DrawpaneController.h"
 #include "EnvironmentMap.h"
 #include "Error.h"
+#include "Exporter.h"
 #include "FileEventNotifier.h"
 #include "FrustumSelector.h"
 #include "Geometry.h"
@@ -28,6 +29,8 @@
 #include "MeshSelector.h"
 #include "Node.h"
 #include "Operation.h"
+#include "PaintLayerExporter.h"
+#include "PaintLayerImporter.h"
 #include "RenderTarget.h"
 #include "Picker.h"
 #include "PickerLS.h"
@@ -55,11 +58,14 @@
 #include "app/Interactivity.h"
 #include "app/LoadTimeObjects.h"
 #include "app/ProgressState.h"
+#include "app/SceneModifiedLink.h"
 #include "app/XKernel.h"
 #include "foundation/TransformationHooks.h"
+#include "interaction/UndoSteps.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
 #include "gui/dialogs/AttributeEditbox.h"
+#include "gui/widgets/BookmarkTrays.h"
 #include "objectmodel/AttributeEditorHook.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
 #include "objectmodel/DeferredEvents.h"
@@ -80,6 +86,7 @@
 #include "render/PointLight.h"
 #include "render/SceneView.h"
 #include "render/SceneViewDrawHooks.h"
+#include "scene/SceneFileHooks.h"
 #include "scene/SelectionSet.h"
 #include "scene/XRef.h"
 #include "scene/XScene.h"
@@ -93,8 +100,9 @@ namespace kalvex {
 
 // Before #2: the seams through which the lower folders reach higher ones, installed before
 // anything can use them: the desktop side of the message route, the file-reference node of the
-// kernel, the generic attribute editor, and the script recording and the redraw of the active
-// camera seen by transformations, and the active light's symbol in the 3D view.
+// kernel, the generic attribute editor, the script recording and the redraw of the active
+// camera seen by transformations, the active light's symbol in the 3D view, and the scene's
+// dirty flag that undo steps set.
 namespace {
 XRef *NewKernelXRef()
 {
@@ -113,6 +121,24 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
+    detail::s_cSceneFileHooks.m_pSerializeViewSettings = [](Stream &cStream) {
+        SceneView *pView = SceneView::Current();
+        if (pView)
+            pView->Serialize(cStream);
+        return pView != nullptr;
+    };
+    detail::s_cSceneFileHooks.m_pReadViewPixels = [](Store<unsigned int> &aPixels, int &outWidth, int &outHeight) {
+        SceneView *pView = SceneView::Current();
+        if (!pView)
+            return false;
+        pView->ReadPixels(aPixels);
+        outWidth = pView->ViewWidth();
+        outHeight = pView->ViewHeight();
+        return true;
+    };
+    detail::s_cSceneFileHooks.m_pSceneBookmarks = &GUI::SceneBookmarks;
+    detail::s_cSceneFileHooks.m_pAddBookmark = &GUI::AddSceneBookmark;
+    detail::SetSceneModifiedHook(&detail::SetCurrentSceneDirty);
     return true;
 }();
 } // namespace
@@ -155,6 +181,15 @@ namespace kalvex {
 // #11
 ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),
                                 QStringLiteral("Operation"), &Operation::CreateInstances, 0, 0);
+// #13
+ClassDesc Exporter::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Exporter"),
+                               QStringLiteral("Exporter"), &Exporter::CreateInstances, 0, 0);
+// #14
+ClassDesc PaintLayerImporter::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("PaintLayerImporter"),
+                                         QStringLiteral("Paint Layer Importer"), &PaintLayerImporter::CreateInstances, 0, 0);
+// #15
+ClassDesc PaintLayerExporter::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("PaintLayerExporter"),
+                                         QStringLiteral("Paint Layer Exporter"), &PaintLayerExporter::CreateInstances, 0, 0);
 // #16, and right after it the one kernel: from here on Kernel() returns a built object.
 ClassDesc Kernel::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Kernel"), QStringLiteral("Kernel"),
                              &Kernel::CreateInstances, 0, 0);

@@ -109,6 +109,7 @@ SceneView::~SceneView()
         doneCurrent();
     }
     m_pRegistration.reset();
+    DeleteMirrorCamera();
     if (s_pCurrentSceneView == this)
         s_pCurrentSceneView = nullptr;
 }

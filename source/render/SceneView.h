@@ -13,8 +13,11 @@
 #include <functional>
 #include <memory>
 
+class QOpenGLFunctions_4_5_Compatibility;
+
 namespace kalvex {
 
+class HUD;
 class PickerLS;
 class RenderTarget;
 struct ScreenRect;
@@ -22,6 +25,7 @@ class SubdivisionLevel;
 class Texture;
 class ViewPortFilter;
 class XCamera;
+class XTransformation;
 
 namespace detail {
 class SceneViewRegistration;
@@ -88,9 +92,41 @@ public:
     void ReadPixels(Store<unsigned int> &aPixels);
 
     /// Picks at the widget pixel (x, y) through the view's camera: the hit list gets the hit
-    /// (pass 0) and the first cursor point holds it (emptied on a miss); the mirrored cursor
-    /// point is emptied.
+    /// (pass 0) and the first cursor point holds it (emptied on a miss). With mirror planes
+    /// the hidden mirrored camera picks at (W − x − 1, y) into the mirrored cursor point and
+    /// the list (pass 1); with the topological mirror every hit's counterpart on the mesh is
+    /// appended and the mirrored point ends on the last one. Otherwise that point is emptied.
     void PickUnderCursor(PickerLS *pHits, double fX, double fY) override;
+    /// The hidden camera that picks the mirror image, null until a mirrored pick; how often
+    /// it was built for a new mirror plane.
+    XCamera *MirrorCamera() const { return m_pMirrorCamera; }
+    unsigned MirrorCameraBuilds() const { return m_iMirrorCameraBuilds; }
+    // Overlays: pixel coordinates with the origin at the top-left corner (screen space) or
+    // world space through the camera's last frame. Depth testing is left off; outside a paint
+    // the view's context is made current first.
+    /// The brush circle of the radius in the plane facing the normal (world space), drawn as a
+    /// light halo and a thin dark line; fewer than 2 segments draw a dot of that diameter in
+    /// the caller's colour.
+    void DrawCircle(const Vector &cPosition, const float aNormal[3], float fSize, int iSegments, bool bScreenSpace);
+    /// The outline through the four corners, cut to whole pixels in screen space; in world
+    /// space the current matrices are used as they stand.
+    void DrawRectangle(const ScreenRect &cRectangle, bool bScreenSpace);
+    void DrawLine(const Vector &cFrom, const Vector &cTo, bool bScreenSpace);
+    /// One filled triangle in the caller's colour.
+    void DrawTriangle(const Vector &cA, const Vector &cB, const Vector &cC, bool bScreenSpace);
+
+    /// The view's heads-up display, made on first use.
+    HUD *HeadsUpDisplay();
+
+    /// The display switches of the named functions "Toggle light", "Toggle cube display" and
+    /// "Toggle selection highlight"; each asks for a whole-view redraw and tells the Display
+    /// menu.
+    void ToggleLight();
+    void ToggleCubeDisplay();
+    void ToggleSelectionHighlight();
+    /// Runs the view's named function; false for a name it does not have.
+    bool RunNamedFunction(const QString &sName);
+
     /// Sets the view's own cursor on the widget again (after menus and brush changes).
     void RestoreCursor();
 
@@ -197,6 +233,11 @@ private:
     void CreatePalette();
     void LoadRequirementProgram(int iPass);
     void DrawRequirementLevel(SubdivisionLevel &cLevel, int iPass, const float *pViewProjection, bool bRenderFlag);
+    QOpenGLFunctions_4_5_Compatibility *BeginOverlay();
+    void DrawOverlayPrimitive(unsigned iMode, const Vector *pPoints, int iCount, bool bScreenSpace);
+    void PickMirrored(PickerLS &cHits, double fX, double fY);
+    void AddTopologicalCounterparts(PickerLS &cHits);
+    void DeleteMirrorCamera();
 
     Store<ViewPortFilter *> m_aFilters{"sceneview filterlist"};
     RenderTarget *m_pRenderTarget = nullptr;
@@ -205,6 +246,15 @@ private:
     Texture *m_pOutputTexture = nullptr;
     SurfacePoint m_cCursorPoint;
     SurfacePoint m_cMirroredCursorPoint;
+    /// The hidden mirrored camera (owned through its transformation, outside the scene) and
+    /// the world mirror plane it was built for.
+    XCamera *m_pMirrorCamera = nullptr;
+    XTransformation *m_pMirrorTransformation = nullptr;
+    Vector m_vMirrorNormal;
+    Vector m_vMirrorPoint;
+    unsigned m_iMirrorCameraBuilds = 0;
+    /// A child object of the view, so the view's end deletes it.
+    HUD *m_pHUD = nullptr;
     int64_t m_iLastFrameTime = -1;
     std::function<int64_t()> m_fClock;
     std::unique_ptr<detail::SceneViewRegistration> m_pRegistration;

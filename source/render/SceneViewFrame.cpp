@@ -15,11 +15,13 @@
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/InterfaceServices.h"
 #include "render/CurrentGLFunctions.h"
+#include "render/HUD.h"
 #include "render/SceneViewDrawHooks.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
 #include "NURBSCurve.h"
 
+#include <QtGui/QPainter>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 namespace kalvex {
@@ -208,6 +210,12 @@ void SceneView::paintGL()
         detail::InterfaceServices::Current().DrawToolOverlay(1, 0);
         detail::InterfaceServices::Current().DrawToolOverlay(0, 1);
         detail::InterfaceServices::Current().DrawToolOverlay(0, -1);
+        if (m_pHUD && m_pHUD->MessageCount() > 0)
+        {
+            QPainter cPainter(this);
+            m_pHUD->Draw(&cPainter);
+            cPainter.end();
+        }
     }
     catch (Error *pError)
     {

@@ -104,6 +104,8 @@ void SceneView::DrawGeometry()
     if (m_iMirrorAxis >= 1 && m_iMirrorAxis <= 6)
         DrawMirrorPlane();
     gl.glEnable(GL_DEPTH_TEST);
+    if (m_pRenderTarget)
+        SetDrawBuffers(3);
 
     const bool bCull = pPreferences && pPreferences->cull.Value();
     if (pScene && m_bShowGeometry)

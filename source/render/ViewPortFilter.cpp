@@ -27,7 +27,9 @@ QString ViewPortFilter::DisplayName() const
 void ViewPortFilter::SetVisible(bool bVisible)
 {
     TreeNode::SetVisible(bVisible);
-    Kernel()->RecordCommand(QStringLiteral("setviewportfiltervisibility \"%1\" %2").arg(Name(nullptr)).arg(bVisible ? 1 : 0));
+    // The name is quoted, so that no filter name can end the script argument or line early.
+    Kernel()->RecordCommand(QStringLiteral("setviewportfiltervisibility %1 %2")
+                                .arg(Kernel::QuoteScriptArgument(Name(nullptr)), QString::number(bVisible ? 1 : 0)));
 }
 
 float ViewPortFilter::Transparency() const

@@ -223,8 +223,13 @@ public:
 
     /// Whether the application runs in test mode.
     bool IsTestModeOn() const;
-    /// Hands a window plug-in to the main window's list, in call order; a null plug-in and
-    /// one with an empty name are ignored. The plug-in must outlive the main window.
+    /// The folder of the first plug-in record of exactly that name; "" when none.
+    QString PluginDirectory(const QString &sName) const;
+    /// Empties the redo history, then the undo history: for a change that cannot be undone.
+    void FlushUndoQueue();
+    /// Hands a window plug-in to the main window's list, in call order. Ignored: a null
+    /// plug-in, one whose name is already registered, and any call while no main window is
+    /// recorded. The plug-in must outlive the main window.
     void RegisterWindowPlugin(WindowPlugin *pPlugin) const;
 
     /// Identifiers of the main window's menus for plug-in menu entries.

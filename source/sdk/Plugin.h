@@ -38,6 +38,9 @@ public:
     InitializeFunction m_pInitialize = nullptr;
     QString m_sVersion;
 
+    /// Sets the version of every listed record whose name is exactly the name.
+    static void SetVersion(const QString &sName, const QString &sVersion);
+
     /// Every plug-in record, in the order the constructors ran ("plugin store").
     static Store<Plugin> s_aPlugins;
 };

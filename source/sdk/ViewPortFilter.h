@@ -38,7 +38,8 @@ public:
     QString StringID(const ClassDesc *pClass = nullptr) const override;
     /// The display name of the run-time class.
     QString DisplayName() const override;
-    /// Sets the visibility and records "setviewportfiltervisibility \"name\" 1|0".
+    /// Sets the visibility and records "setviewportfiltervisibility \"name\" 1|0", the name
+    /// quoted as a script argument.
     void SetVisible(bool bVisible) override;
 
     /// 1.0: filters have no transparency.

@@ -3,6 +3,7 @@
 #include "Kernel.h"
 #include "Statistics.h"
 #include "WindowPlugin.h"
+#include "app/Interactivity.h"
 #include "app/MainWindowParts.h"
 #include "render/RenderCounters.h"
 #include "app/XKernel.h"
@@ -85,8 +86,12 @@ TEST(KernelView, MeshFilesAndViewsGoIntoTheMainWindowsWidgets)
     EXPECT_EQ(cCreateMesh.actions()[0]->text(), QStringLiteral("rock"));
     EXPECT_EQ(cCreateMesh.actions()[0]->data().toString(), cFile.absoluteFilePath());
 
+    // Window plug-ins register with a recorded main window.
+    QWidget cMainWindow;
+    detail::SetMainWindow(&cMainWindow);
     static LabelViewPlugin s_cPlugin;
     Kernel()->RegisterWindowPlugin(&s_cPlugin);
+    detail::SetMainWindow(nullptr);
     Kernel()->AddView(QStringLiteral("LabelView"), QStringLiteral("First"), false);
     Kernel()->AddView(QStringLiteral("LabelView"), QStringLiteral("Second"), false);
     ASSERT_EQ(cViews.count(), 2);

@@ -1,7 +1,11 @@
 // Window plug-ins: registration through the kernel, look-up by name, and the web browser base.
 #include "Kernel.h"
 #include "WebBrowserPlugin.h"
+#include "app/Interactivity.h"
 #include "app/WindowPluginRegistry.h"
+#include "gui/GuiApplication.h"
+
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -44,14 +48,35 @@ public:
     bool m_bAvailable = true;
 };
 
+// The registry belongs to the main window: a test window is recorded while it lives.
+struct RecordedMainWindow
+{
+    RecordedMainWindow()
+    {
+        test::GuiApplication();
+        m_pWindow = new QWidget();
+        detail::SetMainWindow(m_pWindow);
+    }
+    ~RecordedMainWindow()
+    {
+        detail::SetMainWindow(nullptr);
+        delete m_pWindow;
+    }
+    QWidget *m_pWindow;
+};
+
 } // namespace
 
-TEST(WindowPluginRegistry, IgnoresUnnamedPluginsAndFindsTheFirstOfAName)
+TEST(WindowPluginRegistry, IgnoresNullRepeatedNamesAndCallsWithoutMainWindow)
 {
     const qsizetype iBefore = detail::WindowPlugins().size();
+    static TestWindow s_cEarly(QStringLiteral("Early"), true, true);
+    Kernel()->RegisterWindowPlugin(&s_cEarly);
+    EXPECT_EQ(detail::WindowPlugins().size(), iBefore) << "no main window yet";
+    EXPECT_EQ(detail::FindWindowPlugin(QStringLiteral("Early")), nullptr);
+
+    RecordedMainWindow cMain;
     Kernel()->RegisterWindowPlugin(nullptr);
-    static TestWindow s_cUnnamed(QString(), true, true);
-    Kernel()->RegisterWindowPlugin(&s_cUnnamed);
     EXPECT_EQ(detail::WindowPlugins().size(), iBefore);
 
     static TestWindow s_cFirst(QStringLiteral("Twin"), false, true);
@@ -59,8 +84,9 @@ TEST(WindowPluginRegistry, IgnoresUnnamedPluginsAndFindsTheFirstOfAName)
     TestWindow *pFirst = &s_cFirst, *pSecond = &s_cSecond;
     Kernel()->RegisterWindowPlugin(pFirst);
     Kernel()->RegisterWindowPlugin(pSecond);
-    EXPECT_EQ(detail::WindowPlugins().size(), iBefore + 2);
-    EXPECT_EQ(detail::WindowPlugins().back(), pSecond);
+    Kernel()->RegisterWindowPlugin(pFirst);
+    EXPECT_EQ(detail::WindowPlugins().size(), iBefore + 1) << "one plug-in per name";
+    EXPECT_EQ(detail::WindowPlugins().back(), pFirst);
     EXPECT_EQ(detail::FindWindowPlugin(QStringLiteral("Twin")), pFirst);
     EXPECT_EQ(detail::FindWindowPlugin(QStringLiteral("twin")), nullptr);
     EXPECT_FALSE(detail::IsWindowPluginAvailable(QStringLiteral("Twin"))) << "the first one answers";
@@ -76,7 +102,10 @@ TEST(WindowPluginRegistry, CommunityBrowserIsFoundByItsName)
     EXPECT_EQ(pBrowser->Title(), QStringLiteral("Community"));
     EXPECT_FALSE(pBrowser->AddToWindowMenu());
 
+    if (detail::KvxLifePlugin())
+        GTEST_SKIP() << "an earlier test of this process registered one";
     EXPECT_FALSE(detail::IsKvxLifeAvailable());
+    RecordedMainWindow cMain;
     Kernel()->RegisterWindowPlugin(pBrowser);
     EXPECT_EQ(detail::KvxLifePlugin(), pBrowser);
     EXPECT_TRUE(detail::IsKvxLifeAvailable());

@@ -12,8 +12,10 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kalvex::test {
@@ -194,6 +196,45 @@ TEST(XMeshNormals, MeshesSummedInSeveralSlabsGiveTheSerialNormals)
     const std::vector<uint64_t> aSerial = NormalsWithThreads(*pMesh, 1);
     EXPECT_TRUE(NormalsWithThreads(*pMesh, 4) == aSerial);
     EXPECT_TRUE(NormalsWithThreads(*pMesh, 3) == aSerial);
+}
+
+TEST(XMeshNormals, NormalsFollowCornersChangedSinceTheLastCall)
+{
+    // The grouping of the corners is kept from one call to the next; after the corners change
+    // (same counts) the normals must not come from the grouping of the old corners. Renumbered
+    // vertices keep their corners' order, so each keeps its normal bit for bit.
+    ServiceFixture cServices;
+    auto pMesh = BumpyGrid(130); // 67 600 corners: the parallel pass, several buckets
+    const uint32_t V = pMesh->VertexCount();
+    std::vector<uint32_t> aSwapInBucket(V), aSwapAcross(V), aReversed(V);
+    for (uint32_t v = 0; v < V; ++v)
+        aSwapInBucket[v] = aSwapAcross[v] = v, aReversed[v] = V - 1 - v;
+    std::swap(aSwapInBucket[0], aSwapInBucket[1]);
+    std::swap(aSwapAcross[0], aSwapAcross[V - 1]);
+    const std::pair<const char *, const std::vector<uint32_t> *> aCases[] = {
+        {"two vertices of one bucket swapped", &aSwapInBucket},
+        {"the first and the last vertex swapped", &aSwapAcross},
+        {"every vertex renumbered", &aReversed},
+    };
+    std::vector<uint64_t> aBefore = NormalsWithThreads(*pMesh, 4);
+    for (const auto &[pCase, pNew] : aCases)
+    {
+        const std::vector<uint32_t> &aNew = *pNew;
+        std::vector<Vector> aPositions(V);
+        for (uint32_t v = 0; v < V; ++v)
+            aPositions[aNew[v]] = pMesh->VertexPosition(v);
+        for (uint32_t v = 0; v < V; ++v)
+            pMesh->SetVertexPosition(v, aPositions[v]);
+        for (unsigned f = 0; f < pMesh->FaceCount(); ++f)
+            for (unsigned k = 0; k < 4; ++k)
+                pMesh->SetQuadIndex(f, k, aNew[pMesh->QuadIndex(f, k)]);
+        const std::vector<uint64_t> aAfter = NormalsWithThreads(*pMesh, 4);
+        std::vector<uint64_t> aExpected(V);
+        for (uint32_t v = 0; v < V; ++v)
+            aExpected[aNew[v]] = aBefore[v];
+        EXPECT_TRUE(aAfter == aExpected) << pCase;
+        aBefore = aAfter;
+    }
 }
 
 TEST(XMeshNormals, LargeMeshesTakeKeptScratchThatGoesWithTheMesh)

@@ -6,6 +6,7 @@
 #include "EnvironmentMap.h"
 #include "FrustumSelector.h"
 #include "Error.h"
+#include "Exporter.h"
 #include "GroupNode.h"
 #include "Image.h"
 #include "ImageFilter.h"
@@ -15,6 +16,8 @@
 #include "MeshRenderer.h"
 #include "MeshSelector.h"
 #include "Operation.h"
+#include "PaintLayerExporter.h"
+#include "PaintLayerImporter.h"
 #include "PickerLS.h"
 #include "Plugin.h"
 #include "RenderTarget.h"
@@ -219,7 +222,8 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
     // The rows whose classes exist are all there; later rows arrive with their classes.
     for (const ClassDesc *pClass :
          {Image::StaticClass(), MeshRenderer::StaticClass(), TangentGenerator::StaticClass(), MeshFreezer::StaticClass(), MeshSelector::StaticClass(),
-          VertexDataProvider::StaticClass(), SurfaceSmoother::StaticClass(), Operation::StaticClass(), Kernel::StaticClass(),
+          VertexDataProvider::StaticClass(), SurfaceSmoother::StaticClass(), Operation::StaticClass(), Exporter::StaticClass(),
+          PaintLayerImporter::StaticClass(), PaintLayerExporter::StaticClass(), Kernel::StaticClass(),
           TextureUnprojector::StaticClass(), Node::StaticClass(), Selector::StaticClass(), Stream::StaticClass(),
           XStream::StaticClass(), GroupNode::StaticClass(), XGroupNode::StaticClass(), Transformation::StaticClass(),
           XTransformation::StaticClass(), TransformationPalette::StaticClass(), TreeNode::StaticClass(),

@@ -185,6 +185,9 @@ public:
     /// The histories the stored operations went to.
     OperationBuffer &Undo() { return *m_pUndo; }
     OperationBuffer &Redo() { return *m_pRedo; }
+    /// The same histories, for the base's plug-in operations and flushing.
+    OperationBuffer *UndoBuffer() override { return m_pUndo.get(); }
+    OperationBuffer *RedoBuffer() override { return m_pRedo.get(); }
 
 private:
     QTemporaryDir m_cDir;

@@ -5,6 +5,7 @@
 #include "Plugin.h"
 #include "SurfacePoint.h"
 #include "app/MainWindowParts.h"
+#include "app/PluginLoader.h"
 #include "gui/GuiApplication.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -12,7 +13,8 @@
 #include "support/ServiceFixture.h"
 #include "support/TestLevels.h"
 
-#include <QtCore/QLibrary>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -55,10 +57,12 @@ struct RecordedProgress
 
 TEST(RayforestPlugin, LoadingRegistersThePickerAndItsRecord)
 {
-    // Opened by path, the library the test links is the same object: one record, one class.
-    QLibrary cLibrary(QStringLiteral(KALVEX_PLUGIN_DIR "/Rayforest.kvp"));
-    cLibrary.setLoadHints(QLibrary::PreventUnloadHint);
-    ASSERT_TRUE(cLibrary.load()) << cLibrary.errorString().toStdString();
+    // The plug-in loader on a folder that holds only this plug-in (a link to the built one):
+    // the library the test links is the same object, so its record and class stay single.
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/Rayforest.kvp"), cFolder.filePath(QStringLiteral("Rayforest.kvp"))));
+    EXPECT_NO_THROW(detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')}));
 
     const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("BTPicker"));
     ASSERT_EQ(pClass, BTPicker::StaticClass());
@@ -79,6 +83,8 @@ TEST(RayforestPlugin, LoadingRegistersThePickerAndItsRecord)
             EXPECT_EQ(cPlugin.m_pInitialize, nullptr);
         }
     EXPECT_EQ(iRecords, 1);
+    for (const Plugin &cPlugin : Plugin::s_aPlugins)
+        EXPECT_NE(cPlugin.m_sName, QStringLiteral("Rayforest.kvp")) << "the loader made a record of its own";
 }
 
 TEST(RayforestPlugin, AMeshLevelMakesAndBuildsItsPicker)

@@ -324,6 +324,43 @@ TEST(FilterRequirement, DrawBuffersStopBeforeTheFirstEmptyColourSlot)
     cView.doneCurrent();
 }
 
+TEST(FilterRequirement, GeometryIsDrawnIntoTheFirstThreeFilledColourSlots)
+{
+    KALVEX_REQUIRE_VIEW();
+    RequirementView v(2, 64);
+    SceneView &cView = *v.m_cView.m_pView;
+    cView.m_bShowGrid = false;
+    v.m_cView.m_cScene.AddGeometry(BigQuad());
+    v.Paint(); // builds the target; the mask stays, so the slots filled below stay too
+    cView.makeCurrent();
+    auto *pGL = detail::CurrentGLFunctions();
+    RenderTarget &cTarget = *cView.Target();
+    std::vector<std::unique_ptr<Texture>> aExtra;
+    for (int s = 1; s <= 3; ++s)
+    {
+        aExtra.emplace_back(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass())));
+        aExtra.back()->Create(64, 64, 4, Image::e32float);
+        const float aZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        pGL->glClearTexImage(aExtra.back()->OpenGLName(), 0, GL_RGBA, GL_FLOAT, aZero);
+        cTarget.Attach(aExtra.back().get(), RenderTarget::Slot(s));
+    }
+    cView.doneCurrent();
+    v.Paint();
+    // Slots 1 and 2 get the quad over the centre, the frame's clear only reaches slot 0, and
+    // slot 3 is beyond the geometry's three draw buffers.
+    for (int s = 1; s <= 3; ++s)
+    {
+        const auto aTexels = v.Read(aExtra[size_t(s - 1)].get());
+        const bool bDrawn = Alpha(aTexels, 64, 32, 32) > 0.0f;
+        EXPECT_EQ(bDrawn, s < 3) << "slot " << s;
+        EXPECT_EQ(Alpha(aTexels, 64, 0, 0), 0.0f) << "slot " << s;
+    }
+    cView.makeCurrent();
+    for (int s = 1; s <= 3; ++s)
+        cTarget.Detach(RenderTarget::Slot(s));
+    cView.doneCurrent();
+}
+
 namespace {
 
 /// Every bone i moves by (i + m_fFirst, 0, 0), as a matrix or as a dual quaternion.
