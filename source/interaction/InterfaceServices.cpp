@@ -50,6 +50,11 @@ void InterfaceServices::HideHUDMessage(int)
 {
 }
 
+QList<Vector> InterfaceServices::MirrorPlaneNormals() const
+{
+    return {};
+}
+
 void InterfaceServices::SelectStencil(const QString &)
 {
 }

@@ -71,7 +71,7 @@ void XCamera::Serialize(Stream &cStream)
     if (bLoading)
     {
         // The children stored in the file replace the ones the camera was built with.
-        for (TreeNode *pChild : {ImagePlane(), Stencil()})
+        for (TreeNode *pChild : {static_cast<TreeNode *>(ImagePlane()), static_cast<TreeNode *>(Stencil())})
             if (pChild)
             {
                 RemoveChild(pChild);
