@@ -1,4 +1,5 @@
 #include "CameraTestSupport.h"
+#include "render/ImagePlane.h"
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,13 @@ TEST(XCameraRecord, CutOrImpossibleRecordsAreReportedCorrupt)
 {
     test::ServiceFixture cServices;
     XCamera cSource;
+    // The record stream keeps node references as raw pointers, which a cut would tear apart:
+    // the camera's own fields are cut here, so its record is written without children.
+    for (TreeNode *pChild : {static_cast<TreeNode *>(cSource.ImagePlane()), static_cast<TreeNode *>(cSource.Stencil())})
+    {
+        cSource.RemoveChild(pChild);
+        delete pChild;
+    }
     struct Source
     {
         int m_iVersion;

@@ -454,16 +454,18 @@ TEST(XCamera, AGoingCameraLetsGoOfItsPickerDialogsAndLayerLists)
     test::ServiceFixture cServices;
     if (!detail::ScreenSpacePickerClass())
         detail::ChooseScreenSpacePickerClass();
+    const int iNodes = NodeCount();
     auto *pCamera = new XCamera();
     SurfacePoint *pPoint = reinterpret_cast<SurfacePoint *>(pCamera); // only passed through
     pCamera->Pick(0.0f, 0.0f, *pPoint);
-    const int iNodes = NodeCount();
     Node *pAsNode = pCamera;
+    Node *pImagePlane = pCamera->ImagePlane();
     delete pCamera;
-    EXPECT_EQ(cServices.m_cDialogs.m_aRemovedTargets, std::vector<Node *>{pAsNode});
+    // The camera first, then its image plane child.
+    EXPECT_EQ(cServices.m_cDialogs.m_aRemovedTargets, (std::vector<Node *>{pAsNode, pImagePlane}));
     EXPECT_EQ(cServices.m_cLayerPanels.m_iRebuilds, 1);
-    // The camera, its screen layer container and its picker.
-    EXPECT_EQ(NodeCount(), iNodes - 3);
+    // The camera, its screen layer container, its picker and its children with their parts.
+    EXPECT_EQ(NodeCount(), iNodes);
 }
 
 TEST(XCamera, EqualOrientationsAreEqualWhereverTheCamerasStand)
