@@ -56,6 +56,7 @@
 #include "app/Interactivity.h"
 #include "app/LoadTimeObjects.h"
 #include "app/ProgressState.h"
+#include "app/StencilKernelLink.h"
 #include "app/XKernel.h"
 #include "foundation/TransformationHooks.h"
 #include "foundation/XGroupNode.h"
@@ -98,7 +99,8 @@ namespace kalvex {
 // Before #2: the seams through which the lower folders reach higher ones, installed before
 // anything can use them: the desktop side of the message route, the file-reference node of the
 // kernel, the generic attribute editor, and the script recording and the redraw of the active
-// camera seen by transformations, and the active light's symbol in the 3D view.
+// camera seen by transformations, the active light's symbol in the 3D view, and the kernel's
+// way to the active camera's stencil.
 namespace {
 XRef *NewKernelXRef()
 {
@@ -117,6 +119,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
+    detail::InstallStencilKernelLink();
     return true;
 }();
 } // namespace

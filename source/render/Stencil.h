@@ -65,6 +65,8 @@ public:
     /// Takes the local-to-world matrix of the transformation (null: keeps the current one)
     /// and recomputes the object final matrix.
     void SetObjectMatrix(const Transformation *pTransformation);
+    /// The object matrix back to the identity, the object final matrix with it.
+    void ResetObjectMatrix();
     /// The placement of the image square in normalised device coordinates.
     Matrix TMatrix() const;
     /// The object final matrix seen through the first mirror plane of the interface.

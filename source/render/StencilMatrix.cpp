@@ -88,6 +88,12 @@ void Stencil::SetObjectMatrix(const Transformation *pTransformation)
     m_cObjectFinal = m_cObject * m_cFinal;
 }
 
+void Stencil::ResetObjectMatrix()
+{
+    m_cObject.SetIdentity();
+    m_cObjectFinal = m_cFinal;
+}
+
 Matrix Stencil::MirroredFinal() const
 {
     const QList<Vector> aNormals = detail::InterfaceServices::Current().MirrorPlaneNormals();

@@ -3,6 +3,7 @@
 
 #include "Preferences.h"
 #include "Texture.h"
+#include "app/XKernel.h"
 #include "foundation/XTransformation.h"
 #include "objectmodel/VectorDisplacementPreview.h"
 #include "render/VectorDisplacementPicture.h"
@@ -488,4 +489,20 @@ TEST(StencilRecord, CutOrImpossibleRecordsAreReportedCorrupt)
         bRaised = true;
     }
     EXPECT_TRUE(bRaised);
+}
+
+TEST(Stencil, TheKernelsStencilChoiceResetsTheObjectMatrixAndTiles)
+{
+    StencilFixture f;
+    Stencil &s = f.CameraStencil();
+    XTransformation cPlacement;
+    cPlacement.SetPosition(Vector(3.0f, 0.0f, 0.0f));
+    s.SetObjectMatrix(&cPlacement);
+    ASSERT_FALSE(s.ObjectMatrix().IsIdentity());
+    auto *pKernel = dynamic_cast<XKernel *>(Kernel());
+    ASSERT_NE(pKernel, nullptr);
+    pKernel->m_sStencilToUse.SetValue(QStringLiteral("rock%Tile"), 0);
+    EXPECT_TRUE(s.ObjectMatrix().IsIdentity());
+    EXPECT_TRUE(s.m_bUseTiles.Value());
+    EXPECT_EQ(f.m_cScene.m_cServices.m_cInterface.m_aSelectedStencils, QStringList({"rock"}));
 }
