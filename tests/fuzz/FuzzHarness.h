@@ -6,6 +6,8 @@
 #include "Node.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/LoadedLinkRules.h"
+#include "render/Stencil.h"
+#include "render/XCamera.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -73,6 +75,10 @@ bool FacesNameOwnVertices(const Faces &cMesh)
     return true;
 }
 
+/// Deletes every node made since the set was taken. Cameras and stencils (with the image and
+/// projection planes) go first: each owns nodes it made itself (a camera its screen layer
+/// container, a member; a stencil its image and textures), not links a file can set, and
+/// takes them along.
 inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
 {
     // A load hands its nodes over linked: the links it can set are cut first, so that no node
@@ -82,16 +88,20 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
         if (!aBefore.contains(pNode))
             aNew.push_back(pNode);
     kalvex::detail::CutLoadedLinks(aNew);
-    for (;;)
-    {
-        kalvex::Node *pNew = nullptr;
-        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
-            if (!aBefore.contains(pNode))
-                pNew = pNode;
-        if (!pNew)
-            return;
-        delete pNew; // one at a time: a destructor may take other nodes with it
-    }
+    auto fIsOwner = [](const kalvex::Node *pNode) {
+        return pNode->IsKindOf(kalvex::Stencil::StaticClass()) || pNode->IsKindOf(kalvex::XCamera::StaticClass());
+    };
+    for (const bool bOwners : {true, false})
+        for (;;)
+        {
+            kalvex::Node *pNew = nullptr;
+            for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
+                if (!aBefore.contains(pNode) && (!bOwners || fIsOwner(pNode)))
+                    pNew = pNode;
+            if (!pNew)
+                break;
+            delete pNew; // one at a time: a destructor may take other nodes with it
+        }
 }
 
 } // namespace fuzz
