@@ -22,7 +22,8 @@ namespace {
 
 using namespace kalvex;
 
-// A 4096 × 4096 picture of smooth colour ramps, written once per name.
+// A 4096 × 4096 picture of smooth colour ramps, written once per name. Asked for before a
+// fixture exists, whose temporary folder goes with it.
 QString BigPicture(const QString &sName)
 {
     static QTemporaryDir s_cFolder;
@@ -56,9 +57,9 @@ void LoadStencil(benchmark::State &cState, const char *pName)
         cState.SkipWithError("no display");
         return;
     }
+    const QString sFile = BigPicture(QString::fromLatin1(pName));
     test::ViewFixture f(800, 600);
     f.Paint();
-    const QString sFile = BigPicture(QString::fromLatin1(pName));
     Stencil &s = *f.Camera()->Stencil();
     for (auto _ : cState)
         s.SetImageFile(sFile + QStringLiteral("%Force"), 0.57f, false, true);
@@ -72,9 +73,9 @@ void DrawPicture(benchmark::State &cState, bool bImagePlane)
         cState.SkipWithError("no display");
         return;
     }
+    const QString sFile = BigPicture(QStringLiteral("ramps.png"));
     test::ViewFixture f(800, 600);
     f.Paint();
-    const QString sFile = BigPicture(QStringLiteral("ramps.png"));
     if (bImagePlane)
         f.Camera()->ImagePlane()->SetImageFile(sFile, 0.8f, false, true);
     else
