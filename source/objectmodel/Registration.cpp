@@ -99,8 +99,7 @@ namespace kalvex {
 // Before #2: the seams through which the lower folders reach higher ones, installed before
 // anything can use them: the desktop side of the message route, the file-reference node of the
 // kernel, the generic attribute editor, and the script recording and the redraw of the active
-// camera seen by transformations, the active light's symbol in the 3D view, and the kernel's
-// way to the active camera's stencil.
+// camera seen by transformations, and the active light's symbol in the 3D view.
 namespace {
 XRef *NewKernelXRef()
 {
@@ -116,10 +115,11 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
+    // The kernel's way to the active camera's stencil ("stenciltouse").
+    detail::InstallStencilKernelLink();
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
-    detail::InstallStencilKernelLink();
     return true;
 }();
 } // namespace
