@@ -3,11 +3,12 @@
 #pragma once
 
 #include "LogFile.h"
+#include "NURBSCurve.h"
 #include "Node.h"
-#include "foundation/Interactivity.h"
-#include "objectmodel/LoadedLinkRules.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
+#include "foundation/Interactivity.h"
+#include "objectmodel/LoadedLinkRules.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -75,10 +76,6 @@ bool FacesNameOwnVertices(const Faces &cMesh)
     return true;
 }
 
-/// Deletes every node made since the set was taken. Cameras and stencils (with the image and
-/// projection planes) go first: each owns nodes it made itself (a camera its screen layer
-/// container, a member; a stencil its image and textures), not links a file can set, and
-/// takes them along.
 inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
 {
     // A load hands its nodes over linked: the links it can set are cut first, so that no node
@@ -88,20 +85,45 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
         if (!aBefore.contains(pNode))
             aNew.push_back(pNode);
     kalvex::detail::CutLoadedLinks(aNew);
-    auto fIsOwner = [](const kalvex::Node *pNode) {
-        return pNode->IsKindOf(kalvex::Stencil::StaticClass()) || pNode->IsKindOf(kalvex::XCamera::StaticClass());
-    };
-    for (const bool bOwners : {true, false})
-        for (;;)
-        {
-            kalvex::Node *pNew = nullptr;
-            for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
-                if (!aBefore.contains(pNode) && (!bOwners || fIsOwner(pNode)))
-                    pNew = pNode;
-            if (!pNew)
-                break;
-            delete pNew; // one at a time: a destructor may take other nodes with it
-        }
+    // Owners of nodes that are not nodes of the tree go first: a camera takes its screen layer
+    // container (a member) with it, a curve its pressure curve.
+    for (;;)
+    {
+        QSet<const kalvex::Node *> aOwned;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+            if (auto *pCurve = dynamic_cast<kalvex::NURBSCurve *>(pNode))
+                aOwned.insert(pCurve->m_pPressureCurve);
+        kalvex::Node *pOwner = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pOwner; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && !aOwned.contains(pNode) &&
+                (dynamic_cast<kalvex::XCamera *>(pNode) || dynamic_cast<kalvex::NURBSCurve *>(pNode)))
+                pOwner = pNode;
+        if (!pOwner)
+            break;
+        delete pOwner;
+    }
+    // Stencils (with the image and projection planes) next: each takes the image and
+    // textures it made with it.
+    for (;;)
+    {
+        kalvex::Node *pStencil = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pStencil; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && pNode->IsKindOf(kalvex::Stencil::StaticClass()))
+                pStencil = pNode;
+        if (!pStencil)
+            break;
+        delete pStencil;
+    }
+    for (;;)
+    {
+        kalvex::Node *pNew = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
+            if (!aBefore.contains(pNode))
+                pNew = pNode;
+        if (!pNew)
+            return;
+        delete pNew; // one at a time: a destructor may take other nodes with it
+    }
 }
 
 } // namespace fuzz
