@@ -5,7 +5,6 @@
 #include "LogFile.h"
 #include "NURBSCurve.h"
 #include "Node.h"
-#include "render/Stencil.h"
 #include "render/XCamera.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/LoadedLinkRules.h"
@@ -102,24 +101,21 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
             break;
         delete pOwner;
     }
-    // Stencils (with the image and projection planes) next: each takes the image and
-    // textures it made with it.
-    for (;;)
-    {
-        kalvex::Node *pStencil = nullptr;
-        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pStencil; pNode = pNode->Next())
-            if (!aBefore.contains(pNode) && pNode->IsKindOf(kalvex::Stencil::StaticClass()))
-                pStencil = pNode;
-        if (!pStencil)
-            break;
-        delete pStencil;
-    }
     for (;;)
     {
         kalvex::Node *pNew = nullptr;
         for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
             if (!aBefore.contains(pNode))
                 pNew = pNode;
+        // A stencil (or an image or projection plane) takes the image and textures it made
+        // with it: stencils go before those.
+        static const kalvex::ClassDesc *const s_pStencilClass = kalvex::ClassDesc::ByName(QStringLiteral("Stencil"));
+        for (kalvex::Node *pNode = pNew; pNode && s_pStencilClass; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && pNode->IsKindOf(s_pStencilClass))
+            {
+                pNew = pNode;
+                break;
+            }
         if (!pNew)
             return;
         delete pNew; // one at a time: a destructor may take other nodes with it
