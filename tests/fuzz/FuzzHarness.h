@@ -107,6 +107,15 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
         for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
             if (!aBefore.contains(pNode))
                 pNew = pNode;
+        // A stencil (or an image or projection plane) takes the image and textures it made
+        // with it: stencils go before those.
+        static const kalvex::ClassDesc *const s_pStencilClass = kalvex::ClassDesc::ByName(QStringLiteral("Stencil"));
+        for (kalvex::Node *pNode = pNew; pNode && s_pStencilClass; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && pNode->IsKindOf(s_pStencilClass))
+            {
+                pNew = pNode;
+                break;
+            }
         if (!pNew)
             return;
         delete pNew; // one at a time: a destructor may take other nodes with it
