@@ -56,9 +56,11 @@ TEST(KVMeshRenderer, DrawsVisibleFacesAndSkipsChunksOutsideTheSelector)
 
     EXPECT_EQ(cRenderer.RenderData(&cLeftHalf, 100, nullptr), 100u + unsigned(iLeft));
     unsigned iFace = 0, iSecond = 1;
-    cRenderer.DecodeData(100, iFace, iSecond);
+    cRenderer.DecodeData(0, iFace, iSecond);
     EXPECT_LT(iFace, iFaces);
-    EXPECT_EQ(iSecond, 0u);
+    EXPECT_EQ(iSecond, ~0u) << "faces only, no vertex";
+    cRenderer.DecodeData(unsigned(iLeft), iFace, iSecond);
+    EXPECT_EQ(iFace, ~0u) << "one past the last identifier is no face";
 
     cRenderer.SetWireFrameMode(true);
     EXPECT_TRUE(cRenderer.WireFrameMode());
