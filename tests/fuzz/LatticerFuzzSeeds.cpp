@@ -5,11 +5,13 @@
 
 #include "AttributeInstance.h"
 #include "Preferences.h"
+#include "app/DocumentsFolder.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/XStream.h"
 #include "support/TestMeshes.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 
 using namespace kalvex;
 
@@ -34,6 +36,9 @@ int main(int argc, char **argv)
     if (argc < 2 || !QDir().mkpath(QString::fromLocal8Bit(argv[1])))
         return 1;
     const QDir cFolder(QString::fromLocal8Bit(argv[1]));
+    // The preferences node makes its folders under the documents folder: a temporary one here.
+    QTemporaryDir cDocuments;
+    detail::SetDocumentsFolder(cDocuments.path());
     Preferences cPreferences;
     KalvexLatticer::RegisterPreferences();
     dynamic_cast<AttributeInstance<bool> *>(cPreferences.AttributeByID(QStringLiteral("Enable preprocessing on load")))
