@@ -184,6 +184,11 @@ unsigned KVMeshRenderer::RenderData(const Selector *pFaceSelector, unsigned iFir
     gl.glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     gl.glDisable(GL_LIGHTING);
     gl.glDisable(GL_TEXTURE_2D);
+    // Each pixel must hold its face's identifier bytes exactly: no mixing with what is below,
+    // no dithering and no multisample resolve, any of which may change them.
+    gl.glDisable(GL_BLEND);
+    gl.glDisable(GL_DITHER);
+    gl.glDisable(GL_MULTISAMPLE);
     const bool bQuads = m_pMesh->Type() == Topology::typeQuad;
     const unsigned iCorners = bQuads ? 4 : 3;
     for (const detail::MeshChunk &c : *m_pChunks)
@@ -208,11 +213,10 @@ unsigned KVMeshRenderer::RenderData(const Selector *pFaceSelector, unsigned iFir
     return iFirstID + unsigned(m_aDataFaces.size());
 }
 
-void KVMeshRenderer::DecodeData(unsigned iID, unsigned &outFirst, unsigned &outSecond)
+void KVMeshRenderer::DecodeData(unsigned iOffset, unsigned &outFirst, unsigned &outSecond)
 {
-    const unsigned iOffset = iID - m_iDataFirst;
-    outFirst = iID >= m_iDataFirst && iOffset < m_aDataFaces.size() ? m_aDataFaces[iOffset] : ~0u;
-    outSecond = 0;
+    outFirst = iOffset < m_aDataFaces.size() ? m_aDataFaces[iOffset] : ~0u;
+    outSecond = ~0u;
 }
 
 } // namespace kalvex

@@ -4,6 +4,7 @@
 
 #include "Scene.h"
 #include "app/SceneModifiedLink.h"
+#include "objectmodel/OperationBuffer.h"
 #include "objectmodel/InterfaceServices.h"
 
 namespace kalvex {
@@ -11,6 +12,14 @@ namespace kalvex {
 void Kernel::FlushUndoQueue()
 {
     detail::InterfaceServices::Current().ClearUndoHistory();
+}
+
+bool Kernel::IsUndoHistoryEmpty() const
+{
+    detail::InterfaceServices &cServices = detail::InterfaceServices::Current();
+    const OperationBuffer *pUndo = cServices.UndoBuffer();
+    const OperationBuffer *pRedo = cServices.RedoBuffer();
+    return (!pUndo || pUndo->IsEmpty()) && (!pRedo || pRedo->IsEmpty());
 }
 
 void detail::SetCurrentSceneDirty(bool bDirty)

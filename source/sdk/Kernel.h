@@ -227,6 +227,9 @@ public:
     QString PluginDirectory(const QString &sName) const;
     /// Empties the redo history, then the undo history: for a change that cannot be undone.
     void FlushUndoQueue();
+    /// True when neither the undo nor the redo history holds a step (or none exists): face
+    /// indices kept in recorded steps can then not go stale.
+    bool IsUndoHistoryEmpty() const;
     /// Hands a window plug-in to the main window's list, in call order. Ignored: a null
     /// plug-in, one whose name is already registered, and any call while no main window is
     /// recorded. The plug-in must outlive the main window.

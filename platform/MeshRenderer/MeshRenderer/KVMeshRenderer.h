@@ -31,10 +31,13 @@ public:
     /// texture coordinates). The camera and box are not used: the selector culls.
     void Render(const Selector *pFaceSelector, bool bFlag, const Camera *pCamera, const AxisAlignedBoundingBox &cBox) override;
     /// Draws every accepted face in a flat colour that encodes iFirstID + its position among
-    /// the drawn faces; returns iFirstID + the faces drawn.
+    /// the drawn faces (the four colour bytes are the identifier's bytes, lowest first), with
+    /// lighting, texturing, blending, dithering and multisampling off; returns iFirstID + the
+    /// faces drawn.
     unsigned RenderData(const Selector *pFaceSelector, unsigned iFirstID, const Camera *pCamera) override;
-    /// The face of an identifier of the last `RenderData` (first) and 0 (second).
-    void DecodeData(unsigned iID, unsigned &outFirst, unsigned &outSecond) override;
+    /// The face at an identifier's offset from the first identifier of the last `RenderData`
+    /// (first; 0xFFFFFFFF beyond the faces drawn) and no vertex (second, 0xFFFFFFFF).
+    void DecodeData(unsigned iOffset, unsigned &outFirst, unsigned &outSecond) override;
     void OnVertexPositionChange(unsigned iVertex, unsigned iSecond) override;
     void OnVertexStateChange(unsigned iVertex, unsigned iSecond) override;
     void OnMeshChange() override;

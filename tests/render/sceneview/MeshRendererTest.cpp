@@ -8,7 +8,12 @@
 #include "render/XCamera.h"
 #include "support/LogCapture.h"
 
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace kalvex;
 
@@ -56,9 +61,11 @@ TEST(KVMeshRenderer, DrawsVisibleFacesAndSkipsChunksOutsideTheSelector)
 
     EXPECT_EQ(cRenderer.RenderData(&cLeftHalf, 100, nullptr), 100u + unsigned(iLeft));
     unsigned iFace = 0, iSecond = 1;
-    cRenderer.DecodeData(100, iFace, iSecond);
+    cRenderer.DecodeData(0, iFace, iSecond);
     EXPECT_LT(iFace, iFaces);
-    EXPECT_EQ(iSecond, 0u);
+    EXPECT_EQ(iSecond, ~0u) << "faces only, no vertex";
+    cRenderer.DecodeData(unsigned(iLeft), iFace, iSecond);
+    EXPECT_EQ(iFace, ~0u) << "one past the last identifier is no face";
 
     cRenderer.SetWireFrameMode(true);
     EXPECT_TRUE(cRenderer.WireFrameMode());
@@ -82,4 +89,66 @@ TEST(KVMeshRenderer, MovedVertexShowsInTheNextFrame)
     f.m_pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
     const QImage cAfter = f.Paint();
     EXPECT_NE(cBefore.pixel(int(x), int(y)), cAfter.pixel(int(x), int(y)));
+}
+
+TEST(KVMeshRenderer, IdentifierRenderWritesEachVisibleFaceIdentifierAsItsPixelBytes)
+{
+    KALVEX_REQUIRE_VIEW();
+    test::ViewFixture f(320, 240);
+    XGeometry *pGeometry = f.AddSquare(2, 2.0f); // four quads covering [-1, 1]², z = 0
+    XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel();
+    pLevel->SetFaceVisible(3, false);
+    f.Paint();
+    KVMeshRenderer cRenderer;
+    cRenderer.SetMesh(pLevel);
+    f.m_pView->makeCurrent();
+    QOpenGLFunctions_4_5_Compatibility &gl =
+        *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(QOpenGLContext::currentContext());
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, f.m_pView->defaultFramebufferObject());
+    gl.glViewport(0, 0, 320, 240);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPushMatrix();
+    gl.glLoadIdentity();
+    gl.glScalef(0.5f, 0.5f, 0.5f); // the square fills the middle half of the view
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    gl.glLoadIdentity();
+    gl.glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.glDisable(GL_DEPTH_TEST);
+    EXPECT_EQ(cRenderer.RenderData(nullptr, 0x01020307u, nullptr), 0x01020307u + 3u) << "three visible faces";
+    std::vector<uint32_t> aWords(320 * 240);
+    gl.glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, aWords.data());
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glPopMatrix();
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glPopMatrix();
+    f.m_pView->doneCurrent();
+
+    // Bottom-up rows: the square spans x 80…240 and y 60…180.
+    const auto fWord = [&](int x, int y) { return aWords[size_t(y * 320 + x)]; };
+    EXPECT_EQ(fWord(5, 5), 0xFFFFFFFFu) << "nothing drawn reads as white";
+    std::set<unsigned> aSeen;
+    for (const QPoint &cPixel : {QPoint(120, 90), QPoint(200, 90), QPoint(120, 150), QPoint(200, 150)})
+    {
+        const uint32_t iWord = fWord(cPixel.x(), cPixel.y());
+        if (iWord == 0xFFFFFFFFu)
+        {
+            aSeen.insert(3); // the hidden face leaves its quarter white
+            continue;
+        }
+        ASSERT_GE(iWord, 0x01020307u);
+        unsigned iFace = 0, iVertex = 0;
+        cRenderer.DecodeData(iWord - 0x01020307u, iFace, iVertex);
+        ASSERT_LT(iFace, 3u);
+        EXPECT_EQ(iVertex, ~0u);
+        // The decoded face covers the pixel's quarter of the square.
+        Vector cCentre(0, 0, 0);
+        for (unsigned k = 0; k < 4; ++k)
+            cCentre = cCentre + pLevel->QuadVertexPosition(iFace, k) * 0.25f;
+        EXPECT_EQ(cCentre.x > 0, cPixel.x() > 160);
+        EXPECT_EQ(cCentre.y > 0, cPixel.y() > 120);
+        aSeen.insert(iFace);
+    }
+    EXPECT_EQ(aSeen.size(), 4u) << "each quarter shows its own face";
 }
