@@ -2,9 +2,9 @@
 // as the record of a geometry's lowest level, the way a scene carries levels (files older than
 // version 300 nest the finer levels in it; newer ones link levels stored elsewhere in the
 // file). A damaged record must end in an Error that leaves the level without CC positions,
-// symmetry table or finer levels; a record read in full must give a chain that ends, counts
-// that fit and faces that name only vertices they have. A crash, a sanitizer report, a hang or
-// any other exception is a finding.
+// symmetry table or finer levels; a record read in full whose links a scene load accepts must
+// give a chain that ends, counts that fit and faces that name only vertices they have. A crash,
+// a sanitizer report, a hang or any other exception is a finding.
 #include "FuzzRecordRead.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/XStream.h"
@@ -62,10 +62,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         const bool bRaised = fuzz::ReadRecordRaised(cStream, *pLevel);
         if (bRaised && (pLevel->NextLevel(false) || pLevel->m_aCCPositions.ItemCount() || pLevel->m_aSymmetryTable.ItemCount()))
             std::abort();
-        unsigned iLevels = 0;
-        for (XSubdivisionLevel *p = pLevel; !bRaised && p && ++iLevels <= kalvex::detail::s_iMaxLevelChain; p = p->NextLevel(false))
-            if (!SoundLevel(*p))
-                std::abort();
+        // A scene load checks the links of every level it read and refuses the whole file when
+        // one is at fault (a chain that loops, adjacency that no level below can give); only
+        // what passes that check must be sound.
+        QVector<XSubdivisionLevel *> aChain;
+        QVector<kalvex::Node *> aNodes;
+        for (XSubdivisionLevel *p = pLevel; !bRaised && p && aChain.size() <= qsizetype(kalvex::detail::s_iMaxLevelChain);
+             p = p->NextLevel(false))
+        {
+            aChain.push_back(p);
+            aNodes.push_back(p);
+        }
+        if (!bRaised && kalvex::detail::FindLevelLinkFault(aNodes) < 0)
+            for (XSubdivisionLevel *p : std::as_const(aChain))
+                if (!SoundLevel(*p))
+                    std::abort();
     }
     fuzz::DeleteNodesAfter(aBefore);
     return 0;
