@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Kernel.h"
 #include "NURBSCurveEditor.h"
+#include "Operation.h"
 #include "PickerLS.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/ServiceSlot.h"
@@ -23,6 +24,13 @@ InterfaceServices::~InterfaceServices()
 }
 
 bool InterfaceServices::StoreOperation(Operations::Operation *pOperation, bool, bool, bool bExecute)
+{
+    if (pOperation && bExecute)
+        pOperation->ExecuteAndInvert();
+    return false;
+}
+
+bool InterfaceServices::StoreExportedOperation(kalvex::Operation *pOperation, bool, bool, bool bExecute)
 {
     if (pOperation && bExecute)
         pOperation->ExecuteAndInvert();
@@ -178,6 +186,10 @@ void InterfaceServices::ShowEmptySpaceMenu(const QPoint &)
 }
 
 void InterfaceServices::FocusMainWindow(Qt::FocusReason)
+{
+}
+
+void InterfaceServices::SetCurrentToolSize(float)
 {
 }
 

@@ -23,6 +23,7 @@ class Operation;
 
 namespace kalvex {
 class Camera;
+class Operation;
 class Geometry;
 class Layer;
 class Node;
@@ -48,6 +49,8 @@ public:
     /// the operation. The built-in services have no history: they execute when asked and
     /// store nothing.
     virtual bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute);
+    /// The same for an operation of the exported kind, recorded by its class name.
+    virtual bool StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute);
     /// Adds the geometry to the selection (bMakeActive: and makes it active) or removes it;
     /// a null geometry with bSelect does nothing, without it empties the selection.
     virtual void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive);
@@ -97,6 +100,9 @@ public:
     virtual void ClearCursorHits();
     /// Empties the undo and the redo history.
     virtual void ClearUndoHistory();
+    /// Sets the size of the current tool (the brush size when it is a brush); nothing without
+    /// an interface.
+    virtual void SetCurrentToolSize(float fSize);
     /// The cursor in pixels of the 3D view (y downwards); (0, 0) without an interface.
     virtual QPoint CursorPosition() const;
     /// Tells the interface that the 3D view painted; the built-in services ignore it.

@@ -12,6 +12,7 @@
 #include "GroupNode.h"
 #include "Image.h"
 #include "ImageFilter.h"
+#include "Importer.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Latticer.h"
@@ -29,6 +30,7 @@
 #include "Node.h"
 #include "Operation.h"
 #include "RenderTarget.h"
+#include "ReplaceGeometryOperation.h"
 #include "Picker.h"
 #include "PickerLS.h"
 #include "Plugin.h"
@@ -46,6 +48,7 @@
 #include "TextureMixer.h"
 #include "TexturePool.h"
 #include "TextureUnprojector.h"
+#include "TransferDetailOperation.h"
 #include "Timer.h"
 #include "Transformation.h"
 #include "TransformationPalette.h"
@@ -155,6 +158,9 @@ namespace kalvex {
 // #11
 ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),
                                 QStringLiteral("Operation"), &Operation::CreateInstances, 0, 0);
+// #12
+ClassDesc Importer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Importer"),
+                               QStringLiteral("Importer"), &Importer::CreateInstances, 0, 0);
 // #16, and right after it the one kernel: from here on Kernel() returns a built object.
 ClassDesc Kernel::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Kernel"), QStringLiteral("Kernel"),
                              &Kernel::CreateInstances, 0, 0);
@@ -372,6 +378,16 @@ EventGate detail::s_eAttributeEditorChanged(nullptr, QString());
 GUI::ProgressState detail::s_cProgressState;
 // After #78: the entries that plug-ins add to the layer panels' context menus.
 Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
+// #80
+ClassDesc ReplaceGeometryOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
+                                               QStringLiteral("kalvex::ReplaceGeometryOperation"),
+                                               QStringLiteral("ReplaceGeometryOperation"),
+                                               &ReplaceGeometryOperation::CreateInstances, 0, 0);
+// #85
+ClassDesc TransferDetailOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
+                                              QStringLiteral("TransferDetailOperation"),
+                                              QStringLiteral("TransferDetailOperation"),
+                                              &TransferDetailOperation::CreateInstances, 0, 0);
 
 // After every numbered row: the framework's own selectors and the pick hit list, under their
 // names without the scope, each registered under its base.

@@ -87,6 +87,8 @@ public:
     int RegisterNode(Node *pNode);
     /// Empties the node table and the map from nodes to entry indices.
     void ResetNodeTables();
+    /// The nodes of a file of versions 300 to 502 read so far, in the order they began reading.
+    QVector<Node *> NodeTableNodes() const;
     /// Bytes between the position and the end of the file being read (0 when storing or closed).
     uint64_t RemainingBytes() const;
     /// The contents table: the entries written so far, or those read from the file.

@@ -6,6 +6,7 @@
 #include "Camera.h"
 #include "Kernel.h"
 #include "Scene.h"
+#include "Transformation.h"
 #include "render/CurrentGLFunctions.h"
 #include "render/XCamera.h"
 

@@ -19,6 +19,7 @@ namespace kalvex {
 
 class Image;
 class Mesh;
+class Operation;
 class Preferences;
 class Scene;
 class Statistics;
@@ -220,6 +221,15 @@ public:
     /// with a box, for a failed extraction or an archive with an entry that would land
     /// outside the folder or is a link; nothing is written then.
     bool ExtractArchiveFile(const QString &sArchive, const QString &sFolder) const;
+
+    /// Empties the redo history, executes the operation and records it for undo when it
+    /// changed something (bJoin: undo continues into the step before); marks the scene
+    /// modified. True when it was recorded. The caller keeps the operation. A raised error
+    /// passes on.
+    bool DoOperation(Operation *pOperation, bool bJoin);
+    /// Replaces the current scene by a new one named "Scene" with the default cameras, light
+    /// and material, and returns it.
+    kalvex::Scene *CreateDefaultScene();
 
     /// Whether the application runs in test mode.
     bool IsTestModeOn() const;

@@ -132,6 +132,8 @@ public:
     /// Stores the operation into an undo history of its own, exactly as the controller
     /// would, and records the record's bytes.
     bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
+    /// The same for exported operations.
+    bool StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
     void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive) override;
     void SetActiveGeometry(Geometry *pGeometry) override;
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
