@@ -167,6 +167,8 @@ public:
     }
     /// Counts the call and empties both histories.
     void ClearUndoHistory() override;
+    /// Records the size.
+    void SetCurrentToolSize(float fSize) override { m_aToolSizes.push_back(fSize); }
 
     std::vector<StoreCall> m_aStores;
     std::vector<Node *> m_aShownProperties;
@@ -183,6 +185,7 @@ public:
     Layer *m_pActivePaintLayer = nullptr;
     int m_iCursorHitClears = 0;
     int m_iUndoHistoryClears = 0;
+    std::vector<float> m_aToolSizes;
 
     /// The histories the stored operations went to.
     OperationBuffer &Undo() { return *m_pUndo; }
@@ -262,6 +265,7 @@ class RecordingDialogs : public detail::DialogServices
 public:
     void RemovePropertiesTarget(Node *pNode) override { m_aRemovedTargets.push_back(pNode); }
     void RefreshSceneInfo() override { ++m_iSceneInfoRefreshes; }
+    void ShowPropertiesType(const QString &sType) override { m_aShownPropertiesTypes << sType; }
     void ShowBadGeometry(const QString &sTitle, const QString &sText) override
     {
         m_sBadGeometryTitle = sTitle;
@@ -271,6 +275,7 @@ public:
 
     std::vector<Node *> m_aRemovedTargets;
     int m_iSceneInfoRefreshes = 0;
+    QStringList m_aShownPropertiesTypes;
     QString m_sBadGeometryTitle;
     QString m_sBadGeometryText;
     int m_iBadGeometryShows = 0;
