@@ -5,6 +5,10 @@
 // scene's view hooks.
 
 #include "Kernel.h"
+#include "mesh/XGeometry.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "support/TestLevels.h"
+#include "support/TestMeshes.h"
 #include "Stream.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/XStream.h"
@@ -81,6 +85,19 @@ struct CurrentSceneFixture
     TemporaryFolder m_cTemp;
     ServiceFixture m_cServices;
 };
+
+/// A geometry of one level made from the mesh (and iLevels − 1 subdivisions), geometry and
+/// level named alike, added to the scene.
+inline XGeometry *AddNamedGeometry(XScene &cScene, const PlainMesh &cMesh, const QString &sName, unsigned iLevels = 1)
+{
+    auto *pGeometry = new XGeometry();
+    pGeometry->AddLevel(MakeLevel(cMesh, sName).release(), false);
+    for (unsigned i = 1; i < iLevels; ++i)
+        EXPECT_TRUE(pGeometry->GetHighestLevel()->MapNextLevel(true));
+    pGeometry->SetName(sName);
+    cScene.AddGeometry(pGeometry, nullptr);
+    return pGeometry;
+}
 
 /// Writes the scene through the file container as its first node.
 inline void WriteSceneFile(XScene &cScene, const QString &sFileName)

@@ -56,17 +56,6 @@ public:
     EventGate m_eAdded{this, QStringLiteral("added")};
 };
 
-XGeometry *AddGeometry(XScene &cScene, const PlainMesh &cMesh, const QString &sName, unsigned iLevels = 1)
-{
-    auto *pGeometry = new XGeometry();
-    pGeometry->AddLevel(MakeLevel(cMesh, sName).release(), false);
-    for (unsigned i = 1; i < iLevels; ++i)
-        EXPECT_TRUE(pGeometry->GetHighestLevel()->MapNextLevel(true));
-    pGeometry->SetName(sName);
-    cScene.AddGeometry(pGeometry, nullptr);
-    return pGeometry;
-}
-
 /// A scene of its own (not current) with a camera made active and a geometry.
 XScene *NewFileScene()
 {
@@ -76,7 +65,7 @@ XScene *NewFileScene()
     pCamera->SetName(QStringLiteral("Shot"));
     pScene->AddCamera(pCamera);
     pScene->SetActiveCamera(pCamera);
-    AddGeometry(*pScene, Cube(), QStringLiteral("Box"));
+    AddNamedGeometry(*pScene, Cube(), QStringLiteral("Box"));
     return pScene;
 }
 
@@ -214,8 +203,8 @@ TEST(XSceneCreate, RebuildListsRecountsFromTheTree)
 {
     CurrentSceneFixture f;
     XScene &cScene = f.Scene();
-    AddGeometry(cScene, Cube(), QStringLiteral("A"));
-    AddGeometry(cScene, Cube(), QStringLiteral("B"));
+    AddNamedGeometry(cScene, Cube(), QStringLiteral("A"));
+    AddNamedGeometry(cScene, Cube(), QStringLiteral("B"));
     cScene.AddCamera(new XCamera());
     cScene.AddLight(new DirectionalLight());
     cScene.AddCurve(new NURBSCurve(), nullptr);
@@ -310,7 +299,7 @@ TEST(XSceneLoad, RefusedFilesLeaveTheOpenSceneAsItWas)
         if (cCase.m_bWritten)
             WriteBytes(sFile, cCase.m_aBytes);
         XScene *pOpen = &f.Scene();
-        AddGeometry(*pOpen, Cube(), QStringLiteral("Kept"));
+        AddNamedGeometry(*pOpen, Cube(), QStringLiteral("Kept"));
         pOpen->SetDirty(true);
         f.m_cServices.m_cInterface.SetFirstModifierHeld(true);
 
@@ -343,7 +332,7 @@ TEST(XSceneLoad, NewerOrCorruptContainerRaisesAndKeepsTheScene)
         ASSERT_TRUE(cFile.resize(cFile.size() / 2));
     }
     XScene *pOpen = &f.Scene();
-    AddGeometry(*pOpen, Cube(), QStringLiteral("Kept"));
+    AddNamedGeometry(*pOpen, Cube(), QStringLiteral("Kept"));
     for (const QString &sFile : {sNewer, sCut})
         for (bool bMerge : {false, true})
         {
@@ -396,7 +385,7 @@ TEST(XSceneLoad, MergeKeepsTheSceneItsNameAndMarksItModified)
         delete pStored;
     }
     XScene *pOpen = &f.Scene();
-    AddGeometry(*pOpen, Cube(), QStringLiteral("Existing"));
+    AddNamedGeometry(*pOpen, Cube(), QStringLiteral("Existing"));
     pOpen->SetDirty(false);
     ScriptRecorder cScript;
     Scene::LoadData cData(true, 1 | 2, 0);
