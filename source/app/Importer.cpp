@@ -1,11 +1,14 @@
 #include "Importer.h"
 
+#include "Error.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Mesh.h"
 #include "Transformation.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
+
+#include <memory>
 
 namespace kalvex {
 
@@ -53,8 +56,15 @@ void Importer::Import(const QString &, Scene::LoadData &)
 Scene *Importer::SceneCreatedByImporter()
 {
     if (!m_pScene.Value())
-        m_pScene.SetValue(dynamic_cast<Scene *>(Kernel()->CreateClassInstance(Scene::StaticClass())),
-                          Attribute::tfSilent);
+    {
+        std::unique_ptr<Node> pNode(Kernel()->CreateClassInstance(Scene::StaticClass()));
+        auto *pScene = dynamic_cast<Scene *>(pNode.get());
+        if (!pScene)
+            throw new Error(QStringLiteral("No scene could be made for the imported meshes"), Error::ecGeneral,
+                            "kalvex::Importer::SceneCreatedByImporter", __FILE__, __LINE__);
+        pNode.release();
+        m_pScene.SetValue(pScene, Attribute::tfSilent);
+    }
     return m_pScene.Value();
 }
 
@@ -64,7 +74,8 @@ void Importer::AddMesh(Mesh *pMesh)
     if (!pLevel)
         return;
     auto *pGeometry = new XGeometry();
-    pGeometry->SetName(pLevel->Name());
+    // The level's own name, without the level index and face count it shows.
+    pGeometry->SetName(pLevel->Name(Node::StaticClass()));
     pGeometry->AddLevel(pLevel, false);
     if (!pGeometry->GetActiveLevel())
         pGeometry->SetActiveLevel(pLevel);

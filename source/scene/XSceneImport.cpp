@@ -145,11 +145,12 @@ std::unique_ptr<Importer> ImportThroughReader(const QString &sFileName, bool bLe
     return pImporter;
 }
 
-// Names the geometry after its level, builds what drawing and sculpting need and lets the
+// Names the geometry after its level (the level's own name, not the index and face count it
+// shows), builds what drawing and sculpting need and lets the
 // transformation's listeners refresh.
 void Prepare(XGeometry &cGeometry, XSubdivisionLevel &cLevel)
 {
-    cGeometry.SetName(cLevel.Name());
+    cGeometry.SetName(cLevel.Name(Node::StaticClass()));
     cLevel.BuildAdjacency(false);
     cLevel.RecalculateNormals(true);
 }
@@ -226,9 +227,11 @@ kalvex::Geometry *XScene::Import(LoadData &cData, const QString &sFileName)
     }
 
     // A scene file without merging: its first geometry, detached; the open scene is untouched.
-    std::unique_ptr<XScene> pTemporary(dynamic_cast<XScene *>(Kernel()->CreateClassInstance(Scene::StaticClass())));
+    std::unique_ptr<Node> pMade(Kernel()->CreateClassInstance(Scene::StaticClass()));
+    std::unique_ptr<XScene> pTemporary(dynamic_cast<XScene *>(pMade.get()));
     if (!pTemporary)
         return nullptr;
+    pMade.release();
     const bool bMerge = cData.Merge();
     cData.Merge() = true;
     bool bLoaded = false;
@@ -297,7 +300,6 @@ kalvex::Geometry *XScene::MergeImport(XScene &cSource, LoadData &cData, bool bLe
         XSubdivisionLevel *pLevel = pGeometry->GetActiveLevel();
         if (!pLevel)
             continue;
-        pGeometry->SetName(pLevel->Name());
         if (!bLevelFile)
             ApplyImportUnits(*pGeometry);
         Prepare(*pGeometry, *pLevel);

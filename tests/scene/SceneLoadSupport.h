@@ -4,6 +4,7 @@
 // replace; scene files written through the container; and the view's camera through the
 // scene's view hooks.
 
+#include "ClassDesc.h"
 #include "Kernel.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -66,11 +67,24 @@ struct ScriptRecorder
     QTextStream m_cStream;
 };
 
+/// Scenes made through the class registry are framework scenes, whatever other scene
+/// classes the test program registers.
+inline void PreferFrameworkScenes()
+{
+    static const ClassDesc *s_pChoice = new ClassDesc(Scene::StaticClass(), Scene::StaticClass(), "TestSceneChoice",
+                                                      "Scene", &XScene::CreateInstances, 1, 0);
+    Q_UNUSED(s_pChoice);
+}
+
 /// A temporary folder, the recording services and a current empty scene, which a test may
 /// replace; whatever scene is current at the end goes.
 struct CurrentSceneFixture
 {
-    CurrentSceneFixture() { XScene::CreateScene(false); }
+    CurrentSceneFixture()
+    {
+        PreferFrameworkScenes();
+        XScene::CreateScene(false);
+    }
     ~CurrentSceneFixture()
     {
         delete Kernel()->Scene();
