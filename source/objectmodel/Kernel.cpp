@@ -1,6 +1,7 @@
 #include "Kernel.h"
 
 #include "ClassDesc.h"
+#include "Geometry.h"
 #include "LogFile.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/KernelFileDialogs.h"

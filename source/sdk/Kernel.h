@@ -17,6 +17,7 @@ class QWidget;
 
 namespace kalvex {
 
+class Geometry;
 class Image;
 class Mesh;
 class Operation;
@@ -274,9 +275,9 @@ public:
     /// No owner: the brush of the active tool. Typed as a node, so that the object model needs
     /// no brush class; listeners cast it to the brush class they expect.
     AttributePointer<Node> m_pActiveBrush;
-    /// No owner: the geometry an import has just created. Typed as a node, so that the object
-    /// model needs no mesh class; listeners cast it to `Geometry`.
-    AttributePointer<Node> m_pImportedGeometry;
+    /// No owner: the geometry an import has just prepared, set for the validators that listen
+    /// to it (they raise error codes 5, 6 or 7) and then cleared.
+    AttributePointer<Geometry> m_pImportedGeometry;
     EventGate m_eStartupComplete;                   ///< the main window finished its construction
     EventGate m_eSelectionChanged;                  ///< the face selection changed
     EventGate m_ePaintLayerAdded;                   ///< a paint layer was added

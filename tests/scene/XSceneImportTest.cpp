@@ -129,7 +129,7 @@ public:
         }
     }
 
-    AttributePointer<Node> m_pGeometry;
+    AttributePointer<Geometry> m_pGeometry;
     QString m_sName;
     int m_iCode = 0;
     QStringList m_aSeen;
