@@ -63,6 +63,8 @@
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
 #include "gui/dialogs/AttributeEditbox.h"
+#include "gui/widgets/BookmarkTrays.h"
+#include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
 #include "objectmodel/DeferredEvents.h"
@@ -83,6 +85,8 @@
 #include "render/PointLight.h"
 #include "render/SceneView.h"
 #include "render/SceneViewDrawHooks.h"
+#include "scene/SceneCreationHooks.h"
+#include "scene/SceneFileHooks.h"
 #include "scene/SelectionSet.h"
 #include "scene/XRef.h"
 #include "scene/XScene.h"
@@ -116,6 +120,24 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
+    detail::s_cSceneFileHooks.m_pSerializeViewSettings = [](Stream &cStream) {
+        SceneView *pView = SceneView::Current();
+        if (pView)
+            pView->Serialize(cStream);
+        return pView != nullptr;
+    };
+    detail::s_cSceneFileHooks.m_pReadViewPixels = [](Store<unsigned int> &aPixels, int &outWidth, int &outHeight) {
+        SceneView *pView = SceneView::Current();
+        if (!pView)
+            return false;
+        pView->ReadPixels(aPixels);
+        outWidth = pView->ViewWidth();
+        outHeight = pView->ViewHeight();
+        return true;
+    };
+    detail::s_cSceneFileHooks.m_pSceneBookmarks = &GUI::SceneBookmarks;
+    detail::s_cSceneFileHooks.m_pAddBookmark = &GUI::AddSceneBookmark;
+    detail::s_cSceneCreationHooks.m_pRemoveSceneTrayItems = &GUI::MTray::RemoveSceneItems;
     return true;
 }();
 } // namespace

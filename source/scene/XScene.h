@@ -9,6 +9,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -204,12 +205,43 @@ public:
     /// topology, as differences into its active sculpt layer when it has one.
     static void CopyLevelPositions(XSubdivisionLevel *pExisting, XSubdivisionLevel *pMerged);
 
+    // Scene files, export, thumbnails and units.
+    /// The scene body of scene files, written and read for every version from 300 on: thumbnail
+    /// (from 338), tree, reserved word, active camera and light, the four counts (from 327), the
+    /// view's settings record, the trays' camera bookmarks (after 341) and, read only, the old
+    /// bookmark records of 317 to 325. Every length and count read is checked against the bytes
+    /// left before anything is allocated.
+    void Serialize(Stream &cStream) override;
+    /// `SaveFile` into the named scene file.
+    bool Save(const QString &sFileName) override;
+    /// Writes the scene into a stream file (the output name, or the file name when it is empty),
+    /// by way of a temporary sibling, so that a failed save keeps the previous file. The scene
+    /// takes the file name first; its modified flag is cleared only on success.
+    bool SaveFile(const QString &sFileName, bool bSceneFile, const QString &sOutputFileName);
+    /// The size hint of a save in bytes: the estimates of each geometry's lowest level.
+    uint64_t ExpectedSaveSize() const;
+    /// Every level (of every geometry with selected faces, when asked: only levels with
+    /// selected faces) as OBJ text scaled to the export unit, then, when asked by the
+    /// preferences, a "_thumb.jpg" picture beside it. False when the file cannot be written.
+    bool Export(const QString &sFileName, bool bSelectedOnly) override;
+    /// The levels as text (suffix "obj") or binary level files: all into the file, or each into
+    /// "<folder>/<base>_<geometry>_<index>.<suffix>". False when a file could not be completed.
+    bool ExportLevels(const QString &sFileName, bool bOneFilePerLevel, bool bTCs, const QList<SubdivisionLevel *> &aLevels);
+    /// The centred square of the view's current frame scaled to the size; empty without a view.
+    void MakeThumbnail(QImage &outImage, int iSize) override;
+    /// Scales every level of an imported geometry from the preferences' unit to the scene's.
+    void ApplyImportUnits(kalvex::Geometry *pGeometry);
+    /// Factors between the scene's unit and the unit of "unitlinear": scene value × export
+    /// factor is the file's value, file value × import factor the scene's.
+    static float ExportUnitFactor();
+    static float ImportUnitFactor();
+
 private:
     /// The merging part of a mesh import: prepares, validates, frames and merges the
     /// importer's geometries; the last one merged, or null.
     kalvex::Geometry *MergeImport(XScene &cSource, LoadData &cData, bool bLevelFile);
     /// The first imported geometry, prepared and detached from the importer's scene.
-    static kalvex::Geometry *DetachFirstImport(XScene &cSource);
+    kalvex::Geometry *DetachFirstImport(XScene &cSource);
 
     /// A new transformation at the origin.
     static XTransformation *NewTransformation();
@@ -228,6 +260,8 @@ private:
     int32_t m_iCurveCount = 0;
     int32_t m_iGeometryCount = 0;
     bool m_bDirty = false;
+    /// Read from scene files and not used; written as 0.
+    int32_t m_iReserved = 0;
 
     static int32_t s_iNextSceneNumber;
 };

@@ -34,25 +34,6 @@ constexpr int32_t s_iRejectGeometry = 5;
 constexpr int32_t s_iStopValidating = 6;
 constexpr int32_t s_iRejectAll = 7;
 
-// The import factors of the length units (file value × factor gives the scene value).
-float ImportUnitFactor()
-{
-    static const float s_aFactors[4] = {0.1f, 1.0f, 100.0f, 2.54f};
-    const Preferences *pPreferences = Kernel()->Preferences();
-    const int iUnit = pPreferences ? int(pPreferences->unitlinear.Value()) : 1;
-    return iUnit >= 0 && iUnit < 4 ? s_aFactors[iUnit] : 1.0f;
-}
-
-void ApplyImportUnits(XGeometry &cGeometry)
-{
-    const float fFactor = ImportUnitFactor();
-    if (fFactor == 1.0f)
-        return;
-    for (unsigned i = 0; i < cGeometry.LevelCount(); ++i)
-        if (auto *pLevel = dynamic_cast<XSubdivisionLevel *>(cGeometry.GetLevel(i)))
-            pLevel->Scale(fFactor);
-}
-
 bool ValidationWanted()
 {
     if (detail::ApplicationServices::Current().IsModeOn(detail::RunMode::Benchmark))
@@ -278,7 +259,7 @@ kalvex::Geometry *XScene::DetachFirstImport(XScene &cSource)
     auto *pGeometry = dynamic_cast<XGeometry *>(cSource.Geometry(0));
     if (!pGeometry)
         return nullptr;
-    ApplyImportUnits(*pGeometry);
+    ApplyImportUnits(pGeometry);
     XSubdivisionLevel *pLevel = pGeometry->GetActiveLevel();
     if (!pLevel)
         return nullptr;
@@ -301,7 +282,7 @@ kalvex::Geometry *XScene::MergeImport(XScene &cSource, LoadData &cData, bool bLe
         if (!pLevel)
             continue;
         if (!bLevelFile)
-            ApplyImportUnits(*pGeometry);
+            ApplyImportUnits(pGeometry);
         Prepare(*pGeometry, *pLevel);
         const AxisAlignedBoundingBox cLevelBox = pLevel->BoundingBox();
         if (!cLevelBox.IsEmpty())

@@ -55,6 +55,12 @@ SubdivisionLevel *XSceneServices::LevelByID(int iID) const
     return XScene::LevelByID(iID);
 }
 
+void XSceneServices::ExportLevels(const QString &sFileName, int iArgument1, int, bool bFlag,
+                                  const QList<SubdivisionLevel *> &aLevels)
+{
+    m_cScene.ExportLevels(sFileName, iArgument1 != 0, bFlag, aLevels);
+}
+
 void XSceneServices::RemoveFromSelectionSets(Node *pNode)
 {
     // Called from the mesh destructor, where a cast to the level type no longer succeeds: the

@@ -24,6 +24,10 @@ public:
     kalvex::Material *Material(int iIndex) const override;
     int LevelID(const SubdivisionLevel *pLevel) const override;
     SubdivisionLevel *LevelByID(int iID) const override;
+    /// `XScene::ExportLevels` with one file per level for a non-zero first argument and texture
+    /// coordinates for the flag; the second argument (the context menu's) is not used.
+    void ExportLevels(const QString &sFileName, int iArgument1, int iArgument2, bool bFlag,
+                      const QList<SubdivisionLevel *> &aLevels) override;
     /// A level leaves every selection set; other nodes belong to none.
     void RemoveFromSelectionSets(Node *pNode) override;
     /// Nothing while the scene has no active camera.

@@ -8,6 +8,8 @@ namespace kalvex {
 LevelFileBin::LevelFileBin(const QString &sFileName, bool bWriting, int32_t iLevelCount)
     : LevelFile(sFileName), m_iLevelCount(iLevelCount), m_pStream(std::make_unique<XStream>())
 {
+    // A file being written replaces an existing one only once it is complete.
+    m_pStream->m_bSafeSave = bWriting;
     m_pStream->Open(sFileName, bWriting, 0, true);
     if (!m_pStream->IsValid())
         throw (new Error(QString(), Error::ecGeneral, "LevelFileBin::LevelFileBin", "Subdiv", 116))
@@ -35,6 +37,16 @@ bool LevelFileBin::Close()
     const bool bClosed = m_pStream->Close() && !m_pStream->m_bError;
     m_pStream.reset();
     return bClosed;
+}
+
+void LevelFileBin::Discard()
+{
+    if (!m_pStream)
+        return;
+    // A stream with its error flag set drops its temporary instead of replacing the file.
+    m_pStream->SetError(true);
+    m_pStream->Close();
+    m_pStream.reset();
 }
 
 void LevelFileBin::ReportCorruption()

@@ -46,8 +46,11 @@ public:
 
     /// The level count written or read at the start.
     int32_t LevelCount() const { return m_iLevelCount; }
-    /// Completes the file; false when a write failed (a full disk).
+    /// Completes the file; false when a write failed (a full disk). A file being written goes
+    /// through a temporary sibling, so a failed one leaves the previous file as it was.
     bool Close();
+    /// Ends a file being written without completing it: the previous file stays as it was.
+    void Discard();
     /// Raises the stream's corruption report at the current position, for a reader that found
     /// content the file cannot mean (a reference outside its level).
     [[noreturn]] void ReportCorruption();

@@ -1,0 +1,25 @@
+#pragma once
+// A camera bookmark in a tray: a picture of a view and the scene camera it recalls.
+
+#include "gui/widgets/TrayItem.h"
+
+namespace GUI {
+
+/// Belongs to the current scene from its creation (scene flag set); its label starts empty.
+/// Thread-safety: GUI thread only.
+class BookmarkItem : public TrayItem
+{
+public:
+    /// The kind text of camera bookmarks.
+    static const QString s_sType;
+
+    BookmarkItem(const QString &sName, const QString &sImagePath, QTemporaryFile *pImageFile, const QString &sCameraName);
+
+    const QString &CameraName() const { return m_sCameraName; }
+    void SetCameraName(const QString &sName) { m_sCameraName = sName; }
+
+private:
+    QString m_sCameraName;
+};
+
+} // namespace GUI
