@@ -11,6 +11,7 @@
 #include "scene/SelectionSet.h"
 #include "subdivision/QuadIndexTables.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "scene/OldSceneBodies.h"
 #include "support/LogCapture.h"
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
@@ -250,6 +251,8 @@ TEST(XSceneLoad, PlainLoadReplacesTheSceneByTheFileOnce)
     EXPECT_FALSE(pLoaded->Dirty());
     ASSERT_EQ(pLoaded->GeometryCount(), 1u);
     EXPECT_EQ(pLoaded->Geometry(0)->Name(), QStringLiteral("Box"));
+    ASSERT_NE(pLoaded->ActiveCamera(), nullptr);
+    EXPECT_EQ(pLoaded->ActiveCamera()->Name(), QStringLiteral("Shot"));
     EXPECT_EQ(ViewCamera::s_pCamera, pLoaded->ActiveCamera());
     ASSERT_FALSE(f.m_cServices.m_cApplication.m_aStatus.empty());
     EXPECT_EQ(f.m_cServices.m_cApplication.m_aStatus.front().m_sText, QStringLiteral("loading..."));
@@ -398,4 +401,81 @@ TEST(XSceneLoad, MergeKeepsTheSceneItsNameAndMarksItModified)
     ASSERT_EQ(pOpen->GeometryCount(), 2u);
     EXPECT_EQ(pOpen->Geometry(1)->Name(), QStringLiteral("Box"));
     EXPECT_EQ(pOpen->CameraCount(), 1u);
+}
+
+namespace {
+
+// A scene body of version 400: an empty thumbnail, the scene's tree node whose first child is
+// a tree node stored inline (its parent a reference back to the scene, entry 0), the reserved
+// word, no active camera or light, the four counts, the view's settings and no bookmarks.
+// With bCyclic the scene names that child as its parent too, so each is the other's parent.
+QByteArray Version400Body(bool bCyclic)
+{
+    BodyBytes cBody(400);
+    cBody.Block(QByteArray()).Text(QStringLiteral("Old"));
+    auto Child = [&] {
+        cBody.Text(QStringLiteral("TreeNode")).Int(-1).Text(QStringLiteral("Child"));
+        cBody.Text(QStringLiteral("XScene")).Int(0);
+        cBody.NullReference().NullReference().NullReference().Zeros(2);
+    };
+    if (bCyclic)
+    {
+        Child();
+        cBody.Text(QStringLiteral("TreeNode")).Int(1);
+    }
+    else
+    {
+        cBody.NullReference();
+        Child();
+    }
+    cBody.NullReference().NullReference().Zeros(2);
+    cBody.Int(0).NullReference().NullReference().Int(0).Int(0).Int(0).Int(0).ViewSettings().Int(0);
+    return cBody.Bytes();
+}
+
+} // namespace
+
+TEST(XSceneLoad, OlderFilesAreReadIntoAFreshSceneAndTheirLinksChecked)
+{
+    CurrentSceneFixture f;
+    const QString sFile = f.Path(QStringLiteral("old.kvx"));
+    WriteBytes(sFile, Version400Body(false));
+    XScene *pOpen = &f.Scene();
+    Scene::LoadData cData;
+    ASSERT_TRUE(pOpen->LoadFile(sFile, cData, QString(), true));
+    XScene *pLoaded = XScene::Current();
+    ASSERT_NE(pLoaded, pOpen);
+    EXPECT_EQ(pLoaded->Name(nullptr), QStringLiteral("Old"));
+    EXPECT_EQ(pLoaded->FileName(), sFile);
+    EXPECT_FALSE(pLoaded->Dirty());
+    ASSERT_NE(pLoaded->FirstChild(), nullptr);
+    EXPECT_EQ(pLoaded->FirstChild()->Name(), QStringLiteral("Child"));
+    EXPECT_EQ(pLoaded->FirstChild()->Parent(), pLoaded);
+
+    // Nodes that are each other's parent: a corrupt file, nothing of it kept.
+    const QString sCyclic = f.Path(QStringLiteral("cyclic.kvx"));
+    WriteBytes(sCyclic, Version400Body(true));
+    auto CountNamed = [](const QString &sName) {
+        int iCount = 0;
+        for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+            iCount += pNode->Name() == sName;
+        return iCount;
+    };
+    const int iChildren = CountNamed(QStringLiteral("Child"));
+    for (bool bMerge : {false, true})
+    {
+        Scene::LoadData cAgain(bMerge, -1, 0);
+        try
+        {
+            pLoaded->LoadFile(sCyclic, cAgain, QString(), true);
+            ADD_FAILURE() << "no corruption report";
+        }
+        catch (Error *pError)
+        {
+            EXPECT_TRUE(pError->Message().startsWith(QStringLiteral("Corrupt stream file"))) << pError->Message().toStdString();
+            pError->Discard();
+        }
+        EXPECT_EQ(XScene::Current(), pLoaded);
+        EXPECT_EQ(CountNamed(QStringLiteral("Child")), iChildren);
+    }
 }
