@@ -5,6 +5,8 @@
 #include "ApplicationResources.h"
 #include "Error.h"
 #include "Kernel.h"
+#include "MeshRenderer.h"
+#include "mesh/XGeometry.h"
 #include "Stream.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/KernelState.h"
@@ -14,6 +16,7 @@
 #include "render/XCamera.h"
 #include "scene/SceneViewHooks.h"
 #include "scene/XSceneServices.h"
+#include "subdivision/XSubdivisionLevel.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
@@ -110,6 +113,19 @@ XScene *ReadStoredScene(Stream &cStream)
     return pScene;
 }
 
+// Mesh renderers are stored as children of their levels but come back from a file without
+// the mesh they draw: each is given its level again.
+void RelinkRenderers(const XScene &cScene)
+{
+    for (unsigned g = 0; g < cScene.GeometryCount(); ++g)
+        if (auto *pGeometry = dynamic_cast<XGeometry *>(cScene.Geometry(g)))
+            for (unsigned l = 0; l < pGeometry->LevelCount(); ++l)
+                if (XSubdivisionLevel *pLevel = pGeometry->GetLevel(l))
+                    for (TreeNode *pChild = pLevel->FirstChild(); pChild; pChild = pChild->NextSibling())
+                        if (auto *pRenderer = dynamic_cast<MeshRenderer *>(pChild))
+                            pRenderer->SetMesh(pLevel);
+}
+
 void SetViewCamera(kalvex::Camera *pCamera)
 {
     if (detail::s_cSceneViewHooks.m_pSetViewCamera)
@@ -160,6 +176,7 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
             tr("The file %1 could be loaded only partially: some of its content is missing.").arg(sFileName));
     pLoaded->m_sFileName = sFileName;
     pLoaded->RebuildLists();
+    RelinkRenderers(*pLoaded);
 
     if (cData.Merge())
     {
