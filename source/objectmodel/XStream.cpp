@@ -712,6 +712,7 @@ Node *XStream::ReadPointer()
         Node *pNode = pClass->CreateInstances(1);
         if (pNode)
         {
+            m_aInlineNodes.push_back(pNode);
             ++m_iInlineDepth;
             try
             {
@@ -759,18 +760,10 @@ int XStream::RegisterNode(Node *pNode)
     return int(m_aNodeTable.Add(pNode));
 }
 
-QVector<Node *> XStream::NodeTableNodes() const
-{
-    QVector<Node *> aNodes;
-    aNodes.reserve(qsizetype(m_aNodeTable.ItemCount()));
-    for (uint32_t i = 0; i < m_aNodeTable.ItemCount(); ++i)
-        aNodes.push_back(m_aNodeTable[i]);
-    return aNodes;
-}
-
 void XStream::ResetNodeTables()
 {
     m_aNodeTable.Clear();
+    m_aInlineNodes.clear();
     m_mNodeIndices.clear();
 }
 

@@ -64,28 +64,48 @@ QVector<Node *> ContentsNodes(const Stream &cStream)
     return aNodes;
 }
 
+QSet<const Node *> AliveNodes()
+{
+    QSet<const Node *> aAlive;
+    for (const Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+        aAlive.insert(pNode);
+    return aAlive;
+}
+
+// The scene, when it is still alive, and the nodes that its reading made for inline references
+// and that are still alive (an owner may have deleted one while reading).
+QVector<Node *> InlineLoadedNodes(const Stream &cStream, Node *pScene, const QSet<const Node *> &aAlive)
+{
+    QVector<Node *> aNodes;
+    if (aAlive.contains(pScene))
+        aNodes.push_back(pScene);
+    if (const auto *pFile = dynamic_cast<const XStream *>(&cStream))
+        for (Node *pNode : pFile->InlineNodes())
+            if (aAlive.contains(pNode) && pNode != pScene)
+                aNodes.push_back(pNode);
+    return aNodes;
+}
+
 // A file of versions 300 to 502 stores its nodes inside the scene's body: the scene reads them
 // as it goes. Their links are checked as those of newer files are, before anything follows
-// them; a failed read or unsound links keep nothing.
+// them; a failed read, a scene that did not survive its own reading or unsound links keep
+// nothing.
 XScene *ReadInlineScene(Stream &cStream)
 {
-    auto *pFile = dynamic_cast<XStream *>(&cStream);
     auto *pScene = new XScene();
+    Node *pSceneNode = pScene;
     try
     {
         pScene->Serialize(cStream);
     }
     catch (...)
     {
-        QVector<Node *> aNodes = pFile ? pFile->NodeTableNodes() : QVector<Node *>();
-        aNodes.push_back(pScene);
-        DiscardNodes(aNodes);
+        DiscardNodes(InlineLoadedNodes(cStream, pSceneNode, AliveNodes()));
         throw;
     }
-    QVector<Node *> aNodes = pFile ? pFile->NodeTableNodes() : QVector<Node *>();
-    if (!aNodes.contains(pScene))
-        aNodes.push_front(pScene);
-    if (detail::FindLoadedLinkFault(aNodes) >= 0)
+    const QSet<const Node *> aAlive = AliveNodes();
+    const QVector<Node *> aNodes = InlineLoadedNodes(cStream, pSceneNode, aAlive);
+    if (!aAlive.contains(pSceneNode) || detail::FindLoadedLinkFault(aNodes) >= 0)
     {
         DiscardNodes(aNodes);
         cStream.ReportCorruption();

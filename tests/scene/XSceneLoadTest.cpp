@@ -479,3 +479,35 @@ TEST(XSceneLoad, OlderFilesAreReadIntoAFreshSceneAndTheirLinksChecked)
         EXPECT_EQ(CountNamed(QStringLiteral("Child")), iChildren);
     }
 }
+
+TEST(XSceneLoad, PartlyReadFileIsSaidSoAndNotTakenAsThatFile)
+{
+    CurrentSceneFixture f;
+    const QString sFile = f.Path(QStringLiteral("partial.kvx"));
+    {
+        XScene *pStored = NewFileScene();
+        WriteSceneFile(*pStored, sFile);
+        delete pStored;
+    }
+    // The contents table names a class this program does not know, of the same length.
+    QFile cFile(sFile);
+    ASSERT_TRUE(cFile.open(QIODevice::ReadWrite));
+    QByteArray aBytes = cFile.readAll();
+    const qsizetype iAt = aBytes.lastIndexOf("XCamera");
+    ASSERT_GE(iAt, 0);
+    aBytes.replace(iAt, 7, "XCamerQ");
+    cFile.seek(0);
+    cFile.write(aBytes);
+    cFile.close();
+
+    Scene::LoadData cData;
+    ASSERT_TRUE(f.Scene().LoadFile(sFile, cData, QString(), true));
+    XScene *pLoaded = XScene::Current();
+    EXPECT_TRUE(pLoaded->FileName().isEmpty());
+    EXPECT_TRUE(pLoaded->Dirty());
+    EXPECT_EQ(pLoaded->GeometryCount(), 1u);
+    bool bWarned = false;
+    for (const RecordingApplication::MessageBoxCall &cCall : f.m_cServices.m_cApplication.m_aMessageBoxes)
+        bWarned |= cCall.m_eType == Kernel::mtWarning && cCall.m_sText.contains(QStringLiteral("only partially"));
+    EXPECT_TRUE(bWarned);
+}
