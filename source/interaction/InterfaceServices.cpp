@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Kernel.h"
 #include "NURBSCurveEditor.h"
+#include "Operation.h"
 #include "PickerLS.h"
 #include "Vector.h"
 #include "objectmodel/InternalOperation.h"
@@ -24,6 +25,13 @@ InterfaceServices::~InterfaceServices()
     delete m_pCursorHits;
     delete m_pUndo;
     delete m_pRedo;
+}
+
+bool InterfaceServices::StoreExportedOperation(kalvex::Operation *pOperation, bool, bool, bool bExecute)
+{
+    if (pOperation && bExecute)
+        pOperation->ExecuteAndInvert();
+    return false;
 }
 
 void InterfaceServices::SelectGeometry(Geometry *, bool, bool)
@@ -180,6 +188,10 @@ void InterfaceServices::ShowEmptySpaceMenu(const QPoint &)
 }
 
 void InterfaceServices::FocusMainWindow(Qt::FocusReason)
+{
+}
+
+void InterfaceServices::SetCurrentToolSize(float)
 {
 }
 

@@ -26,6 +26,8 @@ public:
     virtual void RemovePropertiesTarget(Node *pNode);
     /// The scene information dialog, when open, rebuilds its figures.
     virtual void RefreshSceneInfo();
+    /// The properties panel, when it exists, shows the given kind of node ("Brush").
+    virtual void ShowPropertiesType(const QString &sType);
     /// The one bad-geometry dialog gets the window title and the rich text and is shown.
     virtual void ShowBadGeometry(const QString &sTitle, const QString &sText);
     /// Every open properties dialog shows the kind ("Stencil", "ImagePlane") of the node again.

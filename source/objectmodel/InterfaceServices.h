@@ -25,6 +25,7 @@ class Operation;
 
 namespace kalvex {
 class Camera;
+class Operation;
 class Geometry;
 class Layer;
 class Node;
@@ -62,6 +63,8 @@ public:
     /// suffix, so that two running instances never share one.
     virtual OperationBuffer *UndoBuffer();
     virtual OperationBuffer *RedoBuffer();
+    /// The same for an operation of the exported kind, recorded by its class name.
+    virtual bool StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute);
     /// Adds the geometry to the selection (bMakeActive: and makes it active) or removes it;
     /// a null geometry with bSelect does nothing, without it empties the selection.
     virtual void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive);
@@ -113,6 +116,9 @@ public:
     virtual void ClearCursorHits();
     /// Empties the redo history, then the undo history.
     virtual void ClearUndoHistory();
+    /// Sets the size of the current tool (the brush size when it is a brush); nothing without
+    /// an interface.
+    virtual void SetCurrentToolSize(float fSize);
     /// The cursor in pixels of the 3D view (y downwards); (0, 0) without an interface.
     virtual QPoint CursorPosition() const;
     /// Tells the interface that the 3D view painted; the built-in services ignore it.

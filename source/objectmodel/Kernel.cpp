@@ -1,6 +1,7 @@
 #include "Kernel.h"
 
 #include "ClassDesc.h"
+#include "Geometry.h"
 #include "LogFile.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/KernelFileDialogs.h"
@@ -20,6 +21,7 @@ constinit bool s_bTestMode = false;
 constinit long long s_iTotalVideoMemory = 0;
 constinit long long s_iVideoMemoryUsage = 0;
 constinit bool s_bCommandRecording = false;
+constinit bool s_bHighResolutionWarning = true;
 constinit QTextStream *s_pScriptStream = nullptr;
 constinit Preferences *s_pPreferences = nullptr;
 constinit BoolPreferenceLookup s_pBoolPreference = nullptr;
@@ -98,6 +100,16 @@ void SetCommandRecording(bool bOn)
 bool IsCommandRecording()
 {
     return s_bCommandRecording;
+}
+
+void SetHighResolutionWarning(bool bOn)
+{
+    s_bHighResolutionWarning = bOn;
+}
+
+bool HighResolutionWarningOn()
+{
+    return s_bHighResolutionWarning;
 }
 
 void SetScriptStream(QTextStream *pStream)

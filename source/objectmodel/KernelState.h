@@ -33,6 +33,11 @@ void SetCommandRecording(bool bOn);
 bool IsCommandRecording();
 void SetScriptStream(QTextStream *pStream);
 
+/// The warning about a high-resolution mesh without subdivisions that a mesh import shows:
+/// on by default; commands that import for another purpose switch it off meanwhile.
+void SetHighResolutionWarning(bool bOn);
+bool HighResolutionWarningOn();
+
 /// The preferences node and how to read one of its boolean preferences by identifier;
 /// both null until the preferences exist.
 using BoolPreferenceLookup = bool (*)(const QString &sID);

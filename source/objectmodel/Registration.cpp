@@ -14,6 +14,7 @@
 #include "Image.h"
 #include "ImageFilter.h"
 #include "ImagePlaneInterface.h"
+#include "Importer.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Latticer.h"
@@ -33,6 +34,7 @@
 #include "PaintLayerExporter.h"
 #include "PaintLayerImporter.h"
 #include "RenderTarget.h"
+#include "ReplaceGeometryOperation.h"
 #include "Picker.h"
 #include "PickerLS.h"
 #include "Plugin.h"
@@ -50,6 +52,7 @@
 #include "TextureMixer.h"
 #include "TexturePool.h"
 #include "TextureUnprojector.h"
+#include "TransferDetailOperation.h"
 #include "Timer.h"
 #include "Transformation.h"
 #include "TransformationPalette.h"
@@ -68,6 +71,7 @@
 #include "foundation/XTransformation.h"
 #include "gui/dialogs/AttributeEditbox.h"
 #include "gui/widgets/BookmarkTrays.h"
+#include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
 #include "objectmodel/DeferredEvents.h"
@@ -91,6 +95,7 @@
 #include "render/PointLight.h"
 #include "render/SceneView.h"
 #include "render/SceneViewDrawHooks.h"
+#include "scene/SceneCreationHooks.h"
 #include "scene/SceneFileHooks.h"
 #include "scene/SelectionSet.h"
 #include "scene/XRef.h"
@@ -146,6 +151,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::s_cSceneFileHooks.m_pSceneBookmarks = &GUI::SceneBookmarks;
     detail::s_cSceneFileHooks.m_pAddBookmark = &GUI::AddSceneBookmark;
     detail::SetSceneModifiedHook(&detail::SetCurrentSceneDirty);
+    detail::s_cSceneCreationHooks.m_pRemoveSceneTrayItems = &GUI::MTray::RemoveSceneItems;
     return true;
 }();
 } // namespace
@@ -188,6 +194,9 @@ namespace kalvex {
 // #11
 ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),
                                 QStringLiteral("Operation"), &Operation::CreateInstances, 0, 0);
+// #12
+ClassDesc Importer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Importer"),
+                               QStringLiteral("Importer"), &Importer::CreateInstances, 0, 0);
 // #13
 ClassDesc Exporter::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Exporter"),
                                QStringLiteral("Exporter"), &Exporter::CreateInstances, 0, 0);
@@ -426,6 +435,16 @@ EventGate detail::s_eAttributeEditorChanged(nullptr, QString());
 GUI::ProgressState detail::s_cProgressState;
 // After #78: the entries that plug-ins add to the layer panels' context menus.
 Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
+// #80
+ClassDesc ReplaceGeometryOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
+                                               QStringLiteral("kalvex::ReplaceGeometryOperation"),
+                                               QStringLiteral("ReplaceGeometryOperation"),
+                                               &ReplaceGeometryOperation::CreateInstances, 0, 0);
+// #85
+ClassDesc TransferDetailOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
+                                              QStringLiteral("TransferDetailOperation"),
+                                              QStringLiteral("TransferDetailOperation"),
+                                              &TransferDetailOperation::CreateInstances, 0, 0);
 
 // After every numbered row: the framework's own selectors and the pick hit list, under their
 // names without the scope, each registered under its base.

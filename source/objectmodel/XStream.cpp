@@ -712,6 +712,7 @@ Node *XStream::ReadPointer()
         Node *pNode = pClass->CreateInstances(1);
         if (pNode)
         {
+            m_aInlineNodes.push_back(pNode);
             ++m_iInlineDepth;
             try
             {
@@ -762,6 +763,7 @@ int XStream::RegisterNode(Node *pNode)
 void XStream::ResetNodeTables()
 {
     m_aNodeTable.Clear();
+    m_aInlineNodes.clear();
     m_mNodeIndices.clear();
 }
 

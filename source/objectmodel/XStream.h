@@ -87,6 +87,10 @@ public:
     int RegisterNode(Node *pNode);
     /// Empties the node table and the map from nodes to entry indices.
     void ResetNodeTables();
+    /// The nodes that references of a file of versions 300 to 502 created (inline nodes) since
+    /// the stream was opened, in the order they were made; the reader owns them, and some may
+    /// have been deleted by their owners meanwhile.
+    const QVector<Node *> &InlineNodes() const { return m_aInlineNodes; }
     /// Bytes between the position and the end of the file being read (0 when storing or closed).
     uint64_t RemainingBytes() const;
     /// The contents table: the entries written so far, or those read from the file.
@@ -145,6 +149,8 @@ protected:
     QFileDevice *m_pDevice = nullptr;
     /// The size of the file being read, taken when it is opened.
     int64_t m_iFileSize = 0;
+    /// The nodes made for inline references (files older than 503).
+    QVector<Node *> m_aInlineNodes;
     /// How many nodes stored inline (files older than 503) are being read inside each other.
     int m_iInlineDepth = 0;
 };

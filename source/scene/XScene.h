@@ -170,6 +170,40 @@ public:
     NURBSCurve *EditedCurve() const;
     void SetEditedCurve(NURBSCurve *pCurve);
 
+    // New scenes, loading, merging and importing.
+    /// Sets the active light without an event.
+    void SetActiveLight(XLight *pLight);
+    /// Replaces the current scene: the scene-replacing gate, the old scene deleted, a new one
+    /// named "Scene" made current, the scene's tray items removed; with defaults the four
+    /// cameras, "Light 01 - Directional" and "Default Material". The shared subdivision
+    /// tables are released. Returns the new scene.
+    static XScene *CreateScene(bool bWithDefaults);
+    /// Recounts cameras, lights and geometries from the tree and refills the light and
+    /// geometry lists; the curve count stays.
+    void RebuildLists();
+    /// `LoadFile` with the file read under its own name, recorded.
+    bool Load(const QString &sFileName, LoadData &cData) override;
+    /// Reads a scene file: a merge into this scene, or a plain load that replaces the current
+    /// scene by a new one only once the file was read completely (callers take the scene anew
+    /// from `Kernel::Scene`). The stream file, when given, is read instead of the file; the
+    /// scene keeps the file's name. False, with a box, for a file that cannot be opened, a
+    /// file too old, or one that holds no scene; the container's errors pass on. On any
+    /// failure the open scene is as it was.
+    bool LoadFile(const QString &sFileName, LoadData &cData, const QString &sStreamFileName, bool bDontRecord);
+    /// Moves what the options include from the source into the target scene and updates
+    /// same-named geometries and cameras as asked; what is not taken stays in the source.
+    static void MergeScene(XScene &cTarget, XScene &cSource, LoadData &cData);
+    /// Asks for a file when none is given; a scene file is loaded (merged, or its first
+    /// geometry taken detached), any other goes to the mesh import.
+    kalvex::Geometry *Import(LoadData &cData, const QString &sFileName) override;
+    /// Imports a mesh file through the first registered importer that accepts its suffix,
+    /// else through the built-in level-file (bLevelFile) or OBJ reader; prepares the
+    /// geometries and merges them (the last one is returned) or returns the first detached.
+    kalvex::Geometry *Import(const QString &sFileName, LoadData &cData, bool bLevelFile, bool bDontRecord);
+    /// Copies the merged level's positions and normals into the existing level of the same
+    /// topology, as differences into its active sculpt layer when it has one.
+    static void CopyLevelPositions(XSubdivisionLevel *pExisting, XSubdivisionLevel *pMerged);
+
     // Scene files, export, thumbnails and units.
     /// The scene body of scene files, written and read for every version from 300 on: thumbnail
     /// (from 338), tree, reserved word, active camera and light, the four counts (from 327), the
@@ -202,6 +236,12 @@ public:
     static float ImportUnitFactor();
 
 private:
+    /// The merging part of a mesh import: prepares, validates, frames and merges the
+    /// importer's geometries; the last one merged, or null.
+    kalvex::Geometry *MergeImport(XScene &cSource, LoadData &cData, bool bLevelFile);
+    /// The first imported geometry, prepared and detached from the importer's scene.
+    kalvex::Geometry *DetachFirstImport(XScene &cSource);
+
     /// A new transformation at the origin.
     static XTransformation *NewTransformation();
     /// Hangs the child below the parent as its last child.

@@ -17,8 +17,10 @@ class QWidget;
 
 namespace kalvex {
 
+class Geometry;
 class Image;
 class Mesh;
+class Operation;
 class Preferences;
 class Scene;
 class Statistics;
@@ -221,6 +223,15 @@ public:
     /// outside the folder or is a link; nothing is written then.
     bool ExtractArchiveFile(const QString &sArchive, const QString &sFolder) const;
 
+    /// Empties the redo history, executes the operation and records it for undo when it
+    /// changed something (bJoin: undo continues into the step before); marks the scene
+    /// modified. True when it was recorded. The caller keeps the operation. A raised error
+    /// passes on.
+    bool DoOperation(Operation *pOperation, bool bJoin);
+    /// Replaces the current scene by a new one named "Scene" with the default cameras, light
+    /// and material, and returns it.
+    kalvex::Scene *CreateDefaultScene();
+
     /// Whether the application runs in test mode.
     bool IsTestModeOn() const;
     /// The folder of the first plug-in record of exactly that name; "" when none.
@@ -272,9 +283,9 @@ public:
     /// No owner: the brush of the active tool. Typed as a node, so that the object model needs
     /// no brush class; listeners cast it to the brush class they expect.
     AttributePointer<Node> m_pActiveBrush;
-    /// No owner: the geometry an import has just created. Typed as a node, so that the object
-    /// model needs no mesh class; listeners cast it to `Geometry`.
-    AttributePointer<Node> m_pImportedGeometry;
+    /// No owner: the geometry an import has just prepared, set for the validators that listen
+    /// to it (they raise error codes 5, 6 or 7) and then cleared.
+    AttributePointer<Geometry> m_pImportedGeometry;
     EventGate m_eStartupComplete;                   ///< the main window finished its construction
     EventGate m_eSelectionChanged;                  ///< the face selection changed
     EventGate m_ePaintLayerAdded;                   ///< a paint layer was added

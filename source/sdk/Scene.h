@@ -7,6 +7,9 @@
 #include "TreeNode.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
 
 class QImage;
 
@@ -95,6 +98,71 @@ public:
 
 protected:
     Scene();
+};
+
+/// The options of a scene load, merge or import: which kinds of objects a merge takes from the
+/// file (include filter), which existing objects same-named objects of the file update (update
+/// filter), whether to merge at all, and the diagnostic messages collected on the way. A plain
+/// value: copies share the message list until one of them writes to it.
+struct Scene::LoadData
+{
+    /// Include filter bits.
+    enum Include : int32_t
+    {
+        incGeometries = 1,
+        incCameras = 2,
+        incMaterials = 4,
+        incLights = 8,
+        incCurves = 16,
+        incSelectionSets = 32,
+        incTransformationPalettes = 64
+    };
+    /// Update filter bits.
+    enum Update : int32_t
+    {
+        updGeometries = 1,
+        updCameras = 2
+    };
+
+    /// A plain load: no merge, everything included, nothing updated.
+    LoadData() = default;
+    LoadData(bool bMerge, int32_t iIncludeFilter, int32_t iUpdateFilter)
+        : m_iIncludeFilter(iIncludeFilter), m_iUpdateFilter(iUpdateFilter), m_bMerge(bMerge)
+    {
+    }
+    /// Everything included.
+    LoadData(int32_t iUpdateFilter, bool bMerge) : m_iUpdateFilter(iUpdateFilter), m_bMerge(bMerge) {}
+
+    int32_t &IncludeFilter() { return m_iIncludeFilter; }
+    int32_t &UpdateFilter() { return m_iUpdateFilter; }
+    bool &Merge() { return m_bMerge; }
+
+    bool IncludeGeometries() const { return m_iIncludeFilter & incGeometries; }
+    bool IncludeCameras() const { return m_iIncludeFilter & incCameras; }
+    bool IncludeMaterials() const { return m_iIncludeFilter & incMaterials; }
+    bool IncludeLights() const { return m_iIncludeFilter & incLights; }
+    bool IncludeCurves() const { return m_iIncludeFilter & incCurves; }
+    bool IncludeSelectionSets() const { return m_iIncludeFilter & incSelectionSets; }
+    bool IncludeTransformationPalettes() const { return m_iIncludeFilter & incTransformationPalettes; }
+    bool UpdateGeometries() const { return m_iUpdateFilter & updGeometries; }
+    bool UpdateCameras() const { return m_iUpdateFilter & updCameras; }
+
+    /// A merge that takes the kinds whose flags are set and updates nothing.
+    static LoadData ByInclude(bool bGeometries, bool bCameras, bool bMaterials, bool bLights, bool bCurves,
+                              bool bSelectionSets, bool bTransformationPalettes);
+    /// Resets the one process-wide LoadData to (merge, everything, nothing) without messages
+    /// and returns it; every call overwrites what the previous caller received.
+    static LoadData &ByMerge(bool bMerge);
+
+    void AddDiagnosticMessage(const QString &sMessage) { m_aDiagnosticMessages.append(sMessage); }
+    const QStringList &DiagnosticMessages() const { return m_aDiagnosticMessages; }
+    /// Writes each message, in order, to the log.
+    void LogDiagnosticMessages() const;
+
+    int32_t m_iIncludeFilter = -1;
+    int32_t m_iUpdateFilter = 0;
+    bool m_bMerge = false;
+    QStringList m_aDiagnosticMessages;
 };
 
 } // namespace kalvex

@@ -83,23 +83,42 @@ RecordingInterface::RecordingInterface()
 
 RecordingInterface::~RecordingInterface() = default;
 
-bool RecordingInterface::StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute)
+namespace {
+
+// Stores into the interface's undo history and reads the record's bytes back, leaving the
+// top where it was.
+template <class OperationType>
+RecordingInterface::StoreCall StoreAndReadBack(OperationBuffer &cUndo, OperationBuffer &cRedo, OperationType *pOperation,
+                                               bool bClearOther, bool bChained, bool bExecute)
 {
-    detail::UndoBuffers cBuffers{m_pUndo.get(), m_pRedo.get()};
-    const uint64_t iStart = m_pUndo->CurrentPosition();
-    const bool bStored = detail::StoreOperation(cBuffers, pOperation, *m_pUndo, bClearOther, bChained, bExecute);
+    detail::UndoBuffers cBuffers{&cUndo, &cRedo};
+    const uint64_t iStart = cUndo.CurrentPosition();
+    const bool bStored = detail::StoreOperation(cBuffers, pOperation, cUndo, bClearOther, bChained, bExecute);
     QByteArray aRecord;
     if (bStored)
     {
-        // Read the record back from the history's file and leave the top where it was.
-        const uint64_t iEnd = m_pUndo->CurrentPosition();
+        const uint64_t iEnd = cUndo.CurrentPosition();
         aRecord.resize(qsizetype(iEnd - iStart));
-        m_pUndo->SetCurrentPosition(iStart);
-        m_pUndo->Read(aRecord.data(), iEnd - iStart);
-        m_pUndo->SetCurrentPosition(iEnd);
+        cUndo.SetCurrentPosition(iStart);
+        cUndo.Read(aRecord.data(), iEnd - iStart);
+        cUndo.SetCurrentPosition(iEnd);
     }
-    m_aStores.push_back({aRecord, bClearOther, bChained, bExecute, bStored});
-    return bStored;
+    return {aRecord, bClearOther, bChained, bExecute, bStored};
+}
+
+} // namespace
+
+bool RecordingInterface::StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute)
+{
+    m_aStores.push_back(StoreAndReadBack(*m_pUndo, *m_pRedo, pOperation, bClearOther, bChained, bExecute));
+    return m_aStores.back().m_bStored;
+}
+
+bool RecordingInterface::StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained,
+                                                bool bExecute)
+{
+    m_aStores.push_back(StoreAndReadBack(*m_pUndo, *m_pRedo, pOperation, bClearOther, bChained, bExecute));
+    return m_aStores.back().m_bStored;
 }
 
 void RecordingInterface::SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive)

@@ -132,6 +132,8 @@ public:
     /// Stores the operation into an undo history of its own, exactly as the controller
     /// would, and records the record's bytes.
     bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
+    /// The same for exported operations.
+    bool StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
     void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive) override;
     void SetActiveGeometry(Geometry *pGeometry) override;
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
@@ -167,6 +169,8 @@ public:
     }
     /// Counts the call and empties both histories.
     void ClearUndoHistory() override;
+    /// Records the size.
+    void SetCurrentToolSize(float fSize) override { m_aToolSizes.push_back(fSize); }
 
     std::vector<StoreCall> m_aStores;
     std::vector<Node *> m_aShownProperties;
@@ -184,6 +188,7 @@ public:
     Layer *m_pActivePaintLayer = nullptr;
     int m_iCursorHitClears = 0;
     int m_iUndoHistoryClears = 0;
+    std::vector<float> m_aToolSizes;
 
     /// The histories the stored operations went to.
     OperationBuffer &Undo() { return *m_pUndo; }
@@ -266,6 +271,7 @@ class RecordingDialogs : public detail::DialogServices
 public:
     void RemovePropertiesTarget(Node *pNode) override { m_aRemovedTargets.push_back(pNode); }
     void RefreshSceneInfo() override { ++m_iSceneInfoRefreshes; }
+    void ShowPropertiesType(const QString &sType) override { m_aShownPropertiesTypes << sType; }
     void ShowBadGeometry(const QString &sTitle, const QString &sText) override
     {
         m_sBadGeometryTitle = sTitle;
@@ -279,6 +285,7 @@ public:
     std::vector<Node *> m_aRemovedTargets;
     int m_iSceneInfoRefreshes = 0;
     QStringList m_aShownTypes;
+    QStringList m_aShownPropertiesTypes;
     QString m_sBadGeometryTitle;
     QString m_sBadGeometryText;
     int m_iBadGeometryShows = 0;

@@ -20,6 +20,10 @@ void DialogServices::RefreshSceneInfo()
 {
 }
 
+void DialogServices::ShowPropertiesType(const QString &)
+{
+}
+
 void DialogServices::ShowBadGeometry(const QString &, const QString &)
 {
 }

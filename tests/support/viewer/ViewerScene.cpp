@@ -7,12 +7,9 @@
 #include "app/DocumentsFolder.h"
 #include "app/MeshRendererChoice.h"
 #include "foundation/Interactivity.h"
-#include "mesh/XGeometry.h"
 #include "render/XCamera.h"
-#include "scene/ObjImporter.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
-#include "subdivision/XSubdivisionLevel.h"
 #include "support/RayCastPicker.h"
 
 #include <QtCore/QCoreApplication>
@@ -85,20 +82,20 @@ std::unique_ptr<ViewerScene> ViewerScene::Open(const QString &sFile, QString &ou
         return nullptr;
     }
 
-    ObjImporter cImporter(sFile);
-    const QList<XSubdivisionLevel *> aLevels = cImporter.Import(0);
-    if (aLevels.isEmpty())
+    try
     {
-        outError = QStringLiteral("%1 holds no mesh that could be read").arg(sFile);
-        return nullptr;
+        Scene::LoadData cData(true, -1, 0);
+        if (!pViewer->m_pScene->Import(sFile, cData, false, true))
+        {
+            outError = QStringLiteral("%1 holds no mesh that could be imported").arg(sFile);
+            return nullptr;
+        }
     }
-    for (XSubdivisionLevel *pLevel : aLevels)
+    catch (Error *pError)
     {
-        auto *pGeometry = new XGeometry();
-        pGeometry->AddLevel(pLevel, false);
-        pGeometry->SetName(pLevel->Name());
-        pLevel->RecalculateNormals(true);
-        pViewer->m_pScene->AddGeometry(pGeometry, nullptr);
+        outError = QStringLiteral("%1: %2").arg(sFile, pError->Message());
+        pError->Discard();
+        return nullptr;
     }
     pViewer->m_cBox = pViewer->m_pScene->BoundingBox();
     const AxisAlignedBoundingBox &b = pViewer->m_cBox;

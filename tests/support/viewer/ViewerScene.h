@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's scene: the plug-ins, preferences and default scene of a program start, and one
-// OBJ file imported into it with the perspective camera focused on it.
+// OBJ file imported into it through the scene's import, with the perspective camera focused on it.
 
 #include "AxisAlignedBoundingBox.h"
 

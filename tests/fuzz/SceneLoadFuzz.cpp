@@ -1,0 +1,95 @@
+// libFuzzer target of the scene load driver: arbitrary bytes are loaded as a scene file into a
+// current scene holding a small geometry, once replacing it and once merged into it with every
+// kind included and geometries and cameras updated by name. A damaged file must end in an Error
+// or a false result with the open scene kept; a crash, a sanitizer report or any other
+// exception is a finding. Everything a run made is deleted afterwards.
+#include "Error.h"
+#include "FuzzHarness.h"
+#include "Kernel.h"
+#include "mesh/XGeometry.h"
+#include "render/XCamera.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
+#include "subdivision/XSubdivisionLevel.h"
+
+#include <cstdlib>
+
+namespace {
+
+/// Larger inputs take the time of their size without reaching other code.
+constexpr size_t s_iLargestSceneInput = 256 * 1024;
+
+// A geometry named as the levels the seed files store, a unit quad.
+void AddBody(kalvex::XScene &cScene)
+{
+    auto *pLevel = new XSubdivisionLevel(1, 4, 0, 0, true);
+    pLevel->SetName(QStringLiteral("Body"));
+    for (unsigned v = 0; v < 4; ++v)
+    {
+        pLevel->SetVertexPosition(v, kalvex::Vector(float(v & 1), float(v >> 1), 0.0f));
+        pLevel->SetQuadIndex(0, v, v);
+    }
+    auto *pGeometry = new kalvex::XGeometry();
+    pGeometry->AddLevel(pLevel, false);
+    pGeometry->SetName(QStringLiteral("Body"));
+    cScene.AddGeometry(pGeometry, nullptr);
+}
+
+void Load(bool bMerge)
+{
+    kalvex::XScene *pScene = kalvex::XScene::Current();
+    kalvex::Scene::LoadData cData(bMerge, -1, bMerge ? 3 : 0);
+    try
+    {
+        pScene->LoadFile(fuzz::InputFile(), cData, QString(), true);
+    }
+    catch (kalvex::Error *pError)
+    {
+        pError->Discard();
+    }
+    // Whatever the outcome, a scene is current.
+    if (!kalvex::XScene::Current())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::SetUp(QStringLiteral("%1/kalvex-scene-load-fuzz-%2.kvx"));
+    fuzz::RemoveInputFileAtExit();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
+{
+    if (iSize > s_iLargestSceneInput || !fuzz::WriteInputFile(pData, iSize))
+        return 0;
+    const QSet<kalvex::Node *> aBefore = fuzz::ExistingNodes();
+    auto *pScene = new kalvex::XScene();
+    kalvex::detail::MakeSceneCurrent(pScene);
+    AddBody(*pScene);
+    Load(false);
+    AddBody(*kalvex::XScene::Current());
+    Load(true);
+    kalvex::detail::MakeSceneCurrent(nullptr);
+
+    // Cameras go first, each taking its screen layer container with it; the rest after.
+    QVector<kalvex::Node *> aNew;
+    for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+        if (!aBefore.contains(pNode))
+            aNew.push_back(pNode);
+    kalvex::detail::CutLoadedLinks(aNew);
+    for (;;)
+    {
+        kalvex::XCamera *pCamera = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pCamera; pNode = pNode->Next())
+            if (!aBefore.contains(pNode))
+                pCamera = dynamic_cast<kalvex::XCamera *>(pNode);
+        if (!pCamera)
+            break;
+        delete pCamera;
+    }
+    fuzz::DeleteNodesAfter(aBefore);
+    return 0;
+}
