@@ -493,9 +493,9 @@ TEST(XSceneLoad, PartlyReadFileIsSaidSoAndNotTakenAsThatFile)
     QFile cFile(sFile);
     ASSERT_TRUE(cFile.open(QIODevice::ReadWrite));
     QByteArray aBytes = cFile.readAll();
-    const qsizetype iAt = aBytes.lastIndexOf("XCamera");
+    const qsizetype iAt = aBytes.lastIndexOf("ImagePlane");
     ASSERT_GE(iAt, 0);
-    aBytes.replace(iAt, 7, "XCamerQ");
+    aBytes.replace(iAt, 10, "ImagePlanQ");
     cFile.seek(0);
     cFile.write(aBytes);
     cFile.close();
