@@ -12,6 +12,7 @@
 #include "ScreenRect.h"
 #include "Texture.h"
 #include "TransformationPalette.h"
+#include "Transformation.h"
 #include "ViewPortFilter.h"
 #include "mesh/XGeometry.h"
 #include "render/CurrentGLFunctions.h"
