@@ -14,6 +14,12 @@ namespace {
 constexpr int s_iStampFlipThreshold = 16383;
 constexpr double s_dStampPi = 3.141592653589793;
 
+/// One draw of the C library's generator, scaled to 0 to 32767 whatever its own range is.
+int StampDraw()
+{
+    return int(unsigned(std::rand()) / ((unsigned(RAND_MAX) + 1u) / 32768u));
+}
+
 float StampUnit(int iDraw)
 {
     return float(iDraw) / 32767.0f;
@@ -36,7 +42,7 @@ void BrushStamp::SetParameters(const StampConfiguration &cConfiguration, const V
     // on the settings.
     int aDraws[7];
     for (int &iDraw : aDraws)
-        iDraw = std::rand();
+        iDraw = StampDraw();
     const int r1 = aDraws[0], r2 = aDraws[1], r3 = aDraws[2], r4 = aDraws[3], r5 = aDraws[4], r6 = aDraws[5],
               r7 = aDraws[6];
 
