@@ -47,6 +47,11 @@ void InterfaceServices::HideHUDMessage(int)
 {
 }
 
+QList<Vector> InterfaceServices::MirrorPlaneNormals() const
+{
+    return {};
+}
+
 void InterfaceServices::SelectStencil(const QString &)
 {
 }

@@ -28,6 +28,8 @@ public:
     virtual void RefreshSceneInfo();
     /// The one bad-geometry dialog gets the window title and the rich text and is shown.
     virtual void ShowBadGeometry(const QString &sTitle, const QString &sText);
+    /// Every open properties dialog shows the kind ("Stencil", "ImagePlane") of the node again.
+    virtual void ShowType(const QString &sType, Node *pNode);
 
     /// The installed services, or the built-in ones.
     static DialogServices &Current();

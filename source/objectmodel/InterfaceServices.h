@@ -12,6 +12,8 @@
 // folder's (interaction/InterfaceServices.cpp).
 // Thread-safety: GUI thread only.
 
+#include "Vector.h"
+
 #include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/qnamespace.h>
@@ -68,6 +70,8 @@ public:
     virtual void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3);
     /// Takes away the heads-up message of the kind.
     virtual void HideHUDMessage(int iKind);
+    /// The normals of the active mirror planes; none without an interface.
+    virtual QList<Vector> MirrorPlaneNormals() const;
     /// Selects the viewport stencil image by name and logs "Stencil set to %1\n"; "OFF"
     /// turns the stencil off. The built-in services have no stencil.
     virtual void SelectStencil(const QString &sName);

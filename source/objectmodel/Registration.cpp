@@ -16,6 +16,7 @@
 #include "GroupNode.h"
 #include "Image.h"
 #include "ImageFilter.h"
+#include "ImagePlaneInterface.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Latticer.h"
@@ -59,6 +60,7 @@
 #include "UnitTest.h"
 #include "VertexDataProvider.h"
 #include "app/Interactivity.h"
+#include "app/StencilKernelLink.h"
 #include "app/LoadTimeObjects.h"
 #include "app/ProgressState.h"
 #include "app/SceneModifiedLink.h"
@@ -83,6 +85,9 @@
 #include "mesh/XLayerContainer.h"
 #include "mesh/XGeometry.h"
 #include "render/XCamera.h"
+#include "render/ImagePlane.h"
+#include "render/ProjectionPlane.h"
+#include "render/Stencil.h"
 #include "render/XLight.h"
 #include "render/DirectionalLight.h"
 #include "render/IBLLight.h"
@@ -121,6 +126,8 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
+    // The kernel's way to the active camera's stencil ("stenciltouse").
+    detail::InstallStencilKernelLink();
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
@@ -225,6 +232,18 @@ ClassDesc Camera::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(),
                              &Camera::CreateInstances, 0, 0);
 ClassDesc XCamera::s_cMyClass(Camera::StaticClass(), Camera::StaticClass(), QStringLiteral("XCamera"), QStringLiteral("Camera"),
                               &XCamera::CreateInstances, 0, 0);
+// #25, and right after it the one image-plane interface that the viewport hands out.
+ClassDesc ImagePlaneInterface::s_cMyClass(Stencil::StaticClass(), Stencil::StaticClass(),
+                                          QStringLiteral("ImagePlaneInterface"), QStringLiteral("Image Plane Interface"),
+                                          &ImagePlaneInterface::CreateInstances, 0, 0);
+ImagePlaneInterface detail::s_cActiveImagePlane;
+// #26, #27 (the registered parent of #25 and #26), #28
+ClassDesc ImagePlane::s_cMyClass(Stencil::StaticClass(), Stencil::StaticClass(), QStringLiteral("ImagePlane"),
+                                 QStringLiteral("Image Plane"), &ImagePlane::CreateInstances, 0, 0);
+ClassDesc Stencil::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Stencil"),
+                              QStringLiteral("Stencil"), &Stencil::CreateInstances, 0, 0);
+ClassDesc ProjectionPlane::s_cMyClass(XLayer::StaticClass(), Stencil::StaticClass(), QStringLiteral("ProjectionPlane"),
+                                      QStringLiteral("Projection Plane"), &ProjectionPlane::CreateInstances, 0, 0);
 // #29
 ClassDesc DirectionalLight::s_cMyClass(XLight::StaticClass(), XLight::StaticClass(), QStringLiteral("DirectionalLight"),
                                        QStringLiteral("Directional Light"), &DirectionalLight::CreateInstances, 0, 0);

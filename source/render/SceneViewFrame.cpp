@@ -10,6 +10,7 @@
 #include "Texture.h"
 #include "ViewPortFilter.h"
 #include "app/MeshRendererChoice.h"
+#include "render/CameraPictureDrawing.h"
 #include "render/RenderCounters.h"
 #include "foundation/XTransformation.h"
 #include "objectmodel/DialogServices.h"
@@ -197,6 +198,10 @@ void SceneView::paintGL()
             m_pRenderTarget->DrawTexture(m_pOutputTexture);
         }
         Kernel()->m_eDrawOverlays.Trigger();
+        // The stencil over the whole view, unless this frame drew it inside; the screen layers.
+        if (!(m_bStrokeStencil && m_bStencilInFrame))
+            detail::DrawStencil(*this, 0, 0, m_iWidth, m_iHeight);
+        detail::DrawScreenLayers(*this, x, y, w, h);
 
         if (m_bShowCurves)
             if (const XScene *pScene = XScene::Current())
@@ -262,11 +267,21 @@ void SceneView::RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTrans
     if (m_bGradientBackground && !bTransparent)
         DrawGradient();
 
+    const detail::ImagePlanePass cImagePlane = detail::PlanImagePlane(*this);
+    if (cImagePlane.m_bDraw && cImagePlane.m_bEarly)
+        detail::DrawImagePlane(*this, cImagePlane.m_fDepth);
     SetUpCamera();
     DrawGeometry();
     if (m_pRenderTarget)
         RenderRequirementPasses(m_pCamera->RedrawRegion(), s_aScissor, true);
     EndDrawing(false);
+    if (cImagePlane.m_bDraw && !cImagePlane.m_bEarly)
+        detail::DrawImagePlane(*this, cImagePlane.m_fDepth);
+    if (m_bStrokeStencil)
+    {
+        detail::DrawStencil(*this, iX, iY, iWidth, iHeight);
+        m_bStencilInFrame = true;
+    }
 
     m_pCamera->EndRedrawFrame();
     m_bFrameRendered = true;

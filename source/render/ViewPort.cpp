@@ -5,6 +5,8 @@
 #include "ScreenRect.h"
 #include "ViewPortFilter.h"
 #include "objectmodel/InterfaceServices.h"
+#include "ImagePlaneInterface.h"
+#include "render/ImagePlane.h"
 #include "render/SceneView.h"
 #include "render/SceneViewPresence.h"
 #include "render/XCamera.h"
@@ -151,6 +153,11 @@ const SurfacePoint *ViewPort::CursorSurfacePoint(bool bMirrored) const
 {
     const SceneView *pView = SceneView::Current();
     return pView ? &pView->CursorPoint(bMirrored) : nullptr;
+}
+
+ImagePlaneInterface *ViewPort::ActiveImagePlane()
+{
+    return &detail::s_cActiveImagePlane;
 }
 
 } // namespace kalvex

@@ -9,14 +9,14 @@
 #include "foundation/XTransformation.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/LayerPanelServices.h"
-#include "render/CameraChildHooks.h"
+#include "objectmodel/KernelState.h"
+#include "render/ImagePlane.h"
 #include "render/SceneViewPresence.h"
+#include "render/Stencil.h"
+
+#include <QtCore/QDir>
 
 namespace kalvex {
-
-namespace detail {
-constinit CameraChildHooks s_cCameraChildHooks;
-}
 
 namespace {
 
@@ -92,11 +92,13 @@ XCamera::XCamera()
     m_cAim.SetVisible(false);
     m_cRotationCenter.SetVisible(false);
 
-    // The stencil, then the image plane; absent while their classes are not registered.
-    for (const char *pClassName : {"Stencil", "ImagePlane"})
-        if (const ClassDesc *pClass = ClassDesc::ByName(QString::fromLatin1(pClassName)))
-            if (auto *pChild = dynamic_cast<TreeNode *>(pClass->CreateInstances(1)))
-                AddChild(pChild, false);
+    // The stencil, then the image plane.
+    auto *pStencil = new kalvex::Stencil();
+    pStencil->Initialize();
+    AddChild(pStencil, false);
+    auto *pImagePlane = new kalvex::ImagePlane();
+    pImagePlane->Initialize();
+    AddChild(pImagePlane, false);
 
     SetName(QStringLiteral("Camera"));
 }
@@ -238,9 +240,8 @@ void XCamera::CopyFrom(const Camera &cOther)
     SetFOV(pOther->FOV());
     SetAspectRatio(pOther->AspectRatio());
     SetOrthographic(pOther->Orthographic());
-    if (const TreeNode *pImagePlane = pOther->ImagePlane();
-        pImagePlane && detail::s_cCameraChildHooks.m_pImagePlaneFile)
-        SetImagePlane(detail::s_cCameraChildHooks.m_pImagePlaneFile(*pImagePlane));
+    if (const kalvex::ImagePlane *pImagePlane = pOther->ImagePlane())
+        SetImagePlane(pImagePlane->m_sFile.Value());
     SetAngle2D(pOther->Angle2D());
     SetPosition2D(pOther->Position2D());
     SetScale2D(pOther->Scale2D());
@@ -273,31 +274,35 @@ bool XCamera::Pick(float fX, float fY, SurfacePoint &outPoint)
     return m_pPicker->Pick(this, fX, fY, outPoint);
 }
 
-TreeNode *XCamera::ChildOfClass(const QString &sClassName) const
+TreeNode *XCamera::ChildOfClass(const ClassDesc *pClass) const
 {
-    const ClassDesc *pClass = ClassDesc::ByName(sClassName);
-    if (!pClass)
-        return nullptr;
     for (TreeNode *pChild = FirstChild(); pChild; pChild = pChild->NextSibling())
         if (pChild->IsKindOf(pClass))
             return pChild;
     return nullptr;
 }
 
-TreeNode *XCamera::ImagePlane() const
+kalvex::ImagePlane *XCamera::ImagePlane() const
 {
-    return ChildOfClass(QStringLiteral("ImagePlane"));
+    return dynamic_cast<kalvex::ImagePlane *>(ChildOfClass(kalvex::ImagePlane::StaticClass()));
 }
 
-TreeNode *XCamera::Stencil() const
+kalvex::Stencil *XCamera::Stencil() const
 {
-    return ChildOfClass(QStringLiteral("Stencil"));
+    return dynamic_cast<kalvex::Stencil *>(ChildOfClass(kalvex::Stencil::StaticClass()));
 }
 
 void XCamera::SetImagePlane(const QString &sFile)
 {
-    if (TreeNode *pImagePlane = ImagePlane(); pImagePlane && detail::s_cCameraChildHooks.m_pLoadImagePlane)
-        detail::s_cCameraChildHooks.m_pLoadImagePlane(*pImagePlane, sFile);
+    kalvex::ImagePlane *pImagePlane = ImagePlane();
+    if (!pImagePlane)
+        return;
+    utils::LogFile::Log(tr("Image plane set to %1\n").arg(sFile));
+    pImagePlane->SetImageFile(sFile, 1.0f, false, true);
+    // Only a file inside the working folder is recorded, by its path relative to that folder.
+    const QString sFolder = QDir::current().absolutePath() + QLatin1Char('/');
+    if (detail::IsCommandRecording() && sFile.startsWith(sFolder))
+        Kernel()->RecordCommand(QStringLiteral("imageplane ") + Kernel::QuoteScriptArgument(sFile.mid(sFolder.size())));
 }
 
 void XCamera::OnEvent(const EventGate &cGate)

@@ -17,7 +17,9 @@
 
 namespace kalvex {
 
+class ImagePlane;
 class ScreenSpacePicker;
+class Stencil;
 
 /// The camera that the scene creates and the 3D view looks through. One camera object has
 /// one node, one tree node and one group node: the group-node part is shared with
@@ -127,6 +129,9 @@ public:
     void UpdateProjection(bool bPixelSpace) const;
     /// The cached view matrix times the projection without pixel scale.
     kalvex::Matrix WorldToClipMatrix() const;
+    /// The projection that `ApplyProjection` loads (the volume, then the 2D transform),
+    /// computed without OpenGL.
+    kalvex::Matrix SoftwareProjection() const;
 
     /// The matrices and viewport of the frame being drawn, cached by the view.
     const kalvex::Matrix &ViewMatrix() const { return m_cViewMatrix; }
@@ -144,11 +149,12 @@ public:
     void UpdateViewToTargetScale();
 
     // Children.
-    /// The first child of the registered class "ImagePlane" (or "Stencil"); null when there is
-    /// none or the class is not registered.
-    TreeNode *ImagePlane() const;
-    TreeNode *Stencil() const;
-    /// Loads the image file into the image plane, when the camera has one.
+    /// The first child that is an image plane (or a stencil); null when there is none.
+    kalvex::ImagePlane *ImagePlane() const;
+    kalvex::Stencil *Stencil() const;
+    /// Loads the image file into the image plane, when the camera has one: logs "Image plane
+    /// set to %1\n" and, while a script is recorded, records `imageplane "<path>"` for a file
+    /// inside the working folder, relative to it.
     void SetImagePlane(const QString &sFile);
 
     // Redraw region (normalised view coordinates, y downwards).
@@ -198,8 +204,8 @@ private:
     void StoreRotationFromTransformation();
     /// Moves along the axis; with bMoveAim the aim follows by the axis read after the move.
     void MoveAlong(Vector (XCamera::*pAxis)() const, float fDistance, bool bMoveAim);
-    /// The first child whose class is registered under the name.
-    TreeNode *ChildOfClass(const QString &sClassName) const;
+    /// The first child of the class.
+    TreeNode *ChildOfClass(const ClassDesc *pClass) const;
     void ApplyReset();
     void Apply2DReset();
 

@@ -178,6 +178,11 @@ kalvex::Matrix XCamera::Matrix(bool bPixelSpace) const
     return cResult;
 }
 
+kalvex::Matrix XCamera::SoftwareProjection() const
+{
+    return CurrentVolume() * ViewTransform2D();
+}
+
 kalvex::Matrix XCamera::WorldToClipMatrix() const
 {
     ApplyProjection();

@@ -6,6 +6,7 @@
 #include "Stream.h"
 #include "foundation/XTransformation.h"
 #include "render/CurrentGLFunctions.h"
+#include "render/ImagePlane.h"
 #include "render/RecordExchange.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
@@ -71,7 +72,7 @@ void XCamera::Serialize(Stream &cStream)
     if (bLoading)
     {
         // The children stored in the file replace the ones the camera was built with.
-        for (TreeNode *pChild : {ImagePlane(), Stencil()})
+        for (TreeNode *pChild : {static_cast<TreeNode *>(ImagePlane()), static_cast<TreeNode *>(Stencil())})
             if (pChild)
             {
                 RemoveChild(pChild);
@@ -157,15 +158,11 @@ void XCamera::Serialize(Stream &cStream)
     }
     if (!cStream.IsOlderThan(s_iVersionWithImagePlaneRecord) && cStream.IsOlderThan(s_iVersionWithTree))
     {
-        // The image plane of these versions is read and dropped; only its class knows the
-        // record's length.
-        const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("ImagePlane"));
-        Node *pImagePlane = pClass ? pClass->CreateInstances(1) : nullptr;
-        if (!pImagePlane)
-            throw new Error(tr("The camera record holds an image plane, which this program cannot read"),
-                            Error::ecGeneral, "kalvex::XCamera::Serialize", __FILE__, __LINE__);
-        std::unique_ptr<Node> pDropped(pImagePlane);
-        pImagePlane->Serialize(cStream);
+        // The image plane of these versions is read into a temporary plane and dropped; a
+        // camera written at these versions writes a new plane's record.
+        auto pDropped = std::make_unique<kalvex::ImagePlane>();
+        pDropped->Initialize();
+        pDropped->Serialize(cStream);
     }
 
     if (bLoading)

@@ -9,6 +9,7 @@
 #include "MeshRenderer.h"
 #include "Scene.h"
 #include "SubdivisionLevel.h"
+#include "Transformation.h"
 #include "Texture.h"
 #include "render/CurrentGLFunctions.h"
 

@@ -9,7 +9,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QList>
-#include <QtCore/QStringList>
 #include <QtCore/QString>
 
 #include <cstdint>

@@ -61,14 +61,24 @@ bool XScene::SaveFile(const QString &sFileName, bool bSceneFile, const QString &
     if (pFile)
         pFile->m_bSceneFile = bSceneFile;
 
-    pStream->WritePointer(this);
-    if (!pStream->IsOlderThan(12))
+    bool bClosed = false;
+    try
     {
-        const char aEnd[2] = {0, 0};
-        pStream->Write(aEnd, sizeof(aEnd));
+        pStream->WritePointer(this);
+        if (!pStream->IsOlderThan(12))
+        {
+            const char aEnd[2] = {0, 0};
+            pStream->Write(aEnd, sizeof(aEnd));
+        }
+        // Closing writes the nodes and the tables; a node that failed or a short write is an error.
+        bClosed = pStream->Close();
     }
-    // Closing writes the nodes and the tables; a node that failed or a short write is an error.
-    const bool bClosed = pStream->Close();
+    catch (...)
+    {
+        // The error goes to the caller; the unfinished file must not replace the previous one.
+        pStream->SetError(true);
+        throw;
+    }
     const bool bError = !bClosed || (pFile && pFile->m_bError);
     pStream.reset();
     if (bError)

@@ -10,6 +10,7 @@
 
 namespace kalvex {
 
+class ImagePlaneInterface;
 class SurfacePoint;
 class ViewPortFilter;
 
@@ -70,6 +71,8 @@ public:
     /// The point under the cursor (bMirrored false) or its mirrored counterpart; null
     /// without a scene view.
     const SurfacePoint *CursorSurfacePoint(bool bMirrored) const;
+    /// The process-wide interface to the active camera's image plane.
+    static ImagePlaneInterface *ActiveImagePlane();
 
     EventGate m_eMouseMove;    ///< start of every mouse move in the view
     EventGate m_eMousePress;   ///< start of every mouse press

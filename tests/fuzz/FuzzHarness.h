@@ -3,7 +3,9 @@
 #pragma once
 
 #include "LogFile.h"
+#include "NURBSCurve.h"
 #include "Node.h"
+#include "render/XCamera.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/LoadedLinkRules.h"
 
@@ -82,12 +84,38 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
         if (!aBefore.contains(pNode))
             aNew.push_back(pNode);
     kalvex::detail::CutLoadedLinks(aNew);
+    // Owners of nodes that are not nodes of the tree go first: a camera takes its screen layer
+    // container (a member) with it, a curve its pressure curve.
+    for (;;)
+    {
+        QSet<const kalvex::Node *> aOwned;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+            if (auto *pCurve = dynamic_cast<kalvex::NURBSCurve *>(pNode))
+                aOwned.insert(pCurve->m_pPressureCurve);
+        kalvex::Node *pOwner = nullptr;
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pOwner; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && !aOwned.contains(pNode) &&
+                (dynamic_cast<kalvex::XCamera *>(pNode) || dynamic_cast<kalvex::NURBSCurve *>(pNode)))
+                pOwner = pNode;
+        if (!pOwner)
+            break;
+        delete pOwner;
+    }
     for (;;)
     {
         kalvex::Node *pNew = nullptr;
         for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
             if (!aBefore.contains(pNode))
                 pNew = pNode;
+        // A stencil (or an image or projection plane) takes the image and textures it made
+        // with it: stencils go before those.
+        static const kalvex::ClassDesc *const s_pStencilClass = kalvex::ClassDesc::ByName(QStringLiteral("Stencil"));
+        for (kalvex::Node *pNode = pNew; pNode && s_pStencilClass; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && pNode->IsKindOf(s_pStencilClass))
+            {
+                pNew = pNode;
+                break;
+            }
         if (!pNew)
             return;
         delete pNew; // one at a time: a destructor may take other nodes with it

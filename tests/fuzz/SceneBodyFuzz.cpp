@@ -6,6 +6,7 @@
 // The nodes a run creates are deleted afterwards, as their owner would.
 #include "Error.h"
 #include "FuzzHarness.h"
+#include "NURBSCurve.h"
 #include "objectmodel/XStream.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
@@ -47,23 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         {
             pError->Discard();
         }
-    }
-    // Cameras go first, each taking its screen layer container (a member, not a node of its own)
-    // with it; whatever else the load made goes after.
-    QVector<kalvex::Node *> aNew;
-    for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
-        if (!aBefore.contains(pNode))
-            aNew.push_back(pNode);
-    kalvex::detail::CutLoadedLinks(aNew);
-    for (;;)
-    {
-        kalvex::XCamera *pCamera = nullptr;
-        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pCamera; pNode = pNode->Next())
-            if (!aBefore.contains(pNode))
-                pCamera = dynamic_cast<kalvex::XCamera *>(pNode);
-        if (!pCamera)
-            break;
-        delete pCamera;
     }
     fuzz::DeleteNodesAfter(aBefore);
     return 0;

@@ -1,4 +1,5 @@
 #include "CameraTestSupport.h"
+#include "render/ImagePlane.h"
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +117,17 @@ bool ReadInto(XCamera &cCamera, int iVersion, const QByteArray &aBytes, bool *pA
     return true;
 }
 
+// The record stream keeps node references as raw pointers, which a cut record tears apart and
+// a deleted camera leaves dangling: current records are written without the camera's stencil
+// and image plane children, so that the tree links name no other node.
 QByteArray CurrentRecord(XCamera &cCamera)
 {
+    for (TreeNode *pChild : {static_cast<TreeNode *>(cCamera.ImagePlane()), static_cast<TreeNode *>(cCamera.Stencil())})
+        if (pChild)
+        {
+            cCamera.RemoveChild(pChild);
+            delete pChild;
+        }
     RecordStream cStream(Stream::s_iCurrentVersion);
     cCamera.Serialize(cStream);
     return cStream.Bytes();

@@ -4,6 +4,7 @@
 #include "Template.h"
 #include "app/LoadTimeObjects.h"
 #include "app/MeshRendererChoice.h"
+#include "render/ImagePlane.h"
 #include "objectmodel/KernelState.h"
 #include "support/ExpectError.h"
 #include "support/LogCapture.h"
@@ -191,9 +192,11 @@ TEST(XCamera, ANewCameraHasItsDefaults)
         EXPECT_EQ(cCamera.Viewport()[i], 0);
     EXPECT_EQ(cCamera.ViewToTargetScaleX(), 1.0f);
     EXPECT_EQ(cCamera.ViewToTargetScaleY(), 1.0f);
-    // The image plane and stencil classes are not registered here: the camera has neither.
-    EXPECT_EQ(cCamera.ImagePlane(), nullptr);
-    EXPECT_EQ(cCamera.Stencil(), nullptr);
+    // One stencil, then one image plane, as child nodes.
+    ASSERT_NE(cCamera.Stencil(), nullptr);
+    ASSERT_NE(cCamera.ImagePlane(), nullptr);
+    EXPECT_EQ(static_cast<TreeNode *>(cCamera.Stencil()), cCamera.FirstChild());
+    EXPECT_EQ(static_cast<TreeNode *>(cCamera.ImagePlane()), cCamera.FirstChild()->NextSibling());
 
     // The attributes in the order they are made (the attribute editor shows them so).
     const QStringList aOrder = {"ortho",   "fov",     "near",     "far",      "2dscale",        "2dangle",
@@ -451,16 +454,18 @@ TEST(XCamera, AGoingCameraLetsGoOfItsPickerDialogsAndLayerLists)
     test::ServiceFixture cServices;
     if (!detail::ScreenSpacePickerClass())
         detail::ChooseScreenSpacePickerClass();
+    const int iNodes = NodeCount();
     auto *pCamera = new XCamera();
     SurfacePoint *pPoint = reinterpret_cast<SurfacePoint *>(pCamera); // only passed through
     pCamera->Pick(0.0f, 0.0f, *pPoint);
-    const int iNodes = NodeCount();
     Node *pAsNode = pCamera;
+    Node *pImagePlane = pCamera->ImagePlane();
     delete pCamera;
-    EXPECT_EQ(cServices.m_cDialogs.m_aRemovedTargets, std::vector<Node *>{pAsNode});
+    // The camera first, then its image plane child.
+    EXPECT_EQ(cServices.m_cDialogs.m_aRemovedTargets, (std::vector<Node *>{pAsNode, pImagePlane}));
     EXPECT_EQ(cServices.m_cLayerPanels.m_iRebuilds, 1);
-    // The camera, its screen layer container and its picker.
-    EXPECT_EQ(NodeCount(), iNodes - 3);
+    // The camera, its screen layer container, its picker and its children with their parts.
+    EXPECT_EQ(NodeCount(), iNodes);
 }
 
 TEST(XCamera, EqualOrientationsAreEqualWhereverTheCamerasStand)

@@ -136,6 +136,8 @@ TEST(SceneFileSave, WritesTheSceneIntoTheContainerAndReportsIt)
     EXPECT_EQ(ValueAt<int32_t>(aBytes, iThumbnail), 0);
     // The scene's reference (entry 0) and two zero bytes come right before the node data.
     EXPECT_EQ(aBytes.mid(aContents[0].m_iPosition - 6, 6), QByteArray(6, '\0'));
+    // The body ends with the bookmark count: 0 while no tray holds a bookmark.
+    EXPECT_EQ(ValueAt<int32_t>(aBytes, aContents[0].m_iPosition + aContents[0].m_iLength - 4), 0);
     auto *pRead = dynamic_cast<XScene *>(cStream.ReadPointer());
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->CurveCount(), 1u);

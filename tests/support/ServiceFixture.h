@@ -137,6 +137,8 @@ public:
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
     void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3) override;
     void HideHUDMessage(int iKind) override { m_aHiddenHUDKinds.push_back(iKind); }
+    /// The normals the test set.
+    QList<Vector> MirrorPlaneNormals() const override { return m_aMirrorPlaneNormals; }
     void SelectStencil(const QString &sName) override { m_aSelectedStencils << sName; }
     /// Sets the state of a tool action the test named in m_aToolActions; false for others.
     bool SetToolActionEnabled(const QString &sName, bool bEnabled) override
@@ -172,6 +174,7 @@ public:
     std::vector<Geometry *> m_aActiveGeometries;
     std::vector<HUDCall> m_aHUDMessages;
     std::vector<int> m_aHiddenHUDKinds;
+    QList<Vector> m_aMirrorPlaneNormals;
     QStringList m_aSelectedStencils;
     /// Tool actions by node name, with their enabled state.
     QMap<QString, bool> m_aToolActions;
@@ -270,8 +273,12 @@ public:
         ++m_iBadGeometryShows;
     }
 
+    /// Records "<kind>" for every kind shown again.
+    void ShowType(const QString &sType, Node *) override { m_aShownTypes << sType; }
+
     std::vector<Node *> m_aRemovedTargets;
     int m_iSceneInfoRefreshes = 0;
+    QStringList m_aShownTypes;
     QString m_sBadGeometryTitle;
     QString m_sBadGeometryText;
     int m_iBadGeometryShows = 0;

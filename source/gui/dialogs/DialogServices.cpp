@@ -24,6 +24,10 @@ void DialogServices::ShowBadGeometry(const QString &, const QString &)
 {
 }
 
+void DialogServices::ShowType(const QString &, Node *)
+{
+}
+
 DialogServices &DialogServices::Current()
 {
     return CurrentService(s_pInstalledDialogServices);

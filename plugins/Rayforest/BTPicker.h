@@ -1,0 +1,74 @@
+#pragma once
+// The ray picker over a balanced tree of bounding spheres.
+
+#include "Picker.h"
+
+#include <cstdint>
+
+namespace kalvex {
+
+class Mesh;
+class SurfacePoint;
+
+namespace rayforest {
+struct PickContext;
+class Tree;
+} // namespace rayforest
+
+/// Finds where a segment in the local space of its mesh meets the mesh's faces. A mesh gets
+/// its picker by asking for its `Picker` child with creation allowed; linked under the mesh,
+/// the picker takes its parent as its mesh and builds a `rayforest::Tree` over its faces.
+///
+/// The tree's spheres follow the positions at build time only: a caller that moves vertices or
+/// changes faces sets the mesh again (`SetMesh`) before picking. The face tests read the
+/// positions current at pick time and skip faces beyond the current face count.
+///
+/// Thread-safety: `SetMesh` and linking belong to the GUI thread. `Pick` may run on several
+/// threads at once on one picker, with any both-sides settings: each pick keeps its state in
+/// a context on its own stack, the tree is only read, and the statistics are atomic.
+class BTPicker : public Picker
+{
+    KALVEX_DECLARE_CLASS(BTPicker)
+
+public:
+    /// Where the error of a pick without tree says it was raised.
+    static constexpr const char *s_pNoTreeFunction = "BTPicker::Pick";
+    static constexpr const char *s_pNoTreeSource = "plugins/Rayforest/picker";
+    static constexpr uint32_t s_iNoTreeLine = 561;
+
+    BTPicker();
+    /// Destroys the tree, which logs its statistics.
+    ~BTPicker() override;
+
+    /// Takes the parent as the mesh when it is one, else none.
+    void OnLinked(const TreeNode *pPreviousParent) override;
+    /// Destroys the current tree and, for a mesh, builds a new one over all its faces. A tree
+    /// whose build failed is dropped, so the picker is left without tree.
+    void SetMesh(Mesh *pMesh) override;
+    /// Of all places where the segment from–to meets a face, writes the one whose parameter
+    /// (0 at from, 1 at to) lies nearest to fReference into outPoint and answers true; false
+    /// when nothing is met or the segment has no length. Faces are hit from the side their
+    /// normal points to, or from both with bBothSides. A miss that reached only small spheres
+    /// is retried on two parts of the segment and then once on the segment lengthened by 5 %
+    /// at both ends. Raises "Mesh not yet specified for balanced picking" without tree.
+    bool Pick(const Vector &cFrom, const Vector &cTo, bool bBothSides, SurfacePoint &outPoint, float fReference) override;
+
+    Mesh *CurrentMesh() const { return m_pMesh; }
+    const rayforest::Tree *CurrentTree() const { return m_pTree; }
+
+    /// Tests one face against the context's segment and records its hits.
+    static void TestFace(uint32_t iFace, rayforest::PickContext &cContext);
+
+private:
+    void Pick(const Vector &cFrom, const Vector &cTo, unsigned iDepth, rayforest::PickContext &cContext) const;
+    static void TestTriangle(uint32_t iFace, const Vector &cOrigin, const Vector &cFirstEdge, const Vector &cSecondEdge,
+                             rayforest::PickContext &cContext);
+    static void RecordHit(uint32_t iFace, const Vector &cPosition, double fParameter, rayforest::PickContext &cContext);
+
+    Mesh *m_pMesh = nullptr;
+    rayforest::Tree *m_pTree = nullptr;
+    /// Kept for the record's layout; every pick carries its own setting in its context.
+    [[maybe_unused]] bool m_bBothSides = false;
+};
+
+} // namespace kalvex

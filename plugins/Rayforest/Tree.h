@@ -1,0 +1,105 @@
+#pragma once
+// The balanced tree of bounding spheres over the faces of one mesh.
+
+#include "DataBlock.h"
+#include "FaceInfo.h"
+#include "Space.h"
+#include "Store.h"
+#include "TNode.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace kalvex {
+class Mesh;
+}
+
+namespace kalvex::rayforest {
+
+struct PickContext;
+struct Segment;
+
+/// Every node holds a sphere around the corners of all faces below it; inner nodes split their
+/// faces in half at the median along the longest axis, and leaves hold at most five faces, so
+/// the depth is about log2(faces / 5). Nodes and face lists are carved out of 100000-byte
+/// blocks and freed only with the tree.
+///
+/// The spheres are computed once from the positions at build time and are not refitted when
+/// vertices move: a caller that edits the mesh builds a new tree. The face tests read the
+/// positions current at pick time, and faces beyond the current face count are skipped.
+///
+/// Thread-safety: `Build` runs on one thread and spreads the upper levels over OpenMP threads
+/// itself. Once built, `Traverse`, `IsOutside` and `Radius` only read the tree and may run on
+/// any number of threads at once; the statistics are atomic counters.
+class Tree : public Space
+{
+public:
+    /// Leaves hold at most this many faces.
+    static constexpr uint32_t s_iLeafFaces = 5;
+    /// Pending nodes of one search; a tree over 32-bit face counts is at most 33 levels deep.
+    static constexpr unsigned s_iStackSize = 200;
+
+    /// The counters of the picks made on the tree.
+    struct Statistics
+    {
+        uint32_t m_iCheckedNodes;
+        uint32_t m_iCheckedFaces;
+        uint32_t m_iPickCount;
+        uint32_t m_iMaxNodesPerPick;
+        uint32_t m_iMaxFacesPerPick;
+    };
+
+    Tree() = default;
+    /// Frees the pool, then logs the statistics.
+    ~Tree() override;
+
+    /// Builds the tree over all faces of the mesh. True for a complete tree, and for a mesh
+    /// without faces (no root). When a node or face list cannot be allocated the whole tree is
+    /// discarded (no root, pool freed), a line is logged and the answer is false. Raises the
+    /// shared out-of-memory error when the face records cannot be allocated.
+    bool Build(Mesh *pMesh);
+    /// Allocates iBytes from the pool, rounded up to 8 bytes; null when they do not fit into one
+    /// block or the block list refuses a new block.
+    void *Allocate(unsigned iBytes);
+
+    bool IsOutside(const Vector &cPoint, float fDistance) const override;
+    float Radius() const override;
+
+    /// Searches every leaf whose sphere the segment reaches and tests its faces into the pick
+    /// context; lowers fMinimum to the smallest radius square met; adds one pick to the
+    /// statistics. Does nothing, and counts nothing, without a root.
+    void Traverse(const Segment &cSegment, float &fMinimum, PickContext &cContext) const;
+
+    const TNode *Root() const { return m_pRoot; }
+    uint32_t LeafFaceCount() const { return m_iLeafFaceCount.load(std::memory_order_relaxed); }
+    uint32_t ParallelDepth() const { return m_iParallelDepth; }
+    Statistics CurrentStatistics() const;
+    /// Bytes reserved by the pool's blocks, and the bytes handed out of them.
+    uint64_t PoolBytes() const;
+    uint64_t PoolBytesUsed() const;
+
+    /// The levels built in parallel for a thread count: how often it can be halved while above 1.
+    static uint32_t ParallelDepthFor(int iThreads);
+
+private:
+    bool BuildNode(TNode *pNode, FaceInfo *pFaces, unsigned iCount, unsigned iDepth);
+    void FreePool();
+    void LogStatistics() const;
+
+    std::atomic<uint32_t> m_iLeafFaceCount{0}; ///< leaves are made on several threads
+    Mesh *m_pMesh = nullptr;
+    TNode *m_pRoot = nullptr;
+    Store<DataBlock *> m_aBlocks{"unknown"};
+    uint32_t m_iParallelDepth = 0;
+    // The counters that every pick writes sit on a cache line of their own, away from the
+    // members that every pick reads.
+    alignas(64) mutable std::atomic<uint32_t> m_iCheckedNodes{0};
+    mutable std::atomic<uint32_t> m_iCheckedFaces{0};
+    mutable std::atomic<uint32_t> m_iPickCount{0};
+    mutable std::atomic<uint32_t> m_iMaxNodesPerPick{0};
+    mutable std::atomic<uint32_t> m_iMaxFacesPerPick{0};
+    /// Set by the first allocation that fails, so that the rest of a failing build stops early.
+    std::atomic<bool> m_bPoolFailed{false};
+};
+
+} // namespace kalvex::rayforest

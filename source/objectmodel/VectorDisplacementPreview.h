@@ -1,0 +1,20 @@
+#pragma once
+// The shaded preview of a vector displacement stamp, which the interaction code renders. Its
+// stand-in (interaction/VectorDisplacementPreview.cpp) returns a copy of the stamp and counts
+// the calls, until the interaction code renders real previews.
+// Thread-safety: GUI thread only.
+
+namespace kalvex {
+
+class Image;
+
+/// A new image that the caller deletes: the preview of the stamp at width × height pixels (0:
+/// the stamp's own size); null for an empty stamp.
+Image *CreateVectorDisplacementPreview(Image *pStamp, int iWidth, int iHeight);
+
+namespace detail {
+/// How many previews were asked for since the process started.
+int VectorDisplacementPreviewCount();
+} // namespace detail
+
+} // namespace kalvex
