@@ -5,6 +5,7 @@
 #include "Scene.h"
 #include "Texture.h"
 #include "objectmodel/InterfaceServices.h"
+#include "render/Stencil.h"
 #include "render/XCamera.h"
 
 #include <QtCore/QList>
@@ -88,6 +89,9 @@ void BrushStencil::SetInverted(bool bInverted)
 void BrushStencil::SetColorMode(unsigned iMode)
 {
     m_iColorMode = iMode;
+    if (const XCamera *pCamera = StencilCamera())
+        if (Stencil *pStencil = pCamera->Stencil())
+            pStencil->SetColorMode(int(iMode));
 }
 
 void BrushStencil::SetFromImage(kalvex::Image *pImage)

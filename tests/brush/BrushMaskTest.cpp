@@ -2,6 +2,7 @@
 #include "BrushStencil.h"
 #include "brush/BrushTestTextures.h"
 #include "objectmodel/InterfaceServices.h"
+#include "render/Stencil.h"
 #include "render/XCamera.h"
 #include "scene/SceneTestSupport.h"
 #include "support/LogCapture.h"
@@ -260,7 +261,14 @@ TEST(BrushStencil, MatricesThroughTheActiveCamera)
     pCamera->SetViewMatrix(cView);
     pCamera->SetProjectionMatrix(cProjection);
 
+    auto *pCameraStencil = new Stencil();
+    pCamera->AddChild(pCameraStencil);
+    ASSERT_EQ(pCamera->Stencil(), pCameraStencil);
     auto pStencil = MakeNode<BrushStencil>();
+    pStencil->SetColorMode(0);
+    EXPECT_EQ(pCameraStencil->ColorMode(), 0);
+    pStencil->SetColorMode(1);
+    EXPECT_EQ(pCameraStencil->ColorMode(), 1);
     pStencil->SetColorMode(0);
     Matrix cBefore = pStencil->Final();
     pStencil->UpdateMatrix();
