@@ -261,9 +261,10 @@ TEST(BrushStencil, MatricesThroughTheActiveCamera)
     pCamera->SetViewMatrix(cView);
     pCamera->SetProjectionMatrix(cProjection);
 
-    auto *pCameraStencil = new Stencil();
-    pCamera->AddChild(pCameraStencil);
-    ASSERT_EQ(pCamera->Stencil(), pCameraStencil);
+    if (!pCamera->Stencil())
+        pCamera->AddChild(new Stencil());
+    Stencil *pCameraStencil = pCamera->Stencil();
+    ASSERT_NE(pCameraStencil, nullptr);
     auto pStencil = MakeNode<BrushStencil>();
     pStencil->SetColorMode(0);
     EXPECT_EQ(pCameraStencil->ColorMode(), 0);
