@@ -207,6 +207,14 @@ bool InterfaceServices::MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vect
     return false;
 }
 
+void InterfaceServices::SetStampInUse(bool)
+{
+}
+
+void InterfaceServices::ShowMirrorAxis(int)
+{
+}
+
 InterfaceServices &InterfaceServices::Current()
 {
     return CurrentService(s_pInstalledInterfaceServices);

@@ -1,5 +1,6 @@
 // The specialised editor widgets are not available yet: property panels fall back to the
-// generic text box for these attributes.
+// generic text box for these attributes. The stamp and mirror rows are made in the GUI
+// folder (gui/dialogs/ConfigurationWidgetFactories.cpp).
 #include "AttributeWidgetFactories.h"
 
 namespace kalvex {
@@ -40,16 +41,6 @@ AttributeWidget *CreateNewCheckableFloatWidget(QWidget *, int, AttributeCheckabl
 }
 
 AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *, int, AttributeCheckableFloatArray *)
-{
-    return nullptr;
-}
-
-AttributeWidget *CreateNewStampConfigurationWidget(QWidget *, int, AttributeInstance<StampConfiguration> *)
-{
-    return nullptr;
-}
-
-AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *, int, AttributeInstance<MirrorConfiguration> *)
 {
     return nullptr;
 }

@@ -144,6 +144,12 @@ public:
     /// The normals of the active mirror planes and, in the same order, a point on each; true
     /// when they are in the local space of the geometry. Empty lists without an interface.
     virtual bool MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vector> &outPositions) const;
+    /// Copies a brush's stamp use flag into the in-use flag of the interface's stamp node;
+    /// the built-in services have no stamp node.
+    virtual void SetStampInUse(bool bInUse);
+    /// Shows the mirror axis of the mirror mode (0 to 7) in the 3D view; −1 shows none. The
+    /// built-in services have no view.
+    virtual void ShowMirrorAxis(int iMode);
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();

@@ -3,6 +3,9 @@
 // observable (name look-ups, ties between implementations, the class table of files).
 // A new framework class adds its row here, at its place; rows are numbered by their place
 // in the full table, so later classes know where to go.
+#include "BrushMask.h"
+#include "BrushStamp.h"
+#include "BrushStencil.h"
 #include "Drawpane/DrawpaneController.h"
 #include "EnvironmentMap.h"
 #include "Error.h"
@@ -226,6 +229,13 @@ namespace kalvex {
 detail::QuadTableList<detail::QuadIndexTable> detail::s_aQuadIndexTables("quadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aInvertedQuadIndexTables("invertedquadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aQuadVertexIndexTables("quadvertexinextables");
+// #20, #21, #22
+ClassDesc BrushMask::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("kalvex::BrushMask"),
+                                QStringLiteral("Brush Mask"), &BrushMask::CreateInstances, 0, 0);
+ClassDesc BrushStamp::s_cMyClass(BrushMask::StaticClass(), BrushMask::StaticClass(), QStringLiteral("kalvex::BrushStamp"),
+                                 QStringLiteral("Brush Stamp"), &BrushStamp::CreateInstances, 0, 0);
+ClassDesc BrushStencil::s_cMyClass(BrushMask::StaticClass(), BrushMask::StaticClass(), QStringLiteral("kalvex::BrushStencil"),
+                                   QStringLiteral("Brush Stencil"), &BrushStencil::CreateInstances, 0, 0);
 // #23, #24
 ClassDesc Camera::s_cMyClass(GroupNode::StaticClass(), GroupNode::StaticClass(), QStringLiteral("Camera"), QStringLiteral("Camera"),
                              &Camera::CreateInstances, 0, 0);
