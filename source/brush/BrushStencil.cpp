@@ -149,15 +149,7 @@ void BrushStencil::UpdateMatrix()
 
 Matrix BrushStencil::MirroredFinal() const
 {
-    QList<Vector> aNormals, aPositions;
-    detail::InterfaceServices::Current().MirrorPlaneNormals(aNormals, aPositions);
-    const Vector n = aNormals.isEmpty() ? Vector() : aNormals.first();
-    Matrix cR;
-    cR.SetIdentity();
-    cR(0, 0) = 1.0f - 2.0f * n.x;
-    cR(1, 1) = 1.0f - 2.0f * n.y;
-    cR(2, 2) = 1.0f - 2.0f * n.z;
-    return cR * m_cFinal;
+    return detail::InterfaceServices::Current().FirstMirrorReflection() * m_cFinal;
 }
 
 bool BrushStencil::Activate() const

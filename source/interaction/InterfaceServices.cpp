@@ -1,4 +1,5 @@
 #include "objectmodel/InterfaceServices.h"
+#include "Matrix.h"
 
 #include "Camera.h"
 #include "Kernel.h"
@@ -53,11 +54,6 @@ void InterfaceServices::ShowHUDMessage(int, const QString &, const QString &, co
 
 void InterfaceServices::HideHUDMessage(int)
 {
-}
-
-QList<Vector> InterfaceServices::MirrorPlaneNormals() const
-{
-    return {};
 }
 
 void InterfaceServices::SelectStencil(const QString &)
@@ -205,6 +201,19 @@ bool InterfaceServices::MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vect
     outNormals.clear();
     outPositions.clear();
     return false;
+}
+
+Matrix InterfaceServices::FirstMirrorReflection() const
+{
+    QList<Vector> aNormals, aPositions;
+    MirrorPlaneNormals(aNormals, aPositions);
+    const Vector n = aNormals.isEmpty() ? Vector() : aNormals.first();
+    Matrix cReflection;
+    cReflection.SetIdentity();
+    cReflection(0, 0) = 1.0f - 2.0f * n.x;
+    cReflection(1, 1) = 1.0f - 2.0f * n.y;
+    cReflection(2, 2) = 1.0f - 2.0f * n.z;
+    return cReflection;
 }
 
 void InterfaceServices::SetStampInUse(bool)

@@ -27,6 +27,7 @@ namespace kalvex {
 class Camera;
 class Operation;
 class Geometry;
+class Matrix;
 class Layer;
 class Node;
 class NURBSCurveEditor;
@@ -73,8 +74,6 @@ public:
     virtual void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3);
     /// Takes away the heads-up message of the kind.
     virtual void HideHUDMessage(int iKind);
-    /// The normals of the active mirror planes; none without an interface.
-    virtual QList<Vector> MirrorPlaneNormals() const;
     /// Selects the viewport stencil image by name and logs "Stencil set to %1\n"; "OFF"
     /// turns the stencil off. The built-in services have no stencil.
     virtual void SelectStencil(const QString &sName);
@@ -144,6 +143,9 @@ public:
     /// The normals of the active mirror planes and, in the same order, a point on each; true
     /// when they are in the local space of the geometry. Empty lists without an interface.
     virtual bool MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vector> &outPositions) const;
+    /// The reflection through the first mirror plane's normal (diagonal 1 − 2n); the identity
+    /// without mirror planes. Stencils mirror their placement with it.
+    Matrix FirstMirrorReflection() const;
     /// Copies a brush's stamp use flag into the in-use flag of the interface's stamp node;
     /// the built-in services have no stamp node.
     virtual void SetStampInUse(bool bInUse);

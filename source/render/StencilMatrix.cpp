@@ -96,14 +96,7 @@ void Stencil::ResetObjectMatrix()
 
 Matrix Stencil::MirroredFinal() const
 {
-    const QList<Vector> aNormals = detail::InterfaceServices::Current().MirrorPlaneNormals();
-    const Vector n = aNormals.isEmpty() ? Vector(0.0f, 0.0f, 0.0f) : aNormals.first();
-    Matrix cM;
-    cM.SetIdentity();
-    cM(0, 0) = 1.0f - 2.0f * n.x;
-    cM(1, 1) = 1.0f - 2.0f * n.y;
-    cM(2, 2) = 1.0f - 2.0f * n.z;
-    return cM * m_cObjectFinal;
+    return detail::InterfaceServices::Current().FirstMirrorReflection() * m_cObjectFinal;
 }
 
 } // namespace kalvex

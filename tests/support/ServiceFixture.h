@@ -140,7 +140,12 @@ public:
     void ShowHUDMessage(int iKind, const QString &sText1, const QString &sText2, const QString &sText3) override;
     void HideHUDMessage(int iKind) override { m_aHiddenHUDKinds.push_back(iKind); }
     /// The normals the test set.
-    QList<Vector> MirrorPlaneNormals() const override { return m_aMirrorPlaneNormals; }
+    bool MirrorPlaneNormals(QList<Vector> &outNormals, QList<Vector> &outPositions) const override
+    {
+        outNormals = m_aMirrorPlaneNormals;
+        outPositions.clear();
+        return false;
+    }
     void SelectStencil(const QString &sName) override { m_aSelectedStencils << sName; }
     /// Sets the state of a tool action the test named in m_aToolActions; false for others.
     bool SetToolActionEnabled(const QString &sName, bool bEnabled) override
