@@ -1,19 +1,16 @@
 // The undo entry point of exported operations.
 #include "Kernel.h"
 #include "Operation.h"
-#include "Scene.h"
 #include "objectmodel/InterfaceServices.h"
 
 namespace kalvex {
 
 bool Kernel::DoOperation(Operation *pOperation, bool bJoin)
 {
-    // The interface empties the redo history, executes the operation and records it when it
-    // changed something; a raised error passes on to the caller.
-    const bool bStored = detail::InterfaceServices::Current().StoreExportedOperation(pOperation, true, bJoin, true);
-    if (kalvex::Scene *pScene = Scene())
-        pScene->SetDirty(true);
-    return bStored;
+    // The interface empties the redo history, executes the operation, records it when it
+    // changed something and marks the scene modified in any case; a raised error passes on to
+    // the caller.
+    return detail::InterfaceServices::Current().DoOperation(pOperation, bJoin);
 }
 
 } // namespace kalvex

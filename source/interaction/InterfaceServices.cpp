@@ -28,13 +28,6 @@ InterfaceServices::~InterfaceServices()
     delete m_pRedo;
 }
 
-bool InterfaceServices::StoreExportedOperation(kalvex::Operation *pOperation, bool, bool, bool bExecute)
-{
-    if (pOperation && bExecute)
-        pOperation->ExecuteAndInvert();
-    return false;
-}
-
 void InterfaceServices::SelectGeometry(Geometry *, bool, bool)
 {
 }

@@ -64,8 +64,6 @@ public:
     /// suffix, so that two running instances never share one.
     virtual OperationBuffer *UndoBuffer();
     virtual OperationBuffer *RedoBuffer();
-    /// The same for an operation of the exported kind, recorded by its class name.
-    virtual bool StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute);
     /// Adds the geometry to the selection (bMakeActive: and makes it active) or removes it;
     /// a null geometry with bSelect does nothing, without it empties the selection.
     virtual void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive);

@@ -114,10 +114,9 @@ bool RecordingInterface::StoreOperation(Operations::Operation *pOperation, bool 
     return m_aStores.back().m_bStored;
 }
 
-bool RecordingInterface::StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained,
-                                                bool bExecute)
+bool RecordingInterface::DoOperation(kalvex::Operation *pOperation, bool bJoined)
 {
-    m_aStores.push_back(StoreAndReadBack(*m_pUndo, *m_pRedo, pOperation, bClearOther, bChained, bExecute));
+    m_aStores.push_back(StoreAndReadBack(*m_pUndo, *m_pRedo, pOperation, true, bJoined, true));
     return m_aStores.back().m_bStored;
 }
 

@@ -133,7 +133,7 @@ public:
     /// would, and records the record's bytes.
     bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
     /// The same for exported operations.
-    bool StoreExportedOperation(kalvex::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
+    bool DoOperation(kalvex::Operation *pOperation, bool bJoined) override;
     void SelectGeometry(Geometry *pGeometry, bool bSelect, bool bMakeActive) override;
     void SetActiveGeometry(Geometry *pGeometry) override;
     Geometry *ActiveGeometry() const override { return m_pActiveGeometry; }
