@@ -5,6 +5,7 @@
 #include "Kernel.h"
 #include "Mesh.h"
 #include "Transformation.h"
+#include "app/FileTypeList.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -34,18 +35,12 @@ QString Importer::Description() const
 QVector<FileExtension> Importer::SupportedExtensions() const
 {
     const QString sExtension = Extension();
-    if (sExtension.isEmpty())
-        return {};
-    return {FileExtension(sExtension, Description(), static_cast<enum FileExtension::Flags>(8))};
+    return detail::SingleFileTypeList(sExtension, sExtension.isEmpty() ? QString() : Description());
 }
 
 bool Importer::IsSupported(const QString &sSuffix) const
 {
-    const QVector<FileExtension> aExtensions = SupportedExtensions();
-    for (const FileExtension &cExtension : aExtensions)
-        if (cExtension.Extension() == sSuffix)
-            return true;
-    return false;
+    return detail::ListsExtension(SupportedExtensions(), sSuffix);
 }
 
 void Importer::Import(const QString &, Scene::LoadData &)

@@ -56,6 +56,7 @@ TEST(Importer, SupportedExtensionsComeFromTheExtension)
     ASSERT_EQ(cObj.SupportedExtensions().size(), 1);
     EXPECT_EQ(cObj.SupportedExtensions()[0].Extension(), QStringLiteral("obj"));
     EXPECT_EQ(cObj.SupportedExtensions()[0].Description(), QStringLiteral("Objects"));
+    EXPECT_EQ(int(cObj.SupportedExtensions()[0].ImageFormat()), 8) << "a single type implies the same pixel format for every reader and writer";
     EXPECT_TRUE(cObj.IsSupported(QStringLiteral("obj")));
     EXPECT_FALSE(cObj.IsSupported(QStringLiteral("OBJ")));
 

@@ -7,6 +7,7 @@
 #include "FrustumSelector.h"
 #include "Error.h"
 #include "Exporter.h"
+#include "Importer.h"
 #include "GroupNode.h"
 #include "Image.h"
 #include "ImageFilter.h"
@@ -222,7 +223,7 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
     // The rows whose classes exist are all there; later rows arrive with their classes.
     for (const ClassDesc *pClass :
          {Image::StaticClass(), MeshRenderer::StaticClass(), TangentGenerator::StaticClass(), MeshFreezer::StaticClass(), MeshSelector::StaticClass(),
-          VertexDataProvider::StaticClass(), SurfaceSmoother::StaticClass(), Operation::StaticClass(), Exporter::StaticClass(),
+          VertexDataProvider::StaticClass(), SurfaceSmoother::StaticClass(), Operation::StaticClass(), Importer::StaticClass(), Exporter::StaticClass(),
           PaintLayerImporter::StaticClass(), PaintLayerExporter::StaticClass(), Kernel::StaticClass(),
           TextureUnprojector::StaticClass(), Node::StaticClass(), Selector::StaticClass(), Stream::StaticClass(),
           XStream::StaticClass(), GroupNode::StaticClass(), XGroupNode::StaticClass(), Transformation::StaticClass(),
