@@ -2,7 +2,7 @@
 // real test plug-ins in passes (Alpha needs Beta, which lies in a later folder).
 #include "ClassDesc.h"
 #include "Error.h"
-#include "Exporter.h"
+#include "Importer.h"
 #include "Kernel.h"
 #include "Operation.h"
 #include "Plugin.h"
@@ -163,9 +163,9 @@ TEST(PluginLoader, LoadsADependentPluginInTheNextPass)
     const ClassDesc *pOperation = ClassDesc::ByName(QStringLiteral("BetaOperation"));
     ASSERT_NE(pOperation, nullptr);
     EXPECT_TRUE(pOperation->IsDerivedFrom(Operation::StaticClass()));
-    const ClassDesc *pExporter = ClassDesc::ByName(QStringLiteral("GammaExporter"));
-    ASSERT_NE(pExporter, nullptr);
-    EXPECT_TRUE(pExporter->IsDerivedFrom(Exporter::StaticClass()));
+    const ClassDesc *pImporter = ClassDesc::ByName(QStringLiteral("GammaImporter"));
+    ASSERT_NE(pImporter, nullptr);
+    EXPECT_TRUE(pImporter->IsDerivedFrom(Importer::StaticClass()));
 }
 
 TEST(PluginLoader, LibraryBroughtInAsADependencyCountsAsLoaded)

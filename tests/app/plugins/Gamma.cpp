@@ -1,19 +1,19 @@
-// A test plug-in without a plug-in record: one exporter class.
-#include "Exporter.h"
+// A test plug-in without a plug-in record: one importer class.
+#include "Importer.h"
 
 namespace {
 
-class GammaExporter : public kalvex::Exporter
+class GammaImporter : public kalvex::Importer
 {
-    KALVEX_DECLARE_CLASS(GammaExporter)
+    KALVEX_DECLARE_CLASS(GammaImporter)
 
 public:
-    QString Extension() override { return QStringLiteral("gam"); }
-    QString Description() override { return QStringLiteral("Gamma files"); }
+    QString Extension() const override { return QStringLiteral("gam"); }
+    QString Description() const override { return QStringLiteral("Gamma files"); }
 };
 
 } // namespace
 
-kalvex::ClassDesc GammaExporter::s_cMyClass(kalvex::Exporter::StaticClass(), kalvex::Exporter::StaticClass(),
-                                            QStringLiteral("GammaExporter"), QStringLiteral("Gamma Exporter"),
-                                            &GammaExporter::CreateInstances, 0, 0);
+kalvex::ClassDesc GammaImporter::s_cMyClass(kalvex::Importer::StaticClass(), kalvex::Importer::StaticClass(),
+                                            QStringLiteral("GammaImporter"), QStringLiteral("Gamma Importer"),
+                                            &GammaImporter::CreateInstances, 0, 0);
