@@ -56,7 +56,16 @@ QByteArray Int(int32_t iValue)
     return QByteArray(reinterpret_cast<const char *>(&iValue), 4);
 }
 
-// The built-in services with their histories in a temporary folder named by the preferences.
+// Installs the services for its lifetime, so that the kernel's entry points reach them.
+struct Installed
+{
+    explicit Installed(detail::InterfaceServices *pServices) : m_pPrevious(detail::InterfaceServices::Install(pServices)) {}
+    ~Installed() { detail::InterfaceServices::Install(m_pPrevious); }
+    detail::InterfaceServices *m_pPrevious;
+};
+
+// The built-in services with their histories in a temporary folder named by the preferences,
+// installed so that operations go through the kernel's undo entry point.
 struct UndoEntry : testing::Test
 {
     UndoEntry()
@@ -78,7 +87,7 @@ struct UndoEntry : testing::Test
     {
         CountingOperation cOperation;
         cOperation.m_iAmount = iAmount;
-        return m_cHistory.DoOperation(&cOperation, bJoined);
+        return Kernel()->DoOperation(&cOperation, bJoined);
     }
     detail::UndoBuffers Buffers() { return {m_cHistory.UndoBuffer(), m_cHistory.RedoBuffer()}; }
     void Undo()
@@ -109,6 +118,7 @@ struct UndoEntry : testing::Test
     QTemporaryDir m_cTemporary;
     std::unique_ptr<Preferences> m_pPreferences = std::make_unique<Preferences>();
     detail::InterfaceServices m_cHistory;
+    Installed m_cInstalled{&m_cHistory};
     std::vector<bool> m_aModified;
     Counter m_cCounter;
     EventGate m_cUndoGate{&m_cCounter, "undoredo"};
@@ -148,7 +158,7 @@ TEST_F(UndoEntry, OperationThatChangesNothingEmptiesRedoAndRecordsNothing)
     CountingOperation cNothing;
     for (Operation *pOperation : {static_cast<Operation *>(&cPlain), static_cast<Operation *>(&cNothing), static_cast<Operation *>(nullptr)})
     {
-        EXPECT_FALSE(m_cHistory.DoOperation(pOperation, false));
+        EXPECT_FALSE(Kernel()->DoOperation(pOperation, false));
         EXPECT_TRUE(m_cHistory.RedoBuffer()->IsEmpty());
         EXPECT_TRUE(m_cHistory.UndoBuffer()->IsEmpty());
     }
@@ -184,12 +194,6 @@ TEST_F(UndoEntry, JoinedOperationsAreOneUndoAndOneRedoStep)
 
 TEST_F(UndoEntry, FlushEmptiesRedoThenUndo)
 {
-    struct Installed
-    {
-        explicit Installed(detail::InterfaceServices *pServices) : m_pPrevious(detail::InterfaceServices::Install(pServices)) {}
-        ~Installed() { detail::InterfaceServices::Install(m_pPrevious); }
-        detail::InterfaceServices *m_pPrevious;
-    } cInstalled(&m_cHistory);
     // Notes which history was emptied, in order.
     struct ClearMark : Node
     {
