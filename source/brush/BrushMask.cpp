@@ -5,6 +5,8 @@
 #include "Kernel.h"
 #include "Texture.h"
 
+#include <memory>
+
 namespace kalvex {
 
 namespace {
@@ -68,17 +70,8 @@ void BrushMask::CreateTextures()
 {
     if (!HasPixels() || !m_pMaskTexture)
         return;
-    kalvex::Image *pGrey = LuminanceImage(*m_pImage, false);
-    try
-    {
-        m_pMaskTexture->CopyFrom(pGrey);
-    }
-    catch (...)
-    {
-        delete pGrey;
-        throw;
-    }
-    delete pGrey;
+    const std::unique_ptr<kalvex::Image> pGrey(LuminanceImage(*m_pImage, false));
+    m_pMaskTexture->CopyFrom(pGrey.get());
 }
 
 void BrushMask::SetFactor(float fFactor)

@@ -8,7 +8,7 @@
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
-#include <QtCore/QList>
+#include <memory>
 
 namespace kalvex {
 
@@ -59,21 +59,12 @@ void BrushStencil::CreateTextures()
             m_pColorTexture->CopyFrom(m_pImage);
         return;
     }
-    kalvex::Image *pInverse = LuminanceImage(*m_pImage, true);
-    try
-    {
-        if (m_pColorTexture)
-            m_pColorTexture->CopyFrom(pInverse);
-        pInverse->CopyLuminance(*m_pImage);
-        if (m_pMaskTexture)
-            m_pMaskTexture->CopyFrom(pInverse);
-    }
-    catch (...)
-    {
-        delete pInverse;
-        throw;
-    }
-    delete pInverse;
+    const std::unique_ptr<kalvex::Image> pInverse(LuminanceImage(*m_pImage, true));
+    if (m_pColorTexture)
+        m_pColorTexture->CopyFrom(pInverse.get());
+    pInverse->CopyLuminance(*m_pImage);
+    if (m_pMaskTexture)
+        m_pMaskTexture->CopyFrom(pInverse.get());
 }
 
 void BrushStencil::SetVisibility(float fVisibility)
