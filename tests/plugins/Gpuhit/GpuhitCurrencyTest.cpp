@@ -2,6 +2,7 @@
 
 #include "Latticer.h"
 #include "foundation/XTransformation.h"
+#include "support/MemoryLimit.h"
 
 #include <functional>
 
@@ -113,4 +114,23 @@ TEST(Gpuhit, LockedGeometryIsNotDrawn)
     ASSERT_EQ(f.m_pPicker->HandleCount(), 2u);
     EXPECT_FALSE(f.m_pPicker->Handle(1).m_bUnlocked);
     EXPECT_EQ(f.m_pPicker->Handle(1).m_iFirstID, f.m_pPicker->Handle(1).m_iEndID);
+}
+
+// A handle store that cannot grow ends the pass: the pick misses, and the next pick with the
+// memory there renders again and hits.
+TEST(Gpuhit, HandleStoreThatCannotGrowMakesThePickMiss)
+{
+    KALVEX_REQUIRE_VIEW();
+    test::PickFixture f;
+    f.Add(test::PlacedSquare(2, 60.0f, Vector(-40.0f, 0.0f, 0.0f)));
+    SurfacePoint cPoint;
+    ASSERT_TRUE(f.PickAt(Vector(-40.0f, 0.0f, 0.0f), cPoint));
+    f.Add(test::PlacedSquare(2, 60.0f, Vector(40.0f, 0.0f, 0.0f))); // a second handle is needed
+    {
+        test::MemoryLimitAbove cNoMore(0);
+        EXPECT_FALSE(f.PickAt(Vector(-40.0f, 0.0f, 0.0f), cPoint));
+        EXPECT_EQ(f.m_pPicker->MapWordCount(), 0u) << "no image is kept from a pass that did not finish";
+    }
+    EXPECT_TRUE(f.PickAt(Vector(40.0f, 0.0f, 0.0f), cPoint));
+    EXPECT_EQ(f.m_pPicker->HandleCount(), 2u);
 }

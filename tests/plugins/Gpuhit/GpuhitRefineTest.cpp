@@ -162,6 +162,14 @@ TEST(GpuhitRefine, UnposedVertexTriesItsFacesThenItsPlane)
     EXPECT_GT(cPoint.m_fSegmentFraction, 0.0f);
     EXPECT_LT(cPoint.m_fSegmentFraction, 1.0f);
 
+    // A ray parallel to the vertex's plane never crosses it.
+    const auto [x, y] = f.Window(Vector(-26.0f, -24.0f, 0.0f));
+    const float fNX = 2.0f * (x + 0.5f) / float(test::s_iViewWidth) - 1.0f;
+    const float fNY = 1.0f - 2.0f * (y + 0.5f) / float(test::s_iViewHeight);
+    const Vector cRay = f.Camera()->UnProject(Vector(fNX, fNY, 1.0f)) - f.Camera()->UnProject(Vector(fNX, fNY, 0.0f));
+    pLevel->SetVertexNormal(12, (cRay & Vector(0.0f, 0.0f, 1.0f)).Normalized());
+    EXPECT_FALSE(f.Pick(x, y, cPoint)) << "a ray in the plane";
+
     pLevel->SetVertexNormal(12, Vector(0.0f, 0.0f, 0.0f));
-    EXPECT_FALSE(f.PickAt(Vector(-26.0f, -24.0f, 0.0f), cPoint)) << "no plane without a normal";
+    EXPECT_FALSE(f.Pick(x, y, cPoint)) << "no plane without a normal";
 }
