@@ -172,6 +172,8 @@ bool Gpuhit::RenderIdentifierImage(const Camera *pCamera)
     m_iCameraVersion = pCamera->Version();
     m_cCameraMatrix = CameraMatrix(*pCamera);
 
+    // No image counts as current until this pass has read one back, whatever stops it.
+    m_aMap.SetItemCount(0);
     bool bComplete = true;
     {
         PassState cState(gl, *m_pRenderTarget);
@@ -221,9 +223,9 @@ bool Gpuhit::RenderIdentifierImage(const Camera *pCamera)
             return true;
         });
         m_aHandles.SetItemCount(n);
-        if (bComplete && (m_aMap.ItemCount() >= iWords || m_aMap.SetItemCount(uint32_t(iWords))))
+        // The image's capacity is 0 or exactly the view's words (a new size frees it).
+        if (bComplete && m_aMap.SetItemCount(uint32_t(iWords)))
         {
-            m_aMap.SetItemCount(uint32_t(iWords));
             gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
             gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
             gl.glPixelStorei(GL_PACK_SKIP_ROWS, 0);
