@@ -96,8 +96,9 @@ bool ApplicationServices::IsModeOn(RunMode eMode) const
         return Kernel()->IsTestModeOn();
     case RunMode::Capture3DView:
         return cSwitches.m_bCapture3DView;
-    case RunMode::MapExtraction:
     case RunMode::SoftBrush:
+        return cSwitches.m_bSoftBrush;
+    case RunMode::MapExtraction:
         break;
     }
     return false;

@@ -18,6 +18,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/qnamespace.h>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace Operations {
 class Operation;
@@ -39,9 +40,22 @@ class Vector;
 
 namespace kalvex::detail {
 
+/// One entry of the hotkey table: the key code (0 for none), the named function it runs and
+/// the two flags the input bindings keep with it.
+struct HotkeyEntry
+{
+    int m_iKeyCode = 0;
+    QString m_sFunction;
+    bool m_bFirstFlag = false;
+    bool m_bSecondFlag = false;
+};
+
 class InterfaceServices
 {
 public:
+    /// The most recent files the list keeps when a file is added.
+    static constexpr int s_iMaxRecentFiles = 10;
+
     /// Heads-up message of a sculpt layer locked to another level: texts locked level,
     /// requested level, empty.
     static constexpr int s_iHUDLockedLayer = 11;
@@ -151,6 +165,22 @@ public:
     /// built-in services have no view.
     virtual void ShowMirrorAxis(int iMode);
 
+    /// The hotkey table, built from the registered actions (empty in the built-in services,
+    /// which have none), in table order.
+    virtual QList<HotkeyEntry> &HotkeyTable();
+    /// The recently opened scene files, oldest first.
+    virtual QStringList &RecentFiles();
+    /// Removes every entry with the file's absolute path, appends the file and drops the
+    /// oldest entries while more than `s_iMaxRecentFiles` remain.
+    void AddRecentFile(const QString &sFile);
+    /// Removes every entry equal to the text.
+    void RemoveRecentFile(const QString &sFile);
+    /// Opens the scene or mesh file as the File menu does (merged into the current scene or
+    /// as a new one) and adds it to the recent files; false when it was not opened. The
+    /// built-in services have no window to ask about unsaved changes: they load into the
+    /// current scene, and report a failure with `Error::Report`.
+    virtual bool OpenFile(const QString &sFile, bool bMerge);
+
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the
@@ -158,6 +188,8 @@ public:
     static InterfaceServices *Install(InterfaceServices *pServices);
 
 private:
+    QList<HotkeyEntry> m_aHotkeys;
+    QStringList m_aRecentFiles;
     bool m_bMouseButtonHeld = false;
     bool m_bFirstModifierHeld = false;
     bool m_bSceneChanged = false;

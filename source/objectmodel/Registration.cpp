@@ -7,6 +7,7 @@
 #include "BrushStamp.h"
 #include "BrushStencil.h"
 #include "Drawpane/DrawpaneController.h"
+#include "brush/Stamp.h"
 #include "EnvironmentMap.h"
 #include "Error.h"
 #include "Exporter.h"
@@ -229,6 +230,11 @@ namespace kalvex {
 detail::QuadTableList<detail::QuadIndexTable> detail::s_aQuadIndexTables("quadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aInvertedQuadIndexTables("invertedquadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aQuadVertexIndexTables("quadvertexinextables");
+} // namespace kalvex
+// #19: the stamp-image node lives in the global namespace.
+kalvex::ClassDesc Stamp::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(), QStringLiteral("Stamp"),
+                                    QStringLiteral("Stamp"), &Stamp::CreateInstances, 0, 0);
+namespace kalvex {
 // #20, #21, #22
 ClassDesc BrushMask::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("kalvex::BrushMask"),
                                 QStringLiteral("Brush Mask"), &BrushMask::CreateInstances, 0, 0);
