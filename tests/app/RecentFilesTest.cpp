@@ -3,6 +3,7 @@
 #include "app/MainWindowParts.h"
 #include "app/RecentFilesFile.h"
 #include "app/RecentFilesMenu.h"
+#include "gui/GuiApplication.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFixture.h"
@@ -47,6 +48,7 @@ struct RecentFilesTest : testing::Test, ServiceFixture
 {
     RecentFilesTest()
     {
+        GuiApplication();
         s_aStatus.clear();
         detail::CurrentMainWindowParts().m_pSetStatus = [](int iType, const QString &sText) { s_aStatus.emplace_back(iType, sText); };
     }
