@@ -118,6 +118,11 @@ QString ApplicationServices::HelpUrl(const QString &)
     return QString();
 }
 
+QWidget *ApplicationServices::FirstPanel() const
+{
+    return nullptr;
+}
+
 ApplicationServices &ApplicationServices::Current()
 {
     return CurrentService(s_pInstalledApplicationServices);

@@ -28,9 +28,11 @@ namespace kalvex {
 class Camera;
 class Operation;
 class Geometry;
+class Image;
 class Matrix;
 class Layer;
 class Node;
+class NURBSCurve;
 class NURBSCurveEditor;
 class Operation;
 class OperationBuffer;
@@ -181,6 +183,33 @@ public:
     /// current scene, and report a failure with `Error::Report`.
     virtual bool OpenFile(const QString &sFile, bool bMerge);
 
+    /// Runs the flood command (status "flooding...") with the current brush over the active
+    /// geometry; nothing without an interface.
+    virtual void RunFloodCommand();
+    /// The falloff preset current in the interface, which brushes without a curve of their
+    /// own use; the built-in services answer the shared falloff curve 2 (the interface's
+    /// starting preset), null while there is none.
+    virtual NURBSCurve *CurrentFalloffPreset() const;
+    /// The interface's stamp tool entry, as brushes read it: in use, image, matrix (world
+    /// point to image pixel), name and in-plane direction. The built-in services have no
+    /// stamp: not in use, no image, the identity, empty, (0, 0, 0).
+    virtual bool IsStampInUse() const;
+    virtual Image *StampImage() const;
+    virtual Matrix StampMatrix() const;
+    virtual QString StampName() const;
+    virtual Vector StampDirection() const;
+    /// Gives the stamp a new frame with the normal and the in-plane direction (both unit),
+    /// keeping its position, sizes, flips and view matrix; nothing without a stamp.
+    virtual void TurnStamp(const Vector &cNormal, const Vector &cDirection);
+    /// Selects the brush tool entry with the string identifier, with the selection flag; an
+    /// empty name selects none, after which the interface returns to the previous brush
+    /// when the return flag is set. The built-in services have no tool entries.
+    virtual void SelectBrush(const QString &sName, bool bFlag);
+    /// The flag that makes selecting no brush return to the previous one; kept by the
+    /// built-in services.
+    virtual void SetReturnToPreviousBrush(bool bReturn);
+    virtual bool ReturnToPreviousBrush() const;
+
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the
@@ -193,6 +222,7 @@ private:
     bool m_bMouseButtonHeld = false;
     bool m_bFirstModifierHeld = false;
     bool m_bSceneChanged = false;
+    bool m_bReturnToPreviousBrush = false;
     NURBSCurveEditor *m_pCurveEditor = nullptr;
     PickerLS *m_pCursorHits = nullptr; ///< owned
     OperationBuffer *m_pUndo = nullptr; ///< owned
