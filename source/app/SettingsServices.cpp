@@ -1,5 +1,6 @@
 #include "app/SettingsServices.h"
 
+#include "BrushOperation.h"
 #include "ClassDesc.h"
 #include "NURBSCurve.h"
 #include "Node.h"
@@ -106,8 +107,9 @@ void SettingsServices::DiscardBrushLoad()
     Brush::s_fGlobalScreenSize = m_fStagedGlobalScreenSize;
 }
 
-void SettingsServices::SerializeBrushConfigurations(Stream &)
+void SettingsServices::SerializeBrushConfigurations(Stream &cStream)
 {
+    BrushOperation::SerializeConfigurationStates(cStream);
 }
 
 bool SettingsServices::ReadObsoleteMaterial(Stream &cStream)

@@ -1,5 +1,7 @@
 #include "brush/Brush.h"
 
+#include "BrushConfiguration.h"
+#include "BrushOperation.h"
 #include "ClassDesc.h"
 #include "Error.h"
 #include "Kernel.h"
@@ -188,6 +190,22 @@ void Brush::CreateFalloffPresets()
     for (int i = 0; i < s_iFalloffPresetCount; ++i)
         aPresets.push_back(MakeFalloffPreset(i));
     CreateLegacyEntries();
+}
+
+void Brush::CreateDefaults()
+{
+    for (unsigned i = 0; i < BrushOperation::ConfigurationCount(); ++i)
+    {
+        const BrushConfiguration *pConfiguration = BrushOperation::Configuration(i);
+        Brush *pEntry = Create(int(i), pConfiguration->Name(), pConfiguration->DisplayName(), pConfiguration->ToolTip(),
+                               s_iClassBrushType, pConfiguration->Category(), pConfiguration->DisplayCategory(), 1, 10.0f,
+                               25.0f, true, true, true, false);
+        // A configuration of a name already listed has its entry.
+        if (!pEntry)
+            continue;
+        pEntry->m_pBrushClass = pConfiguration->OperationClass();
+        pEntry->m_sConfigurationName = pConfiguration->Name();
+    }
 }
 
 void Brush::CreateLegacyEntries()

@@ -43,7 +43,7 @@ class Vector;
 namespace kalvex::detail {
 
 /// One entry of the hotkey table: the key code (0 for none), the named function it runs and
-/// the two flags the input bindings keep with it.
+/// the two flags the input bindings keep with it (sticky, hidden from the hotkey editor).
 struct HotkeyEntry
 {
     int m_iKeyCode = 0;
@@ -167,8 +167,8 @@ public:
     /// built-in services have no view.
     virtual void ShowMirrorAxis(int iMode);
 
-    /// The hotkey table, built from the registered actions (empty in the built-in services,
-    /// which have none), in table order.
+    /// The hotkey table in table order: one entry per action (default hotkey, name, sticky and
+    /// hidden flags), added when the table is asked for after the action was made.
     virtual QList<HotkeyEntry> &HotkeyTable();
     /// The recently opened scene files, oldest first.
     virtual QStringList &RecentFiles();

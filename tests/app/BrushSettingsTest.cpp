@@ -1,11 +1,14 @@
 // The tool entries of the settings file through the real entry list and the entry's own
 // record: merged into the built-in entries once the whole file was read, and the list left
 // as it was when a load fails.
+#include "BrushOperation.h"
 #include "NURBSCurve.h"
 #include "app/SettingsFile.h"
 #include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
 #include "preferences/PreferencesFolder.h"
+#include "objectmodel/StreamTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/RecordingSettings.h"
 #include "support/ServiceFixture.h"
 
@@ -30,6 +33,7 @@ public:
     void WriteBrush(Stream &cStream, int iIndex) override { SettingsServices::WriteBrush(cStream, iIndex); }
     bool ReadBrush(Stream &cStream) override { return SettingsServices::ReadBrush(cStream); }
     void CreateSoftBrushes() override { SettingsServices::CreateSoftBrushes(); }
+    void SerializeBrushConfigurations(Stream &cStream) override { SettingsServices::SerializeBrushConfigurations(cStream); }
     int CurveCount() const override { return SettingsServices::CurveCount(); }
     void AppendCurve() override { SettingsServices::AppendCurve(); }
     void RemoveLastCurve() override { SettingsServices::RemoveLastCurve(); }
@@ -161,4 +165,25 @@ TEST_F(BrushSettingsTest, FalloffPresetsTakeTheStoredCurves)
     ASSERT_EQ(aPresets.size(), 8u);
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(aPresets[i]->m_aCPs[1] == Vector(0.25f, 0.75f, 0), i < 3) << i;
+}
+
+TEST_F(BrushSettingsTest, BrushStatesFileGoesThroughTheConfigurationStates)
+{
+    ASSERT_TRUE(BrushOperation::s_aConfigurationStates.isEmpty());
+    SettingsFile::Save(*m_pPreferences);
+    const QString sStates = m_pPreferences->settingspath.Value() + QStringLiteral("/brushes.sav");
+    const QByteArray aWritten = test::LoadBytes(sStates);
+    const QByteArray aExpected = test::WrittenBytes([](Stream &cStream) { BrushOperation::SerializeConfigurationStates(cStream); });
+    ASSERT_EQ(aExpected, QByteArray(4, '\0'));
+    EXPECT_TRUE(aWritten.contains(aExpected));
+
+    // A damaged file is reported and leaves the configurations as they are; so does none.
+    ASSERT_TRUE(test::SaveBytes(sStates, test::DataFixture(test::ByteWriter().I32(1000).Data()).Build()));
+    test::LogCapture cLog;
+    SettingsFile::Load(*m_pPreferences);
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Corrupt"))) << cLog.Text().toStdString();
+    EXPECT_TRUE(BrushOperation::s_aConfigurationStates.isEmpty());
+    QFile::remove(sStates);
+    SettingsFile::Load(*m_pPreferences);
+    EXPECT_TRUE(BrushOperation::s_aConfigurationStates.isEmpty());
 }

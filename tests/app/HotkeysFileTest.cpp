@@ -1,4 +1,5 @@
 // "hotkeys.txt": the preset and the hotkey table written and read back as text.
+#include "Action.h"
 #include "app/HotkeysFile.h"
 #include "interaction/HotkeyPresetList.h"
 #include "objectmodel/StreamTestSupport.h"
@@ -101,4 +102,22 @@ TEST_F(HotkeysFileTest, NothingIsReadWithoutAFileOrInBenchmarkModes)
         EXPECT_EQ(HotkeyPresetList::Instance().PresetNumber(), 1);
         EXPECT_EQ(Codes()[0], 90);
     }
+}
+
+TEST_F(HotkeysFileTest, ActionsJoinTheTableWithTheirDefaults)
+{
+    struct StickyAction : Action
+    {
+        explicit StickyAction(const QString &sName) { SetName(sName); }
+        int DefaultHotkey() const override { return 70; }
+        bool IsSticky() const override { return true; }
+    };
+    const StickyAction cFlatten(QStringLiteral("Flatten brush"));
+    const StickyAction cUndo(QStringLiteral("Undo"));
+    HotkeysFile::Save(m_cDir.path());
+    EXPECT_EQ(LoadBytes(File()), "preset table num:  1\nUndo: 90\nRedo: 89\nToggle grid display: 66\nFlatten brush: 70\n");
+    const HotkeyEntry &cEntry = m_cInterface.HotkeyTable().last();
+    EXPECT_TRUE(cEntry.m_bFirstFlag);
+    EXPECT_FALSE(cEntry.m_bSecondFlag);
+    EXPECT_EQ(m_cInterface.HotkeyTable().size(), 4);
 }

@@ -1,4 +1,6 @@
 #include "Attribute.h"
+#include "BrushConfiguration.h"
+#include "BrushOperation.h"
 #include "Kernel.h"
 #include "brush/BrushEntryFixture.h"
 #include "objectmodel/KernelState.h"
@@ -438,4 +440,45 @@ TEST_F(BrushEntry, SoftBrushSwitchAddsTheLegacyEntriesOnce)
     EXPECT_FALSE(pScratch->m_bFlag);
     EXPECT_EQ(pScratch->m_iSizeBias, 0);
     EXPECT_EQ(pScratch->m_sHelp, "Same as soft brush, but its drawing speed independent");
+}
+
+TEST_F(BrushEntry, DefaultsComeFromTheRegisteredConfigurations)
+{
+    // The registry holds only this test's configurations meanwhile.
+    std::vector<BrushConfiguration *> aRegistered;
+    for (unsigned i = 0; i < BrushOperation::ConfigurationCount(); ++i)
+        aRegistered.push_back(BrushOperation::Configuration(i));
+    BrushOperation::s_aConfigurations.SetItemCount(0);
+    BrushConfiguration cSmear(BrushOperation::StaticClass(), 1, QStringLiteral("Smear"), QStringLiteral("Smear it"),
+                              QStringLiteral("sculpting"), QStringLiteral("Sculpt Tools"), QStringLiteral("Smears the surface"));
+    BrushConfiguration cPinch(BrushOperation::StaticClass(), 2, QStringLiteral("Pinch"), QStringLiteral("Pinch it"),
+                              QStringLiteral("sculpting"), QStringLiteral("Sculpt Tools"), QStringLiteral("Pinches"));
+    for (BrushConfiguration *pConfiguration : {&cSmear, &cPinch, &cSmear})
+        BrushOperation::AddConfiguration(pConfiguration);
+    MakeEntry(-1, QStringLiteral("Legacy"));
+
+    Brush::CreateDefaults();
+    BrushOperation::s_aConfigurations.SetItemCount(0);
+    for (BrushConfiguration *pConfiguration : aRegistered)
+        BrushOperation::AddConfiguration(pConfiguration);
+
+    // Each at its configuration's index; the repeated name adds nothing.
+    EXPECT_EQ(Ids(), QStringList({"Smear", "Pinch", "Legacy"}));
+    const Brush *pSmear = Brush::List()[0];
+    EXPECT_EQ(pSmear->m_iOperationType, Brush::s_iClassBrushType);
+    EXPECT_EQ(pSmear->m_sHelp, "Smears the surface");
+    EXPECT_EQ(pSmear->m_sKind, "sculpting");
+    EXPECT_EQ(pSmear->m_sDisplayCategory, "Sculpt Tools");
+    EXPECT_EQ(pSmear->DisplayName(), "Smear it");
+    EXPECT_EQ(pSmear->m_iDirection, 1);
+    EXPECT_EQ(pSmear->m_fSize, 10.0f);
+    EXPECT_EQ(pSmear->m_fScreenSize, 10.0f);
+    EXPECT_EQ(pSmear->m_fStrength, 25.0f);
+    EXPECT_TRUE(pSmear->m_bFlag);
+    EXPECT_TRUE(pSmear->m_bStrengthEnabled);
+    EXPECT_FALSE(pSmear->m_bNotAllLayers);
+    EXPECT_FALSE(pSmear->m_bPatchesAtRelease);
+    EXPECT_EQ(pSmear->m_pBrushClass, BrushOperation::StaticClass());
+    EXPECT_EQ(pSmear->m_sConfigurationName, "Smear");
+    EXPECT_EQ(Brush::List()[1]->m_sConfigurationName, "Pinch");
 }
