@@ -17,6 +17,8 @@ class Mesh;
 
 namespace Operations {
 
+struct StrokeRecord;
+
 /// One connected region that a stroke touched on one side of the mirror; undo recomputes
 /// normals region by region from the anchor faces. Stored raw in undo records.
 struct SegmentInfo
@@ -56,6 +58,12 @@ public:
     const TargetInfo &Target(unsigned i) const { return *m_aTargets[i]; }
     /// The last target, null when there is none.
     TargetInfo *LastTarget() { return m_aTargets.empty() ? nullptr : m_aTargets.back().get(); }
+
+    /// The stroke's dab history, or null; owned by the interaction code.
+    StrokeRecord *m_pStrokeRecord = nullptr;
+    /// The direction mode of the stroke's tool entry (`kalvex::BrushOperation::Direction`),
+    /// which brushes read through `kalvex::BrushOperation::DirectionVector`.
+    int m_iDirection = 0;
 
 private:
     std::vector<std::unique_ptr<TargetInfo>> m_aTargets;
