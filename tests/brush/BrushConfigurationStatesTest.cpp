@@ -8,6 +8,7 @@
 #include "objectmodel/MemoryStream.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,14 @@ struct RegistryScope
     RegistryScope(const RegistryScope &) = delete;
     RegistryScope &operator=(const RegistryScope &) = delete;
 
-    /// A configuration of the class, registered.
-    BrushConfiguration *Add(const ClassDesc *pClass, const QString &sName, unsigned iID = 7)
+    /// A configuration of the class, registered unless asked not to.
+    BrushConfiguration *Add(const ClassDesc *pClass, const QString &sName, unsigned iID = 7, bool bRegister = true)
     {
         auto *pConfiguration = new BrushConfiguration(pClass, iID, sName, sName + QStringLiteral(" tool"),
                                                       BrushConfiguration::pcSculptTools, QStringLiteral("tip"));
         m_aOwned.push_back(pConfiguration);
-        BrushOperation::AddConfiguration(pConfiguration);
+        if (bRegister)
+            BrushOperation::AddConfiguration(pConfiguration);
         return pConfiguration;
     }
 
@@ -226,6 +228,22 @@ TEST(BrushConfiguration, ActivationByNameTakesTheLastMatch)
     pBrush->SetActiveConfiguration(QStringLiteral("Nobody"));
     EXPECT_EQ(pBrush->ActiveConfiguration(), pLast);
     EXPECT_EQ(cScope.m_cInsight.m_aActions.size(), 2);
+}
+
+TEST(BrushConfiguration, ARegistryThatCannotGrowDropsTheConfigurationSilently)
+{
+    RegistryScope cScope;
+    LogCapture cLog; // the refused growth lists the memory blocks
+    MemoryLimitAbove cLimit(0);
+    bool bRefused = false;
+    // The registry grows from c to 2c + 1 items: within that many additions one needs to grow.
+    for (unsigned i = 0; i < 2 * BrushOperation::s_aConfigurations.ItemCount() + 2 && !bRefused; ++i)
+    {
+        const unsigned iCount = BrushOperation::ConfigurationCount();
+        BrushOperation::AddConfiguration(cScope.Add(PatchBrush::StaticClass(), QStringLiteral("T"), i, false));
+        bRefused = BrushOperation::ConfigurationCount() == iCount;
+    }
+    EXPECT_TRUE(bRefused);
 }
 
 TEST(BrushConfiguration, StatesRoundTripAndAttachToRegisteredTools)
