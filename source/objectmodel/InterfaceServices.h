@@ -34,6 +34,7 @@ class NURBSCurveEditor;
 class Operation;
 class OperationBuffer;
 class PickerLS;
+class Transformation;
 class Vector;
 } // namespace kalvex
 
@@ -150,6 +151,9 @@ public:
     /// Shows the mirror axis of the mirror mode (0 to 7) in the 3D view; −1 shows none. The
     /// built-in services have no view.
     virtual void ShowMirrorAxis(int iMode);
+    /// The manipulator, when it is attached to the transformation, takes its placement
+    /// again; the built-in services have no manipulator.
+    virtual void UpdateManipulator(const Transformation *pTarget);
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
