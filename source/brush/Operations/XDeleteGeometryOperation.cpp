@@ -14,6 +14,7 @@
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/SceneServices.h"
+#include "objectmodel/XStream.h"
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -111,7 +112,10 @@ bool WriteGeometryFile(const QString &sFileName, kalvex::TreeNode &cParent)
     bool bDone = false;
     try
     {
-        bDone = pFile->Close() && pFile->IsValid();
+        bDone = pFile->Close();
+        // A write that fell short (a full disk) marks the file stream.
+        if (const auto *pFileStream = dynamic_cast<const kalvex::XStream *>(pFile.get()))
+            bDone = bDone && !pFileStream->m_bError;
     }
     catch (kalvex::Error *)
     {
