@@ -79,6 +79,31 @@ unsigned Topology::FaceCapacity() const
     return iCapacity == UINT32_MAX ? m_iFaceCount : std::max(iCapacity, m_iFaceCount);
 }
 
+bool Topology::RestoreFaces(unsigned iCount)
+{
+    if (iCount < m_iFaceCount || iCount > FaceCapacity())
+        return false;
+    if (iCount == m_iFaceCount)
+        return true;
+    // Within the capacity, extending a store only raises its count.
+    const uint32_t iCorners = SideCount() * iCount;
+    if (m_iComponents & compIndices)
+        m_aIndices.Extend(iCorners - 1);
+    if (m_iComponents & compAdjacency)
+        m_aAdjacency.Extend(iCorners - 1);
+    if (m_iComponents & compTCI)
+        m_aTCI.Extend(iCorners - 1);
+    if (m_iComponents & compState)
+    {
+        m_aFaceState.Extend(iCount - 1);
+        m_aFaceTempState.Extend(iCount - 1);
+    }
+    if (m_iComponents & compFaceID)
+        m_aFaceID.Extend(iCount - 1);
+    m_iFaceCount = iCount;
+    return true;
+}
+
 void Topology::SetFaceCount(unsigned iCount)
 {
     const uint32_t iSides = SideCount();

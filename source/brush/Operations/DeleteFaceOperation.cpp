@@ -70,6 +70,8 @@ public:
 
 private:
     void SwapFaces(uint32_t a, uint32_t b);
+    /// Lowers the face count, keeping the faces beyond it; the totals drop as much.
+    void ShrinkTo(uint32_t iCount);
     /// The kept links naming iFrom now name iTo.
     void MoveKeptLinks(std::vector<std::pair<uint32_t, uint32_t>> &aLinks, uint32_t iTo);
     void AddToTotals(int iDelta);
@@ -88,8 +90,22 @@ void LevelFaces::AddToTotals(int iDelta)
         m_cLevel.m_iGenericFaceCount = uint32_t(std::max<int64_t>(0, int64_t(m_cLevel.m_iGenericFaceCount) + iDelta));
 }
 
+void LevelFaces::ShrinkTo(uint32_t iCount)
+{
+    // Lowering the count keeps the faces beyond it; the level's own face total follows the
+    // faces one by one, not the count.
+    const int iDelta = int(int64_t(iCount) - int64_t(m_cLevel.FaceCount()));
+    const uint32_t iTotal = m_cLevel.m_iRecordedFaceCount;
+    m_cLevel.SetFaceCount(iCount);
+    m_cLevel.m_iRecordedFaceCount = iTotal;
+    AddToTotals(iDelta);
+}
+
 void LevelFaces::SwapFaces(uint32_t a, uint32_t b)
 {
+    // A record read from a face carries no state of its own: the state bytes trade places
+    // beside it.
+    const unsigned char iStateA = m_cLevel.FaceState(a), iStateB = m_cLevel.FaceState(b);
     if (m_bQuads)
     {
         kalvex::StoredQuad cA, cB;
@@ -106,6 +122,8 @@ void LevelFaces::SwapFaces(uint32_t a, uint32_t b)
         cB.StoreTo(m_cLevel, a);
         cA.StoreTo(m_cLevel, b);
     }
+    m_cLevel.FaceState(a) = iStateB;
+    m_cLevel.FaceState(b) = iStateA;
 }
 
 void LevelFaces::MoveKeptLinks(std::vector<std::pair<uint32_t, uint32_t>> &aLinks, uint32_t iTo)
@@ -174,17 +192,14 @@ void LevelFaces::Remove(uint32_t f)
         if (const uint32_t v = Link(iLast, k); v != s_iNone && (v & s_iKept))
             m_aKept[(v & ~s_iKept) / S].emplace_back(iLast, k);
     m_cLevel.SetFaceID(iLast, 0);
-    m_cLevel.SetFaceCount(iLast);
-    AddToTotals(-1);
+    ShrinkTo(iLast);
 }
 
 uint32_t LevelFaces::BringBack()
 {
     const uint32_t n = m_cLevel.FaceCount();
-    // Growing the count makes the slot a new face; the state it had comes back.
-    const unsigned char iState = m_cLevel.FaceState(n) & ~kalvex::Topology::stateSelected;
-    m_cLevel.SetFaceCount(n + 1);
-    m_cLevel.FaceState(n) = iState;
+    // Checked beforehand: the face is kept within the storage.
+    m_cLevel.RestoreFaces(n + 1);
     AddToTotals(1);
     if (!m_cLevel.IsFaceVisible(n))
         ++m_cLevel.m_iHiddenFaceCount;
@@ -220,16 +235,10 @@ void LevelFaces::SetWholeCount(uint32_t iCount)
     const uint32_t n = m_cLevel.FaceCount();
     if (iCount > n)
     {
-        std::vector<unsigned char> aStates(iCount - n);
+        m_cLevel.RestoreFaces(iCount);
         for (uint32_t f = n; f < iCount; ++f)
-            aStates[f - n] = m_cLevel.FaceState(f) & ~kalvex::Topology::stateSelected;
-        m_cLevel.SetFaceCount(iCount);
-        for (uint32_t f = n; f < iCount; ++f)
-        {
-            m_cLevel.FaceState(f) = aStates[f - n];
             if (!m_cLevel.IsFaceVisible(f))
                 ++m_cLevel.m_iHiddenFaceCount;
-        }
     }
     else
     {
@@ -239,7 +248,8 @@ void LevelFaces::SetWholeCount(uint32_t iCount)
                 --m_cLevel.m_iHiddenFaceCount;
             m_cLevel.SetFaceSelected(f, false, false, false);
         }
-        m_cLevel.SetFaceCount(iCount);
+        ShrinkTo(iCount);
+        return;
     }
     AddToTotals(int(int64_t(iCount) - int64_t(n)));
 }
