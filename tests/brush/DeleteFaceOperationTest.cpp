@@ -179,6 +179,7 @@ TEST(DeleteFaceOperation, ReportsItsWorkAndLeavesLevelsThatCannotTakeTheirList)
         {"face beyond the count", [&] { f.List({0, 9}); }},
         {"face twice", [&] { f.List({3, 3}); }},
         {"no face kept beyond the count", [&] { f.List({0, 1}, 1); }},
+        {"removal and return mixed", [&] { f.List({0, 1}), cLevel.m_aFaceVisibility[1].m_iFlag = 1; }},
     };
     for (const Case &c : aCases)
     {

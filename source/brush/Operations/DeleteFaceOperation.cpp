@@ -262,8 +262,8 @@ bool IsLowestLevel(const XSubdivisionLevel &cLevel)
 }
 
 /// Why the level cannot take its list, or empty when it can: every face to remove exists
-/// (once), the faces to bring back lie in the storage beyond the count, and a partial change
-/// has the adjacency stored for every side.
+/// (once), the faces to bring back lie in the storage beyond the count, the list does one of
+/// the two, and a partial change has the adjacency stored for every side.
 QString RefusalReason(XSubdivisionLevel &cLevel, bool bWhole)
 {
     if (cLevel.m_aGenericFaces.ItemCount() != 0)
@@ -282,6 +282,10 @@ QString RefusalReason(XSubdivisionLevel &cLevel, bool bWhole)
         else if (cRecord.m_iFace >= n || !aRemoved.insert(cRecord.m_iFace).second)
             return QStringLiteral("face %1 cannot be removed").arg(cRecord.m_iFace);
     }
+    // A record's flags all turn together, so a list both removing and bringing back faces was
+    // never written by a removal.
+    if (iBack != 0 && iBack != aList.ItemCount())
+        return QStringLiteral("its list both removes and brings back faces");
     if (n + iBack > iCapacity)
         return QStringLiteral("its faces are not kept");
     if (cLevel.AdjacencyCount() < uint64_t(n) * cLevel.SideCount() && !cLevel.LevelBelow())
@@ -333,7 +337,7 @@ bool ApplyList(XSubdivisionLevel &cLevel)
     {
         // A face still to be removed must never be the last face when another one goes, or
         // it would move: removals run from the highest face down.
-        if (std::none_of(aList.begin(), aList.end(), [](const FaceVisibilityInfo &c) { return c.m_iFlag != 0; }))
+        if (aList[0].m_iFlag == 0)
             std::stable_sort(aList.begin(), aList.end(),
                              [](const FaceVisibilityInfo &a, const FaceVisibilityInfo &b) { return a.m_iFace > b.m_iFace; });
         const int64_t iStep = std::max<int64_t>(iCount / 25, 1);
@@ -342,7 +346,7 @@ bool ApplyList(XSubdivisionLevel &cLevel)
             FaceVisibilityInfo &cRecord = aList[i];
             if (cRecord.m_iFlag)
                 cRecord.m_iFace = cFaces.BringBack();
-            else if (cRecord.m_iFace < cLevel.FaceCount())
+            else
                 cFaces.Remove(cRecord.m_iFace);
             cRecord.m_iFlag = cRecord.m_iFlag ? 0 : 1;
             if ((i + 1) % iStep == 0)

@@ -25,8 +25,8 @@ namespace Operations {
 /// finds them; their links to neighbours are kept marked (top bit set) and linked again both
 /// ways when they return. Removals run in decreasing face order, so a face still to be
 /// removed never moves. A level is left alone (and logged) when it keeps a generic polygon
-/// list, when a face to remove lies beyond its face count, or when faces to bring back lie
-/// beyond its face storage.
+/// list, when a face to remove lies beyond its face count or is listed twice, when faces to
+/// bring back lie beyond its face storage, or when its list mixes the two.
 /// Thread-safety: GUI thread only.
 class DeleteFaceOperation : public Operation
 {
