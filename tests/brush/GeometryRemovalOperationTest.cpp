@@ -4,6 +4,7 @@
 #include "ReplaceGeometryOperation.h"
 #include "brush/Operations/XDeleteGeometryOperation.h"
 #include "brush/Operations/XReplaceGeometryOperation.h"
+#include "foundation/TransformationHooks.h"
 #include "foundation/XTransformation.h"
 #include "mesh/GeometryTestSupport.h"
 #include "scene/SceneOperationsSupport.h"
@@ -103,6 +104,24 @@ struct RemovalFixture : SceneFixture
     XGeometry *m_pBarrel;
 };
 
+int s_iRemovalRedraws = 0;
+
+/// Counts the redraws of the scene's active camera while it lives.
+struct RedrawCounter
+{
+    explicit RedrawCounter(XScene &cScene)
+    {
+        auto *pCamera = new XCamera();
+        cScene.AddCamera(pCamera);
+        cScene.SetActiveCamera(pCamera);
+        s_iRemovalRedraws = 0;
+        detail::s_cTransformationHooks.m_pRedrawActiveCamera = [](int) { ++s_iRemovalRedraws; };
+    }
+    ~RedrawCounter() { detail::s_cTransformationHooks.m_pRedrawActiveCamera = m_pInstalled; }
+    decltype(detail::s_cTransformationHooks.m_pRedrawActiveCamera) m_pInstalled =
+        detail::s_cTransformationHooks.m_pRedrawActiveCamera;
+};
+
 } // namespace
 
 ClassDesc SkeletonReferenceStub::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), "SkeletonReference",
@@ -128,6 +147,7 @@ TEST(GeometryRemovalOperation, InterfacesGiveTheirConcreteClassesAndRefuseTheirO
 TEST(GeometryRemovalOperation, MarkingIgnoresForeignObjectsAndRemovesAGeometryOnce)
 {
     RemovalFixture f;
+    RedrawCounter cRedraws(*f.m_pScene);
     ForeignGeometry cForeign;
     Operations::XDeleteGeometryOperation cOperation;
     cOperation.MarkForDeletion(nullptr);
@@ -142,6 +162,7 @@ TEST(GeometryRemovalOperation, MarkingIgnoresForeignObjectsAndRemovesAGeometryOn
     EXPECT_EQ(cOperation.RemovedIDs().ItemCount(), 2u);
     EXPECT_EQ(cOperation.MarkedIDs().ItemCount(), 0u);
     EXPECT_EQ(f.m_cServices.m_cDialogs.m_iSceneInfoRefreshes, 1);
+    EXPECT_EQ(s_iRemovalRedraws, 1);
     // Executed again before it was ever stored, it still holds the geometries and puts them back.
     EXPECT_TRUE(cOperation.ExecuteAndInvert());
     EXPECT_EQ(f.m_pScene->GeometryCount(), 2u);
