@@ -31,6 +31,8 @@ struct SegmentInfo
     int32_t m_iSide;         ///< the picked point's mirror side, never negative
     int32_t m_iAnchorVertex; ///< first corner vertex of the anchor face, or -1
     int32_t m_iAnchorFace;
+
+    bool operator==(const SegmentInfo &) const = default;
 };
 static_assert(sizeof(SegmentInfo) == 12, "segments are stored as 12-byte records");
 static_assert(std::is_trivially_copyable_v<SegmentInfo>, "segments are stored raw");
