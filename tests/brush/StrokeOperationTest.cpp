@@ -51,14 +51,14 @@ TEST(StrokeRecord, DabsFollowTheirSideAndTheCapsuleMeasuresFromTheNearestCentre)
     StrokeRecord r;
     r.AddDab(0, nullptr, 0, Vector(1, 0, 0), Vector(0, 0, 1), 1.0f, 0.5f, false);
     // The first dab of a side is its own predecessor.
-    EXPECT_EQ(r.m_cPreviousDab.m_cPosition, Vector(1, 0, 0));
+    EXPECT_EQ(r.m_cPrevious.m_cPosition, Vector(1, 0, 0));
     r.AddDab(1, nullptr, 0, Vector(5, 0, 0), Vector(), 1.0f, 0.5f, false);
-    EXPECT_EQ(r.m_cPreviousDab.m_cPosition, Vector(5, 0, 0));
+    EXPECT_EQ(r.m_cPrevious.m_cPosition, Vector(5, 0, 0));
     r.AddDab(0, nullptr, 0, Vector(3, 0, 0), Vector(), 1.0f, 0.5f, false);
     // Side 0 continues from its own last dab; forward points away from the dab before.
-    EXPECT_EQ(r.m_cPreviousDab.m_cPosition, Vector(1, 0, 0));
-    EXPECT_EQ(r.m_cCurrentDab.m_cForward, Vector(-1, 0, 0));
-    EXPECT_EQ(r.m_aLastDabOfSide[1].m_cPosition, Vector(5, 0, 0));
+    EXPECT_EQ(r.m_cPrevious.m_cPosition, Vector(1, 0, 0));
+    EXPECT_EQ(r.m_cCurrent.m_cForward, Vector(-1, 0, 0));
+    EXPECT_EQ(r.m_aLastDab[1].m_cPosition, Vector(5, 0, 0));
 
     // Midway beside the capsule axis: 0.5 from the axis, radius 1.
     EXPECT_FLOAT_EQ(r.Falloff(Vector(2, 0.5f, 0), false), 0.5f);
@@ -68,11 +68,11 @@ TEST(StrokeRecord, DabsFollowTheirSideAndTheCapsuleMeasuresFromTheNearestCentre)
     EXPECT_EQ(r.m_fT, 1.0f);
 
     r.AddDab(0, nullptr, 0, Vector(4, 0, 0), Vector(), 2.0f, 0.5f, true);
-    EXPECT_EQ(r.m_cPreviousDab.m_cPosition, Vector(4, 0, 0));
+    EXPECT_EQ(r.m_cPrevious.m_cPosition, Vector(4, 0, 0));
 
     r.SetSphere(Vector(1, 2, 3), 2.0f);
     EXPECT_FLOAT_EQ(r.Falloff(Vector(1, 2, 4), false), 0.5f);
-    EXPECT_FALSE(r.m_aLastDabOfSide[0].m_cPosition);
+    EXPECT_FALSE(r.m_aLastDab[0].m_cPosition);
 }
 
 TEST(VertexOperation, VertexWeightsOfFloodsAndStrokes)
@@ -157,17 +157,17 @@ TEST(BrushOperation, CloseDabsWidenTheCapsuleAndTheAveragedNormalIsKept)
     pLevel->RecalculateNormals(true);
     StrokeRecord cRecord;
     Operations::BrushOperation::ToolSettings cTool;
-    cTool.m_iDirection = 1;
     cTool.m_iOperationType = 7;
     Operations::BrushOperation cOperation(&cTool, &cRecord, 0);
+    cOperation.m_iDirection = 1;
     EXPECT_TRUE(cOperation.ProcessPoint(HitAt(*pLevel, 5), 1.0f, 0.2f, Vector(0, 0, 0.5f), -1));
-    EXPECT_EQ(cRecord.m_cCurrentDab.m_cPosition, Vector(1.5f, 1.5f, 0.5f));
-    EXPECT_EQ(cRecord.m_cCurrentDab.m_cAveragedNormal, Vector(0, 0, 1));
+    EXPECT_EQ(cRecord.m_cCurrent.m_cPosition, Vector(1.5f, 1.5f, 0.5f));
+    EXPECT_EQ(cRecord.m_cCurrent.m_cAveragedNormal, Vector(0, 0, 1));
     // One cell further with size 2: closer than its size, so the previous end takes size 2.
     EXPECT_TRUE(cOperation.ProcessPoint(HitAt(*pLevel, 6), 2.0f, 0.7f, Vector(0, 0, 0.5f), -1));
-    EXPECT_EQ(cRecord.m_cPreviousDab.m_fSize, 2.0f);
-    EXPECT_EQ(cRecord.m_cPreviousDab.m_fStrength, 0.7f);
-    EXPECT_EQ(cRecord.m_cPreviousDab.m_cPosition, Vector(1.5f, 1.5f, 0.5f));
+    EXPECT_EQ(cRecord.m_cPrevious.m_fSize, 2.0f);
+    EXPECT_EQ(cRecord.m_cPrevious.m_fStrength, 0.7f);
+    EXPECT_EQ(cRecord.m_cPrevious.m_cPosition, Vector(1.5f, 1.5f, 0.5f));
     // The base operation does not walk: one segment per side, no anchor.
     EXPECT_EQ(Segments(cOperation.Target(0)), (std::vector<Operations::SegmentInfo>{{0, -1, 5}}));
 }
