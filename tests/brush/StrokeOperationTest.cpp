@@ -129,6 +129,7 @@ TEST(VertexOperation, StrokePointsLeaveOneSegmentPerRegion)
     // Face 11 is cell (1, 1), its first corner vertex (1, 1) = 12; face 88 is cell (8, 8).
     EXPECT_TRUE(cOperation.ProcessPoint(HitAt(*pLevel, 11), 1.5f, 1.0f, Vector(), 0));
     ASSERT_EQ(cOperation.TargetCount(), 1u);
+    EXPECT_STREQ(cOperation.Target(0).m_aSegments.Name(), "targetinfo segments");
     EXPECT_EQ(Segments(cOperation.Target(0)), (std::vector<Operations::SegmentInfo>{{0, -1, 11}, {0, 12, 11}}));
     EXPECT_FALSE(cOperation.m_cDirtyBox.IsEmpty());
     EXPECT_TRUE(cOperation.Applied());
@@ -256,6 +257,10 @@ TEST(UpdateNormals, RenormalisesOnlyTheChangedRegion)
         EXPECT_LE(std::abs(a.nx - b.nx) + std::abs(a.ny - b.ny) + std::abs(a.nz - b.nz), 3) << v;
     }
     EXPECT_EQ(cBox, AxisAlignedBoundingBox(Vector(3, 3, 1.5f), Vector(5, 5, 2.5f)));
+
+    // The one updater keeps its room, registered under its name.
+    EXPECT_STREQ(Operations::s_cNormalUpdater.m_aNormals.Name(), "normal updater");
+    EXPECT_GE(Operations::s_cNormalUpdater.m_aNormals.Capacity(), 9u);
 
     // A face the mesh does not have changes nothing.
     AxisAlignedBoundingBox cUnchanged;
