@@ -1,5 +1,5 @@
 // Falloff-table look-ups, the per-texel and per-vertex cost of every brush dab.
-#include "brush/FalloffValue.h"
+#include "FalloffValue.h"
 
 #include <benchmark/benchmark.h>
 

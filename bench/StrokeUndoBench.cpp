@@ -97,6 +97,7 @@ void UndoRedoHalfMillion(benchmark::State &cState)
         pData = new LayerLevel();
         pLayer->m_pLevelData = pData;
         pData->m_pLayer = pLayer.get();
+        pData->m_pLevel = dynamic_cast<XSubdivisionLevel *>(&cMesh);
         pData->m_fTransparency = 1.0f;
         pData->SetVertexCount(iCount);
         for (unsigned v = 0; v < iCount; ++v)

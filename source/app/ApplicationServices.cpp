@@ -96,8 +96,9 @@ bool ApplicationServices::IsModeOn(RunMode eMode) const
         return Kernel()->IsTestModeOn();
     case RunMode::Capture3DView:
         return cSwitches.m_bCapture3DView;
-    case RunMode::MapExtraction:
     case RunMode::SoftBrush:
+        return cSwitches.m_bSoftBrush;
+    case RunMode::MapExtraction:
         break;
     }
     return false;
@@ -115,6 +116,11 @@ void ApplicationServices::SetInterfaceLanguage(const QString &)
 QString ApplicationServices::HelpUrl(const QString &)
 {
     return QString();
+}
+
+QWidget *ApplicationServices::FirstPanel() const
+{
+    return nullptr;
 }
 
 ApplicationServices &ApplicationServices::Current()

@@ -251,12 +251,17 @@ void ReadSettings(Preferences &cPreferences, WindowPlacement &cPlacement)
 
     BodySnapshot cSnapshot(cPreferences);
     const WindowPlacement cBefore = cPlacement;
+    // The brush records wait in a staged list until the whole file was read.
+    SettingsServices &cHooks = SettingsServices::Current();
+    cHooks.BeginBrushLoad();
     try
     {
         ReadEntries(cPreferences, cStream, cPlacement);
+        cHooks.CommitBrushLoad();
     }
     catch (Error *pError)
     {
+        cHooks.DiscardBrushLoad();
         cSnapshot.Restore();
         cPlacement = cBefore;
         pError->Report();

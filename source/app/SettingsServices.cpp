@@ -1,10 +1,13 @@
 #include "app/SettingsServices.h"
 
+#include "BrushOperation.h"
 #include "ClassDesc.h"
 #include "NURBSCurve.h"
 #include "Node.h"
 #include "Stream.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/ServiceSlot.h"
+#include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
 #include "render/SceneView.h"
 #include "render/ViewSettingsRecord.h"
@@ -22,6 +25,19 @@ namespace {
 
 constinit SettingsServices *s_pInstalledSettingsServices = nullptr;
 
+// A brush record read from the settings file joins the list: class-brush entries are dropped
+// (they are made from the registered configurations, whose states come from "brushes.sav"),
+// an entry of a known id gives that entry its settings, any other is appended.
+void MergeReadBrush(std::unique_ptr<Brush> pRead)
+{
+    if (pRead->m_iOperationType == Brush::s_iClassBrushType)
+        return;
+    if (Brush *pExisting = Brush::ByName(pRead->StringID()))
+        pExisting->CopyFrom(*pRead);
+    else
+        Brush::List().append(pRead.release());
+}
+
 } // namespace
 
 SettingsServices::SettingsServices() = default;
@@ -30,24 +46,70 @@ SettingsServices::~SettingsServices() = default;
 
 int SettingsServices::BrushCount() const
 {
-    return 0;
+    return int(Brush::List().size());
 }
 
-void SettingsServices::WriteBrush(Stream &, int)
+void SettingsServices::WriteBrush(Stream &cStream, int iIndex)
 {
+    Brush::List().at(iIndex)->Serialize(cStream);
 }
 
-bool SettingsServices::ReadBrush(Stream &)
+bool SettingsServices::ReadBrush(Stream &cStream)
 {
-    return false;
+    auto pEntry = std::make_unique<Brush>();
+    pEntry->Serialize(cStream);
+    // Outside a staged load a record applies at once.
+    if (m_bStagingBrushes)
+        m_aStagedBrushes.push_back(std::move(pEntry));
+    else
+        MergeReadBrush(std::move(pEntry));
+    return true;
 }
 
 void SettingsServices::CreateSoftBrushes()
 {
+    if (m_bStagingBrushes)
+        m_bSoftBrushesAsked = true;
+    else
+        Brush::CreateLegacyEntries();
 }
 
-void SettingsServices::SerializeBrushConfigurations(Stream &)
+void SettingsServices::BeginBrushLoad()
 {
+    m_aStagedBrushes.clear();
+    m_fStagedGlobalSize = Brush::s_fGlobalSize;
+    m_fStagedGlobalScreenSize = Brush::s_fGlobalScreenSize;
+    m_bSoftBrushesAsked = false;
+    m_bStagingBrushes = true;
+}
+
+void SettingsServices::CommitBrushLoad()
+{
+    if (!m_bStagingBrushes)
+        return;
+    m_bStagingBrushes = false;
+    std::vector<std::unique_ptr<Brush>> aRead;
+    aRead.swap(m_aStagedBrushes);
+    for (std::unique_ptr<Brush> &pRead : aRead)
+        MergeReadBrush(std::move(pRead));
+    if (std::exchange(m_bSoftBrushesAsked, false))
+        Brush::CreateLegacyEntries();
+}
+
+void SettingsServices::DiscardBrushLoad()
+{
+    if (!m_bStagingBrushes)
+        return;
+    m_bStagingBrushes = false;
+    m_bSoftBrushesAsked = false;
+    m_aStagedBrushes.clear();
+    Brush::s_fGlobalSize = m_fStagedGlobalSize;
+    Brush::s_fGlobalScreenSize = m_fStagedGlobalScreenSize;
+}
+
+void SettingsServices::SerializeBrushConfigurations(Stream &cStream)
+{
+    BrushOperation::SerializeConfigurationStates(cStream);
 }
 
 bool SettingsServices::ReadObsoleteMaterial(Stream &cStream)
@@ -73,7 +135,7 @@ void SettingsServices::ApplyPlacement(const WindowPlacement &cPlacement)
 
 QStringList SettingsServices::RecentFiles() const
 {
-    return {};
+    return InterfaceServices::Current().RecentFiles();
 }
 
 QString SettingsServices::StyleSheet() const

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+class Brush;
+
 namespace kalvex {
 class NURBSCurve;
 class Stream;
@@ -58,8 +60,18 @@ public:
     /// identifier names an existing tool gives that tool its settings, any other joins the
     /// list. False when nothing can read the record (its length is known only to the brush).
     virtual bool ReadBrush(Stream &cStream);
-    /// Creates the extra brushes of the `softbrush` start-up mode.
+    /// Creates the extra brushes of the `softbrush` start-up mode; while a brush load is
+    /// staged, once it is committed.
     virtual void CreateSoftBrushes();
+    /// Starts reading brush records: until the load is committed or discarded, records read
+    /// go to a staged list and the brush list stays as it is.
+    virtual void BeginBrushLoad();
+    /// Applies the staged records in file order (class-brush entries dropped, an entry of a
+    /// known id given the read settings in place, any other appended), then the `softbrush`
+    /// entries when they were asked for.
+    virtual void CommitBrushLoad();
+    /// Drops the staged records and restores the global brush sizes that they changed.
+    virtual void DiscardBrushLoad();
     /// Reads or writes the brush configurations ("brushes.sav").
     virtual void SerializeBrushConfigurations(Stream &cStream);
 
@@ -73,7 +85,7 @@ public:
     /// Applies a placement read from the file (or the maximized default when none was read):
     /// maximized, or moved and resized to the stored rectangle.
     virtual void ApplyPlacement(const WindowPlacement &cPlacement);
-    /// The recent file names, newest first.
+    /// The recent file names, oldest first.
     virtual QStringList RecentFiles() const;
     /// The application's style sheet.
     virtual QString StyleSheet() const;
@@ -118,6 +130,11 @@ private:
     WindowPlacement m_cPlacement;
     std::vector<std::unique_ptr<NURBSCurve>> m_aStagedCurves;
     bool m_bStaging = false;
+    std::vector<std::unique_ptr<Brush>> m_aStagedBrushes;
+    float m_fStagedGlobalSize = 0.0f;
+    float m_fStagedGlobalScreenSize = 0.0f;
+    bool m_bStagingBrushes = false;
+    bool m_bSoftBrushesAsked = false;
 };
 
 } // namespace kalvex::detail

@@ -12,6 +12,7 @@ struct StartupSwitches
     bool m_bSaveBenchmark = false; ///< `savebenchmark`: a benchmark script is recorded
     bool m_bSaveTest = false;      ///< `savetest`: a test script is recorded
     bool m_bCapture3DView = false; ///< `capture3dview`: screenshots read the window's pixels
+    bool m_bSoftBrush = false;     ///< `softbrush`: the extra soft brush entries exist
 };
 
 void SetStartupSwitches(const StartupSwitches &cSwitches);

@@ -238,6 +238,16 @@ void InterfaceServices::EndStroke(bool)
 {
 }
 
+Stamp *InterfaceServices::StampEntry() const
+{
+    return nullptr;
+}
+
+PointerValues InterfaceServices::CurrentPointerValues() const
+{
+    return PointerValues();
+}
+
 void InterfaceServices::ShowMirrorAxis(int)
 {
 }

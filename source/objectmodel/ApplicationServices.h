@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace kalvex::detail {
 
 /// The start-up modes of the command line that the mesh and preference code asks about.
@@ -68,6 +70,9 @@ public:
     /// The help address of a topic from the help preferences, telling the user when the help
     /// cannot be found; the built-in services know no help and answer an empty text.
     virtual QString HelpUrl(const QString &sTopic);
+    /// The first panel of the main window's panel list (a frame whose tab panel is named
+    /// "tab"); null without a main window or panels, as in the built-in services.
+    virtual QWidget *FirstPanel() const;
 
     /// The installed services, or the built-in ones.
     static ApplicationServices &Current();

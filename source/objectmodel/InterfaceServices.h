@@ -18,18 +18,23 @@
 #include <QtCore/QPoint>
 #include <QtCore/qnamespace.h>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace Operations {
 class Operation;
 }
 
+struct Stamp;
+
 namespace kalvex {
 class Camera;
 class Operation;
 class Geometry;
+class Image;
 class Matrix;
 class Layer;
 class Node;
+class NURBSCurve;
 class NURBSCurveEditor;
 class Operation;
 class OperationBuffer;
@@ -39,9 +44,31 @@ class Vector;
 
 namespace kalvex::detail {
 
+/// The four pointer values of an input event: position, pen pressure and tilt.
+struct PointerValues
+{
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+    float m_fPressure = 0.0f;
+    float m_fTilt = 0.0f;
+};
+
+/// One entry of the hotkey table: the key code (0 for none), the named function it runs and
+/// the two flags the input bindings keep with it (sticky, hidden from the hotkey editor).
+struct HotkeyEntry
+{
+    int m_iKeyCode = 0;
+    QString m_sFunction;
+    bool m_bFirstFlag = false;
+    bool m_bSecondFlag = false;
+};
+
 class InterfaceServices
 {
 public:
+    /// The most recent files the list keeps when a file is added.
+    static constexpr int s_iMaxRecentFiles = 10;
+
     /// Heads-up message of a sculpt layer locked to another level: texts locked level,
     /// requested level, empty.
     static constexpr int s_iHUDLockedLayer = 11;
@@ -151,6 +178,49 @@ public:
     /// built-in services have no view.
     virtual void ShowMirrorAxis(int iMode);
 
+    /// The hotkey table in table order: one entry per action (default hotkey, name, sticky and
+    /// hidden flags), added when the table is asked for after the action was made.
+    virtual QList<HotkeyEntry> &HotkeyTable();
+    /// The recently opened scene files, oldest first.
+    virtual QStringList &RecentFiles();
+    /// Removes every entry with the file's absolute path, appends the file and drops the
+    /// oldest entries while more than `s_iMaxRecentFiles` remain.
+    void AddRecentFile(const QString &sFile);
+    /// Removes every entry equal to the text.
+    void RemoveRecentFile(const QString &sFile);
+    /// Opens the scene or mesh file as the File menu does (merged into the current scene or
+    /// as a new one) and adds it to the recent files; false when it was not opened. The
+    /// built-in services have no window to ask about unsaved changes: they load into the
+    /// current scene, and report a failure with `Error::Report`.
+    virtual bool OpenFile(const QString &sFile, bool bMerge);
+
+    /// Runs the flood command (status "flooding...") with the current brush over the active
+    /// geometry; nothing without an interface.
+    virtual void RunFloodCommand();
+    /// The falloff preset current in the interface, which brushes without a curve of their
+    /// own use; the built-in services answer the shared falloff curve 2 (the interface's
+    /// starting preset), null while there is none.
+    virtual NURBSCurve *CurrentFalloffPreset() const;
+    /// The interface's stamp tool entry, as brushes read it: in use, image, matrix (world
+    /// point to image pixel), name and in-plane direction. The built-in services have no
+    /// stamp: not in use, no image, the identity, empty, (0, 0, 0).
+    virtual bool IsStampInUse() const;
+    virtual Image *StampImage() const;
+    virtual Matrix StampMatrix() const;
+    virtual QString StampName() const;
+    virtual Vector StampDirection() const;
+    /// Gives the stamp a new frame with the normal and the in-plane direction (both unit),
+    /// keeping its position, sizes, flips and view matrix; nothing without a stamp.
+    virtual void TurnStamp(const Vector &cNormal, const Vector &cDirection);
+    /// Selects the brush tool entry with the string identifier, with the selection flag; an
+    /// empty name selects none, after which the interface returns to the previous brush
+    /// when the return flag is set. The built-in services have no tool entries.
+    virtual void SelectBrush(const QString &sName, bool bFlag);
+    /// The flag that makes selecting no brush return to the previous one; kept by the
+    /// built-in services.
+    virtual void SetReturnToPreviousBrush(bool bReturn);
+    virtual bool ReturnToPreviousBrush() const;
+
     /// Picks the surface at the 3D view's position (pixels) into the list; the built-in
     /// services pick through the scene view when one exists.
     virtual void PickInView(double fX, double fY, PickerLS &outHits);
@@ -164,6 +234,12 @@ public:
     /// interface.
     virtual void EndStroke(bool bCancel);
 
+    /// The interface's stamp tool entry; null in the built-in services.
+    virtual ::Stamp *StampEntry() const;
+    /// The pointer values of the event being handled, as brushes' moves take them; zeros in
+    /// the built-in services.
+    virtual PointerValues CurrentPointerValues() const;
+
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the
@@ -171,9 +247,12 @@ public:
     static InterfaceServices *Install(InterfaceServices *pServices);
 
 private:
+    QList<HotkeyEntry> m_aHotkeys;
+    QStringList m_aRecentFiles;
     bool m_bMouseButtonHeld = false;
     bool m_bFirstModifierHeld = false;
     bool m_bSceneChanged = false;
+    bool m_bReturnToPreviousBrush = false;
     float m_fPenPressure = 1.0f;
     NURBSCurveEditor *m_pCurveEditor = nullptr;
     PickerLS *m_pCursorHits = nullptr; ///< owned

@@ -1,5 +1,6 @@
 #include "Kernel.h"
 
+#include "BrushOperation.h"
 #include "ClassDesc.h"
 #include "Geometry.h"
 #include "LogFile.h"

@@ -3,10 +3,13 @@
 // observable (name look-ups, ties between implementations, the class table of files).
 // A new framework class adds its row here, at its place; rows are numbered by their place
 // in the full table, so later classes know where to go.
+#include "Action.h"
 #include "BrushMask.h"
+#include "BrushOperation.h"
 #include "BrushStamp.h"
 #include "BrushStencil.h"
 #include "Drawpane/DrawpaneController.h"
+#include "brush/Stamp.h"
 #include "EnvironmentMap.h"
 #include "Error.h"
 #include "Exporter.h"
@@ -233,6 +236,11 @@ namespace kalvex {
 detail::QuadTableList<detail::QuadIndexTable> detail::s_aQuadIndexTables("quadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aInvertedQuadIndexTables("invertedquadindextables");
 detail::QuadTableList<detail::QuadEntryTable> detail::s_aQuadVertexIndexTables("quadvertexinextables");
+} // namespace kalvex
+// #19: the stamp-image node lives in the global namespace.
+kalvex::ClassDesc Stamp::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(), QStringLiteral("Stamp"),
+                                    QStringLiteral("Stamp"), &Stamp::CreateInstances, 0, 0);
+namespace kalvex {
 // #20, #21, #22
 ClassDesc BrushMask::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("kalvex::BrushMask"),
                                 QStringLiteral("Brush Mask"), &BrushMask::CreateInstances, 0, 0);
@@ -267,6 +275,9 @@ Store<QString> detail::s_aGLCheckMessages("glcheck_errormessages");
 // #30
 ClassDesc IBLLight::s_cMyClass(XLight::StaticClass(), XLight::StaticClass(), QStringLiteral("IBLLight"),
                                QStringLiteral("Imaged Based Light"), &IBLLight::CreateInstances, 0, 0);
+// #31
+ClassDesc Action::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Action"),
+                             QStringLiteral("action"), &Action::CreateInstances, 0, 0);
 // After #31: the node that every unlocked properties dialog shows.
 AttributePointer<Node> detail::s_pPropertiesSelection(nullptr, QString());
 // #32
@@ -449,8 +460,15 @@ EventGate detail::s_eAttributeEditorChanged(nullptr, QString());
 GUI::ProgressState detail::s_cProgressState;
 // After #78: the entries that plug-ins add to the layer panels' context menus.
 Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
+// #79
+ClassDesc BrushOperation::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
+                                     QStringLiteral("kalvex::BrushOperation"), QStringLiteral("Brush Operation"),
+                                     &BrushOperation::CreateInstances, 0, 0);
+// After #79: the registry of brush configurations and their stored states.
+Store<BrushConfiguration *> BrushOperation::s_aConfigurations("unknown");
+QHash<BrushConfiguration *, QSharedPointer<BrushOperation>> BrushOperation::s_aConfigurationStates;
 } // namespace kalvex
-// After #79: the one normal updater of the region normal updates.
+// Then the one normal updater of the region normal updates.
 Operations::NormalUpdater Operations::s_cNormalUpdater;
 namespace kalvex {
 // #80

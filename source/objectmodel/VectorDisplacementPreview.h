@@ -1,7 +1,7 @@
 #pragma once
 // The shaded preview of a vector displacement stamp, which the interaction code renders. Its
-// stand-in (interaction/VectorDisplacementPreview.cpp) returns a copy of the stamp and counts
-// the calls, until the interaction code renders real previews.
+// stand-in (interaction/VectorDisplacementPreview.cpp) returns the stamp's pixels at the size
+// asked for and counts the calls, until the interaction code renders real previews.
 // Thread-safety: GUI thread only.
 
 namespace kalvex {

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace kalvex {
 
+class BrushOperation;
 class Geometry;
 class Image;
 class Mesh;
@@ -280,9 +281,8 @@ public:
     AttributePointer<FileEventNotifier> m_pFileEvent;         ///< the file event being broadcast
     AttributePointer<KeyboardEventNotifier> m_pKeyboardEvent; ///< no owner: the key event being broadcast
     AttributePointer<Node> m_pSelectedNode;         ///< no owner: node selected in the outliner
-    /// No owner: the brush of the active tool. Typed as a node, so that the object model needs
-    /// no brush class; listeners cast it to the brush class they expect.
-    AttributePointer<Node> m_pActiveBrush;
+    /// No owner: the brush of the active tool.
+    AttributePointer<BrushOperation> m_pActiveBrush;
     /// No owner: the geometry an import has just prepared, set for the validators that listen
     /// to it (they raise error codes 5, 6 or 7) and then cleared.
     AttributePointer<Geometry> m_pImportedGeometry;

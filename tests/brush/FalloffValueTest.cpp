@@ -1,4 +1,4 @@
-#include "brush/FalloffValue.h"
+#include "FalloffValue.h"
 
 #include <gtest/gtest.h>
 

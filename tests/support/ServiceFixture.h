@@ -97,7 +97,7 @@ public:
     QString m_sHelpUrl;
 
 private:
-    bool m_aModes[6] = {};
+    bool m_aModes[int(detail::RunMode::Capture3DView) + 1] = {};
     QHash<int, QMap<QString, QString>> m_aLanguageLists;
 };
 

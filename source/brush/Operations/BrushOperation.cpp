@@ -1,18 +1,26 @@
 #include "brush/Operations/BrushOperation.h"
 
 #include "Camera.h"
+#include "StampConfiguration.h"
+#include "SurfacePoint.h"
 #include "Error.h"
 #include "Geometry.h"
 #include "PickHit.h"
 #include "Transformation.h"
+#include "sdk/BrushOperation.h"
+#include "brush/Brush.h"
 #include "brush/Operations/NormalAverager.h"
+#include "brush/Stamp.h"
 #include "brush/Operations/StrokeRecord.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/OwnerTransformation.h"
 #include "mesh/StoreGrowth.h"
 #include "mesh/XMesh.h"
+#include "objectmodel/InterfaceServices.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace Operations {
 
@@ -34,6 +42,13 @@ bool IsLockedLevel(kalvex::Mesh *pMesh)
 
 namespace {
 
+/// One draw of the C library's generator scaled to 0 to 32767, whatever its own range is (the
+/// stamp's variations are defined on that range).
+int Draw32767()
+{
+    return int(unsigned(std::rand()) / ((unsigned(RAND_MAX) + 1u) / 32768u));
+}
+
 /// The mesh's active sculpt-layer level, or null.
 LayerLevel *ActiveLayerLevel(kalvex::Mesh *pMesh)
 {
@@ -42,7 +57,7 @@ LayerLevel *ActiveLayerLevel(kalvex::Mesh *pMesh)
 
 } // namespace
 
-BrushOperation::BrushOperation() : BrushOperation(nullptr, nullptr, 0)
+BrushOperation::BrushOperation() : BrushOperation(static_cast<const ToolSettings *>(nullptr), nullptr, 0)
 {
 }
 
@@ -52,6 +67,27 @@ BrushOperation::BrushOperation(const ToolSettings *pTool, StrokeRecord *pStrokeR
     if (pTool)
         m_cTool = *pTool;
     m_cWorldMatrix.SetIdentity();
+}
+
+BrushOperation::BrushOperation(const Brush *pToolEntry, StrokeRecord *pStrokeRecord, int iModifier)
+    : BrushOperation(static_cast<const ToolSettings *>(nullptr), pStrokeRecord, iModifier)
+{
+    m_pToolEntry = pToolEntry;
+    if (!pToolEntry)
+        return;
+    m_bHasTool = true;
+    m_cTool = SettingsOf(*pToolEntry);
+    m_iDirection = pToolEntry->m_iDirection;
+}
+
+BrushOperation::ToolSettings BrushOperation::SettingsOf(const Brush &cToolEntry)
+{
+    ToolSettings cSettings;
+    cSettings.m_iOperationType = cToolEntry.m_iOperationType;
+    cSettings.m_bScreenSpace = cToolEntry.m_bScreenSpace;
+    cSettings.m_bJoinDabs = cToolEntry.m_bJoinDabs;
+    cSettings.m_bProjectThrough = cToolEntry.m_bProjectThrough;
+    return cSettings;
 }
 
 BrushOperation::~BrushOperation()
@@ -102,14 +138,55 @@ void BrushOperation::EnsureSideSegment(int iSide, unsigned iFace)
         aSegments[iIndex] = {iSide, -1, int32_t(iFace)};
 }
 
+void BrushOperation::ProcessClassBrushPoint(const kalvex::PickHit &cPoint, float fSize, float fStrength,
+                                            const kalvex::Vector &cOffset, int iSide)
+{
+    kalvex::SurfacePoint cSurface;
+    cSurface.Fill(cPoint.m_pMesh, cPoint.m_iFace, cPoint.LocalPosition(), false);
+    cSurface.m_cLocalNormal = cPoint.m_cNormal;
+
+    // The stamp varies the strength of each dab by up to ± its jitter in powers of 2.
+    kalvex::detail::InterfaceServices &cInterface = kalvex::detail::InterfaceServices::Current();
+    const Stamp *pStamp = cInterface.StampEntry();
+    const kalvex::StampConfiguration &cStamp = m_pClassBrush->StampConfig();
+    float fStampFactor = 1.0f;
+    if (pStamp && pStamp->m_bInUse && cStamp.m_bRandomize)
+        fStampFactor = std::pow(2.0f, (float(Draw32767()) / 32767.0f * 2.0f - 1.0f) * cStamp.m_fStrengthJitter);
+
+    kalvex::BrushOperation::StrokeSample &cSample = kalvex::BrushOperation::CurrentSample();
+    cSample.m_pSurfacePoint = &cSurface;
+    cSample.m_cPosition = cPoint.m_cPosition + cOffset;
+    cSample.m_fSize = fSize;
+    cSample.m_bMirrored = cPoint.m_iPass != 0;
+    cSample.m_fStrengthFactor = m_pClassBrush->BrushStrength() * fStampFactor;
+    cSample.m_fRawStrength = fStrength;
+    cSample.m_pOperation = this;
+    cSample.m_iSide = iSide == -1 ? 1u : unsigned(iSide);
+    // A stamp placed per point draws itself; otherwise the brush takes the move.
+    if (!(pStamp && pStamp->m_bImageLoaded && pStamp->m_bInUse && pStamp->m_bPerPoint))
+    {
+        const kalvex::detail::PointerValues cPointer = cInterface.CurrentPointerValues();
+        m_pClassBrush->MouseMove(cPointer.m_fX, cPointer.m_fY, cPointer.m_fPressure, cPointer.m_fTilt, m_cDirtyBox);
+    }
+    cSample.m_pSurfacePoint = nullptr;
+    if (m_pStrokeRecord)
+        m_pStrokeRecord->AddDab(int(cSample.m_iSide), cPoint.m_pMesh, cPoint.m_iFace, cPoint.LocalPosition(),
+                                cPoint.m_cNormal, fSize, fStrength, false);
+}
+
 bool BrushOperation::ProcessPoint(const kalvex::PickHit &cPoint, float fSize, float fStrength,
-                                  const kalvex::Vector &cOffset, int)
+                                  const kalvex::Vector &cOffset, int iSide)
 {
     m_bFlood = false;
     m_bFacing = false;
     XMesh *pMesh = cPoint.m_pMesh;
     if (!pMesh || cPoint.m_iFace >= pMesh->FaceCount())
         return false;
+    if (m_pClassBrush)
+    {
+        ProcessClassBrushPoint(cPoint, fSize, fStrength, cOffset, iSide);
+        return true;
+    }
     if (m_bRespectsLocks && IsLockedLevel(pMesh))
         return false;
     m_pActiveLayerLevel = ActiveLayerLevel(pMesh);
@@ -156,6 +233,11 @@ void BrushOperation::Flood(kalvex::Mesh *pMesh, bool bFacing)
     m_bFacing = bFacing;
     if (!pMesh)
         return;
+    if (m_pClassBrush)
+    {
+        m_pClassBrush->Flood(pMesh, m_pClassBrush->BrushStrength(), bFacing);
+        return;
+    }
     if (bFacing)
     {
         m_cEyePosition = kalvex::Vector();

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+class Brush;
 class LayerLevel;
 
 namespace kalvex {
@@ -71,6 +72,10 @@ public:
     /// The tool's settings (null: none), the stroke's record (not owned; may be null) and
     /// modifier.
     BrushOperation(const ToolSettings *pTool, StrokeRecord *pStrokeRecord, int iModifier);
+    /// The same with the settings and direction mode of a tool entry (not owned; null: none).
+    BrushOperation(const Brush *pToolEntry, StrokeRecord *pStrokeRecord, int iModifier);
+    /// What the operation reads of a tool entry.
+    static ToolSettings SettingsOf(const Brush &cToolEntry);
     /// Closes the pending change records of every target's mesh, then deletes the targets.
     ~BrushOperation() override;
 
@@ -114,7 +119,9 @@ public:
     bool m_bFacing = false;
     kalvex::Vector m_cEyePosition;             ///< the camera in the flooded mesh's space
     kalvex::Matrix m_cWorldMatrix;             ///< the picked level's local-to-world matrix
-    kalvex::BrushOperation *m_pClassBrush = nullptr; ///< not owned
+    /// The plug-in brush of a class-brush tool entry, to which points and floods go; not owned.
+    kalvex::BrushOperation *m_pClassBrush = nullptr;
+    const Brush *m_pToolEntry = nullptr;       ///< not owned; may be null
 
 protected:
     /// The segment of the side on the current target, appended (anchor vertex −1, anchor
@@ -122,6 +129,9 @@ protected:
     void EnsureSideSegment(int iSide, unsigned iFace);
 
 private:
+    /// Hands the point to the class brush as the current stroke sample.
+    void ProcessClassBrushPoint(const kalvex::PickHit &cPoint, float fSize, float fStrength,
+                                const kalvex::Vector &cOffset, int iSide);
     /// The target of the mesh (the last one in list order), made when missing; null when
     /// there is no memory for it.
     TargetInfo *FindOrAddTarget(kalvex::Mesh *pMesh);

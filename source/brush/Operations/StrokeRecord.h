@@ -1,33 +1,35 @@
 #pragma once
-// The dab history of the current stroke and the capsule falloff between two dabs.
+// The dab history of the stroke being drawn: the current and the previous dab, between which
+// brushes interpolate their direction, and the last dab of each mirror side; and the capsule
+// falloff between the two dabs.
 
 #include "Vector.h"
 
 #include <cstdint>
 
 namespace kalvex {
+class Camera;
 class Mesh;
-}
+} // namespace kalvex
 
 namespace Operations {
 
-/// The dabs of one stroke that the brush weights depend on: the current dab, the one before it
-/// on the same mirror side, and the last dab of each side. A vertex is weighted by its
-/// distance to the capsule between the previous and the current centre, whose radius runs from
-/// the previous size to the current one, so fast strokes leave no gaps between dabs.
-/// Plain data: the direction queries of the brushes read the dabs directly.
+/// Created by the interaction code when a stroke begins and deleted when it ends. A vertex is
+/// weighted by its distance to the capsule between the previous and the current centre, whose
+/// radius runs from the previous size to the current one, so fast strokes leave no gaps
+/// between dabs. Plain data: the direction queries of the brushes read the dabs directly.
 /// Thread-safety: GUI thread only (a falloff query remembers where it measured, in m_fT).
 struct StrokeRecord
 {
-    /// One dab. Positions are in the local space of the mesh.
+    /// One dab of the stroke.
     struct Dab
     {
         kalvex::Mesh *m_pMesh = nullptr;
         int32_t m_iSide = 0;
-        kalvex::Vector m_cScreenPosition;  ///< x, y of the active camera's projection; z = 0
+        kalvex::Vector m_cScreenPosition;  ///< x, y in the active camera's projection, z = 0
         kalvex::Vector m_cCenterNormal;    ///< unit geometric normal of the picked face
-        kalvex::Vector m_cPosition;
-        kalvex::Vector m_cForward;         ///< unit direction from the previous position; zero at first
+        kalvex::Vector m_cPosition;        ///< local space of the mesh
+        kalvex::Vector m_cForward;         ///< unit step from the previous position; zero at first
         kalvex::Vector m_cRight;           ///< unit forward × centre normal
         kalvex::Vector m_cAveragedNormal;  ///< as the caller passed it
         float m_fSize = 0.0f;
@@ -39,7 +41,7 @@ struct StrokeRecord
     float m_fT = 0.0f;
     Dab m_cCurrent;
     Dab m_cPrevious;
-    Dab m_aLastDab[2];
+    Dab m_aLastDab[2]; ///< the last dab of side 0 and of side 1
 
     /// Makes the new dab current. Its predecessor is the last dab of the same side (|side|),
     /// unless that side has none yet or bRestart: then the new dab is its own predecessor.
@@ -55,10 +57,6 @@ struct StrokeRecord
 };
 
 } // namespace Operations
-
-namespace kalvex {
-class Camera;
-}
 
 namespace Operations::detail {
 

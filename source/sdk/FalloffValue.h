@@ -1,6 +1,7 @@
 #pragma once
-// The look-up of a brush's falloff table, called once per texel or vertex under the brush,
-// from all threads of a parallel loop at once.
+/// \file FalloffValue.h
+/// The look-up of a brush's falloff table, called once per texel or vertex under the brush,
+/// from all threads of a parallel loop at once.
 
 #include "Store.h"
 
