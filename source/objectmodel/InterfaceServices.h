@@ -24,6 +24,8 @@ namespace Operations {
 class Operation;
 }
 
+struct Stamp;
+
 namespace kalvex {
 class Camera;
 class Operation;
@@ -42,6 +44,15 @@ class Vector;
 } // namespace kalvex
 
 namespace kalvex::detail {
+
+/// The four pointer values of an input event: position, pen pressure and tilt.
+struct PointerValues
+{
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+    float m_fPressure = 0.0f;
+    float m_fTilt = 0.0f;
+};
 
 /// One entry of the hotkey table: the key code (0 for none), the named function it runs and
 /// the two flags the input bindings keep with it (sticky, hidden from the hotkey editor).
@@ -214,6 +225,25 @@ public:
     virtual void SetReturnToPreviousBrush(bool bReturn);
     virtual bool ReturnToPreviousBrush() const;
 
+    /// Picks the surface at the 3D view's position (pixels) into the list; the built-in
+    /// services pick through the scene view when one exists.
+    virtual void PickInView(double fX, double fY, PickerLS &outHits);
+    /// The pen pressure (0 to 1) of the current stroke; 1 until set.
+    virtual void SetPenPressure(float fPressure);
+    virtual float PenPressure() const;
+    /// Brushes the current tool at the picked point as a stroke step does; bFirst begins the
+    /// stroke. Nothing without an interface.
+    virtual void StrokeAt(PickerLS &cPick, bool bFirst, int iModifier);
+    /// Ends the current stroke, storing its undo step unless bCancel. Nothing without an
+    /// interface.
+    virtual void EndStroke(bool bCancel);
+
+    /// The interface's stamp tool entry; null in the built-in services.
+    virtual ::Stamp *StampEntry() const;
+    /// The pointer values of the event being handled, as brushes' moves take them; zeros in
+    /// the built-in services.
+    virtual PointerValues CurrentPointerValues() const;
+
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the
@@ -227,6 +257,7 @@ private:
     bool m_bFirstModifierHeld = false;
     bool m_bSceneChanged = false;
     bool m_bReturnToPreviousBrush = false;
+    float m_fPenPressure = 1.0f;
     NURBSCurveEditor *m_pCurveEditor = nullptr;
     PickerLS *m_pCursorHits = nullptr; ///< owned
     OperationBuffer *m_pUndo = nullptr; ///< owned

@@ -80,6 +80,8 @@
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
+#include "brush/Operations/NormalUpdater.h"
+#include "mesh/GlobalCollection.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
 #include "brush/Operations/XDeleteGeometryOperation.h"
 #include "brush/Operations/XReplaceGeometryOperation.h"
@@ -197,8 +199,10 @@ ClassDesc Mesh::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QSt
 // #10: the concrete mesh lives in the global namespace; its registered parent is the node.
 kalvex::ClassDesc XMesh::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(), QStringLiteral("XMesh"),
                                     QStringLiteral("Mesh"), &XMesh::CreateInstances, 0, 4);
-// After #10: mesh destruction is logged until a benchmark run switches it off.
+// After #10: mesh destruction is logged until a benchmark run switches it off; the face
+// enumerations' work list.
 bool XMesh::s_bDetailedLogging = true;
+kalvex::Store<kalvex::detail::CollectedItem> kalvex::detail::s_aGlobalCollection("mesh global collection");
 namespace kalvex {
 // #11
 ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),
@@ -468,6 +472,10 @@ ClassDesc BrushOperation::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
 Store<BrushConfiguration *> BrushOperation::s_aConfigurations("unknown");
 QHash<BrushConfiguration *, QSharedPointer<BrushOperation>> &BrushOperation::s_aConfigurationStates =
     *new QHash<BrushConfiguration *, QSharedPointer<BrushOperation>>();
+} // namespace kalvex
+// Then the one normal updater of the region normal updates.
+Operations::NormalUpdater Operations::s_cNormalUpdater;
+namespace kalvex {
 // #80
 ClassDesc ReplaceGeometryOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
                                                QStringLiteral("kalvex::ReplaceGeometryOperation"),

@@ -1,19 +1,25 @@
 #pragma once
 // The per-stroke operation on meshes, base of the vertex and face operations.
 
-#include "objectmodel/InternalOperation.h"
+#include "AxisAlignedBoundingBox.h"
+#include "Matrix.h"
 #include "Store.h"
+#include "Vector.h"
+#include "objectmodel/InternalOperation.h"
 
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+class Brush;
 class LayerLevel;
 
 namespace kalvex {
+class BrushOperation;
 class Mesh;
-}
+struct PickHit;
+} // namespace kalvex
 
 namespace Operations {
 
@@ -26,13 +32,18 @@ struct SegmentInfo
     int32_t m_iSide;         ///< the picked point's mirror side, never negative
     int32_t m_iAnchorVertex; ///< first corner vertex of the anchor face, or -1
     int32_t m_iAnchorFace;
+
+    bool operator==(const SegmentInfo &) const = default;
 };
 static_assert(sizeof(SegmentInfo) == 12, "segments are stored as 12-byte records");
 static_assert(std::is_trivially_copyable_v<SegmentInfo>, "segments are stored raw");
 
 /// The undoable operation of one stroke on meshes. It keeps one target per mesh it touched:
 /// the mesh, the mesh's active sculpt-layer level (or null) and the regions touched on it.
-/// This is not `kalvex::BrushOperation`, the base of plug-in brushes.
+/// The interaction code makes one when a stroke begins, hands it every picked point (and
+/// floods), reads the dirty box after each point to redraw, and stores it when the stroke
+/// ends. This is not `kalvex::BrushOperation`, the base of plug-in brushes; for a tool whose
+/// brush is such a class it forwards each point and flood to that brush.
 /// Thread-safety: GUI thread only.
 class BrushOperation : public Operation
 {
@@ -47,8 +58,36 @@ public:
         kalvex::Store<SegmentInfo> m_aSegments{"targetinfo segments"};
     };
 
+    /// What the operation reads of the tool entry that drives the stroke.
+    struct ToolSettings
+    {
+        int m_iOperationType = 0;
+        bool m_bScreenSpace = false;   ///< falloff measured on the screen
+        bool m_bJoinDabs = true;       ///< a dab continues the capsule of the one before it
+        bool m_bProjectThrough = false;
+    };
+
+    /// The factory's empty form: no tool, no stroke record, modifier 0.
     BrushOperation();
+    /// The tool's settings (null: none), the stroke's record (not owned; may be null) and
+    /// modifier.
+    BrushOperation(const ToolSettings *pTool, StrokeRecord *pStrokeRecord, int iModifier);
+    /// The same with the settings and direction mode of a tool entry (not owned; null: none).
+    BrushOperation(const Brush *pToolEntry, StrokeRecord *pStrokeRecord, int iModifier);
+    /// What the operation reads of a tool entry.
+    static ToolSettings SettingsOf(const Brush &cToolEntry);
+    /// Closes the pending change records of every target's mesh, then deletes the targets.
     ~BrushOperation() override;
+
+    /// Applies one picked point (a hit of the stroke picker) with the size and strength
+    /// already scaled by pressure, the offset added to its position, and the mirror side the
+    /// brush is told. True when the point was applied; the dirty box then holds the world
+    /// region to redraw.
+    virtual bool ProcessPoint(const kalvex::PickHit &cPoint, float fSize, float fStrength, const kalvex::Vector &cOffset,
+                              int iSide);
+    /// Applies the operation to the whole mesh; with bFacing weighted by how much each vertex
+    /// faces the active camera.
+    virtual void Flood(kalvex::Mesh *pMesh, bool bFacing);
 
     /// Appends a target and returns it.
     TargetInfo &AddTarget(kalvex::Mesh *pMesh, LayerLevel *pLayerLevel);
@@ -62,11 +101,47 @@ public:
     /// The stroke's dab history, or null; owned by the interaction code.
     StrokeRecord *m_pStrokeRecord = nullptr;
     /// The direction mode of the stroke's tool entry (`kalvex::BrushOperation::Direction`),
-    /// which brushes read through `kalvex::BrushOperation::DirectionVector`.
+    /// which brushes read through `kalvex::BrushOperation::DirectionVector`; 1 is "Averaged
+    /// Normal", for which each point keeps the mean normal under the brush.
     int m_iDirection = 0;
+    bool m_bHasTool = false;
+    ToolSettings m_cTool;
+    /// World box of the last point's change; empty is (0, 0, 0)–(−1, −1, −1).
+    kalvex::AxisAlignedBoundingBox m_cDirtyBox;
+    bool m_bNeedsSurfacePoint = true;
+    bool m_bMayLeaveFirstMesh = false;
+    bool m_bRespectsLocks = true;
+    bool m_bCanLockLayer = true;
+    int32_t m_iStrokeModifier = 0;            ///< 0, 1 or 2, set before each point
+    TargetInfo *m_pCurrentTarget = nullptr;
+    LayerLevel *m_pActiveLayerLevel = nullptr;
+    bool m_bFlood = false;
+    bool m_bFacing = false;
+    kalvex::Vector m_cEyePosition;             ///< the camera in the flooded mesh's space
+    kalvex::Matrix m_cWorldMatrix;             ///< the picked level's local-to-world matrix
+    /// The plug-in brush of a class-brush tool entry, to which points and floods go; not owned.
+    kalvex::BrushOperation *m_pClassBrush = nullptr;
+    const Brush *m_pToolEntry = nullptr;       ///< not owned; may be null
+
+protected:
+    /// The segment of the side on the current target, appended (anchor vertex −1, anchor
+    /// face) when it has none; null when the store cannot grow.
+    void EnsureSideSegment(int iSide, unsigned iFace);
 
 private:
+    /// Hands the point to the class brush as the current stroke sample.
+    void ProcessClassBrushPoint(const kalvex::PickHit &cPoint, float fSize, float fStrength,
+                                const kalvex::Vector &cOffset, int iSide);
+    /// The target of the mesh (the last one in list order), made when missing; null when
+    /// there is no memory for it.
+    TargetInfo *FindOrAddTarget(kalvex::Mesh *pMesh);
+
     std::vector<std::unique_ptr<TargetInfo>> m_aTargets;
 };
+
+/// The local-to-world matrix of the mesh's owner; the identity without one.
+kalvex::Matrix LocalToWorld(const kalvex::Mesh *pMesh);
+/// Whether the mesh or its geometry is locked.
+bool IsLockedLevel(kalvex::Mesh *pMesh);
 
 } // namespace Operations

@@ -1,19 +1,24 @@
 #pragma once
 // The dab history of the stroke being drawn: the current and the previous dab, between which
-// brushes interpolate their direction, and the last dab of each mirror side.
+// brushes interpolate their direction, and the last dab of each mirror side; and the capsule
+// falloff between the two dabs.
 
 #include "Vector.h"
 
 #include <cstdint>
 
 namespace kalvex {
+class Camera;
 class Mesh;
-}
+} // namespace kalvex
 
 namespace Operations {
 
-/// Created by the interaction code when a stroke begins and deleted when it ends.
-/// Thread-safety: GUI thread only.
+/// Created by the interaction code when a stroke begins and deleted when it ends. A vertex is
+/// weighted by its distance to the capsule between the previous and the current centre, whose
+/// radius runs from the previous size to the current one, so fast strokes leave no gaps
+/// between dabs. Plain data: the direction queries of the brushes read the dabs directly.
+/// Thread-safety: GUI thread only (a falloff query remembers where it measured, in m_fT).
 struct StrokeRecord
 {
     /// One dab of the stroke.
@@ -37,6 +42,25 @@ struct StrokeRecord
     Dab m_cCurrent;
     Dab m_cPrevious;
     Dab m_aLastDab[2]; ///< the last dab of side 0 and of side 1
+
+    /// Makes the new dab current. Its predecessor is the last dab of the same side (|side|),
+    /// unless that side has none yet or bRestart: then the new dab is its own predecessor.
+    void AddDab(int iSide, kalvex::Mesh *pMesh, unsigned iFace, const kalvex::Vector &cPosition,
+                const kalvex::Vector &cAveragedNormal, float fSize, float fStrength, bool bRestart);
+    /// 1 − distance to the capsule / its radius there: 1 on the centre line, 0 on the rim,
+    /// negative outside (callers take weights above 0 as inside). In screen space the point
+    /// and the dabs are compared by their projections. A point exactly at the current centre
+    /// is measured from the previous centre.
+    float Falloff(const kalvex::Vector &cPoint, bool bScreenSpace);
+    /// Makes the record one sphere: no history, both dabs at the centre with the radius.
+    void SetSphere(const kalvex::Vector &cCenter, float fRadius);
 };
 
 } // namespace Operations
+
+namespace Operations::detail {
+
+/// The current scene's active camera, or null without a scene or camera.
+kalvex::Camera *ActiveCamera();
+
+} // namespace Operations::detail
