@@ -38,6 +38,8 @@ public:
     static constexpr uint32_t s_iLeafFaces = 5;
     /// Pending nodes of one search; a tree over 32-bit face counts is at most 33 levels deep.
     static constexpr unsigned s_iStackSize = 200;
+    /// Inner nodes near the top of the stack that a search expands together.
+    static constexpr unsigned s_iExpandedTogether = 8;
 
     /// The counters of the picks made on the tree.
     struct Statistics
