@@ -85,13 +85,21 @@ void Tree::Traverse(const Segment &cSegment, float &fMinimum, PickContext &cCont
         }
     }
     cLeaves.Flush();
-    const uint32_t iFaces = cLeaves.TestedFaces();
     fMinimum = fSmallest;
-    m_iPickCount.fetch_add(1, std::memory_order_relaxed);
-    m_iCheckedNodes.fetch_add(iNodes, std::memory_order_relaxed);
-    m_iCheckedFaces.fetch_add(iFaces, std::memory_order_relaxed);
-    RaiseTo(m_iMaxNodesPerPick, iNodes);
-    RaiseTo(m_iMaxFacesPerPick, iFaces);
+    AddToStatistics(iNodes, cLeaves.TestedFaces());
+}
+
+void Tree::AddToStatistics(uint32_t iNodes, uint32_t iFaces) const
+{
+    // Threads take their shares in turn as they make their first pick.
+    static std::atomic<unsigned> s_iNextShare{0};
+    thread_local const unsigned s_iShare = s_iNextShare.fetch_add(1, std::memory_order_relaxed) % s_iStatisticsShares;
+    StatisticsShare &cShare = m_aStatistics[s_iShare];
+    cShare.m_iPickCount.fetch_add(1, std::memory_order_relaxed);
+    cShare.m_iCheckedNodes.fetch_add(iNodes, std::memory_order_relaxed);
+    cShare.m_iCheckedFaces.fetch_add(iFaces, std::memory_order_relaxed);
+    RaiseTo(cShare.m_iMaxNodesPerPick, iNodes);
+    RaiseTo(cShare.m_iMaxFacesPerPick, iFaces);
 }
 
 } // namespace kalvex::rayforest

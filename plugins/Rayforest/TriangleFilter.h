@@ -53,14 +53,22 @@ public:
     /// Finds the sides of every triangle added that the exact test may meet.
     void Run(const Vector &cFrom, const Vector &cTo, const Vector &d)
     {
+        // Locals and unaliased arrays, so that the loop runs on vector registers.
+        const float fx = cFrom.x, fy = cFrom.y, fz = cFrom.z, gx = cTo.x, gy = cTo.y, gz = cTo.z;
+        const float dx = d.x, dy = d.y, dz = d.z;
         const float fFromSize = Size(cFrom), fToSize = Size(cTo), fDirectionSize = Size(d);
-        for (unsigned i = 0; i < m_iCount; ++i)
+        const float *__restrict pOx = m_aO[0], *__restrict pOy = m_aO[1], *__restrict pOz = m_aO[2];
+        const float *__restrict pAx = m_aE1[0], *__restrict pAy = m_aE1[1], *__restrict pAz = m_aE1[2];
+        const float *__restrict pBx = m_aE2[0], *__restrict pBy = m_aE2[1], *__restrict pBz = m_aE2[2];
+        unsigned char *__restrict pSides = m_aSides;
+        const unsigned n = m_iCount;
+        for (unsigned i = 0; i < n; ++i)
         {
-            const float ox = m_aO[0][i], oy = m_aO[1][i], oz = m_aO[2][i];
-            const float ax = m_aE1[0][i], ay = m_aE1[1][i], az = m_aE1[2][i];
-            const float bx = m_aE2[0][i], by = m_aE2[1][i], bz = m_aE2[2][i];
-            const float sx = cFrom.x - ox, sy = cFrom.y - oy, sz = cFrom.z - oz;
-            const float tx = cTo.x - ox, ty = cTo.y - oy, tz = cTo.z - oz;
+            const float ox = pOx[i], oy = pOy[i], oz = pOz[i];
+            const float ax = pAx[i], ay = pAy[i], az = pAz[i];
+            const float bx = pBx[i], by = pBy[i], bz = pBz[i];
+            const float sx = fx - ox, sy = fy - oy, sz = fz - oz;
+            const float tx = gx - ox, ty = gy - oy, tz = gz - oz;
             const float fFirstSize = std::fabs(ax) + std::fabs(ay) + std::fabs(az);
             const float fSecondSize = std::fabs(bx) + std::fabs(by) + std::fabs(bz);
             const float fOriginSize = std::fabs(ox) + std::fabs(oy) + std::fabs(oz);
@@ -75,11 +83,11 @@ public:
             const bool bOneSide =
                 ((fFrom > fFromMargin) & (fTo > fToMargin)) | ((fFrom < -fFromMargin) & (fTo < -fToMargin));
 
-            const float px = d.y * bz - d.z * by, py = d.z * bx - d.x * bz, pz = d.x * by - d.y * bx;
+            const float px = dy * bz - dz * by, py = dz * bx - dx * bz, pz = dx * by - dy * bx;
             const float qx = sy * az - sz * ay, qy = sz * ax - sx * az, qz = sx * ay - sy * ax;
             const float fDet = ax * px + ay * py + az * pz;
             const float u = sx * px + sy * py + sz * pz;
-            const float v = d.x * qx + d.y * qy + d.z * qz;
+            const float v = dx * qx + dy * qy + dz * qz;
             const float fScaled = s_fMargin * fDirectionSize;
             const float fDetMargin = fScaled * fFirstSize * fSecondSize + s_fSmallest;
             const float fUMargin = fScaled * fStartSize * fSecondSize + s_fSmallest;
@@ -90,7 +98,7 @@ public:
                                       (u + v - fDet > fSumMargin);
             const bool bBackMissed = (v > fVMargin) | (fDet - v > fVMargin + fDetMargin) | (u > fUMargin) |
                                      (fDet - u - v > fSumMargin);
-            m_aSides[i] = (unsigned char)(!bOneSide & !bFrontMissed) | (unsigned char)((!bOneSide & !bBackMissed) << 1);
+            pSides[i] = (unsigned char)(!bOneSide & !bFrontMissed) | (unsigned char)((!bOneSide & !bBackMissed) << 1);
         }
     }
 
