@@ -76,6 +76,7 @@ void BTPicker::Pick(const Vector &cFrom, const Vector &cTo, unsigned iDepth, Pic
     cContext.m_cFrom = cFrom;
     cContext.m_cTo = cTo;
     cContext.m_cDirection = (DblVector(cTo) - DblVector(cFrom)).Normalize();
+    cContext.m_cFloatDirection = cContext.m_cDirection.Vec();
     cContext.m_cBox.Reset();
     cContext.m_cBox.Extend(cFrom);
     cContext.m_cBox.Extend(cTo);
@@ -100,17 +101,11 @@ void BTPicker::Pick(const Vector &cFrom, const Vector &cTo, unsigned iDepth, Pic
         Pick(cFrom - d * 0.05f, cTo + d * 0.05f, s_iPickRetryDepth, cContext);
 }
 
-void BTPicker::TestFace(uint32_t iFace, PickContext &cContext)
+void BTPicker::TestFace(uint32_t iFace, const Vector *c, unsigned iOpen, PickContext &cContext)
 {
     try
     {
-        const Mesh &cMesh = *cContext.m_pMesh;
-        const bool bQuads = cMesh.Type() == Topology::typeQuad;
-        const unsigned iCorners = bQuads ? 4 : 3;
-        Vector c[4];
-        for (unsigned k = 0; k < iCorners; ++k)
-            c[k] = bQuads ? cMesh.QuadVertexPosition(iFace, k) : cMesh.TriangleVertexPosition(iFace, k);
-
+        const unsigned iCorners = cContext.m_pMesh->Type() == Topology::typeQuad ? 4 : 3;
         // Faces wholly on one side of the segment's box along an axis cannot be met.
         const AxisAlignedBoundingBox &cBox = cContext.m_cBox;
         for (int a = 0; a < 3; ++a)
@@ -125,20 +120,26 @@ void BTPicker::TestFace(uint32_t iFace, PickContext &cContext)
                 return;
         }
 
-        if (bQuads)
+        if (!cContext.m_bBothSides)
+            iOpen &= s_iFirstFront | s_iSecondFront;
+        if (iCorners == 4)
         {
-            TestTriangle(iFace, c[0], c[1] - c[0], c[3] - c[0], cContext);
-            TestTriangle(iFace, c[2], c[3] - c[2], c[1] - c[2], cContext);
-            if (cContext.m_bBothSides)
-            {
-                TestTriangle(iFace, c[0], c[3] - c[0], c[1] - c[0], cContext);
-                TestTriangle(iFace, c[2], c[1] - c[2], c[3] - c[2], cContext);
-            }
+            const Vector e01 = c[1] - c[0], e03 = c[3] - c[0], e23 = c[3] - c[2], e21 = c[1] - c[2];
+            if (iOpen & s_iFirstFront)
+                TestTriangle(iFace, c[0], e01, e03, cContext);
+            if (iOpen & s_iSecondFront)
+                TestTriangle(iFace, c[2], e23, e21, cContext);
+            if (iOpen & s_iFirstBack)
+                TestTriangle(iFace, c[0], e03, e01, cContext);
+            if (iOpen & s_iSecondBack)
+                TestTriangle(iFace, c[2], e21, e23, cContext);
             return;
         }
-        TestTriangle(iFace, c[0], c[1] - c[0], c[2] - c[0], cContext);
-        if (cContext.m_bBothSides)
-            TestTriangle(iFace, c[0], c[2] - c[0], c[1] - c[0], cContext);
+        const Vector e01 = c[1] - c[0], e02 = c[2] - c[0];
+        if (iOpen & s_iFirstFront)
+            TestTriangle(iFace, c[0], e01, e02, cContext);
+        if (iOpen & s_iFirstBack)
+            TestTriangle(iFace, c[0], e02, e01, cContext);
     }
     catch (Error *pError)
     {

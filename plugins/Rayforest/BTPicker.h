@@ -56,8 +56,19 @@ public:
     Mesh *CurrentMesh() const { return m_pMesh; }
     const rayforest::Tree *CurrentTree() const { return m_pTree; }
 
-    /// Tests one face against the context's segment and records its hits.
-    static void TestFace(uint32_t iFace, rayforest::PickContext &cContext);
+    /// The triangle sides of a face that the exact test may meet. A quad is tested as the
+    /// triangles c0, c1, c3 (first) and c2, c3, c1 (second), a triangle face as its first.
+    static constexpr unsigned s_iFirstFront = 1;
+    static constexpr unsigned s_iSecondFront = 2;
+    static constexpr unsigned s_iFirstBack = 4;
+    static constexpr unsigned s_iSecondBack = 8;
+    static constexpr unsigned s_iAllSides = 15;
+
+    /// Tests one face, its corners as read from the mesh (four for quads, else three), against
+    /// the context's segment and records its hits. iOpen names the triangle sides that may be
+    /// met; the others are known to be missed and are not tested. Back sides are tested only
+    /// when the context's pick hits faces from both sides.
+    static void TestFace(uint32_t iFace, const Vector *pCorners, unsigned iOpen, rayforest::PickContext &cContext);
 
 private:
     void Pick(const Vector &cFrom, const Vector &cTo, unsigned iDepth, rayforest::PickContext &cContext) const;

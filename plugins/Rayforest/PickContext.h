@@ -25,6 +25,7 @@ struct PickContext
     Vector m_cFrom;                   ///< the segment now searched (the caller's or a part of it)
     Vector m_cTo;
     DblVector m_cDirection;           ///< to − from, normalised
+    Vector m_cFloatDirection;         ///< the same in float, for the float test that rules faces out
     AxisAlignedBoundingBox m_cBox;    ///< box of from and to
     /// The caller's segment: its start, to − from, and 1 / |to − from|².
     DblVector m_cCallerFrom;

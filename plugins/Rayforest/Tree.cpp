@@ -281,9 +281,17 @@ float Tree::Radius() const
 
 Tree::Statistics Tree::CurrentStatistics() const
 {
-    return Statistics{m_iCheckedNodes.load(std::memory_order_relaxed), m_iCheckedFaces.load(std::memory_order_relaxed),
-                      m_iPickCount.load(std::memory_order_relaxed), m_iMaxNodesPerPick.load(std::memory_order_relaxed),
-                      m_iMaxFacesPerPick.load(std::memory_order_relaxed)};
+    // Counts wrap at 32 bits, as single counters would.
+    Statistics s{0, 0, 0, 0, 0};
+    for (const StatisticsShare &cShare : m_aStatistics)
+    {
+        s.m_iCheckedNodes += cShare.m_iCheckedNodes.load(std::memory_order_relaxed);
+        s.m_iCheckedFaces += cShare.m_iCheckedFaces.load(std::memory_order_relaxed);
+        s.m_iPickCount += cShare.m_iPickCount.load(std::memory_order_relaxed);
+        s.m_iMaxNodesPerPick = std::max(s.m_iMaxNodesPerPick, cShare.m_iMaxNodesPerPick.load(std::memory_order_relaxed));
+        s.m_iMaxFacesPerPick = std::max(s.m_iMaxFacesPerPick, cShare.m_iMaxFacesPerPick.load(std::memory_order_relaxed));
+    }
+    return s;
 }
 
 uint64_t Tree::PoolBytes() const

@@ -30,7 +30,7 @@ struct Segment;
 ///
 /// Thread-safety: `Build` runs on one thread and spreads the upper levels over OpenMP threads
 /// itself. Once built, `Traverse`, `IsOutside` and `Radius` only read the tree and may run on
-/// any number of threads at once; the statistics are atomic counters.
+/// any number of threads at once; the statistics are atomic counters, in shares per thread.
 class Tree : public Space
 {
 public:
@@ -38,6 +38,8 @@ public:
     static constexpr uint32_t s_iLeafFaces = 5;
     /// Pending nodes of one search; a tree over 32-bit face counts is at most 33 levels deep.
     static constexpr unsigned s_iStackSize = 200;
+    /// Inner nodes near the top of the stack that a search expands together.
+    static constexpr unsigned s_iExpandedTogether = 16;
 
     /// The counters of the picks made on the tree.
     struct Statistics
@@ -91,13 +93,21 @@ private:
     TNode *m_pRoot = nullptr;
     Store<DataBlock *> m_aBlocks{"unknown"};
     uint32_t m_iParallelDepth = 0;
-    // The counters that every pick writes sit on a cache line of their own, away from the
-    // members that every pick reads.
-    alignas(64) mutable std::atomic<uint32_t> m_iCheckedNodes{0};
-    mutable std::atomic<uint32_t> m_iCheckedFaces{0};
-    mutable std::atomic<uint32_t> m_iPickCount{0};
-    mutable std::atomic<uint32_t> m_iMaxNodesPerPick{0};
-    mutable std::atomic<uint32_t> m_iMaxFacesPerPick{0};
+    /// One share of the statistics, on a cache line of its own. Each thread adds its picks to
+    /// one share, so that threads picking at once rarely write the same line; reading the
+    /// statistics sums the counts and takes the largest maxima.
+    struct alignas(64) StatisticsShare
+    {
+        std::atomic<uint32_t> m_iCheckedNodes{0};
+        std::atomic<uint32_t> m_iCheckedFaces{0};
+        std::atomic<uint32_t> m_iPickCount{0};
+        std::atomic<uint32_t> m_iMaxNodesPerPick{0};
+        std::atomic<uint32_t> m_iMaxFacesPerPick{0};
+    };
+    static constexpr unsigned s_iStatisticsShares = 16;
+    void AddToStatistics(uint32_t iNodes, uint32_t iFaces) const;
+
+    mutable StatisticsShare m_aStatistics[s_iStatisticsShares];
     /// Set by the first allocation that fails, so that the rest of a failing build stops early.
     std::atomic<bool> m_bPoolFailed{false};
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace kalvex;
@@ -153,6 +154,63 @@ TEST(BTPicker, FrontBackAndInPlaneSegments)
                 << c.m_pWhat << (bQuads ? ", quad" : ", triangles");
         }
     }
+}
+
+TEST(BTPicker, HitsOnEdgesCornersAndPlanesAgreeWithBruteForceAtAnyScale)
+{
+    // Segments through the corners, edge midpoints and centres of a 3 × 3 grid of squares,
+    // straight down, slanted, and ending or starting in the grid's plane: the cases a quick
+    // rejection of faces would get wrong first. The grid and the segments are moved far from
+    // the origin and scaled, where float rounding is coarsest.
+    struct Placement
+    {
+        Vector m_cOffset;
+        float m_fScale;
+    };
+    const Placement aPlacements[] = {{Vector(0, 0, 0), 1.0f}, {Vector(1e4f, -1e4f, 1e3f), 1.0f},
+                                     {Vector(1e6f, 1e6f, -1e6f), 1000.0f}};
+    for (bool bQuads : {true, false})
+        for (const Placement &c : aPlacements)
+        {
+            auto fPlace = [&](const Vector &p) { return c.m_cOffset + p * c.m_fScale; };
+            test::PickFaceList cList;
+            cList.m_bQuads = bQuads;
+            for (int i = 0; i < 9; ++i)
+                AddUnitSquare(cList, float(i % 3), float(i / 3), 0.0f);
+            for (Vector &p : cList.m_aPositions)
+                p = fPlace(p);
+            PickerOn cOn(cList);
+            std::vector<test::PickSegment> aSegments;
+            const Vector cSlant(0.7f, -0.4f, 1.0f), cUp(0, 0, 1);
+            for (int i = 0; i <= 6; ++i)
+                for (int j = 0; j <= 6; ++j)
+                {
+                    const Vector p(0.5f * float(i), 0.5f * float(j), 0.0f);
+                    for (const test::PickSegment &s : {test::PickSegment{p + cUp, p - cUp}, test::PickSegment{p + cSlant, p - cSlant},
+                                                       test::PickSegment{p + cUp, p}, test::PickSegment{p, p - cUp}})
+                        aSegments.push_back(test::PickSegment{fPlace(s.m_cFrom), fPlace(s.m_cTo)});
+                }
+            unsigned iHits = 0;
+            for (size_t n = 0; n < aSegments.size(); ++n)
+                for (bool bBothSides : {false, true})
+                {
+                    const test::PickSegment &s = aSegments[n];
+                    const uint32_t iPicks = cOn.PickCount();
+                    SurfacePoint cPoint;
+                    const bool bHit = cOn.m_cPicker.Pick(s.m_cFrom, s.m_cTo, bBothSides, cPoint, 0.0f);
+                    ASSERT_EQ(cOn.PickCount(), iPicks + 1) << "segment " << n << " was retried";
+                    const test::BruteForcePick cTruth(*cOn.m_pMesh, s.m_cFrom, s.m_cTo, bBothSides, 0.0f);
+                    const std::string sWhat = "segment " + std::to_string(n) + (bBothSides ? ", both sides" : "") +
+                                              (bQuads ? ", quads" : ", triangles") + ", scale " + std::to_string(c.m_fScale);
+                    ASSERT_EQ(bHit, cTruth.m_bHit) << sWhat;
+                    if (!bHit)
+                        continue;
+                    ++iHits;
+                    EXPECT_NEAR(cPoint.m_fSegmentFraction, cTruth.m_cChosen.m_fT, 1e-6f) << sWhat;
+                    EXPECT_TRUE(cTruth.HasHit(cPoint.m_iFace, cPoint.m_fSegmentFraction, 1e-6f)) << sWhat;
+                }
+            EXPECT_GT(iHits, aSegments.size() / 2);
+        }
 }
 
 TEST(BTPicker, FacesBeyondTheFaceCountAndBrokenFacesAreMissed)
