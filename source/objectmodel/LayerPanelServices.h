@@ -17,6 +17,8 @@ public:
 
     /// Every open layer list clears and rebuilds its rows.
     virtual void RebuildLayerLists();
+    /// Whether any layer list exists; none in the built-in services.
+    virtual bool HasLayerLists() const;
     /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it).
     virtual void RefreshCombinedLayerDialog(int iMode);
 

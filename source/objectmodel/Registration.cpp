@@ -76,6 +76,7 @@
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
+#include "brush/Operations/LayerManager.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
@@ -450,6 +451,12 @@ ClassDesc ReplaceGeometryOperation::s_cMyClass(Operation::StaticClass(), Operati
                                                QStringLiteral("kalvex::ReplaceGeometryOperation"),
                                                QStringLiteral("ReplaceGeometryOperation"),
                                                &ReplaceGeometryOperation::CreateInstances, 0, 0);
+} // namespace kalvex
+// #84: the keeper of removed paint layers lives in the global namespace.
+kalvex::ClassDesc LayerManager::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(),
+                                           QStringLiteral("LayerManager"), QStringLiteral("LayerManager"),
+                                           &LayerManager::CreateInstances, 0, 0);
+namespace kalvex {
 // #85
 ClassDesc TransferDetailOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
                                               QStringLiteral("TransferDetailOperation"),

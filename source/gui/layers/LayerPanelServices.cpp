@@ -16,6 +16,11 @@ void LayerPanelServices::RebuildLayerLists()
 {
 }
 
+bool LayerPanelServices::HasLayerLists() const
+{
+    return false;
+}
+
 void LayerPanelServices::RefreshCombinedLayerDialog(int)
 {
 }
