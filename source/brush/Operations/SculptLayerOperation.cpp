@@ -14,11 +14,6 @@ namespace Operations {
 
 namespace {
 
-void Log(const char *pText)
-{
-    kalvex::utils::LogFile::Log(QString::fromLatin1(pText));
-}
-
 bool ShowsLayerMask()
 {
     const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
@@ -112,7 +107,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     case kindDeleteLayer:
         if (!g || !pLayer)
             return true;
-        Log("Delete layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Delete layer\n"));
         // The geometry refuses a layer locked to another level than the active one: then
         // nothing was deleted and nothing may be recorded.
         if (!RemoveRemembered(*pLayer, true, [&] {
@@ -127,7 +122,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!g)
             return true;
-        Log("Insert new layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Insert new layer\n"));
         Layer3D *pNew = CreateFromRecord(true);
         if (!pNew)
             return false;
@@ -140,7 +135,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     case kindFlattenLayer:
         if (!g || !pLayer)
             return true;
-        Log("Flatten layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Flatten layer\n"));
         Remember(*pLayer, true);
         g->DiscardLayer(pLayer);
         m_iKind = kindUnflattenLayer;
@@ -150,7 +145,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!g)
             return true;
-        Log("Unflatten layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Unflatten layer\n"));
         Layer3D *pNew = CreateFromRecord(false);
         if (!pNew)
             return false;
@@ -165,7 +160,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!g || !pLayer)
             return true;
-        Log("Merge layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Merge layer\n"));
         auto *pTarget = dynamic_cast<Layer3D *>(g->ActiveLayer());
         bool bMerged = false;
         // A merge that keeps the layer (no other active layer to take it) has nothing to undo.
@@ -188,7 +183,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
         if (!pNew)
             return true;
         pNew->SetVisible(true);
-        Log("Unmerge layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Unmerge layer\n"));
         if (pTarget)
         {
             // The target's own offsets come off the mesh while its data loses the merged share.
@@ -205,7 +200,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!g || !pLayer)
             return true;
-        Log("Duplicate layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Duplicate layer\n"));
         Layer3D *pCopy = g->CreateSculptLayer(pLayer, pLayer);
         m_pLayer = pCopy;
         m_iKind = kindDeleteLayer;
@@ -216,7 +211,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!g)
             return true;
-        Log("Select layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Select layer\n"));
         auto *pPrevious = dynamic_cast<Layer3D *>(g->ActiveLayer());
         g->SetActiveSculptLayer(pLayer);
         m_pLayer = pPrevious;
@@ -227,7 +222,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!pLayer)
             return true;
-        Log("Set layer transparency\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Set layer transparency\n"));
         const float fPrevious = pLayer->Transparency();
         pLayer->ChangeTransparency(m_fTransparency, true, false);
         m_fTransparency = fPrevious;
@@ -238,7 +233,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!pLayer)
             return true;
-        Log("Set layer visibility\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Set layer visibility\n"));
         const bool bPrevious = pLayer->Visible();
         pLayer->SetVisible(m_bVisible);
         m_bVisible = bPrevious;
@@ -249,7 +244,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!pLayer)
             return true;
-        Log("Rename layer\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Rename layer\n"));
         const QString sPrevious = pLayer->Name();
         pLayer->SetName(m_sName);
         m_sName = sPrevious;
@@ -258,7 +253,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     case kindResetTransparency:
         if (!g || !pLayer)
             return true;
-        Log("Reset layer transparency\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Reset layer transparency\n"));
         m_cLayerData.StoreFrom(*pLayer, *g);
         m_fTransparency = pLayer->Transparency();
         pLayer->BakeTransparency();
@@ -268,7 +263,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     case kindRestoreTransparency:
         if (!g || !pLayer)
             return true;
-        Log("Restore layer transparency\n");
+        kalvex::utils::LogFile::Log(QStringLiteral("Restore layer transparency\n"));
         m_cLayerData.RestoreInto(*pLayer, *g);
         pLayer->ChangeTransparency(m_fTransparency, false, false);
         m_iKind = kindResetTransparency;
