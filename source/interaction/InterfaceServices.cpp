@@ -10,6 +10,7 @@
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 #include "objectmodel/ServiceSlot.h"
+#include "render/SceneView.h"
 
 #include <utility>
 
@@ -210,6 +211,30 @@ Matrix InterfaceServices::FirstMirrorReflection() const
 }
 
 void InterfaceServices::SetStampInUse(bool)
+{
+}
+
+void InterfaceServices::PickInView(double fX, double fY, PickerLS &outHits)
+{
+    if (SceneView *pView = SceneView::Current())
+        pView->PickUnderCursor(&outHits, fX, fY);
+}
+
+void InterfaceServices::SetPenPressure(float fPressure)
+{
+    m_fPenPressure = fPressure;
+}
+
+float InterfaceServices::PenPressure() const
+{
+    return m_fPenPressure;
+}
+
+void InterfaceServices::StrokeAt(PickerLS &, bool, int)
+{
+}
+
+void InterfaceServices::EndStroke(bool)
 {
 }
 

@@ -14,4 +14,16 @@ Transformation *OwnerTransformation(const Mesh *pMesh)
     return pOwner ? pOwner->Transformation() : nullptr;
 }
 
+Vector NormalScaleFactor(const Mesh *pMesh)
+{
+    Vector cFactor(1.0f, 1.0f, 1.0f);
+    const Transformation *pTransformation = OwnerTransformation(pMesh);
+    if (!pTransformation)
+        return cFactor;
+    const Vector cScale = pTransformation->Scale();
+    const auto fAxis = [](float s) { return s != 0.0f ? 1.0f / (s * s) : 1.0f; };
+    cFactor.Set(fAxis(cScale.x), fAxis(cScale.y), fAxis(cScale.z));
+    return cFactor;
+}
+
 } // namespace kalvex::detail

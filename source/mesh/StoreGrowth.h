@@ -45,4 +45,22 @@ bool CopyStore(const Store<T> &aSource, Store<T> &aDestination)
     }
 }
 
+/// `Store::Extend` (capacity c → 2c + 1 until the index fits, the count raised to hold it),
+/// with a refusal or an allocation failure answered as false and the store left as it was.
+template <class T>
+bool ExtendStore(Store<T> &aStore, uint32_t iIndex)
+{
+    try
+    {
+        return aStore.Extend(iIndex) && iIndex < aStore.Capacity();
+    }
+    catch (Error *pError)
+    {
+        if (pError->Code() != Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+        return false;
+    }
+}
+
 } // namespace kalvex::detail

@@ -19,7 +19,6 @@
 
 #include "Error.h"
 #include "LogFile.h"
-#include "Transformation.h"
 #include "objectmodel/ApplicationServices.h"
 #include "mesh/CornerBuckets.h"
 #include "mesh/KernelScratch.h"
@@ -85,14 +84,8 @@ Vector PolygonNormal(const XMesh &cMesh, unsigned f)
 
 void XMesh::RecalculateNormals(bool)
 {
-    // A normal transforms with the inverse transpose of the object's scale: dividing by the
-    // scale once more than the positions are multiplied by gives 1 / s² per axis.
-    Vector cFactor(1.0f, 1.0f, 1.0f);
-    if (Transformation *pTransformation = detail::OwnerTransformation(this))
-    {
-        const Vector cScale = pTransformation->Scale();
-        cFactor.Set(1.0f / (cScale.x * cScale.x), 1.0f / (cScale.y * cScale.y), 1.0f / (cScale.z * cScale.z));
-    }
+    // The normals of the scaled surface: 1 / s² per axis.
+    const Vector cFactor = detail::NormalScaleFactor(this);
 
     const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
     if (!detail::CornerBuckets::Worthwhile(iCorners) || !RecalculateNormalsParallel(cFactor))

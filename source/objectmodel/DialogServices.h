@@ -33,6 +33,12 @@ public:
     /// Every open properties dialog shows the kind ("Stencil", "ImagePlane") of the node again.
     virtual void ShowType(const QString &sType, Node *pNode);
 
+    /// Asks for the options of a stroke along a curve: the dab count and whether dabs are
+    /// spaced by chord length, both in and out. False when the dialog was cancelled; the
+    /// built-in services ask through `GUI::DrawOnCurveOptions` when widgets exist, else
+    /// answer false.
+    virtual bool DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing);
+
     /// The installed services, or the built-in ones.
     static DialogServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the

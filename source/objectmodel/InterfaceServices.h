@@ -151,6 +151,19 @@ public:
     /// built-in services have no view.
     virtual void ShowMirrorAxis(int iMode);
 
+    /// Picks the surface at the 3D view's position (pixels) into the list; the built-in
+    /// services pick through the scene view when one exists.
+    virtual void PickInView(double fX, double fY, PickerLS &outHits);
+    /// The pen pressure (0 to 1) of the current stroke; 1 until set.
+    virtual void SetPenPressure(float fPressure);
+    virtual float PenPressure() const;
+    /// Brushes the current tool at the picked point as a stroke step does; bFirst begins the
+    /// stroke. Nothing without an interface.
+    virtual void StrokeAt(PickerLS &cPick, bool bFirst, int iModifier);
+    /// Ends the current stroke, storing its undo step unless bCancel. Nothing without an
+    /// interface.
+    virtual void EndStroke(bool bCancel);
+
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the
@@ -161,6 +174,7 @@ private:
     bool m_bMouseButtonHeld = false;
     bool m_bFirstModifierHeld = false;
     bool m_bSceneChanged = false;
+    float m_fPenPressure = 1.0f;
     NURBSCurveEditor *m_pCurveEditor = nullptr;
     PickerLS *m_pCursorHits = nullptr; ///< owned
     OperationBuffer *m_pUndo = nullptr; ///< owned

@@ -77,6 +77,7 @@
 #include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
 #include "brush/Operations/LayerManager.h"
+#include "brush/Operations/NormalUpdater.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
@@ -446,6 +447,10 @@ EventGate detail::s_eAttributeEditorChanged(nullptr, QString());
 GUI::ProgressState detail::s_cProgressState;
 // After #78: the entries that plug-ins add to the layer panels' context menus.
 Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
+} // namespace kalvex
+// After #79: the one normal updater of the region normal updates.
+Operations::NormalUpdater Operations::s_cNormalUpdater;
+namespace kalvex {
 // #80
 ClassDesc ReplaceGeometryOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
                                                QStringLiteral("kalvex::ReplaceGeometryOperation"),

@@ -1,10 +1,65 @@
 #include "brush/Operations/BrushOperation.h"
 
+#include "Camera.h"
+#include "Error.h"
+#include "Geometry.h"
+#include "PickHit.h"
+#include "Transformation.h"
+#include "brush/Operations/NormalAverager.h"
+#include "brush/Operations/StrokeRecord.h"
+#include "mesh/LayerLevel.h"
+#include "mesh/OwnerTransformation.h"
+#include "mesh/StoreGrowth.h"
+#include "mesh/XMesh.h"
+
+#include <algorithm>
+
 namespace Operations {
 
-BrushOperation::BrushOperation() = default;
+kalvex::Matrix LocalToWorld(const kalvex::Mesh *pMesh)
+{
+    if (const kalvex::Transformation *pTransformation = kalvex::detail::OwnerTransformation(pMesh))
+        return pTransformation->LocalToWorldMatrix();
+    kalvex::Matrix cIdentity;
+    return cIdentity.SetIdentity();
+}
 
-BrushOperation::~BrushOperation() = default;
+bool IsLockedLevel(kalvex::Mesh *pMesh)
+{
+    if (pMesh->Locked())
+        return true;
+    const kalvex::Geometry *pGeometry = pMesh->Geometry();
+    return pGeometry && pGeometry->Locked();
+}
+
+namespace {
+
+/// The mesh's active sculpt-layer level, or null.
+LayerLevel *ActiveLayerLevel(kalvex::Mesh *pMesh)
+{
+    return dynamic_cast<LayerLevel *>(pMesh->ActiveLayer());
+}
+
+} // namespace
+
+BrushOperation::BrushOperation() : BrushOperation(nullptr, nullptr, 0)
+{
+}
+
+BrushOperation::BrushOperation(const ToolSettings *pTool, StrokeRecord *pStrokeRecord, int iModifier)
+    : m_pStrokeRecord(pStrokeRecord), m_bHasTool(pTool != nullptr), m_iStrokeModifier(iModifier)
+{
+    if (pTool)
+        m_cTool = *pTool;
+    m_cWorldMatrix.SetIdentity();
+}
+
+BrushOperation::~BrushOperation()
+{
+    for (const std::unique_ptr<TargetInfo> &pTarget : m_aTargets)
+        if (auto *pMesh = dynamic_cast<XMesh *>(pTarget->m_pMesh))
+            pMesh->EndChange();
+}
 
 BrushOperation::TargetInfo &BrushOperation::AddTarget(kalvex::Mesh *pMesh, LayerLevel *pLayerLevel)
 {
@@ -15,6 +70,112 @@ BrushOperation::TargetInfo &BrushOperation::AddTarget(kalvex::Mesh *pMesh, Layer
 void BrushOperation::DeleteTargets()
 {
     m_aTargets.clear();
+    m_pCurrentTarget = nullptr;
+}
+
+BrushOperation::TargetInfo *BrushOperation::FindOrAddTarget(kalvex::Mesh *pMesh)
+{
+    for (auto it = m_aTargets.rbegin(); it != m_aTargets.rend(); ++it)
+        if ((*it)->m_pMesh == pMesh)
+            return it->get();
+    try
+    {
+        return &AddTarget(pMesh, ActiveLayerLevel(pMesh));
+    }
+    catch (kalvex::Error *pError)
+    {
+        if (pError->Code() != kalvex::Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+        return nullptr;
+    }
+}
+
+void BrushOperation::EnsureSideSegment(int iSide, unsigned iFace)
+{
+    kalvex::Store<SegmentInfo> &aSegments = m_pCurrentTarget->m_aSegments;
+    for (uint32_t i = 0; i < aSegments.ItemCount(); ++i)
+        if (aSegments[i].m_iSide == iSide)
+            return;
+    const uint32_t iIndex = aSegments.ItemCount();
+    if (kalvex::detail::ExtendStore(aSegments, iIndex))
+        aSegments[iIndex] = {iSide, -1, int32_t(iFace)};
+}
+
+bool BrushOperation::ProcessPoint(const kalvex::PickHit &cPoint, float fSize, float fStrength,
+                                  const kalvex::Vector &cOffset, int)
+{
+    m_bFlood = false;
+    m_bFacing = false;
+    XMesh *pMesh = cPoint.m_pMesh;
+    if (!pMesh || cPoint.m_iFace >= pMesh->FaceCount())
+        return false;
+    if (m_bRespectsLocks && IsLockedLevel(pMesh))
+        return false;
+    m_pActiveLayerLevel = ActiveLayerLevel(pMesh);
+    SetApplied(true);
+
+    m_pCurrentTarget = FindOrAddTarget(pMesh);
+    if (!m_pCurrentTarget)
+        return false;
+    const int iPointSide = cPoint.m_iPass;
+    EnsureSideSegment(std::max(iPointSide, 0), cPoint.m_iFace);
+
+    const kalvex::Vector cPosition = cPoint.LocalPosition();
+    kalvex::Vector cAveragedNormal;
+    const int iType = m_cTool.m_iOperationType;
+    if (m_cTool.m_iDirection == 1 && (iType == 1 || iType == 7 || iType == 17))
+    {
+        StrokeRecord cSphere;
+        cSphere.SetSphere(cPosition, fSize);
+        NormalAverager cAverager(pMesh, m_bHasTool ? &m_cTool : nullptr, &cSphere, cPoint.m_iFace);
+        cAveragedNormal = cAverager.AveragedNormal();
+    }
+
+    if (m_pStrokeRecord)
+    {
+        const bool bRestart = !m_cTool.m_bJoinDabs || m_cTool.m_bProjectThrough;
+        m_pStrokeRecord->AddDab(iPointSide, pMesh, cPoint.m_iFace, cPosition + cOffset, cAveragedNormal, fSize, fStrength,
+                                bRestart);
+        m_cWorldMatrix = LocalToWorld(pMesh);
+        // A dab closer than one size to its predecessor widens the capsule's far end to its
+        // own size, so that slow strokes do not narrow between dabs.
+        StrokeRecord &cRecord = *m_pStrokeRecord;
+        if (fSize > (cRecord.m_cCurrentDab.m_cPosition - cRecord.m_cPreviousDab.m_cPosition).Length())
+        {
+            cRecord.m_cPreviousDab.m_fSize = fSize;
+            cRecord.m_cPreviousDab.m_fStrength = fStrength;
+        }
+    }
+    return true;
+}
+
+void BrushOperation::Flood(kalvex::Mesh *pMesh, bool bFacing)
+{
+    m_bFlood = true;
+    m_bFacing = bFacing;
+    if (!pMesh)
+        return;
+    if (bFacing)
+    {
+        m_cEyePosition = kalvex::Vector();
+        if (const kalvex::Camera *pCamera = detail::ActiveCamera())
+        {
+            m_cEyePosition = pCamera->Position();
+            if (const kalvex::Transformation *pTransformation = kalvex::detail::OwnerTransformation(pMesh))
+                m_cEyePosition = pTransformation->TransformToLocal(m_cEyePosition, 1.0f);
+        }
+    }
+    if (m_bRespectsLocks && IsLockedLevel(pMesh))
+        return;
+    m_pActiveLayerLevel = ActiveLayerLevel(pMesh);
+    SetApplied(true);
+
+    // The flooded mesh becomes the only target.
+    std::unique_ptr<TargetInfo> pTarget = std::make_unique<TargetInfo>(pMesh, ActiveLayerLevel(pMesh));
+    m_aTargets.clear();
+    m_aTargets.push_back(std::move(pTarget));
+    m_pCurrentTarget = m_aTargets.back().get();
 }
 
 } // namespace Operations

@@ -1,8 +1,10 @@
 #include "brush/Operations/UndoRecordHooksInstall.h"
 
 #include "brush/Operations/CurveOperation.h"
+#include "brush/Operations/OperationFactory.h"
 #include "brush/Operations/VertexOperation.h"
 #include "objectmodel/InterfaceServices.h"
+#include "objectmodel/OperationBuffer.h"
 #include "subdivision/UndoRecordHooks.h"
 
 namespace kalvex::detail {
@@ -25,6 +27,7 @@ void StoreCurvePointOperation(NURBSCurve *pCurve, CurvePointChange eChange, int 
 
 void InstallUndoRecordHooks()
 {
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
     s_cUndoRecordHooks.m_pStoreCurvePointChange = &StoreCurvePointOperation;
     s_cUndoRecordHooks.m_pAddVertex = [](Operations::VertexOperation &cOperation, unsigned iVertex, const Vector &cValue,
                                          unsigned iFace) { cOperation.AddVertex(iVertex, cValue, iFace); };

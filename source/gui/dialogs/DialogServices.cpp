@@ -1,5 +1,9 @@
 #include "objectmodel/DialogServices.h"
+#include "gui/dialogs/DrawOnCurveOptions.h"
+#include "gui/dialogs/ModalDialogRunner.h"
 #include "objectmodel/ServiceSlot.h"
+
+#include <QtWidgets/QApplication>
 
 #include <utility>
 
@@ -30,6 +34,20 @@ void DialogServices::ShowBadGeometry(const QString &, const QString &)
 
 void DialogServices::ShowType(const QString &, Node *)
 {
+}
+
+bool DialogServices::DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    GUI::DrawOnCurveOptions cDialog(QApplication::activeWindow());
+    cDialog.SetCount(ioCount);
+    cDialog.SetChordSpacing(ioChordSpacing);
+    if (GUI::RunModalDialog(cDialog) != QDialog::Accepted)
+        return false;
+    ioCount = cDialog.Count();
+    ioChordSpacing = cDialog.ChordSpacing();
+    return true;
 }
 
 DialogServices &DialogServices::Current()

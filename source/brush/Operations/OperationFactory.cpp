@@ -1,0 +1,27 @@
+#include "brush/Operations/OperationFactory.h"
+
+#include "brush/Operations/CurveOperation.h"
+#include "brush/Operations/HideFaceOperation.h"
+#include "brush/Operations/SelectAllOperation.h"
+#include "brush/Operations/VertexOperation.h"
+
+namespace Operations {
+
+Operation *CreateOperation(int iTypeCode)
+{
+    switch (iTypeCode)
+    {
+    case HideFaceOperation::s_iTypeCode:
+        return new HideFaceOperation();
+    case VertexOperation::s_iTypeCode:
+        return new VertexOperation();
+    case CurveOperation::s_iTypeCode:
+        return new CurveOperation(nullptr, CurveOperation::StrokeAlongCurve);
+    case SelectAllOperation::s_iTypeCode:
+        return new SelectAllOperation();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Operations
