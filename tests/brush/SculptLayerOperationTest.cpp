@@ -79,20 +79,20 @@ TEST(SculptLayerOperation, InsertAndSelectUndoThemselves)
     kalvex::XGeometry &g = *f.m_pGeometry;
     Layer3D *pFirst = g.CreateSculptLayer(nullptr, nullptr);
 
-    SculptLayerOperation cInsert(&g, SculptLayerOperation::kindInsertLayer, pFirst, 1.0f);
+    SculptLayerOperation cInsert(&g, SculptLayerOperation::kindInsert, pFirst, 1.0f);
     EXPECT_EQ(cInsert.TypeCode(), 13);
     ASSERT_TRUE(cInsert.ExecuteAndInvert());
     ASSERT_EQ(g.LayerCount(), 2u);
     Layer3D *pNew = cInsert.m_pLayer;
     EXPECT_EQ(pNew->m_pPrevious, pFirst) << "after the given layer";
-    EXPECT_EQ(cInsert.m_iKind, SculptLayerOperation::kindDeleteLayer);
+    EXPECT_EQ(cInsert.m_iKind, SculptLayerOperation::kindDelete);
     ASSERT_TRUE(cInsert.ExecuteAndInvert()) << "undo";
     EXPECT_EQ(g.LayerCount(), 1u);
     ASSERT_TRUE(cInsert.ExecuteAndInvert()) << "redo";
     EXPECT_EQ(g.LayerCount(), 2u);
     EXPECT_EQ(g.Layer(1)->m_pPrevious, pFirst);
 
-    SculptLayerOperation cSelect(&g, SculptLayerOperation::kindSelectLayer, pFirst, 1.0f);
+    SculptLayerOperation cSelect(&g, SculptLayerOperation::kindSelect, pFirst, 1.0f);
     ASSERT_TRUE(cSelect.ExecuteAndInvert());
     EXPECT_EQ(g.ActiveLayer(), pFirst);
     EXPECT_EQ(f.Level(1)->ActiveLayer(), pFirst->FindLayerLevel(f.Level(1)));
@@ -100,7 +100,7 @@ TEST(SculptLayerOperation, InsertAndSelectUndoThemselves)
     EXPECT_EQ(g.ActiveLayer(), nullptr);
     EXPECT_EQ(f.Level(1)->ActiveLayer(), nullptr);
 
-    SculptLayerOperation cFirst(&g, SculptLayerOperation::kindInsertLayer, nullptr, 1.0f);
+    SculptLayerOperation cFirst(&g, SculptLayerOperation::kindInsert, nullptr, 1.0f);
     ASSERT_TRUE(cFirst.ExecuteAndInvert());
     EXPECT_EQ(g.Layer(0), cFirst.m_pLayer) << "first when no layer is given";
 }
@@ -112,10 +112,10 @@ TEST(SculptLayerOperation, DeletingTheFirstLayerAndUndoRebuildsItAtTheFront)
     const Records aLevel1 = SculptLayers::RecordsOf(*f.A, f.Level(1));
     const Records aLevel2 = SculptLayers::RecordsOf(*f.A, f.Level(2));
 
-    SculptLayerOperation cDelete(f.m_pGeometry, SculptLayerOperation::kindDeleteLayer, f.A, 1.0f);
+    SculptLayerOperation cDelete(f.m_pGeometry, SculptLayerOperation::kindDelete, f.A, 1.0f);
     ASSERT_TRUE(cDelete.ExecuteAndInvert());
     EXPECT_EQ(f.m_pGeometry->LayerCount(), 1u);
-    EXPECT_EQ(cDelete.m_iKind, SculptLayerOperation::kindInsertLayer);
+    EXPECT_EQ(cDelete.m_iKind, SculptLayerOperation::kindInsert);
     EXPECT_EQ(cDelete.m_pLayer, nullptr) << "the first layer follows none";
     EXPECT_EQ(cDelete.m_cLayerData.EntryCount(), 3u) << "one entry per level";
 
@@ -142,10 +142,10 @@ TEST(SculptLayerOperation, DeleteThatTheGeometryRefusesRecordsNothing)
 {
     SculptLayers f;
     f.m_pGeometry->SetActiveLevel(f.Level(1));
-    SculptLayerOperation cDelete(f.m_pGeometry, SculptLayerOperation::kindDeleteLayer, f.A, 1.0f);
+    SculptLayerOperation cDelete(f.m_pGeometry, SculptLayerOperation::kindDelete, f.A, 1.0f);
     EXPECT_FALSE(cDelete.ExecuteAndInvert());
     EXPECT_EQ(f.m_pGeometry->LayerCount(), 2u);
-    EXPECT_EQ(cDelete.m_iKind, SculptLayerOperation::kindDeleteLayer);
+    EXPECT_EQ(cDelete.m_iKind, SculptLayerOperation::kindDelete);
     EXPECT_EQ(cDelete.m_pLayer, f.A);
     EXPECT_EQ(cDelete.m_cLayerData.EntryCount(), 0u);
     EXPECT_EQ(f.Boxes(), (std::vector<QString>{"Layer can be deleted on the locked level only!"}));
@@ -156,10 +156,10 @@ TEST(SculptLayerOperation, FlattenThenUndoRestoresDataAndVisibilityOfFlattenTime
     SculptLayers f;
     f.A->TreeNode::SetVisible(false);
     const Vector vBefore = f.Level(2)->VertexPosition(3);
-    SculptLayerOperation cFlatten(f.m_pGeometry, SculptLayerOperation::kindFlattenLayer, f.A, 1.0f);
+    SculptLayerOperation cFlatten(f.m_pGeometry, SculptLayerOperation::kindFlatten, f.A, 1.0f);
     ASSERT_TRUE(cFlatten.ExecuteAndInvert());
     EXPECT_EQ(f.m_pGeometry->LayerCount(), 1u);
-    EXPECT_EQ(cFlatten.m_iKind, SculptLayerOperation::kindUnflattenLayer);
+    EXPECT_EQ(cFlatten.m_iKind, SculptLayerOperation::kindUnflatten);
 
     std::unique_ptr<SculptLayerOperation> pUndo = SculptLayers::ThroughStream(cFlatten);
     ASSERT_TRUE(pUndo->ExecuteAndInvert());
@@ -168,18 +168,18 @@ TEST(SculptLayerOperation, FlattenThenUndoRestoresDataAndVisibilityOfFlattenTime
     EXPECT_FALSE(pBack->Visible());
     EXPECT_EQ(SculptLayers::RecordsOf(*pBack, f.Level(2)).size(), 2u);
     EXPECT_EQ(f.Level(2)->VertexPosition(3), vBefore) << "the mesh is left as it was";
-    EXPECT_EQ(pUndo->m_iKind, SculptLayerOperation::kindFlattenLayer);
+    EXPECT_EQ(pUndo->m_iKind, SculptLayerOperation::kindFlatten);
 }
 
 TEST(SculptLayerOperation, DuplicateUndoRedoRebuildsTheCopyAfterItsSource)
 {
     SculptLayers f;
-    SculptLayerOperation cDuplicate(f.m_pGeometry, SculptLayerOperation::kindDuplicateLayer, f.A, 1.0f);
+    SculptLayerOperation cDuplicate(f.m_pGeometry, SculptLayerOperation::kindDuplicate, f.A, 1.0f);
     ASSERT_TRUE(cDuplicate.ExecuteAndInvert());
     ASSERT_EQ(f.m_pGeometry->LayerCount(), 3u);
     Layer3D *pCopy = f.LayerAt(1);
     EXPECT_EQ(cDuplicate.m_pLayer, pCopy);
-    EXPECT_EQ(cDuplicate.m_iKind, SculptLayerOperation::kindDeleteLayer);
+    EXPECT_EQ(cDuplicate.m_iKind, SculptLayerOperation::kindDelete);
 
     std::unique_ptr<SculptLayerOperation> pUndo = SculptLayers::ThroughStream(cDuplicate);
     ASSERT_TRUE(pUndo->ExecuteAndInvert());
@@ -202,7 +202,7 @@ TEST(SculptLayerOperation, MergeUndoTakesTheContributionOutOfTheTarget)
     f.m_pGeometry->SetActiveSculptLayer(f.B);
     const Records aTarget = SculptLayers::RecordsOf(*f.B, f.Level(2));
 
-    SculptLayerOperation cMerge(f.m_pGeometry, SculptLayerOperation::kindMergeLayer, f.A, 1.0f);
+    SculptLayerOperation cMerge(f.m_pGeometry, SculptLayerOperation::kindMerge, f.A, 1.0f);
     ASSERT_TRUE(cMerge.ExecuteAndInvert());
     ASSERT_EQ(f.m_pGeometry->LayerCount(), 1u);
     EXPECT_NE(SculptLayers::RecordsOf(*f.B, f.Level(2)), aTarget) << "B holds A's share";
@@ -231,10 +231,10 @@ TEST(SculptLayerOperation, MergeWithoutAnotherActiveLayerRecordsNothing)
 {
     SculptLayers f;
     f.m_pGeometry->SetActiveSculptLayer(f.A);
-    SculptLayerOperation cMerge(f.m_pGeometry, SculptLayerOperation::kindMergeLayer, f.A, 1.0f);
+    SculptLayerOperation cMerge(f.m_pGeometry, SculptLayerOperation::kindMerge, f.A, 1.0f);
     EXPECT_FALSE(cMerge.ExecuteAndInvert());
     EXPECT_EQ(f.m_pGeometry->LayerCount(), 2u);
-    EXPECT_EQ(cMerge.m_iKind, SculptLayerOperation::kindMergeLayer);
+    EXPECT_EQ(cMerge.m_iKind, SculptLayerOperation::kindMerge);
 }
 
 TEST(SculptLayerOperation, ResetTransparencyThenUndoRestoresExactly)
@@ -266,8 +266,8 @@ TEST(SculptLayerOperation, RedrawLogAndAnnouncementFollowTheKind)
         {SculptLayerOperation::kindSetVisibility, false, false, ""},
         {SculptLayerOperation::kindSetVisibility, true, true, "Set layer visibility\n"},
         {SculptLayerOperation::kindSetTransparency, true, true, "Set layer transparency\n"},
-        {SculptLayerOperation::kindRenameLayer, true, false, "Rename layer\n"},
-        {SculptLayerOperation::kindSelectLayer, true, false, "Select layer\n"}, // "showlayermask" is off
+        {SculptLayerOperation::kindRename, true, false, "Rename layer\n"},
+        {SculptLayerOperation::kindSelect, true, false, "Select layer\n"}, // "showlayermask" is off
         {40, true, false, ""},
     };
     for (const Case &c : aCases)
@@ -289,7 +289,7 @@ TEST(SculptLayerOperation, RedrawLogAndAnnouncementFollowTheKind)
     const int iRebuilds = f.m_cServices.m_cLayerPanels.m_iRebuilds;
     SculptLayerOperation cQuiet(f.m_pGeometry, 0, f.B, 1.0f);
     EXPECT_FALSE(cQuiet.ExecuteAndInvert()) << "kind 0";
-    SculptLayerOperation cRename(f.m_pGeometry, SculptLayerOperation::kindRenameLayer, f.B, QStringLiteral("Renamed"));
+    SculptLayerOperation cRename(f.m_pGeometry, SculptLayerOperation::kindRename, f.B, QStringLiteral("Renamed"));
     ASSERT_TRUE(cRename.ExecuteAndInvert());
     EXPECT_EQ(f.B->Name(), "Renamed");
     EXPECT_EQ(f.m_cServices.m_cLayerPanels.m_iRebuilds, iRebuilds) << "no layer list";
@@ -298,7 +298,7 @@ TEST(SculptLayerOperation, RedrawLogAndAnnouncementFollowTheKind)
 TEST(SculptLayerOperationRecord, LayoutByteForByte)
 {
     SculptLayers f;
-    SculptLayerOperation cDelete(f.m_pGeometry, SculptLayerOperation::kindDeleteLayer, f.B, 1.0f);
+    SculptLayerOperation cDelete(f.m_pGeometry, SculptLayerOperation::kindDelete, f.B, 1.0f);
     SculptLayers::SetRecords(*f.B, f.Level(0), {{5, Vector(1, 2, 3), 0.5f}});
     ASSERT_TRUE(f.B->LockToLevel(f.Level(2)));
     ASSERT_TRUE(cDelete.ExecuteAndInvert());
@@ -315,7 +315,7 @@ TEST(SculptLayerOperationRecord, LayoutByteForByte)
     aExpected += Bytes(int32_t(0)) + Bytes(int32_t(2)); // locked to level 2 of geometry 0
     EXPECT_EQ(aWritten.toHex(), aExpected.toHex());
 
-    SculptLayerOperation cSelect(nullptr, SculptLayerOperation::kindSelectLayer, nullptr, QStringLiteral("S"));
+    SculptLayerOperation cSelect(nullptr, SculptLayerOperation::kindSelect, nullptr, QStringLiteral("S"));
     QByteArray aShort = Bytes(int32_t(8)) + Bytes(1.0f) + QByteArray(1, '\1') + Bytes(int32_t(1)) + "S";
     aShort += Bytes(int32_t(-1)) + Bytes(int32_t(0)) + Bytes(int32_t(-1)) + Bytes(int32_t(-1));
     EXPECT_EQ(Written([&](Stream &s) { cSelect.Serialize(s); }).toHex(), aShort.toHex()) << "no data for kind 8";

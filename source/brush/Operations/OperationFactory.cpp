@@ -2,6 +2,8 @@
 
 #include "brush/Operations/CurveOperation.h"
 #include "brush/Operations/HideFaceOperation.h"
+#include "brush/Operations/PaintLayerOperation.h"
+#include "brush/Operations/SculptLayerOperation.h"
 #include "brush/Operations/SelectAllOperation.h"
 #include "brush/Operations/VertexOperation.h"
 
@@ -13,10 +15,14 @@ Operation *CreateOperation(int iTypeCode)
     {
     case HideFaceOperation::s_iTypeCode:
         return new HideFaceOperation();
+    case SculptLayerOperation::s_iTypeCode:
+        return new SculptLayerOperation();
     case VertexOperation::s_iTypeCode:
         return new VertexOperation();
     case CurveOperation::s_iTypeCode:
         return new CurveOperation(nullptr, CurveOperation::StrokeAlongCurve);
+    case PaintLayerOperation::s_iTypeCode:
+        return new PaintLayerOperation();
     case SelectAllOperation::s_iTypeCode:
         return new SelectAllOperation();
     default:

@@ -47,9 +47,9 @@ struct MergeProgress
 {
     MergeProgress(const QString &sTitle, int64_t iTotal)
     {
-        detail::ApplicationServices::Current().ProgressStart(sTitle, iTotal, 1);
+        kalvex::detail::ApplicationServices::Current().ProgressStart(sTitle, iTotal, 1);
     }
-    ~MergeProgress() { detail::ApplicationServices::Current().ProgressEnd(); }
+    ~MergeProgress() { kalvex::detail::ApplicationServices::Current().ProgressEnd(); }
     MergeProgress(const MergeProgress &) = delete;
     MergeProgress &operator=(const MergeProgress &) = delete;
 };
@@ -139,7 +139,7 @@ void PaintLayerOperation::Merge()
                 pTarget->SetLocation(2);
                 pTarget->SetLive(false);
             }
-            detail::ApplicationServices::Current().ProgressSet(int64_t(i) + 1);
+            kalvex::detail::ApplicationServices::Current().ProgressSet(int64_t(i) + 1);
         }
     }
     m_pChannel->MoveLayer(pNew, pActive, true);
@@ -152,7 +152,7 @@ void PaintLayerOperation::Merge()
     pNewPool->SetDirty(true);
     MarkChannel();
     m_pLayer = pNew;
-    m_iKind = kindUnmergeLayer;
+    m_iKind = kindUnmerge;
 }
 
 void PaintLayerOperation::Unmerge()
@@ -188,7 +188,7 @@ void PaintLayerOperation::Unmerge()
     m_pLayer = m_pHeldLayer;
     m_pHeldLayer = nullptr;
     m_pSecondHeldLayer = nullptr;
-    m_iKind = kindMergeLayer;
+    m_iKind = kindMerge;
 }
 
 void PaintLayerOperation::MergeIntoParent()

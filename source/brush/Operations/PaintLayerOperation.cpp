@@ -19,38 +19,46 @@ using paint::PoolOf;
 
 PaintLayerOperation::PaintLayerOperation(Material *pMaterial, LayerContainer *pChannel, Layer *pLayer, const QString &sName,
                                          int iKind, const AxisAlignedBoundingBox &cTileArea)
-    : m_fTransparency(1.0f), m_bVisible(true), m_iKind(iKind), m_sName(sName.trimmed()), m_pLayer(pLayer),
-      m_pMaterial(pMaterial), m_pChannel(pChannel), m_cTileArea(cTileArea)
+    : m_pLayer(pLayer), m_pMaterial(pMaterial), m_pChannel(pChannel), m_cTileArea(cTileArea)
 {
+    SetPrefix(iKind, sName, true, 1.0f);
 }
 
 PaintLayerOperation::PaintLayerOperation(Material *pMaterial, LayerContainer *pChannel, Layer *pLayer, const QString &sName,
                                          const QString &sFileName, Layer *pParent)
-    : m_fTransparency(1.0f), m_bVisible(true), m_iKind(kindInsertLayer), m_sName(sName.trimmed()), m_sFileName(sFileName),
-      m_pLayer(pLayer), m_pParent(pParent), m_pMaterial(pMaterial), m_pChannel(pChannel)
+    : m_sFileName(sFileName), m_pLayer(pLayer), m_pParent(pParent), m_pMaterial(pMaterial), m_pChannel(pChannel)
 {
+    SetPrefix(kindInsert, sName, true, 1.0f);
 }
 
 PaintLayerOperation::PaintLayerOperation(Material *pMaterial, LayerContainer *pChannel, Layer *pLayer, int iKind,
                                          const QString &sName, bool bVisible, float fTransparency)
-    : m_fTransparency(fTransparency), m_bVisible(bVisible), m_iKind(iKind), m_sName(sName.trimmed()), m_pLayer(pLayer),
-      m_pMaterial(pMaterial), m_pChannel(pChannel)
+    : m_pLayer(pLayer), m_pMaterial(pMaterial), m_pChannel(pChannel)
 {
+    SetPrefix(iKind, sName, bVisible, fTransparency);
 }
 
 PaintLayerOperation::PaintLayerOperation(Material *pMaterial, LayerContainer *pChannel, Layer *pLayer, Layer *pSecondLayer,
                                          const QString &sName)
-    : m_fTransparency(pLayer ? pLayer->Transparency() : 0.0f), m_bVisible(pLayer && pLayer->Visible()),
-      m_iKind(kindDuplicateLayer), m_sName(sName.trimmed()), m_pLayer(pLayer), m_pMovedLayer(pSecondLayer),
-      m_pMaterial(pMaterial), m_pChannel(pChannel)
+    : m_pLayer(pLayer), m_pMovedLayer(pSecondLayer), m_pMaterial(pMaterial), m_pChannel(pChannel)
 {
+    SetPrefix(kindDuplicate, sName, pLayer && pLayer->Visible(), pLayer ? pLayer->Transparency() : 0.0f);
 }
 
 PaintLayerOperation::PaintLayerOperation(Material *pMaterial, LayerContainer *pSecondChannel, Layer *pMovedLayer,
                                          LayerContainer *pChannel, Layer *pLayer, Layer *pParent)
-    : m_fTransparency(1.0f), m_bVisible(true), m_iKind(kindMoveBetweenChannels), m_pLayer(pLayer), m_pParent(pParent),
-      m_pMovedLayer(pMovedLayer), m_pMaterial(pMaterial), m_pChannel(pChannel), m_pSecondChannel(pSecondChannel)
+    : m_pLayer(pLayer), m_pParent(pParent), m_pMovedLayer(pMovedLayer), m_pMaterial(pMaterial), m_pChannel(pChannel),
+      m_pSecondChannel(pSecondChannel)
 {
+    SetPrefix(kindMoveBetweenChannels, QString(), true, 1.0f);
+}
+
+void PaintLayerOperation::SetPrefix(int iKind, const QString &sName, bool bVisible, float fTransparency)
+{
+    m_iKind = iKind;
+    m_sName = sName.trimmed();
+    m_bVisible = bVisible;
+    m_fTransparency = fTransparency;
 }
 
 PaintLayerOperation::~PaintLayerOperation() = default;
@@ -75,16 +83,16 @@ bool PaintLayerOperation::ExecuteAndInvert()
     const int iEntryKind = m_iKind;
     if (!Perform())
         return false;
-    detail::SceneServices::Current().RedrawActiveCamera(0);
+    kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
     if (m_bAnnounce && m_iKind != kindSetTransparency)
     {
         if (m_pMaterial)
             m_pMaterial->ContentChanged();
-        detail::DialogServices::Current().RefreshSceneInfo();
+        kalvex::detail::DialogServices::Current().RefreshSceneInfo();
     }
-    if (iEntryKind == kindDeleteLayer || iEntryKind == kindMergeLayer)
+    if (iEntryKind == kindDelete || iEntryKind == kindMerge)
         Kernel()->m_ePaintLayerRemoved.Trigger();
-    else if (iEntryKind == kindInsertLayer || iEntryKind == kindUnmergeLayer || iEntryKind == kindDuplicateLayer)
+    else if (iEntryKind == kindInsert || iEntryKind == kindUnmerge || iEntryKind == kindDuplicate)
         Kernel()->m_ePaintLayerAdded.Trigger();
     return true;
 }
@@ -98,60 +106,60 @@ bool PaintLayerOperation::Perform()
     {
     case 0:
         return false;
-    case kindDeleteLayer:
+    case kindDelete:
         if (bStack && m_pLayer)
         {
-            utils::LogFile::Log(QStringLiteral("Delete layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             Delete();
         }
         return true;
-    case kindInsertLayer:
+    case kindInsert:
         if (bStack)
         {
             utils::LogFile::Log(QStringLiteral("PaintLayerOperation: Execute Insert new layer\n"));
             Insert();
         }
         return true;
-    case kindFlattenLayer:
+    case kindFlatten:
         if (m_pMaterial && m_pLayer)
-            utils::LogFile::Log(QStringLiteral("Flatten layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
         return true;
-    case kindUnflattenLayer:
+    case kindUnflatten:
         if (m_pMaterial)
-            utils::LogFile::Log(QStringLiteral("Unflatten layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
         return true;
-    case kindMergeLayer:
+    case kindMerge:
         if (bStack && m_pLayer)
         {
-            utils::LogFile::Log(QStringLiteral("Merge layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             Merge();
         }
         return true;
-    case kindUnmergeLayer:
+    case kindUnmerge:
         if (m_pChannel)
         {
-            utils::LogFile::Log(QStringLiteral("Unmerge layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             Unmerge();
         }
         return true;
-    case kindDuplicateLayer:
+    case kindDuplicate:
         if (bStack && m_pLayer)
         {
-            utils::LogFile::Log(QStringLiteral("Duplicate layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             Duplicate();
         }
         return true;
-    case kindSelectLayer:
+    case kindSelect:
         if (bStack && m_pLayer)
         {
-            utils::LogFile::Log(QStringLiteral("Select layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             Select();
         }
         return true;
     case kindSetTransparency:
         if (m_pLayer)
         {
-            utils::LogFile::Log(QStringLiteral("Set layer transparency\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             const float fPrevious = m_pLayer->Transparency();
             m_pLayer->SetTransparency(m_fTransparency);
             m_fTransparency = fPrevious;
@@ -160,16 +168,16 @@ bool PaintLayerOperation::Perform()
     case kindSetVisibility:
         if (m_pLayer)
         {
-            utils::LogFile::Log(QStringLiteral("Set layer visibility\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             const bool bPrevious = m_pLayer->Visible();
             m_pLayer->SetVisible(m_bVisible);
             m_bVisible = bPrevious;
         }
         return true;
-    case kindRenameLayer:
+    case kindRename:
         if (m_pLayer)
         {
-            utils::LogFile::Log(QStringLiteral("Rename layer\n"));
+            utils::LogFile::Log(LogText(m_iKind));
             const QString sPrevious = m_pLayer->Name();
             m_pLayer->SetName(m_sName);
             m_sName = sPrevious;
@@ -177,10 +185,10 @@ bool PaintLayerOperation::Perform()
         return true;
     case kindResetTransparency:
         if (m_pMaterial && m_pLayer)
-            utils::LogFile::Log(QStringLiteral("Reset layer transparency\n"));
+            utils::LogFile::Log(LogText(m_iKind));
         return true;
     case kindRestoreTransparency:
-        utils::LogFile::Log(QStringLiteral("Restore layer transparency\n"));
+        utils::LogFile::Log(LogText(m_iKind));
         return true;
     case kindMoveBetweenChannels:
         if (!bStack || !m_pSecondChannel || !m_pMovedLayer)
@@ -216,7 +224,7 @@ bool PaintLayerOperation::Perform()
 void PaintLayerOperation::Delete()
 {
     Layer *pLayer = m_pLayer;
-    m_iKind = kindInsertLayer;
+    m_iKind = kindInsert;
     m_sName = pLayer->Name();
     m_fTransparency = pLayer->Transparency();
     m_bVisible = pLayer->Visible();
@@ -277,7 +285,7 @@ void PaintLayerOperation::Insert()
     pPool->SetDirty(true);
     MarkChannel();
     m_pLayer = pLayer;
-    m_iKind = kindDeleteLayer;
+    m_iKind = kindDelete;
     m_pHeldLayer = nullptr;
 }
 
@@ -301,7 +309,7 @@ void PaintLayerOperation::Duplicate()
     pCopyPool->SetDirty(true);
     MarkChannel();
     m_pLayer = pCopy;
-    m_iKind = kindDeleteLayer;
+    m_iKind = kindDelete;
 }
 
 void PaintLayerOperation::Select()

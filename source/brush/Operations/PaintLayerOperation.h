@@ -2,7 +2,7 @@
 // The undo record of changes to the layer stack of a paint channel.
 
 #include "AxisAlignedBoundingBox.h"
-#include "objectmodel/InternalOperation.h"
+#include "brush/Operations/LayerOperation.h"
 
 #include <QtCore/QString>
 
@@ -26,26 +26,14 @@ namespace Operations {
 /// record (its held layers) and, while the record sits in an undo buffer, in the layer
 /// manager; the record itself never deletes a layer it holds.
 /// Thread-safety: GUI thread only.
-class PaintLayerOperation : public Operation
+class PaintLayerOperation : public LayerOperation
 {
 public:
     static constexpr int s_iTypeCode = 28;
 
-    enum Kind
+    /// The kinds of paint layers only, after the shared ones.
+    enum PaintKind
     {
-        kindDeleteLayer = 1,
-        kindInsertLayer = 2,
-        kindFlattenLayer = 3,
-        kindUnflattenLayer = 4,
-        kindMergeLayer = 5,
-        kindUnmergeLayer = 6,
-        kindDuplicateLayer = 7,
-        kindSelectLayer = 8,
-        kindSetTransparency = 9,
-        kindSetVisibility = 10,
-        kindRenameLayer = 11,
-        kindResetTransparency = 12,
-        kindRestoreTransparency = 13,
         kindMoveBetweenChannels = 14,
         kindSaveTile = 15,
         kindRestoreTile = 16,
@@ -82,13 +70,6 @@ public:
     /// held layers by their layer manager IDs, and the tile rectangle.
     void Serialize(kalvex::Stream &cStream) override;
 
-    // The layer record's common part.
-    bool m_bAnnounce = true;
-    float m_fTransparency = 0.0f;
-    bool m_bVisible = false;
-    int m_iKind = 0;
-    QString m_sName;
-
     QString m_sFileName;                  ///< Insert: the new layer's file; Save tile: the file written
     QString m_sReservedText1;
     QString m_sReservedText2;
@@ -122,10 +103,10 @@ private:
     void RestoreTile();
     void MergeIntoParent();
     void UnmergeFromParent();
+    void SetPrefix(int iKind, const QString &sName, bool bVisible, float fTransparency);
     /// The channel dirty and drawn from its layers (render mode 1).
     void MarkChannel() const;
     kalvex::TexturePool *ChannelPool() const;
-    void SerializePrefix(kalvex::Stream &cStream);
 };
 
 /// The first layer of the channel with the node name, searched in the channel's order and,

@@ -58,21 +58,9 @@ kalvex::Layer *FindLayerByName(const kalvex::LayerContainer *pChannel, const QSt
     return nullptr;
 }
 
-void PaintLayerOperation::SerializePrefix(kalvex::Stream &cStream)
-{
-    if (cStream.IsStoring())
-        cStream << int32_t(m_iKind) << m_fTransparency << m_bVisible << m_sName;
-    else
-    {
-        int32_t iKind = 0;
-        cStream >> iKind >> m_fTransparency >> m_bVisible >> m_sName;
-        m_iKind = iKind;
-    }
-}
-
 void PaintLayerOperation::Serialize(kalvex::Stream &cStream)
 {
-    SerializePrefix(cStream);
+    LayerOperation::Serialize(cStream);
     kalvex::detail::SceneServices &cScene = kalvex::detail::SceneServices::Current();
     LayerManager &cManager = LayerManager::Instance();
     if (cStream.IsStoring())

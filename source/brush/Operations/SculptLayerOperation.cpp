@@ -23,11 +23,14 @@ bool ShowsLayerMask()
 } // namespace
 
 SculptLayerOperation::SculptLayerOperation(kalvex::XGeometry *pGeometry, int iKind, Layer3D *pLayer)
-    : m_fTransparency(1.0f), m_bVisible(true), m_iKind(iKind), m_pLayer(pLayer), m_pGeometry(pGeometry)
+    : m_pLayer(pLayer), m_pGeometry(pGeometry)
 {
+    m_fTransparency = 1.0f;
+    m_bVisible = true;
+    m_iKind = iKind;
 }
 
-SculptLayerOperation::SculptLayerOperation() : SculptLayerOperation(nullptr, kindDeleteLayer, nullptr, 1.0f) {}
+SculptLayerOperation::SculptLayerOperation() : SculptLayerOperation(nullptr, kindDelete, nullptr, 1.0f) {}
 
 SculptLayerOperation::SculptLayerOperation(kalvex::XGeometry *pGeometry, int iKind, Layer3D *pLayer, float fTransparency)
     : SculptLayerOperation(pGeometry, iKind, pLayer)
@@ -104,10 +107,10 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
     case 0:
         return false;
-    case kindDeleteLayer:
+    case kindDelete:
         if (!g || !pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Delete layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         // The geometry refuses a layer locked to another level than the active one: then
         // nothing was deleted and nothing may be recorded.
         if (!RemoveRemembered(*pLayer, true, [&] {
@@ -115,52 +118,52 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
                 return g->LayerIndex(pLayer) == ~0u;
             }))
             return false;
-        m_iKind = kindInsertLayer;
+        m_iKind = kindInsert;
         outRedraw = Redraw::Always;
         return true;
-    case kindInsertLayer:
+    case kindInsert:
     {
         if (!g)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Insert new layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         Layer3D *pNew = CreateFromRecord(true);
         if (!pNew)
             return false;
         if (m_bVisible)
             pNew->SetVisible(true);
         m_pLayer = pNew;
-        m_iKind = kindDeleteLayer;
+        m_iKind = kindDelete;
         return true;
     }
-    case kindFlattenLayer:
+    case kindFlatten:
         if (!g || !pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Flatten layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         Remember(*pLayer, true);
         g->DiscardLayer(pLayer);
-        m_iKind = kindUnflattenLayer;
+        m_iKind = kindUnflatten;
         outRedraw = Redraw::ShowLayerMask;
         return true;
-    case kindUnflattenLayer:
+    case kindUnflatten:
     {
         if (!g)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Unflatten layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         Layer3D *pNew = CreateFromRecord(false);
         if (!pNew)
             return false;
         // The flattened offsets are still in the mesh: the layer takes them over as they are.
         pNew->TreeNode::SetVisible(m_bVisible);
         m_pLayer = pNew;
-        m_iKind = kindFlattenLayer;
+        m_iKind = kindFlatten;
         outRedraw = Redraw::ShowLayerMask;
         return true;
     }
-    case kindMergeLayer:
+    case kindMerge:
     {
         if (!g || !pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Merge layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         auto *pTarget = dynamic_cast<Layer3D *>(g->ActiveLayer());
         bool bMerged = false;
         // A merge that keeps the layer (no other active layer to take it) has nothing to undo.
@@ -169,11 +172,11 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
                 return bMerged && g->LayerIndex(pLayer) == ~0u;
             }))
             return false;
-        m_iKind = kindUnmergeLayer;
+        m_iKind = kindUnmerge;
         outRedraw = Redraw::ShowLayerMask;
         return true;
     }
-    case kindUnmergeLayer:
+    case kindUnmerge:
     {
         if (!g)
             return true;
@@ -183,7 +186,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
         if (!pNew)
             return true;
         pNew->SetVisible(true);
-        kalvex::utils::LogFile::Log(QStringLiteral("Unmerge layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         if (pTarget)
         {
             // The target's own offsets come off the mesh while its data loses the merged share.
@@ -193,25 +196,25 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
         }
         g->SetActiveSculptLayer(pTarget);
         m_pLayer = pNew;
-        m_iKind = kindMergeLayer;
+        m_iKind = kindMerge;
         return true;
     }
-    case kindDuplicateLayer:
+    case kindDuplicate:
     {
         if (!g || !pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Duplicate layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         Layer3D *pCopy = g->CreateSculptLayer(pLayer, pLayer);
         m_pLayer = pCopy;
-        m_iKind = kindDeleteLayer;
+        m_iKind = kindDelete;
         outRedraw = Redraw::Always;
         return true;
     }
-    case kindSelectLayer:
+    case kindSelect:
     {
         if (!g)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Select layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         auto *pPrevious = dynamic_cast<Layer3D *>(g->ActiveLayer());
         g->SetActiveSculptLayer(pLayer);
         m_pLayer = pPrevious;
@@ -222,7 +225,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Set layer transparency\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         const float fPrevious = pLayer->Transparency();
         pLayer->ChangeTransparency(m_fTransparency, true, false);
         m_fTransparency = fPrevious;
@@ -233,18 +236,18 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     {
         if (!pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Set layer visibility\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         const bool bPrevious = pLayer->Visible();
         pLayer->SetVisible(m_bVisible);
         m_bVisible = bPrevious;
         outRedraw = Redraw::Always;
         return true;
     }
-    case kindRenameLayer:
+    case kindRename:
     {
         if (!pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Rename layer\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         const QString sPrevious = pLayer->Name();
         pLayer->SetName(m_sName);
         m_sName = sPrevious;
@@ -253,7 +256,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     case kindResetTransparency:
         if (!g || !pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Reset layer transparency\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         m_cLayerData.StoreFrom(*pLayer, *g);
         m_fTransparency = pLayer->Transparency();
         pLayer->BakeTransparency();
@@ -263,7 +266,7 @@ bool SculptLayerOperation::Perform(Redraw &outRedraw)
     case kindRestoreTransparency:
         if (!g || !pLayer)
             return true;
-        kalvex::utils::LogFile::Log(QStringLiteral("Restore layer transparency\n"));
+        kalvex::utils::LogFile::Log(LogText(m_iKind));
         m_cLayerData.RestoreInto(*pLayer, *g);
         pLayer->ChangeTransparency(m_fTransparency, false, false);
         m_iKind = kindResetTransparency;
@@ -295,23 +298,11 @@ bool SculptLayerOperation::ExecuteAndInvert()
 
 namespace Operations {
 
-void SculptLayerOperation::SerializePrefix(kalvex::Stream &cStream)
-{
-    if (cStream.IsStoring())
-        cStream << int32_t(m_iKind) << m_fTransparency << m_bVisible << m_sName;
-    else
-    {
-        int32_t iKind = 0;
-        cStream >> iKind >> m_fTransparency >> m_bVisible >> m_sName;
-        m_iKind = iKind;
-    }
-}
-
 void SculptLayerOperation::Serialize(kalvex::Stream &cStream)
 {
     kalvex::detail::SceneServices &cScene = kalvex::detail::SceneServices::Current();
-    SerializePrefix(cStream);
-    const bool bWithData = m_iKind == kindInsertLayer || m_iKind == kindUnflattenLayer || m_iKind == kindUnmergeLayer ||
+    LayerOperation::Serialize(cStream);
+    const bool bWithData = m_iKind == kindInsert || m_iKind == kindUnflatten || m_iKind == kindUnmerge ||
                            m_iKind == kindRestoreTransparency;
     if (cStream.IsStoring())
     {

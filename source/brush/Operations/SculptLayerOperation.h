@@ -2,7 +2,7 @@
 // The undo record of changes to the sculpt layers of one geometry.
 
 #include "brush/Operations/SculptLayerData.h"
-#include "objectmodel/InternalOperation.h"
+#include "brush/Operations/LayerOperation.h"
 
 #include <QtCore/QString>
 
@@ -23,28 +23,11 @@ namespace Operations {
 /// level and rebuilds a new layer from that copy when the removal is undone; a record refers
 /// to its layer by its position in the geometry's list once stored, since the object changes.
 /// Thread-safety: GUI thread only.
-class SculptLayerOperation : public Operation
+class SculptLayerOperation : public LayerOperation
 {
 public:
     /// The code under which the undo buffer's factory recreates the record.
     static constexpr int s_iTypeCode = 13;
-
-    enum Kind
-    {
-        kindDeleteLayer = 1,
-        kindInsertLayer = 2,
-        kindFlattenLayer = 3,
-        kindUnflattenLayer = 4,
-        kindMergeLayer = 5,
-        kindUnmergeLayer = 6,
-        kindDuplicateLayer = 7,
-        kindSelectLayer = 8,
-        kindSetTransparency = 9,
-        kindSetVisibility = 10,
-        kindRenameLayer = 11,
-        kindResetTransparency = 12,
-        kindRestoreTransparency = 13
-    };
 
     /// The factory form: no geometry, kind 1, no layer, transparency 1.
     SculptLayerOperation();
@@ -61,13 +44,6 @@ public:
     /// The layer prefix, geometry index, layer index, the layer data for the kinds that
     /// rebuild from it (2, 4, 6, 13), then the locked level as geometry and level index.
     void Serialize(kalvex::Stream &cStream) override;
-
-    // The layer record's common part.
-    bool m_bAnnounce = true;
-    float m_fTransparency = 0.0f;
-    bool m_bVisible = false;
-    int m_iKind = 0;
-    QString m_sName;
 
     Layer3D *m_pLayer = nullptr;               ///< the layer; after a removal the one it followed
     kalvex::XGeometry *m_pGeometry = nullptr;  ///< the geometry that owns the layers
@@ -97,7 +73,6 @@ private:
     /// the answer is false.
     template <class Action>
     bool RemoveRemembered(Layer3D &cLayer, bool bVisibility, Action fRemove);
-    void SerializePrefix(kalvex::Stream &cStream);
 };
 
 } // namespace Operations

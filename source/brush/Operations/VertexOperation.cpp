@@ -1,6 +1,7 @@
 #include "brush/Operations/VertexOperation.h"
 
 #include "Error.h"
+#include "Geometry.h"
 #include "LayerContainer.h"
 #include "Stream.h"
 #include "StoreStream.h"
