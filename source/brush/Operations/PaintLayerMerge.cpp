@@ -61,6 +61,21 @@ unsigned MergeBitDepth(int iFormat)
 
 } // namespace
 
+void PaintLayerOperation::PutBackAmongChildren(Layer &cLayer, Layer &cParent)
+{
+    // The sibling that stood at the position is found before the layer joins the list:
+    // re-parenting makes it the first child, which would shift every index by one.
+    Layer *pAt = ChildLayer(cParent, unsigned(m_iPosition));
+    Layer *pLast = nullptr;
+    for (unsigned i = 0; Layer *pChild = ChildLayer(cParent, i); ++i)
+        pLast = pChild;
+    m_pChannel->ReparentLayer(&cLayer, &cParent);
+    if (pAt && pAt != &cLayer)
+        m_pChannel->MoveLayer(&cLayer, pAt, true);
+    else if (!pAt && pLast && pLast != &cLayer)
+        m_pChannel->MoveLayer(&cLayer, pLast, false);
+}
+
 void PaintLayerOperation::Merge()
 {
     Layer *pActive = m_pChannel->ActiveLayer();
@@ -167,11 +182,7 @@ void PaintLayerOperation::Unmerge()
         if (m_pHeldLayer)
         {
             if (auto *pParent = dynamic_cast<Layer *>(pMerged->Parent()))
-            {
-                m_pChannel->ReparentLayer(m_pHeldLayer, pParent);
-                if (Layer *pAt = ChildLayer(*pParent, unsigned(m_iPosition)); pAt && pAt != m_pHeldLayer)
-                    m_pChannel->MoveLayer(m_pHeldLayer, pAt, true);
-            }
+                PutBackAmongChildren(*m_pHeldLayer, *pParent);
             else if (Layer *pAt = m_pChannel->Layer(unsigned(m_iPosition)); pAt && pAt != m_pHeldLayer)
                 m_pChannel->MoveLayer(m_pHeldLayer, pAt, true);
         }
@@ -262,9 +273,7 @@ void PaintLayerOperation::UnmergeFromParent()
         m_pChannel->AddLayer(pChild);
         if (auto *pChildPool = dynamic_cast<TexturePool *>(pChild))
         {
-            m_pChannel->ReparentLayer(pChild, m_pParent);
-            if (Layer *pAt = ChildLayer(*m_pParent, unsigned(m_iPosition)); pAt && pAt != pChild)
-                m_pChannel->MoveLayer(pChild, pAt, true);
+            PutBackAmongChildren(*pChild, *m_pParent);
             pChildPool->SetDirty(true);
         }
         if (m_bWasActive)

@@ -103,6 +103,8 @@ private:
     void RestoreTile();
     void MergeIntoParent();
     void UnmergeFromParent();
+    /// Makes the layer a child of the parent at the remembered position.
+    void PutBackAmongChildren(kalvex::Layer &cLayer, kalvex::Layer &cParent);
     void SetPrefix(int iKind, const QString &sName, bool bVisible, float fTransparency);
     /// The channel dirty and drawn from its layers (render mode 1).
     void MarkChannel() const;
