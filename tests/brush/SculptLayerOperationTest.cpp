@@ -349,6 +349,23 @@ TEST(SculptLayerOperationRecord, ReadingResolvesByIndexAndLeavesUnknownsNull)
     EXPECT_TRUE(SculptLayers::RecordsOf(*f.B, f.Level(1)).empty());
     EXPECT_EQ(f.B->Transparency(), 0.5f);
 
+    // Records that name no vertex of the level, or stand out of vertex order, are not taken.
+    for (const Records &aBad : {Records{{8, Vector(0, 0, 1), 1.0f}}, Records{{5, Vector(), 1.0f}, {4, Vector(), 1.0f}}})
+    {
+        SculptLayers::SetRecords(*f.B, f.Level(0), {{1, Vector(1, 0, 0), 1.0f}});
+        MemoryStream cBad;
+        cBad.m_aBytes = Bytes(int32_t(13)) + Bytes(1.0f) + QByteArray(1, '\1') + Bytes(int32_t(0)) + Bytes(int32_t(0)) +
+                        Bytes(int32_t(1)) + Bytes(int32_t(1)) + Bytes(int32_t(aBad.size()));
+        for (const auto &[iVertex, vOffset, fMask] : aBad)
+            cBad.m_aBytes += Bytes(LayerVertexData{vOffset, fMask, iVertex});
+        cBad.m_aBytes += Bytes(int32_t(-1)) + Bytes(int32_t(-1));
+        cBad.Rewind();
+        SculptLayerOperation cOutside;
+        cOutside.Serialize(cBad);
+        ASSERT_TRUE(cOutside.ExecuteAndInvert());
+        EXPECT_TRUE(SculptLayers::RecordsOf(*f.B, f.Level(0)).empty()) << "the cube's level 0 has 8 vertices";
+    }
+
     MemoryStream cDamaged;
     cDamaged.m_aBytes = Bytes(int32_t(2)) + Bytes(1.0f) + QByteArray(1, '\1') + Bytes(int32_t(0)) + Bytes(int32_t(0)) +
                         Bytes(int32_t(0)) + Bytes(int32_t(1)) + Bytes(int32_t(-3)); // one entry of −3 records

@@ -6,6 +6,7 @@
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -81,6 +82,19 @@ void SculptLayerData::RestoreInto(Layer3D &cLayer, const kalvex::XGeometry &cGeo
             continue;
         }
         const Records &aRecords = m_aEntries[i];
+        // The entry came from a file: records out of vertex order, or naming no vertex of the
+        // level, would break the level's walks over them, so such an entry is not taken.
+        const uint32_t iVertices = cGeometry.GetLevel(i)->VertexCount();
+        const auto IsOutside = [iVertices](const kalvex::LayerVertexData &r) { return r.m_iVertex >= iVertices; };
+        const auto InOrder = [](const kalvex::LayerVertexData &a, const kalvex::LayerVertexData &b) {
+            return a.m_iVertex < b.m_iVertex;
+        };
+        if (std::any_of(aRecords.begin(), aRecords.end(), IsOutside) ||
+            !std::is_sorted(aRecords.begin(), aRecords.end(), InOrder))
+        {
+            pData->SetVertexCount(0);
+            continue;
+        }
         pData->SetVertexCount(aRecords.ItemCount());
         if (aRecords.ItemCount())
             std::memcpy(pData->m_aRecords.Items(), aRecords.Items(),

@@ -34,7 +34,8 @@ public:
     /// entries then hold the levels below. Any other error is passed on.
     void StoreFrom(const Layer3D &cLayer, const kalvex::XGeometry &cGeometry);
     /// Gives each level with an entry exactly the entry's records; levels beyond the stored
-    /// entries get an empty record list. Nothing when there are no entries.
+    /// entries, and levels whose entry is out of vertex order or names a vertex the level
+    /// lacks, get an empty record list. Nothing when there are no entries.
     void RestoreInto(Layer3D &cLayer, const kalvex::XGeometry &cGeometry) const;
 
     /// Entry count, then per entry a record count and the raw 20-byte records. Reading
