@@ -19,6 +19,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -26,8 +27,9 @@
 
 namespace kalvex::test {
 
-/// A tile whose content is one number. Versions count undoable operations; the tile made
-/// through the class registry (the merge's temporary texture) is this class.
+/// A tile whose content is one number. Versions count undoable operations. Each test program
+/// registers the class at the priority it needs (defines `s_cMyClass`): above every other
+/// texture where the merge's temporary texture is to be one.
 class PaintTestTile : public Texture
 {
     KALVEX_DECLARE_CLASS(PaintTestTile)
@@ -103,14 +105,15 @@ public:
     int m_iReplacements = 0;
 };
 
-inline ClassDesc PaintTestTile::s_cMyClass(Texture::StaticClass(), Texture::StaticClass(), QStringLiteral("PaintTestTile"),
-                                           QStringLiteral("PaintTestTile"), &PaintTestTile::CreateInstances, 1000, 0);
-
-/// Tiles by unit UV cell, made on first request, of the pool's size and format.
+/// Tiles by unit UV cell, made on first request, of the pool's size and format: recording
+/// tiles, or what the test's tile maker makes (textures of the graphics card).
 class PaintTestTiles
 {
 public:
-    PaintTestTile *TileAt(const AxisAlignedBoundingBox &cArea, bool bCreate)
+    using TileMaker = std::function<Texture *(unsigned iSize, enum Image::Format eFormat)>;
+    static inline TileMaker s_fMakeTile;
+
+    Texture *AnyTileAt(const AxisAlignedBoundingBox &cArea, bool bCreate)
     {
         if (cArea.IsEmpty())
             return nullptr;
@@ -120,12 +123,23 @@ public:
             return it->second.get();
         if (!bCreate)
             return nullptr;
-        auto pTile = std::make_unique<PaintTestTile>();
-        pTile->m_iWidth = pTile->m_iHeight = m_iTileSize;
-        pTile->m_eFormat = m_eFormat;
+        std::unique_ptr<Texture> pTile;
+        if (s_fMakeTile)
+            pTile.reset(s_fMakeTile(m_iTileSize, m_eFormat));
+        else
+        {
+            auto pRecording = std::make_unique<PaintTestTile>();
+            pRecording->m_iWidth = pRecording->m_iHeight = m_iTileSize;
+            pRecording->m_eFormat = m_eFormat;
+            pTile = std::move(pRecording);
+        }
         return m_aTiles.emplace(cKey, std::move(pTile)).first->second.get();
     }
-    PaintTestTile *TileByIndex(unsigned i)
+    PaintTestTile *TileAt(const AxisAlignedBoundingBox &cArea, bool bCreate)
+    {
+        return dynamic_cast<PaintTestTile *>(AnyTileAt(cArea, bCreate));
+    }
+    Texture *TileByIndex(unsigned i)
     {
         if (i >= m_aTiles.size())
             return nullptr;
@@ -140,7 +154,7 @@ public:
                                       Vector(float(cKey.first) + 1.0f, float(cKey.second) + 1.0f, 0.0f));
     }
 
-    std::map<std::pair<int, int>, std::unique_ptr<PaintTestTile>> m_aTiles;
+    std::map<std::pair<int, int>, std::unique_ptr<Texture>> m_aTiles;
     unsigned m_iTileSize = 4;
     enum Image::Format m_eFormat = Image::e8integer;
 };
@@ -185,7 +199,7 @@ public:
         auto &cOther = dynamic_cast<PaintTestLayer &>(cSource);
         m_sFileName = cOther.m_sFileName;
         for (auto &[cKey, pTile] : cOther.m_cTiles.m_aTiles)
-            m_cTiles.TileAt(Cell(cKey.first, cKey.second), true)->m_fValue = pTile->m_fValue;
+            m_cTiles.TileAt(Cell(cKey.first, cKey.second), true)->m_fValue = dynamic_cast<PaintTestTile &>(*pTile).m_fValue;
         return *this;
     }
     void SetFileName(const QString &s) override { m_sFileName = s; }
@@ -196,7 +210,7 @@ public:
             ++m_iDirtyMarks;
     }
     unsigned TileCount() const override { return unsigned(m_cTiles.m_aTiles.size()); }
-    Texture *Tile(const AxisAlignedBoundingBox &cArea, bool) override { return m_cTiles.TileAt(cArea, true); }
+    Texture *Tile(const AxisAlignedBoundingBox &cArea, bool) override { return m_cTiles.AnyTileAt(cArea, true); }
     Texture *Tile(unsigned i) override { return m_cTiles.TileByIndex(i); }
     AxisAlignedBoundingBox TileArea(unsigned i) override { return m_cTiles.AreaByIndex(i); }
     int BlendMode() const override { return m_iBlendMode; }
@@ -360,7 +374,7 @@ public:
     kalvex::Layer *m_pActive = nullptr;
     kalvex::Layer *m_pBase = nullptr;
     PaintTestTiles m_cTiles;
-    PaintTestMixer *m_pMixer = nullptr;
+    TextureMixer *m_pMixer = nullptr;
     unsigned m_iRenderMode = 0;
     unsigned m_iNewTileSize = 4;
     int m_iDirtyMarks = 0;

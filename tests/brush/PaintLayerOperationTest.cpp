@@ -23,6 +23,10 @@ using namespace kalvex;
 using namespace kalvex::test;
 using Operations::PaintLayerOperation;
 
+// Above every other texture: the merge's temporary textures are recording tiles too.
+ClassDesc PaintTestTile::s_cMyClass(Texture::StaticClass(), Texture::StaticClass(), QStringLiteral("PaintTestTile"),
+                                    QStringLiteral("PaintTestTile"), &PaintTestTile::CreateInstances, 1000, 0);
+
 namespace {
 
 /// The services with real undo and redo buffers, a material (scene material 0) with the

@@ -22,14 +22,14 @@ bool SculptLayerData::Append(Records &aRecords)
 {
     try
     {
-        m_aEntries.emplace_back(true, "layerdata");
+        m_aEntries.emplace_back();
     }
     catch (const std::bad_alloc &)
     {
         return false;
     }
     // Store assignment takes the items over: the records are not copied a second time.
-    m_aEntries.back() = aRecords;
+    m_aEntries.back().m_aRecords = aRecords;
     return true;
 }
 
@@ -81,7 +81,7 @@ void SculptLayerData::RestoreInto(Layer3D &cLayer, const kalvex::XGeometry &cGeo
             pData->SetVertexCount(0);
             continue;
         }
-        const Records &aRecords = m_aEntries[i];
+        const Records &aRecords = m_aEntries[i].m_aRecords;
         // The entry came from a file: records out of vertex order, or naming no vertex of the
         // level, would break the level's walks over them, so such an entry is not taken.
         const uint32_t iVertices = cGeometry.GetLevel(i)->VertexCount();
@@ -105,8 +105,9 @@ void SculptLayerData::RestoreInto(Layer3D &cLayer, const kalvex::XGeometry &cGeo
 void SculptLayerData::Write(kalvex::Stream &cStream) const
 {
     cStream << int32_t(m_aEntries.size());
-    for (const Records &aRecords : m_aEntries)
+    for (const LevelEntry &cEntry : m_aEntries)
     {
+        const Records &aRecords = cEntry.m_aRecords;
         cStream << int32_t(aRecords.ItemCount());
         if (aRecords.ItemCount())
             cStream.Write(aRecords.Items(), uint64_t(aRecords.ItemCount()) * sizeof(kalvex::LayerVertexData));
@@ -138,7 +139,7 @@ void SculptLayerData::Read(kalvex::Stream &cStream)
         Records aRecords(true, s_pTemporaryName);
         if (!aRecords.SetItemCount(uint32_t(iCount), false) || !Append(aRecords))
             kalvex::Error::ThrowBadAlloc();
-        Records &aEntry = m_aEntries.back();
+        Records &aEntry = m_aEntries.back().m_aRecords;
         if (iCount)
             cStream.Read(aEntry.Items(), uint64_t(iCount) * sizeof(kalvex::LayerVertexData));
     }

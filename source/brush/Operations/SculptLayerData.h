@@ -45,14 +45,20 @@ public:
 
     void Clear() { m_aEntries.clear(); }
     uint32_t EntryCount() const { return uint32_t(m_aEntries.size()); }
-    const Records &Entry(uint32_t iIndex) const { return m_aEntries[iIndex]; }
+    const Records &Entry(uint32_t iIndex) const { return m_aEntries[iIndex].m_aRecords; }
 
 private:
     /// Appends the records as a new entry, taking them over; false when the list cannot grow.
     bool Append(Records &aRecords);
 
-    /// Each entry's records are a memory block named "layerdata".
-    std::vector<Records> m_aEntries;
+    /// One level's records, a memory block named "layerdata". (A plain holder: the list
+    /// destroys holders, never stores directly.)
+    struct LevelEntry
+    {
+        LevelEntry() : m_aRecords(true, "layerdata") {}
+        Records m_aRecords;
+    };
+    std::vector<LevelEntry> m_aEntries;
 };
 
 } // namespace Operations
