@@ -5,6 +5,7 @@
 // real levels; a damaged record must end in an Error. A crash, a sanitizer report, a hang or any
 // other exception is a finding.
 #include "FuzzRecordRead.h"
+#include "brush/Operations/LayerManager.h"
 #include "brush/Operations/PaintLayerOperation.h"
 #include "brush/Operations/SculptLayerOperation.h"
 #include "mesh/LayeredGeometry.h"
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fuzz::SetUp(QStringLiteral("%1/kalvex-layerrecord-fuzz-%2.kvx"));
     fuzz::RemoveInputFileAtExit();
     kalvex::detail::SceneServices::Install(&s_cScene);
+    // Made before the first input, so that it is not among the nodes each input's clean-up deletes.
+    LayerManager::Instance();
     return 0;
 }
 

@@ -13,25 +13,33 @@ using namespace kalvex;
 
 LayerManager::LayerManager() = default;
 
+namespace {
+
+// The process's manager; cleared when it goes, so that a later use makes a new one.
+constinit LayerManager *s_pLayerManager = nullptr;
+
+} // namespace
+
 LayerManager::~LayerManager()
 {
+    if (s_pLayerManager == this)
+        s_pLayerManager = nullptr;
     Purge(m_mUndo);
     Purge(m_mRedo);
 }
 
 LayerManager &LayerManager::Instance()
 {
-    static LayerManager *s_pManager = nullptr;
-    if (!s_pManager)
+    if (!s_pLayerManager)
     {
-        s_pManager = dynamic_cast<LayerManager *>(Kernel()->CreateClassInstance(StaticClass()));
-        if (!s_pManager)
-            s_pManager = dynamic_cast<LayerManager *>(CreateInstances(1));
+        s_pLayerManager = dynamic_cast<LayerManager *>(Kernel()->CreateClassInstance(StaticClass()));
+        if (!s_pLayerManager)
+            s_pLayerManager = dynamic_cast<LayerManager *>(CreateInstances(1));
     }
     detail::InterfaceServices &cServices = detail::InterfaceServices::Current();
-    s_pManager->Follow(s_pManager->m_eUndoClear, cServices.UndoBuffer());
-    s_pManager->Follow(s_pManager->m_eRedoClear, cServices.RedoBuffer());
-    return *s_pManager;
+    s_pLayerManager->Follow(s_pLayerManager->m_eUndoClear, cServices.UndoBuffer());
+    s_pLayerManager->Follow(s_pLayerManager->m_eRedoClear, cServices.RedoBuffer());
+    return *s_pLayerManager;
 }
 
 void LayerManager::Follow(EventGate &cGate, OperationBuffer *pBuffer)
