@@ -349,7 +349,8 @@ unsigned XMesh::CollectionID() const
 
 void XMesh::IncreaseCollectionID()
 {
-    ++m_iCollectionID;
+    // Marks of an earlier round must never match again after a wrap.
+    AdvanceCollectionID();
 }
 
 bool XMesh::IsSelected()

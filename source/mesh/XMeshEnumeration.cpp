@@ -6,13 +6,14 @@
 // ID is advanced after each enumeration, so no flags are ever cleared. A plain concrete mesh
 // reads its stored adjacency directly; a class that overrides the adjacency reads (the
 // subdivision levels derive theirs) is asked through them. Both enumerations use
-// one process-wide work list that only grows: an enumeration allocates only when it goes
+// one process-wide work list ("mesh global collection") that only grows: an enumeration allocates only when it goes
 // deeper or wider than any before it.
 
 #include "Error.h"
 #include "FaceEnumerator.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/InterfaceServices.h"
+#include "mesh/GlobalCollection.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/StreamHooks.h"
 
@@ -26,22 +27,14 @@ using namespace kalvex;
 
 namespace {
 
-/// One face on the work list and the next of its sides to look across.
-struct CollectedItem
-{
-    uint32_t m_iFace;
-    uint32_t m_iNextSide;
-};
-static_assert(sizeof(CollectedItem) == 8);
+using detail::CollectedItem;
 
 constexpr uint32_t s_iNoMirror = 0xFFFFFFFFu;
 constexpr uint32_t s_iHalfBit = 0x80000000u;
 
-/// Created on first use and never freed, so it outlives every mesh.
 Store<CollectedItem> &WorkList()
 {
-    static Store<CollectedItem> *s_pList = new Store<CollectedItem>("mesh enumeration work list");
-    return *s_pList;
+    return detail::s_aGlobalCollection;
 }
 
 /// Makes room for item i (capacity c → 2c + 1); false when the list cannot grow.

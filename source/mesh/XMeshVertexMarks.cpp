@@ -25,7 +25,7 @@ void XMesh::AdvanceCollectionID()
 {
     if (m_iCollectionID != 0xFFFFFFFFu)
     {
-        IncreaseCollectionID();
+        ++m_iCollectionID;
         return;
     }
     // The ID would wrap to 0 and old marks could match again: clear every face and vertex

@@ -78,6 +78,7 @@
 #include "objectmodel/AttributeEditorHook.h"
 #include "brush/Operations/LayerManager.h"
 #include "brush/Operations/NormalUpdater.h"
+#include "mesh/GlobalCollection.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
@@ -193,8 +194,10 @@ ClassDesc Mesh::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QSt
 // #10: the concrete mesh lives in the global namespace; its registered parent is the node.
 kalvex::ClassDesc XMesh::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(), QStringLiteral("XMesh"),
                                     QStringLiteral("Mesh"), &XMesh::CreateInstances, 0, 4);
-// After #10: mesh destruction is logged until a benchmark run switches it off.
+// After #10: mesh destruction is logged until a benchmark run switches it off; the face
+// enumerations' work list.
 bool XMesh::s_bDetailedLogging = true;
+kalvex::Store<kalvex::detail::CollectedItem> kalvex::detail::s_aGlobalCollection("mesh global collection");
 namespace kalvex {
 // #11
 ClassDesc Operation::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("kalvex::Operation"),

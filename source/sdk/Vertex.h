@@ -42,9 +42,18 @@ public:
     Vector Normal() const { return Vector(float(nx) * s_fNormalFactor, float(ny) * s_fNormalFactor, float(nz) * s_fNormalFactor); }
     void SetNormal(const Vector &cNormal)
     {
-        nx = int16_t(cNormal.x * 32767.0f);
-        ny = int16_t(cNormal.y * 32767.0f);
-        nz = int16_t(cNormal.z * 32767.0f);
+        nx = PackedNormal(cNormal.x);
+        ny = PackedNormal(cNormal.y);
+        nz = PackedNormal(cNormal.z);
+    }
+    /// trunc(component × 32767); a component outside −1..1 (the normal of a degenerate or
+    /// non-finite surface) is clamped, and NaN gives 0, instead of an undefined conversion.
+    static int16_t PackedNormal(float fComponent)
+    {
+        const float f = fComponent * 32767.0f;
+        if (f > -32768.0f && f < 32768.0f)
+            return int16_t(f);
+        return f > 0.0f ? int16_t(32767) : (f < 0.0f ? int16_t(-32767) : int16_t(0));
     }
 
     float Freeze() const { return float(m_iState & s_iFreezeBits) / 127.0f; }

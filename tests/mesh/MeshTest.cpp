@@ -81,6 +81,9 @@ TEST(Vertex, NormalEncodings)
         {Vector(0, 0.5f, -0.25f), {0, 16383, -8191}, Vector(0, 16383.0f / 32767.0f, -8191.0f / 32767.0f)},
         // Truncation towards zero, not rounding.
         {Vector(0.99999f, -0.99999f, 0), {32766, -32766, 0}, Vector(32766.0f / 32767.0f, -32766.0f / 32767.0f, 0)},
+        // The normal of a non-finite surface (undo of damaged positions): clamped, NaN as 0.
+        {Vector(std::numeric_limits<float>::quiet_NaN(), 3.0f, -std::numeric_limits<float>::infinity()),
+         {0, 32767, -32767}, Vector(0, 1, -1)},
     };
     InspectableMesh cMesh;
     cMesh.SetVertexCount(2);

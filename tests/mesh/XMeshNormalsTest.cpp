@@ -119,6 +119,11 @@ TEST(XMeshNormals, UnevenObjectScaleTiltsTheNormal)
     // normalize((0.25 × 0.7071, 0.7071, 0)) = (0.2425, 0.9701, 0).
     for (unsigned v = 0; v < 4; ++v)
         ExpectNormal(*pMesh, v, {int(0.24253563f * 32767.0f), int(0.97014250f * 32767.0f), 0}, "scaled by (2, 1, 1)");
+    // A flattened axis (scale 0) is left unscaled instead of giving infinite normals.
+    pTransformation->SetScale(Vector(0, 1, 1));
+    pMesh->RecalculateNormals(false);
+    for (unsigned v = 0; v < 4; ++v)
+        ExpectNormal(*pMesh, v, {int(0.70710678f * 32767.0f), int(0.70710678f * 32767.0f), 0}, "scaled by (0, 1, 1)");
     delete pTransformation; // with its group node and the mesh
 }
 

@@ -514,6 +514,12 @@ TEST(XMesh, WholeMeshSelectionAndPolygonCounts)
 
     cMesh.IncreaseCollectionID();
     EXPECT_EQ(cMesh.CollectionID(), 2u);
+    // At the wrap the marks of the last round are cleared, so that none matches again.
+    cMesh.m_iCollectionID = 0xFFFFFFFFu;
+    cMesh.SetVertexStrokeID(1, 0xFFFFFFFFu);
+    cMesh.IncreaseCollectionID();
+    EXPECT_EQ(cMesh.CollectionID(), 1u);
+    EXPECT_EQ(cMesh.VertexStrokeID(1), 0u);
 
     // Fake triangles count only on triangle meshes.
     cMesh.SetFakeTriangleCount(1);

@@ -124,7 +124,7 @@ bool BrushOperation::ProcessPoint(const kalvex::PickHit &cPoint, float fSize, fl
     const kalvex::Vector cPosition = cPoint.LocalPosition();
     kalvex::Vector cAveragedNormal;
     const int iType = m_cTool.m_iOperationType;
-    if (m_cTool.m_iDirection == 1 && (iType == 1 || iType == 7 || iType == 17))
+    if (m_iDirection == 1 && (iType == 1 || iType == 7 || iType == 17))
     {
         StrokeRecord cSphere;
         cSphere.SetSphere(cPosition, fSize);
@@ -141,10 +141,10 @@ bool BrushOperation::ProcessPoint(const kalvex::PickHit &cPoint, float fSize, fl
         // A dab closer than one size to its predecessor widens the capsule's far end to its
         // own size, so that slow strokes do not narrow between dabs.
         StrokeRecord &cRecord = *m_pStrokeRecord;
-        if (fSize > (cRecord.m_cCurrentDab.m_cPosition - cRecord.m_cPreviousDab.m_cPosition).Length())
+        if (fSize > (cRecord.m_cCurrent.m_cPosition - cRecord.m_cPrevious.m_cPosition).Length())
         {
-            cRecord.m_cPreviousDab.m_fSize = fSize;
-            cRecord.m_cPreviousDab.m_fStrength = fStrength;
+            cRecord.m_cPrevious.m_fSize = fSize;
+            cRecord.m_cPrevious.m_fStrength = fStrength;
         }
     }
     return true;

@@ -31,6 +31,8 @@ struct SegmentInfo
     int32_t m_iSide;         ///< the picked point's mirror side, never negative
     int32_t m_iAnchorVertex; ///< first corner vertex of the anchor face, or -1
     int32_t m_iAnchorFace;
+
+    bool operator==(const SegmentInfo &) const = default;
 };
 static_assert(sizeof(SegmentInfo) == 12, "segments are stored as 12-byte records");
 static_assert(std::is_trivially_copyable_v<SegmentInfo>, "segments are stored raw");
@@ -59,7 +61,6 @@ public:
     struct ToolSettings
     {
         int m_iOperationType = 0;
-        int m_iDirection = 0;          ///< 1: "Averaged Normal"
         bool m_bScreenSpace = false;   ///< falloff measured on the screen
         bool m_bJoinDabs = true;       ///< a dab continues the capsule of the one before it
         bool m_bProjectThrough = false;
@@ -92,7 +93,12 @@ public:
     /// The last target, null when there is none.
     TargetInfo *LastTarget() { return m_aTargets.empty() ? nullptr : m_aTargets.back().get(); }
 
-    StrokeRecord *m_pStrokeRecord = nullptr;  ///< not owned
+    /// The stroke's dab history, or null; owned by the interaction code.
+    StrokeRecord *m_pStrokeRecord = nullptr;
+    /// The direction mode of the stroke's tool entry (`kalvex::BrushOperation::Direction`),
+    /// which brushes read through `kalvex::BrushOperation::DirectionVector`; 1 is "Averaged
+    /// Normal", for which each point keeps the mean normal under the brush.
+    int m_iDirection = 0;
     bool m_bHasTool = false;
     ToolSettings m_cTool;
     /// World box of the last point's change; empty is (0, 0, 0)–(−1, −1, −1).

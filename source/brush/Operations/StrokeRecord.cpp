@@ -44,16 +44,16 @@ void StrokeRecord::AddDab(int iSide, kalvex::Mesh *pMesh, unsigned iFace, const 
     if (pMesh && iFace < pMesh->FaceCount())
         cDab.m_cCenterNormal = pMesh->FaceNormal(iFace).Normalize();
     cDab.m_cPosition = cPosition;
-    if (m_cCurrentDab.m_cPosition)
-        cDab.m_cForward = (cPosition - m_cCurrentDab.m_cPosition).Normalize();
+    if (m_cCurrent.m_cPosition)
+        cDab.m_cForward = (cPosition - m_cCurrent.m_cPosition).Normalize();
     cDab.m_cRight = (cDab.m_cForward & cDab.m_cCenterNormal).Normalize();
     cDab.m_cAveragedNormal = cAveragedNormal;
     cDab.m_fSize = fSize;
     cDab.m_fStrength = fStrength;
 
-    Dab &cLast = m_aLastDabOfSide[std::abs(iSide) & 1];
-    m_cPreviousDab = (cLast.m_cPosition && !bRestart) ? cLast : cDab;
-    m_cCurrentDab = cDab;
+    Dab &cLast = m_aLastDab[std::abs(iSide) & 1];
+    m_cPrevious = (cLast.m_cPosition && !bRestart) ? cLast : cDab;
+    m_cCurrent = cDab;
     cLast = cDab;
     m_fT = 0.0f;
 }
@@ -61,8 +61,8 @@ void StrokeRecord::AddDab(int iSide, kalvex::Mesh *pMesh, unsigned iFace, const 
 float StrokeRecord::Falloff(const kalvex::Vector &cPoint, bool bScreenSpace)
 {
     const kalvex::Vector cP = bScreenSpace ? ScreenPosition(cPoint) : cPoint;
-    const kalvex::Vector &cCurrent = bScreenSpace ? m_cCurrentDab.m_cScreenPosition : m_cCurrentDab.m_cPosition;
-    const kalvex::Vector &cPrevious = bScreenSpace ? m_cPreviousDab.m_cScreenPosition : m_cPreviousDab.m_cPosition;
+    const kalvex::Vector &cCurrent = bScreenSpace ? m_cCurrent.m_cScreenPosition : m_cCurrent.m_cPosition;
+    const kalvex::Vector &cPrevious = bScreenSpace ? m_cPrevious.m_cScreenPosition : m_cPrevious.m_cPosition;
 
     m_fT = 0.0f;
     float fB = (cP - cCurrent).LengthSquare();
@@ -87,20 +87,20 @@ float StrokeRecord::Falloff(const kalvex::Vector &cPoint, bool bScreenSpace)
             }
         }
     }
-    const float fRadius = (1.0f - m_fT) * m_cCurrentDab.m_fSize + m_fT * m_cPreviousDab.m_fSize;
+    const float fRadius = (1.0f - m_fT) * m_cCurrent.m_fSize + m_fT * m_cPrevious.m_fSize;
     return 1.0f - std::sqrt(fB) / fRadius;
 }
 
 void StrokeRecord::SetSphere(const kalvex::Vector &cCenter, float fRadius)
 {
-    m_cCurrentDab = Dab();
-    m_cPreviousDab = Dab();
-    m_aLastDabOfSide[0] = Dab();
-    m_aLastDabOfSide[1] = Dab();
-    m_cCurrentDab.m_cPosition = cCenter;
-    m_cPreviousDab.m_cPosition = cCenter;
-    m_cCurrentDab.m_fSize = fRadius;
-    m_cPreviousDab.m_fSize = fRadius;
+    m_cCurrent = Dab();
+    m_cPrevious = Dab();
+    m_aLastDab[0] = Dab();
+    m_aLastDab[1] = Dab();
+    m_cCurrent.m_cPosition = cCenter;
+    m_cPrevious.m_cPosition = cCenter;
+    m_cCurrent.m_fSize = fRadius;
+    m_cPrevious.m_fSize = fRadius;
 }
 
 } // namespace Operations

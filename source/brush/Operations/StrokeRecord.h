@@ -37,9 +37,9 @@ struct StrokeRecord
     /// Where the last falloff query found its nearest point: 0 at the current dab, 1 at the
     /// previous one.
     float m_fT = 0.0f;
-    Dab m_cCurrentDab;
-    Dab m_cPreviousDab;
-    Dab m_aLastDabOfSide[2];
+    Dab m_cCurrent;
+    Dab m_cPrevious;
+    Dab m_aLastDab[2];
 
     /// Makes the new dab current. Its predecessor is the last dab of the same side (|side|),
     /// unless that side has none yet or bRestart: then the new dab is its own predecessor.
