@@ -3,6 +3,7 @@
 // merging two paint layers of 16 tiles of 2048² through a mixer on the graphics card (run
 // under the virtual X server; tiles the material does not keep live return to main memory).
 #include "BenchSupport.h"
+#include "ImageStore/ImageStore.h"
 #include "brush/Operations/PaintLayerOperation.h"
 #include "brush/Operations/SculptLayerData.h"
 #include "brush/PaintLayerFixtures.h"
@@ -14,6 +15,7 @@
 #include "render/GLTestContext.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestMeshes.h"
+#include "texture/KalvexTexture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,14 +78,33 @@ BENCHMARK(BM_StoreLayerData)->Unit(benchmark::kMillisecond)->Iterations(8);
 /// A live texture of the graphics card, iSize² of the format.
 kalvex::Texture *CardTile(unsigned iSize, enum kalvex::Image::Format eFormat)
 {
-    auto *pTile = dynamic_cast<kalvex::Texture *>(kalvex::Kernel()->CreateClassInstance(kalvex::Texture::StaticClass()));
+    // Named, so that the texture plug-in stays linked and is the registry's texture.
+    auto *pTile = dynamic_cast<kalvex::Texture *>(kalvex::Kernel()->CreateClassInstance(kalvex::KalvexTexture::StaticClass()));
     pTile->SetLive(true);
     pTile->Create(iSize, iSize, 4, eFormat, kalvex::Color(0.5f, 0.25f, 0.0f, 1.0f));
     return pTile;
 }
 
+void MergeSixteenTiles(benchmark::State &state);
+
 void BM_MergeSixteenTiles(benchmark::State &state)
 {
+    try
+    {
+        MergeSixteenTiles(state);
+    }
+    catch (kalvex::Error *pError)
+    {
+        state.SkipWithError(pError->Message().toStdString().c_str());
+        pError->Discard();
+    }
+    PaintTestTiles::s_fMakeTile = nullptr;
+}
+
+void MergeSixteenTiles(benchmark::State &state)
+{
+    // Named, so that the concrete image stays linked: textures leaving graphics memory need it.
+    [[maybe_unused]] const kalvex::ClassDesc *volatile pImage = kalvex::ImageStore::StaticClass();
     QuietLog cQuiet;
     GLTestContext cContext;
     if (!cContext.IsCurrent())
@@ -122,7 +143,6 @@ void BM_MergeSixteenTiles(benchmark::State &state)
         cMerge.ExecuteAndInvert(); // undo: the two layers back, the merged one deleted
         state.ResumeTiming();
     }
-    PaintTestTiles::s_fMakeTile = nullptr;
     state.counters["tiles"] = 16;
     state.counters["tile_px"] = 2048.0 * 2048.0;
 }
