@@ -328,7 +328,7 @@ void XGeometry::GeometryToLayer(Geometry *pSource, MatchMode eMode, bool bDeltaT
 
     auto *pAfter = dynamic_cast<Layer3D *>(ActiveLayer());
     const unsigned iLayersBefore = LayerCount();
-    auto pInsert = std::make_unique<Operations::SculptLayerOperation>(this, Operations::SculptLayerOperation::kindInsertLayer,
+    auto pInsert = std::make_unique<Operations::SculptLayerOperation>(this, Operations::SculptLayerOperation::kindInsert,
                                                                       pAfter, 1.0f);
     detail::InterfaceServices::Current().StoreOperation(pInsert.get(), true, false, true);
     if (LayerCount() == iLayersBefore)
@@ -338,7 +338,7 @@ void XGeometry::GeometryToLayer(Geometry *pSource, MatchMode eMode, bool bDeltaT
         return;
     pNew->SetName(pSourceGeometry->Name());
     {
-        Operations::SculptLayerOperation cSelect(this, Operations::SculptLayerOperation::kindSelectLayer, pNew, 1.0f);
+        Operations::SculptLayerOperation cSelect(this, Operations::SculptLayerOperation::kindSelect, pNew, 1.0f);
         detail::InterfaceServices::Current().StoreOperation(&cSelect, true, true, true);
     }
     if (!pNew->LockToLevel(pTarget))

@@ -20,6 +20,8 @@ public:
     /// Every open layer list refreshes; with bFlag a list also refreshes what its rows show
     /// of the active geometry. The built-in services rebuild the lists.
     virtual void RefreshLayerLists(bool bFlag);
+    /// Whether any layer list exists; none in the built-in services.
+    virtual bool HasLayerLists() const;
     /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it).
     virtual void RefreshCombinedLayerDialog(int iMode);
 

@@ -80,6 +80,7 @@
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
+#include "brush/Operations/LayerManager.h"
 #include "brush/Operations/NormalUpdater.h"
 #include "mesh/GlobalCollection.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
@@ -499,6 +500,10 @@ kalvex::ClassDesc Operations::XDeleteGeometryOperation::s_cMyClass(
     kalvex::DeleteGeometryOperation::StaticClass(), kalvex::DeleteGeometryOperation::StaticClass(),
     QStringLiteral("XDeleteGeometryOperation"), QStringLiteral("XDeleteGeometryOperation"),
     &Operations::XDeleteGeometryOperation::CreateInstances, 0, 0);
+// #84: the keeper of removed paint layers lives in the global namespace.
+kalvex::ClassDesc LayerManager::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(),
+                                           QStringLiteral("LayerManager"), QStringLiteral("LayerManager"),
+                                           &LayerManager::CreateInstances, 0, 0);
 namespace kalvex {
 // #85
 ClassDesc TransferDetailOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),

@@ -38,6 +38,12 @@ public:
     virtual Geometry *GeometryByID(int iID) const;
     /// The scene's material of that index, null when it has none.
     virtual kalvex::Material *Material(int iIndex) const;
+    /// The index of a material of the scene; -1 for null or another scene's.
+    virtual int MaterialIndex(const kalvex::Material *pMaterial) const;
+    /// The position of the geometry in the scene's geometry list; -1 for null or none.
+    virtual int GeometryIndex(const Geometry *pGeometry) const;
+    /// The geometry at that position of the list, or null.
+    virtual Geometry *GeometryAt(int iIndex) const;
     /// Level index + geometry identifier × 256 + scene number × 2^24; −1 for none.
     virtual int LevelID(const SubdivisionLevel *pLevel) const;
     /// The level an identifier names, or null.

@@ -29,6 +29,21 @@ kalvex::Material *SceneServices::Material(int) const
     return nullptr;
 }
 
+int SceneServices::MaterialIndex(const kalvex::Material *) const
+{
+    return -1;
+}
+
+int SceneServices::GeometryIndex(const Geometry *) const
+{
+    return -1;
+}
+
+Geometry *SceneServices::GeometryAt(int) const
+{
+    return nullptr;
+}
+
 int SceneServices::LevelID(const SubdivisionLevel *) const
 {
     return -1;

@@ -45,6 +45,21 @@ kalvex::Material *XSceneServices::Material(int iIndex) const
     return m_cScene.Material(iIndex);
 }
 
+int XSceneServices::MaterialIndex(const kalvex::Material *pMaterial) const
+{
+    return pMaterial ? m_cScene.MaterialIndex(pMaterial) : -1;
+}
+
+int XSceneServices::GeometryIndex(const Geometry *pGeometry) const
+{
+    return m_cScene.GeometryIndex(pGeometry);
+}
+
+Geometry *XSceneServices::GeometryAt(int iIndex) const
+{
+    return iIndex >= 0 ? m_cScene.Geometry(unsigned(iIndex)) : nullptr;
+}
+
 int XSceneServices::LevelID(const SubdivisionLevel *pLevel) const
 {
     return m_cScene.LevelID(pLevel);

@@ -22,6 +22,9 @@ public:
     bool HasScene() const override;
     Geometry *GeometryByID(int iID) const override;
     kalvex::Material *Material(int iIndex) const override;
+    int MaterialIndex(const kalvex::Material *pMaterial) const override;
+    int GeometryIndex(const Geometry *pGeometry) const override;
+    Geometry *GeometryAt(int iIndex) const override;
     int LevelID(const SubdivisionLevel *pLevel) const override;
     SubdivisionLevel *LevelByID(int iID) const override;
     /// `XScene::ExportLevels` with one file per level for a non-zero first argument and texture

@@ -5,6 +5,8 @@
 #include "brush/Operations/HideFaceOperation.h"
 #include "brush/Operations/HideObjectOperation.h"
 #include "brush/Operations/LockObjectOperation.h"
+#include "brush/Operations/PaintLayerOperation.h"
+#include "brush/Operations/SculptLayerOperation.h"
 #include "brush/Operations/SelectAllOperation.h"
 #include "brush/Operations/TransformationOperation.h"
 #include "brush/Operations/VertexOperation.h"
@@ -21,14 +23,14 @@ TEST(OperationFactory, MakesAnEmptyRecordPerTypeCode)
         int m_iCode;
         const std::type_info *m_pType; ///< null: no record
     };
-    // Codes whose record classes this library does not hold yet answer null like unknown ones.
+    // Every known code makes its record; unknown codes answer null.
     const Case aCases[] = {
-        {10, &typeid(Operations::HideFaceOperation)}, {14, &typeid(Operations::VertexOperation)},
-        {19, &typeid(Operations::CurveOperation)},    {29, &typeid(Operations::SelectAllOperation)},
-        {9, &typeid(Operations::HideObjectOperation)}, {11, &typeid(Operations::DeleteFaceOperation)},
-        {15, &typeid(Operations::LockObjectOperation)}, {20, &typeid(Operations::TransformationOperation)},
-        {0, nullptr}, {13, nullptr}, {28, nullptr},
-        {-1, nullptr}, {30, nullptr},
+        {9, &typeid(Operations::HideObjectOperation)},   {10, &typeid(Operations::HideFaceOperation)},
+        {11, &typeid(Operations::DeleteFaceOperation)},  {13, &typeid(Operations::SculptLayerOperation)},
+        {14, &typeid(Operations::VertexOperation)},      {15, &typeid(Operations::LockObjectOperation)},
+        {19, &typeid(Operations::CurveOperation)},       {20, &typeid(Operations::TransformationOperation)},
+        {28, &typeid(Operations::PaintLayerOperation)},  {29, &typeid(Operations::SelectAllOperation)},
+        {0, nullptr}, {-1, nullptr}, {30, nullptr},
     };
     for (const Case &c : aCases)
     {
@@ -50,6 +52,17 @@ TEST(OperationFactory, MakesAnEmptyRecordPerTypeCode)
     auto &cCurve = dynamic_cast<Operations::CurveOperation &>(*pCurve);
     EXPECT_EQ(cCurve.m_pCurve, nullptr);
     EXPECT_EQ(cCurve.m_iKind, Operations::CurveOperation::StrokeAlongCurve);
+    // The layer records in their factory forms: sculpt (no geometry, kind 1, no layer,
+    // transparency 1) and paint (the insert form with every argument empty).
+    std::unique_ptr<Operations::Operation> pSculpt(Operations::CreateOperation(13));
+    auto &cSculpt = dynamic_cast<Operations::SculptLayerOperation &>(*pSculpt);
+    EXPECT_EQ(cSculpt.m_pGeometry, nullptr);
+    EXPECT_EQ(cSculpt.m_iKind, Operations::LayerOperation::kindDelete);
+    EXPECT_EQ(cSculpt.m_fTransparency, 1.0f);
+    std::unique_ptr<Operations::Operation> pPaint(Operations::CreateOperation(28));
+    auto &cPaint = dynamic_cast<Operations::PaintLayerOperation &>(*pPaint);
+    EXPECT_EQ(cPaint.m_iKind, Operations::LayerOperation::kindInsert);
+    EXPECT_EQ(cPaint.m_pMaterial, nullptr);
 }
 
 TEST(InternalOperation, TheBaseRecordSucceedsOnlyOnceWhenMarkedApplied)

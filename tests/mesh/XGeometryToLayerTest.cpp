@@ -3,7 +3,10 @@
 #include "GeometryOperationFixture.h"
 #include "support/ExpectError.h"
 
+#include "brush/Operations/OperationFactory.h"
 #include "brush/Operations/SculptLayerOperation.h"
+#include "interaction/UndoSteps.h"
+#include "objectmodel/OperationBuffer.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 
@@ -264,6 +267,35 @@ TEST_F(XGeometryToLayer, OtherModesInsertAnEmptyLayerThatOneUndoRemoves)
     EXPECT_EQ(pTarget->LayerCount(), 2u);
     EXPECT_EQ(pFirst->m_pNext, pSecond);
     EXPECT_EQ(pTarget->ActiveLayer(), pFirst);
+}
+
+TEST(XGeometryToLayerUndo, TheInsertAndSelectStepReplaysThroughTheUndoBuffers)
+{
+    GeometryOperationFixture cFixture;
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    XGeometry *pTarget = cFixture.Make(QuadStrip(2, 1));
+    cFixture.m_cServices.m_cScene.m_aGeometryList << pTarget;
+    Layer3D *pFirst = pTarget->CreateSculptLayer(nullptr, nullptr);
+    Layer3D *pSecond = pTarget->CreateSculptLayer(pFirst, nullptr);
+    pTarget->SetActiveSculptLayer(pFirst);
+    XGeometry *pSource = cFixture.Make(QuadStrip(1, 1), QStringLiteral("Source"));
+
+    pTarget->GeometryToLayer(pSource, Geometry::matchPosition, false, 0.001f);
+    ASSERT_EQ(pTarget->LayerCount(), 3u);
+
+    OperationBuffer &cUndo = cFixture.m_cServices.m_cInterface.Undo();
+    OperationBuffer &cRedo = cFixture.m_cServices.m_cInterface.Redo();
+    detail::UndoBuffers cBuffers{&cUndo, &cRedo};
+    detail::ReplayOperations(cBuffers, cUndo);
+    EXPECT_TRUE(cUndo.IsEmpty()) << "one step: the selection joined to the insertion";
+    EXPECT_EQ(pTarget->LayerCount(), 2u);
+    EXPECT_EQ(pFirst->m_pNext, pSecond);
+    EXPECT_EQ(pTarget->ActiveLayer(), pFirst);
+
+    detail::ReplayOperations(cBuffers, cRedo);
+    ASSERT_EQ(pTarget->LayerCount(), 3u);
+    EXPECT_EQ(pTarget->ActiveLayer(), pFirst->m_pNext) << "the new layer is active again";
+    EXPECT_EQ(pFirst->m_pNext->m_pNext, pSecond);
 }
 
 TEST_F(XGeometryToLayer, TargetWithoutTransformationRaisesFirst)

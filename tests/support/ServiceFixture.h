@@ -229,6 +229,19 @@ public:
     bool HasScene() const override { return m_bHasScene; }
     Geometry *GeometryByID(int iID) const override { return m_aGeometries.value(iID); }
     kalvex::Material *Material(int iIndex) const override { return m_aMaterials.value(iIndex); }
+    int MaterialIndex(const kalvex::Material *pMaterial) const override
+    {
+        for (auto it = m_aMaterials.constBegin(); it != m_aMaterials.constEnd(); ++it)
+            if (pMaterial && it.value() == pMaterial)
+                return it.key();
+        return -1;
+    }
+    /// Positions in m_aGeometryList.
+    int GeometryIndex(const Geometry *pGeometry) const override
+    {
+        return pGeometry ? int(m_aGeometryList.indexOf(const_cast<Geometry *>(pGeometry))) : -1;
+    }
+    Geometry *GeometryAt(int iIndex) const override { return m_aGeometryList.value(iIndex); }
     int LevelID(const SubdivisionLevel *pLevel) const override;
     SubdivisionLevel *LevelByID(int iID) const override;
     void ExportLevels(const QString &sFileName, int iArgument1, int iArgument2, bool bFlag,
@@ -251,6 +264,7 @@ public:
     bool m_bHasScene = true;
     QHash<int, Geometry *> m_aGeometries;
     QHash<int, kalvex::Material *> m_aMaterials;
+    QList<Geometry *> m_aGeometryList;
     std::vector<ExportCall> m_aExports;
     std::vector<Node *> m_aRemovedFromSelectionSets;
     std::vector<int> m_aRedrawModes;
@@ -273,11 +287,13 @@ public:
         m_aRefreshFlags.push_back(bFlag);
         LayerPanelServices::RefreshLayerLists(bFlag);
     }
+    bool HasLayerLists() const override { return m_bHasLayerLists; }
     void RefreshCombinedLayerDialog(int iMode) override { m_aRefreshModes.push_back(iMode); }
 
     int m_iRebuilds = 0;
     std::vector<bool> m_aRefreshFlags;
     std::vector<int> m_aRefreshModes;
+    bool m_bHasLayerLists = false;
 };
 
 /// Records detached properties targets, scene-info refreshes and the bad-geometry dialog.

@@ -21,6 +21,11 @@ void LayerPanelServices::RefreshLayerLists(bool)
     RebuildLayerLists();
 }
 
+bool LayerPanelServices::HasLayerLists() const
+{
+    return false;
+}
+
 void LayerPanelServices::RefreshCombinedLayerDialog(int)
 {
 }

@@ -1,0 +1,101 @@
+#include "brush/Operations/PaintLayerOperation.h"
+
+#include "ImageStore/ImageStore.h"
+#include "PaintLayerFixtures.h"
+#include "PaintLayerGLMixer.h"
+#include "render/GLTestContext.h"
+#include "support/ServiceFixture.h"
+#include "texture/KalvexTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace kalvex;
+using namespace kalvex::test;
+using Operations::PaintLayerOperation;
+
+// Below the graphics card's textures: what the registry makes for a texture is a real one.
+ClassDesc PaintTestTile::s_cMyClass(Texture::StaticClass(), Texture::StaticClass(), QStringLiteral("PaintTestTile"),
+                                    QStringLiteral("PaintTestTile"), &PaintTestTile::CreateInstances, -1, 0);
+
+namespace {
+
+/// A live 4 × 4 texture of the graphics card filled with the colour.
+Texture *ColouredTile(float fRed, float fGreen, float fBlue)
+{
+    std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(ImageStore::StaticClass())));
+    pImage->Create(4, 4, 4, Image::e8integer, false, PixelDescriptor::eRGBA);
+    for (unsigned y = 0; y < 4; ++y)
+        for (unsigned x = 0; x < 4; ++x)
+            for (unsigned c = 0; c < 4; ++c)
+                pImage->SetValueAt(x, y, c, c == 0 ? fRed : c == 1 ? fGreen : c == 2 ? fBlue : 1.0f);
+    auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
+    pTile->SetLive(true);
+    pTile->Create(4, 4, 4, Image::e8integer);
+    pTile->CopyFrom(pImage.get());
+    return pTile;
+}
+
+std::vector<int> FirstTexel(QOpenGLFunctions_4_5_Compatibility &cGL, const Texture &cTexture)
+{
+    std::vector<unsigned char> aBytes(size_t(cTexture.Width()) * cTexture.Height() * 4);
+    cGL.glBindTexture(GL_TEXTURE_2D, cTexture.OpenGLName());
+    cGL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, aBytes.data());
+    cGL.glBindTexture(GL_TEXTURE_2D, 0);
+    return {aBytes[0], aBytes[1], aBytes[2]};
+}
+
+TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
+{
+    ServiceFixture cServices;
+    GLTestContext cContext;
+    if (!cContext.IsCurrent())
+        GTEST_SKIP() << "no OpenGL 4.5 context";
+    ASSERT_EQ(Kernel()->PreferredDescendant(Texture::StaticClass()), KalvexTexture::StaticClass());
+    PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
+        auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
+        pTile->SetLive(true);
+        pTile->Create(iSize, iSize, 4, eFormat);
+        return pTile;
+    };
+    struct TileMakerReset
+    {
+        ~TileMakerReset() { PaintTestTiles::s_fMakeTile = nullptr; }
+    } cReset;
+
+    PaintGLMixer cMixer;
+    PaintTestChannel cChannel;
+    cChannel.SetName(QStringLiteral("Color"));
+    cChannel.m_pMixer = &cMixer;
+    cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
+    PaintTestMaterial cMaterial;
+    cMaterial.m_aChannels = {&cChannel};
+    PaintTestLayer *pLower = cChannel.Add(QStringLiteral("Red"));
+    PaintTestLayer *pUpper = cChannel.Add(QStringLiteral("Green"));
+    pLower->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(1.0f, 0.0f, 0.0f));
+    pUpper->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(0.0f, 1.0f, 0.0f));
+    pUpper->m_fTransparency = 0.5f;
+    cChannel.SetActiveLayer(pUpper);
+
+    PaintLayerOperation cMerge(&cMaterial, &cChannel, pLower, PaintLayerOperation::kindMerge, QString(), true, 1.0f);
+    ASSERT_TRUE(cMerge.ExecuteAndInvert());
+    auto *pMerged = dynamic_cast<PaintTestLayer *>(cChannel.ActiveLayer());
+    ASSERT_NE(pMerged, nullptr);
+    Texture *pResult = pMerged->m_cTiles.AnyTileAt(Cell(0, 0), false);
+    ASSERT_NE(pResult, nullptr);
+    const std::vector<int> aTexel = FirstTexel(cContext.GL(), *pResult);
+    // Red, then green at half opacity over it: 0.5 × 255 of each, within rounding.
+    EXPECT_NEAR(aTexel[0], 128, 2);
+    EXPECT_NEAR(aTexel[1], 128, 2);
+    EXPECT_EQ(aTexel[2], 0);
+    EXPECT_EQ(pMerged->m_sFileName, "<4,black,transparent,8,png>");
+
+    // The undo puts the two layers back and drops the merged one.
+    ASSERT_TRUE(cMerge.ExecuteAndInvert());
+    EXPECT_EQ(cChannel.Order(), "Red Green");
+    EXPECT_EQ(cChannel.ActiveLayer(), pUpper);
+}
+
+} // namespace
