@@ -407,7 +407,10 @@ TEST(PaintLayerOperation, MergeIntoParentBakesThroughTheMixerAndUndoStepsTilesBa
 TEST(PaintLayerOperation, SaveAndRestoreATileThroughATemporaryFile)
 {
     PaintLayers f;
-    ASSERT_NE(ImageStore::StaticClass(), nullptr) << "tiles are saved through the concrete image class";
+    // Tiles are saved through the concrete image class; reading its descriptor through a
+    // volatile pointer keeps the class's library linked.
+    const ClassDesc *volatile pConcrete = ImageStore::StaticClass();
+    ASSERT_NE(pConcrete, nullptr);
     QTemporaryDir cTemp;
     Preferences cPreferences;
     cPreferences.temppath = cTemp.path();
