@@ -209,6 +209,9 @@ public:
     /// built-in services.
     virtual void SetReturnToPreviousBrush(bool bReturn);
     virtual bool ReturnToPreviousBrush() const;
+    /// Switches the layer panel to the layer system (0 sculpt layers, 1 paint layers); the
+    /// built-in services have no layer panel.
+    virtual void ActivateLayerSystem(int iLayerSystem);
 
     /// The installed services, or the built-in ones.
     static InterfaceServices &Current();

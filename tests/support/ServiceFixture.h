@@ -176,6 +176,8 @@ public:
     void ClearUndoHistory() override;
     /// Records the size.
     void SetCurrentToolSize(float fSize) override { m_aToolSizes.push_back(fSize); }
+    /// Records the layer system.
+    void ActivateLayerSystem(int iLayerSystem) override { m_aLayerSystems.push_back(iLayerSystem); }
 
     std::vector<StoreCall> m_aStores;
     std::vector<Node *> m_aShownProperties;
@@ -194,6 +196,7 @@ public:
     int m_iCursorHitClears = 0;
     int m_iUndoHistoryClears = 0;
     std::vector<float> m_aToolSizes;
+    std::vector<int> m_aLayerSystems;
 
     /// The histories the stored operations went to.
     OperationBuffer &Undo() { return *m_pUndo; }
