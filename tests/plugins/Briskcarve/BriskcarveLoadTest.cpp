@@ -69,7 +69,7 @@ TEST(BriskcarveLoad, LoadingRegistersClassesRecordPreferencesAndTools)
         ASSERT_NE(pAttribute, nullptr) << pKey;
         EXPECT_EQ(pAttribute->Category(), QStringLiteral("Sculpting"));
         EXPECT_EQ(pAttribute->AsString(), pKey == aKeys[0] ? QStringLiteral("true")
-                                          : pKey == aKeys[1] ? QStringLiteral("1")
+                                          : pKey == aKeys[1] ? QStringLiteral("1.00")
                                                              : QStringLiteral("false"))
             << pKey;
     }

@@ -6,6 +6,8 @@
 #include "AxisAlignedBoundingBox.h"
 #include "Kernel.h"
 #include "SurfacePoint.h"
+#include "Transformation.h"
+#include "render/XCamera.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/MemoryStream.h"
 #include "scene/SceneTestSupport.h"
@@ -240,7 +242,7 @@ TEST(Briskcarve, CopyTakesPerToolSettingsSilently)
     const int iBaseEvents = cTarget.m_iValueChanges;
     cTarget.m_iValueChanges = 0;
     cTarget.m_bGlobalPlane = false;
-    cTarget = cSource;
+    static_cast<Briskcarve &>(cTarget) = cSource;
     EXPECT_EQ(cTarget.m_iValueChanges, iBaseEvents);
 }
 
