@@ -26,8 +26,10 @@ void PatchMap::OnLinked(const TreeNode *pPreviousParent)
         throw new Error(QStringLiteral("Wrong parrent for PatchMap class"), Error::ecGeneral, "PatchMap::OnLinked",
                         "Briskcarve", __LINE__);
 
+    // The walks read four corners per face: a level of triangles has no patch map (the brush
+    // walks such meshes vertex by vertex).
     const uint64_t iCount = uint64_t(pMesh->FaceCount()) * s_iEntriesPerFace;
-    if (iCount > UINT32_MAX)
+    if (pMesh->Type() != Topology::typeQuad || iCount > UINT32_MAX)
     {
         m_aFaceNeighbours.Clear();
         return;

@@ -30,7 +30,8 @@ public:
     ~PatchMap() override;
 
     /// Refills the table for a mesh parent; throws "Wrong parrent for PatchMap class" for
-    /// any other parent. When the table cannot be sized it stays empty.
+    /// any other parent. Below a level of triangles, or when the table cannot be sized, it
+    /// stays empty.
     void OnLinked(const TreeNode *pPreviousParent) override;
     /// The tree node part, then (streams newer than version 328) the entry count and the
     /// entries. A count the stream cannot hold is reported as corruption and leaves the map

@@ -104,10 +104,16 @@ TEST(PatchMap, OpenBordersAndCrowdedCornersKeepAtMostTen)
     }
 }
 
-// Any parent but a mesh is refused; made through the registry below one, none is left.
+// Any parent but a mesh is refused; made through the registry below one, none is left. A
+// level of triangles has no four corners per face to walk: its map stays empty.
 TEST(PatchMap, RefusesAParentThatIsNoMesh)
 {
     test::ServiceFixture cServices;
+    auto pTriangles = test::MakeLevel(test::TriangleFan(5));
+    PatchMap *pEmpty = MapOf(*pTriangles);
+    ASSERT_NE(pEmpty, nullptr);
+    EXPECT_EQ(pEmpty->EntryCount(), 0u);
+
     XGeometry cGeometry;
     PatchMap cMap;
     test::ExpectError([&] { cGeometry.AddChild(&cMap); }, QStringLiteral("Wrong parrent for PatchMap class"),
