@@ -460,9 +460,11 @@ Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
 ClassDesc BrushOperation::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
                                      QStringLiteral("kalvex::BrushOperation"), QStringLiteral("Brush Operation"),
                                      &BrushOperation::CreateInstances, 0, 0);
-// After #79: the registry of brush configurations and their stored states.
+// After #79: the registry of brush configurations and their stored states. The states are
+// never destroyed: a stored brush's destruction calls services that static destructors end.
 Store<BrushConfiguration *> BrushOperation::s_aConfigurations("unknown");
-QHash<BrushConfiguration *, QSharedPointer<BrushOperation>> BrushOperation::s_aConfigurationStates;
+QHash<BrushConfiguration *, QSharedPointer<BrushOperation>> &BrushOperation::s_aConfigurationStates =
+    *new QHash<BrushConfiguration *, QSharedPointer<BrushOperation>>();
 // #80
 ClassDesc ReplaceGeometryOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
                                                QStringLiteral("kalvex::ReplaceGeometryOperation"),

@@ -294,7 +294,9 @@ public:
     static void SerializeConfigurationStates(Stream &cStream);
 
     static Store<BrushConfiguration *> s_aConfigurations;
-    static QHash<BrushConfiguration *, QSharedPointer<BrushOperation>> s_aConfigurationStates;
+    /// The stored state of every configuration that has one; owns the stored brushes. Never
+    /// destroyed: a brush must not go while the services its destruction calls are gone.
+    static QHash<BrushConfiguration *, QSharedPointer<BrushOperation>> &s_aConfigurationStates;
     /// @}
 
     /// \name Settings, in the order they are made

@@ -1,6 +1,8 @@
 // What loading the library registers and builds: the framework's class registrations in
 // their order, what depends on that order, and the objects built between the rows.
+#include "Action.h"
 #include "Block.h"
+#include "BrushOperation.h"
 #include "Camera.h"
 #include "Drawpane/DrawpaneController.h"
 #include "EnvironmentMap.h"
@@ -108,6 +110,7 @@ const Row s_aRows[] = {
     {28, "ProjectionPlane", "Projection Plane", "XLayer", "Stencil", 0},
     {29, "DirectionalLight", "Directional Light", "XLight", "", 0},
     {30, "IBLLight", "Imaged Based Light", "XLight", "", 0},
+    {31, "Action", "action", "Node", "", 0},
     {31, "Action", "action", "Node", "", 0},
     {32, "EnvironmentMap", "Environment Map", "Node", "", 0},
     {33, "TextureUnprojector", "TextureUnprojector", "Node", "", 0},
@@ -233,7 +236,7 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
           DirectionalLight::StaticClass(), IBLLight::StaticClass(), PointLight::StaticClass(),
           SelectionSet::StaticClass(), Scene::StaticClass(), XScene::StaticClass(), EnvironmentMap::StaticClass(),
           RenderTarget::StaticClass(), TextureMixer::StaticClass(), Texture::StaticClass(), TexturePool::StaticClass(),
-          ImageFilter::StaticClass()})
+          ImageFilter::StaticClass(), Action::StaticClass(), BrushOperation::StaticClass()})
         EXPECT_NE(std::find(aFramework.begin(), aFramework.end(), pClass), aFramework.end()) << pClass->Name().toStdString();
     if (aFramework.size() == std::size(s_aRows))
     {
