@@ -3,7 +3,7 @@
 
 namespace kalvex {
 
-class Attribute;
+struct Attribute;
 
 /// Registers and reads the "Sculpting" preferences. They are registered once the
 /// `Preferences` node exists: when the plug-in loads, or else when the first brush is made.

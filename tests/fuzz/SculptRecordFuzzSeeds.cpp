@@ -1,27 +1,30 @@
 // Writes the seed corpus of the sculpt record target into the folder given as the argument:
-// a patch map of a small grid followed by a brush record, with default and changed settings,
-// and an empty map.
+// patch map records of a small grid and of an empty map, and the brushes file's states of two
+// sculpt tools, one with changed settings.
 #include "Briskcarve/Briskcarve.h"
+#include "Briskcarve/BriskcarveTools.h"
 #include "Briskcarve/PatchMap.h"
 
+#include "BrushConfiguration.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/XStream.h"
 #include "support/TestMeshes.h"
 
 #include <QtCore/QDir>
 
+#include <functional>
+
 using namespace kalvex;
 
 namespace {
 
-bool Write(const QDir &cFolder, const QString &sName, PatchMap &cMap, Briskcarve &cBrush)
+bool Write(const QDir &cFolder, const QString &sName, const std::function<void(Stream &)> &fWrite)
 {
     XStream cStream;
     cStream.Open(cFolder.filePath(sName + QStringLiteral(".kvx")), true);
     if (!cStream.IsValid())
         return false;
-    cMap.Serialize(cStream);
-    cBrush.Serialize(cStream);
+    fWrite(cStream);
     return cStream.Close() && !cStream.m_bError;
 }
 
@@ -37,14 +40,21 @@ int main(int argc, char **argv)
     auto *pMap = dynamic_cast<PatchMap *>(pMesh->ChildByClass(PatchMap::StaticClass(), true));
     if (!pMap)
         return 1;
+    bool bWritten = Write(cFolder, QStringLiteral("map"), [&](Stream &s) { pMap->Serialize(s); });
+    PatchMap cEmpty;
+    bWritten &= Write(cFolder, QStringLiteral("emptymap"), [&](Stream &s) { cEmpty.Serialize(s); });
+
+    BriskcarveTools::Register();
     Briskcarve cBrush;
-    bool bWritten = Write(cFolder, QStringLiteral("grid"), *pMap, cBrush);
+    cBrush.SetActiveConfiguration(BrushOperation::Configuration(0));
     cBrush.m_fBuildUpRate = 0.25f;
     cBrush.m_bBilinearSample = true;
     cBrush.m_bAffectAllLayers = true;
     cBrush.m_bGlobalPlane = true;
     cBrush.m_bUpdatePlane = false;
-    PatchMap cEmpty;
-    bWritten &= Write(cFolder, QStringLiteral("changed"), cEmpty, cBrush);
+    cBrush.SetActiveConfiguration(BrushOperation::Configuration(14));
+    cBrush.SetActiveConfiguration(BrushOperation::Configuration(8));
+    bWritten &= Write(cFolder, QStringLiteral("states"), [](Stream &s) { BrushOperation::SerializeConfigurationStates(s); });
+    BrushOperation::s_aConfigurationStates.clear();
     return bWritten ? 0 : 1;
 }
