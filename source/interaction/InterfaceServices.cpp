@@ -217,6 +217,10 @@ void InterfaceServices::ShowMirrorAxis(int)
 {
 }
 
+void InterfaceServices::UpdateManipulator(const Transformation *)
+{
+}
+
 InterfaceServices &InterfaceServices::Current()
 {
     return CurrentService(s_pInstalledInterfaceServices);

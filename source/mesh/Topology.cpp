@@ -5,6 +5,8 @@
 #include "mesh/StoreGrowth.h"
 #include "mesh/XMesh.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kalvex {
@@ -59,6 +61,47 @@ void Topology::ClearFaceTempStates()
 {
     if (m_iFaceCount)
         std::memset(m_aFaceTempState.Items(), 0, m_iFaceCount);
+}
+
+unsigned Topology::FaceCapacity() const
+{
+    const uint32_t iSides = SideCount();
+    uint32_t iCapacity = UINT32_MAX;
+    const auto Limit = [&](uint32_t iComponent, uint32_t iItems, uint32_t iPerFace) {
+        if (m_iComponents & iComponent)
+            iCapacity = std::min(iCapacity, iItems / iPerFace);
+    };
+    Limit(compIndices, m_aIndices.Capacity(), iSides);
+    Limit(compAdjacency, m_aAdjacency.Capacity(), iSides);
+    Limit(compTCI, m_aTCI.Capacity(), iSides);
+    Limit(compState, std::min(m_aFaceState.Capacity(), m_aFaceTempState.Capacity()), 1);
+    Limit(compFaceID, m_aFaceID.Capacity(), 1);
+    return iCapacity == UINT32_MAX ? m_iFaceCount : std::max(iCapacity, m_iFaceCount);
+}
+
+bool Topology::RestoreFaces(unsigned iCount)
+{
+    if (iCount < m_iFaceCount || iCount > FaceCapacity())
+        return false;
+    if (iCount == m_iFaceCount)
+        return true;
+    // Within the capacity, extending a store only raises its count.
+    const uint32_t iCorners = SideCount() * iCount;
+    if (m_iComponents & compIndices)
+        m_aIndices.Extend(iCorners - 1);
+    if (m_iComponents & compAdjacency)
+        m_aAdjacency.Extend(iCorners - 1);
+    if (m_iComponents & compTCI)
+        m_aTCI.Extend(iCorners - 1);
+    if (m_iComponents & compState)
+    {
+        m_aFaceState.Extend(iCount - 1);
+        m_aFaceTempState.Extend(iCount - 1);
+    }
+    if (m_iComponents & compFaceID)
+        m_aFaceID.Extend(iCount - 1);
+    m_iFaceCount = iCount;
+    return true;
 }
 
 void Topology::SetFaceCount(unsigned iCount)

@@ -37,6 +37,7 @@ class NURBSCurveEditor;
 class Operation;
 class OperationBuffer;
 class PickerLS;
+class Transformation;
 class Vector;
 } // namespace kalvex
 
@@ -166,6 +167,9 @@ public:
     /// Shows the mirror axis of the mirror mode (0 to 7) in the 3D view; −1 shows none. The
     /// built-in services have no view.
     virtual void ShowMirrorAxis(int iMode);
+    /// The manipulator, when it is attached to the transformation, takes its placement
+    /// again; the built-in services have no manipulator.
+    virtual void UpdateManipulator(const Transformation *pTarget);
 
     /// The hotkey table in table order: one entry per action (default hotkey, name, sticky and
     /// hidden flags), added when the table is asked for after the action was made.

@@ -17,6 +17,9 @@ public:
 
     /// Every open layer list clears and rebuilds its rows.
     virtual void RebuildLayerLists();
+    /// Every open layer list refreshes; with bFlag a list also refreshes what its rows show
+    /// of the active geometry. The built-in services rebuild the lists.
+    virtual void RefreshLayerLists(bool bFlag);
     /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it).
     virtual void RefreshCombinedLayerDialog(int iMode);
 

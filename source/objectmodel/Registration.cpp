@@ -28,6 +28,7 @@
 #include "LayerContainer.h"
 #include "LayerMeshData.h"
 #include "Camera.h"
+#include "DeleteGeometryOperation.h"
 #include "Light.h"
 #include "Material.h"
 #include "Mesh.h"
@@ -80,6 +81,8 @@
 #include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
 #include "brush/Operations/UndoRecordHooksInstall.h"
+#include "brush/Operations/XDeleteGeometryOperation.h"
+#include "brush/Operations/XReplaceGeometryOperation.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/LoadedLinkRules.h"
@@ -470,6 +473,25 @@ ClassDesc ReplaceGeometryOperation::s_cMyClass(Operation::StaticClass(), Operati
                                                QStringLiteral("kalvex::ReplaceGeometryOperation"),
                                                QStringLiteral("ReplaceGeometryOperation"),
                                                &ReplaceGeometryOperation::CreateInstances, 0, 0);
+} // namespace kalvex
+// #81: the framework's own operations live in their namespace.
+kalvex::ClassDesc Operations::XReplaceGeometryOperation::s_cMyClass(
+    kalvex::ReplaceGeometryOperation::StaticClass(), kalvex::ReplaceGeometryOperation::StaticClass(),
+    QStringLiteral("XReplaceGeometryOperation"), QStringLiteral("XReplaceGeometryOperation"),
+    &Operations::XReplaceGeometryOperation::CreateInstances, 0, 0);
+namespace kalvex {
+// #82
+ClassDesc DeleteGeometryOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
+                                              QStringLiteral("kalvex::DeleteGeometryOperation"),
+                                              QStringLiteral("DeleteGeometryOperation"),
+                                              &DeleteGeometryOperation::CreateInstances, 0, 0);
+} // namespace kalvex
+// #83
+kalvex::ClassDesc Operations::XDeleteGeometryOperation::s_cMyClass(
+    kalvex::DeleteGeometryOperation::StaticClass(), kalvex::DeleteGeometryOperation::StaticClass(),
+    QStringLiteral("XDeleteGeometryOperation"), QStringLiteral("XDeleteGeometryOperation"),
+    &Operations::XDeleteGeometryOperation::CreateInstances, 0, 0);
+namespace kalvex {
 // #85
 ClassDesc TransferDetailOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(),
                                               QStringLiteral("TransferDetailOperation"),

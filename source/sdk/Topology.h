@@ -75,6 +75,13 @@ public:
     unsigned FaceCount() const { return m_iFaceCount; }
     uint32_t FaceComponents() const { return m_iComponents; }
     unsigned AdjacencyCount() const { return m_aAdjacency.ItemCount(); }
+    /// The faces every present store has room for. Lowering the face count keeps the faces
+    /// beyond it, so raising it again within this brings them back.
+    unsigned FaceCapacity() const;
+    /// Raises the face count to iCount within that room, without reallocating: the faces
+    /// kept there come back unchanged (corners, links, states, identifiers). False, nothing
+    /// changed, when iCount is below the count or beyond the room.
+    bool RestoreFaces(unsigned iCount);
 
     unsigned QuadIndex(unsigned f, unsigned k) const { return Corner(m_aIndices, 4 * f + k); }
     void SetQuadIndex(unsigned f, unsigned k, unsigned v) { Corner(m_aIndices, 4 * f + k) = v; }

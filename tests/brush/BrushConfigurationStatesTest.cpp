@@ -62,7 +62,7 @@ QByteArray Text(const char *pText)
     return Raw(int32_t(aUtf8.size())) + aUtf8;
 }
 
-QByteArray Written(const std::function<void(Stream &)> &fWrite)
+QByteArray WrittenStates(const std::function<void(Stream &)> &fWrite)
 {
     detail::MemoryStream cStream;
     fWrite(cStream);
@@ -137,7 +137,7 @@ TEST(BrushConfiguration, RecordHoldsTheRawTextsAndTheClassName)
 {
     BrushConfiguration cConfiguration(PatchBrush::StaticClass(), 0x01020304, QStringLiteral("Wax"), QStringLiteral("Wäx"),
                                       QStringLiteral("Sculpt Tools"), QStringLiteral("Shown"), QStringLiteral("tip"));
-    const QByteArray aRecord = Written([&](Stream &cStream) { cConfiguration.Serialize(cStream); });
+    const QByteArray aRecord = WrittenStates([&](Stream &cStream) { cConfiguration.Serialize(cStream); });
     const QByteArray aExpected = Raw(uint32_t(0x01020304)) + Text("Wax") + Text("W\xc3\xa4x") + Text("tip") +
                                  Text("Sculpt Tools") + Text("PatchBrush");
     EXPECT_EQ(aRecord.toHex(), aExpected.toHex());
@@ -259,12 +259,12 @@ TEST(BrushConfiguration, StatesRoundTripAndAttachToRegisteredTools)
     pBrush->SetBrushSize(0.5f);
     pBrush->SetActiveConfiguration(pC); // C is never left
 
-    const QByteArray aWritten = Written([](Stream &cStream) { BrushOperation::SerializeConfigurationStates(cStream); });
+    const QByteArray aWritten = WrittenStates([](Stream &cStream) { BrushOperation::SerializeConfigurationStates(cStream); });
     const QByteArray aExpected =
-        Raw(int32_t(2)) + Written([&](Stream &s) { pA->Serialize(s); }) +
-        Written([&](Stream &s) { BrushOperation::s_aConfigurationStates.value(pA)->Serialize(s); }) +
-        Written([&](Stream &s) { pB->Serialize(s); }) +
-        Written([&](Stream &s) { BrushOperation::s_aConfigurationStates.value(pB)->Serialize(s); });
+        Raw(int32_t(2)) + WrittenStates([&](Stream &s) { pA->Serialize(s); }) +
+        WrittenStates([&](Stream &s) { BrushOperation::s_aConfigurationStates.value(pA)->Serialize(s); }) +
+        WrittenStates([&](Stream &s) { pB->Serialize(s); }) +
+        WrittenStates([&](Stream &s) { BrushOperation::s_aConfigurationStates.value(pB)->Serialize(s); });
     EXPECT_EQ(aWritten.toHex(), aExpected.toHex());
 
     // Read into a registry where A is registered as it was, and B only by name (another
@@ -298,7 +298,7 @@ TEST(BrushConfiguration, UnknownBrushClassEndsTheReadingAndBadCountsAreCorrupt)
     BrushConfiguration *pA = cScope.Add(PatchBrush::StaticClass(), QStringLiteral("A"), 1);
     auto pState = MakeBrush<PatchBrush>();
     pState->SetBrushSize(0.75f);
-    const QByteArray aStateA = Written([&](Stream &s) {
+    const QByteArray aStateA = WrittenStates([&](Stream &s) {
         pA->Serialize(s);
         pState->Serialize(s);
     });

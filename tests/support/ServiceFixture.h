@@ -178,6 +178,8 @@ public:
     void SetCurrentToolSize(float fSize) override { m_aToolSizes.push_back(fSize); }
     /// Records the layer system.
     void ActivateLayerSystem(int iLayerSystem) override { m_aLayerSystems.push_back(iLayerSystem); }
+    /// Records the transformation.
+    void UpdateManipulator(const Transformation *pTarget) override { m_aManipulatorUpdates.push_back(pTarget); }
 
     std::vector<StoreCall> m_aStores;
     std::vector<Node *> m_aShownProperties;
@@ -197,6 +199,7 @@ public:
     int m_iUndoHistoryClears = 0;
     std::vector<float> m_aToolSizes;
     std::vector<int> m_aLayerSystems;
+    std::vector<const Transformation *> m_aManipulatorUpdates;
 
     /// The histories the stored operations went to.
     OperationBuffer &Undo() { return *m_pUndo; }
@@ -267,9 +270,16 @@ class RecordingLayerPanels : public detail::LayerPanelServices
 {
 public:
     void RebuildLayerLists() override { ++m_iRebuilds; }
+    /// Records the flag, then rebuilds as the built-in services do.
+    void RefreshLayerLists(bool bFlag) override
+    {
+        m_aRefreshFlags.push_back(bFlag);
+        LayerPanelServices::RefreshLayerLists(bFlag);
+    }
     void RefreshCombinedLayerDialog(int iMode) override { m_aRefreshModes.push_back(iMode); }
 
     int m_iRebuilds = 0;
+    std::vector<bool> m_aRefreshFlags;
     std::vector<int> m_aRefreshModes;
 };
 

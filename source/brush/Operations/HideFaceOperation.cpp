@@ -1,7 +1,6 @@
 #include "brush/Operations/HideFaceOperation.h"
 
-#include "Stream.h"
-#include "StoreStream.h"
+#include "brush/Operations/LevelFaceLists.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/InterfaceServices.h"
@@ -14,11 +13,6 @@
 namespace Operations {
 
 namespace {
-
-XSubdivisionLevel *HiddenLevelOf(int iLevelID)
-{
-    return dynamic_cast<XSubdivisionLevel *>(kalvex::detail::SceneServices::Current().LevelByID(iLevelID));
-}
 
 /// Applies the pending list to the face states and leaves the previous visibility in it.
 void ApplyPendingVisibility(XSubdivisionLevel &cLevel)
@@ -53,31 +47,6 @@ void ApplyPendingVisibility(XSubdivisionLevel &cLevel)
     }
 }
 
-/// The list of visible faces (kept only while some face is hidden) and the geometry's
-/// visibility when this is its active level.
-void RebuildVisibleFaces(XSubdivisionLevel &cLevel, kalvex::XGeometry *pGeometry)
-{
-    kalvex::Store<int> &aVisible = cLevel.m_aFaceIndexTable;
-    aVisible.Clear();
-    if (cLevel.m_iHiddenFaceCount == 0)
-    {
-        if (pGeometry)
-            pGeometry->SetVisible(true);
-        return;
-    }
-    const unsigned iFaceCount = cLevel.FaceCount();
-    if (aVisible.SetItemCount(iFaceCount - std::min(cLevel.m_iHiddenFaceCount, iFaceCount), false))
-    {
-        uint32_t iNext = 0;
-        for (unsigned f = 0; f < iFaceCount && iNext < aVisible.ItemCount(); ++f)
-            if (cLevel.IsFaceVisible(f))
-                aVisible[iNext++] = int(f);
-        aVisible.SetItemCount(iNext);
-    }
-    if (pGeometry && pGeometry->GetActiveLevel() == &cLevel)
-        pGeometry->SetVisible(cLevel.m_iHiddenFaceCount < iFaceCount);
-}
-
 /// From the highest level down, the first level that still shows a face becomes active.
 void StepActiveLevelToVisibleFaces(kalvex::XGeometry &cGeometry)
 {
@@ -108,7 +77,7 @@ bool HideFaceOperation::ExecuteAndInvert()
 {
     for (uint32_t i = 0; i < m_aLevelIDs.ItemCount(); ++i)
     {
-        XSubdivisionLevel *pLevel = HiddenLevelOf(m_aLevelIDs[i]);
+        XSubdivisionLevel *pLevel = detail::LevelOf(m_aLevelIDs[i]);
         if (!pLevel)
             continue;
         ApplyPendingVisibility(*pLevel);
@@ -116,42 +85,20 @@ bool HideFaceOperation::ExecuteAndInvert()
             pLevel->m_aRenderers[r]->OnMeshChange();
         pLevel->ContentChanged();
         auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(pLevel->Geometry());
-        RebuildVisibleFaces(*pLevel, pGeometry);
+        detail::RebuildVisibleFaces(*pLevel, pGeometry);
         if (pGeometry)
             StepActiveLevelToVisibleFaces(*pGeometry);
         kalvex::detail::ApplicationServices::Current().ProgressEnd();
     }
     kalvex::detail::InterfaceServices::Current().SelectGeometry(nullptr, false, true);
     kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
-    kalvex::detail::LayerPanelServices::Current().RebuildLayerLists();
+    kalvex::detail::LayerPanelServices::Current().RefreshLayerLists(false);
     return true;
 }
 
 void HideFaceOperation::Serialize(kalvex::Stream &cStream)
 {
-    if (cStream.IsStoring())
-    {
-        cStream << m_aLevelIDs;
-        for (uint32_t i = 0; i < m_aLevelIDs.ItemCount(); ++i)
-        {
-            if (XSubdivisionLevel *pLevel = HiddenLevelOf(m_aLevelIDs[i]))
-                cStream << pLevel->m_aFaceVisibility;
-            else
-                cStream << int32_t(0);
-        }
-        return;
-    }
-    cStream >> m_aLevelIDs;
-    for (uint32_t i = 0; i < m_aLevelIDs.ItemCount(); ++i)
-    {
-        if (XSubdivisionLevel *pLevel = HiddenLevelOf(m_aLevelIDs[i]))
-            cStream >> pLevel->m_aFaceVisibility;
-        else
-        {
-            kalvex::Store<FaceVisibilityInfo> aDiscarded("unknown");
-            cStream >> aDiscarded;
-        }
-    }
+    detail::SerializeLevelFaceLists(cStream, m_aLevelIDs);
 }
 
 } // namespace Operations

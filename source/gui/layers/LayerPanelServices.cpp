@@ -16,6 +16,11 @@ void LayerPanelServices::RebuildLayerLists()
 {
 }
 
+void LayerPanelServices::RefreshLayerLists(bool)
+{
+    RebuildLayerLists();
+}
+
 void LayerPanelServices::RefreshCombinedLayerDialog(int)
 {
 }
