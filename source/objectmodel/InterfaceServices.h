@@ -224,6 +224,9 @@ public:
     /// built-in services.
     virtual void SetReturnToPreviousBrush(bool bReturn);
     virtual bool ReturnToPreviousBrush() const;
+    /// Switches the layer panel to the layer system (0 sculpt layers, 1 paint layers); the
+    /// built-in services have no layer panel.
+    virtual void ActivateLayerSystem(int iLayerSystem);
 
     /// Picks the surface at the 3D view's position (pixels) into the list; the built-in
     /// services pick through the scene view when one exists.

@@ -20,6 +20,7 @@ namespace kalvex {
 class BrushOperation;
 class Geometry;
 class Image;
+class Interface;
 class Mesh;
 class Operation;
 class Preferences;
@@ -92,6 +93,9 @@ public:
     kalvex::XRef *XRef() const;
     /// The preferences node, null until the main window creates it.
     kalvex::Preferences *Preferences() const;
+    /// The user interface's services; never null (calls do nothing before the interface
+    /// exists).
+    kalvex::Interface *Interface() const;
     /// The current scene: null before the first scene exists and while a new one replaces it.
     kalvex::Scene *Scene() const;
 

@@ -67,25 +67,6 @@ inline PlainMesh CentredGrid(unsigned nx, unsigned ny)
     return m;
 }
 
-/// A closed torus of nx × ny quads: every vertex has four faces.
-inline PlainMesh TorusGrid(unsigned nx, unsigned ny)
-{
-    PlainMesh m;
-    for (unsigned j = 0; j < ny; ++j)
-        for (unsigned i = 0; i < nx; ++i)
-        {
-            const float u = 6.2831853f * float(i) / float(nx), v = 6.2831853f * float(j) / float(ny);
-            m.m_aPositions.push_back(Vector((2.0f + std::cos(v)) * std::cos(u), (2.0f + std::cos(v)) * std::sin(u), std::sin(v)));
-        }
-    for (unsigned j = 0; j < ny; ++j)
-        for (unsigned i = 0; i < nx; ++i)
-        {
-            const unsigned i1 = (i + 1) % nx, j1 = (j + 1) % ny;
-            m.m_aFaces.push_back({j * nx + i, j * nx + i1, j1 * nx + i1, j1 * nx + i});
-        }
-    return m;
-}
-
 /// Two pentagons sharing the edge 0–1 on the plane x = 0, mirror images of each other; as
 /// fans the left one starts at vertex 0 and the right one at vertex 1, so the fans do not
 /// mirror each other until the right one is re-fanned.

@@ -176,6 +176,8 @@ public:
     void ClearUndoHistory() override;
     /// Records the size.
     void SetCurrentToolSize(float fSize) override { m_aToolSizes.push_back(fSize); }
+    /// Records the layer system.
+    void ActivateLayerSystem(int iLayerSystem) override { m_aLayerSystems.push_back(iLayerSystem); }
     /// Records the transformation.
     void UpdateManipulator(const Transformation *pTarget) override { m_aManipulatorUpdates.push_back(pTarget); }
 
@@ -196,6 +198,7 @@ public:
     int m_iCursorHitClears = 0;
     int m_iUndoHistoryClears = 0;
     std::vector<float> m_aToolSizes;
+    std::vector<int> m_aLayerSystems;
     std::vector<const Transformation *> m_aManipulatorUpdates;
 
     /// The histories the stored operations went to.

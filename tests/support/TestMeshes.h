@@ -164,6 +164,26 @@ inline PlainMesh TriangleFan(unsigned n, bool bClosed = true)
     return m;
 }
 
+/// A regular closed grid of nx × ny quads on a torus (major radius 2, minor 1), laid out as
+/// `Grid`: face y·nx + x has the corners (x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1) with
+/// indices taken modulo nx and ny; vertex (x, y) is y·nx + x. Every vertex has valence 4.
+inline PlainMesh TorusGrid(unsigned nx, unsigned ny)
+{
+    PlainMesh m;
+    for (unsigned j = 0; j < ny; ++j)
+        for (unsigned i = 0; i < nx; ++i)
+        {
+            const float u = 6.2831853f * float(i) / float(nx), v = 6.2831853f * float(j) / float(ny);
+            const float r = 2.0f + std::cos(v);
+            m.m_aPositions.push_back(Vector(r * std::cos(u), r * std::sin(u), std::sin(v)));
+        }
+    auto V = [&](unsigned i, unsigned j) { return (j % ny) * nx + (i % nx); };
+    for (unsigned j = 0; j < ny; ++j)
+        for (unsigned i = 0; i < nx; ++i)
+            m.m_aFaces.push_back({V(i, j), V(i + 1, j), V(i + 1, j + 1), V(i, j + 1)});
+    return m;
+}
+
 /// A grid of nx × ny cells, open (a plane with some cells removed) or closed (a torus), with
 /// jittered positions. With bPolygons some pairs of neighbouring cells become one hexagon and
 /// some cells two triangles; otherwise every cell stays a quad.
@@ -180,7 +200,7 @@ inline PlainMesh RandomMesh(unsigned iSeed, bool bClosed, bool bPolygons, unsign
             if (bClosed)
             {
                 const float u = 6.2831853f * float(i) / float(nx), v = 6.2831853f * float(j) / float(ny);
-                const float r = 3.0f + std::cos(v);
+                const float r = 2.0f + std::cos(v);
                 m.m_aPositions.push_back(Vector(r * std::cos(u) + cJitter(cRandom) * 0.5f,
                                                 r * std::sin(u) + cJitter(cRandom) * 0.5f,
                                                 std::sin(v) + cJitter(cRandom) * 0.5f));
