@@ -8,6 +8,7 @@
 #include "SurfacePoint.h"
 #include "app/MeshRendererChoice.h"
 #include "foundation/Interactivity.h"
+#include "plugins/Gpuhit/CountingRenderer.h"
 #include "render/XCamera.h"
 #include "render/sceneview/SceneViewFixture.h"
 
@@ -25,23 +26,7 @@ namespace {
 using namespace kalvex;
 using Clock = std::chrono::steady_clock;
 
-/// The view's renderer, counting identifier passes (each starts at identifier 0).
-class CountingRenderer : public KVMeshRenderer
-{
-    KALVEX_DECLARE_CLASS(CountingRenderer)
-
-public:
-    unsigned RenderData(const Selector *pSelector, unsigned iFirstID, const Camera *pCamera) override
-    {
-        if (iFirstID == 0)
-            ++s_iPasses;
-        return KVMeshRenderer::RenderData(pSelector, iFirstID, pCamera);
-    }
-    static inline int s_iPasses = 0;
-};
-
-ClassDesc CountingRenderer::s_cMyClass(MeshRenderer::StaticClass(), MeshRenderer::StaticClass(), "CountingRenderer",
-                                       "Counting Renderer", &CountingRenderer::CreateInstances, -1, 0);
+using kalvex::test::CountingRenderer;
 
 void Pick(benchmark::State &cState, unsigned n)
 {

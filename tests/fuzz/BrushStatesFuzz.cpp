@@ -4,15 +4,10 @@
 // hang or any other exception is a finding. Every run leaves the registry as it found it.
 #include "BrushConfiguration.h"
 #include "BrushOperation.h"
+#include "BrushStatesRecord.h"
 #include "FuzzRecordRead.h"
 
 namespace {
-
-/// The states of the brushes file as one record.
-struct States
-{
-    void Serialize(kalvex::Stream &cStream) { kalvex::BrushOperation::SerializeConfigurationStates(cStream); }
-};
 
 unsigned s_iRegistered = 0;
 
@@ -35,15 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     if (!fuzz::WriteInputFile(pData, iSize))
         return 0;
     const QSet<kalvex::Node *> aBefore = fuzz::ExistingNodes();
-    {
-        kalvex::XStream cStream;
-        States cStates;
-        fuzz::ReadRecordRaised(cStream, cStates);
-    }
-    kalvex::BrushOperation::s_aConfigurationStates.clear();
-    for (unsigned i = s_iRegistered; i < kalvex::BrushOperation::ConfigurationCount(); ++i)
-        delete kalvex::BrushOperation::Configuration(i);
-    kalvex::BrushOperation::s_aConfigurations.SetItemCount(s_iRegistered);
+    fuzz::ReadBrushStates(s_iRegistered);
     fuzz::DeleteNodesAfter(aBefore);
     return 0;
 }

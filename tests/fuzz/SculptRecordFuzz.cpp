@@ -9,17 +9,12 @@
 #include "Briskcarve/BriskcarveTools.h"
 #include "Briskcarve/PatchMap.h"
 #include "BrushConfiguration.h"
+#include "BrushStatesRecord.h"
 #include "FuzzRecordRead.h"
 
 #include <cstdlib>
 
 namespace {
-
-/// The states of the brushes file as one record.
-struct States
-{
-    void Serialize(kalvex::Stream &cStream) { kalvex::BrushOperation::SerializeConfigurationStates(cStream); }
-};
 
 unsigned s_iRegistered = 0;
 
@@ -51,15 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
             iAll |= pMap->m_aFaceNeighbours[i];
         (void)iAll;
     }
-    {
-        kalvex::XStream cStream;
-        States cStates;
-        fuzz::ReadRecordRaised(cStream, cStates);
-    }
-    kalvex::BrushOperation::s_aConfigurationStates.clear();
-    for (unsigned i = s_iRegistered; i < kalvex::BrushOperation::ConfigurationCount(); ++i)
-        delete kalvex::BrushOperation::Configuration(i);
-    kalvex::BrushOperation::s_aConfigurations.SetItemCount(s_iRegistered);
+    fuzz::ReadBrushStates(s_iRegistered);
     fuzz::DeleteNodesAfter(aBefore);
     return 0;
 }

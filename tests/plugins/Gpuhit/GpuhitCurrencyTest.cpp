@@ -2,6 +2,7 @@
 
 #include "Latticer.h"
 #include "foundation/XTransformation.h"
+#include "plugins/Gpuhit/CountingRenderer.h"
 #include "support/MemoryLimit.h"
 
 #include <functional>
@@ -10,24 +11,7 @@ using namespace kalvex;
 
 namespace {
 
-/// The view's renderer, counting identifier passes: each walk draws the first geometry's
-/// level 0 first, from identifier 0.
-class CountingRenderer : public KVMeshRenderer
-{
-    KALVEX_DECLARE_CLASS(CountingRenderer)
-
-public:
-    unsigned RenderData(const Selector *pSelector, unsigned iFirstID, const Camera *pCamera) override
-    {
-        if (iFirstID == 0)
-            ++s_iPasses;
-        return KVMeshRenderer::RenderData(pSelector, iFirstID, pCamera);
-    }
-    static inline int s_iPasses = 0;
-};
-
-ClassDesc CountingRenderer::s_cMyClass(MeshRenderer::StaticClass(), MeshRenderer::StaticClass(), "CountingRenderer",
-                                       "Counting Renderer", &CountingRenderer::CreateInstances, -1, 0);
+using kalvex::test::CountingRenderer;
 
 unsigned LatticerChildren(const Mesh &cMesh)
 {
