@@ -2,6 +2,7 @@
 
 #include "Image.h"
 #include "StampConfiguration.h"
+#include "brush/Stamp.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -84,33 +85,10 @@ void BrushStamp::CalculateTransformation(const Vector &cPosition, const Vector &
     // The image gives the pixel size; without pixels there is nothing to map to.
     if (!HasPixels())
         return;
-    const Vector n = cLocalToWorld.TransformDirection(cNormal).Normalized();
-    const Vector d = cLocalToWorld.TransformDirection(cDirection);
-    const Vector w = (d & n).Normalized();
-    Matrix cWorldToLocal = cLocalToWorld;
-    cWorldToLocal.Invert();
-    Vector a = cWorldToLocal.TransformDirection((bFlipX ? -w : w) * fSizeX);
-    Vector b = cWorldToLocal.TransformDirection((n & w) * ((bFlipY ? -1.0f : 1.0f) * fSizeY));
-    const float la = a.Length(), lb = b.Length();
-    a.Normalize();
-    b.Normalize();
-    const Vector c = cWorldToLocal.TransformDirection(n).Normalized();
-
-    Matrix cFrame;
-    cFrame.SetIdentity();
-    cFrame.SetRow(0, a);
-    cFrame.SetRow(1, b);
-    cFrame.SetRow(2, c);
-    cFrame.SetRow(3, cPosition);
-    cFrame.Invert();
-
-    const float fWidth = float(m_pImage->Width()), fHeight = float(m_pImage->Height());
     Matrix cPixels;
-    cPixels.SetIdentity();
-    cPixels(0, 0) = (fWidth / 2.0f) / ((la / lb) * fSizeX);
-    cPixels(1, 1) = -(fHeight / 2.0f) / fSizeY;
-    cPixels(3, 0) = fWidth / 2.0f;
-    cPixels(3, 1) = fHeight / 2.0f;
+    const Matrix cFrame = StampFrame(cPosition, cNormal, cDirection, fSizeX, fSizeY, bFlipX, bFlipY, cLocalToWorld,
+                                     float(m_pImage->Width()), float(m_pImage->Height()), cPixels);
+    cPixels(1, 1) = -cPixels(1, 1);
     SetTransformation(cFrame * cPixels);
 }
 

@@ -34,6 +34,48 @@ std::unique_ptr<T> MadeThroughRegistry(const ClassDesc *pBase)
 
 } // namespace
 
+Matrix kalvex::StampFrame(const Vector &cCentre, const Vector &cNormal, const Vector &cDirection, float fSizeX,
+                          float fSizeY, bool bFlipX, bool bFlipY, const Matrix &cView, float fWidth, float fHeight,
+                          Matrix &cPixels)
+{
+    // The frame in view space: n along the normal, r across the direction, u completing it.
+    const Vector n = cView.TransformDirection(cNormal).Normalized();
+    const Vector d = cView.TransformDirection(cDirection);
+    Vector r = (d & n).Normalized();
+    Vector u = n & r;
+    Matrix cInverseView = cView;
+    cInverseView.Invert();
+    if (bFlipX)
+        r = -r;
+    if (bFlipY)
+        u = -u;
+
+    // Back in world space, the axes keep their lengths apart from their directions.
+    Vector x = cInverseView.TransformDirection(r * fSizeX);
+    Vector y = cInverseView.TransformDirection(u * fSizeY);
+    const float fLengthX = x.Length();
+    const float fLengthY = y.Length();
+    x.Normalize();
+    y.Normalize();
+    const Vector z = cInverseView.TransformDirection(n).Normalized();
+
+    Matrix cFrame;
+    cFrame.SetIdentity();
+    cFrame.SetRow(0, x);
+    cFrame.SetRow(1, y);
+    cFrame.SetRow(2, z);
+    cFrame.SetRow(3, cCentre);
+    cFrame.Invert();
+
+    // From the frame's units to pixels: the centre to the image centre, the sizes to the edges.
+    cPixels.SetIdentity();
+    cPixels(3, 0) = fWidth / 2.0f;
+    cPixels(3, 1) = fHeight / 2.0f;
+    cPixels(0, 0) = (fWidth / 2.0f) / ((fLengthX / fLengthY) * fSizeX);
+    cPixels(1, 1) = (fHeight / 2.0f) / fSizeY;
+    return cFrame;
+}
+
 Stamp::Stamp() : Node(QString(), QString())
 {
     m_cStampMatrix.SetIdentity();
@@ -96,45 +138,11 @@ void Stamp::SetPlacement(const Vector &cCentre, const Vector &cNormal, const Vec
     m_bFlipY = bFlipY;
     m_cViewMatrix = cView;
 
-    // The frame in view space: n along the normal, r across the direction, u completing it.
-    const Vector n = cView.TransformDirection(cNormal).Normalized();
-    const Vector d = cView.TransformDirection(cDirection);
-    Vector r = (d & n).Normalized();
-    Vector u = n & r;
-    Matrix cInverseView = cView;
-    cInverseView.Invert();
-    if (bFlipX)
-        r = -r;
-    if (bFlipY)
-        u = -u;
-
-    // Back in world space, the axes keep their lengths apart from their directions.
-    Vector x = cInverseView.TransformDirection(r * fSizeX);
-    Vector y = cInverseView.TransformDirection(u * fSizeY);
-    const float fLengthX = x.Length();
-    const float fLengthY = y.Length();
-    x.Normalize();
-    y.Normalize();
-    const Vector z = cInverseView.TransformDirection(n).Normalized();
-
-    Matrix cFrame;
-    cFrame.SetIdentity();
-    cFrame.SetRow(0, x);
-    cFrame.SetRow(1, y);
-    cFrame.SetRow(2, z);
-    cFrame.SetRow(3, cCentre);
-    cFrame.Invert();
-    m_cStampMatrix = cFrame;
-
-    // From the frame's units to pixels: the centre to the image centre, the sizes to the edges.
     const float fWidth = m_pImage ? float(m_pImage->Width()) : 0.0f;
     const float fHeight = m_pImage ? float(m_pImage->Height()) : 0.0f;
     Matrix cPixels;
-    cPixels.SetIdentity();
-    cPixels(0, 0) = cPixels(3, 0) = fWidth / 2.0f;
-    cPixels(1, 1) = cPixels(3, 1) = fHeight / 2.0f;
-    cPixels(0, 0) = (fWidth / 2.0f) / ((fLengthX / fLengthY) * fSizeX);
-    cPixels(1, 1) = (fHeight / 2.0f) / fSizeY;
+    m_cStampMatrix = StampFrame(cCentre, cNormal, cDirection, fSizeX, fSizeY, bFlipX, bFlipY, cView, fWidth, fHeight,
+                                cPixels);
     if (bKeepUnflipped)
         m_cUnflippedStampMatrix = m_cStampMatrix * cPixels;
     cPixels(1, 1) = -cPixels(1, 1);

@@ -17,6 +17,12 @@ namespace kalvex {
 class Image;
 class Stream;
 class Texture;
+/// The inverted stamp frame at cCentre: the image's x axis along direction × normal, built in
+/// the space cView maps to (so the stamp keeps its size there), with the flips applied.
+/// cPixels receives the map from frame units to the pixels of an image of fWidth × fHeight
+/// (centre to the image centre, sizes to the edges), its y axis not yet mirrored.
+Matrix StampFrame(const Vector &cCentre, const Vector &cNormal, const Vector &cDirection, float fSizeX, float fSizeY,
+                  bool bFlipX, bool bFlipY, const Matrix &cView, float fWidth, float fHeight, Matrix &cPixels);
 } // namespace kalvex
 
 struct Stamp : public virtual kalvex::Node
