@@ -14,6 +14,7 @@
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/InterfaceServices.h"
 #include "mesh/GlobalCollection.h"
+#include "mesh/StoreGrowth.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/StreamHooks.h"
 
@@ -40,19 +41,7 @@ Store<CollectedItem> &WorkList()
 /// Makes room for item i (capacity c → 2c + 1); false when the list cannot grow.
 bool Reserve(Store<CollectedItem> &aList, uint32_t i)
 {
-    if (i < aList.Capacity())
-        return true;
-    try
-    {
-        return aList.Extend(i) && i < aList.Capacity();
-    }
-    catch (Error *pError)
-    {
-        if (pError->Code() != Error::ecOutOfMemory)
-            throw;
-        pError->Discard();
-        return false;
-    }
+    return i < aList.Capacity() || detail::ExtendStore(aList, i);
 }
 
 constinit std::atomic<bool> s_bEnumerating{false};
