@@ -176,7 +176,6 @@ unsigned KVMeshRenderer::RenderData(const Selector *pFaceSelector, unsigned iFir
 {
     QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
     m_aDataFaces.clear();
-    m_iDataFirst = iFirstID;
     if (!pGL || !m_pMesh)
         return iFirstID;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;

@@ -75,7 +75,6 @@ private:
     bool m_bDirty = true;
     std::unique_ptr<std::vector<detail::MeshChunk>> m_pChunks;
     std::vector<unsigned> m_aDataFaces; ///< faces of the last `RenderData`, by identifier offset
-    unsigned m_iDataFirst = 0;
 };
 
 } // namespace kalvex
