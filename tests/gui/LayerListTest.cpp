@@ -19,10 +19,15 @@ using namespace kalvex::test;
 
 namespace {
 
-class LayerListTest : public testing::Test
+/// Makes the application before any widget member of a fixture.
+struct LayerListApplicationFirst
+{
+    LayerListApplicationFirst() { GuiApplication(); }
+};
+
+class LayerListTest : public testing::Test, private LayerListApplicationFirst
 {
 protected:
-    LayerListTest() { GuiApplication(); }
 
     template <typename TEditor>
     QList<TEditor *> Editors() const

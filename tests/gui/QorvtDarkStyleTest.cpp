@@ -24,7 +24,7 @@ using namespace kalvex::test;
 
 namespace {
 
-constexpr QPalette::ColorGroup s_aGroups[] = {QPalette::Disabled, QPalette::Active, QPalette::Inactive};
+constexpr QPalette::ColorGroup s_aDarkStyleGroups[] = {QPalette::Disabled, QPalette::Active, QPalette::Inactive};
 
 /// A dark style whose base only records: tests read the palette the style handed on.
 struct RecordingDarkStyle
@@ -68,7 +68,7 @@ TEST_F(QorvtDarkStyleTest, StandardPaletteIsOpaqueGreyAndKeepsTheBaseHighlightAn
     }
     for (QPalette::ColorRole eKept : {QPalette::Highlight, QPalette::HighlightedText, QPalette::Link,
                                       QPalette::LinkVisited, QPalette::ToolTipBase, QPalette::ToolTipText})
-        for (QPalette::ColorGroup eGroup : s_aGroups)
+        for (QPalette::ColorGroup eGroup : s_aDarkStyleGroups)
             EXPECT_EQ(cPalette.color(eGroup, eKept), cBase.color(eGroup, eKept)) << eKept;
 }
 
@@ -80,7 +80,7 @@ TEST_F(QorvtDarkStyleTest, TabBarKeepsItsSwappedPaletteWhenTheApplicationPalette
     cTabBar.ensurePolished();
     QPalette cRed(QColor(200, 0, 0));
     QApplication::setPalette(cRed);
-    for (QPalette::ColorGroup eGroup : s_aGroups)
+    for (QPalette::ColorGroup eGroup : s_aDarkStyleGroups)
     {
         EXPECT_TRUE(ColorNear(cTabBar.palette().color(eGroup, QPalette::Button), Grey(68))) << eGroup;
         EXPECT_TRUE(ColorNear(cTabBar.palette().color(eGroup, QPalette::Window), Grey(100))) << eGroup;

@@ -9,13 +9,13 @@
 
 namespace {
 
-enum LayerColumn
+enum LayerListColumn
 {
-    eNameColumn = 0,
-    eTransparencyColumn = 1,
-    eVisibleColumn = 2,
-    eLockedColumn = 3,
-    eLevelColumn = 4
+    eLayerNameColumn = 0,
+    eLayerTransparencyColumn = 1,
+    eLayerVisibleColumn = 2,
+    eLayerLockedColumn = 3,
+    eLayerLevelColumn = 4
 };
 
 /// A checkable, unchecked button that never takes the keyboard focus from the list.
@@ -41,34 +41,34 @@ QWidget *QLayerListDelegate::createEditor(QWidget *pParent, const QStyleOptionVi
     auto *pSelf = const_cast<QLayerListDelegate *>(this);
     switch (cIndex.column())
     {
-    case eNameColumn:
+    case eLayerNameColumn:
     {
         auto *pEdit = new QLineEdit(pParent);
         pEdit->setFixedHeight(sizeHint(cOption, cIndex).height());
         connect(pEdit, &QLineEdit::editingFinished, pSelf, [pSelf, pEdit] { emit pSelf->commitData(pEdit); });
         return pEdit;
     }
-    case eTransparencyColumn:
+    case eLayerTransparencyColumn:
     {
         auto *pSlider = new GUI::TextSlider(pParent);
         pSlider->SetRange(0.0f, 100.0f);
         connect(pSlider, &GUI::TextSlider::valueChanged, pSelf, [pSelf, pSlider] { emit pSelf->commitData(pSlider); });
         return pSlider;
     }
-    case eVisibleColumn:
+    case eLayerVisibleColumn:
     {
         QToolButton *pButton = RowToggleButton(pParent);
         connect(pButton, &QToolButton::toggled, pSelf, &QLayerListDelegate::slotVisibleButtonToggled);
         return pButton;
     }
-    case eLockedColumn:
+    case eLayerLockedColumn:
     {
         QToolButton *pButton = RowToggleButton(pParent);
         pButton->setIcon(QIcon(QStringLiteral("Icons/unlockGhost.png")));
         connect(pButton, &QToolButton::toggled, pSelf, &QLayerListDelegate::slotLockedButtonToggled);
         return pButton;
     }
-    case eLevelColumn:
+    case eLayerLevelColumn:
     {
         auto *pLabel = new QLabel(pParent);
         pLabel->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);

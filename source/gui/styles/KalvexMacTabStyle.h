@@ -3,6 +3,8 @@
 
 #include <QtWidgets/QProxyStyle>
 
+class QStyleOptionTab;
+
 namespace GUI {
 
 /// A style for single tab bars (set with QWidget::setStyle): every tab is a push-button bevel

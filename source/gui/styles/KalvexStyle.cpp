@@ -41,7 +41,7 @@ QImage MenuCheckMark(const QPalette &cPalette)
 }
 
 /// A one-pixel-wide or one-pixel-high run of pixels, both ends included.
-void FillLine(QPainter *pPainter, int x1, int y1, int x2, int y2, const QColor &cColor)
+void FillPixelRun(QPainter *pPainter, int x1, int y1, int x2, int y2, const QColor &cColor)
 {
     pPainter->fillRect(QRect(QPoint(qMin(x1, x2), qMin(y1, y2)), QPoint(qMax(x1, x2), qMax(y1, y2))), cColor);
 }
@@ -84,7 +84,7 @@ void DrawButtonPanel(QPainter *pPainter, const QRect &r, const QPalette &cPalett
     pPainter->restore();
 }
 
-QStyle::PrimitiveElement ArrowPrimitive(Qt::ArrowType eArrow)
+QStyle::PrimitiveElement ToolButtonArrowPrimitive(Qt::ArrowType eArrow)
 {
     switch (eArrow)
     {
@@ -141,44 +141,44 @@ void KalvexStyle::DrawBranch(const QStyleOption *pOption, QPainter *pPainter) co
     const QColor cDark = pOption->palette.dark().color();
 
     if (iState & State_Item)
-        FillLine(pPainter, bChildren ? cx + 5 : cx, cy, r.right(), cy, cDark);
+        FillPixelRun(pPainter, bChildren ? cx + 5 : cx, cy, r.right(), cy, cDark);
     if (iState & State_Sibling)
     {
         if (bChildren)
         {
             // The box sits between cy - 3 and cy + 5; the line stops short of it.
-            FillLine(pPainter, cx, r.top(), cx, cy - 4, cDark);
-            FillLine(pPainter, cx, cy + 5, cx, r.bottom(), cDark);
+            FillPixelRun(pPainter, cx, r.top(), cx, cy - 4, cDark);
+            FillPixelRun(pPainter, cx, cy + 5, cx, r.bottom(), cDark);
         }
         else
         {
-            FillLine(pPainter, cx, r.top(), cx, r.bottom(), cDark);
+            FillPixelRun(pPainter, cx, r.top(), cx, r.bottom(), cDark);
         }
     }
     else if (iState & State_Item)
     {
         // The last item of its parent: the line comes down to it only.
-        FillLine(pPainter, cx, r.top(), cx, bChildren ? cy - 4 : cy, cDark);
+        FillPixelRun(pPainter, cx, r.top(), cx, bChildren ? cy - 4 : cy, cDark);
     }
     if (bChildren && (iState & State_Open))
-        FillLine(pPainter, cx + 1, cy + 6, cx + 1, r.bottom(), cDark);
+        FillPixelRun(pPainter, cx + 1, cy + 6, cx + 1, r.bottom(), cDark);
 
     if (!bChildren)
         return;
     const QColor cWindow = pOption->palette.window().color();
     const QColor cBorder = cWindow.darker(178);
-    FillLine(pPainter, cx - 2, cy - 3, cx + 4, cy - 3, cBorder);
-    FillLine(pPainter, cx - 2, cy + 5, cx + 4, cy + 5, cBorder);
-    FillLine(pPainter, cx - 3, cy - 2, cx - 3, cy + 4, cBorder);
-    FillLine(pPainter, cx + 5, cy - 2, cx + 5, cy + 4, cBorder);
+    FillPixelRun(pPainter, cx - 2, cy - 3, cx + 4, cy - 3, cBorder);
+    FillPixelRun(pPainter, cx - 2, cy + 5, cx + 4, cy + 5, cBorder);
+    FillPixelRun(pPainter, cx - 3, cy - 2, cx - 3, cy + 4, cBorder);
+    FillPixelRun(pPainter, cx + 5, cy - 2, cx + 5, cy + 4, cBorder);
     const QColor cCorner = MixColors(cWindow, cBorder, 50);
     for (const QPoint &cPoint : {QPoint(cx - 3, cy - 3), QPoint(cx + 5, cy - 3), QPoint(cx - 3, cy + 5),
                                  QPoint(cx + 5, cy + 5)})
-        FillLine(pPainter, cPoint.x(), cPoint.y(), cPoint.x(), cPoint.y(), cCorner);
+        FillPixelRun(pPainter, cPoint.x(), cPoint.y(), cPoint.x(), cPoint.y(), cCorner);
     const QColor cSign = MixColors(cWindow, pOption->palette.text().color(), 50);
-    FillLine(pPainter, cx - 1, cy + 1, cx + 3, cy + 1, cSign);
+    FillPixelRun(pPainter, cx - 1, cy + 1, cx + 3, cy + 1, cSign);
     if (!(iState & State_Open))
-        FillLine(pPainter, cx + 1, cy - 1, cx + 1, cy + 3, cSign);
+        FillPixelRun(pPainter, cx + 1, cy - 1, cx + 1, cy + 3, cSign);
 }
 
 void KalvexStyle::drawControl(ControlElement eElement, const QStyleOption *pOption, QPainter *pPainter,
@@ -364,7 +364,7 @@ void KalvexStyle::DrawToolButtonLabel(const QStyleOptionToolButton *pButton, QPa
         {
             QStyleOptionToolButton cArrow = *pButton;
             cArrow.rect = rIcon;
-            drawPrimitive(ArrowPrimitive(pButton->arrowType), &cArrow, pPainter, pWidget);
+            drawPrimitive(ToolButtonArrowPrimitive(pButton->arrowType), &cArrow, pPainter, pWidget);
         }
         else
         {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr QPalette::ColorGroup s_aDarkPaletteGroups[] = {QPalette::Disabled, QPalette::Active, QPalette::Inactive};
 
-QColor Grey(int iValue)
+QColor DarkGrey(int iValue)
 {
     return QColor(iValue, iValue, iValue);
 }
@@ -114,21 +114,21 @@ QPalette QorvtDarkStyle::standardPalette() const
         const bool bDisabled = eGroup == QPalette::Disabled;
         if (!bDisabled)
         {
-            cPalette.setColor(eGroup, QPalette::WindowText, Grey(200));
-            cPalette.setColor(eGroup, QPalette::BrightText, Grey(37));
-            cPalette.setColor(eGroup, QPalette::ButtonText, Grey(200));
+            cPalette.setColor(eGroup, QPalette::WindowText, DarkGrey(200));
+            cPalette.setColor(eGroup, QPalette::BrightText, DarkGrey(37));
+            cPalette.setColor(eGroup, QPalette::ButtonText, DarkGrey(200));
         }
-        cPalette.setColor(eGroup, QPalette::Button, Grey(bDisabled ? 80 : 100));
-        cPalette.setColor(eGroup, QPalette::Light, Grey(97));
-        cPalette.setColor(eGroup, QPalette::Midlight, Grey(59));
-        cPalette.setColor(eGroup, QPalette::Dark, Grey(37));
-        cPalette.setColor(eGroup, QPalette::Mid, Grey(45));
-        cPalette.setColor(eGroup, QPalette::Base, Grey(42));
+        cPalette.setColor(eGroup, QPalette::Button, DarkGrey(bDisabled ? 80 : 100));
+        cPalette.setColor(eGroup, QPalette::Light, DarkGrey(97));
+        cPalette.setColor(eGroup, QPalette::Midlight, DarkGrey(59));
+        cPalette.setColor(eGroup, QPalette::Dark, DarkGrey(37));
+        cPalette.setColor(eGroup, QPalette::Mid, DarkGrey(45));
+        cPalette.setColor(eGroup, QPalette::Base, DarkGrey(42));
         const QColor cBase = cPalette.color(eGroup, QPalette::Base);
-        cPalette.setColor(eGroup, QPalette::Text, bDisabled ? cBase.lighter(250) : Grey(200));
+        cPalette.setColor(eGroup, QPalette::Text, bDisabled ? cBase.lighter(250) : DarkGrey(200));
         cPalette.setColor(eGroup, QPalette::AlternateBase, cBase.lighter(110));
-        cPalette.setColor(eGroup, QPalette::Window, Grey(68));
-        cPalette.setColor(eGroup, QPalette::Shadow, Grey(0));
+        cPalette.setColor(eGroup, QPalette::Window, DarkGrey(68));
+        cPalette.setColor(eGroup, QPalette::Shadow, DarkGrey(0));
     }
     return cPalette;
 }
