@@ -38,6 +38,7 @@ QLayerListDelegate::QLayerListDelegate(QObject *pParent)
 QWidget *QLayerListDelegate::createEditor(QWidget *pParent, const QStyleOptionViewItem &cOption,
                                           const QModelIndex &cIndex) const
 {
+    // Qt declares createEditor const; the editors' signals still need the delegate as receiver.
     auto *pSelf = const_cast<QLayerListDelegate *>(this);
     switch (cIndex.column())
     {
