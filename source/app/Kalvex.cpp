@@ -134,6 +134,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
 
         m_pInterface = new GUI::Interface(nullptr, nullptr);
         InstallServices();
+        RegisterWindowFunctions();
         try
         {
             detail::RecentFilesFile::Load(m_pPreferences->settingspath.Value());
@@ -316,6 +317,7 @@ void Kalvex::ReleaseOwned()
         detail::MakeSceneCurrent(nullptr);
         delete pScene;
     }
+    UnregisterWindowFunctions();
     RemoveServices();
     delete m_pInterface;
     m_pInterface = nullptr;

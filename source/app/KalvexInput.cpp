@@ -173,7 +173,7 @@ bool Kalvex::eventFilter(QObject *pWatched, QEvent *pEvent)
         else
         {
             auto *pWidget = static_cast<QWidget *>(pWatched);
-            const QPointF cOrigin = pWidget->mapToGlobal(QPointF(0.0, 0.0));
+            const QPointF cOrigin = pWidget->mapToGlobal(QPointF(pWidget->pos()));
             const QPointF cOffset = pTablet->globalPosition() - cOrigin;
             m_pInterface->SetTabletOffsets(cOffset.x(), cOffset.y());
         }

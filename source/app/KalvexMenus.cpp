@@ -10,6 +10,7 @@
 #include "Scene.h"
 #include "WebBrowserPlugin.h"
 #include "app/MainWindowParts.h"
+#include "app/MaterialMenu.h"
 #include "app/RecentFilesMenu.h"
 #include "app/WindowPluginRegistry.h"
 #include "gui/dialogs/WelcomeDialog.h"
@@ -246,24 +247,16 @@ void Kalvex::CreateCreateMenu()
     const int iDefault = pDefault ? pDefault->Value() : -1;
     const QString sDefault = pDefault && iDefault >= 0 && unsigned(iDefault) < pDefault->ItemCount() ? pDefault->Item(unsigned(iDefault)) : QString();
     const kalvex::ClassDesc *pMaterial = kalvex::Material::StaticClass();
-    for (int iPass = 0; iPass < 2; ++iPass)
+    QList<kalvex::detail::MaterialClassName> aClasses;
+    for (const kalvex::ClassDesc *pClass = kalvex::ClassDesc::First(); pClass; pClass = pClass->Next())
+        if (pClass != pMaterial && pClass->IsDerivedFrom(pMaterial))
+            aClasses.append({pClass->Name(), pClass->DisplayName()});
+    for (const kalvex::detail::MaterialMenuEntry &cEntry : kalvex::detail::MaterialMenuEntries(aClasses, sDefault))
     {
-        int iNumber = 0;
-        for (const kalvex::ClassDesc *pClass = kalvex::ClassDesc::First(); pClass; pClass = pClass->Next())
-        {
-            if (pClass == pMaterial || !pClass->IsDerivedFrom(pMaterial))
-                continue;
-            const int iThis = iNumber++;
-            const QString &sName = pClass->Name();
-            const bool bDefault = sName == sDefault;
-            if (iPass == 0 ? !bDefault
-                           : bDefault || sName == QLatin1String("IBLMaterial") || sName == QLatin1String("Mattecoat") ||
-                                 sName == QLatin1String("CanvasMaterial"))
-                continue;
-            pMaterials->addAction(pClass->DisplayName())->setData(QStringLiteral("Material%1").arg(iThis));
-            if (iPass == 0)
-                pMaterials->addSeparator();
-        }
+        if (cEntry.m_sText.isEmpty())
+            pMaterials->addSeparator();
+        else
+            pMaterials->addAction(cEntry.m_sText)->setData(cEntry.m_sData);
     }
 
     pMenu->addAction(tr("Selection Set..."))->setData(QStringLiteral("SelectionSet"));

@@ -5,9 +5,11 @@
 #include "Kernel.h"
 #include "Scene.h"
 #include "app/Interactivity.h"
+#include "app/Kalvex.h"
 #include "app/ProgressState.h"
 #include "app/StartupSwitches.h"
 #include "interaction/FunctionTable.h"
+#include "render/SceneView.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QMessageBox>
@@ -204,6 +206,13 @@ void Interface::RunFunction(const QString &sName, int iEventKind)
             pAction->OnOptions();
         else if (pAction->IsEnabled())
             pAction->OnActivate(false);
+        return;
+    }
+    // The 3D view's own display switches; the menus show their state.
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current(); pView && pView->RunNamedFunction(sName))
+    {
+        if (Kalvex *pWindow = Kalvex::MainWindow())
+            pWindow->UpdateMenuChecks();
         return;
     }
     kalvex::Kernel()->Log(QStringLiteral("Unknown function: %1\n").arg(sName));

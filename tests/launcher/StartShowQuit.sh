@@ -23,10 +23,14 @@ for _ in $(seq 1 120); do
     sleep 0.5
 done
 [ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
-sleep 1
-
-import -window "$window" "$output/kalvex-window.png"
-read -r width height colours < <(identify -format '%w %h %k\n' "$output/kalvex-window.png")
+# The first paint may come late on a loaded machine: take the picture again until it shows
+# more than one colour (bounded).
+for _ in $(seq 1 40); do
+    sleep 0.5
+    import -window "$window" "$output/kalvex-window.png"
+    read -r width height colours < <(identify -format '%w %h %k\n' "$output/kalvex-window.png")
+    [ "$colours" -gt 1 ] && break
+done
 echo "screenshot: ${width}x${height}, $colours colours"
 [ "$width" -ge 800 ] && [ "$height" -ge 600 ] || { echo "window smaller than 800 x 600"; exit 1; }
 [ "$colours" -gt 1 ] || { echo "the window is one flat colour"; exit 1; }
