@@ -1,6 +1,7 @@
 #pragma once
 // The services the main window gives the folders below it while it exists: the status bar
-// for the application services, and the window's placement for the settings file. The
+// for the application services, the window's placement for the settings file, and the
+// layer panel for the layer operations. The
 // window installs them in its construction and removes them in its destruction.
 // Thread-safety: GUI thread only.
 

@@ -8,6 +8,7 @@
 #include "app/Kalvex.h"
 #include "app/ProgressState.h"
 #include "app/StartupSwitches.h"
+#include "gui/layers/CombinedLayerDialog.h"
 #include "interaction/FunctionTable.h"
 #include "render/SceneView.h"
 
@@ -74,6 +75,12 @@ kalvex::Geometry *Interface::ActiveGeometry() const
 QList<kalvex::Geometry *> Interface::SelectedGeometries() const
 {
     return m_aSelection;
+}
+
+void Interface::ActivateLayerSystem(int iLayerSystem)
+{
+    if (CombinedLayerDialog *pPanel = CombinedLayerDialog::Current())
+        pPanel->SetLayerSystem(iLayerSystem);
 }
 
 void Interface::ClearCurrentNodeAndSelection()

@@ -48,6 +48,8 @@ public:
     void SetActiveGeometry(kalvex::Geometry *pGeometry) override;
     kalvex::Geometry *ActiveGeometry() const override;
     QList<kalvex::Geometry *> SelectedGeometries() const override;
+    /// Switches the layer panel to sculpt (0) or paint (1) layers.
+    void ActivateLayerSystem(int iLayerSystem) override;
     /// Clears the current node and the selection (at shut-down and scene changes).
     void ClearCurrentNodeAndSelection();
 

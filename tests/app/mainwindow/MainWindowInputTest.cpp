@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "Kernel.h"
+#include "KeyboardEventNotifier.h"
 #include "Preferences.h"
 #include "app/MainWindowParts.h"
 #include "app/PenPressure.h"
@@ -62,6 +63,21 @@ QTabletEvent Tablet(QEvent::Type eType, QPointF cAt, double fPressure)
                                         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
     return QTabletEvent(eType, &s_cPen, cAt, cAt, fPressure, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, {}, Qt::NoButton, Qt::NoButton);
 }
+
+// Hears the key events the window passes through the kernel.
+class KeyListener : public virtual Node
+{
+public:
+    KeyListener() : m_pKey(this, QStringLiteral("key")) { m_pKey.Connect(Kernel()->m_pKeyboardEvent); }
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override
+    {
+        if (&cAttribute == &m_pKey && eType == etValueChanged && m_pKey.Value())
+            m_aHeard << QStringLiteral("%1:%2:%3").arg(m_pKey.Value()->m_iKind).arg(m_pKey.Value()->m_iKey).arg(m_pKey.Value()->m_iModifiers);
+    }
+
+    AttributePointer<KeyboardEventNotifier> m_pKey;
+    QStringList m_aHeard;
+};
 
 } // namespace
 
@@ -233,10 +249,13 @@ TEST_F(MainWindowInput, KeysRunHotkeysAndReleaseThem)
     detail::FunctionTable::Register(QStringLiteral("Test held function"), [&](int) { ++iRuns; });
     cInterface.HotkeyTable().append({Qt::Key_F5, QStringLiteral("Test held function"), false, false});
 
+    KeyListener cListener;
     QKeyEvent cPress(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     Send(m_pWindow.get(), cPress);
     EXPECT_EQ(iRuns, 1);
     EXPECT_TRUE(cInterface.IsHotkeyHeld());
+    EXPECT_EQ(cListener.m_aHeard, QStringList({QStringLiteral("0:%1:0").arg(int(Qt::Key_F5))}));
+    EXPECT_EQ(Kernel()->m_pKeyboardEvent.Value(), nullptr) << "set back once heard";
 
     QKeyEvent cRepeat(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier, QString(), true);
     Send(m_pWindow.get(), cRepeat);
@@ -244,6 +263,8 @@ TEST_F(MainWindowInput, KeysRunHotkeysAndReleaseThem)
     QKeyEvent cRelease(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
     Send(m_pWindow.get(), cRelease);
     EXPECT_FALSE(cInterface.IsHotkeyHeld());
+    EXPECT_EQ(cListener.m_aHeard.size(), 3);
+    EXPECT_EQ(cListener.m_aHeard.last(), QStringLiteral("1:%1:0").arg(int(Qt::Key_F5)));
 
     // While busy keys are not dispatched, and Escape asks the running work to stop.
     detail::SetMainWindowBusy(true);

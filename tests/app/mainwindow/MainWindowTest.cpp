@@ -6,7 +6,10 @@
 #include "Plugin.h"
 #include "Preferences.h"
 #include "Scene.h"
+#include "app/ApplicationVersion.h"
+#include "app/DocumentsFolder.h"
 #include "app/Interactivity.h"
+#include "interaction/GUIInterface.h"
 #include "app/MainWindowParts.h"
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/widgets/TabPanel.h"
@@ -14,6 +17,7 @@
 #include "scene/SceneFileHooks.h"
 #include "support/MemoryLimit.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtWidgets/QDockWidget>
@@ -98,6 +102,24 @@ TEST_F(MainWindow, LogsItsStartInOrder)
     m_pWindow->UpdateWindowTitle();
     EXPECT_EQ(m_pWindow->windowTitle(), QStringLiteral("%1 x64").arg(ApplicationName()));
     EXPECT_TRUE(LogText().endsWith(QStringLiteral("%1, 64 bit\n").arg(ApplicationName())));
+}
+
+TEST_F(MainWindow, DamagedSettingsFilesAreReportedAndStartUpGoesOn)
+{
+    const QString sSettings = detail::DocumentsFolder() + QStringLiteral("/Kalvex/") + detail::ApplicationVersionFolder() + QStringLiteral("/settings");
+    QDir().mkpath(sSettings);
+    for (const char *pName : {"settings.sav", "recent.sav", "hotkeys.txt"})
+    {
+        QFile cFile(sSettings + QLatin1Char('/') + QLatin1String(pName));
+        ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+        cFile.write(QByteArray(64, '\xff'));
+    }
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    EXPECT_TRUE(m_pWindow->isVisible());
+    EXPECT_NE(m_pWindow->TabPanel(), nullptr);
+    EXPECT_TRUE(m_pWindow->Interface()->RecentFiles().isEmpty());
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Plugins in memory:")));
 }
 
 TEST_F(MainWindow, ShowsTheViewTabsWithTheFirstCurrent)
