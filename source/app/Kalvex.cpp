@@ -13,6 +13,7 @@
 #include "UnitTest.h"
 #include "WindowPlugin.h"
 #include "app/CrashLogRotation.h"
+#include "app/DataDirectory.h"
 #include "app/HotkeysFile.h"
 #include "app/Interactivity.h"
 #include "app/MainWindowParts.h"
@@ -91,6 +92,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
     using namespace kalvex;
     const detail::StartupSwitches &cSwitches = detail::CurrentStartupSwitches();
     setObjectName(QString::fromLatin1(pName));
+    m_sWorkingFolder = QDir::currentPath();
     if (!s_pMainWindow)
         s_pMainWindow = this;
     detail::SetMainWindow(this);
@@ -118,6 +120,8 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
 
     try
     {
+        // The preferences make the data folder absolute from here.
+        detail::SetDataDirectory(m_sWorkingFolder);
         m_pPreferences = new kalvex::Preferences();
         if (Kernel()->IsTestModeOn())
         {

@@ -31,7 +31,6 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
-class QTreeWidget;
 
 namespace kalvex {
 class ClassDesc;
@@ -127,8 +126,8 @@ public:
     const QElapsedTimer &InputClock() const { return m_cInputClock; }
     /// The dock frames that the trays build: the two at the bottom, then the two at the right.
     QList<QWidget *> &Frames() { return m_aFrames; }
-    /// The least layer panel's list of layers.
-    QTreeWidget *LayerTree() const { return m_pLayerTree; }
+    /// The current folder when the window was built.
+    const QString &WorkingFolder() const { return m_sWorkingFolder; }
 
     // Hooks of the movie recorder: start a recording from the named function "Record movie".
     void StartMovieRecording();
@@ -232,6 +231,7 @@ private:
     void RunMenuFunction(QAction *pAction, bool bOptions);
 
     // Members, in the order the window builds them.
+    QString m_sWorkingFolder;
     QString m_sStatusText;
     GUI::ProgressBar *m_pProgressBar = nullptr;
     QElapsedTimer m_cInputClock;
@@ -252,7 +252,6 @@ private:
 
     kalvex::SceneView *m_p3DView = nullptr;
     GUI::UVView *m_pUVView = nullptr;
-    QTreeWidget *m_pLayerTree = nullptr;
 
     // Status bar.
     QLabel *m_pInfoLabel = nullptr;

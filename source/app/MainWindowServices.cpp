@@ -6,6 +6,7 @@
 #include "gui/layers/CombinedLayerDialog.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/LayerPanelServices.h"
+#include "render/SceneView.h"
 
 #include <QtCore/QPointer>
 
@@ -57,6 +58,18 @@ public:
             m_pWindow->move(cPlacement.m_iX, cPlacement.m_iY);
             m_pWindow->resize(cPlacement.m_iWidth, cPlacement.m_iHeight);
         }
+    }
+
+    QSize ViewPortSize() const override
+    {
+        const SceneView *pView = SceneView::Current();
+        return pView ? pView->size() : QSize();
+    }
+
+    void ResizeViewPort(const QSize &cSize) override
+    {
+        if (SceneView *pView = SceneView::Current())
+            pView->ResizeBuffers(cSize);
     }
 
     QPointer<Kalvex> m_pWindow;
