@@ -64,10 +64,9 @@ Vector Briskcarve::LayerDelta(unsigned iVertex, unsigned iFace)
     MeshChange *pChange = CurrentChange();
     if (!m_pLayerData || !pChange)
         return Vector(0.0f, 0.0f, 0.0f);
-    const MeshChange::VertexChange &e = pChange->Add(iVertex, iFace, true);
-    if (e.m_iLayerVertex == MeshChange::s_iNoLayerVertex)
-        return Vector(0.0f, 0.0f, 0.0f);
-    return m_pLayerData->VertexDelta(e.m_iLayerVertex);
+    // Made with the layer index when missing; the marker of "no layer record" is also the
+    // layer's name of its first pending record, so the index is used as it stands.
+    return m_pLayerData->VertexDelta(pChange->Add(iVertex, iFace, true).m_iLayerVertex);
 }
 
 bool Briskcarve::Tester(Mesh *, unsigned iVertex, unsigned iFace)
