@@ -74,8 +74,26 @@ bool Briskcarve::Tester(Mesh *, unsigned iVertex, unsigned iFace)
     if (m_bPlaneGather)
         return AccumulatePlaneVertex(iVertex);
     m_aDirtyNormals.Add(DirtyNormal{iFace, iVertex});
+    // A vertex this dab visited already still belongs to the region when it lies under the
+    // brush: the walk must spread through its faces, or vertices under the brush behind
+    // them would stay where they are.
+    if (MeshChange *pChange = CurrentChange())
+    {
+        const uint32_t iRecord = m_pLevel->VertexStrokeID(iVertex);
+        if (iRecord < pChange->RecordCount() && pChange->Record(iRecord).m_iVertex == iVertex &&
+            DabIDOf(iRecord) == uint32_t(m_iDabID))
+            return IsUnderBrush(pChange->Record(iRecord).Position());
+    }
     DabTarget cTarget = OwnDabTarget();
     return DabStep(VertexPathSwitches(), cTarget, iVertex, iFace, -1);
+}
+
+bool Briskcarve::IsUnderBrush(const Vector &cOriginal) const
+{
+    if (m_bFlooding)
+        return true;
+    const Vector q = m_bNonUniformScale ? Vector(detail::TimesRows(cOriginal, m_pDab + 11)) : cOriginal;
+    return (Vector(m_pDab[0]) - q).LengthSquare() <= m_fRadiusSquared;
 }
 
 Vector Briskcarve::NeighbourAverage(unsigned iVertex, unsigned iFace)
