@@ -74,6 +74,14 @@ TEST(VertexPath, SculptLiftsTheVerticesUnderTheBrushAlongTheCentreNormal)
                 EXPECT_EQ(cMove, Vector(0.0f, 0.0f, 0.0f)) << "vertex " << v;
         }
         EXPECT_GT(iMoved, 3u);
+
+        // The walk moves the level's collection identifier on: the next dab is a new dab.
+        f.Begin(pLevel, iModifier);
+        f.DabAt(cHit, 0.4f, 0.05f);
+        const int iFirstDab = b.m_iDabID;
+        f.DabAt(cHit, 0.4f, 0.05f);
+        EXPECT_NE(b.m_iDabID, iFirstDab);
+        b.EndStroke();
     }
 }
 
