@@ -222,6 +222,17 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
         EXPECT_EQ(pAction->data().toString(), "HUD");
 }
 
+TEST_F(MainWindowMenus, WithoutTestModeHelpFollowsTheRenderMenu)
+{
+    detail::SetTestMode(false);
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QStringList aTitles;
+    for (QAction *pAction : m_pWindow->menuBar()->actions())
+        aTitles << pAction->text();
+    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Help"}));
+}
+
 TEST_F(MainWindowMenus, CreateMenuListsFilesLightsAndMaterials)
 {
     if (!Start())
