@@ -19,6 +19,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
@@ -120,6 +121,22 @@ TEST_F(MainWindow, DamagedSettingsFilesAreReportedAndStartUpGoesOn)
     EXPECT_NE(m_pWindow->TabPanel(), nullptr);
     EXPECT_TRUE(m_pWindow->Interface()->RecentFiles().isEmpty());
     EXPECT_TRUE(LogText().contains(QStringLiteral("Plugins in memory:")));
+}
+
+TEST_F(MainWindow, APlugInThatFailsToLoadIsReportedAndStartUpGoesOn)
+{
+    QTemporaryDir cBroken;
+    QFile cLibrary(cBroken.filePath(QStringLiteral("Broken.kvp")));
+    ASSERT_TRUE(cLibrary.open(QIODevice::WriteOnly));
+    cLibrary.write("not a library");
+    cLibrary.close();
+    qputenv("KALVEX_PLUG_IN_PATH", QByteArrayLiteral(KALVEX_PLUGIN_DIR ";") + cBroken.path().toUtf8() + '/');
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    const QString sLog = LogText();
+    EXPECT_TRUE(sLog.contains(QStringLiteral("Broken.kvp"))) << sLog.toStdString();
+    EXPECT_TRUE(sLog.contains(QStringLiteral("Possible mesh renderer: ")));
+    EXPECT_TRUE(m_pWindow->isVisible());
 }
 
 TEST_F(MainWindow, ShowsTheViewTabsWithTheFirstCurrent)
@@ -255,6 +272,30 @@ TEST_F(MainWindow, StatusBarHoldsItsWidgets)
             EXPECT_EQ(pButton->text(), QLatin1String(cExpected.m_pText));
         }
     }
+}
+
+TEST_F(MainWindow, SaveIndicatorIsInTheBarOnlyWhenWanted)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    auto Indicator = [this] {
+        for (QWidget *pWidget : m_pWindow->statusBar()->findChildren<QWidget *>())
+            if (pWidget->accessibleName() == QLatin1String("SaveAlarmStatusBar"))
+                return pWidget;
+        return static_cast<QWidget *>(nullptr);
+    };
+    ASSERT_NE(Indicator(), nullptr);
+    EXPECT_FALSE(Indicator()->isHidden());
+    EXPECT_EQ(Indicator()->toolTip(), "Save indicator");
+
+    // The next start reads the preference from the settings file.
+    Kernel()->Preferences()->saveindicator = false;
+    m_pWindow->SaveSettings();
+    Close();
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Kernel()->Preferences()->saveindicator.Value());
+    ASSERT_NE(Indicator(), nullptr) << "it exists";
+    EXPECT_TRUE(Indicator()->isHidden()) << "but is not in the bar";
 }
 
 TEST_F(MainWindow, StatusTypesColourTheBar)
