@@ -322,6 +322,18 @@ TEST_F(MainWindowMenus, ViewMenusFollowTheCurrentTab)
     EXPECT_TRUE(pDisplay->isEnabled());
 }
 
+TEST_F(MainWindowMenus, OpenMenusShowTheArrowOverTheView)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    SceneView *pView = m_pWindow->View3D();
+    pView->setCursor(pView->m_cCursor);
+    emit TopMenu(QStringLiteral("Edit"))->aboutToShow();
+    EXPECT_EQ(pView->cursor().shape(), Qt::ArrowCursor);
+    emit TopMenu(QStringLiteral("Edit"))->aboutToHide();
+    EXPECT_EQ(pView->cursor().shape(), pView->m_cCursor.shape()) << "the tool's cursor again";
+}
+
 TEST_F(MainWindowMenus, CheckMarksShowTheStatesTheyToggle)
 {
     if (!Start())

@@ -29,7 +29,10 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace kalvex::test {
 namespace {
@@ -182,8 +185,27 @@ TEST_F(MainWindow, BenchmarkShowsAFixedWindowWithoutWelcome)
 {
     detail::StartupSwitches cSwitches;
     cSwitches.m_bBenchmark = true;
-    if (!Start(cSwitches))
+    // Every log line also goes to the standard output: catch it in a file meanwhile.
+    QTemporaryDir cOutput;
+    const QString sOutput = cOutput.filePath(QStringLiteral("stdout.txt"));
+    std::fflush(stdout);
+    const int iSaved = dup(fileno(stdout));
+    const int iFile = ::open(QFile::encodeName(sOutput).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(iFile, 0);
+    dup2(iFile, fileno(stdout));
+    ::close(iFile);
+    const bool bStarted = Start(cSwitches);
+    Kernel()->Log(QStringLiteral("benchmark line\n"));
+    std::fflush(stdout);
+    dup2(iSaved, fileno(stdout));
+    ::close(iSaved);
+    if (!bStarted)
         GTEST_SKIP() << "no display";
+    QFile cEcho(sOutput);
+    ASSERT_TRUE(cEcho.open(QIODevice::ReadOnly));
+    const QString sEcho = QString::fromUtf8(cEcho.readAll());
+    EXPECT_TRUE(sEcho.contains(QStringLiteral("Plugins in memory:\n"))) << sEcho.toStdString();
+    EXPECT_TRUE(sEcho.contains(QStringLiteral("benchmark line\n")));
     EXPECT_EQ(m_pWindow->size(), QSize(1280, 1024));
     EXPECT_EQ(m_pWindow->pos(), QPoint(0, 0));
     ASSERT_NE(m_pWindow->View3D(), nullptr);
