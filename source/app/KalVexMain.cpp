@@ -6,7 +6,6 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Template.h"
-#include "app/AppResources.h"
 #include "app/ApplicationEventFilter.h"
 #include "app/ApplicationVersion.h"
 #include "app/DocumentsFolder.h"
@@ -87,7 +86,7 @@ int KalVexMain(int argc, char **argv)
     const CommandLine cLine = ReadCommandLine(aArguments);
     try
     {
-        detail::LoadAppResources(QCoreApplication::applicationDirPath());
+        Kalvex::LoadAppResources();
         QCoreApplication::setOrganizationName(QStringLiteral("Kalvex"));
         QCoreApplication::setApplicationName(ApplicationName());
 
