@@ -17,6 +17,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace kalvex {
 
 class AxisAlignedBoundingBox;
@@ -25,6 +29,7 @@ class LayerMeshData;
 class MeshChange;
 class MeshRenderer;
 class PatchMap;
+class PatchScratch;
 class SubdivisionLevel;
 
 /// A vertex whose normal the vertex pass recomputes, with a face that has it as a corner.
@@ -224,6 +229,63 @@ public:
     char *m_pGridDeltasRaw = nullptr;    ///< owned
     Store<DirtyNormal> m_aDirtyNormals;
     bool m_bBusy = false;
+
+    /// \name Patch processing
+    /// A face kernel runs the dab step over every vertex of one patch with the ten switches
+    /// of its index fixed at compile time; entry i of the table is kernel i.
+    /// @{
+    using FaceKernelEntry = bool (Briskcarve::*)(unsigned iFace, PatchScratch &cScratch);
+    static constexpr unsigned s_iFaceKernelCount = 1024;
+    static FaceKernelEntry s_aFaceKernels[s_iFaceKernelCount];
+    /// Null in the product; a test sets it to see which kernel each patch calls.
+    static void (*s_pFaceKernelProbe)(unsigned iIndex);
+
+    template <unsigned I>
+    bool FaceKernel(unsigned iFace, PatchScratch &cScratch);
+    /// The patch loop of the kernels, for any switch policy (`FaceKernelSwitches.h`).
+    template <class S>
+    bool PatchLoop(const S &cSwitches, unsigned iFace, PatchScratch &cScratch);
+    /// The dab step for one vertex v with face value a and grid cell g.
+    template <class S>
+    bool DabStep(const S &cSwitches, PatchScratch &cScratch, unsigned v, unsigned a, int g);
+
+    /// The patch step for patch iFace of the patch level (or, while the plane is gathered,
+    /// the patch's share of the plane sums); true lets the walk spread from the patch.
+    bool Tester(Mesh *pMesh, unsigned iFace) override;
+    /// The kernel index that the brush's state selects.
+    unsigned FaceKernelIndex() const;
+    /// Grids, kernel, grid refresh and normals of one patch; the box and notices it owes
+    /// stay in the scratch until `ApplyPatchOutputs`.
+    bool ProcessPatch(unsigned iFace, unsigned iIndex, PatchScratch &cScratch);
+    /// Fills the grids for the patch: the inner cells (Smooth only) and the ring.
+    void GatherPatchGrid(unsigned iFace, PatchScratch &cScratch);
+    /// Makes the five-point average at each patch corner the corner's true neighbour average.
+    void CorrectPatchCorners(unsigned iFace, PatchScratch &cScratch);
+    void RestorePatchCorners(PatchScratch &cScratch);
+    /// The normals of the patch's vertices from central differences on the positions grid.
+    void PatchNormals(unsigned iFace, PatchScratch &cScratch);
+    /// The per-patch renderer notices of an affected patch, into the scratch.
+    void PatchRendererNotices(unsigned iFace, PatchScratch &cScratch);
+    /// Widens the dab's box by the patch's and tells the renderers what the patch owes.
+    void ApplyPatchOutputs(const PatchScratch &cScratch);
+    /// The mean of v's neighbour value (position or layer offset) and its neighbours'.
+    Vector NeighbourAverage(unsigned v, unsigned a, PatchScratch &cScratch);
+    /// The vertex's current offset in the active sculpt layer.
+    Vector LayerDelta(unsigned v, unsigned a);
+    /// Smoothing reads positions (not layer offsets).
+    bool SmoothReadsPositions() const { return m_bAffectAllLayers.Value() || !m_pLayerData; }
+    /// The patches of one dab on a quad level from the patch that holds the hit face, on
+    /// the worker threads; the result does not depend on their number.
+    void WalkPatches(unsigned iStartPatch);
+    /// The scratch of the calling thread in the dab being applied.
+    PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
+    /// One scratch per worker thread, kept from dab to dab.
+    std::vector<std::unique_ptr<PatchScratch>> m_aScratch;
+    /// Per change record: the dab that last visited its vertex.
+    std::vector<int32_t> m_aRecordDabIDs;
+    /// The preference "Render Brisk Carve", read once per dab.
+    bool m_bRenderPatches = false;
+    /// @}
 
 private:
     /// Resets the switches, plane values, strength scale and visibility of a tool change.

@@ -1,0 +1,201 @@
+// The patches of one dab on a quad level, processed on worker threads. The schedule is fixed
+// by the mesh and the dab alone (which patches, in which order, in which colour), so the
+// result is the same for any number of threads:
+//   1. discovery, read only: breadth first over the patch level from the hit patch; a patch
+//      joins when one of its vertices passes the distance test on its position before the
+//      stroke (every patch in a flood), and the walk spreads only from patches that joined;
+//   2. the change records of every vertex of the listed patches are made in list order, so
+//      that no record is made, and nothing reallocates, while the workers run;
+//   3. colouring in list order, so that no two patches of one colour share a vertex;
+//   4. the colours in order, the patches of a colour in parallel, each thread with its own
+//      grids; boxes and renderer notices are applied in list order after each colour.
+#include "Briskcarve.h"
+#include "DabStep.h"
+#include "PatchScratch.h"
+#include "SculptingPreferences.h"
+
+#include "Error.h"
+#include "MeshChange.h"
+#include "MeshRenderer.h"
+#include "SubdivisionLevel.h"
+
+#include <omp.h>
+
+#include <new>
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace kalvex {
+
+namespace {
+
+/// What one patch of a colour leaves for the serial step after the colour.
+struct PatchOutput
+{
+    HWVector m_vBoxMin;
+    HWVector m_vBoxMax;
+    std::vector<PatchNotice> m_aNotices;
+    Error *m_pError = nullptr;
+};
+
+/// Colours above this many share one group that runs on one thread.
+constexpr unsigned s_iColourLimit = 64;
+
+} // namespace
+
+void Briskcarve::WalkPatches(unsigned iStartPatch)
+{
+    MeshChange *pChange = CurrentChange();
+    if (!pChange || !m_pPatchLevel || iStartPatch >= m_pPatchLevel->FaceCount())
+        return;
+    const int k = m_iGridLevel;
+    const int n = (1 << k) + 1;
+    const unsigned iFaceCount = unsigned(m_iPatchFaceCount);
+    const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
+    const bool bDeltas = m_bSmooth && !SmoothReadsPositions();
+    const bool bNonUniform = m_bNonUniformScale;
+    m_bRenderPatches = SculptingPreferences::RenderBriskCarve();
+    const unsigned iIndex = FaceKernelIndex();
+
+    // 1. Discovery.
+    auto Reaches = [&](unsigned iPatch) {
+        if (m_bFlooding)
+            return true;
+        const unsigned a = iPatch * iFaceCount;
+        for (int j = 0; j < n * n; ++j)
+        {
+            const unsigned iCorner = pCorners[j];
+            const Vector &q = pChange->OriginalPosition(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4));
+            const HWVector cOffset = m_pDab[0] - (bNonUniform ? detail::ToWorld(m_pDab + 11, q) : HWVector(q));
+            if (float(cOffset | cOffset) <= m_fRadiusSquared)
+                return true;
+        }
+        return false;
+    };
+    std::vector<unsigned> aList;
+    {
+        std::unordered_map<unsigned, bool> aSeen;
+        std::deque<unsigned> aQueue{iStartPatch};
+        aSeen[iStartPatch] = true;
+        while (!aQueue.empty())
+        {
+            const unsigned F = aQueue.front();
+            aQueue.pop_front();
+            if (!Reaches(F))
+                continue;
+            aList.push_back(F);
+            for (unsigned s = 0; s < 4; ++s)
+            {
+                const unsigned r = m_pPatchLevel->QuadAdjacency(F, s);
+                if (r & Topology::s_iNoNeighbour)
+                    continue;
+                if (aSeen.emplace(r / 4, true).second)
+                    aQueue.push_back(r / 4);
+            }
+        }
+    }
+
+    // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
+    // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
+    // patches; such dabs run on one thread.
+    const int iThreads = (k == 0 || bDeltas) ? 1 : std::max(1, omp_get_max_threads());
+    while (m_aScratch.size() < size_t(iThreads))
+        m_aScratch.push_back(std::make_unique<PatchScratch>());
+    for (int t = 0; t < iThreads; ++t)
+        m_aScratch[size_t(t)]->Prepare(k, bDeltas);
+
+    // 2. Records, in list order, with the face value of the first listed patch.
+    for (const unsigned F : aList)
+    {
+        const unsigned a = F * iFaceCount;
+        for (int j = 0; j < n * n; ++j)
+        {
+            const unsigned iCorner = pCorners[j];
+            pChange->Add(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), a, m_bActiveLayer);
+        }
+    }
+    if (m_aRecordDabIDs.size() < pChange->RecordCount())
+        m_aRecordDabIDs.resize(pChange->RecordCount(), 0);
+
+    // 3. Colours: the smallest not used by a listed patch that shares a corner of the patch
+    // level (patches that share a vertex share one of those).
+    std::vector<std::vector<unsigned>> aColours;
+    if (iThreads == 1)
+        aColours.push_back(aList);
+    else
+    {
+        std::unordered_map<unsigned, uint64_t> aUsed;
+        for (const unsigned F : aList)
+        {
+            uint64_t iTaken = 0;
+            for (unsigned c = 0; c < 4; ++c)
+                iTaken |= aUsed[m_pPatchLevel->QuadIndex(F, c)];
+            unsigned iColour = 0;
+            while (iColour < s_iColourLimit && (iTaken >> iColour) & 1u)
+                ++iColour;
+            if (iColour < s_iColourLimit)
+                for (unsigned c = 0; c < 4; ++c)
+                    aUsed[m_pPatchLevel->QuadIndex(F, c)] |= uint64_t(1) << iColour;
+            if (aColours.size() <= iColour)
+                aColours.resize(iColour + 1);
+            aColours[iColour].push_back(F);
+        }
+    }
+
+    // 4. The colours in order.
+    std::vector<PatchOutput> aOutputs;
+    for (size_t iColour = 0; iColour < aColours.size(); ++iColour)
+    {
+        const std::vector<unsigned> &aPatches = aColours[iColour];
+        const int iCount = int(aPatches.size());
+        aOutputs.resize(size_t(iCount));
+        const int iTeam = iColour == s_iColourLimit ? 1 : std::min(iThreads, iCount);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(iTeam)
+        for (int i = 0; i < iCount; ++i)
+        {
+            PatchScratch &c = ThreadScratch(omp_get_thread_num());
+            PatchOutput &cOutput = aOutputs[size_t(i)];
+            cOutput.m_pError = nullptr;
+            try
+            {
+                ProcessPatch(aPatches[size_t(i)], iIndex, c);
+            }
+            catch (Error *pError)
+            {
+                cOutput.m_pError = pError;
+            }
+            catch (const std::bad_alloc &)
+            {
+                cOutput.m_pError = &Error::s_cBadAlloc;
+            }
+            cOutput.m_vBoxMin = c.m_vBoxMin;
+            cOutput.m_vBoxMax = c.m_vBoxMax;
+            cOutput.m_aNotices.swap(c.m_aNotices);
+        }
+        Error *pFirstError = nullptr;
+        for (int i = 0; i < iCount; ++i)
+        {
+            PatchOutput &cOutput = aOutputs[size_t(i)];
+            if (cOutput.m_pError)
+            {
+                if (pFirstError)
+                    cOutput.m_pError->Discard();
+                else
+                    pFirstError = cOutput.m_pError;
+                continue;
+            }
+            m_pDab[2] = m_pDab[2].Minimum(cOutput.m_vBoxMin);
+            m_pDab[3] = m_pDab[3].Maximum(cOutput.m_vBoxMax);
+            const unsigned iRenderers = m_aRenderers.ItemCount();
+            for (const PatchNotice &cNotice : cOutput.m_aNotices)
+                for (unsigned r = 0; r < iRenderers; ++r)
+                    m_aRenderers[r]->OnVertexPositionChange(cNotice.m_iVertex, cNotice.m_iFace);
+        }
+        if (pFirstError)
+            throw pFirstError;
+    }
+}
+
+} // namespace kalvex
