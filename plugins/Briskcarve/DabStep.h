@@ -1,237 +1,294 @@
 #pragma once
-// The dab step: whether and how far one vertex moves in one dab. Written once against a
-// switch policy (FaceKernelSwitches.h), so that the 1024 face kernels and the run-time form
-// run the same arithmetic in the same order.
+// The dab step: whether and how far one vertex moves in one dab. Written once; the switch
+// type decides whether its ten switches are constants (one kernel per combination) or values
+// read at run time (the vertex path and the run-time form), so both forms compute alike.
 
 #include "Briskcarve.h"
-#include "FaceKernelSwitches.h"
-#include "PatchScratch.h"
+#include "DabMath.h"
 
 #include "LayerMeshData.h"
 #include "MeshChange.h"
+#include "MeshRenderer.h"
 #include "SubdivisionLevel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace kalvex {
 
 namespace detail {
 
-/// A matrix row (x, y, z, w in lanes 3 to 0) times a point with w = 1.
-inline float RowDot(const HWVector &cRow, const HWVector &cPoint)
+/// (v, 1) times four rows of the dab record: x·r0 + y·r1 + z·r2 + r3, all four lanes.
+inline HWVector TimesRows(const Vector &v, const HWVector *pRows)
 {
-    return float(cRow | cPoint);
+    return pRows[0] * v.x + pRows[1] * v.y + pRows[2] * v.z + pRows[3];
 }
 
-/// (q, 1) times the four rows of a matrix held in dab record entries 11 to 14.
-inline HWVector ToWorld(const HWVector *pRows, const Vector &q)
+/// Lane 0 of the four-lane value (w in `Vector4` terms).
+inline float LaneW(const HWVector &h)
 {
-    const HWVector cPoint(q.x, q.y, q.z, 1.0f);
-    return HWVector(RowDot(pRows[0], cPoint), RowDot(pRows[1], cPoint), RowDot(pRows[2], cPoint), 0.0f);
+    return float(h);
 }
 
-/// The unit vector of v, or zero when v has no usable length.
-inline HWVector UnitOrZero(HWVector v)
+/// A stamp coordinate rounded to the nearest integer, ties to even, held within what an
+/// int64 holds so that far-off coordinates stay far off instead of wrapping.
+inline int64_t StampIndex(float f)
 {
-    const float fLength2 = float(v.LengthSquared());
-    if (!(fLength2 > 1e-30f) || !std::isfinite(fLength2))
-        return HWVector(0.0f);
-    v.Normalize();
-    return v;
+    const float fClamped = std::clamp(f, -1e15f, 1e15f);
+    return int64_t(std::nearbyint(fClamped));
 }
 
 } // namespace detail
 
-template <class S>
-bool Briskcarve::DabStep(const S &s, PatchScratch &c, unsigned v, unsigned a, int g)
+template <class Switches>
+bool Briskcarve::DabStep(const Switches &S, DabTarget &cTarget, unsigned v, unsigned a, int g)
 {
-    Vertex &cVertex = m_pLevel->VertexData(v);
-    const HWVector p(cVertex.Position());
-    MeshChange *pChange = CurrentChange();
-    MeshChange::VertexChange &e = pChange->Add(v, a, s.Layer());
-    const size_t iRecord = size_t(&e - &pChange->Record(0));
-    if (iRecord >= m_aRecordDabIDs.size())
-        m_aRecordDabIDs.resize(iRecord + 1, 0);
+    // 1. Modes.
+    const bool bPlane = S.m_bSmoothBit && S.m_bPinchBit;
+    const bool bSmooth = S.m_bSmoothBit && !S.m_bPinchBit;
+    const bool bPinch = S.m_bPinchBit && !S.m_bSmoothBit;
+    const bool bVectorStamp = S.m_bStamp && m_bVectorStamp;
 
-    // A vertex shared by two patches moves once per dab; the second only fills its cell.
-    if (m_aRecordDabIDs[iRecord] == m_iDabID)
+    // 2. The vertex's change entry, and beside it the dab that last visited it.
+    MeshChange::VertexChange &e = CurrentChange()->Add(v, a, S.m_bLayer);
+    uint32_t &iVisitedBy = DabIDOf(m_pLevel->VertexStrokeID(v));
+    const Vector p = m_pLevel->VertexPosition(v);
+
+    // 3. Another patch of this dab moved it already: it only fills its grid cell.
+    if (iVisitedBy == uint32_t(m_iDabID))
     {
-        if (s.KeepGrid())
-            c.m_pPositions[g] = p;
+        if (S.m_bKeepGrid)
+            cTarget.m_pGridPositions[g] = HWVector(p);
         return false;
     }
-    m_aRecordDabIDs[iRecord] = m_iDabID;
+    iVisitedBy = uint32_t(m_iDabID);
 
-    HWVector q = s.NonUniformScale() ? detail::ToWorld(m_pDab + 11, e.Position()) : HWVector(e.Position());
+    // 4. The stroke-original position, in world space with a non-uniform scale.
+    Vector q = e.Position();
+    if (S.m_bWorldSpace)
+        q = Vector(detail::TimesRows(q, m_pDab + 11));
 
-    float fWeight;
-    if (s.Flood())
+    // 5. Facing weight.
+    float fFacing = 1.0f;
+    if (m_bFacingFalloff)
     {
-        fWeight = 1.0f;
-        if (m_bFloodFacing)
-        {
-            const float fFacing = float(HWVector(cVertex.Normal()) | HWVector(m_vFloodDirection));
-            fWeight = fFacing > 0.0f ? fFacing : 0.0f;
-        }
+        const Vector cToCamera = detail::NormalizedOr(m_vFacingCamera - q, Vector(0.0f, 0.0f, 0.0f));
+        const float fCos = std::clamp(cToCamera | e.Normal(), -1.0f, 1.0f);
+        const float fAngle = std::acos(fCos) * 57.29578f;
+        if (fAngle < m_fFacingStart)
+            fFacing = 1.0f;
+        else if (fAngle > m_fFacingStart + m_fFacingRange)
+            fFacing = 0.0f;
+        else if (m_fFacingRange > 0.0f)
+            fFacing = 1.0f - (fAngle - m_fFacingStart) / m_fFacingRange;
     }
-    else
+
+    // 6. Distance.
+    float d = 0.0f;
+    if (!S.m_bFlood)
     {
-        const HWVector cOffset = m_pDab[0] - q;
-        const float fDistance2 = float(cOffset | cOffset);
-        if (!(fDistance2 <= m_fRadiusSquared))
+        const float d2 = (Vector(m_pDab[0]) - q).LengthSquare();
+        if (!(d2 <= m_fRadiusSquared))
         {
-            if (s.KeepGrid())
-                c.m_pPositions[g] = p;
+            if (S.m_bKeepGrid)
+                cTarget.m_pGridPositions[g] = HWVector(p);
             return false;
         }
-        const float fDistance = std::sqrt(fDistance2);
-        fWeight = 1.0f;
-        if (m_pFalloffTable)
-        {
-            int iEntry = int(fDistance * m_fInverseRadius * m_fFalloffScale);
-            const int iLast = int(m_fFalloffScale);
-            iEntry = iEntry < 0 ? 0 : (iEntry > iLast ? iLast : iEntry);
-            fWeight = m_pFalloffTable[iEntry];
-        }
+        d = std::sqrt(d2);
     }
-    fWeight *= m_fDabWeight;
-    float fAmount = fWeight;
 
-    if (!s.Smooth() && !s.Pinch() && !s.Plane() && !s.Flood())
+    // 7. Weight.
+    float w = 1.0f;
+    if (S.m_bFlood)
     {
-        const float fCoverage = e.m_fStrokeWeight;
-        const float fRate = m_fBuildUpRate.Value();
-        fAmount = (fCoverage + fRate * fRate * fRate * fWeight * (1.0f - fCoverage)) - fCoverage;
-        if (!s.Stamp())
-            e.m_fStrokeWeight = fCoverage + fAmount;
+        if (m_bFloodFacing)
+            w = std::max(0.0f, m_pLevel->VertexNormal(v) | m_vFloodDirection);
+    }
+    else if (m_pFalloffTable && m_fFalloffScale >= 0.0f)
+    {
+        // d ≤ r, so the index reaches the last entry at most; rounding is held to the table.
+        const float fIndex = std::clamp(d * m_fInverseRadius * m_fFalloffScale, 0.0f, m_fFalloffScale);
+        w = fFacing * m_pFalloffTable[int(fIndex)];
+    }
+    else
+        w = fFacing;
+    w = w * m_fDabWeight;
+    float J = w;
+
+    // 8. Build-up.
+    if (!bSmooth && !bPinch && !bPlane && !S.m_bFlood)
+    {
+        const float c0 = e.m_fStrokeWeight;
+        const float r = m_fBuildUpRate.Value();
+        J = (c0 + r * r * r * w * (1.0f - c0)) - c0;
+        if (!S.m_bStamp)
+            e.m_fStrokeWeight = c0 + J;
     }
 
-    HWVector cVectorAmount(0.0f);
-    bool bVector = false;
-    if (s.Stamp())
+    // 9. Stamp.
+    Vector K(0.0f, 0.0f, 0.0f);
+    if (S.m_bStamp)
     {
         if (!m_bStampBuildUp)
-            e.m_fStrokeWeight += fAmount;
-        const Vector vq = q;
-        const HWVector cPoint(vq.x, vq.y, vq.z, 1.0f);
-        const float fU0 = detail::RowDot(m_pDab[7], cPoint), fV0 = detail::RowDot(m_pDab[8], cPoint);
-        const float fH = detail::RowDot(m_pDab[10], cPoint);
-        const float u = fU0 / fH, fV = fV0 / fH;
-        const int iWidth = m_iStampWidth, iHeight = m_iStampHeight;
-        if (!m_pStampData || iWidth <= 0 || iHeight <= 0 || !std::isfinite(u) || !std::isfinite(fV))
+            e.m_fStrokeWeight += J;
+        const HWVector cProjected = detail::TimesRows(q, m_pDab + 7);
+        const Vector cUV(cProjected);
+        const float h = detail::LaneW(cProjected);
+        const float u = cUV.x / h;
+        const float fV = cUV.y / h;
+        const int64_t W = m_iStampWidth;
+        const int64_t H = m_iStampHeight;
+        int64_t N = detail::StampIndex(u);
+        int64_t O = detail::StampIndex(fV);
+        const bool bUsable = m_pStampData && W > 0 && H > 0 && std::isfinite(u) && std::isfinite(fV);
+        if (bUsable && S.m_bTiled)
         {
-            if (s.KeepGrid())
-                c.m_pPositions[g] = p;
-            return s.Flood();
+            N = ((N % W) + W) % W;
+            O = ((O % H) + H) % H;
         }
-        long N = std::lrint(double(u)), O = std::lrint(double(fV));
-        if (s.TiledStamp())
+        if (!bUsable || N < 0 || N >= W || O < 0 || O >= H)
         {
-            N %= iWidth;
-            O %= iHeight;
-            if (N < 0)
-                N += iWidth;
-            if (O < 0)
-                O += iHeight;
+            if (S.m_bKeepGrid)
+                cTarget.m_pGridPositions[g] = HWVector(p);
+            return S.m_bFlood;
         }
-        else if (N < 0 || O < 0 || N >= iWidth || O >= iHeight)
-        {
-            if (s.KeepGrid())
-                c.m_pPositions[g] = p;
-            return s.Flood();
-        }
-        bVector = m_bVectorStamp;
-        const int iChannels = bVector ? 3 : 1;
-        auto Texel = [&](long x, long y, bool bOutside) {
-            if (bOutside)
-                return HWVector(0.0f);
-            const float *t = m_pStampData + (size_t(y) * size_t(iWidth) + size_t(x)) * size_t(iChannels);
-            return bVector ? HWVector(t[0], t[1], t[2], 0.0f) : HWVector(t[0]);
+        const int iChannels = bVectorStamp ? 3 : 1;
+        // Texel (n, o), zero beyond the last column or row of an untiled stamp.
+        auto Texel = [&](int64_t n, int64_t o) {
+            if (n >= W || o >= H)
+            {
+                if (!S.m_bTiled)
+                    return Vector(0.0f, 0.0f, 0.0f);
+                n %= W;
+                o %= H;
+            }
+            const float *pTexel = m_pStampData + (o * W + n) * iChannels;
+            return bVectorStamp ? Vector(pTexel[0], pTexel[1], pTexel[2]) : Vector(pTexel[0], 0.0f, 0.0f);
         };
-        HWVector cSample;
+        Vector s;
         if (m_bBilinearSample.Value())
         {
-            const float fu = (u - 0.5f) - std::floor(u - 0.5f), fv = (fV - 0.5f) - std::floor(fV - 0.5f);
-            const bool bLastColumn = !s.TiledStamp() && N == iWidth - 1;
-            const bool bLastRow = !s.TiledStamp() && O == iHeight - 1;
-            const long N1 = (N + 1) % iWidth, O1 = (O + 1) % iHeight;
-            cSample = Texel(N, O, false) * ((1.0f - fu) * (1.0f - fv)) + Texel(N1, O, bLastColumn) * (fu * (1.0f - fv))
-                    + Texel(N, O1, bLastRow) * ((1.0f - fu) * fv) + Texel(N1, O1, bLastColumn || bLastRow) * (fu * fv);
+            const float fu = (u - 0.5f) - std::floor(u - 0.5f);
+            const float fv = (fV - 0.5f) - std::floor(fV - 0.5f);
+            s = Texel(N, O) * ((1.0f - fu) * (1.0f - fv)) + Texel(N + 1, O) * (fu * (1.0f - fv)) +
+                Texel(N, O + 1) * ((1.0f - fu) * fv) + Texel(N + 1, O + 1) * (fu * fv);
         }
         else
-            cSample = Texel(N, O, false);
-        if (bVector)
-            cVectorAmount = cSample * fAmount;
+            s = Texel(N, O);
+        if (bVectorStamp)
+            K = s * J;
         else
         {
-            fAmount *= float(cSample);
+            J = J * s.x;
             if (m_bStampBuildUp)
-                e.m_fStrokeWeight += fAmount;
+                e.m_fStrokeWeight += J;
         }
     }
 
-    fAmount *= m_fStrength;
-    cVectorAmount *= m_fStrength;
-    if (s.Frozen())
+    // 10. Strength.
+    J = J * m_fStrength;
+    K = K * m_fStrength;
+
+    // 11. Freezing.
+    if (S.m_bFrozen)
     {
-        const float fThaw = 1.0f - float(cVertex.m_iState & Vertex::s_iFreezeBits) / 127.0f;
-        fAmount *= fThaw;
-        cVectorAmount *= fThaw;
+        const float fThaw = 1.0f - float(m_pLevel->VertexData(v).m_iState & 0x7F) / 127.0f;
+        J = J * fThaw;
+        K = K * fThaw;
     }
 
-    const HWVector L = s.OwnNormal() ? HWVector(e.Normal()) : m_pDab[1];
-    HWVector D;
-    if (s.Pinch())
-        D = (m_pDab[0] - p) * 0.1f;
-    else if (s.Smooth())
-    {
-        const HWVector *pGrid = s.OwnNormal() ? c.m_pPositions : c.m_pDeltas;
-        const int iStride = c.m_iStride;
-        const HWVector m = (pGrid[g - 1] + pGrid[g] + pGrid[g + 1] + pGrid[g + iStride] + pGrid[g - iStride]) * 0.2f;
-        D = s.OwnNormal() ? m - p : m - HWVector(LayerDelta(v, a));
-    }
-    else if (s.Plane())
-    {
-        float fMove = (m_fPlaneOffset * m_fPlaneOffsetSign + (m_fPlaneD - float(p | L))) * m_fPlaneFactor;
-        if (fMove > m_fPlaneLimitHigh)
-            fMove = m_fPlaneLimitHigh;
-        if (fMove < m_fPlaneLimitLow)
-            fMove = m_fPlaneLimitLow;
-        D = L * fMove;
-        fAmount *= 0.01f;
-        cVectorAmount *= HWVector(1.0f, 0.01f, 1.0f, 1.0f);
-    }
-    else
-        D = L;
+    // 12. Direction.
+    const Vector L = S.m_bOwnNormal ? e.Normal() : Vector(m_pDab[1]);
 
-    if (bVector)
+    // 13. Displacement.
+    Vector D = L;
+    if (bPinch)
+        D = (Vector(m_pDab[0]) - p) * 0.1f;
+    else if (bSmooth)
     {
-        const Vector k = cVectorAmount;
-        const HWVector TU = detail::UnitOrZero(L & (m_pDab[5] & L));
-        const HWVector TV = detail::UnitOrZero(L & (m_pDab[6] & L));
-        D = TU * (k.x * m_vVectorStampScale[0]) + TV * (k.z * m_vVectorStampScale[1]) + D * (k.y * m_vVectorStampScale[2]);
+        Vector m;
+        if (S.m_bKeepGrid)
+        {
+            const HWVector *pGrid = S.m_bOwnNormal ? cTarget.m_pGridPositions : cTarget.m_pGridDeltas;
+            const int s = cTarget.m_iGridStride;
+            m = Vector((pGrid[g - 1] + pGrid[g] + pGrid[g + 1] + pGrid[g + s] + pGrid[g - s]) * 0.2f);
+        }
+        else
+            m = NeighbourAverage(v, a);
+        D = S.m_bOwnNormal ? m - p : m - LayerDelta(v, a);
     }
-    else
-        D = D * fAmount;
+    else if (bPlane)
+    {
+        float fS = (m_fPlaneOffset * m_fPlaneOffsetSign + (m_fPlaneD - (p | L))) * m_fPlaneFactor;
+        if (fS > m_fPlaneLimitHigh)
+            fS = m_fPlaneLimitHigh;
+        if (fS < m_fPlaneLimitLow)
+            fS = m_fPlaneLimitLow;
+        D = L * fS;
+        if (bVectorStamp)
+            K.y = K.y * 0.01f;
+        else
+            J = J * 0.01f;
+    }
 
-    HWVector pNew;
-    if (s.Layer())
+    // 14. Scaling.
+    if (bVectorStamp)
     {
-        const Vector vOffset = m_pLayerData->VertexDelta(e.m_iLayerVertex) + Vector(D);
-        m_pLayerData->SetVertexDelta(e.m_iLayerVertex, v, vOffset, true);
-        pNew = HWVector(cVertex.Position());
+        const Vector U(m_pDab[5]);
+        const Vector V(m_pDab[6]);
+        const Vector cZero(0.0f, 0.0f, 0.0f);
+        // An axis along the direction has no part across it and drops its component.
+        const Vector TU = detail::NormalizedOr(L & (U & L), cZero);
+        const Vector TV = detail::NormalizedOr(L & (V & L), cZero);
+        D = TU * (K.x * m_vVectorStampScale[0]) + TV * (K.z * m_vVectorStampScale[1]) +
+            D * (K.y * m_vVectorStampScale[2]);
+    }
+    else
+        D = D * J;
+    // Degenerate input (a collapsed plane, a stamp frame at infinity) moves nothing rather
+    // than writing a NaN into the mesh.
+    if (!detail::IsFinite(D))
+        D = Vector(0.0f, 0.0f, 0.0f);
+
+    // 15. Move.
+    Vector pMoved = p;
+    if (S.m_bLayer)
+    {
+        if (m_pLayerData && e.m_iLayerVertex != MeshChange::s_iNoLayerVertex)
+        {
+            const Vector cDelta = m_pLayerData->VertexDelta(e.m_iLayerVertex) + D;
+            m_pLayerData->SetVertexDelta(e.m_iLayerVertex, v, cDelta, true);
+            pMoved = m_pLevel->VertexPosition(v);
+        }
     }
     else
     {
-        pNew = p + D;
-        cVertex.Position() = Vector(pNew);
+        pMoved = p + D;
+        m_pLevel->SetVertexPosition(v, pMoved);
     }
-    if (s.KeepGrid())
-        c.m_pPositions[g] = pNew;
-    c.m_vBoxMin = c.m_vBoxMin.Minimum(pNew).Minimum(p);
-    c.m_vBoxMax = c.m_vBoxMax.Maximum(pNew).Maximum(p);
-    if (s.VertexNotices())
-        c.Notice(v, a);
+
+    // 16. Grid.
+    const HWVector hMoved(pMoved);
+    if (S.m_bKeepGrid)
+        cTarget.m_pGridPositions[g] = hMoved;
+
+    // 17. Touched box.
+    const HWVector hBefore(p);
+    *cTarget.m_pBoxMin = cTarget.m_pBoxMin->Minimum(hMoved).Minimum(hBefore);
+    *cTarget.m_pBoxMax = cTarget.m_pBoxMax->Maximum(hMoved).Maximum(hBefore);
+
+    // 18. Renderer notices.
+    if (S.m_bNotices)
+    {
+        if (cTarget.m_pNotices)
+            cTarget.m_pNotices->Add(DirtyNormal{a, v});
+        else
+            for (unsigned i = 0; i < m_aRenderers.ItemCount(); ++i)
+                m_aRenderers[i]->OnVertexPositionChange(v, a);
+    }
+
+    // 19.
     return true;
 }
 

@@ -3,33 +3,34 @@
 // with the switches of index I fixed at compile time (FaceKernelTable.h fills the table).
 
 #include "DabStep.h"
+#include "DabSwitches.h"
 
 namespace kalvex {
 
-template <class S>
-bool Briskcarve::PatchLoop(const S &cSwitches, unsigned iFace, PatchScratch &cScratch)
+template <class Switches>
+bool Briskcarve::PatchLoop(const Switches &cSwitches, unsigned iFace, DabTarget &cTarget)
 {
     const int k = m_iGridLevel;
     const int n = (1 << k) + 1;
     const unsigned a = iFace * unsigned(m_iPatchFaceCount);
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
-    const int iStride = cScratch.m_iStride;
+    const int iStride = cTarget.m_iGridStride;
     bool bAffected = false;
     for (int j = 0; j < n * n; ++j)
     {
-        // Four corners per face: entry 4 × offset + corner counted from face a.
+        // Entry j is 4 × (face offset from a) + corner.
         const unsigned iCorner = pCorners[j];
         const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);
         const int g = (j / n + 1) * iStride + j % n + 1;
-        bAffected |= DabStep(cSwitches, cScratch, v, a, g);
+        bAffected |= DabStep(cSwitches, cTarget, v, a, g);
     }
     return bAffected;
 }
 
 template <unsigned I>
-bool Briskcarve::FaceKernel(unsigned iFace, PatchScratch &cScratch)
+bool Briskcarve::FaceKernel(unsigned iFace, DabTarget &cTarget)
 {
-    return PatchLoop(FaceKernelSwitches<I>(), iFace, cScratch);
+    return PatchLoop(FixedDabSwitches<I>(), iFace, cTarget);
 }
 
 } // namespace kalvex

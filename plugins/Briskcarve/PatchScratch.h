@@ -4,31 +4,25 @@
 // notices it owes), which the dab applies in patch order.
 
 #include "AdjacentVertexEnumerator.h"
+#include "Briskcarve.h"
+#include "DabTarget.h"
 #include "HWVector.h"
+#include "Store.h"
 #include "Vector.h"
 
 #include <memory>
-#include <vector>
 
 namespace kalvex {
 
-class Briskcarve;
-
-/// A vertex to announce to the renderers, with the face it was reached through.
-struct PatchNotice
-{
-    unsigned m_iVertex;
-    unsigned m_iFace;
-};
-
 /// One thread's scratch for patches. The grids hold (2^k + 3)² cells, row-major with row
-/// length `m_iStride`; patch vertex (i, j) sits in cell (i + 1, j + 1) and the ring around
-/// the patch holds the neighbours' vertices. The storage is kept from dab to dab and only
-/// grows. Thread-safety: one thread at a time.
+/// length 2^k + 3; patch vertex (i, j) sits in cell (i + 1, j + 1) and the ring around the
+/// patch holds the neighbours' vertices. The storage is kept from dab to dab and only
+/// grows. `m_cTarget` points the dab step at the grids, the box and the notice list.
+/// Thread-safety: one thread at a time.
 class PatchScratch : public AdjacentVertexEnumerator
 {
 public:
-    PatchScratch() = default;
+    PatchScratch() : m_aNotices("brisk carve patch notices") {}
     PatchScratch(const PatchScratch &) = delete;
     PatchScratch &operator=(const PatchScratch &) = delete;
 
@@ -40,28 +34,27 @@ public:
     {
         m_vBoxMin = vBoxMin;
         m_vBoxMax = vBoxMax;
-        m_aNotices.clear();
-        m_bAffected = false;
+        m_aNotices.SetItemCount(0);
     }
-    void Notice(unsigned iVertex, unsigned iFace) { m_aNotices.push_back({iVertex, iFace}); }
 
     /// Adds a neighbour's value to the running sum of `Briskcarve::NeighbourAverage`.
     void ProcessAdjacentVertex(unsigned iVertex, unsigned iFace) override;
 
-    int m_iStride = 0;
-    HWVector *m_pPositions = nullptr; ///< stride² cells
-    HWVector *m_pDeltas = nullptr;    ///< stride² cells when prepared with deltas, else null
+    HWVector *Positions() const { return m_cTarget.m_pGridPositions; }
+    HWVector *Deltas() const { return m_cTarget.m_pGridDeltas; }
+    int Stride() const { return m_cTarget.m_iGridStride; }
+
+    DabTarget m_cTarget;
 
     /// The cells the corner correction replaced, with their previous values: 2 per corner.
     int m_aSavedCells[8] = {};
     HWVector m_aSavedValues[8];
     int m_iSavedCount = 0;
 
-    /// Outputs of the patch: box corners, the notices in the order they arose, the answer.
+    /// Outputs of the patch: box corners and the (face, vertex) notices in the order they arose.
     HWVector m_vBoxMin;
     HWVector m_vBoxMax;
-    std::vector<PatchNotice> m_aNotices;
-    bool m_bAffected = false;
+    Store<DirtyNormal> m_aNotices;
 
     /// The running neighbour sum: the brush whose values it adds, whether it adds layer
     /// offsets, the sum and the count.

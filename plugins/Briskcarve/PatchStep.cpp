@@ -1,7 +1,9 @@
 // The patch step of a dab on a quad level: the patch grids, the corner correction for
 // smoothing, the kernel call, the normals from the grid and the renderer notices.
 #include "Briskcarve.h"
-#include "FaceKernelSwitches.h"
+#include "DabMath.h"
+#include "DabSwitches.h"
+#include "FaceKernel.h"
 #include "PatchMap.h"
 #include "PatchScratch.h"
 
@@ -69,8 +71,8 @@ void BesideEdge(int e, int t, int n, int &outRow, int &outColumn)
 
 void PatchScratch::Prepare(int k, bool bDeltas)
 {
-    m_iStride = (1 << k) + 3;
-    const unsigned iCells = unsigned(m_iStride) * unsigned(m_iStride);
+    const int iStride = (1 << k) + 3;
+    const unsigned iCells = unsigned(iStride) * unsigned(iStride);
     try
     {
         if (iCells > m_iPositionsRoom)
@@ -92,8 +94,12 @@ void PatchScratch::Prepare(int k, bool bDeltas)
     {
         Error::ThrowBadAlloc();
     }
-    m_pPositions = m_pPositionsRaw.get();
-    m_pDeltas = bDeltas ? m_pDeltasRaw.get() : nullptr;
+    m_cTarget.m_iGridStride = iStride;
+    m_cTarget.m_pGridPositions = m_pPositionsRaw.get();
+    m_cTarget.m_pGridDeltas = bDeltas ? m_pDeltasRaw.get() : nullptr;
+    m_cTarget.m_pBoxMin = &m_vBoxMin;
+    m_cTarget.m_pBoxMax = &m_vBoxMax;
+    m_cTarget.m_pNotices = &m_aNotices;
 }
 
 void PatchScratch::ProcessAdjacentVertex(unsigned iVertex, unsigned iFace)
@@ -104,6 +110,7 @@ void PatchScratch::ProcessAdjacentVertex(unsigned iVertex, unsigned iFace)
 
 Vector Briskcarve::NeighbourAverage(unsigned v, unsigned a, PatchScratch &cScratch)
 {
+    // The same sums in the same order as the brush's own NeighbourAverage.
     cScratch.m_pBrush = this;
     cScratch.m_bSumDeltas = !SmoothReadsPositions();
     cScratch.m_vSum = cScratch.m_bSumDeltas ? LayerDelta(v, a) : m_pLevel->VertexPosition(v);
@@ -112,34 +119,29 @@ Vector Briskcarve::NeighbourAverage(unsigned v, unsigned a, PatchScratch &cScrat
     return cScratch.m_vSum * (1.0f / float(cScratch.m_iCount));
 }
 
-Vector Briskcarve::LayerDelta(unsigned v, unsigned a)
-{
-    return m_pLayerData->VertexDelta(CurrentChange()->Add(v, a, true).m_iLayerVertex);
-}
-
 unsigned Briskcarve::FaceKernelIndex() const
 {
     unsigned i = 0;
     if (m_bStamp)
-        i |= fkStamp;
+        i |= dsStamp;
     if (m_bFlooding)
-        i |= fkFlood;
+        i |= dsFlood;
     if (m_bOwnNormal || (m_bSmooth && SmoothReadsPositions()))
-        i |= fkOwnNormal;
+        i |= dsOwnNormal;
     if (m_pLevel && m_pLevel->FrozenVertexCount() != 0)
-        i |= fkFrozen;
+        i |= dsFrozen;
     if (m_bActiveLayer)
-        i |= fkLayer;
+        i |= dsLayer;
     if (m_bSmooth || m_bPlane)
-        i |= fkSmoothOrPlane;
+        i |= dsSmooth;
     if (m_bStampTiled && m_bStamp)
-        i |= fkTiledStamp;
+        i |= dsTiledStamp;
     if (m_bPinch || m_bPlane)
-        i |= fkPinchOrPlane;
+        i |= dsPinch;
     if (!m_bFastRender)
-        i |= fkVertexNotices;
+        i |= dsNotices;
     if (m_bNonUniformScale)
-        i |= fkNonUniformScale;
+        i |= dsWorldSpace;
     return i;
 }
 
@@ -148,7 +150,7 @@ void Briskcarve::GatherPatchGrid(unsigned iFace, PatchScratch &c)
     const int k = m_iGridLevel;
     const int iCells = 1 << k;
     const int n = iCells + 1;
-    const int iStride = c.m_iStride;
+    const int iStride = c.Stride();
     const unsigned iFaceCount = unsigned(m_iPatchFaceCount);
     const unsigned a = iFace * iFaceCount;
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
@@ -166,11 +168,11 @@ void Briskcarve::GatherPatchGrid(unsigned iFace, PatchScratch &c)
                 const unsigned v = VertexOf(a, i, j);
                 const int g = (i + 1) * iStride + j + 1;
                 if (!bDeltas)
-                    c.m_pPositions[g] = HWVector(m_pLevel->VertexPosition(v));
+                    c.Positions()[g] = HWVector(m_pLevel->VertexPosition(v));
                 else
                 {
                     const unsigned iCell = pCells[std::min(j, iCells - 1) + iCells * std::min(i, iCells - 1)];
-                    c.m_pDeltas[g] = HWVector(LayerDelta(v, a + iCell));
+                    c.Deltas()[g] = HWVector(LayerDelta(v, a + iCell));
                 }
             }
 
@@ -183,9 +185,9 @@ void Briskcarve::GatherPatchGrid(unsigned iFace, PatchScratch &c)
             for (int t = 0; t < n; ++t)
             {
                 const RingCells cCells = SideCells(s, t, n, iStride);
-                c.m_pPositions[cCells.m_iRing] = c.m_pPositions[cCells.m_iInner];
+                c.Positions()[cCells.m_iRing] = c.Positions()[cCells.m_iInner];
                 if (bDeltas)
-                    c.m_pDeltas[cCells.m_iRing] = c.m_pDeltas[cCells.m_iInner];
+                    c.Deltas()[cCells.m_iRing] = c.Deltas()[cCells.m_iInner];
             }
             continue;
         }
@@ -199,9 +201,9 @@ void Briskcarve::GatherPatchGrid(unsigned iFace, PatchScratch &c)
             BesideEdge(e, n - 1 - t, n, iRow, iColumn);
             const unsigned v = VertexOf(iNeighbourFirst, iRow, iColumn);
             const int iRing = SideCells(s, t, n, iStride).m_iRing;
-            c.m_pPositions[iRing] = HWVector(m_pLevel->VertexPosition(v));
+            c.Positions()[iRing] = HWVector(m_pLevel->VertexPosition(v));
             if (bDeltas)
-                c.m_pDeltas[iRing] = HWVector(LayerDelta(v, 0));
+                c.Deltas()[iRing] = HWVector(LayerDelta(v, 0));
         }
     }
 }
@@ -211,11 +213,11 @@ void Briskcarve::CorrectPatchCorners(unsigned iFace, PatchScratch &c)
     const int k = m_iGridLevel;
     const int iCells = 1 << k;
     const int n = iCells + 1;
-    const int iStride = c.m_iStride;
+    const int iStride = c.Stride();
     const unsigned a = iFace * unsigned(m_iPatchFaceCount);
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
     const unsigned *pCells = SubdivisionLevel::QuadIndexTable(unsigned(k)).Items();
-    HWVector *pGrid = SmoothReadsPositions() ? c.m_pPositions : c.m_pDeltas;
+    HWVector *pGrid = SmoothReadsPositions() ? c.Positions() : c.Deltas();
     c.m_iSavedCount = 0;
 
     const int aCorners[4][2] = {{0, 0}, {0, n - 1}, {n - 1, 0}, {n - 1, n - 1}};
@@ -244,7 +246,7 @@ void Briskcarve::CorrectPatchCorners(unsigned iFace, PatchScratch &c)
 
 void Briskcarve::RestorePatchCorners(PatchScratch &c)
 {
-    HWVector *pGrid = SmoothReadsPositions() ? c.m_pPositions : c.m_pDeltas;
+    HWVector *pGrid = SmoothReadsPositions() ? c.Positions() : c.Deltas();
     while (c.m_iSavedCount > 0)
     {
         --c.m_iSavedCount;
@@ -256,10 +258,10 @@ void Briskcarve::PatchNormals(unsigned iFace, PatchScratch &c)
 {
     const int k = m_iGridLevel;
     const int n = (1 << k) + 1;
-    const int iStride = c.m_iStride;
+    const int iStride = c.Stride();
     const unsigned a = iFace * unsigned(m_iPatchFaceCount);
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
-    const HWVector *pGrid = c.m_pPositions;
+    const HWVector *pGrid = c.Positions();
     const HWVector cInverseScale = m_pDab[4];
     for (int j = 0; j < n * n; ++j)
     {
@@ -268,13 +270,11 @@ void Briskcarve::PatchNormals(unsigned iFace, PatchScratch &c)
         cNormal *= cInverseScale;
         // A collapsed or non-finite neighbourhood has no direction: the vertex keeps its normal.
         const float fLength2 = float(cNormal.LengthSquared());
-        if (!(fLength2 > 0.0f) || !std::isfinite(fLength2))
+        if (!(fLength2 > detail::s_fTinyLengthSquared) || !std::isfinite(fLength2))
             continue;
         cNormal.Normalize();
-        alignas(16) int aNormal[4];
-        cNormal.StoreNormalAsInt(aNormal);
         const unsigned iCorner = pCorners[j];
-        m_pLevel->SetVertexNormal(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), reinterpret_cast<const int32_t *>(aNormal));
+        StoreNormal(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), cNormal);
     }
 }
 
@@ -283,7 +283,7 @@ void Briskcarve::PatchRendererNotices(unsigned iFace, PatchScratch &c)
     if (!m_bRenderPatches || !m_bFastRender || m_aRenderers.ItemCount() == 0)
         return;
     const unsigned a = iFace * unsigned(m_iPatchFaceCount);
-    c.Notice(m_pLevel->QuadIndex(a, 0), a);
+    c.m_aNotices.Add(DirtyNormal{a, m_pLevel->QuadIndex(a, 0)});
     if (!m_pPatchMap || !m_pPatchMapLevel)
         return;
     // w = (2^(t − u))² faces of the sculpted level lie in one face of the patch-map level u;
@@ -302,7 +302,7 @@ void Briskcarve::PatchRendererNotices(unsigned iFace, PatchScratch &c)
         const uint32_t E = m_pPatchMap->Neighbour(iRow, j);
         if (E == PatchMap::s_iNone)
             continue;
-        c.Notice(m_pLevel->QuadIndex(E * w, 0), E * w);
+        c.m_aNotices.Add(DirtyNormal{E * w, m_pLevel->QuadIndex(E * w, 0)});
     }
 }
 
@@ -318,13 +318,13 @@ bool Briskcarve::ProcessPatch(unsigned iFace, unsigned iIndex, PatchScratch &c)
     }
     if (s_pFaceKernelProbe)
         s_pFaceKernelProbe(iIndex);
-    const bool bAffected = (this->*s_aFaceKernels[iIndex])(iFace, c);
+    const bool bAffected = m_bRuntimeKernels ? PatchLoop(RuntimeDabSwitches::FromIndex(iIndex, true), iFace, c.m_cTarget)
+                                             : (this->*s_aFaceKernels[iIndex])(iFace, c.m_cTarget);
     if (bSmooth && bPositions)
         RestorePatchCorners(c);
     else
         GatherPatchGrid(iFace, c);
     PatchNormals(iFace, c);
-    c.m_bAffected = bAffected;
     if (bAffected)
         PatchRendererNotices(iFace, c);
     return bAffected;
@@ -335,14 +335,19 @@ void Briskcarve::ApplyPatchOutputs(const PatchScratch &c)
     m_pDab[2] = m_pDab[2].Minimum(c.m_vBoxMin);
     m_pDab[3] = m_pDab[3].Maximum(c.m_vBoxMax);
     const unsigned iRenderers = m_aRenderers.ItemCount();
-    for (const PatchNotice &cNotice : c.m_aNotices)
+    for (unsigned i = 0; i < c.m_aNotices.ItemCount(); ++i)
         for (unsigned r = 0; r < iRenderers; ++r)
-            m_aRenderers[r]->OnVertexPositionChange(cNotice.m_iVertex, cNotice.m_iFace);
+            m_aRenderers[r]->OnVertexPositionChange(c.m_aNotices[i].m_iVertex, c.m_aNotices[i].m_iFace);
 }
 
 bool Briskcarve::Tester(Mesh *, unsigned iFace)
 {
+    if (m_bPlaneGather)
+        return AccumulatePlanePatch(iFace);
+    if (m_aScratch.empty())
+        m_aScratch.push_back(std::make_unique<PatchScratch>());
     PatchScratch &c = ThreadScratch(0);
+    c.Prepare(m_iGridLevel, m_bSmooth && !SmoothReadsPositions());
     const bool bAffected = ProcessPatch(iFace, FaceKernelIndex(), c);
     ApplyPatchOutputs(c);
     return bAffected;

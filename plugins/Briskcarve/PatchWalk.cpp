@@ -10,6 +10,7 @@
 //   4. the colours in order, the patches of a colour in parallel, each thread with its own
 //      grids; boxes and renderer notices are applied in list order after each colour.
 #include "Briskcarve.h"
+#include "DabMath.h"
 #include "DabStep.h"
 #include "PatchScratch.h"
 #include "SculptingPreferences.h"
@@ -36,7 +37,7 @@ struct PatchOutput
 {
     HWVector m_vBoxMin;
     HWVector m_vBoxMax;
-    std::vector<PatchNotice> m_aNotices;
+    Store<DirtyNormal> m_aNotices{"brisk carve patch notices"};
     Error *m_pError = nullptr;
 };
 
@@ -67,9 +68,11 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         for (int j = 0; j < n * n; ++j)
         {
             const unsigned iCorner = pCorners[j];
-            const Vector &q = pChange->OriginalPosition(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4));
-            const HWVector cOffset = m_pDab[0] - (bNonUniform ? detail::ToWorld(m_pDab + 11, q) : HWVector(q));
-            if (float(cOffset | cOffset) <= m_fRadiusSquared)
+            // The dab step's own distance test, on the position before the stroke.
+            Vector q = pChange->OriginalPosition(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4));
+            if (bNonUniform)
+                q = Vector(detail::TimesRows(q, m_pDab + 11));
+            if ((Vector(m_pDab[0]) - q).LengthSquare() <= m_fRadiusSquared)
                 return true;
         }
         return false;
@@ -116,8 +119,9 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             pChange->Add(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), a, m_bActiveLayer);
         }
     }
-    if (m_aRecordDabIDs.size() < pChange->RecordCount())
-        m_aRecordDabIDs.resize(pChange->RecordCount(), 0);
+    // The dab identifiers beside the records, grown now so that no worker grows them.
+    if (pChange->RecordCount() > 0)
+        DabIDOf(pChange->RecordCount() - 1);
 
     // 3. Colours: the smallest not used by a listed patch that shares a corner of the patch
     // level (patches that share a vertex share one of those).
@@ -172,7 +176,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             }
             cOutput.m_vBoxMin = c.m_vBoxMin;
             cOutput.m_vBoxMax = c.m_vBoxMax;
-            cOutput.m_aNotices.swap(c.m_aNotices);
+            cOutput.m_aNotices = c.m_aNotices;
         }
         Error *pFirstError = nullptr;
         for (int i = 0; i < iCount; ++i)
@@ -189,9 +193,9 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             m_pDab[2] = m_pDab[2].Minimum(cOutput.m_vBoxMin);
             m_pDab[3] = m_pDab[3].Maximum(cOutput.m_vBoxMax);
             const unsigned iRenderers = m_aRenderers.ItemCount();
-            for (const PatchNotice &cNotice : cOutput.m_aNotices)
+            for (unsigned j = 0; j < cOutput.m_aNotices.ItemCount(); ++j)
                 for (unsigned r = 0; r < iRenderers; ++r)
-                    m_aRenderers[r]->OnVertexPositionChange(cNotice.m_iVertex, cNotice.m_iFace);
+                    m_aRenderers[r]->OnVertexPositionChange(cOutput.m_aNotices[j].m_iVertex, cOutput.m_aNotices[j].m_iFace);
         }
         if (pFirstError)
             throw pFirstError;
