@@ -186,8 +186,12 @@ public:
     /// \name The vertex path and normals
     /// @{
     /// The vertex step: gathers while the plane is gathered, else lists the vertex for the
-    /// normal pass and runs the dab step on it.
+    /// normal pass and runs the dab step on it. A vertex the dab visited before answers
+    /// whether it lies under the brush, so that the walk spreads through its faces.
     bool Tester(Mesh *pMesh, unsigned iVertex, unsigned iFace) override;
+    /// Whether a vertex whose stroke-original position is given lies under the dab (always
+    /// in a flood).
+    bool IsUnderBrush(const Vector &cOriginal) const;
     /// The mean of the vertex's neighbour value (position, or layer offset when smoothing a
     /// layer) and those of its neighbours.
     Vector NeighbourAverage(unsigned iVertex, unsigned iFace);

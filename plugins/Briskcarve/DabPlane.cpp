@@ -26,6 +26,8 @@ namespace {
 constexpr float s_fHalfRoot2 = 0.70710677f;
 /// The direction values the brush knows; a larger one leaves the plane as it is.
 constexpr int s_iLastDirection = 12;
+/// Below this distance, relative to the size of the positions, two points count as one.
+constexpr float s_fLeastMove = 1e-5f;
 /// Direction values above the framework's own eight.
 constexpr int s_iScreen = 9, s_iXY = 10, s_iXZ = 11, s_iYZ = 12;
 
@@ -89,8 +91,12 @@ bool Briskcarve::ComputeDabPlane(const SurfacePoint &cHit)
         const Vector cPreviousLocal = pTransformation ? pTransformation->TransformToLocal(cPrevious, 1.0f) : cPrevious;
         const Vector cMove = P - cPreviousLocal;
         // No movement (or movement along the normal, for Right) gives no direction: the dab
-        // is skipped as the first dab of a stroke is.
-        n = detail::NormalizedOr(D == dForward ? cMove : cMove & cHitNormal, cZero);
+        // is skipped as the first dab of a stroke is. "No movement" allows for the rounding
+        // of the round trip through world space.
+        const Vector cDirection = D == dForward ? cMove : cMove & cHitNormal;
+        if (!(cDirection.Length() > s_fLeastMove * std::max({1.0f, P.Length(), cPreviousLocal.Length()})))
+            return false;
+        n = detail::NormalizedOr(cDirection, cZero);
         if (n == cZero)
             return false;
         break;
@@ -109,7 +115,10 @@ bool Briskcarve::ComputeDabPlane(const SurfacePoint &cHit)
     {
         // The camera at the hit point (or none) gives no direction: the hit normal stands in.
         Vector cCamera;
-        n = CameraInMesh(m_pLevel, cCamera) ? detail::NormalizedOr(cCamera - P, cHitNormal) : cHitNormal;
+        n = cHitNormal;
+        if (CameraInMesh(m_pLevel, cCamera) &&
+            (cCamera - P).Length() > s_fLeastMove * std::max({1.0f, P.Length(), cCamera.Length()}))
+            n = detail::NormalizedOr(cCamera - P, cHitNormal);
         break;
     }
     case s_iXY:

@@ -255,7 +255,10 @@ bool Briskcarve::DabStep(const Switches &S, DabTarget &cTarget, unsigned v, unsi
     Vector pMoved = p;
     if (S.m_bLayer)
     {
-        if (m_pLayerData && e.m_iLayerVertex != MeshChange::s_iNoLayerVertex)
+        // The entry was made with the layer index (step 2). Its value is not compared with
+        // the "no layer record" marker: the layer names its first pending record by the same
+        // bits.
+        if (m_pLayerData)
         {
             const Vector cDelta = m_pLayerData->VertexDelta(e.m_iLayerVertex) + D;
             m_pLayerData->SetVertexDelta(e.m_iLayerVertex, v, cDelta, true);

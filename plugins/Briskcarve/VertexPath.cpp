@@ -64,10 +64,9 @@ Vector Briskcarve::LayerDelta(unsigned iVertex, unsigned iFace)
     MeshChange *pChange = CurrentChange();
     if (!m_pLayerData || !pChange)
         return Vector(0.0f, 0.0f, 0.0f);
-    const MeshChange::VertexChange &e = pChange->Add(iVertex, iFace, true);
-    if (e.m_iLayerVertex == MeshChange::s_iNoLayerVertex)
-        return Vector(0.0f, 0.0f, 0.0f);
-    return m_pLayerData->VertexDelta(e.m_iLayerVertex);
+    // Made with the layer index when missing; the marker of "no layer record" is also the
+    // layer's name of its first pending record, so the index is used as it stands.
+    return m_pLayerData->VertexDelta(pChange->Add(iVertex, iFace, true).m_iLayerVertex);
 }
 
 bool Briskcarve::Tester(Mesh *, unsigned iVertex, unsigned iFace)
@@ -75,8 +74,26 @@ bool Briskcarve::Tester(Mesh *, unsigned iVertex, unsigned iFace)
     if (m_bPlaneGather)
         return AccumulatePlaneVertex(iVertex);
     m_aDirtyNormals.Add(DirtyNormal{iFace, iVertex});
+    // A vertex this dab visited already still belongs to the region when it lies under the
+    // brush: the walk must spread through its faces, or vertices under the brush behind
+    // them would stay where they are.
+    if (MeshChange *pChange = CurrentChange())
+    {
+        const uint32_t iRecord = m_pLevel->VertexStrokeID(iVertex);
+        if (iRecord < pChange->RecordCount() && pChange->Record(iRecord).m_iVertex == iVertex &&
+            DabIDOf(iRecord) == uint32_t(m_iDabID))
+            return IsUnderBrush(pChange->Record(iRecord).Position());
+    }
     DabTarget cTarget = OwnDabTarget();
     return DabStep(VertexPathSwitches(), cTarget, iVertex, iFace, -1);
+}
+
+bool Briskcarve::IsUnderBrush(const Vector &cOriginal) const
+{
+    if (m_bFlooding)
+        return true;
+    const Vector q = m_bNonUniformScale ? Vector(detail::TimesRows(cOriginal, m_pDab + 11)) : cOriginal;
+    return (Vector(m_pDab[0]) - q).LengthSquare() <= m_fRadiusSquared;
 }
 
 Vector Briskcarve::NeighbourAverage(unsigned iVertex, unsigned iFace)

@@ -21,8 +21,7 @@
 
 #include <cstring>
 
-using namespace kalvex;
-using namespace kalvex::test;
+namespace kalvex::test {
 
 namespace {
 
@@ -453,3 +452,5 @@ TEST(Stroke, AddPatchSetsUpTheDabInTheMeshSpace)
     EXPECT_FLOAT_EQ(cBox.high.z, 2.0f * cHigh.z + 2.0f * h);
     b.EndStroke();
 }
+
+} // namespace kalvex::test
