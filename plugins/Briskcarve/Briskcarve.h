@@ -344,6 +344,8 @@ public:
     static FaceKernelEntry s_aFaceKernels[s_iFaceKernelCount];
     /// Null in the product; a test sets it to see which kernel each patch calls.
     static void (*s_pFaceKernelProbe)(unsigned iIndex);
+    /// Null in the product; a test sets it to run its own pass instead of the patch walk.
+    static void (*s_pPatchWalkOverride)(Briskcarve &cBrush, unsigned iStartPatch);
 
     template <unsigned I>
     bool FaceKernel(unsigned iFace, DabTarget &cTarget);

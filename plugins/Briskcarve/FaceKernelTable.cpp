@@ -7,6 +7,7 @@ namespace kalvex {
 
 Briskcarve::FaceKernelEntry Briskcarve::s_aFaceKernels[Briskcarve::s_iFaceKernelCount] = {};
 void (*Briskcarve::s_pFaceKernelProbe)(unsigned) = nullptr;
+void (*Briskcarve::s_pPatchWalkOverride)(Briskcarve &, unsigned) = nullptr;
 
 void InitializeFaceKernelTable()
 {

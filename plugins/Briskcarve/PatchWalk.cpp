@@ -43,11 +43,18 @@ struct PatchOutput
 
 /// Colours above this many share one group that runs on one thread.
 constexpr unsigned s_iColourLimit = 64;
+/// Dabs over fewer patch vertices than this run on the calling thread.
+constexpr size_t s_iParallelVertices = 1024;
 
 } // namespace
 
 void Briskcarve::WalkPatches(unsigned iStartPatch)
 {
+    if (s_pPatchWalkOverride)
+    {
+        s_pPatchWalkOverride(*this, iStartPatch);
+        return;
+    }
     MeshChange *pChange = CurrentChange();
     if (!pChange || !m_pPatchLevel || iStartPatch >= m_pPatchLevel->FaceCount())
         return;
@@ -103,7 +110,8 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
     // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
     // patches; such dabs run on one thread.
-    const int iThreads = (k == 0 || bDeltas) ? 1 : std::max(1, omp_get_max_threads());
+    const bool bColoured = k > 0 && !bDeltas;
+    const int iThreads = bColoured ? std::max(1, omp_get_max_threads()) : 1;
     while (m_aScratch.size() < size_t(iThreads))
         m_aScratch.push_back(std::make_unique<PatchScratch>());
     for (int t = 0; t < iThreads; ++t)
@@ -124,9 +132,11 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         DabIDOf(pChange->RecordCount() - 1);
 
     // 3. Colours: the smallest not used by a listed patch that shares a corner of the patch
-    // level (patches that share a vertex share one of those).
+    // level (patches that share a vertex share one of those). A patch that finds every colour
+    // taken joins the last group, which runs on one thread. Dabs that run on one thread keep
+    // the list as one group.
     std::vector<std::vector<unsigned>> aColours;
-    if (iThreads == 1)
+    if (!bColoured)
         aColours.push_back(aList);
     else
     {
@@ -148,40 +158,38 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         }
     }
 
-    // 4. The colours in order.
-    std::vector<PatchOutput> aOutputs;
-    for (size_t iColour = 0; iColour < aColours.size(); ++iColour)
-    {
-        const std::vector<unsigned> &aPatches = aColours[iColour];
-        const int iCount = int(aPatches.size());
-        aOutputs.resize(size_t(iCount));
-        const int iTeam = iColour == s_iColourLimit ? 1 : std::min(iThreads, iCount);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(iTeam)
-        for (int i = 0; i < iCount; ++i)
+    // 4. The colours in order; outputs applied in list order after each colour. One team of
+    // threads serves the whole dab; it runs the same patches in the same groups as one thread.
+    std::vector<size_t> aFirst(aColours.size() + 1, 0);
+    for (size_t c = 0; c < aColours.size(); ++c)
+        aFirst[c + 1] = aFirst[c] + aColours[c].size();
+    std::vector<PatchOutput> aOutputs(aList.size());
+    Error *pFirstError = nullptr;
+
+    auto RunPatch = [&](size_t iColour, size_t i, int iThread) {
+        PatchScratch &c = ThreadScratch(iThread);
+        PatchOutput &cOutput = aOutputs[aFirst[iColour] + i];
+        try
         {
-            PatchScratch &c = ThreadScratch(omp_get_thread_num());
-            PatchOutput &cOutput = aOutputs[size_t(i)];
-            cOutput.m_pError = nullptr;
-            try
-            {
-                ProcessPatch(aPatches[size_t(i)], iIndex, c);
-            }
-            catch (Error *pError)
-            {
-                cOutput.m_pError = pError;
-            }
-            catch (const std::bad_alloc &)
-            {
-                cOutput.m_pError = &Error::s_cBadAlloc;
-            }
-            cOutput.m_vBoxMin = c.m_vBoxMin;
-            cOutput.m_vBoxMax = c.m_vBoxMax;
-            cOutput.m_aNotices = c.m_aNotices;
+            ProcessPatch(aColours[iColour][i], iIndex, c);
         }
-        Error *pFirstError = nullptr;
-        for (int i = 0; i < iCount; ++i)
+        catch (Error *pError)
         {
-            PatchOutput &cOutput = aOutputs[size_t(i)];
+            cOutput.m_pError = pError;
+        }
+        catch (const std::bad_alloc &)
+        {
+            cOutput.m_pError = &Error::s_cBadAlloc;
+        }
+        cOutput.m_vBoxMin = c.m_vBoxMin;
+        cOutput.m_vBoxMax = c.m_vBoxMax;
+        cOutput.m_aNotices = c.m_aNotices;
+    };
+    auto ApplyColour = [&](size_t iColour) {
+        const unsigned iRenderers = m_aRenderers.ItemCount();
+        for (size_t i = aFirst[iColour]; i < aFirst[iColour + 1]; ++i)
+        {
+            PatchOutput &cOutput = aOutputs[i];
             if (cOutput.m_pError)
             {
                 if (pFirstError)
@@ -192,14 +200,64 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             }
             m_pDab[2] = m_pDab[2].Minimum(cOutput.m_vBoxMin);
             m_pDab[3] = m_pDab[3].Maximum(cOutput.m_vBoxMax);
-            const unsigned iRenderers = m_aRenderers.ItemCount();
-            for (unsigned j = 0; j < cOutput.m_aNotices.ItemCount(); ++j)
-                for (unsigned r = 0; r < iRenderers; ++r)
-                    m_aRenderers[r]->OnVertexPositionChange(cOutput.m_aNotices[j].m_iVertex, cOutput.m_aNotices[j].m_iFace);
+            try
+            {
+                for (unsigned j = 0; j < cOutput.m_aNotices.ItemCount(); ++j)
+                    for (unsigned r = 0; r < iRenderers; ++r)
+                        m_aRenderers[r]->OnVertexPositionChange(cOutput.m_aNotices[j].m_iVertex, cOutput.m_aNotices[j].m_iFace);
+            }
+            catch (Error *pError)
+            {
+                if (pFirstError)
+                    pError->Discard();
+                else
+                    pFirstError = pError;
+            }
         }
-        if (pFirstError)
-            throw pFirstError;
+    };
+
+    // Starting a team costs more than a small dab saves: those run on the calling thread.
+    const size_t iVertices = aList.size() * size_t(n) * size_t(n);
+    const int iTeam = iVertices < s_iParallelVertices ? 1 : int(std::min<size_t>(size_t(iThreads), aList.size()));
+    if (iTeam <= 1)
+    {
+        for (size_t c = 0; c < aColours.size() && !pFirstError; ++c)
+        {
+            for (size_t i = 0; i < aColours[c].size(); ++i)
+                RunPatch(c, i, 0);
+            ApplyColour(c);
+        }
     }
+    else
+    {
+#pragma omp parallel num_threads(iTeam)
+        {
+            const int iThread = omp_get_thread_num();
+            for (size_t c = 0; c < aColours.size(); ++c)
+            {
+                // Every thread reads the error after the barrier that ends the last step.
+                if (pFirstError)
+                    break;
+                const int iCount = int(aColours[c].size());
+                if (c == s_iColourLimit)
+                {
+#pragma omp single
+                    for (int i = 0; i < iCount; ++i)
+                        RunPatch(c, size_t(i), iThread);
+                }
+                else
+                {
+#pragma omp for schedule(dynamic, 1)
+                    for (int i = 0; i < iCount; ++i)
+                        RunPatch(c, size_t(i), iThread);
+                }
+#pragma omp single
+                ApplyColour(c);
+            }
+        }
+    }
+    if (pFirstError)
+        throw pFirstError;
 }
 
 } // namespace kalvex

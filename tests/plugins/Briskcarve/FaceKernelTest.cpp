@@ -125,12 +125,6 @@ Outcome Collect(test::PatchFixture &f, bool bAffected)
     return o;
 }
 
-template <class T>
-bool SameBytes(const std::vector<T> &a, const std::vector<T> &b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
 } // namespace
 
 // Kernel i of the table against the run-time form of the dab step with the switches of i and
@@ -177,11 +171,11 @@ TEST(FaceKernel, EveryKernelMatchesTheRuntimeFormBitForBit)
         };
         const Outcome a = Run(true), o = Run(false);
         EXPECT_EQ(a.m_bAffected, o.m_bAffected) << "kernel " << i;
-        EXPECT_TRUE(SameBytes(a.m_aVertices, o.m_aVertices)) << "vertices, kernel " << i;
-        EXPECT_TRUE(SameBytes(a.m_aRecords, o.m_aRecords)) << "change records, kernel " << i;
+        EXPECT_TRUE(test::SameBytes(a.m_aVertices, o.m_aVertices)) << "vertices, kernel " << i;
+        EXPECT_TRUE(test::SameBytes(a.m_aRecords, o.m_aRecords)) << "change records, kernel " << i;
         EXPECT_EQ(a.m_aDabIDs, o.m_aDabIDs) << "kernel " << i;
-        EXPECT_TRUE(SameBytes(a.m_aLayerOffsets, o.m_aLayerOffsets)) << "layer offsets, kernel " << i;
-        EXPECT_TRUE(SameBytes(a.m_aGrid, o.m_aGrid)) << "grids, kernel " << i;
+        EXPECT_TRUE(test::SameBytes(a.m_aLayerOffsets, o.m_aLayerOffsets)) << "layer offsets, kernel " << i;
+        EXPECT_TRUE(test::SameBytes(a.m_aGrid, o.m_aGrid)) << "grids, kernel " << i;
         EXPECT_TRUE(test::SameBits(a.m_aBox[0], o.m_aBox[0]) && test::SameBits(a.m_aBox[1], o.m_aBox[1])) << "box, kernel " << i;
         EXPECT_EQ(a.m_aNotices, o.m_aNotices) << "kernel " << i;
         // The dab reached its patches: something was visited in every kernel.

@@ -10,10 +10,13 @@
 #include "Briskcarve/SculptingPreferences.h"
 
 #include "AttributeInstance.h"
+#include "PixelDescriptor.h"
+#include "image/RowImage.h"
 #include "mesh/Layer3D.h"
 #include "mesh/XGeometry.h"
 
 #include <cstring>
+#include <vector>
 
 namespace kalvex::test {
 
@@ -93,9 +96,30 @@ struct PatchFixture : SculptFixture
     PatchScratch m_cScratch;
 };
 
+/// A float stamp of w × h texels (one or three channels) whose data pointer is its first row,
+/// as a loaded stamp's is.
+class FloatStamp : public RowImage
+{
+public:
+    FloatStamp(int w, int h, int iChannels) : RowImage(w, h, PixelDescriptor(int8_t(iChannels), PixelDescriptor::eFloat))
+    {
+        float *p = reinterpret_cast<float *>(Bytes());
+        for (int i = 0; i < w * h * iChannels; ++i)
+            p[i] = 0.2f + 0.8f * float((i * 7) % 11) / 10.0f;
+    }
+    const void *Data(int iRow, bool b) const override { return RowImage::Data(iRow < 0 ? 0 : iRow, b); }
+    void *Data(int iRow, bool b) override { return RowImage::Data(iRow < 0 ? 0 : iRow, b); }
+};
+
 inline bool SameBits(const HWVector &a, const HWVector &b)
 {
     return std::memcmp(&a, &b, sizeof(HWVector)) == 0;
+}
+
+template <class T>
+bool SameBytes(const std::vector<T> &a, const std::vector<T> &b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 } // namespace kalvex::test
