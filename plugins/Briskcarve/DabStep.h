@@ -52,6 +52,9 @@ bool Briskcarve::DabStep(const Switches &S, DabTarget &cTarget, unsigned v, unsi
 
     // 2. The vertex's change entry, and beside it the dab that last visited it.
     MeshChange::VertexChange &e = CurrentChange()->Add(v, a, S.m_bLayer);
+    // Smoothing below adds the neighbours' entries, which may move the restore buffer: what
+    // the later steps need of the entry is kept here, and e is not used after step 12.
+    const uint32_t iLayerVertex = e.m_iLayerVertex;
     uint32_t &iVisitedBy = DabIDOf(m_pLevel->VertexStrokeID(v));
     const Vector p = m_pLevel->VertexPosition(v);
 
@@ -198,7 +201,7 @@ bool Briskcarve::DabStep(const Switches &S, DabTarget &cTarget, unsigned v, unsi
         K = K * fThaw;
     }
 
-    // 12. Direction.
+    // 12. Direction (the last use of e).
     const Vector L = S.m_bOwnNormal ? e.Normal() : Vector(m_pDab[1]);
 
     // 13. Displacement.
@@ -260,8 +263,8 @@ bool Briskcarve::DabStep(const Switches &S, DabTarget &cTarget, unsigned v, unsi
         // bits.
         if (m_pLayerData)
         {
-            const Vector cDelta = m_pLayerData->VertexDelta(e.m_iLayerVertex) + D;
-            m_pLayerData->SetVertexDelta(e.m_iLayerVertex, v, cDelta, true);
+            const Vector cDelta = m_pLayerData->VertexDelta(iLayerVertex) + D;
+            m_pLayerData->SetVertexDelta(iLayerVertex, v, cDelta, true);
             pMoved = m_pLevel->VertexPosition(v);
         }
     }

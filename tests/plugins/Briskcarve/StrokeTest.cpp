@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace kalvex::test {
@@ -450,7 +451,44 @@ TEST(Stroke, AddPatchSetsUpTheDabInTheMeshSpace)
     EXPECT_LT(cLow.x, cHigh.x);
     EXPECT_FLOAT_EQ(cBox.low.x, 2.0f * cLow.x - 2.0f * h);
     EXPECT_FLOAT_EQ(cBox.high.z, 2.0f * cHigh.z + 2.0f * h);
+    EXPECT_EQ(b.m_iMirrorSide, 0);
+    EXPECT_EQ(b.m_iPlaneDabCount, 0);
+    // The mirrored point of a pair works on side 1 and does not count as a side-0 dab.
+    f.Dab(pLevel, 12, 0.3f, 0.3f, 1.0f, 0.2f, 1.0f, true);
+    EXPECT_EQ(b.m_iMirrorSide, 1);
+    EXPECT_EQ(b.m_iPlaneDabCount, 0);
     b.EndStroke();
+
+    // A dab without a direction yet (Forward, first dab) leaves mesh and box untouched.
+    b.m_iDirection.SetValue(3, true);
+    f.Begin(pLevel);
+    const std::vector<Vector> aBefore = Positions(*pLevel);
+    const AxisAlignedBoundingBox cUntouched = f.Dab(pLevel, 10, 0.3f, 0.3f, 1.0f, 0.2f);
+    EXPECT_GT(cUntouched.low.x, cUntouched.high.x) << "still empty";
+    EXPECT_EQ(Positions(*pLevel), aBefore);
+    b.EndStroke();
+    b.m_iDirection.SetValue(0, true);
+
+    // The stamp frame: a mask of 10 pixels per unit, 4 × 2 pixels, gives axes of 0.4 and 0.2
+    // and scales of a hundredth of their lengths.
+    auto pStamp = FloatImage(4, 2, 1, std::vector<float>(8, 1.0f));
+    b.m_bMaskEnabled = true;
+    b.m_pMaskImage = pStamp.get();
+    b.m_cMaskMatrix.SetIdentity();
+    b.m_cMaskMatrix(0, 0) = 10.0f;
+    b.m_cMaskMatrix(1, 1) = 10.0f;
+    f.Begin(pLevel);
+    f.Dab(pLevel, 10, 0.3f, 0.3f, 1.0f, 0.2f);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(Vector4(b.m_pDab[7 + r]), Vector4(b.m_cMaskMatrix(r, 0), b.m_cMaskMatrix(r, 1), b.m_cMaskMatrix(r, 2),
+                                                    b.m_cMaskMatrix(r, 3)));
+    EXPECT_NEAR((Vector(b.m_pDab[5]) - Vector(0.4f, 0.0f, 0.0f)).Length(), 0.0f, 1e-5f);
+    EXPECT_NEAR((Vector(b.m_pDab[6]) - Vector(0.0f, 0.2f, 0.0f)).Length(), 0.0f, 1e-5f);
+    EXPECT_NEAR(b.m_vVectorStampScale[0], 0.004f, 1e-7f);
+    EXPECT_NEAR(b.m_vVectorStampScale[1], 0.002f, 1e-7f);
+    EXPECT_NEAR(b.m_vVectorStampScale[2], std::sqrt(0.004f * 0.002f), 1e-7f);
+    b.EndStroke();
+    b.m_bMaskEnabled = false;
 }
 
 } // namespace kalvex::test
