@@ -23,6 +23,8 @@
 
 #include <omp.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -223,8 +225,8 @@ struct QuadScene
     float m_fRadius = 0.0f;
 };
 
-/// Counts the patches of the dab being applied.
-unsigned s_iPatchCalls = 0;
+/// Counts the patches of the dab being applied (the probe runs on the worker threads).
+std::atomic<unsigned> s_iPatchCalls{0};
 void CountPatch(unsigned)
 {
     ++s_iPatchCalls;
