@@ -2,6 +2,7 @@
 // the normal pass, and no NaN from degenerate input.
 #include "SculptFixture.h"
 
+#include "Briskcarve/DabSwitches.h"
 #include "Briskcarve/NormalCalculator.h"
 
 #include "Geometry.h"
@@ -74,6 +75,57 @@ TEST(VertexPath, SculptLiftsTheVerticesUnderTheBrushAlongTheCentreNormal)
                 EXPECT_EQ(cMove, Vector(0.0f, 0.0f, 0.0f)) << "vertex " << v;
         }
         EXPECT_GT(iMoved, 3u);
+
+        // The walk moves the level's collection identifier on: the next dab is a new dab.
+        f.Begin(pLevel, iModifier);
+        f.DabAt(cHit, 0.4f, 0.05f);
+        const int iFirstDab = b.m_iDabID;
+        f.DabAt(cHit, 0.4f, 0.05f);
+        EXPECT_NE(b.m_iDabID, iFirstDab);
+        b.EndStroke();
+    }
+}
+
+// The switches of the vertex path: notices always, Smooth with Pinch or a plane tool is a
+// plane move, smoothing reads positions without a layer or with affectalllayers.
+TEST(VertexPath, SwitchesFollowTheBrush)
+{
+    SculptFixture f;
+    XSubdivisionLevel *pLevel = f.Add(TriangleSphere(4, 8));
+    MaskedBrush &b = f.m_cBrush;
+    struct Case
+    {
+        bool bSmooth, bPinch, bPlane, bOwnNormal, bAllLayers, bLayer;
+        unsigned iIndex;
+    } const aCases[] = {
+        {false, false, false, false, false, false, dsNotices},
+        {false, false, false, true, false, false, dsNotices | dsOwnNormal},
+        {true, false, false, false, false, false, dsNotices | dsSmooth | dsOwnNormal},
+        {false, true, false, false, false, false, dsNotices | dsPinch},
+        {false, true, true, false, false, false, dsNotices | dsSmooth | dsPinch},
+        // From here on a sculpt layer is active.
+        {true, false, false, false, false, true, dsNotices | dsSmooth | dsLayer},
+        {true, false, false, false, true, true, dsNotices | dsSmooth | dsLayer | dsOwnNormal},
+        {true, true, false, false, false, true, dsNotices | dsSmooth | dsPinch | dsLayer},
+    };
+    bool bLayerMade = false;
+    for (const Case &c : aCases)
+    {
+        if (c.bLayer && !bLayerMade)
+        {
+            auto *pGeometry = dynamic_cast<XGeometry *>(pLevel->Geometry());
+            pGeometry->SetActiveSculptLayer(pGeometry->CreateSculptLayer(nullptr, nullptr));
+            bLayerMade = true;
+        }
+        b.SetSmooth(c.bSmooth);
+        b.SetPinch(c.bPinch);
+        b.SetPlane(c.bPlane);
+        b.m_bAffectAllLayers = c.bAllLayers;
+        f.Begin(pLevel);
+        b.m_bOwnNormal = c.bOwnNormal;
+        EXPECT_EQ(b.VertexPathSwitches().Index(), c.iIndex) << "case " << (&c - aCases);
+        EXPECT_FALSE(b.VertexPathSwitches().m_bKeepGrid);
+        b.EndStroke();
     }
 }
 
