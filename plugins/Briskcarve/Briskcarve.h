@@ -48,8 +48,9 @@ struct DirtyNormal
 /// any stroke. While a stroke is applied (`m_bBusy`) the brush keeps its mesh locked.
 /// The plain members are shared by all tools of one brush; the attributes that `operator=`
 /// copies are kept per tool by the framework's configuration states.
-/// Thread-safety: GUI thread only; the dab kernels read the brush from worker threads but
-/// never write its members.
+/// Thread-safety: GUI thread only. During a dab on a quad level the patch steps run on worker
+/// threads (`WalkPatches`): they read the brush, write only the vertices, change records and
+/// dab identifiers of their own patches (sized before they start) and their own scratch.
 class Briskcarve : public BrushOperation,
                    public FaceEnumerator,
                    public AdjacentVertexEnumerator,
