@@ -165,7 +165,6 @@ struct QuadScene
     {
         m_pGeometry = m_cScene.AddGeometry(test::TorusGrid(32, 32), iLevels + 1);
         m_pLevel = m_pGeometry->GetHighestLevel();
-        m_pLayer = m_pGeometry->CreateSculptLayer(nullptr, nullptr);
         m_pGeometry->SetActiveSculptLayer(nullptr);
         m_pBrush = std::make_unique<test::MaskedBrush>();
         m_aStart.assign(m_pLevel->VertexArray(), m_pLevel->VertexArray() + m_pLevel->VertexCount());
@@ -217,7 +216,6 @@ struct QuadScene
     std::unique_ptr<Preferences> m_pPreferences = std::make_unique<Preferences>();
     XGeometry *m_pGeometry = nullptr;
     XSubdivisionLevel *m_pLevel = nullptr;
-    Layer3D *m_pLayer = nullptr;
     std::unique_ptr<test::MaskedBrush> m_pBrush;
     std::vector<Vertex> m_aStart;
     std::vector<unsigned> m_aPath;
@@ -271,7 +269,8 @@ StrokeFigures RunQuadStroke(QuadScene &s, QuadCase eCase, int iThreads, bool bRu
     b.m_cMaskMatrix.SetIdentity();
     b.m_cMaskMatrix(0, 0) = b.m_cMaskMatrix(1, 1) = 16.0f / s.m_fRadius;
     b.m_bRuntimeKernels = bRuntime;
-    s.m_pGeometry->SetActiveSculptLayer(eCase == qcLayer ? s.m_pLayer : nullptr);
+    // A fresh layer per run: offsets left by an earlier run would add to this one's.
+    s.m_pGeometry->SetActiveSculptLayer(eCase == qcLayer ? s.m_pGeometry->CreateSculptLayer(nullptr, nullptr) : nullptr);
     if (eCase == qcFrozen)
         for (unsigned v = 0; v < s.m_pLevel->VertexCount(); v += 2)
             s.m_pLevel->SetVertexFreeze(v, 0, 1.0f);
@@ -304,6 +303,17 @@ StrokeFigures RunQuadStroke(QuadScene &s, QuadCase eCase, int iThreads, bool bRu
     o.m_aResult.assign(s.m_pLevel->VertexArray(), s.m_pLevel->VertexArray() + s.m_pLevel->VertexCount());
     b.m_bRuntimeKernels = false;
     return o;
+}
+
+/// Positions and normals agree to the bit (the stroke words hold marks that differ by run).
+bool SamePositionsAndNormals(const std::vector<Vertex> &a, const std::vector<Vertex> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i].x, &b[i].x, 3 * sizeof(float)) != 0 || std::memcmp(&a[i].nx, &b[i].nx, 3 * sizeof(int16_t)) != 0)
+            return false;
+    return true;
 }
 
 void PrintStroke(const char *pCase, int iThreads, const StrokeFigures &o, double fOneThreadP50, bool bIdentical)
@@ -339,7 +349,7 @@ void QuadStrokes(benchmark::State &cState)
             for (const int iThreads : {2, 4, 8})
             {
                 const StrokeFigures o = RunQuadStroke(s, QuadCase(iCase), iThreads, false);
-                const bool bSame = std::memcmp(o.m_aResult.data(), cOne.m_aResult.data(), o.m_aResult.size() * sizeof(Vertex)) == 0;
+                const bool bSame = SamePositionsAndNormals(o.m_aResult, cOne.m_aResult);
                 PrintStroke(s_aCaseNames[iCase], iThreads, o, fOneP50, bSame);
                 if (iCase == qcSculpt && iThreads == 8)
                 {
@@ -353,7 +363,7 @@ void QuadStrokes(benchmark::State &cState)
             {
                 fOneThreadP95 = Percentile(cOne.m_aDabMs, 0.95);
                 const StrokeFigures r = RunQuadStroke(s, qcSculpt, 1, true);
-                const bool bSame = std::memcmp(r.m_aResult.data(), cOne.m_aResult.data(), r.m_aResult.size() * sizeof(Vertex)) == 0;
+                const bool bSame = SamePositionsAndNormals(r.m_aResult, cOne.m_aResult);
                 std::printf("  Sculpt through the run-time dab step, 1 thr: dab p50 %.3f ms; the table is %.2f times faster; identical: %s\n",
                             Percentile(r.m_aDabMs, 0.5), Percentile(r.m_aDabMs, 0.5) / fOneP50, bSame ? "yes" : "no");
             }
