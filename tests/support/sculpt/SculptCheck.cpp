@@ -1,7 +1,8 @@
 // kalvex-sculpt-check <kalvex-sculpt> <work folder>: runs the command on a generated quad sphere
 // (a cube of 8 × 8 quads per side pushed onto a sphere, stretched to 1.2 × 1.1 × 1: 384 faces,
 // 6144 at level 2) and
-// checks what a person would look at: exit code 0, the level's counts in the output, no NaN,
+// checks what a person would look at: exit code 0 (1, with one error line, for a missing file),
+// the level's counts in the output, no NaN,
 // the lower half untouched and every band changed, Sculpt's band outward on average, no
 // vertex of Scrape's band outward and none of Fill's inward, and the same bytes from one
 // thread, two threads and the run-time dab step. Prints what failed and exits 1.
@@ -144,6 +145,15 @@ int main(int argc, char **argv)
             return 1;
     }
     QString sOutput;
+    // A missing file: one line on standard error and exit code 1.
+    {
+        QProcess cProcess;
+        cProcess.start(sProgram, {cWork.filePath(QStringLiteral("missing.obj")), cWork.filePath(QStringLiteral("out.obj"))});
+        cProcess.waitForFinished(60000);
+        const QByteArray sError = cProcess.readAllStandardError();
+        Check(cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 1, "a missing file exits 1");
+        Check(sError.count('\n') == 1, "a missing file writes one line to standard error");
+    }
     // The untouched level 2: a stroke whose radius reaches no vertex.
     Check(RunCommand(sProgram, {QStringLiteral("--tools"), QStringLiteral("Sculpt"), QStringLiteral("--radius"),
                                 QStringLiteral("0.000000001"), sSphere, cWork.filePath(QStringLiteral("level2.obj"))},
