@@ -1,11 +1,10 @@
 // kalvex-sculpt-check <kalvex-sculpt> <work folder>: runs the command on a generated quad sphere
 // (a cube of 8 × 8 quads per side pushed onto a sphere, stretched to 1.2 × 1.1 × 1: 384 faces,
-// 6144 at level 2) and
-// checks what a person would look at: exit code 0 (1, with one error line, for a missing file),
-// the level's counts in the output, no NaN,
-// the lower half untouched and every band changed, Sculpt's band outward on average, no
-// vertex of Scrape's band outward and none of Fill's inward, and the same bytes from one
-// thread, two threads and the run-time dab step. Prints what failed and exits 1.
+// 6144 at level 2) and checks what a person would look at: exit code 0 (1, with one error line,
+// for a missing file), the level's counts in the output, no NaN, the lower half untouched and
+// every band changed, Sculpt's band outward on average, no vertex of Scrape's band outward and
+// none of Fill's inward, and the same bytes from one thread, two threads and the run-time dab
+// step. Prints what failed and exits 1.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
