@@ -9,6 +9,8 @@
 #include "Transformation.h"
 #include "brush/Operations/OperationFactory.h"
 #include "objectmodel/OperationBuffer.h"
+#include "render/XCamera.h"
+#include "scene/XScene.h"
 #include "interaction/UndoSteps.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +328,11 @@ TEST(PatchWalk, RandomDabsOnDegenerateGroundStayFinite)
         pLevel->SetVertexPosition(pLevel->QuadIndex(a, 2), pLevel->QuadVertexPosition(a, 1));
     test::FloatStamp cStamp(4, 4, 3);
     test::MaskedBrush &b = f.m_cBrush;
+    // The camera sits on the collapsed patch, where the dabs land now and then.
+    auto *pCamera = new XCamera();
+    f.m_cScene.m_pScene->AddCamera(pCamera);
+    f.m_cScene.m_pScene->SetActiveCamera(pCamera);
+    pCamera->SetPosition(Vector(0.5f, 0.5f, 0.0f));
     std::mt19937 cRandom(2024);
     auto Uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(cRandom); };
     bool bFinite = true;
@@ -343,13 +350,14 @@ TEST(PatchWalk, RandomDabsOnDegenerateGroundStayFinite)
         b.m_cMaskMatrix(0, 0) = cRandom() % 4 ? Uniform(0.5f, 8.0f) : 0.0f;
         b.m_cMaskMatrix(2, 2) = cRandom() % 4 ? 1.0f : 0.0f;
         b.SetActiveConfiguration(cTools[iTool]);
+        b.SetFalloffBasedOnFacingAngle(cRandom() % 2);
         pLevel->SetVertexFreeze(unsigned(cRandom() % pLevel->VertexCount()), 0, Uniform(0.0f, 1.0f));
         f.Begin(pLevel, cRandom() % 3 == 0 ? 2 : 0);
         const unsigned iFace = unsigned(cRandom() % pLevel->FaceCount());
         for (int d = 0; d < 20; ++d)
         {
             // Repeated positions: every other dab lands where the last one did.
-            const unsigned iHere = d % 2 ? iFace : unsigned(cRandom() % pLevel->FaceCount());
+            const unsigned iHere = d % 2 ? iFace : (d % 5 == 0 ? 3u : unsigned(cRandom() % pLevel->FaceCount()));
             const AxisAlignedBoundingBox cBox = f.Dab(pLevel, iHere, Uniform(0.0f, 1.0f), Uniform(0.0f, 1.0f),
                                                       Uniform(0.01f, 2.5f), Uniform(0.0f, 2.0f), 1.0f, cRandom() % 5 == 0);
             bFinite = bFinite && (cBox.low.x > cBox.high.x || (Finite(cBox.low) && Finite(cBox.high)));
