@@ -57,6 +57,9 @@ std::optional<ImportRequest> ParseImportRequest(const QString &sLine)
 
 bool AppendImportRequest(const QString &sPortPath, long long iProcessID, const QString &sFile)
 {
+    // A line break in the path would end the request early and start another one.
+    if (sFile.contains(QLatin1Char('\n')) || sFile.contains(QLatin1Char('\r')))
+        return false;
     QLockFile cLock(LockPath(sPortPath));
     if (!cLock.tryLock(s_iLockWaitMs))
         return false;

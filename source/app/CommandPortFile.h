@@ -32,7 +32,8 @@ struct ImportRequest
 std::optional<ImportRequest> ParseImportRequest(const QString &sLine);
 
 /// Appends the request line under the port's lock; false when the port cannot be locked or
-/// written (nothing is appended then).
+/// written, or the path holds a line break, which the line format cannot carry (nothing is
+/// appended then).
 bool AppendImportRequest(const QString &sPortPath, long long iProcessID, const QString &sFile);
 
 /// One take of a process's requests out of the port.

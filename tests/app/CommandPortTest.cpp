@@ -8,6 +8,7 @@
 #include "Kernel.h"
 #include "app/CommandPort.h"
 #include "app/CommandPortFile.h"
+#include "app/ImportHandOver.h"
 #include "app/Interactivity.h"
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/ModalDialogRunner.h"
@@ -245,7 +246,27 @@ TEST(CommandPortFile, TakesOwnRequestsInOrderAndWritesEveryOtherLineBack)
     EXPECT_EQ(ReadPort(sPort), "a note  with blanks\n-import abc /no-number.pqx\n");
 
     EXPECT_TRUE(detail::AppendImportRequest(sPort, 815, QStringLiteral("/x y.pqx")));
+    // A path with a line break cannot be one request line: it is refused, not split.
+    EXPECT_FALSE(detail::AppendImportRequest(sPort, 815, QStringLiteral("/a.pqx\n-import 4711 /b.pqx")));
+    EXPECT_FALSE(detail::AppendImportRequest(sPort, 815, QStringLiteral("/a.pqx\r")));
     EXPECT_EQ(ReadPort(sPort), "a note  with blanks\n-import abc /no-number.pqx\n-import 815 /x y.pqx\n");
+}
+
+TEST(ImportHandOver, OnlyAnExistingReadablePqxFileIsHandedOver)
+{
+    QTemporaryDir cDir;
+    const QString sTxt = cDir.filePath(QStringLiteral("scan.txt"));
+    WritePort(sTxt, "not a scan");
+    const QStringList aRefused[] = {
+        {QStringLiteral("kalvex")},
+        {QStringLiteral("kalvex"), QStringLiteral("-import")},
+        {QStringLiteral("kalvex"), QStringLiteral("-import"), cDir.filePath(QStringLiteral("missing.pqx"))},
+        {QStringLiteral("kalvex"), QStringLiteral("-import"), sTxt},
+        {QStringLiteral("kalvex"), QStringLiteral("-import"), cDir.path()},
+    };
+    for (const QStringList &aArguments : aRefused)
+        EXPECT_FALSE(detail::HandOverImport(aArguments, cDir.path())) << qPrintable(aArguments.join(' '));
+    EXPECT_FALSE(QFile::exists(detail::CommandPortPath(cDir.path())));
 }
 
 TEST(CommandPortFile, MissingUnreadableAndUnwritablePortsAreToldApart)
