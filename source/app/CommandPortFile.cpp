@@ -44,8 +44,12 @@ QString CommandPortPath(const QString &sTemporaryFolder)
 
 std::optional<ImportRequest> ParseImportRequest(const QString &sLine)
 {
+    // The path is taken as written: a file name may hold runs of blanks, or end in one.
     static const QRegularExpression s_cRequest(QStringLiteral("^-import ([0-9]+) (.+)$"));
-    const QRegularExpressionMatch cMatch = s_cRequest.match(sLine.simplified());
+    QString sRequest = sLine;
+    while (sRequest.endsWith(QLatin1Char('\n')) || sRequest.endsWith(QLatin1Char('\r')))
+        sRequest.chop(1);
+    const QRegularExpressionMatch cMatch = s_cRequest.match(sRequest);
     if (!cMatch.hasMatch())
         return std::nullopt;
     bool bNumber = false;
@@ -84,8 +88,8 @@ PortTake TakeImportRequests(const QString &sPortPath, long long iProcessID)
     while (!cFile.atEnd())
     {
         const QByteArray aLine = cFile.readLine();
-        const QString sLine = QString::fromUtf8(aLine).trimmed();
-        if (sLine.isEmpty())
+        const QString sLine = QString::fromUtf8(aLine);
+        if (sLine.trimmed().isEmpty())
             continue;
         const std::optional<ImportRequest> cRequest = ParseImportRequest(sLine);
         if (cRequest && cRequest->m_iProcessID == iProcessID)

@@ -26,9 +26,9 @@ struct ImportRequest
     QString m_sPath;
 };
 
-/// The request a line holds: the line simplified (runs of white space become one blank)
-/// must start with "-import", a blank, decimal digits, a blank and a path. Null for any
-/// other line.
+/// The request a line holds: "-import", a blank, decimal digits, a blank and a path, from
+/// the line's start to its end (a line break at the end aside). The path is taken as
+/// written, blanks included. Null for any other line.
 std::optional<ImportRequest> ParseImportRequest(const QString &sLine);
 
 /// Appends the request line under the port's lock; false when the port cannot be locked or

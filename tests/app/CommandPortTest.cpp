@@ -197,9 +197,11 @@ TEST(CommandPortFile, OnlyWholeRequestLinesAreRequests)
         const char *m_pPath;
     };
     const Case aCases[] = {
-        {"-import 4711 C:/a  b/c.pqx", 4711, "C:/a b/c.pqx"},
-        {"  -import\t4711   /scans/head.pqx \r", 4711, "/scans/head.pqx"},
+        {"-import 4711 C:/a  b/c.pqx", 4711, "C:/a  b/c.pqx"},
+        {"-import 4711 /scans/head .pqx \r\n", 4711, "/scans/head .pqx "},
         {"-import 0 /x.pqx", 0, "/x.pqx"},
+        {"  -import 4711 /x.pqx", -1, ""},
+        {"-import\t4711 /x.pqx", -1, ""},
         {"-import abc /x.pqx", -1, ""},
         {"-import 4711", -1, ""},
         {"-import 4711 ", -1, ""},
@@ -232,7 +234,7 @@ TEST(CommandPortFile, TakesOwnRequestsInOrderAndWritesEveryOtherLineBack)
     const detail::PortTake cTake = detail::TakeImportRequests(sPort, s_iPortOwnID);
     EXPECT_EQ(cTake.m_eOutcome, detail::PortTake::otTaken);
     ASSERT_EQ(cTake.m_aRequests.size(), 2);
-    EXPECT_EQ(cTake.m_aRequests[0].m_sPath, QStringLiteral("/a b/c.pqx"));
+    EXPECT_EQ(cTake.m_aRequests[0].m_sPath, QStringLiteral("/a  b/c.pqx")) << "the path as written, both blanks";
     EXPECT_EQ(cTake.m_aRequests[1].m_sPath, QStringLiteral("/second.pqx"));
     const QByteArray aKept = "-import 815 /theirs.pqx\na note  with blanks\n-import abc /no-number.pqx\n";
     EXPECT_EQ(ReadPort(sPort), aKept);
