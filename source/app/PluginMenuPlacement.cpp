@@ -3,6 +3,8 @@
 #include "WindowPlugin.h"
 #include "app/WindowPluginRegistry.h"
 #include "gui/widgets/ClassMenu.h"
+#include "gui/widgets/QKvAction.h"
+#include "gui/widgets/QKvMenu.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -60,12 +62,42 @@ QMenu *CallbackTarget(QMenu &cTopMenu, CustomMenuItem &cItem)
     return pSubMenu;
 }
 
+// A row menu's new entry (no option box, no shortcut) goes before the row at the position
+// when that row is an entry, framed by the menu's own separator rows when asked; otherwise
+// at the end, after a separator row when asked.
+QAction *PlaceRowEntry(QKvMenu &cMenu, const QString &sText, int iPosition, bool bSeparator)
+{
+    const QList<QAction *> aActions = cMenu.actions();
+    auto *pAnchor = iPosition >= 0 && iPosition < aActions.size() ? qobject_cast<QKvAction *>(aActions[iPosition]) : nullptr;
+    if (!pAnchor)
+    {
+        if (bSeparator)
+            cMenu.AddSeparator();
+        return cMenu.AddAction(sText, false);
+    }
+    QKvAction *pEntry = cMenu.InsertAction(pAnchor, sText, false);
+    if (bSeparator)
+    {
+        if (iPosition > 0 && !aActions[iPosition - 1]->isSeparator())
+            cMenu.InsertSeparator(pEntry);
+        // The anchor is an entry row, never a separator.
+        cMenu.InsertSeparator(pAnchor);
+    }
+    return pEntry;
+}
+
 void PlaceCallbackItem(const PluginMenuHost &cHost, QMenu &cTopMenu, CustomMenuItem &cItem)
 {
     QMenu *pTarget = CallbackTarget(cTopMenu, cItem);
-    auto *pEntry = new QAction(cItem.m_sText, pTarget);
-    pEntry->setMenuRole(QAction::NoRole);
-    PlaceItem(*pTarget, pEntry, cItem.m_iPosition, cItem.m_bSeparator);
+    QAction *pEntry = nullptr;
+    if (auto *pRows = qobject_cast<QKvMenu *>(pTarget))
+        pEntry = PlaceRowEntry(*pRows, cItem.m_sText, cItem.m_iPosition, cItem.m_bSeparator);
+    else
+    {
+        pEntry = new QAction(cItem.m_sText, pTarget);
+        pEntry->setMenuRole(QAction::NoRole);
+        PlaceItem(*pTarget, pEntry, cItem.m_iPosition, cItem.m_bSeparator);
+    }
     pEntry->setData(QVariant::fromValue(reinterpret_cast<void *>(cItem.m_pCallback)));
     pEntry->setWhatsThis(cItem.m_sWhatsThis);
     QObject::connect(pEntry, SIGNAL(triggered()), cHost.m_pReceiver, cHost.m_pCallbackSlot);

@@ -8,6 +8,8 @@
 #include "app/PluginMenuPlacement.h"
 #include "gui/GuiApplication.h"
 #include "gui/widgets/ClassMenu.h"
+#include "gui/widgets/QKvAction.h"
+#include "gui/widgets/QKvMenu.h"
 #include "objectmodel/KernelState.h"
 #include "support/MemoryLimit.h"
 
@@ -209,6 +211,30 @@ TEST(PluginMenuItems, ACallbackSubMenuIsMadeOnceAndTakesTheSeparatorFlagOfEachEn
     EXPECT_TRUE(f.m_aItems[1].m_bSeparator);
     QMenu *pTools = pMenu->actions()[3]->menu();
     EXPECT_EQ(Layout(*pTools), QStringList({"B", "-", "A", "-", "C"}));
+}
+
+TEST(PluginMenuItems, AnEntryOfARowMenuBecomesARowWithoutOptionBox)
+{
+    MenuBarFixture f;
+    auto *pMesh = new QKvMenu(&f.m_cBar);
+    pMesh->setTitle(QStringLiteral("Mesh"));
+    for (const char *pText : {"0", "1", "2"})
+        pMesh->AddAction(QString::fromLatin1(pText), true);
+    f.m_cHost.m_fAddTopMenu(pMesh);
+    f.AddCallback(detail::MenuTitleFromKey(Kernel::menuMesh), QString(), QStringLiteral("Framed"), 1, -1, true, &CountCall);
+    f.AddCallback(QStringLiteral("Mesh"), QString(), QStringLiteral("Last"), -1, -1, true);
+    f.Place();
+    EXPECT_EQ(Layout(*pMesh), QStringList({"0", "-", "Framed", "-", "1", "2", "-", "Last"}));
+    ASSERT_EQ(pMesh->Actions().size(), 5) << "both entries are rows of the menu";
+    QKvAction *pFramed = pMesh->Actions()[1];
+    EXPECT_EQ(pFramed->text(), QStringLiteral("Framed"));
+    EXPECT_FALSE(pFramed->HasOptionBox());
+    EXPECT_TRUE(pFramed->shortcut().isEmpty());
+    EXPECT_EQ(pFramed->parent(), pMesh);
+    EXPECT_EQ(pFramed->data().value<void *>(), reinterpret_cast<void *>(&CountCall));
+    EXPECT_EQ(pFramed->whatsThis(), QStringLiteral("Framed help"));
+    pFramed->trigger();
+    EXPECT_TRUE(f.m_cSink.isChecked());
 }
 
 TEST(PluginMenuItems, CallbackEntriesCarryTheirFunctionAndReachTheWindow)

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # A second start with a file hands the file to the instance that runs already, as a user
-# sending a scan from another program would: the second start ends at once, and the running
-# instance raises the question "Send to Kalvex" naming the file, through its port watcher.
-# Arguments: the program, the folder for the screenshot. Needs an X display (xvfb-run) and
-# xdotool.
+# sending a scan from another program would: the second start ends at once without a window
+# of its own, and the running instance, told by its port watcher, asks "Send to Kalvex" about
+# the file. The running instance is in test mode, where questions are answered Cancel and
+# written to the log instead of waiting for a user.
+# Arguments: the program. Needs an X display (xvfb-run) and xdotool.
 set -euo pipefail
 program="$1"
-output="$2"
-mkdir -p "$output"
 home="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
 cd "$home"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
 unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
-"$program" -quiet &
+"$program" -test -quiet &
 pid=$!
 
 window=""
@@ -24,31 +23,31 @@ for _ in $(seq 1 120); do
     sleep 0.5
 done
 [ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+log="$(find "$home" -name kalvex.log | head -1)"
+[ -n "$log" ] || { echo "no log file"; exit 1; }
 
-scan="$home/sent scan.pqx"
+scan="$home/sent  scan.pqx"
 echo "a scan" > "$scan"
 timeout 60 "$program" -import "$scan" || { echo "the second start did not end cleanly"; exit 1; }
+[ "$(xdotool search --name '^Kalvex x64$' 2>/dev/null | wc -l)" -eq 1 ] || { echo "the second start opened a window"; exit 1; }
 
-question=""
+asked=""
 for _ in $(seq 1 60); do
-    question="$(xdotool search --name '^Send to Kalvex$' 2>/dev/null | head -1 || true)"
-    [ -n "$question" ] && break
+    if grep -q -x 'Send to Kalvex: Kalvex has received new data' "$log"; then
+        asked=yes
+        break
+    fi
     sleep 0.5
 done
-[ -n "$question" ] || { echo "no question 'Send to Kalvex' came up"; exit 1; }
-sleep 0.5
-import -window "$question" "$output/send-to-kalvex.png" || true
+[ -n "$asked" ] || { echo "no question 'Send to Kalvex' in the log"; exit 1; }
+grep -q -x -F "$scan" "$log" || { echo "the question does not name the file"; exit 1; }
 port="$(find "$home" -name fakeCommandPort | head -1)"
 [ -n "$port" ] || { echo "no command port"; exit 1; }
 [ ! -s "$port" ] || { echo "the request is still in the port:"; cat "$port"; exit 1; }
 
-# Cancel the question, then quit.
-xdotool windowfocus --sync "$question" key Escape
-for _ in $(seq 1 20); do
-    xdotool search --name '^Send to Kalvex$' >/dev/null 2>&1 || break
-    sleep 0.5
-done
-xdotool windowfocus --sync "$window" key ctrl+q
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool key ctrl+q
 for _ in $(seq 1 60); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
@@ -60,4 +59,4 @@ fi
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
-echo "the second start handed its file over and the question came up"
+echo "the second start handed its file over and the running instance asked about it"
