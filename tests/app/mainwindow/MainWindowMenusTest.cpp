@@ -230,7 +230,7 @@ TEST_F(MainWindowMenus, WithoutTestModeHelpFollowsTheRenderMenu)
     QStringList aTitles;
     for (QAction *pAction : m_pWindow->menuBar()->actions())
         aTitles << pAction->text();
-    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Help"}));
+    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Windows", "Help"}));
 }
 
 TEST_F(MainWindowMenus, CreateMenuListsFilesLightsAndMaterials)
