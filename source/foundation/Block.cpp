@@ -1,6 +1,7 @@
 #include "Block.h"
 
 #include "LogFile.h"
+#include "foundation/KeptBlocks.h"
 #include "foundation/MemoryAccount.h"
 
 #include <QtCore/QString>
@@ -46,6 +47,30 @@ void LogLine(const QString &sLine)
 {
     if (!sLine.isEmpty())
         utils::LogFile::Log(sLine);
+}
+
+// The 2 MB pages of a large block: its usable size, whole pages only.
+size_t LargeBlockBytes(void *pMemory)
+{
+    return malloc_usable_size(pMemory) & ~(size_t(Block::s_iLargeBlockBytes) - 1);
+}
+
+void ReleaseLargeBlock(void *pMemory, size_t iBytes)
+{
+#ifdef MADV_NOHUGEPAGE
+    // The heap hands freed memory out again in small pieces: without the advice taken back,
+    // every small allocation that first touches a 2 MB page of this range would fill the
+    // whole page. A large block placed here later advises its own range again.
+    madvise(pMemory, iBytes, MADV_NOHUGEPAGE);
+#endif
+    std::free(pMemory);
+}
+
+// Kept blocks beyond what the memory limit leaves beside the registered bytes go back first.
+void ReleaseKeptBeyondLimit()
+{
+    const uint64_t iLimit = detail::MemoryLimit(), iTotal = detail::RegisteredMemoryTotal();
+    detail::KeptBlocks::ReleaseDownTo(iLimit > iTotal ? iLimit - iTotal : 0, ReleaseLargeBlock);
 }
 
 } // namespace
@@ -121,13 +146,23 @@ void Block::CopyMemoryBlock(void *pDestination, const void *pSource, int64_t iBy
         std::memcpy(pDestination, pSource, size_t(iBytes));
 }
 
-void *Block::AllocateLargeBlock(int64_t iBytes)
+void *Block::AllocateLargeBlock(int64_t iBytes, bool bOverwrite)
 {
     if (iBytes <= 0)
         return nullptr;
     const size_t iPage = size_t(s_iLargeBlockBytes);
     const size_t iRounded = (size_t(iBytes) + iPage - 1) & ~(iPage - 1);
+    ReleaseKeptBeyondLimit();
+    if (bOverwrite)
+        if (void *pKept = detail::KeptBlocks::Take(iRounded))
+            return pKept;
     void *pMemory = std::aligned_alloc(iPage, iRounded);
+    if (!pMemory && detail::KeptBlocks::KeptBytes())
+    {
+        // Kept blocks are the first memory to give up.
+        ReleaseKeptBlocks();
+        pMemory = std::aligned_alloc(iPage, iRounded);
+    }
 #ifdef MADV_HUGEPAGE
     // Only advice: where the system offers no huge pages the block keeps ordinary ones.
     if (pMemory)
@@ -153,14 +188,16 @@ void Block::TouchLargeBlock(void *pMemory, int64_t iBytes)
 
 void Block::FreeLargeBlock(void *pMemory)
 {
-#ifdef MADV_NOHUGEPAGE
-    // The heap hands freed memory out again in small pieces: without the advice taken back,
-    // every small allocation that first touches a 2 MB page of this range would fill the
-    // whole page. A large block placed here later advises its own range again.
-    if (pMemory)
-        madvise(pMemory, malloc_usable_size(pMemory) & ~(size_t(s_iLargeBlockBytes) - 1), MADV_NOHUGEPAGE);
-#endif
-    std::free(pMemory);
+    if (!pMemory)
+        return;
+    const size_t iBytes = LargeBlockBytes(pMemory);
+    if (!detail::KeptBlocks::Keep(pMemory, iBytes, ReleaseLargeBlock))
+        ReleaseLargeBlock(pMemory, iBytes);
+}
+
+void Block::ReleaseKeptBlocks()
+{
+    detail::KeptBlocks::ReleaseDownTo(0, ReleaseLargeBlock);
 }
 
 void Block::LogAll(float fThreshold, bool bSortByAddress)

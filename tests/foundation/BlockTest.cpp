@@ -1,6 +1,7 @@
 #include "Block.h"
 #include "Store.h"
 #include "app/MemoryLimitSwitch.h"
+#include "foundation/KeptBlocks.h"
 #include "foundation/MemoryAccount.h"
 #include "support/MemoryLimit.h"
 
@@ -13,6 +14,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -147,9 +149,49 @@ TEST(Block, AFreedLargeBlockLeavesNoHugePageAdviceOnTheHeap)
         GTEST_SKIP() << "the system takes no huge-page advice";
     }
     Block::FreeLargeBlock(pLarge);
+    // A kept block keeps its advice until it goes back to the heap.
+    Block::ReleaseKeptBlocks();
     // Small allocations placed there later get ordinary pages, not 2 MB each.
     EXPECT_FALSE(MappingHasFlag(pLarge, "hg"));
     std::free(pBehind);
+}
+
+TEST(Block, AFreedLargeBlockIsKeptForAnOverwritingAllocationWithinTheLimit)
+{
+    using detail::KeptBlocks;
+    Block::ReleaseKeptBlocks();
+    const int64_t iBytes = 4 << 20;
+    void *pFirst = Block::AllocateLargeBlock(iBytes);
+    ASSERT_NE(pFirst, nullptr);
+    std::memset(pFirst, 7, size_t(iBytes));
+    Block::FreeLargeBlock(pFirst);
+    EXPECT_GE(KeptBlocks::KeptBytes(), uint64_t(iBytes));
+
+    // Only a caller that overwrites every byte gets old bytes back.
+    void *pPlain = Block::AllocateLargeBlock(iBytes);
+    EXPECT_NE(pPlain, pFirst);
+    void *pOverwrite = Block::AllocateLargeBlock(iBytes, true);
+    EXPECT_EQ(pOverwrite, pFirst);
+    EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
+
+    // A kept block more than a quarter larger than asked is not handed out.
+    Block::FreeLargeBlock(pOverwrite);
+    void *pSmaller = Block::AllocateLargeBlock(2 << 20, true);
+    EXPECT_NE(pSmaller, pFirst);
+    Block::FreeLargeBlock(pSmaller);
+
+    // Kept bytes and registered bytes stay within the memory limit together: nothing is kept
+    // without room, and blocks kept before the limit fell go back at the next allocation.
+    {
+        test::MemoryLimitAbove cLimit(0);
+        void *pUnderLimit = Block::AllocateLargeBlock(iBytes);
+        EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
+        Block::FreeLargeBlock(pUnderLimit);
+        EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
+    }
+    Block::FreeLargeBlock(pPlain);
+    Block::ReleaseKeptBlocks();
+    EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
 }
 
 TEST(Block, QuickSortOrdersAscending)
