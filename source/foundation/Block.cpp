@@ -2,6 +2,7 @@
 
 #include "LogFile.h"
 #include "foundation/KeptBlocks.h"
+#include "foundation/LargeBlockSizes.h"
 #include "foundation/MemoryAccount.h"
 
 #include <QtCore/QString>
@@ -12,8 +13,8 @@
 #include <mutex>
 #include <vector>
 
-#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace kalvex {
 namespace {
@@ -49,12 +50,6 @@ void LogLine(const QString &sLine)
         utils::LogFile::Log(sLine);
 }
 
-// The 2 MB pages of a large block: its usable size, whole pages only.
-size_t LargeBlockBytes(void *pMemory)
-{
-    return malloc_usable_size(pMemory) & ~(size_t(Block::s_iLargeBlockBytes) - 1);
-}
-
 void ReleaseLargeBlock(void *pMemory, size_t iBytes)
 {
 #ifdef MADV_NOHUGEPAGE
@@ -66,11 +61,35 @@ void ReleaseLargeBlock(void *pMemory, size_t iBytes)
     std::free(pMemory);
 }
 
-// Kept blocks beyond what the memory limit leaves beside the registered bytes go back first.
-void ReleaseKeptBeyondLimit()
+void *FreshLargeBlock(size_t iBytes)
+{
+    void *pMemory = std::aligned_alloc(size_t(Block::s_iLargeBlockBytes), iBytes);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where the system offers no huge pages the block keeps ordinary ones.
+    if (pMemory)
+        madvise(pMemory, iBytes, MADV_HUGEPAGE);
+#endif
+    return pMemory;
+}
+
+constinit detail::KeptBlocks s_cKeptBlocks(ReleaseLargeBlock);
+
+// Room the memory limit leaves for kept blocks beside the registered bytes.
+uint64_t RoomUnderLimit()
 {
     const uint64_t iLimit = detail::MemoryLimit(), iTotal = detail::RegisteredMemoryTotal();
-    detail::KeptBlocks::ReleaseDownTo(iLimit > iTotal ? iLimit - iTotal : 0, ReleaseLargeBlock);
+    return iLimit > iTotal ? iLimit - iTotal : 0;
+}
+
+// At most 1 GiB, and at most an eighth of the physical memory, stays kept.
+uint64_t KeptCap()
+{
+    static const uint64_t s_iCap = [] {
+        const long iPages = sysconf(_SC_PHYS_PAGES), iPageSize = sysconf(_SC_PAGESIZE);
+        const uint64_t iPhysical = iPages > 0 && iPageSize > 0 ? uint64_t(iPages) * uint64_t(iPageSize) : 0;
+        return std::min(uint64_t(1) << 30, iPhysical / 8);
+    }();
+    return s_iCap;
 }
 
 } // namespace
@@ -152,23 +171,15 @@ void *Block::AllocateLargeBlock(int64_t iBytes, bool bOverwrite)
         return nullptr;
     const size_t iPage = size_t(s_iLargeBlockBytes);
     const size_t iRounded = (size_t(iBytes) + iPage - 1) & ~(iPage - 1);
-    ReleaseKeptBeyondLimit();
-    if (bOverwrite)
-        if (void *pKept = detail::KeptBlocks::Take(iRounded))
-            return pKept;
-    void *pMemory = std::aligned_alloc(iPage, iRounded);
-    if (!pMemory && detail::KeptBlocks::KeptBytes())
+    // Kept blocks beyond what the memory limit now leaves go back first.
+    s_cKeptBlocks.ReleaseDownTo(RoomUnderLimit());
+    const detail::KeptBlock cBlock = s_cKeptBlocks.Allocate(iRounded, bOverwrite, FreshLargeBlock);
+    if (cBlock.m_pMemory && !detail::LargeBlockSizes::Record(cBlock.m_pMemory, cBlock.m_iBytes))
     {
-        // Kept blocks are the first memory to give up.
-        ReleaseKeptBlocks();
-        pMemory = std::aligned_alloc(iPage, iRounded);
+        ReleaseLargeBlock(cBlock.m_pMemory, cBlock.m_iBytes);
+        return nullptr;
     }
-#ifdef MADV_HUGEPAGE
-    // Only advice: where the system offers no huge pages the block keeps ordinary ones.
-    if (pMemory)
-        madvise(pMemory, iRounded, MADV_HUGEPAGE);
-#endif
-    return pMemory;
+    return cBlock.m_pMemory;
 }
 
 void Block::TouchLargeBlock(void *pMemory, int64_t iBytes)
@@ -190,15 +201,40 @@ void Block::FreeLargeBlock(void *pMemory)
 {
     if (!pMemory)
         return;
-    const size_t iBytes = LargeBlockBytes(pMemory);
-    if (!detail::KeptBlocks::Keep(pMemory, iBytes, ReleaseLargeBlock))
-        ReleaseLargeBlock(pMemory, iBytes);
+    const size_t iBytes = detail::LargeBlockSizes::Forget(pMemory);
+    if (iBytes == 0)
+    {
+        // Not from this allocator: no size to advise or keep by.
+        std::free(pMemory);
+        return;
+    }
+    const uint64_t iMostKept = std::min(KeptCap(), RoomUnderLimit());
+    if (iBytes <= iMostKept)
+    {
+#ifdef MADV_FREE
+        // Advised before another thread can take it: the system may take the pages back
+        // under pressure, and pages written again stay.
+        madvise(pMemory, iBytes, MADV_FREE);
+#endif
+        if (s_cKeptBlocks.Keep(pMemory, iBytes, iMostKept))
+            return;
+    }
+    ReleaseLargeBlock(pMemory, iBytes);
 }
 
 void Block::ReleaseKeptBlocks()
 {
-    detail::KeptBlocks::ReleaseDownTo(0, ReleaseLargeBlock);
+    s_cKeptBlocks.ReleaseDownTo(0);
 }
+
+namespace detail {
+
+KeptBlocks &ProcessKeptBlocks()
+{
+    return s_cKeptBlocks;
+}
+
+} // namespace detail
 
 void Block::LogAll(float fThreshold, bool bSortByAddress)
 {

@@ -1,119 +1,95 @@
 #include "foundation/KeptBlocks.h"
 
-#include "foundation/MemoryAccount.h"
-
 #include <algorithm>
-#include <mutex>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace kalvex::detail {
-namespace {
 
-struct KeptBlock
+KeptBlock KeptBlocks::Allocate(size_t iBytes, bool bOverwrite, FreshMemory fFresh)
 {
-    void *m_pMemory;
-    size_t m_iBytes;
-};
-
-// A fixed table, constant-initialised: arrays freed by other statics at exit still find it,
-// and keeping a block never allocates. Oldest first.
-constexpr size_t s_iMaxKeptBlocks = 64;
-constinit std::mutex s_cMutex;
-constinit KeptBlock s_aBlocks[s_iMaxKeptBlocks] = {};
-constinit size_t s_iBlockCount = 0;
-constinit uint64_t s_iKeptBytes = 0;
-
-uint64_t Cap()
-{
-    static const uint64_t s_iCap = [] {
-        const long iPages = sysconf(_SC_PHYS_PAGES), iPageSize = sysconf(_SC_PAGESIZE);
-        const uint64_t iPhysical = iPages > 0 && iPageSize > 0 ? uint64_t(iPages) * uint64_t(iPageSize) : 0;
-        return std::min(KeptBlocks::s_iMaxKeptBytes, iPhysical / 8);
-    }();
-    return s_iCap;
-}
-
-// Room the memory limit leaves for kept blocks beside the registered ones.
-uint64_t RoomUnderLimit()
-{
-    const uint64_t iLimit = MemoryLimit(), iTotal = RegisteredMemoryTotal();
-    return iLimit > iTotal ? iLimit - iTotal : 0;
-}
-
-// Takes the entry off the table, keeping the order of the rest.
-void Remove(size_t iIndex)
-{
-    s_iKeptBytes -= s_aBlocks[iIndex].m_iBytes;
-    std::copy(s_aBlocks + iIndex + 1, s_aBlocks + s_iBlockCount, s_aBlocks + iIndex);
-    --s_iBlockCount;
-}
-
-// Releases the oldest blocks until at most iBytes stay kept. Called under the lock: the
-// release only returns memory to the system.
-void ReleaseOldest(uint64_t iBytes, BlockRelease fRelease)
-{
-    while (s_iBlockCount && s_iKeptBytes > iBytes)
+    if (bOverwrite)
     {
-        const KeptBlock cOldest = s_aBlocks[0];
-        Remove(0);
-        fRelease(cOldest.m_pMemory, cOldest.m_iBytes);
+        std::lock_guard cLock(m_cMutex);
+        const KeptBlock cKept = TakeFitting(iBytes);
+        if (cKept.m_pMemory)
+            return cKept;
     }
-}
-
-} // namespace
-
-void *KeptBlocks::Take(size_t iBytes)
-{
-    std::lock_guard cLock(s_cMutex);
-    const size_t iMost = iBytes + iBytes / 4;
-    size_t iBest = s_iBlockCount;
-    for (size_t i = 0; i < s_iBlockCount; ++i)
+    void *pMemory = fFresh(iBytes);
+    if (!pMemory && KeptBytes())
     {
-        const size_t iSize = s_aBlocks[i].m_iBytes;
-        if (iSize >= iBytes && iSize <= iMost && (iBest == s_iBlockCount || iSize < s_aBlocks[iBest].m_iBytes))
-            iBest = i;
+        ReleaseDownTo(0);
+        pMemory = fFresh(iBytes);
     }
-    if (iBest == s_iBlockCount)
-        return nullptr;
-    void *pMemory = s_aBlocks[iBest].m_pMemory;
-    Remove(iBest);
-    return pMemory;
+    return pMemory ? KeptBlock{pMemory, iBytes} : KeptBlock{};
 }
 
-bool KeptBlocks::Keep(void *pMemory, size_t iBytes, BlockRelease fRelease)
+bool KeptBlocks::Keep(void *pMemory, size_t iBytes, uint64_t iMostKept)
 {
-    const uint64_t iRoom = std::min(Cap(), RoomUnderLimit());
-    if (!pMemory || iBytes > iRoom)
+    if (!pMemory || iBytes > iMostKept)
         return false;
-#ifdef MADV_FREE
-    // The system may take the pages back under pressure; written again, they stay.
-    madvise(pMemory, iBytes, MADV_FREE);
-#endif
-    std::lock_guard cLock(s_cMutex);
-    ReleaseOldest(iRoom - iBytes, fRelease);
-    if (s_iBlockCount == s_iMaxKeptBlocks)
-    {
-        const KeptBlock cOldest = s_aBlocks[0];
-        Remove(0);
-        fRelease(cOldest.m_pMemory, cOldest.m_iBytes);
-    }
-    s_aBlocks[s_iBlockCount++] = KeptBlock{pMemory, iBytes};
-    s_iKeptBytes += iBytes;
+    std::lock_guard cLock(m_cMutex);
+    ReleaseOldest(iMostKept - iBytes);
+    if (m_iBlockCount == s_iMaxBlocks)
+        ReleaseFirst();
+    m_aBlocks[m_iBlockCount++] = KeptBlock{pMemory, iBytes};
+    m_iKeptBytes += iBytes;
     return true;
 }
 
-void KeptBlocks::ReleaseDownTo(uint64_t iBytes, BlockRelease fRelease)
+void KeptBlocks::ReleaseDownTo(uint64_t iBytes)
 {
-    std::lock_guard cLock(s_cMutex);
-    ReleaseOldest(iBytes, fRelease);
+    std::lock_guard cLock(m_cMutex);
+    ReleaseOldest(iBytes);
 }
 
 uint64_t KeptBlocks::KeptBytes()
 {
-    std::lock_guard cLock(s_cMutex);
-    return s_iKeptBytes;
+    std::lock_guard cLock(m_cMutex);
+    return m_iKeptBytes;
+}
+
+size_t KeptBlocks::BlockCount()
+{
+    std::lock_guard cLock(m_cMutex);
+    return m_iBlockCount;
+}
+
+KeptBlock KeptBlocks::TakeFitting(size_t iBytes)
+{
+    const size_t iMost = iBytes + iBytes / 4;
+    size_t iBest = m_iBlockCount;
+    for (size_t i = 0; i < m_iBlockCount; ++i)
+    {
+        const size_t iSize = m_aBlocks[i].m_iBytes;
+        if (iSize >= iBytes && iSize <= iMost && (iBest == m_iBlockCount || iSize < m_aBlocks[iBest].m_iBytes))
+            iBest = i;
+    }
+    if (iBest == m_iBlockCount)
+        return KeptBlock{};
+    const KeptBlock cBlock = m_aBlocks[iBest];
+    Remove(iBest);
+    return cBlock;
+}
+
+void KeptBlocks::ReleaseOldest(uint64_t iBytes)
+{
+    while (m_iBlockCount && m_iKeptBytes > iBytes)
+        ReleaseFirst();
+}
+
+// The release only returns memory to the system, so it runs under the lock.
+void KeptBlocks::ReleaseFirst()
+{
+    const KeptBlock cOldest = m_aBlocks[0];
+    Remove(0);
+    m_fRelease(cOldest.m_pMemory, cOldest.m_iBytes);
+}
+
+// Takes the entry off the table, keeping the order of the rest.
+void KeptBlocks::Remove(size_t iIndex)
+{
+    m_iKeptBytes -= m_aBlocks[iIndex].m_iBytes;
+    std::copy(m_aBlocks + iIndex + 1, m_aBlocks + m_iBlockCount, m_aBlocks + iIndex);
+    --m_iBlockCount;
 }
 
 } // namespace kalvex::detail

@@ -5,37 +5,74 @@
 // reclaims freed guest memory each of them also faults on the host. A kept block is handed
 // out as it is, with whatever bytes it held.
 //
-// Kept blocks are advised as free to the system (MADV_FREE): under memory pressure the
-// system may take their pages without asking, so keeping them never causes an out-of-memory
-// failure; taken pages simply come back cleared when touched. At most 64 blocks and
-// s_iMaxKeptBytes (or an eighth of the physical memory, whichever is less) stay kept, oldest
-// released first, and kept bytes together with the registered ones stay within the memory
-// limit.
-// Thread-safety: every function is safe from any thread (arrays are freed by OpenMP workers
-// too).
+// This class holds the policy only, on addresses and sizes it is given; it never touches the
+// memory. The block allocator (Block.cpp) advises kept blocks as free to the system, so that
+// under memory pressure the system may take their pages without asking (keeping them never
+// causes an out-of-memory failure), and gives each call the most it may keep: a cap and what
+// the memory limit leaves beside the registered bytes.
+// Every size is a block's own size as its allocation recorded it, so whether a block fits a
+// request never depends on where or how the system placed it.
+// Thread-safety: every member is safe from any thread (arrays are freed by OpenMP workers too).
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace kalvex::detail {
 
-/// Returns a block's memory to the system; `KeptBlocks` calls it for the blocks it releases.
-using BlockRelease = void (*)(void *pMemory, size_t iBytes);
+/// A block's address and its own size in bytes.
+struct KeptBlock
+{
+    void *m_pMemory = nullptr;
+    size_t m_iBytes = 0;
+};
 
 class KeptBlocks
 {
 public:
-    static constexpr uint64_t s_iMaxKeptBytes = uint64_t(1) << 30;
+    static constexpr size_t s_iMaxBlocks = 64;
 
-    /// A kept block of at least iBytes and at most a quarter more (the smallest such), or null.
-    static void *Take(size_t iBytes);
-    /// Keeps the block when the cap and the memory limit leave room for it, releasing the
-    /// oldest kept blocks through fRelease to make that room; false when it is not kept (the
-    /// caller releases it).
-    static bool Keep(void *pMemory, size_t iBytes, BlockRelease fRelease);
-    /// Releases kept blocks through fRelease, oldest first, until at most iBytes stay kept.
-    static void ReleaseDownTo(uint64_t iBytes, BlockRelease fRelease);
-    static uint64_t KeptBytes();
+    /// Returns a block's memory to the system.
+    using Release = void (*)(void *pMemory, size_t iBytes);
+    /// Fresh memory of exactly iBytes, or null when the system has none.
+    using FreshMemory = void *(*)(size_t iBytes);
+
+    /// Constant-initialisable: the process-wide set must work for arrays that static objects
+    /// free at exit, and keeping a block never allocates.
+    constexpr explicit KeptBlocks(Release fRelease) : m_fRelease(fRelease) {}
+    KeptBlocks(const KeptBlocks &) = delete;
+    KeptBlocks &operator=(const KeptBlocks &) = delete;
+
+    /// Memory for a block of iBytes and the size it has. With bOverwrite (the caller writes
+    /// every byte before it reads one) the smallest kept block of iBytes up to a quarter more,
+    /// when one is kept; otherwise fresh memory from fFresh, of iBytes. When fFresh fails,
+    /// every kept block is released and fFresh is asked once more: kept blocks are
+    /// the first memory to give up. An empty block when there is no memory.
+    KeptBlock Allocate(size_t iBytes, bool bOverwrite, FreshMemory fFresh);
+    /// Keeps the block when iMostKept leaves room for it, releasing the oldest kept blocks to
+    /// make that room (and the oldest one when s_iMaxBlocks are kept); false when it is not
+    /// kept, and the caller releases it.
+    bool Keep(void *pMemory, size_t iBytes, uint64_t iMostKept);
+    /// Releases kept blocks, oldest first, until at most iBytes stay kept.
+    void ReleaseDownTo(uint64_t iBytes);
+    uint64_t KeptBytes();
+    size_t BlockCount();
+
+private:
+    // Both under the lock.
+    KeptBlock TakeFitting(size_t iBytes);
+    void ReleaseOldest(uint64_t iBytes);
+    void ReleaseFirst();
+    void Remove(size_t iIndex);
+
+    std::mutex m_cMutex;
+    KeptBlock m_aBlocks[s_iMaxBlocks] = {}; // oldest first
+    size_t m_iBlockCount = 0;
+    uint64_t m_iKeptBytes = 0;
+    Release m_fRelease;
 };
+
+/// The blocks the process's large-block allocator keeps.
+KeptBlocks &ProcessKeptBlocks();
 
 } // namespace kalvex::detail

@@ -156,42 +156,47 @@ TEST(Block, AFreedLargeBlockLeavesNoHugePageAdviceOnTheHeap)
     std::free(pBehind);
 }
 
-TEST(Block, AFreedLargeBlockIsKeptForAnOverwritingAllocationWithinTheLimit)
+// Blocks are kept and taken by their own rounded sizes, wherever the heap placed them.
+TEST(Block, AFreedLargeBlockIsKeptWithItsOwnSizeForAnOverwritingAllocation)
 {
-    using detail::KeptBlocks;
+    detail::KeptBlocks &cKept = detail::ProcessKeptBlocks();
     Block::ReleaseKeptBlocks();
-    const int64_t iBytes = 4 << 20;
-    void *pFirst = Block::AllocateLargeBlock(iBytes);
+    constexpr int64_t iMB = 1 << 20;
+    // 9 MB are rounded up to 10 MB of 2 MB pages.
+    void *pFirst = Block::AllocateLargeBlock(9 * iMB);
     ASSERT_NE(pFirst, nullptr);
-    std::memset(pFirst, 7, size_t(iBytes));
+    std::memset(pFirst, 7, size_t(9 * iMB));
     Block::FreeLargeBlock(pFirst);
-    EXPECT_GE(KeptBlocks::KeptBytes(), uint64_t(iBytes));
+    EXPECT_EQ(cKept.KeptBytes(), uint64_t(10 * iMB));
 
     // Only a caller that overwrites every byte gets old bytes back.
-    void *pPlain = Block::AllocateLargeBlock(iBytes);
+    void *pPlain = Block::AllocateLargeBlock(10 * iMB);
     EXPECT_NE(pPlain, pFirst);
-    void *pOverwrite = Block::AllocateLargeBlock(iBytes, true);
+    // 8 MB take the 10 MB block (at most a quarter more); freed again it keeps its own 10 MB,
+    // not the 8 MB its last owner asked for.
+    void *pOverwrite = Block::AllocateLargeBlock(8 * iMB, true);
     EXPECT_EQ(pOverwrite, pFirst);
-    EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
-
-    // A kept block more than a quarter larger than asked is not handed out.
+    EXPECT_EQ(cKept.KeptBytes(), 0u);
     Block::FreeLargeBlock(pOverwrite);
-    void *pSmaller = Block::AllocateLargeBlock(2 << 20, true);
+    EXPECT_EQ(cKept.KeptBytes(), uint64_t(10 * iMB));
+    // 6 MB would waste more than a quarter of it.
+    void *pSmaller = Block::AllocateLargeBlock(6 * iMB, true);
     EXPECT_NE(pSmaller, pFirst);
     Block::FreeLargeBlock(pSmaller);
+    EXPECT_EQ(cKept.KeptBytes(), uint64_t(16 * iMB));
 
-    // Kept bytes and registered bytes stay within the memory limit together: nothing is kept
-    // without room, and blocks kept before the limit fell go back at the next allocation.
+    // Kept bytes and registered bytes stay within the memory limit together: blocks kept before
+    // the limit fell go back at the next allocation, and nothing is kept without room.
     {
         test::MemoryLimitAbove cLimit(0);
-        void *pUnderLimit = Block::AllocateLargeBlock(iBytes);
-        EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
+        void *pUnderLimit = Block::AllocateLargeBlock(4 * iMB);
+        EXPECT_EQ(cKept.KeptBytes(), 0u);
         Block::FreeLargeBlock(pUnderLimit);
-        EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
+        EXPECT_EQ(cKept.KeptBytes(), 0u);
     }
     Block::FreeLargeBlock(pPlain);
     Block::ReleaseKeptBlocks();
-    EXPECT_EQ(KeptBlocks::KeptBytes(), 0u);
+    EXPECT_EQ(cKept.KeptBytes(), 0u);
 }
 
 TEST(Block, QuickSortOrdersAscending)

@@ -150,10 +150,13 @@ TEST(Stream, LargeStoreCutShortHasDefaultItemsBeyondTheBytesRead)
 {
     // 400 000 vectors, 4.8 MB: a large block, which a freed store full of 7s may hand on.
     constexpr uint32_t iCount = 400000;
+    Block::ReleaseKeptBlocks();
+    const Vector *pDirty = nullptr;
     {
         Store<Vector> aDirty;
         ASSERT_TRUE(aDirty.SetItemCount(iCount));
         std::fill(aDirty.begin(), aDirty.end(), Vector(7, 7, 7));
+        pDirty = aDirty.Items();
     }
     ByteWriter cBytes;
     cBytes.I32(int32_t(iCount));
@@ -165,6 +168,8 @@ TEST(Stream, LargeStoreCutShortHasDefaultItemsBeyondTheBytesRead)
     Store<Vector> aRead;
     cStream >> aRead;
     ASSERT_EQ(aRead.ItemCount(), iCount);
+    // The only kept block of its size: the store got the old bytes to overwrite.
+    EXPECT_EQ(aRead.Items(), pDirty);
     EXPECT_EQ(aRead[9], Vector(1, 2, 3));
     EXPECT_EQ(std::count(aRead.begin() + 10, aRead.end(), Vector()), iCount - 10);
 }
