@@ -2,6 +2,7 @@
 
 #include "ApplicationResources.h"
 #include "Kernel.h"
+#include "app/StartupServices.h"
 #include "foundation/ProcessFolder.h"
 
 #include <QtCore/QCoreApplication>
@@ -15,11 +16,6 @@ namespace {
 
 // How long a sender waits for the reader to let go of the port.
 constexpr int s_iLockWaitMs = 5000;
-
-QString Tr(const char *pText)
-{
-    return QCoreApplication::translate("Kalvex", pText);
-}
 
 } // namespace
 
@@ -36,16 +32,16 @@ bool IsOnlyInstance(uint32_t *pOtherPid, const QString &sProcFolder)
 QString ImportFileProblem(const QString &sFile)
 {
     const QFileInfo cFile(sFile);
-    const QString sPrefix = Tr("Import Error \n");
+    const QString sPrefix = StartupText("Import Error \n");
     const QString sPath = cFile.absoluteFilePath();
     if (!cFile.exists())
-        return Tr("%1%2 does not exist.\n").arg(sPrefix, sPath);
+        return StartupText("%1%2 does not exist.\n").arg(sPrefix, sPath);
     if (!cFile.isFile())
-        return Tr("%1%2 is not a file.\n").arg(sPrefix, sPath);
+        return StartupText("%1%2 is not a file.\n").arg(sPrefix, sPath);
     if (cFile.suffix().toUpper() != QLatin1String("PQX"))
-        return Tr("%1%2 is not pqx format.\n ").arg(sPrefix, sPath);
+        return StartupText("%1%2 is not pqx format.\n ").arg(sPrefix, sPath);
     if (!cFile.isReadable())
-        return Tr("%1%2 is not readable.\n").arg(sPrefix, sPath);
+        return StartupText("%1%2 is not readable.\n").arg(sPrefix, sPath);
     return QString();
 }
 
