@@ -4,6 +4,7 @@
 #include "LogFile.h"
 #include "Preferences.h"
 #include "foundation/Interactivity.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/ServiceSlot.h"
 
 #include <QtCore/QCoreApplication>
@@ -67,10 +68,14 @@ QWidget *StartupServices::View3D(QMainWindow *)
 
 void StartupServices::ClearHeldButtons()
 {
+    InterfaceServices::Current().SetMouseButtonHeld(false);
 }
 
-void StartupServices::OpenFile(const QString &)
+void StartupServices::OpenFile(const QString &sFile)
 {
+    // The controller reports a file it cannot open itself.
+    InterfaceServices::Current().OpenFile(sFile, false);
+    Kernel()->Redraw();
 }
 
 QString StartupServices::PlayScript(const QString &)
