@@ -1,13 +1,14 @@
 #include "app/ApplicationStyle.h"
 
+#include "gui/styles/QorvtDarkStyle.h"
+
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QStyleFactory>
 
 namespace kalvex::detail {
 
 QStyle *InstallApplicationStyle()
 {
-    QStyle *pStyle = QStyleFactory::create(QStringLiteral("Fusion"));
+    QStyle *pStyle = new QorvtDarkStyle;
     QApplication::setStyle(pStyle);
     return pStyle;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The widget style of the application, made before the application object exists.
+// The widget style of the application (the dark style), made before the application object
+// exists.
 
 class QStyle;
 
