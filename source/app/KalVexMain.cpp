@@ -111,7 +111,7 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
         SetNonInteractive(true);
     SetStartupOptions(cScan.m_cOptions);
     static QString s_sStartupFiles;
-    s_sStartupFiles = cScan.m_sStartupFiles;
+    s_sStartupFiles = FromStartupFolder(cScan.m_sStartupFiles, sStartupFolder);
     StartupActionResult cActions = RunStartupActions(cScan, sStartupFolder);
     if (cActions.m_iExitCode)
         return cActions.m_iExitCode;

@@ -33,6 +33,11 @@ void Print(const char *pFormat, const QString &sText)
 
 } // namespace
 
+QString FromStartupFolder(const QString &sPath, const QString &sStartupFolder)
+{
+    return sPath.isEmpty() ? sPath : QDir(sStartupFolder).absoluteFilePath(sPath);
+}
+
 StartupActionResult RunStartupActions(const CommandLineScan &cScan, const QString &sStartupFolder)
 {
     StartupActionResult cResult;
@@ -77,7 +82,8 @@ StartupActionResult RunStartupActions(const CommandLineScan &cScan, const QStrin
                 QLocale::setDefault(cLocale);
             break;
         case Kind::Import:
-            switch (HandleImportSwitch(cAction.m_sValue, cOptions.tempFolder, cResult.m_sImportFile))
+            switch (HandleImportSwitch(FromStartupFolder(cAction.m_sValue, sStartupFolder), cOptions.tempFolder,
+                                       cResult.m_sImportFile))
             {
             case ImportOutcome::HandedOff:
                 cResult.m_iExitCode = 0;

@@ -19,8 +19,12 @@ struct StartupActionResult
     QString m_sImportFile;          ///< the absolute path this instance imports; empty: none
 };
 
-/// sStartupFolder is the current folder the program was started in (benchmark folders are
-/// made relative to it).
+/// A path of the command line as the user meant it: relative to the folder the program was
+/// started in, which start-up leaves for the folder that holds the default cube.
+QString FromStartupFolder(const QString &sPath, const QString &sStartupFolder);
+
+/// sStartupFolder is the current folder the program was started in (benchmark folders and
+/// the import file are taken relative to it).
 StartupActionResult RunStartupActions(const CommandLineScan &cScan, const QString &sStartupFolder);
 
 } // namespace kalvex::detail

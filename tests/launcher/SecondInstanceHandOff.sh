@@ -8,13 +8,20 @@
 set -euo pipefail
 program="$1"
 home="$(mktemp -d)"
-trap 'kill "$first" "$second" 2>/dev/null || true; rm -rf "$home"' EXIT
+first=0
+second=0
+# Ends what this script started, by process id (0: nothing running).
+cleanup() {
+    for pid in "$first" "$second"; do
+        [ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$home"
+}
+trap cleanup EXIT
 mkdir -p "$home/work"
 cd "$home/work"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config"
 unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
-first=0
-second=0
 
 "$program" -test -quiet &
 first=$!

@@ -235,8 +235,13 @@ TEST(KalVexMain, AcceptedImportAndStartupFilesOpenOnceTheWindowExists)
         bQuiet = detail::CurrentStartupOptions().quiet;
         return 0;
     };
-    EXPECT_EQ(cRun.Run({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("-test"), QStringLiteral("-import"), sImport}), 0);
-    EXPECT_EQ(cRun.m_cServices.m_aOpened, (QStringList{sImport, QStringLiteral("a b")}));
+    // Paths as the user gave them, relative to the folder the program was started in (start-up
+    // then makes another folder current).
+    QDir::setCurrent(cFiles.path());
+    EXPECT_EQ(cRun.Run({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("-test"), QStringLiteral("-import"),
+                        QStringLiteral("scene.pqx")}),
+              0);
+    EXPECT_EQ(cRun.m_cServices.m_aOpened, (QStringList{sImport, cFiles.filePath(QStringLiteral("a b"))}));
     EXPECT_TRUE(bQuiet);
 
     // A refused file: a box, and start-up goes on without it.
