@@ -3,9 +3,12 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Preferences.h"
+#include "app/Kalvex.h"
 #include "foundation/Interactivity.h"
+#include "interaction/GUIInterface.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/ServiceSlot.h"
+#include "render/SceneView.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QOffscreenSurface>
@@ -54,20 +57,25 @@ void StartupServices::LoadTranslators(int, const QString &)
 
 QMainWindow *StartupServices::CreateMainWindow()
 {
-    return new QMainWindow;
+    return new Kalvex(nullptr, "Kalvex");
 }
 
-void StartupServices::UpdateWindowTitle(QMainWindow *)
+void StartupServices::UpdateWindowTitle(QMainWindow *pWindow)
 {
+    if (auto *pMain = qobject_cast<Kalvex *>(pWindow))
+        pMain->UpdateWindowTitle();
 }
 
-QWidget *StartupServices::View3D(QMainWindow *)
+QWidget *StartupServices::View3D(QMainWindow *pWindow)
 {
-    return nullptr;
+    auto *pMain = qobject_cast<Kalvex *>(pWindow);
+    return pMain ? pMain->View3D() : nullptr;
 }
 
 void StartupServices::ClearHeldButtons()
 {
+    if (GUI::Interface *pInterface = GUI::Interface::Current())
+        pInterface->ClearHeldButtons();
     InterfaceServices::Current().SetMouseButtonHeld(false);
 }
 

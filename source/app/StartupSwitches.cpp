@@ -12,6 +12,8 @@ void SetStartupSwitches(const StartupSwitches &cSwitches)
     cOptions.testRecording = cSwitches.m_bSaveTest;
     cOptions.capture3DView = cSwitches.m_bCapture3DView;
     cOptions.softBrush = cSwitches.m_bSoftBrush;
+    cOptions.mapExtraction = cSwitches.m_bMapExtraction;
+    cOptions.quiet = cSwitches.m_bQuiet;
     SetStartupOptions(cOptions);
 }
 
@@ -24,6 +26,8 @@ StartupSwitches CurrentStartupSwitches()
     cSwitches.m_bSaveTest = cOptions.testRecording;
     cSwitches.m_bCapture3DView = cOptions.capture3DView;
     cSwitches.m_bSoftBrush = cOptions.softBrush;
+    cSwitches.m_bMapExtraction = cOptions.mapExtraction;
+    cSwitches.m_bQuiet = cOptions.quiet;
     return cSwitches;
 }
 
