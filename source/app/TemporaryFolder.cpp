@@ -17,4 +17,11 @@ QString ApplicationTemporaryFolder()
     return QDir::tempPath();
 }
 
+void SetApplicationTemporaryFolder(const QString &sFolder)
+{
+    StartupOptions cOptions = CurrentStartupOptions();
+    cOptions.tempFolder = sFolder;
+    SetStartupOptions(cOptions);
+}
+
 } // namespace kalvex::detail

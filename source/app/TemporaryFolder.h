@@ -10,5 +10,7 @@ namespace kalvex::detail {
 /// The folder start-up settled; until then the preferences' "temppath" when they exist, else
 /// the system's temporary folder.
 QString ApplicationTemporaryFolder();
+/// Sets `StartupOptions::tempFolder` (tests; start-up sets it with the other options).
+void SetApplicationTemporaryFolder(const QString &sFolder);
 
 } // namespace kalvex::detail
