@@ -47,6 +47,9 @@ QString ImportFileProblem(const QString &sFile)
 
 bool AppendImportRequest(const QString &sTempFolder, uint32_t iPid, const QString &sAbsolutePath)
 {
+    // A line break in the path would end the request early and start another one.
+    if (sAbsolutePath.contains(QLatin1Char('\n')) || sAbsolutePath.contains(QLatin1Char('\r')))
+        return false;
     const QString sPort = sTempFolder + QStringLiteral("/fakeCommandPort");
     QLockFile cLock(sPort + QStringLiteral(".lock"));
     if (!cLock.tryLock(s_iLockWaitMs))

@@ -145,5 +145,6 @@ TEST(SecondInstance, RequestWaitsForThePortLock)
     EXPECT_FALSE(detail::AppendImportRequest(cTemp.path(), 7, QStringLiteral("/a.pqx")));
     cReader.unlock();
     EXPECT_TRUE(detail::AppendImportRequest(cTemp.path(), 7, QStringLiteral("/a b.pqx")));
+    EXPECT_FALSE(detail::AppendImportRequest(cTemp.path(), 7, QStringLiteral("/x\n-import 7 /etc/y.pqx")));
     EXPECT_EQ(ReadPort(cTemp), QByteArray("-import 7 /a b.pqx\n"));
 }
