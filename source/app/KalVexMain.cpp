@@ -64,8 +64,8 @@ void DeleteMainWindow(std::unique_ptr<QMainWindow> &pWindow)
     std::fflush(stdout);
 }
 
-// Steps 1 to 32 of a start: everything up to the event loop. Returns the exit code when
-// start-up ends here, else sets outWindow.
+// Everything of a start up to the event loop. Returns the exit code when start-up ends
+// here, else sets outWindow.
 std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &outWindow)
 {
     StartupServices &cServices = StartupServices::Current();
