@@ -5,6 +5,8 @@
 
 #include "AdjacentVertexEnumerator.h"
 #include "AttributeFloatRange.h"
+#include "DabSwitches.h"
+#include "DabTarget.h"
 #include "AttributeInstance.h"
 #include "BrushOperation.h"
 #include "FaceEnumerator.h"
@@ -17,6 +19,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
+#include <cstdint>
+#include <vector>
+
 namespace kalvex {
 
 class AxisAlignedBoundingBox;
@@ -26,12 +31,14 @@ class MeshChange;
 class MeshRenderer;
 class PatchMap;
 class SubdivisionLevel;
+class SurfacePoint;
 
-/// A vertex whose normal the vertex pass recomputes, with a face that has it as a corner.
+/// A vertex whose normal the vertex pass recomputes, with the face through which the walk
+/// reached it (the start of the ring walk that averages its face normals).
 struct DirtyNormal
 {
-    unsigned m_iVertex;
     unsigned m_iFace;
+    unsigned m_iVertex;
 };
 
 /// The sculpt brush. The tool switches (`m_bSmooth`, `m_bPinch`, `m_bPlane`, ...) are valid
@@ -110,6 +117,90 @@ public:
 
     /// Lets the mesh go unless a stroke is being applied.
     bool Unlock(Mesh *pMesh) override;
+
+    /// \name Stroke
+    /// @{
+    /// Binds nothing for a trigger other than 0; otherwise resets the planes, takes the signs
+    /// from the modifier, the falloff table and the stamp, and binds the mesh.
+    void BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger) override;
+    /// One dab at the hit point: binds the hit mesh when the stroke moved onto it, sets up
+    /// centre, radius, strength, plane and stamp frame in the mesh's space, walks the mesh
+    /// under the brush and widens the box by what it touched.
+    void AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, float fRadius, float fWeight, float fStrength,
+                  AxisAlignedBoundingBox &cBox) override;
+    /// Finishes every change record of the stroke as one undo step and releases the mesh.
+    void EndStroke() override;
+    /// Releases the bound mesh and binds the given one; unbound when the mesh refuses the
+    /// lock; throws "Invalid mesh specified" for a mesh that is no subdivision level.
+    void SetMesh(Mesh *pMesh);
+    /// Reloads the stamp texels when the active mask's image, data, inversion, factor or name
+    /// changed since they were cached.
+    void RefreshStampCache();
+    /// A mask whose name holds ".vdm" or "_vdm" (lower case only) is a displacement vector stamp.
+    static bool IsVectorStampName(const QString &sName);
+    /// Sets k, p, 4^k and the patch level for a dab of the radius on faces of the size.
+    void SetPatchLevel(float fRadius, float fFaceSize);
+    /// @}
+
+    /// \name Direction and working plane
+    /// @{
+    /// Sets the working plane of the current mirror side; false when the dab has no
+    /// direction yet and is to be skipped.
+    bool ComputeDabPlane(const SurfacePoint &cHit);
+    /// The averaged plane of the hit point into the current side, sampled along the patch
+    /// grid or gathered over the vertices under the brush, blended over the stroke.
+    void ComputeAveragedPlane(const SurfacePoint &cHit);
+    /// Adds the vertex to the plane sums once per gathering if it lies within the radius.
+    bool AccumulatePlaneVertex(unsigned iVertex);
+    /// `AccumulatePlaneVertex` for every vertex of the patch; true if any was added.
+    bool AccumulatePlanePatch(unsigned iPatch);
+    /// @}
+
+    /// \name The dab step
+    /// @{
+    /// The dab step for one vertex with its face value and grid cell, the ten switches in
+    /// bit order and keep-grid, on the brush's own grids and box.
+    bool FaceKernelRuntime(unsigned iVertex, unsigned iFace, int iCell, bool bStamp, bool bFlood, bool bOwnNormal,
+                           bool bFrozen, bool bLayer, bool bSmooth, bool bTiled, bool bPinch, bool bNotices,
+                           bool bWorldSpace, bool bKeepGrid);
+    /// The dab step of one vertex under the switches; defined in DabStep.h, which every user
+    /// of a new switch type includes.
+    template <class Switches>
+    bool DabStep(const Switches &cSwitches, DabTarget &cTarget, unsigned iVertex, unsigned iFace, int iCell);
+    /// The target that writes the brush's own grids, dab record entries 2 and 3, and tells
+    /// the renderers at once.
+    DabTarget OwnDabTarget();
+    /// The vertex's current offset in the active sculpt layer, through its change entry
+    /// (made with the layer index when missing); zero without a layer record.
+    Vector LayerDelta(unsigned iVertex, unsigned iFace);
+    /// The dab that last visited the vertex of the current change record with this index,
+    /// grown with the records. Kept beside the records because the vertex's stroke word
+    /// holds its record index while the change is open.
+    uint32_t &DabIDOf(unsigned iRecord);
+    /// The ten switches of the vertex path, from the brush's state.
+    RuntimeDabSwitches VertexPathSwitches() const;
+    /// @}
+
+    /// \name The vertex path and normals
+    /// @{
+    using FaceEnumerator::Tester;
+    /// The vertex step: gathers while the plane is gathered, else lists the vertex for the
+    /// normal pass and runs the dab step on it. A vertex the dab visited before answers
+    /// whether it lies under the brush, so that the walk spreads through its faces.
+    bool Tester(Mesh *pMesh, unsigned iVertex, unsigned iFace) override;
+    /// Whether a vertex whose stroke-original position is given lies under the dab (always
+    /// in a flood).
+    bool IsUnderBrush(const Vector &cOriginal) const;
+    /// The mean of the vertex's neighbour value (position, or layer offset when smoothing a
+    /// layer) and those of its neighbours.
+    Vector NeighbourAverage(unsigned iVertex, unsigned iFace);
+    void ProcessAdjacentVertex(unsigned iVertex, unsigned iFace) override;
+    /// Recomputes the normal of every listed vertex from its faces and empties the list.
+    void RecalculateDirtyNormals();
+    /// Stores the unit normal as the vertex's 16-bit normal (× 32740); a normal that is not
+    /// finite is not stored and the vertex keeps its previous one.
+    void StoreNormal(unsigned iVertex, const HWVector &cNormal);
+    /// @}
 
     /// Unlocks the bound level, announces its change and forgets it.
     void ReleaseMesh();
@@ -218,12 +309,30 @@ public:
     float m_vVectorStampScale[3] = {0.0f, 0.0f, 0.0f};
     Store<MeshChange *> m_aChanges;
     int m_iGridStride = 0;
-    Vector *m_pGridPositions = nullptr;
-    Vector *m_pGridDeltas = nullptr;
+    HWVector *m_pGridPositions = nullptr;
+    HWVector *m_pGridDeltas = nullptr;
     char *m_pGridPositionsRaw = nullptr; ///< owned
     char *m_pGridDeltasRaw = nullptr;    ///< owned
     Store<DirtyNormal> m_aDirtyNormals;
     bool m_bBusy = false;
+
+    /// \name Dab state beside the listed members
+    /// @{
+    /// Per record index of the current change: the dab that last visited the vertex.
+    std::vector<uint32_t> m_aDabIDs;
+    static constexpr uint32_t s_iNoDab = 0xFFFFFFFFu;
+    /// The facing-angle falloff of the dab: on, the camera in the mesh's local space, the
+    /// start angle and the range in degrees.
+    bool m_bFacingFalloff = false;
+    Vector m_vFacingCamera;
+    float m_fFacingStart = 0.0f;
+    float m_fFacingRange = 0.0f;
+    /// False while the stamp in use has no texels: its dabs move nothing.
+    bool m_bStampUsable = false;
+    /// The two "Flatten" preferences, read once per gathering.
+    bool m_bGatherVertexWeights = false;
+    bool m_bGatherOriginalData = false;
+    /// @}
 
 private:
     /// Resets the switches, plane values, strength scale and visibility of a tool change.

@@ -1,5 +1,6 @@
 // Flood: one patch over the whole mesh, optionally weighted towards the camera.
 #include "Briskcarve.h"
+#include "DabMath.h"
 
 #include "AxisAlignedBoundingBox.h"
 #include "Camera.h"
@@ -39,11 +40,13 @@ void Briskcarve::Flood(Mesh *pMesh, float fStrength, bool bFacing)
     m_bFlooding = true;
     m_bFloodFacing = false;
     Vector cCamera;
-    // Without a camera there is nothing to face: the flood runs unweighted.
+    // Without a camera, or with the camera at the mesh's origin, there is no direction to
+    // face: the flood runs unweighted.
     if (bFacing && CameraPositionInMesh(pMesh, cCamera))
     {
-        m_bFloodFacing = true;
-        m_vFloodDirection = cCamera.Normalized();
+        m_bFloodFacing = cCamera.LengthSquare() > detail::s_fTinyLengthSquared && detail::IsFinite(cCamera);
+        if (m_bFloodFacing)
+            m_vFloodDirection = cCamera.Normalized();
     }
     try
     {

@@ -9,9 +9,9 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Template.h"
-#include "app/AppResources.h"
 #include "app/ApplicationEventFilter.h"
 #include "app/ApplicationStyle.h"
+#include "app/Kalvex.h"
 #include "app/CommandLineScan.h"
 #include "app/EnvironmentFile.h"
 #include "app/SecondInstance.h"
@@ -72,7 +72,7 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
     const QString sApplicationFolder = QCoreApplication::applicationDirPath();
     try
     {
-        LoadAppResources(sApplicationFolder);
+        Kalvex::LoadAppResources();
     }
     catch (Error *pError)
     {

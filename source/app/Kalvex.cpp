@@ -12,6 +12,7 @@
 #include "Template.h"
 #include "UnitTest.h"
 #include "WindowPlugin.h"
+#include "app/AppResources.h"
 #include "app/CrashLogRotation.h"
 #include "app/DataDirectory.h"
 #include "app/HotkeysFile.h"
@@ -85,6 +86,11 @@ int ApplicationClock()
 Kalvex *Kalvex::MainWindow()
 {
     return s_pMainWindow;
+}
+
+void Kalvex::LoadAppResources()
+{
+    kalvex::detail::LoadAppResources(QCoreApplication::applicationDirPath());
 }
 
 Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QMainWindow(pParent, eFlags)

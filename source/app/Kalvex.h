@@ -60,6 +60,8 @@ public:
 
     /// The main window, null while none exists.
     static Kalvex *MainWindow();
+    /// Reads "AppRes.xml" of the application folder; throws `Error` when it cannot.
+    static void LoadAppResources();
 
     /// Sets the title "<application name> x64" (plus " - " and the scene's file name when it
     /// has one) and logs "<application name>, 64 bit".

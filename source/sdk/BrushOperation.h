@@ -252,6 +252,7 @@ public:
     /// @{
     void SetBrushSizeScale(float fScale) { m_fBrushSizeScale = fScale; }
     void SetBrushStrengthScale(float fScale) { m_fBrushStrengthScale = fScale; }
+    float BrushStrengthScale() const { return m_fBrushStrengthScale; }
     /// True while "remembersize" is off: the interface then gives the brush its global size.
     bool UsesGlobalBrushSize() const;
     enum Direction Direction() const;

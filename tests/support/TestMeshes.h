@@ -184,6 +184,39 @@ inline PlainMesh TorusGrid(unsigned nx, unsigned ny)
     return m;
 }
 
+/// A closed triangle sphere of radius 1 around the origin: the poles 0 (top) and 1 (bottom)
+/// and iRings rings of iSegments vertices between them (ring r, segment s is vertex
+/// 2 + r·iSegments + s); 2·iSegments·iRings triangles, outward-facing.
+inline PlainMesh TriangleSphere(unsigned iRings, unsigned iSegments)
+{
+    PlainMesh m;
+    const float fPi = 3.14159265358979f;
+    m.m_aPositions.push_back(Vector(0.0f, 0.0f, 1.0f));
+    m.m_aPositions.push_back(Vector(0.0f, 0.0f, -1.0f));
+    for (unsigned r = 0; r < iRings; ++r)
+    {
+        const float fTheta = fPi * float(r + 1) / float(iRings + 1);
+        for (unsigned i = 0; i < iSegments; ++i)
+        {
+            const float fPhi = 2.0f * fPi * float(i) / float(iSegments);
+            m.m_aPositions.push_back(
+                Vector(std::sin(fTheta) * std::cos(fPhi), std::sin(fTheta) * std::sin(fPhi), std::cos(fTheta)));
+        }
+    }
+    auto V = [iSegments](unsigned r, unsigned i) { return 2 + r * iSegments + i % iSegments; };
+    for (unsigned i = 0; i < iSegments; ++i)
+        m.m_aFaces.push_back({0, V(0, i), V(0, i + 1)});
+    for (unsigned r = 0; r + 1 < iRings; ++r)
+        for (unsigned i = 0; i < iSegments; ++i)
+        {
+            m.m_aFaces.push_back({V(r, i), V(r + 1, i), V(r + 1, i + 1)});
+            m.m_aFaces.push_back({V(r, i), V(r + 1, i + 1), V(r, i + 1)});
+        }
+    for (unsigned i = 0; i < iSegments; ++i)
+        m.m_aFaces.push_back({1, V(iRings - 1, i + 1), V(iRings - 1, i)});
+    return m;
+}
+
 /// A grid of nx × ny cells, open (a plane with some cells removed) or closed (a torus), with
 /// jittered positions. With bPolygons some pairs of neighbouring cells become one hexagon and
 /// some cells two triangles; otherwise every cell stays a quad.

@@ -222,6 +222,17 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
         EXPECT_EQ(pAction->data().toString(), "HUD");
 }
 
+TEST_F(MainWindowMenus, WithoutTestModeHelpFollowsTheRenderMenu)
+{
+    detail::SetTestMode(false);
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QStringList aTitles;
+    for (QAction *pAction : m_pWindow->menuBar()->actions())
+        aTitles << pAction->text();
+    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Help"}));
+}
+
 TEST_F(MainWindowMenus, CreateMenuListsFilesLightsAndMaterials)
 {
     if (!Start())
@@ -309,6 +320,18 @@ TEST_F(MainWindowMenus, ViewMenusFollowTheCurrentTab)
     EXPECT_TRUE(pMesh->menuAction()->isEnabled());
     EXPECT_TRUE(pCurves->isEnabled());
     EXPECT_TRUE(pDisplay->isEnabled());
+}
+
+TEST_F(MainWindowMenus, OpenMenusShowTheArrowOverTheView)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    SceneView *pView = m_pWindow->View3D();
+    pView->setCursor(pView->m_cCursor);
+    emit TopMenu(QStringLiteral("Edit"))->aboutToShow();
+    EXPECT_EQ(pView->cursor().shape(), Qt::ArrowCursor);
+    emit TopMenu(QStringLiteral("Edit"))->aboutToHide();
+    EXPECT_EQ(pView->cursor().shape(), pView->m_cCursor.shape()) << "the tool's cursor again";
 }
 
 TEST_F(MainWindowMenus, CheckMarksShowTheStatesTheyToggle)

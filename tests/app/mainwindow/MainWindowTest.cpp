@@ -19,6 +19,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
@@ -28,7 +29,10 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace kalvex::test {
 namespace {
@@ -122,6 +126,22 @@ TEST_F(MainWindow, DamagedSettingsFilesAreReportedAndStartUpGoesOn)
     EXPECT_TRUE(LogText().contains(QStringLiteral("Plugins in memory:")));
 }
 
+TEST_F(MainWindow, APlugInThatFailsToLoadIsReportedAndStartUpGoesOn)
+{
+    QTemporaryDir cBroken;
+    QFile cLibrary(cBroken.filePath(QStringLiteral("Broken.kvp")));
+    ASSERT_TRUE(cLibrary.open(QIODevice::WriteOnly));
+    cLibrary.write("not a library");
+    cLibrary.close();
+    qputenv("KALVEX_PLUG_IN_PATH", QByteArrayLiteral(KALVEX_PLUGIN_DIR ";") + cBroken.path().toUtf8() + '/');
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    const QString sLog = LogText();
+    EXPECT_TRUE(sLog.contains(QStringLiteral("Broken.kvp"))) << sLog.toStdString();
+    EXPECT_TRUE(sLog.contains(QStringLiteral("Possible mesh renderer: ")));
+    EXPECT_TRUE(m_pWindow->isVisible());
+}
+
 TEST_F(MainWindow, ShowsTheViewTabsWithTheFirstCurrent)
 {
     if (!Start())
@@ -165,8 +185,27 @@ TEST_F(MainWindow, BenchmarkShowsAFixedWindowWithoutWelcome)
 {
     detail::StartupSwitches cSwitches;
     cSwitches.m_bBenchmark = true;
-    if (!Start(cSwitches))
+    // Every log line also goes to the standard output: catch it in a file meanwhile.
+    QTemporaryDir cOutput;
+    const QString sOutput = cOutput.filePath(QStringLiteral("stdout.txt"));
+    std::fflush(stdout);
+    const int iSaved = dup(fileno(stdout));
+    const int iFile = ::open(QFile::encodeName(sOutput).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(iFile, 0);
+    dup2(iFile, fileno(stdout));
+    ::close(iFile);
+    const bool bStarted = Start(cSwitches);
+    Kernel()->Log(QStringLiteral("benchmark line\n"));
+    std::fflush(stdout);
+    dup2(iSaved, fileno(stdout));
+    ::close(iSaved);
+    if (!bStarted)
         GTEST_SKIP() << "no display";
+    QFile cEcho(sOutput);
+    ASSERT_TRUE(cEcho.open(QIODevice::ReadOnly));
+    const QString sEcho = QString::fromUtf8(cEcho.readAll());
+    EXPECT_TRUE(sEcho.contains(QStringLiteral("Plugins in memory:\n"))) << sEcho.toStdString();
+    EXPECT_TRUE(sEcho.contains(QStringLiteral("benchmark line\n")));
     EXPECT_EQ(m_pWindow->size(), QSize(1280, 1024));
     EXPECT_EQ(m_pWindow->pos(), QPoint(0, 0));
     ASSERT_NE(m_pWindow->View3D(), nullptr);
@@ -255,6 +294,30 @@ TEST_F(MainWindow, StatusBarHoldsItsWidgets)
             EXPECT_EQ(pButton->text(), QLatin1String(cExpected.m_pText));
         }
     }
+}
+
+TEST_F(MainWindow, SaveIndicatorIsInTheBarOnlyWhenWanted)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    auto Indicator = [this] {
+        for (QWidget *pWidget : m_pWindow->statusBar()->findChildren<QWidget *>())
+            if (pWidget->accessibleName() == QLatin1String("SaveAlarmStatusBar"))
+                return pWidget;
+        return static_cast<QWidget *>(nullptr);
+    };
+    ASSERT_NE(Indicator(), nullptr);
+    EXPECT_FALSE(Indicator()->isHidden());
+    EXPECT_EQ(Indicator()->toolTip(), "Save indicator");
+
+    // The next start reads the preference from the settings file.
+    Kernel()->Preferences()->saveindicator = false;
+    m_pWindow->SaveSettings();
+    Close();
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Kernel()->Preferences()->saveindicator.Value());
+    ASSERT_NE(Indicator(), nullptr) << "it exists";
+    EXPECT_TRUE(Indicator()->isHidden()) << "but is not in the bar";
 }
 
 TEST_F(MainWindow, StatusTypesColourTheBar)
