@@ -26,9 +26,14 @@ void SetInstanceSuffix(const QString &sSuffix)
     Suffix() = sSuffix;
 }
 
+long long FindOtherInstance(const QString &sProcFolder, long long iOwnPid)
+{
+    return FirstOtherInstance(sProcFolder, iOwnPid);
+}
+
 QString ScanInstanceSuffix(const QString &sProcFolder, long long iOwnPid)
 {
-    return FirstOtherInstance(sProcFolder, iOwnPid) != 0 ? QStringLiteral(".%1").arg(iOwnPid) : QString();
+    return FindOtherInstance(sProcFolder, iOwnPid) != 0 ? QStringLiteral(".%1").arg(iOwnPid) : QString();
 }
 
 const QString &InitInstanceSuffix()

@@ -17,6 +17,9 @@ void SetInstanceSuffix(const QString &sSuffix);
 /// executable file as the process iOwnPid (`FirstOtherInstance`, foundation/ProcessFolder.h),
 /// else empty.
 QString ScanInstanceSuffix(const QString &sProcFolder, long long iOwnPid);
+/// The id of another process in the process folder that runs the same executable file as
+/// the process iOwnPid (compared as `ScanInstanceSuffix` does); 0 when there is none.
+long long FindOtherInstance(const QString &sProcFolder, long long iOwnPid);
 /// `ScanInstanceSuffix` of "/proc" for this process, stored as the suffix; returns it.
 const QString &InitInstanceSuffix();
 
