@@ -55,19 +55,15 @@ second=0
 windows="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | wc -l)"
 [ "$windows" -eq 1 ] || { echo "$windows windows titled 'Kalvex x64'"; exit 1; }
 
-# The request names the first instance; its command-port reader takes it and asks what to do
-# with the file (a line in its log).
-port="$(find "$home" -name fakeCommandPort | head -1)"
+# The first instance's command-port reader takes the request and asks what to do with the
+# file (a line in its log), and the port is empty again.
 for _ in $(seq 1 20); do
-    grep -q "$home/work/x.pqx" "$log" && break
+    grep -q -x -F "$home/work/x.pqx" "$log" && break
     sleep 0.5
 done
-if ! grep -q "$home/work/x.pqx" "$log"; then
-    # A main window without a reader of the port leaves the request there.
-    grep -qx -- "-import $first $home/work/x.pqx" "$port" ||
-        { echo "neither the first instance's log nor the port names the file"; exit 1; }
-    echo "the request waits in the port (the main window reads no requests yet)"
-fi
+grep -q -x -F "$home/work/x.pqx" "$log" || { echo "the first instance's log does not name the file"; exit 1; }
+port="$(find "$home" -name fakeCommandPort | head -1)"
+[ ! -s "$port" ] || { echo "the request is still in the port:"; cat "$port"; exit 1; }
 
 xdotool windowfocus --sync "$window"
 sleep 0.5
