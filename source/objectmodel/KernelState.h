@@ -21,7 +21,7 @@ void SetXRefFactory(XRefFactory pFactory);
 /// The scene that `Kernel::Scene` answers; null when none is current.
 void SetCurrentScene(Scene *pScene);
 
-/// Test mode: off at load, switched on by start-up.
+/// Test mode (`StartupOptions::testMode`): off at load, switched on by start-up.
 void SetTestMode(bool bOn);
 
 /// Graphics memory in bytes as measured by the start-up system information.

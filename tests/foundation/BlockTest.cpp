@@ -212,7 +212,8 @@ TEST(MemoryAccount, LimitFromText)
 {
     struct Case { const char *pText; bool bOk; uint64_t iLimit; };
     const Case aCases[] = {{"16k", true, 16ull << 10}, {"3M", true, 3ull << 20}, {"2g", true, 2ull << 30},
-                           {"12", false, 0}, {"m", false, 0}, {"5x", false, 0}};
+                           {"12", true, 12}, {"m", false, 0}, {"5x", false, 0}, {"-5k", false, 0},
+                           {"18446744073709551615", true, ~uint64_t(0)}, {"17179869184g", false, 0}};
     for (const Case &c : aCases)
     {
         detail::SetMemoryLimit(~uint64_t(0));
