@@ -1,8 +1,15 @@
 #include "gui/widgets/MTray.h"
 
 #include "ApplicationResources.h"
+#include "Kernel.h"
+#include "app/LoadTimeObjects.h"
+#include "scene/XRef.h"
 #include "foundation/Interactivity.h"
 #include "gui/widgets/TrayItem.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTextStream>
+
 
 namespace GUI {
 namespace {
@@ -18,6 +25,12 @@ QList<MTray *> &TrayList()
 MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType) : QWidget(pParent), m_sType(sType)
 {
     setObjectName(sName.isNull() ? QStringLiteral("unknown_tray") : sName);
+    if (m_sType.isEmpty())
+        for (const QString &sKind : kalvex::detail::s_aTrayItemKinds)
+            if (sName == sKind)
+                m_sType = sKind;
+    if (const kalvex::XRef *pReferences = kalvex::Kernel()->XRef())
+        LoadTray(pReferences->ResolveUrl(QStringLiteral("Trays/%1.txt").arg(objectName())));
     TrayList().append(this);
 }
 
@@ -42,8 +55,7 @@ void MTray::RemoveSceneItems()
 
 bool MTray::AddItem(TrayItem *pItem)
 {
-    for (const TrayItem *pOther : m_aItems)
-        if (pOther->Name() == pItem->Name())
+    if (!pItem->Name().isEmpty() && HasItem(pItem->Name()))
         {
             kalvex::detail::ShowMessageBox(
                 kalvex::detail::MessageBoxType::Warning, kalvex::ApplicationTitle(),
@@ -52,6 +64,38 @@ bool MTray::AddItem(TrayItem *pItem)
         }
     m_aItems.append(pItem);
     return true;
+}
+
+void MTray::InsertItem(TrayItem *pItem, int iIndex)
+{
+    m_aItems.insert(qBound(0, iIndex, int(m_aItems.size())), pItem);
+}
+
+bool MTray::HasItem(const QString &sName) const
+{
+    for (const TrayItem *pItem : m_aItems)
+        if (pItem->Name() == sName)
+            return true;
+    return false;
+}
+
+void MTray::LoadTray(const QString &sFileName)
+{
+    QFile cFile(sFileName);
+    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream cStream(&cFile);
+    cStream.setEncoding(QStringConverter::Utf8);
+    for (QString sLine = cStream.readLine(); !sLine.isEmpty(); sLine = cStream.readLine())
+    {
+        const QStringList aFields = sLine.split(QLatin1Char(';'));
+        const auto Field = [&aFields](int i) { return i < aFields.size() ? aFields[i] : QString(); };
+        TrayItem *pItem = CreateTrayItem(Field(0), Field(1), Field(2), nullptr, Field(4));
+        if (Field(5).toInt() == 1)
+            pItem->SetLabel(Field(3));
+        if (!AddItem(pItem))
+            delete pItem;
+    }
 }
 
 void MTray::RemoveItem(TrayItem *pItem)
