@@ -59,7 +59,9 @@ bool RunHUDTest(const QString &sText, HUD &cHUD, ViewPort &cView, const QString 
             if (cTest.m_aMessages[iPosition])
                 cHUD.AddMessage(HUD::Always, 1, iPosition, QString::fromUtf8(cTest.m_aMessages[iPosition]), QPoint(0, 0),
                                 HUD::Shown);
+        // Laid out and painted before the picture is taken.
         cHUD.updateHUD();
+        cView.Redraw(ViewPort::RedrawNow, 0.0f, 0.0f, 0.0f, 0.0f);
         // Without a benchmark folder the path would name the root folder.
         if (sBenchmarkFolder.isEmpty())
             Kernel()->Log(QStringLiteral("%1: no benchmark folder, no screenshot saved\n").arg(sText));
