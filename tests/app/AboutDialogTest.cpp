@@ -11,6 +11,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -74,9 +75,11 @@ TEST(AboutDialog, LayoutAndOkCloses)
     EXPECT_TRUE(cDialog.m_pPage->isReadOnly());
     EXPECT_EQ(cDialog.m_pPage->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(cDialog.m_pPage->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    // No banner image in the test's folder: a banner of height 0.
-    EXPECT_EQ(cDialog.m_pPage->minimumSize(), QSize(495, 0));
-    EXPECT_EQ(cDialog.m_pPage->maximumSize(), QSize(495, 0));
+    // The page is as high as the banner, 0 when the current folder has none.
+    const int iBanner = QPixmap(QStringLiteral("Icons/AboutBoxBanner.png")).height();
+    EXPECT_EQ(cDialog.m_pPage->minimumSize(), QSize(495, iBanner));
+    EXPECT_EQ(cDialog.m_pPage->maximumSize(), QSize(495, iBanner));
+    EXPECT_EQ(cDialog.m_pBanner->pixmap().height(), iBanner);
 
     cDialog.show();
     cDialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
