@@ -3,13 +3,12 @@
 #include "ApplicationResources.h"
 #include "Kernel.h"
 #include "app/LoadTimeObjects.h"
-#include "scene/XRef.h"
 #include "foundation/Interactivity.h"
+#include "gui/widgets/TrayFile.h"
 #include "gui/widgets/TrayItem.h"
+#include "scene/XRef.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QTextStream>
-
 
 namespace GUI {
 namespace {
@@ -84,15 +83,11 @@ void MTray::LoadTray(const QString &sFileName)
     QFile cFile(sFileName);
     if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    QTextStream cStream(&cFile);
-    cStream.setEncoding(QStringConverter::Utf8);
-    for (QString sLine = cStream.readLine(); !sLine.isEmpty(); sLine = cStream.readLine())
+    for (const TrayFileLine &cLine : ReadTrayFile(cFile))
     {
-        const QStringList aFields = sLine.split(QLatin1Char(';'));
-        const auto Field = [&aFields](int i) { return i < aFields.size() ? aFields[i] : QString(); };
-        TrayItem *pItem = CreateTrayItem(Field(0), Field(1), Field(2), nullptr, Field(4));
-        if (Field(5).toInt() == 1)
-            pItem->SetLabel(Field(3));
+        TrayItem *pItem = CreateTrayItem(cLine.m_sKind, cLine.m_sName, cLine.m_sImagePath, nullptr, cLine.m_sExtra);
+        if (cLine.m_bLabelEdited)
+            pItem->SetLabel(cLine.m_sLabel);
         if (!AddItem(pItem))
             delete pItem;
     }
