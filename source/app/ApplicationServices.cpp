@@ -100,7 +100,7 @@ bool ApplicationServices::IsModeOn(RunMode eMode) const
     case RunMode::SoftBrush:
         return cSwitches.m_bSoftBrush;
     case RunMode::MapExtraction:
-        break;
+        return cSwitches.m_bMapExtraction;
     }
     return false;
 }

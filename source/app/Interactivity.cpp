@@ -1,6 +1,7 @@
 #include "app/Interactivity.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -124,6 +125,9 @@ int PresentKernelBox(const KernelBox &cSpec, bool *outChecked)
                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (cSpec.m_iDefaultButton)
         cBox.setDefaultButton(QMessageBox::StandardButton(cSpec.m_iDefaultButton));
+    for (auto it = cSpec.m_aButtonTexts.cbegin(); it != cSpec.m_aButtonTexts.cend(); ++it)
+        if (QAbstractButton *pButton = cBox.button(QMessageBox::StandardButton(it.key())))
+            pButton->setText(it.value());
     QCheckBox *pCheckBox = nullptr;
     if (!cSpec.m_sCheckBoxText.isEmpty())
     {

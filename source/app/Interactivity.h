@@ -6,6 +6,7 @@
 
 #include "foundation/Interactivity.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 class QMessageBox;
@@ -49,6 +50,8 @@ struct KernelBox
     int m_iButtons = 0;
     int m_iDefaultButton = 0;
     QString m_sCheckBoxText; ///< empty: no check box
+    /// Texts replacing those of standard buttons (button → text).
+    QMap<int, QString> m_aButtonTexts;
 };
 
 /// Shows the box over the main window through the installed presenter, else modally, and

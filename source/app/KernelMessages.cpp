@@ -57,7 +57,7 @@ int Kernel::MessageBox(MessageBoxType eType, const QString &sTitle, const QStrin
     detail::MessageOpenMark cMark;
     if (!detail::HasMessageBoxPresenter())
         return detail::ShowMessageBox(detail::MessageBoxType(int(eType)), sTitle, sText, iButtons, iDefaultButton);
-    return detail::PresentKernelBox({eType, sTitle, sText, iButtons, iDefaultButton, QString()});
+    return detail::PresentKernelBox({eType, sTitle, sText, iButtons, iDefaultButton, QString(), {}});
 }
 
 int Kernel::OneTimeMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons) const
@@ -79,7 +79,7 @@ int Kernel::OneTimeMessageBox(MessageBoxType eType, const QString &sTitle, const
     }
     bool bDoNotShow = false;
     const int iResult =
-        detail::PresentKernelBox({eType, sTitle, sText, iButtons, 0, tr("Do not show this again")}, &bDoNotShow);
+        detail::PresentKernelBox({eType, sTitle, sText, iButtons, 0, tr("Do not show this again"), {}}, &bDoNotShow);
     pChoice->SetValue(bDoNotShow ? 1 : 0, Attribute::tfSilent);
     return iResult;
 }

@@ -13,6 +13,8 @@ struct StartupSwitches
     bool m_bSaveTest = false;      ///< `savetest`: a test script is recorded
     bool m_bCapture3DView = false; ///< `capture3dview`: screenshots read the window's pixels
     bool m_bSoftBrush = false;     ///< `softbrush`: the extra soft brush entries exist
+    bool m_bMapExtraction = false; ///< `mapextraction`: no 3D view, settings, trays or menus
+    bool m_bQuiet = false;         ///< `quiet`: no welcome dialog
 };
 
 void SetStartupSwitches(const StartupSwitches &cSwitches);

@@ -144,6 +144,8 @@ public:
     /// "Top", "Side" and "Front" (orthographic, not to be rotated), in that order, each in a
     /// step of its own: an error of the first is reported, of the others ignored.
     void CreateDefaultCameras();
+    /// The directional light "Light 0<n> - Directional", made active.
+    void CreateDefaultLight();
 
     // Faces and selection sets.
     /// True when some geometry of the current scene has a level with selected faces.

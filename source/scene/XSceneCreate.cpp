@@ -13,24 +13,20 @@ namespace kalvex {
 
 constinit detail::SceneCreationHooks detail::s_cSceneCreationHooks;
 
-namespace {
-
 // The directional light of a new scene, made active, at the origin, turned to light the
 // front from above.
-void AddDefaultLight(XScene &cScene)
+void XScene::CreateDefaultLight()
 {
     auto *pLight = new DirectionalLight();
-    cScene.AddLight(pLight);
-    cScene.SetActiveLight(pLight);
-    pLight->SetName(QStringLiteral("Light 0%1 - Directional").arg(cScene.LightCount()));
+    AddLight(pLight);
+    SetActiveLight(pLight);
+    pLight->SetName(QStringLiteral("Light 0%1 - Directional").arg(LightCount()));
     if (kalvex::Transformation *pTransformation = pLight->Transformation())
     {
         pTransformation->SetPosition(Vector(0.0f, 0.0f, 0.0f));
         pTransformation->SetRotation(Vector(37.0f, 2.0f, 355.0f));
     }
 }
-
-} // namespace
 
 void XScene::SetActiveLight(XLight *pLight)
 {
@@ -51,7 +47,7 @@ XScene *XScene::CreateScene(bool bWithDefaults)
     if (bWithDefaults)
     {
         pScene->CreateDefaultCameras();
-        AddDefaultLight(*pScene);
+        pScene->CreateDefaultLight();
         pScene->CreateDefaultMaterial();
     }
     detail::ReleaseQuadIndexTables();

@@ -1,6 +1,12 @@
 #include "gui/dialogs/DialogKinds.h"
 
+#include "Kernel.h"
 #include "gui/dialogs/LogWindow.h"
+#include "gui/dialogs/StandInPanel.h"
+#include "gui/layers/CombinedLayerDialog.h"
+#include "gui/layers/LayerFilterList.h"
+#include "gui/widgets/ImageBrowserDialog.h"
+#include "gui/widgets/MTray.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -8,14 +14,23 @@ namespace GUI {
 
 namespace {
 
-void AddKind(const DialogFactory *pFactory, const char *pClassName, const char *pLabel)
+void AddKind(const DialogFactory *pFactory, const char *pClassName, const char *pLabel, bool bTranslated = true)
 {
     DialogKinds &cTable = DialogKinds::Table();
     cTable.m_aFactories.append(pFactory);
     cTable.m_aClassNames.append(QString::fromLatin1(pClassName));
     cTable.m_aLabels.append(QString::fromLatin1(pLabel));
-    cTable.m_aTranslatedLabels.append(QCoreApplication::translate("GUI::Dialog", pLabel));
+    cTable.m_aTranslatedLabels.append(bTranslated ? QCoreApplication::translate("GUI::Dialog", pLabel) : QString::fromLatin1(pLabel));
 }
+
+/// Trays are made with their kind as name.
+struct TrayFactory : DialogFactory
+{
+    QWidget *Create(const QString &sKind, QWidget *pParent, const QString &sName) const override
+    {
+        return sKind == QLatin1String("MTray") ? new MTray(pParent, sName, QString()) : nullptr;
+    }
+};
 
 } // namespace
 
@@ -32,9 +47,33 @@ DialogKinds &DialogKinds::Table()
 
 void RegisterDialogKinds()
 {
-    // Rows in menu order; the kinds of the dialogs built later take their places around these.
+    // Rows in menu order, once per process. Kinds whose own window this build lacks open
+    // an empty panel of their name.
+    if (!DialogKinds::Table().m_aClassNames.isEmpty())
+        return;
+    static const StandInPanel::Factory s_cHotkeyEditor("HotkeyEditor");
+    static const ImageBrowserDialog::Factory s_cImageBrowser;
+    static const CombinedLayerDialog::Factory s_cLayers;
+    static const LayerFilterList::Factory s_cFilters;
     static const LogWindow::Factory s_cLogWindow;
+    static const StandInPanel::Factory s_cSceneInfo("SceneInfoDialog");
+    static const StandInPanel::Factory s_cPreferences("PreferencesDialog");
+    static const StandInPanel::Factory s_cNodeTable("NodeTableDialog");
+    static const StandInPanel::Factory s_cProperties("PropertiesDialog");
+    static const TrayFactory s_cTray;
+    static const StandInPanel::Factory s_cStyleSheetEditor("StyleSheetEditor");
+    AddKind(&s_cHotkeyEditor, "HotkeyEditor", QT_TRANSLATE_NOOP("GUI::Dialog", "Hotkeys"));
+    AddKind(&s_cImageBrowser, "ImageBrowserDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Image Browser"));
+    AddKind(&s_cLayers, "CombinedLayerDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Layers"));
+    AddKind(&s_cFilters, "LayerFilterList", QT_TRANSLATE_NOOP("GUI::Dialog", "Viewport Filters"));
     AddKind(&s_cLogWindow, "LogWindow", QT_TRANSLATE_NOOP("GUI::Dialog", "Log"));
+    AddKind(&s_cSceneInfo, "SceneInfoDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Object List"));
+    AddKind(&s_cPreferences, "PreferencesDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Preferences"));
+    AddKind(&s_cNodeTable, "NodeTableDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Node View"));
+    AddKind(&s_cProperties, "PropertiesDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Properties"));
+    AddKind(&s_cTray, "MTray", QT_TRANSLATE_NOOP("GUI::Dialog", "Tray"));
+    if (kalvex::Kernel()->IsTestModeOn())
+        AddKind(&s_cStyleSheetEditor, "StyleSheetEditor", "Style Sheet Editor", false);
 }
 
 QWidget *CreateDialog(const QString &sKind, QWidget *pParent, const QString &sName)

@@ -1,0 +1,24 @@
+#include "gui/dialogs/UVView.h"
+
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
+
+namespace GUI {
+
+UVView::UVView(QWidget *pParent, const QString &sName) : CameraView(nullptr, pParent)
+{
+    setObjectName(sName);
+    setMouseTracking(true);
+}
+
+UVView::~UVView() = default;
+
+void UVView::paintGL()
+{
+    QOpenGLFunctions *pGL = context()->functions();
+    const QColor cBack = palette().color(QPalette::Window);
+    pGL->glClearColor(cBack.redF(), cBack.greenF(), cBack.blueF(), 1.0f);
+    pGL->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+} // namespace GUI

@@ -1,0 +1,20 @@
+#pragma once
+// The view of the texture space beside the 3D view.
+
+#include "gui/dialogs/CameraView.h"
+
+namespace GUI {
+
+/// A camera view named "UV View" with mouse tracking on; it clears to the window colour.
+/// Thread-safety: GUI thread only, in the widget's OpenGL context.
+class UVView : public CameraView
+{
+public:
+    explicit UVView(QWidget *pParent = nullptr, const QString &sName = QStringLiteral("UV View"));
+    ~UVView() override;
+
+protected:
+    void paintGL() override;
+};
+
+} // namespace GUI

@@ -1,0 +1,22 @@
+#include "gui/widgets/MarkingMenuManager.h"
+
+#include "Radialcmd/RadialController.h"
+
+namespace GUI {
+
+MarkingMenuManager::MarkingMenuManager()
+{
+    orvt::Radialcmd::RadialController &cController = orvt::Radialcmd::RadialController::Instance();
+    orvt::Radialcmd::RadialOptions cOptions = cController.Options();
+    cOptions.m_iTheme = 1;
+    cOptions.m_iLayout = 0;
+    cController.ApplyOptions(cOptions);
+}
+
+MarkingMenuManager &MarkingMenuManager::Instance()
+{
+    static auto *s_pManager = new MarkingMenuManager();
+    return *s_pManager;
+}
+
+} // namespace GUI

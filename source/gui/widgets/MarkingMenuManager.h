@@ -1,0 +1,18 @@
+#pragma once
+// The process-wide manager of marking menus over the marking-menu library's controller.
+
+namespace GUI {
+
+/// Made on first use with `Instance` and never destroyed. Its construction takes the
+/// library's controller and applies its options with theme 1 and layout 0.
+/// Thread-safety: GUI thread only.
+class MarkingMenuManager
+{
+public:
+    static MarkingMenuManager &Instance();
+
+private:
+    MarkingMenuManager();
+};
+
+} // namespace GUI

@@ -1,0 +1,8 @@
+#include "QKvTreeWidget.h"
+
+QKvTreeWidget::QKvTreeWidget(QWidget *pParent)
+    : QTreeWidget(pParent)
+{
+}
+
+QKvTreeWidget::~QKvTreeWidget() = default;

@@ -1,0 +1,120 @@
+#include "MainWindowFixture.h"
+
+#include "Kernel.h"
+#include "Preferences.h"
+#include "app/DocumentsFolder.h"
+#include "app/MainWindowParts.h"
+#include "app/TemporaryFolder.h"
+#include "objectmodel/KernelState.h"
+#include "subdivision/InstanceSuffix.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtWidgets/QApplication>
+
+namespace kalvex::test {
+namespace {
+
+// The help identifiers of the menu entries; each gets a what's-this file whose text is the
+// identifier itself, so that tests can read back which page an entry names.
+const char *const s_aHelpIDs[] = {
+    "File.NewScene", "File.Open", "File.SaveScene", "File.SaveSceneAs", "File.ExportScreenToPSD",
+    "File.ImportStencilFromPSD", "File.Import", "File.ImportAsLayer", "File.ImportUV", "File.Export",
+    "Edit.Undo", "Edit.Redo", "Edit.DeleteSelected", "Edit.SelectAll", "Edit.InvertSelection", "Edit.DeselectAll",
+    "Edit.GrowSelection", "Edit.SelectBorder", "Edit.LockSelected", "Edit.InvertLocked", "Edit.UnlockAll",
+    "Edit.FreezeSelected", "Edit.InvertFreeze", "Edit.UnfreezeAll", "Mesh.SubdivideSelection", "Mesh.StepLevelUp",
+    "Mesh.StepLevelDown", "Mesh.RemoveHighestLevel", "Mesh.RecreateLevelUvs", "Mesh.SetTopologicalAxis"};
+
+void WriteFile(const QString &sPath, const QByteArray &aContent)
+{
+    QDir().mkpath(QFileInfo(sPath).absolutePath());
+    QFile cFile(sPath);
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+    cFile.write(aContent);
+}
+
+bool EnsureApplication()
+{
+    if (qApp)
+        return qobject_cast<QApplication *>(qApp) != nullptr;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+    static int s_iArgc = 1;
+    static char s_aName[] = "test_mainwindow";
+    static char *s_aArgv[] = {s_aName, nullptr};
+    new QApplication(s_iArgc, s_aArgv);
+    return true;
+}
+
+} // namespace
+
+detail::StartupSwitches MainWindowFixture::QuietSwitches()
+{
+    detail::StartupSwitches cSwitches;
+    cSwitches.m_bQuiet = true;
+    return cSwitches;
+}
+
+QString MainWindowFixture::OutputFolder()
+{
+    const QString sFolder = QStringLiteral(KALVEX_TEST_OUTPUT);
+    QDir().mkpath(sFolder);
+    return sFolder;
+}
+
+void MainWindowFixture::SetUp()
+{
+    m_sPreviousFolder = QDir::currentPath();
+    ASSERT_TRUE(m_cDocuments.isValid() && m_cWorking.isValid() && m_cTemporary.isValid());
+    detail::SetDocumentsFolder(m_cDocuments.path());
+    detail::SetApplicationTemporaryFolder(m_cTemporary.path());
+    qputenv("KALVEX_PLUG_IN_PATH", QByteArrayLiteral(KALVEX_PLUGIN_DIR));
+    for (const char *pID : s_aHelpIDs)
+        WriteFile(m_cWorking.filePath(QStringLiteral("help/whatsthis/%1.html").arg(QLatin1String(pID))), pID);
+    WriteFile(m_cWorking.filePath(QStringLiteral("Meshes/Sphere.obj")), "v 0 0 0\n");
+    WriteFile(m_cWorking.filePath(QStringLiteral("Meshes/Head.kvx")), "");
+    WriteFile(m_cWorking.filePath(QStringLiteral("Meshes/notes.txt")), "");
+    QDir::setCurrent(m_cWorking.path());
+    detail::SetTestMode(true);
+}
+
+bool MainWindowFixture::Start(const detail::StartupSwitches &cSwitches)
+{
+    if (!EnsureApplication())
+        return false;
+    detail::SetStartupSwitches(cSwitches);
+    m_pWindow = std::make_unique<Kalvex>(nullptr, "Kalvex");
+    // Test programs running side by side are instances of one executable: each logs under
+    // its own suffix.
+    m_sLogFile = Kernel()->Preferences()->logpath.Value() + QStringLiteral("/kalvex") + detail::InstanceSuffix() + QStringLiteral(".log");
+    return true;
+}
+
+void MainWindowFixture::Close()
+{
+    m_pWindow.reset();
+}
+
+void MainWindowFixture::TearDown()
+{
+    Close();
+    detail::SetMainWindowBusy(false);
+    detail::SetStartupSwitches({});
+    detail::SetTestMode(false);
+    detail::SetApplicationTemporaryFolder(QString());
+    detail::SetDocumentsFolder(QString());
+    QDir::setCurrent(m_sPreviousFolder);
+}
+
+QString MainWindowFixture::LogText() const
+{
+    QFile cFile(m_sLogFile);
+    return cFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(cFile.readAll()) : QString();
+}
+
+QString MainWindowFixture::SettingsFolder() const
+{
+    return Kernel()->Preferences()->settingspath.Value();
+}
+
+} // namespace kalvex::test

@@ -1,0 +1,47 @@
+#pragma once
+// One main window per test, built as the program builds it: the shipped plug-ins, a fresh
+// documents folder (so fresh settings and logs), a fresh working folder with the help
+// files of the menu entries, and the start-up switches the test asks for.
+
+#include "app/Kalvex.h"
+#include "app/StartupSwitches.h"
+
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kalvex::test {
+
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Builds the window with the switches; false (and the test skipped) without a display.
+    bool Start(const detail::StartupSwitches &cSwitches = QuietSwitches());
+    /// Deletes the window (its destructor writes the last log lines).
+    void Close();
+    static detail::StartupSwitches QuietSwitches();
+
+    /// The text of the window's log file.
+    QString LogText() const;
+    QString SettingsFolder() const;
+    QString TemporaryFolder() const { return m_cTemporary.path(); }
+    /// The folder where tests leave files for a person to look at.
+    static QString OutputFolder();
+
+    std::unique_ptr<Kalvex> m_pWindow;
+    QString m_sLogFile;
+
+private:
+    QTemporaryDir m_cDocuments;
+    QTemporaryDir m_cWorking;
+    QTemporaryDir m_cTemporary;
+    QString m_sPreviousFolder;
+};
+
+} // namespace kalvex::test

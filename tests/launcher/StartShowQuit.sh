@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts the program as a new user would (a fresh home folder, so fresh settings, documents
+# and logs), waits for its main window, takes a screenshot of it, checks the start-up log,
+# then ends it with Ctrl+Q and checks that it shut down cleanly.
+# Arguments: the program, the folder for the screenshot. Needs an X display (xvfb-run).
+set -euo pipefail
+program="$1"
+output="$2"
+mkdir -p "$output"
+home="$(mktemp -d)"
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+cd "$home"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
+unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
+"$program" -test -quiet &
+pid=$!
+
+window=""
+for _ in $(seq 1 120); do
+    window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
+    sleep 0.5
+done
+[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+# The first paint may come late on a loaded machine: take the picture again until it shows
+# more than one colour (bounded).
+for _ in $(seq 1 40); do
+    sleep 0.5
+    import -window "$window" "$output/kalvex-window.png"
+    read -r width height colours < <(identify -format '%w %h %k\n' "$output/kalvex-window.png")
+    [ "$colours" -gt 1 ] && break
+done
+echo "screenshot: ${width}x${height}, $colours colours"
+[ "$width" -ge 800 ] && [ "$height" -ge 600 ] || { echo "window smaller than 800 x 600"; exit 1; }
+[ "$colours" -gt 1 ] || { echo "the window is one flat colour"; exit 1; }
+
+log="$(find "$home" -name kalvex.log | head -1)"
+[ -n "$log" ] || { echo "no log file"; exit 1; }
+grep -q '^Possible mesh renderer: ' "$log" || { echo "no mesh renderer logged"; exit 1; }
+grep -q '^Plugins in memory:$' "$log" || { echo "no plug-in list logged"; exit 1; }
+plugins="$(find "$(dirname "$program")/plugins" -maxdepth 1 -name '*.kvp' | wc -l)"
+listed="$(grep -c -P '^\t[0-9]+: ' "$log" || true)"
+[ "$listed" -ge "$plugins" ] || { echo "$listed plug-in lines for $plugins plug-ins"; exit 1; }
+
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool key ctrl+q
+status=0
+for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "Ctrl+Q did not end the program"
+    exit 1
+fi
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+grep -q '^Shutdown, memory used: ' "$log" || { echo "no shut-down line in the log"; exit 1; }
+cp "$log" "$output/kalvex.log"
+echo "started, showed and quit cleanly"
