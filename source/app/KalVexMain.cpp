@@ -9,6 +9,7 @@
 #include "app/AppResources.h"
 #include "app/ApplicationEventFilter.h"
 #include "app/ApplicationVersion.h"
+#include "app/BenchmarkFolder.h"
 #include "app/DocumentsFolder.h"
 #include "app/Kalvex.h"
 #include "app/MemoryLimitSwitch.h"
@@ -32,6 +33,7 @@ struct CommandLine
     bool m_bTest = false;
     QString m_sWorkDir;
     QString m_sLimitMemory;
+    QString m_sBenchmarkFolder;
 };
 
 // Reads the minus switches; other arguments (file names to open) are left to the window.
@@ -63,7 +65,7 @@ CommandLine ReadCommandLine(const QStringList &aArguments)
         else if (sArgument == QLatin1String("-limitmemory"))
             cLine.m_sLimitMemory = Next();
         else if (sArgument == QLatin1String("-benchmarkfolder"))
-            Next();
+            cLine.m_sBenchmarkFolder = Next();
     }
     return cLine;
 }
@@ -94,6 +96,7 @@ int KalVexMain(int argc, char **argv)
         const QString sWorkDir = cLine.m_sWorkDir.isEmpty() ? QCoreApplication::applicationDirPath() : cLine.m_sWorkDir;
         if (!QDir::setCurrent(sWorkDir))
             Kernel()->Log(QStringLiteral("Cannot change to the working folder %1\n").arg(sWorkDir));
+        detail::SetBenchmarkFolder(cLine.m_sBenchmarkFolder);
         Template::SetFolderSettled(true);
 
         const QString sTemporary = detail::SettleTemporaryFolder(DefaultDataFolder());
