@@ -12,6 +12,7 @@
 #include "GuiApplication.h"
 
 #include <QtCore/QTemporaryFile>
+#include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +82,26 @@ TEST(TrayItems, InsertAtAnIndexAndFindByName)
     GUI::BrushItem cTaken(QStringLiteral("b"), QString(), QString(), QString());
     EXPECT_FALSE(cTray.AddItem(&cTaken));
     EXPECT_EQ(cTray.Items().size(), 5);
+}
+
+// The tray shows its items in order, with label (else name) and tool tip; a click chooses one.
+TEST(TrayItems, ShownInOrderAndChosenByClick)
+{
+    test::GuiApplication();
+    test::ServiceFixture cServices;
+    GUI::MTray cTray(nullptr, QStringLiteral("Unsaved stamp tray"), QStringLiteral("Stamp"));
+    cTray.AddItem(new GUI::StampItem(QStringLiteral("/s/a.png"), QStringLiteral("/s/thumbnails/a.png")));
+    cTray.InsertItem(new GUI::StampItem(QStringLiteral("OFF"), QStringLiteral("Icons/off.png")), 0);
+    cTray.AddItem(new GUI::FalloffItem(QStringLiteral("3"), QString(), QStringLiteral("Soft")));
+    QListWidget &cList = *cTray.ItemList();
+    ASSERT_EQ(cList.count(), 3);
+    EXPECT_EQ(cList.item(0)->text(), "OFF");
+    EXPECT_EQ(cList.item(0)->toolTip(), "Turn off stamp");
+    EXPECT_EQ(cList.item(1)->text(), "/s/a.png");
+    EXPECT_EQ(cList.item(2)->text(), "Soft");
+    emit cList.itemClicked(cList.item(1));
+    emit cList.itemClicked(cList.item(0));
+    EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"/s/a.png", "OFF"}));
+    cTray.RemoveItem(cTray.Items()[0]);
+    EXPECT_EQ(cList.count(), 2);
 }

@@ -9,6 +9,9 @@
 #include "scene/XRef.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QIcon>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QListWidget>
 
 namespace GUI {
 namespace {
@@ -21,9 +24,23 @@ QList<MTray *> &TrayList()
 
 } // namespace
 
-MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType) : QWidget(pParent), m_sType(sType)
+MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
+    : QWidget(pParent), m_sType(sType), m_pList(new QListWidget(this))
 {
     setObjectName(sName.isNull() ? QStringLiteral("unknown_tray") : sName);
+    m_pList->setViewMode(QListView::IconMode);
+    m_pList->setFlow(QListView::LeftToRight);
+    m_pList->setWrapping(false);
+    m_pList->setMovement(QListView::Static);
+    m_pList->setIconSize(QSize(48, 48));
+    auto *pLayout = new QHBoxLayout(this);
+    pLayout->setContentsMargins(4, 4, 4, 4);
+    pLayout->addWidget(m_pList);
+    connect(m_pList, &QListWidget::itemClicked, this, [this](QListWidgetItem *pEntry) {
+        const int iRow = m_pList->row(pEntry);
+        if (iRow >= 0 && iRow < m_aItems.size())
+            m_aItems[iRow]->Activate();
+    });
     if (m_sType.isEmpty())
         for (const QString &sKind : kalvex::detail::s_aTrayItemKinds)
             if (sName == sKind)
@@ -62,12 +79,14 @@ bool MTray::AddItem(TrayItem *pItem)
             return false;
         }
     m_aItems.append(pItem);
+    ShowItems();
     return true;
 }
 
 void MTray::InsertItem(TrayItem *pItem, int iIndex)
 {
     m_aItems.insert(qBound(0, iIndex, int(m_aItems.size())), pItem);
+    ShowItems();
 }
 
 bool MTray::HasItem(const QString &sName) const
@@ -96,7 +115,21 @@ void MTray::LoadTray(const QString &sFileName)
 void MTray::RemoveItem(TrayItem *pItem)
 {
     if (m_aItems.removeOne(pItem))
+    {
         delete pItem;
+        ShowItems();
+    }
+}
+
+void MTray::ShowItems()
+{
+    m_pList->clear();
+    for (const TrayItem *pItem : std::as_const(m_aItems))
+    {
+        auto *pEntry = new QListWidgetItem(QIcon(pItem->ImagePath()), pItem->Label().isEmpty() ? pItem->Name() : pItem->Label(),
+                                           m_pList);
+        pEntry->setToolTip(pItem->ToolTip());
+    }
 }
 
 } // namespace GUI

@@ -6,6 +6,8 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+class QListWidget;
+
 namespace GUI {
 
 class TrayItem;
@@ -15,7 +17,8 @@ class TrayItem;
 /// items of its own file, "Trays/<name>.txt" as the kernel's file references resolve it:
 /// UTF-8 lines "kind;name;image;label;extra;edited" up to the first empty line, where an
 /// edited flag of 1 keeps the label. The application keeps every tray in one list, oldest
-/// first. A tray owns its items, in the order they were added.
+/// first. A tray owns its items, in the order they were added, and shows them in one row
+/// (picture, label or else name, tool tip); clicking one activates it.
 /// Thread-safety: GUI thread only.
 class MTray : public QWidget
 {
@@ -45,9 +48,16 @@ public:
     /// cannot be opened.
     void LoadTray(const QString &sFileName);
 
+    /// The row that shows the items, one entry per item in item order.
+    QListWidget *ItemList() const { return m_pList; }
+
 private:
+    /// Shows the items again after the list changed.
+    void ShowItems();
+
     QString m_sType;
     QList<TrayItem *> m_aItems;
+    QListWidget *m_pList;
 };
 
 } // namespace GUI
