@@ -14,6 +14,7 @@
 #include "app/Kalvex.h"
 #include "app/MemoryLimitSwitch.h"
 #include "app/StartupSwitches.h"
+#include "app/ImportHandOver.h"
 #include "app/TemporaryFolder.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/KernelState.h"
@@ -103,6 +104,9 @@ int KalVexMain(int argc, char **argv)
         if (sTemporary.isEmpty())
             throw new Error(QStringLiteral("Cannot create the temporary folder"), Error::ecGeneral, nullptr, nullptr, 0);
         detail::SetApplicationTemporaryFolder(sTemporary);
+        // A start that only brings a file hands it to the instance that runs already.
+        if (detail::HandOverImport(aArguments, sTemporary))
+            return 0;
 
         if (!cLine.m_sLimitMemory.isEmpty())
             detail::SetMemoryLimitFromText(cLine.m_sLimitMemory.toLatin1().constData());

@@ -47,5 +47,7 @@ bool BoolPreference(const QString &sID);
 
 /// The entries that plug-ins add to the layer panels' context menus, in call order.
 extern Store<CustomLayerMenuItem> s_aCustomLayerMenuItems;
+/// The menu entries that plug-ins request for the main menus, in call order; never shrinks.
+extern Store<CustomMenuItem> s_aCustomMenuItems;
 
 } // namespace kalvex::detail

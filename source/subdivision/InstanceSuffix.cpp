@@ -39,27 +39,32 @@ void SetInstanceSuffix(const QString &sSuffix)
     Suffix() = sSuffix;
 }
 
-QString ScanInstanceSuffix(const QString &sProcFolder, long long iOwnPid)
+long long FindOtherInstance(const QString &sProcFolder, long long iOwnPid)
 {
     const QDir cProc(sProcFolder);
     const QString sOwn = QString::number(iOwnPid);
     dev_t iOwnDevice;
     ino_t iOwnInode;
     if (!ExecutableOf(cProc.filePath(sOwn), iOwnDevice, iOwnInode))
-        return QString();
+        return 0;
     const QStringList aEntries = cProc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &sEntry : aEntries)
     {
         bool bNumber = false;
-        sEntry.toLongLong(&bNumber);
-        if (!bNumber || sEntry == sOwn)
+        const long long iPid = sEntry.toLongLong(&bNumber);
+        if (!bNumber || sEntry == sOwn || iPid <= 0)
             continue;
         dev_t iDevice;
         ino_t iInode;
         if (ExecutableOf(cProc.filePath(sEntry), iDevice, iInode) && iDevice == iOwnDevice && iInode == iOwnInode)
-            return QStringLiteral(".%1").arg(iOwnPid);
+            return iPid;
     }
-    return QString();
+    return 0;
+}
+
+QString ScanInstanceSuffix(const QString &sProcFolder, long long iOwnPid)
+{
+    return FindOtherInstance(sProcFolder, iOwnPid) ? QStringLiteral(".%1").arg(iOwnPid) : QString();
 }
 
 const QString &InitInstanceSuffix()

@@ -18,6 +18,9 @@ void SetInstanceSuffix(const QString &sSuffix);
 /// renamed paths compare right), else empty. Processes whose executable cannot be examined
 /// (other users' processes) are skipped.
 QString ScanInstanceSuffix(const QString &sProcFolder, long long iOwnPid);
+/// The id of another process in the process folder that runs the same executable file as
+/// the process iOwnPid (compared as `ScanInstanceSuffix` does); 0 when there is none.
+long long FindOtherInstance(const QString &sProcFolder, long long iOwnPid);
 /// `ScanInstanceSuffix` of "/proc" for this process, stored as the suffix; returns it.
 const QString &InitInstanceSuffix();
 

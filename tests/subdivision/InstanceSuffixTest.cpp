@@ -52,7 +52,9 @@ TEST(InstanceSuffix, NamesThisProcessWhenAnotherRunsTheSameExecutable)
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 100), QString());
     cProc.AddProcess(300, sAlias);
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 100), QStringLiteral(".100"));
+    EXPECT_EQ(detail::FindOtherInstance(cProc.Path(), 100), 300) << "the process a second start hands its file to";
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 200), QString());
+    EXPECT_EQ(detail::FindOtherInstance(cProc.Path(), 200), 0);
     // A process whose executable cannot be examined answers nothing.
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 999), QString());
 }
