@@ -10,11 +10,11 @@
 #include "app/TrayFilling.h"
 #include "brush/FalloffCurves.h"
 #include "gui/dialogs/DialogKinds.h"
+#include "gui/dialogs/PropertiesDialog.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/layers/LayerFilterList.h"
 #include "gui/widgets/Frame.h"
 #include "gui/widgets/MTray.h"
-#include "objectmodel/DialogServices.h"
 
 #include <QtGui/QAction>
 
@@ -72,9 +72,9 @@ void Kalvex::CreateTrays()
     pEast->AddTab(GUI::CreateDialog(QStringLiteral("SceneInfoDialog"), nullptr, QString()), QStringLiteral("Object List"),
                   tr("Object List"));
     pEast->AddTab(new GUI::LayerFilterList(nullptr, QString()), QStringLiteral("Viewport Filters"), tr("Viewport Filters"));
-    pWest->AddTab(GUI::CreateDialog(QStringLiteral("PropertiesDialog"), nullptr, QString()), QStringLiteral("Properties"),
-                  tr("Properties"));
-    detail::DialogServices::Current().ShowPropertiesType(QStringLiteral("Brush"));
+    auto *pProperties = new GUI::PropertiesDialog(nullptr, QString(), true);
+    pWest->AddTab(pProperties, QStringLiteral("Properties"), tr("Properties"));
+    pProperties->ShowType(QStringLiteral("Brush"), nullptr);
 
     detail::FillSculptToolsTray(*AddTray(*this, *pNorth, tr("SculptTools"), QStringLiteral("Tool"),
                                          QStringLiteral("Sculpt Tools"), tr("Sculpt Tools")));

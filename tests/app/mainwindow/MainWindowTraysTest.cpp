@@ -7,6 +7,7 @@
 #include "app/RecordingBoxes.h"
 #include "app/UrlOpener.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/PropertiesDialog.h"
 #include "gui/widgets/Frame.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TabPanel.h"
@@ -100,6 +101,13 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
         EXPECT_EQ(Tray(cWindow, 1, pTab)->Items()[0]->Name(), "OFF");
     }
     EXPECT_EQ(Tray(cWindow, 1, "Falloff")->Items().size(), 8);
+
+    // The properties panel shows the brush without a target.
+    auto *pProperties = qobject_cast<GUI::PropertiesDialog *>(
+        qobject_cast<GUI::Frame *>(cWindow.Frames()[3])->FindTab(QStringLiteral("Properties")));
+    ASSERT_NE(pProperties, nullptr);
+    EXPECT_EQ(pProperties->Kind(), "Brush");
+    EXPECT_EQ(pProperties->Target(), nullptr);
 }
 
 TEST_F(MainWindowTrays, BenchmarkSizes)
