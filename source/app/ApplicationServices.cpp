@@ -1,5 +1,6 @@
 #include "objectmodel/ApplicationServices.h"
 
+#include "app/HelpSystem.h"
 #include "app/LanguageLists.h"
 #include "foundation/StartupOptions.h"
 #include "foundation/Interactivity.h"
@@ -113,9 +114,9 @@ void ApplicationServices::SetInterfaceLanguage(const QString &)
 {
 }
 
-QString ApplicationServices::HelpUrl(const QString &)
+QString ApplicationServices::HelpUrl(const QString &sTopic)
 {
-    return QString();
+    return detail::HelpUrl(sTopic).toString();
 }
 
 QWidget *ApplicationServices::FirstPanel() const

@@ -28,11 +28,13 @@
 #include "app/StartupSwitches.h"
 #include "app/CommandPort.h"
 #include "app/TemporaryFolder.h"
+#include "app/UrlOpener.h"
 #include "app/WindowPluginRegistry.h"
 #include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
 #include "foundation/MemoryAccount.h"
 #include "gui/dialogs/DialogKinds.h"
+#include "gui/dialogs/HelpButton.h"
 #include "gui/dialogs/ProgressBar.h"
 #include "gui/dialogs/UVView.h"
 #include "gui/dialogs/WelcomeDialog.h"
@@ -477,9 +479,11 @@ void Kalvex::SaveHotkeys()
 void Kalvex::InstallServices()
 {
     kalvex::detail::InstallMainWindowServices(this);
+    kalvex::HelpButton::SetDocumentationHandler(&kalvex::detail::OpenDocumentation);
 }
 
 void Kalvex::RemoveServices()
 {
+    kalvex::HelpButton::SetDocumentationHandler(nullptr);
     kalvex::detail::RemoveMainWindowServices(this);
 }

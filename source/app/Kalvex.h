@@ -19,6 +19,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtWidgets/QMainWindow>
 
 #include <cstdint>
@@ -115,6 +116,13 @@ public:
     /// The what's-this text of the help identifier: the content of
     /// "help/whatsthis/<identifier>.html"; empty when there is none.
     static QString WhatsThisText(const QString &sID);
+    /// The address of the help page of the identifier (empty: the start page) from the help
+    /// preferences; empty, after a box that says why, when the help cannot be found.
+    static QUrl HelpUrl(const QString &sID);
+    /// The link of the name for the help language; empty when the resources lack it.
+    static QString HelpLink(const QString &sName);
+    /// Opens the address with the desktop's handler.
+    static void OpenUrl(const QUrl &cUrl);
 
     /// Whether the community web window is registered and available.
     static bool IsKvxLifeAvailable();
@@ -183,6 +191,10 @@ public slots:
     void OnHardwareSupport();
     void OnHelpStore();
     void OnAbout();
+    /// Ends the process the way a write through a null pointer does.
+    void OnForceCrashFaultrep();
+    /// Does nothing.
+    void MakeStyle(QString sStyle);
 
     // Filled by the movie recorder.
     void OnPauseRecording();
@@ -198,6 +210,7 @@ protected:
     void wheelEvent(QWheelEvent *pEvent) override;
     void keyPressEvent(QKeyEvent *pEvent) override;
     void keyReleaseEvent(QKeyEvent *pEvent) override;
+    void tabletEvent(QTabletEvent *pEvent) override;
     bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:

@@ -97,7 +97,7 @@ public:
     /// is logged.
     void RunFunction(const QString &sName, int iEventKind);
     /// `RunFunction` with kind 5, reporting an error instead of passing it on.
-    void ExecuteFunction(const QString &sName);
+    void ExecuteFunction(const QString &sName) override;
     /// `RunFunction` with kind 6, reporting an error instead of passing it on.
     void ExecuteFunctionOptions(const QString &sName);
 
