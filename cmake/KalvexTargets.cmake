@@ -59,6 +59,12 @@ function(kalvex_add_test area)
     # Every test file parses GoogleTest and QtCore: once per build instead of once per file.
     kalvex_test_precompiled_header()
     target_precompile_headers(${target} REUSE_FROM KalvexTestHeaders)
+    # An empty ENVIRONMENT value would vanish from the list and pair the next property's
+    # name with the wrong value: it is passed only when there is one.
+    set(environment)
+    if(ARG_ENVIRONMENT)
+        set(environment ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${area}" ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
+        PROPERTIES LABELS "${area}" ${environment} ${ARG_PROPERTIES})
 endfunction()
