@@ -1,5 +1,6 @@
 #include "objectmodel/ApplicationServices.h"
 
+#include "app/KalvexApplication.h"
 #include "app/LanguageLists.h"
 #include "app/StartupSwitches.h"
 #include "foundation/Interactivity.h"
@@ -109,8 +110,10 @@ QMap<QString, QString> ApplicationServices::LanguageList(int iKind, bool bAutoma
     return detail::LanguageList(iKind, bAutomatic);
 }
 
-void ApplicationServices::SetInterfaceLanguage(const QString &)
+void ApplicationServices::SetInterfaceLanguage(const QString &sCode)
 {
+    if (KalvexApplication *pApplication = KalvexApplication::Instance())
+        pApplication->SetLanguage(sCode);
 }
 
 QString ApplicationServices::HelpUrl(const QString &)
