@@ -46,11 +46,11 @@ function(kalvex_test_precompiled_header)
         <QtCore/QFile> <QtCore/QTemporaryDir> <vector> <memory> <functional> <cmath> <cstring>)
 endfunction()
 
-# kalvex_add_test(area SOURCES ... [LIBS ...])
+# kalvex_add_test(area SOURCES ... [LIBS ...] [ENVIRONMENT ...] [PROPERTIES ...])
 # GUI and OpenGL cases run under the X server that the test command starts (xvfb-run).
 # One GoogleTest executable per source area, registered with CTest under the prefix "<area>.".
 function(kalvex_add_test area)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
     set(target "test_${area}")
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE KalvexCore KalvexTestMain GTest::gtest GTest::gmock ${ARG_LIBS})
@@ -60,5 +60,5 @@ function(kalvex_add_test area)
     kalvex_test_precompiled_header()
     target_precompile_headers(${target} REUSE_FROM KalvexTestHeaders)
     gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${area}")
+        PROPERTIES LABELS "${area}" ENVIRONMENT "${ARG_ENVIRONMENT}" ${ARG_PROPERTIES})
 endfunction()

@@ -26,6 +26,7 @@
 #include "app/RecentFilesFile.h"
 #include "app/SettingsFile.h"
 #include "app/StartupSwitches.h"
+#include "app/CommandPort.h"
 #include "app/TemporaryFolder.h"
 #include "app/WindowPluginRegistry.h"
 #include "brush/Brush.h"
@@ -48,7 +49,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileSystemWatcher>
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -109,16 +109,9 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
     detail::InitInstanceSuffix();
     setWindowIcon(QIcon(QStringLiteral("Icons/appIcon.png")));
 
-    // The command port: created empty and watched; a second instance appends to it.
-    const QString sPort = detail::ApplicationTemporaryFolder() + QStringLiteral("/fakeCommandPort");
-    {
-        QFile cPort(sPort);
-        if (cPort.open(QIODevice::WriteOnly | QIODevice::Text))
-            cPort.close();
-    }
-    m_pCommandPortWatcher = new QFileSystemWatcher(this);
-    m_pCommandPortWatcher->addPath(sPort);
-    connect(m_pCommandPortWatcher, &QFileSystemWatcher::fileChanged, this, &Kalvex::OnFakeCommandPort);
+    // The command port: emptied and watched; a second start appends its requests to it.
+    m_pCommandPort =
+        new detail::CommandPort(detail::ApplicationTemporaryFolder(), this, QCoreApplication::applicationPid(), this);
 
     detail::SetMainWindowBusy(false);
     resize(800, 600);

@@ -24,7 +24,6 @@
 #include <cstdint>
 
 class QAction;
-class QFileSystemWatcher;
 class QKeyEvent;
 class QKvMenu;
 class QLabel;
@@ -34,6 +33,9 @@ class QStackedWidget;
 
 namespace kalvex {
 class ClassDesc;
+namespace detail {
+class CommandPort;
+}
 class Preferences;
 class SceneView;
 } // namespace kalvex
@@ -103,6 +105,8 @@ public:
     void ApplyHotkeyToMenu(const QString &sFunction);
     /// The top menus in menu-bar order.
     static QList<QMenu *> &TopMenus();
+    /// The title of the top menu that a plug-in's menu key names; other texts unchanged.
+    static QString MenuTitleFromKey(const QString &sKey);
     /// The Create menu's "Mesh" list; null until the menus are built.
     static QMenu *CreateMeshMenu();
     /// The entry bound to the function, null when none.
@@ -148,9 +152,13 @@ public slots:
     void OnRecent(QAction *pAction);
     void OnShowRecent();
 
-    // Filled by the Windows menu and command port.
-    void OnWindow(QAction *pAction);
+    /// Opens the window an entry of the Windows menu (or a torn-off tab) stands for and
+    /// returns it; null when nothing was opened.
+    QWidget *OnWindow(QAction *pAction);
+    /// Runs a pass over the command port (the argument is not used).
     void OnFakeCommandPort(const QString &sPath);
+    /// A plug-in's menu entry was chosen: reports, records and calls it.
+    void OnPluginCallback();
 
     // Filled by the Create, Testing, Help and About handling.
     void OnCreate(QAction *pAction);
@@ -239,7 +247,7 @@ private:
     QElapsedTimer m_cInputClock;
     int m_iStartupTime = 0;
     bool m_bExpertMode = false;
-    QFileSystemWatcher *m_pCommandPortWatcher = nullptr;
+    kalvex::detail::CommandPort *m_pCommandPort = nullptr; ///< child of the window
     const kalvex::ClassDesc *m_pScreenSpacePickerClass = nullptr;
     QProcess m_cEncoderProcess;
     kalvex::Preferences *m_pPreferences = nullptr; ///< owned
