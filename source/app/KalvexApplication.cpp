@@ -9,9 +9,11 @@
 #include "app/MainWindowParts.h"
 #include "app/ProgressState.h"
 #include "app/SceneViewLink.h"
+#include "foundation/StartupOptions.h"
 #include "objectmodel/DeferredEvents.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QFileOpenEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QLineEdit>
@@ -96,7 +98,17 @@ KalvexApplication::~KalvexApplication()
 
 bool KalvexApplication::event(QEvent *pEvent)
 {
-    return QApplication::event(pEvent);
+    // During start-up the files the system asks to open join those of the command line.
+    if (pEvent->type() != QEvent::FileOpen || !kalvex::detail::CurrentStartupOptions().pendingFiles)
+        return QApplication::event(pEvent);
+    kalvex::detail::StartupOptions cOptions = kalvex::detail::CurrentStartupOptions();
+    QString &sFiles = *cOptions.pendingFiles;
+    if (!sFiles.isEmpty())
+        sFiles += QLatin1Char(' ');
+    sFiles += static_cast<const QFileOpenEvent *>(pEvent)->file();
+    cOptions.quiet = true;
+    kalvex::detail::SetStartupOptions(cOptions);
+    return true;
 }
 
 void KalvexApplication::customEvent(QEvent *pEvent)

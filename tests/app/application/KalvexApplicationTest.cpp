@@ -5,6 +5,7 @@
 #include "app/InsightDlgShowEvent.h"
 #include "app/MainWindowParts.h"
 #include "app/ProgressState.h"
+#include "foundation/StartupOptions.h"
 #include "objectmodel/DeferredEvents.h"
 
 #include "ApplicationFixture.h"
@@ -13,6 +14,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtGui/QAction>
+#include <QtGui/QFileOpenEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPaintEvent>
@@ -254,4 +256,21 @@ TEST_F(KalvexApplicationEvents, OptInEventShowsTheDialogThenChecksThePreviousClo
     QCoreApplication::postEvent(&m_cApplication, new QEvent(QEvent::Type(2102)));
     QCoreApplication::sendPostedEvents(&m_cApplication);
     EXPECT_EQ(cInsight.m_aCalls, (QStringList{QStringLiteral("opt-in 1"), QStringLiteral("previous close")}));
+}
+
+TEST_F(KalvexApplicationEvents, FilesToOpenJoinTheStartupFilesOnlyDuringStartup)
+{
+    QString sFiles;
+    detail::StartupOptions cOptions;
+    cOptions.pendingFiles = &sFiles;
+    detail::SetStartupOptions(cOptions);
+    EXPECT_TRUE(Send(m_cApplication, QFileOpenEvent(QStringLiteral("/tmp/a.kvx"))));
+    EXPECT_TRUE(Send(m_cApplication, QFileOpenEvent(QStringLiteral("/tmp/b c.kvx"))));
+    EXPECT_EQ(sFiles, QStringLiteral("/tmp/a.kvx /tmp/b c.kvx"));
+    EXPECT_TRUE(detail::CurrentStartupOptions().quiet);
+
+    detail::SetStartupOptions(detail::StartupOptions());
+    EXPECT_FALSE(Send(m_cApplication, QFileOpenEvent(QStringLiteral("/tmp/d.kvx"))));
+    EXPECT_EQ(sFiles, QStringLiteral("/tmp/a.kvx /tmp/b c.kvx"));
+    EXPECT_FALSE(detail::CurrentStartupOptions().quiet);
 }
