@@ -1,6 +1,7 @@
 #include "objectmodel/ApplicationServices.h"
 
 #include "app/HelpSystem.h"
+#include "app/KalvexApplication.h"
 #include "app/LanguageLists.h"
 #include "foundation/StartupOptions.h"
 #include "foundation/Interactivity.h"
@@ -110,8 +111,10 @@ QMap<QString, QString> ApplicationServices::LanguageList(int iKind, bool bAutoma
     return detail::LanguageList(iKind, bAutomatic);
 }
 
-void ApplicationServices::SetInterfaceLanguage(const QString &)
+void ApplicationServices::SetInterfaceLanguage(const QString &sCode)
 {
+    if (KalvexApplication *pApplication = KalvexApplication::Instance())
+        pApplication->SetLanguage(sCode);
 }
 
 QString ApplicationServices::HelpUrl(const QString &sTopic)

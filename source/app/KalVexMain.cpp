@@ -9,9 +9,9 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Template.h"
-#include "app/ApplicationEventFilter.h"
 #include "app/ApplicationStyle.h"
 #include "app/Kalvex.h"
+#include "app/KalvexApplication.h"
 #include "app/CommandLineScan.h"
 #include "app/EnvironmentFile.h"
 #include "app/SecondInstance.h"
@@ -21,6 +21,7 @@
 #include "app/WindowLayoutFile.h"
 #include "foundation/Interactivity.h"
 #include "foundation/StartupOptions.h"
+#include "objectmodel/DeferredEvents.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/KernelState.h"
 
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kalvex::detail {
 namespace {
@@ -162,6 +164,8 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
     }
     cServices.UpdateWindowTitle(outWindow.get());
     DialogServices::Current().RefreshSceneInfo();
+    // Files the system asked to open meanwhile made the start quiet.
+    cRun = CurrentStartupOptions();
     cRun.pendingFiles = nullptr;
     SetStartupOptions(cRun);
     const QString sStartupFiles = s_sStartupFiles;
@@ -180,6 +184,26 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
         QCoreApplication::postEvent(qApp, new QEvent(s_eInsightDlgShowEvent));
     return std::nullopt;
 }
+
+// Holds one level of event dispatch from the first step of start-up to the event loop, so
+// that the events start-up delivers (progress passes, dialogs) run no deferred node event;
+// the requests made meanwhile run after the first event of the loop.
+class StartupDispatchHold
+{
+public:
+    StartupDispatchHold() { EnterEventDispatch(); }
+    ~StartupDispatchHold() { Release(); }
+    StartupDispatchHold(const StartupDispatchHold &) = delete;
+    StartupDispatchHold &operator=(const StartupDispatchHold &) = delete;
+    void Release()
+    {
+        if (std::exchange(m_bHeld, false))
+            LeaveEventDispatchWithoutDelivery();
+    }
+
+private:
+    bool m_bHeld = true;
+};
 
 // A benchmark run: plays the script in a view of fixed size and reports, without the event loop.
 int RunBenchmark(QMainWindow &cWindow)
@@ -215,10 +239,10 @@ int KalVexMain(int argc, char **argv)
 {
     using namespace kalvex;
     using namespace kalvex::detail;
+    StartupDispatchHold cHold;
     InstallApplicationStyle();
     // Declared before the window, so that the window always goes first.
-    auto pApplication = std::make_unique<QApplication>(argc, argv);
-    InstallApplicationEventFilter();
+    auto pApplication = std::make_unique<KalvexApplication>(argc, argv);
     std::unique_ptr<QMainWindow> pWindow;
     if (const std::optional<int> iEnd = StartUp(argc, argv, pWindow))
         return *iEnd;
@@ -229,6 +253,7 @@ int KalVexMain(int argc, char **argv)
         iResult = RunBenchmark(*pWindow);
     else
     {
+        cHold.Release();
         try
         {
             iResult = cServices.RunEventLoop();

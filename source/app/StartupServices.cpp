@@ -4,6 +4,8 @@
 #include "LogFile.h"
 #include "Preferences.h"
 #include "app/Kalvex.h"
+#include "app/KalvexApplication.h"
+#include "app/KalvexTranslator.h"
 #include "foundation/Interactivity.h"
 #include "interaction/GUIInterface.h"
 #include "objectmodel/InterfaceServices.h"
@@ -51,8 +53,14 @@ bool StartupServices::RunStartupChecks()
     return true;
 }
 
-void StartupServices::LoadTranslators(int, const QString &)
+void StartupServices::LoadTranslators(int iPseudoLength, const QString &sPseudoCharacter)
 {
+    KalvexApplication *pApplication = KalvexApplication::Instance();
+    if (!pApplication || pApplication->LoadTranslators(0) || iPseudoLength < 1)
+        return;
+    const QChar cPrefix = sPseudoCharacter.isEmpty() ? QChar(KalvexTranslator::s_cDefaultPrefix) : sPseudoCharacter[0];
+    const QChar cSuffix = sPseudoCharacter.isEmpty() ? QChar(KalvexTranslator::s_cDefaultSuffix) : sPseudoCharacter[0];
+    pApplication->LoadTranslators(iPseudoLength, cPrefix, cSuffix);
 }
 
 QMainWindow *StartupServices::CreateMainWindow()
