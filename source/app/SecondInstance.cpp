@@ -2,23 +2,15 @@
 
 #include "ApplicationResources.h"
 #include "Kernel.h"
+#include "app/CommandPortFile.h"
 #include "app/StartupServices.h"
 #include "foundation/ProcessFolder.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QLockFile>
-#include <QtCore/QTextStream>
 
 namespace kalvex::detail {
-namespace {
-
-// How long a sender waits for the reader to let go of the port.
-constexpr int s_iLockWaitMs = 5000;
-
-} // namespace
-
 bool IsOnlyInstance(uint32_t *pOtherPid, const QString &sProcFolder)
 {
     const long long iOther = FirstOtherInstance(sProcFolder, QCoreApplication::applicationPid());
@@ -45,25 +37,6 @@ QString ImportFileProblem(const QString &sFile)
     return QString();
 }
 
-bool AppendImportRequest(const QString &sTempFolder, uint32_t iPid, const QString &sAbsolutePath)
-{
-    // A line break in the path would end the request early and start another one.
-    if (sAbsolutePath.contains(QLatin1Char('\n')) || sAbsolutePath.contains(QLatin1Char('\r')))
-        return false;
-    const QString sPort = sTempFolder + QStringLiteral("/fakeCommandPort");
-    QLockFile cLock(sPort + QStringLiteral(".lock"));
-    if (!cLock.tryLock(s_iLockWaitMs))
-        return false;
-    QFile cFile(sPort);
-    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return false;
-    QTextStream cStream(&cFile);
-    cStream.setEncoding(QStringConverter::System);
-    cStream << "-import " << iPid << ' ' << sAbsolutePath << '\n';
-    cStream.flush();
-    return cFile.flush() && cFile.error() == QFileDevice::NoError;
-}
-
 ImportOutcome HandleImportSwitch(const QString &sFile, const QString &sTempFolder, QString &outImportFile,
                                  const QString &sProcFolder)
 {
@@ -77,7 +50,7 @@ ImportOutcome HandleImportSwitch(const QString &sFile, const QString &sTempFolde
     uint32_t iOther = 0xFFFFFFFFu;
     if (!IsOnlyInstance(&iOther, sProcFolder))
     {
-        if (AppendImportRequest(sTempFolder, iOther, sPath))
+        if (AppendImportRequest(CommandPortPath(sTempFolder), iOther, sPath))
             return ImportOutcome::HandedOff;
         Kernel()->Log(QStringLiteral("commandPort open failed -- using this new kalvex instance..."));
     }

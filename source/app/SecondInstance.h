@@ -21,11 +21,6 @@ bool IsOnlyInstance(uint32_t *pOtherPid, const QString &sProcFolder = QStringLit
 /// text for an existing, readable file whose suffix is "pqx" in any case.
 QString ImportFileProblem(const QString &sFile);
 
-/// Appends "-import <pid> <absolute path>\n" to "<sTempFolder>/fakeCommandPort" under its
-/// lock; false when the port cannot be locked or opened, or the path holds a line break (the
-/// line format cannot carry it, and the rest would read as a request of its own).
-bool AppendImportRequest(const QString &sTempFolder, uint32_t iPid, const QString &sAbsolutePath);
-
 /// What the switch `-import <file>` comes to.
 enum class ImportOutcome
 {

@@ -1,3 +1,4 @@
+#include "app/CommandPortFile.h"
 #include "app/SecondInstance.h"
 #include "subdivision/InstanceSuffix.h"
 #include "support/FakeProcFolder.h"
@@ -142,9 +143,9 @@ TEST(SecondInstance, RequestWaitsForThePortLock)
     QLockFile cReader(cTemp.filePath(QStringLiteral("fakeCommandPort.lock")));
     ASSERT_TRUE(cReader.lock());
     // The lock is held by this very process, so it is never stale: the sender gives up.
-    EXPECT_FALSE(detail::AppendImportRequest(cTemp.path(), 7, QStringLiteral("/a.pqx")));
+    EXPECT_FALSE(detail::AppendImportRequest(detail::CommandPortPath(cTemp.path()), 7, QStringLiteral("/a.pqx")));
     cReader.unlock();
-    EXPECT_TRUE(detail::AppendImportRequest(cTemp.path(), 7, QStringLiteral("/a b.pqx")));
-    EXPECT_FALSE(detail::AppendImportRequest(cTemp.path(), 7, QStringLiteral("/x\n-import 7 /etc/y.pqx")));
+    EXPECT_TRUE(detail::AppendImportRequest(detail::CommandPortPath(cTemp.path()), 7, QStringLiteral("/a b.pqx")));
+    EXPECT_FALSE(detail::AppendImportRequest(detail::CommandPortPath(cTemp.path()), 7, QStringLiteral("/x\n-import 7 /etc/y.pqx")));
     EXPECT_EQ(ReadPort(cTemp), QByteArray("-import 7 /a b.pqx\n"));
 }
