@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "InsightModule.h"
 #include "Kernel.h"
+#include "Light.h"
 #include "Material.h"
 #include "Scene.h"
 #include "WindowPlugin.h"

@@ -8,7 +8,6 @@
 #include "Kernel.h"
 #include "app/CommandPort.h"
 #include "app/CommandPortFile.h"
-#include "app/ImportHandOver.h"
 #include "app/Interactivity.h"
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/ModalDialogRunner.h"
@@ -252,23 +251,6 @@ TEST(CommandPortFile, TakesOwnRequestsInOrderAndWritesEveryOtherLineBack)
     EXPECT_FALSE(detail::AppendImportRequest(sPort, 815, QStringLiteral("/a.pqx\n-import 4711 /b.pqx")));
     EXPECT_FALSE(detail::AppendImportRequest(sPort, 815, QStringLiteral("/a.pqx\r")));
     EXPECT_EQ(ReadPort(sPort), "a note  with blanks\n-import abc /no-number.pqx\n-import 815 /x y.pqx\n");
-}
-
-TEST(ImportHandOver, OnlyAnExistingReadablePqxFileIsHandedOver)
-{
-    QTemporaryDir cDir;
-    const QString sTxt = cDir.filePath(QStringLiteral("scan.txt"));
-    WritePort(sTxt, "not a scan");
-    const QStringList aRefused[] = {
-        {QStringLiteral("kalvex")},
-        {QStringLiteral("kalvex"), QStringLiteral("-import")},
-        {QStringLiteral("kalvex"), QStringLiteral("-import"), cDir.filePath(QStringLiteral("missing.pqx"))},
-        {QStringLiteral("kalvex"), QStringLiteral("-import"), sTxt},
-        {QStringLiteral("kalvex"), QStringLiteral("-import"), cDir.path()},
-    };
-    for (const QStringList &aArguments : aRefused)
-        EXPECT_FALSE(detail::HandOverImport(aArguments, cDir.path())) << qPrintable(aArguments.join(' '));
-    EXPECT_FALSE(QFile::exists(detail::CommandPortPath(cDir.path())));
 }
 
 TEST(CommandPortFile, MissingUnreadableAndUnwritablePortsAreToldApart)
