@@ -68,7 +68,8 @@ bool SegmentMeetsTriangle(SurfacePoint &cPoint, const Vector &cStart, const Vect
     return bInside && bCrosses;
 }
 
-/// The face misses when all three corners lie at or beyond one side of the segment's box.
+/// The face misses when all three corners lie beyond one side of the segment's box. A corner
+/// level with the box's side still counts: an axis-aligned segment through an edge hits.
 bool TriangleOutsideSegmentBox(const Vector &c0, const Vector &c1, const Vector &c2, const Vector &cStart,
                                const Vector &cEnd)
 {
@@ -76,7 +77,7 @@ bool TriangleOutsideSegmentBox(const Vector &c0, const Vector &c1, const Vector 
     {
         const float fLow = std::fmin(cStart[i], cEnd[i]);
         const float fHigh = std::fmax(cStart[i], cEnd[i]);
-        if ((c0[i] <= fLow && c1[i] <= fLow && c2[i] <= fLow) || (c0[i] >= fHigh && c1[i] >= fHigh && c2[i] >= fHigh))
+        if ((c0[i] < fLow && c1[i] < fLow && c2[i] < fLow) || (c0[i] > fHigh && c1[i] > fHigh && c2[i] > fHigh))
             return true;
     }
     return false;

@@ -243,6 +243,19 @@ TEST(SurfacePoint, SegmentFillHitsTheFrontAndTheBackOnlyWhenAsked)
     }
 }
 
+TEST(SurfacePoint, AnAxisAlignedSegmentThroughAnEdgeOrCornerHitsTheTriangle)
+{
+    // Such a segment's box is flat in two axes, level with the triangle's corners there.
+    for (const Vector cAt : {Vector(0.0f, 0.25f, 0.0f), Vector(0.5f, 0.0f, 0.0f), Vector(0.0f, 0.0f, 0.0f)})
+    {
+        auto pMesh = SurfaceFace(false);
+        SurfacePoint cPoint;
+        ASSERT_TRUE(cPoint.Fill(pMesh.get(), 0, cAt + Vector(0, 0, 1), cAt - Vector(0, 0, 1), false, true))
+            << cAt.x << ", " << cAt.y;
+        ExpectNear(cPoint.LocalPosition(), cAt, 1e-6f, "hit position");
+    }
+}
+
 TEST(SurfacePoint, SegmentFillOnANonPlanarQuadKeepsTheExactHitOnlyWhenAsked)
 {
     auto pMesh = SurfaceFace(true);
