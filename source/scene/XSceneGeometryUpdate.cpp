@@ -47,9 +47,10 @@ void XScene::CopyLevelPositions(XSubdivisionLevel *pExisting, XSubdivisionLevel 
             if (pLayerData)
             {
                 const Vector cDelta = pMerged->VertexPosition(v) - pExisting->VertexPosition(v);
-                const unsigned iLayerVertex = cRecord.m_iLayerVertex != MeshChange::s_iNoLayerVertex
-                                                  ? cRecord.m_iLayerVertex
-                                                  : pLayerData->LayerVertexIndex(v, true);
+                // The fresh record names the vertex's layer record (made when missing). Its
+                // value is used as it stands: the first pending layer record has the same
+                // bits as "no layer record", and asking again would make a second one.
+                const unsigned iLayerVertex = cRecord.m_iLayerVertex;
                 pLayerData->SetVertexDelta(iLayerVertex, v, pLayerData->VertexDelta(iLayerVertex) + cDelta, true);
             }
             else

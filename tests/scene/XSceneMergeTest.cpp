@@ -9,6 +9,8 @@
 #include "TransformationPalette.h"
 #include "foundation/XTransformation.h"
 #include "gui/GuiApplication.h"
+#include "mesh/LayerLevel.h"
+#include "mesh/LayeredGeometry.h"
 #include "mesh/XGeometry.h"
 #include "render/DirectionalLight.h"
 #include "render/PointLight.h"
@@ -394,4 +396,38 @@ TEST(XSceneMerge, CamerasUpdateSameNamedOnesAndTheActiveCameraMapsAcross)
     XScene::MergeScene(f.Scene(), *pSecond, cAdd);
     EXPECT_EQ(f.Scene().CameraCount(), 3u);
     EXPECT_EQ(f.Scene().ActiveCamera(), pFront);
+}
+
+TEST(XSceneLevelCopy, DifferencesGoIntoTheActiveLayerOncePerVertex)
+{
+    // The cube's level 0 with layers; B is active and holds one finished record (vertex 3), so
+    // vertex 0's record is the layer's first pending one.
+    XGeometry cGeometry;
+    const test::LayeredGeometry cLayers = test::BuildLayeredGeometry(cGeometry, 1);
+    auto *pLevel = static_cast<XSubdivisionLevel *>(cGeometry.GetHighestLevel());
+    auto pMerged = std::make_unique<XSubdivisionLevel>(pLevel->FaceCount(), pLevel->VertexCount(), 0u, 0u, true);
+    for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            pMerged->SetQuadIndex(f, k, pLevel->QuadIndex(f, k));
+    const Vector cLift(0.0f, 0.0f, 0.25f);
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        pMerged->SetVertexPosition(v, pLevel->VertexPosition(v) + (v == 0 || v == 5 ? cLift : Vector()));
+    std::vector<Vector> aBefore;
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        aBefore.push_back(pLevel->VertexPosition(v));
+
+    XScene::CopyLevelPositions(pLevel, pMerged.get());
+
+    LayerLevel *pEntry = cLayers.m_pB->m_pLevelData;
+    ASSERT_NE(pEntry, nullptr);
+    // Every copied vertex has one record, the first pending one included.
+    ASSERT_EQ(pEntry->VertexCount(), pLevel->VertexCount());
+    for (unsigned v : {0u, 5u})
+    {
+        SCOPED_TRACE(v);
+        const unsigned iRecord = pEntry->LayerVertexIndex(v, false);
+        ASSERT_LT(iRecord, pEntry->VertexCount());
+        EXPECT_EQ(pEntry->VertexDelta(iRecord), cLift);
+        EXPECT_EQ(pLevel->VertexPosition(v), aBefore[v] + cLift);
+    }
 }
