@@ -48,6 +48,10 @@ XSubdivisionLevel *XSubdivisionLevel::CreateNextLevel()
         SubdivisionSettings::CriticalBox(tr("Cannot subdivide meshes with edges shared by more than two polygons!"), true);
         return nullptr;
     }
+    // A level filled through its setters was never given a planned vertex count: its
+    // vertices are all there, so their count stands for it.
+    if (m_iRecordedVertexCount == 0)
+        m_iRecordedVertexCount = VertexCount();
     // Planned counts of the new level, c children per face: V + B + F + (cF − B) / 2 vertices,
     // cF faces, 2B border edges. Counts that do not fit 32 bits cannot be stored: refuse
     // before anything is allocated.

@@ -90,6 +90,34 @@ TEST(XSubdivisionLevel, PlannedCountsRightAfterNextLevelBeforeAnyFace)
     }
 }
 
+TEST(XSubdivisionLevel, ALevelFilledThroughItsSettersSubdividesLikeAConstructedOne)
+{
+    // A plug-in builds a level empty and then gives it faces and vertices: it has no planned
+    // counts of its own, so the current ones stand for them.
+    const PlainMesh cCube = Cube();
+    LevelFixture cFixture;
+    auto pLevel = std::make_unique<XSubdivisionLevel>(0u, 0u, 0u, 0u, true);
+    pLevel->SetFaceCount(unsigned(cCube.m_aFaces.size()));
+    for (unsigned f = 0; f < cCube.m_aFaces.size(); ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            pLevel->SetQuadIndex(f, k, cCube.m_aFaces[f][k]);
+    pLevel->SetVertexCount(unsigned(cCube.m_aPositions.size()));
+    for (unsigned v = 0; v < cCube.m_aPositions.size(); ++v)
+        pLevel->SetVertexPosition(v, cCube.m_aPositions[v]);
+    pLevel->BuildAdjacency(true);
+    cFixture.m_pBase = std::move(pLevel);
+
+    XSubdivisionLevel *pNext = cFixture.m_pBase->NextLevel(true);
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(pNext->m_iRecordedVertexCount, 26u);
+    EXPECT_EQ(pNext->m_iRecordedFaceCount, 24u);
+
+    LevelFixture cReference;
+    XSubdivisionLevel *pReference = cReference.Base(cCube)->NextLevel(true);
+    ASSERT_NE(pReference, nullptr);
+    EXPECT_EQ(pNext->m_iRecordedVertexCount, pReference->m_iRecordedVertexCount);
+}
+
 TEST(XSubdivisionLevel, NextLevelCreatesOnlyWhenAskedAndOnce)
 {
     LevelFixture cFixture;
