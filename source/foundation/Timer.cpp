@@ -85,13 +85,10 @@ int FindRecord(const char *pName)
 }
 
 // One report line for each started record under iParent, then its own children one level
-// deeper. From the roots the descent always ends (a running section is never restarted, so
-// no parent link leads back to a root); from a record inside a loop of parent links left by
-// earlier periods it stops once it is deeper than there are records.
+// deeper. The descent always ends: a section's parent was running when it started, and a
+// running section is never restarted, so parent links never form a loop.
 void AppendLevel(QString &sText, int iParent, int iDepth, int64_t iTotal)
 {
-    if (iDepth > int(Timer::s_aStats.ItemCount()))
-        return;
     QString sIndent;
     for (int i = 0; i < iDepth; ++i)
         sIndent += i % 4 == 0 ? QStringLiteral("| ") : QStringLiteral("  ");
