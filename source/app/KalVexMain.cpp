@@ -14,6 +14,8 @@
 #include "app/KalvexApplication.h"
 #include "app/CommandLineScan.h"
 #include "app/EnvironmentFile.h"
+#include "app/KalvexSplash.h"
+#include "app/OutOfMemoryHandler.h"
 #include "app/SecondInstance.h"
 #include "app/StartupActions.h"
 #include "app/StartupFolders.h"
@@ -127,15 +129,22 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
     cServices.LoadTranslators(iPseudoLength, sPseudoValue.left(1));
     if (!cServices.RunStartupChecks())
         return -1;
+    CreateSplash(cRun.documentsFolder + QStringLiteral("/KalvexCommunity/splash/") + VersionText() +
+                 QStringLiteral("/splashScreen.png"));
+    if (KalvexSplash *pSplash = Splash())
+        pSplash->show();
+    InstallOutOfMemoryHandler();
 
     cServices.ClearHeldButtons();
     utils::LogFile::Log(QStringLiteral("Loading Kalvex\n"));
+    ShowSplashMessage("Loading application...");
     try
     {
         outWindow.reset(cServices.CreateMainWindow());
     }
     catch (Error *pError)
     {
+        CloseSplash();
         if (pError == &Error::s_cBadAlloc)
         {
             pError->Discard();
@@ -145,6 +154,7 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
             pError->Report(QString());
         return -1;
     }
+    ShowSplashMessage("Loading application...");
 
     if (!cActions.m_sImportFile.isEmpty())
     {
@@ -160,6 +170,7 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
     if (!cRun.benchmark && !cRun.recordBenchmark)
     {
         utils::LogFile::Log(QStringLiteral("Loading preferences\n"));
+        ShowSplashMessage("Loading preferences...");
         RestoreWindowLayout(*outWindow, cServices.SettingsFolder());
     }
     cServices.UpdateWindowTitle(outWindow.get());
@@ -180,6 +191,7 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
             pError->Report(QString());
         }
     }
+    CloseSplash();
     if (!cRun.benchmark)
         QCoreApplication::postEvent(qApp, new QEvent(s_eInsightDlgShowEvent));
     return std::nullopt;

@@ -20,7 +20,6 @@
 #include "app/MainWindowParts.h"
 #include "app/MainWindowServices.h"
 #include "objectmodel/LayerPanelServices.h"
-#include "app/MemoryStatus.h"
 #include "app/MeshRendererChoice.h"
 #include "app/PluginLoader.h"
 #include "app/RecentFilesFile.h"
@@ -151,7 +150,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
 
         RotateCrashLogs();
         CreateLogFiles();
-        detail::LogMemoryStatus(true);
+        Kernel()->LogMemoryStatus(true);
         Kernel()->Log(QStringLiteral("Qt version: %1 (compiled against: %2)\n").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR)));
 
         try

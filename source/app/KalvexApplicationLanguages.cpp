@@ -1,6 +1,7 @@
 // The application object's translators, language choice and language lists.
 #include "app/AppResources.h"
 #include "app/KalvexApplication.h"
+#include "app/KalvexSplash.h"
 #include "app/KalvexTranslator.h"
 #include "app/LanguageLists.h"
 
@@ -79,6 +80,7 @@ bool KalvexApplication::LoadTranslators(int iLength, const QChar &cPrefix, const
         m_pPseudoTranslator = new kalvex::KalvexTranslator(
             this, std::min(iLength, kalvex::KalvexTranslator::s_iLengthLimit), true, cPrefix, cSuffix);
         installTranslator(m_pPseudoTranslator);
+        kalvex::detail::RetranslateSplash();
         return true;
     }
     const QString sFolder = TranslationsFolder();
@@ -94,10 +96,12 @@ bool KalvexApplication::LoadTranslators(int iLength, const QChar &cPrefix, const
     if (!pApplication->load(QStringLiteral("kalvex.") + m_sLanguageCode, sFolder))
     {
         delete pApplication;
+        kalvex::detail::RetranslateSplash();
         return false;
     }
     m_pApplicationTranslator = pApplication;
     installTranslator(pApplication);
+    kalvex::detail::RetranslateSplash();
     return true;
 }
 

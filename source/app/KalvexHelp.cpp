@@ -120,7 +120,9 @@ void Kalvex::OnHelpInsight()
 
 void Kalvex::OnSysInfo()
 {
-    (new GUI::SysInfoWindow(this, nullptr, QString()))->show();
+    auto *pWindow = new GUI::SysInfoWindow(this, QStringLiteral("sysinfo"), QString());
+    pWindow->setAttribute(Qt::WA_DeleteOnClose);
+    pWindow->show();
 }
 
 void Kalvex::OnHardwareSupport()

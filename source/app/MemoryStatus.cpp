@@ -4,60 +4,109 @@
 
 #include <QtCore/QFile>
 
-namespace kalvex::detail {
+#include <sys/resource.h>
 
-MemoryStatus ReadMemoryStatus()
+namespace kalvex::detail {
+namespace {
+
+// The user address space of a 64-bit Linux process (47 bits), the limit when none is set.
+constexpr uint64_t s_iUserAddressSpace = uint64_t(1) << 47;
+
+constinit MemoryStatusSource s_pMemoryStatusSource = nullptr;
+
+// The "<key>: <n> kB" fields of a /proc file, in bytes; absent keys stay 0.
+void ReadKilobyteFields(const QString &sFile, const char *const *aKeys, uint64_t *aBytes, int iKeys)
+{
+    QFile cFile(sFile);
+    if (!cFile.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &aLine : cFile.readAll().split('\n'))
+    {
+        const int iColon = aLine.indexOf(':');
+        if (iColon < 0)
+            continue;
+        const QByteArray aKey = aLine.left(iColon);
+        for (int i = 0; i < iKeys; ++i)
+            if (aKey == aKeys[i])
+                aBytes[i] = aLine.mid(iColon + 1).trimmed().split(' ').value(0).toULongLong() << 10;
+    }
+}
+
+} // namespace
+
+MemoryStatus ReadSystemMemoryStatus()
 {
     MemoryStatus cStatus;
-    QFile cInfo(QStringLiteral("/proc/meminfo"));
-    if (!cInfo.open(QIODevice::ReadOnly | QIODevice::Text))
-        return cStatus;
-    uint64_t iSwapTotal = 0;
-    uint64_t iSwapFree = 0;
-    for (const QByteArray &cLine : cInfo.readAll().split('\n'))
-    {
-        const QList<QByteArray> aParts = cLine.simplified().split(' ');
-        if (aParts.size() < 2)
-            continue;
-        const uint64_t iBytes = aParts[1].toULongLong() * 1024;
-        if (aParts[0] == "MemTotal:")
-            cStatus.m_iTotalPhysical = iBytes;
-        else if (aParts[0] == "MemAvailable:")
-            cStatus.m_iAvailablePhysical = iBytes;
-        else if (aParts[0] == "SwapTotal:")
-            iSwapTotal = iBytes;
-        else if (aParts[0] == "SwapFree:")
-            iSwapFree = iBytes;
-    }
-    cStatus.m_iTotalVirtual = iSwapTotal;
-    cStatus.m_iAvailableVirtual = iSwapFree;
+    const char *const aMemoryKeys[] = {"MemTotal", "MemAvailable", "SwapTotal", "SwapFree"};
+    uint64_t aMemory[4] = {};
+    ReadKilobyteFields(QStringLiteral("/proc/meminfo"), aMemoryKeys, aMemory, 4);
+    cStatus.m_iTotalPhysical = aMemory[0];
+    cStatus.m_iAvailablePhysical = aMemory[1] < aMemory[0] ? aMemory[1] : aMemory[0];
+    cStatus.m_iTotalPageFile = aMemory[2];
+    cStatus.m_iAvailablePageFile = aMemory[3] < aMemory[2] ? aMemory[3] : aMemory[2];
+
+    struct rlimit cLimit {};
+    cStatus.m_iTotalVirtual = s_iUserAddressSpace;
+    if (getrlimit(RLIMIT_AS, &cLimit) == 0 && cLimit.rlim_cur != RLIM_INFINITY && cLimit.rlim_cur < s_iUserAddressSpace)
+        cStatus.m_iTotalVirtual = cLimit.rlim_cur;
+    const char *const aProcessKeys[] = {"VmSize"};
+    uint64_t iMapped = 0;
+    ReadKilobyteFields(QStringLiteral("/proc/self/status"), aProcessKeys, &iMapped, 1);
+    cStatus.m_iAvailableVirtual = iMapped < cStatus.m_iTotalVirtual ? cStatus.m_iTotalVirtual - iMapped : 0;
+
     if (cStatus.m_iTotalPhysical > 0)
         cStatus.m_iLoad = int(100 - cStatus.m_iAvailablePhysical * 100 / cStatus.m_iTotalPhysical);
     return cStatus;
 }
 
-QString FormatMemorySize(uint64_t iBytes)
+MemoryStatus ReadMemoryStatus()
 {
-    constexpr uint64_t s_iMiB = uint64_t(1) << 20;
-    constexpr uint64_t s_iGiB = uint64_t(1) << 30;
-    if (iBytes >= s_iGiB)
-        return QStringLiteral("%1 GB").arg(double(iBytes) / double(s_iGiB), 0, 'f', 1);
-    return QStringLiteral("%1 MB").arg(iBytes / s_iMiB);
+    return s_pMemoryStatusSource ? s_pMemoryStatusSource() : ReadSystemMemoryStatus();
 }
 
-void LogMemoryStatus(bool bShort)
+MemoryStatusSource SetMemoryStatusSource(MemoryStatusSource pSource)
 {
-    const MemoryStatus cStatus = ReadMemoryStatus();
-    if (bShort)
-    {
-        Kernel()->Log(QStringLiteral("Memory: %1/%2, %3%\n")
-                          .arg(FormatMemorySize(cStatus.m_iAvailablePhysical), FormatMemorySize(cStatus.m_iTotalPhysical))
-                          .arg(cStatus.m_iLoad));
-        return;
-    }
-    Kernel()->Log(QStringLiteral("=============== MEMORY STATUS (free/total) ===============\n"));
-    Kernel()->Log(QStringLiteral("Physical: %1/%2\n").arg(FormatMemorySize(cStatus.m_iAvailablePhysical), FormatMemorySize(cStatus.m_iTotalPhysical)));
-    Kernel()->Log(QStringLiteral("Virtual: %1/%2\n").arg(FormatMemorySize(cStatus.m_iAvailableVirtual), FormatMemorySize(cStatus.m_iTotalVirtual)));
+    const MemoryStatusSource pOld = s_pMemoryStatusSource;
+    s_pMemoryStatusSource = pSource;
+    return pOld;
+}
+
+QString FormatMemorySize(long long iBytes)
+{
+    constexpr double s_dKiB = 1024.0;
+    if (iBytes < 512)
+        return QStringLiteral("%1 bytes").arg(iBytes);
+    if (iBytes < 524288)
+        return QStringLiteral("%1 KB").arg(double(iBytes) / s_dKiB, 0, 'g', 2);
+    if (iBytes < 536870912)
+        return QStringLiteral("%1 MB").arg(double(iBytes) / s_dKiB / s_dKiB, 0, 'g', 2);
+    return QStringLiteral("%1 GB").arg(double(iBytes) / s_dKiB / s_dKiB / s_dKiB, 0, 'g', 2);
 }
 
 } // namespace kalvex::detail
+
+namespace kalvex {
+
+void Kernel::LogMemoryStatus(bool bCompact) const
+{
+    using detail::FormatMemorySize;
+    const detail::MemoryStatus cStatus = detail::ReadMemoryStatus();
+    const auto Pair = [](uint64_t iAvailable, uint64_t iTotal) {
+        return QStringLiteral("%1 / %2").arg(FormatMemorySize((long long)iAvailable), FormatMemorySize((long long)iTotal));
+    };
+    if (bCompact)
+    {
+        Log(QStringLiteral("Memory: %1/%2, %3%\n")
+                .arg(FormatMemorySize((long long)cStatus.m_iAvailablePhysical), FormatMemorySize((long long)cStatus.m_iTotalPhysical))
+                .arg(cStatus.m_iLoad));
+        return;
+    }
+    Log(QStringLiteral("=============== MEMORY STATUS (free/total) ===============\n"));
+    Log(Pair(cStatus.m_iAvailablePhysical, cStatus.m_iTotalPhysical) + QStringLiteral(" physical memory\n"));
+    Log(Pair(cStatus.m_iAvailableVirtual, cStatus.m_iTotalVirtual) + QStringLiteral(" virtual memory\n"));
+    Log(Pair(cStatus.m_iAvailablePageFile, cStatus.m_iTotalPageFile) + QStringLiteral(" page file\n"));
+    Log(QStringLiteral("Memory load: %1%\n").arg(cStatus.m_iLoad));
+    Log(QStringLiteral("=================================================\n"));
+}
+
+} // namespace kalvex

@@ -3,10 +3,13 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Preferences.h"
+#include "app/HardwareCheck.h"
 #include "app/Kalvex.h"
 #include "app/KalvexApplication.h"
 #include "app/KalvexTranslator.h"
 #include "foundation/Interactivity.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/SysInfoWindow.h"
 #include "interaction/GUIInterface.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/ServiceSlot.h"
@@ -50,7 +53,7 @@ bool StartupServices::HasOpenGL()
 
 bool StartupServices::RunStartupChecks()
 {
-    return true;
+    return CheckHardware();
 }
 
 void StartupServices::LoadTranslators(int iPseudoLength, const QString &sPseudoCharacter)
@@ -99,16 +102,12 @@ QString StartupServices::PlayScript(const QString &)
     return QString();
 }
 
-QString StartupServices::BenchmarkReport(QMainWindow *, const QString &sResult, bool bShow)
+QString StartupServices::BenchmarkReport(QMainWindow *pWindow, const QString &sResult, bool bShow)
 {
-    QString sReport = QCoreApplication::translate("SystemInformation", "PERFORMANCE");
-    if (!sResult.isEmpty())
-        sReport += QStringLiteral("\n%1\n").arg(sResult);
-    utils::LogFile::Log(sReport);
+    GUI::SysInfoWindow cWindow(pWindow, QStringLiteral("benchmark"), sResult);
     if (bShow)
-        Kernel()->MessageBox(Kernel::mtInformation, QCoreApplication::translate("SystemInformation", "System Information"),
-                             sReport);
-    return sReport;
+        GUI::RunModalDialog(cWindow);
+    return cWindow.ReportText();
 }
 
 bool StartupServices::AskText(const QString &sTitle, const QString &sLabel, QString &outText)

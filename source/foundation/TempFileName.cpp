@@ -8,9 +8,7 @@ namespace kalvex {
 
 QString TempFileName(const QString &sFolder, const QString &sPrefix)
 {
-    if (sFolder.isEmpty())
-        return QString();
-    const QDir cFolder(sFolder);
+    const QDir cFolder(!sFolder.isEmpty() && QDir(sFolder).exists() ? sFolder : QDir::tempPath());
     // A name taken by another file is simply drawn again; a folder where nothing can be
     // created fails every attempt.
     constexpr int s_iAttempts = 16;

@@ -69,36 +69,43 @@ bool OnMainThread()
     return t_bMain;
 }
 
+// A null name is the empty name, in the look-up as in the report.
+const char *RecordName(const char *pName)
+{
+    return pName ? pName : "";
+}
+
 int FindRecord(const char *pName)
 {
     const Store<Timer::Stat> &aStats = Timer::s_aStats;
     for (uint32_t i = 0; i < aStats.ItemCount(); ++i)
-        if (std::strcmp(aStats[i].m_pName, pName) == 0)
+        if (std::strcmp(RecordName(aStats[i].m_pName), RecordName(pName)) == 0)
             return int(i);
     return -1;
 }
 
-// One report line for the record, then its started children, each one level deeper.
-// Parent links never form a path back to a root (a running section is never restarted),
-// so the descent from a root always ends.
-void AppendRecord(QString &sText, uint32_t iIndex, int iDepth, int64_t iElapsed)
+// One report line for each started record under iParent, then its own children one level
+// deeper. The descent always ends: a section's parent was running when it started, and a
+// running section is never restarted, so parent links never form a loop.
+void AppendLevel(QString &sText, int iParent, int iDepth, int64_t iTotal)
 {
-    const Timer::Stat &cStat = Timer::s_aStats[iIndex];
     QString sIndent;
     for (int i = 0; i < iDepth; ++i)
         sIndent += i % 4 == 0 ? QStringLiteral("| ") : QStringLiteral("  ");
-    const float fPercent = iElapsed > 0 ? float(cStat.m_iTotal) * 100.0f / float(iElapsed) : 0.0f;
     const double dFrequency = double(detail::s_cClock.m_iFrequency);
-    sText += QStringLiteral("%1%2: %3% - %4 sec (%5 msec max) - %6 times\n")
-                 .arg(sIndent, QString::fromUtf8(cStat.m_pName), QString::number(int(fPercent)),
-                      QString::number(double(cStat.m_iTotal) / dFrequency, 'g', 6),
-                      QString::number(double(cStat.m_iLongest) / dFrequency * 1000.0, 'g', 6),
-                      QString::number(cStat.m_iCount));
-    for (uint32_t i = 0; i < Timer::s_aStats.ItemCount(); ++i)
+    for (uint32_t k = 0; k < Timer::s_aStats.ItemCount(); ++k)
     {
-        const Timer::Stat &cChild = Timer::s_aStats[i];
-        if (cChild.m_iParent == int32_t(iIndex) && cChild.m_iCount != 0)
-            AppendRecord(sText, i, iDepth + 1, iElapsed);
+        const Timer::Stat &cStat = Timer::s_aStats[k];
+        if (cStat.m_iParent != iParent || cStat.m_iCount == 0)
+            continue;
+        const double dPercent = iTotal > 0 ? double(cStat.m_iTotal) * 100.0 / double(iTotal) : 0.0;
+        sText += QStringLiteral("%1%2: %3% - %4 sec (%5 msec max) - %6 times\n")
+                     .arg(sIndent, QString::fromUtf8(RecordName(cStat.m_pName)))
+                     .arg(qint64(dPercent))
+                     .arg(double(cStat.m_iTotal) / dFrequency)
+                     .arg(double(cStat.m_iLongest) / dFrequency * 1000.0)
+                     .arg(cStat.m_iCount);
+        AppendLevel(sText, int(k), iDepth + 1, iTotal);
     }
 }
 
@@ -183,13 +190,20 @@ void Timer::ResetAll()
 
 void Timer::LogAll()
 {
+    LogLevel(-1, 0, 0);
+}
+
+void Timer::LogLevel(int iParent, int iDepth, int64_t iTotal)
+{
     const QString sRule = QStringLiteral("===========================\n");
-    const int64_t iElapsed = Ticks() - s_iResetTime;
-    QString sText = sRule + QStringLiteral("Performance\n");
-    for (uint32_t i = 0; i < s_aStats.ItemCount(); ++i)
-        if (s_aStats[i].m_iParent == -1 && s_aStats[i].m_iCount != 0)
-            AppendRecord(sText, i, 0, iElapsed);
-    sText += sRule;
+    if (iTotal == 0)
+        iTotal = Ticks() - s_iResetTime;
+    QString sText;
+    if (iParent == -1)
+        sText = sRule + QStringLiteral("Performance\n");
+    AppendLevel(sText, iParent, iDepth, iTotal);
+    if (iParent == -1)
+        sText += sRule;
     utils::LogFile::Log(sText);
 }
 

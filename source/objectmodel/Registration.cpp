@@ -68,6 +68,7 @@
 #include "VertexDataProvider.h"
 #include "app/Interactivity.h"
 #include "app/StencilKernelLink.h"
+#include "app/SystemInformation.h"
 #include "app/LoadTimeObjects.h"
 #include "app/ProgressState.h"
 #include "app/SceneModifiedLink.h"
@@ -227,6 +228,8 @@ XKernel detail::s_cKernel;
 // After #16: the plug-in records, the menu entries that plug-ins request, and the gate that
 // every camera connects its "shutdown" gate to.
 Store<Plugin> Plugin::s_aPlugins("plugin store");
+// The process-wide system information; it reads nothing until its first report.
+detail::SystemInformation detail::SystemInformation::s_cProcessWide;
 Store<CustomMenuItem> detail::s_aCustomMenuItems("");
 EventGate detail::s_eCameraShutdown(nullptr, QString());
 // #17

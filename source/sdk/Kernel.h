@@ -178,6 +178,10 @@ public:
     Node *CreateClassInstance(const ClassDesc *pBase) const;
     /// Appends the text unchanged to the log; never fails.
     void Log(const QString &sText) const;
+    /// Logs the system's memory status: compact, the one line "Memory: <available>/<total>,
+    /// <load>%"; otherwise a block of six lines with the physical memory, the address space,
+    /// the swap ("page file") and the load.
+    void LogMemoryStatus(bool bCompact) const;
     /// Logs each pending OpenGL error (at most 32, until none is left) with `Log`, one line
     /// "gl error: <text> in <function> (file <file>, line <line>)\n" per error. For drawing
     /// code under development; does nothing without a current OpenGL context.

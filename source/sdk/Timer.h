@@ -62,8 +62,15 @@ public:
     /// Clears every record's total, longest, count and running flag, makes no section the
     /// current one and starts a new measuring period.
     static void ResetAll();
-    /// Writes the performance report of the sections started since the last reset to the log.
+    /// Writes the performance report of the sections started since the last reset to the log:
+    /// a rule, "Performance", the tree of `LogLevel(-1, 0, 0)` and the rule again.
     static void LogAll();
+    /// Writes one line per record started since the reset whose parent is iParent (−1: the
+    /// roots), each followed by its own children one level deeper. Lines are indented by
+    /// iDepth steps ("| " every fourth step, else two blanks) and give the record's share of
+    /// iTotal ticks (0: the time since the last reset), its finished time, its longest run and
+    /// its runs. A record without a name shows an empty one.
+    static void LogLevel(int iParent, int iDepth, int64_t iTotal);
 
     /// The process-wide statistics table, "timer stat".
     static StatTable s_aStats;

@@ -1,5 +1,6 @@
 #include "foundation/TempFileName.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
@@ -13,7 +14,7 @@ TEST(TempFileName, MakesNewOwnerOnlyFilesNamedByPrefixAndSuffix)
 {
     QTemporaryDir cFolder;
     QSet<QString> aNames;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 100; ++i)
     {
         const QString sName = TempFileName(cFolder.path(), QStringLiteral("tmp"));
         ASSERT_FALSE(sName.isEmpty());
@@ -29,8 +30,20 @@ TEST(TempFileName, MakesNewOwnerOnlyFilesNamedByPrefixAndSuffix)
         EXPECT_EQ(cFile.permissions() & eOthers, QFileDevice::Permissions());
         aNames.insert(sName);
     }
-    EXPECT_EQ(aNames.size(), 20);
-    // No folder, no file.
-    EXPECT_TRUE(TempFileName(cFolder.filePath(QStringLiteral("missing")), QStringLiteral("tmp")).isEmpty());
-    EXPECT_TRUE(TempFileName(QString(), QStringLiteral("tmp")).isEmpty());
+    EXPECT_EQ(aNames.size(), 100);
+}
+
+TEST(TempFileName, MissingFolderGivesWayToTheSystemTemporaryFolder)
+{
+    QTemporaryDir cFolder;
+    for (const QString &sFolder : {cFolder.filePath(QStringLiteral("missing")), QString()})
+    {
+        const QString sName = TempFileName(sFolder, QStringLiteral("kvxtest"));
+        ASSERT_FALSE(sName.isEmpty());
+        EXPECT_EQ(QFileInfo(sName).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        EXPECT_TRUE(QFile::remove(sName));
+    }
+    EXPECT_FALSE(QFileInfo::exists(cFolder.filePath(QStringLiteral("missing"))));
+    // A folder where nothing can be created, not even by the superuser.
+    EXPECT_TRUE(TempFileName(QStringLiteral("/proc"), QStringLiteral("tmp")).isEmpty());
 }

@@ -114,6 +114,50 @@ TEST(Timer, ReportShowsStartedSectionsAsAnIndentedTree)
               "===========================\n");
 }
 
+TEST(Timer, ReportRightAfterAResetHoldsOnlyItsFrame)
+{
+    FakeClock cClock;
+    static int s_iSlot = -1;
+    Section("before the reset", s_iSlot, 0, 10);
+    Timer::ResetAll();
+    kalvex::test::LogCapture cLog;
+    Timer::LogAll();
+    EXPECT_EQ(cLog.Text().toStdString(), "===========================\nPerformance\n===========================\n");
+}
+
+TEST(Timer, LevelReportShowsOneSubtreeAndRunningSectionsOnlyWithFinishedTime)
+{
+    FakeClock cClock;
+    static int s_iOuter = -1, s_iInner = -1, s_iOther = -1;
+    Section("level other", s_iOther, 0, 100);
+    Section("level outer", s_iOuter, 100, 300, [] {
+        Section("level inner", s_iInner, 100, 150);
+        s_iTicks = 200;
+        kalvex::test::LogCapture cLog;
+        // The outer section still runs: its run is counted, its time is not yet.
+        Timer::LogAll();
+        EXPECT_TRUE(cLog.Text().contains("level outer: 0% - 0 sec (0 msec max) - 1 times\n| level inner: 25% - 0.05 sec (50 msec max) - 1 times\n"))
+            << cLog.Text().toStdString();
+        cLog.Clear();
+        // Only the outer section's subtree, two steps deep, with shares of 500 ticks.
+        Timer::LogLevel(s_iOuter, 2, 500);
+        EXPECT_EQ(cLog.Text().toStdString(), "|   level inner: 10% - 0.05 sec (50 msec max) - 1 times\n");
+    });
+}
+
+TEST(Timer, SectionWithoutANameIsReportedWithAnEmptyOne)
+{
+    FakeClock cClock;
+    static int s_iFirst = -1, s_iSecond = -1;
+    Section(nullptr, s_iFirst, 0, 10);
+    Section("", s_iSecond, 10, 30);
+    ASSERT_GE(s_iFirst, 0);
+    EXPECT_EQ(s_iSecond, s_iFirst) << "a null name is the empty name";
+    kalvex::test::LogCapture cLog;
+    Timer::LogAll();
+    EXPECT_TRUE(cLog.Text().contains("\n: 100% - 0.03 sec (20 msec max) - 2 times\n")) << cLog.Text().toStdString();
+}
+
 TEST(Timer, ResetWhileRunningDiscardsTheInterval)
 {
     FakeClock cClock;

@@ -38,6 +38,7 @@ echo "screenshot: ${width}x${height}, $colours colours"
 log="$(find "$home" -name kalvex.log | head -1)"
 [ -n "$log" ] || { echo "no log file"; exit 1; }
 grep -q '^Possible mesh renderer: ' "$log" || { echo "no mesh renderer logged"; exit 1; }
+grep -q '^Memory: .*/.*, [0-9]*%$' "$log" || { echo "no memory status logged"; exit 1; }
 grep -q '^Plugins in memory:$' "$log" || { echo "no plug-in list logged"; exit 1; }
 plugins="$(find "$(dirname "$program")/plugins" -maxdepth 1 -name '*.kvp' | wc -l)"
 listed="$(grep -c -P '^\t[0-9]+: ' "$log" || true)"

@@ -1,29 +1,27 @@
 #pragma once
 // The system information window: what a support request needs to know about this computer
-// and this build.
+// and this build, with a performance result above it in benchmark runs.
 
 #include <QtWidgets/QDialog>
 
-namespace kalvex {
-class Node;
-}
-
 namespace GUI {
 
-/// A window over its parent listing the operating system, the processor, the memory, the Qt
-/// version and the program's version; it deletes itself when closed. Each one is separate.
+/// A non-modal window titled "System Information" over its parent with the read-only text
+/// "PERFORMANCE", the result (when there is one) and the system information report, each
+/// from a line of its own. It logs that text and keeps it as its report text.
 /// Thread-safety: GUI thread only.
 class SysInfoWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    /// The target node and the name are kept for the window registry's calling form; the
-    /// window shows the same for every target.
-    SysInfoWindow(QWidget *pParent, kalvex::Node *pTarget, const QString &sName);
+    SysInfoWindow(QWidget *pParent, const QString &sName, const QString &sResult);
 
-    /// The lines the window shows.
-    static QStringList InformationLines();
+    /// The text the window shows.
+    const QString &ReportText() const { return m_sReportText; }
+
+private:
+    QString m_sReportText;
 };
 
 } // namespace GUI

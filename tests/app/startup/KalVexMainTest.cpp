@@ -4,6 +4,8 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "app/BuildIdentifier.h"
+#include "app/KalvexSplash.h"
+#include "app/OutOfMemoryHandler.h"
 #include "foundation/MemoryAccount.h"
 #include "foundation/StartupOptions.h"
 
@@ -106,10 +108,16 @@ TEST(KalVexMain, NormalRunReturnsTheLoopResultAndShutsDown)
     bool bTestMode = false;
     QString sLocale;
     uint64_t iLimit = 0;
+    QString sSplashMessage;
+    bool bSplashAtLoop = true;
+    cRun.m_cServices.m_fWindowThrows = [&] {
+        sSplashMessage = detail::HasSplash() ? detail::Splash()->message : QStringLiteral("<no splash>");
+    };
     cRun.m_cServices.m_fLoop = [&](QMainWindow &) {
         bTestMode = Kernel()->IsTestModeOn();
         sLocale = QLocale().name();
         iLimit = detail::MemoryLimit();
+        bSplashAtLoop = detail::HasSplash();
         return 3;
     };
     cRun.m_cServices.m_bDeleteThrows = true;
@@ -129,6 +137,11 @@ TEST(KalVexMain, NormalRunReturnsTheLoopResultAndShutsDown)
     EXPECT_TRUE(bTestMode);
     EXPECT_EQ(sLocale, QStringLiteral("de_DE"));
     EXPECT_EQ(iLimit, 512ull << 20);
+    // The splash shows the start-up while the window is built and is gone before the loop;
+    // from then on failed allocations are diagnosed.
+    EXPECT_EQ(sSplashMessage, QStringLiteral("Loading application..."));
+    EXPECT_FALSE(bSplashAtLoop);
+    EXPECT_TRUE(detail::IsOutOfMemoryHandlerInstalled());
     EXPECT_EQ(cRun.TempFolder(), sTemp);
     EXPECT_EQ(sOutput, "Error occured on shutdown. Failed to properly delete Kalvex application.\n");
     EXPECT_TRUE(cRun.m_cServices.m_bWindowDeleted);
