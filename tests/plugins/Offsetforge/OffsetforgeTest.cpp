@@ -153,6 +153,13 @@ TEST(Offsetforge, OnlyItsOwnExecuteRunsAndAnEmptySelectionIsRefused)
     EXPECT_EQ(f.m_pScene->GeometryCount(), 1u);
 }
 
+TEST(Offsetforge, ASelectionOnTrianglesIsRefused)
+{
+    OffsetforgeFixture f;
+    f.AddGeometry(TwoTriangles())->GetLowestLevel()->SetFaceSelected(1, true, false, false);
+    ExpectError([&] { f.m_cNode.m_eExecute.Trigger(); }, QStringLiteral("Invalid selection for this operation"));
+}
+
 TEST(Offsetforge, GatherSelectionTakesTheFirstGeometryAndWholeBaseFaces)
 {
     OffsetforgeFixture f;

@@ -3,6 +3,8 @@
 #include "OffsetforgeFixture.h"
 
 #include "Kernel.h"
+#include "support/ExpectError.h"
+#include "support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,20 @@ TEST(StrongSmooth, ScatterDrawsThreeNumbersPerFreeVertexInTheBox)
     EXPECT_EQ(RecordedProgress::Title(), QStringLiteral("smoothing..."));
     EXPECT_EQ(detail::s_cProgressState.m_iCount, 0u) << "started and ended, nothing added";
     EXPECT_TRUE(cProgress.m_cBar.IsFinished());
+}
+
+TEST(StrongSmooth, ARefusedWorkingArrayChangesNoPosition)
+{
+    OffsetforgeFixture f;
+    Mesh &cLevel = *f.AddGeometry(Grid(20, 20))->GetLowestLevel(); // 441 vertices
+    const std::vector<Vector> aBefore = Positions(cLevel);
+    // The scatter would move every vertex; the targets (441 × 12 bytes) do not fit.
+    f.Smoothing(5, 0, 1.0f, 0, 1, 1, 1, true);
+    {
+        MemoryLimitAbove cLimit(1000);
+        ExpectOutOfMemory([&] { f.m_cNode.StrongSmooth(cLevel); });
+    }
+    EXPECT_EQ(Positions(cLevel), aBefore);
 }
 
 TEST(ConstantTangentGenerator, OneFrameForEveryFace)

@@ -189,6 +189,22 @@ TEST(UnwrapOperation, UnflattenWritesMovedVerticesBackAndUndoRestoresThem)
     EXPECT_FALSE(pBox->Visible());
 }
 
+TEST(UnwrapOperation, ARecordWithoutScaleWritesNothingBack)
+{
+    // Only a damaged scene file holds such a record: dividing by its scale would write
+    // infinite coordinates.
+    UnwrapFixture f;
+    XGeometry *pBox = f.AddTextured(Box(), QStringLiteral("Crate"));
+    f.m_cServices.m_cInterface.SetActiveGeometry(pBox);
+    UnwrapOperation::UnwrapScene();
+    f.Status()->Record(0).m_fScaleX = 0.0f;
+    f.Flat(0)->AddVertexPosition(4, Vector(3.0f, 0.0f, 0.0f));
+    UnwrapOperation::UnflattenScene();
+    EXPECT_EQ(f.Status(), nullptr);
+    EXPECT_EQ(f.m_pScene->GeometryCount(), 1u) << "the flat geometry goes all the same";
+    EXPECT_EQ(pBox->GetLowestLevel()->VertexTC(4), BoxCoordinates()[4]);
+}
+
 TEST(UnwrapOperation, CommandsAndTheActionFollowTheFlattenedState)
 {
     UnwrapFixture f;
