@@ -14,6 +14,12 @@ void Interface::ActivateLayerSystem(int iLayerSystem)
     detail::InterfaceServices::Current().ActivateLayerSystem(iLayerSystem);
 }
 
+void Interface::ShowProperties(Node *pNode, bool)
+{
+    // The interface services choose the panel; the flag goes no further.
+    detail::InterfaceServices::Current().ShowProperties(pNode);
+}
+
 kalvex::Interface *Kernel::Interface() const
 {
     static kalvex::Interface s_cInterface;
