@@ -278,8 +278,6 @@ TEST(Offsetforge, RunExtractionHandsThePlateToTheExtraction)
 
 TEST(Offsetforge, FullRunSubdividesBothCopiesAndFreesThem)
 {
-    GTEST_SKIP() << "a level built through the level setters keeps planned counts of 0, so subdividing the "
-                    "copies indexes past their vertices";
     OffsetforgeFixture f;
     XGeometry *pGeometry = f.AddGeometry(Grid(4, 4), 3);
     // One face on the top level selects its base face 5 and all its sixteen top faces.
