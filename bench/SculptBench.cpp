@@ -8,7 +8,8 @@
 // 4,194,304 faces), 200-dab strokes a quarter radius apart whose radius covers 1 % of the
 // level's faces, for Sculpt, Smooth, Flatten, Sculpt with a tiled stamp, Sculpt on a layer
 // and Sculpt with half the vertices frozen, on 1, 2, 4 and 8 threads; then the Sculpt stroke
-// with every patch through the run-time dab step; and the dab target line.
+// with every patch through the run-time dab step, in turns with the table after a warm-up
+// stroke; and the dab target line.
 #include "Briskcarve/Briskcarve.h"
 #include "Briskcarve/BriskcarveTools.h"
 
@@ -327,6 +328,32 @@ void PrintStroke(const char *pCase, int iThreads, const StrokeFigures &o, double
                 fOneThreadP50 / Percentile(o.m_aDabMs, 0.5), bIdentical ? "yes" : "no");
 }
 
+/// The Sculpt stroke on one thread through the table and through the run-time dab step, in
+/// turns (run-time, table, run-time, table) after the warm one-thread stroke, so that neither
+/// form runs on colder pages or in a quieter moment. The dab times of each form are pooled;
+/// since both forms share every step but the patch loop, the difference of their p50s is what
+/// the kernels themselves save per dab.
+void PrintFormComparison(QuadScene &s, const StrokeFigures &cTable)
+{
+    std::vector<double> aTable = cTable.m_aDabMs, aRuntime;
+    bool bSame = true;
+    for (int iTurn = 0; iTurn < 2; ++iTurn)
+    {
+        const StrokeFigures r = RunQuadStroke(s, qcSculpt, 1, true);
+        bSame = bSame && SamePositionsAndNormals(r.m_aResult, cTable.m_aResult);
+        aRuntime.insert(aRuntime.end(), r.m_aDabMs.begin(), r.m_aDabMs.end());
+        if (iTurn == 0)
+        {
+            const StrokeFigures t = RunQuadStroke(s, qcSculpt, 1, false);
+            aTable.insert(aTable.end(), t.m_aDabMs.begin(), t.m_aDabMs.end());
+        }
+    }
+    const double fTable = Percentile(aTable, 0.5), fRuntime = Percentile(aRuntime, 0.5);
+    std::printf("  Sculpt, 1 thr, in turns: table dab p50 %.3f ms, run-time dab step p50 %.3f ms: the table is %.2f times "
+                "faster, %.3f ms less per dab; identical: %s\n",
+                fTable, fRuntime, fRuntime / fTable, fRuntime - fTable, bSame ? "yes" : "no");
+}
+
 /// Every case on every thread count on level 5 (range 5) or 6 (range 6).
 void QuadStrokes(benchmark::State &cState)
 {
@@ -341,6 +368,9 @@ void QuadStrokes(benchmark::State &cState)
                     s.m_pLevel->FaceCount(), s.m_pLevel->VertexCount(), double(s.m_fRadius),
                     s.FacesWithin(c, s.m_fRadius), std::thread::hardware_concurrency(),
                     bench::StatusMegabytes("VmRSS:") * 1048576.0 / s.m_pLevel->VertexCount());
+        // One untimed stroke first: the first stroke on a fresh level pays for pages that every
+        // later stroke finds mapped (the change records, the dab identifiers, the layer).
+        RunQuadStroke(s, qcSculpt, 1, false);
         for (int iCase = 0; iCase < qcCount; ++iCase)
         {
             const StrokeFigures cOne = RunQuadStroke(s, QuadCase(iCase), 1, false);
@@ -362,10 +392,7 @@ void QuadStrokes(benchmark::State &cState)
             if (iCase == qcSculpt)
             {
                 fOneThreadP95 = Percentile(cOne.m_aDabMs, 0.95);
-                const StrokeFigures r = RunQuadStroke(s, qcSculpt, 1, true);
-                const bool bSame = SamePositionsAndNormals(r.m_aResult, cOne.m_aResult);
-                std::printf("  Sculpt through the run-time dab step, 1 thr: dab p50 %.3f ms; the table is %.2f times faster; identical: %s\n",
-                            Percentile(r.m_aDabMs, 0.5), Percentile(r.m_aDabMs, 0.5) / fOneP50, bSame ? "yes" : "no");
+                PrintFormComparison(s, cOne);
             }
         }
     }

@@ -1,11 +1,12 @@
 // The patches of one dab on a quad level, processed on worker threads. The schedule is fixed
 // by the mesh and the dab alone (which patches, in which order, in which colour), so the
 // result is the same for any number of threads:
-//   1. discovery, read only: breadth first over the patch level from the hit patch; a patch
-//      joins when one of its vertices passes the distance test on its position before the
-//      stroke (every patch in a flood), and the walk spreads only from patches that joined;
-//   2. the change records of every vertex of the listed patches are made in list order, so
-//      that no record is made, and nothing reallocates, while the workers run;
+//   1. discovery, which moves nothing: breadth first over the patch level from the hit
+//      patch; a patch joins when one of its vertices passes the distance test on its position
+//      before the stroke (every patch in a flood), and the walk spreads only from patches
+//      that joined;
+//   2. the change records of every vertex of a patch are made when it joins, so in list
+//      order, and no record is made, and nothing reallocates, while the workers run;
 //   3. colouring in list order, so that no two patches of one colour share a vertex;
 //   4. the colours in order, the patches of a colour in parallel, each thread with its own
 //      grids; boxes and renderer notices are applied in list order after each colour.
@@ -67,7 +68,20 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     m_bRenderPatches = SculptingPreferences::RenderBriskCarve();
     const unsigned iIndex = FaceKernelIndex();
 
-    // 1. Discovery.
+    // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
+    // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
+    // patches; such dabs run on one thread.
+    const bool bColoured = k > 0 && !bDeltas;
+    const int iThreads = bColoured ? std::max(1, omp_get_max_threads()) : 1;
+    while (m_aScratch.size() < size_t(iThreads))
+        m_aScratch.push_back(std::make_unique<PatchScratch>());
+    for (int t = 0; t < iThreads; ++t)
+        m_aScratch[size_t(t)]->Prepare(k, bDeltas);
+
+    // 1. Discovery, and 2. the records of a patch as soon as it joins, while its vertices are
+    // fresh in the cache. A record keeps the position the vertex has now, which is what the
+    // distance test of later patches reads for it either way, so the list is the same as
+    // without the records; the records come in list order.
     auto Reaches = [&](unsigned iPatch) {
         if (m_bFlooding)
             return true;
@@ -96,6 +110,12 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             if (!Reaches(F))
                 continue;
             aList.push_back(F);
+            const unsigned a = F * iFaceCount;
+            for (int j = 0; j < n * n; ++j)
+            {
+                const unsigned iCorner = pCorners[j];
+                pChange->Add(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), a, m_bActiveLayer);
+            }
             for (unsigned s = 0; s < 4; ++s)
             {
                 const unsigned r = m_pPatchLevel->QuadAdjacency(F, s);
@@ -107,26 +127,6 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         }
     }
 
-    // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
-    // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
-    // patches; such dabs run on one thread.
-    const bool bColoured = k > 0 && !bDeltas;
-    const int iThreads = bColoured ? std::max(1, omp_get_max_threads()) : 1;
-    while (m_aScratch.size() < size_t(iThreads))
-        m_aScratch.push_back(std::make_unique<PatchScratch>());
-    for (int t = 0; t < iThreads; ++t)
-        m_aScratch[size_t(t)]->Prepare(k, bDeltas);
-
-    // 2. Records, in list order, with the face value of the first listed patch.
-    for (const unsigned F : aList)
-    {
-        const unsigned a = F * iFaceCount;
-        for (int j = 0; j < n * n; ++j)
-        {
-            const unsigned iCorner = pCorners[j];
-            pChange->Add(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), a, m_bActiveLayer);
-        }
-    }
     // The dab identifiers beside the records, grown now so that no worker grows them.
     if (pChange->RecordCount() > 0)
         DabIDOf(pChange->RecordCount() - 1);

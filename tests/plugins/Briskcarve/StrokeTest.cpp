@@ -204,6 +204,44 @@ TEST(Stroke, StampCacheIsKeptUntilImageDataInversionFactorOrNameChange)
     EXPECT_EQ(b.m_pStampData[2], 0.3f) << "three floats per texel";
 }
 
+// Stamps stored in 8 or 16 bits reach the dab as 0 to 1 like float stamps, times the factor:
+// a raw 255 under a vertex would move it 255 times as far.
+TEST(Stroke, StampCacheScalesIntegerTexelsToOne)
+{
+    SculptFixture f;
+    XSubdivisionLevel *pLevel = f.Add(TriangleSphere(4, 8));
+    MaskedBrush &b = f.m_cBrush;
+    b.m_bMaskEnabled = true;
+    b.m_fMaskFactor = 2.0f;
+    const uint8_t aBytes[] = {0, 51, 255};
+    const uint16_t aShorts[] = {0, 13107, 65535};
+    const struct
+    {
+        const char *pName;
+        PixelDescriptor cLayout;
+        const void *pTexels;
+        std::vector<float> aExpected;
+    } aCases[] = {
+        {"gray 8-bit", PixelDescriptor(1, PixelDescriptor::eUChar), aBytes, {0.0f, 0.4f, 2.0f}},
+        {"gray 16-bit", PixelDescriptor(1, PixelDescriptor::eUShort), aShorts, {0.0f, 0.4f, 2.0f}},
+        {"rgb 8-bit, vector_vdm", PixelDescriptor(3, PixelDescriptor::eUChar), aBytes, {0.0f, 0.4f, 2.0f}},
+    };
+    for (const auto &c : aCases)
+    {
+        const int iChannels = c.cLayout.channels;
+        StampImage cImage(3 / iChannels, 1, c.cLayout);
+        std::memcpy(cImage.Bytes(), c.pTexels, size_t(3 * c.cLayout.ElementSize()));
+        b.m_pMaskImage = &cImage;
+        b.m_sMaskName = QString::fromLatin1(c.pName);
+        f.Begin(pLevel);
+        b.EndStroke();
+        ASSERT_NE(b.m_pStampData, nullptr) << c.pName;
+        for (size_t i = 0; i < c.aExpected.size(); ++i)
+            EXPECT_NEAR(b.m_pStampData[i], c.aExpected[i], 1e-6f) << c.pName << ", texel value " << i;
+    }
+    b.m_pMaskImage = nullptr;
+}
+
 // Binding: refusal, the wrong kind of mesh, scales, the patch map's level and renderers.
 TEST(Stroke, SetMeshBindsLevelsOnly)
 {
