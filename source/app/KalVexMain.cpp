@@ -6,6 +6,7 @@
 
 #include "ApplicationResources.h"
 #include "Error.h"
+#include "InsightModule.h"
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Template.h"
@@ -192,6 +193,7 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
         }
     }
     CloseSplash();
+    InsightModule::Instance().Initialize();
     if (!cRun.benchmark)
         QCoreApplication::postEvent(qApp, new QEvent(s_eInsightDlgShowEvent));
     return std::nullopt;
@@ -266,6 +268,7 @@ int KalVexMain(int argc, char **argv)
     else
     {
         cHold.Release();
+        InsightModule::Instance().ReportHelpLocation();
         try
         {
             iResult = cServices.RunEventLoop();
@@ -285,5 +288,6 @@ int KalVexMain(int argc, char **argv)
     DeleteMainWindow(pWindow);
     if (IsOnlyInstance(nullptr))
         QFile::remove(CurrentStartupOptions().tempFolder + QStringLiteral("/fakeCommandPort"));
+    InsightModule::Instance().Shutdown();
     return iResult;
 }

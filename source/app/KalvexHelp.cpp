@@ -115,7 +115,7 @@ void Kalvex::OnHelpSuggest()
 
 void Kalvex::OnHelpInsight()
 {
-    kalvex::InsightModule::Instance().DisplayOptInDialog(false);
+    kalvex::InsightModule::Instance().ShowOptInDialog(false);
 }
 
 void Kalvex::OnSysInfo()

@@ -6,6 +6,7 @@
 // together with a documents folder, a settings folder and an application resources file of
 // the test's own.
 
+#include "InsightModule.h"
 #include "app/StartupServices.h"
 #include "support/LogCapture.h"
 
@@ -60,6 +61,31 @@ private:
     QMainWindow *m_pWindow = nullptr;
 };
 
+/// A usage module that records the start-up entry's calls to it: no settings, no crash
+/// handler and no usage library are touched by in-process runs.
+class StartupInsight : public InsightModule
+{
+public:
+    explicit StartupInsight(const FakeStartupServices &cServices) : m_cServices(cServices), m_pPrevious(Install(this)) {}
+    ~StartupInsight() override { Install(m_pPrevious); }
+
+    void Initialize() override { m_aCalls << State(QStringLiteral("initialize")); }
+    void ReportHelpLocation() override { m_aCalls << State(QStringLiteral("help location")); }
+    void Shutdown() override { m_aCalls << State(QStringLiteral("shutdown")); }
+
+    QStringList m_aCalls; ///< each call with whether the window existed then
+
+private:
+    QString State(const QString &sCall) const
+    {
+        return sCall + (m_cServices.m_iWindowsMade > 0 && !m_cServices.m_bWindowDeleted ? QStringLiteral(" (window)")
+                                                                                        : QString());
+    }
+
+    const FakeStartupServices &m_cServices;
+    InsightModule *m_pPrevious;
+};
+
 /// Installs the services, points the documents folder into a temporary folder and runs the
 /// start-up entry with a command line; the log of the run is kept.
 class StartupRun
@@ -77,6 +103,7 @@ public:
     QString TempFolder() const;
 
     FakeStartupServices m_cServices;
+    StartupInsight m_cInsight{m_cServices};
     QTemporaryDir m_cDocuments;
 
 private:

@@ -150,6 +150,9 @@ TEST(KalVexMain, NormalRunReturnsTheLoopResultAndShutsDown)
     const QString sLog = cRun.Log();
     EXPECT_LT(sLog.indexOf(QStringLiteral("\tCommand line switch: test()\n")), sLog.indexOf(QStringLiteral("Loading Kalvex\n")));
     EXPECT_LT(sLog.indexOf(QStringLiteral("Loading Kalvex\n")), sLog.indexOf(QStringLiteral("Loading preferences\n")));
+    // Usage data starts once the window exists and ends after it was deleted.
+    EXPECT_EQ(cRun.m_cInsight.m_aCalls, QStringList({QStringLiteral("initialize (window)"),
+                                                     QStringLiteral("help location (window)"), QStringLiteral("shutdown")}));
 }
 
 TEST(KalVexMain, WindowLayoutIsKeptBetweenNormalRunsOnly)
