@@ -12,7 +12,7 @@
 #include "app/QuotePathWithBlanks.h"
 #include "app/ReadRegistryText.h"
 #include "app/SessionMetrics.h"
-#include "app/WindowsLanguageIds.h"
+#include "app/LanguageIdentifiers.h"
 #include "app/usage/UlgClient.h"
 #include "foundation/StartupOptions.h"
 
@@ -32,7 +32,7 @@ namespace {
 InsightModule *s_pInstalledModule = nullptr;
 
 /// The language identifier handed to the usage library; English until a locale is matched.
-int s_iUsageLanguage = detail::s_iEnglishLanguageId;
+int s_iUsageLanguage = int(detail::s_iEnglishLanguageIdentifier);
 
 /// The product's identifier, fixed in the build.
 const QString s_sBuildProductId = QStringLiteral("{6F0B3C52-8D4E-4A61-9E27-3B5C1A7D9E04}");
@@ -155,7 +155,7 @@ void InsightModule::Initialize()
         m_sProductId = sSubscription;
     UlgFacade::Initialize(std::move(pStartup), m_sUcfgConfigPath, m_sMapFilePath, m_sProductId, s_iUsageLanguage,
                           cMetrics.CrashCount(), cMetrics.Uptime(), cMetrics.CalendarUptime(), 0, QString());
-    if (s_iUsageLanguage != detail::s_iEnglishLanguageId && iEntry != m_aLanguageTable.constEnd())
+    if (s_iUsageLanguage != int(detail::s_iEnglishLanguageIdentifier) && iEntry != m_aLanguageTable.constEnd())
     {
         const QString sFolder = Kernel() ? Kernel()->ApplicationDirectory() : ModuleApplicationFolder();
         UlgFacade::UpdateLanguage(s_iUsageLanguage, QDir::toNativeSeparators(sFolder + QStringLiteral("/Usagelog/") +
@@ -283,8 +283,8 @@ bool InsightModule::StartCrashSender()
 
 void InsightModule::FillLanguageTable()
 {
-    for (const detail::WindowsLanguageId &cEntry : detail::s_aWindowsLanguageIds)
-        m_aLanguageTable.insert(QString::fromUtf16(cEntry.m_pLocale), cEntry.m_iLanguage);
+    for (const detail::LanguageIdentifierEntry &cEntry : detail::LanguageIdentifierTable())
+        m_aLanguageTable.insert(QString::fromLatin1(cEntry.m_pLocaleName), int(cEntry.m_iIdentifier));
 }
 
 } // namespace kalvex

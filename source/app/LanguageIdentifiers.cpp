@@ -3,8 +3,6 @@
 namespace kalvex::detail {
 namespace {
 
-constexpr uint32_t s_iEnglishIdentifier = 1033;
-
 constexpr LanguageIdentifierEntry s_aLanguageIdentifiers[] = {
     {"cs_CZ", 1029}, {"de_DE", 1031}, {"es_ES", 1034}, {"fr_FR", 1036}, {"hu_HU", 1038},
     {"it_IT", 1040}, {"ja_JP", 1041}, {"ko_KR", 1042}, {"pl_PL", 1045}, {"pt_BR", 1046},
@@ -21,7 +19,7 @@ std::span<const LanguageIdentifierEntry> LanguageIdentifierTable()
 uint32_t LanguageIdentifier(const QString &sLocaleName)
 {
     if (sLocaleName == QLatin1String("en") || sLocaleName.startsWith(QLatin1String("en_")))
-        return s_iEnglishIdentifier;
+        return s_iEnglishLanguageIdentifier;
     for (const LanguageIdentifierEntry &cEntry : s_aLanguageIdentifiers)
         if (sLocaleName == QLatin1String(cEntry.m_pLocaleName))
             return cEntry.m_iIdentifier;

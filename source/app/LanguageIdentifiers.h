@@ -9,6 +9,9 @@
 
 namespace kalvex::detail {
 
+/// English: the language of the program's own texts, with no entry in the table.
+inline constexpr uint32_t s_iEnglishLanguageIdentifier = 1033;
+
 struct LanguageIdentifierEntry
 {
     const char *m_pLocaleName; ///< such as "de_DE"
