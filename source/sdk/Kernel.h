@@ -5,6 +5,7 @@
 #include "AttributePointer.h"
 #include "EventGate.h"
 #include "FileEventNotifier.h"
+#include "Image.h"
 #include "KeyboardEventNotifier.h"
 #include "Node.h"
 #include "Topology.h"
@@ -19,7 +20,6 @@ namespace kalvex {
 
 class BrushOperation;
 class Geometry;
-class Image;
 class Interface;
 class Mesh;
 class Operation;
@@ -209,6 +209,22 @@ public:
 
     /// The render counters.
     kalvex::Statistics *Statistics() const;
+
+    /// What a channel render changes in the scene's display while it renders.
+    enum SceneRenderMode
+    {
+        Normal = 0,         ///< nothing: the scene as shown
+        ChannelOnBlack = 1, ///< the channel alone over black base layers, flat lit, transparent background
+        ChannelOnWhite = 2, ///< the same over white base layers
+        FlatShading = 3,    ///< every texture pool in render mode 0, flat lighting
+        LitShading = 4      ///< every texture pool in render mode 0, lighting as set
+    };
+    /// A new image (the caller owns it) of the scene as the 3D view shows it, with the view's
+    /// filters applied: one frame when both edges fit a frame (2048 pixels when tiled, 4096
+    /// otherwise or with KALVEX_RENDER_4KTILES set), else a grid of overlapping tiles. A
+    /// width or height below 1 takes the view's. Null without a 3D view or when no image can
+    /// be made. The view's size, camera, filter lock and preferences are as before afterwards.
+    Image *RenderScene(int iWidth, int iHeight, enum Image::Format eFormat, bool bTiled) const;
 
     /// Folders: the data folder; the executable's folder (no trailing slash); the folder of
     /// the current scene's own files ("<folder>/<name>-files/", empty for a new scene); the
