@@ -4,6 +4,7 @@
 #include "RecordingFrameRenderer.h"
 
 #include "Kernel.h"
+#include "Preferences.h"
 #include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,66 @@ TEST(KernelChannelRender, OldUnprojectionAndShadingMapCombineTwoRenders)
     aPixels.assign(640 * 480 * 4, 1);
     pShading->getSubTile(pShading->getBounds(), aPixels.data(), pShading->getBounds(), nullptr);
     EXPECT_TRUE(std::all_of(aPixels.begin(), aPixels.end(), [](uint8_t i) { return i == 0; }));
+}
+
+// The process's preferences with the optional "Fast render scale", made once.
+Preferences &TestPreferences()
+{
+    static Preferences *s_pPreferences = [] {
+        auto *pPreferences = new Preferences();
+        pPreferences->RegisterFloatVariable(QStringLiteral("Fast render scale"), QStringLiteral("Display"),
+                                            QStringLiteral("Fast render scale"), QStringLiteral("Display"), 1.0f);
+        return pPreferences;
+    }();
+    return *s_pPreferences;
+}
+
+TEST(KernelChannelRender, PreferencesChangeForTheFrameOnly)
+{
+    Preferences &cPreferences = TestPreferences();
+    auto *pFastScale = dynamic_cast<AttributeInstance<float> *>(cPreferences.AttributeByID(QStringLiteral("Fast render scale")));
+    ASSERT_TRUE(pFastScale);
+    pFastScale->SetValue(0.75f, 0);
+    cPreferences.wireonshaded.SetValue(true, Attribute::tfSilent);
+    cPreferences.viewportflat.SetValue(Color(0.2f, 0.3f, 0.4f, 1.0f), Attribute::tfSilent);
+    cPreferences.m_bFlatLighting = false;
+    struct Seen
+    {
+        float m_fFastScale;
+        bool m_bWireOnShaded;
+        bool m_bFlatLighting;
+        Color m_cViewportFlat;
+    };
+    const struct
+    {
+        Kernel::SceneRenderMode m_eMode;
+        bool m_bFlatLighting;
+        bool m_bFlatViewport;
+    } aCases[] = {{Kernel::ChannelOnBlack, true, true}, {Kernel::FlatShading, true, false}, {Kernel::LitShading, false, false}};
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(int(c.m_eMode));
+        RecordingFrameRenderer cRenderer;
+        std::vector<Seen> aSeen;
+        cRenderer.m_fAtFrame = [&] {
+            aSeen.push_back({pFastScale->Value(), cPreferences.wireonshaded.Value(), cPreferences.m_bFlatLighting,
+                             cPreferences.viewportflat.Value()});
+        };
+        // Tiled, so that the tiles' own scale change nests inside the tiled render's.
+        std::unique_ptr<Image> pImage(Kernel()->RenderScene(QStringLiteral("Diffuse"), 2100, 8, c.m_eMode, Image::e8integer, true));
+        ASSERT_EQ(aSeen.size(), 2u);
+        for (const Seen &cSeen : aSeen)
+        {
+            EXPECT_FLOAT_EQ(cSeen.m_fFastScale, 0.1f);
+            EXPECT_FALSE(cSeen.m_bWireOnShaded);
+            EXPECT_EQ(cSeen.m_bFlatLighting, c.m_bFlatLighting);
+            EXPECT_EQ(cSeen.m_cViewportFlat == Color(0.0f, 0.0f, 0.0f, 0.0f), c.m_bFlatViewport);
+        }
+        EXPECT_FLOAT_EQ(pFastScale->Value(), 0.75f);
+        EXPECT_TRUE(cPreferences.wireonshaded.Value());
+        EXPECT_FALSE(cPreferences.m_bFlatLighting);
+        EXPECT_EQ(cPreferences.viewportflat.Value(), Color(0.2f, 0.3f, 0.4f, 1.0f));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kalvex::test {
@@ -80,6 +81,8 @@ public:
     void RenderFrame(int iWidth, int iHeight, Image &cTarget, bool bTiled) override
     {
         m_aSwitchesAtFrame.push_back(m_cSwitches);
+        if (m_fAtFrame)
+            m_fAtFrame();
         if (m_bThrow)
             throw new Error(QStringLiteral("frame failed"), Error::ecGeneral, "test", nullptr, 0);
         m_aFrames.push_back({iWidth, iHeight, m_cCamera.m_fScale2D, m_cCamera.m_cPosition2D, m_cCamera.m_fDistance});
@@ -120,6 +123,8 @@ public:
     std::vector<bool> m_aLocks;
     detail::ViewSwitches m_cSwitches;
     std::vector<detail::ViewSwitches> m_aSwitchesAtFrame;
+    /// Called at each frame, to look at the state the frame sees.
+    std::function<void()> m_fAtFrame;
     /// Frames raise an error instead of rendering.
     bool m_bThrow = false;
 
