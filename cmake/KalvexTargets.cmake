@@ -46,11 +46,11 @@ function(kalvex_test_precompiled_header)
         <QtCore/QFile> <QtCore/QTemporaryDir> <vector> <memory> <functional> <cmath> <cstring>)
 endfunction()
 
-# kalvex_add_test(area SOURCES ... [LIBS ...])
+# kalvex_add_test(area SOURCES ... [LIBS ...] [ENVIRONMENT ...] [PROPERTIES ...])
 # GUI and OpenGL cases run under the X server that the test command starts (xvfb-run).
 # One GoogleTest executable per source area, registered with CTest under the prefix "<area>.".
 function(kalvex_add_test area)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
     set(target "test_${area}")
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE KalvexCore KalvexTestMain GTest::gtest GTest::gmock ${ARG_LIBS})
@@ -59,6 +59,12 @@ function(kalvex_add_test area)
     # Every test file parses GoogleTest and QtCore: once per build instead of once per file.
     kalvex_test_precompiled_header()
     target_precompile_headers(${target} REUSE_FROM KalvexTestHeaders)
+    # An empty ENVIRONMENT value would vanish from the list and pair the next property's
+    # name with the wrong value: it is passed only when there is one.
+    set(environment)
+    if(ARG_ENVIRONMENT)
+        set(environment ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${area}")
+        PROPERTIES LABELS "${area}" ${environment} ${ARG_PROPERTIES})
 endfunction()

@@ -5,6 +5,7 @@
 #include "BrushConfiguration.h"
 #include "Kernel.h"
 #include "Mesh.h"
+#include "PatchScratch.h"
 #include "SculptingPreferences.h"
 #include "Stream.h"
 #include "SubdivisionLevel.h"

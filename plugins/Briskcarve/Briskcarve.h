@@ -20,6 +20,7 @@
 #include <QtCore/QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kalvex {
@@ -30,6 +31,7 @@ class LayerMeshData;
 class MeshChange;
 class MeshRenderer;
 class PatchMap;
+class PatchScratch;
 class SubdivisionLevel;
 class SurfacePoint;
 
@@ -46,8 +48,9 @@ struct DirtyNormal
 /// any stroke. While a stroke is applied (`m_bBusy`) the brush keeps its mesh locked.
 /// The plain members are shared by all tools of one brush; the attributes that `operator=`
 /// copies are kept per tool by the framework's configuration states.
-/// Thread-safety: GUI thread only; the dab kernels read the brush from worker threads but
-/// never write its members.
+/// Thread-safety: GUI thread only. During a dab on a quad level the patch steps run on worker
+/// threads (`WalkPatches`): they read the brush, write only the vertices, change records and
+/// dab identifiers of their own patches (sized before they start) and their own scratch.
 class Briskcarve : public BrushOperation,
                    public FaceEnumerator,
                    public AdjacentVertexEnumerator,
@@ -183,7 +186,6 @@ public:
 
     /// \name The vertex path and normals
     /// @{
-    using FaceEnumerator::Tester;
     /// The vertex step: gathers while the plane is gathered, else lists the vertex for the
     /// normal pass and runs the dab step on it. A vertex the dab visited before answers
     /// whether it lies under the brush, so that the walk spreads through its faces.
@@ -332,6 +334,61 @@ public:
     /// The two "Flatten" preferences, read once per gathering.
     bool m_bGatherVertexWeights = false;
     bool m_bGatherOriginalData = false;
+    /// @}
+
+    /// \name Patch processing
+    /// A face kernel runs the dab step over every vertex of one patch with the ten switches
+    /// of its index fixed at compile time; entry i of the table is kernel i.
+    /// @{
+    using FaceKernelEntry = bool (Briskcarve::*)(unsigned iFace, DabTarget &cTarget);
+    static constexpr unsigned s_iFaceKernelCount = 1024;
+    static FaceKernelEntry s_aFaceKernels[s_iFaceKernelCount];
+    /// Null in the product; a test sets it to see which kernel each patch calls.
+    static void (*s_pFaceKernelProbe)(unsigned iIndex);
+    /// Null in the product; a test sets it to run its own pass instead of the patch walk.
+    static void (*s_pPatchWalkOverride)(Briskcarve &cBrush, unsigned iStartPatch);
+
+    template <unsigned I>
+    bool FaceKernel(unsigned iFace, DabTarget &cTarget);
+    /// The patch loop of the kernels, for either switch type (DabSwitches.h).
+    template <class Switches>
+    bool PatchLoop(const Switches &cSwitches, unsigned iFace, DabTarget &cTarget);
+
+    /// The patch step for patch iFace of the patch level (or, while the plane is gathered,
+    /// the patch's share of the plane sums); true lets the walk spread from the patch.
+    bool Tester(Mesh *pMesh, unsigned iFace) override;
+    /// The kernel index that the brush's state selects.
+    unsigned FaceKernelIndex() const;
+    /// Grids, kernel, grid refresh and normals of one patch; the box and notices it owes
+    /// stay in the scratch until `ApplyPatchOutputs`.
+    bool ProcessPatch(unsigned iFace, unsigned iIndex, PatchScratch &cScratch);
+    /// Fills the grids for the patch: the inner cells (Smooth only) and the ring.
+    void GatherPatchGrid(unsigned iFace, PatchScratch &cScratch);
+    /// Makes the five-point average at each patch corner the corner's true neighbour average.
+    void CorrectPatchCorners(unsigned iFace, PatchScratch &cScratch);
+    void RestorePatchCorners(PatchScratch &cScratch);
+    /// The normals of the patch's vertices from central differences on the positions grid.
+    void PatchNormals(unsigned iFace, PatchScratch &cScratch);
+    /// The per-patch renderer notices of an affected patch, into the scratch.
+    void PatchRendererNotices(unsigned iFace, PatchScratch &cScratch);
+    /// Widens the dab's box by the patch's and tells the renderers what the patch owes.
+    void ApplyPatchOutputs(const PatchScratch &cScratch);
+    /// `NeighbourAverage` with the running sum in the scratch, for worker threads.
+    Vector NeighbourAverage(unsigned iVertex, unsigned iFace, PatchScratch &cScratch);
+    /// Smoothing reads positions (not layer offsets).
+    bool SmoothReadsPositions() const { return m_bAffectAllLayers.Value() || !m_pLayerData; }
+    /// The patches of one dab on a quad level from the patch that holds the hit face, on
+    /// the worker threads; the result does not depend on their number.
+    void WalkPatches(unsigned iStartPatch);
+    /// The scratch of a worker thread of the dab being applied.
+    PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
+    /// One scratch per worker thread, kept from dab to dab.
+    std::vector<std::unique_ptr<PatchScratch>> m_aScratch;
+    /// Every patch goes through the dab step's run-time form instead of the table (a
+    /// reference for tests and measurements).
+    bool m_bRuntimeKernels = false;
+    /// The preference "Render Brisk Carve", read once per dab.
+    bool m_bRenderPatches = false;
     /// @}
 
 private:

@@ -226,7 +226,7 @@ void Briskcarve::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, f
     // 15. Walk: patches on a quad level, vertices otherwise.
     if (m_pLevel->Type() == Topology::typeQuad)
     {
-        m_pPatchLevel->EnumerateFaces(iHitFace / unsigned(m_iPatchFaceCount), this, false);
+        WalkPatches(iHitFace / unsigned(m_iPatchFaceCount));
         m_pLevel->IncreaseCollectionID();
     }
     else

@@ -1,8 +1,9 @@
 // What the sculpt plug-in registers when it loads, in this order: the brush class, the
-// plug-in record, the "Sculpting" preferences and the patch map class. The tools follow
+// plug-in record, the "Sculpting" preferences, the face kernel table and the patch map class. The tools follow
 // when the framework calls the record's initialisation function.
 #include "Briskcarve.h"
 #include "BriskcarveTools.h"
+#include "FaceKernelTable.h"
 #include "PatchMap.h"
 #include "SculptingPreferences.h"
 
@@ -22,6 +23,8 @@ const Plugin s_cBriskcarvePlugin(QStringLiteral("Brisk Carve"), QStringLiteral("
 /// Registered here when the preferences exist while the plug-in loads; otherwise the
 /// first brush registers them.
 const bool s_bSculptingPreferences = (SculptingPreferences::Register(), true);
+
+const bool s_bFaceKernels = (InitializeFaceKernelTable(), true);
 } // namespace
 
 ClassDesc PatchMap::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("PatchMap"),

@@ -1,6 +1,7 @@
 // The dab's direction and working plane: a unit normal, a point and the plane distance per
 // mirror side, from the brush's direction setting.
 #include "Briskcarve.h"
+#include "CameraInMesh.h"
 #include "DabMath.h"
 #include "DabStep.h"
 #include "Grid.h"
@@ -30,20 +31,6 @@ constexpr int s_iLastDirection = 12;
 constexpr float s_fLeastMove = 1e-5f;
 /// Direction values above the framework's own eight.
 constexpr int s_iScreen = 9, s_iXY = 10, s_iXZ = 11, s_iYZ = 12;
-
-/// The active camera's position in the mesh's local space; false without a camera.
-bool CameraInMesh(const Mesh *pMesh, Vector &outPosition)
-{
-    Scene *pScene = Kernel()->Scene();
-    Camera *pCamera = pScene ? pScene->ActiveCamera() : nullptr;
-    Transformation *pCameraTransformation = pCamera ? pCamera->Transformation() : nullptr;
-    if (!pCameraTransformation)
-        return false;
-    outPosition = pCameraTransformation->TransformToWorld(Vector(0.0f, 0.0f, 0.0f), 1.0f);
-    if (Transformation *pTransformation = detail::GeometryTransformation(pMesh))
-        outPosition = pTransformation->TransformToLocal(outPosition, 1.0f);
-    return true;
-}
 
 } // namespace
 
@@ -116,7 +103,7 @@ bool Briskcarve::ComputeDabPlane(const SurfacePoint &cHit)
         // The camera at the hit point (or none) gives no direction: the hit normal stands in.
         Vector cCamera;
         n = cHitNormal;
-        if (CameraInMesh(m_pLevel, cCamera) &&
+        if (detail::CameraInMesh(m_pLevel, cCamera) &&
             (cCamera - P).Length() > s_fLeastMove * std::max({1.0f, P.Length(), cCamera.Length()}))
             n = detail::NormalizedOr(cCamera - P, cHitNormal);
         break;

@@ -4,6 +4,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "app/ApplicationVersion.h"
+#include "app/KalvexApplication.h"
 #include "app/LanguageLists.h"
 
 #include <QtCore/QCoreApplication>
@@ -98,7 +99,9 @@ void LoadAppResources(const QString &sApplicationFolder)
     ReadAppResources(cFile, cTables);
     if (cTables.m_bHasVersion)
         SetApplicationVersion(cTables.m_sVersion);
-    SetLanguageListSource(&LanguageListWithHelp);
+    // The application object lists the languages itself when there is one.
+    if (!KalvexApplication::Instance())
+        SetLanguageListSource(&LanguageListWithHelp);
 }
 
 QString AppResourceLink(const QString &sName)

@@ -1,7 +1,9 @@
 #include "objectmodel/ApplicationServices.h"
 
+#include "app/HelpSystem.h"
+#include "app/KalvexApplication.h"
 #include "app/LanguageLists.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupOptions.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/ServiceSlot.h"
 
@@ -83,23 +85,23 @@ void ApplicationServices::Log(const QString &sText)
 
 bool ApplicationServices::IsModeOn(RunMode eMode) const
 {
-    const StartupSwitches &cSwitches = CurrentStartupSwitches();
+    const StartupOptions &cOptions = CurrentStartupOptions();
     switch (eMode)
     {
     case RunMode::Benchmark:
-        return cSwitches.m_bBenchmark;
+        return cOptions.benchmark;
     case RunMode::SaveBenchmark:
-        return cSwitches.m_bSaveBenchmark;
+        return cOptions.recordBenchmark;
     case RunMode::SaveTest:
-        return cSwitches.m_bSaveTest;
+        return cOptions.testRecording;
     case RunMode::Test:
-        return Kernel()->IsTestModeOn();
+        return cOptions.testMode;
     case RunMode::Capture3DView:
-        return cSwitches.m_bCapture3DView;
+        return cOptions.capture3DView;
     case RunMode::SoftBrush:
-        return cSwitches.m_bSoftBrush;
+        return cOptions.softBrush;
     case RunMode::MapExtraction:
-        return cSwitches.m_bMapExtraction;
+        return cOptions.mapExtraction;
     }
     return false;
 }
@@ -109,13 +111,15 @@ QMap<QString, QString> ApplicationServices::LanguageList(int iKind, bool bAutoma
     return detail::LanguageList(iKind, bAutomatic);
 }
 
-void ApplicationServices::SetInterfaceLanguage(const QString &)
+void ApplicationServices::SetInterfaceLanguage(const QString &sCode)
 {
+    if (KalvexApplication *pApplication = KalvexApplication::Instance())
+        pApplication->SetLanguage(sCode);
 }
 
-QString ApplicationServices::HelpUrl(const QString &)
+QString ApplicationServices::HelpUrl(const QString &sTopic)
 {
-    return QString();
+    return detail::HelpUrl(sTopic).toString();
 }
 
 QWidget *ApplicationServices::FirstPanel() const

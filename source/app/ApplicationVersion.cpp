@@ -13,6 +13,11 @@ QString ApplicationVersion()
     return detail::ApplicationVersionFolder();
 }
 
+QString VersionText()
+{
+    return detail::ApplicationVersionFolder();
+}
+
 } // namespace kalvex
 
 namespace kalvex::detail {

@@ -41,4 +41,16 @@ void InsightModule::DisplayOptInDialog(bool bFlag)
     orvt::Usagelog::UlgFacade::DisplayOptInDialog(nullptr, bFlag);
 }
 
+void InsightModule::ReportMouseClick()
+{
+}
+
+void InsightModule::ShowOptInDialog(bool)
+{
+}
+
+void InsightModule::CheckPreviousClose()
+{
+}
+
 } // namespace kalvex

@@ -117,6 +117,12 @@ bool CanPresentMessageBox()
     return InstalledPresenter() || !IsNonInteractive();
 }
 
+int PresentMessageBox(QMessageBox &cBox)
+{
+    MessageBoxPresenter cModal;
+    return (InstalledPresenter() ? InstalledPresenter() : &cModal)->Present(cBox);
+}
+
 int PresentKernelBox(const KernelBox &cSpec, bool *outChecked)
 {
     const auto eButtons = cSpec.m_iButtons ? QMessageBox::StandardButtons::fromInt(cSpec.m_iButtons)

@@ -54,6 +54,10 @@ struct KernelBox
     QMap<int, QString> m_aButtonTexts;
 };
 
+/// Runs a box its caller built through the installed presenter, else modally, and returns
+/// the standard button chosen. Call it only when `CanPresentMessageBox` is true.
+int PresentMessageBox(QMessageBox &cBox);
+
 /// Shows the box over the main window through the installed presenter, else modally, and
 /// returns the button chosen; outChecked (when given) receives the check box's state.
 int PresentKernelBox(const KernelBox &cBox, bool *outChecked = nullptr);

@@ -1,126 +1,277 @@
-// The start-up entry: the application object, the resources, the working and temporary
-// folders, the command line's switches, the main window and the event loop.
+// The start-up entry: the whole life of the application, from the style and the application
+// object through the command line, the folders and the main window to the event loop (or a
+// benchmark run) and the ordered shut-down. What it needs of parts it does not own goes
+// through `StartupServices`, so that each step is tested in-process.
 #include "KalVexMain.h"
 
+#include "ApplicationResources.h"
 #include "Error.h"
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Template.h"
-#include "app/ApplicationEventFilter.h"
-#include "app/ApplicationVersion.h"
-#include "app/DocumentsFolder.h"
+#include "app/ApplicationStyle.h"
 #include "app/Kalvex.h"
-#include "app/MemoryLimitSwitch.h"
-#include "app/StartupSwitches.h"
-#include "app/TemporaryFolder.h"
+#include "app/KalvexApplication.h"
+#include "app/CommandLineScan.h"
+#include "app/EnvironmentFile.h"
+#include "app/SecondInstance.h"
+#include "app/StartupActions.h"
+#include "app/StartupFolders.h"
+#include "app/StartupServices.h"
+#include "app/WindowLayoutFile.h"
 #include "foundation/Interactivity.h"
+#include "foundation/StartupOptions.h"
+#include "objectmodel/DeferredEvents.h"
+#include "objectmodel/DialogServices.h"
 #include "objectmodel/KernelState.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QEvent>
 #include <QtCore/QFile>
-#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QStyle>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 
+namespace kalvex::detail {
 namespace {
 
-struct CommandLine
-{
-    kalvex::detail::StartupSwitches m_cSwitches;
-    bool m_bTest = false;
-    QString m_sWorkDir;
-    QString m_sLimitMemory;
-};
+// The event that has the application object show the usage-data opt-in dialog once the
+// event loop runs.
+constexpr QEvent::Type s_eInsightDlgShowEvent = QEvent::Type(2101);
 
-// Reads the minus switches; other arguments (file names to open) are left to the window.
-CommandLine ReadCommandLine(const QStringList &aArguments)
+// Deletes the main window; whatever its deletion throws is said on standard output, and
+// shut-down goes on.
+void DeleteMainWindow(std::unique_ptr<QMainWindow> &pWindow)
 {
-    CommandLine cLine;
-    for (qsizetype i = 1; i < aArguments.size(); ++i)
+    try
     {
-        const QString &sArgument = aArguments[i];
-        auto Next = [&]() { return i + 1 < aArguments.size() ? aArguments[++i] : QString(); };
-        if (sArgument == QLatin1String("-test") || sArgument == QLatin1String("-testing"))
-            cLine.m_bTest = true;
-        else if (sArgument == QLatin1String("-quiet"))
-            cLine.m_cSwitches.m_bQuiet = true;
-        else if (sArgument == QLatin1String("-benchmark"))
-            cLine.m_cSwitches.m_bBenchmark = true;
-        else if (sArgument == QLatin1String("-savebenchmark"))
-            cLine.m_cSwitches.m_bSaveBenchmark = true;
-        else if (sArgument == QLatin1String("-savetest"))
-            cLine.m_cSwitches.m_bSaveTest = true;
-        else if (sArgument == QLatin1String("-mapextraction"))
-            cLine.m_cSwitches.m_bMapExtraction = true;
-        else if (sArgument == QLatin1String("-softbrush"))
-            cLine.m_cSwitches.m_bSoftBrush = true;
-        else if (sArgument == QLatin1String("-capture3dview"))
-            cLine.m_cSwitches.m_bCapture3DView = true;
-        else if (sArgument == QLatin1String("-workdir"))
-            cLine.m_sWorkDir = Next();
-        else if (sArgument == QLatin1String("-limitmemory"))
-            cLine.m_sLimitMemory = Next();
-        else if (sArgument == QLatin1String("-benchmarkfolder"))
-            Next();
+        StartupServices::Current().DeleteMainWindow(pWindow.release());
     }
-    return cLine;
+    catch (Error *pError)
+    {
+        pError->Discard();
+        std::puts("Error occured on shutdown. Failed to properly delete Kalvex application.");
+    }
+    catch (...)
+    {
+        // Any other exception: the same line, since nothing more is known about it.
+        std::puts("Error occured on shutdown. Failed to properly delete Kalvex application.");
+    }
+    std::fflush(stdout);
 }
 
-// The data folder the preferences will choose unless their paths file names another one.
-QString DefaultDataFolder()
+// Everything of a start up to the event loop. Returns the exit code when start-up ends
+// here, else sets outWindow.
+std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &outWindow)
 {
-    const QString sVariable = qEnvironmentVariable("KALVEX_DATA_PATH");
-    if (!sVariable.isEmpty())
-        return sVariable;
-    return kalvex::detail::DocumentsFolder() + QStringLiteral("/Kalvex/") + kalvex::detail::ApplicationVersionFolder() + QStringLiteral("/data");
-}
-
-} // namespace
-
-int KalVexMain(int argc, char **argv)
-{
-    using namespace kalvex;
-    QApplication cApplication(argc, argv);
-    const QStringList aArguments = QCoreApplication::arguments();
-    const CommandLine cLine = ReadCommandLine(aArguments);
+    StartupServices &cServices = StartupServices::Current();
+    const QString sApplicationFolder = QCoreApplication::applicationDirPath();
     try
     {
         Kalvex::LoadAppResources();
-        QCoreApplication::setOrganizationName(QStringLiteral("Kalvex"));
-        QCoreApplication::setApplicationName(ApplicationName());
+    }
+    catch (Error *pError)
+    {
+        // Everything after this needs the version text: a start without it cannot go on.
+        pError->Report(QString());
+        return -1;
+    }
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvantis"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kalvex-") + VersionText());
+    ReadEnvironmentFile(sApplicationFolder);
 
-        const QString sWorkDir = cLine.m_sWorkDir.isEmpty() ? QCoreApplication::applicationDirPath() : cLine.m_sWorkDir;
-        if (!QDir::setCurrent(sWorkDir))
-            Kernel()->Log(QStringLiteral("Cannot change to the working folder %1\n").arg(sWorkDir));
-        Template::SetFolderSettled(true);
+    const QString sStartupFolder = QDir::currentPath();
+    SettleWorkingFolder(sApplicationFolder);
+    Template::SetFolderSettled(true);
 
-        const QString sTemporary = detail::SettleTemporaryFolder(DefaultDataFolder());
-        if (sTemporary.isEmpty())
-            throw new Error(QStringLiteral("Cannot create the temporary folder"), Error::ecGeneral, nullptr, nullptr, 0);
-        detail::SetApplicationTemporaryFolder(sTemporary);
+    if (!cServices.HasOpenGL())
+    {
+        qCritical("This system has no OpenGL support. Exiting.");
+        return -1;
+    }
 
-        if (!cLine.m_sLimitMemory.isEmpty())
-            detail::SetMemoryLimitFromText(cLine.m_sLimitMemory.toLatin1().constData());
-        detail::SetTestMode(cLine.m_bTest);
-        detail::SetCommandRecording(cLine.m_cSwitches.m_bSaveBenchmark || cLine.m_cSwitches.m_bSaveTest);
-        detail::SetStartupSwitches(cLine.m_cSwitches);
-        detail::SetNonInteractive(cLine.m_bTest || cLine.m_cSwitches.m_bBenchmark || cLine.m_cSwitches.m_bSaveBenchmark ||
-                                  cLine.m_cSwitches.m_bSaveTest);
-        detail::InstallApplicationEventFilter();
+    StartupOptions cOptions;
+    cOptions.documentsFolder = ProductDocumentsFolder();
+    cOptions.tempFolder = StartupTemporaryFolder(cOptions.documentsFolder, VersionText());
+    MakeTemporaryFolder(cOptions.tempFolder);
+    const int iPseudoMode = qEnvironmentVariable("KALVEX_PSEUDOTRANS_MODE").toInt();
+    const QString sPseudoValue = qEnvironmentVariable("KALVEX_PSEUDOTRANS_VALUE");
 
-        int iResult = 0;
+    QStringList aArguments;
+    for (int i = 0; i < argc; ++i)
+        aArguments << QString::fromLocal8Bit(argv[i]);
+    CommandLineScan cScan = ScanCommandLine(aArguments, iPseudoMode, cOptions);
+    // Boxes of a test or a playback run become log lines, so nothing waits for a user.
+    if (cScan.m_cOptions.testMode || cScan.m_cOptions.benchmark)
+        SetNonInteractive(true);
+    SetStartupOptions(cScan.m_cOptions);
+    static QString s_sStartupFiles;
+    s_sStartupFiles = FromStartupFolder(cScan.m_sStartupFiles, sStartupFolder);
+    StartupActionResult cActions = RunStartupActions(cScan, sStartupFolder);
+    if (cActions.m_iExitCode)
+        return cActions.m_iExitCode;
+    StartupOptions cRun = CurrentStartupOptions();
+    cRun.pendingFiles = &s_sStartupFiles;
+    SetStartupOptions(cRun);
+    SetCommandRecording(cRun.recordBenchmark);
+
+    // A negative length installs no pseudo-translation.
+    const int iPseudoLength = std::min(cScan.m_iPseudoLength, 64);
+    cServices.LoadTranslators(iPseudoLength, sPseudoValue.left(1));
+    if (!cServices.RunStartupChecks())
+        return -1;
+
+    cServices.ClearHeldButtons();
+    utils::LogFile::Log(QStringLiteral("Loading Kalvex\n"));
+    try
+    {
+        outWindow.reset(cServices.CreateMainWindow());
+    }
+    catch (Error *pError)
+    {
+        if (pError == &Error::s_cBadAlloc)
         {
-            auto pWindow = std::make_unique<Kalvex>(nullptr, "Kalvex");
-            pWindow->UpdateWindowTitle();
-            iResult = QApplication::exec();
+            pError->Discard();
+            qCritical("Cannot create application main window.");
         }
-        QFile::remove(detail::ApplicationTemporaryFolder() + QStringLiteral("/fakeCommandPort"));
-        return iResult;
+        else
+            pError->Report(QString());
+        return -1;
+    }
+
+    if (!cActions.m_sImportFile.isEmpty())
+    {
+        try
+        {
+            cServices.OpenFile(cActions.m_sImportFile);
+        }
+        catch (Error *pError)
+        {
+            pError->Report(QString());
+        }
+    }
+    if (!cRun.benchmark && !cRun.recordBenchmark)
+    {
+        utils::LogFile::Log(QStringLiteral("Loading preferences\n"));
+        RestoreWindowLayout(*outWindow, cServices.SettingsFolder());
+    }
+    cServices.UpdateWindowTitle(outWindow.get());
+    DialogServices::Current().RefreshSceneInfo();
+    // Files the system asked to open meanwhile made the start quiet.
+    cRun = CurrentStartupOptions();
+    cRun.pendingFiles = nullptr;
+    SetStartupOptions(cRun);
+    const QString sStartupFiles = s_sStartupFiles;
+    if (!sStartupFiles.isEmpty())
+    {
+        try
+        {
+            cServices.OpenFile(sStartupFiles);
+        }
+        catch (Error *pError)
+        {
+            pError->Report(QString());
+        }
+    }
+    if (!cRun.benchmark)
+        QCoreApplication::postEvent(qApp, new QEvent(s_eInsightDlgShowEvent));
+    return std::nullopt;
+}
+
+// Holds one level of event dispatch from the first step of start-up to the event loop, so
+// that the events start-up delivers (progress passes, dialogs) run no deferred node event;
+// the requests made meanwhile run after the first event of the loop.
+class StartupDispatchHold
+{
+public:
+    StartupDispatchHold() { EnterEventDispatch(); }
+    ~StartupDispatchHold() { Release(); }
+    StartupDispatchHold(const StartupDispatchHold &) = delete;
+    StartupDispatchHold &operator=(const StartupDispatchHold &) = delete;
+    void Release()
+    {
+        if (std::exchange(m_bHeld, false))
+            LeaveEventDispatchWithoutDelivery();
+    }
+
+private:
+    bool m_bHeld = true;
+};
+
+// A benchmark run: plays the script in a view of fixed size and reports, without the event loop.
+int RunBenchmark(QMainWindow &cWindow)
+{
+    StartupServices &cServices = StartupServices::Current();
+    const StartupOptions &cOptions = CurrentStartupOptions();
+    if (QWidget *pView = cServices.View3D(&cWindow))
+        pView->setFixedSize(1000, 800);
+    QString sResult;
+    try
+    {
+        sResult = cServices.PlayScript(cOptions.scriptFile);
     }
     catch (Error *pError)
     {
         pError->Report(QString());
-        return 1;
     }
+    const bool bPrint = !cOptions.benchmarkFolder.isEmpty();
+    const QString sReport = cServices.BenchmarkReport(&cWindow, sResult, !bPrint);
+    if (bPrint)
+    {
+        std::printf("\n\n**** Start Benchmark output ****\n\n%s\n\n**** End Benchmark output ****\n\n",
+                    sReport.toLocal8Bit().constData());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace kalvex::detail
+
+int KalVexMain(int argc, char **argv)
+{
+    using namespace kalvex;
+    using namespace kalvex::detail;
+    StartupDispatchHold cHold;
+    InstallApplicationStyle();
+    // Declared before the window, so that the window always goes first.
+    auto pApplication = std::make_unique<KalvexApplication>(argc, argv);
+    std::unique_ptr<QMainWindow> pWindow;
+    if (const std::optional<int> iEnd = StartUp(argc, argv, pWindow))
+        return *iEnd;
+
+    StartupServices &cServices = StartupServices::Current();
+    int iResult = 0;
+    if (CurrentStartupOptions().benchmark)
+        iResult = RunBenchmark(*pWindow);
+    else
+    {
+        cHold.Release();
+        try
+        {
+            iResult = cServices.RunEventLoop();
+        }
+        catch (Error *pError)
+        {
+            Kernel()->MessageBox(Kernel::mtCritical, ApplicationTitle(),
+                                 StartupText("Unhandled exception: %1").arg(pError->Message()));
+            pError->Discard();
+            cServices.ClearHeldButtons();
+            DeleteMainWindow(pWindow);
+            return -1;
+        }
+        if (!CurrentStartupOptions().recordBenchmark)
+            SaveWindowLayout(*pWindow, cServices.SettingsFolder());
+    }
+    DeleteMainWindow(pWindow);
+    if (IsOnlyInstance(nullptr))
+        QFile::remove(CurrentStartupOptions().tempFolder + QStringLiteral("/fakeCommandPort"));
+    return iResult;
 }

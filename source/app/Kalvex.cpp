@@ -26,12 +26,15 @@
 #include "app/RecentFilesFile.h"
 #include "app/SettingsFile.h"
 #include "app/StartupSwitches.h"
+#include "app/CommandPort.h"
 #include "app/TemporaryFolder.h"
+#include "app/UrlOpener.h"
 #include "app/WindowPluginRegistry.h"
 #include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
 #include "foundation/MemoryAccount.h"
 #include "gui/dialogs/DialogKinds.h"
+#include "gui/dialogs/HelpButton.h"
 #include "gui/dialogs/ProgressBar.h"
 #include "gui/dialogs/UVView.h"
 #include "gui/dialogs/WelcomeDialog.h"
@@ -48,7 +51,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileSystemWatcher>
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -109,16 +111,9 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
     detail::InitInstanceSuffix();
     setWindowIcon(QIcon(QStringLiteral("Icons/appIcon.png")));
 
-    // The command port: created empty and watched; a second instance appends to it.
-    const QString sPort = detail::ApplicationTemporaryFolder() + QStringLiteral("/fakeCommandPort");
-    {
-        QFile cPort(sPort);
-        if (cPort.open(QIODevice::WriteOnly | QIODevice::Text))
-            cPort.close();
-    }
-    m_pCommandPortWatcher = new QFileSystemWatcher(this);
-    m_pCommandPortWatcher->addPath(sPort);
-    connect(m_pCommandPortWatcher, &QFileSystemWatcher::fileChanged, this, &Kalvex::OnFakeCommandPort);
+    // The command port: emptied and watched; a second start appends its requests to it.
+    m_pCommandPort =
+        new detail::CommandPort(detail::ApplicationTemporaryFolder(), this, QCoreApplication::applicationPid(), this);
 
     detail::SetMainWindowBusy(false);
     resize(800, 600);
@@ -484,9 +479,11 @@ void Kalvex::SaveHotkeys()
 void Kalvex::InstallServices()
 {
     kalvex::detail::InstallMainWindowServices(this);
+    kalvex::HelpButton::SetDocumentationHandler(&kalvex::detail::OpenDocumentation);
 }
 
 void Kalvex::RemoveServices()
 {
+    kalvex::HelpButton::SetDocumentationHandler(nullptr);
     kalvex::detail::RemoveMainWindowServices(this);
 }

@@ -19,12 +19,12 @@
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtWidgets/QMainWindow>
 
 #include <cstdint>
 
 class QAction;
-class QFileSystemWatcher;
 class QKeyEvent;
 class QKvMenu;
 class QLabel;
@@ -34,6 +34,9 @@ class QStackedWidget;
 
 namespace kalvex {
 class ClassDesc;
+namespace detail {
+class CommandPort;
+}
 class Preferences;
 class SceneView;
 } // namespace kalvex
@@ -103,6 +106,8 @@ public:
     void ApplyHotkeyToMenu(const QString &sFunction);
     /// The top menus in menu-bar order.
     static QList<QMenu *> &TopMenus();
+    /// The title of the top menu that a plug-in's menu key names; other texts unchanged.
+    static QString MenuTitleFromKey(const QString &sKey);
     /// The Create menu's "Mesh" list; null until the menus are built.
     static QMenu *CreateMeshMenu();
     /// The entry bound to the function, null when none.
@@ -111,6 +116,13 @@ public:
     /// The what's-this text of the help identifier: the content of
     /// "help/whatsthis/<identifier>.html"; empty when there is none.
     static QString WhatsThisText(const QString &sID);
+    /// The address of the help page of the identifier (empty: the start page) from the help
+    /// preferences; empty, after a box that says why, when the help cannot be found.
+    static QUrl HelpUrl(const QString &sID);
+    /// The link of the name for the help language; empty when the resources lack it.
+    static QString HelpLink(const QString &sName);
+    /// Opens the address with the desktop's handler.
+    static void OpenUrl(const QUrl &cUrl);
 
     /// Whether the community web window is registered and available.
     static bool IsKvxLifeAvailable();
@@ -148,9 +160,13 @@ public slots:
     void OnRecent(QAction *pAction);
     void OnShowRecent();
 
-    // Filled by the Windows menu and command port.
-    void OnWindow(QAction *pAction);
+    /// Opens the window an entry of the Windows menu (or a torn-off tab) stands for and
+    /// returns it; null when nothing was opened.
+    QWidget *OnWindow(QAction *pAction);
+    /// Runs a pass over the command port (the argument is not used).
     void OnFakeCommandPort(const QString &sPath);
+    /// A plug-in's menu entry was chosen: reports, records and calls it.
+    void OnPluginCallback();
 
     // Filled by the Create, Testing, Help and About handling.
     void OnCreate(QAction *pAction);
@@ -175,6 +191,10 @@ public slots:
     void OnHardwareSupport();
     void OnHelpStore();
     void OnAbout();
+    /// Ends the process the way a write through a null pointer does.
+    void OnForceCrashFaultrep();
+    /// Does nothing.
+    void MakeStyle(QString sStyle);
 
     // Filled by the movie recorder.
     void OnPauseRecording();
@@ -190,6 +210,7 @@ protected:
     void wheelEvent(QWheelEvent *pEvent) override;
     void keyPressEvent(QKeyEvent *pEvent) override;
     void keyReleaseEvent(QKeyEvent *pEvent) override;
+    void tabletEvent(QTabletEvent *pEvent) override;
     bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:
@@ -239,7 +260,7 @@ private:
     QElapsedTimer m_cInputClock;
     int m_iStartupTime = 0;
     bool m_bExpertMode = false;
-    QFileSystemWatcher *m_pCommandPortWatcher = nullptr;
+    kalvex::detail::CommandPort *m_pCommandPort = nullptr; ///< child of the window
     const kalvex::ClassDesc *m_pScreenSpacePickerClass = nullptr;
     QProcess m_cEncoderProcess;
     kalvex::Preferences *m_pPreferences = nullptr; ///< owned

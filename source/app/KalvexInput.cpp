@@ -6,6 +6,7 @@
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Preferences.h"
+#include "Scene.h"
 #include "app/PenPressure.h"
 #include "app/StartupSwitches.h"
 #include "gui/dialogs/CameraView.h"

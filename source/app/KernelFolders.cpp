@@ -5,6 +5,7 @@
 #include "app/DataDirectory.h"
 #include "app/DocumentsFolder.h"
 #include "app/KernelFolders.h"
+#include "foundation/StartupOptions.h"
 #include "image/ArchiveFile.h"
 #include "objectmodel/InterfaceServices.h"
 
@@ -67,7 +68,9 @@ QString Kernel::ProjectFilesDirectory() const
 
 QString Kernel::SafeWritableDirectory() const
 {
-    return detail::DocumentsFolder() + QStringLiteral("/Kalvex");
+    // The folder start-up settled; before that (and in tests) the same rule gives it.
+    const QString &sFolder = detail::CurrentStartupOptions().documentsFolder;
+    return sFolder.isEmpty() ? detail::DocumentsFolder() + QStringLiteral("/Kalvex") : sFolder;
 }
 
 QString Kernel::KalvexVersionName() const

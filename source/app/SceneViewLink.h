@@ -23,6 +23,9 @@ public:
     virtual void Redraw() = 0;
     /// While set the view draws no frames.
     virtual void SetMessageOpen(bool bOpen) = 0;
+    /// Clears the flag of a frame in progress, after a failure left the frame unfinished, so
+    /// that the next paint draws.
+    virtual void ClearPainting() {}
 };
 
 /// The registered view, or null.

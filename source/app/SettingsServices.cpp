@@ -147,7 +147,7 @@ QString SettingsServices::StyleSheet() const
 bool SettingsServices::SerializeViewPort(Stream &cStream)
 {
     // The view's record; without a view, that of a view as built, read into nothing.
-    if (SceneView *pView = SceneView::Current())
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current())
     {
         pView->Serialize(cStream);
         return true;

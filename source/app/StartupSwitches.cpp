@@ -1,24 +1,40 @@
 #include "app/StartupSwitches.h"
 
-namespace kalvex::detail {
+#include "foundation/StartupOptions.h"
 
-namespace {
-constinit StartupSwitches s_cSwitches{};
-} // namespace
+namespace kalvex::detail {
 
 void SetStartupSwitches(const StartupSwitches &cSwitches)
 {
-    s_cSwitches = cSwitches;
+    StartupOptions cOptions = CurrentStartupOptions();
+    cOptions.benchmark = cSwitches.m_bBenchmark;
+    cOptions.recordBenchmark = cSwitches.m_bSaveBenchmark || cSwitches.m_bSaveTest;
+    cOptions.testRecording = cSwitches.m_bSaveTest;
+    cOptions.capture3DView = cSwitches.m_bCapture3DView;
+    cOptions.softBrush = cSwitches.m_bSoftBrush;
+    cOptions.mapExtraction = cSwitches.m_bMapExtraction;
+    cOptions.quiet = cSwitches.m_bQuiet;
+    SetStartupOptions(cOptions);
 }
 
-const StartupSwitches &CurrentStartupSwitches()
+StartupSwitches CurrentStartupSwitches()
 {
-    return s_cSwitches;
+    const StartupOptions &cOptions = CurrentStartupOptions();
+    StartupSwitches cSwitches;
+    cSwitches.m_bBenchmark = cOptions.benchmark;
+    cSwitches.m_bSaveBenchmark = cOptions.recordBenchmark;
+    cSwitches.m_bSaveTest = cOptions.testRecording;
+    cSwitches.m_bCapture3DView = cOptions.capture3DView;
+    cSwitches.m_bSoftBrush = cOptions.softBrush;
+    cSwitches.m_bMapExtraction = cOptions.mapExtraction;
+    cSwitches.m_bQuiet = cOptions.quiet;
+    return cSwitches;
 }
 
 bool IsScriptPlaybackOrRecording()
 {
-    return s_cSwitches.m_bBenchmark || s_cSwitches.m_bSaveBenchmark || s_cSwitches.m_bSaveTest;
+    const StartupOptions &cOptions = CurrentStartupOptions();
+    return cOptions.benchmark || cOptions.recordBenchmark;
 }
 
 } // namespace kalvex::detail

@@ -1,7 +1,7 @@
 #pragma once
-// The start-up switches of the command line that objects built before or without the
-// application core read (the preferences node among them). The application core sets them
-// once it has read the command line; until then every switch is off.
+// The start-up switches that objects built before or without the application core read (the
+// preferences node among them): a view of the start-up options (foundation/StartupOptions.h)
+// in the shape those callers and their tests use. Until start-up sets them every switch is off.
 // Thread-safety: GUI thread only.
 
 namespace kalvex::detail {
@@ -9,7 +9,7 @@ namespace kalvex::detail {
 struct StartupSwitches
 {
     bool m_bBenchmark = false;     ///< `benchmark`: a script is played back
-    bool m_bSaveBenchmark = false; ///< `savebenchmark`: a benchmark script is recorded
+    bool m_bSaveBenchmark = false; ///< `savebenchmark` (or `savetest`): a script is recorded
     bool m_bSaveTest = false;      ///< `savetest`: a test script is recorded
     bool m_bCapture3DView = false; ///< `capture3dview`: screenshots read the window's pixels
     bool m_bSoftBrush = false;     ///< `softbrush`: the extra soft brush entries exist
@@ -17,8 +17,9 @@ struct StartupSwitches
     bool m_bQuiet = false;         ///< `quiet`: no welcome dialog
 };
 
+/// Writes the switches into the start-up options; the other options stay.
 void SetStartupSwitches(const StartupSwitches &cSwitches);
-const StartupSwitches &CurrentStartupSwitches();
+StartupSwitches CurrentStartupSwitches();
 /// Whether the command line asked for script playback or recording.
 bool IsScriptPlaybackOrRecording();
 

@@ -1,6 +1,8 @@
 #include "Block.h"
 
 #include "LogFile.h"
+#include "foundation/KeptBlocks.h"
+#include "foundation/LargeBlockSizes.h"
 #include "foundation/MemoryAccount.h"
 
 #include <QtCore/QString>
@@ -11,8 +13,8 @@
 #include <mutex>
 #include <vector>
 
-#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace kalvex {
 namespace {
@@ -46,6 +48,48 @@ void LogLine(const QString &sLine)
 {
     if (!sLine.isEmpty())
         utils::LogFile::Log(sLine);
+}
+
+void ReleaseLargeBlock(void *pMemory, size_t iBytes)
+{
+#ifdef MADV_NOHUGEPAGE
+    // The heap hands freed memory out again in small pieces: without the advice taken back,
+    // every small allocation that first touches a 2 MB page of this range would fill the
+    // whole page. A large block placed here later advises its own range again.
+    madvise(pMemory, iBytes, MADV_NOHUGEPAGE);
+#endif
+    std::free(pMemory);
+}
+
+void *FreshLargeBlock(size_t iBytes)
+{
+    void *pMemory = std::aligned_alloc(size_t(Block::s_iLargeBlockBytes), iBytes);
+#ifdef MADV_HUGEPAGE
+    // Only advice: where the system offers no huge pages the block keeps ordinary ones.
+    if (pMemory)
+        madvise(pMemory, iBytes, MADV_HUGEPAGE);
+#endif
+    return pMemory;
+}
+
+constinit detail::KeptBlocks s_cKeptBlocks(ReleaseLargeBlock);
+
+// Room the memory limit leaves for kept blocks beside the registered bytes.
+uint64_t RoomUnderLimit()
+{
+    const uint64_t iLimit = detail::MemoryLimit(), iTotal = detail::RegisteredMemoryTotal();
+    return iLimit > iTotal ? iLimit - iTotal : 0;
+}
+
+// At most 1 GiB, and at most an eighth of the physical memory, stays kept.
+uint64_t KeptCap()
+{
+    static const uint64_t s_iCap = [] {
+        const long iPages = sysconf(_SC_PHYS_PAGES), iPageSize = sysconf(_SC_PAGESIZE);
+        const uint64_t iPhysical = iPages > 0 && iPageSize > 0 ? uint64_t(iPages) * uint64_t(iPageSize) : 0;
+        return std::min(uint64_t(1) << 30, iPhysical / 8);
+    }();
+    return s_iCap;
 }
 
 } // namespace
@@ -121,19 +165,21 @@ void Block::CopyMemoryBlock(void *pDestination, const void *pSource, int64_t iBy
         std::memcpy(pDestination, pSource, size_t(iBytes));
 }
 
-void *Block::AllocateLargeBlock(int64_t iBytes)
+void *Block::AllocateLargeBlock(int64_t iBytes, bool bOverwrite)
 {
     if (iBytes <= 0)
         return nullptr;
     const size_t iPage = size_t(s_iLargeBlockBytes);
     const size_t iRounded = (size_t(iBytes) + iPage - 1) & ~(iPage - 1);
-    void *pMemory = std::aligned_alloc(iPage, iRounded);
-#ifdef MADV_HUGEPAGE
-    // Only advice: where the system offers no huge pages the block keeps ordinary ones.
-    if (pMemory)
-        madvise(pMemory, iRounded, MADV_HUGEPAGE);
-#endif
-    return pMemory;
+    // Kept blocks beyond what the memory limit now leaves go back first.
+    s_cKeptBlocks.ReleaseDownTo(RoomUnderLimit());
+    const detail::KeptBlock cBlock = s_cKeptBlocks.Allocate(iRounded, bOverwrite, FreshLargeBlock);
+    if (cBlock.m_pMemory && !detail::LargeBlockSizes::Record(cBlock.m_pMemory, cBlock.m_iBytes))
+    {
+        ReleaseLargeBlock(cBlock.m_pMemory, cBlock.m_iBytes);
+        return nullptr;
+    }
+    return cBlock.m_pMemory;
 }
 
 void Block::TouchLargeBlock(void *pMemory, int64_t iBytes)
@@ -153,15 +199,42 @@ void Block::TouchLargeBlock(void *pMemory, int64_t iBytes)
 
 void Block::FreeLargeBlock(void *pMemory)
 {
-#ifdef MADV_NOHUGEPAGE
-    // The heap hands freed memory out again in small pieces: without the advice taken back,
-    // every small allocation that first touches a 2 MB page of this range would fill the
-    // whole page. A large block placed here later advises its own range again.
-    if (pMemory)
-        madvise(pMemory, malloc_usable_size(pMemory) & ~(size_t(s_iLargeBlockBytes) - 1), MADV_NOHUGEPAGE);
+    if (!pMemory)
+        return;
+    const size_t iBytes = detail::LargeBlockSizes::Forget(pMemory);
+    if (iBytes == 0)
+    {
+        // Not from this allocator: no size to advise or keep by.
+        std::free(pMemory);
+        return;
+    }
+    const uint64_t iMostKept = std::min(KeptCap(), RoomUnderLimit());
+    if (iBytes <= iMostKept)
+    {
+#ifdef MADV_FREE
+        // Advised before another thread can take it: the system may take the pages back
+        // under pressure, and pages written again stay.
+        madvise(pMemory, iBytes, MADV_FREE);
 #endif
-    std::free(pMemory);
+        if (s_cKeptBlocks.Keep(pMemory, iBytes, iMostKept))
+            return;
+    }
+    ReleaseLargeBlock(pMemory, iBytes);
 }
+
+void Block::ReleaseKeptBlocks()
+{
+    s_cKeptBlocks.ReleaseDownTo(0);
+}
+
+namespace detail {
+
+KeptBlocks &ProcessKeptBlocks()
+{
+    return s_cKeptBlocks;
+}
+
+} // namespace detail
 
 void Block::LogAll(float fThreshold, bool bSortByAddress)
 {

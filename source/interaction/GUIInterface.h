@@ -66,6 +66,8 @@ public:
     bool RecordedRight() const { return m_bRight; }
     int32_t RecordedModifiers() const { return m_iModifiers; }
     void ClearModifiers() { m_iModifiers = 0; }
+    /// Forgets the held mouse buttons (after a box interrupted a gesture).
+    void ClearHeldButtons() { m_bLeft = m_bMiddle = m_bRight = false; }
     /// The last mouse record handled and how many events reached the handlers.
     const MouseRecord &LastMouse() const { return m_cLastMouse; }
     int HandledEventCount() const { return m_iHandledEvents; }
@@ -95,7 +97,7 @@ public:
     /// is logged.
     void RunFunction(const QString &sName, int iEventKind);
     /// `RunFunction` with kind 5, reporting an error instead of passing it on.
-    void ExecuteFunction(const QString &sName);
+    void ExecuteFunction(const QString &sName) override;
     /// `RunFunction` with kind 6, reporting an error instead of passing it on.
     void ExecuteFunctionOptions(const QString &sName);
 

@@ -54,6 +54,14 @@ void InterfaceServices::SelectStencil(const QString &)
 {
 }
 
+void InterfaceServices::SelectStamp(const QString &)
+{
+}
+
+void InterfaceServices::ExecuteFunction(const QString &)
+{
+}
+
 bool InterfaceServices::SetToolActionEnabled(const QString &, bool)
 {
     return false;

@@ -27,6 +27,24 @@ bool GrowStore(Store<T> &aStore, uint32_t iCount, bool bKeep)
     }
 }
 
+/// `Store::SetItemCountForOverwrite`, with an allocation failure answered as false: for a
+/// caller that writes every item (or empties the store) before anything reads one.
+template <class T>
+bool GrowStoreForOverwrite(Store<T> &aStore, uint32_t iCount)
+{
+    try
+    {
+        return aStore.SetItemCountForOverwrite(iCount);
+    }
+    catch (Error *pError)
+    {
+        if (pError->Code() != Error::ecOutOfMemory)
+            throw;
+        pError->Discard();
+        return false;
+    }
+}
+
 /// `Store::Copy` (the destination gets the source's capacity, every item up to it and the
 /// source's count), with an allocation failure answered as false.
 template <class T>

@@ -107,7 +107,7 @@ private:
     void ReadCounted(Store<T> &aStore)
     {
         const uint32_t iCount = m_cReader.Count(sizeof(T));
-        Size(aStore, iCount);
+        SizeForRead(aStore, iCount);
         m_cReader.Raw(aStore.Items(), uint64_t(iCount) * sizeof(T));
     }
     /// A counted array of indices, read in pieces that fOutside checks while they are fresh.
@@ -115,7 +115,7 @@ private:
     void ReadCheckedIndices(Store<unsigned int> &aStore, Check fOutside)
     {
         const uint32_t iCount = m_cReader.Count(sizeof(unsigned int));
-        Size(aStore, iCount);
+        SizeForRead(aStore, iCount);
         bool bOutside = false;
         for (uint32_t iFirst = 0; iFirst < iCount; iFirst += s_iCheckChunk)
         {
@@ -130,6 +130,14 @@ private:
     static void Size(Store<T> &aStore, uint32_t iCount)
     {
         if (!detail::GrowStore(aStore, iCount, false))
+            throw StoreShortage();
+    }
+    /// `Size` for a store whose items all come from the stream next: they are not set first.
+    /// A read that fails empties the mesh (`Empty`), so no unset item is ever seen.
+    template <class T>
+    static void SizeForRead(Store<T> &aStore, uint32_t iCount)
+    {
+        if (!detail::GrowStoreForOverwrite(aStore, iCount))
             throw StoreShortage();
     }
     void SetFaceCount(uint32_t iCount);
@@ -231,7 +239,8 @@ void XMesh::StreamRecord::Empty(XMesh &cMesh, uint32_t iComponents)
     cMesh.m_aFaceTempState.SetItemCount(0);
     cMesh.m_aFaceID.SetItemCount(0);
     cMesh.m_aTC.Clear();
-    cMesh.m_aVertices.SetItemCount(0);
+    // Freed, not only counted out: items of a read that stopped short were never set.
+    cMesh.m_aVertices.Clear();
     // Nothing of a partly read record is kept.
     cMesh.m_aSymmetry.Clear();
     cMesh.m_aFaceIndexTable.Clear();
@@ -437,7 +446,7 @@ void XMesh::StreamRecord::ReadDataBlockB(uint32_t iVertexCount)
         U32();
     m_cReader.Require(uint64_t(iVertexCount) * sizeof(Vertex));
     m.m_aVertices.Clear();
-    Size(m.m_aVertices, iVertexCount);
+    SizeForRead(m.m_aVertices, iVertexCount);
     m_cReader.Raw(m.m_aVertices.Items(), uint64_t(iVertexCount) * sizeof(Vertex));
 
     SetFaceCount(m.FaceCount());
@@ -464,7 +473,7 @@ void XMesh::StreamRecord::ReadDataBlockB(uint32_t iVertexCount)
     {
         m_cReader.Require(uint64_t(m.m_iRecordedTCCount) * sizeof(TC));
         m.m_aTC.Clear();
-        Size(m.m_aTC, m.m_iRecordedTCCount);
+        SizeForRead(m.m_aTC, m.m_iRecordedTCCount);
         m_cReader.Raw(m.m_aTC.Items(), uint64_t(m.m_iRecordedTCCount) * sizeof(TC));
     }
 }

@@ -68,7 +68,7 @@ public:
     /// built-in services have no translations to switch.
     virtual void SetInterfaceLanguage(const QString &sCode);
     /// The help address of a topic from the help preferences, telling the user when the help
-    /// cannot be found; the built-in services know no help and answer an empty text.
+    /// cannot be found (then empty); the built-in services ask the main window's help system.
     virtual QString HelpUrl(const QString &sTopic);
     /// The first panel of the main window's panel list (a frame whose tab panel is named
     /// "tab"); null without a main window or panels, as in the built-in services.

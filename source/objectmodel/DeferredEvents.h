@@ -25,11 +25,20 @@ extern Store<DeferredEvent> &s_aDeferredEvents;
 void QueueDeferredEvent(Node *pNode, const Attribute &cAttribute);
 /// Keeps the node's entries but makes them skip delivery.
 void ForgetDeferredEventsOf(const Node *pNode);
-/// Delivers every queued entry (also those queued during delivery), then empties the queue.
+/// Delivers every queued entry (also those queued during delivery), then empties the queue
+/// and releases its storage. Each entry leaves the queue before its handler runs; when a
+/// handler throws, the entries not yet run stay queued for the next pass.
 void DeliverDeferredEvents();
+/// Delivers the queue only when the dispatch under way is the outermost one (depth 1):
+/// nested event loops and the events start-up delivers while it holds a level run nothing.
+void ProcessDeferredEvents();
+int EventDispatchDepth();
 /// The application's event dispatch brackets each event with these; leaving the outermost
 /// dispatch delivers the queue.
 void EnterEventDispatch();
 void LeaveEventDispatch();
+/// Leaves a level without delivering: after an event whose handler failed, and when start-up
+/// gives up the level it holds (entered before the first event) just before the event loop.
+void LeaveEventDispatchWithoutDelivery();
 
 } // namespace kalvex::detail

@@ -28,6 +28,7 @@ struct Stamp;
 
 namespace kalvex {
 class Camera;
+class ClassDesc;
 class Operation;
 class Geometry;
 class Image;
@@ -103,6 +104,16 @@ public:
     /// Selects the viewport stencil image by name and logs "Stencil set to %1\n"; "OFF"
     /// turns the stencil off. The built-in services have no stencil.
     virtual void SelectStencil(const QString &sName);
+    /// Makes the image file of the name the current brush's stamp, and shows the brush's
+    /// properties; "OFF" turns the stamp off. The built-in services have no stamp.
+    virtual void SelectStamp(const QString &sName);
+    /// Runs the named user function as a menu command, reporting a raised `Error` itself.
+    /// The built-in services have no named functions.
+    virtual void ExecuteFunction(const QString &sName);
+    /// The base name (empty: the class's name) when no node of the class (null: any node)
+    /// carries it, else "<base>_<n>" with the first free n from 1. Throws `Error` "Cannot
+    /// create material" when no number up to 9999998 is free.
+    QString UniqueName(const ClassDesc *pClass, const QString &sBase) const;
     /// Enables or disables the first tool action whose node name is the name; false when
     /// there is none (the built-in services have none).
     virtual bool SetToolActionEnabled(const QString &sName, bool bEnabled);

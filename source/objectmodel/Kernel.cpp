@@ -5,6 +5,7 @@
 #include "Geometry.h"
 #include "LogFile.h"
 #include "foundation/Interactivity.h"
+#include "foundation/StartupOptions.h"
 #include "objectmodel/KernelFileDialogs.h"
 #include "objectmodel/KernelState.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constinit XRefFactory s_pXRefFactory = nullptr;
 constinit Scene *s_pCurrentScene = nullptr;
-constinit bool s_bTestMode = false;
 constinit long long s_iTotalVideoMemory = 0;
 constinit long long s_iVideoMemoryUsage = 0;
 constinit bool s_bCommandRecording = false;
@@ -85,7 +85,9 @@ void SetXRefFactory(XRefFactory pFactory)
 
 void SetTestMode(bool bOn)
 {
-    s_bTestMode = bOn;
+    StartupOptions cOptions = CurrentStartupOptions();
+    cOptions.testMode = bOn;
+    SetStartupOptions(cOptions);
 }
 
 void SetTotalVideoMemory(long long iBytes)
@@ -327,7 +329,7 @@ void Kernel::Log(const QString &sText) const
 
 bool Kernel::IsTestModeOn() const
 {
-    return detail::s_bTestMode;
+    return detail::CurrentStartupOptions().testMode;
 }
 
 } // namespace kalvex

@@ -21,7 +21,7 @@ void SetXRefFactory(XRefFactory pFactory);
 /// The scene that `Kernel::Scene` answers; null when none is current.
 void SetCurrentScene(Scene *pScene);
 
-/// Test mode: off at load, switched on by start-up.
+/// Test mode (`StartupOptions::testMode`): off at load, switched on by start-up.
 void SetTestMode(bool bOn);
 
 /// Graphics memory in bytes as measured by the start-up system information.
@@ -47,5 +47,7 @@ bool BoolPreference(const QString &sID);
 
 /// The entries that plug-ins add to the layer panels' context menus, in call order.
 extern Store<CustomLayerMenuItem> s_aCustomLayerMenuItems;
+/// The menu entries that plug-ins request for the main menus, in call order; never shrinks.
+extern Store<CustomMenuItem> s_aCustomMenuItems;
 
 } // namespace kalvex::detail

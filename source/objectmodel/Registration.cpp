@@ -224,8 +224,10 @@ ClassDesc PaintLayerExporter::s_cMyClass(Node::StaticClass(), Node::StaticClass(
 ClassDesc Kernel::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Kernel"), QStringLiteral("Kernel"),
                              &Kernel::CreateInstances, 0, 0);
 XKernel detail::s_cKernel;
-// After #16: the plug-in records, and the gate that every camera connects its "shutdown" gate to.
+// After #16: the plug-in records, the menu entries that plug-ins request, and the gate that
+// every camera connects its "shutdown" gate to.
 Store<Plugin> Plugin::s_aPlugins("plugin store");
+Store<CustomMenuItem> detail::s_aCustomMenuItems("");
 EventGate detail::s_eCameraShutdown(nullptr, QString());
 // #17
 ClassDesc SubdivisionLevel::s_cMyClass(Mesh::StaticClass(), Mesh::StaticClass(), QStringLiteral("SubdivisionLevel"),

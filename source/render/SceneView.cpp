@@ -72,6 +72,7 @@ public:
     int Height() const override { return m_cView.ViewHeight(); }
     void Redraw() override { m_cView.Redraw(kalvex::ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f); }
     void SetMessageOpen(bool bOpen) override { m_cView.m_bPaintSuspended = bOpen; }
+    void ClearPainting() override { m_cView.m_bPainting = false; }
 
 private:
     kalvex::SceneView &m_cView;

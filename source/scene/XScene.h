@@ -74,6 +74,9 @@ public:
     /// eight corners of each taken through the geometry's transformation.
     AxisAlignedBoundingBox BoundingBox() const override;
     QString FileName() const override;
+    /// Names the file the scene is taken as (shown in the window title, used by saving);
+    /// empty for a scene that is no file.
+    void SetFileName(const QString &sFileName) { m_sFileName = sFileName; }
     bool Dirty() const override;
     void SetDirty(bool bDirty) override;
 

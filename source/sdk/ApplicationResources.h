@@ -10,6 +10,8 @@ namespace kalvex {
 QString ApplicationName();
 /// The version text followed by "-x64": the name of the per-version settings folder.
 QString ApplicationVersion();
+/// The version text followed by "-x64", as the application name given to Qt ends.
+QString VersionText();
 /// "Kalvex" immediately followed by the version text: the caption of the application's
 /// message boxes.
 QString ApplicationTitle();

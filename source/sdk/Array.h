@@ -17,8 +17,8 @@ namespace kalvex {
 /// array keeps its old items. Copying transfers the items (the source is left empty);
 /// `Copy` is the explicit real copy. Items that own resources are always relocated by
 /// assignment; plain items by one byte copy unless the byte-copy flag is cleared. Items are
-/// default-initialised as by `new T[]`; a large block (`Block::IsLargeBlock`) lies on huge
-/// pages with the same accounting.
+/// default-initialised as by `new T[]`, except where a caller sizes for overwrite; a large
+/// block (`Block::IsLargeBlock`) lies on huge pages with the same accounting.
 /// Thread-safety: one thread at a time per array.
 template <class T>
 class Array : public Block
@@ -48,7 +48,7 @@ public:
     }
 
     /// Sets the capacity to exactly iCapacity; false when the memory limit refuses it.
-    bool Resize(uint32_t iCapacity);
+    bool Resize(uint32_t iCapacity) { return Resize(iCapacity, true); }
     /// Makes the index valid, growing c → 2c + 1 until it fits. The all-ones index does nothing.
     bool Extend(uint32_t iIndex)
     {
@@ -87,6 +87,11 @@ public:
 protected:
     const void *ItemAddress() const override { return m_pItems; }
 
+    /// `Resize`; with bInitialise false a large block of plain items gets no initial values,
+    /// for a caller that writes every new item before anything reads it (a file load, where
+    /// setting hundreds of megabytes first would double the cost).
+    bool Resize(uint32_t iCapacity, bool bInitialise);
+
     static void CopyItems(T *pTo, const T *pFrom, uint32_t iCount, bool bByteCopy)
     {
         if constexpr (s_bPlain)
@@ -120,15 +125,20 @@ protected:
         m_iCapacity = 0;
     }
 
-    /// iCount default-initialised items; throws std::bad_alloc when there is no memory.
-    static T *AllocateItems(uint32_t iCount)
+    /// iCount default-initialised items (a large block of plain items left unset unless
+    /// bInitialise); throws std::bad_alloc when there is no memory.
+    static T *AllocateItems(uint32_t iCount, bool bInitialise = true)
     {
         const int64_t iBytes = int64_t(iCount) * int64_t(sizeof(T));
         if (!Block::IsLargeBlock(iBytes))
             return new T[iCount];
-        T *pItems = static_cast<T *>(Block::AllocateLargeBlock(iBytes));
+        // Plain items left unset may take a block an earlier array gave back.
+        const bool bOverwrite = s_bPlain && !bInitialise;
+        T *pItems = static_cast<T *>(Block::AllocateLargeBlock(iBytes, bOverwrite));
         if (!pItems)
             throw std::bad_alloc();
+        if (bOverwrite)
+            return pItems;
         // Items made below touch every page anyway: touch them first on all threads.
         if constexpr (!std::is_trivially_default_constructible_v<T>)
             Block::TouchLargeBlock(pItems, iBytes);
@@ -174,7 +184,7 @@ protected:
 };
 
 template <class T>
-bool Array<T>::Resize(uint32_t iCapacity)
+bool Array<T>::Resize(uint32_t iCapacity, bool bInitialise)
 {
     if (iCapacity == m_iCapacity)
         return true;
@@ -193,7 +203,7 @@ bool Array<T>::Resize(uint32_t iCapacity)
     try
     {
         Block::SetAllocatorID(Name());
-        pNew = AllocateItems(iCapacity);
+        pNew = AllocateItems(iCapacity, bInitialise);
         Block::SetAllocatorID(nullptr);
         CopyItems(pNew, m_pItems, iCapacity < m_iCapacity ? iCapacity : m_iCapacity, m_bByteCopy);
     }

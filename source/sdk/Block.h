@@ -43,14 +43,21 @@ public:
     static constexpr int64_t s_iLargeBlockBytes = int64_t(2) << 20;
     static bool IsLargeBlock(int64_t iBytes) { return iBytes >= s_iLargeBlockBytes; }
     /// Uninitialised memory for a large block of iBytes (rounded up to whole 2 MB pages), or
-    /// null when the system has none. Counts nothing: the caller registers the bytes.
-    static void *AllocateLargeBlock(int64_t iBytes);
+    /// null when the system has none. Counts nothing: the caller registers the bytes first.
+    /// With bOverwrite (the caller writes every byte before it reads one) the block may be
+    /// one an earlier free kept, holding old bytes; otherwise it is memory fresh from the
+    /// system.
+    static void *AllocateLargeBlock(int64_t iBytes, bool bOverwrite = false);
     /// Touches every page of iBytes from pMemory (a large block), spread over the threads:
     /// the system clears each new page on its first touch, and one thread clearing hundreds
     /// of megabytes would be the slowest part of sizing a large array.
     static void TouchLargeBlock(void *pMemory, int64_t iBytes);
-    /// Returns memory from `AllocateLargeBlock`; null does nothing.
+    /// Returns memory from `AllocateLargeBlock`; null does nothing. The block may be kept for
+    /// a later overwriting allocation, within a cap and the memory limit, and advised as free
+    /// so that the system can still take its pages when memory runs short.
     static void FreeLargeBlock(void *pMemory);
+    /// Returns every kept block to the system.
+    static void ReleaseKeptBlocks();
 
     /// Writes the block report to the log: blocks at least fThreshold × the largest, largest
     /// first, then the total and the free memory.

@@ -29,6 +29,13 @@ public:
     virtual void ReportAction(const QString &sAction);
     /// Shows the usage-data programme's opt-in dialog of the usage library.
     virtual void DisplayOptInDialog(bool bFlag);
+    /// Counts a mouse click of the user; does nothing until usage reporting is built.
+    virtual void ReportMouseClick();
+    /// Shows the opt-in dialog when the user has not yet decided (bStartup: as at start-up);
+    /// does nothing until usage reporting is built.
+    virtual void ShowOptInDialog(bool bStartup);
+    /// Looks at how the previous session ended; does nothing until usage reporting is built.
+    virtual void CheckPreviousClose();
 };
 
 } // namespace kalvex

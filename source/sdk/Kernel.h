@@ -13,6 +13,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
+
 class QFileInfo;
 class QWidget;
 
@@ -37,6 +39,23 @@ struct CustomLayerMenuItem
     int m_iType = 0;
     QString m_sText;
     void (*m_pCallback)() = nullptr;
+};
+
+/// A menu entry that a plug-in requests from its initialisation function; the main window
+/// places every request once, when it builds its menus. A class item (class set) becomes a
+/// sub-menu listing the class's nodes; a callback item (callback set) becomes an entry that
+/// calls the function.
+struct CustomMenuItem
+{
+    QString m_sMenuTitle;     ///< title of the top menu, already translated from its key
+    QString m_sSubMenuTitle;  ///< class item: its sub-menu; callback item: optional sub-menu
+    const ClassDesc *m_pClass = nullptr;
+    void (*m_pCallback)() = nullptr;
+    QString m_sWhatsThis;     ///< callback items: names the entry in usage reports and scripts
+    QString m_sText;          ///< callback item: the entry; class item: its new-node entry
+    int32_t m_iPosition = -1; ///< index of the action to insert before; appended when out of range
+    int32_t m_iSubMenuPosition = -1; ///< where a callback item's new sub-menu goes
+    bool m_bSeparator = false;       ///< separators frame the new entry
 };
 
 /// The one place through which the framework and every plug-in reach the application's
@@ -134,6 +153,21 @@ public:
     /// Appends an entry for the layer panels, in call order; panels built later show the
     /// entries of type 1.
     void AddLayerCallbackMenuItem(int iType, const QString &sText, void (*pCallback)());
+    /// Requests a class sub-menu in the main menu named by the key (`menuFile` ...; another
+    /// text is taken as a menu title): the sub-menu lists the class's nodes and, with a
+    /// new-node text, offers to create one. Call from a plug-in's initialisation function:
+    /// requests are placed once, when the main window builds its menus. Position -1 appends.
+    /// A request the request list cannot take (out of memory) is dropped.
+    void AddClassMenuItem(const QString &sMenu, const QString &sTitle, const ClassDesc *pClass,
+                          const QString &sNewNodeText, const int &iPosition, const int &iSubMenuPosition,
+                          bool bSeparator);
+    /// Requests an entry that calls the function, in the main menu named by the key and, with
+    /// a sub-menu title, in that sub-menu (made at the sub-menu position when missing). The
+    /// what's-this text names the entry in usage reports and recorded scripts. Placed and
+    /// dropped like `AddClassMenuItem`.
+    void AddCallbackMenuItem(const QString &sMenu, const QString &sSubMenuTitle, const QString &sText,
+                             void (*pCallback)(), const QString &sWhatsThis, const int &iPosition,
+                             const int &iSubMenuPosition, bool bSeparator);
     /// Whether this is a pre-release build (the build option KALVEX_BETA_VERSION).
     bool IsBetaVersion() const;
 

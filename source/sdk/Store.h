@@ -68,6 +68,22 @@ public:
         return true;
     }
 
+    /// `SetItemCount` without keeping the content, for a caller that writes every item
+    /// before anything reads one: a large block of plain items then gets no initial values.
+    bool SetItemCountForOverwrite(uint32_t iCount)
+    {
+        if (iCount <= m_iCount)
+        {
+            m_iCount = iCount;
+            return true;
+        }
+        Clear();
+        if (!Base::Resize(iCount, false))
+            return false;
+        m_iCount = iCount;
+        return true;
+    }
+
     /// Appends the item and returns its index, or the all-ones value when the store cannot grow.
     uint32_t Add(const T &cItem)
     {

@@ -1,9 +1,7 @@
 #include "subdivision/InstanceSuffix.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
+#include "foundation/ProcessFolder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalvex::detail {
@@ -14,17 +12,6 @@ QString &Suffix()
 {
     static QString s_sSuffix;
     return s_sSuffix;
-}
-
-// The file that <process folder>/exe names, by device and inode; false when it cannot be examined.
-bool ExecutableOf(const QString &sProcessFolder, dev_t &outDevice, ino_t &outInode)
-{
-    struct stat cInfo;
-    if (::stat(QFile::encodeName(sProcessFolder + QStringLiteral("/exe")).constData(), &cInfo) != 0)
-        return false;
-    outDevice = cInfo.st_dev;
-    outInode = cInfo.st_ino;
-    return true;
 }
 
 } // namespace
@@ -39,27 +26,14 @@ void SetInstanceSuffix(const QString &sSuffix)
     Suffix() = sSuffix;
 }
 
+long long FindOtherInstance(const QString &sProcFolder, long long iOwnPid)
+{
+    return FirstOtherInstance(sProcFolder, iOwnPid);
+}
+
 QString ScanInstanceSuffix(const QString &sProcFolder, long long iOwnPid)
 {
-    const QDir cProc(sProcFolder);
-    const QString sOwn = QString::number(iOwnPid);
-    dev_t iOwnDevice;
-    ino_t iOwnInode;
-    if (!ExecutableOf(cProc.filePath(sOwn), iOwnDevice, iOwnInode))
-        return QString();
-    const QStringList aEntries = cProc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &sEntry : aEntries)
-    {
-        bool bNumber = false;
-        sEntry.toLongLong(&bNumber);
-        if (!bNumber || sEntry == sOwn)
-            continue;
-        dev_t iDevice;
-        ino_t iInode;
-        if (ExecutableOf(cProc.filePath(sEntry), iDevice, iInode) && iDevice == iOwnDevice && iInode == iOwnInode)
-            return QStringLiteral(".%1").arg(iOwnPid);
-    }
-    return QString();
+    return FindOtherInstance(sProcFolder, iOwnPid) != 0 ? QStringLiteral(".%1").arg(iOwnPid) : QString();
 }
 
 const QString &InitInstanceSuffix()

@@ -14,10 +14,12 @@ const QString &InstanceSuffix();
 void SetInstanceSuffix(const QString &sSuffix);
 
 /// Scans the process folder: ".<own pid>" when another process there runs the same
-/// executable file as the process iOwnPid (the same file by device and inode, so links and
-/// renamed paths compare right), else empty. Processes whose executable cannot be examined
-/// (other users' processes) are skipped.
+/// executable file as the process iOwnPid (`FirstOtherInstance`, foundation/ProcessFolder.h),
+/// else empty.
 QString ScanInstanceSuffix(const QString &sProcFolder, long long iOwnPid);
+/// The id of another process in the process folder that runs the same executable file as
+/// the process iOwnPid (compared as `ScanInstanceSuffix` does); 0 when there is none.
+long long FindOtherInstance(const QString &sProcFolder, long long iOwnPid);
 /// `ScanInstanceSuffix` of "/proc" for this process, stored as the suffix; returns it.
 const QString &InitInstanceSuffix();
 

@@ -1,6 +1,6 @@
 #pragma once
 // A 3D view of 640 × 480 for the kernel's view services: registered for its lifetime, it
-// counts redraws and follows its message-open flag.
+// counts redraws and clearings of its painting flag and follows its message-open flag.
 
 #include "app/SceneViewLink.h"
 
@@ -19,11 +19,13 @@ public:
     int Height() const override { return 480; }
     void Redraw() override { ++m_iRedraws; }
     void SetMessageOpen(bool bOpen) override { m_bMessageOpen = bOpen; }
+    void ClearPainting() override { ++m_iPaintingCleared; }
 
     /// Any address stands for the view's interface: the kernel only hands it on.
     kalvex::ViewPort *m_pViewPort = reinterpret_cast<kalvex::ViewPort *>(this);
     int m_iRedraws = 0;
     bool m_bMessageOpen = false;
+    int m_iPaintingCleared = 0;
 
 private:
     detail::SceneViewLink *m_pPrevious;

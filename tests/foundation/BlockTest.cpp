@@ -1,6 +1,7 @@
 #include "Block.h"
 #include "Store.h"
 #include "app/MemoryLimitSwitch.h"
+#include "foundation/KeptBlocks.h"
 #include "foundation/MemoryAccount.h"
 #include "support/MemoryLimit.h"
 
@@ -13,6 +14,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -147,9 +149,54 @@ TEST(Block, AFreedLargeBlockLeavesNoHugePageAdviceOnTheHeap)
         GTEST_SKIP() << "the system takes no huge-page advice";
     }
     Block::FreeLargeBlock(pLarge);
+    // A kept block keeps its advice until it goes back to the heap.
+    Block::ReleaseKeptBlocks();
     // Small allocations placed there later get ordinary pages, not 2 MB each.
     EXPECT_FALSE(MappingHasFlag(pLarge, "hg"));
     std::free(pBehind);
+}
+
+// Blocks are kept and taken by their own rounded sizes, wherever the heap placed them.
+TEST(Block, AFreedLargeBlockIsKeptWithItsOwnSizeForAnOverwritingAllocation)
+{
+    detail::KeptBlocks &cKept = detail::ProcessKeptBlocks();
+    Block::ReleaseKeptBlocks();
+    constexpr int64_t iMB = 1 << 20;
+    // 9 MB are rounded up to 10 MB of 2 MB pages.
+    void *pFirst = Block::AllocateLargeBlock(9 * iMB);
+    ASSERT_NE(pFirst, nullptr);
+    std::memset(pFirst, 7, size_t(9 * iMB));
+    Block::FreeLargeBlock(pFirst);
+    EXPECT_EQ(cKept.KeptBytes(), uint64_t(10 * iMB));
+
+    // Only a caller that overwrites every byte gets old bytes back.
+    void *pPlain = Block::AllocateLargeBlock(10 * iMB);
+    EXPECT_NE(pPlain, pFirst);
+    // 8 MB take the 10 MB block (at most a quarter more); freed again it keeps its own 10 MB,
+    // not the 8 MB its last owner asked for.
+    void *pOverwrite = Block::AllocateLargeBlock(8 * iMB, true);
+    EXPECT_EQ(pOverwrite, pFirst);
+    EXPECT_EQ(cKept.KeptBytes(), 0u);
+    Block::FreeLargeBlock(pOverwrite);
+    EXPECT_EQ(cKept.KeptBytes(), uint64_t(10 * iMB));
+    // 6 MB would waste more than a quarter of it.
+    void *pSmaller = Block::AllocateLargeBlock(6 * iMB, true);
+    EXPECT_NE(pSmaller, pFirst);
+    Block::FreeLargeBlock(pSmaller);
+    EXPECT_EQ(cKept.KeptBytes(), uint64_t(16 * iMB));
+
+    // Kept bytes and registered bytes stay within the memory limit together: blocks kept before
+    // the limit fell go back at the next allocation, and nothing is kept without room.
+    {
+        test::MemoryLimitAbove cLimit(0);
+        void *pUnderLimit = Block::AllocateLargeBlock(4 * iMB);
+        EXPECT_EQ(cKept.KeptBytes(), 0u);
+        Block::FreeLargeBlock(pUnderLimit);
+        EXPECT_EQ(cKept.KeptBytes(), 0u);
+    }
+    Block::FreeLargeBlock(pPlain);
+    Block::ReleaseKeptBlocks();
+    EXPECT_EQ(cKept.KeptBytes(), 0u);
 }
 
 TEST(Block, QuickSortOrdersAscending)
@@ -165,7 +212,8 @@ TEST(MemoryAccount, LimitFromText)
 {
     struct Case { const char *pText; bool bOk; uint64_t iLimit; };
     const Case aCases[] = {{"16k", true, 16ull << 10}, {"3M", true, 3ull << 20}, {"2g", true, 2ull << 30},
-                           {"12", false, 0}, {"m", false, 0}, {"5x", false, 0}};
+                           {"12", true, 12}, {"m", false, 0}, {"5x", false, 0}, {"-5k", false, 0},
+                           {"18446744073709551615", true, ~uint64_t(0)}, {"17179869184g", false, 0}};
     for (const Case &c : aCases)
     {
         detail::SetMemoryLimit(~uint64_t(0));

@@ -11,6 +11,7 @@
 #include "objectmodel/StreamTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFixture.h"
+#include "support/TestMeshes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -445,6 +446,35 @@ TEST(XMeshSerialize, SmallerCountKeepsTheCapacity)
     EXPECT_EQ(cRead.Vertices().ItemCount(), 6u);
     EXPECT_EQ(cRead.Indices().Capacity(), iIndexCapacity);
     EXPECT_EQ(cRead.Indices().ItemCount(), 8u);
+}
+
+// Large stores are read into blocks that are not set first, possibly blocks that a freed mesh
+// left behind: every item must come from the file.
+TEST(XMeshSerialize, LargeMeshReadWhereAFreedMeshWasHoldsTheFileItems)
+{
+    // 400 × 400 quads: 401² = 160 801 vertices (3.9 MB) and 640 000 corners (2.6 MB).
+    constexpr unsigned iCells = 400, iPoints = iCells + 1;
+    const auto fGrid = [&](InspectableXMesh &m, float fStep) {
+        m.SetFaceCount(iCells * iCells);
+        m.SetVertexCount(iPoints * iPoints);
+        m.SetTCCount(iPoints * iPoints);
+        SetGridVertices(m, iCells, fStep, true);
+        SetGridCorners(m, iCells, true);
+    };
+    InspectableXMesh cWritten;
+    fGrid(cWritten, 0.5f);
+    const QByteArray aFile = WrittenFile(cWritten);
+    {
+        InspectableXMesh cOther;
+        fGrid(cOther, 3.0f);
+    }
+    InspectableXMesh cRead;
+    ASSERT_FALSE(ReadFile(aFile, cRead).m_bRaised);
+    ASSERT_EQ(cRead.Vertices().ItemCount(), iPoints * iPoints);
+    EXPECT_EQ(std::memcmp(cRead.Vertices().Items(), cWritten.Vertices().Items(), iPoints * iPoints * sizeof(Vertex)), 0);
+    EXPECT_EQ(Items(cRead.Indices()), Items(cWritten.Indices()));
+    ASSERT_EQ(cRead.Coordinates().ItemCount(), iPoints * iPoints);
+    EXPECT_EQ(std::memcmp(cRead.Coordinates().Items(), cWritten.Coordinates().Items(), iPoints * iPoints * sizeof(TC)), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using namespace kalvex;
 using kalvex::test::ExpectError;
@@ -248,6 +249,75 @@ TEST_F(JournalFixture, DeferredEventsAreDeliveredOnceTheDispatchEnds)
     // Two requests, plus the one made during delivery, which comes in the same pass.
     EXPECT_EQ(Journal(), (std::vector<Heard>{cEvent, cEvent, cEvent}));
     EXPECT_EQ(detail::s_aDeferredEvents.ItemCount(), 0u);
+}
+
+// A node whose deferred handler fails once, on its first call.
+struct FailingOnce : RecordingNode
+{
+    using RecordingNode::RecordingNode;
+    AttributeInstance<int> m_cValue{this, "value"};
+    bool m_bFail = true;
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override
+    {
+        RecordingNode::OnNodeEvent(cAttribute, eType);
+        if (std::exchange(m_bFail, false))
+            throw new Error(QStringLiteral("handler failed"), Error::ecGeneral, nullptr, nullptr, 0);
+    }
+};
+
+TEST_F(JournalFixture, DeferredEventsRunOnlyWhenTheOutermostDispatchEnds)
+{
+    RecordingNode cNode;
+    AttributeInstance<int> cValue(&cNode, "value");
+    detail::EnterEventDispatch(); // a level held as start-up holds one
+    detail::EnterEventDispatch();
+    cNode.RequestDeferredEvent(cValue);
+    detail::ProcessDeferredEvents(); // depth 2: nested loop or start-up
+    detail::LeaveEventDispatchWithoutDelivery();
+    EXPECT_TRUE(Journal().empty());
+    detail::LeaveEventDispatchWithoutDelivery(); // the hold ends without delivering
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(detail::EventDispatchDepth(), 0);
+
+    detail::EnterEventDispatch();
+    detail::ProcessDeferredEvents();
+    detail::LeaveEventDispatchWithoutDelivery();
+    EXPECT_EQ(Journal(), (std::vector<Heard>{{&cNode, &cValue, etDeferred}}));
+}
+
+TEST_F(JournalFixture, DeferredEntriesThatRanAreNotRepeatedAfterAFailure)
+{
+    FailingOnce cFailing("failing");
+    RecordingNode cOther;
+    AttributeInstance<int> cValue(&cOther, "value");
+    cFailing.RequestDeferredEvent(cFailing.m_cValue);
+    cOther.RequestDeferredEvent(cValue);
+    ExpectError([] { detail::DeliverDeferredEvents(); }, "handler failed");
+    ASSERT_EQ(detail::s_aDeferredEvents.ItemCount(), 1u);
+    detail::DeliverDeferredEvents();
+    const Heard cFailed{&cFailing, &cFailing.m_cValue, etDeferred};
+    const Heard cRest{&cOther, &cValue, etDeferred};
+    EXPECT_EQ(Journal(), (std::vector<Heard>{cFailed, cRest}));
+}
+
+TEST_F(JournalFixture, DeferredQueueGrowsByDoublingAndIsReleasedAfterEachPass)
+{
+    RecordingNode cNode;
+    AttributeInstance<int> cValue(&cNode, "value");
+    Store<detail::DeferredEvent> &aQueue = detail::s_aDeferredEvents;
+    EXPECT_STREQ(aQueue.Name(), "deferredevents");
+    std::vector<uint32_t> aCapacities{aQueue.Capacity()};
+    for (int i = 0; i < 8; ++i)
+    {
+        cNode.RequestDeferredEvent(cValue);
+        if (aQueue.Capacity() != aCapacities.back())
+            aCapacities.push_back(aQueue.Capacity());
+    }
+    EXPECT_EQ(aCapacities, (std::vector<uint32_t>{0, 1, 3, 7, 15}));
+    detail::DeliverDeferredEvents();
+    EXPECT_EQ(Journal().size(), 8u);
+    EXPECT_EQ(aQueue.Capacity(), 0u);
+    EXPECT_EQ(aQueue.Size(), 0);
 }
 
 TEST(Node, LogAttributesWritesNameAndValue)

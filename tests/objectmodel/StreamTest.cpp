@@ -6,6 +6,7 @@
 #include "MirrorConfiguration.h"
 #include "StampConfiguration.h"
 #include "StoreStream.h"
+#include "objectmodel/MemoryStream.h"
 #include "Stream.h"
 #include "Vector.h"
 
@@ -15,6 +16,8 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -141,6 +144,34 @@ TEST(Stream, StoreCountBeyondTheFileIsCorruptionBeforeAnyAllocation)
     ExpectError([&] { cFile.m_cStream >> aRead; },
                 QStringLiteral("Corrupt stream file %1 at %2").arg(cFile.Path(), sPosition));
     EXPECT_EQ(aRead.Capacity(), 0u);
+}
+
+TEST(Stream, LargeStoreCutShortHasDefaultItemsBeyondTheBytesRead)
+{
+    // 400 000 vectors, 4.8 MB: a large block, which a freed store full of 7s may hand on.
+    constexpr uint32_t iCount = 400000;
+    Block::ReleaseKeptBlocks();
+    const Vector *pDirty = nullptr;
+    {
+        Store<Vector> aDirty;
+        ASSERT_TRUE(aDirty.SetItemCount(iCount));
+        std::fill(aDirty.begin(), aDirty.end(), Vector(7, 7, 7));
+        pDirty = aDirty.Items();
+    }
+    ByteWriter cBytes;
+    cBytes.I32(int32_t(iCount));
+    for (int i = 0; i < 10; ++i)
+        cBytes.F32(1).F32(2).F32(3);
+    detail::MemoryStream cStream;
+    cStream.Write(cBytes.Data().constData(), uint64_t(cBytes.Data().size()));
+    cStream.Reopen(false);
+    Store<Vector> aRead;
+    cStream >> aRead;
+    ASSERT_EQ(aRead.ItemCount(), iCount);
+    // The only kept block of its size: the store got the old bytes to overwrite.
+    EXPECT_EQ(aRead.Items(), pDirty);
+    EXPECT_EQ(aRead[9], Vector(1, 2, 3));
+    EXPECT_EQ(std::count(aRead.begin() + 10, aRead.end(), Vector()), iCount - 10);
 }
 
 TEST(Stream, EveryOwnOperationOfTheInterfaceIsNotOverridden)

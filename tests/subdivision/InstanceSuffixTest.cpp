@@ -1,4 +1,5 @@
 #include "subdivision/InstanceSuffix.h"
+#include "support/FakeProcFolder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -11,24 +12,6 @@
 #include <unistd.h>
 
 using namespace kalvex;
-
-namespace {
-
-// A process folder of its own: "<pid>/exe" links to a program.
-struct ProcFolder
-{
-    void AddProcess(long long iPid, const QString &sProgram)
-    {
-        const QString sFolder = m_cDir.filePath(QString::number(iPid));
-        QDir().mkpath(sFolder);
-        QFile::link(sProgram, sFolder + QStringLiteral("/exe"));
-    }
-    QString Path() const { return m_cDir.path(); }
-
-    QTemporaryDir m_cDir;
-};
-
-} // namespace
 
 TEST(InstanceSuffix, NamesThisProcessWhenAnotherRunsTheSameExecutable)
 {
@@ -45,14 +28,16 @@ TEST(InstanceSuffix, NamesThisProcessWhenAnotherRunsTheSameExecutable)
     }
     ASSERT_TRUE(QFile::link(sProgram, sAlias));
 
-    ProcFolder cProc;
+    test::FakeProcFolder cProc;
     cProc.AddProcess(100, sProgram);
     cProc.AddProcess(200, sOther);
     QDir(cProc.Path()).mkpath(QStringLiteral("self"));
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 100), QString());
     cProc.AddProcess(300, sAlias);
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 100), QStringLiteral(".100"));
+    EXPECT_EQ(detail::FindOtherInstance(cProc.Path(), 100), 300) << "the process a second start hands its file to";
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 200), QString());
+    EXPECT_EQ(detail::FindOtherInstance(cProc.Path(), 200), 0);
     // A process whose executable cannot be examined answers nothing.
     EXPECT_EQ(detail::ScanInstanceSuffix(cProc.Path(), 999), QString());
 }

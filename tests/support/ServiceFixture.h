@@ -147,6 +147,8 @@ public:
         return false;
     }
     void SelectStencil(const QString &sName) override { m_aSelectedStencils << sName; }
+    void SelectStamp(const QString &sName) override { m_aSelectedStamps << sName; }
+    void ExecuteFunction(const QString &sName) override { m_aExecutedFunctions << sName; }
     /// Sets the state of a tool action the test named in m_aToolActions; false for others.
     bool SetToolActionEnabled(const QString &sName, bool bEnabled) override
     {
@@ -189,6 +191,8 @@ public:
     std::vector<int> m_aHiddenHUDKinds;
     QList<Vector> m_aMirrorPlaneNormals;
     QStringList m_aSelectedStencils;
+    QStringList m_aSelectedStamps;
+    QStringList m_aExecutedFunctions;
     /// Tool actions by node name, with their enabled state.
     QMap<QString, bool> m_aToolActions;
     QStringList m_aNamedFunctionStates;

@@ -2,6 +2,7 @@
 
 #include "Kernel.h"
 #include "gui/dialogs/LogWindow.h"
+#include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/StandInPanel.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/layers/LayerFilterList.h"
@@ -59,7 +60,7 @@ void RegisterDialogKinds()
     static const StandInPanel::Factory s_cSceneInfo("SceneInfoDialog");
     static const StandInPanel::Factory s_cPreferences("PreferencesDialog");
     static const StandInPanel::Factory s_cNodeTable("NodeTableDialog");
-    static const StandInPanel::Factory s_cProperties("PropertiesDialog");
+    static const PropertiesDialog::Factory s_cProperties;
     static const TrayFactory s_cTray;
     static const StandInPanel::Factory s_cStyleSheetEditor("StyleSheetEditor");
     AddKind(&s_cHotkeyEditor, "HotkeyEditor", QT_TRANSLATE_NOOP("GUI::Dialog", "Hotkeys"));

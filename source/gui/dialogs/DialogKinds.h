@@ -28,5 +28,11 @@ struct DialogKinds
 void RegisterDialogKinds();
 /// The dialog made by the first row whose class name is the kind; null when none matches.
 QWidget *CreateDialog(const QString &sKind, QWidget *pParent, const QString &sName);
+/// The window of the first registered type with the class name (the tab panels re-create
+/// windows in tabs with it); null when none matches. The same registry as `CreateDialog`.
+inline QWidget *CreateRegisteredWindow(const QString &sClassName, QWidget *pParent, const QString &sName)
+{
+    return CreateDialog(sClassName, pParent, sName);
+}
 
 } // namespace GUI

@@ -1,6 +1,7 @@
 #include "objectmodel/DialogServices.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/PropertiesDialog.h"
 #include "objectmodel/ServiceSlot.h"
 
 #include <QtWidgets/QApplication>
@@ -16,8 +17,11 @@ constinit DialogServices *s_pInstalledDialogServices = nullptr;
 
 DialogServices::~DialogServices() = default;
 
-void DialogServices::RemovePropertiesTarget(Node *)
+void DialogServices::RemovePropertiesTarget(Node *pNode)
 {
+    for (GUI::PropertiesDialog *pDialog : GUI::PropertiesDialog::OpenDialogs())
+        if (!pNode || pDialog->Target() == pNode)
+            pDialog->SetTarget(nullptr);
 }
 
 void DialogServices::RefreshSceneInfo()

@@ -1,8 +1,17 @@
 #include "gui/widgets/MTray.h"
 
 #include "ApplicationResources.h"
+#include "Kernel.h"
+#include "app/LoadTimeObjects.h"
 #include "foundation/Interactivity.h"
+#include "gui/widgets/TrayFile.h"
 #include "gui/widgets/TrayItem.h"
+#include "scene/XRef.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QIcon>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QListWidget>
 
 namespace GUI {
 namespace {
@@ -15,9 +24,29 @@ QList<MTray *> &TrayList()
 
 } // namespace
 
-MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType) : QWidget(pParent), m_sType(sType)
+MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
+    : QWidget(pParent), m_sType(sType), m_pList(new QListWidget(this))
 {
     setObjectName(sName.isNull() ? QStringLiteral("unknown_tray") : sName);
+    m_pList->setViewMode(QListView::IconMode);
+    m_pList->setFlow(QListView::LeftToRight);
+    m_pList->setWrapping(false);
+    m_pList->setMovement(QListView::Static);
+    m_pList->setIconSize(QSize(48, 48));
+    auto *pLayout = new QHBoxLayout(this);
+    pLayout->setContentsMargins(4, 4, 4, 4);
+    pLayout->addWidget(m_pList);
+    connect(m_pList, &QListWidget::itemClicked, this, [this](QListWidgetItem *pEntry) {
+        const int iRow = m_pList->row(pEntry);
+        if (iRow >= 0 && iRow < m_aItems.size())
+            m_aItems[iRow]->Activate();
+    });
+    if (m_sType.isEmpty())
+        for (const QString &sKind : kalvex::detail::s_aTrayItemKinds)
+            if (sName == sKind)
+                m_sType = sKind;
+    if (const kalvex::XRef *pReferences = kalvex::Kernel()->XRef())
+        LoadTray(pReferences->ResolveUrl(QStringLiteral("Trays/%1.txt").arg(objectName())));
     TrayList().append(this);
 }
 
@@ -42,8 +71,7 @@ void MTray::RemoveSceneItems()
 
 bool MTray::AddItem(TrayItem *pItem)
 {
-    for (const TrayItem *pOther : m_aItems)
-        if (pOther->Name() == pItem->Name())
+    if (!pItem->Name().isEmpty() && HasItem(pItem->Name()))
         {
             kalvex::detail::ShowMessageBox(
                 kalvex::detail::MessageBoxType::Warning, kalvex::ApplicationTitle(),
@@ -51,13 +79,57 @@ bool MTray::AddItem(TrayItem *pItem)
             return false;
         }
     m_aItems.append(pItem);
+    ShowItems();
     return true;
+}
+
+void MTray::InsertItem(TrayItem *pItem, int iIndex)
+{
+    m_aItems.insert(qBound(0, iIndex, int(m_aItems.size())), pItem);
+    ShowItems();
+}
+
+bool MTray::HasItem(const QString &sName) const
+{
+    for (const TrayItem *pItem : m_aItems)
+        if (pItem->Name() == sName)
+            return true;
+    return false;
+}
+
+void MTray::LoadTray(const QString &sFileName)
+{
+    QFile cFile(sFileName);
+    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    for (const TrayFileLine &cLine : ReadTrayFile(cFile))
+    {
+        TrayItem *pItem = CreateTrayItem(cLine.m_sKind, cLine.m_sName, cLine.m_sImagePath, nullptr, cLine.m_sExtra);
+        if (cLine.m_bLabelEdited)
+            pItem->SetLabel(cLine.m_sLabel);
+        if (!AddItem(pItem))
+            delete pItem;
+    }
 }
 
 void MTray::RemoveItem(TrayItem *pItem)
 {
     if (m_aItems.removeOne(pItem))
+    {
         delete pItem;
+        ShowItems();
+    }
+}
+
+void MTray::ShowItems()
+{
+    m_pList->clear();
+    for (const TrayItem *pItem : std::as_const(m_aItems))
+    {
+        auto *pEntry = new QListWidgetItem(QIcon(pItem->ImagePath()), pItem->Label().isEmpty() ? pItem->Name() : pItem->Label(),
+                                           m_pList);
+        pEntry->setToolTip(pItem->ToolTip());
+    }
 }
 
 } // namespace GUI

@@ -6,13 +6,19 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
+class QListWidget;
+
 namespace GUI {
 
 class TrayItem;
 
-/// Its object name is the name it was made with ("unknown_tray" for a null name). The
-/// application keeps every tray in one list, oldest first. A tray owns its items, in the
-/// order they were added.
+/// Its object name is the name it was made with ("unknown_tray" for a null name). A tray
+/// made without a kind whose name is a kind text takes that kind. A tray starts with the
+/// items of its own file, "Trays/<name>.txt" as the kernel's file references resolve it:
+/// UTF-8 lines "kind;name;image;label;extra;edited" up to the first empty line, where an
+/// edited flag of 1 keeps the label. The application keeps every tray in one list, oldest
+/// first. A tray owns its items, in the order they were added, and shows them in one row
+/// (picture, label or else name, tool tip); clicking one activates it.
 /// Thread-safety: GUI thread only.
 class MTray : public QWidget
 {
@@ -30,14 +36,28 @@ public:
     const QString &Type() const { return m_sType; }
     const QList<TrayItem *> &Items() const { return m_aItems; }
     /// Adds and owns the item; refuses (false, with a warning box, the item stays the caller's)
-    /// one whose name an item of the tray has already.
+    /// one whose non-empty name an item of the tray has already.
     bool AddItem(TrayItem *pItem);
+    /// Adds and owns the item at the index (past the end: last), without the name check.
+    void InsertItem(TrayItem *pItem, int iIndex);
+    /// Whether an item of the tray has exactly this name.
+    bool HasItem(const QString &sName) const;
     /// Takes the item out of the tray and deletes it; nothing for an item of another tray.
     void RemoveItem(TrayItem *pItem);
+    /// Adds the items of a tray file, as the constructor reads its own; nothing when the file
+    /// cannot be opened.
+    void LoadTray(const QString &sFileName);
+
+    /// The row that shows the items, one entry per item in item order.
+    QListWidget *ItemList() const { return m_pList; }
 
 private:
+    /// Shows the items again after the list changed.
+    void ShowItems();
+
     QString m_sType;
     QList<TrayItem *> m_aItems;
+    QListWidget *m_pList;
 };
 
 } // namespace GUI

@@ -26,6 +26,10 @@ public:
     const QString &Name() const { return m_sName; }
     const QString &Label() const { return m_sLabel; }
     void SetLabel(const QString &sLabel) { m_sLabel = sLabel; }
+    const QString &ToolTip() const { return m_sToolTip; }
+    void SetToolTip(const QString &sToolTip) { m_sToolTip = sToolTip; }
+    /// What choosing the item in its tray does; plain items do nothing.
+    virtual void Activate();
     const QString &ImagePath() const { return m_sImagePath; }
     /// The picture the item owns, null when it only names a file.
     QTemporaryFile *ImageFile() const { return m_pImageFile.get(); }
@@ -36,13 +40,15 @@ private:
     QString m_sType;
     QString m_sName;
     QString m_sLabel;
+    QString m_sToolTip;
     QString m_sImagePath;
     std::unique_ptr<QTemporaryFile> m_pImageFile;
     bool m_bSceneFlag = false;
 };
 
 /// A new item of the class for the kind: a `BookmarkItem` (with the extra text as its camera
-/// name) for "Camera Bookmark", a plain item otherwise. It takes the temporary file.
+/// name) for "Camera Bookmark", the item class of the other tray kinds (which own no picture
+/// file: it is deleted), a plain item otherwise. It takes the temporary file.
 TrayItem *CreateTrayItem(const QString &sType, const QString &sName, const QString &sImagePath, QTemporaryFile *pImageFile,
                          const QString &sExtra);
 

@@ -157,7 +157,7 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
     QStringList aTitles;
     for (QAction *pAction : pBar->actions())
         aTitles << pAction->text();
-    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Testing", "Help"}));
+    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Windows", "Testing", "Help"}));
     ASSERT_EQ(Kalvex::TopMenus().size(), aTitles.size());
     for (QMenu *pMenu : Kalvex::TopMenus())
     {
@@ -230,7 +230,7 @@ TEST_F(MainWindowMenus, WithoutTestModeHelpFollowsTheRenderMenu)
     QStringList aTitles;
     for (QAction *pAction : m_pWindow->menuBar()->actions())
         aTitles << pAction->text();
-    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Help"}));
+    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Windows", "Help"}));
 }
 
 TEST_F(MainWindowMenus, CreateMenuListsFilesLightsAndMaterials)

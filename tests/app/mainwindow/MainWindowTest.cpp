@@ -21,7 +21,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
-#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -354,15 +353,11 @@ TEST_F(MainWindow, ExpertModeHidesWhatThePreferencesName)
 {
     if (!Start())
         GTEST_SKIP() << "no display";
-    QList<QWidget *> aFrames;
-    for (int i = 0; i < 4; ++i)
-    {
-        auto *pFrame = new QDockWidget(m_pWindow.get());
-        m_pWindow->addDockWidget(i < 2 ? Qt::BottomDockWidgetArea : Qt::RightDockWidgetArea, pFrame);
-        m_pWindow->Frames().append(pFrame);
+    // The four frames of the trays: North and South, then East and West.
+    const QList<QWidget *> aFrames = m_pWindow->Frames();
+    ASSERT_EQ(aFrames.size(), 4);
+    for (QWidget *pFrame : aFrames)
         pFrame->show();
-        aFrames << pFrame;
-    }
     Preferences &cPreferences = *Kernel()->Preferences();
     cPreferences.experthidessouth = false;
     cPreferences.experthideseast = false;

@@ -1,0 +1,73 @@
+#pragma once
+// What one thread needs to process patches of a dab: the patch grids, the cells the corner
+// correction replaced, and the outputs of the patch last processed (its box and the renderer
+// notices it owes), which the dab applies in patch order.
+
+#include "AdjacentVertexEnumerator.h"
+#include "Briskcarve.h"
+#include "DabTarget.h"
+#include "HWVector.h"
+#include "Store.h"
+#include "Vector.h"
+
+#include <memory>
+
+namespace kalvex {
+
+/// One thread's scratch for patches. The grids hold (2^k + 3)² cells, row-major with row
+/// length 2^k + 3; patch vertex (i, j) sits in cell (i + 1, j + 1) and the ring around the
+/// patch holds the neighbours' vertices. The storage is kept from dab to dab and only
+/// grows. `m_cTarget` points the dab step at the grids, the box and the notice list.
+/// Thread-safety: one thread at a time.
+class PatchScratch : public AdjacentVertexEnumerator
+{
+public:
+    PatchScratch() : m_aNotices("brisk carve patch notices") {}
+    PatchScratch(const PatchScratch &) = delete;
+    PatchScratch &operator=(const PatchScratch &) = delete;
+
+    /// Sizes the grids for grid level k; the deltas grid only when asked for. A grid that
+    /// cannot be allocated raises the shared out-of-memory error before anything changes.
+    void Prepare(int k, bool bDeltas);
+    /// Starts a patch: the box starts from the dab's box, no notices are owed.
+    void BeginPatch(const HWVector &vBoxMin, const HWVector &vBoxMax)
+    {
+        m_vBoxMin = vBoxMin;
+        m_vBoxMax = vBoxMax;
+        m_aNotices.SetItemCount(0);
+    }
+
+    /// Adds a neighbour's value to the running sum of `Briskcarve::NeighbourAverage`.
+    void ProcessAdjacentVertex(unsigned iVertex, unsigned iFace) override;
+
+    HWVector *Positions() const { return m_cTarget.m_pGridPositions; }
+    HWVector *Deltas() const { return m_cTarget.m_pGridDeltas; }
+    int Stride() const { return m_cTarget.m_iGridStride; }
+
+    DabTarget m_cTarget;
+
+    /// The cells the corner correction replaced, with their previous values: 2 per corner.
+    int m_aSavedCells[8] = {};
+    HWVector m_aSavedValues[8];
+    int m_iSavedCount = 0;
+
+    /// Outputs of the patch: box corners and the (face, vertex) notices in the order they arose.
+    HWVector m_vBoxMin;
+    HWVector m_vBoxMax;
+    Store<DirtyNormal> m_aNotices;
+
+    /// The running neighbour sum: the brush whose values it adds, whether it adds layer
+    /// offsets, the sum and the count.
+    Briskcarve *m_pBrush = nullptr;
+    bool m_bSumDeltas = false;
+    Vector m_vSum;
+    int m_iCount = 0;
+
+private:
+    std::unique_ptr<HWVector[]> m_pPositionsRaw;
+    std::unique_ptr<HWVector[]> m_pDeltasRaw;
+    unsigned m_iPositionsRoom = 0;
+    unsigned m_iDeltasRoom = 0;
+};
+
+} // namespace kalvex

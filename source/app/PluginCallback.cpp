@@ -1,0 +1,24 @@
+#include "app/PluginCallback.h"
+
+#include "InsightModule.h"
+#include "Kernel.h"
+
+#include <QtGui/QAction>
+
+namespace kalvex::detail {
+
+void RunPluginCallback(QObject *pSender)
+{
+    auto *pEntry = qobject_cast<QAction *>(pSender);
+    if (!pEntry)
+        return;
+    const QString sWhatsThis = pEntry->whatsThis();
+    if (!sWhatsThis.isEmpty())
+        InsightModule::Instance().ReportAction(sWhatsThis);
+    // The script player finds the entry again by this text.
+    Kernel()->RecordCommand(QStringLiteral("OnPluginCallBackMenu  %1").arg(Kernel::QuoteScriptArgument(sWhatsThis)));
+    if (auto pCallback = reinterpret_cast<void (*)()>(pEntry->data().value<void *>()))
+        pCallback();
+}
+
+} // namespace kalvex::detail

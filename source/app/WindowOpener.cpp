@@ -1,0 +1,108 @@
+#include "app/WindowOpener.h"
+
+#include "Geometry.h"
+#include "InsightModule.h"
+#include "Kernel.h"
+#include "Material.h"
+#include "Scene.h"
+#include "WindowPlugin.h"
+#include "app/WindowPluginRegistry.h"
+#include "gui/dialogs/DialogKinds.h"
+#include "gui/dialogs/PropertiesDialog.h"
+#include "objectmodel/InterfaceServices.h"
+#include "render/ImagePlane.h"
+#include "render/Stencil.h"
+#include "render/XCamera.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtWidgets/QLayout>
+
+namespace kalvex::detail {
+
+namespace {
+
+// The first selected geometry, else the active one; null when neither exists.
+Geometry *CurrentGeometry()
+{
+    InterfaceServices &cInterface = InterfaceServices::Current();
+    const QList<Geometry *> aSelected = cInterface.SelectedGeometries();
+    return aSelected.isEmpty() ? cInterface.ActiveGeometry() : aSelected.first();
+}
+
+XCamera *ActiveSceneCamera()
+{
+    Scene *pScene = Kernel()->Scene();
+    return pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
+}
+
+// Binds the properties window to the current node of the kind; other kinds bind nothing.
+void BindProperties(GUI::PropertiesDialog &cWindow, const QString &sKind, const QString &sText)
+{
+    Scene *pScene = Kernel()->Scene();
+    if (sKind == QLatin1String("Brush"))
+    {
+        if (QLayout *pLayout = cWindow.layout())
+            pLayout->setSizeConstraint(QLayout::SetFixedSize);
+        cWindow.ShowType(sText, nullptr);
+    }
+    else if (sKind == QLatin1String("Camera"))
+        cWindow.SetTarget(pScene ? pScene->ActiveCamera() : nullptr);
+    else if (sKind == QLatin1String("Light"))
+        cWindow.SetTarget(pScene ? pScene->ActiveLight() : nullptr);
+    else if (sKind == QLatin1String("Material"))
+    {
+        Geometry *pGeometry = CurrentGeometry();
+        cWindow.SetTarget(pGeometry ? pGeometry->Material() : nullptr);
+    }
+    else if (sKind == QLatin1String("Geometry"))
+        cWindow.SetTarget(CurrentGeometry());
+    else if (sKind == QLatin1String("Stencil"))
+        cWindow.SetTarget(ActiveSceneCamera() ? ActiveSceneCamera()->Stencil() : nullptr);
+    else if (sKind == QLatin1String("ImagePlane"))
+        cWindow.SetTarget(ActiveSceneCamera() ? ActiveSceneCamera()->ImagePlane() : nullptr);
+}
+
+} // namespace
+
+QWidget *OpenWindow(QAction *pEntry, QWidget *pMainWindow)
+{
+    if (!pEntry)
+        return nullptr;
+    const QString sData = pEntry->data().toString();
+    if (sData == QLatin1String("WindowOperation"))
+        return nullptr;
+    const bool bHasName = sData.contains(QLatin1Char('/'));
+    const QString sClass = bHasName ? sData.section(QLatin1Char('/'), 0, 0) : sData;
+    const QString sName = bHasName ? sData.section(QLatin1Char('/'), 1, 1) : pEntry->text();
+    if (!sData.isEmpty())
+        InsightModule::Instance().ReportAction(sData);
+
+    if (QWidget *pWindow = GUI::CreateRegisteredWindow(sClass, pMainWindow, sName))
+    {
+        pWindow->setWindowTitle(pEntry->text());
+        auto *pProperties = dynamic_cast<GUI::PropertiesDialog *>(pWindow);
+        if (sClass != QLatin1String("PropertiesDialog") || !pProperties)
+        {
+            pWindow->show();
+            return pWindow;
+        }
+        BindProperties(*pProperties, sName, pEntry->text());
+        pProperties->OnSetLock(2);
+        if (pProperties->HasTarget())
+            pProperties->show();
+        else
+            Kernel()->HUDMessageShow(QCoreApplication::translate("Kalvex", "Nothing selected"), Kernel::hmMessage);
+        return pWindow;
+    }
+
+    WindowPlugin *pPlugin = FindWindowPlugin(sClass);
+    if (!pPlugin || !pPlugin->IsAvailable())
+        return nullptr;
+    QWidget *pWindow = pPlugin->CreateWidget(pMainWindow, sName);
+    if (pWindow)
+        pWindow->show();
+    return pWindow;
+}
+
+} // namespace kalvex::detail

@@ -1,0 +1,19 @@
+#pragma once
+// A tool entry in a tool tray.
+
+#include "gui/widgets/TrayItem.h"
+
+namespace GUI {
+
+/// Named by the tool entry's string identifier, labelled with its display name.
+/// Thread-safety: GUI thread only.
+class BrushItem : public TrayItem
+{
+public:
+    /// The kind text of these items.
+    static const QString s_sType;
+
+    BrushItem(const QString &sName, const QString &sImagePath, const QString &sLabel, const QString &sToolTip);
+};
+
+} // namespace GUI

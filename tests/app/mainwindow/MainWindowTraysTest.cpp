@@ -1,0 +1,152 @@
+// The main window's trays and Help entries as a new user meets them: the four frames with
+// their tabs and trays, the "OFF" items and the falloff curves, the About box with the build
+// identifier, and the help of a computer without network.
+#include "MainWindowFixture.h"
+
+#include "app/BuildIdentifier.h"
+#include "app/RecordingBoxes.h"
+#include "app/UrlOpener.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/PropertiesDialog.h"
+#include "gui/widgets/Frame.h"
+#include "gui/widgets/MTray.h"
+#include "gui/widgets/TabPanel.h"
+#include "gui/widgets/TrayItem.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include <gtest/gtest.h>
+
+using namespace kalvex;
+
+namespace {
+
+using MainWindowTrays = test::MainWindowFixture;
+
+// Frame title, where it docks, and its tabs as "name=title" in tab order.
+QString FrameLayout(Kalvex &cWindow, QWidget *pWidget)
+{
+    auto *pFrame = qobject_cast<GUI::Frame *>(pWidget);
+    if (!pFrame)
+        return QStringLiteral("no frame");
+    QStringList aTabs;
+    for (int i = 0; i < pFrame->Tabs()->count(); ++i)
+        aTabs << pFrame->Tabs()->tabText(i);
+    const Qt::DockWidgetArea eArea = cWindow.dockWidgetArea(pFrame);
+    return QStringLiteral("%1 %2: %3")
+        .arg(pFrame->objectName(), eArea == Qt::BottomDockWidgetArea ? QStringLiteral("bottom") : QStringLiteral("right"),
+             aTabs.join(QStringLiteral(", ")));
+}
+
+GUI::MTray *Tray(Kalvex &cWindow, int iFrame, const char *pTab)
+{
+    auto *pFrame = qobject_cast<GUI::Frame *>(cWindow.Frames().value(iFrame));
+    return pFrame ? dynamic_cast<GUI::MTray *>(pFrame->FindTab(QLatin1String(pTab))) : nullptr;
+}
+
+QAction *HelpEntry(Kalvex &cWindow, const char *pData)
+{
+    for (QAction *pTop : cWindow.menuBar()->actions())
+        if (pTop->menu() && pTop->text() == QLatin1String("Help"))
+            for (QAction *pAction : pTop->menu()->actions())
+                if (pAction->data().toString() == QLatin1String(pData))
+                    return pAction;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    Kalvex &cWindow = *m_pWindow;
+    ASSERT_EQ(cWindow.Frames().size(), 4);
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[0]), "North bottom: Sculpt Tools, Paint Tools");
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[1]),
+              "South bottom: Stamp, Stencil, Falloff, Material Presets, Lighting Presets, Camera Bookmarks");
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[2]), "East right: Layers, Object List, Viewport Filters");
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[3]), "West right: Properties");
+    EXPECT_EQ(cWindow.Frames()[0]->minimumHeight(), 130);
+    EXPECT_EQ(cWindow.Frames()[1]->minimumHeight(), 130);
+
+    const struct
+    {
+        int m_iFrame;
+        const char *m_pTab;
+        const char *m_pTrayName;
+        const char *m_pKind;
+    } aTrays[] = {{1, "Stamp", "Stamp", "Stamp"},
+                  {1, "Stencil", "Stencil", "Stencil"},
+                  {1, "Falloff", "Falloff", "Falloff"},
+                  {1, "Material Presets", "MaterialPresets", "Material Preset"},
+                  {1, "Lighting Presets", "LightingPresets", "Lighting Preset"},
+                  {1, "Camera Bookmarks", "Camera Bookmarks", "Camera Bookmark"},
+                  {0, "Sculpt Tools", "SculptTools", "Tool"},
+                  {0, "Paint Tools", "PaintTools", "Tool"}};
+    for (const auto &cTray : aTrays)
+    {
+        GUI::MTray *pTray = Tray(cWindow, cTray.m_iFrame, cTray.m_pTab);
+        ASSERT_NE(pTray, nullptr) << cTray.m_pTab;
+        EXPECT_EQ(pTray->objectName(), QLatin1String(cTray.m_pTrayName));
+        EXPECT_EQ(pTray->Type(), QLatin1String(cTray.m_pKind));
+    }
+    // A new user's trays: "OFF" first in the image trays, the eight falloff curves.
+    for (const char *pTab : {"Stamp", "Stencil"})
+    {
+        ASSERT_FALSE(Tray(cWindow, 1, pTab)->Items().isEmpty());
+        EXPECT_EQ(Tray(cWindow, 1, pTab)->Items()[0]->Name(), "OFF");
+    }
+    EXPECT_EQ(Tray(cWindow, 1, "Falloff")->Items().size(), 8);
+
+    // The properties panel shows the brush without a target.
+    auto *pProperties = qobject_cast<GUI::PropertiesDialog *>(
+        qobject_cast<GUI::Frame *>(cWindow.Frames()[3])->FindTab(QStringLiteral("Properties")));
+    ASSERT_NE(pProperties, nullptr);
+    EXPECT_EQ(pProperties->Kind(), "Brush");
+    EXPECT_EQ(pProperties->Target(), nullptr);
+}
+
+TEST_F(MainWindowTrays, BenchmarkSizes)
+{
+    detail::StartupSwitches cSwitches = QuietSwitches();
+    cSwitches.m_bBenchmark = true;
+    if (!Start(cSwitches))
+        GTEST_SKIP() << "no display";
+    EXPECT_EQ(m_pWindow->Frames()[2]->minimumWidth(), 253);
+    EXPECT_EQ(m_pWindow->Frames()[2]->maximumWidth(), 253);
+    EXPECT_EQ(m_pWindow->Frames()[0]->minimumSize(), QSize(400, 144));
+    EXPECT_EQ(m_pWindow->Frames()[0]->maximumSize(), QSize(400, 144));
+}
+
+TEST_F(MainWindowTrays, AboutShowsTheBuildAndHelpWithoutNetworkOpensNothing)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QString sProductLine;
+    const GUI::ModalDialogRunner fPreviousRunner = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+        sProductLine = cDialog.findChild<QLineEdit *>()->text();
+        return 1;
+    });
+    QList<QUrl> aOpened;
+    const detail::UrlOpener fPreviousOpener = detail::SetUrlOpener([&](const QUrl &cUrl) { aOpened << cUrl; });
+    test::RecordingBoxes cBoxes;
+
+    ASSERT_NE(HelpEntry(*m_pWindow, "About Kalvex"), nullptr);
+    HelpEntry(*m_pWindow, "About Kalvex")->trigger();
+    EXPECT_EQ(sProductLine, detail::BuildIdentifier());
+
+    // The help server's name is not configured (and nothing is looked up beyond it): the
+    // user is told where the help can be downloaded, and nothing opens.
+    ASSERT_NE(HelpEntry(*m_pWindow, "Kalvex Help"), nullptr);
+    HelpEntry(*m_pWindow, "Kalvex Help")->trigger();
+    ASSERT_EQ(cBoxes.m_aBoxes.size(), 1u);
+    EXPECT_EQ(cBoxes.m_aBoxes[0].m_sTitle, "Help Location Error");
+    EXPECT_TRUE(aOpened.isEmpty());
+
+    detail::SetUrlOpener(fPreviousOpener);
+    GUI::SetModalDialogRunner(fPreviousRunner);
+}

@@ -1,0 +1,119 @@
+// The class menu (the nodes of a class and a new one) and the properties window's target.
+#include "ClassDesc.h"
+#include "InsightModule.h"
+#include "Kernel.h"
+#include "TreeNode.h"
+#include "gui/dialogs/PropertiesDialog.h"
+#include "gui/widgets/ClassMenu.h"
+#include "objectmodel/DialogServices.h"
+#include "scene/SceneTestSupport.h"
+
+#include "GuiApplication.h"
+
+#include <QtGui/QAction>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kalvex;
+
+namespace {
+
+/// A tree node of a class of its own, so that the menu lists only the test's nodes.
+class MenuProbe : public virtual TreeNode
+{
+public:
+    const ClassDesc *RuntimeClass() const override { return Class(); }
+    static Node *Create(unsigned) { return new MenuProbe(); }
+    static const ClassDesc *Class()
+    {
+        static const ClassDesc *s_pClass = new ClassDesc(TreeNode::StaticClass(), TreeNode::StaticClass(),
+                                                         QStringLiteral("ClassMenuProbe"), QStringLiteral("Probe"), &Create, 0, 0);
+        return s_pClass;
+    }
+};
+
+/// Records the actions reported to the usage module while it is installed.
+class MenuInsight : public InsightModule
+{
+public:
+    MenuInsight() : m_pPrevious(InsightModule::Install(this)) {}
+    ~MenuInsight() override { InsightModule::Install(m_pPrevious); }
+    void ReportAction(const QString &sAction) override { m_aReported << sAction; }
+    QStringList m_aReported;
+    InsightModule *m_pPrevious;
+};
+
+/// "<text> | <data>" of every entry, "-" for a separator.
+QStringList MenuEntries(const QMenu &cMenu)
+{
+    QStringList aEntries;
+    for (const QAction *pAction : cMenu.actions())
+        aEntries << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text() + QStringLiteral(" | ") + pAction->data().toString());
+    return aEntries;
+}
+
+} // namespace
+
+TEST(ClassMenu, ListsTheNamedNodesOfItsClassAndMakesNewOnes)
+{
+    test::GuiApplication();
+    test::SceneFixture f;
+    MenuInsight cInsight;
+    GUI::ClassMenu cMenu(MenuProbe::Class(), QStringLiteral("Probes"), QStringLiteral("New Probe..."), true);
+    EXPECT_EQ(cMenu.title(), QStringLiteral("Probes"));
+    emit cMenu.aboutToShow();
+    EXPECT_EQ(MenuEntries(cMenu), QStringList({"New Probe... | New operation"})) << "no separator before the first node";
+
+    std::unique_ptr<Node> pA(MenuProbe::Create(1));
+    pA->SetName(QStringLiteral("Alpha"));
+    std::unique_ptr<Node> pUnnamed(MenuProbe::Create(1));
+    emit cMenu.aboutToShow();
+    EXPECT_EQ(MenuEntries(cMenu), QStringList({"Alpha | Alpha", "-", "New Probe... | New operation"}));
+
+    emit cMenu.triggered(cMenu.actions()[0]);
+    ASSERT_EQ(f.m_cServices.m_cInterface.m_aShownProperties.size(), 1u);
+    EXPECT_EQ(f.m_cServices.m_cInterface.m_aShownProperties[0], pA.get());
+
+    emit cMenu.triggered(cMenu.actions()[2]);
+    ASSERT_EQ(f.m_cServices.m_cInterface.m_aShownProperties.size(), 2u);
+    Node *pNew = f.m_cServices.m_cInterface.m_aShownProperties[1];
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_TRUE(pNew->IsKindOf(MenuProbe::Class()));
+    auto *pNewTreeNode = dynamic_cast<TreeNode *>(pNew);
+    ASSERT_NE(pNewTreeNode, nullptr);
+    EXPECT_EQ(pNewTreeNode->Parent(), static_cast<TreeNode *>(f.m_pScene)) << "a new tree node joins the scene";
+    EXPECT_EQ(cInsight.m_aReported, QStringList(2, QStringLiteral("Class Menu: ClassMenuProbe")));
+
+    // Without the properties flag nothing opens, and a menu without new-node text offers none.
+    GUI::ClassMenu cQuiet(MenuProbe::Class(), QStringLiteral("Probes"), QString(), false);
+    emit cQuiet.aboutToShow();
+    EXPECT_EQ(MenuEntries(cQuiet).first(), QStringLiteral("Alpha | Alpha"));
+    EXPECT_FALSE(MenuEntries(cQuiet).contains(QStringLiteral("-")));
+    emit cQuiet.triggered(cQuiet.actions()[0]);
+    EXPECT_EQ(f.m_cServices.m_cInterface.m_aShownProperties.size(), 2u);
+}
+
+TEST(PropertiesDialog, LetsGoOfANodeThatGoesAwayAndPassesKindsToUnlockedWindows)
+{
+    test::GuiApplication();
+    auto pNode = std::make_unique<MenuProbe>();
+    pNode->SetName(QStringLiteral("Probe"));
+    GUI::PropertiesDialog cOlder;
+    GUI::PropertiesDialog cLocked;
+    GUI::PropertiesDialog cNewest;
+    cLocked.OnSetLock(2);
+    EXPECT_EQ(GUI::PropertiesDialog::OpenDialogs().first(), &cNewest);
+
+    cNewest.ShowType(QStringLiteral("Curve"), pNode.get());
+    EXPECT_EQ(cNewest.Kind(), QStringLiteral("Curve"));
+    EXPECT_EQ(cLocked.Kind(), QString()) << "a locked window keeps what it shows";
+    EXPECT_EQ(cOlder.Kind(), QStringLiteral("Curve"));
+    EXPECT_EQ(cOlder.Target(), pNode.get());
+
+    cLocked.SetTarget(pNode.get());
+    detail::DialogServices::Current().RemovePropertiesTarget(pNode.get());
+    for (const GUI::PropertiesDialog *pDialog : {&cOlder, &cLocked, &cNewest})
+        EXPECT_FALSE(pDialog->HasTarget());
+}

@@ -1,0 +1,107 @@
+// The tray item kinds: the class each kind of a tray file makes, what choosing a stamp or
+// stencil item does, and placing items in a tray.
+#include "gui/widgets/BrushItem.h"
+#include "gui/widgets/FalloffItem.h"
+#include "gui/widgets/LightingItem.h"
+#include "gui/widgets/MTray.h"
+#include "gui/widgets/RenderItem.h"
+#include "gui/widgets/StampItem.h"
+#include "gui/widgets/StencilItem.h"
+#include "support/ServiceFixture.h"
+
+#include "GuiApplication.h"
+
+#include <QtCore/QTemporaryFile>
+#include <QtWidgets/QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace kalvex;
+
+TEST(TrayItems, EachKindMakesItsItemClass)
+{
+    const struct
+    {
+        const char *m_pKind;
+        std::function<bool(const GUI::TrayItem *)> m_fIsClass;
+    } aCases[] = {
+        {"Stamp", [](const GUI::TrayItem *p) { return dynamic_cast<const GUI::StampItem *>(p); }},
+        {"Stencil", [](const GUI::TrayItem *p) { return dynamic_cast<const GUI::StencilItem *>(p); }},
+        {"Tool", [](const GUI::TrayItem *p) { return dynamic_cast<const GUI::BrushItem *>(p); }},
+        {"Falloff", [](const GUI::TrayItem *p) { return dynamic_cast<const GUI::FalloffItem *>(p); }},
+        {"Material Preset", [](const GUI::TrayItem *p) { return dynamic_cast<const GUI::RenderItem *>(p); }},
+        {"Lighting Preset", [](const GUI::TrayItem *p) { return dynamic_cast<const GUI::LightingItem *>(p); }},
+    };
+    for (const auto &cCase : aCases)
+    {
+        // Items of these kinds own no picture file: the one handed over goes at once.
+        auto *pFile = new QTemporaryFile();
+        ASSERT_TRUE(pFile->open());
+        const QString sFile = pFile->fileName();
+        std::unique_ptr<GUI::TrayItem> pItem(GUI::CreateTrayItem(QLatin1String(cCase.m_pKind), QStringLiteral("7"),
+                                                                 QStringLiteral("pic.png"), pFile, QString()));
+        EXPECT_TRUE(cCase.m_fIsClass(pItem.get())) << cCase.m_pKind;
+        EXPECT_EQ(pItem->Type(), QLatin1String(cCase.m_pKind));
+        EXPECT_EQ(pItem->ImagePath(), "pic.png");
+        EXPECT_EQ(pItem->ImageFile(), nullptr);
+        EXPECT_FALSE(QFile::exists(sFile)) << cCase.m_pKind;
+    }
+}
+
+// Choosing a stamp or stencil item selects its image by name, "OFF" included.
+TEST(TrayItems, StampAndStencilItemsSelectByName)
+{
+    test::ServiceFixture cServices;
+    GUI::StampItem(QStringLiteral("OFF"), QStringLiteral("Icons/off.png")).Activate();
+    GUI::StampItem(QStringLiteral("/s/a.png"), QString()).Activate();
+    GUI::StencilItem(QStringLiteral("/t/b.png"), QString()).Activate();
+    GUI::StencilItem(QStringLiteral("OFF"), QString()).Activate();
+    GUI::BrushItem(QStringLiteral("Grab"), QString(), QString(), QString()).Activate(); // selects nothing here
+    EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"OFF", "/s/a.png"}));
+    EXPECT_EQ(cServices.m_cInterface.m_aSelectedStencils, QStringList({"/t/b.png", "OFF"}));
+}
+
+TEST(TrayItems, InsertAtAnIndexAndFindByName)
+{
+    test::GuiApplication();
+    GUI::MTray cTray(nullptr, QStringLiteral("Unsaved test tray"), QStringLiteral("Tool"));
+    cTray.InsertItem(new GUI::BrushItem(QStringLiteral("b"), QString(), QString(), QString()), 5); // past the end
+    cTray.InsertItem(new GUI::BrushItem(QStringLiteral("a"), QString(), QString(), QString()), 0);
+    cTray.InsertItem(new GUI::BrushItem(QStringLiteral("a"), QString(), QString(), QString()), 1); // no name check
+    ASSERT_EQ(cTray.Items().size(), 3);
+    EXPECT_EQ(cTray.Items()[0]->Name(), "a");
+    EXPECT_EQ(cTray.Items()[2]->Name(), "b");
+    EXPECT_TRUE(cTray.HasItem(QStringLiteral("b")));
+    EXPECT_FALSE(cTray.HasItem(QStringLiteral("B")));
+    // Items without a name are never duplicates.
+    EXPECT_TRUE(cTray.AddItem(new GUI::BrushItem(QString(), QString(), QString(), QString())));
+    EXPECT_TRUE(cTray.AddItem(new GUI::BrushItem(QString(), QString(), QString(), QString())));
+    GUI::BrushItem cTaken(QStringLiteral("b"), QString(), QString(), QString());
+    EXPECT_FALSE(cTray.AddItem(&cTaken));
+    EXPECT_EQ(cTray.Items().size(), 5);
+}
+
+// The tray shows its items in order, with label (else name) and tool tip; a click chooses one.
+TEST(TrayItems, ShownInOrderAndChosenByClick)
+{
+    test::GuiApplication();
+    test::ServiceFixture cServices;
+    GUI::MTray cTray(nullptr, QStringLiteral("Unsaved stamp tray"), QStringLiteral("Stamp"));
+    cTray.AddItem(new GUI::StampItem(QStringLiteral("/s/a.png"), QStringLiteral("/s/thumbnails/a.png")));
+    cTray.InsertItem(new GUI::StampItem(QStringLiteral("OFF"), QStringLiteral("Icons/off.png")), 0);
+    cTray.AddItem(new GUI::FalloffItem(QStringLiteral("3"), QString(), QStringLiteral("Soft")));
+    QListWidget &cList = *cTray.ItemList();
+    ASSERT_EQ(cList.count(), 3);
+    EXPECT_EQ(cList.item(0)->text(), "OFF");
+    EXPECT_EQ(cList.item(0)->toolTip(), "Turn off stamp");
+    EXPECT_EQ(cList.item(1)->text(), "/s/a.png");
+    EXPECT_EQ(cList.item(2)->text(), "Soft");
+    emit cList.itemClicked(cList.item(1));
+    emit cList.itemClicked(cList.item(0));
+    EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"/s/a.png", "OFF"}));
+    cTray.RemoveItem(cTray.Items()[0]);
+    EXPECT_EQ(cList.count(), 2);
+}

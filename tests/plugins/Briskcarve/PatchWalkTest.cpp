@@ -1,0 +1,377 @@
+#include "BriskcarveFixture.h"
+#include "PatchFixture.h"
+
+#include "Briskcarve/DabStep.h"
+#include "Briskcarve/DabSwitches.h"
+
+#include "LayerMeshData.h"
+#include "MeshChange.h"
+#include "Transformation.h"
+#include "brush/Operations/OperationFactory.h"
+#include "objectmodel/OperationBuffer.h"
+#include "render/XCamera.h"
+#include "scene/XScene.h"
+#include "interaction/UndoSteps.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace kalvex;
+
+namespace {
+
+/// The diagonal of a face: the face size of the dab's patch level.
+float FaceSize(const Mesh &cMesh, unsigned f)
+{
+    return (cMesh.QuadVertexPosition(f, 0) - cMesh.QuadVertexPosition(f, 2)).Length();
+}
+
+/// A stroke's path: faces stepping across side 1 twice per dab, from the start face.
+std::vector<unsigned> Path(const Mesh &cMesh, unsigned iStart, unsigned iDabs)
+{
+    std::vector<unsigned> a;
+    unsigned f = iStart;
+    for (unsigned d = 0; d < iDabs; ++d)
+    {
+        a.push_back(f);
+        for (int s = 0; s < 2; ++s)
+        {
+            const unsigned r = cMesh.QuadAdjacency(f, 1);
+            if (!(r & Topology::s_iNoNeighbour))
+                f = r / 4;
+        }
+    }
+    return a;
+}
+
+/// Everything a run leaves, compared between thread counts.
+struct RunOutcome
+{
+    std::vector<Vertex> m_aVertices;
+    std::vector<Vector> m_aLayerOffsets;
+    std::vector<Vector> m_aBoxes;
+    std::vector<std::pair<unsigned, unsigned>> m_aNotices;
+    std::vector<MeshChange::VertexChange> m_aRecords; ///< per stroke, sorted by vertex
+};
+
+/// The variation of each stroke: tool i with layer, freeze, stamp, tiling, mirror and
+/// per-vertex notices switched by the bits of a small table.
+struct StrokeSetting
+{
+    bool m_bLayer, m_bFreeze, m_bStamp, m_bTiled, m_bMirror, m_bVertexNotices;
+};
+StrokeSetting SettingOf(unsigned iTool)
+{
+    return {iTool % 2 == 1, iTool % 3 == 0, iTool % 4 == 1 || iTool == Briskcarve::toolKnife, iTool % 8 == 5,
+            iTool % 5 == 2, iTool % 7 == 3};
+}
+
+/// Every tool strokes the 65,536-face level 3 of a 32 × 32 torus with iDabs dabs (radius 8 or
+/// 16 faces, so that patches hold 4 × 4 or 8 × 8 faces), then a flood; on iThreads threads.
+RunOutcome RunStrokes(int iThreads, unsigned iDabs)
+{
+    omp_set_num_threads(iThreads);
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    test::SculptFixture f;
+    test::ToolSet cTools;
+    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+    Layer3D *pLayer = pGeometry->CreateSculptLayer(nullptr, nullptr);
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    auto *pRenderer = new test::RecordingRenderer();
+    pLevel->AddChild(pRenderer);
+    test::FloatStamp cStamp(16, 12, 1);
+    test::MaskedBrush &b = f.m_cBrush;
+    const float fFace = FaceSize(*pLevel, 0);
+    RunOutcome o;
+
+    for (unsigned iTool = 0; iTool < Briskcarve::toolCount; ++iTool)
+    {
+        const StrokeSetting s = SettingOf(iTool);
+        // Radii of 8 and 16 faces: small dabs run on one thread, larger ones on the team.
+        const float fRadius = (iTool % 2 ? 16.0f : 8.0f) * fFace;
+        pGeometry->SetActiveSculptLayer(s.m_bLayer ? pLayer : nullptr);
+        for (unsigned v = 0; v < pLevel->VertexCount(); v += 5)
+            pLevel->SetVertexFreeze(v, 0, s.m_bFreeze ? float(v % 13) / 12.0f : 0.0f);
+        pRenderer->m_fLOD = s.m_bVertexNotices ? 0.0f : 1.0f;
+        b.m_bMaskEnabled = s.m_bStamp;
+        b.m_pMaskImage = &cStamp;
+        b.m_bMaskTiled = s.m_bTiled;
+        b.m_cMaskMatrix.SetIdentity();
+        b.m_cMaskMatrix(0, 0) = b.m_cMaskMatrix(1, 1) = 3.0f / fRadius;
+        b.SetActiveConfiguration(cTools[iTool]);
+
+        const std::vector<unsigned> aPath = Path(*pLevel, iTool * 4111u % pLevel->FaceCount(), iDabs);
+        const std::vector<unsigned> aMirror = Path(*pLevel, (iTool * 4111u + 32768u) % pLevel->FaceCount(), iDabs);
+        f.Begin(pLevel);
+        for (unsigned d = 0; d < iDabs; ++d)
+        {
+            const AxisAlignedBoundingBox cBox = f.Dab(pLevel, aPath[d], 0.3f, 0.6f, fRadius, 0.8f);
+            o.m_aBoxes.push_back(cBox.low);
+            o.m_aBoxes.push_back(cBox.high);
+            if (s.m_bMirror)
+            {
+                const AxisAlignedBoundingBox cMirrored = f.Dab(pLevel, aMirror[d], 0.3f, 0.6f, fRadius, 0.8f, 1.0f, true);
+                o.m_aBoxes.push_back(cMirrored.low);
+                o.m_aBoxes.push_back(cMirrored.high);
+            }
+        }
+        MeshChange *pChange = b.CurrentChange();
+        std::vector<MeshChange::VertexChange> aRecords;
+        for (unsigned r = 0; pChange && r < pChange->RecordCount(); ++r)
+            aRecords.push_back(pChange->Record(r));
+        std::sort(aRecords.begin(), aRecords.end(), [](const auto &x, const auto &y) { return x.m_iVertex < y.m_iVertex; });
+        o.m_aRecords.insert(o.m_aRecords.end(), aRecords.begin(), aRecords.end());
+        b.EndStroke();
+    }
+    pGeometry->SetActiveSculptLayer(pLayer);
+    b.SetActiveConfiguration(cTools[Briskcarve::toolSculpt]);
+    b.m_bMaskEnabled = true;
+    b.Flood(pLevel, 0.3f, true);
+
+    o.m_aVertices.assign(pLevel->VertexArray(), pLevel->VertexArray() + pLevel->VertexCount());
+    if (LayerMeshData *pData = pLevel->ActiveLayer())
+        for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        {
+            const unsigned iIndex = pData->LayerVertexIndex(v, false);
+            if (int32_t(iIndex) >= 0 && iIndex < pData->VertexCount())
+                o.m_aLayerOffsets.push_back(pData->VertexDelta(iIndex));
+        }
+    o.m_aNotices = pRenderer->m_aNotices;
+    return o;
+}
+
+} // namespace
+
+// The same strokes of every tool on 1, 2, 3 and 8 threads, and on 8 threads again: positions,
+// normals, layer offsets, change records (sorted by vertex), boxes and the order of the
+// renderer notices agree to the bit. On a 2-core machine the larger counts run oversubscribed.
+TEST(PatchWalk, ResultsDoNotDependOnTheThreadCount)
+{
+    const int iBefore = omp_get_max_threads();
+    const unsigned iDabs = 200;
+    const RunOutcome cOne = RunStrokes(1, iDabs);
+    EXPECT_GT(cOne.m_aRecords.size(), 1000u);
+    EXPECT_FALSE(cOne.m_aLayerOffsets.empty());
+    EXPECT_FALSE(cOne.m_aNotices.empty());
+    for (const int iThreads : {2, 3, 8, 8})
+    {
+        const RunOutcome o = RunStrokes(iThreads, iDabs);
+        EXPECT_TRUE(test::SameBytes(o.m_aVertices, cOne.m_aVertices)) << iThreads << " threads: positions, normals";
+        EXPECT_TRUE(test::SameBytes(o.m_aLayerOffsets, cOne.m_aLayerOffsets)) << iThreads << " threads: layer offsets";
+        EXPECT_TRUE(test::SameBytes(o.m_aRecords, cOne.m_aRecords)) << iThreads << " threads: change records";
+        EXPECT_TRUE(test::SameBytes(o.m_aBoxes, cOne.m_aBoxes)) << iThreads << " threads: boxes";
+        EXPECT_EQ(o.m_aNotices, cOne.m_aNotices) << iThreads << " threads: renderer notices";
+    }
+    omp_set_num_threads(iBefore);
+}
+
+namespace {
+
+/// The faces through which the brute-force pass reaches each vertex: the first that has it.
+std::vector<unsigned> s_aFaceOfVertex;
+
+/// The reference for a whole dab: the run-time dab step once for every vertex of the level,
+/// in index order, instead of the patch walk.
+void EveryVertex(Briskcarve &b, unsigned)
+{
+    const RuntimeDabSwitches S = RuntimeDabSwitches::FromIndex(b.FaceKernelIndex(), false);
+    for (unsigned v = 0; v < b.m_pLevel->VertexCount(); ++v)
+        b.FaceKernelRuntime(v, s_aFaceOfVertex[v], -1, S.m_bStamp, S.m_bFlood, S.m_bOwnNormal, S.m_bFrozen, S.m_bLayer,
+                            S.m_bSmoothBit, S.m_bTiled, S.m_bPinchBit, S.m_bNotices, S.m_bWorldSpace, false);
+}
+
+enum DabVariant
+{
+    dvPlain,
+    dvLayer,
+    dvFrozen,
+    dvTiledStamp,
+    dvStamp,
+    dvNonUniform,
+    dvCount
+};
+
+/// One dab of the tool (two for Smear, whose first dab only sets its direction) on level 3 of
+/// the cube: the positions afterwards, through the patch walk or through the reference.
+std::vector<Vector> DabPositions(unsigned iTool, DabVariant eVariant, bool bReference)
+{
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    test::SculptFixture f;
+    test::ToolSet cTools;
+    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::Cube(), 4);
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    if (eVariant == dvLayer)
+        pGeometry->SetActiveSculptLayer(pGeometry->CreateSculptLayer(nullptr, nullptr));
+    if (eVariant == dvFrozen)
+        for (unsigned v = 0; v < pLevel->VertexCount(); v += 3)
+            pLevel->SetVertexFreeze(v, 0, float(v % 5) / 4.0f);
+    if (eVariant == dvNonUniform)
+        pGeometry->Transformation()->SetScale(Vector(1.0f, 1.3f, 0.8f));
+    test::FloatStamp cStamp(8, 8, 1);
+    test::MaskedBrush &b = f.m_cBrush;
+    const float fRadius = 3.0f * FaceSize(*pLevel, 0);
+    b.m_bMaskEnabled = eVariant == dvTiledStamp || eVariant == dvStamp;
+    b.m_bMaskTiled = eVariant == dvTiledStamp;
+    b.m_pMaskImage = &cStamp;
+    b.m_cMaskMatrix.SetIdentity();
+    b.m_cMaskMatrix(0, 0) = b.m_cMaskMatrix(1, 1) = 6.0f / fRadius;
+    b.SetActiveConfiguration(cTools[iTool]);
+
+    s_aFaceOfVertex.assign(pLevel->VertexCount(), 0);
+    for (unsigned a = pLevel->FaceCount(); a-- > 0;)
+        for (unsigned q = 0; q < 4; ++q)
+            s_aFaceOfVertex[pLevel->QuadIndex(a, q)] = a;
+    Briskcarve::s_pPatchWalkOverride = bReference ? &EveryVertex : nullptr;
+    f.Begin(pLevel);
+    const unsigned iFace = 100;
+    if (iTool == Briskcarve::toolSmear)
+        f.Dab(pLevel, pLevel->QuadAdjacency(iFace, 1) / 4, 0.4f, 0.6f, fRadius, 0.7f);
+    f.Dab(pLevel, iFace, 0.4f, 0.6f, fRadius, 0.7f);
+    Briskcarve::s_pPatchWalkOverride = nullptr;
+    std::vector<Vector> a = test::Positions(*pLevel);
+    b.EndStroke();
+    return a;
+}
+
+} // namespace
+
+// Every tool but Smooth, plain, on a layer, on frozen vertices, with a tiled and an untiled
+// stamp and under a non-uniform scale: after a dab the patch walk leaves every position as a
+// pass of the run-time dab step over every vertex of the convex level does.
+TEST(PatchWalk, WholeDabMatchesAPassOverEveryVertex)
+{
+    for (unsigned iTool = 0; iTool < Briskcarve::toolCount; ++iTool)
+    {
+        if (iTool == Briskcarve::toolSmooth)
+            continue;
+        for (int v = 0; v < dvCount; ++v)
+        {
+            const std::vector<Vector> aWalk = DabPositions(iTool, DabVariant(v), false);
+            const std::vector<Vector> aReference = DabPositions(iTool, DabVariant(v), true);
+            EXPECT_TRUE(test::SameBytes(aWalk, aReference)) << BriskcarveTools::Name(iTool) << " variant " << v;
+        }
+    }
+}
+
+// Smooth: one stroke over a noisy flat patch takes most of its height variance away; one
+// undo brings every position back bit for bit.
+TEST(PatchWalk, SmoothCalmsNoiseAndUndoRestoresIt)
+{
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    test::SculptFixture f;
+    test::ToolSet cTools;
+    XSubdivisionLevel *pLevel = f.m_cScene.AddGeometry(test::Grid(8, 8), 3)->GetHighestLevel();
+    std::mt19937 cRandom(7);
+    std::uniform_real_distribution<float> cNoise(-0.05f, 0.05f);
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        pLevel->VertexPosition(v).z = cNoise(cRandom);
+    const std::vector<Vector> aBefore = test::Positions(*pLevel);
+    auto Variance = [&](const std::vector<Vector> &a) {
+        double s = 0.0, s2 = 0.0;
+        unsigned n = 0;
+        for (const Vector &p : a)
+            if (p.x > 3.0f && p.x < 5.0f && p.y > 3.0f && p.y < 5.0f)
+            {
+                s += p.z, s2 += double(p.z) * p.z, ++n;
+            }
+        return s2 / n - (s / n) * (s / n);
+    };
+    f.m_cBrush.SetActiveConfiguration(cTools[Briskcarve::toolSmooth]);
+    f.Begin(pLevel);
+    for (unsigned d = 0; d < 12; ++d)
+    {
+        // The face under (4, 4) of the 8 × 8 grid's level 2: search it, then dab along x.
+        unsigned iFace = 0;
+        float fBest = 1e9f;
+        const Vector cTarget(3.4f + 0.1f * float(d), 4.0f, 0.0f);
+        for (unsigned a = 0; a < pLevel->FaceCount(); ++a)
+        {
+            const Vector c = (pLevel->QuadVertexPosition(a, 0) + pLevel->QuadVertexPosition(a, 2)) * 0.5f;
+            const float fDistance = Vector(c.x - cTarget.x, c.y - cTarget.y, 0.0f).Length();
+            if (fDistance < fBest)
+                fBest = fDistance, iFace = a;
+        }
+        f.Dab(pLevel, iFace, 0.5f, 0.5f, 1.5f, 1.0f);
+    }
+    f.m_cBrush.EndStroke();
+    EXPECT_LT(Variance(test::Positions(*pLevel)), 0.3 * Variance(aBefore));
+
+    OperationBuffer &cUndo = f.m_cScene.m_cServices.m_cInterface.Undo();
+    OperationBuffer &cRedo = f.m_cScene.m_cServices.m_cInterface.Redo();
+    detail::UndoBuffers cBuffers{&cUndo, &cRedo};
+    detail::ReplayOperations(cBuffers, cUndo);
+    EXPECT_TRUE(test::SameBytes(test::Positions(*pLevel), aBefore));
+}
+
+// 2,000 seeded random dabs over every tool and switch on degenerate ground: a collapsed patch,
+// zero-area faces, an open border, repeated positions, a stamp frame along the direction and
+// the camera at the hit point. No position, layer offset, normal or box is NaN or infinite.
+TEST(PatchWalk, RandomDabsOnDegenerateGroundStayFinite)
+{
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    test::SculptFixture f;
+    test::ToolSet cTools;
+    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::Grid(4, 4), 3);
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    Layer3D *pLayer = pGeometry->CreateSculptLayer(nullptr, nullptr);
+    // Collapse the first patch of level 1 into one point and flatten a row of faces to zero area.
+    for (unsigned a = 0; a < 16; ++a)
+        for (unsigned q = 0; q < 4; ++q)
+            pLevel->SetVertexPosition(pLevel->QuadIndex(a, q), Vector(0.5f, 0.5f, 0.0f));
+    for (unsigned a = 64; a < 80; ++a)
+        pLevel->SetVertexPosition(pLevel->QuadIndex(a, 2), pLevel->QuadVertexPosition(a, 1));
+    test::FloatStamp cStamp(4, 4, 3);
+    test::MaskedBrush &b = f.m_cBrush;
+    // The camera sits on the collapsed patch, where the dabs land now and then.
+    auto *pCamera = new XCamera();
+    f.m_cScene.m_pScene->AddCamera(pCamera);
+    f.m_cScene.m_pScene->SetActiveCamera(pCamera);
+    pCamera->SetPosition(Vector(0.5f, 0.5f, 0.0f));
+    std::mt19937 cRandom(2024);
+    auto Uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(cRandom); };
+    bool bFinite = true;
+    auto Finite = [](const Vector &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    for (int iStroke = 0; iStroke < 100 && bFinite; ++iStroke)
+    {
+        const unsigned iTool = unsigned(cRandom() % Briskcarve::toolCount);
+        pGeometry->SetActiveSculptLayer(cRandom() % 2 ? pLayer : nullptr);
+        b.m_bMaskEnabled = cRandom() % 2;
+        b.m_bMaskTiled = cRandom() % 2;
+        b.m_pMaskImage = &cStamp;
+        b.m_sMaskName = cRandom() % 2 ? QStringLiteral("noise_vdm") : QStringLiteral("noise");
+        b.m_cMaskMatrix.SetIdentity();
+        // Now and then a frame that projects along the direction (a zero row).
+        b.m_cMaskMatrix(0, 0) = cRandom() % 4 ? Uniform(0.5f, 8.0f) : 0.0f;
+        b.m_cMaskMatrix(2, 2) = cRandom() % 4 ? 1.0f : 0.0f;
+        b.SetActiveConfiguration(cTools[iTool]);
+        b.SetFalloffBasedOnFacingAngle(cRandom() % 2);
+        pLevel->SetVertexFreeze(unsigned(cRandom() % pLevel->VertexCount()), 0, Uniform(0.0f, 1.0f));
+        f.Begin(pLevel, cRandom() % 3 == 0 ? 2 : 0);
+        const unsigned iFace = unsigned(cRandom() % pLevel->FaceCount());
+        for (int d = 0; d < 20; ++d)
+        {
+            // Repeated positions: every other dab lands where the last one did.
+            const unsigned iHere = d % 2 ? iFace : (d % 5 == 0 ? 3u : unsigned(cRandom() % pLevel->FaceCount()));
+            const AxisAlignedBoundingBox cBox = f.Dab(pLevel, iHere, Uniform(0.0f, 1.0f), Uniform(0.0f, 1.0f),
+                                                      Uniform(0.01f, 2.5f), Uniform(0.0f, 2.0f), 1.0f, cRandom() % 5 == 0);
+            bFinite = bFinite && (cBox.low.x > cBox.high.x || (Finite(cBox.low) && Finite(cBox.high)));
+        }
+        if (cRandom() % 10 == 0)
+            b.Flood(pLevel, Uniform(0.0f, 1.0f), cRandom() % 2);
+        for (int s = 0; s < 2; ++s)
+            bFinite = bFinite && Finite(b.m_vPlaneNormal[s]) && std::isfinite(b.m_fPlaneDistance[s]) && Finite(b.m_vPlanePoint[s]);
+        b.EndStroke();
+        for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+            bFinite = bFinite && Finite(pLevel->VertexPosition(v));
+        if (LayerMeshData *pData = pLevel->ActiveLayer())
+            for (unsigned i = 0; i < pData->VertexCount(); ++i)
+                bFinite = bFinite && Finite(pData->VertexDelta(i));
+        EXPECT_TRUE(bFinite) << "stroke " << iStroke << " of " << BriskcarveTools::Name(iTool);
+    }
+}
