@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace kalvex {
 
@@ -38,11 +39,15 @@ struct TileLimits
     int m_iMargin;
 };
 
+// A smaller tiled edge set by a test (0: none), so that a small view renders in tiles.
+constinit int s_iTestingTileEdge = 0;
+
 // The environment is read on every call, so a session can switch to large tiles.
 TileLimits LimitsFor(bool bTiled)
 {
     const bool bLargeTiles = qEnvironmentVariableIsSet("KALVEX_RENDER_4KTILES");
-    return {bTiled && !bLargeTiles ? s_iTiledMaximumEdge : s_iLargeMaximumEdge, bTiled ? s_iTileMargin : 0};
+    const int iTiledEdge = s_iTestingTileEdge > 0 ? s_iTestingTileEdge : s_iTiledMaximumEdge;
+    return {bTiled && !bLargeTiles ? iTiledEdge : s_iLargeMaximumEdge, bTiled ? s_iTileMargin : 0};
 }
 
 AttributeInstance<float> *FastRenderScaleAttribute()
@@ -228,6 +233,11 @@ Image *RenderDirect(detail::SceneFrameRenderer &cRenderer, int iWidth, int iHeig
 
 } // namespace
 
+int detail::SetTestingTileEdge(int iEdge)
+{
+    return std::exchange(s_iTestingTileEdge, iEdge);
+}
+
 Image *Kernel::RenderScene(int iWidth, int iHeight, enum Image::Format eFormat, bool bTiled) const
 {
     const TileLimits cLimits = LimitsFor(bTiled);
@@ -265,14 +275,22 @@ Image *Kernel::RenderScene(int iWidth, int iHeight, enum Image::Format eFormat, 
         const int iY0 = n * (iH / iRows) + std::min(n, iH % iRows);
         if (bPerspective && pActive)
             pActive->SetScale2D(float(iH) / float(iTileHeight));
-        const float fY = (float(iTileHeight) * 0.5f + float(iY0) - float(iH) * 0.5f - float(iMargin + 2 * iMargin * n)) * 2.0f /
-                         (float(iH) / float(iRows));
+        // Perspective tiles are zoomed by H / th, so the pan that centres the tile (margins
+        // included) is measured in tile heights; the margins shift every tile by one margin.
+        const float fY = bPerspective ? (float(iTileHeight) * 0.5f + float(iY0) - float(iMargin) - float(iH) * 0.5f) * 2.0f /
+                                            float(iTileHeight)
+                                      : (float(iTileHeight) * 0.5f + float(iY0) - float(iH) * 0.5f -
+                                         float(iMargin + 2 * iMargin * n)) *
+                                            2.0f / (float(iH) / float(iRows));
         for (int i = 0; i < iColumns; ++i)
         {
             const int iTileWidth = iW / iColumns + (i < iW % iColumns ? 1 : 0) + 2 * iMargin;
             const int iX0 = i * (iW / iColumns) + std::min(i, iW % iColumns);
-            const float fX = ((float(iW) * 0.5f - (float(iTileWidth) * 0.5f + float(iX0))) + float(2 * iMargin * i)) * 2.0f /
-                             (float(iW) / float(iColumns)) * fAspect;
+            const float fX = bPerspective ? ((float(iW) * 0.5f - (float(iTileWidth) * 0.5f + float(iX0))) + float(iMargin)) *
+                                                2.0f / float(iTileWidth) * fAspect
+                                          : ((float(iW) * 0.5f - (float(iTileWidth) * 0.5f + float(iX0))) +
+                                             float(2 * iMargin * i)) *
+                                                2.0f / (float(iW) / float(iColumns)) * fAspect;
             if (pActive)
                 pActive->SetPosition2D(Vector(fX, fY, 0.0f));
             std::unique_ptr<Image> pTile(RenderScene(iTileWidth, iTileHeight, eFormat, bTiled));

@@ -54,5 +54,8 @@ public:
 SceneFrameRenderer *FrameRenderer();
 /// Installs a renderer (null: the scene view again) and returns the one installed before.
 SceneFrameRenderer *SetFrameRenderer(SceneFrameRenderer *pRenderer);
+/// Tests only: the largest edge of a tiled render's tile (0: the built-in 2048); returns the
+/// previous setting.
+int SetTestingTileEdge(int iEdge);
 
 } // namespace kalvex::detail

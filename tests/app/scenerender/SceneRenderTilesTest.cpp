@@ -102,18 +102,19 @@ TEST(KernelRenderScene, TilesZoomAndPanTheCameraPerRowAndColumn)
     RecordingFrameRenderer cRenderer;
     std::unique_ptr<Image> pImage(Kernel()->RenderScene(5000, 40, Image::e8integer, true));
     ASSERT_EQ(cRenderer.m_aFrames.size(), 3u);
-    // Zoom H / th = 40 / 60. Pan: py = (60 · 0.5 + 0 − 20 − 10) · 2 / 40 = 0;
-    // px = ((2500 − (tw · 0.5 + x0)) + 20 · i) · 2 / (5000 / 3) · 640 / 480.
-    const float aX[3] = {(2500.0f - 843.5f) * 2.0f / (5000.0f / 3.0f) * (640.0f / 480.0f),
-                         (2500.0f - (843.5f + 1667.0f) + 20.0f) * 2.0f / (5000.0f / 3.0f) * (640.0f / 480.0f),
-                         (2500.0f - (843.0f + 3334.0f) + 40.0f) * 2.0f / (5000.0f / 3.0f) * (640.0f / 480.0f)};
+    // Zoom H / th = 40 / 60. The pan centres each tile, margins included, in tile units:
+    // py = (60 · 0.5 + 0 − 10 − 20) · 2 / 60 = 0;
+    // px = ((2500 − (tw · 0.5 + x0)) + 10) · 2 / tw · 640 / 480.
+    const float aX[3] = {(2500.0f - 843.5f + 10.0f) * 2.0f / 1687.0f * (640.0f / 480.0f),
+                         (2500.0f - (843.5f + 1667.0f) + 10.0f) * 2.0f / 1687.0f * (640.0f / 480.0f),
+                         (2500.0f - (843.0f + 3334.0f) + 10.0f) * 2.0f / 1686.0f * (640.0f / 480.0f)};
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_FLOAT_EQ(cRenderer.m_aFrames[size_t(i)].m_fScale2D, 40.0f / 60.0f);
         EXPECT_NEAR(cRenderer.m_aFrames[size_t(i)].m_cPosition2D.x, aX[i], 1e-5f);
         EXPECT_FLOAT_EQ(cRenderer.m_aFrames[size_t(i)].m_cPosition2D.y, 0.0f);
     }
-    EXPECT_NEAR(aX[0], 2.6504f, 1e-4f);
+    EXPECT_NEAR(aX[0], 2.6343f, 1e-4f);
 
     // An orthographic view keeps its zoom; the second row's pan follows the row's start.
     RecordingFrameRenderer cOrthographic;
