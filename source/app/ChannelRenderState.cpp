@@ -53,7 +53,6 @@ TexturePool *PoolNamed(Material &cMaterial, const QString &sName)
 struct ChannelRenderState::Saved
 {
     SceneFrameRenderer *m_pRenderer = nullptr;
-    bool m_bChannelLayersMoved = false;
     ViewSwitches m_cSwitches;
     Preferences *m_pPreferences = nullptr;
     bool m_bWireOnShaded = false;
@@ -144,7 +143,6 @@ ChannelRenderState::ChannelRenderState(SceneFrameRenderer &cRenderer, const QStr
     s.m_pActivePaintLayer = InterfaceServices::Current().ActivePaintLayer();
     if (sChannel != s_sDiffuse)
     {
-        s.m_bChannelLayersMoved = true;
         for (Material *pMaterial : aMaterials)
         {
             TexturePool *pDiffusePool = PoolNamed(*pMaterial, s_sDiffuse);
@@ -192,29 +190,12 @@ ChannelRenderState::ChannelRenderState(SceneFrameRenderer &cRenderer, const QStr
 
 ChannelRenderState::~ChannelRenderState()
 {
+    // Undone in the reverse order of the changes: the layer moves saved the "Diffuse" pool's
+    // render mode after the shading modes had set it, so they go back first.
     Saved &s = *m_pSaved;
-    s.m_pRenderer->SetSwitches(s.m_cSwitches);
-    if (s.m_pPreferences)
+    for (auto it = s.m_aMoves.rbegin(); it != s.m_aMoves.rend(); ++it)
     {
-        s.m_pPreferences->wireonshaded.SetValue(s.m_bWireOnShaded, Attribute::tfSilent);
-        s.m_pPreferences->m_bFlatLighting = s.m_bFlatLighting;
-        s.m_pPreferences->viewportflat.SetValue(s.m_cViewportFlat, Attribute::tfSilent);
-    }
-    for (const auto &[pFilter, bVisible] : s.m_aFilters)
-        pFilter->SetVisible(bVisible);
-    for (const auto &[pPool, iMode] : s.m_aRenderModes)
-        pPool->SetRenderMode(iMode);
-    for (const Saved::Base &cBase : s.m_aBases)
-    {
-        cBase.m_pBase->SetFileName(cBase.m_sFileName);
-        cBase.m_pBase->SetName(cBase.m_sName);
-        if (cBase.m_pPool && cBase.m_pPool->Visible() != cBase.m_bPoolVisible)
-            cBase.m_pPool->SetVisible(cBase.m_bPoolVisible);
-    }
-    if (!s.m_bChannelLayersMoved)
-        return;
-    for (const Saved::Move &cMove : s.m_aMoves)
-    {
+        const Saved::Move &cMove = *it;
         const unsigned iLayers = cMove.m_pDiffuse->LayerCount();
         for (unsigned k = 0; k < cMove.m_iCount && iLayers >= cMove.m_iCount; ++k)
         {
@@ -229,6 +210,24 @@ ChannelRenderState::~ChannelRenderState()
     InterfaceServices &cInterface = InterfaceServices::Current();
     if (cInterface.ActivePaintLayer() != s.m_pActivePaintLayer)
         cInterface.SetActivePaintLayer(s.m_pActivePaintLayer);
+    for (const Saved::Base &cBase : s.m_aBases)
+    {
+        cBase.m_pBase->SetFileName(cBase.m_sFileName);
+        cBase.m_pBase->SetName(cBase.m_sName);
+        if (cBase.m_pPool && cBase.m_pPool->Visible() != cBase.m_bPoolVisible)
+            cBase.m_pPool->SetVisible(cBase.m_bPoolVisible);
+    }
+    for (const auto &[pPool, iMode] : s.m_aRenderModes)
+        pPool->SetRenderMode(iMode);
+    for (const auto &[pFilter, bVisible] : s.m_aFilters)
+        pFilter->SetVisible(bVisible);
+    if (s.m_pPreferences)
+    {
+        s.m_pPreferences->wireonshaded.SetValue(s.m_bWireOnShaded, Attribute::tfSilent);
+        s.m_pPreferences->m_bFlatLighting = s.m_bFlatLighting;
+        s.m_pPreferences->viewportflat.SetValue(s.m_cViewportFlat, Attribute::tfSilent);
+    }
+    s.m_pRenderer->SetSwitches(s.m_cSwitches);
 }
 
 } // namespace kalvex::detail
