@@ -12,6 +12,7 @@
 #include "app/ChannelRenderState.h"
 #include "app/RenderMasks.h"
 #include "app/SceneFrameRenderer.h"
+#include "objectmodel/UnprojectedChannel.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,6 +38,19 @@ void MatchActiveCameraToView()
     if (Camera *pCamera = pScene ? pScene->ActiveCamera() : nullptr; pCamera && pRenderer)
         pCamera->SetAspectRatio(pRenderer->WidgetAspectRatio());
 }
+
+/// Names the channel for the unprojector's call and forgets it afterwards, also on an error.
+class UnprojectedChannelScope
+{
+public:
+    explicit UnprojectedChannelScope(const QString &sChannel) : m_sPrevious(detail::SetUnprojectedChannel(sChannel)) {}
+    ~UnprojectedChannelScope() { detail::SetUnprojectedChannel(m_sPrevious); }
+    UnprojectedChannelScope(const UnprojectedChannelScope &) = delete;
+    UnprojectedChannelScope &operator=(const UnprojectedChannelScope &) = delete;
+
+private:
+    QString m_sPrevious;
+};
 
 bool IsEightBitRGBA(Image &cImage)
 {
@@ -104,7 +118,12 @@ Image *Kernel::ExtractUnprojectedTextures(const QString &sChannel, int iWidth, i
     Log(QStringLiteral("\n------------- Using new Unproject Texture!!! ---------------\n"));
     std::unique_ptr<Node> pNode(CreateClassInstance(TextureUnprojector::StaticClass()));
     auto *pUnprojector = dynamic_cast<TextureUnprojector *>(pNode.get());
-    std::unique_ptr<Texture> pTexture(pUnprojector ? pUnprojector->DoUnproject(iWidth, iHeight, false) : nullptr);
+    std::unique_ptr<Texture> pTexture;
+    if (pUnprojector)
+    {
+        const UnprojectedChannelScope cChannel(sChannel);
+        pTexture.reset(pUnprojector->DoUnproject(iWidth, iHeight, false));
+    }
     MatchActiveCameraToView();
     std::unique_ptr<Node> pResultNode(CreateClassInstance(Image::StaticClass()));
     auto *pResult = dynamic_cast<Image *>(pResultNode.get());

@@ -96,7 +96,7 @@ public:
         for (int r = 0; r < iFrameHeight; ++r)
             for (int c = 0; c < iFrameWidth; ++c)
             {
-                const auto aPixel = PatternPixel(iX0 - m_iMargin + c, iY0 - m_iMargin + r);
+                const auto aPixel = m_fPixel ? m_fPixel(iFrame, c, r) : PatternPixel(iX0 - m_iMargin + c, iY0 - m_iMargin + r);
                 std::copy(aPixel.begin(), aPixel.end(), &aPixels[(size_t(iFrameHeight - 1 - r) * size_t(iFrameWidth) + size_t(c)) * 4]);
             }
         cTarget.setSubTile(cTarget.getBounds(), aPixels.data(), cTarget.getBounds(), nullptr);
@@ -125,6 +125,8 @@ public:
     std::vector<detail::ViewSwitches> m_aSwitchesAtFrame;
     /// Called at each frame, to look at the state the frame sees.
     std::function<void()> m_fAtFrame;
+    /// When set, the pixel (x from the left, y from the top) of the frame of that number.
+    std::function<std::array<uint8_t, 4>(size_t, int, int)> m_fPixel;
     /// Frames raise an error instead of rendering.
     bool m_bThrow = false;
 
