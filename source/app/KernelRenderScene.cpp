@@ -275,22 +275,15 @@ Image *Kernel::RenderScene(int iWidth, int iHeight, enum Image::Format eFormat, 
         const int iY0 = n * (iH / iRows) + std::min(n, iH % iRows);
         if (bPerspective && pActive)
             pActive->SetScale2D(float(iH) / float(iTileHeight));
-        // Perspective tiles are zoomed by H / th, so the pan that centres the tile (margins
-        // included) is measured in tile heights; the margins shift every tile by one margin.
-        const float fY = bPerspective ? (float(iTileHeight) * 0.5f + float(iY0) - float(iMargin) - float(iH) * 0.5f) * 2.0f /
-                                            float(iTileHeight)
-                                      : (float(iTileHeight) * 0.5f + float(iY0) - float(iH) * 0.5f -
-                                         float(iMargin + 2 * iMargin * n)) *
-                                            2.0f / (float(iH) / float(iRows));
+        // The pan centres the tile, margins included, measured in tile sizes: perspective
+        // tiles are zoomed by H / th, orthographic ones keep the pixel scale of the view.
+        const float fY = (float(iTileHeight) * 0.5f + float(iY0) - float(iMargin) - float(iH) * 0.5f) * 2.0f / float(iTileHeight);
         for (int i = 0; i < iColumns; ++i)
         {
             const int iTileWidth = iW / iColumns + (i < iW % iColumns ? 1 : 0) + 2 * iMargin;
             const int iX0 = i * (iW / iColumns) + std::min(i, iW % iColumns);
-            const float fX = bPerspective ? ((float(iW) * 0.5f - (float(iTileWidth) * 0.5f + float(iX0))) + float(iMargin)) *
-                                                2.0f / float(iTileWidth) * fAspect
-                                          : ((float(iW) * 0.5f - (float(iTileWidth) * 0.5f + float(iX0))) +
-                                             float(2 * iMargin * i)) *
-                                                2.0f / (float(iW) / float(iColumns)) * fAspect;
+            const float fX =
+                ((float(iW) * 0.5f - (float(iTileWidth) * 0.5f + float(iX0))) + float(iMargin)) * 2.0f / float(iTileWidth) * fAspect;
             if (pActive)
                 pActive->SetPosition2D(Vector(fX, fY, 0.0f));
             std::unique_ptr<Image> pTile(RenderScene(iTileWidth, iTileHeight, eFormat, bTiled));

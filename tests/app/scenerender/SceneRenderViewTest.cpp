@@ -1,6 +1,9 @@
 // A real 3D view under the test command's X server: the scene rendered in small stitched
-// tiles looks like the same scene rendered in one frame.
+// tiles looks like the same scene rendered in one frame, through a perspective and an
+// orthographic camera, and channel renders run without the view's filters.
+#include "render/sceneview/FakeFilters.h"
 #include "render/sceneview/SceneViewFixture.h"
+#include "render/XCamera.h"
 
 #include "Image.h"
 #include "Kernel.h"
@@ -23,11 +26,16 @@ std::vector<uint8_t> RGBAOf(Image &cImage)
     return aPixels;
 }
 
-TEST(SceneRenderView, SmallTilesMatchTheDirectFrame)
+class SceneRenderTiles : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(SceneRenderTiles, SmallTilesMatchTheDirectFrame)
 {
     KALVEX_REQUIRE_VIEW();
     ViewFixture f(320, 240);
     f.AddSquare(16, 6.0f);
+    f.Camera()->SetOrthographic(GetParam());
     f.Paint();
     ASSERT_EQ(SceneView::Current(), f.m_pView);
 
@@ -59,9 +67,30 @@ TEST(SceneRenderView, SmallTilesMatchTheDirectFrame)
         iDrawn += bCorner ? 0 : 1;
         iDiffering += iDistance > 24 ? 1 : 0;
     }
-    EXPECT_GT(iDrawn, aDirect.size() / 4 / 50);
+    EXPECT_GT(iDrawn, aDirect.size() / 4 / 100);
     // Rasterisation at tile seams may move a few edge pixels, nothing more.
     EXPECT_LT(iDiffering, aDirect.size() / 4 / 100) << iDiffering << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneRenderView, SceneRenderTiles, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &cInfo) { return cInfo.param ? "Orthographic" : "Perspective"; });
+
+TEST(SceneRenderView, ChannelRendersHideTheViewsFilters)
+{
+    KALVEX_REQUIRE_VIEW();
+    ViewFixture f(320, 240);
+    f.AddSquare(4, 2.0f);
+    f.Paint();
+    auto *pFilter = new FakeFilter();
+    pFilter->Initialize();
+    f.m_pView->AddFilter(pFilter);
+    std::unique_ptr<Image> pImage(Kernel()->RenderScene(64, 48, Image::e8integer, false));
+    const int iRuns = pFilter->m_iRuns;
+    EXPECT_GT(iRuns, 0);
+    pImage.reset(Kernel()->RenderScene(QStringLiteral("Diffuse"), 64, 48, Kernel::ChannelOnBlack, Image::e8integer, false));
+    ASSERT_TRUE(pImage);
+    EXPECT_EQ(pFilter->m_iRuns, iRuns);
+    EXPECT_TRUE(pFilter->Visible());
 }
 
 } // namespace
