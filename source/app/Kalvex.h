@@ -145,6 +145,8 @@ public:
 
     // Hooks of the movie recorder: start a recording from the named function "Record movie".
     void StartMovieRecording();
+    /// The movie recorder, made by the first recording; null before.
+    QObject *MovieRecorder() const { return m_pMovieRecorder; }
 
 public slots:
     /// Closes the window with the quitting flag set; true when it closed.

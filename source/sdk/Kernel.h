@@ -5,6 +5,7 @@
 #include "AttributePointer.h"
 #include "EventGate.h"
 #include "FileEventNotifier.h"
+#include "Image.h"
 #include "KeyboardEventNotifier.h"
 #include "Node.h"
 #include "Topology.h"
@@ -21,7 +22,6 @@ namespace kalvex {
 
 class BrushOperation;
 class Geometry;
-class Image;
 class Interface;
 class Mesh;
 class Operation;
@@ -247,6 +247,43 @@ public:
 
     /// The render counters.
     kalvex::Statistics *Statistics() const;
+
+    /// What a channel render changes in the scene's display while it renders.
+    enum SceneRenderMode
+    {
+        Normal = 0,         ///< nothing: the scene as shown
+        ChannelOnBlack = 1, ///< the channel alone over black base layers, flat lit, transparent background
+        ChannelOnWhite = 2, ///< the same over white base layers
+        FlatShading = 3,    ///< every texture pool in render mode 0, flat lighting
+        LitShading = 4      ///< every texture pool in render mode 0, lighting as set
+    };
+    /// A new image (the caller owns it) of the scene as the 3D view shows it, with the view's
+    /// filters applied: one frame when both edges fit a frame (2048 pixels when tiled, 4096
+    /// otherwise or with KALVEX_RENDER_4KTILES set), else a grid of overlapping tiles. A
+    /// width or height below 1 takes the view's. Null without a 3D view or when no image can
+    /// be made. The view's size, camera, filter lock and preferences are as before afterwards.
+    Image *RenderScene(int iWidth, int iHeight, enum Image::Format eFormat, bool bTiled) const;
+    /// The same with the scene's display changed for the mode and the paint channel: modes
+    /// 1 and 2 show the channel alone over black or white base layers (its layers moved
+    /// onto the "Diffuse" pool), flat lit on a transparent background; modes 3 and 4 show
+    /// every texture pool in render mode 0, flat lit or lit as set. Every change is undone
+    /// afterwards, also when an error passes. Mode 0 is the plain render.
+    Image *RenderScene(const QString &sChannel, int iWidth, int iHeight, SceneRenderMode eMode, enum Image::Format eFormat,
+                       bool bTiled);
+    /// The same for the channel "Diffuse".
+    Image *RenderScene(int iWidth, int iHeight, SceneRenderMode eMode, enum Image::Format eFormat, bool bTiled);
+    /// The channel as the camera sees it, its alpha marking where the channel covers the
+    /// picture: from a render over white and one over black (old method, or with
+    /// KALVEX_USE_OLD_TEXTURE_UNPROJECT set), else through the preferred texture unprojector.
+    /// Only format 0 is accepted ("Only 8 bit images are suported for this operation" is
+    /// raised before anything changes); the renders are never tiled. Null when a render
+    /// gives no 8-bit RGBA image. The active camera keeps the 3D view's proportions.
+    Image *ExtractUnprojectedTextures(const QString &sChannel, int iWidth, int iHeight, enum Image::Format eFormat, bool bTiled,
+                                      bool bOldMethod);
+    Image *ExtractUnprojectedTextures(int iWidth, int iHeight, enum Image::Format eFormat, bool bTiled, bool bOldMethod);
+    /// A black image whose alpha is the darkening that lighting adds to the flat-lit scene;
+    /// format 0 only, untiled renders, null when a render gives no 8-bit RGBA image.
+    Image *ExtractShadingMap(int iWidth, int iHeight, enum Image::Format eFormat, bool bTiled);
 
     /// Folders: the data folder; the executable's folder (no trailing slash); the folder of
     /// the current scene's own files ("<folder>/<name>-files/", empty for a new scene); the

@@ -22,6 +22,10 @@ public:
 
     /// A new texture of the given size that the caller owns.
     virtual Texture *DoUnproject(int iWidth, int iHeight, bool bFlag); // slot 16
+
+    /// The paint channel the kernel is unprojecting, set for the call of `DoUnproject`;
+    /// empty otherwise.
+    static QString UnprojectedChannel();
 };
 
 } // namespace kalvex

@@ -11,6 +11,9 @@
 #include "app/Interactivity.h"
 #include "interaction/GUIInterface.h"
 #include "app/MainWindowParts.h"
+#include "app/MovieRecorder.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/MovieRecordingDialog.h"
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/widgets/TabPanel.h"
 #include "render/SceneView.h"
@@ -19,8 +22,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -293,6 +299,46 @@ TEST_F(MainWindow, StatusBarHoldsItsWidgets)
             EXPECT_EQ(pButton->text(), QLatin1String(cExpected.m_pText));
         }
     }
+}
+
+TEST_F(MainWindow, RecordsWithTheStatusBarControlsUntilTheWindowGoes)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QTemporaryDir cTemp;
+    const QByteArray sPreviousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", cTemp.path().toLocal8Bit());
+    const GUI::ModalDialogRunner fPrevious = GUI::SetModalDialogRunner(
+        [](QDialog &cDialog) { return dynamic_cast<GUI::MovieRecordingDialog *>(&cDialog) ? 1 : 0; });
+    auto Named = [this](const char *pName) -> QWidget * {
+        for (QWidget *pWidget : m_pWindow->statusBar()->findChildren<QWidget *>())
+            if (pWidget->accessibleName() == QLatin1String(pName))
+                return pWidget;
+        return nullptr;
+    };
+
+    m_pWindow->StartMovieRecording();
+    auto *pRecorder = qobject_cast<detail::MovieRecorder *>(m_pWindow->MovieRecorder());
+    ASSERT_NE(pRecorder, nullptr);
+    auto *pStack = m_pWindow->statusBar()->findChild<QStackedWidget *>();
+    EXPECT_EQ(pStack->currentWidget(), Named("MovieRecordingControlsStatusBar"));
+    auto *pPause = qobject_cast<QPushButton *>(Named("MoviePauseResumeButtonStatusBar"));
+    ASSERT_NE(pPause, nullptr);
+    EXPECT_EQ(pPause->text(), QStringLiteral("Start"));
+    pPause->click(); // starts at once, before the countdown ends
+    EXPECT_EQ(qobject_cast<QLabel *>(Named("MovieStatusLabelStatusBar"))->text(), QStringLiteral("Recording..."));
+    ASSERT_NE(pRecorder->FrameTimer(), nullptr);
+    EXPECT_TRUE(pRecorder->FrameTimer()->isActive());
+    pRecorder->OnCaptureMovieFrame();
+    const QString sFolder = pRecorder->RecordingFolder();
+    EXPECT_TRUE(QFileInfo(sFolder).isDir());
+
+    QPointer<QTimer> pTimer = pRecorder->FrameTimer();
+    Close();
+    EXPECT_TRUE(pTimer.isNull());
+    EXPECT_FALSE(QFileInfo::exists(sFolder));
+    GUI::SetModalDialogRunner(fPrevious);
+    qputenv("TMPDIR", sPreviousTemp);
 }
 
 TEST_F(MainWindow, SaveIndicatorIsInTheBarOnlyWhenWanted)
