@@ -26,6 +26,7 @@ Interface::Interface(void *, void *)
 {
     m_pPreviousServices = kalvex::detail::InterfaceServices::Install(this);
     s_pCurrentInterface = this;
+    m_cEvents.Dispatch(FunctionEvent::Register, QString());
 }
 
 Interface::~Interface()
@@ -143,6 +144,14 @@ void Interface::SetTabletOffsets(double fX, double fY)
 {
     m_fTabletOffsetX = fX;
     m_fTabletOffsetY = fY;
+}
+
+void Interface::SetNormalizedCursor(float fX, float fY)
+{
+    m_fCursorDX = fX - m_fCursorX;
+    m_fCursorDY = fY - m_fCursorY;
+    m_fCursorX = fX;
+    m_fCursorY = fY;
 }
 
 void Interface::RequestCancel()

@@ -7,6 +7,7 @@
 // request), the save prompt, and the dispatcher of named functions.
 // Thread-safety: GUI thread only.
 
+#include "interaction/EventHandler.h"
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtCore/QList>
@@ -101,6 +102,17 @@ public:
     /// `RunFunction` with kind 6, reporting an error instead of passing it on.
     void ExecuteFunctionOptions(const QString &sName);
 
+    /// The named-function table and its dispatcher.
+    EventHandler &Events() { return m_cEvents; }
+    /// The cursor normalised to the 3D view (column / width, row / height) and its change
+    /// since the previous position.
+    float CursorX() const { return m_fCursorX; }
+    float CursorY() const { return m_fCursorY; }
+    float CursorDX() const { return m_fCursorDX; }
+    float CursorDY() const { return m_fCursorDY; }
+    /// Stores the normalised cursor position and its change from the one before.
+    void SetNormalizedCursor(float fX, float fY);
+
     // Steps of start-up and shut-down.
     /// Adds the registered actions (plug-ins' too) to the hotkey table.
     void BuildHotkeyTable();
@@ -128,6 +140,11 @@ private:
     double m_fTabletOffsetY = -1.0;
     QString m_sHeldHotkey;
     kalvex::detail::InterfaceServices *m_pPreviousServices = nullptr;
+    EventHandler m_cEvents;
+    float m_fCursorX = 0.0f;
+    float m_fCursorY = 0.0f;
+    float m_fCursorDX = 0.0f;
+    float m_fCursorDY = 0.0f;
 };
 
 } // namespace GUI
