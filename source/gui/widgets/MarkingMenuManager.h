@@ -11,8 +11,14 @@ class MarkingMenuManager
 public:
     static MarkingMenuManager &Instance();
 
+    /// Set while a marking menu is shown: a press then starts no drag in the 3D view.
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool bBusy) { m_bBusy = bBusy; }
+
 private:
     MarkingMenuManager();
+
+    bool m_bBusy = false;
 };
 
 } // namespace GUI
