@@ -267,7 +267,9 @@ TEST(EventHandler, AddActionsAppendsNamedActionsAndSortsByName)
     RecordingAction cNameless(QString(), 0x41);
     RecordingAction cPlain(QStringLiteral("Zzz tool"), 0);
     cEvents.AddActions();
-    ASSERT_EQ(cEvents.table.ItemCount(), 169u);
+    // The controller's own flood, hot box and radial menu actions are named actions too.
+    const uint32_t iControllerActions = 2u + uint32_t(cInterface.RadialActions().size());
+    ASSERT_EQ(cEvents.table.ItemCount(), 169u + iControllerActions);
     for (uint32_t i = 1; i < cEvents.table.ItemCount(); ++i)
         EXPECT_FALSE(cEvents.table[i] < cEvents.table[i - 1]) << i;
     const Handler *pSticky = cEvents.HandlerByName(QStringLiteral("Aaa tool"));
@@ -277,7 +279,7 @@ TEST(EventHandler, AddActionsAppendsNamedActionsAndSortsByName)
     EXPECT_TRUE(pSticky->sticky);
     EXPECT_TRUE(pSticky->hidden);
     EXPECT_TRUE(pSticky->enabled);
-    EXPECT_EQ(cEvents.HandlerByName(QStringLiteral("Zzz tool")), &cEvents.table[168]);
+    EXPECT_EQ(cEvents.HandlerByName(QStringLiteral("Zzz tool")), &cEvents.table[cEvents.table.ItemCount() - 1]);
 }
 
 TEST(EventHandler, AddActionsRaisesForAnActionWithoutDefaultHotkey)
