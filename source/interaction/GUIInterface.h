@@ -14,9 +14,15 @@
 
 class QKeyEvent;
 
+namespace Operations {
+class Operation;
+}
+
 namespace kalvex {
 class Camera;
 class Geometry;
+class Operation;
+class OperationBuffer;
 } // namespace kalvex
 
 namespace GUI {
@@ -101,6 +107,30 @@ public:
     /// `RunFunction` with kind 6, reporting an error instead of passing it on.
     void ExecuteFunctionOptions(const QString &sName);
 
+    // Undo and redo.
+    /// Records into the undo buffer through the member below.
+    bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
+    /// Records a plug-in's operation into the undo buffer, emptying the redo buffer.
+    bool DoOperation(kalvex::Operation *pOperation, bool bJoined) override;
+    /// Empties the other buffer when bClearOpposite; executes the operation when bExecute;
+    /// pushes its record (bGroup: same step as the record below) when it was not to be
+    /// executed or its execution answered true, and only then answers true. Marks the scene
+    /// modified in every case. The caller keeps the operation. A buffer without its file
+    /// records nothing; the first such attempt shows a red status naming the file.
+    bool StoreOperation(Operations::Operation *pOperation, kalvex::OperationBuffer *pBuffer, bool bClearOpposite, bool bGroup,
+                        bool bExecute);
+    bool StoreSdkOperation(kalvex::Operation *pOperation, kalvex::OperationBuffer *pBuffer, bool bClearOpposite, bool bGroup,
+                           bool bExecute);
+    /// One undo step from the undo buffer, one redo step from the redo buffer. A step with a
+    /// record that cannot be recreated is left whole and reported; a damaged record is
+    /// reported and leaves the scene as it was.
+    void UndoFrom(kalvex::OperationBuffer *pBuffer);
+    /// The "Undo" and "Redo" functions: log the word and take one step.
+    void Undo();
+    void Redo();
+    /// A new empty internal operation of the type code, or null for an unknown code.
+    static Operations::Operation *CreateOperation(int iTypeCode);
+
     // Steps of start-up and shut-down.
     /// Adds the registered actions (plug-ins' too) to the hotkey table.
     void BuildHotkeyTable();
@@ -115,6 +145,8 @@ public:
 
 private:
     void Record(const MouseRecord &cMouse);
+    /// False, after showing once per controller a red status, for a buffer without its file.
+    bool CheckBufferFile(const kalvex::OperationBuffer &cBuffer);
 
     QList<kalvex::Geometry *> m_aSelection;
     kalvex::Geometry *m_pActiveGeometry = nullptr;
@@ -128,6 +160,7 @@ private:
     double m_fTabletOffsetY = -1.0;
     QString m_sHeldHotkey;
     kalvex::detail::InterfaceServices *m_pPreviousServices = nullptr;
+    bool m_bMissingUndoFileShown = false;
 };
 
 } // namespace GUI
