@@ -21,8 +21,10 @@ class Operation;
 namespace kalvex {
 class Camera;
 class Geometry;
+class Matrix;
 class Operation;
 class OperationBuffer;
+class Texture;
 } // namespace kalvex
 
 namespace GUI {
@@ -43,6 +45,37 @@ struct MouseRecord
 class Interface : public kalvex::detail::InterfaceServices
 {
 public:
+    /// The icon the view draws beside the cursor: the current brush's, or a fading one of a
+    /// named function. Its texture is made on the first load and deleted with the icon.
+    struct OverlayIcon
+    {
+        OverlayIcon() = default;
+        OverlayIcon(const OverlayIcon &) = delete;
+        OverlayIcon &operator=(const OverlayIcon &) = delete;
+        ~OverlayIcon();
+
+        /// Shows the image file with its alpha multiplied by fAlpha, loading it only when the
+        /// file or the alpha changed. An image that cannot be read hides the icon, and stays
+        /// hidden for that file and alpha without being read again.
+        void Load(const QString &sFileName, float fAlpha);
+
+        bool m_bShown = false;
+        int m_iWidth = 0; ///< pixels of the loaded image
+        int m_iHeight = 0;
+        float m_fOffsetX = 0.04f; ///< from the cursor, normalised device units
+        float m_fOffsetY = 0.04f;
+        float m_fOpacity = 0.0f; ///< the alpha factor of the loaded image
+        QString m_sFileName;
+        kalvex::Texture *m_pTexture = nullptr; ///< owned
+        bool m_bLoadFailed = false;            ///< the file and alpha above could not be loaded
+    };
+
+    /// Where the view draws the icon: the square (−1, −1) to (1, 1) scaled to the icon's pixel
+    /// size in a view of the pixel width and aspect factor (width over height) and moved to the
+    /// position (fractions of the view) plus the icon's offsets, in normalised device units.
+    static kalvex::Matrix OverlayIconPlacement(const OverlayIcon &cIcon, int iPixelWidth, float fAspectFactor, float fX,
+                                               float fY);
+
     Interface(void *pFirst = nullptr, void *pSecond = nullptr);
     ~Interface() override;
 
