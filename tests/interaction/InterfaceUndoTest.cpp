@@ -1,6 +1,8 @@
 // The controller's undo and redo over real buffers in a temporary folder: what a record
 // holds, when a recording is pushed, whole steps back and forward, and steps that cannot be
 // taken.
+#include "InterfaceFixture.h"
+
 #include "EventGate.h"
 #include "Kernel.h"
 #include "Operation.h"
@@ -13,7 +15,6 @@
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 #include "support/LogCapture.h"
-#include "support/ServiceFixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -86,7 +87,7 @@ std::vector<std::pair<int, QString>> &StatusLines()
     return s_aLines;
 }
 
-struct ControllerUndo : testing::Test
+struct ControllerUndo : test::ControllerEnvironment
 {
     ControllerUndo()
     {
@@ -95,7 +96,6 @@ struct ControllerUndo : testing::Test
         detail::CurrentMainWindowParts().m_pSetStatus = [](int iType, const QString &sText) {
             StatusLines().emplace_back(iType, sText);
         };
-        m_pPreferences->temppath.SetValue(m_cFolder.path(), Attribute::tfSilent);
         detail::SetSceneModifiedHook([this](bool bModified) { m_aModified.push_back(bModified); });
         OperationBuffer::SetOperationFactory([](int iCode) -> Operations::Operation * {
             return iCode == UndoTestRecord::s_iTypeCode ? new UndoTestRecord : GUI::Interface::CreateOperation(iCode);
@@ -113,7 +113,7 @@ struct ControllerUndo : testing::Test
     GUI::Interface &Controller()
     {
         if (!m_pInterface)
-            m_pInterface = std::make_unique<GUI::Interface>();
+            Make();
         return *m_pInterface;
     }
     OperationBuffer *Undo() { return Controller().UndoBuffer(); }
@@ -157,13 +157,9 @@ struct ControllerUndo : testing::Test
         int m_iEvents = 0;
     };
 
-    test::ServiceFixture m_cServices;
-    QTemporaryDir m_cFolder;
-    std::unique_ptr<Preferences> m_pPreferences = std::make_unique<Preferences>();
     std::vector<bool> m_aModified;
     Counter m_cCounter;
     EventGate m_cGate{&m_cCounter, "undoredo"};
-    std::unique_ptr<GUI::Interface> m_pInterface;
 };
 
 } // namespace
