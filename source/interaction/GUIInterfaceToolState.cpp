@@ -175,12 +175,6 @@ bool Interface::CanLockLayer() const
     return m_pOperation && m_pOperation->CanLockLayer();
 }
 
-bool Interface::IsSnappingToCurve() const
-{
-    // Cursor tracking snaps only to an active curve on show; without one nothing snaps.
-    return false;
-}
-
 void Interface::SetSnapToCurve(bool bSnap, int iDistance)
 {
     m_bSnapToCurve = bSnap;

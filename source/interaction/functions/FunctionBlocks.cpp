@@ -8,6 +8,7 @@ FunctionBlocks &FunctionBlocks::Builtin()
         auto *pBlocks = new FunctionBlocks();
         AddToolSwitchingBlocks(*pBlocks);
         AddDrawingBlocks(*pBlocks);
+        AddUndoBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

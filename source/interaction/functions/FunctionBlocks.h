@@ -37,5 +37,6 @@ private:
 // The adders, one per group of functions.
 void AddToolSwitchingBlocks(FunctionBlocks &cBlocks);
 void AddDrawingBlocks(FunctionBlocks &cBlocks);
+void AddUndoBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
