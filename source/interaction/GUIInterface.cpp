@@ -22,6 +22,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
+#include <QtWidgets/QApplication>
 
 namespace GUI {
 namespace {
@@ -32,12 +33,17 @@ constinit kalvex::OperationBuffer *s_pRedoBuffer = nullptr;
 constinit Interface::Dispatcher s_fInstalledDispatcher = nullptr;
 constinit InterfaceWidgets *s_pInstalledWidgets = nullptr;
 
-/// Without an event handler's dispatcher, the menu and option kinds run the function table
-/// and the tool actions; the other kinds have nothing to do.
-void RunFunctionTable(Interface &cInterface, int iEventKind, const QString &sName)
+/// The event handler runs what its table knows; a menu or options request for any other name
+/// goes to the main window's functions, the tool actions and the view's display switches.
+void DispatchToEventHandler(Interface &cInterface, int iEventKind, const QString &sName)
 {
-    if (iEventKind == Interface::feMenu || iEventKind == Interface::feOptions)
+    if ((iEventKind == Interface::feMenu || iEventKind == Interface::feOptions) &&
+        !cInterface.Events().HandlerByName(sName))
+    {
         cInterface.RunFunction(sName, iEventKind);
+        return;
+    }
+    cInterface.Events().Dispatch(FunctionEvent(iEventKind), sName);
 }
 
 } // namespace
@@ -58,7 +64,7 @@ Interface::Interface(void *, void *)
     m_bBrushCursor = true;
     m_pStrokeOperation = nullptr;
 
-    (s_fInstalledDispatcher ? s_fInstalledDispatcher : &RunFunctionTable)(*this, feRegister, QString());
+    (s_fInstalledDispatcher ? s_fInstalledDispatcher : &DispatchToEventHandler)(*this, feRegister, QString());
 
     m_fPressure = 1.0f;
     m_bSnapToCurve = true;
@@ -66,8 +72,12 @@ Interface::Interface(void *, void *)
     m_iFalloffPresetIndex = 2;
     m_pPaintLayerTexture.SetValue(nullptr, 0);
 
-    m_pColorPicker = new QorvtColorPicker();
-    m_pColorPicker->hide();
+    // Widgets need the application object; a run without one has no colour chooser.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    {
+        m_pColorPicker = new QorvtColorPicker();
+        m_pColorPicker->hide();
+    }
 
     if (const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences())
     {
@@ -161,7 +171,7 @@ void Interface::DispatchReporting(int iEventKind, const QString &sName)
 {
     try
     {
-        (s_fInstalledDispatcher ? s_fInstalledDispatcher : &RunFunctionTable)(*this, iEventKind, sName);
+        (s_fInstalledDispatcher ? s_fInstalledDispatcher : &DispatchToEventHandler)(*this, iEventKind, sName);
     }
     catch (kalvex::Error *pError)
     {

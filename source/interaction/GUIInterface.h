@@ -22,6 +22,7 @@
 #include "Store.h"
 #include "TexturePool.h"
 #include "Vector.h"
+#include "interaction/EventHandler.h"
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtCore/QList>
@@ -100,6 +101,7 @@ public:
 
     /// The dispatcher of named functions: runs the function of the name with the event kind
     /// (kind 0 with a null name registers every function). It may throw `kalvex::Error *`.
+    /// The built-in one is the event handler's.
     using Dispatcher = void (*)(Interface &cInterface, int iEventKind, const QString &sName);
 
     /// The icon the view draws beside the cursor: the current brush's, or a fading one of a
@@ -222,7 +224,8 @@ public:
     const kalvex::Store<kalvex::Vector> &MirrorPlanePositions() const;
     bool MirrorPlaneNormals(QList<kalvex::Vector> &outNormals, QList<kalvex::Vector> &outPositions) const override;
     bool IsMirrorLocal() const;
-    /// 0 off, 1 to 3 X, Y, Z, 4 to 6 local X, Y, Z, 7 tangent.
+    /// 0 off, 1 to 3 X, Y, Z, 4 to 6 local X, Y, Z, 7 tangent. Without a tool or for a
+    /// plug-in brush, the current operation's mode (0 without one).
     int MirrorMode() const;
     /// Writes the mode into the preferences and, with a current operation, into its mirror
     /// configuration. Modes outside 0 to 7 are ignored.
@@ -237,7 +240,8 @@ public:
     static int HUDMessagePosition(int iType);
     /// The text with every "%%function%%" replaced by the function's hotkey text.
     QString ReplaceHotkeyReferences(QString sText) const;
-    /// The hotkey text of the named function; empty when it has no binding.
+    /// The hotkey text of the named function, mouse buttons included; empty when it has no
+    /// binding.
     QString HotkeyText(const QString &sFunction) const;
 
     // Named functions and attributes by name (GUIInterfaceFunctions.cpp).
@@ -265,10 +269,24 @@ public:
     /// The text of the node's first attribute of the name, or "".
     static QString AttributeByNameAsString(const kalvex::Node *pNode, const QString &sName);
 
+    /// The named-function table and its dispatcher.
+    EventHandler &Events() { return m_cEvents; }
+    /// The cursor normalised to the 3D view (column / width, row / height) and its change
+    /// since the previous position.
+    float CursorX() const { return m_fCursorX; }
+    float CursorY() const { return m_fCursorY; }
+    float CursorDX() const { return m_fCursorDX; }
+    float CursorDY() const { return m_fCursorDY; }
+    /// Stores the normalised cursor position and its change from the one before.
+    void SetNormalizedCursor(float fX, float fY);
+
     // State the other parts of the controller read and write.
     kalvex::PickerLS &CursorHits() override { return m_cPicker; }
     void ClearCursorHits() override;
     void SetPenPressure(float fPressure) override { m_fPressure = fPressure; }
+    /// The first held modifier of input bindings is the held left button.
+    void SetFirstModifierHeld(bool bHeld) override { m_bLeft = bHeld; }
+    bool IsFirstModifierHeld() const override { return m_bLeft; }
     float PenPressure() const override { return m_fPressure; }
     kalvex::OperationBuffer *UndoBuffer() override;
     kalvex::OperationBuffer *RedoBuffer() override;
@@ -442,6 +460,7 @@ private:
     float m_fLaggedX = 0.0f;
     float m_fLaggedY = 0.0f;
     float m_fScreenRadius = 0.0f;
+    EventHandler m_cEvents;
     FloodAction *m_pFloodAction = nullptr;        ///< owned
     QVector<RadialcmdAction *> m_aRadialActions;  ///< owned
     HotboxAction *m_pHotboxAction = nullptr;      ///< owned

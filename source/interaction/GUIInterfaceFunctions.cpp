@@ -12,8 +12,6 @@
 #include "interaction/InterfaceWidgets.h"
 #include "render/SceneView.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtGui/QKeySequence>
 
 namespace GUI {
 
@@ -68,6 +66,8 @@ void Interface::SetQueriedFunction(const QString &sName, const QVariant &vState)
 
 void Interface::ClearPressedFunctions()
 {
+    m_cEvents.pressed = nullptr;
+    m_cEvents.stickyPressed = nullptr;
     m_sHeldHotkey.clear();
 }
 
@@ -78,38 +78,8 @@ void Interface::RecordMovie()
 
 QString Interface::HotkeyText(const QString &sFunction) const
 {
-    // The first binding of the function: modifiers, then the key (quoted when printable) and
-    // the mouse buttons, joined with "+".
-    for (const kalvex::detail::HotkeyEntry &cEntry : const_cast<Interface *>(this)->HotkeyTable())
-    {
-        if (cEntry.m_sFunction != sFunction)
-            continue;
-        const int iCode = cEntry.m_iKeyCode;
-        QStringList aParts;
-        if (iCode & 0x40000)
-            aParts << QCoreApplication::translate("EventHandler", "Ctrl");
-        if (iCode & 0x20000)
-            aParts << QCoreApplication::translate("EventHandler", "Shift");
-        if (iCode & 0x10000)
-            aParts << QCoreApplication::translate("EventHandler", "Alt");
-        if (iCode & 0x80000)
-            aParts << QCoreApplication::translate("EventHandler", "Meta");
-        if (const int iKey = iCode & 0xff; iKey != 0)
-        {
-            const QString sKey = QKeySequence(iKey).toString(QKeySequence::NativeText);
-            aParts << (iKey > 0x20 && iKey < 0x7f ? QStringLiteral("'%1'").arg(sKey) : sKey);
-        }
-        if (iCode & 0x100)
-            aParts << QCoreApplication::translate("EventHandler", "Left Mouse Button");
-        if (iCode & 0x200)
-            aParts << QCoreApplication::translate("EventHandler", "Middle Mouse Button");
-        if (iCode & 0x400)
-            aParts << QCoreApplication::translate("EventHandler", "Right Mouse Button");
-        if (iCode & 0x800)
-            aParts << QCoreApplication::translate("EventHandler", "Mouse Wheel");
-        return aParts.join(QLatin1Char('+'));
-    }
-    return QString();
+    // Printable keys quoted, mouse buttons included; nothing for an unbound function.
+    return const_cast<EventHandler &>(m_cEvents).HotkeyText(sFunction, false, true);
 }
 
 void Interface::SetAttributeByName(kalvex::Node *pNode, const QString &sName, const QString &sValue)

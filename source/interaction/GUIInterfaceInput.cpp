@@ -70,6 +70,14 @@ void Interface::SetTabletOffsets(double fX, double fY)
     m_fTabletY = fY;
 }
 
+void Interface::SetNormalizedCursor(float fX, float fY)
+{
+    m_fCursorDX = fX - m_fCursorX;
+    m_fCursorDY = fY - m_fCursorY;
+    m_fCursorX = fX;
+    m_fCursorY = fY;
+}
+
 void Interface::RequestCancel()
 {
     kalvex::detail::s_cProgressState.m_bCancelRequested = true;

@@ -24,7 +24,13 @@ protected:
         Bind(QStringLiteral("Toggle stencil visibility"), Qt::Key_Q);
     }
 
-    void Bind(const QString &sFunction, int iCode) { I().HotkeyTable().append({iCode, sFunction, false, false}); }
+    void Bind(const QString &sFunction, int iCode)
+    {
+        GUI::Handler cHandler;
+        cHandler.key = iCode;
+        cHandler.name = sFunction;
+        I().Events().table.Add(cHandler);
+    }
     QString Key(const char *pFunction) { return I().HotkeyText(QString::fromLatin1(pFunction)); }
     const RecordingWidgets::HUDCall &Shown(int iType, const QString &sFirst = QString(), const QString &sSecond = QString())
     {
@@ -78,8 +84,8 @@ TEST_F(InterfaceHUD, EveryTypeHasItsPlaceCategoryExpiryAndText)
         EXPECT_EQ(cCall.m_bExpires, cRow.m_bExpires) << cRow.m_iType;
         EXPECT_EQ(cCall.m_sHtml, cRow.m_sHtml) << cRow.m_iType;
     }
-    EXPECT_FALSE(Key("Subdivide faces").isEmpty());
-    EXPECT_FALSE(Key("Stencil rotate").isEmpty());
+    EXPECT_EQ(Key("Subdivide faces"), QStringLiteral("Ctrl+'D'"));
+    EXPECT_TRUE(Key("Stencil rotate").endsWith(QLatin1String("Right button"))) << qPrintable(Key("Stencil rotate"));
 }
 
 TEST_F(InterfaceHUD, TheStencilRequestNamesTheCurrentToolWithoutAName)
