@@ -354,11 +354,6 @@ public:
     void ProcessCursor(const QPoint &cPosition) override;
     /// Asks the next tracking step not to redraw the view.
     void SetSkipRedraw(bool bSkip) { m_bSkipRedraw = bSkip; }
-    /// The normalised cursor and its last change.
-    float CursorX() const { return m_fCursorX; }
-    float CursorY() const { return m_fCursorY; }
-    float CursorDX() const { return m_fCursorDX; }
-    float CursorDY() const { return m_fCursorDY; }
     kalvex::Mesh *MeshUnderCursor() const { return m_pMeshUnderCursor.Value(); }
     int FaceUnderCursor() const { return m_iFaceUnderCursor; }
     /// Where the current press began, as fractions of the view; the marks stay there during a
@@ -372,6 +367,42 @@ public:
     /// The strength indicator is shown (while the brush strength or size functions are held).
     void SetStrengthIndicator(bool bShown) { m_bRingAdjust = bShown; }
     void SetBrushCursorShown(bool bShown) { m_bBrushCursor = bShown; }
+
+    // Brush adjustment and navigation state (GUIInterfaceBrushTool.cpp).
+    /// The size or strength drag is in progress; the indicator is shown.
+    bool IsAdjustingBrush() const { return m_bSizeDrag; }
+    bool ShowsBrushIndicator() const { return m_bRingAdjust; }
+    /// The window depth of the brush's surface point for size and strength drags; 0 until
+    /// measured.
+    float BrushDepth() const { return m_fSizeDragDepth; }
+    void SetBrushDepth(float fDepth) { m_fSizeDragDepth = fDepth; }
+    /// The wheel value of the event being handled; 0 for other events.
+    float WheelValue() const { return m_fWheelDelta; }
+    void SetWheelValue(float fValue) { m_fWheelDelta = fValue; }
+    /// Sets the strength of the current operation, else of the built-in brush, limited to
+    /// the brush's maximum strength.
+    void SetBrushStrength(float fStrength);
+    /// Makes the brush entry current and remembers the one before it. Null returns to the
+    /// previous brush while `IsTemporaryBrush` (clearing the flag) and otherwise only
+    /// forgets the previous brush.
+    void SelectBrush(Brush *pBrush, bool bUpdate);
+    using InterfaceServices::SelectBrush;
+    /// One step of a brush stroke at the cursor; bBegin starts the stroke.
+    void BrushStrokeStep(bool bBegin);
+    /// Ends the stroke that `BrushStrokeStep` began, storing its undo step.
+    void EndBrushStroke();
+    /// The roll indicator of camera navigation: an icon over the view with a strength from 0
+    /// to 1.
+    void ShowRollIndicator(const QString &sIcon, float fStrength)
+    {
+        m_sRollIcon = sIcon;
+        m_fRollStrength = fStrength;
+        m_bRollIndicator = true;
+    }
+    void HideRollIndicator() { m_bRollIndicator = false; }
+    bool IsRollIndicatorShown() const { return m_bRollIndicator; }
+    float RollIndicatorStrength() const { return m_fRollStrength; }
+    const QString &RollIndicatorIcon() const { return m_sRollIcon; }
     /// The steady-stroke anchor, fractions of the view; 0 when unset.
     void SetSteadyStrokeAnchor(float fX, float fY)
     {
@@ -504,6 +535,9 @@ private:
     bool m_bMissingUndoFileShown = false;
     float m_fPressX = 0.0f; ///< fractions of the view
     float m_fPressY = 0.0f;
+    bool m_bRollIndicator = false;
+    float m_fRollStrength = 0.0f;
+    QString m_sRollIcon;
 };
 
 } // namespace GUI
