@@ -385,12 +385,12 @@ public:
     /// Makes the brush entry current and remembers the one before it. Null returns to the
     /// previous brush while `IsTemporaryBrush` (clearing the flag) and otherwise only
     /// forgets the previous brush.
-    void SelectBrush(Brush *pBrush, bool bUpdate);
+    virtual void SelectBrush(::Brush *pBrush, bool bUpdate);
     using InterfaceServices::SelectBrush;
-    /// One step of a brush stroke at the cursor; bBegin starts the stroke.
-    void BrushStrokeStep(bool bBegin);
-    /// Ends the stroke that `BrushStrokeStep` began, storing its undo step.
-    void EndBrushStroke();
+    /// One step of a stroke at the surface under the cursor; bBegin begins the stroke.
+    virtual void StrokeInput(bool bBegin, int iModifier);
+    /// Ends the stroke that `StrokeInput` began, storing its undo step unless bCancel.
+    void EndStroke(bool bCancel) override;
     /// The roll indicator of camera navigation: an icon over the view with a strength from 0
     /// to 1.
     void ShowRollIndicator(const QString &sIcon, float fStrength)

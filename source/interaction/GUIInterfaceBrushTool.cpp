@@ -18,7 +18,7 @@ void Interface::SetBrushStrength(float fStrength)
         m_pCurrentOperation->SetBrushStrength(fStrength);
 }
 
-void Interface::SelectBrush(Brush *pBrush, bool)
+void Interface::SelectBrush(::Brush *pBrush, bool)
 {
     if (pBrush)
     {
@@ -35,20 +35,20 @@ void Interface::SelectBrush(Brush *pBrush, bool)
     m_pPreviousBrush = nullptr;
 }
 
-void Interface::BrushStrokeStep(bool bBegin)
+void Interface::StrokeInput(bool bBegin, int iModifier)
 {
     if (bBegin)
         m_bStrokeInProgress = true;
     if (m_bStrokeInProgress)
-        StrokeAt(m_cPicker, bBegin, 0);
+        StrokeAt(m_cPicker, bBegin, iModifier);
 }
 
-void Interface::EndBrushStroke()
+void Interface::EndStroke(bool bCancel)
 {
     if (!m_bStrokeInProgress)
         return;
     m_bStrokeInProgress = false;
-    EndStroke(false);
+    InterfaceServices::EndStroke(bCancel);
 }
 
 } // namespace GUI

@@ -285,15 +285,15 @@ Function *Eyedropper(EventHandler &, FunctionEvent eKind)
         else
             pInterface->SelectBrush(Brush::ByName(QStringLiteral("Eyedropper")), true);
         pInterface->SetTemporaryBrush(true);
-        pInterface->BrushStrokeStep(true);
+        pInterface->StrokeInput(true, 0);
         return nullptr;
     }
     if (eKind == FunctionEvent::Move && IsEyedropperCurrent(*pInterface))
-        pInterface->BrushStrokeStep(false);
+        pInterface->StrokeInput(false, 0);
     else if (IsStop(eKind) && IsEyedropperCurrent(*pInterface))
     {
         ShowStencil(true);
-        pInterface->EndBrushStroke();
+        pInterface->EndStroke(false);
         pInterface->SelectBrush(nullptr, true);
     }
     return nullptr;
