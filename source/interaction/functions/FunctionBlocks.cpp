@@ -12,6 +12,7 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddBrushAdjustmentBlocks(*pBlocks);
         AddCameraNavigationBlocks(*pBlocks);
         AddDrawingBlocks(*pBlocks);
+        AddUndoBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

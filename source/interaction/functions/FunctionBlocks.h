@@ -41,5 +41,6 @@ void AddViewToggleBlocks(FunctionBlocks &cBlocks);
 void AddDisplayToggleBlocks(FunctionBlocks &cBlocks);
 void AddBrushAdjustmentBlocks(FunctionBlocks &cBlocks);
 void AddCameraNavigationBlocks(FunctionBlocks &cBlocks);
+void AddUndoBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI

@@ -1,5 +1,5 @@
 // The view's lighting, wireframe, shading and culling switches, the benchmark animation, the
-// performance window, undo, redo and quit.
+// performance window and quit.
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Preferences.h"
@@ -177,14 +177,6 @@ void AddViewToggleBlocks(FunctionBlocks &cBlocks)
                     [&cToggle](EventHandler &, FunctionEvent eKind) { return RunViewToggle(cToggle, eKind); });
     cBlocks.Add(QStringLiteral("Runing benchmark animation"), OnPressOrMenu(&RunBenchmarkAnimation));
     cBlocks.Add(QStringLiteral("Performance"), OnPressOrMenu(&OpenPerformanceDialog));
-    cBlocks.Add(QStringLiteral("Undo"), OnPressOrMenu([] {
-                    if (Interface *pInterface = Interface::Current())
-                        pInterface->Undo();
-                }));
-    cBlocks.Add(QStringLiteral("Redo"), OnPressOrMenu([] {
-                    if (Interface *pInterface = Interface::Current())
-                        pInterface->Redo();
-                }));
     cBlocks.Add(QStringLiteral("Quit"), OnPressOrMenu([] {
                     if (Kalvex *pWindow = Kalvex::MainWindow())
                         pWindow->Quit();
