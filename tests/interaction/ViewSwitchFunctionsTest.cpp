@@ -178,7 +178,7 @@ TEST_F(ViewSwitches, TheBenchmarkLeavesTheCameraWhereTheSecondPassEnds)
     EXPECT_NEAR(cEnd.z, 450.0f, 0.05f);
     const QString sLog = cLog.Text();
     EXPECT_TRUE(sLog.startsWith(QStringLiteral("Starting benchmark animation"))) << sLog.toStdString();
-    for (const char *pLine : {"Finished benchmark animation", "  Frames Rendered : 400", "  Total Time : ",
+    for (const char *pLine : {"Starting benchmark animation\n", "\nFinished benchmark animation\n", "\n  Frames Rendered : 400\n", "\n  Total Time : ",
                               "  Average Time Per Frame : ", "  Average FPS : ", "Info"})
         EXPECT_TRUE(sLog.contains(QLatin1String(pLine))) << pLine;
 }

@@ -113,7 +113,7 @@ int64_t BenchmarkFrame(kalvex::SceneView &cView, kalvex::XCamera &cCamera, const
 
 void RunBenchmarkAnimation()
 {
-    kalvex::Kernel()->Log(QStringLiteral("Starting benchmark animation"));
+    kalvex::Kernel()->Log(QStringLiteral("Starting benchmark animation\n"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     kalvex::XCamera *pCamera = ActiveXCamera();
     kalvex::SceneView *pView = kalvex::SceneView::Current();
@@ -134,11 +134,11 @@ void RunBenchmarkAnimation()
     const float fAverage = float(iTotalMilliseconds) / float(s_iFrames) * 0.001f;
     const float fFPS = 1.0f / fAverage; // inf when every frame took under a millisecond
     auto *pKernel = kalvex::Kernel();
-    pKernel->Log(QStringLiteral("Finished benchmark animation"));
-    pKernel->Log(QStringLiteral("  Frames Rendered : %1").arg(s_iFrames));
-    pKernel->Log(QStringLiteral("  Total Time : %1 seconds").arg(fTotalSeconds));
-    pKernel->Log(QStringLiteral("  Average Time Per Frame : %1 seconds").arg(fAverage));
-    pKernel->Log(QStringLiteral("  Average FPS : %1").arg(fFPS));
+    pKernel->Log(QStringLiteral("Finished benchmark animation\n"));
+    pKernel->Log(QStringLiteral("  Frames Rendered : %1\n").arg(s_iFrames));
+    pKernel->Log(QStringLiteral("  Total Time : %1 seconds\n").arg(fTotalSeconds));
+    pKernel->Log(QStringLiteral("  Average Time Per Frame : %1 seconds\n").arg(fAverage));
+    pKernel->Log(QStringLiteral("  Average FPS : %1\n").arg(fFPS));
     pKernel->MessageBox(kalvex::Kernel::mtInformation, QCoreApplication::translate("EventHandler", "Info"),
                         QCoreApplication::translate("EventHandler", "Finished benchmark animation\n  Frames Rendered : %1\n  "
                                                                     "Total Time : %2 seconds\n  Average Time Per Frame : %3 "
