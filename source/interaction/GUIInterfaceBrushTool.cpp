@@ -1,6 +1,5 @@
-// Brush choice and stroke steps as the named functions drive them: the current brush entry
-// with the one before it, the strength setter that respects the brush's maximum, and the
-// stroke at the cursor.
+// The brush strength as the named functions set it: through the current operation, else on
+// the built-in brush within its maximum.
 #include "interaction/GUIInterface.h"
 
 #include "BrushOperation.h"
@@ -13,42 +12,9 @@ namespace GUI {
 void Interface::SetBrushStrength(float fStrength)
 {
     if (IsBuiltInBrush())
-        m_pCurrentBrush->SetStrength(std::min(fStrength, m_pCurrentBrush->m_fMaxStrength));
-    else if (m_pCurrentOperation)
-        m_pCurrentOperation->SetBrushStrength(fStrength);
-}
-
-void Interface::SelectBrush(::Brush *pBrush, bool)
-{
-    if (pBrush)
-    {
-        if (pBrush != m_pCurrentBrush)
-        {
-            m_pPreviousBrush = m_pCurrentBrush;
-            m_pCurrentBrush = pBrush;
-        }
-        return;
-    }
-    if (m_bTemporaryBrush && m_pPreviousBrush)
-        m_pCurrentBrush = m_pPreviousBrush;
-    m_bTemporaryBrush = false;
-    m_pPreviousBrush = nullptr;
-}
-
-void Interface::StrokeInput(bool bBegin, int iModifier)
-{
-    if (bBegin)
-        m_bStrokeInProgress = true;
-    if (m_bStrokeInProgress)
-        StrokeAt(m_cPicker, bBegin, iModifier);
-}
-
-void Interface::EndStroke(bool bCancel)
-{
-    if (!m_bStrokeInProgress)
-        return;
-    m_bStrokeInProgress = false;
-    InterfaceServices::EndStroke(bCancel);
+        m_pBrush->SetStrength(std::min(fStrength, m_pBrush->m_fMaxStrength));
+    else if (m_pOperation)
+        m_pOperation->SetBrushStrength(fStrength);
 }
 
 } // namespace GUI

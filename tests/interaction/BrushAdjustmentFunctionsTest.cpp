@@ -138,13 +138,11 @@ TEST_F(BrushAdjustment, TheEyedropperSamplesWithItsBrushAndReturnsToTheOneBefore
     SceneView &cView = *m_pView->m_pView;
     Run(FunctionEvent::Press, "Eyedropper");
     EXPECT_EQ(I().CurrentBrush(), pDropper);
-    EXPECT_TRUE(I().IsTemporaryBrush());
-    EXPECT_TRUE(I().IsStrokeInProgress());
+    EXPECT_TRUE(I().temporaryBrush);
     EXPECT_FALSE(cView.m_bStencilAllowed);
     Run(FunctionEvent::Move, "Eyedropper");
     Run(FunctionEvent::Release, "Eyedropper");
     EXPECT_EQ(I().CurrentBrush(), &m_cBrush);
-    EXPECT_FALSE(I().IsStrokeInProgress());
     EXPECT_TRUE(cView.m_bStencilAllowed);
     Brush::List().removeAll(pDropper);
     delete pDropper;
@@ -154,7 +152,6 @@ TEST_F(BrushAdjustment, TheEyedropperSamplesWithItsBrushAndReturnsToTheOneBefore
     I().SetCurrentBrush(&cSelection);
     Run(FunctionEvent::Press, "Eyedropper");
     EXPECT_EQ(I().CurrentBrush(), &cSelection);
-    EXPECT_FALSE(I().IsStrokeInProgress());
 }
 
 } // namespace

@@ -284,7 +284,7 @@ Function *Eyedropper(EventHandler &, FunctionEvent eKind)
             pInterface->SelectBrush(nullptr, true);
         else
             pInterface->SelectBrush(Brush::ByName(QStringLiteral("Eyedropper")), true);
-        pInterface->SetTemporaryBrush(true);
+        pInterface->temporaryBrush = true;
         pInterface->StrokeInput(true, 0);
         return nullptr;
     }

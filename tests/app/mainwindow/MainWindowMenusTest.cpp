@@ -179,7 +179,8 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
         auto *pRow = qobject_cast<QKvAction *>(pAction);
         EXPECT_EQ(pRow ? (pRow->HasOptionBox() ? 1 : 2) : 0, cRow.m_iKind);
         EXPECT_EQ(m_pWindow->MenuEntry(QLatin1String(cRow.m_pFunction)), pAction);
-        EXPECT_TRUE(pAction->shortcut().isEmpty()) << "no function has a hotkey yet";
+        EXPECT_EQ(pAction->shortcut(), m_pWindow->Interface()->Events().KeySequence(QLatin1String(cRow.m_pFunction)))
+            << "the entry shows the function's hotkey";
     }
     const QStringList aMesh = Texts(TopMenu(QStringLiteral("Mesh")));
     EXPECT_EQ(aMesh.indexOf(QStringLiteral("-")), aMesh.indexOf(QStringLiteral("Set Topological Axis")) - 1);
@@ -365,32 +366,30 @@ TEST_F(MainWindowMenus, HotkeyChangesReachTheEntries)
         GTEST_SKIP() << "no display";
     QAction *pUndo = m_pWindow->MenuEntry(QStringLiteral("Undo"));
     ASSERT_NE(pUndo, nullptr);
-    QList<detail::HotkeyEntry> &aTable = m_pWindow->Interface()->HotkeyTable();
-    aTable.append({QKeyCombination(Qt::CTRL | Qt::Key_Z).toCombined(), QStringLiteral("Undo"), false, false});
-    aTable.append({QKeyCombination(Qt::CTRL | Qt::Key_R).toCombined(), QStringLiteral("Record movie"), false, false});
+    GUI::EventHandler &cEvents = m_pWindow->Interface()->Events();
+    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z)) << "preset 0's key";
 
     QStringList aSignalled;
     QObject::connect(m_pWindow.get(), &Kalvex::HotkeysChanged, [&](const QString &sName) {
         // Emitted before the entry changes.
-        aSignalled << sName + (pUndo->shortcut().isEmpty() ? QStringLiteral(":before") : QStringLiteral(":after"));
+        aSignalled << sName + QLatin1Char(':') + pUndo->shortcut().toString();
     });
+    cEvents.HandlerByName(QStringLiteral("Undo"))->key = 0x40059; // Ctrl+Y
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("Undo"));
-    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(aSignalled, QStringList({"Undo:before"}));
+    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(aSignalled, QStringList({"Undo:Ctrl+Z"}));
 
-    aTable.last().m_iKeyCode = 0;
-    for (detail::HotkeyEntry &cEntry : aTable)
-        if (cEntry.m_sFunction == QLatin1String("Undo"))
-            cEntry.m_iKeyCode = 0;
+    cEvents.HandlerByName(QStringLiteral("Undo"))->key = 0;
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("Undo"));
     EXPECT_TRUE(pUndo->shortcut().isEmpty());
+    cEvents.HandlerByName(QStringLiteral("Record movie"))->key = 0x40052; // Ctrl+R
 
     // The Render entries keep the shortcut they were built with.
     QAction *pRecord = TopMenu(QStringLiteral("Render"))->actions()[1];
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("Record movie"));
     EXPECT_TRUE(pRecord->shortcut().isEmpty());
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("No such function"));
-    EXPECT_EQ(aSignalled.last(), "No such function:before");
+    EXPECT_EQ(aSignalled.last(), "No such function:");
 }
 
 } // namespace kalvex::test
