@@ -39,6 +39,11 @@ TimerClock SystemTimerClock()
     return {&SteadyNanoseconds, 1'000'000'000, &SystemMilliseconds};
 }
 
+TimerClock CurrentTimerClock()
+{
+    return s_cClock;
+}
+
 TimerClock SetTimerClock(const TimerClock &cClock)
 {
     const TimerClock cOld = s_cClock;

@@ -14,6 +14,8 @@ struct TimerClock
 
 /// The steady clock in nanoseconds and the system clock.
 TimerClock SystemTimerClock();
+/// The clock the timers use now.
+TimerClock CurrentTimerClock();
 /// Installs a clock and returns the one it replaces. Main thread only, while no timer runs.
 TimerClock SetTimerClock(const TimerClock &cClock);
 

@@ -403,6 +403,33 @@ public:
     /// The strength indicator is shown (while the brush strength or size functions are held).
     void SetStrengthIndicator(bool bShown) { m_bRingAdjust = bShown; }
     void SetBrushCursorShown(bool bShown) { m_bBrushCursor = bShown; }
+
+    // Brush adjustment and navigation state (GUIInterfaceBrushTool.cpp).
+    /// The size or strength drag is in progress; the indicator is shown.
+    bool IsAdjustingBrush() const { return m_bSizeDrag; }
+    bool ShowsBrushIndicator() const { return m_bRingAdjust; }
+    /// The window depth of the brush's surface point for size and strength drags; 0 until
+    /// measured.
+    float BrushDepth() const { return m_fSizeDragDepth; }
+    void SetBrushDepth(float fDepth) { m_fSizeDragDepth = fDepth; }
+    /// The wheel value of the event being handled; 0 for other events.
+    float WheelValue() const { return m_fWheelDelta; }
+    void SetWheelValue(float fValue) { m_fWheelDelta = fValue; }
+    /// Sets the strength of the current operation, else of the built-in brush, limited to
+    /// the brush's maximum strength.
+    void SetBrushStrength(float fStrength);
+    /// The roll indicator of camera navigation: an icon over the view with a strength from 0
+    /// to 1.
+    void ShowRollIndicator(const QString &sIcon, float fStrength)
+    {
+        m_sRollIcon = sIcon;
+        m_fRollStrength = fStrength;
+        m_bRollIndicator = true;
+    }
+    void HideRollIndicator() { m_bRollIndicator = false; }
+    bool IsRollIndicatorShown() const { return m_bRollIndicator; }
+    float RollIndicatorStrength() const { return m_fRollStrength; }
+    const QString &RollIndicatorIcon() const { return m_sRollIcon; }
     /// The steady-stroke anchor, fractions of the view; 0 when unset.
     void SetSteadyStrokeAnchor(float fX, float fY)
     {
@@ -540,6 +567,9 @@ private:
     bool m_bMissingUndoFileShown = false;
     float m_fPressX = 0.0f; ///< fractions of the view
     float m_fPressY = 0.0f;
+    bool m_bRollIndicator = false;
+    float m_fRollStrength = 0.0f;
+    QString m_sRollIcon;
 };
 
 } // namespace GUI

@@ -23,6 +23,7 @@ void Interface::Record(const MouseRecord &cMouse)
     m_bMiddle = cMouse.m_bMiddle;
     m_bRight = cMouse.m_bRight;
     m_iModifiers = cMouse.m_iModifiers;
+    m_fWheelDelta = cMouse.m_fWheelDelta;
     ++m_iHandledEvents;
 }
 

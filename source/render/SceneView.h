@@ -177,6 +177,8 @@ public:
     /// Smooths the frame rate with the time of the frame; the clock gives milliseconds.
     void UpdateFrameRate(int64_t iNow);
     void SetClock(std::function<int64_t()> fClock) { m_fClock = std::move(fClock); }
+    /// Fires at the start of every frame the view draws.
+    EventGate &FrameStartGate() { return m_eFrameStart; }
 
     // View state.
     int m_iWidth = 0;

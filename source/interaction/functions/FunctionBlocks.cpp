@@ -7,6 +7,10 @@ FunctionBlocks &FunctionBlocks::Builtin()
     static FunctionBlocks *s_pBlocks = [] {
         auto *pBlocks = new FunctionBlocks();
         AddToolSwitchingBlocks(*pBlocks);
+        AddViewToggleBlocks(*pBlocks);
+        AddDisplayToggleBlocks(*pBlocks);
+        AddBrushAdjustmentBlocks(*pBlocks);
+        AddCameraNavigationBlocks(*pBlocks);
         AddDrawingBlocks(*pBlocks);
         AddUndoBlocks(*pBlocks);
         return pBlocks;

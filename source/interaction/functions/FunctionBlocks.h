@@ -37,6 +37,10 @@ private:
 // The adders, one per group of functions.
 void AddToolSwitchingBlocks(FunctionBlocks &cBlocks);
 void AddDrawingBlocks(FunctionBlocks &cBlocks);
+void AddViewToggleBlocks(FunctionBlocks &cBlocks);
+void AddDisplayToggleBlocks(FunctionBlocks &cBlocks);
+void AddBrushAdjustmentBlocks(FunctionBlocks &cBlocks);
+void AddCameraNavigationBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
