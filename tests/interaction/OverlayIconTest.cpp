@@ -42,8 +42,8 @@ struct Icon : testing::Test
     Icon()
     {
         IconTexture::s_aUploads.clear();
-        // Keeps the concrete image class linked.
-        EXPECT_NE(ImageStore::StaticClass(), nullptr);
+        // Keeps the concrete image class linked: a comparison with null would be folded away.
+        [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
         // A 3 × 2 icon with alpha 200 and 100 in alternate pixels.
         QImage cImage(3, 2, QImage::Format_ARGB32);
         for (int y = 0; y < 2; ++y)
