@@ -62,24 +62,34 @@ bool Interface::DoOperation(kalvex::Operation *pOperation, bool bJoined)
     return InterfaceServices::DoOperation(pOperation, bJoined);
 }
 
+namespace {
+
+/// One record of either operation kind, through the one record writer; nothing without both
+/// buffers. The buffer's file is checked first (fCheck).
+template <class TOperation, class TCheck>
+bool StoreInBuffers(kalvex::detail::UndoBuffers cBuffers, TCheck fCheck, TOperation *pOperation,
+                    kalvex::OperationBuffer *pBuffer, bool bClearOpposite, bool bGroup, bool bExecute)
+{
+    if (!pBuffer || !cBuffers.m_pUndo || !cBuffers.m_pRedo)
+        return false;
+    fCheck(*pBuffer);
+    return kalvex::detail::StoreOperation(cBuffers, pOperation, *pBuffer, bClearOpposite, bGroup, bExecute);
+}
+
+} // namespace
+
 bool Interface::StoreOperation(Operations::Operation *pOperation, kalvex::OperationBuffer *pBuffer, bool bClearOpposite,
                                bool bGroup, bool bExecute)
 {
-    kalvex::detail::UndoBuffers cBuffers{UndoBuffer(), RedoBuffer()};
-    if (!pBuffer || !cBuffers.m_pUndo || !cBuffers.m_pRedo)
-        return false;
-    CheckBufferFile(*pBuffer);
-    return kalvex::detail::StoreOperation(cBuffers, pOperation, *pBuffer, bClearOpposite, bGroup, bExecute);
+    return StoreInBuffers({UndoBuffer(), RedoBuffer()}, [this](kalvex::OperationBuffer &c) { CheckBufferFile(c); },
+                          pOperation, pBuffer, bClearOpposite, bGroup, bExecute);
 }
 
 bool Interface::StoreSdkOperation(kalvex::Operation *pOperation, kalvex::OperationBuffer *pBuffer, bool bClearOpposite,
                                   bool bGroup, bool bExecute)
 {
-    kalvex::detail::UndoBuffers cBuffers{UndoBuffer(), RedoBuffer()};
-    if (!pBuffer || !cBuffers.m_pUndo || !cBuffers.m_pRedo)
-        return false;
-    CheckBufferFile(*pBuffer);
-    return kalvex::detail::StoreOperation(cBuffers, pOperation, *pBuffer, bClearOpposite, bGroup, bExecute);
+    return StoreInBuffers({UndoBuffer(), RedoBuffer()}, [this](kalvex::OperationBuffer &c) { CheckBufferFile(c); },
+                          pOperation, pBuffer, bClearOpposite, bGroup, bExecute);
 }
 
 void Interface::UndoFrom(kalvex::OperationBuffer *pBuffer)
