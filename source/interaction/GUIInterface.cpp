@@ -1,35 +1,141 @@
+// The controller's lifetime: the nine construction steps and the six destruction steps, the
+// controller pointer, the undo and redo buffers and the script being recorded.
 #include "interaction/GUIInterface.h"
 
-#include "Action.h"
 #include "Error.h"
 #include "Kernel.h"
-#include "Scene.h"
-#include "app/Interactivity.h"
-#include "app/Kalvex.h"
-#include "app/ProgressState.h"
+#include "Manipulator.h"
+#include "Preferences.h"
+#include "app/LoadTimeObjects.h"
 #include "app/StartupSwitches.h"
-#include "gui/layers/CombinedLayerDialog.h"
-#include "interaction/FunctionTable.h"
-#include "render/SceneView.h"
+#include "brush/Stamp.h"
+#include "gui/widgets/MarkingMenuManager.h"
+#include "interaction/InterfaceActions.h"
+#include "interaction/InterfaceWidgets.h"
+#include "interaction/QorvtColorPicker.h"
+#include "objectmodel/KernelState.h"
+#include "objectmodel/OperationBuffer.h"
+#include "subdivision/InstanceSuffix.h"
 
-#include <QtGui/QKeyEvent>
-#include <QtWidgets/QMessageBox>
+#include "BrushOperation.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QTextStream>
+#include <QtWidgets/QApplication>
 
 namespace GUI {
 namespace {
 
 constinit Interface *s_pCurrentInterface = nullptr;
+constinit kalvex::OperationBuffer *s_pUndoBuffer = nullptr;
+constinit kalvex::OperationBuffer *s_pRedoBuffer = nullptr;
+constinit Interface::Dispatcher s_fInstalledDispatcher = nullptr;
+constinit InterfaceWidgets *s_pInstalledWidgets = nullptr;
+
+/// The event handler runs what its table knows; a menu or options request for any other name
+/// goes to the main window's functions, the tool actions and the view's display switches.
+void DispatchToEventHandler(Interface &cInterface, int iEventKind, const QString &sName)
+{
+    if ((iEventKind == Interface::feMenu || iEventKind == Interface::feOptions) &&
+        !cInterface.Events().HandlerByName(sName))
+    {
+        cInterface.RunFunction(sName, iEventKind);
+        return;
+    }
+    cInterface.Events().Dispatch(FunctionEvent(iEventKind), sName);
+}
 
 } // namespace
 
 Interface::Interface(void *, void *)
+    : m_aStrokeStartPoints("interface starting points"), m_aStrokeStartNormals("interface starting normals"),
+      m_pMeshUnderCursor(nullptr, QString()), m_pPaintLayerTexture(nullptr, QString()), m_pPaintLayer(nullptr, QString())
 {
-    m_pPreviousServices = kalvex::detail::InterfaceServices::Install(this);
+    // Published before the functions register, which reach the controller through it.
     s_pCurrentInterface = this;
+    m_pPreviousServices = kalvex::detail::InterfaceServices::Install(this);
+    m_pStamp = nullptr;
+    m_pMeshUnderCursor.SetValue(nullptr, 0);
+    m_iHeldKey = 0;
+    m_bLeft = m_bMiddle = m_bRight = false;
+    m_bSizeDrag = m_bRingAdjust = false;
+    m_iModifiers = 0;
+    m_bBrushCursor = true;
+    m_pStrokeOperation = nullptr;
+
+    (s_fInstalledDispatcher ? s_fInstalledDispatcher : &DispatchToEventHandler)(*this, feRegister, QString());
+
+    m_fPressure = 1.0f;
+    m_bSnapToCurve = true;
+    m_iSnapDistance = 60;
+    m_iFalloffPresetIndex = 2;
+    m_pPaintLayerTexture.SetValue(nullptr, 0);
+
+    // Widgets need the application object; a run without one has no colour chooser.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    {
+        m_pColorPicker = new QorvtColorPicker();
+        m_pColorPicker->hide();
+    }
+
+    if (const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences())
+    {
+        const QString sFolder = pPreferences->temppath.Value();
+        const QString &sSuffix = kalvex::detail::InstanceSuffix();
+        s_pUndoBuffer = new kalvex::OperationBuffer(QStringLiteral("%1/undo%2.tmp").arg(sFolder, sSuffix));
+        s_pRedoBuffer = new kalvex::OperationBuffer(QStringLiteral("%1/redo%2.tmp").arg(sFolder, sSuffix));
+    }
+
+    if (kalvex::detail::CurrentStartupSwitches().m_bSaveBenchmark)
+        OpenScriptStream();
+
+    m_fTabletX = m_fTabletY = -1.0;
+    m_fLaggedX = m_fLaggedY = 0.0f;
+    m_fScreenRadius = 0.0f;
+    m_fGlobalBrushSize = 0.0f;
+
+    m_pFloodAction = new FloodAction();
+    for (const QString &sGroup : MarkingMenuManager::Instance().GroupNames())
+        m_aRadialActions.append(new RadialcmdAction(sGroup));
+    m_pHotboxAction = new HotboxAction();
 }
 
 Interface::~Interface()
 {
+    delete s_pUndoBuffer;
+    s_pUndoBuffer = nullptr;
+    delete s_pRedoBuffer;
+    s_pRedoBuffer = nullptr;
+
+    delete m_pFloodAction;
+    m_pFloodAction = nullptr;
+    for (RadialcmdAction *&pAction : m_aRadialActions)
+    {
+        delete pAction;
+        pAction = nullptr;
+    }
+    delete m_pHotboxAction;
+    m_pHotboxAction = nullptr;
+    delete m_pManipulator;
+    m_pManipulator = nullptr;
+    if (m_pScriptStream)
+        kalvex::detail::SetScriptStream(nullptr);
+    delete m_pScriptStream;
+    m_pScriptStream = nullptr;
+    delete m_pScriptFile;
+    m_pScriptFile = nullptr;
+
+    kalvex::Kernel()->m_pActiveBrush.ClearTargets();
+
+    // The operation may still reach the colour picker while it goes.
+    delete m_pCurrentOperation;
+    m_pCurrentOperation = nullptr;
+    delete m_pColorPicker;
+    m_pColorPicker = nullptr;
+    delete m_pStamp;
+    m_pStamp = nullptr;
+
     if (s_pCurrentInterface == this)
         s_pCurrentInterface = nullptr;
     if (&kalvex::detail::InterfaceServices::Current() == this)
@@ -41,195 +147,31 @@ Interface *Interface::Current()
     return s_pCurrentInterface;
 }
 
-void Interface::SelectGeometry(kalvex::Geometry *pGeometry, bool bSelect, bool bMakeActive)
+Interface::Dispatcher Interface::SetDispatcher(Dispatcher fDispatcher)
 {
-    if (!pGeometry)
-    {
-        if (!bSelect)
-            m_aSelection.clear();
-        return;
-    }
-    if (!bSelect)
-    {
-        m_aSelection.removeAll(pGeometry);
-        if (m_pActiveGeometry == pGeometry)
-            m_pActiveGeometry = nullptr;
-        return;
-    }
-    if (!m_aSelection.contains(pGeometry))
-        m_aSelection.append(pGeometry);
-    if (bMakeActive)
-        SetActiveGeometry(pGeometry);
+    Dispatcher fPrevious = s_fInstalledDispatcher;
+    s_fInstalledDispatcher = fDispatcher;
+    return fPrevious;
 }
 
-void Interface::SetActiveGeometry(kalvex::Geometry *pGeometry)
+InterfaceWidgets *Interface::SetWidgets(InterfaceWidgets *pWidgets)
 {
-    m_pActiveGeometry = pGeometry;
+    InterfaceWidgets *pPrevious = s_pInstalledWidgets;
+    s_pInstalledWidgets = pWidgets;
+    return pPrevious;
 }
 
-kalvex::Geometry *Interface::ActiveGeometry() const
+InterfaceWidgets &Interface::Widgets()
 {
-    return m_pActiveGeometry;
+    static InterfaceWidgets s_cRealWidgets;
+    return s_pInstalledWidgets ? *s_pInstalledWidgets : s_cRealWidgets;
 }
 
-QList<kalvex::Geometry *> Interface::SelectedGeometries() const
-{
-    return m_aSelection;
-}
-
-void Interface::ActivateLayerSystem(int iLayerSystem)
-{
-    if (CombinedLayerDialog *pPanel = CombinedLayerDialog::Current())
-        pPanel->SetLayerSystem(iLayerSystem);
-}
-
-void Interface::ClearCurrentNodeAndSelection()
-{
-    m_aSelection.clear();
-    m_pActiveGeometry = nullptr;
-}
-
-void Interface::Record(const MouseRecord &cMouse)
-{
-    m_cLastMouse = cMouse;
-    m_bLeft = cMouse.m_bLeft;
-    m_bMiddle = cMouse.m_bMiddle;
-    m_bRight = cMouse.m_bRight;
-    m_iModifiers = cMouse.m_iModifiers;
-    ++m_iHandledEvents;
-}
-
-void Interface::OnMouseButton(const MouseRecord &cMouse, bool)
-{
-    Record(cMouse);
-}
-
-void Interface::OnMouseWheel(const MouseRecord &cMouse)
-{
-    Record(cMouse);
-}
-
-void Interface::OnMouseMove(const MouseRecord &cMouse)
-{
-    Record(cMouse);
-}
-
-void Interface::OnKeyPress(QKeyEvent *pEvent)
-{
-    m_iModifiers = int32_t(pEvent->modifiers().toInt());
-    ++m_iHandledEvents;
-    if (pEvent->isAutoRepeat())
-        return;
-    // A hotkey runs its function once per press and stays held until a key is released.
-    const int iCode = pEvent->key() | int(pEvent->modifiers().toInt());
-    for (const kalvex::detail::HotkeyEntry &cEntry : HotkeyTable())
-    {
-        if (cEntry.m_iKeyCode == 0 || cEntry.m_iKeyCode != iCode)
-            continue;
-        m_sHeldHotkey = cEntry.m_sFunction;
-        ExecuteFunction(cEntry.m_sFunction);
-        pEvent->accept();
-        return;
-    }
-}
-
-void Interface::OnKeyRelease(QKeyEvent *pEvent)
-{
-    m_iModifiers = int32_t(pEvent->modifiers().toInt());
-    ++m_iHandledEvents;
-}
-
-void Interface::SetTabletOffsets(double fX, double fY)
-{
-    m_fTabletOffsetX = fX;
-    m_fTabletOffsetY = fY;
-}
-
-void Interface::RequestCancel()
-{
-    kalvex::detail::s_cProgressState.m_bCancelRequested = true;
-}
-
-bool Interface::IsCancelRequested() const
-{
-    return kalvex::detail::s_cProgressState.m_bCancelRequested;
-}
-
-bool Interface::RefuseAfterSavePrompt(const QString &sTitle)
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (!pScene || !pScene->Dirty() || kalvex::detail::CurrentStartupSwitches().m_bBenchmark)
-        return false;
-    // A run without a user cannot answer: it goes on without saving.
-    if (!kalvex::detail::CanPresentMessageBox())
-        return false;
-    kalvex::detail::KernelBox cBox;
-    cBox.m_iType = kalvex::Kernel::mtQuestion;
-    cBox.m_sTitle = sTitle;
-    cBox.m_sText = QObject::tr("Scene was modified. Do you wish to save?");
-    cBox.m_iButtons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-    cBox.m_iDefaultButton = QMessageBox::Save;
-    cBox.m_aButtonTexts.insert(QMessageBox::Save, QObject::tr("Save"));
-    cBox.m_aButtonTexts.insert(QMessageBox::Discard, QObject::tr("&Don't save"));
-    cBox.m_aButtonTexts.insert(QMessageBox::Cancel, QObject::tr("Cancel"));
-    switch (kalvex::detail::PresentKernelBox(cBox))
-    {
-    case QMessageBox::Save:
-        break;
-    case QMessageBox::Discard:
-        return false;
-    default:
-        return true;
-    }
-    QString sFile = pScene->FileName();
-    if (sFile.isEmpty())
-        sFile = kalvex::Kernel()->SaveFileDialog(sTitle, QString(), QStringLiteral("Kalvex scene (*.kvx)"), true, nullptr);
-    if (sFile.isEmpty())
-        return true;
-    try
-    {
-        return !pScene->Save(sFile);
-    }
-    catch (kalvex::Error *pError)
-    {
-        pError->Report(QString());
-        return true;
-    }
-}
-
-void Interface::RunFunction(const QString &sName, int iEventKind)
-{
-    if (kalvex::detail::FunctionRecord *pRecord = kalvex::detail::FunctionTable::Find(sName))
-    {
-        if (pRecord->m_bEnabled && pRecord->m_fHandler)
-            pRecord->m_fHandler(iEventKind);
-        return;
-    }
-    for (kalvex::Action *pAction : kalvex::Action::Actions())
-    {
-        if (pAction->Name() != sName)
-            continue;
-        if (iEventKind == kalvex::detail::fekOptions)
-            pAction->OnOptions();
-        else if (pAction->IsEnabled())
-            pAction->OnActivate(false);
-        return;
-    }
-    // The 3D view's own display switches; the menus show their state.
-    if (kalvex::SceneView *pView = kalvex::SceneView::Current(); pView && pView->RunNamedFunction(sName))
-    {
-        if (Kalvex *pWindow = Kalvex::MainWindow())
-            pWindow->UpdateMenuChecks();
-        return;
-    }
-    kalvex::Kernel()->Log(QStringLiteral("Unknown function: %1\n").arg(sName));
-}
-
-void Interface::ExecuteFunction(const QString &sName)
+void Interface::DispatchReporting(int iEventKind, const QString &sName)
 {
     try
     {
-        RunFunction(sName, kalvex::detail::fekMenuCommand);
+        (s_fInstalledDispatcher ? s_fInstalledDispatcher : &DispatchToEventHandler)(*this, iEventKind, sName);
     }
     catch (kalvex::Error *pError)
     {
@@ -237,37 +179,101 @@ void Interface::ExecuteFunction(const QString &sName)
     }
 }
 
-void Interface::ExecuteFunctionOptions(const QString &sName)
+kalvex::OperationBuffer *Interface::UndoBuffer()
 {
-    try
+    return s_pUndoBuffer;
+}
+
+kalvex::OperationBuffer *Interface::RedoBuffer()
+{
+    return s_pRedoBuffer;
+}
+
+void Interface::OpenScriptStream()
+{
+    const QString &sName = kalvex::detail::s_sBenchmarkScriptName;
+    kalvex::Kernel()->Log(QStringLiteral("Creating benchmark file %1\n").arg(sName));
+    m_pScriptFile = new QFile(sName);
+    if (!m_pScriptFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
     {
-        RunFunction(sName, kalvex::detail::fekOptions);
+        // A recording that cannot be written is said once; the run goes on without it.
+        const QString sMessage = QCoreApplication::translate("GUI::Interface", "Cannot create the script file %1: %2")
+                                     .arg(sName, m_pScriptFile->errorString());
+        kalvex::Kernel()->Log(sMessage + QLatin1Char('\n'));
+        delete m_pScriptFile;
+        m_pScriptFile = nullptr;
+        (new kalvex::Error(sMessage, kalvex::Error::ecGeneral, nullptr, nullptr, 0))->Report(QString());
+        return;
     }
-    catch (kalvex::Error *pError)
-    {
-        pError->Report(QString());
-    }
+    m_pScriptStream = new QTextStream(m_pScriptFile);
+    kalvex::detail::SetScriptStream(m_pScriptStream);
 }
 
-void Interface::BuildHotkeyTable()
+void Interface::ClearCursorHits()
 {
-    HotkeyTable();
+    m_cPicker.Clear();
 }
 
-void Interface::ReleaseCurrentBrush()
+QList<QPair<QString, QVariant>> Interface::StateTable() const
 {
-}
-
-void Interface::SelectFirstBrush()
-{
-}
-
-void Interface::SetCurrentCamera(kalvex::Camera *)
-{
-}
-
-void Interface::ActivateCurrentBrushOperation()
-{
+    auto Address = [](const void *p) { return QVariant::fromValue(quintptr(p)); };
+    return {
+        {QStringLiteral("overlay stamp"), Address(m_pStamp)},
+        {QStringLiteral("cursor hits"), QVariant::fromValue(m_cPicker.HitCount())},
+        {QStringLiteral("size drag"), m_bSizeDrag},
+        {QStringLiteral("brush cursor"), m_bBrushCursor},
+        {QStringLiteral("ring adjust"), m_bRingAdjust},
+        {QStringLiteral("held key"), m_iHeldKey},
+        {QStringLiteral("left button"), m_bLeft},
+        {QStringLiteral("middle button"), m_bMiddle},
+        {QStringLiteral("right button"), m_bRight},
+        {QStringLiteral("cursor x"), m_fCursorX},
+        {QStringLiteral("cursor y"), m_fCursorY},
+        {QStringLiteral("cursor dx"), m_fCursorDX},
+        {QStringLiteral("cursor dy"), m_fCursorDY},
+        {QStringLiteral("wheel delta"), m_fWheelDelta},
+        {QStringLiteral("pressure"), m_fPressure},
+        {QStringLiteral("size drag depth"), m_fSizeDragDepth},
+        {QStringLiteral("tablet x"), m_fTabletX},
+        {QStringLiteral("tablet y"), m_fTabletY},
+        {QStringLiteral("stroke start points"), m_aStrokeStartPoints.ItemCount()},
+        {QStringLiteral("stroke start normals"), m_aStrokeStartNormals.ItemCount()},
+        {QStringLiteral("stroke start node"), Address(m_pStrokeStartNode)},
+        {QStringLiteral("lagged x"), m_fLaggedX},
+        {QStringLiteral("lagged y"), m_fLaggedY},
+        {QStringLiteral("screen radius"), m_fScreenRadius},
+        {QStringLiteral("queried name"), m_sQueriedName},
+        {QStringLiteral("queried state"), m_vQueriedState.isValid()},
+        {QStringLiteral("current brush"), Address(m_pCurrentBrush)},
+        {QStringLiteral("alternate stroke"), m_bAlternateStroke},
+        {QStringLiteral("modifier keys"), m_iModifiers},
+        {QStringLiteral("manipulator"), Address(m_pManipulator)},
+        {QStringLiteral("skip redraw"), m_bSkipRedraw},
+        {QStringLiteral("overlay icon shown"), m_cOverlayIcon.m_bShown},
+        {QStringLiteral("overlay offset x"), m_cOverlayIcon.m_fOffsetX},
+        {QStringLiteral("overlay offset y"), m_cOverlayIcon.m_fOffsetY},
+        {QStringLiteral("overlay texture"), m_cOverlayIcon.m_iTexture},
+        {QStringLiteral("active view"), Address(m_pActiveView)},
+        {QStringLiteral("temporary brush"), m_bTemporaryBrush},
+        {QStringLiteral("selection"), int(m_aSelection.size())},
+        {QStringLiteral("stroke operation"), Address(m_pStrokeOperation)},
+        {QStringLiteral("stroke level"), Address(m_pStrokeLevel)},
+        {QStringLiteral("snap to curve"), m_bSnapToCurve},
+        {QStringLiteral("snap distance"), m_iSnapDistance},
+        {QStringLiteral("current operation"), Address(m_pCurrentOperation)},
+        {QStringLiteral("active geometry"), Address(m_pActiveGeometry)},
+        {QStringLiteral("previous brush"), Address(m_pPreviousBrush)},
+        {QStringLiteral("external tool"), Address(m_pExternalTool)},
+        {QStringLiteral("mesh under cursor"), m_pMeshUnderCursor.AsString()},
+        {QStringLiteral("face under cursor"), m_iFaceUnderCursor},
+        {QStringLiteral("paint layer texture"), m_pPaintLayerTexture.AsString()},
+        {QStringLiteral("paint layer"), m_pPaintLayer.AsString()},
+        {QStringLiteral("previous falloff"), Address(m_pPreviousFalloff)},
+        {QStringLiteral("falloff preset index"), m_iFalloffPresetIndex},
+        {QStringLiteral("colour pick"), m_bColorPick},
+        {QStringLiteral("stroke in progress"), m_bStrokeInProgress},
+        {QStringLiteral("global brush size"), m_fGlobalBrushSize},
+    };
 }
 
 } // namespace GUI

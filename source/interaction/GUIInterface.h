@@ -1,25 +1,63 @@
 #pragma once
-// The interaction controller the running program keeps: one instance, made and owned by the
-// main window, installed as the interface services every folder calls. On top of the
-// built-in services (hotkey table, recent files, undo histories, pen pressure) it keeps the
-// geometry selection and the active geometry, the input state the main window routes to it
-// (recorded buttons and modifiers, sub-pixel tablet offsets, the held hotkey, the cancel
-// request), the save prompt, and the dispatcher of named functions.
+// The interaction controller: the one object that holds the user's working state (current
+// tool and brush, the brush operation behind it, the selection and the active geometry, the
+// mouse and tablet state, the undo and redo buffers, the script being recorded, the tool
+// actions) and through which the event handler, the dispatcher of named functions, the menus,
+// the panels and the plug-ins reach it. The main window makes it and deletes it; while it
+// lives, `Current` answers it and it is installed as the interface services every lower
+// folder calls. Plug-ins see only the facade `kalvex::Interface`.
+//
+// The members keep the order of the controller's state table; the operations are spread over
+// several files: lifetime (GUIInterface.cpp), selection and paint layers
+// (GUIInterfaceSelection.cpp), tool-state queries (GUIInterfaceToolState.cpp), mirror settings
+// (GUIInterfaceMirror.cpp), heads-up messages (GUIInterfaceHUD.cpp), named functions and
+// attributes by name (GUIInterfaceFunctions.cpp) and input (GUIInterfaceInput.cpp).
 // Thread-safety: GUI thread only.
 
+#include "AttributePointer.h"
+#include "Layer.h"
+#include "Mesh.h"
+#include "PickerLS.h"
+#include "StampConfiguration.h"
+#include "Store.h"
+#include "TexturePool.h"
+#include "Vector.h"
+#include "interaction/EventHandler.h"
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtCore/QVector>
 
+#include <memory>
+
+class Brush;
+class QFile;
 class QKeyEvent;
+class QTextStream;
+class QorvtColorPicker;
+
+namespace Operations {
+class BrushOperation;
+}
 
 namespace kalvex {
+class BrushOperation;
 class Camera;
 class Geometry;
+class Layer;
+class Manipulator;
+class Mesh;
+class Node;
+class NURBSCurve;
+class TexturePool;
 } // namespace kalvex
 
 namespace GUI {
+
+class CameraView;
+class InterfaceWidgets;
 
 /// One mouse event as the controller receives it.
 struct MouseRecord
@@ -37,24 +75,218 @@ struct MouseRecord
 class Interface : public kalvex::detail::InterfaceServices
 {
 public:
+    class FloodAction;
+    class RadialcmdAction;
+    class HotboxAction;
+
+    /// Event kinds of named functions.
+    enum FunctionEvent : int
+    {
+        feRegister = 0,
+        fePress = 1,
+        feRelease = 2,
+        feDrag = 3,
+        feRepeat = 4,
+        feMenu = 5,
+        feOptions = 6,
+        feQuery = 7
+    };
+
+    /// The dispatcher of named functions: runs the function of the name with the event kind
+    /// (kind 0 with a null name registers every function). It may throw `kalvex::Error *`.
+    /// The built-in one is the event handler's.
+    using Dispatcher = void (*)(Interface &cInterface, int iEventKind, const QString &sName);
+
+    /// The icon a brush operation draws beside the cursor.
+    struct OverlayIcon
+    {
+        bool m_bShown = false;
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        float m_fOffsetX = 0.04f;
+        float m_fOffsetY = 0.04f;
+        float m_fOpacity = 0.0f;
+        QString m_sFileName;
+        unsigned m_iTexture = 0; ///< OpenGL texture name; 0 for none
+    };
+
+    /// The two pointers are unused; the main window passes null.
     Interface(void *pFirst = nullptr, void *pSecond = nullptr);
+    Interface(const Interface &) = delete;
+    Interface &operator=(const Interface &) = delete;
     ~Interface() override;
 
-    /// The controller of the running program; null while none exists.
+    /// The controller of the running program; null before it is made and after it is gone.
     static Interface *Current();
 
-    // Selection.
+    /// Replaces the dispatcher (null: the built-in one) and returns the previous one. Takes
+    /// effect for controllers made afterwards too, so tests can watch construction.
+    static Dispatcher SetDispatcher(Dispatcher fDispatcher);
+    /// Replaces the widgets the controller reaches (null: the real ones) and returns the
+    /// previous ones; the object is not owned and must outlive its installation.
+    static InterfaceWidgets *SetWidgets(InterfaceWidgets *pWidgets);
+    /// The installed widgets, or the real ones.
+    static InterfaceWidgets &Widgets();
+
+    // Selection, active geometry and paint layer (GUIInterfaceSelection.cpp).
     void SelectGeometry(kalvex::Geometry *pGeometry, bool bSelect, bool bMakeActive) override;
     void SetActiveGeometry(kalvex::Geometry *pGeometry) override;
     kalvex::Geometry *ActiveGeometry() const override;
     QList<kalvex::Geometry *> SelectedGeometries() const override;
-    /// Switches the layer panel to sculpt (0) or paint (1) layers.
+    kalvex::Layer *ActivePaintLayer() const override;
+    void SetActivePaintLayer(kalvex::Layer *pLayer) override;
+    /// The layer of the name in the texture channel of the name, viewed as a texture pool;
+    /// null when the active geometry's material has no such channel or layer.
+    kalvex::TexturePool *PaintLayerByName(const QString &sLayer, const QString &sChannel) const;
+    /// Switches the layer panel to sculpt (0) or paint (1) layers, unless it shows them.
     void ActivateLayerSystem(int iLayerSystem) override;
     /// Clears the current node and the selection (at shut-down and scene changes).
     void ClearCurrentNodeAndSelection();
 
-    // Input, as the main window routes it. Each handler records the event's buttons and
-    // modifiers; a button handler with bPressed false is a release.
+    // The current tool (GUIInterfaceToolState.cpp).
+    Brush *CurrentBrush() const { return m_pCurrentBrush; }
+    /// Makes the brush current without the rest of a brush selection (which keeps the
+    /// previous brush, the operation and the panels in step).
+    void SetCurrentBrush(Brush *pBrush) { m_pCurrentBrush = pBrush; }
+    Brush *PreviousBrush() const { return m_pPreviousBrush; }
+    kalvex::NURBSCurve *PreviousFalloff() const { return m_pPreviousFalloff; }
+    kalvex::BrushOperation *ActiveBrushOperation() const { return m_pCurrentOperation; }
+    /// Stores the active configuration of the current operation and deletes it; then the
+    /// operation (null allowed) becomes current and owned.
+    void SetBrushOperation(kalvex::BrushOperation *pOperation);
+    /// A current brush that is not a plug-in brush with a current operation.
+    bool IsBuiltInBrush() const;
+
+    // Tool-state queries: the built-in brush's record, else the current operation. Without
+    // either they answer 0, false, an empty name or a default stamp configuration.
+    float BrushSize() const;
+    void SetBrushSize(float fSize);
+    float BrushStrength() const;
+    float BrushSizeBias() const;
+    float BrushStrengthBias() const;
+    QString BrushName() const;
+    bool IsScreenSpace() const;
+    bool PatchesAtRelease() const;
+    bool IsInverted() const;
+    float StrokeSmoothingDistance() const;
+    bool UsesStrokeSmoothing() const;
+    bool UsesSteadyStroke() const;
+    float SteadyStrokeDistance() const;
+    bool UsesFalloffBasedOnFacingAngle() const;
+    bool UsesStampRandomize() const;
+    bool PressureControlsBrushSize() const;
+    bool PressureControlsBrushStrength() const;
+    bool IsOrientedToSurface() const;
+    bool StampWidthLocked() const;
+    kalvex::StampConfiguration StampConfig() const;
+    bool CanLockLayer() const;
+    /// The cursor snaps to the active curve; the stroke smoothing is off meanwhile. Cursor
+    /// tracking decides it.
+    virtual bool IsSnappingToCurve() const;
+    bool SnapToCurve() const { return m_bSnapToCurve; }
+    void SetSnapToCurve(bool bSnap, int iDistance);
+    int SnapDistance() const { return m_iSnapDistance; }
+    float GlobalBrushSize() const { return m_fGlobalBrushSize; }
+    int FalloffPresetIndex() const { return m_iFalloffPresetIndex; }
+    void SetCurrentToolSize(float fSize) override;
+
+    // Mirror settings (GUIInterfaceMirror.cpp): the preferences for a built-in brush, the
+    // current operation's mirror configuration for a plug-in brush.
+    int MirrorPlanes() const override;
+    using InterfaceServices::MirrorPlaneNormals;
+    const kalvex::Store<kalvex::Vector> &MirrorPlaneNormals() const;
+    const kalvex::Store<kalvex::Vector> &MirrorPlanePositions() const;
+    bool MirrorPlaneNormals(QList<kalvex::Vector> &outNormals, QList<kalvex::Vector> &outPositions) const override;
+    bool IsMirrorLocal() const;
+    /// 0 off, 1 to 3 X, Y, Z, 4 to 6 local X, Y, Z, 7 tangent. Without a tool or for a
+    /// plug-in brush, the current operation's mode (0 without one).
+    int MirrorMode() const;
+    /// Writes the mode into the preferences and, with a current operation, into its mirror
+    /// configuration. Modes outside 0 to 7 are ignored.
+    void SetMirrorMode(int iMode);
+
+    // Heads-up messages (GUIInterfaceHUD.cpp).
+    /// Builds the message of the type from the two texts and hands it to the view's HUD.
+    void ShowHUDMessage(int iType, const QString &sFirst, const QString &sSecond, const QString &sUnused = QString()) override;
+    /// Fades out quickly every message at the type's position.
+    void HideHUDMessage(int iType) override;
+    /// The HUD position of the message type.
+    static int HUDMessagePosition(int iType);
+    /// The text with every "%%function%%" replaced by the function's hotkey text.
+    QString ReplaceHotkeyReferences(QString sText) const;
+    /// The hotkey text of the named function, mouse buttons included; empty when it has no
+    /// binding.
+    QString HotkeyText(const QString &sFunction) const;
+
+    // Named functions and attributes by name (GUIInterfaceFunctions.cpp).
+    /// Runs the named function with the menu event kind (5), reporting a raised `Error`.
+    void ExecuteFunction(const QString &sName) override;
+    /// The same with the options event kind (6).
+    void ShowFunctionOptions(const QString &sName);
+    /// The same with the state-query kind (7): the dispatcher fills the queried name and state.
+    void QueryFunctionState(const QString &sName);
+    /// The former name of `ShowFunctionOptions`.
+    void ExecuteFunctionOptions(const QString &sName) { ShowFunctionOptions(sName); }
+    const QString &QueriedName() const { return m_sQueriedName; }
+    const QVariant &QueriedState() const { return m_vQueriedState; }
+    /// The dispatcher writes the answer of a state query here.
+    void SetQueriedFunction(const QString &sName, const QVariant &vState);
+    /// Runs the named function with the event kind: a registered function first, else the tool
+    /// action of that name. Errors pass to the caller; an unknown name is logged.
+    void RunFunction(const QString &sName, int iEventKind);
+    /// Forgets the functions whose keys are held.
+    void ClearPressedFunctions();
+    /// Starts the movie recording of the main window.
+    void RecordMovie();
+    /// Sets every attribute of the node with the name from the text and starts its event.
+    static void SetAttributeByName(kalvex::Node *pNode, const QString &sName, const QString &sValue);
+    /// The text of the node's first attribute of the name, or "".
+    static QString AttributeByNameAsString(const kalvex::Node *pNode, const QString &sName);
+
+    /// The named-function table and its dispatcher.
+    EventHandler &Events() { return m_cEvents; }
+    /// The cursor normalised to the 3D view (column / width, row / height) and its change
+    /// since the previous position.
+    float CursorX() const { return m_fCursorX; }
+    float CursorY() const { return m_fCursorY; }
+    float CursorDX() const { return m_fCursorDX; }
+    float CursorDY() const { return m_fCursorDY; }
+    /// Stores the normalised cursor position and its change from the one before.
+    void SetNormalizedCursor(float fX, float fY);
+
+    // State the other parts of the controller read and write.
+    kalvex::PickerLS &CursorHits() override { return m_cPicker; }
+    void ClearCursorHits() override;
+    void SetPenPressure(float fPressure) override { m_fPressure = fPressure; }
+    /// The first held modifier of input bindings is the held left button.
+    void SetFirstModifierHeld(bool bHeld) override { m_bLeft = bHeld; }
+    bool IsFirstModifierHeld() const override { return m_bLeft; }
+    float PenPressure() const override { return m_fPressure; }
+    kalvex::OperationBuffer *UndoBuffer() override;
+    kalvex::OperationBuffer *RedoBuffer() override;
+    QTextStream *ScriptStream() const { return m_pScriptStream; }
+    QorvtColorPicker *ColorPicker() const { return m_pColorPicker; }
+    FloodAction *Flood() const { return m_pFloodAction; }
+    const QVector<RadialcmdAction *> &RadialActions() const { return m_aRadialActions; }
+    HotboxAction *Hotbox() const { return m_pHotboxAction; }
+    const OverlayIcon &Overlay() const { return m_cOverlayIcon; }
+    const kalvex::Store<kalvex::Vector> &StrokeStartPoints() const { return m_aStrokeStartPoints; }
+    const kalvex::Store<kalvex::Vector> &StrokeStartNormals() const { return m_aStrokeStartNormals; }
+    bool ShowsBrushCursor() const { return m_bBrushCursor; }
+    bool IsTemporaryBrush() const { return m_bTemporaryBrush; }
+    void SetTemporaryBrush(bool bTemporary) { m_bTemporaryBrush = bTemporary; }
+    bool IsAlternateStroke() const { return m_bAlternateStroke; }
+    void SetAlternateStroke(bool bAlternate) { m_bAlternateStroke = bAlternate; }
+    bool IsStrokeInProgress() const { return m_bStrokeInProgress; }
+    void *ExternalTool() const { return m_pExternalTool; }
+    void SetExternalTool(void *pTool) { m_pExternalTool = pTool; }
+
+    /// Every pointer, flag, number and list of the state table, for checks of the initial
+    /// state: name → value (pointers as their address, attribute pointers as their text).
+    QList<QPair<QString, QVariant>> StateTable() const;
+
+    // Input, as the main window routes it (GUIInterfaceInput.cpp). Each handler records the
+    // event's buttons and modifiers; a button handler with bPressed false is a release.
     void OnMouseButton(const MouseRecord &cMouse, bool bPressed);
     void OnMouseWheel(const MouseRecord &cMouse);
     void OnMouseMove(const MouseRecord &cMouse);
@@ -71,61 +303,105 @@ public:
     /// The last mouse record handled and how many events reached the handlers.
     const MouseRecord &LastMouse() const { return m_cLastMouse; }
     int HandledEventCount() const { return m_iHandledEvents; }
-
-    /// The sub-pixel offsets of the last tablet event; −1 when unset.
+    /// The full-resolution tablet position in view pixels; −1 when unknown.
     void SetTabletOffsets(double fX, double fY);
-    double TabletOffsetX() const { return m_fTabletOffsetX; }
-    double TabletOffsetY() const { return m_fTabletOffsetY; }
-
+    double TabletOffsetX() const { return m_fTabletX; }
+    double TabletOffsetY() const { return m_fTabletY; }
     /// The hotkey held down (its function name); empty when none.
     bool IsHotkeyHeld() const { return !m_sHeldHotkey.isEmpty(); }
     const QString &HeldHotkey() const { return m_sHeldHotkey; }
     void ClearHeldHotkey() { m_sHeldHotkey.clear(); }
-
     /// Asks the running long operation to stop; operations poll it.
     void RequestCancel();
     bool IsCancelRequested() const;
-
     /// Asks to save a modified scene (not in benchmark mode) with the title: "Save" saves
     /// first, "&Don't save" goes on, "Cancel" refuses. True when the caller must not go on
     /// (Cancel, or a save that failed).
     bool RefuseAfterSavePrompt(const QString &sTitle);
 
-    // Named functions.
-    /// Runs the named function with the event kind (5 run, 6 options): a registered function
-    /// first, else the tool action of that name. Errors pass to the caller; an unknown name
-    /// is logged.
-    void RunFunction(const QString &sName, int iEventKind);
-    /// `RunFunction` with kind 5, reporting an error instead of passing it on.
-    void ExecuteFunction(const QString &sName) override;
-    /// `RunFunction` with kind 6, reporting an error instead of passing it on.
-    void ExecuteFunctionOptions(const QString &sName);
-
-    // Steps of start-up and shut-down.
+    // Steps of start-up and shut-down that the main window calls.
     /// Adds the registered actions (plug-ins' too) to the hotkey table.
     void BuildHotkeyTable();
-    /// Stores the current brush's active configuration and releases the brush.
+    /// Stores the current operation's active configuration and releases the brush.
     void ReleaseCurrentBrush();
-    /// Selects the first brush tool entry.
     void SelectFirstBrush();
-    /// Makes the camera the current camera.
     void SetCurrentCamera(kalvex::Camera *pCamera);
-    /// Activates the operation of the current brush.
     void ActivateCurrentBrushOperation();
 
 private:
     void Record(const MouseRecord &cMouse);
+    /// Opens the script file being recorded; reports a file that cannot be opened.
+    void OpenScriptStream();
+    /// Runs the dispatcher with the kind and name, reporting a raised `Error`.
+    void DispatchReporting(int iEventKind, const QString &sName);
+    /// The text of mirror mode 7: the set-up hint when the active geometry has no tangent
+    /// mirror table for its working level.
+    QString TangentMirrorText(bool &outExpires) const;
 
-    QList<kalvex::Geometry *> m_aSelection;
-    kalvex::Geometry *m_pActiveGeometry = nullptr;
-    MouseRecord m_cLastMouse;
-    int m_iHandledEvents = 0;
+    // The state table, in order.
+    ::Stamp *m_pStamp = nullptr;                ///< owned; the overlay stamp
+    kalvex::PickerLS m_cPicker;                 ///< the hits under the cursor
+    bool m_bSizeDrag = false;
+    bool m_bBrushCursor = true;
+    bool m_bRingAdjust = false;
+    int m_iHeldKey = 0;
     bool m_bLeft = false;
     bool m_bMiddle = false;
     bool m_bRight = false;
+    float m_fCursorX = 0.0f; ///< over the view's width, 0 to 1
+    float m_fCursorY = 0.0f;
+    float m_fCursorDX = 0.0f;
+    float m_fCursorDY = 0.0f;
+    float m_fWheelDelta = 0.0f;
+    float m_fPressure = 1.0f;
+    float m_fSizeDragDepth = 0.0f; ///< 0: not measured
+    double m_fTabletX = -1.0;
+    double m_fTabletY = -1.0;
+    kalvex::Store<kalvex::Vector> m_aStrokeStartPoints;  ///< entry 0 the hit, entry 1 its mirror
+    kalvex::Store<kalvex::Vector> m_aStrokeStartNormals;
+    kalvex::Node *m_pStrokeStartNode = nullptr;
+    float m_fLaggedX = 0.0f;
+    float m_fLaggedY = 0.0f;
+    float m_fScreenRadius = 0.0f;
+    EventHandler m_cEvents;
+    FloodAction *m_pFloodAction = nullptr;        ///< owned
+    QVector<RadialcmdAction *> m_aRadialActions;  ///< owned
+    HotboxAction *m_pHotboxAction = nullptr;      ///< owned
+    QString m_sQueriedName;
+    QVariant m_vQueriedState;
+    Brush *m_pCurrentBrush = nullptr;
+    bool m_bAlternateStroke = false;
     int32_t m_iModifiers = 0;
-    double m_fTabletOffsetX = -1.0;
-    double m_fTabletOffsetY = -1.0;
+    kalvex::Manipulator *m_pManipulator = nullptr; ///< owned
+    bool m_bSkipRedraw = false;
+    OverlayIcon m_cOverlayIcon;
+    CameraView *m_pActiveView = nullptr;
+    bool m_bTemporaryBrush = false;
+    QTextStream *m_pScriptStream = nullptr;       ///< owned, on m_pScriptFile
+    QList<kalvex::Geometry *> m_aSelection;
+    Operations::BrushOperation *m_pStrokeOperation = nullptr;
+    kalvex::Mesh *m_pStrokeLevel = nullptr;
+    bool m_bSnapToCurve = true;
+    int m_iSnapDistance = 60;
+    QorvtColorPicker *m_pColorPicker = nullptr;   ///< owned
+    kalvex::BrushOperation *m_pCurrentOperation = nullptr; ///< owned
+    kalvex::Geometry *m_pActiveGeometry = nullptr;
+    Brush *m_pPreviousBrush = nullptr;
+    void *m_pExternalTool = nullptr;
+    kalvex::AttributePointer<kalvex::Mesh> m_pMeshUnderCursor;
+    int m_iFaceUnderCursor = 0;
+    kalvex::AttributePointer<kalvex::TexturePool> m_pPaintLayerTexture;
+    kalvex::AttributePointer<kalvex::Layer> m_pPaintLayer;
+    kalvex::NURBSCurve *m_pPreviousFalloff = nullptr;
+    int m_iFalloffPresetIndex = 2;
+    bool m_bColorPick = false;
+    bool m_bStrokeInProgress = false;
+    float m_fGlobalBrushSize = 0.0f;
+
+    // Bookkeeping of the main window's input routing.
+    QFile *m_pScriptFile = nullptr; ///< owned
+    MouseRecord m_cLastMouse;
+    int m_iHandledEvents = 0;
     QString m_sHeldHotkey;
     kalvex::detail::InterfaceServices *m_pPreviousServices = nullptr;
 };

@@ -1,17 +1,58 @@
-// The user-interface facade: every call goes to the installed interface services, whose
-// built-in form has no layer panel.
+// The user-interface facade plug-ins see: every call goes to the interaction controller, or
+// to the installed interface services while no controller exists.
 #include "Interface.h"
 
 #include "Kernel.h"
+#include "brush/Brush.h"
+#include "interaction/GUIInterface.h"
+#include "interaction/InterfaceWidgets.h"
 #include "objectmodel/InterfaceServices.h"
 
 namespace kalvex {
 
 Interface::~Interface() = default;
 
+void Interface::ShowProperties(Node *pNode, bool bFloating)
+{
+    GUI::InterfaceWidgets &cWidgets = GUI::Interface::Widgets();
+    if (bFloating)
+        cWidgets.ShowFloatingProperties(pNode);
+    else
+        cWidgets.ShowPropertiesInPanel(pNode);
+}
+
+void Interface::ShowNewPaintLayerDialog()
+{
+    GUI::Interface::Widgets().ShowNewPaintLayerDialog();
+}
+
 void Interface::ActivateLayerSystem(int iLayerSystem)
 {
     detail::InterfaceServices::Current().ActivateLayerSystem(iLayerSystem);
+}
+
+bool Interface::RestorePreviousBrush()
+{
+    GUI::Interface *pController = GUI::Interface::Current();
+    Brush *pPrevious = pController ? pController->PreviousBrush() : nullptr;
+    if (!pPrevious)
+        return false;
+    pController->SelectBrush(pPrevious->StringID(), true);
+    return true;
+}
+
+bool Interface::CreateNewScene()
+{
+    GUI::Interface *pController = GUI::Interface::Current();
+    if (!pController)
+        return false;
+    pController->ExecuteFunction(QStringLiteral("New scene"));
+    return true;
+}
+
+void Interface::Load(const QString &sFileName, const Scene::LoadData &cData)
+{
+    detail::InterfaceServices::Current().OpenFile(sFileName, cData.m_bMerge);
 }
 
 kalvex::Interface *Kernel::Interface() const

@@ -74,6 +74,7 @@
 #include "app/SceneModifiedLink.h"
 #include "app/XKernel.h"
 #include "foundation/TransformationHooks.h"
+#include "interaction/QorvtColorPicker.h"
 #include "interaction/UndoSteps.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
@@ -467,6 +468,12 @@ ClassDesc KeyboardEventNotifier::s_cMyClass(Node::StaticClass(), Node::StaticCla
 // (no progress bar, no cancel request).
 EventGate detail::s_eAttributeEditorChanged(nullptr, QString());
 GUI::ProgressState detail::s_cProgressState;
+} // namespace kalvex
+// #78: the colour chooser lives in the global namespace.
+kalvex::ClassDesc QorvtColorPicker::s_cMyClass(kalvex::Node::StaticClass(), kalvex::Node::StaticClass(),
+                                               QStringLiteral("QorvtColorPicker"), QStringLiteral("Color Chooser"),
+                                               &QorvtColorPicker::CreateInstances, 0, 0);
+namespace kalvex {
 // After #78: the entries that plug-ins add to the layer panels' context menus.
 Store<CustomLayerMenuItem> detail::s_aCustomLayerMenuItems("");
 // #79

@@ -5,6 +5,8 @@
 namespace GUI {
 
 MarkingMenuManager::MarkingMenuManager()
+    : m_aGroupNames{QStringLiteral("Sculpt Tools"), QStringLiteral("Paint Tools"), QStringLiteral("Pose Tools"),
+                    QStringLiteral("Select/Move Tools")}
 {
     orvt::Radialcmd::RadialController &cController = orvt::Radialcmd::RadialController::Instance();
     orvt::Radialcmd::RadialOptions cOptions = cController.Options();

@@ -1,0 +1,84 @@
+// The real widgets behind the controller: each call reaches its widget when it exists and
+// does nothing otherwise.
+#include "interaction/InterfaceWidgets.h"
+
+#include "app/Kalvex.h"
+#include "gui/dialogs/FloatingPanel.h"
+#include "gui/dialogs/PropertiesDialog.h"
+#include "gui/layers/CombinedLayerDialog.h"
+#include "render/HUD.h"
+#include "render/SceneView.h"
+
+#include <QtCore/QPoint>
+
+namespace GUI {
+
+InterfaceWidgets::~InterfaceWidgets() = default;
+
+void InterfaceWidgets::AddHUDMessage(int iCategory, bool bExpires, int iPosition, const QString &sHtml)
+{
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current())
+        if (kalvex::HUD *pHUD = pView->HeadsUpDisplay())
+            pHUD->AddMessage(iCategory, bExpires ? 1 : 0, iPosition, sHtml, QPoint(), kalvex::HUD::FadingIn);
+}
+
+void InterfaceWidgets::HideHUDMessages(int iPosition, bool bFast)
+{
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current())
+        if (kalvex::HUD *pHUD = pView->HeadsUpDisplay())
+            pHUD->HideMessages(iPosition, bFast);
+}
+
+void InterfaceWidgets::SetLayerListGeometry(kalvex::Geometry *)
+{
+    // The layer list reads the active geometry from the controller when it refreshes.
+}
+
+void InterfaceWidgets::RefreshLayerDialogs(int iLayerSystem)
+{
+    CombinedLayerDialog::RefreshAll(iLayerSystem);
+}
+
+int InterfaceWidgets::LayerDialogSystem() const
+{
+    const CombinedLayerDialog *pDialog = CombinedLayerDialog::Current();
+    return pDialog ? pDialog->LayerSystem() : -1;
+}
+
+void InterfaceWidgets::SetLayerDialogSystem(int iLayerSystem)
+{
+    if (CombinedLayerDialog *pDialog = CombinedLayerDialog::Current())
+        pDialog->SetLayerSystem(iLayerSystem);
+}
+
+void InterfaceWidgets::ShowNewPaintLayerDialog()
+{
+    if (CombinedLayerDialog *pDialog = CombinedLayerDialog::Current())
+        pDialog->SetLayerSystem(1);
+}
+
+bool InterfaceWidgets::ShowFloatingProperties(kalvex::Node *pNode)
+{
+    Kalvex *pWindow = Kalvex::MainWindow();
+    if (!pWindow)
+        return false;
+    new FloatingPanel(pWindow, pNode, 0);
+    return true;
+}
+
+bool InterfaceWidgets::ShowPropertiesInPanel(kalvex::Node *pNode)
+{
+    const QList<PropertiesDialog *> &aDialogs = PropertiesDialog::OpenDialogs();
+    if (aDialogs.isEmpty())
+        return false;
+    aDialogs.first()->SetTarget(pNode);
+    return true;
+}
+
+void InterfaceWidgets::RecordMovie()
+{
+    if (Kalvex *pWindow = Kalvex::MainWindow())
+        pWindow->StartMovieRecording();
+}
+
+} // namespace GUI

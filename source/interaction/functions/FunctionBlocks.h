@@ -1,0 +1,41 @@
+#pragma once
+// The code blocks of the named functions, found by name. Each group of functions lives in
+// its own file and adds its blocks through one adder; `Builtin` calls the adders in the
+// order of the registration table. A block receives the event handler and the event kind,
+// acts on the kinds it handles and returns the viewport tool it made, or null.
+// Thread-safety: GUI thread only.
+
+#include "interaction/FunctionEvent.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace GUI {
+
+class EventHandler;
+class Function;
+
+using FunctionBlock = std::function<Function *(EventHandler &, FunctionEvent)>;
+
+class FunctionBlocks
+{
+public:
+    /// The blocks of the built-in functions, made on first use.
+    static FunctionBlocks &Builtin();
+
+    /// Adds the block of the name; a second block of one name is refused (false).
+    bool Add(const QString &sName, FunctionBlock fBlock);
+    /// The block of the name, or null.
+    const FunctionBlock *Find(const QString &sName) const;
+
+private:
+    QHash<QString, FunctionBlock> m_aBlocks;
+};
+
+// The adders, one per group of functions.
+void AddToolSwitchingBlocks(FunctionBlocks &cBlocks);
+void AddDrawingBlocks(FunctionBlocks &cBlocks);
+
+} // namespace GUI

@@ -1,0 +1,10 @@
+// The tool, falloff and temporary-brush switches.
+#include "interaction/functions/FunctionBlocks.h"
+
+namespace GUI {
+
+void AddToolSwitchingBlocks(FunctionBlocks &)
+{
+}
+
+} // namespace GUI
