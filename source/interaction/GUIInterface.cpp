@@ -252,7 +252,7 @@ QList<QPair<QString, QVariant>> Interface::StateTable() const
         {QStringLiteral("overlay icon shown"), m_cOverlayIcon.m_bShown},
         {QStringLiteral("overlay offset x"), m_cOverlayIcon.m_fOffsetX},
         {QStringLiteral("overlay offset y"), m_cOverlayIcon.m_fOffsetY},
-        {QStringLiteral("overlay texture"), m_cOverlayIcon.m_iTexture},
+        {QStringLiteral("overlay texture"), Address(m_cOverlayIcon.m_pTexture)},
         {QStringLiteral("active view"), Address(m_pActiveView)},
         {QStringLiteral("temporary brush"), m_bTemporaryBrush},
         {QStringLiteral("selection"), int(m_aSelection.size())},

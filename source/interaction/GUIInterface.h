@@ -26,6 +26,7 @@
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVector>
@@ -40,7 +41,8 @@ class QorvtColorPicker;
 
 namespace Operations {
 class BrushOperation;
-}
+class Operation;
+} // namespace Operations
 
 namespace kalvex {
 class BrushOperation;
@@ -48,9 +50,13 @@ class Camera;
 class Geometry;
 class Layer;
 class Manipulator;
+class Matrix;
 class Mesh;
 class Node;
 class NURBSCurve;
+class Operation;
+class OperationBuffer;
+class Texture;
 class TexturePool;
 } // namespace kalvex
 
@@ -58,6 +64,7 @@ namespace GUI {
 
 class CameraView;
 class InterfaceWidgets;
+class OverlayCanvas;
 
 /// One mouse event as the controller receives it.
 struct MouseRecord
@@ -97,18 +104,37 @@ public:
     /// The built-in one is the event handler's.
     using Dispatcher = void (*)(Interface &cInterface, int iEventKind, const QString &sName);
 
-    /// The icon a brush operation draws beside the cursor.
+    /// The icon the view draws beside the cursor: the current brush's, or a fading one of a
+    /// named function. Its texture is made on the first load and deleted with the icon.
     struct OverlayIcon
     {
+        OverlayIcon() = default;
+        OverlayIcon(const OverlayIcon &) = delete;
+        OverlayIcon &operator=(const OverlayIcon &) = delete;
+        ~OverlayIcon();
+
+        /// Shows the image file with its alpha multiplied by fAlpha, loading it only when the
+        /// file or the alpha changed. An image that cannot be read hides the icon, and stays
+        /// hidden for that file and alpha without being read again.
+        void Load(const QString &sFileName, float fAlpha);
+
         bool m_bShown = false;
-        int m_iWidth = 0;
+        int m_iWidth = 0; ///< pixels of the loaded image
         int m_iHeight = 0;
-        float m_fOffsetX = 0.04f;
+        float m_fOffsetX = 0.04f; ///< from the cursor, normalised device units
         float m_fOffsetY = 0.04f;
-        float m_fOpacity = 0.0f;
+        float m_fOpacity = 0.0f; ///< the alpha factor of the loaded image
         QString m_sFileName;
-        unsigned m_iTexture = 0; ///< OpenGL texture name; 0 for none
+        kalvex::Texture *m_pTexture = nullptr; ///< owned
+        bool m_bLoadFailed = false;            ///< the file and alpha above could not be loaded
     };
+
+    /// Where the view draws the icon: the square (−1, −1) to (1, 1) scaled to the icon's pixel
+    /// size in a view of the pixel width and aspect factor (width over height) and moved to the
+    /// position (fractions of the view) plus the icon's offsets, in normalised device units.
+    static kalvex::Matrix OverlayIconPlacement(const OverlayIcon &cIcon, int iPixelWidth, float fAspectFactor, float fX,
+                                               float fY);
+
 
     /// The two pointers are unused; the main window passes null.
     Interface(void *pFirst = nullptr, void *pSecond = nullptr);
@@ -319,6 +345,70 @@ public:
     /// (Cancel, or a save that failed).
     bool RefuseAfterSavePrompt(const QString &sTitle);
 
+    // Cursor tracking and the tool overlay.
+    /// The tracking step at the pixel position (x, y) of the active 3D view: the normalised
+    /// cursor and its change, the snap to the active curve, the pick under the cursor, the
+    /// mesh and face under it, hover selection ("selectpicked") and the redraw.
+    void CursorMoved(float fX, float fY);
+    /// A move to the pixel position, as the view's context menu asks for it.
+    void ProcessCursor(const QPoint &cPosition) override;
+    /// Asks the next tracking step not to redraw the view.
+    void SetSkipRedraw(bool bSkip) { m_bSkipRedraw = bSkip; }
+    kalvex::Mesh *MeshUnderCursor() const { return m_pMeshUnderCursor.Value(); }
+    int FaceUnderCursor() const { return m_iFaceUnderCursor; }
+    /// Where the current press began, as fractions of the view; the marks stay there during a
+    /// size or strength drag.
+    void SetPressPosition(float fX, float fY)
+    {
+        m_fPressX = fX;
+        m_fPressY = fY;
+    }
+    void SetSizeDrag(bool bDrag) { m_bSizeDrag = bDrag; }
+    /// The strength indicator is shown (while the brush strength or size functions are held).
+    void SetStrengthIndicator(bool bShown) { m_bRingAdjust = bShown; }
+    void SetBrushCursorShown(bool bShown) { m_bBrushCursor = bShown; }
+    /// The steady-stroke anchor, fractions of the view; 0 when unset.
+    void SetSteadyStrokeAnchor(float fX, float fY)
+    {
+        m_fLaggedX = fX;
+        m_fLaggedY = fY;
+    }
+    /// Draws the current tool's marks of the pass (0 the cursor, 1 the mirrored point, −1 the
+    /// mesh's own mirror) and keeps the cursor icon up to date.
+    void DrawToolOverlay(int iPass);
+    /// The frame's call: the second number is the pass.
+    void DrawToolOverlay(int iFirst, int iSecond) override;
+    /// Where the view draws the cursor icon.
+    kalvex::Matrix OverlayIconMatrix() const;
+    OverlayIcon &Icon() { return m_cOverlayIcon; }
+    /// Replaces the canvas the marks draw on (null: the scene view) and returns the previous
+    /// one; the object must outlive its installation.
+    static OverlayCanvas *SetOverlayCanvas(OverlayCanvas *pCanvas);
+
+    // Undo and redo.
+    /// Records into the undo buffer through the member below.
+    bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override;
+    /// Records a plug-in's operation into the undo buffer, emptying the redo buffer.
+    bool DoOperation(kalvex::Operation *pOperation, bool bJoined) override;
+    /// Empties the other buffer when bClearOpposite; executes the operation when bExecute;
+    /// pushes its record (bGroup: same step as the record below) when it was not to be
+    /// executed or its execution answered true, and only then answers true. Marks the scene
+    /// modified in every case. The caller keeps the operation. A buffer without its file
+    /// records nothing; the first such attempt shows a red status naming the file.
+    bool StoreOperation(Operations::Operation *pOperation, kalvex::OperationBuffer *pBuffer, bool bClearOpposite, bool bGroup,
+                        bool bExecute);
+    bool StoreSdkOperation(kalvex::Operation *pOperation, kalvex::OperationBuffer *pBuffer, bool bClearOpposite, bool bGroup,
+                           bool bExecute);
+    /// One undo step from the undo buffer, one redo step from the redo buffer. A step with a
+    /// record that cannot be recreated is left whole and reported; a damaged record is
+    /// reported and leaves the scene as it was.
+    void UndoFrom(kalvex::OperationBuffer *pBuffer);
+    /// The "Undo" and "Redo" functions: log the word and take one step.
+    void Undo();
+    void Redo();
+    /// A new empty internal operation of the type code, or null for an unknown code.
+    static Operations::Operation *CreateOperation(int iTypeCode);
+
     // Steps of start-up and shut-down that the main window calls.
     /// Adds the registered actions (plug-ins' too) to the hotkey table.
     void BuildHotkeyTable();
@@ -330,6 +420,8 @@ public:
 
 private:
     void Record(const MouseRecord &cMouse);
+    /// False, after showing once per controller a red status, for a buffer without its file.
+    bool CheckBufferFile(const kalvex::OperationBuffer &cBuffer);
     /// Opens the script file being recorded; reports a file that cannot be opened.
     void OpenScriptStream();
     /// Runs the dispatcher with the kind and name, reporting a raised `Error`.
@@ -404,6 +496,9 @@ private:
     int m_iHandledEvents = 0;
     QString m_sHeldHotkey;
     kalvex::detail::InterfaceServices *m_pPreviousServices = nullptr;
+    bool m_bMissingUndoFileShown = false;
+    float m_fPressX = 0.0f; ///< fractions of the view
+    float m_fPressY = 0.0f;
 };
 
 } // namespace GUI

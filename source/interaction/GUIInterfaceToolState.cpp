@@ -179,12 +179,6 @@ bool Interface::CanLockLayer() const
     return m_pCurrentOperation && m_pCurrentOperation->CanLockLayer();
 }
 
-bool Interface::IsSnappingToCurve() const
-{
-    // Cursor tracking snaps only to an active curve on show; without one nothing snaps.
-    return false;
-}
-
 void Interface::SetSnapToCurve(bool bSnap, int iDistance)
 {
     m_bSnapToCurve = bSnap;

@@ -2,6 +2,7 @@
 
 #include "Kernel.h"
 #include "Operation.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 
@@ -13,8 +14,6 @@ std::function<void(bool)> &SceneModifiedHook()
     static std::function<void(bool)> s_fHook;
     return s_fHook;
 }
-
-bool s_bKeepSceneModified = false;
 
 void MarkSceneModified(bool bModified)
 {
@@ -87,7 +86,8 @@ void ReplayOperations(UndoBuffers &cBuffers, OperationBuffer &cSource)
         if (!bJoined)
             break;
     }
-    if (&cSource == cBuffers.m_pUndo && cSource.IsEmpty() && !s_bKeepSceneModified)
+    // A change the history cannot undo (a subdivision) keeps the scene modified.
+    if (&cSource == cBuffers.m_pUndo && cSource.IsEmpty() && !InterfaceServices::Current().IsSceneChanged())
         MarkSceneModified(false);
     Kernel()->m_eUndoRedo.Trigger();
 }
@@ -99,7 +99,7 @@ void SetSceneModifiedHook(std::function<void(bool)> fHook)
 
 void SetKeepSceneModified(bool bKeep)
 {
-    s_bKeepSceneModified = bKeep;
+    InterfaceServices::Current().SetSceneChanged(bKeep);
 }
 
 } // namespace kalvex::detail

@@ -41,7 +41,8 @@ void ReplayOperations(UndoBuffers &cBuffers, OperationBuffer &cSource);
 
 /// Where "the scene is modified" goes; until set, nowhere.
 void SetSceneModifiedHook(std::function<void(bool)> fHook);
-/// While set, emptying the undo buffer by undo does not mark the scene unmodified.
+/// While set, emptying the undo buffer by undo does not mark the scene unmodified: the
+/// interface's flag of a scene changed outside the undo history.
 void SetKeepSceneModified(bool bKeep);
 
 } // namespace kalvex::detail

@@ -7,6 +7,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 
+#include <memory>
+
 namespace kalvex {
 namespace {
 
@@ -33,7 +35,7 @@ void LogOpenError(const QFile &cFile)
 
 } // namespace
 
-OperationBuffer::OperationBuffer(const QString &sFileName)
+OperationBuffer::OperationBuffer(const QString &sFileName) : m_sPath(sFileName)
 {
     QFile cFile(sFileName);
     if (!cFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -145,16 +147,9 @@ Node *OperationBuffer::Pop(bool &outJoined)
     // Reads are checked against the file's size, which stores have changed.
     m_iFileSize = m_pDevice->size();
     ResetNodeTables();
-    SetCurrentPosition(iTop - 4);
-    int32_t iLength = 0;
-    *this >> iLength;
-    if (iLength < s_iSmallestRecord || uint64_t(iLength) > iTop - s_iFirstRecord)
-    {
-        Clear();
-        ReportCorruption();
+    const uint64_t iStart = RecordStart(iTop);
+    if (iStart == 0)
         return nullptr;
-    }
-    const uint64_t iStart = iTop - uint64_t(iLength);
     SetCurrentPosition(iStart);
     int32_t iKind = 0;
     *this >> outJoined >> iKind;
@@ -192,6 +187,70 @@ Node *OperationBuffer::Pop(bool &outJoined)
     }
     SetCurrentPosition(iStart);
     return pResult;
+}
+
+uint64_t OperationBuffer::RecordStart(uint64_t iTop)
+{
+    SetCurrentPosition(iTop - 4);
+    int32_t iLength = 0;
+    *this >> iLength;
+    if (iLength < s_iSmallestRecord || uint64_t(iLength) > iTop - s_iFirstRecord)
+    {
+        Clear();
+        ReportCorruption();
+        return 0;
+    }
+    return iTop - uint64_t(iLength);
+}
+
+QList<OperationBuffer::RecordHeader> OperationBuffer::TopStepHeaders()
+{
+    QList<RecordHeader> aHeaders;
+    if (!m_pDevice)
+        return aHeaders;
+    const uint64_t iTop = CurrentPosition();
+    m_bStoring = false;
+    m_iFileSize = m_pDevice->size();
+    uint64_t iPosition = iTop;
+    try
+    {
+        while (iPosition > s_iFirstRecord)
+        {
+            const uint64_t iStart = RecordStart(iPosition);
+            if (iStart == 0)
+                return aHeaders;
+            SetCurrentPosition(iStart);
+            RecordHeader cHeader;
+            *this >> cHeader.m_bJoined >> cHeader.m_iTypeCode;
+            if (cHeader.m_iTypeCode >= 0)
+            {
+                if (Factory())
+                {
+                    std::unique_ptr<Operations::Operation> pProbe(Factory()(cHeader.m_iTypeCode));
+                    cHeader.m_bCreatable = pProbe != nullptr;
+                }
+            }
+            else if (cHeader.m_iTypeCode == -1)
+            {
+                *this >> cHeader.m_sClassName;
+                const ClassDesc *pClass = ClassDesc::ByName(cHeader.m_sClassName);
+                cHeader.m_bCreatable = pClass && pClass->IsDerivedFrom(kalvex::Operation::StaticClass());
+            }
+            aHeaders.append(cHeader);
+            if (!cHeader.m_bJoined)
+                break;
+            iPosition = iStart;
+        }
+    }
+    catch (Error *)
+    {
+        // A damaged length has cleared the buffer already; otherwise the top stays.
+        if (m_pDevice && CurrentPosition() > s_iFirstRecord)
+            SetCurrentPosition(iTop);
+        throw;
+    }
+    SetCurrentPosition(iTop);
+    return aHeaders;
 }
 
 void OperationBuffer::Truncate()

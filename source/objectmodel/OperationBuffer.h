@@ -4,6 +4,8 @@
 #include "EventGate.h"
 #include "objectmodel/XStream.h"
 
+#include <QtCore/QList>
+
 #include <functional>
 
 namespace Operations {
@@ -33,6 +35,15 @@ public:
     };
     /// Creates an empty internal operation of a type code, or null; set by the interaction code.
     using OperationFactory = std::function<Operations::Operation *(int)>;
+    /// What a record says before its data: its group flag, its type code (−1 for a class
+    /// recorded by name) and, for −1, the class name; whether `Pop` could recreate it.
+    struct RecordHeader
+    {
+        bool m_bJoined = false;
+        int32_t m_iTypeCode = 0;
+        QString m_sClassName;
+        bool m_bCreatable = false;
+    };
 
     /// Creates the file exclusively (an existing name or link is never followed) and leaves
     /// the buffer empty; without a file it stores nothing and pops nothing.
@@ -50,6 +61,10 @@ public:
     /// record is removed either way). A damaged record length clears the buffer and raises
     /// the corruption error.
     Node *Pop(bool &outJoined);
+    /// The headers of the records that one undo step pops, newest first, read without moving
+    /// the top. A damaged record length clears the buffer and raises the corruption error, as
+    /// `Pop` does.
+    QList<RecordHeader> TopStepHeaders();
     /// Cuts the file at the position and releases it; the buffer then has no open file.
     virtual void Truncate(); // slot 38
     /// Truncates, then opens the file (renamed when a name is given) at its end.
@@ -57,6 +72,8 @@ public:
 
     bool IsEmpty() const { return !m_pDevice || CurrentPosition() <= 4; }
     bool HasFile() const { return m_pDevice != nullptr; }
+    /// The file the buffer was made for, also when it could not be opened.
+    const QString &Path() const { return m_sPath; }
 
     Node *ReadPointer() override;
     void WritePointer(Node *pNode) override;
@@ -71,7 +88,11 @@ private:
     bool StoreRecord(const std::function<void()> &fWriteHead, Node &cOperation);
     /// Makes the record that starts at the position undone in the file: the top goes back there.
     void DropRecord(uint64_t iStart);
+    /// Reads the length that ends at the top and checks it as `Pop` does: the record's start,
+    /// 0 after a damaged length was reported.
+    uint64_t RecordStart(uint64_t iTop);
     bool m_bShortWrite = false;
+    QString m_sPath;
 };
 
 } // namespace kalvex

@@ -114,6 +114,11 @@ public:
     void DrawLine(const Vector &cFrom, const Vector &cTo, bool bScreenSpace);
     /// One filled triangle in the caller's colour.
     void DrawTriangle(const Vector &cA, const Vector &cB, const Vector &cC, bool bScreenSpace);
+    /// Ends overlay drawing (`EndDrawing`).
+    void EndOverlay(bool bInsideBegin) { EndDrawing(bInsideBegin); }
+    /// The view's width in pixels and its width over its height: the cursor icon's size.
+    int PixelWidth() const { return ViewWidth(); }
+    float AspectFactor() const { return AspectRatio(); }
 
     /// The view's heads-up display, made on first use.
     HUD *HeadsUpDisplay();
