@@ -8,6 +8,11 @@ FunctionBlocks &FunctionBlocks::Builtin()
         auto *pBlocks = new FunctionBlocks();
         AddToolSwitchingBlocks(*pBlocks);
         AddDrawingBlocks(*pBlocks);
+        AddSelectionGrowingBlocks(*pBlocks);
+        AddFaceSelectionBlocks(*pBlocks);
+        AddFreezeBlocks(*pBlocks);
+        AddLevelBlocks(*pBlocks);
+        AddHideLockDeleteBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

@@ -37,5 +37,10 @@ private:
 // The adders, one per group of functions.
 void AddToolSwitchingBlocks(FunctionBlocks &cBlocks);
 void AddDrawingBlocks(FunctionBlocks &cBlocks);
+void AddSelectionGrowingBlocks(FunctionBlocks &cBlocks);
+void AddFaceSelectionBlocks(FunctionBlocks &cBlocks);
+void AddFreezeBlocks(FunctionBlocks &cBlocks);
+void AddLevelBlocks(FunctionBlocks &cBlocks);
+void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
