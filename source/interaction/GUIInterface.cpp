@@ -12,6 +12,7 @@
 #include "gui/widgets/MarkingMenuManager.h"
 #include "interaction/InterfaceActions.h"
 #include "interaction/InterfaceWidgets.h"
+#include "interaction/functions/FunctionBlocks.h"
 #include "interaction/QorvtColorPicker.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
@@ -33,12 +34,13 @@ constinit kalvex::OperationBuffer *s_pRedoBuffer = nullptr;
 constinit Interface::Dispatcher s_fInstalledDispatcher = nullptr;
 constinit InterfaceWidgets *s_pInstalledWidgets = nullptr;
 
-/// The event handler runs what its table knows; a menu or options request for any other name
-/// goes to the main window's functions, the tool actions and the view's display switches.
+/// The event handler runs the functions with code of their own; a menu or options request for
+/// any other name goes to the main window's functions, the tool actions and the view's
+/// display switches.
 void DispatchToEventHandler(Interface &cInterface, int iEventKind, const QString &sName)
 {
-    if ((iEventKind == Interface::feMenu || iEventKind == Interface::feOptions) &&
-        !cInterface.Events().HandlerByName(sName))
+    if ((iEventKind == Interface::feMenu || iEventKind == Interface::feOptions) && !cInterface.Events().activeTool &&
+        !FunctionBlocks::Builtin().Find(sName))
     {
         cInterface.RunFunction(sName, iEventKind);
         return;

@@ -40,7 +40,15 @@ public:
         : m_sName(sName), m_cBase(QStringLiteral("Base"), this), m_cSecond(QStringLiteral("Layer 2"), this)
     {
     }
+    // The pool's name hides the node's overload on purpose, as the pool class does.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     QString Name() override { return m_sName; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     void SetName(const QString &sName) override { m_sName = sName; }
     const ClassDesc *RuntimeClass() const override { return TexturePool::StaticClass(); }
     unsigned LayerCount() const override { return 2; }
