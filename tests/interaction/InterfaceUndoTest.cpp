@@ -335,11 +335,14 @@ TEST_F(ControllerUndo, ABufferWithoutItsFileRecordsNothingAndSaysSoOnce)
 
 TEST_F(ControllerUndo, UndoAndRedoFunctionsLogTheirWordAndTakeAStep)
 {
+    // The named functions as a menu runs them, through the built-in dispatcher.
+    GUI::Interface::Dispatcher fRecording = GUI::Interface::SetDispatcher(nullptr);
     StoreSdk(8, Undo(), true, false, false);
     test::LogCapture cLog;
-    Controller().Undo();
+    Controller().ExecuteFunction(QStringLiteral("Undo"));
     EXPECT_EQ(Executed(), std::vector<int>{8});
-    Controller().Redo();
+    Controller().ExecuteFunction(QStringLiteral("Redo"));
+    GUI::Interface::SetDispatcher(fRecording);
     EXPECT_EQ(Executed(), (std::vector<int>{8, 8}));
     EXPECT_TRUE(cLog.Text().startsWith("Undo\n"));
     EXPECT_TRUE(cLog.Text().contains("Redo\n"));

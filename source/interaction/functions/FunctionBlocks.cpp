@@ -13,6 +13,7 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddFreezeBlocks(*pBlocks);
         AddLevelBlocks(*pBlocks);
         AddHideLockDeleteBlocks(*pBlocks);
+        AddUndoBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

@@ -42,5 +42,6 @@ void AddFaceSelectionBlocks(FunctionBlocks &cBlocks);
 void AddFreezeBlocks(FunctionBlocks &cBlocks);
 void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
+void AddUndoBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI

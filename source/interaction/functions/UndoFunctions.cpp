@@ -1,0 +1,29 @@
+// The undo and redo functions: one step back or forward when pressed or run from a menu.
+#include "interaction/GUIInterface.h"
+#include "interaction/functions/FunctionBlocks.h"
+
+namespace GUI {
+namespace {
+
+bool RunsOnce(FunctionEvent eKind)
+{
+    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
+}
+
+} // namespace
+
+void AddUndoBlocks(FunctionBlocks &cBlocks)
+{
+    cBlocks.Add(QStringLiteral("Undo"), [](EventHandler &, FunctionEvent eKind) -> Function * {
+        if (Interface *pInterface = Interface::Current(); pInterface && RunsOnce(eKind))
+            pInterface->Undo();
+        return nullptr;
+    });
+    cBlocks.Add(QStringLiteral("Redo"), [](EventHandler &, FunctionEvent eKind) -> Function * {
+        if (Interface *pInterface = Interface::Current(); pInterface && RunsOnce(eKind))
+            pInterface->Redo();
+        return nullptr;
+    });
+}
+
+} // namespace GUI
