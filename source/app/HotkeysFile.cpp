@@ -3,7 +3,8 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "Preferences.h"
-#include "interaction/HotkeyPresetList.h"
+#include "interaction/GUIInterface.h"
+#include "interaction/functions/HotkeyPresetTable.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/InterfaceServices.h"
 
@@ -45,8 +46,9 @@ void HotkeysFile::Load(const QString &sSettingsFolder)
                 ->Report();
             return;
         }
-        HotkeyPresetList::Instance().SetPresetNumber(sValue.toInt());
+        GUI::HotkeyPresetTable::Instance().SetActivePreset(sValue.toInt());
     }
+    GUI::Interface *pInterface = GUI::Interface::Current();
     QList<HotkeyEntry> &aTable = InterfaceServices::Current().HotkeyTable();
     while (!cText.atEnd())
     {
@@ -54,6 +56,12 @@ void HotkeysFile::Load(const QString &sSettingsFolder)
         if (sLine.isEmpty())
             continue;
         Preferences::ProcessLine(sLine, sKey, sValue);
+        if (pInterface)
+        {
+            if (GUI::Handler *pHandler = pInterface->Events().HandlerByName(sKey))
+                pHandler->key = sValue.toInt();
+            continue;
+        }
         for (HotkeyEntry &cEntry : aTable)
             if (cEntry.m_sFunction == sKey)
             {
@@ -68,9 +76,13 @@ void HotkeysFile::Save(const QString &sSettingsFolder)
     QSaveFile cFile(HotkeysPath(sSettingsFolder));
     if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
-    QString sText = QStringLiteral("%1:  %2\n").arg(s_sPresetKey).arg(HotkeyPresetList::Instance().PresetNumber());
-    for (const HotkeyEntry &cEntry : InterfaceServices::Current().HotkeyTable())
-        sText += QStringLiteral("%1: %2\n").arg(cEntry.m_sFunction).arg(cEntry.m_iKeyCode);
+    QString sText = QStringLiteral("%1:  %2\n").arg(s_sPresetKey).arg(GUI::HotkeyPresetTable::Instance().ActivePreset());
+    if (GUI::Interface *pInterface = GUI::Interface::Current())
+        for (const GUI::Handler &cHandler : pInterface->Events().table)
+            sText += QStringLiteral("%1: %2\n").arg(cHandler.name).arg(cHandler.key);
+    else
+        for (const HotkeyEntry &cEntry : InterfaceServices::Current().HotkeyTable())
+            sText += QStringLiteral("%1: %2\n").arg(cEntry.m_sFunction).arg(cEntry.m_iKeyCode);
     cFile.write(sText.toUtf8());
     if (!cFile.commit())
         Kernel()->Log(QStringLiteral("Cannot write %1\n").arg(cFile.fileName()));

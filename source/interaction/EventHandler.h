@@ -83,6 +83,23 @@ public:
     /// press or menu event, null otherwise (moves and releases without a tool go to the
     /// held curve editor). A tool that cannot be made for lack of memory gives null.
     static Function *CreateTool(EventHandler &cHandler, FunctionEvent eKind, bool bSmoothing);
+    /// Whether faces are selected by rectangle: the preference "faceselectionmode" is 1 and
+    /// the current brush is the face selection brush (kind 6).
+    static bool SelectsFacesByRectangle();
+
+    /// Presses the handler: it becomes the pressed (or sticky pressed) one, its `Press` runs,
+    /// and a tool the press makes becomes the active tool and receives its press at the
+    /// cursor. Nothing without a handler or controller.
+    void Press(Handler *pHandler);
+    /// Releases the pressed handler (and the sticky one when bWithSticky). Each is forgotten
+    /// before its `Release` runs, so an error of the release leaves nothing pressed.
+    void Release(bool bWithSticky);
+    /// The key code of an input: the key (special keys with bit 24, others their byte; none
+    /// for a modifier key alone), the mouse bits given and the modifiers.
+    static int32_t KeyCodeOf(int iQtKey, Qt::KeyboardModifiers eModifiers, int32_t iMouseBits);
+    /// The cursor position of the last press.
+    float PressX() const { return m_fPressX; }
+    float PressY() const { return m_fPressY; }
 
     /// The handlers in table order; memory block "eventhandlers".
     kalvex::Store<Handler> table;
@@ -98,6 +115,9 @@ public:
 private:
     /// Appends the built-in functions in registration order.
     void RegisterBuiltins();
+
+    float m_fPressX = 0.0f;
+    float m_fPressY = 0.0f;
 };
 
 } // namespace GUI

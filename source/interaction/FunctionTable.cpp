@@ -1,5 +1,6 @@
 #include "interaction/FunctionTable.h"
 
+#include "interaction/GUIInterface.h"
 #include "objectmodel/InterfaceServices.h"
 
 namespace kalvex::detail {
@@ -30,6 +31,8 @@ FunctionRecord *FunctionTable::Find(const QString &sName)
 
 QKeySequence FunctionTable::Hotkey(const QString &sName)
 {
+    if (GUI::Interface *pInterface = GUI::Interface::Current())
+        return pInterface->Events().KeySequence(sName);
     for (const HotkeyEntry &cEntry : InterfaceServices::Current().HotkeyTable())
         if (cEntry.m_sFunction == sName)
             return cEntry.m_iKeyCode ? QKeySequence(cEntry.m_iKeyCode) : QKeySequence();
@@ -38,6 +41,8 @@ QKeySequence FunctionTable::Hotkey(const QString &sName)
 
 bool FunctionTable::HasHotkeyEntry(const QString &sName)
 {
+    if (GUI::Interface *pInterface = GUI::Interface::Current())
+        return pInterface->Events().HandlerByName(sName) != nullptr;
     for (const HotkeyEntry &cEntry : InterfaceServices::Current().HotkeyTable())
         if (cEntry.m_sFunction == sName)
             return true;

@@ -38,7 +38,8 @@ public:
     static void Unregister(const QString &sName);
     /// The first record with exactly that name, or null.
     static FunctionRecord *Find(const QString &sName);
-    /// The function's hotkey from the hotkey table; empty without one or for an unknown name.
+    /// The function's hotkey from the controller's named-function table (the built-in hotkey
+    /// table while there is no controller); empty without one or for an unknown name.
     static QKeySequence Hotkey(const QString &sName);
     /// Whether the hotkey table has a function of that name.
     static bool HasHotkeyEntry(const QString &sName);

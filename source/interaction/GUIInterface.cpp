@@ -6,13 +6,13 @@
 #include "Kernel.h"
 #include "Manipulator.h"
 #include "Preferences.h"
+#include "TextVariables.h"
 #include "app/LoadTimeObjects.h"
 #include "app/StartupSwitches.h"
 #include "brush/Stamp.h"
 #include "gui/widgets/MarkingMenuManager.h"
 #include "interaction/InterfaceActions.h"
 #include "interaction/InterfaceWidgets.h"
-#include "interaction/functions/FunctionBlocks.h"
 #include "interaction/QorvtColorPicker.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
@@ -34,18 +34,13 @@ constinit kalvex::OperationBuffer *s_pRedoBuffer = nullptr;
 constinit Interface::Dispatcher s_fInstalledDispatcher = nullptr;
 constinit InterfaceWidgets *s_pInstalledWidgets = nullptr;
 
-/// The event handler runs the functions with code of their own; a menu or options request for
-/// any other name goes to the main window's functions, the tool actions and the view's
-/// display switches.
+/// Registration goes to the event handler; every other kind runs as `RunFunction` runs it.
 void DispatchToEventHandler(Interface &cInterface, int iEventKind, const QString &sName)
 {
-    if ((iEventKind == Interface::feMenu || iEventKind == Interface::feOptions) && !cInterface.Events().activeTool &&
-        !FunctionBlocks::Builtin().Find(sName))
-    {
+    if (iEventKind == Interface::feRegister)
+        cInterface.Events().Dispatch(FunctionEvent::Register, sName);
+    else
         cInterface.RunFunction(sName, iEventKind);
-        return;
-    }
-    cInterface.Events().Dispatch(FunctionEvent(iEventKind), sName);
 }
 
 } // namespace
@@ -57,6 +52,11 @@ Interface::Interface(void *, void *)
     // Published before the functions register, which reach the controller through it.
     s_pCurrentInterface = this;
     m_pPreviousServices = kalvex::detail::InterfaceServices::Install(this);
+    // "${SHORTCUT:…}" texts name the hotkeys of the controller of the moment.
+    kalvex::SetShortcutTextSource([](const QString &sName) {
+        Interface *pInterface = Current();
+        return pInterface ? pInterface->Events().HotkeyText(sName, true, true) : QString();
+    });
     m_pStamp = nullptr;
     m_pMeshUnderCursor.SetValue(nullptr, 0);
     m_iHeldKey = 0;
@@ -119,8 +119,7 @@ Interface::~Interface()
     }
     delete m_pHotboxAction;
     m_pHotboxAction = nullptr;
-    delete m_pManipulator;
-    m_pManipulator = nullptr;
+    SetCurrentManipulator(nullptr);
     if (m_pScriptStream)
         kalvex::detail::SetScriptStream(nullptr);
     delete m_pScriptStream;
@@ -131,8 +130,9 @@ Interface::~Interface()
     kalvex::Kernel()->m_pActiveBrush.ClearTargets();
 
     // The operation may still reach the colour picker while it goes.
-    delete m_pCurrentOperation;
-    m_pCurrentOperation = nullptr;
+    if (m_pOperation && kalvex::Kernel()->m_pActiveBrush.Value() == m_pOperation.get())
+        kalvex::Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+    m_pOperation.reset();
     delete m_pColorPicker;
     m_pColorPicker = nullptr;
     delete m_pStamp;
@@ -244,10 +244,10 @@ QList<QPair<QString, QVariant>> Interface::StateTable() const
         {QStringLiteral("lagged x"), m_fLaggedX},
         {QStringLiteral("lagged y"), m_fLaggedY},
         {QStringLiteral("screen radius"), m_fScreenRadius},
-        {QStringLiteral("queried name"), m_sQueriedName},
-        {QStringLiteral("queried state"), m_vQueriedState.isValid()},
-        {QStringLiteral("current brush"), Address(m_pCurrentBrush)},
-        {QStringLiteral("alternate stroke"), m_bAlternateStroke},
+        {QStringLiteral("queried name"), queryName},
+        {QStringLiteral("queried state"), queryValue.isValid()},
+        {QStringLiteral("current brush"), Address(m_pBrush)},
+        {QStringLiteral("alternate stroke"), smoothingStroke},
         {QStringLiteral("modifier keys"), m_iModifiers},
         {QStringLiteral("manipulator"), Address(m_pManipulator)},
         {QStringLiteral("skip redraw"), m_bSkipRedraw},
@@ -256,13 +256,13 @@ QList<QPair<QString, QVariant>> Interface::StateTable() const
         {QStringLiteral("overlay offset y"), m_cOverlayIcon.m_fOffsetY},
         {QStringLiteral("overlay texture"), Address(m_cOverlayIcon.m_pTexture)},
         {QStringLiteral("active view"), Address(m_pActiveView)},
-        {QStringLiteral("temporary brush"), m_bTemporaryBrush},
+        {QStringLiteral("temporary brush"), temporaryBrush},
         {QStringLiteral("selection"), int(m_aSelection.size())},
         {QStringLiteral("stroke operation"), Address(m_pStrokeOperation)},
         {QStringLiteral("stroke level"), Address(m_pStrokeLevel)},
         {QStringLiteral("snap to curve"), m_bSnapToCurve},
         {QStringLiteral("snap distance"), m_iSnapDistance},
-        {QStringLiteral("current operation"), Address(m_pCurrentOperation)},
+        {QStringLiteral("current operation"), Address(m_pOperation.get())},
         {QStringLiteral("active geometry"), Address(m_pActiveGeometry)},
         {QStringLiteral("previous brush"), Address(m_pPreviousBrush)},
         {QStringLiteral("external tool"), Address(m_pExternalTool)},

@@ -27,6 +27,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPoint>
+#include <QtCore/QPointF>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVector>
@@ -87,7 +88,7 @@ public:
     class HotboxAction;
 
     /// Event kinds of named functions.
-    enum FunctionEvent : int
+    enum EventKind : int
     {
         feRegister = 0,
         fePress = 1,
@@ -169,16 +170,51 @@ public:
     /// Clears the current node and the selection (at shut-down and scene changes).
     void ClearCurrentNodeAndSelection();
 
-    // The current tool (GUIInterfaceToolState.cpp).
-    Brush *CurrentBrush() const { return m_pCurrentBrush; }
+    // The current tool (GUIInterfaceToolState.cpp, GUIInterfaceTools.cpp).
+    /// Set while the current brush was chosen only while its key is held: choosing no brush
+    /// returns to the previous one.
+    bool temporaryBrush = false;
+    /// A stroke begun without a modifier is begun with modifier 3: its first step smooths.
+    bool smoothingStroke = false;
+    /// The answer of a state query: the function's name and its on/off state.
+    QString queryName;
+    QVariant queryValue;
+    void SetReturnToPreviousBrush(bool bReturn) override { temporaryBrush = bReturn; }
+    bool ReturnToPreviousBrush() const override { return temporaryBrush; }
+    ::Brush *CurrentBrush() const { return m_pBrush; }
+    ::Brush *PreviousBrush() const { return m_pPreviousBrush; }
     /// Makes the brush current without the rest of a brush selection (which keeps the
     /// previous brush, the operation and the panels in step).
-    void SetCurrentBrush(Brush *pBrush) { m_pCurrentBrush = pBrush; }
-    Brush *PreviousBrush() const { return m_pPreviousBrush; }
+    void SetCurrentBrush(::Brush *pBrush) { m_pBrush = pBrush; }
+    /// Makes the brush current and the former current one the previous. Null returns to the
+    /// previous brush while `temporaryBrush` is set (clearing it), else forgets the previous.
+    virtual void SelectBrush(::Brush *pBrush, bool bUpdate);
+    /// `SelectBrush` with the tool entry of that string identifier (empty: none).
+    void SelectBrush(const QString &sName, bool bFlag) override;
+    /// The brush operation of the current tool (the kernel's active brush), or null.
+    virtual kalvex::BrushOperation *ActiveBrushOperation() const;
+    /// The brush operation's name, else the current brush's; empty without either.
+    virtual QString CurrentToolName() const;
+    /// Logs "Stencil set to %1\n"; "OFF" records `stencil "OFF"` and hides the camera's
+    /// stencil, another name shows it with that image.
+    virtual void SetStencil(const QString &sName);
+    /// The manipulator the transform tools show, or null; owned by the controller.
+    kalvex::Manipulator *CurrentManipulator() const { return m_pManipulator; }
+    void SetCurrentManipulator(kalvex::Manipulator *pManipulator);
+    /// One step of a stroke at the surface under the cursor; bBegin begins the stroke.
+    virtual void StrokeInput(bool bBegin, int iModifier);
+    void StrokeInput(kalvex::PickerLS &cPick, bool bFirst, int iModifier) override;
+    void EndStroke(bool bCancel) override;
+    /// The object name of the tray on the current tab of the main window's first tray panel;
+    /// empty when there is none.
+    virtual QString TrayInView() const;
+    /// Whether a stroke runs (begun and not ended).
+    virtual bool IsStrokeInProgress() const { return m_bStrokeInProgress; }
     kalvex::NURBSCurve *PreviousFalloff() const { return m_pPreviousFalloff; }
-    kalvex::BrushOperation *ActiveBrushOperation() const { return m_pCurrentOperation; }
+    /// The owned operation of the current plug-in tool, or null.
+    kalvex::BrushOperation *CurrentOperation() const { return m_pOperation.get(); }
     /// Stores the active configuration of the current operation and deletes it; then the
-    /// operation (null allowed) becomes current and owned.
+    /// operation (null allowed) becomes current and owned, and the kernel's active brush.
     void SetBrushOperation(kalvex::BrushOperation *pOperation);
     /// A current brush that is not a plug-in brush with a current operation.
     bool IsBuiltInBrush() const;
@@ -192,7 +228,7 @@ public:
     float BrushStrengthBias() const;
     QString BrushName() const;
     bool IsScreenSpace() const;
-    bool PatchesAtRelease() const;
+    virtual bool PatchesAtRelease() const;
     bool IsInverted() const;
     float StrokeSmoothingDistance() const;
     bool UsesStrokeSmoothing() const;
@@ -253,13 +289,18 @@ public:
     void QueryFunctionState(const QString &sName);
     /// The former name of `ShowFunctionOptions`.
     void ExecuteFunctionOptions(const QString &sName) { ShowFunctionOptions(sName); }
-    const QString &QueriedName() const { return m_sQueriedName; }
-    const QVariant &QueriedState() const { return m_vQueriedState; }
+    const QString &QueriedName() const { return queryName; }
+    const QVariant &QueriedState() const { return queryValue; }
     /// The dispatcher writes the answer of a state query here.
     void SetQueriedFunction(const QString &sName, const QVariant &vState);
-    /// Runs the named function with the event kind: a registered function first, else the tool
-    /// action of that name. Errors pass to the caller; an unknown name is logged.
+    /// Dispatches the event kind (5 run, 6 options, 7 query) for the name; a tool the event
+    /// makes becomes the active tool. A name nothing handles may be one of the 3D view's
+    /// display switches, else it is logged. Errors pass to the caller.
     void RunFunction(const QString &sName, int iEventKind);
+    /// The first tool action of the name takes the state; false when there is none.
+    bool SetToolActionEnabled(const QString &sName, bool bEnabled) override;
+    /// Sets `enabled` of every handler of the name.
+    void SetNamedFunctionEnabled(const QString &sName, bool bEnabled) override;
     /// Forgets the functions whose keys are held.
     void ClearPressedFunctions();
     /// Starts the movie recording of the main window.
@@ -299,11 +340,6 @@ public:
     const kalvex::Store<kalvex::Vector> &StrokeStartPoints() const { return m_aStrokeStartPoints; }
     const kalvex::Store<kalvex::Vector> &StrokeStartNormals() const { return m_aStrokeStartNormals; }
     bool ShowsBrushCursor() const { return m_bBrushCursor; }
-    bool IsTemporaryBrush() const { return m_bTemporaryBrush; }
-    void SetTemporaryBrush(bool bTemporary) { m_bTemporaryBrush = bTemporary; }
-    bool IsAlternateStroke() const { return m_bAlternateStroke; }
-    void SetAlternateStroke(bool bAlternate) { m_bAlternateStroke = bAlternate; }
-    bool IsStrokeInProgress() const { return m_bStrokeInProgress; }
     void *ExternalTool() const { return m_pExternalTool; }
     void SetExternalTool(void *pTool) { m_pExternalTool = pTool; }
 
@@ -410,7 +446,8 @@ public:
     static Operations::Operation *CreateOperation(int iTypeCode);
 
     // Steps of start-up and shut-down that the main window calls.
-    /// Adds the registered actions (plug-ins' too) to the hotkey table.
+    /// Adds the tool actions (plug-ins' too) to the named-function table, which is then
+    /// sorted by name; once, after the plug-ins are initialised.
     void BuildHotkeyTable();
     /// Stores the current operation's active configuration and releases the brush.
     void ReleaseCurrentBrush();
@@ -422,6 +459,13 @@ private:
     void Record(const MouseRecord &cMouse);
     /// False, after showing once per controller a red status, for a buffer without its file.
     bool CheckBufferFile(const kalvex::OperationBuffer &cBuffer);
+    /// Makes the brush operation of a plug-in tool entry the kernel's active brush, with the
+    /// entry's configuration; a built-in entry has none.
+    void ActivateBrushOperation(const ::Brush &cBrush);
+    /// The mouse-button bits of the key code from the recorded buttons.
+    int32_t HeldButtonBits() const;
+    /// Normalises a position in the 3D view's pixels and stores it as the cursor.
+    void MoveCursorTo(const QPointF &cViewPosition);
     /// Opens the script file being recorded; reports a file that cannot be opened.
     void OpenScriptStream();
     /// Runs the dispatcher with the kind and name, reporting a raised `Error`.
@@ -436,7 +480,7 @@ private:
     bool m_bSizeDrag = false;
     bool m_bBrushCursor = true;
     bool m_bRingAdjust = false;
-    int m_iHeldKey = 0;
+    int32_t m_iHeldKey = 0; ///< the key part of the key code of the key held down
     bool m_bLeft = false;
     bool m_bMiddle = false;
     bool m_bRight = false;
@@ -459,16 +503,13 @@ private:
     FloodAction *m_pFloodAction = nullptr;        ///< owned
     QVector<RadialcmdAction *> m_aRadialActions;  ///< owned
     HotboxAction *m_pHotboxAction = nullptr;      ///< owned
-    QString m_sQueriedName;
-    QVariant m_vQueriedState;
-    Brush *m_pCurrentBrush = nullptr;
-    bool m_bAlternateStroke = false;
+    // (the queried name and state and the alternate stroke flag are public above)
+    ::Brush *m_pBrush = nullptr;
     int32_t m_iModifiers = 0;
     kalvex::Manipulator *m_pManipulator = nullptr; ///< owned
     bool m_bSkipRedraw = false;
     OverlayIcon m_cOverlayIcon;
     CameraView *m_pActiveView = nullptr;
-    bool m_bTemporaryBrush = false;
     QTextStream *m_pScriptStream = nullptr;       ///< owned, on m_pScriptFile
     QList<kalvex::Geometry *> m_aSelection;
     Operations::BrushOperation *m_pStrokeOperation = nullptr;
@@ -476,9 +517,9 @@ private:
     bool m_bSnapToCurve = true;
     int m_iSnapDistance = 60;
     QorvtColorPicker *m_pColorPicker = nullptr;   ///< owned
-    kalvex::BrushOperation *m_pCurrentOperation = nullptr; ///< owned
+    std::unique_ptr<kalvex::BrushOperation> m_pOperation; ///< the current operation of a plug-in tool
     kalvex::Geometry *m_pActiveGeometry = nullptr;
-    Brush *m_pPreviousBrush = nullptr;
+    ::Brush *m_pPreviousBrush = nullptr;
     void *m_pExternalTool = nullptr;
     kalvex::AttributePointer<kalvex::Mesh> m_pMeshUnderCursor;
     int m_iFaceUnderCursor = 0;

@@ -8,31 +8,29 @@
 #include "Kernel.h"
 #include "Node.h"
 #include "app/Kalvex.h"
+#include "interaction/Function.h"
 #include "interaction/FunctionTable.h"
+#include "interaction/functions/FunctionBlocks.h"
 #include "interaction/InterfaceWidgets.h"
 #include "render/SceneView.h"
+
+#include <algorithm>
 
 
 namespace GUI {
 
 void Interface::RunFunction(const QString &sName, int iEventKind)
 {
-    if (kalvex::detail::FunctionRecord *pRecord = kalvex::detail::FunctionTable::Find(sName))
+    const bool bKnown = FunctionBlocks::Builtin().Find(sName) || kalvex::detail::FunctionTable::Find(sName) ||
+                        std::any_of(kalvex::Action::Actions().cbegin(), kalvex::Action::Actions().cend(),
+                                    [&](const kalvex::Action *pAction) { return pAction->Name() == sName; });
+    if (Function *pTool = m_cEvents.Dispatch(FunctionEvent(iEventKind), sName))
     {
-        if (pRecord->m_bEnabled && pRecord->m_fHandler)
-            pRecord->m_fHandler(iEventKind);
-        return;
+        m_cEvents.activeTool = pTool;
+        pTool->Press(m_fCursorX, m_fCursorY);
     }
-    for (kalvex::Action *pAction : kalvex::Action::Actions())
-    {
-        if (pAction->Name() != sName)
-            continue;
-        if (iEventKind == kalvex::detail::fekOptions)
-            pAction->OnOptions();
-        else if (pAction->IsEnabled())
-            pAction->OnActivate(false);
+    if (bKnown)
         return;
-    }
     // The 3D view's own display switches; the menus show their state.
     if (kalvex::SceneView *pView = kalvex::SceneView::Current(); pView && pView->RunNamedFunction(sName))
     {
@@ -60,8 +58,8 @@ void Interface::QueryFunctionState(const QString &sName)
 
 void Interface::SetQueriedFunction(const QString &sName, const QVariant &vState)
 {
-    m_sQueriedName = sName;
-    m_vQueriedState = vState;
+    queryName = sName;
+    queryValue = vState;
 }
 
 void Interface::ClearPressedFunctions()

@@ -31,7 +31,7 @@ int Interface::MirrorPlanes() const
         const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
         return pPreferences ? pPreferences->mirrorplanes.Value() : 0;
     }
-    return m_pCurrentOperation ? m_pCurrentOperation->MirrorConfig().MirrorPlanes() : 0;
+    return m_pOperation ? m_pOperation->MirrorConfig().MirrorPlanes() : 0;
 }
 
 const kalvex::Store<kalvex::Vector> &Interface::MirrorPlaneNormals() const
@@ -41,7 +41,7 @@ const kalvex::Store<kalvex::Vector> &Interface::MirrorPlaneNormals() const
         const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
         return pPreferences ? pPreferences->m_aMirrorNormals : EmptyVectors();
     }
-    return m_pCurrentOperation ? m_pCurrentOperation->MirrorConfig().MirrorPlaneNormals() : EmptyVectors();
+    return m_pOperation ? m_pOperation->MirrorConfig().MirrorPlaneNormals() : EmptyVectors();
 }
 
 const kalvex::Store<kalvex::Vector> &Interface::MirrorPlanePositions() const
@@ -51,7 +51,7 @@ const kalvex::Store<kalvex::Vector> &Interface::MirrorPlanePositions() const
         const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
         return pPreferences ? pPreferences->m_aMirrorPositions : EmptyVectors();
     }
-    return m_pCurrentOperation ? m_pCurrentOperation->MirrorConfig().MirrorPlanePositions() : EmptyVectors();
+    return m_pOperation ? m_pOperation->MirrorConfig().MirrorPlanePositions() : EmptyVectors();
 }
 
 bool Interface::MirrorPlaneNormals(QList<kalvex::Vector> &outNormals, QList<kalvex::Vector> &outPositions) const
@@ -76,14 +76,14 @@ bool Interface::IsMirrorLocal() const
         const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
         return pPreferences && pPreferences->mirrorlocal.Value();
     }
-    return m_pCurrentOperation && m_pCurrentOperation->MirrorConfig().IsMirrorLocal();
+    return m_pOperation && m_pOperation->MirrorConfig().IsMirrorLocal();
 }
 
 int Interface::MirrorMode() const
 {
     // No tool, or a plug-in brush: the operation's mode, 0 while its class is missing.
-    if (!m_pCurrentBrush || m_pCurrentBrush->m_iOperationType == Brush::s_iClassBrushType)
-        return m_pCurrentOperation ? m_pCurrentOperation->MirrorConfig().MirrorMode() : 0;
+    if (!m_pBrush || m_pBrush->m_iOperationType == Brush::s_iClassBrushType)
+        return m_pOperation ? m_pOperation->MirrorConfig().MirrorMode() : 0;
     const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
     if (!pPreferences)
         return 0;
@@ -117,11 +117,11 @@ void Interface::SetMirrorMode(int iMode)
         else
             aNormals[0] = cNormal;
     }
-    if (m_pCurrentOperation)
+    if (m_pOperation)
     {
         kalvex::MirrorConfiguration cConfiguration;
         cConfiguration.SetMirrorMode(iMode);
-        m_pCurrentOperation->SetMirrorConfig(cConfiguration);
+        m_pOperation->SetMirrorConfig(cConfiguration);
     }
 }
 

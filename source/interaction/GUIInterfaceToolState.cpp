@@ -5,6 +5,7 @@
 
 #include "BrushConfiguration.h"
 #include "BrushOperation.h"
+#include "Kernel.h"
 #include "brush/Brush.h"
 #include "brush/Operations/BrushOperation.h"
 
@@ -14,33 +15,35 @@ namespace GUI {
 
 void Interface::SetBrushOperation(kalvex::BrushOperation *pOperation)
 {
-    if (m_pCurrentOperation && m_pCurrentOperation != pOperation)
+    if (m_pOperation && m_pOperation.get() != pOperation)
     {
         // The operation's settings outlive it in its active configuration.
-        m_pCurrentOperation->StoreConfiguration(m_pCurrentOperation->ActiveConfiguration());
-        delete m_pCurrentOperation;
+        m_pOperation->StoreConfiguration(m_pOperation->ActiveConfiguration());
+        kalvex::Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+        m_pOperation.reset();
     }
-    m_pCurrentOperation = pOperation;
+    m_pOperation.reset(pOperation);
+    kalvex::Kernel()->m_pActiveBrush.SetValue(pOperation, 0);
 }
 
 bool Interface::IsBuiltInBrush() const
 {
-    return m_pCurrentBrush && !(m_pCurrentBrush->m_iOperationType == Brush::s_iClassBrushType && m_pCurrentOperation);
+    return m_pBrush && !(m_pBrush->m_iOperationType == Brush::s_iClassBrushType && m_pOperation);
 }
 
 float Interface::BrushSize() const
 {
     if (IsBuiltInBrush())
-        return std::max(m_pCurrentBrush->Size(), 0.0f);
-    return m_pCurrentOperation ? m_pCurrentOperation->BrushSize() : 0.0f;
+        return std::max(m_pBrush->Size(), 0.0f);
+    return m_pOperation ? m_pOperation->BrushSize() : 0.0f;
 }
 
 void Interface::SetBrushSize(float fSize)
 {
     if (IsBuiltInBrush())
-        m_pCurrentBrush->SetSize(fSize);
-    else if (m_pCurrentOperation)
-        m_pCurrentOperation->SetBrushSize(fSize);
+        m_pBrush->SetSize(fSize);
+    else if (m_pOperation)
+        m_pOperation->SetBrushSize(fSize);
 }
 
 void Interface::SetCurrentToolSize(float fSize)
@@ -51,57 +54,50 @@ void Interface::SetCurrentToolSize(float fSize)
 float Interface::BrushStrength() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->Strength();
-    return m_pCurrentOperation ? m_pCurrentOperation->BrushStrength() : 0.0f;
+        return m_pBrush->Strength();
+    return m_pOperation ? m_pOperation->BrushStrength() : 0.0f;
 }
 
 float Interface::BrushSizeBias() const
 {
     if (IsBuiltInBrush())
-        return float(m_pCurrentBrush->m_iSizeBias);
-    return m_pCurrentOperation ? m_pCurrentOperation->BrushSizeBias() : 0.0f;
+        return float(m_pBrush->m_iSizeBias);
+    return m_pOperation ? m_pOperation->BrushSizeBias() : 0.0f;
 }
 
 float Interface::BrushStrengthBias() const
 {
     if (IsBuiltInBrush())
-        return float(m_pCurrentBrush->m_iStrengthBias);
-    return m_pCurrentOperation ? m_pCurrentOperation->BrushStrengthBias() : 0.0f;
+        return float(m_pBrush->m_iStrengthBias);
+    return m_pOperation ? m_pOperation->BrushStrengthBias() : 0.0f;
 }
 
 QString Interface::BrushName() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->StringID();
-    return m_pCurrentOperation ? static_cast<const kalvex::Node *>(m_pCurrentOperation)->Name() : QString();
+        return m_pBrush->StringID();
+    return m_pOperation ? static_cast<const kalvex::Node *>(m_pOperation.get())->Name() : QString();
 }
 
 bool Interface::IsScreenSpace() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bScreenSpace;
-    return m_pCurrentOperation && m_pCurrentOperation->IsScreenSpace();
-}
-
-bool Interface::PatchesAtRelease() const
-{
-    if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bPatchesAtRelease;
-    return m_pCurrentOperation && m_pCurrentOperation->PatchesAtRelease();
+        return m_pBrush->m_bScreenSpace;
+    return m_pOperation && m_pOperation->IsScreenSpace();
 }
 
 bool Interface::IsInverted() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bInverted;
-    return m_pCurrentOperation && m_pCurrentOperation->IsInverted();
+        return m_pBrush->m_bInverted;
+    return m_pOperation && m_pOperation->IsInverted();
 }
 
 float Interface::StrokeSmoothingDistance() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_fStrokeQuality;
-    return m_pCurrentOperation ? m_pCurrentOperation->StrokeSmoothingDistance() : 0.0f;
+        return m_pBrush->m_fStrokeQuality;
+    return m_pOperation ? m_pOperation->StrokeSmoothingDistance() : 0.0f;
 }
 
 bool Interface::UsesStrokeSmoothing() const
@@ -109,74 +105,74 @@ bool Interface::UsesStrokeSmoothing() const
     if (IsSnappingToCurve())
         return false;
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bCurvedStroke;
-    return m_pCurrentOperation && m_pCurrentOperation->UsesStrokeSmoothing();
+        return m_pBrush->m_bCurvedStroke;
+    return m_pOperation && m_pOperation->UsesStrokeSmoothing();
 }
 
 bool Interface::UsesSteadyStroke() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bLazyMouse;
-    return m_pCurrentOperation && m_pCurrentOperation->UsesSteadyStroke();
+        return m_pBrush->m_bLazyMouse;
+    return m_pOperation && m_pOperation->UsesSteadyStroke();
 }
 
 float Interface::SteadyStrokeDistance() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_fLazyMouseDistance;
-    return m_pCurrentOperation ? m_pCurrentOperation->SteadyStrokeDistance() : 0.0f;
+        return m_pBrush->m_fLazyMouseDistance;
+    return m_pOperation ? m_pOperation->SteadyStrokeDistance() : 0.0f;
 }
 
 bool Interface::UsesFalloffBasedOnFacingAngle() const
 {
-    return !IsBuiltInBrush() && m_pCurrentOperation && m_pCurrentOperation->UsesFalloffBasedOnFacingAngle();
+    return !IsBuiltInBrush() && m_pOperation && m_pOperation->UsesFalloffBasedOnFacingAngle();
 }
 
 bool Interface::UsesStampRandomize() const
 {
-    return !IsBuiltInBrush() && m_pCurrentOperation && m_pCurrentOperation->UsesStampRandomize();
+    return !IsBuiltInBrush() && m_pOperation && m_pOperation->UsesStampRandomize();
 }
 
 bool Interface::PressureControlsBrushSize() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bPressureControlsSize;
-    return m_pCurrentOperation && m_pCurrentOperation->PressureControlsBrushSize();
+        return m_pBrush->m_bPressureControlsSize;
+    return m_pOperation && m_pOperation->PressureControlsBrushSize();
 }
 
 bool Interface::PressureControlsBrushStrength() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bPressureControlsStrength;
-    return m_pCurrentOperation && m_pCurrentOperation->PressureControlsBrushStrength();
+        return m_pBrush->m_bPressureControlsStrength;
+    return m_pOperation && m_pOperation->PressureControlsBrushStrength();
 }
 
 bool Interface::IsOrientedToSurface() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bOrientToSurface;
-    return m_pCurrentOperation && m_pCurrentOperation->IsOrientedToSurface();
+        return m_pBrush->m_bOrientToSurface;
+    return m_pOperation && m_pOperation->IsOrientedToSurface();
 }
 
 bool Interface::StampWidthLocked() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_bStampOption;
-    return m_pCurrentOperation && m_pCurrentOperation->StampConfig().m_bThirdFlag;
+        return m_pBrush->m_bStampOption;
+    return m_pOperation && m_pOperation->StampConfig().m_bThirdFlag;
 }
 
 kalvex::StampConfiguration Interface::StampConfig() const
 {
     if (IsBuiltInBrush())
-        return m_pCurrentBrush->m_aStampConfiguration.Value();
-    return m_pCurrentOperation ? m_pCurrentOperation->StampConfig() : kalvex::StampConfiguration();
+        return m_pBrush->m_aStampConfiguration.Value();
+    return m_pOperation ? m_pOperation->StampConfig() : kalvex::StampConfiguration();
 }
 
 bool Interface::CanLockLayer() const
 {
     if (IsBuiltInBrush())
         return m_pStrokeOperation && m_pStrokeOperation->m_bCanLockLayer;
-    return m_pCurrentOperation && m_pCurrentOperation->CanLockLayer();
+    return m_pOperation && m_pOperation->CanLockLayer();
 }
 
 void Interface::SetSnapToCurve(bool bSnap, int iDistance)

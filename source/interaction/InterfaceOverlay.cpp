@@ -36,23 +36,23 @@ void Interface::DrawToolOverlay(int iFirst, int iSecond)
 
 void Interface::DrawToolOverlay(int iPass)
 {
-    const bool bPluginTool = !m_pCurrentBrush || m_pCurrentBrush->m_iOperationType == Brush::s_iClassBrushType;
+    const bool bPluginTool = !CurrentBrush() || CurrentBrush()->m_iOperationType == Brush::s_iClassBrushType;
     if (bPluginTool)
     {
-        if (!m_pCurrentOperation)
+        if (!CurrentOperation())
             return;
-        const QString sIcon = m_pCurrentOperation->OverlayIcon();
+        const QString sIcon = CurrentOperation()->OverlayIcon();
         if (sIcon.isEmpty())
             m_cOverlayIcon.m_bShown = false;
         else
         {
             m_cOverlayIcon.Load(sIcon, 1.0f);
-            const QPoint cOffset = m_pCurrentOperation->OverlayOffset();
+            const QPoint cOffset = CurrentOperation()->OverlayOffset();
             m_cOverlayIcon.m_fOffsetX = float(cOffset.x());
             m_cOverlayIcon.m_fOffsetY = float(cOffset.y());
         }
         // The brush draws its own cursor.
-        if (m_pCurrentOperation->HasCustomCursor())
+        if (CurrentOperation()->HasCustomCursor())
             return;
     }
 
@@ -72,8 +72,8 @@ void Interface::DrawToolOverlay(int iPass)
     cState.m_bSizeDrag = m_bSizeDrag;
     cState.m_bBrushCursor = m_bBrushCursor;
     cState.m_bStrengthIndicator = m_bRingAdjust;
-    cState.m_bHasTool = m_pCurrentBrush != nullptr;
-    cState.m_iToolKind = m_pCurrentBrush ? m_pCurrentBrush->m_iOperationType : 0;
+    cState.m_bHasTool = CurrentBrush() != nullptr;
+    cState.m_iToolKind = CurrentBrush() ? CurrentBrush()->m_iOperationType : 0;
     cState.m_bStrokeInProgress = m_bStrokeInProgress;
     cState.m_pPicker = &m_cPicker;
     const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
@@ -82,7 +82,7 @@ void Interface::DrawToolOverlay(int iPass)
     cState.m_iFaceUnderCursor = unsigned(m_iFaceUnderCursor);
     cState.m_fAnchorX = m_fLaggedX;
     cState.m_fAnchorY = m_fLaggedY;
-    if (m_pCurrentBrush)
+    if (CurrentBrush())
     {
         cState.m_fBrushSize = BrushSize();
         cState.m_fBrushStrength = BrushStrength();

@@ -238,7 +238,7 @@ float InterfaceServices::PenPressure() const
     return m_fPenPressure;
 }
 
-void InterfaceServices::StrokeAt(PickerLS &, bool, int)
+void InterfaceServices::StrokeInput(PickerLS &, bool, int)
 {
 }
 

@@ -247,7 +247,7 @@ public:
     virtual float PenPressure() const;
     /// Brushes the current tool at the picked point as a stroke step does; bFirst begins the
     /// stroke. Nothing without an interface.
-    virtual void StrokeAt(PickerLS &cPick, bool bFirst, int iModifier);
+    virtual void StrokeInput(PickerLS &cPick, bool bFirst, int iModifier);
     /// Ends the current stroke, storing its undo step unless bCancel. Nothing without an
     /// interface.
     virtual void EndStroke(bool bCancel);

@@ -131,6 +131,13 @@ public:
     void ToggleSelectionHighlight();
     /// Runs the view's named function; false for a name it does not have.
     bool RunNamedFunction(const QString &sName);
+    /// Whether the view draws the stencil; showing it redraws when the stencil is visible.
+    void SetStencilShown(bool bShown);
+    /// Whether the view draws, over the scene, the image of a stroke whose patches are
+    /// applied only at its release.
+    void SetStrokeOverlay(bool bShown) { m_bStrokeOverlay = bShown; }
+    bool StencilShown() const { return m_bStencilAllowed; }
+    bool StrokeOverlay() const { return m_bStrokeOverlay; }
 
     /// Sets the view's own cursor on the widget again (after menus and brush changes).
     void RestoreCursor();
@@ -192,6 +199,7 @@ public:
     bool m_bSelectionHighlight = true;
     bool m_bReserved1 = false;
     bool m_bReserved2 = false;
+    bool m_bStrokeOverlay = false;
     /// Set by the interface while the view must open no context menu.
     bool m_bNoContextMenu = false;
     /// The view's cursor (blank as built) and the tool's; the interface sets both for brushes.

@@ -1,6 +1,7 @@
 // The view's named display switches and its heads-up display.
 #include "render/SceneView.h"
 
+#include "render/CameraPictureDrawing.h"
 #include "render/DisplayMenuChecks.h"
 #include "render/HUD.h"
 #include "render/XCamera.h"
@@ -37,6 +38,11 @@ void SceneView::ToggleCubeDisplay()
 void SceneView::ToggleSelectionHighlight()
 {
     FlipDisplaySwitch(*this, m_bSelectionHighlight);
+}
+
+void SceneView::SetStencilShown(bool bShown)
+{
+    detail::SetStencilAllowed(*this, bShown);
 }
 
 bool SceneView::RunNamedFunction(const QString &sName)

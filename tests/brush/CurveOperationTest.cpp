@@ -240,7 +240,7 @@ class DabInterface : public CurveInterface
 public:
     void PickInView(double fX, double fY, PickerLS &) override { m_aPicks.emplace_back(float(fX), float(fY), 0.0f); }
     void SetPenPressure(float fPressure) override { m_aPressures.push_back(fPressure); }
-    void StrokeAt(PickerLS &, bool bFirst, int iModifier) override { m_aFirstFlags.push_back(bFirst && iModifier == 0); }
+    void StrokeInput(PickerLS &, bool bFirst, int iModifier) override { m_aFirstFlags.push_back(bFirst && iModifier == 0); }
     void EndStroke(bool bCancel) override { m_aEnds.push_back(bCancel); }
 
     std::vector<Vector> m_aPicks;

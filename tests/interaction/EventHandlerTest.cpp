@@ -1,5 +1,6 @@
 #include "Action.h"
 #include "InsightModule.h"
+#include "TextVariables.h"
 #include "interaction/EventHandler.h"
 #include "interaction/Function.h"
 #include "interaction/GUIInterface.h"
@@ -95,7 +96,7 @@ struct KeyCase
 
 TEST(EventHandler, RegistrationHoldsTheBuiltinFunctionsInOrder)
 {
-    Interface cInterface;
+    GUI::Interface cInterface;
     EventHandler &cEvents = cInterface.Events();
     ASSERT_EQ(cEvents.table.ItemCount(), 167u);
     EXPECT_EQ(cEvents.table[0].name, QStringLiteral("Toggle texture tile"));
@@ -139,7 +140,7 @@ TEST(EventHandler, RegistrationTakesTheActivePresetExceptForFixedKeys)
 {
     HotkeyPresetTable &cPresets = HotkeyPresetTable::Instance();
     cPresets.SetActivePreset(2);
-    Interface cInterface;
+    GUI::Interface cInterface;
     cPresets.SetActivePreset(0);
     EventHandler &cEvents = cInterface.Events();
     EXPECT_EQ(cEvents.HandlerByName(QStringLiteral("Redo"))->key, 0x40059);
@@ -165,7 +166,7 @@ TEST(HotkeyPresetTable, NamesRowsAndPresetSwitch)
     cPresets.SetActivePreset(7); // out of range: the preset in force stays
     EXPECT_EQ(cPresets.ActivePreset(), 1);
 
-    Interface cInterface;
+    GUI::Interface cInterface;
     EventHandler &cEvents = cInterface.Events();
     cPresets.ApplyPreset(3, cEvents);
     EXPECT_EQ(cPresets.ActivePreset(), 3);
@@ -179,6 +180,14 @@ TEST(HotkeyPresetTable, NamesRowsAndPresetSwitch)
     cPresets.ApplyPreset(2, cEvents);
     EXPECT_EQ(cEvents.HandlerByName(QStringLiteral("Draw secondary"))->key, 0x300);
     cPresets.SetActivePreset(0);
+}
+
+TEST(EventHandler, ShortcutTextsNameTheHotkeysOfTheTable)
+{
+    GUI::Interface cInterface;
+    QString sText = QStringLiteral("Press ${SHORTCUT:Undo} or ${SHORTCUT:Zoom}; ${SHORTCUT:No such function}.");
+    kalvex::ExpandTextVariables(sText);
+    EXPECT_EQ(sText, QStringLiteral("Press Ctrl+Z or Alt+Left button+Middle button; ."));
 }
 
 TEST(EventHandler, LookupsAnswerTheFirstMatchOrNull)
@@ -252,7 +261,7 @@ TEST(EventHandler, KeyTexts)
 
 TEST(EventHandler, AddActionsAppendsNamedActionsAndSortsByName)
 {
-    Interface cInterface;
+    GUI::Interface cInterface;
     EventHandler &cEvents = cInterface.Events();
     RecordingAction cSticky(QStringLiteral("Aaa tool"), 0x158, true, true);
     RecordingAction cNameless(QString(), 0x41);
@@ -275,7 +284,7 @@ TEST(EventHandler, AddActionsAppendsNamedActionsAndSortsByName)
 
 TEST(EventHandler, AddActionsRaisesForAnActionWithoutDefaultHotkey)
 {
-    Interface cInterface;
+    GUI::Interface cInterface;
     ActionWithoutHotkey cAction;
     kalvex::test::ExpectNotOverridden([&] { cInterface.Events().AddActions(); },
                                       QStringLiteral("kalvex::Action::DefaultHotkey"), QStringLiteral("Action"));
@@ -291,7 +300,7 @@ TEST(EventHandler, DispatchWithoutInterfaceDoesNothing)
 
 TEST(EventHandler, DispatchReportsEveryKindButRegisterMoveAndQuery)
 {
-    Interface cInterface;
+    GUI::Interface cInterface;
     RecordingInsight cInsight;
     EventHandler &cEvents = cInterface.Events();
     const struct
@@ -326,7 +335,7 @@ TEST(EventHandler, DispatchReportsEveryKindButRegisterMoveAndQuery)
 
 TEST(EventHandler, DispatchGivesTheEventToTheFirstEnabledActionByKind)
 {
-    Interface cInterface;
+    GUI::Interface cInterface;
     RecordingInsight cInsight;
     EventHandler &cEvents = cInterface.Events();
     RecordingAction cDisabled(QStringLiteral("Toggle wireframe"));
@@ -346,7 +355,7 @@ TEST(EventHandler, DispatchGivesTheEventToTheFirstEnabledActionByKind)
 
 TEST(EventHandler, ActiveToolTakesMovesAndReleaseAndNothingElse)
 {
-    Interface cInterface;
+    GUI::Interface cInterface;
     RecordingInsight cInsight;
     EventHandler &cEvents = cInterface.Events();
     RecordingAction cQuit(QStringLiteral("Quit"));
@@ -373,10 +382,66 @@ TEST(EventHandler, ActiveToolTakesMovesAndReleaseAndNothingElse)
 
 TEST(EventHandler, DisabledHandlerIgnoresItsEvents)
 {
-    Interface cInterface;
+    GUI::Interface cInterface;
     RecordingInsight cInsight;
     EventHandler &cEvents = cInterface.Events();
     cEvents.HandlerByName(QStringLiteral("Draw"))->enabled = false;
     EXPECT_EQ(cEvents.Dispatch(FunctionEvent::Press, QStringLiteral("Draw")), nullptr);
     EXPECT_EQ(cInsight.m_aReported, QStringList{"Draw"});
+}
+
+TEST(EventHandler, KeyCodesOfInputs)
+{
+    const struct
+    {
+        int m_iKey;
+        Qt::KeyboardModifiers m_eModifiers;
+        int32_t m_iMouse;
+        int32_t m_iCode;
+    } aCases[] = {
+        {Qt::Key_3, Qt::NoModifier, 0, 0x33},
+        {Qt::Key_Z, Qt::ControlModifier, 0, 0x4005A},
+        {Qt::Key_S, Qt::NoModifier, 0x100, 0x153},
+        {Qt::Key_Up, Qt::ControlModifier, 0, 0x1040013},
+        {Qt::Key_Delete, Qt::NoModifier, 0, 0x1000007},
+        {Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, 0, 0x70050},
+        {Qt::Key_Alt, Qt::AltModifier, 0x100, 0x10100},
+        {0, Qt::NoModifier, 0x300, 0x300},
+        {Qt::Key_X, Qt::MetaModifier, 0x400, 0x80458},
+    };
+    for (const auto &cCase : aCases)
+        EXPECT_EQ(EventHandler::KeyCodeOf(cCase.m_iKey, cCase.m_eModifiers, cCase.m_iMouse), cCase.m_iCode)
+            << std::hex << cCase.m_iCode;
+}
+
+TEST(EventHandler, PressKeepsTheToolAndReleaseForgetsBeforeItRuns)
+{
+    GUI::Interface cInterface;
+    RecordingInsight cInsight;
+    EventHandler &cEvents = cInterface.Events();
+    RecordingAction cSticky(QStringLiteral("Held tool"), 0x31, true);
+    RecordingAction cPlain(QStringLiteral("Plain tool"), 0x100);
+    cEvents.AddActions();
+    cEvents.Press(cEvents.HandlerByName(QStringLiteral("Held tool")));
+    cEvents.Press(cEvents.HandlerByName(QStringLiteral("Plain tool")));
+    ASSERT_NE(cEvents.stickyPressed, nullptr);
+    ASSERT_NE(cEvents.pressed, nullptr);
+    // A mouse release ends only the plain one; a key release ends both.
+    cEvents.Release(false);
+    EXPECT_EQ(cEvents.pressed, nullptr);
+    EXPECT_NE(cEvents.stickyPressed, nullptr);
+    cEvents.Release(true);
+    EXPECT_EQ(cEvents.stickyPressed, nullptr);
+    EXPECT_EQ(cSticky.m_aCalls, (QStringList{"activate", "deactivate"}));
+    EXPECT_EQ(cPlain.m_aCalls, (QStringList{"activate", "deactivate"}));
+
+    // "Draw" makes a tool, which gets its press at the cursor and stays active.
+    cInterface.SetNormalizedCursor(0.25f, 0.75f);
+    cEvents.Press(cEvents.HandlerByName(QStringLiteral("Draw")));
+    ASSERT_NE(cEvents.activeTool, nullptr);
+    EXPECT_EQ(cEvents.PressX(), 0.25f);
+    cEvents.Release(false);
+    EXPECT_EQ(cEvents.activeTool, nullptr);
+    cEvents.Press(nullptr); // nothing to press
+    EXPECT_EQ(cEvents.pressed, nullptr);
 }

@@ -150,12 +150,13 @@ TEST_F(InterfaceLifetime, DestructionEndsBuffersAndActionsBeforeTheOperationAndT
 {
     Make();
     GUI::Interface *pInterface = m_pInterface.get();
-    auto *pOperation = new FakeBrushOperation();
-    pInterface->SetBrushOperation(pOperation);
     // A plug-in's link to the current operation attribute.
     AttributePointer<BrushOperation> cLink(nullptr, QString());
     cLink.Connect(Kernel()->m_pActiveBrush);
     ASSERT_GT(Kernel()->m_pActiveBrush.TargetCount(), 0u);
+    auto *pOperation = new FakeBrushOperation();
+    pInterface->SetBrushOperation(pOperation);
+    EXPECT_EQ(cLink.Value(), pOperation) << "the link follows the current operation";
     QPointer<QorvtColorPicker> pPicker = pInterface->ColorPicker();
 
     struct Seen

@@ -169,7 +169,7 @@ bool CurveOperation::StrokeAlong()
         }
         kalvex::PickerLS cPick;
         cInterface.PickInView(cView.x, cView.y, cPick);
-        cInterface.StrokeAt(cPick, bFirst, 0);
+        cInterface.StrokeInput(cPick, bFirst, 0);
         bFirst = false;
     }
     cInterface.EndStroke(false);

@@ -1,5 +1,7 @@
 #include "gui/widgets/BrushItem.h"
 
+#include "objectmodel/InterfaceServices.h"
+
 namespace GUI {
 
 const QString BrushItem::s_sType = QStringLiteral("Tool");
@@ -8,6 +10,11 @@ BrushItem::BrushItem(const QString &sName, const QString &sImagePath, const QStr
 {
     SetLabel(sLabel);
     SetToolTip(sToolTip);
+}
+
+void BrushItem::Activate()
+{
+    kalvex::detail::InterfaceServices::Current().SelectBrush(Name(), true);
 }
 
 } // namespace GUI

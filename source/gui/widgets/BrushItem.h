@@ -5,7 +5,8 @@
 
 namespace GUI {
 
-/// Named by the tool entry's string identifier, labelled with its display name.
+/// Named by the tool entry's string identifier, labelled with its display name; activating
+/// it selects that tool entry.
 /// Thread-safety: GUI thread only.
 class BrushItem : public TrayItem
 {
@@ -14,6 +15,8 @@ public:
     static const QString s_sType;
 
     BrushItem(const QString &sName, const QString &sImagePath, const QString &sLabel, const QString &sToolTip);
+
+    void Activate() override;
 };
 
 } // namespace GUI

@@ -51,13 +51,34 @@ public:
     /// The row that shows the items, one entry per item in item order.
     QListWidget *ItemList() const { return m_pList; }
 
+    /// In every tray of that name, activates the item at the 1-based position and shows it
+    /// chosen, remembering the position chosen before and clearing the held mark; a position
+    /// the tray has no item at changes nothing there.
+    static void PressItem(const QString &sTray, int iPosition, bool bEnsureVisible);
+    /// Marks every tray of that name as held: its choice is temporary.
+    static void MarkHeld(const QString &sTray);
+    /// In every held tray of that name, presses the position chosen before again.
+    static void ReleaseHeld(const QString &sTray);
+    /// In every tray, shows the item of that kind and name as chosen without activating it.
+    static void ShowItemChecked(const QString &sCategory, const QString &sValue, bool bEnsureVisible);
+    /// The 1-based positions chosen now and before (0: none) and the held mark.
+    int CurrentPosition() const { return m_iCurrentPosition; }
+    int PreviousPosition() const { return m_iPreviousPosition; }
+    bool IsHeld() const { return m_bHeld; }
+
 private:
     /// Shows the items again after the list changed.
     void ShowItems();
 
     QString m_sType;
     QList<TrayItem *> m_aItems;
+    /// Activates and shows the item at the position; false when there is none.
+    bool PressPosition(int iPosition, bool bEnsureVisible);
+
     QListWidget *m_pList;
+    int m_iCurrentPosition = 0;
+    int m_iPreviousPosition = 0;
+    bool m_bHeld = false;
 };
 
 } // namespace GUI

@@ -15,11 +15,15 @@ public:
 
     /// The names of the radial menus, one per tool group, in the order they are offered.
     const QStringList &GroupNames() const { return m_aGroupNames; }
+    /// Set while a marking menu is shown: a press then starts no drag in the 3D view.
+    bool IsBusy() const { return m_bBusy; }
+    void SetBusy(bool bBusy) { m_bBusy = bBusy; }
 
 private:
     MarkingMenuManager();
 
     QStringList m_aGroupNames;
+    bool m_bBusy = false;
 };
 
 } // namespace GUI

@@ -84,7 +84,7 @@ void AddFreezeBlock(FunctionBlocks &cBlocks, const char *pName, FreezeBody fBody
     cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
         Interface *pInterface = Interface::Current();
         kalvex::XScene *pScene = CurrentScene();
-        if (IsPressOrMenu(eKind) && pInterface && pScene)
+        if (ActsOnPressOrMenu(eKind) && pInterface && pScene)
             fBody(*pInterface, *pScene);
         return nullptr;
     });
@@ -99,12 +99,12 @@ void AddFreezeBlocks(FunctionBlocks &cBlocks)
     AddFreezeBlock(cBlocks, "Invert freeze", InvertFreeze);
     AddFreezeBlock(cBlocks, "Unfreeze all", UnfreezeAll);
     cBlocks.Add(QStringLiteral("Freeze from sculpt layer"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (IsPressOrMenu(eKind))
+        if (ActsOnPressOrMenu(eKind))
             kalvex::detail::LayerPanelServices::Current().FreezeFromSculptLayer(0.5f, 0.5f);
         return nullptr;
     });
     cBlocks.Add(QStringLiteral("Freeze from paint layer"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (IsPressOrMenu(eKind))
+        if (ActsOnPressOrMenu(eKind))
             kalvex::detail::LayerPanelServices::Current().FreezeFromPaintLayer();
         return nullptr;
     });

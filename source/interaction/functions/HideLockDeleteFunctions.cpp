@@ -291,7 +291,7 @@ void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks)
         cBlocks.Add(QString::fromLatin1(cCommand.m_pName), [&cCommand](EventHandler &, FunctionEvent eKind) -> Function * {
             Interface *pInterface = Interface::Current();
             kalvex::XScene *pScene = CurrentScene();
-            if (!(cCommand.m_bOnRelease ? IsReleaseOrMenu(eKind) : IsPressOrMenu(eKind)) || !pInterface || !pScene)
+            if (!(cCommand.m_bOnRelease ? ActsOnReleaseOrMenu(eKind) : ActsOnPressOrMenu(eKind)) || !pInterface || !pScene)
                 return nullptr;
             kalvex::utils::LogFile::Log(QString::fromLatin1(cCommand.m_pLog));
             ShowStatus(Text(cCommand.m_pBefore));
@@ -302,7 +302,7 @@ void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks)
     cBlocks.Add(QStringLiteral("Delete faces"), [](EventHandler &, FunctionEvent eKind) -> Function * {
         Interface *pInterface = Interface::Current();
         kalvex::XScene *pScene = CurrentScene();
-        if (!IsPressOrMenu(eKind) || !pInterface || !pScene || DeleteCurvePoint(*pInterface, *pScene))
+        if (!ActsOnPressOrMenu(eKind) || !pInterface || !pScene || DeleteCurvePoint(*pInterface, *pScene))
             return nullptr;
         kalvex::utils::LogFile::Log(QStringLiteral("Delete selected faces\n"));
         ShowStatus(Text("deleting..."));

@@ -226,7 +226,7 @@ void AddBlock(FunctionBlocks &cBlocks, const char *pName, Body fBody)
     cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
         Interface *pInterface = Interface::Current();
         kalvex::XScene *pScene = CurrentScene();
-        if (IsPressOrMenu(eKind) && pInterface && pScene)
+        if (ActsOnPressOrMenu(eKind) && pInterface && pScene)
             fBody(*pInterface, *pScene);
         return nullptr;
     });

@@ -42,13 +42,13 @@ void ForEachGeometry(kalvex::XScene &cScene, const std::function<void(kalvex::XG
 void ForEachLevel(kalvex::XGeometry &cGeometry, const std::function<void(XSubdivisionLevel &)> &fVisit);
 
 /// The kinds on which most commands act: a key or button press and a one-shot run.
-inline bool IsPressOrMenu(FunctionEvent eKind)
+inline bool ActsOnPressOrMenu(FunctionEvent eKind)
 {
     return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
 }
 
 /// The kinds on which the commands that act when a key is let go run.
-inline bool IsReleaseOrMenu(FunctionEvent eKind)
+inline bool ActsOnReleaseOrMenu(FunctionEvent eKind)
 {
     return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
 }

@@ -246,8 +246,11 @@ TEST_F(MainWindowInput, KeysRunHotkeysAndReleaseThem)
         GTEST_SKIP() << "no display";
     GUI::Interface &cInterface = *m_pWindow->Interface();
     int iRuns = 0;
-    detail::FunctionTable::Register(QStringLiteral("Test held function"), [&](int) { ++iRuns; });
-    cInterface.HotkeyTable().append({Qt::Key_F5, QStringLiteral("Test held function"), false, false});
+    detail::FunctionTable::Register(QStringLiteral("Test held function"), [&](int iKind) {
+        if (iKind == int(GUI::FunctionEvent::Press))
+            ++iRuns;
+    });
+    cInterface.Events().table.Add({Qt::Key_F5, QStringLiteral("Test held function"), false, false, true});
 
     KeyListener cListener;
     QKeyEvent cPress(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);

@@ -179,7 +179,8 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
         auto *pRow = qobject_cast<QKvAction *>(pAction);
         EXPECT_EQ(pRow ? (pRow->HasOptionBox() ? 1 : 2) : 0, cRow.m_iKind);
         EXPECT_EQ(m_pWindow->MenuEntry(QLatin1String(cRow.m_pFunction)), pAction);
-        EXPECT_TRUE(pAction->shortcut().isEmpty()) << "no function has a hotkey yet";
+        EXPECT_EQ(pAction->shortcut(), m_pWindow->Interface()->Events().KeySequence(QLatin1String(cRow.m_pFunction)))
+            << "the entry shows the function's hotkey";
     }
     const QStringList aMesh = Texts(TopMenu(QStringLiteral("Mesh")));
     EXPECT_EQ(aMesh.indexOf(QStringLiteral("-")), aMesh.indexOf(QStringLiteral("Set Topological Axis")) - 1);
@@ -258,30 +259,31 @@ TEST_F(MainWindowMenus, CreateMenuListsFilesLightsAndMaterials)
 
 TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
 {
+    // A function without a block of its own, so the request reaches the window's function table.
     if (!Start())
         GTEST_SKIP() << "no display";
-    ScriptAndRuns cRuns({QStringLiteral("Subdivide faces"), QStringLiteral("Subdivide faces (options)")});
+    ScriptAndRuns cRuns({QStringLiteral("Recreate UVs"), QStringLiteral("Recreate UVs (options)")});
     auto *pMesh = qobject_cast<QKvMenu *>(TopMenu(QStringLiteral("Mesh")));
     ASSERT_NE(pMesh, nullptr);
-    QAction *pSubdivide = m_pWindow->MenuEntry(QStringLiteral("Subdivide faces"));
-    ASSERT_NE(pSubdivide, nullptr);
+    QAction *pRecreate = m_pWindow->MenuEntry(QStringLiteral("Recreate UVs"));
+    ASSERT_NE(pRecreate, nullptr);
 
-    pSubdivide->trigger();
-    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Subdivide faces\"\n");
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:5"}));
+    pRecreate->trigger();
+    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Recreate UVs\"\n");
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:5"}));
 
     // The option box opens the options and records nothing.
     cRuns.m_sScript.clear();
     cRuns.m_aRuns.clear();
-    emit pMesh->optionBoxActivated(pSubdivide);
+    emit pMesh->optionBoxActivated(pRecreate);
     EXPECT_EQ(cRuns.m_sScript, "");
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:6"}));
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:6"}));
 
     // " (Options)" names the options, matched with its case; other cases are part of the name.
     QAction cOptions(QStringLiteral("x"));
-    cOptions.setData(QStringLiteral("Subdivide faces (Options)"));
+    cOptions.setData(QStringLiteral("Recreate UVs (Options)"));
     QAction cLower(QStringLiteral("y"));
-    cLower.setData(QStringLiteral("Subdivide faces (options)"));
+    cLower.setData(QStringLiteral("Recreate UVs (options)"));
     QAction cNoText(QStringLiteral("z"));
     cNoText.setData(42);
     cRuns.m_aRuns.clear();
@@ -289,8 +291,8 @@ TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
     m_pWindow->OnMenu(&cLower);
     m_pWindow->OnMenu(&cNoText);
     m_pWindow->OnMenu(nullptr);
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:6", "Subdivide faces (options):5"}));
-    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Subdivide faces (options)\"\n");
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:6", "Recreate UVs (options):5"}));
+    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Recreate UVs (options)\"\n");
 
     // A function that fails is reported; the menu goes on working.
     detail::FunctionTable::Register(QStringLiteral("Failing function"), [](int) {
@@ -301,8 +303,8 @@ TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
     EXPECT_NO_THROW(m_pWindow->OnMenu(&cFailing));
     detail::FunctionTable::Unregister(QStringLiteral("Failing function"));
     cRuns.m_aRuns.clear();
-    pSubdivide->trigger();
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:5"}));
+    pRecreate->trigger();
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:5"}));
 }
 
 TEST_F(MainWindowMenus, ViewMenusFollowTheCurrentTab)
@@ -365,32 +367,30 @@ TEST_F(MainWindowMenus, HotkeyChangesReachTheEntries)
         GTEST_SKIP() << "no display";
     QAction *pUndo = m_pWindow->MenuEntry(QStringLiteral("Undo"));
     ASSERT_NE(pUndo, nullptr);
-    QList<detail::HotkeyEntry> &aTable = m_pWindow->Interface()->HotkeyTable();
-    aTable.append({QKeyCombination(Qt::CTRL | Qt::Key_Z).toCombined(), QStringLiteral("Undo"), false, false});
-    aTable.append({QKeyCombination(Qt::CTRL | Qt::Key_R).toCombined(), QStringLiteral("Record movie"), false, false});
+    GUI::EventHandler &cEvents = m_pWindow->Interface()->Events();
+    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z)) << "preset 0's key";
 
     QStringList aSignalled;
     QObject::connect(m_pWindow.get(), &Kalvex::HotkeysChanged, [&](const QString &sName) {
         // Emitted before the entry changes.
-        aSignalled << sName + (pUndo->shortcut().isEmpty() ? QStringLiteral(":before") : QStringLiteral(":after"));
+        aSignalled << sName + QLatin1Char(':') + pUndo->shortcut().toString();
     });
+    cEvents.HandlerByName(QStringLiteral("Undo"))->key = 0x40059; // Ctrl+Y
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("Undo"));
-    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(aSignalled, QStringList({"Undo:before"}));
+    EXPECT_EQ(pUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(aSignalled, QStringList({"Undo:Ctrl+Z"}));
 
-    aTable.last().m_iKeyCode = 0;
-    for (detail::HotkeyEntry &cEntry : aTable)
-        if (cEntry.m_sFunction == QLatin1String("Undo"))
-            cEntry.m_iKeyCode = 0;
+    cEvents.HandlerByName(QStringLiteral("Undo"))->key = 0;
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("Undo"));
     EXPECT_TRUE(pUndo->shortcut().isEmpty());
+    cEvents.HandlerByName(QStringLiteral("Record movie"))->key = 0x40052; // Ctrl+R
 
     // The Render entries keep the shortcut they were built with.
     QAction *pRecord = TopMenu(QStringLiteral("Render"))->actions()[1];
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("Record movie"));
     EXPECT_TRUE(pRecord->shortcut().isEmpty());
     m_pWindow->ApplyHotkeyToMenu(QStringLiteral("No such function"));
-    EXPECT_EQ(aSignalled.last(), "No such function:before");
+    EXPECT_EQ(aSignalled.last(), "No such function:");
 }
 
 } // namespace kalvex::test

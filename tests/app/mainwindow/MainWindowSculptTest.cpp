@@ -1,0 +1,161 @@
+// Sculpting as a new user meets it: a subdivided torus in the main window, the number keys
+// choosing sculpt tools (the tool tray follows), and a left-button drag over the surface
+// changing the view only around its path, undone in one step. The pictures are kept in the
+// test output.
+#include "MainWindowFixture.h"
+
+#include "BrushOperation.h"
+#include "Kernel.h"
+#include "Scene.h"
+#include "gui/widgets/Frame.h"
+#include "gui/widgets/MTray.h"
+#include "gui/widgets/TabPanel.h"
+#include "interaction/GUIInterface.h"
+#include "interaction/UndoSteps.h"
+#include "mesh/XGeometry.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "render/SceneView.h"
+#include "support/TestMeshes.h"
+
+#include <QtCore/QTextStream>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+namespace kalvex::test {
+namespace {
+
+using MainWindowSculpt = MainWindowFixture;
+
+/// A 24 × 12 torus as an OBJ file, scaled so that a brush of the default size is local.
+QString WriteTorus(const QString &sFolder)
+{
+    const PlainMesh cTorus = TorusGrid(24, 12);
+    const QString sFile = sFolder + QStringLiteral("/torus.obj");
+    QFile cFile(sFile);
+    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
+        return QString();
+    QTextStream cText(&cFile);
+    for (const Vector &v : cTorus.m_aPositions)
+        cText << "v " << 20.0f * v.x << ' ' << 20.0f * v.y << ' ' << 20.0f * v.z << '\n';
+    for (const auto &aFace : cTorus.m_aFaces)
+    {
+        cText << 'f';
+        for (unsigned i : aFace)
+            cText << ' ' << i + 1;
+        cText << '\n';
+    }
+    return sFile;
+}
+
+/// The tray on the current tab of the first tray panel.
+GUI::MTray *TrayInView(Kalvex &cWindow)
+{
+    auto *pPanel = qobject_cast<GUI::Frame *>(cWindow.Frames().value(0));
+    return pPanel ? dynamic_cast<GUI::MTray *>(pPanel->Tabs()->currentWidget()) : nullptr;
+}
+
+QImage Screenshot(SceneView &cView, const QString &sFile)
+{
+    cView.updateGL();
+    cView.SaveScreenshot(sFile);
+    return QImage(sFile).convertToFormat(QImage::Format_RGB32);
+}
+
+/// The box of the pixels that differ between the two pictures; empty when none.
+QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter)
+{
+    QRect cBox;
+    for (int y = 0; y < std::min(cBefore.height(), cAfter.height()); ++y)
+        for (int x = 0; x < std::min(cBefore.width(), cAfter.width()); ++x)
+            if (cBefore.pixel(x, y) != cAfter.pixel(x, y))
+                cBox |= QRect(x, y, 1, 1);
+    return cBox;
+}
+
+/// A key tapped on the view, as the keyboard sends it.
+void TapKey(QWidget *pView, Qt::Key eKey, const QString &sText)
+{
+    QKeyEvent cPress(QEvent::KeyPress, eKey, Qt::NoModifier, sText);
+    QApplication::sendEvent(pView, &cPress);
+    QKeyEvent cRelease(QEvent::KeyRelease, eKey, Qt::NoModifier, sText);
+    QApplication::sendEvent(pView, &cRelease);
+}
+
+void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons)
+{
+    QMouseEvent cEvent(eType, QPointF(cAt), QPointF(pView->mapToGlobal(cAt)), eButton, eButtons, Qt::NoModifier);
+    QApplication::sendEvent(pView, &cEvent);
+}
+
+} // namespace
+
+TEST_F(MainWindowSculpt, NumberKeysChooseToolsAndADragSculpts)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->show();
+    QApplication::processEvents();
+    SceneView *pView = m_pWindow->View3D();
+    GUI::Interface *pInterface = m_pWindow->Interface();
+    ASSERT_NE(pView, nullptr);
+
+    // The torus, subdivided twice and saved as the user's file.
+    auto *pScene = Kernel()->Scene();
+    Scene::LoadData cData(true, -1, 0);
+    ASSERT_NE(pScene->Import(cData, WriteTorus(TemporaryFolder())), nullptr);
+    auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
+    ASSERT_NE(pGeometry, nullptr);
+    ASSERT_TRUE(pGeometry->SubdivideActiveLevel());
+    ASSERT_TRUE(pGeometry->SubdivideActiveLevel());
+    EXPECT_TRUE(pScene->Save(TemporaryFolder() + QStringLiteral("/torus.kvx")));
+
+    // The number keys press the items of the tool tray in view.
+    GUI::MTray *pTray = TrayInView(*m_pWindow);
+    ASSERT_NE(pTray, nullptr);
+    ASSERT_GE(pTray->Items().size(), 3);
+    pView->setFocus();
+    TapKey(pView, Qt::Key_2, QStringLiteral("2"));
+    EXPECT_EQ(pTray->CurrentPosition(), 2);
+    TapKey(pView, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(pTray->CurrentPosition(), 1);
+    ASSERT_NE(pInterface->ActiveBrushOperation(), nullptr) << pInterface->CurrentToolName().toStdString();
+
+    // A drag across the middle of the view raises the surface under its path only.
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    const std::vector<Vertex> aBefore(pLevel->VertexArray(), pLevel->VertexArray() + pLevel->VertexCount());
+    const QImage cBefore = Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-before.png"));
+    const QPoint cFrom(pView->width() / 2 - 40, pView->height() / 2), cTo(pView->width() / 2 + 40, pView->height() / 2);
+    SendMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+    SendMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(pInterface->IsStrokeInProgress());
+    for (int i = 1; i <= 8; ++i)
+        SendMouse(pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 8, Qt::NoButton, Qt::LeftButton);
+    SendMouse(pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
+    unsigned iMoved = 0;
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        iMoved += std::memcmp(&aBefore[v], &pLevel->VertexData(v), sizeof(float) * 3) != 0 ? 1u : 0u;
+    EXPECT_GT(iMoved, 0u);
+    EXPECT_LT(iMoved, pLevel->VertexCount()) << "the brush acts around the path only";
+    const QImage cAfter = Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-after.png"));
+    const QRect cChanged = ChangedPixels(cBefore, cAfter);
+    ASSERT_FALSE(cChanged.isEmpty()) << "the drag changed nothing";
+    const int iRadius = int(pView->width() / 4);
+    EXPECT_TRUE(QRect(cFrom, cTo).adjusted(-iRadius, -iRadius, iRadius, iRadius).contains(cChanged))
+        << cChanged.x() << ' ' << cChanged.y() << ' ' << cChanged.width() << ' ' << cChanged.height();
+
+    // The stroke is one undo step: replaying it puts every vertex back.
+    ASSERT_NE(pInterface->UndoBuffer(), nullptr);
+    detail::UndoBuffers cBuffers{pInterface->UndoBuffer(), pInterface->RedoBuffer()};
+    detail::ReplayOperations(cBuffers, *pInterface->UndoBuffer());
+    unsigned iStillMoved = 0;
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        iStillMoved += std::memcmp(&aBefore[v], &pLevel->VertexData(v), sizeof(float) * 3) != 0 ? 1u : 0u;
+    EXPECT_EQ(iStillMoved, 0u);
+    Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-undone.png"));
+}
+
+} // namespace kalvex::test
