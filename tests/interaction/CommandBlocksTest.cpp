@@ -12,6 +12,7 @@
 #include "objectmodel/LayerPanelServices.h"
 #include "objectmodel/OperationBuffer.h"
 #include "scene/SceneTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -424,6 +425,56 @@ TEST_F(CommandBlocks, RepairStampsEveryVertexWithItsLevelsVersion)
     Run("Repair KVX");
     EXPECT_EQ(pLevel->VertexStrokeID(2), 7u);
     EXPECT_EQ(pLevel->m_iMeshVersion, iVersion + 1);
+}
+
+TEST_F(CommandBlocks, LogLinesAndStatusTexts)
+{
+    struct Case
+    {
+        const char *m_pName;
+        FunctionEvent m_eKind;
+        const char *m_pLog;
+        const char *m_pBefore; ///< null: no status texts
+        const char *m_pAfter;
+    };
+    const Case aCases[] = {
+        {"Hide selected", FunctionEvent::Press, "Hide selected faces\n", "hiding...", "done"},
+        {"Hide unselected", FunctionEvent::Press, "Hide unselected faces\n", "hiding...", "done"},
+        {"Isolate", FunctionEvent::Press, "Isolate active object\n", "Isolating...", "done"},
+        {"Hide all", FunctionEvent::Press, "Hide all\n", "hiding...", "done"},
+        {"Hide curves", FunctionEvent::Press, "Hide curves\n", "hiding...", "done"},
+        {"Unhide all", FunctionEvent::Release, "Unhide all\n", "unhiding...", "done"},
+        {"Unhide selected", FunctionEvent::Release, "Unhide selected\n", "unhiding...", "done"},
+        {"Lock selected", FunctionEvent::Press, "Lock objects\n", "locking", "done"},
+        {"Invert locked", FunctionEvent::Press, "Invert locked\n", "locking", "done"},
+        {"Unlock all", FunctionEvent::Press, "Unlock all\n", "unlocking", "done"},
+        {"Delete faces", FunctionEvent::Press, "Delete selected faces\n", "deleting...", "done."},
+        {"Freeze selected", FunctionEvent::Press, "Freeze selected\n", nullptr, nullptr},
+        {"Invert freeze", FunctionEvent::Press, "Invert freeze\n", nullptr, nullptr},
+        {"Unfreeze all", FunctionEvent::Press, "Unfreeze all\n", nullptr, nullptr},
+        {"Select invert", FunctionEvent::Press, "Select invert faces\n", nullptr, nullptr},
+        {"Deselect all", FunctionEvent::Press, "Deselect all faces\n", nullptr, nullptr},
+        {"Set symmetry", FunctionEvent::Press, "Set symmetry\n", nullptr, nullptr},
+        {"Focus on mouse", FunctionEvent::Press, "Camera focus on mouse\n", nullptr, nullptr},
+        {"Focus on selection", FunctionEvent::Press, "Camera focus on selection\n", nullptr, nullptr},
+        {"Delete highest level", FunctionEvent::Press, "Removing highest level\n", nullptr, nullptr},
+    };
+    Add(Grid(2, 2));
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        m_cScene.m_cServices.m_cApplication.m_aStatus.clear();
+        LogCapture cLog;
+        Run(c.m_pName, c.m_eKind);
+        EXPECT_TRUE(cLog.Text().contains(QString::fromLatin1(c.m_pLog))) << cLog.Text().toStdString();
+        if (c.m_pBefore)
+        {
+            const auto aStatus = Status();
+            ASSERT_GE(aStatus.size(), 2u);
+            EXPECT_EQ(aStatus.front(), std::make_pair(QString::fromLatin1(c.m_pBefore), 0));
+            EXPECT_EQ(aStatus.back(), std::make_pair(QString::fromLatin1(c.m_pAfter), 0));
+        }
+    }
 }
 
 TEST(CommandOperations, TypeNumbersAndEmptyStores)
