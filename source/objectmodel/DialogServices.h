@@ -39,6 +39,18 @@ public:
     /// answer false.
     virtual bool DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing);
 
+    /// Asks for a text with a modal dialog over the main window: caption, label, preset text,
+    /// help topic and help button label. False when cancelled or when there is no window.
+    virtual bool AskText(const QString &sCaption, const QString &sLabel, const QString &sPreset, const QString &sHelpTopic,
+                         const QString &sHelpButton, QString &outText);
+    /// Asks a question without a parent window: the buttons "OK" and "Cancel", Cancel the
+    /// default, no escape button. True for OK; false without widgets.
+    virtual bool AskOkCancel(const QString &sTitle, const QString &sText);
+    /// The scene information dialog, when open, clears the selection of its object list.
+    virtual void ClearSceneInfoSelection();
+    /// Shows the subdivision options dialog over the main window, when there is one.
+    virtual void ShowSubdivisionOptions();
+
     /// The installed services, or the built-in ones.
     static DialogServices &Current();
     /// Makes the object current (null: the built-in services again) and returns the

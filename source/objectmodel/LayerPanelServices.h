@@ -24,6 +24,11 @@ public:
     virtual bool HasLayerLists() const;
     /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it).
     virtual void RefreshCombinedLayerDialog(int iMode);
+    /// The combined layer dialog, when it exists, freezes from the active sculpt layer's
+    /// offsets (midpoint and contrast, 0 to 1) or from the active paint layer. None exists in
+    /// the built-in services, so nothing happens there.
+    virtual void FreezeFromSculptLayer(float fMidpoint, float fContrast);
+    virtual void FreezeFromPaintLayer();
 
     /// The installed services, or the built-in ones.
     static LayerPanelServices &Current();

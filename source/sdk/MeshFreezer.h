@@ -23,6 +23,10 @@ public:
 
     /// Takes over the store of one freeze amount per vertex.
     virtual void Freeze(Mesh *pMesh, Store<float> aAmounts, bool bFlag); // slot 16
+
+    /// A new object of the preferred freezer class; the caller deletes it. Null when the
+    /// preferred class does not derive from this one.
+    static MeshFreezer *CreateInstance();
 };
 
 } // namespace kalvex

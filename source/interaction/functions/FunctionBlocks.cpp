@@ -12,6 +12,11 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddBrushAdjustmentBlocks(*pBlocks);
         AddCameraNavigationBlocks(*pBlocks);
         AddDrawingBlocks(*pBlocks);
+        AddSelectionGrowingBlocks(*pBlocks);
+        AddFaceSelectionBlocks(*pBlocks);
+        AddFreezeBlocks(*pBlocks);
+        AddLevelBlocks(*pBlocks);
+        AddHideLockDeleteBlocks(*pBlocks);
         AddUndoBlocks(*pBlocks);
         return pBlocks;
     }();

@@ -41,6 +41,11 @@ void AddViewToggleBlocks(FunctionBlocks &cBlocks);
 void AddDisplayToggleBlocks(FunctionBlocks &cBlocks);
 void AddBrushAdjustmentBlocks(FunctionBlocks &cBlocks);
 void AddCameraNavigationBlocks(FunctionBlocks &cBlocks);
+void AddSelectionGrowingBlocks(FunctionBlocks &cBlocks);
+void AddFaceSelectionBlocks(FunctionBlocks &cBlocks);
+void AddFreezeBlocks(FunctionBlocks &cBlocks);
+void AddLevelBlocks(FunctionBlocks &cBlocks);
+void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI

@@ -259,30 +259,31 @@ TEST_F(MainWindowMenus, CreateMenuListsFilesLightsAndMaterials)
 
 TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
 {
+    // A function without a block of its own, so the request reaches the window's function table.
     if (!Start())
         GTEST_SKIP() << "no display";
-    ScriptAndRuns cRuns({QStringLiteral("Subdivide faces"), QStringLiteral("Subdivide faces (options)")});
+    ScriptAndRuns cRuns({QStringLiteral("Recreate UVs"), QStringLiteral("Recreate UVs (options)")});
     auto *pMesh = qobject_cast<QKvMenu *>(TopMenu(QStringLiteral("Mesh")));
     ASSERT_NE(pMesh, nullptr);
-    QAction *pSubdivide = m_pWindow->MenuEntry(QStringLiteral("Subdivide faces"));
-    ASSERT_NE(pSubdivide, nullptr);
+    QAction *pRecreate = m_pWindow->MenuEntry(QStringLiteral("Recreate UVs"));
+    ASSERT_NE(pRecreate, nullptr);
 
-    pSubdivide->trigger();
-    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Subdivide faces\"\n");
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:5"}));
+    pRecreate->trigger();
+    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Recreate UVs\"\n");
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:5"}));
 
     // The option box opens the options and records nothing.
     cRuns.m_sScript.clear();
     cRuns.m_aRuns.clear();
-    emit pMesh->optionBoxActivated(pSubdivide);
+    emit pMesh->optionBoxActivated(pRecreate);
     EXPECT_EQ(cRuns.m_sScript, "");
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:6"}));
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:6"}));
 
     // " (Options)" names the options, matched with its case; other cases are part of the name.
     QAction cOptions(QStringLiteral("x"));
-    cOptions.setData(QStringLiteral("Subdivide faces (Options)"));
+    cOptions.setData(QStringLiteral("Recreate UVs (Options)"));
     QAction cLower(QStringLiteral("y"));
-    cLower.setData(QStringLiteral("Subdivide faces (options)"));
+    cLower.setData(QStringLiteral("Recreate UVs (options)"));
     QAction cNoText(QStringLiteral("z"));
     cNoText.setData(42);
     cRuns.m_aRuns.clear();
@@ -290,8 +291,8 @@ TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
     m_pWindow->OnMenu(&cLower);
     m_pWindow->OnMenu(&cNoText);
     m_pWindow->OnMenu(nullptr);
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:6", "Subdivide faces (options):5"}));
-    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Subdivide faces (options)\"\n");
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:6", "Recreate UVs (options):5"}));
+    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Recreate UVs (options)\"\n");
 
     // A function that fails is reported; the menu goes on working.
     detail::FunctionTable::Register(QStringLiteral("Failing function"), [](int) {
@@ -302,8 +303,8 @@ TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
     EXPECT_NO_THROW(m_pWindow->OnMenu(&cFailing));
     detail::FunctionTable::Unregister(QStringLiteral("Failing function"));
     cRuns.m_aRuns.clear();
-    pSubdivide->trigger();
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Subdivide faces:5"}));
+    pRecreate->trigger();
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:5"}));
 }
 
 TEST_F(MainWindowMenus, ViewMenusFollowTheCurrentTab)

@@ -1,0 +1,66 @@
+#pragma once
+// The geometries a command means, and the small walks the level commands share. A command
+// means the geometries with selected faces; without a face selection the geometries selected
+// as objects; without those the active geometry and the one under the cursor (which becomes
+// active); and in a scene of one geometry always that one.
+// Thread-safety: GUI thread only.
+
+#include "Store.h"
+#include "interaction/FunctionEvent.h"
+
+#include <functional>
+
+class XSubdivisionLevel;
+
+namespace kalvex {
+class Geometry;
+class XGeometry;
+class XScene;
+} // namespace kalvex
+
+namespace GUI {
+
+class Interface;
+
+/// Some geometry of the scene has a selected face on some level.
+bool AnyFaceSelection(const kalvex::XScene &cScene);
+
+/// The geometry that owns the mesh of the nearest hit under the cursor; null when no surface
+/// point lies under it.
+kalvex::XGeometry *GeometryUnderCursor(Interface &cInterface);
+
+/// Visits the target geometries in scene order. Without a face selection and an object
+/// selection, the geometry under the cursor is made active first. The object selection is
+/// read as each geometry is visited and the geometry count after each visit, so a visit that
+/// changes the selection or the scene changes which of the later geometries are targets.
+void ForEachTarget(Interface &cInterface, kalvex::XScene &cScene, const std::function<void(kalvex::XGeometry &)> &fVisit);
+
+/// Every geometry of the scene, in index order (the count read again after each one).
+void ForEachGeometry(kalvex::XScene &cScene, const std::function<void(kalvex::XGeometry &)> &fVisit);
+
+/// The geometry's levels from the lowest upwards, without creating any.
+void ForEachLevel(kalvex::XGeometry &cGeometry, const std::function<void(XSubdivisionLevel &)> &fVisit);
+
+/// The kinds on which most commands act: a key or button press and a one-shot run.
+inline bool ActsOnPressOrMenu(FunctionEvent eKind)
+{
+    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
+}
+
+/// The kinds on which the commands that act when a key is let go run.
+inline bool ActsOnReleaseOrMenu(FunctionEvent eKind)
+{
+    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
+}
+
+/// Repeats the pick under the cursor at its current position, as a cursor move would.
+void RepeatCursorPick(Interface &cInterface);
+/// Asks the active camera's view for a redraw.
+void RedrawActiveCamera();
+/// The main window's status text: type 0 plain, 2 red.
+void ShowStatus(const QString &sText, int iType = 0);
+
+/// The scene of the running program when it is a framework scene.
+kalvex::XScene *CurrentScene();
+
+} // namespace GUI
