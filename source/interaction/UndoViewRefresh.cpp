@@ -3,6 +3,7 @@
 #include "MeshRenderer.h"
 #include "foundation/TransformationHooks.h"
 #include "mesh/XGeometry.h"
+#include "render/SceneView.h"
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -26,6 +27,9 @@ void RefreshViewAfterReplay()
                     pRenderer->OnMeshChange();
     }
     RedrawActiveCamera(0);
+    // The view paints on its own: nothing else may come to draw the pending frame.
+    if (SceneView *pView = SceneView::Current())
+        pView->update();
 }
 
 } // namespace kalvex::detail
