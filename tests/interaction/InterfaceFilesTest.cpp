@@ -691,6 +691,36 @@ TEST_F(InterfaceFiles, ExportRefusalsAndTheFilterOfTheExporters)
     EXPECT_TRUE(m_cDialogs.m_aTitles.isEmpty());
 }
 
+TEST_F(InterfaceFiles, TextureBakingWritesTheLevelsOfEveryGeometryWithSelectedFacesIntoOneFile)
+{
+    for (int i = 0; i < 3; ++i)
+        AddCube();
+    Scene().Geometry(0)->LowestLevel()->SetFaceSelected(0, true, true, true);
+    Scene().Geometry(2)->LowestLevel()->SetFaceSelected(3, true, true, true);
+    const unsigned iFaces = Scene().Geometry(0)->LowestLevel()->FaceCount() + Scene().Geometry(2)->LowestLevel()->FaceCount();
+
+    m_cDialogs.m_bAccept = false;
+    m_cFileDialogs.m_aAnswers = {File("bake.obj")};
+    m_pInterface->ExportCommand(true);
+    EXPECT_EQ(m_cDialogs.m_aTitles, QStringList{"Export Options"});
+    EXPECT_FALSE(QFileInfo::exists(File("bake.obj")));
+
+    m_cDialogs.m_bAccept = true;
+    m_cDialogs.m_fTouch = [](QDialog &cDialog) {
+        for (QAbstractButton *pButton : cDialog.findChildren<QAbstractButton *>())
+        {
+            if (pButton->text() == "Export UVs")
+            {
+                EXPECT_TRUE(pButton->isChecked());
+            }
+        }
+    };
+    m_cFileDialogs.m_aAnswers = {File("bake.obj")};
+    m_pInterface->ExportCommand(true);
+    // Both geometries' faces are in the file, the first one's not written over by the second.
+    EXPECT_EQ(unsigned(Read(File("bake.obj")).count("\nf ")), iFaces);
+}
+
 TEST_F(InterfaceFiles, ExportSelectionFallsBackToSceneAndObjFiles)
 {
     XGeometry *pGeometry = AddCube();
