@@ -595,6 +595,20 @@ TEST_F(InterfaceFiles, ACompressedSceneIsAZipOfOneEntryAndOpensAgain)
     EXPECT_TRUE(m_pInterface->RedoBuffer()->IsEmpty());
 }
 
+TEST_F(InterfaceFiles, AMergedSceneFileNeverBringsItsCameras)
+{
+    XScene::CreateScene(true);
+    AddCube();
+    ASSERT_TRUE(SaveAs(File("cams.kvx")));
+    const unsigned iCameras = Scene().CameraCount();
+    ASSERT_GT(iCameras, 0u);
+    Scene::LoadData cData(true, -1, 0);
+    m_pInterface->LoadFiles(cData, File("cams.kvx"), GUI::Interface::ImportKind::File);
+    EXPECT_EQ(Scene().GeometryCount(), 2u);
+    EXPECT_EQ(Scene().CameraCount(), iCameras);
+    EXPECT_FALSE(cData.IncludeCameras());
+}
+
 TEST_F(InterfaceFiles, ArchiveEntriesThatLeaveTheFolderAndUnreadableFilesAreRefused)
 {
     const QString sScript = QStringLiteral("import sys, zipfile\n"
