@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "Importer.h"
 #include "Kernel.h"
+#include "Stream.h"
 #include "app/Interactivity.h"
 #include "app/KernelFolders.h"
 #include "app/StartupSwitches.h"
@@ -631,6 +632,29 @@ TEST_F(InterfaceFiles, AMergedSceneFileNeverBringsItsCameras)
     EXPECT_EQ(Scene().GeometryCount(), 2u);
     EXPECT_EQ(Scene().CameraCount(), iCameras);
     EXPECT_FALSE(cData.IncludeCameras());
+}
+
+TEST_F(InterfaceFiles, AFailedOpenLeavesTheDefaultSceneAndAsksAgain)
+{
+    // A stream file that holds no scene: it opens, but the scene's load refuses it.
+    {
+        std::unique_ptr<Node> pNode(Kernel()->CreateClassInstance(Stream::StaticClass()));
+        auto *pStream = dynamic_cast<Stream *>(pNode.get());
+        ASSERT_NE(pStream, nullptr);
+        pStream->Open(File("empty.kvx"), true);
+        pStream->WritePointer(m_pPreferences.get());
+        ASSERT_TRUE(pStream->Close());
+    }
+    m_cFileDialogs.m_aAnswers = {File("empty.kvx"), QString()};
+    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), QString(), GUI::Interface::ImportKind::File);
+    EXPECT_EQ(m_cFileDialogs.m_aShown.size(), 2u) << "the dialog comes again after the failure";
+    EXPECT_FALSE(BoxTexts().isEmpty());
+    EXPECT_GT(Scene().CameraCount(), 0u) << "the default scene, not the empty one";
+
+    m_cFileDialogs.m_aShown.clear();
+    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), File("empty.kvx"), GUI::Interface::ImportKind::File);
+    EXPECT_TRUE(m_cFileDialogs.m_aShown.empty()) << "a given name ends the command";
+    EXPECT_FALSE(m_pInterface->OpenFile(File("empty.kvx"), false));
 }
 
 TEST_F(InterfaceFiles, ArchiveEntriesThatLeaveTheFolderAndUnreadableFilesAreRefused)
