@@ -467,7 +467,9 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                 bSucceeded = false;
             }
 
-            if (pImported && pTarget && eKind != ImportKind::File)
+            if (pImported && eKind != ImportKind::File && !pTarget)
+                delete pImported; // a geometry of another class takes no layers or coordinates
+            else if (pImported && eKind != ImportKind::File)
             {
                 if (eKind == ImportKind::AsLayer)
                 {
