@@ -4,6 +4,7 @@
 #include "InterfaceFixture.h"
 
 #include "BrushOperation.h"
+#include "Error.h"
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
 #include "Preferences.h"
@@ -181,9 +182,17 @@ public:
     }
 };
 
+/// While set, the class makes no brush, as when its plug-in cannot supply one.
+bool s_bNoPigmentstroke = false;
+
+Node *MakePigmentstroke(unsigned iCount)
+{
+    return s_bNoPigmentstroke ? nullptr : Pigmentstroke::CreateInstances(iCount);
+}
+
 ClassDesc Pigmentstroke::s_cMyClass(BrushOperation::StaticClass(), BrushOperation::StaticClass(),
-                                    QStringLiteral("Pigmentstroke"), QStringLiteral("Pigmentstroke"),
-                                    &Pigmentstroke::CreateInstances, 0, 0);
+                                    QStringLiteral("Pigmentstroke"), QStringLiteral("Pigmentstroke"), &MakePigmentstroke, 0,
+                                    0);
 
 bool PigmentstrokeRegistered()
 {
@@ -607,6 +616,62 @@ TEST_F(PSDExchange, ReimportErrorLadder)
     EXPECT_EQ(HUDTexts(), QStringList({"Error: No camera or stencil found -- Unable to import PSD."}));
 }
 
+/// A stencil whose image reads documents but cannot load their layers: the load fails, or
+/// raises an error.
+class StencilThatCannotLoad : public Stencil
+{
+public:
+    explicit StencilThatCannotLoad(bool bThrow)
+    {
+        struct FailingImage : ImageStore
+        {
+            explicit FailingImage(bool bThrowing) : m_bThrow(bThrowing) {}
+            bool LoadPSDLayer(void *, int, bool, bool) override
+            {
+                if (m_bThrow)
+                    throw new Error(QStringLiteral("no memory for the layer"), Error::ecGeneral, __func__, __FILE__, __LINE__);
+                return false;
+            }
+            bool m_bThrow;
+        };
+        m_pImageAttribute.SetValue(nullptr, Attribute::tfSilent);
+        delete m_pImage;
+        m_pImage = new FailingImage(bThrow);
+        m_pImageAttribute.SetValue(m_pImage, Attribute::tfSilent);
+    }
+};
+
+TEST_F(PSDExchange, AStencilLayerThatDoesNotLoadLeavesTheStencilAsItWas)
+{
+    const QString sFile = m_cFolder.filePath(QStringLiteral("painted.psd"));
+    WriteDocument(sFile, 8, 8, {{"Background. 3DPos = ", 0xFF000000u}, {"Kalvex Stencil (Paint Here)", 0xFF0000FFu}}, 1);
+    for (bool bThrow : {false, true})
+    {
+        auto *pStencil = new StencilThatCannotLoad(bThrow);
+        Camera().AddChild(pStencil, true);
+        ASSERT_EQ(Camera().Stencil(), pStencil);
+        pStencil->SetVisible(true);
+        pStencil->m_fVisibility.SetValue(0.4f, Attribute::tfSilent);
+        m_cWidgets.m_aHUD.clear();
+
+        LogCapture cLog;
+        m_pInterface->ReimportPSD(sFile);
+        if (bThrow)
+        {
+            EXPECT_EQ(HUDTexts(), QStringList({"ERROR: Importing stencil from PSD failed."}));
+        }
+        else
+        {
+            EXPECT_TRUE(cLog.Text().contains("PSD Error: unable to load stencil layer 1\n")) << cLog.Text().toStdString();
+            EXPECT_EQ(HUDTexts(), QStringList({"Error: Unable to load texture image from PSD."}));
+        }
+        EXPECT_TRUE(pStencil->Visible()) << "shown again after it was hidden for the load";
+        EXPECT_EQ(pStencil->m_fVisibility.Value(), 0.4f);
+        Camera().RemoveChild(pStencil);
+        delete pStencil;
+    }
+}
+
 TEST_F(PSDExchange, LayersAreFoundByNameAndAMissingOrDamagedCodeOnlyWarns)
 {
     const QString sFile = m_cFolder.filePath(QStringLiteral("named.psd"));
@@ -711,6 +776,7 @@ TEST_F(PSDExchange, PaintedLayerIsProjectedThroughTheBrushOnEveryGeometry)
         bool m_bMadeByCommand;
         QStringList m_aBrush;
         QStringList m_aHUD;
+        bool m_bNoBrush = false;
     };
     const Case aCases[] = {
         {true, false, {"made", "configuration Projection", "flood mesh 1 0 mask on", "deleted"},
@@ -718,10 +784,13 @@ TEST_F(PSDExchange, PaintedLayerIsProjectedThroughTheBrushOnEveryGeometry)
         {false, true, {"made", "configuration Projection", "flood mesh 1 0 mask on", "deleted"},
          {"INFO: Modifications found in Imported Texture Layer -- autoprojecting."}},
         // No layer can be made: nothing is projected and no INFO is shown.
-        {false, false, {}, {"Stencil imported from PSD successfully.", "stencil keys"}},
+        {false, false, {}, {"Stencil imported from PSD successfully.", "stencil keys"}, false},
+        // Without the brush nothing is projected, and the message says so.
+        {true, false, {}, {"INFO: Modifications found in Imported Texture Layer -- projection is not available."}, true},
     };
     for (const Case &cCase : aCases)
     {
+        s_bNoPigmentstroke = cCase.m_bNoBrush;
         m_pPainting->m_bLayer = cCase.m_bLayer;
         m_pPainting->m_bMadeByCommand = cCase.m_bMadeByCommand;
         m_cWidgets.m_aCalls.clear();
@@ -737,8 +806,9 @@ TEST_F(PSDExchange, PaintedLayerIsProjectedThroughTheBrushOnEveryGeometry)
             aHUD[1] = "stencil keys";
         EXPECT_EQ(aHUD, cCase.m_aHUD);
         EXPECT_EQ(StencilOf().OpacityImage(), nullptr) << "the mask is taken off again";
-        EXPECT_EQ(StencilOf().Visible(), !cCase.m_aBrush.isEmpty() ? false : true);
+        EXPECT_EQ(StencilOf().Visible(), !cCase.m_bLayer && !cCase.m_bMadeByCommand) << "hidden after a projection";
     }
+    s_bNoPigmentstroke = false;
 }
 
 } // namespace
