@@ -710,6 +710,30 @@ TEST_F(PSDExchange, LayersAreFoundByNameAndAMissingOrDamagedCodeOnlyWarns)
     }
 }
 
+TEST_F(PSDExchange, AViewOfOtherProportionsOnlyLogs)
+{
+    // Written from a view twice as wide as high; this one has no size (quotient 0).
+    GUI::CameraCodeValues cValues;
+    cValues.m_aMatrix[0] = cValues.m_aMatrix[5] = cValues.m_aMatrix[10] = cValues.m_aMatrix[15] = 1.0f;
+    cValues.m_aMatrix[14] = 20.0f;
+    cValues.m_cTranslate = Vector(0.0f, 0.0f, 20.0f);
+    cValues.m_cScale = Vector(1.0f, 1.0f, 1.0f);
+    cValues.m_fFOV = 50.0f;
+    cValues.m_fScale2D = 1.0f;
+    for (float fAspect : {0.0f, 2.0f})
+    {
+        cValues.m_fAspect = fAspect;
+        const QString sFile = m_cFolder.filePath(QStringLiteral("aspect.psd"));
+        WriteDocument(sFile, 8, 8, {{GUI::BackgroundLayerName(cValues), 0xFF000000u}, {"Kalvex Texture (Paint Here)", 0xFF0000FFu}}, 1);
+        m_cWidgets.m_aHUD.clear();
+        LogCapture cLog;
+        m_pInterface->ReimportPSD(sFile);
+        EXPECT_EQ(cLog.Text().contains("PSD Re-Import: viewport aspect ratio has changed\n"), fAspect != 0.0f);
+        EXPECT_EQ(Camera().FOV(), 50.0f) << "the camera is restored either way";
+        EXPECT_EQ(HUDTexts().value(0), "Stencil imported from PSD successfully.");
+    }
+}
+
 TEST_F(PSDExchange, CodeInTheBackgroundPixelsRestoresWhenTheNameWasDamaged)
 {
     m_cSeams.m_iWidth = 256;
