@@ -18,6 +18,7 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddLevelBlocks(*pBlocks);
         AddHideLockDeleteBlocks(*pBlocks);
         AddUndoBlocks(*pBlocks);
+        AddFileBlocks(*pBlocks);
         AddPSDExchangeBlocks(*pBlocks);
         return pBlocks;
     }();

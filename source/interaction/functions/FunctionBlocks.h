@@ -47,6 +47,7 @@ void AddFreezeBlocks(FunctionBlocks &cBlocks);
 void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
+void AddFileBlocks(FunctionBlocks &cBlocks);
 void AddPSDExchangeBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
