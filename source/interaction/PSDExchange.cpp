@@ -11,7 +11,9 @@
 #include "Scene.h"
 #include "SubdivisionLevel.h"
 #include "foundation/XTransformation.h"
+#include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/dialogs/PSDWatcherDialog.h"
+#include "gui/dialogs/ScreenImageSizeDialog.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/InterfaceWidgets.h"
 #include "interaction/PSDCameraCode.h"
@@ -229,7 +231,13 @@ PSDExchangeSeams::~PSDExchangeSeams() = default;
 
 bool PSDExchangeSeams::AskExportSize(int &ioWidth, int &ioHeight)
 {
-    return ioWidth > 0 && ioHeight > 0;
+    ScreenImageSizeDialog cDialog(kalvex::Kernel()->MainWindow(), ioWidth, ioHeight, PSDTr("Export Screen Image to PSD"),
+                                  PSDTr("Export to PSD..."), QStringLiteral("ExportScreenImagetoPSDHelp"), false);
+    if (RunModalDialog(cDialog) != QDialog::Accepted)
+        return false;
+    ioWidth = cDialog.ImageWidth();
+    ioHeight = cDialog.ImageHeight();
+    return true;
 }
 
 QString PSDExchangeSeams::AskSaveFile(const QString &sCaption, const QString &sFolder, const QString &sFilter)

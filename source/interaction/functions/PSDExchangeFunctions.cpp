@@ -2,26 +2,19 @@
 // when pressed or run from a menu.
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FunctionBlocks.h"
+#include "interaction/functions/TargetGeometries.h"
 
 namespace GUI {
-namespace {
-
-bool RunsPSDExchangeOnce(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-} // namespace
 
 void AddPSDExchangeBlocks(FunctionBlocks &cBlocks)
 {
     cBlocks.Add(QStringLiteral("Export screen to PSD"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && RunsPSDExchangeOnce(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && ActsOnPressOrMenu(eKind))
             pInterface->ExportScreenToPSD();
         return nullptr;
     });
     cBlocks.Add(QStringLiteral("Re-Import from PSD"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && RunsPSDExchangeOnce(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && ActsOnPressOrMenu(eKind))
             pInterface->ChooseAndReimportPSD();
         return nullptr;
     });

@@ -1,6 +1,11 @@
-// The watcher of a document painted outside: modeless, its button re-imports the file, and it
-// keeps watching after an editor replaced the file.
+// The dialogs of the exchange with an outside editor: the export's size dialog, and the
+// watcher of a document painted outside (modeless, its button re-imports the file, and it
+// keeps watching after an editor replaced the file).
+#include "gui/dialogs/HelpButton.h"
+#include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/dialogs/PSDWatcherDialog.h"
+#include "gui/dialogs/ScreenImageSizeDialog.h"
+#include "interaction/PSDExchange.h"
 
 #include "GuiApplication.h"
 
@@ -9,12 +14,47 @@
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(PSDExchangeSeams, TheExportSizeDialogOffersNoTransparencyAndGivesTheChosenSize)
+{
+    kalvex::test::GuiApplication();
+    QStringList aSeen;
+    int iAnswer = QDialog::Accepted;
+    const GUI::ModalDialogRunner fPrevious = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+        aSeen << cDialog.windowTitle();
+        for (const QPushButton *pButton : cDialog.findChildren<QPushButton *>())
+            if (pButton->text() == QStringLiteral("Export to PSD..."))
+                aSeen << pButton->text();
+        if (const auto *pHelp = cDialog.findChild<kalvex::HelpButton *>())
+            aSeen << pHelp->HelpID();
+        aSeen << QString::number(cDialog.findChildren<QCheckBox *>().size());
+        if (auto *pSize = dynamic_cast<GUI::ScreenImageSizeDialog *>(&cDialog))
+        {
+            aSeen << QStringLiteral("%1 x %2").arg(pSize->ImageWidth()).arg(pSize->ImageHeight());
+            pSize->SetConstrainProportions(false);
+            pSize->SetImageSize(300, 200);
+        }
+        return iAnswer;
+    });
+    GUI::PSDExchangeSeams cSeams;
+    int iWidth = 640, iHeight = 480;
+    EXPECT_TRUE(cSeams.AskExportSize(iWidth, iHeight));
+    EXPECT_EQ(iWidth, 300);
+    EXPECT_EQ(iHeight, 200);
+    // One box: "Constrain Proportions"; none for transparency.
+    EXPECT_EQ(aSeen, QStringList({"Export Screen Image to PSD", "Export to PSD...", "ExportScreenImagetoPSDHelp", "1",
+                                  "640 x 480"}));
+    iAnswer = QDialog::Rejected;
+    EXPECT_FALSE(cSeams.AskExportSize(iWidth, iHeight));
+    GUI::SetModalDialogRunner(fPrevious);
+}
 
 TEST(PSDWatcherDialog, ButtonReimportsTheFileAndTheWatchSurvivesAReplacement)
 {
