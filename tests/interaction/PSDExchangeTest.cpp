@@ -710,7 +710,7 @@ TEST_F(PSDExchange, LayersAreFoundByNameAndAMissingOrDamagedCodeOnlyWarns)
     }
 }
 
-TEST_F(PSDExchange, AViewOfOtherProportionsOnlyLogs)
+TEST_F(PSDExchange, AViewOfOtherProportionsOnlyLogsAndLocalFocusKeepsTheRotationCentre)
 {
     // Written from a view twice as wide as high; this one has no size (quotient 0).
     GUI::CameraCodeValues cValues;
@@ -720,8 +720,12 @@ TEST_F(PSDExchange, AViewOfOtherProportionsOnlyLogs)
     cValues.m_cScale = Vector(1.0f, 1.0f, 1.0f);
     cValues.m_fFOV = 50.0f;
     cValues.m_fScale2D = 1.0f;
+    cValues.m_cAim = Vector(0.0f, 1.0f, 0.0f);
     for (float fAspect : {0.0f, 2.0f})
     {
+        // With "localfocus" on, the rotation centre keeps its place.
+        Kernel()->Preferences()->localfocus.SetValue(fAspect != 0.0f, Attribute::tfSilent);
+        Camera().m_cRotationCenter.SetValue(Vector(5.0f, 5.0f, 5.0f), Attribute::tfSilent);
         cValues.m_fAspect = fAspect;
         const QString sFile = m_cFolder.filePath(QStringLiteral("aspect.psd"));
         WriteDocument(sFile, 8, 8, {{GUI::BackgroundLayerName(cValues), 0xFF000000u}, {"Kalvex Texture (Paint Here)", 0xFF0000FFu}}, 1);
@@ -730,6 +734,7 @@ TEST_F(PSDExchange, AViewOfOtherProportionsOnlyLogs)
         m_pInterface->ReimportPSD(sFile);
         EXPECT_EQ(cLog.Text().contains("PSD Re-Import: viewport aspect ratio has changed\n"), fAspect != 0.0f);
         EXPECT_EQ(Camera().FOV(), 50.0f) << "the camera is restored either way";
+        EXPECT_EQ(Camera().m_cRotationCenter.Value(), fAspect != 0.0f ? Vector(5.0f, 5.0f, 5.0f) : Vector(0.0f, 1.0f, 0.0f));
         EXPECT_EQ(HUDTexts().value(0), "Stencil imported from PSD successfully.");
     }
 }
