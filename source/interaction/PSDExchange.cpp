@@ -130,10 +130,10 @@ void ApplyCameraCode(kalvex::XCamera &cCamera, kalvex::Stencil &cStencil, const 
     cCamera.SetOrthographic(cValues.m_fOrthographic != 0.0f);
     kalvex::Matrix cMatrix;
     std::memcpy(static_cast<float *>(cMatrix), cValues.m_aMatrix, sizeof(cValues.m_aMatrix));
-    const float fDegreesToRadians = 3.1415927f;
-    const kalvex::Vector cAngles(cValues.m_cRotate.x * fDegreesToRadians * 0.0055555557f,
-                                 cValues.m_cRotate.y * fDegreesToRadians * 0.0055555557f,
-                                 cValues.m_cRotate.z * fDegreesToRadians * 0.0055555557f);
+    // Degrees to radians in single precision: times pi, then times 1/180.
+    const float fPi = 3.1415927f;
+    const kalvex::Vector cAngles(cValues.m_cRotate.x * fPi * 0.0055555557f, cValues.m_cRotate.y * fPi * 0.0055555557f,
+                                 cValues.m_cRotate.z * fPi * 0.0055555557f);
     if (kalvex::Transformation *pTransformation = cCamera.Transformation())
     {
         pTransformation->SetPosition(cValues.m_cTranslate);
