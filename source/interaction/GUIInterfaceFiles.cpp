@@ -180,9 +180,10 @@ bool Interface::AskSaveModified(const QString &sTitle)
         return false;
     QMessageBox cBox(QMessageBox::Question, sTitle, FilesTr("Scene was modified. Do you wish to save?"), QMessageBox::NoButton,
                      kalvex::Kernel()->MainWindow());
-    QPushButton *pSave = cBox.addButton(FilesTr("Save"), QMessageBox::AcceptRole);
-    QPushButton *pDiscard = cBox.addButton(FilesTr("&Don't save"), QMessageBox::DestructiveRole);
-    QPushButton *pCancel = cBox.addButton(FilesTr("Cancel"), QMessageBox::RejectRole);
+    // Buttons of one role keep the order they were added in, whatever the platform's layout.
+    QPushButton *pSave = cBox.addButton(FilesTr("Save"), QMessageBox::ActionRole);
+    QPushButton *pDiscard = cBox.addButton(FilesTr("&Don't save"), QMessageBox::ActionRole);
+    QPushButton *pCancel = cBox.addButton(FilesTr("Cancel"), QMessageBox::ActionRole);
     cBox.setDefaultButton(pSave);
     cBox.setEscapeButton(pCancel);
     kalvex::detail::PresentMessageBox(cBox);
@@ -371,9 +372,19 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
 
                     std::unique_ptr<kalvex::Node> pNode(kalvex::Kernel()->CreateClassInstance(kalvex::Stream::StaticClass()));
                     auto *pStream = dynamic_cast<kalvex::Stream *>(pNode.get());
-                    if (pStream)
-                        pStream->Open(sRead, false);
-                    if (!pStream || !pStream->IsValid())
+                    bool bOpened = pStream != nullptr;
+                    try
+                    {
+                        if (pStream)
+                            pStream->Open(sRead, false);
+                    }
+                    catch (kalvex::Error *pError)
+                    {
+                        // Said below in the words of this command.
+                        pError->Discard();
+                        bOpened = false;
+                    }
+                    if (!bOpened || !pStream->IsValid())
                     {
                         CriticalBox(FilesTr("Cannot open file: \n%1").arg(sRead));
                         ClearHeldButtons();
