@@ -178,21 +178,19 @@ bool Interface::AskSaveModified(const QString &sTitle)
     // A run without a user cannot answer: it goes on without saving.
     if (!kalvex::detail::CanPresentMessageBox())
         return false;
-    QMessageBox cBox(QMessageBox::Question, sTitle, FilesTr("Scene was modified. Do you wish to save?"), QMessageBox::NoButton,
-                     kalvex::Kernel()->MainWindow());
-    // Buttons of one role keep the order they were added in, whatever the platform's layout.
-    QPushButton *pSave = cBox.addButton(FilesTr("Save"), QMessageBox::ActionRole);
-    QPushButton *pDiscard = cBox.addButton(FilesTr("&Don't save"), QMessageBox::ActionRole);
-    QPushButton *pCancel = cBox.addButton(FilesTr("Cancel"), QMessageBox::ActionRole);
-    cBox.setDefaultButton(pSave);
-    cBox.setEscapeButton(pCancel);
-    kalvex::detail::PresentMessageBox(cBox);
-    const QAbstractButton *pChosen = cBox.clickedButton();
-    if (pChosen == pSave)
+    QMessageBox cBox(QMessageBox::Question, sTitle, FilesTr("Scene was modified. Do you wish to save?"),
+                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, kalvex::Kernel()->MainWindow());
+    cBox.button(QMessageBox::Save)->setText(FilesTr("Save"));
+    cBox.button(QMessageBox::Discard)->setText(FilesTr("&Don't save"));
+    cBox.button(QMessageBox::Cancel)->setText(FilesTr("Cancel"));
+    cBox.setDefaultButton(QMessageBox::Save);
+    cBox.setEscapeButton(QMessageBox::Cancel);
+    const int iAnswer = kalvex::detail::PresentMessageBox(cBox);
+    // A click on the box says the answer; a presenter that answers without one returns it.
+    const int iChosen = cBox.clickedButton() ? int(cBox.standardButton(cBox.clickedButton())) : iAnswer;
+    if (iChosen == QMessageBox::Save)
         return !SaveScene(false);
-    if (pChosen == pDiscard)
-        return false;
-    return true;
+    return iChosen != QMessageBox::Discard;
 }
 
 bool Interface::NewScene()

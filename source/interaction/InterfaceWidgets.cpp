@@ -119,6 +119,12 @@ void InterfaceWidgets::ResetViewportFilters()
 
 void InterfaceWidgets::DetachToolProperties()
 {
+    const QList<PropertiesDialog *> &aDialogs = PropertiesDialog::OpenDialogs();
+    if (aDialogs.isEmpty())
+        return;
+    // The newest window passes each request on to the older ones.
+    for (const char *pKind : {"Brush", "Stamp", "Camera"})
+        aDialogs.front()->ShowType(QString::fromLatin1(pKind), nullptr);
 }
 
 void InterfaceWidgets::RepaintToolItems()

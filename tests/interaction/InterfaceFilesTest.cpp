@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "Importer.h"
 #include "Kernel.h"
+#include "Stream.h"
 #include "app/Interactivity.h"
 #include "app/KernelFolders.h"
 #include "app/StartupSwitches.h"
@@ -72,6 +73,28 @@ public:
     }
 };
 
+/// Reads the interchange files other applications hand over: a file that begins with
+/// "mesh" gives one grid geometry, any other nothing.
+class PqxImporter : public Importer
+{
+    KALVEX_DECLARE_CLASS(PqxImporter)
+public:
+    QVector<FileExtension> SupportedExtensions() const override
+    {
+        return {FileExtension(QStringLiteral("pqx"), QStringLiteral("PQX files"), FileExtension::fNone)};
+    }
+    bool IsSupported(const QString &sSuffix) const override { return sSuffix == QLatin1String("pqx"); }
+    void Import(const QString &sFileName, Scene::LoadData &) override
+    {
+        QFile cFile(sFileName);
+        if (!cFile.open(QIODevice::ReadOnly) || !cFile.readAll().startsWith("mesh"))
+            return;
+        auto *pGeometry = new XGeometry();
+        pGeometry->AddLevel(MakeLevel(Grid(2, 2)).release(), false);
+        SceneCreatedByImporter()->AddGeometry(pGeometry, nullptr);
+    }
+};
+
 /// What the fake exporters were asked, in order.
 QStringList &ExportCalls()
 {
@@ -109,6 +132,8 @@ public:
 } // namespace
 
 // Defined newest last: the registry walks the newest first.
+ClassDesc PqxImporter::s_cMyClass(Importer::StaticClass(), Importer::StaticClass(), QStringLiteral("PqxImporter"),
+                                  QStringLiteral("PqxImporter"), &PqxImporter::CreateInstances, 0, 0);
 ClassDesc UvxImporter::s_cMyClass(Importer::StaticClass(), Importer::StaticClass(), QStringLiteral("UvxImporter"),
                                   QStringLiteral("UvxImporter"), &UvxImporter::CreateInstances, 0, 0);
 ClassDesc XyzImporter::s_cMyClass(Importer::StaticClass(), Importer::StaticClass(), QStringLiteral("XyzImporter"),
@@ -187,8 +212,8 @@ struct FileDialogAnswers
         detail::s_cFileDialogShows.m_pOpenFiles = [](QWidget *, const QString &sCaption, const QString &sFolder,
                                                      const QString &sFilter, QString *, QFileDialog::Options) {
             s_pActive->m_aShown.push_back({sCaption, sFolder, sFilter, {}});
-            const QString sNext = s_pActive->Next();
-            return sNext.isEmpty() ? QStringList() : QStringList{sNext};
+            // Several files of one answer are separated by "|".
+            return s_pActive->Next().split(QLatin1Char('|'), Qt::SkipEmptyParts);
         };
         detail::s_cFileDialogShows.m_pSaveFile = [](QWidget *, const QString &sCaption, const QString &sFolder, const QString &sFilter,
                                                     QString *pSelected, QFileDialog::Options) {
@@ -462,12 +487,12 @@ TEST_F(InterfaceFiles, TheOpenDialogListsEveryImporterInRegistryOrder)
     const auto &cOpen = m_cFileDialogs.m_aShown[0];
     EXPECT_EQ(cOpen.m_sCaption, "Open file");
     EXPECT_EQ(cOpen.m_sFolder, Folder());
-    EXPECT_EQ(cOpen.m_sFilter, "All Formats (*.kvx *.obj *.bio *.abc *.xyz *.uvx);;ABC files (*.abc);;XYZ (*.xyz);;UVX files "
-                               "(*.uvx);;Kalvex Scene (*.kvx);;OBJ (*.obj);;Binary Objects (*.bio)");
+    EXPECT_EQ(cOpen.m_sFilter, "All Formats (*.kvx *.obj *.bio *.abc *.xyz *.uvx *.pqx);;ABC files (*.abc);;XYZ (*.xyz);;UVX "
+                               "files (*.uvx);;PQX files (*.pqx);;Kalvex Scene (*.kvx);;OBJ (*.obj);;Binary Objects (*.bio)");
     const auto &cImport = m_cFileDialogs.m_aShown[1];
     EXPECT_EQ(cImport.m_sCaption, "Import file");
-    EXPECT_EQ(cImport.m_sFilter, "All Formats (*.kvx *.obj *.bio *.abc *.xyz);;ABC files (*.abc);;XYZ (*.xyz);;Kalvex Scene "
-                                 "(*.kvx);;OBJ (*.obj);;Binary Objects (*.bio)");
+    EXPECT_EQ(cImport.m_sFilter, "All Formats (*.kvx *.obj *.bio *.abc *.xyz *.pqx);;ABC files (*.abc);;XYZ (*.xyz);;PQX "
+                                 "files (*.pqx);;Kalvex Scene (*.kvx);;OBJ (*.obj);;Binary Objects (*.bio)");
 }
 
 TEST_F(InterfaceFiles, LayerAndUVImportsAreRefusedWithoutASuitableActiveGeometry)
@@ -595,6 +620,43 @@ TEST_F(InterfaceFiles, ACompressedSceneIsAZipOfOneEntryAndOpensAgain)
     EXPECT_TRUE(m_pInterface->RedoBuffer()->IsEmpty());
 }
 
+TEST_F(InterfaceFiles, AMergedSceneFileNeverBringsItsCameras)
+{
+    XScene::CreateScene(true);
+    AddCube();
+    ASSERT_TRUE(SaveAs(File("cams.kvx")));
+    const unsigned iCameras = Scene().CameraCount();
+    ASSERT_GT(iCameras, 0u);
+    Scene::LoadData cData(true, -1, 0);
+    m_pInterface->LoadFiles(cData, File("cams.kvx"), GUI::Interface::ImportKind::File);
+    EXPECT_EQ(Scene().GeometryCount(), 2u);
+    EXPECT_EQ(Scene().CameraCount(), iCameras);
+    EXPECT_FALSE(cData.IncludeCameras());
+}
+
+TEST_F(InterfaceFiles, AFailedOpenLeavesTheDefaultSceneAndAsksAgain)
+{
+    // A stream file that holds no scene: it opens, but the scene's load refuses it.
+    {
+        std::unique_ptr<Node> pNode(Kernel()->CreateClassInstance(Stream::StaticClass()));
+        auto *pStream = dynamic_cast<Stream *>(pNode.get());
+        ASSERT_NE(pStream, nullptr);
+        pStream->Open(File("empty.kvx"), true);
+        pStream->WritePointer(m_pPreferences.get());
+        ASSERT_TRUE(pStream->Close());
+    }
+    m_cFileDialogs.m_aAnswers = {File("empty.kvx"), QString()};
+    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), QString(), GUI::Interface::ImportKind::File);
+    EXPECT_EQ(m_cFileDialogs.m_aShown.size(), 2u) << "the dialog comes again after the failure";
+    EXPECT_FALSE(BoxTexts().isEmpty());
+    EXPECT_GT(Scene().CameraCount(), 0u) << "the default scene, not the empty one";
+
+    m_cFileDialogs.m_aShown.clear();
+    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), File("empty.kvx"), GUI::Interface::ImportKind::File);
+    EXPECT_TRUE(m_cFileDialogs.m_aShown.empty()) << "a given name ends the command";
+    EXPECT_FALSE(m_pInterface->OpenFile(File("empty.kvx"), false));
+}
+
 TEST_F(InterfaceFiles, ArchiveEntriesThatLeaveTheFolderAndUnreadableFilesAreRefused)
 {
     const QString sScript = QStringLiteral("import sys, zipfile\n"
@@ -624,16 +686,26 @@ TEST_F(InterfaceFiles, ArchiveEntriesThatLeaveTheFolderAndUnreadableFilesAreRefu
     EXPECT_EQ(BoxTexts(), QStringList{kalvex::ApplicationTitle() + ": Cannot open file: \n" + File("text.kvx")});
 }
 
-TEST_F(InterfaceFiles, AHandOffFileIsKeptWhenItsImportFails)
+TEST_F(InterfaceFiles, AHandOffFileGoesOnlyAfterItsImportSucceeded)
 {
-    RecordedScript cScript;
     m_pInterface->RecentFiles().clear();
-    const QString sHandOff = File("Tavrin2Kalvex_1.PQX");
-    Write(sHandOff, "no mesh here");
+    const QString sFailing = File("Tavrin2Kalvex_1.PQX"), sGood = File("tavrin2KALVEX_2.pqx"), sAfter = File("after.obj");
+    Write(sFailing, "no mesh here");
+    Write(sGood, "mesh");
+    Write(sAfter, "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
     m_pPreferences->defaultkvxdir = QStringLiteral("/before");
-    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(true), sHandOff, GUI::Interface::ImportKind::File);
-    EXPECT_TRUE(QFileInfo::exists(sHandOff)) << "the only copy of the handed-over scene";
-    EXPECT_TRUE(m_pInterface->RecentFiles().isEmpty());
+    m_cFileDialogs.m_aAnswers = {sFailing};
+    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(true), QString(), GUI::Interface::ImportKind::File);
+    EXPECT_TRUE(QFileInfo::exists(sFailing)) << "the only copy of the handed-over scene";
+    EXPECT_EQ(Scene().GeometryCount(), 0u);
+
+    // Imported: the hand-off file goes; neither it nor a later file of the same command is
+    // remembered as the last folder, and only the later one is a recent file.
+    m_cFileDialogs.m_aAnswers = {sGood + QLatin1Char('|') + sAfter};
+    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(true), QString(), GUI::Interface::ImportKind::File);
+    EXPECT_FALSE(QFileInfo::exists(sGood));
+    EXPECT_EQ(Scene().GeometryCount(), 2u);
+    EXPECT_EQ(m_pInterface->RecentFiles(), QStringList{sAfter});
     EXPECT_EQ(m_pPreferences->defaultkvxdir.Value(), "/before");
 }
 
@@ -689,6 +761,36 @@ TEST_F(InterfaceFiles, ExportRefusalsAndTheFilterOfTheExporters)
     EXPECT_TRUE(m_cFileDialogs.m_aShown[1].m_sFilter.startsWith("Binary Objects (*.bio);;"));
     EXPECT_EQ(Status().back(), std::make_pair(QStringLiteral("To export as .kvx please choose Export Selection function"), 2));
     EXPECT_TRUE(m_cDialogs.m_aTitles.isEmpty());
+}
+
+TEST_F(InterfaceFiles, TextureBakingWritesTheLevelsOfEveryGeometryWithSelectedFacesIntoOneFile)
+{
+    for (int i = 0; i < 3; ++i)
+        AddCube();
+    Scene().Geometry(0)->LowestLevel()->SetFaceSelected(0, true, true, true);
+    Scene().Geometry(2)->LowestLevel()->SetFaceSelected(3, true, true, true);
+    const unsigned iFaces = Scene().Geometry(0)->LowestLevel()->FaceCount() + Scene().Geometry(2)->LowestLevel()->FaceCount();
+
+    m_cDialogs.m_bAccept = false;
+    m_cFileDialogs.m_aAnswers = {File("bake.obj")};
+    m_pInterface->ExportCommand(true);
+    EXPECT_EQ(m_cDialogs.m_aTitles, QStringList{"Export Options"});
+    EXPECT_FALSE(QFileInfo::exists(File("bake.obj")));
+
+    m_cDialogs.m_bAccept = true;
+    m_cDialogs.m_fTouch = [](QDialog &cDialog) {
+        for (QAbstractButton *pButton : cDialog.findChildren<QAbstractButton *>())
+        {
+            if (pButton->text() == "Export UVs")
+            {
+                EXPECT_TRUE(pButton->isChecked());
+            }
+        }
+    };
+    m_cFileDialogs.m_aAnswers = {File("bake.obj")};
+    m_pInterface->ExportCommand(true);
+    // Both geometries' faces are in the file, the first one's not written over by the second.
+    EXPECT_EQ(unsigned(Read(File("bake.obj")).count("\nf ")), iFaces);
 }
 
 TEST_F(InterfaceFiles, ExportSelectionFallsBackToSceneAndObjFiles)
