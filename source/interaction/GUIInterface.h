@@ -520,6 +520,16 @@ public:
     /// A new empty internal operation of the type code, or null for an unknown code.
     static Operations::Operation *CreateOperation(int iTypeCode);
 
+    // The layered view documents (PSDExchange.cpp).
+    /// Writes the 3D view as a layered document with the camera code and offers it to the
+    /// desktop's editor.
+    void ExportScreenToPSD();
+    /// Asks for a document and re-imports it (an empty answer ends there).
+    void ChooseAndReimportPSD();
+    /// Loads the painted layer of the document into the active camera's stencil, restores
+    /// the camera from the code and projects what was painted.
+    void ReimportPSD(const QString &sFile);
+
     // Steps of start-up and shut-down that the main window calls.
     /// Adds the tool actions (plug-ins' too) to the named-function table, which is then
     /// sorted by name; once, after the plug-ins are initialised.

@@ -19,6 +19,7 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddHideLockDeleteBlocks(*pBlocks);
         AddUndoBlocks(*pBlocks);
         AddFileBlocks(*pBlocks);
+        AddPSDExchangeBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

@@ -48,5 +48,6 @@ void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
 void AddFileBlocks(FunctionBlocks &cBlocks);
+void AddPSDExchangeBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
