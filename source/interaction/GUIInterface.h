@@ -34,6 +34,7 @@
 #include <QtCore/QVector>
 
 #include <memory>
+#include <utility>
 
 class Brush;
 class QFile;
@@ -206,6 +207,8 @@ public:
     /// The manipulator the transform tools show, or null; owned by the controller.
     kalvex::Manipulator *CurrentManipulator() const { return m_pManipulator; }
     void SetCurrentManipulator(kalvex::Manipulator *pManipulator);
+    /// Gives up the current manipulator without deleting it; the caller owns the result.
+    kalvex::Manipulator *TakeCurrentManipulator() { return std::exchange(m_pManipulator, nullptr); }
     /// One step of a stroke at the surface under the cursor; bBegin begins the stroke.
     virtual void StrokeInput(bool bBegin, int iModifier);
     void StrokeInput(kalvex::PickerLS &cPick, bool bFirst, int iModifier) override;

@@ -8,6 +8,7 @@
 #include "Matrix.h"
 #include "Preferences.h"
 #include "brush/Brush.h"
+#include "interaction/RectangleSelector.h"
 #include "interaction/RollIndicator.h"
 #include "interaction/SceneViewCanvas.h"
 #include "interaction/ToolOverlay.h"
@@ -64,6 +65,9 @@ void Interface::DrawToolOverlay(int iPass)
 {
     if (iPass == 0 && m_bRollIndicator)
         DrawRollIndicatorOverlay(*this);
+    // A rectangle being dragged is drawn instead of the brush marks.
+    if (RectangleSelector::Active())
+        return;
     const bool bPluginTool = !m_pBrush || m_pBrush->m_iOperationType == Brush::s_iClassBrushType;
     if (bPluginTool)
     {

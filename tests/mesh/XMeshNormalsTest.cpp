@@ -286,5 +286,31 @@ TEST(XMeshNormals, AllocationFailureLogsAndKeepsTheNormals)
     EXPECT_FALSE(pMesh->m_bNormalsValid);
 }
 
+TEST(XMeshNormals, ScaledNormalsAreNormalisedAgainWhateverTheThreadCount)
+{
+    ServiceFixture cServices;
+    auto pMesh = BumpyGrid(90); // 8281 vertices, several chunks of the loop
+    const Vector cFactors(0.25f, 1.0f, 4.0f);
+    const int iThreadsBefore = omp_get_max_threads();
+    std::vector<std::vector<uint64_t>> aRuns;
+    Vector cBefore, cAfter;
+    for (int iThreads : {1, 8})
+    {
+        pMesh->RecalculateNormals(true);
+        cBefore = pMesh->VertexNormal(1234);
+        omp_set_num_threads(iThreads);
+        pMesh->ScaleNormals(cFactors);
+        omp_set_num_threads(iThreadsBefore);
+        cAfter = pMesh->VertexNormal(1234);
+        std::vector<uint64_t> aNormals;
+        for (unsigned v = 0; v < pMesh->VertexCount(); ++v)
+            aNormals.push_back(pMesh->VertexNormalValue(v));
+        aRuns.push_back(aNormals);
+    }
+    EXPECT_EQ(aRuns[0], aRuns[1]);
+    EXPECT_NEAR((cAfter - (cBefore * cFactors).Normalized()).Length(), 0.0f, 1e-3f);
+    EXPECT_NEAR(cAfter.Length(), 1.0f, 1e-3f);
+}
+
 } // namespace
 } // namespace kalvex::test

@@ -49,5 +49,6 @@ void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
 void AddFileBlocks(FunctionBlocks &cBlocks);
 void AddPSDExchangeBlocks(FunctionBlocks &cBlocks);
+void AddManipulatorBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
