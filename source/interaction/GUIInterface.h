@@ -35,7 +35,9 @@
 #include <memory>
 
 class Brush;
+class QAction;
 class QFile;
+class QMenu;
 class QKeyEvent;
 class QTextStream;
 class QorvtColorPicker;
@@ -471,6 +473,19 @@ public:
     void Redo();
     /// A new empty internal operation of the type code, or null for an unknown code.
     static Operations::Operation *CreateOperation(int iTypeCode);
+
+    // Script playback (GUIInterfaceScript.cpp).
+    /// Plays the script file and returns its report; a file that cannot be opened plays as
+    /// empty. Throws `kalvex::Error *` when a command fails; the report is then lost.
+    QString PlayFile(const QString &sFileName);
+    /// The first action of the menu, searched depth first (an action before the submenu it
+    /// opens), whose what's-this text is the text; null for no menu or no match.
+    static QAction *FindMenuAction(QMenu *pMenu, const QString &sText);
+    /// Sets the attribute of the name, from the text, on every node of the class and name.
+    static void SetNodeAttribute(const QString &sClass, const QString &sNode, const QString &sAttribute,
+                                 const QString &sValue);
+    /// Forgets the key held down (after a replayed key release).
+    void ClearHeldKey() { m_iHeldKey = 0; }
 
     // Steps of start-up and shut-down that the main window calls.
     /// Adds the tool actions (plug-ins' too) to the named-function table, which is then
