@@ -11,7 +11,17 @@
 #include "TexturePool.h"
 #include "ViewPort.h"
 #include "ViewPortFilter.h"
+#include "Layer.h"
+#include "LayerContainer.h"
+#include "NURBSCurve.h"
+#include "TextureMixer.h"
 #include "app/Kalvex.h"
+#include "brush/Operations/CurveOperation.h"
+#include "brush/Operations/PaintLayerOperation.h"
+#include "brush/Operations/SculptLayerOperation.h"
+#include "mesh/Layer3D.h"
+#include "mesh/XGeometry.h"
+#include "objectmodel/SceneServices.h"
 #include "foundation/MemoryAccount.h"
 #include "foundation/StartupOptions.h"
 #include "gui/layers/CombinedLayerDialog.h"
@@ -50,6 +60,23 @@ kalvex::SceneView *ScriptView()
 void ScriptCommandUnavailable(ScriptHost &cHost, const char *pCommand)
 {
     cHost.Log(QStringLiteral("The script command %1 is not available\n").arg(QLatin1String(pCommand)));
+}
+
+kalvex::XGeometry *ScriptActiveGeometry()
+{
+    return dynamic_cast<kalvex::XGeometry *>(kalvex::detail::InterfaceServices::Current().ActiveGeometry());
+}
+
+kalvex::Material *ScriptActiveMaterial()
+{
+    kalvex::Geometry *pGeometry = kalvex::detail::InterfaceServices::Current().ActiveGeometry();
+    return pGeometry ? pGeometry->Material() : nullptr;
+}
+
+// Executes the operation and records it for undo, emptying the redo buffer.
+void ScriptStore(Operations::Operation &cOperation)
+{
+    kalvex::detail::InterfaceServices::Current().StoreOperation(&cOperation, true, false, true);
 }
 
 QObject *ScriptLayerPanel()
@@ -371,14 +398,24 @@ void ScriptHost::DeleteMaterial(kalvex::Material *pMaterial)
     Redraw();
 }
 
-void ScriptHost::DeleteCurve(int)
+void ScriptHost::DeleteCurve(int iIndex)
 {
-    ScriptCommandUnavailable(*this, "deletecurve");
+    kalvex::XScene *pScene = kalvex::XScene::Current();
+    if (!pScene || iIndex < 0 || unsigned(iIndex) >= pScene->CurveCount())
+        return;
+    Operations::CurveOperation cDelete(pScene->Curve(iIndex), Operations::CurveOperation::RemoveCurve);
+    ScriptStore(cDelete);
 }
 
-void ScriptHost::DrawOnCurve(int, bool)
+void ScriptHost::DrawOnCurve(int iValue, bool bFlag)
 {
-    ScriptCommandUnavailable(*this, "drawoncurve");
+    kalvex::NURBSCurve *pCurve = kalvex::detail::SceneServices::Current().ActiveCurve();
+    if (!pCurve)
+        return;
+    Operations::CurveOperation cStroke(pCurve, Operations::CurveOperation::StrokeAlongCurve);
+    cStroke.m_iIntervalCount = iValue;
+    cStroke.m_bChordSpacing = bFlag;
+    ScriptStore(cStroke);
 }
 
 bool ScriptHost::SelectBrush(const QString &sName)
@@ -456,17 +493,25 @@ bool ScriptHost::HasActiveGeometry()
 
 int ScriptHost::SculptLayerCount()
 {
-    return 0;
+    kalvex::XGeometry *pGeometry = ScriptActiveGeometry();
+    return pGeometry ? int(pGeometry->LayerCount()) : 0;
 }
 
-QString ScriptHost::SculptLayerName(int)
+QString ScriptHost::SculptLayerName(int iIndex)
 {
-    return QString();
+    kalvex::XGeometry *pGeometry = ScriptActiveGeometry();
+    kalvex::Layer *pLayer = pGeometry ? pGeometry->Layer(unsigned(iIndex)) : nullptr;
+    return pLayer ? static_cast<const kalvex::Node *>(pLayer)->Name() : QString();
 }
 
-void ScriptHost::StoreSculptLayerSelection(int)
+void ScriptHost::StoreSculptLayerSelection(int iIndex)
 {
-    ScriptCommandUnavailable(*this, "selectsculptlayer");
+    kalvex::XGeometry *pGeometry = ScriptActiveGeometry();
+    if (!pGeometry)
+        return;
+    Layer3D *pLayer = iIndex < 0 ? nullptr : dynamic_cast<Layer3D *>(pGeometry->Layer(unsigned(iIndex)));
+    Operations::SculptLayerOperation cSelect(pGeometry, 8, pLayer, 1.0f);
+    ScriptStore(cSelect);
 }
 
 void ScriptHost::RefreshLayerPanels(int iLayerSystem)
@@ -522,9 +567,13 @@ void ScriptHost::SetPaintLayerVisible(bool bVisible)
         pLayer->SetVisible(bVisible);
 }
 
-void ScriptHost::RenamePaintLayer(const QString &)
+void ScriptHost::RenamePaintLayer(const QString &sName)
 {
-    ScriptCommandUnavailable(*this, "renamepaintlayer");
+    kalvex::Layer *pLayer = kalvex::detail::InterfaceServices::Current().ActivePaintLayer();
+    if (!pLayer)
+        return;
+    Operations::PaintLayerOperation cRename(ScriptActiveMaterial(), pLayer->Container(), pLayer, 11, sName, true, 1.0f);
+    ScriptStore(cRename);
 }
 
 void ScriptHost::SelectPaintLayer(const QString &sLayer, const QString &sChannel)
@@ -541,14 +590,51 @@ void ScriptHost::SelectPaintLayer(const QString &sLayer, const QString &sChannel
     }
 }
 
-void ScriptHost::SetPaintLayerBlendMode(const QString &)
+void ScriptHost::SetPaintLayerBlendMode(const QString &sMode)
 {
-    ScriptCommandUnavailable(*this, "paintlayersetblendmode");
+    auto *pPool = dynamic_cast<kalvex::TexturePool *>(kalvex::detail::InterfaceServices::Current().ActivePaintLayer());
+    kalvex::TextureMixer *pMixer = pPool ? pPool->Mixer() : nullptr;
+    if (!pMixer)
+        return;
+    for (unsigned i = 0; i < pMixer->BlendModeCount(); ++i)
+        if (pMixer->BlendModeName(int(i)) == sMode)
+        {
+            if (int(i) != pPool->BlendMode())
+            {
+                pPool->SetBlendMode(int(i));
+                if (kalvex::SceneView *pView = ScriptView())
+                    pView->update();
+                Redraw();
+            }
+            return;
+        }
 }
 
-void ScriptHost::MovePaintLayer(const QString &, const QString &, const QString &)
+void ScriptHost::MovePaintLayer(const QString &sMaterial, const QString &sContainer, const QString &sLayer)
 {
-    ScriptCommandUnavailable(*this, "movepaintlayer");
+    kalvex::Layer *pMoved = kalvex::detail::InterfaceServices::Current().ActivePaintLayer();
+    kalvex::Material *pMaterial = nullptr;
+    for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pMaterial; pNode = pNode->Next())
+        if (auto *pCandidate = dynamic_cast<kalvex::Material *>(pNode); pCandidate && pCandidate->Name() == sMaterial)
+            pMaterial = pCandidate;
+    if (!pMoved || !pMaterial)
+        return;
+    // The last channel and layer of the names win; none when absent.
+    kalvex::LayerContainer *pTarget = nullptr;
+    kalvex::Layer *pAfter = nullptr;
+    for (unsigned i = 0; i < pMaterial->TextureCount(); ++i)
+    {
+        kalvex::TexturePool *pChannel = pMaterial->Texture(i);
+        auto *pContainer = dynamic_cast<kalvex::LayerContainer *>(pChannel);
+        if (!pContainer || pChannel->Name() != sContainer)
+            continue;
+        pTarget = pContainer;
+        for (unsigned j = 0; j < pContainer->LayerCount(); ++j)
+            if (kalvex::Layer *pLayer = pContainer->Layer(j); pLayer && static_cast<const kalvex::Node *>(pLayer)->Name() == sLayer)
+                pAfter = pLayer;
+    }
+    Operations::PaintLayerOperation cMove(pMaterial, pMoved->Container(), pMoved, pTarget, pAfter, nullptr);
+    ScriptStore(cMove);
 }
 
 void ScriptHost::SetViewportFilterVisible(const QString &sName, bool bVisible)

@@ -150,7 +150,8 @@ void ScriptPlayer::EndSection(Run &cRun)
     }
     // Millisecond resolution, as the section lines have always shown.
     const int64_t iMilliseconds = (m_cHost.Nanoseconds() - cRun.m_iSectionStart) / 1000000;
-    const double fSeconds = double(iMilliseconds) * 0.001;
+    // Divided rather than multiplied by 0.001, so that the shortest text of 6084 ms is "6.084".
+    const double fSeconds = double(iMilliseconds) / 1000.0;
     const QString &sName = cRun.m_sSection;
     m_cHost.Log(QStringLiteral("Section %1 took %2 secs\n").arg(sName, ScriptNumber(fSeconds)));
     // Positive: the section used memory.

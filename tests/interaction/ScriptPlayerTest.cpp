@@ -323,6 +323,11 @@ TEST_F(ScriptPlayerTest, SectionsMakeTheReportAndTheScore)
     const QString sTwo = Write(QStringLiteral("two.kalvexscript"),
                                QStringLiteral("sectionstart \"A\"\nstamp \"2.5\"\nsectionend\nsectionstart \"B\"\nstamp \"1.5\"\nsectionend\n"));
     EXPECT_TRUE(GUI::ScriptPlayer(cTwo).Play(sTwo).contains(QStringLiteral("Overall score: 1250\nTime to do it all = 4\n")));
+
+    // Milliseconds give the shortest decimal text: 6084 ms is "6.084", not 6.0840000000000005.
+    TimedHost cThree;
+    const QString sThree = Write(QStringLiteral("three.kalvexscript"), QStringLiteral("sectionstart \"C\"\nstamp \"6.0845\"\nsectionend\n"));
+    EXPECT_TRUE(GUI::ScriptPlayer(cThree).Play(sThree).startsWith(QStringLiteral("C: 6.084 secs, 1000 bytes\n")));
 }
 
 TEST_F(ScriptPlayerTest, ASectionEndWithoutStartReportsNothing)
