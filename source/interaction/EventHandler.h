@@ -105,8 +105,9 @@ public:
 
     /// The handlers in table order; memory block "eventhandlers".
     kalvex::Store<Handler> table;
-    /// The tool actions in construction order (not owned).
-    const QList<kalvex::Action *> &actions;
+    /// The tool actions in construction order (not owned); each action adds itself while
+    /// the controller exists and removes itself when it goes.
+    QList<kalvex::Action *> actions;
     /// The handler pressed now (non-sticky), or null.
     Handler *pressed = nullptr;
     /// The sticky handler pressed now, or null.

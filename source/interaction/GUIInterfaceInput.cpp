@@ -140,7 +140,7 @@ void Interface::PointerButton(const PointerEvent &cEvent, bool bPressed)
                                       float(cFraction.y()), cEvent.m_iModifiers, bPressed);
 
     // Only presses over a camera view start functions; releases always end them.
-    QWidget *pWindow = Kalvex::MainWindow();
+    QWidget *pWindow = kalvex::Kernel()->MainWindow();
     QWidget *pUnder = pWindow ? pWindow->childAt(int(cEvent.m_fX), int(cEvent.m_fY)) : nullptr;
     auto *pCameraView = dynamic_cast<CameraView *>(pUnder);
     if (bPressed && !pCameraView)
@@ -222,7 +222,7 @@ void Interface::WheelTurned(const PointerEvent &cEvent)
     const QPointF cFraction = ViewFractions(cEvent.m_fX, cEvent.m_fY);
     kalvex::ScriptWriter::InputWheel(cEvent.m_bLeft, cEvent.m_bMiddle, cEvent.m_bRight, cEvent.m_fPressure, float(cFraction.x()),
                                      float(cFraction.y()), cEvent.m_iModifiers, cEvent.m_fWheelDelta);
-    QWidget *pWindow = Kalvex::MainWindow();
+    QWidget *pWindow = kalvex::Kernel()->MainWindow();
     kalvex::SceneView *pView = kalvex::SceneView::Current();
     if (!pWindow || !pView)
         return;

@@ -3,7 +3,6 @@
 
 #include "Kernel.h"
 #include "ScriptWriter.h"
-#include "app/Kalvex.h"
 #include "gui/widgets/MarkingMenuManager.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
@@ -99,7 +98,7 @@ void Interface::RedrawView(bool bDefer)
     }
     kalvex::Scene *pScene = kalvex::Kernel()->Scene();
     auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
-    if (!pCamera || !Kalvex::MainWindow() || !pView)
+    if (!pCamera || !kalvex::Kernel()->MainWindow() || !pView)
         return;
     pCamera->RequestRedraw();
     pView->update();
