@@ -18,7 +18,7 @@ public:
     void DeliverDeferredEvents() override {}
     void ClearHUD() override {}
     QSize ViewSize() override { return QSize(1000, 800); }
-    void PointerMoved(const GUI::MouseRecord &cPointer) override
+    void PointerMoved(const GUI::PointerEvent &cPointer) override
     {
         ++m_iMoves;
         benchmark::DoNotOptimize(cPointer.m_fX);

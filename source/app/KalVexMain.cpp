@@ -275,7 +275,7 @@ int KalVexMain(int argc, char **argv)
         }
         catch (Error *pError)
         {
-            Kernel()->MessageBox(Kernel::mtCritical, ApplicationTitle(),
+            Kernel()->MessageBox(Kernel::mtCritical, kalvex::ApplicationTitle(),
                                  StartupText("Unhandled exception: %1").arg(pError->Message()));
             pError->Discard();
             cServices.ClearHeldButtons();

@@ -26,9 +26,9 @@
 namespace GUI {
 namespace {
 
-MouseRecord PointerOf(StreamNumbers &cNumbers, const QSize &cView)
+PointerEvent PointerOf(StreamNumbers &cNumbers, const QSize &cView)
 {
-    MouseRecord cPointer;
+    PointerEvent cPointer;
     cPointer.m_bLeft = cNumbers.Int() == 1;
     cPointer.m_bMiddle = cNumbers.Int() == 1;
     cPointer.m_bRight = cNumbers.Int() == 1;
@@ -190,7 +190,7 @@ void ScriptPlayer::Perform(Run &cRun, const QString &sKeyword, const QString &sR
         {QStringLiteral("inputbutton"),
          [](ScriptPlayer &, Run &, ScriptHost &h, const QString &s) {
              StreamNumbers n(s);
-             const MouseRecord cPointer = PointerOf(n, h.ViewSize());
+             const PointerEvent cPointer = PointerOf(n, h.ViewSize());
              h.PointerButton(cPointer, n.Int() == 1);
          }},
         {QStringLiteral("inputmove"),
@@ -201,7 +201,7 @@ void ScriptPlayer::Perform(Run &cRun, const QString &sKeyword, const QString &sR
         {QStringLiteral("inputWheel"),
          [](ScriptPlayer &, Run &, ScriptHost &h, const QString &s) {
              StreamNumbers n(s);
-             MouseRecord cPointer = PointerOf(n, h.ViewSize());
+             PointerEvent cPointer = PointerOf(n, h.ViewSize());
              cPointer.m_fWheelDelta = n.Float();
              h.WheelTurned(cPointer);
          }},

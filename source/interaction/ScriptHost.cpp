@@ -249,13 +249,13 @@ void ScriptHost::RunTestingHook(QAction &cAction)
 void ScriptHost::KeyPressed(QKeyEvent &cEvent)
 {
     if (Interface *pInterface = Interface::Current())
-        pInterface->OnKeyPress(&cEvent);
+        pInterface->KeyPressed(&cEvent);
 }
 
 void ScriptHost::KeyReleased(QKeyEvent &cEvent)
 {
     if (Interface *pInterface = Interface::Current())
-        pInterface->OnKeyRelease(&cEvent);
+        pInterface->KeyReleased(&cEvent);
 }
 
 void ScriptHost::ClearHeldKey()
@@ -264,22 +264,22 @@ void ScriptHost::ClearHeldKey()
         pInterface->ClearHeldKey();
 }
 
-void ScriptHost::PointerButton(const MouseRecord &cPointer, bool bPressed)
+void ScriptHost::PointerButton(const PointerEvent &cPointer, bool bPressed)
 {
     if (Interface *pInterface = Interface::Current())
-        pInterface->OnMouseButton(cPointer, bPressed);
+        pInterface->PointerButton(cPointer, bPressed);
 }
 
-void ScriptHost::PointerMoved(const MouseRecord &cPointer)
+void ScriptHost::PointerMoved(const PointerEvent &cPointer)
 {
     if (Interface *pInterface = Interface::Current())
-        pInterface->OnMouseMove(cPointer);
+        pInterface->PointerMoved(cPointer);
 }
 
-void ScriptHost::WheelTurned(const MouseRecord &cPointer)
+void ScriptHost::WheelTurned(const PointerEvent &cPointer)
 {
     if (Interface *pInterface = Interface::Current())
-        pInterface->OnMouseWheel(cPointer);
+        pInterface->WheelTurned(cPointer);
 }
 
 void ScriptHost::ExecuteFunction(const QString &sName)

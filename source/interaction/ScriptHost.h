@@ -77,9 +77,9 @@ public:
     virtual void KeyPressed(QKeyEvent &cEvent);
     virtual void KeyReleased(QKeyEvent &cEvent);
     virtual void ClearHeldKey();
-    virtual void PointerButton(const MouseRecord &cPointer, bool bPressed);
-    virtual void PointerMoved(const MouseRecord &cPointer);
-    virtual void WheelTurned(const MouseRecord &cPointer);
+    virtual void PointerButton(const PointerEvent &cPointer, bool bPressed);
+    virtual void PointerMoved(const PointerEvent &cPointer);
+    virtual void WheelTurned(const PointerEvent &cPointer);
     virtual void ExecuteFunction(const QString &sName);
     /// Hands a line nobody in the player knows to the kernel's text attribute "nextcommand".
     virtual void NextCommand(const QString &sLine);

@@ -4,7 +4,7 @@
 #include "Image.h"
 #include "Kernel.h"
 #include "PixelDescriptor.h"
-#include "TextVariables.h"
+#include "interaction/GUIInterface.h"
 #include "interaction/ScriptHost.h"
 
 #include <QtCore/QCoreApplication>
@@ -90,7 +90,7 @@ QString ScriptPlayer::PlayNested(const QString &sFileName, int iDepth)
                 continue;
             static const QRegularExpression s_cLineComment(QStringLiteral("//.*"));
             sLine.remove(s_cLineComment);
-            kalvex::ExpandTextVariables(sLine);
+            Interface::ExpandVariables(sLine);
             QString sKeyword, sRest;
             SplitKeyword(sLine, sKeyword, sRest);
             if (!sKeyword.isEmpty())

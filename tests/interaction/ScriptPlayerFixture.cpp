@@ -9,7 +9,7 @@
 namespace kalvex::test {
 namespace {
 
-QString Pointer(const GUI::MouseRecord &c)
+QString Pointer(const GUI::PointerEvent &c)
 {
     return QStringLiteral("%1 %2 %3 p%4 (%5, %6) m%7 w%8")
         .arg(c.m_bLeft)
@@ -44,17 +44,17 @@ void RecordingScriptHost::KeyReleased(QKeyEvent &cEvent)
     Call(QStringLiteral("release ") + Key(cEvent));
 }
 
-void RecordingScriptHost::PointerButton(const GUI::MouseRecord &cPointer, bool bPressed)
+void RecordingScriptHost::PointerButton(const GUI::PointerEvent &cPointer, bool bPressed)
 {
     Call(QStringLiteral("button %1 ").arg(bPressed) + Pointer(cPointer));
 }
 
-void RecordingScriptHost::PointerMoved(const GUI::MouseRecord &cPointer)
+void RecordingScriptHost::PointerMoved(const GUI::PointerEvent &cPointer)
 {
     Call(QStringLiteral("move ") + Pointer(cPointer));
 }
 
-void RecordingScriptHost::WheelTurned(const GUI::MouseRecord &cPointer)
+void RecordingScriptHost::WheelTurned(const GUI::PointerEvent &cPointer)
 {
     Call(QStringLiteral("wheel ") + Pointer(cPointer));
 }

@@ -45,9 +45,9 @@ public:
     void KeyPressed(QKeyEvent &cEvent) override;
     void KeyReleased(QKeyEvent &cEvent) override;
     void ClearHeldKey() override { Call(QStringLiteral("held key 0")); }
-    void PointerButton(const GUI::MouseRecord &cPointer, bool bPressed) override;
-    void PointerMoved(const GUI::MouseRecord &cPointer) override;
-    void WheelTurned(const GUI::MouseRecord &cPointer) override;
+    void PointerButton(const GUI::PointerEvent &cPointer, bool bPressed) override;
+    void PointerMoved(const GUI::PointerEvent &cPointer) override;
+    void WheelTurned(const GUI::PointerEvent &cPointer) override;
     void ExecuteFunction(const QString &sName) override { Call(QStringLiteral("function ") + sName); }
     void NextCommand(const QString &sLine) override { Call(QStringLiteral("next [") + sLine + QLatin1Char(']')); }
     void NewScene() override { Call(QStringLiteral("new scene")); }

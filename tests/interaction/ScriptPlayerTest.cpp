@@ -3,12 +3,15 @@
 #include "AttributeInstance.h"
 #include "ClassDesc.h"
 #include "Kernel.h"
+#include "ScriptWriter.h"
+#include "objectmodel/KernelState.h"
 #include "support/ExpectError.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/LineTokens.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
 #include <QtGui/QImage>
 
 namespace kalvex::test {
@@ -160,15 +163,36 @@ TEST_F(ScriptPlayerTest, InputEventsAreRebuiltInTheCurrentViewSize)
 
 TEST_F(ScriptPlayerTest, ReplayInAnotherViewSizeHitsTheSameRelativeSpots)
 {
-    // A press, drag and release recorded in a 400 × 300 view at (100, 150), (200, 75), (300, 225).
-    const QString sScript = QStringLiteral("inputbutton 1 0 0 1 0.25 0.5 0 1\n"
-                                           "inputmove 1 0 0 1 0.5 0.25 0\n"
-                                           "inputbutton 0 0 0 1 0.75 0.75 0 0\n");
+    // A press, drag and release recorded by the writers in a 400 × 300 view at (100, 150),
+    // (200, 75) and (300, 225): positions are written as fractions of the view.
+    QString sRecorded;
+    QTextStream cStream(&sRecorded);
+    detail::SetCommandRecording(true);
+    detail::SetScriptStream(&cStream);
+    ScriptWriter::InputButton(true, false, false, 1.0f, 100.0f / 400.0f, 150.0f / 300.0f, 0, true);
+    ScriptWriter::InputMove(true, false, false, 0.5f, 200.0f / 400.0f, 75.0f / 300.0f, 0);
+    ScriptWriter::InputButton(false, false, false, 1.0f, 300.0f / 400.0f, 225.0f / 300.0f, 0, false);
+    detail::SetScriptStream(nullptr);
+    detail::SetCommandRecording(false);
+    cStream.flush();
+
     m_cHost.m_cViewSize = QSize(1000, 800);
-    Play(sScript);
+    Play(sRecorded);
     EXPECT_EQ(m_cHost.m_aCalls, (QStringList{QStringLiteral("button 1 1 0 0 p1 (250, 400) m0 w0"),
-                                             QStringLiteral("move 1 0 0 p1 (500, 200) m0 w0"),
+                                             QStringLiteral("move 1 0 0 p0.5 (500, 200) m0 w0"),
                                              QStringLiteral("button 0 0 0 0 p1 (750, 600) m0 w0")}));
+}
+
+TEST(ScriptReaders, QuotedArgumentsReadBackAsWritten)
+{
+    const QString sName = QStringLiteral("a \"b\" c\\d");
+    const QString sLine = ScriptWriter::Line(QStringLiteral("stamp"), {Kernel::QuoteScriptArgument(sName),
+                                                                     Kernel::QuoteScriptArgument(QStringLiteral("x"))});
+    EXPECT_EQ(GUI::QuotedFields(sLine.mid(5)).Field(1), sName);
+    EXPECT_EQ(GUI::QuotedFields(sLine.mid(5)).Field(3), QStringLiteral("x"));
+    GUI::LineTokens cTokens(sLine.mid(5));
+    EXPECT_EQ(cTokens.Next(), sName);
+    EXPECT_EQ(cTokens.Next(), QStringLiteral("x"));
 }
 
 TEST_F(ScriptPlayerTest, MenuCommandsRunExceptTheFileCommands)
