@@ -84,6 +84,12 @@ void Kalvex::RouteMouseEvent(QEvent *pEvent, bool bPressed)
     m_pInterface->SetTabletOffsets(-1.0, -1.0);
 }
 
+void Kalvex::SetFunctionEnabled(const QString &sName, bool bEnabled)
+{
+    if (m_pInterface && !m_pInterface->SetToolActionEnabled(sName, bEnabled))
+        m_pInterface->SetNamedFunctionEnabled(sName, bEnabled);
+}
+
 void Kalvex::mousePressEvent(QMouseEvent *pEvent)
 {
     RouteMouseEvent(pEvent, true);

@@ -5,12 +5,18 @@
 namespace GUI {
 namespace {
 
-// The escaped character after a backslash inside quotes: only a quote and a backslash are
-// escapes, any other backslash stays as written.
-bool IsEscape(const QString &sText, qsizetype i)
+// An escape inside quotes: a backslash before a quote, a backslash or an "n" (a line break);
+// any other backslash stays as written.
+bool ScriptIsEscape(const QString &sText, qsizetype i)
 {
     return sText[i] == QLatin1Char('\\') && i + 1 < sText.size() &&
-           (sText[i + 1] == QLatin1Char('"') || sText[i + 1] == QLatin1Char('\\'));
+           (sText[i + 1] == QLatin1Char('"') || sText[i + 1] == QLatin1Char('\\') || sText[i + 1] == QLatin1Char('n'));
+}
+
+// The character an escape at i stands for.
+QChar ScriptUnescaped(const QString &sText, qsizetype i)
+{
+    return sText[i + 1] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : sText[i + 1];
 }
 
 } // namespace
@@ -29,9 +35,10 @@ QString LineTokens::Next()
         qsizetype i = m_iPosition + 1;
         for (; i < iSize && m_sText[i] != QLatin1Char('"'); ++i)
         {
-            if (IsEscape(m_sText, i))
-                ++i;
-            sToken += m_sText[i];
+            if (ScriptIsEscape(m_sText, i))
+                sToken += ScriptUnescaped(m_sText, i++);
+            else
+                sToken += m_sText[i];
         }
         m_iPosition = int32_t(i + 1);
         return sToken;
@@ -67,9 +74,10 @@ QuotedFields::QuotedFields(const QString &sText)
             bQuoted = !bQuoted;
             continue;
         }
-        if (bQuoted && IsEscape(sText, i))
-            ++i;
-        sField += sText[i];
+        if (bQuoted && ScriptIsEscape(sText, i))
+            sField += ScriptUnescaped(sText, i++);
+        else
+            sField += sText[i];
     }
     m_aFields << sField;
 }

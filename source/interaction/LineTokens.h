@@ -1,7 +1,7 @@
 #pragma once
 // The readers of the argument text of one script line: tokens taken one at a time, quoted
 // fields, and numbers read one after another. A quoted text is written with `\"` for a
-// quote and `\\` for a backslash; every reader gives them back as `"` and `\`.
+// quote, `\\` for a backslash and `\n` for a line break; every reader gives them back.
 // Thread-safety: none needed; each object belongs to one playback.
 
 #include <QtCore/QString>

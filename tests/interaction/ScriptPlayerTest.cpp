@@ -185,7 +185,7 @@ TEST_F(ScriptPlayerTest, ReplayInAnotherViewSizeHitsTheSameRelativeSpots)
 
 TEST(ScriptReaders, QuotedArgumentsReadBackAsWritten)
 {
-    const QString sName = QStringLiteral("a \"b\" c\\d");
+    const QString sName = QStringLiteral("a \"b\" c\\d\ne");
     const QString sLine = ScriptWriter::Line(QStringLiteral("stamp"), {Kernel::QuoteScriptArgument(sName),
                                                                      Kernel::QuoteScriptArgument(QStringLiteral("x"))});
     EXPECT_EQ(GUI::QuotedFields(sLine.mid(5)).Field(1), sName);
