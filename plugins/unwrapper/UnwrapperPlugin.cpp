@@ -14,6 +14,10 @@ namespace {
 
 void InitializeUnwrapper()
 {
+    // Made here, once the interface exists, so that it joins the action list; it lives to
+    // the end of the process, since the action list and the hotkey table refer to it.
+    static UnwrapAction *const s_pUnwrapAction = new UnwrapAction();
+    (void)s_pUnwrapAction;
     const char *const pFlatten = "Flatten to UV Space";
     const char *const pUnflatten = "Unflatten from UV Space";
     Kernel()->AddCallbackMenuItem(Kernel::menuMesh, QString(), QCoreApplication::translate("UnwrapOperation", pFlatten),
@@ -38,10 +42,6 @@ ClassDesc UnwrapAction::s_cMyClass(Action::StaticClass(), Action::StaticClass(),
                                    QStringLiteral("UnwrapAction"), &UnwrapAction::CreateInstances, 0, 0);
 
 namespace {
-
-/// Lives to the end of the process: the action list and the hotkey table may refer to it
-/// until then.
-UnwrapAction *const s_pUnwrapAction = new UnwrapAction();
 
 /// The preference exists once the plug-in loader runs; a program that links the plug-in
 /// directly gets it registered on first use instead.

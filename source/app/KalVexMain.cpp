@@ -16,6 +16,7 @@
 #include "app/CommandLineScan.h"
 #include "app/EnvironmentFile.h"
 #include "app/KalvexSplash.h"
+#include "app/LoadTimeObjects.h"
 #include "app/OutOfMemoryHandler.h"
 #include "app/SecondInstance.h"
 #include "app/StartupActions.h"
@@ -124,6 +125,9 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
     cRun.pendingFiles = &s_sStartupFiles;
     SetStartupOptions(cRun);
     SetCommandRecording(cRun.recordBenchmark);
+    // The script is recorded into the file the switch named (or the dialog chose).
+    if (cRun.recordBenchmark && !cRun.scriptFile.isEmpty())
+        s_sBenchmarkScriptName = cRun.scriptFile;
 
     // A negative length installs no pseudo-translation.
     const int iPseudoLength = std::min(cScan.m_iPseudoLength, 64);
@@ -275,7 +279,7 @@ int KalVexMain(int argc, char **argv)
         }
         catch (Error *pError)
         {
-            Kernel()->MessageBox(Kernel::mtCritical, ApplicationTitle(),
+            Kernel()->MessageBox(Kernel::mtCritical, kalvex::ApplicationTitle(),
                                  StartupText("Unhandled exception: %1").arg(pError->Message()));
             pError->Discard();
             cServices.ClearHeldButtons();

@@ -78,6 +78,9 @@ public:
     void SaveSettings();
     void LoadHotkeys();
     void SaveHotkeys();
+    /// Enables or disables the named function: the first tool action of the name when there is
+    /// one, else every hotkey binding of the name. Nothing without the interface.
+    void SetFunctionEnabled(const QString &sName, bool bEnabled);
 
     // Status bar.
     void CreateStatusBar();

@@ -33,9 +33,9 @@ constexpr Qt::MouseButton s_eRedeliveredMarker = Qt::MouseButton(0x4000000);
 // A tablet event older than this no longer gives the pressure of mouse moves.
 constexpr int s_iTabletPressureAge = 1000;
 
-GUI::MouseRecord MouseRecordOf(const QPointF &cPosition, Qt::MouseButtons eButtons, Qt::KeyboardModifiers eModifiers, float fPressure)
+GUI::PointerEvent PointerEventOf(const QPointF &cPosition, Qt::MouseButtons eButtons, Qt::KeyboardModifiers eModifiers, float fPressure)
 {
-    GUI::MouseRecord cRecord;
+    GUI::PointerEvent cRecord;
     cRecord.m_fX = float(cPosition.x());
     cRecord.m_fY = float(cPosition.y());
     cRecord.m_fPressure = fPressure;
@@ -72,16 +72,22 @@ void Kalvex::RouteMouseEvent(QEvent *pEvent, bool bPressed)
     if (pEvent->type() == QEvent::Wheel)
     {
         auto *pWheel = static_cast<QWheelEvent *>(pEvent);
-        GUI::MouseRecord cRecord = MouseRecordOf(pWheel->position(), pWheel->buttons(), pWheel->modifiers(), m_pInterface->PenPressure());
+        GUI::PointerEvent cRecord = PointerEventOf(pWheel->position(), pWheel->buttons(), pWheel->modifiers(), m_pInterface->PenPressure());
         cRecord.m_fWheelDelta = float(pWheel->angleDelta().y());
-        m_pInterface->OnMouseWheel(cRecord);
+        m_pInterface->WheelTurned(cRecord);
     }
     else
     {
         auto *pMouse = static_cast<QMouseEvent *>(pEvent);
-        m_pInterface->OnMouseButton(MouseRecordOf(pMouse->position(), pMouse->buttons(), pMouse->modifiers(), m_pInterface->PenPressure()), bPressed);
+        m_pInterface->PointerButton(PointerEventOf(pMouse->position(), pMouse->buttons(), pMouse->modifiers(), m_pInterface->PenPressure()), bPressed);
     }
     m_pInterface->SetTabletOffsets(-1.0, -1.0);
+}
+
+void Kalvex::SetFunctionEnabled(const QString &sName, bool bEnabled)
+{
+    if (m_pInterface && !m_pInterface->SetToolActionEnabled(sName, bEnabled))
+        m_pInterface->SetNamedFunctionEnabled(sName, bEnabled);
 }
 
 void Kalvex::mousePressEvent(QMouseEvent *pEvent)
@@ -117,14 +123,14 @@ void Kalvex::keyPressEvent(QKeyEvent *pEvent)
     else if (pEvent->key() == Qt::Key_Escape && IsBusy() && m_pInterface)
         m_pInterface->RequestCancel();
     if (!IsBusy() && m_pInterface)
-        m_pInterface->OnKeyPress(pEvent);
+        m_pInterface->KeyPressed(pEvent);
 }
 
 void Kalvex::keyReleaseEvent(QKeyEvent *pEvent)
 {
     NotifyKeyboardEvent(1, *pEvent);
     if (!IsBusy() && m_pInterface)
-        m_pInterface->OnKeyRelease(pEvent);
+        m_pInterface->KeyReleased(pEvent);
 }
 
 bool Kalvex::eventFilter(QObject *pWatched, QEvent *pEvent)
@@ -155,11 +161,11 @@ bool Kalvex::eventFilter(QObject *pWatched, QEvent *pEvent)
         // The start-up time holds the time of the last tablet event once there was one.
         const bool bRecentTablet = kalvex::ApplicationClock() - m_iStartupTime < s_iTabletPressureAge;
         const float fPressure = bRecentTablet ? m_pInterface->PenPressure() : 1.0f;
-        const GUI::MouseRecord cRecord = MouseRecordOf(pMove->position(), pMove->buttons(), pMove->modifiers(), fPressure);
+        const GUI::PointerEvent cRecord = PointerEventOf(pMove->position(), pMove->buttons(), pMove->modifiers(), fPressure);
         if (cRecord.m_bLeft != m_pInterface->RecordedLeft() || cRecord.m_bMiddle != m_pInterface->RecordedMiddle() ||
             cRecord.m_bRight != m_pInterface->RecordedRight())
-            m_pInterface->OnMouseButton(cRecord, false);
-        m_pInterface->OnMouseMove(cRecord);
+            m_pInterface->PointerButton(cRecord, false);
+        m_pInterface->PointerMoved(cRecord);
     }
 
     if ((eType == QEvent::TabletMove || eType == QEvent::TabletPress || eType == QEvent::TabletRelease) && !IsBusy() &&

@@ -2,6 +2,7 @@
 // check marks, and the slots that run them.
 #include "app/Kalvex.h"
 
+#include "ScriptWriter.h"
 #include "ClassDesc.h"
 #include "Error.h"
 #include "Kernel.h"
@@ -422,7 +423,7 @@ void Kalvex::RunMenuFunction(QAction *pAction, bool bOptions)
             m_pInterface->RunFunction(sName, kalvex::detail::fekOptions);
         else
         {
-            kalvex::Kernel()->RecordCommand(QStringLiteral("menucommand ") + kalvex::Kernel::QuoteScriptArgument(sName));
+            kalvex::ScriptWriter::MenuCommand(sName);
             m_pInterface->RunFunction(sName, kalvex::detail::fekMenuCommand);
         }
     }

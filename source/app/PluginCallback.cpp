@@ -1,5 +1,6 @@
 #include "app/PluginCallback.h"
 
+#include "ScriptWriter.h"
 #include "InsightModule.h"
 #include "Kernel.h"
 
@@ -16,7 +17,7 @@ void RunPluginCallback(QObject *pSender)
     if (!sWhatsThis.isEmpty())
         InsightModule::Instance().ReportAction(sWhatsThis);
     // The script player finds the entry again by this text.
-    Kernel()->RecordCommand(QStringLiteral("OnPluginCallBackMenu  %1").arg(Kernel::QuoteScriptArgument(sWhatsThis)));
+    ScriptWriter::PluginCallbackMenu(sWhatsThis);
     if (auto pCallback = reinterpret_cast<void (*)()>(pEntry->data().value<void *>()))
         pCallback();
 }

@@ -97,9 +97,10 @@ void StartupServices::OpenFile(const QString &sFile)
     Kernel()->Redraw();
 }
 
-QString StartupServices::PlayScript(const QString &)
+QString StartupServices::PlayScript(const QString &sFile)
 {
-    return QString();
+    GUI::Interface *pInterface = GUI::Interface::Current();
+    return pInterface ? pInterface->PlayFile(sFile) : QString();
 }
 
 QString StartupServices::BenchmarkReport(QMainWindow *pWindow, const QString &sResult, bool bShow)

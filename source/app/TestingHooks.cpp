@@ -1,5 +1,6 @@
 #include "app/TestingHooks.h"
 
+#include "ScriptWriter.h"
 #include "Kernel.h"
 #include "ViewPort.h"
 #include "render/HUD.h"
@@ -38,8 +39,7 @@ const HUDTest s_aHUDTests[] = {
 
 void RunTestingEntry(const QString &sData, const QString &sText, const QString &sBenchmarkFolder)
 {
-    Kernel()->RecordCommand(QStringLiteral("testmenu %1 %2").arg(Kernel::QuoteScriptArgument(sData),
-                                                                  Kernel::QuoteScriptArgument(sText)));
+    ScriptWriter::TestMenu(sData, sText);
     if (sData != QLatin1String("HUD"))
         return;
     SceneView *pView = SceneView::Current();

@@ -1,5 +1,6 @@
 #include "brush/Brush.h"
 
+#include "ScriptWriter.h"
 #include "BrushConfiguration.h"
 #include "BrushOperation.h"
 #include "ClassDesc.h"
@@ -304,7 +305,7 @@ void Brush::SetBlurRadius(float fRadius)
     if (m_iMode != 6 || !(std::fabs(m_fBlurRadius - fRadius) > 0.25f))
         return;
     m_fBlurRadius = fRadius;
-    Kernel()->RecordCommand(QStringLiteral("setblurradius %1").arg(double(fRadius), 0, 'f'));
+    ScriptWriter::SetBlurRadius(fRadius);
 }
 
 QString Brush::IconFile() const

@@ -1,5 +1,6 @@
 #include "BrushOperation.h"
 
+#include "ScriptWriter.h"
 #include "BrushConfiguration.h"
 #include "Kernel.h"
 #include "NURBSCurve.h"
@@ -68,13 +69,8 @@ void BrushOperation::OnNodeEvent(const Attribute &cAttribute, NodeEventType eTyp
         detail::InterfaceServices::Current().RunFloodCommand();
     if (!cAttribute.Visible() || !detail::IsCommandRecording())
         return;
-    // Every argument is quoted, so that no name or value can end the line early.
     const Node *pOwner = cAttribute.Owner() ? cAttribute.Owner() : this;
-    Kernel()->RecordCommand(QStringLiteral("setattribute %1 %2 %3 %4")
-                                .arg(Kernel::QuoteScriptArgument(pOwner->RuntimeClass()->Name()),
-                                     Kernel::QuoteScriptArgument(pOwner->Name()),
-                                     Kernel::QuoteScriptArgument(cAttribute.Name()),
-                                     Kernel::QuoteScriptArgument(cAttribute.AsString(0))));
+    ScriptWriter::SetAttribute(pOwner->RuntimeClass()->Name(), pOwner->Name(), cAttribute.Name(), cAttribute.AsString(0));
 }
 
 QString BrushOperation::StringID(const ClassDesc *) const

@@ -1,5 +1,6 @@
 #include "foundation/XTransformation.h"
 
+#include "ScriptWriter.h"
 #include "Kernel.h"
 #include "Stream.h"
 #include "foundation/TransformationHooks.h"
@@ -275,13 +276,8 @@ void XTransformation::OnNodeEvent(const Attribute &cAttribute, NodeEventType eTy
 
     if (cAttribute.Visible() && detail::TransformationsRecordCommands())
     {
-        // Every argument is quoted, so that no name or value can end the line early.
         const Node *pOwner = cAttribute.Owner() ? cAttribute.Owner() : this;
-        Kernel()->RecordCommand(QStringLiteral("setattribute %1 %2 %3 %4")
-                                    .arg(Kernel::QuoteScriptArgument(pOwner->RuntimeClass()->Name()),
-                                         Kernel::QuoteScriptArgument(pOwner->Name()),
-                                         Kernel::QuoteScriptArgument(cAttribute.Name()),
-                                         Kernel::QuoteScriptArgument(cAttribute.AsString(0))));
+        ScriptWriter::SetAttribute(pOwner->RuntimeClass()->Name(), pOwner->Name(), cAttribute.Name(), cAttribute.AsString(0));
     }
 
     if (&cAttribute == &m_eCenterPivot)

@@ -1,26 +1,35 @@
 #include "Action.h"
 
+#include "Kernel.h"
+#include "interaction/GUIInterface.h"
+
 namespace kalvex {
-
-namespace {
-
-/// Never destroyed: actions may outlive every static destructor.
-QList<Action *> &ActionList()
-{
-    static auto *s_pActions = new QList<Action *>();
-    return *s_pActions;
-}
-
-} // namespace
 
 Action::Action()
 {
-    ActionList().append(this);
+    GUI::Interface *pInterface = GUI::Interface::Current();
+    if (!pInterface)
+    {
+        // Without a controller there is no list to join and no hotkey table to reach it.
+        Kernel()->Log(QStringLiteral("An action was created while no interface exists; it stays unregistered\n"));
+        return;
+    }
+    pInterface->Events().actions.append(this);
 }
 
 Action::~Action()
 {
-    ActionList().removeAll(this);
+    GUI::Interface *pInterface = GUI::Interface::Current();
+    if (!pInterface)
+        return;
+    GUI::EventHandler &cEvents = pInterface->Events();
+    cEvents.actions.removeAll(this);
+    const QString sName = Name();
+    for (uint32_t i = 0; i < cEvents.table.ItemCount();)
+        if (cEvents.table[i].name == sName)
+            cEvents.table.RemoveItem(i);
+        else
+            ++i;
 }
 
 int Action::DefaultHotkey() const
@@ -66,7 +75,9 @@ void Action::OnOptions()
 
 const QList<Action *> &Action::Actions()
 {
-    return ActionList();
+    static const QList<Action *> s_aNone;
+    GUI::Interface *pInterface = GUI::Interface::Current();
+    return pInterface ? pInterface->Events().actions : s_aNone;
 }
 
 } // namespace kalvex

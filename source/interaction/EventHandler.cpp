@@ -61,7 +61,7 @@ void RunAction(kalvex::Action &cAction, FunctionEvent eKind, const Interface &cI
 
 } // namespace
 
-EventHandler::EventHandler() : table("eventhandlers"), actions(kalvex::Action::Actions())
+EventHandler::EventHandler() : table("eventhandlers")
 {
 }
 

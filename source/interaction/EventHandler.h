@@ -87,12 +87,14 @@ public:
     /// the current brush is the face selection brush (kind 6).
     static bool SelectsFacesByRectangle();
 
-    /// Presses the handler: it becomes the pressed (or sticky pressed) one, its `Press` runs,
-    /// and a tool the press makes becomes the active tool and receives its press at the
-    /// cursor. Nothing without a handler or controller.
+    /// Presses the handler: it becomes the sticky pressed one when sticky, else the pressed
+    /// one; its press is dispatched and a tool the press makes becomes the active tool and
+    /// starts at the cursor. Nothing without a handler or controller, or for key code 0.
     void Press(Handler *pHandler);
-    /// Releases the pressed handler (and the sticky one when bWithSticky). Each is forgotten
-    /// before its `Release` runs, so an error of the release leaves nothing pressed.
+    /// Presses the first handler with the key code; nothing when none has it.
+    void PressByCode(int32_t iCode);
+    /// Releases the pressed handler, then (bWithSticky) the sticky one. Each is forgotten even
+    /// when its release raises an `Error`, which then passes on.
     void Release(bool bWithSticky);
     /// The key code of an input: the key (special keys with bit 24, others their byte; none
     /// for a modifier key alone), the mouse bits given and the modifiers.
@@ -103,8 +105,9 @@ public:
 
     /// The handlers in table order; memory block "eventhandlers".
     kalvex::Store<Handler> table;
-    /// The tool actions in construction order (not owned).
-    const QList<kalvex::Action *> &actions;
+    /// The tool actions in construction order (not owned); each action adds itself while
+    /// the controller exists and removes itself when it goes.
+    QList<kalvex::Action *> actions;
     /// The handler pressed now (non-sticky), or null.
     Handler *pressed = nullptr;
     /// The sticky handler pressed now, or null.

@@ -42,11 +42,11 @@ int32_t EventHandler::KeyCodeOf(int iQtKey, Qt::KeyboardModifiers eModifiers, in
 void EventHandler::Press(Handler *pHandler)
 {
     Interface *pInterface = Interface::Current();
-    if (!pInterface || !pHandler)
+    if (!pInterface || !pHandler || pHandler->key == 0)
         return;
-    Kalvex::SetStatusText(QString());
     m_fPressX = pInterface->CursorX();
     m_fPressY = pInterface->CursorY();
+    Kalvex::SetStatusText(QString());
     if (pHandler->sticky)
         stickyPressed = pHandler;
     else
@@ -59,19 +59,34 @@ void EventHandler::Press(Handler *pHandler)
     }
 }
 
+void EventHandler::PressByCode(int32_t iCode)
+{
+    if (Handler *pHandler = HandlerByKey(iCode))
+        Press(pHandler);
+}
+
 void EventHandler::Release(bool bWithSticky)
 {
-    // Each pressed handler is forgotten before its release runs, so a release that fails
-    // leaves nothing pressed.
-    const QString sPressed = pressed ? pressed->name : QString();
-    const QString sSticky = bWithSticky && stickyPressed ? stickyPressed->name : QString();
-    pressed = nullptr;
+    // The slot is emptied whether or not the release succeeds, so that a failing function
+    // does not keep every later input to itself.
+    auto ReleaseSlot = [this](Handler *&pSlot) {
+        if (!pSlot)
+            return;
+        const QString sName = pSlot->name;
+        try
+        {
+            Dispatch(FunctionEvent::Release, sName);
+        }
+        catch (...) // emptied for any failure, then passed on unchanged
+        {
+            pSlot = nullptr;
+            throw;
+        }
+        pSlot = nullptr;
+    };
+    ReleaseSlot(pressed);
     if (bWithSticky)
-        stickyPressed = nullptr;
-    if (!sPressed.isNull())
-        Dispatch(FunctionEvent::Release, sPressed);
-    if (!sSticky.isNull())
-        Dispatch(FunctionEvent::Release, sSticky);
+        ReleaseSlot(stickyPressed);
 }
 
 } // namespace GUI

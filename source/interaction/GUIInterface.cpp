@@ -52,11 +52,6 @@ Interface::Interface(void *, void *)
     // Published before the functions register, which reach the controller through it.
     s_pCurrentInterface = this;
     m_pPreviousServices = kalvex::detail::InterfaceServices::Install(this);
-    // "${SHORTCUT:…}" texts name the hotkeys of the controller of the moment.
-    kalvex::SetShortcutTextSource([](const QString &sName) {
-        Interface *pInterface = Current();
-        return pInterface ? pInterface->Events().HotkeyText(sName, true, true) : QString();
-    });
     m_pStamp = nullptr;
     m_pMeshUnderCursor.SetValue(nullptr, 0);
     m_iHeldKey = 0;

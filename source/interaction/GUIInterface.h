@@ -28,6 +28,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPoint>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QPointF>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
@@ -37,7 +38,9 @@
 #include <utility>
 
 class Brush;
+class QAction;
 class QFile;
+class QMenu;
 class QKeyEvent;
 class QTextStream;
 class QorvtColorPicker;
@@ -73,14 +76,15 @@ class CameraView;
 class InterfaceWidgets;
 class OverlayCanvas;
 
-/// One mouse event as the controller receives it.
-struct MouseRecord
+/// One pointer event as the controller receives it: from the main window's mouse, wheel and
+/// tablet events, and from the script player.
+struct PointerEvent
 {
-    float m_fX = 0.0f; ///< widget coordinates
+    float m_fX = 0.0f; ///< pointer position in pixels
     float m_fY = 0.0f;
-    float m_fPressure = 1.0f;   ///< 0 to 1
-    float m_fWheelDelta = 0.0f; ///< 0 for button events
-    bool m_bRight = false;
+    float m_fPressure = 1.0f;   ///< pen pressure, 0 to 1
+    float m_fWheelDelta = 0.0f; ///< 0 for button and move events
+    bool m_bRight = false;      ///< the buttons down (after the change, for a button event)
     bool m_bMiddle = false;
     bool m_bLeft = false;
     int32_t m_iModifiers = 0; ///< Qt's keyboard modifier flags
@@ -355,13 +359,61 @@ public:
     /// state: name → value (pointers as their address, attribute pointers as their text).
     QList<QPair<QString, QVariant>> StateTable() const;
 
-    // Input, as the main window routes it (GUIInterfaceInput.cpp). Each handler records the
-    // event's buttons and modifiers; a button handler with bPressed false is a release.
-    void OnMouseButton(const MouseRecord &cMouse, bool bPressed);
-    void OnMouseWheel(const MouseRecord &cMouse);
-    void OnMouseMove(const MouseRecord &cMouse);
-    void OnKeyPress(QKeyEvent *pEvent);
-    void OnKeyRelease(QKeyEvent *pEvent);
+    // Input, as the main window routes it and the script player replays it
+    // (GUIInterfaceInput.cpp). Each entry point first records its event as one script line
+    // while a script is recorded, then turns it into the press, drag or release of the named
+    // function bound to the key, buttons and modifiers.
+    /// A key press: presses the function of the key with the held buttons and modifiers.
+    /// Nothing but the line without an active camera or for an auto-repeat.
+    void KeyPressed(QKeyEvent *pEvent);
+    /// A key release: releases both the active and the held function; an auto-repeat hands
+    /// them the repeat kind instead.
+    void KeyReleased(QKeyEvent *pEvent);
+    /// A button went down (bPressed) or up; the event carries the buttons after the change,
+    /// its position in main-window pixels. A press over anything but a camera view is only
+    /// recorded.
+    void PointerButton(const PointerEvent &cEvent, bool bPressed);
+    /// Pointer motion in the 3D view's pixels: moves the cursor and drags the active function.
+    void PointerMoved(const PointerEvent &cEvent);
+    /// A wheel turn over the 3D view: presses and releases the function of the held buttons
+    /// and modifiers with the wheel bit, then presses the one without it again.
+    void WheelTurned(const PointerEvent &cEvent);
+    /// Presses the first function bound to the code; nothing when none is.
+    void PressByCode(int32_t iCode);
+    /// The binding-code bits of Qt's modifier flags (Ctrl, Alt, Shift, Meta; others dropped).
+    static int32_t ModifierBits(Qt::KeyboardModifiers eModifiers);
+
+    // Variables in texts: scripts, file-name attributes and tray texts.
+    /// Replaces every "${PREF:id}", then every "${NAME}" of the environment, then every
+    /// "${SHORTCUT:function}" (with "-NoMouse": without buttons and wheel). A reference that
+    /// resolves to nothing becomes the reminder {Please set hotkey for "name"}.
+    static void ExpandVariables(QString &sText);
+    /// One pass: each match of the pattern is replaced by what the resolver answers for its
+    /// first capture; the search goes on after the inserted text.
+    static void ReplaceVariables(QString &sText, const QRegularExpression &cPattern, QString (*fResolver)(const QString &));
+    /// The text of the preference with the identifier when it is a file name or a text; null
+    /// otherwise.
+    static QString PreferenceValue(const QString &sName);
+    /// The environment variable; null when it is unset or empty.
+    static QString EnvironmentValue(const QString &sName);
+    /// The hotkey text of the named function (buttons left out after "-NoMouse"); null when
+    /// no function has the name or it has no hotkey.
+    static QString ShortcutText(const QString &sName);
+
+    // The view menu and the active camera (InterfaceViewMenu.cpp).
+    /// The "Display" marking menu at the global position, with one item per camera that is
+    /// not a standard one; runs what is chosen.
+    void ShowViewMenu(const QPoint &cPosition);
+    /// The 3D view's right-click over empty space opens the view menu.
+    void ShowEmptySpaceMenu(const QPoint &cGlobalPosition) override { ShowViewMenu(cGlobalPosition); }
+    /// Records the change, makes the camera the scene's active one and the 3D view's, and
+    /// redraws. Null (or a camera that is no framework camera) does nothing.
+    void ChangeActiveCamera(kalvex::Camera *pCamera) override;
+    /// Redraws the 3D view now; bDefer leaves the final repaint to the next call.
+    void RedrawView(bool bDefer);
+    /// A deferred redraw waits for the next `RedrawView`.
+    bool IsRepaintPending() const { return m_bRepaintPending; }
+
     /// The buttons and modifiers of the last event handled.
     bool RecordedLeft() const { return m_bLeft; }
     bool RecordedMiddle() const { return m_bMiddle; }
@@ -371,7 +423,7 @@ public:
     /// Forgets the held mouse buttons (after a box interrupted a gesture).
     void ClearHeldButtons() { m_bLeft = m_bMiddle = m_bRight = false; }
     /// The last mouse record handled and how many events reached the handlers.
-    const MouseRecord &LastMouse() const { return m_cLastMouse; }
+    const PointerEvent &LastMouse() const { return m_cLastMouse; }
     int HandledEventCount() const { return m_iHandledEvents; }
     /// The full-resolution tablet position in view pixels; −1 when unknown.
     void SetTabletOffsets(double fX, double fY);
@@ -532,6 +584,18 @@ public:
     /// Loads the painted layer of the document into the active camera's stencil, restores
     /// the camera from the code and projects what was painted.
     void ReimportPSD(const QString &sFile);
+    // Script playback (GUIInterfaceScript.cpp).
+    /// Plays the script file and returns its report; a file that cannot be opened plays as
+    /// empty. Throws `kalvex::Error *` when a command fails; the report is then lost.
+    QString PlayFile(const QString &sFileName);
+    /// The first action of the menu, searched depth first (an action before the submenu it
+    /// opens), whose what's-this text is the text; null for no menu or no match.
+    static QAction *FindMenuAction(QMenu *pMenu, const QString &sText);
+    /// Sets the attribute of the name, from the text, on every node of the class and name.
+    static void SetNodeAttribute(const QString &sClass, const QString &sNode, const QString &sAttribute,
+                                 const QString &sValue);
+    /// Forgets the key held down (after a replayed key release).
+    void ClearHeldKey() { m_iHeldKey = 0; }
 
     // Steps of start-up and shut-down that the main window calls.
     /// Adds the tool actions (plug-ins' too) to the named-function table, which is then
@@ -544,7 +608,10 @@ public:
     void ActivateCurrentBrushOperation();
 
 private:
-    void Record(const MouseRecord &cMouse);
+    /// The bookkeeping of a pointer event: the last event and the count of events.
+    void Record(const PointerEvent &cEvent);
+    /// The pointer position as fractions of the 3D view's size; 0 without a usable view.
+    QPointF ViewFractions(float fX, float fY) const;
     /// False, after showing once per controller a red status, for a buffer without its file.
     bool CheckBufferFile(const kalvex::OperationBuffer &cBuffer);
     /// Makes the brush operation of a plug-in tool entry the kernel's active brush, with the
@@ -621,7 +688,8 @@ private:
 
     // Bookkeeping of the main window's input routing.
     QFile *m_pScriptFile = nullptr; ///< owned
-    MouseRecord m_cLastMouse;
+    PointerEvent m_cLastMouse;
+    bool m_bRepaintPending = false;
     int m_iHandledEvents = 0;
     QString m_sHeldHotkey;
     kalvex::detail::InterfaceServices *m_pPreviousServices = nullptr;

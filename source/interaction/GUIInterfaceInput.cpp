@@ -3,27 +3,43 @@
 #include "interaction/GUIInterface.h"
 
 #include "Error.h"
+#include "ScriptWriter.h"
 #include "Kernel.h"
 #include "Scene.h"
 #include "app/Interactivity.h"
 #include "app/Kalvex.h"
+#include "gui/dialogs/CameraView.h"
 #include "render/SceneView.h"
 #include "app/ProgressState.h"
 #include "app/StartupSwitches.h"
 
+#include <QtCore/QRect>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QWidget>
 #include <QtWidgets/QMessageBox>
 
 namespace GUI {
 
-void Interface::Record(const MouseRecord &cMouse)
+namespace {
+
+bool IsModifierKey(int iKey)
 {
-    m_cLastMouse = cMouse;
-    m_bLeft = cMouse.m_bLeft;
-    m_bMiddle = cMouse.m_bMiddle;
-    m_bRight = cMouse.m_bRight;
-    m_iModifiers = cMouse.m_iModifiers;
-    m_fWheelDelta = cMouse.m_fWheelDelta;
+    return iKey == Qt::Key_Shift || iKey == Qt::Key_Control || iKey == Qt::Key_Alt || iKey == Qt::Key_Meta;
+}
+
+} // namespace
+
+int32_t Interface::ModifierBits(Qt::KeyboardModifiers eModifiers)
+{
+    return (eModifiers.testFlag(Qt::ControlModifier) ? EventHandler::s_iCtrl : 0) |
+           (eModifiers.testFlag(Qt::AltModifier) ? EventHandler::s_iAlt : 0) |
+           (eModifiers.testFlag(Qt::ShiftModifier) ? EventHandler::s_iShift : 0) |
+           (eModifiers.testFlag(Qt::MetaModifier) ? EventHandler::s_iMeta : 0);
+}
+
+void Interface::Record(const PointerEvent &cEvent)
+{
+    m_cLastMouse = cEvent;
     ++m_iHandledEvents;
 }
 
@@ -31,6 +47,15 @@ int32_t Interface::HeldButtonBits() const
 {
     return (m_bLeft ? EventHandler::s_iLeftButton : 0) | (m_bMiddle ? EventHandler::s_iMiddleButton : 0) |
            (m_bRight ? EventHandler::s_iRightButton : 0);
+}
+
+QPointF Interface::ViewFractions(float fX, float fY) const
+{
+    // A view without area would put infinities into the script and the cursor.
+    const kalvex::SceneView *pView = kalvex::SceneView::Current();
+    if (!pView || pView->width() <= 0 || pView->height() <= 0)
+        return QPointF(0.0, 0.0);
+    return QPointF(double(fX) / pView->width(), double(fY) / pView->height());
 }
 
 void Interface::MoveCursorTo(const QPointF &cViewPosition)
@@ -41,49 +66,50 @@ void Interface::MoveCursorTo(const QPointF &cViewPosition)
     SetNormalizedCursor(float(cViewPosition.x() / pView->width()), float(cViewPosition.y() / pView->height()));
 }
 
-void Interface::OnMouseButton(const MouseRecord &cMouse, bool bPressed)
+void Interface::PressByCode(int32_t iCode)
 {
-    Record(cMouse);
-    // Button events reach the controller through the main window, in its coordinates.
-    QPointF cPosition(cMouse.m_fX, cMouse.m_fY);
-    if (kalvex::SceneView *pView = kalvex::SceneView::Current(); pView && Kalvex::MainWindow())
-        cPosition = pView->mapFrom(Kalvex::MainWindow(), cPosition);
-    MoveCursorTo(cPosition);
-    if (!bPressed)
+    m_cEvents.PressByCode(iCode);
+}
+
+void Interface::KeyPressed(QKeyEvent *pEvent)
+{
+    ++m_iHandledEvents;
+    kalvex::ScriptWriter::KeyPress(pEvent->isAutoRepeat(), int(pEvent->modifiers().toInt()), pEvent->key());
+    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
+    if (!pScene || !pScene->ActiveCamera() || pEvent->isAutoRepeat())
+        return;
+    m_iModifiers = ModifierBits(pEvent->modifiers());
+    const int iKey = pEvent->key();
+    if (iKey == Qt::Key_Control)
     {
-        m_cEvents.Release(false);
+        if (kalvex::SceneView *pView = kalvex::SceneView::Current())
+            pView->RestoreCursor();
         return;
     }
-    const int32_t iCode = EventHandler::KeyCodeOf(0, Qt::KeyboardModifiers(cMouse.m_iModifiers), HeldButtonBits()) | m_iHeldKey;
+    if (IsModifierKey(iKey))
+        return;
+    m_iHeldKey = iKey;
+    const int32_t iCode = m_iHeldKey + HeldButtonBits() + m_iModifiers;
     if (m_cEvents.pressed && m_cEvents.pressed->key != iCode)
         m_cEvents.Release(false);
-    if (!m_cEvents.pressed)
-        m_cEvents.Press(m_cEvents.HandlerByKey(iCode));
+    if (!m_cEvents.pressed && !m_cEvents.stickyPressed)
+    {
+        m_cEvents.PressByCode(iCode);
+        // A hotkey stays held until a key is released.
+        if (const Handler *pPressed = m_cEvents.stickyPressed ? m_cEvents.stickyPressed : m_cEvents.pressed)
+        {
+            m_sHeldHotkey = pPressed->name;
+            pEvent->accept();
+        }
+    }
+    if (m_cEvents.stickyPressed)
+        m_iHeldKey = 0;
 }
 
-void Interface::OnMouseWheel(const MouseRecord &cMouse)
+void Interface::KeyReleased(QKeyEvent *pEvent)
 {
-    Record(cMouse);
-}
-
-void Interface::OnMouseMove(const MouseRecord &cMouse)
-{
-    Record(cMouse);
-    MoveCursorTo(QPointF(cMouse.m_fX, cMouse.m_fY));
-    const Handler *pPressed = m_cEvents.pressed;
-    if (!pPressed)
-        return;
-    // The drag goes on while the buttons of its key code are held.
-    if ((pPressed->key & EventHandler::s_iMouseBits) == HeldButtonBits())
-        m_cEvents.Dispatch(FunctionEvent::Move, pPressed->name);
-    else
-        m_cEvents.Release(false);
-}
-
-void Interface::OnKeyPress(QKeyEvent *pEvent)
-{
-    m_iModifiers = int32_t(pEvent->modifiers().toInt());
     ++m_iHandledEvents;
+    kalvex::ScriptWriter::KeyRelease(pEvent->isAutoRepeat(), int(pEvent->modifiers().toInt()), pEvent->key());
     if (pEvent->isAutoRepeat())
     {
         for (const Handler *pHandler : {m_cEvents.pressed, m_cEvents.stickyPressed})
@@ -91,30 +117,130 @@ void Interface::OnKeyPress(QKeyEvent *pEvent)
                 m_cEvents.Dispatch(FunctionEvent::Repeat, QString(pHandler->name));
         return;
     }
-    const int32_t iCode = EventHandler::KeyCodeOf(pEvent->key(), pEvent->modifiers(), HeldButtonBits());
-    m_iHeldKey = iCode & ~(EventHandler::s_iMouseBits | EventHandler::s_iAlt | EventHandler::s_iShift |
-                           EventHandler::s_iCtrl | EventHandler::s_iMeta);
-    if (m_cEvents.pressed && m_cEvents.pressed->key != iCode)
-        m_cEvents.Release(false);
-    if (m_cEvents.pressed || iCode == 0)
-        return;
-    if (Handler *pHandler = m_cEvents.HandlerByKey(iCode))
+    m_iModifiers = ModifierBits(pEvent->modifiers());
+    const int iKey = pEvent->key();
+    if (iKey == Qt::Key_Control)
     {
-        // A hotkey stays held until a key is released.
-        m_sHeldHotkey = pHandler->name;
-        pEvent->accept();
-        m_cEvents.Press(pHandler);
+        if (kalvex::SceneView *pView = kalvex::SceneView::Current())
+            pView->RestoreCursor();
+        return;
     }
-}
-
-void Interface::OnKeyRelease(QKeyEvent *pEvent)
-{
-    m_iModifiers = int32_t(pEvent->modifiers().toInt());
-    ++m_iHandledEvents;
-    if (pEvent->isAutoRepeat())
+    // Meta goes on: its release ends what it held.
+    if (iKey == Qt::Key_Shift || iKey == Qt::Key_Alt)
         return;
     m_iHeldKey = 0;
     m_cEvents.Release(true);
+}
+
+void Interface::PointerButton(const PointerEvent &cEvent, bool bPressed)
+{
+    Record(cEvent);
+    const QPointF cFraction = ViewFractions(cEvent.m_fX, cEvent.m_fY);
+    kalvex::ScriptWriter::InputButton(cEvent.m_bLeft, cEvent.m_bMiddle, cEvent.m_bRight, cEvent.m_fPressure, float(cFraction.x()),
+                                      float(cFraction.y()), cEvent.m_iModifiers, bPressed);
+
+    // Only presses over a camera view start functions; releases always end them.
+    QWidget *pWindow = kalvex::Kernel()->MainWindow();
+    QWidget *pUnder = pWindow ? pWindow->childAt(int(cEvent.m_fX), int(cEvent.m_fY)) : nullptr;
+    auto *pCameraView = dynamic_cast<CameraView *>(pUnder);
+    if (bPressed && !pCameraView)
+        return;
+    kalvex::SceneView *pView = kalvex::SceneView::Current();
+    if (pCameraView)
+    {
+        pCameraView->MakeCurrent();
+        pView = kalvex::SceneView::Current();
+        if (pWindow)
+            MoveCursorTo(pCameraView->mapFrom(pWindow, QPointF(cEvent.m_fX, cEvent.m_fY)));
+    }
+
+    m_iModifiers = ModifierBits(Qt::KeyboardModifiers(cEvent.m_iModifiers));
+    m_bLeft = cEvent.m_bLeft;
+    m_bMiddle = cEvent.m_bMiddle;
+    m_bRight = cEvent.m_bRight;
+    m_fPressure = cEvent.m_fPressure;
+    const int32_t iHeldKey = m_iHeldKey;
+
+    m_cEvents.Release(false);
+    int32_t iCode = iHeldKey + m_iModifiers + HeldButtonBits();
+    m_fWheelDelta = 0.0f;
+    if (cEvent.m_fWheelDelta != 0.0f)
+    {
+        m_fWheelDelta = cEvent.m_fWheelDelta;
+        iCode += EventHandler::s_iWheel;
+    }
+    m_cEvents.PressByCode(iCode);
+
+    // While a pressed function runs, a right button belongs to it and opens no context menu.
+    if (pView)
+        pView->m_bNoContextMenu = bPressed && (m_cEvents.pressed || m_cEvents.stickyPressed);
+}
+
+void Interface::PointerMoved(const PointerEvent &cEvent)
+{
+    Record(cEvent);
+    const QPointF cFraction = ViewFractions(cEvent.m_fX, cEvent.m_fY);
+    kalvex::ScriptWriter::InputMove(cEvent.m_bLeft, cEvent.m_bMiddle, cEvent.m_bRight, cEvent.m_fPressure, float(cFraction.x()),
+                                    float(cFraction.y()), cEvent.m_iModifiers);
+    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
+    if (!pScene || !pScene->ActiveCamera())
+        return;
+    m_fPressure = cEvent.m_fPressure;
+    CursorMoved(cEvent.m_fX, cEvent.m_fY);
+
+    int32_t iCode = HeldButtonBits();
+    m_fWheelDelta = 0.0f;
+    if (cEvent.m_fWheelDelta != 0.0f)
+    {
+        m_fWheelDelta = cEvent.m_fWheelDelta;
+        iCode += EventHandler::s_iWheel;
+    }
+    const Handler *pPressed = m_cEvents.pressed;
+    if (!pPressed)
+        return;
+    // The drag goes on while exactly the buttons of its binding are held.
+    if (iCode != (pPressed->key & (EventHandler::s_iLeftButton | EventHandler::s_iMiddleButton | EventHandler::s_iRightButton)))
+    {
+        m_cEvents.Release(false);
+        return;
+    }
+    try
+    {
+        m_cEvents.Dispatch(FunctionEvent::Move, QString(pPressed->name));
+    }
+    catch (kalvex::Error *)
+    {
+        // A failed drag must not keep the function active.
+        m_cEvents.Release(false);
+        throw;
+    }
+}
+
+void Interface::WheelTurned(const PointerEvent &cEvent)
+{
+    Record(cEvent);
+    const QPointF cFraction = ViewFractions(cEvent.m_fX, cEvent.m_fY);
+    kalvex::ScriptWriter::InputWheel(cEvent.m_bLeft, cEvent.m_bMiddle, cEvent.m_bRight, cEvent.m_fPressure, float(cFraction.x()),
+                                     float(cFraction.y()), cEvent.m_iModifiers, cEvent.m_fWheelDelta);
+    QWidget *pWindow = kalvex::Kernel()->MainWindow();
+    kalvex::SceneView *pView = kalvex::SceneView::Current();
+    if (!pWindow || !pView)
+        return;
+    const QRect cFrame(pView->mapTo(pWindow, QPoint(0, 0)), pView->frameGeometry().size());
+    if (!cFrame.contains(int(cEvent.m_fX), int(cEvent.m_fY)))
+        return;
+
+    m_cEvents.Release(false);
+    const int32_t iCode = HeldButtonBits() + m_iModifiers;
+    m_fWheelDelta = 0.0f;
+    if (cEvent.m_fWheelDelta != 0.0f)
+    {
+        m_fWheelDelta = cEvent.m_fWheelDelta;
+        m_cEvents.PressByCode(iCode + EventHandler::s_iWheel);
+        m_cEvents.Release(false);
+    }
+    // A function bound to the held buttons resumes after the wheel step.
+    m_cEvents.PressByCode(iCode);
 }
 
 void Interface::SetTabletOffsets(double fX, double fY)

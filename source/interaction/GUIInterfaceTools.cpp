@@ -3,6 +3,7 @@
 // carry a drag to the brush operation.
 #include "interaction/GUIInterface.h"
 
+#include "ScriptWriter.h"
 #include "Action.h"
 #include "AxisAlignedBoundingBox.h"
 #include "BrushOperation.h"
@@ -138,7 +139,7 @@ void Interface::SetStencil(const QString &sName)
     kalvex::Stencil *pStencil = ActiveCameraStencil();
     if (sName == QLatin1String("OFF"))
     {
-        kalvex::Kernel()->RecordCommand(QStringLiteral("stencil %1").arg(kalvex::Kernel::QuoteScriptArgument(sName)));
+        kalvex::ScriptWriter::Stencil(sName);
         if (pStencil)
             pStencil->SetVisible(false);
         return;

@@ -1,5 +1,11 @@
 #include "interaction/InterfaceActions.h"
 
+#include "ScriptWriter.h"
+#include "gui/widgets/Hotbox.h"
+#include "gui/widgets/MarkingMenuManager.h"
+
+#include <QtGui/QCursor>
+
 namespace GUI {
 namespace {
 
@@ -18,6 +24,12 @@ int Interface::FloodAction::DefaultHotkey() const
     return 0x30046; // F with Alt and Shift
 }
 
+void Interface::FloodAction::OnActivate(bool)
+{
+    if (Interface *pInterface = Current())
+        pInterface->RunFloodCommand();
+}
+
 Interface::RadialcmdAction::RadialcmdAction(const QString &sGroup) : m_sGroup(sGroup)
 {
     SetName(QStringLiteral("Radial Cmd ") + sGroup);
@@ -33,6 +45,31 @@ int Interface::RadialcmdAction::DefaultHotkey() const
     return 0;
 }
 
+void Interface::RadialcmdAction::OnActivate(bool)
+{
+    MarkingMenuManager &cManager = MarkingMenuManager::Instance();
+    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.BuildMenu(m_sGroup);
+    if (!pMenu)
+        return;
+    const QPoint cPosition = QCursor::pos();
+    // A second activation while the menu is up (the key's repeat) only lets go of its menu.
+    if (m_bActive)
+        return;
+    m_bActive = true;
+    const QString sChosen = cManager.Popup(pMenu.get(), cPosition);
+    pMenu.reset();
+    if (sChosen.isEmpty())
+        return;
+    kalvex::ScriptWriter::MenuCommand(sChosen);
+    if (Interface *pInterface = Current())
+        pInterface->ExecuteFunction(sChosen);
+}
+
+void Interface::RadialcmdAction::OnDeactivate()
+{
+    m_bActive = false;
+}
+
 Interface::HotboxAction::HotboxAction()
 {
     SetName(QStringLiteral("Hotbox"));
@@ -41,6 +78,41 @@ Interface::HotboxAction::HotboxAction()
 int Interface::HotboxAction::DefaultHotkey() const
 {
     return 32; // the space bar
+}
+
+bool Interface::HotboxAction::IsSticky() const
+{
+    return false;
+}
+
+int Interface::HotboxAction::BoundHotkey() const
+{
+    int iCode = -1;
+    if (Interface *pInterface = Current())
+        for (const Handler &cHandler : pInterface->Events().table)
+            if (cHandler.name == Name())
+                iCode = cHandler.key;
+    return iCode;
+}
+
+void Interface::HotboxAction::OnActivate(bool)
+{
+    // The space bar repeats while the hot box is open; only its first press opens one.
+    if (m_bActive)
+        return;
+    m_bActive = true;
+    const QPoint cPosition = QCursor::pos();
+    const int iCode = BoundHotkey();
+    if (Hotbox::IsShowing())
+        return;
+    // Built afresh each time, so that it follows the current layout.
+    Hotbox::Destroy();
+    Hotbox::Instance().Show(cPosition.x(), cPosition.y(), iCode);
+}
+
+void Interface::HotboxAction::OnDeactivate()
+{
+    m_bActive = false;
 }
 
 } // namespace GUI

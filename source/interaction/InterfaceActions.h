@@ -11,20 +11,26 @@
 
 namespace GUI {
 
-/// "Flood Action": floods the current brush over the mesh from the camera.
+/// "Flood Action": floods the current brush over the mesh from the camera, on every
+/// activation, the key's auto-repeats included.
 class Interface::FloodAction : public kalvex::Action
 {
 public:
     FloodAction();
     int DefaultHotkey() const override;
+    void OnActivate(bool bRepeat) override;
 };
 
-/// "Radial Cmd " + group: opens the marking menu of one tool group at the cursor.
+/// "Radial Cmd " + group: opens the marking menu of one tool group at the cursor and runs
+/// the chosen function. While the menu is up (until the release) further activations do
+/// nothing.
 class Interface::RadialcmdAction : public kalvex::Action
 {
 public:
     explicit RadialcmdAction(const QString &sGroup);
     int DefaultHotkey() const override;
+    void OnActivate(bool bRepeat) override;
+    void OnDeactivate() override;
     const QString &Group() const { return m_sGroup; }
     bool IsActive() const { return m_bActive; }
 
@@ -33,12 +39,17 @@ private:
     bool m_bActive = false;
 };
 
-/// "Hotbox": opens the hot box at the cursor.
+/// "Hotbox": opens the hot box at the cursor, once until the release.
 class Interface::HotboxAction : public kalvex::Action
 {
 public:
     HotboxAction();
     int DefaultHotkey() const override;
+    bool IsSticky() const override;
+    void OnActivate(bool bRepeat) override;
+    void OnDeactivate() override;
+    /// The key code of the last binding of the name; −1 without one.
+    int BoundHotkey() const;
     bool IsActive() const { return m_bActive; }
 
 private:

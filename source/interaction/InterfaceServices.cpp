@@ -1,4 +1,5 @@
 #include "objectmodel/InterfaceServices.h"
+#include "ScriptWriter.h"
 #include "Matrix.h"
 
 #include "Camera.h"
@@ -128,9 +129,8 @@ void InterfaceServices::ChangeActiveCamera(Camera *pCamera)
 {
     if (!pCamera)
         return;
-    // The name is quoted, so that no camera name can end the script line early.
     const Node *pNode = pCamera;
-    Kernel()->RecordCommand(QStringLiteral("changeactivecamera %1").arg(Kernel::QuoteScriptArgument(pNode->Name())));
+    ScriptWriter::ChangeActiveCamera(pNode->Name());
 }
 
 void InterfaceServices::SetActivePaintLayer(Layer *)

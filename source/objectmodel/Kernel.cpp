@@ -216,6 +216,12 @@ QString Kernel::QuoteScriptArgument(const QString &sText)
     sQuoted += QLatin1Char('"');
     for (const QChar cCharacter : sText)
     {
+        // A line break would end the script line: it is written as the two characters \n.
+        if (cCharacter == QLatin1Char('\n'))
+        {
+            sQuoted += QLatin1String("\\n");
+            continue;
+        }
         if (cCharacter == QLatin1Char('\\') || cCharacter == QLatin1Char('"'))
             sQuoted += QLatin1Char('\\');
         sQuoted += cCharacter;

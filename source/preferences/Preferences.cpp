@@ -25,8 +25,9 @@ bool BoolPreferenceOf(const QString &sID)
 QString PreferenceText(const QString &sID)
 {
     const Preferences *pPreferences = Kernel()->Preferences();
-    const Attribute *pAttribute = pPreferences ? pPreferences->AttributeByID(sID) : nullptr;
-    return pAttribute ? pAttribute->AsString(0) : QString();
+    // Only file names and texts name something a text can hold; other kinds give no text.
+    const auto *pText = dynamic_cast<const AttributeInstance<QString> *>(pPreferences ? pPreferences->AttributeByID(sID) : nullptr);
+    return pText ? pText->AsString(0) : QString();
 }
 
 // A number as a default text: general form, six significant digits, C locale.

@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include "ScriptWriter.h"
 #include "Kernel.h"
 #include "objectmodel/ApplicationServices.h"
 #include "app/ApplicationVersion.h"
@@ -82,9 +83,7 @@ void Preferences::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     detail::SettingsServices &cSettings = detail::SettingsServices::Current();
 
-    Kernel()->RecordCommand(QStringLiteral("preference %1 %2 %3")
-                                .arg(Kernel::QuoteScriptArgument(cAttribute.ID()), Kernel::QuoteScriptArgument(cAttribute.Name()),
-                                     Kernel::QuoteScriptArgument(cAttribute.AsString(0))));
+    ScriptWriter::Preference(cAttribute.ID(), cAttribute.Name(), cAttribute.AsString(0));
 
     if (pChanged == &nextcommand)
     {

@@ -180,6 +180,9 @@ public:
     /// Fires at the start of every frame the view draws.
     EventGate &FrameStartGate() { return m_eFrameStart; }
 
+    /// Triangles drawn since the count was last set to 0; benchmark sections read it.
+    uint32_t m_iPrimitiveCount = 0;
+
     // View state.
     int m_iWidth = 0;
     int m_iHeight = 0;

@@ -241,7 +241,9 @@ void SceneView::DrawLevel(SubdivisionLevel &cLevel, bool bRenderFlag)
         DrawWireframes(*pLevel);
 
     const unsigned iVisible = pLevel->FaceCount() - std::min(pLevel->m_iHiddenFaceCount, pLevel->FaceCount());
-    m_iPolygons += int(pLevel->Type() == Topology::typeQuad ? 2 * iVisible : iVisible);
+    const unsigned iTriangles = pLevel->Type() == Topology::typeQuad ? 2 * iVisible : iVisible;
+    m_iPolygons += int(iTriangles);
+    m_iPrimitiveCount += iTriangles;
     if (pGeometry->ActiveLevel() == pLevel)
         DrawPickedEdges(*pLevel);
     gl.glDisable(GL_NORMALIZE);

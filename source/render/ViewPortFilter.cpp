@@ -1,5 +1,6 @@
 #include "ViewPortFilter.h"
 
+#include "ScriptWriter.h"
 #include "Kernel.h"
 
 namespace kalvex {
@@ -28,8 +29,7 @@ void ViewPortFilter::SetVisible(bool bVisible)
 {
     TreeNode::SetVisible(bVisible);
     // The name is quoted, so that no filter name can end the script argument or line early.
-    Kernel()->RecordCommand(QStringLiteral("setviewportfiltervisibility %1 %2")
-                                .arg(Kernel::QuoteScriptArgument(Name(nullptr)), QString::number(bVisible ? 1 : 0)));
+    ScriptWriter::SetViewportFilterVisibility(Name(nullptr), bVisible);
 }
 
 float ViewPortFilter::Transparency() const

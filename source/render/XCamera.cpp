@@ -1,5 +1,6 @@
 #include "render/XCamera.h"
 
+#include "ScriptWriter.h"
 #include "ClassDesc.h"
 #include "Kernel.h"
 #include "LogFile.h"
@@ -302,7 +303,7 @@ void XCamera::SetImagePlane(const QString &sFile)
     // Only a file inside the working folder is recorded, by its path relative to that folder.
     const QString sFolder = QDir::current().absolutePath() + QLatin1Char('/');
     if (detail::IsCommandRecording() && sFile.startsWith(sFolder))
-        Kernel()->RecordCommand(QStringLiteral("imageplane ") + Kernel::QuoteScriptArgument(sFile.mid(sFolder.size())));
+        ScriptWriter::ImagePlane(sFile.mid(sFolder.size()));
 }
 
 void XCamera::OnEvent(const EventGate &cGate)

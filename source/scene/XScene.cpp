@@ -62,6 +62,11 @@ void XScene::SetActiveCamera(kalvex::Camera *pCamera)
         detail::InterfaceServices::Current().ChangeActiveCamera(pFramework);
 }
 
+void XScene::SetActiveCameraValue(XCamera *pCamera)
+{
+    m_pActiveCamera.SetValue(pCamera, 0);
+}
+
 kalvex::Light *XScene::ActiveLight() const
 {
     return m_pActiveLight.Value();

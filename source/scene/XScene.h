@@ -51,6 +51,9 @@ public:
     /// A camera of another class than `XCamera` is stored as null. On the current scene a
     /// camera also goes to the interaction controller's camera change.
     void SetActiveCamera(kalvex::Camera *pCamera) override;
+    /// Sets the active-camera attribute with notification and nothing else: the interface's
+    /// camera change uses it, so that it is not told of its own change.
+    void SetActiveCameraValue(XCamera *pCamera);
     kalvex::Light *ActiveLight() const override;
     unsigned CameraCount() const override;
     unsigned LightCount() const override;

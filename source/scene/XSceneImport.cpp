@@ -2,6 +2,7 @@
 // prepared, validated, framed and merged, or handed back detached.
 #include "scene/XScene.h"
 
+#include "ScriptWriter.h"
 #include "Error.h"
 #include "FileExtension.h"
 #include "sdk/Importer.h"
@@ -238,8 +239,7 @@ kalvex::Geometry *XScene::Import(const QString &sFileName, LoadData &cData, bool
     Kernel()->Log(QStringLiteral("Importing file %1\n").arg(sFileName));
     detail::ApplicationServices::Current().SetStatus(QStringLiteral("importing..."), 0);
     if (detail::IsCommandRecording() && !bDontRecord)
-        Kernel()->RecordCommand(
-            QStringLiteral("importobj %1 %2 0").arg(Kernel::QuoteScriptArgument(sFileName)).arg(int(cData.Merge())));
+        ScriptWriter::ImportObj(sFileName, cData.Merge());
 
     std::unique_ptr<Importer> pImporter = ImportThroughPlugin(sFileName, cData);
     if (!pImporter)

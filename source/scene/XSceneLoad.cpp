@@ -2,6 +2,7 @@
 // replaces the current one.
 #include "scene/XScene.h"
 
+#include "ScriptWriter.h"
 #include "ApplicationResources.h"
 #include "Error.h"
 #include "Kernel.h"
@@ -163,11 +164,8 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
 {
     ShowStatus(QStringLiteral("loading..."));
     if (detail::IsCommandRecording() && !bDontRecord)
-        Kernel()->RecordCommand(QStringLiteral("loadkvx %1 %2 %3 %4")
-                                    .arg(Kernel::QuoteScriptArgument(QStringLiteral("Meshes/") + QFileInfo(sFileName).fileName()))
-                                    .arg(int(cData.Merge()))
-                                    .arg(int(cData.IncludeMaterials()))
-                                    .arg(int(cData.IncludeLights())));
+        ScriptWriter::LoadKvx(QStringLiteral("Meshes/") + QFileInfo(sFileName).fileName(), cData.Merge(), cData.IncludeMaterials(),
+                              cData.IncludeLights());
 
     const QString sReadName = sStreamFileName.isEmpty() ? sFileName : sStreamFileName;
     std::unique_ptr<Node> pStreamNode(Kernel()->CreateClassInstance(Stream::StaticClass()));

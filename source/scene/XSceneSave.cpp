@@ -1,6 +1,7 @@
 // Saving the scene into a scene file.
 #include "scene/XScene.h"
 
+#include "ScriptWriter.h"
 #include "ApplicationResources.h"
 #include "Kernel.h"
 #include "LogFile.h"
@@ -37,7 +38,7 @@ bool XScene::SaveFile(const QString &sFileName, bool bSceneFile, const QString &
     detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     m_sFileName = sFileName;
     cServices.SetStatus(tr("saving..."), Kernel::stNormal);
-    Kernel()->RecordCommand(QStringLiteral("savekvx %1").arg(Kernel::QuoteScriptArgument(sFileName)));
+    ScriptWriter::SaveKvx(sFileName);
     const QString sOutput = sOutputFileName.isEmpty() ? sFileName : sOutputFileName;
     // The stream takes its size hint in KiB.
     const uint64_t iKiB = (ExpectedSaveSize() + 1023) / 1024;

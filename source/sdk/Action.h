@@ -9,9 +9,10 @@
 namespace kalvex {
 
 /// A node whose name is a function name of the interaction code: hotkeys, menus, scripts and
-/// the function dispatcher address the action by it. Every action is in the process-wide
-/// action list (`Actions`) from its construction to its destruction, in construction order;
-/// the list does not own it. A subclass sets the name in its constructor and overrides
+/// the function dispatcher address the action by it. An action made while the interaction
+/// controller exists is in its action list (`Actions`) from its construction to its
+/// destruction, in construction order; the list does not own it. Its destruction also removes
+/// every hotkey binding of its name. One made without a controller stays unregistered. A subclass sets the name in its constructor and overrides
 /// `DefaultHotkey` (and `SetEnabled` when it can be disabled): the base bodies of those two
 /// throw "Pure virtual function %1 is not overriden in derived class %2" (code 4).
 /// Thread-safety: GUI thread only.
@@ -41,7 +42,7 @@ public:
     /// The option box of the action's menu entry.
     virtual void OnOptions();
 
-    /// The actions in construction order.
+    /// The actions of the current controller in construction order; empty without one.
     static const QList<Action *> &Actions();
 };
 

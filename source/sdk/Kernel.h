@@ -123,7 +123,8 @@ public:
     /// arguments with `QuoteScriptArgument`.
     void RecordCommand(const QString &sCommand);
     /// The text as one quoted script argument: in double quotes, with '\' and '"' escaped
-    /// by a backslash, so that no name or value can end the argument or the line early.
+    /// by a backslash and a line break written as "\n", so that no name or value can end the
+    /// argument or the line early.
     static QString QuoteScriptArgument(const QString &sText);
 
     /// Broadcasts a file event through `m_pFileEvent` (the kernel itself is not told) and

@@ -1,4 +1,5 @@
 #include "BrushAction.h"
+#include "interaction/GUIInterface.h"
 #include "BrushConfiguration.h"
 #include "BrushOperation.h"
 
@@ -82,6 +83,8 @@ std::unique_ptr<detail::MemoryStream> Reading(const QByteArray &aBytes)
 
 TEST(BrushConfiguration, CategoriesTextsAndAction)
 {
+    // A brush's action joins the list of the interface that exists while it is made.
+    GUI::Interface cInterface;
     const struct
     {
         int m_iCategory;

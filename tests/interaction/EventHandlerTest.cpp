@@ -187,7 +187,7 @@ TEST(EventHandler, ShortcutTextsNameTheHotkeysOfTheTable)
     GUI::Interface cInterface;
     QString sText = QStringLiteral("Press ${SHORTCUT:Undo} or ${SHORTCUT:Zoom}; ${SHORTCUT:No such function}.");
     kalvex::ExpandTextVariables(sText);
-    EXPECT_EQ(sText, QStringLiteral("Press Ctrl+Z or Alt+Left button+Middle button; ."));
+    EXPECT_EQ(sText, QStringLiteral("Press Ctrl+Z or Alt+Left button+Middle button; {Please set hotkey for \"No such function\"}."));
 }
 
 TEST(EventHandler, LookupsAnswerTheFirstMatchOrNull)

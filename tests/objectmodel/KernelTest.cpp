@@ -318,6 +318,7 @@ TEST(KernelRecordCommand, QuotedArgumentsCannotEndTheLineEarly)
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"C:\\dir\\", "\"C:\\\\dir\\\\\""},
         {"x\" ; quit \"", "\"x\\\" ; quit \\\"\""},
+        {"two\nlines", "\"two\\nlines\""}, // a line break would end the script line
     };
     for (const auto &[pText, pQuoted] : aCases)
         EXPECT_EQ(Kernel::QuoteScriptArgument(QString::fromUtf8(pText)), pQuoted) << pText;

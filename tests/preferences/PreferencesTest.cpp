@@ -82,15 +82,16 @@ TEST_F(PreferencesConstruction, KernelReachesTheNodeWhileItLives)
         cPreferences.useqtfiledialog = true;
         EXPECT_TRUE(detail::BoolPreference(QStringLiteral("useqtfiledialog")));
         EXPECT_FALSE(detail::BoolPreference(QStringLiteral("gridsize"))) << "not a boolean";
-        QString sText = QStringLiteral("${PREF:gridsize}/${PREF:nosuchkey}");
+        cPreferences.defaultobjdir = QStringLiteral("/objects");
+        QString sText = QStringLiteral("${PREF:defaultobjdir}/${PREF:nosuchkey}");
         ExpandTextVariables(sText);
-        EXPECT_EQ(sText, "20/");
+        EXPECT_EQ(sText, "/objects/{Please set hotkey for \"nosuchkey\"}");
     }
     EXPECT_EQ(Kernel()->Preferences(), nullptr);
     EXPECT_FALSE(detail::BoolPreference(QStringLiteral("useqtfiledialog")));
-    QString sText = QStringLiteral("${PREF:gridsize}");
+    QString sText = QStringLiteral("${PREF:defaultobjdir}");
     ExpandTextVariables(sText);
-    EXPECT_EQ(sText, "");
+    EXPECT_EQ(sText, "{Please set hotkey for \"defaultobjdir\"}");
 }
 
 TEST_F(PreferencesConstruction, NextCommandFollowsTheKernel)

@@ -1,5 +1,6 @@
 #include "brush/Operations/CurveOperation.h"
 
+#include "ScriptWriter.h"
 #include "Kernel.h"
 #include "Matrix.h"
 #include "NURBSCurve.h"
@@ -149,7 +150,7 @@ bool CurveOperation::StrokeAlong()
         if (!kalvex::detail::DialogServices::Current().DrawOnCurveOptions(iCount, bChordSpacing))
             return false;
         iIntervals = iCount - 1;
-        kalvex::Kernel()->RecordCommand(QStringLiteral("drawoncurve %1 %2").arg(iIntervals).arg(bChordSpacing ? 1 : 0));
+        kalvex::ScriptWriter::DrawOnCurve(iIntervals, bChordSpacing);
     }
 
     kalvex::NURBSCurve &cCurve = *m_pCurve;

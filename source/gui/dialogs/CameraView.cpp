@@ -63,6 +63,15 @@ CameraView *CameraView::CurrentView()
     return s_pCurrentView;
 }
 
+void CameraView::MakeCurrent()
+{
+    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
+    const kalvex::Camera *pActive = pScene ? pScene->ActiveCamera() : nullptr;
+    if (s_pCurrentView == this && (!pScene || !m_pCamera || pActive == static_cast<const kalvex::Camera *>(m_pCamera)))
+        return;
+    Activate();
+}
+
 void CameraView::Activate()
 {
     s_pCurrentView = this;

@@ -35,6 +35,9 @@ public:
 
     /// The current view of the interface, null when none.
     static CameraView *CurrentView();
+    /// Makes this the current view and its camera the scene's active one, unless both are
+    /// so already.
+    void MakeCurrent();
 
 protected:
     /// Makes this the current view and its camera the scene's active one.

@@ -1,7 +1,14 @@
 #pragma once
 // The process-wide manager of marking menus over the marking-menu library's controller.
 
+#include "gui/widgets/MarkingMenuInstance.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QPoint>
 #include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace GUI {
 
@@ -11,6 +18,10 @@ namespace GUI {
 class MarkingMenuManager
 {
 public:
+    /// Shows a built menu at a global screen position and answers the chosen item's name, or
+    /// an empty text when the menu was dismissed.
+    using Runner = std::function<QString(const MarkingMenuInstance &cMenu, const QPoint &cPosition)>;
+
     static MarkingMenuManager &Instance();
 
     /// The names of the radial menus, one per tool group, in the order they are offered.
@@ -19,11 +30,27 @@ public:
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool bBusy) { m_bBusy = bBusy; }
 
+    /// Adds or replaces the template of the name in the first (or second) template set.
+    void SetTemplate(const QString &sName, const MarkingMenuInstance &cTemplate, bool bSecond = false);
+    /// Forgets every template.
+    void ClearTemplates();
+    /// A new menu from the template of the name (first set first, then the second), owned by
+    /// the caller; null after logging "Cannot found marking menu template for %1" when there
+    /// is none.
+    std::unique_ptr<MarkingMenuInstance> BuildMenu(const QString &sName) const;
+    /// Shows the menu at the global position and answers the chosen item's name; empty when
+    /// nothing was chosen or the menu is null. A run that cannot ask the user chooses nothing.
+    QString Popup(const MarkingMenuInstance *pMenu, const QPoint &cPosition);
+    /// Replaces how menus are shown (null: the built-in pop-up) and returns the previous one.
+    Runner SetRunner(Runner fRunner);
+
 private:
     MarkingMenuManager();
 
     QStringList m_aGroupNames;
     bool m_bBusy = false;
+    QMap<QString, MarkingMenuInstance> m_aTemplates[2];
+    Runner m_fRunner;
 };
 
 } // namespace GUI

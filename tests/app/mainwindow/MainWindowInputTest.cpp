@@ -2,6 +2,7 @@
 // application-wide event filter, fed with synthetic events.
 #include "MainWindowFixture.h"
 
+#include "Action.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Preferences.h"
@@ -282,6 +283,34 @@ TEST_F(MainWindowInput, KeysRunHotkeysAndReleaseThem)
     EXPECT_TRUE(cInterface.IsCancelRequested());
     detail::s_cProgressState.m_bCancelRequested = false;
     detail::FunctionTable::Unregister(QStringLiteral("Test held function"));
+}
+
+} // namespace kalvex::test
+
+namespace kalvex::test {
+
+TEST_F(MainWindowInput, EnablingAFunctionGoesToItsActionElseToItsBindings)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    GUI::Interface &cInterface = *m_pWindow->Interface();
+    struct Switchable : Action
+    {
+        Switchable() { SetName(QStringLiteral("Switchable")); }
+        int DefaultHotkey() const override { return 0; }
+        bool IsEnabled() const override { return m_bEnabled; }
+        void SetEnabled(bool bEnabled) override { m_bEnabled = bEnabled; }
+        bool m_bEnabled = true;
+    } cAction;
+    cInterface.Events().table.Add({0x55, QStringLiteral("Switchable"), false, false, true});
+    m_pWindow->SetFunctionEnabled(QStringLiteral("Switchable"), false);
+    EXPECT_FALSE(cAction.m_bEnabled);
+    EXPECT_TRUE(cInterface.Events().HandlerByName(QStringLiteral("Switchable"))->enabled) << "the action takes it";
+
+    m_pWindow->SetFunctionEnabled(QStringLiteral("Undo"), false);
+    EXPECT_FALSE(cInterface.Events().HandlerByName(QStringLiteral("Undo"))->enabled);
+    m_pWindow->SetFunctionEnabled(QStringLiteral("Undo"), true);
+    EXPECT_TRUE(cInterface.Events().HandlerByName(QStringLiteral("Undo"))->enabled);
 }
 
 } // namespace kalvex::test

@@ -4,7 +4,9 @@
 
 #include "Material.h"
 #include "Preferences.h"
+#include "interaction/GUIInterface.h"
 #include "interaction/UndoSteps.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/OperationBuffer.h"
 #include "objectmodel/XStream.h"
 #include "render/XCamera.h"
@@ -401,3 +403,34 @@ TEST(UnwrapOperation, StoredCountsBeyondTheStreamAreReportedAsCorruption)
 }
 
 } // namespace
+
+TEST(UnwrapOperation, AltTReachesTheActionThroughTheDispatcherUnlessItIsDisabled)
+{
+    UnwrapFixture f;
+    XGeometry *pBox = f.AddTextured(Box(), QStringLiteral("Crate"));
+    // The controller dispatches the key; the operation keeps reaching the recording services.
+    auto pInterface = std::make_unique<GUI::Interface>();
+    detail::InterfaceServices::Install(&f.m_cServices.m_cInterface);
+    f.m_cServices.m_cInterface.SetActiveGeometry(pBox);
+    UnwrapAction cAction;
+    GUI::EventHandler &cEvents = pInterface->Events();
+    cEvents.AddActions();
+    const GUI::Handler *pBinding = cEvents.HandlerByKey(0x10054);
+    ASSERT_NE(pBinding, nullptr);
+    EXPECT_EQ(pBinding->name, QStringLiteral("Flatten to UV Space"));
+
+    cEvents.PressByCode(0x10054);
+    cEvents.Release(true);
+    EXPECT_NE(f.Status(), nullptr) << "the press flattened the scene";
+
+    // Disabled, the dispatcher passes it by: the scene stays flattened.
+    pInterface->SetToolActionEnabled(QStringLiteral("Flatten to UV Space"), false);
+    cEvents.PressByCode(0x10054);
+    cEvents.Release(true);
+    EXPECT_NE(f.Status(), nullptr);
+    cAction.SetEnabled(true);
+    cEvents.PressByCode(0x10054);
+    cEvents.Release(true);
+    EXPECT_EQ(f.Status(), nullptr) << "enabled again, the press unflattens";
+    pInterface.reset();
+}

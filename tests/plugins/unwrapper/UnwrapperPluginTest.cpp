@@ -6,6 +6,7 @@
 #include "Kernel.h"
 #include "Plugin.h"
 #include "Preferences.h"
+#include "interaction/GUIInterface.h"
 #include "objectmodel/KernelState.h"
 #include "support/ServiceFixture.h"
 
@@ -39,15 +40,6 @@ TEST(UnwrapperPlugin, RegistersItsClassesActionPreferenceAndMenuEntries)
         EXPECT_EQ(r.m_pClass->Version(), 0);
     }
 
-    int iActions = 0;
-    for (const Action *pAction : Action::Actions())
-        if (pAction->RuntimeClass() == UnwrapAction::StaticClass())
-        {
-            ++iActions;
-            EXPECT_EQ(pAction->Name(nullptr), QStringLiteral("Flatten to UV Space"));
-        }
-    EXPECT_EQ(iActions, 1) << "one action lives from loading on";
-
     const Plugin *pRecord = nullptr;
     for (const Plugin &cPlugin : Plugin::s_aPlugins)
         if (cPlugin.m_sName == QStringLiteral("Unwrapper"))
@@ -58,8 +50,18 @@ TEST(UnwrapperPlugin, RegistersItsClassesActionPreferenceAndMenuEntries)
     ASSERT_NE(pRecord->m_pInitialize, nullptr);
 
     ServiceFixture cServices;
+    GUI::Interface cInterface;
     const unsigned iBefore = detail::s_aCustomMenuItems.ItemCount();
     pRecord->m_pInitialize();
+    // The initialisation makes the one action, which joins the interface's list.
+    int iActions = 0;
+    for (const Action *pAction : Action::Actions())
+        if (pAction->RuntimeClass() == UnwrapAction::StaticClass())
+        {
+            ++iActions;
+            EXPECT_EQ(pAction->Name(nullptr), QStringLiteral("Flatten to UV Space"));
+        }
+    EXPECT_EQ(iActions, 1);
     ASSERT_EQ(detail::s_aCustomMenuItems.ItemCount(), iBefore + 2);
     const CustomMenuItem aItems[2] = {detail::s_aCustomMenuItems[iBefore], detail::s_aCustomMenuItems[iBefore + 1]};
     detail::s_aCustomMenuItems.SetItemCount(iBefore);
