@@ -294,7 +294,10 @@ void ScriptHost::NextCommand(const QString &sLine)
 
 void ScriptHost::NewScene()
 {
-    kalvex::Kernel()->CreateDefaultScene();
+    if (Interface *pInterface = Interface::Current())
+        pInterface->NewScene();
+    else
+        kalvex::Kernel()->CreateDefaultScene();
 }
 
 void ScriptHost::NewDefaultScene()
@@ -323,11 +326,12 @@ void ScriptHost::ActivateGeometry(unsigned iIndex)
 
 void ScriptHost::LoadFiles(const QString &sFileName, int iMode, kalvex::Scene::LoadData &cData)
 {
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (iMode != 0)
-        ScriptCommandUnavailable(*this, iMode == 1 ? "importaslayer" : "importUV");
-    else if (pScene)
+    if (Interface *pInterface = Interface::Current())
+        pInterface->LoadFiles(cData, sFileName, Interface::ImportKind(iMode));
+    else if (kalvex::Scene *pScene = kalvex::Kernel()->Scene(); pScene && iMode == 0)
         pScene->Load(sFileName, cData);
+    else
+        ScriptCommandUnavailable(*this, iMode == 1 ? "importaslayer" : "importUV");
 }
 
 void ScriptHost::SaveScene(const QString &sFileName)
@@ -338,14 +342,21 @@ void ScriptHost::SaveScene(const QString &sFileName)
     }
 }
 
-void ScriptHost::ExportSelection(const QString &)
+void ScriptHost::ExportSelection(const QString &sFileName)
 {
-    ScriptCommandUnavailable(*this, "exportfile");
+    if (Interface *pInterface = Interface::Current())
+        pInterface->ExportSelection(sFileName, QString());
+    else
+        ScriptCommandUnavailable(*this, "exportfile");
 }
 
-void ScriptHost::SaveHiResScreenImage(int, int, const QString &, bool, bool)
+void ScriptHost::SaveHiResScreenImage(int iWidth, int iHeight, const QString &sFileName, bool bTransparent,
+                                      bool bSecondSwitch)
 {
-    ScriptCommandUnavailable(*this, "savehiresscreenimage");
+    if (Interface *pInterface = Interface::Current())
+        pInterface->SaveHiResScreenImage(sFileName, iWidth, iHeight, bTransparent, bSecondSwitch);
+    else
+        ScriptCommandUnavailable(*this, "savehiresscreenimage");
 }
 
 void ScriptHost::LoadImagePlane(const QString &)
