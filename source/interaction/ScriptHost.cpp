@@ -9,6 +9,7 @@
 #include "Material.h"
 #include "Texture.h"
 #include "TexturePool.h"
+#include "Timer.h"
 #include "ViewPort.h"
 #include "ViewPortFilter.h"
 #include "Layer.h"
@@ -167,9 +168,15 @@ void ScriptHost::SetWindowTitle(const QString &sTitle)
         pWindow->setWindowTitle(sTitle);
 }
 
-void ScriptHost::ResetProfiling() {}
+void ScriptHost::ResetProfiling()
+{
+    kalvex::General::Timer::ResetAll();
+}
 
-void ScriptHost::LogProfiling() {}
+void ScriptHost::LogProfiling()
+{
+    kalvex::General::Timer::LogAll();
+}
 
 void ScriptHost::ProcessEvents()
 {
