@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 
 namespace kalvex {
+class AxisAlignedBoundingBox;
 class ClassDesc;
 class Geometry;
 class Material;
@@ -75,6 +76,15 @@ kalvex::Material *AssignExistingMaterial(kalvex::Geometry *pGeometry, int iIndex
 /// material's attribute values, added to the scene; null for a material that is already a
 /// per-face copy, or when the class makes no material with as many texture channels.
 kalvex::Material *PtexMaterialCopy(kalvex::Material *pMaterial);
+
+/// Most UV tiles `CreateMissingTiles` fills; a larger (or non-finite) box fills none.
+inline constexpr int s_iMaxMissingTiles = 10000;
+
+/// Gives every tiled layer of the material's layer stacks (and their child layers) pixels in
+/// each UV tile of the box that has a tile without pixels: the bottom layer's first pixel
+/// colour for the bottom layer, transparent black above it. Tiles with pixels stay. Answers
+/// the number of tiles created.
+int CreateMissingTiles(kalvex::Material *pMaterial, const kalvex::AxisAlignedBoundingBox &cUVBox);
 
 } // namespace GUI
 
