@@ -12,6 +12,7 @@
 #include "Scene.h"
 #include "Transformation.h"
 #include "brush/Operations/CurveOperation.h"
+#include "brush/Operations/XDeleteGeometryOperation.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/InterfaceWidgets.h"
 #include "interaction/UndoSteps.h"
@@ -24,6 +25,7 @@
 #include "scene/XScene.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QVariant>
 #include <QtGui/QAction>
@@ -148,14 +150,25 @@ int RunQtMenu(const MenuEntries &aEntries, const QPoint &cGlobalPosition)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return omNone;
     QMenu cMenu(QApplication::activeWindow());
+    QMap<QString, QMenu *> aSubMenus;
     for (const MenuEntry &cEntry : aEntries)
     {
+        QMenu *pMenu = &cMenu;
+        if (!cEntry.m_sSubMenu.isEmpty())
+        {
+            pMenu = aSubMenus.value(cEntry.m_sSubMenu);
+            if (!pMenu)
+                pMenu = aSubMenus[cEntry.m_sSubMenu] = cMenu.addMenu(cEntry.m_sSubMenu);
+            // An entry with neither text nor choice only makes its submenu exist.
+            if (cEntry.IsSeparator() && cEntry.m_iChoice == omNone && pMenu->isEmpty())
+                continue;
+        }
         if (cEntry.IsSeparator())
         {
-            cMenu.addSeparator();
+            pMenu->addSeparator();
             continue;
         }
-        QAction *pAction = cMenu.addAction(cEntry.m_sText);
+        QAction *pAction = pMenu->addAction(cEntry.m_sText);
         pAction->setData(cEntry.m_iChoice);
         pAction->setEnabled(cEntry.m_bEnabled);
     }
@@ -202,7 +215,7 @@ bool RenameNode(kalvex::Node &cNode)
 
 MenuEntry Entry(const char *pText, int iChoice, bool bEnabled = true)
 {
-    return {QCoreApplication::translate("GUI::Interface", pText), iChoice, bEnabled};
+    return {QCoreApplication::translate("GUI::Interface", pText), iChoice, bEnabled, QString()};
 }
 
 bool IsOldestMaterial(const kalvex::Material *pMaterial)
@@ -410,6 +423,64 @@ void ShowObjectMenu(ObjectMenuKind eKind, kalvex::Node *pNode, const QPoint &cGl
     if (!pNode)
         return;
     CarryOutObjectMenu(eKind, pNode, RunMenu(ObjectMenuEntries(eKind, pNode), cGlobalPosition));
+}
+
+MenuEntries GeometryMenuEntries(kalvex::Geometry *pGeometry, NewMaterialList &outNewMaterials)
+{
+    const QString sNew = QCoreApplication::translate("GUI::Interface", "Assign New Material");
+    const QString sExisting = QCoreApplication::translate("GUI::Interface", "Assign Existing Material");
+    MenuEntries aEntries{{QString(), omNone, true, sNew}, {QString(), omNone, true, sExisting}};
+    outNewMaterials = NewMaterialEntries(false, DefaultMaterialClassName());
+    for (const MaterialMenuItem &cItem : outNewMaterials.m_aItems)
+        aEntries.append({cItem.m_sLabel, cItem.IsSeparator() ? omNone : cItem.m_iData, true, sNew});
+    for (const MaterialMenuItem &cItem : ExistingMaterialEntries(pGeometry, false))
+        aEntries.append({cItem.m_sLabel, cItem.m_iData, true, sExisting});
+    aEntries << Entry("Edit Material", gmEditMaterial) << MenuEntry() << Entry("Rename Object", gmRenameObject)
+             << Entry("Delete Object", gmDeleteObject) << MenuEntry() << Entry("Properties", gmProperties);
+    return aEntries;
+}
+
+void DeleteGeometry(kalvex::Geometry *pGeometry)
+{
+    if (!pGeometry)
+        return;
+    Operations::XDeleteGeometryOperation cDelete;
+    cDelete.MarkForDeletion(pGeometry);
+    kalvex::detail::InterfaceServices &cController = kalvex::detail::InterfaceServices::Current();
+    cController.DoOperation(&cDelete, false);
+    cController.ClearCursorHits();
+    RefreshSceneList();
+}
+
+void CarryOutGeometryMenu(kalvex::Geometry *pGeometry, const NewMaterialList &cNewMaterials, int iChoice)
+{
+    if (!pGeometry || iChoice <= omNone)
+        return;
+    if (iChoice >= s_iNewMaterialData && iChoice < s_iNewMaterialData + 0x1000)
+        AssignNewMaterial(pGeometry, cNewMaterials, iChoice - s_iNewMaterialData, false);
+    else if (iChoice >= s_iExistingMaterialData && iChoice < s_iExistingMaterialData + 0x1000)
+        AssignExistingMaterial(pGeometry, iChoice - s_iExistingMaterialData);
+    else if (iChoice == gmEditMaterial)
+    {
+        // A geometry without a material has nothing to edit.
+        if (kalvex::Material *pMaterial = pGeometry->Material())
+            ShowFloatingPanel(pMaterial);
+    }
+    else if (iChoice == gmRenameObject)
+        RenameGeometry(pGeometry);
+    else if (iChoice == gmDeleteObject)
+        DeleteGeometry(pGeometry);
+    else if (iChoice == gmProperties)
+        ShowFloatingPanel(pGeometry);
+}
+
+void ShowGeometryMenu(kalvex::Geometry *pGeometry, const QPoint &cGlobalPosition)
+{
+    if (!pGeometry)
+        return;
+    NewMaterialList cNewMaterials;
+    const MenuEntries aEntries = GeometryMenuEntries(pGeometry, cNewMaterials);
+    CarryOutGeometryMenu(pGeometry, cNewMaterials, RunMenu(aEntries, cGlobalPosition));
 }
 
 void ShowCameraMenu(kalvex::Node *pCamera, const QPoint &cPosition)

@@ -10,6 +10,8 @@
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 
+#include "interaction/MaterialAssignment.h"
+
 #include <functional>
 
 namespace kalvex {
@@ -34,6 +36,7 @@ struct MenuEntry
     QString m_sText;
     int m_iChoice = 0;
     bool m_bEnabled = true;
+    QString m_sSubMenu; ///< the submenu the entry goes into; empty: the menu itself
     bool IsSeparator() const { return m_sText.isEmpty(); }
     bool operator==(const MenuEntry &) const = default;
 };
@@ -81,6 +84,28 @@ void ShowSelectionSetMenu(kalvex::Node *pSet, const QPoint &cGlobalPosition);
 void ShowSculptLayerMenu(kalvex::Node *pLayer, const QPoint &cGlobalPosition);
 void ShowStencilMenu(kalvex::Node *pStencil, const QPoint &cGlobalPosition);
 void ShowImagePlaneMenu(kalvex::Node *pImagePlane, const QPoint &cGlobalPosition);
+
+/// Action data of the plain object menu of a geometry; the material entries carry
+/// `s_iNewMaterialData` or `s_iExistingMaterialData` plus their number.
+enum GeometryMenuData
+{
+    gmEditMaterial = 1,
+    gmRenameObject = 5,
+    gmDeleteObject = 6,
+    gmProperties = 7,
+};
+
+/// The plain object menu of a geometry: the submenus "Assign New Material" and "Assign
+/// Existing Material" (their entries name them in `m_sSubMenu`), "Edit Material", "Rename
+/// Object", "Delete Object" and "Properties". outNewMaterials receives the classes the
+/// new-material entries stand for.
+MenuEntries GeometryMenuEntries(kalvex::Geometry *pGeometry, NewMaterialList &outNewMaterials);
+/// Carries out the chosen entry of the geometry's plain menu; records no script line.
+void CarryOutGeometryMenu(kalvex::Geometry *pGeometry, const NewMaterialList &cNewMaterials, int iChoice);
+void ShowGeometryMenu(kalvex::Geometry *pGeometry, const QPoint &cGlobalPosition);
+/// Deletes the geometry through an undoable operation, clears the cursor hits and
+/// refreshes the scene list.
+void DeleteGeometry(kalvex::Geometry *pGeometry);
 
 /// Runs a pop-up menu modally at a global position and answers the chosen entry's choice
 /// (0: closed without a choice). The built-in runner shows a `QMenu` over the main window

@@ -316,4 +316,39 @@ TEST_F(SceneListMenus, CurveDeleteIsRecordedAndUndoableAndSelectionSetsGo)
     EXPECT_TRUE(cScene.Dirty());
 }
 
+TEST_F(SceneListMenus, TheGeometryMenuAssignsEditsRenamesAndDeletesWithoutRecording)
+{
+    Material *pSkin = AddMaterial("Skin");
+    XGeometry *pHead = AddGeometry("Head");
+    AddGeometry("Body");
+    GUI::NewMaterialList cNew;
+    QStringList aTop, aExisting;
+    for (const GUI::MenuEntry &cEntry : GUI::GeometryMenuEntries(pHead, cNew))
+        if (cEntry.m_sSubMenu.isEmpty())
+            aTop << (cEntry.IsSeparator() ? QStringLiteral("-") : cEntry.m_sText);
+        else if (cEntry.m_sSubMenu == QLatin1String("Assign Existing Material") && !cEntry.IsSeparator())
+            aExisting << QStringLiteral("%1 %2").arg(cEntry.m_sText).arg(cEntry.m_iChoice, 0, 16);
+    EXPECT_EQ(aTop, (QStringList{"Edit Material", "-", "Rename Object", "Delete Object", "-", "Properties"}));
+    EXPECT_EQ(aExisting, QStringList{"Skin 3000"});
+
+    RecordingInterface &cController = m_cScene.m_cServices.m_cInterface;
+    GUI::CarryOutGeometryMenu(pHead, cNew, GUI::s_iExistingMaterialData);
+    EXPECT_EQ(pHead->Material(), pSkin);
+    GUI::CarryOutGeometryMenu(pHead, cNew, GUI::gmEditMaterial);
+    GUI::CarryOutGeometryMenu(pHead, cNew, GUI::gmProperties);
+    EXPECT_EQ(cController.m_aShownProperties, (std::vector<Node *>{pSkin, pHead}));
+    m_cDialogs.m_sAnswer = QStringLiteral("Face");
+    GUI::CarryOutGeometryMenu(pHead, cNew, GUI::gmRenameObject);
+    EXPECT_EQ(pHead->Name(), "Face");
+
+    GUI::CarryOutGeometryMenu(pHead, cNew, GUI::gmDeleteObject);
+    EXPECT_EQ(m_cScene.m_pScene->GeometryCount(), 1u);
+    ASSERT_EQ(cController.m_aStores.size(), 1u);
+    EXPECT_TRUE(cController.m_aStores[0].m_bStored);
+    EXPECT_EQ(Script(), "");
+    detail::UndoBuffers cBuffers{&cController.Undo(), cController.RedoBuffer()};
+    detail::ReplayOperations(cBuffers, cController.Undo());
+    EXPECT_EQ(m_cScene.m_pScene->GeometryCount(), 2u);
+}
+
 } // namespace kalvex::test::scene_list_menus
