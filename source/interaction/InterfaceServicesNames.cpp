@@ -4,11 +4,26 @@
 #include "ClassDesc.h"
 #include "Error.h"
 #include "Node.h"
+#include "interaction/MaterialAssignment.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSet>
 
+#include <utility>
+
 namespace kalvex::detail {
+
+namespace {
+
+/// Suffix numbers run from 1 up to below this limit.
+int s_iUniqueNameLimit = 9999999;
+
+} // namespace
+
+int SetUniqueNameLimit(int iLimit)
+{
+    return std::exchange(s_iUniqueNameLimit, iLimit);
+}
 
 QString InterfaceServices::UniqueName(const ClassDesc *pClass, const QString &sBase) const
 {
@@ -20,8 +35,7 @@ QString InterfaceServices::UniqueName(const ClassDesc *pClass, const QString &sB
             aTaken.insert(pNode->Name());
     if (!aTaken.contains(sName))
         return sName;
-    constexpr int s_iLastNumber = 9999998;
-    for (int i = 1; i <= s_iLastNumber; ++i)
+    for (int i = 1; i < s_iUniqueNameLimit; ++i)
     {
         const QString sCandidate = QStringLiteral("%1_%2").arg(sName).arg(i);
         if (!aTaken.contains(sCandidate))
