@@ -1,4 +1,5 @@
 #include "interaction/ScriptHost.h"
+#include "interaction/SceneListMenus.h"
 
 #include "brush/Brush.h"
 #include "BrushOperation.h"
@@ -397,23 +398,7 @@ void ScriptHost::SelectSelectionSets(const QString &)
 
 void ScriptHost::DeleteMaterial(kalvex::Material *pMaterial)
 {
-    // Only a material that no geometry uses goes; the others stay, with a log line.
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (!pMaterial || !pScene)
-        return;
-    QString sUsers;
-    for (unsigned i = 0; i < pScene->GeometryCount(); ++i)
-        if (kalvex::Geometry *pGeometry = pScene->Geometry(i); pGeometry && pGeometry->Material() == pMaterial)
-            sUsers += pGeometry->Name() + QLatin1Char('\n');
-    if (!sUsers.isEmpty())
-    {
-        Log(QStringLiteral("Cannot delete material %1, it is assigned to:\n%2").arg(pMaterial->Name(), sUsers));
-        return;
-    }
-    if (kalvex::TreeNode *pParent = pMaterial->Parent())
-        pParent->RemoveChild(pMaterial);
-    delete pMaterial;
-    Redraw();
+    GUI::DeleteMaterial(pMaterial);
 }
 
 void ScriptHost::DeleteCurve(int iIndex)
