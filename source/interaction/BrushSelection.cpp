@@ -32,7 +32,7 @@ constexpr int s_iSourcePickerCursor = 5;
 constexpr int s_iStencilRequestMessage = 7;
 /// The stencil's key reminders.
 constexpr int s_iStencilReminderMessage = 5;
-constexpr int s_iManipulatorFlags = 5;
+constexpr int s_iPersistentStartHandle = kalvex::Manipulator::None;
 
 QString Translated(const char *pText)
 {
@@ -367,8 +367,9 @@ void Interface::UpdateManipulator()
     if (!pXGeometry || !pTransformation)
         return;
     const kalvex::AxisAlignedBoundingBox cBox = pXGeometry->GetAABB(false);
-    SetCurrentManipulator(
-        new kalvex::Manipulator(pTransformation, iMode, cBox.high.x - cBox.low.x, s_iManipulatorFlags, nullptr));
+    // Start handle "none": a gizmo that stays until the tool changes.
+    SetCurrentManipulator(kalvex::Manipulator::Create(pTransformation, iMode, cBox.high.x - cBox.low.x,
+                                                      s_iPersistentStartHandle, nullptr));
     cEnvironment.RedrawActiveCamera();
     Widgets().ShowPropertiesInPanel(pTransformation);
 }

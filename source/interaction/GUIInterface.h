@@ -33,6 +33,7 @@
 #include <QtCore/QVector>
 
 #include <memory>
+#include <utility>
 
 class Brush;
 class QFile;
@@ -201,6 +202,8 @@ public:
     /// The manipulator the transform tools show, or null; owned by the controller.
     kalvex::Manipulator *CurrentManipulator() const { return m_pManipulator; }
     void SetCurrentManipulator(kalvex::Manipulator *pManipulator);
+    /// Gives up the current manipulator without deleting it; the caller owns the result.
+    kalvex::Manipulator *TakeCurrentManipulator() { return std::exchange(m_pManipulator, nullptr); }
     /// One input step of the brushing tool: the press (bBegin), a move, the release step.
     virtual void StrokeInput(bool bBegin, int iModifier);
     /// `ApplyPicks` on the caller's picks.

@@ -75,6 +75,7 @@
 #include "app/SceneModifiedLink.h"
 #include "app/XKernel.h"
 #include "foundation/TransformationHooks.h"
+#include "interaction/DragToolDrawing.h"
 #include "interaction/QorvtColorPicker.h"
 #include "interaction/UndoSteps.h"
 #include "foundation/XGroupNode.h"
@@ -148,6 +149,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
+    detail::s_cSceneViewDrawHooks.m_pDrawOverlays = &GUI::DrawDragTools;
     detail::s_cSceneFileHooks.m_pSerializeViewSettings = [](Stream &cStream) {
         SceneView *pView = SceneView::Current();
         if (pView)

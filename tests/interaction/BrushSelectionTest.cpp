@@ -295,6 +295,7 @@ TEST_F(BrushSelection, ManipulatorFollowsTheTransformTools)
     ::Brush cRotate(QStringLiteral("Rotate"), QStringLiteral("Rotate"), 22);
 
     // Nothing selected and no active geometry: unchanged.
+    m_cEnvironment.m_iCameraRedraws = 0;
     I().SelectBrush(&cMove, false);
     EXPECT_EQ(I().CurrentManipulator(), nullptr);
 
@@ -314,7 +315,7 @@ TEST_F(BrushSelection, ManipulatorFollowsTheTransformTools)
         EXPECT_EQ(pManipulator->Mode(), c.m_iMode);
         EXPECT_EQ(pManipulator->Target(), pGeometry->Transformation());
         EXPECT_FLOAT_EQ(pManipulator->Size(), 4.0f); // the grid is 4 wide
-        EXPECT_EQ(pManipulator->Options(), 5);
+        EXPECT_EQ(pManipulator->StartHandle(), 5); // a persistent gizmo
         EXPECT_EQ(m_cEnvironment.m_iCameraRedraws, iRedraws + 1);
         I().UpdateManipulator();
         EXPECT_EQ(I().CurrentManipulator(), pManipulator);
