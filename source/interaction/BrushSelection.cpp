@@ -111,6 +111,10 @@ void Interface::SelectBrush(::Brush *pBrush, bool bForce)
         DrawToolOverlay(0);
     }
 
+    // Before any tool had a size, the brushes' shared size stands for it, so that the first
+    // plug-in brush does not keep a size of 0.
+    if (m_fGlobalBrushSize <= 0.0f)
+        m_fGlobalBrushSize = ::Brush::s_fGlobalSize;
     if (IsBuiltInBrush())
     {
         if (m_pBrush->m_bSharedSize)
@@ -310,6 +314,10 @@ void Interface::ChangeBrushSize(float fSize)
     // Scripts may change the size before any tool is chosen: nothing to change then.
     if (!m_pBrush)
         return;
+    // Before any tool had a size, the brushes' shared size stands for it, so that the first
+    // plug-in brush does not keep a size of 0.
+    if (m_fGlobalBrushSize <= 0.0f)
+        m_fGlobalBrushSize = ::Brush::s_fGlobalSize;
     if (IsBuiltInBrush())
     {
         if (m_pBrush->m_bSharedSize)
@@ -379,8 +387,8 @@ kalvex::detail::PointerValues Interface::CurrentPointerValues() const
     kalvex::detail::PointerValues cValues;
     cValues.m_fX = m_fCursorX;
     cValues.m_fY = m_fCursorY;
-    cValues.m_fPressure = m_fCursorDX;
-    cValues.m_fTilt = m_fCursorDY;
+    cValues.m_fPressure = m_fPressure;
+    cValues.m_fTilt = 0.0f;
     return cValues;
 }
 

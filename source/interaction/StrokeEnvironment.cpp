@@ -64,6 +64,11 @@ void StrokeEnvironment::PickInView(kalvex::PickerLS &outHits, float fX, float fY
         pView->PickUnderCursor(&outHits, double(fX), double(fY));
 }
 
+void StrokeEnvironment::RefreshCursorHits(kalvex::PickerLS &ioHits, float fX, float fY)
+{
+    PickInView(ioHits, fX, fY);
+}
+
 bool StrokeEnvironment::Project(const kalvex::Vector &cWorld, bool bMirrorCamera, kalvex::Vector &outScreen) const
 {
     const kalvex::Camera *pCamera = CameraOf(bMirrorCamera);

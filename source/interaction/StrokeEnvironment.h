@@ -33,6 +33,9 @@ public:
     virtual bool ViewRectangle(QRect &outRectangle) const;
     /// The active view picks the surfaces at the pixel position: main and mirrored hits.
     virtual void PickInView(kalvex::PickerLS &outHits, float fX, float fY);
+    /// Refills the cursor's hits at the pixel position before a stroke step, since the
+    /// pointer's moves do not track the cursor on their own; scripted forms keep theirs.
+    virtual void RefreshCursorHits(kalvex::PickerLS &ioHits, float fX, float fY);
     /// The world point projected by the scene's active camera (or the view's mirror camera)
     /// to normalised screen coordinates (−1 to 1, y up); false without that camera.
     virtual bool Project(const kalvex::Vector &cWorld, bool bMirrorCamera, kalvex::Vector &outScreen) const;

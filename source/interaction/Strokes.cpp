@@ -87,10 +87,14 @@ void Interface::StrokeInput(kalvex::PickerLS &cPick, bool bFirst, int iModifier)
 void Interface::StrokeInput(bool bBegin, int iModifier)
 {
     StrokeEnvironment &cEnvironment = StrokeEnvironment::Current();
+    QRect cView;
+    if (cEnvironment.ViewRectangle(cView))
+        cEnvironment.RefreshCursorHits(m_cPicker, float(cView.width()) * m_fCursorX, float(cView.height()) * m_fCursorY);
     if (m_pStrokeOperation && m_pStrokeOperation->m_pClassBrush && !m_pStrokeOperation->m_bNeedsSurfacePoint)
     {
+        // Brushes read the third and fourth values as the pen's pressure and tilt.
         kalvex::AxisAlignedBoundingBox cEmpty;
-        m_pStrokeOperation->m_pClassBrush->MouseMove(m_fCursorX, m_fCursorY, m_fCursorDX, m_fCursorDY, cEmpty);
+        m_pStrokeOperation->m_pClassBrush->MouseMove(m_fCursorX, m_fCursorY, m_fPressure, 0.0f, cEmpty);
     }
     if (bBegin)
     {
@@ -101,8 +105,6 @@ void Interface::StrokeInput(bool bBegin, int iModifier)
             return;
     }
 
-    QRect cView;
-    cEnvironment.ViewRectangle(cView);
     const float W = float(cView.width());
     const float H = float(cView.height());
     if (UsesSteadyStroke())
@@ -312,7 +314,7 @@ void Interface::ApplyPicks(kalvex::PickerLS &cPicker, bool bBegin, int iModifier
     {
         // 11. No surface under the cursor.
         if (m_pStrokeOperation->m_pClassBrush)
-            m_pStrokeOperation->m_pClassBrush->MouseMove(m_fCursorX, m_fCursorY, m_fCursorDX, m_fCursorDY, cDirty);
+            m_pStrokeOperation->m_pClassBrush->MouseMove(m_fCursorX, m_fCursorY, m_fPressure, 0.0f, cDirty);
         else if (!m_pStrokeOperation->m_bNeedsSurfacePoint &&
                  m_pStrokeOperation->ProcessPoint(kalvex::PickHit(), cCall.m_fSize, h, kalvex::Vector(), 0) &&
                  !m_pStrokeOperation->m_cDirtyBox.IsEmpty())

@@ -59,6 +59,7 @@ public:
         if (m_fPick)
             m_fPick(outHits, fX, fY);
     }
+    void RefreshCursorHits(PickerLS &, float, float) override {}
     bool Project(const Vector &cWorld, bool bMirrorCamera, Vector &outScreen) const override
     {
         outScreen = bMirrorCamera && m_bMirrorOffScreen ? Vector(2.0f, 0.0f, 0.0f)
