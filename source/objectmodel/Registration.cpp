@@ -9,6 +9,7 @@
 #include "BrushStamp.h"
 #include "BrushStencil.h"
 #include "Drawpane/DrawpaneController.h"
+#include "interaction/StrokeSmoother.h"
 #include "brush/Stamp.h"
 #include "EnvironmentMap.h"
 #include "Error.h"
@@ -295,7 +296,19 @@ AttributePointer<Node> detail::s_pPropertiesSelection(nullptr, QString());
 // #32
 ClassDesc EnvironmentMap::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("EnvironmentMap"),
                                      QStringLiteral("Environment Map"), &EnvironmentMap::CreateInstances, 0, 0);
-// After #32: the stroke smoothing library's controller, initialised once; its answer is not needed.
+// After #32: the process's one stroke smoother, then the stroke smoothing library's
+// controller, initialised once more; its answer is not needed.
+} // namespace kalvex
+namespace GUI {
+namespace {
+StrokeSmoother s_cStrokeSmoother;
+} // namespace
+StrokeSmoother &StrokeSmoother::Instance()
+{
+    return s_cStrokeSmoother;
+}
+} // namespace GUI
+namespace kalvex {
 namespace {
 [[maybe_unused]] const bool s_bDrawpaneInitialized =
     (orvt::Drawpane::DrawpaneController::theOne().Initialize(QStringLiteral("English"), QString(), QString()), true);
