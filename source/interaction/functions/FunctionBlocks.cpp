@@ -18,6 +18,10 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddLevelBlocks(*pBlocks);
         AddHideLockDeleteBlocks(*pBlocks);
         AddUndoBlocks(*pBlocks);
+        AddBrushOptionBlocks(*pBlocks);
+        AddTextureTileBlocks(*pBlocks);
+        AddCurveStencilBlocks(*pBlocks);
+        AddFileWindowBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

@@ -47,5 +47,9 @@ void AddFreezeBlocks(FunctionBlocks &cBlocks);
 void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
+void AddBrushOptionBlocks(FunctionBlocks &cBlocks);
+void AddTextureTileBlocks(FunctionBlocks &cBlocks);
+void AddCurveStencilBlocks(FunctionBlocks &cBlocks);
+void AddFileWindowBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
