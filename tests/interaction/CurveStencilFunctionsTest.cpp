@@ -61,6 +61,24 @@ protected:
         ASSERT_TRUE(cStencil.Visible());
     }
     QString LastHUD() const { return m_cWidgets.m_aHUD.empty() ? QString() : m_cWidgets.m_aHUD.back().m_sHtml; }
+    /// The preferences the commands read, with the rotation sensitivity put back afterwards.
+    Preferences &Prefs() { return *Kernel()->Preferences(); }
+    void SetRotateSensitivity(float fValue)
+    {
+        if (!m_bSensitivitySaved)
+            m_fSavedSensitivity = Prefs().stencilrotatesensitivity.Value();
+        m_bSensitivitySaved = true;
+        Prefs().stencilrotatesensitivity.SetValue(fValue, 0);
+    }
+    ~CurveStencilDrags() override
+    {
+        if (m_bSensitivitySaved)
+            Prefs().stencilrotatesensitivity.SetValue(m_fSavedSensitivity, 0);
+    }
+
+private:
+    bool m_bSensitivitySaved = false;
+    float m_fSavedSensitivity = 0.0f;
 };
 
 /// The curve commands with the steps they store recorded.
@@ -125,7 +143,8 @@ TEST_F(CurveCommandBlocks, DuplicateReadsACopyBackOffsetWithTheEditorAndLeavesNo
         pOriginal->AddCP(cPoint, -1);
     pOriginal->m_aPosition[0] = 5.0f;
     pOriginal->m_aPosition[1] = -3.0f;
-    const QString sTemp = m_pPreferences->temppath.Value();
+    const QString sTemp = Prefs().temppath.Value();
+    ASSERT_FALSE(sTemp.isEmpty());
     const QStringList aBefore = QDir(sTemp).entryList(QDir::Files);
 
     Run(FunctionEvent::Menu, "Duplicate curve");
@@ -169,7 +188,7 @@ TEST_F(CurveCommandBlocks, CurveDragsMoveRotateAndScaleTheActiveCurve)
     EXPECT_NEAR(cCurve.m_aPosition[0], 10.0f, 1e-3f);
     EXPECT_NEAR(cCurve.m_aPosition[1], 20.0f, 1e-3f);
 
-    m_pPreferences->stencilrotatesensitivity.SetValue(0.5f, 0);
+    SetRotateSensitivity(0.5f);
     Drag("Curve rotate", 0.1f, 0.1f);
     EXPECT_NEAR(cCurve.m_fRotation, 0.2f * 0.5f / 10.0f, 1e-5f);
 
@@ -183,7 +202,7 @@ TEST_F(CurveStencilDrags, ShownStencilFollowsTheDrags)
 {
     Stencil &cStencil = *Camera().Stencil();
     ShowPicture(cStencil, "stencil.png");
-    m_pPreferences->stencilrotatesensitivity.SetValue(1.0f, 0);
+    SetRotateSensitivity(1.0f);
     const Vector cAt = cStencil.m_cTranslation.Value();
     const float fScale = cStencil.m_fScale.Value();
     const float fRotation = cStencil.m_fRotation.Value();
@@ -207,7 +226,7 @@ TEST_F(CurveStencilDrags, HiddenStencilSteersTheMaskEditorsCanvas)
     ASSERT_FALSE(Camera().Stencil()->Visible());
     TestMaskEditor cEditor(QStringLiteral("Mask Editor"));
     TestMaskEditor cOther(QStringLiteral("Another editor"));
-    m_pPreferences->stencilrotatesensitivity.SetValue(1.0f, 0);
+    SetRotateSensitivity(1.0f);
 
     const struct
     {

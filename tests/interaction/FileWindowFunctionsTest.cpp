@@ -3,7 +3,9 @@
 // folder and answers to the name questions.
 #include "InterfaceFixture.h"
 
+#include "Kernel.h"
 #include "Node.h"
+#include "Preferences.h"
 #include "app/LoadTimeObjects.h"
 #include "app/StartupSwitches.h"
 #include "interaction/functions/FileWindowRoutes.h"
@@ -169,18 +171,20 @@ TEST_F(FileWindowFunctions, NewSceneGreetsOnlyAMadeSceneOutsidePlaybackWithTheSe
                   {false, false, true, false},
                   {true, true, true, false},
                   {true, false, false, false}};
+    const bool bSetting = Kernel()->Preferences()->showwelcomedialog.Value();
     for (const auto &c : aCases)
     {
         m_pInterface.reset();
         Start(false, c.m_bPlayback);
         m_cRoutes.m_aCalls.clear();
         m_cRoutes.m_bSceneMade = c.m_bMade;
-        m_pPreferences->showwelcomedialog.SetValue(c.m_bSetting, 0);
+        Kernel()->Preferences()->showwelcomedialog.SetValue(c.m_bSetting, 0);
         Run("New scene");
         EXPECT_EQ(m_cRoutes.m_aCalls.contains(QStringLiteral("welcome")), c.m_bWelcome)
             << c.m_bMade << c.m_bPlayback << c.m_bSetting;
         EXPECT_EQ(m_cRoutes.m_aCalls.front(), QStringLiteral("new scene"));
     }
+    Kernel()->Preferences()->showwelcomedialog.SetValue(bSetting, 0);
 }
 
 TEST_F(FileWindowFunctions, SectionsAndScreenshotsAreWrittenOnlyWhileRecording)
@@ -218,7 +222,9 @@ TEST_F(FileWindowFunctions, CaptureScreenNumbersAfterTheLargestFourDigitPicture)
     Start(false);
     const QString sSettings = QDir(m_cFolder.path()).filePath(QStringLiteral("settings"));
     ASSERT_TRUE(QDir().mkpath(sSettings));
-    m_pPreferences->settingspath.SetValue(sSettings, 0);
+    Preferences &cPreferences = *Kernel()->Preferences();
+    const QString sSaved = cPreferences.settingspath.Value();
+    cPreferences.settingspath.SetValue(sSettings, 0);
     auto Touch = [&](const char *pName) { QFile(QDir(m_cFolder.path()).filePath(QLatin1String(pName))).open(QIODevice::WriteOnly); };
 
     Run("Capture screen");
@@ -231,6 +237,7 @@ TEST_F(FileWindowFunctions, CaptureScreenNumbersAfterTheLargestFourDigitPicture)
     Run("Capture screen");
     EXPECT_EQ(m_cRoutes.m_aCalls, QStringList({"screenshot screenshot0001.png", "screenshot screenshot0008.png",
                                                "screenshot screenshot10000.png", "screenshot screenshot10001.png"}));
+    cPreferences.settingspath.SetValue(sSaved, 0);
 }
 
 TEST_F(FileWindowFunctions, NextScreenshotNeverTakesAnExistingFile)

@@ -10,6 +10,7 @@
 #include "TextureMixer.h"
 #include "TexturePool.h"
 #include "app/Interactivity.h"
+#include "app/KernelFolders.h"
 #include "interaction/functions/FileWindowRoutes.h"
 #include "interaction/functions/TextureFileNames.h"
 #include "scene/SceneTestSupport.h"
@@ -287,7 +288,7 @@ ClassDesc TestDetector::s_cMyClass(Node::StaticClass(), Node::StaticClass(), "Pa
 
 TEST_F(TextureTileFunctions, TileColoringAndVisibleTileRefresh)
 {
-    AttributeInstance<bool> cColoring(m_pPreferences.get(), QStringLiteral("Color Unloaded Tiles"));
+    AttributeInstance<bool> cColoring(Kernel()->Preferences(), QStringLiteral("Color Unloaded Tiles"));
     Run("Toggle tile coloring", FunctionEvent::Press);
     EXPECT_FALSE(cColoring.Value());
     Run("Toggle tile coloring", FunctionEvent::Release);
@@ -364,10 +365,15 @@ TEST_F(TextureTileFunctions, SaveTexturesSavesEveryLayerWithTilesUnderItsMateria
     EXPECT_TRUE(aSaves.isEmpty());
 
     m_cRoutes.m_sFile = QDir(m_cFolder.path()).filePath(QStringLiteral("other.kvx"));
+    const QString sScene = QDir(m_cFolder.path()).filePath(QStringLiteral("skin.kvx"));
+    detail::SetProjectFilesDirectory(sScene);
     Run("Save textures", FunctionEvent::Release);
     EXPECT_TRUE(aSaves.isEmpty());
     Run("Save textures", FunctionEvent::Press);
+    // The scene's own name differs from the window's, which the pools are told.
     EXPECT_EQ(aSaves, QStringList({"Skin_Base.png||null|1", "Skin_Freckles.tga||null|1"}));
+    EXPECT_TRUE(QFileInfo(detail::ProjectFilesFolderOf(sScene)).isDir());
+    detail::SetProjectFilesDirectory(QString());
 }
 
 TEST_F(TextureTileFunctions, BlendModeCyclesTheActivePaintLayerAndRecordsIt)

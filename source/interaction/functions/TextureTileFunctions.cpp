@@ -274,7 +274,8 @@ void ExportLayer(kalvex::Material &cMaterial, kalvex::Layer &cLayer, bool bOther
         return;
     const QString sFile = LayerTextureFileName(cMaterial.Name(), cLayer.Name(), pPool->Name(), pPool->FileName(),
                                                int(pFirst->Format()));
-    QDir().mkpath(kalvex::Kernel()->ProjectFilesDirectory());
+    if (const QString sFolder = kalvex::Kernel()->ProjectFilesDirectory(); !sFolder.isEmpty())
+        QDir().mkpath(sFolder);
     pPool->Save(sFile, QString(), nullptr, bOtherFile);
 }
 
