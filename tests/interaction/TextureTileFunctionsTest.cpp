@@ -13,9 +13,11 @@
 #include "app/KernelFolders.h"
 #include "interaction/functions/FileWindowRoutes.h"
 #include "interaction/functions/TextureFileNames.h"
+#include "objectmodel/KernelState.h"
 #include "scene/SceneTestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTextStream>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -389,12 +391,20 @@ TEST_F(TextureTileFunctions, BlendModeCyclesTheActivePaintLayerAndRecordsIt)
     EXPECT_EQ(cBase.m_iBlend, 0);
     m_pInterface->SetActivePaintLayer(&cLayer);
     cLayer.m_iBlend = 1;
+    QString sScript;
+    QTextStream cScript(&sScript);
+    detail::SetScriptStream(&cScript);
+    detail::SetCommandRecording(true);
     for (const int iExpected : {2, 0})
     {
         Run("Toggle Blend Mode", FunctionEvent::Press);
         EXPECT_EQ(cLayer.m_iBlend, iExpected);
         EXPECT_EQ(LastHUD(), QStringLiteral("Blendmode = Mode %1").arg(iExpected));
     }
+    detail::SetCommandRecording(false);
+    detail::SetScriptStream(nullptr);
+    // The mode's name is quoted as one argument.
+    EXPECT_EQ(sScript, QStringLiteral("paintlayersetblendmode \"mode\\\"2\"\npaintlayersetblendmode \"mode\\\"0\"\n"));
     EXPECT_TRUE(cLayer.m_bDirty);
     EXPECT_TRUE(m_cWidgets.m_aCalls.contains(QStringLiteral("refresh 1")));
     m_cMaterial.m_aTextures.clear();
