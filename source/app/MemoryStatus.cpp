@@ -1,8 +1,7 @@
 #include "app/MemoryStatus.h"
 
 #include "Kernel.h"
-
-#include <QtCore/QFile>
+#include "foundation/KilobyteFields.h"
 
 #include <sys/resource.h>
 
@@ -13,24 +12,6 @@ namespace {
 constexpr uint64_t s_iUserAddressSpace = uint64_t(1) << 47;
 
 constinit MemoryStatusSource s_pMemoryStatusSource = nullptr;
-
-// The "<key>: <n> kB" fields of a /proc file, in bytes; absent keys stay 0.
-void ReadKilobyteFields(const QString &sFile, const char *const *aKeys, uint64_t *aBytes, int iKeys)
-{
-    QFile cFile(sFile);
-    if (!cFile.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray &aLine : cFile.readAll().split('\n'))
-    {
-        const int iColon = aLine.indexOf(':');
-        if (iColon < 0)
-            continue;
-        const QByteArray aKey = aLine.left(iColon);
-        for (int i = 0; i < iKeys; ++i)
-            if (aKey == aKeys[i])
-                aBytes[i] = aLine.mid(iColon + 1).trimmed().split(' ').value(0).toULongLong() << 10;
-    }
-}
 
 } // namespace
 

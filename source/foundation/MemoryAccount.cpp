@@ -1,7 +1,8 @@
 #include "foundation/MemoryAccount.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QFile>
+#include "foundation/KilobyteFields.h"
+
+#include <QtCore/QString>
 
 #include <algorithm>
 #include <atomic>
@@ -15,18 +16,10 @@ constinit std::atomic<uint64_t> s_iLimit{~uint64_t(0)};
 
 uint64_t PhysicalMemoryAvailable()
 {
-    QFile cInfo(QStringLiteral("/proc/meminfo"));
-    if (cInfo.open(QIODevice::ReadOnly))
-    {
-        for (const QByteArray &aLine : cInfo.readAll().split('\n'))
-            if (aLine.startsWith("MemAvailable:"))
-            {
-                bool bOk = false;
-                const uint64_t iKiB = aLine.mid(13).trimmed().split(' ').value(0).toULongLong(&bOk);
-                if (bOk)
-                    return iKiB << 10;
-            }
-    }
+    const char *const aKeys[] = {"MemAvailable"};
+    uint64_t iAvailable = ~uint64_t(0);
+    if (ReadKilobyteFields(QStringLiteral("/proc/meminfo"), aKeys, &iAvailable, 1) && iAvailable != ~uint64_t(0))
+        return iAvailable;
     struct sysinfo cSys {};
     if (sysinfo(&cSys) == 0)
         return uint64_t(cSys.freeram) * cSys.mem_unit;

@@ -8,6 +8,7 @@
 #include "Matrix.h"
 #include "Preferences.h"
 #include "brush/Brush.h"
+#include "interaction/RollIndicator.h"
 #include "interaction/SceneViewCanvas.h"
 #include "interaction/ToolOverlay.h"
 #include "render/SceneView.h"
@@ -18,6 +19,31 @@ namespace GUI {
 namespace {
 
 constinit OverlayCanvas *s_pInstalledCanvas = nullptr;
+
+/// The installed canvas, else one on the current 3D view kept in the holder; null without
+/// either.
+OverlayCanvas *CurrentCanvas(std::optional<SceneViewCanvas> &cHolder)
+{
+    if (s_pInstalledCanvas)
+        return s_pInstalledCanvas;
+    kalvex::SceneView *pView = kalvex::SceneView::Current();
+    if (!pView)
+        return nullptr;
+    cHolder.emplace(*pView);
+    return &*cHolder;
+}
+
+/// The roll indicator at the cursor, under the tool's marks.
+void DrawRollIndicatorOverlay(const Interface &cInterface)
+{
+    std::optional<SceneViewCanvas> cViewCanvas;
+    OverlayCanvas *pCanvas = CurrentCanvas(cViewCanvas);
+    if (!pCanvas)
+        return;
+    const kalvex::Vector cAt(cInterface.CursorX() * float(pCanvas->Width()), cInterface.CursorY() * float(pCanvas->Height()), 0.0f);
+    DrawRollIndicator(*pCanvas, cInterface.RollIndicatorIcon(), cInterface.RollIndicatorStrength(), cAt);
+    pCanvas->EndOverlay(false);
+}
 
 } // namespace
 
@@ -36,6 +62,8 @@ void Interface::DrawToolOverlay(int iFirst, int iSecond)
 
 void Interface::DrawToolOverlay(int iPass)
 {
+    if (iPass == 0 && m_bRollIndicator)
+        DrawRollIndicatorOverlay(*this);
     const bool bPluginTool = !m_pBrush || m_pBrush->m_iOperationType == Brush::s_iClassBrushType;
     if (bPluginTool)
     {
@@ -56,13 +84,11 @@ void Interface::DrawToolOverlay(int iPass)
             return;
     }
 
-    kalvex::SceneView *pView = kalvex::SceneView::Current();
-    if (!s_pInstalledCanvas && !pView)
-        return;
     std::optional<SceneViewCanvas> cViewCanvas;
-    if (!s_pInstalledCanvas)
-        cViewCanvas.emplace(*pView);
-    OverlayCanvas &cCanvas = s_pInstalledCanvas ? *s_pInstalledCanvas : *cViewCanvas;
+    OverlayCanvas *pCanvas = CurrentCanvas(cViewCanvas);
+    if (!pCanvas)
+        return;
+    OverlayCanvas &cCanvas = *pCanvas;
 
     ToolOverlayState cState;
     cState.m_fCursorX = m_fCursorX;

@@ -5,6 +5,8 @@
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 
+#include <QtCore/QHash>
+#include <QtGui/QImage>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 namespace GUI {
@@ -87,6 +89,35 @@ kalvex::Vector SceneViewCanvas::CameraUp() const
 {
     const kalvex::XCamera *pCamera = m_cView.Camera();
     return pCamera ? pCamera->Up() : kalvex::Vector(0.0f, 1.0f, 0.0f);
+}
+
+bool SceneViewCanvas::DrawIcon(const QString &sFileName, const kalvex::Vector &cCentre, float fAlpha)
+{
+    // Bottom row first, as the raster writes it.
+    static QHash<QString, QImage> s_aImages;
+    auto it = s_aImages.find(sFileName);
+    if (it == s_aImages.end())
+    {
+        QImage cImage(sFileName);
+        if (!cImage.isNull())
+            cImage = cImage.convertToFormat(QImage::Format_RGBA8888).mirrored();
+        it = s_aImages.insert(sFileName, cImage);
+    }
+    QOpenGLFunctions_4_5_Compatibility *pGL = kalvex::detail::CurrentGLFunctions();
+    if (it->isNull() || !pGL)
+        return false;
+    QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
+    const QImage &cImage = *it;
+    gl.glWindowPos2f(cCentre.x - 0.5f * float(cImage.width()), float(Height()) - cCentre.y - 0.5f * float(cImage.height()));
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glPixelTransferf(GL_ALPHA_SCALE, fAlpha);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.glDrawPixels(cImage.width(), cImage.height(), GL_RGBA, GL_UNSIGNED_BYTE, cImage.constBits());
+    gl.glPixelTransferf(GL_ALPHA_SCALE, 1.0f);
+    gl.glBlendFunc(GL_ONE, GL_ZERO);
+    gl.glDisable(GL_BLEND);
+    return true;
 }
 
 } // namespace GUI

@@ -31,6 +31,8 @@ public:
     kalvex::Vector ProjectToPixels(const kalvex::Vector &cWorld) const override;
     kalvex::Vector CameraForward() const override;
     kalvex::Vector CameraUp() const override;
+    /// Reads each file once; a file that cannot be read stays unread.
+    bool DrawIcon(const QString &sFileName, const kalvex::Vector &cCentre, float fAlpha) override;
 
 private:
     kalvex::SceneView &m_cView;

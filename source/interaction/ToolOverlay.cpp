@@ -145,6 +145,11 @@ void DrawSteadyStroke(const ToolOverlayState &cState, OverlayCanvas &cCanvas, co
 
 OverlayCanvas::~OverlayCanvas() = default;
 
+bool OverlayCanvas::DrawIcon(const QString &, const kalvex::Vector &, float)
+{
+    return false;
+}
+
 int CircleSegments(float fRadius)
 {
     if (!(fRadius > 1.0f) || !std::isfinite(fRadius))

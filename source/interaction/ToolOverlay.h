@@ -9,6 +9,8 @@
 
 #include "Vector.h"
 
+class QString;
+
 namespace kalvex {
 class Mesh;
 class PickerLS;
@@ -46,6 +48,9 @@ public:
     /// The active camera's axes in world space.
     virtual kalvex::Vector CameraForward() const = 0;
     virtual kalvex::Vector CameraUp() const = 0;
+    /// Draws the image file centred on the pixel with its alpha multiplied by fAlpha; false
+    /// when the image cannot be read or the canvas shows no images (the base).
+    virtual bool DrawIcon(const QString &sFileName, const kalvex::Vector &cCentre, float fAlpha);
 };
 
 /// Brush kinds the marks tell apart.

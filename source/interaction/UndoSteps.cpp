@@ -1,5 +1,7 @@
 #include "interaction/UndoSteps.h"
 
+#include "interaction/UndoViewRefresh.h"
+
 #include "Kernel.h"
 #include "Operation.h"
 #include "objectmodel/InterfaceServices.h"
@@ -71,12 +73,14 @@ void ReplayOperations(UndoBuffers &cBuffers, OperationBuffer &cSource)
     if (&cSource == cBuffers.m_pRedo && !cSource.IsEmpty())
         MarkSceneModified(true);
     bool bFirst = true;
+    bool bReplayed = false;
     for (;;)
     {
         bool bJoined = false;
         Node *pNode = cSource.Pop(bJoined);
         if (!pNode)
             break;
+        bReplayed = true;
         if (auto *pPublic = dynamic_cast<kalvex::Operation *>(pNode))
             StoreOperation(cBuffers, pPublic, *pTarget, false, !bFirst, true);
         else if (auto *pInternal = dynamic_cast<Operations::Operation *>(pNode))
@@ -89,6 +93,8 @@ void ReplayOperations(UndoBuffers &cBuffers, OperationBuffer &cSource)
     // A change the history cannot undo (a subdivision) keeps the scene modified.
     if (&cSource == cBuffers.m_pUndo && cSource.IsEmpty() && !InterfaceServices::Current().IsSceneChanged())
         MarkSceneModified(false);
+    if (bReplayed)
+        RefreshViewAfterReplay();
     Kernel()->m_eUndoRedo.Trigger();
 }
 

@@ -162,7 +162,7 @@ void XMesh::EnumerateFaces(unsigned iStartFace, FaceEnumerator *pEnumerator, boo
                     // A parallel undo recording could not grow a restore buffer: stop the stroke
                     // here rather than change vertices that undo could not restore.
                     detail::ApplicationServices::Current().MessageBox(
-                        Kernel::mtCritical, detail::ApplicationTitle(),
+                        Kernel::mtCritical, detail::HookedApplicationTitle(),
                         QCoreApplication::translate("XMesh", "The application has run out of memory and the operation is interrupted!"));
                     detail::InterfaceServices::Current().SetMouseButtonHeld(false);
                     detail::ApplicationServices::Current().Log(QStringLiteral("Out of memory in CollectFaces\n"));

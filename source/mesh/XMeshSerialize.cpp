@@ -175,7 +175,7 @@ void XMesh::Serialize(Stream &cStream)
         StreamRecord::Empty(*this, iComponents);
         cStream.SetError(true);
         detail::ApplicationServices::Current().MessageBox(
-            Kernel::mtCritical, detail::ApplicationTitle(),
+            Kernel::mtCritical, detail::HookedApplicationTitle(),
             QCoreApplication::translate("XMesh", "Not enough memory to (re)create mesh data!"));
         detail::InterfaceServices::Current().SetMouseButtonHeld(false);
     }

@@ -29,7 +29,7 @@ void ProgressEnd()
         s_cStreamHooks.m_pProgressEnd();
 }
 
-QString ApplicationTitle()
+QString HookedApplicationTitle()
 {
     if (s_cStreamHooks.m_pApplicationTitle)
         return s_cStreamHooks.m_pApplicationTitle();

@@ -43,7 +43,7 @@ QString AnnounceFileEvent(StreamFileEvent eType, const QString &sName);
 void ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep);
 void ProgressSet(int64_t iValue);
 void ProgressEnd();
-QString ApplicationTitle();
+QString HookedApplicationTitle();
 void ResetHeldModifier();
 
 } // namespace kalvex::detail

@@ -601,7 +601,7 @@ void XStream::ReportShortWrite()
     if (m_bError)
         return;
     m_bError = true;
-    detail::ShowMessageBox(detail::MessageBoxType::Critical, detail::ApplicationTitle(),
+    detail::ShowMessageBox(detail::MessageBoxType::Critical, detail::HookedApplicationTitle(),
                            tr("Could not write to file. Disk may be full."));
     detail::ResetHeldModifier();
 }

@@ -8,6 +8,7 @@
 #include "Scene.h"
 #include "ScreenRect.h"
 #include "Texture.h"
+#include "Timer.h"
 #include "ViewPortFilter.h"
 #include "app/MeshRendererChoice.h"
 #include "render/CameraPictureDrawing.h"
@@ -237,6 +238,9 @@ void SceneView::RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTrans
     if (!pGL || !m_pCamera)
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
+    // Each frame is timed under the name the performance window shows.
+    static int s_iFrameTimerSlot = -1;
+    Timer cFrameTimer("SceneView::Render3DImage - Render3DImage", s_iFrameTimerSlot);
     m_eFrameStart.Trigger();
     UpdateRequirementTargets();
     if (m_pRenderTarget)

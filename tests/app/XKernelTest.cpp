@@ -213,7 +213,7 @@ TEST(XKernel, StreamsAndTheBuiltInServicesReportThroughTheKernel)
     detail::ApplicationServices::Current().ProgressEnd();
     EXPECT_TRUE(cBar.IsFinished());
 
-    EXPECT_EQ(detail::ApplicationTitle(), ApplicationTitle());
+    EXPECT_EQ(detail::HookedApplicationTitle(), ApplicationTitle());
     detail::InterfaceServices::Current().SetFirstModifierHeld(true);
     detail::ResetHeldModifier();
     EXPECT_FALSE(detail::InterfaceServices::Current().IsFirstModifierHeld());

@@ -4,6 +4,7 @@
 #include "InterfaceFixture.h"
 #include "MeshFreezer.h"
 #include "MeshSelector.h"
+#include "Preferences.h"
 #include "brush/Operations/DeleteFaceOperation.h"
 #include "brush/Operations/HideFaceOperation.h"
 #include "brush/Operations/LockObjectOperation.h"
@@ -11,6 +12,7 @@
 #include "interaction/functions/TargetGeometries.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "objectmodel/OperationBuffer.h"
+#include "render/XCamera.h"
 #include "scene/SceneTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -374,6 +376,93 @@ TEST_F(CommandBlocks, DeleteFacesByWhatIsSelected)
     EXPECT_EQ(Scene().GeometryCount(), 2u);
     EXPECT_EQ(Scene().GeometryIndex(pPartial), 0);
     EXPECT_EQ(Scene().GeometryIndex(pSubdivided), 1);
+}
+
+/// The faces of the level as sorted corner lists, sorted: the same faces in any order.
+std::vector<std::vector<unsigned>> FaceCorners(const XSubdivisionLevel &cLevel)
+{
+    std::vector<std::vector<unsigned>> aFaces;
+    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+    {
+        std::vector<unsigned> aCorners;
+        for (unsigned k = 0; k < cLevel.SideCount(); ++k)
+            aCorners.push_back(cLevel.QuadIndex(f, k));
+        std::sort(aCorners.begin(), aCorners.end());
+        aFaces.push_back(aCorners);
+    }
+    std::sort(aFaces.begin(), aFaces.end());
+    return aFaces;
+}
+
+TEST_F(CommandBlocks, UndoAndRedoOfAPartialDeletionMoveTheSameFaces)
+{
+    // As many faces left as deleted, and fewer.
+    const struct
+    {
+        unsigned m_iX, m_iY;
+        std::initializer_list<unsigned> m_aSelected;
+    } aCases[] = {{2, 2, {1, 2}}, {3, 2, {0, 4}}, {2, 1, {1}}};
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_iX << 'x' << c.m_iY);
+        XGeometry *pGeometry = Add(Grid(c.m_iX, c.m_iY));
+        XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel();
+        const auto aBefore = FaceCorners(*pLevel);
+        SelectFaces(*pLevel, c.m_aSelected);
+        Run("Delete faces");
+        const auto aAfter = FaceCorners(*pLevel);
+        ASSERT_EQ(aAfter.size(), aBefore.size() - c.m_aSelected.size());
+
+        m_pInterface->UndoFrom(m_pInterface->UndoBuffer());
+        EXPECT_EQ(FaceCorners(*pLevel), aBefore);
+        EXPECT_EQ(VisibleFaces(*pLevel), std::vector<bool>(aBefore.size(), true));
+        m_pInterface->UndoFrom(m_pInterface->RedoBuffer());
+        EXPECT_EQ(FaceCorners(*pLevel), aAfter);
+        m_pInterface->UndoFrom(m_pInterface->UndoBuffer());
+        EXPECT_EQ(FaceCorners(*pLevel), aBefore);
+    }
+}
+
+TEST_F(CommandBlocks, FocusAimsAtThePickOrTheSelectionAndFramesIt)
+{
+    XGeometry *pWide = Add(Grid(4, 1));
+    XGeometry *pSmall = Add(Grid(1, 1));
+    Scene().CreateDefaultCameras();
+    auto *pCamera = dynamic_cast<XCamera *>(Scene().ActiveCamera());
+    ASSERT_NE(pCamera, nullptr);
+    Preferences &cPreferences = *Kernel()->Preferences();
+    cPreferences.zoomwhilefocus.SetValue(true, 0);
+    const float fTangent = std::tan(pCamera->FOV() / 2.0f);
+    auto ExpectFocus = [&](const Vector &cPoint, float fDistance) {
+        EXPECT_NEAR((pCamera->Aim() - cPoint).Length(), 0.0f, 1e-4f);
+        EXPECT_NEAR((pCamera->Position() - cPoint).Length(), fDistance, 1e-3f * fDistance);
+        EXPECT_TRUE(pCamera->IsRedrawPending());
+        pCamera->EndRedrawFrame();
+    };
+
+    // Over empty space only the log line; over a surface point the pick at the brush's
+    // framing distance, never nearer than the near plane.
+    const Vector cStart = pCamera->Position();
+    Run("Focus on mouse");
+    EXPECT_NEAR((pCamera->Position() - cStart).Length(), 0.0f, 1e-6f);
+    const Vector cPoint(3.5f, 0.5f, 0.0f);
+    m_pInterface->CursorHits().AddHit(pWide->GetLowestLevel(), 3, cPoint, Vector(0, 0, 1), 1.0f, 0);
+    pCamera->EndRedrawFrame();
+    Run("Focus on mouse");
+    const float fSize = std::max(pCamera->Near(), m_pInterface->BrushSize() * 100.0f / cPreferences.smartfocus.Value());
+    ExpectFocus(cPoint, fSize / fTangent);
+
+    // The geometries with selected faces, else all; the largest extent frames them.
+    SelectFaces(*pSmall->GetLowestLevel(), {0});
+    Run("Focus on selection");
+    ExpectFocus(Vector(0.5f, 0.5f, 0.0f), 1.0f / fTangent);
+    pSmall->GetLowestLevel()->SetFaceSelected(0, false, true, false);
+
+    // Without zooming the camera keeps its distance to the aim.
+    cPreferences.zoomwhilefocus.SetValue(false, 0);
+    const float fKept = (pCamera->Position() - pCamera->Aim()).Length();
+    Run("Focus on selection");
+    ExpectFocus(Vector(2.0f, 0.5f, 0.0f), fKept);
 }
 
 TEST_F(CommandBlocks, LevelCommandsReportTheLevelAndKeepHistoryWhenNothingChanged)

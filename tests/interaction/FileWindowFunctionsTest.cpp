@@ -1,5 +1,5 @@
-// The file, window, script and check functions run through the controller's dispatcher, with
-// recording routes behind their hand-overs, a script being recorded into a file of the test's
+// The window, script, capture and check functions run through the controller's dispatcher,
+// with recording routes behind their hand-overs, a script being recorded into a file of the test's
 // folder and answers to the name questions.
 #include "InterfaceFixture.h"
 
@@ -9,7 +9,6 @@
 #include "app/LoadTimeObjects.h"
 #include "app/StartupSwitches.h"
 #include "interaction/functions/FileWindowRoutes.h"
-#include "objectmodel/KernelState.h"
 #include "support/ServiceFixture.h"
 
 #include <QtCore/QDir>
@@ -26,24 +25,6 @@ using GUI::FunctionEvent;
 class RecordingRoutes : public GUI::FileWindowRoutes
 {
 public:
-    void Load(const Scene::LoadData &cData, const QString &sFileName, int iMode) override
-    {
-        m_aCalls << QStringLiteral("load merge=%1 name=%2 mode=%3 warning=%4")
-                        .arg(int(const_cast<Scene::LoadData &>(cData).Merge()))
-                        .arg(sFileName)
-                        .arg(iMode)
-                        .arg(int(detail::HighResolutionWarningOn()));
-    }
-    bool CreateNewScene() override
-    {
-        m_aCalls << QStringLiteral("new scene");
-        return m_bSceneMade;
-    }
-    void SaveScene(bool bSaveAs) override { m_aCalls << QStringLiteral("save as=%1").arg(int(bSaveAs)); }
-    void SaveScreenImage() override { m_aCalls << QStringLiteral("screen image"); }
-    void ExportScreenToPSD() override { m_aCalls << QStringLiteral("export psd"); }
-    void ReimportFromPSD() override { m_aCalls << QStringLiteral("reimport psd"); }
-    void ExportSelection(bool bTextureBaking) override { m_aCalls << QStringLiteral("export baking=%1").arg(int(bTextureBaking)); }
     void SaveScreenshot(const QString &sFileName) override
     {
         m_aCalls << QStringLiteral("screenshot %1").arg(QFileInfo(sFileName).fileName());
@@ -51,11 +32,9 @@ public:
         EXPECT_TRUE(cFile.open(QIODevice::WriteOnly));
     }
     void ToggleExpertMode() override { m_aCalls << QStringLiteral("expert"); }
-    void ShowWelcomeDialog() override { m_aCalls << QStringLiteral("welcome"); }
     QWidget *MainWindow() override { return nullptr; }
 
     QStringList m_aCalls;
-    bool m_bSceneMade = true;
 };
 
 /// Answers every text question with the next answer; no answer left is a cancel.
@@ -124,67 +103,16 @@ private:
     QString m_sScriptName;
 };
 
-TEST_F(FileWindowFunctions, HandOversReachTheirRoutinesOnPressAndMenuOnly)
+TEST_F(FileWindowFunctions, ExpertModeAndMovieHandOverOnPressAndMenuOnly)
 {
     Start(false);
-    const struct
+    for (const FunctionEvent eKind : {FunctionEvent::Release, FunctionEvent::Move, FunctionEvent::Press, FunctionEvent::Menu})
     {
-        const char *m_pName;
-        const char *m_pCall;
-    } aCases[] = {
-        {"Open", "load merge=0 name= mode=0 warning=1"},
-        {"Import", "load merge=1 name= mode=0 warning=1"},
-        {"Import as layer", "load merge=1 name= mode=1 warning=0"},
-        {"Import UV", "load merge=1 name= mode=2 warning=1"},
-        {"Save scene", "save as=0"},
-        {"Save scene as", "save as=1"},
-        {"Save screen image", "screen image"},
-        {"Export screen to PSD", "export psd"},
-        {"Re-Import from PSD", "reimport psd"},
-        {"Export faces", "export baking=0"},
-        {"Export for texture baking", "export baking=1"},
-        {"Expert mode", "expert"},
-    };
-    for (const auto &c : aCases)
-    {
-        m_cRoutes.m_aCalls.clear();
-        Run(c.m_pName, FunctionEvent::Release);
-        Run(c.m_pName, FunctionEvent::Move);
-        Run(c.m_pName, FunctionEvent::Press);
-        Run(c.m_pName, FunctionEvent::Menu);
-        EXPECT_EQ(m_cRoutes.m_aCalls, QStringList({QString::fromLatin1(c.m_pCall), QString::fromLatin1(c.m_pCall)}))
-            << c.m_pName;
+        Run("Expert mode", eKind);
+        Run("Record movie", eKind);
     }
-    // The import as a layer leaves the large-mesh warning on again.
-    EXPECT_TRUE(detail::HighResolutionWarningOn());
-
-    Run("Record movie");
-    EXPECT_TRUE(m_cWidgets.m_aCalls.contains(QStringLiteral("movie")));
-}
-
-TEST_F(FileWindowFunctions, NewSceneGreetsOnlyAMadeSceneOutsidePlaybackWithTheSettingOn)
-{
-    const struct
-    {
-        bool m_bMade, m_bPlayback, m_bSetting, m_bWelcome;
-    } aCases[] = {{true, false, true, true},
-                  {false, false, true, false},
-                  {true, true, true, false},
-                  {true, false, false, false}};
-    const bool bSetting = Kernel()->Preferences()->showwelcomedialog.Value();
-    for (const auto &c : aCases)
-    {
-        m_pInterface.reset();
-        Start(false, c.m_bPlayback);
-        m_cRoutes.m_aCalls.clear();
-        m_cRoutes.m_bSceneMade = c.m_bMade;
-        Kernel()->Preferences()->showwelcomedialog.SetValue(c.m_bSetting, 0);
-        Run("New scene");
-        EXPECT_EQ(m_cRoutes.m_aCalls.contains(QStringLiteral("welcome")), c.m_bWelcome)
-            << c.m_bMade << c.m_bPlayback << c.m_bSetting;
-        EXPECT_EQ(m_cRoutes.m_aCalls.front(), QStringLiteral("new scene"));
-    }
-    Kernel()->Preferences()->showwelcomedialog.SetValue(bSetting, 0);
+    EXPECT_EQ(m_cRoutes.m_aCalls, QStringList({"expert", "expert"}));
+    EXPECT_EQ(m_cWidgets.m_aCalls.count(QStringLiteral("movie")), 2);
 }
 
 TEST_F(FileWindowFunctions, SectionsAndScreenshotsAreWrittenOnlyWhileRecording)

@@ -132,6 +132,22 @@ TEST_F(ControllerOverlay, TheFramesPairNamesThePass)
     EXPECT_EQ(m_cCanvas.m_iEnds, 2);
 }
 
+TEST_F(ControllerOverlay, TheRollIndicatorIsDrawnInTheCursorPassWhileShown)
+{
+    // The plug-in brush without an operation draws no marks of its own.
+    I().ShowRollIndicator(QStringLiteral("icons/roll.png"), 0.5f);
+    I().DrawToolOverlay(1);
+    EXPECT_EQ(m_cCanvas.m_iDrawings + m_cCanvas.m_iEnds, 0) << "mirror passes show no indicator";
+    I().DrawToolOverlay(0);
+    EXPECT_GT(m_cCanvas.m_iDrawings, 0);
+    EXPECT_EQ(m_cCanvas.m_iEnds, 1);
+
+    I().HideRollIndicator();
+    m_cCanvas.m_iDrawings = m_cCanvas.m_iEnds = 0;
+    I().DrawToolOverlay(0);
+    EXPECT_EQ(m_cCanvas.m_iDrawings + m_cCanvas.m_iEnds, 0);
+}
+
 TEST_F(ControllerOverlay, TrackingMovesTheControllersCursorAndSnappingStopsSmoothing)
 {
     UseOperation();

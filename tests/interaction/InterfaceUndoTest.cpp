@@ -101,6 +101,8 @@ struct ControllerUndo : test::ControllerEnvironment
             return iCode == UndoTestRecord::s_iTypeCode ? new UndoTestRecord : GUI::Interface::CreateOperation(iCode);
         });
         m_cGate.Connect(Kernel()->m_eUndoRedo);
+        // Connecting announces the kernel's count once when earlier steps raised it.
+        m_cCounter.m_iEvents = 0;
     }
     ~ControllerUndo() override
     {

@@ -1,10 +1,14 @@
 #include "PickerLS.h"
+#include "interaction/RollIndicator.h"
 #include "interaction/ToolOverlay.h"
 #include "mesh/XMesh.h"
 #include "support/TestMeshes.h"
 
+#include <QtCore/QString>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -354,5 +358,67 @@ TEST(ToolOverlay, PickedFaceOutlineHasFourEdgesAlsoOnTriangles)
         // A face the mesh does not have draws no outline.
         f.m_cState.m_iFaceUnderCursor = 7;
         EXPECT_EQ(f.Draw(0).Kinds(), "");
+    }
+}
+
+namespace {
+
+// Shows icons when it has one; records the request either way.
+class IconCanvas : public RecordingCanvas
+{
+public:
+    bool DrawIcon(const QString &sFileName, const Vector &cCentre, float fAlpha) override
+    {
+        m_sIcon = sFileName;
+        m_cIconAt = cCentre;
+        m_fIconAlpha = fAlpha;
+        return m_bHasIcon;
+    }
+    bool m_bHasIcon = false;
+    QString m_sIcon;
+    Vector m_cIconAt;
+    float m_fIconAlpha = -1.0f;
+};
+
+} // namespace
+
+TEST(RollIndicator, TheIconOrAnArrowWhoseSweepFollowsTheStrength)
+{
+    const Vector cAt(400, 300, 0);
+    const float r = GUI::s_fRollArrowRadius;
+    // The arc starts at the top; half strength ends at the bottom, full strength at the top.
+    const struct
+    {
+        float m_fStrength;
+        Vector m_cArcEnd;
+    } aCases[] = {{0.5f, Vector(400, 300 + r, 0)}, {1.0f, Vector(400, 300 - r, 0)}, {3.0f, Vector(400, 300 - r, 0)}};
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_fStrength);
+        IconCanvas cCanvas;
+        GUI::DrawRollIndicator(cCanvas, QStringLiteral("icons/roll.png"), c.m_fStrength, cAt);
+        EXPECT_EQ(cCanvas.m_sIcon, QStringLiteral("icons/roll.png"));
+        EXPECT_EQ(cCanvas.m_fIconAlpha, std::min(c.m_fStrength, 1.0f));
+        ASSERT_GE(cCanvas.m_aCalls.size(), 3u);
+        EXPECT_EQ(cCanvas.m_aCalls.back().m_sKind, "triangle");
+        const Call &cFirst = cCanvas.m_aCalls.front();
+        EXPECT_TRUE(cFirst.m_bScreen);
+        ExpectVector(cFirst.m_aPoints[0], Vector(400, 300 - r, 0));
+        EXPECT_EQ(cFirst.m_cColor, (Rgba{1, 1, 1, std::min(c.m_fStrength, 1.0f)}));
+        ExpectVector(cCanvas.m_aCalls[cCanvas.m_aCalls.size() - 2].m_aPoints[1], c.m_cArcEnd);
+    }
+
+    // A readable icon replaces the arrow; no strength draws nothing at all.
+    IconCanvas cIcon;
+    cIcon.m_bHasIcon = true;
+    GUI::DrawRollIndicator(cIcon, QStringLiteral("icons/roll.png"), 0.25f, cAt);
+    EXPECT_EQ(cIcon.Kinds(), "");
+    ExpectVector(cIcon.m_cIconAt, cAt);
+    for (float fNone : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        IconCanvas cCanvas;
+        GUI::DrawRollIndicator(cCanvas, QStringLiteral("icons/roll.png"), fNone, cAt);
+        EXPECT_EQ(cCanvas.Kinds(), "");
+        EXPECT_TRUE(cCanvas.m_sIcon.isEmpty());
     }
 }

@@ -45,6 +45,8 @@ struct StepFixture : testing::Test
         TaggedOperation::Log().clear();
         detail::SetSceneModifiedHook([this](bool bModified) { m_aModified.push_back(bModified); });
         m_cUndoRedo.Connect(Kernel()->m_eUndoRedo);
+        // Connecting announces the kernel's count once when earlier steps raised it.
+        m_cCounter.m_iEvents = 0;
     }
     ~StepFixture() override { detail::SetSceneModifiedHook(nullptr); }
 

@@ -158,6 +158,25 @@ TEST_F(ViewSwitches, ThePerformanceWindowFollowsItsTimerOnEachFrame)
     EXPECT_EQ(cMissing.Text(), QStringLiteral("Timer not found"));
 }
 
+TEST_F(ViewSwitches, ThePerformanceWindowFindsTheTimerOfTheViewsFrames)
+{
+    Camera().RequestRedraw();
+    m_pView->Paint();
+    Run(FunctionEvent::Menu, "Performance");
+    GUI::PerformanceDialog *pDialog = nullptr;
+    for (QWidget *pWidget : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<GUI::PerformanceDialog *>(pWidget))
+            pDialog = p;
+    ASSERT_NE(pDialog, nullptr);
+    EXPECT_TRUE(pDialog->Text().startsWith(QStringLiteral("SceneView::Render3DImage - Render3DImage\n")))
+        << pDialog->Text().toStdString();
+    // The next frame counts again.
+    Camera().RequestRedraw();
+    m_pView->Paint();
+    EXPECT_FALSE(pDialog->Text().contains(QStringLiteral("Count: 0"))) << pDialog->Text().toStdString();
+    delete pDialog;
+}
+
 TEST_F(ViewSwitches, UndoAndRedoOnEmptyBuffersOnlyLog)
 {
     test::LogCapture cLog;

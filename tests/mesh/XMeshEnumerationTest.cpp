@@ -180,7 +180,7 @@ TEST(XMeshEnumeration, OutOfMemoryFlagStopsTheWalkWithAMessage)
     ASSERT_EQ(cServices.m_cApplication.m_aMessageBoxes.size(), 1u);
     const auto &cBox = cServices.m_cApplication.m_aMessageBoxes[0];
     EXPECT_EQ(cBox.m_eType, Kernel::mtCritical);
-    EXPECT_EQ(cBox.m_sTitle, detail::ApplicationTitle());
+    EXPECT_EQ(cBox.m_sTitle, detail::HookedApplicationTitle());
     EXPECT_EQ(cBox.m_sText, QStringLiteral("The application has run out of memory and the operation is interrupted!"));
     EXPECT_FALSE(detail::InterfaceServices::Current().IsMouseButtonHeld());
     EXPECT_TRUE(cServices.m_cApplication.m_aLog.contains(QStringLiteral("Out of memory in CollectFaces\n")));

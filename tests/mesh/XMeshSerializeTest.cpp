@@ -597,7 +597,7 @@ TEST(XMeshSerialize, StoreShortageEmptiesTheMeshAndTellsTheUser)
         ASSERT_EQ(cServices.m_cApplication.m_aMessageBoxes.size(), 1u);
         const RecordingApplication::MessageBoxCall &cBox = cServices.m_cApplication.m_aMessageBoxes[0];
         EXPECT_EQ(cBox.m_eType, Kernel::mtCritical);
-        EXPECT_EQ(cBox.m_sTitle, detail::ApplicationTitle());
+        EXPECT_EQ(cBox.m_sTitle, detail::HookedApplicationTitle());
         EXPECT_EQ(cBox.m_sText, QStringLiteral("Not enough memory to (re)create mesh data!"));
         EXPECT_FALSE(cServices.m_cInterface.IsMouseButtonHeld());
     }

@@ -1,24 +1,26 @@
 // The questions the commands of the 3D view ask through the dialogs' services.
 #include "objectmodel/DialogServices.h"
 
+#include "Kernel.h"
+#include "gui/dialogs/InputDialogWithHelp.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/SubdivOptions.h"
+
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
 namespace kalvex::detail {
 
-bool DialogServices::AskText(const QString &sCaption, const QString &sLabel, const QString &sPreset, const QString &,
-                             const QString &, QString &outText)
+bool DialogServices::AskText(const QString &sCaption, const QString &sLabel, const QString &sPreset, const QString &sHelpTopic,
+                             const QString &sHelpButton, QString &outText)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
-    bool bAccepted = false;
-    const QString sText =
-        QInputDialog::getText(QApplication::activeWindow(), sCaption, sLabel, QLineEdit::Normal, sPreset, &bAccepted);
-    if (!bAccepted)
+    GUI::InputDialogWithHelp cDialog(sCaption, sLabel, sPreset, sHelpTopic, sHelpButton, Kernel()->MainWindow());
+    if (GUI::RunModalDialog(cDialog) != QDialog::Accepted)
         return false;
-    outText = sText;
+    outText = cDialog.Result();
     return true;
 }
 
@@ -41,6 +43,10 @@ void DialogServices::ClearSceneInfoSelection()
 
 void DialogServices::ShowSubdivisionOptions()
 {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    GUI::SubdivOptions cDialog(Kernel()->MainWindow());
+    GUI::RunModalDialog(cDialog);
 }
 
 } // namespace kalvex::detail

@@ -1,21 +1,19 @@
-// The file and window functions: each of the file commands hands over to its routine, the new
-// scene may greet with the welcome dialog, "Full screen" switches between full screen and
-// maximised, two functions mark sections and screenshots in a script being recorded, "Capture
-// screen" numbers the 3D view's pictures beside the settings folder, and "Check scene
-// validity" checks every node. All of them act on a press or a menu run only.
-#include "Interface.h"
+// The window, script and capture functions: the movie and expert mode hand over to the main
+// window, "Full screen" switches between full screen and maximised, two functions mark
+// sections and screenshots in a script being recorded, "Capture screen" numbers the 3D view's
+// pictures beside the settings folder, and "Check scene validity" checks every node. All of
+// them act on a press or a menu run only.
 #include "Kernel.h"
 #include "Node.h"
 #include "Preferences.h"
+#include "Scene.h"
 #include "app/Kalvex.h"
 #include "app/StartupSwitches.h"
-#include "gui/dialogs/WelcomeDialog.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FileWindowRoutes.h"
 #include "interaction/functions/FunctionBlocks.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/DialogServices.h"
-#include "objectmodel/KernelState.h"
 #include "render/SceneView.h"
 
 #include <QtCore/QCoreApplication>
@@ -32,61 +30,11 @@ namespace GUI {
 
 FileWindowRoutes::~FileWindowRoutes() = default;
 
-// The built-in routes. The load, new-scene, save and export routines of the controller are
-// reached through the hooks below; until the controller has them, a hand-over only logs that
-// the routine is missing, so that no command half-runs.
-
 namespace FileWindowBlocks {
-
-void LogMissingRoutine(const char *pRoutine)
-{
-    kalvex::Kernel()->Log(QStringLiteral("%1: no routine is installed\n").arg(QLatin1String(pRoutine)));
-}
 
 FileWindowRoutes *s_pInstalledRoutes = nullptr;
 
 } // namespace FileWindowBlocks
-
-void FileWindowRoutes::Load(const kalvex::Scene::LoadData &cData, const QString &sFileName, int iMode)
-{
-    // A named scene or mesh file opens through the facade; asking for files and the layer
-    // and UV imports belong to the controller's load routine.
-    if (iMode == 0 && !sFileName.isEmpty())
-        kalvex::Kernel()->Interface()->Load(sFileName, cData);
-    else
-        FileWindowBlocks::LogMissingRoutine("Load");
-}
-
-bool FileWindowRoutes::CreateNewScene()
-{
-    FileWindowBlocks::LogMissingRoutine("CreateNewScene");
-    return false;
-}
-
-void FileWindowRoutes::SaveScene(bool)
-{
-    FileWindowBlocks::LogMissingRoutine("SaveScene");
-}
-
-void FileWindowRoutes::SaveScreenImage()
-{
-    FileWindowBlocks::LogMissingRoutine("SaveScreenImage");
-}
-
-void FileWindowRoutes::ExportScreenToPSD()
-{
-    FileWindowBlocks::LogMissingRoutine("ExportScreenToPSD");
-}
-
-void FileWindowRoutes::ReimportFromPSD()
-{
-    FileWindowBlocks::LogMissingRoutine("ReimportFromPSD");
-}
-
-void FileWindowRoutes::ExportSelection(bool)
-{
-    FileWindowBlocks::LogMissingRoutine("ExportSelection");
-}
 
 void FileWindowRoutes::SaveScreenshot(const QString &sFileName)
 {
@@ -98,11 +46,6 @@ void FileWindowRoutes::ToggleExpertMode()
 {
     if (Kalvex *pWindow = Kalvex::MainWindow())
         pWindow->ToggleExpertMode();
-}
-
-void FileWindowRoutes::ShowWelcomeDialog()
-{
-    WelcomeDialog::Show(true);
 }
 
 QString FileWindowRoutes::CurrentFileName()
@@ -154,37 +97,6 @@ FunctionBlock OnStart(Action fAction)
             fAction(FileWindowRoutes::Current());
         return nullptr;
     };
-}
-
-void Load(FileWindowRoutes &cRoutes, bool bMerge, int iMode)
-{
-    cRoutes.Load(kalvex::Scene::LoadData::ByMerge(bMerge), QString(), iMode);
-}
-
-/// A layer import is asked for on purpose, so the warning about a large mesh without levels
-/// stays quiet for it.
-void ImportAsLayer(FileWindowRoutes &cRoutes)
-{
-    kalvex::detail::SetHighResolutionWarning(false);
-    try
-    {
-        Load(cRoutes, true, 1);
-    }
-    catch (...) // the warning comes back on whatever the failure, which passes on
-    {
-        kalvex::detail::SetHighResolutionWarning(true);
-        throw;
-    }
-    kalvex::detail::SetHighResolutionWarning(true);
-}
-
-void NewScene(FileWindowRoutes &cRoutes)
-{
-    if (!cRoutes.CreateNewScene() || kalvex::detail::CurrentStartupSwitches().m_bBenchmark)
-        return;
-    const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
-    if (pPreferences && pPreferences->showwelcomedialog.Value())
-        cRoutes.ShowWelcomeDialog();
 }
 
 void ToggleFullScreen(FileWindowRoutes &cRoutes)
@@ -315,22 +227,10 @@ QString NextScreenshotName(const QDir &cFolder)
 void AddFileWindowBlocks(FunctionBlocks &cBlocks)
 {
     using namespace FileWindowBlocks;
-    cBlocks.Add(QStringLiteral("Open"), OnStart([](FileWindowRoutes &c) { Load(c, false, 0); }));
-    cBlocks.Add(QStringLiteral("Import"), OnStart([](FileWindowRoutes &c) { Load(c, true, 0); }));
-    cBlocks.Add(QStringLiteral("Import as layer"), OnStart(&ImportAsLayer));
-    cBlocks.Add(QStringLiteral("Import UV"), OnStart([](FileWindowRoutes &c) { Load(c, true, 2); }));
-    cBlocks.Add(QStringLiteral("Save scene"), OnStart([](FileWindowRoutes &c) { c.SaveScene(false); }));
-    cBlocks.Add(QStringLiteral("Save scene as"), OnStart([](FileWindowRoutes &c) { c.SaveScene(true); }));
     cBlocks.Add(QStringLiteral("Record movie"), OnStart([](FileWindowRoutes &) {
                     if (Interface *pInterface = Interface::Current())
                         pInterface->RecordMovie();
                 }));
-    cBlocks.Add(QStringLiteral("Save screen image"), OnStart([](FileWindowRoutes &c) { c.SaveScreenImage(); }));
-    cBlocks.Add(QStringLiteral("Export screen to PSD"), OnStart([](FileWindowRoutes &c) { c.ExportScreenToPSD(); }));
-    cBlocks.Add(QStringLiteral("Re-Import from PSD"), OnStart([](FileWindowRoutes &c) { c.ReimportFromPSD(); }));
-    cBlocks.Add(QStringLiteral("Export faces"), OnStart([](FileWindowRoutes &c) { c.ExportSelection(false); }));
-    cBlocks.Add(QStringLiteral("Export for texture baking"), OnStart([](FileWindowRoutes &c) { c.ExportSelection(true); }));
-    cBlocks.Add(QStringLiteral("New scene"), OnStart(&NewScene));
     cBlocks.Add(QStringLiteral("Full screen"), OnStart(&ToggleFullScreen));
     cBlocks.Add(QStringLiteral("Expert mode"), OnStart([](FileWindowRoutes &c) { c.ToggleExpertMode(); }));
     cBlocks.Add(QStringLiteral("Begin section"), OnStart(&BeginSection));

@@ -1,12 +1,10 @@
 #pragma once
-// The routines the file, window and capture functions hand over to: loading and importing,
-// the new scene, saving and exporting, the screen images, the movie, expert mode, the main
-// window and the welcome dialog. One small interface, so that what the functions decide is
-// tested without the main window: the built-in routes reach the controller and the main
-// window, tests install recording ones (`FileWindowRoutes::Install`).
+// The routines the window, capture and texture-saving functions hand over to: the 3D view's
+// picture, expert mode, the main window with its menus and the scene file it shows. One small
+// interface, so that what the functions decide is tested without the main window: the
+// built-in routes reach the view and the main window, tests install recording ones
+// (`FileWindowRoutes::Install`).
 // Thread-safety: GUI thread only.
-
-#include "Scene.h"
 
 #include <QtCore/QString>
 
@@ -20,21 +18,9 @@ class FileWindowRoutes
 public:
     virtual ~FileWindowRoutes();
 
-    /// The load routine: the load data, a file name (empty: the user is asked for files)
-    /// and the mode (0 a scene or mesh, 1 a mesh as a sculpt layer, 2 UVs).
-    virtual void Load(const kalvex::Scene::LoadData &cData, const QString &sFileName, int iMode);
-    /// Makes a new scene after asking to save a modified one; true when a scene was made.
-    virtual bool CreateNewScene();
-    virtual void SaveScene(bool bSaveAs);
-    virtual void SaveScreenImage();
-    virtual void ExportScreenToPSD();
-    virtual void ReimportFromPSD();
-    virtual void ExportSelection(bool bTextureBaking);
     /// Saves the 3D view's picture into the file.
     virtual void SaveScreenshot(const QString &sFileName);
     virtual void ToggleExpertMode();
-    /// Shows the welcome dialog modally.
-    virtual void ShowWelcomeDialog();
     /// The scene file the main window shows; empty for a scene never saved.
     virtual QString CurrentFileName();
     /// The main window, or null.

@@ -18,6 +18,8 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddLevelBlocks(*pBlocks);
         AddHideLockDeleteBlocks(*pBlocks);
         AddUndoBlocks(*pBlocks);
+        AddFileBlocks(*pBlocks);
+        AddPSDExchangeBlocks(*pBlocks);
         AddBrushOptionBlocks(*pBlocks);
         AddTextureTileBlocks(*pBlocks);
         AddCurveStencilBlocks(*pBlocks);

@@ -47,6 +47,8 @@ void AddFreezeBlocks(FunctionBlocks &cBlocks);
 void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
+void AddFileBlocks(FunctionBlocks &cBlocks);
+void AddPSDExchangeBlocks(FunctionBlocks &cBlocks);
 void AddBrushOptionBlocks(FunctionBlocks &cBlocks);
 void AddTextureTileBlocks(FunctionBlocks &cBlocks);
 void AddCurveStencilBlocks(FunctionBlocks &cBlocks);

@@ -11,6 +11,7 @@
 #include "interaction/functions/FunctionBlocks.h"
 #include "interaction/functions/TargetGeometries.h"
 #include "mesh/XGeometry.h"
+#include "render/Stencil.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -167,15 +168,19 @@ void SetSymmetry(Interface &cInterface, kalvex::XScene &cScene)
     RedrawActiveCamera();
 }
 
-/// Looks at the point from the distance along the camera's current view direction; a
-/// distance that is not positive only turns the camera's aim.
-void FocusCamera(Interface &cInterface, kalvex::Camera &cCamera, const kalvex::Vector &cPoint, float fDistance)
+/// Makes the point the camera's aim and rotation centre (standing at the framing distance
+/// for the size with "zoomwhilefocus", else keeping the distance), then lets the stencil
+/// follow the new view, redraws and picks again under the cursor.
+void FocusCamera(Interface &cInterface, kalvex::Camera &cCamera, const kalvex::Vector &cPoint, float fSize)
 {
-    if (fDistance > 0.0f)
-        cCamera.SetPosition(cPoint + cCamera.Forward() * fDistance);
-    cCamera.SetAim(cPoint);
-    cCamera.ContentChanged();
-    RedrawActiveCamera();
+    auto *pCamera = dynamic_cast<kalvex::XCamera *>(&cCamera);
+    if (!pCamera)
+        return;
+    pCamera->Focus(cPoint, fSize);
+    pCamera->ContentChanged();
+    if (kalvex::Stencil *pStencil = pCamera->Stencil())
+        pStencil->UpdateMatrix();
+    pCamera->RequestRedraw();
     RepeatCursorPick(cInterface);
 }
 

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace kalvex::test {
 namespace {
 
@@ -65,14 +67,19 @@ QImage Screenshot(SceneView &cView, const QString &sFile)
     return QImage(sFile).convertToFormat(QImage::Format_RGB32);
 }
 
-/// The box of the pixels that differ between the two pictures; empty when none.
-QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter)
+/// The box of the pixels that differ between the two pictures by more than the tolerance in
+/// a channel; empty when none.
+QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0)
 {
     QRect cBox;
     for (int y = 0; y < std::min(cBefore.height(), cAfter.height()); ++y)
         for (int x = 0; x < std::min(cBefore.width(), cAfter.width()); ++x)
-            if (cBefore.pixel(x, y) != cAfter.pixel(x, y))
+        {
+            const QRgb a = cBefore.pixel(x, y), b = cAfter.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > iTolerance || std::abs(qGreen(a) - qGreen(b)) > iTolerance ||
+                std::abs(qBlue(a) - qBlue(b)) > iTolerance)
                 cBox |= QRect(x, y, 1, 1);
+        }
     return cBox;
 }
 
@@ -127,8 +134,10 @@ TEST_F(MainWindowSculpt, NumberKeysChooseToolsAndADragSculpts)
     // A drag across the middle of the view raises the surface under its path only.
     XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
     const std::vector<Vertex> aBefore(pLevel->VertexArray(), pLevel->VertexArray() + pLevel->VertexCount());
-    const QImage cBefore = Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-before.png"));
     const QPoint cFrom(pView->width() / 2 - 40, pView->height() / 2), cTo(pView->width() / 2 + 40, pView->height() / 2);
+    // The brush ring stands where the stroke ends, in this picture and in the one after undo.
+    SendMouse(pView, QEvent::MouseMove, cTo, Qt::NoButton, Qt::NoButton);
+    const QImage cBefore = Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-before.png"));
     SendMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
     SendMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(pInterface->IsStrokeInProgress());
@@ -155,7 +164,14 @@ TEST_F(MainWindowSculpt, NumberKeysChooseToolsAndADragSculpts)
     for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
         iStillMoved += std::memcmp(&aBefore[v], &pLevel->VertexData(v), sizeof(float) * 3) != 0 ? 1u : 0u;
     EXPECT_EQ(iStillMoved, 0u);
-    Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-undone.png"));
+    // The view shows the surface as it was: the undo redraws what it restored. The normals
+    // renewed around the restored vertices may round differently from the first ones, which
+    // shades a pixel one step apart at most.
+    SendMouse(pView, QEvent::MouseMove, cTo, Qt::NoButton, Qt::NoButton);
+    const QRect cStillChanged =
+        ChangedPixels(cBefore, Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-undone.png")), 2);
+    EXPECT_TRUE(cStillChanged.isEmpty()) << cStillChanged.x() << ' ' << cStillChanged.y() << ' ' << cStillChanged.width() << ' '
+                                         << cStillChanged.height();
 }
 
 } // namespace kalvex::test

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Starts the program on a small subdivided torus as a new user would (a fresh home folder),
+# turns the camera with an Alt + left-button drag and zooms with the wheel, checking that the
+# window's pixels change each time, switches the wireframe with W and ends the program with
+# Ctrl+Q, which must end it with 0. The pictures and the log stay in the output folder.
+# Arguments: the program, the main-window test program (it saves the torus), the output
+# folder. Needs an X display (xvfb-run), xdotool and ImageMagick.
+set -euo pipefail
+program="$1"
+writer="$2"
+output="$3"
+mkdir -p "$output"
+home="$(mktemp -d)"
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+cd "$home"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
+unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
+
+KALVEX_TORUS_SCENE="$home/torus.kvx" "$writer" --gtest_filter='LauncherScene.SavesASubdividedTorus' >"$output/writer.txt" 2>&1 ||
+    { cat "$output/writer.txt"; echo "the torus could not be saved"; exit 1; }
+[ -s "$home/torus.kvx" ] || { echo "no torus scene"; exit 1; }
+rm -rf "$home/Documents" "$home/.config"
+
+# Files come before the switches on the command line.
+"$program" torus.kvx -test -quiet &
+pid=$!
+window=""
+for _ in $(seq 1 120); do
+    window="$(xdotool search --name '^Kalvex x64' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
+    sleep 0.5
+done
+[ -n "$window" ] || { echo "no program window"; exit 1; }
+
+grab() {
+    import -window "$window" "$output/$1.png"
+}
+# Pixels that differ between two pictures.
+differ() {
+    compare -metric AE "$output/$1.png" "$output/$2.png" null: 2>&1 | cut -d' ' -f1 || true
+}
+# The first paint may come late on a loaded machine: wait (bounded) until the picture has
+# settled on more than one colour.
+for _ in $(seq 1 60); do
+    sleep 0.5
+    grab start
+    colours="$(identify -format '%k' "$output/start.png")"
+    [ "$colours" -gt 1 ] || continue
+    sleep 1
+    grab settled
+    [ "$(differ start settled)" = "0" ] && break
+done
+read -r width height < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+cx=$((width / 2))
+cy=$((height / 2))
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# Alt + left-button drag across the middle of the window turns the camera.
+xdotool mousemove --window "$window" "$cx" "$cy"
+xdotool keydown alt mousedown 1
+for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$window" $((cx + 15 * step)) $((cy + 5 * step))
+    sleep 0.05
+done
+xdotool mouseup 1 keyup alt
+sleep 1
+grab turned
+changed="$(differ settled turned)"
+echo "the drag changed $changed pixels"
+[ "$changed" != "0" ] || { echo "the drag did not turn the camera"; exit 1; }
+
+# The wheel zooms.
+xdotool mousemove --window "$window" "$cx" "$cy"
+xdotool click --repeat 3 --delay 100 4
+sleep 1
+grab zoomed
+changed="$(differ turned zoomed)"
+echo "the wheel changed $changed pixels"
+[ "$changed" != "0" ] || { echo "the wheel did not zoom"; exit 1; }
+
+xdotool key w
+sleep 1
+grab wireframe
+
+xdotool key ctrl+q
+for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "Ctrl+Q did not end the program"
+    exit 1
+fi
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+log="$(find "$home" -name kalvex.log | head -1)"
+[ -n "$log" ] || { echo "no log file"; exit 1; }
+cp "$log" "$output/kalvex.log"
+grep -q 'Turning wireframe on shaded on' "$log" || { echo "W did not switch the wireframe on"; exit 1; }
+echo "turned, zoomed, switched the wireframe and quit cleanly"
