@@ -38,14 +38,14 @@ for _ in $(seq 1 120); do
     sleep 0.5
 done
 [ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
-# Let the first frames of the 3D view paint.
-sleep 3
+# Let the first frames of the 3D view paint (slowly on a loaded machine).
+sleep 5
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 0.5
 
 # The picture is written by the key press; wait for each before the next.
 wait_for() {
-    for _ in $(seq 1 60); do
+    for _ in $(seq 1 120); do
         [ -n "$(find "$home" -name "$1" -print -quit)" ] && return 0
         sleep 0.5
     done
@@ -71,7 +71,7 @@ done
 
 state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null || true; }
 wait_state() {
-    for _ in $(seq 1 40); do
+    for _ in $(seq 1 120); do
         s="$(state)"
         if [[ "$s" == *"$1"* ]] && { [ -z "${2:-}" ] || [[ "$s" != *"$2"* ]]; }; then
             echo "window state: $s"
