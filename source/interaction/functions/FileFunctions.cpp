@@ -3,6 +3,7 @@
 #include "Preferences.h"
 #include "Kernel.h"
 #include "app/StartupSwitches.h"
+#include "objectmodel/KernelState.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/InterfaceWidgets.h"
 #include "interaction/functions/FunctionBlocks.h"
@@ -27,13 +28,30 @@ void Load(Interface &cInterface, bool bMerge, ImportKind eKind)
     cInterface.LoadFiles(kalvex::Scene::LoadData::ByMerge(bMerge), QString(), eKind);
 }
 
+/// A layer is asked for on purpose, so the warning about a large mesh without levels stays
+/// quiet for it; the warning is on again afterwards whatever happens.
+void ImportAsLayer(Interface &cInterface)
+{
+    kalvex::detail::SetHighResolutionWarning(false);
+    try
+    {
+        Load(cInterface, true, ImportKind::AsLayer);
+    }
+    catch (...) // the warning comes back on whatever the failure, which passes on
+    {
+        kalvex::detail::SetHighResolutionWarning(true);
+        throw;
+    }
+    kalvex::detail::SetHighResolutionWarning(true);
+}
+
 } // namespace
 
 void AddFileBlocks(FunctionBlocks &cBlocks)
 {
     AddCommand(cBlocks, "Open", [](Interface &cInterface) { Load(cInterface, false, ImportKind::File); });
     AddCommand(cBlocks, "Import", [](Interface &cInterface) { Load(cInterface, true, ImportKind::File); });
-    AddCommand(cBlocks, "Import as layer", [](Interface &cInterface) { Load(cInterface, true, ImportKind::AsLayer); });
+    AddCommand(cBlocks, "Import as layer", &ImportAsLayer);
     AddCommand(cBlocks, "Import UV", [](Interface &cInterface) { Load(cInterface, true, ImportKind::UVs); });
     AddCommand(cBlocks, "New scene", [](Interface &cInterface) {
         if (!cInterface.NewScene() || kalvex::detail::CurrentStartupSwitches().m_bBenchmark)

@@ -21,6 +21,10 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddUndoBlocks(*pBlocks);
         AddFileBlocks(*pBlocks);
         AddPSDExchangeBlocks(*pBlocks);
+        AddBrushOptionBlocks(*pBlocks);
+        AddTextureTileBlocks(*pBlocks);
+        AddCurveStencilBlocks(*pBlocks);
+        AddFileWindowBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

@@ -50,5 +50,9 @@ void AddUndoBlocks(FunctionBlocks &cBlocks);
 void AddFileBlocks(FunctionBlocks &cBlocks);
 void AddPSDExchangeBlocks(FunctionBlocks &cBlocks);
 void AddManipulatorBlocks(FunctionBlocks &cBlocks);
+void AddBrushOptionBlocks(FunctionBlocks &cBlocks);
+void AddTextureTileBlocks(FunctionBlocks &cBlocks);
+void AddCurveStencilBlocks(FunctionBlocks &cBlocks);
+void AddFileWindowBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI

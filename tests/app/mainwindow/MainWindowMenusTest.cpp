@@ -259,31 +259,33 @@ TEST_F(MainWindowMenus, CreateMenuListsFilesLightsAndMaterials)
 
 TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
 {
-    // A function without a block of its own, so the request reaches the window's function table.
+    // The entry is bound to a function without a block of its own, so the request reaches the
+    // window's function table.
     if (!Start())
         GTEST_SKIP() << "no display";
-    ScriptAndRuns cRuns({QStringLiteral("Recreate UVs"), QStringLiteral("Recreate UVs (options)")});
+    ScriptAndRuns cRuns({QStringLiteral("Menu test"), QStringLiteral("Menu test (options)")});
     auto *pMesh = qobject_cast<QKvMenu *>(TopMenu(QStringLiteral("Mesh")));
     ASSERT_NE(pMesh, nullptr);
     QAction *pRecreate = m_pWindow->MenuEntry(QStringLiteral("Recreate UVs"));
     ASSERT_NE(pRecreate, nullptr);
+    pRecreate->setData(QStringLiteral("Menu test"));
 
     pRecreate->trigger();
-    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Recreate UVs\"\n");
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:5"}));
+    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Menu test\"\n");
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Menu test:5"}));
 
     // The option box opens the options and records nothing.
     cRuns.m_sScript.clear();
     cRuns.m_aRuns.clear();
     emit pMesh->optionBoxActivated(pRecreate);
     EXPECT_EQ(cRuns.m_sScript, "");
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:6"}));
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Menu test:6"}));
 
     // " (Options)" names the options, matched with its case; other cases are part of the name.
     QAction cOptions(QStringLiteral("x"));
-    cOptions.setData(QStringLiteral("Recreate UVs (Options)"));
+    cOptions.setData(QStringLiteral("Menu test (Options)"));
     QAction cLower(QStringLiteral("y"));
-    cLower.setData(QStringLiteral("Recreate UVs (options)"));
+    cLower.setData(QStringLiteral("Menu test (options)"));
     QAction cNoText(QStringLiteral("z"));
     cNoText.setData(42);
     cRuns.m_aRuns.clear();
@@ -291,8 +293,8 @@ TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
     m_pWindow->OnMenu(&cLower);
     m_pWindow->OnMenu(&cNoText);
     m_pWindow->OnMenu(nullptr);
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:6", "Recreate UVs (options):5"}));
-    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Recreate UVs (options)\"\n");
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Menu test:6", "Menu test (options):5"}));
+    EXPECT_EQ(cRuns.m_sScript, "menucommand \"Menu test (options)\"\n");
 
     // A function that fails is reported; the menu goes on working.
     detail::FunctionTable::Register(QStringLiteral("Failing function"), [](int) {
@@ -304,7 +306,8 @@ TEST_F(MainWindowMenus, ChosenEntriesRecordAndRunTheirFunctions)
     detail::FunctionTable::Unregister(QStringLiteral("Failing function"));
     cRuns.m_aRuns.clear();
     pRecreate->trigger();
-    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Recreate UVs:5"}));
+    EXPECT_EQ(cRuns.m_aRuns, QStringList({"Menu test:5"}));
+    pRecreate->setData(QStringLiteral("Recreate UVs"));
 }
 
 TEST_F(MainWindowMenus, ViewMenusFollowTheCurrentTab)
