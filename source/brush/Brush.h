@@ -155,6 +155,17 @@ public:
     QString m_sConfigurationName;
     kalvex::AttributeInstance<kalvex::StampConfiguration> m_aStampConfiguration;
 
+    // Run-time state of the entry, not part of the stored record.
+    int32_t m_iFalloffIndex = s_iDefaultFalloffPreset; ///< the preset the falloff was copied from
+    int32_t m_iCursorMode = 0;     ///< 5: the source-picker cursor while Ctrl is held
+    bool m_bStampAllowed = true;   ///< the tool takes stamp images
+    bool m_bUsesStencil = false;   ///< the camera's stencil is switched on for the tool
+    /// Choices applied at the entry's next selection: a stamp file and a stencil file (empty:
+    /// none) and a falloff preset (−1: none).
+    QString m_sPendingStamp;
+    QString m_sPendingStencil;
+    int32_t m_iPendingFalloff = -1;
+
 private:
     void SerializeLegacyFalloff(kalvex::Stream &cStream);
 };

@@ -75,6 +75,8 @@ public:
     bool m_bFlipX = false;
     bool m_bFlipY = false;
     QString m_sFileName;
+    /// The factor the interaction code gives the strength of the stroke point being placed.
+    float m_fStrengthFactor = 1.0f;
 
 private:
     void LoadAndUpload(const QString &sFileName);

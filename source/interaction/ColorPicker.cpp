@@ -1,11 +1,36 @@
 #include "interaction/ColorPicker.h"
 
+#include "BrushOperation.h"
+#include "Color.h"
+#include "Kernel.h"
+#include "Scene.h"
+#include "gui/widgets/QtavrinColorGrabWidget.h"
+#include "interaction/GUIInterface.h"
+#include "objectmodel/DialogServices.h"
+#include "render/XCamera.h"
+
 namespace GUI {
+namespace {
+
+const QString s_sColourAttribute = QStringLiteral("Color");
+
+} // namespace
 
 ColorPicker::ColorPicker() = default;
 
 void ColorPicker::Press(float, float)
 {
+    Interface *pInterface = Interface::Current();
+    kalvex::BrushOperation *pOperation = pInterface ? pInterface->ActiveBrushOperation() : nullptr;
+    if (pOperation && Interface::AttributeByNameAsString(pOperation, s_sColourAttribute).isEmpty())
+        return;
+    kalvex::Color cColour;
+    if (!QtavrinColorGrabWidget::Grab(cColour))
+        return;
+    if (pOperation)
+        Interface::SetAttributeByName(pOperation, s_sColourAttribute,
+                                      QStringLiteral("%1 %2 %3 %4").arg(cColour.r).arg(cColour.g).arg(cColour.b).arg(cColour.a));
+    kalvex::detail::DialogServices::Current().ShowType(QStringLiteral("Brush"), nullptr);
 }
 
 void ColorPicker::Move(float, float)
@@ -14,6 +39,21 @@ void ColorPicker::Move(float, float)
 
 void ColorPicker::Release(float, float)
 {
+    Interface *pInterface = Interface::Current();
+    kalvex::BrushOperation *pOperation = pInterface ? pInterface->ActiveBrushOperation() : nullptr;
+    ::Brush *pPrevious = pInterface ? pInterface->PreviousBrush() : nullptr;
+    if (pOperation && pPrevious)
+    {
+        const QString sColour = Interface::AttributeByNameAsString(pOperation, s_sColourAttribute);
+        pInterface->SelectBrush(pPrevious, true);
+        if (!sColour.isEmpty())
+        {
+            Interface::SetAttributeByName(pInterface->ActiveBrushOperation(), s_sColourAttribute, sColour);
+            kalvex::Scene *pScene = kalvex::Kernel()->Scene();
+            if (auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr)
+                pCamera->RequestRedraw();
+        }
+    }
     delete this;
 }
 

@@ -127,6 +127,7 @@ Interface::~Interface()
     // The operation may still reach the colour picker while it goes.
     if (m_pOperation && kalvex::Kernel()->m_pActiveBrush.Value() == m_pOperation.get())
         kalvex::Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+    DeleteStrokeOperation();
     m_pOperation.reset();
     delete m_pColorPicker;
     m_pColorPicker = nullptr;

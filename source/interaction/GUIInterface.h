@@ -34,6 +34,7 @@
 #include <QtCore/QVector>
 
 #include <memory>
+#include <utility>
 
 class Brush;
 class QFile;
@@ -203,10 +204,54 @@ public:
     /// The manipulator the transform tools show, or null; owned by the controller.
     kalvex::Manipulator *CurrentManipulator() const { return m_pManipulator; }
     void SetCurrentManipulator(kalvex::Manipulator *pManipulator);
-    /// One step of a stroke at the surface under the cursor; bBegin begins the stroke.
+    /// Gives up the current manipulator without deleting it; the caller owns the result.
+    kalvex::Manipulator *TakeCurrentManipulator() { return std::exchange(m_pManipulator, nullptr); }
+    /// One input step of the brushing tool: the press (bBegin), a move, the release step.
     virtual void StrokeInput(bool bBegin, int iModifier);
+    /// `ApplyPicks` on the caller's picks.
     void StrokeInput(kalvex::PickerLS &cPick, bool bFirst, int iModifier) override;
-    void EndStroke(bool bCancel) override;
+    /// Ends the stroke in progress; bGroup makes its undo record one step with the one below.
+    void EndStroke(bool bGroup) override;
+
+    // Brush selection (BrushSelection.cpp).
+    /// Loads the stamp file into the overlay stamp and switches the tool's stamp on ("OFF":
+    /// off), logging "Stamp set to %1\n"; the operation and the brush page are told.
+    void SetStamp(const QString &sName);
+    /// Makes the falloff preset of the index the current tool's falloff.
+    void SetFalloff(int iIndex);
+    /// The user's size and strength changes of the current tool.
+    void ChangeBrushSize(float fSize);
+    void ChangeBrushStrength(float fStrength);
+    /// Creates, replaces or removes the transform manipulator for the current tool.
+    using InterfaceServices::UpdateManipulator;
+    void UpdateManipulator();
+    /// The falloff preset at the controller's preset index; null past the presets.
+    kalvex::NURBSCurve *CurrentFalloffPreset() const override;
+    /// The overlay stamp; made at the first brush selection.
+    ::Stamp *OverlayStamp() const { return m_pStamp; }
+    ::Stamp *StampEntry() const override { return m_pStamp; }
+    kalvex::detail::PointerValues CurrentPointerValues() const override;
+
+    // Strokes and flood (Strokes.cpp, StampPlacement.cpp).
+    /// Begins the stroke when asked and applies one dab per hit.
+    void ApplyPicks(kalvex::PickerLS &cPicker, bool bBegin, int iModifier);
+    /// Creates the stroke operation and begins the stroke on the mesh; false when refused.
+    bool BeginStroke(kalvex::Mesh *pMesh, int iModifier);
+    /// Whether the stroke may go on on the mesh (null: no mesh); refusals show a warning.
+    bool PrepareStrokeTarget(kalvex::Mesh *pMesh);
+    /// Floods the chosen geometries with the current tool, as one undo step.
+    void Flood(bool bFromCamera);
+    /// A brush's flood event: `Flood` without the camera weighting.
+    void RunFloodCommand() override { Flood(false); }
+    /// The internal stroke operation of a built-in brush kind (its type code); null for kinds
+    /// that have none.
+    virtual Operations::BrushOperation *CreateStrokeOperation(int iKind);
+    Operations::BrushOperation *StrokeOperation() const { return m_pStrokeOperation; }
+    kalvex::Mesh *StrokeLevel() const { return m_pStrokeLevel; }
+    kalvex::Node *StrokeStartNode() const { return m_pStrokeStartNode; }
+    float LaggedX() const { return m_fLaggedX; }
+    float LaggedY() const { return m_fLaggedY; }
+    float ScreenRadius() const { return m_fScreenRadius; }
     /// The object name of the tray on the current tab of the main window's first tray panel;
     /// empty when there is none.
     virtual QString TrayInView() const;
@@ -537,11 +582,14 @@ private:
     void Record(const PointerEvent &cEvent);
     /// The pointer position as fractions of the 3D view's size; 0 without a usable view.
     QPointF ViewFractions(float fX, float fY) const;
+    /// The per-hit stamp placement of `ApplyPicks`: see StampPlacement.cpp.
+    struct StampCall;
+    /// False when the hit is skipped; otherwise outUse is the hit the dab goes to.
+    bool PlaceStamp(StampCall &cCall, const kalvex::PickHit &cHit, unsigned iHitIndex, kalvex::PickHit &outUse);
+    /// Deletes the stroke operation and its dab scratch record.
+    void DeleteStrokeOperation();
     /// False, after showing once per controller a red status, for a buffer without its file.
     bool CheckBufferFile(const kalvex::OperationBuffer &cBuffer);
-    /// Makes the brush operation of a plug-in tool entry the kernel's active brush, with the
-    /// entry's configuration; a built-in entry has none.
-    void ActivateBrushOperation(const ::Brush &cBrush);
     /// The mouse-button bits of the key code from the recorded buttons.
     int32_t HeldButtonBits() const;
     /// Normalises a position in the 3D view's pixels and stores it as the cursor.

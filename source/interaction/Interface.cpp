@@ -37,7 +37,7 @@ bool Interface::RestorePreviousBrush()
     Brush *pPrevious = pController ? pController->PreviousBrush() : nullptr;
     if (!pPrevious)
         return false;
-    pController->SelectBrush(pPrevious->StringID(), true);
+    pController->SelectBrush(pPrevious, true);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Matrix.h"
 #include "Preferences.h"
 #include "brush/Brush.h"
+#include "interaction/RectangleSelector.h"
 #include "interaction/SceneViewCanvas.h"
 #include "interaction/ToolOverlay.h"
 #include "render/SceneView.h"
@@ -36,6 +37,9 @@ void Interface::DrawToolOverlay(int iFirst, int iSecond)
 
 void Interface::DrawToolOverlay(int iPass)
 {
+    // A rectangle being dragged is drawn instead of the brush marks.
+    if (RectangleSelector::Active())
+        return;
     const bool bPluginTool = !m_pBrush || m_pBrush->m_iOperationType == Brush::s_iClassBrushType;
     if (bPluginTool)
     {

@@ -34,6 +34,15 @@ Node *Mesh::CreateInstances(unsigned iCount)
     return CreateInstancesOf<XMesh>(iCount);
 }
 
+void Mesh::ScaleNormals(const Vector &cFactors)
+{
+    // Each vertex is its own item, so the result does not depend on the thread count.
+    const int iCount = int(VertexCount());
+#pragma omp parallel for schedule(static, 4096)
+    for (int i = 0; i < iCount; ++i)
+        SetVertexNormal(unsigned(i), (VertexNormal(unsigned(i)) * cFactors).Normalize());
+}
+
 void Mesh::SetVertexCount(unsigned n)
 {
     if (n == 0)

@@ -9,6 +9,7 @@
 #include "BrushStamp.h"
 #include "BrushStencil.h"
 #include "Drawpane/DrawpaneController.h"
+#include "interaction/StrokeSmoother.h"
 #include "brush/Stamp.h"
 #include "EnvironmentMap.h"
 #include "Error.h"
@@ -74,6 +75,7 @@
 #include "app/SceneModifiedLink.h"
 #include "app/XKernel.h"
 #include "foundation/TransformationHooks.h"
+#include "interaction/DragToolDrawing.h"
 #include "interaction/QorvtColorPicker.h"
 #include "interaction/UndoSteps.h"
 #include "foundation/XGroupNode.h"
@@ -147,6 +149,7 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
     detail::s_cTransformationHooks.m_pRedrawActiveCamera = &detail::RedrawCurrentSceneCamera;
     detail::InstallUndoRecordHooks();
     detail::s_cSceneViewDrawHooks.m_pRenderLight = &detail::RenderLightSymbol;
+    detail::s_cSceneViewDrawHooks.m_pDrawOverlays = &GUI::DrawDragTools;
     detail::s_cSceneFileHooks.m_pSerializeViewSettings = [](Stream &cStream) {
         SceneView *pView = SceneView::Current();
         if (pView)
@@ -293,7 +296,19 @@ AttributePointer<Node> detail::s_pPropertiesSelection(nullptr, QString());
 // #32
 ClassDesc EnvironmentMap::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("EnvironmentMap"),
                                      QStringLiteral("Environment Map"), &EnvironmentMap::CreateInstances, 0, 0);
-// After #32: the stroke smoothing library's controller, initialised once; its answer is not needed.
+// After #32: the process's one stroke smoother, then the stroke smoothing library's
+// controller, initialised once more; its answer is not needed.
+} // namespace kalvex
+namespace GUI {
+namespace {
+StrokeSmoother s_cStrokeSmoother;
+} // namespace
+StrokeSmoother &StrokeSmoother::Instance()
+{
+    return s_cStrokeSmoother;
+}
+} // namespace GUI
+namespace kalvex {
 namespace {
 [[maybe_unused]] const bool s_bDrawpaneInitialized =
     (orvt::Drawpane::DrawpaneController::theOne().Initialize(QStringLiteral("English"), QString(), QString()), true);

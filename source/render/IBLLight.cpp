@@ -57,7 +57,7 @@ Texture *IBLLight::ShadowDepthMap()
 bool IBLLight::Render()
 {
     if (m_pManipulator && m_bShowManipulator.Value())
-        m_pManipulator->Draw();
+        m_pManipulator->Draw(false);
     return true;
 }
 

@@ -97,7 +97,7 @@ bool XLight::Render()
     if (m_bShowLight.Value())
         DrawSymbol();
     if (m_pManipulator && m_bShowManipulator.Value())
-        m_pManipulator->Draw();
+        m_pManipulator->Draw(false);
     return true;
 }
 
@@ -153,7 +153,7 @@ void XLight::UpdateManipulator()
         break;
     }
     if (iMode >= 0)
-        m_pManipulator = std::make_unique<Manipulator>(Transformation(), iMode, 50.0f, 5, nullptr);
+        m_pManipulator.reset(Manipulator::Create(Transformation(), iMode, 50.0f, Manipulator::None, nullptr));
 }
 
 void XLight::DrawSymbol() {}

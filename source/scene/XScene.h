@@ -161,6 +161,11 @@ public:
     static bool SameTopology(const SubdivisionLevel *pA, const SubdivisionLevel *pB);
     /// Selects or deselects every visible face as one undo step; no selection set stays active.
     void SelectAllFaces(bool bSelect);
+    /// The rectangle selection entry: the rectangle in the camera's normalised device
+    /// coordinates, objects (true) or faces, and the operation (0 select, 1 toggle, 2
+    /// unselect). Selects nothing: rectangle picking is not part of the scene.
+    void SelectInRectangle(kalvex::Camera *pCamera, float fLeft, float fBottom, float fRight, float fTop, bool bObjects,
+                           int iOperation);
     /// "Hide all" (every level of each geometry) or "Unhide all" (active levels with hidden
     /// faces) as one undo step, for the geometry or for every geometry when it is null.
     void HideFaces(bool bHideAll, kalvex::Geometry *pGeometry);

@@ -95,6 +95,10 @@ void XScene::SelectAllFaces(bool bSelect)
     Kernel()->m_eSelectionChanged.Trigger();
 }
 
+void XScene::SelectInRectangle(kalvex::Camera *, float, float, float, float, bool, int)
+{
+}
+
 void XScene::HideFaces(bool bHideAll, kalvex::Geometry *pGeometry)
 {
     QList<XGeometry *> aHandled;

@@ -124,6 +124,10 @@ public:
     uint64_t QuadVertexNormalValue(unsigned f, unsigned k) const { return VertexNormalValue(QuadIndex(f, k)); }
     uint64_t TriangleVertexNormalValue(unsigned f, unsigned k) const { return VertexNormalValue(TriangleIndex(f, k)); }
 
+    /// Multiplies every vertex normal component by component by the factors and normalises
+    /// it again (a normal that becomes zero is stored as (0, 1, 0)).
+    void ScaleNormals(const Vector &cFactors);
+
     /// Sets the vertex count. 0 releases the vertex memory; a lower count keeps the capacity;
     /// a higher one reallocates to exactly n, keeping the records up to the old capacity, the
     /// rest zero. When the store cannot grow the shared out-of-memory error is raised and the

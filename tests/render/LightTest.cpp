@@ -170,8 +170,8 @@ TEST(XLight, LightTypeHidesLockAndDecayAndTheManipulatorFollowsTheType)
     EXPECT_EQ(pManipulator->Target(), pLight->Transformation());
     EXPECT_EQ(pManipulator->Mode(), 0);
     EXPECT_EQ(pManipulator->Size(), 50.0f);
-    EXPECT_EQ(pManipulator->Options(), 5);
-    EXPECT_EQ(pManipulator->Owner(), nullptr);
+    EXPECT_EQ(pManipulator->StartHandle(), Manipulator::None);
+    EXPECT_EQ(pManipulator->Previous(), nullptr);
 
     pLight->m_iLightType.SetValue(0, 0);
     EXPECT_TRUE(pLight->m_bLockedToCamera.Visible());

@@ -145,12 +145,16 @@ void BrushOperation::ProcessClassBrushPoint(const kalvex::PickHit &cPoint, float
     cSurface.Fill(cPoint.m_pMesh, cPoint.m_iFace, cPoint.LocalPosition(), false);
     cSurface.m_cLocalNormal = cPoint.m_cNormal;
 
-    // The stamp varies the strength of each dab by up to ± its jitter in powers of 2.
+    // The stamp varies the strength of each dab by up to ± its jitter in powers of 2. The
+    // interaction code draws that variation when it places the stamp; without it (no stamp
+    // placed by it) the point draws its own.
     kalvex::detail::InterfaceServices &cInterface = kalvex::detail::InterfaceServices::Current();
     const Stamp *pStamp = cInterface.StampEntry();
     const kalvex::StampConfiguration &cStamp = m_pClassBrush->StampConfig();
     float fStampFactor = 1.0f;
-    if (pStamp && pStamp->m_bInUse && cStamp.m_bRandomize)
+    if (pStamp && pStamp->m_bInUse && pStamp->m_bImageLoaded)
+        fStampFactor = pStamp->m_fStrengthFactor;
+    else if (pStamp && pStamp->m_bInUse && cStamp.m_bRandomize)
         fStampFactor = std::pow(2.0f, (float(Draw32767()) / 32767.0f * 2.0f - 1.0f) * cStamp.m_fStrengthJitter);
 
     kalvex::BrushOperation::StrokeSample &cSample = kalvex::BrushOperation::CurrentSample();

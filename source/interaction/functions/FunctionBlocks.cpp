@@ -12,6 +12,7 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddBrushAdjustmentBlocks(*pBlocks);
         AddCameraNavigationBlocks(*pBlocks);
         AddDrawingBlocks(*pBlocks);
+        AddManipulatorBlocks(*pBlocks);
         AddSelectionGrowingBlocks(*pBlocks);
         AddFaceSelectionBlocks(*pBlocks);
         AddFreezeBlocks(*pBlocks);

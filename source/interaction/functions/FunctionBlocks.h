@@ -47,5 +47,6 @@ void AddFreezeBlocks(FunctionBlocks &cBlocks);
 void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
+void AddManipulatorBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI

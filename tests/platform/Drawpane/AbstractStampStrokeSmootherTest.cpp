@@ -1,0 +1,75 @@
+// The stroke smoother stand-in: stamps at arc-length spacing along the smoothed path, the
+// stroke's begin resetting it and its end flushing it, and the pressure low-pass.
+#include "Drawpane/AbstractStampStrokeSmoother.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class RecordingSmoother : public orvt::Drawpane::AbstractStampStrokeSmoother
+{
+public:
+    explicit RecordingSmoother(float fSpacing)
+    {
+        orvt::Drawpane::StrokeParameters cParameters;
+        cParameters.m_fSpacing = fSpacing;
+        SetStrokeParameters(cParameters);
+    }
+    std::vector<std::pair<float, float>> m_aStamps;
+
+protected:
+    void OnStamp(float fX, float fY) override { m_aStamps.emplace_back(fX, fY); }
+};
+
+TEST(AbstractStampStrokeSmoother, StraightLineGivesStampsAtTheSpacingAndEndFlushesTheRest)
+{
+    RecordingSmoother cSmoother(10.5f);
+    cSmoother.BeginStroke();
+    for (int x = 0; x <= 74; ++x)
+        cSmoother.AddPoint(float(x), 20.0f, 5.0f, 1.0f, 1.0f, 0.0f);
+    const size_t iBeforeEnd = cSmoother.m_aStamps.size();
+    cSmoother.EndStroke();
+
+    // The smoothed path lags the input by about a pixel (it stands near 73); only the end
+    // runs it on to x = 74, past the eighth stamp: 0, 10.5, …, 73.5.
+    ASSERT_EQ(cSmoother.m_aStamps.size(), 8u);
+    EXPECT_EQ(iBeforeEnd, 7u);
+    for (size_t i = 0; i < cSmoother.m_aStamps.size(); ++i)
+    {
+        EXPECT_NEAR(cSmoother.m_aStamps[i].first, 10.5f * float(i), 0.01f) << i;
+        EXPECT_FLOAT_EQ(cSmoother.m_aStamps[i].second, 20.0f) << i;
+    }
+}
+
+TEST(AbstractStampStrokeSmoother, BeginForgetsThePreviousStrokeAndPointsOutsideAStrokeAreIgnored)
+{
+    RecordingSmoother cSmoother(4.0f);
+    cSmoother.AddPoint(1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
+    EXPECT_TRUE(cSmoother.m_aStamps.empty());
+
+    cSmoother.BeginStroke();
+    cSmoother.AddPoint(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f);
+    cSmoother.AddPoint(3.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f);
+    cSmoother.BeginStroke();
+    cSmoother.AddPoint(50.0f, 50.0f, 1.0f, 1.0f, 1.0f, 0.0f);
+    // The second stroke starts on its own first point, not on the first stroke's path.
+    ASSERT_EQ(cSmoother.m_aStamps.size(), 2u);
+    EXPECT_EQ(cSmoother.m_aStamps[1], std::make_pair(50.0f, 50.0f));
+}
+
+TEST(AbstractStampStrokeSmoother, PressureIsLowPassedAndResetByBegin)
+{
+    RecordingSmoother cSmoother(1.0f);
+    cSmoother.BeginStroke();
+    EXPECT_FLOAT_EQ(cSmoother.FilterPressure(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(cSmoother.FilterPressure(0.0f), 0.5f);
+    EXPECT_FLOAT_EQ(cSmoother.FilterPressure(0.0f), 0.25f);
+    cSmoother.BeginStroke();
+    EXPECT_FLOAT_EQ(cSmoother.FilterPressure(0.8f), 0.8f);
+}
+
+} // namespace
