@@ -431,6 +431,11 @@ bool Kalvex::AddMemoryBlock(qint64 iBlockSize)
     return kalvex::detail::AddMemoryBlock(iBlockSize);
 }
 
+quint64 Kalvex::FreeMemory()
+{
+    return kalvex::detail::AvailableMemory();
+}
+
 bool Kalvex::IsBusy() const
 {
     return kalvex::detail::IsMainWindowBusy();

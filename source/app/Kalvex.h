@@ -156,6 +156,9 @@ public slots:
     bool Quit();
     /// Adds the block's size to the registered total unless that exceeds the memory limit.
     bool AddMemoryBlock(qint64 iBlockSize);
+    /// Bytes that may still be taken: the smaller of the available physical memory and the
+    /// limit minus the registered bytes.
+    static quint64 FreeMemory();
 
     void UpdateMenu();
     void OnMenu(QAction *pAction);

@@ -18,6 +18,7 @@
 #include "Layer.h"
 #include "Mesh.h"
 #include "PickerLS.h"
+#include "Scene.h"
 #include "StampConfiguration.h"
 #include "Store.h"
 #include "TexturePool.h"
@@ -51,6 +52,7 @@ namespace kalvex {
 class BrushOperation;
 class Camera;
 class Geometry;
+class Image;
 class Layer;
 class Manipulator;
 class Matrix;
@@ -61,6 +63,9 @@ class Operation;
 class OperationBuffer;
 class Texture;
 class TexturePool;
+
+/// Sets byte 3, the alpha, of each of the 4-byte pixels to 255.
+void SetOpaqueAlpha(unsigned char *pPixels, int iCount);
 } // namespace kalvex
 
 namespace GUI {
@@ -471,10 +476,53 @@ public:
     /// Asks the running long operation to stop; operations poll it.
     void RequestCancel();
     bool IsCancelRequested() const;
+    /// The former name of `AskSaveModified`.
+    bool RefuseAfterSavePrompt(const QString &sTitle) { return AskSaveModified(sTitle); }
+
+    // File commands: new scene, opening and importing (GUIInterfaceFiles.cpp), saving and
+    // exporting (GUIInterfaceSave.cpp), screen images (GUIInterfaceScreenImage.cpp).
+    /// What a load does with each file's content.
+    enum class ImportKind : int
+    {
+        File = 0,    ///< open or import scene and mesh files
+        AsLayer = 1, ///< the file's mesh becomes a sculpt layer of the active geometry
+        UVs = 2      ///< the file's texture coordinates go onto the active geometry
+    };
     /// Asks to save a modified scene (not in benchmark mode) with the title: "Save" saves
     /// first, "&Don't save" goes on, "Cancel" refuses. True when the caller must not go on
     /// (Cancel, or a save that failed).
-    bool RefuseAfterSavePrompt(const QString &sTitle);
+    bool AskSaveModified(const QString &sTitle);
+    /// Replaces the scene by a new one with the default cameras, light and material after
+    /// the save question; false when the user cancelled.
+    bool NewScene();
+    /// The open and import command: an empty name asks for the files. Every outcome is shown
+    /// to the user.
+    void LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileName, ImportKind eKind);
+    /// The recent-files menu and the command line: `LoadFiles` of the one file, kind File;
+    /// false when a scene file could not be read.
+    bool OpenFile(const QString &sFile, bool bMerge) override;
+    /// Saves the scene under its name, or (save-as, or no name yet) under a name asked for;
+    /// true when the scene was written to its file.
+    bool SaveScene(bool bSaveAs);
+    /// The save dialog over the main window, confirming overwrites; the selected filter (when
+    /// given) starts the dialog and receives the choice. False when cancelled.
+    bool AskSaveFileName(QString &outName, const QString &sTitle, const QString &sFolder, const QString &sFilter,
+                         QString *pSelectedFilter = nullptr);
+    /// The export command with its dialog: the selected faces (or, for texture baking, the
+    /// levels with selected faces) into a file.
+    void ExportCommand(bool bTextureBaking);
+    /// Exports the selected faces into the file through the first exporter that takes its
+    /// suffix, else as a scene or OBJ file, without asking anything.
+    void ExportSelection(const QString &sFileName, const QString &sSelectedFilter);
+    /// The "Save screen image" command: asks for a size and a file, then saves.
+    void SaveScreenImage();
+    /// Renders the scene at the size and writes it into the file (transparent background
+    /// premultiplied when asked), then records the command.
+    void SaveHiResScreenImage(QString sFileName, int iWidth, int iHeight, bool bTransparent, bool bSecondSwitch);
+    /// Renders the scene for a screen image: a new image the caller owns, or null.
+    using SceneRenderer = kalvex::Image *(*)(int iWidth, int iHeight);
+    /// Replaces the renderer of screen images (null: the kernel's) and returns the previous one.
+    static SceneRenderer SetSceneRenderer(SceneRenderer fRenderer);
 
     // Cursor tracking and the tool overlay.
     /// The tracking step at the pixel position (x, y) of the active 3D view: the normalised
@@ -672,6 +720,7 @@ private:
     bool m_bRollIndicator = false;
     float m_fRollStrength = 0.0f;
     QString m_sRollIcon;
+    bool m_bLastLoadFailed = false; ///< the last `LoadFiles` read a scene file that failed
 };
 
 } // namespace GUI

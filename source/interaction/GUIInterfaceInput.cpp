@@ -1,5 +1,5 @@
-// The controller's input entry points as the main window routes them, the cancel request,
-// the save prompt and the start-up and shut-down steps the main window calls.
+// The controller's input entry points as the main window routes them, the cancel request
+// and the start-up and shut-down steps the main window calls.
 #include "interaction/GUIInterface.h"
 
 #include "Error.h"
@@ -265,48 +265,6 @@ void Interface::RequestCancel()
 bool Interface::IsCancelRequested() const
 {
     return kalvex::detail::s_cProgressState.m_bCancelRequested;
-}
-
-bool Interface::RefuseAfterSavePrompt(const QString &sTitle)
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (!pScene || !pScene->Dirty() || kalvex::detail::CurrentStartupSwitches().m_bBenchmark)
-        return false;
-    // A run without a user cannot answer: it goes on without saving.
-    if (!kalvex::detail::CanPresentMessageBox())
-        return false;
-    kalvex::detail::KernelBox cBox;
-    cBox.m_iType = kalvex::Kernel::mtQuestion;
-    cBox.m_sTitle = sTitle;
-    cBox.m_sText = QObject::tr("Scene was modified. Do you wish to save?");
-    cBox.m_iButtons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-    cBox.m_iDefaultButton = QMessageBox::Save;
-    cBox.m_aButtonTexts.insert(QMessageBox::Save, QObject::tr("Save"));
-    cBox.m_aButtonTexts.insert(QMessageBox::Discard, QObject::tr("&Don't save"));
-    cBox.m_aButtonTexts.insert(QMessageBox::Cancel, QObject::tr("Cancel"));
-    switch (kalvex::detail::PresentKernelBox(cBox))
-    {
-    case QMessageBox::Save:
-        break;
-    case QMessageBox::Discard:
-        return false;
-    default:
-        return true;
-    }
-    QString sFile = pScene->FileName();
-    if (sFile.isEmpty())
-        sFile = kalvex::Kernel()->SaveFileDialog(sTitle, QString(), QStringLiteral("Kalvex scene (*.kvx)"), true, nullptr);
-    if (sFile.isEmpty())
-        return true;
-    try
-    {
-        return !pScene->Save(sFile);
-    }
-    catch (kalvex::Error *pError)
-    {
-        pError->Report(QString());
-        return true;
-    }
 }
 
 void Interface::BuildHotkeyTable()

@@ -44,15 +44,19 @@ bool Interface::RestorePreviousBrush()
 bool Interface::CreateNewScene()
 {
     GUI::Interface *pController = GUI::Interface::Current();
-    if (!pController)
-        return false;
-    pController->ExecuteFunction(QStringLiteral("New scene"));
-    return true;
+    return pController && pController->NewScene();
 }
 
 void Interface::Load(const QString &sFileName, const Scene::LoadData &cData)
 {
-    detail::InterfaceServices::Current().OpenFile(sFileName, cData.m_bMerge);
+    GUI::Interface *pController = GUI::Interface::Current();
+    if (!pController)
+    {
+        detail::InterfaceServices::Current().OpenFile(sFileName, cData.m_bMerge);
+        return;
+    }
+    Scene::LoadData cCopy = cData;
+    pController->LoadFiles(cCopy, sFileName, GUI::Interface::ImportKind::File);
 }
 
 kalvex::Interface *Kernel::Interface() const

@@ -51,9 +51,9 @@ void InterfaceServices::AddRecentFile(const QString &sFile)
         aFiles.removeFirst();
 }
 
-void InterfaceServices::RemoveRecentFile(const QString &sFile)
+int InterfaceServices::RemoveRecentFile(const QString &sFile)
 {
-    RecentFiles().removeAll(sFile);
+    return int(RecentFiles().removeAll(sFile));
 }
 
 bool InterfaceServices::OpenFile(const QString &sFile, bool bMerge)

@@ -5,11 +5,15 @@
 #include "app/Kalvex.h"
 #include "gui/dialogs/FloatingPanel.h"
 #include "gui/dialogs/PropertiesDialog.h"
+#include "gui/dialogs/WelcomeDialog.h"
 #include "gui/layers/CombinedLayerDialog.h"
+#include "gui/widgets/Alarm.h"
+#include "interaction/functions/TargetGeometries.h"
 #include "render/HUD.h"
 #include "render/SceneView.h"
 
 #include <QtCore/QPoint>
+#include <QtGui/QGuiApplication>
 
 namespace GUI {
 
@@ -79,6 +83,78 @@ void InterfaceWidgets::RecordMovie()
 {
     if (Kalvex *pWindow = Kalvex::MainWindow())
         pWindow->StartMovieRecording();
+}
+
+void InterfaceWidgets::UpdateTitle()
+{
+    if (Kalvex *pWindow = Kalvex::MainWindow())
+        pWindow->UpdateWindowTitle();
+}
+
+void InterfaceWidgets::RestartSaveReminder()
+{
+    if (Kalvex *pWindow = Kalvex::MainWindow())
+        for (Alarm *pAlarm : pWindow->findChildren<Alarm *>())
+            pAlarm->SetAlarm(false);
+}
+
+void InterfaceWidgets::ResetSceneWidgets()
+{
+    // The layer panels and the scene list read the new scene when they refresh.
+    CombinedLayerDialog::RefreshAll(0);
+}
+
+void InterfaceWidgets::ClearHUD()
+{
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current())
+        if (kalvex::HUD *pHUD = pView->HeadsUpDisplay())
+            pHUD->Clear();
+}
+
+void InterfaceWidgets::ResetViewportFilters()
+{
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current())
+        pView->CreateDefaultFilters();
+}
+
+void InterfaceWidgets::DetachToolProperties()
+{
+    const QList<PropertiesDialog *> &aDialogs = PropertiesDialog::OpenDialogs();
+    if (aDialogs.isEmpty())
+        return;
+    // The newest window passes each request on to the older ones.
+    for (const char *pKind : {"Brush", "Stamp", "Camera"})
+        aDialogs.front()->ShowType(QString::fromLatin1(pKind), nullptr);
+}
+
+void InterfaceWidgets::RepaintToolItems()
+{
+}
+
+void InterfaceWidgets::UpdateMenuChecks()
+{
+    if (Kalvex *pWindow = Kalvex::MainWindow())
+        pWindow->UpdateMenuChecks();
+}
+
+void InterfaceWidgets::RedrawView()
+{
+    RedrawActiveCamera();
+}
+
+void InterfaceWidgets::SetWaitCursor(bool bWait)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    if (bWait)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void InterfaceWidgets::ShowWelcomeDialog()
+{
+    WelcomeDialog::Show(false);
 }
 
 } // namespace GUI

@@ -40,6 +40,29 @@ public:
     virtual bool ShowPropertiesInPanel(kalvex::Node *pNode);
     /// Starts the main window's movie recording.
     virtual void RecordMovie();
+
+    // The main window's parts that the file commands update.
+    /// Sets the main window's title from the current scene.
+    virtual void UpdateTitle();
+    /// Restarts the save reminder and puts the save indicator out.
+    virtual void RestartSaveReminder();
+    /// Unlocks the layer list and rebuilds the scene list after the scene was replaced.
+    virtual void ResetSceneWidgets();
+    /// Deletes every message of the view's HUD.
+    virtual void ClearHUD();
+    /// Rebuilds the view's standard viewport filters.
+    virtual void ResetViewportFilters();
+    /// Lets go of the properties of the kinds "Brush", "Stamp" and "Camera".
+    virtual void DetachToolProperties();
+    /// Repaints the trays' "Tool" items and updates the display menu's check marks.
+    virtual void RepaintToolItems();
+    virtual void UpdateMenuChecks();
+    /// Full redraw of the active camera's view.
+    virtual void RedrawView();
+    /// Pushes (true) or pops (false) the application's wait cursor.
+    virtual void SetWaitCursor(bool bWait);
+    /// Shows the welcome dialog over the main window.
+    virtual void ShowWelcomeDialog();
 };
 
 } // namespace GUI

@@ -201,8 +201,8 @@ public:
     /// Removes every entry with the file's absolute path, appends the file and drops the
     /// oldest entries while more than `s_iMaxRecentFiles` remain.
     void AddRecentFile(const QString &sFile);
-    /// Removes every entry equal to the text.
-    void RemoveRecentFile(const QString &sFile);
+    /// Removes every entry equal to the text; the number removed.
+    int RemoveRecentFile(const QString &sFile);
     /// Opens the scene or mesh file as the File menu does (merged into the current scene or
     /// as a new one) and adds it to the recent files; false when it was not opened. The
     /// built-in services have no window to ask about unsaved changes: they load into the

@@ -1,7 +1,6 @@
 #pragma once
-// The shaded preview of a vector displacement stamp, which the interaction code renders. Its
-// stand-in (interaction/VectorDisplacementPreview.cpp) returns the stamp's pixels at the size
-// asked for and counts the calls, until the interaction code renders real previews.
+// The shaded preview of a vector displacement stamp, which the interaction code renders
+// (interaction/VectorDisplacementPreview.cpp) and counts.
 // Thread-safety: GUI thread only.
 
 namespace kalvex {
@@ -9,7 +8,8 @@ namespace kalvex {
 class Image;
 
 /// A new image that the caller deletes: the preview of the stamp at width × height pixels (0:
-/// the stamp's own size); null for an empty stamp.
+/// the stamp's own size; at most 1024), drawn with the current OpenGL context (without one,
+/// the fill colour alone); null for an empty stamp.
 Image *CreateVectorDisplacementPreview(Image *pStamp, int iWidth, int iHeight);
 
 namespace detail {

@@ -19,6 +19,7 @@ FunctionBlocks &FunctionBlocks::Builtin()
         AddLevelBlocks(*pBlocks);
         AddHideLockDeleteBlocks(*pBlocks);
         AddUndoBlocks(*pBlocks);
+        AddFileBlocks(*pBlocks);
         return pBlocks;
     }();
     return *s_pBlocks;

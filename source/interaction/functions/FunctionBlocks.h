@@ -48,5 +48,6 @@ void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
 void AddManipulatorBlocks(FunctionBlocks &cBlocks);
+void AddFileBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
