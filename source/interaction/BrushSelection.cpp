@@ -10,6 +10,8 @@
 #include "Manipulator.h"
 #include "NURBSCurve.h"
 #include "Scene.h"
+#include "ScriptWriter.h"
+#include "Transformation.h"
 #include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
 #include "brush/Stamp.h"
@@ -266,7 +268,7 @@ void Interface::SetStencil(const QString &sName)
     kalvex::Kernel()->Log(QStringLiteral("Stencil set to %1\n").arg(sName));
     if (sName == QLatin1String("OFF"))
     {
-        kalvex::Kernel()->RecordCommand(QStringLiteral("stencil %1").arg(kalvex::Kernel::QuoteScriptArgument(sName)));
+        kalvex::ScriptWriter::Stencil(sName);
         cEnvironment.HideStencil();
         HideHUDMessage(s_iStencilReminderMessage);
         cEnvironment.StencilRemoved();

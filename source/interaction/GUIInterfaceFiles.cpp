@@ -3,6 +3,8 @@
 // as sculpt layers, texture coordinates).
 #include "interaction/GUIInterface.h"
 
+#include "ScriptWriter.h"
+
 #include "ApplicationResources.h"
 #include "Error.h"
 #include "Exporter.h"
@@ -55,18 +57,18 @@ constexpr const char *s_pTestDataFolder = "TestData";
 // The script lines of this file, one function per keyword.
 void RecordNewScene()
 {
-    kalvex::Kernel()->RecordCommand(QStringLiteral("newscene"));
+    kalvex::ScriptWriter::NewScene();
 }
 
 void RecordImportAsLayer(const QString &sPath)
 {
-    kalvex::Kernel()->RecordCommand(QStringLiteral("importaslayer ") + kalvex::Kernel::QuoteScriptArgument(sPath));
+    kalvex::ScriptWriter::ImportAsLayer(sPath);
 }
 
 void RecordImportUV(const QString &sFileName)
 {
     const QString sPath = QStringLiteral("${%1}/%2/%3").arg(QLatin1String(s_pTestDataVariable), QLatin1String(s_pTestDataFolder), sFileName);
-    kalvex::Kernel()->RecordCommand(QStringLiteral("importUV ") + kalvex::Kernel::QuoteScriptArgument(sPath));
+    kalvex::ScriptWriter::ImportUV(sPath);
 }
 
 bool IsBenchmark()

@@ -3,6 +3,8 @@
 // faces and exporting levels for texture baking.
 #include "interaction/GUIInterface.h"
 
+#include "ScriptWriter.h"
+
 #include "ApplicationResources.h"
 #include "Error.h"
 #include "Exporter.h"
@@ -47,8 +49,7 @@ QString SaveTr(const char *pText)
 // The script line of this file.
 void RecordExportFile(const QString &sFileName)
 {
-    // The trailing blank belongs to the line as scripts have always had it.
-    kalvex::Kernel()->RecordCommand(QStringLiteral("exportfile %1 ").arg(kalvex::Kernel::QuoteScriptArgument(sFileName)));
+    kalvex::ScriptWriter::ExportFile(sFileName);
 }
 
 /// The file beside the name with its final extension replaced (the folder keeps its dots).

@@ -2,6 +2,8 @@
 // file, optionally on a transparent background.
 #include "interaction/GUIInterface.h"
 
+#include "ScriptWriter.h"
+
 #include "Error.h"
 #include "Image.h"
 #include "Kernel.h"
@@ -42,12 +44,7 @@ QString ImageTr(const char *pText)
 // The script line of this file.
 void RecordSaveHiResScreenImage(int iWidth, int iHeight, const QString &sFileName, bool bTransparent, bool bSecondSwitch)
 {
-    kalvex::Kernel()->RecordCommand(QStringLiteral("savehiresscreenimage %1 %2 %3 %4 %5")
-                                        .arg(iWidth)
-                                        .arg(iHeight)
-                                        .arg(kalvex::Kernel::QuoteScriptArgument(sFileName))
-                                        .arg(int(bTransparent))
-                                        .arg(int(bSecondSwitch)));
+    kalvex::ScriptWriter::SaveHiResScreenImage(iWidth, iHeight, sFileName, bTransparent, bSecondSwitch);
 }
 
 kalvex::Image *KernelRender(int iWidth, int iHeight)

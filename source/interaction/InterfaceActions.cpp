@@ -27,7 +27,7 @@ int Interface::FloodAction::DefaultHotkey() const
 void Interface::FloodAction::OnActivate(bool)
 {
     if (Interface *pInterface = Current())
-        pInterface->RunFloodCommand();
+        pInterface->Flood(true);
 }
 
 Interface::RadialcmdAction::RadialcmdAction(const QString &sGroup) : m_sGroup(sGroup)

@@ -35,10 +35,11 @@ protected:
     }
     void SetButtons(bool bMiddle, bool bLeft)
     {
-        GUI::MouseRecord cMouse;
-        cMouse.m_bMiddle = bMiddle;
-        cMouse.m_bLeft = bLeft;
-        I().OnMouseButton(cMouse, true);
+        // A button event stores the buttons it carries; as a release it needs no view under it.
+        GUI::PointerEvent cEvent;
+        cEvent.m_bMiddle = bMiddle;
+        cEvent.m_bLeft = bLeft;
+        I().PointerButton(cEvent, false);
     }
     Layer3D *LockedLayer(XGeometry &cGeometry)
     {

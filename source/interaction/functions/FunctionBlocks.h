@@ -47,12 +47,12 @@ void AddFreezeBlocks(FunctionBlocks &cBlocks);
 void AddLevelBlocks(FunctionBlocks &cBlocks);
 void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks);
 void AddUndoBlocks(FunctionBlocks &cBlocks);
-void AddFileBlocks(FunctionBlocks &cBlocks);
-void AddPSDExchangeBlocks(FunctionBlocks &cBlocks);
-void AddManipulatorBlocks(FunctionBlocks &cBlocks);
 void AddBrushOptionBlocks(FunctionBlocks &cBlocks);
-void AddTextureTileBlocks(FunctionBlocks &cBlocks);
 void AddCurveStencilBlocks(FunctionBlocks &cBlocks);
+void AddFileBlocks(FunctionBlocks &cBlocks);
 void AddFileWindowBlocks(FunctionBlocks &cBlocks);
+void AddManipulatorBlocks(FunctionBlocks &cBlocks);
+void AddPSDExchangeBlocks(FunctionBlocks &cBlocks);
+void AddTextureTileBlocks(FunctionBlocks &cBlocks);
 
 } // namespace GUI
