@@ -236,6 +236,7 @@ public:
     kalvex::NURBSCurve *CurrentFalloffPreset() const override;
     /// The overlay stamp; made at the first brush selection.
     ::Stamp *OverlayStamp() const { return m_pStamp; }
+    /// The overlay stamp, or null while none is made.
     ::Stamp *StampEntry() const override { return m_pStamp; }
     kalvex::detail::PointerValues CurrentPointerValues() const override;
 
@@ -265,8 +266,6 @@ public:
     /// Whether a stroke runs (begun and not ended).
     virtual bool IsStrokeInProgress() const { return m_bStrokeInProgress; }
     kalvex::NURBSCurve *PreviousFalloff() const { return m_pPreviousFalloff; }
-    /// The overlay stamp, or null while none is made.
-    ::Stamp *StampEntry() const override { return m_pStamp; }
     /// The owned operation of the current plug-in tool, or null.
     kalvex::BrushOperation *CurrentOperation() const { return m_pOperation.get(); }
     /// Stores the active configuration of the current operation and deletes it; then the
