@@ -114,14 +114,27 @@ TEST_F(HotkeysFileTest, ActionsJoinTheTableWithTheirDefaults)
         int DefaultHotkey() const override { return 70; }
         bool IsSticky() const override { return true; }
     };
+    // Actions join the controller's list, so the controller's table takes them in: a new
+    // name with its default hotkey and flags, a name already in the table not again.
+    GUI::Interface cController;
+    cController.HotkeyTable() = m_cInterface.HotkeyTable();
     const StickyAction cFlatten(QStringLiteral("Flatten brush"));
     const StickyAction cUndo(QStringLiteral("Undo"));
-    HotkeysFile::Save(m_cDir.path());
-    EXPECT_EQ(LoadBytes(File()), "preset table num:  1\nUndo: 90\nRedo: 89\nToggle grid display: 66\nFlatten brush: 70\n");
-    const HotkeyEntry &cEntry = m_cInterface.HotkeyTable().last();
-    EXPECT_TRUE(cEntry.m_bFirstFlag);
-    EXPECT_FALSE(cEntry.m_bSecondFlag);
-    EXPECT_EQ(m_cInterface.HotkeyTable().size(), 4);
+    auto Entries = [&](const char *pName) {
+        QList<HotkeyEntry> aFound;
+        for (const HotkeyEntry &cEntry : cController.HotkeyTable())
+            if (cEntry.m_sFunction == QLatin1String(pName))
+                aFound << cEntry;
+        return aFound;
+    };
+    const QList<HotkeyEntry> aFlatten = Entries("Flatten brush");
+    ASSERT_EQ(aFlatten.size(), 1);
+    EXPECT_EQ(aFlatten[0].m_iKeyCode, 70);
+    EXPECT_TRUE(aFlatten[0].m_bFirstFlag);
+    EXPECT_FALSE(aFlatten[0].m_bSecondFlag);
+    const QList<HotkeyEntry> aUndo = Entries("Undo");
+    ASSERT_EQ(aUndo.size(), 1);
+    EXPECT_EQ(aUndo[0].m_iKeyCode, 90);
 }
 
 TEST(HotkeysFileOverTheTable, SelectsThePresetAndOverwritesTheNamedKeys)

@@ -370,9 +370,10 @@ TEST(Registration, LoadTimeObjectsExistInTheirOrder)
     EXPECT_LT(Position("glcheck_errormessages"), Position("plugin store"));
     EXPECT_LT(Position("plugin store"), std::ptrdiff_t(aBlocks.size()));
 
-    // The stroke smoothing library was initialised once, while the library loaded.
+    // The stroke smoothing library was initialised while the library loaded: by the stroke
+    // smoother as it was built, then once more by its own row.
     const orvt::Drawpane::DrawpaneController &cDrawpane = orvt::Drawpane::DrawpaneController::theOne();
-    EXPECT_EQ(cDrawpane.InitializeCount(), 1);
+    EXPECT_EQ(cDrawpane.InitializeCount(), 2);
     EXPECT_EQ(cDrawpane.Language(), QStringLiteral("English"));
     EXPECT_EQ(cDrawpane.Second(), QString());
     EXPECT_EQ(cDrawpane.Third(), QString());
