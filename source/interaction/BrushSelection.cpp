@@ -10,6 +10,7 @@
 #include "Manipulator.h"
 #include "NURBSCurve.h"
 #include "Scene.h"
+#include "Transformation.h"
 #include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
 #include "brush/Stamp.h"
