@@ -224,6 +224,8 @@ public:
     /// Loads the stamp file into the overlay stamp and switches the tool's stamp on ("OFF":
     /// off), logging "Stamp set to %1\n"; the operation and the brush page are told.
     void SetStamp(const QString &sName);
+    /// The Stamp tray's and the scripts' choice of a stamp: `SetStamp`.
+    void SelectStamp(const QString &sName) override { SetStamp(sName); }
     /// Makes the falloff preset of the index the current tool's falloff.
     void SetFalloff(int iIndex);
     /// The user's size and strength changes of the current tool.

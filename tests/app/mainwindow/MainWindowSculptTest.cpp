@@ -6,26 +6,40 @@
 
 #include "BrushOperation.h"
 #include "Kernel.h"
+#include "app/ApplicationVersion.h"
+#include "app/DocumentsFolder.h"
+#include "brush/Brush.h"
 #include "Scene.h"
 #include "gui/widgets/Frame.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/StampItem.h"
 #include "gui/widgets/TabPanel.h"
+#include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
+#include "interaction/InterfaceActions.h"
 #include "interaction/UndoSteps.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "render/SceneView.h"
 #include "support/TestMeshes.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTextStream>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 namespace kalvex::test {
 namespace {
@@ -96,6 +110,60 @@ void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseB
 {
     QMouseEvent cEvent(eType, QPointF(cAt), QPointF(pView->mapToGlobal(cAt)), eButton, eButtons, Qt::NoModifier);
     QApplication::sendEvent(pView, &cEvent);
+}
+
+/// The first tray of that kind.
+GUI::MTray *TrayOfType(const QString &sType)
+{
+    for (GUI::MTray *pTray : GUI::MTray::Trays())
+        if (pTray->Type() == sType)
+            return pTray;
+    return nullptr;
+}
+
+/// Clicks the tray's entry of the item named so, as the user picks it; false without one.
+bool ClickTrayItem(GUI::MTray &cTray, const QString &sName)
+{
+    for (int i = 0; i < cTray.Items().size(); ++i)
+        if (cTray.Items()[i]->Name() == sName)
+        {
+            QListWidget *pList = cTray.ItemList();
+            pList->scrollToItem(pList->item(i));
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pList->visualItemRect(pList->item(i)).center());
+            return true;
+        }
+    return false;
+}
+
+/// The distance from the point to the nearest segment of the path.
+float DistanceToPath(const Vector &p, const std::vector<Vector> &aPath)
+{
+    auto Length = [](const Vector &v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+    float fBest = aPath.size() == 1 ? Length(p - aPath[0]) : std::numeric_limits<float>::max();
+    for (size_t i = 1; i < aPath.size(); ++i)
+    {
+        const Vector a = aPath[i - 1], d = aPath[i] - a, w = p - a;
+        const float fLength = d.x * d.x + d.y * d.y + d.z * d.z;
+        const float t = fLength > 0.0f ? std::clamp((w.x * d.x + w.y * d.y + w.z * d.z) / fLength, 0.0f, 1.0f) : 0.0f;
+        fBest = std::min(fBest, Length(w - d * t));
+    }
+    return fBest;
+}
+
+std::vector<Vector> Positions(XSubdivisionLevel &cLevel)
+{
+    std::vector<Vector> aPositions(cLevel.VertexCount());
+    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
+        aPositions[v] = cLevel.VertexData(v).Position();
+    return aPositions;
+}
+
+unsigned DifferentPositions(const std::vector<Vector> &aBefore, XSubdivisionLevel &cLevel)
+{
+    unsigned iDifferent = 0;
+    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
+        iDifferent += std::memcmp(&aBefore[v], &cLevel.VertexData(v), sizeof(float) * 3) != 0 ? 1u : 0u;
+    return iDifferent;
 }
 
 } // namespace
@@ -172,6 +240,121 @@ TEST_F(MainWindowSculpt, NumberKeysChooseToolsAndADragSculpts)
         ChangedPixels(cBefore, Screenshot(*pView, OutputFolder() + QStringLiteral("/sculpt-undone.png")), 2);
     EXPECT_TRUE(cStillChanged.isEmpty()) << cStillChanged.x() << ' ' << cStillChanged.y() << ' ' << cStillChanged.width() << ' '
                                          << cStillChanged.height();
+}
+
+// Sculpt picked in the tool tray; drags with a stamp from the stamp tray and with stroke
+// smoothing move the surface only within the brush radius of their path and undo in one
+// step; the flood with nothing selected changes the geometry and undoes in one step too.
+TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
+{
+    // The stamp image where the stamp tray looks for its items: the user's data folder.
+    const QString sStamps = detail::DocumentsFolder() + QStringLiteral("/Kalvex/") + detail::ApplicationVersionFolder() +
+                            QStringLiteral("/data/Stamps");
+    ASSERT_TRUE(QDir().mkpath(sStamps));
+    const QString sBuiltStamp = QStringLiteral(KALVEX_PLUGIN_DIR "../Stamps/bw_brickTile.tif");
+    ASSERT_TRUE(QFile::copy(sBuiltStamp, sStamps + QStringLiteral("/bw_brickTile.tif"))) << sBuiltStamp.toStdString();
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->show();
+    QApplication::processEvents();
+    SceneView *pView = m_pWindow->View3D();
+    GUI::Interface *pInterface = m_pWindow->Interface();
+    ASSERT_NE(pView, nullptr);
+
+    auto *pScene = Kernel()->Scene();
+    Scene::LoadData cData(true, -1, 0);
+    ASSERT_NE(pScene->Import(cData, WriteTorus(TemporaryFolder())), nullptr);
+    auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
+    ASSERT_NE(pGeometry, nullptr);
+    ASSERT_TRUE(pGeometry->SubdivideActiveLevel());
+    ASSERT_TRUE(pGeometry->SubdivideActiveLevel());
+
+    // Sculpt from the tool tray, named in the log by its display name and identifier.
+    GUI::MTray *pTools = TrayOfType(QStringLiteral("Tool"));
+    ASSERT_NE(pTools, nullptr);
+    ASSERT_TRUE(ClickTrayItem(*pTools, QStringLiteral("Sculpt")));
+    ::Brush *pBrush = pInterface->CurrentBrush();
+    ASSERT_NE(pBrush, nullptr);
+    EXPECT_EQ(pBrush->StringID(), QStringLiteral("Sculpt"));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("%1[%2] brush selected").arg(pBrush->DisplayName(), pBrush->StringID())))
+        << LogText().toStdString();
+    BrushOperation *pOperation = pInterface->ActiveBrushOperation();
+    ASSERT_NE(pOperation, nullptr);
+
+    // Two drags across the torus: one with the stamp from the stamp tray, one with the stamp
+    // off and stroke smoothing on. Each moves vertices only within the brush radius of its
+    // picked path (world space; the size is the radius) and undoes in one step.
+    GUI::MTray *pStamps = TrayOfType(QStringLiteral("Stamp"));
+    ASSERT_NE(pStamps, nullptr);
+    const QString sStamp = sStamps + QStringLiteral("/bw_brickTile.tif");
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    const std::vector<Vector> aBefore = Positions(*pLevel);
+    ASSERT_NE(pInterface->UndoBuffer(), nullptr);
+    detail::UndoBuffers cBuffers{pInterface->UndoBuffer(), pInterface->RedoBuffer()};
+    const QPoint cFrom(pView->width() / 2 - 40, pView->height() / 2), cTo(pView->width() / 2 + 40, pView->height() / 2);
+    struct Case
+    {
+        const char *m_pName;
+        bool m_bStamp;
+        bool m_bSmoothing;
+    };
+    for (const Case &c : {Case{"stamped", true, false}, Case{"smoothed", false, true}})
+    {
+        SCOPED_TRACE(c.m_pName);
+        ASSERT_TRUE(ClickTrayItem(*pStamps, c.m_bStamp ? sStamp : GUI::StampItem::s_sOff));
+        EXPECT_EQ(pOperation->StampConfig().m_bEnabled, c.m_bStamp);
+        if (c.m_bStamp)
+        {
+            EXPECT_EQ(pOperation->StampConfig().m_sFileName, sStamp);
+        }
+        pOperation->SetStrokeSmoothing(c.m_bSmoothing, 1.0f);
+        ASSERT_EQ(pInterface->UsesStrokeSmoothing(), c.m_bSmoothing);
+
+        std::vector<Vector> aPath;
+        auto KeepHit = [&]() {
+            if (pInterface->CursorHits().HitCount() > 0)
+                aPath.push_back(pInterface->CursorHits().Hit(0)->m_cPosition);
+        };
+        SendMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+        KeepHit();
+        SendMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 8; ++i)
+        {
+            SendMouse(pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 8, Qt::NoButton, Qt::LeftButton);
+            KeepHit();
+        }
+        SendMouse(pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
+        ASSERT_FALSE(aPath.empty()) << "the drag missed the torus";
+        Screenshot(*pView, OutputFolder() + QStringLiteral("/stroke-%1.png").arg(QLatin1String(c.m_pName)));
+
+        const float fRadius = pInterface->BrushSize();
+        ASSERT_GT(fRadius, 0.0f);
+        unsigned iMoved = 0, iFar = 0;
+        float fFarthest = 0.0f;
+        for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+            if (std::memcmp(&aBefore[v], &pLevel->VertexData(v), sizeof(float) * 3) != 0)
+            {
+                ++iMoved;
+                const float fDistance = DistanceToPath(aBefore[v], aPath);
+                fFarthest = std::max(fFarthest, fDistance);
+                iFar += fDistance > fRadius * 1.1f ? 1u : 0u;
+            }
+        EXPECT_GT(iMoved, 0u);
+        EXPECT_LT(iMoved, pLevel->VertexCount());
+        EXPECT_EQ(iFar, 0u) << "radius " << fRadius << ", farthest moved vertex " << fFarthest;
+
+        detail::ReplayOperations(cBuffers, *pInterface->UndoBuffer());
+        EXPECT_EQ(DifferentPositions(aBefore, *pLevel), 0u) << "one undo step takes the whole stroke back";
+    }
+
+    // The flood with nothing selected acts on the active geometry, as one undo step.
+    ASSERT_TRUE(pInterface->SelectedGeometries().isEmpty());
+    pInterface->Flood()->OnActivate(false);
+    EXPECT_GT(DifferentPositions(aBefore, *pLevel), 0u);
+    Screenshot(*pView, OutputFolder() + QStringLiteral("/flooded.png"));
+    detail::ReplayOperations(cBuffers, *pInterface->UndoBuffer());
+    EXPECT_EQ(DifferentPositions(aBefore, *pLevel), 0u) << "one undo step takes the flood back";
+    Screenshot(*pView, OutputFolder() + QStringLiteral("/flood-undone.png"));
 }
 
 } // namespace kalvex::test
