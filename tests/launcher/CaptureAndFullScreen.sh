@@ -87,7 +87,9 @@ wait_state _NET_WM_STATE_FULLSCREEN
 xdotool key --window "$window" ctrl+t
 wait_state _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_FULLSCREEN
 
-xdotool key --window "$window" ctrl+q
+# The key release goes to a window the program may already have closed: xdotool then reports
+# a missing window, which is no failure here; whether the program ended is checked below.
+xdotool key --window "$window" ctrl+q || true
 for _ in $(seq 1 60); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
