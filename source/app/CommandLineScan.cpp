@@ -36,6 +36,19 @@ SwitchText ReadSwitch(const QString &sPart, qsizetype iAt)
     return {sPart.mid(iNameStart, iNameEnd - iNameStart), sValue, iNext};
 }
 
+// The switches that take no value: text behind one of them is not its value but the start-up
+// files written after the switches, as in "kalvex -test -quiet cube.obj".
+bool TakesNoValue(const QString &sName)
+{
+    static const char *const s_aNames[] = {"donthandleexceptions", "editgui", "appversion", "cutid",
+                                           "quiet", "savetest", "capture3dview", "test",
+                                           "testing", "mapextraction", "softbrush"};
+    for (const char *pName : s_aNames)
+        if (sName == QLatin1String(pName))
+            return true;
+    return false;
+}
+
 // Applies one switch; false when the program ends with it.
 bool ApplySwitch(CommandLineScan &cScan, const QString &sName, const QString &sValue)
 {
@@ -148,7 +161,16 @@ CommandLineScan ScanCommandLine(const QStringList &aArguments, int iPseudoLength
     const QString sPart = QLatin1Char(' ') + aArguments.mid(i).join(QLatin1Char(' '));
     for (qsizetype iAt = sPart.indexOf(QStringLiteral(" -")); iAt >= 0;)
     {
-        const SwitchText cSwitch = ReadSwitch(sPart, iAt);
+        SwitchText cSwitch = ReadSwitch(sPart, iAt);
+        if (TakesNoValue(cSwitch.m_sName) && !cSwitch.m_sValue.isEmpty())
+        {
+            // Files named after the switches join those named before them, as one name.
+            cScan.m_sStartupFiles = cScan.m_sStartupFiles.isEmpty()
+                                        ? cSwitch.m_sValue
+                                        : cScan.m_sStartupFiles + QLatin1Char(' ') + cSwitch.m_sValue;
+            cScan.m_cOptions.quiet = true;
+            cSwitch.m_sValue.clear();
+        }
         cScan.m_aActions.push_back(
             {Kind::Log, QStringLiteral("\tCommand line switch: %1(%2)\n").arg(cSwitch.m_sName, cSwitch.m_sValue)});
         if (!ApplySwitch(cScan, cSwitch.m_sName, cSwitch.m_sValue))

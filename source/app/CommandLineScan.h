@@ -2,7 +2,7 @@
 // The command line of the program, read into start-up options. The leading arguments that
 // do not begin with "-" are the start-up file list (joined with blanks, so that an unquoted
 // path with blanks comes back whole); everything after them is the switch part, scanned for
-// " -<name> <value>". A pure function: what a switch does beyond setting an option (printing,
+// " -<name> <value>". Text behind a switch that takes no value names start-up files too. A pure function: what a switch does beyond setting an option (printing,
 // dialogs, folders, the import hand-off) comes back as actions, in command-line order, with
 // the log lines between them, for start-up to carry out.
 // Thread-safety: none needed (no shared state).

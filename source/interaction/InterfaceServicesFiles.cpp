@@ -63,8 +63,21 @@ bool InterfaceServices::OpenFile(const QString &sFile, bool bMerge)
         return false;
     try
     {
-        if (!pScene->Load(sFile, Scene::LoadData::ByMerge(bMerge)))
-            return false;
+        // Scene files are loaded; every other file is a mesh for the importers, read into a
+        // new default scene unless it is merged.
+        if (QFileInfo(sFile).suffix().compare(QLatin1String("kvx"), Qt::CaseInsensitive) == 0)
+        {
+            if (!pScene->Load(sFile, Scene::LoadData::ByMerge(bMerge)))
+                return false;
+        }
+        else
+        {
+            if (!bMerge)
+                pScene = XScene::CreateScene(true);
+            Scene::LoadData cData(true, -1, 0);
+            if (!pScene || !pScene->Import(sFile, cData, false, false))
+                return false;
+        }
     }
     catch (Error *pError)
     {

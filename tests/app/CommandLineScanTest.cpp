@@ -161,3 +161,35 @@ TEST(CommandLineScan, ValueKeepsInnerBlanksAndDropsTrailingOnes)
     EXPECT_EQ(c.m_cOptions.scriptFile, QStringLiteral("a  b.kalvexscript"));
     EXPECT_TRUE(c.m_cOptions.quiet);
 }
+
+// A switch without a value leaves the text behind it to the start-up files; a switch that
+// takes a value keeps it, and an unknown one keeps its text as a value too.
+TEST(CommandLineScan, FilesAfterSwitchesWithoutValueAreStartupFiles)
+{
+    struct Case
+    {
+        const char *pLine;
+        const char *pFiles;
+        bool bTestMode;
+        const char *pLastLogLine;
+    };
+    const Case aCases[] = {
+        {"-test -quiet cube.obj", "cube.obj", true, "\tCommand line switch: quiet()\n"},
+        {"-quiet cube.obj -test", "cube.obj", true, "\tCommand line switch: test()\n"},
+        {"-test my cube.obj", "my cube.obj", true, "\tCommand line switch: test()\n"},
+        {"a.obj -test b.obj", "a.obj b.obj", true, "\tCommand line switch: test()\n"},
+        {"-benchmarkfolder out -test", "", true, "\tCommand line switch: test()\n"},
+        {"-workdir /w cube.obj", "", false, "\tCommand line switch: workdir(/w cube.obj)\n"},
+        {"-frobnicate cube.obj", "", false, "Warning: Unknown command line switch\n"},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.pLine);
+        const CommandLineScan cScan = ScanCommandLine(Arguments(QString::fromLatin1(c.pLine)), 0);
+        EXPECT_EQ(cScan.m_sStartupFiles, QString::fromLatin1(c.pFiles));
+        EXPECT_EQ(cScan.m_cOptions.quiet, *c.pFiles != 0 || QByteArray(c.pLine).contains("-quiet"));
+        EXPECT_EQ(cScan.m_cOptions.testMode, c.bTestMode);
+        ASSERT_FALSE(cScan.LogLines().isEmpty());
+        EXPECT_EQ(cScan.LogLines().last(), QString::fromLatin1(c.pLastLogLine));
+    }
+}

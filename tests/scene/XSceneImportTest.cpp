@@ -6,6 +6,7 @@
 #include "app/DocumentsFolder.h"
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/KernelFileDialogs.h"
 #include "render/XCamera.h"
 #include "scene/SceneLoadSupport.h"
@@ -14,11 +15,13 @@
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace kalvex;
@@ -394,4 +397,33 @@ TEST(XSceneImport, SceneFilesAreLoadedInstead)
     Geometry *pFirstNew = pOpen->Import(cMerged, sFile);
     EXPECT_EQ(pOpen->GeometryCount(), 3u);
     EXPECT_EQ(pFirstNew, pOpen->Geometry(1));
+}
+
+// Opening a file without a window: a mesh file goes to the importers (into a new scene, or
+// merged), a scene file is loaded as a scene.
+TEST(XSceneImport, OpeningAFileGoesByItsSuffix)
+{
+    ImportFixture f;
+    // Scene files read their levels through the temporary folder.
+    ASSERT_TRUE(QDir().mkpath(Prefs().temppath.Value()));
+    detail::InterfaceServices cServices;
+    const QString sMesh = f.Path(QStringLiteral("cube.obj"));
+    WriteObj(sMesh, {QStringLiteral("Part")});
+    AddNamedGeometry(f.Scene(), Cube(), QStringLiteral("Open"));
+
+    ASSERT_TRUE(cServices.OpenFile(sMesh, false));
+    EXPECT_EQ(Names(f.Scene()), std::vector<QString>{"Part"});
+    EXPECT_GT(f.Scene().CameraCount(), 0u) << "a new default scene";
+    ASSERT_TRUE(cServices.OpenFile(sMesh, true));
+    EXPECT_EQ(f.Scene().GeometryCount(), 2u);
+    EXPECT_EQ(cServices.RecentFiles(), QStringList{sMesh});
+
+    const QString sScene = f.Path(QStringLiteral("parts.KVX"));
+    {
+        std::unique_ptr<XScene> pStored(new XScene());
+        AddNamedGeometry(*pStored, Cube(), QStringLiteral("Filed"));
+        WriteSceneFile(*pStored, sScene);
+    }
+    ASSERT_TRUE(cServices.OpenFile(sScene, false));
+    EXPECT_EQ(Names(f.Scene()), std::vector<QString>{"Filed"});
 }

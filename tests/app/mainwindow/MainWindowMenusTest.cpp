@@ -223,6 +223,18 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
         EXPECT_EQ(pAction->data().toString(), "HUD");
 }
 
+// The shipped plug-ins add their entries to the Mesh menu; the map creator's only in test mode.
+TEST_F(MainWindowMenus, MeshMenuHoldsTheFlatteningAndMapCreatorEntries)
+{
+    for (const char *pPlugin : {"unwrapper.kvp", "Offsetforge.kvp"})
+        ASSERT_TRUE(QFileInfo::exists(QStringLiteral(KALVEX_PLUGIN_DIR) + QLatin1String(pPlugin))) << pPlugin;
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    const QStringList aMesh = Texts(TopMenu(QStringLiteral("Mesh")));
+    for (const char *pText : {"Flatten to UV Space", "Unflatten from UV Space", "Convert selection to VDM"})
+        EXPECT_TRUE(aMesh.contains(QLatin1String(pText))) << pText << " in " << aMesh.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(MainWindowMenus, WithoutTestModeHelpFollowsTheRenderMenu)
 {
     detail::SetTestMode(false);

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Tried as a new user would (a fresh home folder): a cube with texture coordinates named on
+# the command line after the switches, `-test -quiet cube.obj`, opens as a mesh; Alt+T
+# flattens it into its texture layout, so the 3D view shows something else, and Alt+T again
+# brings the cube back, so the view is as it was. Pictures of the view (the program's own
+# capture, Alt+P) are compared; they and grabs of the whole window stay in the output folder
+# for a person to look at.
+# Arguments: the program, the output folder. Needs an X display (xvfb-run), xdotool and
+# ImageMagick, and the unwrapper plug-in in the program's plug-in folder.
+set -euo pipefail
+program="$1"
+output="$2"
+mkdir -p "$output"
+rm -f "$output"/*.png
+[ -f "$(dirname "$program")/plugins/unwrapper.kvp" ] || { echo "no unwrapper.kvp beside the program"; exit 1; }
+home="$(mktemp -d)"
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+cd "$home"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
+unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
+
+# A unit cube of six quads; each face has its own square in a 3 by 2 texture layout.
+{
+    echo "v 0 0 0"; echo "v 1 0 0"; echo "v 1 1 0"; echo "v 0 1 0"
+    echo "v 0 0 1"; echo "v 1 0 1"; echo "v 1 1 1"; echo "v 0 1 1"
+    awk 'BEGIN { for (r = 0; r < 2; ++r) for (c = 0; c < 3; ++c)
+        printf "vt %g %g\nvt %g %g\nvt %g %g\nvt %g %g\n", c / 3, r / 2, (c + 1) / 3, r / 2, (c + 1) / 3, (r + 1) / 2, c / 3, (r + 1) / 2 }'
+    echo "f 1/1 4/2 3/3 2/4"
+    echo "f 5/5 6/6 7/7 8/8"
+    echo "f 1/9 2/10 6/11 5/12"
+    echo "f 2/13 3/14 7/15 6/16"
+    echo "f 3/17 4/18 8/19 7/20"
+    echo "f 4/21 1/22 5/23 8/24"
+} >cube.obj
+
+"$program" -test -quiet cube.obj >"$home/stdout.log" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 1 120); do
+    window="$(xdotool search --name '^Kalvex x64' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || { cat "$home/stdout.log"; echo "the program ended before its window showed"; exit 1; }
+    sleep 0.5
+done
+[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+echo "window: $(xdotool getwindowname "$window")"
+# Let the first frames of the 3D view paint (slowly on a loaded machine).
+sleep 5
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# Each Alt+P writes the next numbered picture of the 3D view; wait for it before going on.
+count=0
+capture() {
+    count=$((count + 1))
+    local name
+    name="$(printf 'screenshot%04d.png' "$count")"
+    xdotool key --window "$window" alt+p
+    for _ in $(seq 1 120); do
+        picture="$(find "$home" -name "$name" -print -quit)"
+        [ -n "$picture" ] && { sleep 1; cp "$picture" "$output/$1-view.png"; break; }
+        sleep 0.5
+    done
+    [ -n "$picture" ] || { echo "no $name after Alt+P"; exit 1; }
+    import -window "$window" "$output/$1-window.png"
+}
+# The number of pixels in which two pictures of the view differ, and two grabs of the window
+# above its status bar (whose busy indicator moves on its own).
+differ() { compare -metric AE "$output/$1-view.png" "$output/$2-view.png" null: 2>&1 || true; }
+differ_window() {
+    local crop
+    crop="$(identify -format '%wx%[fx:h-32]+0+0' "$output/$1-window.png")"
+    convert "$output/$1-window.png" -crop "$crop" +repage "$home/first.png"
+    convert "$output/$2-window.png" -crop "$crop" +repage "$home/second.png"
+    compare -metric AE "$home/first.png" "$home/second.png" null: 2>&1 || true
+}
+
+capture cube
+xdotool key --window "$window" alt+t
+sleep 3
+capture flattened
+xdotool key --window "$window" alt+t
+sleep 3
+capture back
+
+# The pictures come from the same renderer with the same camera: equal means bit for bit.
+changed="$(differ cube flattened)"
+restored="$(differ cube back)"
+echo "view pixels changed by flattening: $changed; by flattening and back: $restored"
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || { echo "flattening did not change the view"; exit 1; }
+[ "${restored%% *}" = 0 ] || { echo "the view after unflattening differs from the cube's"; exit 1; }
+changed="$(differ_window cube flattened)"
+restored="$(differ_window cube back)"
+echo "window pixels changed by flattening: $changed; by flattening and back: $restored"
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || { echo "flattening did not change the window"; exit 1; }
+[ "${restored%% *}" = 0 ] || { echo "the window after unflattening differs from the cube's"; exit 1; }
+
+# The key release goes to a window the program may already have closed: xdotool then reports
+# a missing window, which is no failure here; whether the program ended is checked below.
+xdotool key --window "$window" ctrl+q || true
+for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "Ctrl+Q did not end the program"
+    exit 1
+fi
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+echo "flattened the cube and brought it back"
