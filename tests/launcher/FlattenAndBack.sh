@@ -76,13 +76,24 @@ differ_window() {
     compare -metric AE "$home/first.png" "$home/second.png" null: 2>&1 || true
 }
 
+# The view repaints after the key on its own time: on a busy machine a picture may still show
+# the state before the key, so a few more are taken before the run gives up.
+capture_until() {
+    for _ in 1 2 3 4 5; do
+        sleep 2
+        capture "$1"
+        if [ "$2" = changed ]; then
+            [ "$(differ cube "$1" | cut -d' ' -f1)" != 0 ] && return 0
+        else
+            [ "$(differ cube "$1" | cut -d' ' -f1)" = 0 ] && return 0
+        fi
+    done
+}
 capture cube
 xdotool key --window "$window" alt+t
-sleep 3
-capture flattened
+capture_until flattened changed
 xdotool key --window "$window" alt+t
-sleep 3
-capture back
+capture_until back equal
 
 # The pictures come from the same renderer with the same camera: equal means bit for bit.
 changed="$(differ cube flattened)"
