@@ -7,6 +7,7 @@
 #include "AttributeInstance.h"
 #include "ClassDesc.h"
 #include "Kernel.h"
+#include "Layer.h"
 #include "Material.h"
 #include "Preferences.h"
 #include "WebBrowserPlugin.h"
@@ -14,6 +15,7 @@
 #include "gui/dialogs/CameraView.h"
 #include "gui/dialogs/ExportOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/widgets/Hotbox.h"
 #include "gui/widgets/MarkingMenuManager.h"
 #include "interaction/GeometryContextMenu.h"
 #include "interaction/SceneListMenus.h"
@@ -134,6 +136,14 @@ public:
         return true;
     }
     QString m_sAnswer = QStringLiteral("Renamed");
+};
+
+/// A controller whose active paint layer the test sets.
+class PaintingController : public GUI::Interface
+{
+public:
+    Layer *ActivePaintLayer() const override { return m_pLayer; }
+    Layer *m_pLayer = nullptr;
 };
 
 class GeometryContextMenu : public ControllerEnvironment
@@ -348,6 +358,22 @@ TEST_F(GeometryContextMenu, TheViewUnderTheCursorOrTheRequestGivesTheMarkingMenu
     detail::SetMainWindow(nullptr);
 }
 
+TEST_F(GeometryContextMenu, TheHotBoxWithoutAPickOpensTheActiveGeometrysMarkingMenu)
+{
+    QWidget cWindow;
+    detail::SetMainWindow(&cWindow);
+    XGeometry *pHead = AddGeometry("Head");
+    I().SetActiveGeometry(pHead);
+    m_sChoice = QStringLiteral("Geometry:Properties");
+    // A global position over no 3D view: only the request makes it a marking menu.
+    GUI::Hotbox::Instance().ClickAt(GUI::Hotbox::Instance().GeometryArea().center(), QPoint(-500, -500));
+    EXPECT_EQ(m_iShown, 1);
+    EXPECT_EQ(Lines(), QStringList{"menucommand \"Geometry:Properties\""});
+    EXPECT_EQ(m_cWidgets.m_aCalls.count(QStringLiteral("floating")), 1);
+    GUI::Hotbox::Destroy();
+    detail::SetMainWindow(nullptr);
+}
+
 TEST_F(GeometryContextMenu, TheMarkingMenuFollowsThePerFaceStatusAndTheQueriedStates)
 {
     XGeometry *pHead = AddGeometry("Head");
@@ -539,6 +565,18 @@ TEST_F(GeometryContextMenu, TransferNeedsUVsAndAPaintLayer)
     EXPECT_EQ(m_cBoxes.m_aBoxes[1], "|Head has no paint layers.");
     EXPECT_TRUE(Lines().isEmpty()) << "cut short";
     EXPECT_TRUE(cCanvas.m_sTransfer.Value().isEmpty());
+
+    m_pInterface.reset();
+    auto pController = std::make_unique<PaintingController>();
+    PaintingController &cController = *pController;
+    Layer cPaint;
+    cController.m_pLayer = &cPaint;
+    m_pInterface = std::move(pController);
+    GUI::CarryOutRadialChoice(I(), pHead, {}, sItem);
+    EXPECT_EQ(cCanvas.m_sTransfer.Value(), "true");
+    EXPECT_EQ(m_cBoxes.m_aBoxes.size(), 2);
+    EXPECT_EQ(Lines(), QStringList{"menucommand \"Geometry:Transfer UVless to UVs\""});
+    cController.m_pLayer = nullptr;
 }
 
 TEST_F(GeometryContextMenu, UploadChecksTheSelectionAndHandsOverBothFiles)
@@ -597,6 +635,10 @@ TEST_F(GeometryContextMenu, UploadChecksTheSelectionAndHandsOverBothFiles)
         return false;
     };
     EXPECT_TRUE(UploadOffered());
+    m_pPreferences->temppath = m_cFolder.path();
+    GUI::CarryOutGeometryMenu(pHead, {}, GUI::gmUpload);
+    EXPECT_EQ(Browser().m_aUploads.size(), 1);
+    EXPECT_TRUE(Lines().isEmpty()) << "the plain menu records nothing";
     Browser().m_bAvailable = false;
     EXPECT_FALSE(UploadOffered());
 }
