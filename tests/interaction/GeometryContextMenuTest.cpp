@@ -547,6 +547,12 @@ TEST_F(GeometryContextMenu, ExportLevelAsksForAFileAndTheOptions)
     EXPECT_TRUE(QFile::exists(sFile));
     EXPECT_EQ(m_pPreferences->defaultobjdir.Value(), sFile);
     EXPECT_EQ(Lines(), QStringList{"menucommand \"Geometry:Export Level\""});
+
+    // A file that cannot be written is no export: nothing recorded.
+    m_sSaveAnswer = m_cFolder.filePath(QStringLiteral("missing/level.obj"));
+    GUI::CarryOutRadialChoice(I(), pHead, {}, QStringLiteral("Geometry:Export Level"));
+    EXPECT_FALSE(QFile::exists(m_sSaveAnswer));
+    EXPECT_TRUE(Lines().isEmpty());
 }
 
 TEST_F(GeometryContextMenu, TransferNeedsUVsAndAPaintLayer)
