@@ -14,8 +14,10 @@ StrokeSmoother::StrokeSmoother()
 
 void StrokeSmoother::OnStamp(float fX, float fY)
 {
+    // A stamp that comes after a dab has ended the stroke (on a mesh that refuses it) has no
+    // stroke to go to.
     Interface *pInterface = Interface::Current();
-    if (!pInterface)
+    if (!pInterface || !pInterface->IsStrokeInProgress())
         return;
     kalvex::PickerLS cHits;
     StrokeEnvironment::Current().PickInView(cHits, fX, fY);

@@ -464,6 +464,16 @@ void Interface::EndStroke(bool bGroup)
 {
     if (!m_bStrokeInProgress)
         return;
+    // The smoother's path still trails the pointer: ending its stroke runs it on to the last
+    // point, and those stamps are dabs of this stroke, so they go in while the stroke operation
+    // still takes them (and, for a built-in brush, before it is recorded for undo).
+    if (UsesStrokeSmoothing())
+    {
+        StrokeSmoother::Instance().EndStroke();
+        // A dab on a mesh that refuses the stroke has ended it already.
+        if (!m_bStrokeInProgress)
+            return;
+    }
     StrokeEnvironment &cEnvironment = StrokeEnvironment::Current();
     m_bStrokeInProgress = false;
     m_cOverlayIcon.m_bShown = false;
@@ -486,8 +496,6 @@ void Interface::EndStroke(bool bGroup)
             cEnvironment.RedrawActiveCamera();
         }
     }
-    if (UsesStrokeSmoothing())
-        StrokeSmoother::Instance().EndStroke();
     m_fLaggedX = m_fLaggedY = 0.0f;
     m_fScreenRadius = 0.0f;
     if (bTestMode)

@@ -6,6 +6,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "Scene.h"
+#include "StampConfiguration.h"
 #include "brush/Stamp.h"
 #include "interaction/StrokeSmoother.h"
 #include "mesh/Layer3D.h"
@@ -201,6 +202,48 @@ TEST_F(Strokes, SmoothedStrokeFeedsTheTabletPositionAndDabsFromTheCallback)
     unsetenv("KALVEX_USE_LOWRES_TABLET_DATA");
     EXPECT_EQ(m_cEnvironment.m_aPicks.back(), std::make_pair(300.5f, 200.25f));
     I().EndStroke(false);
+}
+
+TEST_F(Strokes, SmoothedStampedStrokeDabsAlongItsPathUpToTheRelease)
+{
+    I().SelectBrush(&m_cPlugin, false);
+    BrushOperation &cBrush = *I().CurrentOperation();
+    cBrush.SetBrushSize(10.0f);
+    cBrush.SetSteadyStroke(false, 0.0f);
+    cBrush.SetStrokeSmoothing(true, 1.0f); // stamps 8.5 px apart along the smoothed path
+    StampConfiguration cStamp = cBrush.StampConfig();
+    cStamp.m_bOrientToStroke = true;
+    cStamp.m_bRandomize = false;
+    cBrush.SetStampConfig(cStamp);
+    I().OverlayStamp()->m_bImageLoaded = true;
+    I().OverlayStamp()->m_bInUse = true;
+    // Every pick finds the grid at x = pixel / 100.
+    m_cEnvironment.m_fPick = [this](PickerLS &cHits, float fX, float) {
+        AddHit(cHits, *m_pGeometry, Vector(fX / 100.0f, 1.0f, 0.0f));
+    };
+    CursorOver(*m_pGeometry, Vector(1.0f, 1.0f, 0.0f));
+
+    // Press at 80 px, drag to 100, 120, 140 and 160 px, release.
+    I().SetNormalizedCursor(0.1f, 0.5f);
+    I().StrokeInput(true, 0);
+    for (int i = 1; i <= 4; ++i)
+    {
+        I().SetNormalizedCursor(0.1f + 0.025f * float(i), 0.5f);
+        I().StrokeInput(false, 0);
+    }
+    I().EndStroke(false);
+
+    // The first stamp (at 100 px) waits for a direction; every later one is a dab, the last
+    // ones from running the smoothed path on to the release point, before the brush's end.
+    const std::vector<std::pair<Vector, float>> &aPatches = RecordingBrushOperation::Patches();
+    ASSERT_GE(aPatches.size(), 2u);
+    EXPECT_NEAR(aPatches.front().first.x, 1.085f, 1e-4f);
+    EXPECT_NEAR(aPatches.back().first.x, 1.595f, 1e-4f);
+    const QStringList &aEvents = RecordingBrushOperation::Events();
+    EXPECT_EQ(aEvents.count(QStringLiteral("move on surface")), qsizetype(aPatches.size()));
+    EXPECT_EQ(aEvents.count(QStringLiteral("end")), 1);
+    EXPECT_EQ(aEvents.last(), QStringLiteral("end"));
+    EXPECT_FALSE(I().IsStrokeInProgress());
 }
 
 TEST_F(Strokes, BeginFindsTheFirstUnlockedTargetAndRemembersTheStart)
