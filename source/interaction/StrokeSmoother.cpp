@@ -5,6 +5,8 @@
 #include "interaction/GUIInterface.h"
 #include "interaction/StrokeEnvironment.h"
 
+#include <utility>
+
 namespace GUI {
 
 StrokeSmoother::StrokeSmoother()
@@ -21,6 +23,12 @@ void StrokeSmoother::OnStamp(float fX, float fY)
         return;
     kalvex::PickerLS cHits;
     StrokeEnvironment::Current().PickInView(cHits, fX, fY);
+    struct Stamping
+    {
+        bool &m_bFlag;
+        const bool m_bWas;
+        ~Stamping() { m_bFlag = m_bWas; }
+    } cStamping{m_bStamping, std::exchange(m_bStamping, true)};
     pInterface->ApplyPicks(cHits, false, m_iModifier);
 }
 

@@ -395,6 +395,37 @@ TEST_F(Strokes, AMeshThatRefusesMidStrokeEndsTheStrokeAndKeepsItUndoable)
     EXPECT_EQ(I().m_aStored.size(), 1u);
 }
 
+TEST_F(Strokes, ASmoothedStrokeThatReachesARefusingMeshEndsOnce)
+{
+    XGeometry *pOther = Add(Grid(2, 2));
+    LockedLayer(*pOther);
+    m_cBuiltIn.m_bCurvedStroke = true;
+    m_cBuiltIn.m_fStrokeQuality = 1.0f; // stamps 8.5 px apart
+    I().SelectBrush(&m_cBuiltIn, false);
+    // Left of 150 px the picks find the open geometry, from there on the locked one.
+    m_cEnvironment.m_fPick = [this, pOther](PickerLS &cHits, float fX, float) {
+        AddHit(cHits, fX < 150.0f ? *m_pGeometry : *pOther, Vector(fX / 100.0f, 1.0f, 0.0f));
+    };
+    CursorOver(*m_pGeometry, Vector(1.0f, 1.0f, 0.0f));
+    I().SetNormalizedCursor(0.1f, 0.5f);
+    I().StrokeInput(true, 0);
+    for (const float fX : {0.125f, 0.25f, 0.3f})
+    {
+        I().SetNormalizedCursor(fX, 0.5f);
+        I().StrokeInput(false, 0);
+    }
+    I().EndStroke(false);
+
+    // The first stamp on the locked geometry ends the stroke: it is recorded once, with the
+    // dabs before it, and the refusal is shown once.
+    EXPECT_FALSE(I().IsStrokeInProgress());
+    ASSERT_EQ(I().m_aStored.size(), 1u);
+    EXPECT_FALSE(RecordingStrokeOperation::s_aDabs.empty());
+    for (const RecordingStrokeOperation::Dab &cDab : RecordingStrokeOperation::s_aDabs)
+        EXPECT_EQ(cDab.m_pMesh, static_cast<const XMesh *>(m_pGeometry->GetLowestLevel()));
+    EXPECT_EQ(Status().count(QStringLiteral("Could not edit locked layer!")), 1);
+}
+
 class Flood : public Strokes
 {
 protected:
