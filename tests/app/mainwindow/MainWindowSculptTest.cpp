@@ -282,7 +282,9 @@ TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
 
     // One drag across the torus with the stamp from the stamp tray and stroke smoothing on
     // moves vertices only within the brush radius of its picked path (world space; the size
-    // is the radius) and undoes in one step.
+    // is the radius) and undoes in one step. The drag crosses the hole: the first stamp waits
+    // for a direction, and the smoothed path, which trails the pointer, reaches the far side
+    // only as the release runs it on to the last point.
     GUI::MTray *pStamps = TrayOfType(QStringLiteral("Stamp"));
     ASSERT_NE(pStamps, nullptr);
     const QString sStamp = sStamps + QStringLiteral("/bw_brickTile.tif");
