@@ -50,10 +50,16 @@ float AbstractStampStrokeSmoother::FilterPressure(float fPressure)
 
 void AbstractStampStrokeSmoother::EndStroke()
 {
-    if (m_bActive && m_bHasPoint)
-        AdvanceTo(m_fLastX, m_fLastY);
+    if (!m_bActive)
+        return;
+    // The stroke is over before the last stamps go out, so that a stamp callback that ends
+    // the stroke again does not run the path a second time.
     m_bActive = false;
-    m_bHasPoint = false;
+    if (m_bHasPoint)
+    {
+        m_bHasPoint = false;
+        AdvanceTo(m_fLastX, m_fLastY);
+    }
 }
 
 void AbstractStampStrokeSmoother::AdvanceTo(float fX, float fY)

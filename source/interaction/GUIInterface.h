@@ -208,6 +208,8 @@ public:
     /// Logs "Stencil set to %1\n"; "OFF" records `stencil "OFF"` and hides the camera's
     /// stencil, another name shows it with that image.
     virtual void SetStencil(const QString &sName);
+    /// The Stencil tray's and the scripts' choice of a stencil: `SetStencil`.
+    void SelectStencil(const QString &sName) override { SetStencil(sName); }
     /// The manipulator the transform tools show, or null; owned by the controller.
     kalvex::Manipulator *CurrentManipulator() const { return m_pManipulator; }
     void SetCurrentManipulator(kalvex::Manipulator *pManipulator);

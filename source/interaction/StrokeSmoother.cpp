@@ -5,6 +5,8 @@
 #include "interaction/GUIInterface.h"
 #include "interaction/StrokeEnvironment.h"
 
+#include <utility>
+
 namespace GUI {
 
 StrokeSmoother::StrokeSmoother()
@@ -14,11 +16,19 @@ StrokeSmoother::StrokeSmoother()
 
 void StrokeSmoother::OnStamp(float fX, float fY)
 {
+    // A stamp that comes after a dab has ended the stroke (on a mesh that refuses it) has no
+    // stroke to go to.
     Interface *pInterface = Interface::Current();
-    if (!pInterface)
+    if (!pInterface || !pInterface->IsStrokeInProgress())
         return;
     kalvex::PickerLS cHits;
     StrokeEnvironment::Current().PickInView(cHits, fX, fY);
+    struct Stamping
+    {
+        bool &m_bFlag;
+        const bool m_bWas;
+        ~Stamping() { m_bFlag = m_bWas; }
+    } cStamping{m_bStamping, std::exchange(m_bStamping, true)};
     pInterface->ApplyPicks(cHits, false, m_iModifier);
 }
 

@@ -19,9 +19,15 @@ public:
     /// The stroke modifier of the stroke being smoothed.
     int m_iModifier = 0;
 
+    /// Whether a stamp position is being applied as a stroke step just now.
+    bool IsStamping() const { return m_bStamping; }
+
 protected:
     /// Picks at the stamp position and applies the picks as a stroke step of the controller.
     void OnStamp(float fX, float fY) override;
+
+private:
+    bool m_bStamping = false;
 };
 
 } // namespace GUI

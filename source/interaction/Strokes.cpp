@@ -464,6 +464,18 @@ void Interface::EndStroke(bool bGroup)
 {
     if (!m_bStrokeInProgress)
         return;
+    // The smoother's path still trails the pointer: ending its stroke runs it on to the last
+    // point, and those stamps are dabs of this stroke, so they go in while the stroke operation
+    // still takes them (and, for a built-in brush, before it is recorded for undo). A stroke
+    // that one of the smoother's stamps ends (on a mesh that refuses it) ends at once instead.
+    StrokeSmoother &cSmoother = StrokeSmoother::Instance();
+    if (UsesStrokeSmoothing() && !cSmoother.IsStamping())
+    {
+        cSmoother.EndStroke();
+        // A dab on a mesh that refuses the stroke has ended it already.
+        if (!m_bStrokeInProgress)
+            return;
+    }
     StrokeEnvironment &cEnvironment = StrokeEnvironment::Current();
     m_bStrokeInProgress = false;
     m_cOverlayIcon.m_bShown = false;
@@ -486,8 +498,10 @@ void Interface::EndStroke(bool bGroup)
             cEnvironment.RedrawActiveCamera();
         }
     }
+    // Ends a smoother whose stroke one of its stamps ended; the rest of its path finds no
+    // stroke. After the run-on above this does nothing.
     if (UsesStrokeSmoothing())
-        StrokeSmoother::Instance().EndStroke();
+        cSmoother.EndStroke();
     m_fLaggedX = m_fLaggedY = 0.0f;
     m_fScreenRadius = 0.0f;
     if (bTestMode)

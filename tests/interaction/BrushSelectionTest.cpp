@@ -10,6 +10,7 @@
 #include "NURBSCurve.h"
 #include "brush/FalloffCurves.h"
 #include "brush/Stamp.h"
+#include "gui/widgets/StencilItem.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,18 @@ TEST_F(BrushSelection, SetStencilOffRecordsHidesAndTellsTheView)
     I().SetStencil(QStringLiteral("/images/grain.png"));
     EXPECT_EQ(m_cEnvironment.m_aCalls, QStringList({"load stencil /images/grain.png", "update stencil"}));
     EXPECT_EQ(m_cWidgets.m_aCalls.size(), 1);
+}
+
+TEST_F(BrushSelection, ChoosingAStencilInItsTraySetsTheStencil)
+{
+    LogCapture cLog;
+    GUI::StencilItem(QStringLiteral("/images/grain.png"), QString()).Activate();
+    EXPECT_EQ(cLog.Text(), QStringLiteral("Stencil set to /images/grain.png\n"));
+    EXPECT_EQ(m_cEnvironment.m_aCalls, QStringList({"load stencil /images/grain.png", "update stencil"}));
+
+    m_cEnvironment.m_aCalls.clear();
+    GUI::StencilItem(GUI::StencilItem::s_sOff, QString()).Activate();
+    EXPECT_EQ(m_cEnvironment.m_aCalls, QStringList({"hide stencil", "stencil removed", "update stencil"}));
 }
 
 TEST_F(BrushSelection, SetFalloffChangesOnlyToAnotherValidPreset)

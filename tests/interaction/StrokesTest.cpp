@@ -6,6 +6,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "Scene.h"
+#include "StampConfiguration.h"
 #include "brush/Stamp.h"
 #include "interaction/StrokeSmoother.h"
 #include "mesh/Layer3D.h"
@@ -203,6 +204,48 @@ TEST_F(Strokes, SmoothedStrokeFeedsTheTabletPositionAndDabsFromTheCallback)
     I().EndStroke(false);
 }
 
+TEST_F(Strokes, SmoothedStampedStrokeDabsAlongItsPathUpToTheRelease)
+{
+    I().SelectBrush(&m_cPlugin, false);
+    BrushOperation &cBrush = *I().CurrentOperation();
+    cBrush.SetBrushSize(10.0f);
+    cBrush.SetSteadyStroke(false, 0.0f);
+    cBrush.SetStrokeSmoothing(true, 1.0f); // stamps 8.5 px apart along the smoothed path
+    StampConfiguration cStamp = cBrush.StampConfig();
+    cStamp.m_bOrientToStroke = true;
+    cStamp.m_bRandomize = false;
+    cBrush.SetStampConfig(cStamp);
+    I().OverlayStamp()->m_bImageLoaded = true;
+    I().OverlayStamp()->m_bInUse = true;
+    // Every pick finds the grid at x = pixel / 100.
+    m_cEnvironment.m_fPick = [this](PickerLS &cHits, float fX, float) {
+        AddHit(cHits, *m_pGeometry, Vector(fX / 100.0f, 1.0f, 0.0f));
+    };
+    CursorOver(*m_pGeometry, Vector(1.0f, 1.0f, 0.0f));
+
+    // Press at 80 px, drag to 100, 120, 140 and 160 px, release.
+    I().SetNormalizedCursor(0.1f, 0.5f);
+    I().StrokeInput(true, 0);
+    for (int i = 1; i <= 4; ++i)
+    {
+        I().SetNormalizedCursor(0.1f + 0.025f * float(i), 0.5f);
+        I().StrokeInput(false, 0);
+    }
+    I().EndStroke(false);
+
+    // The first stamp (at 100 px) waits for a direction; every later one is a dab, the last
+    // ones from running the smoothed path on to the release point, before the brush's end.
+    const std::vector<std::pair<Vector, float>> &aPatches = RecordingBrushOperation::Patches();
+    ASSERT_GE(aPatches.size(), 2u);
+    EXPECT_NEAR(aPatches.front().first.x, 1.085f, 1e-4f);
+    EXPECT_NEAR(aPatches.back().first.x, 1.595f, 1e-4f);
+    const QStringList &aEvents = RecordingBrushOperation::Events();
+    EXPECT_EQ(aEvents.count(QStringLiteral("move on surface")), qsizetype(aPatches.size()));
+    EXPECT_EQ(aEvents.count(QStringLiteral("end")), 1);
+    EXPECT_EQ(aEvents.last(), QStringLiteral("end"));
+    EXPECT_FALSE(I().IsStrokeInProgress());
+}
+
 TEST_F(Strokes, BeginFindsTheFirstUnlockedTargetAndRemembersTheStart)
 {
     XGeometry *pLocked = Add(Grid(2, 2));
@@ -350,6 +393,37 @@ TEST_F(Strokes, AMeshThatRefusesMidStrokeEndsTheStrokeAndKeepsItUndoable)
     EXPECT_FALSE(I().IsStrokeInProgress());
     EXPECT_EQ(I().StrokeOperation(), nullptr);
     EXPECT_EQ(I().m_aStored.size(), 1u);
+}
+
+TEST_F(Strokes, ASmoothedStrokeThatReachesARefusingMeshEndsOnce)
+{
+    XGeometry *pOther = Add(Grid(2, 2));
+    LockedLayer(*pOther);
+    m_cBuiltIn.m_bCurvedStroke = true;
+    m_cBuiltIn.m_fStrokeQuality = 1.0f; // stamps 8.5 px apart
+    I().SelectBrush(&m_cBuiltIn, false);
+    // Left of 150 px the picks find the open geometry, from there on the locked one.
+    m_cEnvironment.m_fPick = [this, pOther](PickerLS &cHits, float fX, float) {
+        AddHit(cHits, fX < 150.0f ? *m_pGeometry : *pOther, Vector(fX / 100.0f, 1.0f, 0.0f));
+    };
+    CursorOver(*m_pGeometry, Vector(1.0f, 1.0f, 0.0f));
+    I().SetNormalizedCursor(0.1f, 0.5f);
+    I().StrokeInput(true, 0);
+    for (const float fX : {0.125f, 0.25f, 0.3f})
+    {
+        I().SetNormalizedCursor(fX, 0.5f);
+        I().StrokeInput(false, 0);
+    }
+    I().EndStroke(false);
+
+    // The first stamp on the locked geometry ends the stroke: it is recorded once, with the
+    // dabs before it, and the refusal is shown once.
+    EXPECT_FALSE(I().IsStrokeInProgress());
+    ASSERT_EQ(I().m_aStored.size(), 1u);
+    EXPECT_FALSE(RecordingStrokeOperation::s_aDabs.empty());
+    for (const RecordingStrokeOperation::Dab &cDab : RecordingStrokeOperation::s_aDabs)
+        EXPECT_EQ(cDab.m_pMesh, static_cast<const XMesh *>(m_pGeometry->GetLowestLevel()));
+    EXPECT_EQ(Status().count(QStringLiteral("Could not edit locked layer!")), 1);
 }
 
 class Flood : public Strokes

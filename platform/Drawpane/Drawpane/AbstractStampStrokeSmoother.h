@@ -36,8 +36,9 @@ public:
     /// The pressure after the low-pass filter: the first value of a stroke passes unchanged,
     /// every later one moves the filtered value half-way towards it.
     float FilterPressure(float fPressure);
-    /// Runs the path on to the last point given, emitting the stamps on the way, and ends the
-    /// stroke.
+    /// Ends the stroke and runs the path on to the last point given, emitting the stamps on
+    /// the way; the stroke already counts as ended while they go out. Outside a stroke it does
+    /// nothing.
     void EndStroke();
 
     bool IsStrokeActive() const { return m_bActive; }

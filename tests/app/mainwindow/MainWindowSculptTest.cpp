@@ -12,7 +12,6 @@
 #include "Scene.h"
 #include "gui/widgets/Frame.h"
 #include "gui/widgets/MTray.h"
-#include "gui/widgets/StampItem.h"
 #include "gui/widgets/TabPanel.h"
 #include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
@@ -242,9 +241,9 @@ TEST_F(MainWindowSculpt, NumberKeysChooseToolsAndADragSculpts)
                                          << cStillChanged.height();
 }
 
-// Sculpt picked in the tool tray; drags with a stamp from the stamp tray and with stroke
-// smoothing move the surface only within the brush radius of their path and undo in one
-// step; the flood with nothing selected changes the geometry and undoes in one step too.
+// Sculpt picked in the tool tray; a drag with a stamp from the stamp tray and stroke smoothing
+// on moves the surface only within the brush radius of its path and undoes in one step; the
+// flood with nothing selected changes the geometry and undoes in one step too.
 TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
 {
     // The stamp image where the stamp tray looks for its items: the user's data folder.
@@ -281,9 +280,11 @@ TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
     BrushOperation *pOperation = pInterface->ActiveBrushOperation();
     ASSERT_NE(pOperation, nullptr);
 
-    // Two drags across the torus: one with the stamp from the stamp tray, one with the stamp
-    // off and stroke smoothing on. Each moves vertices only within the brush radius of its
-    // picked path (world space; the size is the radius) and undoes in one step.
+    // One drag across the torus with the stamp from the stamp tray and stroke smoothing on
+    // moves vertices only within the brush radius of its picked path (world space; the size
+    // is the radius) and undoes in one step. The drag crosses the hole: the first stamp waits
+    // for a direction, and the smoothed path, which trails the pointer, reaches the far side
+    // only as the release runs it on to the last point.
     GUI::MTray *pStamps = TrayOfType(QStringLiteral("Stamp"));
     ASSERT_NE(pStamps, nullptr);
     const QString sStamp = sStamps + QStringLiteral("/bw_brickTile.tif");
@@ -292,60 +293,47 @@ TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
     ASSERT_NE(pInterface->UndoBuffer(), nullptr);
     detail::UndoBuffers cBuffers{pInterface->UndoBuffer(), pInterface->RedoBuffer()};
     const QPoint cFrom(pView->width() / 2 - 40, pView->height() / 2), cTo(pView->width() / 2 + 40, pView->height() / 2);
-    struct Case
-    {
-        const char *m_pName;
-        bool m_bStamp;
-        bool m_bSmoothing;
+    ASSERT_TRUE(ClickTrayItem(*pStamps, sStamp));
+    EXPECT_TRUE(pOperation->StampConfig().m_bEnabled);
+    EXPECT_EQ(pOperation->StampConfig().m_sFileName, sStamp);
+    pOperation->SetStrokeSmoothing(true, 1.0f);
+    ASSERT_TRUE(pInterface->UsesStrokeSmoothing());
+
+    std::vector<Vector> aPath;
+    auto KeepHit = [&]() {
+        if (pInterface->CursorHits().HitCount() > 0)
+            aPath.push_back(pInterface->CursorHits().Hit(0)->m_cPosition);
     };
-    for (const Case &c : {Case{"stamped", true, false}, Case{"smoothed", false, true}})
+    SendMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+    KeepHit();
+    SendMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i)
     {
-        SCOPED_TRACE(c.m_pName);
-        ASSERT_TRUE(ClickTrayItem(*pStamps, c.m_bStamp ? sStamp : GUI::StampItem::s_sOff));
-        EXPECT_EQ(pOperation->StampConfig().m_bEnabled, c.m_bStamp);
-        if (c.m_bStamp)
-        {
-            EXPECT_EQ(pOperation->StampConfig().m_sFileName, sStamp);
-        }
-        pOperation->SetStrokeSmoothing(c.m_bSmoothing, 1.0f);
-        ASSERT_EQ(pInterface->UsesStrokeSmoothing(), c.m_bSmoothing);
-
-        std::vector<Vector> aPath;
-        auto KeepHit = [&]() {
-            if (pInterface->CursorHits().HitCount() > 0)
-                aPath.push_back(pInterface->CursorHits().Hit(0)->m_cPosition);
-        };
-        SendMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+        SendMouse(pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 8, Qt::NoButton, Qt::LeftButton);
         KeepHit();
-        SendMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
-        for (int i = 1; i <= 8; ++i)
-        {
-            SendMouse(pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 8, Qt::NoButton, Qt::LeftButton);
-            KeepHit();
-        }
-        SendMouse(pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
-        ASSERT_FALSE(aPath.empty()) << "the drag missed the torus";
-        Screenshot(*pView, OutputFolder() + QStringLiteral("/stroke-%1.png").arg(QLatin1String(c.m_pName)));
-
-        const float fRadius = pInterface->BrushSize();
-        ASSERT_GT(fRadius, 0.0f);
-        unsigned iMoved = 0, iFar = 0;
-        float fFarthest = 0.0f;
-        for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
-            if (std::memcmp(&aBefore[v], &pLevel->VertexData(v), sizeof(float) * 3) != 0)
-            {
-                ++iMoved;
-                const float fDistance = DistanceToPath(aBefore[v], aPath);
-                fFarthest = std::max(fFarthest, fDistance);
-                iFar += fDistance > fRadius * 1.1f ? 1u : 0u;
-            }
-        EXPECT_GT(iMoved, 0u);
-        EXPECT_LT(iMoved, pLevel->VertexCount());
-        EXPECT_EQ(iFar, 0u) << "radius " << fRadius << ", farthest moved vertex " << fFarthest;
-
-        detail::ReplayOperations(cBuffers, *pInterface->UndoBuffer());
-        EXPECT_EQ(DifferentPositions(aBefore, *pLevel), 0u) << "one undo step takes the whole stroke back";
     }
+    SendMouse(pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
+    ASSERT_FALSE(aPath.empty()) << "the drag missed the torus";
+    Screenshot(*pView, OutputFolder() + QStringLiteral("/stroke.png"));
+
+    const float fRadius = pInterface->BrushSize();
+    ASSERT_GT(fRadius, 0.0f);
+    unsigned iMoved = 0, iFar = 0;
+    float fFarthest = 0.0f;
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        if (std::memcmp(&aBefore[v], &pLevel->VertexData(v), sizeof(float) * 3) != 0)
+        {
+            ++iMoved;
+            const float fDistance = DistanceToPath(aBefore[v], aPath);
+            fFarthest = std::max(fFarthest, fDistance);
+            iFar += fDistance > fRadius * 1.1f ? 1u : 0u;
+        }
+    EXPECT_GT(iMoved, 0u);
+    EXPECT_LT(iMoved, pLevel->VertexCount());
+    EXPECT_EQ(iFar, 0u) << "radius " << fRadius << ", farthest moved vertex " << fFarthest;
+
+    detail::ReplayOperations(cBuffers, *pInterface->UndoBuffer());
+    EXPECT_EQ(DifferentPositions(aBefore, *pLevel), 0u) << "one undo step takes the whole stroke back";
 
     // The flood with nothing selected acts on the active geometry, as one undo step.
     ASSERT_TRUE(pInterface->SelectedGeometries().isEmpty());

@@ -1,5 +1,6 @@
 // The stroke smoother stand-in: stamps at arc-length spacing along the smoothed path, the
-// stroke's begin resetting it and its end flushing it, and the pressure low-pass.
+// stroke's begin resetting it and its end flushing it (once, also when a stamp ends the stroke),
+// and the pressure low-pass.
 #include "Drawpane/AbstractStampStrokeSmoother.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,15 @@ public:
         SetStrokeParameters(cParameters);
     }
     std::vector<std::pair<float, float>> m_aStamps;
+    bool m_bEndOnStamp = false; ///< each stamp ends the stroke, as a refused dab does
 
 protected:
-    void OnStamp(float fX, float fY) override { m_aStamps.emplace_back(fX, fY); }
+    void OnStamp(float fX, float fY) override
+    {
+        m_aStamps.emplace_back(fX, fY);
+        if (m_bEndOnStamp)
+            EndStroke();
+    }
 };
 
 TEST(AbstractStampStrokeSmoother, StraightLineGivesStampsAtTheSpacingAndEndFlushesTheRest)
@@ -43,6 +50,22 @@ TEST(AbstractStampStrokeSmoother, StraightLineGivesStampsAtTheSpacingAndEndFlush
         EXPECT_NEAR(cSmoother.m_aStamps[i].first, 10.5f * float(i), 0.01f) << i;
         EXPECT_FLOAT_EQ(cSmoother.m_aStamps[i].second, 20.0f) << i;
     }
+}
+
+TEST(AbstractStampStrokeSmoother, AStampThatEndsTheStrokeDoesNotRunThePathTwice)
+{
+    RecordingSmoother cSmoother(10.0f);
+    cSmoother.BeginStroke();
+    cSmoother.AddPoint(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f);
+    cSmoother.AddPoint(40.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f); // the path stands at 20
+    cSmoother.m_aStamps.clear();
+    cSmoother.m_bEndOnStamp = true;
+    cSmoother.EndStroke();
+    // The end runs on from 20 to 40 once: 30 and 40, each once.
+    ASSERT_EQ(cSmoother.m_aStamps.size(), 2u);
+    EXPECT_FLOAT_EQ(cSmoother.m_aStamps[0].first, 30.0f);
+    EXPECT_FLOAT_EQ(cSmoother.m_aStamps[1].first, 40.0f);
+    EXPECT_FALSE(cSmoother.IsStrokeActive());
 }
 
 TEST(AbstractStampStrokeSmoother, BeginForgetsThePreviousStrokeAndPointsOutsideAStrokeAreIgnored)
