@@ -30,7 +30,7 @@ void AddSelectionBlock(FunctionBlocks &cBlocks, const char *pName, SelectionBloc
     cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
         Interface *pInterface = Interface::Current();
         kalvex::XScene *pScene = CurrentScene();
-        if (ActsOnPressOrMenu(eKind) && pInterface && pScene)
+        if (IsStart(eKind) && pInterface && pScene)
             fBody(*pInterface, *pScene);
         return nullptr;
     });

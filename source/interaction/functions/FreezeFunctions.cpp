@@ -84,7 +84,7 @@ void AddFreezeBlock(FunctionBlocks &cBlocks, const char *pName, FreezeBody fBody
     cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
         Interface *pInterface = Interface::Current();
         kalvex::XScene *pScene = CurrentScene();
-        if (ActsOnPressOrMenu(eKind) && pInterface && pScene)
+        if (IsStart(eKind) && pInterface && pScene)
             fBody(*pInterface, *pScene);
         return nullptr;
     });
@@ -99,12 +99,12 @@ void AddFreezeBlocks(FunctionBlocks &cBlocks)
     AddFreezeBlock(cBlocks, "Invert freeze", InvertFreeze);
     AddFreezeBlock(cBlocks, "Unfreeze all", UnfreezeAll);
     cBlocks.Add(QStringLiteral("Freeze from sculpt layer"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (ActsOnPressOrMenu(eKind))
+        if (IsStart(eKind))
             kalvex::detail::LayerPanelServices::Current().FreezeFromSculptLayer(0.5f, 0.5f);
         return nullptr;
     });
     cBlocks.Add(QStringLiteral("Freeze from paint layer"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (ActsOnPressOrMenu(eKind))
+        if (IsStart(eKind))
             kalvex::detail::LayerPanelServices::Current().FreezeFromPaintLayer();
         return nullptr;
     });

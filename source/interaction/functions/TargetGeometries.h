@@ -6,7 +6,6 @@
 // Thread-safety: GUI thread only.
 
 #include "Store.h"
-#include "interaction/FunctionEvent.h"
 
 #include <functional>
 
@@ -40,18 +39,6 @@ void ForEachGeometry(kalvex::XScene &cScene, const std::function<void(kalvex::XG
 
 /// The geometry's levels from the lowest upwards, without creating any.
 void ForEachLevel(kalvex::XGeometry &cGeometry, const std::function<void(XSubdivisionLevel &)> &fVisit);
-
-/// The kinds on which most commands act: a key or button press and a one-shot run.
-inline bool ActsOnPressOrMenu(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-/// The kinds on which the commands that act when a key is let go run.
-inline bool ActsOnReleaseOrMenu(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
-}
 
 /// Repeats the pick under the cursor at its current position, as a cursor move would.
 void RepeatCursorPick(Interface &cInterface);
