@@ -217,31 +217,18 @@ void FocusOnSelection(Interface &cInterface, kalvex::XScene &cScene)
     FocusCamera(cInterface, *pCamera, (cMin + cMax) * 0.5f, std::max({cExtent[0], cExtent[1], cExtent[2]}));
 }
 
-using Body = void (*)(Interface &, kalvex::XScene &);
-
-void AddBlock(FunctionBlocks &cBlocks, const char *pName, Body fBody)
-{
-    cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
-        Interface *pInterface = Interface::Current();
-        kalvex::XScene *pScene = CurrentScene();
-        if (IsStart(eKind) && pInterface && pScene)
-            fBody(*pInterface, *pScene);
-        return nullptr;
-    });
-}
-
 } // namespace SelectionGrowingBlocks
 
 void AddSelectionGrowingBlocks(FunctionBlocks &cBlocks)
 {
     using namespace SelectionGrowingBlocks;
-    AddBlock(cBlocks, "Grow selection",
-             [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, true, HasSelectedNeighbour); });
-    AddBlock(cBlocks, "Select border edge",
-             [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, false, HasOpenSide); });
-    AddBlock(cBlocks, "Focus on mouse", FocusOnMouse);
-    AddBlock(cBlocks, "Set symmetry", SetSymmetry);
-    AddBlock(cBlocks, "Focus on selection", FocusOnSelection);
+    AddSceneBlock(cBlocks, "Grow selection",
+                  [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, true, HasSelectedNeighbour); });
+    AddSceneBlock(cBlocks, "Select border edge",
+                  [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, false, HasOpenSide); });
+    AddSceneBlock(cBlocks, "Focus on mouse", FocusOnMouse);
+    AddSceneBlock(cBlocks, "Set symmetry", SetSymmetry);
+    AddSceneBlock(cBlocks, "Focus on selection", FocusOnSelection);
 }
 
 } // namespace GUI

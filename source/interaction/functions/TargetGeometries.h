@@ -19,6 +19,7 @@ class XScene;
 
 namespace GUI {
 
+class FunctionBlocks;
 class Interface;
 
 /// Some geometry of the scene has a selected face on some level.
@@ -49,5 +50,11 @@ void ShowStatus(const QString &sText, int iType = 0);
 
 /// The scene of the running program when it is a framework scene.
 kalvex::XScene *CurrentScene();
+
+/// The body of a command on the controller and the current framework scene.
+using SceneBlockBody = void (*)(Interface &, kalvex::XScene &);
+/// Adds the block of the name that runs the body on press and menu events while a controller
+/// and a framework scene exist.
+void AddSceneBlock(FunctionBlocks &cBlocks, const char *pName, SceneBlockBody fBody);
 
 } // namespace GUI
