@@ -138,7 +138,6 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
 
         m_pInterface = new GUI::Interface(nullptr, nullptr);
         InstallServices();
-        RegisterWindowFunctions();
         try
         {
             detail::RecentFilesFile::Load(m_pPreferences->settingspath.Value());
@@ -321,7 +320,6 @@ void Kalvex::ReleaseOwned()
         detail::MakeSceneCurrent(nullptr);
         delete pScene;
     }
-    UnregisterWindowFunctions();
     RemoveServices();
     delete m_pInterface;
     m_pInterface = nullptr;

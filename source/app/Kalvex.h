@@ -229,9 +229,6 @@ private:
     void CreateTabs();
     void InstallServices();
     void RemoveServices();
-    /// The named functions of the window itself (expert mode, full screen, movie recording).
-    void RegisterWindowFunctions();
-    void UnregisterWindowFunctions();
     /// Deletes the scene, the interface and the preferences and forgets the window; shared
     /// by the destructor and a construction that failed.
     void ReleaseOwned();

@@ -143,7 +143,9 @@ bool Kalvex::eventFilter(QObject *pWatched, QEvent *pEvent)
     if (eType == QEvent::WindowActivate)
         m_pInterface->ClearModifiers();
 
-    if (eType == QEvent::Timer && !kalvex::detail::CurrentStartupSwitches().m_bMapExtraction && m_p3DView)
+    // Not while busy: a timer that fires inside a long operation's progress updates would
+    // draw meshes that the operation is still building.
+    if (eType == QEvent::Timer && !kalvex::detail::CurrentStartupSwitches().m_bMapExtraction && m_p3DView && !IsBusy())
     {
         kalvex::Scene *pScene = kalvex::Kernel()->Scene();
         auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;

@@ -118,7 +118,7 @@ Function *EventHandler::Dispatch(FunctionEvent eKind, const QString &sName)
 
     if (const FunctionBlock *pBlock = FunctionBlocks::Builtin().Find(sName))
         return (*pBlock)(*this, eKind);
-    // Functions the main window adds at run time.
+    // Functions registered at run time.
     if (kalvex::detail::FunctionRecord *pRecord = kalvex::detail::FunctionTable::Find(sName);
         pRecord && pRecord->m_bEnabled && pRecord->m_fHandler)
         pRecord->m_fHandler(int(eKind));

@@ -11,6 +11,7 @@
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "render/CurrentGLFunctions.h"
+#include "render/FixedFunctionStateScope.h"
 #include "render/XCamera.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
@@ -208,13 +209,7 @@ void Manipulator::Draw(bool bGeometryOnly)
         return;
     GizmoGL &cGL = *pGL;
 
-    GLint iMatrixMode = GL_MODELVIEW;
-    cGL.glGetIntegerv(GL_MATRIX_MODE, &iMatrixMode);
-    cGL.glPushAttrib(GL_ALL_ATTRIB_BITS);
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPushMatrix();
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPushMatrix();
+    const detail::FixedFunctionStateScope cSaved(cGL);
 
     GizmoLighting(cGL);
     Layout();
@@ -297,13 +292,6 @@ void Manipulator::Draw(bool bGeometryOnly)
         }
         cGL.glDisable(GL_LIGHTING);
     }
-
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPopMatrix();
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPopMatrix();
-    cGL.glPopAttrib();
-    cGL.glMatrixMode(GLenum(iMatrixMode));
 }
 
 } // namespace kalvex

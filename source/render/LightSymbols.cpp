@@ -8,6 +8,7 @@
 #include "Scene.h"
 #include "Transformation.h"
 #include "render/CurrentGLFunctions.h"
+#include "render/FixedFunctionStateScope.h"
 #include "render/XCamera.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
@@ -138,13 +139,7 @@ void XLight::DrawSymbolWith(const float aLightPosition[4],
     QOpenGLFunctions_4_5_Compatibility &cGL = *pGL;
 
     // Everything set below goes back as it was.
-    GLint iMatrixMode = GL_MODELVIEW;
-    cGL.glGetIntegerv(GL_MATRIX_MODE, &iMatrixMode);
-    cGL.glPushAttrib(GL_ALL_ATTRIB_BITS);
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPushMatrix();
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPushMatrix();
+    const detail::FixedFunctionStateScope cSaved(cGL);
 
     const float aAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
     const float aWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -190,13 +185,6 @@ void XLight::DrawSymbolWith(const float aLightPosition[4],
     cGL.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     pDraw(cGL, cPlacement, fSize);
     cGL.glDisable(GL_LIGHTING);
-
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPopMatrix();
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPopMatrix();
-    cGL.glPopAttrib();
-    cGL.glMatrixMode(GLenum(iMatrixMode));
 }
 
 void DirectionalLight::DrawSymbol()

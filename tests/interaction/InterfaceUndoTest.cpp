@@ -100,9 +100,10 @@ struct ControllerUndo : test::ControllerEnvironment
         OperationBuffer::SetOperationFactory([](int iCode) -> Operations::Operation * {
             return iCode == UndoTestRecord::s_iTypeCode ? new UndoTestRecord : GUI::Interface::CreateOperation(iCode);
         });
+        // The kernel lives as long as the program and keeps counting the steps of earlier
+        // tests; connecting brings the new gate to that count, which it would hear as a step.
+        Kernel()->m_eUndoRedo.SetValue(0, Attribute::tfSilent);
         m_cGate.Connect(Kernel()->m_eUndoRedo);
-        // Connecting announces the kernel's count once when earlier steps raised it.
-        m_cCounter.m_iEvents = 0;
     }
     ~ControllerUndo() override
     {

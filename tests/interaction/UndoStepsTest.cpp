@@ -44,9 +44,10 @@ struct StepFixture : testing::Test
     {
         TaggedOperation::Log().clear();
         detail::SetSceneModifiedHook([this](bool bModified) { m_aModified.push_back(bModified); });
+        // The kernel lives as long as the program and keeps counting the steps of earlier
+        // tests; connecting brings the new gate to that count, which it would hear as a step.
+        Kernel()->m_eUndoRedo.SetValue(0, Attribute::tfSilent);
         m_cUndoRedo.Connect(Kernel()->m_eUndoRedo);
-        // Connecting announces the kernel's count once when earlier steps raised it.
-        m_cCounter.m_iEvents = 0;
     }
     ~StepFixture() override { detail::SetSceneModifiedHook(nullptr); }
 

@@ -6,6 +6,7 @@
 # reports it.
 # Arguments: the program. Needs xvfb-run, xdotool, xprop, openbox and ImageMagick.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 
 if [ -z "${KALVEX_CAPTURE_INNER:-}" ]; then
@@ -13,13 +14,11 @@ if [ -z "${KALVEX_CAPTURE_INNER:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-home="$(mktemp -d)"
+new_user_home
 wm=""
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -rf "$home"' EXIT
+# The window manager goes too (by its process id).
+trap 'if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi; end_test' EXIT
 cd "$home"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
@@ -28,16 +27,8 @@ for _ in $(seq 1 40); do
     sleep 0.25
 done
 
-"$program" -test -quiet &
-pid=$!
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+start_program -test -quiet
+wait_for_window
 # Let the first frames of the 3D view paint (slowly on a loaded machine).
 sleep 5
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
@@ -90,16 +81,5 @@ wait_state _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_FULLSCREEN
 # The key release goes to a window the program may already have closed: xdotool then reports
 # a missing window, which is no failure here; whether the program ended is checked below.
 xdotool key --window "$window" ctrl+q || true
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "Ctrl+Q did not end the program"
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+expect_clean_end
 echo "captured two pictures and switched full screen and back"

@@ -6,32 +6,17 @@
 # start with `-donthandleexceptions` that crashes writes no report.
 # Arguments: the program. Needs an X display (xvfb-run) and xdotool.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
-home="$(mktemp -d)"
-pid=0
-# Ends what this script started, by process id (0: nothing running).
-cleanup() {
-    [ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$home"
-}
-trap cleanup EXIT
+new_user_home
+export XDG_DATA_HOME="$home/.local/share"
 cd "$home"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
 message='An unknown error has occurred while performing the operation.'
 
 # Starts the program with the arguments and waits for its window; sets pid and window.
 start() {
-    "$program" "$@" &
-    pid=$!
-    window=""
-    for _ in $(seq 1 120); do
-        window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | head -1 || true)"
-        [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
-        sleep 0.5
-    done
-    [ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+    start_program "$@"
+    wait_for_window
     # The usage module starts after the window shows: wait for the event loop's first lines.
     sleep 2
 }
@@ -41,7 +26,7 @@ crash() {
     kill -SEGV "$pid"
     status=0
     wait "$pid" || status=$?
-    pid=0
+    pid=""
     [ "$status" -eq $((128 + 11)) ] || { echo "exit status $status, not SIGSEGV"; exit 1; }
 }
 
@@ -70,13 +55,7 @@ done
 settings="$(find "$home/.config" -name 'Kalvex-*.conf' | head -1)"
 [ -n "$settings" ] || { echo "no settings file"; exit 1; }
 grep -q '^CrashCount=1$' "$settings" || { echo "the crash was not counted"; cat "$settings"; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.5
-xdotool key ctrl+q
-status=0
-wait "$pid" || status=$?
-pid=0
-[ "$status" -eq 0 ] || { echo "exit code $status after Ctrl+Q"; exit 1; }
+quit_with_ctrl_q
 [ "$(reports | wc -l)" -eq 1 ] || { echo "a clean run wrote a report"; reports; exit 1; }
 
 start -test -quiet -donthandleexceptions

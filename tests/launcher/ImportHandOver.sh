@@ -6,23 +6,12 @@
 # written to the log instead of waiting for a user.
 # Arguments: the program. Needs an X display (xvfb-run) and xdotool.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
-home="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+new_user_home
 cd "$home"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
-"$program" -test -quiet &
-pid=$!
-
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+start_program -test -quiet
+wait_for_window
 log="$(find "$home" -name kalvex.log | head -1)"
 [ -n "$log" ] || { echo "no log file"; exit 1; }
 
@@ -45,18 +34,5 @@ port="$(find "$home" -name fakeCommandPort | head -1)"
 [ -n "$port" ] || { echo "no command port"; exit 1; }
 [ ! -s "$port" ] || { echo "the request is still in the port:"; cat "$port"; exit 1; }
 
-xdotool windowfocus --sync "$window"
-sleep 0.5
-xdotool key ctrl+q
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "Ctrl+Q did not end the program"
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+quit_with_ctrl_q
 echo "the second start handed its file over and the running instance asked about it"

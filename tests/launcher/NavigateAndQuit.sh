@@ -6,16 +6,13 @@
 # Arguments: the program, the main-window test program (it saves the torus), the output
 # folder. Needs an X display (xvfb-run), xdotool and ImageMagick.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 writer="$2"
 output="$3"
 mkdir -p "$output"
-home="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+new_user_home
 cd "$home"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
 
 KALVEX_TORUS_SCENE="$home/torus.kvx" "$writer" --gtest_filter='LauncherScene.SavesASubdividedTorus' >"$output/writer.txt" 2>&1 ||
     { cat "$output/writer.txt"; echo "the torus could not be saved"; exit 1; }
@@ -23,16 +20,8 @@ KALVEX_TORUS_SCENE="$home/torus.kvx" "$writer" --gtest_filter='LauncherScene.Sav
 rm -rf "$home/Documents" "$home/.config"
 
 # Files come before the switches on the command line.
-"$program" torus.kvx -test -quiet &
-pid=$!
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "no program window"; exit 1; }
+start_program torus.kvx -test -quiet
+wait_for_window '^Kalvex x64'
 
 grab() {
     import -window "$window" "$output/$1.png"
@@ -86,18 +75,7 @@ sleep 1
 grab wireframe
 
 xdotool key ctrl+q
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "Ctrl+Q did not end the program"
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+expect_clean_end
 log="$(find "$home" -name kalvex.log | head -1)"
 [ -n "$log" ] || { echo "no log file"; exit 1; }
 cp "$log" "$output/kalvex.log"

@@ -3,14 +3,13 @@
 # start must fail with a non-zero exit code and say why in the log.
 # Arguments: the program, the folder of the framework library.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 library="$2"
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
+new_user_home
 mkdir -p "$home/bin"
 cp "$program" "$(dirname "$program")/AppRes.xml" "$home/bin/"
-export HOME="$home" LD_LIBRARY_PATH="$library${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
+export LD_LIBRARY_PATH="$library${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 status=0
 timeout 60 "$home/bin/kalvex" -test -quiet || status=$?
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || { echo "exit code $status"; exit 1; }

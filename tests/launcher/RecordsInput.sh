@@ -6,25 +6,14 @@
 # fractions of the view's size. The script stays in the output folder for a person to read.
 # Arguments: the program, the output folder. Needs an X display (xvfb-run) and xdotool.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 output="$2"
 mkdir -p "$output"
-home="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+new_user_home
 cd "$home"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
-"$program" -test -quiet -savebenchmark rec &
-pid=$!
-
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+start_program -test -quiet -savebenchmark rec
+wait_for_window
 sleep 2
 xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -45,17 +34,7 @@ sleep 0.3
 xdotool click 4
 sleep 0.5
 xdotool key ctrl+q
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "Ctrl+Q did not end the program"
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+expect_clean_end
 
 # A relative script name is taken in the program's working folder, which start-up settles
 # beside the program (as the player reads scripts from it).

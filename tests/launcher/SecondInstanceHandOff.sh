@@ -6,33 +6,17 @@
 # ends the first instance with 0 and its window layout written to "ui.sav".
 # Arguments: the program. Needs an X display (xvfb-run) and xdotool.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
-home="$(mktemp -d)"
-first=0
-second=0
-# Ends what this script started, by process id (0: nothing running).
-cleanup() {
-    for pid in "$first" "$second"; do
-        [ "$pid" -gt 0 ] && kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$home"
-}
-trap cleanup EXIT
+new_user_home
+second=""
+# The second instance goes too, by its process id (the first one is pid).
+trap 'if [ -n "$second" ]; then kill "$second" 2>/dev/null || true; fi; end_test' EXIT
 mkdir -p "$home/work"
 cd "$home/work"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
 
-"$program" -test -quiet &
-first=$!
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$first" 2>/dev/null || { echo "the first instance ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+start_program -test -quiet
+wait_for_window
 log="$(find "$home" -name kalvex.log | head -1)"
 [ -n "$log" ] || { echo "no log file"; exit 1; }
 
@@ -50,7 +34,7 @@ if kill -0 "$second" 2>/dev/null; then
 fi
 status=0
 wait "$second" || status=$?
-second=0
+second=""
 [ "$status" -eq 0 ] || { echo "the second instance ended with $status"; exit 1; }
 windows="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | wc -l)"
 [ "$windows" -eq 1 ] || { echo "$windows windows titled 'Kalvex x64'"; exit 1; }
@@ -65,17 +49,6 @@ grep -q -x -F "$home/work/x.pqx" "$log" || { echo "the first instance's log does
 port="$(find "$home" -name fakeCommandPort | head -1)"
 [ ! -s "$port" ] || { echo "the request is still in the port:"; cat "$port"; exit 1; }
 
-xdotool windowfocus --sync "$window"
-sleep 0.5
-xdotool key ctrl+q
-for _ in $(seq 1 60); do
-    kill -0 "$first" 2>/dev/null || break
-    sleep 0.5
-done
-kill -0 "$first" 2>/dev/null && { echo "Ctrl+Q did not end the first instance"; exit 1; }
-status=0
-wait "$first" || status=$?
-first=0
-[ "$status" -eq 0 ] || { echo "the first instance ended with $status"; exit 1; }
+quit_with_ctrl_q
 [ -n "$(find "$home" -name ui.sav)" ] || { echo "no ui.sav written"; exit 1; }
 echo "handed the file to the running instance; it quit cleanly and kept its layout"

@@ -4,25 +4,14 @@
 # then ends it with Ctrl+Q and checks that it shut down cleanly.
 # Arguments: the program, the folder for the screenshot. Needs an X display (xvfb-run).
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 output="$2"
 mkdir -p "$output"
-home="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+new_user_home
 cd "$home"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
-"$program" -test -quiet &
-pid=$!
-
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+start_program -test -quiet
+wait_for_window
 # The first paint may come late on a loaded machine: take the picture again until it shows
 # more than one colour (bounded).
 for _ in $(seq 1 40); do
@@ -44,20 +33,7 @@ plugins="$(find "$(dirname "$program")/plugins" -maxdepth 1 -name '*.kvp' | wc -
 listed="$(grep -c -P '^\t[0-9]+: ' "$log" || true)"
 [ "$listed" -ge "$plugins" ] || { echo "$listed plug-in lines for $plugins plug-ins"; exit 1; }
 
-xdotool windowfocus --sync "$window"
-sleep 0.5
-xdotool key ctrl+q
-status=0
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "Ctrl+Q did not end the program"
-    exit 1
-fi
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+quit_with_ctrl_q
 grep -q '^Shutdown, memory used: ' "$log" || { echo "no shut-down line in the log"; exit 1; }
 cp "$log" "$output/kalvex.log"
 echo "started, showed and quit cleanly"

@@ -82,11 +82,10 @@ void RegisterPqxImporter()
     PqxScript::s_aMeshes.clear();
 }
 
-/// The process's preferences, made once.
+/// The preferences of the running test (its fixture's).
 Preferences &Prefs()
 {
-    static Preferences *s_pPreferences = new Preferences();
-    return *s_pPreferences;
+    return *Kernel()->Preferences();
 }
 
 /// The file dialog's answer and what it was shown.
@@ -156,7 +155,15 @@ void WriteObj(const QString &sFileName, const QStringList &aNames, float fSize =
     }
 }
 
-struct ImportFixture : CurrentSceneFixture
+/// Preferences of the test's own: the kernel's while they live, gone with the test, so no
+/// later test finds them.
+struct OwnPreferences
+{
+    Preferences m_cPreferences;
+};
+
+// The preferences come first and go last: the scene may read them until it is deleted.
+struct ImportFixture : OwnPreferences, CurrentSceneFixture
 {
     ImportFixture()
     {

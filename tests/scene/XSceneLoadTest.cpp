@@ -12,6 +12,7 @@
 #include "subdivision/QuadIndexTables.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "scene/OldSceneBodies.h"
+#include "support/ClassRegistryScope.h"
 #include "support/LogCapture.h"
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"
@@ -152,6 +153,7 @@ TEST(SceneLoadData, DiagnosticMessagesAreLoggedInOrder)
 
 TEST(XSceneCreate, DefaultSceneReplacesTheCurrentOne)
 {
+    ClassRegistryScope cRegistry;
     CurrentSceneFixture f;
     if (!ClassDesc::ByName(QStringLiteral("KVStandardMaterial")))
         new ClassDesc(Material::StaticClass(), Material::StaticClass(), "KVStandardMaterial", "Standard Material",

@@ -9,6 +9,7 @@
 #include "scene/NodeListWalk.h"
 #include "scene/SceneViewHooks.h"
 #include "scene/SceneTestSupport.h"
+#include "support/ClassRegistryScope.h"
 
 #include <gtest/gtest.h>
 
@@ -366,12 +367,13 @@ TEST(XScene, UniqueMaterialNamePrefixesTheSourceFileAndCounts)
 
 TEST(XScene, DefaultMaterialNeedsTheStandardMaterialClass)
 {
+    ClassRegistryScope cRegistry;
     SceneFixture f;
     ASSERT_EQ(ClassDesc::ByName(QStringLiteral("KVStandardMaterial")), nullptr);
     f.m_pScene->CreateDefaultMaterial();
     EXPECT_EQ(f.m_pScene->MaterialCount(), 0u);
 
-    // Registered for the rest of the process, as a plug-in's class would be.
+    // Registered as a plug-in's class would be, until the test ends.
     new ClassDesc(Material::StaticClass(), Material::StaticClass(), "KVStandardMaterial", "Standard Material",
                   &Material::CreateInstances, 0, 0);
     f.m_pScene->CreateDefaultMaterial();

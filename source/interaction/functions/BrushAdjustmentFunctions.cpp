@@ -24,16 +24,6 @@ constexpr float s_fStepFactor = 0.1f;
 constexpr float s_fStepFloor = 0.01f;    ///< at or below it a step up restarts
 constexpr float s_fStepRestart = 0.02f;
 
-bool IsStart(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-bool IsStop(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
-}
-
 bool IsStep(FunctionEvent eKind)
 {
     return eKind == FunctionEvent::Press || eKind == FunctionEvent::Repeat;

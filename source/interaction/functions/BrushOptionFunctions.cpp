@@ -16,15 +16,8 @@
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
-#include <QtCore/QCoreApplication>
-
 namespace GUI {
 namespace BrushOptionBlocks {
-
-bool IsStart(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
 
 kalvex::XCamera *ActiveCamera()
 {
@@ -175,7 +168,7 @@ Function *OpenColorChooser(EventHandler &, FunctionEvent eKind)
     if (!pColor)
     {
         pInterface->ShowHUDMessage(
-            15, QCoreApplication::translate("EventHandler", "The currently selected brush does not use color."), QString());
+            15, tr("The currently selected brush does not use color."), QString());
         return nullptr;
     }
     const kalvex::Color &cValue = pColor->Value();

@@ -23,7 +23,6 @@
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 
 #include <algorithm>
@@ -32,21 +31,6 @@
 
 namespace GUI {
 namespace CurveStencilBlocks {
-
-bool IsStart(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-bool IsStop(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
-}
-
-QString tr(const char *pText)
-{
-    return QCoreApplication::translate("EventHandler", pText);
-}
 
 kalvex::XCamera *ActiveCamera()
 {

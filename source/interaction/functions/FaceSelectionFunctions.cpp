@@ -21,21 +21,6 @@
 namespace GUI {
 namespace FaceSelectionBlocks {
 
-using SelectionBlock = void (*)(Interface &, kalvex::XScene &);
-
-/// Adds the block that runs the body on press and menu events while a controller and a
-/// framework scene exist.
-void AddSelectionBlock(FunctionBlocks &cBlocks, const char *pName, SelectionBlock fBody)
-{
-    cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
-        Interface *pInterface = Interface::Current();
-        kalvex::XScene *pScene = CurrentScene();
-        if (ActsOnPressOrMenu(eKind) && pInterface && pScene)
-            fBody(*pInterface, *pScene);
-        return nullptr;
-    });
-}
-
 void RebuildOctree(Interface &cInterface, kalvex::XScene &cScene)
 {
     ForEachTarget(cInterface, cScene, [](kalvex::XGeometry &cGeometry) {
@@ -149,13 +134,13 @@ void CreateSelectionSet(Interface &, kalvex::XScene &cScene)
 void AddFaceSelectionBlocks(FunctionBlocks &cBlocks)
 {
     using namespace FaceSelectionBlocks;
-    AddSelectionBlock(cBlocks, "Rebuild octree", RebuildOctree);
-    AddSelectionBlock(cBlocks, "Select picked", SelectPicked);
-    AddSelectionBlock(cBlocks, "Select all on tile", SelectAllOnTile);
-    AddSelectionBlock(cBlocks, "Select all", SelectAll);
-    AddSelectionBlock(cBlocks, "Deselect all", DeselectAll);
-    AddSelectionBlock(cBlocks, "Select invert", SelectInvert);
-    AddSelectionBlock(cBlocks, "Create selection set", CreateSelectionSet);
+    AddSceneBlock(cBlocks, "Rebuild octree", RebuildOctree);
+    AddSceneBlock(cBlocks, "Select picked", SelectPicked);
+    AddSceneBlock(cBlocks, "Select all on tile", SelectAllOnTile);
+    AddSceneBlock(cBlocks, "Select all", SelectAll);
+    AddSceneBlock(cBlocks, "Deselect all", DeselectAll);
+    AddSceneBlock(cBlocks, "Select invert", SelectInvert);
+    AddSceneBlock(cBlocks, "Create selection set", CreateSelectionSet);
 }
 
 } // namespace GUI

@@ -17,7 +17,7 @@ using ImportKind = Interface::ImportKind;
 void AddCommand(FunctionBlocks &cBlocks, const char *pName, void (*fRun)(Interface &))
 {
     cBlocks.Add(QString::fromLatin1(pName), [fRun](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && ActsOnPressOrMenu(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && IsStart(eKind))
             fRun(*pInterface);
         return nullptr;
     });

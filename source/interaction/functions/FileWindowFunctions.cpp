@@ -16,7 +16,6 @@
 #include "objectmodel/DialogServices.h"
 #include "render/SceneView.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -77,16 +76,6 @@ FileWindowRoutes *FileWindowRoutes::Install(FileWindowRoutes *pRoutes)
 }
 
 namespace FileWindowBlocks {
-
-bool IsStart(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-QString tr(const char *pText)
-{
-    return QCoreApplication::translate("EventHandler", pText);
-}
 
 /// A block that runs the action on a press or a menu run.
 template <class Action>

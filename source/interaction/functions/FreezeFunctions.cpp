@@ -77,34 +77,21 @@ void UnfreezeAll(Interface &, kalvex::XScene &cScene)
     FreezeEveryLevel(cScene, [](const XSubdivisionLevel &, unsigned, bool) { return 0.0f; });
 }
 
-using FreezeBody = void (*)(Interface &, kalvex::XScene &);
-
-void AddFreezeBlock(FunctionBlocks &cBlocks, const char *pName, FreezeBody fBody)
-{
-    cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
-        Interface *pInterface = Interface::Current();
-        kalvex::XScene *pScene = CurrentScene();
-        if (ActsOnPressOrMenu(eKind) && pInterface && pScene)
-            fBody(*pInterface, *pScene);
-        return nullptr;
-    });
-}
-
 } // namespace FreezeBlocks
 
 void AddFreezeBlocks(FunctionBlocks &cBlocks)
 {
     using namespace FreezeBlocks;
-    AddFreezeBlock(cBlocks, "Freeze selected", FreezeSelected);
-    AddFreezeBlock(cBlocks, "Invert freeze", InvertFreeze);
-    AddFreezeBlock(cBlocks, "Unfreeze all", UnfreezeAll);
+    AddSceneBlock(cBlocks, "Freeze selected", FreezeSelected);
+    AddSceneBlock(cBlocks, "Invert freeze", InvertFreeze);
+    AddSceneBlock(cBlocks, "Unfreeze all", UnfreezeAll);
     cBlocks.Add(QStringLiteral("Freeze from sculpt layer"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (ActsOnPressOrMenu(eKind))
+        if (IsStart(eKind))
             kalvex::detail::LayerPanelServices::Current().FreezeFromSculptLayer(0.5f, 0.5f);
         return nullptr;
     });
     cBlocks.Add(QStringLiteral("Freeze from paint layer"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (ActsOnPressOrMenu(eKind))
+        if (IsStart(eKind))
             kalvex::detail::LayerPanelServices::Current().FreezeFromPaintLayer();
         return nullptr;
     });

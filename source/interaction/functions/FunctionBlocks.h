@@ -7,6 +7,7 @@
 
 #include "interaction/FunctionEvent.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
@@ -18,6 +19,25 @@ class EventHandler;
 class Function;
 
 using FunctionBlock = std::function<Function *(EventHandler &, FunctionEvent)>;
+
+/// The kinds on which a block starts its action: a key or button press, or a one-shot menu run.
+inline bool IsStart(FunctionEvent eKind)
+{
+    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
+}
+
+/// The kinds on which a block ends its action: the key or button let go, or a one-shot menu run
+/// (which starts and ends at once).
+inline bool IsStop(FunctionEvent eKind)
+{
+    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
+}
+
+/// The blocks' user texts, translated in the event handler's context.
+inline QString tr(const char *pText)
+{
+    return QCoreApplication::translate("EventHandler", pText);
+}
 
 class FunctionBlocks
 {

@@ -16,17 +16,10 @@
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
 
-#include <QtCore/QCoreApplication>
-
 #include <memory>
 
 namespace GUI {
 namespace HideLockDeleteBlocks {
-
-QString Text(const char *pText)
-{
-    return QCoreApplication::translate("EventHandler", pText);
-}
 
 /// Records the operation in the undo buffer after executing it, emptying the redo buffer.
 bool ExecuteAndStore(Interface &cInterface, Operations::Operation &cOperation, bool bGroup = false)
@@ -243,7 +236,7 @@ void DeleteSelectedFaces(Interface &cInterface, kalvex::XScene &cScene)
     if (cGeometries.MarkedIDs().ItemCount() != 0)
         cInterface.StoreSdkOperation(&cGeometries, cInterface.UndoBuffer(), true, bStored, true);
     if (bSubdivided)
-        ShowStatus(Text("Faces cannot be deleted from a subdivided object."), 2);
+        ShowStatus(tr("Faces cannot be deleted from a subdivided object."), 2);
 }
 
 using Body = void (*)(Interface &, kalvex::XScene &);
@@ -291,23 +284,23 @@ void AddHideLockDeleteBlocks(FunctionBlocks &cBlocks)
         cBlocks.Add(QString::fromLatin1(cCommand.m_pName), [&cCommand](EventHandler &, FunctionEvent eKind) -> Function * {
             Interface *pInterface = Interface::Current();
             kalvex::XScene *pScene = CurrentScene();
-            if (!(cCommand.m_bOnRelease ? ActsOnReleaseOrMenu(eKind) : ActsOnPressOrMenu(eKind)) || !pInterface || !pScene)
+            if (!(cCommand.m_bOnRelease ? IsStop(eKind) : IsStart(eKind)) || !pInterface || !pScene)
                 return nullptr;
             kalvex::utils::LogFile::Log(QString::fromLatin1(cCommand.m_pLog));
-            ShowStatus(Text(cCommand.m_pBefore));
+            ShowStatus(tr(cCommand.m_pBefore));
             cCommand.m_fBody(*pInterface, *pScene);
-            ShowStatus(Text(cCommand.m_pAfter));
+            ShowStatus(tr(cCommand.m_pAfter));
             return nullptr;
         });
     cBlocks.Add(QStringLiteral("Delete faces"), [](EventHandler &, FunctionEvent eKind) -> Function * {
         Interface *pInterface = Interface::Current();
         kalvex::XScene *pScene = CurrentScene();
-        if (!ActsOnPressOrMenu(eKind) || !pInterface || !pScene || DeleteCurvePoint(*pInterface, *pScene))
+        if (!IsStart(eKind) || !pInterface || !pScene || DeleteCurvePoint(*pInterface, *pScene))
             return nullptr;
         kalvex::utils::LogFile::Log(QStringLiteral("Delete selected faces\n"));
-        ShowStatus(Text("deleting..."));
+        ShowStatus(tr("deleting..."));
         DeleteSelectedFaces(*pInterface, *pScene);
-        ShowStatus(Text("done."));
+        ShowStatus(tr("done."));
         pInterface->ClearCursorHits();
         kalvex::detail::DialogServices::Current().RefreshSceneInfo();
         return nullptr;

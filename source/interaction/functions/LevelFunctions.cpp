@@ -192,7 +192,7 @@ void AddLevelBlock(FunctionBlocks &cBlocks, const char *pName, bool bOnRelease, 
     cBlocks.Add(QString::fromLatin1(pName), [bOnRelease, fBody](EventHandler &, FunctionEvent eKind) -> Function * {
         Interface *pInterface = Interface::Current();
         kalvex::XScene *pScene = CurrentScene();
-        if ((bOnRelease ? ActsOnReleaseOrMenu(eKind) : ActsOnPressOrMenu(eKind)) && pInterface && pScene)
+        if ((bOnRelease ? IsStop(eKind) : IsStart(eKind)) && pInterface && pScene)
             fBody(*pInterface, *pScene);
         return nullptr;
     });
@@ -208,7 +208,7 @@ void AddLevelBlocks(FunctionBlocks &cBlocks)
         kalvex::XScene *pScene = CurrentScene();
         if (eKind == FunctionEvent::Options)
             kalvex::detail::DialogServices::Current().ShowSubdivisionOptions();
-        else if (ActsOnReleaseOrMenu(eKind) && pInterface && pScene)
+        else if (IsStop(eKind) && pInterface && pScene)
             SubdivideFaces(*pInterface, *pScene);
         return nullptr;
     });

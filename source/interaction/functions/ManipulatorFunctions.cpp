@@ -78,7 +78,7 @@ void AddManipulatorBlocks(FunctionBlocks &cBlocks)
     };
     for (const auto &cEntry : aManipulators)
         cBlocks.Add(QString::fromLatin1(cEntry.first), [iMode = cEntry.second](EventHandler &, FunctionEvent eKind) {
-            return ActsOnPressOrMenu(eKind) ? Manipulate(iMode) : nullptr;
+            return IsStart(eKind) ? Manipulate(iMode) : nullptr;
         });
 
     // Each selection drag names its usual tool and the one it becomes when swapped.
@@ -96,7 +96,7 @@ void AddManipulatorBlocks(FunctionBlocks &cBlocks)
     };
     for (const SelectionDrag &cDrag : aDrags)
         cBlocks.Add(QString::fromLatin1(cDrag.m_pName), [cDrag](EventHandler &, FunctionEvent eKind) -> Function * {
-            if (!ActsOnPressOrMenu(eKind))
+            if (!IsStart(eKind))
                 return nullptr;
             const bool bRectangle = cDrag.m_bRectangle != SwapsSelectionTools();
             return bRectangle ? RectangleSelection(cDrag.m_iMode) : BrushSelection(cDrag.m_iMode);

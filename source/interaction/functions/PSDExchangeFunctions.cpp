@@ -9,12 +9,12 @@ namespace GUI {
 void AddPSDExchangeBlocks(FunctionBlocks &cBlocks)
 {
     cBlocks.Add(QStringLiteral("Export screen to PSD"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && ActsOnPressOrMenu(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && IsStart(eKind))
             pInterface->ExportScreenToPSD();
         return nullptr;
     });
     cBlocks.Add(QStringLiteral("Re-Import from PSD"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && ActsOnPressOrMenu(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && IsStart(eKind))
             pInterface->ChooseAndReimportPSD();
         return nullptr;
     });

@@ -16,18 +16,11 @@
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
 
-#include <QtCore/QCoreApplication>
-
 #include <algorithm>
 #include <memory>
 
 namespace GUI {
 namespace SelectionGrowingBlocks {
-
-QString Text(const char *pText)
-{
-    return QCoreApplication::translate("EventHandler", pText);
-}
 
 /// The face across the side, or false when the side has no neighbour.
 bool Neighbour(const XSubdivisionLevel &cLevel, unsigned iFace, unsigned iSide, unsigned &outFace)
@@ -148,7 +141,7 @@ void SetSymmetry(Interface &cInterface, kalvex::XScene &cScene)
             continue;
         if (pLevel->Index() > 1)
         {
-            ShowStatus(Text("This tool can be used only on full level 0 or 1 objects."), 2);
+            ShowStatus(tr("This tool can be used only on full level 0 or 1 objects."), 2);
             return;
         }
         if (InitFromSelection(*pLevel))
@@ -156,13 +149,13 @@ void SetSymmetry(Interface &cInterface, kalvex::XScene &cScene)
             if (cInterface.MirrorPlanes() == -1)
                 cInterface.ShowHUDMessage(10, QString(), QString());
             ShowStatus(pLevel->Type() == kalvex::Topology::typeTriangle
-                           ? Text("Symmetry initialized. Since this is not a full quad mesh you have to repeat this on the "
+                           ? tr("Symmetry initialized. Since this is not a full quad mesh you have to repeat this on the "
                                   "second subdivision level.")
-                           : Text("Symmetry initialized."));
+                           : tr("Symmetry initialized."));
             return;
         }
     }
-    ShowStatus(Text("Symmetry not found. Select two adjacent faces which are on opposite sides of the topological axis and "
+    ShowStatus(tr("Symmetry not found. Select two adjacent faces which are on opposite sides of the topological axis and "
                     "try again."),
                2);
     RedrawActiveCamera();
@@ -224,31 +217,18 @@ void FocusOnSelection(Interface &cInterface, kalvex::XScene &cScene)
     FocusCamera(cInterface, *pCamera, (cMin + cMax) * 0.5f, std::max({cExtent[0], cExtent[1], cExtent[2]}));
 }
 
-using Body = void (*)(Interface &, kalvex::XScene &);
-
-void AddBlock(FunctionBlocks &cBlocks, const char *pName, Body fBody)
-{
-    cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
-        Interface *pInterface = Interface::Current();
-        kalvex::XScene *pScene = CurrentScene();
-        if (ActsOnPressOrMenu(eKind) && pInterface && pScene)
-            fBody(*pInterface, *pScene);
-        return nullptr;
-    });
-}
-
 } // namespace SelectionGrowingBlocks
 
 void AddSelectionGrowingBlocks(FunctionBlocks &cBlocks)
 {
     using namespace SelectionGrowingBlocks;
-    AddBlock(cBlocks, "Grow selection",
-             [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, true, HasSelectedNeighbour); });
-    AddBlock(cBlocks, "Select border edge",
-             [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, false, HasOpenSide); });
-    AddBlock(cBlocks, "Focus on mouse", FocusOnMouse);
-    AddBlock(cBlocks, "Set symmetry", SetSymmetry);
-    AddBlock(cBlocks, "Focus on selection", FocusOnSelection);
+    AddSceneBlock(cBlocks, "Grow selection",
+                  [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, true, HasSelectedNeighbour); });
+    AddSceneBlock(cBlocks, "Select border edge",
+                  [](Interface &cInterface, kalvex::XScene &cScene) { SelectWhere(cInterface, cScene, false, HasOpenSide); });
+    AddSceneBlock(cBlocks, "Focus on mouse", FocusOnMouse);
+    AddSceneBlock(cBlocks, "Set symmetry", SetSymmetry);
+    AddSceneBlock(cBlocks, "Focus on selection", FocusOnSelection);
 }
 
 } // namespace GUI

@@ -4,6 +4,7 @@
 #include "interaction/CursorEnvironment.h"
 #include "objectmodel/ApplicationServices.h"
 #include "interaction/GUIInterface.h"
+#include "interaction/functions/FunctionBlocks.h"
 #include "mesh/XGeometry.h"
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -13,6 +14,17 @@ namespace GUI {
 kalvex::XScene *CurrentScene()
 {
     return kalvex::XScene::Current();
+}
+
+void AddSceneBlock(FunctionBlocks &cBlocks, const char *pName, SceneBlockBody fBody)
+{
+    cBlocks.Add(QString::fromLatin1(pName), [fBody](EventHandler &, FunctionEvent eKind) -> Function * {
+        Interface *pInterface = Interface::Current();
+        kalvex::XScene *pScene = CurrentScene();
+        if (IsStart(eKind) && pInterface && pScene)
+            fBody(*pInterface, *pScene);
+        return nullptr;
+    });
 }
 
 bool AnyFaceSelection(const kalvex::XScene &cScene)

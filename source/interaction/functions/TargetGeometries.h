@@ -6,7 +6,6 @@
 // Thread-safety: GUI thread only.
 
 #include "Store.h"
-#include "interaction/FunctionEvent.h"
 
 #include <functional>
 
@@ -20,6 +19,7 @@ class XScene;
 
 namespace GUI {
 
+class FunctionBlocks;
 class Interface;
 
 /// Some geometry of the scene has a selected face on some level.
@@ -41,18 +41,6 @@ void ForEachGeometry(kalvex::XScene &cScene, const std::function<void(kalvex::XG
 /// The geometry's levels from the lowest upwards, without creating any.
 void ForEachLevel(kalvex::XGeometry &cGeometry, const std::function<void(XSubdivisionLevel &)> &fVisit);
 
-/// The kinds on which most commands act: a key or button press and a one-shot run.
-inline bool ActsOnPressOrMenu(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-/// The kinds on which the commands that act when a key is let go run.
-inline bool ActsOnReleaseOrMenu(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
-}
-
 /// Repeats the pick under the cursor at its current position, as a cursor move would.
 void RepeatCursorPick(Interface &cInterface);
 /// Asks the active camera's view for a redraw.
@@ -62,5 +50,11 @@ void ShowStatus(const QString &sText, int iType = 0);
 
 /// The scene of the running program when it is a framework scene.
 kalvex::XScene *CurrentScene();
+
+/// The body of a command on the controller and the current framework scene.
+using SceneBlockBody = void (*)(Interface &, kalvex::XScene &);
+/// Adds the block of the name that runs the body on press and menu events while a controller
+/// and a framework scene exist.
+void AddSceneBlock(FunctionBlocks &cBlocks, const char *pName, SceneBlockBody fBody);
 
 } // namespace GUI

@@ -26,7 +26,6 @@
 #include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtWidgets/QMessageBox>
 
@@ -87,21 +86,6 @@ QString LayerTextureFileName(const QString &sMaterial, const QString &sLayer, co
 }
 
 namespace TextureTileBlocks {
-
-bool IsStart(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-bool IsStop(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
-}
-
-QString tr(const char *pText)
-{
-    return QCoreApplication::translate("EventHandler", pText);
-}
 
 void RedrawActiveCamera()
 {

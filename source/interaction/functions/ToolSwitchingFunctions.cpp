@@ -21,27 +21,17 @@ constexpr int s_iObjectSelectionKind = 5;
 constexpr int s_iPaintLayerMaskKind = 12;
 constexpr int s_iPluginBrushKind = 26;
 
-bool IsPressOrMenu(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-bool IsReleaseOrMenu(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Release || eKind == FunctionEvent::Menu;
-}
-
 Function *ToolSlot(int iSlot, FunctionEvent eKind)
 {
     Interface *pInterface = Interface::Current();
     if (!pInterface)
         return nullptr;
-    if (IsPressOrMenu(eKind))
+    if (IsStart(eKind))
         MTray::PressItem(pInterface->TrayInView(), iSlot, false);
     // The tray is looked up again: the press may have changed what is in view.
     if (eKind == FunctionEvent::Repeat)
         MTray::MarkHeld(pInterface->TrayInView());
-    else if (IsReleaseOrMenu(eKind))
+    else if (IsStop(eKind))
         MTray::ReleaseHeld(pInterface->TrayInView());
     return nullptr;
 }
@@ -68,11 +58,11 @@ Function *HoldableBrush(::Brush *pBrush, FunctionEvent eKind)
     Interface *pInterface = Interface::Current();
     if (!pInterface)
         return nullptr;
-    if (IsPressOrMenu(eKind))
+    if (IsStart(eKind))
         pInterface->SelectBrush(pBrush, true);
     if (eKind == FunctionEvent::Repeat)
         pInterface->temporaryBrush = true;
-    else if (IsReleaseOrMenu(eKind))
+    else if (IsStop(eKind))
         pInterface->SelectBrush(static_cast<::Brush *>(nullptr), true);
     return nullptr;
 }
@@ -96,7 +86,7 @@ Function *TemporarySmooth(EventHandler &cHandler, FunctionEvent eKind)
         return EventHandler::CreateTool(cHandler, eKind, true);
     const bool bSmoothing = sTool == QLatin1String("Smooth");
     kalvex::SceneView *pView = kalvex::SceneView::Current();
-    if (IsPressOrMenu(eKind))
+    if (IsStart(eKind))
     {
         const ::Brush *pBrush = pInterface->CurrentBrush();
         if (pBrush && pBrush->m_sKind == QLatin1String("selection"))
@@ -134,18 +124,18 @@ void AddToolSwitchingBlocks(FunctionBlocks &cBlocks)
     for (int i = 1; i <= s_iSlotCount; ++i)
         cBlocks.Add(QStringLiteral("Tool slot %1").arg(i), [i](EventHandler &, FunctionEvent eKind) { return ToolSlot(i, eKind); });
     cBlocks.Add(QStringLiteral("Plugin tool"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && IsPressOrMenu(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && IsStart(eKind))
             pInterface->SelectBrush(::Brush::ByType(s_iPluginBrushKind), true);
         return nullptr;
     });
     for (int i = 1; i <= s_iSlotCount; ++i)
         cBlocks.Add(QStringLiteral("Falloff slot %1").arg(i), [i](EventHandler &, FunctionEvent eKind) -> Function * {
-            if (IsPressOrMenu(eKind))
+            if (IsStart(eKind))
                 MTray::PressItem(QStringLiteral("Falloff"), i, false);
             return nullptr;
         });
     cBlocks.Add(QStringLiteral("Last falloff"), [](EventHandler &, FunctionEvent eKind) {
-        return IsPressOrMenu(eKind) ? LastFalloff() : nullptr;
+        return IsStart(eKind) ? LastFalloff() : nullptr;
     });
     cBlocks.Add(QStringLiteral("Select faces brush"), [](EventHandler &, FunctionEvent eKind) {
         return HoldableBrush(::Brush::ByName(QStringLiteral("Faces")), eKind);

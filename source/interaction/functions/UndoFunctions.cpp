@@ -3,24 +3,16 @@
 #include "interaction/functions/FunctionBlocks.h"
 
 namespace GUI {
-namespace {
-
-bool RunsOnce(FunctionEvent eKind)
-{
-    return eKind == FunctionEvent::Press || eKind == FunctionEvent::Menu;
-}
-
-} // namespace
 
 void AddUndoBlocks(FunctionBlocks &cBlocks)
 {
     cBlocks.Add(QStringLiteral("Undo"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && RunsOnce(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && IsStart(eKind))
             pInterface->Undo();
         return nullptr;
     });
     cBlocks.Add(QStringLiteral("Redo"), [](EventHandler &, FunctionEvent eKind) -> Function * {
-        if (Interface *pInterface = Interface::Current(); pInterface && RunsOnce(eKind))
+        if (Interface *pInterface = Interface::Current(); pInterface && IsStart(eKind))
             pInterface->Redo();
         return nullptr;
     });

@@ -6,6 +6,7 @@
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "Preferences.h"
+#include "Scene.h"
 #include "app/MainWindowParts.h"
 #include "app/PenPressure.h"
 #include "app/ProgressState.h"
@@ -13,6 +14,7 @@
 #include "interaction/GUIInterface.h"
 #include "render/KvxContextMenuEvent.h"
 #include "render/SceneView.h"
+#include "render/XCamera.h"
 
 #include <QtCore/QThread>
 #include <QtGui/QKeyEvent>
@@ -311,6 +313,36 @@ TEST_F(MainWindowInput, EnablingAFunctionGoesToItsActionElseToItsBindings)
     EXPECT_FALSE(cInterface.Events().HandlerByName(QStringLiteral("Undo"))->enabled);
     m_pWindow->SetFunctionEnabled(QStringLiteral("Undo"), true);
     EXPECT_TRUE(cInterface.Events().HandlerByName(QStringLiteral("Undo"))->enabled);
+}
+
+} // namespace kalvex::test
+
+namespace kalvex::test {
+
+// A timer that fires while the window is busy (inside a long operation's progress updates)
+// leaves a pending redraw for later: the meshes may be half built.
+TEST_F(MainWindowInput, TimersRedrawThePendingViewOnlyWhenNotBusy)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->show();
+    QApplication::processEvents();
+    Scene *pScene = Kernel()->Scene();
+    auto *pCamera = pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
+    ASSERT_NE(pCamera, nullptr);
+    pCamera->RequestRedraw();
+    ASSERT_TRUE(pCamera->IsRedrawPending());
+
+    // The window filters the application's events, timers of every object among them.
+    QObject &cFilter = *m_pWindow;
+    QEvent cTimer(QEvent::Timer);
+    detail::SetMainWindowBusy(true);
+    cFilter.eventFilter(m_pWindow->View3D(), &cTimer);
+    detail::SetMainWindowBusy(false);
+    EXPECT_TRUE(pCamera->IsRedrawPending()) << "not drawn while busy";
+
+    cFilter.eventFilter(m_pWindow->View3D(), &cTimer);
+    EXPECT_FALSE(pCamera->IsRedrawPending()) << "drawn once the window is free";
 }
 
 } // namespace kalvex::test

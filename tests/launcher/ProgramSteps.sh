@@ -1,0 +1,70 @@
+# The steps the launcher tests share, sourced by them (bash, with `set -euo pipefail`): a fresh
+# home as a new user has, the program started and its window awaited, Ctrl+Q and a clean end.
+# They use and set the variables program, home, pid and window; a failed step says what went
+# wrong and ends the test with 1.
+
+# Makes a fresh home folder (home) with the program's settings and documents inside it, clears
+# the variables that would point the program elsewhere, and removes the home and ends the
+# program still running (pid) when the test ends. A test with more to clean up sets a trap of
+# its own that calls end_test.
+new_user_home() {
+    home="$(mktemp -d)"
+    pid=""
+    window=""
+    trap end_test EXIT
+    export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
+    unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
+}
+
+# Ends the program this test started, by its process id, and removes the home folder.
+end_test() {
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$home"
+}
+
+# Starts the program in the background with the arguments; sets pid.
+start_program() {
+    "$program" "$@" &
+    pid=$!
+}
+
+# Waits up to a minute for a window whose title matches the pattern (by default the plain
+# program title); sets window. Fails when the program ends first or no window shows.
+wait_for_window() {
+    local pattern="${1:-^Kalvex x64\$}"
+    window=""
+    for _ in $(seq 1 120); do
+        window="$(xdotool search --name "$pattern" 2>/dev/null | head -1 || true)"
+        [ -n "$window" ] && return 0
+        kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
+        sleep 0.5
+    done
+    echo "no window titled '$pattern'"
+    exit 1
+}
+
+# Focuses the window, presses Ctrl+Q and expects the program to end cleanly.
+quit_with_ctrl_q() {
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+    xdotool key ctrl+q
+    expect_clean_end
+}
+
+# Waits up to 30 s for the program to end; it must end with 0. Clears pid.
+expect_clean_end() {
+    local status=0
+    for _ in $(seq 1 60); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "Ctrl+Q did not end the program"
+        exit 1
+    fi
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+}
