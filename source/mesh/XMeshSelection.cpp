@@ -5,6 +5,11 @@
 #include "objectmodel/InterfaceServices.h"
 #include "mesh/XMesh.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
 using namespace kalvex;
 
 namespace {
@@ -28,6 +33,31 @@ VertexSelectionUpdater &SelectionUpdater()
 {
     static VertexSelectionUpdater s_cUpdater;
     return s_cUpdater;
+}
+
+/// Changed faces from which the corner flags of a listed selection are set in parallel.
+constexpr size_t s_iParallelFaces = 4096;
+
+/// Counts one face changing its selection and tells the interface when the whole mesh has
+/// become selected or nothing is selected any more (a plain mesh has no geometry; the
+/// interface then does nothing on selection and empties its list on deselection).
+void CountSelectionChange(XMesh &cMesh, bool bSelected)
+{
+    const unsigned iFaceCount = cMesh.FaceCount();
+    if (bSelected)
+    {
+        if (cMesh.m_iSelectedFaceCount < iFaceCount)
+            ++cMesh.m_iSelectedFaceCount;
+        if (cMesh.m_iSelectedFaceCount == iFaceCount)
+            detail::InterfaceServices::Current().SelectGeometry(cMesh.OwningGeometry(), true, true);
+    }
+    else
+    {
+        if (cMesh.m_iSelectedFaceCount != 0)
+            --cMesh.m_iSelectedFaceCount;
+        if (cMesh.m_iSelectedFaceCount == 0)
+            detail::InterfaceServices::Current().SelectGeometry(cMesh.OwningGeometry(), false, false);
+    }
 }
 
 } // namespace
@@ -59,24 +89,7 @@ void XMesh::SetFaceSelected(unsigned iFace, bool bSelected, bool bUpdateVertices
     if (IsFaceSelected(iFace) == bSelected)
         return;
 
-    detail::InterfaceServices &cInterface = detail::InterfaceServices::Current();
-    if (bSelected)
-    {
-        if (m_iSelectedFaceCount < FaceCount())
-            ++m_iSelectedFaceCount;
-        // The whole mesh is selected now: the interface lists its geometry (a plain mesh has
-        // none, and the interface then does nothing).
-        if (m_iSelectedFaceCount == FaceCount())
-            cInterface.SelectGeometry(OwningGeometry(), true, true);
-    }
-    else
-    {
-        if (m_iSelectedFaceCount != 0)
-            --m_iSelectedFaceCount;
-        // Nothing is selected any more; without a geometry the interface empties its list.
-        if (m_iSelectedFaceCount == 0)
-            cInterface.SelectGeometry(OwningGeometry(), false, false);
-    }
+    CountSelectionChange(*this, bSelected);
     SetStateBit(iFace, stateSelected, bSelected);
 
     if (!bUpdateVertices)
@@ -166,4 +179,90 @@ void XMesh::SetVisibleFacesSelected(bool bSelected, QVector<FaceRun> &aChanged)
     }
     if (cRun.m_iCount)
         aChanged.append(cRun);
+}
+
+void Mesh::SetFacesSelected(const Store<unsigned int> &aFaces, bool bSelected)
+{
+    if (XMesh *pMesh = dynamic_cast<XMesh *>(this))
+    {
+        pMesh->SelectListedFaces(aFaces, bSelected);
+        return;
+    }
+    for (uint32_t i = 0; i < aFaces.ItemCount(); ++i)
+        if (aFaces[i] < FaceCount())
+            SetFaceSelected(aFaces[i], bSelected, true, false);
+}
+
+void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
+{
+    const uint32_t iListed = aFaces.ItemCount();
+    // The faces that change, in list order, and for each vertex the last of them that has it
+    // as a corner. Without room for them the faces go one by one, with the same result.
+    std::unique_ptr<unsigned[]> aChanged(new (std::nothrow) unsigned[iListed]);
+    std::unique_ptr<unsigned[]> aLastFace(bSelected ? nullptr : new (std::nothrow) unsigned[VertexCount()]);
+    if (!aChanged || (!bSelected && !aLastFace))
+    {
+        for (uint32_t i = 0; i < iListed; ++i)
+            if (aFaces[i] < FaceCount())
+                SetFaceSelected(aFaces[i], bSelected, true, false);
+        return;
+    }
+
+    // Face states and counts in list order; a face listed twice changes once.
+    size_t iChanged = 0;
+    for (uint32_t i = 0; i < iListed; ++i)
+    {
+        const unsigned f = aFaces[i];
+        if (f >= FaceCount() || IsFaceSelected(f) == bSelected)
+            continue;
+        CountSelectionChange(*this, bSelected);
+        SetStateBit(f, stateSelected, bSelected);
+        aChanged[iChanged++] = f;
+    }
+    if (iChanged == 0)
+        return;
+
+    const unsigned iSides = SideCount();
+    const unsigned *pCorners = &Corner(m_aIndices, 0);
+    Vertex *pVertices = m_aVertices.Items();
+    if (bSelected)
+    {
+        for (size_t i = 0; i < iChanged; ++i)
+            for (unsigned k = 0; k < iSides; ++k)
+                pVertices[pCorners[size_t(iSides) * aChanged[i] + k]].SetSelected(true);
+    }
+    else
+    {
+        // Face by face, a corner ends with the flag that the last changed face having it gave
+        // it: by then every face around it that changes has changed. Deciding each corner once,
+        // from that face, over the final face states gives the same flag, and as each vertex
+        // has one deciding face, the walks write distinct vertices and may run in parallel.
+        for (size_t i = 0; i < iChanged; ++i)
+            for (unsigned k = 0; k < iSides; ++k)
+                aLastFace[pCorners[size_t(iSides) * aChanged[i] + k]] = unsigned(i);
+        const int64_t iCount = int64_t(iChanged);
+#pragma omp parallel for schedule(static) if (iChanged >= s_iParallelFaces)
+        for (int64_t i = 0; i < iCount; ++i)
+        {
+            VertexSelectionUpdater cUpdater;
+            cUpdater.m_pMesh = this;
+            const unsigned f = aChanged[i];
+            for (unsigned k = 0; k < iSides; ++k)
+            {
+                const unsigned iVertex = pCorners[size_t(iSides) * f + k];
+                if (aLastFace[iVertex] != unsigned(i))
+                    continue;
+                cUpdater.m_bFound = false;
+                EnumerateAdjacentVertices(&cUpdater, iVertex, f);
+                pVertices[iVertex].SetSelected(cUpdater.m_bFound);
+            }
+        }
+    }
+
+    if (m_aRenderers.ItemCount() == 0)
+        return;
+    for (size_t i = 0; i < iChanged; ++i)
+        for (unsigned k = 0; k < iSides; ++k)
+            for (MeshRenderer *pRenderer : m_aRenderers)
+                pRenderer->OnVertexStateChange(pCorners[size_t(iSides) * aChanged[i] + k], aChanged[i]);
 }
