@@ -3,12 +3,12 @@
 
 #include "AdjacentVertexEnumerator.h"
 #include "objectmodel/InterfaceServices.h"
+#include "mesh/KernelScratch.h"
+#include "mesh/VertexRing.h"
 #include "mesh/XMesh.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 using namespace kalvex;
 
@@ -196,17 +196,22 @@ void Mesh::SetFacesSelected(const Store<unsigned int> &aFaces, bool bSelected)
 void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
 {
     const uint32_t iListed = aFaces.ItemCount();
-    // The faces that change, in list order, and for each vertex the last of them that has it
-    // as a corner. Without room for them the faces go one by one, with the same result.
-    std::unique_ptr<unsigned[]> aChanged(new (std::nothrow) unsigned[iListed]);
-    std::unique_ptr<unsigned[]> aLastFace(bSelected ? nullptr : new (std::nothrow) unsigned[VertexCount()]);
-    if (!aChanged || (!bSelected && !aLastFace))
+    if (iListed == 0)
+        return;
+    // The faces that change, in list order, then for each vertex the position in that order
+    // of the last of them that has it as a corner. Kept memory, as fresh pages cost more than
+    // the pass; without room the faces go one by one, with the same result.
+    detail::KernelScratchLease cScratch(this);
+    const uint64_t iNeeded = uint64_t(iListed) + (bSelected ? 0u : VertexCount());
+    if (iNeeded > UINT32_MAX || !detail::EnsureItems(cScratch->m_aSelection, uint32_t(iNeeded)))
     {
         for (uint32_t i = 0; i < iListed; ++i)
             if (aFaces[i] < FaceCount())
                 SetFaceSelected(aFaces[i], bSelected, true, false);
         return;
     }
+    unsigned *pChanged = cScratch->m_aSelection.Items();
+    unsigned *pLastFace = pChanged + iListed;
 
     // Face states and counts in list order; a face listed twice changes once.
     size_t iChanged = 0;
@@ -217,7 +222,7 @@ void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
             continue;
         CountSelectionChange(*this, bSelected);
         SetStateBit(f, stateSelected, bSelected);
-        aChanged[iChanged++] = f;
+        pChanged[iChanged++] = f;
     }
     if (iChanged == 0)
         return;
@@ -229,7 +234,7 @@ void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
     {
         for (size_t i = 0; i < iChanged; ++i)
             for (unsigned k = 0; k < iSides; ++k)
-                pVertices[pCorners[size_t(iSides) * aChanged[i] + k]].SetSelected(true);
+                pVertices[pCorners[size_t(iSides) * pChanged[i] + k]].SetSelected(true);
     }
     else
     {
@@ -239,22 +244,24 @@ void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
         // has one deciding face, the walks write distinct vertices and may run in parallel.
         for (size_t i = 0; i < iChanged; ++i)
             for (unsigned k = 0; k < iSides; ++k)
-                aLastFace[pCorners[size_t(iSides) * aChanged[i] + k]] = unsigned(i);
+                pLastFace[pCorners[size_t(iSides) * pChanged[i] + k]] = unsigned(i);
         const int64_t iCount = int64_t(iChanged);
 #pragma omp parallel for schedule(static) if (iChanged >= s_iParallelFaces)
         for (int64_t i = 0; i < iCount; ++i)
         {
-            VertexSelectionUpdater cUpdater;
-            cUpdater.m_pMesh = this;
-            const unsigned f = aChanged[i];
+            const unsigned f = pChanged[i];
             for (unsigned k = 0; k < iSides; ++k)
             {
                 const unsigned iVertex = pCorners[size_t(iSides) * f + k];
-                if (aLastFace[iVertex] != unsigned(i))
+                if (pLastFace[iVertex] != unsigned(i))
                     continue;
-                cUpdater.m_bFound = false;
-                EnumerateAdjacentVertices(&cUpdater, iVertex, f);
-                pVertices[iVertex].SetSelected(cUpdater.m_bFound);
+                // The walk stops at the first selected face it meets.
+                bool bFound = false, bBorder = false;
+                detail::WalkVertexRing(*this, iVertex, f, bBorder, [this, &bFound](unsigned, unsigned iFace) {
+                    bFound = IsFaceSelected(iFace);
+                    return !bFound;
+                });
+                pVertices[iVertex].SetSelected(bFound);
             }
         }
     }
@@ -264,5 +271,5 @@ void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
     for (size_t i = 0; i < iChanged; ++i)
         for (unsigned k = 0; k < iSides; ++k)
             for (MeshRenderer *pRenderer : m_aRenderers)
-                pRenderer->OnVertexStateChange(pCorners[size_t(iSides) * aChanged[i] + k], aChanged[i]);
+                pRenderer->OnVertexStateChange(pCorners[size_t(iSides) * pChanged[i] + k], pChanged[i]);
 }
