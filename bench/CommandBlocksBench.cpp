@@ -22,8 +22,7 @@ public:
     static Node *CreateInstances(unsigned iCount) { return CreateInstancesOf<BenchSelector>(iCount); }
     void Select(Mesh *pMesh, bool bSelect, const Store<unsigned int> &aFaces, bool) override
     {
-        for (unsigned f : aFaces)
-            pMesh->SetFaceSelected(f, bSelect, true, false);
+        pMesh->SetFacesSelected(aFaces, bSelect);
     }
 };
 ClassDesc BenchSelector::s_cMyClass(MeshSelector::StaticClass(), MeshSelector::StaticClass(), "BenchSelector", "BenchSelector",

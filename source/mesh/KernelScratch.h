@@ -27,6 +27,8 @@ struct KernelScratch
     Store<Vector> m_aFaceNormals{"mesh face normals"};
     Store<Vector> m_aSums{"mesh normal sums"};
     Store<uint32_t> m_aAdjacency{"kernel flat adjacency"};
+    /// Selecting a list of faces: the faces that changed, then one entry per vertex.
+    Store<uint32_t> m_aSelection{"selection scratch"};
     CornerBuckets m_cBuckets;
     /// The grouped corners of the level below of each level whose subdivision positions were
     /// computed more than once, kept for the next update of the same level (they depend on

@@ -116,6 +116,11 @@ public:
     /// to aChanged, in order, as runs of consecutive faces. One pass over the stores for
     /// whole-mesh selection; renderers must not resize the mesh while they are notified.
     void SetVisibleFacesSelected(bool bSelected, QVector<FaceRun> &aChanged);
+    /// `Mesh::SetFacesSelected` on this mesh: the listed faces' counts, interface calls and
+    /// states in list order, then the flags of their corners in one pass and the renderer
+    /// notices in the order face-by-face selection gives them. Renderers must not resize the
+    /// mesh while they are notified.
+    void SelectListedFaces(const kalvex::Store<unsigned int> &aFaces, bool bSelected);
     unsigned SelectedFaceCount() const override;
     bool HasTShape() const override;
     void SetHasTShape(bool bHasTShape) override;

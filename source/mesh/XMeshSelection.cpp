@@ -3,7 +3,12 @@
 
 #include "AdjacentVertexEnumerator.h"
 #include "objectmodel/InterfaceServices.h"
+#include "mesh/KernelScratch.h"
+#include "mesh/VertexRing.h"
 #include "mesh/XMesh.h"
+
+#include <cstddef>
+#include <cstdint>
 
 using namespace kalvex;
 
@@ -28,6 +33,31 @@ VertexSelectionUpdater &SelectionUpdater()
 {
     static VertexSelectionUpdater s_cUpdater;
     return s_cUpdater;
+}
+
+/// Changed faces from which the corner flags of a listed selection are set in parallel.
+constexpr size_t s_iParallelFaces = 4096;
+
+/// Counts one face changing its selection and tells the interface when the whole mesh has
+/// become selected or nothing is selected any more (a plain mesh has no geometry; the
+/// interface then does nothing on selection and empties its list on deselection).
+void CountSelectionChange(XMesh &cMesh, bool bSelected)
+{
+    const unsigned iFaceCount = cMesh.FaceCount();
+    if (bSelected)
+    {
+        if (cMesh.m_iSelectedFaceCount < iFaceCount)
+            ++cMesh.m_iSelectedFaceCount;
+        if (cMesh.m_iSelectedFaceCount == iFaceCount)
+            detail::InterfaceServices::Current().SelectGeometry(cMesh.OwningGeometry(), true, true);
+    }
+    else
+    {
+        if (cMesh.m_iSelectedFaceCount != 0)
+            --cMesh.m_iSelectedFaceCount;
+        if (cMesh.m_iSelectedFaceCount == 0)
+            detail::InterfaceServices::Current().SelectGeometry(cMesh.OwningGeometry(), false, false);
+    }
 }
 
 } // namespace
@@ -59,24 +89,7 @@ void XMesh::SetFaceSelected(unsigned iFace, bool bSelected, bool bUpdateVertices
     if (IsFaceSelected(iFace) == bSelected)
         return;
 
-    detail::InterfaceServices &cInterface = detail::InterfaceServices::Current();
-    if (bSelected)
-    {
-        if (m_iSelectedFaceCount < FaceCount())
-            ++m_iSelectedFaceCount;
-        // The whole mesh is selected now: the interface lists its geometry (a plain mesh has
-        // none, and the interface then does nothing).
-        if (m_iSelectedFaceCount == FaceCount())
-            cInterface.SelectGeometry(OwningGeometry(), true, true);
-    }
-    else
-    {
-        if (m_iSelectedFaceCount != 0)
-            --m_iSelectedFaceCount;
-        // Nothing is selected any more; without a geometry the interface empties its list.
-        if (m_iSelectedFaceCount == 0)
-            cInterface.SelectGeometry(OwningGeometry(), false, false);
-    }
+    CountSelectionChange(*this, bSelected);
     SetStateBit(iFace, stateSelected, bSelected);
 
     if (!bUpdateVertices)
@@ -166,4 +179,97 @@ void XMesh::SetVisibleFacesSelected(bool bSelected, QVector<FaceRun> &aChanged)
     }
     if (cRun.m_iCount)
         aChanged.append(cRun);
+}
+
+void Mesh::SetFacesSelected(const Store<unsigned int> &aFaces, bool bSelected)
+{
+    if (XMesh *pMesh = dynamic_cast<XMesh *>(this))
+    {
+        pMesh->SelectListedFaces(aFaces, bSelected);
+        return;
+    }
+    for (uint32_t i = 0; i < aFaces.ItemCount(); ++i)
+        if (aFaces[i] < FaceCount())
+            SetFaceSelected(aFaces[i], bSelected, true, false);
+}
+
+void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
+{
+    const uint32_t iListed = aFaces.ItemCount();
+    if (iListed == 0)
+        return;
+    // The faces that change, in list order, then for each vertex the position in that order
+    // of the last of them that has it as a corner. Kept memory, as fresh pages cost more than
+    // the pass; without room the faces go one by one, with the same result.
+    detail::KernelScratchLease cScratch(this);
+    const uint64_t iNeeded = uint64_t(iListed) + (bSelected ? 0u : VertexCount());
+    if (iNeeded > UINT32_MAX || !detail::EnsureItems(cScratch->m_aSelection, uint32_t(iNeeded)))
+    {
+        for (uint32_t i = 0; i < iListed; ++i)
+            if (aFaces[i] < FaceCount())
+                SetFaceSelected(aFaces[i], bSelected, true, false);
+        return;
+    }
+    unsigned *pChanged = cScratch->m_aSelection.Items();
+    unsigned *pLastFace = pChanged + iListed;
+
+    // Face states and counts in list order; a face listed twice changes once.
+    size_t iChanged = 0;
+    for (uint32_t i = 0; i < iListed; ++i)
+    {
+        const unsigned f = aFaces[i];
+        if (f >= FaceCount() || IsFaceSelected(f) == bSelected)
+            continue;
+        CountSelectionChange(*this, bSelected);
+        SetStateBit(f, stateSelected, bSelected);
+        pChanged[iChanged++] = f;
+    }
+    if (iChanged == 0)
+        return;
+
+    const unsigned iSides = SideCount();
+    const unsigned *pCorners = &Corner(m_aIndices, 0);
+    Vertex *pVertices = m_aVertices.Items();
+    if (bSelected)
+    {
+        for (size_t i = 0; i < iChanged; ++i)
+            for (unsigned k = 0; k < iSides; ++k)
+                pVertices[pCorners[size_t(iSides) * pChanged[i] + k]].SetSelected(true);
+    }
+    else
+    {
+        // Face by face, a corner ends with the flag that the last changed face having it gave
+        // it: by then every face around it that changes has changed. Deciding each corner once,
+        // from that face, over the final face states gives the same flag, and as each vertex
+        // has one deciding face, the walks write distinct vertices and may run in parallel.
+        for (size_t i = 0; i < iChanged; ++i)
+            for (unsigned k = 0; k < iSides; ++k)
+                pLastFace[pCorners[size_t(iSides) * pChanged[i] + k]] = unsigned(i);
+        const int64_t iCount = int64_t(iChanged);
+#pragma omp parallel for schedule(static) if (iChanged >= s_iParallelFaces)
+        for (int64_t i = 0; i < iCount; ++i)
+        {
+            const unsigned f = pChanged[i];
+            for (unsigned k = 0; k < iSides; ++k)
+            {
+                const unsigned iVertex = pCorners[size_t(iSides) * f + k];
+                if (pLastFace[iVertex] != unsigned(i))
+                    continue;
+                // The walk stops at the first selected face it meets.
+                bool bFound = false, bBorder = false;
+                detail::WalkVertexRing(*this, iVertex, f, bBorder, [this, &bFound](unsigned, unsigned iFace) {
+                    bFound = IsFaceSelected(iFace);
+                    return !bFound;
+                });
+                pVertices[iVertex].SetSelected(bFound);
+            }
+        }
+    }
+
+    if (m_aRenderers.ItemCount() == 0)
+        return;
+    for (size_t i = 0; i < iChanged; ++i)
+        for (unsigned k = 0; k < iSides; ++k)
+            for (MeshRenderer *pRenderer : m_aRenderers)
+                pRenderer->OnVertexStateChange(pCorners[size_t(iSides) * pChanged[i] + k], pChanged[i]);
 }

@@ -142,6 +142,14 @@ public:
     /// enumerator's border flag when an open edge is met. Returns the number of calls; 0 when
     /// the vertex is no corner of the face.
     unsigned EnumerateAdjacentVertices(AdjacentVertexEnumerator *pEnumerator, unsigned iVertex, unsigned iFace) const;
+    /// Selects (or with bSelected false deselects) the listed faces. The result is that of
+    /// `SetFaceSelected(f, bSelected, true, false)` for each face in list order: counts,
+    /// interface calls, face states, vertex flags (a corner of a deselected face stays
+    /// selected while another face around it is) and renderer notices alike. The concrete
+    /// mesh changes the faces first and then the flags of their corners in one pass, in
+    /// parallel for long lists, which is what a selector should call for many faces. Faces
+    /// at or beyond the face count are skipped.
+    void SetFacesSelected(const Store<unsigned int> &aFaces, bool bSelected);
 
     using Topology::CopyTo;
 

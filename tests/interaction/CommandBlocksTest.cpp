@@ -49,8 +49,7 @@ public:
     void Select(Mesh *pMesh, bool bSelect, const Store<unsigned int> &aFaces, bool bKeep) override
     {
         SelectCalls().push_back({pMesh, bSelect, {aFaces.begin(), aFaces.end()}, bKeep});
-        for (unsigned f : aFaces)
-            pMesh->SetFaceSelected(f, bSelect, true, false);
+        pMesh->SetFacesSelected(aFaces, bSelect);
     }
 };
 ClassDesc CommandTestSelector::s_cMyClass(MeshSelector::StaticClass(), MeshSelector::StaticClass(), "CommandTestSelector",

@@ -223,3 +223,106 @@ TEST(XMeshSelection, SelectingAllVisibleFacesAtOnceMatchesSelectingThemOneByOne)
         }
     }
 }
+
+TEST(XMeshSelection, SelectingListedFacesAtOnceMatchesSelectingThemOneByOne)
+{
+    // One mesh goes through SetFaceSelected(f, b, true, false) for each listed face, its twin
+    // through the list call; both must end alike (faces, vertex flags, count) and say the
+    // same to the interface and the renderers. Lists may repeat faces, name hidden or
+    // unchanged faces and faces beyond the count (skipped).
+    //
+    // The bowtie: quads 0 = (0, 1, 2, 3) and 1 = (1, 4, 5, 2) share the edge 1–2; quad
+    // 2 = (2, 6, 7, 8) meets them only in vertex 2, so a walk around vertex 2 sees either
+    // quads 0 and 1 or quad 2 alone, and the last deselected face decides its flag.
+    PlainMesh cBowtie;
+    for (int i = 0; i < 9; ++i)
+        cBowtie.m_aPositions.push_back(Vector(float(i % 3), float(i / 3), 0.0f));
+    cBowtie.m_aFaces = {{0, 1, 2, 3}, {1, 4, 5, 2}, {2, 6, 7, 8}};
+
+    // A grid long enough for the parallel pass: every face but each third, from the end.
+    const PlainMesh cLarge = Grid(96, 96);
+    std::vector<unsigned> aAllLarge, aLargeList;
+    for (unsigned f = 0; f < 96 * 96; ++f)
+        aAllLarge.push_back(f);
+    for (unsigned f = 96 * 96; f-- > 0;)
+        if (f % 3 != 0)
+            aLargeList.push_back(f);
+
+    struct Case
+    {
+        const char *m_pName;
+        PlainMesh m_cMesh;
+        std::vector<unsigned> m_aSelected; ///< selected beforehand
+        std::vector<unsigned> m_aHidden;
+        bool m_bSelect;
+        std::vector<unsigned> m_aList;
+    };
+    const Case aCases[] = {
+        {"select quads", Grid(4, 2), {2, 3}, {1, 6}, true, {5, 0, 1, 2, 5, 7, 99}},
+        {"select the last faces", Grid(4, 2), {0, 1, 2, 3, 5, 6}, {}, true, {7, 4}},
+        {"deselect quads", Grid(4, 2), {0, 1, 2, 3, 5, 6}, {1}, false, {6, 2, 1, 2, 4, 99}},
+        {"deselect the last faces", Grid(4, 2), {2, 3}, {}, false, {3, 2}},
+        {"deselect triangles", TriangleFan(8), {0, 1, 2, 3, 4, 5, 6, 7}, {}, false, {0, 3, 4, 7}},
+        {"bowtie, shared vertex last in the lone quad", cBowtie, {0, 1, 2}, {}, false, {0, 2}},
+        {"bowtie, shared vertex last beside a selected quad", cBowtie, {0, 1, 2}, {}, false, {2, 0}},
+        {"deselect in parallel", cLarge, aAllLarge, {5, 6}, false, aLargeList},
+        {"select a long list", cLarge, {}, {5, 6}, true, aLargeList},
+    };
+    ServiceFixture cServices;
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        RenderedMesh cOneByOne(MakeXMesh(c.m_cMesh)), cAtOnce(MakeXMesh(c.m_cMesh));
+        for (XMesh *pMesh : {cOneByOne.m_pMesh.get(), cAtOnce.m_pMesh.get()})
+        {
+            for (unsigned f : c.m_aSelected)
+                pMesh->SetFaceSelected(f, true, true, false);
+            for (unsigned f : c.m_aHidden)
+                pMesh->SetFaceVisible(f, false);
+        }
+        cOneByOne.m_cRenderer.m_aCalls.clear();
+        cAtOnce.m_cRenderer.m_aCalls.clear();
+        cServices.m_cInterface.m_aSelects.clear();
+
+        XMesh &cReference = *cOneByOne.m_pMesh;
+        Store<unsigned int> aFaces;
+        for (unsigned f : c.m_aList)
+        {
+            aFaces.Add(f);
+            if (f < cReference.FaceCount())
+                cReference.SetFaceSelected(f, c.m_bSelect, true, false);
+        }
+        const auto aReferenceSelects = cServices.m_cInterface.m_aSelects;
+        cServices.m_cInterface.m_aSelects.clear();
+
+        // Through the public call, as a selector holding a plain mesh makes it.
+        Mesh &cMesh = *cAtOnce.m_pMesh;
+        cMesh.SetFacesSelected(aFaces, c.m_bSelect);
+        for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+            ASSERT_EQ(cMesh.FaceState(f), cReference.FaceState(f)) << "face " << f;
+        for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+            ASSERT_EQ(cMesh.VertexData(v).m_iState, cReference.VertexData(v).m_iState) << "vertex " << v;
+        EXPECT_EQ(cMesh.SelectedFaceCount(), cReference.SelectedFaceCount());
+        EXPECT_EQ(cAtOnce.m_cRenderer.m_aCalls, cOneByOne.m_cRenderer.m_aCalls);
+        ASSERT_EQ(cServices.m_cInterface.m_aSelects.size(), aReferenceSelects.size());
+        for (size_t i = 0; i < aReferenceSelects.size(); ++i)
+        {
+            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bSelect, aReferenceSelects[i].m_bSelect);
+            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bMakeActive, aReferenceSelects[i].m_bMakeActive);
+        }
+    }
+    // The bowtie's shared vertex: cleared when the lone quad was deselected last, kept while
+    // quad 1 stays selected when quad 0 was last (the table compares both with the reference;
+    // this pins what the reference does).
+    for (bool bLoneLast : {true, false})
+    {
+        auto pMesh = MakeXMesh(cBowtie);
+        for (unsigned f = 0; f < 3; ++f)
+            pMesh->SetFaceSelected(f, true, true, false);
+        Store<unsigned int> aFaces;
+        aFaces.Add(bLoneLast ? 0u : 2u);
+        aFaces.Add(bLoneLast ? 2u : 0u);
+        pMesh->SetFacesSelected(aFaces, false);
+        EXPECT_EQ(pMesh->VertexData(2).IsSelected(), !bLoneLast);
+    }
+}

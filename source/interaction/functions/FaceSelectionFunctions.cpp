@@ -16,6 +16,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace GUI {
@@ -106,9 +107,28 @@ void SelectInvert(Interface &, kalvex::XScene &cScene)
     ForEachGeometry(cScene, [&](kalvex::XGeometry &cGeometry) {
         ForEachLevel(cGeometry, [&](XSubdivisionLevel &cLevel) {
             kalvex::Store<unsigned int> aUnselected, aSelected;
-            for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+            // Both lists are sized once from a count, so that a dense level does not grow
+            // them step by step into fresh memory; without room they grow as they fill.
+            const unsigned iFaceCount = cLevel.FaceCount();
+            uint32_t iSelected = 0, iUnselected = 0;
+            for (unsigned f = 0; f < iFaceCount; ++f)
                 if (cLevel.IsFaceVisible(f))
-                    (cLevel.IsFaceSelected(f) ? aSelected : aUnselected).Add(f);
+                    ++(cLevel.IsFaceSelected(f) ? iSelected : iUnselected);
+            if (aSelected.SetItemCountForOverwrite(iSelected) && aUnselected.SetItemCountForOverwrite(iUnselected))
+            {
+                uint32_t s = 0, u = 0;
+                for (unsigned f = 0; f < iFaceCount; ++f)
+                    if (cLevel.IsFaceVisible(f))
+                        (cLevel.IsFaceSelected(f) ? aSelected[s++] : aUnselected[u++]) = f;
+            }
+            else
+            {
+                aSelected.Clear();
+                aUnselected.Clear();
+                for (unsigned f = 0; f < iFaceCount; ++f)
+                    if (cLevel.IsFaceVisible(f))
+                        (cLevel.IsFaceSelected(f) ? aSelected : aUnselected).Add(f);
+            }
             pSelector->Select(&cLevel, true, aUnselected, bAppend);
             pSelector->Select(&cLevel, false, aSelected, true);
             bAppend = true;
