@@ -449,6 +449,10 @@ public:
     /// The "Display" marking menu at the global position, with one item per camera that is
     /// not a standard one; runs what is chosen.
     void ShowViewMenu(const QPoint &cPosition);
+    /// The object menu of the geometry (GeometryContextMenu.cpp): a marking menu over the 3D
+    /// view or with bRadial, where the geometry first becomes the active one; the plain
+    /// pop-up elsewhere. Runs what is chosen.
+    void ShowContextMenu(kalvex::Geometry *pGeometry, const QPoint &cGlobalPosition, bool bRadial = false) override;
     /// The 3D view's right-click over empty space opens the view menu.
     void ShowEmptySpaceMenu(const QPoint &cGlobalPosition) override { ShowViewMenu(cGlobalPosition); }
     /// Records the change, makes the camera the scene's active one and the 3D view's, and

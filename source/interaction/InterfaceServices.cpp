@@ -177,7 +177,7 @@ void InterfaceServices::ProcessCursor(const QPoint &)
 {
 }
 
-void InterfaceServices::ShowContextMenu(Geometry *, const QPoint &)
+void InterfaceServices::ShowContextMenu(Geometry *, const QPoint &, bool)
 {
 }
 

@@ -11,9 +11,11 @@
 #include "NURBSCurve.h"
 #include "Scene.h"
 #include "Transformation.h"
+#include "app/WindowPluginRegistry.h"
 #include "brush/Operations/CurveOperation.h"
 #include "brush/Operations/XDeleteGeometryOperation.h"
 #include "interaction/GUIInterface.h"
+#include "interaction/GeometryContextMenu.h"
 #include "interaction/InterfaceWidgets.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/ApplicationServices.h"
@@ -437,6 +439,8 @@ MenuEntries GeometryMenuEntries(kalvex::Geometry *pGeometry, NewMaterialList &ou
         aEntries.append({cItem.m_sLabel, cItem.m_iData, true, sExisting});
     aEntries << Entry("Edit Material", gmEditMaterial) << MenuEntry() << Entry("Rename Object", gmRenameObject)
              << Entry("Delete Object", gmDeleteObject) << MenuEntry() << Entry("Properties", gmProperties);
+    if (kalvex::detail::IsKvxLifeAvailable())
+        aEntries << MenuEntry() << Entry("Upload base mesh to Kalvex Community", gmUpload);
     return aEntries;
 }
 
@@ -472,6 +476,8 @@ void CarryOutGeometryMenu(kalvex::Geometry *pGeometry, const NewMaterialList &cN
         DeleteGeometry(pGeometry);
     else if (iChoice == gmProperties)
         ShowFloatingPanel(pGeometry);
+    else if (iChoice == gmUpload)
+        UploadBaseMesh(pGeometry);
 }
 
 void ShowGeometryMenu(kalvex::Geometry *pGeometry, const QPoint &cGlobalPosition)

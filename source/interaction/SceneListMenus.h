@@ -93,11 +93,13 @@ enum GeometryMenuData
     gmRenameObject = 5,
     gmDeleteObject = 6,
     gmProperties = 7,
+    gmUpload = 10,
 };
 
 /// The plain object menu of a geometry: the submenus "Assign New Material" and "Assign
 /// Existing Material" (their entries name them in `m_sSubMenu`), "Edit Material", "Rename
-/// Object", "Delete Object" and "Properties". outNewMaterials receives the classes the
+/// Object", "Delete Object", "Properties" and, while the community window is available,
+/// "Upload base mesh to Kalvex Community". outNewMaterials receives the classes the
 /// new-material entries stand for.
 MenuEntries GeometryMenuEntries(kalvex::Geometry *pGeometry, NewMaterialList &outNewMaterials);
 /// Carries out the chosen entry of the geometry's plain menu; records no script line.

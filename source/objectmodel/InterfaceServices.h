@@ -167,8 +167,9 @@ public:
     /// Handles the cursor at the 3D view's pixel position as a move does, which fills the
     /// cursor hits; nothing without an interface.
     virtual void ProcessCursor(const QPoint &cPosition);
-    /// Opens the geometry's object menu at the global position; nothing without an interface.
-    virtual void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobalPosition);
+    /// Opens the geometry's object menu at the global position, as a marking menu when the
+    /// position is over the 3D view or bRadial asks for one; nothing without an interface.
+    virtual void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobalPosition, bool bRadial = false);
     /// Opens the menu of empty space (the camera choice) at the global position; nothing
     /// without an interface.
     virtual void ShowEmptySpaceMenu(const QPoint &cGlobalPosition);

@@ -116,12 +116,19 @@ void Hotbox::ClickAt(const QPoint &cLocal, const QPoint &cGlobal)
     {
         hide();
         kalvex::PickerLS &cHits = cInterface.CursorHits();
+        // The geometry under the cursor gets its menu; without one the active geometry's
+        // (possibly none) opens as a marking menu.
         kalvex::Geometry *pGeometry = nullptr;
+        bool bRadial = false;
         if (cHits.HitCount() > 0 && cHits.Hit(0)->m_pMesh)
             pGeometry = cHits.Hit(0)->m_pMesh->Geometry();
-        else if (kalvex::Scene *pScene = kalvex::Kernel()->Scene())
-            pGeometry = pScene->ActiveGeometry();
-        cInterface.ShowContextMenu(pGeometry, cGlobal);
+        else
+        {
+            bRadial = true;
+            if (kalvex::Scene *pScene = kalvex::Kernel()->Scene())
+                pGeometry = pScene->ActiveGeometry();
+        }
+        cInterface.ShowContextMenu(pGeometry, cGlobal, bRadial);
         return;
     }
     hide();

@@ -3,8 +3,10 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Radialcmd/RadialController.h"
+#include "Radialcmd/RadialTemplate.h"
 #include "app/Interactivity.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -59,6 +61,47 @@ void MarkingMenuManager::ClearTemplates()
 {
     m_aTemplates[0].clear();
     m_aTemplates[1].clear();
+}
+
+int MarkingMenuManager::LoadTemplates(const QString &sFolder, bool bSecond)
+{
+    const QDir cFolder(sFolder);
+    int iRead = 0;
+    for (const QString &sFile : cFolder.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name))
+    {
+        orvt::Radialcmd::MenuTemplate cRead;
+        QString sError;
+        if (!orvt::Radialcmd::ReadTemplateFile(cFolder.filePath(sFile), cRead, sError))
+        {
+            kalvex::utils::LogFile::Log(QStringLiteral("Cannot read marking menu template %1\n").arg(sError));
+            continue;
+        }
+        MarkingMenuInstance cTemplate;
+        for (const orvt::Radialcmd::TemplateItem &cRow : cRead.m_aItems)
+        {
+            MarkingMenuInstance::Item cItem;
+            cItem.m_sName = cRow.m_sName;
+            cItem.m_sLabel = cRow.m_sLabel;
+            cItem.m_sParent = cRow.m_sParent;
+            cItem.m_sPosition = cRow.m_sPosition;
+            if (cRow.m_sSubmenu == QLatin1String("marking"))
+                cItem.m_eSubmenu = MarkingMenuInstance::Submenu::Marking;
+            else if (cRow.m_sSubmenu == QLatin1String("plain"))
+                cItem.m_eSubmenu = MarkingMenuInstance::Submenu::Plain;
+            cItem.m_bCheckable = cRow.m_bCheckable;
+            cItem.m_bChecked = cRow.m_bChecked;
+            cItem.m_bVisible = cRow.m_bVisible;
+            cTemplate.AppendItem(cItem);
+        }
+        SetTemplate(cRead.m_sName, cTemplate, bSecond);
+        ++iRead;
+    }
+    return iRead;
+}
+
+QString MarkingMenuManager::ProgramTemplateFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/MarkingMenus");
 }
 
 std::unique_ptr<MarkingMenuInstance> MarkingMenuManager::BuildMenu(const QString &sName) const

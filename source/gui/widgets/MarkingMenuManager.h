@@ -34,6 +34,12 @@ public:
     void SetTemplate(const QString &sName, const MarkingMenuInstance &cTemplate, bool bSecond = false);
     /// Forgets every template.
     void ClearTemplates();
+    /// Reads every template file ("*.xml") of the folder into the first set (the second with
+    /// bSecond), replacing templates of the same name, and answers how many were read. A file
+    /// that is no template is logged and skipped; a missing folder reads nothing.
+    int LoadTemplates(const QString &sFolder, bool bSecond = false);
+    /// The folder of the templates shipped with the program: "MarkingMenus" beside it.
+    static QString ProgramTemplateFolder();
     /// A new menu from the template of the name (first set first, then the second), owned by
     /// the caller; null after logging "Cannot found marking menu template for %1" when there
     /// is none.

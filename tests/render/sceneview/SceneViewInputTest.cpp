@@ -24,7 +24,7 @@ public:
         if (m_pPicked)
             CursorHits().AddHit(m_pPicked->GetLowestLevel(), 0, Vector(), Vector(0, 0, 1), 0.5f, 0);
     }
-    void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobal) override
+    void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobal, bool) override
     {
         m_aCalls << QStringLiteral("object menu %1 at %2,%3").arg(pGeometry == m_pPicked).arg(cGlobal.x()).arg(cGlobal.y());
         m_eShapeDuringMenu = SceneView::Current()->cursor().shape();
