@@ -83,7 +83,7 @@ bool ShowSceneListMenu(kalvex::Node *pNode, const QPoint &cGlobalPosition)
         break;
     case SceneListMenu::Geometry:
         kalvex::detail::InterfaceServices::Current().ShowContextMenu(dynamic_cast<kalvex::Geometry *>(pNode),
-                                                                     cGlobalPosition);
+                                                                     cGlobalPosition, false);
         break;
     case SceneListMenu::Curve:
         ShowCurveMenu(pNode, cGlobalPosition);

@@ -33,11 +33,17 @@ class PlainMaterial : public Material
 class ContextMenuRecorder : public detail::InterfaceServices
 {
 public:
-    void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobalPosition) override
+    struct Call
     {
-        m_aCalls.emplace_back(pGeometry, cGlobalPosition);
+        Geometry *m_pGeometry;
+        QPoint m_cPosition;
+        bool m_bRadial;
+    };
+    void ShowContextMenu(Geometry *pGeometry, const QPoint &cGlobalPosition, bool bRadial) override
+    {
+        m_aCalls.push_back({pGeometry, cGlobalPosition, bRadial});
     }
-    std::vector<std::pair<Geometry *, QPoint>> m_aCalls;
+    std::vector<Call> m_aCalls;
 };
 
 class SceneInfoDialogTest : public testing::Test
@@ -118,8 +124,9 @@ TEST_F(SceneInfoDialogTest, EachKindOfNodeOpensItsOwnMenu)
     EXPECT_TRUE(GUI::ShowSceneListMenu(m_pGeometry, QPoint(5, 6)));
     EXPECT_TRUE(m_aShown.empty());
     ASSERT_EQ(m_cController.m_aCalls.size(), 1u);
-    EXPECT_EQ(m_cController.m_aCalls[0].first, m_pGeometry);
-    EXPECT_EQ(m_cController.m_aCalls[0].second, QPoint(5, 6));
+    EXPECT_EQ(m_cController.m_aCalls[0].m_pGeometry, m_pGeometry);
+    EXPECT_EQ(m_cController.m_aCalls[0].m_cPosition, QPoint(5, 6));
+    EXPECT_FALSE(m_cController.m_aCalls[0].m_bRadial);
 
     // Nodes of no listed kind, and no node, open nothing.
     for (Node *pNode : {static_cast<Node *>(nullptr), static_cast<Node *>(m_cScene.m_pScene)})
@@ -174,8 +181,9 @@ TEST_F(SceneInfoDialogTree, TheFirstSelectedItemsNodeGetsItsMenuAtTheRequest)
     Item("Skin")->setSelected(false);
     EXPECT_TRUE(RequestMenu());
     ASSERT_EQ(m_cController.m_aCalls.size(), 1u);
-    EXPECT_EQ(m_cController.m_aCalls[0].first, m_pGeometry);
-    EXPECT_EQ(m_cController.m_aCalls[0].second, QPoint(120, 80));
+    EXPECT_EQ(m_cController.m_aCalls[0].m_pGeometry, m_pGeometry);
+    EXPECT_EQ(m_cController.m_aCalls[0].m_cPosition, QPoint(120, 80));
+    EXPECT_FALSE(m_cController.m_aCalls[0].m_bRadial);
 
     // Other events pass the filter.
     QEvent cOther(QEvent::Enter);
