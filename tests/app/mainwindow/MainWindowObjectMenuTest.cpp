@@ -161,15 +161,14 @@ TEST_F(MainWindowObjectMenu, RightPressDeletesTheGeometryAndOneUndoBringsItBack)
     EXPECT_TRUE(cChanged.contains(cOverFirst)) << Describe(cChanged).toStdString();
     EXPECT_LT(cChanged.right(), iDivide) << Describe(cChanged).toStdString();
 
-    // One undo step brings it back, and the view shows what it showed before. A restored
-    // mesh renews its normals, which may shade a pixel one step apart.
+    // One undo step brings it back, and the view shows exactly what it showed before.
     ASSERT_NE(pInterface->UndoBuffer(), nullptr);
     detail::UndoBuffers cBuffers{pInterface->UndoBuffer(), pInterface->RedoBuffer()};
     detail::ReplayOperations(cBuffers, *pInterface->UndoBuffer());
     EXPECT_EQ(pScene->GeometryCount(), 2u);
     MoveTo(pView, cOverFirst);
     const QRect cStillChanged =
-        ChangedPixels(cBefore, Screenshot(*pView, OutputFolder() + QStringLiteral("/object-menu-undone.png")), 2);
+        ChangedPixels(cBefore, Screenshot(*pView, OutputFolder() + QStringLiteral("/object-menu-undone.png")));
     EXPECT_TRUE(cStillChanged.isEmpty()) << Describe(cStillChanged).toStdString();
 }
 
