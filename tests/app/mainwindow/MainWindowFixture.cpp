@@ -6,11 +6,15 @@
 #include "app/MainWindowParts.h"
 #include "app/TemporaryFolder.h"
 #include "objectmodel/KernelState.h"
+#include "render/SceneView.h"
 #include "subdivision/InstanceSuffix.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kalvex::test {
 namespace {
@@ -47,6 +51,27 @@ bool EnsureApplication()
 }
 
 } // namespace
+
+QImage Screenshot(SceneView &cView, const QString &sFile)
+{
+    cView.updateGL();
+    cView.SaveScreenshot(sFile);
+    return QImage(sFile).convertToFormat(QImage::Format_RGB32);
+}
+
+QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance)
+{
+    QRect cBox;
+    for (int y = 0; y < std::min(cBefore.height(), cAfter.height()); ++y)
+        for (int x = 0; x < std::min(cBefore.width(), cAfter.width()); ++x)
+        {
+            const QRgb a = cBefore.pixel(x, y), b = cAfter.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > iTolerance || std::abs(qGreen(a) - qGreen(b)) > iTolerance ||
+                std::abs(qBlue(a) - qBlue(b)) > iTolerance)
+                cBox |= QRect(x, y, 1, 1);
+        }
+    return cBox;
+}
 
 detail::StartupSwitches MainWindowFixture::QuietSwitches()
 {

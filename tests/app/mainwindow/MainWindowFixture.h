@@ -6,14 +6,26 @@
 #include "app/Kalvex.h"
 #include "app/StartupSwitches.h"
 
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+namespace kalvex {
+class SceneView;
+}
+
 namespace kalvex::test {
+
+/// Redraws the view, saves its picture to the file and answers it read back as RGB32.
+QImage Screenshot(SceneView &cView, const QString &sFile);
+/// The box of the pixels that differ between the two pictures by more than the tolerance in
+/// a channel; empty when none.
+QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0);
 
 class MainWindowFixture : public ::testing::Test
 {

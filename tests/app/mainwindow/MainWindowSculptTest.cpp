@@ -73,29 +73,6 @@ GUI::MTray *TrayInView(Kalvex &cWindow)
     return pPanel ? dynamic_cast<GUI::MTray *>(pPanel->Tabs()->currentWidget()) : nullptr;
 }
 
-QImage Screenshot(SceneView &cView, const QString &sFile)
-{
-    cView.updateGL();
-    cView.SaveScreenshot(sFile);
-    return QImage(sFile).convertToFormat(QImage::Format_RGB32);
-}
-
-/// The box of the pixels that differ between the two pictures by more than the tolerance in
-/// a channel; empty when none.
-QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0)
-{
-    QRect cBox;
-    for (int y = 0; y < std::min(cBefore.height(), cAfter.height()); ++y)
-        for (int x = 0; x < std::min(cBefore.width(), cAfter.width()); ++x)
-        {
-            const QRgb a = cBefore.pixel(x, y), b = cAfter.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > iTolerance || std::abs(qGreen(a) - qGreen(b)) > iTolerance ||
-                std::abs(qBlue(a) - qBlue(b)) > iTolerance)
-                cBox |= QRect(x, y, 1, 1);
-        }
-    return cBox;
-}
-
 /// A key tapped on the view, as the keyboard sends it.
 void TapKey(QWidget *pView, Qt::Key eKey, const QString &sText)
 {
