@@ -143,7 +143,9 @@ bool Kalvex::eventFilter(QObject *pWatched, QEvent *pEvent)
     if (eType == QEvent::WindowActivate)
         m_pInterface->ClearModifiers();
 
-    if (eType == QEvent::Timer && !kalvex::detail::CurrentStartupSwitches().m_bMapExtraction && m_p3DView)
+    // Not while busy: a progress update lets pending events run in the middle of an
+    // operation, whose geometry may be half-built; the redraw stays pending until then.
+    if (eType == QEvent::Timer && !IsBusy() && !kalvex::detail::CurrentStartupSwitches().m_bMapExtraction && m_p3DView)
     {
         kalvex::Scene *pScene = kalvex::Kernel()->Scene();
         auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
