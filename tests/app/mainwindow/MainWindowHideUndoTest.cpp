@@ -8,7 +8,7 @@
 #include "Kernel.h"
 #include "Node.h"
 #include "Scene.h"
-#include "app/MainWindowParts.h"
+#include "app/ProgressState.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/UndoSteps.h"
 #include "mesh/XGeometry.h"
@@ -76,8 +76,7 @@ unsigned DifferentPixels(const QImage &cA, const QImage &cB)
     return iCount;
 }
 
-/// Counts the frames the view draws, and those drawn while a progress update lets pending
-/// events run.
+/// Counts the frames the view draws, and those drawn while a progress run is under way.
 class FrameCounter : public virtual Node
 {
 public:
@@ -87,12 +86,13 @@ public:
         if (&cAttribute != &m_eFrame)
             return;
         ++m_iFrames;
-        if (detail::IsMainWindowBusy())
-            ++m_iBusyFrames;
+        const GUI::ProgressBar *pBar = detail::s_cProgressState.m_pBar;
+        if (pBar && !pBar->IsFinished())
+            ++m_iFramesInProgress;
     }
     EventGate m_eFrame{this, QStringLiteral("frame")};
     int m_iFrames = 0;
-    int m_iBusyFrames = 0;
+    int m_iFramesInProgress = 0;
 };
 
 } // namespace
@@ -144,8 +144,9 @@ TEST_F(MainWindowHideUndo, HotkeysSubdivideSelectAndHideAndUndoBringsThePictureB
     EXPECT_EQ(DifferentPixels(cShown, Shown(*pView, OutputFolder() + QStringLiteral("/hide-undone.png"))), 0u);
 }
 
-// Subdividing reports progress, and each report lets pending events run while the new level
-// is half-built. A timer firing then, with a redraw pending, must not paint the view.
+// Subdividing starts and reports progress while the new level is half-built: the status
+// line's repaint and the pending events each report lets run must not draw the view, also
+// when a timer fires with a redraw pending.
 TEST_F(MainWindowHideUndo, ATimerDuringSubdivisionDoesNotPaintTheHalfBuiltLevel)
 {
     if (!Start())
@@ -172,7 +173,7 @@ TEST_F(MainWindowHideUndo, ATimerDuringSubdivisionDoesNotPaintTheHalfBuiltLevel)
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(pView, Qt::Key_D, Qt::ShiftModifier); // "Subdivide faces"
     EXPECT_EQ(pGeometry->LevelCount(), 4u);
-    EXPECT_EQ(cCounter.m_iBusyFrames, 0);
+    EXPECT_EQ(cCounter.m_iFramesInProgress, 0);
 
     // Once the work is done the pending redraw is drawn at the next tick.
     const int iFrames = cCounter.m_iFrames;
