@@ -444,13 +444,14 @@ TEST(UnwrapOperation, FlattenAndUnflattenEndEveryProgressTheyStart)
     pBox->SubdivideActiveLevel();
     f.m_cServices.m_cInterface.SetActiveGeometry(pBox);
     const RecordingApplication &cApplication = f.m_cServices.m_cApplication;
+    const auto Titles = [&] { return cApplication.m_aProgressTitles.join(u'|').toStdString(); };
 
     UnwrapOperation::UnwrapScene();
     ASSERT_NE(f.Status(), nullptr);
     EXPECT_GT(cApplication.m_iProgressStarts, 0);
-    EXPECT_EQ(cApplication.m_iProgressEnds, cApplication.m_iProgressStarts) << cApplication.m_aProgressTitles.join(u'|').toStdString();
+    EXPECT_EQ(cApplication.m_iProgressEnds, cApplication.m_iProgressStarts) << Titles();
 
     UnwrapOperation::UnflattenScene();
     EXPECT_EQ(f.Status(), nullptr);
-    EXPECT_EQ(cApplication.m_iProgressEnds, cApplication.m_iProgressStarts) << cApplication.m_aProgressTitles.join(u'|').toStdString();
+    EXPECT_EQ(cApplication.m_iProgressEnds, cApplication.m_iProgressStarts) << Titles();
 }

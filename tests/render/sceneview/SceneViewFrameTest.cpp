@@ -341,7 +341,7 @@ public:
 
 // A message box may be open around a progress update that stops the view drawing too: the
 // view stays stopped until the outer one ends, and then draws the redraw left pending.
-TEST(SceneViewFrame, StopsToDrawingNestAndThePendingRedrawIsDrawnAfterTheLast)
+TEST(SceneViewFrame, NestedStopsKeepTheViewFromDrawingUntilTheLastEnds)
 {
     KALVEX_REQUIRE_VIEW();
     test::ViewFixture f;
