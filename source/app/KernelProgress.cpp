@@ -4,6 +4,7 @@
 
 #include "app/MainWindowParts.h"
 #include "app/ProgressState.h"
+#include "app/SceneViewLink.h"
 
 namespace kalvex {
 
@@ -14,8 +15,13 @@ void Kernel::ProgressStart(const QString &sTitle, unsigned iTotal) const
     cState.m_iStep = iTotal / 100;
     cState.m_iNextThreshold = cState.m_iStep;
     cState.m_pBar = detail::CurrentMainWindowParts().m_pProgressBar;
+    // The status line's repaint may draw the whole window; the work that starts the run may
+    // already have its geometry half-built, so the 3D view draws no frame meanwhile.
     if (cState.m_pBar)
+    {
+        detail::MessageOpenMark cViewSuspended;
         cState.m_pBar->Start(sTitle, iTotal);
+    }
     cState.m_bCancelRequested = false;
 }
 
@@ -33,7 +39,10 @@ void Kernel::ProgressAdd() const
 void Kernel::ProgressEnd() const
 {
     if (GUI::ProgressBar *pBar = detail::s_cProgressState.m_pBar)
+    {
+        detail::MessageOpenMark cViewSuspended;
         pBar->End();
+    }
 }
 
 bool Kernel::ProgressIsCancelRequested() const

@@ -1,6 +1,7 @@
 #include "app/ProgressState.h"
 
 #include "app/MainWindowParts.h"
+#include "app/SceneViewLink.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -25,6 +26,10 @@ void ProgressState::Set(int64_t iValue)
     if (m_iNextThreshold >= iValue || !m_pBar)
         return;
     m_iNextThreshold += m_iStep;
+    // The work that reports is under way and its geometry may be half-built: the 3D view
+    // draws no frame until the update is over (its redraw stays pending), whatever the
+    // bar's repaint or the pending events ask of it.
+    kalvex::detail::MessageOpenMark cViewSuspended;
     m_pBar->SetValue(iValue);
     if (m_bProcessEvents && QCoreApplication::instance())
     {

@@ -27,7 +27,8 @@ struct ProgressState
 
     /// Shows the value when it passed the threshold (then moved on by one step): the bar
     /// repaints and, with m_bProcessEvents, pending events are processed once while the
-    /// main window is marked busy. Nothing without a bar.
+    /// main window is marked busy. The 3D view draws no frame meanwhile. Nothing without a
+    /// bar.
     void Set(int64_t iValue);
 };
 

@@ -21,7 +21,7 @@ public:
     virtual int Height() const = 0;
     /// A full redraw: `ViewPort::Redraw` with type 0 and a zero rectangle.
     virtual void Redraw() = 0;
-    /// While set the view draws no frames.
+    /// While set the view draws no frames. Calls nest: each true needs its false.
     virtual void SetMessageOpen(bool bOpen) = 0;
     /// Clears the flag of a frame in progress, after a failure left the frame unfinished, so
     /// that the next paint draws.

@@ -22,6 +22,8 @@
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
 
+#include <algorithm>
+
 namespace kalvex {
 
 int SceneView::s_aScissor[4] = {0, 0, 0, 0};
@@ -71,12 +73,19 @@ public:
     int Width() const override { return m_cView.ViewWidth(); }
     int Height() const override { return m_cView.ViewHeight(); }
     void Redraw() override { m_cView.Redraw(kalvex::ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f); }
-    void SetMessageOpen(bool bOpen) override { m_cView.m_bPaintSuspended = bOpen; }
+    // Counted, so that a progress update inside a message box, or a box opened from a
+    // progress update, does not let the view draw again before the outer one ends.
+    void SetMessageOpen(bool bOpen) override
+    {
+        m_iMessagesOpen = bOpen ? m_iMessagesOpen + 1 : std::max(m_iMessagesOpen - 1, 0);
+        m_cView.m_bPaintSuspended = m_iMessagesOpen > 0;
+    }
     void ClearPainting() override { m_cView.m_bPainting = false; }
 
 private:
     kalvex::SceneView &m_cView;
     SceneViewLink *m_pPrevious = nullptr;
+    int m_iMessagesOpen = 0;
 };
 
 } // namespace detail

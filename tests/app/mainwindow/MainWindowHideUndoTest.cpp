@@ -4,17 +4,22 @@
 // output.
 #include "MainWindowFixture.h"
 
+#include "EventGate.h"
 #include "Kernel.h"
+#include "Node.h"
 #include "Scene.h"
+#include "app/ProgressState.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/UndoSteps.h"
 #include "mesh/XGeometry.h"
 #include "render/SceneView.h"
+#include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestMeshes.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -71,6 +76,25 @@ unsigned DifferentPixels(const QImage &cA, const QImage &cB)
     return iCount;
 }
 
+/// Counts the frames the view draws, and those drawn while a progress run is under way.
+class FrameCounter : public virtual Node
+{
+public:
+    explicit FrameCounter(SceneView &cView) { m_eFrame.Connect(cView.FrameStartGate()); }
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType) override
+    {
+        if (&cAttribute != &m_eFrame)
+            return;
+        ++m_iFrames;
+        const GUI::ProgressBar *pBar = detail::s_cProgressState.m_pBar;
+        if (pBar && !pBar->IsFinished())
+            ++m_iFramesInProgress;
+    }
+    EventGate m_eFrame{this, QStringLiteral("frame")};
+    int m_iFrames = 0;
+    int m_iFramesInProgress = 0;
+};
+
 } // namespace
 
 TEST_F(MainWindowHideUndo, HotkeysSubdivideSelectAndHideAndUndoBringsThePictureBack)
@@ -118,6 +142,43 @@ TEST_F(MainWindowHideUndo, HotkeysSubdivideSelectAndHideAndUndoBringsThePictureB
     // from outside.
     QApplication::processEvents();
     EXPECT_EQ(DifferentPixels(cShown, Shown(*pView, OutputFolder() + QStringLiteral("/hide-undone.png"))), 0u);
+}
+
+// Subdividing starts and reports progress while the new level is half-built: the status
+// line's repaint and the pending events each report lets run must not draw the view, also
+// when a timer fires with a redraw pending.
+TEST_F(MainWindowHideUndo, ATimerDuringSubdivisionDoesNotPaintTheHalfBuiltLevel)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->show();
+    QApplication::processEvents();
+    SceneView *pView = m_pWindow->View3D();
+    ASSERT_NE(pView, nullptr);
+    auto *pScene = Kernel()->Scene();
+    Scene::LoadData cData(true, -1, 0);
+    ASSERT_NE(pScene->Import(cData, WriteObj(Cube(), TemporaryFolder(), 20.0f)), nullptr);
+    auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
+    auto *pCamera = dynamic_cast<XCamera *>(pScene->ActiveCamera());
+    ASSERT_NE(pGeometry, nullptr);
+    ASSERT_NE(pCamera, nullptr);
+    pView->setFocus();
+
+    FrameCounter cCounter(*pView);
+    QTimer cTimer;
+    // Keeps a redraw pending at every tick, so that any tick that gets through paints.
+    QObject::connect(&cTimer, &QTimer::timeout, [pCamera] { pCamera->RequestRedraw(); });
+    cTimer.start(0);
+    pCamera->RequestRedraw();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(pView, Qt::Key_D, Qt::ShiftModifier); // "Subdivide faces"
+    EXPECT_EQ(pGeometry->LevelCount(), 4u);
+    EXPECT_EQ(cCounter.m_iFramesInProgress, 0);
+
+    // Once the work is done the pending redraw is drawn at the next tick.
+    const int iFrames = cCounter.m_iFrames;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cCounter.m_iFrames > iFrames; }, 5000));
+    cTimer.stop();
 }
 
 } // namespace kalvex::test

@@ -434,3 +434,24 @@ TEST(UnwrapOperation, AltTReachesTheActionThroughTheDispatcherUnlessItIsDisabled
     EXPECT_EQ(f.Status(), nullptr) << "enabled again, the press unflattens";
     pInterface.reset();
 }
+
+// Flattening recomputes normals and adjacency of a subdivided mesh, and unflattening
+// rebuilds the coordinates of the levels above: every progress run they start is ended.
+TEST(UnwrapOperation, FlattenAndUnflattenEndEveryProgressTheyStart)
+{
+    UnwrapFixture f;
+    XGeometry *pBox = f.AddTextured(Box(), QStringLiteral("Crate"));
+    pBox->SubdivideActiveLevel();
+    f.m_cServices.m_cInterface.SetActiveGeometry(pBox);
+    const RecordingApplication &cApplication = f.m_cServices.m_cApplication;
+    const auto Titles = [&] { return cApplication.m_aProgressTitles.join(u'|').toStdString(); };
+
+    UnwrapOperation::UnwrapScene();
+    ASSERT_NE(f.Status(), nullptr);
+    EXPECT_GT(cApplication.m_iProgressStarts, 0);
+    EXPECT_EQ(cApplication.m_iProgressEnds, cApplication.m_iProgressStarts) << Titles();
+
+    UnwrapOperation::UnflattenScene();
+    EXPECT_EQ(f.Status(), nullptr);
+    EXPECT_EQ(cApplication.m_iProgressEnds, cApplication.m_iProgressStarts) << Titles();
+}

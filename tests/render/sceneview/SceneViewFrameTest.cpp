@@ -2,12 +2,14 @@
 #include "SceneViewFixture.h"
 
 #include "Error.h"
+#include "EventGate.h"
 #include "Kernel.h"
 #include "Material.h"
 #include "MeshRenderer.h"
 #include "Preferences.h"
 #include "Statistics.h"
 #include "Texture.h"
+#include "app/SceneViewLink.h"
 #include "render/XCamera.h"
 #include "support/LogCapture.h"
 
@@ -317,4 +319,44 @@ TEST(SceneViewFrame, WireframeOverShadedKeepsItsRenderersAndWatchesItsColours)
     pDetailColour->SetValue(kalvex::Color(1.0f, 0.0f, 0.0f, 0.5f), 0);
     EXPECT_TRUE(f.Camera()->IsRedrawPending());
     pDetailColour->SetValue(kalvex::Color(0.0f, 0.0f, 0.0f, 0.09f), 1);
+}
+
+namespace {
+
+/// Counts the frames the view starts to draw.
+class FrameCounter : public virtual Node
+{
+public:
+    explicit FrameCounter(SceneView &cView) { m_eFrame.Connect(cView.FrameStartGate()); }
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType) override
+    {
+        if (&cAttribute == &m_eFrame)
+            ++m_iFrames;
+    }
+    EventGate m_eFrame{this, QStringLiteral("frame")};
+    int m_iFrames = 0;
+};
+
+} // namespace
+
+// A message box may be open around a progress update that stops the view drawing too: the
+// view stays stopped until the outer one ends, and then draws the redraw left pending.
+TEST(SceneViewFrame, NestedStopsKeepTheViewFromDrawingUntilTheLastEnds)
+{
+    KALVEX_REQUIRE_VIEW();
+    test::ViewFixture f;
+    FrameCounter cCounter(*f.m_pView);
+    const int iBefore = cCounter.m_iFrames;
+    {
+        detail::MessageOpenMark cOuter;
+        {
+            detail::MessageOpenMark cInner;
+        }
+        f.Camera()->RequestRedraw();
+        f.Paint();
+        EXPECT_EQ(cCounter.m_iFrames, iBefore);
+        EXPECT_TRUE(f.Camera()->IsRedrawPending());
+    }
+    f.Paint();
+    EXPECT_EQ(cCounter.m_iFrames, iBefore + 1);
 }
