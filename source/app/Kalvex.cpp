@@ -223,6 +223,9 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         if (pCamera && pCamera->Stencil())
             pCamera->Stencil()->SetVisible(false);
         qApp->installEventFilter(this);
+        // A pending redraw of the 3D view is drawn on the next timer event the filter sees;
+        // this timer makes sure one comes while no other timer of the program is running.
+        startTimer(15);
 
         if (cSwitches.m_bBenchmark || cSwitches.m_bSaveBenchmark)
         {
