@@ -12,6 +12,7 @@
 #include "gui/dialogs/CameraView.h"
 #include "gui/dialogs/UVView.h"
 #include "interaction/GUIInterface.h"
+#include "render/ActiveCamera.h"
 #include "render/KvxContextMenuEvent.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
@@ -147,8 +148,7 @@ bool Kalvex::eventFilter(QObject *pWatched, QEvent *pEvent)
     // draw meshes that the operation is still building.
     if (eType == QEvent::Timer && !kalvex::detail::CurrentStartupSwitches().m_bMapExtraction && m_p3DView && !IsBusy())
     {
-        kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-        auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
+        auto *pCamera = kalvex::ActiveXCamera();
         if (pCamera && pCamera->IsRedrawPending())
             m_p3DView->updateGL();
     }

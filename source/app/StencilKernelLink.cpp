@@ -1,6 +1,7 @@
 #include "app/StencilKernelLink.h"
 
 #include "app/CameraStencilLink.h"
+#include "render/ActiveCamera.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
@@ -27,7 +28,7 @@ public:
 CameraStencilLink *ActiveStencilLink()
 {
     static StencilKernelLink s_cLink;
-    const XCamera *pCamera = Stencil::ActiveCamera();
+    const XCamera *pCamera = ActiveXCamera();
     s_cLink.m_pStencil = pCamera ? pCamera->Stencil() : nullptr;
     return s_cLink.m_pStencil ? &s_cLink : nullptr;
 }

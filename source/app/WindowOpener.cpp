@@ -11,6 +11,7 @@
 #include "gui/dialogs/DialogKinds.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "objectmodel/InterfaceServices.h"
+#include "render/ActiveCamera.h"
 #include "render/ImagePlane.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
@@ -29,12 +30,6 @@ Geometry *CurrentGeometry()
     InterfaceServices &cInterface = InterfaceServices::Current();
     const QList<Geometry *> aSelected = cInterface.SelectedGeometries();
     return aSelected.isEmpty() ? cInterface.ActiveGeometry() : aSelected.first();
-}
-
-XCamera *ActiveSceneCamera()
-{
-    Scene *pScene = Kernel()->Scene();
-    return pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
 }
 
 // Binds the properties window to the current node of the kind; other kinds bind nothing.
@@ -59,9 +54,9 @@ void BindProperties(GUI::PropertiesDialog &cWindow, const QString &sKind, const 
     else if (sKind == QLatin1String("Geometry"))
         cWindow.SetTarget(CurrentGeometry());
     else if (sKind == QLatin1String("Stencil"))
-        cWindow.SetTarget(ActiveSceneCamera() ? ActiveSceneCamera()->Stencil() : nullptr);
+        cWindow.SetTarget(ActiveXCamera() ? ActiveXCamera()->Stencil() : nullptr);
     else if (sKind == QLatin1String("ImagePlane"))
-        cWindow.SetTarget(ActiveSceneCamera() ? ActiveSceneCamera()->ImagePlane() : nullptr);
+        cWindow.SetTarget(ActiveXCamera() ? ActiveXCamera()->ImagePlane() : nullptr);
 }
 
 } // namespace

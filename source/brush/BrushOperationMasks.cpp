@@ -3,6 +3,7 @@
 #include "BrushOperation.h"
 
 #include "objectmodel/InterfaceServices.h"
+#include "render/ActiveCamera.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
@@ -13,7 +14,7 @@ namespace {
 /// The active camera's stencil while it is visible; null otherwise.
 Stencil *VisibleStencil()
 {
-    const XCamera *pCamera = Stencil::ActiveCamera();
+    const XCamera *pCamera = ActiveXCamera();
     Stencil *pStencil = pCamera ? pCamera->Stencil() : nullptr;
     return pStencil && pStencil->Visible() ? pStencil : nullptr;
 }

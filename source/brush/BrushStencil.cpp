@@ -5,6 +5,7 @@
 #include "Scene.h"
 #include "Texture.h"
 #include "objectmodel/InterfaceServices.h"
+#include "render/ActiveCamera.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
@@ -13,12 +14,6 @@
 namespace kalvex {
 
 namespace {
-
-XCamera *StencilCamera()
-{
-    const Scene *pScene = Kernel()->Scene();
-    return pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
-}
 
 } // namespace
 
@@ -80,7 +75,7 @@ void BrushStencil::SetInverted(bool bInverted)
 void BrushStencil::SetColorMode(unsigned iMode)
 {
     m_iColorMode = iMode;
-    if (const XCamera *pCamera = StencilCamera())
+    if (const XCamera *pCamera = ActiveXCamera())
         if (Stencil *pStencil = pCamera->Stencil())
             pStencil->SetColorMode(int(iMode));
 }
@@ -123,7 +118,7 @@ void BrushStencil::UpdateMatrix()
 {
     if (!State() || !m_pImage)
         return;
-    const XCamera *pCamera = StencilCamera();
+    const XCamera *pCamera = ActiveXCamera();
     if (!pCamera)
         return;
     const Matrix cClip = pCamera->ViewMatrix() * pCamera->ProjectionMatrix();

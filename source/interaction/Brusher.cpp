@@ -5,6 +5,7 @@
 #include "Scene.h"
 #include "brush/Brush.h"
 #include "interaction/GUIInterface.h"
+#include "render/ActiveCamera.h"
 #include "render/SceneView.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
@@ -17,12 +18,6 @@ bool IsFreezeOrMask(const Interface &cInterface)
 {
     const QString sTool = cInterface.CurrentToolName();
     return sTool == QLatin1String("Freeze") || sTool == QLatin1String("Mask");
-}
-
-kalvex::XCamera *ActiveCamera()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    return pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
 }
 
 bool HidesWhenSculpting(const kalvex::Stencil *pStencil)
@@ -50,7 +45,7 @@ void Brusher::Press(float, float)
     }
     pInterface->smoothingStroke = smoothing;
 
-    kalvex::XCamera *pCamera = ActiveCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     if (!pCamera)
         return;
     // A camera from an older file may have no stencil: the stroke still runs.
@@ -82,7 +77,7 @@ void Brusher::Move(float, float)
 void Brusher::Release(float, float)
 {
     Interface *pInterface = Interface::Current();
-    kalvex::XCamera *pCamera = ActiveCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     if (pInterface && pCamera)
     {
         kalvex::SceneView *pView = kalvex::SceneView::Current();

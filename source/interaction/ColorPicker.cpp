@@ -7,6 +7,7 @@
 #include "gui/widgets/QtavrinColorGrabWidget.h"
 #include "interaction/GUIInterface.h"
 #include "objectmodel/DialogServices.h"
+#include "render/ActiveCamera.h"
 #include "render/XCamera.h"
 
 namespace GUI {
@@ -49,8 +50,7 @@ void ColorPicker::Release(float, float)
         if (!sColour.isEmpty())
         {
             Interface::SetAttributeByName(pInterface->ActiveBrushOperation(), s_sColourAttribute, sColour);
-            kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-            if (auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr)
+            if (auto *pCamera = kalvex::ActiveXCamera())
                 pCamera->RequestRedraw();
         }
     }

@@ -4,6 +4,7 @@
 #include "Kernel.h"
 #include "ScriptWriter.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "render/ActiveCamera.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
@@ -96,8 +97,7 @@ void Interface::RedrawView(bool bDefer)
         if (pView)
             pView->repaint();
     }
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
+    auto *pCamera = kalvex::ActiveXCamera();
     if (!pCamera || !kalvex::Kernel()->MainWindow() || !pView)
         return;
     pCamera->RequestRedraw();

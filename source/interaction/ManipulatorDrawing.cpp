@@ -10,6 +10,7 @@
 #include "Transformation.h"
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
+#include "render/ActiveCamera.h"
 #include "render/CurrentGLFunctions.h"
 #include "render/FixedFunctionStateScope.h"
 #include "render/XCamera.h"
@@ -202,8 +203,7 @@ void Manipulator::Draw(bool bGeometryOnly)
     if (bGeometryOnly && !dynamic_cast<XGeometry *>(pTarget->FirstChild()))
         return;
     GizmoGL *pGL = detail::CurrentGLFunctions();
-    Scene *pScene = Kernel()->Scene();
-    auto *pCamera = pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
+    auto *pCamera = ActiveXCamera();
     Transformation *pCameraPlacement = pCamera ? pCamera->Transformation() : nullptr;
     if (!pGL || !pCameraPlacement)
         return;

@@ -18,6 +18,7 @@
 #include "interaction/InterfaceWidgets.h"
 #include "interaction/PSDCameraCode.h"
 #include "libPSD.h"
+#include "render/ActiveCamera.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
@@ -49,12 +50,6 @@ void PSDLog(const QString &sText)
 void ShowPSDMessage(const QString &sText)
 {
     kalvex::Kernel()->HUDMessageShow(sText, kalvex::Kernel::hmMessage);
-}
-
-kalvex::XCamera *PSDActiveCamera()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    return pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
 }
 
 QString PSDFileFilter()
@@ -388,7 +383,7 @@ void Interface::ExportScreenToPSD()
         return;
     StorePSDFolder(sFile);
 
-    kalvex::XCamera *pCamera = PSDActiveCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     kalvex::Transformation *pTransformation = pCamera ? pCamera->Transformation() : nullptr;
     if (!pTransformation)
     {
@@ -464,7 +459,7 @@ void Interface::ReimportPSD(const QString &sFile)
         ShowPSDMessage(PSDTr("Error: File is not a PSD"));
         return;
     }
-    kalvex::XCamera *pCamera = PSDActiveCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     kalvex::Stencil *pStencil = pCamera ? pCamera->Stencil() : nullptr;
     kalvex::Image *pStencilImage = pStencil ? pStencil->StencilImage() : nullptr;
     if (!pStencilImage)
@@ -642,7 +637,7 @@ void Interface::ReimportPSD(const QString &sFile)
         fFinish();
         ShowPSDMessage(PSDTr("ERROR: Importing stencil from PSD failed."));
     }
-    if (kalvex::XCamera *pActive = PSDActiveCamera())
+    if (kalvex::XCamera *pActive = kalvex::ActiveXCamera())
         pActive->RequestRedraw();
     kalvex::Kernel()->Redraw();
 }

@@ -11,6 +11,7 @@
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/widgets/MTray.h"
 #include "mesh/XMesh.h"
+#include "render/ActiveCamera.h"
 #include "render/SceneView.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
@@ -25,23 +26,17 @@ namespace {
 
 constinit StrokeEnvironment *s_pInstalledEnvironment = nullptr;
 
-kalvex::XCamera *ActiveCamera()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    return pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
-}
-
 kalvex::Camera *CameraOf(bool bMirrorCamera)
 {
     if (!bMirrorCamera)
-        return ActiveCamera();
+        return kalvex::ActiveXCamera();
     kalvex::SceneView *pView = kalvex::SceneView::Current();
     return pView ? pView->MirrorCamera() : nullptr;
 }
 
 kalvex::Stencil *ActiveStencil()
 {
-    kalvex::XCamera *pCamera = ActiveCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     return pCamera ? pCamera->Stencil() : nullptr;
 }
 
@@ -80,13 +75,13 @@ bool StrokeEnvironment::Project(const kalvex::Vector &cWorld, bool bMirrorCamera
 
 kalvex::Vector StrokeEnvironment::CameraRight() const
 {
-    const kalvex::Camera *pCamera = ActiveCamera();
+    const kalvex::Camera *pCamera = kalvex::ActiveXCamera();
     return pCamera ? pCamera->Right() : kalvex::Vector();
 }
 
 kalvex::Vector StrokeEnvironment::CameraUp() const
 {
-    const kalvex::Camera *pCamera = ActiveCamera();
+    const kalvex::Camera *pCamera = kalvex::ActiveXCamera();
     return pCamera ? pCamera->Up() : kalvex::Vector();
 }
 
@@ -107,7 +102,7 @@ bool StrokeEnvironment::CameraPick(bool bMirrorCamera, float fX, float fY, kalve
 
 void StrokeEnvironment::RedrawBox(const kalvex::AxisAlignedBoundingBox &cBox)
 {
-    if (kalvex::XCamera *pCamera = ActiveCamera())
+    if (kalvex::XCamera *pCamera = kalvex::ActiveXCamera())
         pCamera->AddRedrawBox(cBox);
     if (CameraView *pView = CameraView::CurrentView())
         pView->update();
@@ -115,7 +110,7 @@ void StrokeEnvironment::RedrawBox(const kalvex::AxisAlignedBoundingBox &cBox)
 
 void StrokeEnvironment::RedrawActiveCamera()
 {
-    if (kalvex::XCamera *pCamera = ActiveCamera())
+    if (kalvex::XCamera *pCamera = kalvex::ActiveXCamera())
         pCamera->RequestRedraw();
     if (CameraView *pView = CameraView::CurrentView())
         pView->update();

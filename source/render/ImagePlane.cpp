@@ -4,6 +4,7 @@
 #include "Stream.h"
 #include "Texture.h"
 #include "objectmodel/DialogServices.h"
+#include "render/ActiveCamera.h"
 #include "render/RecordExchange.h"
 #include "render/ViewContextScope.h"
 #include "render/XCamera.h"
@@ -31,7 +32,7 @@ ImagePlane::~ImagePlane()
 
 void ImagePlane::SetImageFile(const QString &sFile, float fVisibility, bool, bool bShow)
 {
-    XCamera *pCamera = ActiveCamera();
+    XCamera *pCamera = ActiveXCamera();
     if (sFile.isEmpty())
     {
         m_bState.SetValue(false, Attribute::tfSilent);

@@ -1,5 +1,6 @@
 #include "ImagePlaneInterface.h"
 
+#include "render/ActiveCamera.h"
 #include "render/ImagePlane.h"
 #include "render/XCamera.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 XCamera *InterfaceCamera()
 {
-    return Stencil::ActiveCamera();
+    return ActiveXCamera();
 }
 
 kalvex::ImagePlane *InterfacePlane()

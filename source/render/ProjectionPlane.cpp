@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "Texture.h"
+#include "render/ActiveCamera.h"
 #include "render/CameraPictureDrawing.h"
 #include "render/SceneViewPresence.h"
 #include "render/ViewContextScope.h"
@@ -69,7 +70,7 @@ void ProjectionPlane::SetImageFile(const QString &sFile, float fVisibility, bool
     const QSize cLoaded = ImageSize();
     m_fAspect = cLoaded.height() != 0 ? float(cLoaded.width()) / float(cLoaded.height()) : 0.0f;
     UploadImage();
-    if (ActiveCamera())
+    if (ActiveXCamera())
     {
         UpdateMatrix();
         detail::RepaintSceneViewNow();
@@ -91,7 +92,7 @@ void ProjectionPlane::CreateBlank(unsigned iSide)
     const int iViewHeight = detail::SceneViewWidgetSize().height();
     if (iViewHeight > 0 && iSide >= unsigned(iViewHeight))
         m_fScale.SetValue(float(iViewHeight) / float(iSide), Attribute::tfSilent);
-    if (ActiveCamera())
+    if (ActiveXCamera())
     {
         UpdateMatrix();
         detail::RepaintSceneViewNow();

@@ -6,6 +6,7 @@
 #include "Scene.h"
 #include "Texture.h"
 #include "objectmodel/VectorDisplacementPreview.h"
+#include "render/ActiveCamera.h"
 #include "render/CameraPictureDrawing.h"
 #include "render/VectorDisplacementPicture.h"
 #include "render/ViewContextScope.h"
@@ -113,12 +114,6 @@ Stencil::~Stencil()
     delete m_pLuminanceTexture;
 }
 
-XCamera *Stencil::ActiveCamera()
-{
-    Scene *pScene = Kernel()->Scene();
-    return pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
-}
-
 bool Stencil::IsVectorDisplacementName(const QString &sFile)
 {
     return sFile.contains(QLatin1String(".VDM."), Qt::CaseInsensitive) ||
@@ -183,7 +178,7 @@ bool Stencil::LoadImageFile(const QString &sFile)
 
 void Stencil::SetImageFile(const QString &sFile, float fVisibility, bool bInvert, bool bShow)
 {
-    XCamera *pCamera = ActiveCamera();
+    XCamera *pCamera = ActiveXCamera();
     if (!pCamera)
     {
         m_bState.SetValue(false, 0);

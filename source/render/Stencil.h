@@ -96,8 +96,6 @@ public:
     /// and state when reading.
     void Serialize(Stream &cStream) override;
 
-    /// The current scene's active camera, when it is the framework's camera.
-    static XCamera *ActiveCamera();
     /// Whether the name marks a vector displacement stamp.
     static bool IsVectorDisplacementName(const QString &sFile);
 

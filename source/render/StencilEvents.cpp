@@ -6,6 +6,7 @@
 #include "Preferences.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/InterfaceServices.h"
+#include "render/ActiveCamera.h"
 #include "render/CameraPictureDrawing.h"
 #include "render/XCamera.h"
 
@@ -64,7 +65,7 @@ void Stencil::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
         OnImport();
     else if (&cAttribute == &m_eExport)
         OnExport();
-    if (XCamera *pCamera = ActiveCamera())
+    if (XCamera *pCamera = ActiveXCamera())
         pCamera->RequestRedraw();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/XTransformation.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/InterfaceServices.h"
+#include "render/ActiveCamera.h"
 #include "render/SceneViewPresence.h"
 #include "render/XCamera.h"
 
@@ -17,7 +18,7 @@ QSize StencilViewSize()
     QSize cView = detail::SceneViewWidgetSize();
     if (cView.isValid() && cView.width() > 0 && cView.height() > 0)
         return cView;
-    if (const XCamera *pCamera = Stencil::ActiveCamera())
+    if (const XCamera *pCamera = ActiveXCamera())
         if (pCamera->Viewport()[2] > 0 && pCamera->Viewport()[3] > 0)
             return QSize(pCamera->Viewport()[2], pCamera->Viewport()[3]);
     return QSize(1, 1);
@@ -61,7 +62,7 @@ void Stencil::UpdateMatrix()
 {
     if (!m_bState.Value())
         return;
-    const XCamera *pCamera = ActiveCamera();
+    const XCamera *pCamera = ActiveXCamera();
     if (!pCamera)
         return;
     const Matrix cProjection = pCamera->SoftwareProjection();

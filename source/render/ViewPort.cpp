@@ -6,6 +6,7 @@
 #include "ViewPortFilter.h"
 #include "objectmodel/InterfaceServices.h"
 #include "ImagePlaneInterface.h"
+#include "render/ActiveCamera.h"
 #include "render/ImagePlane.h"
 #include "render/SceneView.h"
 #include "render/SceneViewPresence.h"
@@ -139,8 +140,7 @@ void ViewPort::Redraw(RedrawType eType, float fX0, float fY0, float fX1, float f
     }
     if (eType != RedrawWhole && eType != RedrawRegion)
         return;
-    Scene *pScene = Kernel()->Scene();
-    auto *pCamera = pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
+    auto *pCamera = ActiveXCamera();
     if (!pCamera)
         return;
     if (eType == RedrawWhole)

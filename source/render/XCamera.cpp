@@ -1,8 +1,10 @@
 #include "render/XCamera.h"
+#include "render/ActiveCamera.h"
 
 #include "ScriptWriter.h"
 #include "ClassDesc.h"
 #include "Kernel.h"
+#include "Scene.h"
 #include "LogFile.h"
 #include "ScreenSpacePicker.h"
 #include "app/LoadTimeObjects.h"
@@ -34,6 +36,12 @@ void EnsureBools(AttributeBoolCollection &cCollection, std::initializer_list<con
 }
 
 } // namespace
+
+XCamera *ActiveXCamera()
+{
+    Scene *pScene = Kernel()->Scene();
+    return pScene ? dynamic_cast<XCamera *>(pScene->ActiveCamera()) : nullptr;
+}
 
 XCamera::XCamera()
     : m_bOrtho(this, QStringLiteral("ortho")),

@@ -68,29 +68,41 @@ XSubdivisionLevel *XSubdivisionLevel::CreateNextLevel()
 
     TempFileBase();
     XSubdivisionLevel *pNext = new XSubdivisionLevel(0, 0, 0, 0, true);
-    m_pNextLevel.SetValue(pNext, 0);
-    if (!SubdivisionLevel::UVCreation() || !HasTC())
-        pNext->RemoveFaceComponent(compTCI);
-    pNext->m_pPrevLevel.SetValue(this, 0);
-    auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry());
-    if (pGeometry)
-        pGeometry->AddLevel(pNext, false);
+    // A refusal while the new level is linked in (a connection or a list that cannot grow)
+    // takes the level away again, so that no caller finds a half-made next level.
+    try
+    {
+        m_pNextLevel.SetValue(pNext, 0);
+        if (!SubdivisionLevel::UVCreation() || !HasTC())
+            pNext->RemoveFaceComponent(compTCI);
+        pNext->m_pPrevLevel.SetValue(this, 0);
+        auto *pGeometry = dynamic_cast<kalvex::XGeometry *>(Geometry());
+        if (pGeometry)
+            pGeometry->AddLevel(pNext, false);
 
-    pNext->m_iRecordedVertexCount = uint32_t(iVertices);
-    pNext->m_iRecordedFaceCount = uint32_t(iFaces);
-    pNext->m_iOpenEdgeCount = uint32_t(2 * B);
-    pNext->m_iVertexBound = int32_t(iBound);
-    pNext->TempFileBase();
-    if (pGeometry)
-        for (XLayer *pLayer = pGeometry->m_pFirstLayer; pLayer; pLayer = pLayer->m_pNext)
-        {
-            auto *pSculpt = dynamic_cast<Layer3D *>(pLayer);
-            if (pSculpt && !pSculpt->CreateLevelData(pNext))
+        pNext->m_iRecordedVertexCount = uint32_t(iVertices);
+        pNext->m_iRecordedFaceCount = uint32_t(iFaces);
+        pNext->m_iOpenEdgeCount = uint32_t(2 * B);
+        pNext->m_iVertexBound = int32_t(iBound);
+        pNext->TempFileBase();
+        if (pGeometry)
+            for (XLayer *pLayer = pGeometry->m_pFirstLayer; pLayer; pLayer = pLayer->m_pNext)
             {
-                SubdivisionSettings::CriticalBox(tr("Cannot create level data for all layers!"));
-                break;
+                auto *pSculpt = dynamic_cast<Layer3D *>(pLayer);
+                if (pSculpt && !pSculpt->CreateLevelData(pNext))
+                {
+                    SubdivisionSettings::CriticalBox(tr("Cannot create level data for all layers!"));
+                    break;
+                }
             }
-        }
+    }
+    catch (...)
+    {
+        if (m_pNextLevel.Value() == pNext)
+            m_pNextLevel.SetValue(nullptr, 0);
+        delete pNext;
+        throw;
+    }
     return pNext;
 }
 

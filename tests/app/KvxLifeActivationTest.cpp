@@ -1,12 +1,12 @@
 // The community browser's entry points: its view tab, pages and uploads, and doing nothing
 // while no available "KvxLife" is registered.
 #include "Kernel.h"
-#include "WebBrowserPlugin.h"
 #include "app/Interactivity.h"
 #include "app/KvxLifeActivation.h"
 #include "app/MainWindowParts.h"
 #include "app/WindowPluginRegistry.h"
 #include "gui/GuiApplication.h"
+#include "support/StubBrowser.h"
 
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QWidget>
@@ -19,15 +19,10 @@ using namespace kalvex;
 
 namespace {
 
-class RecordingBrowser : public WebBrowserPlugin
+class RecordingBrowser : public test::StubBrowser
 {
 public:
-    RecordingBrowser() : WebBrowserPlugin(QStringLiteral("KvxLife"), QStringLiteral("Community")) {}
-    void OnStartup() override {}
-    void OnShutdown() override {}
-    bool IsAvailable() override { return m_bAvailable; }
-    QWidget *CreateWidget(QWidget *pParent, const QString &) override { return new QWidget(pParent); }
-    void Reserved() override {}
+    RecordingBrowser() { m_bAvailable = true; }
     bool Navigate(NavigationPoints ePage) override
     {
         m_aPages.push_back(int(ePage));
@@ -38,9 +33,7 @@ public:
         m_aUploads << QStringLiteral("%1:%2").arg(int(eKind)).arg(aFiles.join(QLatin1Char(',')));
         return true;
     }
-    void AddFiles(int, QList<QFileInfo> &, const QString &) override {}
 
-    bool m_bAvailable = true;
     std::vector<int> m_aPages;
     QStringList m_aUploads;
 };

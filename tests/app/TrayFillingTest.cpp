@@ -3,7 +3,6 @@
 // tool entries by category, custom trays of the settings folder and category tabs. Runs in a
 // process of its own: the community browser it registers stays registered.
 #include "Kernel.h"
-#include "WebBrowserPlugin.h"
 #include "app/Interactivity.h"
 #include "app/RecordingBoxes.h"
 #include "app/TrayFilling.h"
@@ -13,6 +12,7 @@
 #include "gui/widgets/TrayItem.h"
 #include "scene/XRef.h"
 #include "support/ServiceFixture.h"
+#include "support/StubBrowser.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -29,24 +29,15 @@ using namespace kalvex;
 namespace {
 
 // A community browser that adds one file of its own to every list it is handed.
-class AddingBrowser : public WebBrowserPlugin
+class AddingBrowser : public test::StubBrowser
 {
 public:
-    AddingBrowser() : WebBrowserPlugin(QStringLiteral("KvxLife"), QStringLiteral("Community")) {}
-    void OnStartup() override {}
-    void OnShutdown() override {}
-    bool IsAvailable() override { return m_bAvailable; }
-    QWidget *CreateWidget(QWidget *pParent, const QString &) override { return new QWidget(pParent); }
-    void Reserved() override {}
-    bool Navigate(NavigationPoints) override { return true; }
-    bool UploadFiles(const QStringList &, FileType) override { return true; }
     void AddFiles(int iKind, QList<QFileInfo> &aFiles, const QString &sFilter) override
     {
         m_aCalls << QStringLiteral("%1 %2 [%3]").arg(iKind).arg(aFiles.size()).arg(sFilter);
         aFiles << QFileInfo(QStringLiteral("/community/downloaded.png"));
     }
 
-    bool m_bAvailable = false;
     QStringList m_aCalls;
 };
 

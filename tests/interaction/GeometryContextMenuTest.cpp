@@ -10,7 +10,6 @@
 #include "Layer.h"
 #include "Material.h"
 #include "Preferences.h"
-#include "WebBrowserPlugin.h"
 #include "app/Interactivity.h"
 #include "gui/dialogs/CameraView.h"
 #include "gui/dialogs/ExportOptions.h"
@@ -25,6 +24,7 @@
 #include "objectmodel/KernelState.h"
 #include "Radialcmd/RadialTemplate.h"
 #include "scene/SceneTestSupport.h"
+#include "support/StubBrowser.h"
 #include "support/TestMeshes.h"
 
 #include <QtCore/QDir>
@@ -71,25 +71,16 @@ ClassDesc MenuMaterial::s_cMyClass(Material::StaticClass(), nullptr, "MenuMateri
 
 /// The community window: available while the test says so, recording the uploads and whether
 /// the files were there when they were handed over.
-class RecordingBrowser : public WebBrowserPlugin
+class RecordingBrowser : public StubBrowser
 {
 public:
-    RecordingBrowser() : WebBrowserPlugin(QStringLiteral("KvxLife"), QStringLiteral("Community")) {}
-    void OnStartup() override {}
-    void OnShutdown() override {}
-    bool IsAvailable() override { return m_bAvailable; }
-    QWidget *CreateWidget(QWidget *pParent, const QString &) override { return new QWidget(pParent); }
-    void Reserved() override {}
-    bool Navigate(NavigationPoints) override { return true; }
     bool UploadFiles(const QStringList &aFiles, FileType eKind) override
     {
         m_aUploads << QStringLiteral("%1:%2").arg(int(eKind)).arg(aFiles.join(QLatin1Char(',')));
         m_bMeshThere = !aFiles.isEmpty() && QFile::exists(aFiles.back());
         return true;
     }
-    void AddFiles(int, QList<QFileInfo> &, const QString &) override {}
 
-    bool m_bAvailable = false;
     bool m_bMeshThere = false;
     QStringList m_aUploads;
 };

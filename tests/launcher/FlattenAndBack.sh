@@ -8,17 +8,14 @@
 # Arguments: the program, the output folder. Needs an X display (xvfb-run), xdotool and
 # ImageMagick, and the unwrapper plug-in in the program's plug-in folder.
 set -euo pipefail
+source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 output="$2"
 mkdir -p "$output"
 rm -f "$output"/*.png
 [ -f "$(dirname "$program")/plugins/unwrapper.kvp" ] || { echo "no unwrapper.kvp beside the program"; exit 1; }
-home="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+new_user_home
 cd "$home"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents"
-unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_FILES_PATH
 
 # A unit cube of six quads; each face has its own square in a 3 by 2 texture layout.
 {
@@ -34,16 +31,8 @@ unset KALVEX_PLUG_IN_PATH KALVEX_DATA_PATH KALVEX_SETTINGS_PATH KALVEX_WORKING_F
     echo "f 4/21 1/22 5/23 8/24"
 } >cube.obj
 
-"$program" -test -quiet cube.obj >"$home/stdout.log" 2>&1 &
-pid=$!
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { cat "$home/stdout.log"; echo "the program ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "no window titled 'Kalvex x64'"; exit 1; }
+start_program -test -quiet cube.obj
+wait_for_window '^Kalvex x64'
 echo "window: $(xdotool getwindowname "$window")"
 # Let the first frames of the 3D view paint (slowly on a loaded machine).
 sleep 5
@@ -110,16 +99,5 @@ echo "window pixels changed by flattening: $changed; by flattening and back: $re
 # The key release goes to a window the program may already have closed: xdotool then reports
 # a missing window, which is no failure here; whether the program ended is checked below.
 xdotool key --window "$window" ctrl+q || true
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "Ctrl+Q did not end the program"
-    exit 1
-fi
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+expect_clean_end
 echo "flattened the cube and brought it back"

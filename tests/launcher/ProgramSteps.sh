@@ -55,16 +55,24 @@ quit_with_ctrl_q() {
 
 # Waits up to 30 s for the program to end; it must end with 0. Clears pid.
 expect_clean_end() {
-    local status=0
-    for _ in $(seq 1 60); do
-        kill -0 "$pid" 2>/dev/null || break
+    expect_process_end pid 30 "the program"
+}
+
+# Waits up to the seconds for the process whose id is in the named variable to end; it must
+# end with 0. The variable is cleared once the process is gone; the name says in a failure
+# which process it was.
+expect_process_end() {
+    local -n process_id="$1"
+    local seconds="$2" name="$3" status=0
+    for _ in $(seq 1 $((seconds * 2))); do
+        kill -0 "$process_id" 2>/dev/null || break
         sleep 0.5
     done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "Ctrl+Q did not end the program"
+    if kill -0 "$process_id" 2>/dev/null; then
+        echo "$name did not end within $seconds s"
         exit 1
     fi
-    wait "$pid" || status=$?
-    pid=""
-    [ "$status" -eq 0 ] || { echo "exit code $status"; exit 1; }
+    wait "$process_id" || status=$?
+    process_id=""
+    [ "$status" -eq 0 ] || { echo "$name ended with $status"; exit 1; }
 }

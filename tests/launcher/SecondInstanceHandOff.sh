@@ -24,18 +24,7 @@ log="$(find "$home" -name kalvex.log | head -1)"
 touch "$home/work/x.pqx"
 "$program" -test -import x.pqx &
 second=$!
-for _ in $(seq 1 20); do
-    kill -0 "$second" 2>/dev/null || break
-    sleep 0.5
-done
-if kill -0 "$second" 2>/dev/null; then
-    echo "the second instance did not end within 10 s"
-    exit 1
-fi
-status=0
-wait "$second" || status=$?
-second=""
-[ "$status" -eq 0 ] || { echo "the second instance ended with $status"; exit 1; }
+expect_process_end second 10 "the second instance"
 windows="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | wc -l)"
 [ "$windows" -eq 1 ] || { echo "$windows windows titled 'Kalvex x64'"; exit 1; }
 

@@ -41,6 +41,26 @@ std::vector<bool> SelectedVertices(const XMesh &cMesh)
     return aSelected;
 }
 
+using SelectCalls = std::vector<RecordingInterface::SelectCall>;
+
+/// The mesh changed in one call ended as the reference changed face by face: face and vertex
+/// states, the selected count, the renderer notices and the interface's select calls.
+void ExpectLikeTheReference(const Mesh &cMesh, const XMesh &cReference, const Calls &aCalls, const Calls &aReferenceCalls,
+                            const SelectCalls &aSelects, const SelectCalls &aReferenceSelects)
+{
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+        ASSERT_EQ(cMesh.FaceState(f), cReference.FaceState(f)) << "face " << f;
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+        ASSERT_EQ(cMesh.VertexData(v).m_iState, cReference.VertexData(v).m_iState) << "vertex " << v;
+    EXPECT_EQ(cMesh.SelectedFaceCount(), cReference.SelectedFaceCount());
+    EXPECT_EQ(aCalls, aReferenceCalls);
+    ASSERT_EQ(aSelects.size(), aReferenceSelects.size());
+    for (size_t i = 0; i < aReferenceSelects.size(); ++i)
+    {
+        EXPECT_EQ(aSelects[i].m_bSelect, aReferenceSelects[i].m_bSelect);
+        EXPECT_EQ(aSelects[i].m_bMakeActive, aReferenceSelects[i].m_bMakeActive);
+    }
+}
 } // namespace
 
 TEST(XMeshSelection, SelectingTheWholeMeshListsItsGeometry)
@@ -209,18 +229,8 @@ TEST(XMeshSelection, SelectingAllVisibleFacesAtOnceMatchesSelectingThemOneByOne)
                 aChanged.push_back(cRun.m_iFirst + i);
         }
         EXPECT_EQ(aChanged, aExpected);
-        for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
-            EXPECT_EQ(cMesh.FaceState(f), cReference.FaceState(f)) << "face " << f;
-        for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
-            EXPECT_EQ(cMesh.VertexData(v).m_iState, cReference.VertexData(v).m_iState) << "vertex " << v;
-        EXPECT_EQ(cMesh.SelectedFaceCount(), cReference.SelectedFaceCount());
-        EXPECT_EQ(cAtOnce.m_cRenderer.m_aCalls, cOneByOne.m_cRenderer.m_aCalls);
-        ASSERT_EQ(cServices.m_cInterface.m_aSelects.size(), aReferenceSelects.size());
-        for (size_t i = 0; i < aReferenceSelects.size(); ++i)
-        {
-            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bSelect, aReferenceSelects[i].m_bSelect);
-            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bMakeActive, aReferenceSelects[i].m_bMakeActive);
-        }
+        ExpectLikeTheReference(cMesh, cReference, cAtOnce.m_cRenderer.m_aCalls, cOneByOne.m_cRenderer.m_aCalls,
+                               cServices.m_cInterface.m_aSelects, aReferenceSelects);
     }
 }
 
@@ -298,18 +308,8 @@ TEST(XMeshSelection, SelectingListedFacesAtOnceMatchesSelectingThemOneByOne)
         // Through the public call, as a selector holding a plain mesh makes it.
         Mesh &cMesh = *cAtOnce.m_pMesh;
         cMesh.SetFacesSelected(aFaces, c.m_bSelect);
-        for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
-            ASSERT_EQ(cMesh.FaceState(f), cReference.FaceState(f)) << "face " << f;
-        for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
-            ASSERT_EQ(cMesh.VertexData(v).m_iState, cReference.VertexData(v).m_iState) << "vertex " << v;
-        EXPECT_EQ(cMesh.SelectedFaceCount(), cReference.SelectedFaceCount());
-        EXPECT_EQ(cAtOnce.m_cRenderer.m_aCalls, cOneByOne.m_cRenderer.m_aCalls);
-        ASSERT_EQ(cServices.m_cInterface.m_aSelects.size(), aReferenceSelects.size());
-        for (size_t i = 0; i < aReferenceSelects.size(); ++i)
-        {
-            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bSelect, aReferenceSelects[i].m_bSelect);
-            EXPECT_EQ(cServices.m_cInterface.m_aSelects[i].m_bMakeActive, aReferenceSelects[i].m_bMakeActive);
-        }
+        ExpectLikeTheReference(cMesh, cReference, cAtOnce.m_cRenderer.m_aCalls, cOneByOne.m_cRenderer.m_aCalls,
+                               cServices.m_cInterface.m_aSelects, aReferenceSelects);
     }
     // The bowtie's shared vertex: cleared when the lone quad was deselected last, kept while
     // quad 1 stays selected when quad 0 was last (the table compares both with the reference;

@@ -379,6 +379,12 @@ TEST(XSubdivisionLevel, OutOfMemoryAtAnyStepOfLevelCreationLeavesNoHalfBuiltLeve
     // Limits rising in small steps reach every allocation of the creation in turn, the
     // position store among them; each either makes the whole level or leaves none.
     const PlainMesh cMesh = RandomMesh(31, true, false, 12, 10);
+    {
+        // One level made and dropped first: the lists it grows keep their room, so a refusal
+        // also lands after the new level is linked in, whatever ran before in this process.
+        LevelFixture cWarm;
+        ASSERT_TRUE(cWarm.Base(cMesh)->MapNextLevel(true));
+    }
     bool bPositionStoreRefused = false;
     bool bMapped = false;
     for (uint64_t iHeadroom = 0; !bMapped; iHeadroom += 256)

@@ -13,17 +13,12 @@
 #include "gui/widgets/MTray.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FunctionBlocks.h"
+#include "render/ActiveCamera.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
 
 namespace GUI {
 namespace BrushOptionBlocks {
-
-kalvex::XCamera *ActiveCamera()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    return pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
-}
 
 /// The first open properties dialog shows the kind for the target.
 void ShowPropertiesType(const char *pKind, kalvex::Node *pTarget)
@@ -52,7 +47,7 @@ bool StencilShown(const kalvex::Stencil &cStencil)
 Function *ToggleStencilVisibility(EventHandler &, FunctionEvent eKind)
 {
     Interface *pInterface = Interface::Current();
-    kalvex::XCamera *pCamera = ActiveCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     kalvex::Stencil *pStencil = pCamera ? pCamera->Stencil() : nullptr;
     if (!pInterface)
         return nullptr;

@@ -10,6 +10,7 @@
 #include "Transformation.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FunctionBlocks.h"
+#include "render/ActiveCamera.h"
 #include "render/SceneView.h"
 #include "render/Stencil.h"
 #include "render/XCamera.h"
@@ -25,12 +26,6 @@ constexpr float s_fPi = 3.14159265358979f;
 /// How much of a tumble may still be roll within one drag; each press of "Rotate around"
 /// starts it at 1 again.
 float s_fRollBlend = 1.0f;
-
-kalvex::XCamera *NavigatedCamera()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    return pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
-}
 
 float AimDistance(const kalvex::XCamera &cCamera)
 {
@@ -182,7 +177,7 @@ bool IsLocked(const kalvex::XCamera &cCamera, CameraLock eLock)
 FunctionBlock CameraDrag(void (*fMove)(kalvex::XCamera &, Interface &), CameraLock eLock, bool bTumble)
 {
     return [fMove, eLock, bTumble](EventHandler &, FunctionEvent eKind) -> Function * {
-        kalvex::XCamera *pCamera = NavigatedCamera();
+        kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
         Interface *pInterface = Interface::Current();
         if (!pCamera || !pInterface)
             return nullptr;
@@ -219,7 +214,7 @@ FunctionBlock CameraDrag(void (*fMove)(kalvex::XCamera &, Interface &), CameraLo
 
 Function *WheelZoom(EventHandler &, FunctionEvent eKind)
 {
-    kalvex::XCamera *pCamera = NavigatedCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     Interface *pInterface = Interface::Current();
     if (!pCamera || !pInterface)
         return nullptr;
@@ -237,7 +232,7 @@ Function *WheelZoom(EventHandler &, FunctionEvent eKind)
 FunctionBlock Camera2DDrag(void (*fMove)(kalvex::XCamera &, const Interface &))
 {
     return [fMove](EventHandler &, FunctionEvent eKind) -> Function * {
-        kalvex::XCamera *pCamera = NavigatedCamera();
+        kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
         Interface *pInterface = Interface::Current();
         if (!pCamera || !pInterface)
             return nullptr;
@@ -289,7 +284,7 @@ FunctionBlock LightDrag(bool bRelative)
     return [bRelative](EventHandler &, FunctionEvent eKind) -> Function * {
         kalvex::Scene *pScene = kalvex::Kernel()->Scene();
         kalvex::Light *pLight = pScene ? pScene->ActiveLight() : nullptr;
-        kalvex::XCamera *pCamera = NavigatedCamera();
+        kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
         Interface *pInterface = Interface::Current();
         if (eKind != FunctionEvent::Move || !pLight || pLight->Locked() || !pCamera || !pInterface)
             return nullptr;

@@ -18,6 +18,7 @@
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/SceneServices.h"
+#include "render/ActiveCamera.h"
 #include "render/CameraPictureDrawing.h"
 #include "render/ImagePlane.h"
 #include "render/Stencil.h"
@@ -31,12 +32,6 @@
 
 namespace GUI {
 namespace CurveStencilBlocks {
-
-kalvex::XCamera *ActiveCamera()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    return pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
-}
 
 float RotateSensitivity()
 {
@@ -231,7 +226,7 @@ void ScaleCurve(kalvex::NURBSCurve &cCurve, const CursorChange &c)
 
 kalvex::Stencil *CameraStencil()
 {
-    kalvex::XCamera *pCamera = ActiveCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     return pCamera ? pCamera->Stencil() : nullptr;
 }
 
@@ -337,7 +332,7 @@ FunctionBlock ImagePlaneDrag(void (*fChange)(kalvex::XCamera &, kalvex::ImagePla
             return nullptr;
         if (IsStart(eKind))
             pInterface->SetBrushCursorShown(false);
-        kalvex::XCamera *pCamera = ActiveCamera();
+        kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
         kalvex::ImagePlane *pPlane = pCamera ? pCamera->ImagePlane() : nullptr;
         if (eKind == FunctionEvent::Move && pPlane && pPlane->Visible())
         {

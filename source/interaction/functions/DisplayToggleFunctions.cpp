@@ -10,6 +10,7 @@
 #include "app/Kalvex.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FunctionBlocks.h"
+#include "render/ActiveCamera.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 
@@ -45,8 +46,7 @@ void FlipDisplayToggle(const DisplayToggle &cToggle, kalvex::SceneView &cView)
                 pCurve->m_bEditing = false;
     if (Kalvex *pWindow = Kalvex::MainWindow())
         pWindow->UpdateMenuChecks();
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr)
+    if (auto *pCamera = kalvex::ActiveXCamera())
         pCamera->RequestRedraw();
 }
 

@@ -23,6 +23,7 @@
 #include "interaction/functions/TextureFileNames.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
+#include "render/ActiveCamera.h"
 #include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -89,8 +90,7 @@ namespace TextureTileBlocks {
 
 void RedrawActiveCamera()
 {
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (auto *pCamera = pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr)
+    if (auto *pCamera = kalvex::ActiveXCamera())
         pCamera->RequestRedraw();
 }
 

@@ -9,6 +9,7 @@
 #include "gui/dialogs/PerformanceDialog.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FunctionBlocks.h"
+#include "render/ActiveCamera.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 
@@ -66,12 +67,6 @@ const ViewToggle s_aViewToggles[] = {
      [](const kalvex::SceneView &, const kalvex::Preferences &cPreferences) { return !cPreferences.cull.Value(); }},
 };
 
-kalvex::XCamera *ActiveXCamera()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    return pScene ? dynamic_cast<kalvex::XCamera *>(pScene->ActiveCamera()) : nullptr;
-}
-
 Function *RunViewToggle(const ViewToggle &cToggle, FunctionEvent eKind)
 {
     kalvex::SceneView *pView = kalvex::SceneView::Current();
@@ -90,7 +85,7 @@ Function *RunViewToggle(const ViewToggle &cToggle, FunctionEvent eKind)
     kalvex::utils::LogFile::Log(QString::fromLatin1(cToggle.m_pLogText).arg(bOn ? QStringLiteral("on") : QStringLiteral("off")));
     if (Kalvex *pWindow = Kalvex::MainWindow())
         pWindow->UpdateMenuChecks();
-    if (kalvex::XCamera *pCamera = ActiveXCamera())
+    if (kalvex::XCamera *pCamera = kalvex::ActiveXCamera())
         pCamera->RequestRedraw();
     return nullptr;
 }
@@ -115,7 +110,7 @@ void RunBenchmarkAnimation()
 {
     kalvex::Kernel()->Log(QStringLiteral("Starting benchmark animation\n"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    kalvex::XCamera *pCamera = ActiveXCamera();
+    kalvex::XCamera *pCamera = kalvex::ActiveXCamera();
     kalvex::SceneView *pView = kalvex::SceneView::Current();
     if (!pCamera || !pView)
         return;
