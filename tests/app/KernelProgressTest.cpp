@@ -7,6 +7,7 @@
 
 #include "gui/GuiApplication.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
@@ -181,6 +182,29 @@ TEST_F(KernelProgress, EveryStartPushesOneWaitCursorThatItsEndPops)
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     Kernel()->ProgressEnd();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A bar whose range has equal ends is shown by Qt as busy, animated for good; and an ended
+// run leaves nothing on the bar.
+TEST_F(KernelProgress, NoRunShowsABusyBarAndAnEndedRunPaintsNothing)
+{
+    GUI::ProgressBar cFresh(nullptr);
+    cFresh.resize(100, 20);
+    m_cBar.resize(100, 20);
+    EXPECT_LT(cFresh.minimum(), cFresh.maximum());
+    const QImage cNothing = cFresh.grab().toImage();
+
+    for (const unsigned iTotal : {0u, 1000u})
+    {
+        SCOPED_TRACE(iTotal);
+        Kernel()->ProgressStart(QStringLiteral("Working"), iTotal);
+        EXPECT_LT(m_cBar.minimum(), m_cBar.maximum());
+        Kernel()->ProgressSet(iTotal / 2 + 1);
+        EXPECT_NE(m_cBar.grab().toImage(), cNothing) << "a running bar is drawn";
+        Kernel()->ProgressEnd();
+        EXPECT_LT(m_cBar.minimum(), m_cBar.maximum());
+        EXPECT_EQ(m_cBar.grab().toImage(), cNothing);
+    }
 }
 
 TEST_F(KernelProgress, StatusGoesToTheMainWindowsStatusLine)

@@ -8,9 +8,11 @@
 
 namespace GUI {
 
+// The widget's range never has equal ends: Qt shows such a bar as busy, with an animation
+// that keeps running after the run has ended.
 ProgressBar::ProgressBar(QWidget *pParent) : QProgressBar(pParent)
 {
-    setRange(0, 0);
+    setRange(0, 1);
     setValue(0);
 }
 
@@ -20,7 +22,7 @@ void ProgressBar::Start(const QString &sTitle, unsigned iTotal)
     kalvex::detail::SetMainWindowStatus(kalvex::Kernel::stNormal, sTitle);
     m_iTotal = iTotal;
     // The widget counts in int; totals beyond that show as a full bar near their end.
-    setRange(0, int(std::min<int64_t>(m_iTotal, INT_MAX)));
+    setRange(0, int(std::clamp<int64_t>(m_iTotal, 1, INT_MAX)));
     setValue(0);
     m_bFinished = false;
     kalvex::Kernel()->WaitCursorStart();
@@ -32,6 +34,12 @@ void ProgressBar::SetValue(int64_t iValue)
         return;
     setValue(int(std::min<int64_t>(iValue, INT_MAX)));
     repaint();
+}
+
+void ProgressBar::paintEvent(QPaintEvent *pEvent)
+{
+    if (!m_bFinished)
+        QProgressBar::paintEvent(pEvent);
 }
 
 void ProgressBar::End()

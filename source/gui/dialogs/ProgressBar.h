@@ -10,7 +10,9 @@ namespace GUI {
 
 /// One progress run at a time: `Start` shows the title in the status line, resets the bar
 /// to 0 of the total and pushes the wait cursor; `SetValue` shows a value within the total
-/// and repaints at once; `End` pops the wait cursor and marks the run finished.
+/// and repaints at once; `End` pops the wait cursor and marks the run finished. While
+/// finished (also before the first run) the bar paints nothing. It never shows the moving
+/// indicator of an unknown total: a total of 0 shows an empty bar.
 /// Thread-safety: GUI thread only.
 class ProgressBar : public QProgressBar
 {
@@ -25,6 +27,9 @@ public:
     bool IsFinished() const { return m_bFinished; }
     /// The status text that was shown when the run started.
     const QString &SavedStatus() const { return m_sSavedStatus; }
+
+protected:
+    void paintEvent(QPaintEvent *pEvent) override;
 
 private:
     int64_t m_iTotal = 0;
