@@ -8,9 +8,11 @@
 #include "objectmodel/KernelState.h"
 #include "render/SceneView.h"
 #include "subdivision/InstanceSuffix.h"
+#include "support/TestMeshes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTextStream>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -51,6 +53,27 @@ bool EnsureApplication()
 }
 
 } // namespace
+
+QString WriteObjFile(const QString &sFile, const PlainMesh &cMesh, const std::function<Vector(const Vector &)> &fPlace)
+{
+    QFile cFile(sFile);
+    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
+        return QString();
+    QTextStream cText(&cFile);
+    for (const Vector &p : cMesh.m_aPositions)
+    {
+        const Vector v = fPlace(p);
+        cText << "v " << v.x << ' ' << v.y << ' ' << v.z << '\n';
+    }
+    for (const auto &aFace : cMesh.m_aFaces)
+    {
+        cText << 'f';
+        for (unsigned i : aFace)
+            cText << ' ' << i + 1;
+        cText << '\n';
+    }
+    return sFile;
+}
 
 QImage Screenshot(SceneView &cView, const QString &sFile)
 {

@@ -13,14 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace kalvex {
 class SceneView;
+class Vector;
 }
 
 namespace kalvex::test {
 
+struct PlainMesh;
+
+/// Writes the mesh as an OBJ file of positions and faces, each position put where the
+/// placement says; answers the file's path, or an empty text when it cannot be written.
+QString WriteObjFile(const QString &sFile, const PlainMesh &cMesh, const std::function<Vector(const Vector &)> &fPlace);
 /// Redraws the view, saves its picture to the file and answers it read back as RGB32.
 QImage Screenshot(SceneView &cView, const QString &sFile);
 /// The box of the pixels that differ between the two pictures by more than the tolerance in

@@ -34,21 +34,9 @@ using MainWindowHideUndo = MainWindowFixture;
 /// The mesh scaled up as an OBJ file in the folder.
 QString WriteObj(const PlainMesh &cMesh, const QString &sFolder, float fScale)
 {
-    const QString sFile = sFolder + QStringLiteral("/mesh.obj");
-    QFile cFile(sFile);
-    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QString();
-    QTextStream cText(&cFile);
-    for (const Vector &v : cMesh.m_aPositions)
-        cText << "v " << fScale * (v.x - 0.5f) << ' ' << fScale * (v.y - 0.5f) << ' ' << fScale * (v.z - 0.5f) << '\n';
-    for (const auto &aFace : cMesh.m_aFaces)
-    {
-        cText << 'f';
-        for (unsigned i : aFace)
-            cText << ' ' << i + 1;
-        cText << '\n';
-    }
-    return sFile;
+    return WriteObjFile(sFolder + QStringLiteral("/mesh.obj"), cMesh, [&](const Vector &v) {
+        return Vector(fScale * (v.x - 0.5f), fScale * (v.y - 0.5f), fScale * (v.z - 0.5f));
+    });
 }
 
 /// The picture the view shows now, without drawing it again.

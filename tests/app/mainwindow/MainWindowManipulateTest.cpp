@@ -32,22 +32,9 @@ using MainWindowManipulate = MainWindowFixture;
 /// A cube of side 20 centred on the origin, as an OBJ file.
 QString WriteCentredCube(const QString &sFolder)
 {
-    const PlainMesh cCube = Cube();
-    const QString sFile = sFolder + QStringLiteral("/cube.obj");
-    QFile cFile(sFile);
-    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QString();
-    QTextStream cText(&cFile);
-    for (const Vector &v : cCube.m_aPositions)
-        cText << "v " << 20.0f * v.x - 10.0f << ' ' << 20.0f * v.y - 10.0f << ' ' << 20.0f * v.z - 10.0f << '\n';
-    for (const auto &aFace : cCube.m_aFaces)
-    {
-        cText << 'f';
-        for (unsigned i : aFace)
-            cText << ' ' << i + 1;
-        cText << '\n';
-    }
-    return sFile;
+    return WriteObjFile(sFolder + QStringLiteral("/cube.obj"), Cube(), [](const Vector &v) {
+        return Vector(20.0f * v.x - 10.0f, 20.0f * v.y - 10.0f, 20.0f * v.z - 10.0f);
+    });
 }
 
 QImage GrabView(SceneView &cView, const QString &sFile)

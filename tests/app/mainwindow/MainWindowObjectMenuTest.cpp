@@ -32,21 +32,7 @@ using MainWindowObjectMenu = MainWindowFixture;
 /// A 24 × 12 torus of outer radius 3 × fScale, shifted along x, as an OBJ file.
 QString WriteShiftedTorus(const QString &sFile, float fScale, float fShiftX)
 {
-    const PlainMesh cTorus = TorusGrid(24, 12);
-    QFile cFile(sFile);
-    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QString();
-    QTextStream cText(&cFile);
-    for (const Vector &v : cTorus.m_aPositions)
-        cText << "v " << fScale * v.x + fShiftX << ' ' << fScale * v.y << ' ' << fScale * v.z << '\n';
-    for (const auto &aFace : cTorus.m_aFaces)
-    {
-        cText << 'f';
-        for (unsigned i : aFace)
-            cText << ' ' << i + 1;
-        cText << '\n';
-    }
-    return sFile;
+    return WriteObjFile(sFile, TorusGrid(24, 12), [&](const Vector &v) { return Vector(fScale * v.x + fShiftX, fScale * v.y, fScale * v.z); });
 }
 
 void MoveTo(QWidget *pView, const QPoint &cAt)

@@ -48,22 +48,7 @@ using MainWindowSculpt = MainWindowFixture;
 /// A 24 × 12 torus as an OBJ file, scaled so that a brush of the default size is local.
 QString WriteTorus(const QString &sFolder)
 {
-    const PlainMesh cTorus = TorusGrid(24, 12);
-    const QString sFile = sFolder + QStringLiteral("/torus.obj");
-    QFile cFile(sFile);
-    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QString();
-    QTextStream cText(&cFile);
-    for (const Vector &v : cTorus.m_aPositions)
-        cText << "v " << 20.0f * v.x << ' ' << 20.0f * v.y << ' ' << 20.0f * v.z << '\n';
-    for (const auto &aFace : cTorus.m_aFaces)
-    {
-        cText << 'f';
-        for (unsigned i : aFace)
-            cText << ' ' << i + 1;
-        cText << '\n';
-    }
-    return sFile;
+    return WriteObjFile(sFolder + QStringLiteral("/torus.obj"), TorusGrid(24, 12), [](const Vector &v) { return v * 20.0f; });
 }
 
 /// The tray on the current tab of the first tray panel.
