@@ -18,7 +18,6 @@
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/widgets/MarkingMenuManager.h"
 #include "interaction/GUIInterface.h"
-#include "interaction/InterfaceWidgets.h"
 #include "interaction/SceneListMenus.h"
 #include "scene/XScene.h"
 
@@ -61,12 +60,6 @@ bool ItemNumberAfter(const QString &sName, QLatin1String sPrefix, int &outNumber
         return false;
     outNumber = int(iNumber);
     return true;
-}
-
-void ShowMenuPropertiesPanel(kalvex::Node *pNode)
-{
-    if (!Interface::Widgets().ShowFloatingProperties(pNode))
-        kalvex::detail::InterfaceServices::Current().ShowProperties(pNode);
 }
 
 void SetPtexcanvasAttribute(const char *pAttribute, const char *pValue)
@@ -150,7 +143,7 @@ bool HandleRadialChoice(kalvex::Geometry *pGeometry, const NewMaterialList &cNew
         // A geometry without a material has nothing to edit.
         if (kalvex::Material *pMaterial = pGeometry->Material())
         {
-            ShowMenuPropertiesPanel(pMaterial);
+            ShowFloatingPanel(pMaterial);
             if (QWidget *pWindow = kalvex::Kernel()->MainWindow())
                 pWindow->activateWindow();
         }
@@ -174,7 +167,7 @@ bool HandleRadialChoice(kalvex::Geometry *pGeometry, const NewMaterialList &cNew
     else if (sName == QLatin1String("Geometry:Export Level"))
         return ExportActiveLevel(pGeometry);
     else if (sName == QLatin1String("Geometry:Properties"))
-        ShowMenuPropertiesPanel(pGeometry);
+        ShowFloatingPanel(pGeometry);
     else if (sName == s_sTransferUVlessItem)
         return TransferPaintToUVs(pGeometry);
     else if (sName == QLatin1String("PTEX Preivew:Increase Resolution"))

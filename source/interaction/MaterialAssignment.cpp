@@ -18,7 +18,7 @@
 #include "Texture.h"
 #include "TexturePool.h"
 #include "interaction/GUIInterface.h"
-#include "interaction/InterfaceWidgets.h"
+#include "interaction/SceneListMenus.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/DeferredEvents.h"
@@ -322,8 +322,7 @@ kalvex::Material *AssignNewMaterial(kalvex::Geometry *pGeometry, const NewMateri
     pScene->AddChild(pMaterial, false);
     kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
     RebuildLists();
-    if (!Interface::Widgets().ShowFloatingProperties(pMaterial))
-        kalvex::detail::InterfaceServices::Current().ShowProperties(pMaterial);
+    ShowFloatingPanel(pMaterial);
     return pMaterial;
 }
 

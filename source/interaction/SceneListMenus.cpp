@@ -197,13 +197,6 @@ void RefreshSceneList()
     kalvex::detail::DialogServices::Current().RefreshSceneInfo();
 }
 
-void ShowFloatingPanel(kalvex::Node *pNode)
-{
-    // Without a main window (a test, or before start-up ends) the interface services get it.
-    if (!Interface::Widgets().ShowFloatingProperties(pNode))
-        kalvex::detail::InterfaceServices::Current().ShowProperties(pNode);
-}
-
 /// Renames the node through the rename dialog; true when the name changed.
 bool RenameNode(kalvex::Node &cNode)
 {
@@ -527,6 +520,12 @@ void ShowStencilMenu(kalvex::Node *pStencil, const QPoint &cPosition)
 void ShowImagePlaneMenu(kalvex::Node *pImagePlane, const QPoint &cPosition)
 {
     ShowObjectMenu(ObjectMenuKind::ImagePlane, pImagePlane, cPosition);
+}
+
+void ShowFloatingPanel(kalvex::Node *pNode)
+{
+    if (!Interface::Widgets().ShowFloatingProperties(pNode))
+        kalvex::detail::InterfaceServices::Current().ShowProperties(pNode);
 }
 
 } // namespace GUI

@@ -136,5 +136,8 @@ bool RenameGeometry(kalvex::Geometry *pGeometry);
 /// it (true); otherwise warns with the users' names and keeps it (false). Null: false,
 /// nothing recorded.
 bool DeleteMaterial(kalvex::Material *pMaterial);
+/// Opens a floating properties panel for the node; without a main window (a test, or
+/// before start-up ends) the interface services show its properties.
+void ShowFloatingPanel(kalvex::Node *pNode);
 
 } // namespace GUI

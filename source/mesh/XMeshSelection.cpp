@@ -60,6 +60,15 @@ void CountSelectionChange(XMesh &cMesh, bool bSelected)
     }
 }
 
+/// The listed faces that the mesh has, selected or deselected one by one in list order with
+/// their corner flags.
+void SelectFacesOneByOne(Mesh &cMesh, const Store<unsigned int> &aFaces, bool bSelected)
+{
+    for (uint32_t i = 0; i < aFaces.ItemCount(); ++i)
+        if (aFaces[i] < cMesh.FaceCount())
+            cMesh.SetFaceSelected(aFaces[i], bSelected, true, false);
+}
+
 } // namespace
 
 void XMesh::NotifyVertexPositionChange(unsigned iVertex, unsigned iFace)
@@ -188,9 +197,7 @@ void Mesh::SetFacesSelected(const Store<unsigned int> &aFaces, bool bSelected)
         pMesh->SelectListedFaces(aFaces, bSelected);
         return;
     }
-    for (uint32_t i = 0; i < aFaces.ItemCount(); ++i)
-        if (aFaces[i] < FaceCount())
-            SetFaceSelected(aFaces[i], bSelected, true, false);
+    SelectFacesOneByOne(*this, aFaces, bSelected);
 }
 
 void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
@@ -205,9 +212,7 @@ void XMesh::SelectListedFaces(const Store<unsigned int> &aFaces, bool bSelected)
     const uint64_t iNeeded = uint64_t(iListed) + (bSelected ? 0u : VertexCount());
     if (iNeeded > UINT32_MAX || !detail::EnsureItems(cScratch->m_aSelection, uint32_t(iNeeded)))
     {
-        for (uint32_t i = 0; i < iListed; ++i)
-            if (aFaces[i] < FaceCount())
-                SetFaceSelected(aFaces[i], bSelected, true, false);
+        SelectFacesOneByOne(*this, aFaces, bSelected);
         return;
     }
     unsigned *pChanged = cScratch->m_aSelection.Items();
