@@ -15,7 +15,7 @@
 #include "render/XCamera.h"
 #include "render/sceneview/FakeFilters.h"
 #include "render/sceneview/SceneViewFixture.h"
-#include "app/DataDirectory.h"
+#include "foundation/DataDirectory.h"
 
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

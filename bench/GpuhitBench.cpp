@@ -6,7 +6,7 @@
 #include "Gpuhit/Gpuhit.h"
 #include "MeshRenderer/KVMeshRenderer.h"
 #include "SurfacePoint.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "foundation/Interactivity.h"
 #include "plugins/Gpuhit/CountingRenderer.h"
 #include "render/XCamera.h"

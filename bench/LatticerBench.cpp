@@ -4,7 +4,7 @@
 
 #include "AttributeInstance.h"
 #include "Preferences.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "foundation/Interactivity.h"
 #include "plugins/Latticer/LatticerMeshes.h"
 

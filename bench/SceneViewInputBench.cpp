@@ -5,7 +5,7 @@
 #include "BenchSupport.h"
 #include "Kernel.h"
 #include "PickerLS.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/InterfaceServices.h"
 #include "render/HUD.h"

@@ -3,9 +3,9 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "Preferences.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "app/KalvexApplication.h"
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

@@ -2,7 +2,7 @@
 
 #include "app/HelpSystem.h"
 #include "app/KalvexApplication.h"
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 #include "foundation/StartupOptions.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/ServiceSlot.h"

@@ -1,7 +1,7 @@
 #include "app/HelpSystem.h"
 
 #include "Kernel.h"
-#include "app/LoadTimeObjects.h"
+#include "objectmodel/LoadTimeObjects.h"
 #include "Preferences.h"
 #include "app/AppResources.h"
 

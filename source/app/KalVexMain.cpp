@@ -16,7 +16,7 @@
 #include "app/CommandLineScan.h"
 #include "app/EnvironmentFile.h"
 #include "app/KalvexSplash.h"
-#include "app/LoadTimeObjects.h"
+#include "objectmodel/LoadTimeObjects.h"
 #include "app/OutOfMemoryHandler.h"
 #include "app/SecondInstance.h"
 #include "app/StartupActions.h"

@@ -5,10 +5,10 @@
 #include "Error.h"
 #include "InsightModule.h"
 #include "app/InsightDlgShowEvent.h"
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 #include "app/MainWindowParts.h"
 #include "app/ProgressState.h"
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 #include "foundation/StartupOptions.h"
 #include "objectmodel/DeferredEvents.h"
 

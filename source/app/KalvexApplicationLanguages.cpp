@@ -3,7 +3,7 @@
 #include "app/KalvexApplication.h"
 #include "app/KalvexSplash.h"
 #include "app/KalvexTranslator.h"
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QLocale>

@@ -4,7 +4,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "app/CreateCommand.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "app/TestingHooks.h"
 #include "app/TrayFilling.h"
 #include "foundation/StartupOptions.h"

@@ -1,9 +1,9 @@
 // The kernel's folders, version name and zip archives.
 #include "Kernel.h"
 
-#include "app/ApplicationVersion.h"
-#include "app/DataDirectory.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/DataDirectory.h"
+#include "foundation/DocumentsFolder.h"
 #include "app/KernelFolders.h"
 #include "foundation/StartupOptions.h"
 #include "image/ArchiveFile.h"

@@ -8,7 +8,7 @@
 #include "app/Interactivity.h"
 #include "app/MainWindowParts.h"
 #include "app/OneTimeMessageKey.h"
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtGui/QGuiApplication>

@@ -4,7 +4,7 @@
 
 #include "app/MainWindowParts.h"
 #include "app/ProgressState.h"
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 
 namespace kalvex {
 

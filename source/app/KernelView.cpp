@@ -6,7 +6,7 @@
 #include "Statistics.h"
 #include "WindowPlugin.h"
 #include "app/MainWindowParts.h"
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 #include "app/WindowPluginRegistry.h"
 #include "gui/dialogs/DialogKinds.h"
 #include "objectmodel/DialogServices.h"

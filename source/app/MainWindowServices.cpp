@@ -2,7 +2,7 @@
 
 #include "app/Kalvex.h"
 #include "app/MainWindowParts.h"
-#include "app/SettingsServices.h"
+#include "objectmodel/SettingsServices.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/LayerPanelServices.h"

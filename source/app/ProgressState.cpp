@@ -1,7 +1,7 @@
 #include "app/ProgressState.h"
 
 #include "app/MainWindowParts.h"
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 
 #include <QtCore/QCoreApplication>
 

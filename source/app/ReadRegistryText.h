@@ -4,7 +4,7 @@
 // buffer of UTF-16 characters with its terminating NUL counts as unreadable.
 // Thread-safety: any thread.
 
-#include "app/ReadRegistryValue.h"
+#include "foundation/ReadRegistryValue.h"
 
 #include <QtCore/QString>
 

@@ -3,7 +3,7 @@
 #include "Error.h"
 #include "Preferences.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/SettingsServices.h"
+#include "objectmodel/SettingsServices.h"
 #include "objectmodel/MemoryStream.h"
 #include "objectmodel/XStream.h"
 

@@ -1,4 +1,4 @@
-#include "app/SettingsServices.h"
+#include "objectmodel/SettingsServices.h"
 
 #include "BrushOperation.h"
 #include "ClassDesc.h"

@@ -2,7 +2,7 @@
 
 #include "EnvironmentFolder.h"
 #include "Kernel.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "app/StartupServices.h"
 
 #include <QtCore/QDir>

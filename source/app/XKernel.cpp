@@ -4,6 +4,7 @@
 
 #include "app/CameraStencilLink.h"
 #include "app/MainWindowParts.h"
+#include "app/ProgressState.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/StreamHooks.h"
 #include "subdivision/QuadIndexTables.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace kalvex {
 
@@ -43,6 +45,11 @@ void SetStreamProgress(int64_t iValue)
 void EndStreamProgress()
 {
     Kernel()->ProgressEnd();
+}
+
+bool TakeStreamCancelRequest()
+{
+    return std::exchange(detail::s_cProgressState.m_bCancelRequested, false);
 }
 
 void ResetFirstHeldModifier()
@@ -78,6 +85,7 @@ XKernel::XKernel()
     cHooks.m_pProgressStart = &StartStreamProgress;
     cHooks.m_pProgressSet = &SetStreamProgress;
     cHooks.m_pProgressEnd = &EndStreamProgress;
+    cHooks.m_pTakeCancelRequest = &TakeStreamCancelRequest;
     cHooks.m_pApplicationTitle = &ApplicationTitle;
     cHooks.m_pResetHeldModifier = &ResetFirstHeldModifier;
 }

@@ -3,7 +3,7 @@
 #include "Kernel.h"
 #include "NURBSCurve.h"
 #include "Preferences.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 #include "objectmodel/SceneServices.h"
 #include "render/SceneView.h"
 #include "scene/XScene.h"

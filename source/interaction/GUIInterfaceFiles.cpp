@@ -19,7 +19,7 @@
 #include "TexturePool.h"
 #include "app/Interactivity.h"
 #include "app/KernelFolders.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "gui/dialogs/ImportOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "image/ArchiveFile.h"

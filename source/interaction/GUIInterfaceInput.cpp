@@ -8,10 +8,10 @@
 #include "Scene.h"
 #include "app/Interactivity.h"
 #include "app/Kalvex.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 #include "render/SceneView.h"
 #include "app/ProgressState.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 
 #include <QtCore/QRect>
 #include <QtGui/QKeyEvent>

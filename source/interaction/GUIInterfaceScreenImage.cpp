@@ -9,7 +9,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "app/Kalvex.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/dialogs/ScreenImageSizeDialog.h"

@@ -13,7 +13,7 @@
 #include "WebBrowserPlugin.h"
 #include "app/KvxLifeActivation.h"
 #include "app/WindowPluginRegistry.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 #include "gui/dialogs/ExportOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/widgets/MarkingMenuManager.h"

@@ -7,7 +7,7 @@
 #include "PickerLS.h"
 #include "Scene.h"
 #include "SurfacePoint.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/widgets/MTray.h"
 #include "mesh/XMesh.h"

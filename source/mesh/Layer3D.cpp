@@ -2,7 +2,7 @@
 
 #include "Error.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "objectmodel/InterfaceServices.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"

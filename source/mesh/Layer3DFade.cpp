@@ -5,7 +5,7 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "objectmodel/InterfaceServices.h"

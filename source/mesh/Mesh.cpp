@@ -1,6 +1,7 @@
 #include "Mesh.h"
 
 #include "Error.h"
+#include "mesh/MeshOperationHooks.h"
 #include "mesh/StoreGrowth.h"
 #include "mesh/XGeometry.h"
 #include "mesh/XMesh.h"
@@ -168,6 +169,15 @@ void Mesh::EnumerateFaces(unsigned, FaceEnumerator *, bool)
 void Mesh::EnumerateNearestFaces(unsigned, FaceEnumerator *)
 {
     ThrowNotOverridden("kalvex::Mesh::EnumerateNearestFaces");
+}
+
+void Mesh::EnumerateVertices(unsigned iStartFace, VertexEnumerator *pEnumerator)
+{
+    // The walk runs on the concrete mesh's face enumeration and vertex marks.
+    XMesh *pMesh = dynamic_cast<XMesh *>(this);
+    if (!pMesh)
+        ThrowNotOverridden("kalvex::Mesh::EnumerateVertices");
+    detail::EnumerateMeshVertices(pMesh, iStartFace, pEnumerator);
 }
 
 int Mesh::MeshVersion() const

@@ -2,9 +2,7 @@
 
 #include "Error.h"
 #include "LayerMeshData.h"
-#include "brush/Operations/VertexOperation.h"
-#include "objectmodel/InterfaceServices.h"
-#include "mesh/LayerLevel.h"
+#include "mesh/MeshOperationHooks.h"
 #include "mesh/XMesh.h"
 
 #include <new>
@@ -50,16 +48,7 @@ void MeshChange::Finish(bool bRecordUndo, bool bChained)
 {
     XMesh *pMesh = dynamic_cast<XMesh *>(m_pMesh);
     if (bRecordUndo)
-    {
-        Operations::VertexOperation cOperation(pMesh, dynamic_cast<::LayerLevel *>(pMesh->ActiveLayer()));
-        const uint32_t iCount = *m_pRecordCount;
-        for (uint32_t i = 0; i < iCount; ++i)
-        {
-            const VertexChange &cChange = (*m_pRecords)[i];
-            cOperation.AddVertex(cChange.m_iVertex, cChange.Position(), cChange.m_iFace);
-        }
-        detail::InterfaceServices::Current().StoreOperation(&cOperation, true, bChained, false);
-    }
+        detail::StoreMeshChange(*this, bChained);
     pMesh->EndChange();
     if (LayerMeshData *pLayer = pMesh->ActiveLayer())
         pLayer->FinishChanges();

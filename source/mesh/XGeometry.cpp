@@ -7,7 +7,7 @@
 #include "Preferences.h"
 #include "Transformation.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "foundation/TransformationHooks.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "objectmodel/InterfaceServices.h"

@@ -7,7 +7,7 @@
 #include "MeshRenderer.h"
 #include "Preferences.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "objectmodel/InterfaceServices.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"

@@ -3,7 +3,7 @@
 #include "mesh/XGeometry.h"
 
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "objectmodel/InterfaceServices.h"
 #include "mesh/Layer3D.h"
 #include "subdivision/XSubdivisionLevel.h"

@@ -6,8 +6,7 @@
 #include "MeshRenderer.h"
 #include "Transformation.h"
 #include "objectmodel/ApplicationServices.h"
-#include "brush/Operations/SculptLayerOperation.h"
-#include "objectmodel/InterfaceServices.h"
+#include "mesh/MeshOperationHooks.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/StoreGrowth.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace kalvex {
 
@@ -328,19 +326,14 @@ void XGeometry::GeometryToLayer(Geometry *pSource, MatchMode eMode, bool bDeltaT
 
     auto *pAfter = dynamic_cast<Layer3D *>(ActiveLayer());
     const unsigned iLayersBefore = LayerCount();
-    auto pInsert = std::make_unique<Operations::SculptLayerOperation>(this, Operations::SculptLayerOperation::kindInsert,
-                                                                      pAfter, 1.0f);
-    detail::InterfaceServices::Current().StoreOperation(pInsert.get(), true, false, true);
+    detail::StoreSculptLayerChange(this, detail::SculptLayerChange::Insert, pAfter, false);
     if (LayerCount() == iLayersBefore)
         return;
     auto *pNew = dynamic_cast<Layer3D *>(pAfter ? pAfter->m_pNext : m_pFirstLayer);
     if (!pNew)
         return;
     pNew->SetName(pSourceGeometry->Name());
-    {
-        Operations::SculptLayerOperation cSelect(this, Operations::SculptLayerOperation::kindSelect, pNew, 1.0f);
-        detail::InterfaceServices::Current().StoreOperation(&cSelect, true, true, true);
-    }
+    detail::StoreSculptLayerChange(this, detail::SculptLayerChange::Select, pNew, true);
     if (!pNew->LockToLevel(pTarget))
         return;
     LayerLevel *pData = pNew->FindLayerLevel(pTarget);

@@ -5,7 +5,7 @@
 #include "LogFile.h"
 #include "MeshSelector.h"
 #include "MeshUnlocker.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "objectmodel/InterfaceServices.h"

@@ -1,9 +1,10 @@
 #pragma once
-// The dialogs' services that the mesh code calls: detaching properties dialogs from a node,
-// refreshing the scene information dialog and showing the bad-geometry dialog. One narrow
-// interface, so that the mesh code is built and tested before the dialogs exist: the code
-// calls `DialogServices::Current()`, the dialogs install their implementation once they
-// exist, and tests install a recording one. Until then there is no dialog to update.
+// The dialogs' services that the mesh and preference code calls: detaching properties dialogs
+// from a node, refreshing the scene information dialog, showing the bad-geometry dialog and the
+// set-up dialog of a first start. One narrow interface, so that the mesh code is built and
+// tested before the dialogs exist: the code calls `DialogServices::Current()`, the dialogs
+// install their implementation once they exist, and tests install a recording one. Until
+// then there is no dialog to update.
 // Declared here, below every folder that calls it; the built-in services are the dialogs'
 // (gui/dialogs/DialogServices.cpp).
 // Thread-safety: GUI thread only.
@@ -12,7 +13,8 @@
 
 namespace kalvex {
 class Node;
-}
+class Preferences;
+} // namespace kalvex
 
 namespace kalvex::detail {
 
@@ -50,6 +52,9 @@ public:
     virtual void ClearSceneInfoSelection();
     /// Shows the subdivision options dialog over the main window, when there is one.
     virtual void ShowSubdivisionOptions();
+    /// Shows the set-up dialog of a first start (the data folder and the languages) for the
+    /// preferences being built: modal, without parent, hidden again once closed.
+    virtual void ShowPathPreferences(Preferences &cPreferences);
 
     /// The installed services, or the built-in ones.
     static DialogServices &Current();

@@ -70,7 +70,7 @@
 #include "app/Interactivity.h"
 #include "app/StencilKernelLink.h"
 #include "app/SystemInformation.h"
-#include "app/LoadTimeObjects.h"
+#include "objectmodel/LoadTimeObjects.h"
 #include "app/ProgressState.h"
 #include "app/SceneModifiedLink.h"
 #include "app/XKernel.h"

@@ -29,6 +29,11 @@ void ProgressEnd()
         s_cStreamHooks.m_pProgressEnd();
 }
 
+bool TakeProgressCancelRequest()
+{
+    return s_cStreamHooks.m_pTakeCancelRequest && s_cStreamHooks.m_pTakeCancelRequest();
+}
+
 QString HookedApplicationTitle()
 {
     if (s_cStreamHooks.m_pApplicationTitle)

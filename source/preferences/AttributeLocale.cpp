@@ -1,7 +1,7 @@
 #include "AttributeLocale.h"
 
 #include "AttributeComboboxMap.h"
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 
 #include <QtCore/QCoreApplication>
 

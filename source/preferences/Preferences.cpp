@@ -4,7 +4,7 @@
 #include "Kernel.h"
 #include "LogFile.h"
 #include "TextVariables.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "objectmodel/KernelState.h"
 
 #include <QtCore/QCoreApplication>

@@ -2,12 +2,12 @@
 
 #include "EnvironmentFolder.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
-#include "app/DataDirectory.h"
-#include "app/DocumentsFolder.h"
+#include "objectmodel/DialogServices.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/DataDirectory.h"
+#include "foundation/DocumentsFolder.h"
 #include "foundation/Interactivity.h"
-#include "app/ReadRegistryValue.h"
-#include "gui/dialogs/PathPreferences.h"
+#include "foundation/ReadRegistryValue.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -87,11 +87,7 @@ void Preferences::SetUpFolders(FolderStage eStage)
         {
             QDir().mkpath(settingspath.Value());
             if (!cServices.IsModeOn(detail::RunMode::Benchmark) && !detail::IsNonInteractive())
-            {
-                GUI::PathPreferences cDialog(*this);
-                cDialog.exec();
-                cDialog.hide();
-            }
+                detail::DialogServices::Current().ShowPathPreferences(*this);
             if (QCoreApplication::instance())
                 QCoreApplication::processEvents();
             pathschanged = true;

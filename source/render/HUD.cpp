@@ -2,7 +2,7 @@
 
 #include "Kernel.h"
 #include "Preferences.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>

@@ -7,7 +7,7 @@
 #include "Scene.h"
 #include "Texture.h"
 #include "ViewPortFilter.h"
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 #include "objectmodel/InterfaceServices.h"
 
 #include <QtWidgets/QApplication>

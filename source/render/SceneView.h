@@ -7,7 +7,7 @@
 #include "SurfacePoint.h"
 #include "ViewPort.h"
 #include "render/ViewSettingsRecord.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 
 #include <cstdint>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "Texture.h"
 #include "Timer.h"
 #include "ViewPortFilter.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "render/CameraPictureDrawing.h"
 #include "render/RenderCounters.h"
 #include "foundation/XTransformation.h"

@@ -12,7 +12,7 @@
 #include "Scene.h"
 #include "Transformation.h"
 #include "TransformationPalette.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "render/RenderCounters.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"

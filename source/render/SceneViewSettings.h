@@ -2,7 +2,7 @@
 // The settings services as the program uses them once the 3D view exists: the view's size,
 // and a resize of its buffers when the multisampling setting changes.
 
-#include "app/SettingsServices.h"
+#include "objectmodel/SettingsServices.h"
 
 namespace kalvex::detail {
 

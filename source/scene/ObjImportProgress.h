@@ -4,7 +4,6 @@
 // cost is one comparison; the progress bar's own step decides when it repaints.
 // Thread-safety: GUI thread only.
 
-#include "app/ProgressState.h"
 #include "objectmodel/StreamHooks.h"
 
 #include <QtCore/QString>
@@ -35,12 +34,7 @@ public:
     }
 
     /// Whether the user asked to cancel (Escape while busy); the request is consumed.
-    static bool TakeCancelRequest()
-    {
-        const bool bRequested = s_cProgressState.m_bCancelRequested;
-        s_cProgressState.m_bCancelRequested = false;
-        return bRequested;
-    }
+    static bool TakeCancelRequest() { return TakeProgressCancelRequest(); }
 
 private:
     int64_t m_iReported = -1;

@@ -2,7 +2,7 @@
 
 #include "Kernel.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/StreamHooks.h"
 

@@ -5,8 +5,8 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "app/AppResources.h"
-#include "app/ApplicationVersion.h"
-#include "app/LanguageLists.h"
+#include "foundation/ApplicationVersion.h"
+#include "preferences/LanguageLists.h"
 
 #include "preferences/PreferencesFolder.h"
 #include "support/ServiceFixture.h"

@@ -2,8 +2,8 @@
 // cross-checked with the system's unzip and made hostile with Python's zipfile.
 #include "ApplicationResources.h"
 #include "Kernel.h"
-#include "app/DataDirectory.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DataDirectory.h"
+#include "foundation/DocumentsFolder.h"
 #include "app/Interactivity.h"
 #include "app/KernelFolders.h"
 

@@ -2,7 +2,7 @@
 #include "Error.h"
 #include "MeshRenderer.h"
 #include "ScreenSpacePicker.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 
 #include "support/LogCapture.h"
 

@@ -2,7 +2,7 @@
 // A 3D view of 640 × 480 for the kernel's view services: registered for its lifetime, it
 // counts redraws and clearings of its painting flag and follows its message-open flag.
 
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 
 namespace kalvex::test {
 

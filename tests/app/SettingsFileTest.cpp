@@ -1,7 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "app/SettingsFixtureWriter.h"
-#include "app/SettingsServices.h"
+#include "objectmodel/SettingsServices.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "preferences/PreferencesFolder.h"
 #include "support/LogCapture.h"

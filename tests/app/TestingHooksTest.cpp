@@ -4,7 +4,7 @@
 #include "ViewPort.h"
 #include "app/TestingHooks.h"
 #include "gui/GuiApplication.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 #include "objectmodel/KernelState.h"
 #include "render/HUD.h"
 #include "support/LogCapture.h"

@@ -5,7 +5,7 @@
 
 #include "AttributeInstance.h"
 #include "Preferences.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/XStream.h"
 #include "support/TestMeshes.h"

@@ -6,8 +6,8 @@
 #include "Kernel.h"
 #include "Node.h"
 #include "Preferences.h"
-#include "app/LoadTimeObjects.h"
-#include "app/StartupSwitches.h"
+#include "objectmodel/LoadTimeObjects.h"
+#include "foundation/StartupSwitches.h"
 #include "interaction/functions/FileWindowRoutes.h"
 #include "support/ServiceFixture.h"
 

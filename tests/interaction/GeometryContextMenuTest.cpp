@@ -11,7 +11,7 @@
 #include "Material.h"
 #include "Preferences.h"
 #include "app/Interactivity.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 #include "gui/dialogs/ExportOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/widgets/Hotbox.h"

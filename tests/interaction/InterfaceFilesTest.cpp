@@ -13,7 +13,7 @@
 #include "Stream.h"
 #include "app/Interactivity.h"
 #include "app/KernelFolders.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "image/ArchiveFile.h"

@@ -2,8 +2,8 @@
 
 #include "Action.h"
 #include "Kernel.h"
-#include "app/LoadTimeObjects.h"
-#include "app/StartupSwitches.h"
+#include "objectmodel/LoadTimeObjects.h"
+#include "foundation/StartupSwitches.h"
 #include "interaction/InterfaceActions.h"
 #include "interaction/QorvtColorPicker.h"
 #include "objectmodel/OperationBuffer.h"

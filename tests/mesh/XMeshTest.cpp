@@ -4,7 +4,7 @@
 #include "Error.h"
 #include "MeshSelector.h"
 #include "foundation/MemoryAccount.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "mesh/XMesh.h"
 
 #include "MeshTestSupport.h"

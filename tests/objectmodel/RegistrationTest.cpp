@@ -37,7 +37,7 @@
 #include "TransformationPalette.h"
 #include "UnitTest.h"
 #include "VertexDataProvider.h"
-#include "app/LoadTimeObjects.h"
+#include "objectmodel/LoadTimeObjects.h"
 #include "app/ProgressState.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"

@@ -1,6 +1,6 @@
 #include "AttributeComboboxMap.h"
 #include "AttributeLocale.h"
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 
 #include "gui/GuiApplication.h"
 

@@ -1,7 +1,7 @@
 #include "PreferencesFolder.h"
 
 #include "Kernel.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "objectmodel/KernelState.h"
 #include "support/LogCapture.h"
 #include "support/RecordingSettings.h"

@@ -6,9 +6,9 @@
 
 #include "Preferences.h"
 #include "Template.h"
-#include "app/ApplicationVersion.h"
-#include "app/DocumentsFolder.h"
-#include "app/StartupSwitches.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/DocumentsFolder.h"
+#include "foundation/StartupSwitches.h"
 #include "preferences/RestartNotices.h"
 
 #include <QtCore/QDir>

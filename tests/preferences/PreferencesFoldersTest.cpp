@@ -2,7 +2,7 @@
 
 #include "EnvironmentFolder.h"
 #include "FolderCopy.h"
-#include "app/DataDirectory.h"
+#include "foundation/DataDirectory.h"
 #include "gui/dialogs/PathPreferences.h"
 #include "support/LogCapture.h"
 #include "support/ServiceFixture.h"

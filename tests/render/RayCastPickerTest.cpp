@@ -1,5 +1,5 @@
 #include "SurfacePoint.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "render/CameraTestSupport.h"
 #include "scene/SceneTestSupport.h"
 #include "support/RayCastPicker.h"

@@ -1,5 +1,5 @@
 #include "Error.h"
-#include "app/SettingsServices.h"
+#include "objectmodel/SettingsServices.h"
 #include "foundation/XTransformation.h"
 #include "objectmodel/SceneServices.h"
 #include "render/XCamera.h"

@@ -3,7 +3,7 @@
 #include "Importer.h"
 #include "Kernel.h"
 #include "Preferences.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/InterfaceServices.h"

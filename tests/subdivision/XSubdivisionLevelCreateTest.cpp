@@ -1,6 +1,6 @@
 #include "LevelComparison.h"
 #include "LevelFixture.h"
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 #include "support/MemoryLimit.h"
 #include "objectmodel/StreamHooks.h"
 

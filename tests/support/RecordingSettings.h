@@ -7,7 +7,7 @@
 
 #include "Error.h"
 #include "Stream.h"
-#include "app/SettingsServices.h"
+#include "objectmodel/SettingsServices.h"
 #include "objectmodel/XStream.h"
 
 #include <QtCore/QSize>

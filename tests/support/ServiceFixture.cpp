@@ -1,6 +1,6 @@
 #include "support/ServiceFixture.h"
 
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "objectmodel/InternalOperation.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"

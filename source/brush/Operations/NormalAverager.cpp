@@ -1,6 +1,6 @@
 #include "brush/Operations/NormalAverager.h"
 
-#include "mesh/VertexCollector.h"
+#include "brush/Operations/VertexCollector.h"
 #include "mesh/XMesh.h"
 
 #include <mutex>

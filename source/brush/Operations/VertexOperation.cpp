@@ -12,7 +12,7 @@
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/StoreGrowth.h"
-#include "mesh/VertexCollector.h"
+#include "brush/Operations/VertexCollector.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/SceneServices.h"

@@ -1,6 +1,7 @@
 #include "objectmodel/DialogServices.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/PathPreferences.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "objectmodel/ServiceSlot.h"
 
@@ -52,6 +53,13 @@ bool DialogServices::DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing)
     ioCount = cDialog.Count();
     ioChordSpacing = cDialog.ChordSpacing();
     return true;
+}
+
+void DialogServices::ShowPathPreferences(Preferences &cPreferences)
+{
+    GUI::PathPreferences cDialog(cPreferences);
+    cDialog.exec();
+    cDialog.hide();
 }
 
 DialogServices &DialogServices::Current()

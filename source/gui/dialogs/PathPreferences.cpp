@@ -2,8 +2,8 @@
 
 #include "Preferences.h"
 #include "objectmodel/ApplicationServices.h"
-#include "app/ApplicationVersion.h"
-#include "app/LanguageLists.h"
+#include "foundation/ApplicationVersion.h"
+#include "preferences/LanguageLists.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // The view of the texture space beside the 3D view.
 
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 
 namespace GUI {
 

@@ -2,7 +2,7 @@
 
 #include "ApplicationResources.h"
 #include "Kernel.h"
-#include "app/LoadTimeObjects.h"
+#include "objectmodel/LoadTimeObjects.h"
 #include "foundation/Interactivity.h"
 #include "gui/widgets/TrayFile.h"
 #include "gui/widgets/TrayItem.h"

@@ -2,7 +2,7 @@
 // exporting and screen images, each run once when pressed or run from a menu.
 #include "Preferences.h"
 #include "Kernel.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "objectmodel/KernelState.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/InterfaceWidgets.h"

@@ -8,7 +8,7 @@
 #include "Preferences.h"
 #include "Scene.h"
 #include "app/Kalvex.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FileWindowRoutes.h"
 #include "interaction/functions/FunctionBlocks.h"

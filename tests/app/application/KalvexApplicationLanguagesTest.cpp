@@ -2,7 +2,7 @@
 // "Translations" folder beside this test program: kalvex.de, kalvex.ja_JP, qt.ja_JP, qt.en
 // and langlist.
 #include "app/AppResources.h"
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 #include "objectmodel/ApplicationServices.h"
 
 #include "ApplicationFixture.h"

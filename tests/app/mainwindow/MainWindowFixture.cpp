@@ -2,7 +2,7 @@
 
 #include "Kernel.h"
 #include "Preferences.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "app/MainWindowParts.h"
 #include "app/TemporaryFolder.h"
 #include "objectmodel/KernelState.h"

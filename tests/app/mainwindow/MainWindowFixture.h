@@ -4,7 +4,7 @@
 // files of the menu entries, and the start-up switches the test asks for.
 
 #include "app/Kalvex.h"
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QString>

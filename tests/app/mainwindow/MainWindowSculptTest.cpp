@@ -6,8 +6,8 @@
 
 #include "BrushOperation.h"
 #include "Kernel.h"
-#include "app/ApplicationVersion.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/DocumentsFolder.h"
 #include "brush/Brush.h"
 #include "Scene.h"
 #include "gui/widgets/Frame.h"

@@ -5,7 +5,7 @@
 #include "app/MovieRecorder.h"
 
 #include "Preferences.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "app/Interactivity.h"
 #include "app/MovieFrameStore.h"
 #include "app/UrlOpener.h"

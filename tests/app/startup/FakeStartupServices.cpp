@@ -2,7 +2,7 @@
 
 #include "Error.h"
 #include "KalVexMain.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "foundation/StartupOptions.h"
 
 #include <QtCore/QDir>

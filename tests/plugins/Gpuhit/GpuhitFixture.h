@@ -5,7 +5,7 @@
 #include "Gpuhit/Gpuhit.h"
 #include "MeshRenderer/KVMeshRenderer.h"
 #include "SurfacePoint.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "render/XCamera.h"
 #include "render/sceneview/SceneViewFixture.h"
 #include "support/TestLevels.h"

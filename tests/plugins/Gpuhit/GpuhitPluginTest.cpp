@@ -2,7 +2,7 @@
 
 #include "ClassDesc.h"
 #include "Plugin.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "app/PluginLoader.h"
 #include "support/LogCapture.h"
 

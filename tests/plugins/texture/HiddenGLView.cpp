@@ -6,7 +6,7 @@
 #include "Plugin.h"
 #include "Preferences.h"
 #include "Texture.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QSurfaceFormat>

@@ -2,7 +2,7 @@
 
 #include "Kernel.h"
 #include "Preferences.h"
-#include "gui/dialogs/CameraView.h"
+#include "render/CameraView.h"
 #include "render/HUD.h"
 #include "support/LogCapture.h"
 #include "support/MemoryLimit.h"

@@ -4,8 +4,8 @@
 #include "MeshRenderer/KVMeshRenderer.h"
 #include "Plugin.h"
 #include "Preferences.h"
-#include "app/DocumentsFolder.h"
-#include "app/MeshRendererChoice.h"
+#include "foundation/DocumentsFolder.h"
+#include "objectmodel/MeshRendererChoice.h"
 
 #include <gtest/gtest.h>
 #include "Texture.h"

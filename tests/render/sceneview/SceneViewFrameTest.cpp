@@ -9,7 +9,7 @@
 #include "Preferences.h"
 #include "Statistics.h"
 #include "Texture.h"
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 #include "render/XCamera.h"
 #include "support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 #include "SceneViewFixture.h"
 
 #include "PickerLS.h"
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "foundation/XTransformation.h"
 #include "objectmodel/InterfaceServices.h"
 #include "render/XCamera.h"

@@ -1,6 +1,6 @@
 #include "SceneViewFixture.h"
 
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/StartupSwitches.h"
+#include "foundation/StartupSwitches.h"
 
 #include "foundation/StartupOptions.h"
 

@@ -1,4 +1,4 @@
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>

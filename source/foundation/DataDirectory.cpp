@@ -1,4 +1,4 @@
-#include "app/DataDirectory.h"
+#include "foundation/DataDirectory.h"
 
 namespace kalvex::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/LanguageLists.h"
+#include "preferences/LanguageLists.h"
 
 #include <QtCore/QCoreApplication>
 

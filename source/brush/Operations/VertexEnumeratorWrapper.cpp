@@ -1,7 +1,7 @@
-#include "mesh/VertexEnumeratorWrapper.h"
+#include "brush/Operations/VertexEnumeratorWrapper.h"
 
 #include "VertexEnumerator.h"
-#include "mesh/VertexCollector.h"
+#include "brush/Operations/VertexCollector.h"
 #include "mesh/XMesh.h"
 
 namespace kalvex::detail {
@@ -24,17 +24,3 @@ void VertexEnumeratorWrapper::ProcessVertex(Mesh *, unsigned iFace, unsigned iVe
 }
 
 } // namespace kalvex::detail
-
-namespace kalvex {
-
-void Mesh::EnumerateVertices(unsigned iStartFace, VertexEnumerator *pEnumerator)
-{
-    // The walk runs on the concrete mesh's face enumeration and vertex marks.
-    XMesh *pMesh = dynamic_cast<XMesh *>(this);
-    if (!pMesh)
-        ThrowNotOverridden("kalvex::Mesh::EnumerateVertices");
-    detail::VertexEnumeratorWrapper cWrapper(pEnumerator, this);
-    Operations::VertexCollector::Collect(pMesh, iStartFace, &cWrapper);
-}
-
-} // namespace kalvex

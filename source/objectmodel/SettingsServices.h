@@ -10,6 +10,8 @@
 // know how to read. Their curves are the shared falloff-curve list, read and written through
 // the curve's own record; a load works on a staged copy that replaces the list only when the
 // whole load succeeded. The camera sensitivities go to the current scene's active camera.
+// Declared here, below every folder that calls it; the built-in services are the application
+// core's (app/SettingsServices.cpp).
 // Thread-safety: GUI thread only.
 
 #include <QtCore/QSize>

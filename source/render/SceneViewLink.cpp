@@ -1,4 +1,4 @@
-#include "app/SceneViewLink.h"
+#include "render/SceneViewLink.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/ApplicationVersion.h"
+#include "foundation/ApplicationVersion.h"
 
 namespace kalvex {
 

@@ -1,4 +1,4 @@
-#include "app/MeshRendererChoice.h"
+#include "objectmodel/MeshRendererChoice.h"
 
 #include "Error.h"
 #include "LogFile.h"

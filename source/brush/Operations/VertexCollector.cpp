@@ -1,4 +1,4 @@
-#include "mesh/VertexCollector.h"
+#include "brush/Operations/VertexCollector.h"
 
 #include "brush/Operations/VertexOperation.h"
 #include "mesh/XMesh.h"

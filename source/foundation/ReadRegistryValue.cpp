@@ -1,4 +1,4 @@
-#include "app/ReadRegistryValue.h"
+#include "foundation/ReadRegistryValue.h"
 
 namespace kalvex::detail {
 
