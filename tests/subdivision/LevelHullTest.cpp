@@ -1,0 +1,312 @@
+// Levels 1 to 3 of every OBJ model of Debian's assimp-testmodels package and of awkward shapes
+// of our own (faces wound against each other, open fans or polygons meeting at one vertex,
+// several parts), subdivided the way the Subdivide command does it: every vertex stays inside
+// the control mesh's bounding box, and every point whose rule is Catmull-Clark's equals
+// OpenSubdiv's, each level against the level it was made from.
+#include "LevelComparison.h"
+
+#include "mesh/XGeometry.h"
+#include "scene/ObjImporter.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
+#include "support/ServiceFixture.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestLevels.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace kalvex::test {
+namespace {
+
+/// A current scene with the service doubles, deleted with the fixture.
+struct HullFixture
+{
+    HullFixture() : m_pScene(new XScene()) { detail::MakeSceneCurrent(m_pScene); }
+    ~HullFixture()
+    {
+        delete m_pScene;
+        detail::MakeSceneCurrent(nullptr);
+    }
+    HullFixture(const HullFixture &) = delete;
+    HullFixture &operator=(const HullFixture &) = delete;
+
+    TemporaryFolder m_cTemp;
+    ServiceFixture m_cServices;
+    XScene *m_pScene;
+};
+
+struct Box
+{
+    Vector m_cMin, m_cMax;
+    explicit Box(const std::vector<Vector> &aPoints) : m_cMin(aPoints.at(0)), m_cMax(aPoints.at(0))
+    {
+        for (const Vector &p : aPoints)
+            for (int i = 0; i < 3; ++i)
+            {
+                m_cMin[i] = std::min(m_cMin[i], p[i]);
+                m_cMax[i] = std::max(m_cMax[i], p[i]);
+            }
+    }
+    float Diagonal() const { return (m_cMax - m_cMin).Length(); }
+};
+
+/// The rule by which the mesh may not be subdivided, as the user was told; empty when no
+/// such message came.
+std::string Refusal(const HullFixture &cFixture)
+{
+    if (cFixture.m_cServices.m_cDialogs.m_iBadGeometryShows != 0)
+        return "two or more faces share more than one edge";
+    for (const auto &cBox : cFixture.m_cServices.m_cApplication.m_aMessageBoxes)
+        if (cBox.m_sText.contains(QStringLiteral("edges shared by more than two polygons")))
+            return "edges shared by more than two polygons";
+    for (const auto &cStatus : cFixture.m_cServices.m_cApplication.m_aStatus)
+        if (cStatus.m_sText.contains(QStringLiteral("not full")))
+            return "the mesh is not full";
+    return std::string();
+}
+
+/// Subdivides level 0 three times through its geometry and checks each new level against the
+/// box of level 0 and against OpenSubdiv on the level below it. A mesh that may not be
+/// subdivided at all gets the rule in outRefused.
+void CheckLevels(XSubdivisionLevel *pBase, HullFixture &cFixture, const std::string &sName, std::string &outRefused)
+{
+    const PlainMesh cControl = AsControlMesh(*pBase);
+    std::vector<Vector> aUsed;
+    for (const auto &aFace : cControl.m_aFaces)
+        for (uint32_t v : aFace)
+            aUsed.push_back(cControl.m_aPositions[v]);
+    ASSERT_FALSE(aUsed.empty()) << sName;
+    const Box cBox(aUsed);
+    const float fTolerance = 1e-5f * std::max(cBox.Diagonal(), 1e-30f);
+
+    auto *pGeometry = new XGeometry();
+    pGeometry->AddLevel(pBase, false);
+    cFixture.m_pScene->AddGeometry(pGeometry, nullptr);
+    for (unsigned iLevel = 1; iLevel <= 3; ++iLevel)
+    {
+        const std::string sLevel = sName + " level " + std::to_string(iLevel);
+        XSubdivisionLevel *pBelow = pGeometry->GetActiveLevel();
+        const bool bSubdivided = pGeometry->SubdivideActiveLevel();
+        if (!bSubdivided && iLevel == 1 && !Refusal(cFixture).empty())
+        {
+            outRefused = Refusal(cFixture);
+            return;
+        }
+        ASSERT_TRUE(bSubdivided) << sLevel;
+        XSubdivisionLevel *pLevel = pGeometry->GetActiveLevel();
+        ASSERT_NE(pLevel, pBelow) << sLevel;
+
+        // Hull: every point of a level is a convex combination of the control points.
+        for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        {
+            const Vector p = pLevel->VertexPosition(v);
+            for (int i = 0; i < 3; ++i)
+            {
+                ASSERT_TRUE(std::isfinite(p[i])) << sLevel << " vertex " << v;
+                ASSERT_GE(p[i], cBox.m_cMin[i] - fTolerance) << sLevel << " vertex " << v << " axis " << i;
+                ASSERT_LE(p[i], cBox.m_cMax[i] + fTolerance) << sLevel << " vertex " << v << " axis " << i;
+            }
+        }
+
+        // Catmull-Clark: triangles below have the system's own vertex weights (their face
+        // and edge points are Catmull-Clark's); where the control mesh is not manifold the
+        // system keeps sides open and vertices smooth where OpenSubdiv makes them sharp.
+        if (!OpenSubdivReference::Available())
+            continue;
+        const bool bTriangles = pBelow->Type() == Topology::typeTriangle && !pBelow->IsPolygonLevel();
+        const PlainMesh cBelow = AsControlMesh(*pBelow);
+        EXPECT_GT(ExpectMatchesOpenSubdivWhereCatmullClark(cBelow, AsPlain(*pLevel, *pBelow), !bTriangles, fTolerance, sLevel),
+                  0u)
+            << sLevel;
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+PlainMesh Moved(PlainMesh cMesh, const Vector &cBy)
+{
+    for (Vector &p : cMesh.m_aPositions)
+        p = p + cBy;
+    return cMesh;
+}
+
+/// The two meshes as one; b's vertex iShared (if any) becomes a's vertex iOnto.
+PlainMesh Joined(const PlainMesh &a, const PlainMesh &b, int iShared = -1, uint32_t iOnto = 0)
+{
+    PlainMesh cJoined = a;
+    std::vector<uint32_t> aNumber;
+    for (uint32_t v = 0; v < b.m_aPositions.size(); ++v)
+    {
+        if (int(v) == iShared)
+        {
+            aNumber.push_back(iOnto);
+            continue;
+        }
+        aNumber.push_back(uint32_t(cJoined.m_aPositions.size()));
+        cJoined.m_aPositions.push_back(b.m_aPositions[v]);
+    }
+    for (const auto &aFace : b.m_aFaces)
+    {
+        std::vector<uint32_t> aCorners;
+        for (uint32_t v : aFace)
+            aCorners.push_back(aNumber[v]);
+        cJoined.m_aFaces.push_back(aCorners);
+    }
+    return cJoined;
+}
+
+/// A closed prism: an n-gon at the bottom (vertices 0 to n − 1), one on top, quads between.
+PlainMesh Prism(unsigned n)
+{
+    PlainMesh m;
+    for (unsigned z = 0; z < 2; ++z)
+        for (unsigned i = 0; i < n; ++i)
+        {
+            const float fAngle = 6.2831853f * float(i) / float(n);
+            m.m_aPositions.push_back(Vector(std::cos(fAngle), std::sin(fAngle) * 0.8f, float(z) * 1.5f + 0.1f * float(i % 2)));
+        }
+    std::vector<uint32_t> aBottom, aTop;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        aBottom.push_back(n - 1 - i);
+        aTop.push_back(n + i);
+        m.m_aFaces.push_back({i, (i + 1) % n, n + (i + 1) % n, n + i});
+    }
+    m.m_aFaces.push_back(aBottom);
+    m.m_aFaces.push_back(aTop);
+    return m;
+}
+
+PlainMesh Flipped(PlainMesh cMesh, size_t iFace)
+{
+    std::reverse(cMesh.m_aFaces[iFace].begin(), cMesh.m_aFaces[iFace].end());
+    return cMesh;
+}
+
+/// b moved so that its vertex iShared lies on a's vertex iOnto and becomes it: the two
+/// parts touch at that one vertex.
+PlainMesh TouchingAt(const PlainMesh &a, uint32_t iOnto, PlainMesh b, uint32_t iShared)
+{
+    const Vector cBy = a.m_aPositions[iOnto] - b.m_aPositions[iShared];
+    for (Vector &p : b.m_aPositions)
+        p = p + cBy;
+    return Joined(a, b, int(iShared), iOnto);
+}
+
+/// Turned half a turn about the x axis: an open fan then covers the other half plane, below.
+PlainMesh Turned(PlainMesh cMesh)
+{
+    for (Vector &p : cMesh.m_aPositions)
+        p = Vector(p.x, -p.y, -p.z);
+    return cMesh;
+}
+
+} // namespace
+
+TEST(XSubdivisionLevel, LevelsOfAwkwardShapesStayInTheHullAndFollowCatmullClark)
+{
+    const PlainMesh cPentagon{{Vector(0, 0, 0), Vector(1, -0.5f, 0.2f), Vector(1.6f, 0.3f, 0), Vector(1, 1.2f, -0.1f),
+                               Vector(0.2f, 0.9f, 0.3f)},
+                              {Polygon(5)}};
+    const PlainMesh cSquare{{Vector(0, 0, 0), Vector(1, 0, 0.3f), Vector(1, 1, 0), Vector(0, 1, -0.2f)}, {Polygon(4)}};
+    const PlainMesh cOpenPolygons{{Vector(0, 0, 0), Vector(1, 0, 0.2f), Vector(1.5f, 1, 0), Vector(0.5f, 2, -0.3f),
+                                   Vector(-0.5f, 1, 0), Vector(2, 0, 0.4f), Vector(2.5f, 1, 0), Vector(2, 2, 0.5f)},
+                                  {{0, 1, 2, 3, 4}, {1, 5, 6, 2}, {2, 6, 7}}};
+    struct Case
+    {
+        const char *m_pName;
+        PlainMesh m_cMesh;
+    };
+    const Case aCases[] = {
+        {"closed cube", Cube()},
+        {"open grid", Grid(4, 3)},
+        {"closed triangle sphere", TriangleSphere(5, 7)},
+        {"open pentagon, quad and triangle", cOpenPolygons},
+        {"closed prism of two heptagons and quads", Prism(7)},
+        {"closed prism touched at a corner by a fan of triangles", Joined(Prism(5), TriangleFan(3, true), 1, 0)},
+        // Two faces that run their shared edge the same way are not joined along it: each
+        // corner of the turned face lies on two such open sides on either side of it.
+        {"cube with one face wound the other way", Flipped(Cube(), 2)},
+        {"triangle sphere with one face wound the other way", Flipped(TriangleSphere(5, 7), 9)},
+        {"prism with its hexagon wound the other way", Flipped(Prism(6), 6)},
+        // Open fans and single faces meeting at one vertex: four border sides there.
+        {"two open quad fans sharing their pole", Joined(QuadFan(6, false), Turned(QuadFan(5, false)), 0, 0)},
+        {"two open triangle fans sharing their pole", Joined(TriangleFan(6, false), Turned(TriangleFan(7, false)), 0, 0)},
+        {"two quads touching at one corner", TouchingAt(cSquare, 2, cSquare, 0)},
+        {"a pentagon and a square touching at one corner", TouchingAt(cPentagon, 2, cSquare, 0)},
+        {"two separate cubes", Joined(Cube(), Moved(Cube(), Vector(3, 1, 0)))},
+        {"two separate triangle spheres", Joined(TriangleSphere(4, 6), Moved(TriangleSphere(4, 6), Vector(0, 0, 5)))},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        HullFixture cFixture;
+        std::string sRefused;
+        CheckLevels(MakeLevel(c.m_cMesh).release(), cFixture, c.m_pName, sRefused);
+        EXPECT_EQ(sRefused, "") << c.m_pName;
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(XSubdivisionLevel, LevelsOfThePackagesModelFilesStayInTheHullAndFollowCatmullClark)
+{
+    // Every OBJ file of the package; files that hold no faces (points, lines, empty or broken
+    // files) have nothing to subdivide, and files above a few megabytes would make the run long.
+    QFileInfoList aFiles;
+    for (const QString &sFolder : {QStringLiteral("/usr/share/assimp/models/OBJ"), QStringLiteral("/usr/share/assimp/models/invalid")})
+        aFiles += QDir(sFolder).entryInfoList({QStringLiteral("*.obj")}, QDir::Files, QDir::Name);
+    if (aFiles.isEmpty())
+        GTEST_SKIP() << "scripts/setup installs assimp-testmodels";
+    constexpr qint64 s_iLargestFile = 4 << 20;
+    int iChecked = 0;
+    for (const QFileInfo &cFile : aFiles)
+    {
+        const std::string sName = cFile.fileName().toStdString();
+        SCOPED_TRACE(sName);
+        if (cFile.size() > s_iLargestFile)
+        {
+            std::printf("skipped %s: larger than %lld bytes\n", sName.c_str(), static_cast<long long>(s_iLargestFile));
+            continue;
+        }
+        HullFixture cFixture;
+        QList<XSubdivisionLevel *> aLevels = ObjImporter(cFile.filePath()).Import(0);
+        int iPart = 0;
+        bool bAny = false;
+        while (!aLevels.isEmpty())
+        {
+            XSubdivisionLevel *pLevel = aLevels.takeFirst();
+            if (pLevel->FaceCount() == 0)
+            {
+                delete pLevel;
+                continue;
+            }
+            bAny = true;
+            // What the scene's import does before anyone works on the mesh.
+            pLevel->BuildAdjacency(false);
+            pLevel->RecalculateNormals(true);
+            std::string sRefused;
+            CheckLevels(pLevel, cFixture, sName + " part " + std::to_string(iPart++), sRefused);
+            if (!sRefused.empty())
+                std::printf("%s may not be subdivided: %s\n", sName.c_str(), sRefused.c_str());
+            if (HasFailure())
+            {
+                qDeleteAll(aLevels);
+                return;
+            }
+        }
+        if (!bAny)
+            std::printf("skipped %s: no faces to subdivide\n", sName.c_str());
+        iChecked += bAny ? 1 : 0;
+    }
+    EXPECT_GT(iChecked, 0);
+}
+
+} // namespace kalvex::test
