@@ -21,10 +21,10 @@
 //   4/(9k²) Σ neighbours. A border vertex becomes (2P + Σ halves of its border sides) / b, that
 //   is 0.75 P + 0.125 (A + B) on quads and 5/6 P + 1/12 (A + B) on triangles; the corner of a
 //   single face stays where it is. That rule holds for a vertex on exactly two border sides;
-//   a vertex on more or fewer (two open fans meeting at one vertex, an edge whose faces run
-//   it the same way, an edge of three faces) takes the interior rule below instead: the sum
-//   of its border sides would weigh its position and theirs by more or less than one, and
-//   the vertex would be pulled away from (or towards) the origin at every level.
+//   a vertex on more or fewer (open fans meeting at one vertex, edges whose two faces run
+//   them the same way and so stay open) takes the interior rule below instead: the sum of
+//   its border sides would weigh its position and theirs by more or less than one in all,
+//   and the vertex would be pushed away from (or pulled towards) the origin at every level.
 // Whether a side is a border comes from the adjacency of the level below, whether a vertex
 // is on a border from an explicit flag: a zero sum is an ordinary value (a border vertex at
 // the origin between two symmetric neighbours sums to zero), never a marker.
