@@ -8,10 +8,7 @@
 
 #include "mesh/XGeometry.h"
 #include "scene/ObjImporter.h"
-#include "scene/XScene.h"
-#include "scene/XSceneServices.h"
-#include "support/ServiceFixture.h"
-#include "support/TemporaryFolder.h"
+#include "scene/SceneTestSupport.h"
 #include "support/TestLevels.h"
 
 #include <QtCore/QDir>
@@ -24,23 +21,6 @@
 
 namespace kalvex::test {
 namespace {
-
-/// A current scene with the service doubles, deleted with the fixture.
-struct HullFixture
-{
-    HullFixture() : m_pScene(new XScene()) { detail::MakeSceneCurrent(m_pScene); }
-    ~HullFixture()
-    {
-        delete m_pScene;
-        detail::MakeSceneCurrent(nullptr);
-    }
-    HullFixture(const HullFixture &) = delete;
-    HullFixture &operator=(const HullFixture &) = delete;
-
-    TemporaryFolder m_cTemp;
-    ServiceFixture m_cServices;
-    XScene *m_pScene;
-};
 
 struct Box
 {
@@ -57,9 +37,9 @@ struct Box
     float Diagonal() const { return (m_cMax - m_cMin).Length(); }
 };
 
-/// The rule by which the mesh may not be subdivided, as the user was told; empty when no
-/// such message came.
-std::string Refusal(const HullFixture &cFixture)
+/// The rule by which the mesh may not be subdivided, as the user was told since the
+/// recordings were cleared; empty when no such message came.
+std::string Refusal(const SceneFixture &cFixture)
 {
     if (cFixture.m_cServices.m_cDialogs.m_iBadGeometryShows != 0)
         return "two or more faces share more than one edge";
@@ -75,7 +55,7 @@ std::string Refusal(const HullFixture &cFixture)
 /// Subdivides level 0 three times through its geometry and checks each new level against the
 /// box of level 0 and against OpenSubdiv on the level below it. A mesh that may not be
 /// subdivided at all gets the rule in outRefused.
-void CheckLevels(XSubdivisionLevel *pBase, HullFixture &cFixture, const std::string &sName, std::string &outRefused)
+void CheckLevels(XSubdivisionLevel *pBase, SceneFixture &cFixture, const std::string &sName, std::string &outRefused)
 {
     const PlainMesh cControl = AsControlMesh(*pBase);
     std::vector<Vector> aUsed;
@@ -93,6 +73,9 @@ void CheckLevels(XSubdivisionLevel *pBase, HullFixture &cFixture, const std::str
     {
         const std::string sLevel = sName + " level " + std::to_string(iLevel);
         XSubdivisionLevel *pBelow = pGeometry->GetActiveLevel();
+        cFixture.m_cServices.m_cDialogs.m_iBadGeometryShows = 0;
+        cFixture.m_cServices.m_cApplication.m_aMessageBoxes.clear();
+        cFixture.m_cServices.m_cApplication.m_aStatus.clear();
         const bool bSubdivided = pGeometry->SubdivideActiveLevel();
         if (!bSubdivided && iLevel == 1 && !Refusal(cFixture).empty())
         {
@@ -137,7 +120,7 @@ TEST(XSubdivisionLevel, LevelsOfAwkwardShapesStayInTheHullAndFollowCatmullClark)
     for (const NamedMesh &c : AwkwardShapes())
     {
         SCOPED_TRACE(c.m_pName);
-        HullFixture cFixture;
+        SceneFixture cFixture;
         std::string sRefused;
         CheckLevels(MakeLevel(c.m_cMesh).release(), cFixture, c.m_pName, sRefused);
         EXPECT_EQ(sRefused, "") << c.m_pName;
@@ -166,7 +149,7 @@ TEST(XSubdivisionLevel, LevelsOfThePackagesModelFilesStayInTheHullAndFollowCatmu
             std::printf("skipped %s: larger than %lld bytes\n", sName.c_str(), static_cast<long long>(s_iLargestFile));
             continue;
         }
-        HullFixture cFixture;
+        SceneFixture cFixture;
         QList<XSubdivisionLevel *> aLevels = ObjImporter(cFile.filePath()).Import(0);
         int iPart = 0;
         bool bAny = false;
