@@ -16,7 +16,7 @@ bool CatmullClarkRules::VertexPoint(bool bQuads, const Vector &P, const Vector &
     const float fRB = bQuads ? 16.0f : 18.0f;
     const unsigned iRegular = bQuads ? 4 : 6;
     const unsigned k = iFaces & s_iCountMask;
-    if (iFaces & s_iBorderFlag)
+    if ((iFaces & s_iBorderFlag) && (k == 1 || BorderSides(iFaces) == 2))
     {
         outPoint = k == 1 ? P : (P * 2.0f + cOriginal) / fB;
         return true;

@@ -20,17 +20,23 @@
 //   diagonals; for triangles 8/9 P + 1/54 Σ neighbours when regular, else (1 − 4/(9k)) P +
 //   4/(9k²) Σ neighbours. A border vertex becomes (2P + Σ halves of its border sides) / b, that
 //   is 0.75 P + 0.125 (A + B) on quads and 5/6 P + 1/12 (A + B) on triangles; the corner of a
-//   single face stays where it is.
+//   single face stays where it is. That rule holds for a vertex on exactly two border sides;
+//   a vertex on more or fewer (open fans meeting at one vertex, edges whose two faces run
+//   them the same way and so stay open) takes the interior rule below instead: the sum of
+//   its border sides would weigh its position and theirs by more or less than one in all,
+//   and the vertex would be pushed away from (or pulled towards) the origin at every level.
 // Whether a side is a border comes from the adjacency of the level below, whether a vertex
 // is on a border from an explicit flag: a zero sum is an ordinary value (a border vertex at
 // the origin between two symmetric neighbours sums to zero), never a marker.
 //
 // Polygons follow the standard rule: face point the centroid, edge point the mean of its
 // ends and the two face points (midpoint on a border), vertex (h − 2)/h P + Σ face points/h² +
-// Σ neighbours/h² (0.75 / 0.125 on a border, fixed at the corner of a single face).
+// Σ neighbours/h² (0.75 / 0.125 on a border of exactly two border sides, fixed at the corner
+// of a single face).
 //
-// Face counts per vertex are 16-bit, so poles of hundreds of faces (spheres, cone caps) are
-// ordinary.
+// Face counts per vertex take 13 bits of a 16-bit entry (up to 8191 faces, then they stop
+// counting), so poles of hundreds of faces (spheres, cone caps) are ordinary; two bits count
+// the border sides (0 to 3, 3 meaning three or more) and the top bit flags a border vertex.
 //
 // `QuadTriangle` is single-threaded: its face pass scatters into shared vertices.
 // `QuadTriangleParallel` computes the same values bit for bit with any number of threads:
@@ -66,9 +72,12 @@ private:
 class CatmullClarkRules
 {
 public:
-    /// The border flag in a faces-per-vertex entry; the count is the low 15 bits.
+    /// The border flag in a faces-per-vertex entry, the border sides counted up to 3 in the
+    /// two bits below it, and the face count in the low 13 bits.
     static constexpr uint16_t s_iBorderFlag = 0x8000;
-    static constexpr uint16_t s_iCountMask = 0x7FFF;
+    static constexpr uint16_t s_iBorderSideUnit = 0x2000;
+    static constexpr uint16_t s_iBorderSideMask = 0x6000;
+    static constexpr uint16_t s_iCountMask = 0x1FFF;
 
     /// The level below as the rules read it. pCorners: SideCount per face (vertices of the
     /// level below); pChildCorners: 4 per child, the children of face f being faces
@@ -110,12 +119,12 @@ public:
                                          const Target &cTarget, bool &outSerial, bool &outRegroup);
 
     /// Catmull-Clark positions for a polygon level below. iPlannedVertexCount: V of the
-    /// level below (face point of polygon p at V + p). pFaces and pBorderTouches: 16-bit, one
-    /// per vertex below, zero on entry.
+    /// level below (face point of polygon p at V + p). pFaces and pBorderSides: 16-bit, one
+    /// per vertex below, zero on entry; pBorderSides counts the border sides at each vertex.
     template <class Polygons>
     static void Polygon(const Polygons &cPolygons, const uint32_t *pFirstChild, const PositionArray &cPositions,
                         uint32_t iVertexCount, uint32_t iPlannedVertexCount, const Target &cTarget, uint16_t *pFaces,
-                        uint16_t *pBorderTouches);
+                        uint16_t *pBorderSides);
 
     /// Linear positions for a quad or triangle level below: corners stay, face points are
     /// the mean of the corners, edge points the midpoints.
@@ -131,6 +140,14 @@ private:
     {
         return (iEntry & s_iCountMask) == s_iCountMask ? iEntry : uint16_t(iEntry + 1);
     }
+    /// One more border side at a vertex: the flag set, the side count up (it stops at 3).
+    static uint16_t CountBorderSide(uint16_t iEntry)
+    {
+        if ((iEntry & s_iBorderSideMask) != s_iBorderSideMask)
+            iEntry = uint16_t(iEntry + s_iBorderSideUnit);
+        return uint16_t(iEntry | s_iBorderFlag);
+    }
+    static unsigned BorderSides(uint16_t iEntry) { return unsigned(iEntry & s_iBorderSideMask) / s_iBorderSideUnit; }
     /// The vertex pass of the quad and triangle rule.
     static void QuadTriangleVertices(const Below &cBelow, const uint32_t *pConversion, const Target &cTarget,
                                      const Vector *pOriginals, const uint16_t *pFaces);
@@ -215,7 +232,7 @@ inline void CatmullClarkRules::AddCorner(bool bQuads, const Vector *P, const uin
         if (!LevelChildren::IsBorder(aAdjacency[iSide]))
             continue;
         pOriginals[v] += SideStart(bQuads, P, iSide) * fWeight + SideEnd(bQuads, P, iSide) * fWeight;
-        pFaces[v] |= s_iBorderFlag;
+        pFaces[v] = CountBorderSide(pFaces[v]);
     }
 }
 
@@ -288,12 +305,13 @@ unsigned CatmullClarkRules::QuadTriangleOf(const Below &cBelow, const Adjacency 
 template <class Polygons>
 void CatmullClarkRules::Polygon(const Polygons &cPolygons, const uint32_t *pFirstChild, const PositionArray &cPositions,
                                 uint32_t iVertexCount, uint32_t iPlannedVertexCount, const Target &cTarget,
-                                uint16_t *pFaces, uint16_t *pBorderTouches)
+                                uint16_t *pFaces, uint16_t *pBorderSides)
 {
     Vector *pCC = cTarget.m_pCC;
     const uint32_t iCCCount = cTarget.m_iCCCount;
     const unsigned iCount = cPolygons.Count();
     auto FacePoint = [&](uint32_t p) -> Vector & { return pCC[iPlannedVertexCount + p]; };
+    auto SideIsBorder = [&](uint32_t iNeighbour) { return LevelChildren::IsBorder(iNeighbour) || iNeighbour / 16 >= iCount; };
     if (uint64_t(iPlannedVertexCount) + iCount > iCCCount)
         return;
 
@@ -309,10 +327,12 @@ void CatmullClarkRules::Polygon(const Polygons &cPolygons, const uint32_t *pFirs
                 continue;
             cSum += cPositions[v];
             pFaces[v] = CountUp(pFaces[v]);
+            // A corner on two border sides counts both: the border rule below adds a term per
+            // side and is only whole for two of them.
             const unsigned jPrevious = j == 0 ? n - 1 : j - 1;
-            if (LevelChildren::IsBorder(cPolygon.m_pNeighbours[j]) ||
-                LevelChildren::IsBorder(cPolygon.m_pNeighbours[jPrevious]))
-                pBorderTouches[v] = CountUp(pBorderTouches[v]);
+            for (unsigned iSide : {j, jPrevious})
+                if (SideIsBorder(cPolygon.m_pNeighbours[iSide]))
+                    pBorderSides[v] = CountUp(pBorderSides[v]);
         }
         FacePoint(p) = cSum * (1.0f / float(n));
     }
@@ -333,7 +353,7 @@ void CatmullClarkRules::Polygon(const Polygons &cPolygons, const uint32_t *pFirs
             const Vector &Pj = cPositions[vj], &PNext = cPositions[vNext], &PPrevious = cPositions[vPrevious];
             const uint32_t *pChild = cTarget.m_pChildCorners + std::size_t(4) * (pFirstChild[p] + j);
             const uint32_t iNeighbour = cPolygon.m_pNeighbours[j];
-            const bool bBorder = LevelChildren::IsBorder(iNeighbour) || iNeighbour / 16 >= iCount;
+            const bool bBorder = SideIsBorder(iNeighbour);
 
             const uint32_t e = pChild[1];
             if (e < iCCCount)
@@ -346,11 +366,11 @@ void CatmullClarkRules::Polygon(const Polygons &cPolygons, const uint32_t *pFirs
             const unsigned h = pFaces[vj] & s_iCountMask;
             if (h < 2)
                 pCC[c] = Pj;
-            else if ((pBorderTouches[vj] & s_iCountMask) == 2)
+            else if ((pBorderSides[vj] & s_iCountMask) == 2)
             {
                 if (bBorder)
                     pCC[c] += Pj * 0.375f + PNext * 0.125f;
-                if (LevelChildren::IsBorder(cPolygon.m_pNeighbours[jPrevious]))
+                if (SideIsBorder(cPolygon.m_pNeighbours[jPrevious]))
                     pCC[c] += Pj * 0.375f + PPrevious * 0.125f;
             }
             else

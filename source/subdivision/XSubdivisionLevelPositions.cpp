@@ -201,14 +201,14 @@ bool XSubdivisionLevel::CalculateGenericCCPositions()
     if (LevelChildren::FirstChildren(cPolygons, aFirstChild.Items()) > FaceCount())
         return false;
     const uint32_t iCount = std::max(pBelow->m_iRecordedVertexCount, pBelow->VertexCount());
-    Store<uint16_t> aFaces("unknown"), aBorderTouches("unknown");
+    Store<uint16_t> aFaces("unknown"), aBorderSides("unknown");
     SizeOrThrow(aFaces, iCount);
-    SizeOrThrow(aBorderTouches, iCount);
+    SizeOrThrow(aBorderSides, iCount);
     std::fill(aFaces.begin(), aFaces.end(), uint16_t(0));
-    std::fill(aBorderTouches.begin(), aBorderTouches.end(), uint16_t(0));
+    std::fill(aBorderSides.begin(), aBorderSides.end(), uint16_t(0));
     const CatmullClarkRules::Target cTarget{m_aIndices.Items(), m_aCCPositions.Items(), m_aCCPositions.ItemCount()};
     CatmullClarkRules::Polygon(cPolygons, aFirstChild.Items(), Positions(*pBelow), pBelow->VertexCount(),
-                               pBelow->m_iRecordedVertexCount, cTarget, aFaces.Items(), aBorderTouches.Items());
+                               pBelow->m_iRecordedVertexCount, cTarget, aFaces.Items(), aBorderSides.Items());
     return true;
 }
 

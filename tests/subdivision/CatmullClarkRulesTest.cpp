@@ -1,3 +1,4 @@
+#include "AwkwardShapes.h"
 #include "LevelComparison.h"
 #include "OpenSubdivReference.h"
 #include "PlainRefinement.h"
@@ -135,6 +136,26 @@ TEST(CatmullClarkRules, BorderThroughTheOriginIsStillABorder)
                 ExpectNear(cLevel.m_aPositions[v], Vector(0, 0, 0), 0, "border vertex at the origin");
         const uint32_t e = EdgePointOf(m, cLevel, 0, 1);
         ExpectNear(cLevel.m_aPositions[e], (m.m_aPositions[0] + m.m_aPositions[1]) * 0.5f, 0, "border midpoint");
+    }
+}
+
+TEST(CatmullClarkRules, EveryPointMovesWithTheMeshOnAwkwardShapes)
+{
+    // The weights of every point sum to one, whatever meets at a vertex: moving the mesh far
+    // from the origin moves each new point by the same amount. A vertex on four border sides
+    // that summed them all, as the border rule does for two, would drift by a third of the
+    // distance to the origin at every level.
+    const Vector cFar(300.0f, -200.0f, 100.0f);
+    for (const NamedMesh &c : AwkwardShapes())
+    {
+        PlainMesh cMoved = c.m_cMesh;
+        for (Vector &p : cMoved.m_aPositions)
+            p = p + cFar;
+        const PlainLevel cLevel = RefinePlain(c.m_cMesh), cMovedLevel = RefinePlain(cMoved);
+        ASSERT_EQ(cLevel.m_aPositions.size(), cMovedLevel.m_aPositions.size()) << c.m_pName;
+        for (size_t v = 0; v < cLevel.m_aPositions.size(); ++v)
+            ExpectNear(cMovedLevel.m_aPositions[v] - cFar, cLevel.m_aPositions[v], 1e-3f,
+                       std::string(c.m_pName) + " vertex " + std::to_string(v));
     }
 }
 

@@ -99,6 +99,18 @@ unsigned OpenSubdivReference::VertexCount() const
     return unsigned(m_pData->m_pRefiner->GetLevel(1).GetNumVertices());
 }
 
+bool OpenSubdivReference::IsVertexManifold(uint32_t v) const
+{
+    return !m_pData->m_pRefiner->GetLevel(0).IsVertexNonManifold(int(v));
+}
+
+bool OpenSubdivReference::IsEdgeManifold(uint32_t a, uint32_t b) const
+{
+    const Far::TopologyLevel &cLevel = m_pData->m_pRefiner->GetLevel(0);
+    const int e = cLevel.FindEdge(int(a), int(b));
+    return e >= 0 && !cLevel.IsEdgeNonManifold(e);
+}
+
 #else
 
 struct OpenSubdivReference::Data
@@ -112,6 +124,8 @@ Vector OpenSubdivReference::VertexPoint(uint32_t) const { return Vector(); }
 Vector OpenSubdivReference::FacePoint(uint32_t) const { return Vector(); }
 Vector OpenSubdivReference::EdgePoint(uint32_t, uint32_t) const { return Vector(); }
 unsigned OpenSubdivReference::VertexCount() const { return 0; }
+bool OpenSubdivReference::IsVertexManifold(uint32_t) const { return false; }
+bool OpenSubdivReference::IsEdgeManifold(uint32_t, uint32_t) const { return false; }
 
 #endif
 

@@ -24,6 +24,12 @@ public:
     /// The edge point of the edge between the two vertices.
     Vector EdgePoint(uint32_t a, uint32_t b) const;
     unsigned VertexCount() const;
+    /// Whether OpenSubdiv takes the vertex, or the edge between the two vertices, as
+    /// manifold: there it applies the plain rules (smooth, or the border rule on a border);
+    /// elsewhere it makes its own choice (sharp corners and creases). An edge that does not
+    /// exist is not manifold.
+    bool IsVertexManifold(uint32_t v) const;
+    bool IsEdgeManifold(uint32_t a, uint32_t b) const;
 
 private:
     struct Data;

@@ -15,26 +15,6 @@ using namespace kalvex::test;
 
 namespace {
 
-/// Level 1 as the plain comparisons read it.
-PlainLevel AsPlain(XSubdivisionLevel &cLevel, XSubdivisionLevel &cBelow)
-{
-    PlainLevel cPlain;
-    cPlain.m_iSidesBelow = cBelow.IsPolygonLevel() ? 0 : cBelow.SideCount();
-    cPlain.m_iVertexCount = cLevel.VertexCount();
-    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
-        for (unsigned k = 0; k < 4; ++k)
-            cPlain.m_aCorners.push_back(cLevel.QuadIndex(f, k));
-    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
-        cPlain.m_aPositions.push_back(cLevel.VertexPosition(v));
-    uint32_t iFirst = 0;
-    for (unsigned p = 0; p < cBelow.m_aGenericFaces.ItemCount(); ++p)
-    {
-        cPlain.m_aFirstChild.push_back(iFirst);
-        iFirst += cBelow.m_aGenericFaces[p].CornerCount();
-    }
-    return cPlain;
-}
-
 std::vector<std::vector<uint32_t>> Corners(const XSubdivisionLevel &cLevel)
 {
     std::vector<std::vector<uint32_t>> aFaces;

@@ -9,7 +9,7 @@ using namespace kalvex::test;
 
 namespace {
 
-class CountingRenderer : public kalvex::MeshRenderer
+class ChangeCountingRenderer : public kalvex::MeshRenderer
 {
 public:
     void OnMeshChange() override { ++m_iChanges; }
@@ -205,7 +205,7 @@ TEST(XSubdivisionLevel, UpdateRenderersTellsEachRendererOnce)
 {
     LevelFixture cFixture;
     XSubdivisionLevel *pBase = cFixture.Base(Grid(1, 1));
-    CountingRenderer cFirst, cSecond;
+    ChangeCountingRenderer cFirst, cSecond;
     pBase->m_aRenderers.Add(&cFirst);
     pBase->m_aRenderers.Add(&cSecond);
     pBase->UpdateRenderers();
