@@ -176,22 +176,26 @@ void KalvexTexture::CopyFrom(Image *pSource)
                           .arg(iSourceRow)
                           .arg(iUploadRow));
 
-    // Bands of rows keep the staging buffers small whatever the image's height.
+    // Bands of rows keep the staging buffers small whatever the image's height. An untiled
+    // image's rows lie one after the other in its own memory: they go up (or are widened)
+    // from there, without a staging copy.
     const int iBandRows = texture::UploadBandRows(iSourceRow, iHeight, texture::BandDivisor());
-    std::vector<unsigned char> aSource(size_t(iSourceRow) * size_t(iBandRows));
+    const auto *pBlock = static_cast<const unsigned char *>(static_cast<const Image *>(pSource)->Data(-1, false));
+    std::vector<unsigned char> aSource(pBlock ? 0 : size_t(iSourceRow) * size_t(iBandRows));
     std::vector<unsigned char> aConverted(bConvert ? size_t(iUploadRow) * size_t(iBandRows) : 0);
     const uint32_t iFull = texture::FullIntensity(iElementBytes, eFormat == Image::e16float);
     for (int iRow = 0; iRow < iHeight; iRow += iBandRows)
     {
         const int iRows = std::min(iBandRows, iHeight - iRow);
-        pSource->getTile(0, iRow, iWidth, iRows, aSource.data(), &cLayout);
-        const unsigned char *pData = aSource.data();
+        const unsigned char *pRows = pBlock ? pBlock + size_t(iRow) * size_t(iSourceRow) : aSource.data();
+        if (!pBlock)
+            pSource->getTile(0, iRow, iWidth, iRows, aSource.data(), &cLayout);
+        const unsigned char *pData = pRows;
         if (bConvert)
         {
             for (int r = 0; r < iRows; ++r)
-                texture::WidenRow(aSource.data() + size_t(r) * size_t(iSourceRow),
-                                  aConverted.data() + size_t(r) * size_t(iUploadRow), iWidth, iChannels, iElementBytes,
-                                  iFull);
+                texture::WidenRow(pRows + size_t(r) * size_t(iSourceRow), aConverted.data() + size_t(r) * size_t(iUploadRow),
+                                  iWidth, iChannels, iElementBytes, iFull);
             pData = aConverted.data();
         }
         cGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, iRow, iWidth, iRows, cUpload.m_eDataFormat, cUpload.m_eType, pData);

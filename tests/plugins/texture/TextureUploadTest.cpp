@@ -228,11 +228,14 @@ TEST(TextureUpload, BandsGoUpInTurnWithTheSamePixels)
         cRecorder.hooks.bandDivisor = 8;
         auto pBanded = test::NewTexture();
         pBanded->CopyFrom(pImage.get());
+        // The bands of the untiled image go up straight from its own rows.
+        const auto *pRows = static_cast<const unsigned char *>(pImage->Data(-1, false));
         std::vector<std::pair<int, int>> aBands;
         for (const GLTransfer &cUpload : cRecorder.Calls(GLTransfer::TexSubImage2D))
         {
             EXPECT_EQ(cUpload.x, 0);
             EXPECT_EQ(cUpload.width, int(cCase.m_iWidth));
+            EXPECT_EQ(cUpload.data, pRows + size_t(cUpload.y) * cCase.m_iWidth * 4);
             aBands.emplace_back(cUpload.y, cUpload.height);
         }
         EXPECT_EQ(aBands, cCase.m_aBands) << cCase.m_iWidth << " x " << cCase.m_iHeight;
