@@ -1,18 +1,24 @@
 // Textures: the tile array's UV look-ups, and the upload and read-back of a 2048 × 2048
 // texture of 8-bit and 32-bit float RGBA through the texture plug-in on the machine's
-// OpenGL (llvmpipe in CI).
+// OpenGL (llvmpipe in CI). Then 4096 × 4096 transfers beside one plain OpenGL call of the same
+// pixels, the read-back of a small rectangle beside the whole one, and the peak resident
+// growth of an upload and of a whole-texture read-back.
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
 #include "TextureTileArray.h"
+#include "texture/GLHooks.h"
 #include "texture/KalvexTexture.h"
 
 #include "BenchSupport.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -119,5 +125,199 @@ void ReadBack(benchmark::State &cState)
     cState.SetBytesProcessed(cState.iterations() * ImageBytes(iFormat));
 }
 BENCHMARK(ReadBack)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The large transfers: 4096 × 4096 RGBA of a format (0 8-bit, 3 half, 4 float), with or
+// without the float conversion.
+struct LargeFixture
+{
+    static constexpr int s_iSize = 4096;
+    LargeFixture(int iFormat, bool bConvert)
+    {
+        [[maybe_unused]] const kalvex::ClassDesc *volatile pImage = kalvex::ImageStore::StaticClass();
+        [[maybe_unused]] const kalvex::ClassDesc *volatile pTexture = kalvex::KalvexTexture::StaticClass();
+        if (!m_cGL.IsCurrent())
+            return;
+        m_pImage = NewImage();
+        m_pImage->Create(s_iSize, s_iSize, 4, static_cast<enum kalvex::Image::Format>(iFormat), false,
+                         kalvex::PixelDescriptor::eRGBA);
+        m_pTexture.reset(
+            dynamic_cast<kalvex::Texture *>(kalvex::Kernel()->CreateClassInstance(kalvex::Texture::StaticClass())));
+        m_pTexture->SetConvert32To16bitFloat(bConvert);
+        m_pTexture->CopyFrom(m_pImage.get()); // defines the storage
+        m_cGL.GL().glFinish();
+    }
+    static std::unique_ptr<kalvex::Image> NewImage()
+    {
+        return std::unique_ptr<kalvex::Image>(
+            dynamic_cast<kalvex::Image *>(kalvex::Kernel()->CreateClassInstance(kalvex::Image::StaticClass())));
+    }
+    bool Ready(benchmark::State &cState)
+    {
+        if (!m_pTexture)
+            cState.SkipWithError("no OpenGL 4.5 compatibility context");
+        return m_pTexture != nullptr;
+    }
+    size_t Bytes() const { return size_t(s_iSize) * s_iSize * size_t(m_pImage->getDescriptor().pixel.PixelSize()); }
+    double Megabytes() const { return double(Bytes()) / 1e6; }
+    /// The data format and type the image goes up and comes back in.
+    GLenum Type() const
+    {
+        switch (m_pImage->Format())
+        {
+        case kalvex::Image::e8integer:
+            return GL_UNSIGNED_BYTE;
+        case kalvex::Image::e16float:
+            return GL_HALF_FLOAT;
+        default:
+            return GL_FLOAT;
+        }
+    }
+    kalvex::bench::QuietLog m_cLog;
+    kalvex::test::GLTestContext m_cGL;
+    std::unique_ptr<kalvex::Image> m_pImage;
+    std::unique_ptr<kalvex::Texture> m_pTexture;
+};
+
+// RGBA8, RGBA16F, RGBA32F stored as half floats, RGBA32F kept: (format, convert flag).
+void LargeCases(benchmark::internal::Benchmark *pBenchmark)
+{
+    pBenchmark->Args({0, 0})->Args({3, 0})->Args({4, 1})->Args({4, 0});
+    pBenchmark->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+double Seconds(const std::function<void()> &fCall)
+{
+    const auto tStart = std::chrono::steady_clock::now();
+    fCall();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+}
+
+// Each iteration runs the banded path and the plain call once; both rates and their ratio
+// (target: at least 0.8) are printed as counters.
+void SideBySide(benchmark::State &cState, LargeFixture &f, const std::function<void()> &fBanded,
+                const std::function<void()> &fPlain)
+{
+    double fBandedSeconds = 0.0;
+    double fPlainSeconds = 0.0;
+    for (auto _ : cState)
+    {
+        fBandedSeconds += Seconds([&] {
+            fBanded();
+            f.m_cGL.GL().glFinish();
+        });
+        fPlainSeconds += Seconds([&] {
+            fPlain();
+            f.m_cGL.GL().glFinish();
+        });
+    }
+    const double fMegabytes = f.Megabytes() * double(cState.iterations());
+    cState.counters["banded_MBps"] = fMegabytes / fBandedSeconds;
+    cState.counters["plain_MBps"] = fMegabytes / fPlainSeconds;
+    // The banded path's rate as a share of the plain call's.
+    cState.counters["banded/plain"] = fPlainSeconds / fBandedSeconds;
+}
+
+// Arguments: format, convert flag.
+void CopyFromLarge(benchmark::State &cState)
+{
+    LargeFixture f(int(cState.range(0)), cState.range(1) != 0);
+    if (!f.Ready(cState))
+        return;
+    auto &cGL = f.m_cGL.GL();
+    const void *pPixels = f.m_pImage->Data(-1, true);
+    SideBySide(
+        cState, f, [&] { f.m_pTexture->CopyFrom(f.m_pImage.get()); },
+        [&] {
+            cGL.glBindTexture(GL_TEXTURE_2D, f.m_pTexture->OpenGLName());
+            cGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, LargeFixture::s_iSize, LargeFixture::s_iSize, GL_RGBA, f.Type(),
+                                pPixels);
+        });
+}
+BENCHMARK(CopyFromLarge)->Apply(LargeCases);
+
+void CopyToLarge(benchmark::State &cState)
+{
+    LargeFixture f(int(cState.range(0)), cState.range(1) != 0);
+    if (!f.Ready(cState))
+        return;
+    auto &cGL = f.m_cGL.GL();
+    std::unique_ptr<kalvex::Image> pTarget = LargeFixture::NewImage();
+    f.m_pTexture->CopyTo(pTarget.get(), false, nullptr, kalvex::PixelDescriptor::eRGBA);
+    std::vector<unsigned char> aPlain(f.Bytes());
+    const auto fPlain = [&](void *pPixels) {
+        cGL.glBindTexture(GL_TEXTURE_2D, f.m_pTexture->OpenGLName());
+        cGL.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        cGL.glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, f.Type(), pPixels);
+    };
+    // The plain call into memory used before, as the banded path's rate is compared with.
+    SideBySide(
+        cState, f, [&] { f.m_pTexture->CopyTo(pTarget.get(), false, nullptr, kalvex::PixelDescriptor::eRGBA); },
+        [&] { fPlain(aPlain.data()); });
+    // CopyTo makes its target afresh each time: the plain call into fresh memory shows what
+    // that costs (the pages of new memory are faulted in on first write).
+    const double fFresh = Seconds([&] {
+        std::unique_ptr<unsigned char[]> pFresh(new unsigned char[f.Bytes()]);
+        fPlain(pFresh.get());
+    });
+    cState.counters["plain_fresh_MBps"] = f.Megabytes() / fFresh;
+}
+BENCHMARK(CopyToLarge)->Apply(LargeCases);
+
+// A 64 × 64 rectangle of the 4096 × 4096 8-bit texture beside the whole read-back (target: at
+// least 100 times faster).
+void RectangleReadBack(benchmark::State &cState)
+{
+    LargeFixture f(0, false);
+    if (!f.Ready(cState))
+        return;
+    std::unique_ptr<kalvex::Image> pTarget = LargeFixture::NewImage();
+    const kalvex::ImgTile cArea(2000, 1000, 64, 64);
+    double fRectangle = 0.0;
+    double fWhole = 0.0;
+    for (auto _ : cState)
+    {
+        fRectangle += Seconds([&] { f.m_pTexture->CopyTo(pTarget.get(), false, &cArea, kalvex::PixelDescriptor::eRGBA); });
+        fWhole += Seconds([&] { f.m_pTexture->CopyTo(pTarget.get(), false, nullptr, kalvex::PixelDescriptor::eRGBA); });
+    }
+    cState.counters["rectangle_ms"] = fRectangle * 1e3 / double(cState.iterations());
+    cState.counters["whole_ms"] = fWhole * 1e3 / double(cState.iterations());
+    cState.counters["whole/rectangle"] = fWhole / fRectangle;
+}
+BENCHMARK(RectangleReadBack)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Peak resident growth (MB) of an upload of the float image into defined storage, and of a
+// whole-texture read-back (pixel buffers refused) into a new 8-bit target, beside the sizes of
+// the image and of one upload band (target: one band plus the image, no full-size staging).
+void PeakMemory(benchmark::State &cState)
+{
+    const bool bReadBack = cState.range(0) != 0;
+    LargeFixture f(bReadBack ? 0 : 4, false);
+    if (!f.Ready(cState))
+        return;
+    kalvex::texture::GLHooks cHooks;
+    cHooks.framebufferStatus = GL_FRAMEBUFFER_UNSUPPORTED;
+    double fGrowth = 0.0;
+    for (auto _ : cState)
+    {
+        std::unique_ptr<kalvex::Image> pTarget = LargeFixture::NewImage();
+        kalvex::bench::PeakGrowth cPeak;
+        cPeak.Start();
+        if (bReadBack)
+        {
+            kalvex::texture::InstallGLHooks(&cHooks);
+            f.m_pTexture->CopyTo(pTarget.get(), false, nullptr, kalvex::PixelDescriptor::eRGBA);
+            kalvex::texture::InstallGLHooks(nullptr);
+        }
+        else
+            f.m_pTexture->CopyFrom(f.m_pImage.get());
+        f.m_cGL.GL().glFinish();
+        fGrowth = std::max(fGrowth, cPeak.Growth());
+    }
+    cState.counters["peak_growth_MB"] = fGrowth;
+    cState.counters["image_MB"] = f.Megabytes();
+    cState.counters["band_MB"] = double(LargeFixture::s_iSize) * f.m_pImage->getDescriptor().pixel.PixelSize() *
+                                 (bReadBack ? 0 : 256) / 1e6;
+}
+BENCHMARK(PeakMemory)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

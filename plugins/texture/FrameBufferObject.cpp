@@ -1,5 +1,7 @@
 #include "FrameBufferObject.h"
 
+#include "GLHooks.h"
+
 #include "Kernel.h"
 
 namespace kalvex::texture {
@@ -133,44 +135,40 @@ int FrameBufferObject::AttachedZSlice(GLenum eAttachment)
     return AttachmentParameter(eAttachment, GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LAYER);
 }
 
+QString FramebufferStatusText(GLenum eStatus, int iLine)
+{
+    struct Named
+    {
+        GLenum m_eStatus;
+        const char *m_pText;
+    };
+    static constexpr Named s_aNamed[] = {
+        {GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT, "Framebuffer incomplete: No attachment"},
+        {GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT, "Framebuffer incomplete: Missing attachment"},
+        {GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT, "Framebuffer incomplete: Missing dimensions"},
+        {GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT, "Framebuffer incomplete: Missing format"},
+        {GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER, "Framebuffer incomplete: Missing drawbuffer"},
+        {GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER, "Framebuffer incomplete: Missing readbuffer"},
+        {GL_FRAMEBUFFER_UNSUPPORTED, "Framebuffer unsupported"},
+        {GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE, "Framebuffer incomplete (Multisample)"},
+    };
+    if (eStatus == 0 || eStatus == GL_FRAMEBUFFER_COMPLETE)
+        return {};
+    const QString sPrefix = iLine >= 0 ? QStringLiteral("Texture: ") : QString();
+    const QString sLine = iLine >= 0 ? QStringLiteral(" (at line %1)").arg(iLine) : QString();
+    for (const Named &cNamed : s_aNamed)
+        if (cNamed.m_eStatus == eStatus)
+            return sPrefix + QLatin1String(cNamed.m_pText) + sLine;
+    return sPrefix + QStringLiteral("Unknown framebuffer object error") + sLine +
+           QStringLiteral(" (code: 0x%1)").arg(eStatus, 4, 16, QLatin1Char('0'));
+}
+
 GLenum FrameBufferObject::CheckStatus()
 {
-    const GLenum eStatus = GL()->glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    QString sMessage;
-    switch (eStatus)
-    {
-    case 0:
-    case GL_FRAMEBUFFER_COMPLETE:
-        return eStatus;
-    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
-        sMessage = QStringLiteral("Framebuffer incomplete: No attachment");
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
-        sMessage = QStringLiteral("Framebuffer incomplete: Missing attachment");
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT:
-        sMessage = QStringLiteral("Framebuffer incomplete: Missing dimensions");
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT:
-        sMessage = QStringLiteral("Framebuffer incomplete: Missing format");
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER:
-        sMessage = QStringLiteral("Framebuffer incomplete: Missing drawbuffer");
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER:
-        sMessage = QStringLiteral("Framebuffer incomplete: Missing readbuffer");
-        break;
-    case GL_FRAMEBUFFER_UNSUPPORTED:
-        sMessage = QStringLiteral("Framebuffer unsupported");
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE:
-        sMessage = QStringLiteral("Framebuffer incomplete (Multisample)");
-        break;
-    default:
-        sMessage = QStringLiteral("Unknown framebuffer object error (code: 0x%1)").arg(eStatus, 4, 16, QLatin1Char('0'));
-        break;
-    }
-    Kernel()->Log(sMessage);
+    const GLenum eStatus = FramebufferStatus();
+    const QString sMessage = FramebufferStatusText(eStatus, -1);
+    if (!sMessage.isEmpty())
+        Kernel()->Log(sMessage);
     return eStatus;
 }
 

@@ -60,4 +60,10 @@ private:
     [[maybe_unused]] int m_iKind;
 };
 
+/// The words for a framebuffer status that is neither complete nor 0 (empty for those two):
+/// "Framebuffer incomplete: ..." and the like, "Unknown framebuffer object error (code:
+/// 0x0012)" for a status without a name. With a line number (not negative) the text starts
+/// with "Texture: " and carries " (at line N)" after the words, as the read-back logs it.
+QString FramebufferStatusText(GLenum eStatus, int iLine = -1);
+
 } // namespace kalvex::texture

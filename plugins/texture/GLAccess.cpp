@@ -1,5 +1,7 @@
 #include "GLAccess.h"
 
+#include "GLHooks.h"
+
 #include "Error.h"
 
 #include <QtGui/QOpenGLContext>
@@ -37,6 +39,8 @@ GLuint WindowFramebuffer()
 bool HasOpenGLExtension(const QString &sName)
 {
     if (sName.isEmpty())
+        return false;
+    if (const GLHooks *pHooks = ActiveGLHooks(); pHooks && pHooks->hiddenExtensions.contains(sName))
         return false;
     QOpenGLFunctions_4_5_Compatibility *pGL = GL();
     if (!pGL)

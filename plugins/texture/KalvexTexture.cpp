@@ -1,6 +1,7 @@
 #include "KalvexTexture.h"
 
 #include "GLAccess.h"
+#include "GLHooks.h"
 
 #include "Color.h"
 #include "Error.h"
@@ -70,6 +71,34 @@ unsigned RoundUpToPowerOfTwo(unsigned iValue)
     return iPower;
 }
 
+// The render-target slot of a texture of the format; false for formats no texture can hold.
+bool RenderTargetSlotOf(enum Image::Format eFormat, RenderTarget::Slot &outSlot)
+{
+    switch (eFormat)
+    {
+    case Image::e8integer:
+    case Image::e16integer:
+    case Image::e16float:
+    case Image::e32float:
+        outSlot = RenderTarget::slColor0;
+        return true;
+    case Image::eDepth5:
+    case Image::eDepth6:
+    case Image::eDepth7:
+        outSlot = RenderTarget::slDepth;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The formats an OpenGL texture can hold: all but 32-bit integers (2) and values above 7.
+bool HasTextureStorage(enum Image::Format eFormat)
+{
+    RenderTarget::Slot eSlot = RenderTarget::slColor0;
+    return RenderTargetSlotOf(eFormat, eSlot);
+}
+
 bool PreferenceOr(const AttributeInstance<bool> *pPreference, bool bDefault)
 {
     return pPreference ? pPreference->Value() : bDefault;
@@ -136,11 +165,12 @@ void KalvexTexture::Create(unsigned iWidth, unsigned iHeight, unsigned iChannels
     QOpenGLFunctions_4_5_Compatibility *pGL = nullptr;
     if (m_bLive)
     {
-        // Storage the hardware cannot hold would leave a texture without pixels whose memory
-        // is still counted: refuse it before anything changes.
+        // Storage the hardware cannot hold, or of a format no texture holds, would leave a
+        // texture without the pixels its memory count says: refused before anything changes.
+        if (!HasTextureStorage(eFormat))
+            throw new Error(tr("Unknown image format"), Error::ecGeneral, "KalvexTexture::Create", "Texture", 0);
         pGL = &texture::RequireGL("KalvexTexture::Create", "Texture");
-        GLint iLimit = 0;
-        pGL->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &iLimit);
+        const GLint iLimit = texture::LimitOf(GL_MAX_TEXTURE_SIZE);
         if (iWidth > unsigned(iLimit) || iHeight > unsigned(iLimit))
             throw new Error(tr("Texture of %1 x %2 pixels exceeds the graphics hardware limit of %3 x %3")
                                 .arg(iWidth)
@@ -174,6 +204,8 @@ void KalvexTexture::Create(unsigned iWidth, unsigned iHeight, unsigned iChannels
     // and the memory reported all speak of the same texels.
     pGL->glTexImage2D(GL_TEXTURE_2D, 0, GLint(eInternal), GLsizei(m_iWidth), GLsizei(m_iHeight), 0,
                       cStorage.m_eDataFormat, cStorage.m_eType, nullptr);
+    texture::RecordTransfer({texture::GLTransfer::TexImage2D, 0, 0, int(m_iWidth), int(m_iHeight),
+                             cStorage.m_eDataFormat, cStorage.m_eType, nullptr});
     Allocate((long long)m_iWidth * (long long)m_iHeight * cStorage.m_iBytesPerTexel);
     m_iLocation = 1;
 }
@@ -230,23 +262,12 @@ bool KalvexTexture::SetAsRenderTarget()
 {
     if (!m_pRenderTarget)
     {
-        m_pRenderTarget = dynamic_cast<RenderTarget *>(Kernel()->CreateClassInstance(RenderTarget::StaticClass()));
-        switch (m_eFormat)
-        {
-        case Image::e8integer:
-        case Image::e16integer:
-        case Image::e16float:
-        case Image::e32float:
-            m_pRenderTarget->Attach(this, RenderTarget::slColor0);
-            break;
-        case Image::eDepth5:
-        case Image::eDepth6:
-        case Image::eDepth7:
-            m_pRenderTarget->Attach(this, RenderTarget::slDepth);
-            break;
-        default:
+        // The format is tested first: a refused format leaves no empty render target behind.
+        RenderTarget::Slot eSlot = RenderTarget::slColor0;
+        if (!RenderTargetSlotOf(m_eFormat, eSlot))
             throw new Error(tr("Unknown image format"), Error::ecGeneral, "KalvexTexture::SetAsRenderTarget", "Texture", 0);
-        }
+        m_pRenderTarget = dynamic_cast<RenderTarget *>(Kernel()->CreateClassInstance(RenderTarget::StaticClass()));
+        m_pRenderTarget->Attach(this, eSlot);
     }
     m_pRenderTarget->Activate();
     GL()->glViewport(0, 0, GLsizei(m_iRequestedWidth), GLsizei(m_iRequestedHeight));

@@ -36,8 +36,9 @@ public:
     using Texture::Create;
     using Texture::CopyTo;
     /// A live texture gets OpenGL storage of the (size-rule) size; one that is not live an
-    /// image. A live texture larger than the hardware's texture size limit raises an error
-    /// naming both before anything changes.
+    /// image of any format. A live texture larger than the hardware's texture size limit
+    /// raises an error naming both, and one of format 2 or above 7 "Unknown image format",
+    /// before anything changes.
     void Create(unsigned iWidth, unsigned iHeight, unsigned iChannels, enum Image::Format eFormat) override;
     void Create(unsigned iWidth, unsigned iHeight, unsigned iChannels, enum Image::Format eFormat,
                 const Color &cColor) override;
@@ -50,7 +51,8 @@ public:
     bool Activate() const override;
     bool Deactivate() const override { return true; }
     unsigned OpenGLName() const override { return m_iOpenGLName; }
-    /// Raises "Unknown image format" for format 2 and values above 7.
+    /// Raises "Unknown image format" for format 2 and values above 7, before a render target
+    /// is made.
     bool SetAsRenderTarget() override;
     bool RestoreRenderTarget() override;
     void CopyFrom(Image *pSource) override;

@@ -2,7 +2,9 @@
 // moves between the graphics card and memory.
 #include "KalvexTexture.h"
 
+#include "FrameBufferObject.h"
 #include "GLAccess.h"
+#include "GLHooks.h"
 #include "TextureRows.h"
 
 #include "Error.h"
@@ -91,46 +93,12 @@ TextureReadBack ReadBackOf(enum Image::Format eFormat)
 }
 
 // Logs the completeness of the read-back's framebuffer; complete and 0 are not logged.
-GLenum CheckReadBackFramebuffer(QOpenGLFunctions_4_5_Compatibility &cGL, int iLine)
+GLenum CheckReadBackFramebuffer(int iLine)
 {
-    const GLenum eStatus = cGL.glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    QString sText;
-    switch (eStatus)
-    {
-    case 0:
-    case GL_FRAMEBUFFER_COMPLETE:
-        return eStatus;
-    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
-        sText = QStringLiteral("Texture: Framebuffer incomplete: No attachment (at line %1)").arg(iLine);
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
-        sText = QStringLiteral("Texture: Framebuffer incomplete: Missing attachment (at line %1)").arg(iLine);
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_DIMENSIONS_EXT:
-        sText = QStringLiteral("Texture: Framebuffer incomplete: Missing dimensions (at line %1)").arg(iLine);
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_FORMATS_EXT:
-        sText = QStringLiteral("Texture: Framebuffer incomplete: Missing format (at line %1)").arg(iLine);
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_DRAW_BUFFER:
-        sText = QStringLiteral("Texture: Framebuffer incomplete: Missing drawbuffer (at line %1)").arg(iLine);
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_READ_BUFFER:
-        sText = QStringLiteral("Texture: Framebuffer incomplete: Missing readbuffer (at line %1)").arg(iLine);
-        break;
-    case GL_FRAMEBUFFER_UNSUPPORTED:
-        sText = QStringLiteral("Texture: Framebuffer unsupported (at line %1)").arg(iLine);
-        break;
-    case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE:
-        sText = QStringLiteral("Texture: Framebuffer incomplete (Multisample) (at line %1)").arg(iLine);
-        break;
-    default:
-        sText = QStringLiteral("Texture: Unknown framebuffer object error (at line %1) (code: 0x%2)")
-                    .arg(iLine)
-                    .arg(eStatus, 4, 16, QLatin1Char('0'));
-        break;
-    }
-    Kernel()->Log(sText);
+    const GLenum eStatus = texture::FramebufferStatus();
+    const QString sText = texture::FramebufferStatusText(eStatus, iLine);
+    if (!sText.isEmpty())
+        Kernel()->Log(sText);
     return eStatus;
 }
 
@@ -190,6 +158,8 @@ void KalvexTexture::CopyFrom(Image *pSource)
         const GLenum eInternal = cUpload.m_aInternal[iChannels >= 1 && iChannels <= 3 ? iChannels - 1 : 3];
         cGL.glTexImage2D(GL_TEXTURE_2D, 0, GLint(eInternal), iWidth, iHeight, 0, cUpload.m_eDataFormat, cUpload.m_eType,
                          nullptr);
+        texture::RecordTransfer(
+            {texture::GLTransfer::TexImage2D, 0, 0, iWidth, iHeight, cUpload.m_eDataFormat, cUpload.m_eType, nullptr});
         Allocate((long long)iHeight * (long long)iWidth * cUpload.m_iBytesPerTexel);
     }
 
@@ -206,25 +176,31 @@ void KalvexTexture::CopyFrom(Image *pSource)
                           .arg(iSourceRow)
                           .arg(iUploadRow));
 
-    // Bands of rows keep the staging buffers small whatever the image's height.
-    const int iBandRows = std::max(1, std::min(iSourceRow <= 8192 ? 1024 : iSourceRow <= 16384 ? 512 : 256, iHeight));
-    std::vector<unsigned char> aSource(size_t(iSourceRow) * size_t(iBandRows));
+    // Bands of rows keep the staging buffers small whatever the image's height. An untiled
+    // image's rows lie one after the other in its own memory: they go up (or are widened)
+    // from there, without a staging copy.
+    const int iBandRows = texture::UploadBandRows(iSourceRow, iHeight, texture::BandDivisor());
+    const auto *pBlock = static_cast<const unsigned char *>(static_cast<const Image *>(pSource)->Data(-1, false));
+    std::vector<unsigned char> aSource(pBlock ? 0 : size_t(iSourceRow) * size_t(iBandRows));
     std::vector<unsigned char> aConverted(bConvert ? size_t(iUploadRow) * size_t(iBandRows) : 0);
     const uint32_t iFull = texture::FullIntensity(iElementBytes, eFormat == Image::e16float);
     for (int iRow = 0; iRow < iHeight; iRow += iBandRows)
     {
         const int iRows = std::min(iBandRows, iHeight - iRow);
-        pSource->getTile(0, iRow, iWidth, iRows, aSource.data(), &cLayout);
-        const unsigned char *pData = aSource.data();
+        const unsigned char *pRows = pBlock ? pBlock + size_t(iRow) * size_t(iSourceRow) : aSource.data();
+        if (!pBlock)
+            pSource->getTile(0, iRow, iWidth, iRows, aSource.data(), &cLayout);
+        const unsigned char *pData = pRows;
         if (bConvert)
         {
             for (int r = 0; r < iRows; ++r)
-                texture::WidenRow(aSource.data() + size_t(r) * size_t(iSourceRow),
-                                  aConverted.data() + size_t(r) * size_t(iUploadRow), iWidth, iChannels, iElementBytes,
-                                  iFull);
+                texture::WidenRow(pRows + size_t(r) * size_t(iSourceRow), aConverted.data() + size_t(r) * size_t(iUploadRow),
+                                  iWidth, iChannels, iElementBytes, iFull);
             pData = aConverted.data();
         }
         cGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, iRow, iWidth, iRows, cUpload.m_eDataFormat, cUpload.m_eType, pData);
+        texture::RecordTransfer(
+            {texture::GLTransfer::TexSubImage2D, 0, iRow, iWidth, iRows, cUpload.m_eDataFormat, cUpload.m_eType, pData});
     }
     m_iWidth = m_iRequestedWidth = unsigned(iWidth);
     m_iHeight = m_iRequestedHeight = unsigned(iHeight);
@@ -279,7 +255,7 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
     {
         cGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_iOpenGLName, 0);
         if (cGL.glGetError() == GL_NO_ERROR)
-            bPixelBuffer = CheckReadBackFramebuffer(cGL, __LINE__) == GL_FRAMEBUFFER_COMPLETE;
+            bPixelBuffer = CheckReadBackFramebuffer(__LINE__) == GL_FRAMEBUFFER_COMPLETE;
     }
     cGL.glFlush();
     if (iWidth < 128 || iHeight < 128)
@@ -320,7 +296,7 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
     bool bDone = false;
     if (bPixelBuffer)
     {
-        const int iBandRows = std::min(iBytes == 1 ? 2048 : iBytes == 2 ? 1024 : 512, cRegion.height);
+        const int iBandRows = texture::ReadBackBandRows(iBytes, cRegion.height, texture::BandDivisor());
         const int64_t iRowBytes = int64_t(cRegion.width) * iTexelChannels * iBytes;
         LogPendingError(cGL, __LINE__);
         GLuint iBuffer = 0;
@@ -335,7 +311,11 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
             {
                 const int iRows = std::min(iBandRows, cRegion.y + cRegion.height - iRow);
                 cGL.glReadPixels(cRegion.x, iRow, cRegion.width, iRows, cRead.m_eDataFormat, cRead.m_eType, nullptr);
-                const void *pMapped = cGL.glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+                texture::RecordTransfer({texture::GLTransfer::ReadPixels, cRegion.x, iRow, cRegion.width, iRows,
+                                         cRead.m_eDataFormat, cRead.m_eType, nullptr});
+                const texture::GLHooks *pHooks = texture::ActiveGLHooks();
+                const void *pMapped =
+                    pHooks && pHooks->failBufferMapping ? nullptr : cGL.glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
                 if (!pMapped)
                 {
                     bDone = false;
@@ -361,21 +341,40 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
     }
     if (!bDone)
     {
-        // The whole texture at once, then the region out of it.
-        std::vector<unsigned char> aTexels;
-        try
+        // The whole texture at once. A target whose memory is one block laid out as OpenGL
+        // delivers the texels takes them straight; otherwise they go through a buffer of the
+        // whole texture, out of which the region is copied.
+        const bool bWhole = cRegion == ImgTile(0, 0, iWidth, iHeight);
+        void *pStraight = bWhole && iTexelChannels == iChannels && cLayout.PixelSize() == iTexelChannels * iBytes
+                              ? pTarget->Data(-1, true)
+                              : nullptr;
+        if (pStraight)
         {
-            aTexels.resize(size_t(iWidth) * size_t(iHeight) * size_t(iTexelChannels) * size_t(iBytes));
+            cGL.glGetTexImage(GL_TEXTURE_2D, 0, cRead.m_eDataFormat, cRead.m_eType, pStraight);
+            texture::RecordTransfer({texture::GLTransfer::GetTexImage, 0, 0, iWidth, iHeight, cRead.m_eDataFormat,
+                                     cRead.m_eType, pStraight});
+            pTarget->setDirty();
         }
-        catch (const std::bad_alloc &)
+        else
         {
-            fFinish();
-            throw new Error(tr("Insufficient memory to complete operation\n"), Error::ecGeneral,
-                            "KalvexTexture::CopyTo", "Texture", 0);
+            std::vector<unsigned char> aTexels;
+            try
+            {
+                aTexels.resize(size_t(iWidth) * size_t(iHeight) * size_t(iTexelChannels) * size_t(iBytes));
+            }
+            catch (const std::bad_alloc &)
+            {
+                fFinish();
+                throw new Error(tr("Insufficient memory to complete operation\n"), Error::ecGeneral,
+                                "KalvexTexture::CopyTo", "Texture", 0);
+            }
+            cGL.glGetTexImage(GL_TEXTURE_2D, 0, cRead.m_eDataFormat, cRead.m_eType, aTexels.data());
+            texture::RecordTransfer({texture::GLTransfer::GetTexImage, 0, 0, iWidth, iHeight, cRead.m_eDataFormat,
+                                     cRead.m_eType, aTexels.data()});
+            texture::NarrowTexels(aTexels.data(), int64_t(iWidth) * iHeight, iTexelChannels == 4 ? iChannels : 4,
+                                  iBytes);
+            pTarget->setSubTile(cRegion, aTexels.data(), ImgTile(0, 0, iWidth, iHeight), &cLayout);
         }
-        cGL.glGetTexImage(GL_TEXTURE_2D, 0, cRead.m_eDataFormat, cRead.m_eType, aTexels.data());
-        texture::NarrowTexels(aTexels.data(), int64_t(iWidth) * iHeight, iTexelChannels == 4 ? iChannels : 4, iBytes);
-        pTarget->setSubTile(cRegion, aTexels.data(), ImgTile(0, 0, iWidth, iHeight), &cLayout);
     }
     fFinish();
 }

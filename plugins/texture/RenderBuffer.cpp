@@ -1,5 +1,7 @@
 #include "RenderBuffer.h"
 
+#include "GLHooks.h"
+
 #include "Error.h"
 
 #include <QtCore/QCoreApplication>
@@ -25,8 +27,7 @@ RenderBuffer::~RenderBuffer()
 void RenderBuffer::Set(GLenum eInternalFormat, int iWidth, int iHeight)
 {
     QOpenGLFunctions_4_5_Compatibility *pGL = GL();
-    GLint iLimit = 0;
-    pGL->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &iLimit);
+    const GLint iLimit = LimitOf(GL_MAX_RENDERBUFFER_SIZE);
     if (iWidth > iLimit || iHeight > iLimit)
         throw new Error(QCoreApplication::translate("RenderBuffer", "Renderbuffer::Renderbuffer() ERROR:\n\tSize too big (%1,%2)\n")
                             .arg(iWidth)

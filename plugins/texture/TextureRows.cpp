@@ -1,5 +1,7 @@
 #include "TextureRows.h"
 
+#include <algorithm>
+
 namespace kalvex::texture {
 
 namespace {
@@ -103,6 +105,18 @@ uint32_t FullIntensity(int iElementBytes, bool bHalf)
     default:
         return 0x3F800000u;
     }
+}
+
+int UploadBandRows(int64_t iSourceRowBytes, int iHeight, int iDivisor)
+{
+    const int iRows = iSourceRowBytes <= 8192 ? 1024 : iSourceRowBytes <= 16384 ? 512 : 256;
+    return std::max(1, std::min(iRows / std::max(1, iDivisor), iHeight));
+}
+
+int ReadBackBandRows(int iBytesPerChannel, int iRegionHeight, int iDivisor)
+{
+    const int iRows = iBytesPerChannel == 1 ? 2048 : iBytesPerChannel == 2 ? 1024 : 512;
+    return std::max(1, std::min(std::max(128, iRows / std::max(1, iDivisor)), iRegionHeight));
 }
 
 } // namespace kalvex::texture

@@ -22,4 +22,14 @@ void NarrowTexels(void *pTexels, int64_t iCount, int iChannels, int iElementByte
 /// 1.0; `bHalf` selects the half-float 1.0 for two-byte elements.
 uint32_t FullIntensity(int iElementBytes, bool bHalf);
 
+/// Rows per band of an upload: 1024 for source rows of at most 8192 bytes, 512 for rows of at
+/// most 16384, 256 for wider rows; divided by the divisor (1 in the product); at least 1 and
+/// at most the image's height.
+int UploadBandRows(int64_t iSourceRowBytes, int iHeight, int iDivisor = 1);
+
+/// Rows per band of a pixel-buffer read-back: 2048 for 1 byte per channel, 1024 for 2, 512
+/// for 4; divided by the divisor (1 in the product); at least 128 and at most the region's
+/// height.
+int ReadBackBandRows(int iBytesPerChannel, int iRegionHeight, int iDivisor = 1);
+
 } // namespace kalvex::texture

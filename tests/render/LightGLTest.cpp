@@ -1,4 +1,4 @@
-#include "GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "LightTestSupport.h"
 
 #include "Kernel.h"
@@ -136,14 +136,10 @@ GLint TextureParameter(QOpenGLFunctions_4_5_Compatibility &cGL, Texture &cTextur
 
 } // namespace
 
-#define KALVEX_REQUIRE_GL(cContext)                                                                                    \
-    if (!(cContext).IsCurrent())                                                                                       \
-    GTEST_SKIP() << "no OpenGL 4.5 compatibility context"
-
 TEST(XLightShadow, WithoutCastShadowsNothingIsMade)
 {
     ShadowScene f;
-    KALVEX_REQUIRE_GL(f.m_cGL);
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
     f.AddGeometry(Square(10.0f, 0.0f));
     // The texture plug-in's class is the one the light makes its map with.
     EXPECT_EQ(Kernel()->PreferredDescendant(Texture::StaticClass()), KalvexTexture::StaticClass());
@@ -165,7 +161,7 @@ TEST(XLightShadow, WithoutCastShadowsNothingIsMade)
 TEST(XLightShadow, AShadowedLightRendersTheDepthOfThePlaneFacingIt)
 {
     ShadowScene f;
-    KALVEX_REQUIRE_GL(f.m_cGL);
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
     QOpenGLFunctions_4_5_Compatibility &cGL = f.m_cGL.GL();
     f.AddGeometry(Square(10.0f, 0.0f));
     DirectionalLight *pLight = f.m_cScene.Add<DirectionalLight>();
@@ -226,7 +222,7 @@ TEST(XLightShadow, AShadowedLightRendersTheDepthOfThePlaneFacingIt)
 TEST(XLightShadow, TheResolutionListGivesTheTextureSizeAtOnceWhileShadowsAreOn)
 {
     ShadowScene f;
-    KALVEX_REQUIRE_GL(f.m_cGL);
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
     f.AddGeometry(Square(10.0f, 0.0f));
     DirectionalLight *pLight = f.m_cScene.Add<DirectionalLight>();
     pLight->m_bCastShadows.SetValue(true, 0);
@@ -246,7 +242,7 @@ TEST(XLightShadow, TheResolutionListGivesTheTextureSizeAtOnceWhileShadowsAreOn)
 TEST(XLightShadow, AnEmptySceneOrAPointLightRendersNoMap)
 {
     ShadowScene f;
-    KALVEX_REQUIRE_GL(f.m_cGL);
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
     DirectionalLight *pLight = f.m_cScene.Add<DirectionalLight>();
     PointLight *pPoint = f.m_cScene.Add<PointLight>();
     pLight->m_bCastShadows.SetValue(true, 0);
@@ -272,7 +268,7 @@ TEST(XLightShadow, AnEmptySceneOrAPointLightRendersNoMap)
 TEST(XLightShadow, MissingDepthShadersLeaveTheMapUnrenderedWithOneLogLine)
 {
     ShadowScene f;
-    KALVEX_REQUIRE_GL(f.m_cGL);
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
     QFile::remove(QDir(f.m_cFolder.path()).filePath(QStringLiteral("Shaders")));
     f.AddGeometry(Square(10.0f, 0.0f));
     DirectionalLight *pLight = f.m_cScene.Add<DirectionalLight>();
@@ -319,7 +315,7 @@ std::pair<int, int> SymbolColumns(ShadowScene &f, XLight &cLight)
 TEST(LightSymbols, ArrowsKeepTheirScreenSizeAsTheCameraMovesAndGrowWithScale)
 {
     ShadowScene f;
-    KALVEX_REQUIRE_GL(f.m_cGL);
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
     DirectionalLight *pLight = f.m_cScene.Add<DirectionalLight>();
     // Turned a quarter about y, the arrows lie along x, across the camera's view.
     pLight->TransformationImpl()->SetRotation(Vector(0.0f, 90.0f, 0.0f));
@@ -344,7 +340,7 @@ TEST(LightSymbols, ArrowsKeepTheirScreenSizeAsTheCameraMovesAndGrowWithScale)
 TEST(LightSymbols, APointLightDrawsASphereAtItsPositionAndAnImageBasedLightNothing)
 {
     ShadowScene f;
-    KALVEX_REQUIRE_GL(f.m_cGL);
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
     PointLight *pPoint = f.m_cScene.Add<PointLight>();
     pPoint->m_bShowLight.SetValue(true, Attribute::tfSilent);
     pPoint->TransformationImpl()->SetPosition(Vector(40.0f, 0.0f, 0.0f));

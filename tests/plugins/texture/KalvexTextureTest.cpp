@@ -1,4 +1,6 @@
-#include "HiddenGLView.h"
+#include "support/gl/GLTestContext.h"
+#include "support/gl/TextureFixtures.h"
+#include "TextureTestPatterns.h"
 
 #include "texture/KalvexTexture.h"
 
@@ -19,26 +21,7 @@
 #include <memory>
 
 using namespace kalvex;
-
-namespace {
-
-// Sets a preference of the plug-in for the lifetime of the object.
-class PreferenceSetting
-{
-public:
-    PreferenceSetting(AttributeInstance<bool> *pPreference, bool bValue)
-        : m_pPreference(pPreference), m_bBefore(pPreference->Value())
-    {
-        m_pPreference->SetValue(bValue, 1);
-    }
-    ~PreferenceSetting() { m_pPreference->SetValue(m_bBefore, 1); }
-
-private:
-    AttributeInstance<bool> *m_pPreference;
-    bool m_bBefore;
-};
-
-} // namespace
+using test::PreferenceSetting;
 
 TEST(KalvexTexture, IsThePreferredTextureAndRegistersItsPreferences)
 {
@@ -202,10 +185,15 @@ TEST(KalvexTexture, CreateWithAColourClearsThroughTheRenderTarget)
 TEST(KalvexTexture, UnsupportedRenderTargetFormatAndValidityRules)
 {
     KALVEX_REQUIRE_GL_VIEW();
+    // A texture that is not live keeps any format; drawing into one no OpenGL texture holds is
+    // refused before a render target is made, so the refusal stays the same when asked again.
     auto pTexture = test::NewTexture();
+    pTexture->SetLive(false);
     pTexture->Create(8, 8, 4, Image::e32integer);
-    test::ExpectError([&] { pTexture->SetAsRenderTarget(); }, QStringLiteral("Unknown image format"),
-                      "KalvexTexture::SetAsRenderTarget");
+    EXPECT_EQ(pTexture->Location(), 2u);
+    for (int i = 0; i < 2; ++i)
+        test::ExpectError([&] { pTexture->SetAsRenderTarget(); }, QStringLiteral("Unknown image format"),
+                          "KalvexTexture::SetAsRenderTarget");
 
     // A live texture made not live while it keeps its OpenGL texture breaks the first rule.
     auto pOther = test::NewTexture();

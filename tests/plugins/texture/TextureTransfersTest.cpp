@@ -1,4 +1,6 @@
-#include "HiddenGLView.h"
+#include "support/gl/GLTestContext.h"
+#include "support/gl/TextureFixtures.h"
+#include "TextureTestPatterns.h"
 
 #include "texture/KalvexTexture.h"
 
@@ -15,46 +17,14 @@
 #include <memory>
 
 using namespace kalvex;
+using test::FillPattern;
 
-namespace {
-
-// A pattern that every format holds exactly: bytes for 8-bit images, eighths as half or
-// float values otherwise, different in every channel of neighbouring texels.
-void FillPattern(Image &cImage)
-{
-    const PixelDescriptor cLayout = cImage.getDescriptor().pixel;
-    const int iChannels = cLayout.channels;
-    std::vector<unsigned char> aPixels(size_t(cImage.xSize()) * size_t(cImage.ySize()) * size_t(cLayout.PixelSize()));
-    for (int y = 0; y < cImage.ySize(); ++y)
-        for (int x = 0; x < cImage.xSize(); ++x)
-            for (int c = 0; c < iChannels; ++c)
-            {
-                const size_t iValue = size_t(y) * size_t(cImage.xSize()) * size_t(iChannels) + size_t(x) * size_t(iChannels) + size_t(c);
-                const int iStep = (x * 3 + y * 5 + c * 7) % 8;
-                if (cLayout.type == PixelDescriptor::eUChar)
-                    aPixels[iValue] = static_cast<unsigned char>(iStep * 32 + c);
-                else if (cLayout.type == PixelDescriptor::eHalf)
-                {
-                    const uint16_t iHalf = FloatToHalf(float(iStep) / 8.0f);
-                    std::memcpy(aPixels.data() + 2 * iValue, &iHalf, 2);
-                }
-                else
-                {
-                    const float fValue = float(iStep) / 8.0f;
-                    std::memcpy(aPixels.data() + 4 * iValue, &fValue, 4);
-                }
-            }
-    cImage.setTile(0, 0, cImage.xSize(), cImage.ySize(), aPixels.data(), &cLayout);
-}
-
-} // namespace
-
-// Formats 0, 3 and 4 with 1 to 4 channels, at a size read back without pixel buffer
+// Formats 0, 1, 3 and 4 with 1 to 4 channels, at a size read back without pixel buffer
 // (below 128) and one read back through it.
 TEST(TextureTransfers, UploadAndReadBackGiveTheImageAgain)
 {
     KALVEX_REQUIRE_GL_VIEW();
-    for (int iFormat : {0, 3, 4})
+    for (int iFormat : {0, 1, 3, 4})
         for (unsigned iChannels = 1; iChannels <= 4; ++iChannels)
             for (const auto &[iWidth, iHeight] : {std::pair{37u, 20u}, std::pair{160u, 130u}})
             {
