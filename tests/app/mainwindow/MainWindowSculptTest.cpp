@@ -307,4 +307,42 @@ TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
     Screenshot(*pView, OutputFolder() + QStringLiteral("/flood-undone.png"));
 }
 
+// A new user's first minutes: a tool is current from the start, and after a click on a tool
+// in the tray the keyboard still drives the brush: B shows the brush indicator and "["
+// shrinks the brush, instead of the tray taking the letters to search its rows.
+TEST_F(MainWindowSculpt, ToolAtStartAndHotkeysAfterATrayClick)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->show();
+    QApplication::setActiveWindow(m_pWindow.get());
+    QApplication::processEvents();
+    GUI::Interface *pInterface = m_pWindow->Interface();
+    ASSERT_NE(pInterface->CurrentBrush(), nullptr) << "no tool at start: the first drag would do nothing";
+    EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Sculpt"));
+    ASSERT_NE(pInterface->ActiveBrushOperation(), nullptr);
+
+    GUI::MTray *pTools = TrayInView(*m_pWindow);
+    ASSERT_NE(pTools, nullptr);
+    ASSERT_TRUE(ClickTrayItem(*pTools, QStringLiteral("Flatten")));
+    ASSERT_NE(pInterface->CurrentBrush(), nullptr);
+    EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Flatten"));
+    const int iChosen = pTools->ItemList()->currentRow();
+
+    // The keys go where the keyboard sends them: the window's focus widget.
+    QWidget *pFocus = m_pWindow->focusWidget() ? m_pWindow->focusWidget() : m_pWindow.get();
+    EXPECT_FALSE(pTools->isAncestorOf(pFocus)) << pFocus->metaObject()->className();
+    QTest::keyPress(pFocus, Qt::Key_B);
+    EXPECT_TRUE(pInterface->ShowsBrushIndicator());
+    QTest::keyRelease(pFocus, Qt::Key_B);
+    EXPECT_FALSE(pInterface->ShowsBrushIndicator());
+    EXPECT_EQ(pTools->ItemList()->currentRow(), iChosen);
+    EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Flatten"));
+
+    const float fSize = pInterface->BrushSize();
+    ASSERT_GT(fSize, 0.0f);
+    QTest::keyClick(pFocus, Qt::Key_BracketLeft);
+    EXPECT_NEAR(pInterface->BrushSize(), 0.9f * fSize, 1e-4f * fSize);
+}
+
 } // namespace kalvex::test
