@@ -29,7 +29,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,21 @@ TEST_F(MainWindowSculpt, ToolAtStartAndHotkeysAfterATrayClick)
     ASSERT_GT(fSize, 0.0f);
     QTest::keyClick(pFocus, Qt::Key_BracketLeft);
     EXPECT_NEAR(pInterface->BrushSize(), 0.9f * fSize, 1e-4f * fSize);
+
+    // A mesh imported as the File menu does becomes the active one; after "Subdivide faces"
+    // the status bar's statistics line names the active and the highest level once the view
+    // has drawn.
+    Scene::LoadData cData(true, -1, 0);
+    pInterface->LoadFiles(cData, WriteTorus(TemporaryFolder()), GUI::Interface::ImportKind::File);
+    ASSERT_NE(pInterface->ActiveGeometry(), nullptr);
+    pInterface->ExecuteFunction(QStringLiteral("Subdivide faces"));
+    Screenshot(*m_pWindow->View3D(), OutputFolder() + QStringLiteral("/subdivided.png"));
+    QLabel *pStatistics = nullptr;
+    for (QLabel *pLabel : m_pWindow->statusBar()->findChildren<QLabel *>())
+        if (pLabel->accessibleName() == QLatin1String("HelpLabelStatusBar"))
+            pStatistics = pLabel;
+    ASSERT_NE(pStatistics, nullptr);
+    EXPECT_TRUE(pStatistics->text().contains(QStringLiteral("Active: 1, Highest: 1"))) << pStatistics->text().toStdString();
 }
 
 } // namespace kalvex::test
