@@ -6,14 +6,14 @@
 #include "ScriptWriter.h"
 #include "Kernel.h"
 #include "Scene.h"
+#include "brush/Brush.h"
+#include "interaction/StrokeEnvironment.h"
 #include "app/Interactivity.h"
 #include "app/Kalvex.h"
 #include "gui/dialogs/CameraView.h"
 #include "render/SceneView.h"
 #include "app/ProgressState.h"
 #include "app/StartupSwitches.h"
-#include "brush/Brush.h"
-#include "interaction/StrokeEnvironment.h"
 
 #include <QtCore/QRect>
 #include <QtGui/QKeyEvent>
