@@ -22,6 +22,7 @@
 #include "objectmodel/LayerPanelServices.h"
 #include "objectmodel/MeshRendererChoice.h"
 #include "app/PluginLoader.h"
+#include "app/ProgressState.h"
 #include "app/RecentFilesFile.h"
 #include "app/SettingsFile.h"
 #include "foundation/StartupSwitches.h"
@@ -60,6 +61,8 @@
 namespace {
 
 constinit Kalvex *s_pMainWindow = nullptr;
+/// The least time between two values a progress run shows, and before its first.
+constexpr int64_t s_iQuietProgressMilliseconds = 250;
 
 QElapsedTimer &ApplicationClockTimer()
 {
@@ -131,6 +134,10 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         }
         m_pProgressBar = new GUI::ProgressBar(this);
         detail::CurrentMainWindowParts().m_pProgressBar = m_pProgressBar;
+        // Each repaint of the bar flushes the whole window, the 3D view's picture included:
+        // a costly step when the view is drawn in software. The bar shows a value at most
+        // once per this time, and runs shorter than it show none.
+        detail::s_cProgressState.m_iQuietMilliseconds = s_iQuietProgressMilliseconds;
         // The falloff presets are shared by every window of the process; made once.
         if (detail::SharedFalloffCurves().empty())
             Brush::CreateFalloffPresets();

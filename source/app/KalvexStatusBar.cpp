@@ -5,6 +5,7 @@
 #include "Preferences.h"
 #include "gui/dialogs/ProgressBar.h"
 #include "gui/widgets/Alarm.h"
+#include "render/StatisticsLabel.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -37,6 +38,9 @@ void Kalvex::CreateStatusBar()
     m_pHelpLabel->setAccessibleName(QStringLiteral("HelpLabelStatusBar"));
     m_pHelpLabel->setFixedWidth(400);
     m_pMessageStack->addWidget(m_pHelpLabel);
+    // The 3D view writes its statistics line (faces, the active and the highest level, frame
+    // rate) here after each frame; the label makes itself as wide as the text needs.
+    kalvex::detail::s_fStatisticsLabel = [](const QString &sText, int) { SetHelpText(sText); };
 
     m_pRecordingControls = new QWidget(m_pMessageStack);
     m_pRecordingControls->setAccessibleName(QStringLiteral("MovieRecordingControlsStatusBar"));

@@ -15,6 +15,7 @@ void Kernel::ProgressStart(const QString &sTitle, unsigned iTotal) const
     cState.m_iStep = iTotal / 100;
     cState.m_iNextThreshold = cState.m_iStep;
     cState.m_pBar = detail::CurrentMainWindowParts().m_pProgressBar;
+    cState.m_cQuietClock.start();
     // The status line's repaint may draw the whole window; the work that starts the run may
     // already have its geometry half-built, so the 3D view draws no frame meanwhile.
     if (cState.m_pBar)

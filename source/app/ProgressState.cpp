@@ -26,6 +26,8 @@ void ProgressState::Set(int64_t iValue)
     if (m_iNextThreshold >= iValue || !m_pBar)
         return;
     m_iNextThreshold += m_iStep;
+    if (m_iQuietMilliseconds > 0 && m_cQuietClock.isValid() && m_cQuietClock.elapsed() < m_iQuietMilliseconds)
+        return;
     // The work that reports is under way and its geometry may be half-built: the 3D view
     // draws no frame until the update is over (its redraw stays pending), whatever the
     // bar's repaint or the pending events ask of it.
@@ -36,6 +38,8 @@ void ProgressState::Set(int64_t iValue)
         BusyMark cBusy;
         QCoreApplication::processEvents();
     }
+    // The quiet time counts from the end of this update: a slow repaint does not shorten it.
+    m_cQuietClock.start();
 }
 
 } // namespace GUI

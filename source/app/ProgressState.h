@@ -6,6 +6,7 @@
 
 #include "gui/dialogs/ProgressBar.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 
 #include <cstdint>
@@ -24,11 +25,17 @@ struct ProgressState
     /// Whether pending events are processed at each repaint; code that reports progress
     /// from inside an event may clear it for the while.
     bool m_bProcessEvents = true;
+    /// A run shows a value and processes events only once this long has passed since it
+    /// started or last showed one: work that ends sooner is over before anyone could read the
+    /// bar, and a repaint of the bar may compose the whole window again. 0: at every update.
+    int64_t m_iQuietMilliseconds = 0;
+    /// Started with each run and with each value shown.
+    QElapsedTimer m_cQuietClock;
 
     /// Shows the value when it passed the threshold (then moved on by one step): the bar
     /// repaints and, with m_bProcessEvents, pending events are processed once while the
     /// main window is marked busy. The 3D view draws no frame meanwhile. Nothing without a
-    /// bar.
+    /// bar, and nothing but the threshold's step within the quiet time.
     void Set(int64_t iValue);
 };
 

@@ -542,6 +542,8 @@ public:
     void CursorMoved(float fX, float fY);
     /// A move to the pixel position, as the view's context menu asks for it.
     void ProcessCursor(const QPoint &cPosition) override;
+    /// Gives the keyboard to the main window, whose key handlers feed the hotkeys.
+    void FocusMainWindow(Qt::FocusReason eReason) override;
     /// Asks the next tracking step not to redraw the view.
     void SetSkipRedraw(bool bSkip) { m_bSkipRedraw = bSkip; }
     kalvex::Mesh *MeshUnderCursor() const { return m_pMeshUnderCursor.Value(); }

@@ -6,6 +6,8 @@
 #include "ScriptWriter.h"
 #include "Kernel.h"
 #include "Scene.h"
+#include "brush/Brush.h"
+#include "interaction/StrokeEnvironment.h"
 #include "app/Interactivity.h"
 #include "app/Kalvex.h"
 #include "render/CameraView.h"
@@ -257,6 +259,14 @@ void Interface::SetNormalizedCursor(float fX, float fY)
     m_fCursorY = fY;
 }
 
+void Interface::FocusMainWindow(Qt::FocusReason eReason)
+{
+    // The hotkeys reach the controller through the main window's key handlers, so the window
+    // takes the keyboard back from whatever panel had it.
+    if (QWidget *pWindow = kalvex::Kernel()->MainWindow())
+        pWindow->setFocus(eReason);
+}
+
 void Interface::RequestCancel()
 {
     kalvex::detail::s_cProgressState.m_bCancelRequested = true;
@@ -278,6 +288,13 @@ void Interface::ReleaseCurrentBrush()
 
 void Interface::SelectFirstBrush()
 {
+    // A tool is current from the start, so that the first drag over a mesh sculpts; the tool
+    // tray shows it chosen, and the panels keep the pages they start with.
+    if (::Brush::List().isEmpty())
+        return;
+    ::Brush *pFirst = ::Brush::List().front();
+    SelectBrush(pFirst, false);
+    StrokeEnvironment::Current().SelectTrayItem(QStringLiteral("Tool"), pFirst->StringID());
 }
 
 void Interface::SetCurrentCamera(kalvex::Camera *)

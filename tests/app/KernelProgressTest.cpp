@@ -7,6 +7,7 @@
 
 #include "gui/GuiApplication.h"
 
+#include <QtCore/QThread>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -116,6 +117,46 @@ TEST_F(KernelProgress, BarIsUpdatedOncePerHundredthOfTheTotal)
         Kernel()->ProgressEnd();
         EXPECT_TRUE(m_cBar.IsFinished());
     }
+}
+
+// With a quiet time (the main window's, whose bar repaints the whole window) a run shows
+// nothing before it has lasted that long, then at most one value per quiet time; a run that
+// showed nothing does not repaint its bar at its end.
+TEST_F(KernelProgress, AQuietTimeKeepsShortRunsAndCloseUpdatesOffTheBar)
+{
+    detail::s_cProgressState.m_iQuietMilliseconds = 300;
+    WatchedWidget cWidget;
+    cWidget.resize(40, 30);
+    cWidget.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    m_cBar.resize(100, 20);
+    m_cBar.show();
+    detail::s_cProgressState.m_bProcessEvents = true;
+
+    Kernel()->ProgressStart(QStringLiteral("Short"), 50);
+    cWidget.m_iPaints = 0;
+    cWidget.update();
+    for (int i = 0; i < 50; ++i)
+        Kernel()->ProgressAdd();
+    EXPECT_TRUE(m_cBar.m_aValues.empty());
+    EXPECT_EQ(cWidget.m_iPaints, 0) << "no event pass within the quiet time";
+    Kernel()->ProgressEnd();
+    EXPECT_TRUE(m_cBar.IsFinished());
+
+    Kernel()->ProgressStart(QStringLiteral("Long"), 1000);
+    Kernel()->ProgressSet(100);
+    QThread::msleep(320);
+    Kernel()->ProgressSet(200);
+    Kernel()->ProgressSet(300);
+    EXPECT_EQ(m_cBar.m_aValues, (std::vector<int64_t>{200}));
+    EXPECT_EQ(m_cBar.value(), 200);
+    EXPECT_GE(cWidget.m_iPaints, 1) << "the shown value came with an event pass";
+    QThread::msleep(320);
+    Kernel()->ProgressSet(400);
+    EXPECT_EQ(m_cBar.m_aValues, (std::vector<int64_t>{200, 400}));
+    Kernel()->ProgressEnd();
+    detail::s_cProgressState.m_iQuietMilliseconds = 0;
 }
 
 TEST_F(KernelProgress, EachUpdateLetsOnlyPaintsOfPlainWidgetsThrough)

@@ -7,6 +7,28 @@
 #include <climits>
 
 namespace GUI {
+namespace {
+
+/// While it lives, the widget's own changes paint nothing at once (a value change of a Qt
+/// progress bar repaints it, and with it the whole window, right away); at its end one
+/// ordinary update is pending.
+class NoPaintNow
+{
+public:
+    explicit NoPaintNow(QWidget &cWidget) : m_cWidget(cWidget), m_bWasEnabled(cWidget.updatesEnabled())
+    {
+        m_cWidget.setUpdatesEnabled(false);
+    }
+    ~NoPaintNow() { m_cWidget.setUpdatesEnabled(m_bWasEnabled); }
+    NoPaintNow(const NoPaintNow &) = delete;
+    NoPaintNow &operator=(const NoPaintNow &) = delete;
+
+private:
+    QWidget &m_cWidget;
+    bool m_bWasEnabled;
+};
+
+} // namespace
 
 // The widget's range never has equal ends: Qt shows such a bar as busy, with an animation
 // that keeps running after the run has ended.
@@ -21,10 +43,14 @@ void ProgressBar::Start(const QString &sTitle, unsigned iTotal)
     m_sSavedStatus = kalvex::detail::MainWindowStatus();
     kalvex::detail::SetMainWindowStatus(kalvex::Kernel::stNormal, sTitle);
     m_iTotal = iTotal;
-    // The widget counts in int; totals beyond that show as a full bar near their end.
-    setRange(0, int(std::clamp<int64_t>(m_iTotal, 1, INT_MAX)));
-    setValue(0);
+    {
+        // The widget counts in int; totals beyond that show as a full bar near their end.
+        const NoPaintNow cDeferred(*this);
+        setRange(0, int(std::clamp<int64_t>(m_iTotal, 1, INT_MAX)));
+        setValue(0);
+    }
     m_bFinished = false;
+    m_bPaintedThisRun = false;
     kalvex::Kernel()->WaitCursorStart();
 }
 
@@ -32,8 +58,12 @@ void ProgressBar::SetValue(int64_t iValue)
 {
     if (iValue < 0 || iValue > m_iTotal)
         return;
-    setValue(int(std::min<int64_t>(iValue, INT_MAX)));
+    {
+        const NoPaintNow cDeferred(*this);
+        setValue(int(std::min<int64_t>(iValue, INT_MAX)));
+    }
     repaint();
+    m_bPaintedThisRun = true;
 }
 
 void ProgressBar::paintEvent(QPaintEvent *pEvent)
@@ -46,7 +76,11 @@ void ProgressBar::End()
 {
     kalvex::Kernel()->WaitCursorEnd();
     m_bFinished = true;
-    repaint();
+    // A run that never showed a value has nothing on screen to take away at once.
+    if (m_bPaintedThisRun)
+        repaint();
+    else
+        update();
 }
 
 } // namespace GUI

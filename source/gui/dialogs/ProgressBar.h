@@ -10,7 +10,9 @@ namespace GUI {
 
 /// One progress run at a time: `Start` shows the title in the status line, resets the bar
 /// to 0 of the total and pushes the wait cursor; `SetValue` shows a value within the total
-/// and repaints at once; `End` pops the wait cursor and marks the run finished. While
+/// and repaints at once (one repaint, and through it one flush of the window); `End` pops
+/// the wait cursor, marks the run finished and repaints at once when the run showed a
+/// value (else later, with the other pending paints). While
 /// finished (also before the first run) the bar paints nothing. It never shows the moving
 /// indicator of an unknown total: a total of 0 shows an empty bar.
 /// Thread-safety: GUI thread only.
@@ -34,6 +36,8 @@ protected:
 private:
     int64_t m_iTotal = 0;
     bool m_bFinished = true;
+    /// Whether the current run repainted the bar with a value.
+    bool m_bPaintedThisRun = false;
     QString m_sSavedStatus;
 };
 

@@ -6,6 +6,7 @@
 #include "foundation/Interactivity.h"
 #include "gui/widgets/TrayFile.h"
 #include "gui/widgets/TrayItem.h"
+#include "objectmodel/InterfaceServices.h"
 #include "scene/XRef.h"
 
 #include <QtCore/QFile>
@@ -33,6 +34,9 @@ MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
     m_pList->setWrapping(false);
     m_pList->setMovement(QListView::Static);
     m_pList->setIconSize(QSize(48, 48));
+    // Items are picked with the pointer; the keyboard stays with the main window, whose keys
+    // are the hotkeys (a list with the focus would take letters as a search for an item).
+    m_pList->setFocusPolicy(Qt::NoFocus);
     auto *pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(4, 4, 4, 4);
     pLayout->addWidget(m_pList);
@@ -40,6 +44,7 @@ MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
         const int iRow = m_pList->row(pEntry);
         if (iRow >= 0 && iRow < m_aItems.size())
             m_aItems[iRow]->Activate();
+        kalvex::detail::InterfaceServices::Current().FocusMainWindow(Qt::OtherFocusReason);
     });
     if (m_sType.isEmpty())
         for (const QString &sKind : kalvex::detail::s_aTrayItemKinds)

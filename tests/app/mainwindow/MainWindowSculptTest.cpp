@@ -29,7 +29,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,59 @@ TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
     detail::ReplayOperations(cBuffers, *pInterface->UndoBuffer());
     EXPECT_EQ(DifferentPositions(aBefore, *pLevel), 0u) << "one undo step takes the flood back";
     Screenshot(*pView, OutputFolder() + QStringLiteral("/flood-undone.png"));
+}
+
+// A new user's first minutes: a tool is current from the start, and after a click on a tool
+// in the tray the keyboard still drives the brush: B shows the brush indicator and "["
+// shrinks the brush, instead of the tray taking the letters to search its rows.
+TEST_F(MainWindowSculpt, ToolAtStartAndHotkeysAfterATrayClick)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->show();
+    QApplication::setActiveWindow(m_pWindow.get());
+    QApplication::processEvents();
+    GUI::Interface *pInterface = m_pWindow->Interface();
+    ASSERT_NE(pInterface->CurrentBrush(), nullptr) << "no tool at start: the first drag would do nothing";
+    EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Sculpt"));
+    ASSERT_NE(pInterface->ActiveBrushOperation(), nullptr);
+
+    GUI::MTray *pTools = TrayInView(*m_pWindow);
+    ASSERT_NE(pTools, nullptr);
+    ASSERT_TRUE(ClickTrayItem(*pTools, QStringLiteral("Flatten")));
+    ASSERT_NE(pInterface->CurrentBrush(), nullptr);
+    EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Flatten"));
+    const int iChosen = pTools->ItemList()->currentRow();
+
+    // The keys go where the keyboard sends them: the window's focus widget.
+    QWidget *pFocus = m_pWindow->focusWidget() ? m_pWindow->focusWidget() : m_pWindow.get();
+    EXPECT_FALSE(pTools->isAncestorOf(pFocus)) << pFocus->metaObject()->className();
+    QTest::keyPress(pFocus, Qt::Key_B);
+    EXPECT_TRUE(pInterface->ShowsBrushIndicator());
+    QTest::keyRelease(pFocus, Qt::Key_B);
+    EXPECT_FALSE(pInterface->ShowsBrushIndicator());
+    EXPECT_EQ(pTools->ItemList()->currentRow(), iChosen);
+    EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Flatten"));
+
+    const float fSize = pInterface->BrushSize();
+    ASSERT_GT(fSize, 0.0f);
+    QTest::keyClick(pFocus, Qt::Key_BracketLeft);
+    EXPECT_NEAR(pInterface->BrushSize(), 0.9f * fSize, 1e-4f * fSize);
+
+    // A mesh imported as the File menu does becomes the active one; after "Subdivide faces"
+    // the status bar's statistics line names the active and the highest level once the view
+    // has drawn.
+    Scene::LoadData cData(true, -1, 0);
+    pInterface->LoadFiles(cData, WriteTorus(TemporaryFolder()), GUI::Interface::ImportKind::File);
+    ASSERT_NE(pInterface->ActiveGeometry(), nullptr);
+    pInterface->ExecuteFunction(QStringLiteral("Subdivide faces"));
+    Screenshot(*m_pWindow->View3D(), OutputFolder() + QStringLiteral("/subdivided.png"));
+    QLabel *pStatistics = nullptr;
+    for (QLabel *pLabel : m_pWindow->statusBar()->findChildren<QLabel *>())
+        if (pLabel->accessibleName() == QLatin1String("HelpLabelStatusBar"))
+            pStatistics = pLabel;
+    ASSERT_NE(pStatistics, nullptr);
+    EXPECT_TRUE(pStatistics->text().contains(QStringLiteral("Active: 1, Highest: 1"))) << pStatistics->text().toStdString();
 }
 
 } // namespace kalvex::test

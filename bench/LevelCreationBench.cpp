@@ -1,0 +1,101 @@
+// Level creation alone on a model file: the file imported into a scene as the program
+// imports it, then levels made one above the other by the geometry's own subdivision (what
+// "Subdivide faces" calls for each geometry it works on), each level timed on its own: the
+// best of the iterations, since other work on the machine only ever adds to a time. This is
+// the figure that bench/scripts/run-subdivide-benchmark sets the program's menu command
+// against. The model is $KALVEX_BENCH_MESH (default: the spider of Debian's assimp test
+// models), the number of levels $KALVEX_BENCH_LEVELS (default 1).
+#include "BenchSupport.h"
+#include "Preferences.h"
+#include "app/DocumentsFolder.h"
+#include "foundation/Interactivity.h"
+#include "mesh/XGeometry.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
+#include "subdivision/SubdivisionSettings.h"
+#include "subdivision/XSubdivisionLevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+QString MeshFile()
+{
+    const QString sFile = qEnvironmentVariable("KALVEX_BENCH_MESH");
+    return sFile.isEmpty() ? QStringLiteral("/usr/share/assimp/models/OBJ/spider.obj") : sFile;
+}
+
+int LevelCount()
+{
+    bool bNumber = false;
+    const int iLevels = qEnvironmentVariableIntValue("KALVEX_BENCH_LEVELS", &bNumber);
+    return bNumber && iLevels > 0 ? iLevels : 1;
+}
+
+void BM_CreateLevelsOfModel(benchmark::State &state)
+{
+    const kalvex::bench::QuietLog cQuiet;
+    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    const QString sFile = MeshFile();
+    if (!QFileInfo::exists(sFile))
+    {
+        state.SkipWithError("the model file is missing (scripts/setup installs assimp-testmodels)");
+        return;
+    }
+    kalvex::detail::SetNonInteractive(true);
+    QTemporaryDir cDocuments;
+    kalvex::detail::SetDocumentsFolder(cDocuments.path());
+    new kalvex::Preferences(); // the kernel keeps it for the process
+    auto *pScene = new kalvex::XScene();
+    kalvex::detail::MakeSceneCurrent(pScene);
+    pScene->CreateDefaultMaterial();
+    pScene->CreateDefaultCameras();
+    kalvex::Scene::LoadData cData(true, -1, 0);
+    auto *pGeometry = pScene->Import(sFile, cData, false, true) && pScene->GeometryCount() != 0
+                          ? dynamic_cast<kalvex::XGeometry *>(pScene->Geometry(0))
+                          : nullptr;
+    if (!pGeometry)
+    {
+        state.SkipWithError("the model could not be imported");
+        return;
+    }
+    const int iLevels = LevelCount();
+    std::vector<double> aBest(size_t(iLevels), 1e9);
+    std::vector<unsigned> aFaces(size_t(iLevels), 0);
+    for (auto _ : state)
+    {
+        for (int l = 0; l < iLevels; ++l)
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!pGeometry->SubdivideActiveLevel())
+            {
+                state.SkipWithError("a level could not be made");
+                return;
+            }
+            aBest[size_t(l)] = std::min(aBest[size_t(l)], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            aFaces[size_t(l)] = pGeometry->GetHighestLevel()->FaceCount();
+        }
+        // Back to the model as imported: the lowest level active, the new ones gone.
+        pGeometry->ChangeActiveLevel(pGeometry->GetLowestLevel());
+        for (int l = 0; l < iLevels; ++l)
+            pGeometry->RemoveHighestLevel();
+    }
+    double fTotal = 0;
+    for (int l = 0; l < iLevels; ++l)
+    {
+        state.counters[QStringLiteral("level %1 ms").arg(l + 1).toStdString()] = aBest[size_t(l)] * 1000.0;
+        state.counters[QStringLiteral("level %1 faces").arg(l + 1).toStdString()] = aFaces[size_t(l)];
+        fTotal += aBest[size_t(l)];
+    }
+    state.counters["all levels ms"] = fTotal * 1000.0;
+}
+BENCHMARK(BM_CreateLevelsOfModel)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
