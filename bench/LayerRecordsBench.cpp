@@ -12,7 +12,7 @@
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestMeshes.h"
 #include "texture/KalvexTexture.h"

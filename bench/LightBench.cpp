@@ -6,7 +6,7 @@
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "render/DirectionalLight.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"

@@ -4,7 +4,7 @@
 #include "ShaderProgramContext.h"
 #include "render/CgCode.h"
 
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

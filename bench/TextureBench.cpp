@@ -7,7 +7,7 @@
 #include "texture/KalvexTexture.h"
 
 #include "BenchSupport.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 

@@ -3,7 +3,7 @@
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
 #include "Texture.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "support/ServiceFixture.h"
 #include "texture/KalvexTexture.h"
 

@@ -3,7 +3,7 @@
 #include "ImageStore/ImageStore.h"
 #include "PaintLayerFixtures.h"
 #include "PaintLayerGLMixer.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "support/ServiceFixture.h"
 #include "texture/KalvexTexture.h"
 

@@ -4,7 +4,7 @@
 #include "Kernel.h"
 #include "PixelDescriptor.h"
 #include "objectmodel/VectorDisplacementPreview.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "texture/KalvexTexture.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

@@ -1,7 +1,7 @@
 #include "Kernel.h"
 #include "render/GLStateRules.h"
 
-#include "GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QRegularExpression>

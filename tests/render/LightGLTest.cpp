@@ -1,4 +1,4 @@
-#include "GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "LightTestSupport.h"
 
 #include "Kernel.h"

@@ -3,7 +3,7 @@
 #include "ShaderProgramContext.h"
 #include "render/CgCode.h"
 
-#include "GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "ShippedShader.h"
 #include "support/LogCapture.h"
 

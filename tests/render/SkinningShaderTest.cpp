@@ -2,7 +2,7 @@
 #include "Matrix.h"
 #include "ShaderProgramContext.h"
 
-#include "GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "ShippedShader.h"
 
 #include <QtCore/QDir>

@@ -1,5 +1,5 @@
 #include "CameraTestSupport.h"
-#include "GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "render/ProjectionMath.h"
 #include "support/ServiceFixture.h"
 

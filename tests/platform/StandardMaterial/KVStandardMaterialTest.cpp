@@ -3,7 +3,7 @@
 #include "Kernel.h"
 #include "Mesh.h"
 #include "objectmodel/XStream.h"
-#include "render/GLTestContext.h"
+#include "support/gl/GLTestContext.h"
 #include "scene/SceneTestSupport.h"
 #include "support/LogCapture.h"
 

@@ -4,8 +4,10 @@
 #include "TextureUnprojector/KVTextureUnprojector.h"
 
 #include "app/scenerender/RecordingFrameRenderer.h"
+#include "ImageStore/ImageStore.h"
 #include "texture/KalvexTexture.h"
-#include "plugins/texture/HiddenGLView.h"
+#include "support/gl/GLTestContext.h"
+#include "support/gl/TextureFixtures.h"
 #include "support/LogCapture.h"
 
 #include "Kernel.h"
@@ -23,6 +25,7 @@ TEST(KVTextureUnprojector, GivesTheImageOfTheTwoRenderMethod)
     // The plug-ins are linked, not loaded: naming their classes keeps the libraries.
     [[maybe_unused]] const ClassDesc *volatile pClass = KVTextureUnprojector::StaticClass();
     [[maybe_unused]] const ClassDesc *volatile pTextureClass = KalvexTexture::StaticClass();
+    [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
     qunsetenv("KALVEX_USE_OLD_TEXTURE_UNPROJECT");
 
     RecordingFrameRenderer cRenderer;

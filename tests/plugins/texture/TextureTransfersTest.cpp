@@ -1,4 +1,5 @@
-#include "HiddenGLView.h"
+#include "support/gl/GLTestContext.h"
+#include "support/gl/TextureFixtures.h"
 
 #include "texture/KalvexTexture.h"
 

@@ -1,15 +1,23 @@
 #include "GLTestContext.h"
 
-#include <QtGui/QGuiApplication>
+#include "Plugin.h"
+#include "Preferences.h"
+#include "app/DocumentsFolder.h"
+
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QSurfaceFormat>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
 
 namespace kalvex::test {
 
 namespace {
 
-// The application object OpenGL needs, made once on the display the test command provides.
+// The application object OpenGL needs, made once on the display the test command provides: a
+// widgets application, so that offscreen contexts and the hidden view can live in one program.
 bool EnsureApplication()
 {
     if (qApp)
@@ -17,24 +25,70 @@ bool EnsureApplication()
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return false;
     static int s_iArgc = 1;
-    static char s_aName[] = "test_render";
+    static char s_aName[] = "kalvex_gl_test";
     static char *s_aArgv[] = {s_aName, nullptr};
-    new QGuiApplication(s_iArgc, s_aArgv);
+    new QApplication(s_iArgc, s_aArgv);
     return true;
 }
 
-} // namespace
-
-GLTestContext::GLTestContext(int iWidth, int iHeight, Colour eColour)
+QSurfaceFormat TestSurfaceFormat()
 {
-    if (!EnsureApplication())
-        return;
     QSurfaceFormat cFormat;
     // No version asked for: Mesa then gives its highest compatibility profile (4.5 on
     // llvmpipe), while asking for 4.5 compatibility through GLX gives a core profile.
     cFormat.setRenderableType(QSurfaceFormat::OpenGL);
     cFormat.setDepthBufferSize(24);
     cFormat.setStencilBufferSize(8);
+    return cFormat;
+}
+
+// The 4.5 compatibility functions of the context, null when it offers less; the first
+// context that has them is named on the error stream, once per program.
+QOpenGLFunctions_4_5_Compatibility *CompatibilityFunctions(QOpenGLContext *pContext)
+{
+    if (!pContext || !pContext->isValid())
+        return nullptr;
+    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
+    if (!pGL || !pGL->initializeOpenGLFunctions())
+        return nullptr;
+    static bool s_bReported = false;
+    if (!s_bReported)
+    {
+        s_bReported = true;
+        std::fprintf(stderr, "GL_RENDERER: %s\nGL_VERSION: %s\n",
+                     reinterpret_cast<const char *>(pGL->glGetString(GL_RENDERER)),
+                     reinterpret_cast<const char *>(pGL->glGetString(GL_VERSION)));
+    }
+    return pGL;
+}
+
+// The preferences the textures read, and the texture plug-in's initialisation, once.
+void InitializeTexturePlugin()
+{
+    // The preferences create their folders below the documents folder: a temporary one here.
+    static QTemporaryDir s_cDocuments;
+    detail::SetDocumentsFolder(s_cDocuments.path());
+    static Preferences *s_pPreferences = new Preferences();
+    (void)s_pPreferences;
+    for (const Plugin &cPlugin : Plugin::s_aPlugins)
+        if (cPlugin.m_sName == QLatin1String("Texture") && cPlugin.m_pInitialize)
+            cPlugin.m_pInitialize();
+}
+
+HiddenGLView *s_pSharedView = nullptr;
+
+} // namespace
+
+bool GLRequired()
+{
+    return !qEnvironmentVariableIsEmpty("CI");
+}
+
+GLTestContext::GLTestContext(int iWidth, int iHeight, Colour eColour)
+{
+    if (!EnsureApplication())
+        return;
+    const QSurfaceFormat cFormat = TestSurfaceFormat();
     m_pSurface = std::make_unique<QOffscreenSurface>();
     m_pSurface->setFormat(cFormat);
     m_pSurface->create();
@@ -42,8 +96,8 @@ GLTestContext::GLTestContext(int iWidth, int iHeight, Colour eColour)
     m_pContext->setFormat(cFormat);
     if (!m_pContext->create() || !m_pContext->makeCurrent(m_pSurface.get()))
         return;
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(m_pContext.get());
-    if (!pGL || !pGL->initializeOpenGLFunctions())
+    QOpenGLFunctions_4_5_Compatibility *pGL = CompatibilityFunctions(m_pContext.get());
+    if (!pGL)
         return;
     m_pGL = pGL;
 
@@ -121,6 +175,57 @@ void GLTestContext::DrawQuad(float x0, float y0, float x1, float y1, float z)
     m_pGL->glVertex3f(x1, y1, z);
     m_pGL->glVertex3f(x0, y1, z);
     m_pGL->glEnd();
+}
+
+HiddenGLView::HiddenGLView()
+{
+    setFormat(TestSurfaceFormat());
+    resize(64, 48);
+}
+
+void HiddenGLView::Paint(const std::function<void()> &fCall)
+{
+    m_fPaint = fCall;
+    grabFramebuffer();
+    m_fPaint = nullptr;
+    makeCurrent();
+}
+
+void HiddenGLView::paintGL()
+{
+    if (m_fPaint)
+        m_fPaint();
+}
+
+QOpenGLContext *SharedViewContext()
+{
+    return s_pSharedView ? s_pSharedView->context() : nullptr;
+}
+
+HiddenGLView *SharedView()
+{
+    static HiddenGLView *s_pView = []() -> HiddenGLView * {
+        if (!EnsureApplication() || !qobject_cast<QApplication *>(qApp))
+            return nullptr;
+        auto *pView = new HiddenGLView();
+        pView->grabFramebuffer(); // initialises the hidden widget's context and framebuffer
+        pView->makeCurrent();
+        if (!CompatibilityFunctions(pView->context()))
+            return nullptr;
+        InitializeTexturePlugin();
+        return pView;
+    }();
+    s_pSharedView = s_pView;
+    if (s_pView)
+        s_pView->makeCurrent();
+    return s_pView;
+}
+
+QOpenGLFunctions_4_5_Compatibility &ViewGL()
+{
+    // The functions of the view's context without making it current again: inside a paint
+    // that would rebind the widget's framebuffer.
+    return *QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(SharedViewContext());
 }
 
 } // namespace kalvex::test
