@@ -1,7 +1,9 @@
 #include "Kernel.h"
 #include "ScratchCopy.h"
 
-#include "GLTestContext.h"
+#include "support/gl/GLCompare.h"
+#include "support/gl/GLReadBack.h"
+#include "support/gl/GLTestContext.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
@@ -35,17 +37,6 @@ GLuint MakeTexture(QOpenGLFunctions_4_5_Compatibility &cGL, const SourceTexture 
     return iTexture;
 }
 
-// Level 0 as raw channel values of the source's type, 4 per texel, rows from the first uploaded.
-std::vector<uint16_t> Texels(QOpenGLFunctions_4_5_Compatibility &cGL, GLuint iTexture, const SourceTexture &cSource)
-{
-    std::vector<uint16_t> aTexels(size_t(cSource.m_iSide * cSource.m_iSide) * 4);
-    std::vector<uint8_t> aBytes(aTexels.size() * cSource.m_iChannelBytes);
-    cGL.glGetTextureImage(iTexture, 0, GL_RGBA, cSource.m_eType, GLsizei(aBytes.size()), aBytes.data());
-    for (size_t i = 0; i < aTexels.size(); ++i)
-        aTexels[i] = cSource.m_iChannelBytes == 1 ? aBytes[i] : uint16_t(aBytes[2 * i] | aBytes[2 * i + 1] << 8);
-    return aTexels;
-}
-
 // Distinct channel values: bytes, or finite half floats given by their bits.
 std::vector<uint8_t> Pattern(const SourceTexture &cSource)
 {
@@ -59,6 +50,29 @@ std::vector<uint8_t> Pattern(const SourceTexture &cSource)
             aBytes[i * 2 + 1] = uint8_t(iValue >> 8);
     }
     return aBytes;
+}
+
+// The scratch texture as it was poisoned, read as bytes and as floats (exact for half floats).
+struct Poisoned
+{
+    kalvex::test::Pixels<uint8_t> m_cBytes;
+    kalvex::test::Pixels<float> m_cFloats;
+
+    const kalvex::test::Pixels<uint8_t> &Of(uint8_t) const { return m_cBytes; }
+    const kalvex::test::Pixels<float> &Of(float) const { return m_cFloats; }
+};
+
+// The scratch holds the source's texels inside the rectangle and the poison everywhere else.
+template <typename T>
+testing::AssertionResult CopiedInsideOnly(GLuint iSource, GLuint iScratch, const Poisoned &cPoisoned, const QRect &cCopied)
+{
+    const kalvex::test::Pixels<T> cSource = kalvex::test::TexImage<T>(iSource, GL_RGBA);
+    kalvex::test::Pixels<T> cExpected = cPoisoned.Of(T());
+    for (int y = cCopied.top(); y <= cCopied.bottom(); ++y)
+        for (int x = cCopied.left(); x <= cCopied.right(); ++x)
+            for (int c = 0; c < 4; ++c)
+                cExpected.at(x, y, c) = cSource.at(x, y, c);
+    return kalvex::test::PixelsMatch(kalvex::test::TexImage<T>(iScratch, GL_RGBA), cExpected, 0.0, "scratch");
 }
 
 } // namespace
@@ -94,28 +108,16 @@ TEST(ScratchCopy, CopiesTheTexelsUnderTheRectangleBitForBitAndNothingElse)
                   (long long)(cSource.m_iSide * cSource.m_iSide) * 4 * (long long)cSource.m_iChannelBytes);
         const uint8_t aPoison[8] = {0x5a, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a};
         cGL.glClearTexImage(iScratch, 0, GL_RGBA, cSource.m_eType, aPoison);
+        const Poisoned cPoisoned{kalvex::test::TexImage<uint8_t>(iScratch, GL_RGBA),
+                                 kalvex::test::TexImage<float>(iScratch, GL_RGBA)};
         EXPECT_EQ(ScratchCopy::Copy(iSource, QRect(5, 5, 0, 7)), 0u) << "an empty rectangle";
         EXPECT_EQ(ScratchCopy::Copy(iSource, QRect(-20, 0, 10, 10)), 0u) << "a rectangle outside the texture";
         EXPECT_EQ(ScratchCopy::Copy(iSource, cCase.m_cRectangle), iScratch);
 
-        const std::vector<uint16_t> aSource = Texels(cGL, iSource, cSource);
-        const std::vector<uint16_t> aScratch = Texels(cGL, iScratch, cSource);
-        const uint16_t iPoison = cSource.m_iChannelBytes == 1 ? 0x5a : 0x5a5a;
-        int iWrong = 0;
-        for (int y = 0; y < cSource.m_iSide; ++y)
-            for (int x = 0; x < cSource.m_iSide; ++x)
-                for (size_t c = 0; c < 4; ++c)
-                {
-                    const size_t i = (size_t(y * cSource.m_iSide + x)) * 4 + c;
-                    const uint16_t iExpected = cCase.m_cCopied.contains(x, y) ? aSource[i] : iPoison;
-                    if (aScratch[i] != iExpected && ++iWrong <= 3)
-                        ADD_FAILURE() << "texel " << x << "," << y << " channel " << c << ": " << aScratch[i]
-                                      << " instead of " << iExpected;
-                }
-        EXPECT_EQ(iWrong, 0);
-        GLint iMaxLevel = 0;
-        cGL.glGetTextureParameteriv(iSource, GL_TEXTURE_MAX_LEVEL, &iMaxLevel);
-        EXPECT_EQ(iMaxLevel, 1000) << "the source's levels as they were";
+        const bool bBytes = cSource.m_iChannelBytes == 1;
+        EXPECT_TRUE(bBytes ? CopiedInsideOnly<uint8_t>(iSource, iScratch, cPoisoned, cCase.m_cCopied)
+                           : CopiedInsideOnly<float>(iSource, iScratch, cPoisoned, cCase.m_cCopied));
+        EXPECT_EQ(kalvex::test::TexParameter(iSource, GL_TEXTURE_MAX_LEVEL), 1000) << "the source's levels as they were";
         cGL.glDeleteTextures(1, &iSource);
     }
     EXPECT_EQ(cGL.glGetError(), GLenum(GL_NO_ERROR));

@@ -3,7 +3,8 @@
 #include "Matrix.h"
 #include "render/CgCode.h"
 
-#include "render/GLTestContext.h"
+#include "support/gl/GLReadBack.h"
+#include "support/gl/GLTestContext.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QFile>
@@ -92,13 +93,6 @@ struct ShadercoatFixture
     {
         m_cGL.Clear();
         m_cGL.DrawQuad(0.0f, 0.0f, 1.0f, 1.0f);
-    }
-
-    GLint Integer(GLenum eState)
-    {
-        GLint iValue = -1;
-        GL().glGetIntegerv(eState, &iValue);
-        return iValue;
     }
 };
 
@@ -198,7 +192,7 @@ TEST(CgProgram, AProgramThatCannotBeBuiltIsNullLogsOnceAndIgnoresEveryCall)
     CgProgram cFragment(f.WriteShader("Pass.bin", s_pPass), 1);
     ASSERT_NE(cFragment.Program(), 0u);
     cFragment.Bind();
-    const GLint iPipeline = f.Integer(GL_PROGRAM_PIPELINE_BINDING);
+    const GLint iPipeline = kalvex::test::Integer(GL_PROGRAM_PIPELINE_BINDING);
     ASSERT_NE(iPipeline, 0);
     for (const Case &cCase : aCases)
     {
@@ -281,8 +275,8 @@ TEST(CgProgram, AVertexAndAFragmentProgramBoundInTurnDrawWithTheirParameters)
 
     cVertex.Unbind();
     cFragment.Unbind();
-    EXPECT_EQ(f.Integer(GL_CURRENT_PROGRAM), 0);
-    EXPECT_EQ(f.Integer(GL_PROGRAM_PIPELINE_BINDING), 0);
+    EXPECT_EQ(kalvex::test::Integer(GL_CURRENT_PROGRAM), 0);
+    EXPECT_EQ(kalvex::test::Integer(GL_PROGRAM_PIPELINE_BINDING), 0);
     EXPECT_EQ(f.GL().glGetError(), GLenum(GL_NO_ERROR));
     f.GL().glDeleteTextures(1, &iLight);
     f.GL().glDeleteTextures(1, &iDark);
@@ -307,7 +301,7 @@ TEST(CgProgram, DisablingTheVertexProfileLeavesFixedFunctionVertexProcessing)
     EXPECT_EQ(f.m_cGL.Pixel(12, 12)[0], 255);
     EXPECT_EQ(f.m_cGL.Pixel(4, 4), s_cClear);
     GLint iVertex = -1;
-    f.GL().glGetProgramPipelineiv(GLuint(f.Integer(GL_PROGRAM_PIPELINE_BINDING)), GL_VERTEX_SHADER, &iVertex);
+    f.GL().glGetProgramPipelineiv(GLuint(kalvex::test::Integer(GL_PROGRAM_PIPELINE_BINDING)), GL_VERTEX_SHADER, &iVertex);
     EXPECT_EQ(iVertex, 0);
     cFragment.Unbind();
     EXPECT_EQ(f.GL().glGetError(), GLenum(GL_NO_ERROR));
