@@ -235,6 +235,9 @@ TEST(CgProgram, AVertexAndAFragmentProgramBoundInTurnDrawWithTheirParameters)
     CgProgram cFragment(sPass, 1);
     ASSERT_NE(cVertex.Program(), 0u);
     ASSERT_NE(cFragment.Program(), 0u);
+    // Callers look parameters up on the program through the shared layer.
+    ASSERT_NE(CgProgram::cgContext(), nullptr);
+    EXPECT_FALSE(CgProgram::cgContext()->NamedParameter(cFragment.Program(), "iLayerCount").IsNull());
     const GLuint iLight = f.Texture(200);
     const GLuint iDark = f.Texture(40);
 
