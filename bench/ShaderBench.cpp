@@ -1,7 +1,10 @@
-// Shader files and programs: reading a large scrambled shader with many includes, and
-// compiling and linking a vertex and fragment pair on the machine's OpenGL (llvmpipe in CI).
+// Shader files and programs: reading a large scrambled shader with many includes, compiling
+// and linking a vertex and fragment pair on the machine's OpenGL (llvmpipe in CI), the shader
+// programs of Shadercoat beside the program layer they use, and the scratch copy of a pass.
 #include "CgFile.h"
+#include "ScratchCopy.h"
 #include "ShaderProgramContext.h"
+#include "Shadercoat/CgProgram.h"
 #include "render/CgCode.h"
 
 #include "support/gl/GLTestContext.h"
@@ -10,7 +13,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -20,6 +28,14 @@ void WriteScrambled(const QString &sPath, QByteArray aText)
     QFile cFile(sPath);
     if (cFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
         cFile.write(aText);
+}
+
+// False, with the benchmark skipped, when no OpenGL context could be made.
+bool ContextReady(const kalvex::test::GLTestContext &cGL, benchmark::State &cState)
+{
+    if (!cGL.IsCurrent())
+        cState.SkipWithError("no OpenGL context");
+    return cGL.IsCurrent();
 }
 
 // A 1 MB top file with 100 includes spread through it, each of about 1 KB.
@@ -56,11 +72,8 @@ void CompileAndLinkPositionPass(benchmark::State &cState)
     // Compiled programs must not come from the driver's disk cache.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     kalvex::test::GLTestContext cGL;
-    if (!cGL.IsCurrent())
-    {
-        cState.SkipWithError("no OpenGL context");
+    if (!ContextReady(cGL, cState))
         return;
-    }
     const QDir cOutput(QStringLiteral(KALVEX_OUTPUT_DIR));
     const kalvex::CgFile cVertex(cOutput.filePath(QStringLiteral("Shaders/FilterRequirementShaders/PositionOutputVertex.bin")));
     const kalvex::CgFile cFragment(cOutput.filePath(QStringLiteral("Shaders/FilterRequirementShaders/PositionOutputFragment.bin")));
@@ -81,5 +94,155 @@ void CompileAndLinkPositionPass(benchmark::State &cState)
     }
 }
 BENCHMARK(CompileAndLinkPositionPass)->Unit(benchmark::kMillisecond);
+
+// A text of about 200 lines for both stages: a vertex entry, and a fragment stage that sums
+// weighted layers; the comment line makes each build's text new to the driver.
+QByteArray TwoStageText(int64_t iBuild)
+{
+    QByteArray aText = "// build " + QByteArray::number(iBuild) + "\n";
+    for (int i = 0; i < 40; ++i)
+        aText += "uniform float fWeight" + QByteArray::number(i) + ";\n";
+    aText += "uniform mat4 mPlacement;\nuniform sampler2D sLayer;\n"
+             "#ifdef KV_VERTEX\nvoid VertexShaderMain()\n{\n"
+             "    gl_Position = mPlacement * gl_Vertex;\n    gl_TexCoord[0] = gl_MultiTexCoord0;\n}\n#endif\n"
+             "#ifdef KV_FRAGMENT\nvoid main()\n{\n    vec4 vColour = vec4(0.0);\n";
+    for (int i = 0; i < 140; ++i)
+        aText += "    vColour += texture2D(sLayer, gl_TexCoord[0].xy + vec2(" + QByteArray::number(i) +
+                 ".0 / 512.0)) * fWeight" + QByteArray::number(i % 40) + ";\n";
+    aText += "    gl_FragColor = vColour;\n}\n#endif\n";
+    return aText;
+}
+
+// The stage text as CgProgram compiles it, for the layer alone.
+QByteArray StageText(const QByteArray &aText, const char *pMacro, const char *pEntry)
+{
+    return "#version 120\n#define " + QByteArray(pMacro) + "\n" +
+           (pEntry ? "#define " + QByteArray(pEntry) + " main\n" : QByteArray()) + aText;
+}
+
+// The vertex and the fragment program of one text, built and bound.
+struct BoundPair
+{
+    kalvex::CgProgram m_cVertex;
+    kalvex::CgProgram m_cFragment;
+
+    explicit BoundPair(const QByteArray &aText)
+    {
+        m_cVertex.CreateFromSource(aText.constData(), kalvex::ShaderProfile::GLSLVertex, QStringLiteral("VertexShaderMain"));
+        m_cFragment.CreateFromSource(aText.constData(), kalvex::ShaderProfile::GLSLFragment, QString());
+        Bind();
+    }
+    ~BoundPair()
+    {
+        m_cVertex.Unbind();
+        m_cFragment.Unbind();
+    }
+    BoundPair(const BoundPair &) = delete;
+    BoundPair &operator=(const BoundPair &) = delete;
+
+    void Bind()
+    {
+        m_cVertex.Bind();
+        m_cFragment.Bind();
+    }
+    bool IsBuilt() const { return m_cVertex.Program() && m_cFragment.Program(); }
+};
+
+// A vertex and a fragment CgProgram built from one 200-line text and bound for the first time
+// (the time measured), beside the same two stages compiled, linked and bound straight through
+// the program layer in the same iteration ("layer_ms" and "ratio").
+void CgProgramBuildAndFirstBind(benchmark::State &cState)
+{
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    kalvex::test::GLTestContext cGL;
+    if (!ContextReady(cGL, cState))
+        return;
+    using Clock = std::chrono::steady_clock;
+    kalvex::ShaderProgram::Context cLayer;
+    double fProgramSeconds = 0.0;
+    double fLayerSeconds = 0.0;
+    int64_t iBuild = 0;
+    for (auto _ : cState)
+    {
+        const QByteArray aText = TwoStageText(++iBuild);
+        const auto cStart = Clock::now();
+        {
+            const BoundPair cPair(aText);
+            cGL.GL().glFinish();
+            if (!cPair.IsBuilt())
+            {
+                cState.SkipWithError("a CgProgram was not built");
+                return;
+            }
+        }
+        const auto cMiddle = Clock::now();
+        {
+            const QByteArray aLayerText = TwoStageText(++iBuild);
+            const auto iVertex = cLayer.CreateProgram(StageText(aLayerText, "KV_VERTEX", "VertexShaderMain").constData(),
+                                                      kalvex::ShaderProfile::GLSLVertex);
+            const auto iFragment = cLayer.CreateProgram(StageText(aLayerText, "KV_FRAGMENT", nullptr).constData(),
+                                                        kalvex::ShaderProfile::GLSLFragment);
+            const auto iProgram = cLayer.CombinePrograms(iFragment, iVertex);
+            cLayer.BindProgram(iProgram);
+            cGL.GL().glFinish();
+            if (!iProgram)
+            {
+                cState.SkipWithError("the layer's program did not link");
+                return;
+            }
+            cLayer.UnbindProgram(kalvex::ShaderProfile::GLSLVertex);
+            for (auto iEach : {iVertex, iFragment, iProgram})
+                cLayer.DestroyProgram(iEach);
+        }
+        const auto cEnd = Clock::now();
+        fProgramSeconds += std::chrono::duration<double>(cMiddle - cStart).count();
+        fLayerSeconds += std::chrono::duration<double>(cEnd - cMiddle).count();
+        cState.SetIterationTime(std::chrono::duration<double>(cMiddle - cStart).count());
+    }
+    const double fIterations = double(cState.iterations());
+    cState.counters["layer_ms"] = fLayerSeconds * 1000.0 / fIterations;
+    cState.counters["ratio"] = fLayerSeconds > 0.0 ? fProgramSeconds / fLayerSeconds : 0.0;
+}
+BENCHMARK(CgProgramBuildAndFirstBind)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One iteration binds a vertex and a fragment program that are bound already.
+void CgProgramBindBoundPair(benchmark::State &cState)
+{
+    kalvex::test::GLTestContext cGL;
+    if (!ContextReady(cGL, cState))
+        return;
+    BoundPair cPair(TwoStageText(0));
+    for (auto _ : cState)
+        cPair.Bind();
+    cGL.GL().glFinish();
+}
+BENCHMARK(CgProgramBindBoundPair)->Iterations(10'000)->Unit(benchmark::kMicrosecond);
+
+// The scratch copy of a square of the given side from a 4096 × 4096 RGBA8 texture, finished
+// on the device; 4096 copies the whole texture.
+void ScratchCopyOfRectangle(benchmark::State &cState)
+{
+    kalvex::test::GLTestContext cGL;
+    if (!ContextReady(cGL, cState))
+        return;
+    constexpr int s_iSide = 4096;
+    const int iRectangle = int(cState.range(0));
+    const int iCorner = std::min(1000, s_iSide - iRectangle);
+    GLuint iTexture = 0;
+    cGL.GL().glCreateTextures(GL_TEXTURE_2D, 1, &iTexture);
+    cGL.GL().glTextureStorage2D(iTexture, 1, GL_RGBA8, s_iSide, s_iSide);
+    const uint8_t aGrey[4] = {128, 128, 128, 255};
+    cGL.GL().glClearTexImage(iTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE, aGrey);
+    kalvex::ScratchCopy::Copy(iTexture, QRect(0, 0, 1, 1));
+    cGL.GL().glFinish();
+    for (auto _ : cState)
+    {
+        benchmark::DoNotOptimize(kalvex::ScratchCopy::Copy(iTexture, QRect(iCorner, iCorner, iRectangle, iRectangle)));
+        cGL.GL().glFinish();
+    }
+    cState.SetBytesProcessed(int64_t(cState.iterations()) * int64_t(iRectangle) * iRectangle * 4);
+    cGL.GL().glDeleteTextures(1, &iTexture);
+}
+BENCHMARK(ScratchCopyOfRectangle)->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 } // namespace
