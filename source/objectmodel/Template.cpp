@@ -275,11 +275,6 @@ void Template::SetFolderSettled(bool bSettled)
     s_bFolderSettled = bSettled;
 }
 
-QString Template::UserFolder()
-{
-    return UserFolderText();
-}
-
 void Template::SetUserFolder(const QString &sFolder)
 {
     UserFolderText() = sFolder;

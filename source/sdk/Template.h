@@ -90,9 +90,8 @@ public:
     /// until then `Node::LoadTemplate` reads, writes and applies nothing.
     static bool FolderSettled();
     static void SetFolderSettled(bool bSettled);
-    /// The user's own folder that holds the class templates the program writes (empty: none,
-    /// the working folder's templates are read and written).
-    static QString UserFolder();
+    /// Sets the user's own folder that holds the class templates the program writes (empty:
+    /// none, the working folder's templates are read and written).
     static void SetUserFolder(const QString &sFolder);
 
 private:
