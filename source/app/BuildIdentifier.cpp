@@ -1,5 +1,8 @@
 #include "app/BuildIdentifier.h"
 
+// Written by the build whenever a source of the library changed.
+#include "BuildIdentifierText.h"
+
 namespace kalvex::detail {
 
 QString BuildIdentifier()

@@ -36,17 +36,52 @@ SwitchText ReadSwitch(const QString &sPart, qsizetype iAt)
     return {sPart.mid(iNameStart, iNameEnd - iNameStart), sValue, iNext};
 }
 
+// The switches the program knows, in the order the help lists them; an empty value text
+// marks a switch that takes no value.
+struct SwitchHelp
+{
+    const char *m_pName;
+    const char *m_pValue;
+    const char *m_pEffect;
+};
+
+constexpr SwitchHelp s_aSwitches[] = {
+    {"donthandleexceptions", "", "leave crashes to the system instead of the program's crash handler"},
+    {"limitmemory", "<number>[k|m|g]", "limit the memory the program may use"},
+    {"editgui", "", "start with the interface layout editable"},
+    {"benchmark", "[script]", "play a script (asks for one when none is named)"},
+    {"savebenchmark", "[script]", "record a script (asks for one when none is named)"},
+    {"appversion", "", "print the application version and exit"},
+    {"cutid", "", "print the build identifier and exit"},
+    {"quiet", "", "start without the welcome dialog"},
+    {"savetest", "", "record a new test (asks for its name and category)"},
+    {"benchmarkfolder", "<folder>", "write benchmark results into the folder ([DATE] and [TIME] are replaced)"},
+    {"capture3dview", "", "keep the window on top for captures of the 3D view"},
+    {"test", "", "test mode: messages go to the log, nothing waits for a user"},
+    {"testing", "", "the same as -test"},
+    {"workdir", "<folder>", "make the folder the working folder"},
+    {"mapextraction", "", "start for map extraction: no 3D view tab, no settings file"},
+    {"softbrush", "", "add the \"Soft\" sculpting brush to the default brushes"},
+    {"locale", "<name>", "use the locale, such as de_DE"},
+    {"pt", "<length>", "pseudo-translate the interface texts to the length"},
+    {"import", "<file>", "open the file, in the running instance when there is one"},
+    {"help", "", "print these switches and exit (also -h and --help)"},
+};
+
 // The switches that take no value: text behind one of them is not its value but the start-up
 // files written after the switches, as in "kalvex -test -quiet cube.obj".
 bool TakesNoValue(const QString &sName)
 {
-    static const char *const s_aNames[] = {"donthandleexceptions", "editgui", "appversion", "cutid",
-                                           "quiet", "savetest", "capture3dview", "test",
-                                           "testing", "mapextraction", "softbrush"};
-    for (const char *pName : s_aNames)
-        if (sName == QLatin1String(pName))
-            return true;
+    for (const SwitchHelp &cSwitch : s_aSwitches)
+        if (sName == QLatin1String(cSwitch.m_pName))
+            return *cSwitch.m_pValue == '\0';
     return false;
+}
+
+bool IsHelpSwitch(const QString &sName)
+{
+    // "--help" reads as the switch "-help".
+    return sName == QLatin1String("help") || sName == QLatin1String("-help") || sName == QLatin1String("h");
 }
 
 // Applies one switch; false when the program ends with it.
@@ -119,6 +154,11 @@ bool ApplySwitch(CommandLineScan &cScan, const QString &sName, const QString &sV
     }
     else if (sName == QLatin1String("import"))
         Act(Kind::Import, sValue);
+    else if (IsHelpSwitch(sName))
+    {
+        Act(Kind::PrintHelp);
+        return false;
+    }
     else
         Act(Kind::Log, QStringLiteral("Warning: Unknown command line switch\n"));
     return true;
@@ -133,6 +173,17 @@ QStringList CommandLineScan::LogLines() const
         if (cAction.m_eKind == Kind::Log)
             aLines << cAction.m_sValue;
     return aLines;
+}
+
+QString CommandLineHelp()
+{
+    QString sHelp = QStringLiteral("Usage: kalvex [file ...] [-switch [value] ...]\n\nSwitches:\n");
+    for (const SwitchHelp &cSwitch : s_aSwitches)
+    {
+        QString sLeft = QStringLiteral("  -%1 %2").arg(QLatin1String(cSwitch.m_pName), QLatin1String(cSwitch.m_pValue));
+        sHelp += sLeft.leftJustified(34) + QLatin1String(cSwitch.m_pEffect) + QLatin1Char('\n');
+    }
+    return sHelp;
 }
 
 QString ScriptFileName(const QString &sName)

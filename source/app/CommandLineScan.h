@@ -23,6 +23,7 @@ struct StartupAction
         Log,                ///< a log line
         PrintAppVersion,    ///< `-appversion`: print and end with 0
         PrintCutID,         ///< `-cutid`: print and end with 0
+        PrintHelp,          ///< `-help`, `--help` or `-h`: print the switches and end with 0
         ChooseScriptToPlay, ///< `-benchmark` without a file: ask for one
         ChooseScriptToRecord, ///< `-savebenchmark` without a file: ask for one
         CreateTest,         ///< `-savetest`: ask for the test and write its file
@@ -49,8 +50,11 @@ struct CommandLineScan
 
 /// Scans the arguments (the program first, as in argv), starting from cOptions. iPseudoLength
 /// is the pseudo-translation length the environment gave (0: none), which `-pt` may set.
-/// Scanning stops after `-appversion` or `-cutid`, which end the program.
+/// Scanning stops after `-appversion`, `-cutid` or a help switch, which end the program.
 CommandLineScan ScanCommandLine(const QStringList &aArguments, int iPseudoLength, const StartupOptions &cOptions = {});
+
+/// The usage line and one line for each switch the program knows: its value and its effect.
+QString CommandLineHelp();
 
 /// The script file a switch names: the name with ".kalvexscript" appended when it holds no ".".
 QString ScriptFileName(const QString &sName);

@@ -7,6 +7,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
 
+#include <algorithm>
 #include <utility>
 
 namespace kalvex::detail {
@@ -125,12 +126,22 @@ int PresentMessageBox(QMessageBox &cBox)
 
 int PresentKernelBox(const KernelBox &cSpec, bool *outChecked)
 {
+    if (!CanPresentMessageBox())
+    {
+        if (outChecked)
+            *outChecked = false;
+        const int iAnswer = cSpec.m_iAnswerWithoutUser ? cSpec.m_iAnswerWithoutUser : cSpec.m_iDefaultButton;
+        return ShowMessageBox(MessageBoxType(std::clamp(cSpec.m_iType, 0, 3)), cSpec.m_sTitle, cSpec.m_sText,
+                              cSpec.m_iButtons, iAnswer);
+    }
     const auto eButtons = cSpec.m_iButtons ? QMessageBox::StandardButtons::fromInt(cSpec.m_iButtons)
                                            : QMessageBox::StandardButtons(QMessageBox::Ok);
     QMessageBox cBox(KernelBoxIcon(cSpec.m_iType), cSpec.m_sTitle, cSpec.m_sText, eButtons, RecordedMainWindow(),
                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (cSpec.m_iDefaultButton)
         cBox.setDefaultButton(QMessageBox::StandardButton(cSpec.m_iDefaultButton));
+    if (cSpec.m_iEscapeButton)
+        cBox.setEscapeButton(QMessageBox::StandardButton(cSpec.m_iEscapeButton));
     for (auto it = cSpec.m_aButtonTexts.cbegin(); it != cSpec.m_aButtonTexts.cend(); ++it)
         if (QAbstractButton *pButton = cBox.button(QMessageBox::StandardButton(it.key())))
             pButton->setText(it.value());
@@ -143,7 +154,9 @@ int PresentKernelBox(const KernelBox &cSpec, bool *outChecked)
     }
     MessageBoxPresenter cModal;
     MessageBoxPresenter *pPresenter = InstalledPresenter() ? InstalledPresenter() : &cModal;
-    const int iResult = pPresenter->Present(cBox);
+    const int iPresented = pPresenter->Present(cBox);
+    // A click on the box says the answer; a presenter that answers without one returns it.
+    const int iResult = cBox.clickedButton() ? int(cBox.standardButton(cBox.clickedButton())) : iPresented;
     if (outChecked)
         *outChecked = pCheckBox && pCheckBox->isChecked();
     return iResult;

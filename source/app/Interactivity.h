@@ -39,9 +39,9 @@ bool HasMessageBoxPresenter();
 bool CanPresentMessageBox();
 
 /// A box the kernel builds itself: icon by the kernel's box type (0 information, 1 warning,
-/// 2 question, 3 critical, other values none), Qt's standard buttons (0: a single Ok) and
-/// default button, and optionally a check box in the box's grid at row (row count - 2),
-/// column 1, in a fixed-size dialog.
+/// 2 question, 3 critical, other values none), Qt's standard buttons (0: a single Ok),
+/// default and escape buttons, and optionally a check box in the box's grid at row
+/// (row count - 2), column 1, in a fixed-size dialog.
 struct KernelBox
 {
     int m_iType = 0;
@@ -52,6 +52,10 @@ struct KernelBox
     QString m_sCheckBoxText; ///< empty: no check box
     /// Texts replacing those of standard buttons (button → text).
     QMap<int, QString> m_aButtonTexts;
+    int m_iEscapeButton = 0; ///< 0: the one Qt picks
+    /// The answer when no user can answer and no presenter is installed (0: the default
+    /// button); the box is then logged instead of shown.
+    int m_iAnswerWithoutUser = 0;
 };
 
 /// Runs a box its caller built through the installed presenter, else modally, and returns
@@ -59,7 +63,10 @@ struct KernelBox
 int PresentMessageBox(QMessageBox &cBox);
 
 /// Shows the box over the main window through the installed presenter, else modally, and
-/// returns the button chosen; outChecked (when given) receives the check box's state.
+/// returns the button chosen; outChecked (when given) receives the check box's state. When
+/// the box cannot be presented (`CanPresentMessageBox` false) its title and text go to the
+/// log like those of every other box and the answer without a user comes back, with the
+/// check box counted as unchecked.
 int PresentKernelBox(const KernelBox &cBox, bool *outChecked = nullptr);
 
 } // namespace kalvex::detail

@@ -126,6 +126,8 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         // The preferences make the data folder absolute from here.
         detail::SetDataDirectory(m_sWorkingFolder);
         m_pPreferences = new kalvex::Preferences();
+        // The installation is the user's to read only: layouts the program writes go to the data folder.
+        Template::SetUserFolder(QDir(m_pPreferences->datapath.Value()).absolutePath());
         if (Kernel()->IsTestModeOn())
         {
             QFile cStyle(m_pPreferences->settingspath.Value() + QStringLiteral("/default.style"));
@@ -335,6 +337,7 @@ void Kalvex::ReleaseOwned()
     m_pInterface = nullptr;
     delete m_pPreferences;
     m_pPreferences = nullptr;
+    Template::SetUserFolder(QString());
     if (s_pMainWindow == this)
         s_pMainWindow = nullptr;
 }

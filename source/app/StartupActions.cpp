@@ -57,6 +57,10 @@ StartupActionResult RunStartupActions(const CommandLineScan &cScan, const QStrin
             Print("CutID:%s\n", BuildIdentifier());
             cResult.m_iExitCode = 0;
             break;
+        case Kind::PrintHelp:
+            Print("%s", CommandLineHelp());
+            cResult.m_iExitCode = 0;
+            break;
         case Kind::ChooseScriptToPlay:
             cOptions.scriptFile = ScriptFileName(
                 Kernel()->LoadFileDialog(StartupText("Play kalvex script file"), QString(), QStringLiteral("*.kalvexscript")));

@@ -177,19 +177,19 @@ bool Interface::AskSaveModified(const QString &sTitle)
     kalvex::Scene *pScene = kalvex::Kernel()->Scene();
     if (!pScene || !pScene->Dirty() || IsBenchmark())
         return false;
-    // A run without a user cannot answer: it goes on without saving.
-    if (!kalvex::detail::CanPresentMessageBox())
-        return false;
-    QMessageBox cBox(QMessageBox::Question, sTitle, FilesTr("Scene was modified. Do you wish to save?"),
-                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, kalvex::Kernel()->MainWindow());
-    cBox.button(QMessageBox::Save)->setText(FilesTr("Save"));
-    cBox.button(QMessageBox::Discard)->setText(FilesTr("&Don't save"));
-    cBox.button(QMessageBox::Cancel)->setText(FilesTr("Cancel"));
-    cBox.setDefaultButton(QMessageBox::Save);
-    cBox.setEscapeButton(QMessageBox::Cancel);
-    const int iAnswer = kalvex::detail::PresentMessageBox(cBox);
-    // A click on the box says the answer; a presenter that answers without one returns it.
-    const int iChosen = cBox.clickedButton() ? int(cBox.standardButton(cBox.clickedButton())) : iAnswer;
+    // A run without a user cannot answer: it logs the question and goes on without saving.
+    kalvex::detail::KernelBox cBox;
+    cBox.m_iType = kalvex::Kernel::mtQuestion;
+    cBox.m_sTitle = sTitle;
+    cBox.m_sText = FilesTr("Scene was modified. Do you wish to save?");
+    cBox.m_iButtons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    cBox.m_iDefaultButton = QMessageBox::Save;
+    cBox.m_iEscapeButton = QMessageBox::Cancel;
+    cBox.m_aButtonTexts = {{QMessageBox::Save, FilesTr("Save")},
+                           {QMessageBox::Discard, FilesTr("&Don't save")},
+                           {QMessageBox::Cancel, FilesTr("Cancel")}};
+    cBox.m_iAnswerWithoutUser = QMessageBox::Discard;
+    const int iChosen = kalvex::detail::PresentKernelBox(cBox);
     if (iChosen == QMessageBox::Save)
         return !SaveScene(false);
     return iChosen != QMessageBox::Discard;

@@ -18,7 +18,6 @@
 #include <QtCore/QRect>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
-#include <QtWidgets/QMessageBox>
 
 namespace GUI {
 

@@ -350,14 +350,14 @@ void Node::LoadTemplate(const QString &sFileName, bool bNotify)
         if (!IsRegistered(pClass))
             return;
         Template &cTemplate = *pClass->ClassTemplate();
-        if (cTemplate.ItemCount() > 0 || cTemplate.Load(cTemplate.FileName()))
+        if (cTemplate.ItemCount() > 0 || cTemplate.LoadClassFile())
             cTemplate.Apply(*this, true);
         else
         {
             // The first node of a class without template file lays the class out for the
             // rest of the process and for the next runs.
             cTemplate.Collect(*this, false);
-            cTemplate.Save(cTemplate.FileName());
+            cTemplate.SaveClassFile();
         }
         return;
     }
@@ -379,7 +379,7 @@ void Node::SaveTemplate(const QString &sFileName, bool bIncludeHidden)
     {
         Template &cTemplate = *RuntimeClass()->ClassTemplate();
         cTemplate.Collect(*this, false);
-        cTemplate.Save(cTemplate.FileName());
+        cTemplate.SaveClassFile();
         return;
     }
     Template cTemplate(QString(), false);

@@ -4,7 +4,9 @@
 #include "Node.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 #include <QtCore/QXmlStreamReader>
@@ -14,6 +16,19 @@ namespace kalvex {
 namespace {
 
 constinit bool s_bFolderSettled = false;
+
+QString &UserFolderText()
+{
+    static QString s_sFolder;
+    return s_sFolder;
+}
+
+// The class template's file below the user folder; empty when no user folder is set.
+QString UserFile(const QString &sFileName)
+{
+    const QString &sFolder = UserFolderText();
+    return sFolder.isEmpty() || sFileName.isEmpty() ? QString() : QDir(sFolder).filePath(sFileName);
+}
 
 // The file name without its folder and without its last suffix.
 QString CompleteBaseName(const QString &sFileName)
@@ -218,6 +233,25 @@ void Template::Save(const QString &sFileName) const
         cFile.commit();
 }
 
+bool Template::LoadClassFile()
+{
+    if (const QString sUserFile = UserFile(m_sFileName); QFileInfo::exists(sUserFile) && Load(sUserFile))
+        return true;
+    return Load(m_sFileName);
+}
+
+void Template::SaveClassFile() const
+{
+    const QString sUserFile = UserFile(m_sFileName);
+    if (sUserFile.isEmpty())
+    {
+        Save(m_sFileName);
+        return;
+    }
+    QDir().mkpath(QFileInfo(sUserFile).path());
+    Save(sUserFile);
+}
+
 const TemplateAttribute *Template::Find(const QString &sID) const
 {
     for (const Attribute &cRecord : *this)
@@ -239,6 +273,11 @@ bool Template::FolderSettled()
 void Template::SetFolderSettled(bool bSettled)
 {
     s_bFolderSettled = bSettled;
+}
+
+void Template::SetUserFolder(const QString &sFolder)
+{
+    UserFolderText() = sFolder;
 }
 
 } // namespace kalvex

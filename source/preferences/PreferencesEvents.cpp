@@ -176,7 +176,7 @@ void Preferences::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
             SavePaths();
         else if (pChanged == &langui)
         {
-            if (!cNotices.m_bLanguageShown)
+            if (!cNotices.m_bLanguageShown && langui.Value() != cNotices.m_sLanguageInUse)
             {
                 cNotices.m_bLanguageShown = true;
                 cServices.MessageBox(Kernel::mtInformation, tr("Change"), tr("You must re-start Kalvex to see the language change."));

@@ -1,6 +1,7 @@
 #include "Preferences.h"
 
 #include "objectmodel/ApplicationServices.h"
+#include "preferences/RestartNotices.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -70,6 +71,7 @@ bool Preferences::LoadPaths()
             {
                 langui.SetValue(sValue, 0);
                 detail::ApplicationServices::Current().SetInterfaceLanguage(sValue);
+                detail::CurrentRestartNotices().m_sLanguageInUse = sValue;
             }
             else if (sKey == s_sLangHelp)
                 langhelp.SetValue(sValue, 0);

@@ -38,10 +38,13 @@ public:
 /// and translated without rebuilding. Records keep their order; identifiers need not be
 /// unique (the first record with a matching identifier wins).
 ///
-/// A class template ("Templates/<short class name>.xml", relative to the working folder)
-/// is read when the first node of the class loads it and then kept for the process; when
-/// the file is missing, the first node's parameters become the class template and are
-/// written to the file. Explicit templates (presets) are read and written on request.
+/// A class template ("Templates/<short class name>.xml") is read when the first node of the
+/// class loads it and then kept for the process; when the file is missing, the first node's
+/// parameters become the class template and are written to the file. The shipped templates
+/// lie below the working folder (the installation, which a user may not write); once a user
+/// folder is set (`SetUserFolder`), class templates are written below it and a copy there
+/// is read in place of the shipped one. Explicit templates (presets) are read and written
+/// on request.
 ///
 /// Class templates are touched only once start-up has settled the working folder
 /// (`SetFolderSettled`): nodes built while the library loads leave no files behind.
@@ -66,6 +69,12 @@ public:
     void Collect(const Node &cNode, bool bVisibleOnly);
     /// Writes the records as UTF-8 XML, replacing the file; an unwritable file is skipped silently.
     void Save(const QString &sFileName) const;
+    /// Reads the class template's file: the user's copy when there is one, else the shipped
+    /// file (whose failure is logged as by `Load`).
+    bool LoadClassFile();
+    /// Writes the class template's file, below the user folder when one is set (its
+    /// "Templates" folder made when missing), else below the working folder.
+    void SaveClassFile() const;
 
     /// The first record for the identifier, or null.
     const Attribute *Find(const QString &sID) const;
@@ -81,6 +90,9 @@ public:
     /// until then `Node::LoadTemplate` reads, writes and applies nothing.
     static bool FolderSettled();
     static void SetFolderSettled(bool bSettled);
+    /// Sets the user's own folder that holds the class templates the program writes (empty:
+    /// none, the working folder's templates are read and written).
+    static void SetUserFolder(const QString &sFolder);
 
 private:
     QString m_sFileName;

@@ -143,6 +143,17 @@ TEST(CommandLineScan, SwitchesGiveOptionsActionsAndLogLines)
              EXPECT_EQ(c.m_aActions.back(), (StartupAction{Kind::PrintCutID, QString()}));
              EXPECT_FALSE(c.m_cOptions.testMode);
          }},
+        {"--help -test", 0,
+         [](const CommandLineScan &c) {
+             EXPECT_EQ(c.m_aActions.back(), (StartupAction{Kind::PrintHelp, QString()}));
+             EXPECT_FALSE(c.m_cOptions.testMode);
+             EXPECT_FALSE(c.LogLines().contains(s_sUnknown));
+         }},
+        {"-quiet -h", 0,
+         [](const CommandLineScan &c) {
+             EXPECT_EQ(c.m_aActions.back(), (StartupAction{Kind::PrintHelp, QString()}));
+             EXPECT_FALSE(c.LogLines().contains(s_sUnknown));
+         }},
     };
     for (const Case &c : aCases)
     {

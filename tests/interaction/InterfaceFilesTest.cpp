@@ -22,6 +22,7 @@
 #include "objectmodel/OperationBuffer.h"
 #include "scene/SceneTestSupport.h"
 #include "scene/XSceneServices.h"
+#include "support/LogCapture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -415,6 +416,19 @@ TEST_F(InterfaceFiles, TheSaveQuestionByAnswer)
         EXPECT_EQ(QFileInfo::exists(File("s.kvx")), QString::fromUtf8(c.pAnswer) == "Save" && !c.bSaveFails);
         QFile::remove(File("s.kvx"));
     }
+}
+
+TEST_F(InterfaceFiles, WithoutAUserTheSaveQuestionIsLoggedAndNothingIsSaved)
+{
+    detail::MessageBoxPresenter *pPrevious = detail::InstallMessageBoxPresenter(nullptr);
+    LogCapture cLog;
+    Scene().SetFileName(File("s.kvx"));
+    Scene().SetDirty(true);
+    EXPECT_FALSE(m_pInterface->AskSaveModified(QStringLiteral("Load Scene")));
+    EXPECT_FALSE(QFileInfo::exists(File("s.kvx")));
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Load Scene: Scene was modified. Do you wish to save?\n")))
+        << cLog.Text().toStdString();
+    detail::InstallMessageBoxPresenter(pPrevious);
 }
 
 TEST_F(InterfaceFiles, NewSceneReplacesTheSceneUnlessCancelled)

@@ -15,6 +15,7 @@
 #include "interaction/functions/TextureFileNames.h"
 #include "objectmodel/KernelState.h"
 #include "scene/SceneTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTextStream>
@@ -236,10 +237,20 @@ TEST_F(TextureTileFunctions, TileUnderTheCursorTogglesOnReleaseAndNeedsUVs)
 
 TEST_F(TextureTileFunctions, LoadingAllTilesAsksAndRunsOneProgressStepPerTile)
 {
-    AnsweringPresenter cPresenter;
-    detail::MessageBoxPresenter *pPrevious = detail::InstallMessageBoxPresenter(&cPresenter);
     Run("Load all texture tiles"); // empty space: nothing
     PutCursorOver(0);
+    {
+        // Without a user the question goes to the log and its default, No, answers it.
+        LogCapture cLog;
+        Run("Load all texture tiles", FunctionEvent::Release);
+        EXPECT_TRUE(m_cMaterial.m_aCalls.isEmpty());
+        EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Warning: Displaying many texture tiles may consume available "
+                                                        "video memory and degrade performance. Continue?\n")))
+            << cLog.Text().toStdString();
+    }
+
+    AnsweringPresenter cPresenter;
+    detail::MessageBoxPresenter *pPrevious = detail::InstallMessageBoxPresenter(&cPresenter);
 
     cPresenter.m_iAnswer = QMessageBox::No;
     Run("Load all texture tiles", FunctionEvent::Release);

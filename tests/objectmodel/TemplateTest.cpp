@@ -94,6 +94,7 @@ struct TemplateFolder : testing::Test
     }
     ~TemplateFolder() override
     {
+        Template::SetUserFolder(QString());
         Template::SetFolderSettled(false);
         TemplateProbe::StaticClass()->ClassTemplate()->Clear();
         QDir::setCurrent(m_sPrevious);
@@ -191,6 +192,34 @@ TEST_F(TemplateFolder, ExistingClassTemplateIsReadOnceAndAppliedWithItsMarkers)
     QFile::remove(s_sClassFile);
     TemplateProbe cSecond;
     EXPECT_EQ(cSecond.m_cCount.Value(), 42) << "applied from memory after the file went";
+}
+
+TEST_F(TemplateFolder, WithAUserFolderTheShippedTemplatesAreOnlyReadAndWritesGoToTheUser)
+{
+    const QString sUser = QDir::current().filePath(QStringLiteral("user"));
+    const QString sUserFile = QDir(sUser).filePath(s_sClassFile);
+    Template::SetUserFolder(sUser);
+
+    // Missing everywhere: the first node's layout goes to the user, nothing beside the shipped files.
+    TemplateProbe cFirst;
+    EXPECT_EQ(m_cLog.Text(), s_sFailure.arg(s_sClassFile));
+    EXPECT_FALSE(QFile::exists(s_sClassFile));
+    EXPECT_TRUE(Read(sUserFile).contains("Count 0"));
+
+    // A saved layout replaces the user's copy alone.
+    cFirst.m_cCount.SetName(QStringLiteral("Saved"));
+    cFirst.SaveTemplate(QString(), false);
+    EXPECT_TRUE(Read(sUserFile).contains("Saved"));
+    EXPECT_FALSE(QFile::exists(s_sClassFile));
+
+    // The user's copy wins over the shipped file; without one the shipped file is read.
+    Write(s_sClassFile, "<node>\n\t<attribute id=\"count\" name=\"Shipped\"/>\n</node>\n");
+    TemplateProbe::StaticClass()->ClassTemplate()->Clear();
+    EXPECT_EQ(TemplateProbe().m_cCount.Name(), "Saved");
+    ASSERT_TRUE(QFile::remove(sUserFile));
+    TemplateProbe::StaticClass()->ClassTemplate()->Clear();
+    EXPECT_EQ(TemplateProbe().m_cCount.Name(), "Shipped");
+    EXPECT_FALSE(QFile::exists(sUserFile));
 }
 
 TEST_F(TemplateFolder, EscapedValuesReadBackUnchanged)

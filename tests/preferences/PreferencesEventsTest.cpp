@@ -262,6 +262,26 @@ TEST_F(PreferenceChanges, RestartNoticesShowOncePerRun)
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
+TEST_F(PreferenceChanges, TheLanguageNoticeNeedsALanguageOtherThanTheOneShown)
+{
+    // The first-start dialog confirming the automatic choice writes the paths file silently.
+    Preferences &p = *m_pPreferences;
+    p.langui.SetValue(QStringLiteral("<detect>"), 0);
+    EXPECT_TRUE(PathsFile().contains(QStringLiteral("LangUI: <detect>\n")));
+    EXPECT_TRUE(Boxes().empty());
+    p.langui.SetValue(QStringLiteral("de_DE"), 0);
+    EXPECT_EQ(Boxes().size(), 1u);
+
+    // The next run shows the language of its paths file: choosing it again is no change.
+    detail::CurrentRestartNotices() = {};
+    Preferences cNextRun;
+    cNextRun.langui.SetValue(QStringLiteral("de_DE"), 0);
+    EXPECT_EQ(Boxes().size(), 1u);
+    cNextRun.langui.SetValue(QStringLiteral("<detect>"), 0);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[1].m_sText, "You must re-start Kalvex to see the language change.");
+}
+
 TEST_F(PreferenceChanges, PlaybackSetsRecordedPreferencesSilently)
 {
     Preferences &p = *m_pPreferences;

@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "app/BuildIdentifier.h"
+#include "app/CommandLineScan.h"
 #include "app/KalvexSplash.h"
 #include "app/OutOfMemoryHandler.h"
 #include "foundation/MemoryAccount.h"
@@ -228,7 +229,10 @@ TEST(KalVexMain, InformationalSwitchesPrintAndMakeNoWindow)
         QString sExpected;
     };
     const Case aCases[] = {{"-appversion", QStringLiteral("AppVersion:%1\n").arg(VersionText())},
-                           {"-cutid", QStringLiteral("CutID:%1\n").arg(detail::BuildIdentifier())}};
+                           {"-cutid", QStringLiteral("CutID:%1\n").arg(detail::BuildIdentifier())},
+                           {"-h", detail::CommandLineHelp()},
+                           {"--help", detail::CommandLineHelp()},
+                           {"-help", detail::CommandLineHelp()}};
     for (const Case &c : aCases)
     {
         test::StartupRun cRun;
@@ -238,6 +242,11 @@ TEST(KalVexMain, InformationalSwitchesPrintAndMakeNoWindow)
         EXPECT_EQ(cRun.m_cServices.m_iWindowsMade, 0);
     }
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{12}-\\d{6}$")).match(detail::BuildIdentifier()).hasMatch());
+    // The help names every switch with its value, one a line.
+    const QString sHelp = detail::CommandLineHelp();
+    for (const char *pLine : {"\n  -cutid ", "\n  -limitmemory <number>[k|m|g] ", "\n  -benchmark [script] ",
+                              "\n  -import <file> ", "\n  -test ", "\n  -help "})
+        EXPECT_TRUE(sHelp.contains(QLatin1String(pLine))) << pLine;
 }
 
 TEST(KalVexMain, AcceptedImportAndStartupFilesOpenOnceTheWindowExists)
