@@ -7,7 +7,7 @@
 // models), the number of levels $KALVEX_BENCH_LEVELS (default 1).
 #include "BenchSupport.h"
 #include "Preferences.h"
-#include "app/DocumentsFolder.h"
+#include "foundation/DocumentsFolder.h"
 #include "foundation/Interactivity.h"
 #include "mesh/XGeometry.h"
 #include "scene/XScene.h"
