@@ -42,6 +42,11 @@ public:
     void Create(unsigned iWidth, unsigned iHeight, unsigned iChannels, enum Image::Format eFormat) override;
     void Create(unsigned iWidth, unsigned iHeight, unsigned iChannels, enum Image::Format eFormat,
                 const Color &cColor) override;
+    /// Loads an image file: into the OpenGL texture of a live texture, into a tiled in-memory
+    /// image of four channels (three-channel files are widened) at location 2 otherwise. A file
+    /// larger than the card's texture limit is warned about and loaded all the same. False,
+    /// and nothing thrown, when the file cannot be loaded.
+    bool CreateFromFile(const QString &sFileName) override;
     const Image *AsImage() override;
     void CopyTo(Image *pTarget, bool bTiled, const ImgTile *pArea, PixelDescriptor::MemoryChannelOrder eOrder) override;
     unsigned Width() const override { return m_iWidth; }

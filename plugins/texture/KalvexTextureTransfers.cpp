@@ -12,8 +12,11 @@
 
 #include <GL/glu.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -121,6 +124,38 @@ bool LogPendingError(QOpenGLFunctions_4_5_Compatibility &cGL, int iLine)
 Image *NewImage()
 {
     return dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass()));
+}
+
+// Warns when a loaded image is larger than the card's texture limit; the load goes on, since
+// the user may still work on it in memory. Without a context the limit is unknown (0) and
+// nothing is said.
+void WarnAboveTextureLimit(const Image &cImage)
+{
+    const GLint iLimit = texture::LimitOf(GL_MAX_TEXTURE_SIZE);
+    if (iLimit <= 0 || (cImage.xSize() <= iLimit && cImage.ySize() <= iLimit))
+        return;
+    Kernel()->Log(QCoreApplication::translate(
+        "QObject", "Attempting to load a texture that exceeds graphics hardware's texture size limitations."));
+    Kernel()->MessageBox(Kernel::mtWarning, QCoreApplication::translate("QObject", "Warning"),
+                         QCoreApplication::translate("QObject", "Texture of dimensions %1 x %2 exceeds the graphics "
+                                                                "hardware limitation of %3 x %3.  Undefined results may "
+                                                                "happen.  Please resize texture to ensure happy operation.")
+                             .arg(cImage.xSize())
+                             .arg(cImage.ySize())
+                             .arg(iLimit));
+}
+
+// A tiled image of the channel count with the pixels of the source, converted from its layout.
+Image *TiledCopy(Image &cSource, unsigned iChannels)
+{
+    const PixelDescriptor cLayout = cSource.getDescriptor().pixel;
+    std::vector<unsigned char> aPixels(size_t(cSource.xSize()) * size_t(cSource.ySize()) * size_t(cLayout.PixelSize()));
+    cSource.getTile(0, 0, cSource.xSize(), cSource.ySize(), aPixels.data(), &cLayout);
+    std::unique_ptr<Image> pCopy(NewImage());
+    pCopy->Create(unsigned(cSource.xSize()), unsigned(cSource.ySize()), iChannels, cSource.Format(), true,
+                  PixelDescriptor::eRGBA);
+    pCopy->setTile(0, 0, cSource.xSize(), cSource.ySize(), aPixels.data(), &cLayout);
+    return pCopy.release();
 }
 
 } // namespace
@@ -377,6 +412,51 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
         }
     }
     fFinish();
+}
+
+bool KalvexTexture::CreateFromFile(const QString &sFileName)
+{
+    try
+    {
+        if (m_bLive)
+        {
+            std::unique_ptr<Image> pLoaded(NewImage());
+            pLoaded->Load(sFileName, 0);
+            WarnAboveTextureLimit(*pLoaded);
+            CopyFrom(pLoaded.get());
+            // A memory copy kept beside the texture now holds older pixels than the card: the
+            // next move to memory reads the card.
+            if (m_pImage)
+                m_bGPUModified = true;
+            return true;
+        }
+        if (!m_pImage)
+            m_pImage = NewImage();
+        m_pImage->Load(sFileName, 0);
+        WarnAboveTextureLimit(*m_pImage);
+        if (m_pImage->cSize() == 3)
+        {
+            Kernel()->Log(QCoreApplication::translate("QObject",
+                                                      "Attempting to load a 3 channel texture, converting to 4 channel.\n"));
+            Image *pWide = TiledCopy(*m_pImage, 4);
+            delete m_pImage;
+            m_pImage = pWide;
+        }
+        if (!m_pImage->Tiled())
+        {
+            Image *pTiled = TiledCopy(*m_pImage, unsigned(m_pImage->cSize()));
+            delete m_pImage;
+            m_pImage = pTiled;
+        }
+        m_pImage->setClean();
+        m_iLocation = 2;
+        return true;
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+        return false;
+    }
 }
 
 const Image *KalvexTexture::AsImage()
