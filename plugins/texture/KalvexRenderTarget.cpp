@@ -18,6 +18,18 @@ using texture::RenderBuffer;
 
 QVector<KalvexRenderTarget::Activation> KalvexRenderTarget::s_aActivationStack;
 
+namespace {
+
+// A render target as the log names it: its node number, and its name when it has one.
+QString Described(const KalvexRenderTarget &cTarget)
+{
+    const QString sName = cTarget.Name();
+    return sName.isEmpty() ? QStringLiteral("render target %1").arg(cTarget.ID())
+                           : QStringLiteral("render target %1 \"%2\"").arg(cTarget.ID()).arg(sName);
+}
+
+} // namespace
+
 unsigned GetOpenGLAttachmentFromTarget(RenderTarget::Slot eSlot)
 {
     switch (eSlot)
@@ -179,7 +191,12 @@ void KalvexRenderTarget::Restore()
         Kernel()->Log(QStringLiteral("Function called without the proper Activate"));
         return;
     }
+    // The top entry is popped whoever pushed it, so that pairs of Activate and Restore stay
+    // balanced; a mismatch is a caller's fault worth a line in the log.
     const Activation cEntry = s_aActivationStack.takeLast();
+    if (cEntry.m_pTarget != this)
+        Kernel()->Log(QStringLiteral("KalvexRenderTarget::Restore -- %1 restored the activation of %2\n")
+                          .arg(Described(*this), Described(*cEntry.m_pTarget)));
     QOpenGLFunctions_4_5_Compatibility *pGL = GL();
     if (m_iMultisampling)
     {
@@ -197,6 +214,10 @@ void KalvexRenderTarget::SetMultisampling(bool bOn)
 {
     if (bOn)
     {
+        // Already on: the framebuffer and render buffers stay, so that names an activation
+        // holds stay valid and the storage given at the last attach is kept.
+        if (m_iMultisampling)
+            return;
         const unsigned iOutside = BoundFramebuffer();
         m_iMultisampling = 1;
         m_pColorBuffer = std::make_unique<RenderBuffer>(1);

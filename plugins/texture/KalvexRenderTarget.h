@@ -46,8 +46,12 @@ public:
     void SetSize(unsigned iWidth, unsigned iHeight) override;
     /// Raises "Called for an empty rendertarget" when nothing is attached.
     void Activate() override;
-    /// Logs "Function called without the proper Activate" when nothing is active.
+    /// Pops the top activation, whichever target pushed it (logging a line naming both when
+    /// it was another's); logs "Function called without the proper Activate" when nothing is
+    /// active.
     void Restore() override;
+    /// On makes the four-sample framebuffer and render buffers, once: while multisampling is
+    /// on, a second call keeps them. Off deletes them.
     void SetMultisampling(bool bOn) override;
 
     /// One level of nested activation: the target, and the viewport and framebuffer active

@@ -1,7 +1,10 @@
+#include "support/gl/GLCallRecorder.h"
+#include "support/gl/GLReadBack.h"
 #include "support/gl/GLTestContext.h"
 #include "support/gl/TextureFixtures.h"
 
 #include "texture/KalvexRenderTarget.h"
+#include "texture/RenderBuffer.h"
 
 #include "Kernel.h"
 #include "Texture.h"
@@ -171,6 +174,11 @@ TEST(KalvexRenderTarget, DrawTextureCoversTheDestinationWithoutFilteringOrBlendi
     GLboolean bBlend = GL_TRUE;
     cGL.glGetBooleanv(GL_BLEND, &bBlend);
     EXPECT_FALSE(bBlend);
+    // The drawn texture keeps nearest filters and clamped wrapping.
+    for (GLenum eParameter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+        EXPECT_EQ(test::TexParameter(pSource->OpenGLName(), eParameter), GL_NEAREST);
+    for (GLenum eParameter : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        EXPECT_EQ(test::TexParameter(pSource->OpenGLName(), eParameter), GL_CLAMP);
     cGL.glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -182,11 +190,148 @@ TEST(KalvexRenderTarget, MultisampledDrawingResolvesIntoTheTexture)
     auto pTexture = MakeTexture(16, 16, 0);
     if (!pTarget->Attach(pTexture.get(), RenderTarget::slColor0))
         GTEST_SKIP() << "the driver offers no four-sample render buffers";
+    const auto fDrawnInto = [&] {
+        GLint iFramebuffer = 0, iColourBuffer = 0;
+        pTarget->Activate();
+        test::ViewGL().glGetIntegerv(GL_FRAMEBUFFER_BINDING, &iFramebuffer);
+        test::ViewGL().glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                                             GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &iColourBuffer);
+        pTarget->Restore();
+        return std::pair{iFramebuffer, iColourBuffer};
+    };
+    // Switching it on again keeps the framebuffer and the render buffer with their storage.
+    const auto cFirst = fDrawnInto();
+    pTarget->SetMultisampling(true);
+    EXPECT_EQ(fDrawnInto(), cFirst);
+    EXPECT_NE(cFirst.second, 0);
     pTarget->Activate();
     test::ViewGL().glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     test::ViewGL().glClear(GL_COLOR_BUFFER_BIT);
     test::ViewGL().glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     pTarget->Restore();
     EXPECT_EQ(TexelOf(*pTexture, 8, 8), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(test::ViewGL().glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(KalvexRenderTarget, BlitToTheBoundFramebufferGivesSlotZeroBackAsItWas)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    auto pSource = MakeTexture(32, 32, 0);
+    auto pSourceTarget = Make<RenderTarget>();
+    pSourceTarget->Attach(pSource.get(), RenderTarget::slColor0);
+    pSourceTarget->Activate();
+    test::ViewGL().glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    test::ViewGL().glClear(GL_COLOR_BUFFER_BIT);
+    test::ViewGL().glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    pSourceTarget->Restore();
+
+    auto pKept = MakeTexture(32, 32, 0);
+    auto pOther = MakeTexture(32, 32, 0);
+    for (kalvex::Texture *pInSlotZero : {static_cast<kalvex::Texture *>(nullptr), pKept.get()})
+    {
+        SCOPED_TRACE(pInSlotZero ? "slot 0 held a texture" : "slot 0 was empty");
+        auto pDrawer = Make<RenderTarget>();
+        pDrawer->Attach(pOther.get(), RenderTarget::slColor1);
+        if (pInSlotZero)
+            pDrawer->Attach(pInSlotZero, RenderTarget::slColor0);
+        auto pDestination = MakeTexture(32, 32, 0);
+        auto pDestinationTarget = Make<RenderTarget>();
+        pDestinationTarget->Attach(pDestination.get(), RenderTarget::slColor0);
+        pDestinationTarget->Activate();
+        pDrawer->DrawTexture(pSource.get());
+        pDestinationTarget->Restore();
+        EXPECT_EQ(TexelOf(*pDestination, 30, 1), (std::array<int, 4>{0, 255, 0, 255})) << "blitted";
+        EXPECT_EQ(pDrawer->Texture(RenderTarget::slColor0), pInSlotZero);
+        if (pInSlotZero)
+        {
+            // Drawing through the target reaches the texture given back to slot 0.
+            pDrawer->Activate();
+            test::ViewGL().glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            test::ViewGL().glClear(GL_COLOR_BUFFER_BIT);
+            test::ViewGL().glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            pDrawer->Restore();
+            EXPECT_EQ(TexelOf(*pInSlotZero, 0, 0), (std::array<int, 4>{255, 0, 255, 255}));
+        }
+    }
+    EXPECT_EQ(test::ViewGL().glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(KalvexRenderTarget, RestoreOfAnotherTargetsActivationAndTargetsDestroyedOnTheStack)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    auto pA = Make<RenderTarget>();
+    auto pB = Make<RenderTarget>();
+    auto pTextureA = MakeTexture(16, 16, 0);
+    auto pTextureB = MakeTexture(8, 8, 0);
+    pA->Attach(pTextureA.get(), RenderTarget::slColor0);
+    pB->Attach(pTextureB.get(), RenderTarget::slColor0);
+    const Binding cOutside = CurrentBinding();
+
+    // A's Restore pops B's entry: back to A's framebuffer, with one line naming both.
+    pA->Activate();
+    const Binding cInsideA = CurrentBinding();
+    pB->Activate();
+    {
+        test::LogCapture cLog;
+        pA->Restore();
+        const QStringList aLines = cLog.Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(aLines.size(), 1);
+        EXPECT_TRUE(aLines[0].contains(QStringLiteral("render target %1").arg(pA->ID())));
+        EXPECT_TRUE(aLines[0].contains(QStringLiteral("render target %1").arg(pB->ID())));
+    }
+    EXPECT_EQ(CurrentBinding(), cInsideA);
+    {
+        test::LogCapture cLog;
+        pA->Restore();
+        EXPECT_TRUE(cLog.Text().isEmpty()) << "its own entry";
+    }
+    EXPECT_EQ(CurrentBinding(), cOutside);
+
+    // A target destroyed while active leaves the entries below it usable.
+    pA->Activate();
+    pB->Activate();
+    pB.reset();
+    EXPECT_EQ(KalvexRenderTarget::s_aActivationStack.size(), 1);
+    pA->Restore();
+    EXPECT_EQ(CurrentBinding(), cOutside);
+    EXPECT_TRUE(KalvexRenderTarget::s_aActivationStack.isEmpty());
+}
+
+TEST(KalvexRenderTarget, RenderBufferAboveTheLimitIsRefusedBeforeAllocating)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    test::GLCallRecorder cRecorder;
+    cRecorder.hooks.maxRenderbufferSize = 8192;
+    texture::RenderBuffer cBuffer(0);
+    test::ExpectError([&] { cBuffer.Set(GL_RGBA, 16384, 16); },
+                      QStringLiteral("Renderbuffer::Renderbuffer() ERROR:\n\tSize too big (16384,16)\n"), "RenderBuffer::Set",
+                      "RenderBufferObject");
+    cBuffer.Bind();
+    GLint iWidth = -1;
+    test::ViewGL().glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &iWidth);
+    cBuffer.Unbind();
+    EXPECT_EQ(iWidth, 0) << "no storage was given";
+}
+
+TEST(KalvexRenderTarget, DepthOnlyTargetDrawsNoColourAndSkipsTheCheck)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    auto pTarget = Make<RenderTarget>();
+    auto pDepth = MakeTexture(32, 32, 6);
+    {
+        // Whatever the main framebuffer would answer, a depth-only attach is not checked.
+        test::GLCallRecorder cRecorder;
+        cRecorder.hooks.framebufferStatus = GL_FRAMEBUFFER_UNSUPPORTED;
+        test::LogCapture cLog;
+        EXPECT_TRUE(pTarget->Attach(pDepth.get(), RenderTarget::slDepth));
+        EXPECT_FALSE(cLog.Text().contains(QStringLiteral("Framebuffer unsupported")));
+    }
+    const Binding cOutside = CurrentBinding();
+    pTarget->Activate();
+    EXPECT_EQ(test::Integer(GL_DRAW_BUFFER), GL_NONE);
+    EXPECT_EQ(test::Integer(GL_READ_BUFFER), GL_NONE);
+    test::ViewGL().glClear(GL_DEPTH_BUFFER_BIT);
+    pTarget->Restore();
+    EXPECT_EQ(CurrentBinding(), cOutside);
     EXPECT_EQ(test::ViewGL().glGetError(), GLenum(GL_NO_ERROR));
 }
