@@ -2,7 +2,8 @@
 // texture of 8-bit and 32-bit float RGBA through the texture plug-in on the machine's
 // OpenGL (llvmpipe in CI). Then 4096 × 4096 transfers beside one plain OpenGL call of the same
 // pixels, the read-back of a small rectangle beside the whole one, and the peak resident
-// growth of an upload and of a whole-texture read-back.
+// growth of an upload and of a whole-texture read-back, and the texture's move to memory and
+// back beside its upload alone.
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
 #include "TextureTileArray.h"
@@ -319,5 +320,61 @@ void PeakMemory(benchmark::State &cState)
                                  (bReadBack ? 0 : 256) / 1e6;
 }
 BENCHMARK(PeakMemory)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 4096 × 4096 8-bit texture moved to memory and back (SetLocation 2 then 1) with a
+// current memory copy (argument 0) and after drawing (argument 1, the GPU-modified flag
+// set), beside one upload of the same image into the texture's storage and one plain OpenGL
+// upload into fresh storage. Target: without the flag the move reads nothing back and costs
+// at most 1.1 times the upload alone.
+void SetLocationRoundTrip(benchmark::State &cState)
+{
+    const bool bDrawn = cState.range(0) != 0;
+    LargeFixture f(0, false);
+    if (!f.Ready(cState))
+        return;
+    // The memory copy is tiled, so it stays beside the texture after each move to the card.
+    f.m_pTexture->SetLocation(2);
+    f.m_pTexture->SetLocation(1);
+    f.m_cGL.GL().glFinish();
+    auto &cGL = f.m_cGL.GL();
+    const void *pPixels = f.m_pImage->Data(-1, true);
+    double fMove = 0.0;
+    double fUpload = 0.0;
+    double fFreshUpload = 0.0;
+    for (auto _ : cState)
+    {
+        if (bDrawn)
+            f.m_pTexture->AddToDirtyTile(0, 0);
+        fMove += Seconds([&] {
+            f.m_pTexture->SetLocation(2);
+            f.m_pTexture->SetLocation(1);
+            f.m_cGL.GL().glFinish();
+        });
+        fUpload += Seconds([&] {
+            f.m_pTexture->CopyFrom(f.m_pImage.get());
+            f.m_cGL.GL().glFinish();
+        });
+        // The move gives the card's memory back, so its way up defines fresh storage: plain
+        // OpenGL doing the same shows what that costs here.
+        fFreshUpload += Seconds([&] {
+            GLuint iName = 0;
+            cGL.glGenTextures(1, &iName);
+            cGL.glBindTexture(GL_TEXTURE_2D, iName);
+            cGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, LargeFixture::s_iSize, LargeFixture::s_iSize, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, nullptr);
+            cGL.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, LargeFixture::s_iSize, LargeFixture::s_iSize, GL_RGBA,
+                                GL_UNSIGNED_BYTE, pPixels);
+            cGL.glFinish();
+            cGL.glDeleteTextures(1, &iName);
+        });
+    }
+    const double fIterations = double(cState.iterations());
+    cState.counters["move_ms"] = fMove * 1e3 / fIterations;
+    cState.counters["upload_ms"] = fUpload * 1e3 / fIterations;
+    cState.counters["fresh_upload_ms"] = fFreshUpload * 1e3 / fIterations;
+    cState.counters["move/upload"] = fMove / fUpload;
+    cState.counters["move/fresh_upload"] = fMove / fFreshUpload;
+}
+BENCHMARK(SetLocationRoundTrip)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
