@@ -416,6 +416,8 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
 
 bool KalvexTexture::CreateFromFile(const QString &sFileName)
 {
+    // An image made for a load that fails is not left behind as the texture's pixels.
+    const bool bHadImage = m_pImage != nullptr;
     try
     {
         if (m_bLive)
@@ -455,6 +457,11 @@ bool KalvexTexture::CreateFromFile(const QString &sFileName)
     catch (Error *pError)
     {
         pError->Discard();
+        if (!bHadImage && m_iLocation == 0)
+        {
+            delete m_pImage;
+            m_pImage = nullptr;
+        }
         return false;
     }
 }

@@ -264,9 +264,14 @@ TEST(TexturePlacement, CreateFromFileLoadsIntoMemoryOrOntoTheCard)
     const QString sRgb = WritePng(cFolder, "rgb.png", 40, 24, false);
 
     // A file that is not there: false, nothing thrown, nothing changed.
-    auto pMissing = test::NewTexture();
-    EXPECT_FALSE(pMissing->CreateFromFile(cFolder.filePath(QStringLiteral("missing.png"))));
-    EXPECT_EQ(pMissing->Location(), 0u);
+    for (bool bLive : {true, false})
+    {
+        auto pMissing = test::NewTexture();
+        pMissing->SetLive(bLive);
+        EXPECT_FALSE(pMissing->CreateFromFile(cFolder.filePath(QStringLiteral("missing.png"))));
+        EXPECT_EQ(pMissing->Location(), 0u);
+        EXPECT_EQ(pMissing->AsImage(), nullptr) << "no empty image left behind";
+    }
 
     // Not live: a tiled four-channel image with full alpha, clean, at location 2.
     {
