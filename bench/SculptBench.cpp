@@ -8,9 +8,8 @@
 // 4,194,304 faces), 200-dab strokes a quarter radius apart whose radius covers 1 % of the
 // level's faces, for Sculpt, Smooth, Flatten, Sculpt with a tiled stamp, Sculpt on a layer
 // and Sculpt with half the vertices frozen, on 1, 2, 4, 8 and 16 threads (more threads than
-// cores: no slower than one thread either); then the Sculpt stroke
-// with every patch through the run-time dab step, in turns with the table after a warm-up
-// stroke; and the dab target line.
+// cores); then the Sculpt stroke with every patch through the run-time dab step, in turns with
+// the table after a warm-up stroke; and the dab target line.
 #include "Briskcarve/Briskcarve.h"
 #include "Briskcarve/BriskcarveTools.h"
 
