@@ -7,9 +7,9 @@
 // The quad path (QuadStrokes): levels 5 and 6 of a closed 32 × 32-quad torus (1,048,576 and
 // 4,194,304 faces), 200-dab strokes a quarter radius apart whose radius covers 1 % of the
 // level's faces, for Sculpt, Smooth, Flatten, Sculpt with a tiled stamp, Sculpt on a layer
-// and Sculpt with half the vertices frozen, on 1, 2, 4 and 8 threads; then the Sculpt stroke
-// with every patch through the run-time dab step, in turns with the table after a warm-up
-// stroke; and the dab target line.
+// and Sculpt with half the vertices frozen, on 1, 2, 4, 8 and 16 threads (more threads than
+// cores); then the Sculpt stroke with every patch through the run-time dab step, in turns with
+// the table after a warm-up stroke; and the dab target line.
 #include "Briskcarve/Briskcarve.h"
 #include "Briskcarve/BriskcarveTools.h"
 
@@ -376,7 +376,7 @@ void QuadStrokes(benchmark::State &cState)
             const StrokeFigures cOne = RunQuadStroke(s, QuadCase(iCase), 1, false);
             const double fOneP50 = Percentile(cOne.m_aDabMs, 0.5);
             PrintStroke(s_aCaseNames[iCase], 1, cOne, fOneP50, true);
-            for (const int iThreads : {2, 4, 8})
+            for (const int iThreads : {2, 4, 8, 16})
             {
                 const StrokeFigures o = RunQuadStroke(s, QuadCase(iCase), iThreads, false);
                 const bool bSame = SamePositionsAndNormals(o.m_aResult, cOne.m_aResult);

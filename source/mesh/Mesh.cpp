@@ -37,9 +37,10 @@ Node *Mesh::CreateInstances(unsigned iCount)
 
 void Mesh::ScaleNormals(const Vector &cFactors)
 {
-    // Each vertex is its own item, so the result does not depend on the thread count.
+    // Each vertex is its own item, so the result does not depend on the thread count. A mesh
+    // of one chunk runs on the calling thread: a team would find nothing to share.
     const int iCount = int(VertexCount());
-#pragma omp parallel for schedule(static, 4096)
+#pragma omp parallel for schedule(static, 4096) if (iCount > 4096)
     for (int i = 0; i < iCount; ++i)
         SetVertexNormal(unsigned(i), (VertexNormal(unsigned(i)) * cFactors).Normalize());
 }

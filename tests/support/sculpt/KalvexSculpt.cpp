@@ -78,7 +78,16 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
         if (s == QLatin1String("--levels") && bValue)
             o.m_iLevels = aArguments[++i].toInt(&bNumber);
         else if (s == QLatin1String("--threads") && bValue)
-            o.m_iThreads = aArguments[++i].toInt(&bNumber);
+        {
+            // Never handed to the run time unless it is a count it can start.
+            const QString sCount = aArguments[++i];
+            o.m_iThreads = sCount.toInt(&bNumber);
+            if (!bNumber || o.m_iThreads < 1 || o.m_iThreads > 1024)
+            {
+                outError = QStringLiteral("--threads takes a number of threads from 1 to 1024, not \"%1\"").arg(sCount);
+                return false;
+            }
+        }
         else if (s == QLatin1String("--radius") && bValue)
             o.m_fRadiusFactor = aArguments[++i].toFloat(&bNumber);
         else if (s == QLatin1String("--kvx") && bValue)
@@ -107,7 +116,7 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
         }
         else
             aFiles.push_back(s);
-        if (!bNumber || o.m_iLevels < 0 || o.m_iLevels > 8 || o.m_iThreads < 0 || o.m_iThreads > 1024 ||
+        if (!bNumber || o.m_iLevels < 0 || o.m_iLevels > 8 ||
             !(o.m_fRadiusFactor >= 0.0f) || o.m_fRadiusFactor > 10.0f)
         {
             outError = QStringLiteral("bad value for %1").arg(s);

@@ -153,6 +153,18 @@ int main(int argc, char **argv)
         Check(cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 1, "a missing file exits 1");
         Check(sError.count('\n') == 1, "a missing file writes one line to standard error");
     }
+    // A thread count the run time cannot start is refused before anything is read.
+    for (const char *pCount : {"0", "-2", "1025", "eight"})
+    {
+        QProcess cProcess;
+        cProcess.start(sProgram, {QStringLiteral("--threads"), QString::fromLatin1(pCount), sSphere,
+                                  cWork.filePath(QStringLiteral("out.obj"))});
+        cProcess.waitForFinished(60000);
+        const QByteArray sError = cProcess.readAllStandardError();
+        Check(cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 1 && sError.count('\n') == 1 &&
+                  sError.contains("--threads takes a number of threads from 1 to 1024"),
+              "a bad thread count exits 1 with one line on standard error");
+    }
     // The untouched level 2: a stroke whose radius reaches no vertex.
     Check(RunCommand(sProgram, {QStringLiteral("--tools"), QStringLiteral("Sculpt"), QStringLiteral("--radius"),
                                 QStringLiteral("0.000000001"), sSphere, cWork.filePath(QStringLiteral("level2.obj"))},
