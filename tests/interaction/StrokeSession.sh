@@ -26,6 +26,8 @@ x0=0.3 x1=0.7 y=0.5
     for _ in $(seq 1 "$levels"); do echo 'menucommand "Subdivide faces"'; done
     # The tool the user picks first (the program may already start with it).
     echo 'brush "Sculpt"'
+    # The export writes the selected faces: all of them, before the pictures are taken.
+    echo 'menucommand "Select all"'
     echo 'exportfile "before.obj"'
     echo 'savescreenshot "before.png"'
     echo 'sectionstart "Stroke"'
@@ -48,6 +50,6 @@ if [ "$status" -ne 0 ]; then
     tail -n 40 "$out/stderr.txt"
     exit 1
 fi
-seconds="$(sed -n 's/^Stroke: \([0-9.e+-]*\) secs.*/\1/p' "$out/stdout.txt")"
+seconds="$(sed -n 's/^Stroke: \([0-9.e+-]*\) secs.*/\1/p' "$out/stdout.txt" | head -1)"
 echo "$(basename "$mesh") at level $levels: the stroke took ${seconds:-?} s"
 "$checker" "$mesh" "$out/before.obj" "$out/after.obj" "$out/before.png" "$out/after.png" "$x0" "$x1" "$y"

@@ -563,9 +563,13 @@ TEST(Stroke, AStrengthThatIsADistanceIsHeldToTheRadius)
             const float u = 0.2f + 0.015f * float(i % 20);
             f.Dab(pLevel, 700, u, 0.5f, fRadius, 15.0f);
             if (i == 1)
+            {
                 EXPECT_FLOAT_EQ(b.m_fStrength, c.m_fStrength);
-            if (i == 1 && c.m_fStrength == 100.0f)
-                EXPECT_LE(b.m_fPlaneOffset, 0.1f * fRadius) << "Wax lifts its plane by a tenth of the radius at most";
+                if (c.m_fStrength == 100.0f)
+                {
+                    EXPECT_LE(b.m_fPlaneOffset, 0.1f * fRadius) << "Wax lifts its plane by a tenth of the radius at most";
+                }
+            }
         }
         b.EndStroke();
         float fMost = 0.0f;
@@ -574,7 +578,9 @@ TEST(Stroke, AStrengthThatIsADistanceIsHeldToTheRadius)
         EXPECT_TRUE(AllFinite(*pLevel));
         EXPECT_GT(fMost, 0.0f);
         if (c.m_fStrength < 1.0f)
+        {
             EXPECT_LT(fMost, fRadius) << "a stroke's build-up ends below the held strength";
+        }
     }
 }
 
