@@ -143,6 +143,12 @@ public:
     static bool IsVectorStampName(const QString &sName);
     /// Sets k, p, 4^k and the patch level for a dab of the radius on faces of the size.
     void SetPatchLevel(float fRadius, float fFaceSize);
+    /// Whether the dab's strength is a distance: the tools that move vertices along a
+    /// direction by the strength, and Wax, whose plane offset it sets (not during a flood,
+    /// not with a displacement vector stamp, whose texels carry the distances). Such a
+    /// strength is held to the dab's radius, so that one stroke never throws the surface
+    /// farther than the brush reaches, on a mesh of any size.
+    bool StrengthIsDistance() const;
     /// @}
 
     /// \name Direction and working plane

@@ -16,6 +16,7 @@
 #include "SurfacePoint.h"
 #include "Transformation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -76,6 +77,11 @@ void Briskcarve::SetPatchLevel(float fRadius, float fFaceSize)
         m_pPatchLevel = m_pLevel;
 }
 
+bool Briskcarve::StrengthIsDistance() const
+{
+    return !m_bFlooding && !m_bSmooth && !m_bPinch && (!m_bPlane || m_bWax) && !(m_bStamp && m_bVectorStamp);
+}
+
 void Briskcarve::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, float fRadius, float fWeight,
                           float fStrength, AxisAlignedBoundingBox &cBox)
 {
@@ -131,7 +137,6 @@ void Briskcarve::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, f
     float s = fStrength * m_fStrengthSign * BrushStrengthScale();
     if (m_bSmooth && s > 1.0f)
         s = 1.0f;
-    m_fStrength = s;
     m_fDabWeight = fWeight;
 
     // 7. Centre and radius in the mesh's space.
@@ -147,6 +152,9 @@ void Briskcarve::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, f
             fLocalRadius = pTransformation->TransformToLocal(Vector(fRadius, 0.0f, 0.0f), 0.0f).Length();
     }
     SetRadius(fLocalRadius);
+    if (StrengthIsDistance())
+        s = std::clamp(s, -fLocalRadius, fLocalRadius);
+    m_fStrength = s;
 
     // 8. Plane offset; Wax moves by its own amount at a fixed strength.
     m_fPlaneOffset = m_fPlaneOffsetFactor * fLocalRadius;

@@ -48,6 +48,15 @@ void Interface::SetBrushSize(float fSize)
 
 void Interface::SetCurrentToolSize(float fSize)
 {
+    // Before any tool is chosen (a first import at start) the size becomes the controller's
+    // shared brush size, which the first brush chosen takes, instead of being dropped for
+    // the brushes' built-in default.
+    if (!m_pBrush)
+    {
+        if (fSize > 0.0f)
+            m_fGlobalBrushSize = fSize;
+        return;
+    }
     SetBrushSize(fSize);
 }
 

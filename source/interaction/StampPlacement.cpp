@@ -5,6 +5,7 @@
 // away from the hit by picking the surface again, and skip the hit.
 #include "interaction/StampPlacement.h"
 
+#include "BrushOperation.h"
 #include "Matrix.h"
 #include "StampConfiguration.h"
 #include "brush/Operations/BrushOperation.h"
@@ -221,12 +222,8 @@ bool Interface::PlaceStamp(StampCall &cCall, const kalvex::PickHit &cHit, unsign
     m_pStamp->m_bPerPoint = cCall.m_bWaiting;
     if (iSide == 1)
         bFlipX = !bFlipX;
-    float fSizeFactor = 1.0f;
-    if (PressureControlsBrushSize())
-    {
-        const float s = BrushSizeBias() * 0.01f;
-        fSizeFactor = (1.0f - s) * m_fPressure + s;
-    }
+    const float fSizeFactor =
+        PressureControlsBrushSize() ? kalvex::BrushOperation::PressureFactor(BrushSizeBias(), m_fPressure) : 1.0f;
     const float fWidth = fSizeFactor * (StampWidthLocked() ? fBrushSize : g);
     const float fHeight = fSizeFactor * g;
     m_pStamp->SetPlacement(cPosition, n, U, fWidth, fHeight, bFlipX, bFlipY, cMatrix, iSide == 0);

@@ -156,10 +156,7 @@ void Interface::StrokeInput(bool bBegin, int iModifier)
     m_fPressure = cSmoother.FilterPressure(m_fPressure);
     float d = BrushSize();
     if (PressureControlsBrushSize())
-    {
-        const float s = BrushSizeBias() * 0.01f;
-        d *= (1.0f - s) * m_fPressure + s;
-    }
+        d *= kalvex::BrushOperation::PressureFactor(BrushSizeBias(), m_fPressure);
     float r = m_fScreenRadius != 0.0f ? m_fScreenRadius : d;
     if (m_cPicker.m_bHasHits && m_cPicker.HitCount() > 0)
     {
@@ -231,16 +228,11 @@ void Interface::ApplyPicks(kalvex::PickerLS &cPicker, bool bBegin, int iModifier
     // 4. Size and strength from the pressure.
     StampCall cCall;
     cCall.m_bBegin = bBegin;
-    const float s = BrushSizeBias() * 0.01f;
     cCall.m_fSize = BrushSize();
     if (PressureControlsBrushSize())
-        cCall.m_fSize *= (1.0f - s) * m_fPressure + s;
-    float h = 1.0f;
-    if (PressureControlsBrushStrength())
-    {
-        const float t = BrushStrengthBias() * 0.01f;
-        h = (1.0f - t) * m_fPressure + t;
-    }
+        cCall.m_fSize *= kalvex::BrushOperation::PressureFactor(BrushSizeBias(), m_fPressure);
+    const float h =
+        PressureControlsBrushStrength() ? kalvex::BrushOperation::PressureFactor(BrushStrengthBias(), m_fPressure) : 1.0f;
     kalvex::AxisAlignedBoundingBox cDirty;
 
     // 5. A stamp sized by dragging needs the stroke's start on the same mesh.

@@ -253,6 +253,13 @@ public:
     void SetBrushSizeScale(float fScale) { m_fBrushSizeScale = fScale; }
     void SetBrushStrengthScale(float fScale) { m_fBrushStrengthScale = fScale; }
     float BrushStrengthScale() const { return m_fBrushStrengthScale; }
+    /// The share of a size or strength that a stroke keeps at the pen pressure (0 to 1):
+    /// (1 − b) × pressure + b, b the bias in percent over 100; the whole at full pressure.
+    static float PressureFactor(float fBiasPercent, float fPressure)
+    {
+        const float b = fBiasPercent * 0.01f;
+        return (1.0f - b) * fPressure + b;
+    }
     /// True while "remembersize" is off: the interface then gives the brush its global size.
     bool UsesGlobalBrushSize() const;
     enum Direction Direction() const;

@@ -157,6 +157,18 @@ TEST_F(BrushSelection, PluginBrushTakesFalloffPresetGlobalSizeAndMirrorMode)
     EXPECT_EQ(RecordingBrushOperation::Events().filter(QStringLiteral("size")), QStringList({"size 18"}));
 }
 
+// The size a first import sets before any tool is chosen is the one the first brush takes,
+// not the brushes' built-in default.
+TEST_F(BrushSelection, TheToolSizeSetBeforeAnyBrushGoesToTheFirstBrushChosen)
+{
+    ASSERT_EQ(I().CurrentBrush(), nullptr);
+    I().SetCurrentToolSize(0.25f);
+    ASSERT_EQ(I().GlobalBrushSize(), 0.25f);
+    RecordingBrushOperation::Events().clear();
+    I().SelectBrush(&m_cPlugin, false);
+    EXPECT_EQ(RecordingBrushOperation::Events().filter(QStringLiteral("size")), QStringList({"size 0.25"}));
+}
+
 TEST_F(BrushSelection, TheOverlayStampFollowsTheToolAndTheStencilItsNeed)
 {
     kalvex::StampConfiguration cStamp = m_cBuiltIn.m_aStampConfiguration.Value();

@@ -468,8 +468,8 @@ TEST(Stroke, AddPatchSetsUpTheDabInTheMeshSpace)
     ASSERT_NE(pFillsOnly, nullptr);
     *pFillsOnly = true;
     f.Begin(pLevel);
-    f.Dab(pLevel, 10, 0.3f, 0.3f, 1.0f, 0.8f, 0.5f);
-    EXPECT_FLOAT_EQ(b.m_fPlaneOffset, 0.5f * 0.8f * 0.1f);
+    f.Dab(pLevel, 10, 0.3f, 0.3f, 1.0f, 0.4f, 0.5f);
+    EXPECT_FLOAT_EQ(b.m_fPlaneOffset, 0.5f * 0.4f * 0.1f);
     EXPECT_EQ(b.m_fStrength, 100.0f);
     EXPECT_EQ(b.m_fPlaneLimitLow, 0.0f);
     EXPECT_EQ(b.m_fPlaneLimitHigh, Briskcarve::s_fPlaneLimit);
@@ -527,6 +527,61 @@ TEST(Stroke, AddPatchSetsUpTheDabInTheMeshSpace)
     EXPECT_NEAR(b.m_vVectorStampScale[2], std::sqrt(0.004f * 0.002f), 1e-7f);
     b.EndStroke();
     b.m_bMaskEnabled = false;
+}
+
+// A strength that is a distance (the default strength of 15 on a unit mesh) is held to the
+// radius: a stroke's build-up moves no vertex by the radius, and Wax lifts its plane by a
+// tenth of it per dab at most; a strength that is a factor (Pinch, Smooth, the plane tools
+// but Wax) is left as it is.
+TEST(Stroke, AStrengthThatIsADistanceIsHeldToTheRadius)
+{
+    struct Case
+    {
+        const char *m_pName;
+        void (MaskedBrush::*m_pSwitch)(bool);
+        bool m_bPlane;
+        float m_fStrength; // expected at the first dab
+    } const aCases[] = {
+        {"Sculpt", nullptr, false, 0.2f},     {"Bulge", &MaskedBrush::SetBulge, false, 0.2f},
+        {"Smear", &MaskedBrush::SetSmear, false, 0.2f}, {"Wax", &MaskedBrush::SetWax, true, 100.0f},
+        {"Pinch", &MaskedBrush::SetPinch, false, 15.0f}, {"Flatten", nullptr, true, 15.0f},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        SculptFixture f;
+        XSubdivisionLevel *pLevel = f.Add(Cube(), 5); // 1536 faces, 1/16 wide
+        MaskedBrush &b = f.m_cBrush;
+        if (c.m_pSwitch)
+            (b.*c.m_pSwitch)(true);
+        b.SetPlane(c.m_bPlane);
+        const std::vector<Vector> aBefore = Positions(*pLevel);
+        const float fRadius = 0.2f;
+        f.Begin(pLevel);
+        for (int i = 0; i < 40; ++i)
+        {
+            const float u = 0.2f + 0.015f * float(i % 20);
+            f.Dab(pLevel, 700, u, 0.5f, fRadius, 15.0f);
+            if (i == 1)
+            {
+                EXPECT_FLOAT_EQ(b.m_fStrength, c.m_fStrength);
+                if (c.m_fStrength == 100.0f)
+                {
+                    EXPECT_LE(b.m_fPlaneOffset, 0.1f * fRadius) << "Wax lifts its plane by a tenth of the radius at most";
+                }
+            }
+        }
+        b.EndStroke();
+        float fMost = 0.0f;
+        for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+            fMost = std::max(fMost, (pLevel->VertexPosition(v) - aBefore[v]).Length());
+        EXPECT_TRUE(AllFinite(*pLevel));
+        EXPECT_GT(fMost, 0.0f);
+        if (c.m_fStrength < 1.0f)
+        {
+            EXPECT_LT(fMost, fRadius) << "a stroke's build-up ends below the held strength";
+        }
+    }
 }
 
 } // namespace kalvex::test

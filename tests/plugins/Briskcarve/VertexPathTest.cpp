@@ -192,10 +192,10 @@ TEST(VertexPath, SmoothAveragesPositionsOrLayerOffsets)
     f.Begin(pLevel);
     ASSERT_TRUE(b.m_bActiveLayer);
     const SurfacePoint cOnSpike = AtVertex(pLevel, iSpike);
-    f.DabAt(cOnSpike, 0.01f, 0.3f);
+    f.DabAt(cOnSpike, 0.01f, 0.008f);
     const float fRaised = b.LayerDelta(iSpike, 0).Length();
     b.EndStroke();
-    EXPECT_NEAR(fRaised, 0.3f, 1e-3f) << "along the vertex's stored normal";
+    EXPECT_NEAR(fRaised, 0.008f, 1e-5f) << "along the vertex's stored normal";
 
     b.SetSmooth(true);
     f.Begin(pLevel);
@@ -205,7 +205,7 @@ TEST(VertexPath, SmoothAveragesPositionsOrLayerOffsets)
     const float fSmoothed = b.LayerDelta(iSpike, 0).Length();
     b.EndStroke();
     EXPECT_NEAR(fSmoothed, fRaised / 7.0f, 1e-5f) << "the mean of its offset and six neighbours' zeros";
-    EXPECT_LT((pLevel->VertexPosition(iSpike) - cBefore).Length(), 0.3f);
+    EXPECT_LT((pLevel->VertexPosition(iSpike) - cBefore).Length(), 0.008f);
 }
 
 // The normals of a dab are unit normals × 32740, also on a geometry scaled by 0.1.

@@ -6,7 +6,8 @@
 // order: the bounding box is cut along its longest axis into fifteen bands, tool i strokes
 // band i along the second axis with twenty dabs a quarter radius apart (radius a third of the
 // band width, or F times the box diagonal), each dab placed by a ray along the third axis
-// onto the finest level. Writes the finest level as OBJ (and the scene with --kvx), prints
+// onto the finest level. The radius is the tool's brush size; each dab's sample carries the
+// brush's size and strength as the interaction controller hands them on for a mouse. Writes the finest level as OBJ (and the scene with --kvx), prints
 // "<tool>: <dabs> dabs, <vertices> vertices moved, <ms> ms" per tool and exits 0; a missing
 // or unreadable file or a missing plug-in gives one line on standard error and exit code 1.
 // --reference sends every patch through the run-time dab step instead of the kernel table.
@@ -151,6 +152,26 @@ BrushConfiguration *ToolConfiguration(unsigned iTool)
     return nullptr;
 }
 
+/// The stroke sample of a mouse dab at the hit, as the interaction controller makes it: the
+/// brush's size and strength, each scaled by the pressure (a mouse presses fully) where the
+/// brush lets the pressure control it, no stamp jitter, the side as drawn.
+void FillSample(const BrushOperation &cBrush, const SurfacePoint &cHit)
+{
+    const float fPressure = 1.0f;
+    BrushOperation::StrokeSample &cSample = BrushOperation::CurrentSample();
+    cSample.m_pSurfacePoint = &cHit;
+    cSample.m_cPosition = cHit.WorldPosition();
+    cSample.m_fSize = cBrush.BrushSize();
+    if (cBrush.PressureControlsBrushSize())
+        cSample.m_fSize *= BrushOperation::PressureFactor(cBrush.BrushSizeBias(), fPressure);
+    cSample.m_fRawStrength = cBrush.PressureControlsBrushStrength()
+                                 ? BrushOperation::PressureFactor(cBrush.BrushStrengthBias(), fPressure)
+                                 : 1.0f;
+    cSample.m_fStrengthFactor = cBrush.BrushStrength();
+    cSample.m_iSide = 0;
+    cSample.m_bMirrored = false;
+}
+
 int Fail(const QString &sLine)
 {
     std::fprintf(stderr, "kalvex-sculpt: %s\n", qPrintable(sLine));
@@ -231,6 +252,7 @@ int Run(const Options &o)
             if (!pTool)
                 throw new Error(QStringLiteral("the tool %1 is not registered").arg(iTool), Error::ecGeneral, nullptr, nullptr, 0);
             pBrush->SetActiveConfiguration(pTool);
+            pBrush->SetBrushSize(fRadius);
             const std::vector<Vertex> aBefore(pLevel->VertexArray(), pLevel->VertexArray() + pLevel->VertexCount());
             unsigned iDabs = 0;
             const auto tStart = std::chrono::steady_clock::now();
@@ -247,17 +269,10 @@ int Run(const Options &o)
                 SurfacePoint cHit;
                 if (!cPicker.PickSegment(a, b, cHit) || cHit.Mesh() != pLevel)
                     continue;
-                BrushOperation::StrokeSample &cSample = BrushOperation::CurrentSample();
-                cSample.m_pSurfacePoint = &cHit;
-                cSample.m_cPosition = cHit.WorldPosition();
-                cSample.m_fSize = fRadius;
-                cSample.m_fRawStrength = 1.0f;
-                cSample.m_fStrengthFactor = 1.0f;
-                cSample.m_iSide = 0;
-                cSample.m_bMirrored = false;
+                FillSample(*pBrush, cHit);
                 AxisAlignedBoundingBox cDabBox;
                 pBrush->MouseMove(0.0f, 0.0f, 0.0f, 0.0f, cDabBox);
-                cSample.m_pSurfacePoint = nullptr;
+                BrushOperation::CurrentSample().m_pSurfacePoint = nullptr;
                 ++iDabs;
             }
             pBrush->EndStroke();

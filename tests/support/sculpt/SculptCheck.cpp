@@ -2,8 +2,8 @@
 // (a cube of 8 × 8 quads per side pushed onto a sphere, stretched to 1.2 × 1.1 × 1: 384 faces,
 // 6144 at level 2) and checks what a person would look at: exit code 0 (1, with one error line,
 // for a missing file), the level's counts in the output, no NaN, the lower half untouched and
-// every band changed, Sculpt's band outward on average, no vertex of Scrape's band outward and
-// none of Fill's inward, and the same bytes from one thread, two threads and the run-time dab
+// every band changed, no vertex moved farther than the dab radius, Sculpt's band outward on
+// average, no vertex of Scrape's band outward and none of Fill's inward, and the same bytes from one thread, two threads and the run-time dab
 // step. Prints what failed and exits 1.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -11,6 +11,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -194,6 +195,16 @@ int main(int argc, char **argv)
     if (cOut.m_aVertices.size() != cBase.m_aVertices.size())
         return 1;
 
+    // The dab radius: a third of a band, the level's x extent cut into fifteen.
+    double fLowX = 1e300, fHighX = -1e300;
+    for (const Point &q : cBase.m_aVertices)
+    {
+        fLowX = std::min(fLowX, q.x);
+        fHighX = std::max(fHighX, q.x);
+    }
+    const double fDabRadius = (fHighX - fLowX) / 15.0 / 3.0;
+    double fFarthest = 0.0;
+
     bool bFinite = true, bLowerUntouched = true;
     std::vector<int> aChanged(15, 0);
     double aOutward[15] = {}, aMost[15] = {}, aLeast[15] = {};
@@ -203,6 +214,8 @@ int main(int argc, char **argv)
         const Point &p = cOut.m_aVertices[v], &q = cBase.m_aVertices[v];
         bFinite = bFinite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
         const bool bChanged = p.x != q.x || p.y != q.y || p.z != q.z;
+        fFarthest = std::max(fFarthest, std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                                                  (p.z - q.z) * (p.z - q.z)));
         // Rays come down the third axis (z): the lower half lies under no dab.
         if (q.z < -0.3)
             bLowerUntouched = bLowerUntouched && !bChanged;
@@ -217,6 +230,10 @@ int main(int argc, char **argv)
         }
     }
     Check(bFinite, "no NaN or infinity");
+    std::printf("dab radius %g, the farthest move %g\n", fDabRadius, fFarthest);
+    // Imprint's single full-strength dab may lift the vertex under its centre by the radius
+    // itself; the files' rounding of the box is allowed for.
+    Check(fFarthest <= fDabRadius * 1.001, "no vertex moves farther than the dab radius");
     Check(bLowerUntouched, "vertices under no band stay where they were");
     for (int i = 0; i < 15; ++i)
         if (aChanged[size_t(i)] == 0)
