@@ -83,7 +83,7 @@ bool ObjImporter::CreateLevels()
     for (uint32_t i = 0; i < m_aBlocks.ItemCount(); ++i)
     {
         ObjBlock &cBlock = m_aBlocks[i];
-        const uint32_t iVertexCount = cBlock.m_iEndVertex - cBlock.m_iFirstVertex;
+        const uint32_t iVertexCount = cBlock.m_iEndVertex - cBlock.m_iFirstVertex + cBlock.m_iCopies;
         if (cBlock.m_iFaceCount == 0 || iVertexCount == 0)
         {
             // Points without faces (or faces whose every corner is invalid) make no mesh.

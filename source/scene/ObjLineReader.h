@@ -3,7 +3,9 @@
 // size are read without holding them. A line ends at a line feed or a carriage return (so a
 // CR LF pair yields an empty line between, which readers skip); its end is replaced by a zero
 // byte, on which the number readers stop. A final line without a line end is a line too, and
-// a line longer than the buffer grows the buffer for as long as it needs.
+// a line longer than the buffer grows the buffer for as long as it needs. A line that ends in
+// a backslash goes on in the next one (the backslash and the line end read as blanks), and a
+// UTF-8 byte-order mark at the start of the file is skipped.
 // Thread-safety: one reader per file, on one thread.
 
 #include <QtCore/QIODevice>
@@ -75,6 +77,8 @@ private:
     /// Moves the unread rest to the front and reads behind it (growing the buffer when the rest
     /// fills it); false when nothing was added.
     bool Refill();
+    /// Steps over a UTF-8 byte-order mark when the buffer holds the file's first bytes.
+    void SkipByteOrderMark();
 
     QIODevice &m_cDevice;
     std::vector<char> m_aBuffer; ///< capacity + 1: room for the zero byte after a final line

@@ -349,6 +349,59 @@ TEST(ObjImporter, MendsWhatOtherProgramsWrite)
     }
 }
 
+TEST(ObjImporter, FacesNameTheVerticesTheFileNamesAcrossMeshes)
+{
+    // Every case imports a triangle or quad mesh and then, where it has one, a second mesh
+    // whose level is checked: its faces, and its positions (own vertices first, then copies of
+    // earlier meshes' vertices in the order the faces first use them).
+    struct Case
+    {
+        const char *m_pWhat;
+        QByteArray m_aText;
+        int m_iLevels;
+        Corners m_aFaces;
+        std::vector<Vector> m_aPositions;
+        QString m_sLogged;
+    };
+    const QByteArray aTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const std::vector<Vector> aTrianglePositions{Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)};
+    const Case aCases[] = {
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + aTriangle + "f 1 2 3\n", 1, {{0, 1, 2}}, aTrianglePositions, {}},
+        {"negative indices in the second mesh", aTriangle + "f -3 -2 -1\nv 5 0 0\nv 6 0 0\nv 5 1 0\nf -1 -3 -2\n", 2,
+         {{2, 0, 1}}, {Vector(5, 0, 0), Vector(6, 0, 0), Vector(5, 1, 0)}, {}},
+        {"a face using vertices of the mesh before", aTriangle + "f 1 2 3\nv 5 0 0\nf 3 4 2\n", 2, {{1, 0, 2}},
+         {Vector(5, 0, 0), Vector(0, 1, 0), Vector(1, 0, 0)}, {}},
+        {"negative indices reaching into the mesh before", aTriangle + "f 1 2 3\nv 5 0 0\nf -1 -3 -2\n", 2, {{0, 1, 2}},
+         {Vector(5, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)}, {}},
+        {"quads sharing an edge with the mesh before",
+         "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nv 2 0 0\nv 2 1 0\nf 2 5 6 3\nf 3 6 5 2\n", 2,
+         {{2, 0, 1, 3}, {3, 1, 0, 2}}, {Vector(2, 0, 0), Vector(2, 1, 0), Vector(1, 0, 0), Vector(1, 1, 0)}, {}},
+        {"lines continued after a backslash", "v 0 0 \\\n0\nv 1 0 0\nv 0 1 0\nf 1 2 \\\r\n3\n", 1, {{0, 1, 2}},
+         aTrianglePositions, {}},
+        {"a vertex defined after the face", aTriangle + "f 1 2 4\nv 9 9 9\nf 1 2 4\n", 2, {{1, 2, 0}},
+         {Vector(9, 9, 9), Vector(0, 0, 0), Vector(1, 0, 0)},
+         QStringLiteral("\tInvalid vertex index (4) in face 0, using 1\n")},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        ObjFixture cFixture;
+        const ImportedLevels aLevels = cFixture.Import(c.m_aText);
+        ASSERT_EQ(aLevels.size(), c.m_iLevels);
+        const XSubdivisionLevel &cLevel = aLevels[c.m_iLevels - 1];
+        EXPECT_EQ(FaceCorners(cLevel), c.m_aFaces);
+        EXPECT_EQ(Positions(cLevel), c.m_aPositions);
+        if (c.m_sLogged.isEmpty())
+        {
+            EXPECT_FALSE(cFixture.m_cLog.Text().contains(QLatin1String("Invalid"))) << cFixture.m_cLog.Text().toStdString();
+        }
+        else
+        {
+            EXPECT_TRUE(cFixture.m_cLog.Text().contains(c.m_sLogged)) << cFixture.m_cLog.Text().toStdString();
+        }
+    }
+}
+
 TEST(ObjImporter, LogsAndProgressOfAnImport)
 {
     ObjFixture cFixture;
