@@ -66,8 +66,27 @@ public:
     /// The levels in file order, or none after a failure or a cancel. The option is unused.
     QList<XSubdivisionLevel *> Import(int32_t iOption) override;
 
+    /// Why an import made no level, for the caller's message.
+    enum class Failure
+    {
+        None,        ///< levels were made, or the file's statements make none (points only)
+        NotOpened,   ///< the file could not be opened
+        Empty,       ///< no byte but blanks and line ends
+        NotObj,      ///< no level, and a line that is no OBJ statement (FailureLine)
+        ReadFailed,  ///< reading the file failed part way
+        OutOfMemory, ///< memory ran out
+        Cancelled    ///< Escape ended the import
+    };
+    Failure LastFailure() const { return m_eFailure; }
+    /// The 1-based number of the first line that is no OBJ statement, with NotObj; else 0.
+    int64_t FailureLine() const { return m_iFailureLine; }
+
 private:
     bool IsReadableText();
+    /// Sets the failure of an import that made no level from a scan that completed.
+    void ExplainNoLevel();
+    /// The 1-based line number of a file offset.
+    int64_t LineAt(int64_t iOffset) const;
     bool Scan();
     void OpenBlock();
     void CloseBlock();
@@ -119,4 +138,8 @@ private:
     uint32_t m_iVerticesNumbered = 0; ///< compacted vertex indices given out
     bool m_bFaceSinceVertex = false;  ///< a face line came after the last "v" line
     uint64_t m_iReplaced = 0;         ///< invalid indices replaced in the fill pass
+    bool m_bHasText = false;          ///< a line holds more than blanks
+    int64_t m_iForeignOffset = -1;    ///< file offset of the first line that is no OBJ statement
+    Failure m_eFailure = Failure::None;
+    int64_t m_iFailureLine = 0;
 };

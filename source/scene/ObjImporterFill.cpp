@@ -72,6 +72,7 @@ bool ObjImporter::Fill()
     if (m_pReader->ReadFailed())
     {
         kalvex::Kernel()->Log(QStringLiteral("Reading <%1> failed, nothing imported\n").arg(m_sFileName));
+        m_eFailure = Failure::ReadFailed;
         DeleteLevels();
         return false;
     }

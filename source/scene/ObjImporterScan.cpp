@@ -28,6 +28,8 @@ bool ObjImporter::Scan()
     kalvex::Kernel()->Log(QStringLiteral("Scanning file\n"));
     m_iVertexLines = m_iTCLines = m_iNormalLines = m_iGroupLines = m_iVerticesNumbered = 0;
     m_bFaceSinceVertex = false;
+    m_bHasText = false;
+    m_iForeignOffset = -1;
     m_aBlocks.Clear();
     m_aVertexList.Clear();
     m_aVertexMarks.Clear();
@@ -43,7 +45,17 @@ bool ObjImporter::Scan()
             return false;
         if (!m_pReader->NextLine(pLine, iLength))
             break;
-        switch (ClassifyObjLine(pLine))
+        const ObjLineKind eKind = ClassifyObjLine(pLine);
+        // The first line that is no OBJ statement is kept to explain an import that makes
+        // nothing; lines of the kinds read are checked only where their first letter may
+        // begin another word.
+        const bool bWordMayDiffer = eKind == ObjLineKind::Other ||
+                                    ((eKind == ObjLineKind::Face || eKind == ObjLineKind::Group) && pLine[1] != 0 && !IsObjBlank(pLine[1]));
+        if (m_iForeignOffset < 0 && bWordMayDiffer && !IsObjStatement(pLine))
+            m_iForeignOffset = m_pReader->LineOffset();
+        if (!m_bHasText)
+            m_bHasText = *SkipObjBlanks(pLine) != 0;
+        switch (eKind)
         {
         case ObjLineKind::Vertex:
             if (m_bFaceSinceVertex)

@@ -4,9 +4,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <string_view>
 
 namespace kalvex::detail {
+
+bool IsObjStatement(const char *pLine)
+{
+    static constexpr const char *s_aSkipped[] = {
+        "o",    "s",    "l",     "p",        "vp",       "mtllib",     "usemtl",    "usemap", "maplib", "mg",
+        "cstype", "deg", "bmat", "step",     "curv",     "curv2",      "surf",      "parm",   "trim",   "hole",
+        "scrv", "sp",   "end",   "con",      "call",     "csh",        "lod",       "bevel",  "c_interp",
+        "d_interp", "shadow_obj", "trace_obj", "ctech", "stech"};
+    const char *p = pLine;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == 0 || *p == '#')
+        return true;
+    const char *pEnd = p;
+    while (*pEnd != 0 && *pEnd != ' ' && *pEnd != '\t')
+        ++pEnd;
+    const std::string_view sWord(p, size_t(pEnd - p));
+    if (sWord == "v" || sWord == "vt" || sWord == "vn" || sWord == "f" || sWord == "g")
+        return true;
+    return std::find(std::begin(s_aSkipped), std::end(s_aSkipped), sWord) != std::end(s_aSkipped);
+}
 
 ObjLineReader::ObjLineReader(QIODevice &cDevice) : m_cDevice(cDevice), m_aBuffer(size_t(s_iBufferSize) + 1)
 {
@@ -67,6 +90,7 @@ bool ObjLineReader::NextLine(const char *&outLine, size_t &outLength)
             // A final line without its end gets the zero byte in the spare byte behind the data.
             pBuffer[i] = 0;
             outLine = pBuffer + m_iLineStart;
+            m_iLineOffset = m_iFilePosition - int64_t(m_iValid) + int64_t(m_iLineStart);
             outLength = i - m_iLineStart;
             m_iLineStart = m_iScanned = std::min(i + 1, m_iValid);
             return true;

@@ -50,6 +50,10 @@ inline ObjLineKind ClassifyObjLine(const char *pLine)
     }
 }
 
+/// Whether a line is blank or an OBJ statement, by its first word: those the reader takes
+/// (checked to be followed by a blank or the end), comments and the statements it skips.
+bool IsObjStatement(const char *pLine);
+
 class ObjLineReader
 {
 public:
@@ -67,6 +71,8 @@ public:
     void Rewind();
     /// Bytes taken from the file so far.
     int64_t FilePosition() const { return m_iFilePosition; }
+    /// The file offset of the line NextLine gave last.
+    int64_t LineOffset() const { return m_iLineOffset; }
     /// Whether reading the device failed (as against ending).
     bool ReadFailed() const { return m_bReadFailed; }
     /// The bytes of the first buffer, before the first line is taken.
@@ -86,6 +92,7 @@ private:
     size_t m_iLineStart = 0;     ///< start of the line being scanned
     size_t m_iScanned = 0;       ///< where the scan for its end goes on
     int64_t m_iFilePosition = 0;
+    int64_t m_iLineOffset = 0;
     bool m_bEnd = false;
     bool m_bReadFailed = false;
 };

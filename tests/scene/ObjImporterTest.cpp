@@ -402,6 +402,43 @@ TEST(ObjImporter, FacesNameTheVerticesTheFileNamesAcrossMeshes)
     }
 }
 
+TEST(ObjImporter, SaysWhyAnImportMadeNothing)
+{
+    using Failure = ObjImporter::Failure;
+    struct Case
+    {
+        const char *m_pWhat;
+        QByteArray m_aText;
+        Failure m_eFailure;
+        int64_t m_iLine;
+        int m_iLevels;
+    };
+    const Case aCases[] = {
+        {"no byte", "", Failure::Empty, 0, 0},
+        {"blanks and line ends", " \n\r\n\t\n", Failure::Empty, 0, 0},
+        {"plain text", "hello world\nthis is text\n", Failure::NotObj, 1, 0},
+        {"text after statements", "# made by hand\r\n\r\nv 0 0 0\r\nfour score\r\n", Failure::NotObj, 4, 0},
+        {"a word that begins like a face", "o thing\nfoo 1 2 3\n", Failure::NotObj, 2, 0},
+        {"binary bytes", QByteArray("v 0 0 0\n") + '\0' + "f 1 1 1\n", Failure::NotObj, 1, 0},
+        {"points only", "v 0 0 0\nv 1 0 0\n", Failure::None, 0, 0},
+        {"a foreign line in a mesh that imports", "v 0 0 0\nv 1 0 0\nv 0 1 0\nnonsense\nf 1 2 3\n", Failure::None, 0, 1},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        ObjFixture cFixture;
+        ObjImporter cImporter(cFixture.Write(c.m_aText));
+        const ImportedLevels aLevels(cImporter.Import(0));
+        EXPECT_EQ(aLevels.size(), c.m_iLevels);
+        EXPECT_EQ(cImporter.LastFailure(), c.m_eFailure);
+        EXPECT_EQ(cImporter.FailureLine(), c.m_iLine);
+    }
+    ObjFixture cFixture;
+    ObjImporter cMissing(cFixture.m_cTemp.filePath(QStringLiteral("missing.obj")));
+    EXPECT_EQ(cMissing.Import(0).size(), 0);
+    EXPECT_EQ(cMissing.LastFailure(), Failure::NotOpened);
+}
+
 TEST(ObjImporter, LogsAndProgressOfAnImport)
 {
     ObjFixture cFixture;
