@@ -5,8 +5,9 @@
 // numbers the vertices that faces use; then every level is made at its final size; the fill
 // pass writes positions, coordinates and faces into them and turns named groups into
 // selection sets. Besides the levels it holds one 32-bit entry per "v" line, one record per
-// block and the corners of one face line. The scan marks the used vertices in one bit per
-// "v" line, so that the entries are allocated once, at their exact count, when it ends.
+// block, the corners of one face line and one entry per vertex that a block copies from an
+// earlier one. The scan marks the used vertices in one bit per "v" line, so that the entries
+// are allocated once, at their exact count, when it ends.
 //
 // Faces of four corners throughout a block make a quad level, anything else a triangle level
 // in which a polygon is a fan of triangles, all but the first marked as fake triangles.
