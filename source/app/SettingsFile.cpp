@@ -7,6 +7,7 @@
 #include "objectmodel/MemoryStream.h"
 #include "objectmodel/XStream.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
 #include <functional>
@@ -43,6 +44,42 @@ bool SettingsUntouched()
     const ApplicationServices &cServices = ApplicationServices::Current();
     return cServices.IsModeOn(RunMode::Benchmark) || cServices.IsModeOn(RunMode::SaveBenchmark) ||
            cServices.IsModeOn(RunMode::SaveTest) || cServices.IsModeOn(RunMode::MapExtraction);
+}
+
+// A file this program cannot have written (a version it never wrote, no bytes at all, content
+// that does not read) is reported once and moved aside, so that the next save cannot overwrite
+// what may still be recovered from it. The stream is closed first.
+void KeepDamaged(XStream &cStream, const QString &sFile)
+{
+    cStream.Close();
+    const QString sKept = sFile + QStringLiteral(".damaged");
+    QFile::remove(sKept);
+    if (!QFile::rename(sFile, sKept))
+        Log(QStringLiteral("Cannot keep %1 as %2\n").arg(sFile, sKept));
+    (new Error(Translated("settings file %1 is damaged; defaults are used, the damaged file is kept as %1.damaged").arg(sFile),
+               Error::ecGeneral, s_aLoadFunction, __FILE__, __LINE__))
+        ->Report();
+}
+
+// Whether a file that was opened for reading holds a version this program never wrote.
+bool HasImpossibleVersion(XStream &cStream, const QString &sFile)
+{
+    const QFileInfo cInfo(sFile);
+    return (cInfo.exists() && cInfo.size() == 0) || (cStream.IsValid() && cStream.Version() <= 0);
+}
+
+// Takes an error of reading a file: running out of memory is reported as it is; anything
+// else leaves the file's error in the log and keeps the file aside as damaged.
+void TakeReadError(Error *pError, XStream &cStream, const QString &sFile)
+{
+    if (pError->Code() == Error::ecOutOfMemory)
+    {
+        pError->Report();
+        return;
+    }
+    Log(pError->Message() + QLatin1Char('\n'));
+    pError->Discard();
+    KeepDamaged(cStream, sFile);
 }
 
 int32_t ReadCheckedInt(Stream &cStream)
@@ -236,7 +273,12 @@ void ReadSettings(Preferences &cPreferences, WindowPlacement &cPlacement)
     }
     catch (Error *pError)
     {
-        pError->Report();
+        TakeReadError(pError, cStream, sFile);
+        return;
+    }
+    if (HasImpossibleVersion(cStream, sFile))
+    {
+        KeepDamaged(cStream, sFile);
         return;
     }
     if (!cStream.IsValid() || cStream.Version() < s_iFirstKnownVersion)
@@ -264,7 +306,7 @@ void ReadSettings(Preferences &cPreferences, WindowPlacement &cPlacement)
         cHooks.DiscardBrushLoad();
         cSnapshot.Restore();
         cPlacement = cBefore;
-        pError->Report();
+        TakeReadError(pError, cStream, sFile);
     }
 }
 
@@ -306,16 +348,26 @@ void SettingsFile::Load(Preferences &cPreferences)
     cHooks.ApplyPlacement(cPlacement);
 
     // The settings folder as the body left it: one stored in the file applies here.
+    const QString sBrushes = cPreferences.settingspath.Value() + QStringLiteral("/brushes.sav");
     XStream cStream;
     try
     {
-        cStream.Open(cPreferences.settingspath.Value() + QStringLiteral("/brushes.sav"), false);
-        if (cStream.IsValid())
+        cStream.Open(sBrushes, false);
+        if (HasImpossibleVersion(cStream, sBrushes))
+            KeepDamaged(cStream, sBrushes);
+        else if (cStream.IsValid())
+        {
             cHooks.SerializeBrushConfigurations(cStream);
+            // A file of this version ends in the stream's contents table: reading into it (or
+            // beyond) means the file was cut short. States skipped on purpose (a brush class
+            // that is not loaded) set the stream's error flag and are no damage.
+            if (!cStream.m_bError && cStream.Version() == Stream::s_iCurrentVersion && cStream.RemainingBytes() < sizeof(int32_t))
+                KeepDamaged(cStream, sBrushes);
+        }
     }
     catch (Error *pError)
     {
-        pError->Report();
+        TakeReadError(pError, cStream, sBrushes);
     }
 }
 

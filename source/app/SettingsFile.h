@@ -14,8 +14,10 @@ namespace kalvex::detail {
 class SettingsFile
 {
 public:
-    /// Reads the files. A missing file leaves every preference as it is; a damaged one is
-    /// reported (logged and shown) and the preferences keep the values they had before.
+    /// Reads the files. A missing file leaves every preference as it is; a damaged one (a
+    /// version never written, no bytes, content that does not read or is cut short) is
+    /// reported once, renamed to "<name>.damaged" so that the next save keeps it, and the
+    /// preferences keep the values they had before.
     /// Records that only classes not present can read end the reading with a log line.
     static void Load(Preferences &cPreferences);
     /// Writes the files, each through a temporary sibling renamed into place on success, so

@@ -103,15 +103,16 @@ QList<XSubdivisionLevel *> BioImporter::Import(int32_t iOption)
             const bool bTakeTCs = bTCs && iOption == 0;
             const auto Vertex = [&](int iValue) { return LevelReference(*m_pFile, iValue, iVertexOffset, uint32_t(iVertexCount)); };
             const auto Coordinate = [&](int iValue) { return LevelReference(*m_pFile, iValue, iTCOffset, uint32_t(iTCCount)); };
-            const auto CheckLength = [&](uint32_t iMinimum) {
-                if (aVertices.ItemCount() < iMinimum || (bTCs && aTCs.ItemCount() < aVertices.ItemCount()))
+            const auto CheckLength = [&](uint32_t iMinimum, uint32_t iMaximum) {
+                if (aVertices.ItemCount() < iMinimum || aVertices.ItemCount() > iMaximum ||
+                    (bTCs && aTCs.ItemCount() < aVertices.ItemCount()))
                     m_pFile->ReportCorruption();
             };
             if (bQuads)
                 for (uint32_t f = 0; f < uint32_t(iFaceCount); ++f)
                 {
                     m_pFile->ReadFace(aVertices, bTCs ? &aTCs : nullptr);
-                    CheckLength(4);
+                    CheckLength(4, 4);
                     for (unsigned k = 0; k < 4; ++k)
                     {
                         pLevel->SetQuadIndex(f, k, Vertex(aVertices[k]));
@@ -126,8 +127,9 @@ QList<XSubdivisionLevel *> BioImporter::Import(int32_t iOption)
                 {
                     // One polygon record: (c0, c1, c2), then (c0, c(k − 1), c(k)) as fake
                     // triangles, as far as the level's faces reach.
+                    // A polygon's triangles must end within the level's face count.
                     m_pFile->ReadFace(aVertices, bTCs ? &aTCs : nullptr);
-                    CheckLength(3);
+                    CheckLength(3, uint32_t(iFaceCount) - f + 2);
                     for (uint32_t k = 2; k < aVertices.ItemCount() && f < uint32_t(iFaceCount); ++k, ++f)
                     {
                         const uint32_t aCorner[3] = {0, k - 1, k};
@@ -147,6 +149,8 @@ QList<XSubdivisionLevel *> BioImporter::Import(int32_t iOption)
             iVertexOffset += iVertexCount;
             iTCOffset += iTCCount;
         }
+        // Bytes after the last level are faces the counts left out.
+        m_pFile->RequireEnd();
     }
     catch (Error *)
     {

@@ -2,8 +2,9 @@
 // The reader of binary level files (".bio"): every level of the file becomes a new level with
 // the header's counts, its positions, texture coordinates and faces. Face references count
 // over the whole file and are taken back to the level by the counts of the levels before it;
-// a face list too short for its face or a reference outside its level is corruption of the
-// file, and then no level is left. A triangle level's records are polygons, each becoming a
+// a face list too short for its face (or longer than a quad, or a polygon with more triangles
+// than the level has left), a reference outside its level, or bytes left after the last level
+// (faces the counts leave out) are corruption of the file, and then no level is left. A triangle level's records are polygons, each becoming a
 // fan of one plain and further fake triangles.
 // Thread-safety: GUI thread only.
 

@@ -25,6 +25,7 @@ ObjImporter::ObjImporter(const QString &sFileName)
     {
         kalvex::Kernel()->Log(QStringLiteral("Object not found <%1>, Current Folder <%2> ")
                                   .arg(sFileName, QDir::currentPath().left(512)));
+        m_eFailure = Failure::NotOpened;
         return;
     }
     m_iFileSize = m_pFile->size();
@@ -43,10 +44,22 @@ QList<XSubdivisionLevel *> ObjImporter::Import(int32_t)
 {
     if (!m_pReader)
         return {};
+    m_eFailure = Failure::None;
+    m_iFailureLine = 0;
     try
     {
-        if (!IsReadableText() || !Scan() || !CreateLevels() || !Fill())
+        if (!IsReadableText())
+        {
+            m_eFailure = Failure::NotObj;
+            m_iFailureLine = 1;
             return {};
+        }
+        if (!Scan() || !CreateLevels() || !Fill())
+        {
+            if (m_eFailure == Failure::None)
+                m_eFailure = Failure::Cancelled;
+            return {};
+        }
     }
     catch (Error *pError)
     {
@@ -54,13 +67,37 @@ QList<XSubdivisionLevel *> ObjImporter::Import(int32_t)
         if (pError->Code() != Error::ecOutOfMemory)
             throw;
         pError->Discard();
+        m_eFailure = Failure::OutOfMemory;
         return {};
     }
     QList<XSubdivisionLevel *> aLevels;
     for (const ObjBlock &cBlock : m_aBlocks)
         if (cBlock.m_pLevel)
             aLevels.append(cBlock.m_pLevel);
+    if (aLevels.isEmpty())
+        ExplainNoLevel();
     return aLevels;
+}
+
+void ObjImporter::ExplainNoLevel()
+{
+    if (!m_bHasText)
+        m_eFailure = Failure::Empty;
+    else if (m_iForeignOffset >= 0)
+    {
+        m_eFailure = Failure::NotObj;
+        m_iFailureLine = LineAt(m_iForeignOffset);
+    }
+}
+
+int64_t ObjImporter::LineAt(int64_t iOffset) const
+{
+    // Line feeds count lines; a file of carriage returns alone counts those.
+    if (!m_pFile->seek(0))
+        return 0;
+    const QByteArray aBytes = m_pFile->read(iOffset);
+    const qsizetype iFeeds = aBytes.count('\n');
+    return 1 + (iFeeds > 0 || !aBytes.contains('\r') ? iFeeds : aBytes.count('\r'));
 }
 
 bool ObjImporter::IsReadableText()
@@ -83,7 +120,7 @@ bool ObjImporter::CreateLevels()
     for (uint32_t i = 0; i < m_aBlocks.ItemCount(); ++i)
     {
         ObjBlock &cBlock = m_aBlocks[i];
-        const uint32_t iVertexCount = cBlock.m_iEndVertex - cBlock.m_iFirstVertex;
+        const uint32_t iVertexCount = cBlock.m_iEndVertex - cBlock.m_iFirstVertex + cBlock.m_iCopies;
         if (cBlock.m_iFaceCount == 0 || iVertexCount == 0)
         {
             // Points without faces (or faces whose every corner is invalid) make no mesh.
@@ -103,6 +140,7 @@ bool ObjImporter::CreateLevels()
             if (pError->Code() != Error::ecOutOfMemory)
                 throw;
             pError->Discard();
+            m_eFailure = Failure::OutOfMemory;
             return false;
         }
         cBlock.m_pLevel->m_iGenericFaceCount = cBlock.m_iFaceLines;

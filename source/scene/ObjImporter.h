@@ -5,12 +5,16 @@
 // numbers the vertices that faces use; then every level is made at its final size; the fill
 // pass writes positions, coordinates and faces into them and turns named groups into
 // selection sets. Besides the levels it holds one 32-bit entry per "v" line, one record per
-// block and the corners of one face line. The scan marks the used vertices in one bit per
-// "v" line, so that the entries are allocated once, at their exact count, when it ends.
+// block, the corners of one face line and one entry per vertex that a block copies from an
+// earlier one. The scan marks the used vertices in one bit per "v" line, so that the entries
+// are allocated once, at their exact count, when it ends.
 //
 // Faces of four corners throughout a block make a quad level, anything else a triangle level
 // in which a polygon is a fan of triangles, all but the first marked as fake triangles.
-// Indices that name no vertex of the block are replaced by its first vertex and logged.
+// A face may use a vertex of an earlier block: the block's level gets its own copy of it,
+// numbered after the block's own vertices in the order the faces first use them. Negative
+// indices count back from the "v" lines read so far in the whole file. Indices that name no
+// vertex read before the face are replaced by the block's first vertex and logged.
 // Escape (the progress state's cancel request) ends either pass with no level left.
 // Thread-safety: GUI thread only.
 
@@ -22,6 +26,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QFile;
 
@@ -41,6 +47,7 @@ struct ObjBlock
     uint32_t m_iFaceCount;       ///< faces of the level: face lines (quads) or sum of corners − 2
     uint32_t m_iFaceLines;
     uint32_t m_iFirstEntry;      ///< the block's first "v" line in the vertex list
+    uint32_t m_iCopies;          ///< vertices of earlier blocks that its faces use
     bool m_bQuads;               ///< every face line has 4 corners
     char m_aName[64];            ///< up to 63 bytes and a zero
     XSubdivisionLevel *m_pLevel; ///< null for a block without faces
@@ -60,8 +67,27 @@ public:
     /// The levels in file order, or none after a failure or a cancel. The option is unused.
     QList<XSubdivisionLevel *> Import(int32_t iOption) override;
 
+    /// Why an import made no level, for the caller's message.
+    enum class Failure
+    {
+        None,        ///< levels were made, or the file's statements make none (points only)
+        NotOpened,   ///< the file could not be opened
+        Empty,       ///< no byte but blanks and line ends
+        NotObj,      ///< no level, and a line that is no OBJ statement (FailureLine)
+        ReadFailed,  ///< reading the file failed part way
+        OutOfMemory, ///< memory ran out
+        Cancelled    ///< Escape ended the import
+    };
+    Failure LastFailure() const { return m_eFailure; }
+    /// The 1-based number of the first line that is no OBJ statement, with NotObj; else 0.
+    int64_t FailureLine() const { return m_iFailureLine; }
+
 private:
     bool IsReadableText();
+    /// Sets the failure of an import that made no level from a scan that completed.
+    void ExplainNoLevel();
+    /// The 1-based line number of a file offset.
+    int64_t LineAt(int64_t iOffset) const;
     bool Scan();
     void OpenBlock();
     void CloseBlock();
@@ -78,12 +104,23 @@ private:
     void FillTC(const char *pLine, FillState &cState);
     void FillGroup(const char *pLine, size_t iLength, FillState &cState);
     void FillFace(const char *pLine, FillState &cState);
-    /// The block-relative vertex of a face corner, its first vertex (logged) when the index
-    /// names none of the block's vertices.
+    /// The level's vertex of a face corner (an own vertex or the copy of an earlier block's),
+    /// its first vertex (logged) when the index names no vertex read before.
     uint32_t ResolveVertex(int64_t iIndex, const ObjBlock &cBlock, FillState &cState);
     uint32_t ResolveTC(int64_t iIndex, const ObjBlock &cBlock, FillState &cState);
     /// Reads the corners of a face line into the corner list; returns their count.
     uint32_t ReadCorners(const char *p);
+    /// Records that the last block uses the earlier block's vertex on "v" line iLine.
+    void AddCopy(uint32_t iLine);
+
+    /// A vertex of an earlier block that a later block's level holds a copy of.
+    struct ObjCopy
+    {
+        uint32_t m_iLine;  ///< its "v" line
+        uint32_t m_iBlock; ///< the block holding the copy
+        uint32_t m_iCopy;  ///< the copy's number among the block's copies
+    };
+    static uint64_t CopyKey(uint32_t iBlock, uint32_t iLine) { return uint64_t(iBlock) << 32 | iLine; }
 
     QString m_sFileName;
     std::unique_ptr<QFile> m_pFile;
@@ -93,6 +130,8 @@ private:
     kalvex::Store<int32_t> m_aVertexList{"objimport vertexlist"}; ///< 1 per "v" line: compacted index or −1
     kalvex::Store<uint32_t> m_aVertexMarks{"objimport vertexmarks"}; ///< scan only: 1 bit per "v" line, set when used
     kalvex::Store<int32_t> m_aCorners{"objimport corners"};       ///< 3 per corner: vertex, coordinate, normal
+    std::unordered_map<uint64_t, uint32_t> m_mCopies; ///< CopyKey → the copy's number
+    std::vector<ObjCopy> m_aCopies;                   ///< fill pass: the copies in line order
     uint32_t m_iVertexLines = 0;
     uint32_t m_iTCLines = 0;
     uint32_t m_iNormalLines = 0;
@@ -100,4 +139,8 @@ private:
     uint32_t m_iVerticesNumbered = 0; ///< compacted vertex indices given out
     bool m_bFaceSinceVertex = false;  ///< a face line came after the last "v" line
     uint64_t m_iReplaced = 0;         ///< invalid indices replaced in the fill pass
+    bool m_bHasText = false;          ///< a line holds more than blanks
+    int64_t m_iForeignOffset = -1;    ///< file offset of the first line that is no OBJ statement
+    Failure m_eFailure = Failure::None;
+    int64_t m_iFailureLine = 0;
 };

@@ -26,6 +26,7 @@ struct ObjImporter::FillState
     uint32_t m_iTCLine = 0;      ///< "vt" lines read so far
     uint32_t m_iFaceLine = 0;    ///< face lines of the block read so far (with 3 corners or more)
     uint32_t m_iFace = 0;        ///< faces of the block's level stored so far
+    size_t m_iNextCopy = 0;      ///< the first copied vertex not yet written
     kalvex::SelectionSet::MeshInfo *m_pGroup = nullptr; ///< where the face lines' first faces go
 };
 
@@ -71,6 +72,7 @@ bool ObjImporter::Fill()
     if (m_pReader->ReadFailed())
     {
         kalvex::Kernel()->Log(QStringLiteral("Reading <%1> failed, nothing imported\n").arg(m_sFileName));
+        m_eFailure = Failure::ReadFailed;
         DeleteLevels();
         return false;
     }
@@ -96,10 +98,9 @@ void ObjImporter::FillVertex(const char *pLine, FillState &cState)
         return; // the file grew since the scan
     const ObjBlock &cBlock = m_aBlocks[cState.m_iBlock];
     const int32_t iEntry = m_aVertexList[iLine];
-    if (iEntry < 0 || !cBlock.m_pLevel)
-        return;
-    const uint32_t iVertex = uint32_t(iEntry) - cBlock.m_iFirstVertex;
-    if (iVertex >= cBlock.m_pLevel->VertexCount())
+    const bool bOwn = cBlock.m_pLevel && iEntry >= int32_t(cBlock.m_iFirstVertex) && iEntry < int32_t(cBlock.m_iEndVertex);
+    const bool bCopied = cState.m_iNextCopy < m_aCopies.size() && m_aCopies[cState.m_iNextCopy].m_iLine == iLine;
+    if (!bOwn && !bCopied)
         return;
     const char *p = pLine + 2;
     float aValues[3];
@@ -108,8 +109,21 @@ void ObjImporter::FillVertex(const char *pLine, FillState &cState)
         p = SkipObjBlanks(p);
         fValue = ReadObjFloat(p);
     }
-    cBlock.m_pLevel->SetVertexPosition(iVertex, kalvex::Vector(aValues[0], aValues[1], aValues[2]));
-    cBlock.m_pLevel->SetVertexStrokeID(iVertex, 0);
+    const kalvex::Vector cPosition(aValues[0], aValues[1], aValues[2]);
+    const auto Place = [&cPosition](XSubdivisionLevel &cLevel, uint32_t iVertex) {
+        cLevel.SetVertexPosition(iVertex, cPosition);
+        cLevel.SetVertexStrokeID(iVertex, 0);
+    };
+    if (bOwn)
+        Place(*cBlock.m_pLevel, uint32_t(iEntry) - cBlock.m_iFirstVertex);
+    // Later blocks whose faces use this vertex hold copies of it after their own vertices.
+    for (; cState.m_iNextCopy < m_aCopies.size() && m_aCopies[cState.m_iNextCopy].m_iLine == iLine; ++cState.m_iNextCopy)
+    {
+        const ObjCopy &cCopy = m_aCopies[cState.m_iNextCopy];
+        const ObjBlock &cUser = m_aBlocks[cCopy.m_iBlock];
+        if (cUser.m_pLevel)
+            Place(*cUser.m_pLevel, cUser.m_iEndVertex - cUser.m_iFirstVertex + cCopy.m_iCopy);
+    }
 }
 
 void ObjImporter::FillTC(const char *pLine, FillState &cState)
@@ -217,13 +231,17 @@ uint32_t ObjImporter::ResolveVertex(int64_t iIndex, const ObjBlock &cBlock, Fill
     const int64_t iLine = iIndex > 0 ? iIndex - 1 : (iIndex < 0 ? int64_t(cState.m_iVertexLine) + iIndex : -1);
     const bool bNamesLine = iLine >= 0 && iLine < int64_t(m_aVertexList.ItemCount());
     const int32_t iEntry = bNamesLine ? m_aVertexList[uint32_t(iLine)] : -1;
-    if (iEntry >= int32_t(cBlock.m_iFirstVertex) && iEntry < int32_t(cBlock.m_iEndVertex))
+    if (iLine >= int64_t(cBlock.m_iFirstEntry) && iEntry >= int32_t(cBlock.m_iFirstVertex) && iEntry < int32_t(cBlock.m_iEndVertex))
         return uint32_t(iEntry) - cBlock.m_iFirstVertex;
+    if (iLine >= 0 && iLine < int64_t(cBlock.m_iFirstEntry))
+    {
+        // A vertex of an earlier block: the level's own copy of it.
+        const auto it = m_mCopies.find(CopyKey(cState.m_iBlock, uint32_t(iLine)));
+        if (it != m_mCopies.end())
+            return cBlock.m_iEndVertex - cBlock.m_iFirstVertex + it->second;
+    }
     ++m_iReplaced;
-    // A vertex of an earlier mesh is taken quietly, as files that share vertices between
-    // objects would flood the log.
-    if (!(iEntry >= 0 && iEntry < int32_t(cBlock.m_iFirstVertex)))
-        kalvex::Kernel()->Log(QStringLiteral("\tInvalid vertex index (%1) in face %2, using 1\n").arg(iIndex).arg(cState.m_iFaceLine));
+    kalvex::Kernel()->Log(QStringLiteral("\tInvalid vertex index (%1) in face %2, using 1\n").arg(iIndex).arg(cState.m_iFaceLine));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 using namespace kalvex::detail;
 
@@ -27,9 +28,13 @@ bool ObjImporter::Scan()
     kalvex::Kernel()->Log(QStringLiteral("Scanning file\n"));
     m_iVertexLines = m_iTCLines = m_iNormalLines = m_iGroupLines = m_iVerticesNumbered = 0;
     m_bFaceSinceVertex = false;
+    m_bHasText = false;
+    m_iForeignOffset = -1;
     m_aBlocks.Clear();
     m_aVertexList.Clear();
     m_aVertexMarks.Clear();
+    m_mCopies.clear();
+    m_aCopies.clear();
     OpenBlock();
     ObjImportProgress cProgress(tr("scanning file..."), m_iFileSize, 100);
     const char *pLine = nullptr;
@@ -40,7 +45,17 @@ bool ObjImporter::Scan()
             return false;
         if (!m_pReader->NextLine(pLine, iLength))
             break;
-        switch (ClassifyObjLine(pLine))
+        const ObjLineKind eKind = ClassifyObjLine(pLine);
+        // The first line that is no OBJ statement is kept to explain an import that makes
+        // nothing; lines of the kinds read are checked only where their first letter may
+        // begin another word.
+        const bool bWordMayDiffer = eKind == ObjLineKind::Other ||
+                                    ((eKind == ObjLineKind::Face || eKind == ObjLineKind::Group) && pLine[1] != 0 && !IsObjBlank(pLine[1]));
+        if (m_iForeignOffset < 0 && bWordMayDiffer && !IsObjStatement(pLine))
+            m_iForeignOffset = m_pReader->LineOffset();
+        if (!m_bHasText)
+            m_bHasText = *SkipObjBlanks(pLine) != 0;
+        switch (eKind)
         {
         case ObjLineKind::Vertex:
             if (m_bFaceSinceVertex)
@@ -96,6 +111,8 @@ bool ObjImporter::Scan()
                 const int64_t iLine = v > 0 ? v - 1 : (v < 0 ? int64_t(m_iVertexLines) + v : -1);
                 if (iLine >= int64_t(cBlock.m_iFirstEntry) && iLine < int64_t(m_iVertexLines))
                     pMarks[iLine / 32] |= 1u << (iLine % 32);
+                else if (iLine >= 0 && iLine < int64_t(cBlock.m_iFirstEntry))
+                    AddCopy(uint32_t(iLine));
             }
             break;
         }
@@ -142,6 +159,23 @@ void ObjImporter::CloseBlock()
     cBlock.m_iEndVertex = m_iVerticesNumbered;
 }
 
+void ObjImporter::AddCopy(uint32_t iLine)
+{
+    const uint32_t iBlock = m_aBlocks.ItemCount() - 1;
+    try
+    {
+        if (m_mCopies.try_emplace(CopyKey(iBlock, iLine), m_aBlocks[iBlock].m_iCopies).second)
+        {
+            ++m_aBlocks[iBlock].m_iCopies;
+            m_aCopies.push_back(ObjCopy{iLine, iBlock, m_aBlocks[iBlock].m_iCopies - 1});
+        }
+    }
+    catch (const std::bad_alloc &)
+    {
+        kalvex::Error::ThrowBadAlloc();
+    }
+}
+
 void ObjImporter::NumberVertices()
 {
     // Blocks follow each other in line order, so one run over all lines gives every block's
@@ -154,6 +188,9 @@ void ObjImporter::NumberVertices()
     for (uint32_t i = 0; i < m_iVertexLines; ++i)
         pEntries[i] = pMarks[i / 32] & (1u << (i % 32)) ? iNext++ : -1;
     m_aVertexMarks.Clear();
+    // The fill pass meets the copied vertices in line order.
+    std::stable_sort(m_aCopies.begin(), m_aCopies.end(),
+                     [](const ObjCopy &a, const ObjCopy &b) { return a.m_iLine < b.m_iLine; });
 }
 
 void ObjImporter::LogScan() const

@@ -3,7 +3,9 @@
 // size are read without holding them. A line ends at a line feed or a carriage return (so a
 // CR LF pair yields an empty line between, which readers skip); its end is replaced by a zero
 // byte, on which the number readers stop. A final line without a line end is a line too, and
-// a line longer than the buffer grows the buffer for as long as it needs.
+// a line longer than the buffer grows the buffer for as long as it needs. A line that ends in
+// a backslash goes on in the next one (the backslash and the line end read as blanks), and a
+// UTF-8 byte-order mark at the start of the file is skipped.
 // Thread-safety: one reader per file, on one thread.
 
 #include <QtCore/QIODevice>
@@ -48,6 +50,10 @@ inline ObjLineKind ClassifyObjLine(const char *pLine)
     }
 }
 
+/// Whether a line is blank or an OBJ statement, by its first word: those the reader takes
+/// (checked to be followed by a blank or the end), comments and the statements it skips.
+bool IsObjStatement(const char *pLine);
+
 class ObjLineReader
 {
 public:
@@ -65,6 +71,8 @@ public:
     void Rewind();
     /// Bytes taken from the file so far.
     int64_t FilePosition() const { return m_iFilePosition; }
+    /// The file offset of the line NextLine gave last.
+    int64_t LineOffset() const { return m_iLineOffset; }
     /// Whether reading the device failed (as against ending).
     bool ReadFailed() const { return m_bReadFailed; }
     /// The bytes of the first buffer, before the first line is taken.
@@ -75,6 +83,8 @@ private:
     /// Moves the unread rest to the front and reads behind it (growing the buffer when the rest
     /// fills it); false when nothing was added.
     bool Refill();
+    /// Steps over a UTF-8 byte-order mark when the buffer holds the file's first bytes.
+    void SkipByteOrderMark();
 
     QIODevice &m_cDevice;
     std::vector<char> m_aBuffer; ///< capacity + 1: room for the zero byte after a final line
@@ -82,6 +92,7 @@ private:
     size_t m_iLineStart = 0;     ///< start of the line being scanned
     size_t m_iScanned = 0;       ///< where the scan for its end goes on
     int64_t m_iFilePosition = 0;
+    int64_t m_iLineOffset = 0;
     bool m_bEnd = false;
     bool m_bReadFailed = false;
 };

@@ -3,6 +3,8 @@
 #include "Error.h"
 #include "objectmodel/XStream.h"
 
+#include <cmath>
+
 namespace kalvex {
 
 LevelFileBin::LevelFileBin(const QString &sFileName, bool bWriting, int32_t iLevelCount)
@@ -57,6 +59,20 @@ void LevelFileBin::ReportCorruption()
         ->Format(tr("Corrupt level file %1").arg(m_sFileName));
 }
 
+void LevelFileBin::RequireEnd()
+{
+    // The levels end where the stream's contents table begins; a level file stores no nodes,
+    // so the table is one count of 0 (and older files have none).
+    const uint64_t iRemaining = m_pStream->RemainingBytes();
+    if (iRemaining == 0)
+        return;
+    int32_t iEntries = -1;
+    if (iRemaining == sizeof(int32_t))
+        *m_pStream >> iEntries;
+    if (iEntries != 0)
+        ReportCorruption();
+}
+
 void LevelFileBin::WriteGroup(const QString &sName, int32_t iLevelIndex, int32_t iFaceType, int32_t iFaceCount,
                               int32_t iVertexCount, int32_t iTCCount)
 {
@@ -92,7 +108,7 @@ bool LevelFileBin::ReadLevel(QString &outName, int32_t &outLevelIndex, int32_t &
     *m_pStream >> outName;
     m_pStream->RequireBytes(5 * sizeof(int32_t));
     *m_pStream >> outLevelIndex >> outFaceType >> outFaceCount >> outVertexCount >> outTCCount;
-    if (outFaceCount < 0 || outVertexCount < 0 || outTCCount < 0)
+    if (outFaceCount < 0 || outVertexCount < 0 || outTCCount < 0 || (outFaceType != 0 && outFaceType != 1))
         m_pStream->ReportCorruption();
     // Every record the header announces must fit: 12 bytes per vertex, 8 per coordinate and
     // at least one count (two with coordinates) per face.
@@ -105,6 +121,8 @@ void LevelFileBin::ReadVertex(Vector &outPosition)
 {
     m_pStream->RequireBytes(3 * sizeof(float));
     *m_pStream >> outPosition.x >> outPosition.y >> outPosition.z;
+    if (!std::isfinite(outPosition.x) || !std::isfinite(outPosition.y) || !std::isfinite(outPosition.z))
+        m_pStream->ReportCorruption();
 }
 
 void LevelFileBin::ReadTC(TC &outCoordinate)

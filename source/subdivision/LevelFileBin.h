@@ -8,8 +8,10 @@
 //              references the same way.
 // Writer and reader use this one header. Reading checks every count and reference list
 // against the bytes left before anything is allocated; a count that cannot fit is reported as
-// corruption of the file (the stream's `ReportCorruption`, naming file and position). Whether
-// the references fit their levels is the importer's to check.
+// corruption of the file (the stream's `ReportCorruption`, naming file and position), and so
+// are a face type other than triangles (0) or quads (1) and a position that is not finite.
+// Whether the references fit their levels, and whether the faces read match the header's
+// count, is the importer's to check.
 // Thread-safety: one file per object, on one thread.
 
 #include "subdivision/LevelFile.h"
@@ -54,6 +56,8 @@ public:
     /// Raises the stream's corruption report at the current position, for a reader that found
     /// content the file cannot mean (a reference outside its level).
     [[noreturn]] void ReportCorruption();
+    /// Reports corruption unless every byte of the file has been read.
+    void RequireEnd();
 
 private:
     void ReadList(Store<int> &outList);

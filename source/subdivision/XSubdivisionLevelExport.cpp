@@ -25,6 +25,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <memory>
 
 using namespace kalvex;
@@ -92,6 +93,21 @@ private:
     QLocale m_cOld;
 };
 
+// A float as the shortest text that reads back as the same float: written coordinates keep
+// every bit the mesh holds (six significant digits would move a vertex at 1234.5123 by 0.005).
+struct ExactFloat
+{
+    float m_fValue;
+};
+
+QTextStream &operator<<(QTextStream &cStream, ExactFloat cFloat)
+{
+    char aText[32];
+    const std::to_chars_result cEnd = std::to_chars(aText, aText + sizeof(aText) - 1, cFloat.m_fValue);
+    *cEnd.ptr = 0;
+    return cStream << static_cast<const char *>(aText);
+}
+
 } // namespace
 
 float XSubdivisionLevel::ExportUnitScale()
@@ -129,12 +145,12 @@ void XSubdivisionLevel::ExportOBJ(QTextStream &cStream, uint32_t &iVertexBase, u
     const uint32_t iVertexCount = VertexCount();
     const auto WriteVertex = [&](unsigned v) {
         const Vector p = (VertexPosition(v) * M) * fUnitScale;
-        cStream << "v " << p.x << " " << p.y << " " << p.z << "\n";
+        cStream << "v " << ExactFloat{p.x} << " " << ExactFloat{p.y} << " " << ExactFloat{p.z} << "\n";
         cProgress.Advance(iProgress);
     };
     const auto WriteTC = [&](unsigned t) {
         const TC &c = VertexTC(t);
-        cStream << "vt " << c.u << " " << c.v << "\n";
+        cStream << "vt " << ExactFloat{c.u} << " " << ExactFloat{c.v} << "\n";
         cProgress.Advance(iProgress);
     };
     const auto HasCornerTC = [&](unsigned f, unsigned k) {

@@ -14,6 +14,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -539,4 +540,65 @@ TEST_F(SettingsFileTest, MutatedFilesNeverCrashTheLoad)
     SettingsFile::Load(*pNode);
     EXPECT_EQ(pNode->gridsize.Value(), 12);
     EXPECT_TRUE(pNode->usevideomemory.Value());
+}
+
+TEST_F(SettingsFileTest, DamagedFilesAreReportedOnceAndKeptAside)
+{
+    auto pSource = MakeSource(true);
+    SettingsFile::Save(*pSource);
+    const QString sSettings = SettingsPath(*pSource);
+    const QString sBrushes = SettingsFolder() + QStringLiteral("/brushes.sav");
+    const QByteArray aSettings = ReadBytes(sSettings), aBrushes = ReadBytes(sBrushes);
+    const auto WithVersion = [](QByteArray aBytes, int32_t iVersion) {
+        std::memcpy(aBytes.data(), &iVersion, 4);
+        return aBytes;
+    };
+    struct Case
+    {
+        const char *m_pWhat;
+        bool m_bBrushes; ///< the damaged file is brushes.sav (else settings.sav)
+        QByteArray m_aBytes;
+    };
+    const Case aCases[] = {
+        {"settings of version 0", false, WithVersion(aSettings, 0)},
+        {"settings of a negative version", false, WithVersion(aSettings, -5)},
+        {"settings of a version beyond this program's", false, WithVersion(aSettings, Stream::s_iCurrentVersion + 1)},
+        {"settings without a byte", false, QByteArray()},
+        {"settings cut inside the body", false, aSettings.left(aSettings.size() / 2)},
+        {"brush states of version 0", true, WithVersion(aBrushes, 0)},
+        {"brush states cut short", true, aBrushes.left(aBrushes.size() - 2)},
+        {"brush states without a byte", true, QByteArray()},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        const QString sFile = c.m_bBrushes ? sBrushes : sSettings;
+        WriteBytes(sSettings, aSettings);
+        WriteBytes(sBrushes, aBrushes);
+        WriteBytes(sFile, c.m_aBytes);
+        QFile::remove(sFile + QStringLiteral(".damaged"));
+        auto pNode = MakeNode();
+        pNode->settingspath = SettingsFolder();
+        test::LogCapture cLog;
+        SettingsFile::Load(*pNode);
+        const QString sMessage = QStringLiteral("settings file %1 is damaged; defaults are used, the damaged file is kept as %1.damaged").arg(sFile);
+        // One message shown (the log also holds the report's record of it).
+        EXPECT_EQ(cLog.Text().count(QStringLiteral("Error: ") + sMessage), 1) << cLog.Text().toStdString();
+        EXPECT_FALSE(cLog.Text().contains(QStringLiteral(" is damaged; defaults are used, the damaged file is kept as %1.damaged")
+                                              .arg(c.m_bBrushes ? sSettings : sBrushes)));
+        EXPECT_FALSE(QFile::exists(sFile));
+        // The next save writes a new file beside the damaged one, which stays as it was.
+        SettingsFile::Save(*pNode);
+        EXPECT_TRUE(QFile::exists(sFile));
+        EXPECT_EQ(ReadBytes(sFile + QStringLiteral(".damaged")), c.m_aBytes);
+    }
+
+    // Sound files load without a word of damage.
+    WriteBytes(sSettings, aSettings);
+    WriteBytes(sBrushes, aBrushes);
+    auto pNode = MakeNode();
+    test::LogCapture cLog;
+    SettingsFile::Load(*pNode);
+    EXPECT_FALSE(cLog.Text().contains(QStringLiteral("damaged"))) << cLog.Text().toStdString();
+    EXPECT_TRUE(QFile::exists(sSettings) && QFile::exists(sBrushes));
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -160,4 +161,78 @@ TEST(BioImporter, AFaceThatDoesNotFitItsLevelIsCorruptionAndLeavesNoLevel)
         EXPECT_TRUE(cEmpty.Close());
     }
     EXPECT_EQ(BioImporter(sFile).Import(0).size(), 0);
+}
+
+TEST(BioImporter, CountsTypesAndPositionsThatDisagreeWithTheFacesAreCorruption)
+{
+    struct Level
+    {
+        int32_t m_iType;
+        int32_t m_iFaceCount;
+        std::vector<Vector> m_aPositions;
+        std::vector<std::vector<int>> m_aFaces;
+    };
+    const std::vector<Vector> aSquare{Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0)};
+    const std::vector<Vector> aPentagon{Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0.5f, 2, 0), Vector(0, 1, 0)};
+    const float fNaN = std::numeric_limits<float>::quiet_NaN(), fInfinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char *m_pWhat;
+        int32_t m_iLevelCount;
+        std::vector<Level> m_aLevels;
+        bool m_bSound;
+    };
+    const Case aCases[] = {
+        {"sound quads", 1, {{1, 2, aSquare, {{1, 2, 3, 4}, {4, 3, 2, 1}}}}, true},
+        {"sound polygon", 1, {{0, 3, aPentagon, {{1, 2, 3, 4, 5}}}}, true},
+        {"a quad count one short", 1, {{1, 1, aSquare, {{1, 2, 3, 4}, {4, 3, 2, 1}}}}, false},
+        {"a triangle count one short inside a polygon", 1, {{0, 2, aPentagon, {{1, 2, 3, 4, 5}}}}, false},
+        {"a triangle count one short before a face", 1, {{0, 1, aSquare, {{1, 2, 3}, {1, 3, 4}}}}, false},
+        {"a quad count one short before the next level", 2,
+         {{1, 1, aSquare, {{1, 2, 3, 4}, {4, 3, 2, 1}}}, {1, 1, aSquare, {{5, 6, 7, 8}}}}, false},
+        {"a level count one short", 1, {{1, 1, aSquare, {{1, 2, 3, 4}}}, {1, 1, aSquare, {{5, 6, 7, 8}}}}, false},
+        {"five corners in a quad level", 1, {{1, 1, aSquare, {{1, 2, 3, 4, 1}}}}, false},
+        {"an unknown face type", 1, {{2, 1, aSquare, {{1, 2, 3, 4}}}}, false},
+        {"a negative face type", 1, {{-1, 1, aSquare, {{1, 2, 3, 4}}}}, false},
+        {"a NaN position", 1, {{1, 1, {Vector(0, 0, 0), Vector(fNaN, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0)}, {{1, 2, 3, 4}}}}, false},
+        {"an infinite position", 1, {{1, 1, {Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, -fInfinity), Vector(0, 1, 0)}, {{1, 2, 3, 4}}}}, false},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        SceneFixture cFixture;
+        const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("counts.bio"));
+        {
+            LevelFileBin cFile(sFile, true, c.m_iLevelCount);
+            for (const Level &cLevel : c.m_aLevels)
+            {
+                cFile.WriteGroup(QStringLiteral("Level"), 0, cLevel.m_iType, cLevel.m_iFaceCount, int32_t(cLevel.m_aPositions.size()), 0);
+                for (const Vector &p : cLevel.m_aPositions)
+                    cFile.WriteVertex(p);
+                for (const std::vector<int> &aFace : cLevel.m_aFaces)
+                {
+                    Store<int> aCorners;
+                    for (int v : aFace)
+                        aCorners.Add(v);
+                    cFile.WriteFace(aCorners, nullptr);
+                }
+            }
+            ASSERT_TRUE(cFile.Close());
+        }
+        const int iAlive = LevelsAlive();
+        try
+        {
+            const ImportedLevels aLevels(BioImporter(sFile).Import(0));
+            EXPECT_TRUE(c.m_bSound) << "imported " << aLevels.size() << " levels";
+            EXPECT_EQ(aLevels.size(), qsizetype(c.m_aLevels.size()));
+        }
+        catch (Error *pError)
+        {
+            EXPECT_FALSE(c.m_bSound);
+            EXPECT_TRUE(pError->Message().startsWith(QStringLiteral("Corrupt stream file %1 at ").arg(sFile)))
+                << pError->Message().toStdString();
+            pError->Discard();
+        }
+        EXPECT_EQ(LevelsAlive(), iAlive);
+    }
 }

@@ -349,6 +349,96 @@ TEST(ObjImporter, MendsWhatOtherProgramsWrite)
     }
 }
 
+TEST(ObjImporter, FacesNameTheVerticesTheFileNamesAcrossMeshes)
+{
+    // Every case imports a triangle or quad mesh and then, where it has one, a second mesh
+    // whose level is checked: its faces, and its positions (own vertices first, then copies of
+    // earlier meshes' vertices in the order the faces first use them).
+    struct Case
+    {
+        const char *m_pWhat;
+        QByteArray m_aText;
+        int m_iLevels;
+        Corners m_aFaces;
+        std::vector<Vector> m_aPositions;
+        QString m_sLogged;
+    };
+    const QByteArray aTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const std::vector<Vector> aTrianglePositions{Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)};
+    const Case aCases[] = {
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + aTriangle + "f 1 2 3\n", 1, {{0, 1, 2}}, aTrianglePositions, {}},
+        {"negative indices in the second mesh", aTriangle + "f -3 -2 -1\nv 5 0 0\nv 6 0 0\nv 5 1 0\nf -1 -3 -2\n", 2,
+         {{2, 0, 1}}, {Vector(5, 0, 0), Vector(6, 0, 0), Vector(5, 1, 0)}, {}},
+        {"a face using vertices of the mesh before", aTriangle + "f 1 2 3\nv 5 0 0\nf 3 4 2\n", 2, {{1, 0, 2}},
+         {Vector(5, 0, 0), Vector(0, 1, 0), Vector(1, 0, 0)}, {}},
+        {"negative indices reaching into the mesh before", aTriangle + "f 1 2 3\nv 5 0 0\nf -1 -3 -2\n", 2, {{0, 1, 2}},
+         {Vector(5, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)}, {}},
+        {"quads sharing an edge with the mesh before",
+         "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nv 2 0 0\nv 2 1 0\nf 2 5 6 3\nf 3 6 5 2\n", 2,
+         {{2, 0, 1, 3}, {3, 1, 0, 2}}, {Vector(2, 0, 0), Vector(2, 1, 0), Vector(1, 0, 0), Vector(1, 1, 0)}, {}},
+        {"lines continued after a backslash", "v 0 0 \\\n0\nv 1 0 0\nv 0 1 0\nf 1 2 \\\r\n3\n", 1, {{0, 1, 2}},
+         aTrianglePositions, {}},
+        {"a vertex defined after the face", aTriangle + "f 1 2 4\nv 9 9 9\nf 1 2 4\n", 2, {{1, 2, 0}},
+         {Vector(9, 9, 9), Vector(0, 0, 0), Vector(1, 0, 0)},
+         QStringLiteral("\tInvalid vertex index (4) in face 0, using 1\n")},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        ObjFixture cFixture;
+        const ImportedLevels aLevels = cFixture.Import(c.m_aText);
+        ASSERT_EQ(aLevels.size(), c.m_iLevels);
+        const XSubdivisionLevel &cLevel = aLevels[c.m_iLevels - 1];
+        EXPECT_EQ(FaceCorners(cLevel), c.m_aFaces);
+        EXPECT_EQ(Positions(cLevel), c.m_aPositions);
+        if (c.m_sLogged.isEmpty())
+        {
+            EXPECT_FALSE(cFixture.m_cLog.Text().contains(QLatin1String("Invalid"))) << cFixture.m_cLog.Text().toStdString();
+        }
+        else
+        {
+            EXPECT_TRUE(cFixture.m_cLog.Text().contains(c.m_sLogged)) << cFixture.m_cLog.Text().toStdString();
+        }
+    }
+}
+
+TEST(ObjImporter, SaysWhyAnImportMadeNothing)
+{
+    using Failure = ObjImporter::Failure;
+    struct Case
+    {
+        const char *m_pWhat;
+        QByteArray m_aText;
+        Failure m_eFailure;
+        int64_t m_iLine;
+        int m_iLevels;
+    };
+    const Case aCases[] = {
+        {"no byte", "", Failure::Empty, 0, 0},
+        {"blanks and line ends", " \n\r\n\t\n", Failure::Empty, 0, 0},
+        {"plain text", "hello world\nthis is text\n", Failure::NotObj, 1, 0},
+        {"text after statements", "# made by hand\r\n\r\nv 0 0 0\r\nfour score\r\n", Failure::NotObj, 4, 0},
+        {"a word that begins like a face", "o thing\nfoo 1 2 3\n", Failure::NotObj, 2, 0},
+        {"binary bytes", QByteArray("v 0 0 0\n") + '\0' + "f 1 1 1\n", Failure::NotObj, 1, 0},
+        {"points only", "v 0 0 0\nv 1 0 0\n", Failure::None, 0, 0},
+        {"a foreign line in a mesh that imports", "v 0 0 0\nv 1 0 0\nv 0 1 0\nnonsense\nf 1 2 3\n", Failure::None, 0, 1},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        ObjFixture cFixture;
+        ObjImporter cImporter(cFixture.Write(c.m_aText));
+        const ImportedLevels aLevels(cImporter.Import(0));
+        EXPECT_EQ(aLevels.size(), c.m_iLevels);
+        EXPECT_EQ(cImporter.LastFailure(), c.m_eFailure);
+        EXPECT_EQ(cImporter.FailureLine(), c.m_iLine);
+    }
+    ObjFixture cFixture;
+    ObjImporter cMissing(cFixture.m_cTemp.filePath(QStringLiteral("missing.obj")));
+    EXPECT_EQ(cMissing.Import(0).size(), 0);
+    EXPECT_EQ(cMissing.LastFailure(), Failure::NotOpened);
+}
+
 TEST(ObjImporter, LogsAndProgressOfAnImport)
 {
     ObjFixture cFixture;

@@ -10,6 +10,7 @@
 #include "Preferences.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
@@ -18,6 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
+#include <set>
+#include <tuple>
+
+#ifdef KALVEX_HAVE_ASSIMP
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#endif
 
 using kalvex::TC;
 using kalvex::Topology;
@@ -465,5 +474,69 @@ TEST(LevelFileBin, AnIndependentReaderSeesTheLayout)
     cObj.close();
     EXPECT_EQ(IndependentListing(sObj), (QStringList{"v 13", "vt 13", "f 5 corners 20", "g default", "g Body_0", "g default",
                                                      "g Body_1", "vertex references 1 13", "coordinate references 1 13"}));
+#endif
+}
+
+TEST(XSubdivisionLevelExport, ObjCoordinatesReadBackAsTheSameFloats)
+{
+    LevelFixture cFixture;
+    XSubdivisionLevel *pBase = cFixture.Base(Grid(1, 1));
+    // Values that six significant digits would move; all in plain decimal form, which every
+    // reader parses alike.
+    const Vector aPositions[4] = {Vector(1234.512346f, -0.33333334f, 7.0000005f), Vector(98765.43f, 0.1f, 2.5f),
+                                  Vector(-16777.215f, 3.1415927f, 0.0123f), Vector(1000000.0625f, -2.7182817f, 1.0f / 3.0f)};
+    for (unsigned v = 0; v < 4; ++v)
+        pBase->SetVertexPosition(v, aPositions[v]);
+    AddVertexUVs(*pBase);
+    const QString sFile = cFixture.m_cTemp.filePath(QStringLiteral("exact.obj"));
+    {
+        QFile cFile(sFile);
+        ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+        uint32_t iVertexBase = 0, iTCBase = 0;
+        int iProgress = 0;
+        pBase->ExportOBJToDevice(&cFile, iVertexBase, iTCBase, iProgress, 10, false, true, 1.0f);
+    }
+    using Bits = std::tuple<uint32_t, uint32_t, uint32_t>;
+    const auto BitsOf = [](float x, float y, float z) { return Bits(std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y), std::bit_cast<uint32_t>(z)); };
+    std::set<Bits> aExpected, aExpectedTCs;
+    for (unsigned v = 0; v < 4; ++v)
+    {
+        aExpected.insert(BitsOf(aPositions[v].x, aPositions[v].y, aPositions[v].z));
+        aExpectedTCs.insert(BitsOf(pBase->VertexTC(v).u, pBase->VertexTC(v).v, 0.0f));
+    }
+
+    // The text itself, read by the C library's correctly rounded parser.
+    QFile cFile(sFile);
+    ASSERT_TRUE(cFile.open(QIODevice::ReadOnly));
+    const QByteArray aText = cFile.readAll();
+    EXPECT_TRUE(aText.contains("\nv 1234.5123 -0.33333334 7.0000005\n")) << aText.constData();
+    std::set<Bits> aRead, aReadTCs;
+    for (const QByteArray &aLine : aText.split('\n'))
+    {
+        const QList<QByteArray> aWords = aLine.split(' ');
+        if (aWords.value(0) == "v" && aWords.size() == 4)
+            aRead.insert(BitsOf(std::strtof(aWords[1].constData(), nullptr), std::strtof(aWords[2].constData(), nullptr),
+                                std::strtof(aWords[3].constData(), nullptr)));
+        if (aWords.value(0) == "vt" && aWords.size() == 3)
+            aReadTCs.insert(BitsOf(std::strtof(aWords[1].constData(), nullptr), std::strtof(aWords[2].constData(), nullptr), 0.0f));
+    }
+    EXPECT_EQ(aRead, aExpected);
+    EXPECT_EQ(aReadTCs, aExpectedTCs);
+
+#ifdef KALVEX_HAVE_ASSIMP
+    // An independent OBJ reader gives back the same positions.
+    Assimp::Importer cImporter;
+    const aiScene *pScene = cImporter.ReadFile(sFile.toStdString(), 0);
+    ASSERT_NE(pScene, nullptr) << cImporter.GetErrorString();
+    std::set<Bits> aAssimp;
+    for (unsigned m = 0; m < pScene->mNumMeshes; ++m)
+        for (unsigned v = 0; v < pScene->mMeshes[m]->mNumVertices; ++v)
+        {
+            const aiVector3D &p = pScene->mMeshes[m]->mVertices[v];
+            aAssimp.insert(BitsOf(float(p.x), float(p.y), float(p.z)));
+        }
+    EXPECT_EQ(aAssimp, aExpected);
+#else
+    GTEST_SKIP() << "assimp not found: the exported file is read back by the C library only";
 #endif
 }
