@@ -2,10 +2,13 @@
 // OBJ text through the bare reader and through the scene's whole import (reader, preparation:
 // adjacency, normals, texture-coordinate bounds, and the merge); the same scene saved and read
 // back by a plain load and by a merge; and the in-place update of a 1 000 000-face level from a
-// level of the same topology (`XScene::CopyLevelPositions`). Times are the best of the
-// iterations; nothing is asserted.
+// level of the same topology (`XScene::CopyLevelPositions`); and the saved scene read through the
+// file container with and without the structural checks of scene loads. Times are the best of
+// the iterations; nothing is asserted.
 #include "BenchSupport.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/LoadedLinkRules.h"
+#include "objectmodel/XStream.h"
 #include "scene/ObjImporter.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
@@ -119,6 +122,58 @@ void BM_SceneLoadAndMergeGrid(benchmark::State &state)
     state.counters["merge s"] = fMerge;
 }
 
+/// Reads every node of the container, with or without the structural checks of scene
+/// loads; the nodes go again.
+double ReadContainer(const QString &sScene, bool bChecked)
+{
+    kalvex::XStream cStream;
+    cStream.m_bCheckStructure = bChecked;
+    const auto t0 = std::chrono::steady_clock::now();
+    cStream.Open(sScene, false);
+    cStream.ReadContents();
+    const double fSeconds = Seconds(t0);
+    QVector<kalvex::Node *> aNodes;
+    for (const kalvex::XStream::ContentsEntry &cEntry : cStream.Contents())
+        if (cEntry.m_pNode)
+            aNodes.push_back(cEntry.m_pNode);
+    cStream.Close();
+    kalvex::detail::CutLoadedLinks(aNodes);
+    qDeleteAll(aNodes);
+    return fSeconds;
+}
+
+// What the structural checks of scene loads cost: the same saved scene read through the
+// container without and with them, alternately, and the whole plain load beside them.
+void BM_SceneFileChecks(benchmark::State &state)
+{
+    const kalvex::bench::QuietLog cQuiet;
+    const QString sScene = QDir::temp().filePath(QStringLiteral("kalvex-sceneloadbench-checks.kvx"));
+    {
+        BenchScene cScene;
+        kalvex::Scene::LoadData cData(true, -1, 0);
+        cScene.m_pScene->Import(WriteGrid(1000), cData, false, true);
+        cScene.m_pScene->Save(sScene);
+    }
+    double fUnchecked = 1e9, fChecked = 1e9, fLoad = 1e9;
+    for (auto _ : state)
+    {
+        fUnchecked = std::min(fUnchecked, ReadContainer(sScene, false));
+        fChecked = std::min(fChecked, ReadContainer(sScene, true));
+        BenchScene cScene;
+        kalvex::Scene::LoadData cPlain;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!cScene.m_pScene->LoadFile(sScene, cPlain, QString(), true))
+            state.SkipWithError("not loaded");
+        fLoad = std::min(fLoad, Seconds(t0));
+        cScene.m_pScene = nullptr;
+    }
+    QFile::remove(sScene);
+    state.counters["read without checks s"] = fUnchecked;
+    state.counters["read with checks s"] = fChecked;
+    state.counters["checked/unchecked"] = fChecked / fUnchecked;
+    state.counters["plain load s"] = fLoad;
+}
+
 void BM_CopyLevelPositions(benchmark::State &state)
 {
     const kalvex::bench::QuietLog cQuiet;
@@ -147,6 +202,7 @@ void BM_CopyLevelPositions(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_SceneFileChecks)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceneImportGrid)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SceneLoadAndMergeGrid)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyLevelPositions)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -291,6 +291,9 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
         if (!cData.m_bMerge && AskSaveModified(FilesTr("Load Scene")))
             return;
 
+        // A refused scene file keeps the open scene, and with it the active geometry.
+        const kalvex::Scene *pSceneBefore = kalvex::Kernel()->Scene();
+        kalvex::Geometry *pActiveBefore = m_pActiveGeometry;
         SelectGeometry(nullptr, false, false);
         ImportOptions cOptions(kalvex::Kernel()->MainWindow(), eKind == ImportKind::UVs);
         ImportChoice cChoice;
@@ -335,6 +338,7 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
 
             kalvex::Geometry *pImported = nullptr;
             bool bSucceeded = false;
+            bool bSceneLoad = false; // a scene file's load ran: its refusal is a failed load
             try
             {
                 if (eKind == ImportKind::File && sSuffix == QLatin1String("KVX"))
@@ -401,20 +405,17 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                     pStream->Close();
                     pNode.reset();
 
-                    if (!cData.m_bMerge)
-                        kalvex::XScene::CreateScene(false);
-                    else
+                    // The open scene is replaced only once the file has loaded: a refused
+                    // file leaves it as it was, camera, view and undo included.
+                    if (cData.m_bMerge)
                         cData.m_iIncludeFilter &= ~int32_t(kalvex::Scene::LoadData::incCameras);
+                    else if (!kalvex::XScene::Current())
+                        kalvex::XScene::CreateScene(true);
                     kalvex::XScene *pScene = kalvex::XScene::Current();
+                    bSceneLoad = true;
                     bSucceeded = pScene && pScene->LoadFile(sPath, cData, sRead == sPath ? QString() : sRead, false);
                     if (!bSucceeded)
-                    {
                         bLoadFailed = true;
-                        // The empty scene made for the load has no camera: the default one
-                        // takes its place.
-                        if (!cData.m_bMerge)
-                            kalvex::XScene::CreateScene(true);
-                    }
                     if (kalvex::Scene *pNow = kalvex::Kernel()->Scene(); pNow && pNow->GeometryCount() > 0)
                         pImported = pNow->Geometry(0);
                     cWidgets.UpdateTitle();
@@ -467,6 +468,7 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
             {
                 pError->Report(QString());
                 bSucceeded = false;
+                bLoadFailed = bLoadFailed || bSceneLoad;
             }
 
             if (pImported && eKind != ImportKind::File && !pTarget)
@@ -497,6 +499,10 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
 
         cWidgets.SetWaitCursor(false);
         m_bLastLoadFailed = bLoadFailed || bUnreadable || bEndCommand;
+        if (m_bLastLoadFailed && eKind == ImportKind::File && kalvex::Kernel()->Scene() == pSceneBefore && pSceneBefore)
+            for (unsigned g = 0; g < pSceneBefore->GeometryCount(); ++g)
+                if (pSceneBefore->Geometry(g) == pActiveBefore)
+                    SetActiveGeometry(pActiveBefore);
         if (bLoadFailed && bAsk && !bEndCommand)
             continue;
         bFinish = !bLoadFailed && !bEndCommand;

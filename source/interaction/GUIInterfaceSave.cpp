@@ -318,6 +318,14 @@ void Interface::ExportCommand(bool bTextureBaking)
 void Interface::ExportSelection(const QString &sFileName, const QString &sSelectedFilter)
 {
     const QString sSuffix = QFileInfo(sFileName).suffix().toLower();
+    // A mesh export without selected faces would write an empty file: none is written.
+    if (sSuffix != QLatin1String("kvx") && LevelsWithSelectedFaces().isEmpty())
+    {
+        kalvex::detail::ApplicationServices::Current().MessageBox(
+            kalvex::Kernel::mtWarning, kalvex::ApplicationTitle(),
+            SaveTr("Nothing to export to %1: no faces are selected.").arg(sFileName));
+        return;
+    }
     bool bExported = false;
     try
     {

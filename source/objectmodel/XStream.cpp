@@ -184,6 +184,9 @@ void XStream::Open(const QString &sFileName, bool bStoring, int iSizeHint, bool 
     m_bProgress = bShowProgress;
     m_bSceneFile = true;
     m_bError = false;
+    // The preview's place belongs to one file: a file written without one records none.
+    if (bStoring)
+        m_iThumbnailPosition = 0;
     ResetNodeTables();
     // A new file starts a new contents table: the nodes of an earlier file may be gone, and
     // their entries must neither be written again nor answer the references of this file.
@@ -239,7 +242,10 @@ void XStream::OpenDevice(bool bTruncate)
 void XStream::TransferHeader()
 {
     if (!m_bStoring)
+    {
         m_mClassVersions.clear();
+        m_aUnknownClasses.clear();
+    }
     if (!m_pDevice)
         return;
     if (m_bStoring)
@@ -269,6 +275,8 @@ void XStream::TransferHeader()
                 SetCurrentPosition(s_iThumbnailOffset);
                 m_iThumbnailPosition = ReadInt64();
                 m_iHeaderWord = ReadInt();
+                if (m_bCheckStructure)
+                    CheckThumbnail();
             }
             // The unused header area is never written: a new file holds zeros there.
             SetCurrentPosition(s_iHeaderEnd);
@@ -305,12 +313,76 @@ void XStream::TransferHeader()
             {
                 *this >> sName;
                 const int iFileVersion = ReadInt();
+                const ClassDesc *pClass = ClassDesc::ByName(sName);
+                if (m_bCheckStructure)
+                    CheckClassTableEntry(pClass, sName, iFileVersion);
                 // Classes the program does not register are skipped.
-                if (const ClassDesc *pClass = ClassDesc::ByName(sName))
+                if (pClass)
                     m_mClassVersions.insert(pClass, iFileVersion);
             }
         }
     }
+}
+
+void XStream::CheckClassTableEntry(const ClassDesc *pClass, const QString &sName, int iFileVersion)
+{
+    // A name listed twice would give one class two versions, the later one silently winning.
+    const bool bListed = pClass ? m_mClassVersions.contains(pClass) : m_aUnknownClasses.contains(sName);
+    if (sName.isEmpty() || bListed || iFileVersion < 0)
+    {
+        ReportCorruption();
+        return;
+    }
+    if (!pClass)
+    {
+        m_aUnknownClasses.insert(sName);
+        return;
+    }
+    // Data of a class version this program never wrote cannot be read right.
+    if (iFileVersion > pClass->FileVersion())
+    {
+        utils::LogFile::Log(QStringLiteral("%1: class %2 has version %3, this program writes %4\n")
+                                .arg(m_sFileName, sName, QString::number(iFileVersion), QString::number(pClass->FileVersion())));
+        throw new Error(tr("File version is too new or is corrupt\nFile name: %1, File version: %2, Current version: %3")
+                            .arg(m_sFileName, QString::number(iFileVersion), QString::number(pClass->FileVersion())),
+                        Error::ecGeneral, "XStream::Open", __FILE__, __LINE__);
+    }
+}
+
+void XStream::CheckThumbnail()
+{
+    // No preview is recorded as 0; one that is lies in the data area as a length and its bytes.
+    if (m_iThumbnailPosition == 0)
+        return;
+    const uint64_t iResume = CurrentPosition();
+    bool bSound = m_iThumbnailPosition >= s_iHeaderEnd && m_iThumbnailPosition <= m_iFileSize - 4;
+    if (bSound)
+    {
+        SetCurrentPosition(uint64_t(m_iThumbnailPosition));
+        const int32_t iLength = ReadInt();
+        bSound = iLength >= 0 && uint64_t(iLength) <= RemainingBytes();
+    }
+    if (!bSound)
+    {
+        SetCurrentPosition(s_iThumbnailOffset);
+        ReportCorruption();
+    }
+    SetCurrentPosition(iResume);
+}
+
+bool XStream::ListsClass(const QString &sName) const
+{
+    const ClassDesc *pClass = ClassDesc::ByName(sName);
+    return pClass ? m_mClassVersions.contains(pClass) : m_aUnknownClasses.contains(sName);
+}
+
+QStringList XStream::SkippedClasses() const
+{
+    QStringList aNames;
+    for (const ContentsEntry &cEntry : m_aContents)
+        if (!cEntry.m_pNode)
+            aNames.push_back(cEntry.m_sClassName);
+    return aNames;
 }
 
 bool XStream::Close()
@@ -414,20 +486,24 @@ QVector<XStream::ContentsEntry> XStream::ReadContentsTable()
     QVector<ContentsEntry> aEntries(iCount);
     if (iCount)
         utils::LogFile::Log(QStringLiteral("File contents:\n"));
+    // Where the checks are on, node data lies before the table and the table ends the file.
+    const int64_t iDataEnd = m_bCheckStructure ? iTablePosition : m_iFileSize;
     for (int i = 0; i < iCount; ++i)
     {
         ContentsEntry &cEntry = aEntries[i];
         *this >> cEntry.m_sClassName;
-        cEntry.m_iPosition = ReadInt64();
-        cEntry.m_iLength = ReadInt64();
-        if (cEntry.m_iPosition < 0 || cEntry.m_iPosition > m_iFileSize || cEntry.m_iLength < 0 ||
-            cEntry.m_iLength > m_iFileSize - cEntry.m_iPosition)
+        bool bComplete = Read(&cEntry.m_iPosition, sizeof(int64_t)) == sizeof(int64_t);
+        bComplete = Read(&cEntry.m_iLength, sizeof(int64_t)) == sizeof(int64_t) && bComplete;
+        if (!bComplete || cEntry.m_iPosition < 0 || cEntry.m_iPosition > iDataEnd || cEntry.m_iLength < 0 ||
+            cEntry.m_iLength > iDataEnd - cEntry.m_iPosition || (m_bCheckStructure && !ListsClass(cEntry.m_sClassName)))
         {
             ReportCorruption();
             return {};
         }
         utils::LogFile::Log(ContentsLine(i, cEntry));
     }
+    if (m_bCheckStructure && int64_t(CurrentPosition()) != m_iFileSize)
+        ReportCorruption();
     return aEntries;
 }
 
@@ -450,8 +526,11 @@ bool XStream::ReadContents()
 
     // Every node exists before any of them reads its data, so a reference to a node stored
     // later in the file already finds the final object. An entry of a class the program does
-    // not know is skipped: the load goes on, but it is not a clean one.
+    // not know is skipped: the load goes on, but it is not a clean one. The stream is marked
+    // failed only once every other node has read its data, since some nodes stop reading at
+    // a failed stream.
     bool bResult = true;
+    bool bSkipped = false;
     m_aContents = std::move(aEntries);
     try
     {
@@ -462,7 +541,7 @@ bool XStream::ReadContents()
             {
                 utils::LogFile::Log(
                     QStringLiteral("Class %1 not found during the load of the kvx file %2\n").arg(cEntry.m_sClassName, m_sFileName));
-                m_bError = true;
+                bSkipped = true;
                 bResult = false;
                 continue;
             }
@@ -487,8 +566,19 @@ bool XStream::ReadContents()
                 DiscardLoadedNodes();
                 Error::ThrowBadAlloc();
             }
+            const uint64_t iEnd = uint64_t(m_aContents[i].m_iPosition + m_aContents[i].m_iLength);
+            // Where the checks are on, a node must read its data to exactly the recorded end:
+            // reading less or more, or failing, means the data or its length is damaged.
+            if (m_bCheckStructure && (eResult != EntryResult::Done || CurrentPosition() != iEnd))
+            {
+                const int64_t iFaultPosition = m_aContents[i].m_iPosition;
+                DiscardLoadedNodes();
+                m_bError = true;
+                SetCurrentPosition(uint64_t(iFaultPosition));
+                ReportCorruption();
+            }
             // A node that read beyond its own data took another node's bytes for its own.
-            const bool bWithin = CurrentPosition() <= uint64_t(m_aContents[i].m_iPosition + m_aContents[i].m_iLength);
+            const bool bWithin = CurrentPosition() <= iEnd;
             if (eResult == EntryResult::Done && !bWithin)
             {
                 utils::LogFile::Log(QStringLiteral("Reading of a %1 node in %2 went past its data\n")
@@ -498,6 +588,8 @@ bool XStream::ReadContents()
             bResult = eResult == EntryResult::Done && bWithin && bResult;
         }
     SetCurrentPosition(iResume);
+    if (bSkipped)
+        m_bError = true;
 
     // Links read from the file are checked before anything follows them: damaged links could
     // give an object two owners or make a list or a tree loop. Such a file is corrupt, and

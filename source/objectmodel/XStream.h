@@ -7,6 +7,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
 #include <QtCore/QVector>
 
 class QFileDevice;
@@ -95,6 +97,9 @@ public:
     uint64_t RemainingBytes() const;
     /// The contents table: the entries written so far, or those read from the file.
     const QVector<ContentsEntry> &Contents() const { return m_aContents; }
+    /// The class names of the entries that were skipped because no registered class answers
+    /// them (plug-in classes not loaded), one name per skipped entry.
+    QStringList SkippedClasses() const;
 
     /// Set by Open; an owner may clear it before serialising (subdivision levels consult it).
     bool m_bSceneFile = false;
@@ -108,6 +113,12 @@ public:
     int64_t m_iThumbnailPosition = 0;
     /// Header field: a word the owner may set before the file is completed; not interpreted.
     int32_t m_iHeaderWord = 0;
+    /// Set by a scene loader before Open: the class table may list no class twice nor a
+    /// version above what this program writes, the preview lies inside the file, every entry
+    /// names a class of the class table and lies before the contents table, which ends the
+    /// file, and every node reads its data to exactly its recorded length without failing.
+    /// A file that breaks any of these is reported as corrupt.
+    bool m_bCheckStructure = false;
     /// Delete the file when it is closed (undo buffers).
     bool m_bRemoveOnClose = false;
     /// Storing writes a temporary sibling of the file, which replaces the file only when Close
@@ -125,6 +136,12 @@ protected:
     void OpenDevice(bool bTruncate);
     /// Reads the header fields and the class table, or writes them when storing.
     void TransferHeader();
+    /// Checks one class-table entry read from a file, with pClass null for an unknown name.
+    void CheckClassTableEntry(const ClassDesc *pClass, const QString &sName, int iFileVersion);
+    /// Checks that the preview's recorded position and length lie inside the file.
+    void CheckThumbnail();
+    /// Whether the class table read lists the name.
+    bool ListsClass(const QString &sName) const;
     /// Releases the device; an unfinished safe-save temporary is discarded.
     void ReleaseDevice();
     /// Cuts the links of the nodes the contents table holds, deletes them and empties the table.
@@ -143,6 +160,8 @@ protected:
     bool m_bProgress = false;
     QVector<ContentsEntry> m_aContents;
     QHash<const ClassDesc *, int> m_mClassVersions;
+    /// Names of the class table read that no registered class answers.
+    QSet<QString> m_aUnknownClasses;
     QHash<const Node *, int> m_mNodeIndices;
     QString m_sFileName;
     bool m_bStoring = false;

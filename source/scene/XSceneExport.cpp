@@ -2,6 +2,7 @@
 // chosen levels into text or binary level files.
 #include "scene/XScene.h"
 
+#include "ApplicationResources.h"
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Preferences.h"
@@ -116,16 +117,24 @@ QString LevelGeometryName(const XSubdivisionLevel &cLevel)
 
 bool XScene::Export(const QString &sRequestedName, bool bSelectedOnly)
 {
+    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
+    const QList<XSubdivisionLevel *> aLevels = ExportedLevels(*this, bSelectedOnly);
+    // A file without faces is no export: none is written, and the user learns why.
+    if (aLevels.isEmpty())
+    {
+        cServices.MessageBox(Kernel::mtWarning, ApplicationTitle(),
+                             bSelectedOnly ? tr("Nothing to export to %1: no faces are selected.").arg(sRequestedName)
+                                           : tr("Nothing to export to %1: the scene holds no geometry.").arg(sRequestedName));
+        return false;
+    }
     const QString sFileName = Kernel()->TriggerFileEvent(FileEventNotifier::ftWriteOpen, sRequestedName);
     utils::LogFile::Log(QStringLiteral("Exporting faces to file %1\n").arg(sFileName));
     QSaveFile cFile(sFileName);
     if (!cFile.open(QIODevice::WriteOnly))
         return false;
-    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     cServices.SetStatus(tr("exporting..."), Kernel::stNormal);
     const float fFactor = ExportUnitFactor();
 
-    const QList<XSubdivisionLevel *> aLevels = ExportedLevels(*this, bSelectedOnly);
     int64_t iTotal = 0;
     for (const XSubdivisionLevel *pLevel : aLevels)
         iTotal += int64_t(pLevel->TCCount()) + pLevel->FaceCount() + pLevel->VertexCount();

@@ -19,7 +19,9 @@
 #include "scene/ObjImporter.h"
 #include "subdivision/XSubdivisionLevel.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <memory>
@@ -100,17 +102,83 @@ std::unique_ptr<Importer> ImportThroughPlugin(const QString &sFileName, Scene::L
     return nullptr;
 }
 
+[[noreturn]] void RefuseImport(const QString &sText)
+{
+    throw new Error(sText, Error::ecGeneral, "XScene::Import", __FILE__, __LINE__);
+}
+
+// What an OBJ file that gave no mesh holds: the number of the first line that is no OBJ
+// statement (0 when every line is one), and whether any line is a face.
+struct ObjTextCheck
+{
+    qsizetype m_iForeignLine = 0;
+    bool m_bFaces = false;
+};
+
+ObjTextCheck CheckObjText(const QString &sFileName)
+{
+    static const QSet<QByteArray> s_aStatements = {
+        "v",    "vt",   "vn",   "vp",    "f",     "fo",   "l",    "p",      "g",        "o",       "s",     "mg",
+        "usemtl", "mtllib", "usemap", "maplib", "cstype", "deg", "bmat", "step", "curv", "curv2", "surf", "parm",
+        "trim", "hole", "scrv", "sp",    "end",   "con",  "bevel", "c_interp", "d_interp", "lod", "shadow_obj",
+        "trace_obj", "ctech", "stech", "call", "csh"};
+    ObjTextCheck cCheck;
+    QFile cFile(sFileName);
+    if (!cFile.open(QIODevice::ReadOnly))
+        return cCheck;
+    bool bContinued = false;
+    for (qsizetype iLine = 1; !cFile.atEnd(); ++iLine)
+    {
+        QByteArray aLine = cFile.readLine().trimmed();
+        if (iLine == 1 && aLine.startsWith("\xEF\xBB\xBF"))
+            aLine.remove(0, 3);
+        const bool bContinuation = bContinued;
+        bContinued = aLine.endsWith('\\');
+        if (bContinuation || aLine.isEmpty() || aLine.startsWith('#'))
+            continue;
+        qsizetype iEnd = 0;
+        while (iEnd < aLine.size() && aLine[iEnd] != ' ' && aLine[iEnd] != '\t')
+            ++iEnd;
+        const QByteArray aKeyword = aLine.left(iEnd);
+        cCheck.m_bFaces |= aKeyword == "f" || aKeyword == "fo";
+        if (!s_aStatements.contains(aKeyword))
+        {
+            cCheck.m_iForeignLine = iLine;
+            return cCheck;
+        }
+    }
+    return cCheck;
+}
+
+// Why a built-in reader gave nothing, in words the user can act on.
+[[noreturn]] void RefuseEmptyRead(const QString &sFileName, bool bLevelFile)
+{
+    if (!bLevelFile)
+    {
+        const ObjTextCheck cCheck = CheckObjText(sFileName);
+        if (cCheck.m_iForeignLine > 0)
+            RefuseImport(XScene::tr("%1 is not an OBJ file: line %2").arg(sFileName).arg(cCheck.m_iForeignLine));
+        if (!cCheck.m_bFaces)
+            RefuseImport(XScene::tr("%1 holds no faces to import").arg(sFileName));
+    }
+    RefuseImport(XScene::tr("Not enough memory to import %1").arg(sFileName));
+}
+
 // The built-in readers' levels, each in a geometry of a plain importer's scene.
 std::unique_ptr<Importer> ImportThroughReader(const QString &sFileName, bool bLevelFile)
 {
+    const QFileInfo cInfo(sFileName);
+    if (!cInfo.exists())
+        RefuseImport(XScene::tr("%1 does not exist").arg(sFileName));
+    if (cInfo.isFile() && cInfo.size() == 0)
+        RefuseImport(XScene::tr("%1 is empty").arg(sFileName));
     QList<XSubdivisionLevel *> aLevels;
     if (bLevelFile)
         aLevels = BioImporter(sFileName).Import(0);
     else
         aLevels = ObjImporter(sFileName).Import(0);
     if (aLevels.isEmpty())
-        throw new Error(XScene::tr("Not enough memory to import this file or file not exist"), Error::ecGeneral,
-                        "XScene::Import", __FILE__, __LINE__);
+        RefuseEmptyRead(sFileName, bLevelFile);
     std::unique_ptr<Importer> pImporter(dynamic_cast<Importer *>(Kernel()->CreateClassInstance(Importer::StaticClass())));
     qsizetype i = 0;
     try

@@ -15,6 +15,7 @@
 #include "objectmodel/StreamHooks.h"
 #include "objectmodel/XStream.h"
 #include "render/XCamera.h"
+#include "scene/HeldSceneEffects.h"
 #include "scene/SceneViewHooks.h"
 #include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -147,6 +148,22 @@ void RelinkRenderers(const XScene &cScene)
                             pRenderer->SetMesh(pLevel);
 }
 
+// "Name (n nodes)" per skipped class, in the order the file lists them.
+QString SkippedSummary(const QStringList &aSkipped)
+{
+    QStringList aNames;
+    for (const QString &sName : aSkipped)
+        if (!aNames.contains(sName))
+            aNames.push_back(sName);
+    QStringList aParts;
+    for (const QString &sName : std::as_const(aNames))
+    {
+        const qsizetype iCount = aSkipped.count(sName);
+        aParts.push_back(iCount == 1 ? XScene::tr("%1 (1 node)").arg(sName) : XScene::tr("%1 (%2 nodes)").arg(sName).arg(iCount));
+    }
+    return aParts.join(QStringLiteral(", "));
+}
+
 void SetViewCamera(kalvex::Camera *pCamera)
 {
     if (detail::s_cSceneViewHooks.m_pSetViewCamera)
@@ -172,8 +189,13 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
     auto *pStream = dynamic_cast<Stream *>(pStreamNode.get());
     if (!pStream)
         return Refuse(tr("Cannot open file \n%1").arg(sFileName));
+    auto *pFile = dynamic_cast<XStream *>(pStream);
+    // A scene file is checked as it is read: one that breaks what the container records is
+    // refused as corrupt rather than loaded with content lost.
+    if (pFile)
+        pFile->m_bCheckStructure = true;
     pStream->Open(sReadName, false);
-    if (auto *pFile = dynamic_cast<XStream *>(pStream))
+    if (pFile)
         pFile->m_bMerging = cData.Merge();
     Kernel()->Log(QStringLiteral("Loading file %1, version %2\n").arg(sFileName).arg(pStream->Version()));
     if (!pStream->IsValid())
@@ -181,14 +203,24 @@ bool XScene::LoadFile(const QString &sFileName, LoadData &cData, const QString &
     if (pStream->Version() < 300)
         return Refuse(tr("Cannot open .kvx files from Kalvex v1!"));
 
+    // Nothing of the open scene or the application changes until the whole file has loaded.
+    detail::HeldSceneEffects cHeld;
     XScene *pLoaded = pStream->Version() > 502 ? ReadStoredScene(*pStream) : ReadInlineScene(*pStream);
     if (!pLoaded)
         return Refuse(tr("Cannot open file \n%1").arg(sFileName));
+    cHeld.Apply(*pStream, !cData.Merge());
     // Content that failed to read or was skipped leaves a scene that is not the file: it is
     // said so, and the scene is not taken as that file, so that saving cannot replace the file
     // with the partial content unasked.
     const bool bPartial = !pStream->IsValid();
-    if (bPartial)
+    const QStringList aSkipped = pFile ? pFile->SkippedClasses() : QStringList();
+    if (!aSkipped.isEmpty())
+        detail::ApplicationServices::Current().MessageBox(
+            Kernel::mtWarning, ApplicationTitle(),
+            tr("The file %1 holds content of classes this program does not have (a plug-in may not be loaded); it was "
+               "left out: %2.\nSaving the scene over the file would lose that content.")
+                .arg(sFileName, SkippedSummary(aSkipped)));
+    else if (bPartial)
         detail::ApplicationServices::Current().MessageBox(
             Kernel::mtWarning, ApplicationTitle(),
             tr("The file %1 could be loaded only partially: some of its content is missing.").arg(sFileName));

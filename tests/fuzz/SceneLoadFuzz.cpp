@@ -2,15 +2,21 @@
 // current scene holding a small geometry, once replacing it and once merged into it with every
 // kind included and geometries and cameras updated by name. A damaged file must end in an Error
 // or a false result with the open scene kept; a crash, a sanitizer report or any other
-// exception is a finding. Everything a run made is deleted afterwards.
+// exception is a finding. A plain load that succeeds must be the whole file: the scene it made
+// is saved again, and that file must load to the same node tree. Everything a run made is
+// deleted afterwards.
 #include "Error.h"
 #include "FuzzHarness.h"
 #include "Kernel.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/XStream.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/SceneTreeSignature.h"
+
+#include <QtCore/QFile>
 
 #include <cstdlib>
 
@@ -35,21 +41,43 @@ void AddBody(kalvex::XScene &cScene)
     cScene.AddGeometry(pGeometry, nullptr);
 }
 
-void Load(bool bMerge)
+bool Load(bool bMerge, const QString &sFile)
 {
     kalvex::XScene *pScene = kalvex::XScene::Current();
     kalvex::Scene::LoadData cData(bMerge, -1, bMerge ? 3 : 0);
+    bool bLoaded = false;
     try
     {
-        pScene->LoadFile(fuzz::InputFile(), cData, QString(), true);
+        bLoaded = pScene->LoadFile(sFile, cData, QString(), true);
     }
     catch (kalvex::Error *pError)
     {
         pError->Discard();
     }
-    // Whatever the outcome, a scene is current.
-    if (!kalvex::XScene::Current())
+    // Whatever the outcome, a scene is current; a refused file keeps the one that was.
+    if (!kalvex::XScene::Current() || (!bLoaded && kalvex::XScene::Current() != pScene))
         std::abort();
+    return bLoaded;
+}
+
+// A clean plain load re-saves to a file that loads to the same node tree.
+void CheckResave()
+{
+    kalvex::XScene *pLoaded = kalvex::XScene::Current();
+    if (pLoaded->FileName().isEmpty())
+        return; // a load that said it left content out
+    const QString sExpected = kalvex::test::SceneTreeSignature(*pLoaded);
+    const QString sResaved = fuzz::InputFile() + QStringLiteral(".resaved.kvx");
+    bool bSaved = false;
+    {
+        kalvex::XStream cStream;
+        cStream.Open(sResaved, true);
+        cStream.WritePointer(pLoaded);
+        bSaved = cStream.Close();
+    }
+    if (bSaved && (!Load(false, sResaved) || kalvex::test::SceneTreeSignature(*kalvex::XScene::Current()) != sExpected))
+        std::abort();
+    QFile::remove(sResaved);
 }
 
 } // namespace
@@ -69,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
     auto *pScene = new kalvex::XScene();
     kalvex::detail::MakeSceneCurrent(pScene);
     AddBody(*pScene);
-    Load(false);
+    if (Load(false, fuzz::InputFile()))
+        CheckResave();
     AddBody(*kalvex::XScene::Current());
-    Load(true);
+    Load(true, fuzz::InputFile());
     kalvex::detail::MakeSceneCurrent(nullptr);
 
     // Cameras go first, each taking its screen layer container with it; the rest after.

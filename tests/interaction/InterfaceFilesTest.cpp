@@ -660,15 +660,46 @@ TEST_F(InterfaceFiles, AFailedOpenLeavesTheDefaultSceneAndAsksAgain)
         ASSERT_TRUE(pStream->Close());
     }
     m_cFileDialogs.m_aAnswers = {File("empty.kvx"), QString()};
+    const XScene *pBefore = &Scene();
     m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), QString(), GUI::Interface::ImportKind::File);
     EXPECT_EQ(m_cFileDialogs.m_aShown.size(), 2u) << "the dialog comes again after the failure";
     EXPECT_FALSE(BoxTexts().isEmpty());
-    EXPECT_GT(Scene().CameraCount(), 0u) << "the default scene, not the empty one";
+    EXPECT_EQ(&Scene(), pBefore) << "the open scene is kept";
 
     m_cFileDialogs.m_aShown.clear();
     m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), File("empty.kvx"), GUI::Interface::ImportKind::File);
     EXPECT_TRUE(m_cFileDialogs.m_aShown.empty()) << "a given name ends the command";
     EXPECT_FALSE(m_pInterface->OpenFile(File("empty.kvx"), false));
+}
+
+// A damaged scene file is refused before anything of the open scene changes: the scene, its
+// geometry and the active geometry stay, and the refusal counts as a failed load.
+TEST_F(InterfaceFiles, ARefusedSceneFileKeepsTheOpenSceneAsItWas)
+{
+    XGeometry *pGeometry = AddCube();
+    {
+        std::unique_ptr<Node> pNode(Kernel()->CreateClassInstance(Stream::StaticClass()));
+        auto *pStream = dynamic_cast<Stream *>(pNode.get());
+        ASSERT_NE(pStream, nullptr);
+        pStream->Open(File("whole.kvx"), true);
+        pStream->WritePointer(&Scene());
+        ASSERT_TRUE(pStream->Close());
+    }
+    QByteArray aBytes = Read(File("whole.kvx"));
+    aBytes.chop(3);
+    {
+        QFile cCut(File("cut.kvx"));
+        ASSERT_TRUE(cCut.open(QIODevice::WriteOnly));
+        cCut.write(aBytes);
+    }
+    m_pInterface->SetActiveGeometry(pGeometry);
+    const XScene *pBefore = &Scene();
+    m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), File("cut.kvx"), GUI::Interface::ImportKind::File);
+    EXPECT_EQ(&Scene(), pBefore);
+    EXPECT_EQ(Scene().GeometryCount(), 1u);
+    EXPECT_EQ(m_pInterface->ActiveGeometry(), pGeometry);
+    EXPECT_FALSE(m_pInterface->OpenFile(File("cut.kvx"), false));
+    EXPECT_EQ(&Scene(), pBefore);
 }
 
 TEST_F(InterfaceFiles, ArchiveEntriesThatLeaveTheFolderAndUnreadableFilesAreRefused)
@@ -805,6 +836,19 @@ TEST_F(InterfaceFiles, TextureBakingWritesTheLevelsOfEveryGeometryWithSelectedFa
     m_pInterface->ExportCommand(true);
     // Both geometries' faces are in the file, the first one's not written over by the second.
     EXPECT_EQ(unsigned(Read(File("bake.obj")).count("\nf ")), iFaces);
+}
+
+TEST_F(InterfaceFiles, ExportSelectionWithoutSelectedFacesWritesNothingAndSaysSo)
+{
+    AddCube();
+    for (const char *pName : {"none.obj", "none.stl"})
+    {
+        SCOPED_TRACE(pName);
+        m_pInterface->ExportSelection(File(pName), QString());
+        EXPECT_FALSE(QFileInfo::exists(File(pName)));
+        EXPECT_TRUE(BoxTexts().join('\n').contains(QStringLiteral("Nothing to export to %1").arg(File(pName))));
+    }
+    EXPECT_TRUE(ExportCalls().isEmpty());
 }
 
 TEST_F(InterfaceFiles, ExportSelectionFallsBackToSceneAndObjFiles)

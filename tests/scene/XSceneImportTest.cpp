@@ -9,6 +9,7 @@
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/KernelFileDialogs.h"
 #include "render/XCamera.h"
+#include "scene/SceneFileTestSupport.h"
 #include "scene/SceneLoadSupport.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/LogCapture.h"
@@ -240,13 +241,54 @@ TEST(XSceneImport, BuiltInReaderTakesWhatNoImporterAcceptsAndIsRecorded)
     }
     catch (Error *pError)
     {
-        EXPECT_EQ(pError->Message(), QStringLiteral("Not enough memory to import this file or file not exist"));
+        EXPECT_EQ(pError->Message(), QStringLiteral("%1 does not exist").arg(f.Path(QStringLiteral("missing.obj"))));
         EXPECT_EQ(pError->Code(), 4);
         EXPECT_STREQ(pError->Function(), "XScene::Import");
         pError->Discard();
     }
     EXPECT_FALSE(cScript.m_sText.contains(QStringLiteral("importobj")));
     EXPECT_EQ(f.Scene().GeometryCount(), 1u);
+}
+
+// A file the built-in reader gives nothing for is refused with what is wrong with it, and
+// the scene stays as it was.
+TEST(XSceneImport, RefusedFilesSayWhatIsWrong)
+{
+    ImportFixture f;
+    const struct
+    {
+        const char *m_pName;
+        const char *m_pContent; // null: no file
+        const char *m_pMessage; // %1 the file
+    } aCases[] = {
+        {"missing.obj", nullptr, "%1 does not exist"},
+        {"empty.obj", "", "%1 is empty"},
+        {"letter.obj", "Dear reader,\nthis is no mesh.\n", "%1 is not an OBJ file: line 1"},
+        {"late.obj", "# made by hand\n\nv 0 0 0\nhello\n", "%1 is not an OBJ file: line 4"},
+        {"points.obj", "v 0 0 0\nv 1 0 0\n", "%1 holds no faces to import"},
+        {"empty.bio", "", "%1 is empty"},
+    };
+    for (const auto &cCase : aCases)
+    {
+        SCOPED_TRACE(cCase.m_pName);
+        const QString sFile = f.Path(QString::fromLatin1(cCase.m_pName));
+        if (cCase.m_pContent)
+        {
+            ASSERT_TRUE(WriteFileBytes(sFile, QByteArray(cCase.m_pContent)));
+        }
+        Scene::LoadData cData(true, -1, 0);
+        try
+        {
+            f.Scene().Import(sFile, cData, false, true);
+            ADD_FAILURE() << "no error";
+        }
+        catch (Error *pError)
+        {
+            EXPECT_EQ(pError->Message(), QString::fromLatin1(cCase.m_pMessage).arg(sFile));
+            pError->Discard();
+        }
+        EXPECT_EQ(f.Scene().GeometryCount(), 0u);
+    }
 }
 
 TEST(XSceneImport, MergingPreparesFramesSizesTheToolAndClearsTheHistory)

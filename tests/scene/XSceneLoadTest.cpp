@@ -491,13 +491,13 @@ TEST(XSceneLoad, PartlyReadFileIsSaidSoAndNotTakenAsThatFile)
         WriteSceneFile(*pStored, sFile);
         delete pStored;
     }
-    // The contents table names a class this program does not know, of the same length.
+    // The class table and the contents table name a class this program does not know, as a
+    // file written with a plug-in that is not loaded now does.
     QFile cFile(sFile);
     ASSERT_TRUE(cFile.open(QIODevice::ReadWrite));
     QByteArray aBytes = cFile.readAll();
-    const qsizetype iAt = aBytes.lastIndexOf("ImagePlane");
-    ASSERT_GE(iAt, 0);
-    aBytes.replace(iAt, 10, "ImagePlanQ");
+    ASSERT_GE(aBytes.count("ImagePlane"), 2);
+    aBytes.replace("ImagePlane", "ImagePlanQ");
     cFile.seek(0);
     cFile.write(aBytes);
     cFile.close();
@@ -510,6 +510,7 @@ TEST(XSceneLoad, PartlyReadFileIsSaidSoAndNotTakenAsThatFile)
     EXPECT_EQ(pLoaded->GeometryCount(), 1u);
     bool bWarned = false;
     for (const RecordingApplication::MessageBoxCall &cCall : f.m_cServices.m_cApplication.m_aMessageBoxes)
-        bWarned |= cCall.m_eType == Kernel::mtWarning && cCall.m_sText.contains(QStringLiteral("only partially"));
+        bWarned |= cCall.m_eType == Kernel::mtWarning && cCall.m_sText.contains(QStringLiteral("ImagePlanQ (1 node)")) &&
+                   cCall.m_sText.contains(QStringLiteral("left out"));
     EXPECT_TRUE(bWarned);
 }
