@@ -19,9 +19,7 @@
 #include "scene/ObjImporter.h"
 #include "subdivision/XSubdivisionLevel.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSet>
 
 #include <algorithm>
 #include <memory>
@@ -107,59 +105,22 @@ std::unique_ptr<Importer> ImportThroughPlugin(const QString &sFileName, Scene::L
     throw new Error(sText, Error::ecGeneral, "XScene::Import", __FILE__, __LINE__);
 }
 
-// What an OBJ file that gave no mesh holds: the number of the first line that is no OBJ
-// statement (0 when every line is one), and whether any line is a face.
-struct ObjTextCheck
+// Why a built-in reader gave nothing, in words the user can act on: the OBJ reader says why it
+// made no level; a level file that gives none is short of memory.
+[[noreturn]] void RefuseEmptyRead(const QString &sFileName, const ObjImporter *pObjReader)
 {
-    qsizetype m_iForeignLine = 0;
-    bool m_bFaces = false;
-};
-
-ObjTextCheck CheckObjText(const QString &sFileName)
-{
-    static const QSet<QByteArray> s_aStatements = {
-        "v",    "vt",   "vn",   "vp",    "f",     "fo",   "l",    "p",      "g",        "o",       "s",     "mg",
-        "usemtl", "mtllib", "usemap", "maplib", "cstype", "deg", "bmat", "step", "curv", "curv2", "surf", "parm",
-        "trim", "hole", "scrv", "sp",    "end",   "con",  "bevel", "c_interp", "d_interp", "lod", "shadow_obj",
-        "trace_obj", "ctech", "stech", "call", "csh"};
-    ObjTextCheck cCheck;
-    QFile cFile(sFileName);
-    if (!cFile.open(QIODevice::ReadOnly))
-        return cCheck;
-    bool bContinued = false;
-    for (qsizetype iLine = 1; !cFile.atEnd(); ++iLine)
+    if (pObjReader)
     {
-        QByteArray aLine = cFile.readLine().trimmed();
-        if (iLine == 1 && aLine.startsWith("\xEF\xBB\xBF"))
-            aLine.remove(0, 3);
-        const bool bContinuation = bContinued;
-        bContinued = aLine.endsWith('\\');
-        if (bContinuation || aLine.isEmpty() || aLine.startsWith('#'))
-            continue;
-        qsizetype iEnd = 0;
-        while (iEnd < aLine.size() && aLine[iEnd] != ' ' && aLine[iEnd] != '\t')
-            ++iEnd;
-        const QByteArray aKeyword = aLine.left(iEnd);
-        cCheck.m_bFaces |= aKeyword == "f" || aKeyword == "fo";
-        if (!s_aStatements.contains(aKeyword))
+        switch (pObjReader->LastFailure())
         {
-            cCheck.m_iForeignLine = iLine;
-            return cCheck;
-        }
-    }
-    return cCheck;
-}
-
-// Why a built-in reader gave nothing, in words the user can act on.
-[[noreturn]] void RefuseEmptyRead(const QString &sFileName, bool bLevelFile)
-{
-    if (!bLevelFile)
-    {
-        const ObjTextCheck cCheck = CheckObjText(sFileName);
-        if (cCheck.m_iForeignLine > 0)
-            RefuseImport(XScene::tr("%1 is not an OBJ file: line %2").arg(sFileName).arg(cCheck.m_iForeignLine));
-        if (!cCheck.m_bFaces)
+        case ObjImporter::Failure::NotObj:
+            RefuseImport(XScene::tr("%1 is not an OBJ file: line %2").arg(sFileName).arg(pObjReader->FailureLine()));
+        case ObjImporter::Failure::None:
+        case ObjImporter::Failure::Empty:
             RefuseImport(XScene::tr("%1 holds no faces to import").arg(sFileName));
+        default:
+            break;
+        }
     }
     RefuseImport(XScene::tr("Not enough memory to import %1").arg(sFileName));
 }
@@ -174,11 +135,18 @@ std::unique_ptr<Importer> ImportThroughReader(const QString &sFileName, bool bLe
         RefuseImport(XScene::tr("%1 is empty").arg(sFileName));
     QList<XSubdivisionLevel *> aLevels;
     if (bLevelFile)
+    {
         aLevels = BioImporter(sFileName).Import(0);
+        if (aLevels.isEmpty())
+            RefuseEmptyRead(sFileName, nullptr);
+    }
     else
-        aLevels = ObjImporter(sFileName).Import(0);
-    if (aLevels.isEmpty())
-        RefuseEmptyRead(sFileName, bLevelFile);
+    {
+        ObjImporter cReader(sFileName);
+        aLevels = cReader.Import(0);
+        if (aLevels.isEmpty())
+            RefuseEmptyRead(sFileName, &cReader);
+    }
     std::unique_ptr<Importer> pImporter(dynamic_cast<Importer *>(Kernel()->CreateClassInstance(Importer::StaticClass())));
     qsizetype i = 0;
     try
