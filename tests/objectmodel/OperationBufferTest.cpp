@@ -465,3 +465,51 @@ TEST_F(BufferFixture, OnAFullDiskEveryRecordReportedStoredCanBeUndone)
     }
     OperationBuffer::SetOperationFactory(nullptr);
 }
+
+// A step that cannot be stored is lost alone: the steps before it pop back exactly, a step
+// missing one record is dropped whole, the user is told once per failure streak, and
+// storing works again once there is room.
+TEST_F(BufferFixture, AStepThatCannotBeStoredIsDroppedAloneAndRecordingResumes)
+{
+    kalvex::test::LogCapture cLog;
+    OperationBuffer::SetOperationFactory([](int iCode) { return iCode == 15 ? new PayloadRecord : nullptr; });
+    OperationBuffer cBuffer(Path("undo.tmp"));
+    ASSERT_TRUE(cBuffer.HasFile());
+    const auto Store = [&](int iNumber, bool bJoined) {
+        PayloadRecord cRecord;
+        cRecord.m_iNumber = iNumber;
+        cRecord.m_aPayload.fill(char('a' + iNumber % 26));
+        return cBuffer.Store(&cRecord, bJoined);
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Store(i, false));
+    const QString sMessage = QStringLiteral("This change cannot be undone: the undo folder %1 is full (")
+                                 .arg(QDir::toNativeSeparators(m_cFolder.path()));
+    {
+        // Room for one more record above the top, not two.
+        FileSizeLimit cLimit(rlim_t(cBuffer.CurrentPosition() + PayloadRecord::s_iPayload + 200));
+        EXPECT_TRUE(Store(10, false));
+        EXPECT_FALSE(Store(11, true)) << "the second record of the step does not fit";
+        EXPECT_FALSE(Store(12, true)) << "the rest of a step that lost a record is refused";
+        {
+            FileSizeLimit cFull(rlim_t(cBuffer.CurrentPosition()));
+            EXPECT_FALSE(Store(20, false)) << "no room at all";
+        }
+        EXPECT_EQ(cLog.Text().count(sMessage), 1) << "once for the streak: " << cLog.Text().toStdString();
+    }
+    EXPECT_TRUE(Store(30, false)) << "storing resumes once there is room";
+    EXPECT_TRUE(Store(31, true));
+    for (const int iExpected : {31, 30, 3, 2, 1, 0})
+    {
+        bool bJoined = false;
+        std::unique_ptr<Node> pNode(cBuffer.Pop(bJoined));
+        auto *pRecord = dynamic_cast<PayloadRecord *>(pNode.get());
+        ASSERT_NE(pRecord, nullptr) << iExpected;
+        EXPECT_EQ(pRecord->m_iNumber, iExpected);
+        EXPECT_EQ(pRecord->m_aPayload, QByteArray(PayloadRecord::s_iPayload, char('a' + iExpected % 26)));
+        EXPECT_EQ(bJoined, iExpected == 31);
+    }
+    EXPECT_TRUE(cBuffer.IsEmpty());
+    EXPECT_EQ(cLog.Text().count(sMessage), 1);
+    OperationBuffer::SetOperationFactory(nullptr);
+}
