@@ -12,6 +12,7 @@
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "scene/SceneTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TestMeshes.h"
 
@@ -25,10 +26,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <deque>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,25 +137,6 @@ struct PortFixture : SceneFixture
     PortOpeningInterface m_cOpening;
     PortQuestionPresenter m_cPresenter;
     detail::InterfaceServices *m_pPrevious;
-};
-
-/// Limits the size of files this process writes while it lives; writing beyond it fails.
-struct PortFileSizeLimit
-{
-    explicit PortFileSizeLimit(rlim_t iBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_cPrevious);
-        m_pPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit cLimit{iBytes, m_cPrevious.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &cLimit);
-    }
-    ~PortFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_cPrevious);
-        std::signal(SIGXFSZ, m_pPreviousHandler);
-    }
-    rlimit m_cPrevious;
-    void (*m_pPreviousHandler)(int);
 };
 
 /// A stand-in for the map-extraction plug-in's detail-transfer node: the four attributes
@@ -312,7 +292,7 @@ TEST(CommandPortFile, MissingUnreadableAndUnwritablePortsAreToldApart)
     const QByteArray aPort = "-import 4711 /mine.pqx\n" + QByteArray(2000, 'x') + "\n";
     WritePort(sPort, aPort);
     {
-        PortFileSizeLimit cLimit(1000);
+        FileSizeLimit cLimit(1000);
         EXPECT_EQ(detail::TakeImportRequests(sPort, s_iPortOwnID).m_eOutcome, detail::PortTake::otUnwritable);
     }
     EXPECT_EQ(ReadPort(sPort), aPort);
@@ -455,7 +435,7 @@ TEST(CommandPort, APortThatCannotBeReadOrRewrittenIsReportedAndKept)
     WritePort(sPort, aPort);
     f.m_cOpening.SetMouseButtonHeld(true);
     {
-        PortFileSizeLimit cLimit(1000);
+        FileSizeLimit cLimit(1000);
         cPort.Pass();
     }
     ASSERT_EQ(f.m_cServices.m_cApplication.m_aMessageBoxes.size(), 2u);
@@ -521,7 +501,9 @@ TEST(CommandPort, AFolderOthersCanWriteOrOwnTurnsThePortOff)
             ASSERT_TRUE(QDir().mkpath(f.Folder()));
             ASSERT_EQ(::chmod(QFile::encodeName(f.Folder()).constData(), c.m_iMode), 0);
             if (c.m_bForeign)
+            {
                 ASSERT_EQ(::chown(QFile::encodeName(f.Folder()).constData(), 65534, 65534), 0);
+            }
         }
         detail::CommandPort cPort(f.Folder(), nullptr, s_iPortOwnID);
         EXPECT_EQ(cPort.IsOff(), c.m_pWhy != nullptr);

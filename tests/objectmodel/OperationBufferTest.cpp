@@ -2,6 +2,7 @@
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QDir>
@@ -13,9 +14,7 @@
 #include <memory>
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 
-#include <csignal>
 
 using namespace kalvex;
 
@@ -379,26 +378,6 @@ struct SmallFileSystem
     bool m_bMounted = false;
 };
 
-/// Files of this process cannot grow beyond the limit while it lives (writes beyond fail as
-/// on a full disk).
-struct FileSizeLimit
-{
-    explicit FileSizeLimit(rlim_t iLimit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_cOld);
-        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit cLimit{iLimit, m_cOld.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &cLimit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_cOld);
-        std::signal(SIGXFSZ, m_pOldHandler);
-    }
-    rlimit m_cOld{};
-    void (*m_pOldHandler)(int) = nullptr;
-};
-
 } // namespace
 
 // A full disk shows only when buffered bytes are flushed: a record counts as stored only once
@@ -460,7 +439,7 @@ TEST_F(BufferFixture, OnAFullDiskEveryRecordReportedStoredCanBeUndone)
     }
     {
         SCOPED_TRACE("files limited to 12 KiB");
-        FileSizeLimit cLimit(12 * 1024);
+        kalvex::test::FileSizeLimit cLimit(12 * 1024);
         Exercise(Path("undo.tmp"));
     }
     OperationBuffer::SetOperationFactory(nullptr);
@@ -487,12 +466,12 @@ TEST_F(BufferFixture, AStepThatCannotBeStoredIsDroppedAloneAndRecordingResumes)
                                  .arg(QDir::toNativeSeparators(m_cFolder.path()));
     {
         // Room for one more record above the top, not two.
-        FileSizeLimit cLimit(rlim_t(cBuffer.CurrentPosition() + PayloadRecord::s_iPayload + 200));
+        kalvex::test::FileSizeLimit cLimit(rlim_t(cBuffer.CurrentPosition() + PayloadRecord::s_iPayload + 200));
         EXPECT_TRUE(Store(10, false));
         EXPECT_FALSE(Store(11, true)) << "the second record of the step does not fit";
         EXPECT_FALSE(Store(12, true)) << "the rest of a step that lost a record is refused";
         {
-            FileSizeLimit cFull(rlim_t(cBuffer.CurrentPosition()));
+            kalvex::test::FileSizeLimit cFull(rlim_t(cBuffer.CurrentPosition()));
             EXPECT_FALSE(Store(20, false)) << "no room at all";
         }
         EXPECT_EQ(cLog.Text().count(sMessage), 1) << "once for the streak: " << cLog.Text().toStdString();
