@@ -1,6 +1,9 @@
 #include "app/CommandPort.h"
 
 #include "ApplicationResources.h"
+#include "ClassDesc.h"
+#include "FileExtension.h"
+#include "Importer.h"
 #include "Kernel.h"
 #include "app/CommandPortDialog.h"
 #include "app/CommandPortFile.h"
@@ -10,9 +13,12 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
+
+#include <memory>
 
 namespace kalvex::detail {
 
@@ -23,11 +29,50 @@ constexpr int s_iBusyRetryMs = 200;
 
 } // namespace
 
+bool IsReceivableSuffix(const QString &sSuffix)
+{
+    static const QStringList s_aBuiltIn = {QStringLiteral("pqx"), QStringLiteral("kvx"), QStringLiteral("obj"), QStringLiteral("bio")};
+    if (s_aBuiltIn.contains(sSuffix, Qt::CaseInsensitive))
+        return true;
+    for (const ClassDesc *pClass = ClassDesc::First(); pClass; pClass = pClass->Next())
+    {
+        if (pClass == Importer::StaticClass() || !pClass->IsDerivedFrom(Importer::StaticClass()))
+            continue;
+        std::unique_ptr<Node> pNode(pClass->CreateInstances(1));
+        if (const auto *pImporter = dynamic_cast<const Importer *>(pNode.get()))
+            for (const FileExtension &cExtension : pImporter->SupportedExtensions())
+                if (!cExtension.Extension().isEmpty() && cExtension.Extension().compare(sSuffix, Qt::CaseInsensitive) == 0)
+                    return true;
+    }
+    return false;
+}
+
+QString ReceivedFileProblem(const QString &sPath)
+{
+    if (!QDir::isAbsolutePath(sPath))
+        return QStringLiteral("the path is not absolute");
+    const QFileInfo cFile(sPath);
+    if (!cFile.exists())
+        return QStringLiteral("the file does not exist");
+    if (!cFile.isFile())
+        return QStringLiteral("it is not a file");
+    if (!IsReceivableSuffix(cFile.suffix()))
+        return QStringLiteral("no importer takes files of the suffix \"%1\"").arg(cFile.suffix());
+    return QString();
+}
+
 CommandPort::CommandPort(const QString &sTemporaryFolder, QWidget *pWindow, long long iProcessID, QObject *pParent)
     : QObject(pParent), m_sFolder(sTemporaryFolder), m_sPath(CommandPortPath(sTemporaryFolder)), m_pWindow(pWindow),
       m_iProcessID(iProcessID), m_pWatcher(new QFileSystemWatcher(this))
 {
-    QDir().mkpath(m_sFolder);
+    MakePortFolder(m_sFolder);
+    const QString sProblem = PortFolderProblem(m_sFolder);
+    if (!sProblem.isEmpty())
+    {
+        Kernel()->Log(QStringLiteral("The command port is off: %1.\n").arg(sProblem));
+        m_bOff = true;
+        return;
+    }
     ResetCommandPort(m_sPath);
     connect(m_pWatcher, &QFileSystemWatcher::fileChanged, this, &CommandPort::Pass);
     Watch();
@@ -43,6 +88,8 @@ void CommandPort::Watch()
 
 void CommandPort::Pass()
 {
+    if (m_bOff)
+        return;
     m_bPassQueued = true;
     if (!m_bAsking)
         RunPasses();
@@ -68,7 +115,7 @@ void CommandPort::RunPasses()
         switch (cTake.m_eOutcome)
         {
         case PortTake::otMissing:
-            QDir().mkpath(m_sFolder);
+            MakePortFolder(m_sFolder);
             ResetCommandPort(m_sPath);
             Watch();
             continue;
@@ -86,6 +133,11 @@ void CommandPort::RunPasses()
         }
         for (const ImportRequest &cRequest : cTake.m_aRequests)
         {
+            if (const QString sProblem = ReceivedFileProblem(cRequest.m_sPath); !sProblem.isEmpty())
+            {
+                Kernel()->Log(QStringLiteral("Command port: the request for %1 is refused: %2\n").arg(cRequest.m_sPath, sProblem));
+                continue;
+            }
             if (m_pWindow)
             {
                 m_pWindow->raise();

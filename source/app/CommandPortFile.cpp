@@ -2,9 +2,16 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kalvex::detail {
 
@@ -24,8 +31,15 @@ QString LockPath(const QString &sPortPath)
 // limit) is seen by the write itself rather than lost in a later flush.
 bool WriteWhole(const QString &sPath, const QByteArray &aText)
 {
+    // A save file writes through a symbolic link to its target: a link in the port's place
+    // is removed first, so that only the port itself is ever written.
+    struct stat cInfo;
+    const QByteArray aPath = QFile::encodeName(sPath);
+    if (::lstat(aPath.constData(), &cInfo) == 0 && !S_ISREG(cInfo.st_mode))
+        if (!S_ISLNK(cInfo.st_mode) || ::unlink(aPath.constData()) != 0)
+            return false;
     QSaveFile cFile(sPath);
-    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
+    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (cFile.write(aText) != aText.size())
     {
@@ -35,11 +49,68 @@ bool WriteWhole(const QString &sPath, const QByteArray &aText)
     return cFile.commit();
 }
 
+// Opens the port without following a symbolic link in its place, and only when it is a
+// regular file of this user: another user who can write the folder must not be able to
+// make the port read or append to a file of their choice. -1 when refused or failed.
+int OpenPortFile(const QString &sPortPath, int iFlags)
+{
+    const int iFile = ::open(QFile::encodeName(sPortPath).constData(), iFlags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (iFile < 0)
+        return -1;
+    struct stat cInfo;
+    if (::fstat(iFile, &cInfo) != 0 || !S_ISREG(cInfo.st_mode) || cInfo.st_uid != ::geteuid())
+    {
+        ::close(iFile);
+        return -1;
+    }
+    return iFile;
+}
+
 } // namespace
+
+QString PortFolderProblem(const QString &sFolder)
+{
+    struct stat cInfo;
+    const QByteArray aFolder = QFile::encodeName(sFolder);
+    if (::lstat(aFolder.constData(), &cInfo) != 0)
+        return QStringLiteral("the folder %1 does not exist").arg(sFolder);
+    if (!S_ISDIR(cInfo.st_mode))
+        return QStringLiteral("%1 is not a folder").arg(sFolder);
+    if (cInfo.st_uid != ::geteuid())
+        return QStringLiteral("the folder %1 belongs to another user").arg(sFolder);
+    if ((cInfo.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("the folder %1 is writable by other users").arg(sFolder);
+    return QString();
+}
+
+bool MakePortFolder(const QString &sFolder)
+{
+    // The missing folders are made readable by this user only; existing ones are left as
+    // they are and judged by `PortFolderProblem`.
+    const QFileInfo cFolder(sFolder);
+    if (!cFolder.exists())
+    {
+        const QString sParent = cFolder.absolutePath();
+        if (!QFileInfo::exists(sParent) && !MakePortFolder(sParent))
+            return false;
+        if (::mkdir(QFile::encodeName(sFolder).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
 
 QString CommandPortPath(const QString &sTemporaryFolder)
 {
     return sTemporaryFolder + QLatin1Char('/') + QLatin1String(s_pCommandPortName);
+}
+
+std::optional<ImportRequest> ParseImportRequest(const QByteArray &aLine)
+{
+    // Bytes that are not UTF-8 cannot name a file the writer meant: such a line is no request.
+    const QString sLine = QString::fromUtf8(aLine);
+    if (sLine.toUtf8() != aLine)
+        return std::nullopt;
+    return ParseImportRequest(sLine);
 }
 
 std::optional<ImportRequest> ParseImportRequest(const QString &sLine)
@@ -67,9 +138,15 @@ bool AppendImportRequest(const QString &sPortPath, long long iProcessID, const Q
     QLockFile cLock(LockPath(sPortPath));
     if (!cLock.tryLock(s_iLockWaitMs))
         return false;
-    QFile cFile(sPortPath);
-    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered))
+    const int iFile = OpenPortFile(sPortPath, O_WRONLY | O_APPEND | O_CREAT);
+    if (iFile < 0)
         return false;
+    QFile cFile;
+    if (!cFile.open(iFile, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+    {
+        ::close(iFile);
+        return false;
+    }
     const QByteArray aLine = QStringLiteral("-import %1 %2\n").arg(iProcessID).arg(sFile).toUtf8();
     return cFile.write(aLine) == aLine.size();
 }
@@ -79,25 +156,41 @@ PortTake TakeImportRequests(const QString &sPortPath, long long iProcessID)
     QLockFile cLock(LockPath(sPortPath));
     if (!cLock.tryLock(s_iLockWaitMs))
         return {PortTake::otBusy, {}};
-    QFile cFile(sPortPath);
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {cFile.exists() ? PortTake::otUnreadable : PortTake::otMissing, {}};
+    // Read as raw bytes: a text-mode read drops carriage returns inside lines, and decoding
+    // would replace bytes that are not UTF-8, so the lines written back would differ from
+    // those read, and a later take could find a request the first one did not.
+    const int iFile = OpenPortFile(sPortPath, O_RDONLY);
+    if (iFile < 0)
+    {
+        struct stat cInfo;
+        const bool bExists = ::lstat(QFile::encodeName(sPortPath).constData(), &cInfo) == 0;
+        return {bExists ? PortTake::otUnreadable : PortTake::otMissing, {}};
+    }
+    QFile cFile;
+    if (!cFile.open(iFile, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    {
+        ::close(iFile);
+        return {PortTake::otUnreadable, {}};
+    }
+    const QByteArray aPort = cFile.readAll();
+    cFile.close();
 
     PortTake cTake;
     QByteArray aKept;
-    while (!cFile.atEnd())
+    for (qsizetype iStart = 0; iStart < aPort.size();)
     {
-        const QByteArray aLine = cFile.readLine();
-        const QString sLine = QString::fromUtf8(aLine);
-        if (sLine.trimmed().isEmpty())
+        const qsizetype iBreak = aPort.indexOf('\n', iStart);
+        const qsizetype iEnd = iBreak < 0 ? aPort.size() : iBreak + 1;
+        const QByteArray aLine = aPort.mid(iStart, iEnd - iStart);
+        iStart = iEnd;
+        if (aLine.trimmed().isEmpty())
             continue;
-        const std::optional<ImportRequest> cRequest = ParseImportRequest(sLine);
+        const std::optional<ImportRequest> cRequest = ParseImportRequest(aLine);
         if (cRequest && cRequest->m_iProcessID == iProcessID)
             cTake.m_aRequests.append(*cRequest);
         else
             aKept += aLine.endsWith('\n') ? aLine : aLine + '\n';
     }
-    cFile.close();
     if (!cTake.m_aRequests.isEmpty() && !WriteWhole(sPortPath, aKept))
         return {PortTake::otUnwritable, {}};
     return cTake;

@@ -17,6 +17,15 @@ namespace kalvex::detail {
 /// The port's file name in the temporary folder.
 inline constexpr char s_pCommandPortName[] = "fakeCommandPort";
 
+/// Why the folder cannot hold the port: it is missing, not a folder, another user's, or
+/// writable by group or others (anyone who can write it can replace the port). Empty when
+/// it is fit.
+QString PortFolderProblem(const QString &sFolder);
+
+/// Makes the folder and its missing parents, each readable by this user only (0700); true
+/// when it exists afterwards.
+bool MakePortFolder(const QString &sFolder);
+
 /// The port file of the temporary folder.
 QString CommandPortPath(const QString &sTemporaryFolder);
 
@@ -30,6 +39,12 @@ struct ImportRequest
 /// the line's start to its end (a line break at the end aside). The path is taken as
 /// written, blanks included. Null for any other line.
 std::optional<ImportRequest> ParseImportRequest(const QString &sLine);
+
+/// The request a line of the port's bytes holds; null also when the bytes are not UTF-8.
+std::optional<ImportRequest> ParseImportRequest(const QByteArray &aLine);
+
+/// The port file is opened only when it is a regular file of this user, never through a
+/// symbolic link: such a port counts as unreadable or unwritable.
 
 /// Appends the request line under the port's lock; false when the port cannot be locked or
 /// written, or the path holds a line break, which the line format cannot carry (nothing is
@@ -52,7 +67,8 @@ struct PortTake
 };
 
 /// Under the port's lock: reads the port, and when it holds requests for the process,
-/// rewrites it with every other non-empty line, unchanged and in order.
+/// rewrites it with every other non-blank line, byte for byte and in order (a last line
+/// without a line break gets one, so that an appended request starts a line of its own).
 PortTake TakeImportRequests(const QString &sPortPath, long long iProcessID);
 
 /// Under the port's lock: makes the port an empty file; false when it cannot.

@@ -11,6 +11,19 @@ QStringList OwnTemporaryFilePatterns()
     return {QStringLiteral("undo*.tmp"), QStringLiteral("redo*.tmp"), QStringLiteral("tmp*.tmp"), QStringLiteral("KVTEMP_*")};
 }
 
+bool EndedCleanly(const QString &sLogPath)
+{
+    QFile cLog(sLogPath);
+    if (!cLog.open(QIODevice::ReadOnly))
+        return false;
+    // The shutdown line is among the last written; a short tail is enough to find it.
+    constexpr qint64 s_iTail = 4096;
+    if (cLog.size() > s_iTail)
+        cLog.seek(cLog.size() - s_iTail);
+    const QList<QByteArray> aLines = cLog.readAll().trimmed().split('\n');
+    return !aLines.isEmpty() && aLines.last().trimmed().startsWith(s_pShutdownLine);
+}
+
 bool RotateCrashLog(const QString &sTempFolder, const QString &sLogFolder, const QDateTime &cNow)
 {
     if (sTempFolder.isEmpty())
@@ -20,6 +33,13 @@ bool RotateCrashLog(const QString &sTempFolder, const QString &sLogFolder, const
         return false;
 
     const QDir cLogs(sLogFolder);
+    const QString sLog = cLogs.filePath(QStringLiteral("kalvex.log"));
+    if (EndedCleanly(sLog))
+    {
+        for (const QFileInfo &cFile : aTemporary)
+            QFile::remove(cFile.absoluteFilePath());
+        return false;
+    }
     const QFileInfoList aCrashLogs =
         cLogs.entryInfoList({QStringLiteral("crash*.log")}, QDir::Files, QDir::Time | QDir::IgnoreCase);
     if (aCrashLogs.size() >= 5)
@@ -27,7 +47,7 @@ bool RotateCrashLog(const QString &sTempFolder, const QString &sLogFolder, const
     const QString sCrashLog = QStringLiteral("%1/crash_%2_%3.log")
                                   .arg(sLogFolder, cNow.date().toString(Qt::TextDate),
                                        cNow.time().toString(Qt::TextDate).replace(QLatin1Char(':'), QLatin1Char('_')));
-    QFile::rename(cLogs.filePath(QStringLiteral("kalvex.log")), sCrashLog);
+    QFile::rename(sLog, sCrashLog);
     for (const QFileInfo &cFile : aTemporary)
         QFile::remove(cFile.absoluteFilePath());
     return true;

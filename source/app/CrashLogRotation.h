@@ -1,7 +1,8 @@
 #pragma once
 // Moving the log of a crashed run aside at start-up. A run that ended normally removed its
-// temporary files; when files of this application's own kinds are still in the temporary
-// folder, the previous run crashed and its log is kept as a crash log.
+// temporary files and its log ends with the shutdown line; when files of this application's
+// own kinds are still in the temporary folder and the log does not end that way, the
+// previous run crashed and its log is kept as a crash log.
 // Thread-safety: GUI thread only, before the log is opened.
 
 #include <QtCore/QDateTime>
@@ -10,14 +11,22 @@
 
 namespace kalvex::detail {
 
+/// How the log of a run that ended normally begins its last line.
+inline constexpr char s_pShutdownLine[] = "Shutdown, memory used";
+
+/// True when the log at the path ends with the shutdown line.
+bool EndedCleanly(const QString &sLogPath);
+
 /// The name patterns of this application's own temporary files; other files of a shared
 /// temporary folder are never looked at.
 QStringList OwnTemporaryFilePatterns();
 
-/// When the temporary folder holds files of `OwnTemporaryFilePatterns`: deletes the oldest
+/// When the temporary folder holds files of `OwnTemporaryFilePatterns` and "kalvex.log" of
+/// the log folder did not end cleanly (`EndedCleanly`): deletes the oldest
 /// "crash*.log" of the log folder when five or more exist, moves "kalvex.log" to
 /// "<log folder>/crash_<date>_<time>.log" (Qt's text date, text time with ':' as '_'),
-/// then deletes those temporary files. True when it found such files.
+/// then deletes those temporary files. True when it filed the log; after a clean end the
+/// leftover temporary files are deleted and the log stays where it is.
 bool RotateCrashLog(const QString &sTempFolder, const QString &sLogFolder, const QDateTime &cNow = QDateTime::currentDateTime());
 
 } // namespace kalvex::detail

@@ -307,7 +307,7 @@ Kalvex::~Kalvex()
     }
     qApp->removeEventFilter(this);
     Kernel()->Log(QStringLiteral("Total number of polygons rendered during the session: %1\n").arg(detail::s_cRenderCounters.m_iRenderedPolygons));
-    Kernel()->Log(QStringLiteral("Shutdown, memory used: %1 Megabytes\n").arg(detail::RegisteredMemoryTotal() >> 20));
+    Kernel()->Log(QStringLiteral("%1: %2 Megabytes\n").arg(QLatin1String(detail::s_pShutdownLine)).arg(detail::RegisteredMemoryTotal() >> 20));
     ReleaseOwned();
     DeleteMovieRecorder();
 }

@@ -50,9 +50,15 @@ ImportOutcome HandleImportSwitch(const QString &sFile, const QString &sTempFolde
     uint32_t iOther = 0xFFFFFFFFu;
     if (!IsOnlyInstance(&iOther, sProcFolder))
     {
-        if (AppendImportRequest(CommandPortPath(sTempFolder), iOther, sPath))
+        // A folder that others may write could hold a port they replaced: nothing is handed
+        // through it.
+        const QString sProblem = QFileInfo::exists(sTempFolder) ? PortFolderProblem(sTempFolder) : QString();
+        if (!sProblem.isEmpty())
+            Kernel()->Log(QStringLiteral("The command port is off: %1.\n").arg(sProblem));
+        else if (AppendImportRequest(CommandPortPath(sTempFolder), iOther, sPath))
             return ImportOutcome::HandedOff;
-        Kernel()->Log(QStringLiteral("commandPort open failed -- using this new kalvex instance..."));
+        else
+            Kernel()->Log(QStringLiteral("commandPort open failed -- using this new kalvex instance..."));
     }
     outImportFile = sPath;
     return ImportOutcome::ImportHere;

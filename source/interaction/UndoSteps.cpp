@@ -43,11 +43,11 @@ bool StoreAny(UndoBuffers &cBuffers, T *pOperation, OperationBuffer &cTarget, bo
             MarkSceneModified(true);
             throw;
         }
-        if (!bStored && cTarget.HasFile())
-        {
-            cBuffers.m_pUndo->Clear();
+        // A step the undo buffer could not store is lost alone: the steps before it still
+        // undo. A lost redo step would make the ones below it apply to the wrong state, so
+        // the redo list goes.
+        if (!bStored && cTarget.HasFile() && &cTarget == cBuffers.m_pRedo)
             cBuffers.m_pRedo->Clear();
-        }
     }
     MarkSceneModified(true);
     return bStored;

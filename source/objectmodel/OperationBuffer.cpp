@@ -4,8 +4,17 @@
 #include "Operation.h"
 #include "objectmodel/InternalOperation.h"
 
+#include "foundation/Interactivity.h"
+#include "objectmodel/StreamHooks.h"
+
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QLocale>
+#include <QtCore/QStorageInfo>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -58,17 +67,28 @@ void OperationBuffer::Clear()
 {
     if (m_pDevice)
         SetCurrentPosition(s_iFirstRecord);
+    m_bStepDropped = false;
     m_eClear.Trigger();
 }
 
-bool OperationBuffer::StoreRecord(const std::function<void()> &fWriteHead, Node &cOperation)
+bool OperationBuffer::StoreRecord(bool bJoined, const std::function<void()> &fWriteHead, Node &cOperation)
 {
     if (!m_pDevice)
+        return false;
+    if (bJoined && m_bStepDropped)
         return false;
     m_bStoring = true;
     ResetNodeTables();
     const uint64_t iStart = CurrentPosition();
+    if (!bJoined)
+    {
+        m_iStepStart = iStart;
+        m_bStepDropped = false;
+    }
     m_bShortWrite = false;
+    // The stream's own disk-full message is shown once per stream; the buffer tells the
+    // user itself, once per failure streak, so the stream's message is kept quiet here.
+    m_bError = true;
     try
     {
         fWriteHead();
@@ -76,6 +96,7 @@ bool OperationBuffer::StoreRecord(const std::function<void()> &fWriteHead, Node 
     }
     catch (Error *)
     {
+        m_bError = false;
         DropRecord(iStart);
         throw;
     }
@@ -84,17 +105,31 @@ bool OperationBuffer::StoreRecord(const std::function<void()> &fWriteHead, Node 
     // The record counts as stored only once the device took all of it: a buffered write
     // that fails shows only when it is flushed.
     if (!m_bShortWrite && !m_pDevice->flush())
-    {
-        ReportShortWrite();
         m_bShortWrite = true;
-    }
+    m_bError = false;
     if (m_bShortWrite)
     {
-        // A torn record must never be popped: the top stays where it was.
-        DropRecord(iStart);
+        // A torn record must never be popped, and a step missing a record must not be
+        // undone in part: the top goes back to where the step started.
+        DropRecord(m_iStepStart);
+        m_bStepDropped = true;
+        ReportStoreFailure();
         return false;
     }
+    m_bStoreFailing = false;
     return true;
+}
+
+void OperationBuffer::ReportStoreFailure()
+{
+    if (m_bStoreFailing)
+        return;
+    m_bStoreFailing = true;
+    const QString sFolder = QFileInfo(m_sFileName).absolutePath();
+    const qint64 iFree = std::max<qint64>(QStorageInfo(sFolder).bytesAvailable(), 0);
+    const QString sText = tr("This change cannot be undone: the undo folder %1 is full (%2 free).")
+                              .arg(QDir::toNativeSeparators(sFolder), QLocale().formattedDataSize(iFree));
+    detail::ShowMessageBox(detail::MessageBoxType::Warning, detail::HookedApplicationTitle(), sText);
 }
 
 void OperationBuffer::DropRecord(uint64_t iStart)
@@ -125,14 +160,14 @@ bool OperationBuffer::Store(Operations::Operation *pOperation, bool bJoined)
 {
     if (!pOperation)
         return false;
-    return StoreRecord([&] { *this << bJoined << int32_t(pOperation->TypeCode()); }, *pOperation);
+    return StoreRecord(bJoined, [&] { *this << bJoined << int32_t(pOperation->TypeCode()); }, *pOperation);
 }
 
 bool OperationBuffer::Store(kalvex::Operation *pOperation, bool bJoined)
 {
     if (!pOperation)
         return false;
-    return StoreRecord([&] { *this << bJoined << int32_t(-1) << pOperation->RuntimeClass()->Name(); }, *pOperation);
+    return StoreRecord(bJoined, [&] { *this << bJoined << int32_t(-1) << pOperation->RuntimeClass()->Name(); }, *pOperation);
 }
 
 Node *OperationBuffer::Pop(bool &outJoined)

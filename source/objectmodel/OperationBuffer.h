@@ -55,6 +55,11 @@ public:
     /// Pushes a record and writes it out to the device; false (nothing kept, the top where it
     /// was) when no file is open, a write or the flush fell short, or a reference cannot be
     /// stored (that error is raised). Every record reported stored can be popped.
+    /// A step is a record not joined and the joined ones after it: when one of its records
+    /// cannot be written, the records of the step already stored are dropped too and its
+    /// later joined records are refused, so that the steps before it undo exactly. The first
+    /// failure of a streak tells the user that the change cannot be undone; the next store
+    /// tries again, and a success ends the streak.
     bool Store(Operations::Operation *pOperation, bool bJoined);
     bool Store(kalvex::Operation *pOperation, bool bJoined);
     /// Pops the newest record and recreates its operation (null when none could be made; the
@@ -85,13 +90,18 @@ public:
     EventGate m_eClear{this, QStringLiteral("clear")};
 
 private:
-    bool StoreRecord(const std::function<void()> &fWriteHead, Node &cOperation);
+    bool StoreRecord(bool bJoined, const std::function<void()> &fWriteHead, Node &cOperation);
     /// Makes the record that starts at the position undone in the file: the top goes back there.
     void DropRecord(uint64_t iStart);
     /// Reads the length that ends at the top and checks it as `Pop` does: the record's start,
     /// 0 after a damaged length was reported.
     uint64_t RecordStart(uint64_t iTop);
+    /// Tells the user once per failure streak that the change cannot be undone.
+    void ReportStoreFailure();
     bool m_bShortWrite = false;
+    bool m_bStoreFailing = false; ///< the last store failed: a failure streak is on
+    bool m_bStepDropped = false;  ///< the current step lost a record: its joined records are refused
+    uint64_t m_iStepStart = 0;    ///< where the current step's first record starts
     QString m_sPath;
 };
 

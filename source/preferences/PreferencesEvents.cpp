@@ -14,6 +14,11 @@
 #include <QtGui/QOpenGLContext>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
+#include <iterator>
+
+#include <unistd.h>
+
 namespace kalvex::detail {
 
 RestartNotices &CurrentRestartNotices()
@@ -63,14 +68,17 @@ QStringList QuotedFields(const QString &sLine)
 }
 
 // The folder exists and the user may write to it, or it could be created so.
+// A folder the program may keep its files in: it exists or can be made, this user can
+// write it, and it is this user's own (a folder of another user could be emptied or
+// swapped under the program).
 bool IsWritableFolder(const QString &sPath)
 {
     if (sPath.isEmpty())
         return false;
+    if (!QFileInfo(sPath).isDir() && !QDir().mkpath(sPath))
+        return false;
     const QFileInfo cInfo(sPath);
-    if (cInfo.isDir())
-        return cInfo.permission(QFile::WriteUser);
-    return QDir().mkpath(sPath) && QFileInfo(sPath).permission(QFile::WriteUser);
+    return cInfo.isDir() && cInfo.permission(QFile::WriteUser) && cInfo.ownerId() == ::geteuid();
 }
 
 } // namespace
@@ -239,6 +247,15 @@ void Preferences::PlayBack(const QString &sLine)
     }
     if (pAttribute->ID() != sID)
         return;
+    // A folder a script names passes the checks a folder chosen in the dialog does.
+    const Attribute *const aFolders[] = {&logpath, &temppath, &settingspath, &datapath};
+    if (std::find(std::begin(aFolders), std::end(aFolders), pAttribute) != std::end(aFolders) &&
+        !IsWritableFolder(aFields.value(5)))
+    {
+        detail::ApplicationServices::Current().Log(
+            QStringLiteral("Failed to set preference: %1: %2 is not a writable folder of this user\n").arg(sName, aFields.value(5)));
+        return;
+    }
     // Silently: a played-back preference runs none of the change steps and is not recorded again.
     pAttribute->SetFromString(aFields.value(5), Attribute::tfSilent);
     pAttribute->UpdateTargets();

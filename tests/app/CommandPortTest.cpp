@@ -12,6 +12,8 @@
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "scene/SceneTestSupport.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
 #include "support/TestMeshes.h"
 
 #include <QtCore/QCoreApplication>
@@ -24,10 +26,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <deque>
 #include <functional>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -123,29 +125,18 @@ struct PortFixture : SceneFixture
     ~PortFixture() { detail::InterfaceServices::Install(m_pPrevious); }
 
     QString Folder() const { return m_cTemp.path() + QStringLiteral("/Temp"); }
+    /// An empty file of the name in the fixture's folder, as a received file must exist.
+    QString File(const QString &sName) const
+    {
+        const QString sPath = m_cTemp.path() + QLatin1Char('/') + sName;
+        QFile cFile(sPath);
+        EXPECT_TRUE(cFile.open(QIODevice::WriteOnly));
+        return sPath;
+    }
 
     PortOpeningInterface m_cOpening;
     PortQuestionPresenter m_cPresenter;
     detail::InterfaceServices *m_pPrevious;
-};
-
-/// Limits the size of files this process writes while it lives; writing beyond it fails.
-struct PortFileSizeLimit
-{
-    explicit PortFileSizeLimit(rlim_t iBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_cPrevious);
-        m_pPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit cLimit{iBytes, m_cPrevious.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &cLimit);
-    }
-    ~PortFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_cPrevious);
-        std::signal(SIGXFSZ, m_pPreviousHandler);
-    }
-    rlimit m_cPrevious;
-    void (*m_pPreviousHandler)(int);
 };
 
 /// A stand-in for the map-extraction plug-in's detail-transfer node: the four attributes
@@ -253,6 +244,40 @@ TEST(CommandPortFile, TakesOwnRequestsInOrderAndWritesEveryOtherLineBack)
     EXPECT_EQ(ReadPort(sPort), "a note  with blanks\n-import abc /no-number.pqx\n-import 815 /x y.pqx\n");
 }
 
+TEST(CommandPortFile, LinesNotTakenAreWrittenBackByteForByte)
+{
+    // A carriage return inside a line and bytes that are not UTF-8 survive the rewrite, so a
+    // second take sees the same lines as the first and finds nothing more.
+    struct Case
+    {
+        const char *m_pName;
+        QByteArray m_aPort;
+        QByteArray m_aKept;
+        int m_iTaken;
+    };
+    const QByteArray aNotUtf8 = "-import 4711 /'.p" + QByteArray(59, '\x9c') + "%qx";
+    const Case aCases[] = {
+        {"carriage return inside a line", "-import 4711 b/c.pqx\n-im\rport 4711 /'.p" + QByteArray(59, '\x9c') + "%qx",
+         "-im\rport 4711 /'.p" + QByteArray(59, '\x9c') + "%qx\n", 1},
+        {"bytes that are not UTF-8 are no request", aNotUtf8 + "\n-import 4711 /x.pqx\r\n", aNotUtf8 + "\n", 1},
+        {"other lines keep every byte", "note\r\x01\xff\n-import 815 /\xc3\xa9.pqx\r\n-import 4711 /\xc3\xa9.pqx\n",
+         "note\r\x01\xff\n-import 815 /\xc3\xa9.pqx\r\n", 1},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        QTemporaryDir cDir;
+        const QString sPort = detail::CommandPortPath(cDir.path());
+        WritePort(sPort, c.m_aPort);
+        const detail::PortTake cTake = detail::TakeImportRequests(sPort, s_iPortOwnID);
+        EXPECT_EQ(cTake.m_eOutcome, detail::PortTake::otTaken);
+        EXPECT_EQ(cTake.m_aRequests.size(), c.m_iTaken);
+        EXPECT_EQ(ReadPort(sPort), c.m_aKept);
+        EXPECT_TRUE(detail::TakeImportRequests(sPort, s_iPortOwnID).m_aRequests.isEmpty());
+        EXPECT_EQ(ReadPort(sPort), c.m_aKept);
+    }
+}
+
 TEST(CommandPortFile, MissingUnreadableAndUnwritablePortsAreToldApart)
 {
     QTemporaryDir cDir;
@@ -267,7 +292,7 @@ TEST(CommandPortFile, MissingUnreadableAndUnwritablePortsAreToldApart)
     const QByteArray aPort = "-import 4711 /mine.pqx\n" + QByteArray(2000, 'x') + "\n";
     WritePort(sPort, aPort);
     {
-        PortFileSizeLimit cLimit(1000);
+        FileSizeLimit cLimit(1000);
         EXPECT_EQ(detail::TakeImportRequests(sPort, s_iPortOwnID).m_eOutcome, detail::PortTake::otUnwritable);
     }
     EXPECT_EQ(ReadPort(sPort), aPort);
@@ -290,7 +315,9 @@ TEST(CommandPort, AsksAboutEachOwnRequestWithTheFileAndTheObjectToUpdate)
         detail::CommandPort cPort(f.Folder(), nullptr, s_iPortOwnID);
         EXPECT_EQ(ReadPort(cPort.Path()), "") << "the port starts empty";
         EXPECT_TRUE(cPort.Watcher()->files().contains(cPort.Path()));
-        WritePort(cPort.Path(), "-import 4711 /first.pqx\n-import 99 /theirs.pqx\n-import 4711 /second.pqx\n");
+        const QString sFirst = f.File(QStringLiteral("first.pqx"));
+        const QString sSecond = f.File(QStringLiteral("second.pqx"));
+        WritePort(cPort.Path(), QStringLiteral("-import 4711 %1\n-import 99 /theirs.pqx\n-import 4711 %2\n").arg(sFirst, sSecond).toUtf8());
         cPort.Pass();
 
         ASSERT_EQ(f.m_cPresenter.m_aAsked.size(), 2u) << c.m_iGeometries;
@@ -303,8 +330,8 @@ TEST(CommandPort, AsksAboutEachOwnRequestWithTheFileAndTheObjectToUpdate)
             EXPECT_EQ(cAsked.m_sUpdateLabel, QString::fromUtf8(c.m_pUpdateLabel));
             EXPECT_EQ(cAsked.m_bUpdateEnabled, c.m_bEnabled);
         }
-        EXPECT_EQ(f.m_cPresenter.m_aAsked[0].m_sFile, QStringLiteral("/first.pqx"));
-        EXPECT_EQ(f.m_cPresenter.m_aAsked[1].m_sFile, QStringLiteral("/second.pqx"));
+        EXPECT_EQ(f.m_cPresenter.m_aAsked[0].m_sFile, sFirst);
+        EXPECT_EQ(f.m_cPresenter.m_aAsked[1].m_sFile, sSecond);
         // Cancel takes a request out of the port like any other answer.
         EXPECT_EQ(ReadPort(cPort.Path()), "-import 99 /theirs.pqx\n");
         EXPECT_TRUE(f.m_cOpening.m_aOpened.isEmpty());
@@ -316,10 +343,12 @@ TEST(CommandPort, OpeningAsNewSceneLeavesTheSceneWithoutFileName)
     PortFixture f;
     f.m_pScene->SetFileName(QStringLiteral("/scenes/old.kvx"));
     detail::CommandPort cPort(f.Folder(), nullptr, s_iPortOwnID);
-    WritePort(cPort.Path(), "-import 4711 /merge.pqx\n-import 4711 /new.pqx\n");
+    const QString sMerge = f.File(QStringLiteral("merge.pqx"));
+    const QString sNew = f.File(QStringLiteral("new.pqx"));
+    WritePort(cPort.Path(), QStringLiteral("-import 4711 %1\n-import 4711 %2\n").arg(sMerge, sNew).toUtf8());
     f.m_cPresenter.m_aAnswers = {QMessageBox::Open, QMessageBox::Ok};
     cPort.Pass();
-    EXPECT_EQ(f.m_cOpening.m_aOpened, QStringList({QStringLiteral("merge /merge.pqx"), QStringLiteral("new /new.pqx")}));
+    EXPECT_EQ(f.m_cOpening.m_aOpened, QStringList({QStringLiteral("merge ") + sMerge, QStringLiteral("new ") + sNew}));
     EXPECT_EQ(f.m_pScene->FileName(), QString());
 }
 
@@ -364,15 +393,16 @@ TEST(CommandPort, AChangeNoticedWhileAskingQueuesOnePassAfterTheQuestions)
 {
     PortFixture f;
     detail::CommandPort cPort(f.Folder(), nullptr, s_iPortOwnID);
-    WritePort(cPort.Path(), "-import 4711 /first.pqx\n");
+    WritePort(cPort.Path(), QStringLiteral("-import 4711 %1\n").arg(f.File(QStringLiteral("first.pqx"))).toUtf8());
+    const QString sLater = f.File(QStringLiteral("later.pqx"));
     f.m_cPresenter.m_fWhileOpen = [&] {
-        detail::AppendImportRequest(cPort.Path(), s_iPortOwnID, QStringLiteral("/later.pqx"));
+        detail::AppendImportRequest(cPort.Path(), s_iPortOwnID, sLater);
         cPort.Pass();
         cPort.Pass();
     };
     cPort.Pass();
     ASSERT_EQ(f.m_cPresenter.m_aAsked.size(), 2u);
-    EXPECT_EQ(f.m_cPresenter.m_aAsked[1].m_sFile, QStringLiteral("/later.pqx"));
+    EXPECT_EQ(f.m_cPresenter.m_aAsked[1].m_sFile, sLater);
     EXPECT_EQ(ReadPort(cPort.Path()), "");
 }
 
@@ -405,7 +435,7 @@ TEST(CommandPort, APortThatCannotBeReadOrRewrittenIsReportedAndKept)
     WritePort(sPort, aPort);
     f.m_cOpening.SetMouseButtonHeld(true);
     {
-        PortFileSizeLimit cLimit(1000);
+        FileSizeLimit cLimit(1000);
         cPort.Pass();
     }
     ASSERT_EQ(f.m_cServices.m_cApplication.m_aMessageBoxes.size(), 2u);
@@ -423,9 +453,11 @@ TEST(CommandPort, RequestsAppendedByAnotherProcessAreTakenOnceAndOthersKept)
     detail::CommandPort cPort(f.Folder(), nullptr, iOwnID);
     // The writer appends 40 requests for this process and 40 for another, one by one under
     // the port's lock, while this process takes its own as the watcher reports changes.
+    for (int i = 0; i < 40; ++i)
+        f.File(QStringLiteral("file %1.pqx").arg(i));
     QProcess cWriter;
     cWriter.start(QStringLiteral(KALVEX_PORT_WRITER),
-                  {cPort.Path(), QString::number(iOwnID), QStringLiteral("4242"), QStringLiteral("40")});
+                  {cPort.Path(), QString::number(iOwnID), QStringLiteral("4242"), QStringLiteral("40"), f.m_cTemp.path()});
     ASSERT_TRUE(cWriter.waitForStarted());
     QElapsedTimer cClock;
     cClock.start();
@@ -435,9 +467,111 @@ TEST(CommandPort, RequestsAppendedByAnotherProcessAreTakenOnceAndOthersKept)
     cPort.Pass();
     ASSERT_EQ(f.m_cPresenter.m_aAsked.size(), 40u);
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(f.m_cPresenter.m_aAsked[size_t(i)].m_sFile, QStringLiteral("/received/file %1.pqx").arg(i));
+        EXPECT_EQ(f.m_cPresenter.m_aAsked[size_t(i)].m_sFile, f.m_cTemp.path() + QStringLiteral("/file %1.pqx").arg(i));
     const QList<QByteArray> aLeft = ReadPort(cPort.Path()).split('\n');
     ASSERT_EQ(aLeft.size(), 41);
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(aLeft[i], QStringLiteral("-import 4242 /received/file %1.pqx").arg(i).toUtf8());
+        EXPECT_EQ(aLeft[i], QStringLiteral("-import 4242 %1/file %2.pqx").arg(f.m_cTemp.path()).arg(i).toUtf8());
+}
+
+TEST(CommandPort, AFolderOthersCanWriteOrOwnTurnsThePortOff)
+{
+    struct Case
+    {
+        const char *m_pName;
+        mode_t m_iMode;
+        bool m_bForeign; ///< owned by another user (only where the test may give it away)
+        const char *m_pWhy;
+    };
+    const Case aCases[] = {
+        {"made by the port", 0, false, nullptr},
+        {"group may write", 0770, false, "is writable by other users"},
+        {"others may write", 0703, false, "is writable by other users"},
+        {"another user's", 0700, true, "belongs to another user"},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        if (c.m_bForeign && ::geteuid() != 0)
+            continue;
+        PortFixture f;
+        LogCapture cLog;
+        if (c.m_iMode != 0)
+        {
+            ASSERT_TRUE(QDir().mkpath(f.Folder()));
+            ASSERT_EQ(::chmod(QFile::encodeName(f.Folder()).constData(), c.m_iMode), 0);
+            if (c.m_bForeign)
+            {
+                ASSERT_EQ(::chown(QFile::encodeName(f.Folder()).constData(), 65534, 65534), 0);
+            }
+        }
+        detail::CommandPort cPort(f.Folder(), nullptr, s_iPortOwnID);
+        EXPECT_EQ(cPort.IsOff(), c.m_pWhy != nullptr);
+        if (!c.m_pWhy)
+        {
+            struct stat cInfo;
+            ASSERT_EQ(::stat(QFile::encodeName(f.Folder()).constData(), &cInfo), 0);
+            EXPECT_EQ(cInfo.st_mode & 0777, 0700u);
+            continue;
+        }
+        EXPECT_TRUE(cLog.Text().contains(QStringLiteral("The command port is off: the folder %1 %2.").arg(f.Folder(), QLatin1String(c.m_pWhy))))
+            << cLog.Text().toStdString();
+        EXPECT_FALSE(QFile::exists(cPort.Path())) << "nothing is written into such a folder";
+        WritePort(cPort.Path(), QStringLiteral("-import 4711 %1\n").arg(f.File(QStringLiteral("a.pqx"))).toUtf8());
+        cPort.Pass();
+        EXPECT_TRUE(f.m_cPresenter.m_aAsked.empty());
+    }
+}
+
+TEST(CommandPortFile, ASymbolicLinkInThePortsPlaceIsRefusedAndItsTargetUntouched)
+{
+    QTemporaryDir cDir;
+    const QString sPort = detail::CommandPortPath(cDir.path());
+    const QString sTarget = cDir.filePath(QStringLiteral("victim"));
+    const QByteArray aVictim = "-import 4711 /etc/passwd.pqx\nprecious\n";
+    WritePort(sTarget, aVictim);
+    ASSERT_TRUE(QFile::link(sTarget, sPort));
+
+    EXPECT_FALSE(detail::AppendImportRequest(sPort, 4711, QStringLiteral("/a.pqx")));
+    EXPECT_EQ(detail::TakeImportRequests(sPort, 4711).m_eOutcome, detail::PortTake::otUnreadable);
+    EXPECT_EQ(ReadPort(sTarget), aVictim);
+    // Making the port anew replaces the link with a file of its own.
+    EXPECT_TRUE(detail::ResetCommandPort(sPort));
+    EXPECT_FALSE(QFileInfo(sPort).isSymLink());
+    EXPECT_EQ(ReadPort(sPort), "");
+    EXPECT_EQ(ReadPort(sTarget), aVictim);
+}
+
+TEST(CommandPort, RequestsForFilesThatAreNotFitAreRefusedWithALogLine)
+{
+    PortFixture f;
+    const QString sGood = f.File(QStringLiteral("good.OBJ"));
+    const QString sOdd = f.File(QStringLiteral("notes.sh"));
+    struct Case
+    {
+        QString m_sPath;
+        const char *m_pWhy; ///< null: fit
+    };
+    const Case aCases[] = {
+        {sGood, nullptr},
+        {f.File(QStringLiteral("scene.pqx")), nullptr},
+        {QStringLiteral("good.OBJ"), "the path is not absolute"},
+        {QStringLiteral("../x.pqx"), "the path is not absolute"},
+        {sOdd, "no importer takes files of the suffix \"sh\""},
+        {f.m_cTemp.path() + QStringLiteral("/missing.pqx"), "the file does not exist"},
+        {f.m_cTemp.path(), "it is not a file"},
+    };
+    for (const Case &c : aCases)
+        EXPECT_EQ(detail::ReceivedFileProblem(c.m_sPath), c.m_pWhy ? QString::fromUtf8(c.m_pWhy) : QString()) << c.m_sPath.toStdString();
+
+    LogCapture cLog;
+    detail::CommandPort cPort(f.Folder(), nullptr, s_iPortOwnID);
+    WritePort(cPort.Path(), QStringLiteral("-import 4711 good.OBJ\n-import 4711 %1\n-import 4711 %2\n").arg(sOdd, sGood).toUtf8());
+    cPort.Pass();
+    ASSERT_EQ(f.m_cPresenter.m_aAsked.size(), 1u);
+    EXPECT_EQ(f.m_cPresenter.m_aAsked[0].m_sFile, sGood);
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Command port: the request for good.OBJ is refused: the path is not absolute")))
+        << cLog.Text().toStdString();
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Command port: the request for %1 is refused").arg(sOdd)));
+    EXPECT_EQ(ReadPort(cPort.Path()), "") << "refused requests are taken out too";
 }

@@ -100,6 +100,35 @@ TEST(SecondInstance, OtherInstanceIsOurExecutableAsTheInstanceSuffixFindsIt)
     EXPECT_EQ(detail::ScanInstanceSuffix(sProc, iOwnPid), QStringLiteral(".%1").arg(iOwnPid));
 }
 
+TEST(SecondInstance, OnlyInstancesOfThisUserWithThisDataFolderCount)
+{
+    InstancesFixture cFixture;
+    const QString sProc = cFixture.m_cProc.Path();
+    const QString sProgram = sProc + QStringLiteral("/programs/kalvex");
+    QFile cOwn(QStringLiteral("/proc/self/environ"));
+    ASSERT_TRUE(cOwn.open(QIODevice::ReadOnly));
+    QByteArray aOwn = cOwn.readAll();
+    // Our environment with KALVEX_WORKING_FILES_PATH set to another folder.
+    QByteArray aElsewhere;
+    for (const QByteArray &aEntry : aOwn.split('\0'))
+        if (!aEntry.isEmpty() && !aEntry.startsWith("KALVEX_WORKING_FILES_PATH="))
+            aElsewhere += aEntry + '\0';
+    aElsewhere += QByteArray("KALVEX_WORKING_FILES_PATH=/elsewhere") + '\0';
+    cFixture.m_cProc.AddProcess(30, sProgram, QByteArray(), aElsewhere);
+    cFixture.m_cProc.AddProcess(31, sProgram, QByteArray(), QByteArray(""));
+    if (::geteuid() == 0)
+    {
+        cFixture.m_cProc.AddProcess(32, sProgram);
+        ASSERT_EQ(::chown(QFile::encodeName(sProc + QStringLiteral("/32")).constData(), 65534, 65534), 0);
+    }
+    EXPECT_TRUE(detail::IsOnlyInstance(nullptr, sProc)) << "another data folder, an empty environment, another user";
+
+    cFixture.m_cProc.AddProcess(33, sProgram);
+    uint32_t iOther = 0;
+    EXPECT_FALSE(detail::IsOnlyInstance(&iOther, sProc));
+    EXPECT_EQ(iOther, 33u);
+}
+
 TEST(SecondInstance, ImportSwitchRefusesImportsHereOrHandsOff)
 {
     QTemporaryDir cFiles;
@@ -135,6 +164,14 @@ TEST(SecondInstance, ImportSwitchRefusesImportsHereOrHandsOff)
               ImportOutcome::ImportHere);
     EXPECT_EQ(sImport, sFile);
     EXPECT_EQ(cLog.Text(), QStringLiteral("commandPort open failed -- using this new kalvex instance..."));
+
+    // A temporary folder others may write: nothing is appended there.
+    cLog.Clear();
+    ASSERT_TRUE(QFile::setPermissions(cTemp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                       QFileDevice::WriteOther | QFileDevice::ExeOther));
+    EXPECT_EQ(detail::HandleImportSwitch(sFile, cTemp.path(), sImport, cFixture.m_cProc.Path()), ImportOutcome::ImportHere);
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("The command port is off: the folder %1 is writable by other users.").arg(cTemp.path())));
+    EXPECT_EQ(ReadPort(cTemp), aLine + aLine);
 }
 
 TEST(SecondInstance, RequestWaitsForThePortLock)

@@ -4,6 +4,9 @@
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
+
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,4 +126,35 @@ TEST_F(StepFixture, UnexecutedStoresPushUnconditionally)
     EXPECT_FALSE(m_cUndo.IsEmpty());
     EXPECT_TRUE(TaggedOperation::Log().empty());
     EXPECT_FALSE(m_aModified.empty());
+}
+
+TEST_F(StepFixture, AStepThatCannotBeStoredIsLostAloneAndEarlierStepsStillUndo)
+{
+    test::LogCapture cLog;
+    Do(1, false);
+    Do(2, false);
+    {
+        test::FileSizeLimit cFull(rlim_t(m_cUndo.CurrentPosition()));
+        EXPECT_FALSE(Do(3, false)) << "the undo folder is full";
+    }
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("This change cannot be undone: the undo folder "))) << cLog.Text().toStdString();
+    EXPECT_TRUE(Do(4, false)) << "recording resumes with room";
+    TaggedOperation::Log().clear();
+    for (int i = 0; i < 4; ++i)
+        detail::ReplayOperations(m_cBuffers, m_cUndo);
+    EXPECT_EQ(TaggedOperation::Log(), (std::vector<int>{-4, -2, -1}));
+
+    // A redo step that cannot be stored would make the ones below it apply to the wrong
+    // state: the redo list goes, and undo goes on.
+    TaggedOperation::Log().clear();
+    ASSERT_EQ((std::vector<bool>{m_cUndo.IsEmpty(), m_cRedo.IsEmpty()}), (std::vector<bool>{true, false}));
+    detail::ReplayOperations(m_cBuffers, m_cRedo);
+    detail::ReplayOperations(m_cBuffers, m_cRedo);
+    {
+        test::FileSizeLimit cFull(rlim_t(m_cRedo.CurrentPosition()));
+        detail::ReplayOperations(m_cBuffers, m_cUndo);
+    }
+    EXPECT_TRUE(m_cRedo.IsEmpty());
+    detail::ReplayOperations(m_cBuffers, m_cUndo);
+    EXPECT_EQ(TaggedOperation::Log(), (std::vector<int>{1, 2, -2, -1}));
 }

@@ -3,7 +3,8 @@
 # SIGSEGV; its log ends with "System exception" and one report is left in the private crash
 # folder. The next start counts the crash ("CrashCount" 1 in the settings) and tells of it
 # once (a log line, since `-test` makes every box non-interactive), then quits with Ctrl+Q. A
-# start with `-donthandleexceptions` that crashes writes no report.
+# start with `-donthandleexceptions` that crashes writes no report. The crashed session's log
+# is kept as one crash log; a clean session's log is never filed as one.
 # Arguments: the program. Needs an X display (xvfb-run) and xdotool.
 set -euo pipefail
 source "$(dirname "$0")/ProgramSteps.sh"
@@ -57,6 +58,15 @@ settings="$(find "$home/.config" -name 'Kalvex-*.conf' | head -1)"
 grep -q '^CrashCount=1$' "$settings" || { echo "the crash was not counted"; cat "$settings"; exit 1; }
 quit_with_ctrl_q
 [ "$(reports | wc -l)" -eq 1 ] || { echo "a clean run wrote a report"; reports; exit 1; }
+# The crashed session's log was kept as a crash log by the next start; the clean session that
+# followed is not filed as one by the start after it.
+crash_logs() {
+    find "$home" -name 'crash_*.log' -type f | wc -l
+}
+[ "$(crash_logs)" -eq 1 ] || { echo "the crashed session's log was not kept as a crash log"; exit 1; }
+start -test -quiet
+quit_with_ctrl_q
+[ "$(crash_logs)" -eq 1 ] || { echo "a clean session was filed as a crash"; find "$home" -name 'crash_*.log'; exit 1; }
 
 start -test -quiet -donthandleexceptions
 crash

@@ -2,6 +2,7 @@
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QDir>
@@ -13,9 +14,7 @@
 #include <memory>
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 
-#include <csignal>
 
 using namespace kalvex;
 
@@ -379,26 +378,6 @@ struct SmallFileSystem
     bool m_bMounted = false;
 };
 
-/// Files of this process cannot grow beyond the limit while it lives (writes beyond fail as
-/// on a full disk).
-struct FileSizeLimit
-{
-    explicit FileSizeLimit(rlim_t iLimit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_cOld);
-        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit cLimit{iLimit, m_cOld.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &cLimit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_cOld);
-        std::signal(SIGXFSZ, m_pOldHandler);
-    }
-    rlimit m_cOld{};
-    void (*m_pOldHandler)(int) = nullptr;
-};
-
 } // namespace
 
 // A full disk shows only when buffered bytes are flushed: a record counts as stored only once
@@ -460,8 +439,56 @@ TEST_F(BufferFixture, OnAFullDiskEveryRecordReportedStoredCanBeUndone)
     }
     {
         SCOPED_TRACE("files limited to 12 KiB");
-        FileSizeLimit cLimit(12 * 1024);
+        kalvex::test::FileSizeLimit cLimit(12 * 1024);
         Exercise(Path("undo.tmp"));
     }
+    OperationBuffer::SetOperationFactory(nullptr);
+}
+
+// A step that cannot be stored is lost alone: the steps before it pop back exactly, a step
+// missing one record is dropped whole, the user is told once per failure streak, and
+// storing works again once there is room.
+TEST_F(BufferFixture, AStepThatCannotBeStoredIsDroppedAloneAndRecordingResumes)
+{
+    kalvex::test::LogCapture cLog;
+    OperationBuffer::SetOperationFactory([](int iCode) { return iCode == 15 ? new PayloadRecord : nullptr; });
+    OperationBuffer cBuffer(Path("undo.tmp"));
+    ASSERT_TRUE(cBuffer.HasFile());
+    const auto Store = [&](int iNumber, bool bJoined) {
+        PayloadRecord cRecord;
+        cRecord.m_iNumber = iNumber;
+        cRecord.m_aPayload.fill(char('a' + iNumber % 26));
+        return cBuffer.Store(&cRecord, bJoined);
+    };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Store(i, false));
+    const QString sMessage = QStringLiteral("This change cannot be undone: the undo folder %1 is full (")
+                                 .arg(QDir::toNativeSeparators(m_cFolder.path()));
+    {
+        // Room for one more record above the top, not two.
+        kalvex::test::FileSizeLimit cLimit(rlim_t(cBuffer.CurrentPosition() + PayloadRecord::s_iPayload + 200));
+        EXPECT_TRUE(Store(10, false));
+        EXPECT_FALSE(Store(11, true)) << "the second record of the step does not fit";
+        EXPECT_FALSE(Store(12, true)) << "the rest of a step that lost a record is refused";
+        {
+            kalvex::test::FileSizeLimit cFull(rlim_t(cBuffer.CurrentPosition()));
+            EXPECT_FALSE(Store(20, false)) << "no room at all";
+        }
+        EXPECT_EQ(cLog.Text().count(sMessage), 1) << "once for the streak: " << cLog.Text().toStdString();
+    }
+    EXPECT_TRUE(Store(30, false)) << "storing resumes once there is room";
+    EXPECT_TRUE(Store(31, true));
+    for (const int iExpected : {31, 30, 3, 2, 1, 0})
+    {
+        bool bJoined = false;
+        std::unique_ptr<Node> pNode(cBuffer.Pop(bJoined));
+        auto *pRecord = dynamic_cast<PayloadRecord *>(pNode.get());
+        ASSERT_NE(pRecord, nullptr) << iExpected;
+        EXPECT_EQ(pRecord->m_iNumber, iExpected);
+        EXPECT_EQ(pRecord->m_aPayload, QByteArray(PayloadRecord::s_iPayload, char('a' + iExpected % 26)));
+        EXPECT_EQ(bJoined, iExpected == 31);
+    }
+    EXPECT_TRUE(cBuffer.IsEmpty());
+    EXPECT_EQ(cLog.Text().count(sMessage), 1);
     OperationBuffer::SetOperationFactory(nullptr);
 }

@@ -9,10 +9,14 @@
 
 #include "gui/GuiApplication.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace kalvex;
 
@@ -313,6 +317,37 @@ TEST_F(PreferenceChanges, PlaybackSetsRecordedPreferencesSilently)
     test::LogCapture cLog;
     Kernel()->m_sNextCommand.SetValue(QStringLiteral("preference \"nope\" \"No Such Key\" \"1\""), 0);
     EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Failed to set preference: No Such Key")));
+}
+
+TEST_F(PreferenceChanges, PlayedBackFoldersPassTheDialogsChecks)
+{
+    Preferences &p = *m_pPreferences;
+    const QString sTemp = p.temppath.Value();
+    QFile cFile(m_cFolder.filePath(QStringLiteral("plain file")));
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+    cFile.close();
+    const QString sForeign = m_cFolder.filePath(QStringLiteral("theirs"));
+    ASSERT_TRUE(QDir().mkpath(sForeign));
+    const bool bCanGiveAway = ::geteuid() == 0 && ::chown(QFile::encodeName(sForeign).constData(), 65534, 65534) == 0;
+    const auto Play = [](const QString &sFolder) {
+        Kernel()->m_sNextCommand.SetValue(QStringLiteral("preference \"temppath\" \"temppath\" \"%1\"").arg(sFolder), 0);
+    };
+
+    test::LogCapture cLog;
+    Play(cFile.fileName() + QStringLiteral("/Temp"));
+    EXPECT_EQ(p.temppath.Value(), sTemp);
+    if (bCanGiveAway)
+    {
+        Play(sForeign);
+        EXPECT_EQ(p.temppath.Value(), sTemp) << "another user's folder";
+    }
+    EXPECT_EQ(cLog.Text().count(QStringLiteral("Failed to set preference: temppath: ")), bCanGiveAway ? 2 : 1) << cLog.Text().toStdString();
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral(" is not a writable folder of this user")));
+
+    const QString sMine = m_cFolder.filePath(QStringLiteral("new temp"));
+    Play(sMine);
+    EXPECT_EQ(p.temppath.Value(), sMine);
+    EXPECT_TRUE(QFileInfo(sMine).isDir());
 }
 
 TEST_F(PreferenceChanges, RecordedTextsWithQuotesReplayWhole)

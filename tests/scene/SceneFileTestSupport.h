@@ -4,6 +4,7 @@
 
 #include "scene/OldSceneBodies.h"
 #include "scene/SceneFileHooks.h"
+#include "support/FileSizeLimit.h"
 #include "support/ServiceFixture.h"
 
 #include <QtCore/QByteArray>
@@ -12,9 +13,6 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -99,31 +97,5 @@ T ValueAt(const QByteArray &aBytes, qsizetype iOffset)
         std::memcpy(&tValue, aBytes.constData() + iOffset, sizeof(T));
     return tValue;
 }
-
-/// Files written by this process stop growing at the size while the object lives: a write
-/// beyond it fails as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t iBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_cOld);
-        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit cLimit = m_cOld;
-        cLimit.rlim_cur = iBytes;
-        setrlimit(RLIMIT_FSIZE, &cLimit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_cOld);
-        std::signal(SIGXFSZ, m_pOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_cOld{};
-    void (*m_pOldHandler)(int) = nullptr;
-};
 
 } // namespace kalvex::test

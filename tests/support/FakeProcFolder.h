@@ -1,6 +1,7 @@
 #pragma once
 // A process folder of a test's own, laid out as "/proc" is: "<pid>/exe" links to a program
-// file, "<pid>/maps" lists the files mapped into the process. Program files made with
+// file, "<pid>/maps" lists the files mapped into the process, "<pid>/environ" holds its
+// start-up environment (this process's unless given). Program files made with
 // `AddProgram` live in the folder too and go with it.
 
 #include <QtCore/QDir>
@@ -31,8 +32,11 @@ public:
         QFile::link(sProgram, sAlias);
         return sAlias;
     }
-    /// The process iPid running sProgram (empty: a process without executable), with the maps text.
-    void AddProcess(long long iPid, const QString &sProgram, const QByteArray &aMaps = QByteArray())
+    /// The process iPid running sProgram (empty: a process without executable), with the maps
+    /// text and the environment ("NAME=value" entries, each ended by a zero byte; null: this
+    /// process's own).
+    void AddProcess(long long iPid, const QString &sProgram, const QByteArray &aMaps = QByteArray(),
+                    const QByteArray &aEnvironment = QByteArray())
     {
         const QString sFolder = m_cDir.filePath(QString::number(iPid));
         QDir().mkpath(sFolder);
@@ -41,6 +45,16 @@ public:
         QFile cMaps(sFolder + QStringLiteral("/maps"));
         if (cMaps.open(QIODevice::WriteOnly))
             cMaps.write(aMaps);
+        QByteArray aEnviron = aEnvironment;
+        if (aEnviron.isNull())
+        {
+            QFile cOwn(QStringLiteral("/proc/self/environ"));
+            if (cOwn.open(QIODevice::ReadOnly))
+                aEnviron = cOwn.readAll();
+        }
+        QFile cEnviron(sFolder + QStringLiteral("/environ"));
+        if (cEnviron.open(QIODevice::WriteOnly))
+            cEnviron.write(aEnviron);
     }
 
 private:

@@ -12,11 +12,11 @@
 namespace kalvex::test {
 namespace {
 
-void Touch(const QString &sPath, const QDateTime &cModified = QDateTime())
+void Touch(const QString &sPath, const QDateTime &cModified = QDateTime(), const QByteArray &aText = "x")
 {
     QFile cFile(sPath);
     ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
-    cFile.write("x");
+    cFile.write(aText);
     cFile.flush();
     if (cModified.isValid())
         cFile.setFileTime(cModified, QFileDevice::FileModificationTime);
@@ -38,13 +38,18 @@ TEST(CrashLogRotation, KeepsAtMostFiveCrashLogsAndOnlyTouchesOwnFiles)
         int m_iCrashLogs;          ///< crash logs before
         bool m_bRotates;
         int m_iCrashLogsAfter;
+        QByteArray m_aLog = "Loaded plug-ins\n"; ///< the previous run's log
     };
+    const QByteArray aClean = "Loaded plug-ins\nShutdown, memory used: 212 Megabytes\n\n";
     const Case aCases[] = {
         {"no temporary files", {}, 5, false, 5},
         {"only other programs' files", {"other.tmp", "notes.txt"}, 1, false, 1},
         {"one own file and five crash logs", {"undo.tmp"}, 5, true, 5},         // oldest deleted, one added
         {"own files of every kind, seven logs", {"redo.123.tmp", "tmpA1.tmp", "KVTEMP_level"}, 7, true, 7}, // one deleted, one added
         {"one own file, no crash log", {"undo.tmp"}, 0, true, 1},
+        {"a clean end with own files left is no crash", {"undo.tmp", "redo.tmp"}, 5, false, 5, aClean},
+        {"lines after the shutdown line: the teardown crashed", {"undo.tmp"}, 0, true, 1,
+         "Shutdown, memory used: 212 Megabytes\nUnloading\n"},
     };
     const QDateTime cNow(QDate(2026, 12, 17), QTime(18, 7, 5));
     for (const Case &cCase : aCases)
@@ -56,7 +61,7 @@ TEST(CrashLogRotation, KeepsAtMostFiveCrashLogsAndOnlyTouchesOwnFiles)
             Touch(cTemporary.filePath(sName));
         for (int i = 0; i < cCase.m_iCrashLogs; ++i)
             Touch(cLogs.filePath(QStringLiteral("crash_%1.log").arg(i)), cNow.addDays(-10 + i));
-        Touch(cLogs.filePath(QStringLiteral("kalvex.log")));
+        Touch(cLogs.filePath(QStringLiteral("kalvex.log")), QDateTime(), cCase.m_aLog);
 
         EXPECT_EQ(detail::RotateCrashLog(cTemporary.path(), cLogs.path(), cNow), cCase.m_bRotates);
         const QStringList aLogs = Entries(cLogs.path());
@@ -70,6 +75,10 @@ TEST(CrashLogRotation, KeepsAtMostFiveCrashLogsAndOnlyTouchesOwnFiles)
             {
                 EXPECT_FALSE(aLogs.contains(QStringLiteral("crash_0.log"))) << "the oldest goes";
             }
+            EXPECT_TRUE(Entries(cTemporary.path()).isEmpty()) << "own temporary files deleted";
+        }
+        else if (cCase.m_aLog == aClean)
+        {
             EXPECT_TRUE(Entries(cTemporary.path()).isEmpty()) << "own temporary files deleted";
         }
         else
@@ -86,6 +95,10 @@ TEST(CrashLogRotation, AnotherRunningCopyOfTheProgramGivesASuffix)
     auto Process = [&](const char *pPid, const QString &sExecutable) {
         QDir().mkpath(cProcesses.filePath(QLatin1String(pPid)));
         QFile::link(sExecutable, cProcesses.filePath(QStringLiteral("%1/exe").arg(QLatin1String(pPid))));
+        QFile cOwn(QStringLiteral("/proc/self/environ"));
+        QFile cEnviron(cProcesses.filePath(QStringLiteral("%1/environ").arg(QLatin1String(pPid))));
+        if (cOwn.open(QIODevice::ReadOnly) && cEnviron.open(QIODevice::WriteOnly))
+            cEnviron.write(cOwn.readAll());
     };
     const QString sSelf = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     Process("100", sSelf);
