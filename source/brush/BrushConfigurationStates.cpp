@@ -67,9 +67,12 @@ void ReadStates(Stream &cStream)
         auto pRead = std::make_unique<BrushConfiguration>();
         pRead->Serialize(cStream);
         // A stored brush has no length by which to skip it: a class that is not registered
-        // (or is no brush) ends the reading, and the states read before stay.
+        // (or is no brush) ends the reading, and the states read before stay. Only brush
+        // classes are made: the file names the class, and any other (a widget, say) must not
+        // be built from a file's say-so.
         const ClassDesc *pClass = pRead->OperationClass();
-        std::unique_ptr<Node> pNode(pClass ? pClass->CreateInstances(1) : nullptr);
+        const bool bBrushClass = pClass && pClass->IsDerivedFrom(BrushOperation::StaticClass());
+        std::unique_ptr<Node> pNode(bBrushClass ? pClass->CreateInstances(1) : nullptr);
         auto *pBrush = dynamic_cast<BrushOperation *>(pNode.get());
         if (!pBrush)
         {

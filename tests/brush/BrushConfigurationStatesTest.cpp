@@ -307,8 +307,9 @@ TEST(BrushConfiguration, UnknownBrushClassEndsTheReadingAndBadCountsAreCorrupt)
     });
     const QByteArray aTail = Raw(uint32_t(9)) + Text("Gone") + Text("") + Text("") + Text("");
 
-    // Not registered, or registered but no brush: the states before stay, nothing after is read.
-    for (const char *pClass : {"GoneBrush", "XRef"})
+    // Not registered, or registered but no brush (a widget among them, which must not even be
+    // built): the states before stay, nothing after is read.
+    for (const char *pClass : {"GoneBrush", "XRef", "QorvtColorPicker"})
     {
         SCOPED_TRACE(pClass);
         BrushOperation::s_aConfigurationStates.clear();
