@@ -92,16 +92,20 @@ void BM_SceneImportGrid(benchmark::State &state)
     state.counters["import/reader"] = fImport / fReader;
 }
 
+/// The 1000 × 1000 grid imported into a scene and saved as sScene.
+void SaveGridScene(const QString &sScene)
+{
+    BenchScene cScene;
+    kalvex::Scene::LoadData cData(true, -1, 0);
+    cScene.m_pScene->Import(WriteGrid(1000), cData, false, true);
+    cScene.m_pScene->Save(sScene);
+}
+
 void BM_SceneLoadAndMergeGrid(benchmark::State &state)
 {
     const kalvex::bench::QuietLog cQuiet;
     const QString sScene = QDir::temp().filePath(QStringLiteral("kalvex-sceneloadbench-1000.kvx"));
-    {
-        BenchScene cScene;
-        kalvex::Scene::LoadData cData(true, -1, 0);
-        cScene.m_pScene->Import(WriteGrid(1000), cData, false, true);
-        cScene.m_pScene->Save(sScene);
-    }
+    SaveGridScene(sScene);
     double fLoad = 1e9, fMerge = 1e9;
     for (auto _ : state)
     {
@@ -148,12 +152,7 @@ void BM_SceneFileChecks(benchmark::State &state)
 {
     const kalvex::bench::QuietLog cQuiet;
     const QString sScene = QDir::temp().filePath(QStringLiteral("kalvex-sceneloadbench-checks.kvx"));
-    {
-        BenchScene cScene;
-        kalvex::Scene::LoadData cData(true, -1, 0);
-        cScene.m_pScene->Import(WriteGrid(1000), cData, false, true);
-        cScene.m_pScene->Save(sScene);
-    }
+    SaveGridScene(sScene);
     double fUnchecked = 1e9, fChecked = 1e9, fLoad = 1e9;
     for (auto _ : state)
     {
