@@ -1,5 +1,7 @@
 #include "gui/brushes/colour/ColorSliderPaint.h"
 
+#include "gui/brushes/colour/QorvtColor.h"
+
 #include <QtGui/QPainter>
 #include <QtWidgets/QSlider>
 
@@ -9,6 +11,12 @@ int MarkerPosition(int iValue, int iMinimum, int iMaximum, int iWidth)
 {
     const double dPositions = double(iMaximum) - double(iMinimum) + 1.;
     return int((double(iValue) - double(iMinimum)) / dPositions * double(iWidth));
+}
+
+void SetEndColors(QLinearGradient &cGradient, const QorvtColor &cFrom, const QorvtColor &cTo)
+{
+    cGradient.setColorAt(0., cFrom.toQColor());
+    cGradient.setColorAt(1., cTo.toQColor());
 }
 
 void Paint(QSlider &cSlider, QLinearGradient &cGradient)

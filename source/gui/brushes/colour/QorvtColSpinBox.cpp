@@ -1,6 +1,6 @@
 #include "gui/brushes/colour/QorvtColSpinBox.h"
 
-#include "gui/brushes/colour/SpinBoxWidth.h"
+#include "gui/brushes/colour/ColSpinBoxCommon.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
@@ -32,11 +32,8 @@ void QorvtColSpinBox::syncValueTo(int i)
 void QorvtColSpinBox::keyPressEvent(QKeyEvent *pEvent)
 {
     QSpinBox::keyPressEvent(pEvent);
-    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter)
-    {
-        pEvent->accept();
+    if (AcceptEditEndKey(*pEvent))
         emit doneEditing(value());
-    }
 }
 
 void QorvtColSpinBox::focusOutEvent(QFocusEvent *pEvent)

@@ -14,14 +14,12 @@ QorvtColorSlider::QorvtColorSlider(const QorvtColor &cFirst, const QorvtColor &c
 {
     setRange(0, 255);
     QorvtSliderStyle::InstallOn(this);
-    m_cGradient.setColorAt(0., cFirst.toQColor());
-    m_cGradient.setColorAt(1., cSecond.toQColor());
+    ColorSliderPaint::SetEndColors(m_cGradient, cFirst, cSecond);
 }
 
 void QorvtColorSlider::setColors(const QorvtColor &cFirst, const QorvtColor &cSecond)
 {
-    m_cGradient.setColorAt(0., cFirst.toQColor());
-    m_cGradient.setColorAt(1., cSecond.toQColor());
+    ColorSliderPaint::SetEndColors(m_cGradient, cFirst, cSecond);
     update();
 }
 

@@ -1,6 +1,6 @@
 #include "gui/brushes/colour/QorvtDblColSpinBox.h"
 
-#include "gui/brushes/colour/SpinBoxWidth.h"
+#include "gui/brushes/colour/ColSpinBoxCommon.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QKeyEvent>
@@ -34,11 +34,8 @@ void QorvtDblColSpinBox::syncValueFromSlider(double t)
 void QorvtDblColSpinBox::keyPressEvent(QKeyEvent *pEvent)
 {
     QDoubleSpinBox::keyPressEvent(pEvent);
-    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter)
-    {
-        pEvent->accept();
+    if (AcceptEditEndKey(*pEvent))
         emit doneEditing(value());
-    }
 }
 
 void QorvtDblColSpinBox::focusOutEvent(QFocusEvent *pEvent)

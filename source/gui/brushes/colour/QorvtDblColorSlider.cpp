@@ -14,14 +14,12 @@ QorvtDblColorSlider::QorvtDblColorSlider(const QorvtColor &cFrom, const QorvtCol
 {
     setRange(0, 1000);
     QorvtSliderStyle::InstallOn(this);
-    m_cGradient.setColorAt(0., cFrom.toQColor());
-    m_cGradient.setColorAt(1., cTo.toQColor());
+    ColorSliderPaint::SetEndColors(m_cGradient, cFrom, cTo);
 }
 
 void QorvtDblColorSlider::setColors(const QorvtColor &cFrom, const QorvtColor &cTo)
 {
-    m_cGradient.setColorAt(0., cFrom.toQColor());
-    m_cGradient.setColorAt(1., cTo.toQColor());
+    ColorSliderPaint::SetEndColors(m_cGradient, cFrom, cTo);
     update();
 }
 
