@@ -68,7 +68,8 @@ TEST(TreeWidgetOnScreen, MiddleButtonDragMovesAChildBelowTheFirstRow)
                << QStringLiteral("0.3") << QStringLiteral("mousemove") << At(cOver + QPoint(0, 1))
                << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mousemove") << At(cBelow)
                << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mousemove")
-               << At(cBelow + QPoint(1, 0)) << QStringLiteral("sleep") << QStringLiteral("0.5")
+               << At(cBelow + QPoint(1, 0)) << QStringLiteral("sleep") << QStringLiteral("0.3")
+               << QStringLiteral("mousemove") << At(cBelow + QPoint(2, 0)) << QStringLiteral("sleep") << QStringLiteral("0.5")
                << QStringLiteral("mouseup") << QStringLiteral("2");
     QProcess cMouse;
     cMouse.start(sXdotool, aArguments);
