@@ -47,6 +47,9 @@ void WriteRow(TModel &cModel, const QModelIndex &cRow, LayerItemKind eKind, int 
     cModel.setData(cRow.siblingAtColumn(5), QStringLiteral("Diffuse"), Qt::EditRole);
     cModel.setData(cRow.siblingAtColumn(6), 2048u, Qt::EditRole);
     cModel.setData(cRow.siblingAtColumn(7), 8u, Qt::EditRole);
+    // The panel leaves column 8 alone; it is written here because the plain model's drag
+    // data cannot stand a row with an empty cell.
+    cModel.setData(cRow.siblingAtColumn(8), QString(), Qt::EditRole);
     cModel.setData(cRow.siblingAtColumn(9), QStringLiteral("tif"), Qt::EditRole);
 }
 
@@ -56,7 +59,7 @@ void LinkLayer(LayerModel &cModel, const QModelIndex &cRow, int iLayer)
 }
 void LinkLayer(QStandardItemModel &cModel, const QModelIndex &cRow, int iLayer)
 {
-    cModel.setData(cRow, QVariant::fromValue(static_cast<void *>(SceneLayers()[size_t(iLayer)].get())), Qt::UserRole + 1);
+    cModel.setData(cRow, qulonglong(quintptr(SceneLayers()[size_t(iLayer)].get())), Qt::UserRole + 1);
 }
 
 /// Appends one row under the parent, as the panel does (insert at the end, then the cells).
@@ -115,10 +118,12 @@ double Seconds(Clock::time_point cStart)
     return std::chrono::duration<double>(Clock::now() - cStart).count();
 }
 
+/// Microseconds per layer row (each with its mask) of both models, and the layer model's time
+/// over the plain model's.
 void ReportPerRow(benchmark::State &cState, double fLayerSeconds, double fPlainSeconds)
 {
     const double fRows = double(cState.iterations()) * s_iLayers;
-    cState.counters["layer_us_per_row"] = 1e6 * fLayerSeconds / fRows;
+    cState.counters["layermodel_us_per_row"] = 1e6 * fLayerSeconds / fRows;
     cState.counters["plain_us_per_row"] = 1e6 * fPlainSeconds / fRows;
     cState.counters["ratio"] = fLayerSeconds / fPlainSeconds;
 }
