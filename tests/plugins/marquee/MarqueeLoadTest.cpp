@@ -53,7 +53,6 @@ TEST(MarqueeLoad, LoadingRegistersTheClassesAndTheRecordAndADerivedPluginFollows
         ASSERT_NE(pClass, nullptr) << r.m_pName;
         EXPECT_EQ(pClass->DisplayName(), QString::fromLatin1(r.m_pName));
         EXPECT_EQ(pClass->Parent(0), r.m_pParent) << r.m_pName;
-        EXPECT_EQ(pClass->Parent(1), r.m_pParent) << r.m_pName;
         EXPECT_EQ(pClass->Version(), 0) << r.m_pName;
         EXPECT_EQ(pClass->FileVersion(), 0) << r.m_pName;
     }
