@@ -139,8 +139,8 @@ std::vector<float> ExactDistances(const std::vector<uint8_t> &aMask, int w, int 
     for (size_t i = 0; i < d.size(); ++i)
         d[i] = aMask[i] ? 0.0f : std::numeric_limits<float>::infinity();
     const int n = std::max(w, h);
-    std::vector<float> f(size_t(n)), z(size_t(n) + 1);
-    std::vector<int> v(size_t(n));
+    std::vector<float> f(static_cast<size_t>(n)), z(static_cast<size_t>(n) + 1);
+    std::vector<int> v(static_cast<size_t>(n));
     for (int x = 0; x < w; ++x)
         SquaredDistance1D(d.data() + x, h, size_t(w), f, v, z);
     for (int y = 0; y < h; ++y)

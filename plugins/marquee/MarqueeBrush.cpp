@@ -312,7 +312,7 @@ void MarqueeBrush::ProcessMarquee()
             const SurfacePoint cPoint(pMesh, v, f);
             const float d = MarqueeDistance(cWorld, &cPoint);
             if (d < BrushSize())
-                ProcessMarqueeVertex(v, f, FalloffValue(std::min(d / fSize0, 1.0f)));
+                ProcessMarqueeVertex(v, f, FalloffValue(fSize0 > 0.0f ? std::min(d / fSize0, 1.0f) : (d > 0.0f ? 1.0f : 0.0f)));
         }
         EndStroke();
     }

@@ -189,7 +189,11 @@ bool FillMarqueeRaster(const QVector<Vector> &aPolygon, unsigned iWidth, unsigne
     for (qsizetype i = 0; i < iCells; ++i)
         StorePair(pCells + i, s_cUnreached);
 
+    // The walk appends each cell about once on a box and a few times on a winding lasso:
+    // room for twice the cells up front spares the growth its copies and fresh zeroed pages.
     Store<PixelData> aSeeds("unknown");
+    if (aSeeds.SetItemCountForOverwrite(uint32_t(std::min<qsizetype>(2 * iCells, qsizetype(~uint32_t(0) - 1)))))
+        aSeeds.SetItemCount(0);
     bool bComplete = !aPolygon.isEmpty() && ScanConvert(aPolygon, iWidth, iHeight, pCells, aSeeds);
     bComplete = bComplete && aSeeds.ItemCount() > 0 && Propagate(iWidth, iHeight, pCells, aSeeds);
     if (!bComplete)
