@@ -18,6 +18,7 @@
 #include "scene/SceneTestSupport.h"
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace kalvex::test {
@@ -71,6 +72,12 @@ struct MarqueeCall
     int m_iMode;           ///< the mode while the call ran
 
     bool operator==(const MarqueeCall &) const = default;
+    friend void PrintTo(const MarqueeCall &c, std::ostream *pOut)
+    {
+        *pOut << c.m_cKind << "(mesh " << c.m_pMesh << ", modifier " << c.m_iModifier << ", trigger " << c.m_iTrigger
+              << ", vertex " << c.m_iVertex << ", face " << c.m_iFace << ", falloff " << c.m_fFalloff << ", mode "
+              << c.m_iMode << ")";
+    }
 };
 
 /// A marquee brush that records its stroke calls and vertices, with a brush size and a falloff
