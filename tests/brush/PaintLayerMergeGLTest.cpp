@@ -3,6 +3,8 @@
 #include "ImageStore/ImageStore.h"
 #include "PaintLayerFixtures.h"
 #include "PaintLayerGLMixer.h"
+#include "Stratasheet/TextureSetMixer.h"
+#include "foundation/DataDirectory.h"
 #include "support/gl/GLTestContext.h"
 #include "support/ServiceFixture.h"
 #include "texture/KalvexTexture.h"
@@ -96,6 +98,58 @@ TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
     ASSERT_TRUE(cMerge.ExecuteAndInvert());
     EXPECT_EQ(cChannel.Order(), "Red Green");
     EXPECT_EQ(cChannel.ActiveLayer(), pUpper);
+}
+
+// The same merge through the layer mixer the paint layers use, in a mode the stand-in cannot
+// draw: the upper layer multiplies the lower one.
+TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheLayerMixer)
+{
+    ServiceFixture cServices;
+    GLTestContext cContext;
+    if (!cContext.IsCurrent())
+        GTEST_SKIP() << "no OpenGL 4.5 context";
+    struct Restore
+    {
+        QString m_sData = detail::DataDirectory();
+        ~Restore()
+        {
+            detail::SetDataDirectory(m_sData);
+            PaintTestTiles::s_fMakeTile = nullptr;
+        }
+    } cRestore;
+    detail::SetDataDirectory(QStringLiteral(KALVEX_OUTPUT_DIR));
+    PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
+        auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
+        pTile->SetLive(true);
+        pTile->Create(iSize, iSize, 4, eFormat);
+        return pTile;
+    };
+
+    TextureSetMixer cMixer;
+    PaintTestChannel cChannel;
+    cChannel.SetName(QStringLiteral("Color"));
+    cChannel.m_pMixer = &cMixer;
+    cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
+    PaintTestMaterial cMaterial;
+    cMaterial.m_aChannels = {&cChannel};
+    PaintTestLayer *pLower = cChannel.Add(QStringLiteral("Orange"));
+    PaintTestLayer *pUpper = cChannel.Add(QStringLiteral("Cyan"));
+    pLower->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(1.0f, 0.5f, 0.0f));
+    pUpper->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(0.5f, 1.0f, 1.0f));
+    pUpper->SetBlendMode(3);
+    cChannel.SetActiveLayer(pUpper);
+
+    PaintLayerOperation cMerge(&cMaterial, &cChannel, pLower, PaintLayerOperation::kindMerge, QString(), true, 1.0f);
+    ASSERT_TRUE(cMerge.ExecuteAndInvert());
+    auto *pMerged = dynamic_cast<PaintTestLayer *>(cChannel.ActiveLayer());
+    ASSERT_NE(pMerged, nullptr);
+    Texture *pResult = pMerged->m_cTiles.AnyTileAt(Cell(0, 0), false);
+    ASSERT_NE(pResult, nullptr);
+    // (1, 0.5, 0) × (0.5, 1, 1); the stand-in would show the upper colour.
+    const std::vector<int> aTexel = FirstTexel(cContext.GL(), *pResult);
+    EXPECT_NEAR(aTexel[0], 128, 1);
+    EXPECT_NEAR(aTexel[1], 128, 1);
+    EXPECT_EQ(aTexel[2], 0);
 }
 
 } // namespace
