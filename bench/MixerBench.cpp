@@ -90,6 +90,22 @@ struct DataFolder
     ~DataFolder() { detail::SetDataDirectory(m_sPrevious); }
 };
 
+// What each benchmark runs in: a quiet log, an OpenGL context and the build's shader files.
+struct MixerSetting
+{
+    bench::QuietLog m_cLog;
+    test::GLTestContext m_cContext;
+    DataFolder m_cData;
+
+    bool Usable(benchmark::State &cState)
+    {
+        if (m_cContext.IsCurrent())
+            return true;
+        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+        return false;
+    }
+};
+
 // Arguments: size, blend mode, mask (0 or 1), paint buffer (0 or 1).
 void BM_MixPass(benchmark::State &cState)
 {
@@ -97,15 +113,10 @@ void BM_MixPass(benchmark::State &cState)
     const int iMode = int(cState.range(1));
     const bool bMask = cState.range(2) != 0;
     const bool bBuffer = cState.range(3) != 0;
-    bench::QuietLog cLog;
-    test::GLTestContext cContext;
-    if (!cContext.IsCurrent())
-    {
-        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+    MixerSetting cSetting;
+    if (!cSetting.Usable(cState))
         return;
-    }
-    const DataFolder cData;
-    auto &cGL = cContext.GL();
+    auto &cGL = cSetting.m_cContext.GL();
     std::vector<uint32_t> aBackdrop = NoiseTexels(iSize, 1);
     std::vector<uint32_t> aSource = NoiseTexels(iSize, 2);
     std::vector<uint32_t> aMask = NoiseTexels(iSize, 3);
@@ -148,21 +159,16 @@ BENCHMARK(BM_MixPass)
 // Building both programs for one buffer blend mode (alternating so that each call builds).
 void BM_BuildPrograms(benchmark::State &cState)
 {
-    bench::QuietLog cLog;
-    test::GLTestContext cContext;
-    if (!cContext.IsCurrent())
-    {
-        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+    MixerSetting cSetting;
+    if (!cSetting.Usable(cState))
         return;
-    }
-    const DataFolder cData;
     TextureSetMixer cMixer;
     int iMode = 0;
     for (auto _ : cState)
     {
         iMode = iMode == 1012 ? 0 : 1012;
         cMixer.SetBufferMode(iMode);
-        cContext.GL().glFinish();
+        cSetting.m_cContext.GL().glFinish();
     }
     if (!cMixer.FragmentProgram())
         cState.SkipWithError("the mixer's programs did not build");

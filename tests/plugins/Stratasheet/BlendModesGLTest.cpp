@@ -1,6 +1,5 @@
 #include "MixerGLFixture.h"
 
-#include "support/LogCapture.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>

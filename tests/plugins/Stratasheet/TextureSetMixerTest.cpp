@@ -5,7 +5,7 @@
 
 #include "PSDBlendModes.h"
 #include "support/ExpectError.h"
-#include "support/LogCapture.h"
+#include "support/gl/GLTestContext.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -74,15 +74,22 @@ TEST(TextureSetMixer, BlendModeNamesFollowTheLayeredDocumentKeys)
         EXPECT_EQ(imagestore::MixerIndexOfBlendKey(orvt::libPSD::FourCC(aModes[i].second)), i) << aModes[i].second;
     }
 
+
+    EXPECT_EQ(cMixer.RuntimeClass()->Name(), QStringLiteral("TextureSetMixer"));
+    EXPECT_TRUE(cMixer.RuntimeClass()->IsDerivedFrom(TextureMixer::StaticClass()));
+}
+
+// Translators need the application object, which the shared view makes.
+TEST(TextureSetMixer, DisplayNamesAreTranslatedInTheMixersContext)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    TextureSetMixer cMixer;
     BracketTranslator cTranslator;
-    QCoreApplication::installTranslator(&cTranslator);
+    ASSERT_TRUE(QCoreApplication::installTranslator(&cTranslator));
     EXPECT_EQ(cMixer.BlendModeDisplayName(10), QStringLiteral("[Linear Dodge (Add)]"));
     EXPECT_EQ(cMixer.BlendModeName(10), QStringLiteral("Linear Dodge (Add)"));
     QCoreApplication::removeTranslator(&cTranslator);
     EXPECT_EQ(cMixer.BlendModeDisplayName(26), QStringLiteral("Luminosity"));
-
-    EXPECT_EQ(cMixer.RuntimeClass()->Name(), QStringLiteral("TextureSetMixer"));
-    EXPECT_TRUE(cMixer.RuntimeClass()->IsDerivedFrom(TextureMixer::StaticClass()));
 }
 
 TEST(TextureSetMixer, ABlendModeBeyondTheTableIsRefused)
