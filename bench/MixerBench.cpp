@@ -135,18 +135,19 @@ void BM_MixPass(benchmark::State &cState)
     cMixer.SetBlendMode(iMode);
     cMixer.Mix(pTarget.get(), unsigned(iSize), unsigned(iSize), Image::e8integer);
     cGL.glFinish();
+    double fSeconds = 0.0;
     for (auto _ : cState)
     {
+        const auto cStart = std::chrono::steady_clock::now();
         cMixer.Mix(pTarget.get(), unsigned(iSize), unsigned(iSize), Image::e8integer);
         cGL.glFinish();
+        fSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - cStart).count();
     }
-    const double fPixels = double(iSize) * double(iSize);
-    cState.counters["Mpx_per_s"] =
-        benchmark::Counter(fPixels / 1e6 * double(cState.iterations()), benchmark::Counter::kIsRate);
+    const double fMixer = double(iSize) * double(iSize) / 1e6 * double(cState.iterations()) / fSeconds;
     const double fPixman = PixmanMegapixelsPerSecond(iSize, iMode, aBackdrop, aSource, bMask ? &aMask : nullptr);
+    cState.counters["mixer_Mpx_per_s"] = fMixer;
     cState.counters["pixman_1thread_Mpx_per_s"] = fPixman;
-    cState.counters["mixer_over_pixman"] =
-        benchmark::Counter(fPixels / 1e6 * double(cState.iterations()) / fPixman, benchmark::Counter::kIsRate);
+    cState.counters["mixer_over_pixman"] = fMixer / fPixman;
     GLuint aTextures[3] = {iBackdrop, iSource, iMask};
     cGL.glDeleteTextures(iMask ? 3 : 2, aTextures);
 }
@@ -156,23 +157,30 @@ BENCHMARK(BM_MixPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Building both programs for one buffer blend mode (alternating so that each call builds).
+// Building both programs for one buffer blend mode (alternating so that each call builds),
+// and with the first 16² pass after it, where llvmpipe compiles the programs' machine code.
 void BM_BuildPrograms(benchmark::State &cState)
 {
+    const bool bFirstPass = cState.range(0) != 0;
     MixerSetting cSetting;
     if (!cSetting.Usable(cState))
         return;
+    std::unique_ptr<Texture> pTarget(
+        dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
+    pTarget->Create(16, 16, 4, Image::e8integer);
     TextureSetMixer cMixer;
     int iMode = 0;
     for (auto _ : cState)
     {
         iMode = iMode == 1012 ? 0 : 1012;
         cMixer.SetBufferMode(iMode);
+        if (bFirstPass)
+            cMixer.Mix(pTarget.get(), 16, 16, Image::e8integer);
         cSetting.m_cContext.GL().glFinish();
     }
     if (!cMixer.FragmentProgram())
         cState.SkipWithError("the mixer's programs did not build");
 }
-BENCHMARK(BM_BuildPrograms)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildPrograms)->ArgName("first_pass")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
