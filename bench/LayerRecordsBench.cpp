@@ -8,6 +8,8 @@
 #include "brush/Operations/SculptLayerData.h"
 #include "brush/PaintLayerFixtures.h"
 #include "brush/PaintLayerGLMixer.h"
+#include "Stratasheet/TextureSetMixer.h"
+#include "foundation/DataDirectory.h"
 #include "foundation/MemoryAccount.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
@@ -85,13 +87,14 @@ kalvex::Texture *CardTile(unsigned iSize, enum kalvex::Image::Format eFormat)
     return pTile;
 }
 
-void MergeSixteenTiles(benchmark::State &state);
+void MergeSixteenTiles(benchmark::State &state, bool bLayerMixer);
 
+// Argument 0: the stand-in mixer of the tests (normal mode only); 1: the paint layers' mixer.
 void BM_MergeSixteenTiles(benchmark::State &state)
 {
     try
     {
-        MergeSixteenTiles(state);
+        MergeSixteenTiles(state, state.range(0) != 0);
     }
     catch (kalvex::Error *pError)
     {
@@ -101,7 +104,7 @@ void BM_MergeSixteenTiles(benchmark::State &state)
     PaintTestTiles::s_fMakeTile = nullptr;
 }
 
-void MergeSixteenTiles(benchmark::State &state)
+void MergeSixteenTiles(benchmark::State &state, bool bLayerMixer)
 {
     // Named, so that the concrete image stays linked: textures leaving graphics memory need it.
     [[maybe_unused]] const kalvex::ClassDesc *volatile pImage = kalvex::ImageStore::StaticClass();
@@ -113,9 +116,12 @@ void MergeSixteenTiles(benchmark::State &state)
         return;
     }
     PaintTestTiles::s_fMakeTile = &CardTile;
-    PaintGLMixer cMixer;
+    const QString sData = kalvex::detail::DataDirectory();
+    kalvex::detail::SetDataDirectory(QStringLiteral(KALVEX_OUTPUT_DIR));
+    PaintGLMixer cStandIn;
+    kalvex::TextureSetMixer cLayerMixer;
     PaintTestChannel cChannel;
-    cChannel.m_pMixer = &cMixer;
+    cChannel.m_pMixer = bLayerMixer ? static_cast<kalvex::TextureMixer *>(&cLayerMixer) : &cStandIn;
     cChannel.m_iNewTileSize = 2048;
     PaintTestMaterial cMaterial;
     cMaterial.m_aChannels = {&cChannel};
@@ -145,7 +151,8 @@ void MergeSixteenTiles(benchmark::State &state)
     }
     state.counters["tiles"] = 16;
     state.counters["tile_px"] = 2048.0 * 2048.0;
+    kalvex::detail::SetDataDirectory(sData);
 }
-BENCHMARK(BM_MergeSixteenTiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MergeSixteenTiles)->ArgName("layer_mixer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

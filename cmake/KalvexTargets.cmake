@@ -68,3 +68,35 @@ function(kalvex_add_test area)
     gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS "${area}" ${environment} ${ARG_PROPERTIES})
 endfunction()
+
+# kalvex_add_shaders(target SHADERS <source> <output> [<source> <output> ...])
+# Scrambles each GLSL source (relative to the calling folder) with the build's ShaderScrambler
+# into <build>/<output>, the path below the output's data tree that the program reads it from
+# (for instance "Shaders/Name.bin"), and makes the target that builds them all. A library that
+# reads the files at run time depends on the target.
+function(kalvex_add_shaders target)
+    cmake_parse_arguments(ARG "" "" "SHADERS" ${ARGN})
+    list(LENGTH ARG_SHADERS count)
+    math(EXPR odd "${count} % 2")
+    if(count EQUAL 0 OR odd)
+        message(FATAL_ERROR "kalvex_add_shaders(${target}): SHADERS takes pairs of a source and an output")
+    endif()
+    set(outputs)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE 0 ${last} 2)
+        math(EXPR next "${index} + 1")
+        list(GET ARG_SHADERS ${index} source)
+        list(GET ARG_SHADERS ${next} output)
+        get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        set(output "${CMAKE_BINARY_DIR}/${output}")
+        get_filename_component(folder "${output}" DIRECTORY)
+        add_custom_command(OUTPUT "${output}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}"
+            COMMAND ShaderScrambler "${source}" "${output}"
+            DEPENDS ShaderScrambler "${source}"
+            COMMENT "Scrambling shader ${output}"
+            VERBATIM)
+        list(APPEND outputs "${output}")
+    endforeach()
+    add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()

@@ -3,6 +3,8 @@
 #include "ImageStore/ImageStore.h"
 #include "PaintLayerFixtures.h"
 #include "PaintLayerGLMixer.h"
+#include "Stratasheet/TextureSetMixer.h"
+#include "foundation/DataDirectory.h"
 #include "support/gl/GLTestContext.h"
 #include "support/ServiceFixture.h"
 #include "texture/KalvexTexture.h"
@@ -47,6 +49,54 @@ std::vector<int> FirstTexel(QOpenGLFunctions_4_5_Compatibility &cGL, const Textu
     return {aBytes[0], aBytes[1], aBytes[2]};
 }
 
+// New tiles of the layers are live textures of the graphics card while it lives.
+struct CardTiles
+{
+    CardTiles()
+    {
+        PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
+            auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
+            pTile->SetLive(true);
+            pTile->Create(iSize, iSize, 4, eFormat);
+            return pTile;
+        };
+    }
+    ~CardTiles() { PaintTestTiles::s_fMakeTile = nullptr; }
+    CardTiles(const CardTiles &) = delete;
+    CardTiles &operator=(const CardTiles &) = delete;
+};
+
+// A channel mixed by the mixer, with two layers of one coloured tile each, the upper active.
+struct TwoLayerChannel
+{
+    TwoLayerChannel(TextureMixer &cMixer, const QString &sLower, Texture *pLowerTile, const QString &sUpper,
+                    Texture *pUpperTile)
+    {
+        m_cChannel.SetName(QStringLiteral("Color"));
+        m_cChannel.m_pMixer = &cMixer;
+        m_cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
+        m_cMaterial.m_aChannels = {&m_cChannel};
+        m_pLower = m_cChannel.Add(sLower);
+        m_pUpper = m_cChannel.Add(sUpper);
+        m_pLower->m_cTiles.m_aTiles[{0, 0}].reset(pLowerTile);
+        m_pUpper->m_cTiles.m_aTiles[{0, 0}].reset(pUpperTile);
+    }
+
+    // The merged layer's tile, null when the merge failed.
+    Texture *Merge(PaintLayerOperation &cMerge)
+    {
+        if (!cMerge.ExecuteAndInvert())
+            return nullptr;
+        auto *pMerged = dynamic_cast<PaintTestLayer *>(m_cChannel.ActiveLayer());
+        return pMerged ? pMerged->m_cTiles.AnyTileAt(Cell(0, 0), false) : nullptr;
+    }
+
+    PaintTestChannel m_cChannel;
+    PaintTestMaterial m_cMaterial;
+    PaintTestLayer *m_pLower = nullptr;
+    PaintTestLayer *m_pUpper = nullptr;
+};
+
 TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
 {
     ServiceFixture cServices;
@@ -54,48 +104,60 @@ TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
     if (!cContext.IsCurrent())
         GTEST_SKIP() << "no OpenGL 4.5 context";
     ASSERT_EQ(Kernel()->PreferredDescendant(Texture::StaticClass()), KalvexTexture::StaticClass());
-    PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
-        auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
-        pTile->SetLive(true);
-        pTile->Create(iSize, iSize, 4, eFormat);
-        return pTile;
-    };
-    struct TileMakerReset
-    {
-        ~TileMakerReset() { PaintTestTiles::s_fMakeTile = nullptr; }
-    } cReset;
-
+    const CardTiles cTiles;
     PaintGLMixer cMixer;
-    PaintTestChannel cChannel;
-    cChannel.SetName(QStringLiteral("Color"));
-    cChannel.m_pMixer = &cMixer;
-    cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
-    PaintTestMaterial cMaterial;
-    cMaterial.m_aChannels = {&cChannel};
-    PaintTestLayer *pLower = cChannel.Add(QStringLiteral("Red"));
-    PaintTestLayer *pUpper = cChannel.Add(QStringLiteral("Green"));
-    pLower->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(1.0f, 0.0f, 0.0f));
-    pUpper->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(0.0f, 1.0f, 0.0f));
-    pUpper->m_fTransparency = 0.5f;
-    cChannel.SetActiveLayer(pUpper);
+    TwoLayerChannel c(cMixer, QStringLiteral("Red"), ColouredTile(1.0f, 0.0f, 0.0f), QStringLiteral("Green"),
+                      ColouredTile(0.0f, 1.0f, 0.0f));
+    c.m_pUpper->m_fTransparency = 0.5f;
+    c.m_cChannel.SetActiveLayer(c.m_pUpper);
 
-    PaintLayerOperation cMerge(&cMaterial, &cChannel, pLower, PaintLayerOperation::kindMerge, QString(), true, 1.0f);
-    ASSERT_TRUE(cMerge.ExecuteAndInvert());
-    auto *pMerged = dynamic_cast<PaintTestLayer *>(cChannel.ActiveLayer());
-    ASSERT_NE(pMerged, nullptr);
-    Texture *pResult = pMerged->m_cTiles.AnyTileAt(Cell(0, 0), false);
+    PaintLayerOperation cMerge(&c.m_cMaterial, &c.m_cChannel, c.m_pLower, PaintLayerOperation::kindMerge, QString(),
+                               true, 1.0f);
+    Texture *pResult = c.Merge(cMerge);
     ASSERT_NE(pResult, nullptr);
     const std::vector<int> aTexel = FirstTexel(cContext.GL(), *pResult);
     // Red, then green at half opacity over it: 0.5 × 255 of each, within rounding.
     EXPECT_NEAR(aTexel[0], 128, 2);
     EXPECT_NEAR(aTexel[1], 128, 2);
     EXPECT_EQ(aTexel[2], 0);
-    EXPECT_EQ(pMerged->m_sFileName, "<4,black,transparent,8,png>");
+    EXPECT_EQ(dynamic_cast<PaintTestLayer *>(c.m_cChannel.ActiveLayer())->m_sFileName, "<4,black,transparent,8,png>");
 
     // The undo puts the two layers back and drops the merged one.
     ASSERT_TRUE(cMerge.ExecuteAndInvert());
-    EXPECT_EQ(cChannel.Order(), "Red Green");
-    EXPECT_EQ(cChannel.ActiveLayer(), pUpper);
+    EXPECT_EQ(c.m_cChannel.Order(), "Red Green");
+    EXPECT_EQ(c.m_cChannel.ActiveLayer(), c.m_pUpper);
+}
+
+// The same merge through the layer mixer the paint layers use, in a mode the stand-in cannot
+// draw: the upper layer multiplies the lower one.
+TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheLayerMixer)
+{
+    ServiceFixture cServices;
+    GLTestContext cContext;
+    if (!cContext.IsCurrent())
+        GTEST_SKIP() << "no OpenGL 4.5 context";
+    struct DataFolder
+    {
+        QString m_sPrevious = detail::DataDirectory();
+        ~DataFolder() { detail::SetDataDirectory(m_sPrevious); }
+    } cData;
+    detail::SetDataDirectory(QStringLiteral(KALVEX_OUTPUT_DIR));
+    const CardTiles cTiles;
+    TextureSetMixer cMixer;
+    TwoLayerChannel c(cMixer, QStringLiteral("Orange"), ColouredTile(1.0f, 0.5f, 0.0f), QStringLiteral("Cyan"),
+                      ColouredTile(0.5f, 1.0f, 1.0f));
+    c.m_pUpper->SetBlendMode(3);
+    c.m_cChannel.SetActiveLayer(c.m_pUpper);
+
+    PaintLayerOperation cMerge(&c.m_cMaterial, &c.m_cChannel, c.m_pLower, PaintLayerOperation::kindMerge, QString(),
+                               true, 1.0f);
+    Texture *pResult = c.Merge(cMerge);
+    ASSERT_NE(pResult, nullptr);
+    // (1, 0.5, 0) × (0.5, 1, 1); the stand-in would show the upper colour.
+    const std::vector<int> aTexel = FirstTexel(cContext.GL(), *pResult);
+    EXPECT_NEAR(aTexel[0], 128, 1);
+    EXPECT_NEAR(aTexel[1], 128, 1);
+    EXPECT_EQ(aTexel[2], 0);
 }
 
 } // namespace

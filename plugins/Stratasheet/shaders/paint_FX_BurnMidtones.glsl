@@ -1,0 +1,6 @@
+// Darkens the middle tones by the exposure (parameter [0][0]); the modifier swaps dodge and burn.
+vec4 effectKernel(vec4 src, mat4 effectsParameters, float modifier)
+{
+    float amount = effectsParameters[0][0] * (1.0 - abs(2.0 * paintLuminance(src.rgb) - 1.0));
+    return vec4(paintDodgeOrBurn(src.rgb, amount, true, modifier), src.a);
+}
