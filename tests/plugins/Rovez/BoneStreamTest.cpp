@@ -175,3 +175,30 @@ TEST(BoneStream, CorruptCountsAreReported)
         EXPECT_TRUE(ReadRecord(cBone, aBytes, {{QStringLiteral("Bone"), 6}}).m_bRaised);
     }
 }
+
+// Every truncation of a joint record and every 32-bit word set to extreme values: each read
+// either succeeds or is reported, and never reads outside its memory.
+TEST(BoneStream, MutatedRecordsAreReadOrReported)
+{
+    BoneRecord r;
+    r.m_aByteList = QByteArray("xy");
+    r.m_iGeometries = 1;
+    const QByteArray aWhole = r.Bytes();
+    std::vector<QByteArray> aMutants;
+    for (qsizetype n = 0; n < aWhole.size(); ++n)
+        aMutants.push_back(aWhole.left(n));
+    for (qsizetype i = 0; i + 4 <= aWhole.size(); i += 4)
+        for (int32_t iValue : {-1, 0x7FFFFFFF, int32_t(0x80000000), 0x10000})
+        {
+            QByteArray a = aWhole;
+            std::memcpy(a.data() + i, &iValue, 4);
+            aMutants.push_back(a);
+        }
+    int iRaised = 0;
+    for (const QByteArray &a : aMutants)
+    {
+        Bone cBone;
+        iRaised += ReadRecord(cBone, a, {{QStringLiteral("Bone"), 6}}).m_bRaised;
+    }
+    EXPECT_GT(iRaised, 0);
+}
