@@ -4,6 +4,7 @@
 #include "Rovez/Bone.h"
 
 #include <Eigen/Core>
+#include <Eigen/StdVector>
 
 #include <benchmark/benchmark.h>
 
@@ -60,13 +61,18 @@ void BM_TransformToLive(benchmark::State &state)
         state.SkipWithError("the joint is not in the mode asked for");
     const std::vector<Vector> &aPoints = Points();
     std::vector<Vector> aLive(aPoints.size());
-    std::vector<Eigen::Vector4f> aEigen(aPoints.size());
-    // The same transformation as a row-vector matrix in Eigen: p' = (p, 1)·M.
+    std::vector<Eigen::Vector3f> aEigen(aPoints.size());
+    // The same transformation in Eigen's column form: p' = R·p + t, R the transpose of our
+    // upper 3×3 and t our row 3.
     const Matrix cM = cBone.Transformation();
-    Eigen::Matrix4f cEigen;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            cEigen(r, c) = cM(r, c);
+    Eigen::Matrix3f cRotation;
+    Eigen::Vector3f cTranslation;
+    for (int r = 0; r < 3; ++r)
+    {
+        for (int c = 0; c < 3; ++c)
+            cRotation(c, r) = cM(r, c);
+        cTranslation(r) = cM(3, r);
+    }
     double fOurs = 1e9, fEigen = 1e9;
     for (auto _ : state)
     {
@@ -78,7 +84,7 @@ void BM_TransformToLive(benchmark::State &state)
 
         const auto t1 = std::chrono::steady_clock::now();
         for (size_t i = 0; i < aPoints.size(); ++i)
-            aEigen[i] = (Eigen::RowVector4f(aPoints[i].x, aPoints[i].y, aPoints[i].z, 1.0f) * cEigen).transpose();
+            aEigen[i] = cRotation * Eigen::Vector3f(aPoints[i].x, aPoints[i].y, aPoints[i].z) + cTranslation;
         benchmark::DoNotOptimize(aEigen.data());
         fEigen = std::min(fEigen, Seconds(t1));
     }

@@ -54,6 +54,11 @@ Bone::~Bone() = default;
 
 void Bone::SetSkeleton(Skeleton *pSkeleton, int iIndex)
 {
+    if (!pSkeleton)
+    {
+        m_pSkeleton = nullptr;
+        return;
+    }
     QVector<Bone *> &aTable = pSkeleton->m_aBones;
     int iSlot = -1;
     if (iIndex > 0 && iIndex < aTable.size() && !aTable[iIndex])
@@ -105,19 +110,6 @@ Matrix Bone::Transformation() const
     }
 }
 
-Vector Bone::TransformToLive(const Vector &cPoint) const
-{
-    switch (m_iTransformationMode)
-    {
-    case tmMatrix:
-        return m_mLive.Transform(cPoint, 1.0f);
-    case tmRigid:
-        return m_cRigidTransformation.Transform(cPoint);
-    default:
-        return cPoint;
-    }
-}
-
 Vector Bone::TransformToStatic(const Vector &cPoint) const
 {
     switch (m_iTransformationMode)
@@ -130,7 +122,7 @@ Vector Bone::TransformToStatic(const Vector &cPoint) const
     case tmRigid:
     {
         DualQuaternion cInverse = m_cRigidTransformation;
-        return cInverse.Invert().Transform(cPoint);
+        return MoveRigidly(cInverse.Invert(), cPoint);
     }
     default:
         return cPoint;

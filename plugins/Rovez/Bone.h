@@ -54,7 +54,7 @@ public:
     /// free; else the first free slot; else a new slot at the end. An unnamed joint is then
     /// named "Joint <index>". Raises "A skeleton can have at most 255 joints" and changes
     /// nothing when the joint would need slot 255: weights store the index in one byte and
-    /// keep 255 for "no joint".
+    /// keep 255 for "no joint". Without a skeleton the joint only forgets its skeleton.
     void SetSkeleton(Skeleton *pSkeleton, int iIndex);
 
     /// Appends to the geometry list (duplicates allowed).
@@ -67,10 +67,15 @@ public:
     /// The live transformation as a matrix: the live matrix in mode 2, the dual quaternion in
     /// mode 1, the identity in mode 0.
     Matrix Transformation() const;
-    /// The live position of a rest-space point.
+    /// The live position of a rest-space point. Inline: posing and weight painting call it
+    /// once per vertex.
     Vector TransformToLive(const Vector &cPoint) const;
     /// The rest-space position of a live point (the inverse of `TransformToLive`).
     Vector TransformToStatic(const Vector &cPoint) const;
+    /// The point moved by a unit dual quaternion: turned by the real part r = (w, u), then
+    /// moved by t = 2·(w·d − d_w·u + u × d), d = (d_w, d) the dual part; the same as
+    /// `DualQuaternion::Transform` without forming quaternion products.
+    static Vector MoveRigidly(const DualQuaternion &cQ, const Vector &cPoint);
     /// The live position of the pivot.
     Vector Pivot() const;
     /// Stores the rest-space position of the live point as the pivot.
@@ -115,5 +120,32 @@ private:
     template <class F>
     void ForEachChildBone(F fCall);
 };
+
+inline Vector Bone::MoveRigidly(const DualQuaternion &cQ, const Vector &p)
+{
+    const Quaternion &r = cQ.real, &d = cQ.dual;
+    // u × p, then u × (u × p): p' = p + 2·(w·(u × p) + u × (u × p)).
+    const float ax = r.y * p.z - r.z * p.y, ay = r.z * p.x - r.x * p.z, az = r.x * p.y - r.y * p.x;
+    const float bx = r.y * az - r.z * ay, by = r.z * ax - r.x * az, bz = r.x * ay - r.y * ax;
+    // The translation: 2·(w·d − d_w·u + u × d).
+    const float tx = r.w * d.x - d.w * r.x + (r.y * d.z - r.z * d.y);
+    const float ty = r.w * d.y - d.w * r.y + (r.z * d.x - r.x * d.z);
+    const float tz = r.w * d.z - d.w * r.z + (r.x * d.y - r.y * d.x);
+    return Vector(p.x + 2.0f * (r.w * ax + bx + tx), p.y + 2.0f * (r.w * ay + by + ty), p.z + 2.0f * (r.w * az + bz + tz));
+}
+
+inline Vector Bone::TransformToLive(const Vector &p) const
+{
+    if (m_iTransformationMode == tmMatrix)
+    {
+        const Matrix &m = m_mLive;
+        return Vector(p.x * m(0, 0) + p.y * m(1, 0) + p.z * m(2, 0) + m(3, 0),
+                      p.x * m(0, 1) + p.y * m(1, 1) + p.z * m(2, 1) + m(3, 1),
+                      p.x * m(0, 2) + p.y * m(1, 2) + p.z * m(2, 2) + m(3, 2));
+    }
+    if (m_iTransformationMode == tmRigid)
+        return MoveRigidly(m_cRigidTransformation, p);
+    return p;
+}
 
 } // namespace kalvex

@@ -124,6 +124,9 @@ TEST(Bone, NamesAndTheSkeletonsOwnSlot)
     EXPECT_TRUE(cLoose.Name().isEmpty());
     EXPECT_EQ(cLoose.m_iMirrorIndex, -1);
     EXPECT_EQ(cLoose.m_iTransformationMode, Bone::tmNone);
+    cNamed.SetSkeleton(nullptr, 3);
+    EXPECT_EQ(cNamed.m_pSkeleton, nullptr);
+    EXPECT_EQ(cNamed.m_iIndex, 1);
 }
 
 // Weights keep the joint index in one byte and 255 marks "no joint": slot 255 is refused.
