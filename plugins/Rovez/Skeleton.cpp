@@ -35,7 +35,7 @@ Skeleton::Skeleton()
     SetSkeleton(this, -1);
     SetName(QStringLiteral("Skeleton"));
     RebuildPoseList();
-    ConnectToKernel();
+    SetUpAttributes();
     m_pSelectedBone = nullptr;
     // The kernel's link names the active skeleton too, so that setting it to this skeleton
     // later, while it holds this one, leaves this one active.
@@ -50,7 +50,7 @@ Skeleton::Skeleton(const Skeleton &cOther)
       m_eRenamePose(this, QStringLiteral("Rename Pose")), m_eDeleteThis(this, QStringLiteral("deletethis")),
       m_sCommandLink(this, QStringLiteral("nextcommand")), m_cSkeletonLinkWatch(this, QString())
 {
-    ConnectToKernel();
+    SetUpAttributes();
     *this = cOther;
 }
 
@@ -84,7 +84,7 @@ Skeleton::~Skeleton()
         s_pActiveSkeleton = nullptr;
 }
 
-void Skeleton::ConnectToKernel()
+void Skeleton::SetUpAttributes()
 {
     m_eSaveNewPose.SetName(tr("Save New Pose As..."));
     m_eGoToPose.SetName(tr("Go to Pose:"));

@@ -94,7 +94,8 @@ public:
     static Displayer *s_pDisplayer;
 
 private:
-    void ConnectToKernel();
+    /// The pose attributes' display names, the hidden flags and the links to the kernel.
+    void SetUpAttributes();
     /// Fills "Go to Pose:" with the pose names, or the placeholder when there are none.
     void RebuildPoseList();
     void DeletePoses();
