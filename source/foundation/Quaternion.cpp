@@ -17,9 +17,11 @@ Quaternion::Quaternion(const Vector &cAxis, float fAngle)
 Quaternion::Quaternion(const Matrix &cM)
 {
     const float fTrace = cM(0, 0) + cM(1, 1) + cM(2, 2);
-    // The trace form fails only as 1 + trace reaches 0 (rotations by π); there the largest
-    // diagonal element picks the component that is safe to divide by.
-    if (double(1.0f + fTrace) > 1e-8)
+    // Each branch divides by the component it computes first (4w² = 1 + trace, 4x² = 1 + 2·m00
+    // − trace, and so on), so the largest one is taken: the trace form while the trace exceeds
+    // every diagonal element, else the largest diagonal element. Near a half turn w is small
+    // and the trace form would lose most of its precision.
+    if (fTrace > cM(0, 0) && fTrace > cM(1, 1) && fTrace > cM(2, 2))
     {
         const float fD = std::sqrt(1.0f + fTrace);
         const float fE = 1.0f / (2.0f * fD);
@@ -27,8 +29,9 @@ Quaternion::Quaternion(const Matrix &cM)
         y = (cM(2, 0) - cM(0, 2)) * fE;
         z = (cM(0, 1) - cM(1, 0)) * fE;
         w = 2.0f * fD * 0.25f;
+        return;
     }
-    else if (cM(0, 0) > cM(1, 1) && cM(0, 0) > cM(2, 2))
+    if (cM(0, 0) > cM(1, 1) && cM(0, 0) > cM(2, 2))
     {
         const float fD = std::sqrt(1.0f + cM(0, 0) - cM(1, 1) - cM(2, 2));
         const float fE = 1.0f / (2.0f * fD);
@@ -55,6 +58,10 @@ Quaternion::Quaternion(const Matrix &cM)
         y = (cM(2, 1) + cM(1, 2)) * fE;
         w = (cM(0, 1) - cM(1, 0)) * fE;
     }
+    // The same half of the sphere as the trace form (w ≥ 0), so that conversions of nearby
+    // rotations keep blending with each other.
+    if (w < 0.0f)
+        *this = -*this;
 }
 
 float Quaternion::Length() const

@@ -154,7 +154,7 @@ Kernel::Kernel()
       m_pKeyboardEvent(nullptr, QString()), m_pSelectedNode(nullptr, QString()), m_pActiveBrush(nullptr, QString()),
       m_pImportedGeometry(nullptr, QString()), m_eStartupComplete(this, QString()),
       m_eSelectionChanged(this, QString()), m_ePaintLayerAdded(this, QString()), m_ePaintLayerRemoved(this, QString()),
-      m_eSceneReplacing(this, QString())
+      m_eSceneReplacing(this, QString()), m_pActiveSkeleton(nullptr, QString())
 {
 }
 

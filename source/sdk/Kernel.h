@@ -61,7 +61,7 @@ struct CustomMenuItem
 /// The one place through which the framework and every plug-in reach the application's
 /// services: class instancing, the log, messages, file dialogs, script recording and the
 /// application-wide events. Those events are ordinary attributes of the kernel (19 event
-/// gates, five node-pointer attributes and "nextcommand"): a component links a gate or
+/// gates, six node-pointer attributes and "nextcommand"): a component links a gate or
 /// attribute of its own to the kernel's member and reacts in its `Node::OnNodeEvent`.
 ///
 /// Exactly one kernel exists, built while the library loads and reached through
@@ -371,6 +371,9 @@ public:
     EventGate m_ePaintLayerAdded;                   ///< a paint layer was added
     EventGate m_ePaintLayerRemoved;                 ///< a paint layer was removed
     EventGate m_eSceneReplacing;                    ///< the scene is about to be replaced
+    /// No owner: the posing skeleton to make active. Every skeleton of the posing plug-in
+    /// listens to it; setting it to a skeleton makes that one the active skeleton.
+    AttributePointer<Node> m_pActiveSkeleton;
 };
 
 /// The process-wide kernel; never null once the library is loaded.

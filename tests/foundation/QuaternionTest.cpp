@@ -60,12 +60,15 @@ TEST(Quaternion, MatrixConversionTakesEachBranch)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(cQ[i], cCase.cExpected[i]) << "component " << i;
     }
-    // Near-π rotations about tilted axes take the same branches and still invert ToMatrix.
-    for (const Vector &cAxis : {Vector(1.0f, 0.2f, 0.1f), Vector(0.1f, 1.0f, -0.2f), Vector(0.2f, -0.1f, 1.0f)})
-    {
-        const Quaternion cQ(cAxis, s_fPi);
-        EXPECT_TRUE(SameRotation(Quaternion(cQ.ToMatrix()), cQ, 1e-6f));
-    }
+    // Near-π rotations about tilted axes take the same branches and still invert ToMatrix,
+    // also a tenth of a degree short of π, where the trace form had lost its precision.
+    for (const Vector &cAxis : {Vector(1.0f, 0.2f, 0.1f), Vector(0.1f, 1.0f, -0.2f), Vector(0.2f, -0.1f, 1.0f),
+                                Vector(1.0f, 2.0f, 3.0f)})
+        for (const float fAngle : {s_fPi, s_fPi * (179.9f / 180.0f)})
+        {
+            const Quaternion cQ(cAxis, fAngle);
+            EXPECT_TRUE(SameRotation(Quaternion(cQ.ToMatrix()), cQ, 1e-6f));
+        }
 }
 
 TEST(Quaternion, IndexOutsideZeroToThreeGivesZero)
@@ -98,10 +101,10 @@ TEST(Quaternion, ProductsAndMatricesAgreeWithEigen)
                 EXPECT_NEAR(cM(r, c), cEigenMatrix(c, r), 1e-6f);
         EXPECT_EQ(cM(3, 3), 1.0f);
         // And back: the quaternion of Eigen's (transposed) matrix is the same rotation. The
-        // trace form is used down to 1 + trace = 1e-8, dividing by 4w: the float rounding of
-        // the trace (about 3e-7) then costs about 1e-7/w² near rotations by π.
+        // conversion divides by its largest component (at least ½), so rounding stays small
+        // at every angle.
         const Eigen::Quaternionf cEigenBack(cEigenMatrix);
-        const float fTolerance = 2e-6f + 1e-7f / (cA.w * cA.w);
+        const float fTolerance = 2e-6f;
         EXPECT_TRUE(SameRotation(Quaternion(cM), Quaternion(cEigenBack.w(), cEigenBack.x(), cEigenBack.y(), cEigenBack.z()),
                                  fTolerance))
             << "case " << i;

@@ -129,7 +129,7 @@ TEST(Kernel, IsOneRegisteredNodeWithItsMembersInOrder)
     EXPECT_EQ(pKernel->StringID(), "");
 
     // Newest first: the gates and the file event in reverse member order, then
-    // "nextcommand" and THIS; the four other pointer attributes belong to no node.
+    // "nextcommand" and THIS; the five other pointer attributes belong to no node.
     const std::vector<const Attribute *> aExpected{
         &pKernel->m_eSceneReplacing, &pKernel->m_ePaintLayerRemoved, &pKernel->m_ePaintLayerAdded,
         &pKernel->m_eSelectionChanged, &pKernel->m_eStartupComplete, &pKernel->m_pFileEvent,
@@ -161,7 +161,7 @@ TEST(Kernel, IsOneRegisteredNodeWithItsMembersInOrder)
     EXPECT_EQ(pKernel->m_sNextCommand.Name(), "nextcommand");
 
     const Attribute *aPointers[] = {&pKernel->m_pFileEvent, &pKernel->m_pKeyboardEvent, &pKernel->m_pSelectedNode,
-                                    &pKernel->m_pActiveBrush, &pKernel->m_pImportedGeometry};
+                                    &pKernel->m_pActiveBrush, &pKernel->m_pImportedGeometry, &pKernel->m_pActiveSkeleton};
     for (const Attribute *pPointer : aPointers)
     {
         EXPECT_EQ(pPointer->PointerValue(), nullptr);

@@ -1,0 +1,30 @@
+// What the posing plug-in registers when it loads: its classes, in this order, and its record.
+#include "Bone.h"
+#include "Plugin.h"
+#include "Skeleton.h"
+#include "SkeletonReference.h"
+
+namespace kalvex {
+
+ClassDesc Bone::s_cMyClass(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("Bone"),
+                           QStringLiteral("Bone"), &Bone::CreateInstances, 0, 6);
+// A skeleton is a joint as well: the second parent makes it one for class tests.
+ClassDesc Skeleton::s_cMyClass(TransformationPalette::StaticClass(), Bone::StaticClass(), QStringLiteral("Skeleton"),
+                               QStringLiteral("Skeleton"), &Skeleton::CreateInstances, 0, 5);
+ClassDesc SkeletonReference::s_cMyClass(TransformationPalette::StaticClass(), TransformationPalette::StaticClass(),
+                                        QStringLiteral("SkeletonReference"), QStringLiteral("skeletonreference"),
+                                        &SkeletonReference::CreateInstances, 0, 3);
+
+namespace {
+
+const Plugin s_cRovezPlugin(QStringLiteral("Rovez"), QStringLiteral("Rotating/scaling/moving vertices using bones"),
+                            QStringLiteral("Orvantis"), QStringLiteral("https://www.orvantis.com"),
+                            QStringLiteral(__DATE__ " " __TIME__), &Skeleton::Initializer);
+
+/// The preference exists once the plug-in loader runs; a program that links the plug-in
+/// directly gets it registered on first use instead.
+const bool s_bRovezPreferences = (Bone::RegisterPreferences(), true);
+
+} // namespace
+
+} // namespace kalvex

@@ -1,0 +1,104 @@
+#pragma once
+// The root joint of a set of joints, and the way posing reaches the meshes.
+
+#include "AttributeEnumeration.h"
+#include "AttributeInstance.h"
+#include "AttributePointer.h"
+#include "AttributeWatch.h"
+#include "Bone.h"
+#include "EventGate.h"
+#include "TransformationPalette.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QVector>
+
+namespace kalvex {
+
+class Displayer;
+class Geometry;
+class Mesh;
+class Pose;
+class Transformation;
+
+/// A skeleton is itself a joint, holding slot 0 of its own joint table, and a transformation
+/// palette offering one transformation per slot. It lives in the scene under a transformation
+/// node of its own; each geometry it poses has one `SkeletonReference` child pointing to it.
+/// One skeleton is the active one (`s_pActiveSkeleton`): the newest, or the one the kernel's
+/// skeleton link was last set to. The skeleton owns its saved poses, not its joints (they are
+/// its children in the scene tree).
+/// Thread-safety: GUI thread only.
+class Skeleton : public Bone, public TransformationPalette
+{
+    Q_DECLARE_TR_FUNCTIONS(Skeleton)
+    KALVEX_DECLARE_CLASS(Skeleton)
+
+public:
+    /// Named "Skeleton", in slot 0 of its own table, connected to the kernel's command,
+    /// selection and skeleton links, and the active skeleton.
+    Skeleton();
+    /// Copies member by member; the table and the geometry list name the same joints and
+    /// geometries. The poses are copied, so that each skeleton deletes only its own.
+    Skeleton(const Skeleton &cOther);
+    Skeleton &operator=(const Skeleton &cOther);
+    /// Deletes the poses; the active skeleton is none afterwards when it was this one.
+    ~Skeleton() override;
+
+    /// The skeleton of the mesh's geometry (through its reference). Without a reference: null,
+    /// or with bCreate the active skeleton (a new one under a new transformation node in the
+    /// scene, placed like the geometry, when there is none) with a new reference to it.
+    static Skeleton *ByMesh(const Mesh *pMesh, bool bCreate);
+
+    /// The joint in the slot; null for a free slot or past the table.
+    kalvex::Bone *Bone(unsigned char iIndex) const;
+    /// The table's length, free slots included.
+    int BoneCount() const { return int(m_aBones.size()); }
+    /// The parent node when it is a transformation, else null.
+    kalvex::Transformation *TransformationNode() const;
+
+    /// The table's length while posing is active, 0 otherwise.
+    int TransformationCount() const override;
+    /// Matrices when some joint of the table is in mode 2, else dual quaternions.
+    TransformationType Type() const override;
+    /// The live transformation of the joint in the slot (identity for a free slot); the index
+    /// is not checked.
+    Matrix AsMatrix(int iIndex) const override;
+    DualQuaternion AsDualQuaternion(int iIndex) const override;
+
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    void Serialize(Stream &cStream) override;
+    /// Raises the first problem found with the geometries, their references and the joints.
+    void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
+
+    /// The plug-in's initialisation, run once after every plug-in is loaded.
+    static void Initializer();
+
+    bool m_bNormalizeWeights = false;          ///< not stored
+    QVector<kalvex::Bone *> m_aBones;          ///< slot i holds joint i, null when free
+    QVector<Geometry *> m_aSkeletonGeometries; ///< every geometry attached by ByMesh
+    kalvex::Bone *m_pSelectedBone = nullptr;
+    AttributePointer<Node> m_cSelectionLink;   ///< hidden; follows the kernel's selected node
+    EventGate m_eSaveNewPose;
+    AttributeEnumeration m_eGoToPose;
+    EventGate m_eUpdatePose;
+    EventGate m_eDeletePose;
+    EventGate m_eRenamePose;
+    EventGate m_eDeleteThis;                   ///< hidden
+    QVector<Pose *> m_aPoses;                  ///< owned
+    bool m_bPosingActive = true;               ///< while false no transformations are offered
+    bool m_bMirrorColoring = false;
+    AttributeInstance<QString> m_sCommandLink; ///< hidden; follows the kernel's "nextcommand"
+    AttributeWatch m_cSkeletonLinkWatch;       ///< hidden; hears the kernel's skeleton link
+
+    static Skeleton *s_pActiveSkeleton;
+    /// The joint display of the posing tools; null while there is none.
+    static Displayer *s_pDisplayer;
+
+private:
+    /// The pose attributes' display names, the hidden flags and the links to the kernel.
+    void SetUpAttributes();
+    /// Fills "Go to Pose:" with the pose names, or the placeholder when there are none.
+    void RebuildPoseList();
+    void DeletePoses();
+};
+
+} // namespace kalvex

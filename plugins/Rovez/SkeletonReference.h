@@ -1,0 +1,75 @@
+#pragma once
+// The link of a posed geometry to its skeleton.
+
+#include "AttributePointer.h"
+#include "DualQuaternion.h"
+#include "Matrix.h"
+#include "Skeleton.h"
+#include "SubdivisionLevel.h"
+#include "Transformation.h"
+#include "TransformationPalette.h"
+
+#include <cstdint>
+
+namespace kalvex {
+
+class Geometry;
+
+/// The one child of a posed geometry that ties it to its `Skeleton` and offers the skeleton's
+/// joint transformations in the geometry's own space. It follows the geometry's placement
+/// (the geometry's parent) and its active level, and keeps the matrices between the
+/// skeleton's space and the geometry's. It owns none of the nodes it refers to. Its link to
+/// the skeleton is the attribute "Skeleton", through which code that does not link the
+/// posing plug-in reaches the skeleton.
+/// Thread-safety: GUI thread only.
+class SkeletonReference : public TransformationPalette
+{
+    KALVEX_DECLARE_CLASS(SkeletonReference)
+
+public:
+    /// Empty links, identity values, and the string identifier "SkeletonReference_<n>" with n
+    /// counting the references made in this process from 0.
+    SkeletonReference();
+    /// Copies every member, the identifier and the links with their values.
+    SkeletonReference(const SkeletonReference &cOther);
+    SkeletonReference &operator=(const SkeletonReference &cOther);
+    ~SkeletonReference() override;
+
+    /// The skeleton's count; 0 without a skeleton.
+    int TransformationCount() const override;
+    /// Matrices without a skeleton or while the placement is not rigid; else the skeleton's kind.
+    TransformationType Type() const override;
+    /// The skeleton's transformation of the slot carried into the geometry's space.
+    Matrix AsMatrix(int iIndex) const override;
+    DualQuaternion AsDualQuaternion(int iIndex) const override;
+
+    /// Under a geometry: follows the geometry's placement node and its active level.
+    void OnLinked(const TreeNode *pPreviousParent) override;
+    void Serialize(Stream &cStream) override;
+    /// Raises "SkeletonReference with no skeleton", "Bad parent", "Can't find geometry in
+    /// skeleton" or "Found more than one skeleton reference".
+    void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
+
+    int LastModifiedLevelIndex() const { return m_iLastModifiedLevelIndex; }
+    void SetLastModifiedLevelIndex(int iIndex) { m_iLastModifiedLevelIndex = iIndex; }
+    /// Recomputes the matrices between the skeleton's placement and the geometry's, their dual
+    /// quaternions while rigid, and the status. Needs the skeleton and the placement.
+    void UpdateTransformationStatus();
+
+    int32_t m_iLastModifiedLevelIndex = -1;       ///< the level whose weights changed last
+    AttributePointer<Skeleton> m_pSkeleton;       ///< "Skeleton"
+    AttributePointer<Transformation> m_pPlacement; ///< the geometry's parent
+    AttributePointer<SubdivisionLevel> m_pActiveLevel; ///< follows the geometry's "Active Level"
+    Geometry *m_pGeometry = nullptr;              ///< set by Skeleton::ByMesh; not owned
+    int32_t m_iTransformationStatus = 0;          ///< 1 rigid, 2 not; 0 before the first update
+    Matrix m_mSkeletonToMesh;
+    Matrix m_mMeshToSkeleton;
+    Matrix m_mPreviousPlacement;                  ///< the placement's local-to-world as last seen
+    DualQuaternion m_cSkeletonToMesh;             ///< kept while the placement is rigid
+    DualQuaternion m_cMeshToSkeleton;
+
+    /// The number the next reference's identifier carries.
+    static int s_iNextNumber;
+};
+
+} // namespace kalvex

@@ -1,0 +1,88 @@
+#include "Rovez/Bone.h"
+#include "Rovez/Skeleton.h"
+#include "Rovez/SkeletonReference.h"
+
+#include "ClassDesc.h"
+#include "Plugin.h"
+#include "Preferences.h"
+#include "app/PluginLoader.h"
+#include "support/ServiceFixture.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kalvex;
+
+TEST(RovezPlugin, LoadingRegistersTheRecordAndTheClassesInOrder)
+{
+    // The loader on a folder that holds only a link to the built plug-in: the library this
+    // test links is the same object, so its record and classes stay single.
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/Rovez.kvp"), cFolder.filePath(QStringLiteral("Rovez.kvp"))));
+    EXPECT_NO_THROW(detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')}));
+
+    struct Row
+    {
+        const char *m_pName, *m_pDisplayName;
+        const ClassDesc *m_pClass, *m_pParent;
+        int m_iFileVersion;
+    };
+    const Row aRows[] = {
+        {"Bone", "Bone", Bone::StaticClass(), TreeNode::StaticClass(), 6},
+        {"Skeleton", "Skeleton", Skeleton::StaticClass(), TransformationPalette::StaticClass(), 5},
+        {"SkeletonReference", "skeletonreference", SkeletonReference::StaticClass(), TransformationPalette::StaticClass(), 3},
+    };
+    for (const Row &r : aRows)
+    {
+        SCOPED_TRACE(r.m_pName);
+        EXPECT_EQ(ClassDesc::ByName(QString::fromLatin1(r.m_pName)), r.m_pClass);
+        EXPECT_EQ(r.m_pClass->DisplayName(), QString::fromLatin1(r.m_pDisplayName));
+        EXPECT_EQ(r.m_pClass->Parent(0), r.m_pParent);
+        EXPECT_EQ(r.m_pClass->Version(), 0);
+        EXPECT_EQ(r.m_pClass->FileVersion(), r.m_iFileVersion);
+        std::unique_ptr<Node> pMade(r.m_pClass->CreateInstances(1));
+        EXPECT_EQ(pMade->RuntimeClass(), r.m_pClass);
+    }
+    // Registered in that order: the registry runs from the newest.
+    EXPECT_EQ(SkeletonReference::StaticClass()->Next(), Skeleton::StaticClass());
+    EXPECT_EQ(Skeleton::StaticClass()->Next(), Bone::StaticClass());
+    EXPECT_EQ(PreferredDescendant(SkeletonReference::StaticClass()), SkeletonReference::StaticClass());
+
+    int iRecords = 0;
+    for (const Plugin &cPlugin : Plugin::s_aPlugins)
+        if (cPlugin.m_sName == QLatin1String("Rovez"))
+        {
+            ++iRecords;
+            EXPECT_EQ(cPlugin.m_sDescription, QStringLiteral("Rotating/scaling/moving vertices using bones"));
+            EXPECT_EQ(cPlugin.m_sAuthor, QStringLiteral("Orvantis"));
+            EXPECT_FALSE(cPlugin.m_sURL.isEmpty());
+            EXPECT_FALSE(cPlugin.m_sBuildTime.isEmpty());
+            EXPECT_EQ(cPlugin.m_pInitialize, &Skeleton::Initializer);
+        }
+    EXPECT_EQ(iRecords, 1);
+}
+
+TEST(RovezPlugin, JointWeightColourPreference)
+{
+    test::ServiceFixture cServices;
+    auto pPreferences = std::make_unique<Preferences>();
+    Skeleton::Initializer();
+    const auto *pColor =
+        dynamic_cast<const AttributeInstance<Color> *>(pPreferences->AttributeByID(QStringLiteral("Joint Weight")));
+    ASSERT_NE(pColor, nullptr);
+    EXPECT_EQ(pColor->Category(), QStringLiteral("Color"));
+    EXPECT_EQ(pColor->Name(), QStringLiteral("Joint Weight"));
+    const Color cDefault = pColor->Value();
+    EXPECT_FLOAT_EQ(cDefault.r, 0.2f);
+    EXPECT_FLOAT_EQ(cDefault.g, 0.8f);
+    EXPECT_FLOAT_EQ(cDefault.b, 0.0f);
+    EXPECT_FLOAT_EQ(cDefault.a, 1.0f);
+    EXPECT_FLOAT_EQ(Bone::BoneColor().g, 0.8f);
+    Skeleton::Initializer(); // registers once
+    EXPECT_EQ(pPreferences->AttributeByID(QStringLiteral("Joint Weight")), pColor);
+}
