@@ -77,6 +77,26 @@ public:
     void AddToDirtyTile(const ImgTile &cTile) override;
     void AddToDirtyTile(int iX, int iY) override;
 
+    /// Versions for undo live in the in-memory image. A new version of a texture on the card
+    /// without image first reads the whole texture into a new tiled image; an untiled image,
+    /// which holds no versions, is replaced that way.
+    bool NewVersion() override;
+    /// Step through the versions, marking the image dirty; a texture on the card uploads the
+    /// image afterwards. False without image.
+    bool PrevVersion() override;
+    bool NextVersion() override;
+    /// 1 without image.
+    int NumVersions() override;
+    bool MergeOldestVersions() override;
+    bool PurgeNewerVersions() override;
+    bool PurgeAllButCurrentVersion() override;
+    /// Drops the redo versions, empties the dirty rectangle and takes a new version. False,
+    /// with no operation open, when one is open already or no version could be taken.
+    bool BeginUndoableOperation() override;
+    /// Reads the dirty rectangle of a texture on the card back into the image and closes the
+    /// operation; false when none is open.
+    bool EndUndoableOperation() override;
+
     void Serialize(Stream &cStream) override;
     void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
 
@@ -119,6 +139,7 @@ protected:
 
 private:
     void ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea);
+    bool StepVersion(bool bForward);
 
     unsigned m_iOpenGLName = 0;
     unsigned m_iWidth = 0;
@@ -134,7 +155,7 @@ private:
     bool m_bReload = false;
     Image *m_pImage = nullptr; ///< owned
     unsigned m_iLocation = 0;
-    [[maybe_unused]] bool m_bInUndoableOperation = false; ///< an undoable change is open
+    bool m_bInUndoableOperation = false; ///< an undoable change is open
     bool m_bFiltered = true;
     bool m_bConvert = true;
 };

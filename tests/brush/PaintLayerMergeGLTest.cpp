@@ -1,5 +1,6 @@
 #include "brush/Operations/PaintLayerOperation.h"
 
+#include "Color.h"
 #include "ImageStore/ImageStore.h"
 #include "PaintLayerFixtures.h"
 #include "PaintLayerGLMixer.h"
@@ -96,6 +97,66 @@ TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
     ASSERT_TRUE(cMerge.ExecuteAndInvert());
     EXPECT_EQ(cChannel.Order(), "Red Green");
     EXPECT_EQ(cChannel.ActiveLayer(), pUpper);
+}
+
+// Mixes every tile to opaque blue, whatever the layers: a result that differs from the tiles.
+class BlueMixer : public TextureMixer
+{
+public:
+    void SetBlendMode(int) override {}
+    void SetLayerCount(unsigned) override {}
+    void SetLayerData(unsigned, int, float, int, float) override {}
+    void Mix(Texture *pTarget, unsigned iWidth, unsigned iHeight, enum Image::Format eFormat) override
+    {
+        pTarget->Create(iWidth, iHeight, 4, eFormat, Color(0.0f, 0.0f, 1.0f, 1.0f));
+    }
+};
+
+// Merging a child into its parent paints the parent's texture inside an undoable operation:
+// undo steps its version back on the card, and doing the merge again paints it anew.
+TEST(PaintLayerMergeGL, MergeIntoTheParentIsUndoneOnTheParentsTexture)
+{
+    ServiceFixture cServices;
+    GLTestContext cContext;
+    if (!cContext.IsCurrent())
+        GTEST_SKIP() << "no OpenGL 4.5 context";
+    PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
+        auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
+        pTile->SetLive(true);
+        pTile->Create(iSize, iSize, 4, eFormat);
+        return pTile;
+    };
+    struct TileMakerReset
+    {
+        ~TileMakerReset() { PaintTestTiles::s_fMakeTile = nullptr; }
+    } cReset;
+
+    BlueMixer cMixer;
+    PaintTestChannel cChannel;
+    cChannel.SetName(QStringLiteral("Color"));
+    cChannel.m_pMixer = &cMixer;
+    cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
+    PaintTestMaterial cMaterial;
+    cMaterial.m_aChannels = {&cChannel};
+    PaintTestLayer *pParent = cChannel.Add(QStringLiteral("Parent"));
+    PaintTestLayer *pChild = cChannel.AddChild(pParent, QStringLiteral("Child"));
+    pParent->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(1.0f, 0.0f, 0.0f));
+    pChild->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(0.0f, 1.0f, 0.0f));
+    cChannel.SetActiveLayer(pChild);
+    Texture *pTile = pParent->m_cTiles.AnyTileAt(Cell(0, 0), false);
+    ASSERT_NE(pTile, nullptr);
+
+    PaintLayerOperation cMerge(&cMaterial, &cChannel, pChild, PaintLayerOperation::kindMergeIntoParent, QString(), true,
+                               1.0f);
+    ASSERT_TRUE(cMerge.ExecuteAndInvert());
+    EXPECT_EQ(FirstTexel(cContext.GL(), *pTile), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pTile->NumVersions(), 2);
+
+    ASSERT_TRUE(cMerge.ExecuteAndInvert()); // undo
+    EXPECT_EQ(FirstTexel(cContext.GL(), *pTile), (std::vector<int>{255, 0, 0}));
+    ASSERT_TRUE(cMerge.ExecuteAndInvert()); // redo
+    EXPECT_EQ(FirstTexel(cContext.GL(), *pTile), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pTile->NumVersions(), 2) << "the merge done again replaces the version undone";
 }
 
 } // namespace
