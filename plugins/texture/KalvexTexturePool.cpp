@@ -167,9 +167,22 @@ Texture *KalvexTexturePool::Tile(unsigned iIndex)
                           .arg(TileCount()));
         return nullptr;
     }
-    if (!m_aTiles[iIndex].texture)
-        return Tile(m_aTiles[iIndex].area, true);
-    return m_aTiles[iIndex].texture;
+    TileStruct &cTile = m_aTiles[iIndex];
+    if (cTile.texture)
+        return cTile.texture;
+    // A tile read from a scene record whose pixels are not loaded yet: loaded and made
+    // resident, as a look-up of its area would.
+    try
+    {
+        LoadTileTexture(cTile);
+    }
+    catch (Error *pError)
+    {
+        pError->Report(QString());
+    }
+    if (cTile.texture && cTile.texture->Location() != 1)
+        cTile.texture->SetLocation(1);
+    return cTile.texture;
 }
 
 AxisAlignedBoundingBox KalvexTexturePool::TileArea(unsigned iIndex)

@@ -19,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
 #include <tiffio.h>
@@ -374,4 +375,18 @@ TEST(TileFiles, SavesWriteDirtyTilesAndReportFailures)
     EXPECT_EQ(StatusLine::Last().m_sText,
               QStringLiteral("Failed to load texture files both %1 and %2.\n")
                   .arg(sFiles + QStringLiteral("color.png"), sFiles + QStringLiteral("color_u8_v1.png")));
+
+    // Tiles of a name without extension were once all written to that name itself: it is
+    // tried last.
+    QImage cOld(8, 8, QImage::Format_RGBA8888);
+    cOld.fill(Qt::green);
+    ASSERT_TRUE(cOld.save(sFiles + QStringLiteral("bare"), "PNG"));
+    KalvexTexturePool cBare;
+    cBare.SetFileName(QStringLiteral("bare"));
+    ASSERT_NE(cBare.Tile(Cell(0, 0), false), nullptr);
+    Texture *pSecond = cBare.Tile(Cell(1, 0), false);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(pSecond->Location(), 2u);
+    ASSERT_NE(pSecond->AsImage(), nullptr);
+    EXPECT_NEAR(pSecond->AsImage()->ValueAt(1u, 1u, 1u), 1.0f, 1e-6f);
 }
