@@ -48,6 +48,31 @@ std::vector<int> FirstTexel(QOpenGLFunctions_4_5_Compatibility &cGL, const Textu
     return {aBytes[0], aBytes[1], aBytes[2]};
 }
 
+/// A channel of the material whose new tiles are live textures of the graphics card, blended
+/// by the mixer given; the tile maker is reset when the object goes.
+struct GLPaintChannel
+{
+    explicit GLPaintChannel(TextureMixer &cMixer)
+    {
+        PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
+            auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
+            pTile->SetLive(true);
+            pTile->Create(iSize, iSize, 4, eFormat);
+            return pTile;
+        };
+        m_cChannel.SetName(QStringLiteral("Color"));
+        m_cChannel.m_pMixer = &cMixer;
+        m_cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
+        m_cMaterial.m_aChannels = {&m_cChannel};
+    }
+    ~GLPaintChannel() { PaintTestTiles::s_fMakeTile = nullptr; }
+    GLPaintChannel(const GLPaintChannel &) = delete;
+    GLPaintChannel &operator=(const GLPaintChannel &) = delete;
+
+    PaintTestChannel m_cChannel;
+    PaintTestMaterial m_cMaterial;
+};
+
 TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
 {
     ServiceFixture cServices;
@@ -55,24 +80,10 @@ TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
     if (!cContext.IsCurrent())
         GTEST_SKIP() << "no OpenGL 4.5 context";
     ASSERT_EQ(Kernel()->PreferredDescendant(Texture::StaticClass()), KalvexTexture::StaticClass());
-    PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
-        auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
-        pTile->SetLive(true);
-        pTile->Create(iSize, iSize, 4, eFormat);
-        return pTile;
-    };
-    struct TileMakerReset
-    {
-        ~TileMakerReset() { PaintTestTiles::s_fMakeTile = nullptr; }
-    } cReset;
-
     PaintGLMixer cMixer;
-    PaintTestChannel cChannel;
-    cChannel.SetName(QStringLiteral("Color"));
-    cChannel.m_pMixer = &cMixer;
-    cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
-    PaintTestMaterial cMaterial;
-    cMaterial.m_aChannels = {&cChannel};
+    GLPaintChannel cPaint(cMixer);
+    PaintTestChannel &cChannel = cPaint.m_cChannel;
+    PaintTestMaterial &cMaterial = cPaint.m_cMaterial;
     PaintTestLayer *pLower = cChannel.Add(QStringLiteral("Red"));
     PaintTestLayer *pUpper = cChannel.Add(QStringLiteral("Green"));
     pLower->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(1.0f, 0.0f, 0.0f));
@@ -120,24 +131,10 @@ TEST(PaintLayerMergeGL, MergeIntoTheParentIsUndoneOnTheParentsTexture)
     GLTestContext cContext;
     if (!cContext.IsCurrent())
         GTEST_SKIP() << "no OpenGL 4.5 context";
-    PaintTestTiles::s_fMakeTile = [](unsigned iSize, enum Image::Format eFormat) {
-        auto *pTile = dynamic_cast<Texture *>(Kernel()->CreateClassInstance(Texture::StaticClass()));
-        pTile->SetLive(true);
-        pTile->Create(iSize, iSize, 4, eFormat);
-        return pTile;
-    };
-    struct TileMakerReset
-    {
-        ~TileMakerReset() { PaintTestTiles::s_fMakeTile = nullptr; }
-    } cReset;
-
     BlueMixer cMixer;
-    PaintTestChannel cChannel;
-    cChannel.SetName(QStringLiteral("Color"));
-    cChannel.m_pMixer = &cMixer;
-    cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
-    PaintTestMaterial cMaterial;
-    cMaterial.m_aChannels = {&cChannel};
+    GLPaintChannel cPaint(cMixer);
+    PaintTestChannel &cChannel = cPaint.m_cChannel;
+    PaintTestMaterial &cMaterial = cPaint.m_cMaterial;
     PaintTestLayer *pParent = cChannel.Add(QStringLiteral("Parent"));
     PaintTestLayer *pChild = cChannel.AddChild(pParent, QStringLiteral("Child"));
     pParent->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(1.0f, 0.0f, 0.0f));
