@@ -277,6 +277,8 @@ void RectangleReadBack(benchmark::State &cState)
     if (!f.Ready(cState))
         return;
     std::unique_ptr<kalvex::Image> pTarget = LargeFixture::NewImage();
+    // The target's memory is in use before the loop, as in CopyToLarge.
+    f.m_pTexture->CopyTo(pTarget.get(), false, nullptr, kalvex::PixelDescriptor::eRGBA);
     const kalvex::ImgTile cArea(2000, 1000, 64, 64);
     double fRectangle = 0.0;
     double fWhole = 0.0;
@@ -289,7 +291,7 @@ void RectangleReadBack(benchmark::State &cState)
     cState.counters["whole_ms"] = fWhole * 1e3 / double(cState.iterations());
     cState.counters["whole/rectangle"] = fWhole / fRectangle;
 }
-BENCHMARK(RectangleReadBack)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RectangleReadBack)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peak resident growth (MB) of an upload of the float image into defined storage, and of a
 // whole-texture read-back (pixel buffers refused) into a new 8-bit target, beside the sizes of
@@ -447,7 +449,9 @@ void PoolLookups(benchmark::State &cState)
 BENCHMARK(PoolLookups)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The end of an undoable operation after a 64 × 64 rectangle was marked painted on a 4096 ×
-// 4096 8-bit tile, beside a whole read-back of it (target: at least 100 times faster).
+// 4096 8-bit tile, beside a whole read-back of it (target: at least 100 times faster). The end
+// writes the rectangle into the tile's newest version, which first copies the pages of rows
+// (128 rows each) the rectangle touches out of the version before it.
 void EndOperationReadBack(benchmark::State &cState)
 {
     LargeFixture f(0, false);
@@ -457,7 +461,9 @@ void EndOperationReadBack(benchmark::State &cState)
     // The first version reads the whole tile into its image once.
     cTile.BeginUndoableOperation();
     cTile.EndUndoableOperation();
+    // The whole read-back goes into memory in use, as the operation's end does.
     std::unique_ptr<kalvex::Image> pWhole = LargeFixture::NewImage();
+    cTile.CopyTo(pWhole.get(), true, nullptr, kalvex::PixelDescriptor::eRGBA);
     double fEnd = 0.0;
     double fWhole = 0.0;
     for (auto _ : cState)
@@ -472,7 +478,7 @@ void EndOperationReadBack(benchmark::State &cState)
     cState.counters["whole_ms"] = fWhole * 1e3 / double(cState.iterations());
     cState.counters["whole/end"] = fWhole / fEnd;
 }
-BENCHMARK(EndOperationReadBack)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EndOperationReadBack)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Saving 16 dirty 1024 × 1024 8-bit tiles of a pool as TIFF files, beside writing the same 16
 // images directly (target: at most 10% more time).

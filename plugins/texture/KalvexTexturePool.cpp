@@ -30,6 +30,16 @@ AxisAlignedBoundingBox UnitSquare(float fU, float fV)
     return AxisAlignedBoundingBox(Vector(fU, fV, 0.0f), Vector(fU + 1.0f, fV + 1.0f, 1.0f));
 }
 
+// Whether the area holds the unit square at (u, v), bounds included: both corners of the
+// square inside the area, as `AxisAlignedBoundingBox::IsContaining` tests them, written out
+// here because every look-up makes this test.
+inline bool HoldsSquare(const AxisAlignedBoundingBox &cArea, float fU, float fV)
+{
+    return cArea.low.x <= fU && cArea.low.y <= fV && cArea.low.z <= 0.0f && fU + 1.0f <= cArea.high.x &&
+           fV + 1.0f <= cArea.high.y && 1.0f <= cArea.high.z && fU <= cArea.high.x && fV <= cArea.high.y &&
+           0.0f <= cArea.high.z && cArea.low.x <= fU + 1.0f && cArea.low.y <= fV + 1.0f && cArea.low.z <= 1.0f;
+}
+
 } // namespace
 
 KalvexTexturePool::KalvexTexturePool() = default;
@@ -108,7 +118,6 @@ Texture *KalvexTexturePool::Tile(const AxisAlignedBoundingBox &cBox, bool bResid
         return nullptr;
     const float fU = std::floor(cBox.low.x);
     const float fV = std::floor(cBox.low.y);
-    const AxisAlignedBoundingBox cSquare = UnitSquare(fU, fV);
     const auto fTake = [bResident](Texture *pTexture) {
         if (bResident && pTexture && pTexture->Location() != 1)
             pTexture->SetLocation(1);
@@ -116,7 +125,7 @@ Texture *KalvexTexturePool::Tile(const AxisAlignedBoundingBox &cBox, bool bResid
     };
 
     const int iKnown = getTextureTileArray()->getTileStateIndex(fU, fV);
-    if (iKnown >= 0 && iKnown < m_aTiles.size() && m_aTiles[iKnown].area.IsContaining(cSquare))
+    if (iKnown >= 0 && iKnown < m_aTiles.size() && HoldsSquare(m_aTiles[iKnown].area, fU, fV))
         return fTake(m_aTiles[iKnown].texture);
 
     // The U count follows the boxes asked for; boxes left of u = 1 leave it as it is.
@@ -127,7 +136,7 @@ Texture *KalvexTexturePool::Tile(const AxisAlignedBoundingBox &cBox, bool bResid
             m_iUCount = unsigned(iCeiling);
     }
     for (int i = 0; i < m_aTiles.size(); ++i)
-        if (m_aTiles[i].area.IsContaining(cSquare))
+        if (HoldsSquare(m_aTiles[i].area, fU, fV))
         {
             RecordInGrid(fU, fV, i);
             return fTake(m_aTiles[i].texture);
@@ -135,7 +144,7 @@ Texture *KalvexTexturePool::Tile(const AxisAlignedBoundingBox &cBox, bool bResid
 
     TileStruct cNew;
     cNew.texture = NewTexture();
-    cNew.area = cSquare;
+    cNew.area = UnitSquare(fU, fV);
     m_aTiles.append(cNew);
     const int iIndex = int(m_aTiles.size()) - 1;
     RecordInGrid(fU, fV, iIndex);

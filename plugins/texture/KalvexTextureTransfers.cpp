@@ -283,8 +283,8 @@ namespace {
 
 // Reads the region of the bound framebuffer into the target's own rows, band by band from the
 // region's first row. Within a band, rows that lie one after the other in the target's memory
-// are read with one call; the pack row length is the target's width. False, with nothing
-// read, when the target gives no memory for its rows.
+// are read with one call; the pack row length is the target's width. False when the target
+// gives no memory for a row (the caller then reads the whole texture another way).
 bool ReadBandsStraight(QOpenGLFunctions_4_5_Compatibility &cGL, Image &cTarget, const ImgTile &cRegion, GLenum eFormat,
                        GLenum eType, int iBandRows)
 {
