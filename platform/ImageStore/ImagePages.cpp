@@ -51,12 +51,19 @@ public:
             }
         return nullptr;
     }
-    /// Keeps the mapping when there is room; false when the caller must unmap it.
+    /// Keeps the mapping, unmapping the oldest kept ones to make room; false when it is too
+    /// large to keep and the caller must unmap it.
     bool Keep(void *pData, int64_t iBytes)
     {
-        std::lock_guard cLock(m_cMutex);
-        if (m_iBytes + iBytes > s_iKeptBytes)
+        if (iBytes > s_iKeptBytes)
             return false;
+        std::lock_guard cLock(m_cMutex);
+        while (m_iBytes + iBytes > s_iKeptBytes)
+        {
+            munmap(m_aPages.front().first, size_t(m_aPages.front().second));
+            m_iBytes -= m_aPages.front().second;
+            m_aPages.erase(m_aPages.begin());
+        }
         m_aPages.emplace_back(pData, iBytes);
         m_iBytes += iBytes;
         return true;
