@@ -48,6 +48,9 @@ public:
     /// and nothing thrown, when the file cannot be loaded.
     bool CreateFromFile(const QString &sFileName) override;
     const Image *AsImage() override;
+    /// Reads the texture (or the rectangle of it) into the target. A target that already has
+    /// the layout the read-back would give it keeps its memory and versions; pixels outside
+    /// the rectangle stay as they were.
     void CopyTo(Image *pTarget, bool bTiled, const ImgTile *pArea, PixelDescriptor::MemoryChannelOrder eOrder) override;
     unsigned Width() const override { return m_iWidth; }
     unsigned Height() const override { return m_iHeight; }
