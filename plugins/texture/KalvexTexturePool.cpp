@@ -125,8 +125,10 @@ Texture *KalvexTexturePool::Tile(const AxisAlignedBoundingBox &cBox, bool bResid
     };
 
     const int iKnown = getTextureTileArray()->getTileStateIndex(fU, fV);
-    if (iKnown >= 0 && iKnown < m_aTiles.size() && HoldsSquare(m_aTiles[iKnown].area, fU, fV))
-        return fTake(m_aTiles[iKnown].texture);
+    // Read through the constant list: a look-up must not pay for the list's copy-on-write test.
+    const QVector<TileStruct> &aTiles = m_aTiles;
+    if (iKnown >= 0 && iKnown < aTiles.size() && HoldsSquare(aTiles[iKnown].area, fU, fV))
+        return fTake(aTiles[iKnown].texture);
 
     // The U count follows the boxes asked for; boxes left of u = 1 leave it as it is.
     if (std::isfinite(cBox.high.x))
@@ -136,10 +138,10 @@ Texture *KalvexTexturePool::Tile(const AxisAlignedBoundingBox &cBox, bool bResid
             m_iUCount = unsigned(iCeiling);
     }
     for (int i = 0; i < m_aTiles.size(); ++i)
-        if (HoldsSquare(m_aTiles[i].area, fU, fV))
+        if (HoldsSquare(aTiles[i].area, fU, fV))
         {
             RecordInGrid(fU, fV, i);
-            return fTake(m_aTiles[i].texture);
+            return fTake(aTiles[i].texture);
         }
 
     TileStruct cNew;
