@@ -93,8 +93,9 @@ public:
     bool MergeOldestVersions() override;
     bool PurgeNewerVersions() override;
     bool PurgeAllButCurrentVersion() override;
-    /// Drops the redo versions, empties the dirty rectangle and takes a new version. False,
-    /// with no operation open, when one is open already or no version could be taken.
+    /// Drops the redo versions, empties the dirty rectangle and takes a new version. False
+    /// when one is open already (it stays open), and false with none open when no version
+    /// could be taken.
     bool BeginUndoableOperation() override;
     /// Reads the dirty rectangle of a texture on the card back into the image and closes the
     /// operation; false when none is open.
