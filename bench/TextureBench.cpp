@@ -3,21 +3,26 @@
 // OpenGL (llvmpipe in CI). Then 4096 × 4096 transfers beside one plain OpenGL call of the same
 // pixels, the read-back of a small rectangle beside the whole one, and the peak resident
 // growth of an upload and of a whole-texture read-back, and the texture's move to memory and
-// back beside its upload alone.
+// back beside its upload alone. Then the texture pool: look-ups through its grid beside a
+// linear search of its tiles, the end of an undoable operation beside a whole read-back, and
+// saving dirty tiles beside writing their images directly.
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
 #include "TextureTileArray.h"
 #include "texture/GLHooks.h"
 #include "texture/KalvexTexture.h"
+#include "texture/KalvexTexturePool.h"
 
 #include "BenchSupport.h"
 #include "support/gl/GLTestContext.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -272,6 +277,8 @@ void RectangleReadBack(benchmark::State &cState)
     if (!f.Ready(cState))
         return;
     std::unique_ptr<kalvex::Image> pTarget = LargeFixture::NewImage();
+    // The target's memory is in use before the loop, as in CopyToLarge.
+    f.m_pTexture->CopyTo(pTarget.get(), false, nullptr, kalvex::PixelDescriptor::eRGBA);
     const kalvex::ImgTile cArea(2000, 1000, 64, 64);
     double fRectangle = 0.0;
     double fWhole = 0.0;
@@ -284,7 +291,7 @@ void RectangleReadBack(benchmark::State &cState)
     cState.counters["whole_ms"] = fWhole * 1e3 / double(cState.iterations());
     cState.counters["whole/rectangle"] = fWhole / fRectangle;
 }
-BENCHMARK(RectangleReadBack)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RectangleReadBack)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peak resident growth (MB) of an upload of the float image into defined storage, and of a
 // whole-texture read-back (pixel buffers refused) into a new 8-bit target, beside the sizes of
@@ -376,5 +383,135 @@ void SetLocationRoundTrip(benchmark::State &cState)
     cState.counters["move/fresh_upload"] = fMove / fFreshUpload;
 }
 BENCHMARK(SetLocationRoundTrip)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 10 M look-ups by UV box on a pool of 10 × 10 tiles through the pool (its grid answers),
+// beside a linear search of the same 100 tile areas (target: at least 50 M per second and 20
+// times the linear search).
+void PoolLookups(benchmark::State &cState)
+{
+    [[maybe_unused]] const kalvex::ClassDesc *volatile pImage = kalvex::ImageStore::StaticClass();
+    kalvex::bench::QuietLog cLog;
+    kalvex::KalvexTexturePool cPool;
+    cPool.SetFileName(QStringLiteral("<4,black,opaque,8>"));
+    const auto fBox = [](float fU, float fV) {
+        return kalvex::AxisAlignedBoundingBox(kalvex::Vector(fU, fV, 0.0f), kalvex::Vector(fU + 0.01f, fV + 0.01f, 0.0f));
+    };
+    for (int v = 0; v < 10; ++v)
+        for (int u = 0; u < 10; ++u)
+            cPool.Tile(fBox(float(u) + 0.5f, float(v) + 0.5f), false);
+    std::vector<kalvex::AxisAlignedBoundingBox> aBoxes;
+    uint32_t iSeed = 12345;
+    for (int i = 0; i < 4096; ++i)
+    {
+        iSeed = iSeed * 1664525u + 1013904223u;
+        const float fU = float(iSeed >> 8) / float(1 << 24) * 9.9f;
+        iSeed = iSeed * 1664525u + 1013904223u;
+        aBoxes.push_back(fBox(fU, float(iSeed >> 8) / float(1 << 24) * 9.9f));
+    }
+    std::vector<kalvex::AxisAlignedBoundingBox> aAreas;
+    for (unsigned i = 0; i < cPool.TileCount(); ++i)
+        aAreas.push_back(cPool.TileArea(i));
+    constexpr int iLookups = 10'000'000;
+    double fGrid = 0.0;
+    double fLinear = 0.0;
+    for (auto _ : cState)
+    {
+        fGrid += Seconds([&] {
+            uintptr_t iSum = 0;
+            for (int i = 0; i < iLookups; ++i)
+                iSum += reinterpret_cast<uintptr_t>(cPool.Tile(aBoxes[size_t(i & 4095)], false));
+            benchmark::DoNotOptimize(iSum);
+        });
+        fLinear += Seconds([&] {
+            int64_t iSum = 0;
+            for (int i = 0; i < iLookups; ++i)
+            {
+                const kalvex::AxisAlignedBoundingBox &cBox = aBoxes[size_t(i & 4095)];
+                const float fU = std::floor(cBox.low.x);
+                const float fV = std::floor(cBox.low.y);
+                const kalvex::AxisAlignedBoundingBox cSquare(kalvex::Vector(fU, fV, 0.0f),
+                                                             kalvex::Vector(fU + 1.0f, fV + 1.0f, 1.0f));
+                for (size_t j = 0; j < aAreas.size(); ++j)
+                    if (aAreas[j].IsContaining(cSquare))
+                    {
+                        iSum += int64_t(j);
+                        break;
+                    }
+            }
+            benchmark::DoNotOptimize(iSum);
+        });
+    }
+    const double fCount = double(iLookups) * double(cState.iterations());
+    cState.counters["grid_Mlookups_per_s"] = fCount / fGrid / 1e6;
+    cState.counters["linear_Mlookups_per_s"] = fCount / fLinear / 1e6;
+    cState.counters["grid/linear"] = fLinear / fGrid;
+}
+BENCHMARK(PoolLookups)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The end of an undoable operation after a 64 × 64 rectangle was marked painted on a 4096 ×
+// 4096 8-bit tile, beside a whole read-back of it (target: at least 100 times faster). The end
+// writes the rectangle into the tile's newest version, which first copies the pages of rows
+// (128 rows each) the rectangle touches out of the version before it.
+void EndOperationReadBack(benchmark::State &cState)
+{
+    LargeFixture f(0, false);
+    if (!f.Ready(cState))
+        return;
+    kalvex::Texture &cTile = *f.m_pTexture;
+    // The first version reads the whole tile into its image once.
+    cTile.BeginUndoableOperation();
+    cTile.EndUndoableOperation();
+    // The whole read-back goes into memory in use, as the operation's end does.
+    std::unique_ptr<kalvex::Image> pWhole = LargeFixture::NewImage();
+    cTile.CopyTo(pWhole.get(), true, nullptr, kalvex::PixelDescriptor::eRGBA);
+    double fEnd = 0.0;
+    double fWhole = 0.0;
+    for (auto _ : cState)
+    {
+        cTile.BeginUndoableOperation();
+        cTile.AddToDirtyTile(kalvex::ImgTile(2000, 1000, 63, 63));
+        fEnd += Seconds([&] { cTile.EndUndoableOperation(); });
+        cTile.MergeOldestVersions();
+        fWhole += Seconds([&] { cTile.CopyTo(pWhole.get(), true, nullptr, kalvex::PixelDescriptor::eRGBA); });
+    }
+    cState.counters["end_ms"] = fEnd * 1e3 / double(cState.iterations());
+    cState.counters["whole_ms"] = fWhole * 1e3 / double(cState.iterations());
+    cState.counters["whole/end"] = fWhole / fEnd;
+}
+BENCHMARK(EndOperationReadBack)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saving 16 dirty 1024 × 1024 8-bit tiles of a pool as TIFF files, beside writing the same 16
+// images directly (target: at most 10% more time).
+void PoolSave(benchmark::State &cState)
+{
+    [[maybe_unused]] const kalvex::ClassDesc *volatile pImage = kalvex::ImageStore::StaticClass();
+    [[maybe_unused]] const kalvex::ClassDesc *volatile pTexture = kalvex::KalvexTexture::StaticClass();
+    kalvex::bench::QuietLog cLog;
+    QTemporaryDir cDir;
+    kalvex::KalvexTexturePool cPool;
+    cPool.SetFileName(QStringLiteral("<1024,red,opaque,8>"));
+    for (int i = 0; i < 16; ++i)
+        cPool.Tile(kalvex::AxisAlignedBoundingBox(kalvex::Vector(float(i % 4) + 0.5f, float(i / 4) + 0.5f, 0.0f),
+                                                  kalvex::Vector(float(i % 4) + 0.6f, float(i / 4) + 0.6f, 0.0f)),
+                   false);
+    const QString sName = cDir.filePath(QStringLiteral("tile.tif"));
+    cPool.Save(sName, QString(), nullptr, false);
+    double fPool = 0.0;
+    double fDirect = 0.0;
+    for (auto _ : cState)
+    {
+        cPool.SetTilesDirty();
+        fPool += Seconds([&] { cPool.Save(sName, QString(), nullptr, false); });
+        fDirect += Seconds([&] {
+            for (unsigned i = 0; i < cPool.TileCount(); ++i)
+                const_cast<kalvex::Image *>(cPool.Tile(i)->AsImage())
+                    ->Save(cDir.filePath(QStringLiteral("direct%1.tif").arg(i)), true, nullptr, 0.0f, 0.0f, false);
+        });
+    }
+    cState.counters["pool_ms"] = fPool * 1e3 / double(cState.iterations());
+    cState.counters["direct_ms"] = fDirect * 1e3 / double(cState.iterations());
+    cState.counters["pool/direct"] = fPool / fDirect;
+}
+BENCHMARK(PoolSave)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -19,10 +22,67 @@ namespace {
 // heap after a free raised its mapping threshold, and then clear every byte by hand.
 constexpr int64_t s_iMappedPageBytes = 256 * 1024;
 
+// A few large pages freed lately, kept mapped for the next copy of a page of their size. A
+// copy overwrites every byte, so memory already touched serves it without the page fault
+// per 4 KiB that a fresh mapping costs on first write; undo versions copy a page on every
+// first write into it, and drop old versions as new ones come. Zeroed pages still come fresh
+// from the kernel, and what is kept is bounded, so freeing still returns all but a few
+// megabytes at once.
+class RecentPages
+{
+public:
+    static RecentPages &Shared()
+    {
+        // Never destroyed: pages may still be freed while the program ends.
+        static RecentPages *s_pShared = new RecentPages();
+        return *s_pShared;
+    }
+    /// A kept mapping of exactly the size, or null.
+    void *Take(int64_t iBytes)
+    {
+        std::lock_guard cLock(m_cMutex);
+        for (size_t i = 0; i < m_aPages.size(); ++i)
+            if (m_aPages[i].second == iBytes)
+            {
+                void *pData = m_aPages[i].first;
+                m_aPages.erase(m_aPages.begin() + std::ptrdiff_t(i));
+                m_iBytes -= iBytes;
+                return pData;
+            }
+        return nullptr;
+    }
+    /// Keeps the mapping, unmapping the oldest kept ones to make room; false when it is too
+    /// large to keep and the caller must unmap it.
+    bool Keep(void *pData, int64_t iBytes)
+    {
+        if (iBytes > s_iKeptBytes)
+            return false;
+        std::lock_guard cLock(m_cMutex);
+        while (m_iBytes + iBytes > s_iKeptBytes)
+        {
+            munmap(m_aPages.front().first, size_t(m_aPages.front().second));
+            m_iBytes -= m_aPages.front().second;
+            m_aPages.erase(m_aPages.begin());
+        }
+        m_aPages.emplace_back(pData, iBytes);
+        m_iBytes += iBytes;
+        return true;
+    }
+
+private:
+    static constexpr int64_t s_iKeptBytes = 16 * 1024 * 1024;
+    std::mutex m_cMutex;
+    std::vector<std::pair<void *, int64_t>> m_aPages;
+    int64_t m_iBytes = 0;
+};
+
 void *AllocateBytes(int64_t iBytes, bool bZeroed)
 {
     if (iBytes >= s_iMappedPageBytes)
     {
+        if (!bZeroed)
+            if (void *pKept = RecentPages::Shared().Take(iBytes))
+                return pKept;
         void *pData = mmap(nullptr, size_t(iBytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return pData == MAP_FAILED ? nullptr : pData;
     }
@@ -32,7 +92,10 @@ void *AllocateBytes(int64_t iBytes, bool bZeroed)
 void FreeBytes(void *pData, int64_t iBytes)
 {
     if (iBytes >= s_iMappedPageBytes)
-        munmap(pData, size_t(iBytes));
+    {
+        if (!RecentPages::Shared().Keep(pData, iBytes))
+            munmap(pData, size_t(iBytes));
+    }
     else
         std::free(pData);
 }

@@ -48,6 +48,9 @@ public:
     /// and nothing thrown, when the file cannot be loaded.
     bool CreateFromFile(const QString &sFileName) override;
     const Image *AsImage() override;
+    /// Reads the texture (or the rectangle of it) into the target. A target that already has
+    /// the layout the read-back would give it keeps its memory and versions; pixels outside
+    /// the rectangle stay as they were.
     void CopyTo(Image *pTarget, bool bTiled, const ImgTile *pArea, PixelDescriptor::MemoryChannelOrder eOrder) override;
     unsigned Width() const override { return m_iWidth; }
     unsigned Height() const override { return m_iHeight; }
@@ -76,6 +79,27 @@ public:
     void SetDirty(bool bDirty) override;
     void AddToDirtyTile(const ImgTile &cTile) override;
     void AddToDirtyTile(int iX, int iY) override;
+
+    /// Versions for undo live in the in-memory image. A new version of a texture on the card
+    /// without image first reads the whole texture into a new tiled image; an untiled image,
+    /// which holds no versions, is replaced that way.
+    bool NewVersion() override;
+    /// Step through the versions, marking the image dirty; a texture on the card uploads the
+    /// image afterwards. False without image.
+    bool PrevVersion() override;
+    bool NextVersion() override;
+    /// 1 without image.
+    int NumVersions() override;
+    bool MergeOldestVersions() override;
+    bool PurgeNewerVersions() override;
+    bool PurgeAllButCurrentVersion() override;
+    /// Drops the redo versions, empties the dirty rectangle and takes a new version. False
+    /// when one is open already (it stays open), and false with none open when no version
+    /// could be taken.
+    bool BeginUndoableOperation() override;
+    /// Reads the dirty rectangle of a texture on the card back into the image and closes the
+    /// operation; false when none is open.
+    bool EndUndoableOperation() override;
 
     void Serialize(Stream &cStream) override;
     void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
@@ -119,6 +143,7 @@ protected:
 
 private:
     void ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea);
+    bool StepVersion(bool bForward);
 
     unsigned m_iOpenGLName = 0;
     unsigned m_iWidth = 0;
@@ -134,7 +159,7 @@ private:
     bool m_bReload = false;
     Image *m_pImage = nullptr; ///< owned
     unsigned m_iLocation = 0;
-    [[maybe_unused]] bool m_bInUndoableOperation = false; ///< an undoable change is open
+    bool m_bInUndoableOperation = false; ///< an undoable change is open
     bool m_bFiltered = true;
     bool m_bConvert = true;
 };

@@ -121,6 +121,18 @@ bool LogPendingError(QOpenGLFunctions_4_5_Compatibility &cGL, int iLine)
     return true;
 }
 
+// True when the target already is what a read-back would create with these arguments. Its
+// memory is then kept: a whole read-back overwrites every pixel anyway, and a rectangle must
+// land in the pixels (and versions) the image already holds. Memory taken afresh would also
+// cost a page fault per page on first write, more than the read itself.
+bool HasReadBackLayout(Image &cTarget, int iWidth, int iHeight, int iChannels, enum Image::Format eFormat, bool bTiled)
+{
+    const PixelDescriptor &cLayout = cTarget.getDescriptor().pixel;
+    return cTarget.isAllocated() && cTarget.xSize() == iWidth && cTarget.ySize() == iHeight &&
+           cLayout.channels == iChannels && cTarget.Format() == eFormat && cTarget.Tiled() == bTiled &&
+           cLayout.order == PixelDescriptor::eRGBA;
+}
+
 Image *NewImage()
 {
     return dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass()));
@@ -267,6 +279,47 @@ void KalvexTexture::CopyTo(Image *pTarget, bool bTiled, const ImgTile *pArea, Pi
     ReadBack(pTarget, bTiled, pArea);
 }
 
+namespace {
+
+// Reads the region of the bound framebuffer into the target's own rows, band by band from the
+// region's first row. Within a band, rows that lie one after the other in the target's memory
+// are read with one call; the pack row length is the target's width. False when the target
+// gives no memory for a row (the caller then reads the whole texture another way).
+bool ReadBandsStraight(QOpenGLFunctions_4_5_Compatibility &cGL, Image &cTarget, const ImgTile &cRegion, GLenum eFormat,
+                       GLenum eType, int iBandRows)
+{
+    const int64_t iPixel = cTarget.getDescriptor().pixel.PixelSize();
+    const int64_t iStride = int64_t(cTarget.xSize()) * iPixel;
+    cTarget.setDirty();
+    cGL.glPixelStorei(GL_PACK_ROW_LENGTH, cTarget.xSize());
+    const int iEnd = cRegion.y + cRegion.height;
+    for (int iBand = cRegion.y; iBand < iEnd; iBand += iBandRows)
+    {
+        const int iBandEnd = std::min(iBand + iBandRows, iEnd);
+        for (int iRow = iBand; iRow < iBandEnd;)
+        {
+            auto *pFirst = static_cast<unsigned char *>(cTarget.Data(iRow, true));
+            if (!pFirst)
+            {
+                cGL.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+                return false;
+            }
+            int iRows = 1;
+            while (iRow + iRows < iBandEnd && cTarget.Data(iRow + iRows, true) == pFirst + iRows * iStride)
+                ++iRows;
+            unsigned char *pPixels = pFirst + cRegion.x * iPixel;
+            cGL.glReadPixels(cRegion.x, iRow, cRegion.width, iRows, eFormat, eType, pPixels);
+            texture::RecordTransfer(
+                {texture::GLTransfer::ReadPixels, cRegion.x, iRow, cRegion.width, iRows, eFormat, eType, pPixels});
+            iRow += iRows;
+        }
+    }
+    cGL.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return true;
+}
+
+} // namespace
+
 void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
 {
     if (unsigned(m_eFormat) > 7)
@@ -304,8 +357,10 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
     };
     try
     {
-        pTarget->Create(unsigned(iWidth), unsigned(iHeight), unsigned(iChannels), cRead.m_eImageFormat,
-                        bDepth ? false : bTiled, PixelDescriptor::eRGBA);
+        const bool bTiledTarget = bDepth ? false : bTiled;
+        if (!HasReadBackLayout(*pTarget, iWidth, iHeight, iChannels, cRead.m_eImageFormat, bTiledTarget))
+            pTarget->Create(unsigned(iWidth), unsigned(iHeight), unsigned(iChannels), cRead.m_eImageFormat,
+                            bTiledTarget, PixelDescriptor::eRGBA);
     }
     catch (...)
     {
@@ -328,8 +383,14 @@ void KalvexTexture::ReadBack(Image *pTarget, bool bTiled, const ImgTile *pArea)
     const int iTexelChannels = bDepth ? 1 : 4;
     const int iBytes = cRead.m_iBytesPerChannel;
 
+    // A target that keeps the texels as OpenGL delivers them takes each band straight into its
+    // rows: a pixel buffer would only add a copy of every byte.
+    const bool bSameTexels = iTexelChannels == iChannels && cLayout.PixelSize() == iTexelChannels * iBytes;
     bool bDone = false;
-    if (bPixelBuffer)
+    if (bPixelBuffer && bSameTexels)
+        bDone = ReadBandsStraight(cGL, *pTarget, cRegion, cRead.m_eDataFormat, cRead.m_eType,
+                                  texture::ReadBackBandRows(iBytes, cRegion.height, texture::BandDivisor()));
+    else if (bPixelBuffer)
     {
         const int iBandRows = texture::ReadBackBandRows(iBytes, cRegion.height, texture::BandDivisor());
         const int64_t iRowBytes = int64_t(cRegion.width) * iTexelChannels * iBytes;

@@ -1,6 +1,7 @@
 // What the texture plug-in registers when it loads, and its initialisation.
 #include "KalvexRenderTarget.h"
 #include "KalvexTexture.h"
+#include "KalvexTexturePool.h"
 
 #include "Attribute.h"
 #include "Kernel.h"
@@ -22,6 +23,10 @@ ClassDesc KalvexRenderTarget::s_cMyClass(RenderTarget::StaticClass(), RenderTarg
                                          QStringLiteral("KalvexRenderTarget"),
                                          QStringLiteral("Default Render Target Implementation"),
                                          &KalvexRenderTarget::CreateInstances, 0, 0);
+
+ClassDesc KalvexTexturePool::s_cMyClass(TexturePool::StaticClass(), TexturePool::StaticClass(),
+                                        QStringLiteral("KalvexTexturePool"), QStringLiteral("Texture Pool"),
+                                        &KalvexTexturePool::CreateInstances, 0, 0);
 
 void KalvexTexture::InitializePlugin()
 {

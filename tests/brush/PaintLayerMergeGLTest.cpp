@@ -1,5 +1,6 @@
 #include "brush/Operations/PaintLayerOperation.h"
 
+#include "Color.h"
 #include "ImageStore/ImageStore.h"
 #include "PaintLayerFixtures.h"
 #include "PaintLayerGLMixer.h"
@@ -121,6 +122,7 @@ TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheGraphicsCard)
     EXPECT_NEAR(aTexel[1], 128, 2);
     EXPECT_EQ(aTexel[2], 0);
     EXPECT_EQ(dynamic_cast<PaintTestLayer *>(c.m_cChannel.ActiveLayer())->m_sFileName, "<4,black,transparent,8,png>");
+    EXPECT_EQ(dynamic_cast<PaintTestLayer *>(c.m_cChannel.ActiveLayer())->m_sFileName, "<4,black,transparent,8,png>");
 
     // The undo puts the two layers back and drops the merged one.
     ASSERT_TRUE(cMerge.ExecuteAndInvert());
@@ -158,6 +160,56 @@ TEST(PaintLayerMergeGL, TwoLayersMergeThroughTheLayerMixer)
     EXPECT_NEAR(aTexel[0], 128, 1);
     EXPECT_NEAR(aTexel[1], 128, 1);
     EXPECT_EQ(aTexel[2], 0);
+}
+
+// Mixes every tile to opaque blue, whatever the layers: a result that differs from the tiles.
+class BlueMixer : public TextureMixer
+{
+public:
+    void SetBlendMode(int) override {}
+    void SetLayerCount(unsigned) override {}
+    void SetLayerData(unsigned, int, float, int, float) override {}
+    void Mix(Texture *pTarget, unsigned iWidth, unsigned iHeight, enum Image::Format eFormat) override
+    {
+        pTarget->Create(iWidth, iHeight, 4, eFormat, Color(0.0f, 0.0f, 1.0f, 1.0f));
+    }
+};
+
+// Merging a child into its parent paints the parent's texture inside an undoable operation:
+// undo steps its version back on the card, and doing the merge again paints it anew.
+TEST(PaintLayerMergeGL, MergeIntoTheParentIsUndoneOnTheParentsTexture)
+{
+    ServiceFixture cServices;
+    GLTestContext cContext;
+    if (!cContext.IsCurrent())
+        GTEST_SKIP() << "no OpenGL 4.5 context";
+    const CardTiles cTiles;
+    BlueMixer cMixer;
+    PaintTestChannel cChannel;
+    PaintTestMaterial cMaterial;
+    cChannel.SetName(QStringLiteral("Color"));
+    cChannel.m_pMixer = &cMixer;
+    cChannel.m_cTiles.m_aTiles[{0, 0}].reset(new PaintTestTile());
+    cMaterial.m_aChannels = {&cChannel};
+    PaintTestLayer *pParent = cChannel.Add(QStringLiteral("Parent"));
+    PaintTestLayer *pChild = cChannel.AddChild(pParent, QStringLiteral("Child"));
+    pParent->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(1.0f, 0.0f, 0.0f));
+    pChild->m_cTiles.m_aTiles[{0, 0}].reset(ColouredTile(0.0f, 1.0f, 0.0f));
+    cChannel.SetActiveLayer(pChild);
+    Texture *pTile = pParent->m_cTiles.AnyTileAt(Cell(0, 0), false);
+    ASSERT_NE(pTile, nullptr);
+
+    PaintLayerOperation cMerge(&cMaterial, &cChannel, pChild, PaintLayerOperation::kindMergeIntoParent, QString(), true,
+                               1.0f);
+    ASSERT_TRUE(cMerge.ExecuteAndInvert());
+    EXPECT_EQ(FirstTexel(cContext.GL(), *pTile), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pTile->NumVersions(), 2);
+
+    ASSERT_TRUE(cMerge.ExecuteAndInvert()); // undo
+    EXPECT_EQ(FirstTexel(cContext.GL(), *pTile), (std::vector<int>{255, 0, 0}));
+    ASSERT_TRUE(cMerge.ExecuteAndInvert()); // redo
+    EXPECT_EQ(FirstTexel(cContext.GL(), *pTile), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(pTile->NumVersions(), 2) << "the merge done again replaces the version undone";
 }
 
 } // namespace

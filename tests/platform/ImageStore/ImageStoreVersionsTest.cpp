@@ -101,3 +101,34 @@ TEST(ImageStore, UntiledImagesKeepNoVersions)
     EXPECT_FALSE(cImage.PurgeAllButCurrentVersion());
     EXPECT_EQ(cImage.NumVersions(), 1);
 }
+
+// Large pages freed by one image serve the page copies of another: a copy holds exactly the
+// page it was made from, and a new image is zero wherever its memory came from.
+TEST(ImageStore, ReusedPagesHoldTheirCopyAndNewImagesAreZero)
+{
+    constexpr unsigned s_iWidth = 4096; // pages of 128 rows: 512 KiB, mapped apart
+    {
+        ImageStore cOld;
+        cOld.Create(s_iWidth, 256, 1, Image::e8integer, true, PixelDescriptor::eRGBA);
+        for (int iRow = 0; iRow < 256; ++iRow)
+            PaintRow(cOld, iRow, 7);
+        ASSERT_TRUE(cOld.NewVersion());
+        PaintRow(cOld, 5, 9);
+        PaintRow(cOld, 200, 9);
+    }
+    ImageStore cImage;
+    cImage.Create(s_iWidth, 256, 1, Image::e8integer, true, PixelDescriptor::eRGBA);
+    ASSERT_TRUE(cImage.NewVersion());
+    PaintRow(cImage, 3, 1);
+    PaintRow(cImage, 130, 2);
+    for (int iVersion = 0; iVersion < 2; ++iVersion)
+    {
+        SCOPED_TRACE(iVersion == 0 ? "painted" : "before");
+        for (int iRow : {0, 5, 127, 128, 200, 255})
+            for (int iX : {0, 1000, int(s_iWidth) - 1})
+                EXPECT_EQ(Pixel(cImage, iX, iRow), 0) << iX << ", " << iRow;
+        EXPECT_EQ(Pixel(cImage, 10, 3), iVersion == 0 ? 1 : 0);
+        EXPECT_EQ(Pixel(cImage, 10, 130), iVersion == 0 ? 2 : 0);
+        ASSERT_EQ(cImage.PrevVersion(), iVersion == 0);
+    }
+}

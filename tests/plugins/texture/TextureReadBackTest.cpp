@@ -152,6 +152,45 @@ TEST(TextureReadBack, ARectangleReadsOnlyItsRegion)
     EXPECT_TRUE(cRecorder.transfers.empty());
 }
 
+// A target that already has the read-back's layout keeps its memory: each band goes straight
+// into its rows, the pixels around a rectangle stay as they were, and a tiled target is read
+// in runs of rows that lie together in its memory.
+TEST(TextureReadBack, ATargetOfTheLayoutIsReadInPlace)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    PatternTexture cTexture(256);
+    const test::Pixels<uint8_t> cPattern = cTexture.Expected();
+    struct Case
+    {
+        bool m_bTiled;
+        std::vector<std::pair<int, int>> m_aBands;
+    };
+    for (const Case &cCase : {Case{false, {{48, 128}, {176, 22}}}, Case{true, {{48, 80}, {128, 48}, {176, 22}}}})
+    {
+        SCOPED_TRACE(cCase.m_bTiled ? "tiled" : "untiled");
+        auto pRead = test::NewImage(1, 1, 4, 0);
+        pRead->Create(256, 256, 4, Image::e8integer, cCase.m_bTiled, PixelDescriptor::eRGBA);
+        const unsigned char aFill[4] = {9, 9, 9, 9};
+        pRead->fillTile(pRead->getBounds(), aFill, nullptr);
+        const void *pBlock = pRead->Data(-1, true);
+        test::GLCallRecorder cRecorder;
+        cRecorder.hooks.bandDivisor = 16;
+        const ImgTile cArea(32, 48, 100, 150);
+        cTexture.m_pTexture->CopyTo(pRead.get(), cCase.m_bTiled, &cArea, PixelDescriptor::eRGBA);
+
+        EXPECT_EQ(ReadBands(cRecorder, 32, 100), cCase.m_aBands);
+        for (const GLTransfer &cRead : cRecorder.Calls(GLTransfer::ReadPixels))
+            EXPECT_EQ(cRead.data, static_cast<const unsigned char *>(pRead->Data(cRead.y, true)) + cRead.x * 4);
+        EXPECT_EQ(pRead->Data(-1, true), pBlock);
+        test::Pixels<uint8_t> cExpected{256, 256, 4, std::vector<uint8_t>(size_t(256) * 256 * 4, 9)};
+        for (int y = 48; y < 198; ++y)
+            for (int x = 32; x < 132; ++x)
+                for (int c = 0; c < 4; ++c)
+                    cExpected.at(x, y, c) = cPattern.at(x, y, c);
+        EXPECT_TRUE(test::PixelsMatch(PixelsOfImage(*pRead), cExpected));
+    }
+}
+
 // A texture that keeps its image beside the OpenGL texture: a rectangle of the image's bounds
 // reads the whole texture.
 TEST(TextureReadBack, TheImageBoundsReadTheWholeTexture)
@@ -181,6 +220,9 @@ TEST(TextureReadBack, EveryPathRestoresTheFramebufferAndPackAlignment)
     QOpenGLFunctions_4_5_Compatibility &cGL = test::ViewGL();
     PatternTexture cLarge(256);
     PatternTexture cSmall(64);
+    // Three channels go through the pixel buffer (narrowed from the four OpenGL delivers);
+    // four-channel targets take the texels straight and map no buffer.
+    PatternTexture cNarrowed(256, 3);
     struct Case
     {
         const char *m_pPath;
@@ -193,7 +235,8 @@ TEST(TextureReadBack, EveryPathRestoresTheFramebufferAndPackAlignment)
     const Case aCases[] = {
         {"pixel buffers", &cLarge, false, std::nullopt, false, 0},
         {"small texture", &cSmall, false, std::nullopt, false, 1},
-        {"mapping fails", &cLarge, true, std::nullopt, false, 1},
+        {"narrowed through pixel buffers", &cNarrowed, false, std::nullopt, false, 0},
+        {"mapping fails", &cNarrowed, true, std::nullopt, false, 1},
         {"framebuffer incomplete", &cLarge, false, GL_FRAMEBUFFER_UNSUPPORTED, false, 1},
         {"rectangle outside", &cLarge, false, std::nullopt, true, 0},
     };
