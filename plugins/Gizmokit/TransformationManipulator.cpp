@@ -19,15 +19,6 @@ namespace kalvex {
 namespace {
 
 constexpr float s_fManipulatorPi = 3.14159265358979f;
-/// Handle length over the camera distance.
-constexpr float s_fScreenShare = 0.05f;
-/// How near (normalised device units) a pick must come to a handle end, or to a ring.
-constexpr float s_fHandleReach = 0.04f;
-constexpr float s_fRingReach = 0.03f;
-/// The view ring's radius over the axis rings'.
-constexpr float s_fViewRingScale = 1.2f;
-/// Radians of free rotation per cursor fraction.
-constexpr float s_fTurnRate = -5.0f;
 /// The uniform scale stops where the factor would reach 0.01.
 constexpr float s_fLeastUniformDrag = -0.99f;
 /// An axis scale keeps each component at least this share of its value at the pick.
@@ -102,7 +93,7 @@ void TransformationManipulator::UpdateHandles()
     if (const Camera *pCamera = ActiveCamera())
     {
         const float fDistance = (CameraEye(*pCamera) - T->TransformToWorld(Vector(), 1.0f)).Length();
-        m_fHandleLength = s_fScreenShare * fDistance / m_fReferenceScale;
+        m_fHandleLength = s_fManipulatorScreenShare * fDistance / m_fReferenceScale;
     }
     if (m_iMode == mTranslate)
     {
@@ -199,27 +190,27 @@ void TransformationManipulator::PickRings(float, float, float fX, float fY)
     const float dX = RingDistance(fX, fY, m_vCentre, cAxes[0], r);
     const float dY = RingDistance(fX, fY, m_vCentre, cAxes[1], r);
     const float dZ = RingDistance(fX, fY, m_vCentre, cAxes[2], r);
-    const float dV = RingDistance(fX, fY, m_vCentre, -pCamera->Forward(), s_fViewRingScale * r);
+    const float dV = RingDistance(fX, fY, m_vCentre, -pCamera->Forward(), s_fManipulatorViewRingScale * r);
     // Strict comparisons: of two rings equally near, the later in the order X, Y, Z, view wins.
-    if (dX < s_fRingReach && dX < dY && dX < dZ && dX < dV)
+    if (dX < s_fManipulatorRingReach && dX < dY && dX < dZ && dX < dV)
     {
         m_iActiveHandle = hX;
         m_vPlaneNormal = cAxes[0];
         m_vStartVector = cAxes[1];
     }
-    else if (dY < s_fRingReach && dY < dZ && dY < dV)
+    else if (dY < s_fManipulatorRingReach && dY < dZ && dY < dV)
     {
         m_iActiveHandle = hY;
         m_vPlaneNormal = cAxes[1];
         m_vStartVector = cAxes[2];
     }
-    else if (dZ < s_fRingReach && dZ < dV)
+    else if (dZ < s_fManipulatorRingReach && dZ < dV)
     {
         m_iActiveHandle = hZ;
         m_vPlaneNormal = cAxes[2];
         m_vStartVector = cAxes[0];
     }
-    else if (dV < s_fRingReach)
+    else if (dV < s_fManipulatorRingReach)
     {
         m_iActiveHandle = hViewRing;
         m_vPlaneNormal = -pCamera->Forward();
@@ -237,7 +228,7 @@ void TransformationManipulator::PickHandles(float u, float v)
     const Vector cCursor(u, v, 0.0f);
     const Vector C = pCamera->Project(m_vCentre);
     const Vector aEnds[3] = {pCamera->Project(m_aEnds[0]), pCamera->Project(m_aEnds[1]), pCamera->Project(m_aEnds[2])};
-    auto Near = [&](const Vector &p) { return Vector(p.x - u, p.y - v, 0.0f).Length2D() < s_fHandleReach; };
+    auto Near = [&](const Vector &p) { return Vector(p.x - u, p.y - v, 0.0f).Length2D() < s_fManipulatorHandleReach; };
     m_iActiveHandle = hNone;
     // A later hit replaces an earlier one: centre, then X, Y and Z.
     if (Near(C))
@@ -294,8 +285,8 @@ void TransformationManipulator::Drag(float fX, float fY, float fDX, float fDY)
     case mRotate:
         if (m_iActiveHandle == hCentre)
         {
-            T->AddRotation(T->TransformToLocal(pCamera->Up(), 0.0f), s_fTurnRate * fDX);
-            T->AddRotation(T->TransformToLocal(pCamera->Right(), 0.0f), s_fTurnRate * fDY);
+            T->AddRotation(T->TransformToLocal(pCamera->Up(), 0.0f), s_fManipulatorTurnRate * fDX);
+            T->AddRotation(T->TransformToLocal(pCamera->Right(), 0.0f), s_fManipulatorTurnRate * fDY);
         }
         else if (bAxis)
         {

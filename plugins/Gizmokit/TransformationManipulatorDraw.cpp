@@ -36,18 +36,6 @@ void LoadCameraMatrices(ManipulatorGL &cGL, const Camera &cCamera)
     cGL.glLoadIdentity();
 }
 
-void Lines(ManipulatorGL &cGL, const Vector &cFrom, const Vector *pTo)
-{
-    cGL.glColor4fv(Color::black);
-    cGL.glBegin(GL_LINES);
-    for (int i = 0; i < 3; ++i)
-    {
-        cGL.glVertex3f(cFrom.x, cFrom.y, cFrom.z);
-        cGL.glVertex3f(pTo[i].x, pTo[i].y, pTo[i].z);
-    }
-    cGL.glEnd();
-}
-
 } // namespace
 
 void TransformationManipulator::Draw(bool bOnlyIfGeometry)
@@ -89,7 +77,7 @@ void TransformationManipulator::DrawHandles(Camera &cCamera)
     LoadCameraMatrices(cGL, cCamera);
     cGL.glEnable(GL_LIGHTING);
     cGL.glEnable(GL_CULL_FACE);
-    Lines(cGL, m_vCentre, m_aEnds);
+    DrawManipulatorAxes(m_vCentre, m_aEnds);
     const Vector e[3] = {m_aEnds[0] - m_vCentre, m_aEnds[1] - m_vCentre, m_aEnds[2] - m_vCentre};
     if (m_iMode == mTranslate)
     {
@@ -127,14 +115,6 @@ void TransformationManipulator::DrawRings(Camera &cCamera)
     cGL.glLoadIdentity();
     const Vector aPoints[4] = {cCamera.Project(m_vCentre), cCamera.Project(m_aEnds[0]), cCamera.Project(m_aEnds[1]),
                                cCamera.Project(m_aEnds[2])};
-    cGL.glColor4fv(Color::black);
-    cGL.glBegin(GL_LINES);
-    for (int i = 1; i < 4; ++i)
-    {
-        cGL.glVertex2f(aPoints[0].x, aPoints[0].y);
-        cGL.glVertex2f(aPoints[i].x, aPoints[i].y);
-    }
-    cGL.glEnd();
     DrawManipulatorMarks(aPoints);
     cGL.glDisable(GL_LIGHTING);
 }

@@ -24,15 +24,6 @@ namespace kalvex {
 namespace {
 
 constexpr float s_fManipulatorPi = 3.14159265358979f;
-/// How near (normalised device units) a press must come to a handle end or a ring.
-constexpr float s_fManipulatorHandleReach = 0.04f;
-constexpr float s_fManipulatorRingReach = 0.03f;
-/// The view ring's radius over the axis rings'.
-constexpr float s_fManipulatorViewRingScale = 1.2f;
-/// Handle length over the camera distance.
-constexpr float s_fManipulatorScreenShare = 0.05f;
-/// Radians of free rotation per normalised cursor unit.
-constexpr float s_fManipulatorTurnRate = -5.0f;
 
 /// The manipulator as the event handler drives it: the viewport tool of its drag.
 class ManipulatorTool final : public Manipulator, public GUI::Function

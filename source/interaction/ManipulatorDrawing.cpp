@@ -28,18 +28,6 @@ using GizmoGL = QOpenGLFunctions_4_5_Compatibility;
 
 const Color s_aGizmoAxisColours[3] = {Color::red, Color::green, Color::blue};
 
-void GizmoLines(GizmoGL &cGL, const Vector &cFrom, const Vector *pTo, int iCount)
-{
-    cGL.glColor4fv(Color::black);
-    cGL.glBegin(GL_LINES);
-    for (int i = 0; i < iCount; ++i)
-    {
-        cGL.glVertex3f(cFrom.x, cFrom.y, cFrom.z);
-        cGL.glVertex3f(pTo[i].x, pTo[i].y, pTo[i].z);
-    }
-    cGL.glEnd();
-}
-
 } // namespace
 
 void Manipulator::Draw(bool bGeometryOnly)
@@ -78,7 +66,7 @@ void Manipulator::Draw(bool bGeometryOnly)
     const Vector aEnds[3] = {m_vHandleX, m_vHandleY, m_vHandleZ};
     if (m_eMode == mPosition || m_eMode == mPivot)
     {
-        GizmoLines(cGL, m_vCentre, aEnds, 3);
+        DrawManipulatorAxes(m_vCentre, aEnds);
         DrawManipulatorSphere(m_vCentre, 0.05f * ((aEnds[0] - m_vCentre) + (aEnds[1] - m_vCentre) + (aEnds[2] - m_vCentre)).Length(),
                               Color::white);
         for (int i = 0; i < 3; ++i)
@@ -90,7 +78,7 @@ void Manipulator::Draw(bool bGeometryOnly)
     }
     else if (m_eMode == mScale)
     {
-        GizmoLines(cGL, m_vCentre, aEnds, 3);
+        DrawManipulatorAxes(m_vCentre, aEnds);
         const Vector e[3] = {aEnds[0] - m_vCentre, aEnds[1] - m_vCentre, aEnds[2] - m_vCentre};
         const float F = (e[0].Length() + e[1].Length() + e[2].Length()) * 0.0333333f;
         const Vector a = e[0].Normalized() * F, b = e[1].Normalized() * F, c = e[2].Normalized() * F;
@@ -115,14 +103,6 @@ void Manipulator::Draw(bool bGeometryOnly)
         cGL.glLoadIdentity();
         cGL.glMatrixMode(GL_MODELVIEW);
         cGL.glLoadIdentity();
-        cGL.glColor4fv(Color::black);
-        cGL.glBegin(GL_LINES);
-        for (int i = 1; i < 4; ++i)
-        {
-            cGL.glVertex2f(aPoints[0].x, aPoints[0].y);
-            cGL.glVertex2f(aPoints[i].x, aPoints[i].y);
-        }
-        cGL.glEnd();
         DrawManipulatorMarks(aPoints);
         cGL.glDisable(GL_LIGHTING);
     }

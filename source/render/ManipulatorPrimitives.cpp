@@ -224,6 +224,19 @@ void DrawManipulatorBox(const Vector &cCentre, const Vector &a, const Vector &b,
     cSink.Enable(GL_CULL_FACE, false);
 }
 
+void DrawManipulatorAxes(const Vector &cCentre, const Vector aEnds[3])
+{
+    PrimitiveSink cSink;
+    cSink.Colour(Color::black);
+    cSink.Begin(GL_LINES);
+    for (int i = 0; i < 3; ++i)
+    {
+        cSink.Vertex(cCentre);
+        cSink.Vertex(aEnds[i]);
+    }
+    cSink.End();
+}
+
 void DrawManipulatorRing(const Vector &cCentre, const Vector &cAxis, float fRadius, const Color &cColour)
 {
     Vector e1, e2;
@@ -269,6 +282,14 @@ void DrawManipulatorMarks(const Vector aPoints[4])
 {
     static const Color s_aMarkColours[4] = {Color::white, Color::red, Color::green, Color::blue};
     PrimitiveSink cSink;
+    cSink.Colour(Color::black);
+    cSink.Begin(GL_LINES);
+    for (int i = 1; i < 4; ++i)
+    {
+        cSink.Vertex(Vector(aPoints[0].x, aPoints[0].y, 0.0f));
+        cSink.Vertex(Vector(aPoints[i].x, aPoints[i].y, 0.0f));
+    }
+    cSink.End();
     for (int iPoint = 0; iPoint < 4; ++iPoint)
     {
         const ManipulatorMark &cMark = s_aManipulatorMarks[iPoint];

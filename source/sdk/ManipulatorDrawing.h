@@ -15,6 +15,19 @@ namespace detail {
 class FixedFunctionStateScope;
 }
 
+/// \name The sizes every manipulator shares
+/// @{
+/// Handle length over the distance from the camera to the object.
+inline constexpr float s_fManipulatorScreenShare = 0.05f;
+/// How near (normalised device units) a pick must come to a handle end, or to a ring.
+inline constexpr float s_fManipulatorHandleReach = 0.04f;
+inline constexpr float s_fManipulatorRingReach = 0.03f;
+/// The view ring's radius over the axis rings'.
+inline constexpr float s_fManipulatorViewRingScale = 1.2f;
+/// Radians of free rotation per cursor fraction (the view's width or height).
+inline constexpr float s_fManipulatorTurnRate = -5.0f;
+/// @}
+
 /// Saves the OpenGL state that a manipulator's drawing changes (every attribute group, both
 /// matrices and the matrix mode) and puts it back when it goes, so that the frames after it
 /// are drawn as before. Does nothing without a current context.
@@ -58,6 +71,8 @@ void DrawManipulatorSphere(const Vector &cCentre, float fRadius, const Color &cC
 void DrawManipulatorCone(const Vector &cBase, const Vector &cApex, float fRadius, const Color &cColour);
 /// Six quads with corners centre ± a ± b ± c.
 void DrawManipulatorBox(const Vector &cCentre, const Vector &a, const Vector &b, const Vector &c, const Color &cColour);
+/// Black lines from the centre to the three handle ends.
+void DrawManipulatorAxes(const Vector &cCentre, const Vector aEnds[3]);
 /// A line strip through 41 points of the circle about the axis (the last equals the first).
 void DrawManipulatorRing(const Vector &cCentre, const Vector &cAxis, float fRadius, const Color &cColour);
 /// @}
@@ -68,10 +83,10 @@ void DrawManipulatorRing(const Vector &cCentre, const Vector &cAxis, float fRadi
 /// a black material. Leaves the model-view matrix the identity.
 void SetManipulatorLighting();
 
-/// The flat marks of the screen overlay, in normalised device coordinates around the
-/// projected points: a white zigzag at the centre (aPoints[0]) and the red X, green Y and
-/// blue Z at the projected handle ends (aPoints[1] to aPoints[3]). Draws with the matrices as
-/// they are (the caller loads identities).
+/// The flat overlay of the rings, in normalised device coordinates: black lines from the
+/// projected centre (aPoints[0]) to the projected handle ends (aPoints[1] to aPoints[3]), a
+/// white zigzag at the centre and the red X, green Y and blue Z at the ends. Draws with the
+/// matrices as they are (the caller loads identities).
 void DrawManipulatorMarks(const Vector aPoints[4]);
 
 /// What the drawing functions above emit, for checks without a display. While a recorder is

@@ -176,17 +176,34 @@ TEST(ManipulatorDrawing, ShapesEmitTheirPrimitivesFacingOutwardsAndLeaveCullingO
         EXPECT_NEAR((a.front() - a.back()).Length(), 0.0f, 1e-5f) << "the strip closes";
     }
     {
-        // The overlay marks: 4 + 2 + 2 + 3 segments, each within the glyph box around its point.
+        Recording r;
+        const Vector aEnds[3] = {cCentre + Vector(1, 0, 0), cCentre + Vector(0, 1, 0), cCentre + Vector(0, 0, 1)};
+        DrawManipulatorAxes(cCentre, aEnds);
+        ASSERT_EQ(r.m_aPrimitives.size(), 1u);
+        EXPECT_EQ(r.m_aPrimitives[0].m_iMode, unsigned(GL_LINES));
+        EXPECT_EQ(r.m_aPrimitives[0].m_aVertices, (std::vector<Vector>{cCentre, aEnds[0], cCentre, aEnds[1], cCentre, aEnds[2]}));
+    }
+    {
+        // The overlay: three black lines from the centre to the ends, then the marks of
+        // 4 + 2 + 2 + 3 segments, each within the glyph box around its point.
         Recording r;
         const Vector aPoints[4] = {Vector(0, 0, 0.5f), Vector(0.5f, 0, 0.2f), Vector(0, 0.5f, 0), Vector(-0.5f, -0.5f, 0)};
         DrawManipulatorMarks(aPoints);
-        ASSERT_EQ(r.m_aPrimitives.size(), 4u);
+        ASSERT_EQ(r.m_aPrimitives.size(), 5u);
+        EXPECT_EQ(r.m_aPrimitives[0].m_iMode, unsigned(GL_LINES));
+        ASSERT_EQ(r.m_aPrimitives[0].m_aVertices.size(), 6u);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(r.m_aPrimitives[0].m_aVertices[size_t(2 * i)], Vector(0, 0, 0));
+            EXPECT_EQ(r.m_aPrimitives[0].m_aVertices[size_t(2 * i + 1)], Vector(aPoints[i + 1].x, aPoints[i + 1].y, 0));
+        }
         const size_t aSegments[4] = {4, 2, 2, 3};
         for (int i = 0; i < 4; ++i)
         {
-            EXPECT_EQ(r.m_aPrimitives[size_t(i)].m_iMode, unsigned(GL_LINES));
-            EXPECT_EQ(r.m_aPrimitives[size_t(i)].m_aVertices.size(), 2 * aSegments[i]);
-            for (const Vector &p : r.m_aPrimitives[size_t(i)].m_aVertices)
+            const Recording::Primitive &c = r.m_aPrimitives[size_t(i) + 1];
+            EXPECT_EQ(c.m_iMode, unsigned(GL_LINES));
+            EXPECT_EQ(c.m_aVertices.size(), 2 * aSegments[i]);
+            for (const Vector &p : c.m_aVertices)
             {
                 EXPECT_LE(std::fabs(p.x - aPoints[i].x), 0.01f + 1e-6f);
                 EXPECT_LE(std::fabs(p.y - aPoints[i].y), 0.02f + 1e-6f);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The move, rotate and scale tools as a user tries them in the program: a box is imported,
-# each tool drags from the handles' centre in the middle of the view, and one undo follows
-# the move. The view is saved before and after each step; the moved, turned and scaled views
+# Translate drags from the handles' centre in the middle of the view, Rotate turns freely
+# from a press on the box away from the rings, and Scale drags the turned box from the
+# centre; one undo follows the move. The view is saved before and after each step; the moved, turned and scaled views
 # must differ from the first, and the undone one must equal it. The pictures stay in the
 # output folder.
 #   GizmoSession.sh <kalvex> <mesh.obj> <output folder>
@@ -16,7 +17,7 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export HOME="$home"
 
-# A drag from the middle of the view: press, 20 moves, release.
+# A drag: press, 20 moves, release.
 drag() {
     local x0="$1" y0="$2" x1="$3" y1="$4"
     echo "inputbutton 1 0 0 1 $x0 $y0 0 1"
@@ -33,9 +34,8 @@ drag() {
     echo 'undo'
     echo 'savescreenshot "undone.png"'
     echo 'brush "Rotate"'
-    drag 0.5 0.5 0.58 0.5
+    drag 0.35 0.6 0.45 0.6
     echo 'savescreenshot "rotate.png"'
-    echo 'undo'
     echo 'brush "Scale"'
     drag 0.5 0.5 0.6 0.5
     echo 'savescreenshot "scale.png"'
