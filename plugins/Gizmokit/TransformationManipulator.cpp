@@ -177,12 +177,12 @@ void TransformationManipulator::Pick()
     if (m_iActiveHandle != hNone || !pCamera)
         return;
     if (m_iMode == mRotate)
-        PickRings(u, v, fX, fY);
+        PickRings(fX, fY);
     else
         PickHandles(u, v);
 }
 
-void TransformationManipulator::PickRings(float, float, float fX, float fY)
+void TransformationManipulator::PickRings(float fX, float fY)
 {
     const Camera *pCamera = ActiveCamera();
     const Vector cAxes[3] = {m_aEnds[0] - m_vCentre, m_aEnds[1] - m_vCentre, m_aEnds[2] - m_vCentre};

@@ -92,7 +92,7 @@ public:
 
 private:
     static Camera *ActiveCamera();
-    void PickRings(float u, float v, float fX, float fY);
+    void PickRings(float fX, float fY);
     void PickHandles(float u, float v);
     void DragScale(float m);
     void DrawHandles(Camera &cCamera);

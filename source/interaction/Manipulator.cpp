@@ -178,7 +178,7 @@ float Manipulator::RingAngle(float fX, float fY, float fPrevious) const
     Vector cHit;
     if (!IntersectLinePlane(cEye, cFar, m_vRingAxis, m_fRingPlane, cHit))
         return fPrevious;
-    // Neither has a ray that meets the plane at the centre.
+    // Nor has a ray that meets the plane at the centre.
     const Vector h = cHit - m_vCentre;
     if (h.LengthSquare() == 0.0f || !std::isfinite(h.LengthSquare()))
         return fPrevious;

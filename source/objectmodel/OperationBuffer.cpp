@@ -35,6 +35,7 @@ bool MakesOperations(const ClassDesc *pClass)
     const std::unique_ptr<Node> pProbe(pClass->CreateInstances(1));
     return dynamic_cast<kalvex::Operation *>(pProbe.get()) != nullptr;
 }
+
 // Joined byte, kind and length: the smallest record.
 constexpr int32_t s_iSmallestRecord = 9;
 
