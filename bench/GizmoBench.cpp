@@ -63,7 +63,7 @@ BENCHMARK_CAPTURE(HandlesDraw, Translate, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HandlesDraw, Rotate, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HandlesDraw, Scale, 2)->Unit(benchmark::kMillisecond);
 
-/// A flat grid of n × n quads: (n + 1)² vertices, normals along +z tilted a little.
+/// A flat grid of n × n quads: (n + 1)² vertices.
 test::PlainMesh Grid(unsigned n)
 {
     test::PlainMesh m;
@@ -73,8 +73,8 @@ test::PlainMesh Grid(unsigned n)
     for (unsigned y = 0; y < n; ++y)
         for (unsigned x = 0; x < n; ++x)
         {
-            const int v = int(y * (n + 1) + x);
-            m.m_aFaces.push_back({v, v + 1, v + int(n) + 2, v + int(n) + 1});
+            const unsigned v = y * (n + 1) + x;
+            m.m_aFaces.push_back({v, v + 1, v + n + 2, v + n + 1});
         }
     return m;
 }
