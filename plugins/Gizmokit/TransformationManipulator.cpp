@@ -18,7 +18,6 @@
 namespace kalvex {
 namespace {
 
-constexpr float s_fManipulatorPi = 3.14159265358979f;
 /// The uniform scale stops where the factor would reach 0.01.
 constexpr float s_fLeastUniformDrag = -0.99f;
 /// An axis scale keeps each component at least this share of its value at the pick.
@@ -127,17 +126,7 @@ float TransformationManipulator::RingDistance(float fX, float fY, const Vector &
     const Camera *pCamera = ActiveCamera();
     if (!pCamera)
         return 2.0f;
-    const float u = DeviceU(fX), v = DeviceV(fY);
-    Vector e1, e2;
-    PerpendicularBasis(cAxis, e1, e2);
-    float fMinimum = 2.0f;
-    for (int i = 0; i <= 80; i += 2)
-    {
-        const float fTheta = float(i) * s_fManipulatorPi / 40.0f;
-        const Vector p = pCamera->Project(cCentre + (e1 * std::sin(fTheta) + e2 * std::cos(fTheta)) * fRadius);
-        fMinimum = std::min(fMinimum, Vector(p.x - u, p.y - v, 0.0f).Length2D());
-    }
-    return fMinimum;
+    return RingScreenDistance(*pCamera, cCentre, cAxis, fRadius, DeviceU(fX), DeviceV(fY));
 }
 
 float TransformationManipulator::AngleAt(float fX, float fY) const

@@ -23,8 +23,6 @@
 namespace kalvex {
 namespace {
 
-constexpr float s_fManipulatorPi = 3.14159265358979f;
-
 /// The manipulator as the event handler drives it: the viewport tool of its drag.
 class ManipulatorTool final : public Manipulator, public GUI::Function
 {
@@ -155,16 +153,7 @@ float Manipulator::RingDistance(const Vector &cAxis, float fRadius, float fNdcX,
     const Camera *pCamera = ManipulatorCamera();
     if (!pCamera)
         return 2.0f;
-    Vector u, w;
-    PerpendicularBasis(cAxis, u, w);
-    float fNearest = 2.0f;
-    for (int k = 0; k <= 80; k += 2)
-    {
-        const float fTheta = float(k) * s_fManipulatorPi / 40.0f;
-        const Vector cP = pCamera->Project(m_vCentre + (u * std::sin(fTheta) + w * std::cos(fTheta)) * fRadius);
-        fNearest = std::min(fNearest, Vector(cP.x - fNdcX, cP.y - fNdcY, 0.0f).Length2D());
-    }
-    return fNearest;
+    return RingScreenDistance(*pCamera, m_vCentre, cAxis, fRadius, fNdcX, fNdcY);
 }
 
 float Manipulator::RingAngle(float fX, float fY, float fPrevious) const

@@ -2,11 +2,14 @@
 // recorder while one is installed) and the geometry that places its rings.
 #include "ManipulatorDrawing.h"
 
+#include "Camera.h"
+
 #include "render/CurrentGLFunctions.h"
 #include "render/FixedFunctionStateScope.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvex {
@@ -87,12 +90,6 @@ private:
     ManipulatorDrawingRecorder *m_pRecorder;
 };
 
-/// The point at angle θ on the circle about the basis.
-Vector RingPoint(const Vector &cCentre, const Vector &e1, const Vector &e2, float fRadius, float fTheta)
-{
-    return cCentre + (e1 * std::sin(fTheta) + e2 * std::cos(fTheta)) * fRadius;
-}
-
 struct ManipulatorMark
 {
     float m_aSegments[4][4]; // up to four segments: x0, y0, x1, y1
@@ -133,6 +130,24 @@ void PerpendicularBasis(const Vector &cAxis, Vector &outFirst, Vector &outSecond
     e1.MakeOrthogonal(n);
     outFirst = e1.Normalized();
     outSecond = (outFirst & n).Normalized();
+}
+
+Vector RingPoint(const Vector &cCentre, const Vector &cFirst, const Vector &cSecond, float fRadius, float fTheta)
+{
+    return cCentre + (cFirst * std::sin(fTheta) + cSecond * std::cos(fTheta)) * fRadius;
+}
+
+float RingScreenDistance(const Camera &cCamera, const Vector &cCentre, const Vector &cAxis, float fRadius, float u, float v)
+{
+    Vector e1, e2;
+    PerpendicularBasis(cAxis, e1, e2);
+    float fNearest = 2.0f;
+    for (int i = 0; i <= 80; i += 2)
+    {
+        const Vector p = cCamera.Project(RingPoint(cCentre, e1, e2, fRadius, float(i) * s_fPrimitivePi / 40.0f));
+        fNearest = std::min(fNearest, Vector(p.x - u, p.y - v, 0.0f).Length2D());
+    }
+    return fNearest;
 }
 
 Vector SpherePoint(float fA, float fB)

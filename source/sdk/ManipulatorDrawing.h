@@ -11,6 +11,8 @@
 
 namespace kalvex {
 
+class Camera;
+
 namespace detail {
 class FixedFunctionStateScope;
 }
@@ -49,6 +51,15 @@ private:
 /// starts from the normalised axis n with two components exchanged and one negated (chosen
 /// by the largest components), so that it is never parallel to n.
 void PerpendicularBasis(const Vector &cAxis, Vector &outFirst, Vector &outSecond);
+
+/// The point of the ring about the axis (radius r around the centre) at angle θ:
+/// centre + (first sin θ + second cos θ) r with the `PerpendicularBasis` of the axis.
+Vector RingPoint(const Vector &cCentre, const Vector &cFirst, const Vector &cSecond, float fRadius, float fTheta);
+
+/// The smallest screen distance (normalised device units, depth ignored) from (u, v) to the
+/// 41 points of the ring that `DrawManipulatorRing` draws, as the camera projects them;
+/// 2 when every point is farther.
+float RingScreenDistance(const Camera &cCamera, const Vector &cCentre, const Vector &cAxis, float fRadius, float u, float v);
 
 /// The unit-sphere point (cos α, sin α sin β, sin α cos β), α = aπ/20 and β = bπ/20.
 Vector SpherePoint(float fA, float fB);
