@@ -379,6 +379,8 @@ public:
     float CursorDY() const { return m_fCursorDY; }
     /// Stores the normalised cursor position and its change from the one before.
     void SetNormalizedCursor(float fX, float fY);
+    /// The normalised cursor in pixels of the 3D view (y downwards); (0, 0) without a view.
+    QPoint CursorPosition() const override;
 
     // State the other parts of the controller read and write.
     kalvex::PickerLS &CursorHits() override { return m_cPicker; }

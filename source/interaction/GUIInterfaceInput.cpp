@@ -12,6 +12,7 @@
 #include "app/Kalvex.h"
 #include "render/CameraView.h"
 #include "render/SceneView.h"
+#include "render/SceneViewPresence.h"
 #include "app/ProgressState.h"
 #include "foundation/StartupSwitches.h"
 
@@ -256,6 +257,14 @@ void Interface::SetNormalizedCursor(float fX, float fY)
     m_fCursorDY = fY - m_fCursorY;
     m_fCursorX = fX;
     m_fCursorY = fY;
+}
+
+QPoint Interface::CursorPosition() const
+{
+    const QSize cView = kalvex::detail::SceneViewWidgetSize();
+    if (!cView.isValid())
+        return QPoint();
+    return QPoint(qRound(m_fCursorX * float(cView.width())), qRound(m_fCursorY * float(cView.height())));
 }
 
 void Interface::FocusMainWindow(Qt::FocusReason eReason)

@@ -2,6 +2,7 @@
 // the move, scale, rotate and pivot drags, and the undo step of a finished drag. Its OpenGL
 // drawing is in ManipulatorDrawing.cpp.
 #include "Manipulator.h"
+#include "ManipulatorDrawing.h"
 
 #include "Camera.h"
 #include "Kernel.h"
@@ -21,17 +22,6 @@
 
 namespace kalvex {
 namespace {
-
-constexpr float s_fManipulatorPi = 3.14159265358979f;
-/// How near (normalised device units) a press must come to a handle end or a ring.
-constexpr float s_fManipulatorHandleReach = 0.04f;
-constexpr float s_fManipulatorRingReach = 0.03f;
-/// The view ring's radius over the axis rings'.
-constexpr float s_fManipulatorViewRingScale = 1.2f;
-/// Handle length over the camera distance.
-constexpr float s_fManipulatorScreenShare = 0.05f;
-/// Radians of free rotation per normalised cursor unit.
-constexpr float s_fManipulatorTurnRate = -5.0f;
 
 /// The manipulator as the event handler drives it: the viewport tool of its drag.
 class ManipulatorTool final : public Manipulator, public GUI::Function
@@ -158,42 +148,12 @@ void Manipulator::Recentre()
     pTarget->SetPosition(pTarget->Position() + (m_vCentre - cPivotWorld));
 }
 
-namespace detail {
-
-/// Two unit vectors perpendicular to the axis and to each other; the circle of a ring runs
-/// through centre + (u sin θ + w cos θ) r.
-void ManipulatorRingBasis(const Vector &cAxis, Vector &outU, Vector &outW)
-{
-    const Vector n = cAxis.Normalized();
-    Vector u;
-    if (std::fabs(n.x) > std::fabs(n.z) && std::fabs(n.z) < std::fabs(n.y))
-        u = Vector(-n.y, n.x, n.z);
-    else if (std::fabs(n.x) < std::fabs(n.y))
-        u = Vector(n.x, -n.z, n.y);
-    else
-        u = Vector(n.z, n.y, -n.x);
-    u.MakeOrthogonal(cAxis);
-    outU = u.Normalized();
-    outW = (outU & cAxis).Normalized();
-}
-
-} // namespace detail
-
 float Manipulator::RingDistance(const Vector &cAxis, float fRadius, float fNdcX, float fNdcY) const
 {
     const Camera *pCamera = ManipulatorCamera();
     if (!pCamera)
         return 2.0f;
-    Vector u, w;
-    detail::ManipulatorRingBasis(cAxis, u, w);
-    float fNearest = 2.0f;
-    for (int k = 0; k <= 80; k += 2)
-    {
-        const float fTheta = float(k) * s_fManipulatorPi / 40.0f;
-        const Vector cP = pCamera->Project(m_vCentre + (u * std::sin(fTheta) + w * std::cos(fTheta)) * fRadius);
-        fNearest = std::min(fNearest, Vector(cP.x - fNdcX, cP.y - fNdcY, 0.0f).Length2D());
-    }
-    return fNearest;
+    return RingScreenDistance(*pCamera, m_vCentre, cAxis, fRadius, fNdcX, fNdcY);
 }
 
 float Manipulator::RingAngle(float fX, float fY, float fPrevious) const
@@ -203,14 +163,12 @@ float Manipulator::RingAngle(float fX, float fY, float fPrevious) const
         return fPrevious;
     const Vector cEye = pCamera->Position();
     const Vector cFar = pCamera->UnProject(Vector(2.0f * fX - 1.0f, 1.0f - 2.0f * fY, 1.0f));
-    const Vector cRay = cFar - cEye;
-    const float fDenominator = m_vRingAxis | cRay;
-    const float fT = (m_fRingPlane - (cEye | m_vRingAxis)) / fDenominator;
-    // A ray parallel to the ring's plane, or one meeting it at the centre, has no angle:
-    // the ring keeps the one it had.
-    if (fDenominator == 0.0f || !std::isfinite(fT))
+    // A ray parallel to the ring's plane has no angle: the ring keeps the one it had.
+    Vector cHit;
+    if (!IntersectLinePlane(cEye, cFar, m_vRingAxis, m_fRingPlane, cHit))
         return fPrevious;
-    const Vector h = cEye + cRay * fT - m_vCentre;
+    // Nor has a ray that meets the plane at the centre.
+    const Vector h = cHit - m_vCentre;
     if (h.LengthSquare() == 0.0f || !std::isfinite(h.LengthSquare()))
         return fPrevious;
     const float fCos = std::clamp(h.Normalized() | m_vRingReference.Normalized(), -1.0f, 1.0f);

@@ -1,5 +1,6 @@
 #include "interaction/StrokeEnvironment.h"
 
+#include "BrushOperation.h"
 #include "Camera.h"
 #include "Image.h"
 #include "Kernel.h"
@@ -204,7 +205,12 @@ bool StrokeEnvironment::ShowBrushPage(kalvex::Node *pBrush)
     const QList<PropertiesDialog *> &aDialogs = PropertiesDialog::OpenDialogs();
     if (aDialogs.isEmpty())
         return false;
-    aDialogs.front()->ShowType(QStringLiteral("Brush"), pBrush);
+    // A tool that edits another node than itself shows that node's settings.
+    kalvex::Node *pShown = pBrush;
+    if (kalvex::BrushOperation *pActive = kalvex::Kernel()->m_pActiveBrush.Value())
+        if (kalvex::Node *pHolder = pActive->AttributeHolderNode(); pHolder && pHolder != static_cast<kalvex::Node *>(pActive))
+            pShown = pHolder;
+    aDialogs.front()->ShowType(QStringLiteral("Brush"), pShown);
     return true;
 }
 

@@ -22,6 +22,20 @@ namespace kalvex {
 namespace {
 
 constexpr uint64_t s_iFirstRecord = 4;
+
+/// Whether the registered class makes operations, whose records can be replayed. A brush
+/// class (an operation whose descriptor names `Node` as its parent) is asked through an
+/// instance.
+bool MakesOperations(const ClassDesc *pClass)
+{
+    if (!pClass)
+        return false;
+    if (pClass->IsDerivedFrom(kalvex::Operation::StaticClass()))
+        return true;
+    const std::unique_ptr<Node> pProbe(pClass->CreateInstances(1));
+    return dynamic_cast<kalvex::Operation *>(pProbe.get()) != nullptr;
+}
+
 // Joined byte, kind and length: the smallest record.
 constexpr int32_t s_iSmallestRecord = 9;
 
@@ -206,7 +220,7 @@ Node *OperationBuffer::Pop(bool &outJoined)
             QString sClassName;
             *this >> sClassName;
             const ClassDesc *pClass = ClassDesc::ByName(sClassName);
-            if (pClass && pClass->IsDerivedFrom(kalvex::Operation::StaticClass()))
+            if (MakesOperations(pClass))
                 if (Node *pNode = pClass->CreateInstances(1))
                 {
                     pResult = pNode;
@@ -269,7 +283,7 @@ QList<OperationBuffer::RecordHeader> OperationBuffer::TopStepHeaders()
             {
                 *this >> cHeader.m_sClassName;
                 const ClassDesc *pClass = ClassDesc::ByName(cHeader.m_sClassName);
-                cHeader.m_bCreatable = pClass && pClass->IsDerivedFrom(kalvex::Operation::StaticClass());
+                cHeader.m_bCreatable = MakesOperations(pClass);
             }
             aHeaders.append(cHeader);
             if (!cHeader.m_bJoined)

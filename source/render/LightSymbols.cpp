@@ -5,6 +5,7 @@
 
 #include "Camera.h"
 #include "Kernel.h"
+#include "ManipulatorDrawing.h"
 #include "Scene.h"
 #include "Transformation.h"
 #include "render/CurrentGLFunctions.h"
@@ -96,13 +97,6 @@ void DrawArrows(QOpenGLFunctions_4_5_Compatibility &cGL, const Matrix &cPlacemen
         }
     }
     cGL.glEnd();
-}
-
-Vector SpherePoint(float fI, float fJ)
-{
-    const float fTheta = fI * s_fPi / float(s_iSphereRings);
-    const float fPhi = fJ * s_fPi / float(s_iSphereRings);
-    return Vector(std::cos(fTheta), std::sin(fTheta) * std::sin(fPhi), std::sin(fTheta) * std::cos(fPhi));
 }
 
 void DrawSphere(QOpenGLFunctions_4_5_Compatibility &cGL, const Matrix &cPlacement, float fRadius)

@@ -53,9 +53,14 @@ void PropertiesDialog::SetTarget(kalvex::Node *pNode)
 void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
 {
     m_sKind = sKind;
-    // The brush kind shows the brush of the active tool.
+    // The brush kind shows the node the active tool names for its settings (the brush
+    // itself unless the tool edits another node), or the brush when it names none.
     if (!pNode && IsBrushKind(sKind))
-        pNode = kalvex::Kernel()->m_pActiveBrush.Value();
+        if (kalvex::BrushOperation *pBrush = kalvex::Kernel()->m_pActiveBrush.Value())
+        {
+            kalvex::Node *pHolder = pBrush->AttributeHolderNode();
+            pNode = pHolder ? pHolder : pBrush;
+        }
     if (pNode)
         m_pTarget = pNode;
     Refresh();
