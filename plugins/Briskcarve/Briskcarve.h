@@ -12,7 +12,7 @@
 #include "FaceEnumerator.h"
 #include "HWVector.h"
 #include "MeshUnlocker.h"
-#include "PatchWalkMarks.h"
+#include "PatchWalkState.h"
 #include "Store.h"
 #include "Vector.h"
 #include "VertexEnumerator.h"
@@ -394,8 +394,8 @@ public:
     PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
     /// One scratch per worker thread, kept from dab to dab.
     std::vector<std::unique_ptr<PatchScratch>> m_aScratch;
-    /// The walk's marks on the patch level, kept from dab to dab.
-    PatchWalkMarks m_cWalkMarks;
+    /// The walk's marks on the patch level and its lists, kept from dab to dab.
+    PatchWalkState m_cWalk;
     /// Every patch goes through the dab step's run-time form instead of the table (a
     /// reference for tests and measurements).
     bool m_bRuntimeKernels = false;

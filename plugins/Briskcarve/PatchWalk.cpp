@@ -38,19 +38,6 @@ namespace kalvex {
 
 namespace {
 
-/// What one patch leaves for the serial step after the walk: its box, and where its
-/// notices lie in the list of the thread that processed it.
-struct PatchOutput
-{
-    HWVector m_vBoxMin;
-    HWVector m_vBoxMax;
-    int m_iThread = 0;
-    uint32_t m_iFirstNotice = 0;
-    uint32_t m_iNoticeCount = 0;
-    bool m_bDone = false;
-    Error *m_pError = nullptr;
-};
-
 /// Colours above this many share one group after the others.
 constexpr unsigned s_iColourLimit = 64;
 /// Dabs over fewer patch vertices than this run on the calling thread.
@@ -89,7 +76,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         m_aScratch[size_t(t)]->Prepare(k, bDeltas);
         m_aScratch[size_t(t)]->ClearNotices();
     }
-    PatchWalkMarks &cMarks = m_cWalkMarks;
+    PatchWalkMarks &cMarks = m_cWalk.m_cMarks;
     cMarks.Begin(m_pPatchLevel->FaceCount(), bColoured ? m_pPatchLevel->VertexCount() : 0u);
 
     // 1. Discovery, and 2. the records of a patch as soon as it joins, while its vertices are
@@ -112,10 +99,12 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         }
         return false;
     };
-    std::vector<unsigned> aList;
+    std::vector<unsigned> &aList = m_cWalk.m_aList;
+    aList.clear();
     {
         // The queue of patches met, in the order met; the walk reads it from iNext on.
-        std::vector<unsigned> aQueue{iStartPatch};
+        std::vector<unsigned> &aQueue = m_cWalk.m_aQueue;
+        aQueue.assign(1, iStartPatch);
         cMarks.FirstVisit(iStartPatch);
         for (size_t iNext = 0; iNext < aQueue.size(); ++iNext)
         {
@@ -146,13 +135,14 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     // level (patches that share a vertex share one of those). A patch that finds every colour
     // taken joins the last group. Dabs that run on one thread keep the list as it is.
     // aOrder is the order of work; aSlots holds each patch's four corner slots.
-    std::vector<unsigned> aOrder;
-    std::vector<uint32_t> aSlots;
+    std::vector<unsigned> &aOrder = m_cWalk.m_aOrder;
+    std::vector<uint32_t> &aSlots = m_cWalk.m_aSlots;
     if (!bColoured)
         aOrder = aList;
     else
     {
-        std::vector<uint8_t> aColourOf(aList.size());
+        std::vector<uint8_t> &aColourOf = m_cWalk.m_aColourOf;
+        aColourOf.resize(aList.size());
         std::vector<size_t> aCount(s_iColourLimit + 1, 0);
         for (size_t i = 0; i < aList.size(); ++i)
         {
@@ -185,7 +175,8 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
 
     // 4. The patches in the order of work. Each starts its box from the dab's box as it was
     // before the walk; boxes only grow, so their union is the same in any grouping.
-    std::vector<PatchOutput> aOutputs(aOrder.size());
+    std::vector<PatchOutput> &aOutputs = m_cWalk.m_aOutputs;
+    aOutputs.assign(aOrder.size(), PatchOutput{});
     std::atomic<bool> bFailed{false};
     auto RunPatch = [&](size_t i, int iThread) {
         PatchOutput &cOutput = aOutputs[i];
@@ -229,7 +220,8 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         // for a corner a degenerate patch repeats. A patch's task names its corners as
         // "inout", so it starts only after every earlier task that names one of them has ended.
         const size_t iSlots = cMarks.CornerCount();
-        std::vector<char> aDependencies(iSlots + 3 * aOrder.size());
+        std::vector<char> &aDependencies = m_cWalk.m_aDependencies;
+        aDependencies.resize(iSlots + 3 * aOrder.size());
         // Named only in the depend clauses, which g++ does not count as a use.
         [[maybe_unused]] char *d = aDependencies.data();
         for (size_t i = 0; i < aOrder.size(); ++i)

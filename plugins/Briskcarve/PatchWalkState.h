@@ -1,13 +1,17 @@
 #pragma once
-// The marks a dab's patch walk keeps on the faces and corner vertices of the patch level:
-// which patches it met, and per corner the colours taken by the listed patches around it
-// and the corner's slot in the dab's order of work.
+// What a dab's patch walk keeps from dab to dab: its marks on the faces and corner vertices
+// of the patch level (which patches it met, and per corner the colours taken by the listed
+// patches around it and the corner's slot in the dab's order of work), and its lists.
+
+#include "HWVector.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace kalvex {
+
+class Error;
 
 /// Marks over one patch level, kept from dab to dab so that a dab pays for the patches it
 /// meets, not for the size of the level: an entry counts only while its stamp is the dab's,
@@ -71,6 +75,37 @@ private:
     std::vector<Corner> m_aCorners;
     uint32_t m_iStamp = 0;
     uint32_t m_iCornerCount = 0;
+};
+
+} // namespace kalvex
+
+namespace kalvex {
+
+/// What one patch leaves for the serial step after the walk: its box, and where its
+/// notices lie in the list of the thread that processed it.
+struct PatchOutput
+{
+    HWVector m_vBoxMin;
+    HWVector m_vBoxMax;
+    int m_iThread = 0;
+    uint32_t m_iFirstNotice = 0;
+    uint32_t m_iNoticeCount = 0;
+    bool m_bDone = false;
+    Error *m_pError = nullptr;
+};
+
+/// The walk's marks and lists. The lists keep their storage from dab to dab, so a dab over
+/// many patches does not map, fault in and give back fresh pages for them each time.
+struct PatchWalkState
+{
+    PatchWalkMarks m_cMarks;
+    std::vector<unsigned> m_aQueue;       ///< patches met, in the order met
+    std::vector<unsigned> m_aList;        ///< patches that joined, in list order
+    std::vector<unsigned> m_aOrder;       ///< the order of work
+    std::vector<uint8_t> m_aColourOf;     ///< colour of each listed patch
+    std::vector<uint32_t> m_aSlots;       ///< four corner slots per patch of the order of work
+    std::vector<char> m_aDependencies;    ///< the objects the tasks name as their dependencies
+    std::vector<PatchOutput> m_aOutputs;  ///< one per patch of the order of work
 };
 
 } // namespace kalvex
