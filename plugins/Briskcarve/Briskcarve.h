@@ -12,6 +12,7 @@
 #include "FaceEnumerator.h"
 #include "HWVector.h"
 #include "MeshUnlocker.h"
+#include "PatchWalkState.h"
 #include "Store.h"
 #include "Vector.h"
 #include "VertexEnumerator.h"
@@ -377,8 +378,11 @@ public:
     void PatchNormals(unsigned iFace, PatchScratch &cScratch);
     /// The per-patch renderer notices of an affected patch, into the scratch.
     void PatchRendererNotices(unsigned iFace, PatchScratch &cScratch);
-    /// Widens the dab's box by the patch's and tells the renderers what the patch owes.
-    void ApplyPatchOutputs(const PatchScratch &cScratch);
+    /// Widens the dab's box by the patch's, tells the renderers what the patch owes and
+    /// forgets the scratch's notices.
+    void ApplyPatchOutputs(PatchScratch &cScratch);
+    /// Tells every renderer of the iCount notices from iFirst on, in their order.
+    void NotifyRenderers(const Store<DirtyNormal> &aNotices, uint32_t iFirst, uint32_t iCount);
     /// `NeighbourAverage` with the running sum in the scratch, for worker threads.
     Vector NeighbourAverage(unsigned iVertex, unsigned iFace, PatchScratch &cScratch);
     /// Smoothing reads positions (not layer offsets).
@@ -390,6 +394,8 @@ public:
     PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
     /// One scratch per worker thread, kept from dab to dab.
     std::vector<std::unique_ptr<PatchScratch>> m_aScratch;
+    /// The walk's marks on the patch level and its lists, kept from dab to dab.
+    PatchWalkState m_cWalk;
     /// Every patch goes through the dab step's run-time form instead of the table (a
     /// reference for tests and measurements).
     bool m_bRuntimeKernels = false;

@@ -1,7 +1,7 @@
 #pragma once
 // What one thread needs to process patches of a dab: the patch grids, the cells the corner
-// correction replaced, and the outputs of the patch last processed (its box and the renderer
-// notices it owes), which the dab applies in patch order.
+// correction replaced, and the outputs of its patches (boxes and the renderer notices they
+// owe), which the dab applies in patch order.
 
 #include "AdjacentVertexEnumerator.h"
 #include "Briskcarve.h"
@@ -29,12 +29,19 @@ public:
     /// Sizes the grids for grid level k; the deltas grid only when asked for. A grid that
     /// cannot be allocated raises the shared out-of-memory error before anything changes.
     void Prepare(int k, bool bDeltas);
-    /// Starts a patch: the box starts from the dab's box, no notices are owed.
+    /// Starts a patch: the box starts from the dab's box; the patch's notices follow those
+    /// already owed, from `m_iFirstNotice` on.
     void BeginPatch(const HWVector &vBoxMin, const HWVector &vBoxMax)
     {
         m_vBoxMin = vBoxMin;
         m_vBoxMax = vBoxMax;
+        m_iFirstNotice = m_aNotices.ItemCount();
+    }
+    /// Forgets every notice (their storage is kept).
+    void ClearNotices()
+    {
         m_aNotices.SetItemCount(0);
+        m_iFirstNotice = 0;
     }
 
     /// Adds a neighbour's value to the running sum of `Briskcarve::NeighbourAverage`.
@@ -51,10 +58,13 @@ public:
     HWVector m_aSavedValues[8];
     int m_iSavedCount = 0;
 
-    /// Outputs of the patch: box corners and the (face, vertex) notices in the order they arose.
+    /// Outputs of the patch: box corners and the (face, vertex) notices in the order they
+    /// arose. The notices of every patch this thread processed in the dab stay in the list,
+    /// the last patch's from `m_iFirstNotice` on, so that no patch allocates for them.
     HWVector m_vBoxMin;
     HWVector m_vBoxMax;
     Store<DirtyNormal> m_aNotices;
+    uint32_t m_iFirstNotice = 0;
 
     /// The running neighbour sum: the brush whose values it adds, whether it adds layer
     /// offsets, the sum and the count.

@@ -330,14 +330,20 @@ bool Briskcarve::ProcessPatch(unsigned iFace, unsigned iIndex, PatchScratch &c)
     return bAffected;
 }
 
-void Briskcarve::ApplyPatchOutputs(const PatchScratch &c)
+void Briskcarve::ApplyPatchOutputs(PatchScratch &c)
 {
     m_pDab[2] = m_pDab[2].Minimum(c.m_vBoxMin);
     m_pDab[3] = m_pDab[3].Maximum(c.m_vBoxMax);
+    NotifyRenderers(c.m_aNotices, c.m_iFirstNotice, c.m_aNotices.ItemCount() - c.m_iFirstNotice);
+    c.ClearNotices();
+}
+
+void Briskcarve::NotifyRenderers(const Store<DirtyNormal> &aNotices, uint32_t iFirst, uint32_t iCount)
+{
     const unsigned iRenderers = m_aRenderers.ItemCount();
-    for (unsigned i = 0; i < c.m_aNotices.ItemCount(); ++i)
+    for (uint32_t i = iFirst; i < iFirst + iCount; ++i)
         for (unsigned r = 0; r < iRenderers; ++r)
-            m_aRenderers[r]->OnVertexPositionChange(c.m_aNotices[i].m_iVertex, c.m_aNotices[i].m_iFace);
+            m_aRenderers[r]->OnVertexPositionChange(aNotices[i].m_iVertex, aNotices[i].m_iFace);
 }
 
 bool Briskcarve::Tester(Mesh *, unsigned iFace)
@@ -348,6 +354,7 @@ bool Briskcarve::Tester(Mesh *, unsigned iFace)
         m_aScratch.push_back(std::make_unique<PatchScratch>());
     PatchScratch &c = ThreadScratch(0);
     c.Prepare(m_iGridLevel, m_bSmooth && !SmoothReadsPositions());
+    c.ClearNotices();
     const bool bAffected = ProcessPatch(iFace, FaceKernelIndex(), c);
     ApplyPatchOutputs(c);
     return bAffected;

@@ -7,9 +7,15 @@
 //      that joined;
 //   2. the change records of every vertex of a patch are made when it joins, so in list
 //      order, and no record is made, and nothing reallocates, while the workers run;
-//   3. colouring in list order, so that no two patches of one colour share a vertex;
-//   4. the colours in order, the patches of a colour in parallel, each thread with its own
-//      grids; boxes and renderer notices are applied in list order after each colour.
+//   3. colouring in list order, so that no two patches of one colour share a vertex; the
+//      order of work is the colours in order, each colour's patches in list order;
+//   4. the patches in that order. Patches that share a vertex share a corner of the patch
+//      level (every vertex a patch reads or writes lies in the patches around its corners),
+//      so on several threads each patch waits only for the patches before it in the order
+//      that share one of its corners, and runs in the same state as on one thread. No thread
+//      waits for a whole colour, so a worker the system holds back delays only its
+//      neighbours' patches;
+//   5. boxes and renderer notices are applied in the order of work after the last patch.
 #include "Briskcarve.h"
 #include "DabMath.h"
 #include "DabStep.h"
@@ -26,23 +32,13 @@
 #include <new>
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
+#include <atomic>
 
 namespace kalvex {
 
 namespace {
 
-/// What one patch of a colour leaves for the serial step after the colour.
-struct PatchOutput
-{
-    HWVector m_vBoxMin;
-    HWVector m_vBoxMax;
-    Store<DirtyNormal> m_aNotices{"brisk carve patch notices"};
-    Error *m_pError = nullptr;
-};
-
-/// Colours above this many share one group that runs on one thread.
+/// Colours above this many share one group after the others.
 constexpr unsigned s_iColourLimit = 64;
 /// Dabs over fewer patch vertices than this run on the calling thread.
 constexpr size_t s_iParallelVertices = 1024;
@@ -76,7 +72,12 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     while (m_aScratch.size() < size_t(iThreads))
         m_aScratch.push_back(std::make_unique<PatchScratch>());
     for (int t = 0; t < iThreads; ++t)
+    {
         m_aScratch[size_t(t)]->Prepare(k, bDeltas);
+        m_aScratch[size_t(t)]->ClearNotices();
+    }
+    PatchWalkMarks &cMarks = m_cWalk.m_cMarks;
+    cMarks.Begin(m_pPatchLevel->FaceCount(), bColoured ? m_pPatchLevel->VertexCount() : 0u);
 
     // 1. Discovery, and 2. the records of a patch as soon as it joins, while its vertices are
     // fresh in the cache. A record keeps the position the vertex has now, which is what the
@@ -98,15 +99,16 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         }
         return false;
     };
-    std::vector<unsigned> aList;
+    std::vector<unsigned> &aList = m_cWalk.m_aList;
+    aList.clear();
     {
-        std::unordered_map<unsigned, bool> aSeen;
-        std::deque<unsigned> aQueue{iStartPatch};
-        aSeen[iStartPatch] = true;
-        while (!aQueue.empty())
+        // The queue of patches met, in the order met; the walk reads it from iNext on.
+        std::vector<unsigned> &aQueue = m_cWalk.m_aQueue;
+        aQueue.assign(1, iStartPatch);
+        cMarks.FirstVisit(iStartPatch);
+        for (size_t iNext = 0; iNext < aQueue.size(); ++iNext)
         {
-            const unsigned F = aQueue.front();
-            aQueue.pop_front();
+            const unsigned F = aQueue[iNext];
             if (!Reaches(F))
                 continue;
             aList.push_back(F);
@@ -119,9 +121,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             for (unsigned s = 0; s < 4; ++s)
             {
                 const unsigned r = m_pPatchLevel->QuadAdjacency(F, s);
-                if (r & Topology::s_iNoNeighbour)
-                    continue;
-                if (aSeen.emplace(r / 4, true).second)
+                if (!(r & Topology::s_iNoNeighbour) && cMarks.FirstVisit(r / 4))
                     aQueue.push_back(r / 4);
             }
         }
@@ -133,45 +133,60 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
 
     // 3. Colours: the smallest not used by a listed patch that shares a corner of the patch
     // level (patches that share a vertex share one of those). A patch that finds every colour
-    // taken joins the last group, which runs on one thread. Dabs that run on one thread keep
-    // the list as one group.
-    std::vector<std::vector<unsigned>> aColours;
+    // taken joins the last group. Dabs that run on one thread keep the list as it is.
+    // aOrder is the order of work; aSlots holds each patch's four corner slots.
+    std::vector<unsigned> &aOrder = m_cWalk.m_aOrder;
+    std::vector<uint32_t> &aSlots = m_cWalk.m_aSlots;
     if (!bColoured)
-        aColours.push_back(aList);
+        aOrder = aList;
     else
     {
-        std::unordered_map<unsigned, uint64_t> aUsed;
-        for (const unsigned F : aList)
+        std::vector<uint8_t> &aColourOf = m_cWalk.m_aColourOf;
+        aColourOf.resize(aList.size());
+        std::vector<size_t> aCount(s_iColourLimit + 1, 0);
+        for (size_t i = 0; i < aList.size(); ++i)
         {
+            const unsigned F = aList[i];
             uint64_t iTaken = 0;
             for (unsigned c = 0; c < 4; ++c)
-                iTaken |= aUsed[m_pPatchLevel->QuadIndex(F, c)];
+                iTaken |= cMarks.CornerOf(m_pPatchLevel->QuadIndex(F, c)).m_iColours;
             unsigned iColour = 0;
             while (iColour < s_iColourLimit && (iTaken >> iColour) & 1u)
                 ++iColour;
             if (iColour < s_iColourLimit)
                 for (unsigned c = 0; c < 4; ++c)
-                    aUsed[m_pPatchLevel->QuadIndex(F, c)] |= uint64_t(1) << iColour;
-            if (aColours.size() <= iColour)
-                aColours.resize(iColour + 1);
-            aColours[iColour].push_back(F);
+                    cMarks.CornerOf(m_pPatchLevel->QuadIndex(F, c)).m_iColours |= uint64_t(1) << iColour;
+            aColourOf[i] = uint8_t(iColour);
+            ++aCount[iColour];
+        }
+        std::vector<size_t> aFirst(s_iColourLimit + 2, 0);
+        for (unsigned c = 0; c <= s_iColourLimit; ++c)
+            aFirst[c + 1] = aFirst[c] + aCount[c];
+        aOrder.resize(aList.size());
+        aSlots.resize(4 * aList.size());
+        for (size_t i = 0; i < aList.size(); ++i)
+        {
+            const size_t o = aFirst[aColourOf[i]]++;
+            aOrder[o] = aList[i];
+            for (unsigned c = 0; c < 4; ++c)
+                aSlots[4 * o + c] = cMarks.CornerOf(m_pPatchLevel->QuadIndex(aList[i], c)).m_iSlot;
         }
     }
 
-    // 4. The colours in order; outputs applied in list order after each colour. One team of
-    // threads serves the whole dab; it runs the same patches in the same groups as one thread.
-    std::vector<size_t> aFirst(aColours.size() + 1, 0);
-    for (size_t c = 0; c < aColours.size(); ++c)
-        aFirst[c + 1] = aFirst[c] + aColours[c].size();
-    std::vector<PatchOutput> aOutputs(aList.size());
-    Error *pFirstError = nullptr;
-
-    auto RunPatch = [&](size_t iColour, size_t i, int iThread) {
+    // 4. The patches in the order of work. Each starts its box from the dab's box as it was
+    // before the walk; boxes only grow, so their union is the same in any grouping.
+    std::vector<PatchOutput> &aOutputs = m_cWalk.m_aOutputs;
+    aOutputs.assign(aOrder.size(), PatchOutput{});
+    std::atomic<bool> bFailed{false};
+    auto RunPatch = [&](size_t i, int iThread) {
+        PatchOutput &cOutput = aOutputs[i];
+        // After a failure the dab is abandoned: the patches not yet begun are skipped.
+        if (bFailed.load(std::memory_order_relaxed))
+            return;
         PatchScratch &c = ThreadScratch(iThread);
-        PatchOutput &cOutput = aOutputs[aFirst[iColour] + i];
         try
         {
-            ProcessPatch(aColours[iColour][i], iIndex, c);
+            ProcessPatch(aOrder[i], iIndex, c);
         }
         catch (Error *pError)
         {
@@ -181,79 +196,77 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         {
             cOutput.m_pError = &Error::s_cBadAlloc;
         }
+        if (cOutput.m_pError)
+            bFailed.store(true, std::memory_order_relaxed);
         cOutput.m_vBoxMin = c.m_vBoxMin;
         cOutput.m_vBoxMax = c.m_vBoxMax;
-        cOutput.m_aNotices = c.m_aNotices;
-    };
-    auto ApplyColour = [&](size_t iColour) {
-        const unsigned iRenderers = m_aRenderers.ItemCount();
-        for (size_t i = aFirst[iColour]; i < aFirst[iColour + 1]; ++i)
-        {
-            PatchOutput &cOutput = aOutputs[i];
-            if (cOutput.m_pError)
-            {
-                if (pFirstError)
-                    cOutput.m_pError->Discard();
-                else
-                    pFirstError = cOutput.m_pError;
-                continue;
-            }
-            m_pDab[2] = m_pDab[2].Minimum(cOutput.m_vBoxMin);
-            m_pDab[3] = m_pDab[3].Maximum(cOutput.m_vBoxMax);
-            try
-            {
-                for (unsigned j = 0; j < cOutput.m_aNotices.ItemCount(); ++j)
-                    for (unsigned r = 0; r < iRenderers; ++r)
-                        m_aRenderers[r]->OnVertexPositionChange(cOutput.m_aNotices[j].m_iVertex, cOutput.m_aNotices[j].m_iFace);
-            }
-            catch (Error *pError)
-            {
-                if (pFirstError)
-                    pError->Discard();
-                else
-                    pFirstError = pError;
-            }
-        }
+        cOutput.m_iThread = iThread;
+        cOutput.m_iFirstNotice = c.m_iFirstNotice;
+        cOutput.m_iNoticeCount = c.m_aNotices.ItemCount() - c.m_iFirstNotice;
+        cOutput.m_bDone = true;
     };
 
     // Starting a team costs more than a small dab saves: those run on the calling thread.
-    const size_t iVertices = aList.size() * size_t(n) * size_t(n);
-    const int iTeam = iVertices < s_iParallelVertices ? 1 : int(std::min<size_t>(size_t(iThreads), aList.size()));
+    const size_t iVertices = aOrder.size() * size_t(n) * size_t(n);
+    const int iTeam = iVertices < s_iParallelVertices ? 1 : int(std::min<size_t>(size_t(iThreads), aOrder.size()));
     if (iTeam <= 1)
     {
-        for (size_t c = 0; c < aColours.size() && !pFirstError; ++c)
-        {
-            for (size_t i = 0; i < aColours[c].size(); ++i)
-                RunPatch(c, i, 0);
-            ApplyColour(c);
-        }
+        for (size_t i = 0; i < aOrder.size(); ++i)
+            RunPatch(i, 0);
     }
     else
     {
-#pragma omp parallel num_threads(iTeam)
+        // One dependency object per corner met, plus three spare ones per patch that stand in
+        // for a corner a degenerate patch repeats. A patch's task names its corners as
+        // "inout", so it starts only after every earlier task that names one of them has ended.
+        const size_t iSlots = cMarks.CornerCount();
+        std::vector<char> &aDependencies = m_cWalk.m_aDependencies;
+        aDependencies.resize(iSlots + 3 * aOrder.size());
+        // Named only in the depend clauses, which g++ does not count as a use.
+        [[maybe_unused]] char *d = aDependencies.data();
+        for (size_t i = 0; i < aOrder.size(); ++i)
         {
-            const int iThread = omp_get_thread_num();
-            for (size_t c = 0; c < aColours.size(); ++c)
-            {
-                // Every thread reads the error after the barrier that ends the last step.
-                if (pFirstError)
-                    break;
-                const int iCount = int(aColours[c].size());
-                if (c == s_iColourLimit)
-                {
+            uint32_t *pSlots = &aSlots[4 * i];
+            for (unsigned c = 1; c < 4; ++c)
+                for (unsigned e = 0; e < c; ++e)
+                    if (pSlots[c] == pSlots[e])
+                        pSlots[c] = uint32_t(iSlots + 3 * i + c - 1);
+        }
+#pragma omp parallel num_threads(iTeam)
 #pragma omp single
-                    for (int i = 0; i < iCount; ++i)
-                        RunPatch(c, size_t(i), iThread);
-                }
-                else
-                {
-#pragma omp for schedule(dynamic, 1)
-                    for (int i = 0; i < iCount; ++i)
-                        RunPatch(c, size_t(i), iThread);
-                }
-#pragma omp single
-                ApplyColour(c);
-            }
+        for (size_t i = 0; i < aOrder.size(); ++i)
+        {
+            const uint32_t *pSlots = &aSlots[4 * i];
+#pragma omp task default(shared) firstprivate(i) \
+    depend(inout : d[pSlots[0]], d[pSlots[1]], d[pSlots[2]], d[pSlots[3]])
+            RunPatch(i, omp_get_thread_num());
+        }
+    }
+
+    // 5. Boxes, notices and the first error, in the order of work; the patches that ran
+    // before a failure still report what they moved.
+    Error *pFirstError = nullptr;
+    auto Keep = [&pFirstError](Error *pError) {
+        if (pFirstError)
+            pError->Discard();
+        else
+            pFirstError = pError;
+    };
+    for (const PatchOutput &cOutput : aOutputs)
+    {
+        if (cOutput.m_pError)
+            Keep(cOutput.m_pError);
+        if (!cOutput.m_bDone || cOutput.m_pError)
+            continue;
+        m_pDab[2] = m_pDab[2].Minimum(cOutput.m_vBoxMin);
+        m_pDab[3] = m_pDab[3].Maximum(cOutput.m_vBoxMax);
+        try
+        {
+            NotifyRenderers(ThreadScratch(cOutput.m_iThread).m_aNotices, cOutput.m_iFirstNotice, cOutput.m_iNoticeCount);
+        }
+        catch (Error *pError)
+        {
+            Keep(pError);
         }
     }
     if (pFirstError)

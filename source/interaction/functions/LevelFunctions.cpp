@@ -58,10 +58,12 @@ void FinishLevelChange(Interface &cInterface, bool bLevelsChanged, bool bSceneIn
 }
 
 /// Shows the level of the active geometry and the visible faces of the scene; the level text
-/// gets the suffix form when one is given.
-void ReportLevel(Interface &cInterface, kalvex::XScene &cScene, int iType, const QString &sSuffixForm)
+/// gets the suffix form when one is given. With bRepick the pick under the cursor is made
+/// again first.
+void ReportLevel(Interface &cInterface, kalvex::XScene &cScene, int iType, const QString &sSuffixForm, bool bRepick = true)
 {
-    RepeatCursorPick(cInterface);
+    if (bRepick)
+        RepeatCursorPick(cInterface);
     auto *pActive = dynamic_cast<kalvex::XGeometry *>(cInterface.ActiveGeometry());
     const XSubdivisionLevel *pLevel = pActive ? pActive->GetActiveLevel() : nullptr;
     if (pLevel)
@@ -98,7 +100,11 @@ void SubdivideFaces(Interface &cInterface, kalvex::XScene &cScene)
     FinishLevelChange(cInterface, bChanged, true);
     pActive = dynamic_cast<kalvex::XGeometry *>(cInterface.ActiveGeometry());
     const bool bGrew = pActive && pActive->GetHighestLevel() && pActive->GetHighestLevel()->Index() > iHighestBefore;
-    ReportLevel(cInterface, cScene, 0, bGrew ? Text("%1 (new)", "HUD. %1 = Level X") : QString());
+    // No pick under the cursor here: a pick draws the whole scene into the picker's buffer,
+    // several times the cost of making the level, and nothing needs one until the pointer
+    // moves or a stroke starts, which pick for themselves. Subdividing removes no level, so
+    // the last pick's mesh and face stay valid until then.
+    ReportLevel(cInterface, cScene, 0, bGrew ? Text("%1 (new)", "HUD. %1 = Level X") : QString(), false);
 }
 
 void StepLevels(Interface &cInterface, kalvex::XScene &cScene, int iDirection)

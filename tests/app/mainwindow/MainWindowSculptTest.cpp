@@ -362,4 +362,33 @@ TEST_F(MainWindowSculpt, ToolAtStartAndHotkeysAfterATrayClick)
     EXPECT_TRUE(pStatistics->text().contains(QStringLiteral("Active: 1, Highest: 1"))) << pStatistics->text().toStdString();
 }
 
+// "Subdivide faces" leaves the pick under the cursor to the next pointer move: that move
+// finds the new level, and a face of it.
+TEST_F(MainWindowSculpt, APointerMoveAfterSubdividingPicksTheNewLevel)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->show();
+    QApplication::processEvents();
+    SceneView *pView = m_pWindow->View3D();
+    GUI::Interface *pInterface = m_pWindow->Interface();
+    ASSERT_NE(pView, nullptr);
+    Scene::LoadData cData(true, -1, 0);
+    pInterface->LoadFiles(cData, WriteTorus(TemporaryFolder()), GUI::Interface::ImportKind::File);
+    auto *pGeometry = dynamic_cast<XGeometry *>(pInterface->ActiveGeometry());
+    ASSERT_NE(pGeometry, nullptr);
+    const QPoint cOnSurface(pView->width() / 2 + 40, pView->height() / 2);
+    SendMouse(pView, QEvent::MouseMove, cOnSurface, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(pInterface->MeshUnderCursor(), pGeometry->GetActiveLevel());
+
+    pInterface->ExecuteFunction(QStringLiteral("Subdivide faces"));
+    XSubdivisionLevel *pNew = pGeometry->GetActiveLevel();
+    ASSERT_NE(pNew, nullptr);
+    ASSERT_EQ(pNew->Index(), 1u);
+    SendMouse(pView, QEvent::MouseMove, cOnSurface + QPoint(1, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(pInterface->MeshUnderCursor(), pNew);
+    EXPECT_GE(pInterface->FaceUnderCursor(), 0);
+    EXPECT_LT(unsigned(pInterface->FaceUnderCursor()), pNew->FaceCount());
+}
+
 } // namespace kalvex::test
