@@ -365,8 +365,9 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                         sRead = pUnpacked->isValid() ? EntryInside(pUnpacked->path(), sEntry) : QString();
                         if (sRead.isEmpty() || !cArchive.ExtractAll(pUnpacked->path()) || !QFileInfo(sRead).isFile())
                         {
+                            const QString sWhy = cArchive.Failure();
                             cArchive.Close();
-                            CriticalBox(FilesTr("Error opening file"));
+                            CriticalBox(FilesTr("Error opening file") + (sWhy.isEmpty() ? QString() : QStringLiteral("\n") + sWhy));
                             ClearHeldButtons();
                             bEndCommand = true;
                             break;
