@@ -62,6 +62,28 @@ bool CurrentEntryName(unzFile pReader, QByteArray &outName)
     return true;
 }
 
+/// Calls fVisit with every entry's information and name, in archive order; false when one
+/// cannot be read or fVisit answers false.
+template <typename Visit>
+bool EveryEntry(unzFile pReader, Visit fVisit)
+{
+    if (unzGoToFirstFile(pReader) != UNZ_OK)
+        return false;
+    for (;;)
+    {
+        unz_file_info cInfo;
+        QByteArray aName;
+        if (unzGetCurrentFileInfo(pReader, &cInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            !CurrentEntryName(pReader, aName) || !fVisit(cInfo, aName))
+            return false;
+        const int iNext = unzGoToNextFile(pReader);
+        if (iNext == UNZ_END_OF_LIST_OF_FILE)
+            return true;
+        if (iNext != UNZ_OK)
+            return false;
+    }
+}
+
 /// A zip archive without entries: nothing but the end record, with its comment.
 bool IsEmptyArchive(const QString &sPath)
 {
@@ -383,44 +405,20 @@ bool ArchiveFile::EntriesStayInside()
         return false;
     if (m_bEmptyArchive)
         return true;
-    unzFile pReader = Reader(m_pUnzip);
-    if (unzGoToFirstFile(pReader) != UNZ_OK)
-        return false;
-    for (;;)
-    {
-        unz_file_info cInfo;
-        QByteArray aName;
-        if (unzGetCurrentFileInfo(pReader, &cInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            !CurrentEntryName(pReader, aName))
-            return false;
+    return EveryEntry(Reader(m_pUnzip), [](const unz_file_info &cInfo, const QByteArray &aName) {
         // Unix file types travel in the upper half of the external attributes.
         constexpr uLong iTypeMask = 0170000;
         constexpr uLong iLinkType = 0120000;
-        if (!IsContainedName(aName) || ((cInfo.external_fa >> 16) & iTypeMask) == iLinkType)
-            return false;
-        const int iNext = unzGoToNextFile(pReader);
-        if (iNext == UNZ_END_OF_LIST_OF_FILE)
-            return true;
-        if (iNext != UNZ_OK)
-            return false;
-    }
+        return IsContainedName(aName) && ((cInfo.external_fa >> 16) & iTypeMask) != iLinkType;
+    });
 }
 
 bool ArchiveFile::CheckExpansion(const QString &sFolder)
 {
-    unzFile pReader = Reader(m_pUnzip);
-    if (unzGoToFirstFile(pReader) != UNZ_OK)
-        return false;
     // The reader never delivers more than an entry's recorded size, so the recorded sizes
     // bound what extraction writes before any of it is written.
     uint64_t iTotal = 0;
-    for (;;)
-    {
-        unz_file_info cInfo;
-        QByteArray aName;
-        if (unzGetCurrentFileInfo(pReader, &cInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            !CurrentEntryName(pReader, aName))
-            return false;
+    const bool bRead = EveryEntry(Reader(m_pUnzip), [&](const unz_file_info &cInfo, const QByteArray &aName) {
         const uint64_t iExpanded = cInfo.uncompressed_size;
         if (iExpanded > s_iRatioCheckedBytes && iExpanded / s_iMostExpansionRatio > cInfo.compressed_size)
         {
@@ -431,12 +429,10 @@ bool ArchiveFile::CheckExpansion(const QString &sFolder)
             return false;
         }
         iTotal += iExpanded;
-        const int iNext = unzGoToNextFile(pReader);
-        if (iNext == UNZ_END_OF_LIST_OF_FILE)
-            break;
-        if (iNext != UNZ_OK)
-            return false;
-    }
+        return true;
+    });
+    if (!bRead)
+        return false;
     const QStorageInfo cStorage(sFolder);
     const uint64_t iFree = cStorage.isValid() ? uint64_t(std::max<qint64>(cStorage.bytesAvailable(), 0)) : s_iMostExpandedBytes;
     const uint64_t iLimit = std::min(s_iMostExpandedBytes, iFree > s_iFreeSpaceMargin ? iFree - s_iFreeSpaceMargin : 0);
