@@ -212,8 +212,8 @@ bool ImageStore::LoadPSDLayer(void *pFile, int iLayer, bool, bool)
     const unsigned iHeight = pMeta->header.rows;
     const unsigned iDepth = pMeta->header.depth;
     const uint16_t iMode = pMeta->header.colorMode;
-    if (!pLayer || (iDepth != 8 && iDepth != 16) || ColourPlanes(iMode) == 0 || iWidth == 0 || iHeight == 0 || iWidth > s_iLargestDocumentSide ||
-        iHeight > s_iLargestDocumentSide)
+    if (!pLayer || (iDepth != 8 && iDepth != 16) || ColourPlanes(iMode) == 0 || iWidth == 0 || iHeight == 0 ||
+        iWidth > s_iLargestDocumentSide || iHeight > s_iLargestDocumentSide)
         return false;
     // Decoded into an image of its own first, so that a failed read leaves this one as it was.
     ImageStore cLoaded;
