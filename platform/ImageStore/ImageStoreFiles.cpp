@@ -171,6 +171,9 @@ void ImageStore::Save(const QString &sFileName, bool, Material *, float, float, 
     for (int iRow = 0; iRow < iHeight; ++iRow)
         ConvertPixelRun(cPicture.scanLine(iHeight - 1 - iRow), static_cast<const Image *>(this)->Data(iRow, true), iWidth,
                         cFileLayout, &cOwn);
+    // Files hold red first; images in blue-first order swap the two on the way out.
+    if (cOwn.channels >= 3 && cOwn.order == PixelDescriptor::eBGRA)
+        cPicture = std::move(cPicture).rgbSwapped();
     // Only PNG and TIFF keep 16 bits; other writers get the 8-bit form.
     const QString sSuffix = Suffix(sFileName);
     if (!b8Bit && sSuffix != QLatin1String("png") && sSuffix != QLatin1String("tif") && sSuffix != QLatin1String("tiff"))

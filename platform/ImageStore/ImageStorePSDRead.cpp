@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -37,14 +38,89 @@ PSDFile *Handle(void *pFile)
     throw (new Error(QString(), Error::ecGeneral, "ImageStore::Load", "ImageStore", __LINE__))->Format(sMessage);
 }
 
-// Where a channel id goes among the image's four channels; −1 for masks and others.
-int TargetChannel(int16_t iId)
+// The document's colour modes.
+enum ColourMode : uint16_t
 {
-    return iId >= 0 && iId <= 2 ? iId : iId == -1 ? 3 : -1;
+    eBitmap = 0,
+    eGreyScale = 1,
+    eIndexed = 2,
+    eRGB = 3,
+    eCMYK = 4,
+    eMultichannel = 7,
+    eDuotone = 8,
+    eLab = 9
+};
+
+QString ColourModeName(uint16_t iMode)
+{
+    switch (iMode)
+    {
+    case eBitmap:
+        return QStringLiteral("bitmap");
+    case eGreyScale:
+        return QStringLiteral("grey-scale");
+    case eIndexed:
+        return QStringLiteral("indexed colour");
+    case eRGB:
+        return QStringLiteral("RGB");
+    case eCMYK:
+        return QStringLiteral("CMYK");
+    case eMultichannel:
+        return QStringLiteral("multichannel");
+    case eDuotone:
+        return QStringLiteral("duotone");
+    case eLab:
+        return QStringLiteral("Lab");
+    default:
+        return QStringLiteral("colour mode %1").arg(iMode);
+    }
 }
 
-// Copies the layer's planes into the rows of the image, clipped to the document; channels
-// without a plane read 0, alpha without a plane reads opaque.
+// The colour planes the image is made from: grey, RGB, or CMYK.
+unsigned ColourPlanes(uint16_t iMode)
+{
+    return iMode == eGreyScale ? 1 : iMode == eRGB ? 3 : iMode == eCMYK ? 4 : 0;
+}
+
+// Documents store CMYK inverted (the maximum is no ink); red is the stored cyan darkened by
+// the stored black, and so on, rounded down as other readers of untagged CMYK convert it.
+template <typename T>
+T CMYKToRGB(T iStoredColour, T iStoredBlack)
+{
+    constexpr uint64_t iMaximum = std::numeric_limits<T>::max();
+    return T(uint64_t(iStoredColour) * iStoredBlack / iMaximum);
+}
+
+// Turns the colour planes of a mode (grey; red, green, blue; cyan, magenta, yellow, black)
+// into red, green and blue, in place; the alpha plane stays. An absent plane stays absent.
+template <typename T>
+void ToRGBPlanes(uint16_t iMode, std::vector<std::vector<T>> &ioPlanes)
+{
+    if (iMode == eGreyScale)
+    {
+        ioPlanes[1] = ioPlanes[0];
+        ioPlanes[2] = ioPlanes[0];
+    }
+    else if (iMode == eCMYK && !ioPlanes[3].empty())
+    {
+        const std::vector<T> &aBlack = ioPlanes[3];
+        for (size_t c = 0; c < 3; ++c)
+            for (size_t i = 0; i < ioPlanes[c].size(); ++i)
+                ioPlanes[c][i] = CMYKToRGB(ioPlanes[c][i], aBlack[i]);
+    }
+    ioPlanes[3] = std::move(ioPlanes[4]);
+    ioPlanes.resize(4);
+}
+
+// Where a channel id goes among the planes read: colour channels 0 to 3 by id, alpha as 4;
+// −1 for masks and colour channels the mode does not have.
+int SourcePlane(int16_t iId, uint16_t iMode)
+{
+    return iId >= 0 && unsigned(iId) < ColourPlanes(iMode) ? iId : iId == -1 ? 4 : -1;
+}
+
+// Copies the layer's red, green, blue and alpha planes into the rows of the image, clipped
+// to the document; channels without a plane read 0, alpha without a plane reads opaque.
 template <typename T>
 void PlacePlanes(Image &cImage, const PSDLayerMeta &cLayer, const std::vector<std::vector<T>> &aPlanes, T iOpaque)
 {
@@ -67,22 +143,24 @@ void PlacePlanes(Image &cImage, const PSDLayerMeta &cLayer, const std::vector<st
     }
 }
 
+// Reads the layer's colour and alpha channels and gives them as red, green, blue and alpha.
 template <typename T>
-bool ReadLayerPlanes(PSDFile *pFile, unsigned iLayer, const PSDLayerMeta &cLayer, std::vector<std::vector<T>> &outPlanes)
+bool ReadLayerPlanes(PSDFile *pFile, unsigned iLayer, const PSDLayerMeta &cLayer, uint16_t iMode,
+                     std::vector<std::vector<T>> &outPlanes)
 {
-    outPlanes.assign(4, std::vector<T>());
-    if (cLayer.area <= 0)
-        return true;
-    for (size_t i = 0; i < cLayer.channels.size(); ++i)
-    {
-        const int iTarget = TargetChannel(cLayer.channels[i].id);
-        if (iTarget < 0)
-            continue;
-        std::vector<T> &aPlane = outPlanes[size_t(iTarget)];
-        aPlane.resize(size_t(cLayer.area));
-        if (!PSDReadChannelImageData(pFile, iLayer, unsigned(i), aPlane.data(), aPlane.size()))
-            return false;
-    }
+    outPlanes.assign(5, std::vector<T>());
+    if (cLayer.area > 0)
+        for (size_t i = 0; i < cLayer.channels.size(); ++i)
+        {
+            const int iTarget = SourcePlane(cLayer.channels[i].id, iMode);
+            if (iTarget < 0)
+                continue;
+            std::vector<T> &aPlane = outPlanes[size_t(iTarget)];
+            aPlane.resize(size_t(cLayer.area));
+            if (!PSDReadChannelImageData(pFile, iLayer, unsigned(i), aPlane.data(), aPlane.size()))
+                return false;
+        }
+    ToRGBPlanes(iMode, outPlanes);
     return true;
 }
 
@@ -133,8 +211,9 @@ bool ImageStore::LoadPSDLayer(void *pFile, int iLayer, bool, bool)
     const unsigned iWidth = pMeta->header.columns;
     const unsigned iHeight = pMeta->header.rows;
     const unsigned iDepth = pMeta->header.depth;
-    if (!pLayer || (iDepth != 8 && iDepth != 16) || iWidth == 0 || iHeight == 0 || iWidth > s_iLargestDocumentSide ||
-        iHeight > s_iLargestDocumentSide)
+    const uint16_t iMode = pMeta->header.colorMode;
+    if (!pLayer || (iDepth != 8 && iDepth != 16) || ColourPlanes(iMode) == 0 || iWidth == 0 || iHeight == 0 ||
+        iWidth > s_iLargestDocumentSide || iHeight > s_iLargestDocumentSide)
         return false;
     // Decoded into an image of its own first, so that a failed read leaves this one as it was.
     ImageStore cLoaded;
@@ -142,14 +221,14 @@ bool ImageStore::LoadPSDLayer(void *pFile, int iLayer, bool, bool)
     if (iDepth == 16)
     {
         std::vector<std::vector<uint16_t>> aPlanes;
-        if (!ReadLayerPlanes(pHandle, unsigned(iLayer), *pLayer, aPlanes))
+        if (!ReadLayerPlanes(pHandle, unsigned(iLayer), *pLayer, iMode, aPlanes))
             return false;
         PlacePlanes<uint16_t>(cLoaded, *pLayer, aPlanes, 0xFFFF);
     }
     else
     {
         std::vector<std::vector<uint8_t>> aPlanes;
-        if (!ReadLayerPlanes(pHandle, unsigned(iLayer), *pLayer, aPlanes))
+        if (!ReadLayerPlanes(pHandle, unsigned(iLayer), *pLayer, iMode, aPlanes))
             return false;
         PlacePlanes<uint8_t>(cLoaded, *pLayer, aPlanes, 0xFF);
     }
@@ -168,17 +247,30 @@ void ImageStore::LoadMergedPSD(const QString &sFileName)
         fCorrupt();
     if (!pMeta || PSDGetLastError(pFile.get()) != PSDErrNone)
         ThrowPSDError("Unable to load image file %1", sFileName);
-    if (pMeta->header.depth != 8)
+    // Grey-scale, RGB and CMYK documents of 8 bits, and bitmaps of 1 bit, are read; others
+    // are refused rather than shown with the wrong colours.
+    const uint16_t iMode = pMeta->header.colorMode;
+    const bool bBitmap = iMode == eBitmap;
+    const unsigned iPlanes = bBitmap ? 1 : ColourPlanes(iMode);
+    if (iPlanes == 0)
+        ThrowPSDError("Unsupported PSD file %1 (%2)", sFileName, ColourModeName(iMode));
+    if (pMeta->header.depth != (bBitmap ? 1 : 8))
         ThrowPSDError("Unsupported PSD file %1 (depth %2)", sFileName, QString::number(pMeta->header.depth));
     const unsigned iWidth = pMeta->header.columns;
     const unsigned iHeight = pMeta->header.rows;
     if (iWidth == 0 || iHeight == 0 || iWidth > s_iLargestDocumentSide || iHeight > s_iLargestDocumentSide)
         ThrowPSDError("Unable to load image file %1", sFileName);
-    const size_t iPlane = size_t(iWidth) * iHeight;
-    std::unique_ptr<uint8_t[]> pPlanes(new (std::nothrow) uint8_t[3 * iPlane]());
+    // A document with fewer channels than its mode has colours: the header's channel count
+    // (at byte 12) is wrong.
+    if (pMeta->header.channels < iPlanes)
+        ThrowPSDError("Corrupt PSD file %1 at %2", sFileName, QStringLiteral("12"));
+    // Bitmap rows hold 8 pixels a byte, the first in the high bit.
+    const unsigned iRowBytes = bBitmap ? (iWidth + 7) / 8 : iWidth;
+    const size_t iPlane = size_t(iRowBytes) * iHeight;
+    std::unique_ptr<uint8_t[]> pPlanes(new (std::nothrow) uint8_t[iPlanes * iPlane]());
     if (!pPlanes)
         Error::ThrowBadAlloc();
-    if (!PSDReadCompositeImageData(pFile.get(), iWidth, iHeight, pPlanes.get(), 3 * iPlane))
+    if (!PSDReadCompositePlanes(pFile.get(), iRowBytes, iHeight, iPlanes, pPlanes.get(), iPlanes * iPlane))
     {
         if (PSDGetLastError(pFile.get()) == PSDErrCorrupt)
             fCorrupt();
@@ -189,10 +281,29 @@ void ImageStore::LoadMergedPSD(const QString &sFileName)
     for (unsigned iY = 0; iY < iHeight; ++iY)
     {
         auto *pRow = static_cast<uint8_t *>(cLoaded.Data(int(iHeight - 1 - iY), true));
-        const size_t iStart = size_t(iY) * iWidth;
+        const uint8_t *pSource = pPlanes.get() + size_t(iY) * iRowBytes;
         for (unsigned iX = 0; iX < iWidth; ++iX)
-            for (size_t c = 0; c < 3; ++c)
-                pRow[iX * 3 + c] = pPlanes[c * iPlane + iStart + iX];
+        {
+            uint8_t *pPixel = pRow + iX * 3;
+            switch (iMode)
+            {
+            case eBitmap:
+                // A set bit is black.
+                pPixel[0] = pPixel[1] = pPixel[2] = (pSource[iX / 8] >> (7 - iX % 8) & 1) ? 0 : 255;
+                break;
+            case eGreyScale:
+                pPixel[0] = pPixel[1] = pPixel[2] = pSource[iX];
+                break;
+            case eCMYK:
+                for (size_t c = 0; c < 3; ++c)
+                    pPixel[c] = CMYKToRGB(pSource[c * iPlane + iX], pSource[3 * iPlane + iX]);
+                break;
+            default:
+                for (size_t c = 0; c < 3; ++c)
+                    pPixel[c] = pSource[c * iPlane + iX];
+                break;
+            }
+        }
     }
     Adopt(std::move(cLoaded.m_pPages), iWidth, iHeight, 3, e8integer, PixelDescriptor::eRGBA);
 }

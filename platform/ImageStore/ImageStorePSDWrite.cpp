@@ -174,12 +174,14 @@ bool ImageStore::PSDPlanes(std::vector<uint8_t> &outPlanes) const
     outPlanes.assign(iPlane * 4, 0);
     std::vector<uint8_t> aRow(iWidth * 4);
     const PixelDescriptor cRgba(4, PixelDescriptor::eUChar);
+    // Blue-first images give their first channel to the blue plane.
+    const bool bBlueFirst = cOwn.channels >= 3 && cOwn.order == PixelDescriptor::eBGRA;
     for (size_t iY = 0; iY < iHeight; ++iY)
     {
         ConvertPixelRun(aRow.data(), Data(int(iHeight - 1 - iY), true), int(iWidth), cRgba, &cOwn);
         for (size_t iX = 0; iX < iWidth; ++iX)
             for (size_t c = 0; c < 4; ++c)
-                outPlanes[c * iPlane + iY * iWidth + iX] = aRow[iX * 4 + c];
+                outPlanes[(bBlueFirst && c != 3 ? 2 - c : c) * iPlane + iY * iWidth + iX] = aRow[iX * 4 + c];
     }
     return true;
 }

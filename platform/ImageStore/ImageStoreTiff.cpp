@@ -7,6 +7,7 @@
 #include "ImagePages.h"
 
 #include "Error.h"
+#include "HalfFloat.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -18,9 +19,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -70,6 +74,79 @@ int ExactFormat(uint16_t iBits, uint16_t iSampleFormat)
     return -1;
 }
 
+// Colour divided by alpha, rounded, for a file whose alpha is associated (its colours are
+// premultiplied); a pixel without coverage keeps colour 0.
+template <typename T>
+void UnpremultiplyRow(uint8_t *pRow, uint32_t iWidth, int iChannels)
+{
+    auto *pSamples = reinterpret_cast<T *>(pRow);
+    constexpr double fMaximum = double(std::numeric_limits<T>::max());
+    for (uint32_t iX = 0; iX < iWidth; ++iX)
+    {
+        T *pPixel = pSamples + size_t(iX) * size_t(iChannels);
+        const double fAlpha = double(pPixel[iChannels - 1]);
+        for (int c = 0; c + 1 < iChannels; ++c)
+            pPixel[c] = fAlpha == 0 ? T(0) : T(std::min(fMaximum, std::floor(double(pPixel[c]) * fMaximum / fAlpha + 0.5)));
+    }
+}
+
+void UnpremultiplyFloatRow(uint8_t *pRow, uint32_t iWidth, int iChannels, bool bHalf)
+{
+    for (uint32_t iX = 0; iX < iWidth; ++iX)
+    {
+        auto fGet = [&](int c) {
+            const size_t i = size_t(iX) * size_t(iChannels) + size_t(c);
+            return bHalf ? HalfToFloat(reinterpret_cast<const uint16_t *>(pRow)[i]) : reinterpret_cast<const float *>(pRow)[i];
+        };
+        auto fSet = [&](int c, float f) {
+            const size_t i = size_t(iX) * size_t(iChannels) + size_t(c);
+            if (bHalf)
+                reinterpret_cast<uint16_t *>(pRow)[i] = FloatToHalf(f);
+            else
+                reinterpret_cast<float *>(pRow)[i] = f;
+        };
+        const float fAlpha = fGet(iChannels - 1);
+        for (int c = 0; c + 1 < iChannels; ++c)
+            fSet(c, fAlpha == 0 ? 0.0f : fGet(c) / fAlpha);
+    }
+}
+
+void UnpremultiplyRow(uint8_t *pRow, uint32_t iWidth, int iChannels, enum Image::Format eFormat)
+{
+    switch (eFormat)
+    {
+    case Image::e8integer:
+        return UnpremultiplyRow<uint8_t>(pRow, iWidth, iChannels);
+    case Image::e16integer:
+        return UnpremultiplyRow<uint16_t>(pRow, iWidth, iChannels);
+    case Image::e32integer:
+        return UnpremultiplyRow<uint32_t>(pRow, iWidth, iChannels);
+    case Image::e16float:
+    case Image::e32float:
+        return UnpremultiplyFloatRow(pRow, iWidth, iChannels, eFormat == Image::e16float);
+    default:
+        return;
+    }
+}
+
+/// The file's alpha sample: its EXTRASAMPLE kind when it declares one extra sample as
+/// associated or unassociated alpha, else 0.
+uint16_t AlphaKind(TIFF *t)
+{
+    uint16_t iCount = 0;
+    uint16_t *pTypes = nullptr;
+    if (!TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &iCount, &pTypes) || iCount != 1 || !pTypes)
+        return 0;
+    return pTypes[0] == EXTRASAMPLE_ASSOCALPHA || pTypes[0] == EXTRASAMPLE_UNASSALPHA ? pTypes[0] : 0;
+}
+
+/// Mirrors the pixels of a row of `iPixelBytes`-byte pixels.
+void MirrorRow(uint8_t *pRow, uint32_t iWidth, size_t iPixelBytes)
+{
+    for (uint32_t iLeft = 0, iRight = iWidth - 1; iLeft < iRight; ++iLeft, --iRight)
+        std::swap_ranges(pRow + iLeft * iPixelBytes, pRow + (iLeft + 1) * iPixelBytes, pRow + iRight * iPixelBytes);
+}
+
 } // namespace
 
 bool ImageStore::IsTiffFile(const QString &sFileName)
@@ -93,6 +170,7 @@ void ImageStore::LoadTiff(const QString &sFileName)
     uint16_t iSampleFormat = SAMPLEFORMAT_UINT;
     uint16_t iPlanar = PLANARCONFIG_CONTIG;
     uint16_t iPhotometric = 0xFFFF;
+    uint16_t iOrientation = ORIENTATION_TOPLEFT;
     TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &iWidth);
     TIFFGetField(t, TIFFTAG_IMAGELENGTH, &iHeight);
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &iSamples);
@@ -100,6 +178,7 @@ void ImageStore::LoadTiff(const QString &sFileName)
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &iSampleFormat);
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &iPlanar);
     TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &iPhotometric);
+    TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &iOrientation);
     if (iWidth == 0 || iHeight == 0)
         ThrowTiffError(pFunction, pText, sFileName);
 
@@ -119,26 +198,52 @@ void ImageStore::LoadTiff(const QString &sFileName)
         const uint64_t iLineBytes = uint64_t(iWidth) * (bSeparate ? iSampleBytes : iPixelBytes);
         if (TIFFScanlineSize64(t) != iLineBytes)
             ThrowTiffError(pFunction, pText, sFileName);
+        // The orientation is honoured as libtiff's RGBA decoder honours it (the other path
+        // below, and the display reader): the bottom or right origins mirror the picture,
+        // and the column-first ones are taken as their row-first counterparts.
+        const bool bMirror = iOrientation == ORIENTATION_TOPRIGHT || iOrientation == ORIENTATION_BOTRIGHT ||
+                             iOrientation == ORIENTATION_RIGHTTOP || iOrientation == ORIENTATION_RIGHTBOT;
+        const bool bBottomFirst = iOrientation == ORIENTATION_BOTRIGHT || iOrientation == ORIENTATION_BOTLEFT ||
+                                  iOrientation == ORIENTATION_RIGHTBOT || iOrientation == ORIENTATION_LEFTBOT;
         std::vector<uint8_t> aLine(iLineBytes);
         for (uint16_t iPass = 0; iPass < (bSeparate ? iSamples : 1); ++iPass)
             for (uint32_t iRow = 0; iRow < iHeight; ++iRow)
             {
-                auto *pTo = static_cast<uint8_t *>(cLoaded.Data(int(iHeight - 1 - iRow), true));
+                auto *pTo = static_cast<uint8_t *>(cLoaded.Data(int(bBottomFirst ? iRow : iHeight - 1 - iRow), true));
                 if (TIFFReadScanline(t, bSeparate ? aLine.data() : pTo, iRow, iPass) == -1)
                     ThrowTiffError(pFunction, pText, sFileName);
                 if (bSeparate)
                     for (uint32_t iX = 0; iX < iWidth; ++iX)
                         std::memcpy(pTo + iX * iPixelBytes + iPass * iSampleBytes, &aLine[iX * iSampleBytes], iSampleBytes);
             }
+        const bool bAssociated = (iSamples == 2 || iSamples == 4) && AlphaKind(t) == EXTRASAMPLE_ASSOCALPHA;
+        for (uint32_t iRow = 0; (bMirror || bAssociated) && iRow < iHeight; ++iRow)
+        {
+            auto *pRow = static_cast<uint8_t *>(cLoaded.Data(int(iRow), true));
+            if (bMirror)
+                MirrorRow(pRow, iWidth, iPixelBytes);
+            if (bAssociated)
+                UnpremultiplyRow(pRow, iWidth, iSamples, eFormat);
+        }
     }
     else
     {
+        // libtiff's RGBA decoder garbles tiled grey with alpha and drops the alpha of 16-bit
+        // grey: such files are refused rather than loaded wrong.
+        const bool bGrey = iPhotometric == PHOTOMETRIC_MINISBLACK || iPhotometric == PHOTOMETRIC_MINISWHITE;
+        if (bGrey && iSamples == 2 && AlphaKind(t) != 0)
+            ThrowTiffError(pFunction, pText, sFileName);
         // Bottom-left orientation: the raster's first row is the file's last scan line, and
         // each word holds red, green, blue and alpha at ascending addresses.
         cLoaded.Create(iWidth, iHeight, 4, e8integer, false, PixelDescriptor::eRGBA);
         auto *pRaster = static_cast<uint32_t *>(cLoaded.Data(-1, true));
         if (!pRaster || !TIFFReadRGBAImageOriented(t, iWidth, iHeight, pRaster, ORIENTATION_BOTLEFT, 1))
             ThrowTiffError(pFunction, pText, sFileName);
+        // The decoder premultiplies colour by unassociated alpha and passes associated alpha
+        // on; the store keeps colours unassociated.
+        if (AlphaKind(t) != 0)
+            for (uint32_t iRow = 0; iRow < iHeight; ++iRow)
+                UnpremultiplyRow<uint8_t>(reinterpret_cast<uint8_t *>(pRaster + size_t(iRow) * iWidth), iWidth, 4);
         if (m_bTiled)
         {
             ImageStore cTiled;

@@ -104,7 +104,8 @@ bool Kernel::ExtractArchiveFile(const QString &sArchive, const QString &sFolder)
     // folder fails the whole extraction.
     if (!cArchive.EntriesStayInside() || !cArchive.ExtractAll(sFolder))
     {
-        detail::ReportArchiveFailure(tr("Error opening file"));
+        const QString sWhy = cArchive.Failure();
+        detail::ReportArchiveFailure(tr("Error opening file") + (sWhy.isEmpty() ? QString() : QStringLiteral("\n") + sWhy));
         cArchive.Close();
         return false;
     }

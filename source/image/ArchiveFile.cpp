@@ -1,8 +1,11 @@
 #include "image/ArchiveFile.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStorageInfo>
 #include <QtCore/QTemporaryFile>
 
 #include <minizip/unzip.h>
@@ -11,8 +14,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace kalvex {
@@ -21,6 +26,18 @@ namespace {
 
 constexpr int s_iCopyBufferBytes = 4096;
 constexpr int s_iCompressionLevel = 9;
+// An archive expands to at most 4 GiB, and never closer than the margin to a full disk.
+constexpr uint64_t s_iMostExpandedBytes = uint64_t(4) << 30;
+constexpr uint64_t s_iFreeSpaceMargin = uint64_t(256) << 20;
+// An entry that expands beyond this size may be at most this many times its packed size;
+// data that packs tighter is all but uniform, the make of an archive built to fill a disk.
+constexpr uint64_t s_iRatioCheckedBytes = uint64_t(16) << 20;
+constexpr uint64_t s_iMostExpansionRatio = 200;
+
+QString ArchiveText(const char *pText)
+{
+    return QCoreApplication::translate("ArchiveFile", pText);
+}
 
 zipFile Writer(void *p)
 {
@@ -43,6 +60,28 @@ bool CurrentEntryName(unzFile pReader, QByteArray &outName)
         return false;
     outName = QByteArray(aName.data(), qsizetype(cInfo.size_filename));
     return true;
+}
+
+/// Calls fVisit with every entry's information and name, in archive order; false when one
+/// cannot be read or fVisit answers false.
+template <typename Visit>
+bool EveryEntry(unzFile pReader, Visit fVisit)
+{
+    if (unzGoToFirstFile(pReader) != UNZ_OK)
+        return false;
+    for (;;)
+    {
+        unz_file_info cInfo;
+        QByteArray aName;
+        if (unzGetCurrentFileInfo(pReader, &cInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            !CurrentEntryName(pReader, aName) || !fVisit(cInfo, aName))
+            return false;
+        const int iNext = unzGoToNextFile(pReader);
+        if (iNext == UNZ_END_OF_LIST_OF_FILE)
+            return true;
+        if (iNext != UNZ_OK)
+            return false;
+    }
 }
 
 /// A zip archive without entries: nothing but the end record, with its comment.
@@ -120,14 +159,20 @@ enum class EntryResult
 };
 
 /// Copies the open entry into the target file, which is created or truncated and never
-/// followed when it is a link. A target that cannot be opened is skipped. A damaged entry
-/// or a failed write removes the partial file.
-EntryResult CopyEntry(unzFile pReader, const QString &sTarget, std::vector<char> &aBuffer)
+/// followed when it is a link (such a target is skipped). A target that cannot be opened
+/// otherwise, a damaged entry or a failed write fails, and no partial file stays; the
+/// reason goes to outReason.
+EntryResult CopyEntry(unzFile pReader, const QString &sTarget, std::vector<char> &aBuffer, QString &outReason)
 {
     const QByteArray aTarget = QFile::encodeName(sTarget);
     const int iFile = ::open(aTarget.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (iFile < 0)
-        return EntryResult::eSkipped;
+    {
+        if (errno == ELOOP)
+            return EntryResult::eSkipped;
+        outReason = QString::fromLocal8Bit(std::strerror(errno));
+        return EntryResult::eFailed;
+    }
     const uint64_t iExpected = CurrentEntrySize(pReader);
     uint64_t iTotal = 0;
     bool bGood = true;
@@ -136,19 +181,31 @@ EntryResult CopyEntry(unzFile pReader, const QString &sTarget, std::vector<char>
         const int iRead = unzReadCurrentFile(pReader, aBuffer.data(), unsigned(aBuffer.size()));
         if (iRead == 0)
             break;
-        if (iRead < 0 || !WriteAll(iFile, aBuffer.data(), iRead))
+        if (iRead < 0)
         {
+            bGood = false;
+            break;
+        }
+        if (!WriteAll(iFile, aBuffer.data(), iRead))
+        {
+            outReason = QString::fromLocal8Bit(std::strerror(errno));
             bGood = false;
             break;
         }
         iTotal += uint64_t(iRead);
     }
-    bGood = ::close(iFile) == 0 && bGood;
+    if (::close(iFile) != 0 && bGood)
+    {
+        outReason = QString::fromLocal8Bit(std::strerror(errno));
+        bGood = false;
+    }
     // The reader checks the CRC only once the whole stated size was read; a stream that
     // ends early is damaged too.
     bGood = unzCloseCurrentFile(pReader) == UNZ_OK && bGood && iTotal == iExpected;
     if (!bGood)
     {
+        if (outReason.isEmpty())
+            outReason = ArchiveText("the entry is damaged");
         ::unlink(aTarget.constData());
         return EntryResult::eFailed;
     }
@@ -289,7 +346,18 @@ bool ArchiveFile::AddFile(const QString &sFile, const QString &sEntryName)
         m_bWriteFailed = true;
         return false;
     }
-    if (zipOpenNewFileInZip(Writer(m_pZip), aName.constData(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+    // The entry is dated with the file's time of last change, in local time as zip keeps it.
+    zip_fileinfo cInfo = {};
+    const QDateTime cChanged = QFileInfo(sFile).lastModified();
+    const QDate cDay = cChanged.date();
+    const QTime cTime = cChanged.time();
+    cInfo.tmz_date.tm_year = uInt(std::clamp(cDay.year(), 1980, 2107));
+    cInfo.tmz_date.tm_mon = uInt(cDay.month() - 1);
+    cInfo.tmz_date.tm_mday = uInt(cDay.day());
+    cInfo.tmz_date.tm_hour = uInt(cTime.hour());
+    cInfo.tmz_date.tm_min = uInt(cTime.minute());
+    cInfo.tmz_date.tm_sec = uInt(cTime.second());
+    if (zipOpenNewFileInZip(Writer(m_pZip), aName.constData(), &cInfo, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                             s_iCompressionLevel) != ZIP_OK)
     {
         m_bWriteFailed = true;
@@ -337,31 +405,50 @@ bool ArchiveFile::EntriesStayInside()
         return false;
     if (m_bEmptyArchive)
         return true;
-    unzFile pReader = Reader(m_pUnzip);
-    if (unzGoToFirstFile(pReader) != UNZ_OK)
-        return false;
-    for (;;)
-    {
-        unz_file_info cInfo;
-        QByteArray aName;
-        if (unzGetCurrentFileInfo(pReader, &cInfo, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            !CurrentEntryName(pReader, aName))
-            return false;
+    return EveryEntry(Reader(m_pUnzip), [](const unz_file_info &cInfo, const QByteArray &aName) {
         // Unix file types travel in the upper half of the external attributes.
         constexpr uLong iTypeMask = 0170000;
         constexpr uLong iLinkType = 0120000;
-        if (!IsContainedName(aName) || ((cInfo.external_fa >> 16) & iTypeMask) == iLinkType)
+        return IsContainedName(aName) && ((cInfo.external_fa >> 16) & iTypeMask) != iLinkType;
+    });
+}
+
+bool ArchiveFile::CheckExpansion(const QString &sFolder)
+{
+    // The reader never delivers more than an entry's recorded size, so the recorded sizes
+    // bound what extraction writes before any of it is written.
+    uint64_t iTotal = 0;
+    const bool bRead = EveryEntry(Reader(m_pUnzip), [&](const unz_file_info &cInfo, const QByteArray &aName) {
+        const uint64_t iExpanded = cInfo.uncompressed_size;
+        if (iExpanded > s_iRatioCheckedBytes && iExpanded / s_iMostExpansionRatio > cInfo.compressed_size)
+        {
+            m_sFailure = ArchiveText("Entry %1 expands to %2 MiB from %3 bytes; it is refused")
+                             .arg(QString::fromLocal8Bit(aName))
+                             .arg(iExpanded >> 20)
+                             .arg(uint64_t(cInfo.compressed_size));
             return false;
-        const int iNext = unzGoToNextFile(pReader);
-        if (iNext == UNZ_END_OF_LIST_OF_FILE)
-            return true;
-        if (iNext != UNZ_OK)
-            return false;
+        }
+        iTotal += iExpanded;
+        return true;
+    });
+    if (!bRead)
+        return false;
+    const QStorageInfo cStorage(sFolder);
+    const uint64_t iFree = cStorage.isValid() ? uint64_t(std::max<qint64>(cStorage.bytesAvailable(), 0)) : s_iMostExpandedBytes;
+    const uint64_t iLimit = std::min(s_iMostExpandedBytes, iFree > s_iFreeSpaceMargin ? iFree - s_iFreeSpaceMargin : 0);
+    if (iTotal > iLimit)
+    {
+        m_sFailure = ArchiveText("The archive expands to %1 MiB, more than the %2 MiB it may take here")
+                         .arg((iTotal + (1 << 20) - 1) >> 20)
+                         .arg(iLimit >> 20);
+        return false;
     }
+    return true;
 }
 
 bool ArchiveFile::ExtractAll(const QString &sFolder)
 {
+    m_sFailure.clear();
     if (!OpenForReading(m_sPath))
         return false;
     if (m_bEmptyArchive)
@@ -373,7 +460,7 @@ bool ArchiveFile::ExtractAll(const QString &sFolder)
     if (cGlobal.number_entry == 0)
         return true;
     const QString sRoot = QFileInfo(sFolder).canonicalFilePath();
-    if (sRoot.isEmpty() || unzGoToFirstFile(pReader) != UNZ_OK)
+    if (sRoot.isEmpty() || !CheckExpansion(sRoot) || unzGoToFirstFile(pReader) != UNZ_OK)
         return false;
     std::vector<char> aBuffer(s_iCopyBufferBytes);
     for (;;)
@@ -381,21 +468,28 @@ bool ArchiveFile::ExtractAll(const QString &sFolder)
         QByteArray aName;
         if (!CurrentEntryName(pReader, aName) || unzOpenCurrentFile(pReader) != UNZ_OK)
             return false;
-        const QString sTarget = sRoot + QLatin1Char('/') + QString::fromLocal8Bit(aName);
+        const QString sName = QString::fromLocal8Bit(aName);
+        const QString sTarget = sRoot + QLatin1Char('/') + sName;
+        auto fFail = [&](const QString &sReason) {
+            m_sFailure = ArchiveText("Entry %1 cannot be extracted: %2").arg(sName, sReason);
+            unzCloseCurrentFile(pReader);
+            return false;
+        };
+        // Names that would leave the root (by "..", an absolute path or a link) are skipped.
         if (IsContainedName(aName))
         {
-            if (aName.endsWith('/'))
+            // A file's folders are made when the archive lists no entries for them.
+            const QString sFolderPart = aName.endsWith('/') ? sTarget : QFileInfo(sTarget).path();
+            if (StaysInside(sRoot, sFolderPart))
             {
-                if (StaysInside(sRoot, sTarget))
-                    QDir().mkpath(sTarget);
-            }
-            else
-            {
-                // A file goes only into a folder that exists and lies in the root.
-                const QFileInfo cParent(QFileInfo(sTarget).path());
-                if (cParent.isDir() && IsInside(sRoot, cParent.canonicalFilePath()) &&
-                    CopyEntry(pReader, sTarget, aBuffer) == EntryResult::eFailed)
-                    return false;
+                errno = 0;
+                if (!QDir().mkpath(sFolderPart))
+                    return fFail(errno ? QString::fromLocal8Bit(std::strerror(errno)) : ArchiveText("its folder cannot be made"));
+                const QFileInfo cParent(sFolderPart);
+                QString sReason;
+                if (!aName.endsWith('/') && cParent.isDir() && IsInside(sRoot, cParent.canonicalFilePath()) &&
+                    CopyEntry(pReader, sTarget, aBuffer, sReason) == EntryResult::eFailed)
+                    return fFail(sReason);
             }
         }
         // Closing again after a copy is harmless; for a skipped entry it ends the read.
@@ -406,6 +500,11 @@ bool ArchiveFile::ExtractAll(const QString &sFolder)
         if (iNext != UNZ_OK)
             return false;
     }
+}
+
+QString ArchiveFile::Failure() const
+{
+    return m_sFailure;
 }
 
 bool ArchiveFile::Close()

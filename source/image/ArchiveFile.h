@@ -6,7 +6,8 @@
 namespace kalvex {
 
 /// A zip archive at one path, written or read through minizip. Entries are deflated at
-/// level 9 and carry no time stamp, attributes, extra fields or comments.
+/// level 9 and dated with their file's time; they carry no attributes, extra fields or
+/// comments.
 ///
 /// Writing never touches the file at the path until it succeeded: the archive is built in a
 /// sibling file, which a successful `Close` moves over the path. A failed `AddFile` spoils
@@ -39,9 +40,15 @@ public:
     /// Whether every entry would land inside a target folder: a relative name without a
     /// ".." component and no symbolic link. False when the archive cannot be read.
     bool EntriesStayInside();
-    /// Writes every entry into the folder. False when the archive cannot be read or an entry
-    /// is damaged (the partial file of that entry is removed; earlier entries stay).
+    /// Writes every entry into the folder, making the folders of its files. False when the
+    /// archive cannot be read, when it would expand beyond 4 GiB or the folder's free space
+    /// less a margin, or one entry far beyond its packed size (nothing is written then), or
+    /// when an entry is damaged or cannot be written (the partial file of that entry is
+    /// removed; earlier entries stay). `Failure` then says why.
     bool ExtractAll(const QString &sFolder);
+    /// Why the last `ExtractAll` failed, naming the entry; empty when it did not or when
+    /// the archive itself could not be read.
+    QString Failure() const;
     /// Closes whichever side is open; a pending archive is completed and moved into place.
     /// False when completing or moving it failed, or when an earlier `AddFile` failed.
     bool Close();
@@ -52,6 +59,9 @@ private:
     bool OpenForReading(const QString &sPath);
     /// Closes the writer and either moves its file over the path or removes it.
     bool CloseWriter(bool bKeep);
+    /// Checks the recorded sizes of every entry against the limits of extraction into the
+    /// folder; false (with `m_sFailure` when a limit is passed) to refuse the archive.
+    bool CheckExpansion(const QString &sFolder);
 
     void *m_pZip = nullptr;   ///< minizip writer, on m_sPendingFile
     void *m_pUnzip = nullptr; ///< minizip reader, on m_sPath
@@ -59,6 +69,7 @@ private:
     QString m_sPendingFile;   ///< sibling file the open writer builds
     bool m_bWriteFailed = false;
     bool m_bEmptyArchive = false; ///< open for reading an archive without entries
+    QString m_sFailure;           ///< why the last extraction failed
 };
 
 } // namespace kalvex

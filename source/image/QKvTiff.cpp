@@ -7,6 +7,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -122,6 +123,65 @@ float DisplaySample(const uint8_t *p, uint16_t iSampleFormat, bool bScaleInteger
     return Load<float>(p) * fFloatScale;
 }
 
+/// The kind of alpha sample of a grey file with two samples: 0 for none (or one libtiff
+/// does not take as alpha), else the file's EXTRASAMPLE value.
+uint16_t GreyAlphaKind(TIFF *t, const KvTiffInfo &cInfo)
+{
+    const bool bGrey = cInfo.photometric() == PHOTOMETRIC_MINISBLACK || cInfo.photometric() == PHOTOMETRIC_MINISWHITE;
+    uint16_t iCount = 0;
+    uint16_t *pTypes = nullptr;
+    if (!bGrey || cInfo.samplesPerPixel() != 2 || !TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &iCount, &pTypes) || iCount != 1 ||
+        !pTypes)
+        return 0;
+    return pTypes[0] == EXTRASAMPLE_ASSOCALPHA || pTypes[0] == EXTRASAMPLE_UNASSALPHA ? pTypes[0] : 0;
+}
+
+/// Grey with alpha of 8 or 16 bits, read scan line by scan line into a premultiplied image
+/// (libtiff's RGBA decoder drops the alpha of 16-bit samples and passes unassociated alpha
+/// on unmultiplied). Null for other layouts and for damaged files.
+QImage *ReadGreyAlpha(TIFF *t, const KvTiffInfo &cInfo, bool bAssociated)
+{
+    const uint32_t iWidth = cInfo.width();
+    const uint32_t iHeight = cInfo.height();
+    const int iBits = cInfo.bitsPerSample();
+    if ((iBits != 8 && iBits != 16) || cInfo.sampleFormat() != SAMPLEFORMAT_UINT)
+        return nullptr;
+    const bool bSeparate = cInfo.planarConfig() == PLANARCONFIG_SEPARATE;
+    const size_t iBytes = size_t(iBits / 8);
+    const uint64_t iLine = uint64_t(iWidth) * iBytes * (bSeparate ? 1 : 2);
+    if (iLine > s_iLongestScanLine || TIFFScanlineSize64(t) != iLine)
+        return nullptr;
+    auto pImage = std::make_unique<QImage>(int(iWidth), int(iHeight), QImage::Format_ARGB32_Premultiplied);
+    if (pImage->isNull())
+        return nullptr;
+    std::vector<uint8_t> aLine(iLine);
+    std::vector<uint8_t> aAlpha(bSeparate ? iLine : 0);
+    const double fMaximum = iBits == 8 ? 255.0 : 65535.0;
+    auto fSample = [&](const uint8_t *p) { return iBits == 8 ? double(*p) : double(Load<uint16_t>(p)); };
+    const bool bWhiteIsZero = cInfo.photometric() == PHOTOMETRIC_MINISWHITE;
+    for (uint32_t iRow = 0; iRow < iHeight; ++iRow)
+    {
+        if (TIFFReadScanline(t, aLine.data(), iRow, 0) == -1 || (bSeparate && TIFFReadScanline(t, aAlpha.data(), iRow, 1) == -1))
+            return nullptr;
+        auto *pPixels = reinterpret_cast<QRgb *>(pImage->scanLine(int(iRow)));
+        for (uint32_t iX = 0; iX < iWidth; ++iX)
+        {
+            const uint8_t *pGrey = aLine.data() + iX * iBytes * (bSeparate ? 1 : 2);
+            const uint8_t *pAlpha = bSeparate ? aAlpha.data() + iX * iBytes : pGrey + iBytes;
+            const double fAlpha = fSample(pAlpha) / fMaximum;
+            double fGrey = fSample(pGrey) / fMaximum;
+            // White-is-zero grey counts down from white, premultiplied white being alpha.
+            if (bWhiteIsZero)
+                fGrey = (bAssociated ? fAlpha : 1.0) - fGrey;
+            const double fShown = bAssociated ? fGrey : fGrey * fAlpha;
+            const int iAlpha = int(fAlpha * 255.0 + 0.5);
+            const int iGrey = std::clamp(int(fShown * 255.0 + 0.5), 0, iAlpha);
+            pPixels[iX] = qRgba(iGrey, iGrey, iGrey, iAlpha);
+        }
+    }
+    return pImage.release();
+}
+
 } // namespace
 
 QKvTiff::QKvTiff(const QString &sPath)
@@ -232,6 +292,10 @@ QImage *QKvTiff::read8bitTIFFImageTo32bit()
 {
     if (!m_pFile || !hasRasterSize())
         return nullptr;
+    // Grey with alpha is read here, as libtiff's decoder gets it wrong; tiled such files
+    // are refused rather than shown garbled.
+    if (const uint16_t iAlphaKind = GreyAlphaKind(m_pFile, m_cInfo))
+        return TIFFIsTiled(m_pFile) ? nullptr : ReadGreyAlpha(m_pFile, m_cInfo, iAlphaKind == EXTRASAMPLE_ASSOCALPHA);
     auto pImage = std::make_unique<QImage>(int(m_cInfo.width()), int(m_cInfo.height()), QImage::Format_ARGB32_Premultiplied);
     if (pImage->isNull())
         return nullptr;

@@ -365,8 +365,9 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                         sRead = pUnpacked->isValid() ? EntryInside(pUnpacked->path(), sEntry) : QString();
                         if (sRead.isEmpty() || !cArchive.ExtractAll(pUnpacked->path()) || !QFileInfo(sRead).isFile())
                         {
+                            const QString sWhy = cArchive.Failure();
                             cArchive.Close();
-                            CriticalBox(FilesTr("Error opening file"));
+                            CriticalBox(FilesTr("Error opening file") + (sWhy.isEmpty() ? QString() : QStringLiteral("\n") + sWhy));
                             ClearHeldButtons();
                             bEndCommand = true;
                             break;
@@ -422,11 +423,17 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                 }
                 else if (sSuffix == QLatin1String("OBJ"))
                 {
-                    if (!cData.m_bMerge)
-                        kalvex::XScene::CreateScene(true);
                     // A settings object of this step alone, so that the caller's stays as given.
                     kalvex::Scene::LoadData cObjData(eKind == ImportKind::File, -1, 0);
-                    if (kalvex::XScene *pScene = kalvex::XScene::Current())
+                    if (!cData.m_bMerge)
+                    {
+                        // Opening: the open scene is replaced only once the file has given
+                        // geometry; a file that fails leaves it as it was, like a scene file.
+                        bSceneLoad = true;
+                        pImported = kalvex::XScene::ImportAsNewScene(sPath, cObjData, eKind != ImportKind::File);
+                        bLoadFailed = bLoadFailed || pImported == nullptr;
+                    }
+                    else if (kalvex::XScene *pScene = kalvex::XScene::Current())
                         pImported = pScene->Import(sPath, cObjData, false, eKind != ImportKind::File);
                     for (const QString &sMessage : cObjData.DiagnosticMessages())
                         cData.AddDiagnosticMessage(sMessage);

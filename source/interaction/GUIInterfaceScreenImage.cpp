@@ -12,6 +12,7 @@
 #include "foundation/StartupSwitches.h"
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "image/ImageFileWriting.h"
 #include "gui/dialogs/ScreenImageSizeDialog.h"
 #include "interaction/InterfaceWidgets.h"
 
@@ -113,7 +114,7 @@ bool WriteImage(kalvex::Image &cImage, const QString &sFileName, bool bTranspare
         if (pImage && !pImage->isNull())
         {
             kalvex::SetOpaqueAlpha(pImage->scanLine(0), iPixels);
-            bWritten = pImage->save(sFileName);
+            bWritten = kalvex::SaveImageFile(*pImage, sFileName);
         }
     }
     catch (kalvex::Error *pError)

@@ -27,6 +27,7 @@
 #include "foundation/MemoryAccount.h"
 #include "foundation/StartupOptions.h"
 #include "gui/layers/CombinedLayerDialog.h"
+#include "image/ImageFileWriting.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/InterfaceServices.h"
 #include "render/HUD.h"
@@ -230,7 +231,8 @@ void SaveWindowWithView(QWidget &cWindow, kalvex::SceneView &cView, const QStrin
         QPainter cPainter(&cImage);
         cPainter.drawImage(cView.mapTo(&cWindow, QPoint(0, 0)), cFrame);
     }
-    cImage.save(sFileName);
+    if (!kalvex::SaveImageFile(cImage, sFileName))
+        kalvex::Kernel()->Log(QStringLiteral("savewindowscreenshot -- %1 could not be saved\n").arg(sFileName));
 }
 
 void ScriptHost::Redraw()

@@ -160,6 +160,10 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
         SceneView *pView = SceneView::Current();
         if (!pView)
             return false;
+        // A frame finished now: while a script plays, or before the view was first shown, no
+        // paint may have come since the scene changed, and the buffers would hold an old or
+        // empty picture.
+        pView->grabFramebuffer();
         pView->ReadPixels(aPixels);
         outWidth = pView->ViewWidth();
         outHeight = pView->ViewHeight();

@@ -4,6 +4,7 @@
 #include "RenderTarget.h"
 #include "Texture.h"
 #include "objectmodel/ApplicationServices.h"
+#include "image/ImageFileWriting.h"
 #include "render/CurrentGLFunctions.h"
 
 #include <QtGui/QImage>
@@ -105,7 +106,7 @@ void SceneView::SaveScreenshot(const QString &sFileName) const
 
     // OpenGL rows run bottom-up and the bytes are red first.
     cImage = cImage.mirrored(false, true).rgbSwapped();
-    if (!cImage.save(sFileName))
+    if (!SaveImageFile(cImage, sFileName))
         Kernel()->Log(QStringLiteral("SceneView::SaveScreenshot -- %1 could not be saved\n").arg(sFileName));
 }
 

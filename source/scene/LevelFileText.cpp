@@ -1,6 +1,7 @@
 #include "scene/LevelFileText.h"
 
 #include "Error.h"
+#include "foundation/ExactFloatText.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
@@ -37,12 +38,13 @@ void LevelFileText::WriteGroup(const QString &sName, int32_t iLevelIndex, int32_
 
 void LevelFileText::WriteVertex(const Vector &cPosition)
 {
-    *m_pStream << "v " << cPosition.x << " " << cPosition.y << " " << cPosition.z << "\n";
+    // The shortest text of each float that reads back as the same float.
+    *m_pStream << "v " << ExactFloat{cPosition.x} << " " << ExactFloat{cPosition.y} << " " << ExactFloat{cPosition.z} << "\n";
 }
 
 void LevelFileText::WriteTC(const TC &cCoordinate)
 {
-    *m_pStream << "vt " << cCoordinate.u << " " << cCoordinate.v << "\n";
+    *m_pStream << "vt " << ExactFloat{cCoordinate.u} << " " << ExactFloat{cCoordinate.v} << "\n";
 }
 
 void LevelFileText::WriteFace(const Store<int> &aVertices, const Store<int> *pTCs)

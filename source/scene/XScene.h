@@ -213,6 +213,10 @@ public:
     /// else through the built-in level-file (bLevelFile) or OBJ reader; prepares the
     /// geometries and merges them (the last one is returned) or returns the first detached.
     kalvex::Geometry *Import(const QString &sFileName, LoadData &cData, bool bLevelFile, bool bDontRecord);
+    /// Reads a mesh file as `Import` does and, when it gave geometry, replaces the current
+    /// scene with a new one holding it (the last geometry is returned). A file that fails to
+    /// read (an error is thrown) or gives no geometry (null) leaves the open scene as it was.
+    static kalvex::Geometry *ImportAsNewScene(const QString &sFileName, LoadData &cData, bool bDontRecord);
     /// Copies the merged level's positions and normals into the existing level of the same
     /// topology, as differences into its active sculpt layer when it has one.
     static void CopyLevelPositions(XSubdivisionLevel *pExisting, XSubdivisionLevel *pMerged);

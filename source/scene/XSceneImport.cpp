@@ -270,22 +270,45 @@ kalvex::Geometry *XScene::Import(LoadData &cData, const QString &sFileName)
     return pGeometry;
 }
 
-kalvex::Geometry *XScene::Import(const QString &sFileName, LoadData &cData, bool bLevelFile, bool bDontRecord)
+namespace {
+
+// Reads the mesh file through the first registered importer that accepts its suffix, else
+// through the built-in level-file or OBJ reader; the importer holds the scene it made.
+std::unique_ptr<Importer> ReadMeshFile(const QString &sFileName, Scene::LoadData &cData, bool bLevelFile, bool bDontRecord)
 {
     Kernel()->Log(QStringLiteral("Importing file %1\n").arg(sFileName));
     detail::ApplicationServices::Current().SetStatus(QStringLiteral("importing..."), 0);
     if (detail::IsCommandRecording() && !bDontRecord)
         ScriptWriter::ImportObj(sFileName, cData.Merge());
-
     std::unique_ptr<Importer> pImporter = ImportThroughPlugin(sFileName, cData);
     if (!pImporter)
         pImporter = ImportThroughReader(sFileName, bLevelFile);
+    return pImporter;
+}
+
+} // namespace
+
+kalvex::Geometry *XScene::Import(const QString &sFileName, LoadData &cData, bool bLevelFile, bool bDontRecord)
+{
+    std::unique_ptr<Importer> pImporter = ReadMeshFile(sFileName, cData, bLevelFile, bDontRecord);
     XScene *pSource = dynamic_cast<XScene *>(pImporter->SceneCreatedByImporter());
     kalvex::Geometry *pResult = nullptr;
     if (cData.Merge())
         pResult = pSource ? MergeImport(*pSource, cData, bLevelFile) : nullptr;
     else if (pSource && pSource->GeometryCount() > 0)
         pResult = DetachFirstImport(*pSource);
+    detail::ApplicationServices::Current().SetStatus(QStringLiteral("done."), 0);
+    return pResult;
+}
+
+kalvex::Geometry *XScene::ImportAsNewScene(const QString &sFileName, LoadData &cData, bool bDontRecord)
+{
+    std::unique_ptr<Importer> pImporter = ReadMeshFile(sFileName, cData, false, bDontRecord);
+    XScene *pSource = dynamic_cast<XScene *>(pImporter->SceneCreatedByImporter());
+    kalvex::Geometry *pResult = nullptr;
+    // The open scene goes only once the file gave geometry to take its place.
+    if (pSource && pSource->GeometryCount() > 0)
+        pResult = CreateScene(true)->MergeImport(*pSource, cData, false);
     detail::ApplicationServices::Current().SetStatus(QStringLiteral("done."), 0);
     return pResult;
 }

@@ -49,6 +49,10 @@ bool PSDReadChannelImageData(PSDFile *pFile, unsigned iLayer, unsigned iChannel,
 /// the other) into a buffer of `iBufferBytes` bytes, never writing beyond it. False as for
 /// channels, and when the document has no composite.
 bool PSDReadCompositeImageData(PSDFile *pFile, unsigned iWidth, unsigned iHeight, void *pBuffer, uint64_t iBufferBytes);
+/// The same for the merged image's first `iPlanes` planes (never more than the document's
+/// channels); `iWidth` counts bytes, so a 1-bit document's rows are (columns + 7) / 8 wide.
+bool PSDReadCompositePlanes(PSDFile *pFile, unsigned iWidth, unsigned iHeight, unsigned iPlanes, void *pBuffer,
+                            uint64_t iBufferBytes);
 /// Packs planes into words alpha << 24 | c2 << 16 | c1 << 8 | c0. Without an alpha plane
 /// alpha is 255; premultiplying turns each colour into c × a / 255 rounded down. Nothing is
 /// written when a colour plane is missing.

@@ -10,6 +10,7 @@
 #include "Matrix.h"
 #include "Preferences.h"
 #include "Transformation.h"
+#include "foundation/ExactFloatText.h"
 #include "objectmodel/ApplicationServices.h"
 #include "mesh/OwnerTransformation.h"
 #include "mesh/StoreGrowth.h"
@@ -25,7 +26,6 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <memory>
 
 using namespace kalvex;
@@ -92,21 +92,6 @@ private:
     QTextStream &m_cStream;
     QLocale m_cOld;
 };
-
-// A float as the shortest text that reads back as the same float: written coordinates keep
-// every bit the mesh holds (six significant digits would move a vertex at 1234.5123 by 0.005).
-struct ExactFloat
-{
-    float m_fValue;
-};
-
-QTextStream &operator<<(QTextStream &cStream, ExactFloat cFloat)
-{
-    char aText[32];
-    const std::to_chars_result cEnd = std::to_chars(aText, aText + sizeof(aText) - 1, cFloat.m_fValue);
-    *cEnd.ptr = 0;
-    return cStream << static_cast<const char *>(aText);
-}
 
 } // namespace
 

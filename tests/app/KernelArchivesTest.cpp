@@ -201,7 +201,8 @@ TEST_F(KernelArchives, ExtractionUnpacksFoldersAndFilesAndFailsLoudlyOnlyOnceOpe
                           Path("damaged.zip")));
     QDir().mkpath(Path("target2"));
     EXPECT_FALSE(Kernel()->ExtractArchiveFile(Path("damaged.zip"), Path("target2")));
-    EXPECT_EQ(m_cBoxes.m_aBoxes, QStringList({CriticalBox("Error opening file")}));
+    EXPECT_EQ(m_cBoxes.m_aBoxes,
+              QStringList({CriticalBox("Error opening file\nEntry data.txt cannot be extracted: the entry is damaged")}));
     EXPECT_FALSE(m_cServices.m_cInterface.IsFirstModifierHeld());
 }
 

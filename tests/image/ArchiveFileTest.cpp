@@ -1,5 +1,5 @@
 // Zip archives: what we write is what Info-ZIP and python's zipfile read (deflated at level
-// 9, no time, no extras), archives they write extract right, hostile names never leave the
+// 9, dated, no extras), archives they write extract right, hostile names never leave the
 // target folder, damaged entries fail without leaving partial files, and a failed write
 // never touches the previous archive.
 #include "image/ArchiveFile.h"
@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(ArchiveFiles, WrittenEntriesAreDeflatedAtLevel9WithoutTimeExtrasOrComments)
+TEST_F(ArchiveFiles, WrittenEntriesAreDeflatedAtLevel9DatedWithoutExtrasOrComments)
 {
     QByteArray aText;
     for (int i = 0; i < 2000; ++i)
@@ -100,10 +100,11 @@ TEST_F(ArchiveFiles, WrittenEntriesAreDeflatedAtLevel9WithoutTimeExtrasOrComment
     EXPECT_EQ(sZipinfo.count(QStringLiteral("compression method:                             deflated")), 2) << sZipinfo.toStdString();
     EXPECT_EQ(sZipinfo.count(QStringLiteral("compression sub-type (deflation):               maximum")), 2);
     const QString sEntries =
-        RunPython(QStringLiteral("import sys, zipfile, json\n"
+        RunPython(QStringLiteral("import sys, zipfile, json, datetime\n"
                                  "z = zipfile.ZipFile(sys.argv[1])\n"
+                                 "age = lambda t: abs((datetime.datetime(*t) - datetime.datetime.now()).total_seconds())\n"
                                  "print(json.dumps({'comment': z.comment.hex(), 'entries': [\n"
-                                 "    {'name': i.filename, 'method': i.compress_type, 'time': list(i.date_time),\n"
+                                 "    {'name': i.filename, 'method': i.compress_type, 'age': age(i.date_time),\n"
                                  "     'extra': i.extra.hex(), 'comment': i.comment.hex(), 'attributes': i.external_attr,\n"
                                  "     'flags': i.flag_bits & 1, 'data': z.read(i).hex()} for i in z.infolist()]}))\n"),
                   {sArchive})
@@ -118,7 +119,8 @@ TEST_F(ArchiveFiles, WrittenEntriesAreDeflatedAtLevel9WithoutTimeExtrasOrComment
         const QJsonObject cEntry = aEntries[i].toObject();
         EXPECT_EQ(cEntry[QStringLiteral("name")].toString(), i == 0 ? QStringLiteral("a.txt") : QStringLiteral("sub/b.bin"));
         EXPECT_EQ(cEntry[QStringLiteral("method")].toInt(), 8);
-        EXPECT_EQ(cEntry[QStringLiteral("time")].toArray(), (QJsonArray{1980, 0, 0, 0, 0, 0}));
+        // Dated with the file's time: written just now.
+        EXPECT_LT(cEntry[QStringLiteral("age")].toDouble(), 86400.0);
         EXPECT_EQ(cEntry[QStringLiteral("extra")].toString(), QString());
         EXPECT_EQ(cEntry[QStringLiteral("comment")].toString(), QString());
         EXPECT_EQ(cEntry[QStringLiteral("attributes")].toInt(), 0);
@@ -186,7 +188,7 @@ TEST_F(ArchiveFiles, CreateOverAnArchiveGivesAnEmptyOneAndEntryNamesFollowTheInd
     EXPECT_EQ(Tree(sTarget), QStringList());
 }
 
-TEST_F(ArchiveFiles, ExtractionWritesOnlyInsideTheFolderAndIntoFoldersItHas)
+TEST_F(ArchiveFiles, ExtractionWritesOnlyInsideTheFolderAndMakesTheFoldersOfItsFiles)
 {
     // Outside the target: a folder and a file that links inside the target point to.
     const QString sTarget = Path(QStringLiteral("target"));
@@ -207,7 +209,7 @@ TEST_F(ArchiveFiles, ExtractionWritesOnlyInsideTheFolderAndIntoFoldersItHas)
                              QStringLiteral("linked"), QStringLiteral("over a link"),       // a linked file
                              QStringLiteral("d/"), QString(),                               // folder, then its file
                              QStringLiteral("d/f.txt"), QStringLiteral("in d"),
-                             QStringLiteral("e/g.txt"), QStringLiteral("no folder e"),      // skipped
+                             QStringLiteral("e/g.txt"), QStringLiteral("no folder e"),      // e is made
                              sLong.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/'), QString(),
                              sLong.section(QLatin1Char('/'), 0, 1) + QLatin1Char('/'), QString(),
                              sLong, QStringLiteral("long"),
@@ -218,7 +220,8 @@ TEST_F(ArchiveFiles, ExtractionWritesOnlyInsideTheFolderAndIntoFoldersItHas)
 
     const QString sL = sLong.section(QLatin1Char('/'), 0, 0);
     const QString sM = sLong.section(QLatin1Char('/'), 0, 1);
-    QStringList aExpected{QStringLiteral("away"), QStringLiteral("d/"), QStringLiteral("d/f.txt"), sL + QLatin1Char('/'),
+    QStringList aExpected{QStringLiteral("away"), QStringLiteral("d/"), QStringLiteral("d/f.txt"), QStringLiteral("e/"),
+                          QStringLiteral("e/g.txt"), sL + QLatin1Char('/'),
                           sM + QLatin1Char('/'), sLong, QStringLiteral("linked"), QStringLiteral("top.txt")};
     aExpected.sort();
     EXPECT_EQ(Tree(sTarget).join(QLatin1Char('|')).toStdString(), aExpected.join(QLatin1Char('|')).toStdString());
@@ -228,6 +231,72 @@ TEST_F(ArchiveFiles, ExtractionWritesOnlyInsideTheFolderAndIntoFoldersItHas)
     EXPECT_EQ(Read(sOutside + QStringLiteral("/kept")), QByteArray("outside"));
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("x"))));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs/x")));
+}
+
+// Archives that cannot be extracted whole are refused with the reason, naming the entry:
+// names the file system cannot hold, and archives that would expand beyond the limits
+// (checked on the recorded sizes, before anything is written).
+TEST_F(ArchiveFiles, EntriesThatCannotBeWrittenAndBombsFailTheExtractionWithTheReason)
+{
+    const QString sLongName = QString(300, QLatin1Char('x')) + QStringLiteral(".txt");
+    const struct
+    {
+        const char *m_pCase;
+        const char *m_pScript; ///< writes the archive sys.argv[1] with zipfile as z
+        QString m_sFailure;
+        QStringList m_aWritten;
+    } aCases[] = {
+        {"long name",
+         "z.writestr('first.txt', 'first')\n"
+         "z.writestr('x' * 300 + '.txt', 'long')\n"
+         "z.writestr('last.txt', 'never reached')\n",
+         QStringLiteral("Entry %1 cannot be extracted: File name too long").arg(sLongName),
+         {QStringLiteral("first.txt")}},
+        {"bomb",
+         "z.writestr('small.txt', 'small')\n"
+         "z.writestr('zeros', bytes(40 << 20))\n",
+         QStringLiteral("Entry zeros expands to 40 MiB from "),
+         {}},
+        // Recorded sizes of 3 GiB each (the central directory's field at 24 from its
+        // signature); the data stays small.
+        {"too large",
+         "z.writestr('a', 'a' * 1000)\n"
+         "z.writestr('b', 'b' * 1000)\n"
+         "z.close()\n"
+         "b = bytearray(open(sys.argv[1], 'rb').read())\n"
+         "i = b.find(b'PK\\x01\\x02')\n"
+         "while i >= 0:\n"
+         "    b[i + 24:i + 28] = (3 << 30).to_bytes(4, 'little')\n"
+         "    b[i + 20:i + 24] = (100 << 20).to_bytes(4, 'little')\n"
+         "    i = b.find(b'PK\\x01\\x02', i + 4)\n"
+         "open(sys.argv[1], 'wb').write(b)\n",
+         QStringLiteral("The archive expands to 6144 MiB, more than the "),
+         {}},
+    };
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pCase);
+        const QString sArchive = Path(QString::fromLatin1(c.m_pCase) + QStringLiteral(".zip"));
+        RunPython(QStringLiteral("import sys, zipfile\n"
+                                 "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n") +
+                      QString::fromLatin1(c.m_pScript) + QStringLiteral("z.close()\n"),
+                  {sArchive});
+        const QString sTarget = Path(QString::fromLatin1(c.m_pCase));
+        QDir().mkpath(sTarget);
+        ArchiveFile cArchive;
+        ASSERT_TRUE(cArchive.Open(sArchive));
+        EXPECT_FALSE(cArchive.ExtractAll(sTarget));
+        EXPECT_TRUE(cArchive.Failure().startsWith(c.m_sFailure)) << cArchive.Failure().toStdString();
+        EXPECT_EQ(Tree(sTarget), c.m_aWritten);
+    }
+    // A sound archive clears the reason.
+    const QString sGood = Path(QStringLiteral("good.zip"));
+    PythonArchive(sGood, {QStringLiteral("a/b/c.txt"), QStringLiteral("c")});
+    ArchiveFile cGood;
+    ASSERT_TRUE(cGood.Open(sGood));
+    ASSERT_TRUE(cGood.ExtractAll(Path(QStringLiteral("bomb"))));
+    EXPECT_EQ(cGood.Failure(), QString());
+    EXPECT_EQ(Read(Path(QStringLiteral("bomb/a/b/c.txt"))), QByteArray("c"));
 }
 
 TEST_F(ArchiveFiles, DamagedEntryFailsAndRemovesItsPartialFile)

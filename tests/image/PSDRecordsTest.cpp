@@ -176,7 +176,7 @@ TEST(PSDFileMeta, SynchBuildsResolutionAndLayerStateBlocksOnce)
     }
 }
 
-TEST(PSDFileMeta, SynchCountsNamedBlocksWithTheirPaddedNames)
+TEST(PSDFileMeta, SynchCountsNamedBlocksWithTheirEvenNameFields)
 {
     PSDFileMeta cMeta;
     cMeta.resources.push_back({FourCC("8BIM"), 4000, "ab", 4, {1, 2, 3, 4}});
@@ -185,8 +185,9 @@ TEST(PSDFileMeta, SynchCountsNamedBlocksWithTheirPaddedNames)
     cMeta.resources.push_back({FourCC("8BIM"), 1057, "", 31, {}});
     cMeta.Synch();
     ASSERT_EQ(cMeta.resources.size(), 2u);
-    // "ab" is padded to "ab " (length byte + 3 = 4); "abcd" to "abcd   " (1 + 7 = 8).
-    EXPECT_EQ(cMeta.resources[0].name, "ab ");
-    EXPECT_EQ(cMeta.resources[1].name, "abcd   ");
-    EXPECT_EQ(cMeta.resourceSectionLength, (4u + 2 + 4 + 4 + 4) + (4u + 2 + 8 + 4 + 2));
+    // Names stay as they are; their fields take an even count of bytes, the filling after
+    // the name: "ab" 1 + 2 + 1 = 4, "abcd" 1 + 4 + 1 = 6.
+    EXPECT_EQ(cMeta.resources[0].name, "ab");
+    EXPECT_EQ(cMeta.resources[1].name, "abcd");
+    EXPECT_EQ(cMeta.resourceSectionLength, (4u + 2 + 4 + 4 + 4) + (4u + 2 + 6 + 4 + 2));
 }

@@ -103,11 +103,11 @@ TEST_F(PSDWrite, SmallDocumentHasItsExactBytes)
     cExpected.U32(42)                                     // resources: 28 + 14
         .Text("8BIM").U16(1005).U16(0).U32(16).U32(72 << 16).U16(1).U16(1).U32(72 << 16).U16(1).U16(1)
         .Text("8BIM").U16(1024).U16(0).U32(2).U16(0);
-    cExpected.U32(108).U32(100).U16(1);                   // 6 + 74 + 24 + 4, 2 + 74 + 24
+    cExpected.U32(108).U32(100).U16(0xFFFF);              // 6 + 74 + 24 + 4, 2 + 74 + 24; −1: merged alpha
     cExpected.U32(0).U32(0).U32(2).U32(2).U16(4);         // record: 74 bytes
     for (const int iId : {0xFFFF, 0, 1, 2})
         cExpected.U16(iId).U32(6);
-    cExpected.Text("8BIMnorm").Raw({255, 0, 0x28, 0}).U32(16).U32(0).U32(0).Raw({7, 'L', 'a', 'y', 'e', 'r', ' ', ' '});
+    cExpected.Text("8BIMnorm").Raw({255, 0, 0x28, 0}).U32(16).U32(0).U32(0).Raw({5, 'L', 'a', 'y', 'e', 'r', 0, 0});
     for (const auto &aPlane : aPlanes)
         cExpected.U16(0).Raw({aPlane[0], aPlane[1], aPlane[2], aPlane[3]});
     cExpected.U32(0);                                     // global layer mask information
@@ -126,9 +126,9 @@ TEST_F(PSDWrite, NamesAndLocksInTheLayerRecord)
         std::vector<int> m_aNameBytes;
     } aCases[] = {
         {"", false, {0, 0, 0, 0}},
-        {"ab", false, {3, 'a', 'b', ' '}},
+        {"ab", false, {2, 'a', 'b', 0}},
         {"abc", true, {3, 'a', 'b', 'c'}},
-        {"Gr\xc3\xbcn", false, {7, 'G', 'r', 0xC3, 0xBC, 'n', ' ', ' '}},
+        {"Gr\xc3\xbcn", false, {5, 'G', 'r', 0xC3, 0xBC, 'n', 0, 0}},
     };
     for (const auto &c : aCases)
     {
@@ -151,9 +151,10 @@ TEST_F(PSDWrite, NamesAndLocksInTheLayerRecord)
         ASSERT_EQ(aFile.size() - iRecord, 18 + 3 * 6 + 24 + iName + iLock);
         EXPECT_TRUE(cLayer.written);
         EXPECT_EQ(cLayer.extraDataLength, uint32_t(8 + iName + iLock));
-        EXPECT_EQ(cLayer.flags, c.m_bLocked ? 0x28 : 0x2B);
+        // Locking keeps the hidden bit.
+        EXPECT_EQ(cLayer.flags, c.m_bLocked ? 0x2A : 0x2B);
         const qsizetype iFlags = iRecord + 18 + 18 + 8 + 2;
-        EXPECT_EQ(uint8_t(aFile[iFlags]), c.m_bLocked ? 0x28 : 0x2B);
+        EXPECT_EQ(uint8_t(aFile[iFlags]), c.m_bLocked ? 0x2A : 0x2B);
         EXPECT_EQ(aFile.mid(iFlags + 14, iName), ByteImage().Raw(c.m_aNameBytes).m_a);
         if (c.m_bLocked)
         {
@@ -359,8 +360,8 @@ TEST_F(PSDWrite, WrittenDocumentsReadBackHereAndInImageMagick)
     {
         const PSDLayerMeta &cRead = *PSDGetLayerMeta(pRead.get(), iLayer);
         const LayerCase &c = aLayers[iLayer];
-        // Names are stored with the spaces that fill their Pascal string to whole groups of 4.
-        EXPECT_EQ(cRead.getName(), QString::fromLatin1(c.m_pName).leftJustified(int(std::strlen(c.m_pName)) / 4 * 4 + 3));
+        // Names come back as written: the filling of their Pascal string is not part of them.
+        EXPECT_EQ(cRead.getName(), QString::fromLatin1(c.m_pName));
         EXPECT_EQ(cRead.rect.top, c.m_iTop);
         EXPECT_EQ(cRead.rect.right, c.m_iRight);
         EXPECT_EQ(cRead.getBlendingType(), PSDBlendScreen);
@@ -381,10 +382,8 @@ TEST_F(PSDWrite, WrittenDocumentsReadBackHereAndInImageMagick)
     cIdentify.start(QStringLiteral(KALVEX_IDENTIFY),
                     {QStringLiteral("-format"), QStringLiteral("%w %h %l\n"), File("round.psd")});
     ASSERT_TRUE(cIdentify.waitForFinished(30000));
-    QStringList aLines = QString::fromLatin1(cIdentify.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
-    for (QString &sLine : aLines)
-        sLine = sLine.trimmed(); // the names' filling spaces
-    EXPECT_EQ(aLines, QStringList({QStringLiteral("9 6"), QStringLiteral("9 6 Back"), QStringLiteral("3 3 abc"),
+    const QStringList aLines = QString::fromLatin1(cIdentify.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    EXPECT_EQ(aLines, QStringList({QStringLiteral("9 6 "), QStringLiteral("9 6 Back"), QStringLiteral("3 3 abc"),
                                    QStringLiteral("5 5 Edge")}));
     for (unsigned iLayer = 0; iLayer < 3; ++iLayer)
     {

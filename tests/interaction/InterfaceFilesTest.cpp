@@ -702,6 +702,33 @@ TEST_F(InterfaceFiles, ARefusedSceneFileKeepsTheOpenSceneAsItWas)
     EXPECT_EQ(&Scene(), pBefore);
 }
 
+// Opening an OBJ file that gives no mesh keeps the open scene, as a refused scene file does;
+// one that reads replaces it.
+TEST_F(InterfaceFiles, AFailedObjOpenKeepsTheOpenScene)
+{
+    XGeometry *pGeometry = AddCube();
+    m_pInterface->SetActiveGeometry(pGeometry);
+    Write(File("empty.obj"), QByteArray());
+    Write(File("text.obj"), "This is a letter, not a mesh.\n");
+    Write(File("nofaces.obj"), "v 0 0 0\nv 1 0 0\n");
+    const XScene *pBefore = &Scene();
+    for (const char *pName : {"empty.obj", "text.obj", "nofaces.obj", "missing.obj"})
+    {
+        SCOPED_TRACE(pName);
+        m_cServices.m_cApplication.m_aMessageBoxes.clear();
+        EXPECT_FALSE(m_pInterface->OpenFile(File(QString::fromLatin1(pName)), false));
+        EXPECT_EQ(&Scene(), pBefore);
+        EXPECT_EQ(Scene().GeometryCount(), 1u);
+        EXPECT_EQ(m_pInterface->ActiveGeometry(), pGeometry);
+    }
+    Write(File("good.obj"), "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    EXPECT_TRUE(m_pInterface->OpenFile(File("good.obj"), false));
+    ASSERT_EQ(Scene().GeometryCount(), 1u);
+    auto *pOpened = dynamic_cast<XGeometry *>(Scene().Geometry(0));
+    ASSERT_NE(pOpened, nullptr);
+    EXPECT_EQ(pOpened->GetActiveLevel()->FaceCount(), 1u);
+}
+
 TEST_F(InterfaceFiles, ArchiveEntriesThatLeaveTheFolderAndUnreadableFilesAreRefused)
 {
     const QString sScript = QStringLiteral("import sys, zipfile\n"

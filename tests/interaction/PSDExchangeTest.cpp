@@ -371,9 +371,9 @@ TEST_F(PSDExchange, ExportWritesFiveLayersWithTheFlagsOfEachWrite)
     EXPECT_EQ(cRead.m_iTarget, 3);
     EXPECT_EQ(cRead.m_iDepth, 8);
     ASSERT_EQ(cRead.m_aNames.size(), 5);
-    // The writer pads names with spaces to whole groups of four bytes (236 + 1 -> 240).
-    EXPECT_EQ(cRead.m_aNames[0].trimmed().size(), 236);
-    EXPECT_EQ(cRead.m_aNames.mid(1).join('|').replace(QStringLiteral(" |"), QStringLiteral("|")).trimmed().toStdString(),
+    // Names read back exactly; the filling of their field is not part of them.
+    EXPECT_EQ(cRead.m_aNames[0].size(), 236);
+    EXPECT_EQ(cRead.m_aNames.mid(1).join('|').toStdString(),
               "Kalvex Geometry|Kalvex Original Texture (do NOT modify)|Kalvex Texture (Paint Here)|Kalvex Shading");
     EXPECT_EQ(cRead.m_aOpacities[2], 0.0f);
     EXPECT_EQ(cRead.m_aOpacities[3], 1.0f);

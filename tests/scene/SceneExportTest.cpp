@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -307,6 +308,22 @@ TEST(SceneExport, TextLevelFileLines)
         cFile.WriteVertex(Vector(9, 9, 9));
     }
     EXPECT_TRUE(ExportedLines(sFile, QStringLiteral("g ")).contains(QStringLiteral("g Head_2")));
+
+    // Coordinates read back as the very floats written.
+    const float aValues[5] = {1234.5123f, 0.1f, -7.0000005e-5f, 1.0f / 3.0f, 0.999999f};
+    {
+        LevelFileText cFile(sFile, true, 1);
+        cFile.WriteVertex(Vector(aValues[0], aValues[1], aValues[2]));
+        cFile.WriteTC(TC{aValues[3], aValues[4]});
+        EXPECT_TRUE(cFile.Close());
+    }
+    const QStringList aFields =
+        QString::fromUtf8(FileBytes(sFile)).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    ASSERT_EQ(aFields.size(), 7);
+    EXPECT_EQ(aFields[0], QStringLiteral("v"));
+    EXPECT_EQ(aFields[4], QStringLiteral("vt"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(std::strtof(aFields[i < 3 ? i + 1 : i + 2].toLatin1().constData(), nullptr), aValues[i]) << i;
 }
 
 TEST(SceneExport, ThumbnailIsTheCentredSquareOfTheScaledFrame)

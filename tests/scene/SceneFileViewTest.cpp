@@ -42,6 +42,23 @@ TEST(SceneFileView, TheThumbnailIsTheCentreOfTheViewsFrame)
     EXPECT_GT(RowMean(cThumbnail, 2), RowMean(cThumbnail, 125) + 40) << "light at the top, dark at the bottom";
 }
 
+// A view that has not painted since the scene changed (a script playing, a view not yet
+// shown) still gives the thumbnail a finished frame, not an empty one.
+TEST(SceneFileView, TheThumbnailIsAFinishedFrameAlsoBeforeTheViewPainted)
+{
+    KALVEX_REQUIRE_VIEW();
+    ViewFixture f(480, 360);
+    f.AddSquare(3, 1.0f);
+    QImage cThumbnail;
+    f.m_cScene.m_pScene->MakeThumbnail(cThumbnail, 128);
+    ASSERT_EQ(cThumbnail.size(), QSize(128, 128));
+    const QImage cShown = f.Paint().scaled(128, 128, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    // The square lies in the middle of the frame, the background around it.
+    const QRgb iCentre = cThumbnail.pixel(64, 64);
+    EXPECT_NEAR(qGray(iCentre), qGray(cShown.pixel(cShown.width() / 2, 64)), 24);
+    EXPECT_NE(qGray(iCentre), qGray(cThumbnail.pixel(2, 2)));
+}
+
 TEST(SceneFileView, ASavedSceneCarriesAJpegOfTheViewAndTheViewsSettings)
 {
     KALVEX_REQUIRE_VIEW();

@@ -161,7 +161,7 @@ void PSDFileMeta::Synch()
             // has no bytes left to write.
             continue;
         }
-        const QByteArray aName = detail::PaddedPascalText(QByteArray::fromStdString(cBlock.name));
+        const QByteArray aName = detail::PascalText(QByteArray::fromStdString(cBlock.name));
         cBlock.name = aName.toStdString();
         resourceSectionLength += 4 + 2 + uint32_t(detail::PascalWrittenLength(aName, 2)) + 4 + cBlock.size;
         aKept.push_back(std::move(cBlock));

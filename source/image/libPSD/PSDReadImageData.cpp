@@ -152,8 +152,15 @@ bool PSDReadChannelImageData(PSDFile *pFile, unsigned iLayer, unsigned iChannel,
 
 bool PSDReadCompositeImageData(PSDFile *pFile, unsigned iWidth, unsigned iHeight, void *pBuffer, uint64_t iBufferBytes)
 {
+    return PSDReadCompositePlanes(pFile, iWidth, iHeight, 3, pBuffer, iBufferBytes);
+}
+
+bool PSDReadCompositePlanes(PSDFile *pFile, unsigned iWidth, unsigned iHeight, unsigned iPlanes, void *pBuffer,
+                            uint64_t iBufferBytes)
+{
     if (!HandleReadable(pFile) || pFile->m_iCompositePosition == 0 || !pBuffer)
         return false;
+    iPlanes = std::min<unsigned>(iPlanes, pFile->m_cMeta.header.channels);
     auto *pOutput = static_cast<uint8_t *>(pBuffer);
     PSDInput cInput(pFile->m_pStream, pFile->m_iFileSize, pFile->m_iCompositePosition);
     const uint16_t iCompression = cInput.U16();
@@ -163,7 +170,7 @@ bool PSDReadCompositeImageData(PSDFile *pFile, unsigned iWidth, unsigned iHeight
         return false;
     }
     const uint64_t iPlaneBytes = uint64_t(iWidth) * iHeight;
-    const uint64_t iBytes = std::min(3 * iPlaneBytes, iBufferBytes);
+    const uint64_t iBytes = std::min(iPlanes * iPlaneBytes, iBufferBytes);
     switch (iCompression)
     {
     case CompressionRaw:
@@ -175,13 +182,13 @@ bool PSDReadCompositeImageData(PSDFile *pFile, unsigned iWidth, unsigned iHeight
             detail::MarkCorrupt(*pFile, cInput.Position());
             return false;
         }
-        cInput.Read(pOutput, std::min(iBytes, std::min<uint64_t>(cHeader.channels, 3) * iPlaneBytes));
+        cInput.Read(pOutput, iBytes);
         break;
     }
     case CompressionRLE:
     {
-        // The table lists every channel's rows; only the first three planes are decoded,
-        // so only their rows are read.
+        // The table lists every channel's rows; only the planes asked for are decoded, so
+        // only their rows are read.
         const uint64_t iChannels = pFile->m_cMeta.header.channels;
         const uint64_t iTableBytes = iChannels * iHeight * 2;
         const uint64_t iTableField = cInput.Position();
@@ -194,7 +201,7 @@ bool PSDReadCompositeImageData(PSDFile *pFile, unsigned iWidth, unsigned iHeight
         if (!pTable)
             return false;
         cInput.Read(pTable.get(), iTableBytes);
-        const uint64_t iRows = std::min<uint64_t>(iChannels, 3) * iHeight;
+        const uint64_t iRows = uint64_t(iPlanes) * iHeight;
         uint64_t iDataBytes = 0;
         uint64_t iAllBytes = 0;
         for (uint64_t i = 0; i < iChannels * iHeight; ++i)

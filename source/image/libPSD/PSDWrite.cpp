@@ -19,19 +19,19 @@ namespace {
 
 // The format's largest side; it also keeps each coded row's byte count within 16 bits.
 constexpr uint32_t s_iLargestSide = 30000;
-constexpr uint8_t s_iLockedFlags = 0x28;
+// A locked record keeps bits 3 and 5 and whether it is hidden (bit 1).
+constexpr uint8_t s_iLockedFlags = 0x2A;
 
 bool Writable(const PSDFile *pFile)
 {
     return pFile && pFile->m_pStream && !pFile->m_bWriteFailed;
 }
 
-// A Pascal string: for an empty text a zero length byte and zeros up to the alignment.
-bool WritePascal(PSDOutput &cOut, const QByteArray &aPadded, int iAlignment)
+// A Pascal string: the length byte, the text, and zero bytes up to the alignment.
+bool WritePascal(PSDOutput &cOut, const QByteArray &aText, int iAlignment)
 {
-    if (aPadded.isEmpty())
-        return cOut.Zeros(size_t(iAlignment));
-    return cOut.U8(uint8_t(aPadded.size())) && cOut.Bytes(aPadded.constData(), size_t(aPadded.size()));
+    return cOut.U8(uint8_t(aText.size())) && cOut.Bytes(aText.constData(), size_t(aText.size())) &&
+           cOut.Zeros(size_t(detail::PascalWrittenLength(aText, iAlignment) - 1 - int(aText.size())));
 }
 
 // Codes the rows of planes one after the other behind a table of their byte counts (plane c
@@ -118,7 +118,7 @@ bool PSDSetFileMeta(PSDFile *pFile, const PSDFileMeta &cMeta)
     {
         cOut.U32(cBlock.signature);
         cOut.U16(cBlock.id);
-        WritePascal(cOut, detail::PaddedPascalText(QByteArray::fromStdString(cBlock.name)), 2);
+        WritePascal(cOut, detail::PascalText(QByteArray::fromStdString(cBlock.name)), 2);
         cOut.U32(cBlock.size);
         const size_t iData = std::min<size_t>(cBlock.data.size(), cBlock.size);
         cOut.Bytes(cBlock.data.data(), iData);
@@ -128,7 +128,9 @@ bool PSDSetFileMeta(PSDFile *pFile, const PSDFileMeta &cMeta)
     cOut.U32(0);
     pFile->m_iLayerInfoLengthPosition = cOut.Position();
     cOut.U32(0);
-    cOut.U16(uint16_t(cMeta.layerCount));
+    // A negative count says that the merged image's first extra channel is its transparency.
+    const bool bMergedAlpha = cMeta.header.channels > 3 && cMeta.layerCount <= 0x7FFF;
+    cOut.U16(uint16_t(bMergedAlpha ? -int32_t(cMeta.layerCount) : int32_t(cMeta.layerCount)));
     pFile->m_iLayerAndMaskRunning = 6;
     pFile->m_iLayerInfoRunning = 2;
     return cOut.Ok();
@@ -176,7 +178,7 @@ void PSDSetLayerMeta(PSDFile *pFile, unsigned iLayer, PSDLayerMeta &cLayer)
     // record (one read from a file) says.
     cOut.U32(0);
     cOut.U32(0);
-    const QByteArray aName = detail::PaddedPascalText(cLayer.getName().toUtf8());
+    const QByteArray aName = detail::PascalText(cLayer.getName().toUtf8());
     WritePascal(cOut, aName, 4);
     const uint32_t iNameBytes = uint32_t(detail::PascalWrittenLength(aName, 4));
     if (bLocked)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -257,5 +258,24 @@ TEST_F(ImageFiles, DamagedFilesLoadOrFailCleanly)
         }
         EXPECT_GT(iFailed, 0) << pName;
         EXPECT_EQ(iLoaded + iFailed, 150);
+    }
+}
+
+// Blue-first images are written red first in every format.
+TEST_F(ImageFiles, BlueFirstImagesAreWrittenRedFirst)
+{
+    for (const char *pName : {"bgra.png", "bgra.psd", "bgra.tif", "bgra.bmp"})
+    {
+        SCOPED_TRACE(pName);
+        ImageStore cImage;
+        cImage.Create(2, 1, 4, Image::e8integer, false, PixelDescriptor::eBGRA);
+        const uint8_t aPixels[8] = {10, 20, 200, 255, 30, 40, 100, 255}; // blue, green, red, alpha
+        std::memcpy(cImage.Data(0, true), aPixels, sizeof aPixels);
+        cImage.Save(File(pName), false, nullptr, 0.0f, 0.0f, false);
+        EXPECT_EQ(Convert({File(pName) + QStringLiteral("[0]"), QStringLiteral("-depth"), QStringLiteral("8"),
+                           QStringLiteral("-format"), QStringLiteral("%[fx:int(255*p{0,0}.r+0.5)] %[fx:int(255*p{0,0}.b+0.5)] "
+                                                                     "%[fx:int(255*p{1,0}.r+0.5)]"),
+                           QStringLiteral("info:")}),
+                  QStringLiteral("200 10 100"));
     }
 }

@@ -9,6 +9,7 @@
 #include "support/PSDFixtures.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,4 +165,94 @@ TEST_F(ImageStorePSDRead, LoadGivesTheMergedImage)
                       QStringLiteral("Corrupt PSD file %1 at %2").arg(sCut).arg(iLayerSection));
     // The image keeps what it had.
     EXPECT_EQ(cImage.getBounds(), ImgTile(0, 0, 7, 5));
+}
+
+namespace {
+
+QByteArray RunTool(const QString &sProgram, const QStringList &aArguments)
+{
+    QProcess cProcess;
+    cProcess.start(sProgram, aArguments);
+    EXPECT_TRUE(cProcess.waitForFinished(30000)) << sProgram.toStdString();
+    EXPECT_EQ(cProcess.exitCode(), 0) << cProcess.readAllStandardError().toStdString();
+    return cProcess.readAllStandardOutput();
+}
+
+} // namespace
+
+// Documents in other colour modes, written by ImageMagick: the merged image and the layer
+// carry ImageMagick's own reading of the file as RGB.
+TEST_F(ImageStorePSDRead, GreyBitmapAndCMYKDocumentsLoadAsImageMagickReadsThem)
+{
+    const QString sConvert = QStringLiteral(KALVEX_CONVERT);
+    // A gradient with a few dark points, so every mode gets distinct values.
+    const QStringList aPicture = {QStringLiteral("-size"), QStringLiteral("13x6"),
+                                  QStringLiteral("gradient:rgb(250,120,30)-rgb(20,90,200)"), QStringLiteral("-fill"),
+                                  QStringLiteral("rgb(5,60,110)"), QStringLiteral("-draw"), QStringLiteral("point 3,1 point 9,4")};
+    const struct
+    {
+        const char *m_pName;
+        QStringList m_aMode;
+        bool m_bLayer; // ImageMagick writes a layer the layer reader can take
+    } aCases[] = {
+        {"grey", {QStringLiteral("-colorspace"), QStringLiteral("Gray"), QStringLiteral("-depth"), QStringLiteral("8")}, true},
+        {"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK"), QStringLiteral("-depth"), QStringLiteral("8")}, true},
+        {"bitmap", {QStringLiteral("-monochrome"), QStringLiteral("-depth"), QStringLiteral("1")}, false},
+    };
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const QString sFile = File(QString::fromLatin1(c.m_pName) + QStringLiteral(".psd"));
+        RunTool(sConvert, aPicture + c.m_aMode + QStringList{sFile});
+        const QByteArray aExpected =
+            RunTool(sConvert, {sFile + QStringLiteral("[0]"), QStringLiteral("-colorspace"), QStringLiteral("sRGB"),
+                               QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+        ASSERT_EQ(aExpected.size(), 13 * 6 * 3);
+        ImageStore cImage;
+        cImage.Load(sFile, 0);
+        ASSERT_EQ(cImage.getBounds(), ImgTile(0, 0, 13, 6));
+        ASSERT_EQ(cImage.ChannelCount(), 3u);
+        int iDistinct = 0;
+        for (int iY = 0; iY < 6; ++iY)
+            for (int iX = 0; iX < 13; ++iX)
+                for (int ch = 0; ch < 3; ++ch)
+                {
+                    const int iExpected = uint8_t(aExpected[(iY * 13 + iX) * 3 + ch]);
+                    ASSERT_EQ(PSDSample(cImage, iX, 5 - iY, ch), iExpected) << iX << " " << iY << " " << ch;
+                    iDistinct += ch > 0 && iExpected != uint8_t(aExpected[(iY * 13 + iX) * 3]);
+                }
+        // Colour documents keep their colours apart, grey ones have none.
+        EXPECT_EQ(iDistinct > 0, QLatin1String(c.m_pName) == QLatin1String("cmyk"));
+
+        ImageStore cLayer;
+        void *pFile = cLayer.OpenPSDFile(sFile, false);
+        ASSERT_NE(pFile, nullptr);
+        ASSERT_EQ(cLayer.LoadPSDLayer(pFile, 0, false, true), c.m_bLayer);
+        cLayer.ClosePSDFile(pFile);
+        if (!c.m_bLayer)
+            continue;
+        for (int iY = 0; iY < 6; ++iY)
+            for (int iX = 0; iX < 13; ++iX)
+                for (int ch = 0; ch < 3; ++ch)
+                    ASSERT_EQ(PSDSample(cLayer, iX, 5 - iY, ch), uint8_t(aExpected[(iY * 13 + iX) * 3 + ch]))
+                        << iX << " " << iY << " " << ch;
+    }
+
+    // Colour modes without a reading here are refused by name; a header with fewer channels
+    // than its mode's colours is damaged.
+    const QString sIndexed = File(QStringLiteral("indexed.psd"));
+    RunTool(sConvert, aPicture + QStringList{QStringLiteral("-type"), QStringLiteral("Palette"), sIndexed});
+    ImageStore cImage;
+    test::ExpectError([&] { cImage.Load(sIndexed, 0); },
+                      QStringLiteral("Unsupported PSD file %1 (indexed colour)").arg(sIndexed));
+    QFile cRGB(File(QStringLiteral("rgba8_raw.psd")));
+    ASSERT_TRUE(cRGB.open(QIODevice::ReadOnly));
+    QByteArray aBytes = cRGB.readAll();
+    aBytes[13] = 2; // two channels for RGB
+    const QString sShort = File(QStringLiteral("short.psd"));
+    QFile cShort(sShort);
+    ASSERT_TRUE(cShort.open(QIODevice::WriteOnly));
+    cShort.write(aBytes);
+    cShort.close();
+    test::ExpectError([&] { cImage.Load(sShort, 0); }, QStringLiteral("Corrupt PSD file %1 at 12").arg(sShort));
 }

@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ TEST(ImageStorePSDWrite, ExportOrderWritesLayersSettingsPixelsAndMergedImage)
         SCOPED_TRACE(i);
         const ExportLayer &c = s_aLayers[i];
         const PSDLayerMeta &cLayer = *PSDGetLayerMeta(pFile.get(), i);
-        EXPECT_EQ(cLayer.getName().trimmed(), QString::fromUtf8(c.m_pName));
+        EXPECT_EQ(cLayer.getName(), QString::fromUtf8(c.m_pName));
         EXPECT_EQ(cLayer.opacity, int(c.m_fOpacity * 255.0f));
         EXPECT_EQ(cLayer.getVisibility(), c.m_bVisible);
         EXPECT_EQ(cLayer.blendKey, FourCC(*reinterpret_cast<const char(*)[5]>(c.m_pKey)));
@@ -270,4 +271,40 @@ TEST(ImageStorePSDWrite, FailedWritesLeaveThePreviousFile)
     EXPECT_FALSE(cWriter.ClosePSDFile(pFile));
     EXPECT_EQ(Contents(sFile), aPrevious);
     EXPECT_EQ(cWriter.OpenPSDFile(cDir.filePath(QStringLiteral("missing/x.psd")), true), nullptr);
+}
+
+// ImageMagick reads what the export meant: a hidden locked layer stays hidden, names carry
+// no filling, and the merged image's fourth channel is its transparency.
+TEST(ImageStorePSDWrite, ImageMagickReadsHiddenLayersNamesAndMergedAlphaAsWritten)
+{
+    QTemporaryDir cDir;
+    const QString sFile = cDir.filePath(QStringLiteral("read.psd"));
+    ImageStore cWriter;
+    void *pFile = cWriter.OpenPSDFile(sFile, true);
+    ASSERT_NE(pFile, nullptr);
+    const struct
+    {
+        const char *m_pName;
+        bool m_bVisible;
+        bool m_bLocked;
+    } aLayers[] = {{"Kalvex Original Texture (do NOT modify)", false, true}, {"ab", true, false}, {"Paint", true, true}};
+    ASSERT_TRUE(cWriter.SetPSDFileInfo(pFile, s_iWidth, s_iHeight, 4, 8, 3, 1));
+    std::vector<std::unique_ptr<ImageStore>> aImages;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(cWriter.SavePSDLayerMeta(pFile, i, QString::fromLatin1(aLayers[i].m_pName), 1.0f, aLayers[i].m_bVisible,
+                                             aLayers[i].m_bLocked, 0, 0, 0));
+    for (int i = 0; i < 3; ++i)
+    {
+        aImages.push_back(RandomImage(unsigned(40 + i)));
+        ASSERT_TRUE(aImages.back()->SavePSDLayer(pFile, i, QString::fromLatin1(aLayers[i].m_pName), 1.0f,
+                                                 aLayers[i].m_bVisible, aLayers[i].m_bLocked, true, 0, 0));
+    }
+    ASSERT_TRUE(cWriter.ClosePSDFile(pFile));
+
+    QProcess cIdentify;
+    cIdentify.start(QStringLiteral(KALVEX_IDENTIFY), {QStringLiteral("-format"), QStringLiteral("%l|%[compose]|%A\n"), sFile});
+    ASSERT_TRUE(cIdentify.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLatin1(cIdentify.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
+              QStringList({QStringLiteral("|Over|True"), QStringLiteral("Kalvex Original Texture (do NOT modify)|None|True"),
+                           QStringLiteral("ab|Over|True"), QStringLiteral("Paint|Over|True")}));
 }

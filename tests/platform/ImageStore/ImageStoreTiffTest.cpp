@@ -5,14 +5,17 @@
 
 #include "Error.h"
 
+#include "image/QKvTiff.h"
 #include "support/ExpectError.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -174,4 +177,133 @@ TEST_F(TiffImages, FailedLoadsAndSavesChangeNothing)
                       "ImageStore::Load");
     EXPECT_EQ(cTarget.getBounds(), ImgTile(0, 0, 3, 1));
     EXPECT_EQ(cTarget.Format(), Image::e16float);
+}
+
+// Alpha as the file declares it: both the store (unassociated samples) and the display
+// image (premultiplied) agree with ImageMagick's reading, also through libtiff's RGBA
+// decoder (tiled files).
+TEST_F(TiffImages, AssociatedAndUnassociatedAlphaReadAsImageMagickReadsThem)
+{
+    const QStringList aPicture{QStringLiteral("-size"),
+                               QStringLiteral("9x4"),
+                               QStringLiteral("gradient:rgb(250,120,30)-rgb(20,90,200)"),
+                               QStringLiteral("-alpha"),
+                               QStringLiteral("set"),
+                               QStringLiteral("-channel"),
+                               QStringLiteral("A"),
+                               QStringLiteral("-fx"),
+                               QStringLiteral("0.15+0.8*i/w"),
+                               QStringLiteral("+channel"),
+                               QStringLiteral("-depth"),
+                               QStringLiteral("8")};
+    const QStringList aGrey{QStringLiteral("-colorspace"), QStringLiteral("Gray")};
+    const QStringList aAssociated{QStringLiteral("-define"), QStringLiteral("tiff:alpha=associated")};
+    const QStringList aTiled{QStringLiteral("-define"), QStringLiteral("tiff:tile-geometry=16x16")};
+    const struct
+    {
+        const char *m_pName;
+        QStringList m_aOptions;
+        unsigned m_iChannels; // as the store keeps them; 0: refused
+    } aCases[] = {
+        {"grey_unassociated", aGrey, 2},
+        {"grey_associated", aGrey + aAssociated, 2},
+        {"rgb_unassociated", {}, 4},
+        {"rgb_associated", aAssociated, 4},
+        // libtiff's decoder garbles these: both readers refuse them.
+        {"grey_associated_tiled", aGrey + aAssociated + aTiled, 0},
+        {"rgb_unassociated_tiled", aTiled, 4},
+        {"rgb_associated_tiled", aAssociated + aTiled, 4},
+    };
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const QString sFile = File(c.m_pName) + QStringLiteral(".tif");
+        TiffTool(KALVEX_CONVERT, aPicture + c.m_aOptions + QStringList{sFile});
+        const QByteArray aReference =
+            TiffTool(KALVEX_CONVERT, {sFile, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgba:-")});
+        ASSERT_EQ(aReference.size(), 9 * 4 * 4);
+        ImageStore cImage;
+        if (c.m_iChannels == 0)
+        {
+            test::ExpectError([&] { cImage.Load(sFile, 0); }, QStringLiteral("Unable to load image file ") + sFile);
+            EXPECT_EQ(std::unique_ptr<QImage>(QKvTiff(QString{}).readTIFFImage(sFile)), nullptr);
+            continue;
+        }
+        cImage.Load(sFile, 0);
+        ASSERT_EQ(cImage.ChannelCount(), c.m_iChannels);
+        ASSERT_EQ(cImage.Format(), Image::e8integer);
+        QKvTiff cReader(QString{});
+        const std::unique_ptr<QImage> pDisplay(cReader.readTIFFImage(sFile));
+        ASSERT_TRUE(pDisplay);
+        ASSERT_EQ(pDisplay->format(), QImage::Format_ARGB32_Premultiplied);
+        for (int iY = 0; iY < 4; ++iY)
+            for (int iX = 0; iX < 9; ++iX)
+            {
+                const auto *pRef = reinterpret_cast<const uchar *>(aReference.constData()) + (iY * 9 + iX) * 4;
+                const auto *pOurs = static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(3 - iY, true)) +
+                                    iX * int(c.m_iChannels);
+                const int iAlpha = pRef[3];
+                ASSERT_EQ(pOurs[c.m_iChannels - 1], iAlpha) << iX << " " << iY;
+                const QRgb iShown = reinterpret_cast<const QRgb *>(pDisplay->constScanLine(iY))[iX];
+                ASSERT_EQ(qAlpha(iShown), iAlpha) << iX << " " << iY;
+                const int aShown[3] = {qRed(iShown), qGreen(iShown), qBlue(iShown)};
+                for (int k = 0; k < 3; ++k)
+                {
+                    // Unassociated samples read straight into the store are exact. Where
+                    // colour went through premultiplied bytes (the file's own, or libtiff's
+                    // decoder for tiled files) the unassociated value is found to within
+                    // half a step of 255 / alpha; the display image holds premultiplied bytes.
+                    const bool bStraight = c.m_iChannels == 2 || !QByteArray(c.m_pName).endsWith("tiled");
+                    const bool bExact = bStraight && QByteArray(c.m_pName).contains("unassociated");
+                    const int iColour = pOurs[c.m_iChannels == 2 ? 0 : k];
+                    ASSERT_NEAR(iColour, pRef[k], bExact ? 0 : 1 + 128 / iAlpha) << iX << " " << iY << " " << k;
+                    ASSERT_NEAR(aShown[k], (pRef[k] * iAlpha + 127) / 255, 1) << iX << " " << iY << " " << k;
+                }
+            }
+    }
+}
+
+// Every orientation tag: the store and the display image show the same picture, each
+// mirrored as libtiff's RGBA decoder mirrors it.
+TEST_F(TiffImages, BothReadersHonourTheOrientationAlike)
+{
+    // Red at the first pixel of the first scan line, green beside it.
+    const QStringList aPicture{QStringLiteral("-size"),  QStringLiteral("3x2"),
+                               QStringLiteral("xc:rgb(10,20,30)"), QStringLiteral("-fill"),
+                               QStringLiteral("rgb(200,0,0)"), QStringLiteral("-draw"),
+                               QStringLiteral("point 0,0"), QStringLiteral("-fill"),
+                               QStringLiteral("rgb(0,200,0)"), QStringLiteral("-draw"),
+                               QStringLiteral("point 1,0"), QStringLiteral("-depth"),
+                               QStringLiteral("8"), QStringLiteral("-alpha"), QStringLiteral("off")};
+    // Where the red pixel shows, as (column, row from the top); green stays in the middle
+    // column of the same row.
+    const struct
+    {
+        const char *m_pOrientation;
+        int m_iX, m_iY;
+    } aCases[] = {{"TopLeft", 0, 0},    {"TopRight", 2, 0},    {"BottomRight", 2, 1},    {"BottomLeft", 0, 1},
+                  {"LeftTop", 0, 0},    {"RightTop", 2, 0},    {"RightBottom", 2, 1},    {"LeftBottom", 0, 1}};
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pOrientation);
+        const QString sFile = File(c.m_pOrientation) + QStringLiteral(".tif");
+        TiffTool(KALVEX_CONVERT, aPicture + QStringList{QStringLiteral("-orient"), QString::fromLatin1(c.m_pOrientation), sFile});
+        ImageStore cImage;
+        cImage.Load(sFile, 0);
+        ASSERT_EQ(cImage.ChannelCount(), 3u);
+        QKvTiff cReader(QString{});
+        const std::unique_ptr<QImage> pDisplay(cReader.readTIFFImage(sFile));
+        ASSERT_TRUE(pDisplay);
+        for (int iY = 0; iY < 2; ++iY)
+            for (int iX = 0; iX < 3; ++iX)
+            {
+                const auto *pOurs = static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(1 - iY, true)) + iX * 3;
+                const QRgb iShown = pDisplay->pixel(iX, iY);
+                EXPECT_EQ(QList<int>({pOurs[0], pOurs[1], pOurs[2]}), QList<int>({qRed(iShown), qGreen(iShown), qBlue(iShown)}))
+                    << iX << " " << iY;
+            }
+        const auto *pRow = static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(1 - c.m_iY, true));
+        EXPECT_EQ(pRow[c.m_iX * 3], 200);
+        EXPECT_EQ(pRow[1 * 3 + 1], 200);
+    }
 }
