@@ -191,3 +191,25 @@ TEST_F(QorvtColorRingWidgetTest, SquareIsBlackAlongItsTopAndTheHueMarkerCrossesT
     EXPECT_EQ(QColor(cPicture.pixel(127, 129)), QColor(Qt::black));
     EXPECT_EQ(QColor(cPicture.pixel(128, 129)), QColor(Qt::white));
 }
+
+TEST(QorvtColorRingWidget, RingsTooSmallForASquarePaintAndPickNothingThere)
+{
+    kalvex::test::GuiApplication();
+    // At 12 × 12 the grey disc is 3 pixels wide, so the square has no size; at 1 × 1 the ring
+    // picture itself has none.
+    for (const QSize &cSize : {QSize(1, 1), QSize(12, 12)})
+    {
+        QorvtColorRingWidget cRing;
+        cRing.resize(cSize);
+        cRing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cRing));
+        EXPECT_EQ(cRing.grab().toImage().size(), cSize);
+        if (cSize.width() == 1)
+            continue;
+        QSignalSpy cEdits(&cRing, &QorvtColorRingWidget::interactiveEdit);
+        QSignalSpy cChanged(&cRing, &QorvtColorRingWidget::colorChanged);
+        QTest::mousePress(&cRing, Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseRelease(&cRing, Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_EQ(cEdits.count() + cChanged.count(), 0);
+    }
+}

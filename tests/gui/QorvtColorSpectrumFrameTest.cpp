@@ -23,7 +23,6 @@ class SpectrumFrame
 public:
     explicit SpectrumFrame(QSize cContents)
     {
-        kalvex::test::GuiApplication();
         m_cFrame.setFrameStyle(QFrame::Box | QFrame::Plain);
         m_cFrame.setLineWidth(1);
         m_cFrame.resize(cContents + QSize(2, 2));
@@ -36,6 +35,7 @@ public:
     /// A point of the contents in frame coordinates.
     static QPoint At(int x, int y) { return QPoint(x + 1, y + 1); }
 
+    QApplication &m_cApplication = kalvex::test::GuiApplication();
     QorvtColorSpectrumFrame m_cFrame;
 };
 
@@ -109,6 +109,7 @@ TEST(QorvtColorSpectrumFrame, PointerMapsCornersAndKeepsTheNearestEdgeOutside)
 
 TEST(QorvtColorSpectrumFrame, SetValuesClampsTruncatesAndEmitsNothing)
 {
+    kalvex::test::GuiApplication();
     QorvtColorSpectrumFrame cFrame;
     QSignalSpy cEdits(&cFrame, &QorvtColorSpectrumFrame::interactiveEdit);
     QSignalSpy cReleased(&cFrame, &QorvtColorSpectrumFrame::newValues);

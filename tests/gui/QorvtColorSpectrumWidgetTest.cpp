@@ -26,7 +26,6 @@ class QorvtColorSpectrumWidgetTest : public testing::Test
 protected:
     QorvtColorSpectrumWidgetTest()
     {
-        kalvex::test::GuiApplication();
         m_cPage.resize(320, 360);
         m_cPage.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_cPage));
@@ -55,6 +54,7 @@ protected:
         EXPECT_EQ(a.a, 1.f);
     }
 
+    QApplication &m_cApplication = kalvex::test::GuiApplication();
     QorvtColorSpectrumWidget m_cPage;
     QSignalSpy m_cEdits{&m_cPage, qOverload<const QorvtColor &>(&QorvtColorSpectrumWidget::interactiveEdit)};
     QSignalSpy m_cChanged{&m_cPage, qOverload<const QorvtColor &>(&QorvtColorSpectrumWidget::colorChanged)};
