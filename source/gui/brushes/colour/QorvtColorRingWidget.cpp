@@ -1,5 +1,7 @@
 #include "gui/brushes/colour/QorvtColorRingWidget.h"
 
+#include "gui/brushes/colour/PointMarker.h"
+
 #include <QtCore/QLineF>
 #include <QtGui/QColor>
 #include <QtGui/QConicalGradient>
@@ -11,16 +13,6 @@
 namespace {
 
 constexpr int s_iSquareSamples = 50;
-
-void DrawMarker(QPainter &cPainter, int x, int y)
-{
-    // A 1-pixel outline of a w × h rectangle covers w + 1 × h + 1 pixels: black at ±2, white at ±1.
-    cPainter.setBrush(Qt::NoBrush);
-    cPainter.setPen(QPen(Qt::black, 1));
-    cPainter.drawRect(x - 2, y - 2, 4, 4);
-    cPainter.setPen(QPen(Qt::white, 1));
-    cPainter.drawRect(x - 1, y - 1, 2, 2);
-}
 
 } // namespace
 
@@ -153,7 +145,7 @@ void QorvtColorRingWidget::paintEvent(QPaintEvent *)
     cPainter.drawImage(m_cSquareRect.topLeft(), m_cSquare);
     const int x = m_cSquareRect.left() + int(float(m_cSquareRect.width()) * std::clamp(m_fSaturation, 0.f, 1.f));
     const int y = m_cSquareRect.top() + int(float(m_cSquareRect.height()) * std::clamp(m_fValue, 0.f, 1.f));
-    DrawMarker(cPainter, x, y);
+    DrawPointMarker(cPainter, x, y);
 }
 
 void QorvtColorRingWidget::mousePressEvent(QMouseEvent *pEvent)

@@ -1,5 +1,6 @@
 #include "gui/brushes/colour/QorvtColorSpectrumFrame.h"
 
+#include "gui/brushes/colour/PointMarker.h"
 #include "gui/brushes/colour/QorvtColor.h"
 
 #include <QtGui/QImage>
@@ -83,10 +84,5 @@ void QorvtColorSpectrumFrame::paintEvent(QPaintEvent *)
 
     const int x = (255 - m_iLightness) * (m_iWidth - 1) / 255 + cContents.left();
     const int y = (m_iHeight - 1) * m_iHue / 360 + cContents.top();
-    // A 1-pixel outline of a w × h rectangle covers w + 1 × h + 1 pixels: black at ±2, white at ±1.
-    cPainter.setPen(QPen(Qt::black, 1));
-    cPainter.setBrush(Qt::NoBrush);
-    cPainter.drawRect(x - 2, y - 2, 4, 4);
-    cPainter.setPen(QPen(Qt::white, 1));
-    cPainter.drawRect(x - 1, y - 1, 2, 2);
+    DrawPointMarker(cPainter, x, y);
 }
