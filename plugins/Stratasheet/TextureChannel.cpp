@@ -252,8 +252,9 @@ void TextureChannel::UnlinkLayer(kalvex::Layer *pLayer)
     else
         m_aLayers.Remove(pSet);
     pSet->SetOwnerChannel(nullptr);
+    // The base layer takes over from an unlinked active layer; its paint buffer stops.
     if (pSet == m_pActiveChild || pSet == m_pActiveLayer)
-        m_pActiveChild = dynamic_cast<TextureSet *>(BaseLayer());
+        MakeActive(dynamic_cast<TextureSet *>(BaseLayer()));
     StructureChanged();
 }
 
