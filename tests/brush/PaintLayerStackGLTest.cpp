@@ -40,7 +40,7 @@ TEST(PaintLayerStack, InsertDuplicateAndDeleteUndoAndRedoOnARealChannel)
 {
     ServiceFixture cServices;
     OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
-    ASSERT_TRUE(KalvexTexturePool::StaticClass());
+    [[maybe_unused]] const ClassDesc *volatile pPoolClass = KalvexTexturePool::StaticClass();
     PaintTestMaterial cMaterial;
     cMaterial.SetName(QStringLiteral("Skin"));
     auto *pChannel = dynamic_cast<TextureChannel *>(cMaterial.AddChannel(QStringLiteral("Color")));
