@@ -9,6 +9,9 @@
 
 #include "Texture.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
 #include <functional>
 
 using namespace kalvex;
@@ -221,6 +224,16 @@ TEST(TextureChannel, PoolOperations)
     s.m_pChannel->Reload();
     for (TextureSet *pLayer : {s.Base(), s.m_pL1, s.m_pL2})
         EXPECT_FALSE(pLayer->IsContentChanged());
+
+    // Only the base layer is saved.
+    for (TextureSet *pLayer : {s.Base(), s.m_pL2})
+    {
+        pLayer->OwnPool()->SetFileName(QStringLiteral("<4,gray,opaque,8>"));
+        ASSERT_TRUE(pLayer->Tile(Cell(0, 0), false));
+    }
+    QTemporaryDir cDir;
+    s.m_pChannel->Save(cDir.filePath(QStringLiteral("color.png")), QString(), nullptr, true);
+    EXPECT_EQ(QDir(cDir.path()).entryList(QDir::Files), QStringList({QStringLiteral("color.png")}));
 
     // One mixer for every channel, made on first need; layers see it then.
     PaintChannelFixture cOther;
