@@ -174,7 +174,8 @@ void TextureChannel::ReparentLayer(kalvex::Layer *pLayer, kalvex::Layer *pNewPar
 {
     auto *pSet = dynamic_cast<TextureSet *>(pLayer);
     auto *pParentSet = dynamic_cast<TextureSet *>(pNewParent);
-    if (!pSet || (pNewParent && pNewParent->Parent()))
+    // A mask cannot carry masks, and a layer cannot hang under itself.
+    if (!pSet || pSet == pParentSet || (pNewParent && pNewParent->Parent()))
         return;
     if (auto *pOldParent = dynamic_cast<TextureSet *>(pSet->Parent()))
     {

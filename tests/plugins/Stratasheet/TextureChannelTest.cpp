@@ -121,6 +121,8 @@ TEST(TextureChannel, StructureChanges)
     const Case aCases[] = {
         {"reparent onto a mask", [](Stack &s) { s.m_pChannel->ReparentLayer(s.m_pL3, s.m_pA); },
          "Base L1[A B] L2 L3", "L2", false},
+        {"reparent onto itself", [](Stack &s) { s.m_pChannel->ReparentLayer(s.m_pL3, s.m_pL3); },
+         "Base L1[A B] L2 L3", "L2", false},
         {"mask to no parent", [](Stack &s) { s.m_pChannel->ReparentLayer(s.m_pA, nullptr); }, "Base L1[B] L2 L3 A",
          "L2", true},
         {"layer under another", [](Stack &s) { s.m_pChannel->ReparentLayer(s.m_pL3, s.m_pL2); },
