@@ -14,6 +14,7 @@
 #include "Texture.h"
 #include "TextureMixer.h"
 #include "TexturePool.h"
+#include "support/paint/PaintTestMaterial.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -405,21 +406,5 @@ inline LayerContainer *PaintTestLayer::Container() const
 {
     return m_pChannel;
 }
-
-/// A material with paint channels; tiles are live unless the test names them.
-class PaintTestMaterial : public Material
-{
-public:
-    unsigned TextureCount() const override { return unsigned(m_aChannels.size()); }
-    TexturePool *Texture(unsigned i) const override { return i < m_aChannels.size() ? m_aChannels[i] : nullptr; }
-    bool IsTextureTileLive(const AxisAlignedBoundingBox &cArea) override
-    {
-        return std::find(m_aNotLive.begin(), m_aNotLive.end(), std::make_pair(int(cArea.low.x), int(cArea.low.y))) ==
-               m_aNotLive.end();
-    }
-
-    std::vector<TexturePool *> m_aChannels;
-    std::vector<std::pair<int, int>> m_aNotLive;
-};
 
 } // namespace kalvex::test
