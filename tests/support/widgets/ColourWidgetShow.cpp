@@ -1,20 +1,32 @@
 // ColourWidgetShow: shows widgets of the colour library in a window for a person (or a script
 // driving the pointer and keys) and prints every signal they emit, one line each, on standard
 // output. The first argument names what to show:
-//   ValueGroups   a floating-point group, an integer group and a colour slider
+//   ValueGroups    a floating-point group, an integer group and a colour slider
+//   RingAndInputs  the colour ring, the spectrum page and the HSV and RGB inputs (this one on its
+//                  0..255 page), relayed to each other as the colour picker relays them
 // After the window shows, one line per widget gives its place in the window
 // ("place <name> <x> <y> <width> <height>") and then "ready".
+#include "gui/brushes/colour/QorvtColSpinBox.h"
 #include "gui/brushes/colour/QorvtColorFloatValueGrp.h"
 #include "gui/brushes/colour/QorvtColorIntValueGrp.h"
+#include "gui/brushes/colour/QorvtColorRingWidget.h"
 #include "gui/brushes/colour/QorvtColorSlider.h"
+#include "gui/brushes/colour/QorvtColorSpectrumWidget.h"
 #include "gui/brushes/colour/QorvtDblColSpinBox.h"
+#include "gui/brushes/colour/QorvtHSVInputWidget.h"
+#include "gui/brushes/colour/QorvtRGBInputWidget.h"
+#include "gui/brushes/colour/QorvtRgbIntValueInputGrp.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -58,6 +70,87 @@ std::vector<Shown> ShowValueGroups(QWidget &cWindow)
             {QStringLiteral("ColorSlider"), pSlider}};
 }
 
+QString Describe(const QorvtColor &c)
+{
+    float h, s, v;
+    c.get(QorvtColor::HSV, &h, &s, &v);
+    return QStringLiteral("hue %1 sat %2 val %3 rgb %4 %5 %6")
+        .arg(int(h))
+        .arg(double(s), 0, 'f', 2)
+        .arg(double(v), 0, 'f', 2)
+        .arg(qRound(c.r * 255.f))
+        .arg(qRound(c.g * 255.f))
+        .arg(qRound(c.b * 255.f));
+}
+
+/// One widget of the relay: its name, its two signals, and how it shows a colour from elsewhere.
+struct Relayed
+{
+    QString m_sName;
+    QWidget *m_pWidget;
+    std::function<void(const QorvtColor &)> m_fNewColor;
+    std::function<void(const QorvtColor &)> m_fColorChanging;
+};
+
+std::vector<Shown> ShowRingAndInputs(QWidget &cWindow)
+{
+    auto *pGrid = new QGridLayout(&cWindow);
+    auto *pRing = new QorvtColorRingWidget;
+    auto *pSpectrum = new QorvtColorSpectrumWidget;
+    auto *pHsv = new QorvtHSVInputWidget;
+    auto *pRgb = new QorvtRGBInputWidget;
+    pGrid->addWidget(pRing, 0, 0);
+    pGrid->addWidget(pSpectrum, 0, 1);
+    pGrid->addWidget(pHsv, 1, 0);
+    pGrid->addWidget(pRgb, 1, 1);
+    // The RGB input on its 0..255 page, as chosen in its "Range:" box.
+    auto *pRange = pRgb->findChild<QComboBox *>();
+    pRange->setCurrentIndex(1);
+    emit pRange->activated(1);
+
+    static std::vector<Relayed> s_aWidgets;
+    s_aWidgets = {
+        {QStringLiteral("Ring"), pRing, [=](const QorvtColor &c) { pRing->newColor(c); },
+         [=](const QorvtColor &c) { pRing->colorChanging(c); }},
+        {QStringLiteral("Spectrum"), pSpectrum, [=](const QorvtColor &c) { pSpectrum->newColor(c); },
+         [=](const QorvtColor &c) { pSpectrum->newColor(c); }},
+        {QStringLiteral("HSV"), pHsv, [=](const QorvtColor &c) { pHsv->newColor(c); },
+         [=](const QorvtColor &c) { pHsv->newColor(c); }},
+        {QStringLiteral("RGB"), pRgb, [=](const QorvtColor &c) { pRgb->newColor(c); },
+         [=](const QorvtColor &c) { pRgb->newColor(c); }},
+    };
+    auto *pHueGroup = pHsv->findChild<QorvtColorIntValueGrp *>();
+    const auto Relay = [pHueGroup](std::size_t iFrom, const QorvtColor &c, bool bSettled) {
+        for (std::size_t i = 0; i < s_aWidgets.size(); ++i)
+            if (i != iFrom)
+                (bSettled ? s_aWidgets[i].m_fNewColor : s_aWidgets[i].m_fColorChanging)(c);
+        Print(QStringLiteral("%1 %2 %3 | HSV hue box %4")
+                  .arg(s_aWidgets[iFrom].m_sName, bSettled ? QStringLiteral("colorChanged") : QStringLiteral("interactiveEdit"),
+                       Describe(c))
+                  .arg(pHueGroup->value()));
+    };
+    const auto Connect = [&](std::size_t i, auto *pWidget) {
+        using Widget = std::remove_pointer_t<decltype(pWidget)>;
+        QObject::connect(pWidget, qOverload<const QorvtColor &>(&Widget::interactiveEdit),
+                         [=](const QorvtColor &c) { Relay(i, c, false); });
+        QObject::connect(pWidget, qOverload<const QorvtColor &>(&Widget::colorChanged),
+                         [=](const QorvtColor &c) { Relay(i, c, true); });
+    };
+    Connect(0, pRing);
+    Connect(1, pSpectrum);
+    QObject::connect(pHsv, qOverload<QorvtColor>(&QorvtHSVInputWidget::interactiveEdit),
+                     [=](QorvtColor c) { Relay(2, c, false); });
+    QObject::connect(pHsv, &QorvtHSVInputWidget::colorChanged, [=](QorvtColor c) { Relay(2, c, true); });
+    Connect(3, pRgb);
+    // Every widget starts on the same red.
+    for (const Relayed &w : s_aWidgets)
+        w.m_fNewColor(QorvtColor(Qt::red));
+
+    auto *pIntegers = pRgb->findChild<QorvtRgbIntValueInputGrp *>();
+    auto *pGreen = pIntegers->findChildren<QorvtColorIntValueGrp *>().at(1)->findChild<QorvtColSpinBox *>();
+    return {{QStringLiteral("Ring"), pRing}, {QStringLiteral("IntGreenSpinBox"), pGreen}};
+}
+
 } // namespace
 
 int main(int iArgc, char **aArgv)
@@ -69,9 +162,11 @@ int main(int iArgc, char **aArgv)
     std::vector<Shown> aShown;
     if (sWhat == QLatin1String("ValueGroups"))
         aShown = ShowValueGroups(cWindow);
+    else if (sWhat == QLatin1String("RingAndInputs"))
+        aShown = ShowRingAndInputs(cWindow);
     else
     {
-        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups\n");
+        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs\n");
         return 2;
     }
     cWindow.show();

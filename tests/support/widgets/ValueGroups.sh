@@ -8,25 +8,11 @@ set -euo pipefail
 show="$1"
 output="$2"
 mkdir -p "$output"
-log="$output/signals.txt"
-"$show" ValueGroups >"$log" 2>"$output/stderr.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-
-for _ in $(seq 1 100); do
-    grep -q '^ready$' "$log" && break
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended early"; cat "$output/stderr.txt"; exit 1; }
-    sleep 0.2
-done
-grep -q '^ready$' "$log" || { echo "the program never got ready"; exit 1; }
-window="$(xdotool search --name '^ColourWidgetShow ValueGroups$' | head -1)"
-[ -n "$window" ] || { echo "no window"; exit 1; }
-place() { sed -n "s/^place $1 //p" "$log"; }
+source "$(dirname "$0")/ShowSteps.sh"
+start_show ValueGroups
 read -r sx sy sw sh < <(place ColorSlider)
 read -r fx fy fw fh < <(place FloatSpinBox)
 
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 0.3
 xdotool mousemove --window "$window" $((sx + sw / 2)) $((sy + sh / 2)) click 1
 sleep 0.3
 xdotool mousemove --window "$window" $((fx + fw / 2)) $((fy + fh / 2)) click --repeat 3 1
