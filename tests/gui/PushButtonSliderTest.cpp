@@ -62,15 +62,17 @@ public:
         m_cButton.setGeometry(200, 300, 15, 24);
         m_cButton.show();
     }
-    void Send(QEvent::Type eType, QPoint cAt, Qt::MouseButtons eButtons = Qt::LeftButton)
+    /// Whether the button kept the event from its parents.
+    bool Send(QEvent::Type eType, QPoint cAt, Qt::MouseButtons eButtons = Qt::LeftButton)
     {
         const QPoint cGlobal = m_cButton.mapToGlobal(cAt);
         const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent cEvent(eType, QPointF(cAt), QPointF(cGlobal), eButton, eButtons, Qt::NoModifier);
         QApplication::sendEvent(&m_cButton, &cEvent);
+        return cEvent.isAccepted();
     }
     void Press() { Send(QEvent::MouseButtonPress, m_cPress); }
-    void Release(QPoint cAt) { Send(QEvent::MouseButtonRelease, cAt, Qt::NoButton); }
+    bool Release(QPoint cAt) { return Send(QEvent::MouseButtonRelease, cAt, Qt::NoButton); }
     /// The open pop-up, the button's only slider.
     PushButtonSlider::Slider *Popup() const
     {
@@ -172,12 +174,13 @@ TEST_F(PushButtonSliderTest, PressOpensTheSliderUnderTheCursorAndReleaseReportsA
     EXPECT_LE((cHandle - cPress).manhattanLength(), 2) << "the handle lies under the cursor";
     EXPECT_TRUE(pPopup->isSliderDown()) << "the press reached the handle";
 
-    // Dragging upward, anywhere: the handle follows.
-    cButton.Send(QEvent::MouseMove, cButton.m_cPress - QPoint(40, 30));
+    // Dragging upward, anywhere: the handle follows, and the button's parents (a view that
+    // would select rows with the drag) see neither the moves nor the release.
+    EXPECT_TRUE(cButton.Send(QEvent::MouseMove, cButton.m_cPress - QPoint(40, 30)));
     const int iDragged = pPopup->value();
     EXPECT_GT(iDragged, 30);
     const unsigned iVersion = m_cScene.Version();
-    cButton.Release(cButton.m_cPress - QPoint(40, 30));
+    EXPECT_TRUE(cButton.Release(cButton.m_cPress - QPoint(40, 30)));
     ASSERT_FALSE(cReported.isEmpty());
     EXPECT_EQ(cReported.last()[0].toInt(), iDragged);
     EXPECT_EQ(m_cScene.Version(), iVersion + 1);

@@ -105,7 +105,12 @@ void PushButtonSlider::mouseMoveEvent(QMouseEvent *pEvent)
 {
     QPushButton::mouseMoveEvent(pEvent);
     if (popup)
+    {
         Forward(*pEvent);
+        // The button lets moves outside itself go to its parents; the drag belongs to the
+        // slider, so a view below must not select rows with it.
+        pEvent->accept();
+    }
 }
 
 void PushButtonSlider::mouseReleaseEvent(QMouseEvent *pEvent)
@@ -116,6 +121,7 @@ void PushButtonSlider::mouseReleaseEvent(QMouseEvent *pEvent)
         return;
     emit valueChanged(popup->value());
     Forward(*pEvent);
+    pEvent->accept();
     if (pEvent->type() == QEvent::MouseButtonRelease)
         ClosePopup();
     AnnounceSceneChange();

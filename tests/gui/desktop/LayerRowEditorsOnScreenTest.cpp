@@ -8,6 +8,7 @@
 #include "gui/layers/PushButtonSlider.h"
 
 #include "GuiApplication.h"
+#include "LayerRows.h"
 #include "support/ServiceFixture.h"
 
 #include <QtCore/QDir>
@@ -23,15 +24,11 @@ using namespace kalvex::test;
 
 namespace {
 
-QModelIndex AddRowWithStrength(LayerModel &cModel, const QModelIndex &cParent, LayerItemKind eKind, const QString &sName,
-                      const QString &sIcon, int iVisibility = 1)
+/// A row whose layers and masks are at 60 % strength.
+QModelIndex AddRowWithStrength(LayerModel &cModel, const QModelIndex &cParent, LayerItemKind eKind,
+                               const QString &sName, const QString &sIcon, int iVisibility = 1)
 {
-    const int iRow = cModel.rowCount(cParent);
-    cModel.insertRow(iRow, cParent);
-    const QModelIndex cRow = cModel.index(iRow, 0, cParent);
-    cModel.setData(cRow, sName, Qt::DisplayRole);
-    cModel.setData(cRow, int(eKind), Qt::UserRole);
-    cModel.setData(cRow, sIcon, Qt::DecorationRole);
+    const QModelIndex cRow = AppendRow(cModel, cParent, eKind, sName, sIcon);
     cModel.setData(cRow.siblingAtColumn(2), iVisibility);
     if (eKind != KindChannel)
         cModel.setData(cRow.siblingAtColumn(3), 60.0);
@@ -108,6 +105,7 @@ TEST(LayerRowEditorsOnScreen, RenamingByTypingAndDraggingTheStrength)
     }
     QTest::mouseRelease(pButton, Qt::LeftButton, {}, cOnButton - QPoint(0, 30));
     EXPECT_GT(pEditor->value(), 60.0);
+    EXPECT_EQ(cView.selectionModel()->selectedRows(), QModelIndexList{cLayer}) << "the drag selected rows";
     ASSERT_FALSE(cOpacity.isEmpty());
     EXPECT_EQ(cOpacity.last()[0].toDouble(), pEditor->value());
 
