@@ -58,6 +58,20 @@ bool Near(const QColor &cA, const QColor &cB, int iTolerance = 8)
            std::abs(cA.blue() - cB.blue()) <= iTolerance;
 }
 
+using ColorTest = std::function<bool(const QColor &)>;
+ColorTest Is(const QColor &cExpected)
+{
+    return [cExpected](const QColor &c) { return c == cExpected; };
+}
+ColorTest Not(const QColor &cUnexpected)
+{
+    return [cUnexpected](const QColor &c) { return c != cUnexpected; };
+}
+ColorTest Nearly(const QColor &cExpected)
+{
+    return [cExpected](const QColor &c) { return Near(c, cExpected); };
+}
+
 /// The name panel: the style shades the button colour, but its warm tint stays.
 bool IsPanel(const QColor &cColor)
 {
@@ -216,38 +230,38 @@ TEST_F(LayerViewDelegateTest, CellsArePaintedWhereTheirPartsBelong)
         int m_iWidth;
         bool m_bSelected;
         int m_iX, m_iY; ///< relative to the cell's top-left corner
-        std::function<bool(const QColor &)> m_fExpected;
+        ColorTest m_fExpected;
     } aProbes[] = {
         // The active highlight in every column, though the palette's current group is inactive.
-        {"selected name", m_cLayer, 300, true, 1, 1, [](const QColor &c) { return c == s_cHighlight; }},
-        {"selected lock", m_cLayer.siblingAtColumn(1), 40, true, 1, 1, [](const QColor &c) { return c == s_cHighlight; }},
-        {"selected eye", m_cLayer.siblingAtColumn(2), 40, true, 1, 1, [](const QColor &c) { return c == s_cHighlight; }},
-        {"selected strength", m_cLayer.siblingAtColumn(3), 80, true, 1, 1, [](const QColor &c) { return c == s_cHighlight; }},
-        {"unselected", m_cLayer.siblingAtColumn(3), 80, false, 1, 1, [](const QColor &c) { return c == s_cBackground; }},
+        {"selected name", m_cLayer, 300, true, 1, 1, Is(s_cHighlight)},
+        {"selected lock", m_cLayer.siblingAtColumn(1), 40, true, 1, 1, Is(s_cHighlight)},
+        {"selected eye", m_cLayer.siblingAtColumn(2), 40, true, 1, 1, Is(s_cHighlight)},
+        {"selected strength", m_cLayer.siblingAtColumn(3), 80, true, 1, 1, Is(s_cHighlight)},
+        {"unselected", m_cLayer.siblingAtColumn(3), 80, false, 1, 1, Is(s_cBackground)},
         // Lock and eye: 12 × 12 around the centre of a 40 × 30 cell, (14, 9) to (25, 20).
-        {"lock top left", m_cLayer.siblingAtColumn(1), 40, false, 14, 9, [](const QColor &c) { return c == s_cLock; }},
-        {"lock bottom right", m_cLayer.siblingAtColumn(1), 40, false, 25, 20, [](const QColor &c) { return c == s_cLock; }},
-        {"left of lock", m_cLayer.siblingAtColumn(1), 40, false, 13, 15, [](const QColor &c) { return c == s_cBackground; }},
-        {"below lock", m_cLayer.siblingAtColumn(1), 40, false, 20, 21, [](const QColor &c) { return c == s_cBackground; }},
-        {"eye top left", m_cLayer.siblingAtColumn(2), 40, false, 15, 10, [](const QColor &c) { return Near(c, s_cEye); }},
-        {"eye bottom right", m_cLayer.siblingAtColumn(2), 40, false, 24, 19, [](const QColor &c) { return Near(c, s_cEye); }},
-        {"right of eye", m_cLayer.siblingAtColumn(2), 40, false, 27, 15, [](const QColor &c) { return c == s_cBackground; }},
+        {"lock top left", m_cLayer.siblingAtColumn(1), 40, false, 14, 9, Is(s_cLock)},
+        {"lock bottom right", m_cLayer.siblingAtColumn(1), 40, false, 25, 20, Is(s_cLock)},
+        {"left of lock", m_cLayer.siblingAtColumn(1), 40, false, 13, 15, Is(s_cBackground)},
+        {"below lock", m_cLayer.siblingAtColumn(1), 40, false, 20, 21, Is(s_cBackground)},
+        {"eye top left", m_cLayer.siblingAtColumn(2), 40, false, 15, 10, Nearly(s_cEye)},
+        {"eye bottom right", m_cLayer.siblingAtColumn(2), 40, false, 24, 19, Nearly(s_cEye)},
+        {"right of eye", m_cLayer.siblingAtColumn(2), 40, false, 27, 15, Is(s_cBackground)},
         // The name panel from left + 5 to left + 200 (layers) or + 185 (masks).
-        {"before panel", m_cLayer, 300, false, 3, 15, [](const QColor &c) { return c == s_cBackground; }},
+        {"before panel", m_cLayer, 300, false, 3, 15, Is(s_cBackground)},
         {"layer panel end", m_cLayer, 300, false, 196, 15, IsPanel},
-        {"after layer panel", m_cLayer, 300, false, 202, 15, [](const QColor &c) { return c == s_cBackground; }},
+        {"after layer panel", m_cLayer, 300, false, 202, 15, Is(s_cBackground)},
         {"mask panel end", m_cMask, 300, false, 181, 15, IsPanel},
-        {"after mask panel", m_cMask, 300, false, 187, 15, [](const QColor &c) { return c == s_cBackground; }},
+        {"after mask panel", m_cMask, 300, false, 187, 15, Is(s_cBackground)},
         {"narrow panel end", m_cLayer, 100, false, 92, 15, IsPanel},
-        {"after narrow panel", m_cLayer, 100, false, 97, 15, [](const QColor &c) { return c == s_cBackground; }},
-        {"no panel on geometry", m_cGeometry, 300, false, 150, 15, [](const QColor &c) { return c == s_cBackground; }},
+        {"after narrow panel", m_cLayer, 100, false, 97, 15, Is(s_cBackground)},
+        {"no panel on geometry", m_cGeometry, 300, false, 150, 15, Is(s_cBackground)},
         // The 16 × 16 icon at band left + 2.
-        {"layer icon top left", m_cLayer, 300, false, 7, iIconTop - s_iTop, [](const QColor &c) { return c == s_cIcon; }},
-        {"layer icon bottom right", m_cLayer, 300, false, 22, iIconTop - s_iTop + 15, [](const QColor &c) { return c == s_cIcon; }},
-        {"right of layer icon", m_cLayer, 300, false, 23, 15, [](const QColor &c) { return c != s_cIcon; }},
-        {"geometry icon", m_cGeometry, 300, false, 2, iIconTop - s_iTop, [](const QColor &c) { return c == s_cIcon; }},
-        {"left of geometry icon", m_cGeometry, 300, false, 1, 15, [](const QColor &c) { return c == s_cBackground; }},
-        {"no channel icon", m_cChannel, 300, false, 8, 15, [](const QColor &c) { return c != s_cIcon; }},
+        {"layer icon top left", m_cLayer, 300, false, 7, iIconTop - s_iTop, Is(s_cIcon)},
+        {"layer icon bottom right", m_cLayer, 300, false, 22, iIconTop - s_iTop + 15, Is(s_cIcon)},
+        {"right of layer icon", m_cLayer, 300, false, 23, 15, Not(s_cIcon)},
+        {"geometry icon", m_cGeometry, 300, false, 2, iIconTop - s_iTop, Is(s_cIcon)},
+        {"left of geometry icon", m_cGeometry, 300, false, 1, 15, Is(s_cBackground)},
+        {"no channel icon", m_cChannel, 300, false, 8, 15, Not(s_cIcon)},
         {"hidden layer's icon disabled", cHiddenLayer, 300, false, 14, iMiddle - s_iTop,
          [](const QColor &c) { return c != s_cIcon && std::abs(c.red() - c.blue()) < 30; }},
     };

@@ -25,7 +25,7 @@ using namespace kalvex::test;
 namespace {
 
 /// A row whose layers and masks are at 60 % strength.
-QModelIndex AddRowWithStrength(LayerModel &cModel, const QModelIndex &cParent, LayerItemKind eKind,
+QModelIndex AddRow(LayerModel &cModel, const QModelIndex &cParent, LayerItemKind eKind,
                                const QString &sName, const QString &sIcon, int iVisibility = 1)
 {
     const QModelIndex cRow = AppendRow(cModel, cParent, eKind, sName, sIcon);
@@ -46,13 +46,13 @@ TEST(LayerRowEditorsOnScreen, RenamingByTypingAndDraggingTheStrength)
 
     LayerModel cPaint(LayerModel::SystemPaint);
     const QModelIndex cChannel =
-        AddRowWithStrength(cPaint, QModelIndex(), KindChannel, QStringLiteral("Diffuse"), QStringLiteral("Icons/triOpen.png"));
-    const QModelIndex cLayer = AddRowWithStrength(cPaint, cChannel, KindLayer, QStringLiteral("Paint Layer 1"),
+        AddRow(cPaint, QModelIndex(), KindChannel, QStringLiteral("Diffuse"), QStringLiteral("Icons/triOpen.png"));
+    const QModelIndex cLayer = AddRow(cPaint, cChannel, KindLayer, QStringLiteral("Paint Layer 1"),
                                          QStringLiteral("Icons/object_paintLayer.png"));
-    AddRowWithStrength(cPaint, cLayer, KindMask, QStringLiteral("Mask"), QStringLiteral("Icons/object_paintLayerMask.png"));
-    AddRowWithStrength(cPaint, cChannel, KindLayer, QStringLiteral("Hidden layer with a long name"),
+    AddRow(cPaint, cLayer, KindMask, QStringLiteral("Mask"), QStringLiteral("Icons/object_paintLayerMask.png"));
+    AddRow(cPaint, cChannel, KindLayer, QStringLiteral("Hidden layer with a long name"),
               QStringLiteral("Icons/object_paintLayer.png"), 0);
-    const QModelIndex cSelected = AddRowWithStrength(cPaint, cChannel, KindLayer, QStringLiteral("Selected"),
+    const QModelIndex cSelected = AddRow(cPaint, cChannel, KindLayer, QStringLiteral("Selected"),
                                             QStringLiteral("Icons/object_paintLayer.png"));
     cPaint.setData(cSelected.siblingAtColumn(1), true);
 
