@@ -1,13 +1,18 @@
 // The layer model filled cell by cell as the layer panel fills it, then cleared, and the drag
 // payload of all its rows; beside it a plain QStandardItemModel with the same rows and values.
-// Prints microseconds per row for both and their ratio.
+// Prints microseconds per row for both and their ratio. Then the layer rows' cells painted
+// through the layer delegate beside the plain item delegate's painting of the same cells.
 
 #include "gui/layers/LayerItemKind.h"
 #include "gui/layers/LayerModel.h"
+#include "gui/layers/LayerViewDelegate.h"
+#include "gui/GuiApplication.h"
 #include "mesh/Layer3D.h"
 
 #include <QtCore/QMimeData>
+#include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
+#include <QtWidgets/QStyleFactory>
 
 #include <benchmark/benchmark.h>
 
@@ -171,5 +176,56 @@ void LayerModelDragPayload(benchmark::State &cState)
     ReportPerRow(cState, fLayerSeconds, fPlainSeconds);
 }
 BENCHMARK(LayerModelDragPayload)->Unit(benchmark::kMillisecond);
+
+constexpr int s_iPaintsPerCell = 1000;
+
+/// Paints every column of one row of each kind 1,000 times into a picture, through the layer
+/// delegate and through the plain item delegate; prints microseconds per cell and the ratio.
+void LayerDelegatePaint(benchmark::State &cState)
+{
+    kalvex::test::GuiApplication();
+    const std::unique_ptr<QStyle> pStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QWidget cParent;
+    cParent.setStyle(pStyle.get());
+    const LayerViewDelegate cLayerDelegate(&cParent);
+    const QItemDelegate cPlainDelegate(&cParent);
+    LayerModel cModel(LayerModel::SystemPaint);
+    Fill(cModel);
+    const QModelIndex cChannel = cModel.index(0, 0);
+    const QModelIndex cLayer = cModel.index(0, 0, cChannel);
+    const QModelIndex cGeometry = AppendRow(cModel, QModelIndex());
+    WriteRow(cModel, cGeometry, KindGeometry, 0);
+    const QModelIndex aRows[] = {cChannel, cLayer, cModel.index(0, 0, cLayer), cGeometry};
+
+    QImage cImage(300, 30, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem cOption;
+    cOption.initFrom(&cParent);
+    cOption.rect = QRect(0, 0, 300, 30);
+    cOption.decorationSize = QSize(16, 16);
+    cOption.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    double fLayerSeconds = 0.0, fPlainSeconds = 0.0;
+    for (auto _ : cState)
+    {
+        QPainter cPainter(&cImage);
+        for (const QModelIndex &cRow : aRows)
+            for (int iColumn = 0; iColumn < cModel.columnCount(); ++iColumn)
+            {
+                const QModelIndex cCell = cRow.siblingAtColumn(iColumn);
+                Clock::time_point cStart = Clock::now();
+                for (int i = 0; i < s_iPaintsPerCell; ++i)
+                    cLayerDelegate.paint(&cPainter, cOption, cCell);
+                fLayerSeconds += Seconds(cStart);
+                cStart = Clock::now();
+                for (int i = 0; i < s_iPaintsPerCell; ++i)
+                    cPlainDelegate.paint(&cPainter, cOption, cCell);
+                fPlainSeconds += Seconds(cStart);
+            }
+    }
+    const double fCells = double(cState.iterations()) * std::size(aRows) * cModel.columnCount() * s_iPaintsPerCell;
+    cState.counters["delegate_us_per_cell"] = 1e6 * fLayerSeconds / fCells;
+    cState.counters["itemdelegate_us_per_cell"] = 1e6 * fPlainSeconds / fCells;
+    cState.counters["ratio"] = fLayerSeconds / fPlainSeconds;
+}
+BENCHMARK(LayerDelegatePaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "gui/layers/LayerModel.h"
 
 #include "GuiApplication.h"
+#include "LayerRows.h"
 #include "support/ServiceFixture.h"
 
 #include <QtCore/QDir>
@@ -24,19 +25,6 @@
 using namespace kalvex::test;
 
 namespace {
-
-QModelIndex AppendRow(LayerModel &cModel, const QModelIndex &cParent, LayerItemKind eKind, const QString &sName,
-                      const QString &sIcon)
-{
-    const int iRow = cModel.rowCount(cParent);
-    cModel.insertRow(iRow, cParent);
-    const QModelIndex cRow = cModel.index(iRow, 0, cParent);
-    cModel.setData(cRow, sName, Qt::DisplayRole);
-    cModel.setData(cRow, int(eKind), Qt::UserRole);
-    cModel.setData(cRow, sIcon, Qt::DecorationRole);
-    cModel.setData(cRow.siblingAtColumn(2), 1);
-    return cRow;
-}
 
 /// A page as the panel makes it: a tree view named "view" with the layer header.
 QWidget *Page(LayerModel &cModel)
