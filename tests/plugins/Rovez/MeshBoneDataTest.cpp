@@ -3,6 +3,7 @@
 #include "Rovez/Bone.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/SkeletonReference.h"
+#include "brush/Operations/XDeleteGeometryOperation.h"
 #include "support/ExpectError.h"
 
 #include <functional>
@@ -253,4 +254,21 @@ TEST(MeshBoneData, CheckValidityNamesTheFirstProblem)
     }
     s.m_pData->m_pSkeleton = s.m_pSkeleton;
     EXPECT_NO_THROW(s.m_pSkeleton->CheckValidity());
+}
+
+TEST(MeshBoneData, RemovingTheGeometryDeletesItsWeightsByClassName)
+{
+    PosedStrip s;
+    SubdivisionLevel *pLevel = s.m_pGeometry->LowestLevel();
+    s.m_pData->SetVertexWeight(3, 1, 0.5f);
+    const Vector cPosition = pLevel->VertexPosition(3);
+    Operations::XDeleteGeometryOperation cRemoval;
+    cRemoval.MarkForDeletion(s.m_pGeometry);
+    EXPECT_TRUE(cRemoval.ExecuteAndInvert());
+    EXPECT_EQ(s.m_cScene.m_pScene->GeometryCount(), 0u);
+    EXPECT_EQ(pLevel->ChildByClass(MeshBoneData::StaticClass(), 0u), nullptr);
+    EXPECT_EQ(pLevel->FirstChild(), nullptr);
+    EXPECT_EQ(s.m_pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u), nullptr);
+    EXPECT_EQ(pLevel->VertexCount(), 8u);
+    EXPECT_EQ(pLevel->VertexPosition(3), cPosition);
 }
