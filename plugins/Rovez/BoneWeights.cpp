@@ -30,6 +30,17 @@ MeshBoneData::SubtreeMarks MarksOf(const Bone &cBone)
     return cMarks;
 }
 
+/// The first child joint of the parent that lists the geometry and passes the test; null when
+/// none does.
+template <class F>
+Bone *FirstChildJoint(const Bone &cParent, const Geometry *pGeometry, F fTest)
+{
+    for (TreeNode *pChild = cParent.FirstChild(); pChild; pChild = pChild->NextSibling())
+        if (auto *pBone = dynamic_cast<Bone *>(pChild); pBone && pBone->IsGeometryContained(pGeometry) && fTest(*pBone))
+            return pBone;
+    return nullptr;
+}
+
 } // namespace
 
 bool Bone::IsParentOf(const QVector<float> &aWeights, MeshBoneData *pData) const
@@ -92,19 +103,14 @@ kalvex::Bone *Bone::CreateChildBone(const QVector<float> &aWeights, const Vector
     // The new joint's parent: the deepest joint holding the geometry whose region holds w
     // without lying inside it.
     Bone *pParent = this;
-    for (bool bDeeper = bWeighted; bDeeper;)
+    while (bWeighted)
     {
-        bDeeper = false;
-        for (TreeNode *pChild = pParent->FirstChild(); pChild && !bDeeper; pChild = pChild->NextSibling())
-        {
-            auto *pBone = dynamic_cast<Bone *>(pChild);
-            if (pBone && pBone->IsGeometryContained(pGeometry) && pBone->IsParentOf(aWeights, pData) &&
-                !pBone->IsChildOf(aWeights, pData))
-            {
-                pParent = pBone;
-                bDeeper = true;
-            }
-        }
+        Bone *pDeeper = FirstChildJoint(*pParent, pGeometry, [&](const Bone &cChild) {
+            return cChild.IsParentOf(aWeights, pData) && !cChild.IsChildOf(aWeights, pData);
+        });
+        if (!pDeeper)
+            break;
+        pParent = pDeeper;
     }
 
     auto *pNew = new Bone(pParent->m_pSkeleton, iIndex);
@@ -116,22 +122,12 @@ kalvex::Bone *Bone::CreateChildBone(const QVector<float> &aWeights, const Vector
     if (bWeighted)
     {
         pData->StoreParentWeights(iNew, iParent);
-        // The parent's joints that lie inside w move under the new joint; each move changes
-        // the child list, so the pass repeats until it moves nothing.
-        for (bool bMoved = true; bMoved;)
-        {
-            bMoved = false;
-            for (TreeNode *pChild = pParent->FirstChild(); pChild && !bMoved; pChild = pChild->NextSibling())
-            {
-                auto *pBone = dynamic_cast<Bone *>(pChild);
-                if (pBone && pBone->IsGeometryContained(pGeometry) && pBone->IsChildOf(aWeights, pData) &&
-                    !pBone->IsParentOf(aWeights, pData))
-                {
-                    pNew->AddChild(pBone);
-                    bMoved = true;
-                }
-            }
-        }
+        // The parent's joints that lie inside w move under the new joint, one at a time from
+        // the front of the changed child list until none is left.
+        while (Bone *pInside = FirstChildJoint(*pParent, pGeometry, [&](const Bone &cChild) {
+                   return cChild.IsChildOf(aWeights, pData) && !cChild.IsParentOf(aWeights, pData);
+               }))
+            pNew->AddChild(pInside);
 
         if (SameLength(aWeights, pData))
         {
