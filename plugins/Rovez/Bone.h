@@ -134,16 +134,13 @@ public:
     bool m_bEmpty = false;              ///< no vertex of its geometries carries its weight
 
 private:
-    /// Calls the function on every direct child that is a joint; it may move the child.
+    /// Calls the function on every direct child that is a joint.
     template <class F>
     void ForEachChildBone(F fCall) const
     {
-        for (TreeNode *pChild = FirstChild(), *pNext = nullptr; pChild; pChild = pNext)
-        {
-            pNext = pChild->NextSibling();
+        for (TreeNode *pChild = FirstChild(); pChild; pChild = pChild->NextSibling())
             if (Bone *pBone = dynamic_cast<Bone *>(pChild))
                 fCall(*pBone);
-        }
     }
 };
 
