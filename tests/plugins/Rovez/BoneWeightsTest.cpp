@@ -137,12 +137,16 @@ TEST(BoneWeights, CreateChildBoneSharesTheParentsWeights)
           Record({{1, 0.5f}, {3, 0.5f}}), Record({{1, 0.5f}, {2, 0.5f}}), Record({{1, 0.3f}, {2, 0.7f}}),
           Record({{1, 0.2f}, {2, 0.3f}, {4, 0.5f}}), Record({{2, 0.5f}, {4, 0.5f}})}},
         {"overlap rule with a joint moved below the new one",
-         Region({3, 4, 5, 6, 7}),
+         [] {
+             QVector<float> a = Region({3, 4, 5, 6, 7});
+             a[3] = 0.3f; // where joint 3 leaves the parent less than w does
+             return a;
+         }(),
          {{5, Record({{1, 0.3f}, {2, 0.4f}, {5, 0.2f}, {6, 0.1f}})}},
          1,
          true,
          {Record({{0, 1.0f}}), Record({{0, 1.0f}}), Record({{0, 0.4f}, {1, 0.3f}, {3, 0.3f}}),
-          Record({{3, 0.5f}, {4, 1.0f}}), Record({{2, 0.5f}, {4, 0.5f}}),
+          Record({{1, 0.5f}, {3, 0.5f}, {4, 0.3f}}), Record({{2, 0.5f}, {4, 0.5f}}),
           Record({{2, 0.4f}, {5, 0.2f}, {6, 0.1f}, {4, 0.6f}}), Record({{2, 0.8f}, {4, 0.2f}}), Record({{2, 1.0f}})}},
         {"no weights move when w has another length", Region({6, 7}).mid(0, 7), {}, 0, false, {}},
         {"an empty region makes an empty joint below the start", {}, {}, 0, false, {}},
