@@ -5,9 +5,11 @@
 // beside a plain loop over the records, adding and removing one joint's weight on every
 // vertex, creating a joint from a 1 M-entry region, and the weight records through a stream
 // beside memcpy of the same bytes.
+#include "ClassDesc.h"
 #include "Rovez/Bone.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
+#include "Stream.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -292,11 +294,11 @@ void BM_WeightRecordsThroughStream(benchmark::State &state)
     cSaved.m_aVertexData = l.m_aRecords;
     const uint64_t iBytes = uint64_t(s_iVertices) * sizeof(MeshBoneData::VertexData);
     QByteArray aFile, aCopy(qsizetype(iBytes), Qt::Uninitialized);
-    double fWrite = 1e9, fRead = 1e9, fCopy = 1e9;
+    aFile.reserve(qsizetype(iBytes + 4096));
+    double fWrite = 1e9, fRead = 1e9, fCopy = 1e9, fFreshCopy = 1e9;
     for (auto _ : state)
     {
-        aFile.clear();
-        aFile.reserve(qsizetype(iBytes + 4096));
+        aFile.resize(0); // keeps its capacity, as a file stream keeps its buffer
         const auto t0 = std::chrono::steady_clock::now();
         MemoryStream cOut(&aFile, true);
         cSaved.Serialize(cOut);
@@ -318,10 +320,19 @@ void BM_WeightRecordsThroughStream(benchmark::State &state)
         std::memcpy(aCopy.data(), cSaved.m_aVertexData.constData(), iBytes);
         benchmark::DoNotOptimize(aCopy.data());
         fCopy = std::min(fCopy, Seconds(t2));
+
+        // Reading must place the records in new memory; so does this copy.
+        const auto t3 = std::chrono::steady_clock::now();
+        QVector<MeshBoneData::VertexData> aFresh;
+        aFresh.reserve(cSaved.m_aVertexData.size());
+        std::memcpy(static_cast<void *>(aFresh.data()), cSaved.m_aVertexData.constData(), iBytes);
+        benchmark::DoNotOptimize(aFresh.data());
+        fFreshCopy = std::min(fFreshCopy, Seconds(t3));
     }
     state.counters["write MB/s"] = double(iBytes) / fWrite * 1e-6;
     state.counters["read MB/s"] = double(iBytes) / fRead * 1e-6;
     state.counters["memcpy MB/s"] = double(iBytes) / fCopy * 1e-6;
+    state.counters["memcpy to new MB/s"] = double(iBytes) / fFreshCopy * 1e-6;
 }
 
 } // namespace
@@ -329,5 +340,5 @@ void BM_WeightRecordsThroughStream(benchmark::State &state)
 BENCHMARK(BM_SubtreeWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndRemoveWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateChildBone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WeightRecordsThroughStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeightRecordsThroughStream)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformToLive)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Unit(benchmark::kMillisecond);

@@ -124,27 +124,12 @@ Bone *MeshBoneData::BoneAt(uint8_t iBone) const
     return m_pSkeleton ? m_pSkeleton->Bone(iBone) : nullptr;
 }
 
-const MeshBoneData::SubtreeMarks &MeshBoneData::MarksOf(uint8_t iBone)
+void MeshBoneData::RebuildMarks(uint8_t iBone)
 {
-    const int iCount = m_pSkeleton ? m_pSkeleton->BoneCount() : 0;
-    if (iBone != m_iMarkedBone || iCount != m_iMarkedBoneCount)
-    {
-        m_iMarkedBone = iBone;
-        m_iMarkedBoneCount = iCount;
-        m_cSubtreeMarks = SubtreeMarks();
-        m_cSubtreeMarks.Mark(BoneAt(iBone));
-    }
-    return m_cSubtreeMarks;
-}
-
-float MeshBoneData::VertexWeight(unsigned iVertex, uint8_t iBone, bool bSubtree, bool bClamp)
-{
-    if (iVertex >= VertexCount())
-        return 0.0f;
-    const VertexData &cRecord = m_aVertexData.at(iVertex);
-    if (!bSubtree)
-        return cRecord.Weight(iBone);
-    return MarksOf(iBone).Sum(cRecord, bClamp);
+    m_iMarkedBone = iBone;
+    m_iMarkedBoneCount = m_pSkeleton ? m_pSkeleton->BoneCount() : 0;
+    m_cSubtreeMarks = SubtreeMarks();
+    m_cSubtreeMarks.Mark(BoneAt(iBone));
 }
 
 void MeshBoneData::SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeight)

@@ -2,6 +2,7 @@
 // The joint weights of one mesh level: up to four (joint, weight) pairs per vertex.
 
 #include "Color.h"
+#include "Skeleton.h"
 #include "VertexDataProvider.h"
 
 #include <QtCore/QVector>
@@ -11,9 +12,6 @@
 #include <cstdint>
 
 namespace kalvex {
-
-class Bone;
-class Skeleton;
 
 /// The weights by which a pose moves each vertex of the level it hangs under (its child named
 /// "bonedata"), one colour per vertex for the weight display, the parent weights kept for
@@ -97,7 +95,13 @@ public:
     /// joint below it (the marks are rebuilt when another joint is asked or the skeleton's
     /// joint count changed); with bClamp a sum of 1.000001 or more is 1. Without a skeleton the
     /// subtree holds no joint. GUI thread only: it rewrites the marks.
-    float VertexWeight(unsigned iVertex, uint8_t iBone, bool bSubtree, bool bClamp);
+    float VertexWeight(unsigned iVertex, uint8_t iBone, bool bSubtree, bool bClamp)
+    {
+        if (iVertex >= VertexCount())
+            return 0.0f;
+        const VertexData &cRecord = m_aVertexData.at(iVertex);
+        return bSubtree ? MarksOf(iBone).Sum(cRecord, bClamp) : cRecord.Weight(iBone);
+    }
     /// Sets the joint's own weight (0 removes it); a fifth joint is dropped.
     void SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeight);
     /// Adds a delta above 1e-6 (`AddWeight`) or takes one below −1e-6 (`RemoveWeight`), both
@@ -153,8 +157,14 @@ public:
     QVector<float> m_aPaintedWeights[2];   ///< the selected joint's, its mirror joint's
 
 private:
-    /// The marks of the joint, rebuilt when stale.
-    const SubtreeMarks &MarksOf(uint8_t iBone);
+    /// The marks of the joint, rebuilt when stale. Inline: asked once per vertex.
+    const SubtreeMarks &MarksOf(uint8_t iBone)
+    {
+        if (iBone != m_iMarkedBone || (m_pSkeleton ? m_pSkeleton->BoneCount() : 0) != m_iMarkedBoneCount)
+            RebuildMarks(iBone);
+        return m_cSubtreeMarks;
+    }
+    void RebuildMarks(uint8_t iBone);
     /// The joint of the slot in the skeleton's table; null without a skeleton.
     Bone *BoneAt(uint8_t iBone) const;
 };
