@@ -1,6 +1,7 @@
 #pragma once
-// The checked reading of counts, skipped bytes and node lists in the posing records: a count
-// that the stream cannot hold is reported as corruption before anything is sized for it.
+// The checked reading of counts, skipped bytes, node lists and plain arrays in the posing
+// records: a count that the stream cannot hold is reported as corruption before anything is
+// sized for it.
 
 #include "Stream.h"
 
