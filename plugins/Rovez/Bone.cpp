@@ -139,14 +139,6 @@ void Bone::SetPivot(const Vector &cPoint)
     m_vPivot = TransformToStatic(cPoint);
 }
 
-template <class F>
-void Bone::ForEachChildBone(F fCall)
-{
-    for (TreeNode *pChild = FirstChild(); pChild; pChild = pChild->NextSibling())
-        if (Bone *pBone = dynamic_cast<Bone *>(pChild))
-            fCall(*pBone);
-}
-
 void Bone::AddTransformation(const Matrix &cM)
 {
     if (m_iTransformationMode == tmRigid)

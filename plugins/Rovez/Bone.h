@@ -15,6 +15,7 @@
 namespace kalvex {
 
 class Geometry;
+class MeshBoneData;
 class Skeleton;
 
 /// A joint: a scene tree node with a pivot, the live transformation of the current pose, the
@@ -63,6 +64,23 @@ public:
     void RemoveGeometry(Geometry *pGeometry);
     bool IsGeometryContained(const Geometry *pGeometry) const;
     bool IsEmpty() const { return m_bEmpty; }
+    /// Recomputes the empty flag: set when no vertex of any geometry's active level gives this
+    /// joint's subtree a weight above 1e-4. The skeleton (slot 0) is never empty.
+    void CheckEmpty();
+
+    /// The weight tests, with w one weight per vertex of the weights' level and s(v) this
+    /// joint's clamped subtree weight; all false when w's length differs from the vertex count.
+    /// Parent: wherever |w| > 1e-6, |s| ≥ 1e-6 (this joint's region covers w's).
+    bool IsParentOf(const QVector<float> &aWeights, MeshBoneData *pData) const;
+    /// Child: wherever |w| < 1e-6, |s| ≤ 1e-6 (this joint's region lies inside w's).
+    bool IsChildOf(const QVector<float> &aWeights, MeshBoneData *pData) const;
+    /// Neither parent nor child, not the root, and both weighted on some vertex.
+    bool IsOverlappedOf(const QVector<float> &aWeights, MeshBoneData *pData) const;
+    /// Creates a joint for the painted region w under the deepest joint from here down whose
+    /// region holds it, in slot iIndex when free; moves the joints w holds under it and shares
+    /// the parent's weights with it (only when w has one value per vertex). Null, and nothing
+    /// changed, when the weights do not hang under a level of a geometry.
+    kalvex::Bone *CreateChildBone(const QVector<float> &aWeights, const Vector &cPivot, MeshBoneData *pData, int iIndex);
 
     /// The live transformation as a matrix: the live matrix in mode 2, the dual quaternion in
     /// mode 1, the identity in mode 0.
@@ -118,7 +136,12 @@ public:
 private:
     /// Calls the function on every direct child that is a joint.
     template <class F>
-    void ForEachChildBone(F fCall);
+    void ForEachChildBone(F fCall) const
+    {
+        for (TreeNode *pChild = FirstChild(); pChild; pChild = pChild->NextSibling())
+            if (Bone *pBone = dynamic_cast<Bone *>(pChild))
+                fCall(*pBone);
+    }
 };
 
 inline Vector Bone::MoveRigidly(const DualQuaternion &cQ, const Vector &p)

@@ -1,5 +1,6 @@
 // What the posing plug-in registers when it loads: its classes, in this order, and its record.
 #include "Bone.h"
+#include "MeshBoneData.h"
 #include "Plugin.h"
 #include "Skeleton.h"
 #include "SkeletonReference.h"
@@ -14,6 +15,9 @@ ClassDesc Skeleton::s_cMyClass(TransformationPalette::StaticClass(), Bone::Stati
 ClassDesc SkeletonReference::s_cMyClass(TransformationPalette::StaticClass(), TransformationPalette::StaticClass(),
                                         QStringLiteral("SkeletonReference"), QStringLiteral("skeletonreference"),
                                         &SkeletonReference::CreateInstances, 0, 3);
+ClassDesc MeshBoneData::s_cMyClass(VertexDataProvider::StaticClass(), VertexDataProvider::StaticClass(),
+                                   QStringLiteral("MeshBoneData"), QStringLiteral("MeshBoneData"),
+                                   &MeshBoneData::CreateInstances, 0, 3);
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Mesh.h"
+#include "MeshBoneData.h"
 #include "Pose.h"
 #include "Scene.h"
 #include "SkeletonReference.h"
 #include "StreamCounts.h"
+#include "SubdivisionLevel.h"
 #include "Transformation.h"
 
 namespace kalvex {
@@ -270,6 +272,18 @@ void Skeleton::CheckValidity(DiagnosticLevel eLevel) const
             ThrowInvalidSkeleton(QStringLiteral("SkeletonReference has no skeleton"));
         if (pLinked->ID() != ID())
             ThrowInvalidSkeleton(QStringLiteral("SkeletonReference refers to wrong skeleton"));
+        for (unsigned l = 0; l < pGeometry->LevelCount(); ++l)
+        {
+            const SubdivisionLevel *pLevel = pGeometry->Level(l);
+            const auto *pData =
+                pLevel ? dynamic_cast<const MeshBoneData *>(pLevel->ChildByClass(MeshBoneData::StaticClass(), 0u)) : nullptr;
+            if (!pData)
+                continue;
+            if (!pData->m_pSkeleton)
+                ThrowInvalidSkeleton(QStringLiteral("MeshBoneData has no skeleton"));
+            if (pData->m_pSkeleton->ID() != ID())
+                ThrowInvalidSkeleton(QStringLiteral("MeshBoneData refers to wrong skeleton"));
+        }
     }
     for (const kalvex::Bone *pBone : m_aBones)
         if (pBone && !pBone->m_pSkeleton)

@@ -1,6 +1,7 @@
 #pragma once
-// The checked reading of counts, skipped bytes and node lists in the posing records: a count
-// that the stream cannot hold is reported as corruption before anything is sized for it.
+// The checked reading of counts, skipped bytes, node lists and plain arrays in the posing
+// records: a count that the stream cannot hold is reported as corruption before anything is
+// sized for it.
 
 #include "Stream.h"
 
@@ -57,6 +58,39 @@ void SerializeNodeList(Stream &cStream, QVector<T *> &aNodes)
     for (T *&pNode : aRead)
         cStream >> pNode;
     aNodes = std::move(aRead);
+}
+
+/// Reads count values of a plain type as their bytes; the bytes are required first, so that a
+/// count the stream cannot hold is reported before anything is sized for it.
+template <class T>
+void ReadArray(Stream &cStream, int32_t iCount, QVector<T> &aValues)
+{
+    const uint64_t iBytes = uint64_t(iCount) * sizeof(T);
+    cStream.RequireBytes(iBytes);
+    QVector<T> aRead(iCount);
+    if (cStream.Read(aRead.data(), iBytes) != iBytes)
+    {
+        cStream.ReportCorruption();
+        return;
+    }
+    aValues = std::move(aRead);
+}
+
+/// An array of a plain type: a 32-bit count, then the values as their bytes.
+template <class T>
+void WriteArray(Stream &cStream, const QVector<T> &aValues)
+{
+    cStream << int32_t(aValues.size());
+    cStream.Write(aValues.constData(), uint64_t(aValues.size()) * sizeof(T));
+}
+
+template <class T>
+void SerializeArray(Stream &cStream, QVector<T> &aValues)
+{
+    if (cStream.IsStoring())
+        WriteArray(cStream, aValues);
+    else
+        ReadArray(cStream, ReadCount(cStream), aValues);
 }
 
 } // namespace kalvex::detail

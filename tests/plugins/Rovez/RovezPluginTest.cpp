@@ -1,4 +1,5 @@
 #include "Rovez/Bone.h"
+#include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
 
@@ -36,6 +37,7 @@ TEST(RovezPlugin, LoadingRegistersTheRecordAndTheClassesInOrder)
         {"Bone", "Bone", Bone::StaticClass(), TreeNode::StaticClass(), 6},
         {"Skeleton", "Skeleton", Skeleton::StaticClass(), TransformationPalette::StaticClass(), 5},
         {"SkeletonReference", "skeletonreference", SkeletonReference::StaticClass(), TransformationPalette::StaticClass(), 3},
+        {"MeshBoneData", "MeshBoneData", MeshBoneData::StaticClass(), VertexDataProvider::StaticClass(), 3},
     };
     for (const Row &r : aRows)
     {
@@ -49,9 +51,11 @@ TEST(RovezPlugin, LoadingRegistersTheRecordAndTheClassesInOrder)
         EXPECT_EQ(pMade->RuntimeClass(), r.m_pClass);
     }
     // Registered in that order: the registry runs from the newest.
+    EXPECT_EQ(MeshBoneData::StaticClass()->Next(), SkeletonReference::StaticClass());
     EXPECT_EQ(SkeletonReference::StaticClass()->Next(), Skeleton::StaticClass());
     EXPECT_EQ(Skeleton::StaticClass()->Next(), Bone::StaticClass());
     EXPECT_EQ(PreferredDescendant(SkeletonReference::StaticClass()), SkeletonReference::StaticClass());
+    EXPECT_EQ(PreferredDescendant(VertexDataProvider::StaticClass()), MeshBoneData::StaticClass());
 
     int iRecords = 0;
     for (const Plugin &cPlugin : Plugin::s_aPlugins)

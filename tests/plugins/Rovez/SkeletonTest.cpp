@@ -1,16 +1,12 @@
+#include "RovezScene.h"
 #include "RovezTestSupport.h"
 
 #include "Kernel.h"
 #include "Rovez/Pose.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
-#include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
-#include "scene/XScene.h"
-#include "scene/XSceneServices.h"
 #include "support/ExpectError.h"
-#include "support/ServiceFixture.h"
-#include "support/TestLevels.h"
 
 #include <memory>
 
@@ -18,39 +14,6 @@ using namespace kalvex;
 using namespace kalvex::test;
 
 namespace {
-
-/// A current scene with the services it needs; no skeleton is active at the start.
-struct SceneFixture
-{
-    SceneFixture()
-    {
-        detail::MakeSceneCurrent(m_pScene);
-        Skeleton::s_pActiveSkeleton = nullptr;
-    }
-    ~SceneFixture()
-    {
-        detail::MakeSceneCurrent(nullptr);
-        delete m_pScene;
-    }
-    SceneFixture(const SceneFixture &) = delete;
-    SceneFixture &operator=(const SceneFixture &) = delete;
-
-    /// A geometry with one level (a grid) under a placement at the position, turned and scaled.
-    XGeometry *AddGeometry(const Vector &cPosition, const Vector &cDegrees = Vector(), const Vector &cScale = Vector(1, 1, 1))
-    {
-        auto *pGeometry = new XGeometry();
-        pGeometry->AddLevel(MakeLevel(Grid(3, 2)).release(), false);
-        auto *pPlacement = new XTransformation();
-        pPlacement->SetPosition(cPosition);
-        pPlacement->SetRotation(cDegrees);
-        pPlacement->SetScale(cScale);
-        m_pScene->AddGeometry(pGeometry, pPlacement);
-        return pGeometry;
-    }
-
-    ServiceFixture m_cServices;
-    XScene *m_pScene = new XScene();
-};
 
 SkeletonReference *ReferenceOf(const Geometry *pGeometry)
 {

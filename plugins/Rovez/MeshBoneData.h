@@ -1,0 +1,172 @@
+#pragma once
+// The joint weights of one mesh level: up to four (joint, weight) pairs per vertex.
+
+#include "Color.h"
+#include "Skeleton.h"
+#include "VertexDataProvider.h"
+
+#include <QtCore/QVector>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace kalvex {
+
+/// The weights by which a pose moves each vertex of the level it hangs under (its child named
+/// "bonedata"), one colour per vertex for the weight display, the parent weights kept for
+/// undoing joint creation, and the two painted-weight buffers of a painting stroke.
+///
+/// Joint 0 is the skeleton itself and takes whatever weight the other joints leave; weights are
+/// not forced to add up to 1 in storage. The vertex operations ignore a vertex index at or
+/// beyond the record count (answering 0 or false): indices may come from imported files.
+/// Thread-safety: GUI thread, except `Joints` and `Weights`, which only read and may run on any
+/// thread while nothing writes the records.
+class MeshBoneData : public VertexDataProvider
+{
+    KALVEX_DECLARE_CLASS(MeshBoneData)
+
+public:
+    /// Below this magnitude a weight counts as none.
+    static constexpr float s_fNoWeight = 1e-6f;
+    /// A subtree weight at or above this reads as exactly 1 when clamped.
+    static constexpr float s_fClampFrom = 1.000001f;
+    /// The marked joint while the marks describe none.
+    static constexpr uint8_t s_iNoBone = 255;
+
+    /// The 20 bytes of one vertex, stored in files as they are in memory: four joint indices,
+    /// then the four weights of the same slots. Slots are used from the front; an empty slot
+    /// holds joint 0 and weight 0. A new record gives joint 0 the whole weight.
+    struct VertexData
+    {
+        uint8_t m_aBones[4] = {0, 0, 0, 0};
+        float m_aWeights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+
+        /// The weight of the first slot holding the joint; 0 when none does. An empty slot
+        /// counts as joint 0's, so an absent joint 0 reads as 0.
+        float Weight(uint8_t iBone) const
+        {
+            for (int i = 0; i < 4; ++i)
+                if (m_aBones[i] == iBone || (iBone == 0 && std::fabs(m_aWeights[i]) < s_fNoWeight))
+                    return m_aWeights[i];
+            return 0.0f;
+        }
+        /// Sets the joint's weight; a weight below 1e-6 in magnitude removes the joint and moves
+        /// the later slots down. False, and nothing changed, for a fifth joint.
+        bool SetWeight(uint8_t iBone, float fWeight);
+    };
+    static_assert(sizeof(VertexData) == 20, "the record is stored as its 20 bytes");
+
+    /// The subtree of one joint: 1 for the joint and every joint below it, 0 for the others and
+    /// for indices beyond the skeleton's table.
+    struct SubtreeMarks
+    {
+        /// Marks the joint and every joint below it; nothing for no joint.
+        void Mark(const Bone *pBone);
+        /// The weight the vertex gives to the marked joints; with bClamp a sum of 1.000001 or
+        /// more is exactly 1.
+        float Sum(const VertexData &cRecord, bool bClamp) const
+        {
+            const float f = m_aMarks[cRecord.m_aBones[0]] * cRecord.m_aWeights[0] +
+                            m_aMarks[cRecord.m_aBones[1]] * cRecord.m_aWeights[1] +
+                            m_aMarks[cRecord.m_aBones[2]] * cRecord.m_aWeights[2] +
+                            m_aMarks[cRecord.m_aBones[3]] * cRecord.m_aWeights[3];
+            return bClamp && f >= s_fClampFrom ? 1.0f : f;
+        }
+
+        std::array<float, 256> m_aMarks{};
+    };
+
+    /// A joint's kept weights, one per vertex; the joint is 255 while unassigned.
+    struct ParentWeights
+    {
+        uint8_t m_iBone = s_iNoBone;
+        QVector<float> m_aWeights;
+    };
+
+    MeshBoneData();
+    MeshBoneData(const MeshBoneData &cOther);
+    MeshBoneData &operator=(const MeshBoneData &cOther);
+    ~MeshBoneData() override;
+
+    unsigned VertexCount() const { return unsigned(m_aVertexData.size()); }
+
+    /// The joint's own weight on the vertex, or with bSubtree the weight of the joint and every
+    /// joint below it (the marks are rebuilt when another joint is asked or the skeleton's
+    /// joint count changed); with bClamp a sum of 1.000001 or more is 1. Without a skeleton the
+    /// subtree holds no joint. GUI thread only: it rewrites the marks.
+    float VertexWeight(unsigned iVertex, uint8_t iBone, bool bSubtree, bool bClamp)
+    {
+        if (iVertex >= VertexCount())
+            return 0.0f;
+        const VertexData &cRecord = m_aVertexData.at(iVertex);
+        return bSubtree ? MarksOf(iBone).Sum(cRecord, bClamp) : cRecord.Weight(iBone);
+    }
+    /// Sets the joint's own weight (0 removes it); a fifth joint is dropped.
+    void SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeight);
+    /// Adds a delta above 1e-6 (`AddWeight`) or takes one below −1e-6 (`RemoveWeight`), both
+    /// taking from or giving to the ancestors; false and nothing changed otherwise.
+    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta);
+    /// Takes the amount from the joint's weighted ancestors (nearest first, joint 0 last) when
+    /// bAncestors is set, then sets the joint to its subtree weight plus the amount. When the
+    /// joint finds no slot (four other joints) the record stays as it was and the answer is false.
+    bool AddWeight(unsigned iVertex, uint8_t iBone, float fAmount, bool bAncestors);
+    /// Takes the (negative) amount from the joint, giving it to the ancestors when bAncestors is
+    /// set; what the joint lacks is taken equally from the subtrees of its weighted children,
+    /// and a vertex left below a sum of 1 gives the difference to joint 0.
+    bool RemoveWeight(unsigned iVertex, uint8_t iBone, float fAmount, bool bAncestors);
+    /// Divides the four values by their sum s and returns s when 1/s is below 1 (a sum above 1
+    /// or a negative one); else leaves them and returns 1.
+    static float Normalize(float &a, float &b, float &c, float &d);
+    /// A hook for consistency checks of a vertex's joints; it changes and reports nothing.
+    void ValidateVertex(unsigned) const {}
+
+    /// Stores the colour's channels as bytes (× 255, truncated toward zero, held to 0..255).
+    void SetVertexColor(unsigned iVertex, const kalvex::Color &cColor);
+
+    /// The vertex's four joint indices; zeros past the records. Safe from any thread.
+    std::array<uint8_t, 4> Joints(unsigned iVertex) const;
+    /// The vertex's four weights, normalised (`Normalize`) when asked; zeros past the records.
+    /// Safe from any thread.
+    std::array<float, 4> Weights(unsigned iVertex, bool bNormalized) const;
+
+    /// Parent weights of a new joint: kept nowhere yet.
+    void StoreParentWeights(uint8_t, uint8_t) {}
+    void UpdateParentWeights(Bone *) {}
+    /// Weights carried over from another level: none yet, the records stay reset.
+    void CopyDataFrom(unsigned) {}
+
+    /// Under a mesh: every record reset to joint 0 with weight 1, the skeleton found or made,
+    /// the skeleton reference's last modified level set or followed, the colours cleared, and
+    /// the name "bonedata". Under anything else nothing happens.
+    void OnLinked(const TreeNode *pPreviousParent) override;
+    /// Writes the version-3 record; reads every version, each count checked against the bytes
+    /// left and the record count against the parent mesh's vertex count.
+    void Serialize(Stream &cStream) override;
+    /// Raises "MeshBoneData has no parent mesh" or "Joint weight array doesn't match vertex array".
+    void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
+
+    SubtreeMarks m_cSubtreeMarks;          ///< the cache of VertexWeight
+    uint8_t m_iMarkedBone = s_iNoBone;     ///< the joint the marks describe
+    int m_iMarkedBoneCount = -1;           ///< the skeleton's joint count the marks were made for
+    QVector<VertexData> m_aVertexData;     ///< one per vertex
+    QVector<uint8_t> m_aColors;            ///< R, G, B, A per vertex
+    Skeleton *m_pSkeleton = nullptr;       ///< not owned
+    QVector<DirtyVertex> m_aDirtyVertices;
+    QVector<ParentWeights> m_aParentWeights;
+    QVector<float> m_aPaintedWeights[2];   ///< the selected joint's, its mirror joint's
+
+private:
+    /// The marks of the joint, rebuilt when stale. Inline: asked once per vertex.
+    const SubtreeMarks &MarksOf(uint8_t iBone)
+    {
+        if (iBone != m_iMarkedBone || (m_pSkeleton ? m_pSkeleton->BoneCount() : 0) != m_iMarkedBoneCount)
+            RebuildMarks(iBone);
+        return m_cSubtreeMarks;
+    }
+    void RebuildMarks(uint8_t iBone);
+    /// The joint of the slot in the skeleton's table; null without a skeleton.
+    Bone *BoneAt(uint8_t iBone) const;
+};
+
+} // namespace kalvex
