@@ -6,18 +6,13 @@
 
 namespace kalvex {
 
-ClassDesc Cellsculpt::s_cMyClass(BrushOperation::StaticClass(),
-                                 BrushOperation::StaticClass(),
-                                 QStringLiteral("Cellsculpt"),
-                                 QStringLiteral("Voxel Based Sketching Tools"),
+ClassDesc Cellsculpt::s_cMyClass(BrushOperation::StaticClass(), BrushOperation::StaticClass(),
+                                 QStringLiteral("Cellsculpt"), QStringLiteral("Voxel Based Sketching Tools"),
                                  &Cellsculpt::CreateInstances, 0, 0);
 
 namespace {
-const Plugin s_cCellsculptPlugin(QStringLiteral("Cell Sculpt"),
-                                 QStringLiteral("Voxel Based Sketching Tool"),
-                                 QString(), QString(),
-                                 QStringLiteral(__DATE__ " " __TIME__),
-                                 &Cellsculpt::RegisterTools);
+const Plugin s_cCellsculptPlugin(QStringLiteral("Cell Sculpt"), QStringLiteral("Voxel Based Sketching Tool"), QString(),
+                                 QString(), QStringLiteral(__DATE__ " " __TIME__), &Cellsculpt::RegisterTools);
 } // namespace
 
 } // namespace kalvex
