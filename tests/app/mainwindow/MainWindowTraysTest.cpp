@@ -65,7 +65,8 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
         GTEST_SKIP() << "no display";
     Kalvex &cWindow = *m_pWindow;
     ASSERT_EQ(cWindow.Frames().size(), 4);
-    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[0]), "North bottom: Sculpt Tools, Paint Tools");
+    // The window starts in test mode, where the voxel sketching tool brings its own tray.
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[0]), "North bottom: Sculpt Tools, Paint Tools, Sketching");
     EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[1]),
               "South bottom: Stamp, Stencil, Falloff, Material Presets, Lighting Presets, Camera Bookmarks");
     EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[2]), "East right: Layers, Object List, Viewport Filters");
