@@ -61,6 +61,27 @@ unsigned long long MixerPassCount()
     return s_iPasses;
 }
 
+void BuildMixList(const Store<TextureSet *> &aEntries, unsigned iActive, Store<TextureSet *> &aMixList,
+                  const std::function<TextureSet *(unsigned iFirst, unsigned iLast)> &fComposite)
+{
+    const unsigned iCount = aEntries.ItemCount();
+    if (iActive >= iCount)
+        return;
+    if (iActive == 1)
+        aMixList.Add(aEntries[0]);
+    else if (iActive >= 2)
+        aMixList.Add(fComposite(0, iActive - 1));
+    aMixList.Add(aEntries[iActive]);
+    for (unsigned i = iActive + 1; i < iCount;)
+    {
+        unsigned iEnd = i;
+        while (iEnd + 1 < iCount && aEntries[i]->BlendMode() == 0 && aEntries[iEnd + 1]->BlendMode() == 0)
+            ++iEnd;
+        aMixList.Add(iEnd > i ? fComposite(i, iEnd) : aEntries[i]);
+        i = iEnd + 1;
+    }
+}
+
 void MixRectangle(const AxisAlignedBoundingBox &cArea, const AxisAlignedBoundingBox &cTile, unsigned iWidth,
                   unsigned iHeight, float aRect[4])
 {

@@ -5,6 +5,8 @@
 #include "AxisAlignedBoundingBox.h"
 #include "Store.h"
 
+#include <functional>
+
 namespace kalvex {
 
 class Material;
@@ -35,6 +37,14 @@ struct MixSwitches
 void MixLayerRange(TexturePool *pTarget, unsigned iFirst, unsigned iLast, const Store<TextureSet *> &aEntries,
                    Material *pMaterial, TexturePool *pChannel, const AxisAlignedBoundingBox &cArea,
                    const MixSwitches &cSwitches);
+
+/// Fills the mix list of an interactive mix over the entries with the active one at the index:
+/// with index 1 the first entry, with 2 or more a composite of entries 0 to index - 1; the
+/// active entry; above it every run of two or more consecutive entries of blend mode 0
+/// (Normal) as one composite, any other entry alone. The callback makes, names and mixes the
+/// composite of the entries first to last.
+void BuildMixList(const Store<TextureSet *> &aEntries, unsigned iActive, Store<TextureSet *> &aMixList,
+                  const std::function<TextureSet *(unsigned iFirst, unsigned iLast)> &fComposite);
 
 /// The pixel rectangle (x0, y0, x1, y1) of a tile that the area touches at mix size W × H:
 /// the overlap mapped to pixels, widened by a tenth of the tile on each side and clipped.

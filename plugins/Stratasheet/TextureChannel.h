@@ -122,8 +122,8 @@ private:
     /// Reads a layer or node reference; a missing node is logged and gives null.
     TextureSet *ReadLayerReference(Stream &cStream, const char *pWhat);
     void RebuildMixList();
-    /// A cached composite of layers iFirst to iLast, mixed and appended to the mix list.
-    void AppendComposite(unsigned iFirst, unsigned iLast);
+    /// A new cached composite of layers iFirst to iLast, mixed.
+    TextureSet *MixedComposite(unsigned iFirst, unsigned iLast);
 
     Material *m_pMaterial = nullptr;
     TexturePool *m_pCompositePool = nullptr;

@@ -52,41 +52,25 @@ Texture *TextureChannel::Tile(unsigned iIndex)
     return m_pCompositePool->Tile(iIndex);
 }
 
-void TextureChannel::AppendComposite(unsigned iFirst, unsigned iLast)
+TextureSet *TextureChannel::MixedComposite(unsigned iFirst, unsigned iLast)
 {
     auto *pComposite = new TextureSet();
     pComposite->Initialize();
     pComposite->SetName(QStringLiteral("Composite of: %1 - %2").arg(iFirst).arg(iLast));
     m_aComposites.insert(pComposite);
-    m_aMixList.Add(pComposite);
     MixSwitches cSwitches;
     cSwitches.bRelease = true;
     MixLayerRange(pComposite, iFirst, iLast, m_aLayers, m_pMaterial, this, AxisAlignedBoundingBox(), cSwitches);
+    return pComposite;
 }
 
 void TextureChannel::RebuildMixList()
 {
     ClearComposites();
     m_pCompositePool->Reload();
-    if (m_iActiveIndex == 0)
-        return;
-    if (m_iActiveIndex == 1)
-        m_aMixList.Add(m_aLayers[0]);
-    else
-        AppendComposite(0, m_iActiveIndex - 1);
-    m_aMixList.Add(m_aLayers[m_iActiveIndex]);
-    const unsigned iCount = m_aLayers.ItemCount();
-    for (unsigned i = m_iActiveIndex + 1; i < iCount;)
-    {
-        unsigned iEnd = i;
-        while (iEnd + 1 < iCount && m_aLayers[i]->BlendMode() == 0 && m_aLayers[iEnd + 1]->BlendMode() == 0)
-            ++iEnd;
-        if (iEnd > i)
-            AppendComposite(i, iEnd);
-        else
-            m_aMixList.Add(m_aLayers[i]);
-        i = iEnd + 1;
-    }
+    if (m_iActiveIndex != 0)
+        BuildMixList(m_aLayers, m_iActiveIndex, m_aMixList,
+                     [this](unsigned iFirst, unsigned iLast) { return MixedComposite(iFirst, iLast); });
 }
 
 void TextureChannel::UpdateComposite()

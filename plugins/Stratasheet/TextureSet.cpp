@@ -327,30 +327,14 @@ TextureSet *TextureSet::CombinedMask()
             m_bMasksChanged = false;
             return m_pCombinedMask;
         }
-        auto AppendComposite = [&](unsigned iFirst, unsigned iLast) {
+        BuildMixList(m_aMasks, m_iActiveMask, m_aMaskMixList, [&](unsigned iFirst, unsigned iLast) {
             TextureSet *pComposite = NewComposite();
             pComposite->SetName(QStringLiteral("Composite of: %1 - %2").arg(iFirst).arg(iLast));
-            m_aMaskMixList.Add(pComposite);
             m_aMaskComposites.Add(pComposite);
             MixLayerRange(pComposite, iFirst, iLast, m_aMasks, m_pMaskMaterial, pChannel, AxisAlignedBoundingBox(),
                           cSwitches);
-        };
-        if (m_iActiveMask == 1)
-            m_aMaskMixList.Add(m_aMasks[0]);
-        else if (m_iActiveMask >= 2)
-            AppendComposite(0, m_iActiveMask - 1);
-        m_aMaskMixList.Add(m_aMasks[m_iActiveMask]);
-        for (unsigned i = m_iActiveMask + 1; i < iCount;)
-        {
-            unsigned iEnd = i;
-            while (iEnd + 1 < iCount && m_aMasks[i]->BlendMode() == 0 && m_aMasks[iEnd + 1]->BlendMode() == 0)
-                ++iEnd;
-            if (iEnd > i)
-                AppendComposite(i, iEnd);
-            else
-                m_aMaskMixList.Add(m_aMasks[i]);
-            i = iEnd + 1;
-        }
+            return pComposite;
+        });
     }
     TextureSet *pActive = m_iActiveMask < iCount ? m_aMasks[m_iActiveMask] : nullptr;
     auto *pBuffer = pActive ? dynamic_cast<PaintBuffer *>(pActive->Buffer()) : nullptr;
