@@ -105,7 +105,8 @@ void MixLayerRange(TexturePool *pTarget, unsigned iFirst, unsigned iLast, const 
     QOpenGLFunctions_4_5_Compatibility *pGL = texture::GL();
     if (!pGL)
         return;
-    auto *pMixer = dynamic_cast<TextureSetMixer *>(aEntries[iFirst]->Mixer());
+    // The channel makes the process's mixer when none exists yet; a layer only finds it.
+    auto *pMixer = dynamic_cast<TextureSetMixer *>(pChannel ? pChannel->Mixer() : aEntries[iFirst]->Mixer());
     if (!pMixer)
         return;
     const bool bUseBuffer = cSwitches.bUsePaintBuffer && PaintBuffer::IsEnabled();

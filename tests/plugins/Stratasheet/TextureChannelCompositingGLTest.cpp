@@ -264,7 +264,9 @@ TEST_F(CompositingGL, TwoMasksCombineIntoTheirMix)
     cFirst.source[1] = &s.pictures.at(s.aMasks[1])[0];
     cFirst.weight[0] = 0.0f;
     cFirst.maskWeight[0] = cFirst.maskWeight[1] = 0.0f;
+    // The combined mask is mixed before any channel tile is asked for.
     const Picture cMixed = ReadPicture(pCombined->Tile(Cell(0, 0), true)->OpenGLName());
+    ASSERT_EQ(cMixed.width, s_iTileTexels);
     int iMax = 0;
     for (int y = 0; y < s_iTileTexels; ++y)
         for (int x = 0; x < s_iTileTexels; ++x)
