@@ -8,9 +8,6 @@
 
 namespace kalvex {
 
-ClassDesc PaintBuffer::s_cMyClass(TexturePool::StaticClass(), TexturePool::StaticClass(), QStringLiteral("PaintBuffer"),
-                                  QStringLiteral("PaintBuffer"), &PaintBuffer::CreateInstances, 0, 0);
-
 PaintBuffer::PaintBuffer() = default;
 
 PaintBuffer::~PaintBuffer()

@@ -3,6 +3,7 @@
 #include "ClassDesc.h"
 #include "Error.h"
 #include "PaintBuffer.h"
+#include "PaintPreferences.h"
 #include "TextureSet.h"
 #include "TextureSetMixer.h"
 
@@ -10,16 +11,13 @@
 
 namespace kalvex {
 
-ClassDesc TextureChannel::s_cMyClass(LayerContainer::StaticClass(), TexturePool::StaticClass(),
-                                     QStringLiteral("TextureChannel"), QStringLiteral("Texture Channel"),
-                                     &TextureChannel::CreateInstances, 2, 2);
-
 namespace {
 TextureSetMixer *s_pMixer = nullptr;
 } // namespace
 
 TextureChannel::TextureChannel()
 {
+    PaintPreferences::Register();
     const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("KalvexTexturePool"));
     m_pCompositePool = pClass ? dynamic_cast<TexturePool *>(pClass->CreateInstances(1)) : nullptr;
     if (!m_pCompositePool)

@@ -68,6 +68,12 @@ public:
     void SetDirty(bool bDirty) override { m_bNeedsRemix = m_bNeedsRemix || bDirty; }
     void Reload() override;
     unsigned TileCount() const override;
+    using TexturePool::Tile;
+    /// The mixed tile for the area (created if missing); while no layer but the base layer
+    /// is visible, the base layer's own tile. Null for an empty area.
+    Texture *Tile(const AxisAlignedBoundingBox &cArea, bool bCreate) override;
+    /// With one layer the base layer's tile at the index, else the mixed tile.
+    Texture *Tile(unsigned iIndex) override;
     /// With one layer, that layer's tile area; else the composite pool's.
     AxisAlignedBoundingBox TileArea(unsigned iIndex) override;
     /// The one mixer of the process, made on first call.
@@ -93,6 +99,13 @@ public:
     TexturePool *CompositePool() const { return m_pCompositePool; }
     /// Deletes the cached composites and empties the mix list.
     void ClearComposites();
+    /// Brings the composite pool up to date: rebuilds the mix list after a structure change
+    /// (a composite of the layers below the active one, the active layer, composites of runs
+    /// of Normal layers above it) and re-mixes what the active layer and its paint buffer
+    /// changed.
+    void UpdateComposite();
+    /// The entries of the interactive mix, bottom first.
+    const Store<TextureSet *> &MixList() const { return m_aMixList; }
 
     /// The process-wide mixer when a channel has made it, else null.
     static TextureSetMixer *ExistingMixer();
@@ -108,6 +121,9 @@ private:
     void InsertLayer(uint32_t iPosition, TextureSet *pLayer);
     /// Reads a layer or node reference; a missing node is logged and gives null.
     TextureSet *ReadLayerReference(Stream &cStream, const char *pWhat);
+    void RebuildMixList();
+    /// A new cached composite of layers iFirst to iLast, mixed.
+    TextureSet *MixedComposite(unsigned iFirst, unsigned iLast);
 
     Material *m_pMaterial = nullptr;
     TexturePool *m_pCompositePool = nullptr;

@@ -3,6 +3,7 @@
 #include "ClassDesc.h"
 #include "Error.h"
 #include "Kernel.h"
+#include "LayerMixing.h"
 #include "PaintBuffer.h"
 #include "Stream.h"
 #include "TextureChannel.h"
@@ -11,9 +12,6 @@
 #include <QtCore/QRegularExpression>
 
 namespace kalvex {
-
-ClassDesc TextureSet::s_cMyClass(Layer::StaticClass(), TexturePool::StaticClass(), QStringLiteral("TextureSet"),
-                                 QStringLiteral("Texture Set"), &TextureSet::CreateInstances, -1, 3);
 
 namespace {
 
@@ -302,16 +300,78 @@ TextureSet *TextureSet::CombinedMask()
 {
     if (m_bMasksChanged)
         ClearMaskStack();
-    if (m_aMasks.ItemCount() == 0)
+    const unsigned iCount = m_aMasks.ItemCount();
+    if (iCount == 0)
         return nullptr;
-    if (m_aMasks.ItemCount() == 1)
+    if (iCount == 1)
     {
         m_bMasksChanged = false;
         return m_aMasks[0];
     }
-    // Several masks are mixed into the combined-mask layer by the layer stack's compositing.
+    TexturePool *pChannel = OwnerChannel();
+    if (m_bMasksChanged)
+    {
+        if (!m_pCombinedMask)
+            m_pCombinedMask = NewComposite();
+        m_pCombinedMask->Reload();
+        bool bAnyVisible = false;
+        for (TextureSet *pMask : m_aMasks)
+            bAnyVisible = bAnyVisible || pMask->Visible();
+        m_pCombinedMask->TreeNode::SetVisible(bAnyVisible);
+        MixSwitches cSwitches;
+        cSwitches.bRelease = true;
+        if (m_iActiveMask == s_iNoMask || m_iActiveMask >= iCount)
+        {
+            MixLayerRange(m_pCombinedMask, 0, iCount - 1, m_aMasks, m_pMaskMaterial, pChannel, AxisAlignedBoundingBox(),
+                          cSwitches);
+            m_bMasksChanged = false;
+            return m_pCombinedMask;
+        }
+        BuildMixList(m_aMasks, m_iActiveMask, m_aMaskMixList, [&](unsigned iFirst, unsigned iLast) {
+            TextureSet *pComposite = NewComposite();
+            pComposite->SetName(QStringLiteral("Composite of: %1 - %2").arg(iFirst).arg(iLast));
+            m_aMaskComposites.Add(pComposite);
+            MixLayerRange(pComposite, iFirst, iLast, m_aMasks, m_pMaskMaterial, pChannel, AxisAlignedBoundingBox(),
+                          cSwitches);
+            return pComposite;
+        });
+    }
+    TextureSet *pActive = m_iActiveMask < iCount ? m_aMasks[m_iActiveMask] : nullptr;
+    auto *pBuffer = pActive ? dynamic_cast<PaintBuffer *>(pActive->Buffer()) : nullptr;
+    const bool bBufferDirty = pBuffer && pBuffer->IsDirty();
+    if (pActive && m_aMaskMixList.ItemCount() && (m_bMasksChanged || pActive->IsDirty() || bBufferDirty))
+    {
+        AxisAlignedBoundingBox cArea = pActive->DirtyArea();
+        if (bBufferDirty)
+            cArea.Extend(pBuffer->DirtyArea());
+        MixSwitches cSwitches;
+        cSwitches.bFull = m_bMasksChanged;
+        cSwitches.bUsePaintBuffer = true;
+        cSwitches.iPaintBufferEntry = m_iActiveMask == 0 ? 0 : 1;
+        MixLayerRange(m_pCombinedMask, 0, m_aMaskMixList.ItemCount() - 1, m_aMaskMixList, m_pMaskMaterial, pChannel,
+                      cArea, cSwitches);
+        pActive->ClearDirtyArea();
+        if (pBuffer)
+            pBuffer->ClearDirtyArea();
+    }
     m_bMasksChanged = false;
     return m_pCombinedMask;
+}
+
+const Store<TextureSet *> &TextureSet::MaskMixList() const
+{
+    return m_aMaskMixList;
+}
+
+TextureSet *TextureSet::NewComposite()
+{
+    auto *pComposite = dynamic_cast<TextureSet *>(Kernel()->CreateClassInstance(TextureSet::StaticClass()));
+    if (!pComposite)
+    {
+        pComposite = new TextureSet();
+        pComposite->Initialize();
+    }
+    return pComposite;
 }
 
 void TextureSet::ClearMaskStack()

@@ -117,8 +117,11 @@ public:
     bool MasksChanged() const { return m_bMasksChanged; }
     void SetMasksChanged() { m_bMasksChanged = true; }
     /// The mask the compositing applies to this layer: null without masks, the mask itself
-    /// when there is one.
+    /// when there is one, else the combined-mask layer into which the masks are mixed (after
+    /// a change of the masks in full, while a mask is painted over its dirty area).
     TextureSet *CombinedMask();
+    /// The entries the combined mask is mixed from while a mask is active.
+    const Store<TextureSet *> &MaskMixList() const;
     /// Deletes the mask composites, empties the mask mix list and drops the combined mask's tiles.
     void ClearMaskStack();
 
@@ -137,6 +140,8 @@ public:
 
 private:
     void Construct();
+    /// A layer without owner channel, made by the class registry, for the mask stack.
+    static TextureSet *NewComposite();
 
     int m_iBlendMode = 0;
     TexturePool *m_pOwnPool = nullptr;

@@ -15,10 +15,6 @@
 
 namespace kalvex {
 
-ClassDesc TextureSetMixer::s_cMyClass(TextureMixer::StaticClass(), TextureMixer::StaticClass(),
-                                      QStringLiteral("TextureSetMixer"), QStringLiteral("TextureSetMixer"),
-                                      &TextureSetMixer::CreateInstances, 0, 0);
-
 namespace {
 
 using GL = QOpenGLFunctions_4_5_Compatibility;

@@ -161,7 +161,8 @@ TEST(TextureSet, MasksFollowTheTreeAndTheActiveMaskByPosition)
     TextureSet *pForeign = c.AddMask(pOther, QStringLiteral("Foreign"));
     EXPECT_EQ(c.Order(), QStringLiteral("Base Layer[A B] Other[Foreign]"));
     EXPECT_TRUE(pLayer->MasksChanged());
-    EXPECT_EQ(pLayer->CombinedMask(), nullptr) << "several masks are mixed by the compositing";
+    TextureSet *pCombined = pLayer->CombinedMask();
+    EXPECT_TRUE(pCombined && pCombined != pA && pCombined != pB) << "several masks are mixed into their own layer";
 
     // first = true puts the mask at the bottom of the order.
     auto *pFirst = new TextureSet(c.m_pChannel);
