@@ -26,12 +26,17 @@ QorvtColor Hsv(float h, float s, float v, float a = 1.f)
     return c;
 }
 
-class QorvtHSVInputWidgetTest : public testing::Test
+/// The application exists before the widget member is made.
+struct WithApplication
+{
+    WithApplication() { kalvex::test::GuiApplication(); }
+};
+
+class QorvtHSVInputWidgetTest : public testing::Test, private WithApplication
 {
 protected:
     QorvtHSVInputWidgetTest()
     {
-        kalvex::test::GuiApplication();
         m_cWidget.resize(400, 120);
         const auto aInt = m_cWidget.findChildren<QorvtColorIntValueGrp *>();
         const auto aFloat = m_cWidget.findChildren<QorvtColorFloatValueGrp *>();
