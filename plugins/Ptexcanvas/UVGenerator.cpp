@@ -242,31 +242,35 @@ void UVGenerator::Serialize(Stream &cStream)
         RecordsMatchMesh("UVGenerator");
 }
 
-unsigned UVGenerator::SmallestUsedExponent() const
+void UVGenerator::UsedExponentRange(unsigned &iSmallest, unsigned &iLargest) const
 {
+    iSmallest = UINT_MAX;
+    iLargest = 0;
     const Mesh *pMesh = m_pMesh.Value();
-    unsigned iSmallest = UINT_MAX;
     if (!pMesh)
-        return iSmallest;
+        return;
     const bool bSelected = pMesh->SelectedFaceCount() != 0;
     const unsigned n = std::min<unsigned>(pMesh->FaceCount(), unsigned(m_aFaceRecords.size()));
     for (unsigned f = 0; f < n; ++f)
         if (!bSelected || pMesh->IsFaceSelected(f))
-            iSmallest = std::min({iSmallest, unsigned(m_aFaceRecords[f].m_iUExponent), unsigned(m_aFaceRecords[f].m_iVExponent)});
+            for (const int8_t e : {m_aFaceRecords[f].m_iUExponent, m_aFaceRecords[f].m_iVExponent})
+            {
+                iSmallest = std::min(iSmallest, unsigned(e));
+                iLargest = std::max(iLargest, unsigned(e));
+            }
+}
+
+unsigned UVGenerator::SmallestUsedExponent() const
+{
+    unsigned iSmallest = 0, iLargest = 0;
+    UsedExponentRange(iSmallest, iLargest);
     return iSmallest;
 }
 
 unsigned UVGenerator::LargestUsedExponent() const
 {
-    const Mesh *pMesh = m_pMesh.Value();
-    unsigned iLargest = 0;
-    if (!pMesh)
-        return iLargest;
-    const bool bSelected = pMesh->SelectedFaceCount() != 0;
-    const unsigned n = std::min<unsigned>(pMesh->FaceCount(), unsigned(m_aFaceRecords.size()));
-    for (unsigned f = 0; f < n; ++f)
-        if (!bSelected || pMesh->IsFaceSelected(f))
-            iLargest = std::max({iLargest, unsigned(m_aFaceRecords[f].m_iUExponent), unsigned(m_aFaceRecords[f].m_iVExponent)});
+    unsigned iSmallest = 0, iLargest = 0;
+    UsedExponentRange(iSmallest, iLargest);
     return iLargest;
 }
 

@@ -99,6 +99,8 @@ public:
 private:
     /// The four texture coordinates of a quad or a triangle pair's quad corners.
     bool QuadCornerTCs(unsigned iFace, TC aCorners[4]) const;
+    /// Over the selected faces when some are selected, else over all, as unsigned numbers.
+    void UsedExponentRange(unsigned &iSmallest, unsigned &iLargest) const;
     /// False when the stored records cannot belong to the mesh; then they are dropped.
     bool RecordsMatchMesh(const char *pWhere);
 
