@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace kalvex {
 
@@ -42,16 +43,24 @@ UVGenerator::~UVGenerator()
     delete m_pLatticer;
 }
 
+const UVGenerator::FaceRecord &UVGenerator::Record(unsigned iFace) const
+{
+    static const FaceRecord s_cNone;
+    return iFace < m_aFaceRecords.size() ? m_aFaceRecords[iFace] : s_cNone;
+}
+
 UVGeneratorNode::DimData4 UVGenerator::FaceSize(unsigned iFace) const
 {
-    const FaceRecord &r = m_aFaceRecords[iFace];
-    const int32_t su = int32_t(1) << r.m_iUExponent, sv = int32_t(1) << r.m_iVExponent;
+    const FaceRecord &r = Record(iFace);
+    // Exponents read from a damaged file must not shift beyond the integer.
+    auto fSize = [](int8_t e) { return int32_t(1) << std::clamp(int(e), 0, 30); };
+    const int32_t su = fSize(r.m_iUExponent), sv = fSize(r.m_iVExponent);
     return DimData4{{su, sv, su, sv}};
 }
 
 UVGeneratorNode::DimData4 UVGenerator::FaceSizeExponent(unsigned iFace) const
 {
-    const FaceRecord &r = m_aFaceRecords[iFace];
+    const FaceRecord &r = Record(iFace);
     return DimData4{{r.m_iUExponent, r.m_iVExponent, r.m_iUExponent, r.m_iVExponent}};
 }
 
@@ -61,6 +70,8 @@ void UVGenerator::SetFaceSize(unsigned iFace, unsigned iWidth, unsigned iHeight)
         const int e = CeilLog2(float(std::max(iSize, 1u)));
         return int8_t(std::clamp(e, int(m_iMinFaceExponent), int(m_iMaxFaceExponent)));
     };
+    if (iFace >= m_aFaceRecords.size())
+        return;
     FaceRecord &r = m_aFaceRecords[iFace];
     r.m_iUExponent = fExponent(iWidth);
     r.m_iVExponent = fExponent(iHeight);
@@ -108,7 +119,7 @@ char UVGenerator::FaceOrientation(unsigned iFace) const
 UVGeneratorNode::DimData2 UVGenerator::FaceUVPosition(unsigned iFace) const
 {
     const unsigned iTile = std::max(UVTileSize(), 1u);
-    const FaceRecord &r = m_aFaceRecords[iFace];
+    const FaceRecord &r = Record(iFace);
     return DimData2{{int32_t(unsigned(r.m_iX) % iTile), int32_t(unsigned(r.m_iY) % iTile)}};
 }
 
@@ -280,7 +291,7 @@ uint64_t UVGenerator::TotalFaceTexels() const
     uint64_t iTotal = 0;
     for (unsigned f = 0; f < m_aFaceRecords.size(); ++f)
         if (!pMesh || !pMesh->IsFakeTriangle(f))
-            iTotal += uint64_t(1) << (m_aFaceRecords[f].m_iUExponent + m_aFaceRecords[f].m_iVExponent);
+            iTotal += uint64_t(1) << std::clamp(m_aFaceRecords[f].m_iUExponent + m_aFaceRecords[f].m_iVExponent, 0, 62);
     return iTotal;
 }
 

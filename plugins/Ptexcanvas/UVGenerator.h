@@ -97,6 +97,9 @@ public:
     void RecomputeBleedBorder();
 
 private:
+    /// The face's record; an empty one (exponents 0) for a face without a record, as after
+    /// records that did not fit the mesh were dropped.
+    const FaceRecord &Record(unsigned iFace) const;
     /// The four texture coordinates of a quad or a triangle pair's quad corners.
     bool QuadCornerTCs(unsigned iFace, TC aCorners[4]) const;
     /// Over the selected faces when some are selected, else over all, as unsigned numbers.

@@ -165,6 +165,10 @@ TEST(UVGeneratorStream, OlderVersionsAndRecordsThatDoNotFit)
         EXPECT_EQ(pRead->UVTileSize(), c.m_iTileAfter) << c.m_pWhat;
         EXPECT_EQ(pRead->FaceRecords().size(), c.m_iRecordsAfter) << c.m_pWhat;
         EXPECT_EQ(pMesh->PtexcanvasStatus(), c.m_iRecordsAfter ? 2u : 0u) << c.m_pWhat;
+        if (!c.m_iRecordsAfter)
+        {
+            EXPECT_EQ(pRead->FaceSize(1), (UVGeneratorNode::DimData4{{1, 1, 1, 1}})) << c.m_pWhat;
+        }
         EXPECT_EQ(cLog.Text().count(QStringLiteral("discarded")), c.m_iRecordsAfter ? 0 : 1) << c.m_pWhat;
     }
 }
