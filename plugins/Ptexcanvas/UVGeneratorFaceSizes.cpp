@@ -31,6 +31,10 @@ struct WorldCorners
             if (const Transformation *pTransformation = pGeometry->Transformation())
                 m_cMatrix = pTransformation->LocalToWorldMatrix();
         }
+        Matrix cIdentity;
+        cIdentity.SetIdentity();
+        m_bIdentity = std::equal(static_cast<const float *>(m_cMatrix), static_cast<const float *>(m_cMatrix) + 16,
+                                 static_cast<const float *>(cIdentity));
     }
     const Vector &Position(unsigned iVertex) const
     {
@@ -46,13 +50,14 @@ struct WorldCorners
     {
         const unsigned n = m_cMesh.SideCount();
         const Vector d = Position(CornerIndex(f, (k + 1) % n)) - Position(CornerIndex(f, k));
-        const Vector w = m_cMatrix.TransformDirection(d);
+        const Vector w = m_bIdentity ? d : m_cMatrix.TransformDirection(d);
         return w.x * w.x + w.y * w.y + w.z * w.z;
     }
 
     const Mesh &m_cMesh;
     const Mesh *m_pPositions;
     Matrix m_cMatrix;
+    bool m_bIdentity = true; ///< directions need no turning
 };
 
 /// The exponent of one edge of squared length s against the mean M.
@@ -72,7 +77,7 @@ int EdgeExponent(float s, float M, float fBeta, int iBase, unsigned iTileSize, u
     else
     {
         float t = 2.0f * M;
-        while (u > t && float(iTileSize) > std::exp2(float(n + 1)) + 2.0f * float(iBorder))
+        while (u > t && n < 30 && float(iTileSize) > float(1u << (n + 1)) + 2.0f * float(iBorder))
         {
             ++n;
             t = 2.0f * t;

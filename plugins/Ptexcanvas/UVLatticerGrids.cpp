@@ -26,7 +26,7 @@ struct Across
 
 Across Neighbour(const Mesh &cQuads, unsigned f, unsigned k)
 {
-    const unsigned a = cQuads.QuadAdjacency(f, k % 4);
+    const unsigned a = cQuads.QuadAdjacency_ForcedInline(f, k % 4);
     if (a & Topology::s_iNoNeighbour)
         return Across{};
     return Across{true, a / 4, a % 4};
@@ -45,9 +45,16 @@ std::unique_ptr<UVLatticer::GridSet> UVLatticer::FindGrids(int iDimension, FaceC
     const unsigned T = pGenerator->UVTileSize();
     const unsigned B = pGenerator->BleedBorder();
     const int D = iDimension;
-    auto fSize = [&](unsigned iQuad, unsigned k) {
-        return unsigned(pGenerator->FaceSize(unsigned(OriginalFace(iQuad)))[k % 4]);
-    };
+    // The texel sizes of every quad's face, along its even and its odd sides, read once.
+    const unsigned iQuads = cQuads.FaceCount();
+    std::vector<unsigned> aSizes(2 * size_t(iQuads));
+    for (unsigned q = 0; q < iQuads; ++q)
+    {
+        const UVGeneratorNode::DimData4 cSize = pGenerator->FaceSize(unsigned(OriginalFace(q)));
+        aSizes[2 * size_t(q)] = unsigned(cSize[0]);
+        aSizes[2 * size_t(q) + 1] = unsigned(cSize[1]);
+    }
+    auto fSize = [&aSizes](unsigned iQuad, unsigned k) { return aSizes[2 * size_t(iQuad) + (k & 1)]; };
 
     auto pSet = std::make_unique<GridSet>();
     std::vector<FaceCursor> aStack;
