@@ -1,0 +1,174 @@
+// The per-face layout's face sizes and grid search (dimension 7) on a 1,000,000-quad grid and
+// a 198,000-triangle mesh of triangle pairs and three-triangle fans, each beside a plain pass
+// that sums the squared edge lengths of the same mesh; one thread. The counters give the
+// bytes per face that the generator's records and the latticer's grids take.
+#include "BenchSupport.h"
+#include "Kernel.h"
+#include "Preferences.h"
+#include "Ptexcanvas/PtexcanvasPreferences.h"
+#include "Ptexcanvas/UVGenerator.h"
+#include "Ptexcanvas/UVLatticer.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "support/TestMeshes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kalvex;
+
+using kalvex::bench::QuietLog;
+
+namespace {
+
+/// The sizes by face size ("Create UVs bias" 3), the other preferences at their defaults.
+void UseFaceSizeBias()
+{
+    static Preferences *s_pPreferences = Kernel()->Preferences() ? Kernel()->Preferences() : new Preferences();
+    ptexcanvas::RegisterPreferences();
+    if (auto *pBias = dynamic_cast<AttributeInstance<int> *>(s_pPreferences->AttributeByID(QStringLiteral("Create UVs bias"))))
+        pBias->SetValue(3, Attribute::tfSilent);
+}
+
+/// 1000 × 1000 quads of varying widths, so that the sizes differ along the rows.
+XSubdivisionLevel *QuadGrid()
+{
+    constexpr unsigned n = 1000;
+    auto *pLevel = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0u, 0u, true);
+    test::SetGridVertices(*pLevel, n, 1.0f, false);
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+    {
+        Vector p = pLevel->VertexPosition(v);
+        p.x = p.x + 0.002f * p.x * p.x;
+        pLevel->SetVertexPosition(v, p);
+    }
+    test::SetGridQuads(*pLevel, n, false);
+    return pLevel;
+}
+
+/// 300 × 300 cells: every fifth a pentagon (its left side split) stored as a fan of three
+/// triangles, the others triangle pairs. No side links: the search links its own clone.
+XSubdivisionLevel *PairsAndFans()
+{
+    constexpr unsigned n = 300;
+    auto fFan = [](unsigned x, unsigned y) { return (x + y) % 5 == 0; };
+    unsigned iFans = 0;
+    for (unsigned y = 0; y < n; ++y)
+        for (unsigned x = 0; x < n; ++x)
+            iFans += fFan(x, y) ? 1 : 0;
+    const unsigned iGridVertices = (n + 1) * (n + 1);
+    auto *pLevel = new XSubdivisionLevel(2 * n * n + iFans, iGridVertices + iFans, 0u, 0u, false);
+    for (unsigned y = 0; y <= n; ++y)
+        for (unsigned x = 0; x <= n; ++x)
+            pLevel->SetVertexPosition(y * (n + 1) + x, Vector(float(x) + 0.001f * float(x * x), float(y), 0.0f));
+    unsigned f = 0, iExtra = iGridVertices;
+    auto fTriangle = [&](unsigned a, unsigned b, unsigned c, bool bFake) {
+        pLevel->SetTriangleIndex(f, 0, a);
+        pLevel->SetTriangleIndex(f, 1, b);
+        pLevel->SetTriangleIndex(f, 2, c);
+        pLevel->SetFakeTriangle(f++, bFake);
+    };
+    for (unsigned y = 0; y < n; ++y)
+        for (unsigned x = 0; x < n; ++x)
+        {
+            const unsigned c0 = y * (n + 1) + x, c1 = c0 + 1, c2 = c1 + n + 1, c3 = c0 + n + 1;
+            fTriangle(c0, c1, c2, false);
+            fTriangle(c0, c2, c3, true);
+            if (!fFan(x, y))
+                continue;
+            pLevel->SetVertexPosition(iExtra, (pLevel->VertexPosition(c0) + pLevel->VertexPosition(c3)) * 0.5f);
+            fTriangle(c0, c3, iExtra++, true);
+        }
+    return pLevel;
+}
+
+struct LaidOutMesh
+{
+    explicit LaidOutMesh(XSubdivisionLevel *pLevel) : m_pLevel(pLevel)
+    {
+        UseFaceSizeBias();
+        m_pGenerator = dynamic_cast<UVGenerator *>(UVGenerator::CreateInstances(1));
+        m_pLevel->AddChild(m_pGenerator);
+    }
+    std::unique_ptr<XSubdivisionLevel> m_pLevel;
+    UVGenerator *m_pGenerator = nullptr;
+};
+
+LaidOutMesh &Mesh(int iKind)
+{
+    static LaidOutMesh s_cQuads(QuadGrid());
+    static LaidOutMesh s_cTriangles(PairsAndFans());
+    return iKind == 0 ? s_cQuads : s_cTriangles;
+}
+
+const char *KindName(int iKind)
+{
+    return iKind == 0 ? "1M quads" : "198k triangles";
+}
+
+void PlainEdgePass(benchmark::State &cState)
+{
+    QuietLog cQuiet;
+    const XSubdivisionLevel &m = *Mesh(int(cState.range(0))).m_pLevel;
+    const unsigned n = m.SideCount();
+    for (auto _ : cState)
+    {
+        double dSum = 0.0;
+        for (unsigned f = 0; f < m.FaceCount(); ++f)
+            for (unsigned k = 0; k < n; ++k)
+            {
+                const unsigned a = n == 4 ? m.QuadIndex(f, k) : m.TriangleIndex(f, k);
+                const unsigned b = n == 4 ? m.QuadIndex(f, (k + 1) % 4) : m.TriangleIndex(f, (k + 1) % 3);
+                const Vector d = m.VertexPosition(b) - m.VertexPosition(a);
+                dSum += d.x * d.x + d.y * d.y + d.z * d.z;
+            }
+        benchmark::DoNotOptimize(dSum);
+    }
+    cState.SetLabel(KindName(int(cState.range(0))));
+}
+BENCHMARK(PlainEdgePass)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void FaceSizes(benchmark::State &cState)
+{
+    QuietLog cQuiet;
+    LaidOutMesh &c = Mesh(int(cState.range(0)));
+    for (auto _ : cState)
+        c.m_pGenerator->ComputeFaceSizes();
+    cState.SetLabel(KindName(int(cState.range(0))));
+    cState.counters["record bytes/face"] =
+        double(c.m_pGenerator->FaceRecords().capacity() * sizeof(UVGenerator::FaceRecord)) / double(c.m_pLevel->FaceCount());
+}
+BENCHMARK(FaceSizes)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void GridSearch(benchmark::State &cState)
+{
+    QuietLog cQuiet;
+    LaidOutMesh &c = Mesh(int(cState.range(0)));
+    UVLatticer &l = *c.m_pGenerator->Latticer();
+    l.SetMaxGridDimension(7);
+    bench::PeakGrowth cPeak;
+    double fPeakMB = 0.0;
+    for (auto _ : cState)
+    {
+        cPeak.Start();
+        l.SetMesh(c.m_pLevel.get());
+        fPeakMB = cPeak.Growth();
+    }
+    cState.SetLabel(KindName(int(cState.range(0))));
+    size_t iCells = 0;
+    for (unsigned g = 0; g < l.GridCount(); ++g)
+    {
+        int w = 0, h = 0;
+        l.GridDimensions(g, w, h);
+        iCells += size_t(w * h);
+    }
+    const double fFaces = double(c.m_pLevel->FaceCount());
+    cState.counters["grids"] = double(l.GridCount());
+    cState.counters["kept bytes/face"] =
+        (double(iCells) * 5.0 + double(l.GridCount()) * double(sizeof(UVLatticer::Grid) + sizeof(void *)) +
+         double(l.QuadToFaceMap().capacity() * sizeof(int32_t))) / fFaces;
+    cState.counters["peak bytes/face"] = fPeakMB < 0 ? -1.0 : fPeakMB * 1024.0 * 1024.0 / fFaces;
+}
+BENCHMARK(GridSearch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

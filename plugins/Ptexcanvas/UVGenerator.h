@@ -1,0 +1,131 @@
+#pragma once
+// The per-face UV generator of one mesh level: face sizes, queries and the stored records.
+
+#include "AttributeInstance.h"
+#include "AttributePointer.h"
+#include "Mesh.h"
+#include "UVGeneratorNode.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kalvex {
+
+class UVLatticer;
+
+/// Lives as the child "UVGenerator" of the mesh level it lays out and is saved with the
+/// scene. Holds, for every face index of the mesh, two power-of-two texel exponents and the
+/// face's texel position in the global layout, and owns the `UVLatticer` that groups faces
+/// into grids. Linking under a mesh discards earlier records and sizes the faces anew from
+/// their world-space edge lengths.
+/// Thread-safety: GUI thread only.
+class UVGenerator : public UVGeneratorNode
+{
+    KALVEX_DECLARE_CLASS(UVGenerator)
+
+public:
+    /// One per face index; fake triangles have records too.
+    struct FaceRecord
+    {
+        int8_t m_iUExponent = 0; ///< along edges 0 and 2
+        int8_t m_iVExponent = 0; ///< along edges 1 and 3
+        int32_t m_iX = 0;        ///< global texel column of the lower-left corner
+        int32_t m_iY = 0;        ///< global texel row
+    };
+
+    UVGenerator();
+    UVGenerator(const UVGenerator &) = delete;
+    UVGenerator &operator=(const UVGenerator &) = delete;
+    ~UVGenerator() override;
+
+    DimData4 FaceSize(unsigned iFace) const override;
+    DimData4 FaceSizeExponent(unsigned iFace) const override;
+    /// Sizes below 1 count as 1; the exponents are kept within the generator's limits.
+    void SetFaceSize(unsigned iFace, unsigned iWidth, unsigned iHeight) override;
+    /// 0 for a fake triangle or a triangle that is not the first of a pair; else the last
+    /// corner whose texture coordinate is at most the smallest u and v seen so far.
+    char FaceOrientation(unsigned iFace) const override;
+    DimData2 FaceUVPosition(unsigned iFace) const override;
+    DimData2 FaceUVSize(unsigned iFace) const override;
+    /// The floors of corner 0's texture coordinate; (0, 0) without a mesh or coordinates.
+    DimData2 FaceUVArea(unsigned iFace) const override;
+    unsigned UVTileSize() const override;
+    /// Sets "TileSize" silently and derives the largest face exponent that fits a tile with
+    /// its borders.
+    void SetUVTileSize(unsigned iSize) override;
+    /// Groups the faces into grids with the latticer; packing the grids into tiles and
+    /// writing texture coordinates is not done by this run.
+    void GenerateUVs(bool bWithTopology, Vector cOffset, int iTileCount) override;
+
+    virtual std::vector<FaceRecord> &FaceRecords();
+
+    /// Under a mesh: clears the records, follows the mesh, recomputes the border and the
+    /// face sizes. Raises "No mesh found as parent node" under anything else; unlinked, it
+    /// only clears the records and the mesh.
+    void OnLinked(const TreeNode *pPreviousParent) override;
+    /// Level 0: "bad ptr" without mesh, "bad size" without records. Level 1: marks the mesh
+    /// prepared (status 2) when the latticer holds a grid, else not prepared (0), and tells
+    /// the user on the heads-up display.
+    void CheckValidity(int iLevel) const;
+    void Serialize(Stream &cStream) override;
+
+    int MinFaceExponent() const { return m_iMinFaceExponent; }
+    int MaxFaceExponent() const { return m_iMaxFaceExponent; }
+    unsigned BleedBorder() const { return m_iBleedBorder; }
+    float LayoutUtilization() const { return m_fLayoutUtilization; }
+    float FaceTexelUtilization() const { return m_fFaceTexelUtilization; }
+    int TileCount() const { return m_iTileCount; }
+    UVLatticer *Latticer() const { return m_pLatticer; }
+    Mesh *LaidOutMesh() const { return m_pMesh.Value(); }
+
+    /// Over the selected faces when some are selected, else over all, as unsigned numbers;
+    /// all bits set and 0 without a mesh or faces.
+    unsigned SmallestUsedExponent() const;
+    unsigned LargestUsedExponent() const;
+    /// The sum of 2^(u + v) over all faces that are not fake triangles.
+    uint64_t TotalFaceTexels() const;
+    /// Moves both exponents of every (selected) face by one where both stay within the
+    /// limits; nothing happens when the extreme used exponent would leave them.
+    void ChangeFaceResolution(bool bIncrease);
+    /// Sizes every face from its edges' squared world lengths against the mean.
+    void ComputeFaceSizes();
+    /// The mean squared world-space edge length of the meshes being set up; 0 without edges.
+    float MeanSquaredEdgeLength() const;
+    /// Empties the records and the working data of a layout run.
+    void Clear();
+    /// ceil(2^(ceil(log2 T) - 10) * paintbleeddistance) + 1 for the current tile size.
+    void RecomputeBleedBorder();
+
+private:
+    /// The face's record; an empty one (exponents 0) for a face without a record, as after
+    /// records that did not fit the mesh were dropped.
+    const FaceRecord &Record(unsigned iFace) const;
+    /// The four texture coordinates of a quad or a triangle pair's quad corners.
+    bool QuadCornerTCs(unsigned iFace, TC aCorners[4]) const;
+    /// Over the selected faces when some are selected, else over all, as unsigned numbers.
+    void UsedExponentRange(unsigned &iSmallest, unsigned &iLargest) const;
+    /// False when the stored records cannot belong to the mesh; then they are dropped.
+    bool RecordsMatchMesh(const char *pWhere);
+
+    int32_t m_iNextGroupNumber = 0;
+    float m_aLayoutOrigin[2] = {0.0f, 0.0f};
+    std::vector<FaceRecord> m_aFaceRecords;
+
+public:
+    AttributePointer<Mesh> m_pMesh;              ///< "Mesh"
+
+private:
+    UVLatticer *m_pLatticer = nullptr;          ///< owned
+    uint32_t m_iBleedBorder = 8;
+    int32_t m_iReserved = 6;                    ///< stored and read back, used nowhere else
+    int32_t m_iMinFaceExponent = 2;
+    int32_t m_iMaxFaceExponent = 10;
+    float m_fLayoutUtilization = 0.0f;
+    float m_fFaceTexelUtilization = 0.0f;
+    int32_t m_iTileCount = 0;
+
+public:
+    AttributeInstance<int> m_cTileSize;          ///< "TileSize"
+};
+
+} // namespace kalvex
