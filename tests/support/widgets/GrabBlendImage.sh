@@ -42,7 +42,7 @@ xdotool key Return
 sleep 1
 
 # The fine pick: hold the left button on the picture and move.
-xdotool mousemove --window "$window" $((px + 60)) $((py + 30)) mousedown 1
+xdotool mousemove --window "$window" $((px + pw / 5)) $((py + ph / 5)) mousedown 1
 sleep 0.3
 for _ in 1 2 3 4 5 6; do xdotool mousemove_relative -- 3 1; sleep 0.05; done
 sleep 0.3
