@@ -1,19 +1,25 @@
 // ColourWidgetShow: shows widgets of the colour library in a window for a person (or a script
 // driving the pointer and keys) and prints every signal they emit, one line each, on standard
 // output. The first argument names what to show:
-//   ValueGroups    a floating-point group, an integer group and a colour slider
-//   RingAndInputs  the colour ring, the spectrum page and the HSV and RGB inputs (this one on its
-//                  0..255 page), relayed to each other as the colour picker relays them
+//   ValueGroups     a floating-point group, an integer group and a colour slider
+//   RingAndInputs   the colour ring, the spectrum page and the HSV and RGB inputs (this one on its
+//                   0..255 page), relayed to each other as the colour picker relays them
+//   GrabBlendImage  the blend widget, the swatch and the picture page beside a red square; the
+//                   blend corners are printed whenever one changes ("Blend corner <k> r g b a")
 // After the window shows, one line per widget gives its place in the window
 // ("place <name> <x> <y> <width> <height>") and then "ready".
 #include "gui/brushes/colour/QorvtColSpinBox.h"
+#include "gui/brushes/colour/QorvtColorBlendWidget.h"
 #include "gui/brushes/colour/QorvtColorFloatValueGrp.h"
 #include "gui/brushes/colour/QorvtColorIntValueGrp.h"
+#include "gui/brushes/colour/QorvtColorPickerSwatch.h"
 #include "gui/brushes/colour/QorvtColorRingWidget.h"
 #include "gui/brushes/colour/QorvtColorSlider.h"
 #include "gui/brushes/colour/QorvtColorSpectrumWidget.h"
 #include "gui/brushes/colour/QorvtDblColSpinBox.h"
 #include "gui/brushes/colour/QorvtHSVInputWidget.h"
+#include "gui/brushes/colour/QorvtImageColorWidget.h"
+#include "gui/brushes/colour/QorvtImageWidget.h"
 #include "gui/brushes/colour/QorvtRGBInputWidget.h"
 #include "gui/brushes/colour/QorvtRgbIntValueInputGrp.h"
 
@@ -21,6 +27,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
@@ -149,6 +157,61 @@ std::vector<Shown> ShowRingAndInputs(QWidget &cWindow)
     auto *pIntegers = pRgb->findChild<QorvtRgbIntValueInputGrp *>();
     auto *pGreen = pIntegers->findChildren<QorvtColorIntValueGrp *>().at(1)->findChild<QorvtColSpinBox *>();
     return {{QStringLiteral("Ring"), pRing}, {QStringLiteral("IntGreenSpinBox"), pGreen}};
+
+QString Components(const QorvtColor &c)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(c.r).arg(c.g).arg(c.b).arg(c.a);
+}
+
+std::vector<Shown> ShowGrabBlendImage(QWidget &cWindow)
+{
+    auto *pLayout = new QHBoxLayout(&cWindow);
+    auto *pBlend = new QorvtColorBlendWidget;
+    pBlend->setFixedSize(240, 180);
+    auto *pSwatch = new QorvtColorPickerSwatch;
+    pSwatch->setFixedSize(30, 60);
+    auto *pImage = new QorvtImageColorWidget;
+    pImage->setFixedSize(340, 260);
+    auto *pRed = new QWidget;
+    pRed->setAutoFillBackground(true);
+    pRed->setPalette(QPalette(Qt::red));
+    pRed->setFixedSize(60, 60);
+    for (QWidget *p : {static_cast<QWidget *>(pBlend), static_cast<QWidget *>(pSwatch), static_cast<QWidget *>(pImage), pRed})
+        pLayout->addWidget(p);
+
+    QObject::connect(pBlend, &QorvtColorBlendWidget::interactiveEdit, pSwatch, &QorvtColorPickerSwatch::colorChanging);
+    QObject::connect(pBlend, &QorvtColorBlendWidget::colorChanged, pSwatch, &QorvtColorPickerSwatch::newColor);
+    QObject::connect(pImage, &QorvtImageColorWidget::colorChanged, pSwatch, &QorvtColorPickerSwatch::newColor);
+    QObject::connect(pBlend, &QorvtColorBlendWidget::interactiveEdit,
+                     [](const QorvtColor &c) { Print("Blend interactiveEdit " + Components(c)); });
+    QObject::connect(pBlend, &QorvtColorBlendWidget::colorChanged,
+                     [](const QorvtColor &c) { Print("Blend colorChanged " + Components(c)); });
+    QObject::connect(pSwatch, &QorvtColorPickerSwatch::colorChanged,
+                     [](const QorvtColor &c) { Print("Swatch colorChanged " + Components(c)); });
+    QObject::connect(pImage, &QorvtImageColorWidget::interactiveEdit,
+                     [](const QorvtColor &c) { Print("Image interactiveEdit " + Components(c)); });
+    QObject::connect(pImage, &QorvtImageColorWidget::colorChanged,
+                     [](const QorvtColor &c) { Print("Image colorChanged " + Components(c)); });
+
+    // Corner changes emit nothing: they are watched and printed when they differ.
+    auto *pWatch = new QTimer(&cWindow);
+    QObject::connect(pWatch, &QTimer::timeout, [pBlend, aLast = std::vector<QString>(4)]() mutable {
+        for (int k = 1; k <= 4; ++k)
+        {
+            const QString sNow = Components(pBlend->corner(k));
+            if (sNow != aLast[k - 1])
+                Print(QStringLiteral("Blend corner %1 ").arg(k) + sNow);
+            aLast[k - 1] = sNow;
+        }
+    });
+    pWatch->start(100);
+
+    cWindow.ensurePolished();
+    return {{QStringLiteral("BlendWidget"), pBlend},
+            {QStringLiteral("Swatch"), pSwatch},
+            {QStringLiteral("Picture"), pImage->imageWidget()},
+            {QStringLiteral("Load"), pImage->loadButton()},
+            {QStringLiteral("RedSquare"), pRed}};
 }
 
 } // namespace
@@ -164,9 +227,11 @@ int main(int iArgc, char **aArgv)
         aShown = ShowValueGroups(cWindow);
     else if (sWhat == QLatin1String("RingAndInputs"))
         aShown = ShowRingAndInputs(cWindow);
+    else if (sWhat == QLatin1String("GrabBlendImage"))
+        aShown = ShowGrabBlendImage(cWindow);
     else
     {
-        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs\n");
+        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage\n");
         return 2;
     }
     cWindow.show();
