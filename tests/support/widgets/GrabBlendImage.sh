@@ -10,29 +10,14 @@ set -euo pipefail
 show="$1"
 output="$2"
 mkdir -p "$output"
-log="$output/signals.txt"
 picture="$output/fixture.png"
 convert -size 120x60 gradient:blue-yellow "$picture"
-"$show" GrabBlendImage >"$log" 2>"$output/stderr.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-
-for _ in $(seq 1 100); do
-    grep -q '^ready$' "$log" && break
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended early"; cat "$output/stderr.txt"; exit 1; }
-    sleep 0.2
-done
-grep -q '^ready$' "$log" || { echo "the program never got ready"; exit 1; }
-window="$(xdotool search --name '^ColourWidgetShow GrabBlendImage$' | head -1)"
-[ -n "$window" ] || { echo "no window"; exit 1; }
-place() { sed -n "s/^place $1 //p" "$log"; }
+source "$(dirname "$0")/ShowSteps.sh"
+start_show GrabBlendImage
 read -r bx by bw bh < <(place BlendWidget)
 read -r px py pw ph < <(place Picture)
 read -r lx ly lw lh < <(place Load)
 read -r rx ry rw rh < <(place RedSquare)
-
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 0.3
 
 # Load the picture: the dialog opens with the file name field focused.
 xdotool mousemove --window "$window" $((lx + lw / 2)) $((ly + lh / 2)) click 1
