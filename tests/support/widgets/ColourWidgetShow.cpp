@@ -157,6 +157,7 @@ std::vector<Shown> ShowRingAndInputs(QWidget &cWindow)
     auto *pIntegers = pRgb->findChild<QorvtRgbIntValueInputGrp *>();
     auto *pGreen = pIntegers->findChildren<QorvtColorIntValueGrp *>().at(1)->findChild<QorvtColSpinBox *>();
     return {{QStringLiteral("Ring"), pRing}, {QStringLiteral("IntGreenSpinBox"), pGreen}};
+}
 
 QString Components(const QorvtColor &c)
 {
