@@ -6,6 +6,7 @@
 #include "LogFile.h"
 #include "foundation/Interactivity.h"
 #include "foundation/StartupOptions.h"
+#include "objectmodel/CustomLayerMenuItems.h"
 #include "objectmodel/KernelFileDialogs.h"
 #include "objectmodel/KernelState.h"
 
@@ -306,7 +307,7 @@ long long Kernel::VideoMemoryUsage() const
 
 void Kernel::AddLayerCallbackMenuItem(int iType, const QString &sText, void (*pCallback)())
 {
-    detail::s_aCustomLayerMenuItems.Add(CustomLayerMenuItem{iType, sText, pCallback});
+    detail::registerCustomLayerMenuItem(iType, sText, pCallback);
 }
 
 bool Kernel::IsBetaVersion() const

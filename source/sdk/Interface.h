@@ -23,6 +23,7 @@ public:
         lsSculpt = 0,
         lsPaint = 1
     };
+    using LayerUIType = LayerSystem;
 
     Interface() = default;
     Interface(const Interface &) = delete;

@@ -3,9 +3,8 @@
 #include "gui/layers/OpacityEditor.h"
 #include "gui/layers/PushButtonSlider.h"
 #include "objectmodel/KernelState.h"
-#include "scene/XScene.h"
-#include "scene/XSceneServices.h"
 
+#include "CurrentScene.h"
 #include "GuiApplication.h"
 #include "IconFolder.h"
 
@@ -22,22 +21,6 @@ using namespace kalvex;
 using namespace kalvex::test;
 
 namespace {
-
-/// A current scene whose content version the widgets raise.
-class CurrentScene
-{
-public:
-    CurrentScene() : m_pScene(new XScene()) { detail::MakeSceneCurrent(m_pScene); }
-    ~CurrentScene()
-    {
-        detail::MakeSceneCurrent(nullptr);
-        delete m_pScene;
-    }
-    unsigned Version() const { return m_pScene->Version(); }
-
-private:
-    XScene *m_pScene;
-};
 
 class PushButtonSliderTest : public testing::Test
 {

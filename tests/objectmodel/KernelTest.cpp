@@ -1,5 +1,6 @@
 #include "Error.h"
 #include "FileEventNotifier.h"
+#include "Interface.h"
 #include "Kernel.h"
 #include "KeyboardEventNotifier.h"
 #include "objectmodel/KernelFileDialogs.h"
@@ -417,8 +418,8 @@ TEST(KernelLayerMenu, ItemsAreKeptInCallOrderWhateverTheirType)
 {
     const uint32_t iBefore = detail::s_aCustomLayerMenuItems.ItemCount();
     auto pCallback = [] {};
-    Kernel()->AddLayerCallbackMenuItem(1, "Bake", pCallback);
-    Kernel()->AddLayerCallbackMenuItem(0, "Sculpt only", nullptr);
+    Kernel()->AddLayerCallbackMenuItem(Interface::lsPaint, "Bake", pCallback);
+    Kernel()->AddLayerCallbackMenuItem(Interface::lsSculpt, "Sculpt only", nullptr);
     ASSERT_EQ(detail::s_aCustomLayerMenuItems.ItemCount(), iBefore + 2);
     const CustomLayerMenuItem &cFirst = detail::s_aCustomLayerMenuItems[iBefore];
     const CustomLayerMenuItem &cSecond = detail::s_aCustomLayerMenuItems[iBefore + 1];
