@@ -195,6 +195,34 @@ TEST_F(ImgDirThreadTest, FullScanHandsOutOneRecordPerReadableImageInListingOrder
     EXPECT_TRUE(r.m_aFolders.isEmpty()) << "a full scan reports no folders, the cache folder included";
 }
 
+TEST_F(ImgDirThreadTest, DamagedFilesAreScannedSafely)
+{
+    // Each picture truncated at a third and with its middle overwritten: whatever decodes
+    // partly comes with a thumbnail, the rest gives no record.
+    ASSERT_TRUE(Filled(120, 80, qRgb(50, 60, 70)).save(File(QStringLiteral("whole.png"))));
+    ASSERT_TRUE(Filled(120, 80, qRgb(50, 60, 70)).save(File(QStringLiteral("whole.jpg")), "JPG"));
+    WriteTiff(File(QStringLiteral("whole.tif")), QStringLiteral("120x80"));
+    for (const char *pSuffix : {"png", "jpg", "tif"})
+    {
+        QFile cWhole(File(QStringLiteral("whole.%1").arg(QLatin1String(pSuffix))));
+        ASSERT_TRUE(cWhole.open(QIODevice::ReadOnly));
+        const QByteArray aWhole = cWhole.readAll();
+        cWhole.close();
+        ASSERT_TRUE(cWhole.remove());
+        Write(File(QStringLiteral("cut.%1").arg(QLatin1String(pSuffix))), aWhole.left(aWhole.size() / 3));
+        QByteArray aBroken = aWhole;
+        for (qsizetype i = aBroken.size() / 4; i < aBroken.size() * 3 / 4; ++i)
+            aBroken[i] = char(0xA5 ^ i);
+        Write(File(QStringLiteral("noise.%1").arg(QLatin1String(pSuffix))), aBroken);
+    }
+    std::unique_ptr<ImgDirThread> pThread(Start(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pThread->mode() == ImgDirThread::Watch; }, 10000));
+    QTest::qWait(100);
+    EXPECT_LT(m_pReceiver->m_aAppended.size(), 6u);
+    for (const auto &p : m_pReceiver->m_aAppended)
+        EXPECT_TRUE(p->thumbnail && !p->thumbnail->isNull()) << p->path.toStdString();
+}
+
 TEST_F(ImgDirThreadTest, CacheFileNamesKeepTheWholeFileName)
 {
     const struct
