@@ -171,20 +171,20 @@ void ImageWidget::loadImage(const QString &sPath)
 
 void ImageWidget::changeExposure(double dStops)
 {
-    if (!hasPicture())
-        return;
-    BusyCursor cBusy;
-    m_pImage->changeExposure(float(dStops));
-    rebuildPixmap();
-    emit exposure(exposure());
+    showExposure(&kalvex::QKvImage::changeExposure, dStops);
 }
 
 void ImageWidget::setExposure(double dStops)
 {
+    showExposure(&kalvex::QKvImage::setExposure, dStops);
+}
+
+void ImageWidget::showExposure(void (kalvex::QKvImage::*pSet)(float), double dStops)
+{
     if (!hasPicture())
         return;
     BusyCursor cBusy;
-    m_pImage->setExposure(float(dStops));
+    (m_pImage.get()->*pSet)(float(dStops));
     rebuildPixmap();
     emit exposure(exposure());
 }

@@ -90,6 +90,8 @@ private:
         Blue
     };
     void togglePlane(Plane ePlane, bool bFlip);
+    /// Sets the picture's exposure through the given operation and shows it.
+    void showExposure(void (kalvex::QKvImage::*pSet)(float), double dStops);
 
     std::unique_ptr<kalvex::QKvImage> m_pImage;
     double m_dScale = 1.0;
