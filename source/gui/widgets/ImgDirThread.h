@@ -21,6 +21,8 @@ namespace GUI {
 /// parent (full scan) and as the queued signals below (watch passes); each record passes to
 /// the receiver. Records of a scan that `scanFolder` or `abortScan` has replaced are dropped
 /// before they are handed out.
+/// A record in a queued signal that was never delivered is freed with the thread object, so the
+/// receivers of the record signals live no longer than it (the parent, which owns it, does).
 /// Thread-safety: the object lives on the GUI thread; only `run` and what it calls execute on
 /// the worker. Connect the signals from the GUI thread with the automatic or queued type.
 class ImgDirThread : public QThread
