@@ -188,8 +188,9 @@ void BM_TransformedFloor(benchmark::State &cState)
     int i = 0;
     for (auto _ : cState)
     {
+        const double dScale = ++i % 2 ? 0.5 : 0.25;
         QTransform cTransform;
-        cTransform.scale(++i % 2 ? 0.5 : 0.25, i % 2 ? 0.5 : 0.25);
+        cTransform.scale(dScale, dScale);
         benchmark::DoNotOptimize(cImage.transformed(cTransform, Qt::FastTransformation));
     }
 }

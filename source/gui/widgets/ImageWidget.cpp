@@ -229,27 +229,39 @@ void ImageWidget::togglePlane(Plane ePlane, bool bFlip)
         togglePlane(m_aPlanes[eOther1] ? eOther1 : eOther2, false);
         return;
     }
-    QImage cShown = m_pImage->m_pDisplay->copy();
+    // A fast transform only moves pixels, so the planes may be picked after it, on the smaller
+    // picture, with the same result as before it.
+    const QImage &cDisplay = *m_pImage->m_pDisplay;
+    const QRect cTurned = m_cTransform.mapRect(QRectF(cDisplay.rect())).toAlignedRect();
+    QImage cShown;
+    bool bTransformed = false;
+    if (m_eMode == Qt::FastTransformation && qint64(cTurned.width()) * cTurned.height() < qint64(cDisplay.width()) * cDisplay.height())
+    {
+        cShown = cDisplay.transformed(m_cTransform, m_eMode);
+        bTransformed = cShown.format() == cDisplay.format();
+    }
+    if (!bTransformed)
+        cShown = cDisplay.copy();
     const int iOn = int(m_aPlanes[Red]) + int(m_aPlanes[Green]) + int(m_aPlanes[Blue]);
     const int iSingle = iOn != 1 ? -1 : m_aPlanes[Red] ? 16 : m_aPlanes[Green] ? 8 : 0;
-    const QRgb iKeep = (m_aPlanes[Red] ? 0xff0000u : 0u) | (m_aPlanes[Green] ? 0xff00u : 0u) | (m_aPlanes[Blue] ? 0xffu : 0u);
+    const QRgb iKeep = 0xff000000u | (m_aPlanes[Red] ? 0xff0000u : 0u) | (m_aPlanes[Green] ? 0xff00u : 0u) |
+                       (m_aPlanes[Blue] ? 0xffu : 0u);
     for (int y = 0; y < cShown.height(); ++y)
     {
         auto *pRow = reinterpret_cast<QRgb *>(cShown.scanLine(y));
-        for (int x = 0; x < cShown.width(); ++x)
-        {
-            const QRgb iPixel = pRow[x];
-            if (iSingle >= 0)
+        const int iWidth = cShown.width();
+        if (iSingle >= 0)
+            for (int x = 0; x < iWidth; ++x)
             {
-                const QRgb v = (iPixel >> iSingle) & 0xffu;
-                pRow[x] = (iPixel & 0xff000000u) | (v << 16) | (v << 8) | v;
+                const QRgb v = (pRow[x] >> iSingle) & 0xffu;
+                pRow[x] = (pRow[x] & 0xff000000u) | (v * 0x010101u);
             }
-            else
-                pRow[x] = (iPixel & 0xff000000u) | (iPixel & iKeep);
-        }
+        else
+            for (int x = 0; x < iWidth; ++x)
+                pRow[x] &= iKeep;
     }
     emit showPlans(m_aPlanes[Red], m_aPlanes[Green], m_aPlanes[Blue]);
-    m_cPixmap = QPixmap::fromImage(cShown.transformed(m_cTransform, m_eMode));
+    m_cPixmap = QPixmap::fromImage(bTransformed ? cShown : cShown.transformed(m_cTransform, m_eMode));
     update();
 }
 

@@ -251,6 +251,21 @@ TEST_F(ImageViewTest, PlanesShowTheChosenChannelsUntilTheNextRebuild)
     cView.loadImage(Plain(2, 2, qRgba(10, 20, 30, 255), QStringLiteral("next.png")));
     cView.toggleGreenPlane(false);
     EXPECT_EQ(cPlanes.last(), (QList<QVariant>{true, true, true}));
+
+    // Shrunk and turned, the planes show as on the whole picture.
+    cView.loadImage(Coded(8, 6));
+    cView.setScale(0.5);
+    cView.rotate(90);
+    cView.toggleRedPlane(true);
+    const QImage cGot = cView.grab(QRect(0, 0, 3, 4)).toImage();
+    QTransform cTransform;
+    cTransform.scale(0.5, 0.5);
+    cTransform.rotate(90);
+    const QImage cWhole = cView.image()->m_pDisplay->transformed(cTransform, Qt::FastTransformation);
+    ASSERT_EQ(cWhole.size(), QSize(3, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(QColor(cGot.pixel(x, y)), QColor(cWhole.pixel(x, y) & 0xff00ffffu)) << x << "," << y;
 }
 
 TEST_F(ImageViewTest, ExposureAndFlatColourKeepAcrossLoads)
