@@ -3,6 +3,7 @@
 #include "gui/widgets/ImgThreadEvent.h"
 #include "image/QKvImage.h"
 #include "objectmodel/LoadTimeObjects.h"
+#include "objectmodel/NodeListLock.h"
 
 #include "Error.h"
 
@@ -412,6 +413,9 @@ ImgInfo *ImgDirThread::makeThumbnail(const QFileInfo &cFile, int iWidth, int iHe
         }
         else
         {
+            // The reader's image nodes are the worker's own: kept out of the node list that the
+            // GUI thread walks.
+            const kalvex::detail::UnlistedNodes cUnlisted;
             pReader = std::make_unique<kalvex::QKvImage>();
             pReader->load(cFile.absoluteFilePath());
             if (!pReader->m_pDisplay || pReader->m_pDisplay->isNull())

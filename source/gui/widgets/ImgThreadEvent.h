@@ -5,6 +5,7 @@
 
 #include <QtCore/QEvent>
 
+
 namespace GUI {
 
 /// The base of the folder-scan thread's events; it adds no data.
@@ -23,23 +24,16 @@ class ImgThreadAppendThumbnailEvent : public ImgThreadEvent
 public:
     static constexpr QEvent::Type s_eType = QEvent::Type(QEvent::User + 100);
 
-    explicit ImgThreadAppendThumbnailEvent(ImgInfo *pInfo) : ImgThreadEvent(s_eType), m_pInfo(pInfo) {}
-    ~ImgThreadAppendThumbnailEvent() override { delete m_pInfo; }
+    explicit ImgThreadAppendThumbnailEvent(ImgInfo *pInfo);
+    ~ImgThreadAppendThumbnailEvent() override;
     ImgThreadAppendThumbnailEvent(const ImgThreadAppendThumbnailEvent &) = delete;
     ImgThreadAppendThumbnailEvent &operator=(const ImgThreadAppendThumbnailEvent &) = delete;
 
-    /// The record, still owned by the event.
-    const ImgInfo *info() const { return m_pInfo; }
     /// Hands the record to the caller, who deletes it; null once taken.
-    ImgInfo *takeInfo()
-    {
-        ImgInfo *p = m_pInfo;
-        m_pInfo = nullptr;
-        return p;
-    }
+    ImgInfo *takeInfo();
 
 private:
-    ImgInfo *m_pInfo;
+    ImgInfo *m_pInfo = nullptr;
 };
 
 } // namespace GUI

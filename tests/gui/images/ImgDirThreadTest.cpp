@@ -394,8 +394,11 @@ TEST_F(ImgDirThreadTest, StoppingEndsTheThreadAndLosesNoRecord)
 
 TEST_F(ImgDirThreadTest, NodeLookupsOnTheGuiThreadBesideAScan)
 {
+    // Read by the browser's picture, which makes image nodes; written without a tool, as the
+    // thread sanitizer's run cannot start one.
+    const QByteArray aPicture = Bytes(Filled(64, 32, qRgb(3, 4, 5)), "PNG");
     for (int i = 0; i < 20; ++i)
-        WriteTiff(File(QStringLiteral("t%1.tif").arg(i)), QStringLiteral("64x32"));
+        Write(File(QStringLiteral("t%1.tga").arg(i)), aPicture);
     auto pNode = std::make_unique<kalvex::Node>();
     std::unique_ptr<ImgDirThread> pThread(Start(false));
     int iLookups = 0;
