@@ -19,11 +19,22 @@ namespace detail {
 
 namespace {
 constinit std::mutex s_cNodeListLock;
+constinit thread_local bool s_bUnlisted = false;
 } // namespace
 
 std::mutex &NodeListLock()
 {
     return s_cNodeListLock;
+}
+
+UnlistedNodes::UnlistedNodes() : m_bPrevious(s_bUnlisted)
+{
+    s_bUnlisted = true;
+}
+
+UnlistedNodes::~UnlistedNodes()
+{
+    s_bUnlisted = m_bPrevious;
 }
 
 } // namespace detail
@@ -42,10 +53,15 @@ void Node::Construct()
 {
     {
         std::lock_guard cLock(detail::NodeListLock());
-        m_pNextNode = s_pFirstNode;
-        if (m_pNextNode)
-            m_pNextNode->m_pPreviousNode = this;
-        s_pFirstNode = this;
+        // A node left out is never reached by a walk of the list while it is built or
+        // destroyed on its own thread; unlinking it later finds nothing to do.
+        if (!detail::s_bUnlisted)
+        {
+            m_pNextNode = s_pFirstNode;
+            if (m_pNextNode)
+                m_pNextNode->m_pPreviousNode = this;
+            s_pFirstNode = this;
+        }
         m_iID = s_iNextID++;
     }
     m_cThis.SetOwner(this);

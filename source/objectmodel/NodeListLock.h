@@ -11,4 +11,19 @@ namespace kalvex::detail {
 /// nothing that runs under it creates or deletes nodes.
 std::mutex &NodeListLock();
 
+/// While one lives, the nodes its thread creates stay out of the node list, so that walks of
+/// the list on the GUI thread never meet them half built or half destroyed: for private work
+/// nodes of worker threads, such as the images the image browser's scan makes thumbnails with.
+class UnlistedNodes
+{
+public:
+    UnlistedNodes();
+    ~UnlistedNodes();
+    UnlistedNodes(const UnlistedNodes &) = delete;
+    UnlistedNodes &operator=(const UnlistedNodes &) = delete;
+
+private:
+    bool m_bPrevious;
+};
+
 } // namespace kalvex::detail

@@ -6,6 +6,9 @@
 //                   0..255 page), relayed to each other as the colour picker relays them
 //   GrabBlendImage  the blend widget, the swatch and the picture page beside a red square; the
 //                   blend corners are printed whenever one changes ("Blend corner <k> r g b a")
+//   ImageViewAndScan <picture> <folder>
+//                   the image view over the picture at scale 1, printing the pixel read-outs,
+//                   and the folder-scan thread on the folder, printing what it hands out
 // After the window shows, one line per widget gives its place in the window
 // ("place <name> <x> <y> <width> <height>") and then "ready".
 #include "gui/brushes/colour/QorvtColSpinBox.h"
@@ -22,7 +25,14 @@
 #include "gui/brushes/colour/QorvtImageWidget.h"
 #include "gui/brushes/colour/QorvtRGBInputWidget.h"
 #include "gui/brushes/colour/QorvtRgbIntValueInputGrp.h"
+#include "gui/widgets/ImageArea.h"
+#include "gui/widgets/ImageWidget.h"
+#include "gui/widgets/ImgDirThread.h"
+#include "gui/widgets/ImgThreadEvent.h"
 
+#include "ImageStore/ImageStore.h"
+
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -34,6 +44,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -215,6 +226,78 @@ std::vector<Shown> ShowGrabBlendImage(QWidget &cWindow)
             {QStringLiteral("RedSquare"), pRed}};
 }
 
+/// Prints what the folder-scan thread hands out, taking each record.
+class ScanPrinter : public QObject
+{
+public:
+    explicit ScanPrinter(const QString &sFolder) : m_pThread(new GUI::ImgDirThread(this))
+    {
+        connect(m_pThread, qOverload<GUI::ImgInfo *>(&GUI::ImgDirThread::itemAdded), this,
+                [](GUI::ImgInfo *p) { PrintRecord(QStringLiteral("itemAdded"), p); });
+        connect(m_pThread, &GUI::ImgDirThread::itemChanged, this,
+                [](GUI::ImgInfo *p) { PrintRecord(QStringLiteral("itemChanged"), p); });
+        connect(m_pThread, qOverload<QString>(&GUI::ImgDirThread::itemAdded), this,
+                [](const QString &s) { Print(QStringLiteral("itemAdded folder %1").arg(s)); });
+        connect(m_pThread, &GUI::ImgDirThread::itemDeleted, this,
+                [](const QString &s) { Print(QStringLiteral("itemDeleted %1").arg(s)); });
+        m_pThread->start();
+        m_pThread->scanFolder(QDir(sFolder, QStringLiteral("*.png *.jpg *.jpeg *.tif *.tiff"), QDir::Name | QDir::IgnoreCase,
+                                   QDir::Files | QDir::Readable),
+                              100, 100, true);
+    }
+    GUI::ImgDirThread *thread() const { return m_pThread; }
+
+protected:
+    void customEvent(QEvent *pEvent) override
+    {
+        if (auto *pAppend = dynamic_cast<GUI::ImgThreadAppendThumbnailEvent *>(pEvent))
+            PrintRecord(QStringLiteral("appended"), pAppend->takeInfo());
+    }
+
+private:
+    static void PrintRecord(const QString &sWhat, GUI::ImgInfo *pInfo)
+    {
+        std::unique_ptr<GUI::ImgInfo> pOwned(pInfo);
+        Print(QStringLiteral("%1 %2 %3x%4 thumbnail %5x%6")
+                  .arg(sWhat, pInfo->path)
+                  .arg(pInfo->width)
+                  .arg(pInfo->height)
+                  .arg(pInfo->thumbnail->width())
+                  .arg(pInfo->thumbnail->height()));
+    }
+
+    GUI::ImgDirThread *m_pThread;
+};
+
+std::vector<Shown> ShowImageViewAndScan(QWidget &cWindow, const QString &sPicture, const QString &sFolder)
+{
+    // The concrete image reads the picture for the view.
+    [[maybe_unused]] const kalvex::ClassDesc *volatile pImageClass = kalvex::ImageStore::StaticClass();
+    auto *pLayout = new QVBoxLayout(&cWindow);
+    auto *pArea = new GUI::ImageArea;
+    pArea->setMinimumSize(800, 500);
+    pLayout->addWidget(pArea);
+    GUI::ImageWidget *pView = pArea->imageWidget();
+    QObject::connect(pView, qOverload<int, int, int, int, int, int>(&GUI::ImageWidget::pixelInfo),
+                     [](int x, int y, int r, int g, int b, int a) {
+                         Print(QStringLiteral("pixelInfo %1 %2 %3 %4 %5 %6").arg(x).arg(y).arg(r).arg(g).arg(b).arg(a));
+                     });
+    pView->loadImage(sPicture);
+    auto *pScan = new ScanPrinter(sFolder);
+    pScan->setParent(&cWindow);
+    // "watching" once the full scan is over, so that a driver changes the folder only then.
+    auto *pPoll = new QTimer(&cWindow);
+    QObject::connect(pPoll, &QTimer::timeout, [pScan, pPoll] {
+        if (pScan->thread()->mode() == GUI::ImgDirThread::Watch)
+        {
+            Print(QStringLiteral("watching"));
+            pPoll->stop();
+        }
+    });
+    pPoll->start(20);
+    return {{QStringLiteral("ImageView"), pArea->viewport()}};
+}
+
 } // namespace
 
 int main(int iArgc, char **aArgv)
@@ -230,9 +313,12 @@ int main(int iArgc, char **aArgv)
         aShown = ShowRingAndInputs(cWindow);
     else if (sWhat == QLatin1String("GrabBlendImage"))
         aShown = ShowGrabBlendImage(cWindow);
+    else if (sWhat == QLatin1String("ImageViewAndScan") && iArgc == 4)
+        aShown = ShowImageViewAndScan(cWindow, QString::fromLocal8Bit(aArgv[2]), QString::fromLocal8Bit(aArgv[3]));
     else
     {
-        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage\n");
+        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | "
+                             "ImageViewAndScan <picture> <folder>\n");
         return 2;
     }
     cWindow.show();
