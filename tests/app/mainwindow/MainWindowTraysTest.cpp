@@ -65,12 +65,14 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
         GTEST_SKIP() << "no display";
     Kalvex &cWindow = *m_pWindow;
     ASSERT_EQ(cWindow.Frames().size(), 4);
-    // The window starts in test mode, where the voxel sketching tool brings its own tray.
-    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[0]), "North bottom: Sculpt Tools, Paint Tools, Sketching");
-    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[1]),
+    // The window starts in test mode, where the voxel sketching tool brings its own tray; the
+    // move, rotate and scale tools bring theirs in any mode.
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[0]).toStdString(),
+              "North bottom: Sculpt Tools, Paint Tools, Sketching, Select/Move Tools");
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[1]).toStdString(),
               "South bottom: Stamp, Stencil, Falloff, Material Presets, Lighting Presets, Camera Bookmarks");
-    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[2]), "East right: Layers, Object List, Viewport Filters");
-    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[3]), "West right: Properties");
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[2]).toStdString(), "East right: Layers, Object List, Viewport Filters");
+    EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[3]).toStdString(), "West right: Properties");
     EXPECT_EQ(cWindow.Frames()[0]->minimumHeight(), 130);
     EXPECT_EQ(cWindow.Frames()[1]->minimumHeight(), 130);
 
