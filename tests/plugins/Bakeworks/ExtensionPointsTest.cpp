@@ -8,9 +8,13 @@
 #include "AttributeWidget.h"
 #include "Kernel.h"
 #include "SurfacePoint.h"
+#include "Template.h"
 #include "gui/GuiApplication.h"
 #include "support/ExpectError.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QWidget>
 
@@ -79,6 +83,27 @@ TEST(ExtensionPoints, ANewComponentIsDisabledUnlinkedAndDescribesPlainColour)
     EXPECT_EQ((std::array{cValue.r, cValue.g, cValue.b, cValue.a}), (std::array{0.0f, 0.0f, 0.0f, 0.0f}));
     test::ExpectError([&] { c.UserInterface(); }, QStringLiteral("Pure virtual function called"),
                       "Component::UserInterface");
+}
+
+TEST(ExtensionPoints, TheClassTemplateCanSwitchANewComponentOn)
+{
+    QTemporaryDir cFolder;
+    const QString sPrevious = QDir::currentPath();
+    QDir::setCurrent(cFolder.path());
+    QDir().mkdir(QStringLiteral("Templates"));
+    QFile cFile(QStringLiteral("Templates/Component.xml"));
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+    cFile.write("<node tr=\"Component\">\n\t<attribute id=\"enabled\" name=\"Enabled\" value=\"true\"/>\n</node>\n");
+    cFile.close();
+    Component::StaticClass()->ClassTemplate()->Clear();
+    Template::SetFolderSettled(true);
+    {
+        ListeningComponent c;
+        EXPECT_TRUE(c.m_bEnabled.Value());
+    }
+    Template::SetFolderSettled(false);
+    Component::StaticClass()->ClassTemplate()->Clear();
+    QDir::setCurrent(sPrevious);
 }
 
 TEST(ExtensionPoints, CopiesTakeEnabledAndLinksAndAssignmentStaysSilent)

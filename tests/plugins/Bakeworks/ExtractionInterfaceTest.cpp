@@ -2,14 +2,17 @@
 #include "Bakeworks/Bakeworks.h"
 #include "Bakeworks/Locator.h"
 #include "Bakeworks/Mapper.h"
+#include "Bakeworks/VectorDisplacementMap.h"
 
 #include "ClassDesc.h"
 #include "Error.h"
 #include "SurfacePoint.h"
 #include "support/ClassRegistryScope.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -125,4 +128,37 @@ TEST(ExtractionInterface, TheNewestLocatorOfEqualPreferenceIsPreferred)
     EXPECT_EQ(PreferredDescendant(Locator::StaticClass()), &cProbeLocator);
     std::unique_ptr<Node> pLocator(CreateClassInstance(Locator::StaticClass()));
     EXPECT_NE(dynamic_cast<ProbeLocator *>(pLocator.get()), nullptr);
+}
+
+TEST(ExtractionInterface, AHandedOverFileNameReachesTheVectorDisplacementComponent)
+{
+    // Driven as the vector displacement map creator drives it.
+    std::unique_ptr<Node> pNode(Bakeworks::CreateInstances(1));
+    auto *pExtraction = dynamic_cast<Bakeworks *>(pNode.get());
+    ASSERT_NE(pExtraction, nullptr);
+    auto *pPlate = reinterpret_cast<SubdivisionLevel *>(std::uintptr_t(0x1000));
+    auto *pSource = reinterpret_cast<SubdivisionLevel *>(std::uintptr_t(0x2000));
+    pExtraction->SetTargetCount(1);
+    pExtraction->SetTarget(0, pPlate);
+    pExtraction->SetSourceCount(1);
+    pExtraction->SetSource(0, pSource);
+    Component *pComponent = pExtraction->ComponentByName(QStringLiteral("Vector Displacement Map"));
+    ASSERT_NE(dynamic_cast<VectorDisplacementMap *>(pComponent), nullptr);
+    EXPECT_EQ(pComponent->m_pExtraction, pExtraction);
+    pComponent->m_bEnabled.SetValue(true, 0);
+    pComponent->SetAttributeValue(QStringLiteral("targetfilename"), QStringLiteral("/out/relief.exr"));
+
+    auto *pMapper = dynamic_cast<Mapper *>(pExtraction);
+    EXPECT_EQ(pMapper->m_aTargets, QList<SubdivisionLevel *>{pPlate});
+    EXPECT_EQ(pMapper->m_aSources, QList<SubdivisionLevel *>{pSource});
+    EXPECT_TRUE(pComponent->m_bEnabled.Value());
+    EXPECT_EQ(pComponent->m_sTargetFileName.Value(), QStringLiteral("/out/relief.exr"));
+
+    // The run reports the component with its file; unset levels show as "none".
+    pExtraction->SetTargetCount(0);
+    pExtraction->SetSourceCount(0);
+    test::LogCapture cLog;
+    EXPECT_FALSE(pExtraction->Execute(false));
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("extraction component \"Vector Displacement Map\": /out/relief.exr\n")))
+        << cLog.Text().toStdString();
 }
