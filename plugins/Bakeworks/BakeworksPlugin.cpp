@@ -58,19 +58,9 @@ QString TexturePath()
     return pPreferences ? pPreferences->texturepath.Value() : QString();
 }
 
-void Hide(const std::optional<Preferences::String> &cHandle)
-{
-    if (cHandle)
-        cHandle->m_pAttribute->SetVisible(false);
-}
-
-void Hide(const std::optional<Preferences::Bool> &cHandle)
-{
-    if (cHandle)
-        cHandle->m_pAttribute->SetVisible(false);
-}
-
-void Hide(const std::optional<Preferences::Float> &cHandle)
+/// Keeps a registered setting out of the preferences window.
+template <class Handle>
+void Hide(const std::optional<Handle> &cHandle)
 {
     if (cHandle)
         cHandle->m_pAttribute->SetVisible(false);

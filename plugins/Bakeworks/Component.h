@@ -21,8 +21,8 @@ class Utilizer;
 
 /// Takes part in an extraction only while "enabled" is true (false after construction).
 /// The owning extraction sets the two owner links and the utilizer; the component deletes
-/// none of them. "targetfilename" (hidden, not stored) is a file name a caller hands over
-/// for this run; the run puts a non-empty one into the utilizer's "filemask".
+/// none of them. "targetfilename" (hidden, not stored) is the output file a caller hands
+/// over for the next run, in place of the utilizer's stored name.
 /// Thread-safety: GUI thread only, except `ProcessSurfacePoint`, which the run calls from
 /// worker threads.
 class Component : public virtual Node

@@ -1,6 +1,6 @@
 #include "Layout.h"
 
-#include "Mapper.h"
+#include "Bakeworks.h"
 #include "MissingOverride.h"
 #include "Stream.h"
 
@@ -42,36 +42,23 @@ QWidget *Layout::UserInterface()
     return nullptr;
 }
 
-Mapper *Layout::Run() const
-{
-    return dynamic_cast<Mapper *>(m_pOwner);
-}
-
-// The extraction keeps no location queue and runs no batches yet, so a point handed over
-// is dropped whoever the owner is; the owner is checked first so that a foreign
-// extraction is never driven.
+// The extraction keeps no location queue and runs no batches yet, so these hand nothing to
+// any owner; with a missing owner, or one that is not a running extraction, they will keep
+// doing nothing.
 void Layout::ProcessSurfacePoint(const TargetLocation &)
 {
-    if (!Run())
-        return;
 }
 
 void Layout::Flush()
 {
-    if (!Run())
-        return;
 }
 
 void Layout::BeginSection()
 {
-    if (!Run())
-        return;
 }
 
 void Layout::EndSection()
 {
-    if (!Run())
-        return;
     Flush();
 }
 

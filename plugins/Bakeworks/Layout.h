@@ -11,13 +11,12 @@ class QWidget;
 namespace kalvex {
 
 class Bakeworks;
-class Mapper;
 class SubdivisionLevel;
 class TargetLocation;
 
 /// A layout visits the target points of one container's prepared target levels and hands
 /// each to the run through the drive operations, which reach the run through the owning
-/// extraction and do nothing unless that is a `Mapper`.
+/// extraction; they do nothing unless that is a running extraction.
 /// Thread-safety: GUI thread only.
 class Layout : public virtual Node
 {
@@ -49,10 +48,6 @@ public:
     void EndSection();
 
     Bakeworks *m_pOwner = nullptr;
-
-private:
-    /// The owner as the extraction that runs; null when it is none.
-    Mapper *Run() const;
 };
 
 } // namespace kalvex
