@@ -1,9 +1,9 @@
 #include "Mapper.h"
 
-#include "Component.h"
 #include "Kernel.h"
 #include "SubdivisionLevel.h"
 #include "TangentGenerator.h"
+#include "VectorDisplacementMap.h"
 
 namespace kalvex {
 
@@ -19,7 +19,10 @@ QString LevelText(const SubdivisionLevel *pLevel)
 
 Mapper::Mapper()
 {
-    m_aComponents.push_back(std::make_unique<VectorDisplacementMap>());
+    auto pComponent = std::make_unique<VectorDisplacementMap>();
+    pComponent->m_pMapper = this;
+    pComponent->m_pExtraction = this;
+    m_aComponents.push_back(std::move(pComponent));
 }
 
 Mapper::~Mapper() = default;

@@ -2,7 +2,7 @@
 // The extraction that other plug-ins create through Bakeworks::CreateInstances. It keeps
 // everything it is given and logs it when run; it samples nothing and writes no map.
 
-#include "Bakeworks.h"
+#include "Info.h"
 
 #include <QtCore/QList>
 
@@ -11,9 +11,9 @@
 
 namespace kalvex {
 
-/// Owns its components (one "Vector Displacement Map") and the tangent generator it was
-/// handed. Thread-safety: GUI thread only.
-class Mapper : public Bakeworks
+/// Owns its components (one "Vector Displacement Map", linked to this extraction) and the
+/// tangent generator it was handed. Thread-safety: GUI thread only.
+class Mapper : public Info
 {
     KALVEX_DECLARE_CLASS(Mapper)
 

@@ -165,7 +165,11 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
         EXPECT_EQ(pMenu->parent(), pBar);
     }
     EXPECT_NE(qobject_cast<QKvMenu *>(TopMenu(QStringLiteral("Mesh"))), nullptr);
-    EXPECT_TRUE(TopMenu(QStringLiteral("Maps"))->actions().isEmpty());
+    // The map-extraction plug-in's class sub-menu is the Maps menu's one entry.
+    QStringList aMaps;
+    for (QAction *pAction : TopMenu(QStringLiteral("Maps"))->actions())
+        aMaps << pAction->text();
+    EXPECT_EQ(aMaps, QStringList({"Extract Texture Maps"}));
 
     for (const EntryRow &cRow : s_aEntries)
     {

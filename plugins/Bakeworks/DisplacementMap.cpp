@@ -1,0 +1,12 @@
+#include "DisplacementMap.h"
+
+namespace kalvex {
+
+DisplacementMap::DisplacementMap()
+{
+    SetName(QStringLiteral("Displacement Map"));
+}
+
+DisplacementMap::~DisplacementMap() = default;
+
+} // namespace kalvex
