@@ -21,10 +21,22 @@ read -r rx ry rw rh < <(place RedSquare)
 
 # Load the picture: the dialog opens with the file name field focused.
 xdotool mousemove --window "$window" $((lx + lw / 2)) $((ly + lh / 2)) click 1
-sleep 1.5
+# Wait (bounded) for the chooser to show, and after Return for it to close.
+dialog=""
+for _ in $(seq 1 100); do
+    dialog="$(xdotool search --name '^Load Image$' 2>/dev/null | head -1 || true)"
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || { echo "the file chooser did not show"; exit 1; }
+sleep 0.5
 xdotool type --delay 20 "$picture"
 xdotool key Return
-sleep 1
+for _ in $(seq 1 100); do
+    xdotool search --name '^Load Image$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+sleep 0.5
 
 # The fine pick: hold the left button on the picture and move.
 xdotool mousemove --window "$window" $((px + pw / 5)) $((py + ph / 5)) mousedown 1
