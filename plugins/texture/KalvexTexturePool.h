@@ -18,7 +18,7 @@ class Texture;
 /// each an owned `Texture` made through the class registry. A tile is found by the UV box it
 /// covers: through the base's grid of tile indices when it knows the cell, else by a search
 /// of the tile list (the truth), whose answer the grid then records. Tiles are made on
-/// demand and filled from their files, their alternative files or a texture spec
+/// demand and filled from their files, their alternative files or a texture description
 /// ("<size,colour,alpha,bits>"); they are dropped and reloaded as a whole. Tile files are
 /// named from the pool's file name: a pattern with "%" fields, or a plain name that gets a
 /// "_u<U>_v<V>" suffix per tile once the pool has two tiles.
@@ -90,9 +90,9 @@ public:
     /// The file name of the tile at (u, v) (zero-based UV position); with bAlternative the
     /// suffixed name even in a pool of one tile.
     QString TileFileName(int u, int v, bool bAlternative);
-    /// Fills the tile's texture from its file, its alternative file or its texture spec. False
+    /// Fills the tile's texture from its file, its alternative file or its texture description. False
     /// when the name is empty, when neither file could be loaded (the tile stays, blank) and
-    /// for an invalid texture spec; each failure is shown on the status line and logged.
+    /// for an invalid texture description; each failure is shown on the status line and logged.
     bool LoadTileTexture(TileStruct &cTile);
 
     unsigned UCount() const { return m_iUCount; }
@@ -104,7 +104,7 @@ public:
 
 protected:
     /// The writer of `Save` and `Export`: every tile (with bForce, or when the name differs
-    /// from the pool's) or only the dirty ones, in the format the spec and the file suffix
+    /// from the pool's) or only the dirty ones, in the format the description and the file suffix
     /// choose. With bClearDirty a written tile is marked clean; with bKeepName false the pool's
     /// name comes back afterwards. A tile that cannot be written is reported and stays dirty.
     virtual void SaveInternal(const QString &sFileName, const QString &sFormat, Material *pMaterial, bool bForce,

@@ -1,5 +1,5 @@
 // The pool's tile files: names from the pool's file name, loading from a file, its
-// alternative or a texture spec, and writing the tiles.
+// alternative or a texture description, and writing the tiles.
 #include "KalvexTexturePool.h"
 
 #include "GLHooks.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The names of a texture pool's tile files, the texture specs that stand for generated tiles,
+// The names of a texture pool's tile files, the texture descriptions that stand for generated tiles,
 // and the pixel format a tile is written in: pure functions of their inputs.
 
 #include "Color.h"
@@ -21,7 +21,7 @@ struct TileNaming
 /// The file name of the tile at the zero-based UV position (u, v).
 /// - A pattern (a name holding "%"): "%u" and "%v" become the U and V counts, "%i" the tile
 ///   index u + v × U count + 1 with at least four digits, "%x" and "%y" the position.
-/// - A texture spec ("<...>"), an empty name, or a plain name in a pool of fewer than two
+/// - A texture description ("<...>"), an empty name, or a plain name in a pool of fewer than two
 ///   tiles (unless bAlternative): the name unchanged.
 /// - A plain name otherwise gets the suffix "_u<U>_v<V>" (one-based for positions 0 and up,
 ///   the position itself below 0): before a "_g<gamma>." part, where an existing file of the
@@ -43,7 +43,7 @@ struct TextureSpec
 };
 TextureSpec ParseTextureSpec(const QString &sSpec);
 
-/// The pixel format a tile of the image format is written in to the path: the format spec
+/// The pixel format a tile of the image format is written in to the path: the format description
 /// ("8,i", "16,fp", ...; empty keeps the image's format) first, then the file suffix, which
 /// forces 8 bits for the 8-bit image files, 16-bit integers for a half-float TIFF and floats
 /// for EXR.

@@ -1,5 +1,5 @@
 // The texture pool: tiles found by UV box through the grid and the tile list, made on demand
-// and filled from a texture spec; residency, memory, names, dropping, the pixel copy of
+// and filled from a texture description; residency, memory, names, dropping, the pixel copy of
 // another pool and the scene record by stream version.
 #include "support/gl/GLCompare.h"
 #include "support/gl/GLReadBack.h"
@@ -86,7 +86,7 @@ TEST(KalvexTexturePool, TilesAreFoundByTheUnitSquareOfTheBoxMinimum)
         EXPECT_EQ(pTile, cPool.Tile(unsigned(c.m_iTile)));
         EXPECT_EQ(cPool.TileArea(unsigned(c.m_iTile)), Square(c.m_fU, 0.0f));
         ASSERT_NE(pTile, nullptr);
-        // Loaded from the spec into memory, and live again for later use.
+        // Loaded from the description into memory, and live again for later use.
         EXPECT_EQ(pTile->Location(), 2u);
         EXPECT_EQ(pTile->Width(), 64u);
         EXPECT_TRUE(pTile->IsLive());

@@ -1,5 +1,5 @@
 // The tile files of a texture pool: names from plain, pattern and gamma names, the base name
-// of a tile's file, texture specs, the pixel format by format spec and suffix, and writing
+// of a tile's file, texture descriptions, the pixel format by format description and suffix, and writing
 // and loading the tiles.
 #include "support/gl/GLCallRecorder.h"
 #include "support/gl/GLTestContext.h"
@@ -149,14 +149,14 @@ TEST(TileFiles, NamesOfTiles)
 
 TEST(TileFiles, TextureSpecsAndSaveFormats)
 {
-    struct Spec
+    struct Description
     {
         const char *m_pSpec;
         int m_iSize;
         Color m_cColour;
         enum Image::Format m_eFormat;
     };
-    const Spec aSpecs[] = {
+    const Description aDescriptions[] = {
         {"<1024,black,transparent,8>", 1024, Color(0, 0, 0, 0), Image::e8integer},
         {"<512,(0.2;0.4;0.6),opaque,16>", 512, Color(0.2f, 0.4f, 0.6f, 1), Image::e16float},
         {"<64,gray,opaque,32>", 64, Color(0.5f, 0.5f, 0.5f, 1), Image::e32float},
@@ -166,7 +166,7 @@ TEST(TileFiles, TextureSpecsAndSaveFormats)
         {"<big,blue,opaque,8>", 0, Color(0, 0, 1, 1), Image::e8integer},
         {"<64>", 0, Color(1, 1, 1, 1), Image::e8integer},
     };
-    for (const Spec &c : aSpecs)
+    for (const Description &c : aDescriptions)
     {
         SCOPED_TRACE(c.m_pSpec);
         const texture::TextureSpec cSpec = texture::ParseTextureSpec(QString::fromLatin1(c.m_pSpec));
@@ -199,7 +199,7 @@ TEST(TileFiles, TextureSpecsAndSaveFormats)
             << c.m_eImage << " '" << c.m_pSpec << "' " << c.m_pPath;
 }
 
-// Tiles made from specs in memory: their pixels, and the specs that describe no texture.
+// Tiles made from descriptions in memory: their pixels, and the descriptions that describe no texture.
 TEST(TileFiles, SpecTilesAreFilledAndInvalidSpecsRefused)
 {
     StatusLine cStatus;
@@ -235,7 +235,7 @@ TEST(TileFiles, SpecTilesAreFilledAndInvalidSpecsRefused)
     }
 }
 
-// A spec larger than the card holds is refused before any storage is made.
+// A description larger than the card holds is refused before any storage is made.
 TEST(TileFiles, SpecsAboveTheCardsLimitAreRefused)
 {
     KALVEX_REQUIRE_GL_VIEW();
@@ -251,7 +251,7 @@ TEST(TileFiles, SpecsAboveTheCardsLimitAreRefused)
     EXPECT_EQ(StatusLine::Last().m_sText, QStringLiteral("Invalid texture description <512,black,opaque,8>"));
 }
 
-// Each tile is written in the format the spec and suffix choose, and reloads with its pixels.
+// Each tile is written in the format the description and suffix choose, and reloads with its pixels.
 TEST(TileFiles, TilesAreWrittenInTheChosenFormat)
 {
     QTemporaryDir cDir;
