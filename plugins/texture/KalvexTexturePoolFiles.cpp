@@ -60,16 +60,16 @@ bool KalvexTexturePool::LoadTileTexture(TileStruct &cTile)
 
     if (sName.contains(QLatin1Char('<')))
     {
-        const texture::TextureSpec cSpec = texture::ParseTextureSpec(sName);
+        const texture::TextureDescription cDescription = texture::ParseTextureDescription(sName);
         // Without a context the card's limit is unknown (0); the image class then refuses
         // what memory cannot hold.
         const GLint iLimit = texture::LimitOf(GL_MAX_TEXTURE_SIZE);
-        if (cSpec.size <= 0 || (iLimit > 0 && cSpec.size > iLimit))
+        if (cDescription.size <= 0 || (iLimit > 0 && cDescription.size > iLimit))
         {
             ReportFileProblem(tr("Invalid texture description %1").arg(sName));
             return false;
         }
-        cTile.texture->Create(unsigned(cSpec.size), unsigned(cSpec.size), 4, cSpec.format, cSpec.colour);
+        cTile.texture->Create(unsigned(cDescription.size), unsigned(cDescription.size), 4, cDescription.format, cDescription.colour);
         return true;
     }
 

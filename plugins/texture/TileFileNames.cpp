@@ -105,15 +105,15 @@ QString WithoutTileSuffix(const QString &sName)
     return sName;
 }
 
-TextureSpec ParseTextureSpec(const QString &sSpec)
+TextureDescription ParseTextureDescription(const QString &sDescription)
 {
-    TextureSpec cSpec;
-    QString sFields = sSpec;
+    TextureDescription cDescription;
+    QString sFields = sDescription;
     sFields.remove(QLatin1Char('<')).remove(QLatin1Char('>'));
     if (!sFields.contains(QLatin1Char(',')))
-        return cSpec;
+        return cDescription;
     const QStringList aFields = sFields.split(QLatin1Char(','));
-    cSpec.size = aFields[0].toInt();
+    cDescription.size = aFields[0].toInt();
     const QString sColour = aFields.value(1);
     static const struct
     {
@@ -123,21 +123,21 @@ TextureSpec ParseTextureSpec(const QString &sSpec)
                     {"blue", Color(0.0f, 0.0f, 1.0f)},  {"green", Color(0.0f, 1.0f, 0.0f)}, {"white", Color(1.0f, 1.0f, 1.0f)}};
     for (const auto &cWord : s_aWords)
         if (sColour == QLatin1String(cWord.m_pWord))
-            cSpec.colour = cWord.m_cColour;
+            cDescription.colour = cWord.m_cColour;
     if (sColour.contains(QLatin1Char('(')))
     {
         const QStringList aValues = sColour.mid(1, sColour.size() - 2).split(QLatin1Char(';'));
-        cSpec.colour = Color(aValues.value(0).toFloat(), aValues.value(1).toFloat(), aValues.value(2).toFloat(), 1.0f);
+        cDescription.colour = Color(aValues.value(0).toFloat(), aValues.value(1).toFloat(), aValues.value(2).toFloat(), 1.0f);
     }
     if (aFields.value(2) == QLatin1String("transparent"))
-        cSpec.colour.a = 0.0f;
+        cDescription.colour.a = 0.0f;
     const QString sBits = aFields.value(3);
     if (!sBits.isEmpty())
     {
         const int iBits = sBits.toInt();
-        cSpec.format = iBits == 16 ? Image::e16float : iBits == 32 ? Image::e32float : Image::e8integer;
+        cDescription.format = iBits == 16 ? Image::e16float : iBits == 32 ? Image::e32float : Image::e8integer;
     }
-    return cSpec;
+    return cDescription;
 }
 
 enum Image::Format SaveFormatOf(enum Image::Format eImage, const QString &sFormatSpec, const QString &sPath)

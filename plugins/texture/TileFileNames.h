@@ -35,13 +35,13 @@ QString WithoutTileSuffix(const QString &sName);
 /// A generated square tile described as "<size,colour,alpha,bits>": colour a word ("black",
 /// "gray", "red", "blue", "green", "white") or "(r;g;b)", alpha "transparent" or anything
 /// else for opaque, bits 8, 16 (half float) or 32 (float). Further fields are not read.
-struct TextureSpec
+struct TextureDescription
 {
     int size = 0; ///< 0 when the size is missing or no number
     Color colour = Color(1.0f, 1.0f, 1.0f, 1.0f);
     enum Image::Format format = Image::e8integer;
 };
-TextureSpec ParseTextureSpec(const QString &sSpec);
+TextureDescription ParseTextureDescription(const QString &sDescription);
 
 /// The pixel format a tile of the image format is written in to the path: the format description
 /// ("8,i", "16,fp", ...; empty keeps the image's format) first, then the file suffix, which

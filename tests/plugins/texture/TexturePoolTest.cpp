@@ -48,8 +48,8 @@ struct SpecPool
 
 TEST(KalvexTexturePool, TilesAreFoundByTheUnitSquareOfTheBoxMinimum)
 {
-    SpecPool cSpec;
-    KalvexTexturePool &cPool = cSpec.m_cPool;
+    SpecPool cDescription;
+    KalvexTexturePool &cPool = cDescription.m_cPool;
     EXPECT_EQ(cPool.Location(), 0u);
     EXPECT_EQ(cPool.GPUMemoryUsageInBytes(), 0);
     struct Case
@@ -103,11 +103,11 @@ TEST(KalvexTexturePool, TilesAreFoundByTheUnitSquareOfTheBoxMinimum)
 
 TEST(KalvexTexturePool, MemoryNamesAndDroppedTilesComingBack)
 {
-    SpecPool cSpec;
-    KalvexTexturePool &cPool = cSpec.m_cPool;
-    cSpec.Add(0, 0);
-    cSpec.Add(1, 0);
-    Texture *pLarge = cSpec.Add(0, 1);
+    SpecPool cDescription;
+    KalvexTexturePool &cPool = cDescription.m_cPool;
+    cDescription.Add(0, 0);
+    cDescription.Add(1, 0);
+    Texture *pLarge = cDescription.Add(0, 1);
     pLarge->SetLive(false);
     pLarge->Create(128, 128, 4, Image::e8integer);
     EXPECT_EQ(cPool.GPUMemoryUsageInBytes(), 3 * pLarge->GPUMemoryUsageInBytes());
@@ -122,7 +122,7 @@ TEST(KalvexTexturePool, MemoryNamesAndDroppedTilesComingBack)
     cPool.DropTiles();
     EXPECT_EQ(cPool.TileCount(), 0u);
     EXPECT_EQ(cPool.getTextureTileArray()->getTileStateIndex(0.5f, 0.5f), -1);
-    Texture *pBack = cSpec.Add(1, 0);
+    Texture *pBack = cDescription.Add(1, 0);
     ASSERT_NE(pBack, nullptr);
     EXPECT_EQ(cPool.TileCount(), 1u);
     EXPECT_EQ(pBack->Width(), 64u) << "filled from the pool's name again";
@@ -167,10 +167,10 @@ TEST(KalvexTexturePool, ResidentTilesAndThePixelCopyOfAnotherPool)
 // The record by stream version: what each version stores, and that loading reads it back.
 TEST(KalvexTexturePool, TheSceneRecordFollowsTheStreamVersion)
 {
-    SpecPool cSpec;
-    KalvexTexturePool &cPool = cSpec.m_cPool;
-    cSpec.Add(0, 0);
-    cSpec.Add(2, 0); // U count 3
+    SpecPool cDescription;
+    KalvexTexturePool &cPool = cDescription.m_cPool;
+    cDescription.Add(0, 0);
+    cDescription.Add(2, 0); // U count 3
     for (unsigned i = 0; i < cPool.TileCount(); ++i)
         cPool.Tile(i)->SetLive(false); // their records load them into memory again
 

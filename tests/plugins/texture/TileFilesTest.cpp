@@ -147,7 +147,7 @@ TEST(TileFiles, NamesOfTiles)
     EXPECT_EQ(cPool.TileCount(), 0u);
 }
 
-TEST(TileFiles, TextureSpecsAndSaveFormats)
+TEST(TileFiles, TextureDescriptionsAndSaveFormats)
 {
     struct Description
     {
@@ -169,13 +169,13 @@ TEST(TileFiles, TextureSpecsAndSaveFormats)
     for (const Description &c : aDescriptions)
     {
         SCOPED_TRACE(c.m_pSpec);
-        const texture::TextureSpec cSpec = texture::ParseTextureSpec(QString::fromLatin1(c.m_pSpec));
-        EXPECT_EQ(cSpec.size, c.m_iSize);
-        EXPECT_FLOAT_EQ(cSpec.colour.r, c.m_cColour.r);
-        EXPECT_FLOAT_EQ(cSpec.colour.g, c.m_cColour.g);
-        EXPECT_FLOAT_EQ(cSpec.colour.b, c.m_cColour.b);
-        EXPECT_FLOAT_EQ(cSpec.colour.a, c.m_cColour.a);
-        EXPECT_EQ(cSpec.format, c.m_eFormat);
+        const texture::TextureDescription cDescription = texture::ParseTextureDescription(QString::fromLatin1(c.m_pSpec));
+        EXPECT_EQ(cDescription.size, c.m_iSize);
+        EXPECT_FLOAT_EQ(cDescription.colour.r, c.m_cColour.r);
+        EXPECT_FLOAT_EQ(cDescription.colour.g, c.m_cColour.g);
+        EXPECT_FLOAT_EQ(cDescription.colour.b, c.m_cColour.b);
+        EXPECT_FLOAT_EQ(cDescription.colour.a, c.m_cColour.a);
+        EXPECT_EQ(cDescription.format, c.m_eFormat);
     }
 
     struct Format
@@ -200,7 +200,7 @@ TEST(TileFiles, TextureSpecsAndSaveFormats)
 }
 
 // Tiles made from descriptions in memory: their pixels, and the descriptions that describe no texture.
-TEST(TileFiles, SpecTilesAreFilledAndInvalidSpecsRefused)
+TEST(TileFiles, DescribedTilesAreFilledAndInvalidDescriptionsRefused)
 {
     StatusLine cStatus;
     KalvexTexturePool cPool;
@@ -236,7 +236,7 @@ TEST(TileFiles, SpecTilesAreFilledAndInvalidSpecsRefused)
 }
 
 // A description larger than the card holds is refused before any storage is made.
-TEST(TileFiles, SpecsAboveTheCardsLimitAreRefused)
+TEST(TileFiles, DescriptionsAboveTheCardsLimitAreRefused)
 {
     KALVEX_REQUIRE_GL_VIEW();
     StatusLine cStatus;
