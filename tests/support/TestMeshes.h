@@ -116,6 +116,21 @@ inline PlainMesh Grid(unsigned nx, unsigned ny)
     return m;
 }
 
+/// The grid of `Grid` with every quad split into the triangles (c0, c1, c2) and (c0, c2, c3):
+/// face 2·q and 2·q + 1 come from quad q.
+inline PlainMesh TriangleGrid(unsigned nx, unsigned ny)
+{
+    PlainMesh m = Grid(nx, ny);
+    PolygonList aTriangles;
+    for (const auto &aQuad : m.m_aFaces)
+    {
+        aTriangles.push_back({aQuad[0], aQuad[1], aQuad[2]});
+        aTriangles.push_back({aQuad[0], aQuad[2], aQuad[3]});
+    }
+    m.m_aFaces = aTriangles;
+    return m;
+}
+
 /// Two triangles sharing the edge 1–2.
 inline PlainMesh TwoTriangles()
 {
@@ -455,6 +470,30 @@ inline void SetGridQuads(Topology &cMesh, unsigned iCells, bool bTCIndices, uint
             cMesh.SetQuadAdjacency(f, 1, x + 1 < iCells ? 4 * (f + 1) + 3 : iNone);
             cMesh.SetQuadAdjacency(f, 2, y + 1 < iCells ? 4 * (f + iCells) + 0 : iNone);
             cMesh.SetQuadAdjacency(f, 3, x > 0 ? 4 * (f - 1) + 1 : iNone);
+        }
+}
+
+/// UV-maps a mesh from its positions: one texture coordinate per vertex, (x, y) × fScale,
+/// and every corner's texture-coordinate index its vertex index. A grid of n × n unit quads
+/// with fScale 1/n lies on the one tile (0, 0) to (1, 1).
+inline void MapTCsFromPositions(Mesh &cMesh, float fScale)
+{
+    if (!(cMesh.FaceComponents() & Topology::compTCI))
+        cMesh.AddFaceComponent(Topology::compTCI);
+    cMesh.SetTCCount(cMesh.VertexCount());
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+    {
+        const Vector &p = cMesh.VertexPosition(v);
+        cMesh.VertexTC(v) = TC(p.x * fScale, p.y * fScale);
+    }
+    const bool bQuads = cMesh.Type() != Topology::typeTriangle;
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+        for (unsigned k = 0; k < (bQuads ? 4u : 3u); ++k)
+        {
+            if (bQuads)
+                cMesh.SetQuadTCI(f, k, cMesh.QuadIndex(f, k));
+            else
+                cMesh.SetTriangleTCI(f, k, cMesh.TriangleIndex(f, k));
         }
 }
 

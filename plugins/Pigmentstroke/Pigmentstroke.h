@@ -1,0 +1,323 @@
+#pragma once
+// The paint brush: one brush class that serves fifteen paint tools. Selecting a tool sets the
+// tool kind the stroke switches on, the attributes the properties panel shows and the names of
+// the shader programs; a stroke finds the faces under each dab and paints them into the tiles
+// of the active paint layer, and is recorded as one undo step of those tiles.
+
+#include "AttributeEnumeration.h"
+#include "AttributeFloatRange.h"
+#include "AttributeInstance.h"
+#include "AttributePointer.h"
+#include "BrushOperation.h"
+#include "Color.h"
+#include "EventGate.h"
+#include "FaceEnumerator.h"
+#include "Matrix.h"
+#include "Store.h"
+#include "Vector.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+
+#include <vector>
+
+class QOffscreenSurface;
+class QOpenGLContext;
+
+namespace kalvex {
+
+class BrushStencil;
+class Camera;
+class KeyboardEventNotifier;
+class Layer;
+class Material;
+class Scene;
+class SubdivisionLevel;
+class SurfacePoint;
+class Texture;
+class TexturePool;
+
+/// The paint brush. The tool kind and tool identifier are valid once a tool was selected with
+/// `SetActiveConfiguration`; the framework does that before any stroke. A stroke is
+/// `BeginStroke`, one `AddPatch` per dab and `EndStroke`, which hands the brush to the undo
+/// system; undo and redo then run `ExecuteAndInvert` on a brush re-created from the record.
+/// The members that draw dabs, load the shader programs, build the stamp image, set up the
+/// stencil and capture clone sources are virtual so that the drawing code can supply them; here
+/// they do nothing.
+/// Thread-safety: GUI thread only, with the view's OpenGL context current.
+class Pigmentstroke : public BrushOperation, public FaceEnumerator
+{
+    Q_DECLARE_TR_FUNCTIONS(Pigmentstroke)
+    KALVEX_DECLARE_CLASS(Pigmentstroke)
+
+public:
+    /// The tool identifiers, the configurations' `ID`s; the seven colour effects share 8.
+    enum Tool : unsigned
+    {
+        toolPaintBrush = 0,
+        toolProjection = 1,
+        toolAirbrush = 2,
+        toolPencil = 3,
+        toolPaintErase = 4,
+        toolClone = 5,
+        toolDryBrush = 6,
+        toolBlur = 7,
+        toolEffect = 8
+    };
+    /// What a stroke does, set on every tool activation.
+    enum ToolKind : int
+    {
+        tkPainting = 0,
+        tkErase = 1,
+        tkClone = 2,
+        tkBlur = 3,
+        tkDryBrush = 4,
+        tkEffect = 5
+    };
+    /// The undo state of the brush's tile records.
+    enum UndoState : int32_t
+    {
+        usUndone = 0,
+        usApplied = 1,
+        usNotRecorded = 2
+    };
+
+    /// One texture tile the current stroke touched.
+    struct Tile
+    {
+        Store<unsigned> m_aIndices{"unknown"}; ///< vertex indices of the current dab
+        Texture *m_pPaint = nullptr;           ///< what dabs draw into: the buffer's tile or the layer's
+        Texture *m_pSecond = nullptr;          ///< the same texture
+        Texture *m_pSnapshot = nullptr;        ///< owned: a copy of the paint texture before the first dab
+        TexturePool *m_pLayerPool = nullptr;   ///< the active paint layer's pool
+        Texture *m_pLayerTile = nullptr;       ///< the layer's tile; undo steps its versions
+    };
+
+    /// Levels with more faces than this are painted on a coarser level.
+    static constexpr unsigned s_iMaxPaintFaces = 100000;
+    /// The overlay icon of the clone tool while Ctrl is held.
+    static constexpr const char *s_pSourcePickerIcon = "Icons/sourcepicker.png";
+
+    Pigmentstroke();
+    ~Pigmentstroke() override;
+    Pigmentstroke(const Pigmentstroke &) = delete;
+
+    /// \name Node
+    /// @{
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    /// The scene-rendered gate marks the GL state for set-up; the paint-start gate hands a set-up
+    /// state back.
+    void OnEvent(const EventGate &cGate) override;
+    /// The base part, `paintcolor`, `shaderfilename`, then the undo state, the tile count and
+    /// a layer tile and layer pool identifier per tile.
+    void Serialize(Stream &cStream) override;
+    /// @}
+
+    /// \name Brush
+    /// @{
+    /// The first call closes the tiles' undoable operations; later calls step their versions
+    /// back (undo) and forward (redo). The first call answers false when there is nothing to
+    /// undo (no tile records, or paint undo disabled), so that no empty undo step is recorded.
+    bool ExecuteAndInvert() override;
+    /// A change of the stencil checks the stencil requirement again.
+    void OnMaskChanged(MaskType eType) override;
+    void BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger) override;
+    void EndStroke() override;
+    /// One dab at the surface point; fRadius in world units, fFactor the pen factor, fStrength
+    /// the stroke's current strength.
+    void AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, float fRadius, float fFactor, float fStrength,
+                  AxisAlignedBoundingBox &cDirty) override;
+    using BrushOperation::SetActiveConfiguration;
+    /// Selects the tool the configuration names: kind, shown attributes, first-use and per-tool
+    /// settings, shader names, the stencil check and the programs.
+    void SetActiveConfiguration(BrushConfiguration *pConfiguration) override;
+    QString OverlayIcon() override { return m_sOverlayIcon; }
+    QPoint OverlayOffset() override { return m_cOverlayOffset; }
+    /// The base part, then `paintcolor` (announced to linked attributes) and `shaderfilename`.
+    BrushOperation &operator=(const BrushOperation &cOther) override;
+    Pigmentstroke &operator=(const Pigmentstroke &cOther);
+    /// @}
+
+    /// \name Faces under a dab
+    /// @{
+    /// Collects an accepted face for drawing; done by the drawing code.
+    void Operator(Mesh *pMesh, unsigned iFace) override;
+    /// Whether current-level face iFace lies under the dab; hands the neighbours of a touched
+    /// face to `Operator` and gathers the dry-brush sums.
+    bool Tester(Mesh *pMesh, unsigned iFace) override;
+    /// Stores r, r², 1/r and the radius in the local space of the cursor level's geometry,
+    /// which it returns.
+    float SetDabRadius(float r);
+    /// @}
+
+    /// \name Tools
+    /// @{
+    /// Shows the stencil message when Projection has neither stamp nor stencil; otherwise hides
+    /// the hint, unless the tool is Clone, whose own message stays.
+    void CheckStencilRequirement();
+    /// The text a dodge mode adds to the effect program's name.
+    static QString DodgeModeText(int iMode);
+    ToolKind Kind() const { return m_eToolKind; }
+    unsigned ToolID() const { return m_iToolID; }
+    QString SecondaryShaderName() const { return m_sShaderSecondaryName.Value(); }
+    /// @}
+
+    /// \name Process-wide switches
+    /// The environment switches are read once, by the first brush; the paint buffer follows
+    /// the preference "Enable paint buffer" at every construction.
+    /// @{
+    static bool ContextFlushSwitch();
+    static bool UndoHackSwitch();
+    static bool DisableUndoSwitch();
+    static bool PaintBufferSwitch();
+    /// Lets the next brush read the environment again (tests).
+    static void ForgetSwitches();
+    /// Whether a stroke's tiles get no versions: the environment switch or "nopaintundo".
+    static bool IsUndoDisabled();
+    /// @}
+
+    /// \name Process-wide data
+    /// @{
+    static Color s_cDabImageColor;   ///< key of the cached dab image: its paint colour
+    static QString s_sDabImageStamp; ///< and its stamp name
+    /// The clone positions per mirror side: source screen, source projected, offsets.
+    static Store<Vector> s_aCloneScreen;
+    static Store<Vector> s_aCloneProjected;
+    static Store<Vector> s_aCloneOffset;
+    static void ClearClonePositions();
+    /// @}
+
+    /// \name Attributes, in the order they are made
+    /// @{
+    AttributePointer<KeyboardEventNotifier> m_pKeyboard;
+    AttributeInstance<QString> m_sShaderFileName;       ///< "shaderfilename"
+    AttributeInstance<QString> m_sShaderSecondaryName;  ///< " shaderfileSecondaryName "
+    AttributePointer<Camera> m_pActiveCamera;           ///< "activecamera"
+    AttributePointer<Scene> m_pScene;                   ///< "scene"
+    EventGate m_eSceneRendered;
+    EventGate m_ePaintStart;
+    AttributePointer<SubdivisionLevel> m_pMesh;         ///< "mesh": the level under the cursor
+    AttributeInstance<Color> m_cPaintColor;             ///< "paintcolor"
+    AttributeFloatRange m_fBlurRadius;                  ///< "blurradius"
+    AttributeFloatRange m_fExposure;                    ///< "exposure"
+    AttributeFloatRange m_fContrast;                    ///< "contrast"
+    AttributeFloatRange m_fHueShift;                    ///< "hueShift"
+    AttributeEnumeration m_iDodgeMode;                  ///< "dodgeMode"
+    /// @}
+
+    /// \name Tool and stroke state
+    /// @{
+    ToolKind m_eToolKind = tkPainting;
+    unsigned m_iToolID = toolPaintBrush;
+    bool m_bStamp = false;   ///< the stamp mask is enabled
+    bool m_bStencil = false; ///< the stencil mask is enabled (taken at stroke begin)
+    bool m_bPaintBuffer = false;
+    bool m_bFlooding = false;
+    SubdivisionLevel *m_pCurrentLevel = nullptr;
+    unsigned m_iDivisor = 1;
+    unsigned m_iStartFace = 0;
+    TexturePool *m_pActiveTexture = nullptr;
+    Layer *m_pPaintLayer = nullptr;
+    Material *m_pMaterial = nullptr;
+    std::vector<Tile *> m_aTiles; ///< owned, in the order the stroke first touched them
+    int32_t m_iUndoState = usNotRecorded;
+    bool m_bOverlappingTextures = false;
+    bool m_bSmoothingChanged = false;
+    bool m_bSavedSmoothing = false;
+    QString m_sOverlayIcon;
+    QPoint m_cOverlayOffset;
+    QString m_sNotLoadedMessage;
+    bool m_bNotLoadedShown = false;
+    bool m_bSourceNeedsRefresh = true;
+    bool m_bStampRebuildRequested = false;
+    /// @}
+
+    /// \name GL bookkeeping
+    /// @{
+    bool m_bGLSetUp = false;
+    bool m_bGLNeedsSetUp = true;
+    unsigned m_iFramebuffer = 0;
+    int m_iSavedFramebuffer = 0;
+    /// The hidden surface and context made current after each dab while the context-flush switch
+    /// is on; both owned.
+    QOffscreenSurface *m_pFlushSurface = nullptr;
+    QOpenGLContext *m_pFlushContext = nullptr;
+    /// @}
+
+    /// \name Stencils
+    /// @{
+    BrushStencil *m_pStencil = nullptr;       ///< owned; null when the registry gives none
+    BrushStencil *m_pSourceStencil = nullptr; ///< owned; made for the first clone or blur stroke
+    Texture *m_pOpacityTexture = nullptr;     ///< owned
+    float m_fSavedStencilVisibility = 1.0f;
+    Matrix m_cDabProjection;
+    /// @}
+
+    /// \name The current dab
+    /// @{
+    Vector m_vLocalCenter;
+    Vector m_vWorldCenter;
+    float m_fRadius = 1.0f;
+    float m_fRadiusSquared = 1.0f;
+    float m_fInverseRadius = 1.0f;
+    float m_fLocalRadius = 1.0f;
+    float m_fDabStrength = 0.0f;
+    Vector m_vNormalSum;
+    Vector m_vPositionSum;
+    float m_fWeightSum = 0.0f;
+    float m_fPlaneOffset = 0.0f;
+    Matrix m_cProjection;
+    Matrix m_cLocalToWorld;   ///< of the cursor level's geometry
+    float m_fBrushOffset = 0.0f; ///< the preference "paintbrushoffset", read with the radius
+    unsigned m_iMirrorSide = 0;
+    AxisAlignedBoundingBox *m_pDirty = nullptr;
+    /// Vertex buffers of the current dab: the entry of each level vertex (or s_iNoEntry) and
+    /// the number of vertices collected.
+    std::vector<unsigned> m_aVertexEntries;
+    unsigned m_iCollectedVertices = 0;
+    static constexpr unsigned s_iNoEntry = 0xFFFFFFFFu;
+    /// @}
+
+protected:
+    /// \name Work the drawing and stencil code does
+    /// @{
+    /// Loads the shader programs of the current names.
+    virtual void LoadPrograms();
+    /// Rebuilds the cached dab image when a setting changed.
+    virtual void UpdateStampImage();
+    /// Places the stamp for the dab (stamp flag, local centre and normal, local radius, matrix).
+    virtual void PlaceStamp(const SurfacePoint &cPoint);
+    /// Draws the collected faces into their tiles.
+    virtual void RenderDab();
+    /// Prepares the brush stencil from the scene's stencil.
+    virtual void SetupStencil();
+    /// Fills the source stencil for Clone or Blur.
+    virtual void CaptureSource();
+    /// The clone and blur source handling of a dab; false ends the dab.
+    virtual bool HandleCloneSource();
+    /// @}
+
+    /// The tile record of the layer tile, made (with an undoable operation opened on the tile)
+    /// on the first touch in the stroke; null when the tile cannot be painted.
+    Tile *TouchTile(Texture *pLayerTile, TexturePool *pLayerPool, Texture *pPaint);
+    /// Makes the level below current while the current one is too dense to paint, and sets the
+    /// start face of the dab from the face picked on the cursor level.
+    void StepDown(unsigned iPickedFace);
+    /// Writes the default GL state; the state then needs set-up again.
+    void RestoreGLState();
+
+private:
+    void StepDownLevels();
+    /// Reads the switches as every construction does.
+    void ReadSwitches();
+    /// The attribute display every activation starts from.
+    void ResetDisplay();
+    /// The settings every tool starts from on its first activation.
+    void ApplyFirstUseDefaults(unsigned iTool);
+    /// The tool's own settings and display.
+    void ApplyTool(const BrushConfiguration &cTool, bool bFirstUse);
+    void DeleteTiles();
+};
+
+} // namespace kalvex
