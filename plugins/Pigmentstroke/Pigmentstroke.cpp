@@ -48,6 +48,9 @@ Pigmentstroke::Pigmentstroke()
                                                                     &m_fContrast, &m_iDodgeMode})
         pAttribute->SetVisible(false);
     m_cPaintColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    m_cDabProjection.SetIdentity();
+    m_cProjection.SetIdentity();
+    m_cLocalToWorld.SetIdentity();
     for (const char *pMode : {"Highlights", "Midtones", "Shadows", "All"})
         m_iDodgeMode.AddItem(tr(pMode));
 

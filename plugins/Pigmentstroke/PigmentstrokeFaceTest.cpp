@@ -30,7 +30,7 @@ float Pigmentstroke::SetDabRadius(float r)
     m_fRadiusSquared = r * r;
     m_fInverseRadius = 1.0f / r;
     const Transformation *pTransformation = TransformationOf(m_pMesh.Value());
-    m_cLocalToWorld = pTransformation ? pTransformation->LocalToWorldMatrix() : Matrix();
+    m_cLocalToWorld = pTransformation ? pTransformation->LocalToWorldMatrix() : Matrix().SetIdentity();
     m_fLocalRadius = pTransformation ? pTransformation->TransformToLocal(Vector(r, 0.0f, 0.0f), 0.0f).Length() : r;
     const Preferences *pPreferences = Kernel()->Preferences();
     m_fBrushOffset = pPreferences ? pPreferences->paintbrushoffset.Value() : 0.0f;

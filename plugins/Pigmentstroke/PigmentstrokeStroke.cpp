@@ -49,7 +49,7 @@ Matrix LocalToWorld(const Mesh *pMesh)
 {
     const Geometry *pGeometry = pMesh ? pMesh->Geometry() : nullptr;
     const Transformation *pTransformation = pGeometry ? pGeometry->Transformation() : nullptr;
-    return pTransformation ? pTransformation->LocalToWorldMatrix() : Matrix();
+    return pTransformation ? pTransformation->LocalToWorldMatrix() : Matrix().SetIdentity();
 }
 
 /// The state every stroke starts from and the view gets back: all colour channels written,

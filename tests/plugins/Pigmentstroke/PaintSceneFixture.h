@@ -5,6 +5,7 @@
 
 #include "PigmentstrokeFixture.h"
 
+#include "Error.h"
 #include "Layer.h"
 #include "SurfacePoint.h"
 #include "Texture.h"
@@ -101,6 +102,17 @@ public:
     }
     Texture *m_pTouch = nullptr;
     TexturePool *m_pTouchPool = nullptr;
+    /// Capturing a source raises as the class registry does when a class is missing.
+    bool m_bCaptureRaises = false;
+
+protected:
+    void CaptureSource() override
+    {
+        if (m_bCaptureRaises)
+            throw new Error(QStringLiteral("No preferred descendant class found for TextureUnprojector"), Error::ecGeneral,
+                            "Kernel::CreateClassInstance", __FILE__, __LINE__);
+        RecordingPigmentstroke::CaptureSource();
+    }
 };
 
 struct PaintSceneFixture

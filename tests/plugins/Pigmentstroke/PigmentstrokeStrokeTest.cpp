@@ -537,3 +537,26 @@ TEST(PigmentstrokeStroke, EndStrokeRestoresSmoothingAndStencil)
     EXPECT_FLOAT_EQ(b.BrushStrength(), 100.0f);
     b.EndStroke();
 }
+
+// A stroke start whose source capture raises (a class missing from the registry) is refused
+// with a log line: nothing is painted and the next stroke starts normally.
+TEST(PigmentstrokeStroke, RaisingStartIsRefused)
+{
+    test::PaintSceneFixture f;
+    test::PaintTools cTools;
+    test::TouchingPigmentstroke &b = *f.m_pBrush;
+    b.SetActiveConfiguration(cTools.Named("Clone"));
+    b.m_bCaptureRaises = true;
+    EXPECT_NO_THROW(b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault));
+    EXPECT_TRUE(Logged(f, QStringLiteral("stroke refused: No preferred descendant class found for TextureUnprojector")));
+    EXPECT_EQ(b.m_pMesh.Value(), nullptr);
+    const SurfacePoint cPoint = f.Point(27);
+    AxisAlignedBoundingBox cDirty;
+    b.EndStroke();
+    EXPECT_TRUE(f.m_cServices.m_cInterface.m_aStores.empty());
+    b.m_bCaptureRaises = false;
+    b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+    b.AddPatch(&cPoint, cPoint.WorldPosition(), 0.6f, 1.0f, b.BrushStrength(), cDirty);
+    EXPECT_FALSE(b.m_aOperated.empty());
+    b.EndStroke();
+}
