@@ -58,7 +58,11 @@ Matrix LocalToWorld(const Mesh *pMesh)
 void ResetFixedFunctionState(GL &cGL)
 {
     cGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    cGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    // The window's own frame buffer has no attachments to detach.
+    GLint iBound = 0;
+    cGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &iBound);
+    if (iBound != 0)
+        cGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     for (int iUnit = 5; iUnit >= 0; --iUnit)
     {
         cGL.glActiveTexture(GLenum(GL_TEXTURE0 + iUnit));

@@ -20,7 +20,13 @@ class RecordingPigmentstroke : public Pigmentstroke
 {
 public:
     void Operator(Mesh *, unsigned iFace) override { m_aOperated.push_back(iFace); }
+    /// The stencil as the test switches it; the stamp as the interface has it.
+    bool IsMaskEnabled(MaskType eType) const override
+    {
+        return eType == mtStencil ? m_bStencilEnabled : Pigmentstroke::IsMaskEnabled(eType);
+    }
     std::vector<unsigned> m_aOperated;
+    bool m_bStencilEnabled = false;
     int m_iProgramLoads = 0;
     int m_iStencilSetUps = 0;
     int m_iSourceCaptures = 0;

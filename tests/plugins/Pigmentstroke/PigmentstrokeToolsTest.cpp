@@ -283,12 +283,15 @@ TEST(PigmentstrokeTools, HeadsUpMessagesAndClonePositions)
     b.OnMaskChanged(BrushOperation::mtStamp);
     EXPECT_EQ(cInterface.m_aHUDMessages.size(), iShown);
     EXPECT_EQ(cInterface.m_aHiddenHUDKinds.size(), iHiddenBefore);
-    // No stencil is enabled in this test's scene: the check shows the message again.
+    // Enabling a stencil takes the message away.
+    b.m_bStencilEnabled = true;
+    b.OnMaskChanged(BrushOperation::mtStencil);
+    EXPECT_EQ(cInterface.m_aHUDMessages.size(), iShown);
+    ASSERT_EQ(cInterface.m_aHiddenHUDKinds.size(), iHiddenBefore + 1);
+    EXPECT_EQ(cInterface.m_aHiddenHUDKinds.back(), iHint);
+    b.m_bStencilEnabled = false;
     b.OnMaskChanged(BrushOperation::mtStencil);
     EXPECT_EQ(cInterface.m_aHUDMessages.size(), iShown + 1);
-    // Another tool hides it.
-    b.SetActiveConfiguration(cTools.Named("Paint Brush"));
-    EXPECT_EQ(cInterface.m_aHiddenHUDKinds.back(), iHint);
 
     for (const char *pTool : {"Blur", "Invert"})
     {
