@@ -48,6 +48,10 @@ void BakeColorToMeshWithNewUVLayoutUsingBakeworks(SubdivisionLevel *pTarget, Sub
 void BakeColorBetweenMeshesWithPtexUVLayout(SubdivisionLevel *pOld, SubdivisionLevel *pNew, unsigned iTileSize,
                                             TextureFilterType eFilter);
 
+/// Fills the texels around the faces in every paint layer and mask of the material with the
+/// edge bleed, marking their tiles dirty; nothing, and no progress, without the bleed's class.
+void BleedAllPaintLayers(Mesh *pMesh, Material *pMaterial);
+
 /// Per quad face: the start corner (the one with the smallest texture coordinate, later
 /// corners winning ties) and the UV lengths of the edges from corner 0 to 1 and 0 to 3.
 void MeasureQuadFaces(const Mesh &cMesh, std::vector<int> &aStartCorners, std::vector<float> &aFirstLengths,
