@@ -8,6 +8,7 @@
 #include "Stratasheet/TextureChannel.h"
 #include "Stratasheet/TextureSet.h"
 #include "foundation/DataDirectory.h"
+#include "foundation/Interactivity.h"
 #include "texture/KalvexTexture.h"
 
 #include "BenchSupport.h"
@@ -70,6 +71,7 @@ struct Setting
 {
     Setting()
     {
+        detail::SetNonInteractive(true); // no message box may wait for a user
         [[maybe_unused]] const ClassDesc *volatile pImage = ImageStore::StaticClass();
         [[maybe_unused]] const ClassDesc *volatile pTexture = KalvexTexture::StaticClass();
         m_bGL = test::SharedView() != nullptr;
@@ -105,7 +107,7 @@ void ColorCorrectPreview(benchmark::State &cState)
     cState.counters["backup_bytes_per_tile"] = double(2048 * 2048 * 4);
     pCorrector->RestoreTiles();
 }
-BENCHMARK(ColorCorrectPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ColorCorrectPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void ColorCorrectReferenceCPU(benchmark::State &cState)
 {
@@ -131,7 +133,7 @@ void ColorCorrectReferenceCPU(benchmark::State &cState)
     }
     cState.counters["texels"] = double(n);
 }
-BENCHMARK(ColorCorrectReferenceCPU)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ColorCorrectReferenceCPU)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The first execution redraws every tile inside one undoable operation of each tile.
 void ColorCorrectFirstExecution(benchmark::State &cState)
