@@ -5,7 +5,10 @@
 #include "Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace kalvex {
 
@@ -33,6 +36,70 @@ Color Sample(Image &cSource, float c, float r, int eFilter)
     return ClampedTexel(cSource, ic, ir) * ((1.0f - fc) * (1.0f - fr)) +
            ClampedTexel(cSource, ic + 1, ir) * (fc * (1.0f - fr)) + ClampedTexel(cSource, ic, ir + 1) * ((1.0f - fc) * fr) +
            ClampedTexel(cSource, ic + 1, ir + 1) * (fc * fr);
+}
+
+/// Direct access to rows first … last of an untiled 8-bit RGBA image, so that a block is
+/// copied without a call per texel; unusable (`ok` false) for other images or more rows.
+struct Rgba8Rows
+{
+    static constexpr int s_iMaxRows = 1024;
+
+    Rgba8Rows(Image &cImage, int iFirst, int iLast)
+        : first(std::max(iFirst, 0)), last(std::min(iLast, cImage.ySize() - 1)), width(cImage.xSize())
+    {
+        ok = cImage.Format() == Image::e8integer && cImage.getDescriptor().pixel.channels == 4 && !cImage.Tiled() &&
+             last - first < s_iMaxRows;
+        for (int r = first; ok && r <= last; ++r)
+        {
+            rows[size_t(r - first)] = static_cast<uint8_t *>(cImage.Data(r, false));
+            ok = rows[size_t(r - first)] != nullptr;
+        }
+    }
+    /// The texel (c, r), clamped into the rows and the width.
+    uint8_t *At(int c, int r) const
+    {
+        return rows[size_t(std::clamp(r, first, last) - first)] + size_t(std::clamp(c, 0, width - 1)) * 4;
+    }
+    /// The source colour at the pixel position with the filter, as ClampedTexel and Sample do.
+    void Sample(float c, float r, int eFilter, uint8_t *pOut) const
+    {
+        if (eFilter == tfNearest)
+        {
+            std::memcpy(pOut, At(RoundToPixel(c), RoundToPixel(r)), 4);
+            return;
+        }
+        const float c0 = std::floor(c);
+        const float r0 = std::floor(r);
+        const float fc = c - c0;
+        const float fr = r - r0;
+        const int ic = int(c0);
+        const int ir = int(r0);
+        const uint8_t *p00 = At(ic, ir), *p10 = At(ic + 1, ir), *p01 = At(ic, ir + 1), *p11 = At(ic + 1, ir + 1);
+        for (int k = 0; k < 4; ++k)
+        {
+            const float v = float(p00[k]) * ((1.0f - fc) * (1.0f - fr)) + float(p10[k]) * (fc * (1.0f - fr)) +
+                            float(p01[k]) * ((1.0f - fc) * fr) + float(p11[k]) * (fc * fr);
+            pOut[k] = uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+        }
+    }
+
+    bool ok = false;
+    int first;
+    int last;
+    int width;
+    std::array<uint8_t *, s_iMaxRows> rows{};
+};
+
+/// The source rows a block starting at the pixel row r0 and reaching over fExtent rows reads,
+/// with face coordinates up to fSlack outside 0 … 1 (destination texels at the block's edge).
+std::pair<int, int> SourceRows(float r0, float fExtent, float fSlack)
+{
+    const float fMargin = 1.0f + fSlack * std::fabs(fExtent);
+    const float a = std::min(r0, r0 + fExtent) - fMargin;
+    const float b = std::max(r0, r0 + fExtent) + fMargin;
+    const float fLow = std::clamp(std::floor(a), -1.0f, 1e8f);
+    const float fHigh = std::clamp(std::ceil(b), -1.0f, 1e8f);
+    return {int(fLow), int(fHigh)};
 }
 
 /// The face coordinates (x, y) seen from a layout turned by the orientation.
@@ -102,10 +169,29 @@ void CopyQuadTexels(Image &cSource, float fSourceU, float fSourceV, int iSourceO
         return;
 
     // Only the pixels inside the destination image are written.
+    const int iColumnStart = std::max(RoundToPixel(du), 0);
+    const int iRowStart = std::max(RoundToPixel(dv), 0);
     const int iColumnEnd = std::min(RoundToPixel(du + dx), cTarget.xSize());
     const int iRowEnd = std::min(RoundToPixel(dv + dy), cTarget.ySize());
-    for (int i = std::max(RoundToPixel(du), 0); i < iColumnEnd; ++i)
-        for (int j = std::max(RoundToPixel(dv), 0); j < iRowEnd; ++j)
+    if (iColumnStart >= iColumnEnd || iRowStart >= iRowEnd)
+        return;
+    const auto [iFirst, iLast] = SourceRows(sv, sy, 1.0f / std::min(dx, dy));
+    const Rgba8Rows cFrom(cSource, iFirst, iLast);
+    const Rgba8Rows cTo(cTarget, iRowStart, iRowEnd - 1);
+    if (cFrom.ok && cTo.ok)
+    {
+        for (int j = iRowStart; j < iRowEnd; ++j)
+            for (int i = iColumnStart; i < iColumnEnd; ++i)
+            {
+                float p, q, s, t;
+                FromTarget(iTargetOrientation, (float(i) - du) / dx, (float(j) - dv) / dy, p, q);
+                ToSource(iSourceOrientation, p, q, s, t);
+                cFrom.Sample(su + s * sx, sv + t * sy, eFilter, cTo.At(i, j));
+            }
+        return;
+    }
+    for (int i = iColumnStart; i < iColumnEnd; ++i)
+        for (int j = iRowStart; j < iRowEnd; ++j)
         {
             float p, q, s, t;
             FromTarget(iTargetOrientation, (float(i) - du) / dx, (float(j) - dv) / dy, p, q);
@@ -155,6 +241,12 @@ void CopyTriangleTexels(Image &cSource, const float aSourceUV[3][2], Image &cTar
     iLowY = std::max(iLowY, 0);
     iHighX = std::min(iHighX, w);
     iHighY = std::min(iHighY, h);
+    const float fFromLow = std::min({aFrom[0].y, aFrom[1].y, aFrom[2].y});
+    const float fFromHigh = std::max({aFrom[0].y, aFrom[1].y, aFrom[2].y});
+    const auto [iFirst, iLast] = SourceRows(fFromLow, fFromHigh - fFromLow, 0.0f);
+    const Rgba8Rows cFrom(cSource, iFirst, iLast);
+    const Rgba8Rows cTo(cTarget, iLowY, iHighY - 1);
+    const bool bRows = cFrom.ok && cTo.ok;
     for (int c = iHighX - 1; c >= iLowX; --c)
         for (int r = iHighY - 1; r >= iLowY; --r)
         {
@@ -163,8 +255,11 @@ void CopyTriangleTexels(Image &cSource, const float aSourceUV[3][2], Image &cTar
             constexpr float fEdge = -1e-5f;
             if (!(cWeights.x >= fEdge) || !(cWeights.y >= fEdge) || !(cWeights.z >= fEdge))
                 continue;
-            const Vector cFrom = aFrom[0] * cWeights.x + aFrom[1] * cWeights.y + aFrom[2] * cWeights.z;
-            cTarget.SetColorAt(unsigned(c), unsigned(r), Sample(cSource, cFrom.x, cFrom.y, eFilter));
+            const Vector cPoint = aFrom[0] * cWeights.x + aFrom[1] * cWeights.y + aFrom[2] * cWeights.z;
+            if (bRows)
+                cFrom.Sample(cPoint.x, cPoint.y, eFilter, cTo.At(c, r));
+            else
+                cTarget.SetColorAt(unsigned(c), unsigned(r), Sample(cSource, cPoint.x, cPoint.y, eFilter));
         }
 }
 

@@ -17,11 +17,12 @@ using namespace kalvex;
 
 namespace {
 
-std::unique_ptr<Image> NewImage(int w, int h, const std::function<Color(int, int)> &fColour)
+std::unique_ptr<Image> NewImage(int w, int h, const std::function<Color(int, int)> &fColour,
+                                enum Image::Format eFormat = Image::e32float)
 {
     [[maybe_unused]] const ClassDesc *volatile pClass = ImageStore::StaticClass();
     std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
-    pImage->Create(unsigned(w), unsigned(h), 4, Image::e32float, false, PixelDescriptor::eRGBA);
+    pImage->Create(unsigned(w), unsigned(h), 4, eFormat, false, PixelDescriptor::eRGBA);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             pImage->SetColorAt(unsigned(x), unsigned(y), fColour(x, y));
@@ -67,6 +68,34 @@ TEST(TexelCopy, QuadBlocksTurnByTheDifferenceOfTheirOrientations)
                     const auto [x, y] = fTurned((to - so + 4) % 4, i, j);
                     ASSERT_TRUE(Same(pTarget->ColorAt(unsigned(i), unsigned(j)), Named(x, y)))
                         << "source " << so << " target " << to << " at " << i << "," << j;
+                }
+        }
+}
+
+TEST(TexelCopy, EightBitImagesGiveWhatTheirColoursGive)
+{
+    // 8-bit RGBA images are copied row by row: the same texels as through their colours.
+    const auto fColour = [](int x, int y) { return Color(float(x * 16) / 255, float(y * 16) / 255, 0.2f, 1.0f); };
+    auto pSource8 = NewImage(16, 16, fColour, Image::e8integer);
+    auto pSource = NewImage(16, 16, [&](int x, int y) { return pSource8->ColorAt(unsigned(x), unsigned(y)); });
+    for (int eFilter : {0, 1})
+        for (int to : {0, 1, 3})
+        {
+            auto pTarget8 = NewImage(16, 16, [](int, int) { return Color(0, 0, 0, 0); }, Image::e8integer);
+            auto pTarget = NewImage(16, 16, [](int, int) { return Color(0, 0, 0, 0); });
+            CopyQuadTexels(*pSource8, 0.1f, 0.2f, 0, 0.5f, 0.5f, *pTarget8, 0.25f, 0.25f, to, 0.6f, 0.6f, eFilter);
+            CopyQuadTexels(*pSource, 0.1f, 0.2f, 0, 0.5f, 0.5f, *pTarget, 0.25f, 0.25f, to, 0.6f, 0.6f, eFilter);
+            const float aTriangleFrom[3][2] = {{0.1f, 0.1f}, {0.9f, 0.2f}, {0.3f, 0.8f}};
+            const float aTriangleTo[3][2] = {{0.6f, 0.0f}, {1.0f, 0.4f}, {0.7f, 1.0f}};
+            CopyTriangleTexels(*pSource8, aTriangleFrom, *pTarget8, aTriangleTo, eFilter);
+            CopyTriangleTexels(*pSource, aTriangleFrom, *pTarget, aTriangleTo, eFilter);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                {
+                    const Color a = pTarget8->ColorAt(unsigned(x), unsigned(y));
+                    const Color b = pTarget->ColorAt(unsigned(x), unsigned(y));
+                    for (unsigned k = 0; k < 4; ++k)
+                        ASSERT_NEAR(a[k], b[k], 0.5f / 255) << "filter " << eFilter << " turn " << to << " at " << x << "," << y;
                 }
         }
 }
