@@ -10,7 +10,19 @@
 #include "Tintcarry/TexelCopy.h"
 #include "UVCoverage.h"
 
+#include "Stratasheet/TextureChannel.h"
+#include "Stratasheet/TextureSet.h"
+#include "Tintcarry/Tintcarry.h"
+#include "foundation/Interactivity.h"
+#include "mesh/XGeometry.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "texture/KalvexTexture.h"
+
 #include "BenchSupport.h"
+#include "support/gl/GLTestContext.h"
+#include "support/paint/PaintTestMaterial.h"
+
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <benchmark/benchmark.h>
 
@@ -188,5 +200,72 @@ void PlainDilationTile(benchmark::State &cState)
     }
 }
 BENCHMARK(PlainDilationTile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// A level of n separate quads, each a block of b × b texels of 4096 × 4096 tiles, laid out
+/// row by row from tile (0, 0) on; iShift moves every block one block to the right and turns
+/// it by the start corner.
+std::unique_ptr<XSubdivisionLevel> BlockLayout(int n, int b, int iShift)
+{
+    const int iPerRow = 4096 / b;
+    const int iPerTile = iPerRow * iPerRow;
+    auto pLevel = std::make_unique<XSubdivisionLevel>(unsigned(n), unsigned(n) * 4, 0u, unsigned(n) * 4, true);
+    pLevel->AddFaceComponent(Topology::compTCI);
+    const float s = float(b) / 4096.0f;
+    for (int f = 0; f < n; ++f)
+    {
+        const int g = (f + iShift) % (n + 1);
+        const float u0 = float(g / iPerTile) + float(g % iPerRow) * s;
+        const float v0 = float((g % iPerTile) / iPerRow) * s;
+        const float aCorners[4][2] = {{u0, v0}, {u0 + s, v0}, {u0 + s, v0 + s}, {u0, v0 + s}};
+        for (int k = 0; k < 4; ++k)
+        {
+            const unsigned c = unsigned(f * 4 + k);
+            const auto &p = aCorners[(k - iShift % 4 + 4) % 4];
+            pLevel->SetVertexPosition(c, Vector(p[0], p[1], 0.0f));
+            pLevel->SetQuadIndex(unsigned(f), unsigned(k), c);
+            pLevel->SetQuadTCI(unsigned(f), unsigned(k), c);
+            pLevel->VertexTC(c) = TC(p[0], p[1]);
+        }
+    }
+    return pLevel;
+}
+
+// One paint layer and one mask of a per-face material with 64 × 64 texels per quad moved to a
+// new layout (every block shifted and turned), on the machine's OpenGL for the tiles.
+void RelayoutPaintLayer(benchmark::State &cState)
+{
+    detail::SetNonInteractive(true);
+    [[maybe_unused]] const ClassDesc *volatile pImage = ImageStore::StaticClass();
+    [[maybe_unused]] const ClassDesc *volatile pTexture = KalvexTexture::StaticClass();
+    if (!test::SharedView())
+    {
+        cState.SkipWithError("no OpenGL view");
+        return;
+    }
+    const int n = int(cState.range(0));
+    test::PaintTestMaterial cMaterial;
+    cMaterial.SetName(QStringLiteral("Skin (ptex)"));
+    auto *pChannel = dynamic_cast<TextureChannel *>(cMaterial.AddChannel(QStringLiteral("Color")));
+    auto *pLayer = dynamic_cast<TextureSet *>(pChannel->CreateLayer());
+    pLayer->OwnPool()->SetFileName(QStringLiteral("<4096,black,transparent,8,png>"));
+    auto *pMask = new TextureSet(pChannel);
+    pMask->Initialize();
+    pLayer->AddChild(pMask);
+    pMask->SetUsage(static_cast<enum TexturePool::Usage>(1));
+    pMask->OwnPool()->SetFileName(QStringLiteral("<4096,black,transparent,8,png>"));
+    XGeometry cGeometry;
+    cGeometry.SetMaterial(&cMaterial);
+    XSubdivisionLevel *pOld = BlockLayout(n, 64, 0).release();
+    cGeometry.AddLevel(pOld, false);
+    auto pNew = BlockLayout(n, 64, 1);
+    for (auto _ : cState)
+    {
+        BakeColorBetweenMeshesWithPtexUVLayout(pOld, pNew.get(), 4096, tfNearest);
+        test::ViewGL().glFinish();
+    }
+    cState.counters["quads"] = double(n);
+    cState.counters["Mtexels per pool"] = double(n) * 64 * 64 / 1e6;
+}
+BENCHMARK(RelayoutPaintLayer)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
