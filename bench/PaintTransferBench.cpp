@@ -20,7 +20,9 @@
 
 #include "BenchSupport.h"
 #include "support/gl/GLTestContext.h"
+#include "support/paint/LayerMask.h"
 #include "support/paint/PaintTestMaterial.h"
+#include "support/paint/PlainDilation.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
@@ -175,27 +177,7 @@ void PlainDilationTile(benchmark::State &cState)
     for (auto _ : cState)
     {
         std::vector<uint8_t> aMask = aStart;
-        for (bool bChanged = true; bChanged;)
-        {
-            bChanged = false;
-            const std::vector<uint8_t> aBefore = aMask;
-            for (int y = 0; y < n; ++y)
-                for (int x = 0; x < n; ++x)
-                {
-                    if (aBefore[size_t(y) * n + size_t(x)])
-                        continue;
-                    for (const RingBleed::Offset &o : RingBleed::s_aNeighbours)
-                    {
-                        const int nx = x + o.dx, ny = y + o.dy;
-                        if (nx < 0 || ny < 0 || nx >= n || ny >= n || !aBefore[size_t(ny) * n + size_t(nx)])
-                            continue;
-                        aColours[size_t(y) * n + size_t(x)] = aColours[size_t(ny) * n + size_t(nx)];
-                        aMask[size_t(y) * n + size_t(x)] = 1;
-                        bChanged = true;
-                        break;
-                    }
-                }
-        }
+        test::PlainDilation(aColours.data(), 1, aMask, n, n);
         benchmark::DoNotOptimize(aColours.data());
     }
 }
@@ -248,10 +230,7 @@ void RelayoutPaintLayer(benchmark::State &cState)
     auto *pChannel = dynamic_cast<TextureChannel *>(cMaterial.AddChannel(QStringLiteral("Color")));
     auto *pLayer = dynamic_cast<TextureSet *>(pChannel->CreateLayer());
     pLayer->OwnPool()->SetFileName(QStringLiteral("<4096,black,transparent,8,png>"));
-    auto *pMask = new TextureSet(pChannel);
-    pMask->Initialize();
-    pLayer->AddChild(pMask);
-    pMask->SetUsage(static_cast<enum TexturePool::Usage>(1));
+    TextureSet *pMask = test::AddLayerMask(pChannel, pLayer, QStringLiteral("Mask"));
     pMask->OwnPool()->SetFileName(QStringLiteral("<4096,black,transparent,8,png>"));
     XGeometry cGeometry;
     cGeometry.SetMaterial(&cMaterial);

@@ -11,6 +11,7 @@
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
 #include "support/ServiceFixture.h"
+#include "support/paint/LayerMask.h"
 #include "support/paint/PaintTestMaterial.h"
 
 #include <QtCore/QString>
@@ -45,15 +46,7 @@ struct PaintChannel
         return pLayer;
     }
     /// A new mask under the layer.
-    TextureSet *AddMask(TextureSet *pLayer)
-    {
-        auto *pMask = new TextureSet(m_pChannel);
-        pMask->Initialize();
-        pMask->SetName(QStringLiteral("Mask"));
-        pLayer->AddChild(pMask);
-        pMask->SetUsage(static_cast<enum TexturePool::Usage>(1));
-        return pMask;
-    }
+    TextureSet *AddMask(TextureSet *pLayer) { return AddLayerMask(m_pChannel, pLayer, QStringLiteral("Mask")); }
 
     TextureChannel *m_pChannel = nullptr;
 };

@@ -3,8 +3,8 @@
 // colour of a covered texel at the smallest chessboard distance.
 #include "TransferFixture.h"
 
-#include "RingBleed.h"
 #include "UVCoverage.h"
+#include "support/paint/PlainDilation.h"
 
 #include <random>
 
@@ -46,33 +46,10 @@ std::vector<uint8_t> CoveredTexels(const Mesh &cMesh, int tu, int tv)
     return aMask;
 }
 
-/// A plain dilation over the whole tile per pass: every empty texel with a neighbour covered
-/// before the pass takes the first such neighbour's colour.
+/// The texels after a plain whole-tile dilation of the covered ones.
 std::vector<uint8_t> Dilated(std::vector<uint8_t> aTexels, std::vector<uint8_t> aMask)
 {
-    for (bool bChanged = true; bChanged;)
-    {
-        bChanged = false;
-        const std::vector<uint8_t> aBefore = aMask;
-        const std::vector<uint8_t> aColours = aTexels;
-        for (int y = 0; y < s_iSize; ++y)
-            for (int x = 0; x < s_iSize; ++x)
-            {
-                if (aBefore[size_t(y) * s_iSize + size_t(x)])
-                    continue;
-                for (const RingBleed::Offset &o : RingBleed::s_aNeighbours)
-                {
-                    const int nx = x + o.dx, ny = y + o.dy;
-                    if (nx < 0 || ny < 0 || nx >= s_iSize || ny >= s_iSize || !aBefore[size_t(ny) * s_iSize + size_t(nx)])
-                        continue;
-                    std::copy_n(&aColours[(size_t(ny) * s_iSize + size_t(nx)) * 4], 4,
-                                &aTexels[(size_t(y) * s_iSize + size_t(x)) * 4]);
-                    aMask[size_t(y) * s_iSize + size_t(x)] = 1;
-                    bChanged = true;
-                    break;
-                }
-            }
-    }
+    PlainDilation(aTexels.data(), 4, aMask, s_iSize, s_iSize);
     return aTexels;
 }
 

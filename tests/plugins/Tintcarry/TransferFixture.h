@@ -20,6 +20,7 @@
 #include "support/ServiceFixture.h"
 #include "support/gl/GLReadBack.h"
 #include "support/gl/GLTestContext.h"
+#include "support/paint/LayerMask.h"
 #include "support/paint/PaintTestMaterial.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
@@ -107,12 +108,7 @@ struct PaintMaterial
     }
     static TextureSet *AddMask(TextureChannel *pChannel, TextureSet *pLayer, const QString &sName)
     {
-        auto *pMask = new TextureSet(pChannel);
-        pMask->Initialize();
-        pMask->SetName(sName);
-        pLayer->AddChild(pMask);
-        pMask->SetUsage(static_cast<enum TexturePool::Usage>(1));
-        return pMask;
+        return AddLayerMask(pChannel, pLayer, sName);
     }
 
     PaintTestMaterial m_cMaterial;
