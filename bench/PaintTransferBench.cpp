@@ -1,0 +1,250 @@
+// Paint transfer to new UV layouts: the quad texel copy in megapixels per second with both
+// filters beside memcpy of the same blocks; the UV coverage rasteriser on a 4096 × 4096 tile
+// of a 10,000-face layout in texel tests per second; the ring bleed of a 4096 × 4096 tile half
+// covered by faces on 1 and 8 threads beside a plain 8-neighbour dilation over the whole tile
+// per pass, and the same on a sparsely covered 1024 × 1024 tile.
+#include "Image.h"
+#include "ImageStore/ImageStore.h"
+#include "Kernel.h"
+#include "RingBleed.h"
+#include "Tintcarry/TexelCopy.h"
+#include "UVCoverage.h"
+
+#include "Stratasheet/TextureChannel.h"
+#include "Stratasheet/TextureSet.h"
+#include "Tintcarry/Tintcarry.h"
+#include "foundation/Interactivity.h"
+#include "mesh/XGeometry.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "texture/KalvexTexture.h"
+
+#include "BenchSupport.h"
+#include "support/gl/GLTestContext.h"
+#include "support/paint/LayerMask.h"
+#include "support/paint/PaintTestMaterial.h"
+#include "support/paint/PlainDilation.h"
+
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+
+#include <benchmark/benchmark.h>
+
+#include <omp.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace kalvex;
+
+std::unique_ptr<Image> NewImage(int iSize)
+{
+    static bench::QuietLog s_cLog;
+    [[maybe_unused]] const ClassDesc *volatile pClass = ImageStore::StaticClass();
+    std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+    pImage->Create(unsigned(iSize), unsigned(iSize), 4, Image::e8integer, false, PixelDescriptor::eRGBA);
+    return pImage;
+}
+
+// 256 blocks of 64 × 64 texels of a 1024 × 1024 image into another, turned by a quarter.
+void CopyQuadTexelsBlocks(benchmark::State &cState)
+{
+    const int eFilter = int(cState.range(0));
+    auto pSource = NewImage(1024);
+    auto pTarget = NewImage(1024);
+    const float s = 64.0f / 1024.0f;
+    for (auto _ : cState)
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16; ++i)
+                CopyQuadTexels(*pSource, float(i) * s, float(j) * s, 0, s, s, *pTarget, float(15 - i) * s, float(j) * s, 1,
+                               s, s, eFilter);
+    cState.counters["MPixel/s"] = benchmark::Counter(double(cState.iterations()) * 1024.0 * 1024.0 / 1e6,
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(CopyQuadTexelsBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same blocks' rows with memcpy.
+void CopyBlocksMemcpy(benchmark::State &cState)
+{
+    std::vector<uint8_t> aSource(size_t(1024) * 1024 * 4, 1);
+    std::vector<uint8_t> aTarget(aSource.size());
+    for (auto _ : cState)
+    {
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16; ++i)
+                for (int r = 0; r < 64; ++r)
+                    std::memcpy(&aTarget[(size_t(j * 64 + r) * 1024 + size_t((15 - i) * 64)) * 4],
+                                &aSource[(size_t(j * 64 + r) * 1024 + size_t(i * 64)) * 4], 64 * 4);
+        benchmark::DoNotOptimize(aTarget.data());
+    }
+    cState.counters["MPixel/s"] = benchmark::Counter(double(cState.iterations()) * 1024.0 * 1024.0 / 1e6,
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(CopyBlocksMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The triangles of a 50 × 100-quad latitude-longitude layout (10,000 triangles) over the
+/// tile, in texel units.
+std::vector<std::array<float, 6>> SphereLayout(int iSize)
+{
+    std::vector<std::array<float, 6>> aTriangles;
+    const int nu = 100, nv = 50;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i)
+        {
+            const float u0 = float(i) / nu * float(iSize), u1 = float(i + 1) / nu * float(iSize);
+            const float v0 = float(j) / nv * float(iSize), v1 = float(j + 1) / nv * float(iSize);
+            aTriangles.push_back({u0, v0, u1, v0, u0, v1});
+            aTriangles.push_back({u1, v1, u1, v0, u0, v1});
+        }
+    return aTriangles;
+}
+
+void CoverageRasteriser(benchmark::State &cState)
+{
+    constexpr int n = 4096;
+    const auto aTriangles = SphereLayout(n);
+    int64_t iTexels = 0;
+    for (auto _ : cState)
+    {
+        iTexels = 0;
+        for (const auto &t : aTriangles)
+            RasterizeUVTriangle(&t[0], &t[2], &t[4], n, n, [&](int, int x0, int x1) { iTexels += x1 - x0; });
+        benchmark::DoNotOptimize(iTexels);
+    }
+    cState.counters["texel tests/s"] = benchmark::Counter(double(cState.iterations()) * double(iTexels),
+                                                          benchmark::Counter::kIsRate);
+    cState.counters["triangles"] = double(aTriangles.size());
+}
+BENCHMARK(CoverageRasteriser)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Coverage 0: a 4096 × 4096 mask half covered by 32 × 32 blocks (a checkerboard of faces);
+/// coverage 1: a 1024 × 1024 mask with four 16 × 16 blocks (sparse, far from most texels).
+int TileSize(int iCoverage)
+{
+    return iCoverage == 0 ? 4096 : 1024;
+}
+
+std::vector<uint8_t> Covered(int iCoverage)
+{
+    const int n = TileSize(iCoverage);
+    std::vector<uint8_t> aMask(size_t(n) * n, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            aMask[size_t(y) * n + size_t(x)] = iCoverage == 0 ? ((x / 32 + y / 32) % 2) == 0
+                                                              : (x % 512 >= 100 && x % 512 < 116 && y % 512 >= 200 &&
+                                                                 y % 512 < 216);
+    return aMask;
+}
+
+void RingBleedTile(benchmark::State &cState)
+{
+    const int iThreads = int(cState.range(0));
+    const int n = TileSize(int(cState.range(1)));
+    const std::vector<uint8_t> aMask = Covered(int(cState.range(1)));
+    std::vector<uint32_t> aColours(aMask.size(), 0);
+    const int iDefault = omp_get_max_threads();
+    omp_set_num_threads(iThreads);
+    for (auto _ : cState)
+    {
+        cState.PauseTiming();
+        RingBleed cBleed(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if (aMask[size_t(y) * n + size_t(x)])
+                {
+                    cBleed.Cover(x, y);
+                    aColours[size_t(y) * n + size_t(x)] = uint32_t(x * 7 + y);
+                }
+        cState.ResumeTiming();
+        cBleed.Run(-1, iThreads > 1, nullptr, [&](int x, int y, const uint8_t *a, int) {
+            const RingBleed::Offset o = RingBleed::s_aNeighbours[a[0]];
+            aColours[size_t(y) * n + size_t(x)] = aColours[size_t(y + o.dy) * n + size_t(x + o.dx)];
+        });
+    }
+    omp_set_num_threads(iDefault);
+}
+BENCHMARK(RingBleedTile)->Args({1, 0})->Args({8, 0})->Args({1, 1})->Args({8, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same bleed as a plain dilation: every pass walks the whole tile.
+void PlainDilationTile(benchmark::State &cState)
+{
+    const int n = TileSize(int(cState.range(0)));
+    const std::vector<uint8_t> aStart = Covered(int(cState.range(0)));
+    std::vector<uint32_t> aColours(aStart.size(), 0);
+    for (auto _ : cState)
+    {
+        std::vector<uint8_t> aMask = aStart;
+        test::PlainDilation(aColours.data(), 1, aMask, n, n);
+        benchmark::DoNotOptimize(aColours.data());
+    }
+}
+BENCHMARK(PlainDilationTile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// A level of n separate quads, each a block of b × b texels of 4096 × 4096 tiles, laid out
+/// row by row from tile (0, 0) on; iShift moves every block one block to the right and turns
+/// it by the start corner.
+std::unique_ptr<XSubdivisionLevel> BlockLayout(int n, int b, int iShift)
+{
+    const int iPerRow = 4096 / b;
+    const int iPerTile = iPerRow * iPerRow;
+    auto pLevel = std::make_unique<XSubdivisionLevel>(unsigned(n), unsigned(n) * 4, 0u, unsigned(n) * 4, true);
+    pLevel->AddFaceComponent(Topology::compTCI);
+    const float s = float(b) / 4096.0f;
+    for (int f = 0; f < n; ++f)
+    {
+        const int g = (f + iShift) % (n + 1);
+        const float u0 = float(g / iPerTile) + float(g % iPerRow) * s;
+        const float v0 = float((g % iPerTile) / iPerRow) * s;
+        const float aCorners[4][2] = {{u0, v0}, {u0 + s, v0}, {u0 + s, v0 + s}, {u0, v0 + s}};
+        for (int k = 0; k < 4; ++k)
+        {
+            const unsigned c = unsigned(f * 4 + k);
+            const auto &p = aCorners[(k - iShift % 4 + 4) % 4];
+            pLevel->SetVertexPosition(c, Vector(p[0], p[1], 0.0f));
+            pLevel->SetQuadIndex(unsigned(f), unsigned(k), c);
+            pLevel->SetQuadTCI(unsigned(f), unsigned(k), c);
+            pLevel->VertexTC(c) = TC(p[0], p[1]);
+        }
+    }
+    return pLevel;
+}
+
+// One paint layer and one mask of a per-face material with 64 × 64 texels per quad moved to a
+// new layout (every block shifted and turned), on the machine's OpenGL for the tiles.
+void RelayoutPaintLayer(benchmark::State &cState)
+{
+    detail::SetNonInteractive(true);
+    [[maybe_unused]] const ClassDesc *volatile pImage = ImageStore::StaticClass();
+    [[maybe_unused]] const ClassDesc *volatile pTexture = KalvexTexture::StaticClass();
+    if (!test::SharedView())
+    {
+        cState.SkipWithError("no OpenGL view");
+        return;
+    }
+    const int n = int(cState.range(0));
+    test::PaintTestMaterial cMaterial;
+    cMaterial.SetName(QStringLiteral("Skin (ptex)"));
+    auto *pChannel = dynamic_cast<TextureChannel *>(cMaterial.AddChannel(QStringLiteral("Color")));
+    auto *pLayer = dynamic_cast<TextureSet *>(pChannel->CreateLayer());
+    pLayer->OwnPool()->SetFileName(QStringLiteral("<4096,black,transparent,8,png>"));
+    TextureSet *pMask = test::AddLayerMask(pChannel, pLayer, QStringLiteral("Mask"));
+    pMask->OwnPool()->SetFileName(QStringLiteral("<4096,black,transparent,8,png>"));
+    XGeometry cGeometry;
+    cGeometry.SetMaterial(&cMaterial);
+    XSubdivisionLevel *pOld = BlockLayout(n, 64, 0).release();
+    cGeometry.AddLevel(pOld, false);
+    auto pNew = BlockLayout(n, 64, 1);
+    for (auto _ : cState)
+    {
+        BakeColorBetweenMeshesWithPtexUVLayout(pOld, pNew.get(), 4096, tfNearest);
+        test::ViewGL().glFinish();
+    }
+    cState.counters["quads"] = double(n);
+    cState.counters["Mtexels per pool"] = double(n) * 64 * 64 / 1e6;
+}
+BENCHMARK(RelayoutPaintLayer)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
