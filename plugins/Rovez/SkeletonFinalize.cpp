@@ -34,7 +34,8 @@ class MeshSpaceBlend
 {
 public:
     MeshSpaceBlend(const Skeleton &cSkeleton, const SkeletonReference &cReference)
-        : m_cBlend(cSkeleton), m_cToSkeleton(cReference.m_mMeshToSkeleton), m_cToMesh(cReference.m_mSkeletonToMesh)
+        : m_cBlend(cSkeleton), m_cToSkeleton(cReference.m_mMeshToSkeleton), m_cToMesh(cReference.m_mSkeletonToMesh),
+          m_bSameSpace(m_cToSkeleton.IsIdentity() && m_cToMesh.IsIdentity())
     {
     }
     /// The identity exactly where the blend is: the two matrices are each other's inverse, and
@@ -42,13 +43,14 @@ public:
     Matrix At(const MeshBoneData::VertexData &cRecord) const
     {
         const Matrix cBlend = m_cBlend.Blend(cRecord.m_aBones, cRecord.m_aWeights);
-        return cBlend.IsIdentity() ? cBlend : m_cToSkeleton * cBlend * m_cToMesh;
+        return m_bSameSpace || cBlend.IsIdentity() ? cBlend : m_cToSkeleton * cBlend * m_cToMesh;
     }
 
 private:
     detail::PaletteBlend m_cBlend;
     Matrix m_cToSkeleton;
     Matrix m_cToMesh;
+    bool m_bSameSpace; ///< the skeleton is placed like the geometry
 };
 
 bool Differs(const Vector &a, const Vector &b)
@@ -99,7 +101,7 @@ void Skeleton::FinalizeMesh(Mesh *pMesh)
         const Matrix T = cBlend.At(pData->m_aVertexData.at(v));
         const Vector p = pMesh->VertexPosition(v);
         const Vector q = T.Transform(p, 1.0f);
-        if (!pActiveLayer)
+        if (!pActiveLayer && !cAdjuster.IsEmpty())
             cAdjuster.TransformVertex(v, T);
         if (!Differs(p, q))
             continue;
