@@ -4,16 +4,20 @@
 // Joint weights on a level of 1 M vertices under a skeleton of 40 joints: subtree weights
 // beside a plain loop over the records, adding and removing one joint's weight on every
 // vertex, creating a joint from a 1 M-entry region, and the weight records through a stream
-// beside memcpy of the same bytes.
+// beside memcpy of the same bytes. Making a pose permanent on that level (Skeleton::FinalizeMesh)
+// with the linear and the dual-quaternion blend, beside a plain loop computing the same blends
+// with Eigen.
 #include "ClassDesc.h"
 #include "Rovez/Bone.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
+#include "Rovez/SkeletonReference.h"
 #include "Stream.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <Eigen/Core>
+#include <Eigen/Geometry>
 #include <Eigen/StdVector>
 
 #include <benchmark/benchmark.h>
@@ -335,8 +339,139 @@ void BM_WeightRecordsThroughStream(benchmark::State &state)
     state.counters["memcpy to new MB/s"] = double(iBytes) / fFreshCopy * 1e-6;
 }
 
+/// The same blend as the skeleton's, written with Eigen: per joint a matrix (p' = M·p + t in
+/// column form) or a unit dual quaternion; terms turned to the heaviest one's hemisphere.
+struct EigenJoint
+{
+    Eigen::Matrix3f m_cLinear;
+    Eigen::Vector3f m_cShift;
+    Eigen::Vector4f m_cReal; ///< x, y, z, w
+    Eigen::Vector4f m_cDual;
+};
+
+Eigen::Vector3f EigenBlend(const std::vector<EigenJoint> &aJoints, const MeshBoneData::VertexData &r, const Eigen::Vector3f &p,
+                           bool bLinear)
+{
+    const float fRest = 1.0f - r.m_aWeights[0] - r.m_aWeights[1] - r.m_aWeights[2] - r.m_aWeights[3];
+    if (bLinear)
+    {
+        Eigen::Matrix3f cM = fRest * Eigen::Matrix3f::Identity();
+        Eigen::Vector3f cT = Eigen::Vector3f::Zero();
+        for (int k = 0; k < 4; ++k)
+        {
+            const EigenJoint &j = aJoints[r.m_aBones[k]];
+            cM += r.m_aWeights[k] * j.m_cLinear;
+            cT += r.m_aWeights[k] * j.m_cShift;
+        }
+        return cM * p + cT;
+    }
+    int iHeaviest = 0;
+    for (int k = 1; k < 4; ++k)
+        if (r.m_aWeights[k] > r.m_aWeights[iHeaviest])
+            iHeaviest = k;
+    const Eigen::Vector4f cPivot = fRest > r.m_aWeights[iHeaviest] ? Eigen::Vector4f(0, 0, 0, 1)
+                                                                  : aJoints[r.m_aBones[iHeaviest]].m_cReal;
+    Eigen::Vector4f cReal = (cPivot.w() < 0.0f ? -fRest : fRest) * Eigen::Vector4f(0, 0, 0, 1);
+    Eigen::Vector4f cDual = Eigen::Vector4f::Zero();
+    for (int k = 0; k < 4; ++k)
+    {
+        const EigenJoint &j = aJoints[r.m_aBones[k]];
+        const float w = j.m_cReal.dot(cPivot) < 0.0f ? -r.m_aWeights[k] : r.m_aWeights[k];
+        cReal += w * j.m_cReal;
+        cDual += w * j.m_cDual;
+    }
+    const float fInverse = 1.0f / cReal.norm();
+    const Eigen::Quaternionf q(cReal * fInverse), d(cDual * fInverse);
+    return q * p + 2.0f * (d * q.conjugate()).vec();
+}
+
+void BM_FinalizeMesh(benchmark::State &state)
+{
+    const bool bLinear = state.range(0) == Bone::tmMatrix;
+    PosedLevel &l = Level();
+    l.Restore();
+    static SkeletonReference *s_pReference = [&] {
+        auto *pReference = new SkeletonReference();
+        l.m_pGeometry->AddChild(pReference);
+        pReference->m_pSkeleton.SetValue(l.m_pSkeleton, Attribute::tfSilent);
+        return pReference;
+    }();
+    benchmark::DoNotOptimize(s_pReference);
+    SubdivisionLevel *pLevel = l.m_pGeometry->LowestLevel();
+    std::vector<Vector> aRest(Points().begin(), Points().begin() + s_iVertices);
+    // Every joint turned about an axis of its own; for the linear blend the skeleton also
+    // scales, which every joint below it takes on.
+    for (int i = 0; i < s_iJoints; ++i)
+    {
+        Bone *pJoint = l.m_pSkeleton->Bone(uint8_t(i));
+        pJoint->Finalize();
+        pJoint->m_mAccumulated.SetIdentity();
+        pJoint->m_iTransformationMode = Bone::tmNone;
+    }
+    for (int i = 1; i < s_iJoints; ++i)
+        l.m_pSkeleton->Bone(uint8_t(i))->AddRotation(Vector(float(i), 0, 1), Vector(1, float(i % 3), 1), 0.05f * float(i));
+    if (bLinear)
+    {
+        Matrix cScale;
+        cScale.SetIdentity();
+        cScale(1, 1) = 1.2f;
+        l.m_pSkeleton->AddTransformation(cScale);
+    }
+    if ((l.m_pSkeleton->Type() == TransformationPalette::ttMatrix) != bLinear)
+        state.SkipWithError("the skeleton is not in the blend asked for");
+
+    std::vector<EigenJoint> aJoints(256);
+    for (int i = 0; i < 256; ++i)
+    {
+        const Matrix cM = l.m_pSkeleton->AsMatrix(i);
+        const DualQuaternion cD = l.m_pSkeleton->AsDualQuaternion(i);
+        EigenJoint &j = aJoints[size_t(i)];
+        for (int r = 0; r < 3; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+                j.m_cLinear(c, r) = cM(r, c);
+            j.m_cShift(r) = cM(3, r);
+        }
+        j.m_cReal = Eigen::Vector4f(cD.real.x, cD.real.y, cD.real.z, cD.real.w);
+        j.m_cDual = Eigen::Vector4f(cD.dual.x, cD.dual.y, cD.dual.z, cD.dual.w);
+    }
+    std::vector<Eigen::Vector3f> aEigen(s_iVertices);
+    double fOurs = 1e9, fEigen = 1e9;
+    for (auto _ : state)
+    {
+        for (unsigned v = 0; v < s_iVertices; ++v)
+            pLevel->SetVertexPosition(v, aRest[v]);
+        const auto t0 = std::chrono::steady_clock::now();
+        l.m_pSkeleton->FinalizeMesh(pLevel);
+        fOurs = std::min(fOurs, Seconds(t0));
+
+        const auto t1 = std::chrono::steady_clock::now();
+        for (unsigned v = 0; v < s_iVertices; ++v)
+            aEigen[v] = EigenBlend(aJoints, l.m_aRecords[v], Eigen::Vector3f(aRest[v].x, aRest[v].y, aRest[v].z), bLinear);
+        benchmark::DoNotOptimize(aEigen.data());
+        fEigen = std::min(fEigen, Seconds(t1));
+    }
+    // The two agree.
+    for (unsigned v = 0; v < s_iVertices; v += 4099)
+    {
+        const Vector &q = pLevel->VertexPosition(v);
+        if ((Eigen::Vector3f(q.x, q.y, q.z) - aEigen[v]).norm() > 1e-3f)
+        {
+            state.SkipWithError("the blends differ");
+            break;
+        }
+    }
+    if (bLinear)
+        for (int i = 0; i < s_iJoints; ++i)
+            l.m_pSkeleton->Bone(uint8_t(i))->m_iTransformationMode = Bone::tmNone;
+    state.counters["FinalizeMesh s"] = fOurs;
+    state.counters["Eigen s"] = fEigen;
+    state.counters["ours/Eigen"] = fOurs / fEigen;
+}
+
 } // namespace
 
+BENCHMARK(BM_FinalizeMesh)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubtreeWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndRemoveWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateChildBone)->Unit(benchmark::kMillisecond);

@@ -97,7 +97,7 @@ void MeshBoneData::SubtreeMarks::Mark(const Bone *pBone)
 
 MeshBoneData::MeshBoneData() = default;
 
-MeshBoneData::MeshBoneData(const MeshBoneData &cOther) : Node(), TreeNode(), VertexDataProvider()
+MeshBoneData::MeshBoneData(const MeshBoneData &cOther) : Node(), TreeNode(), BoneDataProvider()
 {
     *this = cOther;
 }

@@ -13,6 +13,22 @@
 
 namespace kalvex {
 
+namespace detail {
+
+/// Routes the provider's per-vertex read to `VertexComponent`: the weights class below names
+/// its per-vertex record `VertexData`, which an operation of that name in its own scope would
+/// hide. Callers read through `VertexDataProvider`.
+class BoneDataProvider : public VertexDataProvider
+{
+public:
+    const void *VertexData(unsigned iVertex, int iComponent) const final { return VertexComponent(iVertex, iComponent); }
+
+protected:
+    virtual const void *VertexComponent(unsigned iVertex, int iComponent) const = 0;
+};
+
+} // namespace detail
+
 /// The weights by which a pose moves each vertex of the level it hangs under (its child named
 /// "bonedata"), one colour per vertex for the weight display, the parent weights kept for
 /// undoing joint creation, and the two painted-weight buffers of a painting stroke.
@@ -22,7 +38,7 @@ namespace kalvex {
 /// beyond the record count (answering 0 or false): indices may come from imported files.
 /// Thread-safety: GUI thread, except `Joints` and `Weights`, which only read and may run on any
 /// thread while nothing writes the records.
-class MeshBoneData : public VertexDataProvider
+class MeshBoneData : public detail::BoneDataProvider
 {
     KALVEX_DECLARE_CLASS(MeshBoneData)
 
@@ -130,6 +146,26 @@ public:
     /// Safe from any thread.
     std::array<float, 4> Weights(unsigned iVertex, bool bNormalized) const;
 
+    /// Recomputes the vertex's colour: the joint colour scaled by the selected joint's subtree
+    /// weight (with its mirror joint's added and capped at 1 when it has one), from the
+    /// weights or, during a stroke, from the painted buffers (clamped to 0..1). Transparent
+    /// black from the weights without a joint, or for joint 0 without a mirror joint.
+    void UpdateColor(unsigned iVertex, bool bFromWeights) { UpdateColor(iVertex, bFromWeights, Bone::BoneColor()); }
+    /// The same with the joint colour given, for passes over every vertex.
+    void UpdateColor(unsigned iVertex, bool bFromWeights, const kalvex::Color &cJoint);
+
+    /// 3 components (joint indices, weights, colours) while posing is active, else none.
+    int ComponentCount() const override;
+    /// (3, 4, 4), (0, 4, 5) and (2, 1, 3); raises "Wrong parameter for MeshBoneData::Component"
+    /// for any other component.
+    ComponentDescription Component(int iComponent) const override;
+    /// Joint index (its low byte), weight (through `VertexData::SetWeight`) or colour
+    /// elements 0 to 2; other elements and a null value are ignored.
+    void SetVertexData(unsigned iVertex, int iComponent, unsigned iElement, const void *pValue) override;
+    QVector<DirtyVertex> &DirtyVertexList() override { return m_aDirtyVertices; }
+    /// Appends the vertex, with the value the caller gives, to the dirty list.
+    void UpdateVertex(unsigned iVertex, unsigned iValue) { m_aDirtyVertices.append({iVertex, iValue}); }
+
     /// Parent weights of a new joint: kept nowhere yet.
     void StoreParentWeights(uint8_t, uint8_t) {}
     void UpdateParentWeights(Bone *) {}
@@ -155,6 +191,12 @@ public:
     QVector<DirtyVertex> m_aDirtyVertices;
     QVector<ParentWeights> m_aParentWeights;
     QVector<float> m_aPaintedWeights[2];   ///< the selected joint's, its mirror joint's
+
+protected:
+    /// Component 0: the joint indices as four 16-bit values; 1: the weights (a normalised copy
+    /// while the skeleton normalises); other: the four colour bytes. The copies live in
+    /// buffers of the calling thread, valid until its next such call. Null past the records.
+    const void *VertexComponent(unsigned iVertex, int iComponent) const override;
 
 private:
     /// The marks of the joint, rebuilt when stale. Inline: asked once per vertex.

@@ -1,7 +1,9 @@
 // What the posing plug-in registers when it loads: its classes, in this order, and its record.
 #include "Bone.h"
+#include "Displayer.h"
 #include "MeshBoneData.h"
 #include "Plugin.h"
+#include "PosingOperation.h"
 #include "Skeleton.h"
 #include "SkeletonReference.h"
 
@@ -18,6 +20,10 @@ ClassDesc SkeletonReference::s_cMyClass(TransformationPalette::StaticClass(), Tr
 ClassDesc MeshBoneData::s_cMyClass(VertexDataProvider::StaticClass(), VertexDataProvider::StaticClass(),
                                    QStringLiteral("MeshBoneData"), QStringLiteral("MeshBoneData"),
                                    &MeshBoneData::CreateInstances, 0, 3);
+ClassDesc Displayer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Displayer"),
+                                QStringLiteral("Displayer"), &Displayer::CreateInstances, 0, 0);
+ClassDesc PosingOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(), QStringLiteral("PosingOperation"),
+                                      QStringLiteral("PosingOperation"), &PosingOperation::CreateInstances, 0, 0);
 
 namespace {
 

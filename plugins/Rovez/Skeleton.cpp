@@ -1,5 +1,6 @@
 #include "Skeleton.h"
 
+#include "Displayer.h"
 #include "Error.h"
 #include "FollowAttribute.h"
 #include "Geometry.h"
@@ -8,6 +9,7 @@
 #include "MeshBoneData.h"
 #include "Pose.h"
 #include "Scene.h"
+#include "SkeletonBlend.h"
 #include "SkeletonReference.h"
 #include "StreamCounts.h"
 #include "SubdivisionLevel.h"
@@ -178,14 +180,25 @@ TransformationPalette::TransformationType Skeleton::Type() const
 
 Matrix Skeleton::AsMatrix(int iIndex) const
 {
-    const kalvex::Bone *pBone = m_aBones[iIndex];
+    const kalvex::Bone *pBone = iIndex >= 0 && iIndex < m_aBones.size() ? m_aBones[iIndex] : nullptr;
     return pBone ? pBone->Transformation() : Matrix().SetIdentity();
 }
 
 DualQuaternion Skeleton::AsDualQuaternion(int iIndex) const
 {
-    const kalvex::Bone *pBone = m_aBones[iIndex];
+    const kalvex::Bone *pBone = iIndex >= 0 && iIndex < m_aBones.size() ? m_aBones[iIndex] : nullptr;
     return pBone ? pBone->m_cRigidTransformation : DualQuaternion();
+}
+
+Matrix Skeleton::BlendTransformation(const uint8_t aBones[4], const float aWeights[4]) const
+{
+    return detail::PaletteBlend(*this).Blend(aBones, aWeights);
+}
+
+Vector Skeleton::BoneEffect(const Vector &cPoint, unsigned char iIndex, float fWeight) const
+{
+    const kalvex::Bone *pBone = Bone(iIndex);
+    return pBone ? pBone->TransformToLive(cPoint) * fWeight : Vector();
 }
 
 void Skeleton::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
@@ -196,6 +209,20 @@ void Skeleton::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
         const Node *pSelf = this;
         if (eType == etValueChanged && pLink && pLink->PointerValue() == pSelf)
             s_pActiveSkeleton = this;
+        return;
+    }
+    if (&cAttribute == &m_cSelectionLink && eType == etValueChanged)
+    {
+        const auto *pBone = dynamic_cast<const kalvex::Bone *>(m_cSelectionLink.Value());
+        if (pBone && pBone->m_pSkeleton == this)
+            DoSelectBone(this, pBone->m_iIndex, false, false);
+        return;
+    }
+    if (&cAttribute == &m_eDeleteThis && eType == etDeferred)
+    {
+        // The skeleton is gone after this: nothing of it may be touched afterwards.
+        const bool bFinalized = DoFinalize(this, false);
+        DoDelete(this, nullptr, bFinalized);
         return;
     }
     Node::OnNodeEvent(cAttribute, eType);
@@ -232,12 +259,19 @@ void Skeleton::Serialize(Stream &cStream)
         detail::SerializeNodeList(cStream, m_aSkeletonGeometries);
         // The joint display's switch and the mesh joints are being created on; while there is
         // no display they are stored as off and none, and read past.
-        bool bDisplayActive = false;
+        bool bDisplayActive = s_pDisplayer && s_pDisplayer->m_bActive;
         cStream == bDisplayActive;
         if (bStoring)
-            cStream.WritePointer(nullptr);
+            cStream.WritePointer(s_pDisplayer ? s_pDisplayer->m_pLoopMesh[0].Value() : nullptr);
         else
-            cStream.ReadPointer();
+        {
+            Node *pMesh = cStream.ReadPointer();
+            if (s_pDisplayer)
+            {
+                s_pDisplayer->m_bActive = bDisplayActive;
+                s_pDisplayer->m_pLoopMesh[0].SetValue(dynamic_cast<Mesh *>(pMesh), Attribute::tfSilent);
+            }
+        }
     }
     if (iVersion >= 3)
     {
@@ -293,6 +327,8 @@ void Skeleton::CheckValidity(DiagnosticLevel eLevel) const
 void Skeleton::Initializer()
 {
     kalvex::Bone::RegisterPreferences();
+    if (!s_pDisplayer)
+        s_pDisplayer = new Displayer();
 }
 
 } // namespace kalvex

@@ -12,12 +12,15 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QVector>
 
+#include <cstdint>
+
 namespace kalvex {
 
 class Displayer;
 class Geometry;
 class Mesh;
 class Pose;
+class SubdivisionLevel;
 class Transformation;
 
 /// A skeleton is itself a joint, holding slot 0 of its own joint table, and a transformation
@@ -55,16 +58,59 @@ public:
     /// The parent node when it is a transformation, else null.
     kalvex::Transformation *TransformationNode() const;
 
+    /// True when some joint of the table has a live transformation other than the identity.
+    bool IsDirty() const;
+
     /// The table's length while posing is active, 0 otherwise.
     int TransformationCount() const override;
     /// Matrices when some joint of the table is in mode 2, else dual quaternions.
     TransformationType Type() const override;
-    /// The live transformation of the joint in the slot (identity for a free slot); the index
-    /// is not checked.
+    /// The live transformation of the joint in the slot; the identity for a free slot and
+    /// for an index outside the table (a joint deleted while weights still name it).
     Matrix AsMatrix(int iIndex) const override;
     DualQuaternion AsDualQuaternion(int iIndex) const override;
 
+    /// The blended live transformation of one vertex from its weight record (a
+    /// `MeshBoneData::VertexData`): see `detail::PaletteBlend`.
+    template <class Record>
+    Matrix VertexTransformation(const Record &cRecord) const
+    {
+        return BlendTransformation(cRecord.m_aBones, cRecord.m_aWeights);
+    }
+    Matrix BlendTransformation(const uint8_t aBones[4], const float aWeights[4]) const;
+    /// weight × the live position of p under the joint in the slot; zero for a free slot.
+    Vector BoneEffect(const Vector &cPoint, unsigned char iIndex, float fWeight) const;
+    /// Sets whether the blend scales down weights adding up to more than 1; the posed meshes'
+    /// weights and levels are marked changed and the view redrawn.
+    void SetNormalization(bool bNormalize);
+
+    /// Makes the live pose permanent on one mesh level: each vertex moves by its blended
+    /// transformation (or, with an active sculpt layer, the move lands in that layer), and
+    /// without an active layer the coarser and finer levels of the geometry follow. Nothing
+    /// for a level without skeleton reference or without weights.
+    void FinalizeMesh(Mesh *pMesh);
+    /// Makes the live pose permanent on every geometry's active level, then finalises every
+    /// joint and redraws.
+    void Finalize();
+
+    /// Shows the joint's weights (with its mirror joint's when asked and it has one) as the
+    /// vertex colours of every geometry's active level, selects it (no joint: none) and makes
+    /// this skeleton active. A joint of another skeleton is ignored.
+    void SelectBone(kalvex::Bone *pBone, bool bWithMirror);
+
+    /// Selects the joint of the slot through the posing operation; nothing for an index of 1
+    /// or more naming no joint. An index below 0 selects none.
+    static void DoSelectBone(Skeleton *pSkeleton, int iIndex, bool bGrouped, bool bWithMirror);
+    /// Makes the live pose permanent through the posing operation when some joint other than
+    /// the skeleton is posed; false, and nothing done, otherwise.
+    static bool DoFinalize(Skeleton *pSkeleton, bool bGrouped);
+    /// Deletes the skeleton through the posing operation; pNode is a node going with it
+    /// (the skeleton reference being destroyed), which is left alone.
+    static void DoDelete(Skeleton *pSkeleton, Node *pNode, bool bGrouped);
+
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    /// "deletethis" asks for a deferred event, which deletes the skeleton from the event loop.
+    void OnEvent(const EventGate &cGate) override;
     void Serialize(Stream &cStream) override;
     /// Raises the first problem found with the geometries, their references and the joints.
     void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
@@ -94,6 +140,11 @@ public:
     static Displayer *s_pDisplayer;
 
 private:
+    /// Carries a finalised level's change to the coarser levels (their weights, their layer
+    /// offsets turned, their changes applied) and to the finer ones (their detail turned with
+    /// the surface).
+    void FinalizeLowerLevels(SubdivisionLevel *pLevel);
+    void FinalizeHigherLevels(SubdivisionLevel *pLevel);
     /// The pose attributes' display names, the hidden flags and the links to the kernel.
     void SetUpAttributes();
     /// Fills "Go to Pose:" with the pose names, or the placeholder when there are none.

@@ -4,6 +4,10 @@
 #include "FollowAttribute.h"
 #include "Stream.h"
 #include "Geometry.h"
+#include "Kernel.h"
+#include "MeshBoneData.h"
+#include "OperationState.h"
+#include "PosingOperation.h"
 #include "Skeleton.h"
 #include "SubdivisionLevel.h"
 #include "Transformation.h"
@@ -59,7 +63,79 @@ SkeletonReference &SkeletonReference::operator=(const SkeletonReference &cOther)
     return *this;
 }
 
-SkeletonReference::~SkeletonReference() = default;
+SkeletonReference::~SkeletonReference()
+{
+    Skeleton *pSkeleton = m_pSkeleton.Value();
+    if (!pSkeleton || !m_pGeometry || Parent() || IsSceneDestroying())
+        return;
+    // Only the reference its geometry lost: a copy, or a geometry no longer posed, changes nothing.
+    if (!pSkeleton->m_aSkeletonGeometries.contains(m_pGeometry) ||
+        m_pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u))
+        return;
+    try
+    {
+        if (IsOperationRunning())
+        {
+            // Inside another step (a geometry's removal, or its replay): the change belongs to
+            // that step, and the skeleton stays.
+            PosingOperation::DetachMesh(*pSkeleton, m_pGeometry);
+            return;
+        }
+        PosingOperation cOperation;
+        cOperation.m_pSkeleton.SetValue(pSkeleton, Attribute::tfSilent);
+        cOperation.m_sReferenceID = StringID();
+        if (pSkeleton->m_aSkeletonGeometries.size() == 1)
+            cOperation.m_eType = PosingOperation::typeDeleteSkeleton;
+        else
+        {
+            cOperation.m_eType = PosingOperation::typeDetachMesh;
+            cOperation.m_sMeshID = m_pGeometry->StringID();
+        }
+        Kernel()->DoOperation(&cOperation, false);
+    }
+    catch (Error *pError)
+    {
+        pError->Report(QStringLiteral("Removing a posed geometry"));
+    }
+}
+
+void SkeletonReference::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
+{
+    if (&cAttribute == &m_pActiveLevel && eType == etValueChanged)
+    {
+        SubdivisionLevel *pLevel = m_pActiveLevel.Value();
+        if (!pLevel || !Parent() || pLevel->Parent() != Parent())
+            return;
+        pLevel->ChildByClass(MeshBoneData::StaticClass(), true);
+        if (Skeleton *pSkeleton = m_pSkeleton.Value(); pSkeleton && pSkeleton->m_pSelectedBone)
+            pSkeleton->SelectBone(pSkeleton->m_pSelectedBone, pSkeleton->m_bMirrorColoring);
+        return;
+    }
+    if (&cAttribute == &m_pPlacement && eType == etContentChanged)
+    {
+        Skeleton *pSkeleton = m_pSkeleton.Value();
+        Transformation *pPlacement = m_pPlacement.Value();
+        if (pSkeleton && pPlacement && m_pGeometry && !pSkeleton->m_aSkeletonGeometries.isEmpty() &&
+            pSkeleton->m_aSkeletonGeometries.first() == m_pGeometry)
+        {
+            const Matrix cCurrent = pPlacement->LocalToWorldMatrix();
+            Matrix cChange = m_mPreviousPlacement;
+            cChange.Invert();
+            cChange = cChange * cCurrent;
+            m_mPreviousPlacement = cCurrent;
+            if (Transformation *pSkeletonPlacement = pSkeleton->TransformationNode())
+                pSkeletonPlacement->SetLocalToWorldMatrix(pSkeletonPlacement->LocalToWorldMatrix() * cChange);
+            for (qsizetype i = 1; i < pSkeleton->m_aSkeletonGeometries.size(); ++i)
+            {
+                const Geometry *pOther = pSkeleton->m_aSkeletonGeometries[i];
+                if (auto *pOtherPlacement = pOther ? dynamic_cast<Transformation *>(pOther->Parent()) : nullptr)
+                    pOtherPlacement->SetLocalToWorldMatrix(pOtherPlacement->LocalToWorldMatrix() * cChange);
+            }
+        }
+        if (pSkeleton && pPlacement)
+            UpdateTransformationStatus();
+    }
+}
 
 int SkeletonReference::TransformationCount() const
 {

@@ -33,6 +33,11 @@ public:
     /// Copies every member, the identifier and the links with their values.
     SkeletonReference(const SkeletonReference &cOther);
     SkeletonReference &operator=(const SkeletonReference &cOther);
+    /// A reference destroyed after it was taken out of the scene takes its geometry out of
+    /// posing: the skeleton is deleted when it served this geometry alone, else the geometry
+    /// is detached from it (both through the posing operation). While an operation or undo
+    /// step runs, the detachment happens directly and nothing is recorded; while the scene
+    /// itself goes, nothing happens.
     ~SkeletonReference() override;
 
     /// The skeleton's count; 0 without a skeleton.
@@ -45,6 +50,10 @@ public:
 
     /// Under a geometry: follows the geometry's placement node and its active level.
     void OnLinked(const TreeNode *pPreviousParent) override;
+    /// A newly active level of the geometry gets its joint weights and the selected joint's
+    /// colours. A moved placement recomputes the matrices; when this is the skeleton's first
+    /// geometry, the skeleton and its other geometries are moved by the same change first.
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
     void Serialize(Stream &cStream) override;
     /// Raises "SkeletonReference with no skeleton", "Bad parent", "Can't find geometry in
     /// skeleton" or "Found more than one skeleton reference".
@@ -61,7 +70,7 @@ public:
     AttributePointer<Transformation> m_pPlacement; ///< the geometry's parent
     AttributePointer<SubdivisionLevel> m_pActiveLevel; ///< follows the geometry's "Active Level"
     Geometry *m_pGeometry = nullptr;              ///< set by Skeleton::ByMesh; not owned
-    int32_t m_iTransformationStatus = 0;          ///< 1 rigid, 2 not; 0 before the first update
+    int32_t m_iTransformationStatus = 1;          ///< 1 rigid, 2 not; the identity is rigid
     Matrix m_mSkeletonToMesh;
     Matrix m_mMeshToSkeleton;
     Matrix m_mPreviousPlacement;                  ///< the placement's local-to-world as last seen

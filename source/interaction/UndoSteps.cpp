@@ -4,12 +4,26 @@
 
 #include "Kernel.h"
 #include "Operation.h"
+#include "OperationState.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 
 namespace kalvex::detail {
 namespace {
+
+/// Operations executing and steps replaying, outermost first.
+int s_iOperationDepth = 0;
+
+/// Raises the depth for its lifetime.
+class OperationDepthMark
+{
+public:
+    OperationDepthMark() { ++s_iOperationDepth; }
+    ~OperationDepthMark() { --s_iOperationDepth; }
+    OperationDepthMark(const OperationDepthMark &) = delete;
+    OperationDepthMark &operator=(const OperationDepthMark &) = delete;
+};
 
 std::function<void(bool)> &SceneModifiedHook()
 {
@@ -30,7 +44,14 @@ bool StoreAny(UndoBuffers &cBuffers, T *pOperation, OperationBuffer &cTarget, bo
         if (OperationBuffer *pOther = cBuffers.Other(&cTarget))
             pOther->Clear();
     bool bStored = false;
-    if (pOperation && (!bExecute || pOperation->ExecuteAndInvert()))
+    bool bChanged = !bExecute;
+    if (pOperation && bExecute)
+    {
+        // What the operation's change sets off belongs to this step and records nothing itself.
+        const OperationDepthMark cRunning;
+        bChanged = pOperation->ExecuteAndInvert();
+    }
+    if (pOperation && bChanged)
     {
         try
         {
@@ -74,6 +95,7 @@ void ReplayOperations(UndoBuffers &cBuffers, OperationBuffer &cSource)
         MarkSceneModified(true);
     bool bFirst = true;
     bool bReplayed = false;
+    const OperationDepthMark cReplaying;
     for (;;)
     {
         bool bJoined = false;
@@ -109,3 +131,8 @@ void SetKeepSceneModified(bool bKeep)
 }
 
 } // namespace kalvex::detail
+
+bool kalvex::IsOperationRunning()
+{
+    return kalvex::detail::s_iOperationDepth > 0;
+}

@@ -5,6 +5,7 @@
 #include "Light.h"
 #include "Material.h"
 #include "NURBSCurve.h"
+#include "OperationState.h"
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/DialogServices.h"
@@ -20,6 +21,18 @@ namespace kalvex {
 
 constinit int32_t XScene::s_iNextSceneNumber = 0;
 
+namespace {
+
+/// Scenes being destroyed at the moment.
+constinit int s_iScenesGoing = 0;
+
+} // namespace
+
+bool IsSceneDestroying()
+{
+    return s_iScenesGoing > 0;
+}
+
 XScene::XScene() : m_iSceneNumber(s_iNextSceneNumber++)
 {
     m_pActiveCamera.SetName(tr("Active Camera"));
@@ -31,6 +44,9 @@ XScene::XScene() : m_iSceneNumber(s_iNextSceneNumber++)
 
 XScene::~XScene()
 {
+    // Nodes that would record undoable changes when they go (a skeleton reference) record
+    // nothing while the scene itself goes, its children included.
+    ++s_iScenesGoing;
     if (detail::s_cSceneViewHooks.m_pViewCamera && detail::s_cSceneViewHooks.m_pSetViewCamera)
     {
         const kalvex::Camera *pViewCamera = detail::s_cSceneViewHooks.m_pViewCamera();
@@ -47,6 +63,15 @@ XScene::~XScene()
     // Nothing may reach this scene through the kernel or the scene services any more.
     if (detail::IsSameNode(Kernel()->Scene(), this))
         detail::MakeSceneCurrent(nullptr);
+    // The children go here rather than in the tree node's destructor, so that the flag covers
+    // them; one that does not name this scene as its parent is left to that destructor.
+    while (TreeNode *pChild = FirstChild())
+    {
+        if (pChild->Parent() != this)
+            break;
+        delete pChild;
+    }
+    --s_iScenesGoing;
 }
 
 kalvex::Camera *XScene::ActiveCamera() const

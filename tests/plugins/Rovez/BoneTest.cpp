@@ -27,15 +27,6 @@ DualQuaternion DualOf(const Eigen::Quaternionf &q, const Eigen::Vector3f &t)
     return DualQuaternion(Quaternion(q.w(), q.x(), q.y(), q.z()), Quaternion(d.w(), d.x(), d.y(), d.z()));
 }
 
-Matrix Scaling(float fX, float fY, float fZ)
-{
-    Matrix m = Identity();
-    m(0, 0) = fX;
-    m(1, 1) = fY;
-    m(2, 2) = fZ;
-    return m;
-}
-
 void ExpectMatrixNear(const Matrix &cActual, const Matrix &cExpected, float fTolerance)
 {
     for (int i = 0; i < 16; ++i)

@@ -1,5 +1,7 @@
 #include "Rovez/Bone.h"
+#include "Rovez/Displayer.h"
 #include "Rovez/MeshBoneData.h"
+#include "Rovez/PosingOperation.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
 
@@ -38,6 +40,8 @@ TEST(RovezPlugin, LoadingRegistersTheRecordAndTheClassesInOrder)
         {"Skeleton", "Skeleton", Skeleton::StaticClass(), TransformationPalette::StaticClass(), 5},
         {"SkeletonReference", "skeletonreference", SkeletonReference::StaticClass(), TransformationPalette::StaticClass(), 3},
         {"MeshBoneData", "MeshBoneData", MeshBoneData::StaticClass(), VertexDataProvider::StaticClass(), 3},
+        {"Displayer", "Displayer", Displayer::StaticClass(), Node::StaticClass(), 0},
+        {"PosingOperation", "PosingOperation", PosingOperation::StaticClass(), Operation::StaticClass(), 0},
     };
     for (const Row &r : aRows)
     {
@@ -51,6 +55,8 @@ TEST(RovezPlugin, LoadingRegistersTheRecordAndTheClassesInOrder)
         EXPECT_EQ(pMade->RuntimeClass(), r.m_pClass);
     }
     // Registered in that order: the registry runs from the newest.
+    EXPECT_EQ(PosingOperation::StaticClass()->Next(), Displayer::StaticClass());
+    EXPECT_EQ(Displayer::StaticClass()->Next(), MeshBoneData::StaticClass());
     EXPECT_EQ(MeshBoneData::StaticClass()->Next(), SkeletonReference::StaticClass());
     EXPECT_EQ(SkeletonReference::StaticClass()->Next(), Skeleton::StaticClass());
     EXPECT_EQ(Skeleton::StaticClass()->Next(), Bone::StaticClass());
@@ -87,6 +93,11 @@ TEST(RovezPlugin, JointWeightColourPreference)
     EXPECT_FLOAT_EQ(cDefault.b, 0.0f);
     EXPECT_FLOAT_EQ(cDefault.a, 1.0f);
     EXPECT_FLOAT_EQ(Bone::BoneColor().g, 0.8f);
+    // The one joint display, made once.
+    const Displayer *pDisplay = Skeleton::s_pDisplayer;
+    ASSERT_NE(pDisplay, nullptr);
+    EXPECT_FALSE(pDisplay->IsActive());
     Skeleton::Initializer(); // registers once
     EXPECT_EQ(pPreferences->AttributeByID(QStringLiteral("Joint Weight")), pColor);
+    EXPECT_EQ(Skeleton::s_pDisplayer, pDisplay);
 }

@@ -2,8 +2,10 @@
 // A current scene for the posing tests, to which they add placed geometries, and a posed strip
 // with weights for the weight tests.
 
+#include "MeshRenderer.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
+#include "Rovez/SkeletonReference.h"
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "scene/XScene.h"
@@ -13,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace kalvex::test {
 
@@ -51,6 +56,11 @@ struct SceneFixture
     ServiceFixture m_cServices;
     XScene *m_pScene = new XScene();
 };
+
+inline SkeletonReference *ReferenceOf(const Geometry *pGeometry)
+{
+    return dynamic_cast<SkeletonReference *>(pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u));
+}
 
 /// A weight record from (joint, weight) pairs, the remaining slots empty.
 inline MeshBoneData::VertexData Record(std::initializer_list<std::pair<int, float>> aSlots)
@@ -109,6 +119,88 @@ struct PosedStrip
     MeshBoneData *m_pData = nullptr;
     Skeleton *m_pSkeleton = nullptr;
     Bone *m_pFirst = nullptr, *m_pSecond = nullptr, *m_pThird = nullptr;
+};
+
+/// An open cylinder along y: iRings + 1 rings of iSegments vertices (radius 1) at y = 0 to
+/// iRings, ring r's vertices at indices r·iSegments on.
+inline PlainMesh Cylinder(unsigned iSegments, unsigned iRings)
+{
+    PlainMesh m;
+    for (unsigned r = 0; r <= iRings; ++r)
+        for (unsigned i = 0; i < iSegments; ++i)
+        {
+            const float a = 6.2831853f * float(i) / float(iSegments);
+            m.m_aPositions.emplace_back(std::cos(a), float(r), std::sin(a));
+        }
+    for (unsigned r = 0; r < iRings; ++r)
+        for (unsigned i = 0; i < iSegments; ++i)
+        {
+            const unsigned j = (i + 1) % iSegments;
+            m.m_aFaces.push_back({r * iSegments + i, (r + 1) * iSegments + i, (r + 1) * iSegments + j, r * iSegments + j});
+        }
+    return m;
+}
+
+/// Records the vertices a renderer is told about.
+class RecordingRenderer : public MeshRenderer
+{
+public:
+    void OnVertexPositionChange(unsigned iVertex, unsigned iSecond) override
+    {
+        m_aMoved.push_back(iVertex);
+        EXPECT_EQ(iSecond, 0u);
+    }
+    std::vector<unsigned> m_aMoved;
+};
+
+/// A cylinder of 8 × 4 quads whose level has weights: joint 1 below the skeleton holds the
+/// rings under y = 2, joint 2 below joint 1 those above, the middle ring half each. Joint 2's
+/// pivot is the cylinder's middle.
+struct PosedCylinder
+{
+    static constexpr unsigned s_iSegments = 8;
+    static constexpr unsigned s_iRings = 4;
+
+    PosedCylinder()
+    {
+        m_pGeometry = m_cScene.AddGeometry(Vector(), Vector(), Vector(1, 1, 1), Cylinder(s_iSegments, s_iRings));
+        m_pLevel = m_pGeometry->LowestLevel();
+        m_pData = dynamic_cast<MeshBoneData *>(m_pLevel->ChildByClass(MeshBoneData::StaticClass(), true));
+        m_pSkeleton = m_pData ? m_pData->m_pSkeleton : nullptr;
+        if (!m_pSkeleton)
+        {
+            ADD_FAILURE() << "no weights or no skeleton";
+            return;
+        }
+        m_pLower = new Bone(m_pSkeleton, -1);
+        m_pSkeleton->AddChild(m_pLower);
+        m_pUpper = new Bone(m_pSkeleton, -1);
+        m_pUpper->m_vPivot = Vector(0, 2, 0);
+        m_pLower->AddChild(m_pUpper);
+        Weigh(*m_pData);
+    }
+
+    /// The cylinder's weights on a level whose first vertices are the cylinder's (finer levels
+    /// keep them); the vertices a finer level adds follow their height.
+    void Weigh(MeshBoneData &cData) const
+    {
+        const auto *pMesh = dynamic_cast<const Mesh *>(cData.Parent());
+        for (unsigned v = 0; v < cData.VertexCount(); ++v)
+        {
+            const float y = pMesh->VertexPosition(v).y;
+            const float fUpper = std::clamp(y - 1.5f, 0.0f, 1.0f);
+            cData.m_aVertexData[v] = fUpper <= 0.0f   ? Record({{1, 1.0f}})
+                                     : fUpper >= 1.0f ? Record({{2, 1.0f}})
+                                                      : Record({{1, 1.0f - fUpper}, {2, fUpper}});
+        }
+    }
+
+    SceneFixture m_cScene;
+    XGeometry *m_pGeometry = nullptr;
+    SubdivisionLevel *m_pLevel = nullptr;
+    MeshBoneData *m_pData = nullptr;
+    Skeleton *m_pSkeleton = nullptr;
+    Bone *m_pLower = nullptr, *m_pUpper = nullptr;
 };
 
 } // namespace kalvex::test

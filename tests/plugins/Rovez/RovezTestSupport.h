@@ -124,6 +124,16 @@ inline Matrix Identity()
     return Matrix().SetIdentity();
 }
 
+/// Scales along the three axes.
+inline Matrix Scaling(float fX, float fY, float fZ)
+{
+    Matrix m = Identity();
+    m(0, 0) = fX;
+    m(1, 1) = fY;
+    m(2, 2) = fZ;
+    return m;
+}
+
 inline Eigen::Vector3f ToEigen(const Vector &v)
 {
     return {v.x, v.y, v.z};

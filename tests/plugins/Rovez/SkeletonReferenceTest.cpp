@@ -178,6 +178,6 @@ TEST(SkeletonReferenceStream, WritesVersion3AndReadsVersion2)
     EXPECT_TRUE(cOldOutcome.m_bRestIntact);
     EXPECT_EQ(cOlder.LastModifiedLevelIndex(), 6);
     EXPECT_EQ(cOlder.StringID(), QStringLiteral("SkeletonReference_old"));
-    EXPECT_EQ(cOlder.m_iTransformationStatus, 0);
+    EXPECT_EQ(cOlder.m_iTransformationStatus, 1) << "rigid, as a new reference starts";
     EXPECT_TRUE(cOlder.m_mSkeletonToMesh.IsIdentity());
 }

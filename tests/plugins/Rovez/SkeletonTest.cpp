@@ -2,6 +2,7 @@
 #include "RovezTestSupport.h"
 
 #include "Kernel.h"
+#include "Rovez/Displayer.h"
 #include "Rovez/Pose.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
@@ -12,15 +13,6 @@
 
 using namespace kalvex;
 using namespace kalvex::test;
-
-namespace {
-
-SkeletonReference *ReferenceOf(const Geometry *pGeometry)
-{
-    return dynamic_cast<SkeletonReference *>(pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u));
-}
-
-} // namespace
 
 TEST(Skeleton, TheKernelsSkeletonLinkChoosesTheActiveSkeleton)
 {
@@ -270,10 +262,18 @@ TEST(SkeletonStream, ReadsOlderVersions)
     }
 }
 
-// Through the file stream: the skeleton, a chain of joints below it, a saved pose and the
-// chosen item come back as they were.
+// Through the file stream: the skeleton, a chain of joints below it, a saved pose, the chosen
+// item and the joint display's switch come back as they were.
 TEST(SkeletonStream, RoundTripsThroughAFile)
 {
+    struct DisplayInPlace
+    {
+        DisplayInPlace() : m_pPrevious(Skeleton::s_pDisplayer) { Skeleton::s_pDisplayer = &m_cDisplay; }
+        ~DisplayInPlace() { Skeleton::s_pDisplayer = m_pPrevious; }
+        Displayer m_cDisplay;
+        Displayer *m_pPrevious;
+    } cDisplay;
+    cDisplay.m_cDisplay.m_bActive = true;
     QTemporaryDir cFolder;
     const QString sFile = cFolder.filePath(QStringLiteral("skeleton.kvx"));
     {
@@ -297,10 +297,12 @@ TEST(SkeletonStream, RoundTripsThroughAFile)
         cStream.WritePointer(&cSkeleton);
         ASSERT_TRUE(cStream.Close());
     }
+    cDisplay.m_cDisplay.m_bActive = false;
     XStream cStream;
     cStream.Open(sFile, false);
     std::unique_ptr<Skeleton> pRead(dynamic_cast<Skeleton *>(cStream.ReadPointer()));
     ASSERT_NE(pRead, nullptr);
+    EXPECT_TRUE(cDisplay.m_cDisplay.m_bActive);
     ASSERT_EQ(pRead->BoneCount(), 3);
     EXPECT_EQ(pRead->Bone(0), pRead.get());
     Bone *pUpper = pRead->Bone(1), *pLower = pRead->Bone(2);
