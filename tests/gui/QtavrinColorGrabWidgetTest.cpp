@@ -61,7 +61,6 @@ struct GrabScene
 {
     GrabScene()
     {
-        test::GuiApplication();
         detail::SetMainWindow(&m_cMainWindow);
         m_cInterface.m_pOperation = &m_cOperation;
         m_cOperation.m_sColour.SetValue(QStringLiteral("0 1 0 1"), 0);
@@ -82,6 +81,7 @@ struct GrabScene
     }
     QorvtColorPicker &Picker() { return *m_cInterface.ColorPicker(); }
 
+    bool m_bApplication = (test::GuiApplication(), true);
     QWidget m_cMainWindow;
     BrushInterface m_cInterface;
     ColouredOperation m_cOperation;
