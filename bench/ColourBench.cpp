@@ -123,8 +123,10 @@ QApplication &BenchApplication()
     static char *s_aArgv[] = {s_aName, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication s_cApplication(s_iArgc, s_aArgv);
-    return s_cApplication;
+    // Never destroyed: the pointing device that synthetic mouse events create would be torn
+    // down after the GUI's own data at exit.
+    static QApplication *s_pApplication = new QApplication(s_iArgc, s_aArgv);
+    return *s_pApplication;
 }
 
 enum RingCase
@@ -321,7 +323,7 @@ public:
     kalvex::Material *m_pMaterial = nullptr;
 };
 
-class TriangleLevel : public kalvex::XSubdivisionLevel
+class TriangleLevel : public XSubdivisionLevel
 {
 public:
     explicit TriangleLevel(kalvex::Geometry *pGeometry) : XSubdivisionLevel(1, 3, 0, 3, false), m_pGeometry(pGeometry)
@@ -398,17 +400,28 @@ void BM_GrabMove(benchmark::State &cState)
 }
 BENCHMARK(BM_GrabMove)->ArgName("case")->Arg(FirstMove)->Arg(LaterMove)->Unit(benchmark::kMicrosecond);
 
-/// The floor of a first move: the tile's bytes copied once with memcpy.
+/// The floor of a first move: the tile's bytes copied once with memcpy, into memory touched
+/// before (fresh 0) or into a new allocation, whose pages the copy first brings in (fresh 1),
+/// as a first move's copy does.
 void BM_TileMemcpy(benchmark::State &cState)
 {
+    const bool bFresh = cState.range(0) != 0;
     const std::vector<unsigned char> aSource(std::size_t(s_iTile) * s_iTile * 4, 0x80);
-    std::vector<unsigned char> aTarget(aSource.size());
+    std::unique_ptr<unsigned char[]> pTarget(new unsigned char[aSource.size()]);
+    std::memset(pTarget.get(), 0, aSource.size());
     for (auto _ : cState)
     {
-        std::memcpy(aTarget.data(), aSource.data(), aSource.size());
-        benchmark::DoNotOptimize(aTarget.data());
+        if (bFresh)
+        {
+            cState.PauseTiming();
+            pTarget.reset();
+            pTarget.reset(new unsigned char[aSource.size()]);
+            cState.ResumeTiming();
+        }
+        std::memcpy(pTarget.get(), aSource.data(), aSource.size());
+        benchmark::DoNotOptimize(pTarget.get());
     }
 }
-BENCHMARK(BM_TileMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TileMemcpy)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
