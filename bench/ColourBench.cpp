@@ -3,18 +3,42 @@
 // set-and-get round trips against QColor::fromHsvF with getHsvF. The counter "vs_qcolor" is our
 // time divided by QColor's (below 1: faster). Then the colour ring's repaint into an image after
 // a resize, after a hue change and with nothing to rebuild, beside drawing one cached pixmap of
-// the same size (the floor), and a spectrum frame made and painted once.
+// the same size (the floor), and a spectrum frame made and painted once. Then the blend widget's
+// picture rebuilt at 400 × 300 after a corner change, the picture page painting a 4096 × 4096
+// picture scaled into 400 × 300 (first and later paints, and with the magnifier), and one move
+// of the screen colour grab over a mesh whose paint tile is 4096 × 4096: the first move copies
+// the tile (beside a plain memcpy of its bytes), later moves read the kept copy.
+#include "Camera.h"
+#include "Geometry.h"
+#include "Image.h"
+#include "Kernel.h"
+#include "Material.h"
+#include "SurfacePoint.h"
+#include "Texture.h"
+#include "TexturePool.h"
+#include "gui/brushes/colour/ColourPick.h"
 #include "gui/brushes/colour/QorvtColor.h"
+#include "gui/brushes/colour/QorvtColorBlendWidget.h"
 #include "gui/brushes/colour/QorvtColorRingWidget.h"
 #include "gui/brushes/colour/QorvtColorSpectrumFrame.h"
+#include "gui/brushes/colour/QorvtImageWidget.h"
+#include "subdivision/XSubdivisionLevel.h"
+
+#include "ImageStore/ImageStore.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QMimeData>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,8 +123,10 @@ QApplication &BenchApplication()
     static char *s_aArgv[] = {s_aName, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication s_cApplication(s_iArgc, s_aArgv);
-    return s_cApplication;
+    // Never destroyed: the pointing device that synthetic mouse events create would be torn
+    // down after the GUI's own data at exit.
+    static QApplication *s_pApplication = new QApplication(s_iArgc, s_aArgv);
+    return *s_pApplication;
 }
 
 enum RingCase
@@ -173,5 +199,229 @@ void BM_SpectrumFrameFirstPaint(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_SpectrumFrameFirstPaint)->Unit(benchmark::kMillisecond);
+
+/// The blend picture rebuilt after a corner change: a right click alternately puts red and
+/// green into the top-left corner of a 400 × 300 blend widget.
+void BM_BlendRebuildAfterCornerChange(benchmark::State &cState)
+{
+    BenchApplication();
+    QorvtColorBlendWidget cBlend;
+    cBlend.resize(400, 300);
+    QImage cCanvas(400, 300, QImage::Format_ARGB32_Premultiplied);
+    cBlend.render(&cCanvas);
+    const QPointF cCorner = QRectF(cBlend.cornerRect(1)).center();
+    const QorvtColor aColours[] = {QorvtColor(1.f, 0.f, 0.f, 1.f), QorvtColor(0.f, 1.f, 0.f, 1.f)};
+    int i = 0;
+    for (auto _ : cState)
+    {
+        cBlend.newColor(aColours[++i & 1]);
+        QMouseEvent cRelease(QEvent::MouseButtonRelease, cCorner, cCorner, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&cBlend, &cRelease);
+        benchmark::DoNotOptimize(cBlend.corner(1));
+    }
+}
+BENCHMARK(BM_BlendRebuildAfterCornerChange)->Unit(benchmark::kMicrosecond);
+
+QImage LargePicture()
+{
+    QImage cPicture(4096, 4096, QImage::Format_ARGB32);
+    for (int y = 0; y < cPicture.height(); ++y)
+    {
+        auto *pLine = reinterpret_cast<QRgb *>(cPicture.scanLine(y));
+        for (int x = 0; x < cPicture.width(); ++x)
+            pLine[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    return cPicture;
+}
+
+enum PictureCase
+{
+    FirstPaint,
+    LaterPaint,
+    MagnifierPaint
+};
+
+/// The picture page's picture (4096 × 4096) painted into 400 × 300: given and painted once,
+/// painted again, and painted while a fine pick shows the magnifier.
+void BM_PicturePaint(benchmark::State &cState)
+{
+    BenchApplication();
+    const auto eCase = PictureCase(cState.range(0));
+    static const QImage s_cPicture = LargePicture();
+    QMimeData cData;
+    cData.setImageData(s_cPicture);
+    QImage cCanvas(400, 300, QImage::Format_ARGB32_Premultiplied);
+    QorvtImageWidget cWidget;
+    cWidget.resize(400, 300);
+    cWidget.setImageFromMime(&cData);
+    cWidget.render(&cCanvas);
+    if (eCase == MagnifierPaint)
+    {
+        const QPointF cAt(200, 150);
+        QMouseEvent cPress(QEvent::MouseButtonPress, cAt, cAt, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&cWidget, &cPress);
+    }
+    for (auto _ : cState)
+    {
+        if (eCase == FirstPaint)
+        {
+            cState.PauseTiming();
+            QorvtImageWidget cFresh;
+            cFresh.resize(400, 300);
+            cState.ResumeTiming();
+            cFresh.setImageFromMime(&cData);
+            cFresh.render(&cCanvas);
+        }
+        else
+            cWidget.render(&cCanvas);
+        benchmark::DoNotOptimize(cCanvas.constBits());
+    }
+}
+BENCHMARK(BM_PicturePaint)
+    ->ArgName("case")
+    ->Arg(FirstPaint)
+    ->Arg(LaterPaint)
+    ->Arg(MagnifierPaint)
+    ->Unit(benchmark::kMillisecond);
+
+constexpr unsigned s_iTile = 4096;
+
+/// A paint tile of 4096 × 4096 RGBA bytes that copies itself row by row into the image given.
+class LargeTile : public kalvex::Texture
+{
+public:
+    LargeTile() : m_aBytes(std::size_t(s_iTile) * s_iTile * 4, 0x80) {}
+    void CopyTo(kalvex::Image *pTarget, bool, const kalvex::ImgTile *, kalvex::PixelDescriptor::MemoryChannelOrder) override
+    {
+        pTarget->Create(s_iTile, s_iTile, 4, kalvex::Image::e8integer, false, kalvex::PixelDescriptor::eRGBA);
+        for (unsigned y = 0; y < s_iTile; ++y)
+            std::memcpy(pTarget->Data(int(y), true), m_aBytes.data() + std::size_t(y) * s_iTile * 4, s_iTile * 4);
+    }
+    std::vector<unsigned char> m_aBytes;
+};
+
+class DiffusePool : public kalvex::TexturePool
+{
+public:
+    QString Name() override { return QStringLiteral("Diffuse"); }
+    kalvex::Texture *Tile(const kalvex::AxisAlignedBoundingBox &, bool) override { return &m_cTile; }
+    LargeTile m_cTile;
+};
+
+class OnePoolMaterial : public kalvex::Material
+{
+public:
+    unsigned TextureCount() const override { return 1; }
+    kalvex::TexturePool *Texture(unsigned) const override { return m_pPool; }
+    kalvex::TexturePool *m_pPool = nullptr;
+};
+
+class MaterialGeometry : public kalvex::Geometry
+{
+public:
+    kalvex::Material *Material() const override { return m_pMaterial; }
+    kalvex::Material *m_pMaterial = nullptr;
+};
+
+class TriangleLevel : public XSubdivisionLevel
+{
+public:
+    explicit TriangleLevel(kalvex::Geometry *pGeometry) : XSubdivisionLevel(1, 3, 0, 3, false), m_pGeometry(pGeometry)
+    {
+        const kalvex::Vector aCorners[3] = {kalvex::Vector(0, 0, 0), kalvex::Vector(1, 0, 0), kalvex::Vector(0, 1, 0)};
+        SetTCCount(3);
+        XMesh::AddFaceComponent(compTCI);
+        for (unsigned k = 0; k < 3; ++k)
+        {
+            SetVertexPosition(k, aCorners[k]);
+            SetTriangleIndex(0, k, k);
+            SetTriangleTCI(0, k, k);
+            VertexTC(k) = kalvex::TC(aCorners[k].x, aCorners[k].y);
+        }
+    }
+    kalvex::Geometry *Geometry() const override { return m_pGeometry; }
+    kalvex::Geometry *m_pGeometry;
+};
+
+/// Always hits the triangle at one point.
+class HitCamera : public kalvex::Camera
+{
+public:
+    bool Pick(float, float, kalvex::SurfacePoint &outPoint) override
+    {
+        outPoint.m_pMesh = m_pMesh;
+        outPoint.m_iFace = 0;
+        outPoint.m_cLocalPosition = kalvex::Vector(0.25f, 0.25f, 0.f);
+        return true;
+    }
+    kalvex::Mesh *m_pMesh = nullptr;
+};
+
+enum MoveCase
+{
+    FirstMove,
+    LaterMove
+};
+
+/// One move of the screen colour grab over the mesh: the first of a grab copies the tile, the
+/// later ones read the copy kept for the rest of the grab.
+void BM_GrabMove(benchmark::State &cState)
+{
+    BenchApplication();
+    [[maybe_unused]] const kalvex::ClassDesc *volatile pImageClass = kalvex::ImageStore::StaticClass();
+    const auto eCase = MoveCase(cState.range(0));
+    DiffusePool cPool;
+    OnePoolMaterial cMaterial;
+    cMaterial.m_pPool = &cPool;
+    MaterialGeometry cGeometry;
+    cGeometry.m_pMaterial = &cMaterial;
+    TriangleLevel cLevel(&cGeometry);
+    HitCamera cCamera;
+    cCamera.m_pMesh = &cLevel;
+    kalvex::colour::PickScene cScene;
+    cScene.m_cInView = QPoint(100, 100);
+    cScene.m_cViewSize = QSize(400, 300);
+    cScene.m_pCamera = &cCamera;
+    cScene.m_sChannel = QStringLiteral("Diffuse");
+    auto pCopies = std::make_unique<kalvex::colour::PickTextureCopies>();
+    QorvtColor cColour;
+    kalvex::colour::PickColour(cScene, *pCopies, cColour);
+    for (auto _ : cState)
+    {
+        if (eCase == FirstMove)
+        {
+            cState.PauseTiming();
+            pCopies = std::make_unique<kalvex::colour::PickTextureCopies>();
+            cState.ResumeTiming();
+        }
+        kalvex::colour::PickColour(cScene, *pCopies, cColour);
+        benchmark::DoNotOptimize(cColour);
+    }
+}
+BENCHMARK(BM_GrabMove)->ArgName("case")->Arg(FirstMove)->Arg(LaterMove)->Unit(benchmark::kMicrosecond);
+
+/// The floor of a first move: the tile's bytes copied once with memcpy, into memory touched
+/// before (fresh 0) or into a new allocation, whose pages the copy first brings in (fresh 1),
+/// as a first move's copy does.
+void BM_TileMemcpy(benchmark::State &cState)
+{
+    const bool bFresh = cState.range(0) != 0;
+    const std::vector<unsigned char> aSource(std::size_t(s_iTile) * s_iTile * 4, 0x80);
+    std::unique_ptr<unsigned char[]> pTarget(new unsigned char[aSource.size()]);
+    std::memset(pTarget.get(), 0, aSource.size());
+    for (auto _ : cState)
+    {
+        if (bFresh)
+        {
+            cState.PauseTiming();
+            pTarget.reset();
+            pTarget.reset(new unsigned char[aSource.size()]);
+            cState.ResumeTiming();
+        }
+        std::memcpy(pTarget.get(), aSource.data(), aSource.size());
+        benchmark::DoNotOptimize(pTarget.get());
+    }
+}
+BENCHMARK(BM_TileMemcpy)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "interaction/ColorPicker.h"
 
 #include "BrushOperation.h"
-#include "Color.h"
 #include "Kernel.h"
 #include "Scene.h"
-#include "gui/widgets/QtavrinColorGrabWidget.h"
+#include "gui/brushes/colour/QtavrinColorGrabWidget.h"
 #include "interaction/GUIInterface.h"
 #include "objectmodel/DialogServices.h"
 #include "render/ActiveCamera.h"
@@ -25,8 +24,8 @@ void ColorPicker::Press(float, float)
     kalvex::BrushOperation *pOperation = pInterface ? pInterface->ActiveBrushOperation() : nullptr;
     if (pOperation && Interface::AttributeByNameAsString(pOperation, s_sColourAttribute).isEmpty())
         return;
-    kalvex::Color cColour;
-    if (!QtavrinColorGrabWidget::Grab(cColour))
+    QorvtColor cColour;
+    if (!QtavrinColorGrabWidget::grabColor(cColour))
         return;
     if (pOperation)
         Interface::SetAttributeByName(pOperation, s_sColourAttribute,

@@ -394,6 +394,9 @@ public:
     kalvex::OperationBuffer *RedoBuffer() override;
     QTextStream *ScriptStream() const { return m_pScriptStream; }
     QorvtColorPicker *ColorPicker() const { return m_pColorPicker; }
+    /// While set, the colour picking tools pass every picked colour to the colour picker and
+    /// tell it when a grab ends. Nothing in the program sets it.
+    bool ColorPickerFlag = false;
     FloodAction *Flood() const { return m_pFloodAction; }
     const QVector<RadialcmdAction *> &RadialActions() const { return m_aRadialActions; }
     HotboxAction *Hotbox() const { return m_pHotboxAction; }

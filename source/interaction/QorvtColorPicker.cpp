@@ -6,3 +6,8 @@ QorvtColorPicker::QorvtColorPicker(QWidget *pParent) : QWidget(pParent)
 }
 
 QorvtColorPicker::~QorvtColorPicker() = default;
+
+void QorvtColorPicker::SetColor(const QorvtColor &cColor)
+{
+    m_cColor = cColor;
+}

@@ -1,18 +1,34 @@
 #pragma once
 // The colour chooser the colour functions show. The controller makes one hidden, without a
 // parent, and owns it; this least chooser is an empty widget that the brush colour panel
-// replaces.
+// replaces. It keeps the colour last given to it and tells when an eye-dropper grab ended.
 // Thread-safety: GUI thread only.
 
 #include "Node.h"
+#include "gui/brushes/colour/QorvtColor.h"
 
 #include <QtWidgets/QWidget>
 
 class QorvtColorPicker : public QWidget, public virtual kalvex::Node
 {
+    Q_OBJECT
     KALVEX_DECLARE_CLASS(QorvtColorPicker)
 
 public:
     explicit QorvtColorPicker(QWidget *pParent = nullptr);
     ~QorvtColorPicker() override;
+
+    /// The colour last given to `SetColor` (opaque black at first).
+    const QorvtColor &Color() const { return m_cColor; }
+
+public slots:
+    /// Takes the colour; emits nothing.
+    void SetColor(const QorvtColor &cColor);
+
+signals:
+    /// An eye-dropper grab has ended.
+    void eyeDropperBtnReleased();
+
+private:
+    QorvtColor m_cColor{0.f, 0.f, 0.f, 1.f};
 };

@@ -1,8 +1,9 @@
 // The four-corner blend: its layout at different widths, the blended picture, picking by press
 // and drag, corners changed by right and middle clicks and by drops, and corner drags.
+#include "app/Interactivity.h"
 #include "gui/brushes/colour/QorvtColor.h"
 #include "gui/brushes/colour/QorvtColorBlendWidget.h"
-#include "gui/widgets/QtavrinColorGrabWidget.h"
+#include "gui/brushes/colour/QtavrinColorGrabWidget.h"
 
 #include "ButtonMove.h"
 #include "ColourDragProbe.h"
@@ -166,6 +167,9 @@ TEST(QorvtColorBlendWidget, MiddleClickTakesTheGrabbedColourAndEscapeKeepsTheCor
     QorvtColorBlendWidget &w = cBlend.m_cWidget;
     QColor cGrabbed(40, 200, 90);
     int iGrabs = 0;
+    // The grab runs over the application's main window.
+    QWidget cMainWindow;
+    kalvex::detail::SetMainWindow(&cMainWindow);
     auto fPrevious = QtavrinColorGrabWidget::SetPresenter([&](QtavrinColorGrabWidget &cGrab) {
         ++iGrabs;
         QKeyEvent cEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -190,6 +194,7 @@ TEST(QorvtColorBlendWidget, MiddleClickTakesTheGrabbedColourAndEscapeKeepsTheCor
     });
     QTest::mouseClick(&w, Qt::MiddleButton, Qt::NoModifier, cBlend.CornerCentre(3));
     QtavrinColorGrabWidget::SetPresenter(fPrevious);
+    kalvex::detail::SetMainWindow(nullptr);
     EXPECT_EQ(iGrabs, 2);
     EXPECT_EQ(w.corner(3).toQColor(), cGrabbed);
     EXPECT_EQ(QColor(cBlend.Picture().pixel(cBlend.CornerCentre(3))), cGrabbed);

@@ -7,9 +7,10 @@
 #include "Manipulator.h"
 #include "PickerLS.h"
 #include "Preferences.h"
+#include "app/Interactivity.h"
 #include "brush/Brush.h"
 #include "foundation/XTransformation.h"
-#include "gui/widgets/QtavrinColorGrabWidget.h"
+#include "gui/brushes/colour/QtavrinColorGrabWidget.h"
 #include "interaction/Brusher.h"
 #include "interaction/ColorPicker.h"
 #include "interaction/RectangleSelector.h"
@@ -64,6 +65,9 @@ protected:
             return;
         m_pInterface.reset();
         m_pInterface = std::make_unique<PickingInterface>();
+        // The screen colour grab runs over the main window.
+        m_pMainWindow = std::make_unique<QWidget>();
+        detail::SetMainWindow(m_pMainWindow.get());
         for (const auto &[pName, iKind] : {std::pair{"Paint", 1}, {"Faces", 6}, {"Objects", 5}, {"Picker", 27}})
             ::Brush::Create(-1, QLatin1String(pName), QLatin1String(pName), QString(), iKind, QStringLiteral("texturing"),
                             QString(), 0, 10.0f, 10.0f, true, true, true, false);
@@ -79,8 +83,10 @@ protected:
         ::Brush::DeleteAll();
         Kernel()->Preferences()->faceselectionmode = 0;
         QtavrinColorGrabWidget::SetPresenter({});
+        detail::SetMainWindow(nullptr);
     }
     PickingInterface &P() { return static_cast<PickingInterface &>(*m_pInterface); }
+    std::unique_ptr<QWidget> m_pMainWindow;
     void Use(const char *pBrush) { I().SetCurrentBrush(::Brush::ByName(QLatin1String(pBrush))); }
     QImage Repaint()
     {

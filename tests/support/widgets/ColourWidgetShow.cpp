@@ -5,12 +5,14 @@
 //   RingAndInputs   the colour ring, the spectrum page and the HSV and RGB inputs (this one on its
 //                   0..255 page), relayed to each other as the colour picker relays them
 //   GrabBlendImage  the blend widget, the swatch and the picture page beside a red square; the
-//                   blend corners are printed whenever one changes ("Blend corner <k> r g b a")
+//                   blend corners are printed whenever one changes ("Blend corner <k> r g b a"),
+//                   and "Picture loaded" once the page has a picture
 //   ImageViewAndScan <picture> <folder>
 //                   the image view over the picture at scale 1, printing the pixel read-outs,
 //                   and the folder-scan thread on the folder, printing what it hands out
 // After the window shows, one line per widget gives its place in the window
 // ("place <name> <x> <y> <width> <height>") and then "ready".
+#include "app/Interactivity.h"
 #include "gui/brushes/colour/QorvtColSpinBox.h"
 #include "gui/brushes/colour/QorvtColorBlendWidget.h"
 #include "gui/brushes/colour/QorvtColorFloatValueGrp.h"
@@ -207,7 +209,8 @@ std::vector<Shown> ShowGrabBlendImage(QWidget &cWindow)
 
     // Corner changes emit nothing: they are watched and printed when they differ.
     auto *pWatch = new QTimer(&cWindow);
-    QObject::connect(pWatch, &QTimer::timeout, [pBlend, aLast = std::vector<QString>(4)]() mutable {
+    // So is a picture taken by the picture page ("Picture loaded").
+    QObject::connect(pWatch, &QTimer::timeout, [pBlend, pImage, aLast = std::vector<QString>(4), bPicture = false]() mutable {
         for (int k = 1; k <= 4; ++k)
         {
             const QString sNow = Components(pBlend->corner(k));
@@ -215,6 +218,9 @@ std::vector<Shown> ShowGrabBlendImage(QWidget &cWindow)
                 Print(QStringLiteral("Blend corner %1 ").arg(k) + sNow);
             aLast[k - 1] = sNow;
         }
+        if (!bPicture && pImage->imageWidget()->hasImage())
+            Print(QStringLiteral("Picture loaded"));
+        bPicture = pImage->imageWidget()->hasImage();
     });
     pWatch->start(100);
 
@@ -312,7 +318,11 @@ int main(int iArgc, char **aArgv)
     else if (sWhat == QLatin1String("RingAndInputs"))
         aShown = ShowRingAndInputs(cWindow);
     else if (sWhat == QLatin1String("GrabBlendImage"))
+    {
+        // The screen colour grab runs over the application's main window.
+        kalvex::detail::SetMainWindow(&cWindow);
         aShown = ShowGrabBlendImage(cWindow);
+    }
     else if (sWhat == QLatin1String("ImageViewAndScan") && iArgc == 4)
         aShown = ShowImageViewAndScan(cWindow, QString::fromLocal8Bit(aArgv[2]), QString::fromLocal8Bit(aArgv[3]));
     else

@@ -30,13 +30,21 @@ for _ in $(seq 1 100); do
 done
 [ -n "$dialog" ] || { echo "the file chooser did not show"; exit 1; }
 sleep 0.5
+# Typed keys go to the focused window: make sure it is the chooser.
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 20 "$picture"
 xdotool key Return
+closed=""
 for _ in $(seq 1 100); do
-    xdotool search --name '^Load Image$' >/dev/null 2>&1 || break
+    xdotool search --name '^Load Image$' >/dev/null 2>&1 || { closed=yes; break; }
     sleep 0.1
 done
-sleep 0.5
+[ -n "$closed" ] || { echo "the file chooser did not take the typed picture"; exit 1; }
+for _ in $(seq 1 20); do
+    grep -q '^Picture loaded$' "$log" && break
+    sleep 0.1
+done
+grep -q '^Picture loaded$' "$log" || { echo "the chosen picture was not loaded"; exit 1; }
 
 # The fine pick: hold the left button on the picture and move.
 xdotool mousemove --window "$window" $((px + pw / 5)) $((py + ph / 5)) mousedown 1

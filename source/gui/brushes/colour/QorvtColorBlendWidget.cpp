@@ -1,7 +1,7 @@
 #include "gui/brushes/colour/QorvtColorBlendWidget.h"
 
 #include "gui/brushes/colour/ColourDrag.h"
-#include "gui/widgets/QtavrinColorGrabWidget.h"
+#include "gui/brushes/colour/QtavrinColorGrabWidget.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -187,9 +187,9 @@ void QorvtColorBlendWidget::mouseReleaseEvent(QMouseEvent *pEvent)
             m_aCorners[k] = m_cNewColor;
         else
         {
-            kalvex::Color cGrabbed;
-            if (QtavrinColorGrabWidget::Grab(cGrabbed))
-                m_aCorners[k] = QorvtColor(cGrabbed.r, cGrabbed.g, cGrabbed.b, cGrabbed.a);
+            QorvtColor cGrabbed;
+            if (QtavrinColorGrabWidget::grabColor(cGrabbed))
+                m_aCorners[k] = cGrabbed;
         }
     }
     rebuildBlend();
