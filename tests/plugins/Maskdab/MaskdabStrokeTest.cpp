@@ -133,10 +133,19 @@ TEST_F(MaskdabStroke, InverseModifierDeselectsAndUndoSelectsAgain)
     EXPECT_EQ(SelectedFaces(*pLevel), aAll);
     Redo();
     EXPECT_EQ(SelectedFaces(*pLevel), aLeft);
+
+    // A stroke begun off every mesh keeps its modifier when its first patch reaches one.
+    m_pBrush->BeginStroke(nullptr, BrushOperation::Modifier(Maskdab::s_iInverseModifier), BrushOperation::ttDefault);
+    SurfacePoint cPoint;
+    cPoint.Fill(pLevel, GridFace(8, 6, 6), 0.5f, 0.5f);
+    m_pBrush->AddPatch(&cPoint, Vector(0, 0, 0), 0.1f, 1.0f, 1.0f, m_cDirty);
+    m_pBrush->EndStroke();
+    EXPECT_FALSE(pLevel->IsFaceSelected(GridFace(8, 6, 6)));
 }
 
 // Two pentagons side by side, each a run of three triangles: touching the last triangle of
-// the first selects its whole polygon and no triangle of the other.
+// the first selects its whole polygon and no triangle of the other; undo changes back only the
+// triangles it changed.
 TEST_F(MaskdabStroke, TouchingOneTriangleSelectsTheWholePolygon)
 {
     PlainMesh cMesh;
@@ -150,6 +159,14 @@ TEST_F(MaskdabStroke, TouchingOneTriangleSelectsTheWholePolygon)
     EXPECT_EQ(SelectedFaces(*pLevel), (FaceSet{0, 1, 2}));
     Undo();
     EXPECT_TRUE(SelectedFaces(*pLevel).empty());
+
+    // A triangle of the polygon that was selected already stays selected after the undo.
+    SelectFaces(*pLevel, {1});
+    ClearUndo();
+    Stroke(pLevel, {2}, 0.01f);
+    EXPECT_EQ(SelectedFaces(*pLevel), (FaceSet{0, 1, 2}));
+    Undo();
+    EXPECT_EQ(SelectedFaces(*pLevel), (FaceSet{1}));
 }
 
 TEST_F(MaskdabStroke, ObjectsToolSelectsEveryVisibleFaceOfTheMesh)
