@@ -11,10 +11,12 @@
 // selected bit of the same faces. Printed: ms for both and their ratio.
 // Record: bytes of a stroke's undo record per changed face.
 #include "Maskdab/CustomSelector.h"
+#include "Maskdab/FacesPerMesh.h"
 #include "Maskdab/Maskdab.h"
 
 #include "BenchSupport.h"
 #include "SurfacePoint.h"
+#include "foundation/Interactivity.h"
 #include "interaction/InterfaceFixture.h"
 #include "objectmodel/MemoryStream.h"
 #include "plugins/marquee/MarqueeFixture.h"
@@ -51,6 +53,7 @@ XSubdivisionLevel *AddGrid(SceneFixture &cScene, bool bFillView)
 void Stroke(benchmark::State &cState)
 {
     bench::QuietLog cLog;
+    detail::SetNonInteractive(true); // no folder question or message box may wait for a user
     SceneFixture cScene;
     XSubdivisionLevel *pLevel = AddGrid(cScene, false);
     Maskdab cBrush;
@@ -101,6 +104,7 @@ public:
 void Marquee(benchmark::State &cState)
 {
     bench::QuietLog cLog;
+    detail::SetNonInteractive(true); // no folder question or message box may wait for a user
     MarqueeFixture f(1920, 1080);
     XSubdivisionLevel *pLevel = AddGrid(f.m_cScene, true);
     auto fDrag = [](MarqueeBrush &cBrush) {
@@ -158,6 +162,7 @@ public:
 void Selector(benchmark::State &cState)
 {
     bench::QuietLog cLog;
+    detail::SetNonInteractive(true); // no folder question or message box may wait for a user
     Controller cController;
     XSubdivisionLevel &cLevel = *cController.m_pLevel;
     Store<unsigned int> aAll;

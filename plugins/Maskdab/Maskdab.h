@@ -58,7 +58,7 @@ public:
 
     /// The brush part (with the mode from class version 1 on), the records, the selection
     /// state, the undo state and "inverted". Records are written by value; the handles of a
-    /// class-version-0 or -1 stream are skipped.
+    /// stream of class version 0 or 1 are skipped.
     void Serialize(Stream &cStream) override;
     /// Applies the step or its inverse (see the class comment); always true.
     bool ExecuteAndInvert() override;

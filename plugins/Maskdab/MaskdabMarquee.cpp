@@ -18,6 +18,9 @@ namespace kalvex {
 
 namespace {
 
+/// The mirror mode that mirrors through the mesh's own symmetry, face by face.
+constexpr int s_iTangentMirrorMode = 7;
+
 /// Clears the flag on every way out of the pass.
 class ProcessingFlag
 {
@@ -77,16 +80,36 @@ void Maskdab::SelectInsideMarquee(Mesh *pMesh)
 
     if (SelectionTypeValue() == stFaces)
     {
+        // A corner is shared by several faces: each vertex is measured once. Only the tangent
+        // mirror measures a point through the face it is asked with, so there every corner of
+        // every face is measured.
+        constexpr unsigned char iUnknown = 2;
+        const bool bPerFace = MirrorConfig().MirrorMode() == s_iTangentMirrorMode;
+        Store<unsigned char> aMeasured("unknown");
+        if (!bPerFace)
+        {
+            if (!aMeasured.SetItemCountForOverwrite(iVertices))
+                Error::ThrowBadAlloc();
+            std::fill(aMeasured.begin(), aMeasured.end(), iUnknown);
+        }
+        auto fCornerInside = [&](unsigned v, unsigned f) {
+            if (bPerFace || v >= iVertices)
+                return fInside(v, f);
+            unsigned char &iState = aMeasured[v];
+            if (iState == iUnknown)
+                iState = fInside(v, f) ? 1 : 0;
+            return iState == 1;
+        };
         for (unsigned f = 0; f < iFaces; ++f)
         {
             if (!bQuads && pMesh->IsFakeTriangle(f))
                 continue;
             bool bInside = true;
             for (unsigned k = 0; k < iCorners && bInside; ++k)
-                bInside = fInside(fCorner(f, k), f);
+                bInside = fCornerInside(fCorner(f, k), f);
             // The polygon's further corners: the third corner of each fake triangle after it.
             for (unsigned t = f + 1; !bQuads && bInside && pMesh->IsFakeTriangle(t); ++t)
-                bInside = fInside(fCorner(t, 2), f);
+                bInside = fCornerInside(fCorner(t, 2), f);
             if (bInside)
                 Operator(pMesh, f);
         }
