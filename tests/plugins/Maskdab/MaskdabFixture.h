@@ -9,6 +9,7 @@
 #include "plugins/marquee/MarqueeFixture.h"
 
 #include "SurfacePoint.h"
+#include "support/SelectedFaces.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/OperationBuffer.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -21,15 +22,6 @@
 namespace kalvex::test {
 
 using FaceSet = std::set<unsigned>;
-
-inline FaceSet SelectedFaces(const Mesh &cMesh)
-{
-    FaceSet a;
-    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
-        if (cMesh.IsFaceSelected(f))
-            a.insert(f);
-    return a;
-}
 
 inline void SelectFaces(Mesh &cMesh, const FaceSet &aFaces)
 {

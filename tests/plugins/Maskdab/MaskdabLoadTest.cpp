@@ -13,6 +13,7 @@
 #include "scene/SceneTestSupport.h"
 #include "scene/SelectionSet.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/SelectedFaces.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -41,15 +42,6 @@ const Plugin *LoadedRecord()
         return static_cast<const Plugin *>(nullptr);
     }();
     return s_pRecord;
-}
-
-std::set<unsigned> Selected(const Mesh &cMesh)
-{
-    std::set<unsigned> a;
-    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
-        if (cMesh.IsFaceSelected(f))
-            a.insert(f);
-    return a;
 }
 
 class MaskdabLoad : public ControllerEnvironment
@@ -123,28 +115,28 @@ TEST_F(MaskdabLoad, FrameworkSelectionsAreUndoableSteps)
 
     m_pInterface->ClearUndoHistory();
     pA->SetSelected(true);
-    EXPECT_EQ(Selected(*pA), (std::set<unsigned>{0, 1, 2, 3}));
+    EXPECT_EQ(SelectedFaces(*pA), (std::set<unsigned>{0, 1, 2, 3}));
     Undo();
-    EXPECT_TRUE(Selected(*pA).empty());
+    EXPECT_TRUE(SelectedFaces(*pA).empty());
     EXPECT_TRUE(NothingToUndo());
 
     // "Select invert" over two meshes is one step.
     pA->SetFaceSelected(0, true, true, false);
     m_pInterface->ClearUndoHistory();
     Run("Select invert");
-    EXPECT_EQ(Selected(*pA), (std::set<unsigned>{1, 2, 3}));
-    EXPECT_EQ(Selected(*pB), (std::set<unsigned>{0, 1, 2, 3}));
+    EXPECT_EQ(SelectedFaces(*pA), (std::set<unsigned>{1, 2, 3}));
+    EXPECT_EQ(SelectedFaces(*pB), (std::set<unsigned>{0, 1, 2, 3}));
     Undo();
-    EXPECT_EQ(Selected(*pA), (std::set<unsigned>{0}));
-    EXPECT_TRUE(Selected(*pB).empty());
+    EXPECT_EQ(SelectedFaces(*pA), (std::set<unsigned>{0}));
+    EXPECT_TRUE(SelectedFaces(*pB).empty());
     EXPECT_TRUE(NothingToUndo());
 
     // "Grow selection" around face 0 of a 2 × 2 grid takes its two neighbours.
     m_pInterface->ClearUndoHistory();
     Run("Grow selection");
-    EXPECT_EQ(Selected(*pA), (std::set<unsigned>{0, 1, 2}));
+    EXPECT_EQ(SelectedFaces(*pA), (std::set<unsigned>{0, 1, 2}));
     Undo();
-    EXPECT_EQ(Selected(*pA), (std::set<unsigned>{0}));
+    EXPECT_EQ(SelectedFaces(*pA), (std::set<unsigned>{0}));
     EXPECT_TRUE(NothingToUndo());
 
     // A selection set over both meshes comes back as one step.
@@ -156,10 +148,10 @@ TEST_F(MaskdabLoad, FrameworkSelectionsAreUndoableSteps)
     pB->SetFaceSelected(3, false, true, false);
     m_pInterface->ClearUndoHistory();
     cScene.ActivateSelectionSet(pSet);
-    EXPECT_EQ(Selected(*pA), (std::set<unsigned>{0}));
-    EXPECT_EQ(Selected(*pB), (std::set<unsigned>{3}));
+    EXPECT_EQ(SelectedFaces(*pA), (std::set<unsigned>{0}));
+    EXPECT_EQ(SelectedFaces(*pB), (std::set<unsigned>{3}));
     Undo();
-    EXPECT_TRUE(Selected(*pA).empty());
-    EXPECT_TRUE(Selected(*pB).empty());
+    EXPECT_TRUE(SelectedFaces(*pA).empty());
+    EXPECT_TRUE(SelectedFaces(*pB).empty());
     EXPECT_TRUE(NothingToUndo());
 }
