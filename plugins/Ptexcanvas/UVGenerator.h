@@ -64,9 +64,16 @@ public:
     /// Sets "TileSize" silently and derives the largest face exponent that fits a tile with
     /// its borders.
     void SetUVTileSize(unsigned iSize) override;
-    /// Groups the faces into grids with the latticer; packing the grids into tiles and
-    /// writing texture coordinates is not done by this run.
+    /// One layout run: groups the faces into grids, packs them into tiles from the UV tile
+    /// (offset x, y) on (a tile count below 0: automatically, else exactly that many tiles),
+    /// gives every face its cell of texture coordinates and records its texel position, and
+    /// reports the statistics. The mesh's texture coordinates change only when the packing
+    /// succeeds; an automatic run marks them "isptexuvlayout". Moving existing paint into the
+    /// new layout (bWithTopology) is not done by this run.
     void GenerateUVs(bool bWithTopology, Vector cOffset, int iTileCount) override;
+    /// Texture coordinates (u, v, 0) of every packed cell, tile by tile, and per face corner
+    /// the index of its coordinate (4 per face on a quad mesh, else 3).
+    void WriteTileUVs(std::vector<Vector> &aTCs, std::vector<int32_t> &aCorners);
 
     virtual std::vector<FaceRecord> &FaceRecords();
 
@@ -152,6 +159,11 @@ private:
     /// Merges tiles at least 40 % free into earlier ones until nothing more merges.
     void MergeTiles();
     std::unique_ptr<PackNode> NewTile(float x0, float y0) const;
+    /// The texture coordinates of the item held by the node.
+    void WriteItem(const PackNode &cNode, float fTile, std::vector<Vector> &aTCs, std::vector<int32_t> &aCorners);
+    /// A level of the mesh's type outside the scene with the layout's coordinates.
+    Geometry *MakeLayoutGeometry(const std::vector<Vector> &aTCs, const std::vector<int32_t> &aCorners) const;
+    void SetFacePosition(int iFace, int32_t x, int32_t y);
 
     std::vector<PackItem> m_aPackItems;
     std::vector<std::unique_ptr<PackNode>> m_aTiles;
