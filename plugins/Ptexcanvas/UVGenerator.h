@@ -131,6 +131,8 @@ public:
     void PackFixed(const Vector &cOffset, int iTiles);
     /// Totals, utilisations and tile count of the packed tiles, logged and shown as status.
     void ComputeStatistics();
+    /// "UV Tiles: …, Utilized Texels: …%, Utilized Texels (including bleed): …%" of the last run.
+    QString StatisticsStatusLine() const;
     /// Deletes the tile trees and the pack items.
     void ClearPacking();
     std::vector<PackItem> &PackItems() { return m_aPackItems; }

@@ -296,10 +296,15 @@ void UVGenerator::ComputeStatistics()
                       .arg(fShells, 0, 'g')
                       .arg(double(m_fFaceTexelUtilization) * 100.0, 0, 'g')
                       .arg(double(m_fLayoutUtilization) * 100.0, 0, 'g'));
-    Kernel()->SetStatus(Kernel::stNormal, QStringLiteral("UV Tiles: %1, Utilized Texels: %2%, Utilized Texels (including bleed): %3%")
-                                              .arg(m_iTileCount)
-                                              .arg(double(m_fFaceTexelUtilization) * 100.0, 0, 'g')
-                                              .arg(double(m_fLayoutUtilization) * 100.0, 0, 'g'));
+    Kernel()->SetStatus(Kernel::stNormal, StatisticsStatusLine());
+}
+
+QString UVGenerator::StatisticsStatusLine() const
+{
+    return QStringLiteral("UV Tiles: %1, Utilized Texels: %2%, Utilized Texels (including bleed): %3%")
+        .arg(m_iTileCount)
+        .arg(double(m_fFaceTexelUtilization) * 100.0, 0, 'g')
+        .arg(double(m_fLayoutUtilization) * 100.0, 0, 'g');
 }
 
 } // namespace kalvex

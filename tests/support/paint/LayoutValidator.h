@@ -58,7 +58,8 @@ inline std::vector<LaidOutPolygon> LaidOutPolygons(const Mesh &cMesh, float fTil
 /// Empty when every polygon lies inside one tile at least the border away from its edges,
 /// no two polygons overlap, and each polygon's recorded position (aPositions[face], global
 /// texels) is its written lower-left point (for a fan of five or more corners: at or below
-/// and left of it, the corner of its cell). Otherwise what is wrong, for the first fault.
+/// and left of it, the corner of its cell); without positions (a layout read from a file)
+/// that part is left out. Otherwise what is wrong, for the first fault.
 inline QString ValidateLayout(const Mesh &cMesh, unsigned iTile, unsigned iBorder,
                               const std::vector<std::pair<int32_t, int32_t>> &aPositions)
 {
@@ -73,6 +74,8 @@ inline QString ValidateLayout(const Mesh &cMesh, unsigned iTile, unsigned iBorde
             if (p.m_aLow[d] < fTileLow + float(iBorder) - e || p.m_aHigh[d] > fTileLow + T - float(iBorder) + e)
                 return QStringLiteral("face %1 leaves its tile or its border on axis %2").arg(p.m_iFace).arg(d);
         }
+        if (aPositions.empty())
+            continue;
         if (p.m_iFace >= aPositions.size())
             return QStringLiteral("face %1 has no recorded position").arg(p.m_iFace);
         const float x = float(aPositions[p.m_iFace].first), y = float(aPositions[p.m_iFace].second);
