@@ -1,7 +1,10 @@
 // "Select invert" and "Hide selected" through the controller's dispatcher on one level of
 // 4,194,304 faces (a 1024 × 1024 grid subdivided once) with every other face selected. Each
 // figure is one command; the hiding includes writing its undo record, and each run starts
-// from the faces shown again by undoing the previous one (not timed).
+// from the faces shown again by undoing the previous one (not timed). "Select invert" runs
+// once with a selector that only applies the change and once with the selection plug-in's,
+// which records it for undo.
+#include "Maskdab/CustomSelector.h"
 #include "MeshSelector.h"
 #include "foundation/Interactivity.h"
 #include "interaction/EventHandler.h"
@@ -56,13 +59,18 @@ void SetCounters(benchmark::State &cState, const XSubdivisionLevel &cLevel)
     cState.counters["selected"] = double(cLevel.SelectedFaceCount());
 }
 
-void SelectInvert(benchmark::State &cState)
+void RunSelectInvert(benchmark::State &cState)
 {
     detail::SetNonInteractive(true); // no folder question or message box may wait for a user
     Commands cCommands;
     for (auto _ : cState)
         cCommands.Run("Select invert");
     SetCounters(cState, *cCommands.m_pLevel);
+}
+
+void SelectInvert(benchmark::State &cState)
+{
+    RunSelectInvert(cState);
 }
 BENCHMARK(SelectInvert)->Unit(benchmark::kMillisecond)->Iterations(4);
 
@@ -82,6 +90,18 @@ void HideSelected(benchmark::State &cState)
     SetCounters(cState, *cCommands.m_pLevel);
 }
 BENCHMARK(HideSelected)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+/// "Select invert" with the selection plug-in's selector preferred, so that each run is one
+/// undoable step with its records in the undo buffer.
+void SelectInvertUndoable(benchmark::State &cState)
+{
+    // Registered when this case runs, above the recording selector, so the cases before it
+    // keep theirs.
+    static ClassDesc s_cPreferred(MeshSelector::StaticClass(), MeshSelector::StaticClass(), "BenchCustomSelector",
+                                  "BenchCustomSelector", &CustomSelector::CreateInstances, 2000, 0);
+    RunSelectInvert(cState);
+}
+BENCHMARK(SelectInvertUndoable)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 } // namespace kalvex::test

@@ -2,6 +2,9 @@
 // a 198,000-triangle mesh of triangle pairs and three-triangle fans, each beside a plain pass
 // that sums the squared edge lengths of the same mesh; one thread. The counters give the
 // bytes per face that the generator's records and the latticer's grids take.
+// The whole layout run without paint (grid search, packing, writing the coordinates) on the
+// same meshes, its packing alone, and beside them a plain pass that writes one rectangle of
+// texture coordinates per face; the peak working memory of the run per face.
 #include "BenchSupport.h"
 #include "Kernel.h"
 #include "Preferences.h"
@@ -12,6 +15,8 @@
 #include "support/TestMeshes.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <memory>
 
@@ -170,5 +175,60 @@ void GridSearch(benchmark::State &cState)
     cState.counters["peak bytes/face"] = fPeakMB < 0 ? -1.0 : fPeakMB * 1024.0 * 1024.0 / fFaces;
 }
 BENCHMARK(GridSearch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void LayoutRun(benchmark::State &cState)
+{
+    QuietLog cQuiet;
+    LaidOutMesh &c = Mesh(int(cState.range(0)));
+    UVGenerator &g = *c.m_pGenerator;
+    const unsigned iFaces = c.m_pLevel->FaceCount();
+    bench::PeakGrowth cPeak;
+    double fRunMs = 0.0, fPackMs = 0.0, fPlainMs = 0.0, fPeakMB = 0.0;
+    int iRuns = 0;
+    auto fMs = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    for (auto _ : cState)
+    {
+        cPeak.Start();
+        const auto t0 = std::chrono::steady_clock::now();
+        g.GenerateUVs(false, Vector(0.0f, 0.0f, 0.0f), -1);
+        const auto t1 = std::chrono::steady_clock::now();
+        fPeakMB = std::max(fPeakMB, cPeak.Growth());
+        // The packing alone, on the grids the run left in the latticer.
+        g.MakePackItems();
+        const auto t2 = std::chrono::steady_clock::now();
+        g.PackTree(Vector(0.0f, 0.0f, 0.0f));
+        const auto t3 = std::chrono::steady_clock::now();
+        g.ClearPacking();
+        // One rectangle per face, four coordinates and four corner indices.
+        std::vector<Vector> aTCs;
+        std::vector<int32_t> aCorners(size_t(iFaces) * 4);
+        aTCs.reserve(size_t(iFaces) * 4);
+        const auto t4 = std::chrono::steady_clock::now();
+        for (unsigned f = 0; f < iFaces; ++f)
+        {
+            const float x = float((f % 1024) * 74 + 5), y = float((f / 1024) * 74 + 5);
+            const int32_t n = int32_t(aTCs.size());
+            aTCs.push_back(Vector(x / 2048.0f, y / 2048.0f, 0.0f));
+            aTCs.push_back(Vector((x + 64.0f) / 2048.0f, y / 2048.0f, 0.0f));
+            aTCs.push_back(Vector((x + 64.0f) / 2048.0f, (y + 64.0f) / 2048.0f, 0.0f));
+            aTCs.push_back(Vector(x / 2048.0f, (y + 64.0f) / 2048.0f, 0.0f));
+            for (int k = 0; k < 4; ++k)
+                aCorners[size_t(f) * 4 + size_t(k)] = n + k;
+        }
+        benchmark::DoNotOptimize(aTCs.data());
+        const auto t5 = std::chrono::steady_clock::now();
+        fRunMs += fMs(t1 - t0);
+        fPackMs += fMs(t3 - t2);
+        fPlainMs += fMs(t5 - t4);
+        ++iRuns;
+    }
+    cState.SetLabel(KindName(int(cState.range(0))));
+    cState.counters["run_ms"] = fRunMs / iRuns;
+    cState.counters["packing_ms"] = fPackMs / iRuns;
+    cState.counters["plain_ms"] = fPlainMs / iRuns;
+    cState.counters["tiles"] = double(g.TileCount());
+    cState.counters["peak bytes/face"] = fPeakMB < 0 ? -1.0 : fPeakMB * 1024.0 * 1024.0 / double(iFaces);
+}
+BENCHMARK(LayoutRun)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -64,6 +64,12 @@ int MaxGridDimension()
     return pDimension ? pDimension->Value() : 7;
 }
 
+bool UseTreePacking()
+{
+    const auto *pTree = Variable<AttributeInstance<bool>>(s_sBSPTree);
+    return pTree ? pTree->Value() : true;
+}
+
 unsigned TileSizePreference()
 {
     const auto *pSize = Variable<AttributeInstance<int>>(s_sTileSize);

@@ -12,6 +12,8 @@ void RegisterPreferences();
 int CreateUVsBias();
 /// "Max UV grid dimension".
 int MaxGridDimension();
+/// "Use BSP Tree For PTEX UVs": tree packing rather than first-fit.
+bool UseTreePacking();
 /// "PTEX Tile size".
 unsigned TileSizePreference();
 /// The framework's "paintbleeddistance".

@@ -150,15 +150,6 @@ void UVGenerator::SetUVTileSize(unsigned iSize)
     m_iMaxFaceExponent = CeilLog2(float(iSize) - 2.0f * float(m_iBleedBorder)) - 1;
 }
 
-void UVGenerator::GenerateUVs(bool, Vector, int)
-{
-    Mesh *pMesh = m_pMesh.Value();
-    if (!pMesh)
-        return;
-    m_pLatticer->SetMaxGridDimension(ptexcanvas::MaxGridDimension());
-    m_pLatticer->SetMesh(pMesh);
-}
-
 std::vector<UVGenerator::FaceRecord> &UVGenerator::FaceRecords()
 {
     return m_aFaceRecords;

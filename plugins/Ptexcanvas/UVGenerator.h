@@ -4,7 +4,10 @@
 #include "AttributeInstance.h"
 #include "AttributePointer.h"
 #include "Mesh.h"
+#include "PackNode.h"
 #include "UVGeneratorNode.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +27,14 @@ class UVGenerator : public UVGeneratorNode
     KALVEX_DECLARE_CLASS(UVGenerator)
 
 public:
+    /// One grid of the latticer as a rectangle to pack.
+    struct PackItem : PackRectangle
+    {
+        int32_t m_iGrid = 0;
+        int32_t m_iGroup = 0;
+        Vector m_cCentre; ///< the grid's centre in the mesh's own space
+    };
+
     /// One per face index; fake triangles have records too.
     struct FaceRecord
     {
@@ -53,9 +64,16 @@ public:
     /// Sets "TileSize" silently and derives the largest face exponent that fits a tile with
     /// its borders.
     void SetUVTileSize(unsigned iSize) override;
-    /// Groups the faces into grids with the latticer; packing the grids into tiles and
-    /// writing texture coordinates is not done by this run.
+    /// One layout run: groups the faces into grids, packs them into tiles from the UV tile
+    /// (offset x, y) on (a tile count below 0: automatically, else exactly that many tiles),
+    /// gives every face its cell of texture coordinates and records its texel position, and
+    /// reports the statistics. The mesh's texture coordinates change only when the packing
+    /// succeeds; an automatic run marks them "isptexuvlayout". Moving existing paint into the
+    /// new layout (bWithTopology) is not done by this run.
     void GenerateUVs(bool bWithTopology, Vector cOffset, int iTileCount) override;
+    /// Texture coordinates (u, v, 0) of every packed cell, tile by tile, and per face corner
+    /// the index of its coordinate (4 per face on a quad mesh, else 3).
+    void WriteTileUVs(std::vector<Vector> &aTCs, std::vector<int32_t> &aCorners);
 
     virtual std::vector<FaceRecord> &FaceRecords();
 
@@ -93,6 +111,33 @@ public:
     float MeanSquaredEdgeLength() const;
     /// Empties the records and the working data of a layout run.
     void Clear();
+
+    /// \name Packing the grids into tiles of T × T texels
+    /// @{
+    /// One item per grid of the latticer, with "Generating UVs..." progress.
+    void MakePackItems();
+    /// The item of one grid: margins plus the cell widths of its bottom row and the cell
+    /// heights of its left column.
+    PackItem MakePackItem(unsigned iGrid) const;
+    /// Tree packing with spatial grouping from the layout origin (offset x, y), then the merge
+    /// of tiles at least 40 % free and the shift of tile i to x = i × T. Raises "UV shell
+    /// larger than a tile" for an item no empty tile holds.
+    void PackTree(const Vector &cOffset);
+    /// Each item into the first tile that takes it, new tiles appended to the right. Raises
+    /// "Cannot pack tiles" for an item an empty tile cannot hold.
+    void PackFirstFit(const Vector &cOffset);
+    /// Exactly iTiles tiles; raises "Cannot pack UVs into specified number of tiles" with
+    /// fewer items than tiles and "Cannot pack tiles" when an item fits no tile.
+    void PackFixed(const Vector &cOffset, int iTiles);
+    /// Totals, utilisations and tile count of the packed tiles, logged and shown as status.
+    void ComputeStatistics();
+    /// "UV Tiles: …, Utilized Texels: …%, Utilized Texels (including bleed): …%" of the last run.
+    QString StatisticsStatusLine() const;
+    /// Deletes the tile trees and the pack items.
+    void ClearPacking();
+    std::vector<PackItem> &PackItems() { return m_aPackItems; }
+    const std::vector<std::unique_ptr<PackNode>> &Tiles() const { return m_aTiles; }
+    /// @}
     /// ceil(2^(ceil(log2 T) - 10) * paintbleeddistance) + 1 for the current tile size.
     void RecomputeBleedBorder();
 
@@ -107,6 +152,23 @@ private:
     /// False when the stored records cannot belong to the mesh; then they are dropped.
     bool RecordsMatchMesh(const char *pWhere);
 
+    /// Packs the items of group g into a tile of its own, or splits the group and packs its
+    /// halves; the tile made, or null after a split.
+    PackNode *PackGroup(int32_t g);
+    /// Moves the items of the two tiles into two fresh trees of the same places, sorted along
+    /// the axis; keeps the fresh trees when every item found a place.
+    void RepackPair(PackNode *pFirst, PackNode *pSecond, std::vector<PackItem *> aItems, int iAxis);
+    /// Merges tiles at least 40 % free into earlier ones until nothing more merges.
+    void MergeTiles();
+    std::unique_ptr<PackNode> NewTile(float x0, float y0) const;
+    /// The texture coordinates of the item held by the node.
+    void WriteItem(const PackNode &cNode, float fTile, std::vector<Vector> &aTCs, std::vector<int32_t> &aCorners);
+    /// A level of the mesh's type outside the scene with the layout's coordinates.
+    Geometry *MakeLayoutGeometry(const std::vector<Vector> &aTCs, const std::vector<int32_t> &aCorners) const;
+    void SetFacePosition(int iFace, int32_t x, int32_t y);
+
+    std::vector<PackItem> m_aPackItems;
+    std::vector<std::unique_ptr<PackNode>> m_aTiles;
     int32_t m_iNextGroupNumber = 0;
     float m_aLayoutOrigin[2] = {0.0f, 0.0f};
     std::vector<FaceRecord> m_aFaceRecords;

@@ -1,0 +1,189 @@
+// kalvex-uvs: lays out an OBJ file's texture coordinates face by face, without a display.
+//   kalvex-uvs --ptex [--tile-size T] [--png layout.png] in.obj out.obj
+// Loads the file into a default scene, gives its mesh a per-face UV generator and runs the
+// layout without paint: every face gets a cell of texels in square tiles of T texels (2048 by
+// default). Writes the mesh with its new texture coordinates as OBJ, optionally draws the tile
+// frames and face outlines into a PNG, prints the layout's status line and exits 0; an
+// unreadable or unwritable file gives one line on standard error and exit code 1.
+#include "Ptexcanvas/PtexcanvasPreferences.h"
+#include "Ptexcanvas/UVGenerator.h"
+
+#include "AttributeInstance.h"
+#include "Error.h"
+#include "Kernel.h"
+#include "Preferences.h"
+#include "foundation/DocumentsFolder.h"
+#include "foundation/Interactivity.h"
+#include "mesh/XGeometry.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
+#include "subdivision/XSubdivisionLevel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace kalvex;
+
+namespace {
+
+struct Options
+{
+    bool m_bPtex = false;
+    int m_iTileSize = 2048;
+    QString m_sPicture;
+    QString m_sInput;
+    QString m_sOutput;
+};
+
+int Fail(const QString &sLine)
+{
+    std::fprintf(stderr, "kalvex-uvs: %s\n", qPrintable(sLine));
+    return 1;
+}
+
+bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
+{
+    QStringList aFiles;
+    for (int i = 1; i < aArguments.size(); ++i)
+    {
+        const QString &s = aArguments[i];
+        const bool bValue = i + 1 < aArguments.size();
+        bool bNumber = true;
+        if (s == QLatin1String("--ptex"))
+            o.m_bPtex = true;
+        else if (s == QLatin1String("--tile-size") && bValue)
+            o.m_iTileSize = aArguments[++i].toInt(&bNumber);
+        else if (s == QLatin1String("--png") && bValue)
+            o.m_sPicture = aArguments[++i];
+        else if (s.startsWith(QLatin1String("--")))
+        {
+            outError = QStringLiteral("unknown option %1").arg(s);
+            return false;
+        }
+        else
+            aFiles << s;
+        if (!bNumber || o.m_iTileSize < 16 || o.m_iTileSize > 16384 || (o.m_iTileSize & (o.m_iTileSize - 1)) != 0)
+        {
+            outError = QStringLiteral("--tile-size takes a power of two from 16 to 16384");
+            return false;
+        }
+    }
+    if (!o.m_bPtex || aFiles.size() != 2)
+    {
+        outError = QStringLiteral("usage: kalvex-uvs --ptex [--tile-size T] [--png layout.png] in.obj out.obj");
+        return false;
+    }
+    o.m_sInput = aFiles[0];
+    o.m_sOutput = aFiles[1];
+    return true;
+}
+
+/// Tile frames and face outlines, 512 pixels a tile, tiles side by side from the lowest.
+bool DrawLayout(const Mesh &cMesh, const QString &sFile)
+{
+    if (!cMesh.HasTC() || cMesh.FaceCount() == 0)
+        return false;
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    const unsigned n = bQuads ? 4 : 3;
+    float fLowU = 1e30f, fLowV = 1e30f, fHighU = -1e30f, fHighV = -1e30f;
+    for (unsigned t = 0; t < cMesh.TCCount(); ++t)
+    {
+        fLowU = std::min(fLowU, cMesh.VertexTC(t).u);
+        fLowV = std::min(fLowV, cMesh.VertexTC(t).v);
+        fHighU = std::max(fHighU, cMesh.VertexTC(t).u);
+        fHighV = std::max(fHighV, cMesh.VertexTC(t).v);
+    }
+    const int u0 = int(std::floor(fLowU)), v0 = int(std::floor(fLowV));
+    const int iColumns = std::max(1, int(std::ceil(fHighU)) - u0), iRows = std::max(1, int(std::ceil(fHighV)) - v0);
+    constexpr int s = 512;
+    QImage cImage(iColumns * s, iRows * s, QImage::Format_RGB32);
+    cImage.fill(QColor(40, 40, 40));
+    QPainter cPainter(&cImage);
+    auto fPoint = [&](const TC &t) { return QPointF((t.u - float(u0)) * s, (float(iRows) - (t.v - float(v0))) * s); };
+    cPainter.setPen(QColor(230, 200, 60));
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+        for (unsigned k = 0; k < n; ++k)
+        {
+            const TC &a = bQuads ? cMesh.QuadVertexTC(f, k) : cMesh.TriangleVertexTC(f, k);
+            const TC &b = bQuads ? cMesh.QuadVertexTC(f, (k + 1) % n) : cMesh.TriangleVertexTC(f, (k + 1) % n);
+            cPainter.drawLine(fPoint(a), fPoint(b));
+        }
+    cPainter.setPen(QColor(120, 170, 255));
+    for (int c = 0; c < iColumns; ++c)
+        for (int r = 0; r < iRows; ++r)
+            cPainter.drawRect(c * s, r * s, s - 1, s - 1);
+    cPainter.end();
+    return cImage.save(sFile, "PNG");
+}
+
+int Run(const Options &o)
+{
+    if (!QFileInfo(o.m_sInput).isReadable())
+        return Fail(QStringLiteral("cannot read %1").arg(o.m_sInput));
+    detail::SetNonInteractive(true);
+    QTemporaryDir cDocuments;
+    detail::SetDocumentsFolder(cDocuments.path());
+    new Preferences(); // the kernel keeps it for the process
+    ptexcanvas::RegisterPreferences();
+    if (auto *pTile = dynamic_cast<AttributeInstance<int> *>(Kernel()->Preferences()->AttributeByID(QStringLiteral("PTEX Tile size"))))
+        pTile->SetValue(o.m_iTileSize, Attribute::tfSilent);
+
+    auto *pScene = new XScene();
+    detail::MakeSceneCurrent(pScene);
+    pScene->CreateDefaultMaterial();
+    pScene->CreateDefaultCameras();
+    int iResult = 0;
+    try
+    {
+        Scene::LoadData cData(true, -1, 0);
+        if (!pScene->Import(o.m_sInput, cData, false, true) || pScene->GeometryCount() == 0)
+            throw new Error(QStringLiteral("%1 holds no mesh that could be imported").arg(o.m_sInput), Error::ecGeneral,
+                            nullptr, nullptr, 0);
+        auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
+        XSubdivisionLevel *pLevel = pGeometry ? pGeometry->GetLowestLevel() : nullptr;
+        if (!pLevel || pLevel->FaceCount() == 0)
+            throw new Error(QStringLiteral("%1 holds no faces").arg(o.m_sInput), Error::ecGeneral, nullptr, nullptr, 0);
+        auto *pGenerator = dynamic_cast<UVGenerator *>(UVGenerator::CreateInstances(1));
+        pLevel->AddChild(pGenerator);
+        pGenerator->SetUVTileSize(unsigned(o.m_iTileSize));
+        pGenerator->RecomputeBleedBorder();
+        pGenerator->GenerateUVs(false, Vector(0.0f, 0.0f, 0.0f), -1);
+        // The level export writes quad meshes only; a triangle mesh goes out as the scene's faces.
+        Kernel()->Preferences()->objthumbnail.SetValue(false, Attribute::tfSilent);
+        const bool bWritten = pLevel->Type() == Topology::typeQuad
+                                  ? pScene->ExportLevels(o.m_sOutput, false, true, QList<SubdivisionLevel *>{pLevel})
+                                  : pScene->Export(o.m_sOutput, false);
+        if (!bWritten || QFileInfo(o.m_sOutput).size() == 0)
+            throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sOutput), Error::ecGeneral, nullptr, nullptr, 0);
+        if (!o.m_sPicture.isEmpty() && !DrawLayout(*pLevel, o.m_sPicture))
+            throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sPicture), Error::ecGeneral, nullptr, nullptr, 0);
+        std::printf("%s\n", qPrintable(pGenerator->StatisticsStatusLine()));
+    }
+    catch (Error *pError)
+    {
+        iResult = Fail(pError->Message());
+        pError->Discard();
+    }
+    detail::MakeSceneCurrent(nullptr);
+    delete pScene;
+    return iResult;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication cApplication(argc, argv);
+    Options o;
+    QString sError;
+    if (!ParseOptions(QCoreApplication::arguments(), o, sError))
+        return Fail(sError);
+    return Run(o);
+}
