@@ -1,0 +1,278 @@
+#include "TargetLocation.h"
+
+#include "Mesh.h"
+#include "TC.h"
+#include "Topology.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace kalvex {
+namespace {
+
+/// Border crossings allowed after one fill: enough for a texel just beyond a face, bounded
+/// so that a point far outside the mesh cannot walk on.
+constexpr int s_iMaxCrossings = 10;
+
+/// Room for the corners of one polygon: on the stack for up to 16 corners per set, on the
+/// heap only beyond.
+class CornerStore
+{
+public:
+    CornerStore(unsigned iCorners, unsigned iSets)
+    {
+        const unsigned n = iCorners * iSets;
+        if (n > s_iLocal)
+        {
+            m_pHeap = std::make_unique<Vector[]>(n);
+            m_pItems = m_pHeap.get();
+        }
+    }
+    CornerStore(const CornerStore &) = delete;
+    CornerStore &operator=(const CornerStore &) = delete;
+
+    Vector *Items() { return m_pItems; }
+
+private:
+    static constexpr unsigned s_iLocal = 32;
+    Vector m_aLocal[s_iLocal];
+    std::unique_ptr<Vector[]> m_pHeap;
+    Vector *m_pItems = m_aLocal;
+};
+
+Vector AsVector(const TC &c)
+{
+    return Vector(c.u, c.v, 0.0f);
+}
+
+bool IsFinite(const Vector &v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+/// The fan triangle (corners 0, j + 1, j + 2 of the planar polygon aCorners) holding the
+/// planar point: the one whose outside measure max(−b, a + b − 1, −a) is smallest, strictly
+/// below 1.0, the earlier one on ties. False when none qualifies.
+bool FindFanTriangle(const Vector *aCorners, unsigned iCorners, const Vector &cPoint, unsigned &outTriangle, float &outA,
+                     float &outB)
+{
+    float fBest = 1.0f;
+    bool bFound = false;
+    const Vector cOffset = cPoint - aCorners[0];
+    for (unsigned j = 0; j + 2 < iCorners; ++j)
+    {
+        Vector q = cOffset;
+        q.Relocate2D(aCorners[j + 1] - aCorners[0], aCorners[j + 2] - aCorners[0]);
+        const float fOutside = std::max({-q.y, q.x + q.y - 1.0f, -q.x});
+        if (fOutside < fBest)
+        {
+            fBest = fOutside;
+            outTriangle = j;
+            outA = q.x;
+            outB = q.y;
+            bFound = true;
+        }
+    }
+    return bFound;
+}
+
+} // namespace
+
+TargetLocation::TargetLocation() = default;
+
+TargetLocation::TargetLocation(kalvex::Mesh *pMesh, unsigned iVertex, unsigned iFace) : SurfacePoint(pMesh, iVertex, iFace)
+{
+}
+
+void TargetLocation::Fill(kalvex::Mesh *pMesh, unsigned iFace, float fU, float fV, float fWeight)
+{
+    m_fWeight = fWeight;
+    SurfacePoint::Fill(pMesh, iFace, fU, fV);
+}
+
+void TargetLocation::FillAndWalk(kalvex::Mesh *pMesh, unsigned iFace, float fU, float fV, float fWeight)
+{
+    Fill(pMesh, iFace, fU, fV, fWeight);
+    for (int i = 0; i < s_iMaxCrossings && RefineFaceIndex(); ++i)
+    {
+    }
+}
+
+bool TargetLocation::RefineFaceIndex()
+{
+    if (!m_pMesh || m_pMesh->Type() != Topology::typeQuad)
+        return false;
+    const double u = m_cFaceCoordinates.x, v = m_cFaceCoordinates.y;
+    const double d = std::max({-v, u - 1.0, v - 1.0, -u});
+    // On the border counts as inside; so do coordinates that are not numbers.
+    if (!(d > 0.0))
+        return false;
+    // The side crossed; when the point lies beyond two sides by the same amount, the later
+    // test wins.
+    unsigned e = 0;
+    if (d == u - 1.0)
+        e = 1;
+    if (d == v - 1.0)
+        e = 2;
+    if (d == -u)
+        e = 3;
+    const unsigned r = m_pMesh->QuadAdjacency(m_iFace, e);
+    if (r >= Topology::s_iNoNeighbour)
+        return false;
+
+    // Across the side, then into the neighbour's frame by how far its side number is turned
+    // from ours (the two low bits of r are the neighbour's side on the shared edge).
+    static constexpr double s_aShiftU[4] = {0.0, -1.0, 0.0, 1.0};
+    static constexpr double s_aShiftV[4] = {1.0, 0.0, -1.0, 0.0};
+    const float fU = float(u + s_aShiftU[e]);
+    const float fV = float(v + s_aShiftV[e]);
+    float a = fU, b = fV;
+    switch ((e - r) & 3u)
+    {
+    case 0:
+        a = 1.0f - fU;
+        b = 1.0f - fV;
+        break;
+    case 1:
+        a = 1.0f - fV;
+        b = fU;
+        break;
+    case 2:
+        break;
+    default:
+        a = fV;
+        b = 1.0f - fU;
+        break;
+    }
+    Fill(m_pMesh, r >> 2, a, b, 1.0f);
+    return true;
+}
+
+void TargetLocation::FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, float fV, const SurfaceSmoother *,
+                                 float fWeight)
+{
+    // Without texture coordinates there is nothing to find the point by.
+    if (!pMesh || iFace >= pMesh->FaceCount() || !pMesh->HasTC())
+        return;
+    const Vector cUV(fU, fV, 0.0f);
+
+    if (pMesh->Type() == Topology::typeQuad)
+    {
+        // Relocate2DQuad takes the corners as (0, 0), (1, 0), (0, 1), (1, 1): t0, t1, t3, t2.
+        Vector st = cUV;
+        if (!st.Relocate2DQuad(AsVector(pMesh->QuadVertexTC(iFace, 0)), AsVector(pMesh->QuadVertexTC(iFace, 1)),
+                               AsVector(pMesh->QuadVertexTC(iFace, 3)), AsVector(pMesh->QuadVertexTC(iFace, 2))) ||
+            !IsFinite(st))
+            st = Vector(0.0f, 0.0f, 0.0f);
+        m_iUVFace = int32_t(iFace);
+        m_aUVFaceCoordinates[0] = st.x;
+        m_aUVFaceCoordinates[1] = st.y;
+        FillAndWalk(pMesh, iFace, st.x, st.y, fWeight);
+        return;
+    }
+
+    // The polygon's first (real) triangle and its corner count.
+    unsigned p = iFace;
+    while (pMesh->IsFakeTriangle(p))
+    {
+        if (p == 0)
+            return;
+        --p;
+    }
+    unsigned c = 3;
+    while (pMesh->IsFakeTriangle(p + c - 2))
+        ++c;
+
+    if (c == 3)
+    {
+        const Vector t0 = AsVector(pMesh->TriangleVertexTC(iFace, 0));
+        Vector ab = cUV - t0;
+        ab.Relocate2D(AsVector(pMesh->TriangleVertexTC(iFace, 1)) - t0, AsVector(pMesh->TriangleVertexTC(iFace, 2)) - t0);
+        FillAndWalk(pMesh, iFace, ab.x, ab.y, fWeight);
+        return;
+    }
+
+    // The polygon's corners in texture space, then the corners of the regular polygon of as
+    // many corners that stands for it.
+    CornerStore cStore(c, 2);
+    Vector *P = cStore.Items();
+    Vector *R = P + c;
+    P[0] = AsVector(pMesh->TriangleVertexTC(p, 0));
+    P[1] = AsVector(pMesh->TriangleVertexTC(p, 1));
+    Vector cCentre = P[0] + P[1];
+    for (unsigned j = 0; j + 2 < c; ++j)
+    {
+        P[j + 2] = AsVector(pMesh->TriangleVertexTC(p + j, 2));
+        cCentre += P[j + 2];
+    }
+    cCentre = cCentre * (1.0f / float(c));
+
+    // The polygon splits into c quads, quad h spanned by corner h, the midpoints of its two
+    // edges and the centre; the quad in which (u, v) lies nearest the middle wins.
+    unsigned h = 0;
+    float s = 0.0f, t = 0.0f;
+    float fBestScore = 1.0f;
+    for (unsigned k = 0; k < c; ++k)
+    {
+        Vector st = cUV;
+        st.Relocate2DQuad(P[k], (P[k] + P[(k + 1) % c]) * 0.5f, (P[k] + P[(k + c - 1) % c]) * 0.5f, cCentre);
+        const float fScore = (st.x - 0.5f) * (st.x - 0.5f) + (st.y - 0.5f) * (st.y - 0.5f);
+        if (fScore < fBestScore)
+        {
+            fBestScore = fScore;
+            h = k;
+            s = st.x;
+            t = st.y;
+        }
+    }
+
+    // The same place in the same quad of the regular polygon (its centre the origin).
+    const float fAlpha = float(6.283185308 / double(c));
+    for (unsigned j = 0; j < c; ++j)
+    {
+        const float fAngle = float(j) * fAlpha;
+        R[j] = Vector(std::sin(fAngle), std::cos(fAngle), 0.0f);
+    }
+    const Vector &Rh = R[h];
+    const Vector B = Rh + ((Rh + R[(h + 1) % c]) / 2.0f - Rh) * s;
+    const Vector D = ((Rh + R[(h + c - 1) % c]) / 2.0f) * (1.0f - s);
+    const Vector G = B + (D - B) * t;
+
+    unsigned j = 0;
+    float a = 0.0f, b = 0.0f;
+    if (FindFanTriangle(R, c, G, j, a, b))
+        FillAndWalk(pMesh, p + j, a, b, fWeight);
+    else
+        FillAndWalk(pMesh, iFace, 0.0f, 0.0f, fWeight);
+}
+
+void TargetLocation::FillNSided(kalvex::Mesh *pMesh, unsigned iFace, const Vector &cPosition, float fWeight)
+{
+    if (!pMesh || pMesh->Type() != Topology::typeTriangle || iFace >= pMesh->FaceCount() || pMesh->IsFakeTriangle(iFace))
+        return;
+    unsigned c = 3;
+    while (pMesh->IsFakeTriangle(iFace + c - 2))
+        ++c;
+
+    // The corners in the plane of the first triangle, on axes that need not be of unit length.
+    const Vector &K0 = pMesh->TriangleVertexPosition(iFace, 0);
+    const Vector A1 = K0 - pMesh->TriangleVertexPosition(iFace, 1);
+    const Vector A2 = A1 & pMesh->FaceNormal(iFace);
+    auto Planar = [&](const Vector &K) { return Vector(K | A1, K | A2, 0.0f); };
+    CornerStore cStore(c, 1);
+    Vector *Q = cStore.Items();
+    Q[0] = Planar(K0);
+    Q[1] = Planar(pMesh->TriangleVertexPosition(iFace, 1));
+    for (unsigned j = 0; j + 2 < c; ++j)
+        Q[j + 2] = Planar(pMesh->TriangleVertexPosition(iFace + j, 2));
+
+    unsigned j = 0;
+    float a = 0.0f, b = 0.0f;
+    if (FindFanTriangle(Q, c, Planar(cPosition), j, a, b))
+        Fill(pMesh, iFace + j, a, b, fWeight);
+    else
+        Fill(pMesh, iFace, 0.0f, 0.0f, fWeight);
+}
+
+} // namespace kalvex
