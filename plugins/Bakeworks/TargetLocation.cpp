@@ -1,10 +1,16 @@
 #include "TargetLocation.h"
 
+#include "Geometry.h"
+#include "Matrix.h"
 #include "Mesh.h"
+#include "Store.h"
+#include "SubdivisionLevel.h"
+#include "SurfaceSmoother.h"
 #include "TC.h"
 #include "Topology.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -14,6 +20,9 @@ namespace {
 /// Border crossings allowed after one fill: enough for a texel just beyond a face, bounded
 /// so that a point far outside the mesh cannot walk on.
 constexpr int s_iMaxCrossings = 10;
+
+/// Secant steps on the limit surface per fill.
+constexpr int s_iSmoothSteps = 4;
 
 /// Room for the corners of one polygon: on the stack for up to 16 corners per set, on the
 /// heap only beyond.
@@ -40,6 +49,31 @@ private:
     std::unique_ptr<Vector[]> m_pHeap;
     Vector *m_pItems = m_aLocal;
 };
+
+/// Corner j of the regular polygon of c corners: (sin jα, cos jα, 0), α = 2π / c taken as
+/// float and the angle j·α computed in float.
+void SetRegularCorners(unsigned c, Vector *R)
+{
+    const float fAlpha = float(6.283185308 / double(c));
+    for (unsigned j = 0; j < c; ++j)
+    {
+        const float fAngle = float(j) * fAlpha;
+        R[j] = Vector(std::sin(fAngle), std::cos(fAngle), 0.0f);
+    }
+}
+
+/// The regular polygons of up to 16 corners, made once: entry c holds the c corners.
+constexpr unsigned s_iTabledCorners = 16;
+const std::array<std::array<Vector, s_iTabledCorners>, s_iTabledCorners + 1> &RegularCorners()
+{
+    static const auto s_aTable = [] {
+        std::array<std::array<Vector, s_iTabledCorners>, s_iTabledCorners + 1> aTable;
+        for (unsigned c = 3; c <= s_iTabledCorners; ++c)
+            SetRegularCorners(c, aTable[c].data());
+        return aTable;
+    }();
+    return s_aTable;
+}
 
 Vector AsVector(const TC &c)
 {
@@ -149,7 +183,50 @@ bool TargetLocation::RefineFaceIndex()
     return true;
 }
 
-void TargetLocation::FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, float fV, const SurfaceSmoother *,
+float TargetLocation::RefineFaceCoordinates(const SurfaceSmoother *pSmoother, float fU, float fV)
+{
+    if (!m_pMesh || m_pMesh->Type() != Topology::typeQuad || !pSmoother)
+        return 0.0f;
+    const unsigned f = m_iFace;
+    const float x = m_cFaceCoordinates.x, y = m_cFaceCoordinates.y;
+    const Vector T0 = pSmoother->SmoothTextureCoordinate(f, x, y);
+    const Vector cError(fU - T0.x, fV - T0.y, -T0.z);
+    const float e = cError.Length();
+    if (e == 0.0f)
+        return 0.0f;
+    // The probe distance: the error measured in face widths of texture space. An edge of no
+    // length in texture space gives no scale.
+    const TC &c0 = m_pMesh->QuadVertexTC(f, 0), &c1 = m_pMesh->QuadVertexTC(f, 1);
+    const double l = std::hypot(double(c0.u) - double(c1.u), double(c0.v) - double(c1.v));
+    if (!(l >= 1e-12))
+        return 0.0f;
+    const double o = double(e) / l;
+    const Vector D1 = pSmoother->SmoothTextureCoordinate(f, double(x) + o, double(y)) - T0;
+    const Vector D2 = pSmoother->SmoothTextureCoordinate(f, double(x), double(y) + o) - T0;
+    if ((D1.x == 0.0f && D1.y == 0.0f) || (D2.x == 0.0f && D2.y == 0.0f))
+        return 0.0f;
+
+    // q·D1 + r·D2 = the error, solved with the 2 × 2 system in the corner of a 4 × 4 matrix
+    // (points are rows: the first row is D1, the second D2).
+    Matrix cSystem;
+    cSystem.SetIdentity();
+    cSystem(0, 0) = D1.x;
+    cSystem(0, 1) = D1.y;
+    cSystem(1, 0) = D2.x;
+    cSystem(1, 1) = D2.y;
+    cSystem.Invert();
+    const Vector qr = cSystem.Transform(cError, 1.0f);
+    // A singular system gives infinities or NaN, which fail these tests too.
+    if (!(qr.x > -1000.0f && qr.x < 1000.0f && qr.y > -1000.0f && qr.y < 1000.0f))
+        return 0.0f;
+
+    Fill(m_pMesh, f, float(double(x) + double(qr.x) * o), float(double(y) + double(qr.y) * o), 1.0f);
+    RefineFaceIndex();
+    const Vector T1 = pSmoother->SmoothTextureCoordinate(m_iFace, m_cFaceCoordinates.x, m_cFaceCoordinates.y);
+    return (Vector(fU, fV, 0.0f) - T1).Length() / e;
+}
+
+void TargetLocation::FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, float fV, const SurfaceSmoother *pSmoother,
                                  float fWeight)
 {
     // Without texture coordinates there is nothing to find the point by.
@@ -168,7 +245,12 @@ void TargetLocation::FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, 
         m_iUVFace = int32_t(iFace);
         m_aUVFaceCoordinates[0] = st.x;
         m_aUVFaceCoordinates[1] = st.y;
-        FillAndWalk(pMesh, iFace, st.x, st.y, fWeight);
+        if (!pSmoother)
+        {
+            FillAndWalk(pMesh, iFace, st.x, st.y, fWeight);
+            return;
+        }
+        FillOnLimitSurface(pMesh, iFace, st, fU, fV, pSmoother, fWeight);
         return;
     }
 
@@ -228,12 +310,10 @@ void TargetLocation::FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, 
     }
 
     // The same place in the same quad of the regular polygon (its centre the origin).
-    const float fAlpha = float(6.283185308 / double(c));
-    for (unsigned j = 0; j < c; ++j)
-    {
-        const float fAngle = float(j) * fAlpha;
-        R[j] = Vector(std::sin(fAngle), std::cos(fAngle), 0.0f);
-    }
+    if (c <= s_iTabledCorners)
+        std::copy_n(RegularCorners()[c].begin(), c, R);
+    else
+        SetRegularCorners(c, R);
     const Vector &Rh = R[h];
     const Vector B = Rh + ((Rh + R[(h + 1) % c]) / 2.0f - Rh) * s;
     const Vector D = ((Rh + R[(h + c - 1) % c]) / 2.0f) * (1.0f - s);
@@ -245,6 +325,51 @@ void TargetLocation::FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, 
         FillAndWalk(pMesh, p + j, a, b, fWeight);
     else
         FillAndWalk(pMesh, iFace, 0.0f, 0.0f, fWeight);
+}
+
+void TargetLocation::FillOnLimitSurface(kalvex::Mesh *pMesh, unsigned iFace, const Vector &st, float fU, float fV,
+                                        const SurfaceSmoother *pSmoother, float fWeight)
+{
+    // The smoother must belong to the highest level of the mesh's own geometry.
+    auto *pLevel = dynamic_cast<SubdivisionLevel *>(pSmoother->Parent());
+    auto *pMeshLevel = dynamic_cast<SubdivisionLevel *>(pMesh);
+    if (!pLevel || !pMeshLevel || !pLevel->Geometry() || pLevel->Geometry() != pMesh->Geometry() ||
+        pLevel->Geometry()->LevelCount() != pLevel->Index() + 1 || pLevel->Index() < pMeshLevel->Index())
+        return;
+
+    // The cell of the finer level that holds (s, t); a point left of or below the face stays in
+    // the first column or row (it is outside the face either way, and the walk finds it).
+    const unsigned n = pLevel->Index() - pMeshLevel->Index();
+    const unsigned N = 1u << n;
+    auto Cell = [N](float fCoordinate) {
+        const float fScaled = fCoordinate * float(N);
+        if (!(fScaled > 0.0f))
+            return 0u;
+        return std::min(unsigned(fScaled), N - 1);
+    };
+    const unsigned x = Cell(st.x), y = Cell(st.y);
+    const Store<unsigned int> &aTable = SubdivisionLevel::QuadIndexTable(n);
+    TargetLocation cFine;
+    cFine.Fill(pLevel, N * N * iFace + aTable[x + N * y], st.x * float(N) - float(x), st.y * float(N) - float(y), 1.0f);
+    if (!cFine.Mesh())
+        return;
+    for (int i = 0; i < s_iSmoothSteps; ++i)
+        cFine.RefineFaceCoordinates(pSmoother, fU, fV);
+
+    // Back down to the mesh: each level halves the coordinates and adds the quarter's offset.
+    unsigned f = cFine.FaceIndex();
+    float a = cFine.FaceCoordinates().x, b = cFine.FaceCoordinates().y;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        a /= 2.0f;
+        b /= 2.0f;
+        if ((f & 1u) != 0)
+            a += 0.5f;
+        if ((f & 2u) != 0)
+            b += 0.5f;
+        f >>= 2;
+    }
+    FillAndWalk(pMesh, f, a, b, fWeight);
 }
 
 void TargetLocation::FillNSided(kalvex::Mesh *pMesh, unsigned iFace, const Vector &cPosition, float fWeight)

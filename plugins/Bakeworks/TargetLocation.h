@@ -42,7 +42,10 @@ public:
     /// Fills the location with the point of the face (quads), or of the polygon the triangle
     /// belongs to (triangle fans), whose texture coordinate is (u, v). A coordinate outside
     /// the face is extrapolated and walked into the neighbouring quads. On quad meshes the UV
-    /// face and its coordinates are recorded.
+    /// face and its coordinates are recorded. With a smoother (the limit surface of the
+    /// highest level of the mesh's own geometry) the point is refined on that surface until
+    /// its smoothed texture coordinate is (u, v), then mapped back to the mesh; with a smoother
+    /// of any other level only the UV face and its coordinates are recorded.
     /// Nothing is filled for a null mesh, a face beyond the mesh, a mesh without texture
     /// coordinates, or a triangle mesh whose polygon has no real first triangle.
     void FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, float fV, const kalvex::SurfaceSmoother *pSmoother,
@@ -66,6 +69,13 @@ private:
     /// by (weight 1.0); false when it lies inside (the border counts as inside), when that
     /// side has no neighbour, and on meshes that are not made of quads.
     bool RefineFaceIndex();
+    /// One secant step of the face coordinates towards the point whose smoothed texture
+    /// coordinate is (u, v); the ratio of the new to the old texture-coordinate error, or 0
+    /// when no step was taken (the location is then unchanged).
+    float RefineFaceCoordinates(const kalvex::SurfaceSmoother *pSmoother, float fU, float fV);
+    /// The limit-surface part of `FillUsingUV` on quads, from the UV face coordinates st.
+    void FillOnLimitSurface(kalvex::Mesh *pMesh, unsigned iFace, const kalvex::Vector &st, float fU, float fV,
+                            const kalvex::SurfaceSmoother *pSmoother, float fWeight);
     /// `Fill`, then up to ten border crossings.
     void FillAndWalk(kalvex::Mesh *pMesh, unsigned iFace, float fU, float fV, float fWeight);
 };

@@ -20,13 +20,6 @@ using namespace kalvex::test;
 
 namespace {
 
-void ExpectNear(const Vector &a, const Vector &b, float fTolerance, const std::string &sWhat)
-{
-    EXPECT_NEAR(a.x, b.x, fTolerance) << sWhat;
-    EXPECT_NEAR(a.y, b.y, fTolerance) << sWhat;
-    EXPECT_NEAR(a.z, b.z, fTolerance) << sWhat;
-}
-
 bool IsFinite(const Base &b)
 {
     for (unsigned i = 0; i < 3; ++i)

@@ -16,13 +16,6 @@ namespace {
 
 constexpr double s_dTwoPi = 6.283185307179586;
 
-void ExpectNear(const Vector &a, const Vector &b, float fTolerance, const char *pWhat)
-{
-    EXPECT_NEAR(a.x, b.x, fTolerance) << pWhat;
-    EXPECT_NEAR(a.y, b.y, fTolerance) << pWhat;
-    EXPECT_NEAR(a.z, b.z, fTolerance) << pWhat;
-}
-
 /// p0 + s·(p1 − p0) + t·(p3 − p0) + s·t·(p0 − p1 + p2 − p3): (0, 0) at p0, (1, 0) at p1,
 /// (1, 1) at p2, (0, 1) at p3.
 Vector Bilinear(const Vector &p0, const Vector &p1, const Vector &p2, const Vector &p3, float s, float t)

@@ -1,6 +1,7 @@
 #pragma once
 // Small target meshes with texture coordinates for the extraction tests: quads or triangle
-// fans from a polygon list, one texture coordinate per vertex (TC index = vertex index).
+// fans from a polygon list, one texture coordinate per vertex (TC index = vertex index); and
+// the comparison of two vectors within a tolerance.
 
 #include "TC.h"
 #include "Topology.h"
@@ -8,10 +9,20 @@
 #include "mesh/XMesh.h"
 #include "support/TestMeshes.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kalvex::test {
+
+inline void ExpectNear(const Vector &a, const Vector &b, float fTolerance, const std::string &sWhat)
+{
+    EXPECT_NEAR(a.x, b.x, fTolerance) << sWhat;
+    EXPECT_NEAR(a.y, b.y, fTolerance) << sWhat;
+    EXPECT_NEAR(a.z, b.z, fTolerance) << sWhat;
+}
 
 /// Gives the mesh one texture coordinate per vertex, corner TC indices equal to the vertex
 /// indices, and the normal (0, 0, 1) at every vertex unless bRecalculateNormals.
