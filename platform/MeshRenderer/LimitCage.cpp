@@ -30,13 +30,27 @@ void BSplineBasis(double t, double *pB, double *pD)
     pD[3] = t2 / 2.0;
 }
 
-/// The patch of a 4 × 4 grid (entry 4·row + column; u along the columns, v along the rows).
-LimitSample BSplinePatch(const Vector *G, double u, double v)
+/// The patch of a 4 × 4 grid (entry 4·row + column; u along the columns, v along the rows);
+/// the derivatives stay zero unless asked for.
+LimitSample BSplinePatch(const Vector *G, double u, double v, bool bDerivatives = true)
 {
     double Bu[4], Du[4], Bv[4], Dv[4];
     BSplineBasis(u, Bu, Du);
     BSplineBasis(v, Bv, Dv);
     double P[3] = {0, 0, 0}, PU[3] = {0, 0, 0}, PV[3] = {0, 0, 0};
+    if (!bDerivatives)
+    {
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+            {
+                const Vector &g = G[4 * j + i];
+                const double w = Bu[i] * Bv[j];
+                P[0] += w * g.x;
+                P[1] += w * g.y;
+                P[2] += w * g.z;
+            }
+        return {Vector(float(P[0]), float(P[1]), float(P[2])), Vector(), Vector()};
+    }
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
         {
@@ -199,14 +213,30 @@ struct LocalPatch
     }
 };
 
+/// The working memory of local refinement, one per thread, so that after its first use an
+/// evaluation allocates nothing.
+struct Scratch
+{
+    LocalPatch m_aPatches[2];
+    std::vector<std::pair<uint64_t, uint32_t>> m_aSides;
+    std::vector<uint32_t> m_aEdgeOfSide, m_aNew, m_aFaces, m_aGlobal;
+    std::vector<Vector> m_aCentres;
+};
+
+Scratch &ThreadScratch()
+{
+    thread_local Scratch s_cScratch;
+    return s_cScratch;
+}
+
 /// One Catmull-Clark step of the whole patch into outPatch; the tracked face becomes its
 /// child at corner iChild (children keep the parent's orientation: child k holds corner k).
-void Refine(const LocalPatch &cPatch, unsigned iChild, LocalPatch &outPatch)
+void Refine(const LocalPatch &cPatch, unsigned iChild, LocalPatch &outPatch, Scratch &cScratch)
 {
     const uint32_t nV = uint32_t(cPatch.m_aPoints.size()), nF = uint32_t(cPatch.m_aQuads.size());
     // Edges: the sides sorted by their two ends, a side and its partner next to each other.
-    std::vector<std::pair<uint64_t, uint32_t>> aSides;
-    aSides.reserve(4 * nF);
+    auto &aSides = cScratch.m_aSides;
+    aSides.clear();
     for (uint32_t f = 0; f < nF; ++f)
         for (unsigned k = 0; k < 4; ++k)
         {
@@ -214,12 +244,14 @@ void Refine(const LocalPatch &cPatch, unsigned iChild, LocalPatch &outPatch)
             aSides.push_back({(uint64_t(std::min(a, b)) << 32) | std::max(a, b), 4 * f + k});
         }
     std::sort(aSides.begin(), aSides.end());
-    std::vector<uint32_t> aEdgeOfSide(4 * nF);
+    auto &aEdgeOfSide = cScratch.m_aEdgeOfSide;
+    aEdgeOfSide.assign(4 * nF, 0);
     outPatch.m_aPoints.assign(nV + nF, Vector());
     outPatch.m_aKinds.assign(nV + nF, LimitKind::Interior);
     outPatch.m_bLinearBorders = cPatch.m_bLinearBorders;
 
-    std::vector<Vector> aCentres(nF);
+    auto &aCentres = cScratch.m_aCentres;
+    aCentres.assign(nF, Vector());
     for (uint32_t f = 0; f < nF; ++f)
     {
         const auto &q = cPatch.m_aQuads[f];
@@ -328,7 +360,7 @@ void Refine(const LocalPatch &cPatch, unsigned iChild, LocalPatch &outPatch)
 
 /// Keeps the faces that share a vertex with the tracked face; only the tracked face's
 /// corners stay complete, every other vertex is marked incomplete.
-void Crop(const LocalPatch &cPatch, LocalPatch &outPatch)
+void Crop(const LocalPatch &cPatch, LocalPatch &outPatch, Scratch &cScratch)
 {
     const auto &cTracked = cPatch.m_aQuads[cPatch.m_iFace];
     auto Touches = [&](const std::array<uint32_t, 4> &q) {
@@ -338,7 +370,8 @@ void Crop(const LocalPatch &cPatch, LocalPatch &outPatch)
                     return true;
         return false;
     };
-    std::vector<uint32_t> aNew(cPatch.m_aPoints.size(), s_iNone);
+    auto &aNew = cScratch.m_aNew;
+    aNew.assign(cPatch.m_aPoints.size(), s_iNone);
     outPatch.m_aPoints.clear();
     outPatch.m_aKinds.clear();
     outPatch.m_aQuads.clear();
@@ -410,12 +443,14 @@ void FacesAround(const LimitCage &cCage, uint32_t f, unsigned k, std::vector<uin
 }
 
 /// The patch of the cage's faces around face f.
-void BuildPatch(const LimitCage &cCage, uint32_t f, LocalPatch &outPatch)
+void BuildPatch(const LimitCage &cCage, uint32_t f, LocalPatch &outPatch, Scratch &cScratch)
 {
-    std::vector<uint32_t> aFaces;
+    auto &aFaces = cScratch.m_aFaces;
+    aFaces.clear();
     for (unsigned k = 0; k < 4; ++k)
         FacesAround(cCage, f, k, aFaces);
-    std::vector<uint32_t> aGlobal;
+    auto &aGlobal = cScratch.m_aGlobal;
+    aGlobal.clear();
     outPatch.m_aPoints.clear();
     outPatch.m_aKinds.clear();
     outPatch.m_aQuads.clear();
@@ -453,9 +488,9 @@ void BuildPatch(const LimitCage &cCage, uint32_t f, LocalPatch &outPatch)
 /// The limit at (u, v) in [0, 1]² of a face that is not regular.
 LimitSample EvaluateIrregular(const LimitCage &cCage, uint32_t f, double u, double v)
 {
-    LocalPatch aPatches[2];
-    BuildPatch(cCage, f, aPatches[0]);
-    LocalPatch *pPatch = &aPatches[0], *pSpare = &aPatches[1];
+    Scratch &cScratch = ThreadScratch();
+    LocalPatch *pPatch = &cScratch.m_aPatches[0], *pSpare = &cScratch.m_aPatches[1];
+    BuildPatch(cCage, f, *pPatch, cScratch);
     double fScale = 1.0;
     Vector G[16];
     for (int iDepth = 0;; ++iDepth)
@@ -480,8 +515,8 @@ LimitSample EvaluateIrregular(const LimitCage &cCage, uint32_t f, double u, doub
         }
         const unsigned iRight = u >= 0.5 ? 1 : 0, iUp = v >= 0.5 ? 1 : 0;
         static constexpr unsigned s_aChild[2][2] = {{0, 3}, {1, 2}}; // [right][up]
-        Refine(*pPatch, s_aChild[iRight][iUp], *pSpare);
-        Crop(*pSpare, *pPatch);
+        Refine(*pPatch, s_aChild[iRight][iUp], *pSpare, cScratch);
+        Crop(*pSpare, *pPatch, cScratch);
         u = 2.0 * u - double(iRight);
         v = 2.0 * v - double(iUp);
         fScale *= 2.0;
@@ -564,13 +599,13 @@ bool LimitCage::IsRegular(uint32_t iFace) const
     return true;
 }
 
-LimitSample LimitCage::Evaluate(uint32_t iFace, double dU, double dV) const
+LimitSample LimitCage::Evaluate(uint32_t iFace, double dU, double dV, bool bDerivatives) const
 {
     if (IsRegular(iFace))
     {
         Vector G[16];
         if (GatherGrid(*this, iFace, G))
-            return BSplinePatch(G, dU, dV);
+            return BSplinePatch(G, dU, dV, bDerivatives);
     }
     // Local refinement needs a point of the face; beyond it the value goes on along the
     // derivatives at the nearest point of the face.

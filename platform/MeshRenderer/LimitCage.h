@@ -52,7 +52,9 @@ class LimitCage
 public:
     LimitCage(const Mesh &cMesh, bool bTextureCoordinates);
 
-    LimitSample Evaluate(uint32_t iFace, double dU, double dV) const;
+    /// The limit point at (u, v) of the face; its derivatives too unless bDerivatives is
+    /// false, when they may be left zero.
+    LimitSample Evaluate(uint32_t iFace, double dU, double dV, bool bDerivatives = true) const;
 
     uint32_t Corner(uint32_t iFace, unsigned iCorner) const;
     /// 4 × neighbour + its side on the shared edge, or s_iNone.

@@ -51,7 +51,7 @@ Vector LimitSurfaceSmoother::SmoothPosition(unsigned iFace, double dU, double dV
 {
     if (!Covers(iFace))
         return Vector(0.0f, 0.0f, 0.0f);
-    return m_pPositions->Evaluate(iFace, dU, dV).m_cPoint;
+    return m_pPositions->Evaluate(iFace, dU, dV, false).m_cPoint;
 }
 
 Vector LimitSurfaceSmoother::SmoothNormal(unsigned iFace, double dU, double dV) const
@@ -68,7 +68,7 @@ Vector LimitSurfaceSmoother::SmoothTextureCoordinate(unsigned iFace, double dU, 
 {
     if (!Covers(iFace) || !m_pTextureCoordinates)
         return Vector(0.0f, 0.0f, 0.0f);
-    return m_pTextureCoordinates->Evaluate(iFace, dU, dV).m_cPoint;
+    return m_pTextureCoordinates->Evaluate(iFace, dU, dV, false).m_cPoint;
 }
 
 Base LimitSurfaceSmoother::SmoothTangent(unsigned iFace, double dU, double dV) const

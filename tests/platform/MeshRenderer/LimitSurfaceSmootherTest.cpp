@@ -7,6 +7,7 @@
 #include "Store.h"
 #include "app/PluginLoader.h"
 #include "mesh/XGeometry.h"
+#include "plugins/Bakeworks/AllocationCount.h"
 #include "plugins/Bakeworks/TargetMeshes.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/ServiceFixture.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -73,6 +75,42 @@ PlainMesh Flower(unsigned n)
         m.m_aFaces.push_back({0, 1 + i, 1 + n + i, 1 + (i + 1) % n});
     return m;
 }
+
+/// A bumpy 3 × 3 grid with a curved UV layout as level 0 of a geometry, subdivided iLevels
+/// times with the framework's own subdivision.
+struct SubdividedGrid
+{
+    explicit SubdividedGrid(int iLevels)
+    {
+        PlainMesh m = BumpyGrid(3);
+        m_pGeometry = new XGeometry();
+        m_pBase = MakeLevel(m).release();
+        std::vector<TC> aTCs;
+        for (const Vector &p : m.m_aPositions)
+            aTCs.push_back(TC(p.x / 3.0f + 0.03f * std::sin(2.0f * p.y), p.y / 3.0f + 0.03f * std::sin(1.5f * p.x)));
+        SetVertexTCs(*m_pBase, aTCs, true);
+        m_pGeometry->AddLevel(m_pBase, false);
+        for (int i = 0; i < iLevels; ++i)
+            m_pGeometry->GetHighestLevel()->MapNextLevel(true);
+        m_pTop = m_pGeometry->GetHighestLevel();
+    }
+    ~SubdividedGrid() { delete m_pGeometry; }
+    SubdividedGrid(const SubdividedGrid &) = delete;
+    SubdividedGrid &operator=(const SubdividedGrid &) = delete;
+
+    ServiceFixture m_cServices;
+    XGeometry *m_pGeometry;
+    XSubdivisionLevel *m_pBase;
+    XSubdivisionLevel *m_pTop;
+};
+
+/// A smoother whose texture coordinates are whatever the test says.
+class ScriptedSmoother : public SurfaceSmoother
+{
+public:
+    Vector SmoothTextureCoordinate(unsigned iFace, double dU, double dV) const override { return m_fTC(iFace, dU, dV); }
+    std::function<Vector(unsigned, double, double)> m_fTC;
+};
 
 } // namespace
 
@@ -242,19 +280,8 @@ TEST(LimitSurfaceSmoother, ThreadsGiveTheAnswersOfOneThread)
 
 TEST(LimitSurfaceSmoother, TargetLocationsRefineOnTheLimitSurfaceOfTheHighestLevel)
 {
-    ServiceFixture cServices;
-    // A bumpy 3 × 3 grid with a curved UV layout, subdivided three times.
-    PlainMesh m = BumpyGrid(3);
-    auto *pGeometry = new XGeometry();
-    XSubdivisionLevel *pBase = MakeLevel(m).release();
-    std::vector<TC> aTCs;
-    for (const Vector &p : m.m_aPositions)
-        aTCs.push_back(TC(p.x / 3.0f + 0.03f * std::sin(2.0f * p.y), p.y / 3.0f + 0.03f * std::sin(1.5f * p.x)));
-    SetVertexTCs(*pBase, aTCs, true);
-    pGeometry->AddLevel(pBase, false);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(pGeometry->GetHighestLevel()->MapNextLevel(true));
-    XSubdivisionLevel *pTop = pGeometry->GetHighestLevel();
+    SubdividedGrid cGrid(3);
+    XSubdivisionLevel *pBase = cGrid.m_pBase, *pTop = cGrid.m_pTop;
     ASSERT_EQ(pTop->Index(), 3u);
     ASSERT_TRUE(pTop->HasTC());
     // The finest layout bent further (smoothly, the same at every copy of a coordinate), so
@@ -290,11 +317,81 @@ TEST(LimitSurfaceSmoother, TargetLocationsRefineOnTheLimitSurfaceOfTheHighestLev
 
     // A smoother of a level that is not the highest only lets the UV face be recorded.
     auto *pLower = dynamic_cast<LimitSurfaceSmoother *>(
-        pGeometry->GetLowestLevel()->NextLevel(false)->ChildByClass(SurfaceSmoother::StaticClass(), true));
+        pBase->NextLevel(false)->ChildByClass(SurfaceSmoother::StaticClass(), true));
     ASSERT_NE(pLower, nullptr);
     TargetLocation cUntouched;
     cUntouched.FillUsingUV(pBase, 4, 0.5f, 0.5f, pLower, 1.0f);
     EXPECT_EQ(cUntouched.Mesh(), nullptr);
     EXPECT_EQ(cUntouched.m_iUVFace, 4);
-    delete pGeometry;
+}
+
+TEST(LimitSurfaceSmoother, RefinementStopsWithoutAStepTable)
+{
+    SubdividedGrid cGrid(2);
+    XSubdivisionLevel *pBase = cGrid.m_pBase;
+    auto *pSmoother = new ScriptedSmoother();
+    cGrid.m_pTop->AddChild(pSmoother);
+    const float u = 0.5f, v = 0.52f; // inside the middle face's texture coordinates
+    TargetLocation cPlain;
+    cPlain.FillUsingUV(pBase, 4, u, v, nullptr, 1.0f);
+    ASSERT_EQ(cPlain.Mesh(), pBase);
+
+    struct Case
+    {
+        const char *m_pName;
+        std::function<Vector(unsigned, double, double)> m_fTC;
+        bool m_bZeroEdges; ///< the finest level's texture coordinates all at one point
+        bool m_bStep;      ///< a step is expected
+    };
+    const Case aCases[] = {
+        {"a sound layout takes steps", [](unsigned, double x, double y) { return Vector(float(0.1 * x + 0.45), float(0.1 * y + 0.45), 0); },
+         false, true},
+        {"error exactly 0", [&](unsigned, double, double) { return Vector(u, v, 0); }, false, false},
+        {"probe difference (0, 0)", [](unsigned, double, double) { return Vector(0.2f, 0.7f, 0); }, false, false},
+        {"steps of 1000 or more", [](unsigned, double x, double y) { return Vector(float(0.3 + 1e-5 * x), float(0.3 + 1e-5 * y), 0); },
+         false, false},
+        {"singular system (NaN)", [](unsigned, double x, double y) { return Vector(float(x + y), float(x + y), 0); }, false, false},
+        {"texture edge of length 0", [](unsigned, double x, double y) { return Vector(float(0.1 * x + 0.45), float(0.1 * y + 0.45), 0); },
+         true, false},
+    };
+    for (const Case &cCase : aCases)
+    {
+        if (cCase.m_bZeroEdges)
+            for (unsigned t = 0; t < cGrid.m_pTop->TCCount(); ++t)
+                cGrid.m_pTop->VertexTC(t) = TC(0.5f, 0.5f);
+        pSmoother->m_fTC = cCase.m_fTC;
+        TargetLocation c;
+        c.FillUsingUV(pBase, 4, u, v, pSmoother, 1.0f);
+        ASSERT_EQ(c.Mesh(), pBase) << cCase.m_pName;
+        const float fMoved = (c.LocalPosition() - cPlain.LocalPosition()).Length();
+        if (cCase.m_bStep)
+            EXPECT_GT(fMoved, 1e-3f) << cCase.m_pName;
+        else
+            EXPECT_LT(fMoved, 1e-5f) << cCase.m_pName;
+    }
+}
+
+TEST(LimitSurfaceSmoother, FillsOnTheLimitSurfaceAllocateNothing)
+{
+    if (!AllocationCountAvailable())
+        GTEST_SKIP() << "the allocation functions belong to the sanitizer's run time";
+    SubdividedGrid cGrid(2);
+    auto *pSmoother = dynamic_cast<LimitSurfaceSmoother *>(cGrid.m_pTop->ChildByClass(SurfaceSmoother::StaticClass(), true));
+    ASSERT_NE(pSmoother, nullptr);
+    std::mt19937 cRandom(4);
+    std::uniform_real_distribution<float> cUnit(0.0f, 1.0f);
+    auto Fill = [&](int iCount) {
+        TargetLocation c;
+        for (int i = 0; i < iCount; ++i)
+        {
+            const unsigned f = unsigned(i % 9);
+            const TC &t0 = cGrid.m_pBase->QuadVertexTC(f, 0), &t2 = cGrid.m_pBase->QuadVertexTC(f, 2);
+            c.FillUsingUV(cGrid.m_pBase, f, t0.u + (t2.u - t0.u) * cUnit(cRandom), t0.v + (t2.v - t0.v) * cUnit(cRandom),
+                          pSmoother, 1.0f);
+        }
+    };
+    Fill(1000); // the tables and this thread's working memory of the first calls
+    const std::size_t iBefore = AllocationCount();
+    Fill(100000);
+    EXPECT_EQ(AllocationCount() - iBefore, 0u);
 }
