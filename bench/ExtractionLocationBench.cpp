@@ -10,9 +10,9 @@
 
 #include "mesh/XGeometry.h"
 #include "mesh/XMesh.h"
-#include "plugins/Bakeworks/AllocationCount.h"
 #include "plugins/Bakeworks/TargetMeshes.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/AllocationHook.h"
 #include "support/ServiceFixture.h"
 #include "support/TestLevels.h"
 #include "support/TestMeshes.h"

@@ -6,6 +6,7 @@
 #include "Geometry.h"
 #include "Mapper.h"
 #include "Mesh.h"
+#include "PolygonQuads.h"
 #include "Store.h"
 #include "Stream.h"
 #include "SubdivisionLevel.h"
@@ -195,20 +196,11 @@ bool SubdivisionLocator::TriangleToQuad(const SurfacePoint &cPoint, unsigned &ou
     const Vector cPosition = c0 + (pMesh->TriangleVertexPosition(f, 1) - c0) * u + (pMesh->TriangleVertexPosition(f, 2) - c0) * v;
 
     unsigned iWinner = 0;
-    float s = 0.0f, t = 0.0f, fBest = 1.0f;
-    for (unsigned j = 0; j < n; ++j)
-    {
-        Vector st = cPosition;
-        st.RelocateQuad(K[j], (K[j] + K[(j + 1) % n]) * 0.5f, (K[j] + K[(j + n - 1) % n]) * 0.5f, cCentre);
-        const float fScore = (st.x - 0.5f) * (st.x - 0.5f) + (st.y - 0.5f) * (st.y - 0.5f);
-        if (fScore < fBest)
-        {
-            fBest = fScore;
-            iWinner = j;
-            s = st.x;
-            t = st.y;
-        }
-    }
+    float s = 0.0f, t = 0.0f;
+    detail::NearestCornerQuad(
+        K, n, cCentre, cPosition,
+        [](Vector &p, const Vector &a, const Vector &b, const Vector &c, const Vector &d) { p.RelocateQuad(a, b, c, d); },
+        iWinner, s, t);
     outU = s;
     outV = t;
     if (pTable->m_bAllTriangles && iWinner == 1)

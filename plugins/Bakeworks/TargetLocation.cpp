@@ -3,6 +3,7 @@
 #include "Geometry.h"
 #include "Matrix.h"
 #include "Mesh.h"
+#include "PolygonQuads.h"
 #include "Store.h"
 #include "SubdivisionLevel.h"
 #include "SurfaceSmoother.h"
@@ -294,20 +295,10 @@ void TargetLocation::FillUsingUV(kalvex::Mesh *pMesh, unsigned iFace, float fU, 
     // edges and the centre; the quad in which (u, v) lies nearest the middle wins.
     unsigned h = 0;
     float s = 0.0f, t = 0.0f;
-    float fBestScore = 1.0f;
-    for (unsigned k = 0; k < c; ++k)
-    {
-        Vector st = cUV;
-        st.Relocate2DQuad(P[k], (P[k] + P[(k + 1) % c]) * 0.5f, (P[k] + P[(k + c - 1) % c]) * 0.5f, cCentre);
-        const float fScore = (st.x - 0.5f) * (st.x - 0.5f) + (st.y - 0.5f) * (st.y - 0.5f);
-        if (fScore < fBestScore)
-        {
-            fBestScore = fScore;
-            h = k;
-            s = st.x;
-            t = st.y;
-        }
-    }
+    detail::NearestCornerQuad(
+        P, c, cCentre, cUV,
+        [](Vector &p, const Vector &a, const Vector &b, const Vector &q, const Vector &d) { p.Relocate2DQuad(a, b, q, d); }, h,
+        s, t);
 
     // The same place in the same quad of the regular polygon (its centre the origin).
     if (c <= s_iTabledCorners)

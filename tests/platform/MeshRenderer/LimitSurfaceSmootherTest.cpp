@@ -7,9 +7,9 @@
 #include "Store.h"
 #include "app/PluginLoader.h"
 #include "mesh/XGeometry.h"
-#include "plugins/Bakeworks/AllocationCount.h"
 #include "plugins/Bakeworks/TargetMeshes.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/AllocationHook.h"
 #include "support/ServiceFixture.h"
 #include "support/TestLevels.h"
 
@@ -373,7 +373,7 @@ TEST(LimitSurfaceSmoother, RefinementStopsWithoutAStepTable)
 
 TEST(LimitSurfaceSmoother, FillsOnTheLimitSurfaceAllocateNothing)
 {
-    if (!AllocationCountAvailable())
+    if (!AllocationHookAvailable())
         GTEST_SKIP() << "the allocation functions belong to the sanitizer's run time";
     SubdividedGrid cGrid(2);
     auto *pSmoother = dynamic_cast<LimitSurfaceSmoother *>(cGrid.m_pTop->ChildByClass(SurfaceSmoother::StaticClass(), true));

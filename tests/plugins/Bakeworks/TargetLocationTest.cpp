@@ -1,7 +1,7 @@
 #include "Bakeworks/TargetLocation.h"
 
-#include "AllocationCount.h"
 #include "TargetMeshes.h"
+#include "support/AllocationHook.h"
 
 #include <gtest/gtest.h>
 
@@ -359,7 +359,7 @@ TEST(TargetLocation, NSidedPositionsLandInTheFanTriangleThatHoldsThem)
 
 TEST(TargetLocation, FillsAllocateNothing)
 {
-    if (!AllocationCountAvailable())
+    if (!AllocationHookAvailable())
         GTEST_SKIP() << "the allocation functions belong to the sanitizer's run time";
     auto pQuads = PlanarQuads(Grid(8, 8));
     auto pTriangles = MakeXMesh(TwoTriangles());

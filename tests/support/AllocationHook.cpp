@@ -1,4 +1,4 @@
-#include "AllocationCount.h"
+#include "AllocationHook.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,6 +7,9 @@
 namespace {
 
 std::atomic<std::size_t> s_iAllocations{0};
+std::atomic<std::size_t> s_iFailingSize{0};
+std::atomic<int> s_iLeft{0};
+std::atomic<bool> s_bFailed{false};
 
 } // namespace
 
@@ -16,6 +19,12 @@ namespace {
 void *Allocate(std::size_t iSize)
 {
     s_iAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (iSize == s_iFailingSize.load(std::memory_order_relaxed) && s_iLeft.load(std::memory_order_relaxed) > 0 &&
+        s_iLeft.fetch_sub(1) == 1)
+    {
+        s_bFailed = true;
+        throw std::bad_alloc();
+    }
     if (void *pMemory = std::malloc(iSize ? iSize : 1))
         return pMemory;
     throw std::bad_alloc();
@@ -23,8 +32,14 @@ void *Allocate(std::size_t iSize)
 
 void *AllocateNoThrow(std::size_t iSize) noexcept
 {
-    s_iAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(iSize ? iSize : 1);
+    try
+    {
+        return Allocate(iSize);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -75,7 +90,7 @@ void operator delete[](void *pMemory, const std::nothrow_t &) noexcept
 
 namespace kalvex::test {
 
-bool AllocationCountAvailable()
+bool AllocationHookAvailable()
 {
 #ifndef KALVEX_NO_ALLOCATION_HOOK
     return true;
@@ -87,6 +102,18 @@ bool AllocationCountAvailable()
 std::size_t AllocationCount()
 {
     return s_iAllocations.load(std::memory_order_relaxed);
+}
+
+void FailAllocation(std::size_t iSize, int iNth)
+{
+    s_bFailed = false;
+    s_iLeft = iNth;
+    s_iFailingSize = iSize;
+}
+
+bool AllocationFailed()
+{
+    return s_bFailed;
 }
 
 } // namespace kalvex::test
