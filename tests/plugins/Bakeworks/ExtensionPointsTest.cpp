@@ -3,6 +3,7 @@
 #include "Bakeworks/Layout.h"
 #include "Bakeworks/Locator.h"
 #include "Bakeworks/PostProcessor.h"
+#include "Bakeworks/TargetLocation.h"
 #include "Bakeworks/Utilizer.h"
 
 #include "AttributeWidget.h"
@@ -41,8 +42,8 @@ public:
 /// Stands for a target location in calls whose base bodies do not read it.
 const TargetLocation &AnyLocation()
 {
-    alignas(16) static const unsigned char s_aBytes[256] = {};
-    return *reinterpret_cast<const TargetLocation *>(s_aBytes);
+    static const TargetLocation s_cLocation;
+    return s_cLocation;
 }
 
 /// A component that counts the change events of its attributes.
