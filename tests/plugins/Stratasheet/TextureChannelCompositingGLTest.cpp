@@ -332,5 +332,6 @@ TEST_F(CompositingGL, PaintBufferStaysOutOfTheMixWhileItsPreferenceIsOff)
     EXPECT_NO_THROW(cMixed = s.Mixed(0));
     EXPECT_LE(LargestDifference(cMixed, s.Reference(0)), 2);
     EXPECT_FALSE(pBuffer->IsDirty());
+    EXPECT_EQ(pBuffer->BufferTile(0), nullptr) << "no buffer tile was made for the mix";
     EXPECT_EQ(pBuffer->GPUMemoryUsageInBytes(), 0);
 }
