@@ -14,6 +14,7 @@
 #include "ImageStore/ImageStore.h"
 #include "foundation/DataDirectory.h"
 #include "foundation/DocumentsFolder.h"
+#include "foundation/Interactivity.h"
 #include "support/gl/GLTestContext.h"
 #include "support/paint/PaintTestMaterial.h"
 #include "texture/KalvexTexturePool.h"
@@ -260,6 +261,8 @@ void BM_PaintBufferCommit(benchmark::State &cState)
     // Preferences with folders of their own, asking nothing.
     QTemporaryDir cDocuments;
     detail::SetDocumentsFolder(cDocuments.path());
+    const bool bWasNonInteractive = detail::IsNonInteractive();
+    detail::SetNonInteractive(true);
     Preferences cPreferences;
     cPreferences.RegisterBoolVariable(QStringLiteral("Enable paint buffer"), QStringLiteral("Paint"),
                                       QStringLiteral("Enable paint buffer"), QStringLiteral("Paint"), true);
@@ -271,21 +274,27 @@ void BM_PaintBufferCommit(benchmark::State &cState)
         auto *pLayer = dynamic_cast<TextureSet *>(pChannel->CreateLayer());
         pLayer->OwnPool()->SetFileName(QStringLiteral("<4096,gray,opaque,8>"));
         Texture *pTile = pLayer->Tile(Cell(0, 0), true);
-        pChannel->Tile(Cell(0, 0), true); // makes the mixer
+        // As in a session: the layer painted is active and its tile on the card.
         pChannel->SetActiveLayer(pLayer);
+        pChannel->Tile(Cell(0, 0), true);
         auto *pBuffer = dynamic_cast<PaintBuffer *>(pLayer->Buffer());
         BenchPaintBrush cBrush;
         Kernel()->m_pActiveBrush = &cBrush;
         double fCommit = 0.0;
         for (auto _ : cState)
         {
-            // Room for one 1024² buffer tile of the one 4096² layer tile.
-            detail::SetTotalVideoMemory(Kernel()->VideoMemoryUsage() + 10 * 1024 * 1024);
+            // Room for one 1024² buffer tile of the one 4096² layer tile (the buffer's own
+            // tiles count as free).
+            detail::SetTotalVideoMemory(Kernel()->VideoMemoryUsage() - pBuffer->GPUMemoryUsageInBytes() +
+                                        10 * 1024 * 1024);
             cBrush.BeginStroke(nullptr, BrushOperation::Modifier(0), BrushOperation::ttDefault);
             Texture *pBufferTile = pBuffer->Tile(Cell(0, 0), true);
             if (!pBufferTile || pBufferTile->Width() != 1024)
             {
-                cState.SkipWithError("the buffer tile is not 1024 texels wide");
+                const std::string sWhy = "the buffer tile is not 1024 texels wide: " +
+                                         std::to_string(pBufferTile ? pBufferTile->Width() : 0u) + ", size " +
+                                         std::to_string(pBuffer->BufferSize());
+                cState.SkipWithError(sWhy.c_str());
                 break;
             }
             const int iCorner = iDab >= 1024 ? 0 : 128;
@@ -310,6 +319,7 @@ void BM_PaintBufferCommit(benchmark::State &cState)
         Kernel()->m_pActiveBrush = nullptr;
     }
     detail::SetPreferences(nullptr, nullptr);
+    detail::SetNonInteractive(bWasNonInteractive);
 }
 BENCHMARK(BM_PaintBufferCommit)->ArgName("dab")->Arg(1024)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
