@@ -280,6 +280,14 @@ void BM_PaintBufferCommit(benchmark::State &cState)
         auto *pBuffer = dynamic_cast<PaintBuffer *>(pLayer->Buffer());
         BenchPaintBrush cBrush;
         Kernel()->m_pActiveBrush = &cBrush;
+        // The first stroke on a tile reads the whole tile back once for its undo versions;
+        // the figures are those of the strokes after it.
+        detail::SetTotalVideoMemory(Kernel()->VideoMemoryUsage() - pBuffer->GPUMemoryUsageInBytes() +
+                                    10 * 1024 * 1024);
+        cBrush.BeginStroke(nullptr, BrushOperation::Modifier(0), BrushOperation::ttDefault);
+        if (Texture *pFirst = pBuffer->Tile(Cell(0, 0), true))
+            pFirst->AddToDirtyTile(ImgTile(0, 0, 7, 7));
+        cBrush.EndStroke();
         double fCommit = 0.0;
         for (auto _ : cState)
         {
