@@ -3,6 +3,7 @@
 // composite of the same images and operator on one processor thread; and the time to build the
 // programs of one buffer blend mode.
 #include "BenchSupport.h"
+#include "NoiseTexels.h"
 #include "Stratasheet/TextureSetMixer.h"
 #include "foundation/DataDirectory.h"
 #include "support/gl/GLTestContext.h"
@@ -17,28 +18,11 @@
 
 #include <chrono>
 #include <memory>
-#include <random>
 #include <vector>
 
 using namespace kalvex;
 
 namespace {
-
-// Premultiplied RGBA8 noise with partial alpha: the same bytes feed the card and pixman.
-std::vector<uint32_t> NoiseTexels(int iSize, uint32_t iSeed)
-{
-    std::vector<uint32_t> aTexels(size_t(iSize) * size_t(iSize));
-    std::mt19937 cRandom(iSeed);
-    for (uint32_t &iTexel : aTexels)
-    {
-        const uint32_t a = cRandom() % 256;
-        uint32_t iValue = a << 24;
-        for (int c = 0; c < 3; ++c)
-            iValue |= ((cRandom() % 256) * a / 255) << (8 * c);
-        iTexel = iValue;
-    }
-    return aTexels;
-}
 
 GLuint Upload(QOpenGLFunctions_4_5_Compatibility &cGL, int iSize, const std::vector<uint32_t> &aTexels)
 {
@@ -117,9 +101,9 @@ void BM_MixPass(benchmark::State &cState)
     if (!cSetting.Usable(cState))
         return;
     auto &cGL = cSetting.m_cContext.GL();
-    std::vector<uint32_t> aBackdrop = NoiseTexels(iSize, 1);
-    std::vector<uint32_t> aSource = NoiseTexels(iSize, 2);
-    std::vector<uint32_t> aMask = NoiseTexels(iSize, 3);
+    std::vector<uint32_t> aBackdrop = bench::NoiseTexels(iSize, 1);
+    std::vector<uint32_t> aSource = bench::NoiseTexels(iSize, 2);
+    std::vector<uint32_t> aMask = bench::NoiseTexels(iSize, 3);
     const GLuint iBackdrop = Upload(cGL, iSize, aBackdrop);
     const GLuint iSource = Upload(cGL, iSize, aSource);
     const GLuint iMask = bMask || bBuffer ? Upload(cGL, iSize, aMask) : 0;

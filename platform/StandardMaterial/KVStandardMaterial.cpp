@@ -1,6 +1,10 @@
 #include "StandardMaterial/KVStandardMaterial.h"
 
+#include "ClassDesc.h"
 #include "Color.h"
+#include "Error.h"
+#include "Kernel.h"
+#include "LayerContainer.h"
 #include "Stream.h"
 #include "Texture.h"
 #include "TexturePool.h"
@@ -38,6 +42,35 @@ KVStandardMaterial::KVStandardMaterial() : m_fTransparency(this, QStringLiteral(
 
 KVStandardMaterial::~KVStandardMaterial() = default;
 
+void KVStandardMaterial::Initialize()
+{
+    Material::Initialize();
+    const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("TextureChannel"));
+    if (!pClass)
+        return;
+    try
+    {
+        Node *pNode = pClass->CreateInstances(1);
+        auto *pChannel = dynamic_cast<TexturePool *>(pNode);
+        auto *pTree = dynamic_cast<TreeNode *>(pNode);
+        if (!pChannel || !pTree)
+        {
+            delete pNode;
+            return;
+        }
+        pChannel->SetName(QStringLiteral("Diffuse"));
+        pChannel->SetMaterial(this);
+        AddChild(pTree);
+        m_iOwnChannelID = pTree->ID();
+    }
+    catch (Error *pError)
+    {
+        // Without the layer's tile pool class there is nothing to paint into: no channel.
+        Kernel()->Log(QStringLiteral("Default material: no paint channel: %1\n").arg(pError->Message()));
+        pError->Discard();
+    }
+}
+
 void KVStandardMaterial::SetTransparency(float fTransparency)
 {
     m_fTransparency.SetValue(std::clamp(fTransparency, 0.0f, 1.0f), Attribute::tfSilent);
@@ -45,7 +78,66 @@ void KVStandardMaterial::SetTransparency(float fTransparency)
 
 bool KVStandardMaterial::IsTCNeeded() const
 {
-    return m_bTexturesVisible && TextureCount() > 0;
+    if (!m_bTexturesVisible)
+        return false;
+    for (unsigned i = 0; i < TextureCount(); ++i)
+        if (const auto *pContainer = dynamic_cast<const LayerContainer *>(Texture(i)); pContainer && pContainer->LayerCount() > 1)
+            return true;
+    for (TexturePool *pPool : ChildTilePools())
+        if (pPool->TileCount() > 0 || !pPool->FileName().isEmpty())
+            return true;
+    return false;
+}
+
+void KVStandardMaterial::SetTextureTileLive(const AxisAlignedBoundingBox &cUVArea, bool bLive, int iProxyLevel)
+{
+    const std::pair<int, int> cCell = TileCell(cUVArea);
+    if (bLive)
+        m_aNotLive.erase(cCell);
+    else
+        m_aNotLive.insert(cCell);
+    for (TexturePool *pPool : ChildTilePools())
+    {
+        const auto *pNode = dynamic_cast<const TreeNode *>(pPool);
+        const bool bShown = !pNode || pNode->Visible();
+        for (unsigned t = 0; t < pPool->TileCount(); ++t)
+        {
+            kalvex::Texture *pTile = TileCell(pPool->TileArea(t)) == cCell ? pPool->Tile(t) : nullptr;
+            if (!pTile)
+                continue;
+            // A tile that is not live keeps its place: it is moved before it is marked.
+            if (!bLive)
+            {
+                pTile->SetLocation(2);
+                pTile->SetLive(false);
+                continue;
+            }
+            pTile->SetLive(true);
+            if (pTile->getProxyLevel() != iProxyLevel)
+                pTile->setProxyLevel((unsigned char)std::clamp(iProxyLevel, 0, 255));
+            if (bShown)
+                pTile->SetLocation(1);
+        }
+    }
+    for (unsigned i = 0; i < TextureCount(); ++i)
+        if (TexturePool *pChannel = Texture(i))
+            pChannel->SetDirty(true);
+}
+
+bool KVStandardMaterial::IsTextureTileLive(const AxisAlignedBoundingBox &cUVArea)
+{
+    return m_aNotLive.count(TileCell(cUVArea)) == 0;
+}
+
+unsigned KVStandardMaterial::TextureTileCount() const
+{
+    return unsigned(ChildTextureTileAreas().size());
+}
+
+AxisAlignedBoundingBox KVStandardMaterial::TextureTileArea(unsigned iIndex)
+{
+    const std::vector<AxisAlignedBoundingBox> aAreas = ChildTextureTileAreas();
+    return iIndex < aAreas.size() ? aAreas[iIndex] : AxisAlignedBoundingBox();
 }
 
 bool KVStandardMaterial::Activate(const Mesh *pMesh, const AxisAlignedBoundingBox &cUVArea, const Color &cColor)
@@ -75,7 +167,7 @@ void KVStandardMaterial::ActivateUVArea(const AxisAlignedBoundingBox &cUVArea)
 
 bool KVStandardMaterial::BindTile(const AxisAlignedBoundingBox &cUVArea)
 {
-    if (!m_bTexturesVisible || TextureCount() == 0)
+    if (!IsTCNeeded() || !IsTextureTileLive(cUVArea))
         return false;
     TexturePool *pChannel = Texture(0);
     kalvex::Texture *pTile = pChannel ? pChannel->Tile(cUVArea, true) : nullptr;
@@ -96,6 +188,19 @@ void KVStandardMaterial::Deactivate()
 
 void KVStandardMaterial::Serialize(Stream &cStream)
 {
+    if (!cStream.IsStoring())
+    {
+        // The file holds the channels of the material as it was saved; the one made for a
+        // new material would be a second "Diffuse" that nothing refers to.
+        for (TreeNode *pChild = FirstChild(); pChild; pChild = pChild->NextSibling())
+            if (m_iOwnChannelID != 0 && pChild->ID() == m_iOwnChannelID)
+            {
+                delete pChild;
+                break;
+            }
+        m_iOwnChannelID = 0;
+        m_aNotLive.clear();
+    }
     Material::Serialize(cStream);
     m_fTransparency.Serialize(cStream);
 }

@@ -81,7 +81,9 @@ bool CheckHardware()
                                  CertifiedHardwareLink() + HardwareCheckText(" for more information.</p> <p>Exiting.</p>"));
         return false;
     }
-    SystemInformation cInformation;
+    // The process-wide record: gathering it also gives the kernel the card's memory, which
+    // the paint buffers size themselves by.
+    SystemInformation &cInformation = SystemInformation::ProcessWide();
     cInformation.Gather();
     const QString sMarker = GraphicsCheckMarkerPath();
     if (qEnvironmentVariableIsSet("KALVEX2011_SKIP_GRAPHICS_CHECK") || CurrentStartupOptions().benchmark || QFile::exists(sMarker))

@@ -6,6 +6,9 @@
 #include "Color.h"
 #include "TreeNode.h"
 
+#include <utility>
+#include <vector>
+
 namespace kalvex {
 
 class Mesh;
@@ -65,6 +68,22 @@ public:
     virtual void ActivateUVArea(const AxisAlignedBoundingBox &cUVArea);            // slot 29
     /// How the material wants a kind of vertex data delivered; `vdNotUsed` in the base.
     virtual VertexDataUsage MapVertexData(VertexDataUsage eUsage) const;           // slot 30
+
+    /// The unit UV cell (its lower-left corner, rounded down) that a tile area, or a box
+    /// starting inside the tile, names.
+    static std::pair<int, int> TileCell(const AxisAlignedBoundingBox &cArea);
+
+protected:
+    /// For materials that keep their channels as tree children (so that they are saved with
+    /// the scene): the children that are texture pools, in child order.
+    unsigned ChildTextureCount() const;
+    /// The child texture pool at the index; null beyond the count.
+    TexturePool *ChildTexture(unsigned iIndex) const;
+    /// The pools that hold the tiles of the child channels: each layer of a layered channel
+    /// with its masks (the layer's children that are pools), a plain pool itself.
+    std::vector<TexturePool *> ChildTilePools() const;
+    /// The areas of the tiles of those pools, each UV cell once, in the order first met.
+    std::vector<AxisAlignedBoundingBox> ChildTextureTileAreas() const;
 };
 
 extern template class AttributePointer<Material>;

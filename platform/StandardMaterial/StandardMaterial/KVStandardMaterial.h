@@ -4,13 +4,20 @@
 #include "AttributeFloatRange.h"
 #include "Material.h"
 
+#include <set>
+#include <utility>
+
 namespace kalvex {
 
 /// The material the scene creates by class name for its "Default Material": light 0 with
 /// colour material from the drawing colour times a neutral grey, and the tile texture of its
-/// first channel for the UV area when it has channels and shows textures. It keeps a
-/// "Transparency" attribute (0 to 1, starting at 1) that its scene record stores, and a
-/// textures-visible flag. `Deactivate` gives back every OpenGL state `Activate` changed.
+/// first channel for the UV area when it has something to show and shows textures. Where the
+/// layered channel class "TextureChannel" is registered, a new material gets one such
+/// channel, "Diffuse", as a tree child, so that it can be painted and is saved with the scene;
+/// its channels are its tree children that are texture pools. Every UV tile is live until
+/// `SetTextureTileLive` unloads it. It keeps a "Transparency" attribute (0 to 1, starting at
+/// 1) that its scene record stores, and a textures-visible flag. `Deactivate` gives back
+/// every OpenGL state `Activate` changed.
 /// Thread-safety: GUI thread only, with the OpenGL context current while drawing.
 class KVStandardMaterial : public Material
 {
@@ -20,6 +27,9 @@ public:
     KVStandardMaterial();
     ~KVStandardMaterial() override;
 
+    /// Makes the "Diffuse" channel when the class "TextureChannel" is registered.
+    void Initialize() override;
+
     /// False, changing nothing, for a null mesh.
     bool Activate(const Mesh *pMesh, const AxisAlignedBoundingBox &cUVArea, const Color &cColor) override;
     void Deactivate() override;
@@ -27,11 +37,23 @@ public:
     void SetTransparency(float fTransparency) override;
     bool TexturesVisible() const override { return m_bTexturesVisible; }
     void SetTexturesVisible(bool bVisible) override { m_bTexturesVisible = bVisible; }
-    /// True only while textures are shown and there is a channel to show.
+    /// True only while textures are shown and a channel has something to show: a layer above
+    /// its base layer, a tile or a tile file. A fresh "Diffuse" channel asks for no UVs.
     bool IsTCNeeded() const override;
+    unsigned TextureCount() const override { return ChildTextureCount(); }
+    TexturePool *Texture(unsigned iIndex) const override { return ChildTexture(iIndex); }
+    /// Unloading moves the cell's tiles of every layer and mask to main memory, not live;
+    /// loading makes them live again at the proxy level, on the graphics card where the layer
+    /// is shown. The channels re-mix.
+    void SetTextureTileLive(const AxisAlignedBoundingBox &cUVArea, bool bLive, int iProxyLevel) override;
+    bool IsTextureTileLive(const AxisAlignedBoundingBox &cUVArea) override;
+    /// The UV tiles of the channels' layers and masks, each once.
+    unsigned TextureTileCount() const override;
+    AxisAlignedBoundingBox TextureTileArea(unsigned iIndex) override;
     /// While active, binds the tile texture of the first channel that covers the area.
     void ActivateUVArea(const AxisAlignedBoundingBox &cUVArea) override;
-    /// The tree node's part, then the transparency.
+    /// The tree node's part, then the transparency. Loading replaces the channel this
+    /// material made itself: the file's children are its channels.
     void Serialize(Stream &cStream) override;
 
     /// The neutral grey the drawing colour is multiplied by.
@@ -42,6 +64,10 @@ private:
     bool BindTile(const AxisAlignedBoundingBox &cUVArea);
 
     AttributeFloatRange m_fTransparency;
+    /// The node identifier of the "Diffuse" channel made at initialisation; 0 for none.
+    int m_iOwnChannelID = 0;
+    /// The UV cells unloaded by `SetTextureTileLive`.
+    std::set<std::pair<int, int>> m_aNotLive;
     bool m_bTexturesVisible = true;
     bool m_bActive = false;
 };

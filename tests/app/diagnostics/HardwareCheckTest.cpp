@@ -6,6 +6,8 @@
 #include "foundation/StartupOptions.h"
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "Kernel.h"
+#include "objectmodel/KernelState.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QDir>
@@ -112,8 +114,14 @@ TEST(CheckHardware, RefusesWarnsAndSkipsByTheFacts)
         cMachine.m_cGraphics.m_sAtiRecordedVersion = QString::fromLatin1(cCase.pAtiRecorded);
         aWarnings.clear();
 
+        detail::SetTotalVideoMemory(0);
         LogCapture cLog;
         EXPECT_EQ(detail::CheckHardware(), cCase.bExpected);
+        // Past the processor check the machine is read, and the kernel knows the card's memory.
+        if (cCase.bSSE3 || cCase.pSkipProcessor)
+        {
+            EXPECT_GT(Kernel()->TotalVideoMemory(), 0);
+        }
         // Boxes of a run without a user are log lines "<title>: <text>".
         const QString sLog = cLog.Text();
         for (const char *pTitle : {"CPU is unqualified", "Unsupported Graphics Hardware"})

@@ -9,6 +9,7 @@
 #include "texture/KalvexTexturePool.h"
 
 #include "Preferences.h"
+#include "foundation/DataDirectory.h"
 #include "objectmodel/KernelState.h"
 #include "support/paint/PaintTestMaterial.h"
 
@@ -97,16 +98,19 @@ struct PaintChannelFixture
     TextureChannel *m_pChannel = nullptr;
 };
 
-/// Installs preferences with "Enable paint buffer" at the value, and removes them again.
+/// Installs preferences with "Enable paint buffer" at the value, and removes them again. The
+/// data folder stays where the test put it (making preferences moves it to their folders).
 struct PaintBufferPreference
 {
     explicit PaintBufferPreference(bool bOn)
     {
+        detail::SetDataDirectory(m_sDataFolder);
         m_cPreferences.RegisterBoolVariable(QStringLiteral("Enable paint buffer"), QStringLiteral("Paint"),
                                             QStringLiteral("Enable paint buffer"), QStringLiteral("Paint"), bOn);
         detail::SetPreferences(&m_cPreferences, nullptr);
     }
     ~PaintBufferPreference() { detail::SetPreferences(nullptr, nullptr); }
+    QString m_sDataFolder = detail::DataDirectory();
     Preferences m_cPreferences;
 };
 

@@ -287,3 +287,51 @@ TEST_F(CompositingGL, TwoMasksCombineIntoTheirMix)
         }
     EXPECT_LE(iMax, 2);
 }
+
+TEST_F(CompositingGL, MixSizeFollowsTheLargestVisibleTileAtItsProxyLevel)
+{
+    PaintChannelFixture f;
+    const int aSizes[] = {64, 128, 256};
+    std::vector<TextureSet *> aLayers;
+    for (int i = 0; i < 3; ++i)
+    {
+        TextureSet *pLayer = i == 0 ? f.Base() : f.Add(QStringLiteral("L%1").arg(i));
+        pLayer->OwnPool()->SetFileName(QStringLiteral("<%1,gray,opaque,8>").arg(aSizes[i]));
+        pLayer->Tile(Cell(0, 0), true);
+        aLayers.push_back(pLayer);
+    }
+    // The hidden layer has the largest tile; it does not count.
+    aLayers[2]->SetVisible(false);
+    EXPECT_EQ(f.m_pChannel->Tile(Cell(0, 0), true)->Width(), 128u);
+
+    // At proxy level 1 the 128-texel tile counts as 64 texels.
+    Texture *pTile = aLayers[1]->Tile(Cell(0, 0), false);
+    pTile->SetLocation(2);
+    pTile->setProxyLevel(1);
+    pTile->SetLocation(1);
+    ASSERT_EQ(pTile->getProxyLevel(), 1);
+    aLayers[1]->SetDirty(true);
+    EXPECT_EQ(f.m_pChannel->Tile(Cell(0, 0), true)->Width(), 64u);
+
+    aLayers[2]->SetVisible(true);
+    EXPECT_EQ(f.m_pChannel->Tile(Cell(0, 0), true)->Width(), 256u);
+}
+
+TEST_F(CompositingGL, PaintBufferStaysOutOfTheMixWhileItsPreferenceIsOff)
+{
+    PaintBufferPreference cOff(false);
+    LayerStack s({{0, 1.0f, true, false}, {3, 0.8f, true, false}});
+    s.f.m_pChannel->SetActiveLayer(s.aLayers[1]);
+    auto *pBuffer = dynamic_cast<PaintBuffer *>(s.aLayers[1]->Buffer());
+    ASSERT_NE(pBuffer, nullptr);
+    EXPECT_FALSE(pBuffer->IsActive());
+    // A painted buffer area is re-mixed, but the buffer itself is never asked for a tile.
+    pBuffer->AddToDirtyArea(Vector(0.25f, 0.25f, 0.0f));
+    pBuffer->AddToDirtyArea(Vector(0.5f, 0.5f, 0.0f));
+    Picture cMixed;
+    EXPECT_NO_THROW(cMixed = s.Mixed(0));
+    EXPECT_LE(LargestDifference(cMixed, s.Reference(0)), 2);
+    EXPECT_FALSE(pBuffer->IsDirty());
+    EXPECT_EQ(pBuffer->BufferTile(0), nullptr) << "no buffer tile was made for the mix";
+    EXPECT_EQ(pBuffer->GPUMemoryUsageInBytes(), 0);
+}
