@@ -115,14 +115,22 @@ void RayCaster::Prepare()
     const unsigned iSources = pExtraction ? pExtraction->SourceCount() : 0;
     m_aPickers.assign(iSources, nullptr);
     m_aLevelOffsets.assign(iSources, 0);
+    m_aSourcePlacements.assign(iSources, nullptr);
+    m_aTargetPlacements.clear();
+    for (int c = 0; pExtraction && c < pExtraction->TargetContainerCount(); ++c)
+        for (int i = 0; i < pExtraction->TargetMeshCountInContainer(c); ++i)
+            if (const SubdivisionLevel *pTarget = pExtraction->TargetMesh(c, i))
+                m_aTargetPlacements.push_back({pTarget, PlacementOf(pTarget)});
     for (unsigned i = 0; i < iSources; ++i)
     {
         SubdivisionLevel *pSource = pExtraction->Source(i);
         if (!pSource)
             continue;
+        m_aSourcePlacements[i] = PlacementOf(pSource);
         SubdivisionLevel *pPicked = pSource;
         if (m_bPickLowestLevel.Value() && pSource->Geometry() && pSource->Geometry()->LowestLevel())
             pPicked = pSource->Geometry()->LowestLevel();
+        pPicked->Geometry(); // found now, so that mapping hits up only reads it
         auto *pPicker = dynamic_cast<Picker *>(pPicked->ChildByClass(Picker::StaticClass(), true));
         if (!pPicker)
             ThrowPrepareError(QStringLiteral("Can not generate balanced trees due to low memory"), __LINE__);
@@ -148,7 +156,18 @@ bool RayCaster::LocateSurfacePoint(SurfacePoint &cSource, const TargetLocation &
         return false;
     const Vector P = cTarget.LocalPosition(), N = cTarget.LocalNormal();
     Vector cStart = P + N * m_fClipA.Value(), cEnd = P + N * m_fClipB.Value();
-    if (const Transformation *pPlacement = PlacementOf(cTarget.Mesh()))
+    const Transformation *pTargetPlacement = nullptr;
+    bool bKnown = false;
+    for (const auto &[pMesh, pPlacement] : m_aTargetPlacements)
+        if (pMesh == cTarget.Mesh())
+        {
+            pTargetPlacement = pPlacement;
+            bKnown = true;
+            break;
+        }
+    if (!bKnown)
+        pTargetPlacement = PlacementOf(cTarget.Mesh());
+    if (const Transformation *pPlacement = pTargetPlacement)
     {
         cStart = pPlacement->TransformToWorld(cStart, 1.0f);
         cEnd = pPlacement->TransformToWorld(cEnd, 1.0f);
@@ -159,7 +178,7 @@ bool RayCaster::LocateSurfacePoint(SurfacePoint &cSource, const TargetLocation &
         Picker *pPicker = m_aPickers[i];
         if (!pPicker)
             continue;
-        const Transformation *pPlacement = PlacementOf(pExtraction->Source(i));
+        const Transformation *pPlacement = m_aSourcePlacements[i];
         const Vector cLocalStart = pPlacement ? pPlacement->TransformToLocal(cStart, 1.0f) : cStart;
         const Vector cLocalEnd = pPlacement ? pPlacement->TransformToLocal(cEnd, 1.0f) : cEnd;
         SurfacePoint cCandidate;

@@ -8,11 +8,14 @@
 #include "SubdivisionLocator.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kalvex {
 
+class Mesh;
 class Picker;
+class Transformation;
 
 /// Casts one segment per target location along the target's normal, from "rayrange" outside
 /// ("clipa") to "rayrange" inside ("clipb"), through every source with that source's picker,
@@ -56,6 +59,10 @@ public:
 private:
     std::vector<Picker *> m_aPickers;      ///< 1 per source
     std::vector<int32_t> m_aLevelOffsets;  ///< 1 per source: its level index − the picked level's
+    /// The placements read on the worker threads, found in `Prepare`: a level finds its
+    /// geometry lazily, which only the GUI thread may do.
+    std::vector<const Transformation *> m_aSourcePlacements;                     ///< 1 per source
+    std::vector<std::pair<const Mesh *, const Transformation *>> m_aTargetPlacements; ///< 1 per target mesh
     SubdivisionLocator m_cLevelMapper;
 };
 

@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <thread>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -274,4 +276,49 @@ TEST(RayCaster, PanelHoldsItsEditorsAndTheBestGuessButton)
     EXPECT_EQ(pCaster->m_fRayRange.Value(), 10.0f) << "the button asked for a guess";
     pCaster.reset();
     emit pButton->released(); // the attribute is gone: nothing happens
+}
+
+TEST(RayCaster, ThreadsGiveTheAnswersOfOneThread)
+{
+    auto pTarget = Sheet(0.0f);
+    auto pUpper = Sheet(0.5f), pLower = Sheet(-0.3f);
+    for (XSubdivisionLevel *pLevel : {pUpper.get(), pLower.get()})
+        pLevel->AddChild(new FacesPicker());
+    RayExtraction cMapper;
+    cMapper.m_aTargetLevels = {pTarget.get()};
+    cMapper.m_aSourceLevels = {pUpper.get(), pLower.get()};
+    RayCaster c;
+    c.m_pOwner = &cMapper;
+    c.m_fRayRange.SetValue(0.6f, 0); // the upper sheet only within reach of part of the texels
+    c.m_iRayCenter.SetValue(2, 0);
+    ASSERT_EQ(RayPrepareMessage(c), "");
+
+    std::mt19937 cRandom(41);
+    std::uniform_real_distribution<float> cUnit(0.0f, 1.0f);
+    std::vector<TargetLocation> aTargets(100000);
+    for (TargetLocation &t : aTargets)
+    {
+        t.Fill(pTarget.get(), unsigned(cRandom() % pTarget->FaceCount()), cUnit(cRandom), cUnit(cRandom), 1.0f);
+        // Tilted normals reach the two sheets at different distances.
+        t.m_cLocalNormal = Vector(cUnit(cRandom) - 0.5f, cUnit(cRandom) - 0.5f, 1.0f).Normalized();
+    }
+    auto Answer = [&](const TargetLocation &t) {
+        SurfacePoint cPoint;
+        return c.LocateSurfacePoint(cPoint, t) ? cPoint.LocalPosition() : Vector(-99.0f, 0.0f, 0.0f);
+    };
+    std::vector<Vector> aSerial(aTargets.size()), aParallel(aTargets.size());
+    for (size_t i = 0; i < aTargets.size(); ++i)
+        aSerial[i] = Answer(aTargets[i]);
+    std::vector<std::thread> aThreads;
+    for (unsigned t = 0; t < 8; ++t)
+        aThreads.emplace_back([&, t] {
+            for (size_t i = t; i < aTargets.size(); i += 8)
+                aParallel[i] = Answer(aTargets[i]);
+        });
+    for (std::thread &cThread : aThreads)
+        cThread.join();
+    size_t iDifferent = 0;
+    for (size_t i = 0; i < aTargets.size(); ++i)
+        iDifferent += aSerial[i] != aParallel[i];
+    EXPECT_EQ(iDifferent, 0u);
 }
