@@ -6,12 +6,15 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "Picker.h"
+#include "app/PluginLoader.h"
 #include "gui/GuiApplication.h"
 #include "objectmodel/MemoryStream.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestLevels.h"
 #include "TargetMeshes.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -321,4 +324,43 @@ TEST(RayCaster, ThreadsGiveTheAnswersOfOneThread)
     for (size_t i = 0; i < aTargets.size(); ++i)
         iDifferent += aSerial[i] != aParallel[i];
     EXPECT_EQ(iDifferent, 0u);
+}
+
+// Last in this file: loading the picking plug-in makes its picker the one every later
+// Picker child of this process gets.
+TEST(RayCaster, PicksThroughThePickingPlugInsPicker)
+{
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/Rayforest.kvp"), cFolder.filePath(QStringLiteral("Rayforest.kvp"))));
+    EXPECT_NO_THROW(detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')}));
+
+    auto pTarget = Sheet(0.0f);
+    auto pUpper = Sheet(0.5f), pLower = Sheet(-0.3f);
+    TargetLocation cTarget;
+    cTarget.Fill(pTarget.get(), 5, 0.25f, 0.5f, 1.0f); // (1.25, 1.5, 0)
+    const struct
+    {
+        int m_iCentre;
+        SubdivisionLevel *m_pExpected;
+    } aCases[] = {{0, pUpper.get()}, {1, pLower.get()}, {2, pLower.get()}};
+    for (const auto &cCase : aCases)
+    {
+        RayExtraction cMapper;
+        cMapper.m_aTargetLevels = {pTarget.get()};
+        cMapper.m_aSourceLevels = {pUpper.get(), pLower.get()};
+        RayCaster c;
+        c.m_pOwner = &cMapper;
+        c.m_fRayRange.SetValue(1.0f, 0);
+        c.m_iRayCenter.SetValue(cCase.m_iCentre, 0);
+        ASSERT_EQ(RayPrepareMessage(c), "");
+        auto *pPicker = pUpper->ChildByClass(Picker::StaticClass(), 0u);
+        ASSERT_NE(pPicker, nullptr);
+        EXPECT_EQ(pPicker->RuntimeClass()->Name(), QStringLiteral("BTPicker"));
+        SurfacePoint cSource;
+        ASSERT_TRUE(c.LocateSurfacePoint(cSource, cTarget)) << cCase.m_iCentre;
+        EXPECT_EQ(cSource.Mesh(), cCase.m_pExpected) << cCase.m_iCentre;
+        ExpectNear(cSource.LocalPosition(), Vector(1.25f, 1.5f, cCase.m_pExpected->VertexPosition(0).z), 1e-5f,
+                   "item " + std::to_string(cCase.m_iCentre));
+    }
 }
