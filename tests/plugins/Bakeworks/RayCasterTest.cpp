@@ -11,6 +11,7 @@
 #include "objectmodel/MemoryStream.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestLevels.h"
+#include "LocatorTestSupport.h"
 #include "TargetMeshes.h"
 
 #include <QtCore/QFile>
@@ -67,19 +68,6 @@ public:
 ClassDesc FacesPicker::s_cMyClass(Picker::StaticClass(), Picker::StaticClass(), QStringLiteral("FacesPicker"),
                                   QStringLiteral("FacesPicker"), &FacesPicker::CreateInstances, -1, 0);
 
-/// An extraction with listed targets (one per container) and sources.
-class RayExtraction : public Mapper
-{
-public:
-    int TargetContainerCount() const override { return int(m_aTargetLevels.size()); }
-    int TargetMeshCountInContainer(int) const override { return 1; }
-    SubdivisionLevel *TargetMesh(int iContainer, int) const override { return m_aTargetLevels[size_t(iContainer)]; }
-    unsigned SourceCount() const override { return unsigned(m_aSourceLevels.size()); }
-    SubdivisionLevel *Source(unsigned iIndex) const override { return m_aSourceLevels[iIndex]; }
-
-    std::vector<SubdivisionLevel *> m_aTargetLevels, m_aSourceLevels;
-};
-
 /// A 4 × 4 grid at height z with normals (0, 0, 1).
 std::unique_ptr<XSubdivisionLevel> Sheet(float z)
 {
@@ -92,35 +80,11 @@ std::unique_ptr<XSubdivisionLevel> Sheet(float z)
     return pLevel;
 }
 
-std::string RayPrepareMessage(RayCaster &cCaster)
-{
-    try
-    {
-        cCaster.Prepare();
-    }
-    catch (Error *pError)
-    {
-        const std::string sMessage = pError->Message().toStdString();
-        pError->Discard();
-        return sMessage;
-    }
-    return {};
-}
-
-class RayCasterVersionZeroStream : public detail::MemoryStream
-{
-public:
-    int ClassVersion(const ClassDesc *pClass) const override
-    {
-        return pClass == RayCaster::StaticClass() ? 0 : MemoryStream::ClassVersion(pClass);
-    }
-};
-
 } // namespace
 
 TEST(RayCaster, StoredFormInItsOrderAndVersionZeroHasNoLowestLevelSwitch)
 {
-    RayExtraction cMapper;
+    ListedExtraction cMapper;
     RayCaster c;
     c.m_pOwner = &cMapper;
     c.m_fRayRange.SetValue(2.0f, 0); // the clips follow: 2 and −2
@@ -139,7 +103,7 @@ TEST(RayCaster, StoredFormInItsOrderAndVersionZeroHasNoLowestLevelSwitch)
     cExpected << int32_t(0);
     EXPECT_EQ(cStream.Bytes(), cExpected.Bytes());
 
-    RayCasterVersionZeroStream cOld;
+    VersionZeroStream<RayCaster> cOld;
     cOld << 3.0f << -3.0f << 1.0f << true << int32_t(1) << 3.0f;
     cOld.WritePointer(&cMapper);
     cOld == sEmpty;
@@ -159,7 +123,7 @@ TEST(RayCaster, StoredFormInItsOrderAndVersionZeroHasNoLowestLevelSwitch)
 TEST(RayCaster, RangeAndCentreEvents)
 {
     auto pTarget = Sheet(0.0f); // 4 × 4: largest edge 4
-    RayExtraction cMapper;
+    ListedExtraction cMapper;
     RayCaster c;
     c.m_pOwner = &cMapper;
     c.m_fRayRange.SetValue(4.0f, 0);
@@ -189,20 +153,20 @@ TEST(RayCaster, RangeAndCentreEvents)
 TEST(RayCaster, PrepareRefusesNoSearchDistanceAndTheFrameworksOwnPicker)
 {
     auto pSource = Sheet(0.5f);
-    RayExtraction cMapper;
+    ListedExtraction cMapper;
     cMapper.m_aSourceLevels = {pSource.get()};
     RayCaster c;
     c.m_pOwner = &cMapper;
     c.m_fRayRange.SetValue(0.0f, 0);
-    EXPECT_EQ(RayPrepareMessage(c), "Search distance must be greater than zero when using raycasting to extract maps");
+    EXPECT_EQ(PrepareMessage(c), "Search distance must be greater than zero when using raycasting to extract maps");
 
     c.m_fRayRange.SetValue(1.0f, 0);
-    EXPECT_EQ(RayPrepareMessage(c), "Ray casting needs a picker plug-in");
+    EXPECT_EQ(PrepareMessage(c), "Ray casting needs a picker plug-in");
     EXPECT_EQ(pSource->ChildByClass(Picker::StaticClass(), 0u), nullptr) << "the bare picker is deleted again";
 
     auto *pPicker = new FacesPicker();
     pSource->AddChild(pPicker);
-    EXPECT_EQ(RayPrepareMessage(c), "");
+    EXPECT_EQ(PrepareMessage(c), "");
     EXPECT_EQ(pPicker->m_iSetMesh, 1) << "a kept picker is set to the mesh again";
 }
 
@@ -232,14 +196,14 @@ TEST(RayCaster, LocateTakesTheHitNearestThePreferredPoint)
     };
     for (const Case &cCase : aCases)
     {
-        RayExtraction cMapper;
+        ListedExtraction cMapper;
         cMapper.m_aTargetLevels = {pTarget.get()};
         cMapper.m_aSourceLevels = cCase.m_aSources;
         RayCaster c;
         c.m_pOwner = &cMapper;
         c.m_fRayRange.SetValue(cCase.m_fRange, 0);
         c.m_iRayCenter.SetValue(cCase.m_iCentre, 0);
-        ASSERT_EQ(RayPrepareMessage(c), "") << cCase.m_pName;
+        ASSERT_EQ(PrepareMessage(c), "") << cCase.m_pName;
         SurfacePoint cSource;
         EXPECT_EQ(c.LocateSurfacePoint(cSource, cTarget), cCase.m_pExpected != nullptr) << cCase.m_pName;
         EXPECT_EQ(cSource.Mesh(), cCase.m_pExpected) << cCase.m_pName;
@@ -253,7 +217,7 @@ TEST(RayCaster, LocateTakesTheHitNearestThePreferredPoint)
 TEST(RayCaster, PanelHoldsItsEditorsAndTheBestGuessButton)
 {
     test::GuiApplication();
-    RayExtraction cMapper;
+    ListedExtraction cMapper;
     auto pCaster = std::make_unique<RayCaster>();
     pCaster->m_pOwner = &cMapper;
     pCaster->m_fRayRange.SetValue(10.0f, 0); // clips 10 and −10: the empty scene's guess
@@ -287,14 +251,14 @@ TEST(RayCaster, ThreadsGiveTheAnswersOfOneThread)
     auto pUpper = Sheet(0.5f), pLower = Sheet(-0.3f);
     for (XSubdivisionLevel *pLevel : {pUpper.get(), pLower.get()})
         pLevel->AddChild(new FacesPicker());
-    RayExtraction cMapper;
+    ListedExtraction cMapper;
     cMapper.m_aTargetLevels = {pTarget.get()};
     cMapper.m_aSourceLevels = {pUpper.get(), pLower.get()};
     RayCaster c;
     c.m_pOwner = &cMapper;
     c.m_fRayRange.SetValue(0.6f, 0); // the upper sheet only within reach of part of the texels
     c.m_iRayCenter.SetValue(2, 0);
-    ASSERT_EQ(RayPrepareMessage(c), "");
+    ASSERT_EQ(PrepareMessage(c), "");
 
     std::mt19937 cRandom(41);
     std::uniform_real_distribution<float> cUnit(0.0f, 1.0f);
@@ -346,14 +310,14 @@ TEST(RayCaster, PicksThroughThePickingPlugInsPicker)
     } aCases[] = {{0, pUpper.get()}, {1, pLower.get()}, {2, pLower.get()}};
     for (const auto &cCase : aCases)
     {
-        RayExtraction cMapper;
+        ListedExtraction cMapper;
         cMapper.m_aTargetLevels = {pTarget.get()};
         cMapper.m_aSourceLevels = {pUpper.get(), pLower.get()};
         RayCaster c;
         c.m_pOwner = &cMapper;
         c.m_fRayRange.SetValue(1.0f, 0);
         c.m_iRayCenter.SetValue(cCase.m_iCentre, 0);
-        ASSERT_EQ(RayPrepareMessage(c), "");
+        ASSERT_EQ(PrepareMessage(c), "");
         auto *pPicker = pUpper->ChildByClass(Picker::StaticClass(), 0u);
         ASSERT_NE(pPicker, nullptr);
         EXPECT_EQ(pPicker->RuntimeClass()->Name(), QStringLiteral("BTPicker"));
