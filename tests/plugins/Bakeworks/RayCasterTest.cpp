@@ -9,7 +9,9 @@
 #include "app/PluginLoader.h"
 #include "gui/GuiApplication.h"
 #include "objectmodel/MemoryStream.h"
+#include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ServiceFixture.h"
 #include "support/TestLevels.h"
 #include "LocatorTestSupport.h"
 #include "TargetMeshes.h"
@@ -288,6 +290,41 @@ TEST(RayCaster, ThreadsGiveTheAnswersOfOneThread)
     for (size_t i = 0; i < aTargets.size(); ++i)
         iDifferent += aSerial[i] != aParallel[i];
     EXPECT_EQ(iDifferent, 0u);
+}
+
+TEST(RayCaster, LowestLevelPicksAreMappedUpToTheSourceLevel)
+{
+    ServiceFixture cServices;
+    auto *pGeometry = new XGeometry();
+    XSubdivisionLevel *pBase = Sheet(0.5f).release();
+    pGeometry->AddLevel(pBase, false);
+    ASSERT_TRUE(pBase->MapNextLevel(true));
+    XSubdivisionLevel *pFine = pBase->NextLevel(false);
+    ASSERT_NE(pFine, nullptr);
+    pBase->AddChild(new FacesPicker());
+    pFine->AddChild(new FacesPicker());
+    auto pTarget = Sheet(0.0f);
+    TargetLocation cTarget;
+    cTarget.Fill(pTarget.get(), 5, 0.3f, 0.6f, 1.0f); // (1.3, 1.6, 0): inside one fine face
+
+    SurfacePoint aResults[2];
+    for (int iLowest = 0; iLowest < 2; ++iLowest)
+    {
+        ListedExtraction cMapper;
+        cMapper.m_aTargetLevels = {pTarget.get()};
+        cMapper.m_aSourceLevels = {pFine};
+        RayCaster c;
+        c.m_pOwner = &cMapper;
+        c.m_fRayRange.SetValue(1.0f, 0);
+        c.m_bPickLowestLevel.SetValue(iLowest == 1, Attribute::tfSilent);
+        ASSERT_EQ(PrepareMessage(c), "");
+        ASSERT_TRUE(c.LocateSurfacePoint(aResults[iLowest], cTarget)) << iLowest;
+    }
+    EXPECT_EQ(aResults[1].Mesh(), pFine) << "mapped up to the source level";
+    EXPECT_EQ(aResults[1].FaceIndex(), aResults[0].FaceIndex()) << "the face a direct pick finds";
+    ExpectNear(aResults[1].LocalPosition(), aResults[0].LocalPosition(), 1e-5f, "the same point");
+    EXPECT_NEAR(aResults[1].m_fSegmentFraction, aResults[0].m_fSegmentFraction, 1e-6f) << "its place on the segment kept";
+    delete pGeometry;
 }
 
 // Last in this file: loading the picking plug-in makes its picker the one every later
