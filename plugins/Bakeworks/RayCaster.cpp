@@ -131,7 +131,8 @@ void RayCaster::Prepare()
         if (m_bPickLowestLevel.Value() && pSource->Geometry() && pSource->Geometry()->LowestLevel())
             pPicked = pSource->Geometry()->LowestLevel();
         pPicked->Geometry(); // found now, so that mapping hits up only reads it
-        auto *pPicker = dynamic_cast<Picker *>(pPicked->ChildByClass(Picker::StaticClass(), true));
+        TreeNode *pKept = pPicked->ChildByClass(Picker::StaticClass(), 0u);
+        auto *pPicker = dynamic_cast<Picker *>(pKept ? pKept : pPicked->ChildByClass(Picker::StaticClass(), true));
         if (!pPicker)
             ThrowPrepareError(QStringLiteral("Can not generate balanced trees due to low memory"), __LINE__);
         // The framework's own picker only raises: without a picking plug-in there is no picking.
@@ -140,8 +141,10 @@ void RayCaster::Prepare()
             pPicked->DeleteChildByClass(Picker::StaticClass());
             ThrowPrepareError(QStringLiteral("Ray casting needs a picker plug-in"), __LINE__);
         }
-        // A picker kept from an earlier run may hold a tree of positions sculpted since.
-        pPicker->SetMesh(pPicked);
+        // A picker kept from an earlier run may hold a tree of positions sculpted since; a new
+        // one was set to its mesh when it was linked.
+        if (pKept)
+            pPicker->SetMesh(pPicked);
         m_aPickers[i] = pPicker;
         m_aLevelOffsets[i] = int32_t(pSource->Index()) - int32_t(pPicked->Index());
         m_cLevelMapper.ListPolygons(pPicked);
