@@ -20,7 +20,7 @@
 namespace kalvex {
 namespace {
 
-[[noreturn]] void Throw(const QString &sText, uint32_t iLine)
+[[noreturn]] void ThrowLocatorError(const QString &sText, uint32_t iLine)
 {
     Error *pError = new Error(QString(), Error::ecGeneral, "SubdivisionLocator::Prepare", "plugins/Bakeworks/SubdivisionLocator",
                               iLine);
@@ -64,10 +64,10 @@ void SubdivisionLocator::ThrowTopology(const Bakeworks &cExtraction, uint32_t iL
     for (int i = 0; i < cExtraction.ComponentCount(); ++i)
         if (const Component *pComponent = cExtraction.ComponentByIndex(i))
             if (pComponent->m_bEnabled.Value() && dynamic_cast<const VectorDisplacementMap *>(pComponent))
-                Throw(QStringLiteral("Kalvex cannot extract a Vector Displacement Map from these meshes, because they do "
+                ThrowLocatorError(QStringLiteral("Kalvex cannot extract a Vector Displacement Map from these meshes, because they do "
                                      "not have the same base-level topology."),
                       iLine);
-    Throw(QStringLiteral("Kalvex cannot use the \"Subdivision\" Locate Method on these meshes, because they do not have "
+    ThrowLocatorError(QStringLiteral("Kalvex cannot use the \"Subdivision\" Locate Method on these meshes, because they do not have "
                          "the same base-level topology. Set Locate Method to \"Raycasting\" and try again."),
           iLine);
 }
@@ -79,7 +79,7 @@ void SubdivisionLocator::Prepare()
         return;
     const unsigned iSources = pExtraction->SourceCount();
     if (int(iSources) != pExtraction->TargetContainerCount())
-        Throw(QStringLiteral("Subdivision based map extraction is available only when the number of source and target "
+        ThrowLocatorError(QStringLiteral("Subdivision based map extraction is available only when the number of source and target "
                              "meshes are the same"),
               __LINE__);
     m_aFirstLevelFaceCounts.assign(iSources, 0);
@@ -90,7 +90,7 @@ void SubdivisionLocator::Prepare()
         const SubdivisionLevel *pTarget = pExtraction->TargetMesh(int(c), 0);
         // A container without a first mesh has nothing to pair with its source.
         if (!pSource || !pTarget)
-            Throw(QStringLiteral("Invalid mesh"), __LINE__);
+            ThrowLocatorError(QStringLiteral("Invalid mesh"), __LINE__);
         const uint64_t e = pSource->FaceCount();
         uint64_t g = pTarget->FaceCount();
         unsigned iLevels = 0;

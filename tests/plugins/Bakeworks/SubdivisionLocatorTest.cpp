@@ -8,6 +8,7 @@
 #include "objectmodel/MemoryStream.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestLevels.h"
+#include "LocatorTestSupport.h"
 #include "TargetMeshes.h"
 
 #include <gtest/gtest.h>
@@ -18,54 +19,6 @@
 
 using namespace kalvex;
 using namespace kalvex::test;
-
-namespace {
-
-/// An extraction that answers its lists from the test: one target per container.
-class ListedExtraction : public Mapper
-{
-public:
-    int TargetContainerCount() const override { return int(m_aTargetLevels.size()); }
-    int TargetMeshCountInContainer(int) const override { return 1; }
-    SubdivisionLevel *TargetMesh(int iContainer, int) const override { return m_aTargetLevels[size_t(iContainer)]; }
-    int CurrentContainer() const override { return m_iCurrent; }
-    unsigned SourceCount() const override { return unsigned(m_aSourceLevels.size()); }
-    SubdivisionLevel *Source(unsigned iIndex) const override { return m_aSourceLevels[iIndex]; }
-    int ComponentCount() const override { return int(m_aListed.size()); }
-    Component *ComponentByIndex(int iIndex) const override { return m_aListed[size_t(iIndex)]; }
-
-    std::vector<SubdivisionLevel *> m_aTargetLevels, m_aSourceLevels;
-    std::vector<Component *> m_aListed;
-    int m_iCurrent = 0;
-};
-
-/// The message of the error Prepare raises, or "" when it raises none.
-std::string PrepareMessage(SubdivisionLocator &cLocator)
-{
-    try
-    {
-        cLocator.Prepare();
-    }
-    catch (Error *pError)
-    {
-        const std::string sMessage = pError->Message().toStdString();
-        pError->Discard();
-        return sMessage;
-    }
-    return {};
-}
-
-/// A stream that claims class version 0 for the subdivision locator.
-class VersionZeroStream : public detail::MemoryStream
-{
-public:
-    int ClassVersion(const ClassDesc *pClass) const override
-    {
-        return pClass == SubdivisionLocator::StaticClass() ? 0 : MemoryStream::ClassVersion(pClass);
-    }
-};
-
-} // namespace
 
 TEST(SubdivisionLocator, StoredFormIsTheLocatorPartAndVersionZeroDropsAnInteger)
 {
@@ -80,7 +33,7 @@ TEST(SubdivisionLocator, StoredFormIsTheLocatorPartAndVersionZeroDropsAnInteger)
     cBase.Serialize(cPlain);
     EXPECT_EQ(cStream.Bytes(), cPlain.Bytes());
 
-    VersionZeroStream cOld;
+    VersionZeroStream<SubdivisionLocator> cOld;
     cOld << int32_t(77);
     cOld.WritePointer(&cMapper);
     cBase.Node::Serialize(cOld);

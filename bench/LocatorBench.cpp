@@ -1,0 +1,170 @@
+// The locators of map extraction: the subdivision locator on a 65,536-quad target with its
+// level-2 source (1 M quads), 4 M locations, beside a plain loop of the same quad index table
+// arithmetic; the same on a 65,536-triangle target (its first level made by the triangle
+// step); 1 and 2 threads, locations per second per thread, the machine's cores.
+#include "Bakeworks/Mapper.h"
+#include "Bakeworks/SubdivisionLocator.h"
+#include "Bakeworks/TargetLocation.h"
+
+#include "Store.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "support/TestMeshes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <omp.h>
+
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace kalvex;
+
+namespace {
+
+constexpr unsigned s_iTargetCells = 256;  // 65,536 quads
+constexpr unsigned s_iLocations = 262144; // run 16 times: 4 M locations
+constexpr int s_iPasses = 16;
+
+/// An n × n grid level of quads (vertex positions on the grid, no side links: the locator
+/// reads face counts and corners only).
+std::unique_ptr<XSubdivisionLevel> QuadLevel(unsigned n)
+{
+    auto pLevel = std::make_unique<XSubdivisionLevel>(n * n, (n + 1) * (n + 1), 0u, 0u, true);
+    test::SetGridVertices(*pLevel, n, 1.0f, false);
+    test::SetGridCorners(*pLevel, n, false);
+    return pLevel;
+}
+
+/// n × n cells of two triangles each.
+std::unique_ptr<XSubdivisionLevel> TriangleLevel(unsigned n)
+{
+    auto pLevel = std::make_unique<XSubdivisionLevel>(2 * n * n, (n + 1) * (n + 1), 0u, 0u, false);
+    test::SetGridVertices(*pLevel, n, 1.0f, false);
+    for (unsigned y = 0; y < n; ++y)
+        for (unsigned x = 0; x < n; ++x)
+        {
+            const unsigned f = 2 * (y * n + x), v = y * (n + 1) + x;
+            const unsigned aCorners[2][3] = {{v, v + 1, v + n + 2}, {v, v + n + 2, v + n + 1}};
+            for (unsigned t = 0; t < 2; ++t)
+                for (unsigned k = 0; k < 3; ++k)
+                    pLevel->SetTriangleIndex(f + t, k, aCorners[t][k]);
+        }
+    return pLevel;
+}
+
+class ListedExtraction : public Mapper
+{
+public:
+    int TargetContainerCount() const override { return 1; }
+    int TargetMeshCountInContainer(int) const override { return 1; }
+    SubdivisionLevel *TargetMesh(int, int) const override { return m_pTarget; }
+    int CurrentContainer() const override { return 0; }
+    unsigned SourceCount() const override { return 1; }
+    SubdivisionLevel *Source(unsigned) const override { return m_pSource; }
+    SubdivisionLevel *m_pTarget = nullptr;
+    SubdivisionLevel *m_pSource = nullptr;
+};
+
+struct Pair
+{
+    Pair(std::unique_ptr<XSubdivisionLevel> pTarget, std::unique_ptr<XSubdivisionLevel> pSource)
+        : m_pTarget(std::move(pTarget)), m_pSource(std::move(pSource))
+    {
+        m_cExtraction.m_pTarget = m_pTarget.get();
+        m_cExtraction.m_pSource = m_pSource.get();
+        m_cLocator.m_pOwner = &m_cExtraction;
+        m_cLocator.Prepare();
+        std::mt19937 cRandom(3);
+        std::uniform_real_distribution<float> cUnit(0.0f, 1.0f);
+        m_aLocations.resize(s_iLocations);
+        for (TargetLocation &c : m_aLocations)
+        {
+            const unsigned f = unsigned(cRandom() % m_pTarget->FaceCount());
+            float u = cUnit(cRandom), v = cUnit(cRandom);
+            if (m_pTarget->Type() == Topology::typeTriangle && u + v > 1.0f)
+            {
+                u = 1.0f - u;
+                v = 1.0f - v;
+            }
+            c.Fill(m_pTarget.get(), f, u, v, 1.0f);
+        }
+    }
+    std::unique_ptr<XSubdivisionLevel> m_pTarget, m_pSource;
+    ListedExtraction m_cExtraction;
+    SubdivisionLocator m_cLocator;
+    std::vector<TargetLocation> m_aLocations;
+};
+
+Pair &Quads()
+{
+    static Pair s_cPair(QuadLevel(s_iTargetCells), QuadLevel(4 * s_iTargetCells));
+    return s_cPair;
+}
+
+Pair &Triangles()
+{
+    // 2·181² = 65,522 triangles → 3 × that first-level quads, then one more level.
+    static Pair s_cPair(TriangleLevel(181), [] {
+        auto pSource = std::make_unique<XSubdivisionLevel>(4 * 3 * 2 * 181 * 181, 4u, 0u, 0u, true);
+        for (unsigned f = 0; f < pSource->FaceCount(); ++f)
+            for (unsigned k = 0; k < 4; ++k)
+                pSource->SetQuadIndex(f, k, k);
+        return pSource;
+    }());
+    return s_cPair;
+}
+
+template <class Locate>
+void Run(benchmark::State &cState, Pair &cPair, Locate fLocate)
+{
+    const int iThreads = int(cState.range(0));
+    size_t iFound = 0;
+    for (auto _ : cState)
+    {
+        size_t iHits = 0;
+#pragma omp parallel for num_threads(iThreads) schedule(static) reduction(+ : iHits)
+        for (int i = 0; i < s_iPasses * int(s_iLocations); ++i)
+        {
+            SurfacePoint cPoint;
+            iHits += fLocate(cPair.m_aLocations[size_t(i) % s_iLocations], cPoint) ? 1 : 0;
+        }
+        iFound += iHits;
+    }
+    benchmark::DoNotOptimize(iFound);
+    const double fLocations = double(s_iPasses) * double(s_iLocations) * double(cState.iterations());
+    cState.counters["locations/s per thread"] = benchmark::Counter(fLocations / double(iThreads), benchmark::Counter::kIsRate);
+    cState.counters["found"] = double(iFound) / fLocations;
+    cState.counters["cores"] = double(std::thread::hardware_concurrency());
+}
+
+void SubdivisionLocatorOnQuads(benchmark::State &cState)
+{
+    Pair &c = Quads();
+    Run(cState, c, [&](const TargetLocation &t, SurfacePoint &p) { return c.m_cLocator.LocateSurfacePoint(p, t); });
+}
+BENCHMARK(SubdivisionLocatorOnQuads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PlainQuadIndexLoop(benchmark::State &cState)
+{
+    Pair &c = Quads();
+    const Store<unsigned int> &aTable = SubdivisionLevel::QuadIndexTable(2);
+    Run(cState, c, [&](const TargetLocation &t, SurfacePoint &p) {
+        const float u = t.FaceCoordinates().x, v = t.FaceCoordinates().y;
+        const unsigned iColumn = std::min(3u, unsigned(4.0f * u)), iRow = std::min(3u, unsigned(4.0f * v));
+        p.Fill(c.m_pSource.get(), 16 * t.FaceIndex() + aTable[iColumn + 4 * iRow], 4.0f * u - float(iColumn),
+               4.0f * v - float(iRow));
+        return p.Mesh() != nullptr;
+    });
+}
+BENCHMARK(PlainQuadIndexLoop)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SubdivisionLocatorOnTriangles(benchmark::State &cState)
+{
+    Pair &c = Triangles();
+    Run(cState, c, [&](const TargetLocation &t, SurfacePoint &p) { return c.m_cLocator.LocateSurfacePoint(p, t); });
+}
+BENCHMARK(SubdivisionLocatorOnTriangles)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
