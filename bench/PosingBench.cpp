@@ -6,7 +6,8 @@
 // vertex, creating a joint from a 1 M-entry region, and the weight records through a stream
 // beside memcpy of the same bytes. Making a pose permanent on that level (Skeleton::FinalizeMesh)
 // with the linear and the dual-quaternion blend, beside a plain loop computing the same blends
-// with Eigen.
+// with Eigen. Ten smoothing passes over the weights of a 1 M-vertex grid beside ten plain passes
+// that read every record's four neighbours (the memory floor).
 #include "ClassDesc.h"
 #include "Rovez/Bone.h"
 #include "Rovez/MeshBoneData.h"
@@ -469,8 +470,54 @@ void BM_FinalizeMesh(benchmark::State &state)
     state.counters["ours/Eigen"] = fOurs / fEigen;
 }
 
+void BM_SmoothWeights(benchmark::State &state)
+{
+    constexpr unsigned n = 1023; // quads a side: 1024² vertices
+    static XSubdivisionLevel *s_pGrid = [] {
+        auto *pLevel = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0, 0, true);
+        for (unsigned j = 0; j < n; ++j)
+            for (unsigned i = 0; i < n; ++i)
+            {
+                const unsigned v = j * (n + 1) + i, f = j * n + i;
+                pLevel->SetQuadIndex(f, 0, v);
+                pLevel->SetQuadIndex(f, 1, v + 1);
+                pLevel->SetQuadIndex(f, 2, v + n + 2);
+                pLevel->SetQuadIndex(f, 3, v + n + 1);
+            }
+        return pLevel;
+    }();
+    PosedLevel &l = Level();
+    const QVector<MeshBoneData::VertexData> aStart = l.m_aRecords.mid(0, qsizetype((n + 1) * (n + 1)));
+    double fOurs = 1e9, fPlain = 1e9;
+    for (auto _ : state)
+    {
+        QVector<MeshBoneData::VertexData> aRecords = aStart;
+        aRecords.detach();
+        const auto t0 = std::chrono::steady_clock::now();
+        MeshBoneData::SmoothWeights(10, s_pGrid, aRecords);
+        fOurs = std::min(fOurs, Seconds(t0));
+
+        // Ten passes that read each vertex's four grid neighbours' weights and write the mean.
+        QVector<MeshBoneData::VertexData> aPlain = aStart;
+        MeshBoneData::VertexData *p = aPlain.data();
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int iPass = 0; iPass < 10; ++iPass)
+            for (unsigned v = n + 2; v + n + 2 < unsigned(aPlain.size()); ++v)
+                for (int k = 0; k < 4; ++k)
+                    p[v].m_aWeights[k] = 0.25f * (p[v - 1].m_aWeights[k] + p[v + 1].m_aWeights[k] + p[v - n - 1].m_aWeights[k] +
+                                                  p[v + n + 1].m_aWeights[k]);
+        benchmark::DoNotOptimize(p);
+        fPlain = std::min(fPlain, Seconds(t1));
+    }
+    state.counters["vertices"] = double((n + 1) * (n + 1));
+    state.counters["10 passes s"] = fOurs;
+    state.counters["plain s"] = fPlain;
+    state.counters["ours/plain"] = fOurs / fPlain;
+}
+
 } // namespace
 
+BENCHMARK(BM_SmoothWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinalizeMesh)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubtreeWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndRemoveWeight)->Unit(benchmark::kMillisecond);

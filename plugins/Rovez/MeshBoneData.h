@@ -93,6 +93,12 @@ public:
         std::array<float, 256> m_aMarks{};
     };
 
+    /// The working values of one vertex's four slots while weights are smoothed.
+    struct VertexSmooth
+    {
+        float m_aValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     /// A joint's kept weights, one per vertex; the joint is 255 while unassigned.
     struct ParentWeights
     {
@@ -145,6 +151,15 @@ public:
     /// The vertex's four weights, normalised (`Normalize`) when asked; zeros past the records.
     /// Safe from any thread.
     std::array<float, 4> Weights(unsigned iVertex, bool bNormalized) const;
+
+    /// Averages the records' weights over the mesh's edge neighbours, iPasses times. Vertices
+    /// are visited in index order and read their neighbours' records as they are, so a vertex
+    /// visited later sees its earlier neighbours' new weights. Each joint a vertex carries takes
+    /// the mean of its own weight on the neighbours; the four are normalised to a sum of 1 and
+    /// slots that fell to 0 move behind the others with their joints. No joint is added; a
+    /// vertex whose joints no neighbour carries (or without neighbours) keeps its weights.
+    /// The records are one per vertex of the mesh.
+    static void SmoothWeights(unsigned iPasses, const Mesh *pMesh, QVector<VertexData> &aRecords);
 
     /// Recomputes the vertex's colour: the joint colour scaled by the selected joint's subtree
     /// weight (with its mirror joint's added and capped at 1 when it has one), from the
