@@ -181,9 +181,15 @@ public:
     /// Appends the vertex, with the value the caller gives, to the dirty list.
     void UpdateVertex(unsigned iVertex, unsigned iValue) { m_aDirtyVertices.append({iVertex, iValue}); }
 
-    /// Parent weights of a new joint: kept nowhere yet.
-    void StoreParentWeights(uint8_t, uint8_t) {}
-    void UpdateParentWeights(Bone *) {}
+    /// Fills the parent-weight list once for the whole skeleton (nothing when it holds entries
+    /// or the skeleton has no joint besides itself): one entry per joint, holding per vertex what
+    /// its parent carries outside the joint's own subtree and its siblings' (see
+    /// `ParentShare`). Announced on the status line, its duration logged.
+    void InitializeSkeletonParentWeights();
+    /// Recomputes the entries of the children of the joint and of each of its ancestors.
+    void UpdateParentWeights(const Bone *pBone);
+    /// The entry of the joint (appended when there is none) takes the source joint's own weights.
+    void StoreParentWeights(uint8_t iBone, uint8_t iSource);
     /// Weights carried over from another level: none yet, the records stay reset.
     void CopyDataFrom(unsigned) {}
 
@@ -222,6 +228,11 @@ private:
         return m_cSubtreeMarks;
     }
     void RebuildMarks(uint8_t iBone);
+    /// Per vertex: the parent's subtree weight less the child's subtree below its own weight
+    /// and less every other child's subtree, at least 0.
+    QVector<float> ParentShare(const Bone &cParent, const Bone &cChild);
+    /// Gives every entry of each of the parent's child joints (one value per record) its share.
+    void UpdateChildEntries(const Bone &cParent);
     /// The joint of the slot in the skeleton's table; null without a skeleton.
     Bone *BoneAt(uint8_t iBone) const;
 };
