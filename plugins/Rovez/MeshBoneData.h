@@ -93,6 +93,26 @@ public:
         std::array<float, 256> m_aMarks{};
     };
 
+    /// What undoes and redoes one painting step: per painted-weight buffer the vertices whose
+    /// painted value differed from their weight, and the changed vertices' records as they were
+    /// (24 bytes each: vertex, four weights, four joint indices), in ascending vertex order.
+    struct PaintedChange
+    {
+        int32_t m_iVertex = 0;
+        float m_fValue = 0.0f;
+    };
+    struct SavedRecord
+    {
+        int32_t m_iVertex = 0;
+        float m_aWeights[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        uint8_t m_aBones[4] = {0, 0, 0, 0};
+    };
+    struct PaintedWeights
+    {
+        QVector<PaintedChange> m_aChanges[2];
+        QVector<SavedRecord> m_aSaved;
+    };
+
     /// The working values of one vertex's four slots while weights are smoothed.
     struct VertexSmooth
     {
@@ -180,6 +200,20 @@ public:
     QVector<DirtyVertex> &DirtyVertexList() override { return m_aDirtyVertices; }
     /// Appends the vertex, with the value the caller gives, to the dirty list.
     void UpdateVertex(unsigned iVertex, unsigned iValue) { m_aDirtyVertices.append({iVertex, iValue}); }
+
+    /// Loads the painted-weight buffers at the start of a stroke: buffer 0 with the selected
+    /// joint's unclamped subtree weights, and with both switches buffer 1 with its mirror
+    /// joint's (else buffer 1 is emptied). Nothing without a skeleton or selected joint, off a
+    /// level, or when a buffer is loaded already.
+    void InitializePaintedWeight(bool bHasMirror, bool bWithMirror);
+    /// Applies the loaded buffers to the weights (bUndo false): the record learns what changed
+    /// and the changed records as they were, the differences are painted, the buffers emptied
+    /// and the parent weights kept current. With bUndo the saved records come back exactly and
+    /// the buffers are loaded with the painted values, so that applying again repeats the step.
+    /// Both store the parent weights of the selected joint and its mirror joint and recheck
+    /// whether the selected joint is empty. Nothing without a skeleton or selected joint.
+    void FinalizePaintedWeightsAndInvert(PaintedWeights &cRecord, bool bUndo);
+    bool HasPaintedWeights() const { return !m_aPaintedWeights[0].isEmpty() || !m_aPaintedWeights[1].isEmpty(); }
 
     /// Fills the parent-weight list once for the whole skeleton (nothing when it holds entries
     /// or the skeleton has no joint besides itself): one entry per joint, holding per vertex what
