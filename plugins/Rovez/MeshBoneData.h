@@ -38,6 +38,8 @@ protected:
 /// beyond the record count (answering 0 or false): indices may come from imported files.
 /// Thread-safety: GUI thread, except `Joints` and `Weights`, which only read and may run on any
 /// thread while nothing writes the records.
+class SubdivisionLevel;
+
 class MeshBoneData : public detail::BoneDataProvider
 {
     KALVEX_DECLARE_CLASS(MeshBoneData)
@@ -224,8 +226,16 @@ public:
     void UpdateParentWeights(const Bone *pBone);
     /// The entry of the joint (appended when there is none) takes the source joint's own weights.
     void StoreParentWeights(uint8_t iBone, uint8_t iSource);
-    /// Weights carried over from another level: none yet, the records stay reset.
-    void CopyDataFrom(unsigned) {}
+    /// Fills the records and the parent-weight list from the weights of the geometry's level of
+    /// that index: copied one to one onto a coarser level; onto a finer level of a quad source,
+    /// interpolated over each source face, at most four joints a vertex, smoothed (ten passes)
+    /// and scaled back to sums above 1 where the source had them. Painted weights pending on
+    /// the source are committed first unless painting is interactive. Triangle and polygon
+    /// sources are not carried yet: the records stay reset.
+    void CopyDataFrom(unsigned iSource);
+    /// Whether a transfer to a finer level smooths the result; off only in tests of the
+    /// interpolation itself.
+    static bool s_bSmoothTransfers;
 
     /// Under a mesh: every record reset to joint 0 with weight 1, the skeleton found or made,
     /// the skeleton reference's last modified level set or followed, the colours cleared, and
@@ -262,6 +272,12 @@ private:
         return m_cSubtreeMarks;
     }
     void RebuildMarks(uint8_t iBone);
+    /// The quad-source transfer of the weights, and the same for one value per vertex.
+    static void CopyDataFromQuadSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
+                                    unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination);
+    static void CopyParentWeightsFromQuadSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                             unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                             QVector<float> &aDestination);
     /// Per vertex: the parent's subtree weight less the child's subtree below its own weight
     /// and less every other child's subtree, at least 0.
     QVector<float> ParentShare(const Bone &cParent, const Bone &cChild);
