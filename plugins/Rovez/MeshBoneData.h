@@ -228,10 +228,11 @@ public:
     void StoreParentWeights(uint8_t iBone, uint8_t iSource);
     /// Fills the records and the parent-weight list from the weights of the geometry's level of
     /// that index: copied one to one onto a coarser level; onto a finer level of a quad source,
-    /// interpolated over each source face, at most four joints a vertex, smoothed (ten passes)
-    /// and scaled back to sums above 1 where the source had them. Painted weights pending on
-    /// the source are committed first unless painting is interactive. Triangle and polygon
-    /// sources are not carried yet: the records stay reset.
+    /// interpolated over each source face (quads, or level 0's triangles or polygons), at most
+    /// four joints a vertex, smoothed (ten passes) and scaled back to sums above 1 where the
+    /// source had them. A triangle or polygon level 0 reaches levels above 1 through level 1's
+    /// faces, in a scratch copy. Painted weights pending on the source are committed first
+    /// unless painting is interactive.
     void CopyDataFrom(unsigned iSource);
     /// Whether a transfer to a finer level smooths the result; off only in tests of the
     /// interpolation itself.
@@ -272,6 +273,18 @@ private:
         return m_cSubtreeMarks;
     }
     void RebuildMarks(uint8_t iBone);
+    /// The triangle- and polygon-source transfers from level 0 to level 1 (nothing for other
+    /// levels), and the same for one value per vertex.
+    static void CopyDataFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
+                                   unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination);
+    static void CopyDataFromNSidedSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
+                                      unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination);
+    static void CopyParentWeightsFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                            unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                            QVector<float> &aDestination);
+    static void CopyParentWeightsFromNSidedSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                               unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                               QVector<float> &aDestination);
     /// The quad-source transfer of the weights, and the same for one value per vertex.
     static void CopyDataFromQuadSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
                                     unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination);

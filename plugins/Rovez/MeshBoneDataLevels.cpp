@@ -3,6 +3,7 @@
 
 #include "Displayer.h"
 #include "Geometry.h"
+#include "SkeletonReference.h"
 #include "SubdivisionLevel.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ struct FaceJoints
         if (it == m_aBones.end())
         {
             m_aBones.push_back(iBone);
-            m_aWeights.push_back({0.0f, 0.0f, 0.0f, 0.0f});
+            m_aWeights.push_back(std::vector<float>(m_iCorners, 0.0f));
             it = m_aBones.end() - 1;
         }
         m_aWeights[size_t(it - m_aBones.begin())][iCorner] = fWeight;
@@ -91,6 +92,12 @@ struct FaceJoints
     /// ascending exchange sort visited from the last position).
     std::vector<size_t> Order(unsigned iCorner) const
     {
+        return OrderBy([&](size_t j) { return m_aWeights[j][iCorner]; });
+    }
+    /// The same by any value per joint.
+    template <class V>
+    std::vector<size_t> OrderBy(V fValue) const
+    {
         std::vector<size_t> aOrder(m_aBones.size());
         for (size_t i = 0; i < aOrder.size(); ++i)
             aOrder[i] = i;
@@ -98,15 +105,105 @@ struct FaceJoints
             return aOrder;
         for (size_t i = 0; i + 1 < aOrder.size(); ++i)
             for (size_t j = i + 1; j < aOrder.size(); ++j)
-                if (m_aWeights[aOrder[i]][iCorner] > m_aWeights[aOrder[j]][iCorner])
+                if (fValue(aOrder[i]) > fValue(aOrder[j]))
                     std::swap(aOrder[i], aOrder[j]);
         std::reverse(aOrder.begin(), aOrder.end());
         return aOrder;
     }
 
+    size_t m_iCorners = 4;
     std::vector<uint8_t> m_aBones;
-    std::vector<std::array<float, 4>> m_aWeights;
+    std::vector<std::vector<float>> m_aWeights;
 };
+
+/// The corners of the three quads a triangle makes, as barycentric points over its corners.
+constexpr float s_fThird = 0.333333f;
+const float s_aTriangleQuads[3][4][3] = {
+    {{1, 0, 0}, {0.5f, 0.5f, 0}, {s_fThird, s_fThird, s_fThird}, {0.5f, 0, 0.5f}},
+    {{0.5f, 0.5f, 0}, {0, 1, 0}, {0, 0.5f, 0.5f}, {s_fThird, s_fThird, s_fThird}},
+    {{0.5f, 0, 0.5f}, {s_fThird, s_fThird, s_fThird}, {0, 0.5f, 0.5f}, {0, 0, 1}},
+};
+
+/// Below this a weight counts as none when a triangle corner's record is compacted.
+constexpr float s_fCompact = 1e-5f;
+
+/// Moves the empty and nearly empty slots of a record carried from a triangle behind the
+/// others, and gives joint 0 what a lone joint leaves (or everything when nothing is left).
+void Compact(MeshBoneData::VertexData &r)
+{
+    const auto Shift = [&](int iFrom) {
+        for (int s = iFrom; s < 3; ++s)
+        {
+            r.m_aBones[s] = r.m_aBones[s + 1];
+            r.m_aWeights[s] = r.m_aWeights[s + 1];
+        }
+        r.m_aBones[3] = 0;
+        r.m_aWeights[3] = 0.0f;
+    };
+    for (int i = 0; i < 3 && r.m_aWeights[0] < s_fCompact; ++i)
+        Shift(0);
+    for (int i = 0; i < 2 && std::fabs(r.m_aWeights[1]) < s_fCompact; ++i)
+        Shift(1);
+    if (std::fabs(r.m_aWeights[2]) < s_fCompact)
+        Shift(2);
+    const auto Small = [&](int s) { return r.m_aWeights[s] < s_fCompact; };
+    if (Small(0) && Small(1) && Small(2) && Small(3))
+    {
+        r.m_aBones[0] = 0;
+        r.m_aWeights[0] = 1.0f;
+    }
+    else if (r.m_aWeights[0] > s_fCompact && Small(1) && Small(2) && Small(3))
+    {
+        r.m_aBones[1] = 0;
+        r.m_aWeights[1] = 1.0f - r.m_aWeights[0];
+    }
+}
+
+/// Normalises the source records where they add up to more than 1, keeping each sum; true
+/// when some sum differs from 1.
+bool TakeSums(QVector<MeshBoneData::VertexData> &aSource, QVector<float> &outSums)
+{
+    outSums = QVector<float>(aSource.size(), 1.0f);
+    bool bRescale = false;
+    for (qsizetype v = 0; v < aSource.size(); ++v)
+    {
+        float *w = aSource[v].m_aWeights;
+        outSums[v] = MeshBoneData::Normalize(w[0], w[1], w[2], w[3]);
+        bRescale = bRescale || std::fabs(outSums[v] - 1.0f) > 1e-5f;
+    }
+    return bRescale;
+}
+
+/// Smooths the destination (unless switched off) and scales it back by the carried sums.
+void Finish(const SubdivisionLevel &cDestination, QVector<MeshBoneData::VertexData> &aDestination, bool bRescale,
+            const QVector<float> &aSums)
+{
+    if (MeshBoneData::s_bSmoothTransfers)
+        MeshBoneData::SmoothWeights(10, &cDestination, aDestination);
+    if (bRescale)
+        for (qsizetype t = 0; t < aDestination.size(); ++t)
+            if (aSums[t] < s_fMarked)
+                for (float &w : aDestination[t].m_aWeights)
+                    w *= aSums[t];
+}
+
+/// The polygons of a level stored as fans: each runs from a real triangle to the next real one;
+/// fCall(corners, first destination quad) for each, in face order.
+template <class F>
+void ForEachPolygon(const SubdivisionLevel &cLevel, F fCall)
+{
+    unsigned iQuad = 0;
+    for (unsigned f = 0; f < cLevel.FaceCount();)
+    {
+        std::vector<unsigned> aCorners = {cLevel.TriangleIndex(f, 0), cLevel.TriangleIndex(f, 1), cLevel.TriangleIndex(f, 2)};
+        unsigned g = f + 1;
+        for (; g < cLevel.FaceCount() && cLevel.IsFakeTriangle(g); ++g)
+            aCorners.push_back(cLevel.TriangleIndex(g, 2));
+        fCall(aCorners, iQuad);
+        iQuad += unsigned(aCorners.size());
+        f = g;
+    }
+}
 
 } // namespace
 
@@ -125,14 +222,48 @@ void MeshBoneData::CopyDataFrom(unsigned iSource)
     }
     const unsigned a = iSource, b = pDestination->Index();
     const bool bCoarser = b < a;
-    if (!bCoarser && pSource->Type() != Topology::typeQuad)
+    const bool bQuads = pSource->Type() == Topology::typeQuad;
+    // A triangle or polygon level 0 reaches a level above 1 through level 1's quads.
+    const SubdivisionLevel *pFirst = !bCoarser && !bQuads && a == 0 ? (b == 1 ? pDestination : pGeometry->Level(1)) : nullptr;
+    if (!bCoarser && !bQuads && !pFirst)
         return;
     const unsigned n = VertexCount();
     if (bCoarser)
         for (unsigned v = 0; v < n && v < pSourceData->VertexCount(); ++v)
             m_aVertexData[v] = pSourceData->m_aVertexData[v];
-    else
+    else if (bQuads)
         CopyDataFromQuadSrc(*pSource, *pDestination, a, b, pSourceData->m_aVertexData, m_aVertexData);
+    else
+    {
+        QVector<VertexData> aFirst(qsizetype(pFirst->VertexCount()), VertexData());
+        if (pSource->IsNSided())
+            CopyDataFromNSidedSrc(*pSource, *pFirst, 0, 1, pSourceData->m_aVertexData, aFirst);
+        else
+            CopyDataFromTriSrc(*pSource, *pFirst, 0, 1, pSourceData->m_aVertexData, aFirst);
+        if (b == 1)
+            m_aVertexData = aFirst;
+        else
+            CopyDataFromQuadSrc(*pFirst, *pDestination, 1, b, aFirst, m_aVertexData);
+        if (auto *pReference = dynamic_cast<SkeletonReference *>(pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u)))
+            pReference->SetLastModifiedLevelIndex(int(b));
+    }
+    // One value per vertex, the same way.
+    const auto CarryValues = [&](const QVector<float> &aFrom, QVector<float> &aTo) {
+        if (bQuads)
+        {
+            CopyParentWeightsFromQuadSrc(*pSource, *pDestination, a, b, aFrom, aTo);
+            return;
+        }
+        QVector<float> aFirst(qsizetype(pFirst->VertexCount()), s_fUncomputed);
+        if (pSource->IsNSided())
+            CopyParentWeightsFromNSidedSrc(*pSource, *pFirst, 0, 1, aFrom, aFirst);
+        else
+            CopyParentWeightsFromTriSrc(*pSource, *pFirst, 0, 1, aFrom, aFirst);
+        if (b == 1)
+            aTo = aFirst;
+        else
+            CopyParentWeightsFromQuadSrc(*pFirst, *pDestination, 1, b, aFirst, aTo);
+    };
 
     QVector<ParentWeights> aParents;
     for (const ParentWeights &cEntry : std::as_const(pSourceData->m_aParentWeights))
@@ -146,7 +277,7 @@ void MeshBoneData::CopyDataFrom(unsigned iSource)
                 for (unsigned v = 0; v < n && v < unsigned(cEntry.m_aWeights.size()); ++v)
                     cCopy.m_aWeights[v] = cEntry.m_aWeights[v];
             else
-                CopyParentWeightsFromQuadSrc(*pSource, *pDestination, a, b, cEntry.m_aWeights, cCopy.m_aWeights);
+                CarryValues(cEntry.m_aWeights, cCopy.m_aWeights);
         }
         aParents.append(cCopy);
     }
@@ -161,14 +292,8 @@ void MeshBoneData::CopyDataFromQuadSrc(const SubdivisionLevel &cSource, const Su
     const unsigned L = iDestination - iSource;
     // Weights adding up to more than 1 are carried at a sum of 1 and scaled back afterwards by
     // their interpolated sum. The source records are a copy: the source stays as it was.
-    QVector<float> aSums(aSource.size(), 1.0f);
-    bool bRescale = false;
-    for (qsizetype v = 0; v < aSource.size(); ++v)
-    {
-        float *w = aSource[v].m_aWeights;
-        aSums[v] = Normalize(w[0], w[1], w[2], w[3]);
-        bRescale = bRescale || std::fabs(aSums[v] - 1.0f) > 1e-5f;
-    }
+    QVector<float> aSums;
+    const bool bRescale = TakeSums(aSource, aSums);
     QVector<float> aDestinationSums(aDestination.size(), s_fUncomputed);
     if (bRescale)
         CopyParentWeightsFromQuadSrc(cSource, cDestination, iSource, iDestination, aSums, aDestinationSums);
@@ -199,13 +324,161 @@ void MeshBoneData::CopyDataFromQuadSrc(const SubdivisionLevel &cSource, const Su
                     PlaceJoint(r, cTable.m_aBones[j], fValue);
         });
     }
-    if (s_bSmoothTransfers)
-        SmoothWeights(10, &cDestination, aDestination);
+    Finish(cDestination, aDestination, bRescale, aDestinationSums);
+}
+
+void MeshBoneData::CopyDataFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
+                                      unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination)
+{
+    if (iSource != 0 || iDestination != 1)
+        return;
+    QVector<float> aSums;
+    const bool bRescale = TakeSums(aSource, aSums);
+    QVector<float> aDestinationSums(aDestination.size(), s_fUncomputed);
     if (bRescale)
-        for (qsizetype t = 0; t < aDestination.size(); ++t)
-            if (aDestinationSums[t] < s_fMarked)
-                for (float &w : aDestination[t].m_aWeights)
-                    w *= aDestinationSums[t];
+        CopyParentWeightsFromTriSrc(cSource, cDestination, iSource, iDestination, aSums, aDestinationSums);
+    for (unsigned e = 0; e < cSource.FaceCount(); ++e)
+    {
+        const unsigned aCorners[3] = {cSource.TriangleIndex(e, 0), cSource.TriangleIndex(e, 1), cSource.TriangleIndex(e, 2)};
+        if (aCorners[0] >= unsigned(aSource.size()) || aCorners[1] >= unsigned(aSource.size()) ||
+            aCorners[2] >= unsigned(aSource.size()))
+            continue;
+        FaceJoints cTable;
+        cTable.m_iCorners = 3;
+        for (unsigned l = 0; l < 3; ++l)
+            for (int s = 0; s < 4; ++s)
+                if (std::fabs(aSource[aCorners[l]].m_aWeights[s]) >= s_fKept)
+                    cTable.Add(aSource[aCorners[l]].m_aBones[s], l, aSource[aCorners[l]].m_aWeights[s]);
+        for (unsigned q = 0; q < 3; ++q)
+        {
+            const unsigned g = 3 * e + q;
+            if (g >= cDestination.FaceCount())
+                continue;
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                const unsigned t = cDestination.QuadIndex(g, k);
+                if (t >= unsigned(aDestination.size()) || !IsReset(aDestination[t]))
+                    continue;
+                const float *p = s_aTriangleQuads[q][k];
+                const auto Value = [&](size_t j) {
+                    const std::vector<float> &w = cTable.m_aWeights[j];
+                    return p[0] * w[0] + p[1] * w[1] + p[2] * w[2];
+                };
+                // Corner 3 has no source corner of its number: the joints go by their value there.
+                const std::vector<size_t> aOrder = k < 3 ? cTable.Order(k) : cTable.OrderBy(Value);
+                VertexData &r = aDestination[t];
+                for (const size_t j : aOrder)
+                    if (const float fValue = Value(j); fValue > s_fKept)
+                        PlaceJoint(r, cTable.m_aBones[j], fValue);
+                Compact(r);
+            }
+        }
+    }
+    Finish(cDestination, aDestination, bRescale, aDestinationSums);
+}
+
+void MeshBoneData::CopyDataFromNSidedSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                         unsigned iSource, unsigned iDestination, QVector<VertexData> aSource,
+                                         QVector<VertexData> &aDestination)
+{
+    if (iSource != 0 || iDestination != 1)
+        return;
+    QVector<float> aSums;
+    const bool bRescale = TakeSums(aSource, aSums);
+    QVector<float> aDestinationSums(aDestination.size(), s_fUncomputed);
+    if (bRescale)
+        CopyParentWeightsFromNSidedSrc(cSource, cDestination, iSource, iDestination, aSums, aDestinationSums);
+    std::vector<bool> aVisited(size_t(aDestination.size()), false);
+    ForEachPolygon(cSource, [&](const std::vector<unsigned> &aCorners, unsigned e) {
+        const size_t n = aCorners.size();
+        if (std::any_of(aCorners.begin(), aCorners.end(), [&](unsigned c) { return c >= unsigned(aSource.size()); }) ||
+            e + n > cDestination.FaceCount())
+            return;
+        FaceJoints cTable;
+        cTable.m_iCorners = n;
+        for (size_t l = 0; l < n; ++l)
+            for (int s = 0; s < 4; ++s)
+                if (aSource[aCorners[l]].m_aWeights[s] != 0.0f)
+                    cTable.Add(aSource[aCorners[l]].m_aBones[s], unsigned(l), aSource[aCorners[l]].m_aWeights[s]);
+        const std::vector<size_t> aOrder = cTable.Order(0);
+        const auto Place = [&](unsigned t, auto fValue) {
+            if (t >= aVisited.size() || aVisited[t])
+                return;
+            for (const size_t j : aOrder)
+                if (const float fWeight = fValue(cTable.m_aWeights[j]); fWeight > s_fKept)
+                    PlaceJoint(aDestination[t], cTable.m_aBones[j], fWeight);
+            aVisited[t] = true;
+        };
+        Place(cDestination.QuadIndex(e, 2), [&](const std::vector<float> &w) {
+            float fSum = 0.0f;
+            for (const float f : w)
+                fSum += f;
+            return fSum / float(n);
+        });
+        for (size_t i = 0; i < n; ++i)
+            Place(cDestination.QuadIndex(e + unsigned(i), 0), [&](const std::vector<float> &w) { return w[i]; });
+        for (size_t i = 1; i <= n; ++i)
+            Place(cDestination.QuadIndex(e + unsigned(i) - 1, 1),
+                  [&](const std::vector<float> &w) { return 0.5f * w[i - 1] + 0.5f * w[i % n]; });
+    });
+    Finish(cDestination, aDestination, bRescale, aDestinationSums);
+}
+
+void MeshBoneData::CopyParentWeightsFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                               unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                               QVector<float> &aDestination)
+{
+    if (iSource != 0 || iDestination != 1)
+        return;
+    for (unsigned e = 0; e < cSource.FaceCount(); ++e)
+    {
+        float s[3];
+        bool bInside = true;
+        for (unsigned l = 0; l < 3; ++l)
+        {
+            const unsigned c = cSource.TriangleIndex(e, l);
+            bInside = bInside && c < unsigned(aSource.size());
+            s[l] = bInside ? aSource[c] : 0.0f;
+        }
+        for (unsigned q = 0; bInside && q < 3 && 3 * e + q < cDestination.FaceCount(); ++q)
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                const unsigned t = cDestination.QuadIndex(3 * e + q, k);
+                const float *p = s_aTriangleQuads[q][k];
+                if (t < unsigned(aDestination.size()) && aDestination[t] >= s_fMarked)
+                    aDestination[t] = p[0] * s[0] + p[1] * s[1] + p[2] * s[2];
+            }
+    }
+}
+
+void MeshBoneData::CopyParentWeightsFromNSidedSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                                  unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                                  QVector<float> &aDestination)
+{
+    if (iSource != 0 || iDestination != 1)
+        return;
+    std::vector<bool> aVisited(size_t(aDestination.size()), false);
+    ForEachPolygon(cSource, [&](const std::vector<unsigned> &aCorners, unsigned e) {
+        const size_t n = aCorners.size();
+        if (std::any_of(aCorners.begin(), aCorners.end(), [&](unsigned c) { return c >= unsigned(aSource.size()); }) ||
+            e + n > cDestination.FaceCount())
+            return;
+        const auto Set = [&](unsigned t, float fValue) {
+            if (t < aVisited.size() && !aVisited[t])
+            {
+                aDestination[t] = fValue;
+                aVisited[t] = true;
+            }
+        };
+        float fSum = 0.0f;
+        for (const unsigned c : aCorners)
+            fSum += aSource[c];
+        Set(cDestination.QuadIndex(e, 2), fSum / float(n));
+        for (size_t i = 0; i < n; ++i)
+            Set(cDestination.QuadIndex(e + unsigned(i), 0), aSource[aCorners[i]]);
+        for (size_t i = 1; i <= n; ++i)
+            Set(cDestination.QuadIndex(e + unsigned(i) - 1, 1), 0.5f * aSource[aCorners[i - 1]] + 0.5f * aSource[aCorners[i % n]]);
+    });
 }
 
 void MeshBoneData::CopyParentWeightsFromQuadSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,

@@ -3,12 +3,15 @@
 #include "RovezScene.h"
 
 #include "Rovez/SkeletonReference.h"
+#include "subdivision/XSubdivisionLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -155,4 +158,159 @@ TEST(MeshBoneDataLevels, SmoothingFollowsAndCoarserLevelsCopy)
     ASSERT_NE(pBase, nullptr);
     for (unsigned v = 0; v < 9; ++v)
         ExpectRecord(pBase->m_aVertexData[v], aSmoothed[v]);
+}
+
+namespace {
+
+/// A level 0 of one polygon (corners on the unit circle) in a scene, with weights and a
+/// parent-weight array; the triangle form is told apart from a polygon level.
+struct PolygonLevels
+{
+    PolygonLevels(unsigned n, bool bTriangleLevel, const std::function<MeshBoneData::VertexData(unsigned)> &fWeights)
+    {
+        PlainMesh m;
+        std::vector<uint32_t> aFace;
+        for (unsigned i = 0; i < n; ++i)
+        {
+            const float a = 6.2831853f * float(i) / float(n);
+            m.m_aPositions.emplace_back(std::cos(a), std::sin(a), 0.0f);
+            aFace.push_back(i);
+        }
+        m.m_aFaces.push_back(aFace);
+        m_pGeometry = m_cScene.AddGeometry(Vector(), Vector(), Vector(1, 1, 1), m);
+        if (bTriangleLevel)
+            dynamic_cast<XSubdivisionLevel *>(m_pGeometry->LowestLevel())->m_iGenericFaceCount = 0;
+        m_pBase = dynamic_cast<MeshBoneData *>(m_pGeometry->LowestLevel()->ChildByClass(MeshBoneData::StaticClass(), true));
+        if (!m_pBase)
+            return;
+        QVector<float> aParent;
+        for (unsigned v = 0; v < n; ++v)
+        {
+            m_pBase->m_aVertexData[v] = fWeights(v);
+            aParent.append(float(v));
+        }
+        m_pBase->m_aParentWeights = {MeshBoneData::ParentWeights{1, aParent}};
+        SubdivisionLevel *pLevel = m_pGeometry->LowestLevel();
+        for (int i = 0; i < 2; ++i)
+            pLevel = pLevel->Subdivide(false, false, false);
+    }
+    SceneFixture m_cScene;
+    XGeometry *m_pGeometry = nullptr;
+    MeshBoneData *m_pBase = nullptr;
+};
+
+/// What a level-1 vertex of a polygon level 0 is: a corner, the middle of an edge or the middle
+/// of the face; fCorner gives the value at a corner, and the expectation is the mean over the
+/// corners the vertex stands for.
+float ExpectedAt(const Vector &p, unsigned n, const std::function<float(unsigned)> &fCorner)
+{
+    const auto Corner = [&](unsigned i) {
+        const float a = 6.2831853f * float(i % n) / float(n);
+        return Vector(std::cos(a), std::sin(a), 0.0f);
+    };
+    for (unsigned i = 0; i < n; ++i)
+    {
+        if ((p - Corner(i)).Length() < 1e-4f)
+            return fCorner(i);
+        if ((p - (Corner(i) + Corner(i + 1)) * 0.5f).Length() < 1e-4f)
+            return 0.5f * (fCorner(i) + fCorner((i + 1) % n));
+    }
+    float fSum = 0.0f;
+    for (unsigned i = 0; i < n; ++i)
+        fSum += fCorner(i);
+    return fSum / float(n);
+}
+
+} // namespace
+
+// Level 0 of one triangle (the triangle rule) or one pentagon (the polygon rule) to level 1:
+// corners keep their weights, edge points get the mean of their ends and the face point the
+// mean of all corners.
+TEST(MeshBoneDataLevels, TriangleAndPolygonSources)
+{
+    for (const unsigned n : {3u, 5u})
+    {
+        SCOPED_TRACE(n);
+        PolygonLevels c(n, n == 3, [](unsigned v) { return Record({{int(v) + 1, 1.0f}}); });
+        ASSERT_NE(c.m_pBase, nullptr);
+        ASSERT_EQ(c.m_pGeometry->LowestLevel()->IsNSided(), n != 3);
+        MeshBoneData *pFirst = nullptr;
+        {
+            NoSmoothing cHook;
+            pFirst = dynamic_cast<MeshBoneData *>(c.m_pGeometry->Level(1)->ChildByClass(MeshBoneData::StaticClass(), true));
+        }
+        ASSERT_NE(pFirst, nullptr);
+        EXPECT_EQ(ReferenceOf(c.m_pGeometry)->LastModifiedLevelIndex(), 1);
+        const SubdivisionLevel *pLevel = c.m_pGeometry->Level(1);
+        for (unsigned t = 0; t < pFirst->VertexCount(); ++t)
+        {
+            SCOPED_TRACE(t);
+            const Vector &p = pLevel->VertexPosition(t);
+            const MeshBoneData::VertexData &r = pFirst->m_aVertexData[t];
+            int iJoints = 0, iExpectedJoints = 0;
+            for (unsigned j = 1; j <= n; ++j)
+            {
+                const float fExpected = ExpectedAt(p, n, [&](unsigned i) { return i + 1 == j ? 1.0f : 0.0f; });
+                const float fActual = r.Weight(uint8_t(j));
+                iJoints += fActual > 0.0f;
+                iExpectedJoints += fExpected > 0.0f;
+                // The pentagon's face point would hold five joints of 0.2: four remain, joint
+                // 1 (the heaviest at corner 0) among them.
+                if (fActual > 0.0f || fExpected == 0.0f || j == 1)
+                {
+                    EXPECT_NEAR(fActual, fExpected, 1e-5f) << "joint " << j;
+                }
+            }
+            EXPECT_EQ(iJoints, std::min(iExpectedJoints, 4));
+            EXPECT_NEAR(pFirst->m_aParentWeights[0].m_aWeights[t],
+                        ExpectedAt(p, n, [](unsigned i) { return float(i); }), 1e-5f);
+        }
+    }
+}
+
+TEST(MeshBoneDataLevels, TriangleCornersAreCompacted)
+{
+    struct Row
+    {
+        const char *m_pName;
+        MeshBoneData::VertexData m_cSource, m_cExpected;
+    };
+    MeshBoneData::VertexData cJointZero;
+    const Row aRows[] = {
+        {"a lone joint of 0.75 leaves 0.25 to joint 0", Record({{1, 0.75f}}), Record({{1, 0.75f}, {0, 0.25f}})},
+        {"weights below 1e-5 leave joint 0 with 1", Record({{1, 2e-6f}}), cJointZero},
+    };
+    for (const Row &r : aRows)
+    {
+        SCOPED_TRACE(r.m_pName);
+        PolygonLevels c(3, true, [&](unsigned) { return r.m_cSource; });
+        ASSERT_NE(c.m_pBase, nullptr);
+        NoSmoothing cHook;
+        const auto *pFirst = dynamic_cast<MeshBoneData *>(c.m_pGeometry->Level(1)->ChildByClass(MeshBoneData::StaticClass(), true));
+        ASSERT_NE(pFirst, nullptr);
+        for (unsigned t = 0; t < pFirst->VertexCount(); ++t)
+            for (int i = 0; i < 4; ++i)
+            {
+                // The face point's third is 0.333333: its values are within 1e-5.
+                EXPECT_EQ(pFirst->m_aVertexData[t].m_aBones[i], r.m_cExpected.m_aBones[i]) << t << " slot " << i;
+                EXPECT_NEAR(pFirst->m_aVertexData[t].m_aWeights[i], r.m_cExpected.m_aWeights[i], 1e-5f) << t << " slot " << i;
+            }
+    }
+}
+
+// From a triangle level 0 straight to level 2: real weights through level 1's quads, and no
+// parent value left at the not-computed mark.
+TEST(MeshBoneDataLevels, TriangleSourceReachesLevelTwo)
+{
+    PolygonLevels c(3, true, [](unsigned v) { return Record({{int(v) + 1, 1.0f}}); });
+    ASSERT_NE(c.m_pBase, nullptr);
+    const auto *pTop = dynamic_cast<MeshBoneData *>(c.m_pGeometry->Level(2)->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_NE(pTop, nullptr);
+    EXPECT_EQ(ReferenceOf(c.m_pGeometry)->LastModifiedLevelIndex(), 2);
+    for (unsigned t = 0; t < pTop->VertexCount(); ++t)
+    {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(pTop->m_aVertexData[t].Weight(0), 0.0f) << "computed, not reset";
+        EXPECT_LT(pTop->m_aParentWeights[0].m_aWeights[t], 4.98f);
+    }
 }
