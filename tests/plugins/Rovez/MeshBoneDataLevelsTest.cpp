@@ -314,3 +314,29 @@ TEST(MeshBoneDataLevels, TriangleSourceReachesLevelTwo)
         EXPECT_LT(pTop->m_aParentWeights[0].m_aWeights[t], 4.98f);
     }
 }
+
+// Five joints on one source quad: each new vertex takes them by falling weight at the source
+// corner with its own corner's number, and keeps the first four above 1e-6. The middle vertex
+// is first reached as corner 2 of the first new face; at source corner 2 only joint 5 weighs
+// anything, so the others follow in reverse table order and joint 1 is the one left out.
+TEST(MeshBoneDataLevels, MoreThanFourJointsOnAQuad)
+{
+    SceneFixture s;
+    XGeometry *pGeometry = s.AddGeometry(Vector(), Vector(), Vector(1, 1, 1), Grid(1, 1));
+    auto *pBase = dynamic_cast<MeshBoneData *>(pGeometry->LowestLevel()->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_NE(pBase, nullptr);
+    pBase->m_aVertexData = {Record({{1, 0.4f}, {2, 0.3f}, {3, 0.2f}, {4, 0.1f}}), Record({{5, 1.0f}}), Record({{5, 1.0f}}),
+                            Record({{5, 1.0f}})};
+    ASSERT_NE(pGeometry->LowestLevel()->Subdivide(false, false, false), nullptr);
+    NoSmoothing cHook;
+    const auto *pFirst = dynamic_cast<MeshBoneData *>(pGeometry->Level(1)->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_NE(pFirst, nullptr);
+    ExpectRecord(pFirst->m_aVertexData[0], Record({{1, 0.4f}, {2, 0.3f}, {3, 0.2f}, {4, 0.1f}}));
+    const SubdivisionLevel *pLevel = pGeometry->Level(1);
+    unsigned iMiddle = 0;
+    for (unsigned t = 0; t < pLevel->VertexCount(); ++t)
+        if ((pLevel->VertexPosition(t) - Vector(0.5f, 0.5f, 0)).Length() < 1e-5f)
+            iMiddle = t;
+    ASSERT_NE(iMiddle, 0u);
+    ExpectRecord(pFirst->m_aVertexData[iMiddle], Record({{5, 0.75f}, {4, 0.025f}, {3, 0.05f}, {2, 0.075f}}));
+}
