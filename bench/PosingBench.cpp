@@ -473,22 +473,29 @@ void BM_FinalizeMesh(benchmark::State &state)
     state.counters["ours/Eigen"] = fOurs / fEigen;
 }
 
+/// A flat grid of n × n quads with unit spacing.
+XSubdivisionLevel *QuadGrid(unsigned n)
+{
+    auto *pLevel = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0, 0, true);
+    for (unsigned j = 0; j <= n; ++j)
+        for (unsigned i = 0; i <= n; ++i)
+            pLevel->SetVertexPosition(j * (n + 1) + i, Vector(float(i), float(j), 0.0f));
+    for (unsigned j = 0; j < n; ++j)
+        for (unsigned i = 0; i < n; ++i)
+        {
+            const unsigned v = j * (n + 1) + i, f = j * n + i;
+            pLevel->SetQuadIndex(f, 0, v);
+            pLevel->SetQuadIndex(f, 1, v + 1);
+            pLevel->SetQuadIndex(f, 2, v + n + 2);
+            pLevel->SetQuadIndex(f, 3, v + n + 1);
+        }
+    return pLevel;
+}
+
 void BM_SmoothWeights(benchmark::State &state)
 {
     constexpr unsigned n = 1023; // quads a side: 1024² vertices
-    static XSubdivisionLevel *s_pGrid = [] {
-        auto *pLevel = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0, 0, true);
-        for (unsigned j = 0; j < n; ++j)
-            for (unsigned i = 0; i < n; ++i)
-            {
-                const unsigned v = j * (n + 1) + i, f = j * n + i;
-                pLevel->SetQuadIndex(f, 0, v);
-                pLevel->SetQuadIndex(f, 1, v + 1);
-                pLevel->SetQuadIndex(f, 2, v + n + 2);
-                pLevel->SetQuadIndex(f, 3, v + n + 1);
-            }
-        return pLevel;
-    }();
+    static XSubdivisionLevel *s_pGrid = QuadGrid(n);
     PosedLevel &l = Level();
     const QVector<MeshBoneData::VertexData> aStart = l.m_aRecords.mid(0, qsizetype((n + 1) * (n + 1)));
     double fOurs = 1e9, fPlain = 1e9;
@@ -558,19 +565,7 @@ void BM_WeightsToLevelFour(benchmark::State &state)
 {
     constexpr unsigned n = 100; // quads a side: 10,000 quads on level 0
     auto *pGeometry = new XGeometry();
-    auto *pBase = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0, 0, true);
-    for (unsigned j = 0; j <= n; ++j)
-        for (unsigned i = 0; i <= n; ++i)
-            pBase->SetVertexPosition(j * (n + 1) + i, Vector(float(i), float(j), 0.0f));
-    for (unsigned j = 0; j < n; ++j)
-        for (unsigned i = 0; i < n; ++i)
-        {
-            const unsigned v = j * (n + 1) + i, f = j * n + i;
-            pBase->SetQuadIndex(f, 0, v);
-            pBase->SetQuadIndex(f, 1, v + 1);
-            pBase->SetQuadIndex(f, 2, v + n + 2);
-            pBase->SetQuadIndex(f, 3, v + n + 1);
-        }
+    XSubdivisionLevel *pBase = QuadGrid(n);
     pBase->BuildAdjacency(true);
     pGeometry->AddLevel(pBase, false);
     SubdivisionLevel *pTop = pBase;

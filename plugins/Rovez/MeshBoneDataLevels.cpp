@@ -205,6 +205,42 @@ void ForEachPolygon(const SubdivisionLevel &cLevel, F fCall)
     }
 }
 
+/// The new vertices of every polygon whose corners lie among the first iSourceVertices and
+/// whose quads exist, each once (the first polygon to reach it): fPolygon(corners) starts a
+/// polygon, then fPoint(vertex, value) is called for its face point, its corner points and its
+/// edge points, value(corner values) giving the point's value from the polygon's values at its
+/// corners: their mean, one corner's, or the mean of an edge's two.
+template <class S, class P>
+void ForEachPolygonPoint(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSourceVertices,
+                         unsigned iDestinationVertices, S fPolygon, P fPoint)
+{
+    std::vector<bool> aVisited(iDestinationVertices, false);
+    ForEachPolygon(cSource, [&](const std::vector<unsigned> &aCorners, unsigned e) {
+        const size_t n = aCorners.size();
+        if (std::any_of(aCorners.begin(), aCorners.end(), [&](unsigned c) { return c >= iSourceVertices; }) ||
+            e + n > cDestination.FaceCount())
+            return;
+        fPolygon(aCorners);
+        const auto Visit = [&](unsigned t, auto fValue) {
+            if (t >= aVisited.size() || aVisited[t])
+                return;
+            fPoint(t, fValue);
+            aVisited[t] = true;
+        };
+        Visit(cDestination.QuadIndex(e, 2), [n](const auto &w) {
+            float fSum = 0.0f;
+            for (size_t i = 0; i < n; ++i)
+                fSum += w[i];
+            return fSum / float(n);
+        });
+        for (size_t i = 0; i < n; ++i)
+            Visit(cDestination.QuadIndex(e + unsigned(i), 0), [i](const auto &w) { return float(w[i]); });
+        for (size_t i = 1; i <= n; ++i)
+            Visit(cDestination.QuadIndex(e + unsigned(i) - 1, 1),
+                  [i, n](const auto &w) { return 0.5f * w[i - 1] + 0.5f * w[i % n]; });
+    });
+}
+
 } // namespace
 
 void MeshBoneData::CopyDataFrom(unsigned iSource)
@@ -388,39 +424,24 @@ void MeshBoneData::CopyDataFromNSidedSrc(const SubdivisionLevel &cSource, const 
     QVector<float> aDestinationSums(aDestination.size(), s_fUncomputed);
     if (bRescale)
         CopyParentWeightsFromNSidedSrc(cSource, cDestination, iSource, iDestination, aSums, aDestinationSums);
-    std::vector<bool> aVisited(size_t(aDestination.size()), false);
-    ForEachPolygon(cSource, [&](const std::vector<unsigned> &aCorners, unsigned e) {
-        const size_t n = aCorners.size();
-        if (std::any_of(aCorners.begin(), aCorners.end(), [&](unsigned c) { return c >= unsigned(aSource.size()); }) ||
-            e + n > cDestination.FaceCount())
-            return;
-        FaceJoints cTable;
-        cTable.m_iCorners = n;
-        for (size_t l = 0; l < n; ++l)
-            for (int s = 0; s < 4; ++s)
-                if (aSource[aCorners[l]].m_aWeights[s] != 0.0f)
-                    cTable.Add(aSource[aCorners[l]].m_aBones[s], unsigned(l), aSource[aCorners[l]].m_aWeights[s]);
-        const std::vector<size_t> aOrder = cTable.Order(0);
-        const auto Place = [&](unsigned t, auto fValue) {
-            if (t >= aVisited.size() || aVisited[t])
-                return;
+    FaceJoints cTable;
+    std::vector<size_t> aOrder;
+    ForEachPolygonPoint(
+        cSource, cDestination, unsigned(aSource.size()), unsigned(aDestination.size()),
+        [&](const std::vector<unsigned> &aCorners) {
+            cTable = FaceJoints();
+            cTable.m_iCorners = aCorners.size();
+            for (size_t l = 0; l < aCorners.size(); ++l)
+                for (int s = 0; s < 4; ++s)
+                    if (aSource[aCorners[l]].m_aWeights[s] != 0.0f)
+                        cTable.Add(aSource[aCorners[l]].m_aBones[s], unsigned(l), aSource[aCorners[l]].m_aWeights[s]);
+            aOrder = cTable.Order(0);
+        },
+        [&](unsigned t, const auto &fValue) {
             for (const size_t j : aOrder)
                 if (const float fWeight = fValue(cTable.m_aWeights[j]); fWeight > s_fKept)
                     PlaceJoint(aDestination[t], cTable.m_aBones[j], fWeight);
-            aVisited[t] = true;
-        };
-        Place(cDestination.QuadIndex(e, 2), [&](const std::vector<float> &w) {
-            float fSum = 0.0f;
-            for (const float f : w)
-                fSum += f;
-            return fSum / float(n);
         });
-        for (size_t i = 0; i < n; ++i)
-            Place(cDestination.QuadIndex(e + unsigned(i), 0), [&](const std::vector<float> &w) { return w[i]; });
-        for (size_t i = 1; i <= n; ++i)
-            Place(cDestination.QuadIndex(e + unsigned(i) - 1, 1),
-                  [&](const std::vector<float> &w) { return 0.5f * w[i - 1] + 0.5f * w[i % n]; });
-    });
     Finish(cDestination, aDestination, bRescale, aDestinationSums);
 }
 
@@ -457,28 +478,15 @@ void MeshBoneData::CopyParentWeightsFromNSidedSrc(const SubdivisionLevel &cSourc
 {
     if (iSource != 0 || iDestination != 1)
         return;
-    std::vector<bool> aVisited(size_t(aDestination.size()), false);
-    ForEachPolygon(cSource, [&](const std::vector<unsigned> &aCorners, unsigned e) {
-        const size_t n = aCorners.size();
-        if (std::any_of(aCorners.begin(), aCorners.end(), [&](unsigned c) { return c >= unsigned(aSource.size()); }) ||
-            e + n > cDestination.FaceCount())
-            return;
-        const auto Set = [&](unsigned t, float fValue) {
-            if (t < aVisited.size() && !aVisited[t])
-            {
-                aDestination[t] = fValue;
-                aVisited[t] = true;
-            }
-        };
-        float fSum = 0.0f;
-        for (const unsigned c : aCorners)
-            fSum += aSource[c];
-        Set(cDestination.QuadIndex(e, 2), fSum / float(n));
-        for (size_t i = 0; i < n; ++i)
-            Set(cDestination.QuadIndex(e + unsigned(i), 0), aSource[aCorners[i]]);
-        for (size_t i = 1; i <= n; ++i)
-            Set(cDestination.QuadIndex(e + unsigned(i) - 1, 1), 0.5f * aSource[aCorners[i - 1]] + 0.5f * aSource[aCorners[i % n]]);
-    });
+    std::vector<float> aCornerValues;
+    ForEachPolygonPoint(
+        cSource, cDestination, unsigned(aSource.size()), unsigned(aDestination.size()),
+        [&](const std::vector<unsigned> &aCorners) {
+            aCornerValues.clear();
+            for (const unsigned c : aCorners)
+                aCornerValues.push_back(aSource[c]);
+        },
+        [&](unsigned t, const auto &fValue) { aDestination[t] = fValue(aCornerValues); });
 }
 
 void MeshBoneData::CopyParentWeightsFromQuadSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
