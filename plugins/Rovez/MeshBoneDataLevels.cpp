@@ -263,6 +263,12 @@ void MeshBoneData::CopyDataFrom(unsigned iSource)
     const SubdivisionLevel *pFirst = !bCoarser && !bQuads && a == 0 ? (b == 1 ? pDestination : pGeometry->Level(1)) : nullptr;
     if (!bCoarser && !bQuads && !pFirst)
         return;
+    // The polygon rule where level 1 was made from the polygons; a level the subdivision took
+    // as its fans' triangles (polygons of more sides than it handles) follows the triangle rule.
+    unsigned iPolygonQuads = 0;
+    if (pFirst && pSource->IsNSided())
+        ForEachPolygon(*pSource, [&](const std::vector<unsigned> &aCorners, unsigned) { iPolygonQuads += unsigned(aCorners.size()); });
+    const bool bPolygons = pFirst && pSource->IsNSided() && iPolygonQuads == pFirst->FaceCount();
     const unsigned n = VertexCount();
     if (bCoarser)
         for (unsigned v = 0; v < n && v < pSourceData->VertexCount(); ++v)
@@ -272,7 +278,7 @@ void MeshBoneData::CopyDataFrom(unsigned iSource)
     else
     {
         QVector<VertexData> aFirst(qsizetype(pFirst->VertexCount()), VertexData());
-        if (pSource->IsNSided())
+        if (bPolygons)
             CopyDataFromNSidedSrc(*pSource, *pFirst, 0, 1, pSourceData->m_aVertexData, aFirst);
         else
             CopyDataFromTriSrc(*pSource, *pFirst, 0, 1, pSourceData->m_aVertexData, aFirst);
@@ -291,7 +297,7 @@ void MeshBoneData::CopyDataFrom(unsigned iSource)
             return;
         }
         QVector<float> aFirst(qsizetype(pFirst->VertexCount()), s_fUncomputed);
-        if (pSource->IsNSided())
+        if (bPolygons)
             CopyParentWeightsFromNSidedSrc(*pSource, *pFirst, 0, 1, aFrom, aFirst);
         else
             CopyParentWeightsFromTriSrc(*pSource, *pFirst, 0, 1, aFrom, aFirst);

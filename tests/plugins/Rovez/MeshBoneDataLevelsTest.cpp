@@ -268,6 +268,27 @@ TEST(MeshBoneDataLevels, TriangleAndPolygonSources)
     }
 }
 
+// A 17-gon, which the subdivision takes as its fan's triangles: the weights follow the level
+// made, so corners keep theirs and every new vertex gets real weights adding up to 1.
+TEST(MeshBoneDataLevels, APolygonSubdividedAsTrianglesFollowsTheTriangleRule)
+{
+    PolygonLevels c(17, false, [](unsigned v) { return Record({{int(v % 4) + 1, 1.0f}}); });
+    ASSERT_NE(c.m_pBase, nullptr);
+    NoSmoothing cHook;
+    const auto *pFirst = dynamic_cast<MeshBoneData *>(c.m_pGeometry->Level(1)->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_NE(pFirst, nullptr);
+    for (unsigned t = 0; t < pFirst->VertexCount(); ++t)
+    {
+        SCOPED_TRACE(t);
+        const MeshBoneData::VertexData &r = pFirst->m_aVertexData[t];
+        EXPECT_NEAR(r.m_aWeights[0] + r.m_aWeights[1] + r.m_aWeights[2] + r.m_aWeights[3], 1.0f, 1e-5f);
+        if (t < 17)
+        {
+            EXPECT_EQ(r.Weight(uint8_t(t % 4 + 1)), 1.0f);
+        }
+    }
+}
+
 TEST(MeshBoneDataLevels, TriangleCornersAreCompacted)
 {
     struct Row
