@@ -6,7 +6,11 @@
 // vertex, creating a joint from a 1 M-entry region, and the weight records through a stream
 // beside memcpy of the same bytes. Making a pose permanent on that level (Skeleton::FinalizeMesh)
 // with the linear and the dual-quaternion blend, beside a plain loop computing the same blends
-// with Eigen.
+// with Eigen. Ten smoothing passes over the weights of a 1 M-vertex grid beside ten plain passes
+// that read every record's four neighbours (the memory floor). The initial parent weights of 50
+// joints on 1 M vertices beside one plain pass over the records per joint, and carrying the
+// weights of a 10,000-quad level 0 with 40 joints to its level 4 (ten smoothing passes timed
+// apart).
 #include "ClassDesc.h"
 #include "Rovez/Bone.h"
 #include "Rovez/MeshBoneData.h"
@@ -469,8 +473,154 @@ void BM_FinalizeMesh(benchmark::State &state)
     state.counters["ours/Eigen"] = fOurs / fEigen;
 }
 
+/// A flat grid of n × n quads with unit spacing.
+XSubdivisionLevel *QuadGrid(unsigned n)
+{
+    auto *pLevel = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0, 0, true);
+    for (unsigned j = 0; j <= n; ++j)
+        for (unsigned i = 0; i <= n; ++i)
+            pLevel->SetVertexPosition(j * (n + 1) + i, Vector(float(i), float(j), 0.0f));
+    for (unsigned j = 0; j < n; ++j)
+        for (unsigned i = 0; i < n; ++i)
+        {
+            const unsigned v = j * (n + 1) + i, f = j * n + i;
+            pLevel->SetQuadIndex(f, 0, v);
+            pLevel->SetQuadIndex(f, 1, v + 1);
+            pLevel->SetQuadIndex(f, 2, v + n + 2);
+            pLevel->SetQuadIndex(f, 3, v + n + 1);
+        }
+    return pLevel;
+}
+
+void BM_SmoothWeights(benchmark::State &state)
+{
+    constexpr unsigned n = 1023; // quads a side: 1024² vertices
+    static XSubdivisionLevel *s_pGrid = QuadGrid(n);
+    PosedLevel &l = Level();
+    const QVector<MeshBoneData::VertexData> aStart = l.m_aRecords.mid(0, qsizetype((n + 1) * (n + 1)));
+    double fOurs = 1e9, fPlain = 1e9;
+    for (auto _ : state)
+    {
+        QVector<MeshBoneData::VertexData> aRecords = aStart;
+        aRecords.detach();
+        const auto t0 = std::chrono::steady_clock::now();
+        MeshBoneData::SmoothWeights(10, s_pGrid, aRecords);
+        fOurs = std::min(fOurs, Seconds(t0));
+
+        // Ten passes that read each vertex's four grid neighbours' weights and write the mean.
+        QVector<MeshBoneData::VertexData> aPlain = aStart;
+        MeshBoneData::VertexData *p = aPlain.data();
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int iPass = 0; iPass < 10; ++iPass)
+            for (unsigned v = n + 2; v + n + 2 < unsigned(aPlain.size()); ++v)
+                for (int k = 0; k < 4; ++k)
+                    p[v].m_aWeights[k] = 0.25f * (p[v - 1].m_aWeights[k] + p[v + 1].m_aWeights[k] + p[v - n - 1].m_aWeights[k] +
+                                                  p[v + n + 1].m_aWeights[k]);
+        benchmark::DoNotOptimize(p);
+        fPlain = std::min(fPlain, Seconds(t1));
+    }
+    state.counters["vertices"] = double((n + 1) * (n + 1));
+    state.counters["10 passes s"] = fOurs;
+    state.counters["plain s"] = fPlain;
+    state.counters["ours/plain"] = fOurs / fPlain;
+}
+
+void BM_InitializeParentWeights(benchmark::State &state)
+{
+    PosedLevel &l = Level();
+    l.Restore();
+    // Ten more joints, 50 in all, under the deepest ones.
+    static const bool s_bGrown = [&] {
+        for (int i = s_iJoints; i < 50; ++i)
+        {
+            auto *pJoint = new Bone(l.m_pSkeleton, -1);
+            l.m_pSkeleton->Bone(uint8_t(i - 10))->AddChild(pJoint);
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(s_bGrown);
+    double fOurs = 1e9, fPlain = 1e9;
+    for (auto _ : state)
+    {
+        l.m_pData->m_aParentWeights.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        l.m_pData->InitializeSkeletonParentWeights();
+        fOurs = std::min(fOurs, Seconds(t0));
+
+        const auto t1 = std::chrono::steady_clock::now();
+        std::vector<float> aValues(s_iVertices);
+        for (int j = 1; j < 50; ++j)
+            for (unsigned v = 0; v < s_iVertices; ++v)
+                aValues[v] = l.m_aRecords[v].Weight(uint8_t(j));
+        benchmark::DoNotOptimize(aValues.data());
+        fPlain = std::min(fPlain, Seconds(t1));
+    }
+    l.m_pData->m_aParentWeights.clear();
+    state.counters["s"] = fOurs;
+    state.counters["plain s"] = fPlain;
+    state.counters["ours/plain"] = fOurs / fPlain;
+}
+
+void BM_WeightsToLevelFour(benchmark::State &state)
+{
+    constexpr unsigned n = 100; // quads a side: 10,000 quads on level 0
+    auto *pGeometry = new XGeometry();
+    XSubdivisionLevel *pBase = QuadGrid(n);
+    pBase->BuildAdjacency(true);
+    pGeometry->AddLevel(pBase, false);
+    SubdivisionLevel *pTop = pBase;
+    for (int i = 0; i < 4; ++i)
+        pTop = pTop->Subdivide(false, true, false);
+    if (!pTop || pGeometry->LevelCount() != 5)
+    {
+        state.SkipWithError("level 4 was not made");
+        return;
+    }
+    PosedLevel &l = Level();
+    auto *pReference = new SkeletonReference();
+    pGeometry->AddChild(pReference);
+    pReference->m_pSkeleton.SetValue(l.m_pSkeleton, Attribute::tfSilent);
+    pReference->m_pGeometry = pGeometry;
+    auto *pSource = new MeshBoneData();
+    pSource->m_pSkeleton = l.m_pSkeleton;
+    pBase->AddChild(pSource);
+    for (unsigned v = 0; v < pSource->VertexCount(); ++v)
+        pSource->m_aVertexData[v] = l.m_aRecords[v];
+    double fOurs = 1e9, fSmooth = 1e9, fPlain = 1e9;
+    for (auto _ : state)
+    {
+        pTop->DeleteChildByClass(MeshBoneData::StaticClass());
+        pReference->SetLastModifiedLevelIndex(0);
+        auto *pData = new MeshBoneData();
+        pData->m_pSkeleton = l.m_pSkeleton;
+        const auto t0 = std::chrono::steady_clock::now();
+        pTop->AddChild(pData); // carries the weights over from level 0
+        fOurs = std::min(fOurs, Seconds(t0));
+
+        QVector<MeshBoneData::VertexData> aRecords = pData->m_aVertexData;
+        const auto t1 = std::chrono::steady_clock::now();
+        MeshBoneData::SmoothWeights(10, pTop, aRecords);
+        fSmooth = std::min(fSmooth, Seconds(t1));
+
+        const auto t2 = std::chrono::steady_clock::now();
+        QVector<MeshBoneData::VertexData> aCopy = pData->m_aVertexData;
+        for (MeshBoneData::VertexData &r : aCopy)
+            r.m_aWeights[0] += 1.0f;
+        benchmark::DoNotOptimize(aCopy.data());
+        fPlain = std::min(fPlain, Seconds(t2));
+    }
+    state.counters["level 4 vertices"] = double(pTop->VertexCount());
+    state.counters["transfer s"] = fOurs;
+    state.counters["of which 10 passes s"] = fSmooth;
+    state.counters["plain pass s"] = fPlain;
+    delete pGeometry;
+}
+
 } // namespace
 
+BENCHMARK(BM_InitializeParentWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeightsToLevelFour)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinalizeMesh)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubtreeWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndRemoveWeight)->Unit(benchmark::kMillisecond);

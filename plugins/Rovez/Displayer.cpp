@@ -38,6 +38,8 @@ void Displayer::SetActive(bool bActive)
         const bool bSelected = pActive && pActive->m_pSelectedBone;
         if (bActive || !bWasActive || !(bSelected || pSkeleton->IsDirty()))
             continue;
+        if (!s_bInteractive)
+            Skeleton::DoFinalizePaintedWeights(pSkeleton, true);
         Skeleton::DoSelectBone(pSkeleton, -1, true, false);
         Skeleton::DoFinalize(pSkeleton, true);
         for (unsigned l = 0; l < pGeometry->LevelCount(); ++l)

@@ -23,9 +23,10 @@ public:
     ~Displayer() override;
 
     /// Switches posing on or off: every skeleton of the scene's geometries takes the flag.
-    /// Switching off a skeleton that was on and is posed, or has a selected joint while it is
-    /// the active one, clears its selection and makes its live pose permanent (through posing
-    /// operations, each grouped with the step before), and marks its weights changed. Redraws.
+    /// Switching off a skeleton that was on and is posed, or while the active skeleton has a
+    /// selected joint, commits its painted weights (unless painting is interactive), clears
+    /// its selection and makes its live pose permanent (through posing operations, each
+    /// grouped with the step before), and marks its weights changed. Redraws.
     void SetActive(bool bActive);
     bool IsActive() const { return m_bActive; }
 

@@ -38,6 +38,8 @@ protected:
 /// beyond the record count (answering 0 or false): indices may come from imported files.
 /// Thread-safety: GUI thread, except `Joints` and `Weights`, which only read and may run on any
 /// thread while nothing writes the records.
+class SubdivisionLevel;
+
 class MeshBoneData : public detail::BoneDataProvider
 {
     KALVEX_DECLARE_CLASS(MeshBoneData)
@@ -93,6 +95,32 @@ public:
         std::array<float, 256> m_aMarks{};
     };
 
+    /// What undoes and redoes one painting step: per painted-weight buffer the vertices whose
+    /// painted value differed from their weight, and the changed vertices' records as they were
+    /// (24 bytes each: vertex, four weights, four joint indices), in ascending vertex order.
+    struct PaintedChange
+    {
+        int32_t m_iVertex = 0;
+        float m_fValue = 0.0f;
+    };
+    struct SavedRecord
+    {
+        int32_t m_iVertex = 0;
+        float m_aWeights[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        uint8_t m_aBones[4] = {0, 0, 0, 0};
+    };
+    struct PaintedWeights
+    {
+        QVector<PaintedChange> m_aChanges[2];
+        QVector<SavedRecord> m_aSaved;
+    };
+
+    /// The working values of one vertex's four slots while weights are smoothed.
+    struct VertexSmooth
+    {
+        float m_aValues[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     /// A joint's kept weights, one per vertex; the joint is 255 while unassigned.
     struct ParentWeights
     {
@@ -146,6 +174,15 @@ public:
     /// Safe from any thread.
     std::array<float, 4> Weights(unsigned iVertex, bool bNormalized) const;
 
+    /// Averages the records' weights over the mesh's edge neighbours, iPasses times. Vertices
+    /// are visited in index order and read their neighbours' records as they are, so a vertex
+    /// visited later sees its earlier neighbours' new weights. Each joint a vertex carries takes
+    /// the mean of its own weight on the neighbours; the four are normalised to a sum of 1 and
+    /// slots that fell to 0 move behind the others with their joints. No joint is added; a
+    /// vertex whose joints no neighbour carries (or without neighbours) keeps its weights.
+    /// The records are one per vertex of the mesh.
+    static void SmoothWeights(unsigned iPasses, const Mesh *pMesh, QVector<VertexData> &aRecords);
+
     /// Recomputes the vertex's colour: the joint colour scaled by the selected joint's subtree
     /// weight (with its mirror joint's added and capped at 1 when it has one), from the
     /// weights or, during a stroke, from the painted buffers (clamped to 0..1). Transparent
@@ -166,11 +203,40 @@ public:
     /// Appends the vertex, with the value the caller gives, to the dirty list.
     void UpdateVertex(unsigned iVertex, unsigned iValue) { m_aDirtyVertices.append({iVertex, iValue}); }
 
-    /// Parent weights of a new joint: kept nowhere yet.
-    void StoreParentWeights(uint8_t, uint8_t) {}
-    void UpdateParentWeights(Bone *) {}
-    /// Weights carried over from another level: none yet, the records stay reset.
-    void CopyDataFrom(unsigned) {}
+    /// Loads the painted-weight buffers at the start of a stroke: buffer 0 with the selected
+    /// joint's unclamped subtree weights, and with both switches buffer 1 with its mirror
+    /// joint's (else buffer 1 is emptied). Nothing without a skeleton or selected joint, off a
+    /// level, or when a buffer is loaded already.
+    void InitializePaintedWeight(bool bHasMirror, bool bWithMirror);
+    /// Applies the loaded buffers to the weights (bUndo false): the record learns what changed
+    /// and the changed records as they were, the differences are painted, the buffers emptied
+    /// and the parent weights kept current. With bUndo the saved records come back exactly and
+    /// the buffers are loaded with the painted values, so that applying again repeats the step.
+    /// Both store the parent weights of the selected joint and its mirror joint and recheck
+    /// whether the selected joint is empty. Nothing without a skeleton or selected joint.
+    void FinalizePaintedWeightsAndInvert(PaintedWeights &cRecord, bool bUndo);
+    bool HasPaintedWeights() const { return !m_aPaintedWeights[0].isEmpty() || !m_aPaintedWeights[1].isEmpty(); }
+
+    /// Fills the parent-weight list once for the whole skeleton (nothing when it holds entries
+    /// or the skeleton has no joint besides itself): one entry per joint, holding per vertex what
+    /// its parent carries outside the joint's own subtree and its siblings' (see
+    /// `ParentShare`). Announced on the status line, its duration logged.
+    void InitializeSkeletonParentWeights();
+    /// Recomputes the entries of the children of the joint and of each of its ancestors.
+    void UpdateParentWeights(const Bone *pBone);
+    /// The entry of the joint (appended when there is none) takes the source joint's own weights.
+    void StoreParentWeights(uint8_t iBone, uint8_t iSource);
+    /// Fills the records and the parent-weight list from the weights of the geometry's level of
+    /// that index: copied one to one onto a coarser level; onto a finer level of a quad source,
+    /// interpolated over each source face (quads, or level 0's triangles or polygons), at most
+    /// four joints a vertex, smoothed (ten passes) and scaled back to sums above 1 where the
+    /// source had them. A triangle or polygon level 0 reaches levels above 1 through level 1's
+    /// faces, in a scratch copy. Painted weights pending on the source are committed first
+    /// unless painting is interactive.
+    void CopyDataFrom(unsigned iSource);
+    /// Whether a transfer to a finer level smooths the result; off only in tests of the
+    /// interpolation itself.
+    static bool s_bSmoothTransfers;
 
     /// Under a mesh: every record reset to joint 0 with weight 1, the skeleton found or made,
     /// the skeleton reference's last modified level set or followed, the colours cleared, and
@@ -207,6 +273,29 @@ private:
         return m_cSubtreeMarks;
     }
     void RebuildMarks(uint8_t iBone);
+    /// The triangle- and polygon-source transfers from level 0 to level 1 (nothing for other
+    /// levels), and the same for one value per vertex.
+    static void CopyDataFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
+                                   unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination);
+    static void CopyDataFromNSidedSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
+                                      unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination);
+    static void CopyParentWeightsFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                            unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                            QVector<float> &aDestination);
+    static void CopyParentWeightsFromNSidedSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                               unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                               QVector<float> &aDestination);
+    /// The quad-source transfer of the weights, and the same for one value per vertex.
+    static void CopyDataFromQuadSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
+                                    unsigned iDestination, QVector<VertexData> aSource, QVector<VertexData> &aDestination);
+    static void CopyParentWeightsFromQuadSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination,
+                                             unsigned iSource, unsigned iDestination, const QVector<float> &aSource,
+                                             QVector<float> &aDestination);
+    /// Per vertex: the parent's subtree weight less the child's subtree below its own weight
+    /// and less every other child's subtree, at least 0.
+    QVector<float> ParentShare(const Bone &cParent, const Bone &cChild);
+    /// Gives every entry of each of the parent's child joints (one value per record) its share.
+    void UpdateChildEntries(const Bone &cParent);
     /// The joint of the slot in the skeleton's table; null without a skeleton.
     Bone *BoneAt(uint8_t iBone) const;
 };

@@ -63,6 +63,19 @@ bool PosingOperation::ExecuteAndInvert()
         if (pSkeleton)
             DetachMesh(*pSkeleton, DetachedGeometry());
         return false;
+    case typeCommitWeights:
+        for (const Geometry *pGeometry : pSkeleton ? pSkeleton->m_aSkeletonGeometries : QVector<Geometry *>())
+            for (unsigned l = 0; pGeometry && l < pGeometry->LevelCount(); ++l)
+            {
+                SubdivisionLevel *pLevel = pGeometry->Level(l);
+                auto *pData = pLevel ? dynamic_cast<MeshBoneData *>(pLevel->ChildByClass(MeshBoneData::StaticClass(), 0u)) : nullptr;
+                if (pData && pData->HasPaintedWeights())
+                {
+                    MeshBoneData::PaintedWeights cRecord;
+                    pData->FinalizePaintedWeightsAndInvert(cRecord, false);
+                }
+            }
+        return false;
     default:
         throw (new Error(QString(), Error::ecGeneral, "PosingOperation::ExecuteAndInvert", __FILE__, __LINE__))
             ->Format(QStringLiteral("Wrong posing operation type."));

@@ -15,7 +15,8 @@ class Geometry;
 
 /// One change to a skeleton, its joints or the joint data of its meshes, executed with
 /// `Kernel::DoOperation`. The kinds performed so far: selecting a joint, making the live pose
-/// permanent, deleting a skeleton and detaching a geometry from its skeleton. None of them
+/// permanent, deleting a skeleton, detaching a geometry from its skeleton and committing the
+/// painted weights. None of them
 /// stores its inverse yet, so executing answers false and the undo history records nothing.
 /// Thread-safety: GUI thread only.
 class PosingOperation : public Operation
@@ -29,7 +30,8 @@ public:
         typeSelectJoint = 4,    ///< m_iJoint (−1: none), with its mirror joint when m_bPartnerColoring
         typeBakePose = 6,       ///< the skeleton's live pose made permanent
         typeDeleteSkeleton = 8, ///< the skeleton leaves the scene; m_sReferenceID names a reference going anyway
-        typeDetachMesh = 10     ///< the geometry m_sMeshID leaves the skeleton; m_sReferenceID its reference
+        typeDetachMesh = 10,    ///< the geometry m_sMeshID leaves the skeleton; m_sReferenceID its reference
+        typeCommitWeights = 12  ///< the weights painted so far, on every level of the skeleton's geometries
     };
 
     PosingOperation();

@@ -107,6 +107,9 @@ public:
     /// Deletes the skeleton through the posing operation; pNode is a node going with it
     /// (the skeleton reference being destroyed), which is left alone.
     static void DoDelete(Skeleton *pSkeleton, Node *pNode, bool bGrouped);
+    /// Commits the weights painted so far on the skeleton's geometries through the posing
+    /// operation.
+    static void DoFinalizePaintedWeights(Skeleton *pSkeleton, bool bGrouped);
 
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
     /// "deletethis" asks for a deferred event, which deletes the skeleton from the event loop.

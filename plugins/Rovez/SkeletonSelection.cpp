@@ -96,6 +96,16 @@ void Skeleton::DoDelete(Skeleton *pSkeleton, Node *pNode, bool bGrouped)
     RunPosingOperation(cOperation, bGrouped);
 }
 
+void Skeleton::DoFinalizePaintedWeights(Skeleton *pSkeleton, bool bGrouped)
+{
+    if (!pSkeleton)
+        return;
+    PosingOperation cOperation;
+    cOperation.m_eType = PosingOperation::typeCommitWeights;
+    cOperation.m_pSkeleton.SetValue(pSkeleton, Attribute::tfSilent);
+    RunPosingOperation(cOperation, bGrouped);
+}
+
 void Skeleton::OnEvent(const EventGate &cGate)
 {
     if (cGate == m_eDeleteThis)
