@@ -62,14 +62,17 @@ public:
     bool m_bBeginAnswer = true;
 };
 
-/// A pool that counts the announcements undo makes.
+/// A pool that counts the announcements undo makes; its tiles are the test's.
 class RecordingPool : public TexturePool
 {
 public:
+    Texture *Tile(unsigned iIndex) override { return iIndex < m_aTiles.size() ? m_aTiles[iIndex] : nullptr; }
+    using TexturePool::Tile;
     void SetContentChanged() override { ++m_iContentChanges; }
     void SetDirty(bool bDirty) override { m_iDirty += bDirty ? 1 : 0; }
     int m_iContentChanges = 0;
     int m_iDirty = 0;
+    std::vector<Texture *> m_aTiles;
 };
 
 /// A scene whose active texture is the test's pool.
