@@ -22,6 +22,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -147,7 +148,8 @@ public:
 
     /// \name Faces under a dab
     /// @{
-    /// Collects an accepted face for drawing; done by the drawing code.
+    /// Collects an accepted face for drawing: its corners into the shared vertex buffers, its
+    /// indices (and those of its border strips) into its tile's list.
     void Operator(Mesh *pMesh, unsigned iFace) override;
     /// Whether current-level face iFace lies under the dab; hands the neighbours of a touched
     /// face to `Operator` and gathers the dry-brush sums.
@@ -316,6 +318,7 @@ public:
     bool m_bNotLoadedShown = false;
     bool m_bSourceNeedsRefresh = true;
     bool m_bStampRebuildRequested = false;
+    bool m_bBadUVShown = false;
     float m_fDepthTolerance = 0.0001f; ///< set by a flood
     /// @}
 
@@ -335,6 +338,7 @@ public:
     bool m_bGLNeedsSetUp = true;
     unsigned m_iFramebuffer = 0;
     int m_iSavedFramebuffer = 0;
+    int m_aSavedViewport[4] = {0, 0, 0, 0}; ///< the view's, while the batch state is set up
     /// The hidden surface and context made current after each dab while the context-flush switch
     /// is on; both owned.
     QOffscreenSurface *m_pFlushSurface = nullptr;
@@ -415,6 +419,37 @@ protected:
     /// Builds the programs when the names changed since the last build and a context is
     /// current (a tool may be chosen while none is; the first batch then builds them).
     void EnsurePrograms();
+
+    /// \name Collecting the faces of a dab
+    /// @{
+    struct Corner;
+    /// Appends a vertex entry to every shared buffer in use; abandons the dab when one
+    /// cannot grow.
+    unsigned AddEntry(const Vector &vLocal, const Vector &vNormal, const TC &cWrapped);
+    void AddIndex(Tile &cTile, unsigned iEntry);
+    /// Empties the buffers and index lists, then raises the shared out-of-memory error.
+    [[noreturn]] void AbandonDab();
+    /// Empties the shared vertex buffers.
+    void ResetDabBuffers();
+    TC StampCoordinates(const Vector &vLocal) const;
+    bool UsesStencilCoordinates() const;
+    TC StencilCoordinates(const Vector &vLocal) const;
+    /// The point of the face whose texture coordinate is corner k's expanded one.
+    Vector ExtrapolatedCorner(const std::array<Corner, 4> &aCorners, unsigned n, unsigned k) const;
+    /// Whether the edge from corner a to the next is a UV border: no neighbour, other
+    /// coordinates across it, or UVs folding over it.
+    bool EdgeNeedsStrip(const Mesh &cMesh, unsigned iFace, const std::array<Corner, 4> &aCorners, unsigned n,
+                        unsigned a) const;
+    void AddBorderStrips(const Mesh &cMesh, unsigned iFace, const std::array<Corner, 4> &aCorners, unsigned n,
+                         unsigned iExpanded, const std::array<Vector, 8> &aSlotLocal, const std::array<TC, 8> &aSlotTC,
+                         std::array<unsigned, 8> &aSlotEntries, Tile &cTile);
+    /// The badly-formed-UV message, once per stroke.
+    void ShowBadUVMessage();
+    /// Whether the tool's program reads the tile as the stroke found it.
+    bool ReadsTheLayer() const;
+    /// Copies the tile into the record's snapshot, with the GL state handed back meanwhile.
+    void TakeSnapshot(Tile &cTile);
+    /// @}
 
 private:
     void StepDownLevels();

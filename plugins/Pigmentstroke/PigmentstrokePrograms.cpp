@@ -336,6 +336,8 @@ void Pigmentstroke::PrepareBatchState()
     if (!pGL)
         return;
     EnsurePrograms();
+    if (!m_bGLSetUp)
+        pGL->glGetIntegerv(GL_VIEWPORT, m_aSavedViewport);
     pGL->glDisable(GL_BLEND);
     pGL->glDisable(GL_DEPTH_TEST);
     pGL->glDisable(GL_LIGHTING);

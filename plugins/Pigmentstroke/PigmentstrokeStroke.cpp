@@ -115,6 +115,7 @@ void Pigmentstroke::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTr
     }
 
     m_bFlooding = false;
+    m_bBadUVShown = false;
     m_iUndoState = usNotRecorded;
     m_pCurrentLevel = dynamic_cast<SubdivisionLevel *>(pMesh);
     m_pMesh = m_pCurrentLevel;
@@ -282,6 +283,7 @@ void Pigmentstroke::AddPatch(const SurfacePoint *pPoint, const Vector &, float f
 
     if (!(m_fRadius > 0.0f))
         return;
+    m_pCurrentLevel->ClearFaceTempStates();
     m_pCurrentLevel->EnumerateFaces(m_iStartFace, this, false);
     if (m_iCollectedVertices)
     {
@@ -301,7 +303,15 @@ void Pigmentstroke::RestoreGLState()
     if (m_pPaintProgram)
         m_pPaintProgram->Unbind();
     if (GL *pGL = CurrentGL())
+    {
         ResetFixedFunctionState(*pGL);
+        // The batches drew into tiles: the view gets its frame buffer and viewport back.
+        if (m_bGLSetUp)
+        {
+            pGL->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_iSavedFramebuffer));
+            pGL->glViewport(m_aSavedViewport[0], m_aSavedViewport[1], m_aSavedViewport[2], m_aSavedViewport[3]);
+        }
+    }
     m_bGLSetUp = false;
     m_bGLNeedsSetUp = true;
 }
@@ -362,11 +372,6 @@ Pigmentstroke::Tile *Pigmentstroke::TouchTile(Texture *pLayerTile, TexturePool *
         pPaint->AddToDirtyTile(int(pPaint->Width()), int(pPaint->Height()));
     }
     return pTile;
-}
-
-void Pigmentstroke::RenderDab()
-{
-    m_iCollectedVertices = 0;
 }
 
 void Pigmentstroke::SetupStencil()
