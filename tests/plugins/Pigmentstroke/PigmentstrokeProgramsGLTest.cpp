@@ -9,7 +9,6 @@
 #include "CheckableFloatArray.h"
 
 #include "app/MainWindowParts.h"
-#include "foundation/DataDirectory.h"
 #include "render/CgCode.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryFolder.h"
@@ -25,22 +24,6 @@ using namespace kalvex;
 
 namespace {
 
-/// Reads the shader files from the folder while it lives (the build's output by default).
-class DataFolderScope
-{
-public:
-    explicit DataFolderScope(const QString &sFolder = QStringLiteral(KALVEX_OUTPUT_DIR))
-        : m_sPrevious(detail::DataDirectory())
-    {
-        detail::SetDataDirectory(sFolder);
-    }
-    ~DataFolderScope() { detail::SetDataDirectory(m_sPrevious); }
-    DataFolderScope(const DataFolderScope &) = delete;
-    DataFolderScope &operator=(const DataFolderScope &) = delete;
-
-private:
-    QString m_sPrevious;
-};
 
 const char *const s_aPaintParameters[] = {"color",        "maskMode",           "stampCenter",
                                           "stampSize",    "dryMode",            "averagePlane",
@@ -64,7 +47,7 @@ TEST(PigmentstrokeProgramsGL, EveryToolBuildsItsProgramsWithTheirParameters)
     test::GLTestContext cContext;
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
     test::PigmentstrokeFixture f;
-    const DataFolderScope cData;
+    const test::DataFolderScope cData;
     test::PaintTools cTools;
     Pigmentstroke b;
     for (unsigned i = 0; i < cTools.m_aTools.size(); ++i)
@@ -96,7 +79,7 @@ TEST(PigmentstrokeProgramsGL, ProgramsAreRebuiltOnlyWhenTheShaderNamesChange)
     test::GLTestContext cContext;
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
     test::PigmentstrokeFixture f;
-    const DataFolderScope cData;
+    const test::DataFolderScope cData;
     test::PaintTools cTools;
     Pigmentstroke b;
     b.SetActiveConfiguration(cTools.Named("Paint Brush"));
@@ -129,7 +112,7 @@ TEST(PigmentstrokeProgramsGL, AnEffectToolWithThePaintBufferBuildsThePlainPaintP
     test::GLTestContext cContext;
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
     test::PigmentstrokeFixture f(true);
-    const DataFolderScope cData;
+    const test::DataFolderScope cData;
     test::PaintTools cTools;
     Pigmentstroke b;
     test::LogCapture cLog;
@@ -158,7 +141,7 @@ TEST(PigmentstrokeProgramsGL, AProgramThatDoesNotCompileIsLoggedAndLeavesTheBrus
     cBroken.close();
 
     test::PigmentstrokeFixture f;
-    const DataFolderScope cData(cFolder.path());
+    const test::DataFolderScope cData(cFolder.path());
     test::LogCapture cLog;
     static QStringList s_aStatus;
     s_aStatus.clear();
@@ -186,7 +169,7 @@ TEST(PigmentstrokeProgramsGL, ABatchStateIsPreparedWithoutErrorsAndHandedBack)
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
     QOpenGLFunctions_4_5_Compatibility &gl = cContext.GL();
     test::PigmentstrokeFixture f;
-    const DataFolderScope cData;
+    const test::DataFolderScope cData;
     test::PaintTools cTools;
     Pigmentstroke b;
     CheckableFloatArray::s_bActive = true;
