@@ -1,7 +1,8 @@
 // A dab drawn on llvmpipe against a processor reference: one quad filling UV tile 0 with a
 // 256 × 256 RGBA8 layer tile; the Paint Brush at half strength puts its colour over the layer
 // under the dab and leaves every other texel as it was; Paint Erase lowers alpha by the same
-// coverage; after the stroke the view's GL state is back.
+// coverage; Invert mixes the inverse of the layer as the stroke found it in by the coverage;
+// after the stroke the view's GL state is back.
 #include "PaintSceneFixture.h"
 
 #include "support/gl/GLReadBack.h"
@@ -44,7 +45,7 @@ TEST(PigmentstrokeRenderGL, ADabPaintsOverTheLayerUnderItAndNothingElse)
     test::GLTestContext cContext(32, 16);
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
     QOpenGLFunctions_4_5_Compatibility &gl = cContext.GL();
-    for (const char *pTool : {"Paint Brush", "Paint Erase"})
+    for (const char *pTool : {"Paint Brush", "Paint Erase", "Invert"})
     {
         SCOPED_TRACE(pTool);
         test::PaintSceneFixture f(1);
@@ -81,6 +82,7 @@ TEST(PigmentstrokeRenderGL, ADabPaintsOverTheLayerUnderItAndNothingElse)
         EXPECT_EQ(gl.glGetError(), GLenum(GL_NO_ERROR));
 
         const bool bErase = QLatin1String(pTool) == QLatin1String("Paint Erase");
+        const bool bInvert = QLatin1String(pTool) == QLatin1String("Invert");
         int iChecked = 0;
         int iFailures = 0;
         for (int y = 0; y < s_iSide; ++y)
@@ -105,6 +107,10 @@ TEST(PigmentstrokeRenderGL, ADabPaintsOverTheLayerUnderItAndNothingElse)
                     aExpected[c] = float(s_aBase[c]) / 255.0f;
                 if (bErase)
                     aExpected[3] *= 1.0f - fCoverage;
+                else if (bInvert)
+                    // mix(current, 1 − snapshot, coverage); the snapshot is the layer as it was.
+                    for (int c = 0; c < 3; ++c)
+                        aExpected[c] += fCoverage * (1.0f - 2.0f * aExpected[c]);
                 else
                 {
                     const float aPaint[3] = {1.0f, 0.0f, 0.0f};
