@@ -15,6 +15,8 @@
 #include "support/ServiceFixture.h"
 #include "support/gl/GLTestContext.h"
 
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 

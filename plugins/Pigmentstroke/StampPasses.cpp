@@ -92,6 +92,8 @@ void FalloffBody(const BrushOperation &cBrush, Image &cImage, bool bInvert)
     const int iHalfHeight = iHeight / 2;
     const float fRadius = float(std::min(iWidth, iHeight)) * 0.5f;
     const float fRadiusSquared = fRadius * fRadius;
+    // The table once, not one virtual call per pixel.
+    const Store<float> &aFalloff = cBrush.FalloffData();
 #pragma omp parallel for schedule(static) if (int64_t(iWidth) * iHeight >= s_iParallelPixels)
     for (int y = 0; y < iHeight; ++y)
     {
@@ -104,7 +106,7 @@ void FalloffBody(const BrushOperation &cBrush, Image &cImage, bool bInvert)
             const int i = x - iHalfWidth;
             const float fDistanceSquared = float(i * i + j * j);
             const bool bInside = fDistanceSquared < fRadiusSquared;
-            const float f = bInside ? cBrush.FalloffValue(std::sqrt(fDistanceSquared) / fRadius) : 0.0f;
+            const float f = bInside ? FalloffValue(aFalloff, std::sqrt(fDistanceSquared) / fRadius) : 0.0f;
             float aValue[4];
             for (int c = 0; c < N; ++c)
                 aValue[c] = bInside ? C::Read(pPixel[c]) * f : 0.0f;

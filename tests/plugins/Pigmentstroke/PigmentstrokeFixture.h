@@ -8,30 +8,13 @@
 
 #include "BrushConfiguration.h"
 #include "Preferences.h"
-#include "foundation/DataDirectory.h"
+#include "support/DataFolderScope.h"
 #include "support/ServiceFixture.h"
 
 #include <memory>
 #include <vector>
 
 namespace kalvex::test {
-
-/// Reads the shader files from the folder while it lives (the build's output by default).
-class DataFolderScope
-{
-public:
-    explicit DataFolderScope(const QString &sFolder = QStringLiteral(KALVEX_OUTPUT_DIR))
-        : m_sPrevious(detail::DataDirectory())
-    {
-        detail::SetDataDirectory(sFolder);
-    }
-    ~DataFolderScope() { detail::SetDataDirectory(m_sPrevious); }
-    DataFolderScope(const DataFolderScope &) = delete;
-    DataFolderScope &operator=(const DataFolderScope &) = delete;
-
-private:
-    QString m_sPrevious;
-};
 
 /// A paint brush that records what it hands to the drawing, stencil and source code.
 class RecordingPigmentstroke : public Pigmentstroke
