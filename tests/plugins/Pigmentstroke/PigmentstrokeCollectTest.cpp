@@ -1,7 +1,9 @@
 // Collecting the faces of a dab, headless on the shared vertex buffers: shared corners on quad
-// levels, tile borders and badly formed UVs, wrapping, border strips on open edges, and the
-// paint buffer's tiles.
+// levels, tile borders and badly formed UVs, wrapping, border strips on open edges, the paint
+// buffer's tiles, and a dab abandoned whole when a buffer cannot grow.
 #include "PaintSceneFixture.h"
+
+#include "support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +166,33 @@ TEST(PigmentstrokeCollect, WithThePaintBufferTheDabGoesIntoTheBuffersTile)
     EXPECT_EQ(f.m_pCollector->m_aTiles[0]->m_pPaint, &f.m_cBufferTile);
     EXPECT_EQ(f.m_pCollector->m_aTiles[0]->m_pLayerTile, &f.m_cTile) << "undo steps the layer's tile";
     EXPECT_EQ(f.m_cBuffer.m_aDirtyPoints.size(), 4u);
+}
+
+TEST(PigmentstrokeCollect, ABufferThatCannotGrowAbandonsTheWholeDab)
+{
+    CollectFixture f;
+    f.m_pCollector->Operator(f.m_pLevel, 27u);
+    ASSERT_EQ(f.Indices().size(), 4u);
+    {
+        // The buffers are full at their first growth: nothing more may be accepted.
+        const uint32_t iCapacity = f.m_pCollector->m_aWorldPositions.Capacity();
+        for (unsigned iFace = 28; f.m_pCollector->m_iCollectedVertices < iCapacity && iFace < 64; ++iFace)
+            f.m_pCollector->Operator(f.m_pLevel, iFace);
+        const test::MemoryLimitAbove cLimit(0);
+        bool bRaised = false;
+        try
+        {
+            for (unsigned iFace = 0; iFace < 64; ++iFace)
+                f.m_pCollector->Operator(f.m_pLevel, iFace);
+        }
+        catch (Error *pError)
+        {
+            bRaised = pError == &Error::s_cBadAlloc;
+        }
+        EXPECT_TRUE(bRaised);
+    }
+    EXPECT_EQ(f.m_pCollector->m_iCollectedVertices, 0u);
+    for (Store<Vector> *pBuffer : {&f.m_pCollector->m_aWorldPositions, &f.m_pCollector->m_aTilePositions})
+        EXPECT_EQ(pBuffer->ItemCount(), 0u);
+    EXPECT_TRUE(f.Indices().empty()) << "no index may name an entry the buffers lost";
 }
