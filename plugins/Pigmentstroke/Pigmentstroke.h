@@ -431,6 +431,9 @@ protected:
     [[noreturn]] void AbandonDab();
     /// Empties the shared vertex buffers.
     void ResetDabBuffers();
+    /// Gives every shared vertex buffer room for s_iReservedEntries entries.
+    void ReserveDabBuffers();
+    static constexpr uint32_t s_iReservedEntries = 4096;
     TC StampCoordinates(const Vector &vLocal) const;
     bool UsesStencilCoordinates() const;
     TC StencilCoordinates(const Vector &vLocal) const;

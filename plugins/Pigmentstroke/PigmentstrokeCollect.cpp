@@ -138,6 +138,17 @@ void Pigmentstroke::ResetDabBuffers()
     m_iCollectedVertices = 0;
 }
 
+void Pigmentstroke::ReserveDabBuffers()
+{
+    // Room for a usual dab up front; a refused reservation leaves growth to the entries.
+    for (Store<Vector> *pBuffer : {&m_aWorldPositions, &m_aTilePositions, &m_aNormals})
+        if (pBuffer->Capacity() < s_iReservedEntries)
+            pBuffer->Resize(s_iReservedEntries);
+    for (Store<TC> *pBuffer : {&m_aStampCoordinates, &m_aTexCoordinates, &m_aStencilCoordinates})
+        if (pBuffer->Capacity() < s_iReservedEntries)
+            pBuffer->Resize(s_iReservedEntries);
+}
+
 void Pigmentstroke::AbandonDab()
 {
     // Index lists that name entries the buffers do not hold must not reach a draw.

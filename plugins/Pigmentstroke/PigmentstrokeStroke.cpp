@@ -242,7 +242,10 @@ void Pigmentstroke::AddPatch(const SurfacePoint *pPoint, const Vector &, float f
 
     StepDown(pPoint->FaceIndex());
     if (m_iCollectedVertices == 0)
+    {
         m_aVertexEntries.assign(m_pCurrentLevel->VertexCount(), s_iNoEntry);
+        ReserveDabBuffers();
+    }
 
     m_pMaterial = pPointMesh->Geometry()->Material();
     if (!m_pMaterial || m_pMaterial->TextureCount() == 0)
