@@ -1,6 +1,7 @@
 // A dab drawn on llvmpipe against a processor reference: one quad filling UV tile 0 with a
 // 256 × 256 RGBA8 layer tile; the Paint Brush at half strength puts its colour over the layer
-// under the dab and leaves every other texel as it was; Paint Erase lowers alpha by the same
+// under the dab and leaves every other texel as it was, and a second dab composes over the
+// first; Paint Erase lowers alpha by the same
 // coverage; Invert mixes the inverse of the layer as the stroke found it in by the coverage;
 // after the stroke the view's GL state is back.
 #include "PaintSceneFixture.h"
@@ -71,6 +72,28 @@ TEST(PigmentstrokeRenderGL, ADabPaintsOverTheLayerUnderItAndNothingElse)
         ASSERT_TRUE(b.ProgramsUsable());
         ASSERT_EQ(b.m_aTiles.size(), 1u);
         const test::Pixels<uint8_t> cTexels = test::TexImage<uint8_t>(pTile->OpenGLName(), GL_RGBA);
+        if (QLatin1String(pTool) == QLatin1String("Paint Brush"))
+        {
+            // A second dab composes over what the first one left, texel by texel.
+            b.AddPatch(&cPoint, cPoint.WorldPosition(), fRadius, 1.0f, b.BrushStrength(), cDirty);
+            const test::Pixels<uint8_t> cSecond = test::TexImage<uint8_t>(pTile->OpenGLName(), GL_RGBA);
+            int iOff = 0;
+            for (int y = 0; y < s_iSide; ++y)
+                for (int x = 0; x < s_iSide; ++x)
+                {
+                    const float d = std::hypot((float(x) + 0.5f) / s_iSide - 0.5f, (float(y) + 0.5f) / s_iSide - 0.5f);
+                    if (d > fRadius - 3.0f / s_iSide)
+                        continue;
+                    const float fCoverage = 0.5f * b.FalloffValue(d / fRadius);
+                    const size_t i = (size_t(y) * s_iSide + size_t(x)) * 4;
+                    const float aPaint[3] = {255.0f, 0.0f, 0.0f};
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(float(cSecond.values[i + size_t(c)]) -
+                                     (fCoverage * aPaint[c] + (1.0f - fCoverage) * float(cTexels.values[i + size_t(c)]))) > 2.0f)
+                            ++iOff;
+                }
+            EXPECT_EQ(iOff, 0) << "texels off the source-over of the second dab";
+        }
         b.EndStroke();
 
         // After the stroke the view has its state back.
