@@ -2,6 +2,8 @@
 // copying between tools, and its answers to node and kernel events.
 #include "Pigmentstroke.h"
 
+#include "Shadercoat/CgProgram.h"
+
 #include "BrushConfiguration.h"
 #include "BrushStencil.h"
 #include "Camera.h"
@@ -87,6 +89,8 @@ Pigmentstroke::~Pigmentstroke()
     delete m_pOpacityTexture;
     delete m_pSourceStencil;
     delete m_pStencil;
+    // The stamp cache is rebuilt by the next dab of any brush.
+    DeleteDabImages();
     DeleteTiles();
 }
 

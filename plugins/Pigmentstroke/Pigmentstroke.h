@@ -14,12 +14,16 @@
 #include "FaceEnumerator.h"
 #include "Matrix.h"
 #include "Store.h"
+#include "TC.h"
 #include "Vector.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPoint>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 class QOffscreenSurface;
@@ -27,8 +31,11 @@ class QOpenGLContext;
 
 namespace kalvex {
 
+class BrushStamp;
 class BrushStencil;
 class Camera;
+class CgProgram;
+class Image;
 class KeyboardEventNotifier;
 class Layer;
 class Material;
@@ -141,7 +148,8 @@ public:
 
     /// \name Faces under a dab
     /// @{
-    /// Collects an accepted face for drawing; done by the drawing code.
+    /// Collects an accepted face for drawing: its corners into the shared vertex buffers, its
+    /// indices (and those of its border strips) into its tile's list.
     void Operator(Mesh *pMesh, unsigned iFace) override;
     /// Whether current-level face iFace lies under the dab; hands the neighbours of a touched
     /// face to `Operator` and gathers the dry-brush sums.
@@ -175,6 +183,85 @@ public:
     static void ForgetSwitches();
     /// Whether a stroke's tiles get no versions: the environment switch or "nopaintundo".
     static bool IsUndoDisabled();
+    /// @}
+
+    /// \name Shader programs
+    /// @{
+    static constexpr const char *s_pVertexProgramFile = "Shaders/TexturePaint/paint_vp.bin";
+    static constexpr const char *s_pPaintProgramFile = "Shaders/TexturePaint/paint_%1.bin";
+    static constexpr const char *s_pEffectProgramFile = "Shaders/TexturePaint/paint_FX_%1.bin";
+    /// The texture units of the paint program's samplers.
+    enum TextureUnit : int
+    {
+        tuDab = 0,      ///< the dab image, or the opacity texture
+        tuTile = 1,     ///< a copy of the tile's texels under the dab
+        tuStencil = 2,  ///< the brush stencil or the clone and blur source
+        tuDepth = 3,    ///< the viewport's depth texture
+        tuSnapshot = 4, ///< the tile as the stroke found it
+        tuFalloff = 5   ///< the facing-angle falloff lookup
+    };
+    /// One parameter value of the paint programs: up to 16 floats.
+    struct ProgramValue
+    {
+        const char *m_pName = nullptr;
+        std::vector<float> m_aValues;
+        bool m_bVertex = false; ///< a parameter of the vertex program
+    };
+    using ProgramValues = std::vector<ProgramValue>;
+    /// The values set when the batch state is prepared: "modifier", "cameraMatrix" (not for
+    /// colour effects), "depthTolerance", "dryMode" and "maskMode".
+    ProgramValues PreparedValues() const;
+    /// The values set before each batch: "color" or "effectsParameters", the dab, the plane,
+    /// the facing-angle falloff, the screen inverses; and, of the vertex program,
+    /// "modelViewProj" and "cameraDir".
+    ProgramValues BatchValues() const;
+    /// What "maskMode" tells the program: 0 plain; 1, 2 through the inverted or plain stencil;
+    /// 3, 4 the stencil's colour, plain or inverted; 5 the clone or blur source; 7 through the
+    /// viewport's depth (flood, opacity texture).
+    int ShaderMode() const;
+    /// The dab's strength s: brush strength over its maximum, × the stamp factor with a
+    /// stamp, × the dab strength.
+    float BatchStrength() const;
+    /// The contrast factor of the value, clamped to −10 … 10 and negated with the inverse
+    /// modifier: 1 − 0.1·|c| for negative values, else c + 1.
+    static float ContrastFactor(float fContrast, bool bInverse);
+    /// The hue of the colour's red, green and blue in degrees; −359.99899 for a grey.
+    static float HueInDegrees(const Color &cColour);
+    /// The fixed model-view matrix of every batch: (u, v, z) to (2u − 1, 1 − 2v, 2z).
+    static Matrix UVSpaceMatrix();
+    /// How often programs were built, and whether the last build gave both programs.
+    unsigned ProgramBuilds() const { return m_iProgramBuilds; }
+    bool ProgramsUsable() const;
+    CgProgram *VertexProgram() const { return m_pVertexProgram.get(); }
+    CgProgram *PaintProgram() const { return m_pPaintProgram.get(); }
+    /// Sets the batch state up for the tool: no blending or depth test, the stroke's frame
+    /// buffer and the paint program bound, the prepared values, textures on units 0, 2, 3
+    /// and 5.
+    void PrepareBatchState();
+    /// Sends the batch values and points the coordinate arrays at the shared vertex buffers.
+    void SetBatchParameters();
+    /// @}
+
+    /// \name Dab stamp image
+    /// @{
+    /// The side of the plain dab for a first tile of that size: ⌊size × ratio⌋, at least 256
+    /// and at most 4096 texels.
+    static QSize PlainDabSize(unsigned iTileWidth, unsigned iTileHeight, float fRatio);
+    /// The process-wide stamp whose image is the dab; null before the first dab.
+    static BrushStamp *DabStamp();
+    /// The texture made from the dab image; null before the first dab or without OpenGL.
+    static Texture *DabTexture();
+    /// The facing-angle falloff lookup: 512 × 2 half-float texels, texel j = F(j ÷ 512).
+    static Image *FalloffLookupImage();
+    static Texture *FalloffLookupTexture();
+    /// How often the dab image was built.
+    static unsigned DabImageBuilds();
+    /// Deletes the process-wide stamp (a flood has none).
+    static void DeleteDabStamp();
+    /// Deletes the stamp, its pristine copy, the stamp texture and the falloff lookup.
+    static void DeleteDabImages();
+    /// Builds the falloff lookup from this brush's falloff.
+    void RebuildFalloffLookup();
     /// @}
 
     /// \name Process-wide data
@@ -231,6 +318,18 @@ public:
     bool m_bNotLoadedShown = false;
     bool m_bSourceNeedsRefresh = true;
     bool m_bStampRebuildRequested = false;
+    bool m_bBadUVShown = false;
+    float m_fDepthTolerance = 0.0001f; ///< set by a flood
+    /// @}
+
+    /// \name Shader programs
+    /// @{
+    std::unique_ptr<CgProgram> m_pVertexProgram;
+    std::unique_ptr<CgProgram> m_pPaintProgram;
+    QString m_sLoadedShaderName;          ///< the names the programs were built from
+    QString m_sLoadedSecondaryName;
+    unsigned m_iProgramBuilds = 0;
+    bool m_bProgramFailureShown = false;  ///< the status line told that the tool cannot paint
     /// @}
 
     /// \name GL bookkeeping
@@ -239,6 +338,7 @@ public:
     bool m_bGLNeedsSetUp = true;
     unsigned m_iFramebuffer = 0;
     int m_iSavedFramebuffer = 0;
+    int m_aSavedViewport[4] = {0, 0, 0, 0}; ///< the view's, while the batch state is set up
     /// The hidden surface and context made current after each dab while the context-flush switch
     /// is on; both owned.
     QOffscreenSurface *m_pFlushSurface = nullptr;
@@ -276,6 +376,13 @@ public:
     /// the number of vertices collected.
     std::vector<unsigned> m_aVertexEntries;
     unsigned m_iCollectedVertices = 0;
+    /// The shared vertex buffers of the dab, one entry per vertex entry.
+    Store<Vector> m_aWorldPositions{"unknown"};
+    Store<Vector> m_aTilePositions{"unknown"};
+    Store<Vector> m_aNormals{"unknown"};
+    Store<TC> m_aStampCoordinates{"unknown"};
+    Store<TC> m_aTexCoordinates{"unknown"};
+    Store<TC> m_aStencilCoordinates{"unknown"};
     static constexpr unsigned s_iNoEntry = 0xFFFFFFFFu;
     /// @}
 
@@ -284,8 +391,9 @@ protected:
     /// @{
     /// Loads the shader programs of the current names.
     virtual void LoadPrograms();
-    /// Rebuilds the cached dab image when a setting changed.
-    virtual void UpdateStampImage();
+    /// Rebuilds the cached dab image when a setting changed; false when the dab ends (the
+    /// brush's material has no active texture pool).
+    virtual bool UpdateStampImage();
     /// Places the stamp for the dab (stamp flag, local centre and normal, local radius, matrix).
     virtual void PlaceStamp(const SurfacePoint &cPoint);
     /// Draws the collected faces into their tiles.
@@ -306,6 +414,45 @@ protected:
     void StepDown(unsigned iPickedFace);
     /// Writes the default GL state; the state then needs set-up again.
     void RestoreGLState();
+    /// Builds the programs of the current shader names, logging what fails.
+    void BuildPrograms();
+    /// Builds the programs when the names changed since the last build and a context is
+    /// current (a tool may be chosen while none is; the first batch then builds them).
+    void EnsurePrograms();
+
+    /// \name Collecting the faces of a dab
+    /// @{
+    struct Corner;
+    /// Appends a vertex entry to every shared buffer in use; abandons the dab when one
+    /// cannot grow.
+    unsigned AddEntry(const Vector &vLocal, const Vector &vNormal, const TC &cWrapped);
+    void AddIndex(Tile &cTile, unsigned iEntry);
+    /// Empties the buffers and index lists, then raises the shared out-of-memory error.
+    [[noreturn]] void AbandonDab();
+    /// Empties the shared vertex buffers.
+    void ResetDabBuffers();
+    /// Gives every shared vertex buffer room for s_iReservedEntries entries.
+    void ReserveDabBuffers();
+    static constexpr uint32_t s_iReservedEntries = 4096;
+    TC StampCoordinates(const Vector &vLocal) const;
+    bool UsesStencilCoordinates() const;
+    TC StencilCoordinates(const Vector &vLocal) const;
+    /// The point of the face whose texture coordinate is corner k's expanded one.
+    Vector ExtrapolatedCorner(const std::array<Corner, 4> &aCorners, unsigned n, unsigned k) const;
+    /// Whether the edge from corner a to the next is a UV border: no neighbour, other
+    /// coordinates across it, or UVs folding over it.
+    bool EdgeNeedsStrip(const Mesh &cMesh, unsigned iFace, const std::array<Corner, 4> &aCorners, unsigned n,
+                        unsigned a) const;
+    void AddBorderStrips(const Mesh &cMesh, unsigned iFace, const std::array<Corner, 4> &aCorners, unsigned n,
+                         unsigned iExpanded, const std::array<Vector, 8> &aSlotLocal, const std::array<TC, 8> &aSlotTC,
+                         std::array<unsigned, 8> &aSlotEntries, Tile &cTile);
+    /// The badly-formed-UV message, once per stroke.
+    void ShowBadUVMessage();
+    /// Whether the tool's program reads the tile as the stroke found it.
+    bool ReadsTheLayer() const;
+    /// Copies the tile into the record's snapshot, with the GL state handed back meanwhile.
+    void TakeSnapshot(Tile &cTile);
+    /// @}
 
 private:
     void StepDownLevels();

@@ -37,10 +37,6 @@ float Pigmentstroke::SetDabRadius(float r)
     return m_fLocalRadius;
 }
 
-void Pigmentstroke::Operator(Mesh *, unsigned)
-{
-}
-
 bool Pigmentstroke::Tester(Mesh *pMesh, unsigned iFace)
 {
     const SubdivisionLevel *pCursor = m_pMesh.Value();

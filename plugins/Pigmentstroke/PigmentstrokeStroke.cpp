@@ -3,6 +3,10 @@
 // as one undo step.
 #include "Pigmentstroke.h"
 
+#include "PaintGL.h"
+
+#include "Shadercoat/CgProgram.h"
+
 #include "BrushStencil.h"
 #include "Error.h"
 #include "Geometry.h"
@@ -20,21 +24,13 @@
 
 #include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
-#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
 namespace {
 
-using GL = QOpenGLFunctions_4_5_Compatibility;
-
-/// The compatibility functions of the current context; null without one.
-GL *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    return pContext ? QOpenGLVersionFunctionsFactory::get<GL>(pContext) : nullptr;
-}
+using paintgl::CurrentGL;
+using paintgl::GL;
 
 /// Whether the mesh belongs to a geometry whose lowest level is being prepared for per-face
 /// painting, which this brush does not paint.
@@ -53,8 +49,8 @@ Matrix LocalToWorld(const Mesh *pMesh)
 }
 
 /// The state every stroke starts from and the view gets back: all colour channels written,
-/// nothing attached to the bound frame buffer, no textures, blending, depth test, culling or
-/// lighting, identity matrices.
+/// nothing attached to the bound frame buffer, no textures, coordinate, vertex or normal
+/// arrays, blending, depth test, culling or lighting, identity matrices.
 void ResetFixedFunctionState(GL &cGL)
 {
     cGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -69,7 +65,10 @@ void ResetFixedFunctionState(GL &cGL)
         cGL.glClientActiveTexture(GLenum(GL_TEXTURE0 + iUnit));
         cGL.glDisable(GL_TEXTURE_2D);
         cGL.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        cGL.glBindTexture(GL_TEXTURE_2D, 0);
     }
+    cGL.glDisableClientState(GL_VERTEX_ARRAY);
+    cGL.glDisableClientState(GL_NORMAL_ARRAY);
     cGL.glDisable(GL_BLEND);
     cGL.glBlendFunc(GL_ONE, GL_ZERO);
     cGL.glMatrixMode(GL_PROJECTION);
@@ -116,6 +115,7 @@ void Pigmentstroke::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTr
     }
 
     m_bFlooding = false;
+    m_bBadUVShown = false;
     m_iUndoState = usNotRecorded;
     m_pCurrentLevel = dynamic_cast<SubdivisionLevel *>(pMesh);
     m_pMesh = m_pCurrentLevel;
@@ -242,7 +242,10 @@ void Pigmentstroke::AddPatch(const SurfacePoint *pPoint, const Vector &, float f
 
     StepDown(pPoint->FaceIndex());
     if (m_iCollectedVertices == 0)
+    {
         m_aVertexEntries.assign(m_pCurrentLevel->VertexCount(), s_iNoEntry);
+        ReserveDabBuffers();
+    }
 
     m_pMaterial = pPointMesh->Geometry()->Material();
     if (!m_pMaterial || m_pMaterial->TextureCount() == 0)
@@ -251,7 +254,8 @@ void Pigmentstroke::AddPatch(const SurfacePoint *pPoint, const Vector &, float f
         m_pCurrentLevel->CreateExpandedTCs();
     if (!m_pActiveTexture)
         m_pActiveTexture = pScene->ActiveTexture();
-    UpdateStampImage();
+    if (!UpdateStampImage())
+        return;
 
     cDirty = AxisAlignedBoundingBox(Vector(0.0f, 0.0f, 0.0f), Vector(-1.0f, -1.0f, -1.0f));
     if (m_bOverlappingTextures)
@@ -282,6 +286,7 @@ void Pigmentstroke::AddPatch(const SurfacePoint *pPoint, const Vector &, float f
 
     if (!(m_fRadius > 0.0f))
         return;
+    m_pCurrentLevel->ClearFaceTempStates();
     m_pCurrentLevel->EnumerateFaces(m_iStartFace, this, false);
     if (m_iCollectedVertices)
     {
@@ -295,8 +300,21 @@ void Pigmentstroke::AddPatch(const SurfacePoint *pPoint, const Vector &, float f
 
 void Pigmentstroke::RestoreGLState()
 {
+    // The view draws with its own programs or none: the paint programs leave their stages.
+    if (m_pVertexProgram)
+        m_pVertexProgram->Unbind();
+    if (m_pPaintProgram)
+        m_pPaintProgram->Unbind();
     if (GL *pGL = CurrentGL())
+    {
         ResetFixedFunctionState(*pGL);
+        // The batches drew into tiles: the view gets its frame buffer and viewport back.
+        if (m_bGLSetUp)
+        {
+            pGL->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_iSavedFramebuffer));
+            pGL->glViewport(m_aSavedViewport[0], m_aSavedViewport[1], m_aSavedViewport[2], m_aSavedViewport[3]);
+        }
+    }
     m_bGLSetUp = false;
     m_bGLNeedsSetUp = true;
 }
@@ -357,23 +375,6 @@ Pigmentstroke::Tile *Pigmentstroke::TouchTile(Texture *pLayerTile, TexturePool *
         pPaint->AddToDirtyTile(int(pPaint->Width()), int(pPaint->Height()));
     }
     return pTile;
-}
-
-void Pigmentstroke::LoadPrograms()
-{
-}
-
-void Pigmentstroke::UpdateStampImage()
-{
-}
-
-void Pigmentstroke::PlaceStamp(const SurfacePoint &)
-{
-}
-
-void Pigmentstroke::RenderDab()
-{
-    m_iCollectedVertices = 0;
 }
 
 void Pigmentstroke::SetupStencil()

@@ -62,14 +62,23 @@ public:
     bool m_bBeginAnswer = true;
 };
 
-/// A pool that counts the announcements undo makes.
+/// A pool that counts the announcements undo makes; its tiles are the test's.
 class RecordingPool : public TexturePool
 {
 public:
+    Texture *Tile(unsigned iIndex) override { return iIndex < m_aTiles.size() ? m_aTiles[iIndex] : nullptr; }
+    /// The first tile for any area, made or not.
+    Texture *Tile(const AxisAlignedBoundingBox &, bool) override { return m_aTiles.empty() ? nullptr : m_aTiles[0]; }
+    using TexturePool::Tile;
+    TexturePool *Buffer() const override { return m_pBuffer; }
+    void AddToDirtyArea(const Vector &cPoint) override { m_aDirtyPoints.push_back(cPoint); }
     void SetContentChanged() override { ++m_iContentChanges; }
     void SetDirty(bool bDirty) override { m_iDirty += bDirty ? 1 : 0; }
     int m_iContentChanges = 0;
     int m_iDirty = 0;
+    std::vector<Texture *> m_aTiles;
+    TexturePool *m_pBuffer = nullptr;
+    std::vector<Vector> m_aDirtyPoints;
 };
 
 /// A scene whose active texture is the test's pool.

@@ -8,6 +8,7 @@
 
 #include "BrushConfiguration.h"
 #include "Preferences.h"
+#include "support/DataFolderScope.h"
 #include "support/ServiceFixture.h"
 
 #include <memory>

@@ -33,8 +33,10 @@ TEST(PigmentstrokeLoad, LoadingRegistersClassRecordAndTheFifteenTools)
     auto pPreferences = std::make_unique<Preferences>();
     QTemporaryDir cFolder;
     ASSERT_TRUE(cFolder.isValid());
-    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/Pigmentstroke.kvp"),
-                            cFolder.filePath(QStringLiteral("Pigmentstroke.kvp"))));
+    // With the plug-in it is linked against, as they lie side by side in the program's folder.
+    for (const char *pLibrary : {"Shadercoat.kvp", "Pigmentstroke.kvp"})
+        ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/%1").arg(QLatin1String(pLibrary)),
+                                cFolder.filePath(QLatin1String(pLibrary))));
     ASSERT_EQ(ClassDesc::ByName(QStringLiteral("Pigmentstroke")), nullptr) << "the test must not link the plug-in";
     EXPECT_NO_THROW(detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')}));
 

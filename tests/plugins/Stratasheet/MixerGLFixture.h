@@ -13,7 +13,7 @@
 #include "Kernel.h"
 #include "Texture.h"
 #include "texture/KalvexTexture.h"
-#include "foundation/DataDirectory.h"
+#include "support/DataFolderScope.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
@@ -119,23 +119,6 @@ inline std::unique_ptr<Texture> TargetTexture(unsigned iWidth, unsigned iHeight)
     pTarget->Create(iWidth, iHeight, 4, Image::e8integer);
     return pTarget;
 }
-
-/// Reads the shader files from the folder while it lives (the build's output by default).
-class DataFolderScope
-{
-public:
-    explicit DataFolderScope(const QString &sFolder = QStringLiteral(KALVEX_OUTPUT_DIR))
-        : m_sPrevious(detail::DataDirectory())
-    {
-        detail::SetDataDirectory(sFolder);
-    }
-    ~DataFolderScope() { detail::SetDataDirectory(m_sPrevious); }
-    DataFolderScope(const DataFolderScope &) = delete;
-    DataFolderScope &operator=(const DataFolderScope &) = delete;
-
-private:
-    QString m_sPrevious;
-};
 
 /// The textures of one pass: both aSlots, their masks and the paint buffer (0 for none).
 struct PassPictures
