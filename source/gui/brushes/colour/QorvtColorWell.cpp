@@ -13,6 +13,12 @@ QorvtColorWell::QorvtColorWell(QWidget *pParent, int iRows, int iColumns, QorvtC
     setAcceptDrops(true);
 }
 
+void QorvtColorWell::setValues(QorvtColor *pValues)
+{
+    m_pValues = pValues;
+    update();
+}
+
 QorvtColor QorvtColorWell::cellColor(int iRow, int iColumn) const
 {
     return isCell(iRow, iColumn) ? m_pValues[iRow * numCols() + iColumn] : QorvtColor(0.f, 0.f, 0.f, 1.f);

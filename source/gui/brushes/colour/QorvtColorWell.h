@@ -17,6 +17,8 @@ public:
     /// A well over the owner's rows × columns colours, which must outlive it.
     QorvtColorWell(QWidget *pParent, int iRows, int iColumns, QorvtColor *pValues);
 
+    /// Shows another array of rows × columns colours (the owner's, kept by it); repaints.
+    void setValues(QorvtColor *pValues);
     QorvtColor cellColor(int iRow, int iColumn) const;
     /// Stores the colour in the cell and repaints; a position outside the grid does nothing.
     void setCellColor(int iRow, int iColumn, const QorvtColor &c);
