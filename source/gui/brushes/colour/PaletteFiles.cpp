@@ -70,15 +70,30 @@ bool ReadTextPalette(QIODevice &cDevice, QorvtPaletteData &outPalette)
         return false;
     cStream.readLine().toInt();
     const int iCount = std::min(cStream.readLine().toInt(), s_iEntries);
-    for (int i = 0; i < iCount && !cStream.atEnd(); ++i)
+    // The entries: five numbers each, separated by any white space, read in one pass over the
+    // rest of the text (a text stream's number extraction costs far more per value).
+    const QString sRest = cStream.readAll();
+    const QStringView sText(sRest);
+    qsizetype iAt = 0;
+    auto NextToken = [&]() {
+        while (iAt < sText.size() && sText[iAt].isSpace())
+            ++iAt;
+        const qsizetype iStart = iAt;
+        while (iAt < sText.size() && !sText[iAt].isSpace())
+            ++iAt;
+        return sText.mid(iStart, iAt - iStart);
+    };
+    for (int i = 0; i < iCount; ++i)
     {
-        int iModel = 0;
-        float r = 0.f, g = 0.f, b = 0.f, a = 0.f;
-        cStream >> iModel >> r >> g >> b >> a;
+        bool bOk = false;
+        [[maybe_unused]] const int iModel = NextToken().toInt(&bOk);
+        float aValues[4];
+        for (int k = 0; k < 4 && bOk; ++k)
+            aValues[k] = NextToken().toFloat(&bOk);
         // An entry that the data ended in (or a stray word) is not an entry: it stays white.
-        if (cStream.status() != QTextStream::Ok)
+        if (!bOk)
             break;
-        outPalette.colours[i] = QorvtColor(r, g, b, a);
+        outPalette.colours[std::size_t(i)] = QorvtColor(aValues[0], aValues[1], aValues[2], aValues[3]);
     }
     return true;
 }
