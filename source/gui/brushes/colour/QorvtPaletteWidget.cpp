@@ -106,25 +106,23 @@ void QorvtPaletteWidget::load(bool)
 
 bool QorvtPaletteWidget::loadTextPalette(const QString &sFile, int iIndex)
 {
-    QFile cFile(sFile);
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    auto pPalette = std::make_unique<QorvtPaletteData>();
-    pPalette->name = sFile;
-    if (!kalvex::colour::ReadTextPalette(cFile, *pPalette))
-        return false;
-    takePalette(std::move(pPalette), iIndex);
-    return true;
+    return loadPalette(sFile, iIndex, QIODevice::Text, &kalvex::colour::ReadTextPalette);
 }
 
 bool QorvtPaletteWidget::loadAcoPalette(const QString &sFile, int iIndex)
 {
+    return loadPalette(sFile, iIndex, QIODevice::NotOpen, &kalvex::colour::ReadAcoPalette);
+}
+
+bool QorvtPaletteWidget::loadPalette(const QString &sFile, int iIndex, QIODevice::OpenModeFlag eMode,
+                                     bool (*pRead)(QIODevice &, QorvtPaletteData &))
+{
     QFile cFile(sFile);
-    if (!cFile.open(QIODevice::ReadOnly))
+    if (!cFile.open(QIODevice::ReadOnly | eMode))
         return false;
     auto pPalette = std::make_unique<QorvtPaletteData>();
     pPalette->name = sFile;
-    if (!kalvex::colour::ReadAcoPalette(cFile, *pPalette))
+    if (!pRead(cFile, *pPalette))
         return false;
     takePalette(std::move(pPalette), iIndex);
     return true;

@@ -9,6 +9,7 @@
 #include "gui/brushes/colour/QorvtColor.h"
 #include "gui/brushes/colour/QorvtPaletteData.h"
 
+#include <QtCore/QIODevice>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -53,6 +54,9 @@ private slots:
     void selected(int iRow, int iColumn);
 
 private:
+    /// Reads a file with the reader into a fresh palette and takes it.
+    bool loadPalette(const QString &sFile, int iIndex, QIODevice::OpenModeFlag eMode,
+                     bool (*pRead)(QIODevice &, QorvtPaletteData &));
     /// Puts the palette read from a file in place (iIndex) or appends it (−1).
     void takePalette(std::unique_ptr<QorvtPaletteData> pPalette, int iIndex);
     void showPalette(int iIndex);
