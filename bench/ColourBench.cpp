@@ -7,7 +7,10 @@
 // picture rebuilt at 400 × 300 after a corner change, the picture page painting a 4096 × 4096
 // picture scaled into 400 × 300 (first and later paints, and with the magnifier), and one move
 // of the screen colour grab over a mesh whose paint tile is 4096 × 4096: the first move copies
-// the tile (beside a plain memcpy of its bytes), later moves read the kept copy.
+// the tile (beside a plain memcpy of its bytes), later moves read the kept copy. Last the
+// palette files: a 256-entry text palette loaded (beside reading its lines alone) and saved, a
+// 256-record colour-swatch file loaded, and the 16 × 16 colour well painted at 250 × 250 beside
+// one fillRect of the same area.
 #include "Camera.h"
 #include "Geometry.h"
 #include "Image.h"
@@ -17,17 +20,22 @@
 #include "Texture.h"
 #include "TexturePool.h"
 #include "gui/brushes/colour/ColourPick.h"
+#include "gui/brushes/colour/PaletteFiles.h"
 #include "gui/brushes/colour/QorvtColor.h"
 #include "gui/brushes/colour/QorvtColorBlendWidget.h"
 #include "gui/brushes/colour/QorvtColorRingWidget.h"
 #include "gui/brushes/colour/QorvtColorSpectrumFrame.h"
+#include "gui/brushes/colour/QorvtColorWell.h"
 #include "gui/brushes/colour/QorvtImageWidget.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 #include "ImageStore/ImageStore.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QBuffer>
+#include <QtCore/QDataStream>
 #include <QtCore/QMimeData>
+#include <QtCore/QTextStream>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -423,5 +431,106 @@ void BM_TileMemcpy(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_TileMemcpy)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+QByteArray TextPaletteBytes()
+{
+    QorvtPaletteData cPalette;
+    for (int i = 0; i < 256; ++i)
+        cPalette.colours[std::size_t(i)] = QorvtColor(float(i) / 255.f, 0.5f, 1.f - float(i) / 255.f, 1.f);
+    QByteArray aBytes;
+    QBuffer cBuffer(&aBytes);
+    cBuffer.open(QIODevice::WriteOnly);
+    kalvex::colour::WriteTextPalette(cBuffer, &cPalette);
+    return aBytes;
+}
+
+void BM_TextPaletteLoad(benchmark::State &cState)
+{
+    QByteArray aBytes = TextPaletteBytes();
+    for (auto _ : cState)
+    {
+        QBuffer cBuffer(&aBytes);
+        cBuffer.open(QIODevice::ReadOnly | QIODevice::Text);
+        QorvtPaletteData cPalette;
+        kalvex::colour::ReadTextPalette(cBuffer, cPalette);
+        benchmark::DoNotOptimize(cPalette.colours[255]);
+    }
+}
+BENCHMARK(BM_TextPaletteLoad)->Unit(benchmark::kMicrosecond);
+
+/// The floor of a load: the same file's lines read with readLine alone.
+void BM_TextPaletteReadLines(benchmark::State &cState)
+{
+    QByteArray aBytes = TextPaletteBytes();
+    for (auto _ : cState)
+    {
+        QBuffer cBuffer(&aBytes);
+        cBuffer.open(QIODevice::ReadOnly | QIODevice::Text);
+        QTextStream cStream(&cBuffer);
+        int iLength = 0;
+        while (!cStream.atEnd())
+            iLength += int(cStream.readLine().size());
+        benchmark::DoNotOptimize(iLength);
+    }
+}
+BENCHMARK(BM_TextPaletteReadLines)->Unit(benchmark::kMicrosecond);
+
+void BM_TextPaletteSave(benchmark::State &cState)
+{
+    QorvtPaletteData cPalette;
+    for (auto _ : cState)
+    {
+        QByteArray aBytes;
+        QBuffer cBuffer(&aBytes);
+        cBuffer.open(QIODevice::WriteOnly);
+        kalvex::colour::WriteTextPalette(cBuffer, &cPalette);
+        benchmark::DoNotOptimize(aBytes.data());
+    }
+}
+BENCHMARK(BM_TextPaletteSave)->Unit(benchmark::kMicrosecond);
+
+void BM_SwatchFileLoad(benchmark::State &cState)
+{
+    QByteArray aBytes;
+    {
+        QDataStream cStream(&aBytes, QIODevice::WriteOnly);
+        cStream << quint16(1) << quint16(256);
+        for (int i = 0; i < 256; ++i)
+            cStream << quint16(i % 3 == 0 ? 0 : i % 3 == 1 ? 1 : 7) << quint16(i * 255) << quint16(40000) << quint16(30000)
+                    << quint16(0);
+    }
+    for (auto _ : cState)
+    {
+        QBuffer cBuffer(&aBytes);
+        cBuffer.open(QIODevice::ReadOnly);
+        QorvtPaletteData cPalette;
+        kalvex::colour::ReadAcoPalette(cBuffer, cPalette);
+        benchmark::DoNotOptimize(cPalette.colours[255]);
+    }
+}
+BENCHMARK(BM_SwatchFileLoad)->Unit(benchmark::kMicrosecond);
+
+/// The 16 × 16 well painted at 250 × 250 (fill 0), beside one fillRect of that area (fill 1).
+void BM_WellPaint(benchmark::State &cState)
+{
+    BenchApplication();
+    const bool bFloor = cState.range(0) != 0;
+    QorvtPaletteData cPalette;
+    QorvtColorWell cWell(nullptr, 16, 16, cPalette.colours.data());
+    cWell.resize(250, 250);
+    QImage cCanvas(250, 250, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : cState)
+    {
+        if (bFloor)
+        {
+            QPainter cPainter(&cCanvas);
+            cPainter.fillRect(0, 0, 250, 250, Qt::darkGray);
+        }
+        else
+            cWell.render(&cCanvas);
+        benchmark::DoNotOptimize(cCanvas.constBits());
+    }
+}
+BENCHMARK(BM_WellPaint)->ArgName("fill")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

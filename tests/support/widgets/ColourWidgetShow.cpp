@@ -7,6 +7,8 @@
 //   GrabBlendImage  the blend widget, the swatch and the picture page beside a red square; the
 //                   blend corners are printed whenever one changes ("Blend corner <k> r g b a"),
 //                   and "Picture loaded" once the page has a picture
+//   Palettes        the palette widget in a collapsible "Color Palettes" section, the program's
+//                   colour red (given with newColor); the section's collapses are printed
 //   ImageViewAndScan <picture> <folder>
 //                   the image view over the picture at scale 1, printing the pixel read-outs,
 //                   and the folder-scan thread on the folder, printing what it hands out
@@ -21,10 +23,16 @@
 #include "gui/brushes/colour/QorvtColorRingWidget.h"
 #include "gui/brushes/colour/QorvtColorSlider.h"
 #include "gui/brushes/colour/QorvtColorSpectrumWidget.h"
+#include "gui/brushes/colour/QorvtColorWell.h"
 #include "gui/brushes/colour/QorvtDblColSpinBox.h"
+#include "gui/brushes/colour/QorvtFrameLayout.h"
+#include "gui/brushes/colour/QorvtFrameLayoutHeader.h"
 #include "gui/brushes/colour/QorvtHSVInputWidget.h"
 #include "gui/brushes/colour/QorvtImageColorWidget.h"
 #include "gui/brushes/colour/QorvtImageWidget.h"
+#include "gui/brushes/colour/QorvtLayoutWidget.h"
+#include "gui/brushes/colour/QorvtLoadSaveWidget.h"
+#include "gui/brushes/colour/QorvtPaletteWidget.h"
 #include "gui/brushes/colour/QorvtRGBInputWidget.h"
 #include "gui/brushes/colour/QorvtRgbIntValueInputGrp.h"
 #include "gui/widgets/ImageArea.h"
@@ -232,6 +240,29 @@ std::vector<Shown> ShowGrabBlendImage(QWidget &cWindow)
             {QStringLiteral("RedSquare"), pRed}};
 }
 
+std::vector<Shown> ShowPalettes(QWidget &cWindow)
+{
+    auto *pLayout = new QVBoxLayout(&cWindow);
+    auto *pSection = new QorvtLayoutWidget;
+    pLayout->addWidget(pSection);
+    // The collapsed section stays at the top.
+    pLayout->addStretch();
+    auto *pFrame = new QorvtFrameLayout(pSection);
+    pFrame->setTitle(QStringLiteral("Color Palettes"));
+    pFrame->setCollapsible(true);
+    auto *pPalettes = new QorvtPaletteWidget(pSection);
+    pPalettes->newColor(QorvtColor(1.f, 0.f, 0.f, 1.f));
+    pPalettes->well()->setFixedSize(250, 250);
+    QObject::connect(pPalettes, &QorvtPaletteWidget::colorChanged,
+                     [](const QorvtColor &c) { Print("Palette colorChanged " + Components(c)); });
+    QObject::connect(pFrame->header(), &QorvtFrameLayoutHeader::postCollapse, [] { Print("Section collapsed"); });
+    QObject::connect(pFrame->header(), &QorvtFrameLayoutHeader::postExpand, [] { Print("Section expanded"); });
+    cWindow.resize(300, 340);
+    return {{QStringLiteral("Well"), pPalettes->well()},
+            {QStringLiteral("Header"), pFrame->header()},
+            {QStringLiteral("Save"), pPalettes->loadSaveWidget()->saveButton()}};
+}
+
 /// Prints what the folder-scan thread hands out, taking each record.
 class ScanPrinter : public QObject
 {
@@ -323,11 +354,13 @@ int main(int iArgc, char **aArgv)
         kalvex::detail::SetMainWindow(&cWindow);
         aShown = ShowGrabBlendImage(cWindow);
     }
+    else if (sWhat == QLatin1String("Palettes"))
+        aShown = ShowPalettes(cWindow);
     else if (sWhat == QLatin1String("ImageViewAndScan") && iArgc == 4)
         aShown = ShowImageViewAndScan(cWindow, QString::fromLocal8Bit(aArgv[2]), QString::fromLocal8Bit(aArgv[3]));
     else
     {
-        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | "
+        std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | Palettes | "
                              "ImageViewAndScan <picture> <folder>\n");
         return 2;
     }
