@@ -9,13 +9,6 @@ namespace kalvex::detail {
 
 namespace {
 
-void Push(std::vector<float> &a, const Vector &v)
-{
-    a.push_back(v.x);
-    a.push_back(v.y);
-    a.push_back(v.z);
-}
-
 Vector FaceNormal(const Vector &a, const Vector &b, const Vector &c)
 {
     const Vector u = b - a, w = c - a;
@@ -37,6 +30,9 @@ void Extend(AxisAlignedBoundingBox &cBox, const Vector &p)
 
 } // namespace
 
+/// Fewer chunks than this are filled on the calling thread.
+constexpr int64_t s_iParallelChunks = 4;
+
 /// Spreads the low 10 bits of v to every third bit.
 uint32_t Spread(uint32_t v)
 {
@@ -48,12 +44,83 @@ uint32_t Spread(uint32_t v)
     return v;
 }
 
+void FillChunk(const Mesh &cMesh, const ChunkOptions &cOptions, MeshChunk &c)
+{
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    const unsigned iCorners = bQuads ? 4 : 3;
+    const bool bTCs = cOptions.m_bTCs && cMesh.HasTC() && !cOptions.m_bEdges;
+    const unsigned iTriangleCorners = bQuads ? 6 : 3;
+    const size_t iFaces = c.m_aFaces.size();
+    auto Corner = [&](unsigned f, unsigned k) { return bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k); };
+    c.m_iVisibleFaces = uint32_t(iFaces);
+    c.m_cBox = AxisAlignedBoundingBox(Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, -1.0f, -1.0f));
+    // Sized once, then written in place: a refill of a chunk reuses its memory.
+    c.m_aPositions.resize(cOptions.m_bEdges ? 0 : 3 * iTriangleCorners * iFaces);
+    c.m_aNormals.resize(c.m_aPositions.size());
+    c.m_aTCs.resize(bTCs ? 2 * iTriangleCorners * iFaces : 0);
+    c.m_aEdges.resize(cOptions.m_bEdges ? 6 * iCorners * iFaces : 0);
+    float *pPosition = c.m_aPositions.data(), *pNormal = c.m_aNormals.data(), *pTC = c.m_aTCs.data();
+    float *pEdge = c.m_aEdges.data();
+    auto Put = [](float *&p, const Vector &v) {
+        p[0] = v.x;
+        p[1] = v.y;
+        p[2] = v.z;
+        p += 3;
+    };
+    for (const uint32_t f : c.m_aFaces)
+    {
+        unsigned aV[4];
+        Vector aP[4];
+        for (unsigned k = 0; k < iCorners; ++k)
+        {
+            aV[k] = Corner(f, k);
+            aP[k] = cMesh.VertexPosition(aV[k]);
+            Extend(c.m_cBox, aP[k]);
+        }
+        if (cOptions.m_bEdges)
+        {
+            for (unsigned k = 0; k < iCorners; ++k)
+            {
+                Put(pEdge, aP[k]);
+                Put(pEdge, aP[(k + 1) % iCorners]);
+            }
+            continue;
+        }
+        const Vector cFlat = cOptions.m_bFaceted ? FaceNormal(aP[0], aP[1], aP[2]) : Vector();
+        static const unsigned s_aQuadCorners[6] = {0, 1, 2, 0, 2, 3};
+        for (unsigned i = 0; i < iTriangleCorners; ++i)
+        {
+            const unsigned k = bQuads ? s_aQuadCorners[i] : i;
+            Put(pPosition, aP[k]);
+            Put(pNormal, cOptions.m_bFaceted ? cFlat : cMesh.VertexNormal(aV[k]));
+            if (bTCs)
+            {
+                const unsigned t = bQuads ? cMesh.QuadTCI(f, k) : cMesh.TriangleTCI(f, k);
+                const TC &cTC = cMesh.VertexTC(t);
+                pTC[0] = cTC.u;
+                pTC[1] = cTC.v;
+                pTC += 2;
+            }
+        }
+    }
+}
+
+void RefillChunks(const Mesh &cMesh, const ChunkOptions &cOptions, std::vector<MeshChunk> &aChunks,
+                  const std::vector<uint32_t> &aWhich)
+{
+    // Chunks are independent and each is thousands of faces: one parallel loop, on the
+    // calling thread for a few chunks.
+    const int64_t iCount = int64_t(aWhich.size());
+#pragma omp parallel for schedule(dynamic, 1) if (iCount >= s_iParallelChunks)
+    for (int64_t i = 0; i < iCount; ++i)
+        FillChunk(cMesh, cOptions, aChunks[aWhich[size_t(i)]]);
+}
+
 std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptions)
 {
     const bool bQuads = cMesh.Type() == Topology::typeQuad;
     const unsigned iCorners = bQuads ? 4 : 3;
     const unsigned iFaces = cMesh.FaceCount();
-    const bool bTCs = cOptions.m_bTCs && cMesh.HasTC();
     auto Corner = [&](unsigned f, unsigned k) { return bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k); };
 
     // The visible faces in the order of the curve through their centres.
@@ -81,53 +148,17 @@ std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptio
     }
     std::sort(aOrder.begin(), aOrder.end());
 
-    std::vector<MeshChunk> aChunks;
-    aChunks.reserve((aOrder.size() + s_iChunkFaces - 1) / s_iChunkFaces);
-    for (size_t iFirst = 0; iFirst < aOrder.size(); iFirst += s_iChunkFaces)
+    std::vector<MeshChunk> aChunks((aOrder.size() + s_iChunkFaces - 1) / s_iChunkFaces);
+    std::vector<uint32_t> aAll(aChunks.size());
+    for (size_t c = 0; c < aChunks.size(); ++c)
     {
-        MeshChunk &c = aChunks.emplace_back();
-        c.m_cBox = AxisAlignedBoundingBox(Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, -1.0f, -1.0f));
-        const size_t iEnd = std::min(aOrder.size(), iFirst + s_iChunkFaces);
+        const size_t iFirst = c * s_iChunkFaces, iEnd = std::min(aOrder.size(), iFirst + s_iChunkFaces);
+        aChunks[c].m_aFaces.reserve(iEnd - iFirst);
         for (size_t i = iFirst; i < iEnd; ++i)
-        {
-            const unsigned f = aOrder[i].second;
-            ++c.m_iVisibleFaces;
-            c.m_aFaces.push_back(f);
-            unsigned aV[4];
-            Vector aP[4];
-            for (unsigned k = 0; k < iCorners; ++k)
-            {
-                aV[k] = Corner(f, k);
-                aP[k] = cMesh.VertexPosition(aV[k]);
-                Extend(c.m_cBox, aP[k]);
-            }
-            if (cOptions.m_bEdges)
-            {
-                for (unsigned k = 0; k < iCorners; ++k)
-                {
-                    Push(c.m_aEdges, aP[k]);
-                    Push(c.m_aEdges, aP[(k + 1) % iCorners]);
-                }
-                continue;
-            }
-            const Vector cFlat = FaceNormal(aP[0], aP[1], aP[2]);
-            static const unsigned s_aQuadCorners[6] = {0, 1, 2, 0, 2, 3};
-            const unsigned iTriangleCorners = bQuads ? 6 : 3;
-            for (unsigned i2 = 0; i2 < iTriangleCorners; ++i2)
-            {
-                const unsigned k = bQuads ? s_aQuadCorners[i2] : i2;
-                Push(c.m_aPositions, aP[k]);
-                Push(c.m_aNormals, cOptions.m_bFaceted ? cFlat : cMesh.VertexNormal(aV[k]));
-                if (bTCs)
-                {
-                    const unsigned t = bQuads ? cMesh.QuadTCI(f, k) : cMesh.TriangleTCI(f, k);
-                    const TC &cTC = cMesh.VertexTC(t);
-                    c.m_aTCs.push_back(cTC.u);
-                    c.m_aTCs.push_back(cTC.v);
-                }
-            }
-        }
+            aChunks[c].m_aFaces.push_back(aOrder[i].second);
+        aAll[c] = uint32_t(c);
     }
+    RefillChunks(cMesh, cOptions, aChunks, aAll);
     return aChunks;
 }
 

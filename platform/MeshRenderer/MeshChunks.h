@@ -41,5 +41,12 @@ constexpr uint32_t s_iChunkFaces = 4096;
 /// Orders the visible faces, cuts them into chunks and fills them; hidden faces are left out.
 std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptions);
 
+/// Fills the box and arrays of a chunk from the current corners of its faces.
+void FillChunk(const Mesh &cMesh, const ChunkOptions &cOptions, MeshChunk &c);
+
+/// Fills the listed chunks again (same faces, same order), in parallel when they are many.
+void RefillChunks(const Mesh &cMesh, const ChunkOptions &cOptions, std::vector<MeshChunk> &aChunks,
+                  const std::vector<uint32_t> &aWhich);
+
 } // namespace detail
 } // namespace kalvex
