@@ -390,8 +390,6 @@ public:
     /// The patches of one dab on a quad level from the patch that holds the hit face, on
     /// the worker threads; the result does not depend on their number.
     void WalkPatches(unsigned iStartPatch);
-    /// The order of work of a dab of one-face patches, by tiles, and each tile's dependencies.
-    void OrderByTiles(const std::vector<unsigned> &aList, MeshChange *pChange);
     /// The scratch of a worker thread of the dab being applied.
     PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
     /// One scratch per worker thread, kept from dab to dab.

@@ -16,11 +16,6 @@
 //      waits for a whole colour, so a worker the system holds back delays only its
 //      neighbours' patches;
 //   5. boxes and renderer notices are applied in the order of work after the last patch.
-// One-face patches (grid level 0) read the far corners of their edge neighbours, which other
-// patches, sharing no corner with them, move. They are not coloured: the order of work takes
-// them by tiles of the dab's area instead (tiles of one colour first: no two of its tiles
-// touch), each tile's patches in list order, and a tile's task waits for the earlier tasks
-// that write a vertex it reads or writes, or read a vertex it writes.
 #include "Briskcarve.h"
 #include "DabMath.h"
 #include "DabStep.h"
@@ -37,9 +32,7 @@
 #include <new>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cmath>
 
 namespace kalvex {
 
@@ -49,118 +42,8 @@ namespace {
 constexpr unsigned s_iColourLimit = 64;
 /// Dabs over fewer patch vertices than this run on the calling thread.
 constexpr size_t s_iParallelVertices = 1024;
-/// One-face patches are grouped in (2 × this + 1)² tiles around the dab's centre.
-constexpr int s_iTileRings = 5;
 
 } // namespace
-
-void Briskcarve::OrderByTiles(const std::vector<unsigned> &aList, MeshChange *pChange)
-{
-    // Tiles of a quarter of the radius across, in the plane of the two axes most across the
-    // dab's direction, at the first corner of each patch before the stroke; the outermost
-    // tiles take everything beyond. The tiles only group the work: every vertex a patch reads
-    // or writes is named in its tile's dependencies, so any grouping gives the same result.
-    constexpr int G = s_iTileRings;
-    constexpr int iSide = 2 * G + 1;
-    const Vector cCentre(m_pDab[0]);
-    const Vector cDirection(m_pDab[1]);
-    const float aAbs[3] = {std::fabs(cDirection.x), std::fabs(cDirection.y), std::fabs(cDirection.z)};
-    const int iDrop = aAbs[0] >= aAbs[1] && aAbs[0] >= aAbs[2] ? 0 : (aAbs[1] >= aAbs[2] ? 1 : 2);
-    const int iAxisA = iDrop == 0 ? 1 : 0, iAxisB = iDrop == 2 ? 1 : 2;
-    const float fInverseTile = m_fRadius > 0.0f ? float(G - 1) / m_fRadius : 0.0f;
-    auto Cell = [&](float f) {
-        const float c = std::floor(f * fInverseTile);
-        return c > float(G) ? G : (c < float(-G) ? -G : int(c));
-    };
-    auto Component = [](const Vector &v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); };
-    // Rank of each tile: the four colours (column and row parity) in turn, rows within each.
-    std::array<uint32_t, iSide * iSide> aRank{};
-    {
-        uint32_t r = 0;
-        for (int iColour = 0; iColour < 4; ++iColour)
-            for (int y = 0; y < iSide; ++y)
-                for (int x = 0; x < iSide; ++x)
-                    if ((x & 1) + 2 * (y & 1) == iColour)
-                        aRank[size_t(y * iSide + x)] = r++;
-    }
-    PatchTiles &cTiles = m_cWalk.m_cTiles;
-    std::vector<uint32_t> &aTileOf = cTiles.m_aTileOf;
-    aTileOf.resize(aList.size());
-    std::array<uint32_t, iSide * iSide + 1> aCount{};
-    for (size_t i = 0; i < aList.size(); ++i)
-    {
-        const Vector q = pChange->OriginalPosition(m_pLevel->QuadIndex(aList[i], 0)) - cCentre;
-        const uint32_t r = aRank[size_t((Cell(Component(q, iAxisB)) + G) * iSide + Cell(Component(q, iAxisA)) + G)];
-        aTileOf[i] = r;
-        ++aCount[r + 1];
-    }
-    for (size_t r = 0; r < iSide * iSide; ++r)
-        aCount[r + 1] += aCount[r];
-    std::vector<unsigned> &aOrder = m_cWalk.m_aOrder;
-    aOrder.resize(aList.size());
-    {
-        std::array<uint32_t, iSide * iSide + 1> aNext = aCount;
-        for (size_t i = 0; i < aList.size(); ++i)
-            aOrder[aNext[aTileOf[i]]++] = aList[i];
-    }
-
-    // Per tile that holds patches: the slots of the vertices its patches write (their
-    // corners), then of those they only read (the corners of their edge neighbours).
-    PatchWalkMarks &cMarks = m_cWalk.m_cMarks;
-    cTiles.m_aFirstPatch.clear();
-    cTiles.m_aFirstSlot.clear();
-    cTiles.m_aWriteCount.clear();
-    cTiles.m_aSlots.clear();
-    std::vector<uint32_t> &aSeen = cTiles.m_aSeen;
-    uint32_t iStamp = 0;
-    auto Slot = [&](unsigned v) {
-        const uint32_t iSlot = cMarks.CornerOf(v).m_iSlot;
-        if (aSeen.size() <= iSlot)
-            aSeen.resize(std::max<size_t>(2 * aSeen.size(), iSlot + 1), 0u);
-        return iSlot;
-    };
-    for (size_t r = 0; r < iSide * iSide; ++r)
-    {
-        if (aCount[r] == aCount[r + 1])
-            continue;
-        cTiles.m_aFirstPatch.push_back(aCount[r]);
-        cTiles.m_aFirstSlot.push_back(uint32_t(cTiles.m_aSlots.size()));
-        // Stamps 2s + 1 and 2s + 2 mark the slots this tile writes and reads.
-        const uint32_t iWrite = 2 * iStamp + 1, iRead = 2 * iStamp + 2;
-        ++iStamp;
-        for (uint32_t i = aCount[r]; i < aCount[r + 1]; ++i)
-            for (unsigned c = 0; c < 4; ++c)
-            {
-                const uint32_t iSlot = Slot(m_pLevel->QuadIndex(aOrder[i], c));
-                if (aSeen[iSlot] != iWrite)
-                {
-                    aSeen[iSlot] = iWrite;
-                    cTiles.m_aSlots.push_back(iSlot);
-                }
-            }
-        cTiles.m_aWriteCount.push_back(uint32_t(cTiles.m_aSlots.size()) - cTiles.m_aFirstSlot.back());
-        for (uint32_t i = aCount[r]; i < aCount[r + 1]; ++i)
-            for (unsigned s = 0; s < 4; ++s)
-            {
-                const unsigned e = m_pPatchLevel->QuadAdjacency(aOrder[i], s);
-                if (e & Topology::s_iNoNeighbour)
-                    continue;
-                for (unsigned c = 0; c < 4; ++c)
-                {
-                    const uint32_t iSlot = Slot(m_pLevel->QuadIndex(e / 4, c));
-                    if (aSeen[iSlot] != iWrite && aSeen[iSlot] != iRead)
-                    {
-                        aSeen[iSlot] = iRead;
-                        cTiles.m_aSlots.push_back(iSlot);
-                    }
-                }
-            }
-    }
-    cTiles.m_aFirstPatch.push_back(uint32_t(aOrder.size()));
-    cTiles.m_aFirstSlot.push_back(uint32_t(cTiles.m_aSlots.size()));
-    // The stamps restart with the next dab.
-    std::fill(aSeen.begin(), aSeen.end(), 0u);
-}
 
 void Briskcarve::WalkPatches(unsigned iStartPatch)
 {
@@ -181,12 +64,11 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     m_bRenderPatches = SculptingPreferences::RenderBriskCarve();
     const unsigned iIndex = FaceKernelIndex();
 
-    // Grids for every thread before any vertex moves. A smoothed layer reads offsets of
-    // vertices outside the listed patches, and one-face patches that smooth read the
-    // neighbours of their corners, or flood the whole level: such dabs run on one thread.
+    // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
+    // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
+    // patches; such dabs run on one thread.
     const bool bColoured = k > 0 && !bDeltas;
-    const bool bTiled = k == 0 && !m_bSmooth && !m_bFlooding;
-    const int iThreads = bColoured || bTiled ? std::max(1, omp_get_max_threads()) : 1;
+    const int iThreads = bColoured ? std::max(1, omp_get_max_threads()) : 1;
     while (m_aScratch.size() < size_t(iThreads))
         m_aScratch.push_back(std::make_unique<PatchScratch>());
     for (int t = 0; t < iThreads; ++t)
@@ -195,7 +77,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         m_aScratch[size_t(t)]->ClearNotices();
     }
     PatchWalkMarks &cMarks = m_cWalk.m_cMarks;
-    cMarks.Begin(m_pPatchLevel->FaceCount(), bColoured || bTiled ? m_pPatchLevel->VertexCount() : 0u);
+    cMarks.Begin(m_pPatchLevel->FaceCount(), bColoured ? m_pPatchLevel->VertexCount() : 0u);
 
     // 1. Discovery, and 2. the records of a patch as soon as it joins, while its vertices are
     // fresh in the cache. A record keeps the position the vertex has now, which is what the
@@ -255,9 +137,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     // aOrder is the order of work; aSlots holds each patch's four corner slots.
     std::vector<unsigned> &aOrder = m_cWalk.m_aOrder;
     std::vector<uint32_t> &aSlots = m_cWalk.m_aSlots;
-    if (bTiled)
-        OrderByTiles(aList, pChange);
-    else if (!bColoured)
+    if (!bColoured)
         aOrder = aList;
     else
     {
@@ -333,27 +213,6 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     {
         for (size_t i = 0; i < aOrder.size(); ++i)
             RunPatch(i, 0);
-    }
-    else if (bTiled)
-    {
-        const PatchTiles &cTiles = m_cWalk.m_cTiles;
-        std::vector<char> &aDependencies = m_cWalk.m_aDependencies;
-        aDependencies.resize(std::max<size_t>(1, cMarks.CornerCount()));
-        // Named only in the depend clauses, which g++ does not count as a use.
-        [[maybe_unused]] char *d = aDependencies.data();
-#pragma omp parallel num_threads(iTeam)
-#pragma omp single
-        for (size_t t = 0; t + 1 < cTiles.m_aFirstPatch.size(); ++t)
-        {
-            [[maybe_unused]] const uint32_t *pWrites = cTiles.m_aSlots.data() + cTiles.m_aFirstSlot[t];
-            [[maybe_unused]] const uint32_t *pReads = pWrites + cTiles.m_aWriteCount[t];
-            [[maybe_unused]] const int iWrites = int(cTiles.m_aWriteCount[t]);
-            [[maybe_unused]] const int iReads = int(cTiles.m_aFirstSlot[t + 1] - cTiles.m_aFirstSlot[t]) - iWrites;
-#pragma omp task default(shared) firstprivate(t) depend(iterator(j = 0 : iWrites), inout : d[pWrites[j]]) \
-    depend(iterator(j = 0 : iReads), in : d[pReads[j]])
-            for (size_t i = cTiles.m_aFirstPatch[t]; i < cTiles.m_aFirstPatch[t + 1]; ++i)
-                RunPatch(i, omp_get_thread_num());
-        }
     }
     else
     {

@@ -94,18 +94,6 @@ struct PatchOutput
     Error *m_pError = nullptr;
 };
 
-/// A dab of one-face patches by tiles: where each tile's patches lie in the order of work, and
-/// the slots its task names as dependencies, those it writes first.
-struct PatchTiles
-{
-    std::vector<uint32_t> m_aTileOf;      ///< 1 per listed patch: its tile's rank
-    std::vector<uint32_t> m_aFirstPatch;  ///< 1 per tile + 1: its first patch in the order of work
-    std::vector<uint32_t> m_aFirstSlot;   ///< 1 per tile + 1: its first slot in m_aSlots
-    std::vector<uint32_t> m_aWriteCount;  ///< 1 per tile: how many of its slots it writes
-    std::vector<uint32_t> m_aSlots;       ///< varies with the tile: written, then only read
-    std::vector<uint32_t> m_aSeen;        ///< 1 per slot: the last tile that named it
-};
-
 /// The walk's marks and lists. The lists keep their storage from dab to dab, so a dab over
 /// many patches does not map, fault in and give back fresh pages for them each time.
 struct PatchWalkState
@@ -118,7 +106,6 @@ struct PatchWalkState
     std::vector<uint32_t> m_aSlots;       ///< four corner slots per patch of the order of work
     std::vector<char> m_aDependencies;    ///< the objects the tasks name as their dependencies
     std::vector<PatchOutput> m_aOutputs;  ///< one per patch of the order of work
-    PatchTiles m_cTiles;
 };
 
 } // namespace kalvex

@@ -74,15 +74,13 @@ StrokeSetting SettingOf(unsigned iTool)
 
 /// Every tool strokes the 65,536-face level 3 of a 32 × 32 torus with iDabs dabs (radius 8 or
 /// 16 faces, so that patches hold 4 × 4 or 8 × 8 faces), then a flood; on iThreads threads.
-/// With bOneFacePatches the torus is 64 × 64 quads at level 0, where every patch is one face.
-RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false)
+RunOutcome RunStrokes(int iThreads, unsigned iDabs)
 {
     omp_set_num_threads(iThreads);
     OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
     test::SculptFixture f;
     test::ToolSet cTools;
-    XGeometry *pGeometry =
-        bOneFacePatches ? f.m_cScene.AddGeometry(test::TorusGrid(64, 64), 1) : f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
     Layer3D *pLayer = pGeometry->CreateSculptLayer(nullptr, nullptr);
     XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
     auto *pRenderer = new test::RecordingRenderer();
@@ -150,30 +148,25 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false
 
 } // namespace
 
-// The same strokes of every tool on 1, 2, 3 and 8 threads, and on 8 threads again, with
-// patches of many faces and with one-face patches: positions, normals, layer offsets, change
-// records (sorted by vertex), boxes and the order of the renderer notices agree to the bit. On
-// a 2-core machine the larger counts run oversubscribed.
+// The same strokes of every tool on 1, 2, 3 and 8 threads, and on 8 threads again: positions,
+// normals, layer offsets, change records (sorted by vertex), boxes and the order of the
+// renderer notices agree to the bit. On a 2-core machine the larger counts run oversubscribed.
 TEST(PatchWalk, ResultsDoNotDependOnTheThreadCount)
 {
     const int iBefore = omp_get_max_threads();
-    for (const bool bOneFacePatches : {false, true})
+    const unsigned iDabs = 200;
+    const RunOutcome cOne = RunStrokes(1, iDabs);
+    EXPECT_GT(cOne.m_aRecords.size(), 1000u);
+    EXPECT_FALSE(cOne.m_aLayerOffsets.empty());
+    EXPECT_FALSE(cOne.m_aNotices.empty());
+    for (const int iThreads : {2, 3, 8, 8})
     {
-        const unsigned iDabs = bOneFacePatches ? 50 : 200;
-        const RunOutcome cOne = RunStrokes(1, iDabs, bOneFacePatches);
-        EXPECT_GT(cOne.m_aRecords.size(), 1000u);
-        EXPECT_FALSE(cOne.m_aLayerOffsets.empty());
-        EXPECT_FALSE(cOne.m_aNotices.empty());
-        for (const int iThreads : {2, 3, 8, 8})
-        {
-            const RunOutcome o = RunStrokes(iThreads, iDabs, bOneFacePatches);
-            const std::string sCase = std::to_string(iThreads) + (bOneFacePatches ? " threads, one-face patches: " : " threads: ");
-            EXPECT_TRUE(test::SameBytes(o.m_aVertices, cOne.m_aVertices)) << sCase << "positions, normals";
-            EXPECT_TRUE(test::SameBytes(o.m_aLayerOffsets, cOne.m_aLayerOffsets)) << sCase << "layer offsets";
-            EXPECT_TRUE(test::SameBytes(o.m_aRecords, cOne.m_aRecords)) << sCase << "change records";
-            EXPECT_TRUE(test::SameBytes(o.m_aBoxes, cOne.m_aBoxes)) << sCase << "boxes";
-            EXPECT_EQ(o.m_aNotices, cOne.m_aNotices) << sCase << "renderer notices";
-        }
+        const RunOutcome o = RunStrokes(iThreads, iDabs);
+        EXPECT_TRUE(test::SameBytes(o.m_aVertices, cOne.m_aVertices)) << iThreads << " threads: positions, normals";
+        EXPECT_TRUE(test::SameBytes(o.m_aLayerOffsets, cOne.m_aLayerOffsets)) << iThreads << " threads: layer offsets";
+        EXPECT_TRUE(test::SameBytes(o.m_aRecords, cOne.m_aRecords)) << iThreads << " threads: change records";
+        EXPECT_TRUE(test::SameBytes(o.m_aBoxes, cOne.m_aBoxes)) << iThreads << " threads: boxes";
+        EXPECT_EQ(o.m_aNotices, cOne.m_aNotices) << iThreads << " threads: renderer notices";
     }
     omp_set_num_threads(iBefore);
 }
