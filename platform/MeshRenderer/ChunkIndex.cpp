@@ -9,22 +9,38 @@ namespace kalvex::detail {
 
 void ChunkIndex::Build(const Mesh &cMesh, const std::vector<MeshChunk> &aChunks, unsigned iBlockShift)
 {
-    const bool bQuads = cMesh.Type() == Topology::typeQuad;
-    const unsigned iCorners = bQuads ? 4 : 3;
     m_iFaceCount = cMesh.FaceCount();
     m_iVertexCount = cMesh.VertexCount();
     m_iBlockShift = std::min(iBlockShift, 31u);
     m_iChunkCount = unsigned(aChunks.size());
     m_aChunkOfFace.assign(m_iFaceCount, s_iNoChunk);
 
+    // The chunks of each vertex are listed when a vertex is first marked: a mesh drawn but
+    // never sculpted does not pay for them.
+    m_pMesh = &cMesh;
+    m_pChunks = &aChunks;
+    m_bVertexChunks = false;
+    for (unsigned c = 0; c < m_iChunkCount; ++c)
+        for (const uint32_t f : aChunks[c].m_aFaces)
+            m_aChunkOfFace[f] = c;
+    m_aBlockMarked.assign(m_iFaceCount == 0 ? 0 : ((m_iFaceCount - 1) >> m_iBlockShift) + 1, 0u);
+    m_aVertexMarked.assign(m_iVertexCount, 0u);
+    m_aMarkedBlocks.clear();
+    m_aMarkedVertices.clear();
+}
+
+void ChunkIndex::ListVertexChunks()
+{
+    const Mesh &cMesh = *m_pMesh;
+    const std::vector<MeshChunk> &aChunks = *m_pChunks;
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    const unsigned iCorners = bQuads ? 4 : 3;
     // Two passes over the corners, chunk by chunk: count, then fill. A vertex drawn several
     // times by one chunk is listed once, as its last chunk is kept while that chunk is walked.
     std::vector<uint32_t> aLast(m_iVertexCount, s_iNoChunk);
     m_aVertexFirst.assign(size_t(m_iVertexCount) + 1, 0u);
     for (unsigned c = 0; c < m_iChunkCount; ++c)
         for (const uint32_t f : aChunks[c].m_aFaces)
-        {
-            m_aChunkOfFace[f] = c;
             for (unsigned k = 0; k < iCorners; ++k)
             {
                 const unsigned v = bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k);
@@ -34,7 +50,6 @@ void ChunkIndex::Build(const Mesh &cMesh, const std::vector<MeshChunk> &aChunks,
                     ++m_aVertexFirst[v + 1];
                 }
             }
-        }
     for (unsigned v = 0; v < m_iVertexCount; ++v)
         m_aVertexFirst[v + 1] += m_aVertexFirst[v];
     m_aVertexChunks.resize(m_aVertexFirst[m_iVertexCount]);
@@ -51,11 +66,7 @@ void ChunkIndex::Build(const Mesh &cMesh, const std::vector<MeshChunk> &aChunks,
                     m_aVertexChunks[aNext[v]++] = c;
                 }
             }
-
-    m_aBlockMarked.assign(m_iFaceCount == 0 ? 0 : ((m_iFaceCount - 1) >> m_iBlockShift) + 1, 0u);
-    m_aVertexMarked.assign(m_iVertexCount, 0u);
-    m_aMarkedBlocks.clear();
-    m_aMarkedVertices.clear();
+    m_bVertexChunks = true;
 }
 
 bool ChunkIndex::Mark(unsigned iVertex, unsigned iFace)
@@ -95,6 +106,8 @@ std::vector<uint32_t> ChunkIndex::TakeMarkedChunks()
         for (unsigned f = iFirst; f < iEnd; ++f)
             Add(m_aChunkOfFace[f]);
     }
+    if (!m_aMarkedVertices.empty() && !m_bVertexChunks)
+        ListVertexChunks();
     for (const uint32_t v : m_aMarkedVertices)
     {
         m_aVertexMarked[v] = 0;

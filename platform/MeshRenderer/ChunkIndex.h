@@ -24,7 +24,8 @@ struct MeshChunk;
 class ChunkIndex
 {
 public:
-    /// Indexes the chunks made of the mesh; every mark is cleared.
+    /// Indexes the chunks made of the mesh, which both must stay in place while the index
+    /// is used; every mark is cleared.
     void Build(const Mesh &cMesh, const std::vector<MeshChunk> &aChunks, unsigned iBlockShift);
     /// Marks what a notice reaches. False for a vertex or face beyond the indexed mesh: the
     /// caller must then refill everything.
@@ -35,6 +36,13 @@ public:
 
 private:
     static constexpr uint32_t s_iNoChunk = 0xFFFFFFFFu;
+
+    /// Fills m_aVertexFirst and m_aVertexChunks.
+    void ListVertexChunks();
+
+    const Mesh *m_pMesh = nullptr;
+    const std::vector<MeshChunk> *m_pChunks = nullptr;
+    bool m_bVertexChunks = false;             ///< m_aVertexFirst and m_aVertexChunks are filled
 
     unsigned m_iFaceCount = 0;
     unsigned m_iVertexCount = 0;

@@ -32,6 +32,27 @@ void Extend(AxisAlignedBoundingBox &cBox, const Vector &p)
 
 /// Fewer chunks than this are filled on the calling thread.
 constexpr int64_t s_iParallelChunks = 4;
+/// Fewer faces than this are ordered on the calling thread.
+constexpr int64_t s_iParallelFaces = 16384;
+
+/// Sorts (key, face) pairs of 30-bit keys whose faces ascend: a stable radix sort on the key
+/// in three passes of 10 bits, which gives the order of sorting the pairs and takes a
+/// fraction of a comparison sort's time on millions of faces.
+void SortByKey(std::vector<std::pair<uint32_t, uint32_t>> &a)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> aOther(a.size());
+    for (unsigned iShift = 0; iShift < 30; iShift += 10)
+    {
+        std::vector<size_t> aStart(1025, 0);
+        for (const auto &e : a)
+            ++aStart[((e.first >> iShift) & 1023u) + 1];
+        for (size_t b = 0; b < 1024; ++b)
+            aStart[b + 1] += aStart[b];
+        for (const auto &e : a)
+            aOther[aStart[(e.first >> iShift) & 1023u]++] = e;
+        a.swap(aOther);
+    }
+}
 
 /// Spreads the low 10 bits of v to every third bit.
 uint32_t Spread(uint32_t v)
@@ -123,30 +144,41 @@ std::vector<MeshChunk> BuildChunks(const Mesh &cMesh, const ChunkOptions &cOptio
     const unsigned iFaces = cMesh.FaceCount();
     auto Corner = [&](unsigned f, unsigned k) { return bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k); };
 
-    // The visible faces in the order of the curve through their centres.
+    // The visible faces in the order of the curve through their centres. The centres, their
+    // box and the keys come from parallel loops over thousands of faces each; a box's
+    // minimum and maximum are the same in any grouping.
     std::vector<std::pair<uint32_t, uint32_t>> aOrder; // curve key, face
-    std::vector<Vector> aCentres;
-    AxisAlignedBoundingBox cAll(Vector(1.0f, 1.0f, 1.0f), Vector(-1.0f, -1.0f, -1.0f));
     for (unsigned f = 0; f < iFaces; ++f)
         if (cMesh.IsFaceVisible(f))
-        {
-            Vector c(0.0f, 0.0f, 0.0f);
-            for (unsigned k = 0; k < iCorners; ++k)
-                c += cMesh.VertexPosition(Corner(f, k));
-            c = c * (1.0f / float(iCorners));
-            aCentres.push_back(c);
             aOrder.emplace_back(0u, f);
-            Extend(cAll, c);
-        }
-    const Vector cSize(std::max(cAll.XSize(), 1e-20f), std::max(cAll.YSize(), 1e-20f), std::max(cAll.ZSize(), 1e-20f));
-    for (size_t i = 0; i < aOrder.size(); ++i)
+    const int64_t iVisible = int64_t(aOrder.size());
+    std::vector<Vector> aCentres(aOrder.size());
+    float fLowX = INFINITY, fLowY = INFINITY, fLowZ = INFINITY;
+    float fHighX = -INFINITY, fHighY = -INFINITY, fHighZ = -INFINITY;
+#pragma omp parallel for schedule(static) if (iVisible >= s_iParallelFaces) \
+    reduction(min : fLowX, fLowY, fLowZ) reduction(max : fHighX, fHighY, fHighZ)
+    for (int64_t i = 0; i < iVisible; ++i)
     {
-        const Vector &c = aCentres[i];
-        auto Cell = [](float t) { return uint32_t(std::clamp(t, 0.0f, 1.0f) * 1023.0f); };
-        aOrder[i].first = Spread(Cell((c.x - cAll.low.x) / cSize.x)) | (Spread(Cell((c.y - cAll.low.y) / cSize.y)) << 1) |
-                          (Spread(Cell((c.z - cAll.low.z) / cSize.z)) << 2);
+        const unsigned f = aOrder[size_t(i)].second;
+        Vector c(0.0f, 0.0f, 0.0f);
+        for (unsigned k = 0; k < iCorners; ++k)
+            c += cMesh.VertexPosition(Corner(f, k));
+        c = c * (1.0f / float(iCorners));
+        aCentres[size_t(i)] = c;
+        fLowX = std::min(fLowX, c.x), fLowY = std::min(fLowY, c.y), fLowZ = std::min(fLowZ, c.z);
+        fHighX = std::max(fHighX, c.x), fHighY = std::max(fHighY, c.y), fHighZ = std::max(fHighZ, c.z);
     }
-    std::sort(aOrder.begin(), aOrder.end());
+    const Vector cLow(fLowX, fLowY, fLowZ);
+    const Vector cSize(std::max(fHighX - fLowX, 1e-20f), std::max(fHighY - fLowY, 1e-20f), std::max(fHighZ - fLowZ, 1e-20f));
+#pragma omp parallel for schedule(static) if (iVisible >= s_iParallelFaces)
+    for (int64_t i = 0; i < iVisible; ++i)
+    {
+        const Vector &c = aCentres[size_t(i)];
+        auto Cell = [](float t) { return uint32_t(std::clamp(t, 0.0f, 1.0f) * 1023.0f); };
+        aOrder[size_t(i)].first = Spread(Cell((c.x - cLow.x) / cSize.x)) | (Spread(Cell((c.y - cLow.y) / cSize.y)) << 1) |
+                                  (Spread(Cell((c.z - cLow.z) / cSize.z)) << 2);
+    }
+    SortByKey(aOrder);
 
     std::vector<MeshChunk> aChunks((aOrder.size() + s_iChunkFaces - 1) / s_iChunkFaces);
     std::vector<uint32_t> aAll(aChunks.size());
