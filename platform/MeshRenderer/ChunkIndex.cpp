@@ -37,35 +37,28 @@ void ChunkIndex::ListVertexChunks()
     const unsigned iCorners = bQuads ? 4 : 3;
     // Two passes over the corners, chunk by chunk: count, then fill. A vertex drawn several
     // times by one chunk is listed once, as its last chunk is kept while that chunk is walked.
-    std::vector<uint32_t> aLast(m_iVertexCount, s_iNoChunk);
-    m_aVertexFirst.assign(size_t(m_iVertexCount) + 1, 0u);
-    for (unsigned c = 0; c < m_iChunkCount; ++c)
-        for (const uint32_t f : aChunks[c].m_aFaces)
-            for (unsigned k = 0; k < iCorners; ++k)
-            {
-                const unsigned v = bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k);
-                if (aLast[v] != c)
+    std::vector<uint32_t> aLast;
+    auto ForEachVertexChunk = [&](auto fVisit) {
+        aLast.assign(m_iVertexCount, s_iNoChunk);
+        for (unsigned c = 0; c < m_iChunkCount; ++c)
+            for (const uint32_t f : aChunks[c].m_aFaces)
+                for (unsigned k = 0; k < iCorners; ++k)
                 {
-                    aLast[v] = c;
-                    ++m_aVertexFirst[v + 1];
+                    const unsigned v = bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k);
+                    if (aLast[v] != c)
+                    {
+                        aLast[v] = c;
+                        fVisit(v, c);
+                    }
                 }
-            }
+    };
+    m_aVertexFirst.assign(size_t(m_iVertexCount) + 1, 0u);
+    ForEachVertexChunk([&](unsigned v, unsigned) { ++m_aVertexFirst[v + 1]; });
     for (unsigned v = 0; v < m_iVertexCount; ++v)
         m_aVertexFirst[v + 1] += m_aVertexFirst[v];
     m_aVertexChunks.resize(m_aVertexFirst[m_iVertexCount]);
-    std::fill(aLast.begin(), aLast.end(), s_iNoChunk);
     std::vector<uint32_t> aNext(m_aVertexFirst.begin(), m_aVertexFirst.end() - 1);
-    for (unsigned c = 0; c < m_iChunkCount; ++c)
-        for (const uint32_t f : aChunks[c].m_aFaces)
-            for (unsigned k = 0; k < iCorners; ++k)
-            {
-                const unsigned v = bQuads ? cMesh.QuadIndex(f, k) : cMesh.TriangleIndex(f, k);
-                if (aLast[v] != c)
-                {
-                    aLast[v] = c;
-                    m_aVertexChunks[aNext[v]++] = c;
-                }
-            }
+    ForEachVertexChunk([&](unsigned v, unsigned c) { m_aVertexChunks[aNext[v]++] = c; });
     m_bVertexChunks = true;
 }
 
