@@ -1,5 +1,6 @@
 #include "MeshRenderer/KVMeshRenderer.h"
 
+#include "ChunkIndex.h"
 #include "Color.h"
 #include "Geometry.h"
 #include "Kernel.h"
@@ -8,6 +9,7 @@
 #include "MeshChunks.h"
 #include "Selector.h"
 #include "Statistics.h"
+#include "SubdivisionLevel.h"
 #include "TransformationPalette.h"
 
 #include <QtGui/QOpenGLContext>
@@ -49,6 +51,20 @@ TransformationPalette *ActivePalette(const Mesh &cMesh)
     return pPalette && pPalette->TransformationCount() > 0 ? pPalette : nullptr;
 }
 
+/// log2 of the faces of the mesh that lie in one face of its geometry's coarsest quad level
+/// (level 0, or level 1 when level 0 is not made of quads); 0 for a mesh that is no finer level.
+unsigned BlockShift(const Mesh &cMesh)
+{
+    const auto *pLevel = dynamic_cast<const SubdivisionLevel *>(&cMesh);
+    kalvex::Geometry *pGeometry = cMesh.Geometry();
+    if (!pLevel || !pGeometry || cMesh.Type() != Topology::typeQuad)
+        return 0;
+    const SubdivisionLevel *pBase = pGeometry->Level(0);
+    const unsigned u = pBase && pBase->Type() == Topology::typeQuad ? 0u : 1u;
+    const unsigned t = pLevel->Index();
+    return t > u ? 2 * (t - u) : 0u;
+}
+
 } // namespace
 
 KVMeshRenderer::KVMeshRenderer() = default;
@@ -61,9 +77,11 @@ void KVMeshRenderer::SetMesh(Mesh *pMesh)
     m_bDirty = true;
 }
 
-void KVMeshRenderer::OnVertexPositionChange(unsigned, unsigned)
+void KVMeshRenderer::OnVertexPositionChange(unsigned iVertex, unsigned iFace)
 {
-    m_bDirty = true;
+    // Every bit set in either number means all vertices.
+    if (!m_bDirty && (!m_pChunks || !m_pIndex->Mark(iVertex, iFace)))
+        m_bDirty = true;
 }
 
 void KVMeshRenderer::OnVertexStateChange(unsigned, unsigned)
@@ -96,13 +114,23 @@ void KVMeshRenderer::SetFacetedMode(bool bOn)
 
 void KVMeshRenderer::EnsureChunks()
 {
-    if (!m_bDirty && m_pChunks)
-        return;
     detail::ChunkOptions cOptions;
     cOptions.m_bFaceted = m_bFaceted;
     cOptions.m_bTCs = m_bTCs;
     cOptions.m_bEdges = m_bWireFrame;
+    if (!m_bDirty && m_pChunks && m_pMesh->FaceCount() == m_iIndexedFaces && m_pMesh->VertexCount() == m_iIndexedVertices)
+    {
+        // Only the chunks the notices since the last frame reached.
+        if (m_pIndex->HasMarks())
+            detail::RefillChunks(*m_pMesh, cOptions, *m_pChunks, m_pIndex->TakeMarkedChunks());
+        return;
+    }
     m_pChunks = std::make_unique<std::vector<detail::MeshChunk>>(detail::BuildChunks(*m_pMesh, cOptions));
+    if (!m_pIndex)
+        m_pIndex = std::make_unique<detail::ChunkIndex>();
+    m_pIndex->Build(*m_pMesh, *m_pChunks, BlockShift(*m_pMesh));
+    m_iIndexedFaces = m_pMesh->FaceCount();
+    m_iIndexedVertices = m_pMesh->VertexCount();
     m_bDirty = false;
 }
 

@@ -129,11 +129,14 @@ void SceneView::DrawGeometry()
                 auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(g));
                 if (!pGeometry || !pGeometry->Visible())
                     continue;
+                // Handing a geometry no material when the scene has none would change nothing
+                // but still tell its renderers that the whole mesh changed, every frame.
                 if (ePass == GeometryPass::Opaque && !pGeometry->Material())
-                {
-                    pGeometry->SetMaterial(LastSceneMaterial(*pScene));
-                    detail::LayerPanelServices::Current().RebuildLayerLists();
-                }
+                    if (kalvex::Material *pSceneMaterial = LastSceneMaterial(*pScene))
+                    {
+                        pGeometry->SetMaterial(pSceneMaterial);
+                        detail::LayerPanelServices::Current().RebuildLayerLists();
+                    }
                 const kalvex::Material *pMaterial = pGeometry->Material();
                 const bool bOpaque = !pMaterial || pMaterial->Transparency() == 1.0f;
                 if (bOpaque != (ePass == GeometryPass::Opaque))

@@ -9,12 +9,14 @@ namespace kalvex {
 
 namespace detail {
 struct MeshChunk;
+class ChunkIndex;
 }
 
 /// Draws the visible faces of one mesh (quads as two triangles, or the face edges in
 /// wireframe mode) from corner arrays cut into chunks of about 4096 faces; a chunk whose box
 /// the selector leaves untouched is skipped. The arrays are rebuilt on the next draw after a
-/// change notification or a change of mode. Drawn faces go into the rendered-polygon counter.
+/// change of mode or of the whole mesh; after vertex position notices only the chunks that
+/// draw the named vertices and the faces of the named faces' blocks are refilled. Drawn faces go into the rendered-polygon counter.
 /// The geometry's material (its override first) is activated around the draw; without one
 /// the faces are lit grey. OpenGL state is given back as it was found.
 /// Thread-safety: GUI thread only, with the OpenGL context current.
@@ -74,6 +76,9 @@ private:
     bool m_bFaceted = false;
     bool m_bDirty = true;
     std::unique_ptr<std::vector<detail::MeshChunk>> m_pChunks;
+    std::unique_ptr<detail::ChunkIndex> m_pIndex;  ///< made with the chunks
+    unsigned m_iIndexedFaces = 0;
+    unsigned m_iIndexedVertices = 0;
     std::vector<unsigned> m_aDataFaces; ///< faces of the last `RenderData`, by identifier offset
 };
 

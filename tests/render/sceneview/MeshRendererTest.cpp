@@ -91,6 +91,61 @@ TEST(KVMeshRenderer, MovedVertexShowsInTheNextFrame)
     EXPECT_NE(cBefore.pixel(int(x), int(y)), cAfter.pixel(int(x), int(y)));
 }
 
+TEST(KVMeshRenderer, AFrameAfterVertexNoticesEqualsAFrameDrawnFromScratch)
+{
+    KALVEX_REQUIRE_VIEW();
+    test::ViewFixture f;
+    f.m_pView->m_bShowGrid = false;
+    // 3 × 3 quads subdivided five times: 9 × 4^5 = 9 216 faces, three chunks whose borders
+    // cross the 1 024-face blocks of the coarse faces.
+    XGeometry *pGeometry = f.AddSquare(3, 200.0f);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(pGeometry->SubdivideActiveLevel());
+    XSubdivisionLevel *pLevel = pGeometry->GetActiveLevel();
+    ASSERT_EQ(pLevel->FaceCount(), 9216u);
+    const unsigned iBlock = 1024;
+    const QImage cBefore = f.Paint();
+    auto FromScratch = [&] {
+        for (unsigned r = 0; auto *pRenderer = dynamic_cast<MeshRenderer *>(pLevel->ChildByClass(MeshRenderer::StaticClass(), r)); ++r)
+            pRenderer->OnMeshChange();
+        f.m_pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
+        return f.Paint();
+    };
+
+    // A brush that moves a whole block names only the first face and corner of each block
+    // that draws a moved vertex. Here the vertices inside the middle block (4), which no
+    // other block draws, rise towards the camera and turn their normals, which shades the
+    // block apart from the flat rest; the one notice must reach all of the block's chunks.
+    std::vector<int> aBlockOf(pLevel->VertexCount(), -1);
+    for (unsigned g = 0; g < pLevel->FaceCount(); ++g)
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            int &iBlockOf = aBlockOf[pLevel->QuadIndex(g, k)];
+            iBlockOf = iBlockOf == -1 || iBlockOf == int(g / iBlock) ? int(g / iBlock) : -2;
+        }
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        if (aBlockOf[v] == 4)
+        {
+            pLevel->SetVertexPosition(v, pLevel->VertexPosition(v) + Vector(0.0f, 0.0f, 20.0f));
+            pLevel->SetVertexNormal(v, Vector(0.8f, 0.0f, 0.6f));
+        }
+    pLevel->NotifyVertexPositionChange(pLevel->QuadIndex(4 * iBlock, 0), 4 * iBlock);
+    f.m_pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
+    const QImage cAfterBlocks = f.Paint();
+    EXPECT_FALSE(cAfterBlocks == cBefore);
+    EXPECT_TRUE(cAfterBlocks == FromScratch());
+
+    // One vertex named with one face: the faces of the other blocks around it follow too.
+    const unsigned v = pLevel->QuadIndex(4 * iBlock, 0);
+    pLevel->SetVertexPosition(v, pLevel->VertexPosition(v) + Vector(0.0f, 0.0f, 30.0f));
+    pLevel->SetVertexNormal(v, Vector(0.0f, -0.8f, 0.6f));
+    pLevel->NotifyVertexPositionChange(v, 4 * iBlock);
+    f.m_pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
+    const QImage cAfterVertex = f.Paint();
+    EXPECT_FALSE(cAfterVertex == cAfterBlocks);
+    EXPECT_TRUE(cAfterVertex == FromScratch());
+}
+
 TEST(KVMeshRenderer, IdentifierRenderWritesEachVisibleFaceIdentifierAsItsPixelBytes)
 {
     KALVEX_REQUIRE_VIEW();
