@@ -18,7 +18,7 @@
 #include "foundation/DocumentsFolder.h"
 #include "app/Interactivity.h"
 #include "foundation/Interactivity.h"
-#include "objectmodel/InterfaceServices.h"
+#include "support/paint/ActiveGeometryInterface.h"
 #include "mesh/XGeometry.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
@@ -148,28 +148,11 @@ public:
     int Present(QMessageBox &) override { return QMessageBox::Ok; }
 };
 
-/// The active geometry the command works on and the last heads-up message it showed.
-class CommandInterface : public detail::InterfaceServices
-{
-public:
-    CommandInterface() : m_pBefore(detail::InterfaceServices::Install(this)) {}
-    ~CommandInterface() override { detail::InterfaceServices::Install(m_pBefore); }
-    CommandInterface(const CommandInterface &) = delete;
-    CommandInterface &operator=(const CommandInterface &) = delete;
-    void SetActiveGeometry(Geometry *pGeometry) override { m_pActive = pGeometry; }
-    Geometry *ActiveGeometry() const override { return m_pActive; }
-    void ShowHUDMessage(int, const QString &sText, const QString &, const QString &) override { m_sLast = sText; }
-
-    detail::InterfaceServices *m_pBefore;
-    Geometry *m_pActive = nullptr;
-    QString m_sLast;
-};
-
 /// "Create UVs..." on the geometry with the tile count given; the command's last heads-up
 /// message, which raises unless it reports success.
 QString CreateUVs(XScene &cScene, XGeometry &cGeometry, int iTiles)
 {
-    CommandInterface cInterface;
+    test::ActiveGeometryInterface cInterface;
     cScene.SetActiveGeometry(&cGeometry);
     ReplaceAnswer cAnswer;
     detail::MessageBoxPresenter *pBefore = detail::InstallMessageBoxPresenter(&cAnswer);
