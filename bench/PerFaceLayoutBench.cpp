@@ -5,7 +5,14 @@
 // The whole layout run without paint (grid search, packing, writing the coordinates) on the
 // same meshes, its packing alone, and beside them a plain pass that writes one rectangle of
 // texture coordinates per face; the peak working memory of the run per face.
+// "Create UVs..." with 4 tiles on a 100,000-quad mesh in a scene, beside one layout run of the
+// same mesh; the attempts of its tile size search.
 #include "BenchSupport.h"
+#include "Ptexcanvas/CreateUVsCommand.h"
+#include "mesh/XGeometry.h"
+#include "support/paint/ActiveGeometryInterface.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
 #include "Kernel.h"
 #include "Preferences.h"
 #include "Ptexcanvas/PtexcanvasPreferences.h"
@@ -230,5 +237,52 @@ void LayoutRun(benchmark::State &cState)
     cState.counters["peak bytes/face"] = fPeakMB < 0 ? -1.0 : fPeakMB * 1024.0 * 1024.0 / double(iFaces);
 }
 BENCHMARK(LayoutRun)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void CreateUVs(benchmark::State &cState)
+{
+    QuietLog cQuiet;
+    UseFaceSizeBias();
+    constexpr unsigned n = 316; // 99,856 quads
+    test::ActiveGeometryInterface cInterface;
+    auto *pScene = new XScene();
+    detail::MakeSceneCurrent(pScene);
+    auto *pGeometry = new XGeometry();
+    auto *pLevel = new XSubdivisionLevel(n * n, (n + 1) * (n + 1), 0u, 0u, true);
+    test::SetGridVertices(*pLevel, n, 1.0f, false);
+    test::SetGridQuads(*pLevel, n, false);
+    pGeometry->AddLevel(pLevel, false);
+    pScene->AddGeometry(pGeometry, nullptr);
+    cInterface.SetActiveGeometry(pGeometry);
+    ptexcanvas::TileCountQuestion fBefore = ptexcanvas::InstallTileCountQuestion([](int, int &outTiles) {
+        outTiles = 4;
+        return true;
+    });
+    auto fMs = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double fCommandMs = 0.0, fRunMs = 0.0;
+    for (auto _ : cState)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        CreateUVsCommand();
+        const auto t1 = std::chrono::steady_clock::now();
+        auto *pGenerator = dynamic_cast<UVGenerator *>(UVGenerator::CreateInstances(1));
+        pLevel->AddChild(pGenerator);
+        const auto t2 = std::chrono::steady_clock::now();
+        pGenerator->GenerateUVs(false, Vector(0.0f, 0.0f, 0.0f), -1);
+        const auto t3 = std::chrono::steady_clock::now();
+        delete pGenerator;
+        fCommandMs = fMs(t1 - t0);
+        fRunMs = fMs(t3 - t2);
+    }
+    // Every layout run logs its statistics once: the attempts, the final layout and the run beside.
+    const int iAttempts = int(QString::fromUtf8(cQuiet.m_cBuffer.data()).count(QStringLiteral("UV Generation Complete"))) - 2;
+    ptexcanvas::InstallTileCountQuestion(std::move(fBefore));
+    cState.SetLabel(cInterface.m_sLast.toStdString());
+    cState.counters["command_ms"] = fCommandMs;
+    cState.counters["one_run_ms"] = fRunMs;
+    cState.counters["attempts"] = double(iAttempts);
+    detail::MakeSceneCurrent(nullptr);
+    delete pScene;
+}
+BENCHMARK(CreateUVs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

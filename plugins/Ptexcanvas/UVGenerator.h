@@ -14,6 +14,8 @@
 
 namespace kalvex {
 
+class Geometry;
+class Material;
 class UVLatticer;
 
 /// Lives as the child "UVGenerator" of the mesh level it lays out and is saved with the
@@ -68,9 +70,18 @@ public:
     /// (offset x, y) on (a tile count below 0: automatically, else exactly that many tiles),
     /// gives every face its cell of texture coordinates and records its texel position, and
     /// reports the statistics. The mesh's texture coordinates change only when the packing
-    /// succeeds; an automatic run marks them "isptexuvlayout". Moving existing paint into the
-    /// new layout (bWithTopology) is not done by this run.
+    /// succeeds; an automatic run marks them "isptexuvlayout". With the topology the mesh's
+    /// paint moves into the per-face material's new tiles and the mesh takes that material;
+    /// without a per-face material it raises "No per-face material for %1" before any change.
     void GenerateUVs(bool bWithTopology, Vector cOffset, int iTileCount) override;
+    /// The material of the mesh's geometry when its name ends in " (ptex)", else the material
+    /// node named after it with " (ptex)" appended; null when there is none.
+    static Material *PerFaceMaterial(const Mesh &cMesh);
+    /// The paint steps of a run with the topology: the layout level takes the mesh's vertices,
+    /// the per-face material gets tiles for the packed tiles, the old paint is baked (through a
+    /// temporary "temp_…" material, or face by face between per-face layouts), the mesh imports
+    /// the layout and switches to the per-face material, and moved per-face paint is bled.
+    void CarryPaint(Mesh &cMesh, Geometry &cLayout, Material &cPerFace);
     /// Texture coordinates (u, v, 0) of every packed cell, tile by tile, and per face corner
     /// the index of its coordinate (4 per face on a quad mesh, else 3).
     void WriteTileUVs(std::vector<Vector> &aTCs, std::vector<int32_t> &aCorners);

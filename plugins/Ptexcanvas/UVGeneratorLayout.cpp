@@ -8,7 +8,14 @@
 #include "SubdivisionLevel.h"
 #include "UVLatticer.h"
 
+#include "ClassDesc.h"
+#include "LayerContainer.h"
+#include "Material.h"
+#include "TexturePool.h"
+#include "Tintcarry/Tintcarry.h"
+
 #include <cmath>
+#include <memory>
 
 namespace kalvex {
 
@@ -32,13 +39,70 @@ constexpr CellCorner s_aPairCorners[4][2][3] = {
 
 constexpr double s_fTwoPi = 6.28318530717958647692;
 
+const QString s_sPtexSuffix = QStringLiteral(" (ptex)");
+
+/// The paint layers above the bottom one, over every layer stack of the material.
+unsigned ExtraLayerCount(const Material *pMaterial)
+{
+    unsigned n = 0;
+    if (!pMaterial)
+        return 0;
+    for (unsigned i = 0; i < pMaterial->TextureCount(); ++i)
+        if (auto *pStack = dynamic_cast<const LayerContainer *>(pMaterial->Texture(i)))
+            n += pStack->LayerCount() > 0 ? pStack->LayerCount() - 1 : 0;
+    return n;
+}
+
+/// Deletes the layout geometry on every exit, after taking away a material it borrowed.
+struct LayoutGuard
+{
+    Geometry *m_pLayout = nullptr;
+    ~LayoutGuard()
+    {
+        if (m_pLayout)
+            m_pLayout->SetMaterial(nullptr);
+        delete m_pLayout;
+    }
+};
+
 } // namespace
 
-void UVGenerator::GenerateUVs(bool, Vector cOffset, int iTileCount)
+Material *UVGenerator::PerFaceMaterial(const Mesh &cMesh)
+{
+    const Geometry *pGeometry = cMesh.Geometry();
+    Material *pMaterial = pGeometry ? pGeometry->Material() : nullptr;
+    if (!pMaterial)
+        return nullptr;
+    const QString sName = pMaterial->Name();
+    if (sName.endsWith(s_sPtexSuffix))
+        return pMaterial;
+    const QString sPerFace = sName + s_sPtexSuffix;
+    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+        if (auto *pCandidate = dynamic_cast<Material *>(pNode))
+            if (pCandidate->Name() == sPerFace)
+                return pCandidate;
+    return nullptr;
+}
+
+void UVGenerator::GenerateUVs(bool bWithTopology, Vector cOffset, int iTileCount)
 {
     Mesh *pMesh = m_pMesh.Value();
     if (!pMesh)
         return;
+    // Paint can only follow the layout into a per-face material; without one the mesh keeps
+    // its coordinates, so its old paint still fits.
+    Material *pPerFace = nullptr;
+    if (bWithTopology)
+    {
+        pPerFace = PerFaceMaterial(*pMesh);
+        if (!pPerFace)
+        {
+            const Geometry *pGeometry = pMesh->Geometry();
+            const Material *pMaterial = pGeometry ? pGeometry->Material() : nullptr;
+            throw new Error(QStringLiteral("No per-face material for %1").arg(pMaterial ? pMaterial->Name() : QString()),
+                            Error::ecGeneral, "UVGenerator::GenerateUVs", __FILE__, __LINE__);
+        }
+    }
     ClearPacking();
     m_pLatticer->SetMaxGridDimension(ptexcanvas::MaxGridDimension());
     m_pLatticer->SetMesh(pMesh);
@@ -57,10 +121,12 @@ void UVGenerator::GenerateUVs(bool, Vector cOffset, int iTileCount)
         std::vector<Vector> aTCs;
         std::vector<int32_t> aCorners;
         WriteTileUVs(aTCs, aCorners);
-        Geometry *pLayout = MakeLayoutGeometry(aTCs, aCorners);
-        if (Geometry *pGeometry = pMesh->Geometry())
-            pGeometry->ImportUVs(pLayout, Geometry::matchVertexID, 0.001f);
-        delete pLayout;
+        LayoutGuard cLayout;
+        cLayout.m_pLayout = MakeLayoutGeometry(aTCs, aCorners);
+        if (bWithTopology)
+            CarryPaint(*pMesh, *cLayout.m_pLayout, *pPerFace);
+        else if (Geometry *pGeometry = pMesh->Geometry())
+            pGeometry->ImportUVs(cLayout.m_pLayout, Geometry::matchVertexID, 0.001f);
         if (iTileCount < 0)
             pMesh->SetAttributeValue(QStringLiteral("isptexuvlayout"), QStringLiteral("true"));
         ComputeStatistics();
@@ -71,6 +137,78 @@ void UVGenerator::GenerateUVs(bool, Vector cOffset, int iTileCount)
         throw;
     }
     ClearPacking();
+}
+
+void UVGenerator::CarryPaint(Mesh &cMesh, Geometry &cLayout, Material &cPerFace)
+{
+    auto *pLevel = cLayout.Level(0);
+    auto *pOld = dynamic_cast<SubdivisionLevel *>(&cMesh);
+    Geometry *pGeometry = cMesh.Geometry();
+    if (!pLevel || !pOld || !pGeometry)
+        return;
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    pLevel->SetVertexCount(cMesh.VertexCount());
+    for (unsigned v = 0; v < cMesh.VertexCount(); ++v)
+        pLevel->SetVertexPosition(v, cMesh.VertexPosition(v));
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+        for (unsigned k = 0; k < (bQuads ? 4u : 3u); ++k)
+        {
+            if (bQuads)
+                pLevel->SetQuadIndex(f, k, cMesh.QuadIndex(f, k));
+            else
+                pLevel->SetTriangleIndex(f, k, cMesh.TriangleIndex(f, k));
+        }
+    pLevel->RecalculateNormals(false);
+    pLevel->RecalculateAdjacency(true);
+
+    Material *pMaterial = pGeometry->Material();
+    const bool bBake = cMesh.HasTC() && ExtraLayerCount(pMaterial) > 0;
+    const bool bWasPerFace = cMesh.AttributeValue(QStringLiteral("isptexuvlayout")) == QStringLiteral("true");
+    const unsigned T = UVTileSize();
+
+    QVector<AxisAlignedBoundingBox> aTileBoxes;
+    for (const std::unique_ptr<PackNode> &pTile : m_aTiles)
+        aTileBoxes.append(AxisAlignedBoundingBox(Vector(pTile->m_fX0 / float(T), pTile->m_fY0 / float(T), 0.0f),
+                                                 Vector(pTile->m_fX1 / float(T), pTile->m_fY1 / float(T), 0.0f)));
+    EnsureNewTilesAllocated(&cPerFace, aTileBoxes);
+
+    // The bake raises before anything of the mesh changes, so a failing transfer keeps the old
+    // coordinates with the old paint.
+    std::unique_ptr<Node> pTemporary;
+    if (bBake && !bWasPerFace)
+    {
+        const ClassDesc *pClass = pMaterial->RuntimeClass();
+        pTemporary.reset(pClass->CreateInstances(1));
+        auto *pTemporaryMaterial = dynamic_cast<Material *>(pTemporary.get());
+        if (!pTemporaryMaterial)
+            throw new Error(QStringLiteral("Cannot create the temporary material"), Error::ecGeneral,
+                            "UVGenerator::CarryPaint", __FILE__, __LINE__);
+        pTemporaryMaterial->SetName(QStringLiteral("temp_") + pClass->DisplayName());
+        cLayout.SetMaterial(pTemporaryMaterial);
+        try
+        {
+            BakeColorToMeshWithNewUVLayoutUsingBakeworks(pLevel, pOld, T);
+        }
+        catch (...)
+        {
+            cLayout.SetMaterial(nullptr);
+            throw;
+        }
+    }
+    else if (bBake)
+        BakeColorBetweenMeshesWithPtexUVLayout(pOld, pLevel, T, TextureFilterType(0));
+
+    pGeometry->ImportUVs(&cLayout, Geometry::matchVertexID, 0.001f);
+    if (pTemporary)
+    {
+        TransferPaintLayersToPtexMaterial(dynamic_cast<Material *>(pTemporary.get()), &cPerFace, T, aTileBoxes);
+        cLayout.SetMaterial(nullptr);
+        pTemporary.reset();
+    }
+    pGeometry->SetMaterial(&cPerFace);
+    cLayout.SetMaterial(nullptr);
+    if (bBake && bWasPerFace)
+        BleedAllPaintLayers(&cMesh, &cPerFace);
 }
 
 void UVGenerator::WriteTileUVs(std::vector<Vector> &aTCs, std::vector<int32_t> &aCorners)

@@ -1,10 +1,13 @@
 // kalvex-uvs: lays out an OBJ file's texture coordinates face by face, without a display.
 //   kalvex-uvs --ptex [--tile-size T] [--png layout.png] in.obj out.obj
+//   kalvex-uvs --tiles N [--png layout.png] in.obj out.obj
 // Loads the file into a default scene, gives its mesh a per-face UV generator and runs the
 // layout without paint: every face gets a cell of texels in square tiles of T texels (2048 by
-// default). Writes the mesh with its new texture coordinates as OBJ, optionally draws the tile
+// default). With --tiles it runs "Create UVs..." instead: N tiles, the tile size searched, UVs
+// the file already has replaced. Writes the mesh with its new texture coordinates as OBJ, optionally draws the tile
 // frames and face outlines into a PNG, prints the layout's status line and exits 0; an
 // unreadable or unwritable file gives one line on standard error and exit code 1.
+#include "Ptexcanvas/CreateUVsCommand.h"
 #include "Ptexcanvas/PtexcanvasPreferences.h"
 #include "Ptexcanvas/UVGenerator.h"
 
@@ -13,7 +16,9 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "foundation/DocumentsFolder.h"
+#include "app/Interactivity.h"
 #include "foundation/Interactivity.h"
+#include "support/paint/ActiveGeometryInterface.h"
 #include "mesh/XGeometry.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
@@ -24,6 +29,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +43,7 @@ namespace {
 struct Options
 {
     bool m_bPtex = false;
+    int m_iTiles = 0; ///< above 0: "Create UVs..." with that many tiles
     int m_iTileSize = 2048;
     QString m_sPicture;
     QString m_sInput;
@@ -60,6 +68,15 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
             o.m_bPtex = true;
         else if (s == QLatin1String("--tile-size") && bValue)
             o.m_iTileSize = aArguments[++i].toInt(&bNumber);
+        else if (s == QLatin1String("--tiles") && bValue)
+        {
+            o.m_iTiles = aArguments[++i].toInt(&bNumber);
+            if (!bNumber || o.m_iTiles < 1 || o.m_iTiles > 100)
+            {
+                outError = QStringLiteral("--tiles takes a number from 1 to 100");
+                return false;
+            }
+        }
         else if (s == QLatin1String("--png") && bValue)
             o.m_sPicture = aArguments[++i];
         else if (s.startsWith(QLatin1String("--")))
@@ -75,9 +92,10 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
             return false;
         }
     }
-    if (!o.m_bPtex || aFiles.size() != 2)
+    if (o.m_bPtex == (o.m_iTiles > 0) || aFiles.size() != 2)
     {
-        outError = QStringLiteral("usage: kalvex-uvs --ptex [--tile-size T] [--png layout.png] in.obj out.obj");
+        outError = QStringLiteral("usage: kalvex-uvs --ptex [--tile-size T] [--png layout.png] in.obj out.obj\n"
+                                  "       kalvex-uvs --tiles N [--png layout.png] in.obj out.obj");
         return false;
     }
     o.m_sInput = aFiles[0];
@@ -123,6 +141,34 @@ bool DrawLayout(const Mesh &cMesh, const QString &sFile)
     return cImage.save(sFile, "PNG");
 }
 
+/// Chooses "Replace Existing UVs" in every box the command asks.
+class ReplaceAnswer : public detail::MessageBoxPresenter
+{
+public:
+    int Present(QMessageBox &) override { return QMessageBox::Ok; }
+};
+
+/// "Create UVs..." on the geometry with the tile count given; the command's last heads-up
+/// message, which raises unless it reports success.
+QString CreateUVs(XScene &cScene, XGeometry &cGeometry, int iTiles)
+{
+    test::ActiveGeometryInterface cInterface;
+    cScene.SetActiveGeometry(&cGeometry);
+    ReplaceAnswer cAnswer;
+    detail::MessageBoxPresenter *pBefore = detail::InstallMessageBoxPresenter(&cAnswer);
+    ptexcanvas::TileCountQuestion fBefore = ptexcanvas::InstallTileCountQuestion([iTiles](int iMaximum, int &outTiles) {
+        outTiles = std::min(iTiles, iMaximum);
+        return true;
+    });
+    CreateUVsCommand();
+    ptexcanvas::InstallTileCountQuestion(std::move(fBefore));
+    detail::InstallMessageBoxPresenter(pBefore);
+    const QString sStatus = cInterface.m_sLast;
+    if (sStatus != QStringLiteral("UVs have been created successfully"))
+        throw new Error(sStatus, Error::ecGeneral, nullptr, nullptr, 0);
+    return sStatus;
+}
+
 int Run(const Options &o)
 {
     if (!QFileInfo(o.m_sInput).isReadable())
@@ -150,11 +196,18 @@ int Run(const Options &o)
         XSubdivisionLevel *pLevel = pGeometry ? pGeometry->GetLowestLevel() : nullptr;
         if (!pLevel || pLevel->FaceCount() == 0)
             throw new Error(QStringLiteral("%1 holds no faces").arg(o.m_sInput), Error::ecGeneral, nullptr, nullptr, 0);
-        auto *pGenerator = dynamic_cast<UVGenerator *>(UVGenerator::CreateInstances(1));
-        pLevel->AddChild(pGenerator);
-        pGenerator->SetUVTileSize(unsigned(o.m_iTileSize));
-        pGenerator->RecomputeBleedBorder();
-        pGenerator->GenerateUVs(false, Vector(0.0f, 0.0f, 0.0f), -1);
+        QString sStatus;
+        if (o.m_iTiles > 0)
+            sStatus = CreateUVs(*pScene, *pGeometry, o.m_iTiles);
+        else
+        {
+            auto *pGenerator = dynamic_cast<UVGenerator *>(UVGenerator::CreateInstances(1));
+            pLevel->AddChild(pGenerator);
+            pGenerator->SetUVTileSize(unsigned(o.m_iTileSize));
+            pGenerator->RecomputeBleedBorder();
+            pGenerator->GenerateUVs(false, Vector(0.0f, 0.0f, 0.0f), -1);
+            sStatus = pGenerator->StatisticsStatusLine();
+        }
         // The level export writes quad meshes only; a triangle mesh goes out as the scene's faces.
         Kernel()->Preferences()->objthumbnail.SetValue(false, Attribute::tfSilent);
         const bool bWritten = pLevel->Type() == Topology::typeQuad
@@ -164,7 +217,7 @@ int Run(const Options &o)
             throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sOutput), Error::ecGeneral, nullptr, nullptr, 0);
         if (!o.m_sPicture.isEmpty() && !DrawLayout(*pLevel, o.m_sPicture))
             throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sPicture), Error::ecGeneral, nullptr, nullptr, 0);
-        std::printf("%s\n", qPrintable(pGenerator->StatisticsStatusLine()));
+        std::printf("%s\n", qPrintable(sStatus));
     }
     catch (Error *pError)
     {
@@ -180,10 +233,21 @@ int Run(const Options &o)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication cApplication(argc, argv);
+    QStringList aArguments;
+    for (int i = 0; i < argc; ++i)
+        aArguments << QString::fromLocal8Bit(argv[i]);
     Options o;
     QString sError;
-    if (!ParseOptions(QCoreApplication::arguments(), o, sError))
+    if (!ParseOptions(aArguments, o, sError))
         return Fail(sError);
+    if (o.m_iTiles == 0)
+    {
+        QCoreApplication cApplication(argc, argv);
+        return Run(o);
+    }
+    // "Create UVs..." builds its question boxes as widgets, here without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication cApplication(argc, argv);
     return Run(o);
 }

@@ -120,6 +120,37 @@ TEST(UVsCommand, OnASphereAndACube)
         EXPECT_EQ(ValidateLayout(cLevel, 1024, 1, {}), QString()) << qPrintable(sInput);
     }
 
+    // "Create UVs..." with two tiles replaces the UVs the sphere got above.
+    {
+        const QString sInput = sSphere + QStringLiteral(".uvs.obj");
+        const QString sOutput = sSphere + QStringLiteral(".tiles.obj");
+        QProcess cCommand;
+        cCommand.start(QStringLiteral(KALVEX_UVS), {QStringLiteral("--tiles"), QStringLiteral("2"), sInput, sOutput});
+        ASSERT_TRUE(cCommand.waitForFinished(120000));
+        EXPECT_EQ(cCommand.exitCode(), 0) << qPrintable(QString::fromUtf8(cCommand.readAllStandardError()));
+        EXPECT_EQ(QString::fromUtf8(cCommand.readAllStandardOutput()).trimmed(),
+                  QStringLiteral("UVs have been created successfully"));
+        SceneFixture cScene;
+        Scene::LoadData cData(true, -1, 0);
+        try
+        {
+            ASSERT_TRUE(cScene.m_pScene->Import(sOutput, cData, false, true));
+            const XSubdivisionLevel &cLevel = *dynamic_cast<XGeometry *>(cScene.m_pScene->Geometry(0))->GetLowestLevel();
+            ASSERT_TRUE(cLevel.HasTC());
+            // The tile size is the command's choice: containment in the tiles and no overlap.
+            EXPECT_EQ(ValidateLayout(cLevel, 4096, 0, {}), QString());
+            float fHighU = 0.0f;
+            for (unsigned t = 0; t < cLevel.TCCount(); ++t)
+                fHighU = std::max(fHighU, cLevel.VertexTC(t).u);
+            EXPECT_GT(fHighU, 1.0f) << "two tiles side by side";
+        }
+        catch (Error *pError)
+        {
+            ADD_FAILURE() << qPrintable(pError->Message());
+            pError->Discard();
+        }
+    }
+
     QProcess cMissing;
     cMissing.start(QStringLiteral(KALVEX_UVS), {QStringLiteral("--ptex"), cFolder.filePath(QStringLiteral("none.obj")),
                                                 cFolder.filePath(QStringLiteral("out.obj"))});
