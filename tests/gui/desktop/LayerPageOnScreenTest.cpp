@@ -71,12 +71,17 @@ TEST(LayerPageOnScreen, ALayerDraggedOntoAnotherAndAModePickedWithTheKeyboard)
         const QRect cRect = cView.visualRect(cRow);
         return cView.viewport()->mapToGlobal(QPoint(cRect.left() + 40, cRect.top() + iDown));
     };
-    const QPoint cFrom = Global(cPlain, 15);
+    const QPoint cFrom = Global(cPlain, 22);
     const QPoint cOnto = Global(cDents, 15);
     const auto At = [](const QPoint &p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
     QStringList aArguments;
     aArguments << QStringLiteral("mousemove") << At(cFrom) << QStringLiteral("sleep") << QStringLiteral("0.3")
-               << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
+               << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3")
+               // Two moves over the pressed row: the view only takes moves over selected rows, the
+               // first readies the drag and the second, past the drag distance, starts it.
+               << QStringLiteral("mousemove") << At(cFrom + QPoint(0, -4)) << QStringLiteral("sleep")
+               << QStringLiteral("0.3") << QStringLiteral("mousemove") << At(cFrom + QPoint(0, -20))
+               << QStringLiteral("sleep") << QStringLiteral("0.3");
     for (int iStep = 1; iStep <= 6; ++iStep)
         aArguments << QStringLiteral("mousemove") << At(cFrom + (cOnto - cFrom) * iStep / 6) << QStringLiteral("sleep")
                    << QStringLiteral("0.2");

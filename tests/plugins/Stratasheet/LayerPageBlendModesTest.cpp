@@ -1,5 +1,5 @@
 // The layer page lists the paint mixer's blend modes in their groups.
-#include "TextureSetMixer.h"
+#include "Stratasheet/TextureSetMixer.h"
 
 #include "gui/GuiApplication.h"
 #include "gui/layers/LayerModel.h"
@@ -52,7 +52,9 @@ TEST(LayerPageBlendModes, ThePaintMixersModesShowInFiveGroupsWithoutScrolling)
         const bool bSeparator = cBox.itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
         aShown << (bSeparator ? QStringLiteral("|") : cBox.itemText(i));
         if (!bSeparator)
+        {
             EXPECT_EQ(cBox.itemData(i, Qt::UserRole).toString(), cBox.itemText(i)) << "untranslated names";
+        }
     }
     EXPECT_EQ(aShown, QStringList({"Normal",       "Dissolve",     "|",           "Darken",
                                    "Multiply",     "Color Burn",   "Linear Burn", "Darker Color",
