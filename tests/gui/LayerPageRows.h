@@ -10,6 +10,12 @@
 
 #include "desktop/LayerRows.h"
 
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace kalvex::test {
 
 /// Opens the protected painting, drag handlers and state of the view to the tests, which
@@ -23,7 +29,25 @@ public:
     using LayerView::drawBranches;
     using LayerView::paintDropIndicator;
     void SetDragging(bool bDragging) { setState(bDragging ? DraggingState : NoState); }
+    bool Dragging() const { return state() == DraggingState; }
 };
+
+/// A shown view of the model, 500 × 400 with every row expanded, whose palette has the given
+/// Window and Base colours.
+inline std::unique_ptr<ProbeView> ShowProbeView(LayerModel &cModel, const QColor &cWindow, const QColor &cBase)
+{
+    auto pView = std::make_unique<ProbeView>();
+    QPalette cPalette = pView->palette();
+    cPalette.setColor(QPalette::Window, cWindow);
+    cPalette.setColor(QPalette::Base, cBase);
+    pView->setPalette(cPalette);
+    pView->setModel(&cModel);
+    pView->resize(500, 400);
+    pView->expandAll();
+    pView->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(pView.get()));
+    return pView;
+}
 
 struct LayerPageRows
 {

@@ -26,16 +26,7 @@ class LayerViewDragTest : public testing::Test
 protected:
     std::unique_ptr<ProbeView> ShowView(LayerModel &cModel)
     {
-        auto pView = std::make_unique<ProbeView>();
-        QPalette cPalette = pView->palette();
-        cPalette.setColor(QPalette::Base, QColor(0, 200, 0));
-        pView->setPalette(cPalette);
-        pView->setModel(&cModel);
-        pView->resize(500, 400);
-        pView->expandAll();
-        pView->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pView.get()));
-        return pView;
+        return ShowProbeView(cModel, QGuiApplication::palette().color(QPalette::Window), QColor(0, 200, 0));
     }
 
     static void Select(LayerView &cView, const QModelIndexList &aRows)
@@ -230,7 +221,9 @@ TEST_F(LayerViewDragTest, ADropHandsTheRowAndPositionOnWithoutTheModel)
         pView->dragMoveEvent(&cMove);
         QDropEvent cDrop(cPoint, Qt::CopyAction | Qt::MoveAction, pPayload.get(), Qt::LeftButton, Qt::NoModifier);
         cDrop.setDropAction(Qt::CopyAction);
+        pView->SetDragging(true);
         pView->dropEvent(&cDrop);
+        EXPECT_FALSE(pView->Dragging()) << "the indicator is not left on the screen";
         EXPECT_TRUE(cDrop.isAccepted());
         EXPECT_EQ(cDrop.dropAction(), Qt::MoveAction);
     }

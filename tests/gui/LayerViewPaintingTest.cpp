@@ -30,20 +30,7 @@ const QColor s_cGray(Qt::gray);
 class LayerViewPaintingTest : public testing::Test
 {
 protected:
-    std::unique_ptr<ProbeView> ShowView(LayerModel &cModel)
-    {
-        auto pView = std::make_unique<ProbeView>();
-        QPalette cPalette = pView->palette();
-        cPalette.setColor(QPalette::Window, s_cWindow);
-        cPalette.setColor(QPalette::Base, s_cBase);
-        pView->setPalette(cPalette);
-        pView->setModel(&cModel);
-        pView->resize(500, 400);
-        pView->expandAll();
-        pView->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(pView.get()));
-        return pView;
-    }
+    std::unique_ptr<ProbeView> ShowView(LayerModel &cModel) { return ShowProbeView(cModel, s_cWindow, s_cBase); }
 
     QApplication &m_cApplication = GuiApplication();
     LayerPageRows m_cRows;
