@@ -1,21 +1,38 @@
 #pragma once
 // The tree view of one layer model: its context menu and which entries it offers, the
-// visibility and lock clicks, and the opacity editor kept on the current row.
+// visibility and lock clicks, the opacity editor kept on the current row, the rounded channel
+// blocks and tree lines it paints itself, and dragging rows with its drop indicator.
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QTreeView>
 
 class QAction;
 class QActionGroup;
+class QDrag;
 class QMenu;
 class LayerViewDelegate;
+
+/// A closed path in the rectangle's own coordinates (origin at its top-left corner) along its
+/// bottom and sides whose two top corners are rounded with the radius.
+QPainterPath roundedTopPath(const QRect &cRect, int iRadius);
 
 class LayerView : public QTreeView
 {
     Q_OBJECT
 
 public:
+    /// Where dragged rows land relative to the row under the cursor; the values travel with
+    /// `dropItemEvent`.
+    enum DropPosition
+    {
+        DropOnItem = 0, ///< over the middle of a row
+        DropAbove = 1,  ///< within 10 pixels below a row's top
+        DropBelow = 2,  ///< within 10 pixels above a row's bottom
+        DropAtEnd = 3,  ///< over no row
+    };
+
     explicit LayerView(QWidget *pParent = nullptr);
     ~LayerView() override;
 
@@ -33,6 +50,19 @@ public:
     void buildMenu(QMenu &cMenu, QMenu *&pMirror, QMenu *&pFlip);
     /// The context menu once it was requested, else null.
     QMenu *menu() const { return contextMenu; }
+
+    /// Whether the candidate is one of the index's proper ancestors.
+    static bool isAncestor(const QModelIndex &cIndex, const QModelIndex &cCandidate);
+    /// The last top-level row or, while it is expanded and has children, its last child, and
+    /// so on down.
+    QModelIndex lastVisibleRow() const;
+    /// The drag `startDrag` runs: the selected rows without channels and without rows whose
+    /// ancestor is selected too, with their payload and a picture of them at two thirds of
+    /// their size. Null when nothing may be dragged. The caller owns it.
+    QDrag *createDrag();
+    /// Where the drop indicator is drawn; empty outside a drag or after a refused move.
+    QRect dropIndicator() const { return dropIndicatorRect; }
+    int currentDropPosition() const { return dropPosition; }
 
 signals:
     void currentIndexChanged(const QModelIndex &current, const QModelIndex &previous);
@@ -74,6 +104,16 @@ protected:
                      const QList<int> &aRoles = QList<int>()) override;
     void rowsInserted(const QModelIndex &cParent, int iStart, int iEnd) override;
     void currentChanged(const QModelIndex &cCurrent, const QModelIndex &cPrevious) override;
+    void paintEvent(QPaintEvent *pEvent) override;
+    void dragEnterEvent(QDragEnterEvent *pEvent) override;
+    void dragMoveEvent(QDragMoveEvent *pEvent) override;
+    void dropEvent(QDropEvent *pEvent) override;
+    void startDrag(Qt::DropActions eSupportedActions) override;
+    void drawRow(QPainter *pPainter, const QStyleOptionViewItem &cOption, const QModelIndex &cIndex) const override;
+    void drawBranches(QPainter *pPainter, const QRect &cRect, const QModelIndex &cIndex) const override;
+    /// Draws `dropIndicatorRect` while a drag shows the indicator: a line for a rectangle of
+    /// height 0, else a translucent yellow box with an outline.
+    virtual void paintDropIndicator(QPainter &cPainter);
 
 private slots:
     /// Enables the entries that make sense for the current row and the active geometry.
@@ -92,6 +132,11 @@ private:
     void AfterPress();
     /// Gives a channel row the open or closed triangle; other rows keep their icon.
     void SetChannelIcon(const QModelIndex &cIndex, const QString &sIcon);
+    /// Empties the indicator and ignores the move; with `bIgnoreAction` the drop action
+    /// becomes `Qt::IgnoreAction` first.
+    void RefuseMove(QDragMoveEvent *pEvent, bool bIgnoreAction);
+    bool AnySelectedHasChildren() const;
+    bool IsLastChild(const QModelIndex &cIndex) const;
 
     QPointer<QAction> m_pNewLayer, m_pNewLayerMask, m_pDeleteItem, m_pDuplicate, m_pFreeze, m_pRefresh,
         m_pMergeVisible, m_pMergeIntoParent, m_pMergeMaskLayers, m_pSoloSelected, m_pSoloAsColor, m_pUnsolo,
@@ -104,4 +149,6 @@ private:
     QMenu *flipMenu = nullptr;
     QList<QPointer<QAction>> pluginActions;
     LayerViewDelegate *m_pDelegate = nullptr;
+    QRect dropIndicatorRect;
+    int dropPosition = DropOnItem;
 };
