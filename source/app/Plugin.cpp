@@ -1,8 +1,32 @@
 #include "Plugin.h"
 
 #include "Kernel.h"
+#include "app/PluginLoader.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <dlfcn.h>
+
+#include <vector>
 
 namespace kalvex {
+namespace {
+
+/// The library each record was made in, by record index ("" where it cannot be told).
+std::vector<QString> &RecordLibraries()
+{
+    static std::vector<QString> s_aLibraries;
+    return s_aLibraries;
+}
+
+} // namespace
+
+QString detail::PluginRecordLibrary(uint32_t iRecord)
+{
+    const std::vector<QString> &aLibraries = RecordLibraries();
+    return iRecord < aLibraries.size() ? aLibraries[iRecord] : QString();
+}
 
 Plugin::Plugin(const QString &sName, const QString &sDescription, const QString &sAuthor, const QString &sURL,
                const QString &sBuildTime, InitializeFunction pInitialize)
@@ -14,6 +38,13 @@ Plugin::Plugin(const QString &sName, const QString &sDescription, const QString 
     try
     {
         s_aPlugins.Add(*this);
+        // The record object lives in the library whose static initialisation makes it; a
+        // library brought in as another plug-in's dependency is told by it later.
+        std::vector<QString> &aLibraries = RecordLibraries();
+        aLibraries.resize(s_aPlugins.ItemCount());
+        Dl_info cInfo;
+        if (dladdr(this, &cInfo) != 0 && cInfo.dli_fname)
+            aLibraries.back() = QFileInfo(QFile::decodeName(cInfo.dli_fname)).canonicalFilePath();
     }
     catch (Error *pError)
     {

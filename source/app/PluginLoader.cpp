@@ -51,11 +51,28 @@ void AttributeRecords(uint32_t iFirst, const QFileInfo &cLibrary)
         Plugin::s_aPlugins[i].m_sFolder = sFolder;
 }
 
+// True when a record names the library's file or was made in the library.
+bool HasRecord(const QFileInfo &cLibrary)
+{
+    const QString sLibrary = cLibrary.canonicalFilePath();
+    for (uint32_t i = 0; i < Plugin::s_aPlugins.ItemCount(); ++i)
+        if (Plugin::s_aPlugins[i].m_sName == cLibrary.fileName() || PluginRecordLibrary(i) == sLibrary)
+            return true;
+    return false;
+}
+
 bool LoadCandidate(PluginCandidate &cCandidate)
 {
     Kernel()->Log(QStringLiteral("Loading plugin %1\n").arg(cCandidate.m_sPath));
     if (IsAlreadyLoaded(cCandidate.m_sPath))
+    {
+        // Brought in by an earlier plug-in that links it: a library without records of its own
+        // is still listed, under its file name.
+        const QFileInfo cLibrary(cCandidate.m_sPath);
+        if (!HasRecord(cLibrary))
+            AttributeRecords(Plugin::s_aPlugins.ItemCount(), cLibrary);
         return true;
+    }
     const uint32_t iFirst = Plugin::s_aPlugins.ItemCount();
     // Every symbol is bound at load, so a missing dependency fails here and not later.
     QLibrary cLibrary(cCandidate.m_sPath);

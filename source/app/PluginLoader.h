@@ -13,6 +13,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
+
 namespace kalvex::detail {
 
 /// The readable files with the suffix exactly "kvp" in the folders, in folder order and
@@ -26,6 +28,10 @@ QStringList PluginCandidates(const QStringList &aFolders);
 /// no candidate at all logs "Warning: no plugin loaded.\n". Raises an `Error` naming every
 /// library that never loaded, with the reason of its last attempt, after loading all others.
 void LoadPluginsFrom(const QStringList &aFolders);
+
+/// The canonical path of the library whose static initialisation made record `iRecord` of
+/// `Plugin::s_aPlugins`, or "" when it cannot be told.
+QString PluginRecordLibrary(uint32_t iRecord);
 
 /// `LoadPluginsFrom` the application's plug-in folders (`PluginFoldersOfEnvironment`).
 void LoadPlugins();
