@@ -284,7 +284,10 @@ Function *Eyedropper(EventHandler &, FunctionEvent eKind)
     {
         ShowStencil(true);
         pInterface->EndStroke(false);
-        pInterface->SelectBrush(nullptr, true);
+        // The eye-dropper's own stroke end may already have given the previous tool back;
+        // returning a second time would select the eye-dropper again.
+        if (IsEyedropperCurrent(*pInterface))
+            pInterface->SelectBrush(nullptr, true);
     }
     return nullptr;
 }
