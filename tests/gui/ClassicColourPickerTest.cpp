@@ -37,15 +37,15 @@ Colour HueStrip(QColor c)
     return WithAxes(c, Colour::Saturation, 255, Colour::Value, 255, Colour::Hue, 359);
 }
 
-Colour Last(const QSignalSpy &cSpy)
+Colour LastColour(const QSignalSpy &cSpy)
 {
     return cSpy.isEmpty() ? Colour() : cSpy.last().at(0).value<Colour>();
 }
 
 /// Regions of the paint events a widget receives, with the count of a spy at that moment.
-struct PaintLog : QObject
+struct PaintRegionLog : QObject
 {
-    explicit PaintLog(QWidget *pWidget, const QSignalSpy *pSpy) : m_pSpy(pSpy) { pWidget->installEventFilter(this); }
+    explicit PaintRegionLog(QWidget *pWidget, const QSignalSpy *pSpy) : m_pSpy(pSpy) { pWidget->installEventFilter(this); }
     bool eventFilter(QObject *, QEvent *pEvent) override
     {
         if (pEvent->type() == QEvent::Paint)
@@ -60,18 +60,18 @@ struct PaintLog : QObject
     const QSignalSpy *m_pSpy;
 };
 
-void Move(QWidget *pWidget, QPoint p)
+void MoveHeld(QWidget *pWidget, QPoint p)
 {
     QMouseEvent cMove(QEvent::MouseMove, p, pWidget->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(pWidget, &cMove);
 }
 
-struct WithApplication
+struct ClassicPickerApplication
 {
-    WithApplication() { kalvex::test::GuiApplication(); }
+    ClassicPickerApplication() { kalvex::test::GuiApplication(); }
 };
 
-class HorizPickerTest : public testing::Test, private WithApplication
+class HorizPickerTest : public testing::Test, private ClassicPickerApplication
 {
 protected:
     HorizPickerTest() { m_cStrip.resize(265, 25); }
@@ -79,7 +79,7 @@ protected:
     QSignalSpy m_cSpy{&m_cStrip, &HorizPicker::newC};
 };
 
-class SquarePickerTest : public testing::Test, private WithApplication
+class SquarePickerTest : public testing::Test, private ClassicPickerApplication
 {
 protected:
     SquarePickerTest() { m_cSquare.resize(m_cSquare.sizeHint()); }
@@ -124,25 +124,25 @@ TEST_F(HorizPickerTest, PickingSendsOnlyChanges)
     m_cStrip.setC(HueStrip(cStart));
     QTest::mousePress(&m_cStrip, Qt::LeftButton, {}, QPoint(137, 10));
     EXPECT_TRUE(m_cSpy.isEmpty()) << "the current value";
-    Move(&m_cStrip, QPoint(40, 10));
+    MoveHeld(&m_cStrip, QPoint(40, 10));
     ASSERT_EQ(m_cSpy.size(), 1);
     const int iHue = m_cStrip.valueAt(40);
-    EXPECT_EQ(Last(m_cSpy).color, QColor::fromHsv(iHue, 200, 100));
-    EXPECT_NEAR(Last(m_cSpy).h, iHue, 1e-2);
-    Move(&m_cStrip, QPoint(40, 12));
+    EXPECT_EQ(LastColour(m_cSpy).color, QColor::fromHsv(iHue, 200, 100));
+    EXPECT_NEAR(LastColour(m_cSpy).h, iHue, 1e-2);
+    MoveHeld(&m_cStrip, QPoint(40, 12));
     EXPECT_EQ(m_cSpy.size(), 1);
     // Beyond the left end every move sends the clamped value again.
     for (int i = 0; i < 3; ++i)
-        Move(&m_cStrip, QPoint(-20 - i, 10));
+        MoveHeld(&m_cStrip, QPoint(-20 - i, 10));
     ASSERT_EQ(m_cSpy.size(), 4);
-    EXPECT_EQ(Last(m_cSpy).color.hue(), 0);
-    Move(&m_cStrip, QPoint(400, 10));
-    EXPECT_EQ(Last(m_cSpy).color.hue(), 359);
+    EXPECT_EQ(LastColour(m_cSpy).color.hue(), 0);
+    MoveHeld(&m_cStrip, QPoint(400, 10));
+    EXPECT_EQ(LastColour(m_cSpy).color.hue(), 359);
     // A red strip keeps the doubles in RGB.
     m_cStrip.setC(WithAxes(QColor(10, 200, 30), Colour::Blue, 255, Colour::Green, 255, Colour::Red, 255));
     QTest::mousePress(&m_cStrip, Qt::LeftButton, {}, QPoint(265, 10));
-    EXPECT_EQ(Last(m_cSpy).color, QColor(255, 200, 30));
-    EXPECT_DOUBLE_EQ(Last(m_cSpy).r, 1.0);
+    EXPECT_EQ(LastColour(m_cSpy).color, QColor(255, 200, 30));
+    EXPECT_DOUBLE_EQ(LastColour(m_cSpy).r, 1.0);
 }
 
 TEST_F(HorizPickerTest, PictureAndMarker)
@@ -198,18 +198,18 @@ TEST_F(SquarePickerTest, DraggingClampsRepaintsTheMarkerBoxesAndThenSends)
     m_cSquare.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_cSquare));
     QTest::mousePress(&m_cSquare, Qt::LeftButton, {}, QPoint(-30, 400));
-    EXPECT_EQ(Last(m_cSpy).color.saturation(), 0);
-    EXPECT_EQ(Last(m_cSpy).color.value(), 0);
-    Move(&m_cSquare, QPoint(400, -30));
-    EXPECT_EQ(Last(m_cSpy).color, QColor::fromHsv(100, 255, 255));
+    EXPECT_EQ(LastColour(m_cSpy).color.saturation(), 0);
+    EXPECT_EQ(LastColour(m_cSpy).color.value(), 0);
+    MoveHeld(&m_cSquare, QPoint(400, -30));
+    EXPECT_EQ(LastColour(m_cSpy).color, QColor::fromHsv(100, 255, 255));
 
-    PaintLog cLog(&m_cSquare, &m_cSpy);
+    PaintRegionLog cLog(&m_cSquare, &m_cSpy);
     const int iBefore = int(m_cSpy.size());
     const QPoint cOld = m_cSquare.markerPos();
-    Move(&m_cSquare, QPoint(100, 60));
+    MoveHeld(&m_cSquare, QPoint(100, 60));
     ASSERT_EQ(m_cSpy.size(), iBefore + 1);
     const QPoint cNew = m_cSquare.markerPos();
-    EXPECT_EQ(Last(m_cSpy).color, QColor::fromHsv(100, m_cSquare.valueAtX(100), m_cSquare.valueAtY(60)));
+    EXPECT_EQ(LastColour(m_cSpy).color, QColor::fromHsv(100, m_cSquare.valueAtX(100), m_cSquare.valueAtY(60)));
     ASSERT_EQ(cLog.aRegions.size(), 1) << "one repaint at once";
     // The two 20 × 20 boxes (the paint engine may hand them over as their bounding rectangle).
     const QRegion cBoxes = (QRegion(QRect(cOld - QPoint(9, 9), QSize(20, 20))) | QRect(cNew - QPoint(9, 9), QSize(20, 20))) & m_cSquare.rect();
@@ -253,7 +253,7 @@ TEST_F(SquarePickerTest, PictureAndMarkerColour)
 
 namespace {
 
-class ClassicColourPickerTest : public testing::Test, private WithApplication
+class ClassicColourPickerTest : public testing::Test, private ClassicPickerApplication
 {
 protected:
     ClassicColourPickerTest()
@@ -412,8 +412,8 @@ TEST_F(ClassicColourPickerTest, AddToPaletteNamesTheCurrentColour)
         ASSERT_EQ(cSpy.size(), c.bAccept ? 1 : 0) << qPrintable(c.sName);
         if (c.bAccept)
         {
-            EXPECT_EQ(Last(cSpy).name, c.sName);
-            EXPECT_EQ(Last(cSpy).color, cCurrent);
+            EXPECT_EQ(LastColour(cSpy).name, c.sName);
+            EXPECT_EQ(LastColour(cSpy).color, cCurrent);
         }
     }
 }

@@ -18,7 +18,7 @@
 namespace {
 
 /// A colour with the chooser's start axes, synced from its 8-bit form.
-Colour Synced(QColor c, int iFormat = 0)
+Colour SyncedColour(QColor c, int iFormat = 0)
 {
     Colour cColour;
     cColour.color = c;
@@ -28,17 +28,17 @@ Colour Synced(QColor c, int iFormat = 0)
     return cColour;
 }
 
-Colour Signalled(const QSignalSpy &cSpy)
+Colour SignalledColour(const QSignalSpy &cSpy)
 {
     return cSpy.isEmpty() ? Colour() : cSpy.last().at(0).value<Colour>();
 }
 
-struct WithApplication
+struct ColourDisplayApplication
 {
-    WithApplication() { kalvex::test::GuiApplication(); }
+    ColourDisplayApplication() { kalvex::test::GuiApplication(); }
 };
 
-class ColourDisplayTest : public testing::Test, private WithApplication
+class ColourDisplayTest : public testing::Test, private ColourDisplayApplication
 {
 protected:
     /// Field 0..5 = H, S, V, R, G, B.
@@ -90,7 +90,7 @@ TEST_F(ColourDisplayTest, GridAndValidatorsPerFormat)
                   {0, "359", "255", "360", "256", 3, 3}};
     for (const auto &cCase : aCases)
     {
-        m_cDisplay.setC(Synced(Qt::red, cCase.iFormat));
+        m_cDisplay.setC(SyncedColour(Qt::red, cCase.iFormat));
         for (int i = 0; i < 6; ++i)
         {
             SCOPED_TRACE(testing::Message() << cCase.iFormat << " field " << i);
@@ -113,11 +113,11 @@ TEST_F(ColourDisplayTest, TextsPerFormat)
         Colour c;
         QStringList aTexts;
     } aCases[] = {
-        {Synced(QColor(255, 128, 0)), {"30", "255", "255", "255", "128", "0"}},
-        {Synced(QColor(128, 128, 128)), {"-1", "0", "128", "128", "128", "128"}},
-        {Synced(QColor(255, 255, 255), 1), {"-65535", "0", "65535", "65535", "65535", "65535"}},
-        {Synced(QColor(255, 0, 0), 2), {"-1000.0000", "1000.0000", "1000.0000", "1000.0000", "-1000.0000", "-1000.0000"}},
-        {Synced(QColor(128, 128, 128), 2), {"-3000.0000", "-1000.0000", "3.9216", "3.9216", "3.9216", "3.9216"}},
+        {SyncedColour(QColor(255, 128, 0)), {"30", "255", "255", "255", "128", "0"}},
+        {SyncedColour(QColor(128, 128, 128)), {"-1", "0", "128", "128", "128", "128"}},
+        {SyncedColour(QColor(255, 255, 255), 1), {"-65535", "0", "65535", "65535", "65535", "65535"}},
+        {SyncedColour(QColor(255, 0, 0), 2), {"-1000.0000", "1000.0000", "1000.0000", "1000.0000", "-1000.0000", "-1000.0000"}},
+        {SyncedColour(QColor(128, 128, 128), 2), {"-3000.0000", "-1000.0000", "3.9216", "3.9216", "3.9216", "3.9216"}},
     };
     for (const auto &cCase : aCases)
     {
@@ -136,10 +136,10 @@ TEST_F(ColourDisplayTest, TextsPerFormat)
 TEST_F(ColourDisplayTest, TypingAppliesTheTriple)
 {
     // Format 0: integers, alpha 255, the other triple refilled, the typed text kept.
-    m_cDisplay.setC(Synced(QColor(10, 20, 30)));
+    m_cDisplay.setC(SyncedColour(QColor(10, 20, 30)));
     Type(4, "200");
     ASSERT_EQ(m_cSpy.size(), 3) << "one signal per acceptable text";
-    Colour c = Signalled(m_cSpy);
+    Colour c = SignalledColour(m_cSpy);
     EXPECT_EQ(c.color, QColor(10, 200, 30, 255));
     EXPECT_NEAR(c.h, QColor(10, 200, 30).hueF() * 360, 1e-4);
     EXPECT_EQ(Texts(), (QStringList{QString::number(QColor(10, 200, 30).hue()), QString::number(QColor(10, 200, 30).saturation()),
@@ -147,10 +147,10 @@ TEST_F(ColourDisplayTest, TypingAppliesTheTriple)
     EXPECT_EQ(m_cDisplay.colour().color, c.color);
 
     // Format 1: 65535 in the hue is 360, which converts like 0.
-    m_cDisplay.setC(Synced(QColor(0, 0, 255), 1));
+    m_cDisplay.setC(SyncedColour(QColor(0, 0, 255), 1));
     m_cSpy.clear();
     Type(0, "65535");
-    c = Signalled(m_cSpy);
+    c = SignalledColour(m_cSpy);
     EXPECT_DOUBLE_EQ(c.h, 360);
     EXPECT_DOUBLE_EQ(c.r, 1);
     EXPECT_DOUBLE_EQ(c.g, 0);
@@ -165,7 +165,7 @@ TEST_F(ColourDisplayTest, TypingAppliesTheTriple)
     m_cDisplay.setC(cStart);
     m_cSpy.clear();
     Type(1, "500");
-    c = Signalled(m_cSpy);
+    c = SignalledColour(m_cSpy);
     EXPECT_EQ(c.h, cStart.h);
     EXPECT_EQ(c.v, cStart.v);
     EXPECT_DOUBLE_EQ(c.s, 0.75);
@@ -176,7 +176,7 @@ TEST_F(ColourDisplayTest, TypingAppliesTheTriple)
 
 TEST_F(ColourDisplayTest, UnacceptableTextWaitsAndLeavingPutsBackTheLastValidNumbers)
 {
-    m_cDisplay.setC(Synced(QColor(10, 20, 30)));
+    m_cDisplay.setC(SyncedColour(QColor(10, 20, 30)));
     const QStringList aStart = Texts();
     for (const QString &sKeys : {QString("abc"), QString("x9"), QString("-")})
     {
@@ -198,7 +198,7 @@ TEST_F(ColourDisplayTest, UnacceptableTextWaitsAndLeavingPutsBackTheLastValidNum
 
 TEST_F(ColourDisplayTest, ChannelButtonsSetTheAxes)
 {
-    m_cDisplay.setC(Synced(QColor(10, 20, 30)));
+    m_cDisplay.setC(SyncedColour(QColor(10, 20, 30)));
     m_cDisplay.show();
     const struct
     {
@@ -218,7 +218,7 @@ TEST_F(ColourDisplayTest, ChannelButtonsSetTheAxes)
         m_cSpy.clear();
         QTest::mouseClick(Button(cCase.iButton), Qt::LeftButton);
         ASSERT_EQ(m_cSpy.size(), 1) << "the button losing the selection sends nothing";
-        const Colour c = Signalled(m_cSpy);
+        const Colour c = SignalledColour(m_cSpy);
         for (int i = 0; i < 3; ++i)
         {
             EXPECT_EQ(c.axisKind(i), cCase.aKinds[i]);
@@ -239,43 +239,43 @@ TEST_F(ColourDisplayTest, ModeComboBoxSwitchesThePrecision)
     QObject::connect(&cCombo, &ModeComboBox::newC, &m_cDisplay, &ColourDisplay::setC);
     QSignalSpy cComboSpy(&cCombo, &ModeComboBox::newC);
     QSignalSpy cActivated(&cCombo, &QComboBox::activated);
-    cCombo.setC(Synced(QColor(255, 255, 255)));
-    m_cDisplay.setC(Synced(QColor(255, 255, 255)));
+    cCombo.setC(SyncedColour(QColor(255, 255, 255)));
+    m_cDisplay.setC(SyncedColour(QColor(255, 255, 255)));
 
     emit cCombo.activated(1);
     ASSERT_EQ(cComboSpy.size(), 1);
-    EXPECT_EQ(Signalled(cComboSpy).format, 1);
+    EXPECT_EQ(SignalledColour(cComboSpy).format, 1);
     EXPECT_EQ(Texts(), (QStringList{"-65535", "0", "65535", "65535", "65535", "65535"}));
     EXPECT_EQ(Field(1)->maxLength(), 5);
 
-    cCombo.setC(Synced(Qt::red, 2));
+    cCombo.setC(SyncedColour(Qt::red, 2));
     EXPECT_EQ(cCombo.currentIndex(), 2);
-    cCombo.setC(Synced(Qt::red, 0));
+    cCombo.setC(SyncedColour(Qt::red, 0));
     EXPECT_EQ(cCombo.currentIndex(), 0);
     EXPECT_TRUE(cActivated.size() == 1 && cComboSpy.size() == 1) << "setC selects without sending";
     cCombo.modeChanged(7);
-    EXPECT_EQ(Signalled(cComboSpy).format, 0);
+    EXPECT_EQ(SignalledColour(cComboSpy).format, 0);
 }
 
 TEST_F(ColourDisplayTest, ColourLabelsPaintAndClick)
 {
-    ColourLabel cPlain(nullptr, Synced(QColor(200, 10, 10)), false);
-    ColourLabel cClickable(nullptr, Synced(QColor(10, 200, 10)), true);
+    ColourLabel cPlain(nullptr, SyncedColour(QColor(200, 10, 10)), false);
+    ColourLabel cClickable(nullptr, SyncedColour(QColor(10, 200, 10)), true);
     QSignalSpy cPlainSpy(&cPlain, &ColourLabel::newC), cClickSpy(&cClickable, &ColourLabel::newC);
     cPlain.resize(30, 20);
-    cPlain.setC(Synced(QColor(1, 2, 250)));
+    cPlain.setC(SyncedColour(QColor(1, 2, 250)));
     EXPECT_EQ(cPlain.grab().toImage().pixelColor(15, 10), QColor(1, 2, 250));
     QTest::mouseClick(&cPlain, Qt::LeftButton);
     EXPECT_TRUE(cPlainSpy.isEmpty());
 
-    Colour cOther = Synced(QColor(1, 2, 250));
+    Colour cOther = SyncedColour(QColor(1, 2, 250));
     cClickable.setC(cOther);
     EXPECT_EQ(cClickable.colour().color, QColor(10, 200, 10)) << "a clickable label keeps its colour";
     cOther.setAxes(Colour::Blue, 255, Colour::Green, 255, Colour::Red, 255);
     cClickable.setC(cOther);
     QTest::mousePress(&cClickable, Qt::LeftButton);
     ASSERT_EQ(cClickSpy.size(), 1);
-    const Colour c = Signalled(cClickSpy);
+    const Colour c = SignalledColour(cClickSpy);
     EXPECT_EQ(c.color, QColor(10, 200, 10));
     EXPECT_EQ(c.axisKind(0), Colour::Blue);
     EXPECT_EQ(c.axisKind(2), Colour::Red);

@@ -8,12 +8,12 @@
 
 namespace {
 
-struct Doubles
+struct ColourDoubles
 {
     double a, b, c;
 };
 
-void ExpectTriple(double a, double b, double c, Doubles e, double dTolerance = 1e-12)
+void ExpectColourTriple(double a, double b, double c, ColourDoubles e, double dTolerance = 1e-12)
 {
     EXPECT_NEAR(a, e.a, dTolerance);
     EXPECT_NEAR(b, e.b, dTolerance);
@@ -33,8 +33,8 @@ TEST(Colour, DefaultsAndAxes)
         EXPECT_EQ(c.axisKind(i), 0);
         EXPECT_EQ(c.axisMax(i), 0);
     }
-    ExpectTriple(c.r, c.g, c.b, {0, 0, 0}, 0);
-    ExpectTriple(c.h, c.s, c.v, {0, 0, 0}, 0);
+    ExpectColourTriple(c.r, c.g, c.b, {0, 0, 0}, 0);
+    ExpectColourTriple(c.h, c.s, c.v, {0, 0, 0}, 0);
 
     c.setAxes(Colour::Saturation, 255, Colour::Value, 254, Colour::Hue, 359);
     EXPECT_EQ(c.axisKind(0), Colour::Saturation);
@@ -130,11 +130,11 @@ TEST(Colour, ConversionsAgreeWithTheReferenceTable)
         Colour c;
         c.r = cRow.rgb[0], c.g = cRow.rgb[1], c.b = cRow.rgb[2];
         c.rgbToHsv();
-        ExpectTriple(c.h, c.s, c.v, {cRow.hsv[0], cRow.hsv[1], cRow.hsv[2]}, 1e-9);
+        ExpectColourTriple(c.h, c.s, c.v, {cRow.hsv[0], cRow.hsv[1], cRow.hsv[2]}, 1e-9);
         Colour cBack;
         cBack.h = cRow.hsv[0], cBack.s = cRow.hsv[1], cBack.v = cRow.hsv[2];
         cBack.hsvToRgb();
-        ExpectTriple(cBack.r, cBack.g, cBack.b, {cRow.rgb[0], cRow.rgb[1], cRow.rgb[2]}, 1e-9);
+        ExpectColourTriple(cBack.r, cBack.g, cBack.b, {cRow.rgb[0], cRow.rgb[1], cRow.rgb[2]}, 1e-9);
     }
 }
 
@@ -142,7 +142,7 @@ TEST(Colour, ConversionCases)
 {
     const struct
     {
-        Doubles hsv, rgb;
+        ColourDoubles hsv, rgb;
     } aToRgb[] = {
         {{90, 1, 1}, {0.5, 1, 0}},   {{360, 1, 1}, {1, 0, 0}},    {{0, 1, 1}, {1, 0, 0}},
         {{-360, 0, 0.5}, {0.5, 0.5, 0.5}}, // a synced grey's hue
@@ -155,11 +155,11 @@ TEST(Colour, ConversionCases)
         c.h = cCase.hsv.a, c.s = cCase.hsv.b, c.v = cCase.hsv.c;
         c.hsvToRgb();
         SCOPED_TRACE(cCase.hsv.a);
-        ExpectTriple(c.r, c.g, c.b, cCase.rgb);
+        ExpectColourTriple(c.r, c.g, c.b, cCase.rgb);
     }
     const struct
     {
-        Doubles rgb, hsv;
+        ColourDoubles rgb, hsv;
     } aToHsv[] = {
         {{0, 0, 0}, {0, 0, 0}},      {{1, 1, 1}, {0, 0, 1}},       {{0, 0, 1}, {240, 1, 1}},
         {{1, 0, 1}, {300, 1, 1}},    // red and blue tie: red's formula, plus 360
@@ -172,7 +172,7 @@ TEST(Colour, ConversionCases)
         c.r = cCase.rgb.a, c.g = cCase.rgb.b, c.b = cCase.rgb.c;
         c.rgbToHsv();
         SCOPED_TRACE(testing::Message() << cCase.rgb.a << cCase.rgb.b << cCase.rgb.c);
-        ExpectTriple(c.h, c.s, c.v, cCase.hsv);
+        ExpectColourTriple(c.h, c.s, c.v, cCase.hsv);
     }
 }
 
@@ -183,21 +183,21 @@ TEST(Colour, SyncAndSetters)
     cGrey.syncFromHsv();
     EXPECT_DOUBLE_EQ(cGrey.h, -360);
     EXPECT_DOUBLE_EQ(cGrey.s, 0);
-    ExpectTriple(cGrey.r, cGrey.g, cGrey.b, {128 / 255.0, 128 / 255.0, 128 / 255.0}, 1e-4);
+    ExpectColourTriple(cGrey.r, cGrey.g, cGrey.b, {128 / 255.0, 128 / 255.0, 128 / 255.0}, 1e-4);
     cGrey.applyRgb();
     EXPECT_EQ(cGrey.color, QColor(128, 128, 128));
 
     Colour c;
     c.color = QColor(51, 102, 204);
     c.syncFromRgb();
-    ExpectTriple(c.r, c.g, c.b, {0.2, 0.4, 0.8});
-    ExpectTriple(c.h, c.s, c.v, {220, 0.75, 0.8});
+    ExpectColourTriple(c.r, c.g, c.b, {0.2, 0.4, 0.8});
+    ExpectColourTriple(c.h, c.s, c.v, {220, 0.75, 0.8});
 
     c.setHsv(120, 1, 0.5);
-    ExpectTriple(c.r, c.g, c.b, {0, 0.5, 0});
+    ExpectColourTriple(c.r, c.g, c.b, {0, 0.5, 0});
     EXPECT_EQ(c.color.rgba(), QColor::fromRgbF(0, 0.5f, 0).rgba());
     c.setRgb(1, 0.5, 0);
-    ExpectTriple(c.h, c.s, c.v, {30, 1, 1});
+    ExpectColourTriple(c.h, c.s, c.v, {30, 1, 1});
     EXPECT_EQ(c.color, QColor::fromRgbF(1, 0.5f, 0));
     EXPECT_EQ(c.color.alpha(), 255);
 }
