@@ -19,7 +19,10 @@
 #include "SurfacePoint.h"
 #include "Texture.h"
 #include "TexturePool.h"
+#include "gui/brushes/colour/Colour.h"
 #include "gui/brushes/colour/ColourPick.h"
+#include "gui/brushes/colour/HorizPicker.h"
+#include "gui/brushes/colour/SquarePicker.h"
 #include "gui/brushes/colour/PaletteFiles.h"
 #include "gui/brushes/colour/QorvtColor.h"
 #include "gui/brushes/colour/QorvtColorBlendWidget.h"
@@ -532,5 +535,85 @@ void BM_WellPaint(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_WellPaint)->ArgName("fill")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+Colour ClassicColour(QColor c, int iKind0, int iKind1, int iKind2)
+{
+    Colour cColour;
+    cColour.color = c;
+    cColour.setAxes(iKind0, iKind0 == Colour::Hue ? 359 : 255, iKind1, 255, iKind2, iKind2 == Colour::Hue ? 359 : 255);
+    cColour.syncFromHsv();
+    return cColour;
+}
+
+/// The classic square's 255 × 255 picture rebuilt after each change of the strip's hue.
+void BM_ClassicSquarePicture(benchmark::State &cState)
+{
+    BenchApplication();
+    SquarePicker cSquare;
+    cSquare.resize(cSquare.sizeHint());
+    QImage cCanvas(cSquare.size(), QImage::Format_ARGB32_Premultiplied);
+    const Colour aColours[] = {ClassicColour(QColor::fromHsv(10, 200, 200), Colour::Saturation, Colour::Value, Colour::Hue),
+                               ClassicColour(QColor::fromHsv(200, 200, 200), Colour::Saturation, Colour::Value, Colour::Hue)};
+    int i = 0;
+    for (auto _ : cState)
+    {
+        cSquare.setC(aColours[++i & 1]);
+        cSquare.render(&cCanvas);
+        benchmark::DoNotOptimize(cCanvas.constBits());
+    }
+}
+BENCHMARK(BM_ClassicSquarePicture)->Unit(benchmark::kMicrosecond);
+
+/// The classic strip's picture rebuilt after each change of the colour under a value strip.
+void BM_ClassicStripPicture(benchmark::State &cState)
+{
+    BenchApplication();
+    HorizPicker cStrip;
+    cStrip.resize(265, 25);
+    QImage cCanvas(cStrip.size(), QImage::Format_ARGB32_Premultiplied);
+    const Colour aColours[] = {ClassicColour(QColor::fromHsv(10, 200, 200), Colour::Hue, Colour::Saturation, Colour::Value),
+                               ClassicColour(QColor::fromHsv(200, 200, 100), Colour::Hue, Colour::Saturation, Colour::Value)};
+    int i = 0;
+    for (auto _ : cState)
+    {
+        cStrip.setC(aColours[++i & 1]);
+        cStrip.render(&cCanvas);
+        benchmark::DoNotOptimize(cCanvas.constBits());
+    }
+}
+BENCHMARK(BM_ClassicStripPicture)->Unit(benchmark::kMicrosecond);
+
+/// One drag step in the classic square (pick, then paint the two marker boxes) against a full
+/// repaint from the cached picture (case 1).
+void BM_ClassicSquareDrag(benchmark::State &cState)
+{
+    BenchApplication();
+    const bool bFullRepaint = cState.range(0) == 1;
+    SquarePicker cSquare;
+    cSquare.resize(cSquare.sizeHint());
+    cSquare.setC(ClassicColour(QColor::fromHsv(10, 200, 200), Colour::Saturation, Colour::Value, Colour::Hue));
+    QImage cCanvas(cSquare.size(), QImage::Format_ARGB32_Premultiplied);
+    cSquare.render(&cCanvas);
+    const QPoint aPoints[] = {QPoint(100, 100), QPoint(104, 98)};
+    const auto Box = [](QPoint p) { return QRect(p - QPoint(9, 9), QSize(20, 20)); };
+    int i = 0;
+    for (auto _ : cState)
+    {
+        if (bFullRepaint)
+            cSquare.render(&cCanvas);
+        else
+        {
+            const QPoint cOld = cSquare.markerPos();
+            cSquare.pick(aPoints[++i & 1]);
+            cSquare.render(&cCanvas, QPoint(), QRegion(Box(cOld)) | Box(cSquare.markerPos()));
+        }
+        benchmark::DoNotOptimize(cCanvas.constBits());
+    }
+}
+BENCHMARK(BM_ClassicSquareDrag)->ArgName("full_repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,8 @@
 // integer forms, HSL, the conversion to QColor, comparison and arithmetic.
 #include "gui/brushes/colour/QorvtColor.h"
 
+#include "ColourModelTable.h"
+
 #include <QtCore/QFile>
 #include <QtGui/QColor>
 
@@ -39,37 +41,10 @@ struct WarningCapture
     QtMessageHandler m_pPrevious;
 };
 
-struct ModelRow
-{
-    float r, g, b;
-    double hsv[3];
-    double hsl[3];
-};
-
-std::vector<ModelRow> ReferenceTable()
-{
-    std::vector<ModelRow> aRows;
-    QFile cFile(qEnvironmentVariable("KALVEX_COLOUR_MODELS"));
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return aRows;
-    cFile.readLine();
-    while (!cFile.atEnd())
-    {
-        const QList<QByteArray> aFields = cFile.readLine().trimmed().split(',');
-        if (aFields.size() != 9)
-            continue;
-        ModelRow cRow{aFields[0].toFloat(), aFields[1].toFloat(), aFields[2].toFloat(), {}, {}};
-        for (int i = 0; i < 3; ++i)
-        {
-            cRow.hsv[i] = aFields[3 + i].toDouble();
-            cRow.hsl[i] = aFields[6 + i].toDouble();
-        }
-        aRows.push_back(cRow);
-    }
-    return aRows;
-}
-
 } // namespace
+
+using kalvex::test::ModelRow;
+using kalvex::test::ReferenceTable;
 
 TEST(QorvtColor, ConstructionForms)
 {
