@@ -9,6 +9,7 @@
 #include <QtGui/QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace kalvex {
 
@@ -55,20 +56,20 @@ bool HUD::IsTimerRunning() const
 void HUD::AddMessage(int iCategory, int iAutoHide, int iPosition, const QString &sText, QPoint cPoint, int iInitialState)
 {
     const QString sHtml = QStringLiteral("<body>") + sText + QStringLiteral("</body>");
-    {
-        QTextDocument cProbe;
-        cProbe.setHtml(sHtml);
-        const QString sPlain = cProbe.toPlainText();
-        for (HUDMessage *pMessage : m_aMessages)
-            if (pMessage->m_iPosition == iPosition && pMessage->m_cDocument.toPlainText() == sPlain)
-            {
-                pMessage->m_iState = Shown;
-                return;
-            }
-    }
+    // The HTML is parsed once, into the document the new message would draw; the comparison
+    // with the messages already shown reads its plain text (the style sheet changes no text).
+    auto pMessage = std::make_unique<HUDMessage>();
+    pMessage->m_cDocument.setDefaultStyleSheet(m_sStyleSheet);
+    pMessage->m_cDocument.setHtml(sHtml);
+    const QString sPlain = pMessage->m_cDocument.toPlainText();
+    for (HUDMessage *pShown : m_aMessages)
+        if (pShown->m_iPosition == iPosition && pShown->m_cDocument.toPlainText() == sPlain)
+        {
+            pShown->m_iState = Shown;
+            return;
+        }
     HideMessages(iPosition, true);
 
-    auto *pMessage = new HUDMessage;
     pMessage->m_iCategory = iCategory;
     pMessage->m_iAutoHide = iAutoHide;
     pMessage->m_iState = iInitialState;
@@ -76,8 +77,6 @@ void HUD::AddMessage(int iCategory, int iAutoHide, int iPosition, const QString 
     // A view without a size yet gives no fraction rather than an infinite one.
     pMessage->m_fXFraction = m_iWidth > 0 ? double(float(cPoint.x()) / float(m_iWidth)) : 0.0;
     pMessage->m_fYFraction = m_iHeight > 0 ? double(float(cPoint.y()) / float(m_iHeight)) : 0.0;
-    pMessage->m_cDocument.setDefaultStyleSheet(m_sStyleSheet);
-    pMessage->m_cDocument.setHtml(sHtml);
     QSize cSize = pMessage->m_cDocument.size().toSize();
     if (cSize.width() > s_iMaximumTextWidth)
     {
@@ -86,12 +85,10 @@ void HUD::AddMessage(int iCategory, int iAutoHide, int iPosition, const QString 
     }
     pMessage->m_cTextRect = QRect(QPoint(0, 0), cSize);
 
-    if (m_aMessages.Add(pMessage) == ~uint32_t(0))
-    {
-        // The list could not grow: the message is dropped rather than left unowned.
-        delete pMessage;
+    // When the list cannot grow the message is dropped rather than left unowned.
+    if (m_aMessages.Add(pMessage.get()) == ~uint32_t(0))
         return;
-    }
+    pMessage.release();
     if (!m_pTimer->isActive())
     {
         m_iLastUpdate = Now();
