@@ -155,15 +155,18 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
     return true;
 }
 
-/// The active paint layer as this command sets it; the rest of the interface does nothing.
+/// The active geometry and paint layer as this command sets them; the rest of the interface does nothing.
 class PaintInterface : public detail::InterfaceServices
 {
 public:
     void SetActivePaintLayer(Layer *pLayer) override { m_pLayer = pLayer; }
     Layer *ActivePaintLayer() const override { return m_pLayer; }
+    void SetActiveGeometry(Geometry *pGeometry) override { m_pGeometry = pGeometry; }
+    Geometry *ActiveGeometry() const override { return m_pGeometry; }
 
 private:
     Layer *m_pLayer = nullptr;
+    Geometry *m_pGeometry = nullptr;
 };
 
 /// A hidden OpenGL context made current for the whole run.
@@ -331,6 +334,7 @@ int Run(const Options &o)
             throw new Error(QStringLiteral("the default material has no \"Diffuse\" channel"), Error::ecGeneral, nullptr,
                             nullptr, 0);
         pGeometry->SetMaterial(pMaterial);
+        cInterface.SetActiveGeometry(pGeometry);
         Layer *pLayer = pChannel->CreateLayer();
         auto *pPool = dynamic_cast<TexturePool *>(pLayer);
         if (!pPool)
