@@ -1,4 +1,5 @@
 #include "Scene.h"
+#include "TexturePool.h"
 
 #include "Camera.h"
 #include "Geometry.h"
@@ -136,8 +137,8 @@ Layer *Scene::ActivePaintLayer() const
 
 TexturePool *Scene::ActiveTexture() const
 {
-    // The active paint layer as a pool: none until pools exist.
-    return nullptr;
+    // The active paint layer is the pool its tiles live in.
+    return dynamic_cast<TexturePool *>(ActivePaintLayer());
 }
 
 void Scene::MakeThumbnail(QImage &, int)

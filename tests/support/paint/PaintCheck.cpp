@@ -1,0 +1,158 @@
+// kalvex-paint-check <kalvex-paint> <work folder>: runs the command on a generated UV sphere
+// (24 segments around, 16 rings between the latitudes ±80°, quads, the U seam closed by a second
+// column of texture coordinates) with 256-texel tiles and checks what a person would look at:
+// exit code 0 (1, with one error line, for a missing file), one line per tool, every tool's band
+// changed, no texel changed outside the middle of a band, and the same bytes from one thread
+// and eight. Prints what failed and exits 1.
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int s_iTools = 12;
+constexpr int s_iSide = 256;
+
+/// The UV sphere as OBJ text: u runs around (0 to 1), v from the lowest ring to the highest.
+QByteArray SphereObj()
+{
+    const int iAround = 24, iRings = 16;
+    const double fPi = 3.14159265358979323846, fLimit = 80.0 / 180.0 * fPi;
+    QByteArray s;
+    for (int r = 0; r <= iRings; ++r)
+    {
+        const double fLatitude = -fLimit + 2.0 * fLimit * r / iRings;
+        for (int a = 0; a < iAround; ++a)
+        {
+            const double fLongitude = 2.0 * fPi * a / iAround;
+            s += "v " + QByteArray::number(std::cos(fLatitude) * std::cos(fLongitude), 'g', 9) + " " +
+                 QByteArray::number(std::cos(fLatitude) * std::sin(fLongitude), 'g', 9) + " " +
+                 QByteArray::number(std::sin(fLatitude), 'g', 9) + "\n";
+        }
+    }
+    for (int r = 0; r <= iRings; ++r)
+        for (int a = 0; a <= iAround; ++a)
+            s += "vt " + QByteArray::number(double(a) / iAround, 'g', 9) + " " +
+                 QByteArray::number(double(r) / iRings, 'g', 9) + "\n";
+    auto fVertex = [&](int r, int a) { return QByteArray::number(r * iAround + a % iAround + 1); };
+    auto fTC = [&](int r, int a) { return QByteArray::number(r * (iAround + 1) + a + 1); };
+    for (int r = 0; r < iRings; ++r)
+        for (int a = 0; a < iAround; ++a)
+            s += "f " + fVertex(r, a) + "/" + fTC(r, a) + " " + fVertex(r, a + 1) + "/" + fTC(r, a + 1) + " " +
+                 fVertex(r + 1, a + 1) + "/" + fTC(r + 1, a + 1) + " " + fVertex(r + 1, a) + "/" + fTC(r + 1, a) + "\n";
+    return s;
+}
+
+int s_iFailures = 0;
+void Check(bool b, const char *pWhat)
+{
+    if (!b)
+    {
+        std::printf("FAILED: %s\n", pWhat);
+        ++s_iFailures;
+    }
+}
+
+bool RunCommand(const QString &sProgram, const QStringList &aArguments, QString &outOutput)
+{
+    QProcess cProcess;
+    cProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    cProcess.start(sProgram, aArguments);
+    if (!cProcess.waitForFinished(600000))
+        return false;
+    outOutput = QString::fromUtf8(cProcess.readAllStandardOutput());
+    std::printf("%s", qPrintable(outOutput));
+    return cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 0;
+}
+
+QByteArray FileBytes(const QString &sFile)
+{
+    QFile cFile(sFile);
+    return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication cApplication(argc, argv);
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: kalvex-paint-check <kalvex-paint> <work folder>\n");
+        return 1;
+    }
+    const QString sProgram = QString::fromLocal8Bit(argv[1]);
+    QDir cWork(QString::fromLocal8Bit(argv[2]));
+    cWork.removeRecursively();
+    cWork.mkpath(QStringLiteral("."));
+    const QString sSphere = cWork.filePath(QStringLiteral("sphere.obj"));
+    {
+        QFile cFile(sSphere);
+        if (!cFile.open(QIODevice::WriteOnly) || cFile.write(SphereObj()) < 0)
+            return 1;
+    }
+    // A missing file: one line on standard error and exit code 1.
+    {
+        QProcess cProcess;
+        cProcess.start(sProgram, {cWork.filePath(QStringLiteral("missing.obj")), cWork.filePath(QStringLiteral("missing"))});
+        cProcess.waitForFinished(60000);
+        const QByteArray sError = cProcess.readAllStandardError();
+        Check(cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 1, "a missing file exits 1");
+        Check(sError.count('\n') == 1, "a missing file writes one line to standard error");
+    }
+    QString sOutput;
+    const QString sOne = cWork.filePath(QStringLiteral("one")), sEight = cWork.filePath(QStringLiteral("eight"));
+    Check(RunCommand(sProgram, {QStringLiteral("--tile"), QStringLiteral("256"), QStringLiteral("--threads"),
+                                QStringLiteral("1"), sSphere, sOne},
+                     sOutput),
+          "one thread exits 0");
+    Check(sOutput.count(QStringLiteral(" dabs, ")) == s_iTools, "one line per tool");
+    Check(RunCommand(sProgram, {QStringLiteral("--tile"), QStringLiteral("256"), QStringLiteral("--threads"),
+                                QStringLiteral("8"), sSphere, sEight},
+                     sOutput),
+          "eight threads exit 0");
+    const QString sTile = QStringLiteral("tile_u0_v0.png");
+    const QByteArray sBytes = FileBytes(QDir(sOne).filePath(sTile));
+    Check(!sBytes.isEmpty(), "the tile is written");
+    Check(sBytes == FileBytes(QDir(sEight).filePath(sTile)), "eight threads write the bytes of one thread");
+
+    const QImage cImage = QImage(QDir(sOne).filePath(sTile)).convertToFormat(QImage::Format_RGBA8888);
+    Check(cImage.width() == s_iSide && cImage.height() == s_iSide, "the tile has 256 × 256 texels");
+    if (cImage.width() != s_iSide || cImage.height() != s_iSide)
+        return 1;
+    // The first and last rows lie beyond the sphere's dabs: their colour is the layer's own.
+    const QRgb cBase = cImage.pixel(0, 0);
+    std::vector<int> aChanged(s_iTools, 0);
+    int iStray = 0;
+    for (int y = 0; y < s_iSide; ++y)
+        for (int x = 0; x < s_iSide; ++x)
+        {
+            if (cImage.pixel(x, y) == cBase)
+                continue;
+            // Bands cut u into twelve; the dabs stay in the middle of theirs and in the
+            // middle of the v range (a picture row's v is its mirror's, which the test
+            // does not need to know as the range is symmetric).
+            const double u = (x + 0.5) / s_iSide * s_iTools, v = (y + 0.5) / s_iSide;
+            const int iBand = int(u);
+            const double fInBand = u - iBand;
+            if (fInBand < 0.1 || fInBand > 0.9 || v < 0.15 || v > 0.85)
+                ++iStray;
+            else
+                ++aChanged[size_t(iBand)];
+        }
+    for (int i = 0; i < s_iTools; ++i)
+        if (aChanged[size_t(i)] == 0)
+        {
+            std::printf("band %d unchanged\n", i);
+            Check(false, "every band changed");
+        }
+    std::printf("texels changed outside the bands: %d\n", iStray);
+    Check(iStray == 0, "texels outside every band unchanged");
+    return s_iFailures == 0 ? 0 : 1;
+}
