@@ -2,18 +2,32 @@
 // level-2 source (1 M quads), 4 M locations, beside a plain loop of the same quad index table
 // arithmetic; the same on a 65,536-triangle target (its first level made by the triangle
 // step); 1 and 2 threads, locations per second per thread, the machine's cores.
+// The ambient-occlusion component at 64 rays per texel over a displaced triangle grid: its
+// rays per second beside a bare loop of the picker over the same rays and beside Embree's
+// occlusion test on them (one thread each).
 #include "Bakeworks/Mapper.h"
 #include "Bakeworks/SubdivisionLocator.h"
 #include "Bakeworks/TargetLocation.h"
+#include "Occlusionbaker/AOBakerComponent.h"
+#include "Occlusionbaker/HemisphereRays.h"
+
+#include "Picker.h"
+#include "app/PluginLoader.h"
+#include "SurfacePoint.h"
+#include "plugins/Rayforest/EmbreeScene.h"
 
 #include "Store.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestMeshes.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 #include <omp.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <thread>
@@ -166,5 +180,112 @@ void SubdivisionLocatorOnTriangles(benchmark::State &cState)
     Run(cState, c, [&](const TargetLocation &t, SurfacePoint &p) { return c.m_cLocator.LocateSurfacePoint(p, t); });
 }
 BENCHMARK(SubdivisionLocatorOnTriangles)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+constexpr unsigned s_iOcclusionCells = 708; // 2·708² ≈ 1 M triangles
+constexpr unsigned s_iOcclusionTexels = 16384;
+
+/// The triangle grid raised by a wave of bumps, its texels spread over it (normal up), its
+/// component prepared at 64 rays per texel, and the same triangles in an Embree scene.
+struct OcclusionScene
+{
+    OcclusionScene()
+    {
+        QTemporaryDir cFolder;
+        QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/Rayforest.kvp"), cFolder.filePath(QStringLiteral("Rayforest.kvp")));
+        detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')});
+        const unsigned n = s_iOcclusionCells;
+        m_pSource = TriangleLevel(n);
+        test::PickFaceList cList;
+        cList.m_bQuads = false;
+        for (unsigned v = 0; v < m_pSource->VertexCount(); ++v)
+        {
+            Vector p = m_pSource->VertexPosition(v);
+            p.z = 3.0f * std::sin(0.05f * p.x) * std::cos(0.07f * p.y);
+            m_pSource->SetVertexPosition(v, p);
+            cList.m_aPositions.push_back(p);
+        }
+        for (unsigned f = 0; f < m_pSource->FaceCount(); ++f)
+            for (unsigned k = 0; k < 3; ++k)
+                cList.m_aCorners.push_back(m_pSource->TriangleIndex(f, k));
+        m_pEmbree = std::make_unique<test::EmbreeScene>(cList, "threads=1");
+        m_pEmbree->Commit();
+        m_cExtraction.m_pTarget = m_pSource.get();
+        m_cExtraction.m_pSource = m_pSource.get();
+        m_cComponent.m_pExtraction = &m_cExtraction;
+        m_cComponent.m_iQuality.SetValue(1, Attribute::tfSilent);
+        m_cComponent.Prepare();
+        m_pPicker = dynamic_cast<Picker *>(m_pSource->ChildByClass(Picker::StaticClass(), 0u));
+        std::mt19937 cRandom(5);
+        for (unsigned i = 0; i < s_iOcclusionTexels; ++i)
+        {
+            TargetLocation cTarget;
+            cTarget.m_aLayoutWords[0] = i;
+            SurfacePoint cPoint;
+            cPoint.Fill(m_pSource.get(), unsigned(cRandom() % m_pSource->FaceCount()), 0.3f, 0.3f);
+            m_aTexels.push_back({cTarget, cPoint});
+        }
+        // The component's rays, for the bare loops: its start offset and length are the box's.
+        const float fSize = m_pSource->BoundingBox().Size();
+        const std::vector<Vector> aRays = hemisphere::CosineRays(64);
+        for (const auto &[cTarget, cPoint] : m_aTexels)
+        {
+            const Vector N = cPoint.LocalNormal(), cStart = cPoint.LocalPosition() + N * (0.001f * fSize);
+            Vector U, V;
+            hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);
+            for (const Vector &d : aRays)
+                m_aSegments.push_back({cStart, cStart + (U * d.x + V * d.y + N * d.z) * fSize});
+        }
+    }
+    std::unique_ptr<XSubdivisionLevel> m_pSource;
+    ListedExtraction m_cExtraction;
+    AOBakerComponent m_cComponent;
+    Picker *m_pPicker = nullptr;
+    std::unique_ptr<test::EmbreeScene> m_pEmbree;
+    std::vector<std::pair<TargetLocation, SurfacePoint>> m_aTexels;
+    std::vector<std::pair<Vector, Vector>> m_aSegments;
+};
+
+OcclusionScene &Occlusion()
+{
+    static OcclusionScene s_cScene;
+    return s_cScene;
+}
+
+void OcclusionComponent(benchmark::State &cState)
+{
+    OcclusionScene &c = Occlusion();
+    for (auto _ : cState)
+        for (const auto &[cTarget, cPoint] : c.m_aTexels)
+            benchmark::DoNotOptimize(c.m_cComponent.ProcessSurfacePoint(cTarget, cPoint));
+    cState.counters["rays/s"] = benchmark::Counter(double(c.m_aSegments.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(OcclusionComponent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OcclusionBarePickLoop(benchmark::State &cState)
+{
+    OcclusionScene &c = Occlusion();
+    for (auto _ : cState)
+        for (const auto &[cFrom, cTo] : c.m_aSegments)
+        {
+            SurfacePoint cHit;
+            benchmark::DoNotOptimize(c.m_pPicker->Pick(cFrom, cTo, true, cHit, 0.0f));
+        }
+    cState.counters["rays/s"] = benchmark::Counter(double(c.m_aSegments.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(OcclusionBarePickLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OcclusionEmbree(benchmark::State &cState)
+{
+    OcclusionScene &c = Occlusion();
+    for (auto _ : cState)
+        for (const auto &[cFrom, cTo] : c.m_aSegments)
+            benchmark::DoNotOptimize(c.m_pEmbree->Occluded(cFrom, cTo));
+    cState.counters["rays/s"] = benchmark::Counter(double(c.m_aSegments.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(OcclusionEmbree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -131,20 +131,7 @@ void RayCaster::Prepare()
         if (m_bPickLowestLevel.Value() && pSource->Geometry() && pSource->Geometry()->LowestLevel())
             pPicked = pSource->Geometry()->LowestLevel();
         pPicked->Geometry(); // found now, so that mapping hits up only reads it
-        TreeNode *pKept = pPicked->ChildByClass(Picker::StaticClass(), 0u);
-        auto *pPicker = dynamic_cast<Picker *>(pKept ? pKept : pPicked->ChildByClass(Picker::StaticClass(), true));
-        if (!pPicker)
-            ThrowPrepareError(QStringLiteral("Can not generate balanced trees due to low memory"), __LINE__);
-        // The framework's own picker only raises: without a picking plug-in there is no picking.
-        if (pPicker->RuntimeClass() == Picker::StaticClass())
-        {
-            pPicked->DeleteChildByClass(Picker::StaticClass());
-            ThrowPrepareError(QStringLiteral("Ray casting needs a picker plug-in"), __LINE__);
-        }
-        // A picker kept from an earlier run may hold a tree of positions sculpted since; a new
-        // one was set to its mesh when it was linked.
-        if (pKept)
-            pPicker->SetMesh(pPicked);
+        Picker *pPicker = PreparedPicker(pPicked);
         m_aPickers[i] = pPicker;
         m_aLevelOffsets[i] = int32_t(pSource->Index()) - int32_t(pPicked->Index());
         m_cLevelMapper.ListPolygons(pPicked);
@@ -201,6 +188,25 @@ bool RayCaster::LocateSurfacePoint(SurfacePoint &cSource, const TargetLocation &
             cSource = cCandidate;
     }
     return cSource.Mesh() != nullptr;
+}
+
+Picker *RayCaster::PreparedPicker(SubdivisionLevel *pLevel)
+{
+    TreeNode *pKept = pLevel->ChildByClass(Picker::StaticClass(), 0u);
+    auto *pPicker = dynamic_cast<Picker *>(pKept ? pKept : pLevel->ChildByClass(Picker::StaticClass(), true));
+    if (!pPicker)
+        ThrowPrepareError(QStringLiteral("Can not generate balanced trees due to low memory"), __LINE__);
+    // The framework's own picker only raises: without a picking plug-in there is no picking.
+    if (pPicker->RuntimeClass() == Picker::StaticClass())
+    {
+        pLevel->DeleteChildByClass(Picker::StaticClass());
+        ThrowPrepareError(QStringLiteral("Ray casting needs a picker plug-in"), __LINE__);
+    }
+    // A picker kept from an earlier run may hold a tree of positions sculpted since; a new
+    // one was set to its mesh when it was linked.
+    if (pKept)
+        pPicker->SetMesh(pLevel);
+    return pPicker;
 }
 
 QWidget *RayCaster::UserInterface()

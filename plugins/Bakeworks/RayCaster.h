@@ -14,6 +14,7 @@
 namespace kalvex {
 
 class Mesh;
+class SubdivisionLevel;
 class Picker;
 class Transformation;
 
@@ -47,6 +48,13 @@ public:
     /// best-guess button), "pickbothsides" and, in test mode, "picklowestlevel". Clips of 10.0
     /// and −10.0 (the guess of an empty scene) first ask for a new guess.
     QWidget *UserInterface() override;
+
+    /// The pickers `Prepare` found, one per source (null for a missing source); empty before.
+    const std::vector<Picker *> &Pickers() const { return m_aPickers; }
+    /// The level's picker, kept from an earlier run (then set to the level again, which may
+    /// have been sculpted since) or created as its child; throws an `Error` when none can be
+    /// made or only the framework's bare `Picker` exists (no picking plug-in loaded).
+    static Picker *PreparedPicker(SubdivisionLevel *pLevel);
 
     AttributeEnumeration m_iRayCenter{this, QStringLiteral("raycenter")};
     AttributeInstance<float> m_fRayRange{this, QStringLiteral("rayrange"), 1.0f};

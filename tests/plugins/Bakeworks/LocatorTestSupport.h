@@ -31,12 +31,14 @@ public:
     int m_iCurrent = 0;
 };
 
-/// The message of the error the locator's Prepare raises, or "" when it raises none.
-inline std::string PrepareMessage(Locator &cLocator)
+/// The message of the error the Prepare of a locator or component raises, or "" when it
+/// raises none.
+template <class T>
+std::string PrepareMessage(T &cPrepared)
 {
     try
     {
-        cLocator.Prepare();
+        cPrepared.Prepare();
     }
     catch (Error *pError)
     {

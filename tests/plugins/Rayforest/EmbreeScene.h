@@ -65,26 +65,13 @@ public:
     /// direction normalised.
     Hit Intersect(const Vector &cFrom, const Vector &cTo) const
     {
-        const Vector d = cTo - cFrom;
-        const float fLength = d.Length();
-        const Vector cDirection = d * (1.0f / fLength);
         RTCIntersectContext cContext;
         rtcInitIntersectContext(&cContext);
         RTCRayHit r;
-        r.ray.org_x = cFrom.x;
-        r.ray.org_y = cFrom.y;
-        r.ray.org_z = cFrom.z;
-        r.ray.dir_x = cDirection.x;
-        r.ray.dir_y = cDirection.y;
-        r.ray.dir_z = cDirection.z;
-        r.ray.tnear = 0.0f;
-        r.ray.tfar = fLength;
-        r.ray.time = 0.0f;
-        r.ray.mask = 0xFFFFFFFFu;
-        r.ray.id = 0;
-        r.ray.flags = 0;
+        r.ray = Ray(cFrom, cTo);
         r.hit.geomID = RTC_INVALID_GEOMETRY_ID;
         r.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+        const float fLength = r.ray.tfar;
         rtcIntersect1(m_pScene, &cContext, &r);
         Hit cHit;
         cHit.m_bHit = r.hit.geomID != RTC_INVALID_GEOMETRY_ID;
@@ -93,7 +80,39 @@ public:
         return cHit;
     }
 
+    /// Whether anything lies on the segment, from either side (the same ray as `Intersect`).
+    bool Occluded(const Vector &cFrom, const Vector &cTo) const
+    {
+        RTCIntersectContext cContext;
+        rtcInitIntersectContext(&cContext);
+        RTCRay r = Ray(cFrom, cTo);
+        rtcOccluded1(m_pScene, &cContext, &r);
+        return r.tfar < 0.0f;
+    }
+
 private:
+    /// The segment as a ray: tnear 0, tfar its length, the direction normalised.
+    static RTCRay Ray(const Vector &cFrom, const Vector &cTo)
+    {
+        const Vector d = cTo - cFrom;
+        const float fLength = d.Length();
+        const Vector cDirection = d * (1.0f / fLength);
+        RTCRay r;
+        r.org_x = cFrom.x;
+        r.org_y = cFrom.y;
+        r.org_z = cFrom.z;
+        r.dir_x = cDirection.x;
+        r.dir_y = cDirection.y;
+        r.dir_z = cDirection.z;
+        r.tnear = 0.0f;
+        r.tfar = fLength;
+        r.time = 0.0f;
+        r.mask = 0xFFFFFFFFu;
+        r.id = 0;
+        r.flags = 0;
+        return r;
+    }
+
     RTCDevice m_pDevice;
     RTCScene m_pScene;
 };

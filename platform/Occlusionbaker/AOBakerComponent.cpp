@@ -1,0 +1,228 @@
+#include "Occlusionbaker/AOBakerComponent.h"
+#include "Occlusionbaker/HemisphereRays.h"
+
+#include "Bakeworks/Bakeworks.h"
+#include "Bakeworks/Locator.h"
+#include "Bakeworks/RayCaster.h"
+#include "Bakeworks/TargetLocation.h"
+#include "Bakeworks/Utilizer.h"
+
+#include "AxisAlignedBoundingBox.h"
+#include "Error.h"
+#include "Geometry.h"
+#include "Picker.h"
+#include "Plugin.h"
+#include "Stream.h"
+#include "SubdivisionLevel.h"
+#include "SurfacePoint.h"
+#include "Transformation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalvex {
+
+ClassDesc AOBakerComponent::s_cMyClass(Component::StaticClass(), Component::StaticClass(),
+                                       QStringLiteral("AOBakerComponent"),
+                                       QStringLiteral("Ambient Occlusion Map Generator"),
+                                       &AOBakerComponent::CreateInstances, 0, 0);
+
+namespace {
+
+const Plugin s_cOcclusionbakerPlugin(QStringLiteral("Occlusionbaker"), QStringLiteral("Ambient Occlusion Map Generator"),
+                                     QStringLiteral("Orvantis"), QStringLiteral("https://www.orvantis.com"),
+                                     QStringLiteral(__DATE__ " " __TIME__), nullptr);
+
+const Transformation *PlacementOf(const SubdivisionLevel *pLevel)
+{
+    const Geometry *pGeometry = pLevel ? pLevel->Geometry() : nullptr;
+    return pGeometry ? pGeometry->Transformation() : nullptr;
+}
+
+[[noreturn]] void ThrowPrepareError(const QString &sText, uint32_t iLine)
+{
+    Error *pError = new Error(QString(), Error::ecGeneral, "AOBakerComponent::Prepare",
+                              "platform/Occlusionbaker/AOBakerComponent", iLine);
+    pError->Format(sText);
+    throw pError;
+}
+
+} // namespace
+
+AOBakerComponent::AOBakerComponent()
+{
+    SetName(QStringLiteral("Ambient Occlusion Map"));
+    SetHelpID(QStringLiteral("ExtractAOMapHelp"));
+    m_iQuality.SetValue(1, Attribute::tfSilent);
+    m_iMapResolution.SetValue(1024, Attribute::tfSilent);
+    m_iDepthResolution.SetValue(1024, Attribute::tfSilent);
+    m_fDarkness.SetValue(1.0f, Attribute::tfSilent);
+    m_fContrast.SetValue(1.0f, Attribute::tfSilent);
+    m_fTolerance.SetValue(0.001f, Attribute::tfSilent);
+    m_iQuality.SetName(QStringLiteral("Quality"));
+    m_iQuality.SetToolTip(QStringLiteral("Rays per texel: 16 at 0, 64 at 1, 256 at 2, 1024 at 3"));
+    const QString sKept = QStringLiteral("Kept for older ambient occlusion operations; it does not change the map");
+    m_iMapResolution.SetName(QStringLiteral("Map Resolution"));
+    m_iMapResolution.SetToolTip(sKept);
+    m_iDepthResolution.SetName(QStringLiteral("Depth Resolution"));
+    m_iDepthResolution.SetToolTip(sKept);
+    m_bUseAsDiffuse.SetName(QStringLiteral("Use As Diffuse"));
+    m_bUseAsDiffuse.SetToolTip(sKept);
+    m_fDarkness.SetName(QStringLiteral("Darkness"));
+    m_fDarkness.SetToolTip(QStringLiteral("How dark a fully hidden point becomes"));
+    m_fContrast.SetName(QStringLiteral("Contrast"));
+    m_fContrast.SetToolTip(QStringLiteral("The power the value is raised to"));
+    m_fTolerance.SetName(QStringLiteral("Tolerance"));
+    m_fTolerance.SetToolTip(QStringLiteral("How far rays start off the surface, as a fraction of the size of the source meshes"));
+    m_sFileName.SetName(QStringLiteral("File Name"));
+    m_bSkipBackLights.SetName(QStringLiteral("Skip Back Lights"));
+    m_bSkipBackLights.SetToolTip(QStringLiteral("Rays that meet the back of a face are not occluded by it"));
+    m_bCustomDepth.SetName(QStringLiteral("Custom Depth"));
+    m_bCustomDepth.SetToolTip(QStringLiteral("Rays reach as far as the search distance instead of the size of the source meshes"));
+}
+
+AOBakerComponent::~AOBakerComponent() = default;
+
+void AOBakerComponent::Serialize(Stream &cStream)
+{
+    Component::Serialize(cStream);
+    cStream == m_iQuality;
+    cStream == m_iMapResolution;
+    cStream == m_iDepthResolution;
+    cStream == m_bUseAsDiffuse;
+    cStream == m_fDarkness;
+    cStream == m_fContrast;
+    cStream == m_fTolerance;
+    cStream == m_sFileName;
+    cStream == m_bSkipBackLights;
+    cStream == m_bCustomDepth;
+}
+
+struct Component::DataInfo AOBakerComponent::DataInfo() const
+{
+    struct DataInfo cInfo;
+    cInfo.m_iRangeKind = 0;
+    cInfo.m_iChannelCount = 1;
+    cInfo.m_iDataKind = 1;
+    cInfo.m_sDisplayName = QStringLiteral("Ambient Occlusion Map");
+    cInfo.m_sTypeWord = QStringLiteral("ambient occlusion");
+    return cInfo;
+}
+
+int AOBakerComponent::Prepare()
+{
+    Cleanup();
+    if (m_pUtilizer && !m_sFileName.Value().isEmpty())
+        m_pUtilizer->m_sFileMask.SetValue(m_sFileName.Value(), Attribute::tfSilent);
+
+    const Bakeworks *pExtraction = m_pExtraction;
+    Locator *pLocator = nullptr;
+    if (m_pExtraction)
+        try
+        {
+            pLocator = m_pExtraction->GetLocator();
+        }
+        catch (Error *pError)
+        {
+            // An extraction that keeps no locator of its own: rays go through our own pickers.
+            pError->Discard();
+        }
+    const unsigned iSources = pExtraction ? pExtraction->SourceCount() : 0;
+
+    AxisAlignedBoundingBox cBox;
+    for (unsigned i = 0; i < iSources; ++i)
+        if (SubdivisionLevel *pSource = pExtraction->Source(i))
+        {
+            const AxisAlignedBoundingBox cLocal = pSource->BoundingBox();
+            if (cLocal.IsEmpty())
+                continue;
+            const Transformation *pPlacement = PlacementOf(pSource);
+            for (int k = 0; k < 8; ++k)
+            {
+                const Vector c((k & 1) ? cLocal.high.x : cLocal.low.x, (k & 2) ? cLocal.high.y : cLocal.low.y,
+                               (k & 4) ? cLocal.high.z : cLocal.low.z);
+                cBox.Extend(pPlacement ? pPlacement->TransformToWorld(c, 1.0f) : c);
+            }
+        }
+    const float fBoxSize = cBox.IsEmpty() ? 0.0f : cBox.Size();
+    float fLength = fBoxSize;
+    if (m_bCustomDepth.Value())
+    {
+        const auto *pRange = dynamic_cast<const AttributeInstance<float> *>(
+            pLocator ? pLocator->AttributeByID(QStringLiteral("rayrange")) : nullptr);
+        fLength = pRange ? pRange->Value() : 0.0f;
+    }
+    const int iQuality = m_iQuality.Value();
+    const unsigned iRays = iQuality < 0 ? 0u : 16u << (2 * std::min(iQuality, 3));
+    if (iRays == 0 || !(fLength > 0.0f) || !std::isfinite(fLength))
+        ThrowPrepareError(QStringLiteral("Ambient occlusion needs at least one ray and a positive distance"), __LINE__);
+    m_fRayLength = fLength;
+    m_fOffset = m_fTolerance.Value() * fBoxSize;
+
+    const auto *pCaster = dynamic_cast<const RayCaster *>(pLocator);
+    const bool bCasterPickers = pCaster && pCaster->Pickers().size() == iSources;
+    m_aSources.assign(iSources, Source());
+    for (unsigned i = 0; i < iSources; ++i)
+    {
+        SubdivisionLevel *pSource = pExtraction->Source(i);
+        if (!pSource)
+            continue;
+        m_aSources[i].m_pPicker = bCasterPickers ? pCaster->Pickers()[i] : RayCaster::PreparedPicker(pSource);
+        m_aSources[i].m_pPlacement = PlacementOf(pSource);
+    }
+
+    m_aDirections = hemisphere::CosineRays(iRays);
+    return 0;
+}
+
+void AOBakerComponent::Cleanup()
+{
+    m_aDirections.clear();
+    m_aSources.clear();
+}
+
+Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource)
+{
+    if (!cSource.Mesh() || m_aDirections.empty())
+        return DefaultData();
+    Vector N = cSource.WorldNormal();
+    const float fNormalLength = N.Length();
+    if (!(fNormalLength > 0.0f))
+        return DefaultData();
+    N = N * (1.0f / fNormalLength);
+    const Vector cStart = cSource.WorldPosition() + N * m_fOffset;
+
+    Vector U, V;
+    hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);
+
+    const bool bBothSides = !m_bSkipBackLights.Value();
+    unsigned iHidden = 0;
+    for (const Vector &d : m_aDirections)
+    {
+        const Vector cEnd = cStart + (U * d.x + V * d.y + N * d.z) * m_fRayLength;
+        for (const Source &s : m_aSources)
+        {
+            if (!s.m_pPicker)
+                continue;
+            const Vector cFrom = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cStart, 1.0f) : cStart;
+            const Vector cTo = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cEnd, 1.0f) : cEnd;
+            SurfacePoint cHit;
+            if (s.m_pPicker->Pick(cFrom, cTo, bBothSides, cHit, 0.0f))
+            {
+                ++iHidden;
+                break;
+            }
+        }
+    }
+    const float fHidden = float(iHidden) / float(m_aDirections.size());
+    const float fOpen = std::clamp(1.0f - m_fDarkness.Value() * fHidden, 0.0f, 1.0f);
+    const float v = std::pow(fOpen, m_fContrast.Value());
+    return {v, v, v, 1.0f};
+}
+
+Data AOBakerComponent::DefaultData() const
+{
+    return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+} // namespace kalvex

@@ -1,0 +1,70 @@
+#pragma once
+// The map component that darkens each texel by how much of the sky above the source point
+// the source meshes hide.
+
+#include "Bakeworks/Component.h"
+
+#include "AttributeFloatRange.h"
+#include "AttributeInstance.h"
+#include "AttributeNumber.h"
+#include "Vector.h"
+
+#include <vector>
+
+namespace kalvex {
+
+class Picker;
+class Transformation;
+
+/// Casts 16 × 4^"quality" rays per texel over the cosine-weighted hemisphere about the source
+/// point's normal, from the point pushed out by "tolerance" × the sources' box size, and counts
+/// the rays that meet any source within the ray length (the sources' box size, or with
+/// "customdepth" the locator's "rayrange"). The texel is 1 − "darkness" × that fraction, raised
+/// to "contrast". The ray set is a Hammersley set turned about the normal by a hash of the
+/// texel's layout word, so a texel gets the same rays on any thread.
+/// "mapresolution", "depthresolution" and "useasdiffuse" are kept for older operations only.
+/// Thread-safety: as `Component`; `ProcessSurfacePoint` only reads what `Prepare` set.
+class AOBakerComponent : public Component
+{
+    KALVEX_DECLARE_CLASS(AOBakerComponent)
+
+public:
+    AOBakerComponent();
+    ~AOBakerComponent() override;
+
+    /// The `Component` part, then the ten attributes in their listed order.
+    void Serialize(Stream &cStream) override;
+    struct DataInfo DataInfo() const override;
+    /// Copies "filename" into the utilizer's "filemask" when set, builds the ray set and finds
+    /// one picker per source (the ray caster's when it is the run's locator); throws an
+    /// `Error` when no ray would be cast, over no distance, or a source cannot be picked.
+    int Prepare() override;
+    void Cleanup() override;
+    Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource) override;
+    /// White: a texel without a source point is not occluded.
+    Data DefaultData() const override;
+
+    AttributeNumber m_iQuality{this, QStringLiteral("quality"), 0, 3};
+    AttributeNumber m_iMapResolution{this, QStringLiteral("mapresolution"), 1, 16384};
+    AttributeNumber m_iDepthResolution{this, QStringLiteral("depthresolution"), 1, 16384};
+    AttributeInstance<bool> m_bUseAsDiffuse{this, QStringLiteral("useasdiffuse"), false};
+    AttributeFloatRange m_fDarkness{this, QStringLiteral("darkness"), 0.0f, 1.0f, 1.0f, 2};
+    AttributeFloatRange m_fContrast{this, QStringLiteral("contrast"), 0.1f, 10.0f, 1.0f, 2};
+    AttributeFloatRange m_fTolerance{this, QStringLiteral("tolerance"), 0.0f, 1.0f, 1.0f, 4};
+    AttributeInstance<QString> m_sFileName{this, QStringLiteral("filename")};
+    AttributeInstance<bool> m_bSkipBackLights{this, QStringLiteral("skipbacklights"), false};
+    AttributeInstance<bool> m_bCustomDepth{this, QStringLiteral("customdepth"), false};
+
+private:
+    struct Source
+    {
+        Picker *m_pPicker = nullptr;
+        const Transformation *m_pPlacement = nullptr;
+    };
+    std::vector<Vector> m_aDirections; ///< about +z, before the texel's turn
+    std::vector<Source> m_aSources;
+    float m_fOffset = 0.0f;    ///< how far the ray start lies off the surface
+    float m_fRayLength = 0.0f;
+};
+
+} // namespace kalvex

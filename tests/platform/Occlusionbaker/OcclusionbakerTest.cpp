@@ -1,0 +1,427 @@
+#include "Bakeworks/Component.h"
+#include "Bakeworks/Mapper.h"
+#include "Bakeworks/RayCaster.h"
+#include "Bakeworks/TargetLocation.h"
+#include "Bakeworks/Utilizer.h"
+
+#include "Error.h"
+#include "Picker.h"
+#include "app/PluginLoader.h"
+#include "objectmodel/MemoryStream.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "support/TestLevels.h"
+#include "plugins/Bakeworks/LocatorTestSupport.h"
+#include "plugins/Rayforest/EmbreeScene.h"
+#include "Occlusionbaker/HemisphereRays.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace kalvex;
+using namespace kalvex::test;
+
+namespace {
+
+const QStringList s_aAttributes = {"quality", "mapresolution", "depthresolution", "useasdiffuse", "darkness",
+                                   "contrast", "tolerance", "filename", "skipbacklights", "customdepth"};
+
+/// Opens the named plug-ins from a folder of links to the built libraries, once per process.
+void LoadPlugIns(const QStringList &aNames)
+{
+    static QTemporaryDir s_cFolder;
+    static QStringList s_aLoaded;
+    QStringList aNew;
+    for (const QString &sName : aNames)
+        if (!s_aLoaded.contains(sName))
+            aNew << sName;
+    if (aNew.isEmpty())
+        return;
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    for (const QString &sName : aNew)
+        ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/") + sName + ".kvp", cFolder.filePath(sName + ".kvp")));
+    EXPECT_NO_THROW(detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')}));
+    s_aLoaded << aNew;
+}
+
+std::unique_ptr<Component> NewComponent()
+{
+    const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("AOBakerComponent"));
+    if (!pClass)
+        return nullptr;
+    return std::unique_ptr<Component>(dynamic_cast<Component *>(pClass->CreateInstances(1)));
+}
+
+void Set(Component &c, const char *pID, const QString &sText)
+{
+    Attribute *pAttribute = c.AttributeByID(QString::fromLatin1(pID));
+    ASSERT_NE(pAttribute, nullptr) << pID;
+    pAttribute->SetFromString(sText);
+}
+
+/// An extraction over the given sources whose locator the test chooses (none: the base raises).
+class OcclusionExtraction : public Mapper
+{
+public:
+    int TargetContainerCount() const override { return 0; }
+    unsigned SourceCount() const override { return unsigned(m_aSources.size()); }
+    SubdivisionLevel *Source(unsigned iIndex) const override { return m_aSources[iIndex]; }
+    Locator *GetLocator() override { return m_pLocator ? m_pLocator : Mapper::GetLocator(); }
+
+    std::vector<SubdivisionLevel *> m_aSources;
+    Locator *m_pLocator = nullptr;
+};
+
+/// Quads given by their corners, each in order about its front side.
+std::unique_ptr<XSubdivisionLevel> Quads(const std::vector<std::vector<Vector>> &aQuads)
+{
+    PlainMesh m;
+    for (const auto &aCorners : aQuads)
+    {
+        std::vector<uint32_t> aFace;
+        for (const Vector &c : aCorners)
+        {
+            aFace.push_back(uint32_t(m.m_aPositions.size()));
+            m.m_aPositions.push_back(c);
+        }
+        m.m_aFaces.push_back(aFace);
+    }
+    return MakeLevel(m);
+}
+
+/// The floor z = 0 over [x0, x1] × [y0, y1], facing up.
+std::vector<Vector> Floor(float x0, float x1, float y0, float y1)
+{
+    return {Vector(x0, y0, 0.0f), Vector(x1, y0, 0.0f), Vector(x1, y1, 0.0f), Vector(x0, y1, 0.0f)};
+}
+
+/// The wall x = 0, y in [−5, 5], z in [0, 10], facing +x (or −x).
+std::vector<Vector> Wall(bool bFacingPlusX)
+{
+    std::vector<Vector> a = {Vector(0, -5, 0), Vector(0, 5, 0), Vector(0, 5, 10), Vector(0, -5, 10)};
+    if (!bFacingPlusX)
+        std::swap(a[1], a[3]);
+    return a;
+}
+
+/// A point of the level with the given position, normal up.
+SurfacePoint PointOn(SubdivisionLevel *pLevel, const Vector &cPosition)
+{
+    SurfacePoint c;
+    c.m_pMesh = pLevel;
+    c.m_cLocalPosition = cPosition;
+    c.m_cLocalNormal = Vector(0.0f, 0.0f, 1.0f);
+    return c;
+}
+
+using Settings = std::vector<std::pair<const char *, QString>>;
+
+/// A component over one source, prepared after the given texts are set.
+struct PreparedComponent
+{
+    PreparedComponent(SubdivisionLevel *pScene, const Settings &aSettings, Locator *pLocator = nullptr)
+    {
+        m_cExtraction.m_aSources = {pScene};
+        m_cExtraction.m_pLocator = pLocator;
+        if (!m_pComponent)
+            return;
+        m_pComponent->m_pExtraction = &m_cExtraction;
+        m_pComponent->m_pMapper = &m_cExtraction;
+        for (const auto &[pID, sText] : aSettings)
+            Set(*m_pComponent, pID, sText);
+        m_sMessage = PrepareMessage(*m_pComponent);
+    }
+    bool Ready() const { return m_pComponent && m_sMessage.empty(); }
+
+    OcclusionExtraction m_cExtraction;
+    std::unique_ptr<Component> m_pComponent = NewComponent();
+    std::string m_sMessage = "no component";
+};
+
+/// The texel value of one point after Prepare, with the given texts set first.
+float Occlusion(SubdivisionLevel *pScene, const Vector &cPoint, const Settings &aSettings, Locator *pLocator = nullptr)
+{
+    PreparedComponent c(pScene, aSettings, pLocator);
+    EXPECT_EQ(c.m_sMessage, "");
+    if (!c.Ready())
+        return -1.0f;
+    TargetLocation cTarget;
+    cTarget.m_aLayoutWords[0] = 17u | 23u << 16;
+    const Data d = c.m_pComponent->ProcessSurfacePoint(cTarget, PointOn(pScene, cPoint));
+    EXPECT_EQ(d.r, d.g);
+    EXPECT_EQ(d.r, d.b);
+    EXPECT_EQ(d.a, 1.0f);
+    return d.r;
+}
+
+/// A floor [−3, 3]² with a well of radius r and depth h on it, its wall n quads facing the axis.
+std::vector<std::vector<Vector>> WellQuads(float r, float h, unsigned n)
+{
+    std::vector<std::vector<Vector>> aQuads = {Floor(-3, 3, -3, 3)};
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const float a0 = 6.2831853f * float(i) / float(n), a1 = 6.2831853f * float(i + 1) / float(n);
+        const Vector p0(r * std::cos(a0), r * std::sin(a0), 0.0f), p1(r * std::cos(a1), r * std::sin(a1), 0.0f);
+        // Facing the axis of the well.
+        aQuads.push_back({p0, p0 + Vector(0, 0, h), p1 + Vector(0, 0, h), p1});
+    }
+    return aQuads;
+}
+
+std::unique_ptr<XSubdivisionLevel> WellScene(float r, float h)
+{
+    return Quads(WellQuads(r, h, 64));
+}
+
+std::unique_ptr<XSubdivisionLevel> ClosedBox()
+{
+    // Faces of the cube [−1, 1]³ facing inwards.
+    const Vector c[8] = {Vector(-1, -1, -1), Vector(1, -1, -1), Vector(1, 1, -1), Vector(-1, 1, -1),
+                         Vector(-1, -1, 1),  Vector(1, -1, 1),  Vector(1, 1, 1),  Vector(-1, 1, 1)};
+    return Quads({{c[0], c[1], c[2], c[3]},
+                  {c[4], c[7], c[6], c[5]},
+                  {c[0], c[4], c[5], c[1]},
+                  {c[1], c[5], c[6], c[2]},
+                  {c[2], c[6], c[7], c[3]},
+                  {c[3], c[7], c[4], c[0]}});
+}
+
+} // namespace
+
+// First in this file: no picking plug-in is loaded yet.
+TEST(AOBakerComponent, PrepareRefusesNoRaysNoDistanceAndNoPickerPlugIn)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker")});
+    auto pFloor = Quads({Floor(-5, 5, -5, 5)});
+    RayCaster cCaster;
+    cCaster.m_fRayRange.SetValue(0.0f, Attribute::tfSilent);
+    const std::string sNothing = "Ambient occlusion needs at least one ray and a positive distance";
+    const struct
+    {
+        const char *m_pWhat;
+        bool m_bSources;
+        QString m_sQuality;
+        bool m_bCustomDepth;
+        std::string m_sMessage;
+    } aCases[] = {
+        {"quality below 0", true, "-1", false, sNothing},
+        {"no source: no size", false, "1", false, sNothing},
+        {"search distance 0", true, "1", true, sNothing},
+        {"no picker plug-in", true, "1", false, "Ray casting needs a picker plug-in"},
+    };
+    for (const auto &cCase : aCases)
+    {
+        auto pComponent = NewComponent();
+        ASSERT_NE(pComponent, nullptr);
+        OcclusionExtraction cExtraction;
+        if (cCase.m_bSources)
+            cExtraction.m_aSources = {pFloor.get()};
+        cExtraction.m_pLocator = &cCaster;
+        pComponent->m_pExtraction = &cExtraction;
+        Set(*pComponent, "quality", cCase.m_sQuality);
+        Set(*pComponent, "customdepth", cCase.m_bCustomDepth ? "true" : "false");
+        EXPECT_EQ(PrepareMessage(*pComponent), cCase.m_sMessage) << cCase.m_pWhat;
+    }
+    EXPECT_EQ(pFloor->ChildByClass(Picker::StaticClass(), 0u), nullptr) << "the bare picker is not kept";
+}
+
+TEST(AOBakerComponent, ClassAttributesStoredFormAndOutputName)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("AOBakerComponent"));
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(pClass->Parent(0), Component::StaticClass());
+    EXPECT_EQ(pClass->DisplayName(), QStringLiteral("Ambient Occlusion Map Generator"));
+    EXPECT_EQ(pClass->FileVersion(), 0);
+    auto pComponent = NewComponent();
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_EQ(pComponent->Name(), QStringLiteral("Ambient Occlusion Map"));
+    EXPECT_EQ(pComponent->HelpID(), QStringLiteral("ExtractAOMapHelp"));
+    EXPECT_FALSE(pComponent->m_bEnabled.Value());
+
+    const QStringList aDefaults = {"1", "1024", "1024", "false", "1.00", "1.00", "0.001000", "", "false", "false"};
+    // The texts an older operation hands over.
+    const QStringList aOld = {"3", "512", "256", "true", "0.75", "2.5", "0.002", "%b/occlusion.tif", "true", "true"};
+    for (int i = 0; i < s_aAttributes.size(); ++i)
+    {
+        const Attribute *pAttribute = pComponent->AttributeByID(s_aAttributes[i]);
+        ASSERT_NE(pAttribute, nullptr) << s_aAttributes[i].toStdString();
+        EXPECT_EQ(pAttribute->AsString(), aDefaults[i]) << s_aAttributes[i].toStdString();
+        Set(*pComponent, s_aAttributes[i].toLatin1().constData(), aOld[i]);
+    }
+    const struct Component::DataInfo cInfo = pComponent->DataInfo();
+    EXPECT_EQ(cInfo.m_iRangeKind, 0);
+    EXPECT_EQ(cInfo.m_iChannelCount, 1);
+    EXPECT_EQ(cInfo.m_iDataKind, 1);
+    EXPECT_EQ(cInfo.m_sDisplayName, QStringLiteral("Ambient Occlusion Map"));
+    EXPECT_EQ(cInfo.m_sTypeWord, QStringLiteral("ambient occlusion"));
+    const Data cDefault = pComponent->DefaultData();
+    EXPECT_EQ(cDefault.r + cDefault.g + cDefault.b + cDefault.a, 4.0f);
+
+    detail::MemoryStream cStream;
+    pComponent->Serialize(cStream);
+    cStream.Reopen(false);
+    auto pRead = NewComponent();
+    pRead->Serialize(cStream);
+    for (const QString &sID : s_aAttributes)
+        EXPECT_EQ(pRead->AttributeByID(sID)->AsString(), pComponent->AttributeByID(sID)->AsString()) << sID.toStdString();
+
+    // Prepare hands the file name to the utilizer.
+    auto pFloor = Quads({Floor(-5, 5, -5, 5)});
+    OcclusionExtraction cExtraction;
+    cExtraction.m_aSources = {pFloor.get()};
+    Utilizer cUtilizer;
+    cUtilizer.m_sFileMask.SetValue(QStringLiteral("old.tif"), Attribute::tfSilent);
+    pComponent->m_pExtraction = &cExtraction;
+    pComponent->m_pUtilizer = &cUtilizer;
+    Set(*pComponent, "customdepth", "false");
+    ASSERT_EQ(PrepareMessage(*pComponent), "");
+    EXPECT_EQ(cUtilizer.m_sFileMask.Value(), QStringLiteral("%b/occlusion.tif"));
+    Set(*pComponent, "filename", "");
+    ASSERT_EQ(PrepareMessage(*pComponent), "");
+    EXPECT_EQ(cUtilizer.m_sFileMask.Value(), QStringLiteral("%b/occlusion.tif")) << "an empty name changes nothing";
+}
+
+TEST(AOBakerComponent, AnalyticScenesAt256Rays)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    auto pPlane = Quads({Floor(-5, 5, -5, 5)});
+    auto pWall = Quads({Floor(0, 10, -5, 5), Wall(true)});
+    auto pWell = WellScene(1.0f, 2.0f);
+    auto pBox = ClosedBox();
+    const float fWell = std::pow(std::sin(std::atan(1.0f / 2.0f)), 2.0f);
+    const struct
+    {
+        const char *m_pWhat;
+        SubdivisionLevel *m_pScene;
+        Vector m_cPoint;
+        float m_fExpected;
+    } aCases[] = {
+        {"open plane", pPlane.get(), Vector(0, 0, 0), 1.0f},
+        {"foot of a tall wall", pWall.get(), Vector(0.01f, 0, 0), 0.5f},
+        {"bottom of a well", pWell.get(), Vector(0, 0, 0), fWell},
+        {"inside a closed box", pBox.get(), Vector(0, 0, 0), 0.0f},
+    };
+    for (const auto &cCase : aCases)
+        EXPECT_NEAR(Occlusion(cCase.m_pScene, cCase.m_cPoint, {{"quality", "2"}}), cCase.m_fExpected, 0.03f) << cCase.m_pWhat;
+}
+
+TEST(AOBakerComponent, DarknessContrastBackFacesAndCustomDepth)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    auto pFacing = Quads({Floor(0, 10, -5, 5), Wall(true)});
+    auto pTurned = Quads({Floor(0, 10, -5, 5), Wall(false)});
+    const Vector cFoot(0.01f, 0, 0);
+    // Half the sky hidden: (1 − 0.5 · 0.5)² = 0.5625.
+    EXPECT_NEAR(Occlusion(pFacing.get(), cFoot, {{"darkness", "0.5"}, {"contrast", "2"}}), 0.5625f, 0.03f);
+    EXPECT_NEAR(Occlusion(pFacing.get(), cFoot, {{"darkness", "0"}}), 1.0f, 1e-6f);
+    EXPECT_NEAR(Occlusion(pFacing.get(), cFoot, {{"skipbacklights", "true"}}), 0.5f, 0.03f) << "the wall's front";
+    EXPECT_NEAR(Occlusion(pTurned.get(), cFoot, {{"skipbacklights", "true"}}), 1.0f, 1e-6f) << "only its back";
+    EXPECT_NEAR(Occlusion(pTurned.get(), cFoot, {}), 0.5f, 0.03f) << "back faces hide by default";
+
+    // With the caster's search distance the rays end before the well's wall (1 away).
+    auto pWell = WellScene(1.0f, 2.0f);
+    OcclusionExtraction cExtraction;
+    cExtraction.m_aSources = {pWell.get()};
+    RayCaster cCaster;
+    cCaster.m_pOwner = &cExtraction;
+    cCaster.m_fRayRange.SetValue(0.5f, 0);
+    ASSERT_EQ(PrepareMessage(cCaster), "");
+    ASSERT_EQ(cCaster.Pickers().size(), 1u);
+    EXPECT_NEAR(Occlusion(pWell.get(), Vector(0, 0, 0), {{"customdepth", "true"}}, &cCaster), 1.0f, 1e-6f);
+    cCaster.m_fRayRange.SetValue(20.0f, 0);
+    EXPECT_NEAR(Occlusion(pWell.get(), Vector(0, 0, 0), {{"customdepth", "true"}}, &cCaster), 0.2f, 0.03f);
+}
+
+TEST(AOBakerComponent, EightThreadsGiveTheValuesOfOne)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    auto pWell = WellScene(1.0f, 2.0f);
+    PreparedComponent cPrepared(pWell.get(), {{"quality", "0"}});
+    ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+    Component *pComponent = cPrepared.m_pComponent.get();
+    const unsigned iTexels = 10000;
+    auto Run = [&](unsigned iThreads) {
+        std::vector<float> aValues(iTexels);
+        std::vector<std::thread> aThreads;
+        for (unsigned t = 0; t < iThreads; ++t)
+            aThreads.emplace_back([&, t] {
+                for (unsigned i = t; i < iTexels; i += iThreads)
+                {
+                    TargetLocation cTarget;
+                    cTarget.m_aLayoutWords[0] = (i % 100) | (i / 100) << 16;
+                    const Vector p(-1.2f + 0.024f * float(i % 100), -1.2f + 0.024f * float(i / 100), 0.0f);
+                    aValues[i] = pComponent->ProcessSurfacePoint(cTarget, PointOn(pWell.get(), p)).r;
+                }
+            });
+        for (auto &c : aThreads)
+            c.join();
+        return aValues;
+    };
+    const std::vector<float> aOne = Run(1);
+    EXPECT_EQ(Run(8), aOne);
+    float fLow = 1.0f, fHigh = 0.0f;
+    for (float v : aOne)
+    {
+        fLow = std::min(fLow, v);
+        fHigh = std::max(fHigh, v);
+    }
+    EXPECT_LT(fLow, fHigh) << "the points see different skies";
+}
+
+TEST(AOBakerComponent, RaysAgreeWithEmbreeHitForHit)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    // The well and a leaning slab over its mouth, as one quad list for both.
+    std::vector<std::vector<Vector>> aQuads = WellQuads(1.0f, 2.0f, 48);
+    aQuads.push_back({Vector(-0.3f, -1.5f, 2.5f), Vector(1.5f, -1.5f, 3.2f), Vector(1.5f, 1.5f, 3.2f), Vector(-0.3f, 1.5f, 2.5f)});
+    PickFaceList cList;
+    for (const auto &aCorners : aQuads)
+    {
+        const uint32_t i = uint32_t(cList.m_aPositions.size());
+        cList.m_aPositions.insert(cList.m_aPositions.end(), aCorners.begin(), aCorners.end());
+        cList.AddFace(i, i + 1, i + 2, i + 3);
+    }
+    auto pScene = Quads(aQuads);
+    EmbreeScene cEmbree(cList);
+    cEmbree.Commit();
+
+    PreparedComponent cPrepared(pScene.get(), {{"quality", "1"}});
+    ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+    Component *pComponent = cPrepared.m_pComponent.get();
+    const unsigned iRays = 64;
+    const std::vector<Vector> aRays = hemisphere::CosineRays(iRays);
+    const float fLength = 6.0f, fOffset = 0.001f * 6.0f; // the box's size
+    long iDiffering = 0, iTotal = 0, iHidden = 0;
+    for (unsigned i = 0; i < 400; ++i)
+    {
+        TargetLocation cTarget;
+        cTarget.m_aLayoutWords[0] = (i % 20) | (i / 20) << 16;
+        const Vector p(-0.95f + 0.1f * float(i % 20), -0.95f + 0.1f * float(i / 20), 0.0f);
+        if (p.Length2D() > 0.97f)
+            continue;
+        const float v = pComponent->ProcessSurfacePoint(cTarget, PointOn(pScene.get(), p)).r;
+        const long iByPicker = std::lround((1.0f - v) * float(iRays));
+        Vector U, V;
+        const Vector N(0.0f, 0.0f, 1.0f), cStart = p + N * fOffset;
+        hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);
+        long iByEmbree = 0;
+        for (const Vector &d : aRays)
+            iByEmbree += cEmbree.Occluded(cStart, cStart + (U * d.x + V * d.y + N * d.z) * fLength) ? 1 : 0;
+        iDiffering += std::labs(iByPicker - iByEmbree);
+        iTotal += iRays;
+        iHidden += iByEmbree;
+    }
+    ASSERT_GT(iTotal, 10000);
+    EXPECT_GT(iHidden, iTotal / 2) << "most rays meet the wall or the slab";
+    EXPECT_LE(iDiffering * 1000, iTotal) << iDiffering << " of " << iTotal << " rays differ";
+}
