@@ -4,7 +4,6 @@
 #include "Colorsip/SipPick.h"
 
 #include "Camera.h"
-#include "Geometry.h"
 #include "Image.h"
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
@@ -13,6 +12,7 @@
 #include "Texture.h"
 #include "TexturePool.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/paint/MaterialGeometry.h"
 
 #include "BenchSupport.h"
 
@@ -76,12 +76,7 @@ public:
     TexturePool *m_pPool = nullptr;
 };
 
-class MaterialGeometry : public Geometry
-{
-public:
-    kalvex::Material *Material() const override { return m_pMaterial; }
-    kalvex::Material *m_pMaterial = nullptr;
-};
+using test::MaterialGeometry;
 
 /// One quad over the texture cell (0, 0)–(1, 1).
 class OneQuadLevel : public XSubdivisionLevel

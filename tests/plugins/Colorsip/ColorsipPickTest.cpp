@@ -6,7 +6,6 @@
 
 #include "AttributeInstance.h"
 #include "Camera.h"
-#include "Geometry.h"
 #include "Image.h"
 #include "Kernel.h"
 #include "Layer.h"
@@ -16,6 +15,7 @@
 #include "Texture.h"
 #include "TexturePool.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/paint/MaterialGeometry.h"
 
 #include "ImageStore/ImageStore.h"
 
@@ -77,12 +77,7 @@ public:
     AttributeInstance<QString> m_sSpecular; ///< the text of a channel without tiles
 };
 
-class MaterialGeometry : public Geometry
-{
-public:
-    kalvex::Material *Material() const override { return m_pMaterial; }
-    kalvex::Material *m_pMaterial = nullptr;
-};
+using test::MaterialGeometry;
 
 /// A quad whose texture coordinates span the cell (2, 3)–(3, 4); it records the calls that
 /// give it texture coordinates.
