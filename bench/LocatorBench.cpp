@@ -5,7 +5,11 @@
 // The ambient-occlusion component at 64 rays per texel over a displaced triangle grid: its
 // rays per second beside a bare loop of the picker over the same rays and beside Embree's
 // occlusion test on them (one thread each).
+// The ray caster over a plane of texel locations above the same grid, in texel order (rays
+// side by side) and shuffled, 1 and 2 threads: locations per second per thread beside a bare
+// loop of the picker over the caster's segments and beside Embree's nearest-hit query on them.
 #include "Bakeworks/Mapper.h"
+#include "Bakeworks/RayCaster.h"
 #include "Bakeworks/SubdivisionLocator.h"
 #include "Bakeworks/TargetLocation.h"
 #include "Occlusionbaker/AOBakerComponent.h"
@@ -27,6 +31,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -287,5 +292,119 @@ void OcclusionEmbree(benchmark::State &cState)
     cState.counters["rays/s"] = benchmark::Counter(double(c.m_aSegments.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(OcclusionEmbree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+constexpr unsigned s_iPlaneCells = 256; // 65,536 quads of 8 × 8 texels: 4 M locations
+constexpr unsigned s_iTexelsPerSide = 8;
+
+/// A quad plane 10 units above the bumps (normal up) spread over the occlusion scene's grid,
+/// a ray caster from it to that grid (search distance 15: every segment reaches the bumps),
+/// its texel locations in texel order and shuffled, and the segments the caster casts.
+struct RayScene
+{
+    RayScene() : m_cOcclusion(Occlusion())
+    {
+        const unsigned n = s_iPlaneCells;
+        m_pPlane = QuadLevel(n);
+        const float fStep = float(s_iOcclusionCells) / float(n);
+        for (unsigned v = 0; v < m_pPlane->VertexCount(); ++v)
+        {
+            Vector p = m_pPlane->VertexPosition(v) * fStep;
+            p.z = 10.0f;
+            m_pPlane->SetVertexPosition(v, p);
+            m_pPlane->SetVertexNormal(v, Vector(0.0f, 0.0f, 1.0f));
+        }
+        m_cExtraction.m_pTarget = m_pPlane.get();
+        m_cExtraction.m_pSource = m_cOcclusion.m_pSource.get();
+        m_cCaster.m_pOwner = &m_cExtraction;
+        m_cCaster.m_fRayRange.SetValue(15.0f, 0);
+        m_cCaster.Prepare();
+        const unsigned t = s_iTexelsPerSide;
+        for (unsigned f = 0; f < m_pPlane->FaceCount(); ++f)
+            for (unsigned k = 0; k < t * t; ++k)
+            {
+                TargetLocation c;
+                c.Fill(m_pPlane.get(), f, (float(k % t) + 0.5f) / float(t), (float(k / t) + 0.5f) / float(t), 1.0f);
+                m_aCoherent.push_back(c);
+            }
+        m_aRandom = m_aCoherent;
+        std::shuffle(m_aRandom.begin(), m_aRandom.end(), std::mt19937(7));
+        for (const std::vector<TargetLocation> *p : {&m_aCoherent, &m_aRandom})
+        {
+            auto &aSegments = m_aSegments[p == &m_aRandom];
+            for (const TargetLocation &c : *p)
+            {
+                const Vector P = c.LocalPosition(), N = c.LocalNormal();
+                aSegments.push_back({P + N * m_cCaster.m_fClipA.Value(), P + N * m_cCaster.m_fClipB.Value()});
+            }
+        }
+    }
+    OcclusionScene &m_cOcclusion;
+    std::unique_ptr<XSubdivisionLevel> m_pPlane;
+    ListedExtraction m_cExtraction;
+    RayCaster m_cCaster;
+    std::vector<TargetLocation> m_aCoherent, m_aRandom;
+    std::vector<std::pair<Vector, Vector>> m_aSegments[2]; ///< coherent, random
+};
+
+RayScene &Rays()
+{
+    static RayScene s_cScene;
+    return s_cScene;
+}
+
+/// Runs fCast(i) for every location i on range(0) threads; range(1) picks the shuffled order.
+template <class Cast>
+void CastAll(benchmark::State &cState, size_t iCount, Cast fCast)
+{
+    const int iThreads = int(cState.range(0));
+    size_t iFound = 0;
+    for (auto _ : cState)
+    {
+        size_t iHits = 0;
+#pragma omp parallel for num_threads(iThreads) schedule(static) reduction(+ : iHits)
+        for (int i = 0; i < int(iCount); ++i)
+            iHits += fCast(size_t(i)) ? 1 : 0;
+        iFound += iHits;
+    }
+    const double fLocations = double(iCount) * double(cState.iterations());
+    cState.counters["locations/s per thread"] = benchmark::Counter(fLocations / double(iThreads), benchmark::Counter::kIsRate);
+    cState.counters["found"] = double(iFound) / fLocations;
+}
+
+void RayCasterLocate(benchmark::State &cState)
+{
+    RayScene &c = Rays();
+    const std::vector<TargetLocation> &a = cState.range(1) ? c.m_aRandom : c.m_aCoherent;
+    CastAll(cState, a.size(), [&](size_t i) {
+        SurfacePoint cPoint;
+        return c.m_cCaster.LocateSurfacePoint(cPoint, a[i]);
+    });
+}
+BENCHMARK(RayCasterLocate)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"threads", "random"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RayBarePickLoop(benchmark::State &cState)
+{
+    RayScene &c = Rays();
+    const auto &a = c.m_aSegments[cState.range(1)];
+    Picker *pPicker = c.m_cCaster.Pickers().front();
+    const float fCentre = c.m_cCaster.m_fCentre;
+    CastAll(cState, a.size(), [&](size_t i) {
+        SurfacePoint cHit;
+        return pPicker->Pick(a[i].first, a[i].second, true, cHit, fCentre) && cHit.Mesh();
+    });
+}
+BENCHMARK(RayBarePickLoop)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"threads", "random"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RayEmbree(benchmark::State &cState)
+{
+    RayScene &c = Rays();
+    const auto &a = c.m_aSegments[cState.range(1)];
+    CastAll(cState, a.size(), [&](size_t i) { return c.m_cOcclusion.m_pEmbree->Intersect(a[i].first, a[i].second).m_bHit; });
+}
+BENCHMARK(RayEmbree)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"threads", "random"})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

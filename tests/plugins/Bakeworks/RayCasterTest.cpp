@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "Picker.h"
+#include "foundation/XTransformation.h"
 #include "app/PluginLoader.h"
 #include "gui/GuiApplication.h"
 #include "objectmodel/MemoryStream.h"
@@ -325,6 +326,62 @@ TEST(RayCaster, LowestLevelPicksAreMappedUpToTheSourceLevel)
     ExpectNear(aResults[1].LocalPosition(), aResults[0].LocalPosition(), 1e-5f, "the same point");
     EXPECT_NEAR(aResults[1].m_fSegmentFraction, aResults[0].m_fSegmentFraction, 1e-6f) << "its place on the segment kept";
     delete pGeometry;
+}
+
+TEST(RayCaster, SegmentsFollowThePlacementsOfTargetAndSource)
+{
+    // The target point (1.25, 1.5, 0) of a sheet, cast onto a sheet at local height 0.3; each
+    // mesh's geometry sits under a placement of its own.
+    struct Placement
+    {
+        Vector m_cPosition, m_cDegrees, m_cScale{1.0f, 1.0f, 1.0f};
+    };
+    struct Case
+    {
+        const char *m_pName;
+        Placement m_cTarget, m_cSource;
+        Vector m_cExpected; ///< the hit in the source's local space
+    };
+    const Case aCases[] = {
+        {"target moved", {{0.5f, 0.0f, 0.0f}, {}}, {}, {1.75f, 1.5f, 0.3f}},
+        {"target turned about z and moved", {{4.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 180.0f}}, {}, {2.75f, 2.5f, 0.3f}},
+        {"target turned over and moved (normal down)", {{0.0f, 4.0f, 0.0f}, {180.0f, 0.0f, 0.0f}}, {}, {1.25f, 2.5f, 0.3f}},
+        {"source moved", {}, {{0.5f, 0.25f, -0.2f}, {}}, {0.75f, 1.25f, 0.3f}},
+        {"source scaled", {}, {{}, {}, {2.0f, 2.0f, 2.0f}}, {0.625f, 0.75f, 0.3f}},
+        {"both turned alike", {{4.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 180.0f}}, {{4.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 180.0f}},
+         {1.25f, 1.5f, 0.3f}},
+    };
+    ServiceFixture cServices;
+    for (const Case &cCase : aCases)
+    {
+        XSubdivisionLevel *aLevels[2] = {Sheet(0.0f).release(), Sheet(0.3f).release()};
+        aLevels[1]->AddChild(new FacesPicker());
+        std::unique_ptr<XTransformation> aPlacements[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            const Placement &c = i == 0 ? cCase.m_cTarget : cCase.m_cSource;
+            aPlacements[i] = std::make_unique<XTransformation>();
+            auto *pGeometry = new XGeometry();
+            aPlacements[i]->AddChild(pGeometry);
+            pGeometry->AddLevel(aLevels[i], false);
+            aPlacements[i]->SetRotation(c.m_cDegrees);
+            aPlacements[i]->SetScale(c.m_cScale);
+            aPlacements[i]->SetPosition(c.m_cPosition);
+        }
+        ListedExtraction cMapper;
+        cMapper.m_aTargetLevels = {aLevels[0]};
+        cMapper.m_aSourceLevels = {aLevels[1]};
+        RayCaster c;
+        c.m_pOwner = &cMapper;
+        c.m_fRayRange.SetValue(1.0f, 0);
+        ASSERT_EQ(PrepareMessage(c), "") << cCase.m_pName;
+        TargetLocation cTarget;
+        cTarget.Fill(aLevels[0], 5, 0.25f, 0.5f, 1.0f);
+        SurfacePoint cSource;
+        ASSERT_TRUE(c.LocateSurfacePoint(cSource, cTarget)) << cCase.m_pName;
+        EXPECT_EQ(cSource.Mesh(), aLevels[1]) << cCase.m_pName;
+        ExpectNear(cSource.LocalPosition(), cCase.m_cExpected, 1e-4f, cCase.m_pName);
+    }
 }
 
 // Last in this file: loading the picking plug-in makes its picker the one every later
