@@ -187,7 +187,9 @@ void CgProgram::Build(const char *pText, ShaderProfile eProfile, const QString &
         Kernel()->Log(QStringLiteral("CgProgram: no %1 program built from %2\n").arg(StageName(eProfile), sOrigin));
         return;
     }
+    static uint64_t s_iBuilds = 0;
     m_iProgram = iProgram;
+    m_iBuildSerial = ++s_iBuilds;
     m_pGLContext = QOpenGLContext::currentContext();
 }
 
@@ -196,6 +198,7 @@ void CgProgram::Release()
     if (ShaderProgram::Context *pLayer = Layer())
         pLayer->DestroyProgram(m_iProgram);
     m_iProgram = 0;
+    m_iBuildSerial = 0;
     m_pGLContext = nullptr;
     m_aParameters.clear();
     m_aSamplers.clear();

@@ -14,6 +14,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
+
 class QOpenGLContext;
 
 namespace kalvex {
@@ -65,6 +67,10 @@ public:
 
     /// The program the layer made, for `ShaderProgram::Context::NamedParameter`; 0 when null.
     ShaderProgram::ProgramHandle Program() const { return m_iProgram; }
+    /// A number that no other build of any program in this process has had, so that what
+    /// was learnt of a program is not taken for a later build that got the same name; 0
+    /// while null.
+    uint64_t BuildSerial() const { return m_iBuildSerial; }
 
     /// Makes the program its stage's program for the draws that follow, with the textures
     /// set on it bound to their samplers' units.
@@ -95,6 +101,7 @@ private:
     ShaderParameter Parameter(const QString &sName);
 
     ShaderProgram::ProgramHandle m_iProgram = 0;
+    uint64_t m_iBuildSerial = 0;
     ShaderProfile m_eProfile = ShaderProfile::Unknown;
     QPointer<QOpenGLContext> m_pGLContext;          ///< the context the program was built in
     QHash<QString, ShaderParameter> m_aParameters;  ///< looked up by name once per build
