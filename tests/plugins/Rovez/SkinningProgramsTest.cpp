@@ -20,8 +20,10 @@
 #include "render/sceneview/SceneViewFixture.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/DataFolderScope.h"
+#include "support/LogCapture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
 #include <gtest/gtest.h>
@@ -347,6 +349,34 @@ TEST(SkinningPrograms, SetupBindsTheProgramOfThePalettesKind)
     gl.glGetIntegerv(GL_CURRENT_PROGRAM, &iCurrent);
     EXPECT_EQ(iCurrent, 0);
     c.m_cView.m_pView->doneCurrent();
+}
+
+// Programs that cannot be read are logged once, when built, and bind nothing: the geometry is
+// drawn unposed.
+TEST(SkinningPrograms, MissingProgramsBindNothing)
+{
+    KALVEX_REQUIRE_VIEW();
+    ViewCylinder c;
+    ASSERT_NE(c.m_pReference, nullptr);
+    c.m_pUpper->AddRotation(Vector(0, 2, 0), Vector(0, 0, 1), 90.0f * s_fDegrees);
+    const QTemporaryDir cEmpty;
+    const DataFolderScope cNoShaders(cEmpty.path());
+    LogCapture cLog;
+    // This test's view has a context of its own: the programs are built in it, from a data
+    // folder without shaders.
+    const QImage cFirst = c.Paint();
+    const QImage cSecond = c.Paint();
+    EXPECT_EQ(cLog.Text().count(QStringLiteral("SimpleMatrixSkinningVertex.bin")), 1) << cLog.Text().toStdString();
+    EXPECT_EQ(cLog.Text().count(QStringLiteral("SimpleDualQuaternionSkinningVertex.bin")), 1);
+    c.m_cView.m_pView->makeCurrent();
+    c.m_pReference->SetupVertexProcessing();
+    EXPECT_EQ(VertexStageProgram(), 0);
+    c.m_pReference->RestoreVertexProcessing();
+    c.m_cView.m_pView->doneCurrent();
+    // Drawn unposed: what the view shows once posing is off.
+    c.m_pSkeleton->m_bPosingActive = false;
+    c.m_pLevel->ContentChanged();
+    EXPECT_TRUE(c.Paint() == cSecond);
 }
 
 // The view draws the bent cylinder posed on the graphics card where the same cylinder,
