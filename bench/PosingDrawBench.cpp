@@ -20,10 +20,7 @@
 #include "render/XCamera.h"
 #include "render/sceneview/FakeFilters.h"
 #include "render/sceneview/SceneViewFixture.h"
-
-#include <QtGui/QOpenGLContext>
-#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
+#include "ViewFrameTime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,9 +37,9 @@ constexpr unsigned s_iRings = 500;
 constexpr int s_iNoExtraTexture = 2;
 constexpr int s_iPosition = s_iNoExtraTexture | ViewPortFilter::RequirePosition;
 
-PlainMesh Cylinder()
+test::PlainMesh Cylinder()
 {
-    PlainMesh m;
+    test::PlainMesh m;
     for (unsigned r = 0; r <= s_iRings; ++r)
         for (unsigned i = 0; i < s_iSegments; ++i)
         {
@@ -114,14 +111,7 @@ struct Bench
     double Frame(int iMask)
     {
         m_pFilter->m_iMask = iMask;
-        SceneView &v = *m_cView.m_pView;
-        const auto t0 = std::chrono::steady_clock::now();
-        m_cView.Camera()->RequestRedraw();
-        v.updateGL();
-        v.makeCurrent();
-        QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(QOpenGLContext::currentContext())->glFinish();
-        v.doneCurrent();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return bench::ViewFrameSeconds(m_cView);
     }
 
     test::ViewFixture m_cView;

@@ -105,20 +105,15 @@ vec3 DualQuaternionMove(vec4 r, vec4 d, vec3 v, float w)
     return QuaternionRotate(r, v) + w * DualQuaternionTranslation(r, d);
 }
 
+// The matrices are blended first and applied once: the same sum as applying each and
+// blending the images, with a third of the arithmetic.
 void MatrixSkin(vec4 aJoints, vec4 aWeights, float fRest, inout vec4 p, inout vec3 n)
 {
-    vec3 pSum = fRest * p.xyz;
-    vec3 nSum = fRest * n;
+    mat3x4 m = fRest * mat3x4(vec4(1.0, 0.0, 0.0, 0.0), vec4(0.0, 1.0, 0.0, 0.0), vec4(0.0, 0.0, 1.0, 0.0));
     for (int i = 0; i < 4; ++i)
-    {
-        if (aWeights[i] == 0.0)
-            continue;
-        mat3x4 m = PaletteEntry(aJoints[i]);
-        pSum += aWeights[i] * (vec4(p.xyz, 1.0) * m);
-        nSum += aWeights[i] * (vec4(n, 0.0) * m);
-    }
-    p = vec4(pSum, 1.0);
-    n = nSum;
+        m += aWeights[i] * PaletteEntry(aJoints[i]);
+    p = vec4(vec4(p.xyz, 1.0) * m, 1.0);
+    n = vec4(n, 0.0) * m;
 }
 
 void DualQuaternionSkin(vec4 aJoints, vec4 aWeights, float fRest, inout vec4 p, inout vec3 n)
