@@ -85,6 +85,13 @@ public:
     void SetVector2Parameter(const QString &sName, float fX, float fY);
     void SetMatrixParameter(const QString &sName, const Matrix &cMatrix);
 
+    /// The values the named uniform holds now, up to iCount of them (16 at most, one element
+    /// of an array): right after a build,
+    /// its initialiser in the text (what a program declares as its default). False, and
+    /// nothing written, when the program is null or has no such uniform in use.
+    bool IntegerParameterValues(const QString &sName, int *outValues, int iCount);
+    bool ScalarParameterValues(const QString &sName, float *outValues, int iCount);
+
     /// Takes the profile's stage out of use, whichever program holds it; that stage then
     /// runs fixed-function.
     static void DisableProfile(ShaderProfile eProfile);
