@@ -156,6 +156,8 @@ void KVMeshRenderer::UpdateVertexAttributes()
 
 void KVMeshRenderer::EnsureChunks()
 {
+    // The sources first: a provider taken away since the last frame must not be read.
+    UpdateVertexAttributes();
     detail::ChunkOptions cOptions;
     cOptions.m_bFaceted = m_bFaceted;
     cOptions.m_bTCs = m_bTCs;
@@ -193,7 +195,6 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
     if (!pGL || !m_pMesh)
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
-    UpdateVertexAttributes();
     EnsureChunks();
 
     gl.glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT);

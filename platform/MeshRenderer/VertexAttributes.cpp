@@ -71,6 +71,7 @@ std::vector<VertexAttributeSource> ListVertexAttributes(const Mesh &cMesh, QStri
             {
                 VertexAttributeSource cSource;
                 cSource.m_pProvider = pProvider;
+                cSource.m_iProviderID = pProvider->ID();
                 cSource.m_iComponent = k;
                 QString sWhy;
                 if (!Decode(pProvider->Component(k), cSource, sWhy))

@@ -25,6 +25,7 @@ inline constexpr unsigned s_aSkinningAttributes[] = {3, 4, 5};
 struct VertexAttributeSource
 {
     const VertexDataProvider *m_pProvider = nullptr;
+    int m_iProviderID = 0;      ///< tells a provider from a later one at the same address
     int m_iComponent = 0;
     unsigned m_iType = 0;       ///< the OpenGL type of one value
     int m_iSize = 0;            ///< values per vertex

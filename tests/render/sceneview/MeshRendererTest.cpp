@@ -366,6 +366,13 @@ TEST(KVMeshRenderer, ProviderComponentsFeedTheirGenericAttributes)
     // Without components (not posing) nothing is fed and the skinning attributes read zeros.
     pWeights->m_iComponents = 0;
     ExpectProbe(Probe(), 0, 0, 0, "no components");
+    // A provider that replaces the level's old one is read, never the old one.
+    pLevel->RemoveChild(pWeights);
+    delete pWeights;
+    pWeights = new ProbeWeights();
+    pWeights->m_iJoint = 13;
+    pLevel->AddChild(pWeights, false);
+    ExpectProbe(Probe(), 13, 128, 200, "a new provider");
     f.m_pView->makeCurrent();
     pGeometry->RemoveChild(pPalette);
     delete pPalette;
