@@ -1,12 +1,14 @@
 // Collecting the faces of a dab, headless on the shared vertex buffers: shared corners on quad
-// levels, tile borders and badly formed UVs, wrapping, border strips on open edges, the paint
-// buffer's tiles, and a dab abandoned whole when a buffer cannot grow.
+// levels, tile borders and badly formed UVs, wrapping, border strips on open edges by the number
+// of expanded corners, the paint buffer's tiles, and a dab abandoned whole when a buffer cannot
+// grow.
 #include "PaintSceneFixture.h"
 
 #include "support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -154,6 +156,43 @@ TEST(PigmentstrokeCollect, OpenBorderEdgesGetStrips)
             bOutside = bOutside || p.x < 0.0f || p.x > 1.0f || p.y < 0.0f || p.y > 1.0f;
         }
         EXPECT_TRUE(bOutside);
+    }
+}
+
+// One open quad with some of its corners expanded: which edges get strips, by the number of
+// expanded corners.
+TEST(PigmentstrokeCollect, StripsFollowTheNumberOfExpandedCorners)
+{
+    struct Case
+    {
+        std::vector<unsigned> m_aExpanded;
+        unsigned m_iIndices;
+        unsigned m_iEntries;
+        const char *m_pWhat;
+    };
+    const Case aCases[] = {
+        // Two fans of (plain, expanded, other end, other end) over the corner's two slots.
+        {{2}, 4 + 2 * 4, 4 + 2, "one: a fan on each edge at the corner"},
+        {{0, 1}, 4 + 4, 4 + 4, "two neighbours: the edge between them"},
+        {{0, 2}, 4, 4, "two across: no edge has both ends expanded"},
+        {{3, 0, 1}, 4 + 2 * 4, 4 + 6, "three: the two edges at the middle one, corner 0"},
+        {{0, 1, 2, 3}, 4 + 4 * 4, 4 + 8, "four: every edge"},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        CollectFixture f(1);
+        f.m_pLevel->CreateExpandedTCs();
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            const unsigned t = f.m_pLevel->QuadTCI(0, k);
+            const TC &cTC = f.m_pLevel->VertexTC(t);
+            const bool bExpanded = std::find(c.m_aExpanded.begin(), c.m_aExpanded.end(), k) != c.m_aExpanded.end();
+            f.m_pLevel->ExpandedTC(t) = bExpanded ? TC(cTC.u + (cTC.u - 0.5f) * 0.02f, cTC.v + (cTC.v - 0.5f) * 0.02f) : cTC;
+        }
+        f.m_pCollector->Operator(f.m_pLevel, 0);
+        EXPECT_EQ(f.Indices().size(), c.m_iIndices);
+        EXPECT_EQ(f.m_pCollector->m_iCollectedVertices, c.m_iEntries);
     }
 }
 
