@@ -1,7 +1,7 @@
 // Collecting the faces of a dab, headless on the shared vertex buffers: shared corners on quad
 // levels, tile borders and badly formed UVs, wrapping, border strips on open edges by the number
-// of expanded corners, the paint buffer's tiles, and a dab abandoned whole when a buffer cannot
-// grow.
+// of expanded corners, the whole tile marked by the undo switch, the paint buffer's tiles, and a
+// dab abandoned whole when a buffer cannot grow.
 #include "PaintSceneFixture.h"
 
 #include "support/MemoryLimit.h"
@@ -205,6 +205,25 @@ TEST(PigmentstrokeCollect, WithThePaintBufferTheDabGoesIntoTheBuffersTile)
     EXPECT_EQ(f.m_pCollector->m_aTiles[0]->m_pPaint, &f.m_cBufferTile);
     EXPECT_EQ(f.m_pCollector->m_aTiles[0]->m_pLayerTile, &f.m_cTile) << "undo steps the layer's tile";
     EXPECT_EQ(f.m_cBuffer.m_aDirtyPoints.size(), 4u);
+}
+
+// With KALVEX_PAINT_UNDO_HACK the first touch of a tile marks all of it dirty, corner to
+// corner (the test tile is 16 × 16), before the face's own corners.
+TEST(PigmentstrokeCollect, TheUndoHackMarksTheWholeTileAtTheFirstTouch)
+{
+    Pigmentstroke::ForgetSwitches();
+    qputenv("KALVEX_PAINT_UNDO_HACK", "1");
+    {
+        CollectFixture f;
+        f.m_pCollector->Operator(f.m_pLevel, 27u);
+        f.m_pCollector->Operator(f.m_pLevel, 28u);
+        const QStringList &aCalls = f.m_cTile.m_aCalls;
+        ASSERT_GE(aCalls.size(), 3);
+        EXPECT_EQ(aCalls.mid(0, 3), (QStringList{QStringLiteral("begin"), QStringLiteral("dirty 0 0"), QStringLiteral("dirty 16 16")}));
+        EXPECT_EQ(aCalls.count(QStringLiteral("dirty 16 16")), 1) << "once per tile and stroke";
+    }
+    qunsetenv("KALVEX_PAINT_UNDO_HACK");
+    Pigmentstroke::ForgetSwitches();
 }
 
 TEST(PigmentstrokeCollect, ABufferThatCannotGrowAbandonsTheWholeDab)
