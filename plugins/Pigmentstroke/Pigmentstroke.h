@@ -130,6 +130,10 @@ public:
     /// A change of the stencil checks the stencil requirement again.
     void OnMaskChanged(MaskType eType) override;
     void BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger) override;
+    /// Paints the stencil onto every visible face of the level that faces the camera, as one
+    /// undo step; refused (a log line and the status line) without an enabled stencil and for
+    /// Clone and Blur. The strength and the facing flag are not used.
+    void Flood(Mesh *pMesh, float fStrength, bool bFacing) override;
     void EndStroke() override;
     /// One dab at the surface point; fRadius in world units, fFactor the pen factor, fStrength
     /// the stroke's current strength.
@@ -225,6 +229,10 @@ public:
     /// The contrast factor of the value, clamped to −10 … 10 and negated with the inverse
     /// modifier: 1 − 0.1·|c| for negative values, else c + 1.
     static float ContrastFactor(float fContrast, bool bInverse);
+    /// The depth tolerance of a flood from the view's depth values: 0.001 of the range between
+    /// the nearest drawn depth and the farthest below 1, or 0.000001 when that range is below
+    /// 0.001; nothing drawn counts as the range 0 to 1.
+    static float DepthTolerance(const float *pDepths, size_t iCount);
     /// The hue of the colour's red, green and blue in degrees; −359.99899 for a grey.
     static float HueInDegrees(const Color &cColour);
     /// The fixed model-view matrix of every batch: (u, v, z) to (2u − 1, 1 − 2v, 2z).
