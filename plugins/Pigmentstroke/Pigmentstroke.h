@@ -252,6 +252,9 @@ public:
 
     /// \name Dab stamp image
     /// @{
+    /// The size of a source capture for a view of that size: twice the view for Clone, at most
+    /// 4096 a side, the view for Blur, at most 2048, scaled down keeping the proportions.
+    static QSize CaptureSize(int iViewWidth, int iViewHeight, bool bClone);
     /// The side of the plain dab for a first tile of that size: ⌊size × ratio⌋, at least 256
     /// and at most 4096 texels.
     static QSize PlainDabSize(unsigned iTileWidth, unsigned iTileHeight, float fRatio);
@@ -406,10 +409,16 @@ protected:
     virtual void PlaceStamp(const SurfacePoint &cPoint);
     /// Draws the collected faces into their tiles.
     virtual void RenderDab();
-    /// Prepares the brush stencil from the scene's stencil.
+    /// Prepares the brush stencil from the scene's stencil: colour mode, image, placement on
+    /// the geometry, the dab projection, the opacity texture and the inversion; its visibility
+    /// is saved and set to 0 for the stroke.
     virtual void SetupStencil();
-    /// Fills the source stencil for Clone or Blur.
+    /// Fills the source stencil for Clone (a texture unprojected from the view) or Blur (the
+    /// view's unprojected paint, blurred by the registered image filter by "blurradius").
+    /// Raises the registry's error, with a status message, when the tool's helper is missing.
     virtual void CaptureSource();
+    /// The blurred copy of the image for Blur (a new image); the image itself otherwise.
+    Image *BlurredSource(Image *pImage);
     /// The clone and blur source handling of a dab; false ends the dab.
     virtual bool HandleCloneSource();
     /// @}

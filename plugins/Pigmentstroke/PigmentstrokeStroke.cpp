@@ -385,15 +385,6 @@ Pigmentstroke::Tile *Pigmentstroke::TouchTile(Texture *pLayerTile, TexturePool *
     return pTile;
 }
 
-void Pigmentstroke::SetupStencil()
-{
-}
-
-void Pigmentstroke::CaptureSource()
-{
-    m_bSourceNeedsRefresh = false;
-}
-
 bool Pigmentstroke::HandleCloneSource()
 {
     return true;
