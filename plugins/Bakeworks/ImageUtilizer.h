@@ -9,6 +9,10 @@ namespace kalvex {
 class ImageUtilizer : public Utilizer
 {
     KALVEX_DECLARE_CLASS(ImageUtilizer)
+
+public:
+    /// A new `ImageLayout`, which the caller owns.
+    kalvex::Layout *CreateLayout() override;
 };
 
 } // namespace kalvex
