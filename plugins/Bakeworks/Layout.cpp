@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include "Bakeworks.h"
+#include "Mapper.h"
 #include "MissingOverride.h"
 #include "Stream.h"
 
@@ -42,24 +43,33 @@ QWidget *Layout::UserInterface()
     return nullptr;
 }
 
-// The extraction keeps no location queue and runs no batches yet, so these hand nothing to
-// any owner; with a missing owner, or one that is not a running extraction, they will keep
-// doing nothing.
-void Layout::ProcessSurfacePoint(const TargetLocation &)
+// The drive operations reach the run through the owner; with no owner, or one that is not an
+// extraction operation, they do nothing, and the operation ignores them while it is not running.
+void Layout::ProcessSurfacePoint(const TargetLocation &cLocation)
 {
+    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+        pMapper->AddLocation(cLocation);
 }
 
 void Layout::Flush()
 {
+    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+        pMapper->ProcessBatch();
 }
 
 void Layout::BeginSection()
 {
+    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+        pMapper->SendPhase(PhaseSectionStart);
 }
 
 void Layout::EndSection()
 {
-    Flush();
+    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+    {
+        pMapper->ProcessBatch();
+        pMapper->SendPhase(PhaseSectionEnd);
+    }
 }
 
 } // namespace kalvex

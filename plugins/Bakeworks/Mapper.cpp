@@ -29,12 +29,6 @@ namespace {
                     "plugins/Bakeworks/Mapper", iLine);
 }
 
-QString LevelText(const SubdivisionLevel *pLevel)
-{
-    return pLevel ? QStringLiteral("%1 faces, %2 vertices").arg(pLevel->FaceCount()).arg(pLevel->VertexCount())
-                  : QStringLiteral("none");
-}
-
 /// The largest map side the layouts accept.
 constexpr int s_iMaxMapSize = 16384;
 
@@ -98,6 +92,7 @@ Mapper::Mapper()
 
 Mapper::~Mapper()
 {
+    FreeContainerCopies();
     for (Component *pComponent : m_aComponents)
         FreeComponent(pComponent);
     m_aComponents.clear();
@@ -221,11 +216,6 @@ Component *Mapper::ComponentByClassName(const QString &sName) const
     return nullptr;
 }
 
-unsigned Mapper::LocationCount() const
-{
-    return 0;
-}
-
 void Mapper::SetSmoothing(bool bTargets, bool bSources)
 {
     m_bLowLimitSurface.SetValue(bTargets, Attribute::tfSilent);
@@ -277,7 +267,6 @@ void Mapper::SetTangentGenerator(TangentGenerator *pGenerator)
         return;
     m_pTangentGenerator.SetValue(pGenerator, Attribute::tfSilent);
     delete pOld;
-    m_bGeneratorHandedOver = true;
 }
 
 void Mapper::SetUtilizerType(const ClassDesc *pType)
@@ -337,33 +326,6 @@ void Mapper::SetLocatorType(const ClassDesc *pType)
             m_iLocateMethod.SetValue(int(i), Attribute::tfSilent);
             break;
         }
-}
-
-bool Mapper::Execute(bool bInteractive)
-{
-    m_bInteractive = bInteractive;
-    const auto *pKernel = Kernel();
-    for (uint32_t i = 0; i < m_aTargets.Count(); ++i)
-        pKernel->Log(QStringLiteral("extraction target %1: %2\n").arg(i).arg(LevelText(m_aTargets.Level(i))));
-    for (uint32_t i = 0; i < m_aSources.Count(); ++i)
-        pKernel->Log(QStringLiteral("extraction source %1: %2\n").arg(i).arg(LevelText(m_aSources.Level(i))));
-    const kalvex::Layout *pLayout = m_pLayout.Value();
-    pKernel->Log(QStringLiteral("extraction map: %1 x %2, lowlimitsurface %3, highlimitsurface %4, interactive %5\n")
-                     .arg(pLayout ? pLayout->AttributeValue(QStringLiteral("width")) : QString())
-                     .arg(pLayout ? pLayout->AttributeValue(QStringLiteral("height")) : QString())
-                     .arg(int(m_bLowLimitSurface.Value()))
-                     .arg(int(m_bHighLimitSurface.Value()))
-                     .arg(int(bInteractive)));
-    const TangentGenerator *pGenerator = m_pTangentGenerator.Value();
-    pKernel->Log(QStringLiteral("extraction tangent generator: %1\n")
-                     .arg(pGenerator && m_bGeneratorHandedOver ? pGenerator->RuntimeClass()->Name()
-                                                               : QStringLiteral("own")));
-    for (const Component *pComponent : m_aComponents)
-        if (pComponent->m_bEnabled.Value())
-            pKernel->Log(QStringLiteral("extraction component \"%1\": %2\n")
-                             .arg(pComponent->Name(), pComponent->AttributeValue(QStringLiteral("targetfilename"))));
-    pKernel->Log(QStringLiteral("extraction: no map written\n"));
-    return false;
 }
 
 bool Mapper::SilentMode() const

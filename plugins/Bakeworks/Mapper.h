@@ -2,25 +2,38 @@
 // The extraction operation: the scene node that holds one map extraction's settings, its
 // components, locator and layout, and runs it.
 
+#include "ExtractionRecords.h"
 #include "Info.h"
+#include "PhaseEventType.h"
 
 #include "AttributeInstance.h"
+#include "Store.h"
 
 #include <QtCore/QString>
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace kalvex {
 
 class Component;
 class SubdivisionLocator;
+class SurfaceSmoother;
+class Transformation;
 
 /// Holds one component of every registered component class (each with its own utilizer), a
 /// locator and a layout (both owned, in the pointer attributes of `Info`), and a subdivision
 /// locator for mapping points between levels. The operation owns and frees all of them,
 /// also those it replaces. The hidden "nextcommand" follows the kernel's, so a played-back
 /// line `mapextraction "<name>"` runs the operation of that name silently.
-/// Thread-safety: GUI thread only.
+///
+/// A run (`Execute`) prepares the targets one container at a time as temporary copies (not
+/// in the scene), lets the layout hand over target locations, and processes them in batches
+/// of up to 1,000,000: the locator finds the source points in one parallel loop, every
+/// enabled component computes its values in a second one, and the utilizers store them.
+/// Thread-safety: GUI thread only, except `AddProgress`, `TargetLocation` and
+/// `SourceLocation`, which the batch's parallel loops call.
 class Mapper : public Info
 {
     KALVEX_DECLARE_CLASS(Mapper)
@@ -41,8 +54,18 @@ public:
     Component *ComponentByIndex(int iIndex) const override;
     Component *ComponentByName(const QString &sName) const override;
     Component *ComponentByClassName(const QString &sName) const override;
+    /// The locations queued in the current batch.
     unsigned LocationCount() const override;
+    /// Rebuilds queued location i: the point on the target copy, its layout words and UV
+    /// face, the tangent frame of the copy's own generator and, with "lowlimitsurface", the
+    /// position, normal (and with "Smooth UVs" the frame) of the copy's limit surface.
+    void TargetLocation(unsigned iIndex, kalvex::TargetLocation *pLocation) const override;
+    /// The source point found for queued location i; no mesh when none was found.
+    void SourceLocation(unsigned iIndex, SurfacePoint *pPoint) const override;
     void SetSmoothing(bool bTargets, bool bSources) override;
+    /// Adds finished work units from any thread; only thread 0 of a parallel team (or the
+    /// calling thread outside one) moves the progress bar.
+    void AddProgress(int iUnits) override;
     /// Sets the layout's "width" (or "height"), and its "resolution" item when width and
     /// height then equal one of 256, 512 … 8192. Raises "Map size must be between 1 and
     /// 16384" and changes nothing for a size outside that range.
@@ -58,8 +81,8 @@ public:
     /// Replaces the locator by a new one of the class (nothing when it is of that class
     /// already). Raises "Wrong locator type specified." for a class that is not a locator.
     void SetLocatorType(const ClassDesc *pType) override;
-    /// Logs the targets, sources, map size, smoothing switches, the tangent generator's class
-    /// and each enabled component with its file; false, since no map is written.
+    /// Runs every enabled component. False when none takes part; raises "Map extraction
+    /// failed." after the clean-up when the run failed (a replayed run answers false instead).
     bool Execute(bool bInteractive) override;
     bool SilentMode() const override;
 
@@ -70,11 +93,47 @@ public:
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
     void Serialize(Stream &cStream) override;
 
+    /// The layout's drive operations: queue one location (processing the batch first when it
+    /// is full; refused inside a parallel region), process the batch, announce a phase. They
+    /// do nothing while the operation is not running.
+    void AddLocation(const kalvex::TargetLocation &cLocation);
+    void ProcessBatch();
+    void SendPhase(PhaseEventType ePhase);
+
+    /// How many times a copy of the level is subdivided for its limit surface: 2 for
+    /// triangles, 1 for quads with a face that has two interior corners of valence other than
+    /// 4, else 0.
+    static int SmoothingDepth(const SubdivisionLevel &cLevel);
+    /// The share done × 100 / total, 0 for a total of 0, at most 100.
+    static unsigned ProgressPercent(int64_t iDone, int64_t iTotal);
+
+    static constexpr uint32_t s_iBatchCapacity = 1000000;
+
     AttributeInstance<QString> m_sNextCommand{this, QStringLiteral("nextcommand")};
     std::vector<Component *> m_aComponents; ///< owned, each with its owned utilizer
     SubdivisionLocator *m_pSubdivisionLocator = nullptr; ///< owned
     bool m_bReplay = false;
+
+    // The working state of a run, not stored.
+    std::vector<SubdivisionLevel *> m_aPreparedLevels;        ///< 1 per target of the container: level 0 of its copy
+    std::vector<TangentGenerator *> m_aTargetGenerators;      ///< 1 per prepared level, a child of it
+    std::vector<const SurfaceSmoother *> m_aTargetSmoothers;  ///< 1 per prepared level: its finest level's, or null
+    std::vector<int> m_aLevelSteps;                           ///< 1 per prepared level: levels above it in its copy
+    std::vector<Transformation *> m_aCopyPlacements;          ///< 1 per prepared level; owns the copy geometry
     int m_iCurrentContainer = 0;
+    int m_iSmoothingDepth = 0;
+    Store<LocationRecord> m_aBatch{"Location Batch"};         ///< s_iBatchCapacity during a run
+    uint32_t m_iBatchSize = 0;
+    Store<SourceRecord> m_aSourcePoints{"Source Points"};     ///< 1 per batch record
+    uint32_t m_iLocationsAdded = 0;
+    uint32_t m_iExpectedLocations = 0;
+    int32_t m_iPreparationTotal = 0;
+    int32_t m_iAddWeight = 1;
+    int32_t m_iLocateWeight = 2;
+    int32_t m_iProcessWeight = 0;
+    int32_t m_iWeightSum = 0;
+    std::atomic<int64_t> m_iProgressDone{0};
+    bool m_bRunning = false;
 
 protected:
     /// Runs the operation silently when the played-back line is the command word followed by
@@ -92,8 +151,17 @@ protected:
 
 private:
     void SetMapSize(const QString &sID, int iSize, const char *pFunction, uint32_t iLine);
+    /// The run from its first log line to the clean-up of the sources and components; false
+    /// when it failed (the failure is reported).
+    bool RunExtraction();
+    /// Frees the previous container's copies and prepares container c's.
+    void PrepareContainer(int iContainer);
+    void FreeContainerCopies();
+    /// Deletes the pickers and smoothers the run and its parts attached to the sources.
+    void RemoveSourceServices();
+    void ReportSmoothingRefused();
+
     bool m_bConnectingCommand = false;
-    bool m_bGeneratorHandedOver = false;
 };
 
 } // namespace kalvex

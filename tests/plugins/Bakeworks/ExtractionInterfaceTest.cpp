@@ -8,6 +8,7 @@
 #include "Error.h"
 #include "SurfacePoint.h"
 #include "support/ClassRegistryScope.h"
+#include "support/ExpectError.h"
 #include "support/LogCapture.h"
 #include "support/TestLevels.h"
 
@@ -156,11 +157,10 @@ TEST(ExtractionInterface, AHandedOverFileNameReachesTheVectorDisplacementCompone
     EXPECT_TRUE(pComponent->m_bEnabled.Value());
     EXPECT_EQ(pComponent->m_sTargetFileName.Value(), QStringLiteral("/out/relief.exr"));
 
-    // The run reports the component with its file; unset levels show as "none".
+    // The enabled component takes part, so a run without targets stops at their check.
     pExtraction->SetTargetCount(0);
-    pExtraction->SetSourceCount(0);
     test::LogCapture cLog;
-    EXPECT_FALSE(pExtraction->Execute(false));
-    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("extraction component \"Vector Displacement Map\": /out/relief.exr\n")))
-        << cLog.Text().toStdString();
+    test::ExpectError([&] { pExtraction->Execute(false); }, QStringLiteral("No target models were specified."),
+                      "Info::Init");
+    EXPECT_TRUE(cLog.Text().startsWith(QStringLiteral("Starting texture extraction with the following parameters:\n")));
 }
