@@ -14,6 +14,16 @@ Layout::Layout(const Layout &cOther)
 {
 }
 
+Mapper *Layout::OwnerOperation()
+{
+    if (m_pOwner != m_pCheckedOwner)
+    {
+        m_pCheckedOwner = m_pOwner;
+        m_pOwnerOperation = dynamic_cast<Mapper *>(m_pOwner);
+    }
+    return m_pOwnerOperation;
+}
+
 Layout &Layout::operator=(const Layout &cOther)
 {
     m_pOwner = cOther.m_pOwner;
@@ -47,25 +57,25 @@ QWidget *Layout::UserInterface()
 // extraction operation, they do nothing, and the operation ignores them while it is not running.
 void Layout::ProcessSurfacePoint(const TargetLocation &cLocation)
 {
-    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+    if (auto *pMapper = OwnerOperation())
         pMapper->AddLocation(cLocation);
 }
 
 void Layout::Flush()
 {
-    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+    if (auto *pMapper = OwnerOperation())
         pMapper->ProcessBatch();
 }
 
 void Layout::BeginSection()
 {
-    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+    if (auto *pMapper = OwnerOperation())
         pMapper->SendPhase(PhaseSectionStart);
 }
 
 void Layout::EndSection()
 {
-    if (auto *pMapper = dynamic_cast<Mapper *>(m_pOwner))
+    if (auto *pMapper = OwnerOperation())
     {
         pMapper->ProcessBatch();
         pMapper->SendPhase(PhaseSectionEnd);

@@ -160,6 +160,11 @@ private:
     /// Deletes the pickers and smoothers the run and its parts attached to the sources.
     void RemoveSourceServices();
     void ReportSmoothingRefused();
+    class LoopFailure;
+    /// Runs fRecord for records 0 … count − 1 on all threads, statically divided, keeping the
+    /// first error; each thread adds weight × its records to the progress as it goes.
+    template <class F>
+    void ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&fRecord);
 
     bool m_bConnectingCommand = false;
 };

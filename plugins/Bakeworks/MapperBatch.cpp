@@ -23,12 +23,10 @@
 
 namespace kalvex {
 
-namespace {
-
 /// The first error raised by any iteration of a parallel loop. Nothing may leave an OpenMP
 /// region, so each iteration hands its error here; once one is kept the remaining iterations
 /// do nothing, and the caller raises it after the loop.
-class LoopFailure
+class Mapper::LoopFailure
 {
 public:
     ~LoopFailure()
@@ -73,7 +71,35 @@ private:
     std::atomic<Error *> m_pError{nullptr};
 };
 
+namespace {
+
+/// Records per progress report of one thread: the shared counter is touched once per this
+/// many records, not once per record.
+constexpr int s_iProgressStride = 4096;
+
 } // namespace
+
+template <class F>
+void Mapper::ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&fRecord)
+{
+    // The records are divided statically: thread t of n takes the t-th contiguous share.
+#pragma omp parallel
+    {
+        const int iThreads = omp_get_num_threads(), t = omp_get_thread_num();
+        const int iBegin = int(int64_t(iCount) * t / iThreads), iEnd = int(int64_t(iCount) * (t + 1) / iThreads);
+        int iPending = 0;
+        for (int i = iBegin; i < iEnd && !cFailure.Failed(); ++i)
+        {
+            cFailure.Run([&] { fRecord(i); });
+            if (++iPending == s_iProgressStride)
+            {
+                AddProgress(iWeight * iPending);
+                iPending = 0;
+            }
+        }
+        AddProgress(iWeight * iPending);
+    }
+}
 
 unsigned Mapper::LocationCount() const
 {
@@ -121,7 +147,10 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
     r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
     ++m_iBatchSize;
     ++m_iLocationsAdded;
-    AddProgress(m_iAddWeight);
+    // Counted at once, shown every few thousand locations: the bar moves by far less.
+    m_iProgressDone.fetch_add(m_iAddWeight, std::memory_order_relaxed);
+    if ((m_iLocationsAdded & (s_iProgressStride - 1)) == 0)
+        AddProgress(0);
 }
 
 void Mapper::SendPhase(PhaseEventType ePhase)
@@ -146,20 +175,17 @@ void Mapper::ProcessBatch()
     const int iCount = int(m_iBatchSize);
     Locator *pLocator = m_pLocator.Value();
     LoopFailure cFailure;
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < iCount; ++i)
-        cFailure.Run([&] {
-            kalvex::TargetLocation cTarget;
-            TargetLocation(unsigned(i), &cTarget);
-            SurfacePoint cSource;
-            // A point the locator did not find counts as missing, whatever it left in it.
-            const bool bFound = pLocator && pLocator->LocateSurfacePoint(cSource, cTarget);
-            const Vector cFace = cSource.FaceCoordinates();
-            m_aSourcePoints[unsigned(i)] = bFound && cSource.Mesh()
-                                               ? SourceRecord{cSource.Mesh(), cSource.FaceIndex(), cFace.x, cFace.y}
-                                               : SourceRecord{nullptr, 0, 0.0f, 0.0f};
-            AddProgress(m_iLocateWeight);
-        });
+    ForEachRecord(iCount, m_iLocateWeight, cFailure, [&](int i) {
+        kalvex::TargetLocation cTarget;
+        TargetLocation(unsigned(i), &cTarget);
+        SurfacePoint cSource;
+        // A point the locator did not find counts as missing, whatever it left in it.
+        const bool bFound = pLocator && pLocator->LocateSurfacePoint(cSource, cTarget);
+        const Vector cFace = cSource.FaceCoordinates();
+        m_aSourcePoints[unsigned(i)] = bFound && cSource.Mesh()
+                                           ? SourceRecord{cSource.Mesh(), cSource.FaceIndex(), cFace.x, cFace.y}
+                                           : SourceRecord{nullptr, 0, 0.0f, 0.0f};
+    });
     if (cFailure.Failed())
         m_iBatchSize = 0;
     cFailure.Rethrow();
@@ -169,21 +195,18 @@ void Mapper::ProcessBatch()
     for (Component *pComponent : m_aComponents)
         if (pComponent->m_bEnabled.Value() && pComponent->m_pUtilizer && pComponent->m_pUtilizer->m_bActive)
             aActive.push_back(pComponent);
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < iCount; ++i)
-        cFailure.Run([&] {
-            kalvex::TargetLocation cTarget;
-            TargetLocation(unsigned(i), &cTarget);
-            SurfacePoint cSource;
-            SourceLocation(unsigned(i), &cSource);
-            const bool bLocated = cSource.Mesh() != nullptr;
-            for (Component *pComponent : aActive)
-            {
-                const Data cValue = bLocated ? pComponent->ProcessSurfacePoint(cTarget, cSource) : pComponent->DefaultData();
-                pComponent->m_pUtilizer->StoreData(cValue, cTarget, bLocated);
-            }
-            AddProgress(m_iProcessWeight);
-        });
+    ForEachRecord(iCount, m_iProcessWeight, cFailure, [&](int i) {
+        kalvex::TargetLocation cTarget;
+        TargetLocation(unsigned(i), &cTarget);
+        SurfacePoint cSource;
+        SourceLocation(unsigned(i), &cSource);
+        const bool bLocated = cSource.Mesh() != nullptr;
+        for (Component *pComponent : aActive)
+        {
+            const Data cValue = bLocated ? pComponent->ProcessSurfacePoint(cTarget, cSource) : pComponent->DefaultData();
+            pComponent->m_pUtilizer->StoreData(cValue, cTarget, bLocated);
+        }
+    });
     if (cFailure.Failed())
         m_iBatchSize = 0;
     cFailure.Rethrow();

@@ -146,9 +146,9 @@ TEST(MapperStoredForm, TheStoredComponentsLayoutAndLocatorReplaceTheOperationsOw
         cRecord.m_pLocator = pLocator;
         WriteRecord(cStream, cRecord);
         const int iHeld = NodeCount();
-        // Each component with its utilizer, the layout, and the ray caster with the level
-        // mapper it holds.
-        const int iReplaced = 2 * cMapper.ComponentCount() + 1 + 2;
+        // Each component with its utilizer and the utilizer's working image, the layout, and
+        // the ray caster with the level mapper it holds.
+        const int iReplaced = 3 * cMapper.ComponentCount() + 1 + 2;
 
         cStream.Reopen(false);
         cMapper.Serialize(cStream);

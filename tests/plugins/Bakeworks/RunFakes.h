@@ -76,7 +76,8 @@ public:
     void Initialize(kalvex::Layout *pLayout, Component *pComponent) override
     {
         RunCalls().push_back(m_sName + " initialize");
-        ImageUtilizer::Initialize(pLayout, pComponent);
+        // The fakes' layout is no image layout: only the file mask is completed.
+        Utilizer::Initialize(pLayout, pComponent);
     }
     void OnPhaseEvent(PhaseEventType ePhase) override
     {
