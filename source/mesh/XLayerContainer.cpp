@@ -117,8 +117,11 @@ void XLayerContainer::MoveLayer(kalvex::Layer *pGiven, kalvex::Layer *pGivenTarg
 {
     XLayer *pLayer = AsXLayer(pGiven);
     XLayer *pTarget = AsXLayer(pGivenTarget);
-    // Next to itself or to one of its descendants the layer would become its own ancestor.
+    // Next to itself or to one of its descendants the layer would become its own ancestor; a
+    // layer or target of another stack would tie two stacks' lists together.
     if (!pLayer || (pTarget && IsWithin(pTarget, pLayer)))
+        return;
+    if (LayerIndex(pGiven) == ~0u || (pGivenTarget && LayerIndex(pGivenTarget) == ~0u))
         return;
 
     DetachFromList(pLayer);

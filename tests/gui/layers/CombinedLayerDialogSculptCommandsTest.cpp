@@ -1,0 +1,255 @@
+// The sculpt page's commands on a cube's stack: the recorded line, the stack afterwards, one
+// undo step per command, and the freeze weights from a layer's offsets.
+#include "LayerPanelFixture.h"
+
+#include "MeshFreezer.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "interaction/UndoSteps.h"
+#include "objectmodel/OperationBuffer.h"
+#include "support/ClassRegistryScope.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+
+#include <cmath>
+
+namespace kalvex::test {
+namespace {
+
+using GUI::CombinedLayerDialog;
+
+class SculptCommands : public LayerPanelFixture
+{
+protected:
+    SculptCommands()
+    {
+        m_pPanel = NewPanel();
+        m_pPanel->SwitchToSystem(0);
+    }
+    /// The stack bottom first, the active layer marked with a star.
+    QString Stack() const
+    {
+        QStringList aNames;
+        for (unsigned i = 0; i < m_pGeometry->LayerCount(); ++i)
+        {
+            kalvex::Layer *pLayer = m_pGeometry->Layer(i);
+            aNames << pLayer->Name() + (pLayer == m_pGeometry->ActiveLayer() ? QStringLiteral("*") : QString());
+        }
+        return aNames.join(QLatin1Char(' '));
+    }
+    void Undo()
+    {
+        detail::UndoBuffers cBuffers{&Interface().Undo(), &Interface().Redo()};
+        detail::ReplayOperations(cBuffers, Interface().Undo());
+    }
+    void MakeCurrent(const Layer3D *pLayer)
+    {
+        const LayerModel &m = *m_pPanel->SculptModel();
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.layer(m.index(r, 0)) == pLayer)
+                m_pPanel->SculptView()->setCurrentIndex(m.index(r, 0));
+    }
+
+    CombinedLayerDialog *m_pPanel = nullptr;
+};
+
+TEST_F(SculptCommands, EachCommandIsOneUndoStep)
+{
+    struct Case
+    {
+        const char *m_pName;
+        void (CombinedLayerDialog::*m_pSlot)();
+        QString m_sLine;
+        unsigned m_iLayersAfter;
+    };
+    const Case aCases[] = {
+        {"new", &CombinedLayerDialog::OnNewLayerSculpt, QStringLiteral("newsculptlayer"), 4},
+        {"delete", &CombinedLayerDialog::OnDeleteItemSculpt, QStringLiteral("deletesculptlayer"), 2},
+        {"duplicate", &CombinedLayerDialog::OnDuplicateSculpt, QStringLiteral("duplicatesculptlayers"), 4},
+        {"flatten", &CombinedLayerDialog::OnFlattenSculpt, QStringLiteral("flattensculptlayers"), 0},
+        {"merge visible", &CombinedLayerDialog::OnMergeVisibleSculpt, QStringLiteral("mergevisiblesculptlayers"), 1},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        // A fresh geometry for every command.
+        auto pGeometry = std::make_unique<XGeometry>();
+        pGeometry->AddLevel(MakeLevel(Cube()).release(), false);
+        Interface().SetActiveGeometry(pGeometry.get());
+        Services().m_cScene.m_aGeometryList << pGeometry.get();
+        XGeometry *pKept = m_pGeometry;
+        m_pGeometry = pGeometry.get();
+        AddSculptLayer(QStringLiteral("A"));
+        Layer3D *pB = AddSculptLayer(QStringLiteral("B"));
+        AddSculptLayer(QStringLiteral("C"));
+        m_pGeometry->SetActiveLayer(pB);
+        CombinedLayerDialog::RefreshAll(0);
+        MakeCurrent(pB);
+        const QString sBefore = Stack();
+        ClearRecording();
+        const size_t iStores = Interface().m_aStores.size();
+        (m_pPanel->*c.m_pSlot)();
+        EXPECT_EQ(RecordedLines(), QStringList{c.m_sLine});
+        EXPECT_EQ(m_pGeometry->LayerCount(), c.m_iLayersAfter) << Stack().toStdString();
+        ASSERT_GT(Interface().m_aStores.size(), iStores);
+        EXPECT_FALSE(Interface().m_aStores[iStores].m_bChained) << "the first record starts the step";
+        for (size_t i = iStores + 1; i < Interface().m_aStores.size(); ++i)
+            EXPECT_TRUE(Interface().m_aStores[i].m_bChained) << "record " << i - iStores;
+        Undo();
+        EXPECT_EQ(Stack(), sBefore) << "one undo takes the whole command back";
+        Interface().SetActiveGeometry(pKept);
+        CombinedLayerDialog::RefreshAll(0);
+        Interface().ClearUndoHistory();
+        Services().m_cScene.m_aGeometryList.removeAll(pGeometry.get());
+        m_pGeometry = pKept;
+    }
+}
+
+TEST_F(SculptCommands, NewLayerGoesToTheBottomWithoutCurrentLayerAndIsNamed)
+{
+    m_pPanel->OnNewLayerSculpt();
+    EXPECT_EQ(Stack(), QStringLiteral("Sculpt Layer 1*"));
+    EXPECT_EQ(m_pPanel->SculptModel()->rowCount(), 2) << "the page shows the new layer";
+    m_pPanel->SculptView()->setCurrentIndex(m_pPanel->SculptModel()->index(1, 0));
+    m_pPanel->OnNewLayerSculpt();
+    EXPECT_EQ(Stack(), QStringLiteral("Sculpt Layer 2* Sculpt Layer 1"));
+    EXPECT_FALSE(Interface().m_aHiddenHUDKinds.empty());
+}
+
+TEST_F(SculptCommands, DeleteWithoutCurrentLayerDoesNothing)
+{
+    AddSculptLayer(QStringLiteral("A"));
+    CombinedLayerDialog::RefreshAll(0);
+    m_pPanel->SculptView()->setCurrentIndex(m_pPanel->SculptModel()->index(1, 0));
+    ClearRecording();
+    const size_t iStores = Interface().m_aStores.size();
+    m_pPanel->OnDeleteItemSculpt();
+    EXPECT_TRUE(RecordedLines().isEmpty());
+    EXPECT_EQ(Interface().m_aStores.size(), iStores);
+}
+
+TEST_F(SculptCommands, DropMovesSelectedLayersNextToTheTarget)
+{
+    Layer3D *pA = AddSculptLayer(QStringLiteral("A"));
+    AddSculptLayer(QStringLiteral("B"));
+    Layer3D *pC = AddSculptLayer(QStringLiteral("C"));
+    CombinedLayerDialog::RefreshAll(0);
+    const LayerModel &m = *m_pPanel->SculptModel();
+    const auto Select = [&](const Layer3D *pLayer) {
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.layer(m.index(r, 0)) == pLayer)
+                m_pPanel->SculptView()->selectionModel()->select(m.index(r, 0), QItemSelectionModel::ClearAndSelect |
+                                                                                    QItemSelectionModel::Rows);
+    };
+    const auto RowOf = [&](const Layer3D *pLayer) {
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (m.layer(m.index(r, 0)) == pLayer)
+                return m.index(r, 0);
+        return QModelIndex();
+    };
+    ClearRecording();
+    const size_t iStores = Interface().m_aStores.size();
+    Select(pC);
+    m_pPanel->OnSculptDrop(RowOf(pA), LayerView::DropBelow);
+    EXPECT_EQ(Stack(), QStringLiteral("C A B"));
+    Select(pC);
+    m_pPanel->OnSculptDrop(RowOf(pA), LayerView::DropOnItem);
+    m_pPanel->OnSculptDrop(m.index(m.rowCount() - 1, 0), LayerView::DropAbove);
+    EXPECT_EQ(Stack(), QStringLiteral("C A B"));
+    EXPECT_TRUE(RecordedLines().isEmpty());
+    EXPECT_EQ(Interface().m_aStores.size(), iStores);
+
+    // A layer of another geometry is never tied into this stack.
+    XGeometry cOther;
+    Layer3D *pForeign = cOther.CreateSculptLayer(nullptr, nullptr);
+    m_pGeometry->MoveLayer(pForeign, pA, true);
+    EXPECT_EQ(Stack(), QStringLiteral("C A B"));
+    EXPECT_EQ(cOther.LayerCount(), 1u);
+}
+
+TEST_F(SculptCommands, MirrorWithoutSymmetryOrSelectionSaysWhy)
+{
+    Layer3D *pLayer = AddSculptLayer(QStringLiteral("A"));
+    ASSERT_TRUE(pLayer->LockToLevel(m_pGeometry->GetActiveLevel()));
+    m_pGeometry->SetActiveLayer(pLayer);
+    QAction cAxis(QStringLiteral("X"));
+    cAxis.setData(0);
+    ClearRecording();
+    m_pPanel->OnMirrorSculpt(&cAxis);
+    EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("mirrorsculpt 0")});
+    ASSERT_FALSE(Services().m_cApplication.m_aStatus.empty());
+    EXPECT_TRUE(Services().m_cApplication.m_aStatus.back().m_sText.startsWith(QStringLiteral("Symmetry not yet initialized")));
+
+    pLayer->RemoveLevelData(m_pGeometry->GetActiveLevel());
+    m_pPanel->OnMirrorSculpt(&cAxis);
+    EXPECT_EQ(Services().m_cApplication.m_aStatus.back().m_sText,
+              QStringLiteral("Layer must be locked to the active level for Mirroring."));
+    EXPECT_EQ(Services().m_cApplication.m_aStatus.back().m_iType, 2);
+}
+
+/// The weights a freeze hands over, for the preferred freezer of a test.
+std::vector<float> s_aFrozen;
+class RecordingFreezer : public MeshFreezer
+{
+public:
+    void Freeze(Mesh *, Store<float> aAmounts, bool) override
+    {
+        s_aFrozen.assign(aAmounts.Items(), aAmounts.Items() + aAmounts.ItemCount());
+    }
+};
+
+TEST_F(SculptCommands, FreezeWeightsFollowTheContrastCurve)
+{
+    Layer3D *pLayer = AddSculptLayer(QStringLiteral("A"));
+    XSubdivisionLevel *pLevel = m_pGeometry->GetActiveLevel();
+    ASSERT_TRUE(pLayer->LockToLevel(pLevel));
+    m_pGeometry->SetActiveLayer(pLayer);
+    LayerLevel *pData = pLayer->FindLayerLevel(pLevel);
+    pData->SetVertexCount(3);
+    const float aLengths[] = {0.2f, 0.5f, 1.0f};
+    for (unsigned i = 0; i < 3; ++i)
+    {
+        pData->SetVertexData(i, i + 1, 1.0f);
+        pData->SetVertexDelta(i, i + 1, Vector(0.0f, 0.0f, 2.0f * aLengths[i]), false);
+    }
+    struct Case
+    {
+        float m_fContrast;
+        float m_fMidpoint;
+    };
+    for (const Case &c : {Case{0.5f, 0.5f}, Case{1.0f, 0.5f}, Case{0.0f, 0.5f}, Case{0.8f, 0.3f}})
+    {
+        SCOPED_TRACE(testing::Message() << c.m_fContrast << " " << c.m_fMidpoint);
+        Store<float> aWeights;
+        aWeights.SetItemCount(pLevel->VertexCount(), false);
+        std::fill_n(aWeights.Items(), aWeights.ItemCount(), 0.0f);
+        CombinedLayerDialog::FreezeWeights(*pData, c.m_fContrast, c.m_fMidpoint, aWeights);
+        const float g = std::pow(10.0f, c.m_fContrast - 0.5f);
+        EXPECT_EQ(aWeights[0], 0.0f) << "an untouched vertex stays free";
+        for (unsigned i = 0; i < 3; ++i)
+            EXPECT_NEAR(aWeights[i + 1], std::clamp(g * aLengths[i] - (g - 1.0f) * c.m_fMidpoint, 0.0f, 1.0f), 1e-5f);
+    }
+
+    // The whole command, with the dialog answered and a freezer of the test's.
+    ClassRegistryScope cScope;
+    new ClassDesc(MeshFreezer::StaticClass(), MeshFreezer::StaticClass(), QStringLiteral("RecordingFreezer"),
+                  QStringLiteral("Recording Freezer"), &CreateInstancesOf<RecordingFreezer>, 1000, 0);
+    const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([](QDialog &cDialog) {
+        const QList<QLineEdit *> aEdits = cDialog.findChildren<QLineEdit *>();
+        aEdits.value(0)->setText(QStringLiteral("2"));
+        aEdits.value(1)->setText(QStringLiteral("0.5"));
+        return int(QDialog::Accepted);
+    });
+    ClearRecording();
+    s_aFrozen.clear();
+    m_pPanel->OnFreezeFromSculpt();
+    GUI::SetModalDialogRunner(fBefore);
+    EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("freezefromsculptlayer \"1\" \"0.5\"")})
+        << "a value above 1 freezes with 1";
+    ASSERT_EQ(s_aFrozen.size(), size_t(pLevel->VertexCount()));
+    EXPECT_EQ(s_aFrozen[3], 1.0f);
+}
+
+} // namespace
+} // namespace kalvex::test
