@@ -208,18 +208,21 @@ void CombinedLayerDialog::RebuildModel(int system)
 
 void CombinedLayerDialog::RebuildPaintModel()
 {
-    // Which rows were open, by node name, so that the new rows open the same way.
+    // Which rows were open, by the name they were listed under, so that the new rows open the
+    // same way; a row renamed since comes back closed.
     QHash<QString, bool> aChannelOpen, aLayerOpen;
     for (int r = 0; r < paintModel->rowCount(); ++r)
     {
         const QModelIndex cTop = paintModel->index(r, 0);
-        if (const auto *pChannel = dynamic_cast<const kalvex::Node *>(paintModel->channel(cTop)))
-            aChannelOpen.insert(pChannel->Name(), paintModel->rowCount(cTop) > 0 && paintView->isExpanded(cTop));
+        if (paintModel->channel(cTop))
+            aChannelOpen.insert(paintModel->data(cTop).toString(),
+                                paintModel->rowCount(cTop) > 0 && paintView->isExpanded(cTop));
         for (int c = 0; c < paintModel->rowCount(cTop); ++c)
         {
             const QModelIndex cChild = paintModel->index(c, 0, cTop);
-            if (const kalvex::Layer *pLayer = paintModel->layer(cChild))
-                aLayerOpen.insert(pLayer->Name(), paintModel->rowCount(cChild) > 0 && paintView->isExpanded(cChild));
+            if (paintModel->layer(cChild))
+                aLayerOpen.insert(paintModel->data(cChild).toString(),
+                                  paintModel->rowCount(cChild) > 0 && paintView->isExpanded(cChild));
         }
     }
     ClearModel(1);
@@ -279,7 +282,7 @@ void CombinedLayerDialog::RebuildPaintModel()
                     if (pState->m_pLayer == pLayer)
                         paintModel->setData(cLayerRow.siblingAtColumn(2), 2, Qt::EditRole);
             }
-            paintView->setExpanded(cChannelRow, aChannelOpen.value(dynamic_cast<kalvex::Node *>(pTexture)->Name(), false));
+            paintView->setExpanded(cChannelRow, aChannelOpen.value(pTexture->Name(), false));
         }
         // A selected row is never hidden under a closed parent.
         for (const QModelIndex &cSelected : paintView->selectionModel()->selectedRows())

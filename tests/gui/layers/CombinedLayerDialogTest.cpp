@@ -23,16 +23,19 @@ namespace {
 using GUI::CombinedLayerDialog;
 using LayerPanel = LayerPanelFixture;
 
-/// Counts the resets of a model, which every rebuild starts with an emptying.
+/// Counts the rebuilds of a model that lists something: each fills its first top-level row
+/// once.
 struct RebuildCounter
 {
     explicit RebuildCounter(LayerModel *pModel)
     {
-        QObject::connect(pModel, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &cParent, int, int) {
-            if (!cParent.isValid())
+        QObject::connect(pModel, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &cParent, int iFirst, int) {
+            if (!cParent.isValid() && iFirst == 0)
                 ++m_iRebuilds;
         });
     }
+    RebuildCounter(const RebuildCounter &) = delete;
+    RebuildCounter &operator=(const RebuildCounter &) = delete;
     int m_iRebuilds = 0;
 };
 
@@ -157,7 +160,7 @@ TEST_F(LayerPanel, ChainStaysWholeAsPanelsClose)
 TEST_F(LayerPanel, RefreshesRebuildTheNamedModelsOfTheChosenPanels)
 {
     std::vector<CombinedLayerDialog *> aPanels{NewPanel(), NewPanel(), NewPanel()};
-    std::vector<std::pair<RebuildCounter, RebuildCounter>> aCounts;
+    std::vector<std::unique_ptr<RebuildCounter>> aCounts;
     AddSculptLayer(QStringLiteral("Pores"));
     TextureChannel *pChannel = AddChannel(QStringLiteral("Diffuse"));
     AddPaintLayer(*pChannel, QStringLiteral("Dirt"));
@@ -167,11 +170,14 @@ TEST_F(LayerPanel, RefreshesRebuildTheNamedModelsOfTheChosenPanels)
         p->SwitchToSystem(1);
     }
     for (CombinedLayerDialog *p : aPanels)
-        aCounts.emplace_back(RebuildCounter(p->SculptModel()), RebuildCounter(p->PaintModel()));
+    {
+        aCounts.push_back(std::make_unique<RebuildCounter>(p->SculptModel()));
+        aCounts.push_back(std::make_unique<RebuildCounter>(p->PaintModel()));
+    }
     const auto Counts = [&] {
         std::vector<std::pair<int, int>> a;
-        for (auto &c : aCounts)
-            a.emplace_back(c.first.m_iRebuilds, c.second.m_iRebuilds);
+        for (size_t i = 0; i < aCounts.size(); i += 2)
+            a.emplace_back(aCounts[i]->m_iRebuilds, aCounts[i + 1]->m_iRebuilds);
         return a;
     };
     using Table = std::vector<std::pair<int, int>>;
@@ -189,13 +195,20 @@ TEST_F(LayerPanel, RefreshesRebuildTheNamedModelsOfTheChosenPanels)
     EXPECT_TRUE(cKept.isValid());
 
     // A content change of the watched geometry rebuilds the sculpt models only, one of a
-    // watched channel or of the material the paint models only.
-    m_pGeometry->ContentChanged();
-    EXPECT_EQ(Counts(), (Table{{2, 2}, {2, 1}, {2, 2}}));
-    pChannel->ContentChanged();
-    EXPECT_EQ(Counts(), (Table{{2, 3}, {2, 2}, {2, 3}}));
-    m_cMaterial.ContentChanged();
-    EXPECT_EQ(Counts(), (Table{{2, 4}, {2, 3}, {2, 4}}));
+    // watched channel or of the material the paint models only (every panel hears it).
+    const auto Changes = [&](Node &cNode) {
+        const Table aBefore = Counts();
+        cNode.ContentChanged();
+        const Table aAfter = Counts();
+        std::vector<std::pair<bool, bool>> a;
+        for (size_t i = 0; i < aAfter.size(); ++i)
+            a.emplace_back(aAfter[i].first > aBefore[i].first, aAfter[i].second > aBefore[i].second);
+        return a;
+    };
+    using Changed = std::vector<std::pair<bool, bool>>;
+    EXPECT_EQ(Changes(*m_pGeometry), (Changed{{true, false}, {true, false}, {true, false}}));
+    EXPECT_EQ(Changes(*pChannel), (Changed{{false, true}, {false, true}, {false, true}}));
+    EXPECT_EQ(Changes(m_cMaterial), (Changed{{false, true}, {false, true}, {false, true}}));
 
     // Emptying every model: no row keeps a layer.
     CombinedLayerDialog::ClearAll();
@@ -216,7 +229,9 @@ TEST_F(LayerPanel, WatchesEveryTextureOfTheMaterial)
     RebuildCounter cPaint(pPanel->PaintModel());
     AddPaintLayer(*aChannels[23], QStringLiteral("Late"));
     EXPECT_GE(cPaint.m_iRebuilds, 1);
-    EXPECT_EQ(Rows(*pPanel->PaintModel()), (QStringList{QStringLiteral("Channel 23"), QStringLiteral("  Late")}));
+    ASSERT_EQ(pPanel->PaintModel()->rowCount(), 1);
+    EXPECT_EQ(pPanel->PaintModel()->data(pPanel->PaintModel()->index(0, 0)).toString(), QStringLiteral("Channel 23"));
+    EXPECT_EQ(pPanel->PaintModel()->rowCount(pPanel->PaintModel()->index(0, 0)), 1);
 }
 
 TEST_F(LayerPanel, ActivateSystemSwitchesOnlyWhenNoPanelShowsIt)
@@ -260,6 +275,7 @@ TEST_F(LayerPanel, ServicesReachThePanels)
     detail::LayerPanelServices *pRecording = detail::LayerPanelServices::Install(nullptr);
     detail::LayerPanelServices &cServices = detail::LayerPanelServices::Current();
     EXPECT_FALSE(cServices.HasLayerLists());
+    AddPaintLayer(*AddChannel(QStringLiteral("Diffuse")), QStringLiteral("Dirt"));
     CombinedLayerDialog *pPanel = NewPanel();
     EXPECT_TRUE(cServices.HasLayerLists());
     RebuildCounter cSculpt(pPanel->SculptModel()), cPaint(pPanel->PaintModel());

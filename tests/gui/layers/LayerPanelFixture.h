@@ -70,6 +70,8 @@ protected:
         m_pGeometry->SetMaterial(&m_cMaterial);
         Services().m_cScene.m_aGeometryList << m_pGeometry;
         Services().m_cInterface.SetActiveGeometry(m_pGeometry);
+        // Sculpt layer records announce their changes while layer lists exist, as in the program.
+        Services().m_cLayerPanels.m_bHasLayerLists = true;
         detail::SetCommandRecording(true);
         detail::SetScriptStream(&m_cScript);
     }
