@@ -204,6 +204,8 @@ private:
     void RemoveSoloOverrides();
     void HideForSolo(SoloState &cState, kalvex::Layer *pSoloed);
     QModelIndex FindSavedRow(const SavedVisibility &cEntry) const;
+    /// Solos the row of the interface's active paint layer, hiding the others.
+    void SoloActivePaintLayer(bool bAsColour);
 
     /// The sculpt layer of the sculpt view's current row; null for the geometry row or none.
     Layer3D *CurrentSculptLayer() const;

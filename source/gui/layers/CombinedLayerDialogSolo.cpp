@@ -267,14 +267,19 @@ void CombinedLayerDialog::UnsoloPaintLayers(LayerModel *model, bool restoreVisib
     delete pState;
 }
 
+void CombinedLayerDialog::SoloActivePaintLayer(bool bAsColour)
+{
+    const QModelIndex cRow = FindVisibilityIndex(paintModel, kalvex::detail::InterfaceServices::Current().ActivePaintLayer());
+    if (cRow.isValid())
+        SoloPaintLayer(paintModel, cRow, bAsColour, true);
+}
+
 void CombinedLayerDialog::OnSoloSelected()
 {
     if (currentModel != paintModel)
         return;
     kalvex::ScriptWriter::SoloSelected();
-    const QModelIndex cRow = FindVisibilityIndex(paintModel, kalvex::detail::InterfaceServices::Current().ActivePaintLayer());
-    if (cRow.isValid())
-        SoloPaintLayer(paintModel, cRow, false, true);
+    SoloActivePaintLayer(false);
 }
 
 void CombinedLayerDialog::OnSoloAsColor()
@@ -282,9 +287,7 @@ void CombinedLayerDialog::OnSoloAsColor()
     if (currentModel != paintModel)
         return;
     kalvex::ScriptWriter::SoloAsColor();
-    const QModelIndex cRow = FindVisibilityIndex(paintModel, kalvex::detail::InterfaceServices::Current().ActivePaintLayer());
-    if (cRow.isValid())
-        SoloPaintLayer(paintModel, cRow, true, true);
+    SoloActivePaintLayer(true);
 }
 
 void CombinedLayerDialog::OnUnsoloSelected()

@@ -58,12 +58,6 @@ QStringList SculptRows(const GUI::CombinedLayerDialog &cPanel)
     return aRows;
 }
 
-void PanelMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons)
-{
-    QMouseEvent cEvent(eType, QPointF(cAt), QPointF(pView->mapToGlobal(cAt)), eButton, eButtons, Qt::NoModifier);
-    QApplication::sendEvent(pView, &cEvent);
-}
-
 TEST_F(MainWindowLayerPanel, SculptLayersFromThePanelOnARealModel)
 {
     if (!QFile::exists(QString::fromLatin1(s_pModel)))
@@ -108,11 +102,11 @@ TEST_F(MainWindowLayerPanel, SculptLayersFromThePanelOnARealModel)
     auto *pLayer = dynamic_cast<Layer3D *>(pGeometry->ActiveLayer());
     pView->setFocus();
     const QPoint cFrom(pView->width() / 2 - 30, pView->height() / 2), cTo(pView->width() / 2 + 30, pView->height() / 2);
-    PanelMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
-    PanelMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+    SendMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 8; ++i)
-        PanelMouse(pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 8, Qt::NoButton, Qt::LeftButton);
-    PanelMouse(pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
+        SendMouse(pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 8, Qt::NoButton, Qt::LeftButton);
+    SendMouse(pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
     const LayerLevel *pData = pLayer->FindLayerLevel(pGeometry->GetActiveLevel());
     Keep(*m_pWindow, QStringLiteral("layers-stroke-on-layer.png"));
