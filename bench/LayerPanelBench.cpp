@@ -148,8 +148,6 @@ void PanelRefresh(benchmark::State &cState, int iSystem)
     s_cFigures.m_aPanel[PageName(iSystem)] = Milliseconds(cTotal) / double(cState.iterations());
     const LayerModel *pModel = iSystem == 0 ? cPanel.SculptModel() : cPanel.PaintModel();
     cState.counters["rows"] = pModel->rowCount();
-    cState.counters["ms_per_refresh"] =
-        benchmark::Counter(double(cState.iterations()) * 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void PlainRefresh(benchmark::State &cState, int iSystem)
@@ -189,8 +187,6 @@ void PlainRefresh(benchmark::State &cState, int iSystem)
     }
     s_cFigures.m_aPlain[PageName(iSystem)] = Milliseconds(cTotal) / double(cState.iterations());
     cState.counters["rows"] = cModel.rowCount();
-    cState.counters["ms_per_refresh"] =
-        benchmark::Counter(double(cState.iterations()) * 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PanelSculptPage500Layers(benchmark::State &cState)

@@ -86,6 +86,26 @@ std::vector<kalvex::Layer *> MasksOf(const kalvex::Layer *pLayer)
     return aMasks;
 }
 
+/// The stack's layers bottom first. A flat stack is walked along its links once; one whose
+/// enumeration differs from that walk (layers with children) is read by index.
+std::vector<kalvex::Layer *> LayersOf(const kalvex::LayerContainer &cStack, unsigned iCount)
+{
+    std::vector<kalvex::Layer *> aLayers;
+    aLayers.reserve(iCount);
+    for (kalvex::Layer *p = iCount ? cStack.Layer(0) : nullptr; p && aLayers.size() < iCount; p = p->Next())
+    {
+        if (p->Children())
+            break;
+        aLayers.push_back(p);
+    }
+    if (aLayers.size() == iCount)
+        return aLayers;
+    aLayers.clear();
+    for (unsigned n = 0; n < iCount; ++n)
+        aLayers.push_back(cStack.Layer(n));
+    return aLayers;
+}
+
 QModelIndex AppendRow(LayerModel *pModel, const QModelIndex &cParent)
 {
     const int iRow = pModel->rowCount(cParent);
@@ -304,9 +324,11 @@ void CombinedLayerDialog::RebuildSculptModel()
     newSculptLayerButton->setEnabled(true);
     auto *pStack = dynamic_cast<kalvex::LayerContainer *>(pGeometry);
     const kalvex::Layer *pActive = pStack ? pStack->ActiveLayer() : nullptr;
-    for (unsigned n = pGeometry->LayerCount(); pStack && n-- > 0;)
+    const std::vector<kalvex::Layer *> aLayers =
+        pStack ? LayersOf(*pStack, pGeometry->LayerCount()) : std::vector<kalvex::Layer *>();
+    for (auto it = aLayers.rbegin(); it != aLayers.rend(); ++it)
     {
-        kalvex::Layer *pLayer = pStack->Layer(n);
+        kalvex::Layer *pLayer = *it;
         if (!pLayer)
             continue;
         const QModelIndex cRow = AddSculptLayerRow(sculptModel, QModelIndex(), pLayer);
