@@ -6,6 +6,7 @@
 #include "gui/layers/LayerItemKind.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
+#include "support/ClassRegistryScope.h"
 
 #include <QtWidgets/QComboBox>
 
@@ -322,6 +323,57 @@ TEST_F(LayerPanelRows, SoloAsColourNeedsItsMaterialClass)
     pPanel->OnSoloSelected();
     pPanel->OnUnsoloSelected();
     EXPECT_TRUE(RecordedLines().isEmpty());
+}
+
+/// The solo material of the tests: it shows the layer of its "SoloLayer".
+class SoloTestMaterial : public PaintTestMaterial
+{
+public:
+    AttributePointer<TexturePool> m_cSoloLayer{this, QStringLiteral("SoloLayer")};
+};
+
+TEST_F(LayerPanelRows, SoloAsColourDrawsTheMaterialsGeometriesWithTheSoloMaterial)
+{
+    ClassRegistryScope cScope;
+    new ClassDesc(Material::StaticClass(), Material::StaticClass(), QStringLiteral("Mattecoat"), QStringLiteral("Mattecoat"),
+                  &CreateInstancesOf<SoloTestMaterial>, 0, 0);
+    TextureChannel *pDiffuse = AddChannel(QStringLiteral("Diffuse"));
+    TextureSet *pDirt = AddPaintLayer(*pDiffuse, QStringLiteral("Dirt"));
+    XGeometry cSharing, cOther;
+    cSharing.SetMaterial(&m_cMaterial);
+    PaintTestMaterial cOtherMaterial;
+    cOther.SetMaterial(&cOtherMaterial);
+    Services().m_cScene.m_aGeometryList << &cSharing << &cOther;
+    auto pPanel = std::make_unique<CombinedLayerDialog>();
+    LayerModel &m = *pPanel->PaintModel();
+
+    pPanel->SoloPaintLayer(&m, CombinedLayerDialog::FindVisibilityIndex(&m, pDirt), true, true);
+    auto *pSolo = dynamic_cast<SoloTestMaterial *>(pPanel->SoloMaterial());
+    ASSERT_TRUE(pSolo);
+    EXPECT_EQ(pSolo->Name(), QStringLiteral("Solo Material"));
+    EXPECT_EQ(pSolo->m_cSoloLayer.Value(), pDirt);
+    EXPECT_EQ(m_pGeometry->MaterialOverride(), pSolo);
+    EXPECT_EQ(cSharing.MaterialOverride(), pSolo);
+    EXPECT_EQ(cOther.MaterialOverride(), nullptr);
+
+    // A second solo keeps the one material; ending the solo without restoring takes the
+    // overrides away and leaves the rows as they are.
+    pPanel->SoloPaintLayer(&m, CombinedLayerDialog::FindVisibilityIndex(&m, pDirt), true, false);
+    EXPECT_EQ(pPanel->SoloMaterial(), pSolo);
+    EXPECT_EQ(pPanel->SoloStates().size(), 1);
+    pPanel->UnsoloPaintLayers(&m, false);
+    EXPECT_EQ(m_pGeometry->MaterialOverride(), nullptr);
+    EXPECT_FALSE(pDiffuse->Visible()) << "no restore";
+
+    // A panel that goes away during a solo as colour leaves no geometry drawn with its material.
+    pPanel->SoloPaintLayer(&m, CombinedLayerDialog::FindVisibilityIndex(&m, pDirt), true, true);
+    EXPECT_EQ(cSharing.MaterialOverride(), pSolo);
+    pPanel.reset();
+    EXPECT_EQ(cSharing.MaterialOverride(), nullptr);
+    EXPECT_EQ(m_pGeometry->MaterialOverride(), nullptr);
+    Services().m_cScene.m_aGeometryList.removeAll(&cSharing);
+    Services().m_cScene.m_aGeometryList.removeAll(&cOther);
+    delete pSolo;
 }
 
 } // namespace

@@ -3,14 +3,21 @@
 #include "LayerPanelFixture.h"
 
 #include "MeshFreezer.h"
+#include "MeshFreezer/VertexFreezer.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "interaction/ScriptHost.h"
+#include "interaction/ScriptPlayer.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
 #include "support/ClassRegistryScope.h"
+#include "support/LogCapture.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <cmath>
 
@@ -188,6 +195,23 @@ TEST_F(SculptCommands, MirrorWithoutSymmetryOrSelectionSaysWhy)
     EXPECT_EQ(Services().m_cApplication.m_aStatus.back().m_iType, 2);
 }
 
+TEST_F(SculptCommands, PlayedScriptLinesReachTheCommands)
+{
+    QTemporaryDir cFolder;
+    const QString sScript = cFolder.filePath(QStringLiteral("layers.kalvexscript"));
+    QFile cFile(sScript);
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+    cFile.write("newsculptlayer\nnewsculptlayer\nsetsculptlayeropacity 40\nduplicatesculptlayers\n");
+    cFile.close();
+    LogCapture cLog;
+    GUI::ScriptHost cHost;
+    GUI::ScriptPlayer(cHost).Play(sScript);
+    EXPECT_FALSE(cLog.Text().contains(QStringLiteral("is not available"))) << cLog.Text().toStdString();
+    ASSERT_EQ(m_pGeometry->LayerCount(), 3u) << Stack().toStdString();
+    EXPECT_FLOAT_EQ(m_pGeometry->Layer(1)->Transparency(), 0.4f) << "the strength went to the selected layer";
+    EXPECT_FLOAT_EQ(m_pGeometry->Layer(2)->Transparency(), 0.4f) << "and its copy";
+}
+
 /// The weights a freeze hands over, for the preferred freezer of a test.
 std::vector<float> s_aFrozen;
 class RecordingFreezer : public MeshFreezer
@@ -249,6 +273,32 @@ TEST_F(SculptCommands, FreezeWeightsFollowTheContrastCurve)
         << "a value above 1 freezes with 1";
     ASSERT_EQ(s_aFrozen.size(), size_t(pLevel->VertexCount()));
     EXPECT_EQ(s_aFrozen[3], 1.0f);
+}
+
+TEST_F(SculptCommands, TheProgramsFreezerHandsTheWeightsToTheLevel)
+{
+    ASSERT_EQ(ClassDesc::ByName(QStringLiteral("VertexFreezer")), VertexFreezer::StaticClass());
+    Layer3D *pLayer = AddSculptLayer(QStringLiteral("A"));
+    XSubdivisionLevel *pLevel = m_pGeometry->GetActiveLevel();
+    ASSERT_TRUE(pLayer->LockToLevel(pLevel));
+    m_pGeometry->SetActiveLayer(pLayer);
+    LayerLevel *pData = pLayer->FindLayerLevel(pLevel);
+    pData->SetVertexCount(2);
+    pData->SetVertexData(0, 4, 1.0f);
+    pData->SetVertexDelta(0, 4, Vector(0.0f, 0.0f, 0.5f), false);
+    pData->SetVertexData(1, 6, 1.0f);
+    pData->SetVertexDelta(1, 6, Vector(0.0f, 0.0f, 1.0f), false);
+    const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([](QDialog &cDialog) {
+        for (QLineEdit *pEdit : cDialog.findChildren<QLineEdit *>())
+            pEdit->setText(QStringLiteral("0.5"));
+        return int(QDialog::Accepted);
+    });
+    m_pPanel->OnFreezeFromSculpt();
+    GUI::SetModalDialogRunner(fBefore);
+    EXPECT_NEAR(pLevel->VertexFreeze(6), 1.0f, 1.0f / 127.0f);
+    EXPECT_NEAR(pLevel->VertexFreeze(4), 0.5f, 1.0f / 127.0f);
+    EXPECT_EQ(pLevel->VertexFreeze(0), 0.0f);
+    EXPECT_EQ(pLevel->FrozenVertexCount(), 2u);
 }
 
 } // namespace
