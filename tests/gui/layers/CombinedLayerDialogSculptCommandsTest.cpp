@@ -11,6 +11,7 @@
 #include "objectmodel/OperationBuffer.h"
 #include "support/ClassRegistryScope.h"
 #include "support/LogCapture.h"
+#include "subdivision/SymmetryFixtures.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QDialog>
@@ -299,6 +300,61 @@ TEST_F(SculptCommands, TheProgramsFreezerHandsTheWeightsToTheLevel)
     EXPECT_NEAR(pLevel->VertexFreeze(4), 0.5f, 1.0f / 127.0f);
     EXPECT_EQ(pLevel->VertexFreeze(0), 0.0f);
     EXPECT_EQ(pLevel->FrozenVertexCount(), 2u);
+}
+
+TEST_F(SculptCommands, FlipSwapsTheActiveLayersOffsetsAcrossTheAxis)
+{
+    // A centred cube subdivided once, its topological axis across x = 0.
+    auto pGeometry = std::make_unique<XGeometry>();
+    pGeometry->AddLevel(MakeLevel(CentredCube()).release(), false);
+    ASSERT_TRUE(pGeometry->GetHighestLevel()->MapNextLevel(true));
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    pGeometry->SetActiveLevel(pLevel);
+    Services().m_cScene.m_aGeometryList << pGeometry.get();
+    Interface().SetActiveGeometry(pGeometry.get());
+    XGeometry *pKept = m_pGeometry;
+    m_pGeometry = pGeometry.get();
+    QAction cAxis(QStringLiteral("X"));
+    cAxis.setData(0);
+    m_pPanel->OnFlipSculpt(&cAxis);
+    ASSERT_FALSE(Services().m_cApplication.m_aStatus.empty());
+    EXPECT_EQ(Services().m_cApplication.m_aStatus.back().m_iType, 1) << "no axis set yet";
+
+    const auto [a, b] = SeedsAcross(*pLevel, 0);
+    ASSERT_TRUE(pLevel->InitSymmetry(a, b));
+    Layer3D *pLayer = pGeometry->CreateSculptLayer(nullptr, nullptr);
+    ASSERT_TRUE(pLayer->LockToLevel(pLevel));
+    pGeometry->SetActiveLayer(pLayer);
+    unsigned v = 0, u = 0;
+    while (pLevel->VertexPosition(v).x < 0.25f)
+        ++v;
+    const Vector cMirrored(-pLevel->VertexPosition(v).x, pLevel->VertexPosition(v).y, pLevel->VertexPosition(v).z);
+    while ((pLevel->VertexPosition(u) - cMirrored).Length() > 1e-4f)
+        ++u;
+    LayerLevel *pData = pLayer->FindLayerLevel(pLevel);
+    pData->SetVertexCount(1);
+    pData->SetVertexData(0, v, 1.0f);
+    pData->SetVertexDelta(0, v, Vector(0.05f, 0.0f, 0.0f), false);
+    CombinedLayerDialog::RefreshAll(0);
+    ClearRecording();
+    const size_t iStores = Interface().m_aStores.size();
+    m_pPanel->OnFlipSculpt(&cAxis);
+    EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("flipsculpt 0")});
+    ASSERT_EQ(Interface().m_aStores.size(), iStores + 1);
+    EXPECT_FALSE(Interface().m_aStores.back().m_bChained);
+    pData = pLayer->FindLayerLevel(pLevel);
+    const auto Offset = [&](unsigned w) {
+        const unsigned i = pData->LayerVertexIndex(w, false);
+        return i == ~0u ? Vector() : pData->VertexDelta(i);
+    };
+    EXPECT_NEAR(Offset(u).x, -0.05f, 1e-5f) << "the offset went to the mirror vertex, reflected";
+    EXPECT_NEAR(Offset(v).Length(), 0.0f, 1e-5f);
+
+    Interface().SetActiveGeometry(pKept);
+    CombinedLayerDialog::RefreshAll(0);
+    Interface().ClearUndoHistory();
+    Services().m_cScene.m_aGeometryList.removeAll(pGeometry.get());
+    m_pGeometry = pKept;
 }
 
 } // namespace
