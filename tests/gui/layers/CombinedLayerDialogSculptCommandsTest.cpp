@@ -213,17 +213,6 @@ TEST_F(SculptCommands, PlayedScriptLinesReachTheCommands)
     EXPECT_FLOAT_EQ(m_pGeometry->Layer(2)->Transparency(), 0.4f) << "and its copy";
 }
 
-/// The weights a freeze hands over, for the preferred freezer of a test.
-std::vector<float> s_aFrozen;
-class RecordingFreezer : public MeshFreezer
-{
-public:
-    void Freeze(Mesh *, Store<float> aAmounts, bool) override
-    {
-        s_aFrozen.assign(aAmounts.Items(), aAmounts.Items() + aAmounts.ItemCount());
-    }
-};
-
 TEST_F(SculptCommands, FreezeWeightsFollowTheContrastCurve)
 {
     Layer3D *pLayer = AddSculptLayer(QStringLiteral("A"));
@@ -267,13 +256,14 @@ TEST_F(SculptCommands, FreezeWeightsFollowTheContrastCurve)
         return int(QDialog::Accepted);
     });
     ClearRecording();
-    s_aFrozen.clear();
+    RecordingFreezer::s_aFrozen.clear();
     m_pPanel->OnFreezeFromSculpt();
     GUI::SetModalDialogRunner(fBefore);
     EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("freezefromsculptlayer \"1\" \"0.5\"")})
         << "a value above 1 freezes with 1";
-    ASSERT_EQ(s_aFrozen.size(), size_t(pLevel->VertexCount()));
-    EXPECT_EQ(s_aFrozen[3], 1.0f);
+    const std::vector<float> &aFrozen = RecordingFreezer::s_aFrozen[pLevel];
+    ASSERT_EQ(aFrozen.size(), size_t(pLevel->VertexCount()));
+    EXPECT_EQ(aFrozen[3], 1.0f);
 }
 
 TEST_F(SculptCommands, TheProgramsFreezerHandsTheWeightsToTheLevel)

@@ -8,6 +8,7 @@
 #include "gui/layers/LayerView.h"
 
 #include "Kernel.h"
+#include "MeshFreezer.h"
 #include "Preferences.h"
 #include "Stratasheet/TextureChannel.h"
 #include "Stratasheet/TextureSet.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -51,6 +53,18 @@ public:
 
 private:
     detail::MessageBoxPresenter *m_pBefore;
+};
+
+/// A freezer that keeps the weights of each freeze by mesh, for tests that register it as the
+/// preferred freezer.
+class RecordingFreezer : public MeshFreezer
+{
+public:
+    void Freeze(Mesh *pMesh, Store<float> aAmounts, bool) override
+    {
+        s_aFrozen[pMesh].assign(aAmounts.Items(), aAmounts.Items() + aAmounts.ItemCount());
+    }
+    static inline std::map<const Mesh *, std::vector<float>> s_aFrozen;
 };
 
 class LayerPanelFixture : public ::testing::Test
