@@ -137,6 +137,45 @@ TEST_F(SculptCommands, DeleteWithoutCurrentLayerDoesNothing)
     EXPECT_EQ(Interface().m_aStores.size(), iStores);
 }
 
+TEST_F(SculptCommands, ARefusedDeleteKeepsTheLayerActive)
+{
+    Layer3D *pLocked = AddSculptLayer(QStringLiteral("Locked"));
+    ASSERT_TRUE(pLocked->LockToLevel(m_cGeometry.Level(0)));
+    m_pGeometry->SetActiveLevel(m_cGeometry.Level(1));
+    m_pGeometry->SetActiveLayer(pLocked);
+    CombinedLayerDialog::RefreshAll(0);
+    MakeCurrent(pLocked);
+    m_pPanel->OnDeleteItemSculpt();
+    EXPECT_EQ(Stack(), QStringLiteral("Locked*")) << "the geometry kept the layer, and it stays active";
+    EXPECT_EQ(m_pPanel->SculptModel()->rowCount(), 2) << "the page lists it again";
+    ASSERT_FALSE(Services().m_cApplication.m_aMessageBoxes.empty());
+    EXPECT_EQ(Services().m_cApplication.m_aMessageBoxes.back().m_sText, QStringLiteral("Layer can be deleted on the locked level only!"));
+}
+
+TEST_F(SculptCommands, MergeAndDuplicateOnTheirEdges)
+{
+    Layer3D *pLocked = AddSculptLayer(QStringLiteral("Locked"));
+    ASSERT_TRUE(pLocked->LockToLevel(m_cGeometry.Level(0)));
+    m_pGeometry->SetActiveLevel(m_cGeometry.Level(1));
+    m_pGeometry->SetActiveLayer(pLocked);
+    const size_t iStores = Interface().m_aStores.size();
+    m_pPanel->OnMergeVisibleSculpt();
+    ASSERT_FALSE(Services().m_cApplication.m_aStatus.empty());
+    EXPECT_EQ(Services().m_cApplication.m_aStatus.back().m_sText,
+              QStringLiteral("Locked layers can be adjusted on the active level only!"));
+    EXPECT_EQ(Services().m_cApplication.m_aStatus.back().m_iType, 2);
+    EXPECT_EQ(Interface().m_aStores.size(), iStores);
+
+    // Duplicate with nothing selected only selects the first layer, as a step of its own.
+    CombinedLayerDialog::RefreshAll(0);
+    m_pPanel->SculptView()->selectionModel()->clearSelection();
+    m_pGeometry->SetActiveLayer(nullptr);
+    m_pPanel->OnDuplicateSculpt();
+    EXPECT_EQ(Stack(), QStringLiteral("Locked*"));
+    ASSERT_EQ(Interface().m_aStores.size(), iStores + 1);
+    EXPECT_FALSE(Interface().m_aStores.back().m_bChained);
+}
+
 TEST_F(SculptCommands, DropMovesSelectedLayersNextToTheTarget)
 {
     Layer3D *pA = AddSculptLayer(QStringLiteral("A"));
@@ -339,6 +378,19 @@ TEST_F(SculptCommands, FlipSwapsTheActiveLayersOffsetsAcrossTheAxis)
     };
     EXPECT_NEAR(Offset(u).x, -0.05f, 1e-5f) << "the offset went to the mirror vertex, reflected";
     EXPECT_NEAR(Offset(v).Length(), 0.0f, 1e-5f);
+
+    // Frozen through the program's freezer: a fully frozen vertex stays, a half-frozen one
+    // moves about half as far.
+    Store<float> aFreeze;
+    aFreeze.SetItemCount(pLevel->VertexCount(), false);
+    std::fill_n(aFreeze.Items(), aFreeze.ItemCount(), 0.0f);
+    aFreeze[u] = 1.0f;
+    aFreeze[v] = 0.5f;
+    VertexFreezer().Freeze(pLevel, aFreeze, false);
+    m_pPanel->OnFlipSculpt(&cAxis);
+    pData = pLayer->FindLayerLevel(pLevel);
+    EXPECT_NEAR(Offset(u).x, -0.05f, 1e-5f) << "fully frozen";
+    EXPECT_NEAR(Offset(v).x, 0.025f, 0.05f / 127.0f) << "half frozen";
 
     Interface().SetActiveGeometry(pKept);
     CombinedLayerDialog::RefreshAll(0);

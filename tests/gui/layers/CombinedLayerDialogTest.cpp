@@ -7,6 +7,7 @@
 #include "gui/layers/LayerDialog.h"
 #include "gui/layers/LayerItemKind.h"
 #include "gui/layers/LayerWidget.h"
+#include "interaction/InterfaceWidgets.h"
 #include "objectmodel/LayerPanelServices.h"
 #include "support/LogCapture.h"
 
@@ -285,6 +286,20 @@ TEST_F(LayerPanel, ServicesReachThePanels)
     cServices.RefreshCombinedLayerDialog(1);
     EXPECT_EQ(cPaint.m_iRebuilds, 1);
     detail::LayerPanelServices::Install(pRecording);
+}
+
+TEST_F(LayerPanel, TheControllersWidgetsReachTheFirstPanel)
+{
+    GUI::InterfaceWidgets cWidgets;
+    EXPECT_EQ(cWidgets.LayerDialogSystem(), -1) << "no panel";
+    CombinedLayerDialog *pPanel = NewPanel();
+    EXPECT_EQ(cWidgets.LayerDialogSystem(), 1);
+    cWidgets.SetLayerDialogSystem(0);
+    EXPECT_EQ(pPanel->CurrentSystem(), 0);
+    LogCapture cLog;
+    cWidgets.ShowNewPaintLayerDialog();
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("CombinedLayerDialog::NewLayerPaint\n")));
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("OnNewLayerPaint")));
 }
 
 TEST_F(LayerPanel, ScriptHostFindsEverySlotItPlays)
