@@ -46,19 +46,17 @@ void InterfaceWidgets::RefreshLayerDialogs(int iLayerSystem)
 int InterfaceWidgets::LayerDialogSystem() const
 {
     const CombinedLayerDialog *pDialog = CombinedLayerDialog::Current();
-    return pDialog ? pDialog->LayerSystem() : -1;
+    return pDialog ? pDialog->CurrentSystem() : -1;
 }
 
 void InterfaceWidgets::SetLayerDialogSystem(int iLayerSystem)
 {
-    if (CombinedLayerDialog *pDialog = CombinedLayerDialog::Current())
-        pDialog->SetLayerSystem(iLayerSystem);
+    CombinedLayerDialog::ActivateSystem(iLayerSystem);
 }
 
 void InterfaceWidgets::ShowNewPaintLayerDialog()
 {
-    if (CombinedLayerDialog *pDialog = CombinedLayerDialog::Current())
-        pDialog->SetLayerSystem(1);
+    CombinedLayerDialog::NewLayerPaint();
 }
 
 bool InterfaceWidgets::ShowFloatingProperties(kalvex::Node *pNode)

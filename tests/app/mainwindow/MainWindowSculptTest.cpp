@@ -69,12 +69,6 @@ void TapKey(QWidget *pView, Qt::Key eKey, const QString &sText)
     QApplication::sendEvent(pView, &cRelease);
 }
 
-void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons)
-{
-    QMouseEvent cEvent(eType, QPointF(cAt), QPointF(pView->mapToGlobal(cAt)), eButton, eButtons, Qt::NoModifier);
-    QApplication::sendEvent(pView, &cEvent);
-}
-
 /// The first tray of that kind.
 GUI::MTray *TrayOfType(const QString &sType)
 {
