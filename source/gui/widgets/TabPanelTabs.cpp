@@ -106,7 +106,14 @@ void TabPanel::ChipOffTab()
     Kalvex *pWindow = pProperties ? Kalvex::MainWindow() : nullptr;
     if (pWindow)
         if (auto *pNew = qobject_cast<PropertiesDialog *>(pWindow->OnWindow(&cAction)))
+        {
+            // The window opens locked to the current node of the kind; it takes the tab's
+            // node instead and keeps it.
+            const int iLock = pNew->LockType();
+            pNew->OnSetLock(0);
             pNew->SetType(pProperties->Kind(), pProperties->Target());
+            pNew->OnSetLock(iLock);
+        }
     // The scroll area goes with the content it held.
     delete pPage;
 }
