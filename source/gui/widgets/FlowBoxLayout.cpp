@@ -1,7 +1,5 @@
 #include "gui/widgets/FlowBoxLayout.h"
 
-#include "gui/widgets/FlowLayout.h"
-
 #include <algorithm>
 
 FlowBoxLayout::FlowBoxLayout(QBoxLayout::Direction eDirection, QWidget *pParent, int iMargin, int iSpacing)
@@ -11,20 +9,14 @@ FlowBoxLayout::FlowBoxLayout(QBoxLayout::Direction eDirection, QWidget *pParent,
     setSpacing(iSpacing);
 }
 
-FlowBoxLayout::~FlowBoxLayout()
-{
-    while (!m_aItems.isEmpty())
-        delete m_aItems.takeFirst();
-}
-
 void FlowBoxLayout::insertItem(int iIndex, QLayoutItem *pItem)
 {
-    m_aItems.insert(std::clamp(iIndex, 0, int(m_aItems.size())), pItem);
+    m_cItems.Items().insert(std::clamp(iIndex, 0, m_cItems.Count()), pItem);
 }
 
 void FlowBoxLayout::removeItem(QLayoutItem *pItem)
 {
-    m_aItems.removeOne(pItem);
+    m_cItems.Items().removeOne(pItem);
 }
 
 int FlowBoxLayout::widthForHeight(int iHeight) const
@@ -34,17 +26,17 @@ int FlowBoxLayout::widthForHeight(int iHeight) const
 
 QLayoutItem *FlowBoxLayout::itemAt(int iIndex) const
 {
-    return iIndex >= 0 && iIndex < m_aItems.size() ? m_aItems[iIndex] : nullptr;
+    return m_cItems.At(iIndex);
 }
 
 QLayoutItem *FlowBoxLayout::takeAt(int iIndex)
 {
-    return iIndex >= 0 && iIndex < m_aItems.size() ? m_aItems.takeAt(iIndex) : nullptr;
+    return m_cItems.Take(iIndex);
 }
 
 int FlowBoxLayout::count() const
 {
-    return int(m_aItems.size());
+    return m_cItems.Count();
 }
 
 QSize FlowBoxLayout::sizeHint() const
@@ -54,7 +46,7 @@ QSize FlowBoxLayout::sizeHint() const
 
 QSize FlowBoxLayout::minimumSize() const
 {
-    return MinimumSizeOfItems(m_aItems, contentsMargins());
+    return m_cItems.MinimumSize(contentsMargins());
 }
 
 Qt::Orientations FlowBoxLayout::expandingDirections() const
@@ -75,19 +67,20 @@ bool FlowBoxLayout::hasHeightForWidth() const
 
 int FlowBoxLayout::Place(const QRect &cRect, bool bTest) const
 {
-    if (m_aItems.isEmpty())
+    const QList<QLayoutItem *> &aItems = m_cItems.Items();
+    if (aItems.isEmpty())
         return 0;
     const int iSpacing = spacing();
-    const int iRowStep = m_aItems.first()->sizeHint().height() + iSpacing;
+    const int iRowStep = aItems.first()->sizeHint().height() + iSpacing;
     // An item without height fills one row rather than dividing by nothing.
     const int iRows = iRowStep > 0 ? std::max((cRect.height() + iSpacing) / iRowStep, 1) : 1;
-    const int iCount = int(m_aItems.size());
+    const int iCount = int(aItems.size());
     const int iColumns = (iCount + iRows - 1) / iRows;
 
     int iWidest = 0;
     int iRowWidth = 0;
     int iColumn = 0;
-    for (const QLayoutItem *pItem : m_aItems)
+    for (const QLayoutItem *pItem : aItems)
     {
         iRowWidth += pItem->sizeHint().width() + iSpacing;
         if (++iColumn == iColumns)
@@ -103,7 +96,7 @@ int FlowBoxLayout::Place(const QRect &cRect, bool bTest) const
     int iX = cRect.x();
     int iY = cRect.y();
     iColumn = 0;
-    for (QLayoutItem *pItem : m_aItems)
+    for (QLayoutItem *pItem : aItems)
     {
         const QSize cSize = pItem->sizeHint();
         pItem->setGeometry(QRect(QPoint(iX, iY), cSize));

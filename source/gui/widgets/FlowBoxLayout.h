@@ -2,7 +2,8 @@
 // A layout that fills a grid row by row, with as many columns as the rows that fit into the
 // height need, so its width follows its height: the tray shelves.
 
-#include <QtCore/QList>
+#include "gui/widgets/LayoutItemList.h"
+
 #include <QtWidgets/QBoxLayout>
 
 /// The first item's height decides how many rows fit; items keep their size hints. Items
@@ -13,7 +14,6 @@ class FlowBoxLayout : public QBoxLayout
 {
 public:
     FlowBoxLayout(QBoxLayout::Direction eDirection, QWidget *pParent, int iMargin, int iSpacing);
-    ~FlowBoxLayout() override;
 
     /// Inserts the item at the index (clamped to the list) and takes it over.
     void insertItem(int iIndex, QLayoutItem *pItem);
@@ -36,5 +36,5 @@ private:
     /// full row's width.
     int Place(const QRect &cRect, bool bTest) const;
 
-    QList<QLayoutItem *> m_aItems;
+    LayoutItemList m_cItems;
 };

@@ -8,30 +8,24 @@ FlowLayout::FlowLayout(QWidget *pParent, int iMargin, int iSpacing) : QLayout(pP
     setSpacing(iSpacing);
 }
 
-FlowLayout::~FlowLayout()
-{
-    while (!m_aItems.isEmpty())
-        delete m_aItems.takeFirst();
-}
-
 void FlowLayout::addItem(QLayoutItem *pItem)
 {
-    m_aItems.append(pItem);
+    m_cItems.Items().append(pItem);
 }
 
 QLayoutItem *FlowLayout::itemAt(int iIndex) const
 {
-    return iIndex >= 0 && iIndex < m_aItems.size() ? m_aItems[iIndex] : nullptr;
+    return m_cItems.At(iIndex);
 }
 
 QLayoutItem *FlowLayout::takeAt(int iIndex)
 {
-    return iIndex >= 0 && iIndex < m_aItems.size() ? m_aItems.takeAt(iIndex) : nullptr;
+    return m_cItems.Take(iIndex);
 }
 
 int FlowLayout::count() const
 {
-    return int(m_aItems.size());
+    return m_cItems.Count();
 }
 
 QSize FlowLayout::sizeHint() const
@@ -41,7 +35,7 @@ QSize FlowLayout::sizeHint() const
 
 QSize FlowLayout::minimumSize() const
 {
-    return MinimumSizeOfItems(m_aItems, contentsMargins());
+    return m_cItems.MinimumSize(contentsMargins());
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const
@@ -71,7 +65,7 @@ int FlowLayout::Place(const QRect &cRect, bool bTest) const
     int iX = cRect.x();
     int iY = cRect.y();
     int iLineHeight = 0;
-    for (QLayoutItem *pItem : m_aItems)
+    for (QLayoutItem *pItem : m_cItems.Items())
     {
         const QSize cSize = pItem->sizeHint();
         int iNextX = iX + cSize.width() + iSpacing;
@@ -89,12 +83,4 @@ int FlowLayout::Place(const QRect &cRect, bool bTest) const
         iLineHeight = std::max(iLineHeight, cSize.height());
     }
     return iY + iLineHeight - cRect.y();
-}
-
-QSize MinimumSizeOfItems(const QList<QLayoutItem *> &aItems, const QMargins &cMargins)
-{
-    QSize cSize(-1, -1);
-    for (const QLayoutItem *pItem : aItems)
-        cSize = cSize.expandedTo(pItem->minimumSize());
-    return cSize + QSize(cMargins.left() + cMargins.right(), cMargins.top() + cMargins.bottom());
 }

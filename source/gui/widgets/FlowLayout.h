@@ -2,7 +2,8 @@
 // A layout that lines its items up left to right and wraps to a new line at the right edge,
 // so its height follows its width: the thumbnail lists.
 
-#include <QtCore/QList>
+#include "gui/widgets/LayoutItemList.h"
+
 #include <QtWidgets/QLayout>
 
 /// Items keep their size hints; spacing between items and lines is the layout's spacing. The
@@ -12,7 +13,6 @@ class FlowLayout : public QLayout
 {
 public:
     FlowLayout(QWidget *pParent, int iMargin, int iSpacing);
-    ~FlowLayout() override;
 
     void addItem(QLayoutItem *pItem) override;
     QLayoutItem *itemAt(int iIndex) const override;
@@ -29,9 +29,5 @@ private:
     /// Places the items in the rectangle (only measures when testing); the height used.
     int Place(const QRect &cRect, bool bTest) const;
 
-    QList<QLayoutItem *> m_aItems;
+    LayoutItemList m_cItems;
 };
-
-/// The smallest size that holds every item's minimum size, plus the margins on both sides;
-/// −1 × −1 without items and margins.
-QSize MinimumSizeOfItems(const QList<QLayoutItem *> &aItems, const QMargins &cMargins);

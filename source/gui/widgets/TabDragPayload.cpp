@@ -1,6 +1,7 @@
 #include "gui/widgets/TabDragPayload.h"
 
 #include <QtCore/QDataStream>
+#include <QtCore/QIODevice>
 #include <QtCore/QMimeData>
 
 namespace GUI {
