@@ -346,8 +346,9 @@ void Ptexcanvas::RelocatePtexLayout(Geometry *pGeometry)
                 continue;
             for (int k = 0; k < aNew.size(); ++k)
             {
-                Texture *pTarget = pPool->Tile(aNew[k], false);
-                const Texture *pSource = pPool->Tile(aOld[k], false);
+                // Both tiles are brought into graphics memory: a copy renders into the target.
+                Texture *pTarget = pPool->Tile(aNew[k], true);
+                const Texture *pSource = pPool->Tile(aOld[k], true);
                 if (!pTarget || !pSource || pTarget == pSource)
                     continue;
                 pSource->CopyTo(*pTarget);

@@ -90,10 +90,10 @@ TEST_F(Preview, SampleTexturesHoldTheXAndAreSharedByFacesOfOneSize)
     pGenerator->SetFaceSize(2, 32, 8);
     PtexSamplePreview cPreview;
     cPreview.Clear(1);
+    RecordedProgress cProgress;
     cPreview.SetGenerator(0, pGenerator);
-    EXPECT_EQ(m_cScene.m_cServices.m_cApplication.m_sProgressText, QStringLiteral("Creating sample textures..."));
-    EXPECT_EQ(m_cScene.m_cServices.m_cApplication.m_iProgressTotal, 3);
-    EXPECT_EQ(m_cScene.m_cServices.m_cApplication.m_iProgressValue, 3) << "one step per face";
+    EXPECT_TRUE(RecordedProgress::Lines().contains(QStringLiteral("Creating sample textures...")));
+    EXPECT_EQ(cProgress.m_pBar->m_iLast, 3) << "one step per face";
 
     const PtexSamplePreview::SampleMap &cMap = cPreview.SampleMaps()[0];
     ASSERT_EQ(cMap.size(), 3u);

@@ -45,8 +45,8 @@ ClassDesc BareMaterial::s_cMyClass(Material::StaticClass(), Material::StaticClas
 
 namespace {
 
-constexpr unsigned s_iTile = 256;
-const QString s_sTileFile = QStringLiteral("<256,black,transparent,8,png>");
+constexpr unsigned s_iSetupTile = 256;
+const QString s_sSetupTileFile = QStringLiteral("<256,black,transparent,8,png>");
 
 struct PtexSetup : testing::Test
 {
@@ -58,7 +58,7 @@ struct PtexSetup : testing::Test
         ptexcanvas::RegisterPreferences();
         if (auto *pTile = dynamic_cast<AttributeInstance<int> *>(
                 Kernel()->Preferences()->AttributeByID(QStringLiteral("PTEX Tile size"))))
-            pTile->SetValue(int(s_iTile), Attribute::tfSilent);
+            pTile->SetValue(int(s_iSetupTile), Attribute::tfSilent);
         ptexcanvas::BaseFaceExponent = 5;
     }
     void TearDown() override
@@ -105,8 +105,8 @@ TEST_F(PtexSetup, DeleteThemLeavesTheBaseLayersAndStopsAtAMeshWithoutMaterial)
     PaintMaterial::AddLayer(pColor, QStringLiteral("Two"));
     ASSERT_EQ(pColor->LayerCount(), 3u);
     const unsigned iBumpLayers = pBump->LayerCount();
-    XGeometry *pPainted = Add(Grid(1, 1), QStringLiteral("painted"), &cSkin.m_cMaterial);
     XGeometry *pBare = Add(Grid(1, 1), QStringLiteral("bare"), nullptr);
+    XGeometry *pPainted = Add(Grid(1, 1), QStringLiteral("painted"), &cSkin.m_cMaterial);
     for (XGeometry *pGeometry : {pBare, pPainted})
         pGeometry->ActiveLevel()->SetFaceSelected(0, true, false, false);
 
@@ -183,9 +183,9 @@ TEST_F(PtexSetup, AMergedLayoutMovesToAFreeRowWithItsTiles)
     PaintMaterial cHere(QStringLiteral("Here (ptex)"));
     PaintMaterial cMerged(QStringLiteral("Merged (ptex)"));
     TextureChannel *pChannel = cMerged.AddChannel(QStringLiteral("Color"));
-    TextureSet *pPaint = PaintMaterial::AddLayer(pChannel, QStringLiteral("Paint"), s_sTileFile);
+    TextureSet *pPaint = PaintMaterial::AddLayer(pChannel, QStringLiteral("Paint"), s_sSetupTileFile);
     TextureSet *pMask = PaintMaterial::AddMask(pChannel, pPaint, QStringLiteral("Mask"));
-    pMask->OwnPool()->SetFileName(s_sTileFile);
+    pMask->OwnPool()->SetFileName(s_sSetupTileFile);
     XGeometry *pHere = Add(Grid(2, 2), QStringLiteral("here"), &cHere.m_cMaterial);
     XGeometry *pTall = Add(Grid(2, 2), QStringLiteral("tall"), nullptr);
     XGeometry *pMergedGeometry = Add(Grid(2, 2), QStringLiteral("merged"), &cMerged.m_cMaterial);
@@ -196,8 +196,8 @@ TEST_F(PtexSetup, AMergedLayoutMovesToAFreeRowWithItsTiles)
     LayOutInRow(*pBare->GetLowestLevel(), 0.0f);
     QVector<AxisAlignedBoundingBox> aFirst{UVCell(0, 0)};
     EnsureNewTilesAllocated(&cMerged.m_cMaterial, aFirst);
-    const std::vector<uint8_t> aPaint = NamedTexels(int(s_iTile), 7);
-    const std::vector<uint8_t> aMask = NamedTexels(int(s_iTile), 9);
+    const std::vector<uint8_t> aPaint = NamedTexels(int(s_iSetupTile), 7);
+    const std::vector<uint8_t> aMask = NamedTexels(int(s_iSetupTile), 9);
     WriteTile(*pPaint->Tile(UVCell(0, 0), true), aPaint);
     WriteTile(*pMask->Tile(UVCell(0, 0), true), aMask);
 
@@ -238,12 +238,13 @@ TEST_F(PtexSetup, SetUpACubeThenAgainAtAHigherResolution)
     EXPECT_TRUE(Kernel()->IsUndoHistoryEmpty());
     EXPECT_EQ(c.MeshCount(), 0);
 
-    // Paint one face's cell, set up again one step finer: the face keeps its colour.
+    // Paint each face's cell on a layer, set up again one step finer: the faces keep their colours.
     auto *pChannel = dynamic_cast<TextureChannel *>(pPerFace->Texture(0));
     ASSERT_NE(pChannel, nullptr);
-    auto *pBase = dynamic_cast<TexturePool *>(pChannel->Layer(0));
-    ASSERT_NE(pBase, nullptr);
-    Texture *pTile = pBase->Tile(UVCell(0, 0), true);
+    TextureSet *pPaint = PaintMaterial::AddLayer(pChannel, QStringLiteral("Paint"), s_sSetupTileFile);
+    QVector<AxisAlignedBoundingBox> aFirst{UVCell(0, 0)};
+    EnsureNewTilesAllocated(pPerFace, aFirst);
+    Texture *pTile = pPaint->Tile(UVCell(0, 0), true);
     ASSERT_NE(pTile, nullptr);
     // Each face's cell in its own colour.
     auto FaceCell = [&](unsigned f, unsigned iSize) {
@@ -263,6 +264,7 @@ TEST_F(PtexSetup, SetUpACubeThenAgainAtAHigherResolution)
     for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
     {
         const auto b = FaceCell(f, T);
+        ASSERT_TRUE(b[0] >= 0 && b[1] >= 0 && b[2] <= int(T) && b[3] <= int(T)) << "face " << f << " in tile (0, 0)";
         for (int y = b[1]; y < b[3]; ++y)
             for (int x = b[0]; x < b[2]; ++x)
                 for (size_t k = 0; k < 4; ++k)
@@ -279,14 +281,16 @@ TEST_F(PtexSetup, SetUpACubeThenAgainAtAHigherResolution)
     PtexSetupCommand();
     EXPECT_EQ(cLevel.PtexcanvasStatus(), 2u);
     EXPECT_EQ(pCube->Material(), pPerFace);
-    Texture *pAfter = pBase->Tile(UVCell(0, 0), true);
+    Texture *pAfter = pPaint->Tile(UVCell(0, 0), true);
     ASSERT_NE(pAfter, nullptr);
     EXPECT_EQ(FaceCell(0, T)[2] - FaceCell(0, T)[0], 2 * iWidthBefore) << "one step finer";
     const std::vector<uint8_t> aAfter = ReadTile(*pAfter);
     for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
     {
         const auto b = FaceCell(f, T);
+        ASSERT_TRUE(b[0] >= 0 && b[1] >= 0 && b[2] <= int(T) && b[3] <= int(T)) << "face " << f << " in tile (0, 0)";
         const size_t i = (size_t((b[1] + b[3]) / 2) * T + size_t((b[0] + b[2]) / 2)) * 4;
+        ASSERT_LT(i + 3, aAfter.size());
         for (size_t k = 0; k < 3; ++k)
             EXPECT_NEAR(aAfter[i + k], Colour(f)[k], 2) << "face " << f << " channel " << k;
     }

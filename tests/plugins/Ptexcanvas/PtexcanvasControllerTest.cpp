@@ -11,6 +11,7 @@
 #include "app/Interactivity.h"
 #include "objectmodel/KernelState.h"
 #include "scene/SceneTestSupport.h"
+#include "support/LogCapture.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMainWindow>
@@ -115,21 +116,6 @@ struct ControllerScene
     std::unique_ptr<test::UnwrapAction> m_pUnwrap;
 };
 
-QString ErrorOf(const std::function<void()> &fCall)
-{
-    try
-    {
-        fCall();
-    }
-    catch (Error *pError)
-    {
-        const QString s = pError->Message();
-        pError->Discard();
-        return s;
-    }
-    return QString();
-}
-
 } // namespace
 
 TEST(PtexcanvasRegistration, ClassesInOrderRecordAndInitialisation)
@@ -203,6 +189,7 @@ TEST(PtexcanvasStartup, FindsTheLastMeshMenuItemsAndWarnsOnceAboutMissingOnes)
     }
     const QString sMissing = QStringLiteral(
         "Can't find one of the menu items PTEX Setup..., Flatten to UV Space, Unflatten from UV Space, and Mesh!");
+    LogCapture cLog;
     for (int iRun = 0; iRun < 2; ++iRun)
     {
         TestMainWindow cWindow(false);
@@ -211,14 +198,13 @@ TEST(PtexcanvasStartup, FindsTheLastMeshMenuItemsAndWarnsOnceAboutMissingOnes)
         EXPECT_EQ(cController.m_cController.MeshMenuAction(), nullptr);
         EXPECT_NO_THROW(cController.m_cController.UpdateMenuItemStatus(true));
     }
-    // Logged every time, shown once as a warning.
-    const RecordingApplication &cApplication = cScene.m_cServices.m_cApplication;
-    EXPECT_EQ(cApplication.m_aLog.filter(sMissing).size(), 2);
-    EXPECT_EQ(cApplication.m_aLog.filter(QStringLiteral("Can't find the plugin class named \"UnwrapAction\"!")).size(), 2);
-    int iShown = 0;
-    for (const auto &cBox : cApplication.m_aMessageBoxes)
-        iShown += cBox.m_sText == sMissing && cBox.m_eType == Kernel::mtWarning ? 1 : 0;
-    EXPECT_LE(iShown, 1);
+    // Logged every time, shown once as a warning (a log line of its own without a user).
+    const QString sUnwrap = QStringLiteral("Can't find the plugin class named \"UnwrapAction\"!");
+    for (const QString &sText : {sMissing, sUnwrap})
+    {
+        EXPECT_GE(cLog.Text().count(sText), 3) << qPrintable(sText);
+        EXPECT_EQ(cLog.Text().count(QStringLiteral("Ptexcanvas: ") + sText), 1) << qPrintable(sText);
+    }
 }
 
 TEST(PtexcanvasCollection, SelectedVisibleAndOfferedGeometriesElseTheActiveOne)
@@ -369,10 +355,10 @@ TEST(PtexcanvasAttributes, WhatEachAttributeRunsAndWhereItGoesBack)
             << c.m_pName;
     }
     ControllerScene s;
+    LogCapture cLog;
     s.m_cController.m_pDialogs->OpenResolutionDialog(2);
     s.Controller().SetAttributeValue(QStringLiteral("RadialcmdMap"), QStringLiteral("9"));
-    EXPECT_TRUE(s.m_cScene.m_cServices.m_cApplication.m_aLog.join(QString()).contains(
-        QStringLiteral("Marking menus triggered a wrong actions!")));
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Marking menus triggered a wrong actions!")));
 }
 
 TEST(PtexcanvasAttributes, DeleteUVlessPaintLayersResetsOnlyASetUpList)
@@ -521,8 +507,8 @@ TEST(PtexcanvasFlow, DiscardGivesTheSavedStatusesBackAndUnlocksTheMenu)
 TEST(PtexcanvasFlow, TransferTellsThatItIsNotAvailable)
 {
     ControllerScene s;
+    LogCapture cLog;
     s.Controller().TransferUVlessPaintToUVs();
-    ASSERT_EQ(s.m_cScene.m_cServices.m_cApplication.m_aMessageBoxes.size(), 1u);
-    EXPECT_EQ(s.m_cScene.m_cServices.m_cApplication.m_aMessageBoxes[0].m_sText,
-              QStringLiteral("Transferring PTEX paint to UV textures is not available."));
+    EXPECT_TRUE(cLog.Text().contains(
+        QStringLiteral("Transfer PTEX Paint to UVs: Transferring PTEX paint to UV textures is not available.")));
 }

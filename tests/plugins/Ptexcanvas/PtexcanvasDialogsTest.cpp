@@ -12,6 +12,7 @@
 #include "ImageStore/ImageStore.h"
 #include "scene/SceneTestSupport.h"
 #include "support/ClassRegistryScope.h"
+#include "support/LogCapture.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
@@ -134,7 +135,7 @@ TEST(PrepareResolutionDialog, OpensOverTheHandledMeshesWithItsTextsAndLocksTheMe
     EXPECT_EQ(pPreview->Level(), 3);
     ASSERT_EQ(pPreview->SampleMaps().size(), 2u);
     EXPECT_EQ(pPreview->SampleMaps()[0].size(), 16u) << "every face listed by its size";
-    EXPECT_EQ(s.m_cScene.m_cServices.m_cApplication.m_sProgressText, QStringLiteral("Creating sample textures..."));
+    EXPECT_TRUE(RecordedProgress::Titles().contains(QStringLiteral("Creating sample textures...")));
     EXPECT_TRUE(ptexcanvas::s_bResolutionDialogActive);
     EXPECT_EQ(Kernel()->AttributeValue(QStringLiteral("meshmenuhotkeyhandler")), QStringLiteral("false"));
     EXPECT_TRUE(pDialog->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -184,13 +185,13 @@ TEST(PrepareResolutionDialog, ButtonsFollowTheFacesInScope)
     // Only the mesh with selected faces changes; both meshes' samples are rebuilt.
     const uint64_t iOther = s.GeneratorOf(1)->TotalFaceTexels();
     const uint64_t iBefore = s.GeneratorOf(0)->TotalFaceTexels();
-    const QString sText = pDialog->ResolutionText();
     pDialog->IncreaseButton()->click();
     EXPECT_GT(s.GeneratorOf(0)->TotalFaceTexels(), iBefore);
     EXPECT_EQ(s.GeneratorOf(1)->TotalFaceTexels(), iOther);
     EXPECT_EQ(s.Controller().Dialogs().Preview()->SampleMaps()[1].size(), 4u);
     EXPECT_TRUE(pDialog->DecreaseButton()->isEnabled());
-    EXPECT_NE(pDialog->ResolutionText(), sText);
+    EXPECT_EQ(pDialog->ResolutionText(),
+              PrepareResolutionDialog::ResolutionTextFor(s.GeneratorOf(0)->TotalFaceTexels() + iOther));
     for (int i = 0; i < 20 && pDialog->IncreaseButton()->isEnabled(); ++i)
         s.Controller().SetAttributeValue(QStringLiteral("RadialcmdMap"), QStringLiteral("0"));
     EXPECT_FALSE(pDialog->IncreaseButton()->isEnabled());
@@ -200,7 +201,7 @@ TEST(PrepareResolutionDialog, ButtonsFollowTheFacesInScope)
     s.m_aGeometries[0]->ActiveLevel()->SetFaceSelected(0, false, false, false);
     Kernel()->m_eSelectionChanged.Trigger();
     EXPECT_FALSE(s.Controller().FacesSelected());
-    EXPECT_TRUE(pDialog->DecreaseButton()->isEnabled());
+    EXPECT_FALSE(pDialog->DecreaseButton()->isEnabled()) << "faces in scope are at the smallest exponent";
     EXPECT_FALSE(pDialog->IncreaseButton()->isEnabled()) << "a face in scope is at the largest exponent";
 }
 
@@ -221,11 +222,12 @@ TEST(PrepareResolutionDialog, ResolutionTextInThousandsOrMillions)
 TEST(PrepareResolutionDialog, DoneMarksTheSceneDirtyAndAppliesHelpShowsTheHelp)
 {
     DialogScene s;
+    LogCapture cLog;
     s.CollectBoth();
     PrepareResolutionDialog *pDialog = s.Open(2);
     ASSERT_NE(pDialog, nullptr);
     pDialog->HelpButton()->click();
-    EXPECT_TRUE(s.m_cScene.m_cServices.m_cApplication.m_aLog.join(QString()).contains(QStringLiteral("Dialog not shown")))
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Dialog not shown")))
         << "the help is run even where it was switched off";
     s.m_cScene.m_pScene->SetDirty(false);
     pDialog->DoneButton()->click();
@@ -313,6 +315,7 @@ TEST(PtexcanvasDialogs, WarningSwitchOffTransferChoicesAndHelpPreference)
     SceneFixture cScene;
     GuiApplication();
     TestController cController;
+    LogCapture cLog;
     [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
 
     // The warning's check box switches it off for the process; Proceed and Cancel both close.
@@ -354,9 +357,7 @@ TEST(PtexcanvasDialogs, WarningSwitchOffTransferChoicesAndHelpPreference)
         cTransfer.SizeBox()->setCurrentIndex(1);
         EXPECT_EQ(cTransfer.Size(), 512);
         cTransfer.OnOk();
-        ASSERT_FALSE(cScene.m_cServices.m_cApplication.m_aMessageBoxes.empty());
-        EXPECT_EQ(cScene.m_cServices.m_cApplication.m_aMessageBoxes.back().m_sText,
-                  QStringLiteral("Transferring PTEX paint to UV textures is not available."));
+        EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Transferring PTEX paint to UV textures is not available.")));
     }
 
     // Building the help switches it off; clearing its box switches it on again.
@@ -369,9 +370,9 @@ TEST(PtexcanvasDialogs, WarningSwitchOffTransferChoicesAndHelpPreference)
         EXPECT_FALSE(ptexcanvas::HelpSwitchedOff());
     }
     auto HelpRuns = [&](bool bForce) {
-        const qsizetype n = cScene.m_cServices.m_cApplication.m_aLog.size();
+        cLog.Clear();
         ShowLearningDialog(bForce);
-        return cScene.m_cServices.m_cApplication.m_aLog.size() > n;
+        return cLog.Text().contains(QStringLiteral("Dialog not shown"));
     };
     ptexcanvas::SetHelpSwitchedOff(true);
     EXPECT_FALSE(HelpRuns(false));
@@ -385,6 +386,7 @@ TEST(PtexcanvasDialogs, QuestionSlotsRunTheirCommands)
     SceneFixture cScene;
     GuiApplication();
     TestController cController;
+    LogCapture cLog;
     XGeometry *pGeometry = cScene.AddGeometry(Grid(2, 2));
     pGeometry->SetName(QStringLiteral("Head"));
     cScene.m_pScene->SetActiveGeometry(pGeometry);
@@ -402,11 +404,11 @@ TEST(PtexcanvasDialogs, QuestionSlotsRunTheirCommands)
 
     // "Convert them to PTEX Layers" with the warning off shows nothing.
     WarningDialog::ShowWarning() = false;
-    const qsizetype iLines = cScene.m_cServices.m_cApplication.m_aLog.size();
+    cLog.Clear();
     ConvertUVlessPaintLayersDialog cLayers(*pGeometry, nullptr);
     cLayers.OnConvert();
-    EXPECT_EQ(cScene.m_cServices.m_cApplication.m_aLog.size(), iLines);
+    EXPECT_FALSE(cLog.Text().contains(QStringLiteral("Convert UV Layers to PTEX Paint")));
     WarningDialog::ShowWarning() = true;
     cLayers.OnConvert();
-    EXPECT_GT(cScene.m_cServices.m_cApplication.m_aLog.size(), iLines) << "the warning is run";
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Convert UV Layers to PTEX Paint"))) << "the warning is run";
 }

@@ -52,9 +52,10 @@ public:
     }
     void CloseResolutionDialog() override
     {
+        if (!m_bOpen)
+            return;
         m_aCalls << QStringLiteral("close");
-        if (m_bOpen)
-            CloseWith(false);
+        CloseWith(false);
     }
     bool HasPreview() const override { return m_bPreview; }
     void DrawPreview() override { m_aCalls << QStringLiteral("draw"); }
