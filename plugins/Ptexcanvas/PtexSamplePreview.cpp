@@ -155,8 +155,12 @@ void PtexSamplePreview::SetGenerator(int iMesh, UVGenerator *pGenerator)
     detail::ViewContextScope cContext;
     GL *pGL = detail::CurrentGLFunctions();
     GLint iPrevious = 0;
+    GLint iProgram = 0;
     if (pGL)
     {
+        // The samples are drawn with the fixed functions, whatever program the view left bound.
+        pGL->glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+        pGL->glUseProgram(0);
         pGL->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &iPrevious);
         if (m_iFrameBuffer == 0)
             pGL->glGenFramebuffers(1, &m_iFrameBuffer);
@@ -177,7 +181,10 @@ void PtexSamplePreview::SetGenerator(int iMesh, UVGenerator *pGenerator)
     }
     Kernel()->ProgressEnd();
     if (pGL)
+    {
         pGL->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(iPrevious));
+        pGL->glUseProgram(GLuint(iProgram));
+    }
 }
 
 bool PtexSamplePreview::IsReady(int iLevel) const
@@ -259,6 +266,13 @@ void PtexSamplePreview::RenderSamples(int iWidth, int iHeight)
     GL *pGL = detail::CurrentGLFunctions();
     const Scene *pScene = Kernel()->Scene();
     pGL->glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Fixed-function drawing: whatever program and masks the scene's drawing left are off.
+    GLint iProgram = 0;
+    pGL->glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+    pGL->glUseProgram(0);
+    pGL->glDepthMask(GL_TRUE);
+    pGL->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    pGL->glFrontFace(GL_CCW);
     pGL->glViewport(0, 0, iWidth, iHeight);
     pGL->glEnable(GL_TEXTURE_2D);
     pGL->glEnable(GL_DEPTH_TEST);
@@ -308,6 +322,7 @@ void PtexSamplePreview::RenderSamples(int iWidth, int iHeight)
     pGL->glDisable(GL_DEPTH_TEST);
     pGL->glDepthFunc(GL_LESS);
     pGL->glPopAttrib();
+    pGL->glUseProgram(GLuint(iProgram));
 }
 
 void PtexSamplePreview::DrawMesh(int iMesh)
@@ -365,6 +380,9 @@ void PtexSamplePreview::DrawMesh(int iMesh)
         {
             pBound = cEntry.first.get();
             pGL->glBindTexture(GL_TEXTURE_2D, pBound ? pBound->OpenGLName() : 0);
+            // One texel of the sample is one texel of the face: no filtering, no mipmaps.
+            pGL->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            pGL->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
         if (!pMesh->IsFaceVisible(cEntry.second))
             continue;
