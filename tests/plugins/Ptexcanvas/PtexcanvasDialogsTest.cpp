@@ -1,6 +1,6 @@
 // The per-face set-up's dialogs headless: the resolution dialog over the handled meshes (its
 // texts, buttons, keys and close), its resolution text, and the five small dialogs with
-// their slots.
+// their slots. A picture of the resolution dialog is kept (ptex-resolution-dialog.png).
 #include "PtexcanvasTestDialogs.h"
 #include "PtexcanvasTestSupport.h"
 
@@ -151,6 +151,7 @@ TEST(PrepareResolutionDialog, OpensOverTheHandledMeshesWithItsTextsAndLocksTheMe
     EXPECT_EQ(pDialog->DoneButton()->toolTip(), QStringLiteral("Update the mesh with any resolution changes."));
     EXPECT_EQ(pDialog->CancelButton()->toolTip(), QStringLiteral("Discard changes and close this dialog."));
     EXPECT_EQ(pDialog->ResolutionLabel()->text(), pDialog->ResolutionText());
+    pDialog->grab().save(QStringLiteral("ptex-resolution-dialog.png"));
 
     // Keys other than Escape stop at the dialog; Escape cancels: the statuses come back.
     QKeyEvent cKey(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
