@@ -1,6 +1,7 @@
 // The sample preview's textures on the graphics card against a processor rasterisation of
 // the X, their sharing between faces of one size, and the vertices of its preview buffers.
-// The samples are kept as pictures (ptex-sample-*.png) in the test's folder.
+// The preview drawn over a view of a quad, mixed at 0.3, and released when its mesh leaves.
+// The samples and the view are kept as pictures (ptex-sample-*.png, ptex-preview-view.png).
 #include "plugins/Tintcarry/TransferFixture.h"
 
 #include "PtexcanvasTestDialogs.h"
@@ -8,7 +9,11 @@
 #include "Ptexcanvas/PtexSamplePreview.h"
 #include "Ptexcanvas/PtexcanvasPreferences.h"
 
+#include "ViewPort.h"
+#include "render/SceneViewLink.h"
+#include "render/XCamera.h"
 #include "scene/SceneTestSupport.h"
+#include "support/DataFolderScope.h"
 
 #include <QtGui/QImage>
 
@@ -176,4 +181,131 @@ TEST_F(Preview, PreviewVerticesCarryOneWholeSamplePerFace)
             EXPECT_EQ(p[8] + p[9] + p[10], 3.0f) << c.m_pName << " white";
         }
     }
+}
+
+namespace {
+
+constexpr int s_iView = 96;
+
+class PreviewViewPort : public ViewPort
+{
+public:
+    int Width() override { return s_iView; }
+    int Height() override { return s_iView; }
+};
+
+/// The kernel's 3D view while it lives: s_iView pixels square.
+class PreviewView : public detail::SceneViewLink
+{
+public:
+    PreviewView() : m_pPrevious(detail::SetSceneView(this)) {}
+    ~PreviewView() override { detail::SetSceneView(m_pPrevious); }
+    PreviewView(const PreviewView &) = delete;
+    PreviewView &operator=(const PreviewView &) = delete;
+    kalvex::ViewPort *ViewPort() override { return &m_cViewPort; }
+    int Width() const override { return s_iView; }
+    int Height() const override { return s_iView; }
+    void Redraw() override {}
+    void SetMessageOpen(bool) override {}
+
+    PreviewViewPort m_cViewPort;
+
+private:
+    detail::SceneViewLink *m_pPrevious;
+};
+
+/// A framebuffer of the view's size standing for the window, filled with the scene's colour.
+struct WindowFramebuffer
+{
+    WindowFramebuffer()
+    {
+        auto &cGL = ViewGL();
+        cGL.glGenTextures(1, &m_iColour);
+        cGL.glBindTexture(GL_TEXTURE_2D, m_iColour);
+        cGL.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s_iView, s_iView, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        cGL.glBindTexture(GL_TEXTURE_2D, 0);
+        cGL.glGenFramebuffers(1, &m_iFramebuffer);
+        cGL.glBindFramebuffer(GL_FRAMEBUFFER, m_iFramebuffer);
+        cGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_iColour, 0);
+        cGL.glViewport(0, 0, s_iView, s_iView);
+        cGL.glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+        cGL.glClear(GL_COLOR_BUFFER_BIT);
+    }
+    ~WindowFramebuffer()
+    {
+        auto &cGL = ViewGL();
+        cGL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        cGL.glDeleteFramebuffers(1, &m_iFramebuffer);
+        cGL.glDeleteTextures(1, &m_iColour);
+    }
+    WindowFramebuffer(const WindowFramebuffer &) = delete;
+    WindowFramebuffer &operator=(const WindowFramebuffer &) = delete;
+    Pixels<uint8_t> Read() const
+    {
+        ViewGL().glBindFramebuffer(GL_FRAMEBUFFER, m_iFramebuffer);
+        return FramebufferPixels<uint8_t>(0, 0, s_iView, s_iView);
+    }
+
+    GLuint m_iColour = 0;
+    GLuint m_iFramebuffer = 0;
+};
+
+} // namespace
+
+TEST_F(Preview, DrawMixesTheSamplesAtThreeTenthsOverTheSceneAndReleasesWhenAMeshLeaves)
+{
+    DataFolderScope cData;
+    PreviewView cView;
+    TestController cController;
+    auto *pCamera = new XCamera();
+    m_cScene.m_pScene->AddCamera(pCamera);
+    m_cScene.m_pScene->SetActiveCamera(pCamera);
+    pCamera->SetAspectRatio(1.0f);
+    pCamera->SetPosition(Vector(0.5f, 0.5f, 8.0f));
+    XGeometry *pGeometry = m_cScene.AddGeometry(Grid(1, 1));
+    m_cScene.m_pScene->SetActiveGeometry(pGeometry);
+    ASSERT_EQ(cController.m_cController.CollectMeshes(), 1);
+    XSubdivisionLevel &cLevel = *pGeometry->GetLowestLevel();
+    cLevel.SetPtexcanvasStatus(1);
+    UVGenerator *pGenerator = GeneratorUnder(*pGeometry);
+    pGenerator->SetFaceSize(0, 64, 64);
+
+    const long long iStart = Kernel()->VideoMemoryUsage();
+    auto pPreview = std::make_unique<PtexSamplePreview>();
+    PtexSamplePreview &cPreview = *pPreview;
+    cPreview.SetLevel(6);
+    cPreview.Clear(1);
+    cPreview.SetGenerator(0, pGenerator);
+    const long long iWithSamples = Kernel()->VideoMemoryUsage();
+    {
+        WindowFramebuffer cWindow;
+        cPreview.Draw();
+        const Pixels<uint8_t> cPixels = cWindow.Read();
+        QImage cPicture(s_iView, s_iView, QImage::Format_RGBA8888);
+        for (int y = 0; y < s_iView; ++y)
+            for (int x = 0; x < s_iView; ++x)
+                cPicture.setPixelColor(x, s_iView - 1 - y,
+                                       QColor(cPixels.at(x, y, 0), cPixels.at(x, y, 1), cPixels.at(x, y, 2)));
+        cPicture.scaled(4 * s_iView, 4 * s_iView).save(QStringLiteral("ptex-preview-view.png"));
+        // The face's centre is where the bands cross; the corner of the view shows the scene.
+        const std::array<float, 3> aScene = {0.2f, 0.4f, 0.6f}, aBand = {0.0f, 0.957f, 0.877f};
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_NEAR(cPixels.at(s_iView / 2, s_iView / 2, c), 255.0f * (0.7f * aScene[c] + 0.3f * aBand[c]), 2.0f) << c;
+            EXPECT_NEAR(cPixels.at(1, 1, c), 255.0f * aScene[c], 2.0f) << c;
+        }
+        EXPECT_GT(cPreview.ReportedMemory(), 0);
+        EXPECT_NE(cPreview.VertexBuffer(0), 0u);
+    }
+    // The mesh leaves status 1: the next draw releases everything it reported.
+    cLevel.SetPtexcanvasStatus(2);
+    {
+        WindowFramebuffer cWindow;
+        cPreview.Draw();
+    }
+    EXPECT_EQ(cPreview.ReportedMemory(), 0);
+    EXPECT_EQ(cPreview.VertexBuffer(0), 0u);
+    EXPECT_EQ(Kernel()->VideoMemoryUsage(), iWithSamples) << "buffers and view textures given back";
+    pPreview.reset();
+    EXPECT_EQ(Kernel()->VideoMemoryUsage(), iStart) << "and the samples with the preview";
 }
