@@ -15,6 +15,8 @@
 #include "support/gl/GLTestContext.h"
 #include "texture/KalvexTexture.h"
 
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -39,7 +41,7 @@ struct PreviewMesh
         (void)s_pPreferences;
         ptexcanvas::RegisterPreferences();
         m_pLevel = std::make_unique<XSubdivisionLevel>(s_iCells * s_iCells, (s_iCells + 1) * (s_iCells + 1), 0u, 0u, true);
-        test::SetGridVertices(*m_pLevel, s_iCells, 1.0f, true);
+        test::SetGridVertices(*m_pLevel, s_iCells, 1.0f, false);
         test::SetGridQuads(*m_pLevel, s_iCells, false);
         m_pGenerator = dynamic_cast<UVGenerator *>(UVGenerator::CreateInstances(1));
         m_pLevel->AddChild(m_pGenerator);
@@ -54,7 +56,7 @@ struct PreviewMesh
     UVGenerator *m_pGenerator = nullptr;
 };
 
-PreviewMesh &Mesh()
+PreviewMesh &ThePreviewMesh()
 {
     static PreviewMesh s_cMesh;
     return s_cMesh;
@@ -62,7 +64,7 @@ PreviewMesh &Mesh()
 
 void PreviewSampleTextures(benchmark::State &cState)
 {
-    if (!Mesh().m_bGL)
+    if (!ThePreviewMesh().m_bGL)
     {
         cState.SkipWithError("no OpenGL view");
         return;
@@ -71,11 +73,11 @@ void PreviewSampleTextures(benchmark::State &cState)
     {
         PtexSamplePreview cPreview;
         cPreview.Clear(1);
-        cPreview.SetGenerator(0, Mesh().m_pGenerator);
+        cPreview.SetGenerator(0, ThePreviewMesh().m_pGenerator);
         test::ViewGL().glFinish();
         benchmark::DoNotOptimize(cPreview.SampleMaps()[0].size());
     }
-    cState.counters["faces"] = double(Mesh().m_pLevel->FaceCount());
+    cState.counters["faces"] = double(ThePreviewMesh().m_pLevel->FaceCount());
     cState.counters["sizes"] = 9;
 }
 BENCHMARK(PreviewSampleTextures)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -83,7 +85,7 @@ BENCHMARK(PreviewSampleTextures)->Unit(benchmark::kMillisecond)->UseRealTime()->
 /// The reference: the same faces grouped by their exponents in an ordered multimap.
 void PlainGroupingBySize(benchmark::State &cState)
 {
-    const std::vector<UVGenerator::FaceRecord> &aRecords = Mesh().m_pGenerator->FaceRecords();
+    const std::vector<UVGenerator::FaceRecord> &aRecords = ThePreviewMesh().m_pGenerator->FaceRecords();
     for (auto _ : cState)
     {
         std::multimap<std::pair<int8_t, int8_t>, unsigned> aMap;
@@ -96,7 +98,7 @@ BENCHMARK(PlainGroupingBySize)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 void PreviewBufferVertices(benchmark::State &cState)
 {
-    const XSubdivisionLevel &cLevel = *Mesh().m_pLevel;
+    const XSubdivisionLevel &cLevel = *ThePreviewMesh().m_pLevel;
     std::vector<float> aVertices;
     for (auto _ : cState)
     {
@@ -113,7 +115,7 @@ BENCHMARK(PreviewBufferVertices)->Unit(benchmark::kMillisecond)->UseRealTime()->
 /// The reference: the same number of floats written from the positions, corner by corner.
 void PlainCornerCopy(benchmark::State &cState)
 {
-    const XSubdivisionLevel &cLevel = *Mesh().m_pLevel;
+    const XSubdivisionLevel &cLevel = *ThePreviewMesh().m_pLevel;
     std::vector<float> aVertices(size_t(cLevel.FaceCount()) * 4 * 11);
     for (auto _ : cState)
     {
