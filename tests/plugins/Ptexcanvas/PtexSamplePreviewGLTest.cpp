@@ -295,7 +295,16 @@ TEST_F(Preview, DrawMixesTheSamplesAtThreeTenthsOverTheSceneAndReleasesWhenAMesh
             EXPECT_NEAR(cPixels.at(1, 1, c), 255.0f * aScene[c], 2.0f) << c;
         }
         EXPECT_GT(cPreview.ReportedMemory(), 0);
-        EXPECT_NE(cPreview.VertexBuffer(0), 0u);
+        ASSERT_NE(cPreview.VertexBuffer(0), 0u);
+        // The buffer holds the face's four vertices as the processor builds them.
+        std::vector<float> aExpected;
+        PtexSamplePreview::FaceVertices(cLevel, 0, aExpected);
+        std::vector<float> aBuffer(aExpected.size());
+        ViewGL().glBindBuffer(GL_ARRAY_BUFFER, cPreview.VertexBuffer(0));
+        ViewGL().glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(aBuffer.size() * sizeof(float)), aBuffer.data());
+        ViewGL().glBindBuffer(GL_ARRAY_BUFFER, 0);
+        EXPECT_EQ(aBuffer, aExpected);
+        EXPECT_EQ(aBuffer.size() * sizeof(float), 4 * PtexSamplePreview::s_iVertexStride);
     }
     // The mesh leaves status 1: the next draw releases everything it reported.
     cLevel.SetPtexcanvasStatus(2);

@@ -504,6 +504,33 @@ TEST(PtexcanvasFlow, DiscardGivesTheSavedStatusesBackAndUnlocksTheMenu)
     EXPECT_FALSE(ptexcanvas::s_bResolutionDialogActive);
 }
 
+TEST(PtexcanvasFlow, DoneWithoutAGeneratorChangesNoMesh)
+{
+    ControllerScene s;
+    LogCapture cLog;
+    XGeometry *pFirst = s.Add(Grid(2, 2));
+    XGeometry *pSecond = s.Add(Grid(2, 2));
+    s.Select(pFirst, 0);
+    s.Select(pSecond, 0);
+    // Only the first mesh has a generator: the second is found missing before any layout.
+    ControllerScene::Lowest(pFirst).ChildByClass(UVGenerator::StaticClass(), true);
+    s.m_cController.m_pDialogs->m_bMakeGenerators = false;
+    s.m_cController.m_pDialogs->m_fWhenOpen = [&] {
+        s.Controller().SetAttributeValue(QStringLiteral("RadialcmdMap"), QStringLiteral("2"));
+    };
+    s.Controller().CollectMeshes();
+    PtexSetupCommand();
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Can't get the uv generator! Please check whether it is created "
+                                                    "correctly in the constructor of Prepare dialog!")));
+    for (XGeometry *pGeometry : {pFirst, pSecond})
+    {
+        EXPECT_EQ(ControllerScene::Lowest(pGeometry).PtexcanvasStatus(), 0u);
+        EXPECT_FALSE(ControllerScene::Lowest(pGeometry).HasTC());
+    }
+    EXPECT_FALSE(ptexcanvas::s_bResolutionDialogActive);
+    EXPECT_EQ(s.Controller().MeshCount(), 0);
+}
+
 TEST(PtexcanvasFlow, TransferTellsThatItIsNotAvailable)
 {
     ControllerScene s;

@@ -37,7 +37,8 @@ public:
             if (Mesh *pMesh = pController->HandledMesh(i))
             {
                 pMesh->SetPtexcanvasStatus(1);
-                pMesh->ChildByClass(UVGenerator::StaticClass(), true);
+                if (m_bMakeGenerators)
+                    pMesh->ChildByClass(UVGenerator::StaticClass(), true);
             }
         ptexcanvas::s_bResolutionDialogActive = true;
         if (m_fWhenOpen)
@@ -64,6 +65,8 @@ public:
     /// Runs right after the dialog opened (a test plays Done or Cancel here).
     std::function<void()> m_fWhenOpen;
     bool m_bPreview = false;
+    /// Whether opening gives every handled mesh a generator, as the real dialog does.
+    bool m_bMakeGenerators = true;
 
 private:
     void CloseWith(bool bApply)
