@@ -14,17 +14,23 @@
 #include "ClassDesc.h"
 #include "Rovez/Bone.h"
 #include "Rovez/MeshBoneData.h"
+#include "Rovez/PosingOperation.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
 #include "Stream.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/XStream.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <Eigen/Core>
 #include <Eigen/Geometry>
 #include <Eigen/StdVector>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include <algorithm>
 #include <chrono>
@@ -343,6 +349,85 @@ void BM_WeightRecordsThroughStream(benchmark::State &state)
     state.counters["memcpy to new MB/s"] = double(iBytes) / fFreshCopy * 1e-6;
 }
 
+/// The undo record of a baked pose: one mesh shape of a million positions and 64 joint
+/// states, written to a file through the scene stream and read back, beside writing and
+/// reading the same bytes with QFile in the same run.
+void BM_BakeRecordThroughStream(benchmark::State &state)
+{
+    constexpr unsigned iVertices = 1000000;
+    PosingOperation cRecord;
+    cRecord.m_eType = PosingOperation::typeUnbakePose;
+    MeshShape cShape;
+    cShape.m_aValues.resize(iVertices);
+    for (unsigned v = 0; v < iVertices; ++v)
+        cShape.m_aValues[v] = Vector(float(v), 0.5f * float(v), 1.0f);
+    cRecord.m_aMeshShapes.append(cShape);
+    cRecord.m_aJointStates.resize(64);
+    QTemporaryDir cFolder;
+    const QString sStream = cFolder.filePath(QStringLiteral("record.kvx"));
+    const QString sPlain = cFolder.filePath(QStringLiteral("plain.bin"));
+    const uint64_t iBytes = uint64_t(iVertices) * sizeof(Vector) + 64 * 208;
+    QByteArray aPlain(qsizetype(iBytes), '\x5a');
+    double fWrite = 1e9, fRead = 1e9, fFileWrite = 1e9, fFileRead = 1e9;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            XStream cOut;
+            cOut.Open(sStream, true);
+            cOut.WritePointer(&cRecord);
+            if (!cOut.Close())
+            {
+                state.SkipWithError("the record was not written");
+                return;
+            }
+        }
+        fWrite = std::min(fWrite, Seconds(t0));
+
+        const auto t1 = std::chrono::steady_clock::now();
+        {
+            XStream cIn;
+            cIn.Open(sStream, false);
+            std::unique_ptr<Node> pRead(cIn.ReadPointer());
+            auto *pOperation = dynamic_cast<PosingOperation *>(pRead.get());
+            if (!pOperation || pOperation->m_aMeshShapes.size() != 1 || pOperation->m_aMeshShapes[0].m_aValues.size() != iVertices)
+            {
+                state.SkipWithError("the record did not come back");
+                return;
+            }
+            benchmark::DoNotOptimize(pOperation->m_aMeshShapes[0].m_aValues.constData());
+        }
+        fRead = std::min(fRead, Seconds(t1));
+
+        const auto t2 = std::chrono::steady_clock::now();
+        {
+            QFile cFile(sPlain);
+            if (!cFile.open(QIODevice::WriteOnly) || cFile.write(aPlain) != aPlain.size() || !cFile.flush())
+            {
+                state.SkipWithError("the plain file was not written");
+                return;
+            }
+        }
+        fFileWrite = std::min(fFileWrite, Seconds(t2));
+
+        const auto t3 = std::chrono::steady_clock::now();
+        {
+            QFile cFile(sPlain);
+            if (!cFile.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray aRead = cFile.readAll();
+            benchmark::DoNotOptimize(aRead.constData());
+        }
+        fFileRead = std::min(fFileRead, Seconds(t3));
+    }
+    state.counters["stream write MB/s"] = double(iBytes) / fWrite * 1e-6;
+    state.counters["stream read MB/s"] = double(iBytes) / fRead * 1e-6;
+    state.counters["QFile write MB/s"] = double(iBytes) / fFileWrite * 1e-6;
+    state.counters["QFile read MB/s"] = double(iBytes) / fFileRead * 1e-6;
+    state.counters["write ratio"] = fFileWrite / fWrite;
+    state.counters["read ratio"] = fFileRead / fRead;
+}
+
 /// The same blend as the skeleton's, written with Eigen: per joint a matrix (p' = M·p + t in
 /// column form) or a unit dual quaternion; terms turned to the heaviest one's hemisphere.
 struct EigenJoint
@@ -626,4 +711,5 @@ BENCHMARK(BM_SubtreeWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndRemoveWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateChildBone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeightRecordsThroughStream)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeRecordThroughStream)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformToLive)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Unit(benchmark::kMillisecond);

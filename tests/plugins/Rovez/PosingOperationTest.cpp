@@ -442,7 +442,10 @@ TEST(PosingOperationRecord, ReadsBackWhatItWrites)
         }
         const QByteArray aWritten = Written(o);
         PosingOperation cRead;
+        test::LogCapture cLog;
         ASSERT_FALSE(ReadRecord(cRead, aWritten, s_aOperationClasses).m_bRaised);
+        // The shape, the two joint-weight entries and the parent-weight entry name no mesh.
+        EXPECT_EQ(cLog.Text().count(QStringLiteral("is gone; its entry is skipped")), 4);
         EXPECT_EQ(Written(cRead).toHex(' '), aWritten.toHex(' '));
         EXPECT_EQ(cRead.m_pPose != nullptr, eType % 2 == 0) << "a 1 in the pose field creates a pose";
     }

@@ -7,12 +7,10 @@
 #include "Rovez/Displayer.h"
 #include "Rovez/Pose.h"
 #include "Rovez/Skeleton.h"
-#include "objectmodel/KernelState.h"
+#include "support/ScriptCapture.h"
 #include "objectmodel/XStream.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -247,33 +245,6 @@ TEST(SkeletonPoses, DeletingChoosesAndRecallsTheFirstPoseLeftOrBringsThePlacehol
     EXPECT_EQ(f.m_cScript.m_aBoxes, QStringList());
 }
 
-namespace {
-
-/// Records the script lines the kernel writes while a script is being recorded.
-struct ScriptRecording
-{
-    ScriptRecording()
-    {
-        m_cBuffer.open(QIODevice::WriteOnly);
-        detail::SetCommandRecording(true);
-        detail::SetScriptStream(&m_cScript);
-    }
-    ~ScriptRecording()
-    {
-        detail::SetScriptStream(nullptr);
-        detail::SetCommandRecording(false);
-    }
-    QString Text()
-    {
-        m_cScript.flush();
-        return QString::fromUtf8(m_cBuffer.data());
-    }
-    QBuffer m_cBuffer;
-    QTextStream m_cScript{&m_cBuffer};
-};
-
-} // namespace
-
 // Recalling one pose (upper joint turned, tip scaled, lower joint left alone) under each
 // condition that decides whether it stays live.
 TEST(SkeletonPoses, RecallGivesEachJointItsStoredTotalAndMakesItPermanentWhenNothingIsSelected)
@@ -296,7 +267,7 @@ TEST(SkeletonPoses, RecallGivesEachJointItsStoredTotalAndMakesItPermanentWhenNot
     {
         SCOPED_TRACE(r.m_pCase);
         PosesFixture f;
-        ScriptRecording cScript;
+        ScriptCapture cScript;
         // The stored pose: the upper joint turned by 90° about its pivot, the tip scaled.
         f.c.m_pUpper->AddRotation(Vector(0, 2, 0), Vector(0, 0, 1), 1.5707964f);
         f.m_pTip->AddTransformation(Scaling(1.5f, 1, 1));
@@ -340,7 +311,7 @@ TEST(SkeletonPoses, RecallGivesEachJointItsStoredTotalAndMakesItPermanentWhenNot
 TEST(SkeletonPoses, RecallSkipsLaterAndFreeSlotsAndIgnoresIndicesOutsideTheList)
 {
     PosesFixture f;
-    ScriptRecording cScript;
+    ScriptCapture cScript;
     f.m_pSkeleton->m_pSelectedBone = f.c.m_pUpper;
     Skeleton::s_pActiveSkeleton = f.m_pSkeleton;
     auto *pPose = new Pose();
