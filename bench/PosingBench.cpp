@@ -12,7 +12,9 @@
 // weights of a 10,000-quad level 0 with 40 joints to its level 4 (ten smoothing passes timed
 // apart).
 #include "ClassDesc.h"
+#include "LayerMeshData.h"
 #include "Rovez/Bone.h"
+#include "Rovez/LayerAdjuster.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/PosingOperation.h"
 #include "Rovez/Skeleton.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -577,6 +580,74 @@ XSubdivisionLevel *QuadGrid(unsigned n)
     return pLevel;
 }
 
+/// Turning the offsets of two layers that store every vertex of a million-vertex level, beside
+/// a plain loop over the same arrays (index look-up, 3 × 3 product, store); then the offsets
+/// into their vertex frames and back.
+void BM_LayerAdjuster(benchmark::State &state)
+{
+    constexpr unsigned n = 999; // quads a side: 1000² vertices
+    auto *pGeometry = new XGeometry();
+    XSubdivisionLevel *pLevel = QuadGrid(n);
+    pLevel->BuildAdjacency(true);
+    pGeometry->AddLevel(pLevel, false);
+    const unsigned iVertices = pLevel->VertexCount();
+    for (int l = 0; l < 2; ++l)
+    {
+        LayerMeshData *pLayer = pLevel->AddLayer();
+        if (!pLayer)
+        {
+            state.SkipWithError("no layer");
+            return;
+        }
+        for (unsigned v = 0; v < iVertices; ++v)
+            pLayer->SetVertexDelta(pLayer->LayerVertexIndex(v, true), v, Vector(0.01f * float(l + 1), 0.0f, 0.02f), false);
+        pLayer->FinishChanges();
+    }
+    const LayerAdjuster cAdjuster(pLevel);
+    Matrix cTurn;
+    cTurn.SetIdentity();
+    cTurn(0, 0) = cTurn(1, 1) = std::cos(0.3f);
+    cTurn(0, 1) = std::sin(0.3f);
+    cTurn(1, 0) = -std::sin(0.3f);
+    // The plain loop's arrays: per layer an index per vertex and the offsets.
+    std::vector<uint32_t> aIndex(iVertices);
+    std::vector<Vector> aOffsets[2];
+    for (unsigned v = 0; v < iVertices; ++v)
+        aIndex[v] = v;
+    for (std::vector<Vector> &a : aOffsets)
+        a.assign(iVertices, Vector(0.01f, 0.0f, 0.02f));
+    double fOurs = 1e9, fPlain = 1e9, fConvert = 1e9;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (unsigned v = 0; v < iVertices; ++v)
+            cAdjuster.TransformVertex(v, cTurn);
+        fOurs = std::min(fOurs, Seconds(t0));
+
+        const auto t1 = std::chrono::steady_clock::now();
+        for (std::vector<Vector> &a : aOffsets)
+            for (unsigned v = 0; v < iVertices; ++v)
+            {
+                Vector &o = a[aIndex[v]];
+                const Vector r = cTurn.TransformDirection(o);
+                if (!(r.x == o.x && r.y == o.y && r.z == o.z))
+                    o = r;
+            }
+        benchmark::DoNotOptimize(aOffsets[1].data());
+        fPlain = std::min(fPlain, Seconds(t1));
+
+        const auto t2 = std::chrono::steady_clock::now();
+        LayerAdjuster cFrames(pLevel);
+        cFrames.ConvertToRelative();
+        cFrames.ConvertToAbsolute();
+        fConvert = std::min(fConvert, Seconds(t2));
+    }
+    state.counters["TransformVertex ns/vertex"] = fOurs / iVertices * 1e9;
+    state.counters["plain ns/vertex"] = fPlain / iVertices * 1e9;
+    state.counters["ours/plain"] = fOurs / fPlain;
+    state.counters["relative+absolute ms"] = fConvert * 1e3;
+}
+
 void BM_SmoothWeights(benchmark::State &state)
 {
     constexpr unsigned n = 1023; // quads a side: 1024² vertices
@@ -706,6 +777,7 @@ void BM_WeightsToLevelFour(benchmark::State &state)
 BENCHMARK(BM_InitializeParentWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeightsToLevelFour)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerAdjuster)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinalizeMesh)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubtreeWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndRemoveWeight)->Unit(benchmark::kMillisecond);
