@@ -7,6 +7,7 @@
 #include "LayerMeshData.h"
 #include "Rovez/LayerAdjuster.h"
 #include "support/ExpectError.h"
+#include "support/MemoryLimit.h"
 
 #include <Eigen/LU>
 
@@ -224,6 +225,14 @@ TEST(LayerAdjuster, ConversionsRefuseLevelsWithoutGeometryOrWithoutTheRelativeSt
     LayeredLevel c(Grid(2, 2), [](unsigned) { return Vector(0, 0, 0.5f); });
     LayerAdjuster cAdjuster(c.m_pLevel);
     ExpectError([&] { cAdjuster.ConvertToAbsolute(); }, QStringLiteral("Invalid state"), "LayerAdjuster::ConvertToAbsolute");
+    for (unsigned v = 0; v < c.m_pLevel->VertexCount(); ++v)
+        EXPECT_EQ(c.Offset(v), Vector(0, 0, 0.5f));
+
+    // Stores that cannot grow: the build that failed says so, and no offset changes.
+    MemoryLimitAbove cLimit(0);
+    ExpectError([&] { cAdjuster.BuildVertexAdjacency(); }, QStringLiteral("Out of memory"), "LayerAdjuster::BuildVertexAdjacency");
+    LayerAdjuster cFresh(c.m_pLevel);
+    ExpectError([&] { cFresh.ConvertToRelative(); }, QStringLiteral("Out of memory"), "LayerAdjuster::BuildFloatNormals");
     for (unsigned v = 0; v < c.m_pLevel->VertexCount(); ++v)
         EXPECT_EQ(c.Offset(v), Vector(0, 0, 0.5f));
 }
