@@ -5,6 +5,7 @@
 #include "RovezTestSupport.h"
 
 #include "Rovez/Displayer.h"
+#include "app/RecordingSceneView.h"
 #include "support/ExpectError.h"
 #include "support/LogCapture.h"
 
@@ -114,6 +115,28 @@ TEST(PosingOperation, TransformJointAppliesUnlessAppliedAndUndoAppliesTheInverse
         f.Undo();
         ExpectMatrixNear(f.m_pSecond->Transformation(), Identity(), 1e-5f);
     }
+}
+
+// An undo step does not refresh the view by itself: the kinds that change what is drawn ask
+// for the redraw, also when replayed.
+TEST(PosingOperation, TransformAndWeightKindsRedrawAlsoOnUndo)
+{
+    PosingFixture f;
+    ASSERT_NE(f.m_pSkeleton, nullptr);
+    RecordingSceneView cView;
+    cView.m_pViewPort = nullptr;
+    const auto Redraws = [&](auto fStep) {
+        const int iBefore = cView.m_iRedraws;
+        fStep();
+        return cView.m_iRedraws - iBefore;
+    };
+    EXPECT_GE(Redraws([&] { PosingOperation::DoTransformJoint(f.m_pSkeleton, 2, Translation(0, 1, 0), false, false); }), 1);
+    EXPECT_GE(Redraws([&] { f.Undo(); }), 1);
+    f.m_pSkeleton->m_pSelectedBone = f.m_pSecond;
+    f.m_pData->InitializePaintedWeight(false, false);
+    f.m_pData->m_aPaintedWeights[0][0] = 0.5f;
+    EXPECT_GE(Redraws([&] { PosingOperation::DoCommitWeights(f.m_pSkeleton, false); }), 1);
+    EXPECT_GE(Redraws([&] { f.Undo(); }), 1);
 }
 
 TEST(PosingOperation, TransformAndPivotRecordNothingForJointsOutsideTheTable)
