@@ -81,6 +81,8 @@
 #include "interaction/UndoSteps.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
+#include "AttributeCombobox.h"
+#include "AttributeEventbox.h"
 #include "gui/dialogs/AttributeEditbox.h"
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
@@ -139,10 +141,20 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
 {
     return new AttributeEditbox(pParent, iWidth, cAttribute);
 }
+AttributeWidget *NewAttributeEventbox(QWidget *pParent, int iWidth, Attribute &cAttribute)
+{
+    return new AttributeEventbox(pParent, iWidth, dynamic_cast<EventGate &>(cAttribute));
+}
+AttributeWidget *NewAttributeCombobox(QWidget *pParent, int iWidth, Attribute &cAttribute)
+{
+    return new AttributeCombobox(pParent, iWidth, dynamic_cast<AttributeEnumeration &>(cAttribute));
+}
 [[maybe_unused]] const bool s_bSeamsInstalled = [] {
     detail::InstallDesktopInteractivity();
     detail::SetXRefFactory(&NewKernelXRef);
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
+    detail::SetGateAttributeEditor(&NewAttributeEventbox);
+    detail::SetEnumerationAttributeEditor(&NewAttributeCombobox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
     // The kernel's way to the active camera's stencil ("stenciltouse").

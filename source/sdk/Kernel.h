@@ -10,6 +10,7 @@
 #include "Node.h"
 #include "Topology.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -197,8 +198,11 @@ public:
     void GLCheckStates(const char *pFile, const char *pFunction, unsigned iLine) const;
     /// A modal box over the main window with Qt's standard buttons and default button
     /// (0 and 0: a single Ok); returns the button chosen. In a non-interactive run the
-    /// title and text are logged and the default button is returned.
-    int MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0, int iDefaultButton = 0) const;
+    /// title and text are logged and the default button is returned. Button texts (standard
+    /// button → text) relabel the standard buttons they name; the answer stays the standard
+    /// button.
+    int MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0, int iDefaultButton = 0,
+                   const QMap<int, QString> &aButtonTexts = {}) const;
     /// Like `MessageBox`, with a check box "Do not show this again". Once the user ticked it
     /// for this title and text, the box is not shown again (also in later runs) and the
     /// answer is 1024 (Ok), whatever buttons were asked for. Icons: 0 information, 1 warning,
