@@ -3,6 +3,7 @@
 // with weights for the weight tests.
 
 #include "MeshRenderer.h"
+#include "Rovez/Displayer.h"
 #include "RovezMeshes.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
@@ -56,6 +57,17 @@ struct SceneFixture
 
     ServiceFixture m_cServices;
     XScene *m_pScene = new XScene();
+};
+
+/// A joint display in place of the plug-in's for the holder's lifetime.
+struct DisplayInPlace
+{
+    DisplayInPlace() : m_pPrevious(std::exchange(Skeleton::s_pDisplayer, &m_cDisplay)) {}
+    ~DisplayInPlace() { Skeleton::s_pDisplayer = m_pPrevious; }
+    DisplayInPlace(const DisplayInPlace &) = delete;
+    DisplayInPlace &operator=(const DisplayInPlace &) = delete;
+    Displayer m_cDisplay;
+    Displayer *m_pPrevious;
 };
 
 inline SkeletonReference *ReferenceOf(const Geometry *pGeometry)
