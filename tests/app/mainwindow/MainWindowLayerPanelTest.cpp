@@ -45,9 +45,38 @@
 namespace kalvex::test {
 namespace {
 
+const char *const s_pModel = "/usr/share/assimp/models/OBJ/WusonOBJ.obj";
+
 class MainWindowLayerPanel : public MainWindowFixture
 {
 protected:
+    /// The shown window; false (and the reason) when the model or a display is missing.
+    bool StartForModel(std::string &outWhy)
+    {
+        if (!QFile::exists(QString::fromLatin1(s_pModel)))
+        {
+            outWhy = std::string("the model ") + s_pModel + " is not installed";
+            return false;
+        }
+        if (!Start())
+        {
+            outWhy = "no display";
+            return false;
+        }
+        m_pWindow->show();
+        QApplication::processEvents();
+        return true;
+    }
+    /// The model imported and made the active geometry; null when it could not be imported.
+    XGeometry *ImportModel()
+    {
+        Scene::LoadData cData(true, -1, 0);
+        Kernel()->Scene()->Import(cData, QString::fromLatin1(s_pModel));
+        auto *pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
+        if (pGeometry)
+            m_pWindow->Interface()->SetActiveGeometry(pGeometry);
+        return pGeometry;
+    }
     /// A picture of the widget for a person to look at.
     static void Keep(QWidget &cWidget, const QString &sName)
     {
@@ -55,8 +84,6 @@ protected:
         cWidget.grab().save(OutputFolder() + QLatin1Char('/') + sName);
     }
 };
-
-const char *const s_pModel = "/usr/share/assimp/models/OBJ/WusonOBJ.obj";
 
 QStringList SculptRows(const GUI::CombinedLayerDialog &cPanel)
 {
@@ -69,21 +96,14 @@ QStringList SculptRows(const GUI::CombinedLayerDialog &cPanel)
 
 TEST_F(MainWindowLayerPanel, SculptLayersFromThePanelOnARealModel)
 {
-    if (!QFile::exists(QString::fromLatin1(s_pModel)))
-        GTEST_SKIP() << "the model " << s_pModel << " is not installed";
-    if (!Start())
-        GTEST_SKIP() << "no display";
-    m_pWindow->show();
-    QApplication::processEvents();
+    std::string sWhy;
+    if (!StartForModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    XGeometry *pGeometry = ImportModel();
+    ASSERT_NE(pGeometry, nullptr);
     SceneView *pView = m_pWindow->View3D();
     GUI::Interface *pInterface = m_pWindow->Interface();
     ASSERT_TRUE(pView && pInterface);
-    Scene *pScene = Kernel()->Scene();
-    Scene::LoadData cData(true, -1, 0);
-    ASSERT_NE(pScene->Import(cData, QString::fromLatin1(s_pModel)), nullptr);
-    auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
-    ASSERT_NE(pGeometry, nullptr);
-    pInterface->SetActiveGeometry(pGeometry);
 
     GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current();
     ASSERT_NE(pPanel, nullptr) << "the main window's tab \"Layers\" holds a panel";
@@ -152,18 +172,11 @@ TEST_F(MainWindowLayerPanel, SculptLayersFromThePanelOnARealModel)
 
 TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
 {
-    if (!QFile::exists(QString::fromLatin1(s_pModel)))
-        GTEST_SKIP() << "the model " << s_pModel << " is not installed";
-    if (!Start())
-        GTEST_SKIP() << "no display";
-    m_pWindow->show();
-    QApplication::processEvents();
-    GUI::Interface *pInterface = m_pWindow->Interface();
-    Scene *pScene = Kernel()->Scene();
-    Scene::LoadData cData(true, -1, 0);
-    ASSERT_NE(pScene->Import(cData, QString::fromLatin1(s_pModel)), nullptr);
-    Geometry *pGeometry = pScene->Geometry(0);
-    pInterface->SetActiveGeometry(pGeometry);
+    std::string sWhy;
+    if (!StartForModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    XGeometry *pGeometry = ImportModel();
+    ASSERT_NE(pGeometry, nullptr);
     Material *pMaterial = pGeometry->Material();
     ASSERT_NE(pMaterial, nullptr);
     LayerContainer *pDiffuse = nullptr;
