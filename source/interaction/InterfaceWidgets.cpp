@@ -64,7 +64,7 @@ bool InterfaceWidgets::ShowFloatingProperties(kalvex::Node *pNode)
     Kalvex *pWindow = Kalvex::MainWindow();
     if (!pWindow)
         return false;
-    new FloatingPanel(pWindow, pNode, 0);
+    new FloatingPanel(pWindow, pNode, false);
     return true;
 }
 
