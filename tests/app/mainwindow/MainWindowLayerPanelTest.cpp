@@ -24,13 +24,12 @@
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
-#include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
 #include "render/SceneView.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ScriptCapture.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QTextStream>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
@@ -191,10 +190,7 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
         aLayers.push_back(pDiffuse->CreateLayer());
         aLayers.back()->SetName(QString::fromLatin1(pName));
     }
-    QString sScript;
-    QTextStream cScript(&sScript);
-    detail::SetCommandRecording(true);
-    detail::SetScriptStream(&cScript);
+    ScriptCapture cScript;
 
     GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current();
     ASSERT_NE(pPanel, nullptr);
@@ -247,9 +243,8 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
     EXPECT_EQ(aLayers[2]->Name(), QStringLiteral("Dirt"));
     EXPECT_EQ(m.data(GUI::CombinedLayerDialog::FindVisibilityIndex(&m, aLayers[2]).siblingAtColumn(0)).toString(),
               QStringLiteral("Dirt"));
-    cScript.flush();
-    EXPECT_TRUE(sScript.contains(QStringLiteral("renamepaintlayer \"Dirt\""))) << sScript.toStdString();
-    EXPECT_TRUE(sScript.contains(QStringLiteral("selectpaintlayer \"Freckles\""))) << sScript.toStdString();
+    EXPECT_TRUE(cScript.Text().contains(QStringLiteral("renamepaintlayer \"Dirt\""))) << cScript.Text().toStdString();
+    EXPECT_TRUE(cScript.Text().contains(QStringLiteral("selectpaintlayer \"Freckles\""))) << cScript.Text().toStdString();
     Keep(*pPanel, QStringLiteral("layers-paint-renamed.png"));
 
     // The first layer's strength, dragged down on the slider button of its strength editor.
@@ -271,12 +266,9 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
     QTest::mouseRelease(pButton, Qt::LeftButton, {}, cOnButton + QPoint(0, 60));
     QApplication::processEvents();
     EXPECT_LT(aLayers[0]->Transparency(), 1.0f) << "the strength went down";
-    cScript.flush();
-    EXPECT_TRUE(sScript.contains(QStringLiteral("setpaintlayeropacity"))) << sScript.toStdString();
+    EXPECT_TRUE(cScript.Text().contains(QStringLiteral("setpaintlayeropacity"))) << cScript.Text().toStdString();
     Keep(*pPanel, QStringLiteral("layers-paint-strength.png"));
     Keep(*m_pWindow, QStringLiteral("layers-paint-window.png"));
-    detail::SetScriptStream(nullptr);
-    detail::SetCommandRecording(false);
 }
 
 } // namespace
