@@ -1,3 +1,4 @@
+#include "Bakeworks/AmbientOcclusionBaker.h"
 #include "Bakeworks/Component.h"
 #include "Bakeworks/Mapper.h"
 #include "Bakeworks/RayCaster.h"
@@ -9,17 +10,20 @@
 #include "app/PluginLoader.h"
 #include "objectmodel/MemoryStream.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ObjModel.h"
 #include "support/TestLevels.h"
 #include "plugins/Bakeworks/LocatorTestSupport.h"
 #include "plugins/Rayforest/EmbreeScene.h"
 #include "Occlusionbaker/HemisphereRays.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -424,4 +428,89 @@ TEST(AOBakerComponent, RaysAgreeWithEmbreeHitForHit)
     ASSERT_GT(iTotal, 10000);
     EXPECT_GT(iHidden, iTotal / 2) << "most rays meet the wall or the slab";
     EXPECT_LE(iDiffering * 1000, iTotal) << iDiffering << " of " << iTotal << " rays differ";
+}
+
+TEST(AOBakerComponent, AnOldOcclusionOperationHandsItsTenSettingsOver)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker")});
+    // A record of stream version 370: no tree part, the ten settings.
+    class OldStream : public detail::MemoryStream
+    {
+    public:
+        bool IsOlderThan(int iVersion) const override { return 370 < iVersion; }
+        bool IsNewerThan(int iVersion) const override { return 370 > iVersion; }
+    } cStream;
+    QString sFile = QStringLiteral("/maps/old ao.tif");
+    cStream << int32_t(2) << int32_t(2048) << int32_t(512) << true << 0.75f << 1.5f << 0.0025f;
+    cStream << sFile << true << false;
+    cStream.Reopen(false);
+    AmbientOcclusionBaker cBaker;
+    cBaker.Serialize(cStream);
+    EXPECT_EQ(cBaker.Name(), QStringLiteral("Extract Ambient Occlusion #1"));
+    Component *pComponent = cBaker.ComponentByClassName(QStringLiteral("AOBakerComponent"));
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_EQ(cBaker.ComponentByIndex(0), pComponent) << "registered after the plug-in's own components";
+    EXPECT_TRUE(pComponent->m_bEnabled.Value());
+    const QStringList aExpected = {"2", "2048", "512", "true", "0.75", "1.5", "0.0025", sFile, "true", "false"};
+    for (qsizetype i = 0; i < s_aAttributes.size(); ++i)
+    {
+        Attribute *pAttribute = pComponent->AttributeByID(s_aAttributes[i]);
+        ASSERT_NE(pAttribute, nullptr) << s_aAttributes[i].toStdString();
+        if (pAttribute->Type() == Attribute::atFloat)
+        {
+            EXPECT_FLOAT_EQ(pAttribute->AsString().toFloat(), aExpected[i].toFloat()) << s_aAttributes[i].toStdString();
+        }
+        else
+        {
+            EXPECT_EQ(pAttribute->AsString(), aExpected[i]) << s_aAttributes[i].toStdString();
+        }
+    }
+    for (Component *pOther : cBaker.m_aComponents)
+    {
+        if (pOther != pComponent)
+        {
+            EXPECT_FALSE(pOther->m_bEnabled.Value()) << pOther->RuntimeClass()->Name().toStdString();
+        }
+    }
+}
+
+TEST(AOBakerComponent, TheSpidersUndersideIsDarkerThanItsBack)
+{
+    const QString sFile = QStringLiteral("/usr/share/assimp/models/OBJ/spider.obj");
+    ObjModel cSpider;
+    if (!QFileInfo::exists(sFile) || !cSpider.Read(sFile))
+        GTEST_SKIP() << "no spider.obj";
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    auto pSpider = cSpider.Level();
+    PreparedComponent cPrepared(pSpider.get(), {{"quality", "2"}});
+    ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+    // Each vertex as a texel on the surface, with its own normal; the model's up is +y.
+    double aSums[2] = {0.0, 0.0};
+    unsigned aCounts[2] = {0, 0};
+    float fLow = 1.0f, fHigh = 0.0f;
+    for (unsigned v = 0; v < pSpider->VertexCount(); ++v)
+    {
+        SurfacePoint cPoint = PointOn(pSpider.get(), pSpider->VertexPosition(v));
+        cPoint.m_cLocalNormal = pSpider->VertexNormal(v).Normalized();
+        TargetLocation cTarget;
+        cTarget.m_aLayoutWords[0] = v;
+        const float fValue = cPrepared.m_pComponent->ProcessSurfacePoint(cTarget, cPoint).r;
+        ASSERT_TRUE(fValue >= 0.0f && fValue <= 1.0f) << "vertex " << v << ": " << fValue;
+        fLow = std::min(fLow, fValue);
+        fHigh = std::max(fHigh, fValue);
+        const float y = cPoint.m_cLocalNormal.y;
+        if (std::fabs(y) > 0.7f)
+        {
+            aSums[y > 0.0f] += fValue;
+            ++aCounts[y > 0.0f];
+        }
+    }
+    ASSERT_GT(aCounts[0], 20u);
+    ASSERT_GT(aCounts[1], 20u);
+    const double dUnder = aSums[0] / aCounts[0], dBack = aSums[1] / aCounts[1];
+    std::printf("spider occlusion at 256 rays: underside %.3f over %u vertices, back %.3f over %u; range %.3f to %.3f\n",
+                dUnder, aCounts[0], dBack, aCounts[1], fLow, fHigh);
+    EXPECT_LT(dUnder + 0.1, dBack) << "the legs and the body hide the sky below";
+    EXPECT_LT(fLow, 0.5f) << "some creases are deep";
+    EXPECT_GT(fHigh, 0.9f) << "some of the back sees nearly all the sky";
 }
