@@ -7,8 +7,10 @@ namespace kalvex {
 
 namespace {
 
-/// Below this many texels a ring is handed out on the calling thread.
-constexpr size_t s_iThreadedRing = 4096;
+/// Below this many texels a ring is handed out on the calling thread. A visit is a few
+/// nanoseconds, so waking the sleeping team costs more than a smaller ring takes: with 4096 the
+/// threaded run of a sparse tile was slower than one thread, quiet and beside busy cores.
+constexpr size_t s_iThreadedRing = 65536;
 
 } // namespace
 

@@ -43,14 +43,18 @@ bool IsQuadFace(const Mesh &cMesh)
 bool SegmentMeetsTriangle(SurfacePoint &cPoint, const Vector &cStart, const Vector &cEnd, const Vector &cDirection,
                           const Vector &p, const Vector &e1, const Vector &e2, bool bBack)
 {
-    // Without division: a and b are the barycentric coordinates scaled by det.
+    // Without division: a and b are the barycentric coordinates scaled by det. They carry a
+    // rounding error that grows with the start's distance from the face (a camera far from a
+    // small face: about 1e-4 of det), so a segment through an edge shared by two triangles (a
+    // quad's diagonal, say) could miss both; each bound gets a slack of 1/1024 of det.
     const Vector P = cDirection & e2;
     const float fDet = e1 | P;
     const Vector T = cStart - p;
     const float a = T | P;
     const Vector Q = T & e1;
     const float b = cDirection | Q;
-    const bool bInside = a >= 0.0f && a <= fDet && b >= 0.0f && a + b <= fDet;
+    const float fSlack = std::fabs(fDet) * (1.0f / 1024.0f);
+    const bool bInside = a >= -fSlack && a <= fDet + fSlack && b >= -fSlack && a + b <= fDet + fSlack;
 
     // The segment must reach the plane: its end points on opposite sides, or one on it.
     const Vector N = e1 & e2;

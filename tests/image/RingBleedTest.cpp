@@ -56,7 +56,7 @@ TEST(RingBleed, OnePassCoversTheRingAroundASquareInNeighbourOrder)
 
 TEST(RingBleed, FullBleedTakesTheLargestChessboardDistanceAndIsTheSameOnAnyThreadCount)
 {
-    // Large enough for the outer rings to be handed to several threads.
+    // Four seeds far apart: the pass count is the largest chessboard distance to a seed.
     constexpr int n = 600;
     std::mt19937 cRandom(5);
     std::vector<std::pair<int, int>> aSeeds;
@@ -97,6 +97,38 @@ TEST(RingBleed, FullBleedTakesTheLargestChessboardDistanceAndIsTheSameOnAnyThrea
     const int iDefault = omp_get_max_threads();
     const std::vector<int> aSingle = fBleed(false, 1);
     EXPECT_EQ(fBleed(true, 1), aSingle);
+    EXPECT_EQ(fBleed(true, 8), aSingle);
+    omp_set_num_threads(iDefault);
+    EXPECT_EQ(std::count(aSingle.begin(), aSingle.end(), -1), 0);
+}
+
+TEST(RingBleed, RingsLargeEnoughForSeveralThreadsGiveTheSameResultAsOne)
+{
+    // A lattice of covered texels every 4th row and column of the left half: the first two
+    // rings hold tens of thousands of texels each, so they are handed to the team.
+    constexpr int n = 600;
+    constexpr int iStep = 4;
+    constexpr int iLast = n / 2 - iStep;
+    const auto fBleed = [&](bool bThreaded, int iThreads) {
+        omp_set_num_threads(iThreads);
+        RingBleed cBleed(n, n);
+        std::vector<int> aValue(size_t(n) * n, -1);
+        for (int y = 0; y < n; y += iStep)
+            for (int x = 0; x <= iLast; x += iStep)
+            {
+                cBleed.Cover(x, y);
+                aValue[size_t(y) * n + size_t(x)] = y * n + x;
+            }
+        const int iPasses = cBleed.Run(-1, bThreaded, nullptr, [&](int x, int y, const uint8_t *a, int) {
+            const RingBleed::Offset o = RingBleed::s_aNeighbours[a[0]];
+            aValue[size_t(y) * n + size_t(x)] = aValue[size_t(y + o.dy) * n + size_t(x + o.dx)];
+        });
+        // The farthest texel is the right-hand column, beside the lattice's last column.
+        EXPECT_EQ(iPasses, n - 1 - iLast);
+        return aValue;
+    };
+    const int iDefault = omp_get_max_threads();
+    const std::vector<int> aSingle = fBleed(false, 1);
     EXPECT_EQ(fBleed(true, 8), aSingle);
     omp_set_num_threads(iDefault);
     EXPECT_EQ(std::count(aSingle.begin(), aSingle.end(), -1), 0);

@@ -256,6 +256,24 @@ TEST(SurfacePoint, AnAxisAlignedSegmentThroughAnEdgeOrCornerHitsTheTriangle)
     }
 }
 
+TEST(SurfacePoint, AFarSegmentThroughAQuadsDiagonalHitsOneOfItsTriangles)
+{
+    // The two triangles of a quad share the diagonal (1, 0)-(0, 1); from a start far from the
+    // face, the rounding of either triangle's test alone can put a point of it outside both.
+    auto pMesh = SurfaceFace(true);
+    const Vector cStart(0.3f, 20.0f, 5000.0f);
+    int iMissed = 0;
+    for (int i = 1; i < 1000; ++i)
+    {
+        const float t = float(i) / 1000.0f;
+        const Vector cOnDiagonal(t, 1.0f - t, 0.0f);
+        SurfacePoint cPoint;
+        if (!cPoint.Fill(pMesh.get(), 0, cStart, cOnDiagonal + (cOnDiagonal - cStart), true, true))
+            ++iMissed;
+    }
+    EXPECT_EQ(iMissed, 0);
+}
+
 TEST(SurfacePoint, SegmentFillOnANonPlanarQuadKeepsTheExactHitOnlyWhenAsked)
 {
     auto pMesh = SurfaceFace(true);

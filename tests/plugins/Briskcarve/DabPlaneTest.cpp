@@ -19,6 +19,10 @@ namespace kalvex::test {
 
 namespace {
 
+/// Directions come from the processor's reciprocal-square-root estimate, whose relative error
+/// is at most 1.5 × 2^-12 and differs between processors.
+constexpr float s_fEstimate = 1.5f / 4096.0f;
+
 ::testing::AssertionResult Close(const Vector &a, const Vector &b, float fTolerance = 1e-5f)
 {
     if (std::fabs(a.x - b.x) <= fTolerance && std::fabs(a.y - b.y) <= fTolerance && std::fabs(a.z - b.z) <= fTolerance)
@@ -104,7 +108,7 @@ TEST(DabPlane, DirectionValuesGiveTheirNormals)
         b.m_aDirections.clear();
         EXPECT_EQ(b.ComputeDabPlane(cHit), c.bAnswer) << "direction " << c.iDirection;
         EXPECT_EQ(b.m_bOwnNormal, c.bOwnNormal) << "direction " << c.iDirection;
-        EXPECT_TRUE(Close(b.m_vPlaneNormal[0], c.cNormal, 2e-4f)) << "direction " << c.iDirection;
+        EXPECT_TRUE(Close(b.m_vPlaneNormal[0], c.cNormal, s_fEstimate)) << "direction " << c.iDirection;
         if (c.bAnswer && !c.bOwnNormal && c.cNormal != Vector(9, 9, 9))
         {
             EXPECT_FLOAT_EQ(b.m_fPlaneDistance[0], Vector(1.25f, 1.5f, 0.0f) | b.m_vPlaneNormal[0]);
@@ -150,7 +154,7 @@ TEST(DabPlane, ToolsChooseTheirDirectionAndPlaneToolsKeepTheirPlane)
     b.m_bFlooding = false;
     SetPreviousDab(b, Vector(0.25f, 1.5f, 0.0f));
     EXPECT_TRUE(b.ComputeDabPlane(cHit));
-    EXPECT_TRUE(Close(b.m_vPlaneNormal[0], Vector(1, 0, 0), 2e-4f));
+    EXPECT_TRUE(Close(b.m_vPlaneNormal[0], Vector(1, 0, 0), s_fEstimate));
     b.SetSmear(false);
     b.EndStroke();
 
@@ -198,7 +202,7 @@ TEST(DabPlane, MirroredDabsTakeTheMirroredOrNegatedPlane)
     b.m_iMirrorSide = 1;
     b.ComputeDabPlane(cMirrored);
     const Vector cExpectedNormal = b.MirrorConfig().Transform(b.m_vPlaneNormal[0], 0.0f, &cMirrored).Normalized();
-    EXPECT_TRUE(Close(b.m_vPlaneNormal[1], cExpectedNormal, 2e-4f));
+    EXPECT_TRUE(Close(b.m_vPlaneNormal[1], cExpectedNormal, s_fEstimate));
     EXPECT_NE(b.m_vPlaneNormal[1], b.m_vPlaneNormal[0]) << "mode 1 mirrors across x";
     EXPECT_EQ(b.m_vPlanePoint[1], b.MirrorConfig().Transform(Vector(1.25f, 1.5f, 0.0f), 1.0f, &cMirrored));
     EXPECT_FLOAT_EQ(b.m_fPlaneDistance[1], Vector(2.75f, 1.5f, 0.0f) | b.m_vPlaneNormal[1]);
@@ -214,8 +218,8 @@ TEST(DabPlane, MirroredDabsTakeTheMirroredOrNegatedPlane)
     b.MouseMove(0, 0, 0, 0, cBox);
     b.m_iMirrorSide = 1;
     EXPECT_TRUE(b.ComputeDabPlane(cMirrored));
-    EXPECT_TRUE(Close(b.m_vPlaneNormal[1], Vector(0, -1, 0), 2e-4f)) << "(−1, 0, 0) × z = (0, 1, 0), negated";
-    EXPECT_FLOAT_EQ(b.m_fPlaneDistance[1], -1.5f);
+    EXPECT_TRUE(Close(b.m_vPlaneNormal[1], Vector(0, -1, 0), s_fEstimate)) << "(−1, 0, 0) × z = (0, 1, 0), negated";
+    EXPECT_NEAR(b.m_fPlaneDistance[1], -1.5f, 1.5f * s_fEstimate);
     b.EndStroke();
 }
 

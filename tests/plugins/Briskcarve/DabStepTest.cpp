@@ -136,11 +136,12 @@ TEST(DabStep, DistanceFalloffFacingAndFloodWeights)
     EXPECT_FALSE(t.Run(18, 0)) << "(3, 3) lies outside";
     EXPECT_EQ(t.Moved(18), Vector(0.0f, 0.0f, 0.0f));
 
-    // Facing: the camera straight above is at the start angle 0 (weight 1); one at the
-    // horizon is beyond start + range (visited, affected, unmoved).
+    // Facing: the camera straight above is within the start angle (weight 1; the angle of
+    // directions normalised with the processor's estimate is up to about 2° off 0); one at
+    // the horizon is beyond start + range (visited, affected, unmoved).
     b.m_pFalloffTable = nullptr;
     b.m_bFacingFalloff = true;
-    b.m_fFacingStart = 0.0f;
+    b.m_fFacingStart = 5.0f;
     b.m_fFacingRange = 10.0f;
     b.m_vFacingCamera = Vector(2.0f, 2.0f, 50.0f);
     EXPECT_TRUE(t.Run(s_iCentre, 0));
