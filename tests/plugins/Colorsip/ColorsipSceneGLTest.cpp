@@ -30,20 +30,6 @@ using namespace kalvex::test;
 
 namespace {
 
-/// UVs of the square of AddSquare(n, fSize) spanning the unit tile (0, 0): u = x / size + 0.5.
-void GiveSquareUVs(XSubdivisionLevel &cLevel, float fSize)
-{
-    cLevel.SetTCCount(cLevel.VertexCount());
-    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
-    {
-        const Vector p = cLevel.VertexPosition(v);
-        cLevel.VertexTC(v) = TC(p.x / fSize + 0.5f, p.y / fSize + 0.5f);
-    }
-    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
-        for (unsigned k = 0; k < 4; ++k)
-            cLevel.SetQuadTCI(f, k, cLevel.QuadIndex(f, k));
-}
-
 /// The square in the view, its material's paint channel showing one layer read from a
 /// picture of 256 texels, red where u < 0.5 and blue elsewhere; the camera picks by rays.
 struct HalvedSquare
