@@ -123,6 +123,11 @@ TEST_F(ColourDisplayTest, TextsPerFormat)
     {
         m_cDisplay.setC(cCase.c);
         EXPECT_EQ(Texts(), cCase.aTexts);
+        // Each field is wide enough for its whole text, also when its window is made as small
+        // as it can be.
+        for (int i = 0; i < 6; ++i)
+            EXPECT_GE(Field(i)->minimumWidth(), Field(i)->fontMetrics().horizontalAdvance(Field(i)->text()) + 4)
+                << cCase.aTexts[i].toStdString();
     }
     Colour cHalf;
     cHalf.format = 2;

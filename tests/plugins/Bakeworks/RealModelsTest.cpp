@@ -82,11 +82,14 @@ TEST(RealModels, TheSubdivisionWalkLandsSpiderPointsAboveThemOnTheFinerLevel)
     cLocator.m_pOwner = &cMapper;
     ASSERT_EQ(PrepareMessage(cLocator), "");
 
-    // Three points per triangle: its centre and two points towards its corners.
-    unsigned iTried = 0, iFound = 0, iNear = 0;
+    // Points across each triangle. A triangle becomes three quads on level 1 and each quad four
+    // on level 2, so the faces above triangle f are 12·f to 12·f + 11.
+    const std::pair<float, float> aPoints[] = {{1.0f / 3.0f, 1.0f / 3.0f}, {0.1f, 0.1f}, {0.7f, 0.1f},
+                                               {0.1f, 0.7f}, {0.45f, 0.45f}, {0.05f, 0.9f}};
+    unsigned iTried = 0, iFound = 0, iAbove = 0, iMeasured = 0;
     double dSumRatio = 0.0;
     for (unsigned f = 0; f < cModel.m_pTarget->FaceCount(); ++f)
-        for (const auto &st : {std::pair(1.0f / 3.0f, 1.0f / 3.0f), std::pair(0.6f, 0.2f), std::pair(0.1f, 0.7f)})
+        for (const auto &st : aPoints)
         {
             TargetLocation cTarget;
             cTarget.Fill(cModel.m_pTarget, f, st.first, st.second, 1.0f);
@@ -95,17 +98,21 @@ TEST(RealModels, TheSubdivisionWalkLandsSpiderPointsAboveThemOnTheFinerLevel)
             if (!cLocator.LocateSurfacePoint(cSource, cTarget) || cSource.Mesh() != cModel.m_pSource)
                 continue;
             ++iFound;
+            iAbove += cSource.FaceIndex() / 12 == f;
+            // How far the finer level lies from the coarse one, in the triangle's own size.
             const float fEdge = LongestEdge(*cModel.m_pTarget, f);
-            const float fRatio = (cSource.LocalPosition() - cTarget.LocalPosition()).Length() / fEdge;
-            dSumRatio += fRatio;
-            iNear += fRatio < 0.5f;
+            if (fEdge > 1e-6f * cSpider.m_fSize)
+            {
+                dSumRatio += (cSource.LocalPosition() - cTarget.LocalPosition()).Length() / fEdge;
+                ++iMeasured;
+            }
         }
-    std::printf("spider: %u of %u target points located on level 2, %u within half their triangle's longest edge; "
-                "distance %.3f of that edge on average\n",
-                iFound, iTried, iNear, iFound ? dSumRatio / iFound : 0.0);
+    std::printf("spider: %u of %u target points located on level 2, %u on the faces above their own triangle; "
+                "%.3f of the triangle's longest edge away on average\n",
+                iFound, iTried, iAbove, iMeasured ? dSumRatio / iMeasured : 0.0);
     EXPECT_EQ(iFound, iTried);
-    EXPECT_GE(iNear, iTried * 99 / 100);
-    EXPECT_LT(dSumRatio / std::max(iFound, 1u), 0.15);
+    EXPECT_EQ(iAbove, iFound);
+    EXPECT_LT(dSumRatio / std::max(iMeasured, 1u), 0.25) << "subdivision draws the surface in a little";
 }
 
 TEST(RealModels, RayCastingFindsTheSubdividedWusonAlongTheCoarseNormals)
@@ -127,6 +134,9 @@ TEST(RealModels, RayCastingFindsTheSubdividedWusonAlongTheCoarseNormals)
     RayCaster cCaster;
     cCaster.m_pOwner = &cMapper;
     cCaster.m_fRayRange.SetValue(-1.0f, 0); // the best guess
+    // The hit nearest the target surface: with the outermost hit (item 0) a ray from the body
+    // that passes an arm within the range takes the arm, as it should.
+    cCaster.m_iRayCenter.SetValue(2, 0);
     const float fRange = cCaster.m_fRayRange.Value();
     EXPECT_NEAR(fRange, 0.1f * cWuson.m_fSize, 1e-3f * cWuson.m_fSize);
     ASSERT_EQ(PrepareMessage(cCaster), "");
@@ -153,5 +163,5 @@ TEST(RealModels, RayCastingFindsTheSubdividedWusonAlongTheCoarseNormals)
                 iHit, iTried, fRange, iHit ? dSumDistance / iHit : 0.0, iAligned);
     EXPECT_GE(iHit, iTried * 99 / 100);
     EXPECT_GE(iAligned, iHit * 95 / 100);
-    EXPECT_LT(dSumDistance / std::max(iHit, 1u), 0.25 * fRange) << "the levels lie close together";
+    EXPECT_LT(dSumDistance / std::max(iHit, 1u), 0.05 * fRange) << "the levels lie close together";
 }

@@ -49,7 +49,7 @@ step() {
     step redone
     stroke 0.45 0.55 0.5 "$ctrl"
     step deselected
-    click 0.02 0.02
+    click 0.1 0.5
     step cleared
     echo 'undo'
     step reselected

@@ -5,7 +5,8 @@
 # connected part under it (a part of the model, not all of it, on a model made of separate
 # parts), a second click on that part adds nothing, and the view then shows the red, green
 # and blue direction lines of the recorded faces. The selected faces are exported after each
-# click and the view is saved.
+# click and the view's window pixels are saved (the lines are drawn over the view's picture,
+# which the program's plain capture does not hold).
 #   PickstrokeSession.sh <kalvex> <mesh.obj> <output folder>
 set -euo pipefail
 program="$1"
@@ -36,7 +37,7 @@ click() {
     echo 'savescreenshot "second.png"'
 } >"$out/pickstroke.kalvexscript"
 
-run=("$program" -test -benchmark "$out/pickstroke.kalvexscript" -benchmarkfolder "$out")
+run=("$program" -test -capture3dview -benchmark "$out/pickstroke.kalvexscript" -benchmarkfolder "$out")
 if [ -z "${DISPLAY:-}" ]; then
     run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
 fi
@@ -51,10 +52,14 @@ fi
 faces() {
     if [ -f "$out/$1.obj" ]; then grep -c '^f ' "$out/$1.obj" || true; else echo 0; fi
 }
-# The pixels of the picture in exactly that colour.
+# The pixels of the picture in which one channel (0 red, 1 green, 2 blue) exceeds both others by
+# more than 31 %: the lines are drawn at 90 % over the model, so they are not pure.
 pixels() {
-    convert "$out/$1.png" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
-        -format '%[fx:round(mean*w*h)]' info:
+    local c="$2" a=$((($2 + 1) % 3)) b=$((($2 + 2) % 3))
+    convert "$out/$1.png" -alpha off -separate \
+        \( -clone "$c" -clone "$a" -compose minus_src -composite -threshold 31% \) \
+        \( -clone "$c" -clone "$b" -compose minus_src -composite -threshold 31% \) \
+        -delete 0-2 -compose multiply -composite -format '%[fx:round(mean*w*h)]' info:
 }
 # Each polygon of the file becomes as many quads as it has corners.
 total="$(awk '/^f / { n += NF - 1 } END { print n }' "$mesh")"
@@ -64,8 +69,9 @@ expect() {
     if [ "$2" = 1 ]; then echo "ok: $1"; else echo "FAILED: $1"; failed=1; fi
 }
 echo "faces of the model $total; selected after the first click $first, after the second $second"
-for colour in 'rgb(255,0,0)' 'rgb(0,255,0)' 'rgb(0,0,255)'; do
-    before="$(pixels start "$colour")" after="$(pixels first "$colour")"
+for channel in 0 1 2; do
+    colour="$(echo red green blue | cut -d' ' -f$((channel + 1)))"
+    before="$(pixels start "$channel")" after="$(pixels first "$channel")"
     echo "$colour pixels: $before before the click, $after after it"
     expect "the click draws $colour lines" "$([ "$after" -gt "$before" ] && echo 1)"
 done

@@ -29,20 +29,6 @@ AxisAlignedBoundingBox Cell(int u, int v)
     return AxisAlignedBoundingBox(Vector(float(u), float(v), 0.0f), Vector(float(u) + 1.0f, float(v) + 1.0f, 0.0f));
 }
 
-/// UVs of the square of AddSquare(n, fSize) spanning the unit tile (0, 0).
-void GiveSquareUVs(XSubdivisionLevel &cLevel, float fSize)
-{
-    cLevel.SetTCCount(cLevel.VertexCount());
-    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
-    {
-        const Vector p = cLevel.VertexPosition(v);
-        cLevel.VertexTC(v) = TC(p.x / fSize + 0.5f, p.y / fSize + 0.5f);
-    }
-    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
-        for (unsigned k = 0; k < 4; ++k)
-            cLevel.SetQuadTCI(f, k, cLevel.QuadIndex(f, k));
-}
-
 unsigned DiffuseChannelNodes()
 {
     unsigned iCount = 0;

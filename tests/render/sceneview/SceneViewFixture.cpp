@@ -81,6 +81,19 @@ QImage ViewFixture::Paint()
     return m_pView->grabFramebuffer();
 }
 
+void GiveSquareUVs(XSubdivisionLevel &cLevel, float fSize)
+{
+    cLevel.SetTCCount(cLevel.VertexCount());
+    for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
+    {
+        const Vector p = cLevel.VertexPosition(v);
+        cLevel.VertexTC(v) = TC(p.x / fSize + 0.5f, p.y / fSize + 0.5f);
+    }
+    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            cLevel.SetQuadTCI(f, k, cLevel.QuadIndex(f, k));
+}
+
 XGeometry *ViewFixture::AddSquare(unsigned n, float fSize, bool bFacingCamera)
 {
     PlainMesh cMesh = Grid(n, n);

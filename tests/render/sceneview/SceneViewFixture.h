@@ -38,6 +38,10 @@ struct ViewFixture
     SceneView *m_pView = nullptr;
 };
 
+/// Texture coordinates for the square of `ViewFixture::AddSquare`(n, fSize) on its level:
+/// u = x / size + 0.5, v = y / size + 0.5, so the square spans the unit tile (0, 0).
+void GiveSquareUVs(XSubdivisionLevel &cLevel, float fSize);
+
 /// The RGBA bytes of the texture, rows from the bottom (the view's context must be current).
 std::vector<uint8_t> TexturePixels(const Texture &cTexture);
 

@@ -7,6 +7,26 @@
 #include <QtGui/QValidator>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
+
+namespace {
+
+/// The width of a field that shows iCharacters digits in full, as a line edit sizes itself.
+int FieldWidth(const QLineEdit &cField, int iCharacters)
+{
+    const QFontMetrics cMetrics = cField.fontMetrics();
+    const QMargins cText = cField.textMargins(), cContents = cField.contentsMargins();
+    // A line edit keeps 2 pixels of margin on either side of its text.
+    const int iWidth = cMetrics.horizontalAdvance(QString(iCharacters, QLatin1Char('0'))) + 4 + cText.left() +
+                       cText.right() + cContents.left() + cContents.right();
+    QStyleOptionFrame cOption;
+    cOption.initFrom(&cField);
+    cOption.lineWidth = cField.hasFrame() ? cField.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &cOption, &cField) : 0;
+    return cField.style()->sizeFromContents(QStyle::CT_LineEdit, &cOption, QSize(iWidth, cMetrics.height()), &cField).width();
+}
+
+} // namespace
 
 ColourDisplay::ColourDisplay(QWidget *pParent) : QWidget(pParent)
 {
@@ -48,6 +68,10 @@ void ColourDisplay::installValidators(int iFormat)
             // A grey's hue shows as -65535 in 16 bits: one more character, so it is not cut.
             pField->setMaxLength(iFormat == 1 ? (i == H ? 6 : 5) : 3);
         }
+        // The window is made as small as it can be: without a width of their own the fields
+        // would cut longer numbers ("51400" shown as "1400"). 32 bits show "-1000.0000" whole
+        // and longer typed texts scroll.
+        pField->setMinimumWidth(FieldWidth(*pField, iFormat == 2 ? 10 : pField->maxLength()));
     }
 }
 
