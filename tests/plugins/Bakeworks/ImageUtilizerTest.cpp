@@ -8,6 +8,7 @@
 #include "Color.h"
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
+#include "gui/GuiApplication.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/MemoryStream.h"
 #include "support/ExpectError.h"
@@ -16,6 +17,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -258,4 +261,26 @@ TEST(ImageUtilizer, ItWorksOnlyWithAnImageLayoutAndStoresItsSettings)
     EXPECT_EQ(cRead.m_sFileMask.Value(), QStringLiteral("maps/n.tif"));
     EXPECT_TRUE(cRead.m_bGainToFileName.Value());
     EXPECT_FALSE(cRead.m_bGainToFileName.Visible());
+}
+
+TEST(ImageUtilizer, ThePanelNamesThePreviewAfterTheMap)
+{
+    test::GuiApplication();
+    for (const int iDataKind : {1, 2})
+    {
+        TileOfOne t(2, 2, 2, 3, iDataKind);
+        t.m_cComponent.m_cInfo.m_sDisplayName = iDataKind == 2 ? QStringLiteral("Vector Displacement Map") : QString();
+        std::unique_ptr<QWidget> pPanel(t.m_cUtilizer.UserInterface());
+        ASSERT_NE(pPanel->layout(), nullptr);
+        EXPECT_EQ(pPanel->layout()->count(), iDataKind == 2 ? 2 : 1) << "the preview editor only for a named map";
+        if (iDataKind == 2)
+        {
+            EXPECT_EQ(t.m_cUtilizer.m_bPreview.Name(), QStringLiteral("Preview as Vector Displacement Map"));
+            EXPECT_EQ(t.m_cUtilizer.m_bPreview.ToolTip(),
+                      QStringLiteral("<body>After generating the Vector Displacement Map(s), apply them as a paint layer on "
+                                     "the mesh.</body>"));
+            EXPECT_EQ(t.m_cUtilizer.m_iPixelFormat, int(Image::e32float));
+            EXPECT_EQ(t.m_cUtilizer.m_sFileFormat.Value(), QStringLiteral("32-Bit"));
+        }
+    }
 }
