@@ -10,24 +10,33 @@
 // that read every record's four neighbours (the memory floor). The initial parent weights of 50
 // joints on 1 M vertices beside one plain pass over the records per joint, and carrying the
 // weights of a 10,000-quad level 0 with 40 joints to its level 4 (ten smoothing passes timed
-// apart).
+// apart). PosingDrawBench.cpp adds the frame of a posed cylinder drawn on the graphics card.
 #include "ClassDesc.h"
+#include "LayerMeshData.h"
 #include "Rovez/Bone.h"
+#include "Rovez/LayerAdjuster.h"
 #include "Rovez/MeshBoneData.h"
+#include "Rovez/PosingOperation.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
 #include "Stream.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/XStream.h"
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <Eigen/Core>
 #include <Eigen/Geometry>
 #include <Eigen/StdVector>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -343,6 +352,85 @@ void BM_WeightRecordsThroughStream(benchmark::State &state)
     state.counters["memcpy to new MB/s"] = double(iBytes) / fFreshCopy * 1e-6;
 }
 
+/// The undo record of a baked pose: one mesh shape of a million positions and 64 joint
+/// states, written to a file through the scene stream and read back, beside writing and
+/// reading the same bytes with QFile in the same run.
+void BM_BakeRecordThroughStream(benchmark::State &state)
+{
+    constexpr unsigned iVertices = 1000000;
+    PosingOperation cRecord;
+    cRecord.m_eType = PosingOperation::typeUnbakePose;
+    MeshShape cShape;
+    cShape.m_aValues.resize(iVertices);
+    for (unsigned v = 0; v < iVertices; ++v)
+        cShape.m_aValues[v] = Vector(float(v), 0.5f * float(v), 1.0f);
+    cRecord.m_aMeshShapes.append(cShape);
+    cRecord.m_aJointStates.resize(64);
+    QTemporaryDir cFolder;
+    const QString sStream = cFolder.filePath(QStringLiteral("record.kvx"));
+    const QString sPlain = cFolder.filePath(QStringLiteral("plain.bin"));
+    const uint64_t iBytes = uint64_t(iVertices) * sizeof(Vector) + 64 * 208;
+    QByteArray aPlain(qsizetype(iBytes), '\x5a');
+    double fWrite = 1e9, fRead = 1e9, fFileWrite = 1e9, fFileRead = 1e9;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            XStream cOut;
+            cOut.Open(sStream, true);
+            cOut.WritePointer(&cRecord);
+            if (!cOut.Close())
+            {
+                state.SkipWithError("the record was not written");
+                return;
+            }
+        }
+        fWrite = std::min(fWrite, Seconds(t0));
+
+        const auto t1 = std::chrono::steady_clock::now();
+        {
+            XStream cIn;
+            cIn.Open(sStream, false);
+            std::unique_ptr<Node> pRead(cIn.ReadPointer());
+            auto *pOperation = dynamic_cast<PosingOperation *>(pRead.get());
+            if (!pOperation || pOperation->m_aMeshShapes.size() != 1 || pOperation->m_aMeshShapes[0].m_aValues.size() != iVertices)
+            {
+                state.SkipWithError("the record did not come back");
+                return;
+            }
+            benchmark::DoNotOptimize(pOperation->m_aMeshShapes[0].m_aValues.constData());
+        }
+        fRead = std::min(fRead, Seconds(t1));
+
+        const auto t2 = std::chrono::steady_clock::now();
+        {
+            QFile cFile(sPlain);
+            if (!cFile.open(QIODevice::WriteOnly) || cFile.write(aPlain) != aPlain.size() || !cFile.flush())
+            {
+                state.SkipWithError("the plain file was not written");
+                return;
+            }
+        }
+        fFileWrite = std::min(fFileWrite, Seconds(t2));
+
+        const auto t3 = std::chrono::steady_clock::now();
+        {
+            QFile cFile(sPlain);
+            if (!cFile.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray aRead = cFile.readAll();
+            benchmark::DoNotOptimize(aRead.constData());
+        }
+        fFileRead = std::min(fFileRead, Seconds(t3));
+    }
+    state.counters["stream write MB/s"] = double(iBytes) / fWrite * 1e-6;
+    state.counters["stream read MB/s"] = double(iBytes) / fRead * 1e-6;
+    state.counters["QFile write MB/s"] = double(iBytes) / fFileWrite * 1e-6;
+    state.counters["QFile read MB/s"] = double(iBytes) / fFileRead * 1e-6;
+    state.counters["write ratio"] = fFileWrite / fWrite;
+    state.counters["read ratio"] = fFileRead / fRead;
+}
+
 /// The same blend as the skeleton's, written with Eigen: per joint a matrix (p' = M·p + t in
 /// column form) or a unit dual quaternion; terms turned to the heaviest one's hemisphere.
 struct EigenJoint
@@ -492,6 +580,74 @@ XSubdivisionLevel *QuadGrid(unsigned n)
     return pLevel;
 }
 
+/// Turning the offsets of two layers that store every vertex of a million-vertex level, beside
+/// a plain loop over the same arrays (index look-up, 3 × 3 product, store); then the offsets
+/// into their vertex frames and back.
+void BM_LayerAdjuster(benchmark::State &state)
+{
+    constexpr unsigned n = 999; // quads a side: 1000² vertices
+    auto *pGeometry = new XGeometry();
+    XSubdivisionLevel *pLevel = QuadGrid(n);
+    pLevel->BuildAdjacency(true);
+    pGeometry->AddLevel(pLevel, false);
+    const unsigned iVertices = pLevel->VertexCount();
+    for (int l = 0; l < 2; ++l)
+    {
+        LayerMeshData *pLayer = pLevel->AddLayer();
+        if (!pLayer)
+        {
+            state.SkipWithError("no layer");
+            return;
+        }
+        for (unsigned v = 0; v < iVertices; ++v)
+            pLayer->SetVertexDelta(pLayer->LayerVertexIndex(v, true), v, Vector(0.01f * float(l + 1), 0.0f, 0.02f), false);
+        pLayer->FinishChanges();
+    }
+    const LayerAdjuster cAdjuster(pLevel);
+    Matrix cTurn;
+    cTurn.SetIdentity();
+    cTurn(0, 0) = cTurn(1, 1) = std::cos(0.3f);
+    cTurn(0, 1) = std::sin(0.3f);
+    cTurn(1, 0) = -std::sin(0.3f);
+    // The plain loop's arrays: per layer an index per vertex and the offsets.
+    std::vector<uint32_t> aIndex(iVertices);
+    std::vector<Vector> aOffsets[2];
+    for (unsigned v = 0; v < iVertices; ++v)
+        aIndex[v] = v;
+    for (std::vector<Vector> &a : aOffsets)
+        a.assign(iVertices, Vector(0.01f, 0.0f, 0.02f));
+    double fOurs = 1e9, fPlain = 1e9, fConvert = 1e9;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (unsigned v = 0; v < iVertices; ++v)
+            cAdjuster.TransformVertex(v, cTurn);
+        fOurs = std::min(fOurs, Seconds(t0));
+
+        const auto t1 = std::chrono::steady_clock::now();
+        for (std::vector<Vector> &a : aOffsets)
+            for (unsigned v = 0; v < iVertices; ++v)
+            {
+                Vector &o = a[aIndex[v]];
+                const Vector r = cTurn.TransformDirection(o);
+                if (!(r.x == o.x && r.y == o.y && r.z == o.z))
+                    o = r;
+            }
+        benchmark::DoNotOptimize(aOffsets[1].data());
+        fPlain = std::min(fPlain, Seconds(t1));
+
+        const auto t2 = std::chrono::steady_clock::now();
+        LayerAdjuster cFrames(pLevel);
+        cFrames.ConvertToRelative();
+        cFrames.ConvertToAbsolute();
+        fConvert = std::min(fConvert, Seconds(t2));
+    }
+    state.counters["TransformVertex ns/vertex"] = fOurs / iVertices * 1e9;
+    state.counters["plain ns/vertex"] = fPlain / iVertices * 1e9;
+    state.counters["ours/plain"] = fOurs / fPlain;
+    state.counters["relative+absolute ms"] = fConvert * 1e3;
+}
+
 void BM_SmoothWeights(benchmark::State &state)
 {
     constexpr unsigned n = 1023; // quads a side: 1024² vertices
@@ -621,9 +777,11 @@ void BM_WeightsToLevelFour(benchmark::State &state)
 BENCHMARK(BM_InitializeParentWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeightsToLevelFour)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerAdjuster)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinalizeMesh)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubtreeWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddAndRemoveWeight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateChildBone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeightRecordsThroughStream)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeRecordThroughStream)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformToLive)->ArgName("mode")->Arg(Bone::tmRigid)->Arg(Bone::tmMatrix)->Unit(benchmark::kMillisecond);

@@ -3,10 +3,8 @@
 #include "FollowAttribute.h"
 #include "Geometry.h"
 #include "Kernel.h"
-#include "MeshBoneData.h"
 #include "Scene.h"
 #include "Skeleton.h"
-#include "SubdivisionLevel.h"
 
 namespace kalvex {
 
@@ -42,13 +40,7 @@ void Displayer::SetActive(bool bActive)
             Skeleton::DoFinalizePaintedWeights(pSkeleton, true);
         Skeleton::DoSelectBone(pSkeleton, -1, true, false);
         Skeleton::DoFinalize(pSkeleton, true);
-        for (unsigned l = 0; l < pGeometry->LevelCount(); ++l)
-            if (SubdivisionLevel *pLevel = pGeometry->Level(l))
-                if (Node *pData = pLevel->ChildByClass(MeshBoneData::StaticClass(), 0u))
-                {
-                    pData->ContentChanged();
-                    pLevel->ContentChanged();
-                }
+        Skeleton::MarkWeightsChanged(*pGeometry);
     }
     Kernel()->Redraw();
 }

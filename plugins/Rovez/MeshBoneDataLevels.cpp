@@ -264,11 +264,18 @@ void MeshBoneData::CopyDataFrom(unsigned iSource)
     if (!bCoarser && !bQuads && !pFirst)
         return;
     // The polygon rule where level 1 was made from the polygons; a level the subdivision took
-    // as its fans' triangles (polygons of more sides than it handles) follows the triangle rule.
+    // as its triangles follows the triangle rule. Level 1 shows which: from polygons, quad i of
+    // a polygon starts at its corner i; from triangles, the second quad starts at an edge point.
+    // (A level read from a file says it has polygons also when every one is a triangle.)
+    bool bPolygons = pFirst && pSource->IsNSided();
     unsigned iPolygonQuads = 0;
-    if (pFirst && pSource->IsNSided())
-        ForEachPolygon(*pSource, [&](const std::vector<unsigned> &aCorners, unsigned) { iPolygonQuads += unsigned(aCorners.size()); });
-    const bool bPolygons = pFirst && pSource->IsNSided() && iPolygonQuads == pFirst->FaceCount();
+    if (bPolygons)
+        ForEachPolygon(*pSource, [&](const std::vector<unsigned> &aCorners, unsigned e) {
+            for (unsigned i = 0; bPolygons && i < aCorners.size(); ++i)
+                bPolygons = e + i < pFirst->FaceCount() && pFirst->QuadIndex(e + i, 0) == aCorners[i];
+            iPolygonQuads += unsigned(aCorners.size());
+        });
+    bPolygons = bPolygons && iPolygonQuads == pFirst->FaceCount();
     const unsigned n = VertexCount();
     if (bCoarser)
         for (unsigned v = 0; v < n && v < pSourceData->VertexCount(); ++v)

@@ -1,5 +1,6 @@
 #include "Pose.h"
 
+#include "Skeleton.h"
 #include "StreamCounts.h"
 
 namespace kalvex {
@@ -9,6 +10,16 @@ Pose::Pose() : Node(QString(), QString())
 }
 
 Pose::~Pose() = default;
+
+void Pose::Capture(const Skeleton *pSkeleton)
+{
+    m_aMatrices.clear();
+    if (!pSkeleton)
+        return;
+    m_aMatrices.reserve(pSkeleton->BoneCount());
+    for (const kalvex::Bone *pBone : pSkeleton->m_aBones)
+        m_aMatrices.append(pBone ? pBone->m_mAccumulated * pBone->Transformation() : Matrix().SetIdentity());
+}
 
 void Pose::Serialize(Stream &cStream)
 {

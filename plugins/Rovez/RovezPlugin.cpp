@@ -1,11 +1,15 @@
 // What the posing plug-in registers when it loads: its classes, in this order, and its record.
 #include "Bone.h"
+#include "BoneCreator.h"
+#include "BoneManipulator.h"
 #include "Displayer.h"
 #include "MeshBoneData.h"
+#include "PivotManipulator.h"
 #include "Plugin.h"
 #include "PosingOperation.h"
 #include "Skeleton.h"
 #include "SkeletonReference.h"
+#include "WeightPainter.h"
 
 namespace kalvex {
 
@@ -20,10 +24,21 @@ ClassDesc SkeletonReference::s_cMyClass(TransformationPalette::StaticClass(), Tr
 ClassDesc MeshBoneData::s_cMyClass(VertexDataProvider::StaticClass(), VertexDataProvider::StaticClass(),
                                    QStringLiteral("MeshBoneData"), QStringLiteral("MeshBoneData"),
                                    &MeshBoneData::CreateInstances, 0, 3);
+ClassDesc BoneManipulator::s_cMyClass(BrushOperation::StaticClass(), BrushOperation::StaticClass(),
+                                      QStringLiteral("BoneManipulator"), QStringLiteral("BoneManipulator"),
+                                      &BoneManipulator::CreateInstances, 0, 1);
+ClassDesc PivotManipulator::s_cMyClass(BrushOperation::StaticClass(), BrushOperation::StaticClass(),
+                                       QStringLiteral("PivotManipulator"), QStringLiteral("PivotManipulator"),
+                                       &PivotManipulator::CreateInstances, 0, 0);
+ClassDesc BoneCreator::s_cMyClass(BrushOperation::StaticClass(), BrushOperation::StaticClass(), QStringLiteral("BoneCreator"),
+                                  QStringLiteral("BoneCreator"), &BoneCreator::CreateInstances, 0, 2);
 ClassDesc Displayer::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("Displayer"),
                                 QStringLiteral("Displayer"), &Displayer::CreateInstances, 0, 0);
 ClassDesc PosingOperation::s_cMyClass(Operation::StaticClass(), Operation::StaticClass(), QStringLiteral("PosingOperation"),
                                       QStringLiteral("PosingOperation"), &PosingOperation::CreateInstances, 0, 0);
+// The weight brush derives from the marquee plug-in's brush, which the linker loads first.
+ClassDesc WeightPainter::s_cMyClass(MarqueeBrush::StaticClass(), MarqueeBrush::StaticClass(), QStringLiteral("WeightPainter"),
+                                    QStringLiteral("BoneWeightPainter"), &WeightPainter::CreateInstances, 0, 2);
 
 namespace {
 

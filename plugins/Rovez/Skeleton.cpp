@@ -218,6 +218,8 @@ void Skeleton::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
             DoSelectBone(this, pBone->m_iIndex, false, false);
         return;
     }
+    if (OnPoseEvent(cAttribute, eType))
+        return;
     if (&cAttribute == &m_eDeleteThis && eType == etDeferred)
     {
         // The skeleton is gone after this: nothing of it may be touched afterwards.
@@ -322,13 +324,6 @@ void Skeleton::CheckValidity(DiagnosticLevel eLevel) const
     for (const kalvex::Bone *pBone : m_aBones)
         if (pBone && !pBone->m_pSkeleton)
             ThrowInvalidSkeleton(QStringLiteral("Invalid skeleton in bone in skeleton"));
-}
-
-void Skeleton::Initializer()
-{
-    kalvex::Bone::RegisterPreferences();
-    if (!s_pDisplayer)
-        s_pDisplayer = new Displayer();
 }
 
 } // namespace kalvex

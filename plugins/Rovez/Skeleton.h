@@ -60,6 +60,9 @@ public:
 
     /// True when some joint of the table has a live transformation other than the identity.
     bool IsDirty() const;
+    /// True when some joint other than the skeleton itself has a live transformation, the
+    /// identity included.
+    bool IsPosed() const;
 
     /// The table's length while posing is active, 0 otherwise.
     int TransformationCount() const override;
@@ -110,15 +113,48 @@ public:
     /// Commits the weights painted so far on the skeleton's geometries through the posing
     /// operation.
     static void DoFinalizePaintedWeights(Skeleton *pSkeleton, bool bGrouped);
+    /// Deletes the saved pose of the index through the posing operation, never grouped.
+    static void DoDeletePose(Skeleton *pSkeleton, int iPose);
+
+    /// Saves the live pose under the name. A name already listed asks whether to overwrite
+    /// that pose (captured again, the list unchanged) or to choose another name; a new name
+    /// is appended to the list and chosen.
+    void CreateNewPose(const QString &sName);
+    /// Captures the chosen pose again; without poses an error box says so.
+    void UpdatePose();
+    /// Asks for a new name for the chosen pose until it is new or the user gives none;
+    /// without poses an error box says so.
+    void RenamePose();
+    /// Deletes the chosen pose through the posing operation; without poses an error box says so.
+    void DeletePose();
+    /// Gives every joint of a stored slot its stored total as its live transformation
+    /// (children are not visited) and records the script command "recallpose". On the active
+    /// skeleton, while posing is off or no joint is selected, the pose is made permanent at
+    /// once on every posed geometry. Nothing for an index outside the list.
+    void RecallPose(int iIndex);
+
+    /// The pose window of the chosen skeleton: none without skeletons (a heads-up message
+    /// says why), the only one's, or the one the user picks by name. Weights painted so far
+    /// are committed first while the weight tool is current.
+    static void ShowPoses();
+    /// The pose window: the skeleton's settings above a help button and OK.
+    QWidget *CreatePropertiesWindow(QWidget *pParent) override;
+
+    /// Marks the joint weights and every level of the geometry changed, so that the view
+    /// shows them again.
+    static void MarkWeightsChanged(const Geometry &cGeometry);
 
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
-    /// "deletethis" asks for a deferred event, which deletes the skeleton from the event loop.
+    /// The pose gates run their commands; "deletethis" asks for a deferred event, which
+    /// deletes the skeleton from the event loop.
     void OnEvent(const EventGate &cGate) override;
     void Serialize(Stream &cStream) override;
     /// Raises the first problem found with the geometries, their references and the joints.
     void CheckValidity(DiagnosticLevel eLevel = dlErrors) const override;
 
-    /// The plug-in's initialisation, run once after every plug-in is loaded.
+    /// The plug-in's initialisation, run once after every plug-in is loaded: the four posing
+    /// tools, the joint display and the Windows menu's "Poses" entry (a repeated call adds
+    /// nothing).
     static void Initializer();
 
     bool m_bNormalizeWeights = false;          ///< not stored
@@ -150,6 +186,10 @@ private:
     void FinalizeHigherLevels(SubdivisionLevel *pLevel);
     /// The pose attributes' display names, the hidden flags and the links to the kernel.
     void SetUpAttributes();
+    /// Handles a choice of "Go to Pose:" and a played "recallpose" line; false for other events.
+    bool OnPoseEvent(const Attribute &cAttribute, NodeEventType eType);
+    /// The index of the pose of that name, -1 when none has it.
+    int PoseIndex(const QString &sName) const;
     /// Fills "Go to Pose:" with the pose names, or the placeholder when there are none.
     void RebuildPoseList();
     void DeletePoses();

@@ -66,17 +66,18 @@ bool Skeleton::IsDirty() const
                        [](const kalvex::Bone *pBone) { return pBone && !pBone->Transformation().IsIdentity(); });
 }
 
+bool Skeleton::IsPosed() const
+{
+    return std::any_of(m_aBones.begin() + std::min<qsizetype>(1, m_aBones.size()), m_aBones.end(),
+                       [](const kalvex::Bone *pBone) { return pBone && pBone->m_iTransformationMode != tmNone; });
+}
+
 void Skeleton::SetNormalization(bool bNormalize)
 {
     m_bNormalizeWeights = bNormalize;
     for (const Geometry *pGeometry : std::as_const(m_aSkeletonGeometries))
-        for (unsigned l = 0; pGeometry && l < pGeometry->LevelCount(); ++l)
-            if (SubdivisionLevel *pLevel = pGeometry->Level(l))
-                if (MeshBoneData *pData = WeightsOf(pLevel, false))
-                {
-                    pData->ContentChanged();
-                    pLevel->ContentChanged();
-                }
+        if (pGeometry)
+            MarkWeightsChanged(*pGeometry);
     Kernel()->Redraw();
 }
 

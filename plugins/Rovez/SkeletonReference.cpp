@@ -81,17 +81,10 @@ SkeletonReference::~SkeletonReference()
             PosingOperation::DetachMesh(*pSkeleton, m_pGeometry);
             return;
         }
-        PosingOperation cOperation;
-        cOperation.m_pSkeleton.SetValue(pSkeleton, Attribute::tfSilent);
-        cOperation.m_sReferenceID = StringID();
         if (pSkeleton->m_aSkeletonGeometries.size() == 1)
-            cOperation.m_eType = PosingOperation::typeDeleteSkeleton;
+            PosingOperation::DoDeleteSkeleton(pSkeleton, this, false);
         else
-        {
-            cOperation.m_eType = PosingOperation::typeDetachMesh;
-            cOperation.m_sMeshID = m_pGeometry->StringID();
-        }
-        Kernel()->DoOperation(&cOperation, false);
+            PosingOperation::DoDetachMesh(pSkeleton, m_pGeometry, this, false);
     }
     catch (Error *pError)
     {

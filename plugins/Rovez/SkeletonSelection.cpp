@@ -1,4 +1,4 @@
-// Choosing the joint whose weights are shown, and the entry points of the posing operation.
+// Choosing the joint whose weights are shown, and the skeleton's ways into the posing operation.
 #include "Skeleton.h"
 
 #include "Geometry.h"
@@ -8,15 +8,6 @@
 #include "SubdivisionLevel.h"
 
 namespace kalvex {
-
-namespace {
-
-void RunPosingOperation(PosingOperation &cOperation, bool bGrouped)
-{
-    Kernel()->DoOperation(&cOperation, bGrouped);
-}
-
-} // namespace
 
 void Skeleton::SelectBone(kalvex::Bone *pBone, bool bWithMirror)
 {
@@ -58,62 +49,27 @@ void Skeleton::SelectBone(kalvex::Bone *pBone, bool bWithMirror)
 
 void Skeleton::DoSelectBone(Skeleton *pSkeleton, int iIndex, bool bGrouped, bool bWithMirror)
 {
-    if (!pSkeleton || (iIndex >= 1 && (iIndex >= pSkeleton->BoneCount() || !pSkeleton->m_aBones[iIndex])))
-        return;
-    PosingOperation cOperation;
-    cOperation.m_eType = PosingOperation::typeSelectJoint;
-    cOperation.m_pSkeleton.SetValue(pSkeleton, Attribute::tfSilent);
-    cOperation.m_iJoint = iIndex < 0 ? -1 : iIndex;
-    cOperation.m_bPartnerColoring = bWithMirror;
-    RunPosingOperation(cOperation, bGrouped);
+    PosingOperation::DoSelectJoint(pSkeleton, iIndex, bGrouped, bWithMirror);
 }
 
 bool Skeleton::DoFinalize(Skeleton *pSkeleton, bool bGrouped)
 {
-    if (!pSkeleton)
-        return false;
-    bool bPosed = false;
-    for (int i = 1; i < pSkeleton->BoneCount(); ++i)
-        bPosed = bPosed || (pSkeleton->m_aBones[i] && pSkeleton->m_aBones[i]->m_iTransformationMode != tmNone);
-    if (!bPosed)
-        return false;
-    PosingOperation cOperation;
-    cOperation.m_eType = PosingOperation::typeBakePose;
-    cOperation.m_pSkeleton.SetValue(pSkeleton, Attribute::tfSilent);
-    RunPosingOperation(cOperation, bGrouped);
-    return true;
+    return PosingOperation::DoBakePose(pSkeleton, bGrouped);
 }
 
 void Skeleton::DoDelete(Skeleton *pSkeleton, Node *pNode, bool bGrouped)
 {
-    if (!pSkeleton)
-        return;
-    PosingOperation cOperation;
-    cOperation.m_eType = PosingOperation::typeDeleteSkeleton;
-    cOperation.m_pSkeleton.SetValue(pSkeleton, Attribute::tfSilent);
-    if (pNode)
-        cOperation.m_sReferenceID = pNode->StringID();
-    RunPosingOperation(cOperation, bGrouped);
+    PosingOperation::DoDeleteSkeleton(pSkeleton, pNode, bGrouped);
 }
 
 void Skeleton::DoFinalizePaintedWeights(Skeleton *pSkeleton, bool bGrouped)
 {
-    if (!pSkeleton)
-        return;
-    PosingOperation cOperation;
-    cOperation.m_eType = PosingOperation::typeCommitWeights;
-    cOperation.m_pSkeleton.SetValue(pSkeleton, Attribute::tfSilent);
-    RunPosingOperation(cOperation, bGrouped);
+    PosingOperation::DoCommitWeights(pSkeleton, bGrouped);
 }
 
-void Skeleton::OnEvent(const EventGate &cGate)
+void Skeleton::DoDeletePose(Skeleton *pSkeleton, int iPose)
 {
-    if (cGate == m_eDeleteThis)
-    {
-        RequestDeferredEvent(m_eDeleteThis);
-        return;
-    }
-    kalvex::Bone::OnEvent(cGate);
+    PosingOperation::DoDeletePose(pSkeleton, iPose);
 }
 
 } // namespace kalvex

@@ -50,14 +50,16 @@ AttributeInstance<int> *OneTimeChoice(const QString &sKey)
 } // namespace
 
 int Kernel::MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons,
-                       int iDefaultButton) const
+                       int iDefaultButton, const QMap<int, QString> &aButtonTexts) const
 {
     if (eType < mtInformation || eType > mtCritical)
         return 0;
     detail::MessageOpenMark cMark;
-    if (!detail::HasMessageBoxPresenter())
+    // Relabelled buttons need a box the kernel builds itself; without a user that box is a
+    // log line answering the default button, as the plain route does.
+    if (!detail::HasMessageBoxPresenter() && aButtonTexts.isEmpty())
         return detail::ShowMessageBox(detail::MessageBoxType(int(eType)), sTitle, sText, iButtons, iDefaultButton);
-    return detail::PresentKernelBox({eType, sTitle, sText, iButtons, iDefaultButton, QString(), {}});
+    return detail::PresentKernelBox({eType, sTitle, sText, iButtons, iDefaultButton, QString(), aButtonTexts});
 }
 
 int Kernel::OneTimeMessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons) const

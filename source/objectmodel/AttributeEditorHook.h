@@ -1,7 +1,8 @@
 #pragma once
-// The generic one-line editor that `Attribute::CreateEditorWidget` offers is a widget of the
-// GUI folder: the registration file installs its factory while the library loads. Until then
-// an attribute offers no editor (null).
+// The generic one-line editor that `Attribute::CreateEditorWidget` offers, and the editors of
+// event gates (a push button) and enumerations (a combo box), are widgets of the GUI folder:
+// the registration file installs their factories while the library loads. Until then an
+// attribute offers no editor (null), and a gate or enumeration the generic one.
 // Thread-safety: set once while the library loads; widgets are made on the GUI thread.
 
 class QWidget;
@@ -15,5 +16,8 @@ namespace kalvex::detail {
 
 using AttributeEditorFactory = AttributeWidget *(*)(QWidget *pParent, int iWidth, Attribute &cAttribute);
 void SetGenericAttributeEditor(AttributeEditorFactory pFactory);
+/// The factories receive an `EventGate` and an `AttributeEnumeration` respectively.
+void SetGateAttributeEditor(AttributeEditorFactory pFactory);
+void SetEnumerationAttributeEditor(AttributeEditorFactory pFactory);
 
 } // namespace kalvex::detail

@@ -1,10 +1,15 @@
 #include "AttributeEnumeration.h"
 
 #include "Error.h"
+#include "objectmodel/AttributeEditorHook.h"
 
 #include <QtCore/QCoreApplication>
 
 namespace kalvex {
+
+namespace {
+constinit detail::AttributeEditorFactory s_pEnumerationEditor = nullptr;
+} // namespace
 
 void AttributeEnumeration::SetItem(unsigned iIndex, const QString &sItem)
 {
@@ -17,8 +22,13 @@ void AttributeEnumeration::SetItem(unsigned iIndex, const QString &sItem)
 
 AttributeWidget *AttributeEnumeration::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    // The combo box is not available yet: the generic text box stands in.
-    return Attribute::CreateEditorWidget(pParent, iWidth);
+    return s_pEnumerationEditor ? s_pEnumerationEditor(pParent, iWidth, *this)
+                                : Attribute::CreateEditorWidget(pParent, iWidth);
+}
+
+void detail::SetEnumerationAttributeEditor(AttributeEditorFactory pFactory)
+{
+    s_pEnumerationEditor = pFactory;
 }
 
 unsigned AttributeEnumeration::ParameterCount() const

@@ -1,8 +1,13 @@
 #include "EventGate.h"
 
 #include "Node.h"
+#include "objectmodel/AttributeEditorHook.h"
 
 namespace kalvex {
+
+namespace {
+constinit detail::AttributeEditorFactory s_pGateEditor = nullptr;
+} // namespace
 
 void EventGate::StartEvent(NodeEventType eType)
 {
@@ -13,8 +18,12 @@ void EventGate::StartEvent(NodeEventType eType)
 
 AttributeWidget *EventGate::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    // The gate's own editor is not available yet: the generic text box stands in.
-    return Attribute::CreateEditorWidget(pParent, iWidth);
+    return s_pGateEditor ? s_pGateEditor(pParent, iWidth, *this) : Attribute::CreateEditorWidget(pParent, iWidth);
+}
+
+void detail::SetGateAttributeEditor(AttributeEditorFactory pFactory)
+{
+    s_pGateEditor = pFactory;
 }
 
 } // namespace kalvex

@@ -64,6 +64,7 @@
 #include "Timer.h"
 #include "Transformation.h"
 #include "TransformationPalette.h"
+#include "TrayAccessor.h"
 #include "TreeNode.h"
 #include "UnitTest.h"
 #include "VertexDataProvider.h"
@@ -80,6 +81,8 @@
 #include "interaction/UndoSteps.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
+#include "AttributeCombobox.h"
+#include "AttributeEventbox.h"
 #include "gui/dialogs/AttributeEditbox.h"
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
@@ -138,10 +141,20 @@ AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cA
 {
     return new AttributeEditbox(pParent, iWidth, cAttribute);
 }
+AttributeWidget *NewAttributeEventbox(QWidget *pParent, int iWidth, Attribute &cAttribute)
+{
+    return new AttributeEventbox(pParent, iWidth, dynamic_cast<EventGate &>(cAttribute));
+}
+AttributeWidget *NewAttributeCombobox(QWidget *pParent, int iWidth, Attribute &cAttribute)
+{
+    return new AttributeCombobox(pParent, iWidth, dynamic_cast<AttributeEnumeration &>(cAttribute));
+}
 [[maybe_unused]] const bool s_bSeamsInstalled = [] {
     detail::InstallDesktopInteractivity();
     detail::SetXRefFactory(&NewKernelXRef);
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
+    detail::SetGateAttributeEditor(&NewAttributeEventbox);
+    detail::SetEnumerationAttributeEditor(&NewAttributeCombobox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
     // The kernel's way to the active camera's stencil ("stenciltouse").
@@ -475,6 +488,9 @@ ClassDesc XRef::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLite
 // Never destroyed: nodes built at load (the kernel among them) outlive every static
 // destructor and still clear their entries from it.
 Store<detail::DeferredEvent> &detail::s_aDeferredEvents = *new Store<detail::DeferredEvent>("deferredevents");
+// #75
+ClassDesc TrayAccessor::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TrayAccessor"),
+                                   QStringLiteral("TrayAccessor"), &TrayAccessor::CreateInstances, 0, 0);
 // #76
 ClassDesc FileEventNotifier::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
                                         QStringLiteral("kalvex::FileEventNotifier"), QStringLiteral("fileinfo"),

@@ -10,6 +10,7 @@
 #include "Node.h"
 #include "Topology.h"
 
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -28,6 +29,7 @@ class Operation;
 class Preferences;
 class Scene;
 class Statistics;
+class TrayAccessor;
 class ViewPort;
 class XRef;
 class WindowPlugin;
@@ -115,6 +117,8 @@ public:
     /// The user interface's services; never null (calls do nothing before the interface
     /// exists).
     kalvex::Interface *Interface() const;
+    /// The node through which plug-ins add tray items (`TrayAccessor::GetInstance`).
+    kalvex::TrayAccessor *TrayAccessor() const;
     /// The current scene: null before the first scene exists and while a new one replaces it.
     kalvex::Scene *Scene() const;
 
@@ -194,8 +198,11 @@ public:
     void GLCheckStates(const char *pFile, const char *pFunction, unsigned iLine) const;
     /// A modal box over the main window with Qt's standard buttons and default button
     /// (0 and 0: a single Ok); returns the button chosen. In a non-interactive run the
-    /// title and text are logged and the default button is returned.
-    int MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0, int iDefaultButton = 0) const;
+    /// title and text are logged and the default button is returned. Button texts (standard
+    /// button → text) relabel the standard buttons they name; the answer stays the standard
+    /// button.
+    int MessageBox(MessageBoxType eType, const QString &sTitle, const QString &sText, int iButtons = 0, int iDefaultButton = 0,
+                   const QMap<int, QString> &aButtonTexts = {}) const;
     /// Like `MessageBox`, with a check box "Do not show this again". Once the user ticked it
     /// for this title and text, the box is not shown again (also in later runs) and the
     /// answer is 1024 (Ok), whatever buttons were asked for. Icons: 0 information, 1 warning,
@@ -240,8 +247,8 @@ public:
     /// layers, then paint layers); panels that do not exist are skipped.
     void RefreshUI() const;
     /// Adds a tab for a registered window class (or window plug-in) to the main window's
-    /// views, showing the title; nothing before the views exist.
-    void AddView(const QString &sClassName, const QString &sTitle, bool bMakeCurrent) const;
+    /// views, made with the sub-name and titled with it; nothing before the views exist.
+    void AddView(const QString &sClassName, const QString &sSubName, bool bMakeCurrent) const;
     /// Adds an entry for the mesh file to the Create menu's "Mesh" list: its base name
     /// without any suffix, the absolute path as data. Nothing before the menu exists.
     void AddToCreateMeshMenu(const QFileInfo &cFile) const;

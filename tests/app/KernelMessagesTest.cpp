@@ -152,6 +152,46 @@ TEST_F(KernelMessages, BoxesByTypeOverTheMainWindowWhileTheViewPauses)
     EXPECT_FALSE(m_cView.m_bMessageOpen);
 }
 
+TEST_F(KernelMessages, ButtonTextsRelabelTheNamedButtonsAndTheAnswerStaysTheStandardButton)
+{
+    // A presenter on top of the fixture's that reads the labels and clicks No.
+    struct Labels : detail::MessageBoxPresenter
+    {
+        Labels() : m_pPrevious(detail::InstallMessageBoxPresenter(this)) {}
+        ~Labels() override { detail::InstallMessageBoxPresenter(m_pPrevious); }
+        int Present(QMessageBox &cBox) override
+        {
+            for (QAbstractButton *pButton : cBox.buttons())
+                m_aLabels << QStringLiteral("%1=%2").arg(int(cBox.standardButton(pButton)), 0, 16).arg(pButton->text());
+            m_aLabels.sort();
+            m_eDefault = cBox.standardButton(cBox.defaultButton());
+            cBox.button(QMessageBox::No)->click();
+            return QMessageBox::Cancel;
+        }
+        QStringList m_aLabels;
+        QMessageBox::StandardButton m_eDefault = QMessageBox::NoButton;
+        detail::MessageBoxPresenter *m_pPrevious;
+    };
+    const QMap<int, QString> aTexts{{QMessageBox::Yes, "Overwrite It"}, {QMessageBox::No, "Choose Another Name"}};
+    {
+        Labels cLabels;
+        EXPECT_EQ(Kernel()->MessageBox(Kernel::mtWarning, "Title", "Text", QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No, aTexts),
+                  QMessageBox::No);
+        EXPECT_EQ(cLabels.m_aLabels, (QStringList{"10000=Choose Another Name", "4000=Overwrite It"}));
+        EXPECT_EQ(cLabels.m_eDefault, QMessageBox::No);
+    }
+    // Without presenter and without a user the box is a log line and the default answers.
+    detail::InstallMessageBoxPresenter(nullptr);
+    test::LogCapture cLog;
+    EXPECT_EQ(Kernel()->MessageBox(Kernel::mtWarning, "Title", "Text", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                   aTexts),
+              QMessageBox::No);
+    EXPECT_TRUE(cLog.Text().contains("Title: Text")) << cLog.Text().toStdString();
+    detail::InstallMessageBoxPresenter(&m_cPresenter);
+    EXPECT_TRUE(m_cPresenter.m_aSeen.empty());
+}
+
 TEST_F(KernelMessages, OneTimeBoxKeyIsStableAcrossRuns)
 {
     // 32-bit FNV-1a of the UTF-8 bytes of "WarningDisk full".

@@ -4,12 +4,11 @@
 #include "Kernel.h"
 #include "brush/BrushEntryFixture.h"
 #include "objectmodel/KernelState.h"
+#include "support/ScriptCapture.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -35,29 +34,6 @@ struct WorkingFolder
     }
     QTemporaryDir m_cDir;
     QString m_sPrevious;
-};
-
-/// A script being recorded into a buffer for the lifetime of the object.
-struct ScriptCapture
-{
-    ScriptCapture()
-    {
-        m_cBuffer.open(QIODevice::WriteOnly);
-        detail::SetCommandRecording(true);
-        detail::SetScriptStream(&m_cScript);
-    }
-    ~ScriptCapture()
-    {
-        detail::SetCommandRecording(false);
-        detail::SetScriptStream(nullptr);
-    }
-    QByteArray Text()
-    {
-        m_cScript.flush();
-        return m_cBuffer.data();
-    }
-    QBuffer m_cBuffer;
-    QTextStream m_cScript{&m_cBuffer};
 };
 
 Brush *MakeEntry(int iIndex, const QString &sID, int iType = 1)

@@ -27,12 +27,6 @@ DualQuaternion DualOf(const Eigen::Quaternionf &q, const Eigen::Vector3f &t)
     return DualQuaternion(Quaternion(q.w(), q.x(), q.y(), q.z()), Quaternion(d.w(), d.x(), d.y(), d.z()));
 }
 
-void ExpectMatrixNear(const Matrix &cActual, const Matrix &cExpected, float fTolerance)
-{
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(static_cast<const float *>(cActual)[i], static_cast<const float *>(cExpected)[i], fTolerance) << i;
-}
-
 /// A skeleton with a chain of two joints below it: skeleton → upper → lower.
 struct Chain
 {

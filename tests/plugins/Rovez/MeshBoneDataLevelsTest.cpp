@@ -225,15 +225,16 @@ float ExpectedAt(const Vector &p, unsigned n, const std::function<float(unsigned
 
 // Level 0 of one triangle (the triangle rule) or one pentagon (the polygon rule) to level 1:
 // corners keep their weights, edge points get the mean of their ends and the face point the
-// mean of all corners.
+// mean of all corners. A triangle level that says it holds polygons (as one read from a file
+// of triangles does) is subdivided as triangles and follows the triangle rule.
 TEST(MeshBoneDataLevels, TriangleAndPolygonSources)
 {
-    for (const unsigned n : {3u, 5u})
+    for (const auto &[n, bTriangleLevel] : {std::pair{3u, true}, std::pair{3u, false}, std::pair{5u, false}})
     {
-        SCOPED_TRACE(n);
-        PolygonLevels c(n, n == 3, [](unsigned v) { return Record({{int(v) + 1, 1.0f}}); });
+        SCOPED_TRACE(testing::Message() << n << (bTriangleLevel ? " triangle level" : " polygon level"));
+        PolygonLevels c(n, bTriangleLevel, [](unsigned v) { return Record({{int(v) + 1, 1.0f}}); });
         ASSERT_NE(c.m_pBase, nullptr);
-        ASSERT_EQ(c.m_pGeometry->LowestLevel()->IsNSided(), n != 3);
+        ASSERT_EQ(c.m_pGeometry->LowestLevel()->IsNSided(), !bTriangleLevel);
         MeshBoneData *pFirst = nullptr;
         {
             NoSmoothing cHook;

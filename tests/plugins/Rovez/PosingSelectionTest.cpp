@@ -208,7 +208,7 @@ TEST(SkeletonEvents, SelectionLinkSelectsAndDeleteThisDeletesLater)
     EXPECT_EQ(c.m_pSkeleton->m_pSelectedBone, c.m_pUpper);
     ASSERT_EQ(aStores.size(), 1u) << "through the posing operation";
     EXPECT_FALSE(aStores[0].m_bChained);
-    EXPECT_FALSE(aStores[0].m_bStored) << "the least operation records nothing";
+    EXPECT_TRUE(aStores[0].m_bStored) << "the selection is undoable";
     EXPECT_FALSE(c.m_pSkeleton->m_bMirrorColoring);
     Kernel()->m_pSelectedNode.SetValue(nullptr, Attribute::tfSilent);
 

@@ -1,9 +1,13 @@
 #include "Rovez/Bone.h"
+#include "Rovez/BoneCreator.h"
+#include "Rovez/BoneManipulator.h"
 #include "Rovez/Displayer.h"
 #include "Rovez/MeshBoneData.h"
+#include "Rovez/PivotManipulator.h"
 #include "Rovez/PosingOperation.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
+#include "Rovez/WeightPainter.h"
 
 #include "ClassDesc.h"
 #include "Plugin.h"
@@ -40,8 +44,12 @@ TEST(RovezPlugin, LoadingRegistersTheRecordAndTheClassesInOrder)
         {"Skeleton", "Skeleton", Skeleton::StaticClass(), TransformationPalette::StaticClass(), 5},
         {"SkeletonReference", "skeletonreference", SkeletonReference::StaticClass(), TransformationPalette::StaticClass(), 3},
         {"MeshBoneData", "MeshBoneData", MeshBoneData::StaticClass(), VertexDataProvider::StaticClass(), 3},
+        {"BoneManipulator", "BoneManipulator", BoneManipulator::StaticClass(), BrushOperation::StaticClass(), 1},
+        {"PivotManipulator", "PivotManipulator", PivotManipulator::StaticClass(), BrushOperation::StaticClass(), 0},
+        {"BoneCreator", "BoneCreator", BoneCreator::StaticClass(), BrushOperation::StaticClass(), 2},
         {"Displayer", "Displayer", Displayer::StaticClass(), Node::StaticClass(), 0},
         {"PosingOperation", "PosingOperation", PosingOperation::StaticClass(), Operation::StaticClass(), 0},
+        {"WeightPainter", "BoneWeightPainter", WeightPainter::StaticClass(), MarqueeBrush::StaticClass(), 2},
     };
     for (const Row &r : aRows)
     {
@@ -55,11 +63,16 @@ TEST(RovezPlugin, LoadingRegistersTheRecordAndTheClassesInOrder)
         EXPECT_EQ(pMade->RuntimeClass(), r.m_pClass);
     }
     // Registered in that order: the registry runs from the newest.
-    EXPECT_EQ(PosingOperation::StaticClass()->Next(), Displayer::StaticClass());
-    EXPECT_EQ(Displayer::StaticClass()->Next(), MeshBoneData::StaticClass());
-    EXPECT_EQ(MeshBoneData::StaticClass()->Next(), SkeletonReference::StaticClass());
-    EXPECT_EQ(SkeletonReference::StaticClass()->Next(), Skeleton::StaticClass());
-    EXPECT_EQ(Skeleton::StaticClass()->Next(), Bone::StaticClass());
+    for (size_t i = 1; i < std::size(aRows); ++i)
+        EXPECT_EQ(aRows[i].m_pClass->Next(), aRows[i - 1].m_pClass) << aRows[i].m_pName;
+    // An operation comes one by one or as an array, each initialised.
+    std::unique_ptr<Node> pOne(PosingOperation::StaticClass()->CreateInstances(0));
+    EXPECT_NE(dynamic_cast<PosingOperation *>(pOne.get()), nullptr);
+    auto *pThree = dynamic_cast<PosingOperation *>(PosingOperation::StaticClass()->CreateInstances(3));
+    ASSERT_NE(pThree, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pThree[i].m_eType, PosingOperation::typeNone);
+    delete[] pThree;
     EXPECT_EQ(PreferredDescendant(SkeletonReference::StaticClass()), SkeletonReference::StaticClass());
     EXPECT_EQ(PreferredDescendant(VertexDataProvider::StaticClass()), MeshBoneData::StaticClass());
 

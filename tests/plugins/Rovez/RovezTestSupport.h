@@ -134,6 +134,22 @@ inline Matrix Scaling(float fX, float fY, float fZ)
     return m;
 }
 
+inline Matrix Translation(float x, float y, float z)
+{
+    Matrix m = Identity();
+    m(3, 0) = x;
+    m(3, 1) = y;
+    m(3, 2) = z;
+    return m;
+}
+
+inline void ExpectMatrixNear(const Matrix &a, const Matrix &b, float fTolerance)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(a(r, k), b(r, k), fTolerance) << "element " << r << ", " << k;
+}
+
 inline Eigen::Vector3f ToEigen(const Vector &v)
 {
     return {v.x, v.y, v.z};

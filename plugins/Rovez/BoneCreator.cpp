@@ -1,0 +1,9 @@
+#include "BoneCreator.h"
+
+namespace kalvex {
+
+BoneCreator::BoneCreator() = default;
+
+BoneCreator::~BoneCreator() = default;
+
+} // namespace kalvex

@@ -1,0 +1,9 @@
+#include "BoneManipulator.h"
+
+namespace kalvex {
+
+BoneManipulator::BoneManipulator() = default;
+
+BoneManipulator::~BoneManipulator() = default;
+
+} // namespace kalvex

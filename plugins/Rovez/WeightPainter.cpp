@@ -1,0 +1,9 @@
+#include "WeightPainter.h"
+
+namespace kalvex {
+
+WeightPainter::WeightPainter() = default;
+
+WeightPainter::~WeightPainter() = default;
+
+} // namespace kalvex
