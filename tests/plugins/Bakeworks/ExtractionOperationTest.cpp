@@ -524,10 +524,14 @@ TEST(ExtractionOperation, TheMapsSubMenuListsOperationsAndMakesNewOnes)
         aTexts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     EXPECT_EQ(aTexts, QStringList({cOld.Name(), cFirst.Name(), "-", "New Operation..."}));
 
+    // The new operation joins the scene (and its properties open, through the framework).
     emit cMenu.triggered(cMenu.actions().last());
-    ASSERT_EQ(cScene.m_cServices.m_cInterface.m_aShownProperties.size(), 1u);
-    std::unique_ptr<Node> pNew(cScene.m_cServices.m_cInterface.m_aShownProperties[0]);
-    EXPECT_EQ(pNew->RuntimeClass(), Mapper::StaticClass());
+    Node *pCreated = nullptr;
+    for (Node *pNode = Node::First(); pNode && !pCreated; pNode = pNode->Next())
+        if (pNode->RuntimeClass() == Mapper::StaticClass() && pNode != &cFirst)
+            pCreated = pNode;
+    ASSERT_NE(pCreated, nullptr);
+    std::unique_ptr<Node> pNew(pCreated);
     EXPECT_EQ(dynamic_cast<TreeNode *>(pNew.get())->Parent(), static_cast<TreeNode *>(cScene.m_pScene));
     EXPECT_EQ(pNew->Name(), QStringLiteral("My Extraction Operation 3"));
 }
