@@ -1,9 +1,8 @@
 // The image layout on one 8192 × 8192 tile of a 10,000-quad target whose UVs fill the unit
 // square: the tile's rasterisation with the hand-over of every covered texel to an operation
 // that is not running (each texel located on its face), the same inside a run whose locator
-// and component do nothing, the clearing of the two index maps beside std::fill of the same
-// bytes, and the fill pass over 5 % sparse coverage beside the same std::fill. Allocations
-// after the first tile are counted with the operation's registered memory.
+// do nothing and whose one component writes its tile image, beside std::fill of the same
+// bytes. Allocations after the first tile are counted with the registered memory blocks.
 #include "BenchSupport.h"
 
 #include "Bakeworks/Component.h"
@@ -14,13 +13,20 @@
 #include "Bakeworks/Utilizer.h"
 
 #include "Block.h"
+#include "ClassDesc.h"
+#include "ImageStore/ImageStore.h"
+#include "Error.h"
 #include "TC.h"
+#include "Topology.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestMeshes.h"
+
+#include <QtCore/QDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -43,7 +49,12 @@ struct Tile : Mapper
 {
     Tile()
     {
+        // The tile images are the image plug-in's, linked into the benchmark.
+        if (PreferredDescendant(Image::StaticClass()) != ImageStore::StaticClass())
+            std::abort();
         m_pTarget = std::make_unique<XSubdivisionLevel>(s_iCells * s_iCells, (s_iCells + 1) * (s_iCells + 1), 0u, 0u, true);
+        m_pTarget->SetTCCount((s_iCells + 1) * (s_iCells + 1));
+        m_pTarget->AddFaceComponent(Topology::compTCI);
         test::SetGridVertices(*m_pTarget, s_iCells, 1.0f / float(s_iCells), true);
         test::SetGridCorners(*m_pTarget, s_iCells, true);
         SetTargetCount(1);
@@ -56,8 +67,11 @@ struct Tile : Mapper
         Locator *pOld = GetLocator();
         InstallLocator(new NoLocator());
         delete pOld;
+        // One component, whose tile image is written beside the benchmark's temporary files.
         for (Component *pComponent : m_aComponents)
             pComponent->m_bEnabled.SetValue(pComponent == m_aComponents.back(), Attribute::tfSilent);
+        m_aComponents.back()->m_pUtilizer->m_sFileMask.SetValue(QDir::temp().filePath(QStringLiteral("bench_tile.tif")),
+                                                                Attribute::tfSilent);
         SetSourceCount(1);
         SetSource(0, m_pTarget.get());
     }
@@ -99,7 +113,16 @@ void TileInARun(benchmark::State &cState)
     bench::QuietLog cQuiet;
     Tile &c = SharedTile();
     for (auto _ : cState)
-        c.Execute(false);
+        try
+        {
+            c.Execute(false);
+        }
+        catch (Error *pError)
+        {
+            cState.SkipWithError(pError->Message().toStdString().c_str());
+            pError->Discard();
+            break;
+        }
     cState.counters["texels/s"] =
         benchmark::Counter(double(s_iSide) * double(s_iSide) * double(cState.iterations()), benchmark::Counter::kIsRate);
 }

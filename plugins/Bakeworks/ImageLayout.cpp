@@ -2,6 +2,7 @@
 
 #include "ImageLayoutProgressDlg.h"
 #include "Mapper.h"
+#include "PostProcessor.h"
 
 #include "AttributeWidget.h"
 #include "AxisAlignedBoundingBox.h"
@@ -127,12 +128,14 @@ unsigned ImageLayout::BleedPasses(int iEdgeBleed, int iWidth, float fDistance, b
     return iPasses <= iLimit ? iPasses : iLimit;
 }
 
-void ImageLayout::BleedEdges(unsigned)
+void ImageLayout::BleedEdges(unsigned iPasses)
 {
+    EdgeBleeder(this, iPasses).Process(unsigned(Width()), unsigned(Height()));
 }
 
-void ImageLayout::AntiAlias(unsigned, float)
+void ImageLayout::AntiAlias(unsigned iSamples, float fThreshold)
 {
+    AntiAliaser(this, iSamples, fThreshold).Process(unsigned(Width()), unsigned(Height()));
 }
 
 int ImageLayout::TileNumber() const

@@ -79,6 +79,12 @@ public:
     /// (8-neighbourhood): the marks repeated sweeps of one ring each would leave.
     void FillMaps();
 
+    /// Gives a texel the face and target without emitting a sample.
+    void SetTexelIndices(unsigned iColumn, unsigned iRow, uint32_t iFace, uint16_t iTarget)
+    {
+        m_aFaceIndexMap[iRow * unsigned(Width()) + iColumn] = iFace;
+        m_aTargetIndexMap[iRow * unsigned(Width()) + iColumn] = iTarget;
+    }
     uint32_t FaceIndexAt(unsigned iColumn, unsigned iRow) const { return m_aFaceIndexMap[iRow * unsigned(Width()) + iColumn]; }
     uint16_t TargetIndexAt(unsigned iColumn, unsigned iRow) const { return m_aTargetIndexMap[iRow * unsigned(Width()) + iColumn]; }
     Mapper *Extraction() const { return m_pMapper; }
@@ -99,8 +105,7 @@ public:
     AttributeInstance<bool> m_bShowProgressDlg{this, QStringLiteral("showprogressdlg"), true};
 
 protected:
-    /// The post-processing passes of a tile; edge bleeding and anti-aliasing come with their
-    /// own classes, until then they leave the tile as it is.
+    /// The post-processing passes of a tile: edge bleeding and anti-aliasing.
     virtual void BleedEdges(unsigned iPasses);
     virtual void AntiAlias(unsigned iSamples, float fThreshold);
 

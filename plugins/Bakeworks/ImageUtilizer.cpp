@@ -4,6 +4,7 @@
 #include "ImageLayout.h"
 #include "Mapper.h"
 
+#include "AttributeWidget.h"
 #include "Color.h"
 #include "Error.h"
 #include "Geometry.h"
@@ -11,6 +12,10 @@
 #include "Stream.h"
 #include "SubdivisionLevel.h"
 #include "TargetLocation.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -117,6 +122,34 @@ void ImageUtilizer::Initialize(kalvex::Layout *pLayout, Component *pComponent)
 kalvex::Layout *ImageUtilizer::CreateLayout()
 {
     return new ImageLayout();
+}
+
+QWidget *ImageUtilizer::UserInterface()
+{
+    if (m_pComponent)
+    {
+        const struct Component::DataInfo cInfo = m_pComponent->DataInfo();
+        m_sMapName = cInfo.m_sDisplayName;
+        m_bPreview.SetName(QCoreApplication::translate("ImageUtilizer", "Preview as %1").arg(m_sMapName));
+        m_bPreview.SetToolTip(
+            QCoreApplication::translate("ImageUtilizer",
+                                        "<body>After generating the %1(s), apply them as a paint layer on the mesh.</body>")
+                .arg(m_sMapName));
+        if (cInfo.m_iDataKind == 2)
+        {
+            m_iPixelFormat = Image::e32float;
+            m_sFileFormat.SetValue(QCoreApplication::translate("ImageUtilizer", "32-Bit"), 0);
+        }
+    }
+    auto *pPanel = new QWidget();
+    auto *pGrid = new QGridLayout(pPanel);
+    pGrid->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *pFormat = m_sFileFormat.CreateEditorWidget(nullptr, 200))
+        pGrid->addWidget(pFormat, 0, 0);
+    if (!m_sMapName.isEmpty())
+        if (QWidget *pPreview = m_bPreview.CreateEditorWidget(nullptr, 200))
+            pGrid->addWidget(pPreview, 1, 0);
+    return pPanel;
 }
 
 void ImageUtilizer::OnPhaseEvent(PhaseEventType ePhase)

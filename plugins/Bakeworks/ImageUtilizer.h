@@ -43,6 +43,9 @@ public:
     void StoreData(const Data &cValue, const TargetLocation &cLocation, bool bLocated) override;
     /// A new `ImageLayout`, which the caller owns.
     kalvex::Layout *CreateLayout() override;
+    /// The option panel (owned by the caller): the "fileformat" editor and, for a named map,
+    /// the "preview" editor, named after the map; a vector map is set to "32-Bit FP".
+    QWidget *UserInterface() override;
 
     /// The file of a tile: "%b" becomes the kernel's test folder, "%s" the names of the
     /// current container's target geometries; the file tile indices "_u%1_v%2" (unless both
