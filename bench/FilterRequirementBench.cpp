@@ -15,11 +15,8 @@
 #include "render/XCamera.h"
 #include "render/sceneview/FakeFilters.h"
 #include "render/sceneview/SceneViewFixture.h"
+#include "ViewFrameTime.h"
 #include "foundation/DataDirectory.h"
-
-#include <QtGui/QOpenGLContext>
-#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <benchmark/benchmark.h>
 
@@ -53,14 +50,7 @@ struct Bench
     double Frame(int iMask)
     {
         m_pFilter->m_iMask = iMask;
-        SceneView &v = *m_cView.m_pView;
-        const auto t0 = std::chrono::steady_clock::now();
-        m_cView.Camera()->RequestRedraw();
-        v.updateGL();
-        v.makeCurrent();
-        QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(QOpenGLContext::currentContext())->glFinish();
-        v.doneCurrent();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        return bench::ViewFrameSeconds(m_cView);
     }
 
     test::ViewFixture m_cView;

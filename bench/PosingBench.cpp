@@ -10,7 +10,7 @@
 // that read every record's four neighbours (the memory floor). The initial parent weights of 50
 // joints on 1 M vertices beside one plain pass over the records per joint, and carrying the
 // weights of a 10,000-quad level 0 with 40 joints to its level 4 (ten smoothing passes timed
-// apart).
+// apart). PosingDrawBench.cpp adds the frame of a posed cylinder drawn on the graphics card.
 #include "ClassDesc.h"
 #include "LayerMeshData.h"
 #include "Rovez/Bone.h"

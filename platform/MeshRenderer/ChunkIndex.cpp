@@ -72,6 +72,13 @@ bool ChunkIndex::Mark(unsigned iVertex, unsigned iFace)
         m_aBlockMarked[b] = 1;
         m_aMarkedBlocks.push_back(b);
     }
+    return MarkVertex(iVertex);
+}
+
+bool ChunkIndex::MarkVertex(unsigned iVertex)
+{
+    if (iVertex >= m_iVertexCount)
+        return false;
     if (!m_aVertexMarked[iVertex])
     {
         m_aVertexMarked[iVertex] = 1;

@@ -30,6 +30,9 @@ public:
     /// Marks what a notice reaches. False for a vertex or face beyond the indexed mesh: the
     /// caller must then refill everything.
     bool Mark(unsigned iVertex, unsigned iFace);
+    /// Marks the chunks that draw the vertex alone (its data of a provider changed). False
+    /// for a vertex beyond the indexed mesh.
+    bool MarkVertex(unsigned iVertex);
     bool HasMarks() const { return !m_aMarkedBlocks.empty() || !m_aMarkedVertices.empty(); }
     /// The chunks the marks reach, ascending, once each; the marks are cleared.
     std::vector<uint32_t> TakeMarkedChunks();

@@ -11,11 +11,14 @@
 #include "Statistics.h"
 #include "SubdivisionLevel.h"
 #include "TransformationPalette.h"
+#include "VertexAttributes.h"
+#include "VertexDataProvider.h"
 
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
+#include <algorithm>
 #include <vector>
 
 namespace kalvex {
@@ -112,16 +115,67 @@ void KVMeshRenderer::SetFacetedMode(bool bOn)
     m_bFaceted = bOn;
 }
 
+void KVMeshRenderer::UpdateVertexAttributes()
+{
+    QStringList aRefused;
+    std::vector<detail::VertexAttributeSource> aSources = detail::ListVertexAttributes(*m_pMesh, aRefused);
+    if (aRefused != m_aRefusedLogged && !aRefused.isEmpty())
+        Kernel()->Log(QStringLiteral("Vertex data not drawn: %1\n").arg(aRefused.join(QStringLiteral("; "))));
+    m_aRefusedLogged = aRefused;
+
+    std::vector<const VertexDataProvider *> aProviders;
+    for (const detail::VertexAttributeSource &cSource : aSources)
+        if (aProviders.empty() || aProviders.back() != cSource.m_pProvider)
+            aProviders.push_back(cSource.m_pProvider);
+    std::vector<unsigned> aVersions;
+    for (const VertexDataProvider *pProvider : aProviders)
+        aVersions.push_back(pProvider->Version());
+    if (aSources != m_aAttributeSources)
+    {
+        m_aAttributeSources = std::move(aSources);
+        m_bDirty = true;
+    }
+    else if (aVersions != m_aProviderVersions)
+        m_bRefillAll = true;
+    m_aProviderVersions = std::move(aVersions);
+
+    // Single vertices whose data changed since the last frame.
+    for (const VertexDataProvider *pProvider : aProviders)
+    {
+        QVector<VertexDataProvider::DirtyVertex> &aDirty = const_cast<VertexDataProvider *>(pProvider)->DirtyVertexList();
+        if (!m_bDirty && !m_bRefillAll && m_pChunks)
+            for (const VertexDataProvider::DirtyVertex &cDirty : std::as_const(aDirty))
+                if (!m_pIndex->MarkVertex(cDirty.m_iFirst))
+                {
+                    m_bRefillAll = true;
+                    break;
+                }
+        aDirty.clear();
+    }
+}
+
 void KVMeshRenderer::EnsureChunks()
 {
+    // The sources first: a provider taken away since the last frame must not be read.
+    UpdateVertexAttributes();
     detail::ChunkOptions cOptions;
     cOptions.m_bFaceted = m_bFaceted;
     cOptions.m_bTCs = m_bTCs;
     cOptions.m_bEdges = m_bWireFrame;
+    cOptions.m_pAttributes = &m_aAttributeSources;
     if (!m_bDirty && m_pChunks && m_pMesh->FaceCount() == m_iIndexedFaces && m_pMesh->VertexCount() == m_iIndexedVertices)
     {
+        if (m_bRefillAll)
+        {
+            std::vector<uint32_t> aAll(m_pChunks->size());
+            for (size_t c = 0; c < aAll.size(); ++c)
+                aAll[c] = uint32_t(c);
+            (void)m_pIndex->TakeMarkedChunks();
+            detail::RefillChunks(*m_pMesh, cOptions, *m_pChunks, aAll);
+            m_bRefillAll = false;
+        }
         // Only the chunks the notices since the last frame reached.
-        if (m_pIndex->HasMarks())
+        else if (m_pIndex->HasMarks())
             detail::RefillChunks(*m_pMesh, cOptions, *m_pChunks, m_pIndex->TakeMarkedChunks());
         return;
     }
@@ -132,6 +186,7 @@ void KVMeshRenderer::EnsureChunks()
     m_iIndexedFaces = m_pMesh->FaceCount();
     m_iIndexedVertices = m_pMesh->VertexCount();
     m_bDirty = false;
+    m_bRefillAll = false;
 }
 
 void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Camera *, const AxisAlignedBoundingBox &)
@@ -160,10 +215,18 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
             gl.glColor4f(0.6f, 0.6f, 0.6f, 1.0f);
         }
     }
-    TransformationPalette *pPalette = ActivePalette(*m_pMesh);
+    // A pass with its own program (flag set) skins through it; the view's draw through the
+    // palette's programs.
+    TransformationPalette *pPalette = bFlag ? nullptr : ActivePalette(*m_pMesh);
     if (pPalette)
         pPalette->SetupVertexProcessing();
 
+    for (const unsigned iAttribute : detail::s_aSkinningAttributes)
+        if (std::none_of(m_aAttributeSources.begin(), m_aAttributeSources.end(),
+                         [&](const detail::VertexAttributeSource &s) { return s.m_iAttribute == iAttribute; }))
+            gl.glVertexAttrib4f(iAttribute, 0.0f, 0.0f, 0.0f, 0.0f);
+    for (const detail::VertexAttributeSource &cSource : m_aAttributeSources)
+        gl.glEnableVertexAttribArray(cSource.m_iAttribute);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     unsigned iDrawn = 0;
     for (const detail::MeshChunk &c : *m_pChunks)
@@ -171,6 +234,12 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
         if (IsSkipped(pFaceSelector, c))
             continue;
         iDrawn += c.m_iVisibleFaces;
+        for (size_t s = 0; s < m_aAttributeSources.size(); ++s)
+        {
+            const detail::VertexAttributeSource &cSource = m_aAttributeSources[s];
+            gl.glVertexAttribPointer(cSource.m_iAttribute, cSource.m_iSize, cSource.m_iType,
+                                     cSource.m_bNormalized ? GL_TRUE : GL_FALSE, 0, c.m_aAttributes[s].data());
+        }
         if (m_bWireFrame)
         {
             gl.glVertexPointer(3, GL_FLOAT, 0, c.m_aEdges.data());
@@ -190,6 +259,8 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
         gl.glVertexPointer(3, GL_FLOAT, 0, c.m_aPositions.data());
         gl.glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.m_aPositions.size() / 3));
     }
+    for (const detail::VertexAttributeSource &cSource : m_aAttributeSources)
+        gl.glDisableVertexAttribArray(cSource.m_iAttribute);
     if (pPalette)
         pPalette->RestoreVertexProcessing();
     if (pMaterial)

@@ -82,6 +82,20 @@ void FillChunk(const Mesh &cMesh, const ChunkOptions &cOptions, MeshChunk &c)
     c.m_aEdges.resize(cOptions.m_bEdges ? 6 * iCorners * iFaces : 0);
     float *pPosition = c.m_aPositions.data(), *pNormal = c.m_aNormals.data(), *pTC = c.m_aTCs.data();
     float *pEdge = c.m_aEdges.data();
+    static const std::vector<VertexAttributeSource> s_aNoSources;
+    const std::vector<VertexAttributeSource> &aSources = cOptions.m_pAttributes ? *cOptions.m_pAttributes : s_aNoSources;
+    const size_t iEnds = cOptions.m_bEdges ? 2 * iCorners * iFaces : iTriangleCorners * iFaces;
+    c.m_aAttributes.resize(aSources.size());
+    std::vector<unsigned char *> aAttributeOutputs(aSources.size());
+    for (size_t s = 0; s < aSources.size(); ++s)
+    {
+        c.m_aAttributes[s].resize(iEnds * aSources[s].m_iBytes);
+        aAttributeOutputs[s] = c.m_aAttributes[s].data();
+    }
+    auto PutAttributes = [&](unsigned v) {
+        if (!aSources.empty())
+            PutVertexAttributes(aSources, v, aAttributeOutputs.data());
+    };
     auto Put = [](float *&p, const Vector &v) {
         p[0] = v.x;
         p[1] = v.y;
@@ -104,6 +118,8 @@ void FillChunk(const Mesh &cMesh, const ChunkOptions &cOptions, MeshChunk &c)
             {
                 Put(pEdge, aP[k]);
                 Put(pEdge, aP[(k + 1) % iCorners]);
+                PutAttributes(aV[k]);
+                PutAttributes(aV[(k + 1) % iCorners]);
             }
             continue;
         }
@@ -114,6 +130,7 @@ void FillChunk(const Mesh &cMesh, const ChunkOptions &cOptions, MeshChunk &c)
             const unsigned k = bQuads ? s_aQuadCorners[i] : i;
             Put(pPosition, aP[k]);
             Put(pNormal, cOptions.m_bFaceted ? cFlat : cMesh.VertexNormal(aV[k]));
+            PutAttributes(aV[k]);
             if (bTCs)
             {
                 const unsigned t = bQuads ? cMesh.QuadTCI(f, k) : cMesh.TriangleTCI(f, k);

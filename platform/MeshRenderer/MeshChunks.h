@@ -6,6 +6,7 @@
 // OpenGL draws.
 
 #include "AxisAlignedBoundingBox.h"
+#include "VertexAttributes.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,7 @@ struct UnsetAllocator : std::allocator<T>
     }
 };
 using DrawArray = std::vector<float, UnsetAllocator<float>>;
+using AttributeArray = std::vector<unsigned char, UnsetAllocator<unsigned char>>;
 
 /// One chunk of up to `s_iChunkFaces` visible faces.
 struct MeshChunk
@@ -56,6 +58,8 @@ struct MeshChunk
     DrawArray m_aNormals;             ///< 3 per triangle corner
     DrawArray m_aTCs;                 ///< 2 per triangle corner, only in texture-coordinate mode
     DrawArray m_aEdges;               ///< 3 per line end: the face edges (quads: 4, triangles: 3)
+    /// 1 per attribute source: its bytes per triangle corner, or per line end for edges
+    std::vector<AttributeArray> m_aAttributes;
     std::vector<uint32_t> m_aFaces;   ///< 1 per visible face: the face index, for identifiers
 };
 
@@ -65,6 +69,9 @@ struct ChunkOptions
     bool m_bFaceted = false;     ///< one normal per face instead of the vertex normals
     bool m_bTCs = false;         ///< texture coordinates when the mesh has them
     bool m_bEdges = false;       ///< edge lines instead of triangles
+    /// The providers' data each corner carries; none when null. Must stay in place while
+    /// chunks are built or filled with these options.
+    const std::vector<VertexAttributeSource> *m_pAttributes = nullptr;
 };
 
 constexpr uint32_t s_iChunkFaces = 4096;

@@ -6,7 +6,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QOpenGLContext>
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -187,7 +190,9 @@ void CgProgram::Build(const char *pText, ShaderProfile eProfile, const QString &
         Kernel()->Log(QStringLiteral("CgProgram: no %1 program built from %2\n").arg(StageName(eProfile), sOrigin));
         return;
     }
+    static uint64_t s_iBuilds = 0;
     m_iProgram = iProgram;
+    m_iBuildSerial = ++s_iBuilds;
     m_pGLContext = QOpenGLContext::currentContext();
 }
 
@@ -196,6 +201,7 @@ void CgProgram::Release()
     if (ShaderProgram::Context *pLayer = Layer())
         pLayer->DestroyProgram(m_iProgram);
     m_iProgram = 0;
+    m_iBuildSerial = 0;
     m_pGLContext = nullptr;
     m_aParameters.clear();
     m_aSamplers.clear();
@@ -273,6 +279,44 @@ void CgProgram::SetMatrixParameter(const QString &sName, const Matrix &cMatrix)
 {
     if (const ShaderParameter cParameter = Parameter(sName))
         Layer()->SetMatrixParameter(cParameter, cMatrix);
+}
+
+namespace {
+
+constexpr int s_iMostValues = 16;
+
+QOpenGLFunctions_4_5_Compatibility *ContextFunctions(QOpenGLContext *pContext)
+{
+    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
+    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
+}
+
+} // namespace
+
+bool CgProgram::IntegerParameterValues(const QString &sName, int *outValues, int iCount)
+{
+    const ShaderParameter cParameter = Parameter(sName);
+    QOpenGLFunctions_4_5_Compatibility *pGL = cParameter ? ContextFunctions(m_pGLContext) : nullptr;
+    if (!pGL || !outValues || iCount <= 0)
+        return false;
+    // One element of any uniform type (a mat4 at most) fits; OpenGL refuses a shorter buffer.
+    int aValues[s_iMostValues] = {};
+    pGL->glGetnUniformiv(m_iProgram, cParameter.m_iLocation, GLsizei(sizeof(aValues)), aValues);
+    std::copy(aValues, aValues + std::min(iCount, s_iMostValues), outValues);
+    return true;
+}
+
+bool CgProgram::ScalarParameterValues(const QString &sName, float *outValues, int iCount)
+{
+    const ShaderParameter cParameter = Parameter(sName);
+    QOpenGLFunctions_4_5_Compatibility *pGL = cParameter ? ContextFunctions(m_pGLContext) : nullptr;
+    if (!pGL || !outValues || iCount <= 0)
+        return false;
+    // One element of any uniform type (a mat4 at most) fits; OpenGL refuses a shorter buffer.
+    float aValues[s_iMostValues] = {};
+    pGL->glGetnUniformfv(m_iProgram, cParameter.m_iLocation, GLsizei(sizeof(aValues)), aValues);
+    std::copy(aValues, aValues + std::min(iCount, s_iMostValues), outValues);
+    return true;
 }
 
 void CgProgram::DisableProfile(ShaderProfile eProfile)

@@ -3,12 +3,73 @@
 
 #include "Utilizer.h"
 
+#include "AttributeInstance.h"
+#include "Image.h"
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <vector>
+
 namespace kalvex {
 
-/// Thread-safety: as `Utilizer`.
+class ImageLayout;
+
+/// For every tile the image layout opens, a working image of the tile's size starts at the
+/// component's default value, takes every located value (extra anti-aliasing samples are
+/// averaged with the first when the tile ends) and is written to a file named after the
+/// tile when the tile ends: as stored when its format is the chosen one, otherwise scaled
+/// into grey with the gain in the name.
+/// Thread-safety: GUI thread only, except `StoreData`, which the run's workers call.
 class ImageUtilizer : public Utilizer
 {
     KALVEX_DECLARE_CLASS(ImageUtilizer)
+
+public:
+    ImageUtilizer();
+    ~ImageUtilizer() override;
+
+    /// Choosing a file-type filter picks the pixel format and "fileformat" and whether alpha
+    /// is written.
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    /// "preview", "fileformat", the pixel format, the layout reference, then the `Utilizer` part.
+    void Serialize(Stream &cStream) override;
+    /// The section start makes the working image, the section end writes it.
+    void OnPhaseEvent(PhaseEventType ePhase) override;
+    /// Takes the layout, which must be an `ImageLayout` ("Invalid map extraction module"),
+    /// and the component's map name, then completes "filemask".
+    void Initialize(kalvex::Layout *pLayout, Component *pComponent) override;
+    using Node::Initialize;
+    void StoreData(const Data &cValue, const TargetLocation &cLocation, bool bLocated) override;
+    /// A new `ImageLayout`, which the caller owns.
+    kalvex::Layout *CreateLayout() override;
+
+    /// The file of a tile: "%b" becomes the kernel's test folder, "%s" the names of the
+    /// current container's target geometries; the file tile indices "_u%1_v%2" (unless both
+    /// are 0) and the suffix go before the extension (".tif" is added when there is none or
+    /// it is ".VDM").
+    QString MapFileName(const QString &sMask, int a, int b, const QString &sSuffix) const;
+    /// The pixel format a filter text picks (−1: none of its words), and whether it asks for alpha.
+    static int FilterFormat(const QString &sFilter);
+
+    int32_t m_iPixelFormat = 0;
+    AttributeInstance<bool> m_bPreview{this, QStringLiteral("preview"), true};
+    AttributeInstance<QString> m_sFileFormat{this, QStringLiteral("fileformat")};
+    QString m_sMapName;
+    QString m_sConfirmedMask;
+    AttributeInstance<bool> m_bGainToFileName{this, QStringLiteral("gaintofilename"), true};
+    bool m_bWriteAlpha = false;
+    Image *m_pImage = nullptr; ///< owned; the current tile's
+    ImageLayout *m_pLayout = nullptr;
+
+private:
+    void StartTile();
+    void FinishTile();
+    /// Averages the extra samples of every texel that has some into the working image.
+    void MergeExtraSamples();
+
+    std::vector<float> m_aExtraSums;      ///< 4 per texel, made at the first extra sample
+    std::vector<uint16_t> m_aExtraCounts; ///< 1 per texel
 };
 
 } // namespace kalvex

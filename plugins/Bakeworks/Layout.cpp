@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include "Bakeworks.h"
+#include "Mapper.h"
 #include "MissingOverride.h"
 #include "Stream.h"
 
@@ -11,6 +12,16 @@ Layout::Layout() = default;
 Layout::Layout(const Layout &cOther)
     : Node(), m_pOwner(cOther.m_pOwner)
 {
+}
+
+Mapper *Layout::OwnerOperation()
+{
+    if (m_pOwner != m_pCheckedOwner)
+    {
+        m_pCheckedOwner = m_pOwner;
+        m_pOwnerOperation = dynamic_cast<Mapper *>(m_pOwner);
+    }
+    return m_pOwnerOperation;
 }
 
 Layout &Layout::operator=(const Layout &cOther)
@@ -42,24 +53,33 @@ QWidget *Layout::UserInterface()
     return nullptr;
 }
 
-// The extraction keeps no location queue and runs no batches yet, so these hand nothing to
-// any owner; with a missing owner, or one that is not a running extraction, they will keep
-// doing nothing.
-void Layout::ProcessSurfacePoint(const TargetLocation &)
+// The drive operations reach the run through the owner; with no owner, or one that is not an
+// extraction operation, they do nothing, and the operation ignores them while it is not running.
+void Layout::ProcessSurfacePoint(const TargetLocation &cLocation)
 {
+    if (auto *pMapper = OwnerOperation())
+        pMapper->AddLocation(cLocation);
 }
 
 void Layout::Flush()
 {
+    if (auto *pMapper = OwnerOperation())
+        pMapper->ProcessBatch();
 }
 
 void Layout::BeginSection()
 {
+    if (auto *pMapper = OwnerOperation())
+        pMapper->SendPhase(PhaseSectionStart);
 }
 
 void Layout::EndSection()
 {
-    Flush();
+    if (auto *pMapper = OwnerOperation())
+    {
+        pMapper->ProcessBatch();
+        pMapper->SendPhase(PhaseSectionEnd);
+    }
 }
 
 } // namespace kalvex

@@ -11,6 +11,7 @@ class QWidget;
 namespace kalvex {
 
 class Bakeworks;
+class Mapper;
 class SubdivisionLevel;
 class TargetLocation;
 
@@ -48,6 +49,13 @@ public:
     void EndSection();
 
     Bakeworks *m_pOwner = nullptr;
+
+private:
+    /// The owner as an extraction operation, or null; looked up again when the owner changes
+    /// (the drive operations run once per texel).
+    Mapper *OwnerOperation();
+    Bakeworks *m_pCheckedOwner = nullptr;
+    Mapper *m_pOwnerOperation = nullptr;
 };
 
 } // namespace kalvex

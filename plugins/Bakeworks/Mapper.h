@@ -1,18 +1,39 @@
 #pragma once
-// The extraction that other plug-ins create through Bakeworks::CreateInstances. It keeps
-// everything it is given and logs it when run; it samples nothing and writes no map.
+// The extraction operation: the scene node that holds one map extraction's settings, its
+// components, locator and layout, and runs it.
 
+#include "ExtractionRecords.h"
 #include "Info.h"
+#include "PhaseEventType.h"
 
-#include <QtCore/QList>
+#include "AttributeInstance.h"
+#include "Store.h"
 
-#include <memory>
+#include <QtCore/QString>
+
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace kalvex {
 
-/// Owns its components (one "Vector Displacement Map", linked to this extraction) and the
-/// tangent generator it was handed. Thread-safety: GUI thread only.
+class Component;
+class SubdivisionLocator;
+class SurfaceSmoother;
+class Transformation;
+
+/// Holds one component of every registered component class (each with its own utilizer), a
+/// locator and a layout (both owned, in the pointer attributes of `Info`), and a subdivision
+/// locator for mapping points between levels. The operation owns and frees all of them,
+/// also those it replaces. The hidden "nextcommand" follows the kernel's, so a played-back
+/// line `mapextraction "<name>"` runs the operation of that name silently.
+///
+/// A run (`Execute`) prepares the targets one container at a time as temporary copies (not
+/// in the scene), lets the layout hand over target locations, and processes them in batches
+/// of up to 1,000,000: the locator finds the source points in one parallel loop, every
+/// enabled component computes its values in a second one, and the utilizers store them.
+/// Thread-safety: GUI thread only, except `AddProgress`, `TargetLocation` and
+/// `SourceLocation`, which the batch's parallel loops call.
 class Mapper : public Info
 {
     KALVEX_DECLARE_CLASS(Mapper)
@@ -21,27 +42,131 @@ public:
     Mapper();
     ~Mapper() override;
 
-    void SetTargetCount(int iCount) override;
-    void SetTarget(int iIndex, SubdivisionLevel *pLevel) override;
+    int TargetContainerCount() const override;
+    int TargetMeshCountInContainer(int iContainer) const override;
+    SubdivisionLevel *TargetMesh(int iContainer, int iIndex) const override;
+    int CurrentContainer() const override;
+    unsigned SourceCount() const override;
+    SubdivisionLevel *Source(unsigned iIndex) const override;
     void SetSourceCount(unsigned iCount) override;
     void SetSource(unsigned iIndex, SubdivisionLevel *pLevel) override;
+    int ComponentCount() const override;
+    Component *ComponentByIndex(int iIndex) const override;
     Component *ComponentByName(const QString &sName) const override;
+    Component *ComponentByClassName(const QString &sName) const override;
+    /// The locations queued in the current batch.
+    unsigned LocationCount() const override;
+    /// Rebuilds queued location i: the point on the target copy, its layout words and UV
+    /// face, the tangent frame of the copy's own generator and, with "lowlimitsurface", the
+    /// position, normal (and with "Smooth UVs" the frame) of the copy's limit surface.
+    void TargetLocation(unsigned iIndex, kalvex::TargetLocation *pLocation) const override;
+    /// The source point found for queued location i; no mesh when none was found.
+    void SourceLocation(unsigned iIndex, SurfacePoint *pPoint) const override;
     void SetSmoothing(bool bTargets, bool bSources) override;
+    /// Adds finished work units from any thread; only thread 0 of a parallel team (or the
+    /// calling thread outside one) moves the progress bar.
+    void AddProgress(int iUnits) override;
+    /// Sets the layout's "width" (or "height"), and its "resolution" item when width and
+    /// height then equal one of 256, 512 … 8192. Raises "Map size must be between 1 and
+    /// 16384" and changes nothing for a size outside that range.
     void SetMapWidth(int iWidth) override;
     void SetMapHeight(int iHeight) override;
+    kalvex::Layout *Layout() override;
+    Locator *GetLocator() override;
     void SetTangentGenerator(TangentGenerator *pGenerator) override;
-    /// Logs the targets, sources, map size, smoothing switches, the tangent generator's class
-    /// and each enabled component with its file; false, since no map is written.
+    /// Gives every component a new utilizer of the class and takes the layout the last one
+    /// creates. Raises "Wrong utilizer type specified." and changes nothing for a class that
+    /// is not a utilizer.
+    void SetUtilizerType(const ClassDesc *pType) override;
+    /// Replaces the locator by a new one of the class (nothing when it is of that class
+    /// already). Raises "Wrong locator type specified." for a class that is not a locator.
+    void SetLocatorType(const ClassDesc *pType) override;
+    /// Runs every enabled component. False when none takes part; raises "Map extraction
+    /// failed." after the clean-up when the run failed (a replayed run answers false instead).
     bool Execute(bool bInteractive) override;
+    bool SilentMode() const override;
 
-    QList<SubdivisionLevel *> m_aTargets;
-    QList<SubdivisionLevel *> m_aSources;
-    int m_iMapWidth = 0;
-    int m_iMapHeight = 0;
-    bool m_bLowLimitSurface = false;
-    bool m_bHighLimitSurface = false;
-    std::unique_ptr<TangentGenerator> m_pTangentGenerator;
-    std::vector<std::unique_ptr<Component>> m_aComponents;
+    /// "Start" runs the operation interactively.
+    void OnEvent(const EventGate &cGate) override;
+    /// Replays "mapextraction" lines, switches the locator when "locatemethod" changes (on
+    /// the deferred event), then removes the entries of destroyed levels.
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    void Serialize(Stream &cStream) override;
+
+    /// The layout's drive operations: queue one location (processing the batch first when it
+    /// is full; refused inside a parallel region), process the batch, announce a phase. They
+    /// do nothing while the operation is not running.
+    void AddLocation(const kalvex::TargetLocation &cLocation);
+    void ProcessBatch();
+    void SendPhase(PhaseEventType ePhase);
+
+    /// How many times a copy of the level is subdivided for its limit surface: 2 for
+    /// triangles, 1 for quads with a face that has two interior corners of valence other than
+    /// 4, else 0.
+    static int SmoothingDepth(const SubdivisionLevel &cLevel);
+    /// The share done × 100 / total, 0 for a total of 0, at most 100.
+    static unsigned ProgressPercent(int64_t iDone, int64_t iTotal);
+
+    static constexpr uint32_t s_iBatchCapacity = 1000000;
+
+    AttributeInstance<QString> m_sNextCommand{this, QStringLiteral("nextcommand")};
+    std::vector<Component *> m_aComponents; ///< owned, each with its owned utilizer
+    SubdivisionLocator *m_pSubdivisionLocator = nullptr; ///< owned
+    bool m_bReplay = false;
+
+    // The working state of a run, not stored.
+    std::vector<SubdivisionLevel *> m_aPreparedLevels;        ///< 1 per target of the container: level 0 of its copy
+    std::vector<TangentGenerator *> m_aTargetGenerators;      ///< 1 per prepared level, a child of it
+    std::vector<const SurfaceSmoother *> m_aTargetSmoothers;  ///< 1 per prepared level: its finest level's, or null
+    std::vector<int> m_aLevelSteps;                           ///< 1 per prepared level: levels above it in its copy
+    std::vector<Transformation *> m_aCopyPlacements;          ///< 1 per prepared level; owns the copy geometry
+    int m_iCurrentContainer = 0;
+    int m_iSmoothingDepth = 0;
+    Store<LocationRecord> m_aBatch{"Location Batch"};         ///< s_iBatchCapacity during a run
+    uint32_t m_iBatchSize = 0;
+    Store<SourceRecord> m_aSourcePoints{"Source Points"};     ///< 1 per batch record
+    uint32_t m_iLocationsAdded = 0;
+    uint32_t m_iExpectedLocations = 0;
+    int32_t m_iPreparationTotal = 0;
+    int32_t m_iAddWeight = 1;
+    int32_t m_iLocateWeight = 2;
+    int32_t m_iProcessWeight = 0;
+    int32_t m_iWeightSum = 0;
+    std::atomic<int64_t> m_iProgressDone{0};
+    bool m_bRunning = false;
+
+protected:
+    /// Runs the operation silently when the played-back line is the command word followed by
+    /// a blank and this operation's name in double quotes.
+    void ReplayCommand(const QString &sCommandWord);
+    /// The "locatemethod" items: the display names of the registered locator classes; the
+    /// value that of the current locator's class.
+    void FillLocateMethods();
+    /// Makes the node the layout or locator, owned by this operation, without a change event
+    /// (and without freeing the previous one, which the caller handles).
+    void InstallLayout(kalvex::Layout *pLayout);
+    void InstallLocator(Locator *pLocator);
+    /// Frees a component and its utilizer.
+    static void FreeComponent(Component *pComponent);
+
+private:
+    void SetMapSize(const QString &sID, int iSize, const char *pFunction, uint32_t iLine);
+    /// The run from its first log line to the clean-up of the sources and components; false
+    /// when it failed (the failure is reported).
+    bool RunExtraction();
+    /// Frees the previous container's copies and prepares container c's.
+    void PrepareContainer(int iContainer);
+    void FreeContainerCopies();
+    /// Deletes the pickers and smoothers the run and its parts attached to the sources.
+    void RemoveSourceServices();
+    void ReportSmoothingRefused();
+    class LoopFailure;
+    /// Runs fRecord for records 0 … count − 1 on all threads, statically divided, keeping the
+    /// first error; each thread adds weight × its records to the progress as it goes.
+    template <class F>
+    void ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&fRecord);
+
+    bool m_bConnectingCommand = false;
 };
 
 } // namespace kalvex

@@ -30,6 +30,8 @@ constinit bool s_bPaintBuffer = false;
 
 /// Whether the Ctrl flag (bit 26 of Qt's modifier flags) is set.
 constexpr int32_t s_iControlModifier = 0x04000000;
+/// The paint tools' strength scale: a strength of 100 paints at full strength.
+constexpr float s_fMaxStrength = 100.0f;
 
 } // namespace
 
@@ -78,6 +80,10 @@ Pigmentstroke::Pigmentstroke()
     m_pScene = pScene;
 
     LoadTemplate(QString(), false);
+    // A dab's strength is the brush strength over the maximum, and the interface clamps the
+    // strength to it: a brush whose template sets no maximum would paint nothing.
+    if (!(m_fMaxBrushStrength.Value() > 0.0f))
+        m_fMaxBrushStrength = s_fMaxStrength;
     m_bInverted.SetVisible(false);
     m_cFalloffBasedOnFacingAngle.SetVisible(true);
 }

@@ -130,6 +130,10 @@ public:
     /// A change of the stencil checks the stencil requirement again.
     void OnMaskChanged(MaskType eType) override;
     void BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger) override;
+    /// Paints the stencil onto every visible face of the level that faces the camera, as one
+    /// undo step; refused (a log line and the status line) without an enabled stencil and for
+    /// Clone and Blur. The strength and the facing flag are not used.
+    void Flood(Mesh *pMesh, float fStrength, bool bFacing) override;
     void EndStroke() override;
     /// One dab at the surface point; fRadius in world units, fFactor the pen factor, fStrength
     /// the stroke's current strength.
@@ -225,6 +229,10 @@ public:
     /// The contrast factor of the value, clamped to −10 … 10 and negated with the inverse
     /// modifier: 1 − 0.1·|c| for negative values, else c + 1.
     static float ContrastFactor(float fContrast, bool bInverse);
+    /// The depth tolerance of a flood from the view's depth values: 0.001 of the range between
+    /// the nearest drawn depth and the farthest below 1, or 0.000001 when that range is below
+    /// 0.001; nothing drawn counts as the range 0 to 1.
+    static float DepthTolerance(const float *pDepths, size_t iCount);
     /// The hue of the colour's red, green and blue in degrees; −359.99899 for a grey.
     static float HueInDegrees(const Color &cColour);
     /// The fixed model-view matrix of every batch: (u, v, z) to (2u − 1, 1 − 2v, 2z).
@@ -244,6 +252,9 @@ public:
 
     /// \name Dab stamp image
     /// @{
+    /// The size of a source capture for a view of that size: twice the view for Clone, at most
+    /// 4096 a side, the view for Blur, at most 2048, scaled down keeping the proportions.
+    static QSize CaptureSize(int iViewWidth, int iViewHeight, bool bClone);
     /// The side of the plain dab for a first tile of that size: ⌊size × ratio⌋, at least 256
     /// and at most 4096 texels.
     static QSize PlainDabSize(unsigned iTileWidth, unsigned iTileHeight, float fRatio);
@@ -398,10 +409,16 @@ protected:
     virtual void PlaceStamp(const SurfacePoint &cPoint);
     /// Draws the collected faces into their tiles.
     virtual void RenderDab();
-    /// Prepares the brush stencil from the scene's stencil.
+    /// Prepares the brush stencil from the scene's stencil: colour mode, image, placement on
+    /// the geometry, the dab projection, the opacity texture and the inversion; its visibility
+    /// is saved and set to 0 for the stroke.
     virtual void SetupStencil();
-    /// Fills the source stencil for Clone or Blur.
+    /// Fills the source stencil for Clone (a texture unprojected from the view) or Blur (the
+    /// view's unprojected paint, blurred by the registered image filter by "blurradius").
+    /// Raises the registry's error, with a status message, when the tool's helper is missing.
     virtual void CaptureSource();
+    /// The blurred copy of the image for Blur (a new image); the image itself otherwise.
+    Image *BlurredSource(Image *pImage);
     /// The clone and blur source handling of a dab; false ends the dab.
     virtual bool HandleCloneSource();
     /// @}

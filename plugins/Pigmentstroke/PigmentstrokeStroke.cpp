@@ -49,15 +49,16 @@ Matrix LocalToWorld(const Mesh *pMesh)
 }
 
 /// The state every stroke starts from and the view gets back: all colour channels written,
-/// nothing attached to the bound frame buffer, no textures, coordinate, vertex or normal
-/// arrays, blending, depth test, culling or lighting, identity matrices.
-void ResetFixedFunctionState(GL &cGL)
+/// no tile left attached to the stroke's frame buffer, no textures, coordinate, vertex or
+/// normal arrays, blending, depth test, culling or lighting, identity matrices.
+void ResetFixedFunctionState(GL &cGL, GLuint iStrokeFramebuffer)
 {
     cGL.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // The window's own frame buffer has no attachments to detach.
+    // Only the stroke's own frame buffer holds a tile: the view draws into a frame buffer
+    // object of its own, whose picture must stay attached.
     GLint iBound = 0;
     cGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &iBound);
-    if (iBound != 0)
+    if (iStrokeFramebuffer != 0 && GLuint(iBound) == iStrokeFramebuffer)
         cGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     for (int iUnit = 5; iUnit >= 0; --iUnit)
     {
@@ -173,7 +174,7 @@ void Pigmentstroke::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTr
     {
         pGL->glGenFramebuffers(1, &m_iFramebuffer);
         pGL->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_iSavedFramebuffer);
-        ResetFixedFunctionState(*pGL);
+        ResetFixedFunctionState(*pGL, m_iFramebuffer);
         pGL->glDisable(GL_DEPTH_TEST);
         pGL->glDisable(GL_CULL_FACE);
         pGL->glDisable(GL_LIGHTING);
@@ -307,7 +308,7 @@ void Pigmentstroke::RestoreGLState()
         m_pPaintProgram->Unbind();
     if (GL *pGL = CurrentGL())
     {
-        ResetFixedFunctionState(*pGL);
+        ResetFixedFunctionState(*pGL, m_iFramebuffer);
         // The batches drew into tiles: the view gets its frame buffer and viewport back.
         if (m_bGLSetUp)
         {
@@ -340,6 +341,13 @@ void Pigmentstroke::EndStroke()
     if (m_pStencil)
         m_pStencil->SetVisibility(m_fSavedStencilVisibility);
     Kernel()->DoOperation(this, false);
+    // Closing the tiles' operations reads them back through a binding of their own.
+    if (!m_aTiles.empty())
+        if (GL *pGL = CurrentGL())
+        {
+            pGL->glActiveTexture(GL_TEXTURE0);
+            pGL->glBindTexture(GL_TEXTURE_2D, 0);
+        }
     DeleteTiles();
     if (m_bSmoothingChanged)
     {
@@ -375,15 +383,6 @@ Pigmentstroke::Tile *Pigmentstroke::TouchTile(Texture *pLayerTile, TexturePool *
         pPaint->AddToDirtyTile(int(pPaint->Width()), int(pPaint->Height()));
     }
     return pTile;
-}
-
-void Pigmentstroke::SetupStencil()
-{
-}
-
-void Pigmentstroke::CaptureSource()
-{
-    m_bSourceNeedsRefresh = false;
 }
 
 bool Pigmentstroke::HandleCloneSource()

@@ -70,6 +70,20 @@ bool UseTreePacking()
     return pTree ? pTree->Value() : true;
 }
 
+bool HelpSwitchedOff()
+{
+    const auto *pHelp = Variable<AttributeInstance<bool>>(s_sHelp);
+    return pHelp && pHelp->Value();
+}
+
+void SetHelpSwitchedOff(bool bOff)
+{
+    PreferencesNode();
+    Preferences *pPreferences = Kernel()->Preferences();
+    if (auto *pHelp = pPreferences ? dynamic_cast<AttributeInstance<bool> *>(pPreferences->AttributeByID(s_sHelp)) : nullptr)
+        pHelp->SetValue(bOff, Attribute::tfSilent);
+}
+
 unsigned TileSizePreference()
 {
     const auto *pSize = Variable<AttributeInstance<int>>(s_sTileSize);

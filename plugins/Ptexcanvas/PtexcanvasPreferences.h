@@ -14,6 +14,9 @@ int CreateUVsBias();
 int MaxGridDimension();
 /// "Use BSP Tree For PTEX UVs": tree packing rather than first-fit.
 bool UseTreePacking();
+/// "Do not show PTEX Help", and setting it silently.
+bool HelpSwitchedOff();
+void SetHelpSwitchedOff(bool bOff);
 /// "PTEX Tile size".
 unsigned TileSizePreference();
 /// The framework's "paintbleeddistance".

@@ -175,6 +175,11 @@ void UVGenerator::OnLinked(const TreeNode *pPreviousParent)
     ComputeFaceSizes();
 }
 
+UVGenerator *UVGenerator::OfMesh(const Mesh &cMesh, bool bCreate)
+{
+    return dynamic_cast<UVGenerator *>(cMesh.ChildByClass(StaticClass(), bCreate));
+}
+
 void UVGenerator::CheckValidity(int iLevel) const
 {
     TreeNode::CheckValidity(DiagnosticLevel(iLevel));

@@ -77,6 +77,9 @@ public:
     /// The material of the mesh's geometry when its name ends in " (ptex)", else the material
     /// node named after it with " (ptex)" appended; null when there is none.
     static Material *PerFaceMaterial(const Mesh &cMesh);
+    /// The generator under the mesh, made there first when asked and missing; null when there
+    /// is none (or none could be made).
+    static UVGenerator *OfMesh(const Mesh &cMesh, bool bCreate = false);
     /// The paint steps of a run with the topology: the layout level takes the mesh's vertices,
     /// the per-face material gets tiles for the packed tiles, the old paint is baked (through a
     /// temporary "temp_…" material, or face by face between per-face layouts), the mesh imports

@@ -13,6 +13,7 @@
 
 namespace kalvex {
 
+class CgProgram;
 class Geometry;
 
 /// The one child of a posed geometry that ties it to its `Skeleton` and offers the skeleton's
@@ -47,6 +48,14 @@ public:
     /// The skeleton's transformation of the slot carried into the geometry's space.
     Matrix AsMatrix(int iIndex) const override;
     DualQuaternion AsDualQuaternion(int iIndex) const override;
+    /// Binds the skinning vertex program of the palette's kind with the palette and
+    /// "mTransformation" (the placement's local-to-world matrix times the active camera's,
+    /// the identity without a placement). The first call of any reference builds both
+    /// programs; a program that could not be built (logged once when built) binds nothing, so
+    /// the geometry is drawn unposed.
+    void SetupVertexProcessing() override;
+    /// Takes the vertex stage out of use, whichever skinning program holds it.
+    void RestoreVertexProcessing() override;
 
     /// Under a geometry: follows the geometry's placement node and its active level.
     void OnLinked(const TreeNode *pPreviousParent) override;
@@ -79,6 +88,10 @@ public:
 
     /// The number the next reference's identifier carries.
     static int s_iNextNumber;
+    /// The two skinning programs, shared by all references, built by the first
+    /// `SetupVertexProcessing` and kept until the process ends.
+    static CgProgram *s_pMatrixShader;
+    static CgProgram *s_pDualQuaternionShader;
 };
 
 } // namespace kalvex

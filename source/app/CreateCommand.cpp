@@ -92,7 +92,7 @@ void CreateMaterial(Scene &cScene, const QString &sData, QWidget *pMainWindow)
     if (!pNode)
         return;
     pNode->SetName(InterfaceServices::Current().UniqueName(Material::StaticClass(), QString()));
-    (new GUI::FloatingPanel(pMainWindow, pNode, 0))->show();
+    new GUI::FloatingPanel(pMainWindow, pNode, false);
     if (auto *pChild = dynamic_cast<TreeNode *>(pNode))
         cScene.AddChild(pChild, false);
 }

@@ -405,14 +405,14 @@ void Kalvex::CreateTabs()
     m_pTabPanel = new GUI::TabPanel(this);
     detail::CurrentMainWindowParts().m_pViewTabs = m_pTabPanel;
     if (IsMapExtraction())
-        m_pTabPanel->AddWindow(QStringLiteral("LogWindow"), tr("Log"));
+        m_pTabPanel->AddView(QStringLiteral("LogWindow"), QString(), false, tr("Log"));
     else
     {
         if (m_p3DView)
             m_pTabPanel->addTab(m_p3DView, tr("3D View"));
         m_pUVView = new GUI::UVView(m_pTabPanel, QStringLiteral("UV View"));
         m_pTabPanel->addTab(m_pUVView, tr("UV View"));
-        m_pTabPanel->AddWindow(QStringLiteral("ImageBrowserDialog"), tr("Image Browser"));
+        m_pTabPanel->AddView(QStringLiteral("ImageBrowserDialog"), QString(), false, tr("Image Browser"));
     }
     m_pTabPanel->setCurrentIndex(0);
     setCentralWidget(m_pTabPanel);

@@ -25,7 +25,7 @@ GUI::MTray *AddTray(Kalvex &cWindow, GUI::Frame &cFrame, const QString &sTrayNam
                     const QString &sTabName, const QString &sTabTitle)
 {
     auto *pTray = new GUI::MTray(&cWindow, sTrayName, sKind);
-    cFrame.AddTab(pTray, sTabName, sTabTitle);
+    cFrame.AddWidget(pTray, sTabName, sTabTitle);
     return pTray;
 }
 
@@ -68,12 +68,12 @@ void Kalvex::CreateTrays()
     AddTray(*this, *pSouth, tr("Camera Bookmarks"), QStringLiteral("Camera Bookmark"), QStringLiteral("Camera Bookmarks"),
             tr("Camera Bookmarks"));
 
-    pEast->AddTab(new GUI::CombinedLayerDialog(nullptr, QString()), QStringLiteral("Layers"), tr("Layers"));
-    pEast->AddTab(GUI::CreateDialog(QStringLiteral("SceneInfoDialog"), nullptr, QString()), QStringLiteral("Object List"),
+    pEast->AddWidget(new GUI::CombinedLayerDialog(nullptr, QString()), QStringLiteral("Layers"), tr("Layers"));
+    pEast->AddWidget(GUI::CreateDialog(QStringLiteral("SceneInfoDialog"), nullptr, QString()), QStringLiteral("Object List"),
                   tr("Object List"));
-    pEast->AddTab(new GUI::LayerFilterList(nullptr, QString()), QStringLiteral("Viewport Filters"), tr("Viewport Filters"));
+    pEast->AddWidget(new GUI::LayerFilterList(nullptr, QString()), QStringLiteral("Viewport Filters"), tr("Viewport Filters"));
     auto *pProperties = new GUI::PropertiesDialog(nullptr, QString(), true);
-    pWest->AddTab(pProperties, QStringLiteral("Properties"), tr("Properties"));
+    pWest->AddWidget(pProperties, QStringLiteral("Properties"), tr("Properties"));
     pProperties->ShowType(QStringLiteral("Brush"), nullptr);
 
     detail::FillSculptToolsTray(*AddTray(*this, *pNorth, tr("SculptTools"), QStringLiteral("Tool"),
@@ -82,9 +82,9 @@ void Kalvex::CreateTrays()
         *AddTray(*this, *pNorth, tr("PaintTools"), QStringLiteral("Tool"), QStringLiteral("Paint Tools"), tr("Paint Tools")));
     for (const QString &sName : detail::CustomTrayNames(m_pPreferences->settingspath.Value()))
         AddTray(*this, *pNorth, sName, QString(), sName, sName);
-    detail::AddCategoryTrays(this, {[pNorth](const QString &sName) { return pNorth->FindTab(sName); },
+    detail::AddCategoryTrays(this, {[pNorth](const QString &sName) { return pNorth->Widget(sName); },
                                     [pNorth](QWidget *pWidget, const QString &sName, const QString &sTitle) {
-                                        pNorth->AddTab(pWidget, sName, sTitle);
+                                        pNorth->AddWidget(pWidget, sName, sTitle);
                                     }});
 
     if (detail::CurrentStartupSwitches().m_bBenchmark)

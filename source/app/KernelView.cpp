@@ -1,14 +1,12 @@
 // The kernel's services around the 3D view and the panels: the view and its redraw, the
-// refresh of the panels that show the scene, view tabs, the Create menu's mesh list, the
-// render counters and the fractional part helper.
+// refresh of the panels that show the scene, view tabs opened by kind, the Create menu's mesh
+// list, the render counters and the fractional part helper.
 #include "Kernel.h"
 
 #include "Statistics.h"
-#include "WindowPlugin.h"
 #include "app/MainWindowParts.h"
 #include "render/SceneViewLink.h"
-#include "app/WindowPluginRegistry.h"
-#include "gui/dialogs/DialogKinds.h"
+#include "gui/widgets/TabPanel.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/LayerPanelServices.h"
 
@@ -51,19 +49,10 @@ void Kernel::RefreshUI() const
     cPanels.RefreshCombinedLayerDialog(1);
 }
 
-void Kernel::AddView(const QString &sClassName, const QString &sTitle, bool bMakeCurrent) const
+void Kernel::AddView(const QString &sClassName, const QString &sSubName, bool bMakeCurrent) const
 {
-    QTabWidget *pTabs = detail::CurrentMainWindowParts().m_pViewTabs;
-    if (!pTabs)
-        return;
-    QWidget *pView = GUI::CreateDialog(sClassName, pTabs, sTitle);
-    if (!pView && detail::IsWindowPluginAvailable(sClassName))
-        pView = detail::FindWindowPlugin(sClassName)->CreateWidget(pTabs, sTitle);
-    if (!pView)
-        return;
-    const int iTab = pTabs->addTab(pView, sTitle);
-    if (bMakeCurrent)
-        pTabs->setCurrentIndex(iTab);
+    if (GUI::TabPanel *pPanel = detail::CurrentMainWindowParts().m_pViewTabs)
+        pPanel->AddView(sClassName, sSubName, bMakeCurrent, QString());
 }
 
 void Kernel::AddToCreateMeshMenu(const QFileInfo &cFile) const

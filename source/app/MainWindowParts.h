@@ -1,24 +1,24 @@
 #pragma once
 // The parts of the main window that the kernel's services reach: the progress bar of the
-// status bar, the status line, the tab widget of views, the "Mesh" menu, the Create menu's
+// status bar, the status line, the tab panel of views, the "Mesh" menu, the Create menu's
 // "Mesh" list, and the busy mark that the application's event filter reads. The main window
 // records its parts as it builds them; each stays null (or does nothing) until then, and
 // tests record doubles. Pointers are guarded, so a part that is deleted reads as null.
 // Thread-safety: GUI thread only.
 
 #include "gui/dialogs/ProgressBar.h"
+#include "gui/widgets/TabPanel.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QTabWidget>
 
 namespace kalvex::detail {
 
 struct MainWindowParts
 {
     QPointer<GUI::ProgressBar> m_pProgressBar;
-    QPointer<QTabWidget> m_pViewTabs;
+    QPointer<GUI::TabPanel> m_pViewTabs;
     /// The main menu "Mesh", whose entries' data name the functions they run.
     QPointer<QMenu> m_pMeshMenu;
     /// The Create menu's "Mesh" list of mesh files.

@@ -3,9 +3,7 @@
 #include "app/Kalvex.h"
 #include "app/MainWindowParts.h"
 #include "objectmodel/SettingsServices.h"
-#include "gui/layers/CombinedLayerDialog.h"
 #include "objectmodel/ApplicationServices.h"
-#include "objectmodel/LayerPanelServices.h"
 #include "render/SceneView.h"
 
 #include <QtCore/QPointer>
@@ -75,28 +73,13 @@ public:
     QPointer<Kalvex> m_pWindow;
 };
 
-// The layer panel of the window, when one is open.
-class MainWindowLayerPanelServices : public LayerPanelServices
-{
-public:
-    void RebuildLayerLists() override
-    {
-        if (GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current())
-            pPanel->Refresh();
-    }
-    bool HasLayerLists() const override { return GUI::CombinedLayerDialog::Current() != nullptr; }
-    void RefreshCombinedLayerDialog(int iMode) override { GUI::CombinedLayerDialog::RefreshAll(iMode); }
-};
-
 struct InstalledServices
 {
     Kalvex *m_pWindow = nullptr;
     std::unique_ptr<MainWindowApplicationServices> m_pApplication;
     std::unique_ptr<MainWindowSettingsServices> m_pSettings;
-    std::unique_ptr<MainWindowLayerPanelServices> m_pLayerPanels;
     ApplicationServices *m_pPreviousApplication = nullptr;
     SettingsServices *m_pPreviousSettings = nullptr;
-    LayerPanelServices *m_pPreviousLayerPanels = nullptr;
 };
 
 InstalledServices &Installed()
@@ -129,8 +112,6 @@ void InstallMainWindowServices(Kalvex *pWindow)
     cInstalled.m_pSettings = std::make_unique<MainWindowSettingsServices>(pWindow);
     cInstalled.m_pPreviousApplication = ApplicationServices::Install(cInstalled.m_pApplication.get());
     cInstalled.m_pPreviousSettings = SettingsServices::Install(cInstalled.m_pSettings.get());
-    cInstalled.m_pLayerPanels = std::make_unique<MainWindowLayerPanelServices>();
-    cInstalled.m_pPreviousLayerPanels = LayerPanelServices::Install(cInstalled.m_pLayerPanels.get());
     MainWindowParts &cParts = CurrentMainWindowParts();
     cParts.m_pSetStatus = &SetWindowStatus;
     cParts.m_pStatusText = &WindowStatusText;
@@ -143,7 +124,6 @@ void RemoveMainWindowServices(Kalvex *pWindow)
         return;
     ApplicationServices::Install(cInstalled.m_pPreviousApplication);
     SettingsServices::Install(cInstalled.m_pPreviousSettings);
-    LayerPanelServices::Install(cInstalled.m_pPreviousLayerPanels);
     cInstalled = InstalledServices();
     MainWindowParts &cParts = CurrentMainWindowParts();
     cParts.m_pSetStatus = nullptr;

@@ -35,31 +35,38 @@ Geometry *CurrentGeometry()
 // Binds the properties window to the current node of the kind; other kinds bind nothing.
 void BindProperties(GUI::PropertiesDialog &cWindow, const QString &sKind, const QString &sText)
 {
-    Scene *pScene = Kernel()->Scene();
     if (sKind == QLatin1String("Brush"))
     {
         if (QLayout *pLayout = cWindow.layout())
             pLayout->setSizeConstraint(QLayout::SetFixedSize);
         cWindow.ShowType(sText, nullptr);
     }
-    else if (sKind == QLatin1String("Camera"))
-        cWindow.SetTarget(pScene ? pScene->ActiveCamera() : nullptr);
-    else if (sKind == QLatin1String("Light"))
-        cWindow.SetTarget(pScene ? pScene->ActiveLight() : nullptr);
-    else if (sKind == QLatin1String("Material"))
-    {
-        Geometry *pGeometry = CurrentGeometry();
-        cWindow.SetTarget(pGeometry ? pGeometry->Material() : nullptr);
-    }
-    else if (sKind == QLatin1String("Geometry"))
-        cWindow.SetTarget(CurrentGeometry());
-    else if (sKind == QLatin1String("Stencil"))
-        cWindow.SetTarget(ActiveXCamera() ? ActiveXCamera()->Stencil() : nullptr);
-    else if (sKind == QLatin1String("ImagePlane"))
-        cWindow.SetTarget(ActiveXCamera() ? ActiveXCamera()->ImagePlane() : nullptr);
+    else if (Node *pTarget = PropertiesTargetOf(sKind))
+        cWindow.SetTarget(pTarget);
 }
 
 } // namespace
+
+Node *PropertiesTargetOf(const QString &sKind)
+{
+    Scene *pScene = Kernel()->Scene();
+    if (sKind == QLatin1String("Camera"))
+        return pScene ? pScene->ActiveCamera() : nullptr;
+    if (sKind == QLatin1String("Light"))
+        return pScene ? pScene->ActiveLight() : nullptr;
+    if (sKind == QLatin1String("Material"))
+    {
+        Geometry *pGeometry = CurrentGeometry();
+        return pGeometry ? pGeometry->Material() : nullptr;
+    }
+    if (sKind == QLatin1String("Geometry"))
+        return CurrentGeometry();
+    if (sKind == QLatin1String("Stencil"))
+        return ActiveXCamera() ? ActiveXCamera()->Stencil() : nullptr;
+    if (sKind == QLatin1String("ImagePlane"))
+        return ActiveXCamera() ? ActiveXCamera()->ImagePlane() : nullptr;
+    return nullptr;
+}
 
 QWidget *OpenWindow(QAction *pEntry, QWidget *pMainWindow)
 {

@@ -2,9 +2,19 @@
 // Opens the window that an entry of the Windows menu (or a torn-off tab) stands for.
 
 class QAction;
+class QString;
 class QWidget;
 
+namespace kalvex {
+class Node;
+}
+
 namespace kalvex::detail {
+
+/// The node a properties window of the kind shows: the scene's active camera or light, the
+/// first selected geometry (else the active one) or its material, the active camera's
+/// stencil or image plane; null for any other kind, and when there is no such node.
+Node *PropertiesTargetOf(const QString &sKind);
 
 /// The entry's data "<class>/<name>[/...]" names a registered window type and the name
 /// handed to it; data without "/" is the class (or window plug-in) name, with the entry's

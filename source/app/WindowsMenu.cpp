@@ -2,6 +2,7 @@
 
 #include "app/MenuTitleFromKey.h"
 #include "gui/dialogs/DialogKinds.h"
+#include "gui/widgets/TrayKinds.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QMenu>
@@ -16,20 +17,6 @@ const char *const s_aPropertiesKinds[] = {
     QT_TRANSLATE_NOOP("Kalvex", "Geometry"), QT_TRANSLATE_NOOP("Kalvex", "Light"),
     QT_TRANSLATE_NOOP("Kalvex", "Material"), QT_TRANSLATE_NOOP("Kalvex", "Stencil"),
     QT_TRANSLATE_NOOP("Kalvex", "ImagePlane")};
-
-// The tray kinds with their titles, in menu order.
-struct TrayKind
-{
-    const char *m_pKind;
-    const char *m_pTitle;
-};
-const TrayKind s_aTrayKinds[] = {{"Camera Bookmark", QT_TRANSLATE_NOOP("GUI::MTray", "Camera Bookmarks")},
-                                 {"Falloff", QT_TRANSLATE_NOOP("GUI::MTray", "Falloff")},
-                                 {"Stamp", QT_TRANSLATE_NOOP("GUI::MTray", "Stamp")},
-                                 {"Stencil", QT_TRANSLATE_NOOP("GUI::MTray", "Stencil")},
-                                 {"Tool", QT_TRANSLATE_NOOP("GUI::MTray", "Tool")},
-                                 {"Material Preset", QT_TRANSLATE_NOOP("GUI::MTray", "Material Preset")},
-                                 {"Lighting Preset", QT_TRANSLATE_NOOP("GUI::MTray", "Lighting Preset")}};
 
 QString Translated(const char *pContext, const char *pText)
 {
@@ -57,9 +44,9 @@ QMenu *CreateWindowsMenu(QWidget *pMenuBar)
             ->setData(QStringLiteral("PropertiesDialog/%1").arg(QLatin1String(pKind)));
 
     QMenu *pTrays = pMenu->addMenu(QCoreApplication::translate("Kalvex", "Trays"));
-    for (const TrayKind &cKind : s_aTrayKinds)
+    for (const GUI::TrayKind &cKind : GUI::TrayKinds())
         pTrays->addAction(Translated("GUI::MTray", cKind.m_pTitle))
-            ->setData(QStringLiteral("MTray/%1").arg(QLatin1String(cKind.m_pKind)));
+            ->setData(QStringLiteral("MTray/%1").arg(QLatin1String(cKind.m_pName)));
 
     pMenu->setTearOffEnabled(false);
     pMenu->setTitle(QCoreApplication::translate(s_pMainMenuContext, "Windows", s_pTopMenuBarItem));

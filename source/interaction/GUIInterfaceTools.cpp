@@ -8,10 +8,7 @@
 #include "Manipulator.h"
 #include "app/Kalvex.h"
 #include "brush/Brush.h"
-#include "gui/widgets/Frame.h"
-#include "gui/widgets/TabPanel.h"
-
-#include <QtWidgets/QScrollArea>
+#include "gui/widgets/ScrolledTabs.h"
 
 namespace GUI {
 
@@ -67,11 +64,7 @@ void Interface::SetCurrentManipulator(kalvex::Manipulator *pManipulator)
 QString Interface::TrayInView() const
 {
     Kalvex *pWindow = Kalvex::MainWindow();
-    auto *pPanel = pWindow ? qobject_cast<Frame *>(pWindow->Frames().value(0)) : nullptr;
-    QWidget *pTab = pPanel && pPanel->Tabs() ? pPanel->Tabs()->currentWidget() : nullptr;
-    if (auto *pScroll = qobject_cast<QScrollArea *>(pTab))
-        pTab = pScroll->widget();
-    return pTab ? pTab->objectName() : QString();
+    return PanelCurrentTabName(pWindow ? pWindow->Frames().value(0) : nullptr);
 }
 
 } // namespace GUI

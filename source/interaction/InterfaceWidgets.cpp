@@ -46,19 +46,17 @@ void InterfaceWidgets::RefreshLayerDialogs(int iLayerSystem)
 int InterfaceWidgets::LayerDialogSystem() const
 {
     const CombinedLayerDialog *pDialog = CombinedLayerDialog::Current();
-    return pDialog ? pDialog->LayerSystem() : -1;
+    return pDialog ? pDialog->CurrentSystem() : -1;
 }
 
 void InterfaceWidgets::SetLayerDialogSystem(int iLayerSystem)
 {
-    if (CombinedLayerDialog *pDialog = CombinedLayerDialog::Current())
-        pDialog->SetLayerSystem(iLayerSystem);
+    CombinedLayerDialog::ActivateSystem(iLayerSystem);
 }
 
 void InterfaceWidgets::ShowNewPaintLayerDialog()
 {
-    if (CombinedLayerDialog *pDialog = CombinedLayerDialog::Current())
-        pDialog->SetLayerSystem(1);
+    CombinedLayerDialog::NewLayerPaint();
 }
 
 bool InterfaceWidgets::ShowFloatingProperties(kalvex::Node *pNode)
@@ -66,7 +64,7 @@ bool InterfaceWidgets::ShowFloatingProperties(kalvex::Node *pNode)
     Kalvex *pWindow = Kalvex::MainWindow();
     if (!pWindow)
         return false;
-    new FloatingPanel(pWindow, pNode, 0);
+    new FloatingPanel(pWindow, pNode, false);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "mesh/XLayerContainer.h"
 
+#include "mesh/Layer3D.h"
+
 #include "Stream.h"
 
 #include <QtCore/QSet>
@@ -117,8 +119,15 @@ void XLayerContainer::MoveLayer(kalvex::Layer *pGiven, kalvex::Layer *pGivenTarg
 {
     XLayer *pLayer = AsXLayer(pGiven);
     XLayer *pTarget = AsXLayer(pGivenTarget);
-    // Next to itself or to one of its descendants the layer would become its own ancestor.
+    // Next to itself or to one of its descendants the layer would become its own ancestor; a
+    // layer or target of another stack would tie two stacks' lists together. A layer of this
+    // stack taken out of every list comes back by a move.
     if (!pLayer || (pTarget && IsWithin(pTarget, pLayer)))
+        return;
+    if (pGivenTarget && LayerIndex(pGivenTarget) == ~0u)
+        return;
+    if (const auto *pSculptLayer = dynamic_cast<const Layer3D *>(pGiven);
+        pSculptLayer && LayerIndex(pGiven) == ~0u && pSculptLayer->Container() != this)
         return;
 
     DetachFromList(pLayer);

@@ -11,6 +11,8 @@
 
 #include <QtCore/QString>
 
+class QWidget;
+
 namespace kalvex {
 class Node;
 class Preferences;
@@ -55,6 +57,10 @@ public:
     /// Shows the set-up dialog of a first start (the data folder and the languages) for the
     /// preferences being built: modal, without parent, hidden again once closed.
     virtual void ShowPathPreferences(Preferences &cPreferences);
+
+    /// A new floating properties window of the node, parented to the widget and not modal;
+    /// null without widgets.
+    virtual QWidget *CreatePropertiesWindow(Node *pNode, QWidget *pParent);
 
     /// The installed services, or the built-in ones.
     static DialogServices &Current();

@@ -20,13 +20,15 @@ public:
     /// Every open layer list refreshes; with bFlag a list also refreshes what its rows show
     /// of the active geometry. The built-in services rebuild the lists.
     virtual void RefreshLayerLists(bool bFlag);
-    /// Whether any layer list exists; none in the built-in services.
+    /// Whether any layer list exists; in the built-in services, whether a combined layer
+    /// panel is open.
     virtual bool HasLayerLists() const;
-    /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it).
+    /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it:
+    /// 0 the sculpt pages, 1 the paint pages).
     virtual void RefreshCombinedLayerDialog(int iMode);
     /// The combined layer dialog, when it exists, freezes from the active sculpt layer's
-    /// offsets (midpoint and contrast, 0 to 1) or from the active paint layer. None exists in
-    /// the built-in services, so nothing happens there.
+    /// offsets (midpoint and contrast, 0 to 1) or from the active paint layer: in the
+    /// built-in services the first open panel does; nothing happens while none is open.
     virtual void FreezeFromSculptLayer(float fMidpoint, float fContrast);
     virtual void FreezeFromPaintLayer();
 

@@ -7,6 +7,7 @@
 #include "Stream.h"
 #include "Template.h"
 #include "objectmodel/DeferredEvents.h"
+#include "objectmodel/DialogServices.h"
 #include "objectmodel/NodeListLock.h"
 #include "objectmodel/XStream.h"
 
@@ -151,10 +152,9 @@ void Node::SetHelpID(const QString &sHelpID)
     m_sHelpID = sHelpID;
 }
 
-QWidget *Node::CreatePropertiesWindow(QWidget *)
+QWidget *Node::CreatePropertiesWindow(QWidget *pParent)
 {
-    // Floating property panels are not available yet.
-    return nullptr;
+    return detail::DialogServices::Current().CreatePropertiesWindow(this, pParent);
 }
 
 void Node::Serialize(Stream &cStream)

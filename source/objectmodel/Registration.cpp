@@ -64,6 +64,7 @@
 #include "Timer.h"
 #include "Transformation.h"
 #include "TransformationPalette.h"
+#include "TrayAccessor.h"
 #include "TreeNode.h"
 #include "UnitTest.h"
 #include "VertexDataProvider.h"
@@ -487,6 +488,9 @@ ClassDesc XRef::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLite
 // Never destroyed: nodes built at load (the kernel among them) outlive every static
 // destructor and still clear their entries from it.
 Store<detail::DeferredEvent> &detail::s_aDeferredEvents = *new Store<detail::DeferredEvent>("deferredevents");
+// #75
+ClassDesc TrayAccessor::s_cMyClass(Node::StaticClass(), Node::StaticClass(), QStringLiteral("TrayAccessor"),
+                                   QStringLiteral("TrayAccessor"), &TrayAccessor::CreateInstances, 0, 0);
 // #76
 ClassDesc FileEventNotifier::s_cMyClass(Node::StaticClass(), Node::StaticClass(),
                                         QStringLiteral("kalvex::FileEventNotifier"), QStringLiteral("fileinfo"),

@@ -237,6 +237,26 @@ void SetPaintLayerVisibility(bool bVisible)
     Command(QStringLiteral("setpaintlayervisibility"), {Flag(bVisible)});
 }
 
+void SetSculptLayerVisibility(int iVisibility)
+{
+    Command(QStringLiteral("setsculptlayervisibility"), {Integer(iVisibility)});
+}
+
+void SoloSelected()
+{
+    Command(QStringLiteral("soloselected"));
+}
+
+void SoloAsColor()
+{
+    Command(QStringLiteral("soloascolor"));
+}
+
+void UnsoloSelected()
+{
+    Command(QStringLiteral("unsoloselected"));
+}
+
 void SelectSculptLayer(const QString &sName)
 {
     Command(QStringLiteral("selectsculptlayer"), {sName.isNull() ? QStringLiteral("none") : Quoted(sName)});

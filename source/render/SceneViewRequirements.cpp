@@ -81,6 +81,7 @@ void SetupSkinning(ShaderProgram::Context &cContext, SkinningParameters &cSet, S
     cSet.m_bTextureMode = !cSet.m_cTextureWidth.IsNull();
     cSet.m_cSkinning = cContext.NamedParameter(iProgram, "bSkinning");
     cSet.m_cMatrixMode = cContext.NamedParameter(iProgram, "bMatrixMode");
+    cSet.m_cJointCount = cContext.NamedParameter(iProgram, "fJointCount");
     cSet.m_cTexture = cContext.NamedParameter(iProgram, "matTexture");
     cSet.m_aPalette.assign(size_t(s_iUniformBones), ShaderParameter());
     for (int i = 0; i < s_iUniformBones; ++i)
@@ -92,7 +93,10 @@ void ApplySkinning(ShaderProgram::Context &cContext, const SkinningParameters &c
     if (!cSet.m_iProgram)
         return;
     const int iCount = pPalette ? pPalette->TransformationCount() : 0;
-    if (iCount <= 0)
+    const bool bTexture = cSet.m_bTextureMode && cSet.m_pPaletteTexture && cSet.m_pPaletteImage;
+    // A program that samples the palette but has no texture to sample would move every
+    // vertex by whatever its sampler reads.
+    if (iCount <= 0 || (cSet.m_bTextureMode && !bTexture))
     {
         cContext.SetParameter(cSet.m_cSkinning, 0);
         return;
@@ -100,8 +104,8 @@ void ApplySkinning(ShaderProgram::Context &cContext, const SkinningParameters &c
     cContext.SetParameter(cSet.m_cSkinning, 1);
     const bool bMatrices = pPalette->Type() == TransformationPalette::ttMatrix;
     cContext.SetParameter(cSet.m_cMatrixMode, bMatrices ? 1 : 0);
-    const bool bTexture = cSet.m_bTextureMode && cSet.m_pPaletteTexture && cSet.m_pPaletteImage;
     const int iBones = std::min(iCount, bTexture ? int(cSet.m_pPaletteImage->Width()) : s_iUniformBones);
+    cContext.SetParameter(cSet.m_cJointCount, float(iBones));
     for (int i = 0; i < iBones; ++i)
     {
         float aValues[12] = {};

@@ -36,6 +36,8 @@ struct SkinningParameters
     bool m_bTextureMode = false;
     ShaderParameter m_cSkinning;
     ShaderParameter m_cMatrixMode;
+    /// "fJointCount": joints from this index on act as the identity.
+    ShaderParameter m_cJointCount;
     ShaderParameter m_cTexture;
     ShaderParameter m_cTextureWidth;
     /// "matrixpalette[i]" for i from 0 to 74; null where the program has none.
@@ -98,8 +100,10 @@ struct SceneViewRequirements
 /// skinning parameters (texture mode when it has "matTextureWidth").
 void SetupSkinning(ShaderProgram::Context &cContext, SkinningParameters &cSet, ShaderProgram::ProgramHandle iProgram,
                    Texture *pPaletteTexture, Image *pPaletteImage);
-/// Loads the palette into the program's parameters: "bSkinning" 0 without palette or bones,
-/// else the bones in matrix or dual-quaternion form (packing as the shaders' Skinning file says).
+/// Loads the palette into the program's parameters: "bSkinning" 0 without palette or bones
+/// (and for a texture-form program without palette texture, which then draws unposed), else
+/// the bones in matrix or dual-quaternion form (packing as the shaders' Skinning file says)
+/// and "fJointCount", the bones the form holds of the palette's.
 void ApplySkinning(ShaderProgram::Context &cContext, const SkinningParameters &cSet, const TransformationPalette *pPalette);
 
 } // namespace detail

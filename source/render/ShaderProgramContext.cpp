@@ -100,6 +100,17 @@ std::pair<QByteArray, int> SplitArrayIndex(const QByteArray &aName)
     return bOk ? std::pair(aName.left(iOpen), iIndex) : std::pair(aName, 0);
 }
 
+// The generic attributes that the renderer feeds from a posed level's weights node and every
+// skinned program reads: the same location in every program, whatever the linker would pick.
+// Names a program does not declare are ignored by OpenGL.
+void BindSkinningAttributes(GL *pGL, GLuint iProgram)
+{
+    static const std::pair<GLuint, const char *> s_aAttributes[] = {
+        {3, "aWeightColour"}, {4, "aJointIndices"}, {5, "aJointWeights"}};
+    for (const auto &[iLocation, pName] : s_aAttributes)
+        pGL->glBindAttribLocation(iProgram, iLocation, pName);
+}
+
 } // namespace
 
 struct ShaderProgram::Context::Impl
@@ -142,6 +153,7 @@ struct ShaderProgram::Context::Impl
             return true;
         if (cProgram.m_bLinkFailed)
             return false;
+        BindSkinningAttributes(pGL, iProgram);
         pGL->glLinkProgram(iProgram);
         GLint iStatus = GL_FALSE;
         pGL->glGetProgramiv(iProgram, GL_LINK_STATUS, &iStatus);

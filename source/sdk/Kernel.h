@@ -29,6 +29,7 @@ class Operation;
 class Preferences;
 class Scene;
 class Statistics;
+class TrayAccessor;
 class ViewPort;
 class XRef;
 class WindowPlugin;
@@ -116,6 +117,8 @@ public:
     /// The user interface's services; never null (calls do nothing before the interface
     /// exists).
     kalvex::Interface *Interface() const;
+    /// The node through which plug-ins add tray items (`TrayAccessor::GetInstance`).
+    kalvex::TrayAccessor *TrayAccessor() const;
     /// The current scene: null before the first scene exists and while a new one replaces it.
     kalvex::Scene *Scene() const;
 
@@ -244,8 +247,8 @@ public:
     /// layers, then paint layers); panels that do not exist are skipped.
     void RefreshUI() const;
     /// Adds a tab for a registered window class (or window plug-in) to the main window's
-    /// views, showing the title; nothing before the views exist.
-    void AddView(const QString &sClassName, const QString &sTitle, bool bMakeCurrent) const;
+    /// views, made with the sub-name and titled with it; nothing before the views exist.
+    void AddView(const QString &sClassName, const QString &sSubName, bool bMakeCurrent) const;
     /// Adds an entry for the mesh file to the Create menu's "Mesh" list: its base name
     /// without any suffix, the absolute path as data. Nothing before the menu exists.
     void AddToCreateMeshMenu(const QFileInfo &cFile) const;

@@ -73,6 +73,11 @@ void FlipSculpt(int iAxis);
 void SetSculptLayerOpacity(float fOpacity);
 void SetPaintLayerOpacity(float fOpacity);
 void SetPaintLayerVisibility(bool bVisible);
+/// The clicked visibility cell's value: 0, 1, or 2 after a click with a modifier key.
+void SetSculptLayerVisibility(int iVisibility);
+void SoloSelected();
+void SoloAsColor();
+void UnsoloSelected();
 /// A null name writes the bare word none.
 void SelectSculptLayer(const QString &sName);
 void SelectPaintLayer(const QString &sLayer, const QString &sChannel);

@@ -7,6 +7,7 @@
 #include "app/MainWindowParts.h"
 #include "render/RenderCounters.h"
 #include "app/XKernel.h"
+#include "gui/widgets/ScrolledTabs.h"
 
 #include "app/RecordingSceneView.h"
 #include "gui/GuiApplication.h"
@@ -74,7 +75,7 @@ TEST(KernelView, MeshFilesAndViewsGoIntoTheMainWindowsWidgets)
 {
     test::GuiApplication();
     QMenu cCreateMesh;
-    QTabWidget cViews;
+    GUI::TabPanel cViews;
     detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
     cParts.m_pCreateMeshMenu = &cCreateMesh;
     cParts.m_pViewTabs = &cViews;
@@ -99,7 +100,7 @@ TEST(KernelView, MeshFilesAndViewsGoIntoTheMainWindowsWidgets)
     EXPECT_EQ(cViews.currentIndex(), 0);
     Kernel()->AddView(QStringLiteral("LabelView"), QStringLiteral("Third"), true);
     EXPECT_EQ(cViews.currentIndex(), 2);
-    EXPECT_EQ(qobject_cast<QLabel *>(cViews.currentWidget())->text(), QStringLiteral("Third"));
+    EXPECT_EQ(qobject_cast<QLabel *>(GUI::TabContent(cViews.currentWidget()))->text(), QStringLiteral("Third"));
     // A class nobody makes adds nothing.
     Kernel()->AddView(QStringLiteral("NoSuchView"), QStringLiteral("Fourth"), true);
     EXPECT_EQ(cViews.count(), 3);

@@ -45,7 +45,7 @@ struct MainWindowWithViews
     {
         test::GuiApplication();
         m_pWindow = new QWidget();
-        m_pTabs = new QTabWidget(m_pWindow);
+        m_pTabs = new GUI::TabPanel(m_pWindow);
         m_pTabs->addTab(new QWidget(), QStringLiteral("3D View"));
         detail::SetMainWindow(m_pWindow);
         detail::CurrentMainWindowParts().m_pViewTabs = m_pTabs;
@@ -64,7 +64,7 @@ struct MainWindowWithViews
     }
 
     QWidget *m_pWindow;
-    QTabWidget *m_pTabs;
+    GUI::TabPanel *m_pTabs;
 };
 
 } // namespace

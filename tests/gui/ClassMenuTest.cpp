@@ -3,6 +3,7 @@
 #include "InsightModule.h"
 #include "Kernel.h"
 #include "TreeNode.h"
+#include "gui/dialogs/FloatingPanel.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/widgets/ClassMenu.h"
 #include "objectmodel/DialogServices.h"
@@ -11,10 +12,12 @@
 #include "GuiApplication.h"
 
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace kalvex;
 
@@ -54,6 +57,16 @@ QStringList MenuEntries(const QMenu &cMenu)
     return aEntries;
 }
 
+/// The floating panels open as windows, taken over by the caller.
+std::vector<std::unique_ptr<GUI::FloatingPanel>> TakeFloatingPanels()
+{
+    std::vector<std::unique_ptr<GUI::FloatingPanel>> aPanels;
+    for (QWidget *pWindow : QApplication::topLevelWidgets())
+        if (auto *pPanel = qobject_cast<GUI::FloatingPanel *>(pWindow))
+            aPanels.emplace_back(pPanel);
+    return aPanels;
+}
+
 } // namespace
 
 TEST(ClassMenu, ListsTheNamedNodesOfItsClassAndMakesNewOnes)
@@ -72,13 +85,19 @@ TEST(ClassMenu, ListsTheNamedNodesOfItsClassAndMakesNewOnes)
     emit cMenu.aboutToShow();
     EXPECT_EQ(MenuEntries(cMenu), QStringList({"Alpha | Alpha", "-", "New Probe... | New operation"}));
 
+    // A chosen node opens its properties in a floating panel of its own.
     emit cMenu.triggered(cMenu.actions()[0]);
-    ASSERT_EQ(f.m_cServices.m_cInterface.m_aShownProperties.size(), 1u);
-    EXPECT_EQ(f.m_cServices.m_cInterface.m_aShownProperties[0], pA.get());
+    std::vector<std::unique_ptr<GUI::FloatingPanel>> aPanels = TakeFloatingPanels();
+    ASSERT_EQ(aPanels.size(), 1u);
+    EXPECT_EQ(aPanels[0]->ShownNode(), pA.get());
+    EXPECT_TRUE(aPanels[0]->isVisible());
+    EXPECT_TRUE(f.m_cServices.m_cInterface.m_aShownProperties.empty()) << "the window answered";
 
+    aPanels.clear();
     emit cMenu.triggered(cMenu.actions()[2]);
-    ASSERT_EQ(f.m_cServices.m_cInterface.m_aShownProperties.size(), 2u);
-    Node *pNew = f.m_cServices.m_cInterface.m_aShownProperties[1];
+    aPanels = TakeFloatingPanels();
+    ASSERT_EQ(aPanels.size(), 1u);
+    Node *pNew = aPanels[0]->ShownNode();
     ASSERT_NE(pNew, nullptr);
     EXPECT_TRUE(pNew->IsKindOf(MenuProbe::Class()));
     auto *pNewTreeNode = dynamic_cast<TreeNode *>(pNew);
@@ -91,8 +110,10 @@ TEST(ClassMenu, ListsTheNamedNodesOfItsClassAndMakesNewOnes)
     emit cQuiet.aboutToShow();
     EXPECT_EQ(MenuEntries(cQuiet).first(), QStringLiteral("Alpha | Alpha"));
     EXPECT_FALSE(MenuEntries(cQuiet).contains(QStringLiteral("-")));
+    aPanels.clear();
     emit cQuiet.triggered(cQuiet.actions()[0]);
-    EXPECT_EQ(f.m_cServices.m_cInterface.m_aShownProperties.size(), 2u);
+    EXPECT_TRUE(TakeFloatingPanels().empty());
+    EXPECT_TRUE(f.m_cServices.m_cInterface.m_aShownProperties.empty());
 }
 
 TEST(PropertiesDialog, LetsGoOfANodeThatGoesAwayAndPassesKindsToUnlockedWindows)

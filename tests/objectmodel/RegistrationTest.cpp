@@ -35,6 +35,7 @@
 #include "TextureUnprojector.h"
 #include "Transformation.h"
 #include "TransformationPalette.h"
+#include "TrayAccessor.h"
 #include "UnitTest.h"
 #include "VertexDataProvider.h"
 #include "objectmodel/LoadTimeObjects.h"
@@ -231,7 +232,7 @@ TEST(Registration, FrameworkRowsRunInTableOrder)
           TextureUnprojector::StaticClass(), Node::StaticClass(), Selector::StaticClass(), Stream::StaticClass(),
           XStream::StaticClass(), GroupNode::StaticClass(), XGroupNode::StaticClass(), Transformation::StaticClass(),
           XTransformation::StaticClass(), TransformationPalette::StaticClass(), TreeNode::StaticClass(),
-          UnitTest::StaticClass(), FileEventNotifier::StaticClass(), KeyboardEventNotifier::StaticClass(),
+          UnitTest::StaticClass(), TrayAccessor::StaticClass(), FileEventNotifier::StaticClass(), KeyboardEventNotifier::StaticClass(),
           Camera::StaticClass(), XCamera::StaticClass(), Light::StaticClass(), XLight::StaticClass(),
           DirectionalLight::StaticClass(), IBLLight::StaticClass(), PointLight::StaticClass(),
           SelectionSet::StaticClass(), Scene::StaticClass(), XScene::StaticClass(), EnvironmentMap::StaticClass(),

@@ -7,9 +7,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using kalvex::CgFile;
 
@@ -231,25 +234,30 @@ TEST(CgFile, UnreadableOrRefusedFileGivesNoText)
 
 TEST(CgFile, ShippedShadersReadBackAsTheirSources)
 {
-    // Each ".bin" the build wrote reads back as its GLSL source, with Skinning.bin in place of
-    // the include in the programs that skin.
+    // Each ".bin" the build wrote reads back as its GLSL source with every include of a
+    // shipped ".bin" replaced by that file's source, expanded the same way, from the folder of
+    // the file that is read.
     const QDir cSources(QStringLiteral(KALVEX_SHADER_SOURCE_DIR));
     const QDir cOutput(QStringLiteral(KALVEX_OUTPUT_DIR));
-    QFile cSkinning(cSources.filePath(QStringLiteral("FilterRequirementShaders/Skinning.glsl")));
-    ASSERT_TRUE(cSkinning.open(QIODevice::ReadOnly));
-    const QByteArray aSkinning = cSkinning.readAll();
+    const std::function<QByteArray(const QDir &, const QString &)> Expanded = [&](const QDir &cFolder, const QString &sName) {
+        QFile cSource(cFolder.filePath(sName));
+        EXPECT_TRUE(cSource.open(QIODevice::ReadOnly)) << sName.toStdString();
+        QByteArray aText = cSource.readAll();
+        static const QRegularExpression s_cInclude(QStringLiteral("#include \"([^\"]+)\\.bin\""));
+        for (QRegularExpressionMatch m = s_cInclude.match(QString::fromUtf8(aText)); m.hasMatch();
+             m = s_cInclude.match(QString::fromUtf8(aText)))
+            aText.replace(m.captured(0).toUtf8(), Expanded(cFolder, m.captured(1) + QStringLiteral(".glsl")));
+        return aText;
+    };
     int iFiles = 0;
     for (const QString &sFolder : {QStringLiteral("."), QStringLiteral("FilterRequirementShaders")})
         for (const QString &sName : QDir(cSources.filePath(sFolder)).entryList({QStringLiteral("*.glsl")}))
         {
-            QFile cSource(cSources.filePath(sFolder + QLatin1Char('/') + sName));
-            ASSERT_TRUE(cSource.open(QIODevice::ReadOnly));
-            QByteArray aExpected = cSource.readAll();
-            aExpected.replace("#include \"Skinning.bin\"", aSkinning);
+            const QByteArray aExpected = Expanded(QDir(cSources.filePath(sFolder)), sName);
             const QString sBin = QStringLiteral("Shaders/%1/%2.bin").arg(sFolder, QFileInfo(sName).completeBaseName());
             const CgFile cFile(cOutput.filePath(sBin));
             EXPECT_EQ(TextOf(cFile), aExpected) << sBin.toStdString();
             ++iFiles;
         }
-    EXPECT_EQ(iFiles, 11);
+    EXPECT_EQ(iFiles, 14);
 }

@@ -34,8 +34,9 @@ const Entry s_aDualTurnLeft = {0.70710678f, 0, 0, 0.70710678f, 0, 0, 0, 0, 0, 0,
 TEST(SkinningShader, PositionPassMovesVerticesByBoneZero)
 {
     // The right half of the view, drawn with identity matrices: the position texel of a pixel is
-    // its own normalised device position. Bone 0 (every vertex's bone when the renderer sends no
-    // bone data) moves the half to the left, or turns it into the upper half.
+    // its own normalised device position. Bone 0, which every vertex names with weight 1 in
+    // attributes 4 and 5, moves the half to the left, or turns it into the upper half; with
+    // weight 0 the vertices stay on the identity.
     struct Case
     {
         const char *pWhat;
@@ -45,6 +46,7 @@ TEST(SkinningShader, PositionPassMovesVerticesByBoneZero)
         Entry aEntry;
         std::pair<int, int> cCovered;
         std::pair<int, int> cEmpty;
+        float fWeight = 1.0f;
     };
     const std::pair<int, int> cRight(12, 4);
     const std::pair<int, int> cLeft(4, 4);
@@ -57,6 +59,8 @@ TEST(SkinningShader, PositionPassMovesVerticesByBoneZero)
         {"dual quaternion turn", true, 0, false, s_aDualTurnLeft, cUpperLeft, cRight},
         {"texture matrix move", true, 1, true, s_aMoveLeft, cLeft, cRight},
         {"texture dual quaternion turn", true, 0, true, s_aDualTurnLeft, cUpperLeft, cRight},
+        {"no weight stays", true, 1, false, s_aMoveLeft, cRight, cUpperLeft, 0.0f},
+        {"no weight stays, dual quaternion", true, 0, true, s_aDualTurnLeft, cRight, cUpperLeft, 0.0f},
     };
     GLTestContext cGL(16, 16, GLTestContext::Colour::Floats);
     ASSERT_TRUE(cGL.IsCurrent());
@@ -79,6 +83,9 @@ TEST(SkinningShader, PositionPassMovesVerticesByBoneZero)
         cPrograms.SetMatrixParameter(cPrograms.NamedParameter(iProgram, "mModelMatrix"), cIdentity);
         cPrograms.SetParameter(cPrograms.NamedParameter(iProgram, "bSkinning"), c.bSkinning ? 1 : 0);
         cPrograms.SetParameter(cPrograms.NamedParameter(iProgram, "bMatrixMode"), c.iMatrixMode);
+        cPrograms.SetParameter(cPrograms.NamedParameter(iProgram, "fJointCount"), 1.0f);
+        cGL.GL().glVertexAttrib4f(4, 0.0f, 0.0f, 0.0f, 0.0f);
+        cGL.GL().glVertexAttrib4f(5, c.fWeight, 0.0f, 0.0f, 0.0f);
         if (c.bTexture)
         {
             // Bone 0 in texel column 0: rows 3, 2, 1 take the entry's first, second, third four floats.

@@ -3,12 +3,16 @@
 
 #include "MeshRenderer.h"
 
+#include <QtCore/QStringList>
+
 #include <memory>
+#include <vector>
 
 namespace kalvex {
 
 namespace detail {
 struct MeshChunk;
+struct VertexAttributeSource;
 class ChunkIndex;
 }
 
@@ -18,7 +22,13 @@ class ChunkIndex;
 /// change of mode or of the whole mesh; after vertex position notices only the chunks that
 /// draw the named vertices and the faces of the named faces' blocks are refilled. Drawn faces go into the rendered-polygon counter.
 /// The geometry's material (its override first) is activated around the draw; without one
-/// the faces are lit grey. OpenGL state is given back as it was found.
+/// the faces are lit grey. The components of the mesh's vertex data providers (joint indices,
+/// weights, weight colour) go with every corner to the generic attributes their descriptions
+/// name, refreshed for the vertices a provider lists as dirty (and the list emptied) or all of
+/// them when the provider's content changed; the skinning attributes the mesh does not feed
+/// read zeros. A draw for the view (flag false) is bracketed by the geometry's palette's
+/// vertex processing; a pass that binds its own program (flag set) keeps it. OpenGL state is
+/// given back as it was found.
 /// Thread-safety: GUI thread only, with the OpenGL context current.
 class KVMeshRenderer : public MeshRenderer
 {
@@ -64,6 +74,8 @@ public:
 
 private:
     void EnsureChunks();
+    /// Takes in the providers' current components and dirty vertices.
+    void UpdateVertexAttributes();
 
     Mesh *m_pMesh = nullptr;
     float m_fLODLevel = 0.0f;
@@ -75,6 +87,10 @@ private:
     bool m_bTangents = false;
     bool m_bFaceted = false;
     bool m_bDirty = true;
+    bool m_bRefillAll = false;                       ///< same faces, every chunk filled again
+    std::vector<detail::VertexAttributeSource> m_aAttributeSources;
+    std::vector<unsigned> m_aProviderVersions;       ///< of the sources' providers, in order
+    QStringList m_aRefusedLogged;                     ///< the components last logged as not fed
     std::unique_ptr<std::vector<detail::MeshChunk>> m_pChunks;
     std::unique_ptr<detail::ChunkIndex> m_pIndex;  ///< made with the chunks
     unsigned m_iIndexedFaces = 0;

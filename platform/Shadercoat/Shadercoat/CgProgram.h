@@ -14,6 +14,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
+
 class QOpenGLContext;
 
 namespace kalvex {
@@ -65,6 +67,10 @@ public:
 
     /// The program the layer made, for `ShaderProgram::Context::NamedParameter`; 0 when null.
     ShaderProgram::ProgramHandle Program() const { return m_iProgram; }
+    /// A number that no other build of any program in this process has had, so that what
+    /// was learnt of a program is not taken for a later build that got the same name; 0
+    /// while null.
+    uint64_t BuildSerial() const { return m_iBuildSerial; }
 
     /// Makes the program its stage's program for the draws that follow, with the textures
     /// set on it bound to their samplers' units.
@@ -78,6 +84,13 @@ public:
     void SetIntegerParameter(const QString &sName, unsigned iValue);
     void SetVector2Parameter(const QString &sName, float fX, float fY);
     void SetMatrixParameter(const QString &sName, const Matrix &cMatrix);
+
+    /// The values the named uniform holds now, up to iCount of them (16 at most, one element
+    /// of an array): right after a build,
+    /// its initialiser in the text (what a program declares as its default). False, and
+    /// nothing written, when the program is null or has no such uniform in use.
+    bool IntegerParameterValues(const QString &sName, int *outValues, int iCount);
+    bool ScalarParameterValues(const QString &sName, float *outValues, int iCount);
 
     /// Takes the profile's stage out of use, whichever program holds it; that stage then
     /// runs fixed-function.
@@ -95,6 +108,7 @@ private:
     ShaderParameter Parameter(const QString &sName);
 
     ShaderProgram::ProgramHandle m_iProgram = 0;
+    uint64_t m_iBuildSerial = 0;
     ShaderProfile m_eProfile = ShaderProfile::Unknown;
     QPointer<QOpenGLContext> m_pGLContext;          ///< the context the program was built in
     QHash<QString, ShaderParameter> m_aParameters;  ///< looked up by name once per build

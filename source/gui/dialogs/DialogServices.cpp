@@ -1,5 +1,6 @@
 #include "objectmodel/DialogServices.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
+#include "gui/dialogs/FloatingPanel.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/dialogs/PathPreferences.h"
 #include "gui/dialogs/PropertiesDialog.h"
@@ -60,6 +61,13 @@ void DialogServices::ShowPathPreferences(Preferences &cPreferences)
     GUI::PathPreferences cDialog(cPreferences);
     cDialog.exec();
     cDialog.hide();
+}
+
+QWidget *DialogServices::CreatePropertiesWindow(Node *pNode, QWidget *pParent)
+{
+    if (!pNode || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    return new GUI::FloatingPanel(pParent, pNode, false);
 }
 
 DialogServices &DialogServices::Current()

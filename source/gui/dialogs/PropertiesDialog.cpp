@@ -73,6 +73,15 @@ void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
         }
 }
 
+void PropertiesDialog::SetType(const QString &sKind, kalvex::Node *pNode)
+{
+    if (!pNode || m_iLockType == 2 || (m_iLockType == 1 && sKind != m_sKind))
+        return;
+    m_sKind = sKind;
+    m_pTarget = pNode;
+    Refresh();
+}
+
 const QList<PropertiesDialog *> &PropertiesDialog::OpenDialogs()
 {
     return OpenList();

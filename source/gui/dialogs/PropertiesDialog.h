@@ -35,6 +35,9 @@ public:
     /// the request on to the unlocked windows opened before it.
     void ShowType(const QString &sKind, kalvex::Node *pNode);
     const QString &Kind() const { return m_sKind; }
+    /// Shows the kind with the node, unless the window keeps what it shows (lock type 2, or
+    /// lock type 1 for another kind) or the node is null.
+    void SetType(const QString &sKind, kalvex::Node *pNode);
     int LockType() const { return m_iLockType; }
     /// Shows the kind and target again.
     void Refresh() override;

@@ -5,13 +5,20 @@
 
 namespace GUI {
 
+UVView *UVView::s_pCurrent = nullptr;
+
 UVView::UVView(QWidget *pParent, const QString &sName) : CameraView(nullptr, pParent)
 {
     setObjectName(sName);
     setMouseTracking(true);
+    s_pCurrent = this;
 }
 
-UVView::~UVView() = default;
+UVView::~UVView()
+{
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
 
 void UVView::paintGL()
 {

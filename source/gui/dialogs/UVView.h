@@ -13,8 +13,14 @@ public:
     explicit UVView(QWidget *pParent = nullptr, const QString &sName = QStringLiteral("UV View"));
     ~UVView() override;
 
+    /// The most recently constructed view that still exists, or null.
+    static UVView *Current() { return s_pCurrent; }
+
 protected:
     void paintGL() override;
+
+private:
+    static UVView *s_pCurrent;
 };
 
 } // namespace GUI

@@ -1,43 +1,255 @@
 #pragma once
-// The layer panel of the "Layers" tab: the sculpt or paint layers of the active geometry.
+// The layer panel of the "Layers" tab: a sculpt page listing the active geometry's sculpt
+// layers and a paint page listing its material's paint channels with their layers and masks.
 
+#include "AttributePointer.h"
+#include "Geometry.h"
+#include "LayerContainer.h"
+#include "Material.h"
+#include "Store.h"
+#include "TexturePool.h"
+#include "gui/dialogs/Dialog.h"
 #include "gui/dialogs/DialogFactory.h"
 
-#include <QtWidgets/QWidget>
+#include <QtCore/QList>
+#include <QtCore/QModelIndex>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
 
-class QKvLayerList;
+class Layer3D;
+class LayerDialog;
+class LayerLevel;
+class LayerModel;
+class LayerView;
+class QAction;
+class QComboBox;
+class QToolButton;
+
+namespace kalvex {
+class Layer;
+}
+namespace Operations {
+class LayerOperation;
+}
 
 namespace GUI {
 
-/// Lists the layers of the current layer system (0 sculpt, 1 paint) in a tree.
+/// One panel with two pages (system 0 sculpt, 1 paint) over two layer models. Open panels
+/// form a chain, newest first (`s_pFirst`), through which refreshes travel. A panel follows
+/// the active geometry, its material and the material's channels through pointer attributes:
+/// a content change of any of them rebuilds the matching page of every panel. A model is
+/// never edited row by row: every refresh empties one model and builds it again.
 /// Thread-safety: GUI thread only.
-class CombinedLayerDialog : public QWidget
+class CombinedLayerDialog : public Dialog
 {
     Q_OBJECT
 
 public:
+    /// The visibility of one paint row before a solo hid it, to restore it afterwards.
+    struct SavedVisibility
+    {
+        bool m_bVisible = false;
+        int m_iDepth = 0;          ///< 0 a channel row, 1 a layer row, 2 a mask row
+        int m_iRow = -1;           ///< the top-level row
+        int m_iChildRow = -1;      ///< -1 where it does not apply
+        int m_iGrandchildRow = -1; ///< -1 where it does not apply
+        int m_iNodeID = -1;        ///< the channel, layer or mask (`Node::ID`) the row is found by
+    };
+    /// The solo of one material's paint layer or mask.
+    struct SoloState
+    {
+        LayerModel *m_pModel = nullptr;
+        kalvex::Material *m_pMaterial = nullptr;
+        QList<SavedVisibility> m_aSaved;
+        kalvex::Layer *m_pLayer = nullptr; ///< the soloed layer or mask; null until set
+    };
+
     CombinedLayerDialog(QWidget *pParent = nullptr, const QString &sName = QString());
     ~CombinedLayerDialog() override;
 
-    /// The open panel, null when none.
-    static CombinedLayerDialog *Current();
-    /// Refreshes every open layer panel of the system (0 sculpt, 1 paint).
-    static void RefreshAll(int iLayerSystem);
+    /// The first panel of the chain (the newest), null when none is open.
+    static CombinedLayerDialog *Current() { return s_pFirst; }
+    /// Rebuilds the models of the system (0 sculpt, 1 paint) of every panel.
+    static void RefreshAll(int system);
+    /// Rebuilds the models of the system of every other panel; this one keeps its rows.
+    void RefreshOtherPanels(int system);
+    /// 1 while the paint page is shown, else 0.
+    int CurrentSystem() const;
+    /// Shows the page of the system (1 paint, anything else sculpt) and rebuilds its model.
+    void SwitchToSystem(int system);
+    /// The first panel shows the system, unless some panel shows it already.
+    static void ActivateSystem(int system);
+    /// Closes the strength editor, clears the selection and empties the model of the system.
+    void ClearModel(int system);
+    /// Empties both models of every panel, so that no row keeps a node of the old scene.
+    static void ClearAll();
+    /// Asks the first panel for a new paint layer, through a hidden temporary panel when
+    /// none is open.
+    static void NewLayerPaint();
 
-    void SetLayerSystem(int iLayerSystem);
-    int LayerSystem() const { return m_iLayerSystem; }
-    /// Rebuilds the list.
-    void Refresh();
-    QKvLayerList *LayerList() const { return m_pLayerList; }
+    void OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::NodeEventType eType) override;
+
+    /// Empties and refills the model of the system (1 paint, anything else sculpt).
+    void RebuildModel(int system);
+    /// The visibility cell (column 2) of the second- or third-level row linked to the layer;
+    /// invalid for null or a layer that is not listed.
+    static QModelIndex FindVisibilityIndex(const LayerModel *model, const kalvex::Layer *layer);
+
+    /// Marks the row at index as soloed and solos its layer: selected and shown, as the only
+    /// layer drawn through the solo material when asColour, and with every other row of the
+    /// material hidden (visibilities saved) when hideOthers. Only on the paint model.
+    void SoloPaintLayer(LayerModel *model, const QModelIndex &index, bool asColour, bool hideOthers);
+    /// Ends the solo of the panel's material: the solo material's overrides go and, with
+    /// restoreVisibility, every saved row and its node gets its visibility back.
+    void UnsoloPaintLayers(LayerModel *model, bool restoreVisibility);
+    /// The solo material, made once per panel; null when its class is not registered.
+    kalvex::Material *SoloMaterial();
+
+    /// The freeze weight of every vertex the layer data moved: its offset length relative to
+    /// the longest, through the line of steepness 10^(contrast - 0.5) that keeps the midpoint;
+    /// other weights are left as they are.
+    static void FreezeWeights(const LayerLevel &cData, float fContrast, float fMidpoint, kalvex::Store<float> &ioWeights);
+
+    /// The channel that holds the layer or, for a mask, its layer.
+    static kalvex::TexturePool *ChannelOf(const kalvex::Layer *pLayer);
+    /// The internal name of the layer's blend mode in its channel's mixer; empty without one.
+    static QString BlendModeNameOf(const kalvex::Layer *pLayer);
+
+    LayerModel *PaintModel() const { return paintModel; }
+    LayerModel *SculptModel() const { return sculptModel; }
+    LayerView *PaintView() const { return paintView; }
+    LayerView *SculptView() const { return sculptView; }
+    LayerDialog *Switcher() const { return layerDialog; }
+    QComboBox *ModeBox() const { return modeBox; }
+    kalvex::LayerContainer *PaintChannel() const { return paintChannel.Value(); }
+    const QList<SoloState *> &SoloStates() const { return soloStates; }
+    QList<SoloState *> &SoloStates() { return soloStates; }
+    /// Signal connections of the constructor that Qt refused (zero when all were made).
+    int FailedConnections() const { return m_iFailedConnections; }
 
     struct Factory : DialogFactory
     {
         QWidget *Create(const QString &sKind, QWidget *pParent, const QString &sName) const override;
     };
 
+public slots:
+    void OnSystemChanged(const QVariant &value);
+    void OnRefreshPaint();
+    void OnImportSculpt();
+
+    void OnSelectSculpt(const QModelIndex &current, const QModelIndex &previous);
+    void OnSelectPaint(const QModelIndex &current, const QModelIndex &previous);
+    void OnOpacityChangedSculpt(float i);
+    void OnOpacityChangedPaint(float i);
+    void Clicked(const QModelIndex &index);
+    void OnShowToggled();
+    void OnUpdateItemName(const QModelIndex &idx, const QString &name, bool &accept);
+
+    void OnNewLayerSculpt();
+    void OnDeleteItemSculpt();
+    void OnMirrorSculpt(QAction *pAction);
+    void OnFlipSculpt(QAction *pAction);
+    void OnMergeVisibleSculpt();
+    void OnFlattenSculpt();
+    void OnDuplicateSculpt();
+    void OnSculptDrop(const QModelIndex &idx, int iPos);
+
+    void OnFreezeFromSculpt(float fDefaultContrast, float fDefaultThreshold);
+    void OnFreezeFromSculpt(float fDefaultContrast);
+    void OnFreezeFromSculpt();
+    void OnFreezeFromPaint();
+
+    void OnNewLayerPaint();
+    void OnNewLayerMaskPaint();
+
+    void OnDeleteItemPaint();
+    void OnDuplicatePaint();
+    void OnMergeVisiblePaint();
+    void OnMergeIntoParentPaint();
+    void OnMergeMaskLayersPaint();
+    void OnPaintModeChanged(const QString &sMode);
+    void OnPaintDrop(const QModelIndex &idx, int iPos);
+
+    void OnSoloSelected();
+    void OnSoloAsColor();
+    void OnUnsoloSelected();
+
+    void OnImportPaint();
+    void OnImportLayerMaskPaint();
+    void OnExportItemPaint();
+
+    void OnExportChannelToPSD();
+    void OnImportChannelFromPSD();
+    void OnReimportChannel(const QString &path, const QString &channel);
+
 private:
-    QKvLayerList *m_pLayerList = nullptr;
-    int m_iLayerSystem = 0;
+    /// Makes the signal-to-slot connections of the table rows from iFirst to iLast (1-based).
+    void Connect(int iFirst, int iLast);
+    /// Logs that the slot's work is not part of this build, as the script host does for a
+    /// slot it cannot find.
+    static void NotAvailable(const char *pSlot);
+    /// The watched pointer of texture i, made on first use.
+    kalvex::AttributePointer<kalvex::TexturePool> &Channel(unsigned i);
+
+    /// Executes and stores the record with its change notice switched off, clearing the redo
+    /// history; a new undo step unless chained.
+    static bool StoreQuiet(Operations::LayerOperation &cRecord, bool bChained);
+    /// A heads-up warning when the textures use more video memory than the machine has.
+    static void CheckVideoMemory();
+    void ClickPaintVisibility(const QModelIndex &index, kalvex::Layer *pLayer, int v, int iKind);
+
+    SoloState *SoloStateOf(const kalvex::Material *pMaterial) const;
+    static bool SoloAsColourPreferred();
+    /// Every geometry drawn with the solo material is drawn with its own again.
+    void RemoveSoloOverrides();
+    void HideForSolo(SoloState &cState, kalvex::Layer *pSoloed);
+    QModelIndex FindSavedRow(const SavedVisibility &cEntry) const;
+    /// Solos the row of the interface's active paint layer, hiding the others.
+    void SoloActivePaintLayer(bool bAsColour);
+
+    /// The sculpt layer of the sculpt view's current row; null for the geometry row or none.
+    Layer3D *CurrentSculptLayer() const;
+    static QString SymmetryMissingText();
+    /// The freeze dialog with the two values; false when it was not accepted.
+    bool AskFreezeSettings(float &ioContrast, float &ioMidpoint);
+
+    void RebuildPaintModel();
+    void RebuildSculptModel();
+    static void SelectRow(LayerView *pView, const QModelIndex &cIndex);
+
+    static QModelIndex AddSculptLayerRow(LayerModel *model, const QModelIndex &parent, kalvex::Layer *pLayer);
+    static QModelIndex AddGeometryRow(LayerModel *model, const QModelIndex &parent, kalvex::Geometry *pGeometry);
+    static QModelIndex AddChannelRow(LayerModel *model, const QModelIndex &parent, kalvex::TexturePool *pChannel);
+    static QModelIndex AddPaintLayerRow(LayerModel *model, const QModelIndex &parent, kalvex::Layer *pLayer);
+    static QModelIndex AddMaskRow(LayerModel *model, const QModelIndex &parent, kalvex::Layer *pMask);
+
+    static CombinedLayerDialog *s_pFirst;
+
+    LayerDialog *layerDialog = nullptr;
+    LayerModel *paintModel = nullptr;
+    LayerModel *sculptModel = nullptr;
+    LayerModel *currentModel = nullptr;
+    LayerView *paintView = nullptr;
+    LayerView *sculptView = nullptr;
+    QToolButton *newSculptLayerButton = nullptr;
+    QToolButton *deleteSculptLayerButton = nullptr;
+    QToolButton *sculptMaskButton = nullptr;
+    QToolButton *newPaintLayerButton = nullptr;
+    QToolButton *newPaintLayerMaskButton = nullptr;
+    QToolButton *deletePaintLayerButton = nullptr;
+    kalvex::AttributePointer<kalvex::LayerContainer> paintChannel{this, QString()};
+    kalvex::AttributePointer<kalvex::Material> material{this, QString()};
+    kalvex::AttributePointer<kalvex::Geometry> geometry{this, QString()};
+    /// One watched pointer per texture of the material, entry i for texture i; grows with the
+    /// material's texture count. The panel's node owns each attribute.
+    kalvex::Store<kalvex::AttributePointer<kalvex::TexturePool> *> channels{"CombinedLayerDialog channels"};
+    QComboBox *modeBox = nullptr;
+    bool rebuilding = false;
+    QString exportFilter;
+    QList<SoloState *> soloStates;
+    kalvex::Material *soloMaterial = nullptr;
+    bool soloBusy = false;
+    int m_iFailedConnections = 0;
 };
 
 } // namespace GUI

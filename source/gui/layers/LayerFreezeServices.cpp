@@ -1,15 +1,21 @@
-// The freeze hand-overs of the layer panels' services. The combined layer dialog has no
-// freeze panel yet, so the built-in services have nothing to hand the request to.
+// The freeze hand-overs of the layer panels' services: the first layer panel freezes, nothing
+// happens while none is open.
 #include "objectmodel/LayerPanelServices.h"
+
+#include "gui/layers/CombinedLayerDialog.h"
 
 namespace kalvex::detail {
 
-void LayerPanelServices::FreezeFromSculptLayer(float, float)
+void LayerPanelServices::FreezeFromSculptLayer(float fMidpoint, float fContrast)
 {
+    if (GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current())
+        pPanel->OnFreezeFromSculpt(fContrast, fMidpoint);
 }
 
 void LayerPanelServices::FreezeFromPaintLayer()
 {
+    if (GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current())
+        pPanel->OnFreezeFromPaint();
 }
 
 } // namespace kalvex::detail

@@ -1,4 +1,5 @@
 #include "objectmodel/LayerPanelServices.h"
+#include "gui/layers/CombinedLayerDialog.h"
 #include "objectmodel/ServiceSlot.h"
 
 #include <utility>
@@ -23,11 +24,12 @@ void LayerPanelServices::RefreshLayerLists(bool)
 
 bool LayerPanelServices::HasLayerLists() const
 {
-    return false;
+    return GUI::CombinedLayerDialog::Current() != nullptr;
 }
 
-void LayerPanelServices::RefreshCombinedLayerDialog(int)
+void LayerPanelServices::RefreshCombinedLayerDialog(int iMode)
 {
+    GUI::CombinedLayerDialog::RefreshAll(iMode);
 }
 
 LayerPanelServices &LayerPanelServices::Current()

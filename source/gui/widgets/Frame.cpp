@@ -1,31 +1,46 @@
 #include "gui/widgets/Frame.h"
 
+#include "gui/widgets/EmptyTitleWidget.h"
+#include "gui/widgets/ScrolledTabs.h"
 #include "gui/widgets/TabPanel.h"
-
-#include <QtWidgets/QMainWindow>
 
 namespace GUI {
 
-Frame::Frame(QMainWindow *pWindow, const QString &sTitle) : QDockWidget(sTitle, pWindow)
+Frame::Frame(QWidget *pParent, const QString &sTitle) : QDockWidget(sTitle, pParent)
 {
     setObjectName(sTitle);
-    setMinimumSize(20, 20);
-    setTitleBarWidget(new QWidget(this));
-    m_pTabs = new TabPanel(this);
-    setWidget(m_pTabs);
+    auto *pPanel = new TabPanel(this, QStringLiteral("tab"));
+    pPanel->SetOwningFrame(this);
+    setWidget(pPanel);
+    TopLevelChanged(false);
+    setWindowTitle(objectName());
+    setMinimumHeight(20);
+    setMinimumWidth(20);
+    setTitleBarWidget(new EmptyTitleWidget(this));
+    connect(this, &QDockWidget::topLevelChanged, this, &Frame::TopLevelChanged);
 }
 
 Frame::~Frame() = default;
 
-void Frame::AddTab(QWidget *pWidget, const QString &sName, const QString &sTitle, int)
+void Frame::AddWidget(QWidget *pWidget, const QString &sKey, const QString &sTitle)
 {
-    m_pTabs->addTab(pWidget, sTitle);
-    m_aTabs.insert(sName, pWidget);
+    if (auto *pPanel = findChild<TabPanel *>(QStringLiteral("tab")))
+        AddScrolledTab(pPanel, pWidget, sTitle);
+    m_aWidgets.insert(sKey, pWidget);
 }
 
-QWidget *Frame::FindTab(const QString &sName) const
+QWidget *Frame::Widget(const QString &sKey)
 {
-    return m_aTabs.value(sName).data();
+    return m_aWidgets[sKey].data();
+}
+
+void Frame::TopLevelChanged(bool bFloating)
+{
+    DockWidgetFeatures eFeatures = features();
+    eFeatures.setFlag(DockWidgetVerticalTitleBar, false);
+    for (DockWidgetFeature eFeature : {DockWidgetClosable, DockWidgetMovable, DockWidgetFloatable})
+        eFeatures.setFlag(eFeature, bFloating);
+    setFeatures(eFeatures);
 }
 
 } // namespace GUI

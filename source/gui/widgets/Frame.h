@@ -6,33 +6,33 @@
 #include <QtCore/QString>
 #include <QtWidgets/QDockWidget>
 
-class QMainWindow;
-
 namespace GUI {
 
-class TabPanel;
-
 /// A dock widget whose object name and window title are its title, holding a tab panel
-/// named "tab", at least 20 × 20, with an empty title bar. Tabs are registered by name.
+/// named "tab", at least 20 × 20, with an empty title bar. Docked it can be neither closed,
+/// moved nor floated; floating it can be all three. Widgets added to it are recorded by key.
 /// Thread-safety: GUI thread only.
 class Frame : public QDockWidget
 {
     Q_OBJECT
 
 public:
-    Frame(QMainWindow *pWindow, const QString &sTitle);
+    Frame(QWidget *pParent, const QString &sTitle);
     ~Frame() override;
 
-    /// Adds the widget as a tab with the title and registers it under the name (the index
-    /// is not used).
-    void AddTab(QWidget *pWidget, const QString &sName, const QString &sTitle, int iIndex = -1);
-    /// The widget registered under the name, or null.
-    QWidget *FindTab(const QString &sName) const;
-    TabPanel *Tabs() const { return m_pTabs; }
+    /// Adds the widget as a scrolled tab with the title to the panel and records it under the
+    /// key, replacing an earlier entry of the key.
+    void AddWidget(QWidget *pWidget, const QString &sKey, const QString &sTitle);
+    /// The widget recorded under the key; null for a key never recorded (which is recorded
+    /// from then on) and for a widget that has gone with its tab.
+    QWidget *Widget(const QString &sKey);
+
+protected slots:
+    void TopLevelChanged(bool bFloating);
 
 private:
-    TabPanel *m_pTabs = nullptr;
-    QMap<QString, QPointer<QWidget>> m_aTabs;
+    /// Guarded: closing or moving tabs deletes or moves the widgets.
+    QMap<QString, QPointer<QWidget>> m_aWidgets;
 };
 
 } // namespace GUI

@@ -22,7 +22,7 @@ class TrayItem;
 /// Thread-safety: GUI thread only.
 class MTray : public QWidget
 {
-    Q_DECLARE_TR_FUNCTIONS(GUI::MTray)
+    Q_OBJECT
 
 public:
     MTray(QWidget *pParent, const QString &sName, const QString &sType);
@@ -61,6 +61,8 @@ public:
     static void ReleaseHeld(const QString &sTray);
     /// In every tray, shows the item of that kind and name as chosen without activating it.
     static void ShowItemChecked(const QString &sCategory, const QString &sValue, bool bEnsureVisible);
+    /// Shows the first item of the name chosen and activates it; nothing without one.
+    void SelectItem(const QString &sName);
     /// The 1-based positions chosen now and before (0: none) and the held mark.
     int CurrentPosition() const { return m_iCurrentPosition; }
     int PreviousPosition() const { return m_iPreviousPosition; }

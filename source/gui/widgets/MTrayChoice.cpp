@@ -61,6 +61,16 @@ void MTray::ReleaseHeld(const QString &sTray)
         }
 }
 
+void MTray::SelectItem(const QString &sName)
+{
+    for (int i = 0; i < m_aItems.size(); ++i)
+        if (m_aItems[i]->Name() == sName)
+        {
+            PressPosition(i + 1, true);
+            return;
+        }
+}
+
 void MTray::ShowItemChecked(const QString &sCategory, const QString &sValue, bool bEnsureVisible)
 {
     for (MTray *pTray : Trays())

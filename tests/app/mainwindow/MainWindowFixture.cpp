@@ -13,6 +13,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -73,6 +74,12 @@ QString WriteObjFile(const QString &sFile, const PlainMesh &cMesh, const std::fu
         cText << '\n';
     }
     return sFile;
+}
+
+void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons)
+{
+    QMouseEvent cEvent(eType, QPointF(cAt), QPointF(pView->mapToGlobal(cAt)), eButton, eButtons, Qt::NoModifier);
+    QApplication::sendEvent(pView, &cEvent);
 }
 
 QImage Screenshot(SceneView &cView, const QString &sFile)

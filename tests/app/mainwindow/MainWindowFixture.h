@@ -6,6 +6,8 @@
 #include "app/Kalvex.h"
 #include "foundation/StartupSwitches.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
@@ -30,6 +32,8 @@ struct PlainMesh;
 QString WriteObjFile(const QString &sFile, const PlainMesh &cMesh, const std::function<Vector(const Vector &)> &fPlace);
 /// Redraws the view, saves its picture to the file and answers it read back as RGB32.
 QImage Screenshot(SceneView &cView, const QString &sFile);
+/// Sends a mouse event at the widget's position, as the window system would.
+void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons);
 /// The box of the pixels that differ between the two pictures by more than the tolerance in
 /// a channel; empty when none.
 QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0);

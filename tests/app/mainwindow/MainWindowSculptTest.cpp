@@ -12,6 +12,7 @@
 #include "Scene.h"
 #include "gui/widgets/Frame.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/ScrolledTabs.h"
 #include "gui/widgets/TabPanel.h"
 #include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
@@ -56,8 +57,9 @@ QString WriteTorus(const QString &sFolder)
 /// The tray on the current tab of the first tray panel.
 GUI::MTray *TrayInView(Kalvex &cWindow)
 {
-    auto *pPanel = qobject_cast<GUI::Frame *>(cWindow.Frames().value(0));
-    return pPanel ? dynamic_cast<GUI::MTray *>(pPanel->Tabs()->currentWidget()) : nullptr;
+    auto *pPanel = cWindow.Frames().value(0);
+    auto *pTabs = pPanel ? pPanel->findChild<GUI::TabPanel *>(QStringLiteral("tab")) : nullptr;
+    return pTabs ? dynamic_cast<GUI::MTray *>(GUI::TabContent(pTabs->currentWidget())) : nullptr;
 }
 
 /// A key tapped on the view, as the keyboard sends it.
@@ -67,12 +69,6 @@ void TapKey(QWidget *pView, Qt::Key eKey, const QString &sText)
     QApplication::sendEvent(pView, &cPress);
     QKeyEvent cRelease(QEvent::KeyRelease, eKey, Qt::NoModifier, sText);
     QApplication::sendEvent(pView, &cRelease);
-}
-
-void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons)
-{
-    QMouseEvent cEvent(eType, QPointF(cAt), QPointF(pView->mapToGlobal(cAt)), eButton, eButtons, Qt::NoModifier);
-    QApplication::sendEvent(pView, &cEvent);
 }
 
 /// The first tray of that kind.

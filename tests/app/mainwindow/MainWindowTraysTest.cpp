@@ -32,9 +32,10 @@ QString FrameLayout(Kalvex &cWindow, QWidget *pWidget)
     auto *pFrame = qobject_cast<GUI::Frame *>(pWidget);
     if (!pFrame)
         return QStringLiteral("no frame");
+    const auto *pTabs = pFrame->findChild<GUI::TabPanel *>(QStringLiteral("tab"));
     QStringList aTabs;
-    for (int i = 0; i < pFrame->Tabs()->count(); ++i)
-        aTabs << pFrame->Tabs()->tabText(i);
+    for (int i = 0; i < pTabs->count(); ++i)
+        aTabs << pTabs->tabText(i);
     const Qt::DockWidgetArea eArea = cWindow.dockWidgetArea(pFrame);
     return QStringLiteral("%1 %2: %3")
         .arg(pFrame->objectName(), eArea == Qt::BottomDockWidgetArea ? QStringLiteral("bottom") : QStringLiteral("right"),
@@ -44,7 +45,7 @@ QString FrameLayout(Kalvex &cWindow, QWidget *pWidget)
 GUI::MTray *Tray(Kalvex &cWindow, int iFrame, const char *pTab)
 {
     auto *pFrame = qobject_cast<GUI::Frame *>(cWindow.Frames().value(iFrame));
-    return pFrame ? dynamic_cast<GUI::MTray *>(pFrame->FindTab(QLatin1String(pTab))) : nullptr;
+    return pFrame ? dynamic_cast<GUI::MTray *>(pFrame->Widget(QLatin1String(pTab))) : nullptr;
 }
 
 QAction *HelpEntry(Kalvex &cWindow, const char *pData)
@@ -107,7 +108,7 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
 
     // The properties panel shows the brush without a target.
     auto *pProperties = qobject_cast<GUI::PropertiesDialog *>(
-        qobject_cast<GUI::Frame *>(cWindow.Frames()[3])->FindTab(QStringLiteral("Properties")));
+        qobject_cast<GUI::Frame *>(cWindow.Frames()[3])->Widget(QStringLiteral("Properties")));
     ASSERT_NE(pProperties, nullptr);
     EXPECT_EQ(pProperties->Kind(), "Brush");
     EXPECT_EQ(pProperties->Target(), nullptr);

@@ -1,3 +1,4 @@
+#include "Bakeworks/AmbientOcclusionBaker.h"
 #include "Bakeworks/Component.h"
 #include "Bakeworks/Mapper.h"
 #include "Bakeworks/RayCaster.h"
@@ -424,4 +425,48 @@ TEST(AOBakerComponent, RaysAgreeWithEmbreeHitForHit)
     ASSERT_GT(iTotal, 10000);
     EXPECT_GT(iHidden, iTotal / 2) << "most rays meet the wall or the slab";
     EXPECT_LE(iDiffering * 1000, iTotal) << iDiffering << " of " << iTotal << " rays differ";
+}
+
+TEST(AOBakerComponent, AnOldOcclusionOperationHandsItsTenSettingsOver)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker")});
+    // A record of stream version 370: no tree part, the ten settings.
+    class OldStream : public detail::MemoryStream
+    {
+    public:
+        bool IsOlderThan(int iVersion) const override { return 370 < iVersion; }
+        bool IsNewerThan(int iVersion) const override { return 370 > iVersion; }
+    } cStream;
+    QString sFile = QStringLiteral("/maps/old ao.tif");
+    cStream << int32_t(2) << int32_t(2048) << int32_t(512) << true << 0.75f << 1.5f << 0.0025f;
+    cStream << sFile << true << false;
+    cStream.Reopen(false);
+    AmbientOcclusionBaker cBaker;
+    cBaker.Serialize(cStream);
+    EXPECT_EQ(cBaker.Name(), QStringLiteral("Extract Ambient Occlusion #1"));
+    Component *pComponent = cBaker.ComponentByClassName(QStringLiteral("AOBakerComponent"));
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_EQ(cBaker.ComponentByIndex(0), pComponent) << "registered after the plug-in's own components";
+    EXPECT_TRUE(pComponent->m_bEnabled.Value());
+    const QStringList aExpected = {"2", "2048", "512", "true", "0.75", "1.5", "0.0025", sFile, "true", "false"};
+    for (qsizetype i = 0; i < s_aAttributes.size(); ++i)
+    {
+        Attribute *pAttribute = pComponent->AttributeByID(s_aAttributes[i]);
+        ASSERT_NE(pAttribute, nullptr) << s_aAttributes[i].toStdString();
+        if (pAttribute->Type() == Attribute::atFloat)
+        {
+            EXPECT_FLOAT_EQ(pAttribute->AsString().toFloat(), aExpected[i].toFloat()) << s_aAttributes[i].toStdString();
+        }
+        else
+        {
+            EXPECT_EQ(pAttribute->AsString(), aExpected[i]) << s_aAttributes[i].toStdString();
+        }
+    }
+    for (Component *pOther : cBaker.m_aComponents)
+    {
+        if (pOther != pComponent)
+        {
+            EXPECT_FALSE(pOther->m_bEnabled.Value()) << pOther->RuntimeClass()->Name().toStdString();
+        }
+    }
 }

@@ -309,3 +309,50 @@ TEST(CgProgram, DisablingTheVertexProfileLeavesFixedFunctionVertexProcessing)
     cFragment.Unbind();
     EXPECT_EQ(f.GL().glGetError(), GLenum(GL_NO_ERROR));
 }
+
+// One file with two fragment entries builds either by name; a program's uniforms read back the
+// initialisers its text gives them until set, and afterwards what was set.
+TEST(CgProgram, EntriesOfOneFileAndDefaultsReadBack)
+{
+    ShadercoatFixture f;
+    ASSERT_TRUE(f.m_cGL.IsCurrent());
+    const QString sTwo = f.WriteShader("TwoEntries.bin", R"(uniform int iSamples = 12;
+uniform float fRadius = 0.25;
+uniform vec2 vPair = vec2(1.0, 2.0);
+uniform float fUnset;
+void Dark() { gl_FragColor = vec4(float(iSamples) * fRadius / 255.0, vPair, fUnset); }
+void Light() { gl_FragColor = vec4(1.0); }
+)");
+    CgProgram cLight;
+    cLight.CreateFromFile(sTwo, ShaderProfile::GLSLFragment, QStringLiteral("Light"), {});
+    EXPECT_NE(cLight.Program(), 0u);
+    CgProgram cDark;
+    cDark.CreateFromFile(sTwo, ShaderProfile::GLSLFragment, QStringLiteral("Dark"), {});
+    ASSERT_NE(cDark.Program(), 0u);
+
+    int iSamples = 0;
+    float fRadius = 0.0f, aPair[2] = {}, fUnset = -1.0f;
+    EXPECT_TRUE(cDark.IntegerParameterValues(QStringLiteral("iSamples"), &iSamples, 1));
+    EXPECT_TRUE(cDark.ScalarParameterValues(QStringLiteral("fRadius"), &fRadius, 1));
+    EXPECT_TRUE(cDark.ScalarParameterValues(QStringLiteral("vPair"), aPair, 2));
+    EXPECT_TRUE(cDark.ScalarParameterValues(QStringLiteral("fUnset"), &fUnset, 1));
+    EXPECT_EQ(iSamples, 12);
+    EXPECT_EQ(fRadius, 0.25f);
+    EXPECT_EQ(aPair[0], 1.0f);
+    EXPECT_EQ(aPair[1], 2.0f);
+    EXPECT_EQ(fUnset, 0.0f) << "a uniform without initialiser starts at zero";
+
+    cDark.SetScalarParameter(QStringLiteral("fRadius"), 0.5f);
+    EXPECT_TRUE(cDark.ScalarParameterValues(QStringLiteral("fRadius"), &fRadius, 1));
+    EXPECT_EQ(fRadius, 0.5f);
+    // Only as many values as asked for are written.
+    float aGuarded[2] = {7.0f, 7.0f};
+    EXPECT_TRUE(cDark.ScalarParameterValues(QStringLiteral("vPair"), aGuarded, 1));
+    EXPECT_EQ(aGuarded[0], 1.0f);
+    EXPECT_EQ(aGuarded[1], 7.0f);
+
+    EXPECT_FALSE(cDark.IntegerParameterValues(QStringLiteral("iMissing"), &iSamples, 1));
+    CgProgram cNull;
+    EXPECT_FALSE(cNull.ScalarParameterValues(QStringLiteral("fRadius"), &fRadius, 1));
+    EXPECT_EQ(f.GL().glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -8,11 +8,12 @@
 #include "Error.h"
 #include "SurfacePoint.h"
 #include "support/ClassRegistryScope.h"
+#include "support/ExpectError.h"
 #include "support/LogCapture.h"
+#include "support/TestLevels.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -102,7 +103,7 @@ TEST(ExtractionInterface, CreatingThroughTheInterfaceGivesInitialisedMappers)
         auto *pMapper = dynamic_cast<Mapper *>(pNode.get());
         ASSERT_NE(pMapper, nullptr) << iCount;
         EXPECT_EQ(pNode->RuntimeClass()->Name(), QStringLiteral("Mapper"));
-        EXPECT_EQ(pMapper->m_aComponents.size(), 1u);
+        EXPECT_NE(pMapper->ComponentByName(QStringLiteral("Vector Displacement Map")), nullptr);
     }
     Node *pFirst = Bakeworks::CreateInstances(3);
     auto *pArray = dynamic_cast<Mapper *>(pFirst);
@@ -136,8 +137,8 @@ TEST(ExtractionInterface, AHandedOverFileNameReachesTheVectorDisplacementCompone
     std::unique_ptr<Node> pNode(Bakeworks::CreateInstances(1));
     auto *pExtraction = dynamic_cast<Bakeworks *>(pNode.get());
     ASSERT_NE(pExtraction, nullptr);
-    auto *pPlate = reinterpret_cast<SubdivisionLevel *>(std::uintptr_t(0x1000));
-    auto *pSource = reinterpret_cast<SubdivisionLevel *>(std::uintptr_t(0x2000));
+    auto pPlateLevel = test::MakeLevel(test::Grid(1, 1)), pSourceLevel = test::MakeLevel(test::Grid(2, 2));
+    SubdivisionLevel *pPlate = pPlateLevel.get(), *pSource = pSourceLevel.get();
     pExtraction->SetTargetCount(1);
     pExtraction->SetTarget(0, pPlate);
     pExtraction->SetSourceCount(1);
@@ -149,16 +150,17 @@ TEST(ExtractionInterface, AHandedOverFileNameReachesTheVectorDisplacementCompone
     pComponent->SetAttributeValue(QStringLiteral("targetfilename"), QStringLiteral("/out/relief.exr"));
 
     auto *pMapper = dynamic_cast<Mapper *>(pExtraction);
-    EXPECT_EQ(pMapper->m_aTargets, QList<SubdivisionLevel *>{pPlate});
-    EXPECT_EQ(pMapper->m_aSources, QList<SubdivisionLevel *>{pSource});
+    EXPECT_EQ(pMapper->TargetContainerCount(), 1);
+    EXPECT_EQ(pMapper->TargetMesh(0, 0), pPlate);
+    EXPECT_EQ(pMapper->SourceCount(), 1u);
+    EXPECT_EQ(pMapper->Source(0), pSource);
     EXPECT_TRUE(pComponent->m_bEnabled.Value());
     EXPECT_EQ(pComponent->m_sTargetFileName.Value(), QStringLiteral("/out/relief.exr"));
 
-    // The run reports the component with its file; unset levels show as "none".
+    // The enabled component takes part, so a run without targets stops at their check.
     pExtraction->SetTargetCount(0);
-    pExtraction->SetSourceCount(0);
     test::LogCapture cLog;
-    EXPECT_FALSE(pExtraction->Execute(false));
-    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("extraction component \"Vector Displacement Map\": /out/relief.exr\n")))
-        << cLog.Text().toStdString();
+    test::ExpectError([&] { pExtraction->Execute(false); }, QStringLiteral("No target models were specified."),
+                      "Info::Init");
+    EXPECT_TRUE(cLog.Text().startsWith(QStringLiteral("Starting texture extraction with the following parameters:\n")));
 }

@@ -128,14 +128,19 @@ struct PaintSceneFixture
 {
     /// A geometry of n × n unit quads (or their triangle pairs) UV-mapped onto the first tile.
     explicit PaintSceneFixture(unsigned n = 8, bool bTriangles = false)
+        : PaintSceneFixture(MakeLevel(bTriangles ? TriangleGrid(n, n) : Grid(n, n)))
+    {
+        MapTCsFromPositions(*m_pLevel, 1.0f / float(n));
+    }
+    /// The level, which carries its own texture coordinates, as the geometry's only level.
+    explicit PaintSceneFixture(std::unique_ptr<XSubdivisionLevel> pLevel)
         : m_pPreferences(std::make_unique<Preferences>()), m_pScene(new PoolScene())
     {
         detail::MakeSceneCurrent(m_pScene);
         m_pPreviousWidgets = GUI::Interface::SetWidgets(&m_cWidgets);
         m_pGeometry = new XGeometry();
-        m_pGeometry->AddLevel(MakeLevel(bTriangles ? TriangleGrid(n, n) : Grid(n, n)).release(), false);
+        m_pGeometry->AddLevel(pLevel.release(), false);
         m_pLevel = m_pGeometry->GetLowestLevel();
-        MapTCsFromPositions(*m_pLevel, 1.0f / float(n));
         m_pScene->AddGeometry(m_pGeometry, nullptr);
         m_cMaterial.m_aChannels.push_back(&m_cChannel);
         m_pGeometry->SetMaterial(&m_cMaterial);

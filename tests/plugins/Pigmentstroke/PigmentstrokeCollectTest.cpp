@@ -1,12 +1,14 @@
 // Collecting the faces of a dab, headless on the shared vertex buffers: shared corners on quad
-// levels, tile borders and badly formed UVs, wrapping, border strips on open edges, the paint
-// buffer's tiles, and a dab abandoned whole when a buffer cannot grow.
+// levels, tile borders and badly formed UVs, wrapping, border strips on open edges by the number
+// of expanded corners, the whole tile marked by the undo switch, the paint buffer's tiles, and a
+// dab abandoned whole when a buffer cannot grow.
 #include "PaintSceneFixture.h"
 
 #include "support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -157,6 +159,43 @@ TEST(PigmentstrokeCollect, OpenBorderEdgesGetStrips)
     }
 }
 
+// One open quad with some of its corners expanded: which edges get strips, by the number of
+// expanded corners.
+TEST(PigmentstrokeCollect, StripsFollowTheNumberOfExpandedCorners)
+{
+    struct Case
+    {
+        std::vector<unsigned> m_aExpanded;
+        unsigned m_iIndices;
+        unsigned m_iEntries;
+        const char *m_pWhat;
+    };
+    const Case aCases[] = {
+        // Two fans of (plain, expanded, other end, other end) over the corner's two slots.
+        {{2}, 4 + 2 * 4, 4 + 2, "one: a fan on each edge at the corner"},
+        {{0, 1}, 4 + 4, 4 + 4, "two neighbours: the edge between them"},
+        {{0, 2}, 4, 4, "two across: no edge has both ends expanded"},
+        {{3, 0, 1}, 4 + 2 * 4, 4 + 6, "three: the two edges at the middle one, corner 0"},
+        {{0, 1, 2, 3}, 4 + 4 * 4, 4 + 8, "four: every edge"},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        CollectFixture f(1);
+        f.m_pLevel->CreateExpandedTCs();
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            const unsigned t = f.m_pLevel->QuadTCI(0, k);
+            const TC &cTC = f.m_pLevel->VertexTC(t);
+            const bool bExpanded = std::find(c.m_aExpanded.begin(), c.m_aExpanded.end(), k) != c.m_aExpanded.end();
+            f.m_pLevel->ExpandedTC(t) = bExpanded ? TC(cTC.u + (cTC.u - 0.5f) * 0.02f, cTC.v + (cTC.v - 0.5f) * 0.02f) : cTC;
+        }
+        f.m_pCollector->Operator(f.m_pLevel, 0);
+        EXPECT_EQ(f.Indices().size(), c.m_iIndices);
+        EXPECT_EQ(f.m_pCollector->m_iCollectedVertices, c.m_iEntries);
+    }
+}
+
 TEST(PigmentstrokeCollect, WithThePaintBufferTheDabGoesIntoTheBuffersTile)
 {
     CollectFixture f;
@@ -166,6 +205,25 @@ TEST(PigmentstrokeCollect, WithThePaintBufferTheDabGoesIntoTheBuffersTile)
     EXPECT_EQ(f.m_pCollector->m_aTiles[0]->m_pPaint, &f.m_cBufferTile);
     EXPECT_EQ(f.m_pCollector->m_aTiles[0]->m_pLayerTile, &f.m_cTile) << "undo steps the layer's tile";
     EXPECT_EQ(f.m_cBuffer.m_aDirtyPoints.size(), 4u);
+}
+
+// With KALVEX_PAINT_UNDO_HACK the first touch of a tile marks all of it dirty, corner to
+// corner (the test tile is 16 × 16), before the face's own corners.
+TEST(PigmentstrokeCollect, TheUndoHackMarksTheWholeTileAtTheFirstTouch)
+{
+    Pigmentstroke::ForgetSwitches();
+    qputenv("KALVEX_PAINT_UNDO_HACK", "1");
+    {
+        CollectFixture f;
+        f.m_pCollector->Operator(f.m_pLevel, 27u);
+        f.m_pCollector->Operator(f.m_pLevel, 28u);
+        const QStringList &aCalls = f.m_cTile.m_aCalls;
+        ASSERT_GE(aCalls.size(), 3);
+        EXPECT_EQ(aCalls.mid(0, 3), (QStringList{QStringLiteral("begin"), QStringLiteral("dirty 0 0"), QStringLiteral("dirty 16 16")}));
+        EXPECT_EQ(aCalls.count(QStringLiteral("dirty 16 16")), 1) << "once per tile and stroke";
+    }
+    qunsetenv("KALVEX_PAINT_UNDO_HACK");
+    Pigmentstroke::ForgetSwitches();
 }
 
 TEST(PigmentstrokeCollect, ABufferThatCannotGrowAbandonsTheWholeDab)

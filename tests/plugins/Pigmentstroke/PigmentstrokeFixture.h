@@ -36,10 +36,11 @@ public:
 protected:
     void LoadPrograms() override { ++m_iProgramLoads; }
     void SetupStencil() override { ++m_iStencilSetUps; }
+    /// Counts the capture without making one: the view it would read does not exist here.
     void CaptureSource() override
     {
         ++m_iSourceCaptures;
-        Pigmentstroke::CaptureSource();
+        m_bSourceNeedsRefresh = false;
     }
     void RenderDab() override
     {

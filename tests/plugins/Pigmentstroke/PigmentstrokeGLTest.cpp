@@ -1,5 +1,6 @@
 // The stroke's OpenGL bookkeeping in a real context: a frame buffer object for the stroke, the
-// binding it found given back at the end, the default state restored when the brush set its
+// binding it found given back at the end with the view's picture still attached to it, the
+// default state restored when the brush set its
 // own up, and the context-flush switch's hidden context made and dropped.
 #include "PaintSceneFixture.h"
 
@@ -24,9 +25,21 @@ TEST(PigmentstrokeGL, StrokeMakesItsFramebufferAndGivesTheStateBack)
         test::TouchingPigmentstroke &b = *f.m_pBrush;
         ASSERT_TRUE(Pigmentstroke::ContextFlushSwitch());
 
-        GLuint iViewFramebuffer = 0;
+        // The view draws into a frame buffer object with its picture attached.
+        GLuint iViewFramebuffer = 0, iViewPicture = 0;
         gl.glGenFramebuffers(1, &iViewFramebuffer);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, iViewFramebuffer);
+        gl.glGenTextures(1, &iViewPicture);
+        gl.glBindTexture(GL_TEXTURE_2D, iViewPicture);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, iViewPicture, 0);
+        auto ViewPicture = [&] {
+            GLint iName = 0;
+            gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                                     GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &iName);
+            return GLuint(iName);
+        };
         gl.glEnable(GL_BLEND);
         gl.glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE);
         QOpenGLContext *pBefore = QOpenGLContext::currentContext();
@@ -36,6 +49,7 @@ TEST(PigmentstrokeGL, StrokeMakesItsFramebufferAndGivesTheStateBack)
         EXPECT_NE(b.m_pFlushContext, nullptr);
         EXPECT_NE(b.m_iFramebuffer, 0u);
         EXPECT_EQ(b.m_iSavedFramebuffer, int(iViewFramebuffer));
+        EXPECT_EQ(ViewPicture(), iViewPicture) << "the view keeps its picture";
         EXPECT_FALSE(gl.glIsEnabled(GL_BLEND));
         GLboolean aMask[4] = {};
         gl.glGetBooleanv(GL_COLOR_WRITEMASK, aMask);
@@ -55,11 +69,13 @@ TEST(PigmentstrokeGL, StrokeMakesItsFramebufferAndGivesTheStateBack)
         GLint iBound = -1;
         gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &iBound);
         EXPECT_EQ(iBound, GLint(iViewFramebuffer));
+        EXPECT_EQ(ViewPicture(), iViewPicture) << "the view keeps its picture";
         EXPECT_FALSE(gl.glIsFramebuffer(iStrokeFramebuffer));
         EXPECT_EQ(b.m_pFlushContext, nullptr);
         EXPECT_EQ(QOpenGLContext::currentContext(), pBefore);
         EXPECT_EQ(gl.glGetError(), GLenum(GL_NO_ERROR));
         gl.glDeleteFramebuffers(1, &iViewFramebuffer);
+        gl.glDeleteTextures(1, &iViewPicture);
     }
     qunsetenv("KALVEX_PAINT_CONTEXT_FLUSH");
     Pigmentstroke::ForgetSwitches();

@@ -4,6 +4,7 @@
 
 #include "AttributeFloatRange.h"
 #include "AttributeInstance.h"
+#include "Error.h"
 #include "Kernel.h"
 #include "Preferences.h"
 #include "Ptexcanvas/PtexcanvasPreferences.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace kalvex::test {
@@ -104,6 +106,22 @@ struct LaidOut
     std::unique_ptr<XMesh> m_pMesh;
     UVGenerator *m_pGenerator = nullptr;
 };
+
+/// The message of the error the call raises; empty when it raises none.
+inline QString ErrorOf(const std::function<void()> &fCall)
+{
+    try
+    {
+        fCall();
+    }
+    catch (Error *pError)
+    {
+        const QString s = pError->Message();
+        pError->Discard();
+        return s;
+    }
+    return QString();
+}
 
 /// A triangle mesh holding the polygons as fans.
 inline std::unique_ptr<XMesh> FanMesh(const std::vector<Vector> &aPositions, const PolygonList &aPolygons)

@@ -49,21 +49,6 @@ std::vector<std::set<size_t>> ItemsPerTile(UVGenerator &g)
     return a;
 }
 
-QString ErrorOf(const std::function<void()> &f)
-{
-    try
-    {
-        f();
-    }
-    catch (Error *pError)
-    {
-        const QString s = pError->Message();
-        pError->Discard();
-        return s;
-    }
-    return QString();
-}
-
 } // namespace
 
 TEST(TilePacking, InsertionSplitsTheLargerLeftoverFirst)

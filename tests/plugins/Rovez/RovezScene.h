@@ -3,6 +3,7 @@
 // with weights for the weight tests.
 
 #include "MeshRenderer.h"
+#include "RovezMeshes.h"
 #include "Rovez/Displayer.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
@@ -74,20 +75,6 @@ inline SkeletonReference *ReferenceOf(const Geometry *pGeometry)
     return dynamic_cast<SkeletonReference *>(pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u));
 }
 
-/// A weight record from (joint, weight) pairs, the remaining slots empty.
-inline MeshBoneData::VertexData Record(std::initializer_list<std::pair<int, float>> aSlots)
-{
-    MeshBoneData::VertexData r;
-    r.m_aWeights[0] = 0.0f;
-    int i = 0;
-    for (const auto &[iBone, fWeight] : aSlots)
-    {
-        r.m_aBones[i] = uint8_t(iBone);
-        r.m_aWeights[i++] = fWeight;
-    }
-    return r;
-}
-
 inline void ExpectRecord(const MeshBoneData::VertexData &cActual, const MeshBoneData::VertexData &cExpected)
 {
     for (int i = 0; i < 4; ++i)
@@ -132,26 +119,6 @@ struct PosedStrip
     Skeleton *m_pSkeleton = nullptr;
     Bone *m_pFirst = nullptr, *m_pSecond = nullptr, *m_pThird = nullptr;
 };
-
-/// An open cylinder along y: iRings + 1 rings of iSegments vertices (radius 1) at y = 0 to
-/// iRings, ring r's vertices at indices r·iSegments on.
-inline PlainMesh Cylinder(unsigned iSegments, unsigned iRings)
-{
-    PlainMesh m;
-    for (unsigned r = 0; r <= iRings; ++r)
-        for (unsigned i = 0; i < iSegments; ++i)
-        {
-            const float a = 6.2831853f * float(i) / float(iSegments);
-            m.m_aPositions.emplace_back(std::cos(a), float(r), std::sin(a));
-        }
-    for (unsigned r = 0; r < iRings; ++r)
-        for (unsigned i = 0; i < iSegments; ++i)
-        {
-            const unsigned j = (i + 1) % iSegments;
-            m.m_aFaces.push_back({r * iSegments + i, (r + 1) * iSegments + i, (r + 1) * iSegments + j, r * iSegments + j});
-        }
-    return m;
-}
 
 /// Records the vertices a renderer is told about.
 class RecordingRenderer : public MeshRenderer

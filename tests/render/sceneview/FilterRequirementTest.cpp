@@ -7,6 +7,7 @@
 #include "ShaderProgramContext.h"
 #include "SurfacePoint.h"
 #include "TransformationPalette.h"
+#include "VertexDataProvider.h"
 #include "../ShippedShader.h"
 #include "Texture.h"
 #include "foundation/DataDirectory.h"
@@ -389,6 +390,28 @@ public:
     float m_fFirst;
 };
 
+/// Joint 0 with weight 1 at every vertex, in the components the posing plug-in's weights node
+/// describes (joint indices to attribute 4, weights to attribute 5).
+class JointZeroWeights : public VertexDataProvider
+{
+public:
+    int ComponentCount() const override { return 2; }
+    ComponentDescription Component(int iComponent) const override
+    {
+        return iComponent == 0 ? ComponentDescription{3, 4, 4} : ComponentDescription{0, 4, 5};
+    }
+    const void *VertexData(unsigned, int iComponent) const override
+    {
+        static const uint16_t s_aJoints[4] = {0, 0, 0, 0};
+        static const float s_aWeights[4] = {1, 0, 0, 0};
+        return iComponent == 0 ? static_cast<const void *>(s_aJoints) : s_aWeights;
+    }
+    void SetVertexData(unsigned, int, unsigned, const void *) override {}
+    QVector<DirtyVertex> &DirtyVertexList() override { return m_aDirty; }
+
+    QVector<DirtyVertex> m_aDirty;
+};
+
 /// A 200 × 200 quad in the plane x = z, seen at a slant by the default camera.
 PlainMesh SlantedQuad()
 {
@@ -403,6 +426,7 @@ TEST(FilterRequirement, PosedGeometryIsMovedByItsBonePalette)
     RequirementView v(32, 64);
     v.m_cView.m_pView->m_bShowGrid = false;
     XGeometry *pQuad = v.m_cView.m_cScene.AddGeometry(SlantedQuad());
+    pQuad->GetLowestLevel()->AddChild(new JointZeroWeights(), false);
     const struct
     {
         const char *pName;

@@ -3,7 +3,11 @@
 #include "FrustumSelector.h"
 #include "Kernel.h"
 #include "MeshRenderer/KVMeshRenderer.h"
+#include "ShaderProgramContext.h"
 #include "Statistics.h"
+#include "TransformationPalette.h"
+#include "VertexDataProvider.h"
+#include "render/CurrentGLFunctions.h"
 #include "render/RenderCounters.h"
 #include "render/XCamera.h"
 #include "support/LogCapture.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 using namespace kalvex;
@@ -206,4 +211,170 @@ TEST(KVMeshRenderer, IdentifierRenderWritesEachVisibleFaceIdentifierAsItsPixelBy
         aSeen.insert(iFace);
     }
     EXPECT_EQ(aSeen.size(), 4u) << "each quarter shows its own face";
+}
+
+namespace {
+
+/// Per-vertex data in the three components a posing weights node describes, with values that
+/// tell the components apart: joint indices (1, m_iJoint, 0, 0) to attribute 4, weights
+/// (0.25, 0.5, 0, 0) to attribute 5, the colour (200, 0, 0, 255) to attribute 3.
+class ProbeWeights : public VertexDataProvider
+{
+public:
+    int ComponentCount() const override { return m_iComponents; }
+    ComponentDescription Component(int iComponent) const override
+    {
+        static const ComponentDescription s_aDescriptions[3] = {{3, 4, 4}, {0, 4, 5}, {2, 1, 3}};
+        return s_aDescriptions[iComponent];
+    }
+    const void *VertexData(unsigned, int iComponent) const override
+    {
+        thread_local uint16_t s_aJoints[4];
+        static const float s_aWeights[4] = {0.25f, 0.5f, 0.0f, 0.0f};
+        static const uint8_t s_aColour[4] = {200, 0, 0, 255};
+        s_aJoints[0] = 1, s_aJoints[1] = m_iJoint, s_aJoints[2] = s_aJoints[3] = 0;
+        return iComponent == 0 ? static_cast<const void *>(s_aJoints) : iComponent == 1 ? static_cast<const void *>(s_aWeights) : s_aColour;
+    }
+    void SetVertexData(unsigned, int, unsigned, const void *) override {}
+    QVector<DirtyVertex> &DirtyVertexList() override { return m_aDirty; }
+
+    int m_iComponents = 3;
+    uint16_t m_iJoint = 7;
+    QVector<DirtyVertex> m_aDirty;
+};
+
+/// A palette of one joint whose vertex processing binds a program that shows the skinning
+/// attributes as the colour: red the second joint index / 255, green the second weight, blue
+/// the weight colour's red.
+class ProbePalette : public TransformationPalette
+{
+public:
+    explicit ProbePalette(ShaderProgram::Context &cPrograms) : m_cPrograms(cPrograms)
+    {
+        static const char s_aText[] = "#version 120\n"
+                                      "attribute vec4 aWeightColour;\n"
+                                      "attribute vec4 aJointIndices;\n"
+                                      "attribute vec4 aJointWeights;\n"
+                                      "void main()\n"
+                                      "{\n"
+                                      "    gl_FrontColor = vec4(aJointIndices.y / 255.0, aJointWeights.y, aWeightColour.r, 1.0);\n"
+                                      "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
+                                      "}\n";
+        m_iProgram = cPrograms.CreateProgram(s_aText, ShaderProfile::GLSLVertex);
+        EXPECT_TRUE(cPrograms.LoadProgram(m_iProgram)) << cPrograms.LastListing().toStdString();
+    }
+    int TransformationCount() const override { return 1; }
+    TransformationType Type() const override { return ttMatrix; }
+    Matrix AsMatrix(int) const override { return Matrix().SetIdentity(); }
+    DualQuaternion AsDualQuaternion(int) const override { return DualQuaternion(); }
+    void SetupVertexProcessing() override
+    {
+        ++m_iSetups;
+        m_cPrograms.BindProgram(m_iProgram);
+        // The colour alone: no texture or lighting between the probe and the pixel.
+        detail::CurrentGLFunctions()->glDisable(GL_TEXTURE_2D);
+        detail::CurrentGLFunctions()->glDisable(GL_LIGHTING);
+    }
+    void RestoreVertexProcessing() override
+    {
+        ++m_iRestores;
+        m_cPrograms.UnbindProgram(ShaderProfile::GLSLVertex);
+    }
+
+    ShaderProgram::Context &m_cPrograms;
+    ShaderProgram::ProgramHandle m_iProgram = 0;
+    int m_iSetups = 0, m_iRestores = 0;
+};
+
+GLint VertexStageProgram()
+{
+    QOpenGLFunctions_4_5_Compatibility &gl = *detail::CurrentGLFunctions();
+    GLint iPipeline = 0, iProgram = 0;
+    gl.glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &iPipeline);
+    if (iPipeline)
+        gl.glGetProgramPipelineiv(GLuint(iPipeline), GL_VERTEX_SHADER, &iProgram);
+    return iProgram;
+}
+
+} // namespace
+
+// The components of the level's weights node reach the generic attributes their descriptions
+// name, in the view's draw through the palette's program and in a pass that binds its own;
+// without components the skinning attributes read zeros and nothing is left enabled.
+TEST(KVMeshRenderer, ProviderComponentsFeedTheirGenericAttributes)
+{
+    KALVEX_REQUIRE_VIEW();
+    test::ViewFixture f;
+    f.m_pView->m_bShowGrid = false;
+    XGeometry *pGeometry = f.AddSquare(2, 200.0f);
+    XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel();
+    auto *pWeights = new ProbeWeights();
+    pLevel->AddChild(pWeights, false);
+    f.Paint(); // makes the view's context
+    f.m_pView->makeCurrent();
+    ShaderProgram::Context cPrograms;
+    auto *pPalette = new ProbePalette(cPrograms);
+    f.m_pView->doneCurrent();
+    pGeometry->AddChild(pPalette, false);
+    float x = 0.0f, y = 0.0f;
+    f.Camera()->ProjectToWindow(Vector(50.0f, 50.0f, 0.0f), x, y, nullptr);
+    auto Probe = [&] {
+        f.m_pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
+        const QRgb c = f.Paint().pixel(int(x), int(y));
+        return std::array<int, 3>{qRed(c), qGreen(c), qBlue(c)};
+    };
+    auto ExpectProbe = [](const std::array<int, 3> &a, int r, int g, int b, const char *pWhat) {
+        EXPECT_NEAR(a[0], r, 1) << pWhat;
+        EXPECT_NEAR(a[1], g, 1) << pWhat;
+        EXPECT_NEAR(a[2], b, 1) << pWhat;
+    };
+
+    ExpectProbe(Probe(), 7, 128, 200, "joint 7, weight 0.5, colour red 200");
+    EXPECT_GE(pPalette->m_iSetups, 1);
+    EXPECT_EQ(pPalette->m_iSetups, pPalette->m_iRestores);
+
+    // Changed data reaches the next frame through the dirty-vertex list, which is emptied.
+    pWeights->m_iJoint = 9;
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        pWeights->m_aDirty.append({v, 0});
+    ExpectProbe(Probe(), 9, 128, 200, "dirty vertices refilled");
+    EXPECT_TRUE(pWeights->m_aDirty.isEmpty());
+    // Or through the provider's content change.
+    pWeights->m_iJoint = 11;
+    pWeights->ContentChanged();
+    ExpectProbe(Probe(), 11, 128, 200, "changed content refilled");
+
+    // A pass that binds its own program keeps it: the palette is not asked.
+    const int iSetups = pPalette->m_iSetups;
+    KVMeshRenderer cRenderer;
+    cRenderer.SetMesh(pLevel);
+    f.m_pView->makeCurrent();
+    QOpenGLFunctions_4_5_Compatibility &gl = *detail::CurrentGLFunctions();
+    cPrograms.BindProgram(pPalette->m_iProgram);
+    cRenderer.Render(nullptr, true, nullptr, AxisAlignedBoundingBox());
+    EXPECT_EQ(VertexStageProgram(), GLint(pPalette->m_iProgram)) << "the pass's program stays bound";
+    cPrograms.UnbindProgram(ShaderProfile::GLSLVertex);
+    EXPECT_EQ(pPalette->m_iSetups, iSetups);
+    for (const GLuint iAttribute : {3u, 4u, 5u})
+    {
+        GLint iEnabled = 1;
+        gl.glGetVertexAttribiv(iAttribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &iEnabled);
+        EXPECT_EQ(iEnabled, 0) << "attribute " << iAttribute << " left enabled";
+    }
+    f.m_pView->doneCurrent();
+
+    // Without components (not posing) nothing is fed and the skinning attributes read zeros.
+    pWeights->m_iComponents = 0;
+    ExpectProbe(Probe(), 0, 0, 0, "no components");
+    // A provider that replaces the level's old one is read, never the old one.
+    pLevel->RemoveChild(pWeights);
+    delete pWeights;
+    pWeights = new ProbeWeights();
+    pWeights->m_iJoint = 13;
+    pLevel->AddChild(pWeights, false);
+    ExpectProbe(Probe(), 13, 128, 200, "a new provider");
+    f.m_pView->makeCurrent();
+    pGeometry->RemoveChild(pPalette);
+    delete pPalette;
+    f.m_pView->doneCurrent();
 }

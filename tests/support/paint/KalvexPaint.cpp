@@ -4,11 +4,12 @@
 // paint layer of N × N texel tiles (1024 by default, filled with one colour) to the default
 // material's "Diffuse" channel and strokes once with each chosen tool in the order given: the
 // model's U range is cut into one band per tool, tool i strokes band i along V (from 0.3 to
-// 0.7 of the V range) with twenty dabs, each placed by a ray along the normal of the face whose
-// UV centre lies nearest the dab's UV point. The radius is F times the box diagonal (0.02 by
-// default). Writes every tile as "tile_u<U>_v<V>.png" into the folder, prints
+// 0.7 of the V range) with twenty dabs, each placed by a ray along the surface normal at the
+// point whose texture coordinate is the dab's UV point. The radius is F times the box diagonal (0.02 by
+// default); contrast 5 and hue shift 90° for the tools that use them. Writes every tile as "tile_u<U>_v<V>.png" into the folder, prints
 // "<tool>: <dabs> dabs, <texels> texels changed, <ms> ms" per tool and exits 0; a missing or
 // unreadable file or a missing plug-in gives one line on standard error and exit code 1.
+#include "AttributeFloatRange.h"
 #include "BrushConfiguration.h"
 #include "BrushOperation.h"
 #include "ClassDesc.h"
@@ -17,26 +18,20 @@
 #include "Layer.h"
 #include "LayerContainer.h"
 #include "Material.h"
-#include "Plugin.h"
-#include "Preferences.h"
 #include "SurfacePoint.h"
 #include "Texture.h"
 #include "TexturePool.h"
-#include "app/PluginLoader.h"
 #include "foundation/DataDirectory.h"
-#include "foundation/DocumentsFolder.h"
-#include "foundation/Interactivity.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/MeshRendererChoice.h"
 #include "scene/XScene.h"
-#include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/HeadlessCommand.h"
 #include "support/RayCastPicker.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QOffscreenSurface>
@@ -72,12 +67,6 @@ struct Options
     QStringList m_aTools;
 };
 
-int Fail(const QString &sLine)
-{
-    std::fprintf(stderr, "kalvex-paint: %s\n", qPrintable(sLine));
-    return 1;
-}
-
 /// The tool's name as this command knows it (spaces and case ignored), or an empty text.
 QString ToolByName(const QString &sName)
 {
@@ -102,14 +91,8 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
             o.m_fRatio = aArguments[++i].toFloat(&bNumber);
         else if (s == QLatin1String("--threads") && bValue)
         {
-            // Never handed to the run time unless it is a count it can start.
-            const QString sCount = aArguments[++i];
-            o.m_iThreads = sCount.toInt(&bNumber);
-            if (!bNumber || o.m_iThreads < 1 || o.m_iThreads > 1024)
-            {
-                outError = QStringLiteral("--threads takes a number of threads from 1 to 1024, not \"%1\"").arg(sCount);
+            if (!test::ParseThreadCount(aArguments[++i], o.m_iThreads, outError))
                 return false;
-            }
         }
         else if (s == QLatin1String("--tools") && bValue)
         {
@@ -242,103 +225,85 @@ std::vector<std::vector<uint8_t>> ReadTiles(TexturePool &cPool)
     return aTiles;
 }
 
-/// The face whose UV centre lies nearest the point, or the face count when there is none.
-unsigned FaceAtUV(const SubdivisionLevel &cLevel, float u, float v)
+/// The point of the level whose texture coordinate is (u, v): its face and the face's own
+/// coordinates for `SurfacePoint::Fill`; false where no face holds the coordinate.
+bool PointAtUV(const SubdivisionLevel &cLevel, float u, float v, unsigned &outFace, float &outS, float &outT)
 {
     const bool bQuads = cLevel.Type() == Topology::typeQuad;
-    const unsigned n = bQuads ? 4 : 3;
-    unsigned iBest = cLevel.FaceCount();
-    float fBest = 1e30f;
+    constexpr float e = 1e-5f;
+    auto UV = [](const TC &t) { return Vector(t.u, t.v, 0.0f); };
     for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
     {
-        float cu = 0.0f, cv = 0.0f;
-        for (unsigned k = 0; k < n; ++k)
+        Vector p(u, v, 0.0f);
+        if (bQuads)
         {
-            const TC &t = bQuads ? cLevel.QuadVertexTC(f, k) : cLevel.TriangleVertexTC(f, k);
-            cu += t.u / float(n);
-            cv += t.v / float(n);
+            // (s, t) over the corners 0 → 1 and 0 → 3, as the face's bilinear point has them.
+            p.Relocate2DQuad(UV(cLevel.QuadVertexTC(f, 0)), UV(cLevel.QuadVertexTC(f, 1)), UV(cLevel.QuadVertexTC(f, 3)),
+                             UV(cLevel.QuadVertexTC(f, 2)));
+            if (!(p.x >= -e && p.x <= 1.0f + e && p.y >= -e && p.y <= 1.0f + e))
+                continue;
         }
-        const float d = (cu - u) * (cu - u) + (cv - v) * (cv - v);
-        if (d < fBest)
+        else
         {
-            fBest = d;
-            iBest = f;
+            const Vector t0 = UV(cLevel.TriangleVertexTC(f, 0));
+            p = p - t0;
+            p.Relocate2D(UV(cLevel.TriangleVertexTC(f, 1)) - t0, UV(cLevel.TriangleVertexTC(f, 2)) - t0);
+            if (!(p.x >= -e && p.y >= -e && p.x + p.y <= 1.0f + e))
+                continue;
         }
+        outFace = f;
+        outS = std::clamp(p.x, 0.0f, 1.0f);
+        outT = std::clamp(p.y, 0.0f, 1.0f);
+        return true;
     }
-    return iBest;
+    return false;
 }
 
 int Run(const Options &o)
 {
+    // Made first so that it is still current while the command's scene deletes its textures.
+    HiddenContext cContext;
+    // Before the preferences, which log the folders they make.
     if (!QFileInfo(o.m_sInput).isReadable())
-        return Fail(QStringLiteral("cannot read %1").arg(o.m_sInput));
+        return test::Fail("kalvex-paint", QStringLiteral("cannot read %1").arg(o.m_sInput));
+    test::HeadlessCommand cCommand("kalvex-paint");
     if (!QDir().mkpath(o.m_sFolder))
-        return Fail(QStringLiteral("cannot make the folder %1").arg(o.m_sFolder));
-    detail::SetNonInteractive(true);
-    QTemporaryDir cDocuments;
-    detail::SetDocumentsFolder(cDocuments.path());
-    new Preferences(); // the kernel keeps it for the process
+        return cCommand.Fail(QStringLiteral("cannot make the folder %1").arg(o.m_sFolder));
     // The paint programs and the mixer read their shader files beside the program.
     detail::SetDataDirectory(QCoreApplication::applicationDirPath());
-
-    const QString sFolder = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/Pigmentstroke.kvp")).exists()
-                                ? QCoreApplication::applicationDirPath()
-                                : QStringLiteral(KALVEX_PLUGIN_DIR);
-    for (const char *pPlugin : {"Pigmentstroke", "Stratasheet", "StandardMaterial"})
-        if (!QFileInfo(sFolder + QStringLiteral("/%1.kvp").arg(QLatin1String(pPlugin))).exists())
-            return Fail(QStringLiteral("the plug-in %1.kvp is missing").arg(QLatin1String(pPlugin)));
-    HiddenContext cContext;
     if (!cContext.Create())
-        return Fail(QStringLiteral("no OpenGL context could be made"));
-    try
-    {
-        detail::LoadPluginsFrom({sFolder + QLatin1Char('/')});
-    }
-    catch (Error *pError)
-    {
-        const QString sMessage = pError->Message();
-        pError->Discard();
-        return Fail(QStringLiteral("the plug-ins could not be loaded: %1").arg(sMessage));
-    }
-    for (const Plugin &cPlugin : Plugin::s_aPlugins)
-        if (cPlugin.m_pInitialize)
-            cPlugin.m_pInitialize();
+        return cCommand.Fail(QStringLiteral("no OpenGL context could be made"));
+    const QString sPlugins = cCommand.LoadPlugins(
+        QStringLiteral(KALVEX_PLUGIN_DIR), {QStringLiteral("Pigmentstroke"), QStringLiteral("Stratasheet"), QStringLiteral("StandardMaterial")});
+    if (!sPlugins.isEmpty())
+        return cCommand.Fail(sPlugins);
     const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("Pigmentstroke"));
     if (!pClass)
-        return Fail(QStringLiteral("the paint plug-in did not register its brush"));
+        return cCommand.Fail(QStringLiteral("the paint plug-in did not register its brush"));
     detail::SetScreenSpacePickerClass(test::RayCastPicker::StaticClass());
     PaintInterface cInterface;
     detail::InterfaceServices *pPreviousInterface = detail::InterfaceServices::Install(&cInterface);
 
-    auto *pScene = new XScene();
-    detail::MakeSceneCurrent(pScene);
-    pScene->CreateDefaultMaterial();
-    pScene->CreateDefaultCameras();
     int iResult = 0;
     try
     {
-        Scene::LoadData cData(true, -1, 0);
-        if (!pScene->Import(o.m_sInput, cData, false, true) || pScene->GeometryCount() == 0)
-            throw new Error(QStringLiteral("%1 holds no mesh that could be imported").arg(o.m_sInput), Error::ecGeneral,
-                            nullptr, nullptr, 0);
-        auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
-        XSubdivisionLevel *pLevel = pGeometry ? pGeometry->GetHighestLevel() : nullptr;
+        XGeometry *pGeometry = cCommand.ImportScene(o.m_sInput);
+        XScene *pScene = cCommand.Scene();
+        XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
         if (!pLevel || !pLevel->HasTC())
-            throw new Error(QStringLiteral("%1 holds no mesh with texture coordinates").arg(o.m_sInput), Error::ecGeneral,
-                            nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("%1 holds no mesh with texture coordinates").arg(o.m_sInput));
         pLevel->RecalculateNormals(true);
         Material *pMaterial = pScene->Material(0);
         auto *pChannel = pMaterial && pMaterial->TextureCount() > 0 ? dynamic_cast<LayerContainer *>(pMaterial->Texture(0))
                                                                      : nullptr;
         if (!pChannel)
-            throw new Error(QStringLiteral("the default material has no \"Diffuse\" channel"), Error::ecGeneral, nullptr,
-                            nullptr, 0);
+            test::Raise(QStringLiteral("the default material has no \"Diffuse\" channel"));
         pGeometry->SetMaterial(pMaterial);
         cInterface.SetActiveGeometry(pGeometry);
         Layer *pLayer = pChannel->CreateLayer();
         auto *pPool = dynamic_cast<TexturePool *>(pLayer);
         if (!pPool)
-            throw new Error(QStringLiteral("the \"Diffuse\" channel made no paint layer"), Error::ecGeneral, nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("the \"Diffuse\" channel made no paint layer"));
         pPool->SetFileName(QStringLiteral("<%1,(0.6;0.4;0.3),opaque,8>").arg(o.m_iTile));
         pChannel->SetActiveLayer(pLayer);
         cInterface.SetActivePaintLayer(pLayer);
@@ -370,10 +335,13 @@ int Run(const Options &o)
         {
             BrushConfiguration *pTool = ToolConfiguration(pClass, o.m_aTools[iTool]);
             if (!pTool)
-                throw new Error(QStringLiteral("the tool %1 is not registered").arg(o.m_aTools[iTool]), Error::ecGeneral,
-                                nullptr, nullptr, 0);
+                test::Raise(QStringLiteral("the tool %1 is not registered").arg(o.m_aTools[iTool]));
             pBrush->SetActiveConfiguration(pTool);
             pBrush->SetBrushSize(fRadius);
+            // Contrast and hue shift at their defaults leave every texel as it is.
+            for (const auto &[pKey, fValue] : {std::pair("contrast", 5.0f), std::pair("hueShift", 90.0f)})
+                if (auto *pSetting = dynamic_cast<AttributeFloatRange *>(pBrush->AttributeByID(QLatin1String(pKey))))
+                    pSetting->SetValue(fValue, Attribute::tfSilent);
             const std::vector<std::vector<uint8_t>> aBefore = ReadTiles(*pPool);
             unsigned iDabs = 0;
             const auto tStart = std::chrono::steady_clock::now();
@@ -383,11 +351,12 @@ int Run(const Options &o)
             {
                 const float u = fLowU + (float(iTool) + 0.5f) * fBand;
                 const float v = fLowV + (0.3f + 0.4f * float(d) / 19.0f) * (fHighV - fLowV);
-                const unsigned iFace = FaceAtUV(*pLevel, u, v);
-                if (iFace >= pLevel->FaceCount())
+                unsigned iFace = 0;
+                float s = 0.0f, t = 0.0f;
+                if (!PointAtUV(*pLevel, u, v, iFace, s, t))
                     continue;
                 SurfacePoint cCentre;
-                cCentre.Fill(pLevel, iFace, 0.5f, 0.5f);
+                cCentre.Fill(pLevel, iFace, s, t);
                 const Vector cNormal = cCentre.WorldNormal();
                 const Vector a = cCentre.WorldPosition() + cNormal * (0.05f * fDiagonal);
                 const Vector b = cCentre.WorldPosition() - cNormal * (0.05f * fDiagonal);
@@ -426,18 +395,16 @@ int Run(const Options &o)
             const QString sFile = QDir(o.m_sFolder).filePath(
                 QStringLiteral("tile_u%1_v%2.png").arg(int(std::floor(cArea.low.x))).arg(int(std::floor(cArea.low.y))));
             if (!cImage.mirrored().save(sFile, "PNG"))
-                throw new Error(QStringLiteral("%1 could not be written").arg(sFile), Error::ecGeneral, nullptr, nullptr, 0);
+                test::Raise(QStringLiteral("%1 could not be written").arg(sFile));
         }
     }
     catch (Error *pError)
     {
-        iResult = Fail(pError->Message());
+        iResult = cCommand.Fail(pError->Message());
         pError->Discard();
     }
     Kernel()->m_pActiveBrush = nullptr;
     cInterface.SetActivePaintLayer(nullptr);
-    detail::MakeSceneCurrent(nullptr);
-    delete pScene;
     detail::InterfaceServices::Install(pPreviousInterface);
     return iResult;
 }
@@ -450,6 +417,6 @@ int main(int argc, char **argv)
     Options o;
     QString sError;
     if (!ParseOptions(QCoreApplication::arguments(), o, sError))
-        return Fail(sError);
+        return test::Fail("kalvex-paint", sError);
     return Run(o);
 }

@@ -15,18 +15,15 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "Preferences.h"
-#include "foundation/DocumentsFolder.h"
 #include "app/Interactivity.h"
-#include "foundation/Interactivity.h"
-#include "support/paint/ActiveGeometryInterface.h"
 #include "mesh/XGeometry.h"
 #include "scene/XScene.h"
-#include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/HeadlessCommand.h"
+#include "support/paint/ActiveGeometryInterface.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -49,12 +46,6 @@ struct Options
     QString m_sInput;
     QString m_sOutput;
 };
-
-int Fail(const QString &sLine)
-{
-    std::fprintf(stderr, "kalvex-uvs: %s\n", qPrintable(sLine));
-    return 1;
-}
 
 bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
 {
@@ -165,37 +156,28 @@ QString CreateUVs(XScene &cScene, XGeometry &cGeometry, int iTiles)
     detail::InstallMessageBoxPresenter(pBefore);
     const QString sStatus = cInterface.m_sLast;
     if (sStatus != QStringLiteral("UVs have been created successfully"))
-        throw new Error(sStatus, Error::ecGeneral, nullptr, nullptr, 0);
+        test::Raise(sStatus);
     return sStatus;
 }
 
 int Run(const Options &o)
 {
+    // Before the preferences, which log the folders they make.
     if (!QFileInfo(o.m_sInput).isReadable())
-        return Fail(QStringLiteral("cannot read %1").arg(o.m_sInput));
-    detail::SetNonInteractive(true);
-    QTemporaryDir cDocuments;
-    detail::SetDocumentsFolder(cDocuments.path());
-    new Preferences(); // the kernel keeps it for the process
+        return test::Fail("kalvex-uvs", QStringLiteral("cannot read %1").arg(o.m_sInput));
+    test::HeadlessCommand cCommand("kalvex-uvs");
     ptexcanvas::RegisterPreferences();
     if (auto *pTile = dynamic_cast<AttributeInstance<int> *>(Kernel()->Preferences()->AttributeByID(QStringLiteral("PTEX Tile size"))))
         pTile->SetValue(o.m_iTileSize, Attribute::tfSilent);
 
-    auto *pScene = new XScene();
-    detail::MakeSceneCurrent(pScene);
-    pScene->CreateDefaultMaterial();
-    pScene->CreateDefaultCameras();
     int iResult = 0;
     try
     {
-        Scene::LoadData cData(true, -1, 0);
-        if (!pScene->Import(o.m_sInput, cData, false, true) || pScene->GeometryCount() == 0)
-            throw new Error(QStringLiteral("%1 holds no mesh that could be imported").arg(o.m_sInput), Error::ecGeneral,
-                            nullptr, nullptr, 0);
-        auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
-        XSubdivisionLevel *pLevel = pGeometry ? pGeometry->GetLowestLevel() : nullptr;
+        XGeometry *pGeometry = cCommand.ImportScene(o.m_sInput);
+        XScene *pScene = cCommand.Scene();
+        XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel();
         if (!pLevel || pLevel->FaceCount() == 0)
-            throw new Error(QStringLiteral("%1 holds no faces").arg(o.m_sInput), Error::ecGeneral, nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("%1 holds no faces").arg(o.m_sInput));
         QString sStatus;
         if (o.m_iTiles > 0)
             sStatus = CreateUVs(*pScene, *pGeometry, o.m_iTiles);
@@ -214,18 +196,16 @@ int Run(const Options &o)
                                   ? pScene->ExportLevels(o.m_sOutput, false, true, QList<SubdivisionLevel *>{pLevel})
                                   : pScene->Export(o.m_sOutput, false);
         if (!bWritten || QFileInfo(o.m_sOutput).size() == 0)
-            throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sOutput), Error::ecGeneral, nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("%1 could not be written").arg(o.m_sOutput));
         if (!o.m_sPicture.isEmpty() && !DrawLayout(*pLevel, o.m_sPicture))
-            throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sPicture), Error::ecGeneral, nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("%1 could not be written").arg(o.m_sPicture));
         std::printf("%s\n", qPrintable(sStatus));
     }
     catch (Error *pError)
     {
-        iResult = Fail(pError->Message());
+        iResult = cCommand.Fail(pError->Message());
         pError->Discard();
     }
-    detail::MakeSceneCurrent(nullptr);
-    delete pScene;
     return iResult;
 }
 
@@ -239,7 +219,7 @@ int main(int argc, char **argv)
     Options o;
     QString sError;
     if (!ParseOptions(aArguments, o, sError))
-        return Fail(sError);
+        return test::Fail("kalvex-uvs", sError);
     if (o.m_iTiles == 0)
     {
         QCoreApplication cApplication(argc, argv);

@@ -1,6 +1,7 @@
 // kalvex-paint-check <kalvex-paint> <work folder>: runs the command on a generated UV sphere
-// (24 segments around, 16 rings between the latitudes ±80°, quads, the U seam closed by a second
-// column of texture coordinates) with 256-texel tiles and checks what a person would look at:
+// (96 segments around, 64 rings between the latitudes ±80°, quads smaller than the dabs so that
+// the dry brush finds corners under each, the U seam closed by a second column of texture
+// coordinates) with 256-texel tiles and checks what a person would look at:
 // exit code 0 (1, with one error line, for a missing file), one line per tool, every tool's band
 // changed, no texel changed outside the middle of a band, and the same bytes from one thread
 // and eight. Prints what failed and exits 1.
@@ -22,7 +23,7 @@ constexpr int s_iSide = 256;
 /// The UV sphere as OBJ text: u runs around (0 to 1), v from the lowest ring to the highest.
 QByteArray SphereObj()
 {
-    const int iAround = 24, iRings = 16;
+    const int iAround = 96, iRings = 64;
     const double fPi = 3.14159265358979323846, fLimit = 80.0 / 180.0 * fPi;
     QByteArray s;
     for (int r = 0; r <= iRings; ++r)
@@ -102,9 +103,11 @@ int main(int argc, char **argv)
         QProcess cProcess;
         cProcess.start(sProgram, {cWork.filePath(QStringLiteral("missing.obj")), cWork.filePath(QStringLiteral("missing"))});
         cProcess.waitForFinished(60000);
-        const QByteArray sError = cProcess.readAllStandardError();
+        // Qt's own notice about the environment (no runtime folder) is not the command's.
+        QList<QByteArray> aLines = cProcess.readAllStandardError().split('\n');
+        aLines.removeIf([](const QByteArray &s) { return s.isEmpty() || s.startsWith("QStandardPaths:"); });
         Check(cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 1, "a missing file exits 1");
-        Check(sError.count('\n') == 1, "a missing file writes one line to standard error");
+        Check(aLines.size() == 1, "a missing file writes one line to standard error");
     }
     QString sOutput;
     const QString sOne = cWork.filePath(QStringLiteral("one")), sEight = cWork.filePath(QStringLiteral("eight"));

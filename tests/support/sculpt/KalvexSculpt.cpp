@@ -17,23 +17,17 @@
 #include "BrushConfiguration.h"
 #include "ClassDesc.h"
 #include "Error.h"
-#include "Plugin.h"
-#include "Preferences.h"
 #include "SurfacePoint.h"
-#include "foundation/DocumentsFolder.h"
-#include "objectmodel/MeshRendererChoice.h"
-#include "app/PluginLoader.h"
-#include "foundation/Interactivity.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "scene/XScene.h"
-#include "scene/XSceneServices.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/HeadlessCommand.h"
 #include "support/RayCastPicker.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryDir>
 
 #include <omp.h>
 
@@ -80,14 +74,8 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
             o.m_iLevels = aArguments[++i].toInt(&bNumber);
         else if (s == QLatin1String("--threads") && bValue)
         {
-            // Never handed to the run time unless it is a count it can start.
-            const QString sCount = aArguments[++i];
-            o.m_iThreads = sCount.toInt(&bNumber);
-            if (!bNumber || o.m_iThreads < 1 || o.m_iThreads > 1024)
-            {
-                outError = QStringLiteral("--threads takes a number of threads from 1 to 1024, not \"%1\"").arg(sCount);
+            if (!test::ParseThreadCount(aArguments[++i], o.m_iThreads, outError))
                 return false;
-            }
         }
         else if (s == QLatin1String("--radius") && bValue)
             o.m_fRadiusFactor = aArguments[++i].toFloat(&bNumber);
@@ -172,64 +160,30 @@ void FillSample(const BrushOperation &cBrush, const SurfacePoint &cHit)
     cSample.m_bMirrored = false;
 }
 
-int Fail(const QString &sLine)
-{
-    std::fprintf(stderr, "kalvex-sculpt: %s\n", qPrintable(sLine));
-    return 1;
-}
-
 int Run(const Options &o)
 {
+    // Before the preferences, which log the folders they make.
     if (!QFileInfo(o.m_sInput).isReadable())
-        return Fail(QStringLiteral("cannot read %1").arg(o.m_sInput));
-    detail::SetNonInteractive(true);
-    QTemporaryDir cDocuments;
-    detail::SetDocumentsFolder(cDocuments.path());
-    new Preferences(); // the kernel keeps it for the process
-
-    // The plug-in through the loader, from the folder beside the program or the build's.
-    const QString sFolder = QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/Briskcarve.kvp")).exists()
-                                ? QCoreApplication::applicationDirPath()
-                                : QStringLiteral(KALVEX_PLUGIN_DIR);
-    if (!QFileInfo(sFolder + QStringLiteral("/Briskcarve.kvp")).exists())
-        return Fail(QStringLiteral("the sculpt plug-in Briskcarve.kvp is missing"));
-    try
-    {
-        detail::LoadPluginsFrom({sFolder + QLatin1Char('/')});
-    }
-    catch (Error *pError)
-    {
-        const QString sMessage = pError->Message();
-        pError->Discard();
-        return Fail(QStringLiteral("the plug-ins could not be loaded: %1").arg(sMessage));
-    }
-    for (const Plugin &cPlugin : Plugin::s_aPlugins)
-        if (cPlugin.m_pInitialize)
-            cPlugin.m_pInitialize();
+        return test::Fail("kalvex-sculpt", QStringLiteral("cannot read %1").arg(o.m_sInput));
+    test::HeadlessCommand cCommand("kalvex-sculpt");
+    const QString sPlugins = cCommand.LoadPlugins(QStringLiteral(KALVEX_PLUGIN_DIR), {QStringLiteral("Briskcarve")});
+    if (!sPlugins.isEmpty())
+        return cCommand.Fail(sPlugins);
     const ClassDesc *pClass = ClassDesc::ByName(QStringLiteral("Briskcarve"));
     if (!pClass)
-        return Fail(QStringLiteral("the sculpt plug-in did not register its brush"));
+        return cCommand.Fail(QStringLiteral("the sculpt plug-in did not register its brush"));
     detail::SetScreenSpacePickerClass(test::RayCastPicker::StaticClass());
 
-    auto *pScene = new XScene();
-    detail::MakeSceneCurrent(pScene);
-    pScene->CreateDefaultMaterial();
-    pScene->CreateDefaultCameras();
     int iResult = 0;
     try
     {
-        Scene::LoadData cData(true, -1, 0);
-        if (!pScene->Import(o.m_sInput, cData, false, true) || pScene->GeometryCount() == 0)
-            throw new Error(QStringLiteral("%1 holds no mesh that could be imported").arg(o.m_sInput), Error::ecGeneral,
-                            nullptr, nullptr, 0);
-        auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
-        for (int i = 0; pGeometry && i < o.m_iLevels; ++i)
+        XGeometry *pGeometry = cCommand.ImportScene(o.m_sInput);
+        for (int i = 0; i < o.m_iLevels; ++i)
             if (!pGeometry->SubdivideActiveLevel())
-                throw new Error(QStringLiteral("%1 could not be subdivided").arg(o.m_sInput), Error::ecGeneral, nullptr,
-                                nullptr, 0);
-        XSubdivisionLevel *pLevel = pGeometry ? pGeometry->GetHighestLevel() : nullptr;
+                test::Raise(QStringLiteral("%1 could not be subdivided").arg(o.m_sInput));
+        XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
         if (!pLevel)
-            throw new Error(QStringLiteral("%1 holds no mesh").arg(o.m_sInput), Error::ecGeneral, nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("%1 holds no mesh").arg(o.m_sInput));
 
         std::unique_ptr<Briskcarve> pBrush(dynamic_cast<Briskcarve *>(pClass->CreateInstances(1)));
         pBrush->m_bRuntimeKernels = o.m_bReference;
@@ -250,7 +204,7 @@ int Run(const Options &o)
         {
             BrushConfiguration *pTool = ToolConfiguration(iTool);
             if (!pTool)
-                throw new Error(QStringLiteral("the tool %1 is not registered").arg(iTool), Error::ecGeneral, nullptr, nullptr, 0);
+                test::Raise(QStringLiteral("the tool %1 is not registered").arg(iTool));
             pBrush->SetActiveConfiguration(pTool);
             pBrush->SetBrushSize(fRadius);
             const std::vector<Vertex> aBefore(pLevel->VertexArray(), pLevel->VertexArray() + pLevel->VertexCount());
@@ -283,18 +237,17 @@ int Run(const Options &o)
             std::printf("%s: %u dabs, %u vertices moved, %.0f ms\n", BriskcarveTools::Name(iTool), iDabs, iMoved, fMs);
         }
         pBrush.reset();
+        XScene *pScene = cCommand.Scene();
         if (!pScene->ExportLevels(o.m_sOutput, false, false, QList<SubdivisionLevel *>{pLevel}))
-            throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sOutput), Error::ecGeneral, nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("%1 could not be written").arg(o.m_sOutput));
         if (!o.m_sScene.isEmpty() && !pScene->Save(o.m_sScene))
-            throw new Error(QStringLiteral("%1 could not be written").arg(o.m_sScene), Error::ecGeneral, nullptr, nullptr, 0);
+            test::Raise(QStringLiteral("%1 could not be written").arg(o.m_sScene));
     }
     catch (Error *pError)
     {
-        iResult = Fail(pError->Message());
+        iResult = cCommand.Fail(pError->Message());
         pError->Discard();
     }
-    detail::MakeSceneCurrent(nullptr);
-    delete pScene;
     return iResult;
 }
 
@@ -306,6 +259,6 @@ int main(int argc, char **argv)
     Options o;
     QString sError;
     if (!ParseOptions(QCoreApplication::arguments(), o, sError))
-        return Fail(sError);
+        return test::Fail("kalvex-sculpt", sError);
     return Run(o);
 }

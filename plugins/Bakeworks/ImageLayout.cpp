@@ -1,0 +1,164 @@
+#include "ImageLayout.h"
+
+#include "ImageLayoutProgressDlg.h"
+#include "Mapper.h"
+
+#include "AttributeWidget.h"
+#include "AxisAlignedBoundingBox.h"
+#include "Error.h"
+#include "Geometry.h"
+#include "Kernel.h"
+#include "Stream.h"
+#include "SubdivisionLevel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kalvex {
+
+namespace {
+
+/// The side of the square map of "resolution" item i.
+int ResolutionSize(int i)
+{
+    return 256 << i;
+}
+
+} // namespace
+
+ImageLayout::ImageLayout()
+{
+    LoadTemplate(QString(), false);
+}
+
+ImageLayout::~ImageLayout() = default;
+
+void ImageLayout::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
+{
+    if (&cAttribute == &m_iResolution && eType == etValueChanged)
+        if (const int i = m_iResolution.Value(); i >= 0 && i < 6)
+        {
+            m_iHeight.SetValue(ResolutionSize(i), 0);
+            m_iWidth.SetValue(ResolutionSize(i), 0);
+        }
+    Layout::OnNodeEvent(cAttribute, eType);
+}
+
+void ImageLayout::Serialize(Stream &cStream)
+{
+    cStream == m_iAntialiasing;
+    cStream == m_bFillMaps;
+    cStream == m_iFirst;
+    cStream == m_bSelectedFacesOnly;
+    cStream == m_iResolution;
+    cStream == m_iWidth;
+    cStream == m_iHeight;
+    if (cStream.ClassVersion(ImageLayout::StaticClass()) > 0)
+        cStream == m_iEdgeBleed;
+    Layout::Serialize(cStream);
+}
+
+unsigned ImageLayout::Prepare()
+{
+    // Only where widgets can exist: headless runs get no window.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    {
+        m_pResults = new ImageLayoutProgressDlg(Kernel()->MainWindow());
+        if (m_bShowProgressDlg.Value() && m_pOwner && !m_pOwner->SilentMode())
+            m_pResults->show();
+    }
+    float fCount = 0.0f;
+    if (!m_pOwner)
+        return 0;
+    for (int c = 0; c < m_pOwner->TargetContainerCount(); ++c)
+        for (int e = 0; e < m_pOwner->TargetMeshCountInContainer(c); ++e)
+        {
+            SubdivisionLevel *pTarget = m_pOwner->TargetMesh(c, e);
+            if (!pTarget)
+                continue;
+            const Geometry *pGeometry = pTarget->Geometry();
+            const Mesh *pLowest = pGeometry && pGeometry->LowestLevel() ? pGeometry->LowestLevel() : pTarget;
+            AxisAlignedBoundingBox cBox;
+            for (unsigned t = 0; t < pLowest->TCCount(); ++t)
+                cBox.Extend(Vector(pLowest->VertexTC(t).u, pLowest->VertexTC(t).v, 0.0f));
+            fCount = std::trunc(fCount + (std::ceil(cBox.high.y) - std::floor(cBox.low.y)) *
+                                             (std::ceil(cBox.high.x) - std::floor(cBox.low.x)));
+        }
+    const float fEstimate = fCount * 0.7f * float(Width()) * float(Height());
+    return fEstimate > 0.0f ? unsigned(std::min(fEstimate, 4294967040.0f)) : 0u;
+}
+
+QWidget *ImageLayout::UserInterface()
+{
+    auto *pPanel = new QWidget();
+    auto *pGrid = new QGridLayout(pPanel);
+    auto *pHeading = new QLabel(QCoreApplication::translate("ImageLayout", "Image properties"), pPanel);
+    QFont cFont = pHeading->font();
+    cFont.setBold(true);
+    pHeading->setFont(cFont);
+    pGrid->addWidget(pHeading, 0, 0);
+    int iRow = 1;
+    std::vector<Attribute *> aEditors = {&m_iResolution, &m_iAntialiasing};
+    if (Kernel()->IsTestModeOn())
+        aEditors.push_back(&m_iEdgeBleed);
+    for (Attribute *pAttribute : aEditors)
+        if (QWidget *pEditor = pAttribute->CreateEditorWidget(nullptr, 50))
+            pGrid->addWidget(pEditor, iRow++, 0);
+    return pPanel;
+}
+
+unsigned ImageLayout::BleedPasses(int iEdgeBleed, int iWidth, float fDistance, bool bSelectedFacesOnly)
+{
+    if (bSelectedFacesOnly)
+        return 0;
+    if (iEdgeBleed != -1)
+        return iEdgeBleed > 0 ? unsigned(iEdgeBleed) : 0u;
+    const float fPasses = std::trunc(float(iWidth) * fDistance * (1.0f / 1024.0f) + 0.5f);
+    const unsigned iLimit = unsigned(iWidth / 50);
+    // A negative count, taken as unsigned, exceeds the limit.
+    const auto iPasses = uint32_t(int32_t(std::clamp(fPasses, -2147483648.0f, 2147483520.0f)));
+    return iPasses <= iLimit ? iPasses : iLimit;
+}
+
+void ImageLayout::BleedEdges(unsigned)
+{
+}
+
+void ImageLayout::AntiAlias(unsigned, float)
+{
+}
+
+int ImageLayout::TileNumber() const
+{
+    return m_iFirst.Value() + (m_iTileV - m_iLowestRow) * m_iTilesPerRow + (m_iTileU - m_iLowestColumn);
+}
+
+bool ImageLayout::IsSingleTile() const
+{
+    return m_iEndColumn == m_iLowestColumn + 1 && m_iEndRow == m_iLowestRow + 1;
+}
+
+int ImageLayout::FileTileU() const
+{
+    return IsSingleTile() ? 0 : (m_iTileU >= 0 ? m_iTileU + 1 : m_iTileU);
+}
+
+int ImageLayout::FileTileV() const
+{
+    return IsSingleTile() ? 0 : (m_iTileV >= 0 ? m_iTileV + 1 : m_iTileV);
+}
+
+void ImageLayout::ReportMapFile(const QString &sComponent, const QString &sFile)
+{
+    if (m_pResults)
+        m_pResults->SetMapFile(sComponent, sFile);
+}
+
+} // namespace kalvex

@@ -1,0 +1,274 @@
+// The batch of an extraction run: queuing target locations, locating and computing them on
+// all processors, the phase events and the progress.
+#include "Mapper.h"
+
+#include "Component.h"
+#include "SubdivisionLocator.h"
+#include "TargetLocation.h"
+#include "Utilizer.h"
+
+#include "Error.h"
+#include "Geometry.h"
+#include "Kernel.h"
+#include "SubdivisionLevel.h"
+#include "SurfaceSmoother.h"
+#include "TangentGenerator.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <vector>
+
+namespace kalvex {
+
+/// The first error raised by any iteration of a parallel loop. Nothing may leave an OpenMP
+/// region, so each iteration hands its error here; once one is kept the remaining iterations
+/// do nothing, and the caller raises it after the loop.
+class Mapper::LoopFailure
+{
+public:
+    ~LoopFailure()
+    {
+        if (Error *pError = m_pError.load())
+            pError->Discard();
+    }
+    bool Failed() const { return m_pError.load(std::memory_order_relaxed) != nullptr; }
+    void Keep(Error *pError)
+    {
+        Error *pNone = nullptr;
+        if (!m_pError.compare_exchange_strong(pNone, pError))
+            pError->Discard();
+    }
+    /// Runs one iteration, keeping what it raises.
+    template <class F>
+    void Run(F &&fIteration)
+    {
+        if (Failed())
+            return;
+        try
+        {
+            fIteration();
+        }
+        catch (Error *pError)
+        {
+            Keep(pError);
+        }
+        catch (const std::bad_alloc &)
+        {
+            Keep(&Error::s_cBadAlloc);
+        }
+    }
+    /// Raises the kept error, if any, on the calling thread.
+    void Rethrow()
+    {
+        if (Error *pError = m_pError.exchange(nullptr))
+            throw pError;
+    }
+
+private:
+    std::atomic<Error *> m_pError{nullptr};
+};
+
+namespace {
+
+/// Records per progress report of one thread: the shared counter is touched once per this
+/// many records, not once per record.
+constexpr int s_iProgressStride = 4096;
+
+} // namespace
+
+template <class F>
+void Mapper::ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&fRecord)
+{
+    // The records are divided statically: thread t of n takes the t-th contiguous share.
+#pragma omp parallel
+    {
+        const int iThreads = omp_get_num_threads(), t = omp_get_thread_num();
+        const int iBegin = int(int64_t(iCount) * t / iThreads), iEnd = int(int64_t(iCount) * (t + 1) / iThreads);
+        int iPending = 0;
+        for (int i = iBegin; i < iEnd && !cFailure.Failed(); ++i)
+        {
+            cFailure.Run([&] { fRecord(i); });
+            if (++iPending == s_iProgressStride)
+            {
+                AddProgress(iWeight * iPending);
+                iPending = 0;
+            }
+        }
+        AddProgress(iWeight * iPending);
+    }
+}
+
+unsigned Mapper::LocationCount() const
+{
+    return m_iBatchSize;
+}
+
+unsigned Mapper::ProgressPercent(int64_t iDone, int64_t iTotal)
+{
+    if (iTotal <= 0 || iDone <= 0)
+        return 0;
+    // Done × 100 stays within 64 bits for any count of 32-bit units.
+    return unsigned(std::min<int64_t>(iDone >= iTotal ? 100 : iDone * 100 / iTotal, 100));
+}
+
+void Mapper::AddProgress(int iUnits)
+{
+    const int64_t iDone = m_iProgressDone.fetch_add(iUnits, std::memory_order_relaxed) + iUnits;
+    if (omp_get_thread_num() != 0)
+        return;
+    const int64_t iTotal = int64_t(m_iWeightSum) * int64_t(m_iExpectedLocations) + int64_t(m_iPreparationTotal);
+    Kernel()->ProgressSet(ProgressPercent(iDone, iTotal));
+}
+
+void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
+{
+    if (!m_bRunning)
+        return;
+    if (omp_in_parallel())
+        throw new Error(QStringLiteral("Target locations can be handed over only outside parallel loops"),
+                        Error::ecGeneral, "Mapper::AddLocation", "plugins/Bakeworks/MapperBatch", __LINE__);
+    if (m_iBatchSize >= m_aBatch.ItemCount())
+        ProcessBatch();
+    if (m_iBatchSize >= m_aBatch.ItemCount())
+        throw &Error::s_cBadAlloc;
+    const Vector cFace = cLocation.FaceCoordinates();
+    LocationRecord &r = m_aBatch[m_iBatchSize];
+    r.m_pMesh = cLocation.Mesh();
+    r.m_iFace = cLocation.FaceIndex();
+    r.m_fU = cFace.x;
+    r.m_fV = cFace.y;
+    r.m_fWeight = cLocation.m_fWeight;
+    std::copy_n(cLocation.m_aLayoutWords, 3, r.m_aLayoutWords);
+    r.m_iUVFace = cLocation.m_iUVFace;
+    r.m_aUVFaceCoordinates[0] = cLocation.m_aUVFaceCoordinates[0];
+    r.m_aUVFaceCoordinates[1] = cLocation.m_aUVFaceCoordinates[1];
+    ++m_iBatchSize;
+    ++m_iLocationsAdded;
+    // Counted at once, shown every few thousand locations: the bar moves by far less.
+    m_iProgressDone.fetch_add(m_iAddWeight, std::memory_order_relaxed);
+    if ((m_iLocationsAdded & (s_iProgressStride - 1)) == 0)
+        AddProgress(0);
+}
+
+void Mapper::SendPhase(PhaseEventType ePhase)
+{
+    if (!m_bRunning)
+        return;
+    for (Component *pComponent : m_aComponents)
+    {
+        if (!pComponent->m_bEnabled.Value())
+            continue;
+        pComponent->OnPhaseEvent(ePhase);
+        if (pComponent->m_pUtilizer && pComponent->m_pUtilizer->m_bActive)
+            pComponent->m_pUtilizer->OnPhaseEvent(ePhase);
+    }
+}
+
+void Mapper::ProcessBatch()
+{
+    if (!m_bRunning)
+        return;
+    SendPhase(PhaseLocateStart);
+    const int iCount = int(m_iBatchSize);
+    Locator *pLocator = m_pLocator.Value();
+    LoopFailure cFailure;
+    ForEachRecord(iCount, m_iLocateWeight, cFailure, [&](int i) {
+        kalvex::TargetLocation cTarget;
+        TargetLocation(unsigned(i), &cTarget);
+        SurfacePoint cSource;
+        // A point the locator did not find counts as missing, whatever it left in it.
+        const bool bFound = pLocator && pLocator->LocateSurfacePoint(cSource, cTarget);
+        const Vector cFace = cSource.FaceCoordinates();
+        m_aSourcePoints[unsigned(i)] = bFound && cSource.Mesh()
+                                           ? SourceRecord{cSource.Mesh(), cSource.FaceIndex(), cFace.x, cFace.y}
+                                           : SourceRecord{nullptr, 0, 0.0f, 0.0f};
+    });
+    if (cFailure.Failed())
+        m_iBatchSize = 0;
+    cFailure.Rethrow();
+
+    SendPhase(PhaseProcessStart);
+    std::vector<Component *> aActive;
+    for (Component *pComponent : m_aComponents)
+        if (pComponent->m_bEnabled.Value() && pComponent->m_pUtilizer && pComponent->m_pUtilizer->m_bActive)
+            aActive.push_back(pComponent);
+    ForEachRecord(iCount, m_iProcessWeight, cFailure, [&](int i) {
+        kalvex::TargetLocation cTarget;
+        TargetLocation(unsigned(i), &cTarget);
+        SurfacePoint cSource;
+        SourceLocation(unsigned(i), &cSource);
+        const bool bLocated = cSource.Mesh() != nullptr;
+        for (Component *pComponent : aActive)
+        {
+            const Data cValue = bLocated ? pComponent->ProcessSurfacePoint(cTarget, cSource) : pComponent->DefaultData();
+            pComponent->m_pUtilizer->StoreData(cValue, cTarget, bLocated);
+        }
+    });
+    if (cFailure.Failed())
+        m_iBatchSize = 0;
+    cFailure.Rethrow();
+    SendPhase(PhaseProcessEnd);
+    m_iBatchSize = 0;
+}
+
+void Mapper::TargetLocation(unsigned iIndex, kalvex::TargetLocation *pLocation) const
+{
+    if (!pLocation || iIndex >= m_iBatchSize)
+        return;
+    const LocationRecord &r = m_aBatch[iIndex];
+    pLocation->Fill(r.m_pMesh, r.m_iFace, r.m_fU, r.m_fV, r.m_fWeight);
+    std::copy_n(r.m_aLayoutWords, 3, pLocation->m_aLayoutWords);
+    pLocation->m_iUVFace = r.m_iUVFace;
+    pLocation->m_aUVFaceCoordinates[0] = r.m_aUVFaceCoordinates[0];
+    pLocation->m_aUVFaceCoordinates[1] = r.m_aUVFaceCoordinates[1];
+
+    const auto itLevel = std::find(m_aPreparedLevels.begin(), m_aPreparedLevels.end(), r.m_pMesh);
+    if (itLevel == m_aPreparedLevels.end())
+        return;
+    const size_t e = size_t(itLevel - m_aPreparedLevels.begin());
+    // Without a generator of its own the point would ask the mesh for one, which only the
+    // GUI thread may create: no frame then.
+    TangentGenerator *pGenerator = m_aTargetGenerators[e];
+    pLocation->SetTangentGenerator(pGenerator);
+    const bool bTC = r.m_pMesh->HasTC();
+    if (bTC && pGenerator)
+        pLocation->m_cTangentBase = pLocation->SurfacePoint::TangentBase();
+
+    if (const SurfaceSmoother *pSmoother = m_aTargetSmoothers[e]; pSmoother && m_bLowLimitSurface.Value())
+    {
+        SurfacePoint cPoint;
+        const Vector cFace = pLocation->FaceCoordinates();
+        cPoint.Fill(r.m_pMesh, pLocation->FaceIndex(), cFace.x, cFace.y);
+        SurfacePoint cFine = cPoint;
+        bool bMapped = true;
+        if (m_aLevelSteps[e] > 0)
+            bMapped = m_pSubdivisionLocator && m_pSubdivisionLocator->MapUp(cPoint, m_aLevelSteps[e], cFine);
+        if (bMapped)
+        {
+            const Vector cFineFace = cFine.FaceCoordinates();
+            const Vector cPosition = pSmoother->SmoothPosition(cFine.FaceIndex(), cFineFace.x, cFineFace.y);
+            // The smoother answers the origin where it has no surface: the flat values stay.
+            if (!(cPosition.x == 0.0f && cPosition.y == 0.0f && cPosition.z == 0.0f))
+            {
+                pLocation->m_cLocalPosition = cPosition;
+                pLocation->m_cLocalNormal = pSmoother->SmoothNormal(cFine.FaceIndex(), cFineFace.x, cFineFace.y);
+                if (m_bSmoothUVs.Value() && bTC)
+                    pLocation->m_cTangentBase = pSmoother->SmoothTangent(cFine.FaceIndex(), cFineFace.x, cFineFace.y);
+            }
+        }
+    }
+    pLocation->m_iLocationIndex = iIndex;
+}
+
+void Mapper::SourceLocation(unsigned iIndex, SurfacePoint *pPoint) const
+{
+    if (!pPoint || iIndex >= m_iBatchSize)
+        return;
+    const SourceRecord &s = m_aSourcePoints[iIndex];
+    pPoint->Fill(s.m_pMesh, s.m_iFace, s.m_fU, s.m_fV);
+}
+
+} // namespace kalvex

@@ -1,0 +1,149 @@
+// Flooding a whole level through the stencil: every visible face collected at once, without a
+// stamp or a brush radius, drawn with the view's depth so that only what the view sees gets
+// the stencil, and recorded as one undo step.
+#include "Pigmentstroke.h"
+
+#include "PaintGL.h"
+
+#include "Geometry.h"
+#include "Kernel.h"
+#include "Scene.h"
+#include "SubdivisionLevel.h"
+#include "Texture.h"
+#include "TexturePool.h"
+#include "ViewPort.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kalvex {
+
+namespace {
+
+using paintgl::CurrentGL;
+using paintgl::GL;
+
+/// The tolerance without a depth picture to measure.
+constexpr float s_fDefaultDepthTolerance = 0.0001f;
+
+/// The depth values of the view's depth texture, as many as the texture itself holds.
+std::vector<float> ViewDepths()
+{
+    ViewPort *pView = Kernel()->ViewPort();
+    const Texture *pDepth = pView ? pView->ViewPortState().m_pDepth : nullptr;
+    GL *pGL = CurrentGL();
+    if (!pDepth || !pDepth->OpenGLName() || !pGL)
+        return {};
+    GLint iPrevious = 0;
+    pGL->glGetIntegerv(GL_TEXTURE_BINDING_2D, &iPrevious);
+    pGL->glBindTexture(GL_TEXTURE_2D, pDepth->OpenGLName());
+    // The texture's own size, never the view's: a resized view must not overrun the buffer.
+    GLint iWidth = 0, iHeight = 0;
+    pGL->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &iWidth);
+    pGL->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &iHeight);
+    std::vector<float> aDepths;
+    if (iWidth > 0 && iHeight > 0)
+    {
+        aDepths.resize(size_t(iWidth) * size_t(iHeight));
+        pGL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        pGL->glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, aDepths.data());
+    }
+    pGL->glBindTexture(GL_TEXTURE_2D, GLuint(iPrevious));
+    return aDepths;
+}
+
+} // namespace
+
+float Pigmentstroke::DepthTolerance(const float *pDepths, size_t iCount)
+{
+    float fLowest = 1.0f, fHighest = 0.0f;
+    for (size_t i = 0; i < iCount; ++i)
+    {
+        const float f = pDepths[i];
+        if (f > 0.0f && f < 1.0f)
+            fLowest = std::min(fLowest, f);
+        if (f < 1.0f)
+            fHighest = std::max(fHighest, f);
+    }
+    // Nothing drawn: the whole depth range counts.
+    if (fLowest == 1.0f)
+        fLowest = 0.0f;
+    if (fHighest == 0.0f)
+        fHighest = 1.0f;
+    const float fRange = fHighest - fLowest;
+    return fRange >= 0.001f ? fRange * 0.001f : 0.000001f;
+}
+
+void Pigmentstroke::Flood(Mesh *pMesh, float fStrength, bool bFacing)
+{
+    m_bFlooding = true;
+    m_pDirty = nullptr;
+    m_bGLNeedsSetUp = true;
+    Kernel()->Log(QStringLiteral("Pigmentstroke::Flood\n"));
+    SetActiveConfiguration(ActiveConfiguration());
+    m_bStamp = IsMaskEnabled(mtStamp);
+    // A flood paints the stencil: without one enabled it would paint whatever image the
+    // stencil object last held.
+    const bool bStencilEnabled = IsMaskEnabled(mtStencil);
+    m_bStencil = true;
+    if (!m_pStencil || !bStencilEnabled || m_eToolKind == tkClone || m_eToolKind == tkBlur)
+    {
+        Kernel()->Log(QStringLiteral("Pigmentstroke::Flood -- ERROR -- not UsingStencil\n"));
+        Kernel()->SetStatus(Kernel::stError, tr("Flood painting needs a stencil. Please select a stencil."));
+        return;
+    }
+    auto *pLevel = dynamic_cast<SubdivisionLevel *>(pMesh);
+    if (!pLevel)
+        return;
+
+    GL *pGL = CurrentGL();
+    if (pGL)
+    {
+        pGL->glGenFramebuffers(1, &m_iFramebuffer);
+        pGL->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_iSavedFramebuffer);
+        RestoreGLState();
+        pGL->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_iSavedFramebuffer));
+    }
+    Scene *pScene = Kernel()->Scene();
+    if (!m_pActiveTexture && pScene)
+        m_pActiveTexture = pScene->ActiveTexture();
+    m_pCurrentLevel = pLevel;
+    m_pMesh = pLevel;
+    m_iDivisor = 1;
+    if (!pLevel->HasExpandedTCs())
+        pLevel->CreateExpandedTCs();
+    SetupStencil();
+    DeleteDabStamp();
+    SetDabRadius(BrushSize());
+    m_fLocalRadius = m_pOpacityTexture ? -2.0f : -1.0f;
+    m_aVertexEntries.assign(pLevel->VertexCount(), s_iNoEntry);
+    ReserveDabBuffers();
+    pLevel->ClearFaceTempStates();
+    const std::vector<float> aDepths = ViewDepths();
+    m_fDepthTolerance = aDepths.empty() ? s_fDefaultDepthTolerance : DepthTolerance(aDepths.data(), aDepths.size());
+    BrushOperation::Flood(pMesh, fStrength, bFacing);
+
+    for (unsigned iFace = 0; iFace < pLevel->FaceCount(); ++iFace)
+        if (Tester(pLevel, iFace))
+            Operator(pLevel, iFace);
+    if (m_iCollectedVertices)
+        RenderDab();
+
+    if (pGL)
+    {
+        RestoreGLState();
+        pGL->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(m_iSavedFramebuffer));
+        if (m_iFramebuffer)
+            pGL->glDeleteFramebuffers(1, &m_iFramebuffer);
+    }
+    m_iFramebuffer = 0;
+    const Geometry *pGeometry = pLevel->Geometry();
+    const SubdivisionLevel *pLowest = pGeometry ? pGeometry->LowestLevel() : nullptr;
+    if (m_pMesh.Value() && !(pLowest && pLowest->PtexcanvasStatus() == 1))
+        Kernel()->DoOperation(this, false);
+    DeleteTiles();
+    if (m_pActiveTexture)
+        m_pActiveTexture->SetContentChanged();
+}
+
+} // namespace kalvex

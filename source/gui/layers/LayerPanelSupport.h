@@ -1,0 +1,29 @@
+#pragma once
+// Small services that every part of the layer panel reads.
+
+#include "Kernel.h"
+#include "Preferences.h"
+#include "objectmodel/ApplicationServices.h"
+#include "objectmodel/InterfaceServices.h"
+
+namespace GUI::LayerPanel {
+
+inline kalvex::detail::InterfaceServices &PanelServices()
+{
+    return kalvex::detail::InterfaceServices::Current();
+}
+
+/// The preference "showlayermask"; off without preferences.
+inline bool ShowLayerMask()
+{
+    const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
+    return pPreferences && pPreferences->showlayermask.Value();
+}
+
+/// The main window's status line: type 1 yellow, 2 red.
+inline void Status(const QString &sText, int iType)
+{
+    kalvex::detail::ApplicationServices::Current().SetStatus(sText, iType);
+}
+
+} // namespace GUI::LayerPanel

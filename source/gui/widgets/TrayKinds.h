@@ -1,0 +1,17 @@
+#pragma once
+// The kinds of tray the user opens from the Windows menu and the tab panels' menu, with
+// their titles, in menu order.
+
+#include <span>
+
+namespace GUI {
+
+struct TrayKind
+{
+    const char *m_pName;  ///< the internal name, the sub-name a tray is made with
+    const char *m_pTitle; ///< translated in the context "GUI::MTray"
+};
+
+std::span<const TrayKind> TrayKinds();
+
+} // namespace GUI
