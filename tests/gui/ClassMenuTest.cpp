@@ -9,6 +9,7 @@
 #include "objectmodel/DialogServices.h"
 #include "scene/SceneTestSupport.h"
 
+#include "FloatingPanels.h"
 #include "GuiApplication.h"
 
 #include <QtGui/QAction>
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace kalvex;
+using kalvex::test::TakeFloatingPanels;
 
 namespace {
 
@@ -58,15 +60,6 @@ QStringList MenuEntries(const QMenu &cMenu)
 }
 
 /// The floating panels open as windows, taken over by the caller.
-std::vector<std::unique_ptr<GUI::FloatingPanel>> TakeFloatingPanels()
-{
-    std::vector<std::unique_ptr<GUI::FloatingPanel>> aPanels;
-    for (QWidget *pWindow : QApplication::topLevelWidgets())
-        if (auto *pPanel = qobject_cast<GUI::FloatingPanel *>(pWindow))
-            aPanels.emplace_back(pPanel);
-    return aPanels;
-}
-
 } // namespace
 
 TEST(ClassMenu, ListsTheNamedNodesOfItsClassAndMakesNewOnes)

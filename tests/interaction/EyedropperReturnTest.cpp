@@ -41,5 +41,31 @@ TEST_F(EyedropperReturn, TheStrokeEndReturnsToThePreviousToolAndSetsTheColour)
     EXPECT_FALSE(I().ColorPicker()->IsEyeDropperButtonPressed());
 }
 
+TEST_F(EyedropperReturn, TheHeldKeyLeavesThePreviousToolCurrentAfterItsRelease)
+{
+    ::Brush cDropper(QStringLiteral("Eyedropper"), QStringLiteral("Eyedropper"), ::Brush::s_iClassBrushType);
+    cDropper.m_pBrushClass = Colorsip::StaticClass();
+    ::Brush::List().append(&cDropper);
+    I().SelectBrush(&m_cPlugin, false);
+    I().ClearCursorHits();
+    AddHit(I().CursorHits(), *m_pGeometry, Vector(1.0f, 1.0f, 0.0f));
+    I().Events().Dispatch(GUI::FunctionEvent::Press, QStringLiteral("Eyedropper"));
+    auto *pDropper = dynamic_cast<Colorsip *>(I().CurrentOperation());
+    EXPECT_EQ(I().CurrentBrush(), &cDropper);
+    if (pDropper)
+        pDropper->m_cPaintColor.SetValue(Color(0.25f, 0.5f, 0.75f, 1.f), Attribute::tfSilent);
+    I().Events().Dispatch(GUI::FunctionEvent::Release, QStringLiteral("Eyedropper"));
+    ::Brush::List().removeAll(&cDropper);
+    ASSERT_NE(pDropper, nullptr);
+    // The dropper's own stroke end gave the tool back; the key's release must not return a
+    // second time, which would select the dropper again.
+    EXPECT_EQ(I().CurrentBrush(), &m_cPlugin);
+    EXPECT_EQ(dynamic_cast<Colorsip *>(I().CurrentOperation()), nullptr);
+    ASSERT_NE(I().ColorPicker(), nullptr);
+    EXPECT_EQ(I().ColorPicker()->Color().r, 0.25f);
+    EXPECT_EQ(I().ColorPicker()->Color().g, 0.5f);
+    EXPECT_EQ(I().ColorPicker()->Color().b, 0.75f);
+}
+
 } // namespace
 } // namespace kalvex::test

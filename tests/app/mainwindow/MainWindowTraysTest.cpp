@@ -67,7 +67,7 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
     Kalvex &cWindow = *m_pWindow;
     ASSERT_EQ(cWindow.Frames().size(), 4);
     // The window starts in test mode, where the voxel sketching tool brings its own tray; the
-    // move, rotate and scale tools bring theirs in any mode, and so do the posing tools.
+    // move, rotate and scale tools and the posing tools bring theirs in any mode.
     EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[0]).toStdString(),
               "North bottom: Sculpt Tools, Paint Tools, Sketching, Select/Move Tools, Pose Tools");
     EXPECT_EQ(FrameLayout(cWindow, cWindow.Frames()[1]).toStdString(),

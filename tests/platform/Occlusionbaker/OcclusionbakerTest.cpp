@@ -10,17 +10,20 @@
 #include "app/PluginLoader.h"
 #include "objectmodel/MemoryStream.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ObjModel.h"
 #include "support/TestLevels.h"
 #include "plugins/Bakeworks/LocatorTestSupport.h"
 #include "plugins/Rayforest/EmbreeScene.h"
 #include "Occlusionbaker/HemisphereRays.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -469,4 +472,45 @@ TEST(AOBakerComponent, AnOldOcclusionOperationHandsItsTenSettingsOver)
             EXPECT_FALSE(pOther->m_bEnabled.Value()) << pOther->RuntimeClass()->Name().toStdString();
         }
     }
+}
+
+TEST(AOBakerComponent, TheSpidersUndersideIsDarkerThanItsBack)
+{
+    const QString sFile = QStringLiteral("/usr/share/assimp/models/OBJ/spider.obj");
+    ObjModel cSpider;
+    if (!QFileInfo::exists(sFile) || !cSpider.Read(sFile))
+        GTEST_SKIP() << "no spider.obj";
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    auto pSpider = cSpider.Level();
+    PreparedComponent cPrepared(pSpider.get(), {{"quality", "2"}});
+    ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+    // Each vertex as a texel on the surface, with its own normal; the model's up is +y.
+    double aSums[2] = {0.0, 0.0};
+    unsigned aCounts[2] = {0, 0};
+    float fLow = 1.0f, fHigh = 0.0f;
+    for (unsigned v = 0; v < pSpider->VertexCount(); ++v)
+    {
+        SurfacePoint cPoint = PointOn(pSpider.get(), pSpider->VertexPosition(v));
+        cPoint.m_cLocalNormal = pSpider->VertexNormal(v).Normalized();
+        TargetLocation cTarget;
+        cTarget.m_aLayoutWords[0] = v;
+        const float fValue = cPrepared.m_pComponent->ProcessSurfacePoint(cTarget, cPoint).r;
+        ASSERT_TRUE(fValue >= 0.0f && fValue <= 1.0f) << "vertex " << v << ": " << fValue;
+        fLow = std::min(fLow, fValue);
+        fHigh = std::max(fHigh, fValue);
+        const float y = cPoint.m_cLocalNormal.y;
+        if (std::fabs(y) > 0.7f)
+        {
+            aSums[y > 0.0f] += fValue;
+            ++aCounts[y > 0.0f];
+        }
+    }
+    ASSERT_GT(aCounts[0], 20u);
+    ASSERT_GT(aCounts[1], 20u);
+    const double dUnder = aSums[0] / aCounts[0], dBack = aSums[1] / aCounts[1];
+    std::printf("spider occlusion at 256 rays: underside %.3f over %u vertices, back %.3f over %u; range %.3f to %.3f\n",
+                dUnder, aCounts[0], dBack, aCounts[1], fLow, fHigh);
+    EXPECT_LT(dUnder + 0.1, dBack) << "the legs and the body hide the sky below";
+    EXPECT_LT(fLow, 0.5f) << "some creases are deep";
+    EXPECT_GT(fHigh, 0.9f) << "some of the back sees nearly all the sky";
 }

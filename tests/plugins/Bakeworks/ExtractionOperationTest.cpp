@@ -10,6 +10,7 @@
 #include "ClassDesc.h"
 #include "Kernel.h"
 #include "Template.h"
+#include "gui/FloatingPanels.h"
 #include "gui/GuiApplication.h"
 #include "gui/widgets/ClassMenu.h"
 #include "interaction/ScriptHost.h"
@@ -524,9 +525,13 @@ TEST(ExtractionOperation, TheMapsSubMenuListsOperationsAndMakesNewOnes)
         aTexts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     EXPECT_EQ(aTexts, QStringList({cOld.Name(), cFirst.Name(), "-", "New Operation..."}));
 
+    // The new operation opens in a floating properties panel of its own.
     emit cMenu.triggered(cMenu.actions().last());
-    ASSERT_EQ(cScene.m_cServices.m_cInterface.m_aShownProperties.size(), 1u);
-    std::unique_ptr<Node> pNew(cScene.m_cServices.m_cInterface.m_aShownProperties[0]);
+    std::vector<std::unique_ptr<GUI::FloatingPanel>> aPanels = test::TakeFloatingPanels();
+    ASSERT_EQ(aPanels.size(), 1u);
+    std::unique_ptr<Node> pNew(aPanels[0]->ShownNode());
+    ASSERT_NE(pNew, nullptr);
+    aPanels.clear();
     EXPECT_EQ(pNew->RuntimeClass(), Mapper::StaticClass());
     EXPECT_EQ(dynamic_cast<TreeNode *>(pNew.get())->Parent(), static_cast<TreeNode *>(cScene.m_pScene));
     EXPECT_EQ(pNew->Name(), QStringLiteral("My Extraction Operation 3"));

@@ -3,8 +3,8 @@
 // with weights for the weight tests.
 
 #include "MeshRenderer.h"
-#include "RovezMeshes.h"
 #include "Rovez/Displayer.h"
+#include "RovezMeshes.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"

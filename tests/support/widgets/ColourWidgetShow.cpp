@@ -9,12 +9,18 @@
 //                   and "Picture loaded" once the page has a picture
 //   Palettes        the palette widget in a collapsible "Color Palettes" section, the program's
 //                   colour red (given with newColor); the section's collapses are printed
+//   ClassicChooser  the classic colour chooser dialog in its own window ("Color Chooser"); the
+//                   colours its square, strip, fields, precision box and "Add to Palette" send
+//                   are printed ("<sender> newC <name> format <f> rgb <r> <g> <b>")
 //   ImageViewAndScan <picture> <folder>
 //                   the image view over the picture at scale 1, printing the pixel read-outs,
 //                   and the folder-scan thread on the folder, printing what it hands out
-// After the window shows, one line per widget gives its place in the window
+// After the window shows, one line per widget gives its place in its window
 // ("place <name> <x> <y> <width> <height>") and then "ready".
 #include "app/Interactivity.h"
+#include "gui/brushes/colour/ColourDisplay.h"
+#include "gui/brushes/colour/HorizPicker.h"
+#include "gui/brushes/colour/ModeComboBox.h"
 #include "gui/brushes/colour/QorvtColSpinBox.h"
 #include "gui/brushes/colour/QorvtColorBlendWidget.h"
 #include "gui/brushes/colour/QorvtColorFloatValueGrp.h"
@@ -35,6 +41,8 @@
 #include "gui/brushes/colour/QorvtPaletteWidget.h"
 #include "gui/brushes/colour/QorvtRGBInputWidget.h"
 #include "gui/brushes/colour/QorvtRgbIntValueInputGrp.h"
+#include "gui/brushes/colour/SquarePicker.h"
+#include "gui/dialogs/ColourPicker.h"
 #include "gui/widgets/ImageArea.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/ImgDirThread.h"
@@ -48,7 +56,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
@@ -335,6 +345,49 @@ std::vector<Shown> ShowImageViewAndScan(QWidget &cWindow, const QString &sPictur
     return {{QStringLiteral("ImageView"), pArea->viewport()}};
 }
 
+QString DescribeClassic(const Colour &c)
+{
+    return QStringLiteral("%1 format %2 rgb %3 %4 %5")
+        .arg(c.name.isEmpty() ? QStringLiteral("-") : c.name)
+        .arg(c.format)
+        .arg(c.color.red())
+        .arg(c.color.green())
+        .arg(c.color.blue());
+}
+
+/// The classic chooser, which is a dialog: it is its own window, and the places are in it.
+std::vector<Shown> ShowClassicChooser(ColourPicker &cDialog)
+{
+    QObject::connect(&cDialog, &ColourPicker::newC,
+                     [](const Colour &c) { Print(QStringLiteral("ClassicChooser newC %1").arg(DescribeClassic(c))); });
+    auto *pSquare = cDialog.findChild<SquarePicker *>();
+    auto *pStrip = cDialog.findChild<HorizPicker *>();
+    auto *pFields = cDialog.findChild<ColourDisplay *>();
+    auto *pMode = cDialog.findChild<ModeComboBox *>();
+    QObject::connect(pSquare, &SquarePicker::newC,
+                     [](const Colour &c) { Print(QStringLiteral("Square newC %1").arg(DescribeClassic(c))); });
+    QObject::connect(pStrip, &HorizPicker::newC,
+                     [](const Colour &c) { Print(QStringLiteral("Strip newC %1").arg(DescribeClassic(c))); });
+    QObject::connect(pFields, &ColourDisplay::newC,
+                     [](const Colour &c) { Print(QStringLiteral("Fields newC %1").arg(DescribeClassic(c))); });
+    QObject::connect(pMode, &ModeComboBox::newC,
+                     [](const Colour &c) { Print(QStringLiteral("Mode newC %1").arg(DescribeClassic(c))); });
+    std::vector<Shown> aShown = {{QStringLiteral("Square"), pSquare},
+                                 {QStringLiteral("Strip"), pStrip},
+                                 {QStringLiteral("Mode"), pMode}};
+    for (QRadioButton *pButton : pFields->findChildren<QRadioButton *>())
+        if (pButton->text() == QLatin1String("&R"))
+            aShown.push_back({QStringLiteral("RadioR"), pButton});
+    // The green field is the one beside "&G" (row 1 of the right-hand pair of columns).
+    if (auto *pGrid = qobject_cast<QGridLayout *>(pFields->layout()))
+        if (QLayoutItem *pItem = pGrid->itemAtPosition(1, 3))
+            aShown.push_back({QStringLiteral("GreenField"), pItem->widget()});
+    for (QPushButton *pButton : cDialog.findChildren<QPushButton *>())
+        if (pButton->text() == ColourPicker::tr("Add to Palette"))
+            aShown.push_back({QStringLiteral("Add"), pButton});
+    return aShown;
+}
+
 } // namespace
 
 int main(int iArgc, char **aArgv)
@@ -344,7 +397,15 @@ int main(int iArgc, char **aArgv)
     QWidget cWindow;
     cWindow.setWindowTitle(QStringLiteral("ColourWidgetShow %1").arg(sWhat));
     std::vector<Shown> aShown;
-    if (sWhat == QLatin1String("ValueGroups"))
+    std::unique_ptr<ColourPicker> pClassic;
+    QWidget *pShownWindow = &cWindow;
+    if (sWhat == QLatin1String("ClassicChooser"))
+    {
+        pClassic = std::make_unique<ColourPicker>();
+        aShown = ShowClassicChooser(*pClassic);
+        pShownWindow = pClassic.get();
+    }
+    else if (sWhat == QLatin1String("ValueGroups"))
         aShown = ShowValueGroups(cWindow);
     else if (sWhat == QLatin1String("RingAndInputs"))
         aShown = ShowRingAndInputs(cWindow);
@@ -361,14 +422,14 @@ int main(int iArgc, char **aArgv)
     else
     {
         std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | Palettes | "
-                             "ImageViewAndScan <picture> <folder>\n");
+                             "ClassicChooser | ImageViewAndScan <picture> <folder>\n");
         return 2;
     }
-    cWindow.show();
+    pShownWindow->show();
     QTimer::singleShot(0, [&] {
         for (const Shown &c : aShown)
         {
-            const QPoint cAt = c.m_pWidget->mapTo(&cWindow, QPoint(0, 0));
+            const QPoint cAt = c.m_pWidget->mapTo(pShownWindow, QPoint(0, 0));
             Print(QStringLiteral("place %1 %2 %3 %4 %5")
                       .arg(c.m_sName)
                       .arg(cAt.x())

@@ -13,7 +13,9 @@ release_held_input() {
     xdotool mouseup 3 2>/dev/null || true
 }
 
-# Starts the program on the widget set and waits (bounded) until it has printed "ready".
+# Starts the program on the widget set and waits (bounded) until it has printed "ready". The
+# window is the one titled "ColourWidgetShow <set>", or the one the second argument (a title
+# pattern) names, for a set that is a window of its own.
 start_show() {
     release_held_input
     log="$output/signals.txt"
@@ -26,7 +28,7 @@ start_show() {
         sleep 0.2
     done
     grep -q '^ready$' "$log" || { echo "the program never got ready"; exit 1; }
-    window="$(xdotool search --name "^ColourWidgetShow $1\$" | head -1)"
+    window="$(xdotool search --name "${2:-^ColourWidgetShow $1\$}" | head -1)"
     [ -n "$window" ] || { echo "no window"; exit 1; }
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     sleep 0.3
