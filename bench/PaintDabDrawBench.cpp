@@ -10,9 +10,12 @@
 #include "BenchSupport.h"
 #include "Kernel.h"
 #include "ImageStore/ImageStore.h"
+#include "foundation/Interactivity.h"
 #include "support/gl/GLTestContext.h"
 #include "texture/KalvexTexture.h"
 
+#include <QtGui/QOpenGLContext>
+#include <QtGui/QOpenGLFunctions>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLShaderProgram>
 
@@ -23,9 +26,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+// A namespace of its own: the benchmark program is built in batches with the dab benchmark.
+namespace kalvex::bench::dabdraw {
 
-using namespace kalvex;
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned s_iCells = 256, s_iDabs = 500, s_iTexels = 4096;
@@ -55,7 +58,7 @@ protected:
         const auto t0 = Clock::now();
         m_fCollectMs = Ms(t0 - m_tDabStart) - m_fStampMs;
         Pigmentstroke::RenderDab();
-        paintgl::CurrentGL()->glFinish();
+        QOpenGLContext::currentContext()->functions()->glFinish();
         m_fDrawMs = Ms(Clock::now() - t0);
     }
 };
@@ -110,15 +113,17 @@ struct FloorDraw
 
 void PaintDabDraws(benchmark::State &cState)
 {
-    static test::GLTestContext s_cContext(32, 16);
-    if (!s_cContext.IsCurrent())
+    // No dialog may wait for a person (the preferences ask for folders otherwise).
+    detail::SetNonInteractive(true);
+    test::GLTestContext cContext(32, 16);
+    if (!cContext.IsCurrent())
     {
         cState.SkipWithError("no OpenGL 4.5 compatibility context");
         return;
     }
-    QOpenGLFunctions_4_5_Compatibility &gl = s_cContext.GL();
+    QOpenGLFunctions_4_5_Compatibility &gl = cContext.GL();
     [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
-    bench::QuietLog cLog;
+    QuietLog cLog;
     test::PaintSceneFixture f(s_iCells);
     f.m_pLevel->RecalculateNormals(true);
     const test::DataFolderScope cData;
@@ -159,7 +164,7 @@ void PaintDabDraws(benchmark::State &cState)
         const auto t0 = Clock::now();
         b.EndStroke();
         aReadBack.push_back(Ms(Clock::now() - t0));
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, s_cContext.Framebuffer());
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, cContext.Framebuffer());
         f.m_cPool.m_aTiles.clear();
     }
     gl.glDeleteFramebuffers(1, &iFloorFramebuffer);
@@ -181,4 +186,4 @@ void PaintDabDraws(benchmark::State &cState)
 
 BENCHMARK(PaintDabDraws)->ArgName("radius_percent")->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-} // namespace
+} // namespace kalvex::bench::dabdraw

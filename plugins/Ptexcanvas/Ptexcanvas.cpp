@@ -363,8 +363,12 @@ void Ptexcanvas::Reset()
 {
     m_pDialogs->CloseResolutionDialog();
     ptexcanvas::s_bResolutionDialogActive = false;
+    const bool bHadPreview = m_pDialogs->HasPreview();
     m_pDialogs->DeletePreview();
     ClearMeshes();
+    // The view still shows the preview's last frame until it draws again.
+    if (bHadPreview)
+        Kernel()->Redraw();
 }
 
 void Ptexcanvas::ShowResolutionDialog()

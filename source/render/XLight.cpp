@@ -5,6 +5,7 @@
 #include "Texture.h"
 #include "foundation/XTransformation.h"
 #include "objectmodel/DialogServices.h"
+#include "render/SceneViewRequirements.h"
 
 namespace kalvex {
 

@@ -17,6 +17,9 @@ class QOpenGLFunctions_4_5_Compatibility;
 namespace kalvex {
 
 class XTransformation;
+namespace detail {
+struct SkinningParameters;
+}
 
 /// The light that the scene keeps in its light list; the three kinds (`DirectionalLight`,
 /// `PointLight`, `IBLLight`) derive from it. One light object has one node, one tree node and
@@ -166,6 +169,8 @@ protected:
     ShaderProgram::ProgramHandle m_iDepthVertexProgram = 0;
     ShaderProgram::ProgramHandle m_iDepthFragmentProgram = 0;
     ShaderParameter m_cShadowMatrixParameter;
+    /// The depth program's joint palette parameters, made with the program.
+    std::unique_ptr<detail::SkinningParameters> m_pSkinning;
     bool m_bDepthShadersTried = false;
     Matrix m_cShadowMatrix;
     float m_aSavedProjection[16] = {};

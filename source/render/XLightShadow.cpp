@@ -11,7 +11,9 @@
 #include "SubdivisionLevel.h"
 #include "Transformation.h"
 #include "Texture.h"
+#include "TransformationPalette.h"
 #include "render/CurrentGLFunctions.h"
+#include "render/SceneViewRequirements.h"
 
 #include <QtGui/QImage>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
@@ -127,7 +129,12 @@ bool XLight::InitDepthShaders()
         m_pShaderContext->LoadProgram(m_iDepthFragmentProgram))
         m_cShadowMatrixParameter = m_pShaderContext->NamedParameter(m_iDepthVertexProgram, "shadowMatrix");
     if (m_cShadowMatrixParameter)
+    {
+        // The uniform form of the palette: a light has no palette texture of its own.
+        m_pSkinning = std::make_unique<detail::SkinningParameters>();
+        detail::SetupSkinning(*m_pShaderContext, *m_pSkinning, m_iDepthVertexProgram, nullptr, nullptr);
         return true;
+    }
     Kernel()->Log(QStringLiteral("XLight: the shadow depth shaders %1 and %2 cannot be used; no shadow map is rendered\n")
                       .arg(QString::fromLatin1(s_pDepthVertexFile), QString::fromLatin1(s_pDepthFragmentFile)));
     return false;
@@ -227,6 +234,9 @@ void XLight::RenderDepthMap(const Vector &cDirection, const Vector &cCentre, flo
         Matrix cMap;
         DepthMapMatrix(cModel, cMap, cDirection, cCentre, fRadius, fDepthBias, iIndex, iTilesPerRow);
         m_pShaderContext->SetMatrixParameter(m_cShadowMatrixParameter, cMap);
+        if (m_pSkinning)
+            detail::ApplySkinning(*m_pShaderContext, *m_pSkinning,
+                                  dynamic_cast<TransformationPalette *>(pGeometry->ChildByClass(TransformationPalette::StaticClass(), 0u)));
         if (pLevel->Renderer(0.01f))
             if (MeshRenderer *pRenderer = pLevel->Renderer(1.0f))
                 pRenderer->Render(nullptr, true, nullptr, cNoLimit);

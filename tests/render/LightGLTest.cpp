@@ -3,6 +3,7 @@
 
 #include "Kernel.h"
 #include "Texture.h"
+#include "TransformationPalette.h"
 #include "MeshRenderer.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/KernelState.h"
@@ -354,4 +355,64 @@ TEST(LightSymbols, APointLightDrawsASphereAtItsPositionAndAnImageBasedLightNothi
     IBLLight *pImage = f.m_cScene.Add<IBLLight>();
     pImage->m_bShowLight.SetValue(true, Attribute::tfSilent);
     EXPECT_EQ(SymbolColumns(f, *pImage), std::make_pair(-1, -1));
+}
+
+namespace {
+
+/// One joint that moves everything by (0, 0, 2).
+class LiftingPalette : public TransformationPalette
+{
+public:
+    int TransformationCount() const override { return 1; }
+    TransformationType Type() const override { return ttMatrix; }
+    Matrix AsMatrix(int) const override
+    {
+        Matrix m;
+        m.SetIdentity();
+        m(3, 2) = 2.0f;
+        return m;
+    }
+    DualQuaternion AsDualQuaternion(int) const override { return DualQuaternion(); }
+};
+
+/// The immediate renderer with every vertex on joint 0 at weight 1, as a posed level sends it.
+class WeightedRenderer : public ImmediateRenderer
+{
+public:
+    using ImmediateRenderer::ImmediateRenderer;
+    void Render(const Selector *pSelector, bool bFlag, const Camera *pCamera, const AxisAlignedBoundingBox &cBox) override
+    {
+        QOpenGLFunctions_4_5_Compatibility &cGL = *detail::CurrentGLFunctions();
+        cGL.glVertexAttrib4f(4, 0.0f, 0.0f, 0.0f, 0.0f);
+        cGL.glVertexAttrib4f(5, 1.0f, 0.0f, 0.0f, 0.0f);
+        ImmediateRenderer::Render(pSelector, bFlag, pCamera, cBox);
+        cGL.glVertexAttrib4f(5, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+};
+
+} // namespace
+
+// A posed geometry casts the shadow of its pose: the plane lifted by its palette 2 towards the
+// light lies 2 nearer in the depth map.
+TEST(XLightShadow, APosedGeometryCastsTheDepthOfItsPose)
+{
+    ShadowScene f;
+    KALVEX_REQUIRE_GL(f.m_cGL.IsCurrent());
+    QOpenGLFunctions_4_5_Compatibility &cGL = f.m_cGL.GL();
+    const test::PlainMesh cSquare = Square(10.0f, 0.0f);
+    auto *pGeometry = new XGeometry();
+    auto pLevel = test::MakeLevel(cSquare);
+    pLevel->AddChild(new WeightedRenderer(cSquare));
+    pGeometry->AddLevel(pLevel.release(), false);
+    f.m_cScene.m_pScene->AddGeometry(pGeometry, nullptr);
+    pGeometry->AddChild(new LiftingPalette(), false);
+    DirectionalLight *pLight = f.m_cScene.Add<DirectionalLight>();
+    pLight->m_bCastShadows.SetValue(true, 0);
+    pLight->ValidateShadowMap();
+    Texture *pMap = pLight->ShadowDepthMap();
+    ASSERT_NE(pMap, nullptr);
+    // As the unposed plane's depth (the test above), at the distance r − 2.
+    const float fRadius = std::sqrt(200.0f);
+    const float fExpected = (fRadius - 2.0f - 0.1f) / (2.0f * fRadius - 0.1f) - 6.0f / 512.0f;
+    EXPECT_NEAR(TextureDepths(cGL, *pMap)[256 * 512 + 256], fExpected, 1e-4f);
 }

@@ -24,13 +24,12 @@
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
-#include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
 #include "render/SceneView.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ScriptCapture.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QTextStream>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
@@ -45,9 +44,38 @@
 namespace kalvex::test {
 namespace {
 
+const char *const s_pModel = "/usr/share/assimp/models/OBJ/WusonOBJ.obj";
+
 class MainWindowLayerPanel : public MainWindowFixture
 {
 protected:
+    /// The shown window; false (and the reason) when the model or a display is missing.
+    bool StartForModel(std::string &outWhy)
+    {
+        if (!QFile::exists(QString::fromLatin1(s_pModel)))
+        {
+            outWhy = std::string("the model ") + s_pModel + " is not installed";
+            return false;
+        }
+        if (!Start())
+        {
+            outWhy = "no display";
+            return false;
+        }
+        m_pWindow->show();
+        QApplication::processEvents();
+        return true;
+    }
+    /// The model imported and made the active geometry; null when it could not be imported.
+    XGeometry *ImportModel()
+    {
+        Scene::LoadData cData(true, -1, 0);
+        Kernel()->Scene()->Import(cData, QString::fromLatin1(s_pModel));
+        auto *pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
+        if (pGeometry)
+            m_pWindow->Interface()->SetActiveGeometry(pGeometry);
+        return pGeometry;
+    }
     /// A picture of the widget for a person to look at.
     static void Keep(QWidget &cWidget, const QString &sName)
     {
@@ -55,8 +83,6 @@ protected:
         cWidget.grab().save(OutputFolder() + QLatin1Char('/') + sName);
     }
 };
-
-const char *const s_pModel = "/usr/share/assimp/models/OBJ/WusonOBJ.obj";
 
 QStringList SculptRows(const GUI::CombinedLayerDialog &cPanel)
 {
@@ -69,21 +95,14 @@ QStringList SculptRows(const GUI::CombinedLayerDialog &cPanel)
 
 TEST_F(MainWindowLayerPanel, SculptLayersFromThePanelOnARealModel)
 {
-    if (!QFile::exists(QString::fromLatin1(s_pModel)))
-        GTEST_SKIP() << "the model " << s_pModel << " is not installed";
-    if (!Start())
-        GTEST_SKIP() << "no display";
-    m_pWindow->show();
-    QApplication::processEvents();
+    std::string sWhy;
+    if (!StartForModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    XGeometry *pGeometry = ImportModel();
+    ASSERT_NE(pGeometry, nullptr);
     SceneView *pView = m_pWindow->View3D();
     GUI::Interface *pInterface = m_pWindow->Interface();
     ASSERT_TRUE(pView && pInterface);
-    Scene *pScene = Kernel()->Scene();
-    Scene::LoadData cData(true, -1, 0);
-    ASSERT_NE(pScene->Import(cData, QString::fromLatin1(s_pModel)), nullptr);
-    auto *pGeometry = dynamic_cast<XGeometry *>(pScene->Geometry(0));
-    ASSERT_NE(pGeometry, nullptr);
-    pInterface->SetActiveGeometry(pGeometry);
 
     GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current();
     ASSERT_NE(pPanel, nullptr) << "the main window's tab \"Layers\" holds a panel";
@@ -152,18 +171,11 @@ TEST_F(MainWindowLayerPanel, SculptLayersFromThePanelOnARealModel)
 
 TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
 {
-    if (!QFile::exists(QString::fromLatin1(s_pModel)))
-        GTEST_SKIP() << "the model " << s_pModel << " is not installed";
-    if (!Start())
-        GTEST_SKIP() << "no display";
-    m_pWindow->show();
-    QApplication::processEvents();
-    GUI::Interface *pInterface = m_pWindow->Interface();
-    Scene *pScene = Kernel()->Scene();
-    Scene::LoadData cData(true, -1, 0);
-    ASSERT_NE(pScene->Import(cData, QString::fromLatin1(s_pModel)), nullptr);
-    Geometry *pGeometry = pScene->Geometry(0);
-    pInterface->SetActiveGeometry(pGeometry);
+    std::string sWhy;
+    if (!StartForModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    XGeometry *pGeometry = ImportModel();
+    ASSERT_NE(pGeometry, nullptr);
     Material *pMaterial = pGeometry->Material();
     ASSERT_NE(pMaterial, nullptr);
     LayerContainer *pDiffuse = nullptr;
@@ -178,10 +190,7 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
         aLayers.push_back(pDiffuse->CreateLayer());
         aLayers.back()->SetName(QString::fromLatin1(pName));
     }
-    QString sScript;
-    QTextStream cScript(&sScript);
-    detail::SetCommandRecording(true);
-    detail::SetScriptStream(&cScript);
+    ScriptCapture cScript;
 
     GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current();
     ASSERT_NE(pPanel, nullptr);
@@ -234,9 +243,8 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
     EXPECT_EQ(aLayers[2]->Name(), QStringLiteral("Dirt"));
     EXPECT_EQ(m.data(GUI::CombinedLayerDialog::FindVisibilityIndex(&m, aLayers[2]).siblingAtColumn(0)).toString(),
               QStringLiteral("Dirt"));
-    cScript.flush();
-    EXPECT_TRUE(sScript.contains(QStringLiteral("renamepaintlayer \"Dirt\""))) << sScript.toStdString();
-    EXPECT_TRUE(sScript.contains(QStringLiteral("selectpaintlayer \"Freckles\""))) << sScript.toStdString();
+    EXPECT_TRUE(cScript.Text().contains(QStringLiteral("renamepaintlayer \"Dirt\""))) << cScript.Text().toStdString();
+    EXPECT_TRUE(cScript.Text().contains(QStringLiteral("selectpaintlayer \"Freckles\""))) << cScript.Text().toStdString();
     Keep(*pPanel, QStringLiteral("layers-paint-renamed.png"));
 
     // The first layer's strength, dragged down on the slider button of its strength editor.
@@ -258,12 +266,9 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
     QTest::mouseRelease(pButton, Qt::LeftButton, {}, cOnButton + QPoint(0, 60));
     QApplication::processEvents();
     EXPECT_LT(aLayers[0]->Transparency(), 1.0f) << "the strength went down";
-    cScript.flush();
-    EXPECT_TRUE(sScript.contains(QStringLiteral("setpaintlayeropacity"))) << sScript.toStdString();
+    EXPECT_TRUE(cScript.Text().contains(QStringLiteral("setpaintlayeropacity"))) << cScript.Text().toStdString();
     Keep(*pPanel, QStringLiteral("layers-paint-strength.png"));
     Keep(*m_pWindow, QStringLiteral("layers-paint-window.png"));
-    detail::SetScriptStream(nullptr);
-    detail::SetCommandRecording(false);
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "LayerPanelFixture.h"
 
 #include "gui/layers/LayerItemKind.h"
+#include "gui/layers/LayerWidget.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
 #include "support/ClassRegistryScope.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QToolButton>
 
 namespace kalvex::test {
 namespace {
@@ -18,6 +20,11 @@ using GUI::CombinedLayerDialog;
 class LayerPanelRows : public LayerPanelFixture
 {
 protected:
+    /// The sculpt page's mask button.
+    static QToolButton *MaskButton(const CombinedLayerDialog &cPanel)
+    {
+        return cPanel.findChild<LayerWidget *>(QStringLiteral("sculpt model widget"))->form().maskButton;
+    }
     void Undo()
     {
         detail::UndoBuffers cBuffers{&Interface().Undo(), &Interface().Redo()};
@@ -212,6 +219,31 @@ TEST_F(LayerPanelRows, ShowingALayerWarnsWhenVideoMemoryRunsOut)
         }
     }
     Kernel()->ReportVideoMemoryUsage(-Kernel()->VideoMemoryUsage());
+}
+
+TEST_F(LayerPanelRows, TheMaskButtonSetsThePreferenceAndRedrawsTheLevels)
+{
+    Layer3D *pLayer = AddSculptLayer(QStringLiteral("First"));
+    m_pGeometry->SetActiveLayer(pLayer);
+    // The renderer lives as long as the geometry, past the end of this body.
+    static RendererCounts s_cCounts;
+    RendererCounts &cCounts = s_cCounts;
+    AttachRenderer(*m_cGeometry.Level(0), cCounts);
+    CombinedLayerDialog *pPanel = NewPanel();
+    pPanel->SwitchToSystem(0);
+    ClearRecording();
+    const size_t iStores = Interface().m_aStores.size();
+    const size_t iRedraws = Services().m_cScene.m_aRedrawModes.size();
+    MaskButton(*pPanel)->click();
+    EXPECT_TRUE(Kernel()->Preferences()->showlayermask.Value());
+    EXPECT_GT(cCounts.m_iMeshChanges, 0);
+    EXPECT_EQ(Services().m_cScene.m_aRedrawModes.size(), iRedraws + 1);
+    // The preferences record their own change; the panel adds no line of its own.
+    const QStringList aLines = RecordedLines();
+    EXPECT_TRUE(std::all_of(aLines.begin(), aLines.end(),
+                            [](const QString &s) { return s.startsWith(QStringLiteral("preference ")); }))
+        << aLines.join('|').toStdString();
+    EXPECT_EQ(Interface().m_aStores.size(), iStores);
 }
 
 TEST_F(LayerPanelRows, RenamingRefusesDuplicateAndInvalidNames)

@@ -15,7 +15,10 @@
 
 #include <QtGui/QAction>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -303,6 +306,57 @@ TEST_F(SculptCommands, FreezeWeightsFollowTheContrastCurve)
     const std::vector<float> &aFrozen = RecordingFreezer::s_aFrozen[pLevel];
     ASSERT_EQ(aFrozen.size(), size_t(pLevel->VertexCount()));
     EXPECT_EQ(aFrozen[3], 1.0f);
+}
+
+TEST_F(SculptCommands, TheFreezeDialogAsksForTheRememberedValues)
+{
+    AddSculptLayer(QStringLiteral("A"));
+    struct Seen
+    {
+        QString m_sTitle, m_sOk;
+        QStringList m_aTexts, m_aLabels;
+    } cSeen;
+    bool bAccept = false;
+    const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+        cSeen.m_sTitle = cDialog.windowTitle();
+        cSeen.m_aTexts.clear();
+        for (QLineEdit *pEdit : cDialog.findChildren<QLineEdit *>())
+        {
+            cSeen.m_aTexts << pEdit->text();
+            // Out of range or too precise: the shared validator refuses it.
+            int iPosition = 0;
+            QString sValue = QStringLiteral("1.5");
+            EXPECT_NE(pEdit->validator()->validate(sValue, iPosition), QValidator::Acceptable);
+        }
+        cSeen.m_aLabels.clear();
+        for (QLabel *pLabel : cDialog.findChildren<QLabel *>())
+            cSeen.m_aLabels << pLabel->text();
+        cSeen.m_sOk = cDialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->text();
+        return int(bAccept ? QDialog::Accepted : QDialog::Rejected);
+    });
+    ClearRecording();
+    m_pPanel->OnFreezeFromSculpt(0.25f, 0.75f);
+    EXPECT_EQ(cSeen.m_sTitle, QStringLiteral("Freeze from Sculpt Layer"));
+    EXPECT_EQ(cSeen.m_aTexts, (QStringList{QStringLiteral("0.25"), QStringLiteral("0.75")})) << "the first call's values";
+    EXPECT_EQ(cSeen.m_aLabels, (QStringList{QStringLiteral("Contrast:"), QStringLiteral("(0.0 for smooth, 1.0 for sharp)"),
+                                            QStringLiteral("Midpoint:"), QStringLiteral("(0.0 to 1.0)")}));
+    EXPECT_EQ(cSeen.m_sOk, QStringLiteral("Freeze"));
+    EXPECT_TRUE(RecordedLines().isEmpty()) << "a cancelled dialog records nothing";
+
+    // Later arguments leave the remembered values alone; in benchmark mode no dialog is shown
+    // and nothing recorded.
+    bAccept = true;
+    m_pPanel->OnFreezeFromSculpt(0.5f, 0.5f);
+    EXPECT_EQ(cSeen.m_aTexts, (QStringList{QStringLiteral("0.25"), QStringLiteral("0.75")}));
+    EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("freezefromsculptlayer \"0.25\" \"0.75\"")});
+    Services().m_cApplication.SetModeOn(detail::RunMode::Benchmark, true);
+    cSeen.m_sTitle.clear();
+    ClearRecording();
+    m_pPanel->OnFreezeFromSculpt();
+    EXPECT_TRUE(cSeen.m_sTitle.isEmpty());
+    EXPECT_TRUE(RecordedLines().isEmpty());
+    Services().m_cApplication.SetModeOn(detail::RunMode::Benchmark, false);
+    GUI::SetModalDialogRunner(fBefore);
 }
 
 TEST_F(SculptCommands, TheProgramsFreezerHandsTheWeightsToTheLevel)

@@ -15,6 +15,7 @@
 #include "app/Interactivity.h"
 #include "mesh/GeometryTestSupport.h"
 #include "objectmodel/KernelState.h"
+#include "support/ScriptCapture.h"
 #include "support/TestMeshes.h"
 #include "support/paint/LayerMask.h"
 #include "support/paint/PaintTestMaterial.h"
@@ -22,7 +23,6 @@
 
 #include "gui/GuiApplication.h"
 
-#include <QtCore/QTextStream>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ public:
 class LayerPanelFixture : public ::testing::Test
 {
 protected:
-    LayerPanelFixture() : m_cScript(&m_sScript)
+    LayerPanelFixture()
     {
         GuiApplication();
         [[maybe_unused]] const ClassDesc *volatile pPoolClass = KalvexTexturePool::StaticClass();
@@ -86,13 +86,6 @@ protected:
         Services().m_cInterface.SetActiveGeometry(m_pGeometry);
         // Sculpt layer records announce their changes while layer lists exist, as in the program.
         Services().m_cLayerPanels.m_bHasLayerLists = true;
-        detail::SetCommandRecording(true);
-        detail::SetScriptStream(&m_cScript);
-    }
-    ~LayerPanelFixture() override
-    {
-        detail::SetScriptStream(nullptr);
-        detail::SetCommandRecording(false);
     }
 
     ServiceFixture &Services() { return m_cGeometry.m_cServices; }
@@ -134,18 +127,14 @@ protected:
         std::erase_if(m_aPanels, [&](const auto &p) { return p.get() == pPanel; });
     }
 
+    /// The lines recorded since the last `ClearRecording`.
     QStringList RecordedLines()
     {
-        m_cScript.flush();
-        QStringList aLines = m_sScript.split(QLatin1Char('\n'));
+        QStringList aLines = m_cScript.Text().mid(m_iRecordedFrom).split(QLatin1Char('\n'));
         aLines.removeAll(QString());
         return aLines;
     }
-    void ClearRecording()
-    {
-        m_cScript.flush();
-        m_sScript.clear();
-    }
+    void ClearRecording() { m_iRecordedFrom = m_cScript.Text().size(); }
 
     /// The names of the top-level rows (and, for the paint model, of every row below, indented).
     static QStringList Rows(const LayerModel &cModel, const QModelIndex &cParent = QModelIndex(), int iDepth = 0)
@@ -166,8 +155,8 @@ protected:
     std::vector<std::unique_ptr<GUI::CombinedLayerDialog>> m_aPanels;
 
 private:
-    QString m_sScript;
-    QTextStream m_cScript;
+    ScriptCapture m_cScript;
+    qsizetype m_iRecordedFrom = 0;
 };
 
 } // namespace kalvex::test
