@@ -85,8 +85,31 @@ int QtPixelBytes(const FileLayout &cLayout, int iChannelBytes)
 
 } // namespace
 
-QString ImageStore::SupportedExtensions(bool, bool, bool, bool, QString sSeparator)
+QString ImageStore::SupportedExtensions(bool, bool, bool bDescribed, bool, QString sSeparator)
 {
+    if (bDescribed)
+    {
+        // The depths and channel sets Save writes, one entry each. PNG stops at 16 bit: a
+        // PNG of any deeper format is written with 16 bits per channel.
+        static const char *const aEntries[] = {
+            "TIFF [8 bit, RGB] *.tif",
+            "TIFF [8 bit, RGBA] *.tif",
+            "TIFF [16 bit, RGB] *.tif",
+            "TIFF [16 bit, RGBA] *.tif",
+            "TIFF [16 bit Floating Point, RGB] *.tif",
+            "TIFF [32 bit, RGB] *.tif",
+            "TIFF [32 bit Floating Point, RGB] *.tif",
+            "TIFF [32 bit Floating Point, RGBA] *.tif",
+            "PNG [8 bit, RGB] *.png",
+            "PNG [8 bit, RGBA] *.png",
+            "PNG [16 bit, RGB] *.png",
+            "PNG [16 bit, RGBA] *.png",
+        };
+        QStringList aDescribed;
+        for (const char *pEntry : aEntries)
+            aDescribed << QString::fromLatin1(pEntry);
+        return aDescribed.join(sSeparator);
+    }
     QStringList aPatterns;
     for (const QByteArray &aFormat : QImageReader::supportedImageFormats())
     {

@@ -41,6 +41,10 @@ public:
     void Initialize(kalvex::Layout *pLayout, Component *pComponent) override;
     using Node::Initialize;
     void StoreData(const Data &cValue, const TargetLocation &cLocation, bool bLocated) override;
+    /// The file-type filters for the component, "Name [depth, channels] (*.ext)": a vector
+    /// map only the 32-bit ones; a one-channel map a "Black & White" entry before each
+    /// 16-bit and 32-bit float one; 32-bit integer and 16-bit float entries are not offered.
+    QStringList SupportedExtensions(Component *pComponent) const override;
     /// A new `ImageLayout`, which the caller owns.
     kalvex::Layout *CreateLayout() override;
     /// The option panel (owned by the caller): the "fileformat" editor and, for a named map,

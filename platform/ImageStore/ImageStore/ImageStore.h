@@ -38,7 +38,9 @@ public:
     bool isAllocated() const override;
     void fillTile(const ImgTile &cRegion, const void *pValue, const PixelDescriptor *pFormat) override;
     void getPageSize(int &outWidth, int &outHeight) override;
-    QString SupportedExtensions(bool, bool, bool, bool, QString sSeparator) override;
+    /// With the third flag, the formats Save writes as "Name [depth, channels] *.ext"
+    /// entries; otherwise the patterns ("*.png", "*.tif", ...) Load reads.
+    QString SupportedExtensions(bool, bool, bool bDescribed, bool, QString sSeparator) override;
     /// Width or height 0 leaves an empty, unallocated image. Channels outside 1 to 4 or a
     /// format outside 0 to 7 raise "Unsupported image layout: %1 channels, format %2"; a byte
     /// size beyond 32 bits or a refused allocation raises the shared out-of-memory error.

@@ -205,6 +205,40 @@ TEST_F(ImageFiles, ExtensionsAreQtsReaderPatterns)
               aPatterns.size() - 1);
 }
 
+TEST_F(ImageFiles, DescribedExtensionsNameTheFormatsSaveWrites)
+{
+    const QStringList aEntries =
+        ImageStore().SupportedExtensions(false, false, true, true, QStringLiteral(";")).split(QLatin1Char(';'));
+    ASSERT_EQ(aEntries.size(), 12);
+    EXPECT_EQ(aEntries.front(), QStringLiteral("TIFF [8 bit, RGB] *.tif"));
+    EXPECT_EQ(aEntries.back(), QStringLiteral("PNG [16 bit, RGBA] *.png"));
+    // Each entry's depth and channels are what Save keeps in a file of its extension.
+    const struct
+    {
+        const char *m_pEntry;
+        enum Image::Format m_eFormat;
+        unsigned m_iChannels;
+    } aCases[] = {
+        {"TIFF [16 bit Floating Point, RGB] *.tif", Image::e16float, 3},
+        {"TIFF [32 bit, RGB] *.tif", Image::e32integer, 3},
+        {"TIFF [32 bit Floating Point, RGBA] *.tif", Image::e32float, 4},
+        {"PNG [16 bit, RGBA] *.png", Image::e16integer, 4},
+        {"PNG [8 bit, RGB] *.png", Image::e8integer, 3},
+    };
+    for (const auto &c : aCases)
+    {
+        ASSERT_TRUE(aEntries.contains(QLatin1String(c.m_pEntry))) << c.m_pEntry;
+        const QString sFile = m_cDir.filePath(QStringLiteral("described.") + QString::fromLatin1(c.m_pEntry).section(QLatin1Char('.'), -1));
+        ImageStore cImage;
+        cImage.Create(2, 2, c.m_iChannels, c.m_eFormat, false, PixelDescriptor::eRGBA);
+        cImage.Save(sFile, true, nullptr, 0.0f, 0.0f, c.m_iChannels == 4);
+        ImageStore cRead;
+        cRead.Load(sFile, 0);
+        EXPECT_EQ(cRead.Format(), c.m_eFormat) << c.m_pEntry;
+        EXPECT_EQ(cRead.ChannelCount(), c.m_iChannels) << c.m_pEntry;
+    }
+}
+
 TEST_F(ImageFiles, DamagedFilesLoadOrFailCleanly)
 {
     // Seeds of each format, then a bounded, reproducible run of damaged copies: flipped

@@ -145,6 +145,52 @@ TEST(ImageUtilizer, AFilterChoosesThePixelFormatAndAlpha)
     }
 }
 
+TEST(ImageUtilizer, ItOffersTheFormatsTheMapCanBeWrittenIn)
+{
+    const auto Filters = [](int iChannels, int iDataKind) {
+        DescribedComponent cComponent;
+        cComponent.m_cInfo.m_iChannelCount = iChannels;
+        cComponent.m_cInfo.m_iDataKind = iDataKind;
+        return ImageUtilizer().SupportedExtensions(&cComponent);
+    };
+    const struct
+    {
+        int m_iChannels;
+        int m_iDataKind;
+        QStringList m_aFilters;
+    } aCases[] = {
+        {3, 1,
+         {"TIFF [8 bit, RGB] (*.tif)", "TIFF [8 bit, RGBA] (*.tif)", "TIFF [16 bit, RGB] (*.tif)",
+          "TIFF [16 bit, RGBA] (*.tif)", "TIFF [32 bit Floating Point, RGB] (*.tif)",
+          "TIFF [32 bit Floating Point, RGBA] (*.tif)", "PNG [8 bit, RGB] (*.png)", "PNG [8 bit, RGBA] (*.png)",
+          "PNG [16 bit, RGB] (*.png)", "PNG [16 bit, RGBA] (*.png)"}},
+        {1, 1,
+         {"TIFF [8 bit, RGB] (*.tif)", "TIFF [8 bit, RGBA] (*.tif)", "TIFF [16 bit, Black & White] (*.tif)",
+          "TIFF [16 bit, RGB] (*.tif)", "TIFF [16 bit, Black & White] (*.tif)", "TIFF [16 bit, RGBA] (*.tif)",
+          "TIFF [32 bit Floating Point, Black & White] (*.tif)", "TIFF [32 bit Floating Point, RGB] (*.tif)",
+          "TIFF [32 bit Floating Point, Black & White] (*.tif)", "TIFF [32 bit Floating Point, RGBA] (*.tif)",
+          "PNG [8 bit, RGB] (*.png)", "PNG [8 bit, RGBA] (*.png)", "PNG [16 bit, Black & White] (*.png)",
+          "PNG [16 bit, RGB] (*.png)", "PNG [16 bit, Black & White] (*.png)", "PNG [16 bit, RGBA] (*.png)"}},
+        {3, 2,
+         {"TIFF [32 bit, RGB] (*.tif)", "TIFF [32 bit Floating Point, RGB] (*.tif)",
+          "TIFF [32 bit Floating Point, RGBA] (*.tif)"}},
+    };
+    for (const auto &c : aCases)
+        EXPECT_EQ(Filters(c.m_iChannels, c.m_iDataKind), c.m_aFilters) << c.m_iChannels << " " << c.m_iDataKind;
+
+    // Every offered filter picks a format of the depth it names.
+    ImageUtilizer cUtilizer;
+    for (const QString &sFilter : Filters(1, 1))
+    {
+        cUtilizer.m_sSelectedFilter.SetValue(sFilter, 0);
+        EXPECT_EQ(cUtilizer.m_sFileFormat.Value(),
+                  sFilter.contains(QLatin1String("8 bit"))       ? QStringLiteral("8-Bit")
+                  : sFilter.contains(QLatin1String("32 bit F")) ? QStringLiteral("32-Bit FP")
+                                                                 : QStringLiteral("16-Bit"))
+            << sFilter.toStdString();
+    }
+}
+
 TEST(ImageUtilizer, SamplesAreStoredAndExtraSamplesAveraged)
 {
     QTemporaryDir cFolder;
