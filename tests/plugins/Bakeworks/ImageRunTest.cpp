@@ -3,6 +3,7 @@
 #include "RunFakes.h"
 #include "TargetMeshes.h"
 
+#include "Bakeworks/DisplacementMap.h"
 #include "Bakeworks/ImageLayout.h"
 
 #include "ImageStore/ImageStore.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace kalvex;
@@ -40,25 +42,44 @@ public:
     Data DefaultData() const override { return Data{-1.0f, -1.0f, -1.0f, 1.0f}; }
 };
 
-/// A 2 × 1 plane spanning the UV tiles u1_v1 and u2_v1, extracted into W × H float files.
-struct TwoTileRun
+/// Heights of a checker of 3.3 squares a side over the unit square, its edges across texels.
+class CheckerHeightComponent : public DisplacementMap
 {
-    static constexpr int W = 8, H = 4;
-    TwoTileRun()
+public:
+    static float Height(float x, float y) { return float((int(std::floor(x * 3.3f)) + int(std::floor(y * 3.3f))) & 1); }
+    struct DataInfo DataInfo() const override
     {
-        m_pPlane = m_cScene.AddGeometry(Grid(2, 1));
+        struct DataInfo cInfo;
+        cInfo.m_iChannelCount = 1;
+        return cInfo;
+    }
+    Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &) override
+    {
+        const float h = Height(cTarget.LocalPosition().x, cTarget.LocalPosition().y);
+        return Data{h, h, h, 1.0f};
+    }
+    Data DefaultData() const override { return Data{0.0f, 0.0f, 0.0f, 1.0f}; }
+};
+
+/// An nx × 1 plane whose UVs are its positions, extracted by the component into W × H
+/// float files, one per UV tile (u1_v1, u2_v1 ...).
+struct PlaneRun
+{
+    PlaneRun(unsigned nx, Component *pComponent, int W, int H)
+    {
+        m_pPlane = m_cScene.AddGeometry(Grid(nx, 1));
         XSubdivisionLevel *pLevel = SceneFixture::Level(*m_pPlane, 0);
-        SetVertexTCs(*pLevel, PlanarTCs(Grid(2, 1).m_aPositions));
+        SetVertexTCs(*pLevel, PlanarTCs(Grid(nx, 1).m_aPositions));
         m_cMapper.SetTargetCount(1);
         m_cMapper.SetTarget(0, pLevel);
         m_cMapper.SetSourceCount(1);
         m_cMapper.SetSource(0, pLevel);
         m_pUtilizer = new ImageUtilizer();
-        auto *pComponent = new UVEchoComponent();
         pComponent->m_bEnabled.SetValue(true, Attribute::tfSilent);
         m_cMapper.UseComponents({{pComponent, m_pUtilizer}});
         m_cMapper.UseLocator(new RecordingLocator());
-        auto *pLayout = dynamic_cast<ImageLayout *>(m_cMapper.Layout());
+        m_pLayout = dynamic_cast<ImageLayout *>(m_cMapper.Layout());
+        ImageLayout *pLayout = m_pLayout;
         pLayout->m_iWidth.SetValue(W, Attribute::tfSilent);
         pLayout->m_iHeight.SetValue(H, Attribute::tfSilent);
         pLayout->m_bShowProgressDlg.SetValue(false, Attribute::tfSilent);
@@ -68,6 +89,14 @@ struct TwoTileRun
     XGeometry *m_pPlane;
     FakeRunMapper m_cMapper;
     ImageUtilizer *m_pUtilizer;
+    ImageLayout *m_pLayout;
+};
+
+/// A two-tile run of the UV echo.
+struct TwoTileRun : PlaneRun
+{
+    static constexpr int W = 8, H = 4;
+    TwoTileRun() : PlaneRun(2, new UVEchoComponent(), W, H) {}
 };
 
 } // namespace
@@ -123,4 +152,37 @@ TEST(ImageRun, AMapThatCannotBeWrittenFailsTheRunAndLeavesNoFile)
     EXPECT_EQ(QDir(cFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("maps")});
     EXPECT_EQ(QFileInfo(sMaps).size(), 1);
+}
+
+TEST(ImageRun, AntiAliasingBringsADisplacementMapCloserToASupersampledOne)
+{
+    constexpr int W = 16, H = 16;
+    // The mean of 4 × 4 samples inside each texel of the working image, whose row 0 is the
+    // highest v.
+    const auto Reference = [](int c, int r) {
+        float fSum = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                fSum += CheckerHeightComponent::Height((c + (i + 0.5f) / 4.0f) / W, 1.0f - (r + (j + 0.5f) / 4.0f) / H);
+        return fSum / 16.0f;
+    };
+    const auto RmsError = [&](int iAntialiasing) {
+        QTemporaryDir cFolder;
+        PlaneRun cRun(1, new CheckerHeightComponent(), W, H);
+        cRun.m_pLayout->m_iAntialiasing.SetValue(iAntialiasing, Attribute::tfSilent);
+        cRun.m_pUtilizer->m_sFileMask.SetValue(cFolder.filePath(QStringLiteral("height")), Attribute::tfSilent);
+        EXPECT_TRUE(cRun.m_cMapper.Execute(false));
+        double fSum = 0.0;
+        for (int r = 0; r < H; ++r)
+            for (int c = 0; c < W; ++c)
+            {
+                const double d = cRun.m_pUtilizer->m_pImage->ValueAt(unsigned(c), unsigned(r), 0u) - Reference(c, r);
+                fSum += d * d;
+            }
+        return std::sqrt(fSum / (W * H));
+    };
+    const double fPlain = RmsError(0);
+    const double fAntiAliased = RmsError(4);
+    EXPECT_GT(fPlain, 0.1) << "the checker's edges cross texels";
+    EXPECT_LT(fAntiAliased, 0.75 * fPlain) << fPlain;
 }
