@@ -196,7 +196,13 @@ void UVGenerator::CarryPaint(Mesh &cMesh, Geometry &cLayout, Material &cPerFace)
         }
     }
     else if (bBake)
+    {
+        // A texel of a face in the new layout can fall on an old texel just outside the face
+        // (along its slanted edges): the old paint is bled first, so that texel holds the
+        // face's colour rather than whatever lay between the faces.
+        BleedAllPaintLayers(pOld, pMaterial);
         BakeColorBetweenMeshesWithPtexUVLayout(pOld, pLevel, T, TextureFilterType(0));
+    }
 
     pGeometry->ImportUVs(&cLayout, Geometry::matchVertexID, 0.001f);
     if (pTemporary)
