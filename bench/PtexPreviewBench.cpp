@@ -56,10 +56,12 @@ struct PreviewMesh
     UVGenerator *m_pGenerator = nullptr;
 };
 
+/// Made on first use and kept to the end of the program: its level holds objects of the
+/// plug-ins, which may be gone by the time static objects are destroyed.
 PreviewMesh &ThePreviewMesh()
 {
-    static PreviewMesh s_cMesh;
-    return s_cMesh;
+    static PreviewMesh *s_pMesh = new PreviewMesh();
+    return *s_pMesh;
 }
 
 void PreviewSampleTextures(benchmark::State &cState)

@@ -22,6 +22,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
+#include <vector>
+
 namespace kalvex {
 
 namespace {
@@ -372,23 +374,44 @@ void PtexSamplePreview::DrawMesh(int iMesh)
     pGL->glNormalPointer(GL_FLOAT, s_iVertexStride, reinterpret_cast<const void *>(12));
     pGL->glTexCoordPointer(2, GL_FLOAT, s_iVertexStride, reinterpret_cast<const void *>(24));
     pGL->glColorPointer(3, GL_FLOAT, s_iVertexStride, reinterpret_cast<const void *>(32));
+    // The visible faces of one sample go in one call, runs of consecutive faces merged: a
+    // call per face costs more than the faces themselves on a large mesh.
+    std::vector<const void *> aStarts;
+    std::vector<GLsizei> aCounts;
+    const auto fDraw = [&] {
+        if (!aStarts.empty())
+            pGL->glMultiDrawElements(bQuad ? GL_QUADS : GL_TRIANGLES, aCounts.data(), GL_UNSIGNED_INT, aStarts.data(),
+                                     GLsizei(aStarts.size()));
+        aStarts.clear();
+        aCounts.clear();
+    };
     const Texture *pBound = nullptr;
+    unsigned iRunEnd = ~0u;
     for (const auto &[cKey, cEntry] : m_aSampleMaps[size_t(iMesh)])
     {
         (void)cKey;
         if (cEntry.first.get() != pBound)
         {
+            fDraw();
             pBound = cEntry.first.get();
             pGL->glBindTexture(GL_TEXTURE_2D, pBound ? pBound->OpenGLName() : 0);
             // One texel of the sample is one texel of the face: no filtering, no mipmaps.
             pGL->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             pGL->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
-        if (!pMesh->IsFaceVisible(cEntry.second))
+        const unsigned f = cEntry.second;
+        if (f >= pMesh->FaceCount() || !pMesh->IsFaceVisible(f))
             continue;
-        const auto pStart = reinterpret_cast<const void *>(uintptr_t(cEntry.second) * iCorners * 4);
-        pGL->glDrawElements(bQuad ? GL_QUADS : GL_TRIANGLES, GLsizei(iCorners), GL_UNSIGNED_INT, pStart);
+        if (!aStarts.empty() && f == iRunEnd)
+            aCounts.back() += GLsizei(iCorners);
+        else
+        {
+            aStarts.push_back(reinterpret_cast<const void *>(uintptr_t(f) * iCorners * 4));
+            aCounts.push_back(GLsizei(iCorners));
+        }
+        iRunEnd = f + 1;
     }
+    fDraw();
     pGL->glDisableClientState(GL_VERTEX_ARRAY);
     pGL->glDisableClientState(GL_NORMAL_ARRAY);
     pGL->glDisableClientState(GL_TEXTURE_COORD_ARRAY);
