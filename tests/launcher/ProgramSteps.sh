@@ -3,6 +3,8 @@
 # They use and set the variables program, home, pid and window; a failed step says what went
 # wrong and ends the test with 1.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/HeldInput.sh"
+
 # Makes a fresh home folder (home) with the program's settings and documents inside it, clears
 # the variables that would point the program elsewhere, and removes the home and ends the
 # program still running (pid) when the test ends. A test with more to clean up sets a trap of
@@ -26,6 +28,7 @@ end_test() {
 
 # Starts the program in the background with the arguments; sets pid.
 start_program() {
+    release_held_input
     "$program" "$@" &
     pid=$!
 }

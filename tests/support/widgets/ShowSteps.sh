@@ -2,16 +2,7 @@
 # ColourWidgetShow started on one set of widgets, its window awaited, and the places of its
 # widgets. They use and set the variables show, output, log, pid and window.
 
-# Releases keys and mouse buttons that an earlier program left held on the X server (a script
-# stopped between a press and its release): held, they would turn the clicks below into drags
-# and typed text into shortcuts. Releasing what is not held does nothing.
-release_held_input() {
-    xdotool keyup Shift_L Shift_R Control_L Control_R Alt_L Alt_R Meta_L Meta_R Super_L Super_R \
-        ISO_Level3_Shift 2>/dev/null || true
-    xdotool mouseup 1 2>/dev/null || true
-    xdotool mouseup 2 2>/dev/null || true
-    xdotool mouseup 3 2>/dev/null || true
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../HeldInput.sh"
 
 # Starts the program on the widget set and waits (bounded) until it has printed "ready". The
 # window is the one titled "ColourWidgetShow <set>", or the one the second argument (a title
