@@ -27,19 +27,19 @@ namespace {
 
 using LayerPanel::ShowLayerMask;
 
-/// Size, bits and storage of a paint layer, read from its texture specification
+/// Size, bits and storage of a paint layer, read from the text of its texture format
 /// "<size,colour,background,bits,format>"; missing fields and fields that are no number read
 /// as 0 and empty text.
-struct TextureSpecification
+struct TextureFormatText
 {
     unsigned m_iSize = 0;
     unsigned m_iBits = 0;
     QString m_sFormat;
 };
 
-TextureSpecification ReadSpecification(QString sName)
+TextureFormatText ReadTextureFormat(QString sName)
 {
-    TextureSpecification c;
+    TextureFormatText c;
     if (!sName.contains(QLatin1Char('<')))
         return c;
     sName.remove(QLatin1Char('<'));
@@ -125,16 +125,16 @@ void FillPaintColumns(LayerModel *pModel, const QModelIndex &cRow, kalvex::Layer
     kalvex::TexturePool *pChannel = CombinedLayerDialog::ChannelOf(pLayer);
     SetCell(pModel, cRow, 4, CombinedLayerDialog::BlendModeNameOf(pLayer));
     SetCell(pModel, cRow, 5, pChannel ? pChannel->Name() : QString());
-    TextureSpecification cSpecification = ReadSpecification(pPool ? pPool->Name() : QString());
+    TextureFormatText cFormat = ReadTextureFormat(pPool ? pPool->Name() : QString());
     if (pPool && pPool->TileCount() > 0)
         if (const kalvex::Texture *pTile = pPool->Tile(0u))
         {
-            cSpecification.m_iSize = pTile->Width();
-            cSpecification.m_iBits = pTile->BitDepth();
+            cFormat.m_iSize = pTile->Width();
+            cFormat.m_iBits = pTile->BitDepth();
         }
-    SetCell(pModel, cRow, 7, cSpecification.m_iBits);
-    SetCell(pModel, cRow, 6, cSpecification.m_iSize);
-    SetCell(pModel, cRow, 9, cSpecification.m_sFormat);
+    SetCell(pModel, cRow, 7, cFormat.m_iBits);
+    SetCell(pModel, cRow, 6, cFormat.m_iSize);
+    SetCell(pModel, cRow, 9, cFormat.m_sFormat);
 }
 
 } // namespace
