@@ -2,12 +2,14 @@
 // (96 segments around, 64 rings between the latitudes ±80°, quads smaller than the dabs so that
 // the dry brush finds corners under each, the U seam closed by a second column of texture
 // coordinates) with 256-texel tiles and checks what a person would look at:
-// exit code 0 (1, with one error line, for a missing file), one line per tool, every tool's band
-// changed, no texel changed outside the middle of a band, and the same bytes from one thread
-// and eight. Prints what failed and exits 1.
+// exit code 0 (1, with one error line, for a missing file), one line per tool, every painting
+// tool's band changed and the band of a skipped tool untouched, no texel changed outside the
+// middle of a band, and the same bytes from one thread and eight; then the same run through the
+// paint buffer gives the same bands. Prints what failed and exits 1.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr int s_iTools = 12;
+constexpr int s_iTools = 15;
 constexpr int s_iSide = 256;
 
 /// The UV sphere as OBJ text: u runs around (0 to 1), v from the lowest ring to the highest.
@@ -78,6 +80,49 @@ QByteArray FileBytes(const QString &sFile)
     return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray();
 }
 
+/// The tile's bands: every band of a painting tool changed, a skipped tool's untouched, nothing
+/// changed outside the middle of the bands.
+void CheckBands(const QString &sFile, const std::vector<bool> &aSkipped, const char *pRun)
+{
+    const QImage cImage = QImage(sFile).convertToFormat(QImage::Format_RGBA8888);
+    Check(cImage.width() == s_iSide && cImage.height() == s_iSide, "the tile has 256 × 256 texels");
+    if (cImage.width() != s_iSide || cImage.height() != s_iSide)
+        return;
+    // The first and last rows lie beyond the sphere's dabs: their colour is the layer's own.
+    const QRgb cBase = cImage.pixel(0, 0);
+    std::vector<int> aChanged(s_iTools, 0);
+    int iStray = 0;
+    for (int y = 0; y < s_iSide; ++y)
+        for (int x = 0; x < s_iSide; ++x)
+        {
+            if (cImage.pixel(x, y) == cBase)
+                continue;
+            // Bands cut u into one per tool; the dabs stay in the middle of theirs and in the
+            // middle of the v range (a picture row's v is its mirror's, which the test
+            // does not need to know as the range is symmetric).
+            const double u = (x + 0.5) / s_iSide * s_iTools, v = (y + 0.5) / s_iSide;
+            const int iBand = int(u);
+            const double fInBand = u - iBand;
+            if (fInBand < 0.1 || fInBand > 0.9 || v < 0.15 || v > 0.85)
+                ++iStray;
+            else
+                ++aChanged[size_t(iBand)];
+        }
+    for (int i = 0; i < s_iTools; ++i)
+        if (!aSkipped[size_t(i)] && aChanged[size_t(i)] == 0)
+        {
+            std::printf("%sband %d unchanged\n", pRun, i);
+            Check(false, "every painting tool's band changed");
+        }
+        else if (aSkipped[size_t(i)] && aChanged[size_t(i)] != 0)
+        {
+            std::printf("%sband %d of a skipped tool changed\n", pRun, i);
+            Check(false, "a skipped tool's band untouched");
+        }
+    std::printf("%stexels changed outside the bands: %d\n", pRun, iStray);
+    Check(iStray == 0, "texels outside every band unchanged");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,7 +160,14 @@ int main(int argc, char **argv)
                                 QStringLiteral("1"), sSphere, sOne},
                      sOutput),
           "one thread exits 0");
-    Check(sOutput.count(QStringLiteral(" dabs, ")) == s_iTools, "one line per tool");
+    // The tools' lines in band order; a tool that cannot paint here says it was skipped.
+    const QStringList aLines = sOutput.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^[A-Z][A-Za-z ]*: ")));
+    Check(aLines.size() == s_iTools, "one line per tool");
+    std::vector<bool> aSkipped(s_iTools, false);
+    for (int i = 0; i < s_iTools && i < aLines.size(); ++i)
+        aSkipped[size_t(i)] = aLines[i].contains(QStringLiteral(": skipped ("));
+    Check(aLines.filter(QStringLiteral(" dabs, ")).size() + aLines.filter(QStringLiteral(": skipped (")).size() == s_iTools,
+          "every line tells the dabs or the skip");
     Check(RunCommand(sProgram, {QStringLiteral("--tile"), QStringLiteral("256"), QStringLiteral("--threads"),
                                 QStringLiteral("8"), sSphere, sEight},
                      sOutput),
@@ -125,37 +177,12 @@ int main(int argc, char **argv)
     Check(!sBytes.isEmpty(), "the tile is written");
     Check(sBytes == FileBytes(QDir(sEight).filePath(sTile)), "eight threads write the bytes of one thread");
 
-    const QImage cImage = QImage(QDir(sOne).filePath(sTile)).convertToFormat(QImage::Format_RGBA8888);
-    Check(cImage.width() == s_iSide && cImage.height() == s_iSide, "the tile has 256 × 256 texels");
-    if (cImage.width() != s_iSide || cImage.height() != s_iSide)
-        return 1;
-    // The first and last rows lie beyond the sphere's dabs: their colour is the layer's own.
-    const QRgb cBase = cImage.pixel(0, 0);
-    std::vector<int> aChanged(s_iTools, 0);
-    int iStray = 0;
-    for (int y = 0; y < s_iSide; ++y)
-        for (int x = 0; x < s_iSide; ++x)
-        {
-            if (cImage.pixel(x, y) == cBase)
-                continue;
-            // Bands cut u into twelve; the dabs stay in the middle of theirs and in the
-            // middle of the v range (a picture row's v is its mirror's, which the test
-            // does not need to know as the range is symmetric).
-            const double u = (x + 0.5) / s_iSide * s_iTools, v = (y + 0.5) / s_iSide;
-            const int iBand = int(u);
-            const double fInBand = u - iBand;
-            if (fInBand < 0.1 || fInBand > 0.9 || v < 0.15 || v > 0.85)
-                ++iStray;
-            else
-                ++aChanged[size_t(iBand)];
-        }
-    for (int i = 0; i < s_iTools; ++i)
-        if (aChanged[size_t(i)] == 0)
-        {
-            std::printf("band %d unchanged\n", i);
-            Check(false, "every band changed");
-        }
-    std::printf("texels changed outside the bands: %d\n", iStray);
-    Check(iStray == 0, "texels outside every band unchanged");
+    CheckBands(QDir(sOne).filePath(sTile), aSkipped, "");
+    // The same strokes through the layer's paint buffer reach the layer at each stroke's end.
+    const QString sBuffer = cWork.filePath(QStringLiteral("buffer"));
+    Check(RunCommand(sProgram, {QStringLiteral("--tile"), QStringLiteral("256"), QStringLiteral("--buffer"), sSphere, sBuffer},
+                     sOutput),
+          "the run through the paint buffer exits 0");
+    CheckBands(QDir(sBuffer).filePath(sTile), aSkipped, "through the paint buffer: ");
     return s_iFailures == 0 ? 0 : 1;
 }
