@@ -27,7 +27,9 @@ public:
     HeadlessPaintView(const HeadlessPaintView &) = delete;
     HeadlessPaintView &operator=(const HeadlessPaintView &) = delete;
 
-    kalvex::ViewPort *ViewPort() override { return nullptr; }
+    kalvex::ViewPort *ViewPort() override { return m_pViewPort; }
+    /// The view's interface (its frame's textures); null until set.
+    void SetViewPort(kalvex::ViewPort *pViewPort) { m_pViewPort = pViewPort; }
     int Width() const override { return s_iSide; }
     int Height() const override { return s_iSide; }
     void Redraw() override {}
@@ -43,6 +45,7 @@ public:
     static void ShowStencil(Stencil &cStencil, bool bShow);
 
 private:
+    kalvex::ViewPort *m_pViewPort = nullptr;
     detail::SceneViewLink *m_pPrevious;
 };
 

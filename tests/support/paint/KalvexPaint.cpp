@@ -1,5 +1,6 @@
 // kalvex-paint: paints an OBJ file with the paint tools, without a display.
-//   kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] [--buffer] in.obj out-folder
+//   kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] [--flood] [--buffer]
+//                in.obj out-folder
 // Loads the file into a default scene, loads the plug-ins through the plug-in loader, adds a
 // paint layer of N × N texel tiles (1024 by default, filled with one colour) to the default
 // material's "Diffuse" channel and strokes once with each chosen tool in the order given: the
@@ -9,11 +10,13 @@
 // default); contrast 5 and hue shift 90° for the tools that use them. The scene's camera looks at
 // the model from the front (+z) through a square view; Projection paints a checker picture from
 // the camera's stencil. Clone first Ctrl-clicks the middle of the first band, then strokes its
-// own. Clone and Blur paint from a picture of the view, which needs the program's scene view:
-// without one each prints "<tool>: skipped (no view to capture from)"; Blur without an image
-// filter prints "Blur: skipped (no image filter)". --buffer paints every stroke through the
-// layer's paint buffer. Writes every tile as "tile_u<U>_v<V>.png" into the folder, prints
-// "<tool>: <dabs> dabs, <texels> texels changed, <ms> ms" per tool and exits 0; a missing or
+// own; Clone and Blur paint from the view's picture, which the command draws itself (the level
+// with its layer). Blur strokes over the first band (its line ends "(over the first band)");
+// without an image filter it prints "Blur: skipped (no image filter)".
+// --flood then floods the model through Projection with the checker against the view's depth;
+// --buffer paints every stroke through the layer's paint buffer. Writes every tile as
+// "tile_u<U>_v<V>.png" into the folder, prints "<tool>: <dabs> dabs, <texels> texels changed,
+// <ms> ms" per tool (and "Flood: <texels> texels changed, <ms> ms") and exits 0; a missing or
 // unreadable file or a missing plug-in gives one line on standard error and exit code 1.
 #include "AttributeFloatRange.h"
 #include "BrushConfiguration.h"
@@ -29,7 +32,6 @@
 #include "SurfacePoint.h"
 #include "Texture.h"
 #include "TexturePool.h"
-#include "app/SceneFrameRenderer.h"
 #include "foundation/DataDirectory.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/InterfaceServices.h"
@@ -40,6 +42,7 @@
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/HeadlessCommand.h"
+#include "support/paint/HeadlessPaintRender.h"
 #include "support/paint/HeadlessPaintView.h"
 #include "support/RayCastPicker.h"
 
@@ -76,6 +79,7 @@ struct Options
     int m_iTile = 1024;
     int m_iThreads = 0;
     float m_fRatio = 0.02f;
+    bool m_bFlood = false;
     bool m_bBuffer = false;
     QString m_sInput;
     QString m_sFolder;
@@ -109,6 +113,8 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
             if (!test::ParseThreadCount(aArguments[++i], o.m_iThreads, outError))
                 return false;
         }
+        else if (s == QLatin1String("--flood"))
+            o.m_bFlood = true;
         else if (s == QLatin1String("--buffer"))
             o.m_bBuffer = true;
         else if (s == QLatin1String("--tools") && bValue)
@@ -144,7 +150,7 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
     if (aFiles.size() != 2)
     {
         outError = QStringLiteral("usage: kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] "
-                                  "[--buffer] in.obj out-folder");
+                                  "[--flood] [--buffer] in.obj out-folder");
         return false;
     }
     o.m_sInput = aFiles[0];
@@ -367,6 +373,8 @@ int Run(const Options &o)
         Stencil *pStencil = pCamera ? cView.LoadCheckerStencil(*pCamera, o.m_sFolder) : nullptr;
         if (!pStencil)
             test::Raise(QStringLiteral("the checker stencil could not be loaded"));
+        test::HeadlessPaintRender cRender(*pLevel, *pPool, *pCamera, test::HeadlessPaintView::s_iSide);
+        cView.SetViewPort(cRender.View());
 
         // One dab at (u, v) of the UV range, placed by a ray along the surface normal; false
         // where the point has no face or the ray misses the level.
@@ -421,11 +429,6 @@ int Run(const Options &o)
                 std::printf("Blur: skipped (no image filter)\n");
                 continue;
             }
-            if ((sTool == QLatin1String("Clone") || sTool == QLatin1String("Blur")) && !detail::FrameRenderer())
-            {
-                std::printf("%s: skipped (no view to capture from)\n", qPrintable(sTool));
-                continue;
-            }
             Activate(sTool);
             const bool bProjection = sTool == QLatin1String("Projection");
             test::HeadlessPaintView::ShowStencil(*pStencil, bProjection);
@@ -433,7 +436,9 @@ int Run(const Options &o)
             unsigned iDabs = 0;
             const auto tStart = std::chrono::steady_clock::now();
             Kernel()->m_pActiveBrush = pBrush.get();
-            const float u = (float(iTool) + 0.5f) / float(o.m_aTools.size());
+            // Blur has nothing to blur in its own band: it strokes over the first band's paint.
+            const bool bOverFirst = sTool == QLatin1String("Blur") && iTool > 0;
+            const float u = (float(bOverFirst ? 0 : iTool) + 0.5f) / float(o.m_aTools.size());
             if (sTool == QLatin1String("Clone"))
             {
                 // The source: the middle of the first band, Ctrl-clicked.
@@ -448,8 +453,25 @@ int Run(const Options &o)
             Kernel()->m_pActiveBrush = nullptr;
             test::HeadlessPaintView::ShowStencil(*pStencil, false);
             const double fMs = Milliseconds(tStart);
-            std::printf("%s: %u dabs, %llu texels changed, %.0f ms\n", qPrintable(sTool), iDabs,
-                        Changed(aBefore, ReadTiles(*pPool)), fMs);
+            std::printf("%s: %u dabs, %llu texels changed, %.0f ms%s\n", qPrintable(sTool), iDabs,
+                        Changed(aBefore, ReadTiles(*pPool)), fMs, bOverFirst ? " (over the first band)" : "");
+        }
+        if (o.m_bFlood)
+        {
+            Activate(QStringLiteral("Projection"));
+            test::HeadlessPaintView::ShowStencil(*pStencil, true);
+            cRender.RenderDepth();
+            const std::vector<std::vector<uint8_t>> aBefore = ReadTiles(*pPool);
+            const auto tStart = std::chrono::steady_clock::now();
+            Kernel()->m_pActiveBrush = pBrush.get();
+            // As the interface floods: inside a stroke of its own.
+            pBrush->BeginStroke(pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+            pBrush->Flood(pLevel, 1.0f, false);
+            pBrush->EndStroke();
+            Kernel()->m_pActiveBrush = nullptr;
+            test::HeadlessPaintView::ShowStencil(*pStencil, false);
+            const double fMs = Milliseconds(tStart);
+            std::printf("Flood: %llu texels changed, %.0f ms\n", Changed(aBefore, ReadTiles(*pPool)), fMs);
         }
         pBrush.reset();
 

@@ -5,7 +5,8 @@
 // exit code 0 (1, with one error line, for a missing file), one line per tool, every painting
 // tool's band changed and the band of a skipped tool untouched, no texel changed outside the
 // middle of a band, and the same bytes from one thread and eight; then the same run through the
-// paint buffer gives the same bands. Prints what failed and exits 1.
+// paint buffer gives the same bands, and a flood paints the half facing the camera only. Prints
+// what failed and exits 1.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -165,7 +166,13 @@ int main(int argc, char **argv)
     Check(aLines.size() == s_iTools, "one line per tool");
     std::vector<bool> aSkipped(s_iTools, false);
     for (int i = 0; i < s_iTools && i < aLines.size(); ++i)
-        aSkipped[size_t(i)] = aLines[i].contains(QStringLiteral(": skipped ("));
+    {
+        // A skipped tool, and one that strokes over another band, leave their own band alone.
+        aSkipped[size_t(i)] = aLines[i].contains(QStringLiteral(": skipped (")) ||
+                              aLines[i].endsWith(QStringLiteral("(over the first band)"));
+        if (aLines[i].endsWith(QStringLiteral("(over the first band)")))
+            Check(!aLines[i].contains(QStringLiteral(" 0 texels changed")), "the stroke over the first band changes it");
+    }
     Check(aLines.filter(QStringLiteral(" dabs, ")).size() + aLines.filter(QStringLiteral(": skipped (")).size() == s_iTools,
           "every line tells the dabs or the skip");
     Check(RunCommand(sProgram, {QStringLiteral("--tile"), QStringLiteral("256"), QStringLiteral("--threads"),
@@ -184,5 +191,40 @@ int main(int argc, char **argv)
                      sOutput),
           "the run through the paint buffer exits 0");
     CheckBands(QDir(sBuffer).filePath(sTile), aSkipped, "through the paint buffer: ");
+
+    // A flood through Projection from the camera above the north pole: the northern half faces
+    // the camera and takes the checker, the southern half is turned away and keeps its colour.
+    const QString sFlood = cWork.filePath(QStringLiteral("flood"));
+    Check(RunCommand(sProgram, {QStringLiteral("--tile"), QStringLiteral("256"), QStringLiteral("--tools"),
+                                QStringLiteral("Projection"), QStringLiteral("--flood"), sSphere, sFlood},
+                     sOutput),
+          "the flood run exits 0");
+    Check(sOutput.contains(QStringLiteral("Flood: ")) && !sOutput.contains(QStringLiteral("Flood: 0 texels")),
+          "the flood changes texels");
+    const QImage cFlood = QImage(QDir(sFlood).filePath(sTile)).convertToFormat(QImage::Format_RGBA8888);
+    if (cFlood.width() == s_iSide && cFlood.height() == s_iSide)
+    {
+        const QRgb cBase = cFlood.pixel(0, s_iSide - 1);
+        int iNorth = 0, iNorthChanged = 0, iSouthChanged = 0;
+        for (int y = 0; y < s_iSide; ++y)
+            for (int x = 0; x < s_iSide; ++x)
+            {
+                // The picture shows v upward.
+                const double v = 1.0 - (y + 0.5) / s_iSide;
+                const bool bChanged = cFlood.pixel(x, y) != cBase;
+                if (v > 0.6)
+                {
+                    ++iNorth;
+                    iNorthChanged += bChanged ? 1 : 0;
+                }
+                else if (v < 0.25)
+                    iSouthChanged += bChanged ? 1 : 0;
+            }
+        std::printf("flood: %d of %d northern texels changed, %d southern\n", iNorthChanged, iNorth, iSouthChanged);
+        Check(iNorthChanged >= iNorth * 9 / 10, "the flood paints the half that faces the camera");
+        Check(iSouthChanged == 0, "the flood leaves the half turned away");
+    }
+    else
+        Check(false, "the flood's tile is written");
     return s_iFailures == 0 ? 0 : 1;
 }
