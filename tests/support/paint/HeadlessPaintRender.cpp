@@ -1,9 +1,11 @@
 #include "support/paint/HeadlessPaintRender.h"
 
+#include "Geometry.h"
 #include "Image.h"
 #include "SubdivisionLevel.h"
 #include "Texture.h"
 #include "TexturePool.h"
+#include "Transformation.h"
 #include "foundation/XTransformation.h"
 #include "render/XCamera.h"
 
@@ -110,6 +112,13 @@ private:
 
 } // namespace
 
+kalvex::Matrix HeadlessPaintRender::LocalToWorld(const SubdivisionLevel &cLevel)
+{
+    const Geometry *pGeometry = cLevel.Geometry();
+    const Transformation *pPlacement = pGeometry ? pGeometry->Transformation() : nullptr;
+    return pPlacement ? pPlacement->LocalToWorldMatrix() : kalvex::Matrix().SetIdentity();
+}
+
 /// A view whose state is the depth picture drawn last.
 class HeadlessPaintRender::DepthView : public kalvex::ViewPort
 {
@@ -215,7 +224,9 @@ void HeadlessPaintRender::DrawLevel(const std::vector<unsigned> &aTiles) const
     pGL->glLoadMatrixf(&cClip(0, 0));
     pGL->glMatrixMode(GL_MODELVIEW);
     pGL->glPushMatrix();
-    pGL->glLoadIdentity();
+    // The level's own positions, placed in the world by its geometry.
+    kalvex::Matrix cPlacement = LocalToWorld(m_cLevel);
+    pGL->glLoadMatrixf(&cPlacement(0, 0));
     pGL->glEnable(GL_DEPTH_TEST);
     pGL->glDepthFunc(GL_LESS);
     pGL->glDisable(GL_CULL_FACE);

@@ -32,6 +32,8 @@ public:
     kalvex::ViewPort *View() const;
     /// Draws the level's depth through the camera into the view's depth texture.
     void RenderDepth();
+    /// The placement of the level's geometry in the world (the identity without one).
+    static kalvex::Matrix LocalToWorld(const SubdivisionLevel &cLevel);
 
     /// \name Frame renderer
     /// @{

@@ -23,6 +23,7 @@
 #include "BrushOperation.h"
 #include "ClassDesc.h"
 #include "Error.h"
+#include "Image.h"
 #include "ImageFilter.h"
 #include "Kernel.h"
 #include "Layer.h"
@@ -369,7 +370,9 @@ int Run(const Options &o)
         const float fDiagonal =
             std::sqrt(cBox.XSize() * cBox.XSize() + cBox.YSize() * cBox.YSize() + cBox.ZSize() * cBox.ZSize());
         const float fRadius = o.m_fRatio * fDiagonal;
-        XCamera *pCamera = cView.AimAt(*pScene, cBox);
+        AxisAlignedBoundingBox cWorldBox = cBox;
+        cWorldBox.Transform(test::HeadlessPaintRender::LocalToWorld(*pLevel));
+        XCamera *pCamera = cView.AimAt(*pScene, cWorldBox);
         Stencil *pStencil = pCamera ? cView.LoadCheckerStencil(*pCamera, o.m_sFolder) : nullptr;
         if (!pStencil)
             test::Raise(QStringLiteral("the checker stencil could not be loaded"));
@@ -474,6 +477,22 @@ int Run(const Options &o)
             std::printf("Flood: %llu texels changed, %.0f ms\n", Changed(aBefore, ReadTiles(*pPool)), fMs);
         }
         pBrush.reset();
+
+        // What the camera sees of the painted model, over white.
+        {
+            std::unique_ptr<Image> pView(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+            cRender.RenderFrame(test::HeadlessPaintView::s_iSide, test::HeadlessPaintView::s_iSide, *pView, false);
+            QImage cView(test::HeadlessPaintView::s_iSide, test::HeadlessPaintView::s_iSide, QImage::Format_RGBA8888);
+            cView.fill(Qt::white);
+            for (int y = 0; y < cView.height(); ++y)
+                if (const auto *pRow = static_cast<const uint8_t *>(pView->Data(y, false)))
+                    for (int x = 0; x < cView.width(); ++x)
+                        if (pRow[4 * x + 3] != 0)
+                            std::memcpy(cView.scanLine(y) + 4 * x, pRow + 4 * x, 4);
+            const QString sFile = QDir(o.m_sFolder).filePath(QStringLiteral("view.png"));
+            if (!cView.mirrored().save(sFile, "PNG"))
+                test::Raise(QStringLiteral("%1 could not be written").arg(sFile));
+        }
 
         const std::vector<std::vector<uint8_t>> aTiles = ReadTiles(*pPool);
         for (unsigned i = 0; i < aTiles.size(); ++i)
