@@ -1,6 +1,6 @@
 // kalvex-paint: paints an OBJ file with the paint tools, without a display.
 //   kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] [--flood] [--buffer]
-//                in.obj out-folder
+//                [--correct H,S,V] in.obj out-folder
 // Loads the file into a default scene, loads the plug-ins through the plug-in loader, adds a
 // paint layer of N × N texel tiles (1024 by default, filled with one colour) to the default
 // material's "Diffuse" channel and strokes once with each chosen tool in the order given: the
@@ -14,7 +14,10 @@
 // with its layer). Blur strokes over the first band (its line ends "(over the first band)");
 // without an image filter it prints "Blur: skipped (no image filter)".
 // --flood then floods the model through Projection with the checker against the view's depth;
-// --buffer paints every stroke through the layer's paint buffer. Writes every tile as
+// --buffer paints every stroke through the layer's paint buffer. --correct then corrects the
+// layer's colours by a hue shift H (−180 … 180), a saturation S and a value V change (−100 …
+// 100) as "Adjust Color..." does, and prints "Color correction: <texels> texels changed, <ms> ms".
+// Writes every tile as
 // "tile_u<U>_v<V>.png" into the folder, prints "<tool>: <dabs> dabs, <texels> texels changed,
 // <ms> ms" per tool (and "Flood: <texels> texels changed, <ms> ms") and exits 0; a missing or
 // unreadable file or a missing plug-in gives one line on standard error and exit code 1.
@@ -29,6 +32,7 @@
 #include "Layer.h"
 #include "LayerContainer.h"
 #include "Material.h"
+#include "Operation.h"
 #include "Preferences.h"
 #include "SurfacePoint.h"
 #include "Texture.h"
@@ -81,6 +85,8 @@ struct Options
     int m_iThreads = 0;
     float m_fRatio = 0.02f;
     bool m_bFlood = false;
+    bool m_bCorrect = false;
+    float m_aCorrection[3] = {0.0f, 0.0f, 0.0f}; ///< hue, saturation, value
     bool m_bBuffer = false;
     QString m_sInput;
     QString m_sFolder;
@@ -116,6 +122,18 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
         }
         else if (s == QLatin1String("--flood"))
             o.m_bFlood = true;
+        else if (s == QLatin1String("--correct") && bValue)
+        {
+            const QStringList aValues = aArguments[++i].split(QLatin1Char(','));
+            const float aLimits[3] = {180.0f, 100.0f, 100.0f};
+            bNumber = aValues.size() == 3;
+            for (int k = 0; bNumber && k < 3; ++k)
+            {
+                o.m_aCorrection[k] = aValues[k].toFloat(&bNumber);
+                bNumber = bNumber && std::fabs(o.m_aCorrection[k]) <= aLimits[k];
+            }
+            o.m_bCorrect = true;
+        }
         else if (s == QLatin1String("--buffer"))
             o.m_bBuffer = true;
         else if (s == QLatin1String("--tools") && bValue)
@@ -151,7 +169,7 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
     if (aFiles.size() != 2)
     {
         outError = QStringLiteral("usage: kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] "
-                                  "[--flood] [--buffer] in.obj out-folder");
+                                  "[--flood] [--buffer] [--correct H,S,V] in.obj out-folder");
         return false;
     }
     o.m_sInput = aFiles[0];
@@ -477,6 +495,24 @@ int Run(const Options &o)
             std::printf("Flood: %llu texels changed, %.0f ms\n", Changed(aBefore, ReadTiles(*pPool)), fMs);
         }
         pBrush.reset();
+        if (o.m_bCorrect)
+        {
+            // The corrector finds the active geometry's active paint layer when it is made.
+            const ClassDesc *pCorrectorClass = ClassDesc::ByName(QStringLiteral("ColorCorrector"));
+            std::unique_ptr<Node> pCorrector(pCorrectorClass ? pCorrectorClass->CreateInstances(1) : nullptr);
+            auto *pOperation = dynamic_cast<Operation *>(pCorrector.get());
+            if (!pOperation)
+                test::Raise(QStringLiteral("the colour correction plug-in did not register \"ColorCorrector\""));
+            const char *const aKeys[3] = {"Hue", "Saturation", "Value"};
+            for (int k = 0; k < 3; ++k)
+                if (auto *pSetting = dynamic_cast<AttributeFloatRange *>(pCorrector->AttributeByID(QLatin1String(aKeys[k]))))
+                    pSetting->SetValue(o.m_aCorrection[k], Attribute::tfSilent);
+            const std::vector<std::vector<uint8_t>> aBefore = ReadTiles(*pPool);
+            const auto tStart = std::chrono::steady_clock::now();
+            Kernel()->DoOperation(pOperation, false);
+            const double fMs = Milliseconds(tStart);
+            std::printf("Color correction: %llu texels changed, %.0f ms\n", Changed(aBefore, ReadTiles(*pPool)), fMs);
+        }
 
         // What the camera sees of the painted model, over white.
         {

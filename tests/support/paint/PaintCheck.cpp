@@ -5,12 +5,13 @@
 // exit code 0 (1, with one error line, for a missing file), one line per tool, every painting
 // tool's band changed and the band of a skipped tool untouched, no texel changed outside the
 // middle of a band, and the same bytes from one thread and eight; then the same run through the
-// paint buffer gives the same bands, and a flood paints the half facing the camera only. Prints
-// what failed and exits 1.
+// paint buffer gives the same bands, a flood paints the half facing the camera only, and a
+// colour correction turns the layer's hue. Prints what failed and exits 1.
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
@@ -226,5 +227,34 @@ int main(int argc, char **argv)
     }
     else
         Check(false, "the flood's tile is written");
+
+    // Colour correction by a hue shift of 120°: the layer's own colour turns by 120°, grey
+    // paint stays grey.
+    const QString sCorrected = cWork.filePath(QStringLiteral("corrected"));
+    Check(RunCommand(sProgram, {QStringLiteral("--tile"), QStringLiteral("256"), QStringLiteral("--tools"),
+                                QStringLiteral("Paint Brush,Pencil"), QStringLiteral("--correct"), QStringLiteral("120,0,0"),
+                                sSphere, sCorrected},
+                     sOutput),
+          "the colour correction run exits 0");
+    const QImage cCorrected = QImage(QDir(sCorrected).filePath(sTile)).convertToFormat(QImage::Format_RGBA8888);
+    if (cCorrected.width() == s_iSide && cCorrected.height() == s_iSide)
+    {
+        const QColor cBefore = QColor::fromRgbF(0.6f, 0.4f, 0.3f), cAfter = QColor(cCorrected.pixel(0, 0));
+        const int iTurn = (cAfter.hsvHue() - cBefore.hsvHue() + 360) % 360;
+        std::printf("colour correction: hue %d -> %d\n", cBefore.hsvHue(), cAfter.hsvHue());
+        Check(std::abs(iTurn - 120) <= 2, "the layer's colour turns by the hue shift");
+        Check(std::abs(cAfter.hsvSaturation() - cBefore.hsvSaturation()) <= 3 &&
+                  std::abs(cAfter.value() - cBefore.value()) <= 3,
+              "saturation and value stay");
+        // The middle of the first band holds the paint brush's white, the second the pencil's black.
+        const int y = s_iSide / 2;
+        for (const int iBand : {0, 1})
+        {
+            const QColor c(cCorrected.pixel(int((iBand + 0.5) * s_iSide / 2), y));
+            Check(c.hsvSaturation() <= 3, "grey paint stays grey");
+        }
+    }
+    else
+        Check(false, "the corrected tile is written");
     return s_iFailures == 0 ? 0 : 1;
 }
