@@ -12,11 +12,14 @@
 #include "Store.h"
 #include "TreeNode.h"
 
+#include <QtCore/QVector>
+
 #include <atomic>
 #include <mutex>
 
 namespace kalvex {
 
+class AttributeSampler;
 class LayerMeshData;
 class Mapper;
 class Mesh;
@@ -58,6 +61,18 @@ public:
 
     /// The `TreeNode` part, then the stored settings; "Source Mesh" last, from class version 1.
     void Serialize(Stream &cStream) override;
+
+    /// One complete transfer with the current settings: records the command line, then
+    /// `Preprocess`, `Transfer` (unless the levels are identical) and `Finish`. `Finish` runs on
+    /// every way out once `Preprocess` succeeded; errors pass on to the caller.
+    void Run();
+    /// Locates every vertex of the target's highest level on the working level, on all
+    /// processors, and lets the samplers write what the source has there.
+    void Transfer();
+    /// Appends the samplers of a run: positions, then one per source sculpt layer (with
+    /// "Transfer Sculpt Layers"), then joint weights (with "Transfer Joint Weights" and a
+    /// source level holding them).
+    void CreateSamplers(QVector<AttributeSampler *> &aSamplers);
 
     /// Checks the settings, asks the user's questions and prepares the run; false when the
     /// user declined one of the questions (nothing else happens then). Raises an `Error` for

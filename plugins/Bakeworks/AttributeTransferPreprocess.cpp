@@ -144,11 +144,20 @@ bool AttributeTransfer::Preprocess()
         pLevel->RecalculateNormals(false);
 
     ChooseWorkingLevel(m_pSource->LowestLevel(), cTarget.LowestLevel());
-    DropWorkingPicker(m_pWorkingSourceLevel);
-    m_pExtraction->SetSourceCount(1);
-    m_pExtraction->SetSource(0, m_pWorkingSourceLevel);
-    m_pExtraction->SetSmoothing(false, true);
-    PrepareLocator(cTarget.HighestLevel());
+    try
+    {
+        DropWorkingPicker(m_pWorkingSourceLevel);
+        m_pExtraction->SetSourceCount(1);
+        m_pExtraction->SetSource(0, m_pWorkingSourceLevel);
+        m_pExtraction->SetSmoothing(false, true);
+        PrepareLocator(cTarget.HighestLevel());
+    }
+    catch (Error *)
+    {
+        // A temporary source copy must not stay in the user's scene; the error passes on.
+        Finish();
+        throw;
+    }
     return true;
 }
 
