@@ -162,6 +162,7 @@ void BM_TransferRayCasting(benchmark::State &state)
     BTPicker cPicker;
     cPicker.SetMesh(w.m_pMesh.get());
     test::EmbreeScene cEmbree(w.m_cList);
+    cEmbree.Commit();
     // The segments of three rays per point along +z (the grid's rough normal), ±5 around it.
     const Vector aJitter[] = {Vector(0, 0, 0), Vector(1e-5f, 1e-5f, -1e-5f), Vector(-1e-5f, 1e-5f, -1e-5f)};
     const int n = int(w.m_aPoints.size());

@@ -3,6 +3,7 @@
 #include "Kernel.h"
 #include "Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,27 @@ double LowerBoundSquared(const TNode &cNode, const Vector &cPoint)
                           std::fabs(double(cNode.m_fCenter[0])) + std::fabs(double(cNode.m_fCenter[1])) +
                           std::fabs(double(cNode.m_fCenter[2])) + fRadius;
     const double fGap = fCentre - fRadius - 1e-5 * fScale;
+    return fGap > 0.0 ? fGap * fGap : 0.0;
+}
+
+/// A lower bound of the squared distance from the point to anything within the corners' box,
+/// taken a little low (relative to the coordinates' size) for the same reason as above.
+double BoxBoundSquared(const Vector &p, const Vector *c, unsigned n)
+{
+    double fSum = 0.0, fScale = std::fabs(double(p.x)) + std::fabs(double(p.y)) + std::fabs(double(p.z));
+    for (int a = 0; a < 3; ++a)
+    {
+        float fLow = c[0][a], fHigh = c[0][a];
+        for (unsigned k = 1; k < n; ++k)
+        {
+            fLow = std::min(fLow, c[k][a]);
+            fHigh = std::max(fHigh, c[k][a]);
+        }
+        fScale += std::fabs(double(fLow)) + std::fabs(double(fHigh));
+        const double fGap = p[a] < fLow ? double(fLow) - p[a] : p[a] > fHigh ? double(p[a]) - fHigh : 0.0;
+        fSum += fGap * fGap;
+    }
+    const double fGap = std::sqrt(fSum) - 1e-5 * fScale;
     return fGap > 0.0 ? fGap * fGap : 0.0;
 }
 
@@ -66,13 +88,15 @@ bool Tree::Nearest(const Vector &cPoint, float fLimit, uint32_t &outFace, Neares
                 const uint32_t f = pFace[j];
                 if (f >= iFaceCount)
                     continue;
+                Vector c[4];
+                for (unsigned k = 0; k < (bQuads ? 4u : 3u); ++k)
+                    c[k] = bQuads ? cMesh.QuadVertexPosition(f, k) : cMesh.TriangleVertexPosition(f, k);
+                // The corners' box rules most faces out before the exact test.
+                if (BoxBoundSquared(cPoint, c, bQuads ? 4u : 3u) > double(fBest))
+                    continue;
                 ++iFaces;
-                const NearestFacePoint cFace =
-                    bQuads ? NearestFacePoint::OnQuad(cPoint, cMesh.QuadVertexPosition(f, 0), cMesh.QuadVertexPosition(f, 1),
-                                                      cMesh.QuadVertexPosition(f, 2), cMesh.QuadVertexPosition(f, 3))
-                           : NearestFacePoint::OnTriangle(cPoint, cMesh.TriangleVertexPosition(f, 0),
-                                                          cMesh.TriangleVertexPosition(f, 1),
-                                                          cMesh.TriangleVertexPosition(f, 2));
+                const NearestFacePoint cFace = bQuads ? NearestFacePoint::OnQuad(cPoint, c[0], c[1], c[2], c[3])
+                                                      : NearestFacePoint::OnTriangle(cPoint, c[0], c[1], c[2]);
                 if (cFace.m_fDistanceSquared < fBest || (cFace.m_fDistanceSquared == fBest && f < iBest))
                 {
                     fBest = cFace.m_fDistanceSquared;
