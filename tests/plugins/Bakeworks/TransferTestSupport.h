@@ -2,13 +2,14 @@
 // What the detail-transfer tests share: the picking plug-in loaded once, message boxes answered
 // from a script, a scene with a target and a source geometry, and the brute-force nearest face.
 
+#include "PickingPlugin.h"
+
 #include "Bakeworks/AttributeTransfer.h"
 
 #include "Error.h"
 #include "Mesh.h"
 #include "Transformation.h"
 #include "app/Interactivity.h"
-#include "app/PluginLoader.h"
 #include "gui/GuiApplication.h"
 #include "mesh/XGeometry.h"
 #include "scene/SceneTestSupport.h"
@@ -27,20 +28,6 @@
 #include <vector>
 
 namespace kalvex::test {
-
-/// Loads the picking plug-in through the plug-in loader (once per process); from then on every
-/// new `Picker` child is the plug-in's.
-inline void LoadPickingPlugin()
-{
-    static bool s_bLoaded = false;
-    if (s_bLoaded)
-        return;
-    QTemporaryDir cFolder;
-    ASSERT_TRUE(cFolder.isValid());
-    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/Rayforest.kvp"), cFolder.filePath(QStringLiteral("Rayforest.kvp"))));
-    detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')});
-    s_bLoaded = true;
-}
 
 /// Answers the kernel's boxes from a script (the box's default button once the script is used
 /// up) and records each box's title, text and relabelled buttons.
