@@ -6,10 +6,14 @@
 #include "Bakeworks/BoneSampler.h"
 
 #include "LayerMeshData.h"
+#include "MeshRenderer.h"
 #include "Picker.h"
 #include "Scene.h"
 #include "SubdivisionLevel.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "app/MainWindowParts.h"
+#include "gui/dialogs/ProgressBar.h"
+#include "support/ScriptCapture.h"
 
 #include <QtWidgets/QMessageBox>
 
@@ -324,4 +328,47 @@ TEST(TransferRun, JointWeightsAreInterpolatedKeepingTheFourHeaviestAndAddUpToOne
     }
     const W none[4] = {};
     EXPECT_EQ(BoneSampler::Interpolate(none, 0.5f, 0.5f).m_iCount, 0u);
+}
+
+namespace {
+
+/// Records the vertex notices a renderer of the target hears.
+class NoticeRenderer : public MeshRenderer
+{
+public:
+    void OnVertexPositionChange(unsigned iVertex, unsigned iSecond) override { m_aNotices.push_back({iVertex, iSecond}); }
+    std::vector<std::pair<unsigned, unsigned>> m_aNotices;
+};
+
+QStringList &StatusLines()
+{
+    static QStringList s_aLines;
+    return s_aLines;
+}
+
+} // namespace
+
+TEST(TransferRun, ARunRecordsItsLineShowsProgressAndStatusAndTellsTheRenderers)
+{
+    TransferScene s(Grid(2, 2), 1, Dome(2), 1);
+    ScriptedBoxes cBoxes;
+    GUI::ProgressBar cBar(nullptr);
+    detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
+    cParts.m_pProgressBar = &cBar;
+    cParts.m_pSetStatus = [](int iType, const QString &sText) { StatusLines() << QStringLiteral("%1 %2").arg(iType).arg(sText); };
+    StatusLines().clear();
+    auto *pRenderer = new NoticeRenderer();
+    s.m_pTarget->HighestLevel()->AddChild(pRenderer);
+    ScriptCapture cScript;
+    s.m_pNode->Run();
+    cParts.m_pProgressBar = nullptr;
+    cParts.m_pSetStatus = nullptr;
+
+    EXPECT_TRUE(cScript.Text().contains(QStringLiteral("attributetransfer \"My Transfer Operation 1\""))) << cScript.Text().toStdString();
+    EXPECT_TRUE(StatusLines().contains(QStringLiteral("0 Transferring details..."))) << StatusLines().join('|').toStdString();
+    ASSERT_FALSE(StatusLines().isEmpty());
+    EXPECT_EQ(StatusLines().last(), QStringLiteral("0 Done"));
+    EXPECT_EQ(pRenderer->m_aNotices, (std::vector<std::pair<unsigned, unsigned>>{{0xFFFFFFFFu, 0xFFFFFFFFu}}));
+    s.m_pTarget->HighestLevel()->RemoveChild(pRenderer);
+    delete pRenderer;
 }
