@@ -416,6 +416,8 @@ void ImageUtilizer::FinishTile()
         pScaled->VerticalFlip();
         pScaled->Save(sPath, true, nullptr, 0.0f, 0.0f, m_bWriteAlpha);
     }
+    if (m_bPreview.Value())
+        ApplyPreviewLayer(sPath);
     m_pLayout->ReportMapFile(m_pComponent->Name(), sPath);
 }
 

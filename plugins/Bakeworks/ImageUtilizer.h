@@ -62,6 +62,14 @@ public:
     /// map can later serve as a stamp or a stencil. Masks set any other way (files, plug-ins,
     /// scripts) never ask.
     void EditFileMask(const QString &sMask);
+    /// Shows the written file on every target whose material has a layered texture named
+    /// after the map: its last layer of the file's map name (made when there is none) takes
+    /// the file and becomes the active layer. Maps larger than 4096 texels a side get none.
+    void ApplyPreviewLayer(const QString &sPath);
+    /// The layer name of a map file: its name without folder, tile indices, gain and
+    /// extension ("disp_u1_v1_g2.5.tif" → "disp").
+    static QString PreviewLayerName(const QString &sFile);
+    static constexpr unsigned s_iLargestPreview = 4096;
     /// The pixel format a filter text picks (−1: none of its words), and whether it asks for alpha.
     static int FilterFormat(const QString &sFilter);
 
