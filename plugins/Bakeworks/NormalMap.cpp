@@ -101,15 +101,18 @@ bool NormalMap::FlipsBinormal() const
 
 Base NormalMap::TangentFrame(const TargetLocation &cTarget) const
 {
-    if (cTarget.m_iUVFace < 0 || !cTarget.Mesh())
+    if (cTarget.m_iUVFace < 0 || !cTarget.Mesh() || !m_pMapper)
+        return cTarget.TangentBase();
+    // The run's generator of this target: a worker thread must not make the mesh's own.
+    TangentGenerator *pGenerator = nullptr;
+    for (size_t i = 0; i < m_pMapper->m_aPreparedLevels.size() && i < m_pMapper->m_aTargetGenerators.size(); ++i)
+        if (static_cast<Mesh *>(m_pMapper->m_aPreparedLevels[i]) == cTarget.Mesh())
+            pGenerator = m_pMapper->m_aTargetGenerators[i];
+    if (!pGenerator)
         return cTarget.TangentBase();
     SurfacePoint cPoint;
     cPoint.Fill(cTarget.Mesh(), unsigned(cTarget.m_iUVFace), cTarget.m_aUVFaceCoordinates[0], cTarget.m_aUVFaceCoordinates[1]);
-    // The run's generator of this target: a worker thread must not make the mesh's own.
-    if (m_pMapper)
-        for (size_t i = 0; i < m_pMapper->m_aPreparedLevels.size() && i < m_pMapper->m_aTargetGenerators.size(); ++i)
-            if (static_cast<Mesh *>(m_pMapper->m_aPreparedLevels[i]) == cTarget.Mesh())
-                cPoint.SetTangentGenerator(m_pMapper->m_aTargetGenerators[i]);
+    cPoint.SetTangentGenerator(pGenerator);
     return cPoint.TangentBase();
 }
 

@@ -184,6 +184,15 @@ TEST(NormalMap, FaceNormalsFlatFramesAndTheUVFacesFrame)
                Data{(cFace.x + 1) * 0.5f, (cFace.y + 1) * 0.5f, (cFace.z + 1) * 0.5f, 1.0f}, "face normal");
     e.m_pNormal->m_bSmoothNormals = true;
 
+    // A location on a UV face of a mesh the run did not prepare keeps its own frame: no
+    // generator is made on the mesh from a worker thread.
+    TargetLocation cOnUVFace = Location();
+    cOnUVFace.m_pMesh = pQuad.get();
+    cOnUVFace.m_iUVFace = 0;
+    ExpectData(e.m_pNormal->ProcessSurfacePoint(cOnUVFace, Source(Vector(), Vector(0.6f, 0.0f, 0.8f))),
+               Data{0.8f, 0.5f, 0.9f, 1.0f}, "stored frame");
+    EXPECT_EQ(pQuad->ChildByClass(TangentGenerator::StaticClass(), 0u), nullptr);
+
     // A flat frame or a zero normal axis keeps the default instead of a NaN texel.
     for (const Base &cFrame : {Base(Vector(1, 0, 0), Vector(0, 0, 0), Vector(0, 1, 0)),
                                Base(Vector(1, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)), Base()})
