@@ -193,7 +193,7 @@ void KVMeshRenderer::EnsureChunks()
     UpdateVertexAttributes();
     detail::ChunkOptions cOptions;
     cOptions.m_bFaceted = m_bFaceted;
-    cOptions.m_bTCs = m_bTCs;
+    cOptions.m_bTCs = m_bTCs || m_bAreaTCs;
     cOptions.m_bEdges = m_bWireFrame;
     cOptions.m_pAttributes = &m_aAttributeSources;
     if (!m_bDirty && m_pChunks && m_pMesh->FaceCount() == m_iIndexedFaces && m_pMesh->VertexCount() == m_iIndexedVertices)

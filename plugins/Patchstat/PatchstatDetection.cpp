@@ -23,6 +23,7 @@
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -188,9 +189,11 @@ bool Patchstat::DetectVisibleTiles(TileTable &outTable, Store<HistogramEntry> &o
     if (!m_pColorTexture || !m_pDepthTexture || !m_pRenderTarget)
         return false;
 
-    // The buffer is the view divided by 2^shift: 1 at accuracy 1, 32 at accuracy 0.
+    // The buffer is the view divided by 2^shift: 1 at accuracy 1, 8 at 0.4, 32 at 0. The
+    // setting is a float (0.4 is stored a little above it), so the product is rounded to
+    // a millionth before it is cut to a whole number.
     const double fAccuracy = PatchstatPreferences::Accuracy();
-    const int iShift = int((1.0 - fAccuracy) * 5.0);
+    const int iShift = std::clamp(int(std::floor((1.0 - fAccuracy) * 5.0 + 1e-6)), 0, 5);
     const float fFactor = float(1 << iShift);
     const int h = int(std::floor(float(pView->Height()) / fFactor));
     const int w = int(std::floor(float(pView->Width()) / fFactor));
