@@ -75,6 +75,17 @@ struct TileTable
     std::vector<TileDraw> m_aDraws;
 };
 
+/// Whether two tile areas have the same minimum and maximum u and v (exactly).
+bool SameTileArea(const AxisAlignedBoundingBox &a, const AxisAlignedBoundingBox &b);
+
+/// The material of the geometry's active level; null without level or material.
+Material *ActiveMaterial(Geometry *pGeometry);
+
+/// The free video memory in KB: the vendors' free-memory queries when the OpenGL context
+/// answers one (true), else the kernel's total less what textures reported (false). Leaves no
+/// OpenGL error behind.
+bool FreeVideoMemoryKB(int64_t &outKB);
+
 /// Fills the table from the current scene; only the placeholder without a scene.
 TileTable BuildTileTable();
 
@@ -125,7 +136,26 @@ public:
     /// The mirror table entry of the geometry ID, null when there is none (looking never adds one).
     const MirrorEntry *MirrorTableEntry(unsigned iGeometryID) const;
 
+    /// Counts the repaints during a navigation on which the camera moved.
+    void CameraStatusUpdate();
+    void UpdatePrevCameraParameters(const Matrix &cMatrix);
+    /// Whether paint layers take more than (2 − "Auto Tile Loading Tendency") times the video
+    /// memory; never while the total video memory is unknown (0).
+    bool IsVideoMemoryLow();
+
+    /// The last measured paint-layer video memory in bytes; −1 until the first measurement.
+    static int64_t s_iPaintLayerMemory;
+
 protected:
+    /// The video memory of the paint channels of the scene's materials, each material once;
+    /// measured again when forced or not yet measured, else the last figure.
+    int64_t PaintLayerMemoryUsage(bool bForce);
+    /// Makes every tile of every scene material live at full resolution.
+    void LoadAllTiles();
+    /// The proxy level a detail needs for a tile of the size: log2 of the texels one pixel
+    /// spans, cut to 0 to 3.
+    static unsigned LODLevel(float fDetail, unsigned iSize);
+
     /// The whole-tile area around the face's texture coordinates; empty without coordinates.
     static AxisAlignedBoundingBox FaceTCBoundingBox(const Mesh *pMesh, unsigned iFace);
     static unsigned TangentSymmetryFaceIndex(const Mesh *pMesh, unsigned iFace);

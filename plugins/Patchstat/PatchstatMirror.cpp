@@ -12,14 +12,10 @@
 
 namespace kalvex {
 
-namespace {
-
-bool SameArea(const AxisAlignedBoundingBox &a, const AxisAlignedBoundingBox &b)
+bool SameTileArea(const AxisAlignedBoundingBox &a, const AxisAlignedBoundingBox &b)
 {
     return a.low.x == b.low.x && a.low.y == b.low.y && a.high.x == b.high.x && a.high.y == b.high.y;
 }
-
-} // namespace
 
 AxisAlignedBoundingBox Patchstat::FaceTCBoundingBox(const Mesh *pMesh, unsigned iFace)
 {
@@ -65,7 +61,7 @@ void Patchstat::UpdateTangentMirror()
             const AxisAlignedBoundingBox a = FaceTCBoundingBox(pMesh, f);
             bool bKnown = false;
             for (const AxisAlignedBoundingBox &b : std::as_const(cEntry.m_aFaceAreas))
-                if (SameArea(a, b))
+                if (SameTileArea(a, b))
                 {
                     bKnown = true;
                     break;

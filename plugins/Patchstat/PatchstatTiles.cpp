@@ -18,14 +18,6 @@ namespace kalvex {
 
 namespace {
 
-/// The material of the geometry's active level; null without level or material.
-Material *ActiveMaterial(Geometry *pGeometry)
-{
-    SubdivisionLevel *pLevel = pGeometry ? pGeometry->ActiveLevel() : nullptr;
-    Geometry *pOwner = pLevel ? pLevel->Geometry() : nullptr;
-    return pOwner ? pOwner->Material() : nullptr;
-}
-
 /// Whether the ID pass can draw the geometry: a renderer on its active level, and not locked.
 bool IsDrawable(Geometry *pGeometry)
 {
@@ -53,6 +45,13 @@ void MeasureTile(Material &cMaterial, const AxisAlignedBoundingBox &cArea, TileI
 }
 
 } // namespace
+
+Material *ActiveMaterial(Geometry *pGeometry)
+{
+    SubdivisionLevel *pLevel = pGeometry ? pGeometry->ActiveLevel() : nullptr;
+    Geometry *pOwner = pLevel ? pLevel->Geometry() : nullptr;
+    return pOwner ? pOwner->Material() : nullptr;
+}
 
 TileTable BuildTileTable()
 {

@@ -1,17 +1,35 @@
 #pragma once
 // Stand-ins for the paint side of a material in the tile tests: a material with a list of
-// tile areas and channels, channels holding one texture per tile, and textures of one size.
+// tile areas and channels that records what is made live, channels holding one texture per
+// tile, and textures of one size; and a probe that reaches the node's helpers.
+
+#include "Patchstat/Patchstat.h"
 
 #include "Material.h"
 #include "Texture.h"
 #include "TexturePool.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
 
 #include <memory>
 #include <vector>
 
 namespace kalvex::test {
+
+/// Reaches the node's helpers and state.
+struct PatchstatProbe : Patchstat
+{
+    using Patchstat::FaceTCBoundingBox;
+    using Patchstat::LoadAllTiles;
+    using Patchstat::LODLevel;
+    using Patchstat::m_bNavigating;
+    using Patchstat::m_bRefreshPending;
+    using Patchstat::m_iCameraChangeCount;
+    using Patchstat::m_mMirrorTable;
+    using Patchstat::PaintLayerMemoryUsage;
+};
 
 /// The unit UV cell (u, v).
 inline AxisAlignedBoundingBox UnitCell(int u, int v)
@@ -66,12 +84,30 @@ public:
     unsigned TextureCount() const override { return unsigned(m_aChannels.size()); }
     TexturePool *Texture(unsigned i) const override { return m_aChannels.value(int(i)); }
     bool IsTCNeeded() const override { return true; }
+    bool IsTextureTileLive(const AxisAlignedBoundingBox &cArea) override { return m_aLive.contains(Key(cArea)); }
+    /// Records "on u,v proxy" or "off u,v" by the area's lower corner.
+    void SetTextureTileLive(const AxisAlignedBoundingBox &cArea, bool bLive, int iProxyLevel) override
+    {
+        if (bLive)
+        {
+            m_aLive.insert(Key(cArea));
+            m_aCalls << QStringLiteral("on %1 %2").arg(Key(cArea)).arg(iProxyLevel);
+        }
+        else
+        {
+            m_aLive.remove(Key(cArea));
+            m_aCalls << QStringLiteral("off %1").arg(Key(cArea));
+        }
+    }
+    static QString Key(const AxisAlignedBoundingBox &c) { return QStringLiteral("%1,%2").arg(c.low.x).arg(c.low.y); }
     // Drawn as the renderer's lit grey when the view paints.
     bool Activate(const Mesh *, const AxisAlignedBoundingBox &, const Color &) override { return false; }
     void Deactivate() override {}
 
     std::vector<AxisAlignedBoundingBox> m_aAreas;
     QList<TexturePool *> m_aChannels;
+    QSet<QString> m_aLive;
+    QStringList m_aCalls;
 };
 
 } // namespace kalvex::test

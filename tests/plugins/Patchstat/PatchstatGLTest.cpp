@@ -1,7 +1,7 @@
 // The tile ID pass in a real 3D view under the test command's X server: a plane split into
 // two UV tiles seen straight on, its pixel counts and footprints against the projected plane,
-// the buffer's size by the accuracy, the mirrored pass, the OpenGL state after a run, and the
-// renderer's texture-space area.
+// the buffer's size by the accuracy, the mirrored pass, the OpenGL state after a run, the
+// renderer's texture-space area, and the loading a forced refresh does with what it saw.
 #include "PatchstatDoubles.h"
 
 #include "Patchstat/Patchstat.h"
@@ -15,10 +15,16 @@
 #include "render/XCamera.h"
 #include "render/sceneview/SceneViewFixture.h"
 #include "support/DataFolderScope.h"
+#include "objectmodel/KernelState.h"
 #include "support/LogCapture.h"
+
+#include <QtGui/QOpenGLContext>
+#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
+#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -244,4 +250,61 @@ TEST(KVMeshRendererArea, DrawsOnlyTheFacesOfTheTileAndAllFacesWithoutArea)
     EXPECT_EQ(DrawnBy([&] { cRenderer.Render(nullptr, true, nullptr, AxisAlignedBoundingBox()); }), 4u);
     EXPECT_EQ(DrawnBy([&] { cRenderer.Render(nullptr, false, nullptr, AxisAlignedBoundingBox()); }), 4u);
     v.m_cView.m_pView->doneCurrent();
+}
+
+TEST(PatchstatLoading, ForcedRefreshLoadsTheVisibleTilesAtTheLevelTheirTexelsPerPixelNeed)
+{
+    KALVEX_REQUIRE_VIEW();
+    TilePlaneView v;
+    detail::SetTotalVideoMemory(2LL * 1024 * 1024 * 1024);
+    TileChannel cChannel(0, 3);
+    cChannel.Give(UnitCell(0, 0), 512, 512);
+    cChannel.Give(UnitCell(1, 0), 512, 512);
+    v.m_cMaterial.m_aChannels = {&cChannel};
+    v.m_cMaterial.m_aAreas.push_back(UnitCell(5, 5)); // no face uses it
+    TilePlaneView::SetPreference(PatchstatPreferences::s_cConservativeness, 0.5f);
+    PatchstatPreferences::s_cLoadProxyTexture->m_pAttribute->SetValue(true, Attribute::tfSilent);
+    for (const float fDistance : {300.0f, 150.0f, 60.0f})
+    {
+        SCOPED_TRACE(fDistance);
+        v.m_cView.Camera()->SetPosition(Vector(0, 0, fDistance));
+        v.m_cMaterial.m_aCalls.clear();
+        v.m_cMaterial.m_aLive = {QStringLiteral("5,5")};
+        // As the command "Load all visible texture tiles" does it: by class and name.
+        Node *pNode = Node::ByName(QStringLiteral("Patchstat"), QStringLiteral("Patchstat"));
+        ASSERT_EQ(pNode, &v.m_cNode);
+        Attribute *pForce = pNode->AttributeByID(QStringLiteral("ForceRefreshVisibleTiles"));
+        v.m_cView.m_pView->makeCurrent();
+        pForce->SetFromString(QStringLiteral("true"), Attribute::tfSilent);
+        pForce->StartEvent(etValueChanged);
+        v.m_cView.m_pView->doneCurrent();
+
+        // u runs 2 over the square's width: texels per pixel = 512 × 2 / width in pixels.
+        const float fWidth = v.Corner(0.5f * s_fSide, 0, s_iView).x - v.Corner(-0.5f * s_fSide, 0, s_iView).x;
+        const int iLevel = std::clamp(int(std::floor(std::log2(512.0f * 2.0f / fWidth))), 0, 3);
+        const QStringList aExpected = {QStringLiteral("off 5,5"), QStringLiteral("on 0,0 %1").arg(iLevel),
+                                       QStringLiteral("on 1,0 %1").arg(iLevel)};
+        QStringList aCalls = v.m_cMaterial.m_aCalls;
+        std::sort(aCalls.begin() + 1, aCalls.end()); // the two halves tie in count
+        EXPECT_EQ(aCalls, aExpected);
+    }
+    PatchstatPreferences::s_cLoadProxyTexture->m_pAttribute->SetValue(Kernel()->IsTestModeOn(), Attribute::tfSilent);
+    detail::SetTotalVideoMemory(0);
+}
+
+TEST(PatchstatLoading, FreeVideoMemoryFallsBackToTheKernelsFiguresWithoutLeavingAnError)
+{
+    KALVEX_REQUIRE_VIEW();
+    TilePlaneView v;
+    detail::SetTotalVideoMemory(512LL * 1024 * 1024);
+    v.m_cView.m_pView->makeCurrent();
+    int64_t iFreeKB = -1;
+    const bool bQueried = FreeVideoMemoryKB(iFreeKB);
+    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(QOpenGLContext::currentContext());
+    EXPECT_EQ(pGL->glGetError(), GLenum(GL_NO_ERROR));
+    v.m_cView.m_pView->doneCurrent();
+    if (bQueried)
+        GTEST_SKIP() << "this OpenGL answers a vendor's free-memory query";
+    EXPECT_EQ(iFreeKB, (512LL * 1024 * 1024 - Kernel()->VideoMemoryUsage()) / 1024);
+    detail::SetTotalVideoMemory(0);
 }

@@ -24,12 +24,6 @@ using namespace kalvex::test;
 
 namespace {
 
-/// Reaches the node's face helpers.
-struct PatchstatProbe : Patchstat
-{
-    using Patchstat::FaceTCBoundingBox;
-};
-
 /// A quad mesh of one face per UV cell listed, each face's coordinates inside its cell.
 PlainMesh QuadsInCells(const std::vector<std::pair<int, int>> &aCells)
 {
