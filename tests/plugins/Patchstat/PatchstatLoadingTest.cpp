@@ -151,12 +151,13 @@ TEST(PatchstatPolicy, LoadsByPixelCountWithinTheBudgetAfterUnloadingWhatIsNotSee
 
 TEST(PatchstatPolicy, ProxyLevelsAreLoadedAgainEachRunAndFullTilesOnce)
 {
-    PolicyScene s(2 * s_iGB, 0);
-    PolicyScene::Set(PatchstatPreferences::s_cLoadProxyTexture, true);
-    for (int iRun = 0; iRun < 2; ++iRun)
-        s.Run({{1, 50, 0.001f}, {2, 40, 0.004f}}, 1000); // levels 0 and 2
-    EXPECT_EQ(s.m_cMaterial.m_aCalls, (QStringList{"on 0,0 0", "on 1,0 2", "on 1,0 2"}));
-
+    {
+        PolicyScene s(2 * s_iGB, 0);
+        PolicyScene::Set(PatchstatPreferences::s_cLoadProxyTexture, true);
+        for (int iRun = 0; iRun < 2; ++iRun)
+            s.Run({{1, 50, 0.001f}, {2, 40, 0.004f}}, 1000); // levels 0 and 2
+        EXPECT_EQ(s.m_cMaterial.m_aCalls, (QStringList{"on 0,0 0", "on 1,0 2", "on 1,0 2"}));
+    }
     // With an unknown card there is no budget: every seen tile is loaded.
     PolicyScene cUnknown(0, 0);
     cUnknown.Run({{1, 50, 0.001f}, {2, 40, 0.001f}, {3, 30, 0.001f}, {4, 20, 0.001f}}, 1 << 30);
@@ -173,11 +174,12 @@ TEST(PatchstatPolicy, TangentMirrorAlsoLoadsTheMirroredArea)
     Kernel()->m_pActiveBrush = &cBrush;
     MirrorEntry cEntry;
     cEntry.m_pGeometry = s.m_pGeometry;
-    cEntry.m_aFaceAreas = {UnitCell(0, 0), UnitCell(1, 0)};
-    cEntry.m_aMirroredAreas = {UnitCell(3, 0), UnitCell(2, 0)};
+    cEntry.m_aFaceAreas = {UnitCell(2, 0), UnitCell(1, 0)};
+    cEntry.m_aMirroredAreas = {UnitCell(2, 0), UnitCell(3, 0)};
     s.m_pNode->m_mMirrorTable.insert(unsigned(s.m_pGeometry->ID()), cEntry);
-    s.Run({{2, 50, 0.001f}, {3, 10, 0.001f}}, 1000);
-    EXPECT_EQ(s.m_cMaterial.m_aCalls, (QStringList{"on 1,0 0", "on 2,0 0", "on 2,0 0"}));
+    // Tile 2 (cell 1) pairs with cell 3; tile 1 (cell 0) has no face area.
+    s.Run({{2, 50, 0.001f}, {1, 10, 0.001f}}, 1000);
+    EXPECT_EQ(s.m_cMaterial.m_aCalls, (QStringList{"on 1,0 0", "on 3,0 0", "on 0,0 0"}));
 }
 
 TEST(PatchstatEvents, FirstRepaintMakesEveryTileLiveWhenMemoryIsPlentiful)
