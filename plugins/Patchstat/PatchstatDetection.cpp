@@ -221,7 +221,9 @@ bool Patchstat::DetectVisibleTiles(TileTable &outTable, Store<HistogramEntry> &o
     ClearBuffer(gl, *pCamera);
 
     outTable = BuildTileTable();
-    const Matrix cPixelCamera = pCamera->Matrix(true);
+    // The camera's plain matrix: its pixel-space form scales by the view's size over the
+    // active target's, which would magnify the scene in a buffer smaller than the view.
+    const Matrix cViewProjection = pCamera->Matrix(false);
     auto Draw = [&](const TileDraw &cDraw, const Matrix &cPlacement) {
         MeshRenderer *pRenderer = cDraw.m_pGeometry->ActiveLevel()->Renderer(1.0f);
         m_pVertexProgram->SetMatrixParameter(QStringLiteral("mTransformation"), cPlacement);
@@ -233,7 +235,7 @@ bool Patchstat::DetectVisibleTiles(TileTable &outTable, Store<HistogramEntry> &o
         const Matrix cLocalToWorld = LocalToWorld(*cDraw.m_pGeometry);
         gl.glMatrixMode(GL_MODELVIEW);
         gl.glLoadMatrixf(cLocalToWorld);
-        Draw(cDraw, cLocalToWorld * cPixelCamera);
+        Draw(cDraw, cLocalToWorld * cViewProjection);
     }
 
     const uint32_t iEntries = outTable.m_aTiles.ItemCount();

@@ -170,6 +170,11 @@ TEST(PatchstatIDPass, BufferSizeFollowsTheAccuracyAndUnseenTilesKeepTheirStart)
         for (uint32_t i = 0; i < v.m_aHistogram.ItemCount(); ++i)
             iPixels += v.m_aHistogram[i].m_iCount;
         EXPECT_EQ(iPixels, uint64_t(c.m_iSide * c.m_iSide));
+        // The square keeps its share of the smaller buffer.
+        const Vector cLow = v.Corner(-0.5f * s_fSide, -0.5f * s_fSide, c.m_iSide);
+        const Vector cHigh = v.Corner(0.5f * s_fSide, 0.5f * s_fSide, c.m_iSide);
+        const float fWidth = cHigh.x - cLow.x, fHeight = cHigh.y - cLow.y;
+        EXPECT_NEAR(double(v.Entry(1).m_iCount + v.Entry(2).m_iCount), double(fWidth * fHeight), double(2.0f * (fWidth + fHeight)));
         EXPECT_EQ(v.Entry(3).m_iCount, 0u);
         EXPECT_EQ(v.Entry(3).m_fDetail, 100.0f);
     }
