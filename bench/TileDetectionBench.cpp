@@ -2,7 +2,8 @@
 // CI), on a square of 448 × 448 quads (200 704 faces) spread over 4 UV tiles, at accuracy 0.4
 // (a 240 × 135 buffer) and 1 (the whole view): the whole run in milliseconds, split into the
 // ID pass, the read-back and the histogram, beside one normal frame of the same scene (the
-// ratio run / frame should stay at or below 1).
+// ratio run / frame should stay at or below 1). And the loader on 1000 tiles beside a plain
+// loop that asks and tells the material the same about each tile.
 #include "Patchstat/Patchstat.h"
 #include "Patchstat/PatchstatPreferences.h"
 
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -127,7 +129,69 @@ void Detection(benchmark::State &cState, float fAccuracy)
     Kernel()->m_pActiveBrush = nullptr;
 }
 
+/// Tiles along u, live by a flag each: the least work a material can do per call.
+class FlagMaterial : public Material
+{
+public:
+    explicit FlagMaterial(unsigned iTiles) : m_aLive(iTiles, false) {}
+    bool IsTextureTileLive(const AxisAlignedBoundingBox &cArea) override { return m_aLive[size_t(cArea.low.x)]; }
+    void SetTextureTileLive(const AxisAlignedBoundingBox &cArea, bool bLive, int) override
+    {
+        m_aLive[size_t(cArea.low.x)] = bLive;
+    }
+    std::vector<bool> m_aLive;
+};
+
+void LoadThousandTiles(benchmark::State &cState)
+{
+    constexpr unsigned s_iTiles = 1000;
+    FlagMaterial cMaterial(s_iTiles);
+    Store<TileInfo> aTiles(true, "bench tiles");
+    aTiles.Add(TileInfo());
+    Store<HistogramEntry> aHistogram(true, "bench histogram");
+    aHistogram.Add(HistogramEntry{0, 5000, 100.0f});
+    for (unsigned t = 0; t < s_iTiles; ++t)
+    {
+        aTiles.Add(TileInfo{t, test::UnitCell(int(t), 0), &cMaterial, 1, 1024, 0, 1});
+        // Every third tile unseen, the others seen at full detail.
+        aHistogram.Add(HistogramEntry{t + 1, t % 3 == 0 ? 0u : 1000u - t, 0.0005f});
+    }
+    Patchstat cNode;
+    double fLoader = 0.0, fPlain = 0.0;
+    int iRuns = 0;
+    for (auto _ : cState)
+    {
+        std::fill(cMaterial.m_aLive.begin(), cMaterial.m_aLive.end(), false);
+        const auto t0 = Clock::now();
+        cNode.LoadTiles(aTiles, aHistogram);
+        const auto t1 = Clock::now();
+        std::fill(cMaterial.m_aLive.begin(), cMaterial.m_aLive.end(), false);
+        const auto t2 = Clock::now();
+        for (uint32_t h = 0; h < aHistogram.ItemCount(); ++h)
+        {
+            const HistogramEntry &e = aHistogram[h];
+            if (e.m_iTileID == 0)
+                continue;
+            const TileInfo &t = aTiles[e.m_iTileID];
+            if (e.m_iCount == 0 && t.m_pMaterial->IsTextureTileLive(t.m_cArea))
+                t.m_pMaterial->SetTextureTileLive(t.m_cArea, false, 0);
+            else if (e.m_iCount != 0 && !t.m_pMaterial->IsTextureTileLive(t.m_cArea))
+                t.m_pMaterial->SetTextureTileLive(t.m_cArea, true, 0);
+        }
+        const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(cMaterial.m_aLive);
+        fLoader += Milliseconds(t0, t1);
+        fPlain += Milliseconds(t2, t3);
+        ++iRuns;
+    }
+    cState.counters["tiles"] = s_iTiles;
+    cState.counters["loader_ms"] = fLoader / iRuns;
+    cState.counters["plain_loop_ms"] = fPlain / iRuns;
+    cState.counters["loader_over_plain"] = fLoader / fPlain;
+}
+
 } // namespace
 
+BENCHMARK(LoadThousandTiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Detection, accuracy_0_4, 0.4f)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(Detection, accuracy_1, 1.0f)->Unit(benchmark::kMillisecond)->Iterations(10);
