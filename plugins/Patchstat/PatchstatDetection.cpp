@@ -19,6 +19,7 @@
 #include "Transformation.h"
 #include "ViewPort.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
@@ -37,20 +38,6 @@ QOpenGLFunctions_4_5_Compatibility *CurrentGL()
     auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
     return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
 }
-
-/// Runs a function when it goes out of scope, also when an `Error` leaves the run.
-template <class F>
-class ScopeExit
-{
-public:
-    explicit ScopeExit(F f) : m_f(std::move(f)) {}
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit &) = delete;
-    ScopeExit &operator=(const ScopeExit &) = delete;
-
-private:
-    F m_f;
-};
 
 /// The OpenGL state the run changes, saved at construction and given back at destruction:
 /// viewport, enables, shading, polygon mode, masks, clear values and both matrices.
@@ -178,11 +165,12 @@ bool Patchstat::DetectVisibleTiles(TileTable &outTable, Store<HistogramEntry> &o
         return false;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
     m_bBusy = true;
-    const ScopeExit cNotBusy([this] { m_bBusy = false; });
+    // The guards act also when an `Error` leaves the run.
+    const auto cNotBusy = qScopeGuard([this] { m_bBusy = false; });
     const SavedGLState cSavedState(gl);
 
     PrepareTextureAndShaders();
-    const ScopeExit cUnbind([this] {
+    const auto cUnbind = qScopeGuard([this] {
         m_pVertexProgram->Unbind();
         m_pFragmentProgram->Unbind();
     });
@@ -206,7 +194,7 @@ bool Patchstat::DetectVisibleTiles(TileTable &outTable, Store<HistogramEntry> &o
     m_pRenderTarget->Attach(m_pColorTexture, RenderTarget::slColor0);
     m_pRenderTarget->Attach(m_pDepthTexture, RenderTarget::slDepth);
     m_pRenderTarget->Activate();
-    const ScopeExit cRestoreTarget([this] { m_pRenderTarget->Restore(); });
+    const auto cRestoreTarget = qScopeGuard([this] { m_pRenderTarget->Restore(); });
 
     gl.glViewport(0, 0, w, h);
     gl.glShadeModel(GL_SMOOTH);

@@ -9,6 +9,7 @@
 
 #include "AttributeFloatRange.h"
 #include "BrushOperation.h"
+#include "Error.h"
 #include "Kernel.h"
 #include "MeshRenderer/KVMeshRenderer.h"
 #include "render/RenderCounters.h"
@@ -16,6 +17,7 @@
 #include "render/sceneview/SceneViewFixture.h"
 #include "support/DataFolderScope.h"
 #include "objectmodel/KernelState.h"
+#include "objectmodel/MeshRendererChoice.h"
 #include "support/LogCapture.h"
 
 #include <QtGui/QOpenGLContext>
@@ -114,6 +116,22 @@ struct TilePlaneView
     Store<HistogramEntry> m_aHistogram{true, "test histogram"};
 };
 
+/// The view's renderer that fails on the area draw of the given count (1 the first).
+class FailingRenderer : public KVMeshRenderer
+{
+    KALVEX_DECLARE_CLASS(FailingRenderer)
+
+public:
+    void Render(const Selector *pSelector, bool bFlag, const Camera *pCamera, const AxisAlignedBoundingBox &cArea) override
+    {
+        if (!cArea.IsEmpty() && ++s_iAreaDraws == s_iFailAt)
+            throw new Error(QStringLiteral("test failure"), Error::ecGeneral, "FailingRenderer::Render", __FILE__, __LINE__);
+        KVMeshRenderer::Render(pSelector, bFlag, pCamera, cArea);
+    }
+    static inline int s_iAreaDraws = 0;
+    static inline int s_iFailAt = 0;
+};
+
 uint64_t DrawnBy(const std::function<void()> &fDraw)
 {
     const uint64_t iBefore = detail::s_cRenderCounters.m_iRenderedPolygons;
@@ -122,6 +140,9 @@ uint64_t DrawnBy(const std::function<void()> &fDraw)
 }
 
 } // namespace
+
+ClassDesc FailingRenderer::s_cMyClass(MeshRenderer::StaticClass(), MeshRenderer::StaticClass(), "FailingRenderer",
+                                      "Failing Renderer", &FailingRenderer::CreateInstances, -1, 0);
 
 TEST(PatchstatIDPass, CountsEachTilesProjectedPixelsAndItsFootprint)
 {
@@ -312,4 +333,44 @@ TEST(PatchstatLoading, FreeVideoMemoryFallsBackToTheKernelsFiguresWithoutLeaving
         GTEST_SKIP() << "this OpenGL answers a vendor's free-memory query";
     EXPECT_EQ(iFreeKB, (512LL * 1024 * 1024 - Kernel()->VideoMemoryUsage()) / 1024);
     detail::SetTotalVideoMemory(0);
+}
+
+TEST(PatchstatIDPass, AFailureInTheMirroredPassLeavesStateCameraAndNodeAsBefore)
+{
+    KALVEX_REQUIRE_VIEW();
+    InitializeViewPlugins(); // chooses the plain renderer once per process: before the choice below
+    const ClassDesc *pPrevious = detail::MeshRendererClass();
+    detail::SetMeshRendererClass(FailingRenderer::StaticClass());
+    {
+        TilePlaneView v;
+        MirrorConfiguration cMirror = v.m_cBrush.MirrorConfig();
+        cMirror.SetMirrorMode(1);
+        v.m_cBrush.SetMirrorConfig(cMirror);
+        FailingRenderer::s_iAreaDraws = 0;
+        FailingRenderer::s_iFailAt = 3; // the first tile of the mirrored pass
+        v.m_cView.m_pView->makeCurrent();
+        LogCapture cLog;
+        Kernel()->GLCheckStates(__FILE__, "before", __LINE__);
+        const QString sBefore = cLog.Text();
+        bool bFailed = false;
+        try
+        {
+            v.m_cNode.DetectVisibleTiles(v.m_cTable, v.m_aHistogram);
+        }
+        catch (Error *pError)
+        {
+            bFailed = true;
+            pError->Discard();
+        }
+        EXPECT_TRUE(bFailed);
+        Kernel()->GLCheckStates(__FILE__, "before", __LINE__);
+        EXPECT_EQ(cLog.Text(), sBefore + sBefore) << "the failed run gave the OpenGL state back";
+        v.m_cView.m_pView->doneCurrent();
+        const XCamera *pCamera = v.m_cView.Camera();
+        EXPECT_EQ(pCamera->Right(), Vector(1, 0, 0)) << "the camera is out of the mirror";
+        EXPECT_EQ(pCamera->Position(), Vector(0, 0, s_fDistance));
+        FailingRenderer::s_iFailAt = 0;
+        EXPECT_TRUE(v.Detect()) << "the node is not left busy";
+    }
+    detail::SetMeshRendererClass(pPrevious);
 }
