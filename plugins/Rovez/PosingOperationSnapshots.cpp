@@ -86,6 +86,14 @@ void ApplyState(Bone &cBone, const JointState &s)
     cBone.m_iTransformationMode = s.m_iTransformKind;
 }
 
+QVector<Vector> Positions(const Mesh &cMesh)
+{
+    QVector<Vector> aPositions(qsizetype(cMesh.VertexCount()));
+    for (unsigned k = 0; k < cMesh.VertexCount(); ++k)
+        aPositions[k] = cMesh.VertexPosition(k);
+    return aPositions;
+}
+
 /// The layer vertex of every mesh vertex the layer holds.
 QHash<unsigned, unsigned> LayerVertices(LayerMeshData &cLayer)
 {
@@ -210,9 +218,11 @@ bool PosingOperation::BakePoseAndInvert(Skeleton &cSkeleton)
         }
         else
         {
-            cShape.m_aValues.resize(qsizetype(pLevel->VertexCount()));
-            for (unsigned k = 0; k < pLevel->VertexCount(); ++k)
-                cShape.m_aValues[k] = pLevel->VertexPosition(k);
+            // Without a layer the other levels follow the active one: they are kept too.
+            for (unsigned l = 0; l < pGeometry->LevelCount(); ++l)
+                if (SubdivisionLevel *pOther = pGeometry->Level(l); pOther && pOther != pLevel)
+                    m_aMeshShapes.append(MeshShape{pOther, Positions(*pOther), {}});
+            cShape.m_aValues = Positions(*pLevel);
         }
         m_aMeshShapes.append(std::move(cShape));
     }
