@@ -217,3 +217,94 @@ TEST(PosingJoints, TheFirstJointOfASkeletonUndoesAsTheSkeletonsDeletion)
     ASSERT_NE(ReferenceOf(pGeometry), nullptr);
     EXPECT_EQ(Differences(cAfter, SkeletonStateOf({pGeometry})), "");
 }
+
+namespace {
+
+/// One vertex of the strip: the new joint's weight t, its records before and after.
+struct SplitCase
+{
+    unsigned m_iVertex;
+    float m_fNew;
+    MeshBoneData::VertexData m_cBefore;
+    MeshBoneData::VertexData m_cAfter;
+    float m_fStored; ///< the parent weight kept for undo; −1 when none is kept
+};
+
+/// A joint created from weights on the fixture's cylinder (under joint 1) and on a second,
+/// strip geometry of the same skeleton, whose weights split with the parent by the rule of
+/// the case: plain when no other child of the parent overlaps the strip's weights, the
+/// overlap rule otherwise.
+void ExpectSplit(const std::vector<SplitCase> &aCases)
+{
+    PosingFixture f;
+    ASSERT_NE(f.m_pSkeleton, nullptr);
+    XGeometry *pStrip = f.m_cScene.AddGeometry(Vector(5, 0, 0), Vector(), Vector(1, 1, 1), Grid(3, 1));
+    auto *pStripData = dynamic_cast<MeshBoneData *>(pStrip->LowestLevel()->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_NE(pStripData, nullptr);
+    ASSERT_EQ(pStripData->m_pSkeleton, f.m_pSkeleton);
+    QVector<float> aStrip(qsizetype(pStripData->VertexCount()), 0.0f);
+    for (const SplitCase &c : aCases)
+    {
+        pStripData->m_aVertexData[c.m_iVertex] = c.m_cBefore;
+        aStrip[c.m_iVertex] = c.m_fNew;
+    }
+    // Around y = 1 on the cylinder: inside joint 1's region, outside joint 2's.
+    QVector<float> aCylinder(qsizetype(f.m_pLevel->VertexCount()), 0.0f);
+    for (unsigned v = 0; v < f.m_pLevel->VertexCount(); ++v)
+        aCylinder[v] = std::fabs(f.m_pLevel->VertexPosition(v).y - 1.0f) < 0.5f ? 1.0f : 0.0f;
+
+    PosingOperation o;
+    o.m_pSkeleton.SetValue(f.m_pSkeleton, Attribute::tfSilent);
+    o.m_eType = PosingOperation::typeCreateJoint;
+    o.m_aJointWeights = {MeshWeights{pStrip->LowestLevel(), aStrip, false}, MeshWeights{f.m_pLevel, aCylinder, true}};
+    o.m_vPivot = Vector(0, 1, 0);
+    ASSERT_TRUE(Kernel()->DoOperation(&o, false));
+    ASSERT_EQ(o.m_iJoint, 3);
+    EXPECT_EQ(f.m_pSkeleton->m_aBones[3]->Parent(), f.m_pFirst);
+    ASSERT_EQ(o.m_aParentWeights.size(), 2);
+    EXPECT_EQ(o.m_aParentWeights[0].m_pMesh, pStrip->LowestLevel());
+    for (const SplitCase &c : aCases)
+    {
+        SCOPED_TRACE(c.m_iVertex);
+        ExpectRecord(pStripData->m_aVertexData[c.m_iVertex], c.m_cAfter);
+        if (c.m_fStored < 0.0f)
+            EXPECT_TRUE(o.m_aParentWeights[0].m_aWeights.isEmpty());
+        else
+            EXPECT_FLOAT_EQ(o.m_aParentWeights[0].m_aWeights.value(c.m_iVertex, -2.0f), c.m_fStored);
+    }
+}
+
+} // namespace
+
+TEST(PosingJoints, WeightsOnAnotherGeometrySplitWithTheParentByThePlainRule)
+{
+    // No other child of joint 1 carries weight on the strip: the new joint takes t, the
+    // parent keeps what is left of its own weight.
+    ExpectSplit({
+        {0, 0.0f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), -1.0f},
+        {1, 0.25f, Record({{1, 1.0f}}), Record({{1, 0.75f}, {3, 0.25f}}), -1.0f},
+        {2, 1.0f, Record({{1, 1.0f}}), Record({{3, 1.0f}}), -1.0f},
+        {3, 0.5f, Record({{1, 0.25f}}), Record({{3, 0.5f}}), -1.0f},
+        {4, 0.0f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), -1.0f},
+        {5, 0.0f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), -1.0f},
+        {6, 0.0f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), -1.0f},
+        {7, 0.0f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), -1.0f},
+    });
+}
+
+TEST(PosingJoints, WeightsOnAnotherGeometrySplitWithTheParentByTheOverlapRule)
+{
+    // Joint 2 overlaps t on the strip. Where the parent's subtree is more than its own weight
+    // it keeps K = min(1000, 1 − joint 2's subtree, 1 − t); elsewhere its weight less t;
+    // vertices without t stay as they are.
+    ExpectSplit({
+        {0, 0.0f, Record({{1, 0.5f}, {2, 0.5f}}), Record({{1, 0.5f}, {2, 0.5f}}), 0.0f},
+        {1, 0.25f, Record({{1, 0.5f}, {2, 0.5f}}), Record({{1, 0.5f}, {2, 0.5f}, {3, 0.25f}}), 0.5f},
+        {2, 0.25f, Record({{1, 0.2f}, {2, 0.8f}}), Record({{1, 0.2f}, {2, 0.8f}, {3, 0.25f}}), 0.2f},
+        {3, 0.5f, Record({{1, 0.9f}, {2, 0.1f}}), Record({{1, 0.5f}, {2, 0.1f}, {3, 0.5f}}), 0.9f},
+        {4, 0.25f, Record({{1, 1.0f}}), Record({{1, 0.75f}, {3, 0.25f}}), 1.0f},
+        {5, 0.0000005f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), 0.0f},
+        {6, 0.0f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), 0.0f},
+        {7, 0.0f, Record({{1, 1.0f}}), Record({{1, 1.0f}}), 0.0f},
+    });
+}
