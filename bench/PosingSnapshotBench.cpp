@@ -4,6 +4,7 @@
 // 64 joints deleted and rebuilt (each beside a memcpy of the level's 20-byte joint slots);
 // and one joint deleted while two levels hold weights (with the bytes per vertex the step
 // keeps for undo).
+#include "RandomJointWeights.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/PosingOperation.h"
 #include "Rovez/Skeleton.h"
@@ -71,26 +72,9 @@ struct PosedScene
             pJoint->AddGeometry(m_pGeometry);
             m_pSkeleton->Bone(uint8_t((i - 1) / 3))->AddChild(pJoint);
         }
-        std::uniform_int_distribution<int> cJoint(1, iJoints - 1);
-        std::uniform_real_distribution<float> cWeight(0.05f, 1.0f);
         for (unsigned l = 0; l < iLevels; ++l)
-        {
-            auto *pData = dynamic_cast<MeshBoneData *>(m_pGeometry->Level(l)->ChildByClass(MeshBoneData::StaticClass(), true));
-            for (MeshBoneData::VertexData &r : pData->m_aVertexData)
-            {
-                float fSum = 0.0f;
-                for (int k = 0; k < 4; ++k)
-                {
-                    int j = cJoint(cRandom);
-                    while (std::find(r.m_aBones, r.m_aBones + k, uint8_t(j)) != r.m_aBones + k)
-                        j = cJoint(cRandom);
-                    r.m_aBones[k] = uint8_t(j);
-                    fSum += r.m_aWeights[k] = cWeight(cRandom);
-                }
-                for (float &w : r.m_aWeights)
-                    w /= fSum;
-            }
-        }
+            if (auto *pData = dynamic_cast<MeshBoneData *>(m_pGeometry->Level(l)->ChildByClass(MeshBoneData::StaticClass(), true)))
+                bench::FillRandomJointWeights(pData->m_aVertexData, iJoints, cRandom);
     }
     ~PosedScene()
     {
