@@ -5,6 +5,7 @@
 #include "RovezTestSupport.h"
 #include "SkeletonStateMap.h"
 
+#include "brush/Operations/XDeleteGeometryOperation.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 
@@ -247,4 +248,31 @@ TEST(PosingSnapshots, DetachingAGeometryAndAttachingItAgain)
     o.m_sMeshID = pOther->StringID();
     EXPECT_FALSE(Kernel()->DoOperation(&o, false)) << "no record";
     EXPECT_EQ(Differences(cAfter, fState()), "");
+}
+
+// A geometry removed and brought back by the removal's own undo step between the deletion of
+// its skeleton and the undo of that deletion comes back as a new node; the rebuilt skeleton
+// finds it when its identifier survived the removal's record, and leaves its entry empty
+// otherwise.
+TEST(PosingSnapshots, AGeometryBroughtBackByItsRemovalsUndoIsFoundByItsIdentifier)
+{
+    PosingFixture f;
+    ASSERT_NE(f.m_pSkeleton, nullptr);
+    const QString sID = f.m_pGeometry->StringID();
+    PosingOperation::DoDeleteSkeleton(f.m_pSkeleton, nullptr, false);
+    Operations::XDeleteGeometryOperation cRemoval;
+    cRemoval.MarkForDeletion(f.m_pGeometry);
+    ASSERT_TRUE(Kernel()->DoOperation(&cRemoval, false));
+    ASSERT_EQ(f.m_cScene.m_pScene->GeometryCount(), 0u);
+    f.Undo(); // the removal
+    ASSERT_EQ(f.m_cScene.m_pScene->GeometryCount(), 1u);
+    const Geometry *pBack = f.m_cScene.m_pScene->Geometry(0);
+    f.Undo(); // the skeleton's deletion
+    ASSERT_NE(Skeleton::s_pActiveSkeleton, nullptr);
+    const bool bSameIdentifier = pBack->StringID() == sID;
+    EXPECT_TRUE(bSameIdentifier) << "the removal's record keeps the identifier";
+    EXPECT_EQ(Skeleton::s_pActiveSkeleton->m_aSkeletonGeometries,
+              QVector<Geometry *>{bSameIdentifier ? const_cast<Geometry *>(pBack) : nullptr});
+    EXPECT_EQ(ReferenceOf(pBack) != nullptr, bSameIdentifier);
+    EXPECT_EQ(pBack->LowestLevel()->ChildByClass(MeshBoneData::StaticClass(), 0u) != nullptr, bSameIdentifier);
 }
