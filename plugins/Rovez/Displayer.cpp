@@ -11,7 +11,6 @@
 #include "Scene.h"
 #include "Skeleton.h"
 #include "Transformation.h"
-#include "ViewPort.h"
 #include "WeightPainter.h"
 
 #include <algorithm>
@@ -97,8 +96,9 @@ void Displayer::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
         if (bControl == m_bControlKey)
             return;
         m_bControlKey = bControl;
-        if (ViewPort *pView = Kernel()->ViewPort())
-            pView->Redraw(ViewPort::RedrawNow, 0.0f, 0.0f, 0.0f, 0.0f);
+        // A repaint at once from inside the key's broadcast leaves the view drawing without
+        // its geometries; the next frame is soon enough for the cursor.
+        Kernel()->Redraw();
         return;
     }
     Node::OnNodeEvent(cAttribute, eType);

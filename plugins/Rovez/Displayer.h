@@ -56,7 +56,7 @@ public:
 
     /// The active brush switches the display on for the posing tools and the weight brush
     /// (committing painted weights when it leaves the weight brush); the keyboard's control
-    /// key is followed and redraws the view when it changes.
+    /// key is followed and the view redrawn when it changes.
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
 
     bool m_bActive = false;
