@@ -122,8 +122,13 @@ bool ShaderEffect::Build()
 {
     Release();
     ShaderProgram::Context *pLayer = CgProgram::cgContext();
-    if (m_aText.isEmpty() || !pLayer)
+    if (m_aText.isEmpty())
         return false;
+    if (!pLayer)
+    {
+        Kernel()->Log(QStringLiteral("Shadercoat: the effect %1 was not built: no OpenGL context is current\n").arg(m_sPath));
+        return false;
+    }
     const QStringList aArguments = Arguments();
     Stages &c = *m_pStages;
     c.m_pVertex = std::make_unique<CgProgram>();
@@ -139,6 +144,8 @@ bool ShaderEffect::Build()
         return false;
     }
     m_iBuildSerial = c.m_pVertex->BuildSerial();
+    m_pLayer = pLayer;
+    m_pGLContext = QOpenGLContext::currentContext();
     for (const QString &sName : ActiveUniforms(m_iProgram))
         m_pStages->m_aInUse.push_back(Record(sName));
     for (const std::unique_ptr<EffectParameter> &pParameter : m_aParameters)
@@ -153,11 +160,13 @@ bool ShaderEffect::Build()
 
 void ShaderEffect::Release()
 {
-    if (m_iProgram)
-        if (ShaderProgram::Context *pLayer = CgProgram::cgContext())
-            pLayer->DestroyProgram(m_iProgram);
+    // Without its context current the program ends with that context.
+    if (ShaderProgram::Context *pLayer = m_iProgram ? Layer() : nullptr)
+        pLayer->DestroyProgram(m_iProgram);
     m_iProgram = 0;
     m_iBuildSerial = 0;
+    m_pLayer = nullptr;
+    m_pGLContext = nullptr;
     m_pStages->m_pVertex.reset();
     m_pStages->m_pFragment.reset();
     m_pStages->m_aInUse.clear();
@@ -181,7 +190,8 @@ EffectParameter *ShaderEffect::Record(const QString &sName)
     m_aParameters.push_back(std::make_unique<EffectParameter>());
     EffectParameter *pParameter = m_aParameters.back().get();
     pParameter->m_sName = sName;
-    if (ShaderProgram::Context *pLayer = m_iProgram ? CgProgram::cgContext() : nullptr)
+    pParameter->m_pOwner = this;
+    if (ShaderProgram::Context *pLayer = Layer())
         pParameter->m_cUniform = pLayer->NamedParameter(m_iProgram, sName.toUtf8().constData());
     m_aByName.insert(sName, pParameter);
     return pParameter;
@@ -189,7 +199,12 @@ EffectParameter *ShaderEffect::Record(const QString &sName)
 
 bool ShaderEffect::Owns(CGparameter pParameter) const
 {
-    return pParameter && m_aByName.value(pParameter->m_sName) == pParameter;
+    return pParameter && pParameter->m_pOwner == this;
+}
+
+ShaderProgram::Context *ShaderEffect::Layer() const
+{
+    return m_pLayer && m_pGLContext && QOpenGLContext::currentContext() == m_pGLContext ? m_pLayer : nullptr;
 }
 
 CGparameter ShaderEffect::NamedParameter(const QString &sName)
@@ -238,7 +253,7 @@ int ShaderEffect::ArraySize(const QString &sArray) const
 
 void ShaderEffect::Apply(EffectParameter &cParameter)
 {
-    ShaderProgram::Context *pLayer = cParameter.IsNull() ? nullptr : CgProgram::cgContext();
+    ShaderProgram::Context *pLayer = cParameter.IsNull() ? nullptr : Layer();
     if (!pLayer)
         return;
     switch (cParameter.m_eValue)
@@ -284,6 +299,8 @@ void ShaderEffect::SetTexture(CGparameter pParameter, uint32_t iTexture)
 {
     if (!Owns(pParameter))
         return;
+    if (pParameter->m_eValue != EffectParameter::Value::Texture)
+        m_aTextures.push_back(pParameter);
     pParameter->m_eValue = EffectParameter::Value::Texture;
     pParameter->m_iTexture = iTexture;
     Apply(*pParameter);
@@ -291,23 +308,23 @@ void ShaderEffect::SetTexture(CGparameter pParameter, uint32_t iTexture)
 
 bool ShaderEffect::Bind()
 {
-    ShaderProgram::Context *pLayer = m_iProgram ? CgProgram::cgContext() : nullptr;
+    ShaderProgram::Context *pLayer = Layer();
     if (!pLayer)
         return false;
     pLayer->BindProgram(m_iProgram);
-    for (const std::unique_ptr<EffectParameter> &pParameter : m_aParameters)
-        if (pParameter->m_eValue == EffectParameter::Value::Texture && !pParameter->IsNull())
+    for (EffectParameter *pParameter : m_aTextures)
+        if (!pParameter->IsNull())
             pLayer->EnableTextureParameter(pParameter->m_cUniform);
     return true;
 }
 
 void ShaderEffect::Unbind()
 {
-    ShaderProgram::Context *pLayer = m_iProgram ? CgProgram::cgContext() : nullptr;
+    ShaderProgram::Context *pLayer = Layer();
     if (!pLayer)
         return;
-    for (const std::unique_ptr<EffectParameter> &pParameter : m_aParameters)
-        if (pParameter->m_eValue == EffectParameter::Value::Texture && !pParameter->IsNull())
+    for (EffectParameter *pParameter : m_aTextures)
+        if (!pParameter->IsNull())
             pLayer->DisableTextureParameter(pParameter->m_cUniform);
     pLayer->UnbindProgram(m_eVertexProfile);
 }

@@ -25,12 +25,16 @@ void Shadercoat::SetTextureTileLive(const AxisAlignedBoundingBox &cUVArea, bool 
             kalvex::Texture *pTile = TileCell(pPool->TileArea(t)) == cCell ? pPool->Tile(t) : nullptr;
             if (!pTile)
                 continue;
-            // The proxy level is set before the move, so that a tile going to video memory is
-            // uploaded once at its new size.
+            // A texture moves only while live: it is marked live before it goes up and after
+            // it came down. The proxy level is set before the move, so that a tile going to
+            // video memory is uploaded once, at its new size.
+            if (bLive)
+                pTile->SetLive(true);
             if (pTile->getProxyLevel() != iProxy)
                 pTile->setProxyLevel(iProxy);
             pTile->SetLocation(bLive ? s_iVideoMemory : s_iMainMemory);
-            pTile->SetLive(bLive);
+            if (!bLive)
+                pTile->SetLive(false);
         }
 }
 

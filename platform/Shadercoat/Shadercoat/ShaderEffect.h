@@ -4,16 +4,20 @@
 /// parameters that outlive rebuilds.
 
 #include "ShaderParameter.h"
+#include "ShaderProgramContext.h"
 #include "ShaderProfile.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QOpenGLContext;
 
 namespace kalvex {
 
@@ -33,6 +37,7 @@ struct EffectParameter
     };
 
     QString m_sName;
+    const void *m_pOwner = nullptr; ///< the effect that keeps it
     ShaderParameter m_cUniform;   ///< in the current build; null when not in use
     Value m_eValue = Value::None; ///< what was set last, given again after each build
     int m_iInteger = 0;
@@ -126,6 +131,8 @@ private:
     void Apply(EffectParameter &cParameter);
     void Release();
     QStringList Arguments() const;
+    /// The program layer of the build, when its context is current; null otherwise.
+    ShaderProgram::Context *Layer() const;
 
     QString m_sFileName;
     QString m_sPath;
@@ -138,8 +145,11 @@ private:
     QHash<QString, int> m_aArraySizes;      ///< by array name; 1 until set
     uint32_t m_iProgram = 0;
     uint64_t m_iBuildSerial = 0;
+    QPointer<QOpenGLContext> m_pGLContext; ///< the context of the build
     struct Stages;
     std::unique_ptr<Stages> m_pStages;
+    ShaderProgram::Context *m_pLayer = nullptr; ///< of the build's context, while built
+    std::vector<EffectParameter *> m_aTextures;  ///< parameters given a texture
     std::vector<std::unique_ptr<EffectParameter>> m_aParameters;
     QHash<QString, EffectParameter *> m_aByName;
 };

@@ -18,6 +18,18 @@ namespace kalvex::test {
 
 using Pixel = std::array<int, 4>;
 
+// Writes the text as a scrambled ".bin" shader file in the folder and answers its path.
+inline QString WriteShaderFile(const QTemporaryDir &cFolder, const char *pName, const char *pText)
+{
+    QByteArray aText(pText);
+    detail::CgCode(detail::CgKeyName(pName), aText.data(), size_t(aText.size()));
+    const QString sPath = cFolder.filePath(QString::fromLatin1(pName));
+    QFile cFile(sPath);
+    if (cFile.open(QIODevice::WriteOnly))
+        cFile.write(aText);
+    return sPath;
+}
+
 struct ShadercoatFixture
 {
     GLTestContext m_cGL{16, 16};
@@ -25,17 +37,7 @@ struct ShadercoatFixture
 
     QOpenGLFunctions_4_5_Compatibility &GL() { return m_cGL.GL(); }
 
-    // Writes the text as a scrambled ".bin" shader file and answers its path.
-    QString WriteShader(const char *pName, const char *pText)
-    {
-        QByteArray aText(pText);
-        detail::CgCode(detail::CgKeyName(pName), aText.data(), size_t(aText.size()));
-        const QString sPath = m_cFolder.filePath(QString::fromLatin1(pName));
-        QFile cFile(sPath);
-        if (cFile.open(QIODevice::WriteOnly))
-            cFile.write(aText);
-        return sPath;
-    }
+    QString WriteShader(const char *pName, const char *pText) { return WriteShaderFile(m_cFolder, pName, pText); }
 
     // A 1 × 1 texture whose green channel is the value.
     GLuint Texture(uint8_t iGreen)
