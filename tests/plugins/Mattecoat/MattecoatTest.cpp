@@ -10,6 +10,7 @@
 #include "Stratasheet/TextureChannel.h"
 #include "Stratasheet/TextureSet.h"
 #include "foundation/DataDirectory.h"
+#include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "render/DirectionalLight.h"
 #include "render/PointLight.h"
@@ -17,9 +18,11 @@
 #include "render/CurrentGLFunctions.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/LogCapture.h"
+#include "support/ObjModel.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
@@ -307,4 +310,35 @@ TEST(Mattecoat, APaintLayerAloneOnTheMeshIsKeptAsAPicture)
     EXPECT_TRUE(cImage.save(QStringLiteral("output/mattecoat-solo.png")));
     const QRgb iCentre = cImage.pixel(128, 128);
     EXPECT_GT(qGreen(iCentre), qRed(iCentre) + 20) << std::hex << iCentre;
+}
+
+// The spider of Debian's test models (skipped where it is not installed) under the solo
+// material, its own texture as the layer shown alone: the picture is kept as test output.
+TEST(Mattecoat, TheSpidersTextureAloneOnTheSpiderIsKeptAsAPicture)
+{
+    KALVEX_REQUIRE_VIEW();
+    const QString sFolder = QStringLiteral("/usr/share/assimp/models/OBJ/");
+    ObjModel cSpider;
+    if (!QFileInfo::exists(sFolder + QLatin1String("spider.obj")) || !cSpider.Read(sFolder + QLatin1String("spider.obj")))
+        GTEST_SKIP() << "no spider.obj";
+    SoloQuad q(256);
+    ASSERT_NE(q.pMaterial, nullptr);
+    q.pGeometry->SetMaterialOverride(nullptr);
+    auto *pSpider = new XGeometry();
+    pSpider->AddLevel(cSpider.Level().release(), false);
+    q.f.m_cScene.m_pScene->AddGeometry(pSpider, nullptr);
+    auto *pPlacement = dynamic_cast<XTransformation *>(pSpider->Transformation());
+    ASSERT_NE(pPlacement, nullptr);
+    const float fScale = 260.0f / cSpider.m_fSize;
+    pPlacement->SetScale(Vector(fScale, fScale, fScale));
+    q.pGeometry->Transformation()->SetPosition(Vector(0.0f, 0.0f, -1000.0f));
+    pSpider->SetMaterialOverride(q.pMaterial);
+    q.AddDirectionalLight();
+    q.ShowLayer((sFolder + QLatin1String("SpiderTex.jpg")).toLatin1().constData());
+    q.Centre();
+    q.f.m_pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
+    const QImage cImage = q.f.Paint();
+    QDir().mkpath(QStringLiteral("output"));
+    EXPECT_TRUE(cImage.save(QStringLiteral("output/mattecoat-spider.png")));
+    pSpider->SetMaterialOverride(nullptr);
 }
