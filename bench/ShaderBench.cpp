@@ -267,15 +267,17 @@ struct LightMaterial
     QTemporaryDir m_cDir;
     kalvex::Shadercoat m_cMaterial;
 
-    bool Load()
+    // False, with the benchmark skipped, when the effect cannot be built.
+    bool Load(benchmark::State &cState)
     {
         const QString sPath = m_cDir.filePath(QStringLiteral("Lights.bin"));
         WriteScrambled(sPath, s_pLightEffect);
         m_cMaterial.EffectFile().SetValue(sPath, kalvex::Attribute::tfSilent);
-        if (!m_cMaterial.LoadFromFile(sPath))
-            return false;
+        m_cMaterial.LoadFromFile(sPath);
         m_cMaterial.Effect()->SetArraySize(QStringLiteral("newLights"), 8);
         m_cMaterial.ScanParameters(true);
+        if (!m_cMaterial.Effect()->IsBuilt())
+            cState.SkipWithError("the light effect was not built");
         return m_cMaterial.Effect()->IsBuilt();
     }
 };
@@ -286,14 +288,9 @@ void ShadercoatReloadEffectEightLights(benchmark::State &cState)
 {
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     kalvex::test::GLTestContext cGL;
-    if (!ContextReady(cGL, cState))
-        return;
     LightMaterial c;
-    if (!c.Load())
-    {
-        cState.SkipWithError("the light effect was not built");
+    if (!ContextReady(cGL, cState) || !c.Load(cState))
         return;
-    }
     for (auto _ : cState)
     {
         if (!c.m_cMaterial.ReloadEffect())
@@ -312,14 +309,9 @@ BENCHMARK(ShadercoatReloadEffectEightLights)->Unit(benchmark::kMillisecond);
 void ShadercoatActivationEightParameters(benchmark::State &cState)
 {
     kalvex::test::GLTestContext cGL;
-    if (!ContextReady(cGL, cState))
-        return;
     LightMaterial c;
-    if (!c.Load())
-    {
-        cState.SkipWithError("the light effect was not built");
+    if (!ContextReady(cGL, cState) || !c.Load(cState))
         return;
-    }
     int aIndices[8] = {};
     GLint aLocations[8] = {};
     const GLuint iProgram = c.m_cMaterial.Effect()->Program();

@@ -19,13 +19,20 @@ namespace kalvex {
 
 namespace {
 
+/// What a program fed once receives at every later feed.
+struct FedProgram
+{
+    detail::SkinningParameters m_cSkinning;
+    ShaderParameter m_cLighting; ///< "bLighting"
+};
+
 /// The palette of one OpenGL context and the skinning parameters of the programs it fed.
 struct ContextPalette
 {
     Texture *m_pTexture = nullptr;
     Image *m_pImage = nullptr;
     /// By the build of the program.
-    std::map<uint64_t, detail::SkinningParameters> m_aParameters;
+    std::map<uint64_t, FedProgram> m_aParameters;
 };
 
 template <class T>
@@ -124,17 +131,18 @@ struct SkinShaderData::Impl
         auto it = c.m_aParameters.find(iBuild);
         if (it == c.m_aParameters.end())
         {
-            it = c.m_aParameters.emplace(iBuild, detail::SkinningParameters()).first;
-            detail::SetupSkinning(*pLayer, it->second, iProgram, c.m_pTexture, c.m_pImage);
+            it = c.m_aParameters.emplace(iBuild, FedProgram()).first;
+            detail::SetupSkinning(*pLayer, it->second.m_cSkinning, iProgram, c.m_pTexture, c.m_pImage);
+            it->second.m_cLighting = pLayer->NamedParameter(iProgram, "bLighting");
         }
-        detail::ApplySkinning(*pLayer, it->second, pPalette);
+        detail::ApplySkinning(*pLayer, it->second.m_cSkinning, pPalette);
         auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
         if (pGL && pGL->initializeOpenGLFunctions())
         {
             GLint iTwoSided = GL_FALSE;
             pGL->glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &iTwoSided);
             const int iLighting = !pGL->glIsEnabled(GL_LIGHTING) ? 0 : iTwoSided ? 2 : 1;
-            pLayer->SetParameter(pLayer->NamedParameter(iProgram, "bLighting"), iLighting);
+            pLayer->SetParameter(it->second.m_cLighting, iLighting);
         }
     }
 };
