@@ -113,6 +113,9 @@ void Pigmentstroke::Flood(Mesh *pMesh, float fStrength, bool bFacing)
     if (!pLevel->HasExpandedTCs())
         pLevel->CreateExpandedTCs();
     SetupStencil();
+    // The stencil coordinates of the flood's vertices come through the stencil's own matrix,
+    // never the one the last dab left (none before the first dab, a source's after Clone).
+    m_cProjection = m_cDabProjection;
     DeleteDabStamp();
     SetDabRadius(BrushSize());
     m_fLocalRadius = m_pOpacityTexture ? -2.0f : -1.0f;

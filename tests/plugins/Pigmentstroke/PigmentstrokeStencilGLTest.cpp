@@ -11,10 +11,12 @@
 #include "ImageStore/ImageStore.h"
 #include "app/MainWindowParts.h"
 #include "support/gl/GLTestContext.h"
+#include "texture/KalvexTexture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace kalvex;
 
@@ -175,4 +177,79 @@ TEST(PigmentstrokeStencil, CloneWithoutAPictureOfTheViewIsRefused)
     EXPECT_EQ(b.m_iFramebuffer, 0u) << "the GL state is left as it was";
     EXPECT_EQ(b.m_pMesh.Value(), nullptr) << "no dab of this stroke paints";
     b.EndStroke();
+}
+
+namespace {
+
+/// The stencil coordinates and world positions of each draw of a flood.
+class FloodRecordingBrush : public StencilledBrush
+{
+public:
+    std::vector<TC> m_aStencil;
+    std::vector<Vector> m_aWorld;
+
+protected:
+    void RenderDab() override
+    {
+        for (unsigned i = 0; i < m_iCollectedVertices; ++i)
+        {
+            m_aStencil.push_back(m_aStencilCoordinates[i]);
+            m_aWorld.push_back(m_aWorldPositions[i]);
+        }
+        StencilledBrush::RenderDab();
+    }
+};
+
+} // namespace
+
+TEST(PigmentstrokeStencilGL, AFloodProjectsThroughTheStencilMatrixWhateverTheLastDabUsed)
+{
+    test::GLTestContext cContext(32, 16);
+    KALVEX_REQUIRE_GL(cContext.IsCurrent());
+    test::PaintSceneFixture f(4);
+    f.m_pLevel->RecalculateNormals(true);
+    const test::DataFolderScope cData;
+    test::PaintTools cTools;
+    std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
+    pTile->Create(64, 64, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    f.m_cPool.m_aTiles.push_back(pTile.get());
+    std::unique_ptr<Image> pImage = GreyImage(8);
+    // Before any dab, and after a Projection dab through the stencil where it was before it moved.
+    for (const bool bDabFirst : {false, true})
+    {
+        SCOPED_TRACE(bDabFirst ? "after a dab" : "before any dab");
+        Pigmentstroke::DeleteDabImages();
+        FloodRecordingBrush b;
+        b.m_pImage = pImage.get();
+        b.m_cMatrix.SetIdentity();
+        if (bDabFirst)
+        {
+            b.SetActiveConfiguration(cTools.Named("Projection"));
+            b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+            AxisAlignedBoundingBox cDirty;
+            const SurfacePoint cPoint = f.Point(5);
+            b.AddPatch(&cPoint, cPoint.WorldPosition(), 0.5f, 1.0f, b.BrushStrength(), cDirty);
+            b.EndStroke();
+            ASSERT_FALSE(b.m_aStencil.empty());
+            b.m_aStencil.clear();
+            b.m_aWorld.clear();
+        }
+        // Row vectors: the translation is the last row.
+        b.m_cMatrix(0, 0) = 2.0f;
+        b.m_cMatrix(3, 0) = 2.5f;
+        b.m_cMatrix(3, 1) = -1.0f;
+        b.SetActiveConfiguration(cTools.Named("Projection"));
+        b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+        b.Flood(f.m_pLevel, 1.0f, false);
+        b.EndStroke();
+        ASSERT_FALSE(b.m_aStencil.empty());
+        for (size_t i = 0; i < b.m_aStencil.size(); ++i)
+        {
+            const Vector &p = b.m_aWorld[i];
+            EXPECT_NEAR(b.m_aStencil[i].u, (2.0f * p.x + 2.5f) / 8.0f, 1e-5f) << i;
+            EXPECT_NEAR(b.m_aStencil[i].v, (p.y - 1.0f) / 8.0f, 1e-5f) << i;
+        }
+    }
+    Pigmentstroke::DeleteDabImages();
+    f.m_cPool.m_aTiles.clear();
 }
