@@ -10,11 +10,14 @@
 #include "TextureUnprojector.h"
 #include "ImageStore/ImageStore.h"
 #include "app/MainWindowParts.h"
+#include "support/gl/GLReadBack.h"
 #include "support/gl/GLTestContext.h"
 #include "texture/KalvexTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -250,6 +253,69 @@ TEST(PigmentstrokeStencilGL, AFloodProjectsThroughTheStencilMatrixWhateverTheLas
             EXPECT_NEAR(b.m_aStencil[i].v, (p.y - 1.0f) / 8.0f, 1e-5f) << i;
         }
     }
+    Pigmentstroke::DeleteDabImages();
+    f.m_cPool.m_aTiles.clear();
+}
+
+TEST(PigmentstrokeStencilGL, AFloodPaintsTheStencilAsTheProjectionOfEachTexelGivesIt)
+{
+    test::GLTestContext cContext(32, 16);
+    KALVEX_REQUIRE_GL(cContext.IsCurrent());
+    constexpr int s_iTile = 64, s_iImage = 8;
+    test::PaintSceneFixture f(4);
+    f.m_pLevel->RecalculateNormals(true);
+    const test::DataFolderScope cData;
+    test::PaintTools cTools;
+    // Four quadrants of their own colour, so that a turned or mirrored projection shows.
+    std::unique_ptr<Image> pImage = GreyImage(s_iImage);
+    const uint8_t aQuadrants[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+    std::vector<uint8_t> aPixels(size_t(s_iImage) * s_iImage * 4);
+    const auto Quadrant = [](int x, int y) { return (x < s_iImage / 2 ? 0 : 1) + (y < s_iImage / 2 ? 0 : 2); };
+    for (int y = 0; y < s_iImage; ++y)
+        for (int x = 0; x < s_iImage; ++x)
+            std::copy_n(aQuadrants[Quadrant(x, y)], 4, &aPixels[(size_t(y) * s_iImage + size_t(x)) * 4]);
+    const PixelDescriptor cLayout = pImage->getDescriptor().pixel;
+    pImage->setTile(0, 0, s_iImage, s_iImage, aPixels.data(), &cLayout);
+
+    std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
+    pTile->Create(s_iTile, s_iTile, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    f.m_cPool.m_aTiles.push_back(pTile.get());
+    Pigmentstroke::DeleteDabImages();
+    StencilledBrush b;
+    b.m_pImage = pImage.get();
+    // The plane's 4 × 4 units onto the image's 8 × 8 pixels: stencil coordinates equal the UVs.
+    b.m_cMatrix.SetIdentity();
+    b.m_cMatrix(0, 0) = b.m_cMatrix(1, 1) = 2.0f;
+    b.SetActiveConfiguration(cTools.Named("Projection"));
+    b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+    b.Flood(f.m_pLevel, 1.0f, false);
+    b.EndStroke();
+
+    const test::Pixels<uint8_t> cTexels = test::TexImage<uint8_t>(pTile->OpenGLName(), GL_RGBA);
+    int iChecked = 0, iFailures = 0;
+    for (int y = 0; y < s_iTile; ++y)
+        for (int x = 0; x < s_iTile; ++x)
+        {
+            // The texel's stencil point, looked up in the image; texels where the filter
+            // blends two quadrants, or the image's edge with the clear border, are left out.
+            const float u = (float(x) + 0.5f) / s_iTile, v = (float(y) + 0.5f) / s_iTile;
+            const auto Blended = [](float t) {
+                return std::abs(t - 0.5f) < 1.5f / s_iImage || t < 1.0f / s_iImage || t > 1.0f - 1.0f / s_iImage;
+            };
+            if (Blended(u) || Blended(v))
+                continue;
+            const uint8_t *pExpected = aQuadrants[Quadrant(int(u * s_iImage), int(v * s_iImage))];
+            const uint8_t *p = &cTexels.values[(size_t(y) * s_iTile + size_t(x)) * 4];
+            ++iChecked;
+            for (int c = 0; c < 3; ++c)
+            {
+                const int iExpected = int(pExpected[c]);
+                if (std::abs(int(p[c]) - iExpected) > 2 && iFailures++ < 5)
+                    ADD_FAILURE() << "texel " << x << ", " << y << " channel " << c << ": " << int(p[c]) << " for "
+                                  << iExpected;
+            }
+        }
+    EXPECT_GT(iChecked, 500);
     Pigmentstroke::DeleteDabImages();
     f.m_cPool.m_aTiles.clear();
 }
