@@ -7,18 +7,14 @@
 // Clone: the source captured at a stroke's start at twice a 1280 × 1024 view (2560 × 2048:
 // two frames of a 64 × 64 plane over white and black, their coverage and the texture), beside
 // the floor of a capture: two clears of a frame buffer of that size read back and one upload.
-#include "plugins/Pigmentstroke/PaintSceneFixture.h"
+#include "PaintBenchScene.h"
 
-#include "BenchSupport.h"
 #include "Image.h"
 #include "Kernel.h"
-#include "ImageStore/ImageStore.h"
 #include "TextureUnprojector/KVTextureUnprojector.h"
 #include "ViewPort.h"
-#include "foundation/Interactivity.h"
 #include "render/SceneViewLink.h"
 #include "render/XCamera.h"
-#include "support/gl/GLTestContext.h"
 #include "support/paint/HeadlessPaintRender.h"
 #include "support/paint/HeadlessPaintView.h"
 #include "texture/KalvexTexture.h"
@@ -167,20 +163,12 @@ std::unique_ptr<Image> CheckerImage()
 
 void PaintFlood(benchmark::State &cState)
 {
-    detail::SetNonInteractive(true);
-    test::GLTestContext cContext(32, 16);
-    if (!cContext.IsCurrent())
-    {
-        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+    PaintBenchScene s(s_iCells);
+    if (!s.Ready(cState))
         return;
-    }
-    QOpenGLFunctions_4_5_Compatibility &gl = cContext.GL();
-    [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
-    QuietLog cLog;
-    test::PaintSceneFixture f(s_iCells);
-    f.m_pLevel->RecalculateNormals(true);
-    const test::DataFolderScope cData;
-    test::PaintTools cTools;
+    QOpenGLFunctions_4_5_Compatibility &gl = s.GL();
+    test::PaintSceneFixture &f = s.f;
+    test::PaintTools &cTools = s.m_cTools;
     ViewLink cView(gl);
     std::unique_ptr<Image> pStencil = CheckerImage();
 
@@ -204,7 +192,7 @@ void PaintFlood(benchmark::State &cState)
         aFlood.push_back(Ms(Clock::now() - t0));
         aDraw.push_back(b.m_fDrawMs);
         b.EndStroke();
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, cContext.Framebuffer());
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, s.m_cContext.Framebuffer());
         f.m_cPool.m_aTiles.clear();
 
         // The depth scan beside the plain pass over the same floats, after one read.
@@ -222,12 +210,6 @@ void PaintFlood(benchmark::State &cState)
     }
     benchmark::DoNotOptimize(fSink);
     Pigmentstroke::DeleteDabImages();
-    const auto Mean = [](const std::vector<double> &a) {
-        double d = 0.0;
-        for (double x : a)
-            d += x;
-        return a.empty() ? 0.0 : d / double(a.size());
-    };
     const double fScan = Mean(aScan), fPlain = Mean(aPlain);
     cState.counters["flood_ms"] = Mean(aFlood);
     cState.counters["draw_ms"] = Mean(aDraw);
@@ -242,22 +224,15 @@ BENCHMARK(PaintFlood)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime
 
 void PaintCloneCapture(benchmark::State &cState)
 {
-    detail::SetNonInteractive(true);
-    test::GLTestContext cContext(32, 16);
-    if (!cContext.IsCurrent())
-    {
-        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+    PaintBenchScene s(64);
+    if (!s.Ready(cState))
         return;
-    }
-    QOpenGLFunctions_4_5_Compatibility &gl = cContext.GL();
-    [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
+    QOpenGLFunctions_4_5_Compatibility &gl = s.GL();
+    test::PaintSceneFixture &f = s.f;
+    test::PaintTools &cTools = s.m_cTools;
     [[maybe_unused]] const ClassDesc *volatile pUnprojectorClass = KVTextureUnprojector::StaticClass();
-    test::PaintSceneFixture f(64);
     LooseLayer cLayer;
     f.m_cServices.m_cInterface.SetActivePaintLayer(&cLayer);
-    f.m_pLevel->RecalculateNormals(true);
-    const test::DataFolderScope cData;
-    test::PaintTools cTools;
     std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
     pTile->Create(1024, 1024, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
     f.m_cPool.m_aTiles.assign(1, pTile.get());
@@ -293,7 +268,7 @@ void PaintCloneCapture(benchmark::State &cState)
             cState.SkipWithError(qPrintable(f.m_cLog.Text().right(200)));
             break;
         }
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, cContext.Framebuffer());
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, s.m_cContext.Framebuffer());
 
         // The floor: two frames of the size cleared and read back, and one texture upload.
         const auto t1 = Clock::now();
@@ -319,7 +294,7 @@ void PaintCloneCapture(benchmark::State &cState)
         gl.glFinish();
         aFloor.push_back(Ms(Clock::now() - t1));
         gl.glDeleteTextures(1, &iTexture);
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, cContext.Framebuffer());
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, s.m_cContext.Framebuffer());
         gl.glDeleteFramebuffers(1, &iFramebuffer);
         gl.glDeleteRenderbuffers(1, &iColour);
     }
@@ -327,12 +302,6 @@ void PaintCloneCapture(benchmark::State &cState)
     f.m_pScene->m_pCamera = nullptr;
     f.m_cServices.m_cInterface.SetActivePaintLayer(&f.m_cLayer);
     Pigmentstroke::DeleteDabImages();
-    const auto Mean = [](const std::vector<double> &a) {
-        double d = 0.0;
-        for (double x : a)
-            d += x;
-        return a.empty() ? 0.0 : d / double(a.size());
-    };
     cState.counters["capture_w"] = cSize.width();
     cState.counters["capture_h"] = cSize.height();
     cState.counters["capture_ms"] = Mean(aCapture);
