@@ -154,7 +154,8 @@ public:
     LayerContainer *Container() const override { return nullptr; }
 };
 
-std::unique_ptr<Image> CheckerImage()
+/// The stencil's picture: what it holds does not change the work of a flood.
+std::unique_ptr<Image> BlankStencilImage()
 {
     std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
     pImage->Create(s_iStencil, s_iStencil, 4, Image::e8integer, false, PixelDescriptor::eRGBA);
@@ -170,7 +171,7 @@ void PaintFlood(benchmark::State &cState)
     test::PaintSceneFixture &f = s.f;
     test::PaintTools &cTools = s.m_cTools;
     ViewLink cView(gl);
-    std::unique_ptr<Image> pStencil = CheckerImage();
+    std::unique_ptr<Image> pStencil = BlankStencilImage();
 
     std::vector<double> aFlood, aDraw, aRead, aScan, aPlain;
     float fSink = 0.0f;
