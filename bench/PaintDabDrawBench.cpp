@@ -5,13 +5,9 @@
 // stroke's end the read-back of the painted rectangle for undo. Beside it, in the same run, the
 // floor of the draw: one quad over the dab's texel rectangle drawn by a trivial program into
 // the same frame buffer, to glFinish. Printed: mean and p95 in ms.
-#include "plugins/Pigmentstroke/PaintSceneFixture.h"
+#include "PaintBenchScene.h"
 
-#include "BenchSupport.h"
 #include "Kernel.h"
-#include "ImageStore/ImageStore.h"
-#include "foundation/Interactivity.h"
-#include "support/gl/GLTestContext.h"
 #include "texture/KalvexTexture.h"
 
 #include <QtGui/QOpenGLContext>
@@ -71,14 +67,6 @@ double Percentile95(std::vector<double> a)
     return a[std::min(a.size() - 1, size_t(double(a.size()) * 0.95))];
 }
 
-double Mean(const std::vector<double> &a)
-{
-    double f = 0.0;
-    for (double d : a)
-        f += d;
-    return a.empty() ? 0.0 : f / double(a.size());
-}
-
 /// The floor: a quad over the texel rectangle, a constant colour, into the tile's frame buffer.
 struct FloorDraw
 {
@@ -113,21 +101,12 @@ struct FloorDraw
 
 void PaintDabDraws(benchmark::State &cState)
 {
-    // No dialog may wait for a person (the preferences ask for folders otherwise).
-    detail::SetNonInteractive(true);
-    test::GLTestContext cContext(32, 16);
-    if (!cContext.IsCurrent())
-    {
-        cState.SkipWithError("no OpenGL 4.5 compatibility context");
+    PaintBenchScene s(s_iCells);
+    if (!s.Ready(cState))
         return;
-    }
-    QOpenGLFunctions_4_5_Compatibility &gl = cContext.GL();
-    [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
-    QuietLog cLog;
-    test::PaintSceneFixture f(s_iCells);
-    f.m_pLevel->RecalculateNormals(true);
-    const test::DataFolderScope cData;
-    test::PaintTools cTools;
+    QOpenGLFunctions_4_5_Compatibility &gl = s.GL();
+    test::PaintSceneFixture &f = s.f;
+    test::PaintTools &cTools = s.m_cTools;
     const float fRadius = float(cState.range(0)) * 0.01f * float(s_iCells);
 
     std::vector<double> aCollect, aDraw, aFloor, aReadBack, aStamp;
@@ -164,7 +143,7 @@ void PaintDabDraws(benchmark::State &cState)
         const auto t0 = Clock::now();
         b.EndStroke();
         aReadBack.push_back(Ms(Clock::now() - t0));
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, cContext.Framebuffer());
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, s.m_cContext.Framebuffer());
         f.m_cPool.m_aTiles.clear();
     }
     gl.glDeleteFramebuffers(1, &iFloorFramebuffer);

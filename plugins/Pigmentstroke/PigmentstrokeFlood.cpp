@@ -14,6 +14,7 @@
 #include "ViewPort.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace kalvex {
@@ -56,15 +57,27 @@ std::vector<float> ViewDepths()
 
 float Pigmentstroke::DepthTolerance(const float *pDepths, size_t iCount)
 {
-    float fLowest = 1.0f, fHighest = 0.0f;
-    for (size_t i = 0; i < iCount; ++i)
-    {
-        const float f = pDepths[i];
-        if (f > 0.0f && f < 1.0f)
-            fLowest = std::min(fLowest, f);
-        if (f < 1.0f)
-            fHighest = std::max(fHighest, f);
-    }
+    // The pass runs over every pixel of the view: selects instead of branches, in lanes of a
+    // fixed count that the compiler keeps in vector registers. The lowest counts drawn depths
+    // above 0, the highest any below 1 (NaNs count as none).
+    constexpr size_t s_iLanes = 16;
+    std::array<float, s_iLanes> aLowest, aHighest;
+    aLowest.fill(1.0f);
+    aHighest.fill(0.0f);
+    const auto Take = [](float &fLow, float &fHigh, float f) {
+        const float fDrawn = f > 0.0f && f < 1.0f ? f : 1.0f;
+        const float fBelowOne = f < 1.0f ? f : 0.0f;
+        fLow = fLow < fDrawn ? fLow : fDrawn;
+        fHigh = fHigh > fBelowOne ? fHigh : fBelowOne;
+    };
+    size_t i = 0;
+    for (; i + s_iLanes <= iCount; i += s_iLanes)
+        for (size_t k = 0; k < s_iLanes; ++k)
+            Take(aLowest[k], aHighest[k], pDepths[i + k]);
+    for (; i < iCount; ++i)
+        Take(aLowest[0], aHighest[0], pDepths[i]);
+    float fLowest = *std::min_element(aLowest.begin(), aLowest.end());
+    float fHighest = *std::max_element(aHighest.begin(), aHighest.end());
     // Nothing drawn: the whole depth range counts.
     if (fLowest == 1.0f)
         fLowest = 0.0f;
@@ -113,6 +126,9 @@ void Pigmentstroke::Flood(Mesh *pMesh, float fStrength, bool bFacing)
     if (!pLevel->HasExpandedTCs())
         pLevel->CreateExpandedTCs();
     SetupStencil();
+    // The stencil coordinates of the flood's vertices come through the stencil's own matrix,
+    // never the one the last dab left (none before the first dab, a source's after Clone).
+    m_cProjection = m_cDabProjection;
     DeleteDabStamp();
     SetDabRadius(BrushSize());
     m_fLocalRadius = m_pOpacityTexture ? -2.0f : -1.0f;

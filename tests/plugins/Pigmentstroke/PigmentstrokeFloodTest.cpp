@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using namespace kalvex;
@@ -24,6 +25,17 @@ TEST(PigmentstrokeFlood, DepthToleranceFollowsTheDrawnDepthRange)
         {{0.5f, 0.5004f, 1.0f}, 0.000001f, "a range narrower than 0.001"},
         {{0.2f, 0.7f, 1.0f}, 0.0005f, "a range of 0.5"},
         {{0.0f, 0.3f, 0.9f, 1.0f}, 0.0006f, "depth 0 is no nearest drawn depth"},
+        {[] {
+             // A view's worth: the extremes in different lanes and in the tail after them.
+             std::vector<float> a(41, 1.0f);
+             a[5] = 0.4f;
+             a[21] = 0.25f;
+             a[33] = 0.0f;
+             a[39] = 0.75f;
+             a[40] = std::numeric_limits<float>::quiet_NaN();
+             return a;
+         }(),
+         0.0005f, "extremes spread over many values"},
     };
     for (const Case &c : aCases)
         EXPECT_NEAR(Pigmentstroke::DepthTolerance(c.m_aDepths.data(), c.m_aDepths.size()), c.m_fTolerance, 1e-7f)

@@ -10,11 +10,16 @@
 #include "TextureUnprojector.h"
 #include "ImageStore/ImageStore.h"
 #include "app/MainWindowParts.h"
+#include "support/gl/GLReadBack.h"
 #include "support/gl/GLTestContext.h"
+#include "texture/KalvexTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace kalvex;
 
@@ -175,4 +180,142 @@ TEST(PigmentstrokeStencil, CloneWithoutAPictureOfTheViewIsRefused)
     EXPECT_EQ(b.m_iFramebuffer, 0u) << "the GL state is left as it was";
     EXPECT_EQ(b.m_pMesh.Value(), nullptr) << "no dab of this stroke paints";
     b.EndStroke();
+}
+
+namespace {
+
+/// The stencil coordinates and world positions of each draw of a flood.
+class FloodRecordingBrush : public StencilledBrush
+{
+public:
+    std::vector<TC> m_aStencil;
+    std::vector<Vector> m_aWorld;
+
+protected:
+    void RenderDab() override
+    {
+        for (unsigned i = 0; i < m_iCollectedVertices; ++i)
+        {
+            m_aStencil.push_back(m_aStencilCoordinates[i]);
+            m_aWorld.push_back(m_aWorldPositions[i]);
+        }
+        StencilledBrush::RenderDab();
+    }
+};
+
+} // namespace
+
+TEST(PigmentstrokeStencilGL, AFloodProjectsThroughTheStencilMatrixWhateverTheLastDabUsed)
+{
+    test::GLTestContext cContext(32, 16);
+    KALVEX_REQUIRE_GL(cContext.IsCurrent());
+    test::PaintSceneFixture f(4);
+    f.m_pLevel->RecalculateNormals(true);
+    const test::DataFolderScope cData;
+    test::PaintTools cTools;
+    std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
+    pTile->Create(64, 64, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    f.m_cPool.m_aTiles.push_back(pTile.get());
+    std::unique_ptr<Image> pImage = GreyImage(8);
+    // Before any dab, and after a Projection dab through the stencil where it was before it moved.
+    for (const bool bDabFirst : {false, true})
+    {
+        SCOPED_TRACE(bDabFirst ? "after a dab" : "before any dab");
+        Pigmentstroke::DeleteDabImages();
+        FloodRecordingBrush b;
+        b.m_pImage = pImage.get();
+        b.m_cMatrix.SetIdentity();
+        if (bDabFirst)
+        {
+            b.SetActiveConfiguration(cTools.Named("Projection"));
+            b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+            AxisAlignedBoundingBox cDirty;
+            const SurfacePoint cPoint = f.Point(5);
+            b.AddPatch(&cPoint, cPoint.WorldPosition(), 0.5f, 1.0f, b.BrushStrength(), cDirty);
+            b.EndStroke();
+            ASSERT_FALSE(b.m_aStencil.empty());
+            b.m_aStencil.clear();
+            b.m_aWorld.clear();
+        }
+        // Row vectors: the translation is the last row.
+        b.m_cMatrix(0, 0) = 2.0f;
+        b.m_cMatrix(3, 0) = 2.5f;
+        b.m_cMatrix(3, 1) = -1.0f;
+        b.SetActiveConfiguration(cTools.Named("Projection"));
+        b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+        b.Flood(f.m_pLevel, 1.0f, false);
+        b.EndStroke();
+        ASSERT_FALSE(b.m_aStencil.empty());
+        for (size_t i = 0; i < b.m_aStencil.size(); ++i)
+        {
+            const Vector &p = b.m_aWorld[i];
+            EXPECT_NEAR(b.m_aStencil[i].u, (2.0f * p.x + 2.5f) / 8.0f, 1e-5f) << i;
+            EXPECT_NEAR(b.m_aStencil[i].v, (p.y - 1.0f) / 8.0f, 1e-5f) << i;
+        }
+    }
+    Pigmentstroke::DeleteDabImages();
+    f.m_cPool.m_aTiles.clear();
+}
+
+TEST(PigmentstrokeStencilGL, AFloodPaintsTheStencilAsTheProjectionOfEachTexelGivesIt)
+{
+    test::GLTestContext cContext(32, 16);
+    KALVEX_REQUIRE_GL(cContext.IsCurrent());
+    constexpr int s_iTile = 64, s_iImage = 8;
+    test::PaintSceneFixture f(4);
+    f.m_pLevel->RecalculateNormals(true);
+    const test::DataFolderScope cData;
+    test::PaintTools cTools;
+    // Four quadrants of their own colour, so that a turned or mirrored projection shows.
+    std::unique_ptr<Image> pImage = GreyImage(s_iImage);
+    const uint8_t aQuadrants[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+    std::vector<uint8_t> aPixels(size_t(s_iImage) * s_iImage * 4);
+    const auto Quadrant = [](int x, int y) { return (x < s_iImage / 2 ? 0 : 1) + (y < s_iImage / 2 ? 0 : 2); };
+    for (int y = 0; y < s_iImage; ++y)
+        for (int x = 0; x < s_iImage; ++x)
+            std::copy_n(aQuadrants[Quadrant(x, y)], 4, &aPixels[(size_t(y) * s_iImage + size_t(x)) * 4]);
+    const PixelDescriptor cLayout = pImage->getDescriptor().pixel;
+    pImage->setTile(0, 0, s_iImage, s_iImage, aPixels.data(), &cLayout);
+
+    std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
+    pTile->Create(s_iTile, s_iTile, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    f.m_cPool.m_aTiles.push_back(pTile.get());
+    Pigmentstroke::DeleteDabImages();
+    StencilledBrush b;
+    b.m_pImage = pImage.get();
+    // The plane's 4 × 4 units onto the image's 8 × 8 pixels: stencil coordinates equal the UVs.
+    b.m_cMatrix.SetIdentity();
+    b.m_cMatrix(0, 0) = b.m_cMatrix(1, 1) = 2.0f;
+    b.SetActiveConfiguration(cTools.Named("Projection"));
+    b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+    b.Flood(f.m_pLevel, 1.0f, false);
+    b.EndStroke();
+
+    const test::Pixels<uint8_t> cTexels = test::TexImage<uint8_t>(pTile->OpenGLName(), GL_RGBA);
+    int iChecked = 0, iFailures = 0;
+    for (int y = 0; y < s_iTile; ++y)
+        for (int x = 0; x < s_iTile; ++x)
+        {
+            // The texel's stencil point, looked up in the image; texels where the filter
+            // blends two quadrants, or the image's edge with the clear border, are left out.
+            const float u = (float(x) + 0.5f) / s_iTile, v = (float(y) + 0.5f) / s_iTile;
+            const auto Blended = [](float t) {
+                return std::abs(t - 0.5f) < 1.5f / s_iImage || t < 1.0f / s_iImage || t > 1.0f - 1.0f / s_iImage;
+            };
+            if (Blended(u) || Blended(v))
+                continue;
+            const uint8_t *pExpected = aQuadrants[Quadrant(int(u * s_iImage), int(v * s_iImage))];
+            const uint8_t *p = &cTexels.values[(size_t(y) * s_iTile + size_t(x)) * 4];
+            ++iChecked;
+            for (int c = 0; c < 3; ++c)
+            {
+                const int iExpected = int(pExpected[c]);
+                if (std::abs(int(p[c]) - iExpected) > 2 && iFailures++ < 5)
+                    ADD_FAILURE() << "texel " << x << ", " << y << " channel " << c << ": " << int(p[c]) << " for "
+                                  << iExpected;
+            }
+        }
+    EXPECT_GT(iChecked, 500);
+    Pigmentstroke::DeleteDabImages();
+    f.m_cPool.m_aTiles.clear();
 }
