@@ -3,6 +3,7 @@
 #include "ScriptWriter.h"
 #include "gui/widgets/Hotbox.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "interaction/MenuCheckMarks.h"
 
 #include <QtGui/QCursor>
 
@@ -48,7 +49,7 @@ int Interface::RadialcmdAction::DefaultHotkey() const
 void Interface::RadialcmdAction::OnActivate(bool)
 {
     MarkingMenuManager &cManager = MarkingMenuManager::Instance();
-    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.BuildMenu(m_sGroup);
+    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.CreateMarkingMenu(m_sGroup);
     if (!pMenu)
         return;
     const QPoint cPosition = QCursor::pos();
@@ -56,7 +57,9 @@ void Interface::RadialcmdAction::OnActivate(bool)
     if (m_bActive)
         return;
     m_bActive = true;
-    const QString sChosen = cManager.Popup(pMenu.get(), cPosition);
+    if (Interface *pInterface = Current())
+        UpdateCheckMarks(*pInterface, *pMenu);
+    const QString sChosen = cManager.Show(pMenu.get(), cPosition.x(), cPosition.y());
     pMenu.reset();
     if (sChosen.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "Kernel.h"
 #include "gui/widgets/Hotbox.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "support/MarkingMenuScript.h"
 #include "interaction/InterfaceActions.h"
 #include "objectmodel/KernelState.h"
 #include "support/ExpectError.h"
@@ -179,23 +180,26 @@ TEST_F(Actions, FrameworkActionsNamesAndDefaultHotkeys)
 
 TEST_F(Actions, ARadialMenuRecordsAndRunsTheChosenFunctionOnce)
 {
-    GUI::MarkingMenuManager &cManager = GUI::MarkingMenuManager::Instance();
     GUI::Interface::RadialcmdAction cAction{QStringLiteral("Test Tools")};
     int iShown = 0;
     QString sChoice = QStringLiteral("Subdivide faces");
-    cManager.SetRunner([&](const GUI::MarkingMenuInstance &, const QPoint &) {
+    test::MenuScript cMenuScript([&](const Radialcmd::MarkingMenu &, int, int) {
         ++iShown;
         // The key repeats while the menu is up: turned away.
         cAction.OnActivate(true);
         return sChoice;
     });
+    test::TemplateFolder cTemplates;
+    cTemplates.Load();
     ScriptCapture cScript;
     DispatchCalls().clear();
 
     cAction.OnActivate(false); // no template: nothing
     EXPECT_EQ(iShown, 0);
 
-    cManager.SetTemplate(QStringLiteral("Test Tools"), GUI::MarkingMenuInstance());
+    cTemplates.WriteTemplate(QStringLiteral("Test.xml"), QStringLiteral("Test Tools"),
+                             "<markingMenuItem name=\"Subdivide faces\" position=\"north\"/>");
+    cTemplates.Load();
     cAction.OnActivate(false);
     EXPECT_EQ(iShown, 1);
     EXPECT_EQ(cScript.m_sText, QStringLiteral("menucommand \"Subdivide faces\"\n"));
@@ -211,9 +215,6 @@ TEST_F(Actions, ARadialMenuRecordsAndRunsTheChosenFunctionOnce)
     EXPECT_EQ(iShown, 2);
     EXPECT_EQ(DispatchCalls().size(), 1u);
     EXPECT_EQ(cScript.m_sText.count(QLatin1Char('\n')), 1);
-
-    cManager.SetRunner(nullptr);
-    cManager.ClearTemplates();
 }
 
 TEST_F(Actions, TheHotBoxOpensOnceWithTheCodeOfItsLastBinding)
