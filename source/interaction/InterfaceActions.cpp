@@ -103,14 +103,13 @@ void Interface::HotboxAction::OnActivate(bool)
     // The space bar repeats while the hot box is open; only its first press opens one.
     if (m_bActive)
         return;
-    m_bActive = true;
-    const QPoint cPosition = QCursor::pos();
-    const int iCode = BoundHotkey();
-    if (Hotbox::IsShowing())
+    if (const GUI::Hotbox *pExisting = GUI::Hotbox::Existing(); pExisting && pExisting->IsOpening())
         return;
-    // Built afresh each time, so that it follows the current layout.
-    Hotbox::Destroy();
-    Hotbox::Instance().Show(cPosition.x(), cPosition.y(), iCode);
+    m_bActive = true;
+    // Built afresh each time, so that it follows the current template.
+    Hotbox::Reset();
+    const QPoint cPosition = QCursor::pos();
+    Hotbox::Instance().Exec(cPosition.x(), cPosition.y(), BoundHotkey());
 }
 
 void Interface::HotboxAction::OnDeactivate()

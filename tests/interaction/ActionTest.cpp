@@ -12,6 +12,9 @@
 
 #include <QtCore/QTextStream>
 
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -219,24 +222,31 @@ TEST_F(Actions, ARadialMenuRecordsAndRunsTheChosenFunctionOnce)
 
 TEST_F(Actions, TheHotBoxOpensOnceWithTheCodeOfItsLastBinding)
 {
-    std::vector<int> aCodes;
-    GUI::Hotbox::SetRunner([&](GUI::Hotbox &cHotbox) {
-        aCodes.push_back(cHotbox.Hotkey());
-        // The space bar repeats while the hot box is open.
-        EXPECT_TRUE(GUI::Hotbox::IsShowing());
-        I().Hotbox()->OnActivate(true);
-    });
     I().Events().table.Clear();
-    I().Hotbox()->OnActivate(false);
-    I().Hotbox()->OnDeactivate();
     I().Events().table.Add({32, QStringLiteral("Hotbox"), false, false, true});
     I().Events().table.Add({0x41, QStringLiteral("Other"), false, false, true});
     I().Events().table.Add({0x20020, QStringLiteral("Hotbox"), false, false, true});
+    int iOpen = 0;
+    QTimer::singleShot(0, [&] {
+        GUI::Hotbox *pHotbox = GUI::Hotbox::Existing();
+        ASSERT_NE(pHotbox, nullptr);
+        iOpen += pHotbox->IsOpen() && pHotbox->IsOpening();
+        I().Hotbox()->OnActivate(false); // the key repeats: turned away
+        // Another key and an auto-repeated release leave it open.
+        QKeyEvent cOther(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+        QCoreApplication::sendEvent(pHotbox, &cOther);
+        QKeyEvent cRepeat(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(pHotbox, &cRepeat);
+        iOpen += pHotbox->IsOpen() && pHotbox->isVisible();
+        // The hotkey's release closes it, with Shift held too.
+        QKeyEvent cRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(pHotbox, &cRelease);
+    });
     I().Hotbox()->OnActivate(false);
-    I().Hotbox()->OnActivate(false); // active until the release
+    EXPECT_EQ(iOpen, 2);
+    ASSERT_NE(GUI::Hotbox::Existing(), nullptr);
+    EXPECT_FALSE(GUI::Hotbox::Existing()->IsOpen());
+    EXPECT_FALSE(GUI::Hotbox::Existing()->isVisible());
     I().Hotbox()->OnDeactivate();
-    EXPECT_EQ(aCodes, (std::vector<int>{-1, 0x20020}));
-    EXPECT_FALSE(GUI::Hotbox::IsShowing());
-    GUI::Hotbox::SetRunner(nullptr);
-    GUI::Hotbox::Destroy();
+    GUI::Hotbox::Reset();
 }

@@ -34,6 +34,10 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -330,12 +334,28 @@ TEST_F(GeometryContextMenu, TheHotBoxWithoutAPickOpensTheActiveGeometrysMarkingM
     XGeometry *pHead = AddGeometry("Head");
     I().SetActiveGeometry(pHead);
     m_sChoice = QStringLiteral("Geometry:Properties");
-    // A global position over no 3D view: only the request makes it a marking menu.
-    GUI::Hotbox::Instance().ClickAt(GUI::Hotbox::Instance().GeometryArea().center(), QPoint(-500, -500));
+    GUI::Hotbox::Reset();
+    GUI::Hotbox &cHotbox = GUI::Hotbox::Instance();
+    const QPoint cCentre(300, 300);
+    int iButton = -1;
+    for (int i = 0; i < cHotbox.Items().size(); ++i)
+        if (cHotbox.Items()[i].name == QLatin1String("Geometry"))
+            iButton = i;
+    ASSERT_GE(iButton, 0);
+    const QPoint cAt = cCentre + QPoint(cHotbox.Items()[iButton].offsetX, cHotbox.Items()[iButton].offsetY);
+    QTimer::singleShot(0, [&] {
+        // Over no 3D view: only the request makes it a marking menu.
+        QMouseEvent cPress(QEvent::MouseButtonPress, QPointF(cHotbox.mapFromGlobal(cAt)), QPointF(cAt), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&cHotbox, &cPress);
+        QKeyEvent cRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+        QCoreApplication::sendEvent(&cHotbox, &cRelease);
+    });
+    EXPECT_TRUE(cHotbox.Exec(cCentre.x(), cCentre.y(), Qt::Key_Space));
     EXPECT_EQ(m_iShown, 1);
     EXPECT_EQ(Lines(), QStringList{"menucommand \"Geometry:Properties\""});
     EXPECT_EQ(m_cWidgets.m_aCalls.count(QStringLiteral("floating")), 1);
-    GUI::Hotbox::Destroy();
+    GUI::Hotbox::Reset();
     detail::SetMainWindow(nullptr);
 }
 
