@@ -13,6 +13,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -23,6 +24,8 @@ namespace GUI {
 namespace {
 
 constinit Hotbox *s_pHotbox = nullptr;
+/// How long after the hotkey's release a press still counts as its repeat.
+constexpr int s_iRepeatGapMs = 60;
 
 /// Without a compositing manager the overlay cannot be see-through: it shows a snapshot of
 /// the desktop under its circles instead.
@@ -66,6 +69,7 @@ Hotbox::~Hotbox()
         m_pLoop->exit();
     m_pLoop.reset();
     m_pSnapshot.reset();
+    m_pRelease.reset();
     qApp->removeEventFilter(this);
     if (s_pHotbox == this)
         s_pHotbox = nullptr;
@@ -188,7 +192,7 @@ void Hotbox::OpenMarkingMenu(const QString &sName, const QPoint &cGlobal)
         pInterface->ExecuteFunction(sChosen);
 }
 
-bool Hotbox::eventFilter(QObject *pObject, QEvent *pEvent)
+bool Hotbox::eventFilter(QObject *, QEvent *pEvent)
 {
     // A marking menu opened from a button takes the pointer and the keys while it shows.
     if (MarkingMenuManager::Instance().IsShowing() && pEvent->type() != QEvent::ApplicationDeactivate)
@@ -208,20 +212,8 @@ bool Hotbox::eventFilter(QObject *pObject, QEvent *pEvent)
         keyPressEvent(static_cast<QKeyEvent *>(pEvent));
         return true;
     case QEvent::KeyRelease:
-    {
-        auto *pKey = static_cast<QKeyEvent *>(pEvent);
-        keyReleaseEvent(pKey);
-        // The main window sees the release of its hotkey once the hot box has closed.
-        if (!m_pLoop || !m_pLoop->isRunning() || !isVisible())
-            if (QWidget *pWindow = kalvex::Kernel()->MainWindow(); pWindow && pWindow != pObject)
-            {
-                QKeyEvent cCopy(pKey->type(), pKey->key(), pKey->modifiers(), pKey->nativeScanCode(),
-                                pKey->nativeVirtualKey(), pKey->nativeModifiers(), pKey->text(), pKey->isAutoRepeat(),
-                                pKey->count());
-                QCoreApplication::sendEvent(pWindow, &cCopy);
-            }
+        keyReleaseEvent(static_cast<QKeyEvent *>(pEvent));
         return true;
-    }
     case QEvent::ApplicationDeactivate:
         // The hotkey's release then goes to another program: without this the filter would
         // keep every input of this one.
@@ -290,16 +282,34 @@ void Hotbox::mouseReleaseEvent(QMouseEvent *)
 
 void Hotbox::keyPressEvent(QKeyEvent *pEvent)
 {
+    if (!m_pLoop)
+        return;
     // Escape closes it too, for a hotkey whose release never arrives.
-    if (m_pLoop && pEvent->key() == Qt::Key_Escape)
+    if (pEvent->key() == Qt::Key_Escape)
         Close();
+    // The key repeats: the release just before was part of the repeat.
+    else if (pEvent->key() == (m_iHotkey & 0x10000FF))
+        m_pRelease.reset();
 }
 
 void Hotbox::keyReleaseEvent(QKeyEvent *pEvent)
 {
     if (!m_pLoop || pEvent->isAutoRepeat() || pEvent->key() != (m_iHotkey & 0x10000FF))
         return;
-    Close();
+    // The window system's key repeat may send a release not marked as repeated, followed at
+    // once by the next press: the hot box closes only when no press follows shortly.
+    m_pRelease = std::make_unique<QKeyEvent>(QEvent::KeyRelease, pEvent->key(), pEvent->modifiers(),
+                                             pEvent->nativeScanCode(), pEvent->nativeVirtualKey(),
+                                             pEvent->nativeModifiers(), pEvent->text());
+    QTimer::singleShot(s_iRepeatGapMs, this, [this] {
+        if (!m_pRelease)
+            return;
+        const std::unique_ptr<QKeyEvent> pRelease = std::move(m_pRelease);
+        Close();
+        // The main window sees the release of its hotkey, after the hot box has closed.
+        if (QWidget *pWindow = kalvex::Kernel()->MainWindow())
+            QCoreApplication::sendEvent(pWindow, pRelease.get());
+    });
 }
 
 void Hotbox::paintEvent(QPaintEvent *pEvent)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QEventLoop;
+class QKeyEvent;
 
 namespace GUI {
 
@@ -82,6 +83,7 @@ private:
     QString m_sActiveFunction;
     bool m_bOpening = false;
     std::unique_ptr<QEventLoop> m_pLoop;
+    std::unique_ptr<QKeyEvent> m_pRelease; ///< the hotkey's release while it may still be a repeat
     QVector<HotboxItem> m_aItems;
 };
 
