@@ -10,7 +10,7 @@
 namespace GUI {
 namespace {
 
-void Log(const QString &sText)
+void LogHotboxProblem(const QString &sText)
 {
     kalvex::Kernel()->Log(sText + QLatin1Char('\n'));
 }
@@ -25,10 +25,10 @@ QVector<HotboxItem> Hotbox::ReadTemplate(const QString &sPath)
     QVector<HotboxItem> aItems;
     QFile cFile(sPath);
     if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        Log(QStringLiteral("Failed to load Hotbox template %1").arg(sPath));
+        LogHotboxProblem(QStringLiteral("Failed to load Hotbox template %1").arg(sPath));
     else if (cFile.size() > s_iHotboxFileLimit)
     {
-        Log(QStringLiteral("Hotbox template %1 is larger than 1 MB and was not read").arg(sPath));
+        LogHotboxProblem(QStringLiteral("Hotbox template %1 is larger than 1 MB and was not read").arg(sPath));
         return aItems;
     }
     QDomDocument cDocument;
@@ -36,10 +36,10 @@ QVector<HotboxItem> Hotbox::ReadTemplate(const QString &sPath)
     int iLine = 0;
     int iColumn = 0;
     if (!cDocument.setContent(&cFile, true, &sMessage, &iLine, &iColumn))
-        Log(QStringLiteral("Hotbox template parsing error at line %1, column %2: %3").arg(iLine).arg(iColumn).arg(sMessage));
+        LogHotboxProblem(QStringLiteral("Hotbox template parsing error at line %1, column %2: %3").arg(iLine).arg(iColumn).arg(sMessage));
     const QDomElement cRoot = cDocument.documentElement();
     if (cRoot.tagName() != QLatin1String("hotbox"))
-        Log(QStringLiteral("This is not a valid hotbox templates file"));
+        LogHotboxProblem(QStringLiteral("This is not a valid hotbox templates file"));
     const QString sIcons = QCoreApplication::applicationDirPath() + QStringLiteral("/Icons/");
     for (QDomElement cButton = cRoot.firstChildElement(QStringLiteral("hotboxItem")); !cButton.isNull();
          cButton = cButton.nextSiblingElement(QStringLiteral("hotboxItem")))

@@ -13,7 +13,7 @@ namespace {
 /// Template files are small; a larger one is refused unread.
 constexpr qint64 s_iTemplateFileLimit = 1 << 20;
 
-void Log(const QString &sText)
+void LogTemplateProblem(const QString &sText)
 {
     kalvex::Kernel()->Log(sText + QLatin1Char('\n'));
 }
@@ -27,7 +27,7 @@ void MarkingMenuManager::LoadTemplates()
     const QDir cFolder(QStringLiteral("Radialcmd"));
     if (!cFolder.exists())
     {
-        Log(QStringLiteral("Cannot find the Radial Cmd templates directory"));
+        LogTemplateProblem(QStringLiteral("Cannot find the Radial Cmd templates directory"));
         return;
     }
     for (const QFileInfo &cFile : cFolder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::NoSort))
@@ -38,10 +38,10 @@ void MarkingMenuManager::LoadTemplateFile(const QString &sPath)
 {
     QFile cFile(sPath);
     if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        Log(QStringLiteral("Failed to load marking menu template %1").arg(sPath));
+        LogTemplateProblem(QStringLiteral("Failed to load marking menu template %1").arg(sPath));
     else if (cFile.size() > s_iTemplateFileLimit)
     {
-        Log(QStringLiteral("Marking menu template %1 is larger than 1 MB and was not read").arg(sPath));
+        LogTemplateProblem(QStringLiteral("Marking menu template %1 is larger than 1 MB and was not read").arg(sPath));
         return;
     }
     QDomDocument cDocument;
@@ -49,13 +49,13 @@ void MarkingMenuManager::LoadTemplateFile(const QString &sPath)
     int iLine = 0;
     int iColumn = 0;
     if (!cDocument.setContent(&cFile, true, &sMessage, &iLine, &iColumn))
-        Log(QStringLiteral("Marking Menu template parsing error at line %1, column %2: %3")
+        LogTemplateProblem(QStringLiteral("Marking Menu template parsing error at line %1, column %2: %3")
                 .arg(iLine)
                 .arg(iColumn)
                 .arg(sMessage));
     const QDomElement cRoot = cDocument.documentElement();
     if (cRoot.tagName() != QLatin1String("radialcmd"))
-        Log(QStringLiteral("This is not a valid marking menu templates file"));
+        LogTemplateProblem(QStringLiteral("This is not a valid marking menu templates file"));
     for (QDomElement cTemplate = cRoot.firstChildElement(QStringLiteral("markingMenuTemplate")); !cTemplate.isNull();
          cTemplate = cTemplate.nextSiblingElement(QStringLiteral("markingMenuTemplate")))
     {
