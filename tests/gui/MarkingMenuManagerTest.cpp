@@ -91,6 +91,13 @@ TEST(MarkingMenuLoading, FailuresAreLoggedAndWhatParsedIsKept)
     cLarge.WriteTemplate(QStringLiteral("a.xml"), QStringLiteral("A"), QByteArray(2 << 20, ' '));
     EXPECT_TRUE(LoadLogged(cLarge).contains(QLatin1String("is larger than 1 MB and was not read")));
     EXPECT_TRUE(cManager.TemplateNames(false).isEmpty());
+
+    // Nesting as deep as a file below the size limit allows is refused unparsed (the parser
+    // took minutes over it).
+    TemplateFolder cDeep;
+    cDeep.Write(QStringLiteral("a.xml"), "<radialcmd>" + QByteArray("<a>").repeated(300000));
+    EXPECT_TRUE(LoadLogged(cDeep).contains(QLatin1String("nests elements deeper than 256 levels and was not read")));
+    EXPECT_TRUE(cManager.TemplateNames(false).isEmpty());
 }
 
 TEST(MarkingMenuLoading, KindsNamesAndReplacement)

@@ -2,9 +2,9 @@
 #include "gui/widgets/Hotbox.h"
 
 #include "Kernel.h"
+#include "gui/widgets/TemplateDocument.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFile>
 #include <QtXml/QDomDocument>
 
 namespace GUI {
@@ -15,28 +15,35 @@ void LogHotboxProblem(const QString &sText)
     kalvex::Kernel()->Log(sText + QLatin1Char('\n'));
 }
 
-/// Template files are small; a larger one is refused unread.
-constexpr qint64 s_iHotboxFileLimit = 1 << 20;
-
 } // namespace
 
 QVector<HotboxItem> Hotbox::ReadTemplate(const QString &sPath)
 {
     QVector<HotboxItem> aItems;
-    QFile cFile(sPath);
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        LogHotboxProblem(QStringLiteral("Failed to load Hotbox template %1").arg(sPath));
-    else if (cFile.size() > s_iHotboxFileLimit)
+    QDomDocument cDocument;
+    const TemplateDocumentRead cRead = ReadTemplateDocument(sPath, cDocument);
+    switch (cRead.m_eOutcome)
     {
+    case TemplateDocumentRead::TooLarge:
         LogHotboxProblem(QStringLiteral("Hotbox template %1 is larger than 1 MB and was not read").arg(sPath));
         return aItems;
+    case TemplateDocumentRead::TooDeep:
+        LogHotboxProblem(QStringLiteral("Hotbox template %1 nests elements deeper than %2 levels and was not read")
+                             .arg(sPath)
+                             .arg(s_iTemplateDepthLimit));
+        return aItems;
+    case TemplateDocumentRead::NotOpened:
+        LogHotboxProblem(QStringLiteral("Failed to load Hotbox template %1").arg(sPath));
+        [[fallthrough]];
+    case TemplateDocumentRead::ParseError:
+        LogHotboxProblem(QStringLiteral("Hotbox template parsing error at line %1, column %2: %3")
+                             .arg(cRead.m_iLine)
+                             .arg(cRead.m_iColumn)
+                             .arg(cRead.m_sMessage));
+        break;
+    case TemplateDocumentRead::Parsed:
+        break;
     }
-    QDomDocument cDocument;
-    QString sMessage;
-    int iLine = 0;
-    int iColumn = 0;
-    if (!cDocument.setContent(&cFile, true, &sMessage, &iLine, &iColumn))
-        LogHotboxProblem(QStringLiteral("Hotbox template parsing error at line %1, column %2: %3").arg(iLine).arg(iColumn).arg(sMessage));
     const QDomElement cRoot = cDocument.documentElement();
     if (cRoot.tagName() != QLatin1String("hotbox"))
         LogHotboxProblem(QStringLiteral("This is not a valid hotbox templates file"));

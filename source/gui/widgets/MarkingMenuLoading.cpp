@@ -2,16 +2,13 @@
 #include "gui/widgets/MarkingMenuManager.h"
 
 #include "Kernel.h"
+#include "gui/widgets/TemplateDocument.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtXml/QDomDocument>
 
 namespace GUI {
 namespace {
-
-/// Template files are small; a larger one is refused unread.
-constexpr qint64 s_iTemplateFileLimit = 1 << 20;
 
 void LogTemplateProblem(const QString &sText)
 {
@@ -36,23 +33,30 @@ void MarkingMenuManager::LoadTemplates()
 
 void MarkingMenuManager::LoadTemplateFile(const QString &sPath)
 {
-    QFile cFile(sPath);
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        LogTemplateProblem(QStringLiteral("Failed to load marking menu template %1").arg(sPath));
-    else if (cFile.size() > s_iTemplateFileLimit)
+    QDomDocument cDocument;
+    const TemplateDocumentRead cRead = ReadTemplateDocument(sPath, cDocument);
+    switch (cRead.m_eOutcome)
     {
+    case TemplateDocumentRead::TooLarge:
         LogTemplateProblem(QStringLiteral("Marking menu template %1 is larger than 1 MB and was not read").arg(sPath));
         return;
-    }
-    QDomDocument cDocument;
-    QString sMessage;
-    int iLine = 0;
-    int iColumn = 0;
-    if (!cDocument.setContent(&cFile, true, &sMessage, &iLine, &iColumn))
+    case TemplateDocumentRead::TooDeep:
+        LogTemplateProblem(QStringLiteral("Marking menu template %1 nests elements deeper than %2 levels and was not read")
+                               .arg(sPath)
+                               .arg(s_iTemplateDepthLimit));
+        return;
+    case TemplateDocumentRead::NotOpened:
+        LogTemplateProblem(QStringLiteral("Failed to load marking menu template %1").arg(sPath));
+        [[fallthrough]];
+    case TemplateDocumentRead::ParseError:
         LogTemplateProblem(QStringLiteral("Marking Menu template parsing error at line %1, column %2: %3")
-                .arg(iLine)
-                .arg(iColumn)
-                .arg(sMessage));
+                               .arg(cRead.m_iLine)
+                               .arg(cRead.m_iColumn)
+                               .arg(cRead.m_sMessage));
+        break;
+    case TemplateDocumentRead::Parsed:
+        break;
+    }
     const QDomElement cRoot = cDocument.documentElement();
     if (cRoot.tagName() != QLatin1String("radialcmd"))
         LogTemplateProblem(QStringLiteral("This is not a valid marking menu templates file"));
