@@ -22,28 +22,10 @@ QVector<HotboxItem> Hotbox::ReadTemplate(const QString &sPath)
     QVector<HotboxItem> aItems;
     QDomDocument cDocument;
     const TemplateDocumentRead cRead = ReadTemplateDocument(sPath, cDocument);
-    switch (cRead.m_eOutcome)
-    {
-    case TemplateDocumentRead::TooLarge:
-        LogHotboxProblem(QStringLiteral("Hotbox template %1 is larger than 1 MB and was not read").arg(sPath));
+    if (!LogTemplateRead(cRead, sPath,
+                         {QStringLiteral("Hotbox template"), QStringLiteral("Failed to load Hotbox template %1"),
+                          QStringLiteral("Hotbox template parsing error at line %1, column %2: %3")}))
         return aItems;
-    case TemplateDocumentRead::TooDeep:
-        LogHotboxProblem(QStringLiteral("Hotbox template %1 nests elements deeper than %2 levels and was not read")
-                             .arg(sPath)
-                             .arg(s_iTemplateDepthLimit));
-        return aItems;
-    case TemplateDocumentRead::NotOpened:
-        LogHotboxProblem(QStringLiteral("Failed to load Hotbox template %1").arg(sPath));
-        [[fallthrough]];
-    case TemplateDocumentRead::ParseError:
-        LogHotboxProblem(QStringLiteral("Hotbox template parsing error at line %1, column %2: %3")
-                             .arg(cRead.m_iLine)
-                             .arg(cRead.m_iColumn)
-                             .arg(cRead.m_sMessage));
-        break;
-    case TemplateDocumentRead::Parsed:
-        break;
-    }
     const QDomElement cRoot = cDocument.documentElement();
     if (cRoot.tagName() != QLatin1String("hotbox"))
         LogHotboxProblem(QStringLiteral("This is not a valid hotbox templates file"));

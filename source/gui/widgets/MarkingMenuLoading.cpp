@@ -35,28 +35,10 @@ void MarkingMenuManager::LoadTemplateFile(const QString &sPath)
 {
     QDomDocument cDocument;
     const TemplateDocumentRead cRead = ReadTemplateDocument(sPath, cDocument);
-    switch (cRead.m_eOutcome)
-    {
-    case TemplateDocumentRead::TooLarge:
-        LogTemplateProblem(QStringLiteral("Marking menu template %1 is larger than 1 MB and was not read").arg(sPath));
+    if (!LogTemplateRead(cRead, sPath,
+                         {QStringLiteral("Marking menu template"), QStringLiteral("Failed to load marking menu template %1"),
+                          QStringLiteral("Marking Menu template parsing error at line %1, column %2: %3")}))
         return;
-    case TemplateDocumentRead::TooDeep:
-        LogTemplateProblem(QStringLiteral("Marking menu template %1 nests elements deeper than %2 levels and was not read")
-                               .arg(sPath)
-                               .arg(s_iTemplateDepthLimit));
-        return;
-    case TemplateDocumentRead::NotOpened:
-        LogTemplateProblem(QStringLiteral("Failed to load marking menu template %1").arg(sPath));
-        [[fallthrough]];
-    case TemplateDocumentRead::ParseError:
-        LogTemplateProblem(QStringLiteral("Marking Menu template parsing error at line %1, column %2: %3")
-                               .arg(cRead.m_iLine)
-                               .arg(cRead.m_iColumn)
-                               .arg(cRead.m_sMessage));
-        break;
-    case TemplateDocumentRead::Parsed:
-        break;
-    }
     const QDomElement cRoot = cDocument.documentElement();
     if (cRoot.tagName() != QLatin1String("radialcmd"))
         LogTemplateProblem(QStringLiteral("This is not a valid marking menu templates file"));

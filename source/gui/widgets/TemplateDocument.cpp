@@ -1,5 +1,7 @@
 #include "gui/widgets/TemplateDocument.h"
 
+#include "Kernel.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtXml/QDomDocument>
@@ -48,6 +50,31 @@ TemplateDocumentRead ReadTemplateDocument(const QString &sPath, QDomDocument &ou
         cRead.m_eOutcome == TemplateDocumentRead::Parsed)
         cRead.m_eOutcome = TemplateDocumentRead::ParseError;
     return cRead;
+}
+
+bool LogTemplateRead(const TemplateDocumentRead &cRead, const QString &sPath, const TemplateLogTexts &cTexts)
+{
+    auto Log = [](const QString &sText) { kalvex::Kernel()->Log(sText + QLatin1Char('\n')); };
+    switch (cRead.m_eOutcome)
+    {
+    case TemplateDocumentRead::TooLarge:
+        Log(QStringLiteral("%1 %2 is larger than 1 MB and was not read").arg(cTexts.m_sKind, sPath));
+        return false;
+    case TemplateDocumentRead::TooDeep:
+        Log(QStringLiteral("%1 %2 nests elements deeper than %3 levels and was not read")
+                .arg(cTexts.m_sKind, sPath)
+                .arg(s_iTemplateDepthLimit));
+        return false;
+    case TemplateDocumentRead::NotOpened:
+        Log(cTexts.m_sNotOpened.arg(sPath));
+        [[fallthrough]];
+    case TemplateDocumentRead::ParseError:
+        Log(cTexts.m_sParseError.arg(cRead.m_iLine).arg(cRead.m_iColumn).arg(cRead.m_sMessage));
+        break;
+    case TemplateDocumentRead::Parsed:
+        break;
+    }
+    return true;
 }
 
 } // namespace GUI

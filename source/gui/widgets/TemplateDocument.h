@@ -31,4 +31,18 @@ inline constexpr int s_iTemplateDepthLimit = 256;
 /// Parses the file with namespace processing into the document.
 TemplateDocumentRead ReadTemplateDocument(const QString &sPath, QDomDocument &outDocument);
 
+/// The log texts of one kind of template: its name in the size and depth refusals, the text
+/// for a file that cannot be opened ("%1" the path) and for a parse error ("%1" the line,
+/// "%2" the column, "%3" the parser's message).
+struct TemplateLogTexts
+{
+    QString m_sKind;
+    QString m_sNotOpened;
+    QString m_sParseError;
+};
+
+/// Logs what went wrong in the read; false when the file was refused and nothing may be taken
+/// from the document.
+bool LogTemplateRead(const TemplateDocumentRead &cRead, const QString &sPath, const TemplateLogTexts &cTexts);
+
 } // namespace GUI
