@@ -25,7 +25,6 @@
 #include "app/WindowLayoutFile.h"
 #include "foundation/Interactivity.h"
 #include "foundation/StartupOptions.h"
-#include "gui/widgets/MarkingMenuManager.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/KernelState.h"
@@ -91,8 +90,6 @@ std::optional<int> StartUp(int argc, char **argv, std::unique_ptr<QMainWindow> &
     QCoreApplication::setOrganizationName(QStringLiteral("Orvantis"));
     QCoreApplication::setApplicationName(QStringLiteral("Kalvex-") + VersionText());
     ReadEnvironmentFile(sApplicationFolder);
-    // The marking menus of the 3D view are built from the templates shipped beside the program.
-    GUI::MarkingMenuManager::Instance().LoadTemplates(GUI::MarkingMenuManager::ProgramTemplateFolder());
 
     const QString sStartupFolder = QDir::currentPath();
     SettleWorkingFolder(sApplicationFolder);

@@ -93,7 +93,7 @@ Interface::Interface(void *, void *)
     m_fGlobalBrushSize = 0.0f;
 
     m_pFloodAction = new FloodAction();
-    for (const QString &sGroup : MarkingMenuManager::Instance().GroupNames())
+    for (const QString &sGroup : MarkingMenuManager::Instance().TemplateNames(false))
         m_aRadialActions.append(new RadialcmdAction(sGroup));
     m_pHotboxAction = new HotboxAction();
 }

@@ -17,6 +17,7 @@
 #include "gui/dialogs/ExportOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "interaction/MenuCheckMarks.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/SceneListMenus.h"
 #include "scene/XScene.h"
@@ -90,15 +91,7 @@ QString RadialMenuTemplate(const kalvex::Geometry *pGeometry)
 
 NewMaterialList PrepareRadialMenu(Interface &cInterface, MarkingMenuInstance &cMenu, kalvex::Geometry *pGeometry)
 {
-    // Check marks follow the state of the function each item names.
-    for (const QString &sItem : cMenu.ItemNames())
-    {
-        if (!cMenu.IsItemCheckable(sItem))
-            continue;
-        cInterface.QueryFunctionState(sItem);
-        if (cInterface.QueriedName() == sItem && cMenu.IsItemChecked(sItem) != cInterface.QueriedState().toBool())
-            cMenu.SetItemChecked(sItem, cInterface.QueriedState().toBool());
-    }
+    UpdateCheckMarks(cInterface, cMenu);
 
     NewMaterialList cAdded;
     const unsigned iStatus = LowestLevelPerFaceStatus(pGeometry);
@@ -325,11 +318,11 @@ void GUI::Interface::ShowContextMenu(kalvex::Geometry *pGeometry, const QPoint &
     if (pGeometry && pGeometry != ActiveGeometry())
         SetActiveGeometry(pGeometry);
     MarkingMenuManager &cManager = MarkingMenuManager::Instance();
-    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.BuildMenu(RadialMenuTemplate(pGeometry));
+    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.CreateMarkingMenu(RadialMenuTemplate(pGeometry));
     if (!pMenu)
         return;
     const NewMaterialList cNewMaterials = PrepareRadialMenu(*this, *pMenu, pGeometry);
-    const QString sChosen = cManager.Popup(pMenu.get(), cGlobalPosition);
+    const QString sChosen = cManager.Show(pMenu.get(), cGlobalPosition.x(), cGlobalPosition.y());
     pMenu.reset();
     CarryOutRadialChoice(*this, pGeometry, cNewMaterials, sChosen);
 }

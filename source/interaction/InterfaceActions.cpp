@@ -3,6 +3,7 @@
 #include "ScriptWriter.h"
 #include "gui/widgets/Hotbox.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "interaction/MenuCheckMarks.h"
 
 #include <QtGui/QCursor>
 
@@ -48,7 +49,7 @@ int Interface::RadialcmdAction::DefaultHotkey() const
 void Interface::RadialcmdAction::OnActivate(bool)
 {
     MarkingMenuManager &cManager = MarkingMenuManager::Instance();
-    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.BuildMenu(m_sGroup);
+    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.CreateMarkingMenu(m_sGroup);
     if (!pMenu)
         return;
     const QPoint cPosition = QCursor::pos();
@@ -56,7 +57,9 @@ void Interface::RadialcmdAction::OnActivate(bool)
     if (m_bActive)
         return;
     m_bActive = true;
-    const QString sChosen = cManager.Popup(pMenu.get(), cPosition);
+    if (Interface *pInterface = Current())
+        UpdateCheckMarks(*pInterface, *pMenu);
+    const QString sChosen = cManager.Show(pMenu.get(), cPosition.x(), cPosition.y());
     pMenu.reset();
     if (sChosen.isEmpty())
         return;
@@ -100,14 +103,13 @@ void Interface::HotboxAction::OnActivate(bool)
     // The space bar repeats while the hot box is open; only its first press opens one.
     if (m_bActive)
         return;
-    m_bActive = true;
-    const QPoint cPosition = QCursor::pos();
-    const int iCode = BoundHotkey();
-    if (Hotbox::IsShowing())
+    if (const GUI::Hotbox *pExisting = GUI::Hotbox::Existing(); pExisting && pExisting->IsOpening())
         return;
-    // Built afresh each time, so that it follows the current layout.
-    Hotbox::Destroy();
-    Hotbox::Instance().Show(cPosition.x(), cPosition.y(), iCode);
+    m_bActive = true;
+    // Built afresh each time, so that it follows the current template.
+    Hotbox::Reset();
+    const QPoint cPosition = QCursor::pos();
+    Hotbox::Instance().Exec(cPosition.x(), cPosition.y(), BoundHotkey());
 }
 
 void Interface::HotboxAction::OnDeactivate()

@@ -4,6 +4,7 @@
 #include "Kernel.h"
 #include "ScriptWriter.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "interaction/MenuCheckMarks.h"
 #include "render/ActiveCamera.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
@@ -27,19 +28,10 @@ bool IsStandardCamera(const QString &sName)
 void Interface::ShowViewMenu(const QPoint &cPosition)
 {
     MarkingMenuManager &cManager = MarkingMenuManager::Instance();
-    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.BuildMenu(QStringLiteral("Display"));
+    std::unique_ptr<MarkingMenuInstance> pMenu = cManager.CreateMarkingMenu(QStringLiteral("Display"));
     if (!pMenu)
         return;
-
-    // Check marks follow the state of the function each item names.
-    for (const QString &sItem : pMenu->ItemNames())
-    {
-        if (!pMenu->IsItemCheckable(sItem))
-            continue;
-        QueryFunctionState(sItem);
-        if (QueriedName() == sItem && pMenu->IsItemChecked(sItem) != QueriedState().toBool())
-            pMenu->SetItemChecked(sItem, QueriedState().toBool());
-    }
+    UpdateCheckMarks(*this, *pMenu);
 
     // The standard cameras have their items in the template; every other camera gets one.
     QHash<QString, unsigned> aCameras;
@@ -55,7 +47,7 @@ void Interface::ShowViewMenu(const QPoint &cPosition)
                 aCameras.insert(sName, i);
         }
 
-    const QString sChosen = cManager.Popup(pMenu.get(), cPosition);
+    const QString sChosen = cManager.Show(pMenu.get(), cPosition.x(), cPosition.y());
     if (sChosen.startsWith(s_sToggleCamera))
     {
         // The camera change records its own line.

@@ -47,7 +47,7 @@ Function *MakeToolForPress(Interface &cInterface, bool bSmoothing)
     if (kalvex::Light *pLight = pScene ? pScene->ActiveLight() : nullptr)
         if (Function *pTool = AsTool(pLight->GetManipulator()))
             return pTool;
-    if (MarkingMenuManager::Instance().IsBusy())
+    if (MarkingMenuManager::Instance().IsShowing())
         return nullptr;
     if (kalvex::NURBSCurveEditor *pEditor = EditingCurveEditor(cInterface))
     {

@@ -5,11 +5,15 @@
 #include "Kernel.h"
 #include "gui/widgets/Hotbox.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "support/MarkingMenuScript.h"
 #include "interaction/InterfaceActions.h"
 #include "objectmodel/KernelState.h"
 #include "support/ExpectError.h"
 
 #include <QtCore/QTextStream>
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -179,23 +183,26 @@ TEST_F(Actions, FrameworkActionsNamesAndDefaultHotkeys)
 
 TEST_F(Actions, ARadialMenuRecordsAndRunsTheChosenFunctionOnce)
 {
-    GUI::MarkingMenuManager &cManager = GUI::MarkingMenuManager::Instance();
     GUI::Interface::RadialcmdAction cAction{QStringLiteral("Test Tools")};
     int iShown = 0;
     QString sChoice = QStringLiteral("Subdivide faces");
-    cManager.SetRunner([&](const GUI::MarkingMenuInstance &, const QPoint &) {
+    test::MenuScript cMenuScript([&](const Radialcmd::MarkingMenu &, int, int) {
         ++iShown;
         // The key repeats while the menu is up: turned away.
         cAction.OnActivate(true);
         return sChoice;
     });
+    test::TemplateFolder cTemplates;
+    cTemplates.Load();
     ScriptCapture cScript;
     DispatchCalls().clear();
 
     cAction.OnActivate(false); // no template: nothing
     EXPECT_EQ(iShown, 0);
 
-    cManager.SetTemplate(QStringLiteral("Test Tools"), GUI::MarkingMenuInstance());
+    cTemplates.WriteTemplate(QStringLiteral("Test.xml"), QStringLiteral("Test Tools"),
+                             "<markingMenuItem name=\"Subdivide faces\" position=\"north\"/>");
+    cTemplates.Load();
     cAction.OnActivate(false);
     EXPECT_EQ(iShown, 1);
     EXPECT_EQ(cScript.m_sText, QStringLiteral("menucommand \"Subdivide faces\"\n"));
@@ -211,31 +218,35 @@ TEST_F(Actions, ARadialMenuRecordsAndRunsTheChosenFunctionOnce)
     EXPECT_EQ(iShown, 2);
     EXPECT_EQ(DispatchCalls().size(), 1u);
     EXPECT_EQ(cScript.m_sText.count(QLatin1Char('\n')), 1);
-
-    cManager.SetRunner(nullptr);
-    cManager.ClearTemplates();
 }
 
 TEST_F(Actions, TheHotBoxOpensOnceWithTheCodeOfItsLastBinding)
 {
-    std::vector<int> aCodes;
-    GUI::Hotbox::SetRunner([&](GUI::Hotbox &cHotbox) {
-        aCodes.push_back(cHotbox.Hotkey());
-        // The space bar repeats while the hot box is open.
-        EXPECT_TRUE(GUI::Hotbox::IsShowing());
-        I().Hotbox()->OnActivate(true);
-    });
     I().Events().table.Clear();
-    I().Hotbox()->OnActivate(false);
-    I().Hotbox()->OnDeactivate();
     I().Events().table.Add({32, QStringLiteral("Hotbox"), false, false, true});
     I().Events().table.Add({0x41, QStringLiteral("Other"), false, false, true});
     I().Events().table.Add({0x20020, QStringLiteral("Hotbox"), false, false, true});
+    int iOpen = 0;
+    QTimer::singleShot(0, [&] {
+        GUI::Hotbox *pHotbox = GUI::Hotbox::Existing();
+        ASSERT_NE(pHotbox, nullptr);
+        iOpen += pHotbox->IsOpen() && pHotbox->IsOpening();
+        I().Hotbox()->OnActivate(false); // the key repeats: turned away
+        // Another key and an auto-repeated release leave it open.
+        QKeyEvent cOther(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+        QCoreApplication::sendEvent(pHotbox, &cOther);
+        QKeyEvent cRepeat(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(pHotbox, &cRepeat);
+        iOpen += pHotbox->IsOpen() && pHotbox->isVisible();
+        // The hotkey's release closes it, with Shift held too.
+        QKeyEvent cRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(pHotbox, &cRelease);
+    });
     I().Hotbox()->OnActivate(false);
-    I().Hotbox()->OnActivate(false); // active until the release
+    EXPECT_EQ(iOpen, 2);
+    ASSERT_NE(GUI::Hotbox::Existing(), nullptr);
+    EXPECT_FALSE(GUI::Hotbox::Existing()->IsOpen());
+    EXPECT_FALSE(GUI::Hotbox::Existing()->isVisible());
     I().Hotbox()->OnDeactivate();
-    EXPECT_EQ(aCodes, (std::vector<int>{-1, 0x20020}));
-    EXPECT_FALSE(GUI::Hotbox::IsShowing());
-    GUI::Hotbox::SetRunner(nullptr);
-    GUI::Hotbox::Destroy();
+    GUI::Hotbox::Reset();
 }

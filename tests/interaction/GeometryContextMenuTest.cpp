@@ -22,7 +22,7 @@
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/KernelFileDialogs.h"
 #include "objectmodel/KernelState.h"
-#include "Radialcmd/RadialTemplate.h"
+#include "support/MarkingMenuScript.h"
 #include "scene/SceneTestSupport.h"
 #include "support/StubBrowser.h"
 #include "support/TestMeshes.h"
@@ -33,6 +33,10 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -148,11 +152,6 @@ protected:
         m_pPreferences->temppath = m_cFolder.path();
         detail::SetCommandRecording(true);
         detail::SetScriptStream(&m_cStream);
-        Manager().SetRunner([this](const GUI::MarkingMenuInstance &cMenu, const QPoint &) {
-            m_cShown = cMenu;
-            ++m_iShown;
-            return m_sChoice;
-        });
         m_fPreviousModal = GUI::SetModalDialogRunner([this](QDialog &cDialog) {
             if (auto *pOptions = dynamic_cast<GUI::ExportOptions *>(&cDialog))
                 m_aOptions << QStringLiteral("separate %1, uvs %2 %3")
@@ -170,15 +169,13 @@ protected:
             return s_pActive->m_sSaveAnswer;
         };
         // The templates the program reads beside it.
-        EXPECT_EQ(Manager().LoadTemplates(QStringLiteral(KALVEX_MARKING_MENUS)), 3);
+        LoadShippedMarkingMenus();
     }
     ~GeometryContextMenu() override
     {
         m_pInterface.reset();
         detail::s_cFileDialogShows = m_cSaved;
         GUI::SetModalDialogRunner(m_fPreviousModal);
-        Manager().SetRunner(nullptr);
-        Manager().ClearTemplates();
         GUI::SetMenuRunner(nullptr);
         detail::SetScriptStream(nullptr);
         detail::SetCommandRecording(false);
@@ -186,7 +183,6 @@ protected:
         detail::DialogServices::Install(m_pPreviousDialogs);
     }
 
-    static GUI::MarkingMenuManager &Manager() { return GUI::MarkingMenuManager::Instance(); }
     GUI::Interface &I() { return *m_pInterface; }
     XScene &Scene() { return *m_cScene.m_pScene; }
     XGeometry *AddGeometry(const char *pName, unsigned iLevels = 1)
@@ -230,8 +226,13 @@ protected:
     QString m_sScript;
     QTextStream m_cStream{&m_sScript};
     QString m_sChoice;
-    GUI::MarkingMenuInstance m_cShown;
+    ShownMenu m_cShown;
     int m_iShown = 0;
+    MenuScript m_cMenuScript{[this](const Radialcmd::MarkingMenu &cMenu, int, int) {
+        m_cShown = ShownMenu(cMenu);
+        ++m_iShown;
+        return m_sChoice;
+    }};
     bool m_bAcceptDialogs = true;
     QStringList m_aOptions;
     QList<QStringList> m_aFileDialogs;
@@ -246,7 +247,10 @@ private:
 TEST(MarkingMenuTemplates, ShippedTemplatesHoldTheItemsTheMenusHandle)
 {
     GUI::MarkingMenuManager &cManager = GUI::MarkingMenuManager::Instance();
-    ASSERT_EQ(cManager.LoadTemplates(QStringLiteral(KALVEX_MARKING_MENUS)), 3);
+    LoadShippedMarkingMenus();
+    EXPECT_EQ(cManager.TemplateNames(false),
+              (QStringList{"Paint Tools", "Pose Tools", "Sculpt Tools", "Select/Move Tools"}));
+    EXPECT_EQ(cManager.TemplateNames(true), (QStringList{"Display", "Geometry", "PtexPreview"}));
     const std::pair<const char *, QStringList> aCases[] = {
         {"Geometry",
          {"Geometry:Assign New Materials", "Geometry:Assign Existing Materials", "Geometry:Edit Material",
@@ -261,51 +265,25 @@ TEST(MarkingMenuTemplates, ShippedTemplatesHoldTheItemsTheMenusHandle)
     };
     for (const auto &[pName, aItems] : aCases)
     {
-        std::unique_ptr<GUI::MarkingMenuInstance> pMenu = cManager.BuildMenu(QLatin1String(pName));
+        std::unique_ptr<GUI::MarkingMenuInstance> pMenu = cManager.CreateMarkingMenu(QLatin1String(pName));
         ASSERT_NE(pMenu, nullptr) << pName;
         EXPECT_EQ(pMenu->ItemNames(), aItems) << pName;
     }
-    // The parents the code fills open marking submenus, so items can be added below them.
-    std::unique_ptr<GUI::MarkingMenuInstance> pGeometry = cManager.BuildMenu(QStringLiteral("Geometry"));
+    // Every tool menu names tool functions only.
+    for (const QString &sTools : cManager.TemplateNames(false))
+    {
+        std::unique_ptr<GUI::MarkingMenuInstance> pMenu = cManager.CreateMarkingMenu(sTools);
+        ASSERT_NE(pMenu, nullptr);
+        EXPECT_FALSE(pMenu->ItemNames().isEmpty());
+        for (const QString &sItem : pMenu->ItemNames())
+            EXPECT_TRUE(sItem.startsWith(QLatin1String("Tools - "))) << sItem.toStdString();
+    }
+    // The parents the code fills open radial submenus, so items can be added below them.
+    std::unique_ptr<GUI::MarkingMenuInstance> pGeometry = cManager.CreateMarkingMenu(QStringLiteral("Geometry"));
     EXPECT_TRUE(pGeometry->AddItem("Geometry:Assign New Materials", "a", "A", "dontCare"));
     EXPECT_TRUE(pGeometry->AddItem("Geometry:Assign Existing Materials", "b", "B", "dontCare"));
-    std::unique_ptr<GUI::MarkingMenuInstance> pDisplay = cManager.BuildMenu(QStringLiteral("Display"));
+    std::unique_ptr<GUI::MarkingMenuInstance> pDisplay = cManager.CreateMarkingMenu(QStringLiteral("Display"));
     EXPECT_TRUE(pDisplay->AddItem("Switch View", "Toggle Camera:Closeup", "Closeup", "overflow"));
-    cManager.ClearTemplates();
-}
-
-TEST(MarkingMenuTemplates, TextsThatAreNoTemplateAreRefused)
-{
-    const std::pair<const char *, const char *> aCases[] = {
-        {"<markingmenu/>", "no name"},
-        {"<menu name=\"A\"/>", "root element"},
-        {"<markingmenu name=\"A\"><item label=\"x\"/></markingmenu>", "no name"},
-        {"<markingmenu name=\"A\"><entry name=\"x\"/></markingmenu>", "unknown element"},
-        {"<markingmenu name=\"A\"><item name=\"x\" colour=\"red\"/></markingmenu>", "colour"},
-        {"<markingmenu name=\"A\"><item name=\"x\" position=\"up\"/></markingmenu>", "position"},
-        {"<markingmenu name=\"A\"><item name=\"x\" checkable=\"yes\"/></markingmenu>", "checkable"},
-        {"<markingmenu name=\"A\"><item name=\"x\" position=\"north\"/><item name=\"y\" position=\"north\"/></markingmenu>",
-         "taken twice"},
-        {"<markingmenu name=\"A\"><item name=\"x\"", "line"},
-        {"", "line"},
-    };
-    for (const auto &[pText, pReason] : aCases)
-    {
-        orvt::Radialcmd::MenuTemplate cTemplate;
-        QString sError;
-        EXPECT_FALSE(orvt::Radialcmd::ParseTemplate(QByteArray(pText), cTemplate, sError)) << pText;
-        EXPECT_TRUE(sError.contains(QLatin1String(pReason))) << pText << " gave " << sError.toStdString();
-    }
-    orvt::Radialcmd::MenuTemplate cTemplate;
-    QString sError;
-    ASSERT_TRUE(orvt::Radialcmd::ParseTemplate(
-        "<markingmenu name=\"A\"><item name=\"x\" checkable=\"true\" checked=\"true\" visible=\"false\" submenu=\"plain\"/>"
-        "<item name=\"y\" parent=\"OverflowMenu\"/></markingmenu>",
-        cTemplate, sError));
-    ASSERT_EQ(cTemplate.m_aItems.size(), 2);
-    EXPECT_TRUE(cTemplate.m_aItems[0].m_bCheckable && cTemplate.m_aItems[0].m_bChecked && !cTemplate.m_aItems[0].m_bVisible);
-    EXPECT_EQ(cTemplate.m_aItems[0].m_sSubmenu, "plain");
-    EXPECT_EQ(cTemplate.m_aItems[1].m_sPosition, "overflow");
 }
 
 TEST_F(GeometryContextMenu, TheViewUnderTheCursorOrTheRequestGivesTheMarkingMenu)
@@ -356,12 +334,28 @@ TEST_F(GeometryContextMenu, TheHotBoxWithoutAPickOpensTheActiveGeometrysMarkingM
     XGeometry *pHead = AddGeometry("Head");
     I().SetActiveGeometry(pHead);
     m_sChoice = QStringLiteral("Geometry:Properties");
-    // A global position over no 3D view: only the request makes it a marking menu.
-    GUI::Hotbox::Instance().ClickAt(GUI::Hotbox::Instance().GeometryArea().center(), QPoint(-500, -500));
+    GUI::Hotbox::Reset();
+    GUI::Hotbox &cHotbox = GUI::Hotbox::Instance();
+    const QPoint cCentre(300, 300);
+    int iButton = -1;
+    for (int i = 0; i < cHotbox.Items().size(); ++i)
+        if (cHotbox.Items()[i].name == QLatin1String("Geometry"))
+            iButton = i;
+    ASSERT_GE(iButton, 0);
+    const QPoint cAt = cCentre + QPoint(cHotbox.Items()[iButton].offsetX, cHotbox.Items()[iButton].offsetY);
+    QTimer::singleShot(0, [&] {
+        // Over no 3D view: only the request makes it a marking menu.
+        QMouseEvent cPress(QEvent::MouseButtonPress, QPointF(cHotbox.mapFromGlobal(cAt)), QPointF(cAt), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&cHotbox, &cPress);
+        QKeyEvent cRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+        QCoreApplication::sendEvent(&cHotbox, &cRelease);
+    });
+    EXPECT_TRUE(cHotbox.Exec(cCentre.x(), cCentre.y(), Qt::Key_Space));
     EXPECT_EQ(m_iShown, 1);
     EXPECT_EQ(Lines(), QStringList{"menucommand \"Geometry:Properties\""});
     EXPECT_EQ(m_cWidgets.m_aCalls.count(QStringLiteral("floating")), 1);
-    GUI::Hotbox::Destroy();
+    GUI::Hotbox::Reset();
     detail::SetMainWindow(nullptr);
 }
 
@@ -379,11 +373,11 @@ TEST_F(GeometryContextMenu, TheMarkingMenuFollowsThePerFaceStatusAndTheQueriedSt
     EXPECT_EQ(I().ActiveGeometry(), pHead);
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_TRUE(Executed().isEmpty());
-    const GUI::MarkingMenuInstance::Item *pTransfer = m_cShown.FindItem(QStringLiteral("Geometry:Transfer UVless to UVs"));
+    const ShownItem *pTransfer = m_cShown.Find(QStringLiteral("Geometry:Transfer UVless to UVs"));
     ASSERT_NE(pTransfer, nullptr);
     EXPECT_FALSE(pTransfer->m_bVisible) << "status 0";
     QStringList aMaterials;
-    for (const GUI::MarkingMenuInstance::Item &cItem : m_cShown.Items())
+    for (const ShownItem &cItem : m_cShown.Items())
         if (cItem.m_sParent.startsWith(QLatin1String("Geometry:Assign")))
             aMaterials << cItem.m_sParent.mid(16) + QLatin1Char(' ') + cItem.m_sLabel;
     EXPECT_TRUE(aMaterials.contains(QStringLiteral("New Materials Menu material"))) << aMaterials.join(", ").toStdString();
@@ -391,35 +385,32 @@ TEST_F(GeometryContextMenu, TheMarkingMenuFollowsThePerFaceStatusAndTheQueriedSt
 
     pHead->GetLowestLevel()->SetPtexcanvasStatus(2);
     I().ShowContextMenu(pHead, QPoint(), true);
-    EXPECT_TRUE(m_cShown.FindItem(QStringLiteral("Geometry:Transfer UVless to UVs"))->m_bVisible);
+    EXPECT_TRUE(m_cShown.Find(QStringLiteral("Geometry:Transfer UVless to UVs"))->m_bVisible);
 
     // The preview gets its own menu, without material items.
     pHead->GetLowestLevel()->SetPtexcanvasStatus(1);
     I().ShowContextMenu(pHead, QPoint(), true);
-    EXPECT_EQ(m_cShown.ItemNames().size(), 6);
-    EXPECT_TRUE(m_cShown.ItemNames().contains(QStringLiteral("PTEX Preview:Done")));
+    EXPECT_EQ(m_cShown.Values().size(), 6);
+    EXPECT_TRUE(m_cShown.Values().contains(QStringLiteral("PTEX Preview:Done")));
 
     // Check marks take the state the named function answers for its own name.
-    GUI::MarkingMenuInstance cChecked;
-    GUI::MarkingMenuInstance::Item cWire;
-    cWire.m_sName = QStringLiteral("Toggle wireframe");
-    cWire.m_bCheckable = true;
-    cChecked.AppendItem(cWire);
-    GUI::MarkingMenuInstance::Item cOther = cWire;
-    cOther.m_sName = QStringLiteral("Other check");
-    cChecked.AppendItem(cOther);
-    Manager().SetTemplate(QStringLiteral("Geometry"), cChecked);
+    TemplateFolder cChecked;
+    cChecked.WriteTemplate(QStringLiteral("Geometry.xml"), QStringLiteral("Geometry"),
+                           "<markingMenuItem name=\"Toggle wireframe\" checkable=\"true\"/>"
+                           "<markingMenuItem name=\"Other check\" checkable=\"true\"/>",
+                           true);
+    cChecked.Load();
     DispatchAction() = [](GUI::Interface &cInterface, int iKind, const QString &sName) {
         if (iKind == GUI::Interface::feQuery && sName == QLatin1String("Toggle wireframe"))
             cInterface.SetQueriedFunction(sName, true);
     };
     pHead->GetLowestLevel()->SetPtexcanvasStatus(0);
     I().ShowContextMenu(pHead, QPoint(), true);
-    EXPECT_TRUE(m_cShown.IsItemChecked(QStringLiteral("Toggle wireframe")));
-    EXPECT_FALSE(m_cShown.IsItemChecked(QStringLiteral("Other check"))) << "its query answered another name";
+    EXPECT_TRUE(m_cShown.Find(QStringLiteral("Toggle wireframe"))->m_bChecked);
+    EXPECT_FALSE(m_cShown.Find(QStringLiteral("Other check"))->m_bChecked) << "its query answered another name";
 
     // Without a template only the active geometry changes.
-    Manager().ClearTemplates();
+    LoadMarkingMenusBelow(QDir::tempPath());
     const int iShown = m_iShown;
     m_sChoice = QStringLiteral("Geometry:Delete Object");
     I().ShowContextMenu(pBody, QPoint(), true);

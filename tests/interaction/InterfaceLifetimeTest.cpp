@@ -9,6 +9,7 @@
 #include "objectmodel/OperationBuffer.h"
 #include "support/LogCapture.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "support/MarkingMenuScript.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -131,6 +132,7 @@ TEST_F(InterfaceLifetime, EveryMemberStartsAtItsInitialValue)
 
 TEST_F(InterfaceLifetime, TheFloodTheRadialMenusAndTheHotBoxAreMadeInOrder)
 {
+    kalvex::test::LoadShippedMarkingMenus(); // one radial action per tool menu
     const qsizetype iBefore = Action::Actions().size();
     Make();
     const QList<Action *> &aActions = Action::Actions();
@@ -138,11 +140,11 @@ TEST_F(InterfaceLifetime, TheFloodTheRadialMenusAndTheHotBoxAreMadeInOrder)
     for (qsizetype i = iBefore; i < aActions.size(); ++i)
         aNames << aActions[i]->Name();
     QStringList aExpected{QStringLiteral("Flood Action")};
-    for (const QString &sGroup : GUI::MarkingMenuManager::Instance().GroupNames())
+    for (const QString &sGroup : GUI::MarkingMenuManager::Instance().TemplateNames(false))
         aExpected << QStringLiteral("Radial Cmd ") + sGroup;
     aExpected << QStringLiteral("Hotbox");
     EXPECT_EQ(aNames, aExpected);
-    EXPECT_EQ(m_pInterface->RadialActions().size(), GUI::MarkingMenuManager::Instance().GroupNames().size());
+    EXPECT_EQ(m_pInterface->RadialActions().size(), GUI::MarkingMenuManager::Instance().TemplateNames(false).size());
     EXPECT_GE(m_pInterface->RadialActions().size(), 1);
 }
 

@@ -1,11 +1,12 @@
 // The "Display" view menu, the change of the active camera and the immediate redraw, with a
-// stub template and a menu runner that chooses an item.
+// template of the test and a scripted pop-up that chooses an item.
 #include "FunctionBlockFixture.h"
 
 #include "Scene.h"
 #include "app/Interactivity.h"
 #include "gui/widgets/MarkingMenuManager.h"
 #include "objectmodel/KernelState.h"
+#include "support/MarkingMenuScript.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
 
@@ -24,24 +25,7 @@ protected:
     {
         if (!m_pView)
             return;
-        GUI::MarkingMenuInstance cDisplay;
-        GUI::MarkingMenuInstance::Item cSwitch;
-        cSwitch.m_sName = QStringLiteral("Switch View");
-        cSwitch.m_eSubmenu = GUI::MarkingMenuInstance::Submenu::Marking;
-        cDisplay.AppendItem(cSwitch);
-        GUI::MarkingMenuInstance::Item cWireframe;
-        cWireframe.m_sName = QStringLiteral("Toggle wireframe");
-        cWireframe.m_bCheckable = true;
-        cDisplay.AppendItem(cWireframe);
-        GUI::MarkingMenuInstance::Item cOther;
-        cOther.m_sName = QStringLiteral("Other check");
-        cOther.m_bCheckable = true;
-        cDisplay.AppendItem(cOther);
-        m_cDisplay = cDisplay;
-        Manager().SetRunner([this](const GUI::MarkingMenuInstance &cMenu, const QPoint &) {
-            m_cShown = cMenu;
-            return m_sChoice;
-        });
+        m_cTemplates.Load(); // no "Display" template until a test writes it
         // The state query names the wireframe function only.
         test::DispatchAction() = [](GUI::Interface &cInterface, int iKind, const QString &sName) {
             if (iKind == GUI::Interface::feQuery && sName == QLatin1String("Toggle wireframe"))
@@ -56,10 +40,8 @@ protected:
         detail::SetScriptStream(nullptr);
         detail::SetCommandRecording(false);
         detail::SetMainWindow(nullptr);
-        Manager().SetRunner(nullptr);
-        Manager().ClearTemplates();
+        test::LoadMarkingMenusBelow(QDir::tempPath());
     }
-    static GUI::MarkingMenuManager &Manager() { return GUI::MarkingMenuManager::Instance(); }
     XScene &Scene() { return *m_pView->m_cScene.m_pScene; }
     XCamera *AddCamera(const char *pName)
     {
@@ -84,8 +66,23 @@ protected:
     }
 
     QWidget m_cWindow;
-    GUI::MarkingMenuInstance m_cDisplay;
-    GUI::MarkingMenuInstance m_cShown;
+    /// A "Display" menu with the camera submenu and two checkable items.
+    void WriteDisplay()
+    {
+        m_cTemplates.WriteTemplate(QStringLiteral("Display.xml"), QStringLiteral("Display"),
+                                   "<markingMenu name=\"Switch View\" position=\"north\"/>"
+                                   "<markingMenuItem name=\"Toggle wireframe\" position=\"east\" checkable=\"true\"/>"
+                                   "<markingMenuItem name=\"Other check\" position=\"west\" checkable=\"true\"/>",
+                                   true);
+        m_cTemplates.Load();
+    }
+
+    test::TemplateFolder m_cTemplates;
+    test::ShownMenu m_cShown;
+    test::MenuScript m_cScript{[this](const Radialcmd::MarkingMenu &cMenu, int, int) {
+        m_cShown = test::ShownMenu(cMenu);
+        return m_sChoice;
+    }};
     QString m_sChoice;
     QString m_sScript;
     QTextStream m_cStream{&m_sScript};
@@ -103,23 +100,23 @@ TEST_F(ViewMenu, WithoutItsTemplateNothingShowsOrIsRecorded)
 
 TEST_F(ViewMenu, ExtraCamerasGetOverflowItemsAndChecksFollowTheQueriedState)
 {
-    Manager().SetTemplate(QStringLiteral("Display"), m_cDisplay);
+    WriteDisplay();
     AddCamera("Closeup");
     I().ShowViewMenu(QPoint(10, 10));
-    EXPECT_EQ(m_cShown.ItemNames(),
-              (QStringList{"Switch View", "Toggle wireframe", "Other check", "Toggle Camera:Closeup"}));
-    const GUI::MarkingMenuInstance::Item *pItem = m_cShown.FindItem(QStringLiteral("Toggle Camera:Closeup"));
+    EXPECT_EQ(m_cShown.Values(),
+              (QStringList{"Switch View", "Toggle Camera:Closeup", "Toggle wireframe", "Other check"}));
+    const test::ShownItem *pItem = m_cShown.Find(QStringLiteral("Toggle Camera:Closeup"));
     ASSERT_NE(pItem, nullptr);
     EXPECT_EQ(pItem->m_sParent, QStringLiteral("Switch View"));
-    EXPECT_EQ(pItem->m_sPosition, QStringLiteral("overflow"));
+    EXPECT_EQ(pItem->m_iPosition, -1) << "in the submenu's overflow list";
     EXPECT_EQ(pItem->m_sLabel, QStringLiteral("Closeup"));
-    EXPECT_TRUE(m_cShown.IsItemChecked(QStringLiteral("Toggle wireframe")));
-    EXPECT_FALSE(m_cShown.IsItemChecked(QStringLiteral("Other check"))) << "its query answered another name";
+    EXPECT_TRUE(m_cShown.Find(QStringLiteral("Toggle wireframe"))->m_bChecked);
+    EXPECT_FALSE(m_cShown.Find(QStringLiteral("Other check"))->m_bChecked) << "its query answered another name";
 }
 
 TEST_F(ViewMenu, ChoosingACameraRecordsOnlyTheCameraChange)
 {
-    Manager().SetTemplate(QStringLiteral("Display"), m_cDisplay);
+    WriteDisplay();
     AddCamera("Closeup");
     AddCamera("A");
     AddCamera("A");
@@ -134,16 +131,11 @@ TEST_F(ViewMenu, ChoosingACameraRecordsOnlyTheCameraChange)
     EXPECT_EQ(Scene().ActiveCamera(), pLaterA);
     EXPECT_EQ(static_cast<kalvex::Camera *>(m_pView->m_pView->Camera()), pLaterA);
     EXPECT_TRUE(Dispatched().empty());
-
-    // An unknown camera switches to the first one.
-    m_sChoice = QStringLiteral("Toggle Camera:Gone");
-    I().ShowViewMenu(QPoint(10, 10));
-    EXPECT_EQ(Scene().ActiveCamera(), Scene().Camera(0));
 }
 
 TEST_F(ViewMenu, ChoosingAFunctionRecordsItThenRunsIt)
 {
-    Manager().SetTemplate(QStringLiteral("Display"), m_cDisplay);
+    WriteDisplay();
     m_sChoice = QStringLiteral("Toggle wireframe");
     test::DispatchAction() = [this](GUI::Interface &, int iKind, const QString &) {
         if (iKind == GUI::Interface::feMenu)

@@ -10,6 +10,7 @@
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "support/MarkingMenuScript.h"
 #include "interaction/Brusher.h"
 #include "interaction/ColorPicker.h"
 #include "interaction/EventHandler.h"
@@ -167,9 +168,15 @@ TEST_F(ToolFactory, ManipulatorMarkingMenuAndOtherKinds)
     EXPECT_EQ(EventHandler::CreateTool(m_cInterface.Events(), FunctionEvent::Press, false), pManipulator);
     m_cInterface.SetCurrentManipulator(nullptr);
 
-    MarkingMenuManager::Instance().SetBusy(true);
-    EXPECT_EQ(EventHandler::CreateTool(m_cInterface.Events(), FunctionEvent::Press, false), nullptr);
-    MarkingMenuManager::Instance().SetBusy(false);
+    // While a marking menu is showing, a press starts no drag.
+    {
+        kalvex::test::MenuScript cScript([&](const Radialcmd::MarkingMenu &, int, int) {
+            EXPECT_EQ(EventHandler::CreateTool(m_cInterface.Events(), FunctionEvent::Press, false), nullptr);
+            return QString();
+        });
+        MarkingMenuInstance cMenu;
+        EXPECT_EQ(MarkingMenuManager::Instance().Show(&cMenu, 0, 0), QString());
+    }
 
     for (FunctionEvent eKind : {FunctionEvent::Release, FunctionEvent::Move, FunctionEvent::Repeat,
                                 FunctionEvent::Options, FunctionEvent::Query, FunctionEvent::Register})

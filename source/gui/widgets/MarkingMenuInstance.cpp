@@ -1,114 +1,142 @@
 #include "gui/widgets/MarkingMenuInstance.h"
 
-#include "LogFile.h"
+#include "Kernel.h"
+#include "Radialcmd/MarkingMenu.h"
 
 namespace GUI {
-namespace {
 
-/// The compass positions in the order "dontCare" fills them.
-const char *const s_aCompass[] = {"north", "northWest", "west", "southWest", "south", "southEast", "east", "northEast"};
-
-} // namespace
-
-bool MarkingMenuInstance::AddItem(const QString &sParent, const QString &sName, const QString &sLabel, const QString &sPosition)
+Radialcmd::Position MarkingMenuInstance::PositionNamed(const QString &sName)
 {
-    Item cItem;
-    cItem.m_sName = sName;
-    cItem.m_sLabel = sLabel;
-    cItem.m_sParent = sParent;
-    if (sParent == QLatin1String("OverflowMenu"))
-    {
-        cItem.m_sPosition = QStringLiteral("overflow");
-        m_aItems.append(cItem);
-        return true;
-    }
-    const Item *pParent = FindItem(sParent);
-    if (!pParent || pParent->m_eSubmenu == Submenu::None)
-        return false;
-    if (pParent->m_eSubmenu == Submenu::Plain)
-    {
-        m_aItems.append(cItem);
-        return true;
-    }
-    auto IsTaken = [&](const QString &sAt) {
-        for (const Item &cOther : m_aItems)
-            if (cOther.m_sParent == sParent && cOther.m_sPosition == sAt)
-                return true;
-        return false;
-    };
-    QString sAt = sPosition;
-    if (sAt == QLatin1String("dontCare"))
-    {
-        sAt.clear();
-        for (const char *pCompass : s_aCompass)
-            if (!IsTaken(QLatin1String(pCompass)))
-            {
-                sAt = QLatin1String(pCompass);
-                break;
-            }
-        if (sAt.isEmpty())
-        {
-            kalvex::utils::LogFile::Log(
-                QStringLiteral("There is not more position in this marking menu for new items, please create sub marking menu.\n"));
-            return false;
-        }
-    }
-    else if (sAt != QLatin1String("overflow") && IsTaken(sAt))
-    {
-        kalvex::utils::LogFile::Log(QStringLiteral("Already have a menu item on this position, not change.\n"));
-        return false;
-    }
-    cItem.m_sPosition = sAt;
-    m_aItems.append(cItem);
-    return true;
+    static const char *const s_aNames[] = {"north", "northEast", "east",  "southEast",
+                                           "south", "southWest", "west",  "northWest"};
+    for (int i = 0; i < Radialcmd::s_iPositionCount; ++i)
+        if (sName.compare(QLatin1String(s_aNames[i]), Qt::CaseInsensitive) == 0)
+            return Radialcmd::Position(i);
+    return Radialcmd::anyPosition;
 }
 
-QStringList MarkingMenuInstance::ItemNames() const
+MarkingMenuInstance::MarkingMenuInstance() : m_pRoot(new Radialcmd::MarkingMenu()) {}
+
+MarkingMenuInstance::~MarkingMenuInstance()
 {
-    QStringList aNames;
-    for (const Item &cItem : m_aItems)
-        aNames << cItem.m_sName;
-    return aNames;
+    m_pRoot->release();
+    m_pRoot = nullptr;
 }
 
-bool MarkingMenuInstance::IsItemCheckable(const QString &sName) const
+Radialcmd::Item *MarkingMenuInstance::FindItem(const QString &sName) const
 {
-    const Item *pItem = FindItem(sName);
-    return pItem && pItem->m_bCheckable;
+    return m_pRoot->findItemWithTag(m_aTags.key(sName, 0));
 }
 
-bool MarkingMenuInstance::IsItemChecked(const QString &sName) const
+void MarkingMenuInstance::Register(Radialcmd::Item &cItem, const QString &sName)
 {
-    const Item *pItem = FindItem(sName);
-    return pItem && pItem->m_bChecked;
-}
-
-void MarkingMenuInstance::SetItemChecked(const QString &sName, bool bChecked)
-{
-    if (Item *pItem = Find(sName); pItem && pItem->m_bCheckable)
-        pItem->m_bChecked = bChecked;
+    const int iTag = m_iNextTag++;
+    cItem.setTag(iTag);
+    cItem.setValue(sName);
+    m_aTags.insert(iTag, sName);
 }
 
 void MarkingMenuInstance::SetItemVisible(const QString &sName, bool bVisible)
 {
-    if (Item *pItem = Find(sName))
-        pItem->m_bVisible = bVisible;
+    if (Radialcmd::Item *pItem = FindItem(sName); pItem && pItem->isVisible() != bVisible)
+        pItem->setVisible(bVisible);
 }
 
-const MarkingMenuInstance::Item *MarkingMenuInstance::FindItem(const QString &sName) const
+void MarkingMenuInstance::SetItemEnabled(const QString &sName, bool bEnabled)
 {
-    for (const Item &cItem : m_aItems)
-        if (cItem.m_sName == sName)
-            return &cItem;
-    return nullptr;
+    if (Radialcmd::Item *pItem = FindItem(sName); pItem && pItem->isEnabled() != bEnabled)
+        pItem->setEnabled(bEnabled);
 }
 
-MarkingMenuInstance::Item *MarkingMenuInstance::Find(const QString &sName)
+void MarkingMenuInstance::SetItemCheckable(const QString &sName, bool bCheckable)
 {
-    for (Item &cItem : m_aItems)
-        if (cItem.m_sName == sName)
-            return &cItem;
-    return nullptr;
+    if (Radialcmd::Item *pItem = FindItem(sName); pItem && pItem->isCheckable() != bCheckable)
+        pItem->setCheckable(bCheckable);
+}
+
+void MarkingMenuInstance::SetItemChecked(const QString &sName, bool bChecked)
+{
+    if (Radialcmd::Item *pItem = FindItem(sName); pItem && pItem->isCheckable() && pItem->isChecked() != bChecked)
+        pItem->setChecked(bChecked);
+}
+
+bool MarkingMenuInstance::IsItemVisible(const QString &sName) const
+{
+    const Radialcmd::Item *pItem = FindItem(sName);
+    return pItem && pItem->isVisible();
+}
+
+bool MarkingMenuInstance::IsItemEnabled(const QString &sName) const
+{
+    const Radialcmd::Item *pItem = FindItem(sName);
+    return pItem && pItem->isEnabled();
+}
+
+bool MarkingMenuInstance::IsItemCheckable(const QString &sName) const
+{
+    const Radialcmd::Item *pItem = FindItem(sName);
+    return pItem && pItem->isCheckable();
+}
+
+bool MarkingMenuInstance::IsItemChecked(const QString &sName) const
+{
+    const Radialcmd::Item *pItem = FindItem(sName);
+    return pItem && pItem->isChecked();
+}
+
+QStringList MarkingMenuInstance::ItemNames() const
+{
+    return m_aTags.values();
+}
+
+bool MarkingMenuInstance::AddItem(const QString &sParent, const QString &sName, const QString &sLabel,
+                                  const QString &sPosition)
+{
+    Radialcmd::Item *pAdded = nullptr;
+    if (sParent == QLatin1String("OverflowMenu"))
+        pAdded = m_pRoot->addOverflowMenu()->addItem(sLabel);
+    else
+    {
+        const Radialcmd::Item *pParent = FindItem(sParent);
+        if (!pParent)
+            return false;
+        if (Radialcmd::MarkingMenu *pRadial = pParent->hasMarkingMenu() ? pParent->markingMenu() : nullptr)
+        {
+            if (sPosition.compare(QLatin1String("overflow"), Qt::CaseInsensitive) == 0)
+                pAdded = pRadial->addOverflowMenu()->addItem(sLabel);
+            else if (sPosition.compare(QLatin1String("dontCare"), Qt::CaseInsensitive) == 0)
+            {
+                for (Radialcmd::Position eFree : Radialcmd::s_aFillOrder)
+                    if (!pRadial->hasItem(eFree))
+                    {
+                        pAdded = pRadial->addItem(eFree, sLabel);
+                        break;
+                    }
+                if (!pAdded)
+                {
+                    kalvex::Kernel()->Log(QStringLiteral("There is not more position in this marking menu for new "
+                                                         "items, please create sub marking menu.\n"));
+                    return false;
+                }
+            }
+            else
+            {
+                const Radialcmd::Position ePosition = PositionNamed(sPosition);
+                if (const Radialcmd::Item *pTaken = pRadial->item(ePosition))
+                {
+                    kalvex::Kernel()->Log(QStringLiteral("Already have a menu item on this position, not change.\n"));
+                    return pTaken->tag() != 0;
+                }
+                pAdded = pRadial->addItem(ePosition, sLabel);
+            }
+        }
+        else if (pParent->hasMenu())
+            pAdded = pParent->menu()->addItem(sLabel);
+        else
+            return false;
+    }
+    Register(*pAdded, sName);
+    return true;
 }
 
 } // namespace GUI

@@ -1,63 +1,64 @@
 #pragma once
-// One built marking menu: its items by name, with their labels, check marks, visibility and
-// the compass position or submenu that holds them. Built from a template of the marking-menu
-// manager for one showing, owned by the caller.
+// One built marking menu: a root radial menu of the marking-menu library and the names of its
+// items by tag. Built from a template by the marking-menu manager, owned by the caller.
 
-#include <QtCore/QList>
+#include "Radialcmd/Position.h"
+
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+namespace Radialcmd {
+class Item;
+class MarkingMenu;
+} // namespace Radialcmd
+
 namespace GUI {
 
+/// Every item made for the menu takes the next tag (unique, never 0), so the tag map lists the
+/// items in creation order. An item is found by its name through the first tag carrying it.
 /// Thread-safety: GUI thread only.
 class MarkingMenuInstance
 {
 public:
-    /// What an item opens: nothing, a marking submenu (compass positions and an overflow
-    /// list) or a plain submenu (a list).
-    enum class Submenu
-    {
-        None,
-        Marking,
-        Plain
-    };
+    MarkingMenuInstance();
+    ~MarkingMenuInstance();
+    MarkingMenuInstance(const MarkingMenuInstance &) = delete;
+    MarkingMenuInstance &operator=(const MarkingMenuInstance &) = delete;
 
-    struct Item
-    {
-        QString m_sName;     ///< the value the menu returns when the item is chosen
-        QString m_sLabel;
-        QString m_sParent;   ///< empty for the top level, "OverflowMenu" for its overflow list
-        QString m_sPosition; ///< a compass position, "overflow" or empty in a plain list
-        Submenu m_eSubmenu = Submenu::None;
-        bool m_bCheckable = false;
-        bool m_bChecked = false;
-        bool m_bVisible = true;
-    };
-
-    /// Appends an item as a template describes it; no position checks.
-    void AppendItem(const Item &cItem) { m_aItems.append(cItem); }
-
-    /// Adds an item below the parent: "OverflowMenu" is the menu's own overflow list;
-    /// otherwise the parent must exist and open a submenu. In a marking submenu the position
-    /// is "overflow", "dontCare" (the first free compass position) or a compass position that
-    /// must be free; in a plain submenu the item is appended. False (with a log line where a
-    /// position is missing) when nothing was added.
-    bool AddItem(const QString &sParent, const QString &sName, const QString &sLabel, const QString &sPosition);
-
-    QStringList ItemNames() const;
+    /// Each setter changes an existing item only when its state differs.
+    void SetItemVisible(const QString &sName, bool bVisible);
+    void SetItemEnabled(const QString &sName, bool bEnabled);
+    void SetItemCheckable(const QString &sName, bool bCheckable);
+    /// Only on a checkable item.
+    void SetItemChecked(const QString &sName, bool bChecked);
+    /// False for a name no item has.
+    bool IsItemVisible(const QString &sName) const;
+    bool IsItemEnabled(const QString &sName) const;
     bool IsItemCheckable(const QString &sName) const;
     bool IsItemChecked(const QString &sName) const;
-    /// Sets the check mark of a checkable item.
-    void SetItemChecked(const QString &sName, bool bChecked);
-    void SetItemVisible(const QString &sName, bool bVisible);
-    const QList<Item> &Items() const { return m_aItems; }
-    /// The first item of the name, or null.
-    const Item *FindItem(const QString &sName) const;
+    /// The names of all items in creation order.
+    QStringList ItemNames() const;
+
+    /// Adds an item at run time below the parent: "OverflowMenu" is the root's overflow list;
+    /// below a radial submenu the position is "overflow", "dontCare" (the first free place) or
+    /// a place name; below a linear submenu the item is appended. Answers whether the menu
+    /// holds the item afterwards (an occupied place answers true without adding).
+    bool AddItem(const QString &sParent, const QString &sName, const QString &sLabel, const QString &sPosition);
+
+    /// The root menu handed to the library's pop-up.
+    Radialcmd::MarkingMenu *Root() const { return m_pRoot; }
+    /// The item with the name, or null.
+    Radialcmd::Item *FindItem(const QString &sName) const;
+    /// The place of a position name, matched without regard to case; −1 for any other text.
+    static Radialcmd::Position PositionNamed(const QString &sName);
+    /// Gives a newly made item the next tag and the name as its value, and records it.
+    void Register(Radialcmd::Item &cItem, const QString &sName);
 
 private:
-    Item *Find(const QString &sName);
-
-    QList<Item> m_aItems;
+    Radialcmd::MarkingMenu *m_pRoot;
+    QMap<int, QString> m_aTags;
+    int m_iNextTag = 1;
 };
 
 } // namespace GUI

@@ -1,49 +1,22 @@
 #include "gui/widgets/MarkingMenuManager.h"
 
 #include "Kernel.h"
-#include "LogFile.h"
-#include "Radialcmd/RadialController.h"
-#include "Radialcmd/RadialTemplate.h"
-#include "app/Interactivity.h"
+#include "Radialcmd/Controller.h"
+#include "gui/widgets/MarkingMenuFilling.h"
 
-#include <QtCore/QDir>
-#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
 
 namespace GUI {
-namespace {
 
-/// The built-in pop-up: the visible items as a plain menu at the position.
-QString ShowAsMenu(const MarkingMenuInstance &cMenu, const QPoint &cPosition)
+MarkingMenuManager::MarkingMenuManager() : m_pController(Radialcmd::Controller::createInstance())
 {
-    if (!kalvex::detail::CanPresentMessageBox() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return QString();
-    QMenu cPopup;
-    for (const MarkingMenuInstance::Item &cItem : cMenu.Items())
-    {
-        if (!cItem.m_bVisible || cItem.m_eSubmenu != MarkingMenuInstance::Submenu::None)
-            continue;
-        QAction *pAction = cPopup.addAction(cItem.m_sLabel.isEmpty() ? cItem.m_sName : cItem.m_sLabel);
-        pAction->setData(cItem.m_sName);
-        pAction->setCheckable(cItem.m_bCheckable);
-        pAction->setChecked(cItem.m_bChecked);
-    }
-    const QAction *pChosen = cPopup.exec(cPosition);
-    return pChosen ? pChosen->data().toString() : QString();
-}
-
-} // namespace
-
-MarkingMenuManager::MarkingMenuManager()
-    : m_aGroupNames{QStringLiteral("Sculpt Tools"), QStringLiteral("Paint Tools"), QStringLiteral("Pose Tools"),
-                    QStringLiteral("Select/Move Tools")}
-{
-    orvt::Radialcmd::RadialController &cController = orvt::Radialcmd::RadialController::Instance();
-    orvt::Radialcmd::RadialOptions cOptions = cController.Options();
-    cOptions.m_iTheme = 1;
-    cOptions.m_iLayout = 0;
-    cController.ApplyOptions(cOptions);
+    Radialcmd::Options cOptions = m_pController->options();
+    cOptions.setTheme(1);
+    cOptions.setLayout(0);
+    m_pController->setOptions(cOptions);
+    LoadTemplates();
 }
 
 MarkingMenuManager &MarkingMenuManager::Instance()
@@ -52,93 +25,64 @@ MarkingMenuManager &MarkingMenuManager::Instance()
     return *s_pManager;
 }
 
-void MarkingMenuManager::SetTemplate(const QString &sName, const MarkingMenuInstance &cTemplate, bool bSecond)
+QStringList MarkingMenuManager::TemplateNames(bool bContext) const
 {
-    m_aTemplates[bSecond ? 1 : 0].insert(sName, cTemplate);
+    return (bContext ? m_aContext : m_aPlain).keys();
 }
 
-void MarkingMenuManager::ClearTemplates()
+std::unique_ptr<MarkingMenuInstance> MarkingMenuManager::CreateMarkingMenu(const QString &sName)
 {
-    m_aTemplates[0].clear();
-    m_aTemplates[1].clear();
-}
-
-int MarkingMenuManager::LoadTemplates(const QString &sFolder, bool bSecond)
-{
-    const QDir cFolder(sFolder);
-    int iRead = 0;
-    for (const QString &sFile : cFolder.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name))
+    const QDomElement cTemplate = m_aPlain.contains(sName) ? m_aPlain.value(sName) : m_aContext.value(sName);
+    if (cTemplate.isNull())
     {
-        orvt::Radialcmd::MenuTemplate cRead;
-        QString sError;
-        if (!orvt::Radialcmd::ReadTemplateFile(cFolder.filePath(sFile), cRead, sError))
-        {
-            kalvex::utils::LogFile::Log(QStringLiteral("Cannot read marking menu template %1\n").arg(sError));
-            continue;
-        }
-        MarkingMenuInstance cTemplate;
-        for (const orvt::Radialcmd::TemplateItem &cRow : cRead.m_aItems)
-        {
-            MarkingMenuInstance::Item cItem;
-            cItem.m_sName = cRow.m_sName;
-            cItem.m_sLabel = cRow.m_sLabel;
-            cItem.m_sParent = cRow.m_sParent;
-            cItem.m_sPosition = cRow.m_sPosition;
-            if (cRow.m_sSubmenu == QLatin1String("marking"))
-                cItem.m_eSubmenu = MarkingMenuInstance::Submenu::Marking;
-            else if (cRow.m_sSubmenu == QLatin1String("plain"))
-                cItem.m_eSubmenu = MarkingMenuInstance::Submenu::Plain;
-            cItem.m_bCheckable = cRow.m_bCheckable;
-            cItem.m_bChecked = cRow.m_bChecked;
-            cItem.m_bVisible = cRow.m_bVisible;
-            cTemplate.AppendItem(cItem);
-        }
-        SetTemplate(cRead.m_sName, cTemplate, bSecond);
-        ++iRead;
+        kalvex::Kernel()->Log(QStringLiteral("Cannot found marking menu template for %1\n").arg(sName));
+        return nullptr;
     }
-    return iRead;
+    auto pMenu = std::make_unique<MarkingMenuInstance>();
+    FillMarkingMenu(*pMenu, cTemplate, sName);
+    return pMenu;
 }
 
-QString MarkingMenuManager::ProgramTemplateFolder()
+QString MarkingMenuManager::Show(const MarkingMenuInstance *pMenu, int iX, int iY)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/MarkingMenus");
-}
-
-std::unique_ptr<MarkingMenuInstance> MarkingMenuManager::BuildMenu(const QString &sName) const
-{
-    for (const QMap<QString, MarkingMenuInstance> &aSet : m_aTemplates)
-        if (auto it = aSet.constFind(sName); it != aSet.constEnd())
-            return std::make_unique<MarkingMenuInstance>(*it);
-    kalvex::utils::LogFile::Log(QStringLiteral("Cannot found marking menu template for %1\n").arg(sName));
-    return nullptr;
-}
-
-QString MarkingMenuManager::Popup(const MarkingMenuInstance *pMenu, const QPoint &cPosition)
-{
-    if (!pMenu)
+    // The first pop-up blocks in its own loop; a second hotkey must not reach it again.
+    if (!m_pController || !pMenu || m_bShowing)
         return QString();
-    m_bBusy = true;
-    QString sChosen;
+    m_bShowing = true;
+    const Radialcmd::Item *pChosen = nullptr;
     try
     {
-        sChosen = m_fRunner ? m_fRunner(*pMenu, cPosition) : ShowAsMenu(*pMenu, cPosition);
+        pChosen = m_pController->popup(pMenu->Root(), iX, iY, 2, nullptr);
     }
-    catch (...) // the busy flag must not stay set, then passed on unchanged
+    catch (...) // the flag must not stay set; passed on unchanged
     {
-        m_bBusy = false;
+        m_bShowing = false;
         throw;
     }
-    m_bBusy = false;
+    m_bShowing = false;
     if (QWidget *pWindow = kalvex::Kernel()->MainWindow())
         pWindow->activateWindow();
-    return sChosen;
+    return pChosen ? pChosen->value().toQString() : QString();
 }
 
-MarkingMenuManager::Runner MarkingMenuManager::SetRunner(Runner fRunner)
+bool MarkingMenuManager::IsControllerActive() const
 {
-    Runner fPrevious = std::move(m_fRunner);
-    m_fRunner = std::move(fRunner);
-    return fPrevious;
+    return m_pController && m_pController->isActive();
+}
+
+void MarkingMenuManager::Dismiss()
+{
+    if (IsControllerActive())
+    {
+        m_pController->dismiss();
+        return;
+    }
+    for (QWidget *pWidget : QApplication::topLevelWidgets())
+        if (pWidget->objectName() == QLatin1String("markingMenuWindow"))
+        {
+            QKeyEvent cEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), false, 1);
+            QCoreApplication::sendEvent(pWidget, &cEscape);
+        }
 }
 
 } // namespace GUI

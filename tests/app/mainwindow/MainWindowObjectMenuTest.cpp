@@ -8,6 +8,7 @@
 #include "PickerLS.h"
 #include "Scene.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "support/MarkingMenuScript.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/UndoSteps.h"
 #include "mesh/XMesh.h"
@@ -111,26 +112,15 @@ TEST_F(MainWindowObjectMenu, RightPressDeletesTheGeometryAndOneUndoBringsItBack)
 
     // The marking menus are the templates shipped beside the program, as its start-up reads
     // them; the menu answers as a user choosing "Delete Object" would.
-    GUI::MarkingMenuManager &cMenus = GUI::MarkingMenuManager::Instance();
     QStringList aShownItems;
     QPoint cShownAt;
-    // The manager is the process's: later tests get it back without templates or runner.
-    struct MenuGuard
-    {
-        GUI::MarkingMenuManager &m_cMenus;
-        GUI::MarkingMenuManager::Runner m_fPrevious;
-        ~MenuGuard()
-        {
-            m_cMenus.SetRunner(m_fPrevious);
-            m_cMenus.ClearTemplates();
-        }
-    } cGuard{cMenus, cMenus.SetRunner([&](const GUI::MarkingMenuInstance &cMenu, const QPoint &cPosition) {
-                 aShownItems = cMenu.ItemNames();
-                 cShownAt = cPosition;
-                 return QStringLiteral("Geometry:Delete Object");
-             })};
-    cMenus.LoadTemplates(QStringLiteral(KALVEX_MARKING_MENUS));
-    ASSERT_NE(cMenus.BuildMenu(QStringLiteral("Geometry")), nullptr);
+    MenuScript cScript([&](const Radialcmd::MarkingMenu &cMenu, int iX, int iY) {
+        aShownItems = ShownMenu(cMenu).Values();
+        cShownAt = QPoint(iX, iY);
+        return QStringLiteral("Geometry:Delete Object");
+    });
+    LoadShippedMarkingMenus();
+    ASSERT_NE(GUI::MarkingMenuManager::Instance().CreateMarkingMenu(QStringLiteral("Geometry")), nullptr);
     QTest::mousePress(pView, Qt::RightButton, Qt::NoModifier, cOverFirst);
     QTest::mouseRelease(pView, Qt::RightButton, Qt::NoModifier, cOverFirst);
 
