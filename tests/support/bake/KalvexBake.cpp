@@ -300,12 +300,13 @@ void Bake(const Options &o, test::HeadlessCommand &cCommand)
     std::printf("located texels: %llu of %llu\n", static_cast<unsigned long long>(cTimes.m_iLocated.load()),
                 static_cast<unsigned long long>(cTimes.m_iQueried.load()));
     std::printf("picks/s: %.0f\n", fLocate > 0.0 ? double(cTimes.m_iQueried.load()) / fLocate : 0.0);
-    // A map scaled into the chosen format carries its gain in the name ("displacement_g0.4.tif").
+    // A map of several UV tiles is one file per tile, and one scaled into the chosen format
+    // carries its gain in the name ("displacement_u1_v2_g0.4.tif").
     for (const QString &sFile : aWritten)
     {
         const QFileInfo cFile(sFile);
         for (const QString &sName : cFile.dir().entryList({cFile.completeBaseName() + QStringLiteral(".") + cFile.suffix(),
-                                                           cFile.completeBaseName() + QStringLiteral("_g*.") + cFile.suffix()},
+                                                           cFile.completeBaseName() + QStringLiteral("_*.") + cFile.suffix()},
                                                           QDir::Files))
             std::printf("wrote %s\n", qPrintable(cFile.dir().filePath(sName)));
     }
