@@ -154,15 +154,29 @@ void ImageLayout::ProcessTile(int U, int V)
     m_aRegion[2] = uMax;
     m_aRegion[3] = vMax;
     pKernel->Log(QStringLiteral("\tExtracting maps\n"));
-    RasterizeTargets();
+    RunTimes *pTimes = m_pMapper ? &m_pMapper->m_cTimes : nullptr;
+    {
+        const TimedPhase cPhase(pTimes, RunPhase::Rasterise);
+        RasterizeTargets();
+    }
 
     const kalvex::Preferences *pPreferences = pKernel->Preferences();
     const float fDistance = pPreferences ? pPreferences->paintbleeddistance.Value() : 2.0f;
-    BleedEdges(BleedPasses(m_iEdgeBleed.Value(), Width(), fDistance, m_bSelectedFacesOnly.Value()));
-    Flush();
-    AntiAlias(2u * unsigned(std::max(m_iAntialiasing.Value(), 0)), 0.01f);
+    {
+        const TimedPhase cPhase(pTimes, RunPhase::Bleed);
+        BleedEdges(BleedPasses(m_iEdgeBleed.Value(), Width(), fDistance, m_bSelectedFacesOnly.Value()));
+        Flush();
+    }
+    {
+        const TimedPhase cPhase(pTimes, RunPhase::AntiAlias);
+        AntiAlias(2u * unsigned(std::max(m_iAntialiasing.Value(), 0)), 0.01f);
+    }
     if (m_bFillMaps.Value())
+    {
+        const TimedPhase cPhase(pTimes, RunPhase::Bleed);
         FillMaps();
+    }
+    const TimedPhase cPhase(pTimes, RunPhase::Write);
     EndSection();
 }
 

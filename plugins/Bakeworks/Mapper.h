@@ -5,6 +5,7 @@
 #include "ExtractionRecords.h"
 #include "Info.h"
 #include "PhaseEventType.h"
+#include "RunTimes.h"
 
 #include "AttributeInstance.h"
 #include "Store.h"
@@ -138,6 +139,7 @@ public:
     int32_t m_iWeightSum = 0;
     std::atomic<int64_t> m_iProgressDone{0};
     bool m_bRunning = false;
+    RunTimes m_cTimes; ///< the phases of the last run
 
 protected:
     /// Runs the operation silently when the played-back line is the command word followed by

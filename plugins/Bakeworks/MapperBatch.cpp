@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace kalvex {
@@ -175,6 +176,8 @@ void Mapper::ProcessBatch()
     const int iCount = int(m_iBatchSize);
     Locator *pLocator = m_pLocator.Value();
     LoopFailure cFailure;
+    std::optional<TimedPhase> oPhase(std::in_place, &m_cTimes, RunPhase::Locate);
+    std::atomic<uint64_t> iLocated{0};
     ForEachRecord(iCount, m_iLocateWeight, cFailure, [&](int i) {
         kalvex::TargetLocation cTarget;
         TargetLocation(unsigned(i), &cTarget);
@@ -185,11 +188,17 @@ void Mapper::ProcessBatch()
         m_aSourcePoints[unsigned(i)] = bFound && cSource.Mesh()
                                            ? SourceRecord{cSource.Mesh(), cSource.FaceIndex(), cFace.x, cFace.y}
                                            : SourceRecord{nullptr, 0, 0.0f, 0.0f};
+        if (bFound && cSource.Mesh())
+            iLocated.fetch_add(1, std::memory_order_relaxed);
     });
+    m_cTimes.m_iQueried += uint64_t(iCount);
+    m_cTimes.m_iLocated += iLocated.load();
+    oPhase.reset();
     if (cFailure.Failed())
         m_iBatchSize = 0;
     cFailure.Rethrow();
 
+    const TimedPhase cStoring(&m_cTimes, RunPhase::ComputeAndStore);
     SendPhase(PhaseProcessStart);
     std::vector<Component *> aActive;
     for (Component *pComponent : m_aComponents)

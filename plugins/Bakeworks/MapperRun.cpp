@@ -317,6 +317,7 @@ bool Mapper::Execute(bool bInteractive)
     LogAttributes();
     Kernel()->RecordCommand(QStringLiteral("mapextraction \"%1\"").arg(Name()));
 
+    m_cTimes.Start();
     m_iPreparationTotal = 0;
     bool bAnyTakesPart = false;
     for (Component *pComponent : m_aComponents)
@@ -336,6 +337,7 @@ bool Mapper::Execute(bool bInteractive)
     const bool bResult = RunExtraction();
     FreeContainerCopies();
     RemoveSourceServices();
+    m_cTimes.Stop();
 
     if (!bResult)
     {

@@ -44,6 +44,11 @@ QString HeadlessCommand::LoadPlugins(const QString &sBuildFolder, const QStringL
     const QString sFolder =
         !aRequired.isEmpty() && QFileInfo(sBeside + QStringLiteral("/%1.kvp").arg(aRequired.first())).exists() ? sBeside
                                                                                                                 : sBuildFolder;
+    return LoadPluginsFromFolder(sFolder, aRequired);
+}
+
+QString HeadlessCommand::LoadPluginsFromFolder(const QString &sFolder, const QStringList &aRequired)
+{
     for (const QString &sPlugin : aRequired)
         if (!QFileInfo(sFolder + QStringLiteral("/%1.kvp").arg(sPlugin)).exists())
             return QStringLiteral("the plug-in %1.kvp is missing").arg(sPlugin);

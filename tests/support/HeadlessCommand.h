@@ -35,6 +35,9 @@ public:
     /// Loads and initialises the plug-ins of the folder beside the program, or of sBuildFolder
     /// when the first required one is not there; the text of what failed, empty on success.
     QString LoadPlugins(const QString &sBuildFolder, const QStringList &aRequired);
+    /// Loads and initialises every plug-in of the folder, once each of aRequired is there;
+    /// the text of what failed, empty on success.
+    QString LoadPluginsFromFolder(const QString &sFolder, const QStringList &aRequired);
     /// Makes a default scene current (default material and cameras) and imports the file into
     /// it; raises when the file gives no geometry.
     XGeometry *ImportScene(const QString &sFile);
