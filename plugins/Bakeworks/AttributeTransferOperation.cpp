@@ -132,7 +132,7 @@ void AttributeTransferOperation::SerializeLevelWeights(Stream &cStream)
     cStream == m_bWasBound;
     int32_t iLevels = int32_t(m_aLevelWeights.size());
     cStream == iLevels;
-    for (int32_t i = 0; i < iLevels && cStream.IsValid(); ++i)
+    for (int32_t i = 0; i < iLevels; ++i)
     {
         if (!cStream.IsStoring())
             m_aLevelWeights.append(new LevelWeights);
@@ -258,18 +258,19 @@ bool AttributeTransferOperation::Undo()
         L.SetVertexPosition(j, m_aSavedPositions[j]);
         L.SetVertexStrokeID(j, iStamp);
     }
+    // The former skeleton is made the active one first (through none, so that it hears it):
+    // the weight data created below binds the target to the active skeleton.
+    if (Node *pSkeleton = m_pOldSkeleton.Value())
+    {
+        Kernel()->m_pActiveSkeleton.SetValue(nullptr, 0);
+        Kernel()->m_pActiveSkeleton.SetValue(pSkeleton, 0);
+    }
     for (const LevelWeights *pRecord : m_aLevelWeights)
         if (VertexDataProvider *pData = LevelWeightData(*cTarget.Level(unsigned(pRecord->m_iLevel)), true))
             WriteWeights(*pData, pRecord->m_aWeights);
     if (m_aLevelWeights.isEmpty() && m_aSavedWeights.ItemCount())
         if (VertexDataProvider *pData = LevelWeightData(L, true))
             WriteWeights(*pData, m_aSavedWeights);
-    if (Node *pSkeleton = m_pOldSkeleton.Value())
-    {
-        // Through none, so that the skeleton hears it become the active one again and binds.
-        Kernel()->m_pActiveSkeleton.SetValue(nullptr, 0);
-        Kernel()->m_pActiveSkeleton.SetValue(pSkeleton, 0);
-    }
     RefreshLevel(L);
     if (SubdivisionLevel *pActive = cTarget.Level(unsigned(m_iPreviousActiveLevel)))
     {
