@@ -7,6 +7,7 @@
 #include "Kernel.h"
 #include "LayerMeshData.h"
 #include "SubdivisionLevel.h"
+#include "TransformationPalette.h"
 #include "VertexDataProvider.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/InterfaceServices.h"
@@ -190,4 +191,18 @@ TEST_F(TransferUndo, UndoThatNoLongerFitsChangesNothing)
     EXPECT_EQ(s.m_pTarget->LevelCount(), 3u);
     EXPECT_EQ(s.m_pTarget->ActiveLevel(), s.m_pTarget->LowestLevel());
     EXPECT_EQ(s.m_pTarget->LayerData(QStringLiteral("Transferred Details")), pLayer) << "the layer stays";
+}
+
+TEST_F(TransferUndo, BindingWithoutSkeletonStopsTheTransfer)
+{
+    TransferScene s(Dome(2), 1, LiftedDome(), 3);
+    s.m_pTarget->AddChild(new TransformationPalette());
+    const std::vector<Vector> aBefore = Positions(*s.m_pTarget->HighestLevel());
+    std::unique_ptr<AttributeTransferOperation> pOperation = Operation(s);
+    EXPECT_FALSE(pOperation->ExecuteAndInvert());
+    EXPECT_EQ(s.m_pTarget->LevelCount(), 1u);
+    EXPECT_EQ(Positions(*s.m_pTarget->HighestLevel()), aBefore);
+
+    pOperation->SetTransferJointWeights(false); // the binding is not touched then
+    EXPECT_TRUE(pOperation->ExecuteAndInvert());
 }
