@@ -13,6 +13,7 @@
 // apart). PosingDrawBench.cpp adds the frame of a posed cylinder drawn on the graphics card.
 #include "ClassDesc.h"
 #include "LayerMeshData.h"
+#include "RandomJointWeights.h"
 #include "Rovez/Bone.h"
 #include "Rovez/LayerAdjuster.h"
 #include "Rovez/MeshBoneData.h"
@@ -145,22 +146,7 @@ struct PosedLevel
         m_pData->m_pSkeleton = m_pSkeleton;
         m_pGeometry->LowestLevel()->AddChild(m_pData);
         std::mt19937 cRandom(5);
-        std::uniform_int_distribution<int> cJoint(1, s_iJoints - 1);
-        std::uniform_real_distribution<float> cWeight(0.05f, 1.0f);
-        for (MeshBoneData::VertexData &r : m_pData->m_aVertexData)
-        {
-            float fSum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-            {
-                int j = cJoint(cRandom);
-                while (std::find(r.m_aBones, r.m_aBones + k, uint8_t(j)) != r.m_aBones + k)
-                    j = cJoint(cRandom);
-                r.m_aBones[k] = uint8_t(j);
-                fSum += r.m_aWeights[k] = cWeight(cRandom);
-            }
-            for (float &w : r.m_aWeights)
-                w /= fSum;
-        }
+        bench::FillRandomJointWeights(m_pData->m_aVertexData, s_iJoints, cRandom);
         m_aRecords = m_pData->m_aVertexData;
     }
 

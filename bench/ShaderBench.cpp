@@ -1,12 +1,17 @@
 // Shader files and programs: reading a large scrambled shader with many includes, compiling
 // and linking a vertex and fragment pair on the machine's OpenGL (llvmpipe in CI), the shader
-// programs of Shadercoat beside the program layer they use, and the scratch copy of a pass.
+// programs of Shadercoat beside the program layer they use, the effects of its material base
+// (reloaded, and fed at activation beside plain uniform calls), and the scratch copy of a pass.
 #include "CgFile.h"
 #include "ScratchCopy.h"
 #include "ShaderProgramContext.h"
+#include "Color.h"
 #include "Shadercoat/CgProgram.h"
+#include "Shadercoat/Shadercoat.h"
+#include "Vector4.h"
 #include "render/CgCode.h"
 
+#include "support/TestMeshes.h"
 #include "support/gl/GLTestContext.h"
 
 #include <QtCore/QDir>
@@ -217,6 +222,152 @@ void CgProgramBindBoundPair(benchmark::State &cState)
     cGL.GL().glFinish();
 }
 BENCHMARK(CgProgramBindBoundPair)->Iterations(10'000)->Unit(benchmark::kMicrosecond);
+
+// An effect of a sized light array and eight plain parameters: four floats, two vectors and
+// two matrices, all in use.
+const char *const s_pLightEffect = R"(struct Light
+{
+    int type;
+    mat4 matrix;
+    vec4 color;
+    vec3 position;
+    float attenuation;
+};
+uniform Light newLights[KV_LIGHT_COUNT];
+uniform int newLightsCount;
+uniform float fA;
+uniform float fB;
+uniform float fC;
+uniform float fD;
+uniform vec4 vE;
+uniform vec4 vF;
+uniform mat4 mG;
+uniform mat4 mH;
+#ifdef KV_VERTEX
+void main() { gl_Position = mH * mG * gl_Vertex; }
+#endif
+#ifdef KV_FRAGMENT
+void main()
+{
+    vec4 c = vE * fA + vF * fB + vec4(fC, fD, 0.0, 0.0);
+    for (int i = 0; i < KV_LIGHT_COUNT; ++i)
+        if (i < newLightsCount)
+            c += newLights[i].color * newLights[i].attenuation * float(newLights[i].type)
+                 + newLights[i].matrix * vec4(newLights[i].position, 1.0);
+    gl_FragColor = c;
+}
+#endif
+)";
+
+const char *const s_aEightNames[8] = {"fA", "fB", "fC", "fD", "vE", "vF", "mG", "mH"};
+
+// A material of the base on the light effect, with its array at eight lights.
+struct LightMaterial
+{
+    QTemporaryDir m_cDir;
+    kalvex::Shadercoat m_cMaterial;
+
+    // False, with the benchmark skipped, when the effect cannot be built.
+    bool Load(benchmark::State &cState)
+    {
+        const QString sPath = m_cDir.filePath(QStringLiteral("Lights.bin"));
+        WriteScrambled(sPath, s_pLightEffect);
+        m_cMaterial.EffectFile().SetValue(sPath, kalvex::Attribute::tfSilent);
+        m_cMaterial.LoadFromFile(sPath);
+        m_cMaterial.Effect()->SetArraySize(QStringLiteral("newLights"), 8);
+        m_cMaterial.ScanParameters(true);
+        if (!m_cMaterial.Effect()->IsBuilt())
+            cState.SkipWithError("the light effect was not built");
+        return m_cMaterial.Effect()->IsBuilt();
+    }
+};
+
+// `ReloadEffect` of the light effect at eight lights: the file read and both stages compiled
+// and linked again (the driver's shader cache off); target at most 150 ms.
+void ShadercoatReloadEffectEightLights(benchmark::State &cState)
+{
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    kalvex::test::GLTestContext cGL;
+    LightMaterial c;
+    if (!ContextReady(cGL, cState) || !c.Load(cState))
+        return;
+    for (auto _ : cState)
+    {
+        if (!c.m_cMaterial.ReloadEffect())
+        {
+            cState.SkipWithError("the light effect was not rebuilt");
+            return;
+        }
+        cGL.GL().glFinish();
+    }
+}
+BENCHMARK(ShadercoatReloadEffectEightLights)->Unit(benchmark::kMillisecond);
+
+// One activation of the material after setting its eight parameters by index (the time
+// measured), beside the same eight values set with plain glUniform calls around glUseProgram
+// in the same iteration ("plain_us" and "ratio"; target: within 3×).
+void ShadercoatActivationEightParameters(benchmark::State &cState)
+{
+    kalvex::test::GLTestContext cGL;
+    LightMaterial c;
+    if (!ContextReady(cGL, cState) || !c.Load(cState))
+        return;
+    int aIndices[8] = {};
+    GLint aLocations[8] = {};
+    const GLuint iProgram = c.m_cMaterial.Effect()->Program();
+    for (int i = 0; i < 8; ++i)
+    {
+        aIndices[i] = c.m_cMaterial.ParameterIndexByName(QString::fromLatin1(s_aEightNames[i]));
+        aLocations[i] = cGL.GL().glGetUniformLocation(iProgram, s_aEightNames[i]);
+        if (aIndices[i] < 0 || aLocations[i] < 0)
+        {
+            cState.SkipWithError("a parameter of the light effect is missing");
+            return;
+        }
+    }
+    const auto pMesh = kalvex::test::MakeXMesh(kalvex::test::Cube());
+    kalvex::Matrix cMatrix;
+    cMatrix.SetIdentity();
+    const kalvex::Vector4 cVector(0.1f, 0.2f, 0.3f, 1.0f);
+    const kalvex::AxisAlignedBoundingBox cArea;
+    const kalvex::Color cColor;
+    using Clock = std::chrono::steady_clock;
+    double fMaterialSeconds = 0.0;
+    double fPlainSeconds = 0.0;
+    float fValue = 0.0f;
+    for (auto _ : cState)
+    {
+        fValue += 0.001f;
+        const auto cStart = Clock::now();
+        for (int i = 0; i < 4; ++i)
+            c.m_cMaterial.SetFloat(aIndices[i], fValue);
+        c.m_cMaterial.SetVector(aIndices[4], cVector);
+        c.m_cMaterial.SetVector(aIndices[5], cVector);
+        c.m_cMaterial.SetMatrix(aIndices[6], cMatrix);
+        c.m_cMaterial.SetMatrix(aIndices[7], cMatrix);
+        benchmark::DoNotOptimize(c.m_cMaterial.Activate(pMesh.get(), cArea, cColor));
+        c.m_cMaterial.Deactivate();
+        const auto cMiddle = Clock::now();
+        auto &gl = cGL.GL();
+        gl.glUseProgram(iProgram);
+        for (int i = 0; i < 4; ++i)
+            gl.glUniform1f(aLocations[i], fValue);
+        gl.glUniform4f(aLocations[4], cVector.x, cVector.y, cVector.z, cVector.w);
+        gl.glUniform4f(aLocations[5], cVector.x, cVector.y, cVector.z, cVector.w);
+        gl.glUniformMatrix4fv(aLocations[6], 1, GL_FALSE, cMatrix);
+        gl.glUniformMatrix4fv(aLocations[7], 1, GL_FALSE, cMatrix);
+        gl.glUseProgram(0);
+        const auto cEnd = Clock::now();
+        fMaterialSeconds += std::chrono::duration<double>(cMiddle - cStart).count();
+        fPlainSeconds += std::chrono::duration<double>(cEnd - cMiddle).count();
+        cState.SetIterationTime(std::chrono::duration<double>(cMiddle - cStart).count());
+    }
+    cGL.GL().glFinish();
+    const double fIterations = double(cState.iterations());
+    cState.counters["plain_us"] = fPlainSeconds * 1e6 / fIterations;
+    cState.counters["ratio"] = fPlainSeconds > 0.0 ? fMaterialSeconds / fPlainSeconds : 0.0;
+}
+BENCHMARK(ShadercoatActivationEightParameters)->UseManualTime()->Iterations(20'000)->Unit(benchmark::kMicrosecond);
 
 // The scratch copy of a square of the given side from a 4096 × 4096 RGBA8 texture, finished
 // on the device; 4096 copies the whole texture.

@@ -131,35 +131,45 @@ CgProgram::~CgProgram()
     Release();
 }
 
+QString CgProgram::ShaderFilePath(const QString &sFileName)
+{
+    const QString sDataFolder = Kernel()->DataDirectory();
+    return QDir::isRelativePath(sFileName) && !sDataFolder.isEmpty() ? QDir(sDataFolder).filePath(sFileName) : sFileName;
+}
+
 void CgProgram::CreateFromFile(const QString &sFileName, ShaderProfile eProfile, const QString &sEntry,
                                const QStringList &aArguments)
 {
     Release();
-    const QString sDataFolder = Kernel()->DataDirectory();
-    const QString sPath =
-        QDir::isRelativePath(sFileName) && !sDataFolder.isEmpty() ? QDir(sDataFolder).filePath(sFileName) : sFileName;
+    const QString sPath = ShaderFilePath(sFileName);
     const CgFile cFile(sPath);
     if (!cFile.Text())
     {
         Kernel()->Log(QStringLiteral("CgProgram: cannot read the shader file %1\n").arg(sPath));
         return;
     }
+    CreateFromSource(cFile.Text(), eProfile, sEntry, aArguments, sPath);
+}
+
+void CgProgram::CreateFromSource(const char *pText, ShaderProfile eProfile, const QString &sEntry)
+{
+    CreateFromSource(pText, eProfile, sEntry, {}, QStringLiteral("source"));
+}
+
+void CgProgram::CreateFromSource(const char *pText, ShaderProfile eProfile, const QString &sEntry,
+                                 const QStringList &aArguments, const QString &sOrigin)
+{
+    Release();
     QStringList aDefinitions;
     for (const QString &sArgument : aArguments)
     {
         const QString sDefinition = Definition(sArgument);
         if (sDefinition.isEmpty())
-            Kernel()->Log(QStringLiteral("CgProgram: compiler argument \"%1\" left out for %2\n").arg(sArgument, sPath));
+            Kernel()->Log(QStringLiteral("CgProgram: compiler argument \"%1\" left out for %2\n").arg(sArgument, sOrigin));
         else
             aDefinitions << sDefinition;
     }
-    Build(cFile.Text(), eProfile, sEntry, aDefinitions, sPath);
-}
-
-void CgProgram::CreateFromSource(const char *pText, ShaderProfile eProfile, const QString &sEntry)
-{
-    Release();
-    Build(pText, eProfile, sEntry, {}, QStringLiteral("source"));
+    Build(pText, eProfile, sEntry, aDefinitions, sOrigin);
 }
 
 void CgProgram::Build(const char *pText, ShaderProfile eProfile, const QString &sEntry,

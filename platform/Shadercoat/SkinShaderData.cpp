@@ -4,6 +4,7 @@
 #include "Image.h"
 #include "Kernel.h"
 #include "Shadercoat/CgProgram.h"
+#include "Shadercoat/Shadercoat.h"
 #include "Texture.h"
 #include "render/SceneViewRequirements.h"
 
@@ -18,13 +19,20 @@ namespace kalvex {
 
 namespace {
 
+/// What a program fed once receives at every later feed.
+struct FedProgram
+{
+    detail::SkinningParameters m_cSkinning;
+    ShaderParameter m_cLighting; ///< "bLighting"
+};
+
 /// The palette of one OpenGL context and the skinning parameters of the programs it fed.
 struct ContextPalette
 {
     Texture *m_pTexture = nullptr;
     Image *m_pImage = nullptr;
     /// By the build of the program.
-    std::map<uint64_t, detail::SkinningParameters> m_aParameters;
+    std::map<uint64_t, FedProgram> m_aParameters;
 };
 
 template <class T>
@@ -111,6 +119,32 @@ struct SkinShaderData::Impl
                          Qt::DirectConnection);
         return c;
     }
+
+    // The palette and the fixed-function lighting now on into the program of that build.
+    void Feed(ShaderProgram::ProgramHandle iProgram, uint64_t iBuild, const TransformationPalette *pPalette)
+    {
+        QOpenGLContext *pContext = QOpenGLContext::currentContext();
+        ShaderProgram::Context *pLayer = CgProgram::cgContext();
+        if (!iProgram || !pContext || !pLayer)
+            return;
+        ContextPalette &c = Palette(pContext);
+        auto it = c.m_aParameters.find(iBuild);
+        if (it == c.m_aParameters.end())
+        {
+            it = c.m_aParameters.emplace(iBuild, FedProgram()).first;
+            detail::SetupSkinning(*pLayer, it->second.m_cSkinning, iProgram, c.m_pTexture, c.m_pImage);
+            it->second.m_cLighting = pLayer->NamedParameter(iProgram, "bLighting");
+        }
+        detail::ApplySkinning(*pLayer, it->second.m_cSkinning, pPalette);
+        auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
+        if (pGL && pGL->initializeOpenGLFunctions())
+        {
+            GLint iTwoSided = GL_FALSE;
+            pGL->glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &iTwoSided);
+            const int iLighting = !pGL->glIsEnabled(GL_LIGHTING) ? 0 : iTwoSided ? 2 : 1;
+            pLayer->SetParameter(it->second.m_cLighting, iLighting);
+        }
+    }
 };
 
 SkinShaderData::SkinShaderData() : m_pImpl(std::make_unique<Impl>()) {}
@@ -124,29 +158,19 @@ SkinShaderData *SkinShaderData::Data()
     return s_pData;
 }
 
-void SkinShaderData::SetupMaterial(Material *, const TransformationPalette *) {}
+void SkinShaderData::SetupMaterial(Material *pMaterial, const TransformationPalette *pPalette)
+{
+    auto *pShaded = dynamic_cast<Shadercoat *>(pMaterial);
+    ShaderEffect *pEffect = pShaded ? pShaded->Effect() : nullptr;
+    if (pEffect && pEffect->IsBuilt())
+        m_pImpl->Feed(pEffect->Program(), pEffect->BuildSerial(), pPalette);
+}
 
 void SkinShaderData::SetupProgram(CgProgram *pProgram, const TransformationPalette *pPalette)
 {
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    ShaderProgram::Context *pLayer = CgProgram::cgContext();
-    if (!pProgram || !pProgram->Program() || !pContext || !pLayer)
+    if (!pProgram || !pProgram->Program())
         return;
-    ContextPalette &c = m_pImpl->Palette(pContext);
-    auto it = c.m_aParameters.find(pProgram->BuildSerial());
-    if (it == c.m_aParameters.end())
-    {
-        it = c.m_aParameters.emplace(pProgram->BuildSerial(), detail::SkinningParameters()).first;
-        detail::SetupSkinning(*pLayer, it->second, pProgram->Program(), c.m_pTexture, c.m_pImage);
-    }
-    detail::ApplySkinning(*pLayer, it->second, pPalette);
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
-    if (pGL && pGL->initializeOpenGLFunctions())
-    {
-        GLint iTwoSided = GL_FALSE;
-        pGL->glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &iTwoSided);
-        pProgram->SetIntegerParameter(QStringLiteral("bLighting"), !pGL->glIsEnabled(GL_LIGHTING) ? 0u : iTwoSided ? 2u : 1u);
-    }
+    m_pImpl->Feed(pProgram->Program(), pProgram->BuildSerial(), pPalette);
 }
 
 } // namespace kalvex

@@ -1,5 +1,6 @@
 // The run of an extraction operation: preparation, the target containers, the result.
 #include "Mapper.h"
+#include "MeshPlacement.h"
 
 #include "Component.h"
 #include "ImageUtilizer.h"
@@ -163,11 +164,16 @@ void Mapper::PrepareContainer(int iContainer)
                 pLevel->AddChild(pGenerator);
             }
         }
+        // Worker threads place the copy's points: they only read its placement from here on.
+        bakeworks::PreparePlacement(pLevel);
+        bakeworks::PreparePlacement(pFinest);
         m_aTargetGenerators.push_back(pGenerator);
         m_aTargetSmoothers.push_back(UsableSmoother(pFinest));
         m_aPreparedLevels.push_back(pLevel);
         m_aLevelSteps.push_back(int(pGeometry->LevelCount()) - int(pLevel->Index()) - 1);
     }
+    for (uint32_t i = 0; i < m_aSources.Count(); ++i)
+        bakeworks::PreparePlacement(m_aSources.Level(i));
     m_iCurrentContainer = iContainer;
 }
 

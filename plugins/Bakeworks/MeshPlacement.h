@@ -16,6 +16,16 @@ inline const Transformation *PlacementOf(const Mesh *pMesh)
     return pGeometry ? pGeometry->Transformation() : nullptr;
 }
 
+/// Fills what placing the mesh's points reads lazily (the level's link to its geometry and
+/// its placement's inverse matrix), so that worker threads only read it afterwards: filled
+/// on several threads at once, one thread could rewrite the inverse while another already
+/// used it, and a run of points went to the wrong place.
+inline void PreparePlacement(const Mesh *pMesh)
+{
+    if (const Transformation *pPlacement = PlacementOf(pMesh))
+        (void)pPlacement->TransformToLocal(Vector(), 1.0f);
+}
+
 /// A point (w = 1) or a direction (w = 0) of the mesh's local space in world space.
 inline Vector ToWorld(const Mesh *pMesh, const Vector &cV, float fW)
 {

@@ -1,4 +1,5 @@
 #include "RayCaster.h"
+#include "MeshPlacement.h"
 
 #include "AxisAlignedBoundingBox.h"
 #include "Bakeworks.h"
@@ -136,6 +137,11 @@ void RayCaster::Prepare()
         m_aLevelOffsets[i] = int32_t(pSource->Index()) - int32_t(pPicked->Index());
         m_cLevelMapper.ListPolygons(pPicked);
     }
+    // The threads that locate points then only read the placements.
+    for (unsigned i = 0; i < iSources; ++i)
+        bakeworks::PreparePlacement(pExtraction->Source(i));
+    for (const auto &[pTarget, pPlacement] : m_aTargetPlacements)
+        bakeworks::PreparePlacement(pTarget);
 }
 
 bool RayCaster::LocateSurfacePoint(SurfacePoint &cSource, const TargetLocation &cTarget)

@@ -177,6 +177,7 @@ kalvex::Bone *Bone::CreateChildBone(const QVector<float> &aWeights, const Vector
     }
 
     pParent->AddChild(pNew);
+    pData->ForgetSubtreeMarks();
     if (bWeighted)
         pData->UpdateParentWeights(pNew);
     pData->ContentChanged();

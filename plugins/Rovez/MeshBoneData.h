@@ -146,6 +146,10 @@ public:
         const VertexData &cRecord = m_aVertexData.at(iVertex);
         return bSubtree ? MarksOf(iBone).Sum(cRecord, bClamp) : cRecord.Weight(iBone);
     }
+    /// The subtree marks are kept for one joint and the table's length; a change of the joint
+    /// tree that keeps the length (a joint moved, or made again in its freed slot) makes them
+    /// stale, and whoever changes the tree calls this.
+    void ForgetSubtreeMarks() { m_iMarkedBone = s_iNoBone; }
     /// Sets the joint's own weight (0 removes it); a fifth joint is dropped.
     void SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeight);
     /// Adds a delta above 1e-6 (`AddWeight`) or takes one below −1e-6 (`RemoveWeight`), both

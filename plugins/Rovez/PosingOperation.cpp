@@ -20,11 +20,6 @@ void DeleteLevelWeights(const Geometry &cGeometry)
             pLevel->DeleteChildByClass(MeshBoneData::StaticClass());
 }
 
-SkeletonReference *ReferenceChild(const Geometry &cGeometry)
-{
-    return dynamic_cast<SkeletonReference *>(cGeometry.ChildByClass(SkeletonReference::StaticClass(), 0u));
-}
-
 } // namespace
 
 PosingOperation::PosingOperation() : m_pSkeleton(this, QStringLiteral("skeleton")) {}
@@ -47,16 +42,22 @@ bool PosingOperation::ExecuteAndInvert()
         return SelectJointAndInvert(*pSkeleton);
     case typeMovePivot:
         return MovePivotAndInvert(*pSkeleton);
+    case typeDeleteJoint:
+        return DeleteBoneAndInvert(*pSkeleton);
+    case typeCreateJoint:
+        return CreateJointAndInvert();
     case typeBakePose:
-        // Made permanent without an inverse: nothing is recorded.
-        pSkeleton->Finalize();
-        return false;
+        return BakePoseAndInvert(*pSkeleton);
+    case typeUnbakePose:
+        return UnbakePoseAndInvert(*pSkeleton);
     case typeDeleteSkeleton:
-        DeleteSkeleton(pSkeleton, m_sReferenceID);
-        return false;
+        return DeleteSkeletonAndInvert(*pSkeleton);
+    case typeRestoreSkeleton:
+        return RestoreSkeletonAndInvert();
     case typeDetachMesh:
-        DetachMesh(*pSkeleton, DetachedGeometry());
-        return false;
+        return DetachMeshAndInvert(*pSkeleton);
+    case typeReattachMesh:
+        return ReattachMeshAndInvert(*pSkeleton);
     case typeCommitWeights:
         return CommitWeightsAndInvert(*pSkeleton);
     case typeRevertWeights:
@@ -67,13 +68,6 @@ bool PosingOperation::ExecuteAndInvert()
         return DeletePoseAndInvert(*pSkeleton);
     case typeReinsertPose:
         return ReinsertPoseAndInvert(*pSkeleton);
-    case typeDeleteJoint:
-    case typeCreateJoint:
-    case typeUnbakePose:
-    case typeRestoreSkeleton:
-    case typeReattachMesh:
-        // Not carried out: nothing changes and nothing is recorded.
-        return false;
     default:
         throw (new Error(QString(), Error::ecGeneral, "PosingOperation::ExecuteAndInvert", "PosingOperation", __LINE__))
             ->Format(QStringLiteral("Wrong posing operation type."));
@@ -86,13 +80,6 @@ bool PosingOperation::Run(PosingOperation &cOperation, Skeleton *pSkeleton, int3
     cOperation.m_eType = eType;
     return Kernel()->DoOperation(&cOperation, bGrouped);
 }
-
-int PosingOperation::DoCreateJoint(Mesh *, const QVector<float> &, const Vector &, bool)
-{
-    return -1;
-}
-
-void PosingOperation::DoDeleteJoint(Skeleton *, int, bool, bool) {}
 
 void PosingOperation::DoTransformJoint(Skeleton *pSkeleton, int iJoint, const Matrix &cMatrix, bool bAlreadyApplied,
                                        bool bGrouped)
@@ -133,7 +120,7 @@ void PosingOperation::DoSelectJoint(Skeleton *pSkeleton, int iJoint, bool bGroup
 
 bool PosingOperation::DoBakePose(Skeleton *pSkeleton, bool bGrouped)
 {
-    if (!pSkeleton || !pSkeleton->IsPosed())
+    if (!pSkeleton || pSkeleton->BoneCount() <= 1 || !pSkeleton->IsPosed())
         return false;
     PosingOperation cOperation;
     Run(cOperation, pSkeleton, typeBakePose, bGrouped);
@@ -187,20 +174,6 @@ void PosingOperation::DoDeletePose(Skeleton *pSkeleton, int iPose)
     Run(cOperation, pSkeleton, typeDeletePose, false);
 }
 
-Geometry *PosingOperation::DetachedGeometry() const
-{
-    const Skeleton *pSkeleton = m_pSkeleton.Value();
-    if (!pSkeleton)
-        return nullptr;
-    for (Geometry *pGeometry : pSkeleton->m_aSkeletonGeometries)
-        if (pGeometry && !m_sMeshID.isEmpty() && pGeometry->StringID() == m_sMeshID)
-            return pGeometry;
-    for (Geometry *pGeometry : pSkeleton->m_aSkeletonGeometries)
-        if (pGeometry && !ReferenceChild(*pGeometry))
-            return pGeometry;
-    return nullptr;
-}
-
 void PosingOperation::DetachMesh(Skeleton &cSkeleton, Geometry *pGeometry)
 {
     if (!pGeometry)
@@ -210,34 +183,6 @@ void PosingOperation::DetachMesh(Skeleton &cSkeleton, Geometry *pGeometry)
         if (pBone)
             pBone->m_aGeometries.removeAll(pGeometry);
     DeleteLevelWeights(*pGeometry);
-}
-
-void PosingOperation::DeleteSkeleton(Skeleton *pSkeleton, const QString &sReferenceID)
-{
-    if (!pSkeleton)
-        return;
-    const QVector<Geometry *> aGeometries = pSkeleton->m_aSkeletonGeometries;
-    pSkeleton->m_aSkeletonGeometries.clear();
-    for (Geometry *pGeometry : aGeometries)
-    {
-        if (!pGeometry)
-            continue;
-        SkeletonReference *pReference = ReferenceChild(*pGeometry);
-        if (pReference && pReference->StringID() != sReferenceID)
-        {
-            // Without its skeleton the reference leaves quietly.
-            pReference->m_pSkeleton.SetValue(nullptr, Attribute::tfSilent);
-            pGeometry->RemoveChild(pReference);
-            delete pReference;
-        }
-        DeleteLevelWeights(*pGeometry);
-    }
-    TreeNode *pNode = pSkeleton->TransformationNode();
-    if (!pNode)
-        pNode = pSkeleton;
-    if (TreeNode *pParent = pNode->Parent())
-        pParent->RemoveChild(pNode);
-    delete pNode;
 }
 
 } // namespace kalvex

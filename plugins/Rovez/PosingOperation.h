@@ -24,10 +24,9 @@ class Pose;
 /// then stores it in the undo history, and undo and redo read it back and execute it again.
 /// The stream form (`Serialize`) is therefore the undo record of every posing change.
 ///
-/// Operations are made only by the static `Do...` entry functions. Making a live pose
-/// permanent, deleting a skeleton and detaching a geometry are carried out without an inverse
-/// and record nothing; creating and deleting joints, and the inverse kinds of those three, are
-/// not carried out at all.
+/// Operations are made only by the static `Do...` entry functions. Kinds that take nodes
+/// apart (deleting a skeleton, detaching a geometry) keep what rebuilds them in the snapshot
+/// and find geometries and references again by their identifiers.
 /// Thread-safety: GUI thread only.
 class PosingOperation : public Operation
 {
@@ -72,8 +71,13 @@ public:
 
     /// The entry functions: each builds one operation, runs it through `Kernel::DoOperation`
     /// (grouped: undone together with the step before) and destroys it.
-    /// Creating and deleting joints are not carried out: they answer −1 and change nothing.
+    /// Creates a joint on the mesh's skeleton (never a new skeleton) at the position, given in
+    /// the mesh's space, with one weight per vertex of the mesh (none: an empty joint); the
+    /// new joint's index, or −1 when none was created (no skeleton, weights of another count).
     static int DoCreateJoint(Mesh *pMesh, const QVector<float> &aWeights, const Vector &cPosition, bool bGrouped);
+    /// Deletes the joint (with its mirror partner when asked), giving its weights back to its
+    /// parent; a deletion that would leave the skeleton alone deletes the skeleton. Raises
+    /// "Delete bone error." for the skeleton itself, an index past the table or a free slot.
     static void DoDeleteJoint(Skeleton *pSkeleton, int iJoint, bool bGrouped, bool bWithPartner);
     /// Applies the matrix after the joint's live transformation, unless the tool already did.
     static void DoTransformJoint(Skeleton *pSkeleton, int iJoint, const Matrix &cMatrix, bool bAlreadyApplied,
@@ -84,7 +88,8 @@ public:
     /// slot. The weights are shown with the partner's while the joint display mirrors.
     static void DoSelectJoint(Skeleton *pSkeleton, int iJoint, bool bGrouped, bool bWithPartner);
     /// Makes the live pose permanent when some joint other than the skeleton is posed; false,
-    /// and nothing done, otherwise.
+    /// and nothing done, otherwise. Undo puts back the positions (or the active sculpt layer's
+    /// offsets) and the joints' transformations.
     static bool DoBakePose(Skeleton *pSkeleton, bool bGrouped);
     /// pReference is a skeleton reference going with the skeleton, which is left alone.
     static void DoDeleteSkeleton(Skeleton *pSkeleton, Node *pReference, bool bGrouped);
@@ -94,12 +99,8 @@ public:
     /// Never grouped.
     static void DoDeletePose(Skeleton *pSkeleton, int iPose);
 
-    /// The skeleton's transformation node leaves the scene and is deleted with the skeleton and
-    /// its joints; every geometry loses its skeleton reference (except the one named, which is
-    /// going already) and the joint weights of its levels.
-    static void DeleteSkeleton(Skeleton *pSkeleton, const QString &sReferenceID);
     /// The geometry leaves the skeleton's list and its joints' lists, and its levels lose their
-    /// joint weights.
+    /// joint weights, without a step of its own (inside another operation).
     static void DetachMesh(Skeleton &cSkeleton, Geometry *pGeometry);
 
     AttributePointer<Skeleton> m_pSkeleton;
@@ -124,6 +125,18 @@ public:
     QString m_sMeshID;
 
 private:
+    /// Deletes joint m_iJoint and keeps its weights, live pivot, partner and the other levels'
+    /// joint data for creating it again.
+    bool DeleteBoneAndInvert(Skeleton &cSkeleton);
+    /// Creates the joint of the primary weights entry under the deepest joint holding them and
+    /// keeps the parent weights it took.
+    bool CreateJointAndInvert();
+    bool BakePoseAndInvert(Skeleton &cSkeleton);
+    bool UnbakePoseAndInvert(Skeleton &cSkeleton);
+    bool DeleteSkeletonAndInvert(Skeleton &cSkeleton);
+    bool RestoreSkeletonAndInvert();
+    bool DetachMeshAndInvert(Skeleton &cSkeleton);
+    bool ReattachMeshAndInvert(Skeleton &cSkeleton);
     bool TransformJointAndInvert(Skeleton &cSkeleton);
     bool SelectJointAndInvert(Skeleton &cSkeleton);
     bool MovePivotAndInvert(Skeleton &cSkeleton);
@@ -134,9 +147,6 @@ private:
     bool DeletePoseAndInvert(Skeleton &cSkeleton);
     /// Appends the kept pose and its item, recalls and chooses it.
     bool ReinsertPoseAndInvert(Skeleton &cSkeleton);
-    /// The listed geometry of that identifier, else the first listed one that has no skeleton
-    /// reference any more (the one whose reference is going).
-    Geometry *DetachedGeometry() const;
     /// Runs the operation through the kernel and answers whether it was recorded.
     static bool Run(PosingOperation &cOperation, Skeleton *pSkeleton, int32_t eType, bool bGrouped);
 };

@@ -6,6 +6,7 @@
 #include "Kernel.h"
 #include "MeshBoneData.h"
 #include "Pose.h"
+#include "PosingLookups.h"
 #include "SubdivisionLevel.h"
 #include "ViewPort.h"
 
@@ -16,19 +17,8 @@ namespace kalvex {
 
 namespace {
 
-/// The joint of the index; null outside the table (an index from a damaged record must not
-/// wrap to another slot) and for a free slot.
-kalvex::Bone *JointAt(const Skeleton &cSkeleton, int32_t iJoint)
-{
-    return iJoint >= 0 && iJoint < cSkeleton.BoneCount() ? cSkeleton.m_aBones[iJoint] : nullptr;
-}
-
-/// The joint data of the geometry's active level, or null.
-MeshBoneData *ActiveWeights(const Geometry *pGeometry)
-{
-    SubdivisionLevel *pLevel = pGeometry ? pGeometry->ActiveLevel() : nullptr;
-    return pLevel ? dynamic_cast<MeshBoneData *>(pLevel->ChildByClass(MeshBoneData::StaticClass(), 0u)) : nullptr;
-}
+using detail::ActiveWeights;
+using detail::JointAt;
 
 bool IsFinite(const Matrix &m)
 {

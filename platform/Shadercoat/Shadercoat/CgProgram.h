@@ -64,6 +64,14 @@ public:
                         const QStringList &aArguments);
     /// Builds the program from the text for the profile and entry, replacing what it held.
     void CreateFromSource(const char *pText, ShaderProfile eProfile, const QString &sEntry);
+    /// The same with compiler arguments as `CreateFromFile` takes them; the origin names the
+    /// text in log lines.
+    void CreateFromSource(const char *pText, ShaderProfile eProfile, const QString &sEntry,
+                          const QStringList &aArguments, const QString &sOrigin);
+
+    /// The path a shader file name is read from: a relative name below the data folder
+    /// (`Kernel::DataDirectory`) when one is set, any other name as it is.
+    static QString ShaderFilePath(const QString &sFileName);
 
     /// The program the layer made, for `ShaderProgram::Context::NamedParameter`; 0 when null.
     ShaderProgram::ProgramHandle Program() const { return m_iProgram; }

@@ -31,8 +31,8 @@ public:
     SkinShaderData(const SkinShaderData &) = delete;
     SkinShaderData &operator=(const SkinShaderData &) = delete;
 
-    /// For materials that skin in programs of their own, at each activation; this form hands
-    /// them nothing.
+    /// For materials that skin in programs of their own, at each activation: a `Shadercoat`
+    /// material's effect gets the palette as `SetupProgram` gives it; others get nothing.
     virtual void SetupMaterial(Material *pMaterial, const TransformationPalette *pPalette);
     /// Hands the program the palette's transformations (none for a null palette), and in
     /// "bLighting" the fixed-function lighting now on (0 none, 1 one-sided, 2 two-sided), for

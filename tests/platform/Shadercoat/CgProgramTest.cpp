@@ -1,7 +1,8 @@
 #include "Shadercoat/CgProgram.h"
 
 #include "Matrix.h"
-#include "render/CgCode.h"
+
+#include "ShaderFileFixture.h"
 
 #include "support/gl/GLReadBack.h"
 #include "support/gl/GLTestContext.h"
@@ -20,6 +21,10 @@ using kalvex::CgProgram;
 using kalvex::Matrix;
 using kalvex::ShaderProfile;
 using kalvex::test::GLTestContext;
+using kalvex::test::Near;
+using kalvex::test::Pixel;
+using kalvex::test::ShadercoatFixture;
+using kalvex::test::s_cClear;
 using kalvex::test::LogCapture;
 
 namespace {
@@ -54,48 +59,6 @@ const char *const s_pOwnVersion = "// a pass of its own version\n#version 130\n"
 
 const char *const s_pSyntaxError = "void VertexShaderMain() { gl_Position = ; }\n";
 
-using Pixel = std::array<int, 4>;
-
-struct ShadercoatFixture
-{
-    GLTestContext m_cGL{16, 16};
-    QTemporaryDir m_cFolder;
-
-    QOpenGLFunctions_4_5_Compatibility &GL() { return m_cGL.GL(); }
-
-    // Writes the text as a scrambled ".bin" shader file and answers its path.
-    QString WriteShader(const char *pName, const char *pText)
-    {
-        QByteArray aText(pText);
-        kalvex::detail::CgCode(kalvex::detail::CgKeyName(pName), aText.data(), size_t(aText.size()));
-        const QString sPath = m_cFolder.filePath(QString::fromLatin1(pName));
-        QFile cFile(sPath);
-        if (cFile.open(QIODevice::WriteOnly))
-            cFile.write(aText);
-        return sPath;
-    }
-
-    // A 1 × 1 texture whose green channel is the value.
-    GLuint Texture(uint8_t iGreen)
-    {
-        const uint8_t aTexel[4] = {0, iGreen, 0, 255};
-        GLuint iTexture = 0;
-        GL().glGenTextures(1, &iTexture);
-        GL().glBindTexture(GL_TEXTURE_2D, iTexture);
-        GL().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        GL().glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, aTexel);
-        GL().glBindTexture(GL_TEXTURE_2D, 0);
-        return iTexture;
-    }
-
-    // Draws the unit quad (0, 0)-(1, 1) on a cleared target.
-    void Draw()
-    {
-        m_cGL.Clear();
-        m_cGL.DrawQuad(0.0f, 0.0f, 1.0f, 1.0f);
-    }
-};
-
 // The placement that moves the unit quad by (-1, -1): into the lower left quarter of the target.
 Matrix LowerLeft()
 {
@@ -105,18 +68,6 @@ Matrix LowerLeft()
     cPlacement(3, 1) = -1.0f;
     return cPlacement;
 }
-
-testing::AssertionResult Near(const Pixel &cActual, const Pixel &cExpected)
-{
-    for (size_t c = 0; c < 4; ++c)
-        if (std::abs(cActual[c] - cExpected[c]) > 1)
-            return testing::AssertionFailure() << "(" << cActual[0] << ", " << cActual[1] << ", " << cActual[2]
-                                               << ", " << cActual[3] << ") instead of (" << cExpected[0] << ", "
-                                               << cExpected[1] << ", " << cExpected[2] << ", " << cExpected[3] << ")";
-    return testing::AssertionSuccess();
-}
-
-const Pixel s_cClear = {0, 0, 0, 0};
 
 } // namespace
 

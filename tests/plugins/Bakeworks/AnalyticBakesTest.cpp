@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <cmath>
 #include <mutex>
@@ -130,12 +129,9 @@ struct HeightFieldBake
 TEST(AnalyticBakes, AHeightFieldOverThePlaneGivesItsNormalsHeightsAndOffsets)
 {
     HeightFieldBake cBake;
-    // One thread: with several, a few rows of texels now and then get their heights from
-    // a ray hit slightly beside the right one, in the locate phase.
-    const int iThreads = omp_get_max_threads();
-    omp_set_num_threads(1);
+    // On every thread the machine has: the locate phase reads the placements' inverse matrices
+    // from many threads at once.
     const bool bRun = cBake.m_cMapper.Execute(false);
-    omp_set_num_threads(iThreads);
     ASSERT_TRUE(bRun);
     const auto Inside = [](const Vector &p) { return p.x > 0.05f && p.x < 0.95f && p.y > 0.05f && p.y < 0.95f; };
     for (int i = 0; i < 4; ++i)
