@@ -1,11 +1,16 @@
 // Detail transfer between real models: the Wuson model subdivided twice and sculpted, carried
-// back onto its own coarse level. With KALVEX_TRANSFER_EXPORT naming a folder, the sculpted
+// back onto its own coarse level, also as one undoable step. With KALVEX_TRANSFER_EXPORT naming a folder, the sculpted
 // source and the transferred target are written there as OBJ files for a look.
 #include "TransferTestSupport.h"
 
 #include "Bakeworks/AttributeSampler.h"
+#include "Bakeworks/AttributeTransferOperation.h"
 
+#include "Kernel.h"
+#include "LayerMeshData.h"
 #include "SubdivisionLevel.h"
+#include "interaction/UndoSteps.h"
+#include "objectmodel/InterfaceServices.h"
 #include "support/ObjModel.h"
 
 #include <QtCore/QFile>
@@ -85,4 +90,51 @@ TEST(TransferRealModels, SculptedWusonDetailArrivesOnItsCoarseLevel)
         WriteObj(S, QString::fromLocal8Bit(sFolder) + QStringLiteral("/wuson-source.obj"));
         WriteObj(T, QString::fromLocal8Bit(sFolder) + QStringLiteral("/wuson-target.obj"));
     }
+}
+
+TEST(TransferRealModels, WusonTransferIsUndoneAndRedoneThroughTheUndoHistory)
+{
+    ObjModel cModel;
+    if (!cModel.Read(QStringLiteral("/usr/share/assimp/models/OBJ/WusonOBJ.obj")))
+        GTEST_SKIP() << "no WusonOBJ.obj";
+    TransferScene s(cModel.m_cMesh, 1, cModel.m_cMesh, 3);
+    SubdivisionLevel &S = *s.m_pSource->HighestLevel();
+    S.RecalculateNormals(true);
+    const float fSize = cModel.m_fSize;
+    for (unsigned v = 0; v < S.VertexCount(); ++v)
+    {
+        const Vector p = S.VertexPosition(v);
+        S.SetVertexPosition(v, p + S.VertexNormal(v) * (0.01f * fSize * std::sin(40.0f * p.y / fSize)));
+    }
+    std::vector<Vector> aBefore;
+    for (unsigned v = 0; v < s.m_pTarget->HighestLevel()->VertexCount(); ++v)
+        aBefore.push_back(s.m_pTarget->HighestLevel()->VertexPosition(v));
+
+    AttributeTransferOperation cOperation;
+    cOperation.Transfer()->CopyFrom(s.m_pNode.get());
+    cOperation.SetSearchDistance(0.05f * fSize);
+    cOperation.SetTransferJointWeights(false);
+    cOperation.SetTransferOntoNewLayer(true);
+    ScriptedBoxes cBoxes;
+    ASSERT_TRUE(Kernel()->DoOperation(&cOperation, false));
+    const unsigned iLevels = s.m_pTarget->LevelCount();
+    EXPECT_GT(iLevels, 1u);
+    EXPECT_NE(s.m_pTarget->LayerData(QStringLiteral("Transferred Details")), nullptr);
+
+    detail::InterfaceServices &cHistory = s.m_cScene.m_cServices.m_cInterface;
+    detail::UndoBuffers cBuffers{cHistory.UndoBuffer(), cHistory.RedoBuffer()};
+    for (int iRound = 0; iRound < 2; ++iRound)
+    {
+        detail::ReplayOperations(cBuffers, *cBuffers.m_pUndo);
+        ASSERT_EQ(s.m_pTarget->LevelCount(), 1u) << iRound;
+        EXPECT_EQ(s.m_pTarget->LayerData(QStringLiteral("Transferred Details")), nullptr) << iRound;
+        const SubdivisionLevel &T = *s.m_pTarget->HighestLevel();
+        ASSERT_EQ(T.VertexCount(), aBefore.size());
+        for (unsigned v = 0; v < T.VertexCount(); ++v)
+            ASSERT_EQ(T.VertexPosition(v), aBefore[v]) << v;
+        detail::ReplayOperations(cBuffers, *cBuffers.m_pRedo);
+        EXPECT_EQ(s.m_pTarget->LevelCount(), iLevels) << iRound;
+        EXPECT_NE(s.m_pTarget->LayerData(QStringLiteral("Transferred Details")), nullptr) << iRound;
+    }
+    std::printf("Wuson: transfer onto %u levels undone to 1 and redone twice\n", iLevels);
 }

@@ -4,13 +4,17 @@
 #include "plugins/Rovez/RovezScene.h"
 
 #include "Bakeworks/AttributeTransfer.h"
+#include "Bakeworks/AttributeTransferOperation.h"
 
 #include "Kernel.h"
 #include "TransformationPalette.h"
+#include "interaction/UndoSteps.h"
+#include "objectmodel/InterfaceServices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -81,5 +85,72 @@ TEST(TransferWeights, TwoJointWeightsArriveInterpolatedWithANewBinding)
         const float y = pLevel->VertexPosition(v).y;
         EXPECT_NEAR(WeightOf(r, 2), UpperWeight(y), 1e-4f) << "vertex " << v << " at height " << y;
         EXPECT_NEAR(WeightOf(r, 1), 1.0f - UpperWeight(y), 1e-4f) << "vertex " << v << " at height " << y;
+    }
+}
+
+TEST(TransferWeights, UndoGivesEveryLevelItsWeightsAndTheFormerBindingBack)
+{
+    LoadPickingPlugin();
+    PosedCylinder cTarget; // bound to its skeleton, weights on level 0
+    ASSERT_NE(cTarget.m_pSkeleton, nullptr);
+    XGeometry *pTarget = cTarget.m_pGeometry;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(pTarget->GetHighestLevel()->MapNextLevel(true));
+    std::vector<QVector<MeshBoneData::VertexData>> aBefore;
+    for (SubdivisionLevel *p = pTarget->LowestLevel(); p; p = p->NextLevel())
+    {
+        auto *pData = dynamic_cast<MeshBoneData *>(p->ChildByClass(MeshBoneData::StaticClass(), true));
+        ASSERT_NE(pData, nullptr);
+        if (p != pTarget->LowestLevel())
+            cTarget.Weigh(*pData);
+        aBefore.push_back(pData->m_aVertexData);
+    }
+    ASSERT_TRUE(pTarget->ChangeActiveLevel(pTarget->HighestLevel()));
+
+    // The source is bound to a skeleton of its own.
+    XGeometry *pSource = cTarget.m_cScene.AddGeometry(Vector(), Vector(), Vector(1, 1, 1), Cylinder(12, 8));
+    auto *pPlacement = dynamic_cast<Transformation *>(Kernel()->CreateClassInstance(Transformation::StaticClass()));
+    auto *pOther = new Skeleton();
+    pOther->SetName(QStringLiteral("Other Skeleton")); // undo records name nodes by name
+    Kernel()->Scene()->AddChild(pPlacement);
+    pPlacement->AddChild(pOther);
+    auto *pSourceData = dynamic_cast<MeshBoneData *>(pSource->LowestLevel()->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_NE(pSourceData, nullptr);
+    ASSERT_EQ(pSourceData->m_pSkeleton, pOther);
+    cTarget.Weigh(*pSourceData);
+
+    AttributeTransferOperation cOperation;
+    cOperation.SetSourceGeometry(pSource);
+    cOperation.SetTargetGeometry(pTarget);
+    cOperation.SetSearchMethod(0);
+    cOperation.SetSearchDistance(1.0f);
+    cOperation.SetTransferSculptLayers(false);
+    cOperation.SetTargetSubdivisionLevel(3); // onto level 2, the highest
+
+    cOperation.Transfer()->m_iChooseSamples.SetValue(2, Attribute::tfSilent);
+    auto Bound = [&] {
+        TreeNode *pBinding = pTarget->ChildByClass(TransformationPalette::StaticClass(), 0u);
+        Attribute *pLink = pBinding ? pBinding->AttributeByID(QStringLiteral("Skeleton")) : nullptr;
+        return pLink ? pLink->PointerValue() : nullptr;
+    };
+    ASSERT_TRUE(Kernel()->DoOperation(&cOperation, false));
+    ASSERT_EQ(Bound(), pOther) << "the transfer binds the target to the source's skeleton";
+
+    detail::InterfaceServices &cHistory = cTarget.m_cScene.m_cServices.m_cInterface;
+    detail::UndoBuffers cBuffers{cHistory.UndoBuffer(), cHistory.RedoBuffer()};
+    detail::ReplayOperations(cBuffers, *cBuffers.m_pUndo);
+
+    EXPECT_EQ(Bound(), cTarget.m_pSkeleton);
+    ASSERT_EQ(pTarget->LevelCount(), aBefore.size());
+    unsigned i = 0;
+    for (SubdivisionLevel *p = pTarget->LowestLevel(); p; p = p->NextLevel(), ++i)
+    {
+        auto *pData = dynamic_cast<MeshBoneData *>(p->ChildByClass(MeshBoneData::StaticClass(), 0u));
+        ASSERT_NE(pData, nullptr) << "level " << i;
+        ASSERT_EQ(pData->m_aVertexData.size(), aBefore[i].size()) << "level " << i;
+        EXPECT_EQ(std::memcmp(pData->m_aVertexData.constData(), aBefore[i].constData(),
+                              size_t(aBefore[i].size()) * sizeof(MeshBoneData::VertexData)),
+                  0)
+            << "level " << i;
     }
 }
