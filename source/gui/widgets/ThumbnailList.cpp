@@ -1,0 +1,154 @@
+#include "gui/widgets/ThumbnailList.h"
+
+#include "gui/widgets/FlowLayout.h"
+#include "gui/widgets/ThumbnailItem.h"
+
+#include <new>
+
+namespace GUI {
+
+namespace {
+
+bool IsKind(const ThumbnailItem *pItem, int iKind)
+{
+    return iKind == ThumbnailList::Any || pItem->isFolder() == (iKind == ThumbnailList::Folder);
+}
+
+} // namespace
+
+ThumbnailList::ThumbnailList(QWidget *pParent) : QScrollArea(pParent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    m_pContainer = new QWidget(this);
+    m_pLayout = new FlowLayout(nullptr, 0, -1);
+    m_pContainer->setLayout(m_pLayout);
+    setWidget(m_pContainer);
+    m_pContainer->setGeometry(m_pContainer->x(), m_pContainer->y(), m_pContainer->width(), 200);
+}
+
+ThumbnailList::~ThumbnailList()
+{
+    clear();
+}
+
+void ThumbnailList::addItem(ThumbnailItem *pItem)
+{
+    if (pItem == nullptr)
+        throw std::bad_alloc();
+    pItem->setParent(m_pContainer);
+    m_pLayout->addWidget(pItem);
+    connect(pItem, &ThumbnailItem::select, this, &ThumbnailList::itemSelected);
+    fitContainer();
+    if (m_pLast != nullptr)
+        m_pLast->setNext(pItem);
+    pItem->setPrevious(m_pLast);
+    m_pLast = pItem;
+    pItem->show();
+}
+
+void ThumbnailList::removeItem(ThumbnailItem *pItem)
+{
+    if (pItem == nullptr)
+        return;
+    ThumbnailItem *pPrevious = pItem->previous();
+    ThumbnailItem *pNext = pItem->next();
+    if (pPrevious != nullptr)
+        pPrevious->setNext(pNext);
+    if (pNext != nullptr)
+        pNext->setPrevious(pPrevious);
+    if (m_pLast == pItem)
+        m_pLast = pPrevious;
+    m_pLayout->removeWidget(pItem);
+    delete pItem;
+}
+
+void ThumbnailList::clear()
+{
+    for (ThumbnailItem *pItem : items())
+    {
+        m_pLayout->removeWidget(pItem);
+        delete pItem;
+    }
+    m_pLayout->update();
+    m_pCurrent = nullptr;
+    m_pLast = nullptr;
+}
+
+void ThumbnailList::fitContainer()
+{
+    fitContainer(width());
+}
+
+void ThumbnailList::fitContainer(int iWidth)
+{
+    m_pContainer->setFixedWidth(iWidth);
+    m_pContainer->setFixedHeight(m_pLayout->heightForWidth(iWidth));
+}
+
+void ThumbnailList::resizeEvent(QResizeEvent *pEvent)
+{
+    QScrollArea::resizeEvent(pEvent);
+    fitContainer(width());
+}
+
+ThumbnailItem *ThumbnailList::nextItem(ThumbnailItem *pFrom, int iKind) const
+{
+    for (ThumbnailItem *pItem = pFrom != nullptr ? pFrom->next() : nullptr; pItem != nullptr; pItem = pItem->next())
+        if (IsKind(pItem, iKind))
+            return pItem;
+    return nullptr;
+}
+
+ThumbnailItem *ThumbnailList::previousItem(ThumbnailItem *pFrom, int iKind) const
+{
+    for (ThumbnailItem *pItem = pFrom != nullptr ? pFrom->previous() : nullptr; pItem != nullptr;
+         pItem = pItem->previous())
+        if (IsKind(pItem, iKind))
+            return pItem;
+    return nullptr;
+}
+
+ThumbnailItem *ThumbnailList::firstItem(int iKind) const
+{
+    for (ThumbnailItem *pItem : items())
+        if (IsKind(pItem, iKind))
+            return pItem;
+    return nullptr;
+}
+
+ThumbnailItem *ThumbnailList::lastItem(int iKind) const
+{
+    const QList<ThumbnailItem *> aItems = items();
+    for (auto it = aItems.rbegin(); it != aItems.rend(); ++it)
+        if (IsKind(*it, iKind))
+            return *it;
+    return nullptr;
+}
+
+ThumbnailItem *ThumbnailList::itemByPath(const QString &sPath) const
+{
+    for (ThumbnailItem *pItem : items())
+        if (pItem->path() == sPath)
+            return pItem;
+    return nullptr;
+}
+
+void ThumbnailList::itemSelected()
+{
+    auto *pSender = qobject_cast<ThumbnailItem *>(sender());
+    if (pSender == nullptr || pSender == m_pCurrent)
+        return;
+    if (m_pCurrent != nullptr)
+        m_pCurrent->setSelected(false);
+    m_pCurrent = pSender;
+}
+
+QList<ThumbnailItem *> ThumbnailList::items() const
+{
+    return m_pContainer->findChildren<ThumbnailItem *>(Qt::FindDirectChildrenOnly);
+}
+
+} // namespace GUI
