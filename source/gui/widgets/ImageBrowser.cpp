@@ -157,6 +157,9 @@ void ImageBrowser::buildPanel()
     m_pParam = label("Param");
     m_pParam->setAlignment(Qt::AlignCenter);
     m_pPixelInfo = label("PixelInfo");
+    // Long read-outs are cut at the line's end rather than widening the browser.
+    for (QLabel *pReadOut : {m_pParam, m_pPixelInfo})
+        pReadOut->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pExposureInfo = label("ExposureInfo");
     m_pExposureInfo->setFixedWidth(72);
     m_pExposureInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -269,9 +269,24 @@ bool ImageBrowser::eventFilter(QObject *pWatched, QEvent *pEvent)
     {
     case QEvent::MouseButtonPress:
         m_cLastDragPosition = QCursor::pos();
+        // A drag takes the press, so that the moves and the release come back to the view
+        // rather than to a parent that accepts the right button.
+        if (m_bDragMode)
+        {
+            pEvent->accept();
+            return true;
+        }
         break;
     case QEvent::MouseButtonRelease:
         m_pImageArea->update();
+        break;
+    case QEvent::ContextMenu:
+        // The right button zooms while dragging; no panel's menu opens over it.
+        if (m_bDragMode)
+        {
+            pEvent->accept();
+            return true;
+        }
         break;
     case QEvent::MouseMove:
     {

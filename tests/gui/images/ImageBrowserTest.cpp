@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QBoxLayout>
@@ -400,7 +401,10 @@ TEST_F(ImageBrowserTest, DragPansAndZoomsWithAltHeld)
         return static_cast<QObject &>(cBrowser).eventFilter(pView, &cEvent); // as the filter is called
     };
     QCursor::setPos(400, 400);
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    // The view keeps the press, so its moves and release come back here, and no menu opens.
+    EXPECT_TRUE(send(QEvent::MouseButtonPress, Qt::LeftButton));
+    QContextMenuEvent cMenu(QContextMenuEvent::Mouse, QPoint(5, 5), QCursor::pos());
+    EXPECT_TRUE(static_cast<QObject &>(cBrowser).eventFilter(pView, &cMenu));
     QScrollBar *pH = cBrowser.imageArea()->horizontalScrollBar();
     QScrollBar *pV = cBrowser.imageArea()->verticalScrollBar();
     pH->setValue(100);
