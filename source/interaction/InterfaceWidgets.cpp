@@ -7,6 +7,7 @@
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/layers/CombinedLayerDialog.h"
+#include "gui/layers/LayerList.h"
 #include "gui/widgets/Alarm.h"
 #include "interaction/functions/TargetGeometries.h"
 #include "render/HUD.h"
@@ -100,6 +101,8 @@ void InterfaceWidgets::ResetSceneWidgets()
 {
     // The layer panels and the scene list read the new scene when they refresh.
     CombinedLayerDialog::RefreshAll(0);
+    if (LayerList *pFirst = LayerList::s_pFirst)
+        pFirst->OnSetLock(false);
 }
 
 void InterfaceWidgets::ClearHUD()

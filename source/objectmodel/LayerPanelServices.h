@@ -18,10 +18,9 @@ public:
     /// Every open layer list clears and rebuilds its rows.
     virtual void RebuildLayerLists();
     /// Every open layer list refreshes; with bFlag a list also refreshes what its rows show
-    /// of the active geometry. The built-in services rebuild the lists.
+    /// of the active geometry. The built-in services rebuild the lists with the flag.
     virtual void RefreshLayerLists(bool bFlag);
-    /// Whether any layer list exists; in the built-in services, whether a combined layer
-    /// panel is open.
+    /// Whether any layer list exists.
     virtual bool HasLayerLists() const;
     /// Refreshes every open panel of the combined layer dialog (mode as the dialog takes it:
     /// 0 the sculpt pages, 1 the paint pages).

@@ -33,13 +33,15 @@ start_program() {
     pid=$!
 }
 
-# Waits up to a minute for a window whose title matches the pattern (by default the plain
-# program title); sets window. Fails when the program ends first or no window shows.
+# Waits up to a minute for a window of the started program (pid) whose title matches the
+# pattern (by default the plain program title); sets window. Only the program's own windows
+# count: one that an instance ended just before still leaves on the display is never taken.
+# Fails when the program ends first or no window shows.
 wait_for_window() {
     local pattern="${1:-^Kalvex x64\$}"
     window=""
     for _ in $(seq 1 120); do
-        window="$(xdotool search --name "$pattern" 2>/dev/null | head -1 || true)"
+        window="$(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null | head -1 || true)"
         [ -n "$window" ] && return 0
         kill -0 "$pid" 2>/dev/null || { echo "the program ended before its window showed"; exit 1; }
         sleep 0.5

@@ -30,14 +30,8 @@ pid=""
 
 # The first instance: its own window beside the bystander's, and a log of its own name.
 start_program -test -quiet
-window=""
-for _ in $(seq 1 120); do
-    window="$(xdotool search --name '^Kalvex x64$' 2>/dev/null | grep -v -x -F "$bystander_window" | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || { echo "the first instance ended before its window showed"; exit 1; }
-    sleep 0.5
-done
-[ -n "$window" ] || { echo "the first instance showed no window beside the bystander"; exit 1; }
+wait_for_window
+[ "$window" != "$bystander_window" ] || { echo "the first instance showed no window beside the bystander"; exit 1; }
 log="$(find "$home" -name kalvex.log | head -1)"
 [ -n "$log" ] || { echo "no log file kalvex.log: the start was taken for a second instance"; find "$home" -name '*.log'; exit 1; }
 

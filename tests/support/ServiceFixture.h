@@ -292,7 +292,7 @@ public:
     void RefreshLayerLists(bool bFlag) override
     {
         m_aRefreshFlags.push_back(bFlag);
-        LayerPanelServices::RefreshLayerLists(bFlag);
+        RebuildLayerLists();
     }
     bool HasLayerLists() const override { return m_bHasLayerLists; }
     void RefreshCombinedLayerDialog(int iMode) override { m_aRefreshModes.push_back(iMode); }

@@ -1,5 +1,7 @@
 #include "gui/dialogs/Dialog.h"
 
+#include <QtCore/QFile>
+
 namespace GUI {
 
 Dialog::Dialog(QWidget *pParent, const QString &sName) : QDialog(pParent)
@@ -22,9 +24,42 @@ void Dialog::ShowAsWindow()
 {
 }
 
+namespace {
+
+QString PlainHelpPath(const QString &sDialog, const QString &sName)
+{
+    return QStringLiteral("%1/%2.%3.html").arg(QStringLiteral("help/whatsthis"), sDialog, sName);
+}
+
+} // namespace
+
 QString Dialog::HelpPath(const QString &sName) const
 {
-    return QStringLiteral("%1/%2.%3.html").arg(QStringLiteral("help/whatsthis"), objectName(), sName);
+    return PlainHelpPath(objectName(), sName);
+}
+
+void Dialog::AssignWhatsThis(QWidget *pDialog, QObject *pRoot)
+{
+    if (!pDialog || !pRoot)
+        return;
+    const auto *pOwn = qobject_cast<const Dialog *>(pDialog);
+    for (QObject *pChild : pRoot->children())
+    {
+        AssignWhatsThis(pDialog, pChild);
+        auto *pWidget = qobject_cast<QWidget *>(pChild);
+        if (!pWidget || pWidget->objectName().isEmpty())
+            continue;
+        QString sName = pWidget->objectName();
+        if (sName.endsWith(QLatin1String("_label")))
+            sName.chop(6);
+        const QString sPath = pOwn ? pOwn->HelpPath(sName) : PlainHelpPath(pDialog->objectName(), sName);
+        QFile cPage(sPath);
+        if (!cPage.open(QIODevice::ReadOnly))
+            continue;
+        const QString sText = QString::fromUtf8(cPage.readAll());
+        if (!sText.isEmpty())
+            pWidget->setWhatsThis(sText);
+    }
 }
 
 } // namespace GUI

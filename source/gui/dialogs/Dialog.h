@@ -30,6 +30,12 @@ public:
 
     Dialog *NextDialog() const { return m_pNextDialog; }
 
+    /// Gives every child widget below the root, depth first (a child's own children before
+    /// it), the What's This text of the dialog's help page for the child's object name (a
+    /// trailing "_label" removed), when that page exists and is not empty. The dialog's
+    /// `HelpPath` names the pages when it is a `Dialog`, else the plain help path.
+    static void AssignWhatsThis(QWidget *pDialog, QObject *pRoot);
+
 protected:
     Dialog *m_pNextDialog = nullptr;
 };

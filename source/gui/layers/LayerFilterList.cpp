@@ -1,34 +1,104 @@
 #include "gui/layers/LayerFilterList.h"
 
-#include "Node.h"
+#include "ClassDesc.h"
+#include "Kernel.h"
+#include "ScriptWriter.h"
+#include "ViewPort.h"
 #include "ViewPortFilter.h"
-#include "render/SceneView.h"
+#include "gui/dialogs/Outliner.h"
+#include "gui/dialogs/PropertiesDialog.h"
+#include "gui/widgets/TextSlider.h"
+#include "objectmodel/DialogServices.h"
+#include "objectmodel/SceneServices.h"
 
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 
 namespace GUI {
+namespace {
 
-LayerFilterList::LayerFilterList(QWidget *pParent, const QString &sName) : QWidget(pParent)
+/// The registered filter classes in registry order, the base itself left out.
+QList<const kalvex::ClassDesc *> FilterClasses()
 {
-    setObjectName(sName.isEmpty() ? QStringLiteral("LayerFilterList") : sName);
-    auto *pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pFilters = new QListWidget(this);
-    pLayout->addWidget(m_pFilters);
-    Refresh();
+    QList<const kalvex::ClassDesc *> aClasses;
+    const kalvex::ClassDesc *pBase = kalvex::ViewPortFilter::StaticClass();
+    for (const kalvex::ClassDesc *pClass = kalvex::ClassDesc::First(); pClass; pClass = pClass->Next())
+        if (pClass != pBase && pClass->IsDerivedFrom(pBase))
+            aClasses.append(pClass);
+    return aClasses;
+}
+
+} // namespace
+
+LayerFilterList::LayerFilterList(QWidget *pParent, const QString &sName) : LayerList(pParent, sName)
+{
+    resize(300, 400);
+    m_pContainer.SetValue(kalvex::Kernel()->ViewPort(), 0);
+    Tree()->SetupColumns();
+    Tree()->setColumnHidden(2, true);
+    OpacitySlider()->hide();
+    OpacityLabel()->hide();
+    Rebuild(false);
 }
 
 LayerFilterList::~LayerFilterList() = default;
 
-void LayerFilterList::Refresh()
+void LayerFilterList::AddNewEntries(QMenu *pMenu)
 {
-    m_pFilters->clear();
-    kalvex::SceneView *pView = kalvex::SceneView::Current();
-    if (!pView)
+    QMenu *pNew = pMenu->addMenu(tr("New Filter"));
+    int iCode = s_iFirstAddCode;
+    for (const kalvex::ClassDesc *pClass : FilterClasses())
+        pNew->addAction(pClass->DisplayName())->setData(iCode++);
+}
+
+void LayerFilterList::OnAdd(int iIndex)
+{
+    const QList<const kalvex::ClassDesc *> aClasses = FilterClasses();
+    if (iIndex < 0 || iIndex >= aClasses.size())
         return;
-    for (unsigned i = 0; i < pView->FilterCount(); ++i)
-        m_pFilters->addItem(pView->Filter(i)->Name());
+    kalvex::LayerContainer *pView = m_pContainer.Value();
+    if (!pView)
+    {
+        kalvex::Kernel()->SetStatus(kalvex::Kernel::stWarning, tr("Viewport filters need a 3D view."));
+        return;
+    }
+    const kalvex::ClassDesc *pClass = aClasses[iIndex];
+    kalvex::ScriptWriter::AddViewportFilter(pClass->Name());
+    kalvex::Node *pInstance = pClass->CreateInstances(1);
+    // The view owns the filters it takes; an instance that is no filter it would ignore, and
+    // that one is not left behind.
+    if (auto *pFilter = dynamic_cast<kalvex::ViewPortFilter *>(pInstance))
+        pView->AddLayer(pFilter);
+    else
+        delete pInstance;
+    Refresh();
+    kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
+}
+
+void LayerFilterList::OnDelete()
+{
+    kalvex::Layer *pLayer = SelectedLayer();
+    kalvex::LayerContainer *pView = m_pContainer.Value();
+    if (!pLayer || !pView)
+        return;
+    pView->UnlinkLayer(pLayer);
+    // No properties window may go on showing the filter once it is gone.
+    kalvex::detail::DialogServices::Current().RemovePropertiesTarget(pLayer);
+    delete pLayer;
+    Refresh();
+    kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
+}
+
+void LayerFilterList::OnSelect()
+{
+    const QList<QTreeWidgetItem *> aSelected = Tree()->selectedItems();
+    if (aSelected.isEmpty())
+        return;
+    QTreeWidgetItem *pRow = aSelected.first();
+    pRow->setData(1, Qt::EditRole, 2);
+    if (kalvex::Layer *pLayer = LayerOf(pRow); pLayer && !PropertiesDialog::OpenDialogs().isEmpty())
+        PropertiesDialog::OpenDialogs().first()->SetTarget(pLayer);
+    LayerList::OnSelect();
 }
 
 QWidget *LayerFilterList::Factory::Create(const QString &sKind, QWidget *pParent, const QString &sName) const

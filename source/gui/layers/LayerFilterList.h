@@ -1,17 +1,16 @@
 #pragma once
-// The list of the 3D view's viewport filters in the "Viewport Filters" tab.
+// The "Viewport Filters" panel: the 3D view's post-process filters as an outliner layer list.
 
 #include "gui/dialogs/DialogFactory.h"
-
-#include <QtWidgets/QWidget>
-
-class QListWidget;
+#include "gui/layers/LayerList.h"
 
 namespace GUI {
 
-/// One check-box row per filter of the 3D view, checked while the filter is visible.
+/// Lists the filters of the 3D view (its `ViewPort`, a layer container of filters) and adds a
+/// filter of any registered filter class through "New Filter", deletes one through "Delete
+/// Layer", and switches a filter on and shows its settings when its row is selected.
 /// Thread-safety: GUI thread only.
-class LayerFilterList : public QWidget
+class LayerFilterList : public LayerList
 {
     Q_OBJECT
 
@@ -19,17 +18,22 @@ public:
     LayerFilterList(QWidget *pParent = nullptr, const QString &sName = QString());
     ~LayerFilterList() override;
 
-    /// Lists the filters of the 3D view again.
-    void Refresh();
-    QListWidget *Filters() const { return m_pFilters; }
-
+    /// Makes the list for the class key "LayerFilterList".
     struct Factory : DialogFactory
     {
         QWidget *Create(const QString &sKind, QWidget *pParent, const QString &sName) const override;
     };
 
-private:
-    QListWidget *m_pFilters = nullptr;
+public slots:
+    /// Adds a filter of the k-th registered filter class and records "addviewportfilter".
+    void OnAdd(int iIndex) override;
+    /// Takes the first selected filter out of the view and deletes it.
+    void OnDelete() override;
+    void OnSelect() override;
+
+protected:
+    /// The "New Filter" submenu: one entry per filter class, codes from 65535 on.
+    void AddNewEntries(QMenu *pMenu) override;
 };
 
 } // namespace GUI

@@ -1,5 +1,6 @@
 #include "objectmodel/LayerPanelServices.h"
 #include "gui/layers/CombinedLayerDialog.h"
+#include "gui/layers/LayerList.h"
 #include "objectmodel/ServiceSlot.h"
 
 #include <utility>
@@ -15,16 +16,20 @@ LayerPanelServices::~LayerPanelServices() = default;
 
 void LayerPanelServices::RebuildLayerLists()
 {
+    // The first list passes the rebuild down the chain.
+    if (GUI::LayerList *pFirst = GUI::LayerList::s_pFirst)
+        pFirst->Rebuild(true);
 }
 
-void LayerPanelServices::RefreshLayerLists(bool)
+void LayerPanelServices::RefreshLayerLists(bool bFlag)
 {
-    RebuildLayerLists();
+    if (GUI::LayerList *pFirst = GUI::LayerList::s_pFirst)
+        pFirst->Rebuild(bFlag);
 }
 
 bool LayerPanelServices::HasLayerLists() const
 {
-    return GUI::CombinedLayerDialog::Current() != nullptr;
+    return GUI::LayerList::s_pFirst != nullptr;
 }
 
 void LayerPanelServices::RefreshCombinedLayerDialog(int iMode)

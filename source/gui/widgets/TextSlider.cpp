@@ -4,6 +4,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
 
+#include <algorithm>
 #include <cmath>
 
 namespace GUI {
@@ -43,7 +44,10 @@ float TextSlider::Maximum() const
 
 void TextSlider::SetValue(float fValue)
 {
-    m_pSlider->setValue(int(std::lround(fValue)));
+    const int iValue = int(std::lround(fValue));
+    if (m_bAdjustRange && (iValue < m_pSlider->minimum() || iValue > m_pSlider->maximum()))
+        m_pSlider->setRange(std::min(iValue, m_pSlider->minimum()), std::max(iValue, m_pSlider->maximum()));
+    m_pSlider->setValue(iValue);
 }
 
 float TextSlider::Value() const

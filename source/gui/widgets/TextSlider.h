@@ -22,9 +22,13 @@ public:
     void SetRange(float fMinimum, float fMaximum);
     float Minimum() const;
     float Maximum() const;
-    /// Moves the slider; emits `valueChanged` when the value changed.
+    /// Moves the slider (widening the range first when `m_bAdjustRange` is set); emits
+    /// `valueChanged` when the value changed.
     void SetValue(float fValue);
     float Value() const;
+
+    /// While set (as after construction), a value set outside the range widens the range.
+    bool m_bAdjustRange = true;
 
 signals:
     void valueChanged(float fValue);

@@ -278,7 +278,7 @@ TEST_F(LayerPanel, ServicesReachThePanels)
     EXPECT_FALSE(cServices.HasLayerLists());
     AddPaintLayer(*AddChannel(QStringLiteral("Diffuse")), QStringLiteral("Dirt"));
     CombinedLayerDialog *pPanel = NewPanel();
-    EXPECT_TRUE(cServices.HasLayerLists());
+    EXPECT_FALSE(cServices.HasLayerLists()) << "the combined panel is no layer list";
     RebuildCounter cSculpt(pPanel->SculptModel()), cPaint(pPanel->PaintModel());
     cServices.RefreshCombinedLayerDialog(0);
     EXPECT_EQ(cSculpt.m_iRebuilds, 1);
