@@ -3,6 +3,7 @@
 #include "gui/widgets/ImageBrowser.h"
 
 #include "gui/widgets/ComboBoxModify.h"
+#include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/ImgDirThread.h"
 #include "gui/widgets/ImgThreadEvent.h"
 #include "gui/widgets/OverrideCursor.h"

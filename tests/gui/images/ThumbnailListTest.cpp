@@ -20,9 +20,14 @@ using namespace GUI;
 
 namespace {
 
-struct ListFixture
+/// The application comes before the list of the fixture.
+struct WithApplication
 {
-    ListFixture() { kalvex::test::GuiApplication(); }
+    WithApplication() { kalvex::test::GuiApplication(); }
+};
+
+struct ListFixture : WithApplication
+{
 
     /// Adds items named by the letters; upper case ones are folders.
     void Add(const char *pNames)
