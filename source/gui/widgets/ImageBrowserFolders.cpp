@@ -105,8 +105,10 @@ void ImageBrowser::showFolder(const QString &sFolder)
             const QStringList aFiles =
                 cFolder.entryList(ImageNameFilters(), QDir::Dirs | QDir::Files | QDir::NoSymLinks, QDir::Name);
             m_iExpected = int32_t(aFiles.size());
+            m_pThumbnails->setFitDeferred(true);
             for (const QString &sName : aFiles)
                 addFileItem(fullPath(sName));
+            m_pThumbnails->setFitDeferred(false);
         }
         update();
     }

@@ -41,7 +41,8 @@ void ThumbnailList::addItem(ThumbnailItem *pItem)
     pItem->setParent(m_pContainer);
     m_pLayout->addWidget(pItem);
     connect(pItem, &ThumbnailItem::select, this, &ThumbnailList::itemSelected);
-    fitContainer();
+    if (!m_bFitDeferred)
+        fitContainer();
     if (m_pLast != nullptr)
         m_pLast->setNext(pItem);
     pItem->setPrevious(m_pLast);
@@ -75,6 +76,13 @@ void ThumbnailList::clear()
     m_pLayout->update();
     m_pCurrent = nullptr;
     m_pLast = nullptr;
+}
+
+void ThumbnailList::setFitDeferred(bool bDeferred)
+{
+    m_bFitDeferred = bDeferred;
+    if (!bDeferred)
+        fitContainer();
 }
 
 void ThumbnailList::fitContainer()

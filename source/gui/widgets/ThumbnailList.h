@@ -38,6 +38,9 @@ public:
     void clear();
     /// Fixes the container to the list's width and the layout's height for it.
     void fitContainer();
+    /// While set, adding items leaves the fit for later; clearing it fits once. A folder of
+    /// thousands of items is listed in one pass instead of one layout pass per item.
+    void setFitDeferred(bool bDeferred);
 
     ThumbnailItem *nextItem(ThumbnailItem *pFrom, int iKind) const;
     ThumbnailItem *previousItem(ThumbnailItem *pFrom, int iKind) const;
@@ -63,6 +66,7 @@ private:
     QList<ThumbnailItem *> items() const;
     void fitContainer(int iWidth);
 
+    bool m_bFitDeferred = false;
     ThumbnailItem *m_pLast = nullptr;
     ThumbnailItem *m_pCurrent = nullptr;
     FlowLayout *m_pLayout = nullptr;

@@ -132,6 +132,15 @@ TEST(ThumbnailList, ContainerTakesTheListWidthAndTheLayoutHeight)
     EXPECT_EQ(c.m_cList.container()->width(), 300);
     EXPECT_EQ(c.m_cList.container()->height(), c.m_cList.flowLayout()->heightForWidth(300));
     EXPECT_GT(c.m_cList.container()->height(), 2 * 100); // seven items of 125 do not fit in two rows
+
+    // A deferred fit happens once, when the deferral ends.
+    const int iHeight = c.m_cList.container()->height();
+    c.m_cList.setFitDeferred(true);
+    c.Add("hijklmnopq");
+    EXPECT_EQ(c.m_cList.container()->height(), iHeight);
+    c.m_cList.setFitDeferred(false);
+    EXPECT_EQ(c.m_cList.container()->height(), c.m_cList.flowLayout()->heightForWidth(300));
+    EXPECT_GT(c.m_cList.container()->height(), iHeight);
 }
 
 TEST(ThumbnailItem, ThumbnailGetsShadowsInItsRightAndBottomMargins)
