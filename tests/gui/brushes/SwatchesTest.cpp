@@ -2,6 +2,7 @@
 // swatch files written and read back in temporary folders, failures through the presenter.
 #include "gui/brushes/ClickableQLabel.h"
 #include "gui/brushes/Swatches.h"
+#include "gui/dialogs/ColourPicker.h"
 #include "gui/layers/Palette.h"
 
 #include "app/Interactivity.h"
@@ -304,6 +305,13 @@ TEST_F(PaletteWindow, ButtonsAskTheKernelsChoosers)
     cPalette.findChild<QPushButton *>(QStringLiteral("delete"))->click();
     EXPECT_EQ(cPalette.swatches()->colours().size(), 3);
     kalvex::detail::s_cFileDialogShows = cSaved;
+
+    // The classic chooser's "Add to Palette" feeds the window.
+    ColourPicker cChooser;
+    QObject::connect(&cChooser, &ColourPicker::newC, &cPalette, &Palette::addC);
+    emit cChooser.newC(Named(QStringLiteral("Moss"), 1, QColor(40, 200, 60)));
+    ASSERT_EQ(cPalette.swatches()->colours().size(), 4);
+    EXPECT_EQ(cPalette.swatches()->colours().last()->name, QLatin1String("Moss"));
 }
 
 } // namespace
