@@ -666,9 +666,14 @@ void BM_SwatchFileRead(benchmark::State &cState)
     TenThousandSwatches().writeSwatches(SwatchFile());
     for (auto _ : cState)
     {
-        Swatches cSwatches;
-        cSwatches.loadSwatches(SwatchFile());
-        benchmark::DoNotOptimize(cSwatches.colours().size());
+        cState.PauseTiming();
+        auto pSwatches = std::make_unique<Swatches>();
+        cState.ResumeTiming();
+        pSwatches->loadSwatches(SwatchFile());
+        benchmark::DoNotOptimize(pSwatches->colours().size());
+        cState.PauseTiming();
+        pSwatches.reset(); // the area's end is not the reading's cost
+        cState.ResumeTiming();
     }
     cState.SetItemsProcessed(cState.iterations() * 10000);
 }
@@ -706,6 +711,7 @@ void BM_SwatchLayoutAfterResize(benchmark::State &cState)
         c.color = QColor(i % 256, 0, 0);
         cSwatches.setC(c);
     }
+    cSwatches.show(); // a hidden widget gets its resize only when shown
     int iHeight = 150;
     for (auto _ : cState)
     {

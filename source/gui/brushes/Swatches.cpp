@@ -47,15 +47,17 @@ Swatches::Swatches(QWidget *pParent) : QWidget(pParent)
     m_pGrid->setSpacing(3);
     m_pScrollArea->setWidget(m_pScroller);
     m_pScrollArea->setWidgetResizable(true);
-    m_pBottomSpacer = new QWidget(this);
+    m_pBottomSpacer = new QWidget(m_pScroller);
     m_pBottomSpacer->setMinimumSize(1, 1);
-    m_pRightSpacer = new QWidget(this);
+    m_pRightSpacer = new QWidget(m_pScroller);
     m_pRightSpacer->setMinimumSize(1, 1);
     resize(600, 150);
 }
 
 Swatches::~Swatches()
 {
+    // The grid goes first, so that the swatches leave without a search of it each.
+    delete m_pGrid;
     delete m_pPreview;
     qDeleteAll(m_aColours);
 }
@@ -94,10 +96,14 @@ void Swatches::layoutSwatches()
         return;
     const QSize cGrid = GridSize(int(m_aLabels.size()), size(), m_aLabels.first()->pixmap().size());
     const int iRows = cGrid.height();
+    // The grid is filled anew: the widgets are children of the scroller already, and placing
+    // items directly avoids the search of the whole grid that adding a widget makes.
+    while (m_pGrid->count() > 0)
+        delete m_pGrid->takeAt(m_pGrid->count() - 1);
     for (int k = 0; k < m_aLabels.size(); ++k)
-        m_pGrid->addWidget(m_aLabels[k], k % iRows + 1, k / iRows);
-    m_pGrid->addWidget(m_pBottomSpacer, iRows + 1, 0, 1, cGrid.width());
-    m_pGrid->addWidget(m_pRightSpacer, 0, cGrid.width() + 1, iRows + 2, 1);
+        m_pGrid->addItem(new QWidgetItem(m_aLabels[k]), k % iRows + 1, k / iRows);
+    m_pGrid->addItem(new QWidgetItem(m_pBottomSpacer), iRows + 1, 0, 1, cGrid.width());
+    m_pGrid->addItem(new QWidgetItem(m_pRightSpacer), 0, cGrid.width() + 1, iRows + 2, 1);
 }
 
 void Swatches::resizeEvent(QResizeEvent *pEvent)
