@@ -37,6 +37,39 @@ QOpenGLFunctions_4_5_Compatibility *CurrentGL()
     return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
 }
 
+/// The runs of consecutive faces of the chunk whose texture coordinates lie in the area, as
+/// (first triangle corner, corner count): a face lies in the area when the centre of its
+/// coordinates' box does (low edges inside, high edges outside), so that a face belongs to
+/// exactly one unit tile even where its corners touch the tile's border.
+void AreaRuns(const detail::MeshChunk &c, unsigned iTriangleCorners, const AxisAlignedBoundingBox &cArea,
+              std::vector<GLint> &outFirst, std::vector<GLsizei> &outCount)
+{
+    outFirst.clear();
+    outCount.clear();
+    const size_t iFaces = c.m_aTCs.size() / (2 * iTriangleCorners);
+    const float *pTC = c.m_aTCs.data();
+    for (size_t f = 0; f < iFaces; ++f, pTC += 2 * iTriangleCorners)
+    {
+        float fLowU = pTC[0], fHighU = pTC[0], fLowV = pTC[1], fHighV = pTC[1];
+        for (unsigned k = 1; k < iTriangleCorners; ++k)
+        {
+            fLowU = std::min(fLowU, pTC[2 * k]), fHighU = std::max(fHighU, pTC[2 * k]);
+            fLowV = std::min(fLowV, pTC[2 * k + 1]), fHighV = std::max(fHighV, pTC[2 * k + 1]);
+        }
+        const float u = 0.5f * (fLowU + fHighU), v = 0.5f * (fLowV + fHighV);
+        if (!(u >= cArea.low.x && u < cArea.high.x && v >= cArea.low.y && v < cArea.high.y))
+            continue;
+        const GLint iFirst = GLint(f * iTriangleCorners);
+        if (!outFirst.empty() && outFirst.back() + outCount.back() == iFirst)
+            outCount.back() += GLsizei(iTriangleCorners);
+        else
+        {
+            outFirst.push_back(iFirst);
+            outCount.push_back(GLsizei(iTriangleCorners));
+        }
+    }
+}
+
 bool IsSkipped(const Selector *pSelector, const detail::MeshChunk &c)
 {
     if (c.m_iVisibleFaces == 0)
@@ -160,7 +193,7 @@ void KVMeshRenderer::EnsureChunks()
     UpdateVertexAttributes();
     detail::ChunkOptions cOptions;
     cOptions.m_bFaceted = m_bFaceted;
-    cOptions.m_bTCs = m_bTCs;
+    cOptions.m_bTCs = m_bTCs || m_bAreaTCs;
     cOptions.m_bEdges = m_bWireFrame;
     cOptions.m_pAttributes = &m_aAttributeSources;
     if (!m_bDirty && m_pChunks && m_pMesh->FaceCount() == m_iIndexedFaces && m_pMesh->VertexCount() == m_iIndexedVertices)
@@ -189,13 +222,25 @@ void KVMeshRenderer::EnsureChunks()
     m_bRefillAll = false;
 }
 
-void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Camera *, const AxisAlignedBoundingBox &)
+void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Camera *, const AxisAlignedBoundingBox &cArea)
 {
     QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
     if (!pGL || !m_pMesh)
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
+    // A draw limited to a texture-space area picks faces by their coordinates, so from the
+    // first such draw on the chunks carry coordinates whatever the view's mode. Wire frames
+    // have no faces to pick and ignore the area.
+    const bool bArea = !cArea.IsEmpty() && !m_bWireFrame;
+    if (bArea && !m_bAreaTCs)
+    {
+        m_bAreaTCs = true;
+        m_bDirty |= !m_bTCs;
+    }
     EnsureChunks();
+    // Without coordinates no face lies in any area.
+    if (bArea && !m_pMesh->HasTC())
+        return;
 
     gl.glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT);
     gl.glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
@@ -229,11 +274,23 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
         gl.glEnableVertexAttribArray(cSource.m_iAttribute);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     unsigned iDrawn = 0;
+    const unsigned iTriangleCorners = m_pMesh->Type() == Topology::typeQuad ? 6 : 3;
+    std::vector<GLint> aRunFirst;
+    std::vector<GLsizei> aRunCount;
     for (const detail::MeshChunk &c : *m_pChunks)
     {
         if (IsSkipped(pFaceSelector, c))
             continue;
-        iDrawn += c.m_iVisibleFaces;
+        if (bArea)
+        {
+            AreaRuns(c, iTriangleCorners, cArea, aRunFirst, aRunCount);
+            if (aRunFirst.empty())
+                continue;
+            for (const GLsizei n : aRunCount)
+                iDrawn += unsigned(n) / iTriangleCorners;
+        }
+        else
+            iDrawn += c.m_iVisibleFaces;
         for (size_t s = 0; s < m_aAttributeSources.size(); ++s)
         {
             const detail::VertexAttributeSource &cSource = m_aAttributeSources[s];
@@ -248,7 +305,7 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
         }
         gl.glEnableClientState(GL_NORMAL_ARRAY);
         gl.glNormalPointer(GL_FLOAT, 0, c.m_aNormals.data());
-        const bool bTCs = m_bTCs && !bFlag && !c.m_aTCs.empty();
+        const bool bTCs = (bArea || (m_bTCs && !bFlag)) && !c.m_aTCs.empty();
         if (bTCs)
         {
             gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -257,7 +314,10 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
         else
             gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         gl.glVertexPointer(3, GL_FLOAT, 0, c.m_aPositions.data());
-        gl.glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.m_aPositions.size() / 3));
+        if (bArea)
+            gl.glMultiDrawArrays(GL_TRIANGLES, aRunFirst.data(), aRunCount.data(), GLsizei(aRunFirst.size()));
+        else
+            gl.glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.m_aPositions.size() / 3));
     }
     for (const detail::VertexAttributeSource &cSource : m_aAttributeSources)
         gl.glDisableVertexAttribArray(cSource.m_iAttribute);

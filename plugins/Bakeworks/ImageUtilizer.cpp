@@ -9,15 +9,18 @@
 #include "Error.h"
 #include "Geometry.h"
 #include "Kernel.h"
+#include "PixelConversion.h"
 #include "Stream.h"
 #include "SubdivisionLevel.h"
 #include "TargetLocation.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -26,11 +29,24 @@ namespace kalvex {
 
 namespace {
 
-/// The lock of every utilizer's extra samples: an extra sample reads, adds and counts.
-std::mutex &ExtraSampleLock()
+/// The locks of the extra samples, one per run of 64 texels (shared by every utilizer): an
+/// extra sample reads, adds and counts, and workers adding to texels far apart do not wait
+/// for each other.
+std::mutex &ExtraSampleLock(size_t iTexel)
 {
-    static std::mutex s_cLock;
-    return s_cLock;
+    struct alignas(64) Stripe
+    {
+        std::mutex m_cLock;
+    };
+    static Stripe s_aStripes[1024];
+    return s_aStripes[(iTexel >> 6) & 1023].m_cLock;
+}
+
+/// Whether `ConvertPixelRun` writes this layout from floats.
+bool DirectlyWritable(const PixelDescriptor &cPixel)
+{
+    return cPixel.type >= PixelDescriptor::eUChar && cPixel.type <= PixelDescriptor::eFloat &&
+           (cPixel.channels == 1 || cPixel.channels == 3 || cPixel.channels == 4);
 }
 
 Image *NewImage()
@@ -92,7 +108,47 @@ void ImageUtilizer::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType
         }
         m_bWriteAlpha = sFilter.contains(QLatin1String("RGBA"));
     }
+    if (&cAttribute == &m_sFileMask && eType == etValueChanged && m_bMaskFromPanel)
+        ConfirmVectorMapMask();
     Utilizer::OnNodeEvent(cAttribute, eType);
+}
+
+void ImageUtilizer::EditFileMask(const QString &sMask)
+{
+    m_bMaskFromPanel = true;
+    try
+    {
+        m_sFileMask.SetValue(sMask, 0);
+    }
+    catch (...)
+    {
+        m_bMaskFromPanel = false;
+        throw;
+    }
+    m_bMaskFromPanel = false;
+}
+
+void ImageUtilizer::ConfirmVectorMapMask()
+{
+    const QString sMask = m_sFileMask.Value();
+    if (sMask == m_sConfirmedMask || !m_pComponent)
+        return;
+    if (m_pComponent->DataInfo().m_sTypeWord != QLatin1String("vector displacement") || sMask.contains(QLatin1String("_vdm")))
+        return;
+    m_sConfirmedMask = sMask;
+    const qsizetype iDot = sMask.lastIndexOf(QLatin1Char('.'));
+    const qsizetype iInsert = iDot < 0 || sMask.lastIndexOf(QLatin1Char('/')) > iDot ? sMask.size() : iDot;
+    const int iAnswer = Kernel()->OneTimeMessageBox(
+        Kernel::mtWarning, QCoreApplication::translate("ImageUtilizer", "Warning"),
+        QCoreApplication::translate("ImageUtilizer", "If you are planning to use this Vector Displacement Map in Kalvex as a "
+                                                     "stamp or a stencil, then the file name must contain \"_vdm\".\n\nAdd "
+                                                     "\"_vdm\" to the file name?\n"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (iAnswer != QMessageBox::Yes)
+        return;
+    QString sConfirmed = sMask;
+    sConfirmed.insert(iInsert, QLatin1String("_vdm"));
+    m_sFileMask.SetValue(sConfirmed, 0);
 }
 
 void ImageUtilizer::Serialize(Stream &cStream)
@@ -170,13 +226,69 @@ void ImageUtilizer::StartTile()
     const auto eFormat = static_cast<enum Image::Format>(cInfo.m_iRangeKind != 0 ? int(Image::e32float) : m_iPixelFormat);
     const unsigned W = unsigned(m_pLayout->Width()), H = unsigned(m_pLayout->Height());
     m_pImage->Create(W, H, unsigned(cInfo.m_iChannelCount), eFormat, false, PixelDescriptor::MemoryChannelOrder(1));
+    m_cPixel = m_pImage->getDescriptor().pixel;
+    m_iPixelBytes = m_cPixel.PixelSize();
+    m_aRows.clear();
+    if (DirectlyWritable(m_cPixel))
+        for (unsigned y = 0; y < H; ++y)
+        {
+            auto *pRow = static_cast<unsigned char *>(m_pImage->Data(int(y), false));
+            if (!pRow)
+            {
+                m_aRows.clear();
+                break;
+            }
+            m_aRows.push_back(pRow);
+        }
+    m_pImage->setDirty();
     const Data cDefault = m_pComponent->DefaultData();
-    const Color cColor(cDefault.r, cDefault.g, cDefault.b, cDefault.a);
-    for (unsigned y = 0; y < H; ++y)
+    if (m_aRows.empty())
+    {
+        const Color cColor(cDefault.r, cDefault.g, cDefault.b, cDefault.a);
+        for (unsigned y = 0; y < H; ++y)
+            for (unsigned x = 0; x < W; ++x)
+                m_pImage->SetColorAt(x, y, cColor);
+    }
+    else if (W > 0)
+    {
         for (unsigned x = 0; x < W; ++x)
-            m_pImage->SetColorAt(x, y, cColor);
+            WriteTexel(x, 0, cDefault);
+        for (unsigned y = 1; y < H; ++y)
+            std::memcpy(m_aRows[y], m_aRows[0], size_t(W) * size_t(m_iPixelBytes));
+    }
     m_aExtraSums.clear();
     m_aExtraCounts.clear();
+    m_bExtraSums.store(false, std::memory_order_relaxed);
+}
+
+void ImageUtilizer::WriteTexel(unsigned x, unsigned y, const Data &cValue)
+{
+    if (m_aRows.empty())
+    {
+        m_pImage->SetColorAt(x, y, Color(cValue.r, cValue.g, cValue.b, cValue.a));
+        return;
+    }
+    const float aValue[4] = {cValue.r, cValue.g, cValue.b, cValue.a};
+    unsigned char *pTexel = m_aRows[y] + size_t(x) * size_t(m_iPixelBytes);
+    if (m_cPixel.type == PixelDescriptor::eFloat)
+        std::memcpy(pTexel, aValue, size_t(m_iPixelBytes));
+    else
+    {
+        const PixelDescriptor cSource(m_cPixel.channels, PixelDescriptor::eFloat);
+        ConvertPixelRun(pTexel, aValue, 1, m_cPixel, &cSource);
+    }
+}
+
+void ImageUtilizer::MakeExtraSums()
+{
+    static std::mutex s_cMaking;
+    std::lock_guard cLock(s_cMaking);
+    if (m_bExtraSums.load(std::memory_order_relaxed))
+        return;
+    const size_t n = size_t(m_pLayout->Width()) * size_t(m_pLayout->Height());
+    m_aExtraSums.assign(n * 4, 0.0f);
+    m_aExtraCounts.assign(n, 0);
+    m_bExtraSums.store(true, std::memory_order_release);
 }
 
 void ImageUtilizer::StoreData(const Data &cValue, const TargetLocation &cLocation, bool bLocated)
@@ -191,17 +303,14 @@ void ImageUtilizer::StoreData(const Data &cValue, const TargetLocation &cLocatio
     if (iSample == 0)
     {
         // A texel's first sample arrives once, so no two threads write it.
-        m_pImage->SetColorAt(x, y, Color(cValue.r, cValue.g, cValue.b, cValue.a));
+        WriteTexel(x, y, cValue);
         return;
     }
     // Extra samples are summed and averaged when the tile ends, in whatever order they came.
-    std::lock_guard cLock(ExtraSampleLock());
-    if (m_aExtraCounts.empty())
-    {
-        m_aExtraSums.assign(size_t(W) * H * 4, 0.0f);
-        m_aExtraCounts.assign(size_t(W) * H, 0);
-    }
+    if (!m_bExtraSums.load(std::memory_order_acquire))
+        MakeExtraSums();
     const size_t i = size_t(y) * W + x;
+    std::lock_guard cLock(ExtraSampleLock(i));
     m_aExtraSums[4 * i] += cValue.r;
     m_aExtraSums[4 * i + 1] += cValue.g;
     m_aExtraSums[4 * i + 2] += cValue.b;
@@ -212,7 +321,7 @@ void ImageUtilizer::StoreData(const Data &cValue, const TargetLocation &cLocatio
 
 void ImageUtilizer::MergeExtraSamples()
 {
-    if (m_aExtraCounts.empty())
+    if (!m_bExtraSums.load(std::memory_order_acquire))
         return;
     const unsigned W = unsigned(m_pLayout->Width()), H = unsigned(m_pLayout->Height());
     for (unsigned y = 0; y < H; ++y)
@@ -229,6 +338,7 @@ void ImageUtilizer::MergeExtraSamples()
         }
     m_aExtraSums.clear();
     m_aExtraCounts.clear();
+    m_bExtraSums.store(false, std::memory_order_relaxed);
 }
 
 void ImageUtilizer::FinishTile()
@@ -306,6 +416,8 @@ void ImageUtilizer::FinishTile()
         pScaled->VerticalFlip();
         pScaled->Save(sPath, true, nullptr, 0.0f, 0.0f, m_bWriteAlpha);
     }
+    if (m_bPreview.Value())
+        ApplyPreviewLayer(sPath);
     m_pLayout->ReportMapFile(m_pComponent->Name(), sPath);
 }
 

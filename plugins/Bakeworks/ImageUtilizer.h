@@ -8,6 +8,7 @@
 
 #include <QtCore/QString>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,19 @@ public:
     /// are 0) and the suffix go before the extension (".tif" is added when there is none or
     /// it is ".VDM").
     QString MapFileName(const QString &sMask, int a, int b, const QString &sSuffix) const;
+    /// Sets "filemask" as the user typed it in a panel: for a vector displacement map whose
+    /// new mask lacks "_vdm" the user is asked once per mask whether to add it, so that the
+    /// map can later serve as a stamp or a stencil. Masks set any other way (files, plug-ins,
+    /// scripts) never ask.
+    void EditFileMask(const QString &sMask);
+    /// Shows the written file on every target whose material has a layered texture named
+    /// after the map: its last layer of the file's map name (made when there is none) takes
+    /// the file and becomes the active layer. Maps larger than 4096 texels a side get none.
+    void ApplyPreviewLayer(const QString &sPath);
+    /// The layer name of a map file: its name without folder, tile indices, gain and
+    /// extension ("disp_u1_v1_g2.5.tif" → "disp").
+    static QString PreviewLayerName(const QString &sFile);
+    static constexpr unsigned s_iLargestPreview = 4096;
     /// The pixel format a filter text picks (−1: none of its words), and whether it asks for alpha.
     static int FilterFormat(const QString &sFilter);
 
@@ -66,17 +80,33 @@ public:
     QString m_sConfirmedMask;
     AttributeInstance<bool> m_bGainToFileName{this, QStringLiteral("gaintofilename"), true};
     bool m_bWriteAlpha = false;
+    bool m_bMaskFromPanel = false; ///< while `EditFileMask` sets the mask
     Image *m_pImage = nullptr; ///< owned; the current tile's
     ImageLayout *m_pLayout = nullptr;
 
 private:
+    /// Asks for "_vdm" on the mask just edited and sets the answer as the mask.
+    void ConfirmVectorMapMask();
     void StartTile();
     void FinishTile();
     /// Averages the extra samples of every texel that has some into the working image.
     void MergeExtraSamples();
 
+    /// Writes the four channels of a texel into the working image.
+    void WriteTexel(unsigned x, unsigned y, const Data &cValue);
+    /// The extra-sample sums, made by the first extra sample of the tile.
+    void MakeExtraSums();
+
+    /// The working image's rows and pixel layout, taken when the tile starts, so that the
+    /// workers write texels without calls into the image; empty when the image's layout
+    /// has no direct conversion (then `SetColorAt` writes).
+    std::vector<unsigned char *> m_aRows;
+    PixelDescriptor m_cPixel;
+    int m_iPixelBytes = 0;
+
     std::vector<float> m_aExtraSums;      ///< 4 per texel, made at the first extra sample
     std::vector<uint16_t> m_aExtraCounts; ///< 1 per texel
+    std::atomic<bool> m_bExtraSums{false};
 };
 
 } // namespace kalvex

@@ -1,4 +1,5 @@
 #include "Info.h"
+#include "FreeNodeName.h"
 
 #include "Error.h"
 #include "Kernel.h"
@@ -26,19 +27,7 @@ Info::~Info()
 
 QString Info::NextFreeName()
 {
-    const QString sPattern = QCoreApplication::translate("Info", "My Extraction Operation %1");
-    int n = 1;
-    for (Node *pNode = Node::First(); pNode;)
-    {
-        if (pNode->IsKindOf(Info::StaticClass()) && pNode->Name() == sPattern.arg(n))
-        {
-            ++n;
-            pNode = Node::First();
-            continue;
-        }
-        pNode = pNode->Next();
-    }
-    return sPattern.arg(n);
+    return detail::FreeNodeName(QCoreApplication::translate("Info", "My Extraction Operation %1"), Info::StaticClass());
 }
 
 void Info::SetTargetCount(int iCount)

@@ -107,6 +107,10 @@ public:
     /// The share done × 100 / total, 0 for a total of 0, at most 100.
     static unsigned ProgressPercent(int64_t iDone, int64_t iTotal);
 
+    /// "Smoothing can be used only for full quad subdivided meshes": logged and shown on the
+    /// heads-up display in a silent run, a box otherwise.
+    void ReportSmoothingRefused();
+
     static constexpr uint32_t s_iBatchCapacity = 1000000;
 
     AttributeInstance<QString> m_sNextCommand{this, QStringLiteral("nextcommand")};
@@ -159,7 +163,6 @@ private:
     void FreeContainerCopies();
     /// Deletes the pickers and smoothers the run and its parts attached to the sources.
     void RemoveSourceServices();
-    void ReportSmoothingRefused();
     class LoopFailure;
     /// Runs fRecord for records 0 … count − 1 on all threads, statically divided, keeping the
     /// first error; each thread adds weight × its records to the progress as it goes.

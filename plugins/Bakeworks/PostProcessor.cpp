@@ -10,12 +10,40 @@
 #include "Color.h"
 #include "Image.h"
 #include "Kernel.h"
+#include "PixelConversion.h"
 #include "RingBleed.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kalvex {
+
+namespace {
+
+/// Row y of the image, its first iWidth texels, as floats of all its channels: converted
+/// in one run where the image's layout allows it, else channel by channel.
+void ReadImageRow(Image &cImage, unsigned y, unsigned iWidth, std::vector<float> &outRow)
+{
+    const unsigned iChannels = cImage.ChannelCount();
+    outRow.resize(size_t(iWidth) * iChannels);
+    const PixelDescriptor &cPixel = cImage.getDescriptor().pixel;
+    const bool bConvertible = cPixel.type >= PixelDescriptor::eUChar && cPixel.type <= PixelDescriptor::eFloat &&
+                              (iChannels == 1 || iChannels == 3 || iChannels == 4) && int(iChannels) == cPixel.channels;
+    const void *pRow = bConvertible ? std::as_const(cImage).Data(int(y), false) : nullptr;
+    if (pRow)
+    {
+        const PixelDescriptor cFloats(int8_t(iChannels), PixelDescriptor::eFloat);
+        ConvertPixelRun(outRow.data(), pRow, int(iWidth), cFloats, &cPixel);
+        return;
+    }
+    for (unsigned x = 0; x < iWidth; ++x)
+        for (unsigned k = 0; k < iChannels; ++k)
+            outRow[size_t(x) * iChannels + k] = cImage.ValueAt(x, y, k);
+}
+
+} // namespace
 
 PostProcessor::PostProcessor(Layout *pLayout)
     : m_pLayout(pLayout)
@@ -58,7 +86,7 @@ void EdgeBleeder::Process(unsigned iWidth, unsigned iHeight)
     RingBleed cRings{int(iWidth), int(iHeight)};
     for (unsigned y = 0; y < iHeight; ++y)
         for (unsigned x = 0; x < iWidth; ++x)
-            if (IsProcessed(x, y))
+            if (pLayout->FaceIndexAt(x, y) < ImageLayout::s_iFirstMark)
                 cRings.Cover(int(x), int(y));
     // Samples go to the run from this thread only; a ring reads texels covered before it.
     cRings.Run(
@@ -122,20 +150,41 @@ void AntiAliaser::Process(unsigned iWidth, unsigned iHeight)
     }
     if (!pCompared)
         return;
+    if (iWidth < 3 || iHeight < 3 || pCompared->Width() < iWidth || pCompared->Height() < iHeight)
+    {
+        Kernel()->Log(QStringLiteral("Anti-aliasing: %1%\n").arg(0));
+        return;
+    }
+    // Three rows of the compared image as floats (the row above, the row, the row below),
+    // so the scan makes no call into the image per texel.
+    const unsigned iChannels = std::min(pCompared->ChannelCount(), 3u);
+    const unsigned iStride = pCompared->ChannelCount();
+    std::vector<float> aRows[3];
+    for (unsigned k = 0; k < 3; ++k)
+        ReadImageRow(*pCompared, k, iWidth, aRows[k]);
+    const auto Difference = [&](const float *c, const float *d) {
+        float fMax = 0.0f;
+        for (unsigned k = 0; k < iChannels; ++k)
+            fMax = std::max(fMax, std::abs(d[k] - c[k]));
+        return fMax;
+    };
     uint64_t iEdges = 0;
-    for (unsigned x = 1; x + 1 < iWidth; ++x)
-        for (unsigned y = 1; y + 1 < iHeight; ++y)
+    for (unsigned y = 1; y + 1 < iHeight; ++y)
+    {
+        if (y > 1)
         {
-            if (!IsProcessed(x, y))
+            std::swap(aRows[0], aRows[1]);
+            std::swap(aRows[1], aRows[2]);
+            ReadImageRow(*pCompared, y + 1, iWidth, aRows[2]);
+        }
+        const float *pAbove = aRows[0].data(), *pRow = aRows[1].data(), *pBelow = aRows[2].data();
+        for (unsigned x = 1; x + 1 < iWidth; ++x)
+        {
+            if (pLayout->FaceIndexAt(x, y) >= ImageLayout::s_iFirstMark)
                 continue;
-            const Color c = pCompared->ColorAt(x, y);
-            float fSum = 0.0f;
-            const unsigned aNeighbours[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-            for (const auto &n : aNeighbours)
-            {
-                const Color d = pCompared->ColorAt(n[0], n[1]);
-                fSum += std::max({std::abs(d.r - c.r), std::abs(d.g - c.g), std::abs(d.b - c.b)});
-            }
+            const float *c = pRow + size_t(x) * iStride;
+            const float fSum = Difference(c, c + iStride) + Difference(c, c - iStride) +
+                               Difference(c, pBelow + size_t(x) * iStride) + Difference(c, pAbove + size_t(x) * iStride);
             if (!(fSum > fThreshold))
                 continue;
             ++iEdges;
@@ -146,6 +195,7 @@ void AntiAliaser::Process(unsigned iWidth, unsigned iHeight)
                              (float(y) + 0.5f + 0.4f * std::cos(fAngle)) / float(iHeight), x, y, k + 1);
             }
         }
+    }
     const uint64_t iTexels = uint64_t(iWidth) * iHeight;
     Kernel()->Log(QStringLiteral("Anti-aliasing: %1%\n").arg(iTexels ? iEdges * 100 / iTexels : 0));
 }

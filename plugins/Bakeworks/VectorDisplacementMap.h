@@ -5,7 +5,9 @@
 
 namespace kalvex {
 
-/// Answers its node name from construction on; computes the base's values.
+/// The displacement map as a vector map, "space" 0 by default. Enabling it switches the
+/// extraction to the subdivision locator: a vector map needs the target's and the source's
+/// shared base topology.
 /// Thread-safety: as `Component`.
 class VectorDisplacementMap : public DisplacementMap
 {
@@ -14,6 +16,12 @@ class VectorDisplacementMap : public DisplacementMap
 public:
     VectorDisplacementMap();
     ~VectorDisplacementMap() override;
+
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    struct DataInfo DataInfo() const override;
+    /// Marks the layer's channel (or the layer) with the vector space and encoding, then
+    /// names the channel as the displacement map does.
+    void SetupPaintLayer(TexturePool *pLayer) const override;
 };
 
 } // namespace kalvex

@@ -419,8 +419,15 @@ protected:
     virtual void CaptureSource();
     /// The blurred copy of the image for Blur (a new image); the image itself otherwise.
     Image *BlurredSource(Image *pImage);
-    /// The clone and blur source handling of a dab; false ends the dab.
+    /// The clone and blur source handling of a dab: a Ctrl dab sets this side's source, the
+    /// first dab after it fixes the offset, and the overlay icon follows the source; Blur sets
+    /// its source at its first dab with a zero offset. False ends the dab (a Ctrl dab, or
+    /// Clone without a source, which the status line tells).
     virtual bool HandleCloneSource();
+    /// The side's records at this dab: the source's screen and capture positions, offset 0.
+    void SetCloneSource();
+    /// The side's offsets: from the source to this dab, on the screen and in the capture.
+    void FixCloneOffset();
     /// @}
 
     /// The tile record of the layer tile, made (with an undoable operation opened on the tile)

@@ -116,6 +116,9 @@ void Pigmentstroke::Flood(Mesh *pMesh, float fStrength, bool bFacing)
     DeleteDabStamp();
     SetDabRadius(BrushSize());
     m_fLocalRadius = m_pOpacityTexture ? -2.0f : -1.0f;
+    // A flood is one full-pressure dab: the strength of the last stroke's dab (none before the
+    // first stroke) must not decide it.
+    m_fDabStrength = 1.0f;
     m_aVertexEntries.assign(pLevel->VertexCount(), s_iNoEntry);
     ReserveDabBuffers();
     pLevel->ClearFaceTempStates();

@@ -154,13 +154,17 @@ void Pigmentstroke::CaptureSource()
     const QString sChannel = pContainer ? pContainer->Name() : QStringLiteral("Diffuse");
     m_pSourceStencil->SetColorMode(1);
     m_pSourceStencil->SetVisibility(0.0f);
+    bool bCaptured = false;
     if (bClone)
     {
         std::unique_ptr<TextureUnprojector> pUnprojector = Needed<TextureUnprojector>(
             TextureUnprojector::StaticClass(), tr("The Clone tool needs a texture unprojector, and none is installed."));
         if (pUnprojector)
             if (Texture *pTexture = pUnprojector->DoUnproject(cSize.width(), cSize.height(), true))
+            {
                 m_pSourceStencil->SetFromColorTexture(pTexture);
+                bCaptured = true;
+            }
     }
     else
     {
@@ -168,9 +172,17 @@ void Pigmentstroke::CaptureSource()
                                                                 false, false);
         Image *pBlurred = BlurredSource(pCapture);
         m_pSourceStencil->SetFromImage(pBlurred);
+        bCaptured = pCapture != nullptr;
         if (pBlurred != pCapture)
             delete pBlurred;
         delete pCapture;
+    }
+    // Without a picture of the view the stroke would paint the stale or empty source (black).
+    if (!bCaptured)
+    {
+        m_bSourceNeedsRefresh = true;
+        throw new Error(QStringLiteral("the view could not be captured as the source"), Error::ecGeneral,
+                        "Pigmentstroke::CaptureSource", __FILE__, __LINE__);
     }
     m_bSourceNeedsRefresh = false;
     if (SubdivisionLevel *pLevel = m_pMesh.Value())

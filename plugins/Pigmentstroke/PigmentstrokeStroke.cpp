@@ -385,9 +385,4 @@ Pigmentstroke::Tile *Pigmentstroke::TouchTile(Texture *pLayerTile, TexturePool *
     return pTile;
 }
 
-bool Pigmentstroke::HandleCloneSource()
-{
-    return true;
-}
-
 } // namespace kalvex

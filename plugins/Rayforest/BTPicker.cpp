@@ -71,6 +71,22 @@ bool BTPicker::Pick(const Vector &cFrom, const Vector &cTo, bool bBothSides, Sur
     return !cContext.m_bNoHit;
 }
 
+bool BTPicker::PickNearest(const Vector &cPoint, float fLimit, SurfacePoint &outPoint, float &outDistanceSquared)
+{
+    if (!m_pTree)
+        throw new Error(QStringLiteral("Mesh not yet specified for balanced picking"), Error::ecGeneral,
+                        "BTPicker::PickNearest", s_pNoTreeSource, __LINE__);
+    uint32_t iFace = 0;
+    NearestFacePoint cNearest;
+    if (!m_pTree->Nearest(cPoint, fLimit, iFace, cNearest))
+        return false;
+    outPoint.m_pMesh = m_pMesh;
+    outPoint.m_iFace = iFace;
+    outPoint.m_cFaceCoordinates = Vector(cNearest.m_fU, cNearest.m_fV, 0.0f);
+    outDistanceSquared = cNearest.m_fDistanceSquared;
+    return true;
+}
+
 void BTPicker::Pick(const Vector &cFrom, const Vector &cTo, unsigned iDepth, PickContext &cContext) const
 {
     cContext.m_cFrom = cFrom;

@@ -23,9 +23,9 @@ class Tree;
 /// changes faces sets the mesh again (`SetMesh`) before picking. The face tests read the
 /// positions current at pick time and skip faces beyond the current face count.
 ///
-/// Thread-safety: `SetMesh` and linking belong to the GUI thread. `Pick` may run on several
-/// threads at once on one picker, with any both-sides settings: each pick keeps its state in
-/// a context on its own stack, the tree is only read, and the statistics are atomic.
+/// Thread-safety: `SetMesh` and linking belong to the GUI thread. `Pick` and `PickNearest` may
+/// run on several threads at once on one picker, with any settings: each query keeps its state
+/// on its own stack, the tree is only read, and the statistics are atomic.
 class BTPicker : public Picker
 {
     KALVEX_DECLARE_CLASS(BTPicker)
@@ -52,6 +52,9 @@ public:
     /// is retried on two parts of the segment and then once on the segment lengthened by 5 %
     /// at both ends. Raises "Mesh not yet specified for balanced picking" without tree.
     bool Pick(const Vector &cFrom, const Vector &cTo, bool bBothSides, SurfacePoint &outPoint, float fReference) override;
+    /// The nearest face through the tree, pruned by the best distance so far; the same answer
+    /// as a scan of every face. Raises "Mesh not yet specified for balanced picking" without tree.
+    bool PickNearest(const Vector &cPoint, float fLimit, SurfacePoint &outPoint, float &outDistanceSquared) override;
 
     Mesh *CurrentMesh() const { return m_pMesh; }
     const rayforest::Tree *CurrentTree() const { return m_pTree; }

@@ -2,6 +2,7 @@
 // The balanced tree of bounding spheres over the faces of one mesh.
 
 #include "DataBlock.h"
+#include "NearestFacePoint.h"
 #include "FaceInfo.h"
 #include "Space.h"
 #include "Store.h"
@@ -71,6 +72,12 @@ public:
     /// context; lowers fMinimum to the smallest radius square met; adds one pick to the
     /// statistics. Does nothing, and counts nothing, without a root.
     void Traverse(const Segment &cSegment, float &fMinimum, PickContext &cContext) const;
+
+    /// The face nearest to the point: smallest squared distance (`NearestFacePoint`, read from
+    /// the positions current now) at most fLimit, the lower face index on equal distance.
+    /// A subtree is skipped only when its sphere lies strictly farther than the best so far.
+    /// False, with outFace unchanged, when no face is that near or there is no root.
+    bool Nearest(const Vector &cPoint, float fLimit, uint32_t &outFace, NearestFacePoint &outNearest) const;
 
     const TNode *Root() const { return m_pRoot; }
     uint32_t LeafFaceCount() const { return m_iLeafFaceCount.load(std::memory_order_relaxed); }

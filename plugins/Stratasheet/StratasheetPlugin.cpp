@@ -1,8 +1,9 @@
 // What the paint layer plug-in registers when it loads, in this order: the two "Paint"
-// preferences, the paint buffer, channel and layer classes, the plug-in record and the
-// mixer class. The record's initialisation hides the preferences outside test mode.
+// preferences, the paint buffer, channel and layer classes, the plug-in record, the mixer
+// class and the self-test. The record's initialisation hides the preferences outside test mode.
 #include "PaintBuffer.h"
 #include "PaintPreferences.h"
+#include "StratasheetTester.h"
 #include "TextureChannel.h"
 #include "TextureSet.h"
 #include "TextureSetMixer.h"
@@ -40,5 +41,9 @@ const Plugin s_cStratasheetPlugin(QStringLiteral("Stratasheet"),
 ClassDesc TextureSetMixer::s_cMyClass(TextureMixer::StaticClass(), TextureMixer::StaticClass(),
                                       QStringLiteral("TextureSetMixer"), QStringLiteral("TextureSetMixer"),
                                       &TextureSetMixer::CreateInstances, 0, 0);
+
+ClassDesc StratasheetTester::s_cMyClass(UnitTest::StaticClass(), UnitTest::StaticClass(),
+                                        QStringLiteral("StratasheetTester"), QStringLiteral("StratasheetTester"),
+                                        &StratasheetTester::CreateInstances, 0, 0);
 
 } // namespace kalvex

@@ -549,9 +549,12 @@ void ScriptHost::CallLayerPanel(const char *pSlot, float fFirst, float fSecond)
     ScriptInvokeLayerPanel(*this, pSlot, Q_ARG(float, fFirst), Q_ARG(float, fSecond));
 }
 
-void ScriptHost::CreatePaintLayer(const QString &, int, int, const QString &, const QString &)
+void ScriptHost::CreatePaintLayer(const QString &sName, int iBits, int iSize, const QString &sChannel,
+                                  const QString &sFormat)
 {
-    ScriptCommandUnavailable(*this, "newpaintlayer");
+    // The player has refreshed the panels before.
+    if (CombinedLayerDialog *pPanel = CombinedLayerDialog::Current())
+        pPanel->CreatePaintLayer(sName, iBits, iSize, sChannel, sFormat);
 }
 
 void ScriptHost::ImportPaintLayer(const QString &, const QString &)

@@ -19,4 +19,9 @@ bool Picker::Pick(const Vector &, const Vector &, bool, SurfacePoint &, float)
     ThrowNotOverridden("kalvex::Picker::Pick");
 }
 
+bool Picker::PickNearest(const Vector &, float, SurfacePoint &, float &)
+{
+    ThrowNotOverridden("kalvex::Picker::PickNearest");
+}
+
 } // namespace kalvex

@@ -40,7 +40,10 @@ public:
 
     void SetMesh(Mesh *pMesh) override;
     /// Draws the accepted faces; with bFlag only positions and normals (no material, no
-    /// texture coordinates). The camera and box are not used: the selector culls.
+    /// texture coordinates). With a non-empty area only the faces whose texture coordinates
+    /// lie in it (the centre of their box inside, its high edges outside), with their
+    /// coordinates whatever the flag and the mode; none for a mesh without coordinates. The
+    /// camera is not used: the selector culls.
     void Render(const Selector *pFaceSelector, bool bFlag, const Camera *pCamera, const AxisAlignedBoundingBox &cBox) override;
     /// Draws every accepted face in a flat colour that encodes iFirstID + its position among
     /// the drawn faces (the four colour bytes are the identifier's bytes, lowest first), with
@@ -84,6 +87,7 @@ private:
     bool m_bColor = true;
     unsigned m_iWireLevel = 0;
     bool m_bTCs = false;
+    bool m_bAreaTCs = false;                         ///< an area draw asked for coordinates
     bool m_bTangents = false;
     bool m_bFaceted = false;
     bool m_bDirty = true;

@@ -157,7 +157,9 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
     QStringList aTitles;
     for (QAction *pAction : pBar->actions())
         aTitles << pAction->text();
-    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Windows", "Testing", "Help"}));
+    // The self-tests that test mode makes place their commands in a menu of their own.
+    EXPECT_EQ(aTitles, QStringList({"File", "Edit", "Create", "Mesh", "Curves", "Display", "Maps", "Render", "Windows", "Testing",
+                                    "Help", "UnitTest"}));
     ASSERT_EQ(Kalvex::TopMenus().size(), aTitles.size());
     for (QMenu *pMenu : Kalvex::TopMenus())
     {

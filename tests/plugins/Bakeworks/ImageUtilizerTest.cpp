@@ -8,6 +8,8 @@
 #include "Color.h"
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
+#include "Preferences.h"
+#include "app/Interactivity.h"
 #include "gui/GuiApplication.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/MemoryStream.h"
@@ -17,11 +19,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace kalvex;
@@ -70,6 +74,22 @@ struct TileOfOne
     ImageLayout m_cLayout;
     DescribedComponent m_cComponent;
     ImageUtilizer m_cUtilizer;
+};
+
+/// Answers the kernel's boxes with a chosen button and records their titles and texts.
+class AnsweringPresenter : public detail::MessageBoxPresenter
+{
+public:
+    AnsweringPresenter() : m_pPrevious(detail::InstallMessageBoxPresenter(this)) {}
+    ~AnsweringPresenter() override { detail::InstallMessageBoxPresenter(m_pPrevious); }
+    int Present(QMessageBox &cBox) override
+    {
+        m_aTexts << cBox.windowTitle() + QLatin1Char('|') + cBox.text();
+        return m_iAnswer;
+    }
+    QStringList m_aTexts;
+    int m_iAnswer = QMessageBox::Yes;
+    detail::MessageBoxPresenter *m_pPrevious;
 };
 
 } // namespace
@@ -213,6 +233,41 @@ TEST(ImageUtilizer, SamplesAreStoredAndExtraSamplesAveraged)
     EXPECT_TRUE(QFile::exists(t.Written(cFolder.filePath(QStringLiteral("avg.tif")))));
 }
 
+TEST(ImageUtilizer, SamplesFromManyThreadsLandInTheirTexelsInEveryFormat)
+{
+    // Every texel gets a first sample and 8 extra ones from 4 threads at once; the extra
+    // samples of neighbouring texels share their locks' runs.
+    for (const int iFormat : {int(Image::e8integer), int(Image::e16integer), int(Image::e16float), int(Image::e32float)})
+    {
+        QTemporaryDir cFolder;
+        TileOfOne t(64, 64);
+        t.m_cUtilizer.m_sFileMask.SetValue(cFolder.filePath(QStringLiteral("many.tif")), Attribute::tfSilent);
+        t.m_cUtilizer.m_iPixelFormat = iFormat;
+        t.m_cUtilizer.OnPhaseEvent(PhaseSectionStart);
+        ASSERT_EQ(int(t.m_cUtilizer.m_pImage->Format()), iFormat);
+        const auto Value = [](unsigned x, unsigned y, unsigned iSample) {
+            return Data{float(x) / 64.0f, float(y) / 64.0f, float(iSample) / 8.0f, 1.0f};
+        };
+#pragma omp parallel for num_threads(4) schedule(static, 1)
+        for (int i = 0; i < 64 * 64 * 9; ++i)
+        {
+            const unsigned iTexel = unsigned(i) / 9, iSample = unsigned(i) % 9;
+            t.Store(iTexel % 64, iTexel / 64, iSample, Value(iTexel % 64, iTexel / 64, iSample));
+        }
+        t.m_cUtilizer.OnPhaseEvent(PhaseSectionEnd);
+        const float fTolerance = iFormat == Image::e8integer ? 2.0f / 255.0f : 1e-3f;
+        int iWrong = 0;
+        for (unsigned y = 0; y < 64; ++y)
+            for (unsigned x = 0; x < 64; ++x)
+            {
+                const Color c = t.m_cUtilizer.m_pImage->ColorAt(x, y);
+                iWrong += std::abs(c.r - float(x) / 64.0f) > fTolerance || std::abs(c.g - float(y) / 64.0f) > fTolerance ||
+                          std::abs(c.b - 0.5f) > fTolerance;
+            }
+        EXPECT_EQ(iWrong, 0) << "format " << iFormat;
+    }
+}
+
 TEST(ImageUtilizer, TheFileHoldsTheTopRowFirstScaledWhereTheFormatAsksForIt)
 {
     QTemporaryDir cFolder;
@@ -329,4 +384,64 @@ TEST(ImageUtilizer, ThePanelNamesThePreviewAfterTheMap)
             EXPECT_EQ(t.m_cUtilizer.m_sFileFormat.Value(), QStringLiteral("32-Bit"));
         }
     }
+}
+
+TEST(ImageUtilizer, AVectorMapMaskTypedInAPanelIsOfferedTheStampSuffixOnce)
+{
+    test::GuiApplication();
+    // The kernel keeps the boxes' "Do not show this again" choices in its preferences.
+    QTemporaryDir cSettings;
+    auto pPreferences = std::make_unique<Preferences>();
+    pPreferences->pathschanged = false;
+    pPreferences->settingspath = cSettings.path();
+    ASSERT_EQ(Kernel()->Preferences(), pPreferences.get());
+    AnsweringPresenter cBoxes;
+    const QString sQuestion = QStringLiteral(
+        "Warning|If you are planning to use this Vector Displacement Map in Kalvex as a stamp or a stencil, then the file "
+        "name must contain \"_vdm\".\n\nAdd \"_vdm\" to the file name?\n");
+    const struct
+    {
+        const char *m_pTypeWord;
+        const char *m_pMask;
+        int m_iAnswer;
+        const char *m_pResult;
+        int m_iQuestions;
+    } aCases[] = {
+        {"vector displacement", "maps/vd.exr", QMessageBox::Yes, "maps/vd_vdm.exr", 1},
+        {"vector displacement", "maps.old/vd", QMessageBox::Yes, "maps.old/vd_vdm", 1},
+        {"vector displacement", "maps/vd.exr", QMessageBox::No, "maps/vd.exr", 1},
+        // A box the user silenced answers Ok.
+        {"vector displacement", "maps/vd.exr", QMessageBox::Ok, "maps/vd.exr", 1},
+        {"vector displacement", "maps/vd_vdm.exr", QMessageBox::Yes, "maps/vd_vdm.exr", 0},
+        {"displacement", "maps/d.exr", QMessageBox::Yes, "maps/d.exr", 0},
+    };
+    for (const auto &c : aCases)
+    {
+        TileOfOne t(2, 2, 2, 3, 2);
+        t.m_cComponent.m_cInfo.m_sTypeWord = QLatin1String(c.m_pTypeWord);
+        cBoxes.m_aTexts.clear();
+        cBoxes.m_iAnswer = c.m_iAnswer;
+        t.m_cUtilizer.EditFileMask(QLatin1String(c.m_pMask));
+        EXPECT_EQ(t.m_cUtilizer.m_sFileMask.Value(), QLatin1String(c.m_pResult)) << c.m_pMask;
+        ASSERT_EQ(cBoxes.m_aTexts.size(), c.m_iQuestions) << c.m_pMask;
+        if (c.m_iQuestions)
+        {
+            EXPECT_EQ(cBoxes.m_aTexts[0], sQuestion);
+        }
+        if (c.m_iAnswer == QMessageBox::No)
+        {
+            t.m_cUtilizer.m_sFileMask.SetValue(QStringLiteral("maps/x.exr"), Attribute::tfSilent);
+            t.m_cUtilizer.EditFileMask(QLatin1String(c.m_pMask));
+            EXPECT_EQ(cBoxes.m_aTexts.size(), 1) << "the declined mask is not asked again";
+            t.m_cUtilizer.EditFileMask(QStringLiteral("maps/other.exr"));
+            EXPECT_EQ(cBoxes.m_aTexts.size(), 2) << "a new one is";
+        }
+    }
+    // A mask set by a file, a plug-in or a script never asks.
+    TileOfOne t(2, 2, 2, 3, 2);
+    t.m_cComponent.m_cInfo.m_sTypeWord = QStringLiteral("vector displacement");
+    cBoxes.m_aTexts.clear();
+    t.m_cUtilizer.m_sFileMask.SetValue(QStringLiteral("maps/vd.exr"), 0);
+    EXPECT_TRUE(cBoxes.m_aTexts.isEmpty());
+    EXPECT_EQ(t.m_cUtilizer.m_sFileMask.Value(), QStringLiteral("maps/vd.exr"));
 }

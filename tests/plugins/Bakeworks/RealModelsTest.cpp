@@ -1,11 +1,18 @@
 // The locators on Debian's test models (skipped where they are not installed), target level 0
 // against source level 2 of the same subdivided model: the subdivision walk lands each point of
 // the spider's triangles on the part of the finer level above it, and ray casting through the
-// picking plug-in finds the subdivided Wuson model along the normals of its coarse level.
+// picking plug-in finds the subdivided Wuson model along the normals of its coarse level; a sculpted
+// spider level baked into normal and displacement maps of its coarse level.
+#include "Bakeworks/Component.h"
+#include "Bakeworks/ImageLayout.h"
 #include "Bakeworks/Mapper.h"
 #include "Bakeworks/RayCaster.h"
 #include "Bakeworks/SubdivisionLocator.h"
 #include "Bakeworks/TargetLocation.h"
+#include "Bakeworks/Utilizer.h"
+
+#include "Color.h"
+#include "ImageStore/ImageStore.h"
 
 #include "app/PluginLoader.h"
 #include "mesh/XGeometry.h"
@@ -14,6 +21,7 @@
 #include "support/ServiceFixture.h"
 #include "LocatorTestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -21,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace kalvex;
@@ -164,4 +173,102 @@ TEST(RealModels, RayCastingFindsTheSubdividedWusonAlongTheCoarseNormals)
     EXPECT_GE(iHit, iTried * 99 / 100);
     EXPECT_GE(iAligned, iHit * 95 / 100);
     EXPECT_LT(dSumDistance / std::max(iHit, 1u), 0.05 * fRange) << "the levels lie close together";
+}
+
+TEST(RealModels, TheSculptedSpiderBakesIntoNormalAndDisplacementMapsOfItsCoarseLevel)
+{
+    ObjModel cSpider;
+    if (!ReadModel("spider.obj", cSpider))
+        GTEST_SKIP() << "no spider.obj";
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/Rayforest.kvp"), cFolder.filePath(QStringLiteral("Rayforest.kvp"))));
+    // The tangent frames come from the mesh services' generator, as in the program.
+    ASSERT_TRUE(QFile::link(QStringLiteral(KALVEX_PLUGIN_DIR "/MeshRenderer.kvp"), cFolder.filePath(QStringLiteral("MeshRenderer.kvp"))));
+    EXPECT_NO_THROW(detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')}));
+
+    // Level 2 sculpted: ridges raised along the normals, 2 % of the model's size high.
+    TwoLevelsUp cModel(cSpider);
+    ASSERT_NE(cModel.m_pSource, nullptr);
+    const float fHeight = 0.02f * cSpider.m_fSize;
+    for (unsigned v = 0; v < cModel.m_pSource->VertexCount(); ++v)
+    {
+        const Vector p = cModel.m_pSource->VertexPosition(v);
+        const float h = fHeight * std::sin(6.2831853f * 12.0f * p.x / cSpider.m_fSize);
+        cModel.m_pSource->SetVertexPosition(v, p + cModel.m_pSource->VertexNormal(v) * h);
+    }
+    cModel.m_pSource->RecalculateNormals(true);
+
+    Mapper cMapper;
+    cMapper.SetTargetCount(1);
+    cMapper.SetTarget(0, cModel.m_pTarget);
+    cMapper.SetSourceCount(1);
+    cMapper.SetSource(0, cModel.m_pSource);
+    auto *pLayout = dynamic_cast<ImageLayout *>(cMapper.Layout());
+    ASSERT_NE(pLayout, nullptr);
+    pLayout->m_iWidth.SetValue(256, Attribute::tfSilent);
+    pLayout->m_iHeight.SetValue(256, Attribute::tfSilent);
+    pLayout->m_bShowProgressDlg.SetValue(false, Attribute::tfSilent);
+    auto *pCaster = dynamic_cast<RayCaster *>(cMapper.m_pLocator.Value());
+    ASSERT_NE(pCaster, nullptr);
+    pCaster->m_fRayRange.SetValue(0.1f * cSpider.m_fSize, 0); // the clips follow
+    // The hit nearest the coarse surface, not another leg at the far end of the segment.
+    pCaster->m_iRayCenter.SetValue(2, 0);
+    const struct
+    {
+        const char *m_pClass;
+        const char *m_pMask;
+        const char *m_pFilter;
+    } aMaps[] = {{"NormalMap", "normal.tif", "TIFF [8 bit, RGB] (*.tif)"},
+                 {"DisplacementMap", "disp.tif", "TIFF [32 bit Floating Point, RGB] (*.tif)"}};
+    for (const auto &c : aMaps)
+    {
+        Component *pComponent = cMapper.ComponentByClassName(QLatin1String(c.m_pClass));
+        ASSERT_NE(pComponent, nullptr);
+        pComponent->m_bEnabled.SetValue(true, Attribute::tfSilent);
+        pComponent->m_pUtilizer->m_sFileMask.SetValue(cFolder.filePath(QLatin1String(c.m_pMask)), Attribute::tfSilent);
+        pComponent->m_pUtilizer->m_sSelectedFilter.SetValue(QLatin1String(c.m_pFilter), 0);
+    }
+    ASSERT_TRUE(cMapper.Execute(false));
+
+    // Every written tile: the normal map leans around the unperturbed normal, the heights stay
+    // within the search distance and vary with the ridges.
+    const QStringList aNormals = QDir(cFolder.path()).entryList({QStringLiteral("normal*.tif")});
+    const QStringList aHeights = QDir(cFolder.path()).entryList({QStringLiteral("disp*.tif")});
+    ASSERT_FALSE(aNormals.isEmpty());
+    ASSERT_EQ(aNormals.size(), aHeights.size());
+    double dNormalZ = 0.0, dLow = 0.0, dHigh = 0.0;
+    unsigned iTexels = 0, iLeaning = 0;
+    for (int i = 0; i < aNormals.size(); ++i)
+    {
+        ImageStore cNormal, cHeight;
+        cNormal.Load(cFolder.filePath(aNormals[i]), 0);
+        cHeight.Load(cFolder.filePath(aHeights[i]), 0);
+        ASSERT_EQ(cNormal.Width(), 256u);
+        EXPECT_EQ(cHeight.Format(), Image::e32float);
+        for (unsigned y = 0; y < 256; ++y)
+            for (unsigned x = 0; x < 256; ++x)
+            {
+                const Color n = cNormal.ColorAt(x, y);
+                const float h = cHeight.ValueAt(x, y, 0);
+                // Bled border texels sample just beside their faces, a little beyond the range.
+                EXPECT_LE(std::abs(h), 0.1f * cSpider.m_fSize * 1.02f);
+                ++iTexels;
+                dNormalZ += n.b;
+                iLeaning += std::abs(n.r - 0.5f) > 0.05f || std::abs(n.g - 0.5f) > 0.05f;
+                dLow = std::min(dLow, double(h));
+                dHigh = std::max(dHigh, double(h));
+            }
+    }
+    std::printf("spider: %d tiles of 256², normal z %.3f on average, %u of %u texels leaning, heights %.4f to %.4f "
+                "(ridges %.4f)\n",
+                int(aNormals.size()), dNormalZ / iTexels, iLeaning, iTexels, dLow, dHigh, double(fHeight));
+    EXPECT_GT(dNormalZ / iTexels, 0.85) << "mostly facing out of the coarse surface";
+    EXPECT_GT(iLeaning, iTexels / 20) << "the ridges lean the normals";
+    EXPECT_GT(dHigh - dLow, double(fHeight)) << "the heights follow the ridges";
+    if (qEnvironmentVariableIsSet("KALVEX_KEEP_TRIAL_MAPS"))
+    {
+        cFolder.setAutoRemove(false);
+        std::printf("maps kept in %s\n", qPrintable(cFolder.path()));
+    }
 }

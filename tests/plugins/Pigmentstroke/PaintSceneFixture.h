@@ -5,6 +5,7 @@
 
 #include "PigmentstrokeFixture.h"
 
+#include "Camera.h"
 #include "Error.h"
 #include "Layer.h"
 #include "SurfacePoint.h"
@@ -81,12 +82,14 @@ public:
     std::vector<Vector> m_aDirtyPoints;
 };
 
-/// A scene whose active texture is the test's pool.
+/// A scene whose active texture is the test's pool and whose active camera, when set, the test's.
 class PoolScene : public XScene
 {
 public:
     TexturePool *ActiveTexture() const override { return m_pPool; }
+    kalvex::Camera *ActiveCamera() const override { return m_pCamera ? m_pCamera : XScene::ActiveCamera(); }
     TexturePool *m_pPool = nullptr;
+    kalvex::Camera *m_pCamera = nullptr;
 };
 
 /// Records the new paint layer dialog.
@@ -102,6 +105,7 @@ class TouchingPigmentstroke : public RecordingPigmentstroke
 {
 public:
     using Pigmentstroke::StepDown;
+    using Pigmentstroke::StencilCoordinates;
     using Pigmentstroke::TouchTile;
     void Operator(Mesh *pMesh, unsigned iFace) override
     {

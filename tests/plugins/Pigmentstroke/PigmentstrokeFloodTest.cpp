@@ -90,6 +90,8 @@ TEST(PigmentstrokeFlood, EveryVisibleFaceIsCollectedAsOneUndoStep)
     EXPECT_EQ(b.m_aOperated.size(), 64u - 1u) << "8 × 8 faces, one hidden";
     EXPECT_EQ(std::count(b.m_aOperated.begin(), b.m_aOperated.end(), 9u), 0);
     EXPECT_FLOAT_EQ(b.m_fLocalRadius, -1.0f) << "no opacity texture";
+    EXPECT_FLOAT_EQ(b.BatchStrength(), b.BrushStrength() / b.m_fMaxBrushStrength.Value())
+        << "a brush that never stroked floods at its full strength";
     EXPECT_FLOAT_EQ(b.m_fDepthTolerance, 0.0001f) << "no view, no depth texture";
     EXPECT_EQ(Pigmentstroke::DabStamp(), nullptr);
     ASSERT_EQ(cInterface.m_aStores.size(), iStores + 1) << "one undo step";

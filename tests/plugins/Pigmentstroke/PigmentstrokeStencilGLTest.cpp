@@ -7,6 +7,7 @@
 #include "ClassDesc.h"
 #include "Image.h"
 #include "ImageFilter.h"
+#include "TextureUnprojector.h"
 #include "ImageStore/ImageStore.h"
 #include "app/MainWindowParts.h"
 #include "support/gl/GLTestContext.h"
@@ -127,5 +128,51 @@ TEST(PigmentstrokeStencil, BlurWithoutAnImageFilterIsRefusedOnTheStatusLine)
     EXPECT_TRUE(f.m_cLog.Text().contains(QStringLiteral("Pigmentstroke: stroke refused: ")));
     EXPECT_EQ(b.m_iFramebuffer, 0u) << "the GL state is left as it was";
     EXPECT_EQ(b.m_pSourceStencil, nullptr) << "nothing captured";
+    b.EndStroke();
+}
+
+namespace {
+
+/// An unprojector whose view gives no picture, as when the view cannot be rendered.
+class BlankUnprojector : public TextureUnprojector
+{
+public:
+    Texture *DoUnproject(int, int, bool) override
+    {
+        ++s_iCalls;
+        return nullptr;
+    }
+    static Node *Create(unsigned) { return new BlankUnprojector(); }
+    static inline int s_iCalls = 0;
+};
+
+/// A paint layer outside any channel: the source is then the "Diffuse" channel.
+class LooseLayer : public Layer
+{
+public:
+    LayerContainer *Container() const override { return nullptr; }
+};
+
+} // namespace
+
+TEST(PigmentstrokeStencil, CloneWithoutAPictureOfTheViewIsRefused)
+{
+    // Registered for this test only, above every other unprojector.
+    const ClassDesc cBlank(TextureUnprojector::StaticClass(), TextureUnprojector::StaticClass(),
+                           QStringLiteral("BlankUnprojector"), QStringLiteral("BlankUnprojector"), &BlankUnprojector::Create,
+                           1000, 0);
+    test::PaintSceneFixture f;
+    LooseLayer cLayer;
+    f.m_cServices.m_cInterface.SetActivePaintLayer(&cLayer);
+    test::PaintTools cTools;
+    Pigmentstroke b;
+    b.SetActiveConfiguration(cTools.Named("Clone"));
+    BlankUnprojector::s_iCalls = 0;
+    b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+    EXPECT_EQ(BlankUnprojector::s_iCalls, 1);
+    EXPECT_TRUE(f.m_cLog.Text().contains(
+        QStringLiteral("Pigmentstroke: stroke refused: the view could not be captured as the source")));
+    EXPECT_EQ(b.m_iFramebuffer, 0u) << "the GL state is left as it was";
+    EXPECT_EQ(b.m_pMesh.Value(), nullptr) << "no dab of this stroke paints";
     b.EndStroke();
 }

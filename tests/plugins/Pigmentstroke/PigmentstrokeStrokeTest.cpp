@@ -555,8 +555,14 @@ TEST(PigmentstrokeStroke, RaisingStartIsRefused)
     b.EndStroke();
     EXPECT_TRUE(f.m_cServices.m_cInterface.m_aStores.empty());
     b.m_bCaptureRaises = false;
+    // A Ctrl dab sets the source the next stroke paints from.
+    b.BeginStroke(f.m_pLevel, BrushOperation::Modifier(2), BrushOperation::ttDefault);
+    const SurfacePoint cSource = f.Point(9);
+    b.AddPatch(&cSource, cSource.WorldPosition(), 0.6f, 1.0f, b.BrushStrength(), cDirty);
+    b.EndStroke();
     b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
     b.AddPatch(&cPoint, cPoint.WorldPosition(), 0.6f, 1.0f, b.BrushStrength(), cDirty);
     EXPECT_FALSE(b.m_aOperated.empty());
     b.EndStroke();
+    Pigmentstroke::ClearClonePositions();
 }

@@ -9,6 +9,7 @@
 #include "Preferences.h"
 #include "TextureMixer.h"
 #include "TexturePool.h"
+#include "UnitTest.h"
 #include "app/PluginLoader.h"
 #include "objectmodel/KernelState.h"
 #include "support/ServiceFixture.h"
@@ -37,9 +38,10 @@ TEST(StratasheetLoad, LoadingRegistersPreferencesClassesAndRecordInOrder)
     ASSERT_EQ(ClassDesc::ByName(QStringLiteral("TextureSet")), nullptr) << "the test must not link the plug-in";
     EXPECT_NO_THROW(detail::LoadPluginsFrom({cFolder.path() + QLatin1Char('/')}));
 
-    // The registry lists the newest first: the four classes in reverse order of registration.
+    // The registry lists the newest first: the five classes in reverse order of registration.
     const QStringList aClassNames = {QStringLiteral("PaintBuffer"), QStringLiteral("TextureChannel"),
-                                     QStringLiteral("TextureSet"), QStringLiteral("TextureSetMixer")};
+                                     QStringLiteral("TextureSet"), QStringLiteral("TextureSetMixer"),
+                                     QStringLiteral("StratasheetTester")};
     QStringList aOrder;
     for (const ClassDesc *pClass = ClassDesc::First(); pClass; pClass = pClass->Next())
         if (aClassNames.contains(pClass->Name()))
@@ -59,6 +61,7 @@ TEST(StratasheetLoad, LoadingRegistersPreferencesClassesAndRecordInOrder)
         {"TextureChannel", "Texture Channel", LayerContainer::StaticClass(), TexturePool::StaticClass(), 2, 2},
         {"TextureSet", "Texture Set", Layer::StaticClass(), TexturePool::StaticClass(), -1, 3},
         {"TextureSetMixer", "TextureSetMixer", TextureMixer::StaticClass(), nullptr, 0, 0},
+        {"StratasheetTester", "StratasheetTester", UnitTest::StaticClass(), nullptr, 0, 0},
     };
     for (const Expected &c : aClasses)
     {

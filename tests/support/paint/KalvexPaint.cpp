@@ -1,33 +1,54 @@
 // kalvex-paint: paints an OBJ file with the paint tools, without a display.
-//   kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] in.obj out-folder
+//   kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] [--flood] [--buffer]
+//                [--correct H,S,V] in.obj out-folder
 // Loads the file into a default scene, loads the plug-ins through the plug-in loader, adds a
 // paint layer of N × N texel tiles (1024 by default, filled with one colour) to the default
 // material's "Diffuse" channel and strokes once with each chosen tool in the order given: the
 // model's U range is cut into one band per tool, tool i strokes band i along V (from 0.3 to
 // 0.7 of the V range) with twenty dabs, each placed by a ray along the surface normal at the
 // point whose texture coordinate is the dab's UV point. The radius is F times the box diagonal (0.02 by
-// default); contrast 5 and hue shift 90° for the tools that use them. Writes every tile as "tile_u<U>_v<V>.png" into the folder, prints
-// "<tool>: <dabs> dabs, <texels> texels changed, <ms> ms" per tool and exits 0; a missing or
+// default); contrast 5 and hue shift 90° for the tools that use them. The scene's camera looks at
+// the model from the front (+z) through a square view; Projection paints a checker picture from
+// the camera's stencil. Clone first Ctrl-clicks the middle of the first band, then strokes its
+// own; Clone and Blur paint from the view's picture, which the command draws itself (the level
+// with its layer). Blur strokes over the first band (its line ends "(over the first band)");
+// without an image filter it prints "Blur: skipped (no image filter)".
+// --flood then floods the model through Projection with the checker against the view's depth;
+// --buffer paints every stroke through the layer's paint buffer. --correct then corrects the
+// layer's colours by a hue shift H (−180 … 180), a saturation S and a value V change (−100 …
+// 100) as "Adjust Color..." does, and prints "Color correction: <texels> texels changed, <ms> ms".
+// Writes every tile as
+// "tile_u<U>_v<V>.png" into the folder, prints "<tool>: <dabs> dabs, <texels> texels changed,
+// <ms> ms" per tool (and "Flood: <texels> texels changed, <ms> ms") and exits 0; a missing or
 // unreadable file or a missing plug-in gives one line on standard error and exit code 1.
 #include "AttributeFloatRange.h"
 #include "BrushConfiguration.h"
 #include "BrushOperation.h"
 #include "ClassDesc.h"
 #include "Error.h"
+#include "Image.h"
+#include "ImageFilter.h"
 #include "Kernel.h"
 #include "Layer.h"
 #include "LayerContainer.h"
 #include "Material.h"
+#include "Operation.h"
+#include "Preferences.h"
 #include "SurfacePoint.h"
 #include "Texture.h"
 #include "TexturePool.h"
 #include "foundation/DataDirectory.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/InterfaceServices.h"
+#include "objectmodel/KernelState.h"
 #include "objectmodel/MeshRendererChoice.h"
+#include "render/Stencil.h"
+#include "render/XCamera.h"
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/HeadlessCommand.h"
+#include "support/paint/HeadlessPaintRender.h"
+#include "support/paint/HeadlessPaintView.h"
 #include "support/RayCastPicker.h"
 
 #include <QtCore/QDir>
@@ -54,14 +75,19 @@ using namespace kalvex;
 namespace {
 
 /// The tools this command strokes with, in their default order.
-const char *const s_aToolNames[] = {"Paint Brush", "Airbrush", "Pencil", "Paint Erase", "Dry Brush", "Dodge",
-                                    "Burn",        "Contrast", "Sponge", "Hue",         "Hue Shift", "Invert"};
+const char *const s_aToolNames[] = {"Paint Brush", "Projection", "Airbrush", "Pencil",   "Paint Erase",
+                                    "Clone",       "Dry Brush",  "Blur",     "Dodge",    "Burn",
+                                    "Contrast",    "Sponge",     "Hue",      "Hue Shift", "Invert"};
 
 struct Options
 {
     int m_iTile = 1024;
     int m_iThreads = 0;
     float m_fRatio = 0.02f;
+    bool m_bFlood = false;
+    bool m_bCorrect = false;
+    float m_aCorrection[3] = {0.0f, 0.0f, 0.0f}; ///< hue, saturation, value
+    bool m_bBuffer = false;
     QString m_sInput;
     QString m_sFolder;
     QStringList m_aTools;
@@ -94,6 +120,22 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
             if (!test::ParseThreadCount(aArguments[++i], o.m_iThreads, outError))
                 return false;
         }
+        else if (s == QLatin1String("--flood"))
+            o.m_bFlood = true;
+        else if (s == QLatin1String("--correct") && bValue)
+        {
+            const QStringList aValues = aArguments[++i].split(QLatin1Char(','));
+            const float aLimits[3] = {180.0f, 100.0f, 100.0f};
+            bNumber = aValues.size() == 3;
+            for (int k = 0; bNumber && k < 3; ++k)
+            {
+                o.m_aCorrection[k] = aValues[k].toFloat(&bNumber);
+                bNumber = bNumber && std::fabs(o.m_aCorrection[k]) <= aLimits[k];
+            }
+            o.m_bCorrect = true;
+        }
+        else if (s == QLatin1String("--buffer"))
+            o.m_bBuffer = true;
         else if (s == QLatin1String("--tools") && bValue)
         {
             const QString sTools = aArguments[++i];
@@ -127,7 +169,7 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
     if (aFiles.size() != 2)
     {
         outError = QStringLiteral("usage: kalvex-paint [--tools all|Name,...] [--tile N] [--ratio F] [--threads N] "
-                                  "in.obj out-folder");
+                                  "[--flood] [--buffer] [--correct H,S,V] in.obj out-folder");
         return false;
     }
     o.m_sInput = aFiles[0];
@@ -282,6 +324,22 @@ int Run(const Options &o)
         return cCommand.Fail(QStringLiteral("the paint plug-in did not register its brush"));
     detail::SetScreenSpacePickerClass(test::RayCastPicker::StaticClass());
     PaintInterface cInterface;
+    test::HeadlessPaintView cView;
+    if (o.m_bBuffer)
+    {
+        // Before the layer is made active, which connects its buffer to the strokes.
+        Preferences *pPreferences = Kernel()->Preferences();
+        auto *pSwitch = pPreferences ? dynamic_cast<AttributeInstance<bool> *>(
+                                           pPreferences->AttributeByID(QStringLiteral("Enable paint buffer")))
+                                     : nullptr;
+        if (!pSwitch)
+            return cCommand.Fail(QStringLiteral("the layer plug-in registered no \"Enable paint buffer\""));
+        pSwitch->SetValue(true, Attribute::tfSilent);
+        // The buffer's resolution follows the graphics memory, which the program's start-up
+        // check hands the kernel (512 MiB where the driver does not tell).
+        if (Kernel()->TotalVideoMemory() <= 0)
+            detail::SetTotalVideoMemory(512LL << 20);
+    }
     detail::InterfaceServices *pPreviousInterface = detail::InterfaceServices::Install(&cInterface);
 
     int iResult = 0;
@@ -330,57 +388,147 @@ int Run(const Options &o)
         const float fDiagonal =
             std::sqrt(cBox.XSize() * cBox.XSize() + cBox.YSize() * cBox.YSize() + cBox.ZSize() * cBox.ZSize());
         const float fRadius = o.m_fRatio * fDiagonal;
-        const float fBand = (fHighU - fLowU) / float(o.m_aTools.size());
-        for (int iTool = 0; iTool < o.m_aTools.size(); ++iTool)
-        {
-            BrushConfiguration *pTool = ToolConfiguration(pClass, o.m_aTools[iTool]);
+        AxisAlignedBoundingBox cWorldBox = cBox;
+        cWorldBox.Transform(test::HeadlessPaintRender::LocalToWorld(*pLevel));
+        XCamera *pCamera = cView.AimAt(*pScene, cWorldBox);
+        Stencil *pStencil = pCamera ? cView.LoadCheckerStencil(*pCamera, o.m_sFolder) : nullptr;
+        if (!pStencil)
+            test::Raise(QStringLiteral("the checker stencil could not be loaded"));
+        test::HeadlessPaintRender cRender(*pLevel, *pPool, *pCamera, test::HeadlessPaintView::s_iSide);
+        cView.SetViewPort(cRender.View());
+
+        // One dab at (u, v) of the UV range, placed by a ray along the surface normal; false
+        // where the point has no face or the ray misses the level.
+        const auto Dab = [&](float u, float v) {
+            unsigned iFace = 0;
+            float s = 0.0f, t = 0.0f;
+            if (!PointAtUV(*pLevel, fLowU + u * (fHighU - fLowU), fLowV + v * (fHighV - fLowV), iFace, s, t))
+                return false;
+            SurfacePoint cCentre;
+            cCentre.Fill(pLevel, iFace, s, t);
+            const Vector cNormal = cCentre.WorldNormal();
+            const Vector a = cCentre.WorldPosition() + cNormal * (0.05f * fDiagonal);
+            const Vector b = cCentre.WorldPosition() - cNormal * (0.05f * fDiagonal);
+            SurfacePoint cHit;
+            if (!cPicker.PickSegment(a, b, cHit) || cHit.Mesh() != pLevel)
+                return false;
+            FillSample(*pBrush, cHit);
+            AxisAlignedBoundingBox cDabBox;
+            pBrush->MouseMove(0.0f, 0.0f, 0.0f, 0.0f, cDabBox);
+            BrushOperation::CurrentSample().m_pSurfacePoint = nullptr;
+            return true;
+        };
+        const auto Activate = [&](const QString &sTool) {
+            BrushConfiguration *pTool = ToolConfiguration(pClass, sTool);
             if (!pTool)
-                test::Raise(QStringLiteral("the tool %1 is not registered").arg(o.m_aTools[iTool]));
+                test::Raise(QStringLiteral("the tool %1 is not registered").arg(sTool));
             pBrush->SetActiveConfiguration(pTool);
             pBrush->SetBrushSize(fRadius);
             // Contrast and hue shift at their defaults leave every texel as it is.
             for (const auto &[pKey, fValue] : {std::pair("contrast", 5.0f), std::pair("hueShift", 90.0f)})
                 if (auto *pSetting = dynamic_cast<AttributeFloatRange *>(pBrush->AttributeByID(QLatin1String(pKey))))
                     pSetting->SetValue(fValue, Attribute::tfSilent);
-            const std::vector<std::vector<uint8_t>> aBefore = ReadTiles(*pPool);
-            unsigned iDabs = 0;
-            const auto tStart = std::chrono::steady_clock::now();
-            Kernel()->m_pActiveBrush = pBrush.get();
-            pBrush->BeginStroke(pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
-            for (int d = 0; d < 20; ++d)
-            {
-                const float u = fLowU + (float(iTool) + 0.5f) * fBand;
-                const float v = fLowV + (0.3f + 0.4f * float(d) / 19.0f) * (fHighV - fLowV);
-                unsigned iFace = 0;
-                float s = 0.0f, t = 0.0f;
-                if (!PointAtUV(*pLevel, u, v, iFace, s, t))
-                    continue;
-                SurfacePoint cCentre;
-                cCentre.Fill(pLevel, iFace, s, t);
-                const Vector cNormal = cCentre.WorldNormal();
-                const Vector a = cCentre.WorldPosition() + cNormal * (0.05f * fDiagonal);
-                const Vector b = cCentre.WorldPosition() - cNormal * (0.05f * fDiagonal);
-                SurfacePoint cHit;
-                if (!cPicker.PickSegment(a, b, cHit) || cHit.Mesh() != pLevel)
-                    continue;
-                FillSample(*pBrush, cHit);
-                AxisAlignedBoundingBox cDabBox;
-                pBrush->MouseMove(0.0f, 0.0f, 0.0f, 0.0f, cDabBox);
-                BrushOperation::CurrentSample().m_pSurfacePoint = nullptr;
-                ++iDabs;
-            }
-            pBrush->EndStroke();
-            Kernel()->m_pActiveBrush = nullptr;
-            QOpenGLContext::currentContext()->functions()->glFinish();
-            const double fMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
-            const std::vector<std::vector<uint8_t>> aAfter = ReadTiles(*pPool);
+        };
+        const auto Changed = [](const std::vector<std::vector<uint8_t>> &aBefore, const std::vector<std::vector<uint8_t>> &aAfter) {
             unsigned long long iChanged = 0;
             for (size_t t = 0; t < aAfter.size() && t < aBefore.size(); ++t)
                 for (size_t i = 0; i + 3 < aAfter[t].size() && aBefore[t].size() == aAfter[t].size(); i += 4)
                     iChanged += std::memcmp(&aAfter[t][i], &aBefore[t][i], 4) != 0 ? 1u : 0u;
-            std::printf("%s: %u dabs, %llu texels changed, %.0f ms\n", qPrintable(o.m_aTools[iTool]), iDabs, iChanged, fMs);
+            return iChanged;
+        };
+        const auto Milliseconds = [](std::chrono::steady_clock::time_point tStart) {
+            QOpenGLContext::currentContext()->functions()->glFinish();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
+        };
+
+        for (int iTool = 0; iTool < o.m_aTools.size(); ++iTool)
+        {
+            const QString &sTool = o.m_aTools[iTool];
+            if (sTool == QLatin1String("Blur") &&
+                Kernel()->PreferredDescendant(ImageFilter::StaticClass()) == ImageFilter::StaticClass())
+            {
+                std::printf("Blur: skipped (no image filter)\n");
+                continue;
+            }
+            Activate(sTool);
+            const bool bProjection = sTool == QLatin1String("Projection");
+            test::HeadlessPaintView::ShowStencil(*pStencil, bProjection);
+            const std::vector<std::vector<uint8_t>> aBefore = ReadTiles(*pPool);
+            unsigned iDabs = 0;
+            const auto tStart = std::chrono::steady_clock::now();
+            Kernel()->m_pActiveBrush = pBrush.get();
+            // Blur has nothing to blur in its own band: it strokes over the first band's paint.
+            const bool bOverFirst = sTool == QLatin1String("Blur") && iTool > 0;
+            const float u = (float(bOverFirst ? 0 : iTool) + 0.5f) / float(o.m_aTools.size());
+            if (sTool == QLatin1String("Clone"))
+            {
+                // The source: the middle of the first band, Ctrl-clicked.
+                pBrush->BeginStroke(pLevel, BrushOperation::Modifier(2), BrushOperation::ttDefault);
+                Dab(0.5f / float(o.m_aTools.size()), 0.5f);
+                pBrush->EndStroke();
+            }
+            pBrush->BeginStroke(pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+            for (int d = 0; d < 20; ++d)
+                iDabs += Dab(u, 0.3f + 0.4f * float(d) / 19.0f) ? 1u : 0u;
+            pBrush->EndStroke();
+            Kernel()->m_pActiveBrush = nullptr;
+            test::HeadlessPaintView::ShowStencil(*pStencil, false);
+            const double fMs = Milliseconds(tStart);
+            std::printf("%s: %u dabs, %llu texels changed, %.0f ms%s\n", qPrintable(sTool), iDabs,
+                        Changed(aBefore, ReadTiles(*pPool)), fMs, bOverFirst ? " (over the first band)" : "");
+        }
+        if (o.m_bFlood)
+        {
+            Activate(QStringLiteral("Projection"));
+            test::HeadlessPaintView::ShowStencil(*pStencil, true);
+            cRender.RenderDepth();
+            const std::vector<std::vector<uint8_t>> aBefore = ReadTiles(*pPool);
+            const auto tStart = std::chrono::steady_clock::now();
+            Kernel()->m_pActiveBrush = pBrush.get();
+            // As the interface floods: inside a stroke of its own.
+            pBrush->BeginStroke(pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+            pBrush->Flood(pLevel, 1.0f, false);
+            pBrush->EndStroke();
+            Kernel()->m_pActiveBrush = nullptr;
+            test::HeadlessPaintView::ShowStencil(*pStencil, false);
+            const double fMs = Milliseconds(tStart);
+            std::printf("Flood: %llu texels changed, %.0f ms\n", Changed(aBefore, ReadTiles(*pPool)), fMs);
         }
         pBrush.reset();
+        if (o.m_bCorrect)
+        {
+            // The corrector finds the active geometry's active paint layer when it is made.
+            const ClassDesc *pCorrectorClass = ClassDesc::ByName(QStringLiteral("ColorCorrector"));
+            std::unique_ptr<Node> pCorrector(pCorrectorClass ? pCorrectorClass->CreateInstances(1) : nullptr);
+            auto *pOperation = dynamic_cast<Operation *>(pCorrector.get());
+            if (!pOperation)
+                test::Raise(QStringLiteral("the colour correction plug-in did not register \"ColorCorrector\""));
+            const char *const aKeys[3] = {"Hue", "Saturation", "Value"};
+            for (int k = 0; k < 3; ++k)
+                if (auto *pSetting = dynamic_cast<AttributeFloatRange *>(pCorrector->AttributeByID(QLatin1String(aKeys[k]))))
+                    pSetting->SetValue(o.m_aCorrection[k], Attribute::tfSilent);
+            const std::vector<std::vector<uint8_t>> aBefore = ReadTiles(*pPool);
+            const auto tStart = std::chrono::steady_clock::now();
+            Kernel()->DoOperation(pOperation, false);
+            const double fMs = Milliseconds(tStart);
+            std::printf("Color correction: %llu texels changed, %.0f ms\n", Changed(aBefore, ReadTiles(*pPool)), fMs);
+        }
+
+        // What the camera sees of the painted model, over white.
+        {
+            std::unique_ptr<Image> pView(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+            cRender.RenderFrame(test::HeadlessPaintView::s_iSide, test::HeadlessPaintView::s_iSide, *pView, false);
+            QImage cView(test::HeadlessPaintView::s_iSide, test::HeadlessPaintView::s_iSide, QImage::Format_RGBA8888);
+            cView.fill(Qt::white);
+            for (int y = 0; y < cView.height(); ++y)
+                if (const auto *pRow = static_cast<const uint8_t *>(pView->Data(y, false)))
+                    for (int x = 0; x < cView.width(); ++x)
+                        if (pRow[4 * x + 3] != 0)
+                            std::memcpy(cView.scanLine(y) + 4 * x, pRow + 4 * x, 4);
+            const QString sFile = QDir(o.m_sFolder).filePath(QStringLiteral("view.png"));
+            if (!cView.mirrored().save(sFile, "PNG"))
+                test::Raise(QStringLiteral("%1 could not be written").arg(sFile));
+        }
 
         const std::vector<std::vector<uint8_t>> aTiles = ReadTiles(*pPool);
         for (unsigned i = 0; i < aTiles.size(); ++i)

@@ -1,0 +1,72 @@
+// The panel's creation of paint layers as a played script asks for it: the layer made in the
+// named channel beside its active layer, with the texture specification as its file name,
+// without a dialog, an undo step or any check.
+#include "gui/layers/CombinedLayerDialog.h"
+
+#include "Camera.h"
+#include "Kernel.h"
+#include "Layer.h"
+#include "LayerContainer.h"
+#include "Material.h"
+#include "Scene.h"
+#include "TexturePool.h"
+#include "gui/layers/LayerPanelSupport.h"
+#include "objectmodel/InterfaceServices.h"
+#include "render/XCamera.h"
+
+namespace GUI {
+
+namespace {
+
+void RequestCameraRedraw()
+{
+    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
+    if (auto *pCamera = dynamic_cast<kalvex::XCamera *>(pScene ? pScene->ActiveCamera() : nullptr))
+        pCamera->RequestRedraw();
+}
+
+} // namespace
+
+QString CombinedLayerDialog::TextureSpecification(int size, int bits, const QString &format)
+{
+    return QStringLiteral("<%1,black,transparent,%2,%3>").arg(size).arg(bits).arg(format);
+}
+
+kalvex::Layer *CombinedLayerDialog::CreatePaintLayer(const QString &name, int bits, int size, const QString &channelName,
+                                                     const QString &format)
+{
+    const QString sSpecification = TextureSpecification(size, bits, format);
+    if (kalvex::Material *pMaterial = material.Value())
+        for (unsigned i = 0; i < pMaterial->TextureCount(); ++i)
+        {
+            kalvex::TexturePool *pPool = pMaterial->Texture(i);
+            if (pPool && pPool->Name() == channelName)
+                paintChannel = dynamic_cast<kalvex::LayerContainer *>(pPool);
+        }
+    kalvex::LayerContainer *pChannel = paintChannel.Value();
+    if (!pChannel)
+        return nullptr;
+    kalvex::Layer *pLayer = pChannel->CreateLayer();
+    auto *pPool = dynamic_cast<kalvex::TexturePool *>(pLayer);
+    if (!pPool)
+        return pLayer;
+    kalvex::detail::InterfaceServices &cInterface = LayerPanel::PanelServices();
+    if (kalvex::Layer *pActive = cInterface.ActivePaintLayer(); pActive && pActive->Container() == pChannel)
+        pChannel->MoveLayer(pLayer, pActive, false);
+    pPool->SetFileName(sSpecification);
+    pLayer->SetName(name);
+    cInterface.SetActivePaintLayer(pLayer);
+    auto *pContainerPool = dynamic_cast<kalvex::TexturePool *>(pLayer->Container());
+    if (pContainerPool && pContainerPool->RenderMode() != 1)
+        pContainerPool->SetRenderMode(1);
+    RequestCameraRedraw();
+    kalvex::Kernel()->Redraw();
+    pPool->SetDirty(true);
+    if (pContainerPool)
+        pContainerPool->SetDirty(true);
+    RequestCameraRedraw();
+    RefreshAll(1);
+    return pLayer;
+}
+
+} // namespace GUI
