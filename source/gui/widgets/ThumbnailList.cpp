@@ -38,7 +38,8 @@ void ThumbnailList::addItem(ThumbnailItem *pItem)
 {
     if (pItem == nullptr)
         throw std::bad_alloc();
-    pItem->setParent(m_pContainer);
+    // The layout makes the item a child of the container; an item already a child of it
+    // would first be searched for in the whole layout.
     m_pLayout->addWidget(pItem);
     connect(pItem, &ThumbnailItem::select, this, &ThumbnailList::itemSelected);
     if (!m_bFitDeferred)
@@ -47,7 +48,8 @@ void ThumbnailList::addItem(ThumbnailItem *pItem)
         m_pLast->setNext(pItem);
     pItem->setPrevious(m_pLast);
     m_pLast = pItem;
-    pItem->show();
+    // The layout shows the item with a visible container at the next turn of the event loop,
+    // and with a hidden one when it shows; showing each at once costs a pass over its siblings.
 }
 
 void ThumbnailList::removeItem(ThumbnailItem *pItem)
@@ -68,11 +70,11 @@ void ThumbnailList::removeItem(ThumbnailItem *pItem)
 
 void ThumbnailList::clear()
 {
-    for (ThumbnailItem *pItem : items())
-    {
-        m_pLayout->removeWidget(pItem);
-        delete pItem;
-    }
+    const QList<ThumbnailItem *> aItems = items();
+    // The layout is emptied from its end first, so no item is searched for in it as it goes.
+    while (m_pLayout->count() > 0)
+        delete m_pLayout->takeAt(m_pLayout->count() - 1);
+    qDeleteAll(aItems);
     m_pLayout->update();
     m_pCurrent = nullptr;
     m_pLast = nullptr;

@@ -29,8 +29,8 @@ public:
     explicit ThumbnailList(QWidget *pParent = nullptr);
     ~ThumbnailList() override;
 
-    /// Appends the item to the chain and the layout and shows it; a null item raises the
-    /// out-of-memory error.
+    /// Appends the item to the chain and the layout, which shows it with the container; a null
+    /// item raises the out-of-memory error.
     void addItem(ThumbnailItem *pItem);
     /// Unlinks and deletes the item; `current` is left to the caller.
     void removeItem(ThumbnailItem *pItem);
