@@ -10,7 +10,9 @@
 // the tile (beside a plain memcpy of its bytes), later moves read the kept copy. Last the
 // palette files: a 256-entry text palette loaded (beside reading its lines alone) and saved, a
 // 256-record colour-swatch file loaded, and the 16 × 16 colour well painted at 250 × 250 beside
-// one fillRect of the same area.
+// one fillRect of the same area. And the palette window's swatch file of 10,000 colours
+// written and read (beside a bare XML token pass, the floor), and 1,000 swatches laid out
+// again after a resize.
 #include "Camera.h"
 #include "Geometry.h"
 #include "Image.h"
@@ -19,6 +21,7 @@
 #include "SurfacePoint.h"
 #include "Texture.h"
 #include "TexturePool.h"
+#include "gui/brushes/Swatches.h"
 #include "gui/brushes/colour/Colour.h"
 #include "gui/brushes/colour/ColourPick.h"
 #include "gui/brushes/colour/HorizPicker.h"
@@ -38,7 +41,10 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDataStream>
 #include <QtCore/QMimeData>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
+#include <QtCore/QXmlStreamReader>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -615,5 +621,104 @@ void BM_ClassicSquareDrag(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_ClassicSquareDrag)->ArgName("full_repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+/// The palette window's swatch file of 10,000 colours: writing it, and reading it into a new
+/// swatch area (pictures made), beside a plain QXmlStreamReader pass over the same file that
+/// builds nothing (the floor).
+const QString &SwatchFile()
+{
+    static QTemporaryDir s_cDir;
+    static const QString s_sPath = s_cDir.filePath(QStringLiteral("swatches.xml"));
+    return s_sPath;
+}
+
+Swatches &TenThousandSwatches()
+{
+    static Swatches *s_pSwatches = [] {
+        auto *pSwatches = new Swatches();
+        for (int i = 0; i < 10000; ++i)
+        {
+            Colour c;
+            c.name = QStringLiteral("colour %1").arg(i);
+            c.format = i % 3;
+            c.color = QColor(i % 256, (i / 256) % 256, 77);
+            c.syncFromRgb();
+            pSwatches->setC(c);
+        }
+        return pSwatches;
+    }();
+    return *s_pSwatches;
+}
+
+void BM_SwatchFileWrite(benchmark::State &cState)
+{
+    BenchApplication();
+    Swatches &cSwatches = TenThousandSwatches();
+    for (auto _ : cState)
+        cSwatches.writeSwatches(SwatchFile());
+    cState.SetItemsProcessed(cState.iterations() * 10000);
+}
+BENCHMARK(BM_SwatchFileWrite)->Unit(benchmark::kMillisecond);
+
+void BM_SwatchFileRead(benchmark::State &cState)
+{
+    BenchApplication();
+    TenThousandSwatches().writeSwatches(SwatchFile());
+    for (auto _ : cState)
+    {
+        cState.PauseTiming();
+        auto pSwatches = std::make_unique<Swatches>();
+        cState.ResumeTiming();
+        pSwatches->loadSwatches(SwatchFile());
+        benchmark::DoNotOptimize(pSwatches->colours().size());
+        cState.PauseTiming();
+        pSwatches.reset(); // the area's end is not the reading's cost
+        cState.ResumeTiming();
+    }
+    cState.SetItemsProcessed(cState.iterations() * 10000);
+}
+BENCHMARK(BM_SwatchFileRead)->Unit(benchmark::kMillisecond);
+
+void BM_SwatchFileReadFloor(benchmark::State &cState)
+{
+    BenchApplication();
+    TenThousandSwatches().writeSwatches(SwatchFile());
+    for (auto _ : cState)
+    {
+        QFile cFile(SwatchFile());
+        cFile.open(QIODevice::ReadOnly | QIODevice::Text);
+        QXmlStreamReader cReader(&cFile);
+        int iTokens = 0;
+        while (!cReader.atEnd())
+        {
+            cReader.readNext();
+            ++iTokens;
+        }
+        benchmark::DoNotOptimize(iTokens);
+    }
+    cState.SetItemsProcessed(cState.iterations() * 10000);
+}
+BENCHMARK(BM_SwatchFileReadFloor)->Unit(benchmark::kMillisecond);
+
+/// 1,000 swatches laid out again after a resize.
+void BM_SwatchLayoutAfterResize(benchmark::State &cState)
+{
+    BenchApplication();
+    Swatches cSwatches;
+    for (int i = 0; i < 1000; ++i)
+    {
+        Colour c;
+        c.color = QColor(i % 256, 0, 0);
+        cSwatches.setC(c);
+    }
+    cSwatches.show(); // a hidden widget gets its resize only when shown
+    int iHeight = 150;
+    for (auto _ : cState)
+    {
+        iHeight = iHeight == 150 ? 250 : 150;
+        cSwatches.resize(600, iHeight);
+    }
+}
+BENCHMARK(BM_SwatchLayoutAfterResize)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,13 +2,21 @@
 // cold (thumbnails made and saved) and warm (from the cache), beside a plain directory walk
 // (the listing floor) and scaled decoding alone (the decoding floor); a watch pass over the
 // same unchanged entries; and the view's operations on a 4096 × 4096 picture beside one
-// QImage::transformed.
+// QImage::transformed. The browser itself: showing the folder (placeholders and first paint)
+// and until every thumbnail has arrived from a warm cache, and the thumbnail list's fit beside
+// the flow layout's height alone.
+#include "gui/widgets/ComboBoxModify.h"
+#include "gui/widgets/FlowLayout.h"
+#include "gui/widgets/ImageBrowser.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/ImgDirThread.h"
+#include "gui/widgets/ThumbnailItem.h"
+#include "gui/widgets/ThumbnailList.h"
 
 #include "ImageStore/ImageStore.h"
 
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
@@ -195,5 +203,72 @@ void BM_TransformedFloor(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_TransformedFloor)->Unit(benchmark::kMillisecond);
+
+/// The browser showing the folder: every placeholder item made and the first paint done
+/// (compare with BM_ListingFloor).
+void BM_BrowserShowFolder(benchmark::State &cState)
+{
+    Application();
+    GUI::ImageBrowser cBrowser(true, nullptr, 0, QColor(131, 163, 176));
+    cBrowser.resize(1200, 800);
+    cBrowser.show();
+    for (auto _ : cState)
+    {
+        cBrowser.folderBox()->insertItem(0, Folder());
+        cBrowser.folderBox()->setCurrentIndex(0);
+        cBrowser.repaint();
+        cState.PauseTiming();
+        cBrowser.scanThread()->abortScan();
+        cState.ResumeTiming();
+    }
+    cState.SetItemsProcessed(cState.iterations() * s_iImages);
+}
+BENCHMARK(BM_BrowserShowFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// From showing the folder until every thumbnail has arrived from the warm cache.
+void BM_BrowserAllThumbnailsWarm(benchmark::State &cState)
+{
+    Application();
+    {
+        GUI::ImgDirThread cThread(nullptr);
+        cThread.scanFolder(ImageFolder(), 100, 100, true);
+        cThread.fullScan(); // fills the cache
+    }
+    GUI::ImageBrowser cBrowser(true, nullptr, 0, QColor(131, 163, 176));
+    int iArrived = 0;
+    QObject::connect(&cBrowser, &GUI::ImageBrowser::progress, [&](int iCurrent, int) { iArrived = iCurrent + 1; });
+    for (auto _ : cState)
+    {
+        iArrived = 0;
+        cBrowser.folderBox()->insertItem(0, Folder());
+        cBrowser.folderBox()->setCurrentIndex(0);
+        QElapsedTimer cLimit;
+        cLimit.start();
+        while (iArrived < s_iImages && cLimit.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    cState.SetItemsProcessed(cState.iterations() * s_iImages);
+}
+BENCHMARK(BM_BrowserAllThumbnailsWarm)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The list's fit over 10,000 items beside the flow layout's height alone.
+void BM_FitContainer(benchmark::State &cState)
+{
+    Application();
+    GUI::ThumbnailList cList;
+    cList.resize(600, 800);
+    for (int i = 0; i < s_iImages; ++i)
+        cList.addItem(new GUI::ThumbnailItem(100, 100, QStringLiteral("/f/%1.png").arg(i), false, QPixmap()));
+    const bool bLayoutAlone = cState.range(0) == 1;
+    for (auto _ : cState)
+    {
+        if (bLayoutAlone)
+            benchmark::DoNotOptimize(cList.flowLayout()->heightForWidth(600));
+        else
+            cList.fitContainer();
+    }
+    cState.SetItemsProcessed(cState.iterations() * s_iImages);
+}
+BENCHMARK(BM_FitContainer)->ArgName("heightForWidthAlone")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace

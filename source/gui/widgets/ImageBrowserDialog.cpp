@@ -1,7 +1,8 @@
 #include "gui/widgets/ImageBrowserDialog.h"
 
-#include <QtCore/QDir>
-#include <QtWidgets/QListWidget>
+#include "gui/widgets/ImageBrowser.h"
+#include "objectmodel/LoadTimeObjects.h"
+
 #include <QtWidgets/QVBoxLayout>
 
 namespace GUI {
@@ -10,17 +11,11 @@ ImageBrowserDialog::ImageBrowserDialog(QWidget *pParent, const QString &sName) :
 {
     setObjectName(sName.isEmpty() ? QStringLiteral("ImageBrowserDialog") : sName);
     auto *pLayout = new QVBoxLayout(this);
-    m_pFiles = new QListWidget(this);
-    pLayout->addWidget(m_pFiles);
+    m_pBrowser = new ImageBrowser(true, nullptr, ImageBrowser::ClickMode, kalvex::detail::s_cTreeWidgetColor);
+    pLayout->addWidget(m_pBrowser);
 }
 
 ImageBrowserDialog::~ImageBrowserDialog() = default;
-
-void ImageBrowserDialog::SetFolder(const QString &sFolder)
-{
-    m_pFiles->clear();
-    m_pFiles->addItems(QDir(sFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
-}
 
 QWidget *ImageBrowserDialog::Factory::Create(const QString &sKind, QWidget *pParent, const QString &sName) const
 {

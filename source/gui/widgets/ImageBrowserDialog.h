@@ -1,17 +1,16 @@
 #pragma once
-// The image browser's panel as the main window docks it: a list of the image files of one
-// folder.
+// The image browser's panel as the main window docks it.
 
 #include "gui/dialogs/DialogFactory.h"
 
 #include <QtWidgets/QWidget>
 
-class QListWidget;
-
 namespace GUI {
 
-/// Lists the files of its folder by name. The browser's thumbnails, folder tree and
-/// folder-scan thread are not part of this panel.
+class ImageBrowser;
+
+/// Holds one image browser, made with the thumbnail cache on, in click mode and with the
+/// tree widgets' item colour.
 /// Thread-safety: GUI thread only.
 class ImageBrowserDialog : public QWidget
 {
@@ -21,9 +20,7 @@ public:
     ImageBrowserDialog(QWidget *pParent, const QString &sName);
     ~ImageBrowserDialog() override;
 
-    /// Lists the files of the folder (none for a missing one).
-    void SetFolder(const QString &sFolder);
-    QListWidget *Files() const { return m_pFiles; }
+    ImageBrowser *Browser() const { return m_pBrowser; }
 
     struct Factory : DialogFactory
     {
@@ -31,7 +28,7 @@ public:
     };
 
 private:
-    QListWidget *m_pFiles = nullptr;
+    ImageBrowser *m_pBrowser = nullptr;
 };
 
 } // namespace GUI

@@ -1,5 +1,6 @@
 #include "gui/widgets/ImageWidget.h"
 
+#include "gui/widgets/OverrideCursor.h"
 #include "image/QKvImage.h"
 
 #include "Error.h"
@@ -16,16 +17,6 @@
 namespace GUI {
 
 namespace {
-
-/// The busy cursor while a picture operation runs.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 /// v + 0.5 truncated toward zero.
 int Nearest(double v)
@@ -92,7 +83,7 @@ void ImageWidget::setScale(double dScale)
 {
     if (!hasPicture())
         return;
-    BusyCursor cBusy;
+    OverrideCursor cBusy(Qt::BusyCursor);
     m_dScale = dScale;
     setTransform();
     rebuildPixmap();
@@ -128,7 +119,7 @@ void ImageWidget::rotate(int iDegrees)
 {
     if (!hasPicture())
         return;
-    BusyCursor cBusy;
+    OverrideCursor cBusy(Qt::BusyCursor);
     m_iRotation += iDegrees;
     if (m_iRotation >= 360)
         m_iRotation -= 360;
@@ -148,7 +139,7 @@ void ImageWidget::loadImage(const QString &sPath)
 {
     if (!m_pImage)
         return;
-    BusyCursor cBusy;
+    OverrideCursor cBusy(Qt::BusyCursor);
     bool bLoaded = false;
     try
     {
@@ -183,7 +174,7 @@ void ImageWidget::showExposure(void (kalvex::QKvImage::*pSet)(float), double dSt
 {
     if (!hasPicture())
         return;
-    BusyCursor cBusy;
+    OverrideCursor cBusy(Qt::BusyCursor);
     (m_pImage.get()->*pSet)(float(dStops));
     rebuildPixmap();
     emit exposure(exposure());
@@ -193,7 +184,7 @@ void ImageWidget::toggleNegativeFlatColor()
 {
     if (!hasPicture())
         return;
-    BusyCursor cBusy;
+    OverrideCursor cBusy(Qt::BusyCursor);
     m_pImage->toggleFlatColor();
     rebuildPixmap();
 }
@@ -217,7 +208,7 @@ void ImageWidget::togglePlane(Plane ePlane, bool bFlip)
 {
     if (!hasPicture())
         return;
-    BusyCursor cBusy;
+    OverrideCursor cBusy(Qt::BusyCursor);
     bool &bPlane = m_aPlanes[ePlane];
     if (bFlip)
         bPlane = !bPlane;

@@ -12,12 +12,17 @@
 //   ClassicChooser  the classic colour chooser dialog in its own window ("Color Chooser"); the
 //                   colours its square, strip, fields, precision box and "Add to Palette" send
 //                   are printed ("<sender> newC <name> format <f> rgb <r> <g> <b>")
+//   SwatchPalette   the palette window with forty swatches; its swatch clicks and the colours
+//                   it holds after each change are printed ("Swatches <count>")
 //   ImageViewAndScan <picture> <folder>
 //                   the image view over the picture at scale 1, printing the pixel read-outs,
 //                   and the folder-scan thread on the folder, printing what it hands out
 // After the window shows, one line per widget gives its place in its window
 // ("place <name> <x> <y> <width> <height>") and then "ready".
 #include "app/Interactivity.h"
+#include "gui/brushes/ClickableQLabel.h"
+#include "gui/brushes/Swatches.h"
+#include "gui/layers/Palette.h"
 #include "gui/brushes/colour/ColourDisplay.h"
 #include "gui/brushes/colour/HorizPicker.h"
 #include "gui/brushes/colour/ModeComboBox.h"
@@ -387,6 +392,33 @@ std::vector<Shown> ShowClassicChooser(ColourPicker &cDialog)
     return aShown;
 }
 
+/// The palette window, filled with forty colours round the hue circle.
+std::vector<Shown> ShowSwatchPalette(QWidget &cWindow)
+{
+    auto *pLayout = new QVBoxLayout(&cWindow);
+    auto *pPalette = new Palette(&cWindow);
+    pLayout->addWidget(pPalette);
+    for (int i = 0; i < 40; ++i)
+    {
+        Colour c;
+        c.name = QStringLiteral("hue %1").arg(i * 9);
+        c.color = QColor::fromHsv(i * 9, 200, 230);
+        c.syncFromRgb();
+        pPalette->addC(c);
+    }
+    Swatches *pSwatches = pPalette->swatches();
+    for (ClickableQLabel *pLabel : pSwatches->labels())
+        QObject::connect(pLabel, &ClickableQLabel::leftButtonClicked,
+                         [pSwatches] { Print(QStringLiteral("Swatch clicked, %1 swatches").arg(pSwatches->colours().size())); });
+    auto *pDelete = pPalette->findChild<QPushButton *>(QStringLiteral("delete"));
+    QObject::connect(pDelete, &QPushButton::clicked,
+                     [pSwatches] { Print(QStringLiteral("Swatches %1").arg(pSwatches->colours().size())); });
+    cWindow.resize(620, 180);
+    return {{QStringLiteral("Strip"), pSwatches->scrollArea()->viewport()},
+            {QStringLiteral("Delete"), pDelete},
+            {QStringLiteral("Swatch0"), pSwatches->labels()[0]}};
+}
+
 } // namespace
 
 int main(int iArgc, char **aArgv)
@@ -416,12 +448,14 @@ int main(int iArgc, char **aArgv)
     }
     else if (sWhat == QLatin1String("Palettes"))
         aShown = ShowPalettes(cWindow);
+    else if (sWhat == QLatin1String("SwatchPalette"))
+        aShown = ShowSwatchPalette(cWindow);
     else if (sWhat == QLatin1String("ImageViewAndScan") && iArgc == 4)
         aShown = ShowImageViewAndScan(cWindow, QString::fromLocal8Bit(aArgv[2]), QString::fromLocal8Bit(aArgv[3]));
     else
     {
         std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | Palettes | "
-                             "ClassicChooser | ImageViewAndScan <picture> <folder>\n");
+                             "ClassicChooser | SwatchPalette | ImageViewAndScan <picture> <folder>\n");
         return 2;
     }
     pShownWindow->show();
