@@ -45,6 +45,20 @@ float DistanceToFaces(const Mesh &cMesh, const Vector &p)
     return std::sqrt(ScanNearest(cMesh, p).m_fDistanceSquared);
 }
 
+/// Sculpted ridges on the source's finest level, along its normals, 1 % of the model's size
+/// high; the level is handed back.
+SubdivisionLevel &SculptRidges(TransferScene &s, float fSize)
+{
+    SubdivisionLevel &S = *s.m_pSource->HighestLevel();
+    S.RecalculateNormals(true);
+    for (unsigned v = 0; v < S.VertexCount(); ++v)
+    {
+        const Vector p = S.VertexPosition(v);
+        S.SetVertexPosition(v, p + S.VertexNormal(v) * (0.01f * fSize * std::sin(40.0f * p.y / fSize)));
+    }
+    return S;
+}
+
 } // namespace
 
 TEST(TransferRealModels, SculptedWusonDetailArrivesOnItsCoarseLevel)
@@ -53,15 +67,8 @@ TEST(TransferRealModels, SculptedWusonDetailArrivesOnItsCoarseLevel)
     if (!cModel.Read(QStringLiteral("/usr/share/assimp/models/OBJ/WusonOBJ.obj")))
         GTEST_SKIP() << "no WusonOBJ.obj";
     TransferScene s(cModel.m_cMesh, 1, cModel.m_cMesh, 3);
-    // Sculpted ridges on the finest source level, along its normals.
-    SubdivisionLevel &S = *s.m_pSource->HighestLevel();
-    S.RecalculateNormals(true);
     const float fSize = cModel.m_fSize;
-    for (unsigned v = 0; v < S.VertexCount(); ++v)
-    {
-        const Vector p = S.VertexPosition(v);
-        S.SetVertexPosition(v, p + S.VertexNormal(v) * (0.01f * fSize * std::sin(40.0f * p.y / fSize)));
-    }
+    SubdivisionLevel &S = SculptRidges(s, fSize);
     s.m_pNode->m_fSearchDistance.SetValue(0.05f * fSize, Attribute::tfSilent);
     s.m_pNode->m_bTransferJointWeights.SetValue(false, Attribute::tfSilent);
     ScriptedBoxes cBoxes;
@@ -98,14 +105,8 @@ TEST(TransferRealModels, WusonTransferIsUndoneAndRedoneThroughTheUndoHistory)
     if (!cModel.Read(QStringLiteral("/usr/share/assimp/models/OBJ/WusonOBJ.obj")))
         GTEST_SKIP() << "no WusonOBJ.obj";
     TransferScene s(cModel.m_cMesh, 1, cModel.m_cMesh, 3);
-    SubdivisionLevel &S = *s.m_pSource->HighestLevel();
-    S.RecalculateNormals(true);
     const float fSize = cModel.m_fSize;
-    for (unsigned v = 0; v < S.VertexCount(); ++v)
-    {
-        const Vector p = S.VertexPosition(v);
-        S.SetVertexPosition(v, p + S.VertexNormal(v) * (0.01f * fSize * std::sin(40.0f * p.y / fSize)));
-    }
+    SculptRidges(s, fSize);
     std::vector<Vector> aBefore;
     for (unsigned v = 0; v < s.m_pTarget->HighestLevel()->VertexCount(); ++v)
         aBefore.push_back(s.m_pTarget->HighestLevel()->VertexPosition(v));
