@@ -32,13 +32,6 @@ namespace {
     throw pError;
 }
 
-/// The transformation of the mesh's geometry, or null.
-const Transformation *PlacementOf(const Mesh *pMesh)
-{
-    const Geometry *pGeometry = pMesh ? pMesh->Geometry() : nullptr;
-    return pGeometry ? pGeometry->Transformation() : nullptr;
-}
-
 } // namespace
 
 RayCaster::RayCaster()
@@ -121,13 +114,13 @@ void RayCaster::Prepare()
     for (int c = 0; pExtraction && c < pExtraction->TargetContainerCount(); ++c)
         for (int i = 0; i < pExtraction->TargetMeshCountInContainer(c); ++i)
             if (const SubdivisionLevel *pTarget = pExtraction->TargetMesh(c, i))
-                m_aTargetPlacements.push_back({pTarget, PlacementOf(pTarget)});
+                m_aTargetPlacements.push_back({pTarget, bakeworks::PlacementOf(pTarget)});
     for (unsigned i = 0; i < iSources; ++i)
     {
         SubdivisionLevel *pSource = pExtraction->Source(i);
         if (!pSource)
             continue;
-        m_aSourcePlacements[i] = PlacementOf(pSource);
+        m_aSourcePlacements[i] = bakeworks::PlacementOf(pSource);
         SubdivisionLevel *pPicked = pSource;
         if (m_bPickLowestLevel.Value() && pSource->Geometry() && pSource->Geometry()->LowestLevel())
             pPicked = pSource->Geometry()->LowestLevel();
@@ -162,7 +155,7 @@ bool RayCaster::LocateSurfacePoint(SurfacePoint &cSource, const TargetLocation &
             break;
         }
     if (!bKnown)
-        pTargetPlacement = PlacementOf(cTarget.Mesh());
+        pTargetPlacement = bakeworks::PlacementOf(cTarget.Mesh());
     if (const Transformation *pPlacement = pTargetPlacement)
     {
         cStart = pPlacement->TransformToWorld(cStart, 1.0f);

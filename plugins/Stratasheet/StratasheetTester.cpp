@@ -127,15 +127,12 @@ void StratasheetTester::CreateMask()
 
 void StratasheetTester::SelectMask()
 {
-    Layer *pActive = ActivePaintLayer();
-    if (!pActive)
+    if (Layer *pActive = ActivePaintLayer(); pActive && pActive->Container())
     {
-        Kernel()->RefreshUI();
-        return;
+        auto *pFirst = dynamic_cast<Layer *>(pActive->ChildByClass(Layer::StaticClass(), 0u));
+        if (dynamic_cast<TexturePool *>(pFirst))
+            pActive->Container()->SetActiveLayer(pFirst);
     }
-    auto *pFirst = dynamic_cast<Layer *>(pActive->ChildByClass(Layer::StaticClass(), 0u));
-    if (dynamic_cast<TexturePool *>(pFirst) && pActive->Container())
-        pActive->Container()->SetActiveLayer(pFirst);
     Kernel()->RefreshUI();
 }
 

@@ -88,10 +88,10 @@ public:
     static void NewLayerPaint();
     /// The file name a new paint layer's texture is made from: square tiles of the size,
     /// black and transparent, of the bits per channel, with the save format's text.
-    static QString TextureSpecification(int size, int bits, const QString &format);
+    static QString NewLayerTextureDescription(int size, int bits, const QString &format);
     /// A played script's new paint layer: made in the last channel of the material with the
     /// name (else the current channel), beside the channel's active layer, named, with its
-    /// texture specification, and made the active paint layer. No dialog, no undo step, no
+    /// texture description, and made the active paint layer. No dialog, no undo step, no
     /// check of the name or the video memory. Null without a channel.
     kalvex::Layer *CreatePaintLayer(const QString &name, int bits, int size, const QString &channelName,
                                     const QString &format);

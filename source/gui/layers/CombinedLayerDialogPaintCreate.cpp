@@ -1,33 +1,20 @@
 // The panel's creation of paint layers as a played script asks for it: the layer made in the
-// named channel beside its active layer, with the texture specification as its file name,
+// named channel beside its active layer, with the texture description as its file name,
 // without a dialog, an undo step or any check.
 #include "gui/layers/CombinedLayerDialog.h"
 
-#include "Camera.h"
 #include "Kernel.h"
 #include "Layer.h"
 #include "LayerContainer.h"
 #include "Material.h"
-#include "Scene.h"
 #include "TexturePool.h"
 #include "gui/layers/LayerPanelSupport.h"
 #include "objectmodel/InterfaceServices.h"
-#include "render/XCamera.h"
+#include "objectmodel/SceneServices.h"
 
 namespace GUI {
 
-namespace {
-
-void RequestCameraRedraw()
-{
-    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
-    if (auto *pCamera = dynamic_cast<kalvex::XCamera *>(pScene ? pScene->ActiveCamera() : nullptr))
-        pCamera->RequestRedraw();
-}
-
-} // namespace
-
-QString CombinedLayerDialog::TextureSpecification(int size, int bits, const QString &format)
+QString CombinedLayerDialog::NewLayerTextureDescription(int size, int bits, const QString &format)
 {
     return QStringLiteral("<%1,black,transparent,%2,%3>").arg(size).arg(bits).arg(format);
 }
@@ -35,7 +22,7 @@ QString CombinedLayerDialog::TextureSpecification(int size, int bits, const QStr
 kalvex::Layer *CombinedLayerDialog::CreatePaintLayer(const QString &name, int bits, int size, const QString &channelName,
                                                      const QString &format)
 {
-    const QString sSpecification = TextureSpecification(size, bits, format);
+    const QString sDescription = NewLayerTextureDescription(size, bits, format);
     if (kalvex::Material *pMaterial = material.Value())
         for (unsigned i = 0; i < pMaterial->TextureCount(); ++i)
         {
@@ -53,18 +40,18 @@ kalvex::Layer *CombinedLayerDialog::CreatePaintLayer(const QString &name, int bi
     kalvex::detail::InterfaceServices &cInterface = LayerPanel::PanelServices();
     if (kalvex::Layer *pActive = cInterface.ActivePaintLayer(); pActive && pActive->Container() == pChannel)
         pChannel->MoveLayer(pLayer, pActive, false);
-    pPool->SetFileName(sSpecification);
+    pPool->SetFileName(sDescription);
     pLayer->SetName(name);
     cInterface.SetActivePaintLayer(pLayer);
     auto *pContainerPool = dynamic_cast<kalvex::TexturePool *>(pLayer->Container());
     if (pContainerPool && pContainerPool->RenderMode() != 1)
         pContainerPool->SetRenderMode(1);
-    RequestCameraRedraw();
+    kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
     kalvex::Kernel()->Redraw();
     pPool->SetDirty(true);
     if (pContainerPool)
         pContainerPool->SetDirty(true);
-    RequestCameraRedraw();
+    kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
     RefreshAll(1);
     return pLayer;
 }

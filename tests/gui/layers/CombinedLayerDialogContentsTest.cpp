@@ -139,7 +139,7 @@ TEST_F(LayerPanelContents, PaintPageListsLayeredChannelsWithLayersAndMasks)
     EXPECT_EQ(Cell(m, cRust, 5).toString(), pDiffuse->Name());
     EXPECT_FALSE(Cell(m, cRust, 4).toString().isEmpty()) << "the blend mode's name";
 
-    // Size, bits and storage from the texture specification, missing fields as 0 and empty.
+    // Size, bits and storage from the texture description, missing fields as 0 and empty.
     struct Spec
     {
         QModelIndex m_cRow;

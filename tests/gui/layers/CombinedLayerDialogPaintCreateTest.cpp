@@ -1,5 +1,5 @@
 // A played script's new paint layer through the panel: made in the named channel beside the
-// active layer, named, with its texture specification, active, without a line or undo step.
+// active layer, named, with its texture description, active, without a line or undo step.
 #include "LayerPanelFixture.h"
 
 #include "interaction/ScriptHost.h"
@@ -15,11 +15,11 @@ class LayerPanelPaintCreate : public LayerPanelFixture
 {
 };
 
-TEST_F(LayerPanelPaintCreate, TextureSpecificationNamesSizeBitsAndFormat)
+TEST_F(LayerPanelPaintCreate, TextureDescriptionNamesSizeBitsAndFormat)
 {
-    EXPECT_EQ(CombinedLayerDialog::TextureSpecification(2048, 16, QStringLiteral("tif")),
+    EXPECT_EQ(CombinedLayerDialog::NewLayerTextureDescription(2048, 16, QStringLiteral("tif")),
               QStringLiteral("<2048,black,transparent,16,tif>"));
-    EXPECT_EQ(CombinedLayerDialog::TextureSpecification(4096, 8, QStringLiteral("png")),
+    EXPECT_EQ(CombinedLayerDialog::NewLayerTextureDescription(4096, 8, QStringLiteral("png")),
               QStringLiteral("<4096,black,transparent,8,png>"));
 }
 
