@@ -13,6 +13,9 @@ class AttributeSubdivisionLevelPtr : public AttributePointer<SubdivisionLevel>
 public:
     AttributeSubdivisionLevelPtr(Node *pOwner, const QString &sID) : AttributePointer<SubdivisionLevel>(pOwner, sID) {}
 
+    /// A new `AttributeSubdivisionLevelBox` over the levels.
+    AttributeWidget *CreateEditorWidget(QWidget *pParent, int iWidth) override;
+
     /// Takes over the reference (with a change event) and the other settings of another
     /// pointer to levels.
     void TakeStateOf(const AttributePointer<SubdivisionLevel> &cOther)

@@ -42,7 +42,9 @@ AttributeTransfer::AttributeTransfer()
 
     LoadTemplate(QString(), false);
     m_sNextCommand.SetVisible(false);
+    // Connecting hands over the last line played: that one is not meant for this new node.
     m_sNextCommand.Connect(Kernel()->m_sNextCommand);
+    m_bHearsCommands = true;
     SetName(detail::FreeNodeName(QCoreApplication::translate("AttributeTransfer", "My Transfer Operation %1"),
                                  AttributeTransfer::StaticClass()));
 }
@@ -53,11 +55,6 @@ AttributeTransfer::~AttributeTransfer()
     m_pRayCaster = nullptr;
     delete m_pExtraction;
     m_pExtraction = nullptr;
-}
-
-void AttributeTransfer::AddMenuItem()
-{
-    BakeworksPreferences::HideTransferSettings();
 }
 
 void AttributeTransfer::CopyFrom(const AttributeTransfer *pOther)

@@ -50,8 +50,21 @@ public:
     ~AttributeTransfer() override;
 
     /// The menu set-up of detail transfer, run by the plug-in's initialisation: hides the
-    /// remembered transfer settings from the preferences window.
+    /// remembered transfer settings from the preferences window and adds the Mesh menu's
+    /// "Transfer Details".
     static void AddMenuItem();
+    /// The menu entry: one modal "Transfer Details" dialog over a new undoable transfer, which
+    /// runs through the undo system when the dialog is accepted. A call while the dialog is
+    /// open does nothing.
+    static void OnTransferDetailsMenu();
+
+    /// The modal "Transfer Details" dialog: the node's attribute panel, whose gate button
+    /// accepts, then "Help..." and Cancel. The caller runs and deletes it.
+    QWidget *CreatePropertiesWindow(QWidget *pParent) override;
+    /// The gate without a "Target" raises "Please select a target model"; a played-back line
+    /// `attributetransfer "<name>"` with this node's name runs its transfer as a new undoable
+    /// step. Other events are ignored.
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
 
     /// Copies every setting of the other node (the pointers with all their settings and a
     /// change event); a null node changes nothing.
@@ -66,6 +79,8 @@ public:
     /// `Preprocess`, `Transfer` (unless the levels are identical) and `Finish`. `Finish` runs on
     /// every way out once `Preprocess` succeeded; errors pass on to the caller.
     void Run();
+    /// Whether the last `Run` got past `Preprocess` (the user declined none of its questions).
+    bool TransferRan() const { return m_bTransferRan; }
     /// Locates every vertex of the target's highest level on the working level, on all
     /// processors, and lets the samplers write what the source has there.
     void Transfer();
@@ -138,8 +153,14 @@ protected:
     Mapper *m_pExtraction = nullptr;   ///< owned; carries the working level to the locator
     RayCaster *m_pRayCaster = nullptr; ///< owned
     int32_t m_iTargetLevelOneFaces = -1;
+    bool m_bTransferRan = false;
+    bool m_bHearsCommands = false; ///< from the end of construction on
 
 private:
+    /// Runs a played-back "attributetransfer" line addressed to this node; the first transfer
+    /// node also tells when no node bears the line's name.
+    void ReplayCommand(const QString &sLine);
+
     /// The picker of the working mesh, created as its child on first use (under a lock, since
     /// the first use may come from any thread).
     Picker *NearestPicker(Mesh *pMesh);

@@ -12,6 +12,9 @@
 #include "SubdivisionLevel.h"
 #include "TransformationPalette.h"
 #include "VertexDataProvider.h"
+#include "foundation/Interactivity.h"
+
+#include <QtWidgets/QDialog>
 
 #include <cstring>
 #include <memory>
@@ -207,11 +210,14 @@ bool AttributeTransferOperation::Do()
 
 bool AttributeTransferOperation::UndoFits(const Geometry &cTarget) const
 {
-    const SubdivisionLevel *pActive = cTarget.ActiveLevel();
-    if (!pActive || int32_t(pActive->Index()) < m_iPreviousHighestLevel)
+    // The level count decides, not the active level: a transfer onto a target that already
+    // had more levels than it needed ends with a lower level active, and the user may change
+    // levels afterwards; only levels removed by hand make the record unusable.
+    const SubdivisionLevel *pHighest = cTarget.HighestLevel();
+    if (!cTarget.ActiveLevel() || !pHighest || int32_t(pHighest->Index()) < m_iPreviousHighestLevel)
         return false;
     const SubdivisionLevel *pRestored = cTarget.Level(unsigned(m_iPreviousHighestLevel));
-    if (!pRestored || int32_t(cTarget.HighestLevel()->Index()) < int32_t(pActive->Index()))
+    if (!pRestored)
         return false;
     if (m_aSavedPositions.ItemCount() && m_aSavedPositions.ItemCount() != pRestored->VertexCount())
         return false;
@@ -232,7 +238,7 @@ bool AttributeTransferOperation::Undo()
     // Every count is checked first, so that an undo that cannot complete changes nothing.
     if (!UndoFits(cTarget))
         return false;
-    const int32_t iActiveAtStart = int32_t(cTarget.ActiveLevel()->Index());
+    const int32_t iHighestAtStart = int32_t(cTarget.HighestLevel()->Index());
 
     for (const QString &sName : m_aCreatedLayers)
         if (LayerMeshData *pLayer = cTarget.LayerData(sName))
@@ -248,7 +254,7 @@ bool AttributeTransferOperation::Undo()
         DeleteChild(cTarget, SkinBinding(cTarget));
     }
     cTarget.ChangeActiveLevel(cTarget.Level(unsigned(m_iPreviousHighestLevel)));
-    for (int32_t i = m_iPreviousHighestLevel; i < iActiveAtStart; ++i)
+    for (int32_t i = m_iPreviousHighestLevel; i < iHighestAtStart; ++i)
         cTarget.RemoveHighestLevel();
 
     SubdivisionLevel &L = *cTarget.ActiveLevel();
@@ -385,7 +391,11 @@ QWidget *AttributeTransferOperation::CreatePropertiesWindow(QWidget *pParent, bo
         m_pTransfer->m_pSourceMesh.SetVisible(false);
         m_pTransfer->m_eTransferDetails.SetName(QStringLiteral("Import"));
     }
-    return m_pTransfer->CreatePropertiesWindow(pParent);
+    QWidget *pWindow = m_pTransfer->CreatePropertiesWindow(pParent);
+    // Without a user the import reads the dialog's result as it stands: it goes ahead.
+    if (auto *pDialog = qobject_cast<QDialog *>(pWindow); pDialog && bImportForm && detail::IsNonInteractive())
+        pDialog->setResult(QDialog::Accepted);
+    return pWindow;
 }
 
 } // namespace kalvex

@@ -67,7 +67,7 @@ public:
     void SetTargetSubdivisionLevel(int iLevel) override;
     int TargetSubdivisionLevel() const override;
     /// The transfer node's properties window; the import form hides the source and target
-    /// choices and names the gate "Import".
+    /// choices and names the gate "Import"; without a user that form is preset to accepted.
     QWidget *CreatePropertiesWindow(QWidget *pParent, bool bImportForm) override;
     using TransferDetailOperation::CreatePropertiesWindow;
 

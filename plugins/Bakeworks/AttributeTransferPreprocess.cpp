@@ -154,8 +154,9 @@ bool AttributeTransfer::Preprocess()
     }
     catch (Error *)
     {
-        // A temporary source copy must not stay in the user's scene; the error passes on.
-        Finish();
+        // A temporary source copy must not stay in the user's scene; the error passes on. Only
+        // this node's own clean-up runs: what a derived node does after a transfer must not.
+        AttributeTransfer::Finish();
         throw;
     }
     return true;

@@ -40,8 +40,10 @@ struct SamplerList
 void AttributeTransfer::Run()
 {
     Kernel()->RecordCommand(QStringLiteral("attributetransfer \"%1\"").arg(Name()));
+    m_bTransferRan = false;
     if (!Preprocess())
         return;
+    m_bTransferRan = true;
     try
     {
         if (!LevelsIdentical())
@@ -50,7 +52,9 @@ void AttributeTransfer::Run()
     catch (Error *)
     {
         // The temporary source copy must not stay in the user's scene; the error passes on.
-        Finish();
+        // Only this node's own clean-up runs: what a derived node does after a transfer (the
+        // importer's renaming and remembered settings) must not follow a failed one.
+        AttributeTransfer::Finish();
         throw;
     }
     Finish();

@@ -1,9 +1,21 @@
-// The specialised editor widgets are not available yet: property panels fall back to the
+// Most specialised editor widgets are not available yet: property panels fall back to the
 // generic text box for these attributes. The stamp and mirror rows are made in the GUI
-// folder (gui/dialogs/ConfigurationWidgetFactories.cpp).
+// folder (gui/dialogs/ConfigurationWidgetFactories.cpp); the node-reference editor is a GUI
+// widget too, reached through the factory the registration file installs.
 #include "AttributeWidgetFactories.h"
 
+#include "objectmodel/AttributeEditorHook.h"
+
 namespace kalvex {
+
+namespace {
+constinit detail::PointerEditorFactory s_pPointerEditor = nullptr;
+} // namespace
+
+void detail::SetPointerAttributeEditor(PointerEditorFactory pFactory)
+{
+    s_pPointerEditor = pFactory;
+}
 
 AttributeWidget *CreateNewBoolWidget(QWidget *, int, AttributeInstance<bool> &)
 {
@@ -15,9 +27,9 @@ AttributeWidget *CreateNewIntWidget(QWidget *, int, AttributeInstance<int> &)
     return nullptr;
 }
 
-AttributeWidget *CreateNewPtrWidget(QWidget *, int, Attribute &, const ClassDesc *)
+AttributeWidget *CreateNewPtrWidget(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass)
 {
-    return nullptr;
+    return s_pPointerEditor ? s_pPointerEditor(pParent, iWidth, cAttribute, pClass) : nullptr;
 }
 
 AttributeWidget *CreateNewVectorWidget(QWidget *, int, AttributeInstance<Vector> *)

@@ -83,6 +83,7 @@
 #include "foundation/XTransformation.h"
 #include "AttributeCombobox.h"
 #include "AttributeEventbox.h"
+#include "AttributePointerbox.h"
 #include "gui/dialogs/AttributeEditbox.h"
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
@@ -149,12 +150,17 @@ AttributeWidget *NewAttributeCombobox(QWidget *pParent, int iWidth, Attribute &c
 {
     return new AttributeCombobox(pParent, iWidth, dynamic_cast<AttributeEnumeration &>(cAttribute));
 }
+AttributeWidget *NewAttributePointerbox(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass)
+{
+    return new AttributePointerbox(pParent, iWidth, cAttribute, pClass);
+}
 [[maybe_unused]] const bool s_bSeamsInstalled = [] {
     detail::InstallDesktopInteractivity();
     detail::SetXRefFactory(&NewKernelXRef);
     detail::SetGenericAttributeEditor(&NewAttributeEditbox);
     detail::SetGateAttributeEditor(&NewAttributeEventbox);
     detail::SetEnumerationAttributeEditor(&NewAttributeCombobox);
+    detail::SetPointerAttributeEditor(&NewAttributePointerbox);
     detail::s_cTransformationHooks.m_pIsCommandRecording = &detail::IsCommandRecording;
     detail::InstallSceneIdentityResolvers();
     // The kernel's way to the active camera's stencil ("stenciltouse").

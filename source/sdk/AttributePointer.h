@@ -9,12 +9,28 @@ namespace kalvex {
 
 class Node;
 
+/// The choice of "no node" that every node reference offers its editor: the text shown for
+/// it and whether the user may pick it. A non-template base, so that an editor given only
+/// the `Attribute` can read it whatever node class the reference is for.
+class AttributePointerNullEntry
+{
+public:
+    const QString &NullText() const { return m_sNullText; }
+    void SetNullText(const QString &sText) { m_sNullText = sText; }
+    bool NullChoice() const { return m_bNullChoice; }
+    void SetNullChoice(bool bNullChoice) { m_bNullChoice = bNullChoice; }
+
+protected:
+    QString m_sNullText = QStringLiteral("NULL");
+    bool m_bNullChoice = true;
+};
+
 /// A reference to a node of class T. An attribute that refers to node N is a target of N's
 /// THIS attribute, so N's content changes, parameter changes and destruction reach it; when
 /// N is destroyed the reference becomes null by itself.
 /// Thread-safety: GUI thread only.
 template <class T>
-class AttributePointer : public AttributeInstance<T *>
+class AttributePointer : public AttributeInstance<T *>, public AttributePointerNullEntry
 {
     using Base = AttributeInstance<T *>;
 
@@ -115,10 +131,6 @@ public:
     }
 
     void SetValidator(Validator pValidator) { m_pValidator = pValidator; }
-    const QString &NullText() const { return m_sNullText; }
-    void SetNullText(const QString &sText) { m_sNullText = sText; }
-    bool NullChoice() const { return m_bNullChoice; }
-    void SetNullChoice(bool bNullChoice) { m_bNullChoice = bNullChoice; }
 
     /// Deletes the referenced node; its destruction then clears this reference.
     void DeleteTarget()
@@ -175,8 +187,6 @@ protected:
     static Attribute &ThisOf(Node *pNode);
 
     Validator m_pValidator = nullptr;
-    QString m_sNullText = QStringLiteral("NULL");
-    bool m_bNullChoice = true;
 };
 
 /// Every node's reference to itself, named "THIS"; only Node constructs it, and code outside

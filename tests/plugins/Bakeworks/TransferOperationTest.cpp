@@ -182,15 +182,47 @@ TEST_F(TransferUndo, UndoThatNoLongerFitsChangesNothing)
     std::unique_ptr<AttributeTransferOperation> pOperation = Operation(s);
     ASSERT_TRUE(pOperation->ExecuteAndInvert());
     ASSERT_EQ(s.m_pTarget->LevelCount(), 3u);
-    LayerMeshData *pLayer = s.m_pTarget->LayerData(QStringLiteral("Transferred Details"));
-    ASSERT_NE(pLayer, nullptr);
 
-    // The user meanwhile went below the level the transfer started from.
+    // The user meanwhile removed levels below the one the transfer started from.
     ASSERT_TRUE(s.m_pTarget->ChangeActiveLevel(SceneFixture::Level(*s.m_pTarget, 0)));
+    s.m_pTarget->RemoveHighestLevel();
+    s.m_pTarget->RemoveHighestLevel();
+    ASSERT_EQ(s.m_pTarget->LevelCount(), 1u);
+    const std::vector<Vector> aNow = Positions(*s.m_pTarget->LowestLevel());
     EXPECT_FALSE(pOperation->ExecuteAndInvert());
-    EXPECT_EQ(s.m_pTarget->LevelCount(), 3u);
-    EXPECT_EQ(s.m_pTarget->ActiveLevel(), s.m_pTarget->LowestLevel());
-    EXPECT_EQ(s.m_pTarget->LayerData(QStringLiteral("Transferred Details")), pLayer) << "the layer stays";
+    EXPECT_EQ(s.m_pTarget->LevelCount(), 1u);
+    EXPECT_EQ(Positions(*s.m_pTarget->LowestLevel()), aNow);
+}
+
+// Which level is active after the transfer does not matter to undo: a target that already had
+// more levels than the source needs ends with a lower one active, and the user may change it.
+TEST_F(TransferUndo, UndoWhateverLevelIsActive)
+{
+    const struct
+    {
+        unsigned m_iTargetLevels, m_iSourceLevels;
+        bool m_bUserGoesToBase;
+    } aCases[] = {{3, 2, false}, {1, 3, true}};
+    for (const auto &c : aCases)
+    {
+        TransferScene s(Dome(2), c.m_iTargetLevels, LiftedDome(), c.m_iSourceLevels);
+        const SubdivisionLevel *pActiveBefore = s.m_pTarget->ActiveLevel();
+        const std::vector<Vector> aBefore = Positions(*s.m_pTarget->HighestLevel());
+        EXPECT_TRUE(Kernel()->DoOperation(Operation(s).get(), false));
+        if (c.m_bUserGoesToBase)
+        {
+            ASSERT_TRUE(s.m_pTarget->ChangeActiveLevel(s.m_pTarget->LowestLevel()));
+        }
+        else
+        {
+            EXPECT_LT(s.m_pTarget->ActiveLevel()->Index(), s.m_pTarget->HighestLevel()->Index());
+        }
+
+        Replay(s, true);
+        ASSERT_EQ(s.m_pTarget->LevelCount(), c.m_iTargetLevels) << c.m_iTargetLevels;
+        EXPECT_EQ(s.m_pTarget->ActiveLevel(), pActiveBefore);
+        EXPECT_EQ(Positions(*s.m_pTarget->HighestLevel()), aBefore) << c.m_iTargetLevels;
+    }
 }
 
 TEST_F(TransferUndo, BindingWithoutSkeletonStopsTheTransfer)

@@ -11,7 +11,10 @@
 #include "Transformation.h"
 #include "app/Interactivity.h"
 #include "gui/GuiApplication.h"
+#include "interaction/UndoSteps.h"
 #include "mesh/XGeometry.h"
+#include "objectmodel/InterfaceServices.h"
+#include "objectmodel/OperationBuffer.h"
 #include "scene/SceneTestSupport.h"
 
 #include <QtCore/QFile>
@@ -92,6 +95,21 @@ struct TransferScene
     XGeometry *m_pSource;
     std::unique_ptr<AttributeTransfer> m_pNode;
 };
+
+/// Plays back the last step of the scene's undo history (or of its redo history).
+inline void ReplayHistory(SceneFixture &cScene, bool bUndo = true)
+{
+    detail::InterfaceServices &cHistory = cScene.m_cServices.m_cInterface;
+    detail::UndoBuffers cBuffers{cHistory.UndoBuffer(), cHistory.RedoBuffer()};
+    detail::ReplayOperations(cBuffers, bUndo ? *cBuffers.m_pUndo : *cBuffers.m_pRedo);
+}
+
+/// Whether the scene's undo history holds no step.
+inline bool UndoHistoryEmpty(SceneFixture &cScene)
+{
+    OperationBuffer *pUndo = cScene.m_cServices.m_cInterface.UndoBuffer();
+    return !pUndo || pUndo->IsEmpty();
+}
 
 /// The message of the error the call raises, or "" when it raises none.
 template <class F>
