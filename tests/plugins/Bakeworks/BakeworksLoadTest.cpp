@@ -128,7 +128,7 @@ TEST_F(BakeworksLoad, RegistersTheRecordAndEighteenClassesInOrder)
     }
 }
 
-TEST_F(BakeworksLoad, RegistersSevenHiddenPreferencesAndTheMapsMenuEntry)
+TEST_F(BakeworksLoad, RegistersSevenHiddenPreferencesAndTheMapsAndMeshMenuEntries)
 {
     Preferences cPreferences;
     cPreferences.texturepath.SetValue(QStringLiteral("/textures/here"), Attribute::tfSilent);
@@ -198,7 +198,7 @@ TEST_F(BakeworksLoad, RegistersSevenHiddenPreferencesAndTheMapsMenuEntry)
         EXPECT_NE(pAttribute->AsString(), sBefore) << s.m_pName << " is no longer writable";
     }
 
-    ASSERT_EQ(detail::s_aCustomMenuItems.ItemCount(), iMenuItems + 1);
+    ASSERT_EQ(detail::s_aCustomMenuItems.ItemCount(), iMenuItems + 2);
     const CustomMenuItem &cItem = detail::s_aCustomMenuItems[iMenuItems];
     EXPECT_EQ(cItem.m_sMenuTitle, detail::MenuTitleFromKey(Kernel::menuMaps));
     EXPECT_EQ(cItem.m_sSubMenuTitle, QStringLiteral("Extract Texture Maps"));
@@ -208,4 +208,16 @@ TEST_F(BakeworksLoad, RegistersSevenHiddenPreferencesAndTheMapsMenuEntry)
     EXPECT_EQ(cItem.m_iPosition, -1);
     EXPECT_EQ(cItem.m_iSubMenuPosition, -1);
     EXPECT_FALSE(cItem.m_bSeparator);
+
+    // Then the Mesh menu's detail transfer, calling back into the plug-in.
+    const CustomMenuItem &cTransfer = detail::s_aCustomMenuItems[iMenuItems + 1];
+    EXPECT_EQ(cTransfer.m_sMenuTitle, detail::MenuTitleFromKey(Kernel::menuMesh));
+    EXPECT_EQ(cTransfer.m_sSubMenuTitle, QString());
+    EXPECT_EQ(cTransfer.m_pClass, nullptr);
+    EXPECT_NE(cTransfer.m_pCallback, nullptr);
+    EXPECT_EQ(cTransfer.m_sText, QStringLiteral("Transfer Details"));
+    EXPECT_EQ(cTransfer.m_sWhatsThis, QStringLiteral("Transfer Details"));
+    EXPECT_EQ(cTransfer.m_iPosition, 11);
+    EXPECT_EQ(cTransfer.m_iSubMenuPosition, -1);
+    EXPECT_FALSE(cTransfer.m_bSeparator);
 }

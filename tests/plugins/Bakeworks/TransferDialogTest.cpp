@@ -13,8 +13,6 @@
 #include "Kernel.h"
 #include "ModalDialogRunner.h"
 #include "SubdivisionLevel.h"
-#include "objectmodel/KernelState.h"
-#include "app/MenuTitleFromKey.h"
 #include "support/LogCapture.h"
 
 #include <QtWidgets/QComboBox>
@@ -116,7 +114,7 @@ TEST(TransferDialog, GateWithoutTargetAsksForOne)
     EXPECT_EQ(s.m_pTarget->LevelCount(), 1u) << "the gate alone transfers nothing";
 }
 
-TEST(TransferMenu, EntryRecordAndOneUndoableTransferPerAcceptedDialog)
+TEST(TransferMenu, OneUndoableTransferPerAcceptedDialog)
 {
     ScriptedBoxes cBoxes;
     TransferScene s(Dome(2), 1, [] {
@@ -126,19 +124,6 @@ TEST(TransferMenu, EntryRecordAndOneUndoableTransferPerAcceptedDialog)
         return m;
     }(), 3);
     s.m_pTarget->SetName("Target Model");
-
-    const unsigned iBefore = detail::s_aCustomMenuItems.ItemCount();
-    AttributeTransfer::AddMenuItem();
-    ASSERT_EQ(detail::s_aCustomMenuItems.ItemCount(), iBefore + 1);
-    const CustomMenuItem &cItem = detail::s_aCustomMenuItems[iBefore];
-    EXPECT_EQ(cItem.m_sMenuTitle, detail::MenuTitleFromKey(Kernel::menuMesh));
-    EXPECT_EQ(cItem.m_sSubMenuTitle, QString());
-    EXPECT_EQ(cItem.m_sText, "Transfer Details");
-    EXPECT_EQ(cItem.m_sWhatsThis, "Transfer Details");
-    EXPECT_EQ(cItem.m_pCallback, &AttributeTransfer::OnTransferDetailsMenu);
-    EXPECT_EQ(cItem.m_iPosition, 11);
-    EXPECT_EQ(cItem.m_iSubMenuPosition, -1);
-    EXPECT_FALSE(cItem.m_bSeparator);
 
     // Cancel: no step, nothing changed.
     {
