@@ -84,6 +84,7 @@ void Scan(GUI::ImgDirThread &cThread, bool bCold, benchmark::State &cState)
 void BM_FullScanCold(benchmark::State &cState)
 {
     Application();
+    Folder(); // written before timing
     GUI::ImgDirThread cThread(nullptr);
     Scan(cThread, true, cState);
 }
@@ -102,6 +103,7 @@ BENCHMARK(BM_FullScanWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ListingFloor(benchmark::State &cState)
 {
     Application();
+    Folder(); // written before timing
     for (auto _ : cState)
     {
         int iCount = 0;
@@ -121,6 +123,7 @@ BENCHMARK(BM_ListingFloor)->Unit(benchmark::kMillisecond);
 void BM_DecodingFloor(benchmark::State &cState)
 {
     Application();
+    Folder(); // written before timing
     for (auto _ : cState)
     {
         QDirIterator cWalk(Folder(), {QStringLiteral("*.png")}, QDir::Files | QDir::Readable);
@@ -204,11 +207,12 @@ void BM_TransformedFloor(benchmark::State &cState)
 }
 BENCHMARK(BM_TransformedFloor)->Unit(benchmark::kMillisecond);
 
-/// The browser showing the folder: every placeholder item made and the first paint done
+/// The browser showing the folder: every placeholder item made and shown, and the first paint done
 /// (compare with BM_ListingFloor).
 void BM_BrowserShowFolder(benchmark::State &cState)
 {
     Application();
+    Folder(); // written before timing
     GUI::ImageBrowser cBrowser(true, nullptr, 0, QColor(131, 163, 176));
     cBrowser.resize(1200, 800);
     cBrowser.show();
@@ -216,9 +220,14 @@ void BM_BrowserShowFolder(benchmark::State &cState)
     {
         cBrowser.folderBox()->insertItem(0, Folder());
         cBrowser.folderBox()->setCurrentIndex(0);
+        // What the next turn of the event loop does for the new items before the first paint.
+        for (const QEvent::Type eType : {QEvent::MetaCall, QEvent::PolishRequest, QEvent::LayoutRequest})
+            QCoreApplication::sendPostedEvents(nullptr, eType);
         cBrowser.repaint();
         cState.PauseTiming();
+        // The rest of that turn: the thumbnails of the stopped scan, taken and dropped.
         cBrowser.scanThread()->abortScan();
+        QCoreApplication::sendPostedEvents();
         cState.ResumeTiming();
     }
     cState.SetItemsProcessed(cState.iterations() * s_iImages);

@@ -75,7 +75,8 @@ void Swatches::addSwatch(Colour *pColour)
     auto *pLabel = new ClickableQLabel(m_pScroller);
     QImage cPicture(128, 128, QImage::Format_RGB32);
     cPicture.fill(pColour->color.rgb());
-    pLabel->setImage(QPixmap::fromImage(cPicture));
+    // Handed over, not copied: the label keeps the one full picture.
+    pLabel->setImage(QPixmap::fromImage(std::move(cPicture)));
     pLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(pLabel, &ClickableQLabel::leftButtonClicked, this, &Swatches::imageLeftClicked);
     connect(pLabel, &ClickableQLabel::rightButtonClicked, this, &Swatches::imageRightClicked);
@@ -209,8 +210,11 @@ void Swatches::loadSwatches(QString sPath)
         }
         if (!bInPalette || cReader.name() != QLatin1String("colour"))
             continue;
-        const QString sFormat = cReader.attributes().value(QStringLiteral("format")).toString();
-        const int iFormat = int(std::find(std::begin(s_aFormats), std::end(s_aFormats), sFormat) - std::begin(s_aFormats));
+        const QXmlStreamAttributes cAttributes = cReader.attributes();
+        const QStringView sFormat = cAttributes.value(QLatin1String("format"));
+        const int iFormat = int(std::find_if(std::begin(s_aFormats), std::end(s_aFormats),
+                                             [&](const char *pFormat) { return sFormat == QLatin1String(pFormat); }) -
+                                std::begin(s_aFormats));
         if (iFormat > 2)
         {
             qDebug("Error format missing or incorrect.");
@@ -230,7 +234,7 @@ void Swatches::loadSwatches(QString sPath)
             }
             if (!cReader.isStartElement())
                 continue;
-            const QString sElement = cReader.name().toString();
+            const QStringView sElement = cReader.name();
             const int iChannel = sElement == QLatin1String("Red")     ? 0
                                  : sElement == QLatin1String("Green") ? 1
                                  : sElement == QLatin1String("Blue")  ? 2

@@ -92,6 +92,7 @@ void ImageBrowser::showFolder(const QString &sFolder)
     m_pThread->abortScan();
     {
         OverrideCursor cWait(Qt::WaitCursor);
+        m_pThumbnails->setFitDeferred(true);
         m_pThumbnails->clear();
         m_aPathMap.clear();
         m_iArrived = 0;
@@ -105,11 +106,10 @@ void ImageBrowser::showFolder(const QString &sFolder)
             const QStringList aFiles =
                 cFolder.entryList(ImageNameFilters(), QDir::Dirs | QDir::Files | QDir::NoSymLinks, QDir::Name);
             m_iExpected = int32_t(aFiles.size());
-            m_pThumbnails->setFitDeferred(true);
             for (const QString &sName : aFiles)
                 addFileItem(fullPath(sName));
-            m_pThumbnails->setFitDeferred(false);
         }
+        m_pThumbnails->setFitDeferred(false);
         update();
     }
     if (sFolder.isEmpty())

@@ -71,10 +71,12 @@ void ThumbnailList::removeItem(ThumbnailItem *pItem)
 void ThumbnailList::clear()
 {
     const QList<ThumbnailItem *> aItems = items();
-    // The layout is emptied from its end first, so no item is searched for in it as it goes.
+    // The layout is emptied from its end first, so no item is searched for in it as it goes;
+    // the items go from the end too, so each leaves its parent's child list without a shift.
     while (m_pLayout->count() > 0)
         delete m_pLayout->takeAt(m_pLayout->count() - 1);
-    qDeleteAll(aItems);
+    for (auto it = aItems.rbegin(); it != aItems.rend(); ++it)
+        delete *it;
     m_pLayout->update();
     m_pCurrent = nullptr;
     m_pLast = nullptr;
@@ -82,9 +84,23 @@ void ThumbnailList::clear()
 
 void ThumbnailList::setFitDeferred(bool bDeferred)
 {
+    if (bDeferred == m_bFitDeferred)
+        return;
     m_bFitDeferred = bDeferred;
-    if (!bDeferred)
-        fitContainer();
+    if (bDeferred)
+    {
+        // Items added to a shown container are shown one by one at the next turn of the event
+        // loop, each with a layout pass over its siblings; a hidden container shows them all
+        // at once when it shows again.
+        m_bShowAfterDeferral = m_pContainer->isVisible();
+        if (m_bShowAfterDeferral)
+            m_pContainer->hide();
+        return;
+    }
+    fitContainer();
+    if (m_bShowAfterDeferral)
+        m_pContainer->show();
+    m_bShowAfterDeferral = false;
 }
 
 void ThumbnailList::fitContainer()

@@ -38,8 +38,9 @@ public:
     void clear();
     /// Fixes the container to the list's width and the layout's height for it.
     void fitContainer();
-    /// While set, adding items leaves the fit for later; clearing it fits once. A folder of
-    /// thousands of items is listed in one pass instead of one layout pass per item.
+    /// While set, adding and clearing items leaves the fit and the showing for later (the
+    /// container is hidden meanwhile); clearing it fits once and shows the container again. A
+    /// folder of thousands of items is listed in one pass instead of one layout pass per item.
     void setFitDeferred(bool bDeferred);
 
     ThumbnailItem *nextItem(ThumbnailItem *pFrom, int iKind) const;
@@ -67,6 +68,7 @@ private:
     void fitContainer(int iWidth);
 
     bool m_bFitDeferred = false;
+    bool m_bShowAfterDeferral = false;
     ThumbnailItem *m_pLast = nullptr;
     ThumbnailItem *m_pCurrent = nullptr;
     FlowLayout *m_pLayout = nullptr;

@@ -143,6 +143,32 @@ TEST(ThumbnailList, ContainerTakesTheListWidthAndTheLayoutHeight)
     EXPECT_GT(c.m_cList.container()->height(), iHeight);
 }
 
+TEST(ThumbnailList, AShownListShowsItemsAddedWhileDeferredWhenTheDeferralEnds)
+{
+    ListFixture c;
+    c.m_cList.resize(300, 200);
+    c.m_cList.show();
+    c.Add("ab");
+    c.m_cList.setFitDeferred(true);
+    c.m_cList.clear();
+    c.Add("cdef");
+    c.m_cList.setFitDeferred(false);
+    c.m_cList.setFitDeferred(false); // ending twice shows nothing twice and keeps the list shown
+    ASSERT_TRUE(c.m_cList.container()->isVisible());
+    for (char ch : {'c', 'd', 'e', 'f'})
+        EXPECT_TRUE(c.Item(ch)->isVisible()) << ch;
+    EXPECT_EQ(c.Item('a'), nullptr);
+
+    // A list not shown stays hidden after a deferral.
+    ListFixture cHidden;
+    cHidden.m_cList.setFitDeferred(true);
+    cHidden.Add("g");
+    cHidden.m_cList.setFitDeferred(false);
+    EXPECT_FALSE(cHidden.m_cList.container()->isVisible());
+    cHidden.m_cList.show();
+    EXPECT_TRUE(cHidden.Item('g')->isVisible());
+}
+
 TEST(ThumbnailItem, ThumbnailGetsShadowsInItsRightAndBottomMargins)
 {
     kalvex::test::GuiApplication();
