@@ -82,6 +82,9 @@ void Swatches::addSwatch(Colour *pColour)
     connect(pLabel, &ClickableQLabel::rightButtonClicked, this, &Swatches::imageRightClicked);
     m_aLabels.append(pLabel);
     m_aLabelColours.insert(pLabel, pColour);
+    // A child made after its parent was shown stays hidden until shown itself; before that,
+    // this only marks it to show with the parent.
+    pLabel->show();
 }
 
 QSize Swatches::GridSize(int iCount, QSize cWidget, QSize cSwatch)

@@ -157,6 +157,24 @@ TEST_F(Swatches_, SelectingAndDeleting)
     EXPECT_EQ(cSwatches.colours().size(), 2);
 }
 
+TEST_F(Swatches_, SwatchesAddedOrLoadedWhileShownAreShown)
+{
+    Swatches cSaved;
+    cSaved.setC(Named(QStringLiteral("Moss"), 0, QColor(80, 120, 40)));
+    const QString sPath = Path("moss.xml");
+    cSaved.writeSwatches(sPath);
+
+    Swatches cSwatches;
+    cSwatches.setC(Named(QStringLiteral("before"), 0, Qt::red));
+    cSwatches.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cSwatches));
+    cSwatches.setC(Named(QStringLiteral("added"), 0, Qt::green));
+    cSwatches.loadSwatches(sPath);
+    ASSERT_EQ(cSwatches.labels().size(), 3);
+    for (ClickableQLabel *pLabel : cSwatches.labels())
+        EXPECT_TRUE(pLabel->isVisible()) << pLabel->image().toImage().pixelColor(0, 0).name().toStdString();
+}
+
 TEST_F(SwatchFiles, WrittenAndReadBack)
 {
     Swatches cOut;

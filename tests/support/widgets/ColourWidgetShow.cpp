@@ -14,6 +14,10 @@
 //                   are printed ("<sender> newC <name> format <f> rgb <r> <g> <b>")
 //   SwatchPalette   the palette window with forty swatches; its swatch clicks and the colours
 //                   it holds after each change are printed ("Swatches <count>")
+//   ChooserToPalette the classic colour chooser beside the palette window it adds to; whenever
+//                   the palette changes, its swatches are printed ("Palette swatches <count>
+//                   names <a,b,…> visible <shown count>") and the last one's place in the
+//                   palette window ("place LastSwatch …")
 //   ImageViewAndScan <picture> <folder>
 //                   the image view over the picture at scale 1, printing the pixel read-outs,
 //                   and the folder-scan thread on the folder, printing what it hands out
@@ -419,6 +423,54 @@ std::vector<Shown> ShowSwatchPalette(QWidget &cWindow)
             {QStringLiteral("Swatch0"), pSwatches->labels()[0]}};
 }
 
+/// Prints the palette's swatches whenever they change: their names, how many are shown, and
+/// where the last one is, so that a script can see what a person sees.
+void WatchPalette(Palette &cPalette)
+{
+    auto *pTimer = new QTimer(&cPalette);
+    auto pLast = std::make_shared<QString>();
+    QObject::connect(pTimer, &QTimer::timeout, [&cPalette, pLast] {
+        Swatches *pSwatches = cPalette.swatches();
+        QStringList aNames;
+        for (const Colour *pColour : pSwatches->colours())
+            aNames << pColour->name;
+        int iShown = 0;
+        for (const ClickableQLabel *pLabel : pSwatches->labels())
+            iShown += pLabel->isVisible() ? 1 : 0;
+        const QString sLine = QStringLiteral("Palette swatches %1 names %2 visible %3")
+                                  .arg(pSwatches->colours().size())
+                                  .arg(aNames.join(QLatin1Char(',')))
+                                  .arg(iShown);
+        if (sLine == *pLast)
+            return;
+        *pLast = sLine;
+        if (!pSwatches->labels().isEmpty())
+        {
+            const ClickableQLabel *pLabel = pSwatches->labels().last();
+            const QPoint cAt = pLabel->mapTo(pLabel->window(), QPoint(0, 0));
+            Print(QStringLiteral("place LastSwatch %1 %2 %3 %4").arg(cAt.x()).arg(cAt.y()).arg(pLabel->width()).arg(pLabel->height()));
+        }
+        Print(sLine);
+    });
+    pTimer->start(200);
+}
+
+/// The classic chooser with the palette window it adds to, each a window of its own.
+std::vector<Shown> ShowChooserToPalette(ColourPicker &cDialog, QWidget &cWindow)
+{
+    std::vector<Shown> aShown = ShowClassicChooser(cDialog);
+    auto *pLayout = new QVBoxLayout(&cWindow);
+    auto *pPalette = new Palette(&cWindow);
+    pLayout->addWidget(pPalette);
+    QObject::connect(&cDialog, &ColourPicker::newC, pPalette, &Palette::addC);
+    WatchPalette(*pPalette);
+    cWindow.resize(620, 180);
+    cWindow.move(0, 800); // below the chooser, which opens in the middle of the screen
+    for (const char *pName : {"load", "save", "delete"})
+        aShown.push_back({QString::fromLatin1(pName), pPalette->findChild<QPushButton *>(QString::fromLatin1(pName))});
+    return aShown;
+}
+
 } // namespace
 
 int main(int iArgc, char **aArgv)
@@ -434,6 +486,13 @@ int main(int iArgc, char **aArgv)
     {
         pClassic = std::make_unique<ColourPicker>();
         aShown = ShowClassicChooser(*pClassic);
+        pShownWindow = pClassic.get();
+    }
+    else if (sWhat == QLatin1String("ChooserToPalette"))
+    {
+        pClassic = std::make_unique<ColourPicker>();
+        aShown = ShowChooserToPalette(*pClassic, cWindow);
+        cWindow.show();
         pShownWindow = pClassic.get();
     }
     else if (sWhat == QLatin1String("ValueGroups"))
@@ -455,14 +514,15 @@ int main(int iArgc, char **aArgv)
     else
     {
         std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | Palettes | "
-                             "ClassicChooser | SwatchPalette | ImageViewAndScan <picture> <folder>\n");
+                             "ClassicChooser | ChooserToPalette | SwatchPalette | ImageViewAndScan <picture> <folder>\n");
         return 2;
     }
     pShownWindow->show();
     QTimer::singleShot(0, [&] {
         for (const Shown &c : aShown)
         {
-            const QPoint cAt = c.m_pWidget->mapTo(pShownWindow, QPoint(0, 0));
+            // Each place is in the widget's own window (a scene may show two).
+            const QPoint cAt = c.m_pWidget->mapTo(c.m_pWidget->window(), QPoint(0, 0));
             Print(QStringLiteral("place %1 %2 %3 %4 %5")
                       .arg(c.m_sName)
                       .arg(cAt.x())
