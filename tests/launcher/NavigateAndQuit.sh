@@ -74,8 +74,7 @@ xdotool key w
 sleep 1
 grab wireframe
 
-xdotool key ctrl+q
-expect_clean_end
+quit_with_ctrl_q
 log="$(find "$home" -name kalvex.log | head -1)"
 [ -n "$log" ] || { echo "no log file"; exit 1; }
 cp "$log" "$output/kalvex.log"

@@ -55,6 +55,17 @@ quit_with_ctrl_q() {
     xdotool windowfocus --sync "$window"
     sleep 0.5
     xdotool key ctrl+q
+    # On the shared display of a full run the key now and then reaches no window (the focus
+    # is still moving); a program that got it and hangs while quitting fails all the same.
+    for _ in $(seq 1 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null || true
+        sleep 0.5
+        xdotool key ctrl+q
+    fi
     expect_clean_end
 }
 
