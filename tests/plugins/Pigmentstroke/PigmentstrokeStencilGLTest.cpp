@@ -319,3 +319,96 @@ TEST(PigmentstrokeStencilGL, AFloodPaintsTheStencilAsTheProjectionOfEachTexelGiv
     Pigmentstroke::DeleteDabImages();
     f.m_cPool.m_aTiles.clear();
 }
+
+TEST(PigmentstrokeStencilGL, AProjectionStrokePaintsTheStencilsColoursOrTheirInverseUnderTheBrush)
+{
+    test::GLTestContext cContext(32, 16);
+    KALVEX_REQUIRE_GL(cContext.IsCurrent());
+    constexpr int s_iTile = 64, s_iImage = 8;
+    const uint8_t aBase[3] = {51, 102, 153};
+    // Four quadrants of their own colour, so that a turned or mirrored projection shows.
+    const uint8_t aQuadrants[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+    const auto Quadrant = [](int x, int y) { return (x < s_iImage / 2 ? 0 : 1) + (y < s_iImage / 2 ? 0 : 2); };
+    std::unique_ptr<Image> pImage = GreyImage(s_iImage);
+    std::vector<uint8_t> aPixels(size_t(s_iImage) * s_iImage * 4);
+    for (int y = 0; y < s_iImage; ++y)
+        for (int x = 0; x < s_iImage; ++x)
+            std::copy_n(aQuadrants[Quadrant(x, y)], 4, &aPixels[(size_t(y) * s_iImage + size_t(x)) * 4]);
+    const PixelDescriptor cLayout = pImage->getDescriptor().pixel;
+    pImage->setTile(0, 0, s_iImage, s_iImage, aPixels.data(), &cLayout);
+
+    for (const bool bInverted : {false, true})
+    {
+        SCOPED_TRACE(bInverted ? "inverted" : "plain");
+        test::PaintSceneFixture f(4);
+        f.m_pLevel->RecalculateNormals(true);
+        const test::DataFolderScope cData;
+        test::PaintTools cTools;
+        std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
+        pTile->Create(s_iTile, s_iTile, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
+        f.m_cPool.m_aTiles.push_back(pTile.get());
+        Pigmentstroke::DeleteDabImages();
+        StencilledBrush b;
+        b.m_pImage = pImage.get();
+        b.m_bInverted = bInverted;
+        // The plane's 4 × 4 units onto the image's 8 × 8 pixels: stencil coordinates equal the UVs.
+        b.m_cMatrix.SetIdentity();
+        b.m_cMatrix(0, 0) = b.m_cMatrix(1, 1) = 2.0f;
+        b.SetActiveConfiguration(cTools.Named("Projection"));
+        b.m_fMaxBrushStrength = 100.0f;
+        b.SetBrushStrength(100.0f);
+        b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+        AxisAlignedBoundingBox cDirty;
+        // One dab of radius 1.6 at the plane's middle: over all four quadrants, not over the
+        // plane's edges.
+        const SurfacePoint cPoint = f.Point(5, 1.0f, 1.0f);
+        const Vector cCentre = cPoint.WorldPosition();
+        ASSERT_NEAR(cCentre.x, 2.0f, 1e-5f);
+        ASSERT_NEAR(cCentre.y, 2.0f, 1e-5f);
+        constexpr float s_fRadius = 1.6f;
+        b.AddPatch(&cPoint, cCentre, s_fRadius, 1.0f, b.BrushStrength(), cDirty);
+        b.EndStroke();
+
+        const test::Pixels<uint8_t> cTexels = test::TexImage<uint8_t>(pTile->OpenGLName(), GL_RGBA);
+        int iPainted = 0, iStrong = 0, iFailures = 0;
+        std::vector<bool> aQuadrantSeen(4, false);
+        for (int y = 0; y < s_iTile; ++y)
+            for (int x = 0; x < s_iTile; ++x)
+            {
+                const float u = (float(x) + 0.5f) / s_iTile, v = (float(y) + 0.5f) / s_iTile;
+                const uint8_t *p = &cTexels.values[(size_t(y) * s_iTile + size_t(x)) * 4];
+                const float fDistance = std::hypot(4.0f * u - cCentre.x, 4.0f * v - cCentre.y);
+                if (fDistance > s_fRadius * 1.1f)
+                {
+                    // Outside the brush nothing changes.
+                    for (int c = 0; c < 3; ++c)
+                        if (std::abs(int(p[c]) - int(aBase[c])) > 1 && iFailures++ < 5)
+                            ADD_FAILURE() << "texel " << x << ", " << y << " outside the dab changed";
+                    continue;
+                }
+                // Inside, away from where the filter blends two quadrants and from the dab's
+                // rim, the stencil's colour (or its inverse) over the layer's by the falloff.
+                const auto Blended = [](float t) { return std::abs(t - 0.5f) < 1.5f / s_iImage; };
+                if (Blended(u) || Blended(v) || fDistance > s_fRadius - 3.0f / s_iTile)
+                    continue;
+                const int q = Quadrant(int(u * s_iImage), int(v * s_iImage));
+                const float w = b.FalloffValue(fDistance / s_fRadius);
+                ++iPainted;
+                iStrong += w > 0.9f ? 1 : 0;
+                aQuadrantSeen[size_t(q)] = true;
+                for (int c = 0; c < 3; ++c)
+                {
+                    const float fStencil = bInverted ? 255.0f - float(aQuadrants[q][c]) : float(aQuadrants[q][c]);
+                    const float fExpected = aBase[c] + w * (fStencil - aBase[c]);
+                    if (std::abs(float(p[c]) - fExpected) > 2.5f && iFailures++ < 5)
+                        ADD_FAILURE() << "texel " << x << ", " << y << " channel " << c << ": " << int(p[c]) << " for "
+                                      << fExpected << " (falloff " << w << ", quadrant " << q << ")";
+                }
+            }
+        EXPECT_GT(iPainted, 200);
+        EXPECT_GT(iStrong, 20) << "the brush's middle paints the stencil at full strength";
+        EXPECT_EQ(aQuadrantSeen, std::vector<bool>(4, true));
+        Pigmentstroke::DeleteDabImages();
+        f.m_cPool.m_aTiles.clear();
+    }
+}
