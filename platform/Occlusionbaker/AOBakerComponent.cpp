@@ -29,6 +29,10 @@ ClassDesc AOBakerComponent::s_cMyClass(Component::StaticClass(), Component::Stat
 
 namespace {
 
+/// How far above a located point, as a share of the sources' size, a face seen from behind
+/// moves the rays' start onto it.
+constexpr float s_fSnapShare = 0.01f;
+
 const Plugin s_cOcclusionbakerPlugin(QStringLiteral("Occlusionbaker"), QStringLiteral("Ambient Occlusion Map Generator"),
                                      QStringLiteral("Orvantis"), QStringLiteral("https://www.orvantis.com"),
                                      QStringLiteral(__DATE__ " " __TIME__), nullptr);
@@ -158,6 +162,7 @@ int AOBakerComponent::Prepare()
         ThrowPrepareError(QStringLiteral("Ambient occlusion needs at least one ray and a positive distance"), __LINE__);
     m_fRayLength = fLength;
     m_fOffset = m_fTolerance.Value() * fBoxSize;
+    m_fSnap = s_fSnapShare * fBoxSize;
 
     const auto *pCaster = dynamic_cast<const RayCaster *>(pLocator);
     const bool bCasterPickers = pCaster && pCaster->Pickers().size() == iSources;
@@ -181,6 +186,56 @@ void AOBakerComponent::Cleanup()
     m_aSources.clear();
 }
 
+Vector AOBakerComponent::OnPickedFaces(const SurfacePoint &cSource, const Vector &N) const
+{
+    // A located point lies on the source's surface as its locator sees it: on a bent quad's
+    // bilinear patch, say, which runs below the two triangles the pickers test along one of
+    // its diagonals. Started there, every ray leaves through the back of a triangle and the
+    // texel comes out black. The point's own face, or another face seen from behind, just
+    // above the point along the normal is the surface the rays must leave from; another face
+    // seen from the front there belongs to something else over the surface and is left to
+    // occlude.
+    const Vector cPoint = cSource.WorldPosition();
+    if (!(m_fSnap > 0.0f))
+        return cPoint;
+    const Vector cAbove = cPoint + N * m_fSnap;
+    // The own face first, tested directly: straight up through its diagonal the pickers can
+    // pass between its two triangles.
+    {
+        const Geometry *pGeometry = cSource.Mesh()->Geometry();
+        const Transformation *pPlacement = pGeometry ? pGeometry->Transformation() : nullptr;
+        const Vector cFrom = pPlacement ? pPlacement->TransformToLocal(cPoint, 1.0f) : cPoint;
+        const Vector cTo = pPlacement ? pPlacement->TransformToLocal(cAbove, 1.0f) : cAbove;
+        SurfacePoint cCrossing;
+        if (cCrossing.Fill(cSource.Mesh(), cSource.FaceIndex(), cFrom, cTo, true, true))
+        {
+            const Vector cLocal = cCrossing.LocalPosition();
+            return pPlacement ? pPlacement->TransformToWorld(cLocal, 1.0f) : cLocal;
+        }
+    }
+    float fBest = m_fSnap;
+    Vector cBest = cPoint;
+    for (const Source &s : m_aSources)
+    {
+        if (!s.m_pPicker)
+            continue;
+        const Vector cFrom = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cPoint, 1.0f) : cPoint;
+        const Vector cTo = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cAbove, 1.0f) : cAbove;
+        SurfacePoint cHit, cCrossing;
+        // The picker's point lies on the face's patch again; the crossing of its triangles is
+        // where the segment leaves the surface.
+        if (!s.m_pPicker->Pick(cFrom, cTo, true, cHit, 0.0f) ||
+            !cCrossing.Fill(cHit.Mesh(), cHit.FaceIndex(), cFrom, cTo, true, true) || !cCrossing.m_bBackFace)
+            continue;
+        const Vector cLocal = cCrossing.LocalPosition();
+        const Vector cWorld = s.m_pPlacement ? s.m_pPlacement->TransformToWorld(cLocal, 1.0f) : cLocal;
+        const float fDistance = (cWorld - cPoint).Length();
+        if (fDistance < fBest)
+            fBest = fDistance, cBest = cWorld;
+    }
+    return cBest;
+}
+
 Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource)
 {
     if (!cSource.Mesh() || m_aDirections.empty())
@@ -190,7 +245,7 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
     if (!(fNormalLength > 0.0f))
         return DefaultData();
     N = N * (1.0f / fNormalLength);
-    const Vector cStart = cSource.WorldPosition() + N * m_fOffset;
+    const Vector cStart = OnPickedFaces(cSource, N) + N * m_fOffset;
 
     Vector U, V;
     hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);

@@ -56,6 +56,10 @@ public:
     AttributeInstance<bool> m_bCustomDepth{this, QStringLiteral("customdepth"), false};
 
 private:
+    /// The source point's world position moved along the unit normal N onto the pickers'
+    /// faces when it lies just behind them; the position itself otherwise.
+    Vector OnPickedFaces(const SurfacePoint &cSource, const Vector &N) const;
+
     struct Source
     {
         Picker *m_pPicker = nullptr;
@@ -64,6 +68,7 @@ private:
     std::vector<Vector> m_aDirections; ///< about +z, before the texel's turn
     std::vector<Source> m_aSources;
     float m_fOffset = 0.0f;    ///< how far the ray start lies off the surface
+    float m_fSnap = 0.0f;      ///< how far along the normal the start is moved onto the pickers' faces
     float m_fRayLength = 0.0f;
 };
 

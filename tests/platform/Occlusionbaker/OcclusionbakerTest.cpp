@@ -302,6 +302,9 @@ TEST(AOBakerComponent, AnalyticScenesAt256Rays)
     auto pWall = Quads({Floor(0, 10, -5, 5), Wall(true)});
     auto pWell = WellScene(1.0f, 2.0f);
     auto pBox = ClosedBox();
+    // A bent quad: two opposite corners raised, so that its two triangles make a ridge along
+    // that diagonal while its bilinear patch passes half as high through the middle.
+    auto pBent = Quads({{Vector(-1, -1, 0), Vector(1, -1, 0.04f), Vector(1, 1, 0), Vector(-1, 1, 0.04f)}});
     const float fWell = std::pow(std::sin(std::atan(1.0f / 2.0f)), 2.0f);
     const struct
     {
@@ -314,6 +317,7 @@ TEST(AOBakerComponent, AnalyticScenesAt256Rays)
         {"foot of a tall wall", pWall.get(), Vector(0.01f, 0, 0), 0.5f},
         {"bottom of a well", pWell.get(), Vector(0, 0, 0), fWell},
         {"inside a closed box", pBox.get(), Vector(0, 0, 0), 0.0f},
+        {"a bent quad's patch under its ridge", pBent.get(), Vector(0, 0, 0.02f), 1.0f},
     };
     for (const auto &cCase : aCases)
         EXPECT_NEAR(Occlusion(cCase.m_pScene, cCase.m_cPoint, {{"quality", "2"}}), cCase.m_fExpected, 0.03f) << cCase.m_pWhat;
