@@ -58,25 +58,49 @@ QString PSDTileFileName(const QString &sPath, int u, int v)
     return sName.insert(iDot, sSuffix);
 }
 
+namespace {
+
+/// The canonical colour sample for an alpha and a sample, in single precision as the
+/// round trip computes it; an alpha's sample depends on nothing else, so one table serves.
+uint8_t CanonicalSample(uint32_t iAlpha, uint32_t iSample)
+{
+    const float a = float(iAlpha) * 0.003921569f;
+    float c = float(iSample);
+    if (iAlpha != 0 && iAlpha != 255)
+        c = float(int(std::min(c * (1.0f / a), 255.0f)));
+    return uint8_t(uint32_t(int(c * 0.003921569f * a * 255.0f)) & 0xFFu);
+}
+
+struct CanonicalTable
+{
+    CanonicalTable()
+    {
+        for (uint32_t a = 0; a < 256; ++a)
+        {
+            m_aAlpha[a] = uint8_t(int(float(a) * 0.003921569f * 255.0f));
+            for (uint32_t c = 0; c < 256; ++c)
+                m_aSamples[a * 256 + c] = CanonicalSample(a, c);
+        }
+    }
+    uint8_t m_aAlpha[256];
+    uint8_t m_aSamples[256 * 256];
+};
+
+const CanonicalTable &Canonical()
+{
+    static const CanonicalTable s_cTable;
+    return s_cTable;
+}
+
+} // namespace
+
 uint32_t CanonicalPremultiplied(uint32_t iPixel)
 {
+    const CanonicalTable &cTable = Canonical();
     const uint32_t iAlpha = iPixel >> 24;
-    const float a = float(iAlpha) * 0.003921569f;
-    float aSamples[3] = {float((iPixel >> 16) & 0xFFu), float((iPixel >> 8) & 0xFFu), float(iPixel & 0xFFu)};
-    if (iAlpha != 0 && iAlpha != 255)
-    {
-        const float fReciprocal = 1.0f / a;
-        for (float &c : aSamples)
-            c = float(int(std::min(c * fReciprocal, 255.0f)));
-    }
-    const float fInverse255 = 0.003921569f;
-    uint32_t iResult = uint32_t(int(a * 255.0f)) << 24;
-    for (int k = 0; k < 3; ++k)
-    {
-        const float c = aSamples[k] * fInverse255 * a * 255.0f;
-        iResult |= (uint32_t(int(c)) & 0xFFu) << (16 - 8 * k);
-    }
-    return iResult;
+    const uint8_t *pSamples = cTable.m_aSamples + iAlpha * 256;
+    return (uint32_t(cTable.m_aAlpha[iAlpha]) << 24) | (uint32_t(pSamples[(iPixel >> 16) & 0xFFu]) << 16) |
+           (uint32_t(pSamples[(iPixel >> 8) & 0xFFu]) << 8) | uint32_t(pSamples[iPixel & 0xFFu]);
 }
 
 uint32_t ImageChecksum(const kalvex::Image &cImage, bool bRoundTrip)

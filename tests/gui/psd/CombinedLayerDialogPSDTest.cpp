@@ -399,6 +399,7 @@ public:
     OneGeometryScene &operator=(const OneGeometryScene &) = delete;
     unsigned GeometryCount() const override { return 1; }
     kalvex::Geometry *Geometry(unsigned i) const override { return i == 0 ? m_pGeometry : nullptr; }
+    void SetDirty(bool) override {}
 
 private:
     kalvex::Geometry *m_pGeometry;

@@ -345,6 +345,7 @@ TEST_F(PaintLayerFiles, PlayedExportWritesTheActiveLayer)
     KALVEX_REQUIRE_GL_VIEW();
     ASSERT_TRUE(MakeChannel());
     const QString sOut = File(QStringLiteral("played.tif"));
+    ClearRecording();
     GUI::ScriptHost::Current().ExportPaintLayer(sOut, QStringLiteral("32,fp"));
     const QStringList aWritten = QDir(m_cFolder.path()).entryList({QStringLiteral("played*.tif")}, QDir::Files);
     ASSERT_FALSE(aWritten.isEmpty());
