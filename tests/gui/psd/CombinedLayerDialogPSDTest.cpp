@@ -528,6 +528,26 @@ TEST_F(PSDChannelLaunch, EachExportLaunchesItsAbsolutePathAndWatchesItsChannel)
     qputenv("KALVEX_NO_PSD_LAUNCH", "1");
     m_pPanel->OnExportChannelToPSD();
     EXPECT_EQ(cDesktop.m_aLaunched.size(), 3);
+
+    // A document that cannot be written is an error naming it: no editor, no watcher.
+    qunsetenv("KALVEX_NO_PSD_LAUNCH");
+    cDesktop.m_bLaunches = true;
+    s_sAnswer = File(QStringLiteral("missing/skin.psd"));
+    const QString sRaised = RaisedBy([&] { m_pPanel->OnExportChannelToPSD(); });
+    EXPECT_EQ(sRaised, QStringLiteral("Unable to write PSD file %1").arg(s_sAnswer));
+    EXPECT_EQ(cDesktop.m_aLaunched.size(), 3);
+    EXPECT_EQ(cDesktop.m_aReloads.size(), 2u);
+}
+
+TEST_F(PSDChannelLaunch, ASingleLayerExportedAsADocumentOpensInTheEditorWithoutAWatcher)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    ASSERT_TRUE(MakeChannel());
+    RecordingDesktop cDesktop;
+    s_sAnswer = File(QStringLiteral("Dirt.PSD"));
+    m_pPanel->OnExportItemPaint();
+    EXPECT_EQ(cDesktop.m_aLaunched.size(), 1) << "the suffix is compared in lower case";
+    EXPECT_TRUE(cDesktop.m_aReloads.empty());
 }
 
 TEST_F(PSDChannelLaunch, TheDesktopsHandlerOpensTheFileAndTheWatcherReimports)
