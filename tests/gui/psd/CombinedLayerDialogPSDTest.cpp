@@ -11,6 +11,7 @@
 #include "support/PSDFixtures.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -587,7 +588,9 @@ TEST_F(PSDChannelLaunch, TheDesktopsHandlerOpensTheFileAndTheWatcherReimports)
 
     s_sAnswer = File(QStringLiteral("skin.psd"));
     m_pPanel->OnExportChannelToPSD();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sMarker); }, 20000));
+    // The handler runs detached: its marker is complete once it holds the line.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(sMarker).size() > 0; }, 20000));
+    QTest::qWait(100);
     QFile cMarker(sMarker);
     ASSERT_TRUE(cMarker.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(cMarker.readAll()).trimmed(), s_sAnswer);
