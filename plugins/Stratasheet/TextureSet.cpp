@@ -3,13 +3,11 @@
 #include "ClassDesc.h"
 #include "Error.h"
 #include "Kernel.h"
+#include "LayerFileNames.h"
 #include "LayerMixing.h"
 #include "PaintBuffer.h"
 #include "Stream.h"
 #include "TextureChannel.h"
-
-#include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
 
 namespace kalvex {
 
@@ -110,19 +108,7 @@ void TextureSet::SetFileName(const QString &sFileName)
 
 QString TextureSet::LayerNameFromFile(const QString &sPath)
 {
-    const QString sName = QFileInfo(sPath).fileName();
-    static const QRegularExpression s_cTileSuffix(QStringLiteral("_u-?[0-9]+_v-?[0-9]+(\\.|_g[0-9]+\\.[0-9]+\\.)"));
-    static const QRegularExpression s_cGammaSuffix(QStringLiteral("_g[0-9]+\\.[0-9]+\\."));
-    for (const QRegularExpression *pSuffix : {&s_cTileSuffix, &s_cGammaSuffix})
-    {
-        qsizetype iLast = -1;
-        for (QRegularExpressionMatchIterator it = pSuffix->globalMatch(sName); it.hasNext();)
-            iLast = it.next().capturedStart();
-        if (iLast >= 0)
-            return sName.left(iLast);
-    }
-    const qsizetype iDot = sName.lastIndexOf(QLatin1Char('.'));
-    return iDot < 0 ? sName : sName.left(iDot);
+    return LayerNameFromFileName(sPath);
 }
 
 const QString &TextureSet::FileName() const

@@ -14,6 +14,7 @@
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/dialogs/PSDWatcherDialog.h"
 #include "gui/dialogs/ScreenImageSizeDialog.h"
+#include "interaction/DesktopOpener.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/InterfaceWidgets.h"
 #include "interaction/PSDCameraCode.h"
@@ -24,8 +25,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 
 #include <algorithm>
 #include <cstring>
@@ -247,7 +246,7 @@ QString PSDExchangeSeams::AskLoadFile(const QString &sCaption, const QString &sF
 
 bool PSDExchangeSeams::OpenWithDesktop(const QString &sFile)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(sFile));
+    return OpenWithDesktopApplication(sFile);
 }
 
 void PSDExchangeSeams::ShowWatcher(const QString &sFile, std::function<void(const QString &)> fReload)

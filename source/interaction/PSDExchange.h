@@ -38,8 +38,9 @@ public:
     /// The file dialogs; an empty answer when cancelled.
     virtual QString AskSaveFile(const QString &sCaption, const QString &sFolder, const QString &sFilter);
     virtual QString AskLoadFile(const QString &sCaption, const QString &sFolder, const QString &sFilter);
-    /// Opens the file in the desktop's application for it; false when that failed. The name
-    /// goes to the desktop as a file URL, never through a shell.
+    /// Opens the file in the desktop's application for it; false when that failed. The
+    /// file's absolute path goes to the desktop's opener as one argument, never through a
+    /// shell.
     virtual bool OpenWithDesktop(const QString &sFile);
     /// Shows a modeless watcher of the file whose reload button calls fReload with its name.
     virtual void ShowWatcher(const QString &sFile, std::function<void(const QString &)> fReload);

@@ -557,14 +557,16 @@ void ScriptHost::CreatePaintLayer(const QString &sName, int iBits, int iSize, co
         pPanel->CreatePaintLayer(sName, iBits, iSize, sChannel, sFormat);
 }
 
-void ScriptHost::ImportPaintLayer(const QString &, const QString &)
+void ScriptHost::ImportPaintLayer(const QString &sFileName, const QString &sChannel)
 {
-    ScriptCommandUnavailable(*this, "importPaintLayer");
+    if (CombinedLayerDialog *pPanel = CombinedLayerDialog::Current())
+        pPanel->ImportPaintLayer(sFileName, sChannel);
 }
 
-void ScriptHost::ExportPaintLayer(const QString &, const QString &)
+void ScriptHost::ExportPaintLayer(const QString &sFileName, const QString &sFormat)
 {
-    ScriptCommandUnavailable(*this, "exportPaintLayer");
+    if (CombinedLayerDialog *pPanel = CombinedLayerDialog::Current())
+        pPanel->ExportPaintLayer(sFileName, sFormat);
 }
 
 void ScriptHost::SelectTextureLayer(const QString &, int) {}

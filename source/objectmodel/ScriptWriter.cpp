@@ -287,6 +287,16 @@ void ExportPaintLayer(const QString &sFileName, const QString &sFormat)
     Command(QStringLiteral("exportPaintLayer"), {Quoted(sFileName), Quoted(sFormat)});
 }
 
+void ExportPaintChannelToPSD(const QString &sFileName)
+{
+    Command(QStringLiteral("exportPaintChannelToPSD"), {Quoted(sFileName)});
+}
+
+void ImportPaintChannelFromPSD(const QString &sFileName, const QString &sChannel)
+{
+    Write(Line(QStringLiteral("importPaintChannelFromPSD"), {Quoted(sFileName), Quoted(sChannel)}) + QLatin1Char(' '));
+}
+
 void FreezeFromSculptLayer(float fFirst, float fSecond)
 {
     Command(QStringLiteral("freezefromsculptlayer"), {Quoted(Number(fFirst)), Quoted(Number(fSecond))});

@@ -86,6 +86,9 @@ void MovePaintLayer(const QString &sMaterial, const QString &sContainer, const Q
 /// One trailing blank after the channel.
 void ImportPaintLayer(const QString &sFileName, const QString &sChannel);
 void ExportPaintLayer(const QString &sFileName, const QString &sFormat);
+void ExportPaintChannelToPSD(const QString &sFileName);
+/// One trailing blank after the channel.
+void ImportPaintChannelFromPSD(const QString &sFileName, const QString &sChannel);
 /// Both values quoted.
 void FreezeFromSculptLayer(float fFirst, float fSecond);
 void PaintLayerSetBlendMode(const QString &sMode);

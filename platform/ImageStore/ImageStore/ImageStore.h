@@ -103,6 +103,10 @@ public:
     void setDirty() override;
     void setClean() override;
     void VerticalFlip() override;
+    /// Draws the UV edges of the lowest level of every scene geometry drawn with the material,
+    /// for the unit tile whose minimum corner is (u, v), as one-pixel opaque white lines; the
+    /// other pixels stay as they are. Only 4-channel 8-bit images are drawn into.
+    void DrawUVs(Material *pMaterial, float fU, float fV, bool) override;
 
     /// The handle of the layered-document library; null only when the path cannot be opened.
     /// A document to be written goes to a temporary sibling that replaces the file only when

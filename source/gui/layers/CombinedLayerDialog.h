@@ -98,6 +98,21 @@ public:
 
     void OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::NodeEventType eType) override;
 
+    /// Writes the layer of the paint view's current row through its texture pool in the
+    /// format ("bits,kind"); nothing for an empty file or a row without such a layer.
+    void ExportPaintLayer(const QString &file, const QString &format);
+    /// A new paint layer from the image file (and its sibling UV tiles) in the named channel,
+    /// beside the active paint layer, named after the file: one undo step with its selection.
+    void ImportPaintLayer(const QString &file, const QString &channel);
+
+    /// Writes the current paint channel as one layered document per UV tile (see
+    /// CombinedLayerDialogPSD.cpp). False when there was nothing to write; a document that
+    /// cannot be written raises an `Error` naming it.
+    bool DoExportPaintChannelToPSD(const QString &path);
+    /// Reads the documents of the path back into the named channel, made current first:
+    /// only layers whose pixels changed are written, as one undo step over all tiles.
+    void DoImportPaintChannelFromPSD(const QString &path, const QString &channel);
+
     /// Empties and refills the model of the system (1 paint, anything else sculpt).
     void RebuildModel(int system);
     /// The visibility cell (column 2) of the second- or third-level row linked to the layer;

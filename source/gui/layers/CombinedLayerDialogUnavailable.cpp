@@ -56,34 +56,4 @@ void CombinedLayerDialog::OnPaintDrop(const QModelIndex &, int)
     NotAvailable("OnPaintDrop");
 }
 
-void CombinedLayerDialog::OnImportPaint()
-{
-    NotAvailable("OnImportPaint");
-}
-
-void CombinedLayerDialog::OnImportLayerMaskPaint()
-{
-    NotAvailable("OnImportLayerMaskPaint");
-}
-
-void CombinedLayerDialog::OnExportItemPaint()
-{
-    NotAvailable("OnExportItemPaint");
-}
-
-void CombinedLayerDialog::OnExportChannelToPSD()
-{
-    NotAvailable("OnExportChannelToPSD");
-}
-
-void CombinedLayerDialog::OnImportChannelFromPSD()
-{
-    NotAvailable("OnImportChannelFromPSD");
-}
-
-void CombinedLayerDialog::OnReimportChannel(const QString &, const QString &)
-{
-    NotAvailable("OnReimportChannel");
-}
-
 } // namespace GUI
