@@ -12,13 +12,7 @@
 // scaled into the format) and the run's log "kalvex-bake.log" into the output folder (default
 // ".") and exits 0. A missing file, a bad option or a failed run gives one line on standard error and
 // exit code 1; options are checked before any file is read.
-#include "Bakeworks/Component.h"
-#include "Bakeworks/ImageLayout.h"
-#include "Bakeworks/Mapper.h"
-#include "Bakeworks/NormalMap.h"
-#include "Bakeworks/RayCaster.h"
-#include "Bakeworks/Utilizer.h"
-#include "Bakeworks/VectorDisplacementMap.h"
+#include "BakeRun.h"
 
 #include "ClassDesc.h"
 #include "Error.h"
@@ -47,30 +41,11 @@ namespace {
 
 const char *const s_pName = "kalvex-bake";
 
-/// A map a person names on the command line and the component class that makes it.
-struct MapKind
-{
-    const char *m_pOption;
-    const char *m_pClass;
-};
-constexpr MapKind s_aMaps[] = {{"normal", "NormalMap"},
-                               {"displacement", "DisplacementMap"},
-                               {"vector", "VectorDisplacementMap"},
-                               {"ao", "AOBakerComponent"}};
+using test::MapKind;
 
 struct Options
 {
-    std::vector<const MapKind *> m_aMaps;
-    int m_iSize = 1024;
-    QString m_sSpace = QStringLiteral("tangent");
-    QString m_sLocator = QStringLiteral("raycast");
-    float m_fRayRange = -1.0f; ///< negative: the locator's own
-    int m_iAntialiasing = 0;
-    bool m_bSmoothTarget = false;
-    bool m_bSmoothSource = false;
-    QString m_sFormat;
-    int m_iThreads = 0;
-    QString m_sOut = QStringLiteral(".");
+    test::BakeSettings m_cBake;
     QString m_sPlugins;
     QString m_sTarget;
     QString m_sSource;
@@ -83,20 +58,17 @@ const char *const s_pUsage =
 
 bool ParseMaps(const QString &sList, Options &o, QString &outError)
 {
-    o.m_aMaps.clear();
+    o.m_cBake.m_aMaps.clear();
     for (const QString &sName : sList.split(QLatin1Char(',')))
     {
-        const MapKind *pKind = nullptr;
-        for (const MapKind &k : s_aMaps)
-            if (sName.trimmed() == QLatin1String(k.m_pOption))
-                pKind = &k;
+        const MapKind *pKind = test::BakeMap(sName.trimmed());
         if (!pKind)
         {
             outError = QStringLiteral("unknown map \"%1\" (normal, displacement, vector or ao)").arg(sName);
             return false;
         }
-        if (std::find(o.m_aMaps.begin(), o.m_aMaps.end(), pKind) == o.m_aMaps.end())
-            o.m_aMaps.push_back(pKind);
+        if (std::find(o.m_cBake.m_aMaps.begin(), o.m_cBake.m_aMaps.end(), pKind) == o.m_cBake.m_aMaps.end())
+            o.m_cBake.m_aMaps.push_back(pKind);
     }
     return true;
 }
@@ -111,12 +83,12 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
         const QString &s = aArguments[i];
         if (s == QLatin1String("--smooth-target"))
         {
-            o.m_bSmoothTarget = true;
+            o.m_cBake.m_bSmoothTarget = true;
             continue;
         }
         if (s == QLatin1String("--smooth-source"))
         {
-            o.m_bSmoothSource = true;
+            o.m_cBake.m_bSmoothSource = true;
             continue;
         }
         if (!s.startsWith(QLatin1String("--")))
@@ -143,38 +115,38 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
         }
         else if (s == QLatin1String("--size"))
         {
-            o.m_iSize = v.toInt(&bGood);
-            bGood = bGood && o.m_iSize >= 1 && o.m_iSize <= 16384;
+            o.m_cBake.m_iSize = v.toInt(&bGood);
+            bGood = bGood && o.m_cBake.m_iSize >= 1 && o.m_cBake.m_iSize <= 16384;
         }
         else if (s == QLatin1String("--space"))
         {
-            o.m_sSpace = v;
+            o.m_cBake.m_sSpace = v;
             bGood = v == QLatin1String("tangent") || v == QLatin1String("object") || v == QLatin1String("world");
         }
         else if (s == QLatin1String("--locator"))
         {
-            o.m_sLocator = v;
+            o.m_cBake.m_sLocator = v;
             bGood = v == QLatin1String("raycast") || v == QLatin1String("subdivision");
         }
         else if (s == QLatin1String("--rayrange"))
         {
-            o.m_fRayRange = v.toFloat(&bGood);
-            bGood = bGood && o.m_fRayRange >= 0.0f && std::isfinite(o.m_fRayRange);
+            o.m_cBake.m_fRayRange = v.toFloat(&bGood);
+            bGood = bGood && o.m_cBake.m_fRayRange >= 0.0f && std::isfinite(o.m_cBake.m_fRayRange);
         }
         else if (s == QLatin1String("--aa"))
         {
-            o.m_iAntialiasing = v.toInt(&bGood);
-            bGood = bGood && o.m_iAntialiasing >= 0 && o.m_iAntialiasing <= 4;
+            o.m_cBake.m_iAntialiasing = v.toInt(&bGood);
+            bGood = bGood && o.m_cBake.m_iAntialiasing >= 0 && o.m_cBake.m_iAntialiasing <= 4;
         }
         else if (s == QLatin1String("--threads"))
         {
-            if (!test::ParseThreadCount(v, o.m_iThreads, outError))
+            if (!test::ParseThreadCount(v, o.m_cBake.m_iThreads, outError))
                 return false;
         }
         else if (s == QLatin1String("--format"))
-            o.m_sFormat = v;
+            o.m_cBake.m_sFormat = v;
         else if (s == QLatin1String("--out"))
-            o.m_sOut = v;
+            o.m_cBake.m_sOut = v;
         else
             o.m_sPlugins = v;
         if (!bGood || v.isEmpty())
@@ -190,44 +162,10 @@ bool ParseOptions(const QStringList &aArguments, Options &o, QString &outError)
     }
     o.m_sTarget = aFiles[0];
     o.m_sSource = aFiles[1];
-    if (o.m_aMaps.empty())
-        o.m_aMaps.push_back(&s_aMaps[0]);
     return true;
 }
 
-/// The component's file-type filter: the first offered that begins with the text (case
-/// ignored), by default the first TIFF one; raises when none is offered.
-QString ChooseFilter(Component &cComponent, const QString &sFormat, const char *pMap)
-{
-    const QStringList aFilters = cComponent.m_pUtilizer->SupportedExtensions(&cComponent);
-    const QString sWanted = sFormat.isEmpty() ? QStringLiteral("TIFF") : sFormat;
-    for (const QString &sFilter : aFilters)
-        if (sFilter.startsWith(sWanted, Qt::CaseInsensitive))
-            return sFilter;
-    test::Raise(QStringLiteral("no format \"%1\" for the %2 map; offered: %3")
-                    .arg(sWanted, QLatin1String(pMap), aFilters.join(QStringLiteral("; "))));
-}
-
-/// The extension a filter text names ("PNG [8 bit, RGB] (*.png)" → "png").
-QString FilterExtension(const QString &sFilter)
-{
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(sFilter);
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("tif");
-}
-
-/// The coordinate space value of the component for the option: normal maps count object,
-/// tangent, world; vector maps scaled tangent, tangent, object, world.
-int SpaceValue(const MapKind &cKind, const QString &sSpace)
-{
-    const bool bVector = QLatin1String(cKind.m_pOption) == QLatin1String("vector");
-    if (sSpace == QLatin1String("object"))
-        return bVector ? 2 : 0;
-    if (sSpace == QLatin1String("world"))
-        return bVector ? 3 : 2;
-    return 1;
-}
-
-/// Makes the operation, sets it from the options and runs it; raises what went wrong.
+/// Imports both files and bakes the options' maps; raises what went wrong.
 void Bake(const Options &o, test::HeadlessCommand &cCommand)
 {
     XGeometry *pTargetGeometry = cCommand.ImportScene(o.m_sTarget);
@@ -238,78 +176,10 @@ void Bake(const Options &o, test::HeadlessCommand &cCommand)
                                 : nullptr;
     if (!pSourceGeometry)
         test::Raise(QStringLiteral("%1 holds no mesh").arg(o.m_sSource));
-    SubdivisionLevel *pTarget = pTargetGeometry->GetLevel(0);
-    SubdivisionLevel *pSource = pSourceGeometry->GetHighestLevel();
-    if (!pTarget || !pSource)
-        test::Raise(QStringLiteral("the files hold no mesh"));
-
-    const ClassDesc *pMapperClass = ClassDesc::ByName(QStringLiteral("Mapper"));
-    if (!pMapperClass)
-        test::Raise(QStringLiteral("the map-extraction plug-in did not register its operation"));
-    std::unique_ptr<Mapper> pMapper(dynamic_cast<Mapper *>(pMapperClass->CreateInstances(1)));
-    if (!pMapper)
-        test::Raise(QStringLiteral("the extraction operation could not be made"));
-    pMapper->SetTargetCount(1);
-    pMapper->SetTarget(0, pTarget);
-    pMapper->SetSourceCount(1);
-    pMapper->SetSource(0, pSource);
-    pMapper->SetSmoothing(o.m_bSmoothTarget, o.m_bSmoothSource);
-    pMapper->SetLocatorType(ClassDesc::ByName(o.m_sLocator == QLatin1String("raycast") ? QStringLiteral("RayCaster")
-                                                                                       : QStringLiteral("SubdivisionLocator")));
-    if (auto *pCaster = dynamic_cast<RayCaster *>(pMapper->GetLocator()); pCaster && o.m_fRayRange >= 0.0f)
-        pCaster->m_fRayRange.SetValue(o.m_fRayRange, 0);
-    pMapper->SetMapWidth(o.m_iSize);
-    pMapper->SetMapHeight(o.m_iSize);
-    auto *pLayout = dynamic_cast<ImageLayout *>(pMapper->Layout());
-    if (!pLayout)
-        test::Raise(QStringLiteral("the extraction operation has no image layout"));
-    pLayout->m_bShowProgressDlg.SetValue(false, Attribute::tfSilent);
-    pLayout->m_iAntialiasing.SetValue(o.m_iAntialiasing, Attribute::tfSilent);
-
-    const QDir cOut(o.m_sOut);
-    for (int i = 0; i < pMapper->ComponentCount(); ++i)
-        pMapper->ComponentByIndex(i)->m_bEnabled.SetValue(false, Attribute::tfSilent);
-    QStringList aWritten;
-    for (const MapKind *pKind : o.m_aMaps)
-    {
-        Component *pComponent = pMapper->ComponentByClassName(QLatin1String(pKind->m_pClass));
-        if (!pComponent || !pComponent->m_pUtilizer)
-            test::Raise(QStringLiteral("no plug-in makes %1 maps").arg(QLatin1String(pKind->m_pOption)));
-        pComponent->m_bEnabled.SetValue(true, Attribute::tfSilent);
-        if (auto *pVector = dynamic_cast<VectorDisplacementMap *>(pComponent))
-            pVector->m_iSpace.SetValue(SpaceValue(*pKind, o.m_sSpace), Attribute::tfSilent);
-        if (auto *pNormal = dynamic_cast<NormalMap *>(pComponent))
-            pNormal->m_iCoordinateSpace = SpaceValue(*pKind, o.m_sSpace);
-        const QString sFilter = ChooseFilter(*pComponent, o.m_sFormat, pKind->m_pOption);
-        pComponent->m_pUtilizer->m_sSelectedFilter.SetValue(sFilter, 0);
-        const QString sFile = cOut.absoluteFilePath(QStringLiteral("%1.%2").arg(QLatin1String(pKind->m_pOption), FilterExtension(sFilter)));
-        pComponent->m_pUtilizer->m_sFileMask.SetValue(sFile, Attribute::tfSilent);
-        aWritten.push_back(sFile);
-    }
-
-    if (o.m_iThreads > 0)
-        omp_set_num_threads(o.m_iThreads);
-    if (!pMapper->Execute(false))
-        test::Raise(QStringLiteral("no map takes part in the run"));
-
-    const RunTimes &cTimes = pMapper->m_cTimes;
-    for (int p = 0; p < int(RunPhase::Count); ++p)
-        std::printf("%s: %.3f s\n", RunTimes::Name(RunPhase(p)), cTimes.Seconds(RunPhase(p)));
-    std::printf("total: %.3f s\n", cTimes.TotalSeconds());
-    const double fLocate = cTimes.Seconds(RunPhase::Locate);
-    std::printf("located texels: %llu of %llu\n", static_cast<unsigned long long>(cTimes.m_iLocated.load()),
-                static_cast<unsigned long long>(cTimes.m_iQueried.load()));
-    std::printf("picks/s: %.0f\n", fLocate > 0.0 ? double(cTimes.m_iQueried.load()) / fLocate : 0.0);
-    // A map of several UV tiles is one file per tile, and one scaled into the chosen format
-    // carries its gain in the name ("displacement_u1_v2_g0.4.tif").
-    for (const QString &sFile : aWritten)
-    {
-        const QFileInfo cFile(sFile);
-        for (const QString &sName : cFile.dir().entryList({cFile.completeBaseName() + QStringLiteral(".") + cFile.suffix(),
-                                                           cFile.completeBaseName() + QStringLiteral("_*.") + cFile.suffix()},
-                                                          QDir::Files))
-            std::printf("wrote %s\n", qPrintable(cFile.dir().filePath(sName)));
-    }
+    const test::BakeFigures cFigures = test::Bake(o.m_cBake, pTargetGeometry->GetLevel(0), pSourceGeometry->GetHighestLevel());
+    test::PrintBakeFigures(cFigures);
+    for (const QString &sFile : cFigures.m_aWritten)
+        std::printf("wrote %s\n", qPrintable(sFile));
 }
 
 int Run(const Options &o)
@@ -320,9 +190,9 @@ int Run(const Options &o)
             return test::Fail(s_pName, QStringLiteral("cannot read %1").arg(sFile));
     // The run's log goes to a file beside the maps, so that standard error holds only the
     // error line; the last error the run reported becomes that line's reason.
-    if (!QDir().mkpath(o.m_sOut))
-        return test::Fail(s_pName, QStringLiteral("cannot make the folder %1").arg(o.m_sOut));
-    utils::LogFile cLog(QDir(o.m_sOut).absoluteFilePath(QStringLiteral("kalvex-bake.log")), true);
+    if (!QDir().mkpath(o.m_cBake.m_sOut))
+        return test::Fail(s_pName, QStringLiteral("cannot make the folder %1").arg(o.m_cBake.m_sOut));
+    utils::LogFile cLog(QDir(o.m_cBake.m_sOut).absoluteFilePath(QStringLiteral("kalvex-bake.log")), true);
     QString sReason;
     QObject::connect(&cLog, &utils::LogFile::logged, [&sReason](const QString &sLine) {
         static const QRegularExpression cMessage(QStringLiteral("^\\s*message: (.*)$"), QRegularExpression::MultilineOption);
