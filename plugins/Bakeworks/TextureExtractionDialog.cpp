@@ -46,6 +46,10 @@ TextureExtractionDialog::TextureExtractionDialog(QWidget *pParent, Mapper *pOper
 
 TextureExtractionDialog::~TextureExtractionDialog()
 {
+    // The widgets die after this part of the dialog; what they signal while they go (an edit
+    // that loses focus, a list that closes its editors) must not reach it.
+    for (QObject *pChild : findChildren<QObject *>())
+        disconnect(pChild, nullptr, this, nullptr);
     for (uint32_t i = 0; i < m_aPanels.ItemCount(); ++i)
         delete m_aPanels[i];
     m_aPanels.Clear();
@@ -91,6 +95,7 @@ void TextureExtractionDialog::BuildContent()
     m_pMapList->setColumnCount(2);
     m_pMapList->setColumnWidth(0, 14);
     m_pMapList->setIndentation(0);
+    m_pMapList->setTextElideMode(Qt::ElideNone);
     m_pMapList->header()->hide();
     // The list owns its delegate, so the delegate goes with it.
     m_pMapList->setItemDelegate(new ExtractionMapDelegate(m_pMapList));

@@ -100,15 +100,17 @@ struct PanelScene
     struct OperationHandle
     {
         Mapper *m_p = nullptr;
+        const Node *m_pNode = nullptr; ///< taken while the operation lives: a gone one is not read
         int m_iID = 0;
         OperationHandle &operator=(Mapper *p)
         {
             m_p = p;
+            m_pNode = p;
             m_iID = p ? p->ID() : 0;
             return *this;
         }
         /// Null once the operation is gone (destroyed by the dialog).
-        Mapper *data() const { return m_p && Node::ByID(m_iID) == m_p ? m_p : nullptr; }
+        Mapper *data() const { return m_p && Node::ByID(m_iID) == m_pNode ? m_p : nullptr; }
         Mapper *operator->() const { return data(); }
         explicit operator bool() const { return data() != nullptr; }
     } m_pOperation;
