@@ -100,7 +100,7 @@ TEST(PaintLayerCache, TilesArePlacedByTheirCellAndSampledAtTheFraction)
     } aCases[] = {
         {2.5f, 1.25f, 3, 0.5f, 0.25f}, {2.0f, 0.5f, 1, 0.0f, 0.5f}, {1.25f, 0.75f, 0, 0.25f, 0.75f},
         {1.5f, 1.5f, -1, 0, 0},         {0.5f, 0.5f, -1, 0, 0},      {3.5f, 0.5f, -1, 0, 0},
-        {1.5f, 2.5f, -1, 0, 0},         {1.5f, -0.5f, -1, 0, 0},
+        {1.5f, 2.5f, -1, 0, 0},         {1.5f, -0.5f, -1, 0, 0},      {0.5f, 1.5f, -1, 0, 0},
     };
     for (const auto &c : aCases)
     {
