@@ -6,6 +6,8 @@ QWidget *ExtractionMapDelegate::createEditor(QWidget *pParent, const QStyleOptio
                                              const QModelIndex &) const
 {
     auto *pBox = new QCheckBox(pParent);
+    // The box covers its cell, whose edit value the list would otherwise show as text.
+    pBox->setAutoFillBackground(true);
     connect(pBox, &QCheckBox::toggled, this, &ExtractionMapDelegate::emitCommitData);
     return pBox;
 }

@@ -95,7 +95,6 @@ void TextureExtractionDialog::BuildContent()
     m_pMapList->setColumnCount(2);
     m_pMapList->setColumnWidth(0, 14);
     m_pMapList->setIndentation(0);
-    m_pMapList->setTextElideMode(Qt::ElideNone);
     m_pMapList->header()->hide();
     // The list owns its delegate, so the delegate goes with it.
     m_pMapList->setItemDelegate(new ExtractionMapDelegate(m_pMapList));
