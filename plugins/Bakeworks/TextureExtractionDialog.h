@@ -27,13 +27,17 @@ class Component;
 class HelpButton;
 } // namespace kalvex
 
+// The node base is named without its namespace in the class head, so that the meta-object
+// answers a cast request for "TreeNode" with it.
+using kalvex::TreeNode;
+
 /// Item i of the map list, component i and panel i (with its page) belong together. The
 /// dialog is shown at once, not modal, and deletes itself when closed; it closes when its
 /// operation is destroyed, and rebuilds every panel when the operation's locator or layout
 /// is replaced (both panels show their widgets). Replaced panels and pages are released
 /// later, so a rebuild that starts inside a panel's own slot leaves that slot running.
 /// Thread-safety: GUI thread only.
-class TextureExtractionDialog : public QDialog, public kalvex::TreeNode
+class TextureExtractionDialog : public QDialog, public TreeNode
 {
     Q_OBJECT
 

@@ -123,6 +123,7 @@ TEST(ExtractionDialog, AnOperationHasOneDialogWithItsNameAndMaps)
     PanelScene s;
     TextureExtractionDialog &cDialog = s.Open();
     EXPECT_STREQ(cDialog.metaObject()->className(), "TextureExtractionDialog");
+    EXPECT_EQ(cDialog.qt_metacast("TreeNode"), static_cast<void *>(static_cast<TreeNode *>(&cDialog)));
     EXPECT_EQ(cDialog.windowTitle(), "Extract Texture Maps");
     EXPECT_EQ(cDialog.minimumWidth(), 360);
     EXPECT_TRUE(cDialog.testAttribute(Qt::WA_DeleteOnClose));
