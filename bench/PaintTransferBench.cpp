@@ -4,9 +4,12 @@
 // covered by faces on 1 and 8 threads beside a plain 8-neighbour dilation over the whole tile
 // per pass, and the same on a sparsely covered 1024 × 1024 tile.
 #include "Image.h"
+#include "Texture.h"
+#include "TexturePool.h"
 #include "ImageStore/ImageStore.h"
 #include "Kernel.h"
 #include "RingBleed.h"
+#include "Tintcarry/PaintLayerCache.h"
 #include "Tintcarry/TexelCopy.h"
 #include "UVCoverage.h"
 
@@ -246,5 +249,80 @@ void RelayoutPaintLayer(benchmark::State &cState)
     cState.counters["Mtexels per pool"] = double(n) * 64 * 64 / 1e6;
 }
 BENCHMARK(RelayoutPaintLayer)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+
+/// A layer of 2 × 2 tiles of 1024² texels at UV cells (0, 0) to (1, 1), copied from one image.
+class BenchLayer : public TexturePool
+{
+public:
+    class SampledTile : public Texture
+    {
+    public:
+        void CopyTo(Image *pTarget, bool bTiled, const ImgTile *, PixelDescriptor::MemoryChannelOrder eOrder) override
+        {
+            pTarget->Create(1024, 1024, 4, Image::e8integer, bTiled, eOrder);
+            for (unsigned y = 0; y < 1024; y += 7)
+                for (unsigned x = 0; x < 1024; x += 5)
+                    pTarget->SetColorAt(x, y, Color(float(x) / 1024.0f, float(y) / 1024.0f, 0.5f, 1.0f));
+        }
+    };
+    unsigned TileCount() const override { return 4; }
+    Texture *Tile(unsigned i) override { return &m_aTiles[i]; }
+    AxisAlignedBoundingBox TileArea(unsigned i) override
+    {
+        const float u = float(i % 2), v = float(i / 2);
+        return AxisAlignedBoundingBox(Vector(u, v, 0.0f), Vector(u + 1.0f, v + 1.0f, 0.0f));
+    }
+    SampledTile m_aTiles[4];
+};
+
+constexpr int s_iSamples = 1 << 22;
+
+/// The sample positions: a scattered walk over the four tiles.
+const std::vector<std::array<float, 2>> &SamplePositions()
+{
+    static const std::vector<std::array<float, 2>> s_aPositions = [] {
+        std::vector<std::array<float, 2>> a(s_iSamples);
+        uint32_t h = 12345;
+        for (auto &p : a)
+        {
+            h = h * 1664525u + 1013904223u;
+            p[0] = float(h >> 8) / float(1 << 24) * 2.0f;
+            h = h * 1664525u + 1013904223u;
+            p[1] = float(h >> 8) / float(1 << 24) * 2.0f;
+        }
+        return a;
+    }();
+    return s_aPositions;
+}
+
+// The transfer component's layer cache sampled from 8 threads, as the extraction's texel pass
+// does; beside it the same positions read straight from the tile's image at the fractions.
+void LayerCacheSample(benchmark::State &cState)
+{
+    static bench::QuietLog s_cLog;
+    [[maybe_unused]] const ClassDesc *volatile pClass = ImageStore::StaticClass();
+    BenchLayer cLayer;
+    const PaintLayerCache cCache(&cLayer);
+    const auto &aPositions = SamplePositions();
+    const bool bDirect = cState.range(0) == 1;
+    Image *pImage = cCache.Images()[0];
+    std::vector<float> aSums(64 * 16, 0.0f);
+    for (auto _ : cState)
+    {
+#pragma omp parallel for num_threads(8) schedule(static)
+        for (int i = 0; i < s_iSamples; ++i)
+        {
+            const float u = aPositions[size_t(i)][0], v = aPositions[size_t(i)][1];
+            const Color c = bDirect ? pImage->ColorAt(u - std::floor(u), v - std::floor(v)) : cCache.Sample(u, v);
+            aSums[size_t(omp_get_thread_num()) * 16] += c.r;
+        }
+        benchmark::DoNotOptimize(aSums.data());
+    }
+    cState.counters["ns/sample"] = benchmark::Counter(double(cState.iterations()) * s_iSamples / 1e9,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    cState.SetLabel(bDirect ? "Image::ColorAt at the fractions" : "PaintLayerCache::Sample");
+}
+BENCHMARK(LayerCacheSample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

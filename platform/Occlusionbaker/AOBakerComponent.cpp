@@ -1,4 +1,5 @@
 #include "Occlusionbaker/AOBakerComponent.h"
+#include "Occlusionbaker/AOBakerUI.h"
 #include "Occlusionbaker/HemisphereRays.h"
 
 #include "Bakeworks/Bakeworks.h"
@@ -278,6 +279,11 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
 Data AOBakerComponent::DefaultData() const
 {
     return {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+::ComponentUI *AOBakerComponent::UserInterface()
+{
+    return new AOBakerUI(this);
 }
 
 } // namespace kalvex

@@ -9,10 +9,11 @@
 
 #include <QtCore/QString>
 
+class ComponentUI;
+
 namespace kalvex {
 
 class Bakeworks;
-class ComponentUI;
 class Mapper;
 class SurfacePoint;
 class TargetLocation;
@@ -64,7 +65,7 @@ public:
     /// (0, 0, 0, 0) here.
     virtual Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource);
     /// The option panel; the base raises "Pure virtual function called".
-    virtual ComponentUI *UserInterface();
+    virtual ::ComponentUI *UserInterface();
     virtual unsigned ConfigurationCount() const;
     virtual void SetConfiguration(unsigned iIndex);
     /// True when the owning extraction has a target container and a source, and a utilizer

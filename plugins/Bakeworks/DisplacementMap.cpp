@@ -1,9 +1,11 @@
 #include "DisplacementMap.h"
+#include "DisplacementMapUI.h"
 
 #include "Mapper.h"
 #include "MeshPlacement.h"
 #include "RayCaster.h"
 #include "TargetLocation.h"
+#include "VectorDisplacementMap.h"
 #include "Utilizer.h"
 
 #include "Mesh.h"
@@ -236,6 +238,11 @@ void DisplacementMap::SetupPaintLayer(TexturePool *pLayer) const
     if (pLayer)
         pLayer->SetAttributeValue(QStringLiteral("altchannelname"),
                                   QCoreApplication::translate("DisplacementMap", "Displacement Map"));
+}
+
+::ComponentUI *DisplacementMap::UserInterface()
+{
+    return new DisplacementMapUI(this, IsKindOf(VectorDisplacementMap::StaticClass()));
 }
 
 } // namespace kalvex

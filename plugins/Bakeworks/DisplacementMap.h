@@ -37,6 +37,8 @@ public:
     int Prepare() override;
     void Cleanup() override;
     Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource) override;
+    /// A new `DisplacementMapUI`, in its vector form for a vector displacement map.
+    ::ComponentUI *UserInterface() override;
     /// Names the layer's channel "Displacement Map".
     void SetupPaintLayer(TexturePool *pLayer) const override;
     /// Resolves the sources' smoothers when a batch starts locating.

@@ -93,6 +93,9 @@ public:
     /// the deferred event), then removes the entries of destroyed levels.
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
     void Serialize(Stream &cStream) override;
+    /// The open extraction dialog of this operation, brought to the front, or a new one for
+    /// the parent; null in a program without widgets.
+    QWidget *CreatePropertiesWindow(QWidget *pParent) override;
 
     /// The layout's drive operations: queue one location (processing the batch first when it
     /// is full; refused inside a parallel region), process the batch, announce a phase. They

@@ -1,4 +1,5 @@
 #include "NormalMap.h"
+#include "NormalMapUI.h"
 
 #include "Mapper.h"
 #include "MeshPlacement.h"
@@ -168,6 +169,11 @@ void NormalMap::SetupPaintLayer(TexturePool *pLayer) const
         if (const int p = PresetOf(m_pMapper); p > 0)
             Notify(pMaterial, QStringLiteral("Compatibility"), QString::number(p - 1));
     Notify(pMaterial, QStringLiteral("Coordinate Space"), QString::number(m_iCoordinateSpace));
+}
+
+::ComponentUI *NormalMap::UserInterface()
+{
+    return new NormalMapUI(this);
 }
 
 } // namespace kalvex

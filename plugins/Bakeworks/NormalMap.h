@@ -31,6 +31,8 @@ public:
     /// Tells the layer's material the compatibility preset and the coordinate space, where
     /// it has those attributes.
     void SetupPaintLayer(TexturePool *pLayer) const override;
+    /// A new `NormalMapUI` for this map.
+    ::ComponentUI *UserInterface() override;
     /// (0.5, 0.5, 1.0, 1.0): the unperturbed tangent-space normal.
     Data DefaultData() const override;
 

@@ -41,6 +41,8 @@ public:
     int Prepare() override;
     void Cleanup() override;
     Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource) override;
+    /// A new `AOBakerUI` for this map.
+    ::ComponentUI *UserInterface() override;
     /// White: a texel without a source point is not occluded.
     Data DefaultData() const override;
 

@@ -1,13 +1,17 @@
 #include "Bakeworks/AmbientOcclusionBaker.h"
 #include "Bakeworks/Component.h"
+#include "Bakeworks/ComponentUI.h"
 #include "Bakeworks/Mapper.h"
 #include "Bakeworks/RayCaster.h"
+#include "Bakeworks/TextureExtractionDialog.h"
 #include "Bakeworks/TargetLocation.h"
 #include "Bakeworks/Utilizer.h"
 
 #include "Error.h"
 #include "Picker.h"
+#include "AttributeWidget.h"
 #include "app/PluginLoader.h"
+#include "gui/GuiApplication.h"
 #include "objectmodel/MemoryStream.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/ObjModel.h"
@@ -517,4 +521,36 @@ TEST(AOBakerComponent, TheSpidersUndersideIsDarkerThanItsBack)
     EXPECT_LT(dUnder + 0.1, dBack) << "the legs and the body hide the sky below";
     EXPECT_LT(fLow, 0.5f) << "some creases are deep";
     EXPECT_GT(fHigh, 0.9f) << "some of the back sees nearly all the sky";
+}
+
+TEST(AOBakerComponent, ItsPanelShowsTheCommonSectionsAndItsSettings)
+{
+    LoadPlugIns({"Occlusionbaker"});
+    test::GuiApplication();
+    Mapper cOperation;
+    Component *pOcclusion = cOperation.ComponentByClassName(QStringLiteral("AOBakerComponent"));
+    ASSERT_NE(pOcclusion, nullptr);
+    std::unique_ptr<QWidget> pDialog(cOperation.CreatePropertiesWindow(nullptr));
+    auto *pExtraction = dynamic_cast<TextureExtractionDialog *>(pDialog.get());
+    ASSERT_NE(pExtraction, nullptr) << "every map of the operation has a page";
+    ComponentUI *pPanel = nullptr;
+    for (int i = 0; i < pExtraction->PanelCount(); ++i)
+        if (pExtraction->Panel(i)->PanelComponent() == pOcclusion)
+            pPanel = pExtraction->Panel(i);
+    ASSERT_NE(pPanel, nullptr);
+    QWidget *pRoot = pPanel->RootWidget();
+    ASSERT_NE(pRoot, nullptr);
+    for (const char *pName : {"TargetList", "SourceList", "Displacement Map Filename"})
+        EXPECT_NE(pRoot->findChild<QWidget *>(pName), nullptr) << pName;
+    QStringList aEdited;
+    for (const AttributeWidget *p : pRoot->findChildren<AttributeWidget *>())
+        if (p->EditedAttribute() && p->EditedAttribute()->Owner() == pOcclusion)
+            aEdited << p->EditedAttribute()->ID();
+    // Each setting shows the editor the attribute factories make for it (none for some kinds).
+    for (const char *pID : {"quality", "darkness", "contrast", "tolerance", "skipbacklights", "customdepth"})
+    {
+        std::unique_ptr<QWidget> pEditor(pOcclusion->AttributeByID(QString::fromLatin1(pID))->CreateEditorWidget(nullptr, 50));
+        EXPECT_EQ(aEdited.contains(pID), pEditor != nullptr) << pID;
+    }
+    EXPECT_FALSE(aEdited.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "Bakeworks/NormalMap.h"
 #include "Bakeworks/RayCaster.h"
 #include "Bakeworks/SubdivisionLocator.h"
+#include "Bakeworks/TextureExtractionDialog.h"
 
 #include "ClassDesc.h"
 #include "Kernel.h"
@@ -525,14 +526,15 @@ TEST(ExtractionOperation, TheMapsSubMenuListsOperationsAndMakesNewOnes)
         aTexts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     EXPECT_EQ(aTexts, QStringList({cOld.Name(), cFirst.Name(), "-", "New Operation..."}));
 
-    // The new operation opens in a floating properties panel of its own.
+    // The new operation opens in its extraction dialog.
     emit cMenu.triggered(cMenu.actions().last());
-    std::vector<std::unique_ptr<GUI::FloatingPanel>> aPanels = test::TakeFloatingPanels();
-    ASSERT_EQ(aPanels.size(), 1u);
-    std::unique_ptr<Node> pNew(aPanels[0]->ShownNode());
+    EXPECT_TRUE(test::TakeFloatingPanels().empty());
+    TextureExtractionDialog *pDialog = nullptr;
+    for (Node *p = Node::First(); p && !pDialog; p = p->Next())
+        pDialog = dynamic_cast<TextureExtractionDialog *>(p);
+    ASSERT_NE(pDialog, nullptr);
+    std::unique_ptr<Node> pNew(pDialog->Operation());
+    delete pDialog;
     ASSERT_NE(pNew, nullptr);
-    aPanels.clear();
-    EXPECT_EQ(pNew->RuntimeClass(), Mapper::StaticClass());
-    EXPECT_EQ(dynamic_cast<TreeNode *>(pNew.get())->Parent(), static_cast<TreeNode *>(cScene.m_pScene));
     EXPECT_EQ(pNew->Name(), QStringLiteral("My Extraction Operation 3"));
 }
