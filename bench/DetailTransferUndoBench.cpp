@@ -30,8 +30,9 @@ using namespace kalvex;
 
 namespace {
 
-// Joint weights kept in plain arrays: the provider every level of the target gets, in place of
-// the posing plug-in's, which this program does not load.
+// Joint weights kept in plain arrays, which every level of the target starts with. Its priority
+// is below the posing plug-in's, so weights that a transfer or its undo creates are the
+// plug-in's, as in the program.
 class BenchWeights : public VertexDataProvider
 {
     KALVEX_DECLARE_CLASS(BenchWeights)
@@ -80,7 +81,7 @@ test::PlainMesh Scaled(test::PlainMesh m, float fScale, float fLift)
 
 void Weigh(SubdivisionLevel &cLevel)
 {
-    auto *pData = dynamic_cast<VertexDataProvider *>(cLevel.ChildByClass(VertexDataProvider::StaticClass(), true));
+    auto *pData = dynamic_cast<VertexDataProvider *>(cLevel.ChildByClass(BenchWeights::StaticClass(), true));
     for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
         for (unsigned k = 0; k < 4; ++k)
         {
@@ -162,4 +163,4 @@ BENCHMARK(BM_TransferUndoRecord)->Iterations(1)->Unit(benchmark::kMillisecond)->
 
 ClassDesc BenchWeights::s_cMyClass(VertexDataProvider::StaticClass(), VertexDataProvider::StaticClass(),
                                    QStringLiteral("BenchWeights"), QStringLiteral("BenchWeights"),
-                                   &BenchWeights::CreateInstances, 0, 0);
+                                   &BenchWeights::CreateInstances, -1, 0);
