@@ -1,6 +1,7 @@
-// Maps baked through the whole run (image layout, ray caster with the picking plug-in, the
-// mesh services' tangent frames) from a source whose surface is known in closed form: every
-// stored value is compared with what the location's own position calls for.
+// Maps baked through the whole run (image layout, ray caster with the picking plug-in or the
+// subdivision locator, the mesh services' tangent frames) from a source whose surface is known
+// in closed form: a height field, a sphere, a subdivided level, the surface itself. Every stored
+// value is compared with what the location's own position calls for.
 #include "RunFakes.h"
 #include "TargetMeshes.h"
 
@@ -8,12 +9,16 @@
 #include "Bakeworks/ImageLayout.h"
 #include "Bakeworks/NormalMap.h"
 #include "Bakeworks/RayCaster.h"
+#include "Bakeworks/SubdivisionLocator.h"
+#include "Bakeworks/VectorDisplacementMap.h"
 
 #include "app/PluginLoader.h"
 #include "scene/SceneTestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +38,7 @@ float Height(float x, float y)
     return s_fA * std::sin(s_fTwoPi * x) * std::cos(s_fTwoPi * y);
 }
 
-/// Keeps the first sample of every located texel with the location's position.
+/// Keeps the first sample of every located texel with the location's position and normal.
 class KeepingUtilizer : public ImageUtilizer
 {
 public:
@@ -44,9 +49,11 @@ public:
             return;
         std::lock_guard cLock(m_cLock);
         m_aKept.emplace_back(cLocation.LocalPosition(), cValue);
+        m_aNormals.push_back(cLocation.LocalNormal());
     }
     std::mutex m_cLock;
     std::vector<std::pair<Vector, Data>> m_aKept;
+    std::vector<Vector> m_aNormals; ///< the location's normal of each kept value
 };
 
 /// The picking and mesh-service plug-ins, loaded before the operation is made (it takes its
@@ -175,4 +182,251 @@ TEST(AnalyticBakes, AHeightFieldOverThePlaneGivesItsNormalsHeightsAndOffsets)
         EXPECT_EQ(iWrong, 0) << "component " << i << ", worst error " << fWorst;
     }
     EXPECT_TRUE(QFile::exists(cBake.m_cMaps.filePath(QStringLiteral("height.tif"))));
+}
+
+namespace {
+
+constexpr float s_fPi = 3.14159265f, s_fSourceRadius = 1.05f;
+
+/// Takes the test's utilizers back from the operation's components on every way out, so that
+/// the operation never frees them.
+struct UtilizersKept
+{
+    ~UtilizersKept()
+    {
+        for (Component *pComponent : m_cMapper.m_aComponents)
+            pComponent->m_pUtilizer = nullptr;
+    }
+    FakeRunMapper &m_cMapper;
+};
+
+/// Bakes the source level onto the target level into square maps of iSize texels a side.
+void BakeLevels(FakeRunMapper &cMapper, XSubdivisionLevel *pTarget, XSubdivisionLevel *pSource, int iSize)
+{
+    cMapper.SetTargetCount(1);
+    cMapper.SetTarget(0, pTarget);
+    cMapper.SetSourceCount(1);
+    cMapper.SetSource(0, pSource);
+    auto *pLayout = dynamic_cast<ImageLayout *>(cMapper.Layout());
+    ASSERT_NE(pLayout, nullptr);
+    pLayout->m_iWidth.SetValue(iSize, Attribute::tfSilent);
+    pLayout->m_iHeight.SetValue(iSize, Attribute::tfSilent);
+    pLayout->m_bShowProgressDlg.SetValue(false, Attribute::tfSilent);
+}
+
+/// Enables the operation's i-th component and has it write the file in the format.
+void WriteComponent(FakeRunMapper &cMapper, size_t i, const QString &sFile, const char *pFilter)
+{
+    Component &cComponent = *cMapper.m_aComponents[i];
+    cComponent.m_bEnabled.SetValue(true, Attribute::tfSilent);
+    auto *pUtilizer = dynamic_cast<ImageUtilizer *>(cComponent.m_pUtilizer);
+    ASSERT_NE(pUtilizer, nullptr);
+    pUtilizer->m_sFileMask.SetValue(sFile, Attribute::tfSilent);
+    pUtilizer->m_sSelectedFilter.SetValue(QLatin1String(pFilter), 0);
+}
+
+/// The ray caster's range around each location, its rays centred on it.
+void CastRays(FakeRunMapper &cMapper, float fRange)
+{
+    auto *pCaster = dynamic_cast<RayCaster *>(cMapper.m_pLocator.Value());
+    ASSERT_NE(pCaster, nullptr);
+    pCaster->m_fRayRange.SetValue(fRange, 0);
+    pCaster->m_iRayCenter.SetValue(2, 0);
+}
+
+constexpr const char *s_pFloatTiff = "TIFF [32 bit Floating Point, RGB] (*.tif)";
+
+/// A band of the unit sphere (polar angles 0.1 π to 0.9 π) of 60 × 40 quads whose texture
+/// coordinates are its two angles; the seam's vertices are doubled.
+PlainMesh SphereBand()
+{
+    PlainMesh m = Grid(60, 40);
+    for (Vector &p : m.m_aPositions)
+    {
+        const float fTheta = -2.0f * s_fPi * p.x / 60.0f, fPhi = s_fPi * (0.1f + 0.8f * p.y / 40.0f);
+        p = Vector(std::sin(fPhi) * std::cos(fTheta), std::sin(fPhi) * std::sin(fTheta), std::cos(fPhi));
+    }
+    return m;
+}
+
+} // namespace
+
+TEST(AnalyticBakes, ASphereAroundTheTargetGivesTheNormalAndDistanceOfEachRaysHit)
+{
+    LoadedPlugins cPlugins;
+    QTemporaryDir cMaps;
+    SceneFixture cScene;
+    const PlainMesh cBand = SphereBand();
+    XSubdivisionLevel *pTarget = SceneFixture::Level(*cScene.AddGeometry(cBand), 0);
+    std::vector<TC> aTCs;
+    for (const Vector &p : Grid(60, 40).m_aPositions)
+        aTCs.emplace_back(p.x / 60.0f, p.y / 40.0f);
+    SetVertexTCs(*pTarget, aTCs, true);
+    unsigned iInward = 0;
+    for (unsigned v = 0; v < pTarget->VertexCount(); ++v)
+        iInward += (pTarget->VertexNormal(v) | pTarget->VertexPosition(v)) < 0.5f;
+    ASSERT_EQ(iInward, 0u) << "the normals point out";
+    // The source: a cube subdivided seven times (98,304 faces) pushed onto radius 1.05.
+    XGeometry *pSourceGeometry = cScene.AddGeometry(Cube(), 8);
+    XSubdivisionLevel *pSource = SceneFixture::Level(*pSourceGeometry, 7);
+    ASSERT_EQ(pSource->FaceCount(), 98304u);
+    Vector cCentre;
+    for (unsigned v = 0; v < pSource->VertexCount(); ++v)
+        cCentre += pSource->VertexPosition(v);
+    cCentre = cCentre * (1.0f / float(pSource->VertexCount()));
+    for (unsigned v = 0; v < pSource->VertexCount(); ++v)
+        pSource->SetVertexPosition(v, (pSource->VertexPosition(v) - cCentre).Normalized() * s_fSourceRadius);
+    pSource->RecalculateNormals(true);
+    ASSERT_TRUE(pSourceGeometry->ChangeActiveLevel(pSource));
+
+    FakeRunMapper cMapper;
+    KeepingUtilizer aUtilizers[2];
+    auto *pNormal = new NormalMap();
+    pNormal->m_iCoordinateSpace = 0; // object space
+    auto *pDistance = new DisplacementMap();
+    pDistance->m_iSpace.SetValue(4, Attribute::tfSilent);
+    cMapper.UseComponents({{pNormal, &aUtilizers[0]}, {pDistance, &aUtilizers[1]}});
+    const UtilizersKept cKept{cMapper};
+    BakeLevels(cMapper, pTarget, pSource, 256);
+    WriteComponent(cMapper, 0, cMaps.filePath(QStringLiteral("normal.tif")), s_pFloatTiff);
+    WriteComponent(cMapper, 1, cMaps.filePath(QStringLiteral("distance.tif")), s_pFloatTiff);
+    CastRays(cMapper, 0.2f);
+
+    ASSERT_TRUE(cMapper.Execute(false));
+    for (int i = 0; i < 2; ++i)
+    {
+        const KeepingUtilizer &u = aUtilizers[i];
+        ASSERT_EQ(u.m_aKept.size(), u.m_aNormals.size());
+        EXPECT_GT(u.m_aKept.size(), 200u * 200u) << "component " << i;
+        double fSumDegrees = 0.0;
+        float fWorst = 0.0f;
+        for (size_t k = 0; k < u.m_aKept.size(); ++k)
+        {
+            // Q: where the location's own segment meets the analytic sphere.
+            const Vector &P = u.m_aKept[k].first;
+            const Vector N = u.m_aNormals[k].Normalized();
+            const Data &v = u.m_aKept[k].second;
+            const float b = P | N, c = P.LengthSquare() - s_fSourceRadius * s_fSourceRadius;
+            const float t = -b + std::sqrt(b * b - c);
+            const Vector Q = P + N * t;
+            if (i == 0)
+            {
+                const Vector n = Vector(2 * v.r - 1, 2 * v.g - 1, 2 * v.b - 1).Normalized();
+                const float fDegrees = std::acos(std::clamp(n | Q.Normalized(), -1.0f, 1.0f)) * 180.0f / s_fPi;
+                fSumDegrees += fDegrees;
+                fWorst = std::max(fWorst, fDegrees);
+            }
+            else
+                fWorst = std::max(fWorst, std::abs(v.r - (Q - P).Length()));
+        }
+        if (i == 0)
+        {
+            EXPECT_LT(fSumDegrees / double(u.m_aKept.size()), 0.5) << "mean angle in degrees";
+            EXPECT_LT(fWorst, 2.0f) << "worst angle in degrees";
+        }
+        else
+            EXPECT_LT(fWorst, 1e-4f) << "worst distance error";
+    }
+}
+
+TEST(AnalyticBakes, ASubdividedLevelDisplacedByAKnownHeightGivesItThroughTheSubdivisionLocator)
+{
+    LoadedPlugins cPlugins;
+    QTemporaryDir cMaps;
+    SceneFixture cScene;
+    // Level 0 of a 4 × 4 plane grid over the unit square as target, its level 2 as source with
+    // every vertex raised by a height linear in its place, so that the surface between the
+    // vertices (bilinear on each quad) rises by the same rule at every point of it.
+    PlainMesh cPlane = Grid(4, 4);
+    for (Vector &p : cPlane.m_aPositions)
+        p = p * 0.25f;
+    XGeometry *pGeometry = cScene.AddGeometry(cPlane, 3);
+    XSubdivisionLevel *pTarget = SceneFixture::Level(*pGeometry, 0);
+    SetVertexTCs(*pTarget, PlanarTCs(cPlane.m_aPositions), true);
+    XSubdivisionLevel *pSource = SceneFixture::Level(*pGeometry, 2);
+    ASSERT_EQ(pSource->FaceCount(), 256u);
+    const auto Height = [](float x, float y) { return 0.03f * x - 0.02f * y; };
+    for (unsigned v = 0; v < pSource->VertexCount(); ++v)
+    {
+        const Vector p = pSource->VertexPosition(v);
+        pSource->SetVertexPosition(v, Vector(p.x, p.y, Height(p.x, p.y)));
+    }
+    pSource->RecalculateNormals(true);
+
+    FakeRunMapper cMapper;
+    KeepingUtilizer cUtilizer;
+    auto *pVector = new VectorDisplacementMap();
+    pVector->m_iSpace.SetValue(2, Attribute::tfSilent); // the target's local offset
+    cMapper.UseComponents({{pVector, &cUtilizer}});
+    const UtilizersKept cKept{cMapper};
+    BakeLevels(cMapper, pTarget, pSource, 128);
+    pVector->m_bEnabled.SetValue(false, Attribute::tfSilent);
+    pVector->m_bEnabled.SetValue(true, 0); // switches to the subdivision locator
+    ASSERT_NE(dynamic_cast<SubdivisionLocator *>(cMapper.m_pLocator.Value()), nullptr);
+    WriteComponent(cMapper, 0, cMaps.filePath(QStringLiteral("vector.tif")), s_pFloatTiff);
+
+    ASSERT_TRUE(cMapper.Execute(false));
+    EXPECT_GE(cUtilizer.m_aKept.size(), 128u * 128u);
+    float fWorst = 0.0f;
+    for (const auto &[P, v] : cUtilizer.m_aKept)
+    {
+        // The offset leads from the target point to the mapped source point Q.
+        const Vector Q = P + Vector(v.r, v.g, v.b);
+        fWorst = std::max(fWorst, std::abs(Q.z - Height(Q.x, Q.y)));
+    }
+    EXPECT_LT(fWorst, 1e-5f);
+}
+
+TEST(AnalyticBakes, ASurfaceBakedOntoItselfGivesTheFlatNormalAndNoDisplacement)
+{
+    LoadedPlugins cPlugins;
+    QTemporaryDir cMaps;
+    SceneFixture cScene;
+    const PlainMesh cBand = SphereBand();
+    XSubdivisionLevel *pLevel = SceneFixture::Level(*cScene.AddGeometry(cBand), 0);
+    std::vector<TC> aTCs;
+    for (const Vector &p : Grid(60, 40).m_aPositions)
+        aTCs.emplace_back(p.x / 60.0f, p.y / 40.0f);
+    SetVertexTCs(*pLevel, aTCs, true);
+
+    FakeRunMapper cMapper;
+    KeepingUtilizer aUtilizers[3];
+    auto *pNormal = new NormalMap(); // tangent space
+    auto *pFloat = new DisplacementMap();
+    auto *pEightBit = new DisplacementMap();
+    pFloat->m_iSpace.SetValue(4, Attribute::tfSilent);
+    pEightBit->m_iSpace.SetValue(4, Attribute::tfSilent);
+    cMapper.UseComponents({{pNormal, &aUtilizers[0]}, {pFloat, &aUtilizers[1]}, {pEightBit, &aUtilizers[2]}});
+    const UtilizersKept cKept{cMapper};
+    BakeLevels(cMapper, pLevel, pLevel, 128);
+    WriteComponent(cMapper, 0, cMaps.filePath(QStringLiteral("normal.tif")), s_pFloatTiff);
+    WriteComponent(cMapper, 1, cMaps.filePath(QStringLiteral("float.tif")), s_pFloatTiff);
+    WriteComponent(cMapper, 2, cMaps.filePath(QStringLiteral("eight.png")), "PNG [8 bit, RGB] (*.png)");
+    CastRays(cMapper, 0.1f);
+
+    ASSERT_TRUE(cMapper.Execute(false));
+    const auto Far = [](const Data &a, const Data &b, float fTolerance) {
+        return std::abs(a.r - b.r) > fTolerance || std::abs(a.g - b.g) > fTolerance || std::abs(a.b - b.b) > fTolerance;
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        const Data cExpected = i == 0 ? Data{0.5f, 0.5f, 1.0f, 1.0f} : Data{0.0f, 0.0f, 0.0f, 1.0f};
+        // A ray cast in single precision meets the surface it starts on within some 1e-5.
+        const float fTolerance = i == 0 ? 1.0f / 255.0f : 1e-4f;
+        int iWrong = 0;
+        for (const auto &[P, v] : aUtilizers[i].m_aKept)
+            iWrong += Far(v, cExpected, fTolerance);
+        EXPECT_GE(aUtilizers[i].m_aKept.size(), 128u * 128u) << "component " << i;
+        EXPECT_EQ(iWrong, 0) << "component " << i;
+    }
+    // Written with 8 bits (scaled to fit, the gain in the name), no displacement is mid-grey.
+    const QStringList aEight = QDir(cMaps.path()).entryList({QStringLiteral("eight*.png")});
+    ASSERT_EQ(aEight.size(), 1);
+    const QImage cEight(cMaps.filePath(aEight[0]));
+    ASSERT_FALSE(cEight.isNull());
+    int iOff = 0;
+    for (int y = 0; y < cEight.height(); ++y)
+        for (int x = 0; x < cEight.width(); ++x)
+            iOff += std::abs(qGray(cEight.pixel(x, y)) - 128) > 1;
+    EXPECT_EQ(iOff, 0) << aEight[0].toStdString();
 }
