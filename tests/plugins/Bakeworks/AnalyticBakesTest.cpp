@@ -1,7 +1,8 @@
 // Maps baked through the whole run (image layout, ray caster with the picking plug-in or the
 // subdivision locator, the mesh services' tangent frames) from a source whose surface is known
 // in closed form: a height field, a sphere, a subdivided level, the surface itself. Every stored
-// value is compared with what the location's own position calls for.
+// value is compared with what the location's own position calls for; two sources read on their
+// limit surfaces give the same maps on one thread and on eight.
 #include "RunFakes.h"
 #include "TargetMeshes.h"
 
@@ -22,9 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -429,4 +433,61 @@ TEST(AnalyticBakes, ASurfaceBakedOntoItselfGivesTheFlatNormalAndNoDisplacement)
         for (int x = 0; x < cEight.width(); ++x)
             iOff += std::abs(qGray(cEight.pixel(x, y)) - 128) > 1;
     EXPECT_EQ(iOff, 0) << aEight[0].toStdString();
+}
+
+TEST(AnalyticBakes, ThreadsGiveOneThreadsMapsWithTwoSourcesOnTheirLimitSurfaces)
+{
+    LoadedPlugins cPlugins;
+    // The height field's source cut into two halves, each its own geometry, both read on
+    // their limit surfaces; the maps of eight threads must be those of one.
+    std::vector<QByteArray> aFiles;
+    for (const int iThreads : {1, 8})
+    {
+        QTemporaryDir cMaps;
+        SceneFixture cScene;
+        PlainMesh cPlane = Grid(4, 4);
+        for (Vector &p : cPlane.m_aPositions)
+            p = p * 0.25f;
+        XSubdivisionLevel *pTarget = SceneFixture::Level(*cScene.AddGeometry(cPlane), 0);
+        SetVertexTCs(*pTarget, PlanarTCs(cPlane.m_aPositions), true);
+        XSubdivisionLevel *aHalves[2];
+        for (int h = 0; h < 2; ++h)
+        {
+            PlainMesh cHalf = Grid(64, 128);
+            for (Vector &p : cHalf.m_aPositions)
+            {
+                const float x = 0.5f * float(h) + p.x / 128.0f, y = p.y / 128.0f;
+                p = Vector(x, y, Height(x, y));
+            }
+            aHalves[h] = SceneFixture::Level(*cScene.AddGeometry(cHalf), 0);
+            aHalves[h]->RecalculateNormals(true);
+        }
+
+        FakeRunMapper cMapper;
+        KeepingUtilizer cUtilizer;
+        auto *pHeight = new DisplacementMap();
+        pHeight->m_iSpace.SetValue(4, Attribute::tfSilent);
+        cMapper.UseComponents({{pHeight, &cUtilizer}});
+        const UtilizersKept cKept{cMapper};
+        BakeLevels(cMapper, pTarget, aHalves[0], 128);
+        cMapper.SetSourceCount(2);
+        cMapper.SetSource(0, aHalves[0]);
+        cMapper.SetSource(1, aHalves[1]);
+        cMapper.SetSmoothing(false, true);
+        const QString sFile = cMaps.filePath(QStringLiteral("height.tif"));
+        WriteComponent(cMapper, 0, sFile, s_pFloatTiff);
+        CastRays(cMapper, 0.2f);
+
+        omp_set_num_threads(iThreads);
+        const bool bRun = cMapper.Execute(false);
+        omp_set_num_threads(omp_get_num_procs());
+        ASSERT_TRUE(bRun) << iThreads << " threads";
+        EXPECT_TRUE(cMapper.m_bHighLimitSurface.Value()) << "both sources have their smoother";
+        EXPECT_GE(cUtilizer.m_aKept.size(), 128u * 128u);
+        QFile cFile(sFile);
+        ASSERT_TRUE(cFile.open(QIODevice::ReadOnly));
+        aFiles.push_back(cFile.readAll());
+    }
+    EXPECT_FALSE(aFiles[0].isEmpty());
+    EXPECT_TRUE(aFiles[0] == aFiles[1]) << "eight threads wrote other values than one";
 }
