@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 using namespace kalvex;
@@ -240,18 +242,70 @@ void CastRays(FakeRunMapper &cMapper, float fRange)
 
 constexpr const char *s_pFloatTiff = "TIFF [32 bit Floating Point, RGB] (*.tif)";
 
-/// A band of the unit sphere (polar angles 0.1 π to 0.9 π) of 60 × 40 quads whose texture
-/// coordinates are its two angles; the seam's vertices are doubled.
-PlainMesh SphereBand()
+/// A cube-sphere of radius 1 with n × n quads on each side and its corners' texture
+/// coordinates: each side its own island, a third of the width and half the height with a
+/// margin of 0.01.
+struct IslandSphere
 {
-    PlainMesh m = Grid(60, 40);
-    for (Vector &p : m.m_aPositions)
+    explicit IslandSphere(int n)
     {
-        const float fTheta = -2.0f * s_fPi * p.x / 60.0f, fPhi = s_fPi * (0.1f + 0.8f * p.y / 40.0f);
-        p = Vector(std::sin(fPhi) * std::cos(fTheta), std::sin(fPhi) * std::sin(fTheta), std::cos(fPhi));
+        std::map<std::tuple<int, int, int>, uint32_t> aIndex;
+        const auto Vertex = [&](int a, int b, int c) {
+            const auto cKey = std::make_tuple(a, b, c);
+            if (const auto it = aIndex.find(cKey); it != aIndex.end())
+                return it->second;
+            const Vector p(float(a) / float(n) * 2 - 1, float(b) / float(n) * 2 - 1, float(c) / float(n) * 2 - 1);
+            m_cMesh.m_aPositions.push_back(p.Normalized());
+            return aIndex[cKey] = uint32_t(m_cMesh.m_aPositions.size() - 1);
+        };
+        for (int iAxis = 0; iAxis < 3; ++iAxis)
+            for (int iSign = 0; iSign < 2; ++iSign)
+            {
+                const int iSide = iAxis * 2 + iSign;
+                const float u0 = float(iSide % 3) / 3.0f + 0.01f, v0 = float(iSide / 3) / 2.0f + 0.01f;
+                const float du = (1.0f / 3.0f - 0.02f) / float(n), dv = (0.5f - 0.02f) / float(n);
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j)
+                    {
+                        const int aUV[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+                        std::vector<uint32_t> aFace;
+                        for (int k = 0; k < 4; ++k)
+                        {
+                            // Each side wound so that its faces look outwards.
+                            const int u = aUV[iSign ? k : 3 - k][0], v = aUV[iSign ? k : 3 - k][1];
+                            int q[3];
+                            q[iAxis] = iSign ? n : 0;
+                            q[(iAxis + 1) % 3] = u;
+                            q[(iAxis + 2) % 3] = v;
+                            aFace.push_back(Vertex(q[0], q[1], q[2]));
+                            m_aCornerTCs.emplace_back(u0 + float(u) * du, v0 + float(v) * dv);
+                        }
+                        m_cMesh.m_aFaces.push_back(aFace);
+                    }
+            }
     }
-    return m;
-}
+    /// Gives the level the corners' texture coordinates and smooth normals.
+    void SetTCs(XMesh &cLevel) const
+    {
+        cLevel.SetTCCount(unsigned(m_aCornerTCs.size()));
+        cLevel.AddFaceComponent(Topology::compTCI);
+        for (unsigned t = 0; t < m_aCornerTCs.size(); ++t)
+            cLevel.VertexTC(t) = m_aCornerTCs[t];
+        for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+            for (unsigned k = 0; k < 4; ++k)
+                cLevel.SetQuadTCI(f, k, 4 * f + k);
+        cLevel.RecalculateNormals(true);
+    }
+    /// Whether the texture coordinate lies inside an island, at least the margin from its edge.
+    static bool InIsland(float u, float v, float fMargin)
+    {
+        const float fU = u * 3.0f - std::floor(u * 3.0f), fV = v * 2.0f - std::floor(v * 2.0f);
+        return fU > 0.03f + fMargin && fU < 0.97f - fMargin && fV > 0.02f + fMargin && fV < 0.98f - fMargin;
+    }
+
+    PlainMesh m_cMesh;
+    std::vector<TC> m_aCornerTCs; ///< four per face, in corner order
+};
 
 } // namespace
 
@@ -260,16 +314,9 @@ TEST(AnalyticBakes, ASphereAroundTheTargetGivesTheNormalAndDistanceOfEachRaysHit
     LoadedPlugins cPlugins;
     QTemporaryDir cMaps;
     SceneFixture cScene;
-    const PlainMesh cBand = SphereBand();
-    XSubdivisionLevel *pTarget = SceneFixture::Level(*cScene.AddGeometry(cBand), 0);
-    std::vector<TC> aTCs;
-    for (const Vector &p : Grid(60, 40).m_aPositions)
-        aTCs.emplace_back(p.x / 60.0f, p.y / 40.0f);
-    SetVertexTCs(*pTarget, aTCs, true);
-    unsigned iInward = 0;
-    for (unsigned v = 0; v < pTarget->VertexCount(); ++v)
-        iInward += (pTarget->VertexNormal(v) | pTarget->VertexPosition(v)) < 0.5f;
-    ASSERT_EQ(iInward, 0u) << "the normals point out";
+    const IslandSphere cSphere(20); // 2,400 faces
+    XSubdivisionLevel *pTarget = SceneFixture::Level(*cScene.AddGeometry(cSphere.m_cMesh), 0);
+    cSphere.SetTCs(*pTarget);
     // The source: a cube subdivided seven times (98,304 faces) pushed onto radius 1.05.
     XGeometry *pSourceGeometry = cScene.AddGeometry(Cube(), 8);
     XSubdivisionLevel *pSource = SceneFixture::Level(*pSourceGeometry, 7);
@@ -301,7 +348,7 @@ TEST(AnalyticBakes, ASphereAroundTheTargetGivesTheNormalAndDistanceOfEachRaysHit
     {
         const KeepingUtilizer &u = aUtilizers[i];
         ASSERT_EQ(u.m_aKept.size(), u.m_aNormals.size());
-        EXPECT_GT(u.m_aKept.size(), 200u * 200u) << "component " << i;
+        EXPECT_GT(u.m_aKept.size(), 256u * 256u / 2) << "component " << i;
         double fSumDegrees = 0.0;
         float fWorst = 0.0f;
         for (size_t k = 0; k < u.m_aKept.size(); ++k)
@@ -386,12 +433,13 @@ TEST(AnalyticBakes, ASurfaceBakedOntoItselfGivesTheFlatNormalAndNoDisplacement)
     LoadedPlugins cPlugins;
     QTemporaryDir cMaps;
     SceneFixture cScene;
-    const PlainMesh cBand = SphereBand();
-    XSubdivisionLevel *pLevel = SceneFixture::Level(*cScene.AddGeometry(cBand), 0);
-    std::vector<TC> aTCs;
-    for (const Vector &p : Grid(60, 40).m_aPositions)
-        aTCs.emplace_back(p.x / 60.0f, p.y / 40.0f);
-    SetVertexTCs(*pLevel, aTCs, true);
+    const IslandSphere cSphere(8);
+    XSubdivisionLevel *pLevel = SceneFixture::Level(*cScene.AddGeometry(cSphere.m_cMesh), 0);
+    cSphere.SetTCs(*pLevel);
+    unsigned iInward = 0;
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        iInward += (pLevel->VertexNormal(v) | pLevel->VertexPosition(v)) < 0.9f;
+    ASSERT_EQ(iInward, 0u) << "the normals point out";
 
     FakeRunMapper cMapper;
     KeepingUtilizer aUtilizers[3];
@@ -420,7 +468,7 @@ TEST(AnalyticBakes, ASurfaceBakedOntoItselfGivesTheFlatNormalAndNoDisplacement)
         int iWrong = 0;
         for (const auto &[P, v] : aUtilizers[i].m_aKept)
             iWrong += Far(v, cExpected, fTolerance);
-        EXPECT_GE(aUtilizers[i].m_aKept.size(), 128u * 128u) << "component " << i;
+        EXPECT_GT(aUtilizers[i].m_aKept.size(), 128u * 128u / 2) << "component " << i;
         EXPECT_EQ(iWrong, 0) << "component " << i;
     }
     // Written with 8 bits (scaled to fit, the gain in the name), no displacement is mid-grey.
@@ -428,10 +476,15 @@ TEST(AnalyticBakes, ASurfaceBakedOntoItselfGivesTheFlatNormalAndNoDisplacement)
     ASSERT_EQ(aEight.size(), 1);
     const QImage cEight(cMaps.filePath(aEight[0]));
     ASSERT_FALSE(cEight.isNull());
-    int iOff = 0;
+    int iInside = 0, iOff = 0;
     for (int y = 0; y < cEight.height(); ++y)
         for (int x = 0; x < cEight.width(); ++x)
-            iOff += std::abs(qGray(cEight.pixel(x, y)) - 128) > 1;
+            if (IslandSphere::InIsland((float(x) + 0.5f) / float(cEight.width()), (float(y) + 0.5f) / float(cEight.height()), 0.02f))
+            {
+                ++iInside;
+                iOff += std::abs(qGray(cEight.pixel(x, y)) - 128) > 1;
+            }
+    EXPECT_GT(iInside, cEight.width() * cEight.height() / 2);
     EXPECT_EQ(iOff, 0) << aEight[0].toStdString();
 }
 
