@@ -6,6 +6,7 @@
 
 #include <QtCore/QBuffer>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -19,6 +20,12 @@ struct QuietLog
     QBuffer m_cBuffer;
     utils::LogFile m_cLog;
 };
+
+/// The seconds since the time point, on the steady clock.
+inline double SecondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 /// A line "<key> <n> kB" of /proc/self/status in MB, or -1.
 inline double StatusMegabytes(const char *pKey)

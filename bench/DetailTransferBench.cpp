@@ -49,11 +49,6 @@ constexpr unsigned s_iPoints = 1000000;
 constexpr unsigned s_iScanPoints = 10000;
 constexpr float s_fSearchDistance = 40.0f; // compared with the squared distance
 
-double Seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 struct WorkingLevel
 {
     WorkingLevel()
@@ -112,7 +107,7 @@ void BM_TransferClosestPoint(benchmark::State &state)
             SurfacePoint c;
             iHits += cNode.LocateSource(nullptr, w.m_aPoints[size_t(i)], Vector(), w.m_pMesh.get(), c) ? 1 : 0;
         }
-        fOurs = std::min(fOurs, Seconds(t0));
+        fOurs = std::min(fOurs, bench::SecondsSince(t0));
         iFound = iHits;
 
         t0 = std::chrono::steady_clock::now();
@@ -124,7 +119,7 @@ void BM_TransferClosestPoint(benchmark::State &state)
             fSum += cTree.closest_point_and_primitive(CgalKernel::Point_3(p.x, p.y, p.z)).first.z();
         }
         benchmark::DoNotOptimize(fSum);
-        fCgal = std::min(fCgal, Seconds(t0));
+        fCgal = std::min(fCgal, bench::SecondsSince(t0));
 
         t0 = std::chrono::steady_clock::now();
         float fBest = 0.0f;
@@ -143,7 +138,7 @@ void BM_TransferClosestPoint(benchmark::State &state)
             fBest += d;
         }
         benchmark::DoNotOptimize(fBest);
-        fScan = std::min(fScan, Seconds(t0));
+        fScan = std::min(fScan, bench::SecondsSince(t0));
     }
     state.counters["found"] = double(iFound);
     state.counters["ours_Mpts_per_s_per_thread"] = double(n) / fOurs / 1e6 / iThreads;
@@ -180,7 +175,7 @@ void BM_TransferRayCasting(benchmark::State &state)
                 SurfacePoint c;
                 iHits += cPicker.Pick(o + Vector(0, 0, 5), o - Vector(0, 0, 5), true, c, 0.5f) ? 1 : 0;
             }
-        fOurs = std::min(fOurs, Seconds(t0));
+        fOurs = std::min(fOurs, bench::SecondsSince(t0));
         iOurHits = iHits;
 
         t0 = std::chrono::steady_clock::now();
@@ -192,7 +187,7 @@ void BM_TransferRayCasting(benchmark::State &state)
                 const Vector o = w.m_aPoints[size_t(i)] + j;
                 iHits += cEmbree.Intersect(o + Vector(0, 0, 5), o - Vector(0, 0, 5)).m_bHit ? 1 : 0;
             }
-        fEmbree = std::min(fEmbree, Seconds(t0));
+        fEmbree = std::min(fEmbree, bench::SecondsSince(t0));
         iEmbreeHits = iHits;
     }
     state.counters["ours_hits"] = double(iOurHits);

@@ -30,8 +30,9 @@ using namespace kalvex;
 
 namespace {
 
-// Joint weights kept in plain arrays: the provider every level of the target gets, in place of
-// the posing plug-in's, which this program does not load.
+// Joint weights kept in plain arrays, which every level of the target starts with. Its priority
+// is below the posing plug-in's, so weights that a transfer or its undo creates are the
+// plug-in's, as in the program.
 class BenchWeights : public VertexDataProvider
 {
     KALVEX_DECLARE_CLASS(BenchWeights)
@@ -66,11 +67,6 @@ private:
     mutable std::vector<std::array<float, 4>> m_aWeights;
 };
 
-double Seconds(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 test::PlainMesh Scaled(test::PlainMesh m, float fScale, float fLift)
 {
     for (Vector &p : m.m_aPositions)
@@ -80,7 +76,7 @@ test::PlainMesh Scaled(test::PlainMesh m, float fScale, float fLift)
 
 void Weigh(SubdivisionLevel &cLevel)
 {
-    auto *pData = dynamic_cast<VertexDataProvider *>(cLevel.ChildByClass(VertexDataProvider::StaticClass(), true));
+    auto *pData = dynamic_cast<VertexDataProvider *>(cLevel.ChildByClass(BenchWeights::StaticClass(), true));
     for (unsigned v = 0; v < cLevel.VertexCount(); ++v)
         for (unsigned k = 0; k < 4; ++k)
         {
@@ -123,26 +119,26 @@ void BM_TransferUndoRecord(benchmark::State &state)
             OperationBuffer cBuffer(cFolder.path() + QStringLiteral("/undo%1.tmp").arg(iRound));
             auto t0 = std::chrono::steady_clock::now();
             cBuffer.Store(pOperation.get(), false);
-            fWrite = std::min(fWrite, Seconds(t0));
+            fWrite = std::min(fWrite, bench::SecondsSince(t0));
             iBytes = cBuffer.CurrentPosition() - 4;
 
             std::vector<char> aFrom(iBytes, 1), aTo(iBytes);
             t0 = std::chrono::steady_clock::now();
             std::memcpy(aTo.data(), aFrom.data(), iBytes);
             benchmark::DoNotOptimize(aTo.data());
-            fCopy = std::min(fCopy, Seconds(t0));
+            fCopy = std::min(fCopy, bench::SecondsSince(t0));
 
             bool bJoined = false;
             t0 = std::chrono::steady_clock::now();
             std::unique_ptr<Node> pRead(cBuffer.Pop(bJoined));
-            fRead = std::min(fRead, Seconds(t0));
+            fRead = std::min(fRead, bench::SecondsSince(t0));
             auto *pUndo = dynamic_cast<AttributeTransferOperation *>(pRead.get());
             if (iRound == 2 && pUndo)
             {
                 t0 = std::chrono::steady_clock::now();
                 if (!pUndo->ExecuteAndInvert())
                     state.SkipWithError("the undo was refused");
-                fUndo = Seconds(t0);
+                fUndo = bench::SecondsSince(t0);
             }
         }
     }
@@ -162,4 +158,4 @@ BENCHMARK(BM_TransferUndoRecord)->Iterations(1)->Unit(benchmark::kMillisecond)->
 
 ClassDesc BenchWeights::s_cMyClass(VertexDataProvider::StaticClass(), VertexDataProvider::StaticClass(),
                                    QStringLiteral("BenchWeights"), QStringLiteral("BenchWeights"),
-                                   &BenchWeights::CreateInstances, 0, 0);
+                                   &BenchWeights::CreateInstances, -1, 0);

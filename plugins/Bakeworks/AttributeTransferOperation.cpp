@@ -107,8 +107,8 @@ void AttributeTransferOperation::Serialize(Stream &cStream)
     cStream == m_iState;
     cStream == m_iPreviousHighestLevel;
     cStream == m_iPreviousActiveLevel;
-    m_aSavedPositions.Serialize(cStream);
-    m_aSavedWeights.Serialize(cStream);
+    cStream == m_aSavedPositions;
+    cStream == m_aSavedWeights;
     cStream == m_pOldSkeleton;
     if (m_pTransfer)
     {
@@ -140,7 +140,7 @@ void AttributeTransferOperation::SerializeLevelWeights(Stream &cStream)
         if (!cStream.IsStoring())
             m_aLevelWeights.append(new LevelWeights);
         cStream == m_aLevelWeights[i]->m_iLevel;
-        m_aLevelWeights[i]->m_aWeights.Serialize(cStream);
+        cStream == m_aLevelWeights[i]->m_aWeights;
     }
 }
 
@@ -271,9 +271,12 @@ bool AttributeTransferOperation::Undo()
         Kernel()->m_pActiveSkeleton.SetValue(nullptr, 0);
         Kernel()->m_pActiveSkeleton.SetValue(pSkeleton, 0);
     }
-    for (const LevelWeights *pRecord : m_aLevelWeights)
-        if (VertexDataProvider *pData = LevelWeightData(*cTarget.Level(unsigned(pRecord->m_iLevel)), true))
-            WriteWeights(*pData, pRecord->m_aWeights);
+    // Highest level first: weight data made for a level starts from the weights of the level
+    // written last, which a coarser level copies cheaply and a finer one only by subdividing
+    // and smoothing them; every value is overwritten by the record anyway.
+    for (auto it = m_aLevelWeights.crbegin(); it != m_aLevelWeights.crend(); ++it)
+        if (VertexDataProvider *pData = LevelWeightData(*cTarget.Level(unsigned((*it)->m_iLevel)), true))
+            WriteWeights(*pData, (*it)->m_aWeights);
     if (m_aLevelWeights.isEmpty() && m_aSavedWeights.ItemCount())
         if (VertexDataProvider *pData = LevelWeightData(L, true))
             WriteWeights(*pData, m_aSavedWeights);

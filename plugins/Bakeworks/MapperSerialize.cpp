@@ -262,16 +262,16 @@ void Mapper::Serialize(Stream &cStream)
     if (cStream.IsOlderThan(378))
         for (Component *pComponent : m_aComponents)
         {
-            if (dynamic_cast<NormalMap *>(pComponent))
+            if (auto *pNormal = dynamic_cast<NormalMap *>(pComponent))
             {
                 SetFilter(pComponent->m_pUtilizer, cOld.m_iNormalFormat,
                           {"8 bit", "16 bit Integer", "32 bit Floating Point"});
                 if (pComponent->m_pUtilizer)
                     pComponent->m_pUtilizer->m_sFileMask.SetValue(cOld.m_sNormalMask, Attribute::tfSilent);
                 pComponent->m_bEnabled.SetValue(cOld.m_bNormalEnabled, Attribute::tfSilent);
-                pComponent->SetAttributeValue(QStringLiteral("smoothNormals"), BoolText(cOld.m_bSmoothNormals));
-                pComponent->SetAttributeValue(QStringLiteral("coordinateSpace"),
-                                              QString::number(cOld.m_iCoordinateSpace));
+                // Members of the component, not attributes: set by name they would be lost.
+                pNormal->m_bSmoothNormals = cOld.m_bSmoothNormals;
+                pNormal->m_iCoordinateSpace = cOld.m_iCoordinateSpace;
             }
             else if (pComponent->RuntimeClass() == DisplacementMap::StaticClass())
             {

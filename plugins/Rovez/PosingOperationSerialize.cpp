@@ -39,7 +39,7 @@ constexpr uint64_t s_iTextBytes = 4;                     // a text's length
 template <class... T>
 void Fields(Stream &cStream, T &...aFields)
 {
-    (void)((cStream == aFields), ...);
+    ((void)(cStream == aFields), ...);
 }
 
 /// A count followed by that many entries of at least iEntryBytes each; the entries are then

@@ -192,6 +192,8 @@ TEST(MapperStoredForm, OlderRecordsAreReadIntoTheCurrentSettings)
              r.f = 1;
              r.nb = QStringLiteral("maps/disp.tif");
              r.g = 2;
+             r.s = false;
+             r.t = 2;
          },
          [&](Mapper &m) {
              EXPECT_EQ(m.Name(), QStringLiteral("Old Name"));
@@ -207,8 +209,10 @@ TEST(MapperStoredForm, OlderRecordsAreReadIntoTheCurrentSettings)
              EXPECT_EQ(pCaster->m_fRayRange.Value(), 2.5f);
              EXPECT_EQ(pCaster->m_iRayCenter.Value(), 1);
              EXPECT_FALSE(pCaster->m_bPickBothSides.Value());
-             Component *pNormal = ComponentOf<NormalMap>(m);
+             NormalMap *pNormal = ComponentOf<NormalMap>(m);
              EXPECT_TRUE(pNormal->m_bEnabled.Value());
+             EXPECT_FALSE(pNormal->m_bSmoothNormals);
+             EXPECT_EQ(pNormal->m_iCoordinateSpace, 2) << "world space";
              EXPECT_EQ(pNormal->m_pUtilizer->m_sFileMask.Value(), QStringLiteral("maps/normal.tif"));
              EXPECT_EQ(pNormal->m_pUtilizer->m_sSelectedFilter.Value(), QStringLiteral("16 bit Integer"));
              Component *pDisplacement = ComponentOf<DisplacementMap>(m);
@@ -290,6 +294,7 @@ TEST(MapperStoredForm, OlderRecordsAreReadIntoTheCurrentSettings)
              EXPECT_NE(dynamic_cast<RayCaster *>(m.GetLocator()), nullptr) << "until the deferred event";
              detail::DeliverDeferredEvents();
              EXPECT_NE(dynamic_cast<SubdivisionLocator *>(m.GetLocator()), nullptr);
+             EXPECT_FALSE(ComponentOf<DisplacementMap>(m)->m_bNormalizeToSearchDistance.Value());
          }},
         {"390 with Mapper 0: named component records", 390, 1, 0,
          [&](OperationRecord &r) {

@@ -1,20 +1,29 @@
 // Joint weights carried by a detail transfer, with the posing plug-in linked: a cylinder bound
-// to two joints onto a cylinder of another tessellation.
+// to two joints onto a cylinder of another tessellation, a source binding that lacks its
+// skeleton, and the three samplers together on several threads.
 #include "PickingPlugin.h"
 #include "plugins/Rovez/RovezScene.h"
 
 #include "Bakeworks/AttributeTransfer.h"
 #include "Bakeworks/AttributeTransferOperation.h"
 
+#include "Error.h"
 #include "Kernel.h"
+#include "LayerMeshData.h"
 #include "TransformationPalette.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/InterfaceServices.h"
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -152,5 +161,138 @@ TEST(TransferWeights, UndoGivesEveryLevelItsWeightsAndTheFormerBindingBack)
                               size_t(aBefore[i].size()) * sizeof(MeshBoneData::VertexData)),
                   0)
             << "level " << i;
+    }
+}
+
+TEST(TransferWeights, ASourceBindingWithoutItsSkeletonStopsTheTransferAndLeavesTheTarget)
+{
+    LoadPickingPlugin();
+    // What the source's binding lacks. The skeleton's own binding is taken off the source but
+    // kept alive meanwhile: deleting it would take the source's weights with it.
+    const struct
+    {
+        const char *m_pText;
+        bool m_bDetach;      // the binding off the source
+        bool m_bBarePalette; // a palette without a skeleton link in its place
+    } aCases[] = {
+        {"No transform palette", true, false},
+        {"No skeleton attribute", true, true},
+        {"No skeleton", false, false},
+    };
+    for (const auto &c : aCases)
+    {
+        PosedCylinder cSource;
+        ASSERT_NE(cSource.m_pSkeleton, nullptr);
+        Geometry &cGeometry = *cSource.m_pGeometry;
+        TreeNode *pBinding = cGeometry.ChildByClass(TransformationPalette::StaticClass(), 0u);
+        ASSERT_NE(pBinding, nullptr);
+        ASSERT_NE(pBinding->AttributeByID(QStringLiteral("Skeleton")), nullptr);
+        if (c.m_bDetach)
+            cGeometry.RemoveChild(pBinding);
+        else
+            pBinding->AttributeByID(QStringLiteral("Skeleton"))->SetPointerValue(nullptr, false);
+        std::unique_ptr<TransformationPalette> pBare;
+        if (c.m_bBarePalette)
+        {
+            pBare = std::make_unique<TransformationPalette>();
+            cGeometry.AddChild(pBare.get(), false);
+        }
+        ASSERT_NE(cSource.m_pLevel->ChildByClass(MeshBoneData::StaticClass(), 0u), nullptr) << c.m_pText;
+        XGeometry *pTarget = cSource.m_cScene.AddGeometry(Vector(), Vector(), Vector(1, 1, 1), Cylinder(12, 8));
+
+        AttributeTransfer cNode;
+        cNode.m_pTarget.SetValue(pTarget, Attribute::tfSilent);
+        cNode.m_pSource.SetValue(cSource.m_pGeometry, Attribute::tfSilent);
+        cNode.m_iMethod.SetValue(0, Attribute::tfSilent);
+        cNode.m_fSearchDistance.SetValue(1.0f, Attribute::tfSilent);
+        cNode.m_bTransferJointWeights.SetValue(true, Attribute::tfSilent);
+        cNode.m_bTransferSculptLayers.SetValue(false, Attribute::tfSilent);
+        std::string sRaised, sFunction;
+        try
+        {
+            cNode.Run();
+        }
+        catch (Error *pError)
+        {
+            sRaised = pError->Message().toStdString();
+            sFunction = pError->Function();
+            pError->Discard();
+        }
+        EXPECT_EQ(sRaised, c.m_pText);
+        EXPECT_EQ(sFunction, "BoneSampler::Preprocess") << c.m_pText;
+        EXPECT_EQ(pTarget->ChildByClass(TransformationPalette::StaticClass(), 0u), nullptr) << c.m_pText;
+        for (SubdivisionLevel *p = pTarget->LowestLevel(); p; p = p->NextLevel())
+            EXPECT_EQ(p->ChildByClass(MeshBoneData::StaticClass(), 0u), nullptr) << c.m_pText;
+
+        if (pBare)
+            cGeometry.RemoveChild(pBare.get());
+        if (c.m_bDetach)
+            cGeometry.AddChild(pBinding, false);
+    }
+}
+
+TEST(TransferWeights, AllThreeSamplersGiveTheSameResultOnOneTwoAndEightThreads)
+{
+    LoadPickingPlugin();
+    struct Result
+    {
+        std::vector<Vector> m_aPositions;
+        std::vector<std::pair<unsigned, Vector>> m_aOffsets; // mesh vertex, offset
+        std::vector<MeshBoneData::VertexData> m_aWeights;
+    };
+    std::vector<Result> aResults;
+    for (const int iThreads : {1, 2, 8})
+    {
+        omp_set_num_threads(iThreads);
+        PosedCylinder cSource;
+        ASSERT_NE(cSource.m_pSkeleton, nullptr);
+        SubdivisionLevel &S = *cSource.m_pLevel;
+        LayerMeshData *pSourceLayer = S.AddLayer();
+        ASSERT_NE(pSourceLayer, nullptr);
+        for (unsigned v = 0; v < S.VertexCount(); ++v)
+        {
+            const unsigned iRecord = pSourceLayer->LayerVertexIndex(v, true);
+            pSourceLayer->SetVertexData(iRecord, v, 0.5f + 0.05f * float(v % 10));
+            pSourceLayer->SetVertexDelta(iRecord, v, Vector(0.0f, 0.01f * float(v % 5), 0.0f), false);
+        }
+        ASSERT_TRUE(pSourceLayer->FinishChanges());
+        PlainMesh cFiner = Cylinder(12, 8);
+        for (Vector &p : cFiner.m_aPositions)
+            p.y *= 0.5f;
+        XGeometry *pTarget = cSource.m_cScene.AddGeometry(Vector(), Vector(), Vector(1, 1, 1), cFiner);
+
+        AttributeTransfer cNode;
+        cNode.m_pTarget.SetValue(pTarget, Attribute::tfSilent);
+        cNode.m_pSource.SetValue(cSource.m_pGeometry, Attribute::tfSilent);
+        cNode.m_iMethod.SetValue(0, Attribute::tfSilent);
+        cNode.m_fSearchDistance.SetValue(1.0f, Attribute::tfSilent);
+        cNode.m_bTransferJointWeights.SetValue(true, Attribute::tfSilent);
+        cNode.m_bTransferSculptLayers.SetValue(true, Attribute::tfSilent);
+        cNode.Run();
+
+        Result r;
+        const SubdivisionLevel &T = *pTarget->HighestLevel();
+        for (unsigned v = 0; v < T.VertexCount(); ++v)
+            r.m_aPositions.push_back(T.VertexPosition(v));
+        LayerMeshData *pLayer = pTarget->LayerData(pSourceLayer->Name());
+        ASSERT_NE(pLayer, nullptr) << "the layer arrived, " << iThreads << " threads";
+        for (unsigned i = 0; i < pLayer->VertexCount(); ++i)
+            r.m_aOffsets.emplace_back(pLayer->MeshVertexIndex(i), pLayer->VertexDelta(i));
+        auto *pData = dynamic_cast<MeshBoneData *>(T.ChildByClass(MeshBoneData::StaticClass(), 0u));
+        ASSERT_NE(pData, nullptr) << iThreads << " threads";
+        r.m_aWeights.assign(pData->m_aVertexData.begin(), pData->m_aVertexData.end());
+        EXPECT_FALSE(r.m_aOffsets.empty());
+        aResults.push_back(std::move(r));
+    }
+    omp_set_num_threads(omp_get_num_procs());
+    for (size_t i = 1; i < aResults.size(); ++i)
+    {
+        EXPECT_EQ(aResults[i].m_aPositions, aResults[0].m_aPositions) << "run " << i;
+        EXPECT_EQ(aResults[i].m_aOffsets, aResults[0].m_aOffsets) << "run " << i;
+        ASSERT_EQ(aResults[i].m_aWeights.size(), aResults[0].m_aWeights.size()) << "run " << i;
+        EXPECT_EQ(std::memcmp(aResults[i].m_aWeights.data(), aResults[0].m_aWeights.data(),
+                              aResults[0].m_aWeights.size() * sizeof(MeshBoneData::VertexData)),
+                  0)
+            << "run " << i;
     }
 }
