@@ -26,8 +26,8 @@ namespace {
 
 /// The plug-ins beside the program ("../plugins" of the build tree) or in the build's folder:
 /// the texture, material and renderer first, then every other ".kvp" of the folder they came
-/// from. The build's folder above it becomes the data folder, where the shader files are.
-bool LoadPlugins(QString &outError)
+/// from, which it answers.
+bool LoadPlugins(QString &outError, QString &outFolder)
 {
     const QStringList aFolders = {QCoreApplication::applicationDirPath() + QStringLiteral("/../../../plugins"),
                                   QStringLiteral(KALVEX_PLUGIN_DIR)};
@@ -57,7 +57,7 @@ bool LoadPlugins(QString &outError)
         if (!cLibrary.load())
             std::fprintf(stderr, "kalvex-view: %s not loaded: %s\n", qPrintable(sName), qPrintable(cLibrary.errorString()));
     }
-    detail::SetDataDirectory(QDir(cFolder.absoluteFilePath(QStringLiteral(".."))).canonicalPath());
+    outFolder = sFolder;
     return true;
 }
 
@@ -67,10 +67,14 @@ std::unique_ptr<ViewerScene> ViewerScene::Open(const QString &sFile, QString &ou
 {
     detail::SetNonInteractive(true);
     std::unique_ptr<ViewerScene> pViewer(new ViewerScene());
-    if (!LoadPlugins(outError))
+    QString sPluginFolder;
+    if (!LoadPlugins(outError, sPluginFolder))
         return nullptr;
     detail::SetDocumentsFolder(pViewer->m_cDocuments.path());
     new Preferences(); // the kernel keeps it for the process
+    // The shader files are in the build's folder above the plug-ins (the preferences have
+    // set the data folder to the documents' one).
+    detail::SetDataDirectory(QDir(sPluginFolder + QStringLiteral("/..")).canonicalPath());
     for (const Plugin &cPlugin : Plugin::s_aPlugins)
         if (cPlugin.m_pInitialize)
             cPlugin.m_pInitialize();
