@@ -129,13 +129,19 @@ bool Ambishade::ProgramsBuilt() const
 
 bool Ambishade::LoadWhenDue()
 {
-    if (m_bLoaded)
-        return true;
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLContext *pCurrent = QOpenGLContext::currentContext();
+    QOpenGLFunctions_4_5_Compatibility *pGL = pCurrent ? CurrentGL() : nullptr;
     if (!pGL)
         return false;
+    if (m_bLoaded && pCurrent == m_pGLContext)
+        return true;
+    // Made in another context (one current by chance at construction, or the view's former
+    // one): everything is made again in this one, with the settings as they are.
+    const bool bDefaults = !m_bLoaded;
+    if (m_bLoaded)
+        ReleaseGL();
     m_bLoaded = true;
-    m_pGLContext = QOpenGLContext::currentContext();
+    m_pGLContext = pCurrent;
     m_eVertexProfile = ShaderProfile::GLSLVertex;
     m_eFragmentProfile = ShaderProfile::GLSLFragment;
     const QString sFile = QStringLiteral("screen_space_AO");
@@ -168,7 +174,8 @@ bool Ambishade::LoadWhenDue()
     pGL->glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     pGL->glBindTexture(GL_TEXTURE_2D, 0);
 
-    ApplyProgramDefaults();
+    if (bDefaults)
+        ApplyProgramDefaults();
     UpdateDirections();
     m_pAOProgram->SetTexture(QStringLiteral("pRandomTex"), m_iRandomTexture);
     UpdateBlurRadius(m_fBlurRadius.Value());

@@ -75,12 +75,24 @@ std::unique_ptr<CgProgram> Exposurefx::LoadProgram(const QString &sName)
 
 bool Exposurefx::LoadWhenDue()
 {
-    if (m_bLoaded)
-        return true;
-    if (!QOpenGLContext::currentContext())
+    QOpenGLContext *pCurrent = QOpenGLContext::currentContext();
+    if (!pCurrent)
         return false;
+    if (m_bLoaded && pCurrent == m_pGLContext)
+        return true;
+    // Made in another context (one current by chance at construction, or the view's former
+    // one): the programs and textures are made again in this one.
+    if (m_bLoaded)
+    {
+        const GLContextScope cScope(m_pGLContext);
+        delete m_pOutput;
+        m_pOutput = nullptr;
+        ClearLevels();
+        for (std::unique_ptr<CgProgram> &pProgram : m_aPrograms)
+            pProgram.reset();
+    }
     m_bLoaded = true;
-    m_pGLContext = QOpenGLContext::currentContext();
+    m_pGLContext = pCurrent;
     m_eVertexProfile = ShaderProfile::GLSLVertex;
     m_eFragmentProfile = ShaderProfile::GLSLFragment;
     const char *const aNames[4] = {"RGBToLuminance", "MinMax", "Downscale", "Gamma"};

@@ -26,8 +26,8 @@ class Texture;
 /// "Shaders/SSAO/screen_space_AO.bin"; their defaults give the initial settings.
 ///
 /// The programs and the random-rotation texture need the view's OpenGL context: they are made
-/// at construction when a context is current, otherwise at the first `Process`; settings the
-/// user changed before then keep their values. The work textures exist while the filter is
+/// at construction when a context is current, otherwise at the first `Process`, and made again
+/// when a frame comes in another context; settings the user changed meanwhile keep their values. The work textures exist while the filter is
 /// switched on and get the view's size at the first frame of a new size.
 /// Thread-safety: GUI thread only; `Process` with the view's OpenGL context current.
 class Ambishade : public ViewPortFilter
@@ -83,8 +83,9 @@ public:
     Texture *m_pBlurred = nullptr;
 
 private:
-    /// Builds the programs and the random texture and reads the programs' defaults, once, with
-    /// an OpenGL context current; false without one.
+    /// Builds the programs and the random texture with an OpenGL context current, the first
+    /// time reading the programs' defaults, and again when the current context is another;
+    /// false without a current context.
     bool LoadWhenDue();
     std::unique_ptr<CgProgram> LoadProgram(const QString &sFile, const QString &sEntry);
     void FindParameter(CgProgram &cProgram, const char *pName);

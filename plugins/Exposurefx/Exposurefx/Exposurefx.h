@@ -26,7 +26,8 @@ class Texture;
 /// from "Shaders/Tonemapping/%1.bin".
 ///
 /// The programs need the view's OpenGL context: they are built at construction when a context
-/// is current, otherwise at the first `Process`. The output and the pyramid exist while the
+/// is current, otherwise at the first `Process`, and built again (with the textures) when a
+/// frame comes in another context. The output and the pyramid exist while the
 /// filter is switched on and get the view's size at the first frame of a new size.
 /// Thread-safety: GUI thread only; `Process` with the view's OpenGL context current.
 class Exposurefx : public ViewPortFilter

@@ -14,6 +14,7 @@
 #include "Texture.h"
 #include "render/SceneView.h"
 
+#include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
@@ -358,7 +359,9 @@ TEST(Exposurefx, MapsTheColourAsTheModelOfItsShadersDoes)
     cFilter.Process(cState);
     EXPECT_TRUE(std::isfinite(cFilter.AdaptedLuminance()));
     if (!std::isfinite(cFilter.MeasuredLuminance()))
+    {
         EXPECT_EQ(cFilter.AdaptedLuminance(), fBefore);
+    }
     const float aInfinite[6] = {0.5f, 0.5f, 0.5f, 0.5f, INFINITY, 0.5f}, aNaN[6] = {0.5f, NAN, 0.5f, 0.5f, 0.7f, 0.5f};
     EXPECT_FALSE(std::isfinite(Exposurefx::LargestGreen(aInfinite, 2)));
     EXPECT_FALSE(std::isfinite(Exposurefx::LargestGreen(aNaN, 2)));
@@ -409,4 +412,43 @@ TEST(Exposurefx, ReleasesItsTexturesWhenSwitchedOffAndKeepsItsAdaptation)
     cFilter.Process(cState);
     EXPECT_EQ(cFilter.m_pOutput->Width(), 128u);
     EXPECT_EQ(cFilter.Levels().size(), 6);
+}
+
+TEST(Exposurefx, BothFiltersMadeUnderAnotherContextWorkInTheViews)
+{
+    KALVEX_REQUIRE_FILTER_VIEW(cFixture);
+    // Another context current while the filters are made, as a menu choice in the program may
+    // find one: the frames in the view's context must not use what was built there.
+    QOffscreenSurface cSurface;
+    cSurface.create();
+    QOpenGLContext cOther;
+    ASSERT_TRUE(cOther.create());
+    ASSERT_TRUE(cOther.makeCurrent(&cSurface));
+    Exposurefx cToneMapper;
+    Ambishade cOcclusion;
+    cOther.doneCurrent();
+    cFixture.m_pView->makeCurrent();
+    cToneMapper.SetVisible(true);
+    cOcclusion.SetVisible(true);
+
+    std::unique_ptr<Texture> pColor = TextureOf(FilledPicture(64, 64, 0.25f, 0.25f, 0.25f, 1.0f), Image::e16float);
+    ViewPortState cState = StateOf(*pColor);
+    cToneMapper.Process(cState);
+    ASSERT_EQ(cState.m_pColor, cToneMapper.m_pOutput);
+    const float fExpected = std::sqrt(0.25f / cToneMapper.AdaptedLuminance());
+    EXPECT_NEAR(PictureOf(*cToneMapper.m_pOutput).at(10, 10)[0], fExpected, 1e-3f);
+
+    std::unique_ptr<Texture> pNormal = TextureOf(FilledPicture(64, 64, 0.0f, 0.0f, 1.0f, 1.0f), Image::e16float);
+    std::unique_ptr<Texture> pDepth = TextureOf(FilledPicture(64, 64, 200.0f, 200.0f, 200.0f, 1.0f), Image::e32float);
+    cOcclusion.m_bOnlyAO.SetValue(true, 0);
+    cState = StateOf(*pColor);
+    cState.m_pFaceNormal = pNormal.get();
+    cState.m_pLinearDepth = pDepth.get();
+    cState.m_pDepth = pDepth.get();
+    cOcclusion.Process(cState);
+    ASSERT_EQ(cState.m_pColor, cOcclusion.m_pAmbient);
+    float fRadius = 0.0f;
+    ASSERT_TRUE(cOcclusion.AOProgram()->ScalarParameterValues(QStringLiteral("pRadius"), &fRadius, 1));
+    EXPECT_FLOAT_EQ(fRadius, 20.0f);
+    EXPECT_GE(PictureOf(*cOcclusion.m_pAmbient).at(32, 32)[0], 0.95f);
 }
