@@ -156,14 +156,14 @@ void Report(benchmark::State &cState, const std::function<double()> &fTimedFrame
     for (int i = 0; i < s_iWarmUp; ++i)
     {
         fTimedFrame();
-        GpuMilliseconds(cCopy);
+        GpuMilliseconds([&cCopy] { cCopy(); });
     }
     double fSum = 0.0, fCopy = 0.0;
     for (auto _ : cState)
     {
         const double fMs = fTimedFrame();
         fSum += fMs;
-        fCopy += GpuMilliseconds(cCopy);
+        fCopy += GpuMilliseconds([&cCopy] { cCopy(); });
         cState.SetIterationTime(fMs * 1e-3);
     }
     const double n = double(cState.iterations());
