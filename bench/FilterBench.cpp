@@ -2,7 +2,7 @@
 // server, with LP_NUM_THREADS=2) over a synthetic frame of a rippled surface at 1920 × 1080
 // and 960 × 540. After 5 warm-up frames, 20 frames are timed with glFinish and
 // GL_TIME_ELAPSED queries: each pass of the occlusion filter (occlusion, horizontal blur,
-// vertical blur, no-blur) for 4, 6 and 8 casts × directions; the tone mapper's pyramid, its
+// vertical blur, no-blur) with the defaults and for 4, 6 and 8 casts × directions; the tone mapper's pyramid, its
 // read-back, the glare downscale and the final pass; both filters as one frame; each beside a
 // pass-through copy at the same size in the same run, the floor of any full-screen pass here.
 // Counters are milliseconds per frame ("ms") and copy-pass equivalents ("copies").
@@ -195,8 +195,12 @@ void BM_Ambishade(benchmark::State &cState)
     Frame &cFrame = FrameOfSize(w, h);
     Ambishade cFilter;
     cFilter.SetVisible(true);
-    cFilter.m_iNbSteps.SetValue(iRays, Attribute::tfSilent);
-    cFilter.m_iNbDirs.SetValue(iRays, 0);
+    // Rays 0: the filter's defaults (4 casts along 6 directions).
+    if (iRays > 0)
+    {
+        cFilter.m_iNbSteps.SetValue(iRays, Attribute::tfSilent);
+        cFilter.m_iNbDirs.SetValue(iRays, 0);
+    }
     cFilter.m_bBlur.SetValue(ePass != NoBlur, Attribute::tfSilent);
     ViewPortState cView = cFrame.State();
     cFilter.Process(cView);
@@ -237,7 +241,7 @@ void BM_Ambishade(benchmark::State &cState)
 void AmbishadeArguments(benchmark::internal::Benchmark *pBenchmark)
 {
     for (const auto &[w, h] : {std::pair{1920, 1080}, std::pair{960, 540}})
-        for (int iRays : {4, 6, 8})
+        for (int iRays : {0, 4, 6, 8})
             for (int ePass : {Occlusion, BlurX, BlurY, NoBlur, WholeFilter})
                 pBenchmark->Args({w, h, iRays, ePass});
     pBenchmark->ArgNames({"w", "h", "rays", "pass"});

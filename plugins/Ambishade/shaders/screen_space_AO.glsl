@@ -1,4 +1,4 @@
-#version 120
+#version 130
 // Screen-space ambient occlusion of the 3D view, four fragment entries over full-screen quads:
 // - "ao_fp": horizon-based occlusion. From each pixel's view position (linear view depth and
 //   the tangents of the half aperture) and face normal, "pNbDirs" directions (rotated per pixel
@@ -11,7 +11,8 @@
 //   pixels with nothing drawn get 1.
 // - "blurX_fp", "blurY_fp": a separable blur of the occlusion over ±"pBlurRadius" pixels with
 //   the weights exp(−i² × "pBlurFalloff" − (Δdepth × "pBlurSharpness")²), normalised, so that
-//   occlusion does not bleed across depth edges; "blurY_fp" then composites.
+//   occlusion does not bleed across depth edges; "blurX_fp" keeps each pixel's window depth in
+//   green for "blurY_fp", which then composites.
 // - "noBlur_fp": composites the unblurred occlusion.
 // The composition multiplies the colour's r, g and b by max(0, mix(1, occlusion,
 // "pAmbientBlend")); alpha stays.
@@ -53,9 +54,16 @@ void VertexShaderMain()
 #endif
 
 #ifdef KV_FRAGMENT
-float ViewDepth(vec2 uv)
+// Texels are fetched whole at pixel centres (the passes draw at the view's size): no filtering,
+// which is most of the cost of a read on the software renderer.
+ivec2 Size()
 {
-    float d = texture2D(pViewDepthTex, uv).r;
+    return ivec2(pResolution.xy);
+}
+
+float ViewDepth(ivec2 p)
+{
+    float d = texelFetch(pViewDepthTex, p, 0).r;
     if (pUseViewDepthTex != 0)
         return d;
     if (d >= 1.0)
@@ -64,30 +72,26 @@ float ViewDepth(vec2 uv)
     return n * f / (f - d * (f - n));
 }
 
-vec3 ViewPosition(vec2 uv, float z)
+// The view position of the pixel's centre at the distance z in front of the eye.
+vec3 ViewPosition(vec2 pixel, float z)
 {
-    return vec3((uv * 2.0 - 1.0) * pTanAperture * z, -z);
-}
-
-vec2 ClampToTexels(vec2 uv)
-{
-    return clamp(uv, 0.5 * pResolution.zw, vec2(1.0) - 0.5 * pResolution.zw);
+    return vec3(((pixel + 0.5) * pResolution.zw * 2.0 - 1.0) * pTanAperture * z, -z);
 }
 
 void ao_fp()
 {
-    vec2 uv = gl_TexCoord[0].xy;
-    float z = ViewDepth(uv);
-    vec3 n = texture2D(pNormalTex, uv).xyz;
+    ivec2 p0 = ivec2(gl_FragCoord.xy);
+    float z = ViewDepth(p0);
+    vec3 n = texelFetch(pNormalTex, p0, 0).xyz;
     gl_FragColor = vec4(1.0);
     // The occlusion program shares the composition's names without using them; a branch no
     // value reaches keeps them in the compiled program, where they are looked up.
     if (pAmbientBlend < -1.0e30)
-        gl_FragColor += texture2D(pAmbientTex, uv) + texture2D(pBlurTex, uv);
+        gl_FragColor += texelFetch(pAmbientTex, p0, 0) + texelFetch(pBlurTex, p0, 0);
     if (z <= 0.0 || dot(n, n) < 0.25)
         return;
     n = normalize(n);
-    vec3 p = ViewPosition(uv, z);
+    vec3 p = ViewPosition(vec2(p0), z);
     float fPixels = min(0.5 * pRadius.x / (z * pZThresh), 0.25 * max(pResolution.x, pResolution.y));
     int iSteps = max(pNbSteps, 1);
     float fStep = fPixels / float(iSteps);
@@ -97,38 +101,38 @@ void ao_fp()
     float fJitter = 0.5;
     if (pRandomizeDirs != 0)
     {
-        vec4 r = texture2D(pRandomTex, fract(gl_FragCoord.xy / 64.0));
+        vec4 r = texelFetch(pRandomTex, p0 & 63, 0);
         rot = r.xy;
         fJitter = r.z;
     }
+    // The directions turn by pDirsDelta from the pixel's own first one. The samples are taken
+    // without branches: a sample off the view, on nothing, or beyond the cast length weighs 0.
+    vec2 turn = vec2(cos(pDirsDelta), sin(pDirsDelta));
+    vec2 dir = rot;
+    vec2 size = pResolution.xy;
+    vec2 scale = 2.0 * pResolution.zw * pTanAperture, offset = (pResolution.zw - 1.0) * pTanAperture;
+    float fInverseR2 = 1.0 / pRadius.y;
     float fOcclusion = 0.0;
     for (int d = 0; d < pNbDirs; ++d)
     {
-        float fAngle = float(d) * pDirsDelta;
-        vec2 dir = vec2(cos(fAngle), sin(fAngle));
-        dir = vec2(dir.x * rot.x - dir.y * rot.y, dir.x * rot.y + dir.y * rot.x);
         float fHorizon = pAngleBias;
         float fRise = 0.0;
-        for (int s = 0; s < iSteps; ++s)
+        vec2 step = dir * fStep;
+        vec2 at = vec2(p0) + 0.5 + step * fJitter;
+        for (int s = 0; s < iSteps; ++s, at += step)
         {
-            vec2 suv = uv + dir * (fStep * (float(s) + fJitter)) * pResolution.zw;
-            if (suv.x < 0.0 || suv.y < 0.0 || suv.x > 1.0 || suv.y > 1.0)
-                break;
-            float sz = ViewDepth(suv);
-            if (sz <= 0.0)
-                continue;
-            vec3 v = ViewPosition(suv, sz) - p;
+            vec2 q = floor(clamp(at, vec2(0.0), size - 1.0));
+            float sz = ViewDepth(ivec2(q));
+            vec3 v = vec3((q * scale + offset) * sz, -sz) - p;
             float fDistance2 = dot(v, v);
-            if (fDistance2 >= pRadius.y || fDistance2 < 1.0e-12)
-                continue;
-            float h = dot(n, v) * inversesqrt(fDistance2);
-            if (h > fHorizon)
-            {
-                fRise += (h - fHorizon) * max(0.0, 1.0 - pAttenuation * fDistance2 / pRadius.y);
-                fHorizon = h;
-            }
+            float fInside = float(at.x >= 0.0 && at.y >= 0.0 && at.x < size.x && at.y < size.y && sz > 0.0 &&
+                                  fDistance2 < pRadius.y && fDistance2 > 1.0e-12);
+            float h = mix(-1.0, dot(n, v) * inversesqrt(max(fDistance2, 1.0e-12)), fInside);
+            fRise += max(h - fHorizon, 0.0) * max(0.0, 1.0 - pAttenuation * fDistance2 * fInverseR2);
+            fHorizon = max(fHorizon, h);
         }
         fOcclusion += fRise;
+        dir = vec2(dir.x * turn.x - dir.y * turn.y, dir.x * turn.y + dir.y * turn.x);
     }
     float fAO = clamp(1.0 - pContrast * fOcclusion * pInvNbDirs, 0.0, 1.0);
     fAO = mix(1.0, fAO, pBlendDiffuse);
@@ -136,17 +140,26 @@ void ao_fp()
 }
 
 // The occlusion blurred along the axis (in texels), weighted by distance and depth likeness.
-float Blurred(sampler2D occlusion, vec2 uv, vec2 axis)
+// With bPacked the occlusion texture holds each texel's window depth in green (as the
+// horizontal pass writes it), read with the occlusion in one fetch; otherwise the depth is read
+// from the depth texture. Where nothing was drawn (depth 1) there is no occlusion.
+float Blurred(sampler2D occlusion, ivec2 axis, bool bPacked)
 {
-    float d0 = texture2D(pDepthTex, uv).r;
+    ivec2 p0 = ivec2(gl_FragCoord.xy);
+    ivec2 last = ivec2(pResolution.xy) - 1;
+    float d0 = texelFetch(pDepthTex, p0, 0).r;
+    if (d0 >= 1.0)
+        return 1.0;
     int iRadius = int(pBlurRadius + 0.5);
     float fSum = 0.0, fWeights = 0.0;
     for (int i = -iRadius; i <= iRadius; ++i)
     {
-        vec2 suv = ClampToTexels(uv + float(i) * axis * pResolution.zw);
-        float dz = (texture2D(pDepthTex, suv).r - d0) * pBlurSharpness;
+        ivec2 q = clamp(p0 + i * axis, ivec2(0), last);
+        vec2 t = texelFetch(occlusion, q, 0).rg;
+        float d = bPacked ? t.g : texelFetch(pDepthTex, q, 0).r;
+        float dz = (d - d0) * pBlurSharpness;
         float w = exp(-float(i * i) * pBlurFalloff - dz * dz);
-        fSum += texture2D(occlusion, suv).r * w;
+        fSum += t.r * w;
         fWeights += w;
     }
     return fSum / fWeights;
@@ -160,14 +173,14 @@ vec4 Composite(float fAO, vec2 uv)
 
 void blurX_fp()
 {
-    float fAO = Blurred(pAmbientTex, gl_TexCoord[0].xy, vec2(1.0, 0.0));
-    gl_FragColor = vec4(fAO, fAO, fAO, 1.0);
+    float fAO = Blurred(pAmbientTex, ivec2(1, 0), false);
+    gl_FragColor = vec4(fAO, texelFetch(pDepthTex, ivec2(gl_FragCoord.xy), 0).r, fAO, 1.0);
 }
 
 void blurY_fp()
 {
     vec2 uv = gl_TexCoord[0].xy;
-    gl_FragColor = Composite(Blurred(pBlurTex, uv, vec2(0.0, 1.0)), uv);
+    gl_FragColor = Composite(Blurred(pBlurTex, ivec2(0, 1), true), uv);
 }
 
 void noBlur_fp()
