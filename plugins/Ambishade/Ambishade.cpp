@@ -14,6 +14,7 @@
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
+#include <cmath>
 #include <random>
 
 namespace kalvex {

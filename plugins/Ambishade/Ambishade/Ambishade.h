@@ -63,7 +63,8 @@ public:
     uint32_t RandomTexture() const { return m_iRandomTexture; }
     /// The direction count the random texture was last filled for.
     int RandomTextureDirections() const { return m_iRandomDirections; }
-    /// The texels the random texture was last filled with, RGBA row after row.
+    /// The texels of the random texture for the direction count, RGBA row after row: per texel
+    /// the cosine and sine of a turn within one direction step, a start jitter, and 1.
     static std::unique_ptr<float[]> RandomTexels(int iDirections);
 
     AttributeNumber m_iNbSteps;

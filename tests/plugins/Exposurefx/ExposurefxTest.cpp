@@ -12,7 +12,9 @@
 #include "Plugin.h"
 #include "Shadercoat/CgProgram.h"
 #include "Texture.h"
+#include "foundation/DataDirectory.h"
 #include "render/SceneView.h"
+#include "support/LogCapture.h"
 
 #include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
@@ -451,4 +453,22 @@ TEST(Exposurefx, BothFiltersMadeUnderAnotherContextWorkInTheViews)
     ASSERT_TRUE(cOcclusion.AOProgram()->ScalarParameterValues(QStringLiteral("pRadius"), &fRadius, 1));
     EXPECT_FLOAT_EQ(fRadius, 20.0f);
     EXPECT_GE(PictureOf(*cOcclusion.m_pAmbient).at(32, 32)[0], 0.95f);
+}
+
+TEST(Exposurefx, PassesTheColourThroughWhenItsProgramsCannotBeBuilt)
+{
+    KALVEX_REQUIRE_FILTER_VIEW(cFixture);
+    LogCapture cLog;
+    detail::SetDataDirectory(QStringLiteral("/nonexistent"));
+    Exposurefx cFilter;
+    detail::SetDataDirectory(QStringLiteral(KALVEX_OUTPUT_DIR));
+    cFilter.SetVisible(true);
+    std::unique_ptr<Texture> pColor = TextureOf(FilledPicture(64, 64, 0.5f, 0.5f, 0.5f, 1.0f), Image::e16float);
+    for (int i = 0; i < 2; ++i)
+    {
+        ViewPortState cState = StateOf(*pColor);
+        cFilter.Process(cState);
+        EXPECT_EQ(cState.m_pColor, pColor.get());
+    }
+    EXPECT_EQ(cLog.Text().count(QStringLiteral("tone-mapping programs could not be built")), 1) << cLog.Text().toStdString();
 }
