@@ -285,6 +285,12 @@ void CgProgram::SetVector2Parameter(const QString &sName, float fX, float fY)
         Layer()->SetParameterValues(cParameter, aValues, 2);
 }
 
+void CgProgram::SetVectorParameter(const QString &sName, const float *pValues, int iCount)
+{
+    if (const ShaderParameter cParameter = Parameter(sName); cParameter && pValues && iCount > 0)
+        Layer()->SetParameterValues(cParameter, pValues, iCount);
+}
+
 void CgProgram::SetMatrixParameter(const QString &sName, const Matrix &cMatrix)
 {
     if (const ShaderParameter cParameter = Parameter(sName))

@@ -91,7 +91,12 @@ public:
     void SetScalarParameter(const QString &sName, float fValue);
     void SetIntegerParameter(const QString &sName, unsigned iValue);
     void SetVector2Parameter(const QString &sName, float fX, float fY);
+    /// Sets a vector uniform (vec2, vec3 or vec4) from that many floats.
+    void SetVectorParameter(const QString &sName, const float *pValues, int iCount);
     void SetMatrixParameter(const QString &sName, const Matrix &cMatrix);
+
+    /// Whether the program uses a uniform of that name (false while null).
+    bool HasParameter(const QString &sName) { return !Parameter(sName).IsNull(); }
 
     /// The values the named uniform holds now, up to iCount of them (16 at most, one element
     /// of an array): right after a build,

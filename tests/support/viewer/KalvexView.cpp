@@ -1,11 +1,16 @@
 // kalvex-view: opens an OBJ file in the 3D view.
-//   kalvex-view [--size WxH] [--screenshot out.png] [--no-geometry] [--no-grid] file.obj
+//   kalvex-view [--size WxH] [--screenshot out.png] [--no-geometry] [--no-grid]
+//               [--filter ClassName]... file.obj
 // Makes the default scene, imports the file, focuses the perspective camera on what was
-// imported and shows it over the gradient and the grid. With --screenshot the first full
+// imported and shows it over the gradient and the grid, through the viewport filters named
+// with --filter (switched on in the view's filter list; a class the list does not hold is
+// added to it when a loaded plug-in registers it). With --screenshot the first full
 // frame is saved and the program ends; it then prints the window box of the imported
 // geometry's bounding box ("box x0 y0 x1 y1", pixels, y from the top).
 #include "ViewerScene.h"
 
+#include "ClassDesc.h"
+#include "ViewPortFilter.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 
@@ -27,6 +32,7 @@ struct Options
     QString m_sFile;
     bool m_bGeometry = true;
     bool m_bGrid = true;
+    QStringList m_aFilters;
 };
 
 bool ParseOptions(const QStringList &aArguments, Options &outOptions)
@@ -46,6 +52,8 @@ bool ParseOptions(const QStringList &aArguments, Options &outOptions)
         }
         else if (s == QLatin1String("--screenshot") && i + 1 < aArguments.size())
             outOptions.m_sScreenshot = aArguments[++i];
+        else if (s == QLatin1String("--filter") && i + 1 < aArguments.size())
+            outOptions.m_aFilters << aArguments[++i];
         else if (s == QLatin1String("--no-geometry"))
             outOptions.m_bGeometry = false;
         else if (s == QLatin1String("--no-grid"))
@@ -58,6 +66,40 @@ bool ParseOptions(const QStringList &aArguments, Options &outOptions)
     return !outOptions.m_sFile.isEmpty();
 }
 
+/// The view's filter of that class, or null.
+ViewPortFilter *FilterOfClass(SceneView &cView, const QString &sClassName)
+{
+    for (unsigned i = 0; i < cView.FilterCount(); ++i)
+        if (ViewPortFilter *pFilter = cView.Filter(i); pFilter && pFilter->RuntimeClass()->Name() == sClassName)
+            return pFilter;
+    return nullptr;
+}
+
+/// Builds the view's filter list and switches the named filters on; false, after saying which,
+/// when a name is no filter class of the loaded plug-ins.
+bool SwitchFiltersOn(SceneView &cView, const QStringList &aClassNames)
+{
+    if (aClassNames.isEmpty())
+        return true;
+    cView.CreateDefaultFilters();
+    for (const QString &sClassName : aClassNames)
+    {
+        ViewPortFilter *pFilter = FilterOfClass(cView, sClassName);
+        if (!pFilter)
+        {
+            cView.AddFilterByName(sClassName);
+            pFilter = FilterOfClass(cView, sClassName);
+        }
+        if (!pFilter)
+        {
+            std::fprintf(stderr, "kalvex-view: no viewport filter %s\n", qPrintable(sClassName));
+            return false;
+        }
+        pFilter->SetVisible(true);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,7 +108,8 @@ int main(int argc, char **argv)
     Options cOptions;
     if (!ParseOptions(QApplication::arguments(), cOptions))
     {
-        std::fprintf(stderr, "usage: kalvex-view [--size WxH] [--screenshot out.png] [--no-geometry] [--no-grid] file.obj\n");
+        std::fprintf(stderr, "usage: kalvex-view [--size WxH] [--screenshot out.png] [--no-geometry] [--no-grid] "
+                             "[--filter ClassName]... file.obj\n");
         return 2;
     }
     QString sError;
@@ -81,6 +124,8 @@ int main(int argc, char **argv)
     cView.m_bShowGrid = cOptions.m_bGrid;
     cView.resize(cOptions.m_cSize);
     cView.setWindowTitle(QStringLiteral("kalvex-view: %1").arg(cOptions.m_sFile));
+    if (!SwitchFiltersOn(cView, cOptions.m_aFilters))
+        return 1;
 
     if (!cOptions.m_sScreenshot.isEmpty())
     {

@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "Plugin.h"
 #include "Preferences.h"
+#include "foundation/DataDirectory.h"
 #include "foundation/DocumentsFolder.h"
 #include "objectmodel/MeshRendererChoice.h"
 #include "foundation/Interactivity.h"
@@ -17,25 +18,31 @@
 #include <QtCore/QLibrary>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kalvex::test {
 
 namespace {
 
-/// The plug-ins beside the program ("../plugins" of the build tree) or in the build's folder.
-bool LoadPlugins(QString &outError)
+/// The plug-ins beside the program ("../plugins" of the build tree) or in the build's folder:
+/// the texture, material and renderer first, then every other ".kvp" of the folder they came
+/// from, which it answers.
+bool LoadPlugins(QString &outError, QString &outFolder)
 {
     const QStringList aFolders = {QCoreApplication::applicationDirPath() + QStringLiteral("/../../../plugins"),
                                   QStringLiteral(KALVEX_PLUGIN_DIR)};
+    QString sFolder;
     for (const char *pName : {"Texture.kvp", "StandardMaterial.kvp", "MeshRenderer.kvp"})
     {
         bool bLoaded = false;
-        for (const QString &sFolder : aFolders)
+        for (const QString &sCandidate : aFolders)
         {
-            QLibrary cLibrary(QDir(sFolder).filePath(QLatin1String(pName)));
+            QLibrary cLibrary(QDir(sCandidate).filePath(QLatin1String(pName)));
             if (cLibrary.load())
             {
                 bLoaded = true;
+                if (sFolder.isEmpty())
+                    sFolder = sCandidate;
                 break;
             }
             outError = cLibrary.errorString();
@@ -43,6 +50,14 @@ bool LoadPlugins(QString &outError)
         if (!bLoaded)
             return false;
     }
+    const QDir cFolder(sFolder);
+    for (const QString &sName : cFolder.entryList({QStringLiteral("*.kvp")}, QDir::Files, QDir::Name))
+    {
+        QLibrary cLibrary(cFolder.filePath(sName));
+        if (!cLibrary.load())
+            std::fprintf(stderr, "kalvex-view: %s not loaded: %s\n", qPrintable(sName), qPrintable(cLibrary.errorString()));
+    }
+    outFolder = sFolder;
     return true;
 }
 
@@ -52,10 +67,14 @@ std::unique_ptr<ViewerScene> ViewerScene::Open(const QString &sFile, QString &ou
 {
     detail::SetNonInteractive(true);
     std::unique_ptr<ViewerScene> pViewer(new ViewerScene());
-    if (!LoadPlugins(outError))
+    QString sPluginFolder;
+    if (!LoadPlugins(outError, sPluginFolder))
         return nullptr;
     detail::SetDocumentsFolder(pViewer->m_cDocuments.path());
     new Preferences(); // the kernel keeps it for the process
+    // The shader files are in the build's folder above the plug-ins (the preferences have
+    // set the data folder to the documents' one).
+    detail::SetDataDirectory(QDir(sPluginFolder + QStringLiteral("/..")).canonicalPath());
     for (const Plugin &cPlugin : Plugin::s_aPlugins)
         if (cPlugin.m_pInitialize)
             cPlugin.m_pInitialize();
