@@ -11,51 +11,6 @@ void CombinedLayerDialog::NotAvailable(const char *pSlot)
     kalvex::Kernel()->Log(QStringLiteral("The script command %1 is not available\n").arg(QLatin1String(pSlot)));
 }
 
-void CombinedLayerDialog::OnNewLayerPaint()
-{
-    NotAvailable("OnNewLayerPaint");
-}
-
-void CombinedLayerDialog::OnNewLayerMaskPaint()
-{
-    NotAvailable("OnNewLayerMaskPaint");
-}
-
-void CombinedLayerDialog::OnDeleteItemPaint()
-{
-    NotAvailable("OnDeleteItemPaint");
-}
-
-void CombinedLayerDialog::OnDuplicatePaint()
-{
-    NotAvailable("OnDuplicatePaint");
-}
-
-void CombinedLayerDialog::OnMergeVisiblePaint()
-{
-    NotAvailable("OnMergeVisiblePaint");
-}
-
-void CombinedLayerDialog::OnMergeIntoParentPaint()
-{
-    NotAvailable("OnMergeIntoParentPaint");
-}
-
-void CombinedLayerDialog::OnMergeMaskLayersPaint()
-{
-    NotAvailable("OnMergeMaskLayersPaint");
-}
-
-void CombinedLayerDialog::OnPaintModeChanged(const QString &)
-{
-    NotAvailable("OnPaintModeChanged");
-}
-
-void CombinedLayerDialog::OnPaintDrop(const QModelIndex &, int)
-{
-    NotAvailable("OnPaintDrop");
-}
-
 void CombinedLayerDialog::OnImportPaint()
 {
     NotAvailable("OnImportPaint");
