@@ -5,10 +5,11 @@
 #include "gui/layers/LayerPanelSupport.h"
 #include "TextureMixer.h"
 #include "gui/layers/LayerView.h"
-#include "interaction/ScriptHost.h"
 #include "objectmodel/KernelState.h"
 
 #include <QtCore/QItemSelectionModel>
+
+#include <algorithm>
 
 namespace kalvex::test {
 namespace {
@@ -260,6 +261,70 @@ TEST_F(PaintCommands, MergeVisibleWithoutVisibleLayersOnlySelectsTheMasksLayer)
     EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("mergevisiblepaint")});
     EXPECT_EQ(Chaining(), std::vector<bool>{false});
     EXPECT_EQ(m_pDiffuse->ActiveLayer(), m_pB);
+    EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"A", "B", "C"}));
+}
+
+TEST_F(PaintCommands, MergeVisibleMergesOnlyTheVisibleLayersInOneUndoStep)
+{
+    TextureSet *pD = AddPaintLayer(*m_pDiffuse, QStringLiteral("D"));
+    m_pB->SetVisible(false);
+    CombinedLayerDialog *pPanel = NewPanel();
+    Choose(*pPanel, pD);
+    pPanel->OnMergeVisiblePaint();
+    EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("mergevisiblepaint")});
+    // A, C and D merged under the active layer's name, moved next to the hidden B.
+    EXPECT_EQ(Names(*m_pDiffuse).size(), 2) << Names(*m_pDiffuse).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(Names(*m_pDiffuse).contains(QStringLiteral("B")));
+    EXPECT_TRUE(Names(*m_pDiffuse).contains(QStringLiteral("D")));
+    EXPECT_EQ(MaskNames(*m_pB), (QStringList{"M1", "M2"})) << "a hidden layer keeps its masks";
+    EXPECT_EQ(m_pDiffuse->ActiveLayer()->Name(), QStringLiteral("D"));
+    const std::vector<bool> aChaining = Chaining();
+    ASSERT_FALSE(aChaining.empty());
+    EXPECT_FALSE(aChaining.front());
+    EXPECT_EQ(std::count(aChaining.begin(), aChaining.end(), false), 1) << "one undo step";
+
+    GUI::LayerPanel::UndoLastStep();
+    EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(MaskNames(*m_pC), QStringList{QStringLiteral("Only")});
+}
+
+TEST_F(PaintCommands, MergeVisibleAsksWhenVideoMemoryRunsLowAndNoTakesItBack)
+{
+    m_pB->SetVisible(false);
+    CombinedLayerDialog *pPanel = NewPanel();
+    detail::SetTotalVideoMemory(1LL << 30);
+    Kernel()->ReportVideoMemoryUsage((1100LL << 20) - Kernel()->VideoMemoryUsage());
+    {
+        AnsweringPresenter cBoxes(QMessageBox::No);
+        Choose(*pPanel, m_pC);
+        pPanel->OnMergeVisiblePaint();
+        ASSERT_EQ(cBoxes.m_aBoxes.size(), 1u);
+        EXPECT_EQ(cBoxes.m_aBoxes[0],
+                  QStringLiteral("Warning | Video memory is running low. If you choose to continue, the merge operation "
+                                 "may be slow.Tip: Hide layers in other paint channels before merging layers.\nContinue "
+                                 "with merge?"));
+        EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(MaskNames(*m_pB), (QStringList{"M1", "M2"}));
+        EXPECT_EQ(MaskNames(*m_pC), QStringList{QStringLiteral("Only")});
+    }
+    AnsweringPresenter cBoxes(QMessageBox::Yes);
+    Choose(*pPanel, m_pC);
+    pPanel->OnMergeVisiblePaint();
+    EXPECT_EQ(cBoxes.m_aBoxes.size(), 1u) << "asked once per command";
+    EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"B", "C"}));
+}
+
+TEST_F(PaintCommands, DuplicateThenDeleteByNameLeavesTheStackAsItWas)
+{
+    // The script player calls the panel's commands by their slot names.
+    CombinedLayerDialog *pPanel = NewPanel();
+    Choose(*pPanel, m_pA);
+    ASSERT_TRUE(QMetaObject::invokeMethod(pPanel, "OnDuplicatePaint"));
+    EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"A", "A copy", "B", "C"}));
+    // The copy is the active layer now, as selecting it in the program makes it.
+    Layer *pCopy = m_pDiffuse->ActiveLayer();
+    Choose(*pPanel, pCopy);
+    ASSERT_TRUE(QMetaObject::invokeMethod(pPanel, "OnDeleteItemPaint"));
     EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"A", "B", "C"}));
 }
 
