@@ -136,6 +136,10 @@ TEST(DefaultMaterialChannel, ANewTransparentLayerOverTheEmptyBaseKeepsTheSurface
     EXPECT_LE(std::abs(qGreen(iCentre) - qGreen(iPlain)), 2);
     EXPECT_LE(std::abs(qBlue(iCentre) - qBlue(iPlain)), 2);
     EXPECT_GT(qRed(iCentre), 40) << "not black";
+    auto *pSecond = dynamic_cast<TextureSet *>(q.Channel()->CreateLayer());
+    pSecond->SetFileName(QStringLiteral("<64,black,transparent,8,png>"));
+    const QRgb iTwo = q.Centre();
+    EXPECT_LE(std::abs(qRed(iTwo) - qRed(iPlain)), 2) << std::hex << iTwo << " with a second transparent layer";
 
     // Paint above it still shows.
     q.AddRedLayer();
