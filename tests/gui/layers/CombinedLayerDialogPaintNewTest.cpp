@@ -8,7 +8,9 @@
 #include "gui/layers/LayerPanelSupport.h"
 #include "gui/layers/paintlayerproperties.h"
 #include "objectmodel/KernelState.h"
+#include "PaintLayerExporter.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ClassRegistryScope.h"
 #include "support/LogCapture.h"
 
 #include <QtWidgets/QCheckBox>
@@ -401,6 +403,81 @@ TEST_F(PaintNew, NewMaskUnderTheActiveLayerOrBesideTheActiveMask)
     const size_t iBefore = Interface().m_aStores.size();
     pPanel->OnNewLayerMaskPaint();
     EXPECT_EQ(Interface().m_aStores.size(), iBefore);
+}
+
+/// A per-face exporter of four formats, registered as "PtexPaintExporter" while it lives.
+class FourFormatsExporter : public PaintLayerExporter
+{
+public:
+    QList<FileExtension> SupportedExtensions() override
+    {
+        QList<FileExtension> a;
+        for (const char *p : {"Ptex [8 bit]", "Ptex [16 bit]", "Ptex [16 bit, Floating Point]", "Ptex [32 bit, Floating Point]"})
+            a << FileExtension(QStringLiteral("ptx"), QLatin1String(p), Image::e8integer);
+        return a;
+    }
+    void Export(const QString &, int, const Mesh *, TexturePool *) override {}
+};
+
+/// A level's texture-coordinate generator of the per-face painting, with its tile size.
+class TileSizeNode : public virtual TreeNode
+{
+public:
+    const ClassDesc *RuntimeClass() const override { return s_pClass; }
+    AttributeInstance<int> m_cTileSize{this, QStringLiteral("TileSize"), 512};
+    static inline const ClassDesc *s_pClass = nullptr;
+};
+
+TEST_F(PaintNew, PerFaceMeshGetsTheGeneratorsTileSizeAndThePerFaceFormat)
+{
+    ClassRegistryScope cScope;
+    new ClassDesc(PaintLayerExporter::StaticClass(), PaintLayerExporter::StaticClass(), QStringLiteral("PtexPaintExporter"),
+                  QStringLiteral("Per-face"), &CreateInstancesOf<FourFormatsExporter>, 1000, 0);
+    TileSizeNode::s_pClass = new ClassDesc(TreeNode::StaticClass(), TreeNode::StaticClass(), QStringLiteral("UVGenerator"),
+                                           QStringLiteral("UVGenerator"), nullptr, 1000, 0);
+    XSubdivisionLevel &cLevel = *m_pGeometry->GetLowestLevel();
+    cLevel.SetPtexcanvasStatus(2);
+    auto *pGenerator = new TileSizeNode();
+    cLevel.AddChild(pGenerator);
+    CombinedLayerDialog *pPanel = NewPanel();
+    ClearRecording();
+    GUI::SetModalDialogRunner([](QDialog &cDialog) {
+        auto &d = dynamic_cast<PLPDialog &>(cDialog);
+        EXPECT_FALSE(d.HasSize());
+        d.SaveAsBox()->setCurrentIndex(1);
+        d.accept();
+        return d.result();
+    });
+    pPanel->OnNewLayerPaint();
+    GUI::SetModalDialogRunner(nullptr);
+    EXPECT_EQ(RecordedLines(), QStringList{QStringLiteral("newpaintlayer \"Paint Layer 1\" 16 512 \"Diffuse\" \"ptex\"")});
+    ASSERT_EQ(m_pDiffuse->LayerCount(), 2u);
+    EXPECT_EQ(dynamic_cast<TexturePool *>(m_pDiffuse->Layer(1))->FileName(), QStringLiteral("<512,black,transparent,16,ptex>"));
+    cLevel.RemoveChild(pGenerator);
+    delete pGenerator;
+    cLevel.SetPtexcanvasStatus(0);
+}
+
+TEST_F(PaintNew, PerFaceMeshWithoutAnExporterGetsNoDialog)
+{
+    m_pGeometry->GetLowestLevel()->SetPtexcanvasStatus(2);
+    CombinedLayerDialog *pPanel = NewPanel();
+    NewLayerAnswers cAnswers;
+    LogCapture cLog;
+    pPanel->OnNewLayerPaint();
+    m_pGeometry->GetLowestLevel()->SetPtexcanvasStatus(0);
+    EXPECT_TRUE(cAnswers.m_aProposed.isEmpty());
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("Can't find PtexExtractor plugin!"))) << cLog.Text().toStdString();
+    EXPECT_EQ(m_pDiffuse->LayerCount(), 1u);
+}
+
+TEST_F(PaintNew, TheInterfacesNewLayerCommandOpensTheDialogOfThePanel)
+{
+    NewPanel();
+    NewLayerAnswers cAnswers;
+    CombinedLayerDialog::NewLayerPaint();
+    EXPECT_EQ(cAnswers.m_aProposed, QStringList{QStringLiteral("Paint Layer 1")});
+    EXPECT_EQ(m_pDiffuse->LayerCount(), 2u);
 }
 
 TEST_F(PaintNew, PlayedLineWithAnUnusableSizeMakesNothing)
