@@ -4,6 +4,7 @@
 
 #include "gui/layers/LayerPanelSupport.h"
 #include "TextureMixer.h"
+#include "brush/Operations/PaintLayerOperation.h"
 #include "gui/layers/LayerView.h"
 #include "objectmodel/KernelState.h"
 
@@ -326,6 +327,45 @@ TEST_F(PaintCommands, DuplicateThenDeleteByNameLeavesTheStackAsItWas)
     Choose(*pPanel, pCopy);
     ASSERT_TRUE(QMetaObject::invokeMethod(pPanel, "OnDeleteItemPaint"));
     EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"A", "B", "C"}));
+}
+
+/// The fixture's interface, except that merge records fail as when memory runs out.
+class FailingMerges : public RecordingInterface
+{
+public:
+    bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override
+    {
+        if (auto *pRecord = dynamic_cast<Operations::PaintLayerOperation *>(pOperation);
+            pRecord && pRecord->m_iKind == Operations::LayerOperation::kindMerge)
+            return false;
+        return RecordingInterface::StoreOperation(pOperation, bClearOther, bChained, bExecute);
+    }
+};
+
+TEST_F(PaintCommands, AFailedMergeTakesTheStepBackAndSaysMemoryIsShort)
+{
+    CombinedLayerDialog *pPanel = NewPanel();
+    FailingMerges cFailing;
+    detail::InterfaceServices *pBefore = detail::InterfaceServices::Install(&cFailing);
+    cFailing.SetActiveGeometry(m_pGeometry);
+    m_pDiffuse->SetActiveLayer(m_pA);
+    for (Layer *pActive : {static_cast<Layer *>(m_pMask1), static_cast<Layer *>(m_pC)})
+    {
+        SCOPED_TRACE(pActive->Name().toStdString());
+        cFailing.SetActivePaintLayer(pActive);
+        AnsweringPresenter cBoxes(QMessageBox::Ok);
+        if (pActive == m_pMask1)
+            pPanel->OnMergeMaskLayersPaint();
+        else
+            pPanel->OnMergeVisiblePaint();
+        ASSERT_EQ(cBoxes.m_aBoxes.size(), 1u);
+        EXPECT_TRUE(cBoxes.m_aBoxes[0].endsWith(QStringLiteral(" | ERROR: Unable to complete operation due to memory shortage")));
+        EXPECT_EQ(Names(*m_pDiffuse), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(MaskNames(*m_pB), (QStringList{"M1", "M2"}));
+        EXPECT_EQ(MaskNames(*m_pC), QStringList{QStringLiteral("Only")});
+        EXPECT_EQ(m_pDiffuse->ActiveLayer(), m_pA) << "the selections are taken back too";
+    }
+    detail::InterfaceServices::Install(pBefore);
 }
 
 TEST_F(PaintCommands, BlendModeIsSetDirectlyAndRecordedOnAChange)
