@@ -4,6 +4,7 @@
 #include "gui/layers/CombinedLayerDialog.h"
 
 #include "ApplicationResources.h"
+#include "Error.h"
 #include "Kernel.h"
 #include "Layer.h"
 #include "ScriptWriter.h"
@@ -79,7 +80,17 @@ bool CombinedLayerDialog::StoreMergeRecord(PaintLayerOperation &cRecord, bool &i
 {
     const int iExpected = PerformedKind(cRecord.m_iKind);
     cRecord.m_bAnnounce = false;
-    const bool bStoredNow = PanelServices().StoreOperation(&cRecord, true, ioStored, true);
+    bool bStoredNow = false;
+    try
+    {
+        bStoredNow = PanelServices().StoreOperation(&cRecord, true, ioStored, true);
+    }
+    catch (kalvex::Error *pError)
+    {
+        // A merge that cannot make its pixels ends like one that ran out of memory.
+        kalvex::Kernel()->Log(pError->Message() + QLatin1Char('\n'));
+        pError->Discard();
+    }
     if (bStoredNow && cRecord.m_iKind == iExpected)
     {
         ioStored = true;
