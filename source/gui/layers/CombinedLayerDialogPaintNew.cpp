@@ -122,7 +122,9 @@ bool CombinedLayerDialog::SpansSeveralTiles(const kalvex::AxisAlignedBoundingBox
 
 bool CombinedLayerDialog::StoreNewLayer(Operations::PaintLayerOperation &cInsert)
 {
-    if (!PanelServices().StoreOperation(&cInsert, true, false, true) || !cInsert.m_pLayer)
+    // An executed insert turns into its inverse, a delete of the layer it made.
+    if (!PanelServices().StoreOperation(&cInsert, true, false, true) || cInsert.m_iKind != LayerOperation::kindDelete ||
+        !cInsert.m_pLayer)
     {
         kalvex::Kernel()->MessageBox(kalvex::Kernel::mtCritical, kalvex::ApplicationTitle(),
                                      tr("ERROR: Unable to complete operation due to memory shortage"));

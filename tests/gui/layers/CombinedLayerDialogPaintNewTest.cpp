@@ -9,6 +9,7 @@
 #include "gui/layers/paintlayerproperties.h"
 #include "objectmodel/KernelState.h"
 #include "PaintLayerExporter.h"
+#include "brush/Operations/PaintLayerOperation.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/ClassRegistryScope.h"
 #include "support/LogCapture.h"
@@ -477,6 +478,40 @@ TEST_F(PaintNew, TheInterfacesNewLayerCommandOpensTheDialogOfThePanel)
     NewLayerAnswers cAnswers;
     CombinedLayerDialog::NewLayerPaint();
     EXPECT_EQ(cAnswers.m_aProposed, QStringList{QStringLiteral("Paint Layer 1")});
+    EXPECT_EQ(m_pDiffuse->LayerCount(), 2u);
+}
+
+/// The fixture's interface, except that storing a new layer fails as when memory runs out.
+class FailingInserts : public RecordingInterface
+{
+public:
+    bool StoreOperation(Operations::Operation *pOperation, bool bClearOther, bool bChained, bool bExecute) override
+    {
+        if (auto *pRecord = dynamic_cast<Operations::PaintLayerOperation *>(pOperation);
+            pRecord && pRecord->m_iKind == Operations::LayerOperation::kindInsert)
+            return false;
+        return RecordingInterface::StoreOperation(pOperation, bClearOther, bChained, bExecute);
+    }
+};
+
+TEST_F(PaintNew, AFailedInsertSaysMemoryIsShortAndStoresNothingMore)
+{
+    TextureSet *pDirt = AddPaintLayer(*m_pDiffuse, QStringLiteral("Dirt"));
+    CombinedLayerDialog *pPanel = NewPanel();
+    FailingInserts cFailing;
+    detail::InterfaceServices *pBefore = detail::InterfaceServices::Install(&cFailing);
+    cFailing.SetActiveGeometry(m_pGeometry);
+    cFailing.SetActivePaintLayer(pDirt);
+    ASSERT_NE(pDirt->Tile(AxisAlignedBoundingBox(Vector(0, 0, 0), Vector(1, 1, 0)), false), nullptr);
+    AnsweringPresenter cBoxes(QMessageBox::Ok);
+    NewLayerAnswers cAnswers;
+    pPanel->OnNewLayerPaint();
+    pPanel->OnNewLayerMaskPaint();
+    detail::InterfaceServices::Install(pBefore);
+    ASSERT_EQ(cBoxes.m_aBoxes.size(), 2u);
+    for (const QString &sBox : cBoxes.m_aBoxes)
+        EXPECT_TRUE(sBox.endsWith(QStringLiteral(" | ERROR: Unable to complete operation due to memory shortage"))) << sBox.toStdString();
+    EXPECT_TRUE(cFailing.m_aStores.empty()) << "no selection of a layer that does not exist";
     EXPECT_EQ(m_pDiffuse->LayerCount(), 2u);
 }
 
