@@ -250,6 +250,14 @@ TEST_F(PaintCommands, MergeMaskLayersNeedsAVisibleMask)
     EXPECT_EQ(Chaining(), (std::vector<bool>{false, true}));
     GUI::LayerPanel::UndoLastStep();
     EXPECT_EQ(MaskNames(*m_pB), (QStringList{"M1", "M2"}));
+
+    // Both visible: merged into one mask, in one undo step.
+    m_pMask1->SetVisible(true);
+    Choose(*pPanel, m_pMask1);
+    pPanel->OnMergeMaskLayersPaint();
+    EXPECT_EQ(MaskNames(*m_pB).size(), 1);
+    EXPECT_EQ(Chaining(), (std::vector<bool>{false, true}));
+    EXPECT_TRUE(RecordedLines().isEmpty());
 }
 
 TEST_F(PaintCommands, MergeVisibleWithoutVisibleLayersOnlySelectsTheMasksLayer)
