@@ -54,6 +54,19 @@ void ToMemory(Texture *pTile, bool bNotLive)
         pTile->SetLive(false);
 }
 
+/// Fills the rectangle (x0, y0, x1, y1 in texels) of the tile with opaque white.
+void FillWhite(QOpenGLFunctions_4_5_Compatibility &cGL, Texture &cTile, const float (&aRect)[4])
+{
+    const GLint x = std::max(0, GLint(aRect[0]));
+    const GLint y = std::max(0, GLint(aRect[1]));
+    const GLsizei w = std::min(GLsizei(cTile.Width()) - x, GLsizei(std::ceil(aRect[2] - aRect[0])));
+    const GLsizei h = std::min(GLsizei(cTile.Height()) - y, GLsizei(std::ceil(aRect[3] - aRect[1])));
+    if (w <= 0 || h <= 0)
+        return;
+    static constexpr float s_aWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    cGL.glClearTexSubImage(cTile.OpenGLName(), 0, x, y, 0, w, h, 1, GL_RGBA, GL_FLOAT, s_aWhite);
+}
+
 } // namespace
 
 unsigned long long MixerPassCount()
@@ -149,6 +162,10 @@ void MixLayerRange(TexturePool *pTarget, unsigned iFirst, unsigned iLast, const 
                 break;
             }
 
+        // Whether a pass wrote the composite's rectangle yet. A first visible entry without
+        // pixels (an empty base layer) leaves it unwritten: the next entry then mixes over
+        // opaque white, the colour an empty channel stands for, not over the stale composite.
+        bool bWritten = false;
         for (unsigned i = iFirst; i <= iLast; ++i)
         {
             TextureSet *pEntry = aEntries[i];
@@ -181,6 +198,9 @@ void MixLayerRange(TexturePool *pTarget, unsigned iFirst, unsigned iLast, const 
                         pMixer->SetPaintBuffer(int(pBufferTile->OpenGLName()), cSwitches.bBufferOnMask ? 1 : 0);
                     else
                         pMixer->SetPaintBuffer(0, -1);
+                    if (!bOverNothing && !bWritten)
+                        FillWhite(*pGL, *pTargetTile, aRect);
+                    bWritten = true;
                     pMixer->SetLayerData(0, bOverNothing ? 0 : int(pTargetTile->OpenGLName()),
                                          bOverNothing ? 0.0f : 1.0f, 0, 0.0f);
                     const bool bWithMask = pMaskTile && bMaskVisible && pMaskTile->OpenGLName();

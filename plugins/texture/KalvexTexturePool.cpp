@@ -228,7 +228,9 @@ TexturePool &KalvexTexturePool::operator=(TexturePool &cSource)
     for (unsigned i = 0; i < iCount; ++i)
     {
         Texture *pSource = cSource.Tile(i);
-        if (!pSource)
+        // A tile that never received pixels has none to copy: the copy makes it from the
+        // file name like the source would.
+        if (!pSource || pSource->Location() == 0)
             continue;
         std::unique_ptr<Image> pPixels(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
         pSource->CopyTo(pPixels.get(), true, nullptr, PixelDescriptor::eRGBA);

@@ -3,6 +3,7 @@
 // layers and a paint page listing its material's paint channels with their layers and masks.
 
 #include "AttributePointer.h"
+#include "AxisAlignedBoundingBox.h"
 #include "Geometry.h"
 #include "LayerContainer.h"
 #include "Material.h"
@@ -30,6 +31,7 @@ class Layer;
 }
 namespace Operations {
 class LayerOperation;
+class PaintLayerOperation;
 }
 
 namespace GUI {
@@ -95,6 +97,27 @@ public:
     /// check of the name or the video memory. Null without a channel.
     kalvex::Layer *CreatePaintLayer(const QString &name, int bits, int size, const QString &channelName,
                                     const QString &format);
+
+    /// The video memory a new paint layer's tiles take: edge² × 4 bytes at 8 bits, × 16 at
+    /// 32 bits, × 8 otherwise; computed in 64 bits.
+    static unsigned long long NewLayerMemoryEstimate(int size, int bits);
+    /// Whether the textures' video memory plus the estimate exceeds the machine's total (or
+    /// 512 MiB when the total is unknown, 1 MiB or less).
+    static bool IsVideoMemoryShort(unsigned long long estimate);
+    /// True when memory suffices or the user chose to go on regardless.
+    static bool ConfirmNewLayerMemory(unsigned long long estimate);
+    /// A layer name free of path and quoting characters, without a final full stop and not
+    /// blank.
+    static bool IsValidLayerName(const QString &name);
+    /// Whether the texture-coordinate box leaves one unit tile (a high edge on a whole number
+    /// still belongs to the tile below it).
+    static bool SpansSeveralTiles(const kalvex::AxisAlignedBoundingBox &cBox);
+    /// The paint row to select once the layer of the row is deleted: the row below, the row
+    /// above for a last child, the parent for an only mask, the first layer of the next
+    /// channel (cyclically) for an only layer; then the other rows under the chosen row's
+    /// parent in turn. Never the deleted row or a row under it; invalid when none qualifies.
+    /// Throws `kalvex::Error *` for an only child that is neither a layer nor a mask.
+    static QModelIndex NextPaintRowAfterDelete(const LayerModel &cModel, const QModelIndex &cDeleted);
 
     void OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::NodeEventType eType) override;
 
@@ -209,9 +232,6 @@ public slots:
 private:
     /// Makes the signal-to-slot connections of the table rows from iFirst to iLast (1-based).
     void Connect(int iFirst, int iLast);
-    /// Logs that the slot's work is not part of this build, as the script host does for a
-    /// slot it cannot find.
-    static void NotAvailable(const char *pSlot);
     /// The watched pointer of texture i, made on first use.
     kalvex::AttributePointer<kalvex::TexturePool> &Channel(unsigned i);
 
@@ -220,6 +240,19 @@ private:
     static bool StoreQuiet(Operations::LayerOperation &cRecord, bool bChained);
     /// A heads-up warning when the textures use more video memory than the machine has.
     static void CheckVideoMemory();
+    /// Stores the insert record as a new undo step and, chained, the selection of the layer
+    /// it made; a failed insert shows the memory-shortage box and stores nothing more.
+    bool StoreNewLayer(Operations::PaintLayerOperation &cInsert);
+    /// The panel's geometry, else the active one.
+    kalvex::Geometry *PanelGeometry() const;
+    /// The one-time "Multiple Tiles" notice for the first paint layer over several tiles.
+    void ShowMultipleTilesNotice();
+    /// Stores a record of a merge, chained unless it is the command's first; false when it
+    /// failed or changed nothing: the step stored so far is then undone, the panels refresh
+    /// and the memory-shortage box is shown.
+    bool StoreMergeRecord(Operations::PaintLayerOperation &cRecord, bool &ioStored);
+    /// Selects the layer through a quiet record chained as ioStored says.
+    void StoreSelect(kalvex::Layer *pLayer, bool &ioStored);
     void ClickPaintVisibility(const QModelIndex &index, kalvex::Layer *pLayer, int v, int iKind);
 
     SoloState *SoloStateOf(const kalvex::Material *pMaterial) const;

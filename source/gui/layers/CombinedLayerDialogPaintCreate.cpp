@@ -1,6 +1,6 @@
 // The panel's creation of paint layers as a played script asks for it: the layer made in the
 // named channel beside its active layer, with the texture description as its file name,
-// without a dialog, an undo step or any check.
+// without a dialog or an undo step; the name and the video memory are not checked.
 #include "gui/layers/CombinedLayerDialog.h"
 
 #include "Kernel.h"
@@ -13,6 +13,11 @@
 #include "objectmodel/SceneServices.h"
 
 namespace GUI {
+namespace {
+
+constexpr int s_iMaxScriptedLayerSize = 8192;
+
+} // namespace
 
 QString CombinedLayerDialog::NewLayerTextureDescription(int size, int bits, const QString &format)
 {
@@ -22,6 +27,17 @@ QString CombinedLayerDialog::NewLayerTextureDescription(int size, int bits, cons
 kalvex::Layer *CombinedLayerDialog::CreatePaintLayer(const QString &name, int bits, int size, const QString &channelName,
                                                      const QString &format)
 {
+    // Size and depth come from a script line: a size the texture pool cannot make is refused,
+    // and a depth it does not know is read as 8 bits, as the pool reads it.
+    if (size <= 0 || size > s_iMaxScriptedLayerSize)
+    {
+        kalvex::Kernel()->Log(QStringLiteral("newpaintlayer: the size %1 is not between 1 and %2; no layer made\n")
+                                  .arg(size)
+                                  .arg(s_iMaxScriptedLayerSize));
+        return nullptr;
+    }
+    if (bits != 8 && bits != 16 && bits != 32)
+        bits = 8;
     const QString sDescription = NewLayerTextureDescription(size, bits, format);
     if (kalvex::Material *pMaterial = material.Value())
         for (unsigned i = 0; i < pMaterial->TextureCount(); ++i)

@@ -13,7 +13,6 @@
 #include "gui/layers/LayerModel.h"
 #include "gui/layers/LayerPanelSupport.h"
 #include "gui/layers/LayerView.h"
-#include "interaction/UndoSteps.h"
 #include "mesh/Layer3D.h"
 #include "mesh/LayerLevel.h"
 #include "mesh/XGeometry.h"
@@ -34,23 +33,13 @@ using Operations::SculptLayerOperation;
 
 using LayerPanel::PanelServices;
 using LayerPanel::Status;
+using LayerPanel::UndoLastStep;
 
 /// Executes and stores the record: the first of a command starts its undo step, every
 /// further one is chained to it.
 bool StoreRecord(Operations::Operation &cRecord, bool bChained)
 {
     return PanelServices().StoreOperation(&cRecord, true, bChained, true);
-}
-
-/// Takes back the step stored last, as an undo does.
-void UndoLastStep()
-{
-    kalvex::detail::InterfaceServices &cInterface = PanelServices();
-    if (cInterface.UndoBuffer() && cInterface.RedoBuffer())
-    {
-        kalvex::detail::UndoBuffers cBuffers{cInterface.UndoBuffer(), cInterface.RedoBuffer()};
-        kalvex::detail::ReplayOperations(cBuffers, *cInterface.UndoBuffer());
-    }
 }
 
 /// The finest level of the geometry that shows at least one face; null when none does.

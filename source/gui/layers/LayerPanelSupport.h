@@ -26,4 +26,7 @@ inline void Status(const QString &sText, int iType)
     kalvex::detail::ApplicationServices::Current().SetStatus(sText, iType);
 }
 
+/// Takes back the undo step stored last, as an undo does; nothing without undo buffers.
+void UndoLastStep();
+
 } // namespace GUI::LayerPanel

@@ -253,7 +253,7 @@ TEST_F(LayerPanel, NewPaintLayerWithoutPanelUsesAHiddenOne)
     LogCapture cLog;
     CombinedLayerDialog::NewLayerPaint();
     EXPECT_TRUE(cLog.Text().contains(QStringLiteral("CombinedLayerDialog::NewLayerPaint\n")));
-    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("The script command OnNewLayerPaint is not available\n")));
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("CombinedLayerDialog::OnNewLayerPaint\n")));
     EXPECT_EQ(CombinedLayerDialog::Current(), nullptr);
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace kalvex;
@@ -118,6 +119,31 @@ TEST(DefaultMaterialChannel, APaintedLayerShowsOnTheQuadAndItsTileUnloads)
     EXPECT_TRUE(pTile->IsLive());
     EXPECT_EQ(pTile->Location(), 1u);
     EXPECT_TRUE(IsRed(q.Centre()));
+}
+
+TEST(DefaultMaterialChannel, ANewTransparentLayerOverTheEmptyBaseKeepsTheSurfaceColour)
+{
+    KALVEX_REQUIRE_VIEW();
+    PaintedQuad q;
+    const QRgb iPlain = q.Centre();
+    auto *pLayer = dynamic_cast<TextureSet *>(q.Channel()->CreateLayer());
+    ASSERT_NE(pLayer, nullptr);
+    pLayer->SetFileName(QStringLiteral("<64,black,transparent,8,png>"));
+    pLayer->SetName(QStringLiteral("Paint Layer 1"));
+    // The empty base stands for white: nothing painted yet, the quad keeps its colour.
+    const QRgb iCentre = q.Centre();
+    EXPECT_LE(std::abs(qRed(iCentre) - qRed(iPlain)), 2) << std::hex << iCentre << " " << iPlain;
+    EXPECT_LE(std::abs(qGreen(iCentre) - qGreen(iPlain)), 2);
+    EXPECT_LE(std::abs(qBlue(iCentre) - qBlue(iPlain)), 2);
+    EXPECT_GT(qRed(iCentre), 40) << "not black";
+    auto *pSecond = dynamic_cast<TextureSet *>(q.Channel()->CreateLayer());
+    pSecond->SetFileName(QStringLiteral("<64,black,transparent,8,png>"));
+    const QRgb iTwo = q.Centre();
+    EXPECT_LE(std::abs(qRed(iTwo) - qRed(iPlain)), 2) << std::hex << iTwo << " with a second transparent layer";
+
+    // Paint above it still shows.
+    q.AddRedLayer();
+    EXPECT_TRUE(IsRed(q.Centre())) << std::hex << q.Centre();
 }
 
 TEST(DefaultMaterialChannel, SceneFileKeepsTheChannelItsLayersAndTilesOnce)

@@ -1,0 +1,214 @@
+// Paint layers as a new user makes and changes them, on the spider model in the main window:
+// the "Create New Paint Layer" dialog from the paint page's button, a mask from the mask
+// button, then a duplicate chosen in the context menu with the keyboard, a layer hidden by its
+// eye, "Merge Visible" and the delete button. Pictures of the dialog and the panel after each
+// step are kept in the test output.
+#include "MainWindowFixture.h"
+
+#include "Kernel.h"
+#include "Layer.h"
+#include "LayerContainer.h"
+#include "Material.h"
+#include "Scene.h"
+#include "TexturePool.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/layers/CombinedLayerDialog.h"
+#include "gui/layers/LayerModel.h"
+#include "gui/layers/LayerView.h"
+#include "gui/layers/LayerWidget.h"
+#include "gui/layers/paintlayerproperties.h"
+#include "mesh/XGeometry.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kalvex::test {
+namespace {
+
+const char *const s_pSpider = "/usr/share/assimp/models/OBJ/spider.obj";
+
+class MainWindowPaintLayers : public MainWindowFixture
+{
+protected:
+    /// The window with the spider imported and active, on the paint page; false and the
+    /// reason when the model, a display or a layered "Diffuse" channel is missing.
+    bool StartWithModel(std::string &outWhy)
+    {
+        if (!QFile::exists(QString::fromLatin1(s_pSpider)))
+        {
+            outWhy = std::string("the model ") + s_pSpider + " is not installed";
+            return false;
+        }
+        if (!Start())
+        {
+            outWhy = "no display";
+            return false;
+        }
+        m_pWindow->show();
+        QApplication::processEvents();
+        Scene::LoadData cData(true, -1, 0);
+        Kernel()->Scene()->Import(cData, QString::fromLatin1(s_pSpider));
+        m_pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
+        if (!m_pGeometry)
+        {
+            outWhy = "the model was not imported";
+            return false;
+        }
+        m_pWindow->Interface()->SetActiveGeometry(m_pGeometry);
+        Material *pMaterial = m_pGeometry->Material();
+        for (unsigned t = 0; pMaterial && t < pMaterial->TextureCount() && !m_pDiffuse; ++t)
+            if (pMaterial->Texture(t)->Name() == QStringLiteral("Diffuse"))
+                m_pDiffuse = dynamic_cast<LayerContainer *>(pMaterial->Texture(t));
+        if (!m_pDiffuse)
+        {
+            outWhy = "the default material has no layered \"Diffuse\" channel";
+            return false;
+        }
+        m_pPanel = GUI::CombinedLayerDialog::Current();
+        if (!m_pPanel)
+        {
+            outWhy = "no layer panel";
+            return false;
+        }
+        auto *pTabs = m_pPanel->Switcher()->findChild<QTabBar *>();
+        QTest::mouseClick(pTabs, Qt::LeftButton, Qt::NoModifier, pTabs->tabRect(1).center());
+        return m_pPanel->CurrentSystem() == 1;
+    }
+    static void Keep(QWidget &cWidget, const QString &sName)
+    {
+        QApplication::processEvents();
+        cWidget.grab().save(OutputFolder() + QLatin1Char('/') + sName);
+    }
+    LayerWidget &PaintPage() const { return *m_pPanel->findChild<LayerWidget *>(QStringLiteral("paint model widget")); }
+    QStringList LayerRows() const
+    {
+        QStringList a;
+        const LayerModel &m = *m_pPanel->PaintModel();
+        for (int r = 0; r < m.rowCount(m.index(0, 0)); ++r)
+        {
+            const QModelIndex cRow = m.index(r, 0, m.index(0, 0));
+            a << m.data(cRow).toString();
+            for (int k = 0; k < m.rowCount(cRow); ++k)
+                a << QStringLiteral("  ") + m.data(m.index(k, 0, cRow)).toString();
+        }
+        return a;
+    }
+    QRect RowRect(const Layer *pLayer) const
+    {
+        return m_pPanel->PaintView()->visualRect(
+            GUI::CombinedLayerDialog::FindVisibilityIndex(m_pPanel->PaintModel(), pLayer).siblingAtColumn(0));
+    }
+
+    XGeometry *m_pGeometry = nullptr;
+    LayerContainer *m_pDiffuse = nullptr;
+    GUI::CombinedLayerDialog *m_pPanel = nullptr;
+};
+
+TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
+{
+    std::string sWhy;
+    if (!StartWithModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    QString sProposed;
+    const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+        auto &d = dynamic_cast<GUI::PLPDialog &>(cDialog);
+        sProposed = d.name();
+        d.show();
+        d.NameEdit()->selectAll();
+        QTest::keyClicks(d.NameEdit(), QStringLiteral("Rust"));
+        d.SaveAsBox()->setFocus();
+        for (int i = 0; i < 10 && d.SaveAsBox()->currentText() != QStringLiteral("TIFF [16 bit Floating Point, RGB] "); ++i)
+            QTest::keyClick(d.SaveAsBox(), Qt::Key_Down);
+        Keep(d, QStringLiteral("paint-new-layer-dialog.png"));
+        QTest::keyClick(&d, Qt::Key_Return);
+        return d.result();
+    });
+    QTest::mouseClick(PaintPage().form().newLayerButton, Qt::LeftButton);
+    GUI::SetModalDialogRunner(fBefore);
+    EXPECT_EQ(sProposed, QStringLiteral("Paint Layer 1"));
+    m_pPanel->PaintView()->expandAll();
+    EXPECT_EQ(LayerRows(), QStringList{QStringLiteral("Rust")});
+    ASSERT_EQ(m_pDiffuse->LayerCount(), 2u);
+    auto *pRust = dynamic_cast<TexturePool *>(m_pDiffuse->Layer(1));
+    ASSERT_NE(pRust, nullptr);
+    EXPECT_EQ(pRust->FileName(), QStringLiteral("<2048,black,transparent,16,tif>"));
+    EXPECT_EQ(m_pPanel->PaintModel()->data(m_pPanel->PaintView()->currentIndex().siblingAtColumn(0)).toString(),
+              QStringLiteral("Rust"));
+    Keep(*m_pPanel, QStringLiteral("paint-new-layer-rust.png"));
+
+    QApplication::processEvents();
+    QTest::mouseClick(PaintPage().form().newLayerMaskButton, Qt::LeftButton);
+    m_pPanel->PaintView()->expandAll();
+    EXPECT_EQ(LayerRows(), (QStringList{"Rust", "  Mask 1"}));
+    Keep(*m_pPanel, QStringLiteral("paint-new-mask.png"));
+    Keep(*m_pWindow, QStringLiteral("paint-new-mask-window.png"));
+}
+
+TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
+{
+    std::string sWhy;
+    if (!StartWithModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    std::vector<Layer *> aLayers;
+    for (const char *pName : {"Base Coat", "Freckles", "Scratches"})
+    {
+        aLayers.push_back(m_pDiffuse->CreateLayer());
+        dynamic_cast<TexturePool *>(aLayers.back())->SetFileName(QStringLiteral("<256,black,transparent,8,png>"));
+        aLayers.back()->SetName(QString::fromLatin1(pName));
+    }
+    m_pWindow->Interface()->SetActivePaintLayer(aLayers[2]);
+    GUI::CombinedLayerDialog::RefreshAll(1);
+    LayerView *pView = m_pPanel->PaintView();
+    pView->expandAll();
+    QApplication::processEvents();
+    Keep(*m_pPanel, QStringLiteral("paint-three-layers.png"));
+
+    // A right press on the top layer's name, then "p" for "Du&plicate Selected".
+    QTimer::singleShot(300, [] {
+        if (QWidget *pMenu = QApplication::activePopupWidget())
+            QTest::keyClick(pMenu, Qt::Key_P);
+    });
+    QTest::mousePress(pView->viewport(), Qt::RightButton, Qt::NoModifier, RowRect(aLayers[2]).center());
+    QTest::mouseRelease(pView->viewport(), Qt::RightButton, Qt::NoModifier, RowRect(aLayers[2]).center());
+    QApplication::processEvents();
+    pView->expandAll();
+    EXPECT_EQ(LayerRows(), (QStringList{"Scratches copy", "Scratches", "Freckles", "Base Coat"}));
+    Keep(*m_pPanel, QStringLiteral("paint-duplicated.png"));
+
+    // The middle layer's eye hides it; "Merge Visible" joins the others under the active name.
+    const QModelIndex cEye = GUI::CombinedLayerDialog::FindVisibilityIndex(m_pPanel->PaintModel(), aLayers[1]);
+    QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, pView->visualRect(cEye).center());
+    EXPECT_FALSE(aLayers[1]->Visible());
+    Layer *pActive = m_pWindow->Interface()->ActivePaintLayer();
+    ASSERT_NE(pActive, nullptr);
+    const QString sActive = pActive->Name();
+    m_pPanel->OnMergeVisiblePaint();
+    pView->expandAll();
+    const QStringList aMerged = LayerRows();
+    EXPECT_EQ(aMerged.size(), 2) << aMerged.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(aMerged.contains(QStringLiteral("Freckles")));
+    EXPECT_TRUE(aMerged.contains(sActive));
+    Keep(*m_pPanel, QStringLiteral("paint-merged.png"));
+    Keep(*m_pWindow, QStringLiteral("paint-merged-window.png"));
+
+    // The delete button takes the current layer away.
+    QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, RowRect(aLayers[1]).center());
+    QApplication::processEvents();
+    QTest::mouseClick(PaintPage().form().deleteLayerButton, Qt::LeftButton);
+    QApplication::processEvents();
+    pView->expandAll();
+    EXPECT_EQ(LayerRows(), QStringList{sActive});
+    Keep(*m_pPanel, QStringLiteral("paint-deleted.png"));
+}
+
+} // namespace
+} // namespace kalvex::test
