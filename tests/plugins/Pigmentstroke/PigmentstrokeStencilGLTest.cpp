@@ -203,6 +203,26 @@ protected:
     }
 };
 
+/// The stencil of the projection tests: 8 × 8 pixels in four quadrants of their own colour, so
+/// that a turned or mirrored projection shows.
+constexpr int s_iQuadrantImage = 8;
+constexpr uint8_t s_aQuadrants[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
+int Quadrant(int x, int y)
+{
+    return (x < s_iQuadrantImage / 2 ? 0 : 1) + (y < s_iQuadrantImage / 2 ? 0 : 2);
+}
+std::unique_ptr<Image> QuadrantImage()
+{
+    std::unique_ptr<Image> pImage = GreyImage(s_iQuadrantImage);
+    std::vector<uint8_t> aPixels(size_t(s_iQuadrantImage) * s_iQuadrantImage * 4);
+    for (int y = 0; y < s_iQuadrantImage; ++y)
+        for (int x = 0; x < s_iQuadrantImage; ++x)
+            std::copy_n(s_aQuadrants[Quadrant(x, y)], 4, &aPixels[(size_t(y) * s_iQuadrantImage + size_t(x)) * 4]);
+    const PixelDescriptor cLayout = pImage->getDescriptor().pixel;
+    pImage->setTile(0, 0, s_iQuadrantImage, s_iQuadrantImage, aPixels.data(), &cLayout);
+    return pImage;
+}
+
 } // namespace
 
 TEST(PigmentstrokeStencilGL, AFloodProjectsThroughTheStencilMatrixWhateverTheLastDabUsed)
@@ -261,21 +281,13 @@ TEST(PigmentstrokeStencilGL, AFloodPaintsTheStencilAsTheProjectionOfEachTexelGiv
 {
     test::GLTestContext cContext(32, 16);
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
-    constexpr int s_iTile = 64, s_iImage = 8;
+    constexpr int s_iTile = 64, s_iImage = s_iQuadrantImage;
     test::PaintSceneFixture f(4);
     f.m_pLevel->RecalculateNormals(true);
     const test::DataFolderScope cData;
     test::PaintTools cTools;
-    // Four quadrants of their own colour, so that a turned or mirrored projection shows.
-    std::unique_ptr<Image> pImage = GreyImage(s_iImage);
-    const uint8_t aQuadrants[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
-    std::vector<uint8_t> aPixels(size_t(s_iImage) * s_iImage * 4);
-    const auto Quadrant = [](int x, int y) { return (x < s_iImage / 2 ? 0 : 1) + (y < s_iImage / 2 ? 0 : 2); };
-    for (int y = 0; y < s_iImage; ++y)
-        for (int x = 0; x < s_iImage; ++x)
-            std::copy_n(aQuadrants[Quadrant(x, y)], 4, &aPixels[(size_t(y) * s_iImage + size_t(x)) * 4]);
-    const PixelDescriptor cLayout = pImage->getDescriptor().pixel;
-    pImage->setTile(0, 0, s_iImage, s_iImage, aPixels.data(), &cLayout);
+    std::unique_ptr<Image> pImage = QuadrantImage();
+    const auto &aQuadrants = s_aQuadrants;
 
     std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
     pTile->Create(s_iTile, s_iTile, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
@@ -324,18 +336,10 @@ TEST(PigmentstrokeStencilGL, AProjectionStrokePaintsTheStencilsColoursOrTheirInv
 {
     test::GLTestContext cContext(32, 16);
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
-    constexpr int s_iTile = 64, s_iImage = 8;
+    constexpr int s_iTile = 64, s_iImage = s_iQuadrantImage;
     const uint8_t aBase[3] = {51, 102, 153};
-    // Four quadrants of their own colour, so that a turned or mirrored projection shows.
-    const uint8_t aQuadrants[4][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}};
-    const auto Quadrant = [](int x, int y) { return (x < s_iImage / 2 ? 0 : 1) + (y < s_iImage / 2 ? 0 : 2); };
-    std::unique_ptr<Image> pImage = GreyImage(s_iImage);
-    std::vector<uint8_t> aPixels(size_t(s_iImage) * s_iImage * 4);
-    for (int y = 0; y < s_iImage; ++y)
-        for (int x = 0; x < s_iImage; ++x)
-            std::copy_n(aQuadrants[Quadrant(x, y)], 4, &aPixels[(size_t(y) * s_iImage + size_t(x)) * 4]);
-    const PixelDescriptor cLayout = pImage->getDescriptor().pixel;
-    pImage->setTile(0, 0, s_iImage, s_iImage, aPixels.data(), &cLayout);
+    std::unique_ptr<Image> pImage = QuadrantImage();
+    const auto &aQuadrants = s_aQuadrants;
 
     for (const bool bInverted : {false, true})
     {
