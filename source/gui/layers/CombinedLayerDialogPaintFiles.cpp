@@ -25,6 +25,7 @@
 #include "gui/layers/PSDLaunch.h"
 #include "gui/layers/PaintLayerFileTypes.h"
 #include "mesh/XGeometry.h"
+#include "render/ViewContextScope.h"
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QInputDialog>
@@ -205,6 +206,7 @@ void CombinedLayerDialog::OnExportItemPaint()
             {
                 kalvex::Geometry *pActive = PanelServices().ActiveGeometry();
                 kalvex::SubdivisionLevel *pLevel = pActive ? pActive->ActiveLevel() : nullptr;
+                kalvex::detail::ViewContextScope cContext;
                 cExporter.Export(sFile, int(k), pLevel, pPool);
             }
             return true;
@@ -230,6 +232,9 @@ void CombinedLayerDialog::ExportPaintLayer(const QString &file, const QString &f
     if (!pPool)
         return;
     SetPreference(&kalvex::Preferences::texturepath, file);
+    // The layer's tiles may live on the graphics card: a played script or a menu command runs
+    // outside the view's paint, with no context current to read them back through.
+    kalvex::detail::ViewContextScope cContext;
     pPool->Export(file, format, pPool->GetMaterial());
 }
 
