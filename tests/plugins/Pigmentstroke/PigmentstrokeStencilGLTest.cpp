@@ -336,7 +336,9 @@ TEST(PigmentstrokeStencilGL, AFloodPaintsTheStencilAsTheProjectionOfEachTexelGiv
             }
         EXPECT_GT(iPainted, bMasked ? 250 : 500);
         if (bMasked)
+        {
             EXPECT_GT(iKept, 250);
+        }
         Pigmentstroke::DeleteDabImages();
         f.m_cPool.m_aTiles.clear();
     }
