@@ -21,7 +21,6 @@
 #include "gui/layers/PSDLaunch.h"
 #include "interaction/PSDExchange.h"
 #include "objectmodel/SceneServices.h"
-#include "render/ViewContextScope.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -176,8 +175,6 @@ bool CombinedLayerDialog::DoExportPaintChannelToPSD(const QString &path)
     ExchangeLog(QStringLiteral("ExportPaintChannelToPSD: %1\n").arg(path));
     if (path.isEmpty())
         return false;
-    // Tiles kept on the graphics card are read back through the view's context.
-    kalvex::detail::ViewContextScope cContext;
     if (kalvex::Layer *pActive = PanelServices().ActivePaintLayer())
         ExchangeLog(QStringLiteral("Active Layer Name: %1\n").arg(pActive->Name()));
     else
@@ -346,8 +343,6 @@ void CombinedLayerDialog::DoImportPaintChannelFromPSD(const QString &path, const
     if (path.isEmpty())
         return;
     ExchangeLog(QStringLiteral("ImportPaintChannelToPSD: %1\n").arg(path));
-    // Tiles kept on the graphics card take the new pixels through the view's context.
-    kalvex::detail::ViewContextScope cContext;
 
     // The documents go into the channel they were exported from, whichever is current now.
     bool bNamed = channel.isEmpty();

@@ -206,7 +206,6 @@ void CombinedLayerDialog::OnExportItemPaint()
             {
                 kalvex::Geometry *pActive = PanelServices().ActiveGeometry();
                 kalvex::SubdivisionLevel *pLevel = pActive ? pActive->ActiveLevel() : nullptr;
-                kalvex::detail::ViewContextScope cContext;
                 cExporter.Export(sFile, int(k), pLevel, pPool);
             }
             return true;
@@ -232,8 +231,8 @@ void CombinedLayerDialog::ExportPaintLayer(const QString &file, const QString &f
     if (!pPool)
         return;
     SetPreference(&kalvex::Preferences::texturepath, file);
-    // The layer's tiles may live on the graphics card: a played script or a menu command runs
-    // outside the view's paint, with no context current to read them back through.
+    // The layer's tiles may live on the graphics card, and a played script runs with no
+    // context current to read them back through.
     kalvex::detail::ViewContextScope cContext;
     pPool->Export(file, format, pPool->GetMaterial());
 }
