@@ -25,6 +25,7 @@
 #include "gui/layers/PSDLaunch.h"
 #include "gui/layers/PaintLayerFileTypes.h"
 #include "mesh/XGeometry.h"
+#include "render/ViewContextScope.h"
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QInputDialog>
@@ -230,6 +231,9 @@ void CombinedLayerDialog::ExportPaintLayer(const QString &file, const QString &f
     if (!pPool)
         return;
     SetPreference(&kalvex::Preferences::texturepath, file);
+    // The layer's tiles may live on the graphics card, and a played script runs with no
+    // context current to read them back through.
+    kalvex::detail::ViewContextScope cContext;
     pPool->Export(file, format, pPool->GetMaterial());
 }
 

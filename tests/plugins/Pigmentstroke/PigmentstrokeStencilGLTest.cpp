@@ -277,59 +277,83 @@ TEST(PigmentstrokeStencilGL, AFloodProjectsThroughTheStencilMatrixWhateverTheLas
     f.m_cPool.m_aTiles.clear();
 }
 
-TEST(PigmentstrokeStencilGL, AFloodPaintsTheStencilAsTheProjectionOfEachTexelGivesIt)
+TEST(PigmentstrokeStencilGL, AFloodPaintsTheStencilAsTheProjectionOfEachTexelGivesItAndNothingOutsideItsMask)
 {
     test::GLTestContext cContext(32, 16);
     KALVEX_REQUIRE_GL(cContext.IsCurrent());
     constexpr int s_iTile = 64, s_iImage = s_iQuadrantImage;
+    const uint8_t aBase[3] = {51, 102, 153};
     test::PaintSceneFixture f(4);
     f.m_pLevel->RecalculateNormals(true);
     const test::DataFolderScope cData;
     test::PaintTools cTools;
     std::unique_ptr<Image> pImage = QuadrantImage();
     const auto &aQuadrants = s_aQuadrants;
+    // An opacity image as a changed document's difference mask gives it: one 8-bit channel,
+    // 255 over the left half of the stencil, 0 elsewhere.
+    [[maybe_unused]] const ClassDesc *volatile pImageClass = ImageStore::StaticClass();
+    std::unique_ptr<Image> pMask(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+    pMask->Create(s_iImage, s_iImage, 1, Image::e8integer, false, PixelDescriptor::eRGBA);
+    for (int y = 0; y < s_iImage; ++y)
+    {
+        auto *pRow = static_cast<uint8_t *>(pMask->Data(y, true));
+        for (int x = 0; x < s_iImage; ++x)
+            pRow[x] = x < s_iImage / 2 ? 255 : 0;
+    }
 
-    std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
-    pTile->Create(s_iTile, s_iTile, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
-    f.m_cPool.m_aTiles.push_back(pTile.get());
-    Pigmentstroke::DeleteDabImages();
-    StencilledBrush b;
-    b.m_pImage = pImage.get();
-    // The plane's 4 × 4 units onto the image's 8 × 8 pixels: stencil coordinates equal the UVs.
-    b.m_cMatrix.SetIdentity();
-    b.m_cMatrix(0, 0) = b.m_cMatrix(1, 1) = 2.0f;
-    b.SetActiveConfiguration(cTools.Named("Projection"));
-    b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
-    b.Flood(f.m_pLevel, 1.0f, false);
-    b.EndStroke();
+    for (const bool bMasked : {false, true})
+    {
+        SCOPED_TRACE(bMasked ? "through the opacity mask" : "without a mask");
+        std::unique_ptr<Texture> pTile(dynamic_cast<Texture *>(Kernel()->CreateClassInstance(KalvexTexture::StaticClass())));
+        pTile->Create(s_iTile, s_iTile, 4, Image::e8integer, Color(0.2f, 0.4f, 0.6f, 1.0f));
+        f.m_cPool.m_aTiles.clear();
+        f.m_cPool.m_aTiles.push_back(pTile.get());
+        Pigmentstroke::DeleteDabImages();
+        StencilledBrush b;
+        b.m_pImage = pImage.get();
+        b.m_pOpacity = bMasked ? pMask.get() : nullptr;
+        // The plane's 4 × 4 units onto the image's 8 × 8 pixels: stencil coordinates equal the UVs.
+        b.m_cMatrix.SetIdentity();
+        b.m_cMatrix(0, 0) = b.m_cMatrix(1, 1) = 2.0f;
+        b.SetActiveConfiguration(cTools.Named("Projection"));
+        b.BeginStroke(f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+        b.Flood(f.m_pLevel, 1.0f, false);
+        b.EndStroke();
 
-    const test::Pixels<uint8_t> cTexels = test::TexImage<uint8_t>(pTile->OpenGLName(), GL_RGBA);
-    int iChecked = 0, iFailures = 0;
-    for (int y = 0; y < s_iTile; ++y)
-        for (int x = 0; x < s_iTile; ++x)
-        {
-            // The texel's stencil point, looked up in the image; texels where the filter
-            // blends two quadrants, or the image's edge with the clear border, are left out.
-            const float u = (float(x) + 0.5f) / s_iTile, v = (float(y) + 0.5f) / s_iTile;
-            const auto Blended = [](float t) {
-                return std::abs(t - 0.5f) < 1.5f / s_iImage || t < 1.0f / s_iImage || t > 1.0f - 1.0f / s_iImage;
-            };
-            if (Blended(u) || Blended(v))
-                continue;
-            const uint8_t *pExpected = aQuadrants[Quadrant(int(u * s_iImage), int(v * s_iImage))];
-            const uint8_t *p = &cTexels.values[(size_t(y) * s_iTile + size_t(x)) * 4];
-            ++iChecked;
-            for (int c = 0; c < 3; ++c)
+        const test::Pixels<uint8_t> cTexels = test::TexImage<uint8_t>(pTile->OpenGLName(), GL_RGBA);
+        int iPainted = 0, iKept = 0, iFailures = 0;
+        for (int y = 0; y < s_iTile; ++y)
+            for (int x = 0; x < s_iTile; ++x)
             {
-                const int iExpected = int(pExpected[c]);
-                if (std::abs(int(p[c]) - iExpected) > 2 && iFailures++ < 5)
-                    ADD_FAILURE() << "texel " << x << ", " << y << " channel " << c << ": " << int(p[c]) << " for "
-                                  << iExpected;
+                // The texel's stencil point, looked up in the image; texels where the filter
+                // blends two quadrants, or the image's edge with the clear border, are left out.
+                const float u = (float(x) + 0.5f) / s_iTile, v = (float(y) + 0.5f) / s_iTile;
+                const auto Blended = [](float t) {
+                    return std::abs(t - 0.5f) < 1.5f / s_iImage || t < 1.0f / s_iImage || t > 1.0f - 1.0f / s_iImage;
+                };
+                if (Blended(u) || Blended(v))
+                    continue;
+                // Outside the mask the layer keeps its colour.
+                const bool bOutside = bMasked && u > 0.5f;
+                const uint8_t *pExpected = bOutside ? aBase : aQuadrants[Quadrant(int(u * s_iImage), int(v * s_iImage))];
+                const uint8_t *p = &cTexels.values[(size_t(y) * s_iTile + size_t(x)) * 4];
+                ++(bOutside ? iKept : iPainted);
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int iExpected = int(pExpected[c]);
+                    if (std::abs(int(p[c]) - iExpected) > 2 && iFailures++ < 5)
+                        ADD_FAILURE() << "texel " << x << ", " << y << " channel " << c << ": " << int(p[c]) << " for "
+                                      << iExpected;
+                }
             }
+        EXPECT_GT(iPainted, bMasked ? 250 : 500);
+        if (bMasked)
+        {
+            EXPECT_GT(iKept, 250);
         }
-    EXPECT_GT(iChecked, 500);
-    Pigmentstroke::DeleteDabImages();
-    f.m_cPool.m_aTiles.clear();
+        Pigmentstroke::DeleteDabImages();
+        f.m_cPool.m_aTiles.clear();
+    }
 }
 
 TEST(PigmentstrokeStencilGL, AProjectionStrokePaintsTheStencilsColoursOrTheirInverseUnderTheBrush)

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the built program on a played script as a user's recorded session would: a textured
+# quad, an image imported as a paint layer (the view then shows it, so its tile moves to the
+# graphics card) and the layer exported again. The exported file must hold the image's pixels
+# and the log must not report a failed write.
+#   PaintLayerScriptRunTest.sh <kalvex program>
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+mkdir -p "$HOME" "$work/out"
+cat >"$work/quad.obj" <<'OBJ'
+v -1 -1 0
+v 1 -1 0
+v 1 1 0
+v -1 1 0
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+f 1/1 2/2 3/3 4/4
+OBJ
+# Four colours, so that a flipped or turned export differs from the source.
+convert -size 32x32 xc:red -size 32x32 xc:lime +append \
+    \( -size 32x32 xc:blue -size 32x32 xc:yellow +append \) -append "$work/Paint.png"
+cat >"$work/run.kalvexscript" <<SCRIPT
+importobj "$work/quad.obj" 0 0
+importPaintLayer "$work/Paint.png" "Diffuse"
+exportPaintLayer "layer.png" "8,i"
+SCRIPT
+run=("$program" -benchmark "$work/run.kalvexscript" -benchmarkfolder "$work/out")
+if [ -z "${DISPLAY:-}" ]; then
+    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+fi
+status=0
+"${run[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
+fail() {
+    echo "FAILED: $1"
+    grep -v '^Failed to load template file' "$work/stdout.txt" | tail -n 40
+    echo "--- stderr"; tail -n 20 "$work/stderr.txt"
+    echo "--- benchmark folder"; ls -la "$work/out"
+    exit 1
+}
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q 'PaintLayerOperation: Execute Insert new layer' "$work/stdout.txt" || fail "the layer was not imported"
+if grep -q '^Failed to save texture file' "$work/stdout.txt"; then fail "the export reported a failed write"; fi
+[ -s "$work/out/layer.png" ] || fail "no exported layer"
+differing="$(compare -metric AE "$work/out/layer.png" "$work/Paint.png" null: 2>&1 || true)"
+[ "$differing" = "0" ] || fail "the exported layer differs from the imported image in $differing pixels"
+echo "played paint layer export passed"
