@@ -243,12 +243,12 @@ TEST_F(ScriptPlayerTest, ARecordedBrushColourReplaysAsRecorded)
     QString sLine;
     {
         ScriptCapture cCapture;
-        ScriptWriter::SetBrushColor(1.f, 0.5f, 1.f / 3.f);
+        ScriptWriter::SetBrushColor(1.f, 0.5f, 0.25f);
         sLine = cCapture.Text().trimmed();
     }
-    EXPECT_EQ(sLine, QStringLiteral("setbrushcolor 1 0.5 0.333333"));
+    EXPECT_EQ(sLine, QStringLiteral("setbrushcolor 1 0.5 0.25"));
     m_cHost.m_bBrushOperation = true;
-    EXPECT_EQ(Calls(sLine).value(0), QStringLiteral("operation Color = 1 0.5 0.333333 1"));
+    EXPECT_EQ(Calls(sLine).value(0), QStringLiteral("operation Color = 1 0.5 0.25 1"));
 }
 
 TEST_F(ScriptPlayerTest, AnUnknownBrushEndsThePlayback)

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kalvex::test {
 namespace {
 
@@ -86,14 +89,19 @@ TEST_F(MainWindowColourPicker, ThePickerEditsThePaintBrushsColour)
     EXPECT_EQ(cPicker.windowTitle(), QStringLiteral("Color Chooser: %1 paintcolor").arg(pOperation->Name()));
     Keep(cPicker, OutputFolder(), "picker-opened.png");
 
-    // A drag on the ring: the brush takes the colour the drag settles on.
+    // A drag in the ring's square down to its bottom right (full saturation and value), then one
+    // along the band to the west (cyan): the brush takes the colour the drags settle on.
     auto &cRing = *cPicker.findChild<QorvtColorRingWidget *>();
     const QPoint cCentre = cRing.rect().center();
-    Drag(cRing, cCentre + QPoint(-cRing.width() / 2 + 8, 0), cCentre + QPoint(-cRing.width() / 2 + 8, 20));
+    const int iBand = std::min(cRing.width(), cRing.height()) / 2 - 8;
+    Drag(cRing, cCentre, cCentre + QPoint(iBand / 2 - 4, iBand / 2 - 4));
+    Drag(cRing, cCentre + QPoint(-iBand, -20), cCentre + QPoint(-iBand, 0));
     QApplication::processEvents();
     const QorvtColor cDragged = cPicker.currentColor();
     EXPECT_TRUE(Near(PaintColour(*pOperation), cDragged));
     EXPECT_FALSE(Near(cOpening, cDragged)) << "the drag changed the colour";
+    EXPECT_LT(cDragged.r, 0.1f) << "cyan";
+    EXPECT_GT(cDragged.g, 0.9f);
     Keep(cPicker, OutputFolder(), "picker-ring-dragged.png");
 
     // A palette cell: open the palettes and click the second cell.
@@ -124,7 +132,7 @@ TEST_F(MainWindowColourPicker, ThePickerEditsThePaintBrushsColour)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cPicker));
     EXPECT_EQ(cPicker.pos(), cPlace);
     const Color cReopened = PaintColour(*pOperation);
-    Drag(cRing, cCentre + QPoint(0, -cRing.height() / 2 + 8), cCentre + QPoint(20, -cRing.height() / 2 + 10));
+    Drag(cRing, cCentre, cCentre + QPoint(iBand / 2 - 4, iBand / 2 - 4));
     QApplication::processEvents();
     EXPECT_FALSE(Near(cReopened, cPicker.currentColor()));
     // A stroke now records the changed colour once.
