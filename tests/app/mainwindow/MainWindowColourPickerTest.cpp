@@ -9,6 +9,7 @@
 #include "BrushOperation.h"
 #include "Color.h"
 #include "Kernel.h"
+#include "Scene.h"
 #include "gui/brushes/colour/QorvtColorHistoryQueue.h"
 #include "gui/brushes/colour/QorvtColorHistoryWidget.h"
 #include "gui/brushes/colour/QorvtColorPicker.h"
@@ -20,6 +21,8 @@
 #include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
 
+#include <QtCore/QFile>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
@@ -67,6 +70,13 @@ TEST_F(MainWindowColourPicker, ThePickerEditsThePaintBrushsColour)
         GTEST_SKIP() << "no display";
     m_pWindow->show();
     QApplication::processEvents();
+    // A real model under the brush when the test models are installed.
+    const QString sModel = QStringLiteral("/usr/share/assimp/models/OBJ/WusonOBJ.obj");
+    if (QFile::exists(sModel))
+    {
+        Scene::LoadData cData(true, -1, 0);
+        Kernel()->Scene()->Import(cData, sModel);
+    }
     GUI::MTray *pTray = nullptr;
     for (GUI::MTray *p : GUI::MTray::Trays())
         if (p->objectName() == QLatin1String("PaintTools"))
@@ -88,6 +98,8 @@ TEST_F(MainWindowColourPicker, ThePickerEditsThePaintBrushsColour)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cPicker));
     EXPECT_EQ(cPicker.windowTitle(), QStringLiteral("Color Chooser: %1 paintcolor").arg(pOperation->Name()));
     Keep(cPicker, OutputFolder(), "picker-opened.png");
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(OutputFolder() + QStringLiteral("/window-with-picker.png"));
 
     // A drag in the ring's square down to its bottom right (full saturation and value), then one
     // along the band to the west (cyan): the brush takes the colour the drags settle on.
