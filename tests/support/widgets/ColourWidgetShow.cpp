@@ -14,6 +14,9 @@
 //                   are printed ("<sender> newC <name> format <f> rgb <r> <g> <b>")
 //   SwatchPalette   the palette window with forty swatches; its swatch clicks and the colours
 //                   it holds after each change are printed ("Swatches <count>")
+//   MiniPicker      the pop-up colour picker opened on grey where the pointer is; its colours
+//                   are printed ("MiniPicker <signal> r g b a") and the program ends once the
+//                   pop-up has closed ("MiniPicker closed")
 //   ImageViewAndScan <picture> <folder>
 //                   the image view over the picture at scale 1, printing the pixel read-outs,
 //                   and the folder-scan thread on the folder, printing what it hands out
@@ -48,6 +51,7 @@
 #include "gui/brushes/colour/QorvtRgbIntValueInputGrp.h"
 #include "gui/brushes/colour/SquarePicker.h"
 #include "gui/dialogs/ColourPicker.h"
+#include "gui/brushes/colour/QorvtMiniColorPicker.h"
 #include "gui/widgets/ImageArea.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/ImgDirThread.h"
@@ -57,6 +61,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -421,6 +426,33 @@ std::vector<Shown> ShowSwatchPalette(QWidget &cWindow)
 
 } // namespace
 
+/// The pop-up picker placed at the pointer; the program ends once it closes.
+std::vector<Shown> ShowMiniPicker(QorvtMiniColorPicker &cPicker)
+{
+    cPicker.setWindowTitle(QStringLiteral("ColourWidgetShow MiniPicker"));
+    cPicker.setupPicker();
+    cPicker.setInitialColor(QorvtColor(0.5f, 0.5f, 0.5f, 1.f));
+    auto PrintAs = [&cPicker](const char *pSignal, void (QorvtColorPickerBase::*pSignalOf)(const QorvtColor &)) {
+        QObject::connect(&cPicker, pSignalOf, [pSignal](const QorvtColor &c) {
+            Print(QStringLiteral("MiniPicker %1 ").arg(QLatin1String(pSignal)) + Components(c));
+        });
+    };
+    PrintAs("colorChanged", &QorvtColorPickerBase::colorChanged);
+    PrintAs("interactiveEdit", &QorvtColorPickerBase::interactiveEdit);
+    PrintAs("colorAccepted", &QorvtColorPickerBase::colorAccepted);
+    PrintAs("colorRejected", &QorvtColorPickerBase::colorRejected);
+    QObject::connect(&cPicker, &QDialog::finished, [] {
+        Print(QStringLiteral("MiniPicker closed"));
+        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+    });
+    QorvtMiniColorPicker::placeAt(cPicker, QCursor::pos());
+    QTimer::singleShot(0, [&cPicker] {
+        const QPoint cOrigin = cPicker.mapToGlobal(QPoint(0, 0));
+        Print(QStringLiteral("origin %1 %2").arg(cOrigin.x()).arg(cOrigin.y()));
+    });
+    return {{QStringLiteral("Ring"), cPicker.findChild<QorvtColorRingWidget *>()}};
+}
+
 int main(int iArgc, char **aArgv)
 {
     QApplication cApplication(iArgc, aArgv);
@@ -429,12 +461,19 @@ int main(int iArgc, char **aArgv)
     cWindow.setWindowTitle(QStringLiteral("ColourWidgetShow %1").arg(sWhat));
     std::vector<Shown> aShown;
     std::unique_ptr<ColourPicker> pClassic;
+    std::unique_ptr<QorvtMiniColorPicker> pMini;
     QWidget *pShownWindow = &cWindow;
     if (sWhat == QLatin1String("ClassicChooser"))
     {
         pClassic = std::make_unique<ColourPicker>();
         aShown = ShowClassicChooser(*pClassic);
         pShownWindow = pClassic.get();
+    }
+    else if (sWhat == QLatin1String("MiniPicker"))
+    {
+        pMini = std::make_unique<QorvtMiniColorPicker>();
+        aShown = ShowMiniPicker(*pMini);
+        pShownWindow = pMini.get();
     }
     else if (sWhat == QLatin1String("ValueGroups"))
         aShown = ShowValueGroups(cWindow);
@@ -455,7 +494,7 @@ int main(int iArgc, char **aArgv)
     else
     {
         std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | Palettes | "
-                             "ClassicChooser | SwatchPalette | ImageViewAndScan <picture> <folder>\n");
+                             "ClassicChooser | SwatchPalette | MiniPicker | ImageViewAndScan <picture> <folder>\n");
         return 2;
     }
     pShownWindow->show();
