@@ -738,7 +738,6 @@ struct PickerScene
 
     PickerScene()
     {
-        BenchApplication();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_cFolder.path());
         m_cPicker.setupPicker();
         m_cPicker.SetTarget(QStringLiteral("paintcolor"), m_cTarget.Name(), m_cTarget.RuntimeClass()->Name());
@@ -764,6 +763,7 @@ struct PickerScene
         }
     }
 
+    bool m_bApplication = (BenchApplication(), true);
     QTemporaryDir m_cFolder;
     Target m_cTarget;
     QorvtColorPicker m_cPicker;
