@@ -13,6 +13,7 @@
 // one fillRect of the same area. And the palette window's swatch file of 10,000 colours
 // written and read (beside a bare XML token pass, the floor), and 1,000 swatches laid out
 // again after a resize.
+#include "AttributeInstance.h"
 #include "Camera.h"
 #include "Geometry.h"
 #include "Image.h"
@@ -29,6 +30,8 @@
 #include "gui/brushes/colour/PaletteFiles.h"
 #include "gui/brushes/colour/QorvtColor.h"
 #include "gui/brushes/colour/QorvtColorBlendWidget.h"
+#include "gui/brushes/colour/QorvtColorHistoryWidget.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 #include "gui/brushes/colour/QorvtColorRingWidget.h"
 #include "gui/brushes/colour/QorvtColorSpectrumFrame.h"
 #include "gui/brushes/colour/QorvtColorWell.h"
@@ -42,6 +45,7 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QMimeData>
 #include <QtCore/QFile>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 #include <QtCore/QXmlStreamReader>
@@ -50,6 +54,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -720,5 +725,78 @@ void BM_SwatchLayoutAfterResize(benchmark::State &cState)
     }
 }
 BENCHMARK(BM_SwatchLayoutAfterResize)->Unit(benchmark::kMillisecond);
+
+/// The picker with its widgets, aimed at a text attribute of a node, its settings in a
+/// temporary folder.
+struct PickerScene
+{
+    struct Target : kalvex::Node
+    {
+        Target() { SetName(QStringLiteral("BenchTarget")); }
+        kalvex::AttributeInstance<QString> m_sColour{this, QStringLiteral("paintcolor")};
+    };
+
+    PickerScene()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_cFolder.path());
+        m_cPicker.setupPicker();
+        m_cPicker.SetTarget(QStringLiteral("paintcolor"), m_cTarget.Name(), m_cTarget.RuntimeClass()->Name());
+        m_pRing = m_cPicker.findChild<QorvtColorRingWidget *>();
+        for (int i = 0; i < m_cPicker.colorWheelTabs()->count(); ++i)
+            Add(m_cPicker.colorWheelTabs()->widget(i));
+        for (int i = 0; i < m_cPicker.numericTabs()->count(); ++i)
+            Add(m_cPicker.numericTabs()->widget(i));
+        Add(m_cPicker.historyWidget());
+    }
+    void Add(QWidget *pPage)
+    {
+        if (pPage->size().isEmpty())
+            pPage->resize(pPage->sizeHint().expandedTo(QSize(180, 180)));
+        m_aPages.emplace_back(pPage, QImage(pPage->size(), QImage::Format_ARGB32_Premultiplied));
+    }
+    void RepaintPages()
+    {
+        for (auto &[pPage, cImage] : m_aPages)
+        {
+            pPage->render(&cImage);
+            benchmark::DoNotOptimize(cImage.constBits());
+        }
+    }
+
+    bool m_bApplication = (BenchApplication(), true);
+    QTemporaryDir m_cFolder;
+    Target m_cTarget;
+    QorvtColorPicker m_cPicker;
+    QorvtColorRingWidget *m_pRing = nullptr;
+    std::vector<std::pair<QWidget *, QImage>> m_aPages;
+};
+
+/// One drag step on the ring relayed through the dialog until every page has repainted.
+void BM_PickerInteractiveEdit(benchmark::State &cState)
+{
+    PickerScene cScene;
+    const QorvtColor aColours[] = {QorvtColor(1.f, 0.2f, 0.f, 1.f), QorvtColor(0.f, 0.4f, 1.f, 1.f)};
+    int i = 0;
+    for (auto _ : cState)
+    {
+        emit cScene.m_pRing->interactiveEdit(aColours[++i & 1]);
+        cScene.RepaintPages();
+    }
+    cState.counters["pages"] = double(cScene.m_aPages.size());
+}
+BENCHMARK(BM_PickerInteractiveEdit)->Unit(benchmark::kMicrosecond);
+
+/// One settled colour of the ring: every page takes it and the target's attribute is written.
+void BM_PickerSettledColour(benchmark::State &cState)
+{
+    PickerScene cScene;
+    const QorvtColor aColours[] = {QorvtColor(1.f, 0.2f, 0.f, 1.f), QorvtColor(0.f, 0.4f, 1.f, 1.f)};
+    int i = 0;
+    for (auto _ : cState)
+        emit cScene.m_pRing->colorChanged(aColours[++i & 1]);
+    if (cScene.m_cTarget.m_sColour.Value().isEmpty())
+        cState.SkipWithError("the target was not written");
+}
+BENCHMARK(BM_PickerSettledColour)->Unit(benchmark::kMicrosecond);
 
 } // namespace

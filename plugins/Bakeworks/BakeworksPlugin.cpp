@@ -23,6 +23,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <type_traits>
+
 namespace kalvex {
 
 namespace {
@@ -64,6 +66,22 @@ void Hide(const std::optional<Handle> &cHandle)
 {
     if (cHandle)
         cHandle->m_pAttribute->SetVisible(false);
+}
+
+/// Registers the setting unless the handle's variable is the current node's: the handle is
+/// compared with what the node holds, never read, since the node it came from may be gone.
+template <class Handle, class... Arguments>
+void RegisterAgain(std::optional<Handle> &cHandle, const char *pContext, const char *pName, const char *pCategory,
+                   Arguments... aDefault)
+{
+    const kalvex::Preferences *pPreferences = Kernel()->Preferences();
+    if (!pPreferences)
+        return;
+    using Variable = std::remove_pointer_t<decltype(cHandle->m_pAttribute)>;
+    const auto *pCurrent = dynamic_cast<const Variable *>(pPreferences->AttributeByID(QString::fromLatin1(pName)));
+    if (cHandle && pCurrent && pCurrent == cHandle->m_pAttribute)
+        return;
+    cHandle = RegisterPreference<Handle>(pContext, pName, pCategory, aDefault...);
 }
 
 } // namespace
@@ -148,6 +166,17 @@ Node *Bakeworks::CreateInstances(unsigned iCount)
     return CreateInstancesOf<Mapper>(iCount);
 }
 
+void BakeworksPreferences::RegisterOnCurrentNode()
+{
+    RegisterAgain(s_cNormalMapsPath, "NormalMap", "Extracted Normal Maps Path", "Paths", TexturePath());
+    RegisterAgain(s_cDisplacementMapsPath, "NormalMap", "Extracted Displacement Maps Path", "Paths", TexturePath());
+    RegisterAgain(s_cApplyToSculptLayer, "TopologyImporter", "Apply to sculpt layer", "VertexExtractor", false);
+    RegisterAgain(s_cTransferJointWeights, "TopologyImporter", "Transfer joint weights", "VertexExtractor", true);
+    RegisterAgain(s_cTransferSculptLayers, "TopologyImporter", "Transfer sculpt layers", "VertexExtractor", true);
+    RegisterAgain(s_cSelectDirtyRegions, "TopologyImporter", "Select dirty regions", "VertexExtractor", false);
+    RegisterAgain(s_cSearchDistance, "TopologyImporter", "Search distance", "VertexExtractor", 4.0f, 0.0f, 20.0f);
+}
+
 void BakeworksPreferences::HideMapPaths()
 {
     Hide(s_cDisplacementMapsPath);
@@ -170,6 +199,7 @@ namespace {
 /// preferences window.
 void InitializeBakeworks()
 {
+    BakeworksPreferences::RegisterOnCurrentNode();
     Kernel()->AddClassMenuItem(Kernel::menuMaps, QCoreApplication::translate("Mapper", "Extract Texture Maps"),
                                Mapper::StaticClass(), QCoreApplication::translate("Mapper", "New Operation..."), -1,
                                -1, false);

@@ -23,6 +23,10 @@ struct BakeworksPreferences
     static std::optional<Preferences::Bool> s_cSelectDirtyRegions;
     static std::optional<Preferences::Float> s_cSearchDistance;
 
+    /// Registers every setting again on the current preferences node where it is not registered
+    /// there: a later main window of the same process makes a node of its own, and the handles
+    /// of the node before would point into a node that is gone.
+    static void RegisterOnCurrentNode();
     /// Hides the two map folders from the preferences window (displacement, then normal).
     static void HideMapPaths();
     /// Hides the topology importer's five settings from the preferences window.

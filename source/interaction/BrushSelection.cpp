@@ -214,7 +214,7 @@ void Interface::SelectBrush(::Brush *pBrush, bool bForce)
         const int iFalloff = IsBuiltInBrush() || !m_pOperation ? pBrush->m_iFalloffIndex : m_pOperation->FalloffIndex();
         cEnvironment.SelectTrayItem(QStringLiteral("Falloff"), QString::number(iFalloff));
         cEnvironment.ShowBrushPage(pBrush);
-        cEnvironment.SetBrushDialogColor(pBrush->m_cColor);
+        cEnvironment.SetBrushDialogColor(pBrush);
     }
 
     EnsurePrecalculated(pBrush->Falloff());

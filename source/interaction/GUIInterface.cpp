@@ -13,7 +13,7 @@
 #include "gui/widgets/MarkingMenuManager.h"
 #include "interaction/InterfaceActions.h"
 #include "interaction/InterfaceWidgets.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
 #include "subdivision/InstanceSuffix.h"
@@ -72,8 +72,8 @@ Interface::Interface(void *, void *)
     // Widgets need the application object; a run without one has no colour chooser.
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
     {
-        m_pColorPicker = new QorvtColorPicker();
-        m_pColorPicker->hide();
+        m_pColorPicker = new QorvtColorPicker(1);
+        m_pColorPicker->setupPicker();
     }
 
     if (const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences())
@@ -96,6 +96,11 @@ Interface::Interface(void *, void *)
     for (const QString &sGroup : MarkingMenuManager::Instance().TemplateNames(false))
         m_aRadialActions.append(new RadialcmdAction(sGroup));
     m_pHotboxAction = new HotboxAction();
+}
+
+QorvtColorPicker *Interface::ColorPicker() const
+{
+    return m_pColorPicker.data();
 }
 
 Interface::~Interface()
@@ -129,7 +134,8 @@ Interface::~Interface()
         kalvex::Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
     DeleteStrokeOperation();
     m_pOperation.reset();
-    delete m_pColorPicker;
+    // The main window may have deleted the picker already (it is the picker's parent).
+    delete m_pColorPicker.data();
     m_pColorPicker = nullptr;
     delete m_pStamp;
     m_pStamp = nullptr;

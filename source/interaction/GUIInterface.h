@@ -28,6 +28,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QPointF>
 #include <QtCore/QString>
@@ -393,7 +394,8 @@ public:
     kalvex::OperationBuffer *UndoBuffer() override;
     kalvex::OperationBuffer *RedoBuffer() override;
     QTextStream *ScriptStream() const { return m_pScriptStream; }
-    QorvtColorPicker *ColorPicker() const { return m_pColorPicker; }
+    /// The one colour picker; null without an application object or once it is gone.
+    QorvtColorPicker *ColorPicker() const;
     /// While set, the colour picking tools pass every picked colour to the colour picker and
     /// tell it when a grab ends. Nothing in the program sets it.
     bool ColorPickerFlag = false;
@@ -732,7 +734,7 @@ private:
     kalvex::Mesh *m_pStrokeLevel = nullptr;
     bool m_bSnapToCurve = true;
     int m_iSnapDistance = 60;
-    QorvtColorPicker *m_pColorPicker = nullptr;   ///< owned
+    QPointer<QorvtColorPicker> m_pColorPicker;   ///< owned, unless its parent window ended it first
     std::unique_ptr<kalvex::BrushOperation> m_pOperation; ///< the current operation of a plug-in tool
     kalvex::Geometry *m_pActiveGeometry = nullptr;
     ::Brush *m_pPreviousBrush = nullptr;

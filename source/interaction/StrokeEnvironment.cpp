@@ -1,5 +1,7 @@
 #include "interaction/StrokeEnvironment.h"
 
+#include "gui/brushes/BrushColorDialog.h"
+
 #include "BrushOperation.h"
 #include "Camera.h"
 #include "Image.h"
@@ -9,6 +11,7 @@
 #include "Scene.h"
 #include "SurfacePoint.h"
 #include "render/CameraView.h"
+#include "gui/brushes/BrushColorDialog.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/widgets/MTray.h"
 #include "mesh/XMesh.h"
@@ -219,9 +222,9 @@ void StrokeEnvironment::SelectTrayItem(const QString &sTray, const QString &sIte
     MTray::ShowItemChecked(sTray, sItem, false);
 }
 
-void StrokeEnvironment::SetBrushDialogColor(const kalvex::Color &)
+void StrokeEnvironment::SetBrushDialogColor(::Brush *pBrush)
 {
-    // This build has no brush colour dialog.
+    BrushColorDialog::OnBrushSelected(pBrush);
 }
 
 void StrokeEnvironment::CreateTextureCoordinates(kalvex::Mesh &)

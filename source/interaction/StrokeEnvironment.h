@@ -13,13 +13,14 @@
 #include <QtCore/QString>
 
 namespace kalvex {
-class Color;
 class Mesh;
 class Node;
 class PickerLS;
 class Transformation;
 struct PickHit;
 } // namespace kalvex
+
+class Brush;
 
 namespace GUI {
 
@@ -75,8 +76,8 @@ public:
     virtual bool ShowBrushPage(kalvex::Node *pBrush);
     /// Shows the item of the name as chosen in every tray of that kind.
     virtual void SelectTrayItem(const QString &sTray, const QString &sItem);
-    /// The brush colour dialog takes the colour when it exists.
-    virtual void SetBrushDialogColor(const kalvex::Color &cColor);
+    /// The brush colour dialog, when it exists, takes the newly current brush.
+    virtual void SetBrushDialogColor(::Brush *pBrush);
     /// The mesh makes texture coordinates for painting when it can.
     virtual void CreateTextureCoordinates(kalvex::Mesh &cMesh);
     /// Lets pending events run, user input excluded.

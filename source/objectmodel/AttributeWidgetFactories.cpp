@@ -42,11 +42,6 @@ AttributeWidget *CreateNewVector4Widget(QWidget *, int, AttributeInstance<Vector
     return nullptr;
 }
 
-AttributeWidget *CreateNewColorWidget(QWidget *, int, AttributeInstance<Color> *)
-{
-    return nullptr;
-}
-
 AttributeWidget *CreateNewCheckableFloatWidget(QWidget *, int, AttributeCheckableFloat *)
 {
     return nullptr;

@@ -77,7 +77,7 @@
 #include "app/XKernel.h"
 #include "foundation/TransformationHooks.h"
 #include "interaction/DragToolDrawing.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 #include "interaction/UndoSteps.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"

@@ -327,9 +327,10 @@ void AddViewportFilter(const QString &sFilter)
     Command(QStringLiteral("addviewportfilter"), {Quoted(sFilter)});
 }
 
-void SetBrushColor(int iRed, int iGreen, int iBlue)
+void SetBrushColor(float fRed, float fGreen, float fBlue)
 {
-    Command(QStringLiteral("setbrushcolor"), {Integer(iRed), Integer(iGreen), Integer(iBlue)});
+    auto g = [](float f) { return QString::number(double(f), 'g', 6); };
+    Command(QStringLiteral("setbrushcolor"), {g(fRed), g(fGreen), g(fBlue)});
 }
 
 void SetBlurRadius(float fRadius)

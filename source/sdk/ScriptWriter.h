@@ -99,7 +99,8 @@ void ImagePlane(const QString &sFileName);
 void Stencil(const QString &sName);
 void SetViewportFilterVisibility(const QString &sFilter, bool bVisible);
 void AddViewportFilter(const QString &sFilter);
-void SetBrushColor(int iRed, int iGreen, int iBlue);
+/// Red, green and blue in the general format with 6 significant digits.
+void SetBrushColor(float fRed, float fGreen, float fBlue);
 /// The radius in fixed notation.
 void SetBlurRadius(float fRadius);
 void SetAttribute(const QString &sClass, const QString &sNode, const QString &sAttribute, const QString &sValue);

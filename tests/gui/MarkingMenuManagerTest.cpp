@@ -8,6 +8,7 @@
 #include "app/Interactivity.h"
 
 #include <QtCore/QTranslator>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>

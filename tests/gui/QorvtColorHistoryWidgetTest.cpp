@@ -7,6 +7,7 @@
 #include "gui/brushes/colour/QorvtPrimaryColors.h"
 
 #include "GuiApplication.h"
+#include "support/LogCapture.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -80,8 +81,10 @@ TEST_F(HistoryStrip, TheEyeDropperWithoutItsToolShowsReleased)
     EXPECT_TRUE(cButton.isChecked());
     emit m_cStrip.eyeDropperBtnReleased();
     EXPECT_FALSE(cButton.isChecked());
+    kalvex::test::LogCapture cLog;
     QTest::mouseClick(&cButton, Qt::LeftButton);
     EXPECT_FALSE(cButton.isChecked()) << "no Eyedropper tool is registered here";
+    EXPECT_EQ(cLog.Text(), QStringLiteral("There is no Eyedropper tool to pick a colour with.\n"));
 }
 
 } // namespace

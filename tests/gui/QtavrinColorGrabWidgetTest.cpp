@@ -9,7 +9,7 @@
 #include "app/Interactivity.h"
 #include "foundation/Interactivity.h"
 #include "interaction/GUIInterface.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 
 #include "GuiApplication.h"
 #include "IconFolder.h"
@@ -32,6 +32,13 @@ class ColouredOperation : public BrushOperation
 {
 public:
     AttributeInstance<QString> m_sColour{this, QStringLiteral("Color")};
+};
+
+/// What the picker writes its colours to.
+struct PickerTarget : Node
+{
+    PickerTarget() { SetName(QStringLiteral("GrabTarget")); }
+    AttributeInstance<QString> m_sText{this, QStringLiteral("Swatch")};
 };
 
 class BrushInterface : public GUI::Interface
@@ -64,6 +71,7 @@ struct GrabScene
         detail::SetMainWindow(&m_cMainWindow);
         m_cInterface.m_pOperation = &m_cOperation;
         m_cOperation.m_sColour.SetValue(QStringLiteral("0 1 0 1"), 0);
+        Picker().SetTarget(QStringLiteral("Swatch"), QStringLiteral("GrabTarget"), m_cTarget.RuntimeClass()->Name());
         for (auto [pWindow, cColour, x] : {std::tuple{&m_cRed, QColor(Qt::red), 0}, {&m_cBlue, QColor(Qt::blue), 40}})
         {
             pWindow->setWindowFlags(Qt::FramelessWindowHint);
@@ -85,6 +93,7 @@ struct GrabScene
     QWidget m_cMainWindow;
     BrushInterface m_cInterface;
     ColouredOperation m_cOperation;
+    PickerTarget m_cTarget;
     QWidget m_cRed, m_cBlue;
 };
 
@@ -145,13 +154,13 @@ TEST(QtavrinColorGrabWidget, MovesPushTheColourAndTheReleaseEndsWithIt)
     GrabScene cScene;
     QSignalSpy cReleased(&cScene.Picker(), &QorvtColorPicker::eyeDropperBtnReleased);
     std::vector<QString> aBrush;
-    std::vector<QColor> aPicker;
+    std::vector<QString> aPicker;
     QtavrinColorGrabWidget::SetPresenter([&](QtavrinColorGrabWidget &cGrab) {
         for (QPoint cAt : {s_cOverBlue, s_cOverRed})
         {
             Send(cGrab, QEvent::MouseMove, cAt);
             aBrush.push_back(cScene.m_cOperation.m_sColour.Value());
-            aPicker.push_back(cScene.Picker().Color().toQColor());
+            aPicker.push_back(cScene.m_cTarget.m_sText.Value());
         }
         Send(cGrab, QEvent::MouseButtonRelease, s_cOverBlue, Qt::RightButton);
     });
@@ -162,15 +171,15 @@ TEST(QtavrinColorGrabWidget, MovesPushTheColourAndTheReleaseEndsWithIt)
     EXPECT_EQ(c.toQColor(), QColor(Qt::blue)) << "the colour at the release";
     EXPECT_EQ(aBrush, (std::vector<QString>{QStringLiteral("0 0 1 1"), QStringLiteral("1 0 0 1")}));
     EXPECT_EQ(cScene.m_cOperation.m_sColour.Value(), QStringLiteral("0 0 1 1"));
-    EXPECT_EQ(aPicker, (std::vector<QColor>{QColor(Qt::black), QColor(Qt::black)}));
+    EXPECT_EQ(aPicker, (std::vector<QString>{QString(), QString()}));
     EXPECT_EQ(cReleased.count(), 0);
 
     cScene.m_cInterface.ColorPickerFlag = true;
     aBrush.clear();
     aPicker.clear();
     EXPECT_TRUE(QtavrinColorGrabWidget::grabColor(c));
-    EXPECT_EQ(aPicker, (std::vector<QColor>{QColor(Qt::blue), QColor(Qt::red)}));
-    EXPECT_EQ(cScene.Picker().Color().toQColor(), QColor(Qt::blue));
+    EXPECT_EQ(aPicker, (std::vector<QString>{QStringLiteral("0 0 1 1"), QStringLiteral("1 0 0 1")}));
+    EXPECT_EQ(cScene.m_cTarget.m_sText.Value(), QStringLiteral("0 0 1 1"));
     EXPECT_EQ(cReleased.count(), 1);
 }
 
@@ -178,7 +187,7 @@ TEST(QtavrinColorGrabWidget, EscapePutsBackTheColoursTheGrabBeganWith)
 {
     GrabScene cScene;
     cScene.m_cInterface.ColorPickerFlag = true;
-    cScene.Picker().SetColor(QorvtColor(0.25f, 0.5f, 0.75f, 1.f));
+    emit cScene.Picker().colorChanged(QorvtColor(0.25f, 0.5f, 0.75f, 1.f));
     QSignalSpy cReleased(&cScene.Picker(), &QorvtColorPicker::eyeDropperBtnReleased);
     QString sDuring;
     QtavrinColorGrabWidget::SetPresenter([&](QtavrinColorGrabWidget &cGrab) {
@@ -194,6 +203,7 @@ TEST(QtavrinColorGrabWidget, EscapePutsBackTheColoursTheGrabBeganWith)
     EXPECT_EQ(c.r, 0.5f) << "a cancelled grab gives no colour";
     EXPECT_EQ(sDuring, QStringLiteral("1 0 0 1"));
     EXPECT_EQ(cScene.m_cOperation.m_sColour.Value(), QStringLiteral("0 1 0 1"));
-    EXPECT_EQ(cScene.Picker().Color().toQColor(), QorvtColor(0.25f, 0.5f, 0.75f, 1.f).toQColor());
+    EXPECT_EQ(cScene.m_cTarget.m_sText.Value(), QStringLiteral("0.25 0.5 0.75 1"));
+    EXPECT_EQ(cScene.Picker().currentColor().toQColor(), QorvtColor(0.25f, 0.5f, 0.75f, 1.f).toQColor());
     EXPECT_EQ(cReleased.count(), 0);
 }

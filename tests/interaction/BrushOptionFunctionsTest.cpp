@@ -6,12 +6,13 @@
 #include "Image.h"
 #include "brush/Brush.h"
 #include "brush/Stamp.h"
-#include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 #include "render/Stencil.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
-#include <QtWidgets/QColorDialog>
 
 #include <gtest/gtest.h>
 
@@ -183,18 +184,19 @@ TEST_F(BrushOptions, ColorChooserEditsThePaintColourOrSaysThereIsNone)
     Run(FunctionEvent::Press, "Open Color Chooser Dialog");
     EXPECT_EQ(LastHUD(), QStringLiteral("The currently selected brush does not use color."));
 
+    // Hiding the picker writes its settings.
+    QTemporaryDir cSettingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cSettingsFolder.path());
     OptionOperation &cOperation = UseOperation();
     cOperation.m_cPaint.SetValue(Color(0.0f, 0.0f, 1.0f, 1.0f), 0);
-    QColor cOffered;
-    const GUI::ModalDialogRunner fPrevious = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
-        auto &cChooser = dynamic_cast<QColorDialog &>(cDialog);
-        cOffered = cChooser.currentColor();
-        cChooser.setCurrentColor(QColor(255, 0, 0));
-        return 1;
-    });
     Run(FunctionEvent::Menu, "Open Color Chooser Dialog");
-    GUI::SetModalDialogRunner(fPrevious);
-    EXPECT_EQ(cOffered, QColor(0, 0, 255));
+    QorvtColorPicker *pPicker = I().ColorPicker();
+    ASSERT_NE(pPicker, nullptr);
+    EXPECT_TRUE(pPicker->isVisible());
+    EXPECT_EQ(pPicker->initialColorValue().toQColor(), QColor(0, 0, 255));
+    // The picker's settled colour reaches the attribute.
+    emit pPicker->colorChanged(QorvtColor(1.f, 0.f, 0.f, 1.f));
+    pPicker->hide();
     EXPECT_FLOAT_EQ(cOperation.m_cPaint.Value().r, 1.0f);
     EXPECT_FLOAT_EQ(cOperation.m_cPaint.Value().b, 0.0f);
 }

@@ -4,7 +4,9 @@
 #include "StrokeFixture.h"
 
 #include "Colorsip/Colorsip.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorEyeDropper.h"
+#include "gui/brushes/colour/QorvtColorHistoryWidget.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +36,11 @@ TEST_F(EyedropperReturn, TheStrokeEndReturnsToThePreviousToolAndSetsTheColour)
     EXPECT_EQ(I().CurrentBrush(), &m_cPlugin);
     EXPECT_NE(dynamic_cast<Colorsip *>(I().CurrentOperation()), pDropper);
     ASSERT_NE(I().ColorPicker(), nullptr);
-    EXPECT_EQ(I().ColorPicker()->Color().r, 0.5f);
-    EXPECT_EQ(I().ColorPicker()->Color().g, 0.25f);
-    EXPECT_EQ(I().ColorPicker()->Color().b, 1.f);
-    EXPECT_EQ(I().ColorPicker()->Color().a, 1.f);
-    EXPECT_FALSE(I().ColorPicker()->IsEyeDropperButtonPressed());
+    EXPECT_EQ(I().ColorPicker()->currentColor().r, 0.5f);
+    EXPECT_EQ(I().ColorPicker()->currentColor().g, 0.25f);
+    EXPECT_EQ(I().ColorPicker()->currentColor().b, 1.f);
+    EXPECT_EQ(I().ColorPicker()->currentColor().a, 1.f);
+    EXPECT_FALSE(I().ColorPicker()->historyWidget()->eyeDropper()->isChecked());
 }
 
 TEST_F(EyedropperReturn, TheHeldKeyLeavesThePreviousToolCurrentAfterItsRelease)
@@ -62,9 +64,9 @@ TEST_F(EyedropperReturn, TheHeldKeyLeavesThePreviousToolCurrentAfterItsRelease)
     EXPECT_EQ(I().CurrentBrush(), &m_cPlugin);
     EXPECT_EQ(dynamic_cast<Colorsip *>(I().CurrentOperation()), nullptr);
     ASSERT_NE(I().ColorPicker(), nullptr);
-    EXPECT_EQ(I().ColorPicker()->Color().r, 0.25f);
-    EXPECT_EQ(I().ColorPicker()->Color().g, 0.5f);
-    EXPECT_EQ(I().ColorPicker()->Color().b, 0.75f);
+    EXPECT_EQ(I().ColorPicker()->currentColor().r, 0.25f);
+    EXPECT_EQ(I().ColorPicker()->currentColor().g, 0.5f);
+    EXPECT_EQ(I().ColorPicker()->currentColor().b, 0.75f);
 }
 
 } // namespace

@@ -3,9 +3,10 @@
 #include "Action.h"
 #include "Kernel.h"
 #include "objectmodel/LoadTimeObjects.h"
+#include "app/Interactivity.h"
 #include "foundation/StartupSwitches.h"
 #include "interaction/InterfaceActions.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 #include "objectmodel/OperationBuffer.h"
 #include "support/LogCapture.h"
 #include "gui/widgets/MarkingMenuManager.h"
@@ -185,6 +186,23 @@ TEST_F(InterfaceLifetime, DestructionEndsBuffersAndActionsBeforeTheOperationAndT
     EXPECT_EQ(GUI::Interface::Current(), nullptr);
     for (const Action *pAction : Action::Actions())
         EXPECT_FALSE(pAction->Name().startsWith(QLatin1String("Radial Cmd "))) << qPrintable(pAction->Name());
+}
+
+// The picker is a window over the main window, which deletes it first when it ends before the
+// controller; the controller then deletes nothing.
+TEST_F(InterfaceLifetime, AMainWindowThatEndsFirstTakesThePickerWithIt)
+{
+    auto pMainWindow = std::make_unique<QWidget>();
+    detail::SetMainWindow(pMainWindow.get());
+    Make();
+    detail::SetMainWindow(nullptr);
+    QPointer<QorvtColorPicker> pPicker = m_pInterface->ColorPicker();
+    ASSERT_FALSE(pPicker.isNull());
+    EXPECT_EQ(pPicker->parentWidget(), pMainWindow.get());
+    pMainWindow.reset();
+    EXPECT_TRUE(pPicker.isNull());
+    EXPECT_EQ(m_pInterface->ColorPicker(), nullptr);
+    m_pInterface.reset();
 }
 
 TEST_F(InterfaceLifetime, ARecordedScriptIsCreatedEmptyOrReportedWhenItCannotBe)

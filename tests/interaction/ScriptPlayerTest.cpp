@@ -6,6 +6,7 @@
 #include "ScriptWriter.h"
 #include "objectmodel/KernelState.h"
 #include "support/ExpectError.h"
+#include "support/ScriptCapture.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/LineTokens.h"
 
@@ -234,6 +235,20 @@ TEST_F(ScriptPlayerTest, BrushCommands)
     m_cHost.m_bBrushOperation = true;
     EXPECT_EQ(Calls(QStringLiteral("setbrushcolor 1 0 0.25")),
               (QStringList{QStringLiteral("operation Color = 1 0 0.25 1"), QStringLiteral("colour 1 0 0.25 1")}));
+}
+
+// A recorded brush colour keeps its fractions, so the replay sets the colour recorded.
+TEST_F(ScriptPlayerTest, ARecordedBrushColourReplaysAsRecorded)
+{
+    QString sLine;
+    {
+        ScriptCapture cCapture;
+        ScriptWriter::SetBrushColor(1.f, 0.5f, 0.25f);
+        sLine = cCapture.Text().trimmed();
+    }
+    EXPECT_EQ(sLine, QStringLiteral("setbrushcolor 1 0.5 0.25"));
+    m_cHost.m_bBrushOperation = true;
+    EXPECT_EQ(Calls(sLine).value(0), QStringLiteral("operation Color = 1 0.5 0.25 1"));
 }
 
 TEST_F(ScriptPlayerTest, AnUnknownBrushEndsThePlayback)

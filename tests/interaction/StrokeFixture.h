@@ -96,7 +96,7 @@ public:
         return true;
     }
     void SelectTrayItem(const QString &sTray, const QString &sItem) override { m_aTrays.emplace_back(sTray, sItem); }
-    void SetBrushDialogColor(const Color &) override { m_aCalls << QStringLiteral("colour"); }
+    void SetBrushDialogColor(::Brush *) override { m_aCalls << QStringLiteral("colour"); }
     void CreateTextureCoordinates(Mesh &) override { m_aCalls << QStringLiteral("create tc"); }
     void ProcessPendingEvents() override
     {

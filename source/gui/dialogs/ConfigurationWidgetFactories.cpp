@@ -1,5 +1,6 @@
-// The editor rows of the brush framework's stamp and mirror settings.
+// The editor rows of colours and of the brush framework's stamp and mirror settings.
 #include "AttributeWidgetFactories.h"
+#include "gui/dialogs/AttributeColorbox.h"
 #include "gui/dialogs/AttributeMirrorConfigurationWidget.h"
 #include "gui/dialogs/AttributeStampConfigurationWidget.h"
 
@@ -9,6 +10,11 @@ namespace kalvex {
 
 // A failed allocation gives null; an exception of the constructor frees the memory (the
 // new-expression does) and passes on.
+AttributeWidget *CreateNewColorWidget(QWidget *pParent, int, AttributeInstance<Color> *pAttribute)
+{
+    return new (std::nothrow) AttributeColorbox(pParent, pAttribute);
+}
+
 AttributeWidget *CreateNewStampConfigurationWidget(QWidget *pParent, int iIndex,
                                                    AttributeInstance<StampConfiguration> *pAttribute)
 {

@@ -1,46 +1,99 @@
 #include "gui/widgets/ColorButton.h"
 
-#include "AttributeInstance.h"
-#include "Color.h"
-#include "Node.h"
-#include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
+#include "interaction/GUIInterface.h"
 
-#include <QtWidgets/QColorDialog>
+#include <QtGui/QPalette>
 
 namespace GUI {
+
+namespace {
+
+QorvtColorPicker *Picker()
+{
+    Interface *pInterface = Interface::Current();
+    return pInterface ? pInterface->ColorPicker() : nullptr;
+}
+
+} // namespace
 
 ColorButton::ColorButton(const QColor &cColor, const QString &sAttributeName, const QString &sOwnerName,
                          const QString &sClassName, QWidget *pParent)
     : QPushButton(pParent), m_cColor(cColor), m_sAttributeName(sAttributeName), m_sOwnerName(sOwnerName),
       m_sClassName(sClassName)
 {
-    setToolTip(sAttributeName);
-    connect(this, &QPushButton::clicked, this, &ColorButton::ShowChooser);
+    PaintFace();
+    connect(this, &QPushButton::released, this, &ColorButton::ShowChooser);
+    QorvtColorPicker *pPicker = Picker();
+    if (!pPicker)
+        return;
+    connect(pPicker, &QorvtColorPickerBase::colorChanged, this, &ColorButton::OnNewCol);
+    connect(pPicker, &QorvtColorPickerBase::colorRejected, this, &ColorButton::OnRevertCol);
+    // The painting brush's button is the picker's target from the start.
+    if (m_sClassName == QLatin1String("Pigmentstroke"))
+        AimChooser();
+}
+
+void ColorButton::SetColor(const QColor &cColor)
+{
+    if (cColor == m_cColor)
+        return;
+    m_cColor = cColor;
+    PaintFace();
+}
+
+void ColorButton::AimChooser()
+{
+    QorvtColorPicker *pPicker = Picker();
+    pPicker->setWindowTitle(tr("Color Chooser: ") + m_sOwnerName + tr(" ") + m_sAttributeName);
+    pPicker->SetTarget(m_sAttributeName, m_sOwnerName, m_sClassName);
 }
 
 void ColorButton::ShowChooser()
 {
-    QColorDialog cChooser(m_cColor, this);
-    cChooser.setOption(QColorDialog::ShowAlphaChannel, true);
-    if (RunModalDialog(cChooser) != QDialog::Accepted)
+    QorvtColorPicker *pPicker = Picker();
+    if (!pPicker)
         return;
-    const QColor cChosen = cChooser.currentColor();
-    if (!cChosen.isValid())
-        return;
-    m_cColor = cChosen;
-    ApplyToAttribute();
+    AimChooser();
+    QColor cShown = m_cColor;
+    emit AboutToShowChooser(&cShown);
+    pPicker->setInitialColor(QorvtColor(float(cShown.redF()), float(cShown.greenF()), float(cShown.blueF()),
+                                        float(cShown.alphaF())));
+    pPicker->setModal(false);
+    if (!pPicker->isVisible())
+        pPicker->show();
+    pPicker->activateWindow();
+    pPicker->raise();
 }
 
-void ColorButton::ApplyToAttribute()
+void ColorButton::OnNewCol(const QorvtColor &cColor)
 {
-    kalvex::Node *pOwner = kalvex::Node::ByName(m_sClassName, m_sOwnerName);
-    auto *pAttribute =
-        pOwner ? dynamic_cast<kalvex::AttributeInstance<kalvex::Color> *>(pOwner->AttributeByName(m_sAttributeName)) : nullptr;
-    if (!pAttribute)
+    TakeColor(cColor);
+}
+
+void ColorButton::OnRevertCol(const QorvtColor &cColor)
+{
+    TakeColor(cColor);
+}
+
+void ColorButton::TakeColor(const QorvtColor &cColor)
+{
+    QorvtColorPicker *pPicker = Picker();
+    if (!pPicker)
         return;
-    pAttribute->SetValue(kalvex::Color(float(m_cColor.redF()), float(m_cColor.greenF()), float(m_cColor.blueF()),
-                                       float(m_cColor.alphaF())),
-                         0);
+    QString sAttribute, sNode, sClass;
+    pPicker->GetTarget(sAttribute, sNode, sClass);
+    if (sAttribute != m_sAttributeName || sNode != m_sOwnerName || sClass != m_sClassName)
+        return;
+    m_cColor.setRgbF(cColor.r, cColor.g, cColor.b, cColor.a);
+    PaintFace();
+    emit ColorChanged(m_cColor);
+}
+
+void ColorButton::PaintFace()
+{
+    setPalette(QPalette(m_cColor));
+    update();
 }
 
 } // namespace GUI

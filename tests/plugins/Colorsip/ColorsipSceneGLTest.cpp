@@ -11,7 +11,7 @@
 
 #include "Material.h"
 #include "foundation/DataDirectory.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 #include "objectmodel/MeshRendererChoice.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"

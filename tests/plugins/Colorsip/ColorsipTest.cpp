@@ -5,7 +5,9 @@
 #include "BrushConfiguration.h"
 #include "Kernel.h"
 #include "Plugin.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorEyeDropper.h"
+#include "gui/brushes/colour/QorvtColorHistoryWidget.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 
 #include "gui/GuiApplication.h"
 
@@ -71,22 +73,24 @@ TEST(Colorsip, TheStrokeSetsTheColourChooser)
 {
     test::GuiApplication();
     QorvtColorPicker cPicker;
+    cPicker.setupPicker();
+    const QAbstractButton &cDropper = *cPicker.historyWidget()->eyeDropper();
     EXPECT_EQ(cPicker.Name(), QStringLiteral("ColorChooser"));
     Colorsip b;
     b.m_bRememberSize.SetValue(true, Attribute::tfSilent);
     b.SetActiveConfiguration(static_cast<BrushConfiguration *>(nullptr));
-    EXPECT_TRUE(cPicker.IsEyeDropperButtonPressed());
+    EXPECT_TRUE(cDropper.isChecked());
     EXPECT_FALSE(b.m_bRememberSize.Value());
     EXPECT_TRUE(b.m_cPaintColor.Visible());
 
     b.m_cPaintColor.SetValue(Color(1.f, 0.25f, 0.f, 0.5f), Attribute::tfSilent);
     b.EndStroke();
-    EXPECT_FALSE(cPicker.IsEyeDropperButtonPressed());
+    EXPECT_FALSE(cDropper.isChecked());
     EXPECT_EQ(cPicker.AttributeByID(QStringLiteral("CurrentColor"))->AsString(0).split(' ').mid(0, 3).join(' '),
               QStringLiteral("1 0.25 0"));
-    EXPECT_EQ(cPicker.Color().r, 1.f);
-    EXPECT_EQ(cPicker.Color().g, 0.25f);
-    EXPECT_EQ(cPicker.Color().a, 1.f) << "the picked alpha is not passed on";
+    EXPECT_EQ(cPicker.currentColor().r, 1.f);
+    EXPECT_EQ(cPicker.currentColor().g, 0.25f);
+    EXPECT_EQ(cPicker.currentColor().a, 1.f) << "the picked alpha is not passed on";
 }
 
 TEST(Colorsip, WithoutAColourChooserTheStrokeProceeds)

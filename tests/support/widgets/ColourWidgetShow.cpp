@@ -18,6 +18,9 @@
 //                   the palette changes, its swatches are printed ("Palette swatches <count>
 //                   names <a,b,…> visible <shown count>") and the last one's place in the
 //                   palette window ("place LastSwatch …")
+//   MiniPicker      the pop-up colour picker opened on grey where the pointer is; its colours
+//                   are printed ("MiniPicker <signal> r g b a") and the program ends once the
+//                   pop-up has closed ("MiniPicker closed")
 //   ImageViewAndScan <picture> <folder>
 //                   the image view over the picture at scale 1, printing the pixel read-outs,
 //                   and the folder-scan thread on the folder, printing what it hands out
@@ -52,6 +55,7 @@
 #include "gui/brushes/colour/QorvtRgbIntValueInputGrp.h"
 #include "gui/brushes/colour/SquarePicker.h"
 #include "gui/dialogs/ColourPicker.h"
+#include "gui/brushes/colour/QorvtMiniColorPicker.h"
 #include "gui/widgets/ImageArea.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/ImgDirThread.h"
@@ -61,6 +65,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -473,6 +478,33 @@ std::vector<Shown> ShowChooserToPalette(ColourPicker &cDialog, QWidget &cWindow)
 
 } // namespace
 
+/// The pop-up picker placed at the pointer; the program ends once it closes.
+std::vector<Shown> ShowMiniPicker(QorvtMiniColorPicker &cPicker)
+{
+    cPicker.setWindowTitle(QStringLiteral("ColourWidgetShow MiniPicker"));
+    cPicker.setupPicker();
+    cPicker.setInitialColor(QorvtColor(0.5f, 0.5f, 0.5f, 1.f));
+    auto PrintAs = [&cPicker](const char *pSignal, void (QorvtColorPickerBase::*pSignalOf)(const QorvtColor &)) {
+        QObject::connect(&cPicker, pSignalOf, [pSignal](const QorvtColor &c) {
+            Print(QStringLiteral("MiniPicker %1 ").arg(QLatin1String(pSignal)) + Components(c));
+        });
+    };
+    PrintAs("colorChanged", &QorvtColorPickerBase::colorChanged);
+    PrintAs("interactiveEdit", &QorvtColorPickerBase::interactiveEdit);
+    PrintAs("colorAccepted", &QorvtColorPickerBase::colorAccepted);
+    PrintAs("colorRejected", &QorvtColorPickerBase::colorRejected);
+    QObject::connect(&cPicker, &QDialog::finished, [] {
+        Print(QStringLiteral("MiniPicker closed"));
+        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+    });
+    QorvtMiniColorPicker::placeAt(cPicker, QCursor::pos());
+    QTimer::singleShot(0, [&cPicker] {
+        const QPoint cOrigin = cPicker.mapToGlobal(QPoint(0, 0));
+        Print(QStringLiteral("origin %1 %2").arg(cOrigin.x()).arg(cOrigin.y()));
+    });
+    return {{QStringLiteral("Ring"), cPicker.findChild<QorvtColorRingWidget *>()}};
+}
+
 int main(int iArgc, char **aArgv)
 {
     QApplication cApplication(iArgc, aArgv);
@@ -481,6 +513,7 @@ int main(int iArgc, char **aArgv)
     cWindow.setWindowTitle(QStringLiteral("ColourWidgetShow %1").arg(sWhat));
     std::vector<Shown> aShown;
     std::unique_ptr<ColourPicker> pClassic;
+    std::unique_ptr<QorvtMiniColorPicker> pMini;
     QWidget *pShownWindow = &cWindow;
     if (sWhat == QLatin1String("ClassicChooser"))
     {
@@ -494,6 +527,12 @@ int main(int iArgc, char **aArgv)
         aShown = ShowChooserToPalette(*pClassic, cWindow);
         cWindow.show();
         pShownWindow = pClassic.get();
+    }
+    else if (sWhat == QLatin1String("MiniPicker"))
+    {
+        pMini = std::make_unique<QorvtMiniColorPicker>();
+        aShown = ShowMiniPicker(*pMini);
+        pShownWindow = pMini.get();
     }
     else if (sWhat == QLatin1String("ValueGroups"))
         aShown = ShowValueGroups(cWindow);
@@ -514,7 +553,7 @@ int main(int iArgc, char **aArgv)
     else
     {
         std::fprintf(stderr, "usage: ColourWidgetShow ValueGroups | RingAndInputs | GrabBlendImage | Palettes | "
-                             "ClassicChooser | ChooserToPalette | SwatchPalette | ImageViewAndScan <picture> <folder>\n");
+                             "ClassicChooser | ChooserToPalette | SwatchPalette | MiniPicker | ImageViewAndScan <picture> <folder>\n");
         return 2;
     }
     pShownWindow->show();

@@ -1,5 +1,6 @@
 #include "gui/brushes/colour/QorvtColorEyeDropper.h"
 
+#include "Kernel.h"
 #include "brush/Brush.h"
 #include "interaction/GUIInterface.h"
 
@@ -21,6 +22,8 @@ void QorvtColorEyeDropper::getColor()
 {
     ::Brush *pBrush = ::Brush::ByName(QStringLiteral("Eyedropper"));
     GUI::Interface *pInterface = GUI::Interface::Current();
+    if (!pBrush)
+        kalvex::Kernel()->Log(QStringLiteral("There is no Eyedropper tool to pick a colour with.\n"));
     if (!pBrush || !pInterface)
     {
         // Selecting no tool would drop the current one for nothing.

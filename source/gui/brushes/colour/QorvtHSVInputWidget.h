@@ -30,9 +30,9 @@ signals:
 
 public slots:
     void newColor(QorvtColor cColor);
+    void setInitialColor(QorvtColor cColor);
 
 private slots:
-    void setInitialColor(QorvtColor cColor);
     void hueValueChanged();
     void hueValueChanged(int);
     void valueChanged(double);

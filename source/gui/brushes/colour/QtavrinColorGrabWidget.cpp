@@ -7,7 +7,7 @@
 #include "ViewPort.h"
 #include "foundation/Interactivity.h"
 #include "interaction/GUIInterface.h"
-#include "interaction/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
 #include "render/SceneView.h"
 
 #include <QtCore/QEventLoop>
@@ -201,7 +201,7 @@ void QtavrinColorGrabWidget::rememberColours()
     QorvtColorPicker *pPicker = PushedPicker();
     m_bPickerColour = pPicker != nullptr;
     if (pPicker)
-        m_cPickerColour = pPicker->Color();
+        m_cPickerColour = pPicker->currentColor();
 }
 
 void QtavrinColorGrabWidget::restoreColours()
