@@ -30,9 +30,11 @@ public:
     kalvex::ViewPort *ViewPort() override { return nullptr; }
     int Width() const override { return 400; }
     int Height() const override { return 300; }
-    void Redraw() override {}
+    void Redraw() override { ++m_iRedraws; }
     void SetMessageOpen(bool) override {}
     void ClearPainting() override {}
+
+    int m_iRedraws = 0;
 
 private:
     detail::SceneViewLink *m_pPrevious;
@@ -235,5 +237,39 @@ TEST(Displayer, SwitchingTheBrushRunsTheSwitchOffWorkOnlyWhenLeaving)
             EXPECT_TRUE(f.State() == cState);
         }
         Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+    }
+}
+
+// The control key read from the keyboard notifier: a change of the modifier word's control bit
+// flips the flag and asks for one redraw; the same state again, or another modifier, asks
+// nothing.
+TEST(Displayer, ControlKeyChangesRedrawOnce)
+{
+    PosingFixture f;
+    SizedView cView;
+    Displayer d;
+    KeyboardEventNotifier cKeys;
+    const struct
+    {
+        int m_iModifiers;
+        bool m_bControl;
+        int m_iRedraws;
+    } aSteps[] = {
+        {0, false, 0},
+        {Qt::ControlModifier, true, 1},
+        {Qt::ControlModifier, true, 0},
+        {int(Qt::ControlModifier) | int(Qt::ShiftModifier), true, 0},
+        {Qt::ShiftModifier, false, 1},
+        {0, false, 0},
+    };
+    for (const auto &c : aSteps)
+    {
+        SCOPED_TRACE(c.m_iModifiers);
+        cView.m_iRedraws = 0;
+        cKeys.m_iModifiers = c.m_iModifiers;
+        Kernel()->m_pKeyboardEvent.SetValue(&cKeys, 0);
+        Kernel()->m_pKeyboardEvent.SetValue(nullptr, 0);
+        EXPECT_EQ(d.m_bControlKey, c.m_bControl);
+        EXPECT_EQ(cView.m_iRedraws, c.m_iRedraws);
     }
 }
