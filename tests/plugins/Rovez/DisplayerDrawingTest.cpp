@@ -350,7 +350,9 @@ TEST_F(DisplayerDrawing, HighlightedFacesBlendWithBackFacesCulled)
         else
             EXPECT_EQ(Difference(cBefore, cAfter).m_iCount, 0);
         if (c.m_bMesh)
+        {
             EXPECT_TRUE(m_pProbe->m_bRestored);
+        }
         m_pDisplay->m_pLoopMesh[0].SetValue(nullptr, Attribute::tfSilent);
         m_pDisplay->m_aLoopFaces[0].clear();
         m_pDisplay->SetActive(false);

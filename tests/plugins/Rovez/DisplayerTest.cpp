@@ -2,12 +2,12 @@
 // through a real camera, the joints' alphas, and switching with the active brush.
 #include "PosingFixture.h"
 #include "RovezTestSupport.h"
+#include "SizedView.h"
 
 #include "Rovez/BoneCreator.h"
 #include "Rovez/BoneManipulator.h"
 #include "Rovez/Displayer.h"
 #include "Rovez/PivotManipulator.h"
-#include "render/SceneViewLink.h"
 #include "render/XCamera.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +18,6 @@ using namespace kalvex;
 using namespace kalvex::test;
 
 namespace {
-
-/// A 3D view of 400 × 300 for the kernel's view services, without a view port.
-class SizedView : public detail::SceneViewLink
-{
-public:
-    SizedView() : m_pPrevious(detail::SetSceneView(this)) {}
-    ~SizedView() override { detail::SetSceneView(m_pPrevious); }
-    SizedView(const SizedView &) = delete;
-    SizedView &operator=(const SizedView &) = delete;
-    kalvex::ViewPort *ViewPort() override { return nullptr; }
-    int Width() const override { return 400; }
-    int Height() const override { return 300; }
-    void Redraw() override { ++m_iRedraws; }
-    void SetMessageOpen(bool) override {}
-    void ClearPainting() override {}
-
-    int m_iRedraws = 0;
-
-private:
-    detail::SceneViewLink *m_pPrevious;
-};
 
 /// The fixture's skeleton in front of a real camera, the display to pick with.
 struct PickingScene
