@@ -11,23 +11,35 @@
 #include "Texture.h"
 #include "Transformation.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
+
+#include <vector>
 
 namespace kalvex {
 namespace {
 
 using GL = QOpenGLFunctions_4_5_Compatibility;
 
-/// The functions of the view's context, which the overlay gate makes current; null without one.
+/// The functions of the view's context, which the overlay gate makes current; null without
+/// one. Resolving them costs far more than a band: they are kept for the context, and a
+/// context that went away is never asked again.
 GL *CurrentGL()
 {
+    static QPointer<QOpenGLContext> s_pContext;
+    static GL *s_pFunctions = nullptr;
     QOpenGLContext *pContext = QOpenGLContext::currentContext();
     if (!pContext)
         return nullptr;
-    GL *pGL = QOpenGLVersionFunctionsFactory::get<GL>(pContext);
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
+    if (s_pContext != pContext)
+    {
+        GL *pGL = QOpenGLVersionFunctionsFactory::get<GL>(pContext);
+        s_pFunctions = pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
+        s_pContext = pContext;
+    }
+    return s_pFunctions;
 }
 
 /// Texturing and blending on, lighting off, identity matrices: device coordinates.
@@ -80,8 +92,12 @@ void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, flo
         return;
     BeginScreenDrawing(gl, cTexture);
     const GLint iFilter = fSize == 0.0f ? GL_NEAREST : GL_LINEAR;
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+    if (pIcon->m_iFilter != iFilter)
+    {
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+        pIcon->m_iFilter = iFilter;
+    }
     // A size is a square in pixels; size 0 is the picture's own pixel size.
     float hw = fSize, hh = fSize * W / H;
     if (fSize == 0.0f)
@@ -136,8 +152,12 @@ void Displayer::DrawLine(const Icon *pIcon, const Vector &cFrom, const Vector &c
     const float fPixels = 0.5f * Vector((p0.x - p1.x) * W, (p0.y - p1.y) * H, 0.0f).Length();
     const float m = fPixels / float(cTexture.Height());
     BeginScreenDrawing(gl, cTexture);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (!pIcon->m_bRepeats)
+    {
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        pIcon->m_bRepeats = true;
+    }
     const Vector a = p0 + n + n * fShift, b = p0 - n + n * fShift, c = p1 - n, e = p1 + n;
     gl.glBegin(GL_QUADS);
     gl.glColor4f(1.0f, 1.0f, 1.0f, fAlphaFrom);
@@ -209,16 +229,19 @@ void Displayer::DrawHighlightedFaces(int iSide) const
     gl.glColor4f(HighlightColor.r, HighlightColor.g, HighlightColor.b, HighlightColor.a);
     const bool bQuads = pMesh->Type() == Topology::typeQuad;
     const unsigned iCorners = bQuads ? 4u : 3u;
-    gl.glBegin(bQuads ? GL_QUADS : GL_TRIANGLES);
+    // One array of corners and one draw: tens of thousands of faces are highlighted at once.
     // A list made before the mesh changed may name faces it no longer has.
+    std::vector<Vector> aCorners;
+    aCorners.reserve(size_t(m_aLoopFaces[iSide].size()) * iCorners);
     for (const unsigned f : m_aLoopFaces[iSide])
         if (f < pMesh->FaceCount())
             for (unsigned k = 0; k < iCorners; ++k)
-            {
-                const Vector &p = bQuads ? pMesh->QuadVertexPosition(f, k) : pMesh->TriangleVertexPosition(f, k);
-                gl.glVertex3f(p.x, p.y, p.z);
-            }
-    gl.glEnd();
+                aCorners.push_back(bQuads ? pMesh->QuadVertexPosition(f, k) : pMesh->TriangleVertexPosition(f, k));
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.glEnableClientState(GL_VERTEX_ARRAY);
+    gl.glVertexPointer(3, GL_FLOAT, sizeof(Vector), aCorners.data());
+    gl.glDrawArrays(bQuads ? GL_QUADS : GL_TRIANGLES, 0, GLsizei(aCorners.size()));
+    gl.glDisableClientState(GL_VERTEX_ARRAY);
     gl.glDisable(GL_BLEND);
     gl.glDisable(GL_CULL_FACE);
     gl.glBlendFunc(GL_ONE, GL_ZERO);

@@ -27,6 +27,10 @@ public:
     static constexpr unsigned s_iFallbackSize = 16;
 
     Texture *m_pTexture = nullptr;
+    /// The sampling last set on the texture (0: not yet), so that a frame drawing the icon
+    /// many times sets it once.
+    mutable int m_iFilter = 0;
+    mutable bool m_bRepeats = false;
 };
 
 } // namespace kalvex
