@@ -246,3 +246,64 @@ TEST(WeightPainter, RecordListsAreWrittenFieldByField)
     EXPECT_TRUE(Displayer::s_bInteractive) << "follows the written brush";
     Displayer::s_bInteractive = false;
 }
+
+// "Normalize" commits the painted weights and normalises, one undo taking both back; switching
+// "Interactive" on commits the painted weights; Delete deletes the selected joint only while the
+// display's brush is the weight brush.
+TEST(WeightPainter, ReactionsCommitNormalizeAndDelete)
+{
+    PaintScene s;
+    Displayer cDisplay;
+    Skeleton::s_pDisplayer = &cDisplay;
+    Skeleton::s_pActiveSkeleton = s.f.m_pSkeleton;
+    WeightPainter cBrush;
+    s.Stroke(cBrush, RingVertex(3, 0), 1.5f, 100.0f);
+    const float fPainted = s.Painted(RingVertex(3, 0));
+    const QByteArray aBefore = RawBytes(s.f.m_pData->m_aVertexData);
+    cBrush.m_cNormalize.Trigger();
+    EXPECT_NEAR(s.Weight(RingVertex(3, 0)), fPainted, 1e-5f) << "committed";
+    s.f.Undo();
+    EXPECT_EQ(RawBytes(s.f.m_pData->m_aVertexData), aBefore) << "one undo takes commit and normalising back";
+
+    s.Stroke(cBrush, RingVertex(4, 0), 1.5f, 100.0f);
+    const float fAgain = s.Painted(RingVertex(4, 0));
+    cBrush.m_cInteractive.SetValue(true, 0);
+    EXPECT_TRUE(Displayer::s_bInteractive);
+    EXPECT_NEAR(s.Weight(RingVertex(4, 0)), fAgain, 1e-5f) << "switching live commits";
+    cBrush.m_cInteractive.SetValue(false, 0);
+
+    KeyboardEventNotifier cKeys;
+    cKeys.m_iKey = 0x1000007;
+    const auto fDelete = [&] {
+        Kernel()->m_pKeyboardEvent.SetValue(&cKeys, 0);
+        Kernel()->m_pKeyboardEvent.SetValue(nullptr, 0);
+    };
+    fDelete();
+    EXPECT_NE(s.f.m_pSkeleton->Bone(2), nullptr) << "not the display's brush";
+    Kernel()->m_pActiveBrush.SetValue(&cBrush, 0);
+    s.f.m_pSkeleton->SelectBone(s.f.m_pSecond, false);
+    fDelete();
+    EXPECT_EQ(s.f.m_pSkeleton->Bone(2), nullptr);
+    Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+    Skeleton::s_pDisplayer = nullptr;
+    Skeleton::s_pActiveSkeleton = nullptr;
+}
+
+// A lasso's vertices take the falloff value itself, lowered with the inverse modifier.
+TEST(WeightPainter, MarqueeVerticesTakeTheFalloffValue)
+{
+    for (const int iModifier : {0, 2})
+    {
+        SCOPED_TRACE(iModifier);
+        PaintScene s;
+        WeightPainter cBrush;
+        const unsigned v = RingVertex(3, 2);
+        const float fBefore = s.Weight(v);
+        cBrush.BeginStroke(s.f.m_pLevel, BrushOperation::Modifier(iModifier), BrushOperation::ttDefault);
+        cBrush.ProcessMarqueeVertex(v, v, 0.25f);
+        cBrush.EndStroke();
+        EXPECT_NEAR(s.Painted(v), fBefore + (iModifier == 2 ? -0.25f : 0.25f), 1e-6f);
+        s.f.Undo();
+        EXPECT_EQ(s.Painted(v), fBefore);
+    }
+}
