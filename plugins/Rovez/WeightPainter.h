@@ -135,6 +135,8 @@ private:
     void SerializeStates(Stream &cStream);
     /// This instance was read from a record holding states (a replay) and writes them again.
     bool m_bHoldsStates = false;
+    /// The stroke removed other levels' weights in a step of its own: its record joins it.
+    bool m_bJoinRecord = false;
     /// The vertex flood asks a vertex once per face it reaches it through: the patch that
     /// last painted each vertex, so that a patch paints a vertex once.
     QVector<uint32_t> m_aPatchMarks;

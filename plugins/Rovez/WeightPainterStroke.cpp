@@ -46,6 +46,7 @@ void WeightPainter::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTr
     m_iSide = 0;
     m_bFlooded = false;
     m_bStroke = false;
+    m_bJoinRecord = false;
     m_pWeights = nullptr;
     m_pSkeleton = nullptr;
     delete m_pChange;
@@ -90,6 +91,9 @@ void WeightPainter::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTr
     if (const Geometry *pGeometry = pMesh->Geometry(); pLevel && pGeometry)
         if (auto *pReference = dynamic_cast<SkeletonReference *>(pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u)))
             pReference->SetLastModifiedLevelIndex(int(pLevel->Index()));
+    // Only the painted level keeps joint weights; the removal is an undo step of its own,
+    // which the stroke's record joins.
+    m_bJoinRecord = PosingOperation::DoRemoveLevelWeights(pMesh, false);
     m_bMirrorPaint = m_bHasPartner = false;
     pActive = Skeleton::s_pActiveSkeleton;
     if (pActive && !pActive->m_pSelectedBone)
@@ -275,7 +279,8 @@ void WeightPainter::EndStroke()
     if (!m_bStroke)
         return;
     m_bRecording = true;
-    Kernel()->DoOperation(this, false);
+    Kernel()->DoOperation(this, m_bJoinRecord);
+    m_bJoinRecord = false;
     m_bRecording = false;
     if (m_pChange)
     {

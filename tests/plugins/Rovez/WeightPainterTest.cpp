@@ -6,6 +6,7 @@
 
 #include "AxisAlignedBoundingBox.h"
 #include "Rovez/Displayer.h"
+#include "Rovez/SkeletonReference.h"
 #include "Rovez/WeightPainter.h"
 #include "SurfacePoint.h"
 #include "objectmodel/KernelState.h"
@@ -306,4 +307,46 @@ TEST(WeightPainter, MarqueeVerticesTakeTheFalloffValue)
         s.f.Undo();
         EXPECT_EQ(s.Painted(v), fBefore);
     }
+}
+
+// A stroke on level 2 leaves joint weights on that level only and names it the last modified
+// one; one undo brings back the stroke's weights and the other levels' weights, bit for bit.
+TEST(WeightPainter, PaintingALevelRemovesTheOthersUndoably)
+{
+    PaintScene s;
+    SubdivisionLevel *pFine = s.f.m_pGeometry->Level(2);
+    ASSERT_NE(pFine, nullptr);
+    MeshBoneData *pFineData = s.f.Weights(2);
+    ASSERT_NE(pFineData, nullptr);
+    s.f.m_pGeometry->SetActiveLevel(pFine);
+    std::vector<QByteArray> aBefore;
+    for (unsigned l = 0; l < 3; ++l)
+        aBefore.push_back(RawBytes(s.f.Weights(l)->m_aVertexData));
+    WeightPainter cBrush;
+    cBrush.m_cInteractive.SetValue(true, Attribute::tfSilent);
+    cBrush.BeginStroke(pFine, BrushOperation::mNone, BrushOperation::ttDefault);
+    const SurfacePoint cPoint(pFine, 10, 10);
+    AxisAlignedBoundingBox cDirty;
+    cBrush.AddPatch(&cPoint, pFine->VertexPosition(10), 1.0f, 100.0f, 1.0f, cDirty);
+    cBrush.EndStroke();
+    const auto fHasWeights = [&](unsigned l) {
+        return s.f.m_pGeometry->Level(l)->ChildByClass(MeshBoneData::StaticClass(), 0u) != nullptr;
+    };
+    EXPECT_FALSE(fHasWeights(0) || fHasWeights(1));
+    EXPECT_TRUE(fHasWeights(2));
+    auto *pReference = dynamic_cast<SkeletonReference *>(s.f.m_pGeometry->ChildByClass(SkeletonReference::StaticClass(), 0u));
+    ASSERT_NE(pReference, nullptr);
+    EXPECT_EQ(pReference->LastModifiedLevelIndex(), 2);
+    EXPECT_NE(RawBytes(s.f.Weights(2)->m_aVertexData), aBefore[2]) << "painted";
+    s.f.Undo();
+    for (unsigned l = 0; l < 3; ++l)
+    {
+        ASSERT_TRUE(fHasWeights(l)) << l;
+        EXPECT_EQ(RawBytes(dynamic_cast<MeshBoneData *>(s.f.m_pGeometry->Level(l)->ChildByClass(MeshBoneData::StaticClass(), 0u))
+                               ->m_aVertexData),
+                  aBefore[l])
+            << l;
+    }
+    s.f.Redo();
+    EXPECT_FALSE(fHasWeights(0) || fHasWeights(1));
 }
