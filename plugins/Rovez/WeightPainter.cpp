@@ -11,6 +11,7 @@
 #include "PosingOperation.h"
 #include "Scene.h"
 #include "Skeleton.h"
+#include "SkeletonBlend.h"
 #include "Stream.h"
 
 #include <cstring>

@@ -15,12 +15,17 @@
 #include <QtCore/QVector>
 
 #include <cstdint>
+#include <memory>
 
 namespace kalvex {
 
 class AxisAlignedBoundingBox;
 class MeshChange;
 class Skeleton;
+class Transformation;
+namespace detail {
+class PaletteBlend;
+}
 
 /// The brush of the tool "Weights". In committed mode (the default) a stroke paints the
 /// weights node's painted arrays (0 the selected joint, 1 its mirror partner), which leaving
@@ -141,6 +146,10 @@ private:
     /// last painted each vertex, so that a patch paints a vertex once.
     QVector<uint32_t> m_aPatchMarks;
     uint32_t m_iPatch = 0;
+    /// The skeleton's live transformations for the patch's posed positions, taken once a patch.
+    std::unique_ptr<detail::PaletteBlend> m_pBlend;
+    /// The stroke mesh's placement, looked up once a patch.
+    const Transformation *m_pPlacement = nullptr;
 };
 
 } // namespace kalvex

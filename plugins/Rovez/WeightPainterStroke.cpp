@@ -10,6 +10,7 @@
 #include "MirrorConfiguration.h"
 #include "PosingOperation.h"
 #include "Skeleton.h"
+#include "SkeletonBlend.h"
 #include "SkeletonReference.h"
 #include "SubdivisionLevel.h"
 #include "SurfacePoint.h"
@@ -141,7 +142,11 @@ void WeightPainter::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition
         if (m_aPatchMarks.size() != qsizetype(m_pWeights->VertexCount()))
             m_aPatchMarks.fill(0, qsizetype(m_pWeights->VertexCount()));
         ++m_iPatch;
+        m_pBlend = std::make_unique<detail::PaletteBlend>(*m_pSkeleton);
+        const Geometry *pGeometry = m_pMesh->Geometry();
+        m_pPlacement = pGeometry ? pGeometry->Transformation() : nullptr;
         m_pMesh->EnumerateVertices(pPoint->FaceIndex(), this);
+        m_pBlend.reset();
     }
     if (ViewPort *pView = Kernel()->ViewPort())
         pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -186,11 +191,11 @@ bool WeightPainter::Tester(Mesh *pMesh, unsigned iVertex, unsigned iFace)
 {
     if (!m_pWeights || !m_pSkeleton || iVertex >= m_pWeights->VertexCount() || !m_pChange)
         return false;
-    Vector p = m_pSkeleton->VertexTransformation(m_pWeights->m_aVertexData[int(iVertex)])
+    const MeshBoneData::VertexData &cRecord = m_pWeights->m_aVertexData[int(iVertex)];
+    Vector p = (m_pBlend ? m_pBlend->Blend(cRecord.m_aBones, cRecord.m_aWeights) : m_pSkeleton->VertexTransformation(cRecord))
                    .Transform(pMesh->VertexPosition(iVertex), 1.0f);
-    if (const Geometry *pGeometry = pMesh->Geometry())
-        if (const Transformation *pPlacement = pGeometry->Transformation())
-            p = pPlacement->TransformToWorld(p, 1.0f);
+    if (m_pPlacement)
+        p = m_pPlacement->TransformToWorld(p, 1.0f);
     const float d = (p - m_vCenter[m_iSide]).Length();
     if (d > m_fRadius)
         return false;
