@@ -350,3 +350,44 @@ TEST(WeightPainter, PaintingALevelRemovesTheOthersUndoably)
     s.f.Redo();
     EXPECT_FALSE(fHasWeights(0) || fHasWeights(1));
 }
+
+// With the display mirroring and a selected joint that has a partner, the mirror side paints
+// (here lowers) array 1; a vertex painted from both sides keeps one undo record per array, and undo brings
+// both arrays back.
+TEST(WeightPainter, MirrorSidePaintsThePartnersArray)
+{
+    PaintScene s;
+    Displayer cDisplay;
+    cDisplay.m_bMirror = true;
+    Skeleton::s_pDisplayer = &cDisplay;
+    s.f.m_pSecond->m_iMirrorIndex = 1;
+    s.f.m_pFirst->m_iMirrorIndex = 2;
+    WeightPainter cBrush;
+    const unsigned v = RingVertex(3, 0);
+    cBrush.BeginStroke(s.f.m_pLevel, BrushOperation::Modifier(2), BrushOperation::ttDefault);
+    ASSERT_EQ(s.f.m_pData->m_aPaintedWeights[1].size(), qsizetype(s.f.m_pData->VertexCount()));
+    const QByteArray aBefore0 = RawBytes(s.f.m_pData->m_aPaintedWeights[0]), aBefore1 = RawBytes(s.f.m_pData->m_aPaintedWeights[1]);
+    const float f0 = s.f.m_pData->m_aPaintedWeights[0][int(v)], f1 = s.f.m_pData->m_aPaintedWeights[1][int(v)];
+    const SurfacePoint cPoint(s.f.m_pLevel, v, v);
+    AxisAlignedBoundingBox cDirty;
+    BrushOperation::StrokeSample &cSample = BrushOperation::CurrentSample();
+    for (const bool bMirrored : {false, true})
+    {
+        cSample.m_bMirrored = bMirrored;
+        cBrush.AddPatch(&cPoint, s.f.m_pLevel->VertexPosition(v), 0.5f, 100.0f, 1.0f, cDirty);
+    }
+    cSample.m_bMirrored = false;
+    cBrush.EndStroke();
+    EXPECT_EQ(cBrush.m_aJoint[0], 2);
+    EXPECT_EQ(cBrush.m_aJoint[1], 1) << "the partner on the mirror side";
+    EXPECT_LT(s.f.m_pData->m_aPaintedWeights[0][int(v)], f0);
+    EXPECT_LT(s.f.m_pData->m_aPaintedWeights[1][int(v)], f1);
+    int iRecords = 0;
+    for (const auto &r : WeightPainter::s_aNewSavedStates)
+        iRecords += r.m_iVertex == v;
+    EXPECT_EQ(iRecords, 2) << "one per array";
+    s.f.Undo();
+    EXPECT_EQ(RawBytes(s.f.m_pData->m_aPaintedWeights[0]), aBefore0);
+    EXPECT_EQ(RawBytes(s.f.m_pData->m_aPaintedWeights[1]), aBefore1);
+    Skeleton::s_pDisplayer = nullptr;
+}
