@@ -260,6 +260,7 @@ TEST(PoseTool, EveryDragIsOneUndoStep)
         int m_iTrigger;
         bool m_bWhole;
         bool m_bSelected;
+        bool m_bPosedBefore = false;
     } aCases[] = {
         {"translate", false, 1, false, true},
         {"turn about the view", false, 0, false, true},
@@ -267,6 +268,8 @@ TEST(PoseTool, EveryDragIsOneUndoStep)
         {"scale", true, 1, false, true},
         {"whole skeleton turns", false, 0, true, true},
         {"whole skeleton scales", true, 2, true, true},
+        // The first scale on a rigid pose bakes it first; the drag is recorded from there.
+        {"scale after a rigid pose", true, 1, false, true, true},
     };
     for (const auto &c : aCases)
     {
@@ -274,6 +277,8 @@ TEST(PoseTool, EveryDragIsOneUndoStep)
         PoseScene s;
         if (c.m_bSelected)
             s.f.m_pSkeleton->SelectBone(s.f.m_pSecond, false);
+        if (c.m_bPosedBefore)
+            s.f.m_pSecond->AddRotation(Vector(0, 3, 0), Vector(0, 0, 1), 0.4f);
         BoneManipulator cPose;
         cPose.m_bInverted.SetValue(c.m_bWhole, Attribute::tfSilent);
         const QPointF p = c.m_bOnJoint ? s.Fraction(s.f.m_pSecond->Pivot()) : s.Fraction(Vector(1.5f, 4.0f, 0));
@@ -451,4 +456,19 @@ TEST(PivotTool, StillPressRecordsNothingAndDeleteNeedsTheTool)
     t.Keys(0, BoneManipulator::s_iDeleteKey);
     EXPECT_EQ(t.f.m_pSkeleton->Bone(2), nullptr);
     Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+}
+
+// A joint whose transformation at the press cannot be inverted (scaled to nothing) records
+// nothing at release and says why in the log: no matrix of infinities reaches the history.
+TEST(PoseTool, SingularStartRecordsNothing)
+{
+    PoseScene s;
+    s.f.m_pSkeleton->SelectBone(s.f.m_pSecond, false);
+    s.f.m_pSecond->AddTransformation(Scaling(0.0f, 1.0f, 1.0f));
+    BoneManipulator cPose;
+    LogCapture cLog;
+    const QPointF p = s.Fraction(Vector(1.5f, 4.0f, 0));
+    s.Stroke(cPose, 1, {p, p + QPointF(0.02, 0.0), p + QPointF(0.05, 0.0)});
+    EXPECT_TRUE(s.f.NothingRecorded());
+    EXPECT_TRUE(cLog.Text().contains(QStringLiteral("cannot be inverted"))) << cLog.Text().toStdString();
 }
