@@ -391,3 +391,58 @@ TEST(WeightPainter, MirrorSidePaintsThePartnersArray)
     EXPECT_EQ(RawBytes(s.f.m_pData->m_aPaintedWeights[1]), aBefore1);
     Skeleton::s_pDisplayer = nullptr;
 }
+
+// The whole record: the marquee base, the four joint bytes, the mesh reference, the flood byte,
+// "Interactive" and the list, read back field for field; a count beyond the record's bytes is
+// reported and leaves the list empty.
+TEST(WeightPainter, RecordReadsBackAndRefusesACountPastItsEnd)
+{
+    WeightPainter cBrush;
+    cBrush.m_aJoint[0] = 3, cBrush.m_aJoint[1] = 4, cBrush.m_aParentJoint[0] = 1, cBrush.m_aParentJoint[1] = 2;
+    cBrush.m_bRecording = true;
+    WeightPainter::s_aNewSavedStates.clear();
+    WeightPainter::NewSavedVertexState cState;
+    cState.m_iVertex = 11, cState.m_iFace = 12, cState.m_iSide = 1, cState.m_fValue = 0.5f;
+    WeightPainter::s_aNewSavedStates.append(cState);
+    RecordWriter cOut;
+    cBrush.Serialize(cOut);
+    RecordWriter cBase, cInteractive;
+    cBrush.MarqueeBrush::Serialize(cBase);
+    cBrush.m_cInteractive.Serialize(cInteractive);
+    const QByteArray aExpected = ByteWriter()
+                                     .Bytes(cBase.m_aBytes)
+                                     .U8(3).U8(4).U8(1).U8(2)
+                                     .I32(-1)
+                                     .U8(0)
+                                     .Bytes(cInteractive.m_aBytes)
+                                     .I32(1).Zeros(8).I32(11).I32(12).U8(1).Zeros(7).F32(0.5f).Zeros(4)
+                                     .Data();
+    EXPECT_EQ(cOut.m_aBytes, aExpected);
+
+    const std::vector<std::pair<QString, int32_t>> aClasses = {
+        {QStringLiteral("Operation"), Operation::StaticClass()->FileVersion()},
+        {QStringLiteral("BrushOperation"), BrushOperation::StaticClass()->FileVersion()},
+        {QStringLiteral("MarqueeBrush"), MarqueeBrush::StaticClass()->FileVersion()},
+        {QStringLiteral("WeightPainter"), WeightPainter::StaticClass()->FileVersion()},
+    };
+    WeightPainter::s_aNewSavedStates.clear();
+    WeightPainter cRead;
+    const ReadOutcome cOutcome = ReadRecord(cRead, cOut.m_aBytes, aClasses);
+    EXPECT_FALSE(cOutcome.m_bRaised);
+    EXPECT_TRUE(cOutcome.m_bRestIntact);
+    EXPECT_EQ(cRead.m_aJoint[1], 4);
+    EXPECT_EQ(cRead.m_aParentJoint[1], 2);
+    ASSERT_EQ(WeightPainter::s_aNewSavedStates.size(), 1);
+    EXPECT_EQ(WeightPainter::s_aNewSavedStates[0].m_iVertex, 11u);
+    EXPECT_EQ(WeightPainter::s_aNewSavedStates[0].m_iFace, 12u);
+    EXPECT_EQ(WeightPainter::s_aNewSavedStates[0].m_iSide, 1);
+    EXPECT_EQ(WeightPainter::s_aNewSavedStates[0].m_fValue, 0.5f);
+
+    QByteArray aDamaged = cOut.m_aBytes;
+    const int32_t iHuge = 1 << 24;
+    std::memcpy(aDamaged.data() + aDamaged.size() - 36, &iHuge, 4);
+    WeightPainter::s_aNewSavedStates.clear();
+    WeightPainter cDamaged;
+    EXPECT_TRUE(ReadRecord(cDamaged, aDamaged, aClasses).m_bRaised);
+    EXPECT_TRUE(WeightPainter::s_aNewSavedStates.isEmpty());
+}
