@@ -11,6 +11,7 @@
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/PosingOperation.h"
 #include "Rovez/Skeleton.h"
+#include "Rovez/WeightPainter.h"
 #include "Scene.h"
 #include "Transformation.h"
 #include "gui/widgets/MTray.h"
@@ -154,4 +155,93 @@ TEST_F(PoseWindow, TrayChosenPoseToolBendsTheCylinderInOneUndoStep)
     detail::ReplayOperations(cBuffers, *cBuffers.m_pRedo);
     EXPECT_NEAR((pJoint->TransformToLive(cTop) - cTop).Length(), fMoved, 1e-3f);
     Picture(*pView, OutputFolder() + QStringLiteral("/pose-redone.png"));
+}
+
+// The weight brush from the tray in the main window: a drag paints the selected joint's painted
+// weights; a drag with Shift held (the temporary smoothing function) strokes the same brush in
+// smoothing mode; the next plain drag paints again.
+TEST_F(PoseWindow, WeightsToolPaintsAndSmoothsWithShift)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    const DataFolderScope cDataFolder(QStringLiteral(KALVEX_PROGRAM_FOLDER));
+    m_pWindow->resize(700, 560);
+    m_pWindow->show();
+    QApplication::processEvents();
+    SceneView *pView = m_pWindow->View3D();
+    GUI::Interface *pInterface = m_pWindow->Interface();
+    ASSERT_TRUE(pView && pInterface);
+    PlainMesh cMesh = Cylinder(24, 16);
+    const QString sFile = WriteObjFile(TemporaryFolder() + QStringLiteral("/cylinder.obj"), cMesh,
+                                       [](const Vector &v) { return Vector(10.0f * v.x, 2.5f * v.y - 20.0f, 10.0f * v.z); });
+    Scene::LoadData cData(true, -1, 0);
+    ASSERT_NE(Kernel()->Scene()->Import(cData, sFile), nullptr);
+    auto *pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
+    ASSERT_NE(pGeometry, nullptr);
+    SubdivisionLevel *pLevel = pGeometry->LowestLevel();
+    auto *pData = dynamic_cast<MeshBoneData *>(pLevel->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_NE(pData, nullptr);
+    QVector<float> aWeights(int(pLevel->VertexCount()));
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        aWeights[int(v)] = pLevel->VertexPosition(v).y > 0.0f ? 1.0f : 0.0f;
+    const int iJoint = PosingOperation::DoCreateJoint(pLevel, aWeights, Vector(0.0f, 1.0f, 0.0f), false);
+    ASSERT_GT(iJoint, 0);
+    Skeleton *pSkeleton = Skeleton::ByMesh(pLevel, false);
+    Bone *pJoint = pSkeleton->Bone(uint8_t(iJoint));
+
+    GUI::MTray *pTray = TrayWith(QStringLiteral("Weights"));
+    ASSERT_NE(pTray, nullptr);
+    ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Weights")));
+    auto *pBrush = dynamic_cast<WeightPainter *>(pInterface->ActiveBrushOperation());
+    ASSERT_NE(pBrush, nullptr);
+    // The tool starts at strength 0; the artist raises it.
+    pBrush->SetBrushStrength(1.0f);
+
+    // A click on the joint selects it.
+    float x = 0.0f, y = 0.0f;
+    pView->Camera()->ProjectToWindow(pSkeleton->TransformationNode()->TransformToWorld(pJoint->Pivot(), 1.0f), x, y, nullptr);
+    const QPoint cJoint{int(x), int(y)};
+    SendMouse(pView, QEvent::MouseMove, cJoint, Qt::NoButton, Qt::NoButton);
+    pView->updateGL();
+    QApplication::processEvents();
+    SendMouse(pView, QEvent::MouseButtonPress, cJoint, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(pView, QEvent::MouseButtonRelease, cJoint, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    ASSERT_EQ(pSkeleton->m_pSelectedBone, pJoint);
+    const QPoint cCentre(pView->width() / 2, pView->height() / 2);
+    const auto fDrag = [&](Qt::KeyboardModifiers eModifiers) {
+        const auto fSend = [&](QEvent::Type eType, const QPoint &c, Qt::MouseButton eButton, Qt::MouseButtons eButtons) {
+            QMouseEvent cEvent(eType, QPointF(c), QPointF(pView->mapToGlobal(c)), eButton, eButtons, eModifiers);
+            QApplication::sendEvent(pView, &cEvent);
+            QApplication::processEvents();
+        };
+        // Over the lower half, where the joint weighs nothing yet.
+        const QPoint cFrom = cCentre + QPoint(-20, 30), cTo = cCentre + QPoint(20, 30);
+        fSend(QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+        fSend(QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 8; ++i)
+            fSend(QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 8, Qt::NoButton, Qt::LeftButton);
+        fSend(QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
+    };
+    const auto fPainted = [&] { return pData->m_aPaintedWeights[0]; };
+    fDrag(Qt::NoModifier);
+    const QVector<float> aPainted = fPainted();
+    ASSERT_EQ(aPainted.size(), qsizetype(pLevel->VertexCount())) << "the stroke prepared the painted weights";
+    EXPECT_FALSE(pBrush->m_cSmooth.Value());
+    QVector<float> aStart = aWeights;
+    int iPainted = 0;
+    for (int v = 0; v < aPainted.size(); ++v)
+        iPainted += aPainted[v] != aStart[v];
+    EXPECT_GT(iPainted, 0) << "a plain drag paints";
+
+    QTest::keyPress(pView, Qt::Key_Shift, Qt::ShiftModifier);
+    fDrag(Qt::ShiftModifier);
+    QTest::keyRelease(pView, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_EQ(pInterface->ActiveBrushOperation(), pBrush) << "the weight brush smooths itself";
+    EXPECT_TRUE(pBrush->m_cSmooth.Value()) << "the shift drag was a smoothing stroke";
+    EXPECT_NE(fPainted(), aPainted) << "smoothing changes the painted weights";
+    const QVector<float> aSmoothed = fPainted();
+    fDrag(Qt::NoModifier);
+    EXPECT_FALSE(pBrush->m_cSmooth.Value());
+    EXPECT_NE(fPainted(), aSmoothed);
 }
