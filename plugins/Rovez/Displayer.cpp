@@ -50,6 +50,11 @@ Displayer::~Displayer()
     DeleteIcons();
 }
 
+BrushOperation *Displayer::ActiveBrush() const
+{
+    return Kernel()->m_pActiveBrush.Value();
+}
+
 const Camera *Displayer::ViewCamera() const
 {
     const Scene *pScene = Kernel()->Scene();

@@ -77,6 +77,9 @@ public:
     /// parent is a joint other than the skeleton) and the joint's icon (unless its live pivot
     /// is exactly the origin): selected, hovered or normal.
     void DrawBone(const kalvex::Bone *pBone, const kalvex::Bone *pSelected, const kalvex::Bone *pHovered) const;
+    /// The kernel's active brush, read from the kernel: when a brush is deleted the kernel's
+    /// attribute lets it go, but the link that follows it keeps the deleted brush.
+    BrushOperation *ActiveBrush() const;
     /// The overlay gate draws a frame while the display is on; every other gate is ignored.
     void OnEvent(const EventGate &cGate) override;
 

@@ -119,7 +119,7 @@ void Displayer::DrawCursor(float fX, float fY)
     const bool bMirror = pMirror && pMirror->Mesh();
     if (bMirror)
         ToViewFractions(*pCamera, pMirror->WorldPosition(), fMirrorX, fMirrorY);
-    const BrushOperation *pBrush = m_pActiveBrush.Value();
+    const BrushOperation *pBrush = ActiveBrush();
     if (pBrush && pBrush->IsKindOf(BoneCreator::StaticClass()))
     {
         const SurfacePoint *pCursor = pView->CursorSurfacePoint(false);

@@ -98,7 +98,7 @@ void WeightPainter::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType
     if (&cAttribute == &m_pKeyboard)
     {
         const KeyboardEventNotifier *pKeys = m_pKeyboard.Value();
-        const BrushOperation *pActive = pDisplay ? pDisplay->m_pActiveBrush.Value() : nullptr;
+        const BrushOperation *pActive = pDisplay ? pDisplay->ActiveBrush() : nullptr;
         Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
         if (!pKeys || pKeys->m_iKey != 0x1000007 || !pActive || !pActive->IsKindOf(StaticClass()) || !pSkeleton ||
             !pSkeleton->m_pSelectedBone)
