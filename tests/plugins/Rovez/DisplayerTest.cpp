@@ -252,3 +252,17 @@ TEST(Displayer, ControlKeyChangesRedrawOnce)
         EXPECT_EQ(cView.m_iRedraws, c.m_iRedraws);
     }
 }
+
+// A brush deleted while it is the active one is not the display's any more: the kernel lets
+// it go (the link that follows the kernel keeps it, and a frame drawn for it crashed).
+TEST(Displayer, ADeletedActiveBrushIsNoLongerAsked)
+{
+    PosingFixture f;
+    Displayer d;
+    auto *pBrush = new BoneCreator();
+    Kernel()->m_pActiveBrush.SetValue(pBrush, 0);
+    EXPECT_EQ(d.ActiveBrush(), pBrush);
+    delete pBrush;
+    EXPECT_EQ(d.ActiveBrush(), nullptr);
+    Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+}
