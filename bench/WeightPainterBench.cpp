@@ -34,6 +34,8 @@ struct PaintedLevel
     PaintedLevel()
     {
         detail::SetNonInteractive(true);
+        // A level without weights joins the active skeleton: this one gets a skeleton of its own.
+        Skeleton::s_pActiveSkeleton = nullptr;
         m_pGeometry = m_cScene.AddGeometry(test::Grid(s_iSide, s_iSide));
         m_pLevel = m_pGeometry->GetLowestLevel();
         m_pData = dynamic_cast<MeshBoneData *>(m_pLevel->ChildByClass(MeshBoneData::StaticClass(), true));
