@@ -245,3 +245,56 @@ TEST_F(PoseWindow, WeightsToolPaintsAndSmoothsWithShift)
     EXPECT_FALSE(pBrush->m_cSmooth.Value());
     EXPECT_NE(fPainted(), aSmoothed);
 }
+
+// The pivot tool from the tray: a drag from the joint moves its pivot with the cursor, one
+// undo step.
+TEST_F(PoseWindow, MovePivotToolDragsThePivot)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    m_pWindow->resize(700, 560);
+    m_pWindow->show();
+    QApplication::processEvents();
+    SceneView *pView = m_pWindow->View3D();
+    GUI::Interface *pInterface = m_pWindow->Interface();
+    ASSERT_TRUE(pView && pInterface);
+    PlainMesh cMesh = Cylinder(24, 16);
+    const QString sFile = WriteObjFile(TemporaryFolder() + QStringLiteral("/cylinder.obj"), cMesh,
+                                       [](const Vector &v) { return Vector(10.0f * v.x, 2.5f * v.y - 20.0f, 10.0f * v.z); });
+    Scene::LoadData cData(true, -1, 0);
+    ASSERT_NE(Kernel()->Scene()->Import(cData, sFile), nullptr);
+    SubdivisionLevel *pLevel = Kernel()->Scene()->Geometry(0)->LowestLevel();
+    ASSERT_NE(dynamic_cast<MeshBoneData *>(pLevel->ChildByClass(MeshBoneData::StaticClass(), true)), nullptr);
+    QVector<float> aWeights(int(pLevel->VertexCount()));
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        aWeights[int(v)] = pLevel->VertexPosition(v).y > 0.0f ? 1.0f : 0.0f;
+    const int iJoint = PosingOperation::DoCreateJoint(pLevel, aWeights, Vector(0.0f, 1.0f, 0.0f), false);
+    ASSERT_GT(iJoint, 0);
+    Skeleton *pSkeleton = Skeleton::ByMesh(pLevel, false);
+    Bone *pJoint = pSkeleton->Bone(uint8_t(iJoint));
+    GUI::MTray *pTray = TrayWith(QStringLiteral("Move Pivot"));
+    ASSERT_NE(pTray, nullptr);
+    ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Move Pivot")));
+    const Vector cBefore = pJoint->m_vPivot;
+    float x = 0.0f, y = 0.0f;
+    pView->Camera()->ProjectToWindow(pSkeleton->TransformationNode()->TransformToWorld(pJoint->Pivot(), 1.0f), x, y, nullptr);
+    const QPoint cFrom{int(x), int(y)}, cTo = cFrom + QPoint(30, 0);
+    SendMouse(pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+    pView->updateGL();
+    QApplication::processEvents();
+    SendMouse(pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i)
+    {
+        SendMouse(pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / 6, Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    SendMouse(pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(pSkeleton->m_pSelectedBone, pJoint) << "the press selected the joint";
+    EXPECT_GT(pJoint->m_vPivot.x - cBefore.x, 1.0f) << "the pivot moved to the right";
+    pView->Camera()->ProjectToWindow(pSkeleton->TransformationNode()->TransformToWorld(pJoint->Pivot(), 1.0f), x, y, nullptr);
+    EXPECT_NEAR(x, float(cTo.x()), 6.0f) << "the pivot follows the cursor";
+    detail::UndoBuffers cBuffers{pInterface->UndoBuffer(), pInterface->RedoBuffer()};
+    detail::ReplayOperations(cBuffers, *cBuffers.m_pUndo);
+    EXPECT_EQ(pJoint->m_vPivot, cBefore);
+}
