@@ -1,0 +1,142 @@
+// The joint weight brush on a flat level of 1000 × 1000 quads (about 1 M vertices) with one
+// joint selected: a stroke of 100 patches of radius 40 (about 5,000 vertices each), committed
+// or live, plain or smoothing, beside a plain loop over the same vertex squares that computes
+// the distance, the falloff and the new weight into a float array; and a flood of the whole
+// level. Milliseconds, the best of the iterations.
+#include "AxisAlignedBoundingBox.h"
+#include "Rovez/Bone.h"
+#include "Rovez/MeshBoneData.h"
+#include "Rovez/Skeleton.h"
+#include "Rovez/WeightPainter.h"
+#include "SurfacePoint.h"
+#include "foundation/Interactivity.h"
+#include "scene/SceneTestSupport.h"
+#include "subdivision/XSubdivisionLevel.h"
+#include "support/TestMeshes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace kalvex;
+
+constexpr unsigned s_iSide = 1000;
+constexpr float s_fRadius = 40.0f;
+constexpr int s_iPatches = 100;
+
+struct PaintedLevel
+{
+    PaintedLevel()
+    {
+        detail::SetNonInteractive(true);
+        // A level without weights joins the active skeleton: this one gets a skeleton of its own.
+        Skeleton::s_pActiveSkeleton = nullptr;
+        m_pGeometry = m_cScene.AddGeometry(test::Grid(s_iSide, s_iSide));
+        m_pLevel = m_pGeometry->GetLowestLevel();
+        m_pData = dynamic_cast<MeshBoneData *>(m_pLevel->ChildByClass(MeshBoneData::StaticClass(), true));
+        m_pSkeleton = m_pData->m_pSkeleton;
+        auto *pJoint = new Bone(m_pSkeleton, -1);
+        pJoint->AddGeometry(m_pGeometry);
+        m_pSkeleton->AddChild(pJoint);
+        m_pSkeleton->SelectBone(pJoint, false);
+    }
+    /// The vertex of the patch's centre: a diagonal path across the middle of the level.
+    static unsigned Centre(int iPatch)
+    {
+        const unsigned i = 200 + unsigned(iPatch) * 6, j = 300 + unsigned(iPatch) * 4;
+        return j * (s_iSide + 1) + i;
+    }
+
+    test::SceneFixture m_cScene;
+    XGeometry *m_pGeometry = nullptr;
+    XSubdivisionLevel *m_pLevel = nullptr;
+    MeshBoneData *m_pData = nullptr;
+    Skeleton *m_pSkeleton = nullptr;
+};
+
+PaintedLevel &WeightLevel()
+{
+    static PaintedLevel *s_pLevel = new PaintedLevel();
+    return *s_pLevel;
+}
+
+double WeightSeconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_WeightStroke(benchmark::State &state)
+{
+    PaintedLevel &l = WeightLevel();
+    const bool bLive = state.range(0) != 0, bSmooth = state.range(1) != 0;
+    WeightPainter cBrush;
+    cBrush.m_cInteractive.SetValue(bLive, Attribute::tfSilent);
+    cBrush.m_cSmooth.SetValue(bSmooth, Attribute::tfSilent);
+    double fStroke = 1e9, fLoop = 1e9;
+    std::vector<float> aPlain(l.m_pLevel->VertexCount(), 0.5f);
+    float fSink = 0.0f;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        cBrush.BeginStroke(l.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+        for (int p = 0; p < s_iPatches; ++p)
+        {
+            const unsigned v = PaintedLevel::Centre(p);
+            const SurfacePoint cPoint(l.m_pLevel, v, v - v / (s_iSide + 1));
+            AxisAlignedBoundingBox cDirty;
+            cBrush.AddPatch(&cPoint, l.m_pLevel->VertexPosition(v), s_fRadius, 1.0f, 1.0f, cDirty);
+        }
+        cBrush.EndStroke();
+        fStroke = std::min(fStroke, WeightSeconds(t0));
+        t0 = std::chrono::steady_clock::now();
+        for (int p = 0; p < s_iPatches; ++p)
+        {
+            const Vector c = l.m_pLevel->VertexPosition(PaintedLevel::Centre(p));
+            const int r = int(s_fRadius);
+            for (int j = int(c.y) - r; j <= int(c.y) + r; ++j)
+                for (int i = int(c.x) - r; i <= int(c.x) + r; ++i)
+                {
+                    const unsigned v = unsigned(j) * (s_iSide + 1) + unsigned(i);
+                    const float d = (l.m_pLevel->VertexPosition(v) - c).Length();
+                    if (d > s_fRadius)
+                        continue;
+                    const float fFalloff = 1.0f - d / s_fRadius;
+                    aPlain[v] = std::clamp(aPlain[v] + 0.001f * fFalloff, 0.0f, 1.0f);
+                }
+        }
+        fLoop = std::min(fLoop, WeightSeconds(t0));
+        fSink += aPlain[PaintedLevel::Centre(0)];
+    }
+    benchmark::DoNotOptimize(fSink);
+    state.counters["patch ms"] = fStroke * 1e3 / s_iPatches;
+    state.counters["plain loop ms"] = fLoop * 1e3 / s_iPatches;
+    state.counters["patch/plain"] = fStroke / fLoop;
+}
+
+void BM_WeightFlood(benchmark::State &state)
+{
+    PaintedLevel &l = WeightLevel();
+    WeightPainter cBrush;
+    cBrush.m_cInteractive.SetValue(true, Attribute::tfSilent);
+    double fFlood = 1e9;
+    for (auto _ : state)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        cBrush.BeginStroke(l.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+        cBrush.Flood(l.m_pLevel, 1.0f, false);
+        cBrush.EndStroke();
+        fFlood = std::min(fFlood, WeightSeconds(t0));
+    }
+    state.counters["flood ms"] = fFlood * 1e3;
+}
+
+} // namespace
+
+BENCHMARK(BM_WeightStroke)->ArgNames({"live", "smooth"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
+    ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WeightFlood)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
