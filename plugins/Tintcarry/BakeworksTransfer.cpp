@@ -2,6 +2,8 @@
 // a map extraction with the multi-layer transfer component.
 #include "Tintcarry.h"
 
+#include "MultiLayersTransfer.h"
+
 #include "Bakeworks/Bakeworks.h"
 #include "Bakeworks/Component.h"
 
@@ -76,7 +78,15 @@ void BakeColorToMeshWithNewUVLayoutUsingBakeworks(SubdivisionLevel *pTarget, Sub
 
     TransferFolder();
     RemoveTransferFiles(QStringLiteral("MLT"));
-    if (!pExtraction->Execute(false))
+    const bool bRan = pExtraction->Execute(false);
+    // The transfer does all its work in its preparation and takes no part in the texel pass,
+    // so the run itself reports nothing done: its own outcome tells.
+    if (auto *pMultiLayers = dynamic_cast<MultiLayersTransfer *>(pTransfer))
+    {
+        if (!pMultiLayers->Succeeded())
+            CannotTransfer();
+    }
+    else if (!bRan)
         CannotTransfer();
 }
 
