@@ -3,6 +3,7 @@
 #include "Tintcarry/MultiLayersTransfer.h"
 
 #include "Tintcarry/LayerWalk.h"
+#include "Tintcarry/Tintcarry.h"
 
 #include "Bakeworks/Bakeworks.h"
 
@@ -12,6 +13,7 @@
 #include "Kernel.h"
 #include "Scene.h"
 #include "SubdivisionLevel.h"
+#include "Texture.h"
 #include "ViewPort.h"
 #include "app/Interactivity.h"
 
@@ -56,6 +58,13 @@ bool ChannelsMismatch(const Material *pTarget, const Material *pSource)
                          [&](const LayerContainer *p) { return p->Name() == pStack->Name(); }))
             return true;
     return false;
+}
+
+/// Loads the layer's tiles under the level's faces.
+void LoadTiles(TexturePool &cPool, const SubdivisionLevel &cLevel)
+{
+    for (const AxisAlignedBoundingBox &cArea : UsedUVTiles(cLevel))
+        cPool.Tile(cArea, false);
 }
 
 enum class MaterialAnswer
@@ -242,6 +251,12 @@ void MultiLayersTransfer::Transfer()
                 if (!pLayer || (bVisibleOnly && !pLayer->Visible()) || (bCurrentOnly && pStack->ActiveLayer() != pLayer) ||
                     !pPool)
                     continue;
+                // Tiles come from their files when first asked for: the layer's size and the
+                // nested run's cache need them now.
+                LoadTiles(*pPool, *pSource);
+                for (Layer *pMask : tintcarry::ChildLayers(pLayer))
+                    if (auto *pMaskPool = dynamic_cast<TexturePool *>(pMask))
+                        LoadTiles(*pMaskPool, *pSource);
                 Texture *pFirst = pPool->TileCount() > 0 ? pPool->Tile(0u) : nullptr;
                 Extraction cLayer;
                 cLayer.m_pMaterial = pMaterial;

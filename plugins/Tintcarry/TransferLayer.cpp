@@ -185,6 +185,9 @@ bool MultiLayersTransfer::TransferLayer(Material *pSourceMaterial, TexturePool *
         if (iLayer != 0 && pExtractedPool)
         {
             sExtension = TransferFileExtension(pExtractedPool);
+            // A mask or layer that never had a file of its own would give the image no type.
+            if (sExtension.isEmpty())
+                sExtension = QStringLiteral("png");
             Texture *pFirst = pExtractedPool->TileCount() > 0 ? pExtractedPool->Tile(0u) : nullptr;
             const Image *pImage = pFirst ? pFirst->AsImage() : nullptr;
             sFormat = TransferFormatText(pImage ? int(const_cast<Image *>(pImage)->Format()) : -1);
