@@ -258,11 +258,19 @@ void MultiLayersTransfer::Transfer()
                     if (auto *pMaskPool = dynamic_cast<TexturePool *>(pMask))
                         LoadTiles(*pMaskPool, *pSource);
                 Texture *pFirst = pPool->TileCount() > 0 ? pPool->Tile(0u) : nullptr;
+                // A layer without pixels holds nothing to carry, and a run of its size 0 would fail.
+                if (!pFirst || pFirst->Width() == 0)
+                {
+                    pKernel->Log(QStringLiteral("MultiLayersTransfer: the layer \"%1\" of the channel \"%2\" has no pixels "
+                                                "and is not transferred\n")
+                                     .arg(pLayer->Name(), pStack->Name()));
+                    continue;
+                }
                 Extraction cLayer;
                 cLayer.m_pMaterial = pMaterial;
                 cLayer.m_pChannel = pChannel;
                 cLayer.m_iLayer = j;
-                cLayer.m_iWidth = pFirst ? pFirst->Width() : 0;
+                cLayer.m_iWidth = pFirst->Width();
                 cLayer.m_bImport = pLayer->Name() != sBackground;
                 aExtractions.push_back(cLayer);
                 if (!cLayer.m_bImport)

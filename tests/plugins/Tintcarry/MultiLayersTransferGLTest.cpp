@@ -1,0 +1,169 @@
+// The paint layer transfer end to end with the real extraction on the graphics card: a plane's
+// layer and mask carried onto a copy of the plane with another UV layout, against a processor
+// re-mapping through both layouts, and the images gone at the next repaint.
+#include "TransferFixture.h"
+
+#include "Tintcarry/LayerWalk.h"
+#include "Tintcarry/MultiLayersTransfer.h"
+
+#include "Bakeworks/Mapper.h"
+
+#include "ClassDesc.h"
+#include "Preferences.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <cmath>
+
+using namespace kalvex;
+using namespace kalvex::test;
+
+namespace {
+
+constexpr int s_iPatternSize = 128;
+
+/// The target layout: the plane's UVs transposed into (0.1, 0.1)–(0.9, 0.9).
+TC TransposedUV(float x, float y)
+{
+    return TC(0.1f + 0.8f * y, 0.1f + 0.8f * x);
+}
+
+/// A smooth pattern, so that the extraction's sampling between texels changes it little: red
+/// and green rise with u and v, blue with both; the mask rises with v only.
+std::array<uint8_t, 4> RampPattern(float u, float v, bool bMask)
+{
+    if (bMask)
+        return {uint8_t(std::lround(255 * v)), uint8_t(std::lround(255 * v)), uint8_t(std::lround(255 * v)), 255};
+    return {uint8_t(std::lround(40 + 200 * u)), uint8_t(std::lround(30 + 180 * v)),
+            uint8_t(std::lround(100 * (u + v))), 255};
+}
+
+std::vector<uint8_t> RampTexels(bool bMask)
+{
+    std::vector<uint8_t> a(size_t(s_iPatternSize) * s_iPatternSize * 4);
+    for (int y = 0; y < s_iPatternSize; ++y)
+        for (int x = 0; x < s_iPatternSize; ++x)
+        {
+            const auto c = RampPattern((x + 0.5f) / s_iPatternSize, (y + 0.5f) / s_iPatternSize, bMask);
+            std::copy(c.begin(), c.end(), a.begin() + (size_t(y) * s_iPatternSize + size_t(x)) * 4);
+        }
+    return a;
+}
+
+/// One quad plane (0, 0)–(1, 1), with its UVs the positions or the target layout.
+std::unique_ptr<XGeometry> UnitPlane(const QString &sName, Material *pMaterial, bool bTarget)
+{
+    std::unique_ptr<XSubdivisionLevel> pLevel = LayoutLevel({Square(0.0f, 0.0f, 1.0f, 0)});
+    if (bTarget)
+        for (unsigned c = 0; c < 4; ++c)
+        {
+            const Vector p = pLevel->VertexPosition(c);
+            pLevel->VertexTC(c) = TransposedUV(p.x, p.y);
+        }
+    pLevel->RecalculateNormals(false);
+    pLevel->RecalculateAdjacency(true);
+    auto pGeometry = std::make_unique<XGeometry>();
+    pGeometry->SetName(sName);
+    pGeometry->AddLevel(pLevel.release(), false);
+    pGeometry->SetMaterial(pMaterial);
+    return pGeometry;
+}
+
+} // namespace
+
+TEST(MultiLayersTransferGL, ALayerAndItsMaskFollowTheCopysLayout)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    ServiceFixture cServices;
+    XScene *pScene = new XScene();
+    detail::MakeSceneCurrent(pScene);
+    QTemporaryDir cTemporary;
+    std::unique_ptr<Preferences> pPreferences;
+    if (!Kernel()->Preferences())
+        pPreferences = std::make_unique<Preferences>();
+    const QString sPreviousFolder = Kernel()->Preferences()->temppath.Value();
+    Kernel()->Preferences()->temppath.SetValue(cTemporary.path(), Attribute::tfSilent);
+    const QString sDescription = QStringLiteral("<%1,black,transparent,8,png>").arg(s_iPatternSize);
+
+    PaintMaterial cSourceMaterial(QStringLiteral("Plane material")), cTargetMaterial(QStringLiteral("Copy material"));
+    TextureChannel *pSourceChannel = cSourceMaterial.AddChannel(QStringLiteral("Diffuse"));
+    TextureChannel *pTargetChannel = cTargetMaterial.AddChannel(QStringLiteral("Diffuse"));
+    for (TextureChannel *pChannel : {pSourceChannel, pTargetChannel})
+    {
+        if (pChannel->LayerCount() == 0)
+            PaintMaterial::AddLayer(pChannel, QStringLiteral("Diffuse Background"), sDescription);
+        dynamic_cast<TextureSet *>(pChannel->Layer(0))->OwnPool()->SetFileName(sDescription);
+        pChannel->Layer(0)->SetName(QStringLiteral("Diffuse Background"));
+    }
+    TextureSet *pPaint = PaintMaterial::AddLayer(pSourceChannel, QStringLiteral("Pattern"), sDescription);
+    TextureSet *pMask = PaintMaterial::AddMask(pSourceChannel, pPaint, QStringLiteral("Ramp"));
+    pMask->OwnPool()->SetFileName(sDescription);
+    WriteTile(*pPaint->Tile(UVCell(0, 0), true), RampTexels(false));
+    WriteTile(*pMask->Tile(UVCell(0, 0), true), RampTexels(true));
+
+    std::unique_ptr<XGeometry> pSource = UnitPlane(QStringLiteral("Plane"), &cSourceMaterial.m_cMaterial, false);
+    std::unique_ptr<XGeometry> pTarget = UnitPlane(QStringLiteral("Copy"), &cTargetMaterial.m_cMaterial, true);
+    {
+        Mapper cOuter;
+        cOuter.SetTargetCount(1);
+        cOuter.SetTarget(0, pTarget->GetLowestLevel());
+        cOuter.SetSourceCount(1);
+        cOuter.SetSource(0, pSource->GetLowestLevel());
+        cOuter.SetLocatorType(ClassDesc::ByName(QStringLiteral("SubdivisionLocator")));
+        auto *pTransfer = dynamic_cast<MultiLayersTransfer *>(cOuter.ComponentByClassName(QStringLiteral("MultiLayersTransfer")));
+        ASSERT_NE(pTransfer, nullptr);
+        pTransfer->m_sExtractLayerPath.SetValue(TransferFolder(), Attribute::tfSilent);
+        pTransfer->m_iTransferSourceLayers.SetValue(2, Attribute::tfSilent); // all layers
+        pTransfer->m_iTargetLayers.SetValue(1, Attribute::tfSilent);         // added
+        pTransfer->m_iAntialiasing.SetValue(0, Attribute::tfSilent);
+        pTransfer->Transfer();
+        ASSERT_TRUE(pTransfer->Succeeded());
+        ASSERT_EQ(pTargetChannel->LayerCount(), 2u);
+        EXPECT_FALSE(QDir(pTransfer->m_sExtractLayerPath.Value()).entryList(QDir::Files).isEmpty());
+        Kernel()->m_eRedrawBegin.Trigger();
+        EXPECT_TRUE(QDir(pTransfer->m_sExtractLayerPath.Value()).entryList({QStringLiteral("MLT_*")}, QDir::Files).isEmpty())
+            << "the images are gone after the repaint";
+    }
+
+    auto *pNewLayer = dynamic_cast<TextureSet *>(pTargetChannel->Layer(1));
+    ASSERT_NE(pNewLayer, nullptr);
+    EXPECT_EQ(pNewLayer->Name(), "Paint Layer 0") << "numbered from the layer count - 1";
+    const std::vector<Layer *> aMasks = tintcarry::ChildLayers(pNewLayer);
+    ASSERT_EQ(aMasks.size(), 1u);
+    EXPECT_EQ(aMasks[0]->Name(), "Mask 1");
+    auto *pNewMask = dynamic_cast<TextureSet *>(aMasks[0]);
+
+    // Target texel (i, j) sits at UV ((i + 0.5) / N, (j + 0.5) / N); through the target layout
+    // it is the plane's point (x, y), whose source UV is (x, y) itself.
+    for (const auto &[pLayer, bMask] : {std::pair<TextureSet *, bool>{pNewLayer, false}, {pNewMask, true}})
+    {
+        Texture *pTile = pLayer->Tile(UVCell(0, 0), true);
+        ASSERT_NE(pTile, nullptr);
+        ASSERT_EQ(int(pTile->Width()), s_iPatternSize) << "the source's own size";
+        const std::vector<uint8_t> aRead = ReadTile(*pTile);
+        int iCompared = 0, iWorst = 0;
+        for (int j = 0; j < s_iPatternSize; ++j)
+            for (int i = 0; i < s_iPatternSize; ++i)
+            {
+                const float u = (i + 0.5f) / s_iPatternSize, v = (j + 0.5f) / s_iPatternSize;
+                // Away from the layout's borders, where edge texels mix in the bleed.
+                if (u < 0.12f || u > 0.88f || v < 0.12f || v > 0.88f)
+                    continue;
+                const float x = (v - 0.1f) / 0.8f, y = (u - 0.1f) / 0.8f;
+                const auto cExpected = RampPattern(x, y, bMask);
+                for (int k = 0; k < 4; ++k)
+                    iWorst = std::max(iWorst, std::abs(int(aRead[(size_t(j) * s_iPatternSize + size_t(i)) * 4 + size_t(k)]) -
+                                                       int(cExpected[size_t(k)])));
+                ++iCompared;
+            }
+        EXPECT_GT(iCompared, 8000);
+        EXPECT_LE(iWorst, 2) << (bMask ? "mask" : "layer");
+    }
+
+    Kernel()->Preferences()->temppath.SetValue(sPreviousFolder, Attribute::tfSilent);
+    detail::MakeSceneCurrent(nullptr);
+    delete pScene;
+}
