@@ -7,6 +7,7 @@
 #include "Bakeworks/Bakeworks.h"
 #include "Bakeworks/Component.h"
 
+#include "AttributeEnumeration.h"
 #include "ClassDesc.h"
 #include "Error.h"
 #include "Kernel.h"
@@ -72,6 +73,11 @@ void BakeColorToMeshWithNewUVLayoutUsingBakeworks(SubdivisionLevel *pTarget, Sub
         CannotTransfer();
     if (auto *pEnabled = dynamic_cast<AttributeInstance<bool> *>(pTransfer->AttributeByID(QStringLiteral("enabled"))))
         pEnabled->SetValue(true, 0);
+    // Every layer moves to the new layout, not only the active ones, under its own name.
+    if (auto *pLayers = dynamic_cast<AttributeEnumeration *>(pTransfer->AttributeByID(QStringLiteral("transfersourcelayers"))))
+        for (unsigned i = 0; i < pLayers->ItemCount(); ++i)
+            if (pLayers->Item(i) == QCoreApplication::translate("MultiLayersTransfer", "All Layers"))
+                pLayers->SetValue(int(i), Attribute::tfSilent);
     pTransfer->SetAttributeValue(QStringLiteral("islayoutsizefromui"), QStringLiteral("false"));
     pTransfer->SetAttributeValue(QStringLiteral("layoutsizefrominside"), QString::number(iTileSize));
     pExtraction->SetLocatorType(ClassDesc::ByName(QStringLiteral("SubdivisionLocator")));

@@ -13,6 +13,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace kalvex {
 
 ClassDesc MultiLayersTransfer::s_cMyClass(Component::StaticClass(), Component::StaticClass(),
@@ -24,6 +27,17 @@ MultiLayersTransfer::MultiLayersTransfer()
     SetName(QCoreApplication::translate("MultiLayersTransfer", "Transfer Paint Layers"));
     SetHelpID(QStringLiteral("TransferPaintLayersHelp"));
     LoadTemplate(QString(), false);
+    // Without a class template (a first run, a program without its data folder) the choices
+    // still read as the transfer compares them.
+    const auto Offer = [](AttributeEnumeration &cChoice, std::initializer_list<const char *> aItems) {
+        if (cChoice.ItemCount() == 0)
+            for (const char *pItem : aItems)
+                cChoice.AddItem(QCoreApplication::translate("MultiLayersTransfer", pItem));
+    };
+    Offer(m_iMapResolution, {"Source Size", "2 x Source Size", "256", "512", "1024", "2048", "4096", "8192"});
+    Offer(m_iAntialiasing, {"Off", "2 Samples", "4 Samples", "6 Samples", "8 Samples"});
+    Offer(m_iTransferSourceLayers, {"Current Layers Only", "Visible Layers Only", "All Layers"});
+    Offer(m_iTargetLayers, {"Replace Existing Layers", "Add New Layers"});
     for (AttributeEnumeration *pChoice : {&m_iMapResolution, &m_iAntialiasing, &m_iTransferSourceLayers, &m_iTargetLayers})
         pChoice->SetValue(0, Attribute::tfSilent);
     m_aTransferredFiles.clear();
