@@ -10,6 +10,7 @@
 
 #include "ClassDesc.h"
 #include "Preferences.h"
+#include "support/ObjModel.h"
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
 
@@ -162,6 +163,110 @@ TEST(MultiLayersTransferGL, ALayerAndItsMaskFollowTheCopysLayout)
         EXPECT_GT(iCompared, 8000);
         EXPECT_LE(iWorst, 2) << (bMask ? "mask" : "layer");
     }
+
+    Kernel()->Preferences()->temppath.SetValue(sPreviousFolder, Attribute::tfSilent);
+    detail::MakeSceneCurrent(nullptr);
+    delete pScene;
+}
+
+TEST(MultiLayersTransferGL, TheSpidersCheckerFollowsItsMirroredLayout)
+{
+    KALVEX_REQUIRE_GL_VIEW();
+    ObjModel cModel;
+    if (!cModel.Read(QStringLiteral("/usr/share/assimp/models/OBJ/spider.obj")) || cModel.m_aTCCorners.empty())
+        GTEST_SKIP() << "the sample models are not installed";
+    ServiceFixture cServices;
+    XScene *pScene = new XScene();
+    detail::MakeSceneCurrent(pScene);
+    QTemporaryDir cTemporary;
+    std::unique_ptr<Preferences> pPreferences;
+    if (!Kernel()->Preferences())
+        pPreferences = std::make_unique<Preferences>();
+    const QString sPreviousFolder = Kernel()->Preferences()->temppath.Value();
+    Kernel()->Preferences()->temppath.SetValue(cTemporary.path(), Attribute::tfSilent);
+    constexpr int N = 256;
+    const QString sDescription = QStringLiteral("<%1,black,transparent,8,png>").arg(N);
+
+    PaintMaterial cSourceMaterial(QStringLiteral("Spider")), cTargetMaterial(QStringLiteral("Mirrored spider"));
+    TextureChannel *aChannels[2] = {cSourceMaterial.AddChannel(QStringLiteral("Diffuse")),
+                                    cTargetMaterial.AddChannel(QStringLiteral("Diffuse"))};
+    for (TextureChannel *pChannel : aChannels)
+    {
+        if (pChannel->LayerCount() == 0)
+            PaintMaterial::AddLayer(pChannel, QStringLiteral("Diffuse Background"), sDescription);
+        dynamic_cast<TextureSet *>(pChannel->Layer(0))->OwnPool()->SetFileName(sDescription);
+        pChannel->Layer(0)->SetName(QStringLiteral("Diffuse Background"));
+    }
+    TextureSet *pPaint = PaintMaterial::AddLayer(aChannels[0], QStringLiteral("Checker"), sDescription);
+    std::vector<uint8_t> aChecker(size_t(N) * N * 4);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x)
+        {
+            uint8_t *p = &aChecker[(size_t(y) * N + size_t(x)) * 4];
+            const bool bDark = ((x / 16) + (y / 16)) % 2 == 0;
+            p[0] = bDark ? 30 : uint8_t(x);
+            p[1] = bDark ? 30 : uint8_t(y);
+            p[2] = bDark ? 200 : 60;
+            p[3] = 255;
+        }
+    WriteTile(*pPaint->Tile(UVCell(0, 0), true), aChecker);
+
+    auto Model = [&](const QString &sName, Material *pMaterial, bool bMirrored) {
+        std::unique_ptr<XSubdivisionLevel> pLevel = cModel.Level();
+        if (bMirrored)
+            for (unsigned t = 0; t < pLevel->TCCount(); ++t)
+                pLevel->VertexTC(t).u = 1.0f - pLevel->VertexTC(t).u;
+        auto pGeometry = std::make_unique<XGeometry>();
+        pGeometry->SetName(sName);
+        pGeometry->AddLevel(pLevel.release(), false);
+        pGeometry->SetMaterial(pMaterial);
+        return pGeometry;
+    };
+    std::unique_ptr<XGeometry> pSource = Model(QStringLiteral("spider"), &cSourceMaterial.m_cMaterial, false);
+    std::unique_ptr<XGeometry> pTarget = Model(QStringLiteral("mirrored"), &cTargetMaterial.m_cMaterial, true);
+    {
+        Mapper cOuter;
+        cOuter.SetTargetCount(1);
+        cOuter.SetTarget(0, pTarget->GetLowestLevel());
+        cOuter.SetSourceCount(1);
+        cOuter.SetSource(0, pSource->GetLowestLevel());
+        cOuter.SetLocatorType(ClassDesc::ByName(QStringLiteral("SubdivisionLocator")));
+        auto *pTransfer = dynamic_cast<MultiLayersTransfer *>(cOuter.ComponentByClassName(QStringLiteral("MultiLayersTransfer")));
+        ASSERT_NE(pTransfer, nullptr);
+        pTransfer->m_sExtractLayerPath.SetValue(TransferFolder(), Attribute::tfSilent);
+        pTransfer->m_iTransferSourceLayers.SetValue(2, Attribute::tfSilent);
+        pTransfer->m_iTargetLayers.SetValue(0, Attribute::tfSilent); // replaced, under the source's names
+        pTransfer->Transfer();
+        ASSERT_TRUE(pTransfer->Succeeded());
+        Kernel()->m_eRedrawBegin.Trigger();
+    }
+    ASSERT_EQ(aChannels[1]->LayerCount(), 2u);
+    auto *pNew = dynamic_cast<TextureSet *>(aChannels[1]->Layer(1));
+    EXPECT_EQ(pNew->Name(), "Checker");
+    const std::vector<uint8_t> aRead = ReadTile(*pNew->Tile(UVCell(0, 0), true));
+    ASSERT_EQ(aRead.size(), aChecker.size());
+    // Texel (x, y) of the mirrored layout is texel (N − 1 − x, y) of the spider's own; the faces'
+    // edges, where coverage and bleed decide, are left out by comparing covered texels whose
+    // neighbours are covered too.
+    auto Covered = [&](int x, int y) { return x >= 0 && y >= 0 && x < N && y < N && aRead[(size_t(y) * N + size_t(x)) * 4 + 3] == 255; };
+    int iCompared = 0, iOff = 0;
+    for (int y = 1; y < N - 1; ++y)
+        for (int x = 1; x < N - 1; ++x)
+        {
+            if (!Covered(x - 1, y) || !Covered(x + 1, y) || !Covered(x, y - 1) || !Covered(x, y + 1) || !Covered(x, y))
+                continue;
+            ++iCompared;
+            const uint8_t *pGot = &aRead[(size_t(y) * N + size_t(x)) * 4];
+            const uint8_t *pWant = &aChecker[(size_t(y) * N + size_t(N - 1 - x)) * 4];
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(pGot[k]) - int(pWant[k])) > 2)
+                {
+                    ++iOff;
+                    break;
+                }
+        }
+    EXPECT_GT(iCompared, N * N / 10) << "the spider covers a good part of its layout";
+    EXPECT_LT(iOff, iCompared / 50) << iOff << " of " << iCompared << " texels off";
 
     Kernel()->Preferences()->temppath.SetValue(sPreviousFolder, Attribute::tfSilent);
     detail::MakeSceneCurrent(nullptr);
