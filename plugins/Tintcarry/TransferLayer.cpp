@@ -22,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,13 +62,16 @@ QString WrittenPrefix(const QString &sFileName)
     return sFileName.left(sFileName.indexOf(QLatin1String("%s")));
 }
 
-/// Deletes the images of an earlier run under the name, so that only what the next run writes is found.
-void RemoveEarlierImages(const QString &sFolder, const QString &sFileName)
+/// Deletes the images of an earlier run under the name, so that only what the next run writes
+/// is found; the images written so far in this run (named in the list) stay.
+void RemoveEarlierImages(const QString &sFolder, const QString &sFileName, const QStringList &aWrittenNow)
 {
     const QString sPrefix = WrittenPrefix(sFileName);
     const QDir cFolder(sFolder);
     for (const QString &sFile : cFolder.entryList(QDir::Files, QDir::Unsorted))
-        if (sFile.startsWith(sPrefix))
+        if (sFile.startsWith(sPrefix) &&
+            std::none_of(aWrittenNow.begin(), aWrittenNow.end(),
+                         [&](const QString &sWritten) { return sFile.startsWith(QFileInfo(sWritten).completeBaseName()); }))
             QFile::remove(cFolder.filePath(sFile));
 }
 
@@ -193,8 +197,14 @@ bool MultiLayersTransfer::TransferLayer(Material *pSourceMaterial, TexturePool *
             sFormat = TransferFormatText(pImage ? int(const_cast<Image *>(pImage)->Format()) : -1);
         }
         const Layer *pLayer = pStack && iLayer < pStack->LayerCount() ? pStack->Layer(iLayer) : nullptr;
-        sName = TransferFileName(QStringLiteral("MLT"), sChannel, pLayer ? pLayer->Name() : QString(),
-                                 iMask >= 0 && pExtracted ? pExtracted->Name() : QString(), sExtension);
+        const QString sLayerName = pLayer ? pLayer->Name() : QString();
+        const QString sMaskName = iMask >= 0 && pExtracted ? pExtracted->Name() : QString();
+        sName = TransferFileName(QStringLiteral("MLT"), sChannel, sLayerName, sMaskName, sExtension);
+        // The images of a run are loaded only once all are written: two layers of one name
+        // must not share their files.
+        for (int n = 2; m_aTransferredFiles.contains(QString(sName).remove(QLatin1String("%s"))); ++n)
+            sName = TransferFileName(QStringLiteral("MLT"), sChannel, sLayerName + QStringLiteral(" (%1)").arg(n), sMaskName,
+                                     sExtension);
         if (pComponent->m_pUtilizer)
         {
             pComponent->m_pUtilizer->SetAttributeValue(QStringLiteral("filemask"), sFolder + sName);
@@ -204,7 +214,7 @@ bool MultiLayersTransfer::TransferLayer(Material *pSourceMaterial, TexturePool *
     if (sName.isEmpty())
         return false;
     sFileName = sName;
-    RemoveEarlierImages(sFolder, sName);
+    RemoveEarlierImages(sFolder, sName, m_aTransferredFiles);
     // A run that took no part wrote nothing: its layer is not loaded from files of another run.
     const bool bRan = pRun->Execute(false);
     QString sEntry = sName;

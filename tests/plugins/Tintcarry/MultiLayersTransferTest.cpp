@@ -616,3 +616,18 @@ TEST_F(Transfer, ImagesOfAnEarlierRunAreNotLoadedAndTheRepaintDeletesThisRunsIma
     EXPECT_TRUE(Images().isEmpty()) << "the first repaint deletes them";
     EXPECT_TRUE(m_pTransfer->m_aTransferredFiles.isEmpty());
 }
+
+TEST_F(Transfer, TwoLayersOfOneNameKeepTheirOwnImages)
+{
+    m_pTop->SetName(QStringLiteral("Paint"));
+    SetChoices(2, 1);
+    Boxes cBoxes;
+    m_pTransfer->Transfer();
+    QStringList aMasks;
+    for (const NestedRun &r : s_cNested.runs)
+        aMasks << QFileInfo(r.fileMask).fileName();
+    aMasks.removeDuplicates();
+    EXPECT_EQ(aMasks.size(), int(s_cNested.runs.size())) << aMasks.join(',').toStdString();
+    EXPECT_TRUE(aMasks.contains("MLT_[Color]_[Paint (2)]_%s.png")) << aMasks.join(',').toStdString();
+    EXPECT_EQ(m_pCopyColor->LayerCount(), 5u);
+}
