@@ -16,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <cmath>
 
@@ -162,6 +163,18 @@ TEST(MultiLayersTransferGL, ALayerAndItsMaskFollowTheCopysLayout)
             }
         EXPECT_GT(iCompared, 8000);
         EXPECT_LE(iWorst, 2) << (bMask ? "mask" : "layer");
+
+        // Its images are gone, yet saving the layer under a name of the scene's writes its pixels.
+        const QString sSaved = cTemporary.filePath(bMask ? QStringLiteral("saved_mask.png") : QStringLiteral("saved.png"));
+        pLayer->Save(sSaved, QString(), nullptr, false);
+        QImage cSaved(sSaved);
+        ASSERT_FALSE(cSaved.isNull()) << sSaved.toStdString();
+        cSaved = cSaved.convertToFormat(QImage::Format_RGBA8888).mirrored();
+        const int c = s_iPatternSize / 2;
+        const uint8_t *pSaved = cSaved.constBits() + (size_t(c) * size_t(cSaved.bytesPerLine())) + size_t(c) * 4;
+        const uint8_t *pShown = &aRead[(size_t(c) * s_iPatternSize + size_t(c)) * 4];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(pSaved[k], pShown[k], 1) << (bMask ? "mask" : "layer") << " channel " << k;
     }
 
     Kernel()->Preferences()->temppath.SetValue(sPreviousFolder, Attribute::tfSilent);
