@@ -631,3 +631,50 @@ TEST_F(Transfer, TwoLayersOfOneNameKeepTheirOwnImages)
     EXPECT_TRUE(aMasks.contains("MLT_[Color]_[Paint (2)]_%s.png")) << aMasks.join(',').toStdString();
     EXPECT_EQ(m_pCopyColor->LayerCount(), 5u);
 }
+
+namespace {
+
+/// A level of the target's model without coordinates of its own, which records the rebuild
+/// of its UVs and gets them then.
+class LevelWithoutUVs : public XSubdivisionLevel
+{
+public:
+    explicit LevelWithoutUVs(kalvex::Geometry *pGeometry) : XSubdivisionLevel(1u, 4u, 0u, 0u, true), m_pModel(pGeometry)
+    {
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            SetVertexPosition(k, Vector(float(k % 2), float(k / 2), 0.0f));
+            SetQuadIndex(0, k, k);
+        }
+    }
+    kalvex::Geometry *Geometry() const override { return m_pModel; }
+    void RecreateUVs(bool bFlag) override
+    {
+        m_aRecreations.push_back(bFlag);
+        SetTCCount(4);
+        XMesh::AddFaceComponent(compTCI);
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            VertexTC(k) = TC(float(k % 2), float(k / 2));
+            SetQuadTCI(0, k, k);
+        }
+    }
+    kalvex::Geometry *m_pModel;
+    std::vector<bool> m_aRecreations;
+};
+
+} // namespace
+
+TEST_F(Transfer, ATargetLevelWithoutUVsOverALowestLevelWithThemGetsThemRebuilt)
+{
+    LevelWithoutUVs cLevel(m_pTarget->m_pGeometry.get());
+    ASSERT_FALSE(cLevel.HasTC());
+    m_pOuter->SetTarget(0, &cLevel);
+    SetChoices(0, 1);
+    Boxes cBoxes;
+    m_pTransfer->Transfer();
+    EXPECT_EQ(cLevel.m_aRecreations, std::vector<bool>({false}));
+    EXPECT_TRUE(cBoxes.m_aShown.isEmpty());
+    EXPECT_TRUE(m_pTransfer->Succeeded()) << "and the transfer goes on";
+    m_pOuter->SetTarget(0, m_pTarget->m_pLevel);
+}
