@@ -98,6 +98,13 @@ void LoadAllTiles(TexturePool &cPool, const SubdivisionLevel &cTarget)
     cPool.SetTilesDirty();
 }
 
+/// A name of a scene's channel, layer or mask as part of an image name: its folder separators
+/// would place the image, and what the clean-up deletes, outside the transfer folder.
+QString FileNamePart(QString sName)
+{
+    return sName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+}
+
 void CopyAttribute(const Node &cFrom, Node &cTo, const QString &sID)
 {
     cTo.SetAttributeValue(sID, cFrom.AttributeValue(sID));
@@ -197,14 +204,14 @@ bool MultiLayersTransfer::TransferLayer(Material *pSourceMaterial, TexturePool *
             sFormat = TransferFormatText(pImage ? int(const_cast<Image *>(pImage)->Format()) : -1);
         }
         const Layer *pLayer = pStack && iLayer < pStack->LayerCount() ? pStack->Layer(iLayer) : nullptr;
-        const QString sLayerName = pLayer ? pLayer->Name() : QString();
-        const QString sMaskName = iMask >= 0 && pExtracted ? pExtracted->Name() : QString();
-        sName = TransferFileName(QStringLiteral("MLT"), sChannel, sLayerName, sMaskName, sExtension);
+        const QString sLayerName = FileNamePart(pLayer ? pLayer->Name() : QString());
+        const QString sMaskName = FileNamePart(iMask >= 0 && pExtracted ? pExtracted->Name() : QString());
+        sName = TransferFileName(QStringLiteral("MLT"), FileNamePart(sChannel), sLayerName, sMaskName, sExtension);
         // The images of a run are loaded only once all are written: two layers of one name
         // must not share their files.
         for (int n = 2; m_aTransferredFiles.contains(QString(sName).remove(QLatin1String("%s"))); ++n)
-            sName = TransferFileName(QStringLiteral("MLT"), sChannel, sLayerName + QStringLiteral(" (%1)").arg(n), sMaskName,
-                                     sExtension);
+            sName = TransferFileName(QStringLiteral("MLT"), FileNamePart(sChannel),
+                                     sLayerName + QStringLiteral(" (%1)").arg(n), sMaskName, sExtension);
         if (pComponent->m_pUtilizer)
         {
             pComponent->m_pUtilizer->SetAttributeValue(QStringLiteral("filemask"), sFolder + sName);

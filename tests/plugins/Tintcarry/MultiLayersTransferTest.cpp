@@ -617,9 +617,10 @@ TEST_F(Transfer, ImagesOfAnEarlierRunAreNotLoadedAndTheRepaintDeletesThisRunsIma
     EXPECT_TRUE(m_pTransfer->m_aTransferredFiles.isEmpty());
 }
 
-TEST_F(Transfer, TwoLayersOfOneNameKeepTheirOwnImages)
+TEST_F(Transfer, TwoLayersOfOneNameKeepTheirOwnImagesAndNoNameLeavesTheFolder)
 {
     m_pTop->SetName(QStringLiteral("Paint"));
+    m_pColor->Layer(2)->SetName(QStringLiteral("../../out"));
     SetChoices(2, 1);
     Boxes cBoxes;
     m_pTransfer->Transfer();
@@ -630,6 +631,8 @@ TEST_F(Transfer, TwoLayersOfOneNameKeepTheirOwnImages)
     EXPECT_EQ(aMasks.size(), int(s_cNested.runs.size())) << aMasks.join(',').toStdString();
     EXPECT_TRUE(aMasks.contains("MLT_[Color]_[Paint (2)]_%s.png")) << aMasks.join(',').toStdString();
     EXPECT_EQ(m_pCopyColor->LayerCount(), 5u);
+    for (const NestedRun &r : s_cNested.runs)
+        EXPECT_EQ(QFileInfo(r.fileMask).path() + QLatin1Char('/'), m_pTransfer->m_sExtractLayerPath.Value()) << r.fileMask.toStdString();
 }
 
 namespace {
