@@ -15,7 +15,12 @@
 
 #include "Stratasheet/TextureChannel.h"
 #include "Stratasheet/TextureSet.h"
+#include "Tintcarry/MultiLayersTransfer.h"
 #include "Tintcarry/Tintcarry.h"
+#include "Bakeworks/ImageUtilizer.h"
+#include "Bakeworks/Mapper.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
 #include "foundation/Interactivity.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -32,6 +37,10 @@
 #include <benchmark/benchmark.h>
 
 #include <omp.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
 
 #include <array>
 #include <cmath>
@@ -325,4 +334,147 @@ void LayerCacheSample(benchmark::State &cState)
 }
 BENCHMARK(LayerCacheSample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// An n × n grid of unit-square quads over (0, 0)–(1, 1), its UVs its positions or, for the
+/// target, transposed into (0.1, 0.1)–(0.9, 0.9).
+std::unique_ptr<XSubdivisionLevel> GridPlane(int n, bool bTransposed)
+{
+    const unsigned iFaces = unsigned(n * n);
+    auto pLevel = std::make_unique<XSubdivisionLevel>(iFaces, iFaces * 4, 0u, iFaces * 4, true);
+    pLevel->AddFaceComponent(Topology::compTCI);
+    const float s = 1.0f / float(n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            const unsigned f = unsigned(j * n + i);
+            const float aCorners[4][2] = {{i * s, j * s}, {(i + 1) * s, j * s}, {(i + 1) * s, (j + 1) * s}, {i * s, (j + 1) * s}};
+            for (unsigned k = 0; k < 4; ++k)
+            {
+                const unsigned c = f * 4 + k;
+                const float x = aCorners[k][0], y = aCorners[k][1];
+                pLevel->SetVertexPosition(c, Vector(x, y, 0.0f));
+                pLevel->SetQuadIndex(f, k, c);
+                pLevel->SetQuadTCI(f, k, c);
+                pLevel->VertexTC(c) = bTransposed ? TC(0.1f + 0.8f * y, 0.1f + 0.8f * x) : TC(x, y);
+            }
+        }
+    pLevel->RecalculateNormals(false);
+    pLevel->RecalculateAdjacency(true);
+    return pLevel;
+}
+
+/// A constant colour: the least work a component can do in a run.
+class ConstantComponent : public Component
+{
+public:
+    struct DataInfo DataInfo() const override
+    {
+        struct DataInfo cInfo = Component::DataInfo();
+        cInfo.m_iChannelCount = 4;
+        return cInfo;
+    }
+    Data ProcessSurfacePoint(const TargetLocation &, const SurfacePoint &) override { return Data{0.5f, 0.25f, 0.75f, 1.0f}; }
+};
+
+// One 2048 × 2048 paint layer carried between two 10,000-face planes through the transfer
+// component: 0 the source layer's cache alone, 1 the nested run (with its cache), 2 the import
+// of its image, 3 the whole transfer; 4 a plain run of the same size with a constant component.
+void TransferPaintLayer(benchmark::State &cState)
+{
+    static bench::QuietLog s_cLog;
+    detail::SetNonInteractive(true);
+    [[maybe_unused]] const ClassDesc *volatile pImage = ImageStore::StaticClass();
+    [[maybe_unused]] const ClassDesc *volatile pTexture = KalvexTexture::StaticClass();
+    if (!test::SharedView())
+    {
+        cState.SkipWithError("no OpenGL view");
+        return;
+    }
+    const int iPart = int(cState.range(0));
+    XScene *pScene = new XScene();
+    detail::MakeSceneCurrent(pScene);
+    QTemporaryDir cFolder;
+    const QString sDescription = QStringLiteral("<2048,black,transparent,8,png>");
+    test::PaintTestMaterial cSourceMaterial, cTargetMaterial;
+    auto *pSourceChannel = dynamic_cast<TextureChannel *>(cSourceMaterial.AddChannel(QStringLiteral("Color")));
+    cTargetMaterial.AddChannel(QStringLiteral("Color"));
+    auto *pLayer = dynamic_cast<TextureSet *>(pSourceChannel->CreateLayer());
+    pLayer->OwnPool()->SetFileName(sDescription);
+    pLayer->SetName(QStringLiteral("Paint"));
+    pLayer->Tile(AxisAlignedBoundingBox(Vector(0, 0, 0), Vector(1, 1, 0)), false);
+    pSourceChannel->SetActiveLayer(pLayer);
+    XGeometry cSource, cTarget;
+    cSource.SetName(QStringLiteral("Source"));
+    cTarget.SetName(QStringLiteral("Target"));
+    cSource.SetMaterial(&cSourceMaterial);
+    cTarget.SetMaterial(&cTargetMaterial);
+    cSource.AddLevel(GridPlane(100, false).release(), false);
+    cTarget.AddLevel(GridPlane(100, true).release(), false);
+    {
+        Mapper cRun;
+        cRun.SetTargetCount(1);
+        cRun.SetTarget(0, cTarget.GetLowestLevel());
+        cRun.SetSourceCount(1);
+        cRun.SetSource(0, cSource.GetLowestLevel());
+        cRun.SetLocatorType(ClassDesc::ByName(QStringLiteral("SubdivisionLocator")));
+        auto *pTransfer = dynamic_cast<MultiLayersTransfer *>(cRun.ComponentByClassName(QStringLiteral("MultiLayersTransfer")));
+        pTransfer->m_sExtractLayerPath.SetValue(cFolder.path() + QLatin1Char('/'), Attribute::tfSilent);
+        pTransfer->m_iTransferSourceLayers.SetValue(0, Attribute::tfSilent); // the active layer only
+        pTransfer->m_iTargetLayers.SetValue(1, Attribute::tfSilent);
+        pTransfer->m_iMapResolution.SetValue(0, Attribute::tfSilent);
+        QString sFile;
+        QStringList aNames;
+        if (iPart == 2)
+            pTransfer->TransferLayer(&cSourceMaterial, pSourceChannel, 1, -1, 2048, sFile);
+        ConstantComponent *pConstant = nullptr;
+        if (iPart == 4)
+        {
+            pConstant = new ConstantComponent();
+            pConstant->m_bEnabled.SetValue(true, Attribute::tfSilent);
+            auto *pUtilizer = new ImageUtilizer();
+            pUtilizer->m_sFileMask.SetValue(cFolder.path() + QStringLiteral("/constant_%s.png"), Attribute::tfSilent);
+            pUtilizer->m_sSelectedFilter.SetValue(QStringLiteral("PNG (*.png)"), Attribute::tfSilent);
+            cRun.m_aComponents.push_back(pConstant);
+            pConstant->m_pUtilizer = pUtilizer;
+            pConstant->m_pExtraction = &cRun;
+            pConstant->m_pMapper = &cRun;
+            for (Component *p : cRun.m_aComponents)
+                if (p != pConstant)
+                    p->m_bEnabled.SetValue(false, Attribute::tfSilent);
+            cRun.SetAttributeValue(QStringLiteral("width"), QStringLiteral("2048"));
+            cRun.SetMapWidth(2048);
+            cRun.SetMapHeight(2048);
+            cRun.Layout()->SetAttributeValue(QStringLiteral("showprogressdlg"), QStringLiteral("false"));
+            // The edge bleed the nested run of a layer above the bottom one gets at this size.
+            cRun.Layout()->SetAttributeValue(QStringLiteral("edgebleed"), QStringLiteral("10"));
+        }
+        for (auto _ : cState)
+        {
+            switch (iPart)
+            {
+            case 0: { PaintLayerCache cCache(pLayer); benchmark::DoNotOptimize(cCache.Images().data()); break; }
+            case 1: pTransfer->TransferLayer(&cSourceMaterial, pSourceChannel, 1, -1, 2048, sFile); break;
+            case 2: pTransfer->ImportLayer(pSourceChannel, 1, -1, sFile, aNames); break;
+            case 3: pTransfer->Transfer(); break;
+            default: cRun.Execute(false); break;
+            }
+            test::ViewGL().glFinish();
+        }
+        static const char *const s_aLabels[] = {"layer cache", "nested run", "import", "whole transfer",
+                                                "plain run, constant component"};
+        cState.SetLabel(s_aLabels[iPart]);
+        if (pConstant)
+        {
+            std::erase(cRun.m_aComponents, pConstant);
+            delete pConstant->m_pUtilizer;
+            delete pConstant;
+        }
+    }
+    cSource.SetMaterial(nullptr);
+    cTarget.SetMaterial(nullptr);
+    detail::MakeSceneCurrent(nullptr);
+    delete pScene;
+}
+BENCHMARK(TransferPaintLayer)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace
+

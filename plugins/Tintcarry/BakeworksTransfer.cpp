@@ -2,9 +2,12 @@
 // a map extraction with the multi-layer transfer component.
 #include "Tintcarry.h"
 
+#include "MultiLayersTransfer.h"
+
 #include "Bakeworks/Bakeworks.h"
 #include "Bakeworks/Component.h"
 
+#include "AttributeEnumeration.h"
 #include "ClassDesc.h"
 #include "Error.h"
 #include "Kernel.h"
@@ -70,13 +73,26 @@ void BakeColorToMeshWithNewUVLayoutUsingBakeworks(SubdivisionLevel *pTarget, Sub
         CannotTransfer();
     if (auto *pEnabled = dynamic_cast<AttributeInstance<bool> *>(pTransfer->AttributeByID(QStringLiteral("enabled"))))
         pEnabled->SetValue(true, 0);
+    // Every layer moves to the new layout, not only the active ones, under its own name.
+    if (auto *pLayers = dynamic_cast<AttributeEnumeration *>(pTransfer->AttributeByID(QStringLiteral("transfersourcelayers"))))
+        for (unsigned i = 0; i < pLayers->ItemCount(); ++i)
+            if (pLayers->Item(i) == QCoreApplication::translate("MultiLayersTransfer", "All Layers"))
+                pLayers->SetValue(int(i), Attribute::tfSilent);
     pTransfer->SetAttributeValue(QStringLiteral("islayoutsizefromui"), QStringLiteral("false"));
     pTransfer->SetAttributeValue(QStringLiteral("layoutsizefrominside"), QString::number(iTileSize));
     pExtraction->SetLocatorType(ClassDesc::ByName(QStringLiteral("SubdivisionLocator")));
 
     TransferFolder();
     RemoveTransferFiles(QStringLiteral("MLT"));
-    if (!pExtraction->Execute(false))
+    const bool bRan = pExtraction->Execute(false);
+    // The transfer does all its work in its preparation and takes no part in the texel pass,
+    // so the run itself reports nothing done: its own outcome tells.
+    if (auto *pMultiLayers = dynamic_cast<MultiLayersTransfer *>(pTransfer))
+    {
+        if (!pMultiLayers->Succeeded())
+            CannotTransfer();
+    }
+    else if (!bRan)
         CannotTransfer();
 }
 
