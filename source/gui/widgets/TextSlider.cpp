@@ -68,6 +68,8 @@ void TextSlider::setValue(float fValue)
 {
     if (!std::isfinite(fValue))
         return;
+    // The value held is the one the field shows.
+    fValue = std::round(fValue * StepsPerUnit()) / StepsPerUnit();
     if (m_bAdjustRange && (fValue < m_fMinimum || fValue > m_fMaximum))
         SetRange(std::min(fValue, m_fMinimum), std::max(fValue, m_fMaximum));
     else

@@ -34,7 +34,8 @@ public:
     bool m_bAdjustRange = true;
 
 public slots:
-    /// Shows the value in the field and on the slider; emits `valueChanged` when it changed.
+    /// Shows the value, rounded to the decimals, in the field and on the slider; emits
+    /// `valueChanged` when it changed.
     void setValue(float fValue);
     /// Applies the number in the field.
     void textChanged();

@@ -162,7 +162,6 @@ struct CurveEditorTest : testing::Test
 {
     CurveEditorTest()
     {
-        GuiApplication();
         for (const Vector &cPoint : {Vector(0, 1, 0), Vector(0.3f, 0.8f, 0), Vector(0.7f, 0.2f, 0), Vector(1, 0, 0)})
             m_cCurve.AddCP(cPoint, -1);
         m_cEditor.resize(101, 101);
@@ -173,6 +172,7 @@ struct CurveEditorTest : testing::Test
     // The widget pixel of a point of the unit square.
     QPoint At(float fX, float fY) const { return QPoint(int(std::lround(fX * 99.0f)) + 1, int(std::lround((1.0f - fY) * 99.0f))); }
 
+    bool m_bApplication = (GuiApplication(), true);
     NURBSCurve m_cCurve{3, false};
     kalvex::CurveEditor m_cEditor{nullptr, QStringLiteral("FalloffCurve"), true};
 };
