@@ -94,7 +94,7 @@ void BrushProperties::OnSizeReset()
 {
     if (::Brush *pBrush = ActionBrush())
     {
-        pBrush->m_fMaxSize = pBrush->Size();
+        pBrush->m_fMaxSize = Interface::Current()->BrushSize();
         Refresh();
     }
 }
@@ -103,7 +103,7 @@ void BrushProperties::OnStrengthReset()
 {
     if (::Brush *pBrush = ActionBrush())
     {
-        pBrush->m_fMaxStrength = pBrush->Strength();
+        pBrush->m_fMaxStrength = Interface::Current()->BrushStrength();
         Refresh();
     }
 }

@@ -111,8 +111,10 @@ void BrushProperties::Refresh()
     SetSliderValue(this, "BlurRadius", cBrush.m_fBlurRadius);
     SetSliderRange(this, "Size", 0.0f, cBrush.m_fMaxSize * fUnit);
     SetSliderRange(this, "Strength", 0.0f, cBrush.m_fMaxStrength * fUnit);
-    SetSliderValue(this, "Size", cBrush.Size() * fUnit);
-    SetSliderValue(this, "Strength", cBrush.Strength() * fUnit);
+    // The controller's size and strength are the brush's own, except for a tool of a brush
+    // class, which keeps them in its operation.
+    SetSliderValue(this, "Size", pInterface->BrushSize() * fUnit);
+    SetSliderValue(this, "Strength", pInterface->BrushStrength() * fUnit);
     SetSliderValue(this, "MinSize", float(cBrush.m_iSizeBias));
     SetSliderValue(this, "MinStrength", float(cBrush.m_iStrengthBias));
     SetComboIndex(this, "Mode", cBrush.m_iMode);

@@ -111,8 +111,6 @@ void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
         else
             m_pBrushPage->Refresh();
     }
-    else if (m_pBrushPage)
-        m_pBrushPage->hide();
     const QList<PropertiesDialog *> aOpen = OpenList();
     for (qsizetype i = aOpen.indexOf(this) + 1; i > 0 && i < aOpen.size(); ++i)
         if (aOpen[i]->m_iLockType == 0)
