@@ -53,6 +53,7 @@ void CurveEditor::DeleteCP()
     m_pCurve->RemoveCP(unsigned(iSelected));
     m_pCurve->m_iSelected = -1;
     update();
+    emit nurbsValueChanged();
 }
 
 QRectF CurveEditor::Square() const
@@ -136,6 +137,7 @@ void CurveEditor::mouseMoveEvent(QMouseEvent *pEvent)
     const Vector &cOld = m_pCurve->m_aCPs[uint32_t(m_pCurve->m_iSelected)];
     m_pCurve->MoveCP(unsigned(m_pCurve->m_iSelected), Vector(fX, fY, cOld.z));
     update();
+    emit nurbsValueChanged();
 }
 
 void CurveEditor::mouseReleaseEvent(QMouseEvent *pEvent)

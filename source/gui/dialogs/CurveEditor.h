@@ -29,6 +29,10 @@ public:
     /// Removes the picked point, unless it is an end point of the curve.
     void DeleteCP();
 
+signals:
+    /// The curve's points changed: a point was dragged or removed.
+    void nurbsValueChanged();
+
 protected:
     void paintEvent(QPaintEvent *pEvent) override;
     void mousePressEvent(QMouseEvent *pEvent) override;
