@@ -20,7 +20,7 @@ class PropertiesDialog;
 /// controller and the brush preferences. Every control is found by its object name, by the
 /// page itself and by the window's help texts, so the names are part of the interface.
 /// `Refresh` copies the model into the controls (setting `m_bRefreshing`, so that the
-/// signals this raises write nothing back) and `Update` copies the controls back. Without a
+/// signals this raises write nothing back, the stamp switch included) and `Update` copies the controls back. Without a
 /// current brush the page shows nothing new and changes nothing.
 /// Thread-safety: GUI thread only.
 class BrushProperties : public PropertyList

@@ -122,6 +122,10 @@ void BrushProperties::BrushChangeEnd()
 
 void BrushProperties::OnActive()
 {
+    // The switch set by a refresh shows the stamp's state; it must not switch it again (nor
+    // replace a stamp just chosen by the default one).
+    if (m_bRefreshing)
+        return;
     ::Brush *pBrush = ActionBrush();
     Interface *pInterface = Interface::Current();
     if (!pBrush || !pInterface->OverlayStamp())
