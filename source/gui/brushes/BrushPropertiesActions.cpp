@@ -134,7 +134,8 @@ void BrushProperties::OnActive()
     const bool bUse = m_pUseStamp->isChecked();
     pStamp->m_bInUse = bUse;
     pBrush->SetStampImage(bUse, QString());
-    if (bUse && pBrush->m_aStampConfiguration.Value().m_sFileName.isEmpty())
+    // The tool's own stamp settings: a tool of a brush class keeps them in its operation.
+    if (bUse && pInterface->StampConfig().m_sFileName.isEmpty())
         pInterface->SetStamp(QStringLiteral("Stamps/bw_brickTile.tif"));
     kalvex::utils::LogFile::Log(
         QStringLiteral("Stamp %1\n").arg(pInterface->OverlayStamp() && pInterface->OverlayStamp()->m_bInUse

@@ -12,6 +12,7 @@
 #include "ImageStore/ImageStore.h"
 #include "NURBSCurve.h"
 #include "foundation/Interactivity.h"
+#include "objectmodel/OperationBuffer.h"
 #include "gui/dialogs/CurveEditor.h"
 
 #include <QtCore/QCoreApplication>
@@ -247,4 +248,18 @@ TEST_F(AdjustColorDialog, DestroyingTheNodeCancelsItsDialog)
     EXPECT_EQ(LayerPicture(0).texels, m_aOriginal[0].texels);
     EXPECT_TRUE(PaintWidgetsEnabled());
     EXPECT_TRUE(AdjustColor::s_aOpenLayers.isEmpty());
+}
+
+TEST_F(AdjustColorDialog, BottomLayerOpensADialogWhoseOkRecordsNothing)
+{
+    RecordingInterface &cInterface = m_pScene->m_cServices.m_cInterface;
+    Activate(m_pChannel->Layer(0));
+    OpenAdjustColor();
+    ASSERT_EQ(Dialogs().size(), 1);
+    EXPECT_EQ(Dialogs().front()->Corrector()->Target(), nullptr);
+    Dialogs().front()->Corrector()->m_fHue.SetValue(60.0f, 0);
+    Dialogs().front()->accept();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(cInterface.Undo().IsEmpty());
+    EXPECT_EQ(LayerPicture(0).texels, m_aOriginal[0].texels);
 }
