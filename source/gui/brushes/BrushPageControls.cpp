@@ -1,5 +1,7 @@
 #include "gui/brushes/BrushPageControls.h"
 
+#include "Kernel.h"
+#include "Preferences.h"
 #include "gui/widgets/TextSlider.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -59,6 +61,16 @@ void SetComboIndex(const QObject *pPage, const char *pName, int iIndex)
 {
     if (auto *pCombo = Control<QComboBox>(pPage, pName))
         pCombo->setCurrentIndex(iIndex);
+}
+
+float UnitFactor()
+{
+    const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
+    if (!pPreferences)
+        return 1.0f;
+    const int iUnit = pPreferences->unitlinear.Value();
+    const float fFactor = iUnit >= 0 && iUnit < 4 ? pPreferences->m_aUnitFactors[iUnit] : 1.0f;
+    return fFactor != 0.0f ? fFactor : 1.0f;
 }
 
 } // namespace GUI::detail

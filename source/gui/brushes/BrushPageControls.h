@@ -24,4 +24,8 @@ void SetSliderValue(const QObject *pPage, const char *pName, float fValue);
 void SetSliderRange(const QObject *pPage, const char *pName, float fMinimum, float fMaximum);
 void SetComboIndex(const QObject *pPage, const char *pName, int iIndex);
 
+/// The length factor of the display unit ("unitlinear"); 1 without preferences or for an
+/// index outside the table.
+float UnitFactor();
+
 } // namespace GUI::detail

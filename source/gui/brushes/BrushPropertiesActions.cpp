@@ -37,14 +37,6 @@ namespace {
     return pInterface ? pInterface->CurrentBrush() : nullptr;
 }
 
-float ActionUnitFactor()
-{
-    const kalvex::Preferences &cPreferences = *kalvex::Kernel()->Preferences();
-    const int iUnit = cPreferences.unitlinear.Value();
-    return iUnit >= 0 && iUnit < 4 && cPreferences.m_aUnitFactors[iUnit] != 0.0f ? cPreferences.m_aUnitFactors[iUnit]
-                                                                                  : 1.0f;
-}
-
 // Writes the changed copy of the brush's stamp configuration back, with its change event.
 template <class Change>
 void ChangeStampConfiguration(::Brush &cBrush, Change fChange)
@@ -63,7 +55,7 @@ void BrushProperties::SetBrushSize(float fValue)
     ::Brush *pBrush = ActionBrush();
     if (!pBrush)
         return;
-    const float fSize = fValue / ActionUnitFactor();
+    const float fSize = fValue / detail::UnitFactor();
     if (fSize > pBrush->m_fMaxSize)
     {
         pBrush->m_fMaxSize = fSize;
@@ -81,7 +73,7 @@ void BrushProperties::SetBrushStrength(float fValue)
     ::Brush *pBrush = ActionBrush();
     if (!pBrush)
         return;
-    const float fStrength = fValue / ActionUnitFactor();
+    const float fStrength = fValue / detail::UnitFactor();
     if (fStrength > pBrush->m_fMaxStrength)
         pBrush->m_fMaxStrength = fStrength;
     Interface *pInterface = Interface::Current();

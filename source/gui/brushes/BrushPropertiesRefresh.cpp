@@ -29,13 +29,6 @@ using detail::SetVisible;
 
 namespace {
 
-// The length factor of the display unit; an index outside the table shows plain units.
-float BrushPageUnitFactor(const kalvex::Preferences &cPreferences)
-{
-    const int iUnit = cPreferences.unitlinear.Value();
-    return iUnit >= 0 && iUnit < 4 ? cPreferences.m_aUnitFactors[iUnit] : 1.0f;
-}
-
 // The row of the mirror combo box for the mirror preferences.
 int BrushPageMirrorRow(const kalvex::Preferences &cPreferences)
 {
@@ -86,7 +79,7 @@ void BrushProperties::Refresh()
         pInterface->SetOverlayStamp(new ::Stamp);
     const ::Stamp &cStamp = *pInterface->OverlayStamp();
     const kalvex::Preferences &cPreferences = *kalvex::Kernel()->Preferences();
-    const float fUnit = BrushPageUnitFactor(cPreferences);
+    const float fUnit = detail::UnitFactor();
     const int iKind = cBrush.m_iOperationType;
 
     m_bRefreshing = true;
