@@ -12,7 +12,9 @@
 #include "ImageStore/ImageStore.h"
 #include "NURBSCurve.h"
 #include "foundation/Interactivity.h"
+#include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
+#include "Plugin.h"
 #include "gui/dialogs/CurveEditor.h"
 
 #include <QtCore/QCoreApplication>
@@ -262,4 +264,21 @@ TEST_F(AdjustColorDialog, BottomLayerOpensADialogWhoseOkRecordsNothing)
     QCoreApplication::processEvents();
     EXPECT_TRUE(cInterface.Undo().IsEmpty());
     EXPECT_EQ(LayerPicture(0).texels, m_aOriginal[0].texels);
+}
+
+TEST(HuegradeRegistration, InitialisationAddsThePaintLayerMenuEntry)
+{
+    const Plugin *pRecord = nullptr;
+    for (unsigned i = 0; i < Plugin::s_aPlugins.ItemCount(); ++i)
+        if (Plugin::s_aPlugins[i].m_sName == QLatin1String("Huegrade"))
+            pRecord = &Plugin::s_aPlugins[i];
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_EQ(pRecord->m_sDescription, QStringLiteral("Hue Grade"));
+    const uint32_t iBefore = detail::s_aCustomLayerMenuItems.ItemCount();
+    pRecord->m_pInitialize();
+    ASSERT_EQ(detail::s_aCustomLayerMenuItems.ItemCount(), iBefore + 1);
+    const CustomLayerMenuItem &cEntry = detail::s_aCustomLayerMenuItems[iBefore];
+    EXPECT_EQ(cEntry.m_iType, 1);
+    EXPECT_EQ(cEntry.m_sText, QStringLiteral("Adjust Color..."));
+    EXPECT_EQ(cEntry.m_pCallback, &OpenAdjustColor);
 }
