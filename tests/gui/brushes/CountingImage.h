@@ -10,6 +10,9 @@
 
 #include <QtGui/QImage>
 
+#include <memory>
+#include <vector>
+
 namespace kalvex::test {
 
 class CountingImage : public Image
@@ -45,8 +48,12 @@ public:
     CountingImageClass()
     {
         CountingImage::s_iLoads = 0;
-        CountingImage::s_pClass = new ClassDesc(Image::StaticClass(), Image::StaticClass(), QStringLiteral("CountingImage"),
-                                                QStringLiteral("CountingImage"), &CountingImage::CreateInstances, 100, 0);
+        // Kept to the end of the process: images made meanwhile may still ask for their class.
+        static std::vector<std::unique_ptr<ClassDesc>> s_aClasses;
+        s_aClasses.push_back(std::make_unique<ClassDesc>(Image::StaticClass(), Image::StaticClass(),
+                                                         QStringLiteral("CountingImage"), QStringLiteral("CountingImage"),
+                                                         &CountingImage::CreateInstances, 100, 0));
+        CountingImage::s_pClass = s_aClasses.back().get();
     }
 
 private:
