@@ -285,6 +285,14 @@ void Interface::SetStencil(const QString &sName)
     cEnvironment.UpdateStencil();
 }
 
+void Interface::SetOverlayStamp(::Stamp *pStamp)
+{
+    if (pStamp == m_pStamp)
+        return;
+    delete m_pStamp;
+    m_pStamp = pStamp;
+}
+
 void Interface::SetFalloff(int iIndex)
 {
     const bool bBuiltIn = IsBuiltInBrush();

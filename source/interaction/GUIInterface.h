@@ -241,6 +241,8 @@ public:
     kalvex::NURBSCurve *CurrentFalloffPreset() const override;
     /// The overlay stamp; made at the first brush selection.
     ::Stamp *OverlayStamp() const { return m_pStamp; }
+    /// Makes the stamp (owned from now on) the overlay stamp, deleting the one it replaces.
+    void SetOverlayStamp(::Stamp *pStamp);
     /// The overlay stamp, or null while none is made.
     ::Stamp *StampEntry() const override { return m_pStamp; }
     kalvex::detail::PointerValues CurrentPointerValues() const override;
@@ -326,6 +328,9 @@ public:
     /// Writes the mode into the preferences and, with a current operation, into its mirror
     /// configuration. Modes outside 0 to 7 are ignored.
     void SetMirrorMode(int iMode);
+    /// Shows the mirror axis of the mode (0: none) in the 3D view, updates the display menu's
+    /// check marks and redraws the view.
+    void ShowMirrorAxis(int iMode) override;
 
     // Heads-up messages (GUIInterfaceHUD.cpp).
     /// Builds the message of the type from the two texts and hands it to the view's HUD.

@@ -7,6 +7,8 @@
 #include "MirrorConfiguration.h"
 #include "Preferences.h"
 #include "brush/Brush.h"
+#include "interaction/InterfaceWidgets.h"
+#include "render/SceneView.h"
 
 namespace GUI {
 namespace {
@@ -123,6 +125,14 @@ void Interface::SetMirrorMode(int iMode)
         cConfiguration.SetMirrorMode(iMode);
         m_pOperation->SetMirrorConfig(cConfiguration);
     }
+}
+
+void Interface::ShowMirrorAxis(int iMode)
+{
+    if (kalvex::SceneView *pView = kalvex::SceneView::Current())
+        pView->m_iMirrorAxis = iMode;
+    Widgets().UpdateMenuChecks();
+    Widgets().RedrawView();
 }
 
 } // namespace GUI

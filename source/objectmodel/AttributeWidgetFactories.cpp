@@ -1,6 +1,6 @@
 // Most specialised editor widgets are not available yet: property panels fall back to the
-// generic text box for these attributes. The stamp and mirror rows are made in the GUI
-// folder (gui/dialogs/ConfigurationWidgetFactories.cpp); the node-reference editor is a GUI
+// generic text box for these attributes. The stamp and mirror rows and the curve editor are
+// made in the GUI folder (gui/dialogs/ConfigurationWidgetFactories.cpp); the node-reference editor is a GUI
 // widget too, reached through the factory the registration file installs.
 #include "AttributeWidgetFactories.h"
 
@@ -48,11 +48,6 @@ AttributeWidget *CreateNewCheckableFloatWidget(QWidget *, int, AttributeCheckabl
 }
 
 AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *, int, AttributeCheckableFloatArray *)
-{
-    return nullptr;
-}
-
-AttributeWidget *CreateNewCurveWidget(QWidget *, int, Attribute *, bool)
 {
     return nullptr;
 }

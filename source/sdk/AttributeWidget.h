@@ -25,6 +25,8 @@ public:
     Attribute *EditedAttribute() const { return m_cWatch.Source(); }
 
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
+    /// Shows the attribute's current value again.
+    void Update() { Refresh(); }
 
 protected:
     /// Shows the attribute's current value.

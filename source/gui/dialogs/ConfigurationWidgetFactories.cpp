@@ -1,6 +1,7 @@
-// The editor rows of colours and of the brush framework's stamp and mirror settings.
+// The editor rows of colours, of the brush framework's stamp and mirror settings and of curves.
 #include "AttributeWidgetFactories.h"
 #include "gui/dialogs/AttributeColorbox.h"
+#include "gui/dialogs/AttributeCurveEditor.h"
 #include "gui/dialogs/AttributeMirrorConfigurationWidget.h"
 #include "gui/dialogs/AttributeStampConfigurationWidget.h"
 
@@ -25,6 +26,11 @@ AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *pParent, int iIndex
                                                     AttributeInstance<MirrorConfiguration> *pAttribute)
 {
     return new (std::nothrow) AttributeMirrorConfigurationWidget(pParent, iIndex, pAttribute);
+}
+
+AttributeWidget *CreateNewCurveWidget(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag)
+{
+    return pAttribute ? new (std::nothrow) AttributeCurveEditor(pParent, iFlags, *pAttribute, bFlag) : nullptr;
 }
 
 } // namespace kalvex

@@ -30,16 +30,21 @@ void DialogServices::RefreshSceneInfo()
 {
 }
 
-void DialogServices::ShowPropertiesType(const QString &)
+void DialogServices::ShowPropertiesType(const QString &sType)
 {
+    ShowType(sType, nullptr);
 }
 
 void DialogServices::ShowBadGeometry(const QString &, const QString &)
 {
 }
 
-void DialogServices::ShowType(const QString &, Node *)
+void DialogServices::ShowType(const QString &sType, Node *pNode)
 {
+    // The head of the chain shows it and passes it on to the other open windows.
+    const QList<GUI::PropertiesDialog *> &aDialogs = GUI::PropertiesDialog::OpenDialogs();
+    if (!aDialogs.isEmpty())
+        aDialogs.front()->ShowType(sType, pNode);
 }
 
 bool DialogServices::DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing)

@@ -2,11 +2,25 @@
 
 #include "BrushOperation.h"
 #include "Kernel.h"
+#include "NURBSCurve.h"
+#include "brush/Brush.h"
+#include "brush/FalloffCurves.h"
+#include "brush/Stamp.h"
+#include "gui/brushes/BrushProperties.h"
+#include "gui/widgets/MTray.h"
+#include "gui/widgets/TabPanel.h"
+#include "gui/widgets/TrayItem.h"
+#include "interaction/GUIInterface.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
+
+#include <memory>
 
 namespace GUI {
 
@@ -22,6 +36,28 @@ QList<PropertiesDialog *> &OpenList()
 bool IsBrushKind(const QString &sKind)
 {
     return sKind == QLatin1String("Brush") || sKind == QCoreApplication::translate("Kalvex", "Brush");
+}
+
+// The kinds the brush page shows.
+bool IsBrushPageKind(const QString &sKind)
+{
+    return IsBrushKind(sKind) || sKind == QLatin1String("Stamp");
+}
+
+// The tab panel holding the widget as one of its pages, and that page's index.
+TabPanel *HoldingTabPanel(QWidget *pWidget, int &outIndex)
+{
+    for (QWidget *pPage = pWidget; pPage && pPage->parentWidget(); pPage = pPage->parentWidget())
+        for (QWidget *pUp = pPage->parentWidget(); pUp; pUp = pUp->parentWidget())
+            if (auto *pPanel = qobject_cast<TabPanel *>(pUp))
+            {
+                outIndex = pPanel->indexOf(pPage);
+                if (outIndex >= 0)
+                    return pPanel;
+                break;
+            }
+    outIndex = -1;
+    return nullptr;
 }
 
 } // namespace
@@ -64,6 +100,17 @@ void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
     if (pNode)
         m_pTarget = pNode;
     Refresh();
+    if (IsBrushPageKind(sKind))
+    {
+        if (!m_pBrushPage)
+        {
+            m_pBrushPage = new BrushProperties(this);
+            auto *pLayout = static_cast<QVBoxLayout *>(layout());
+            pLayout->insertWidget(pLayout->count() - 1, m_pBrushPage, 0, Qt::AlignTop);
+        }
+        else
+            m_pBrushPage->Refresh();
+    }
     const QList<PropertiesDialog *> aOpen = OpenList();
     for (qsizetype i = aOpen.indexOf(this) + 1; i > 0 && i < aOpen.size(); ++i)
         if (aOpen[i]->m_iLockType == 0)
@@ -97,6 +144,76 @@ void PropertiesDialog::Refresh()
 {
     const QString sTarget = m_pTarget ? m_pTarget->Name() : tr("Nothing selected");
     m_pCaption->setText(m_sKind.isEmpty() ? sTarget : QStringLiteral("%1: %2").arg(m_sKind, sTarget));
+}
+
+void PropertiesDialog::SetTitle(const QString &sName)
+{
+    m_sShownName = sName;
+    const QString sTitle = tr("Properties: %1").arg(sName);
+    int iTab = -1;
+    if (TabPanel *pPanel = HoldingTabPanel(this, iTab))
+    {
+        pPanel->setTabText(iTab, sTitle);
+        Interface *pInterface = Interface::Current();
+        if (IsBrushKind(m_sKind) && pInterface && pInterface->CurrentBrush())
+            pPanel->setTabIcon(iTab, QIcon(pInterface->CurrentBrush()->IconFile()));
+    }
+    else
+        setWindowTitle(sTitle);
+}
+
+void PropertiesDialog::ShowTrayMenu(const QPoint &cPoint, const QString &sKind, kalvex::Node *pTarget, bool bTopLevel)
+{
+    QMenu cMenu(this);
+    cMenu.addSeparator();
+    QMenu *pEntries = bTopLevel ? &cMenu : cMenu.addMenu(tr("Store To"));
+    const QList<MTray *> &aTrays = MTray::Trays();
+    // Newest tray first.
+    for (qsizetype i = aTrays.size() - 1; i >= 0; --i)
+    {
+        QAction *pEntry = pEntries->addAction(aTrays[i]->objectName());
+        pEntry->setWhatsThis(aTrays[i]->objectName());
+    }
+    QAction *pChosen = cMenu.exec(cPoint);
+    if (pChosen && !pChosen->whatsThis().isEmpty())
+        StoreToTray(pChosen->whatsThis(), sKind, pTarget);
+}
+
+void PropertiesDialog::StoreToTray(const QString &sTray, const QString &sKind, kalvex::Node *pTarget)
+{
+    MTray *pTray = nullptr;
+    for (MTray *pOpen : MTray::Trays())
+        if (pOpen->objectName() == sTray)
+        {
+            pTray = pOpen;
+            break;
+        }
+    if (!pTray || !pTarget)
+        return;
+    std::unique_ptr<TrayItem> pItem;
+    if (sKind == QLatin1String("Stamp"))
+    {
+        const auto *pStamp = dynamic_cast<const ::Stamp *>(pTarget);
+        if (!pStamp)
+            return;
+        const QString &sPath = pStamp->m_sFileName;
+        pItem.reset(CreateTrayItem(QStringLiteral("Stamp"), sPath, sPath, nullptr, QString()));
+        pItem->SetLabel(QFileInfo(sPath).baseName());
+    }
+    else if (sKind == QLatin1String("Falloff"))
+    {
+        const auto *pCurve = dynamic_cast<const kalvex::NURBSCurve *>(pTarget);
+        if (!pCurve)
+            return;
+        auto pCopy = std::make_unique<kalvex::NURBSCurve>(3, false);
+        *pCopy = *pCurve;
+        kalvex::detail::FalloffCurveList &aCurves = kalvex::detail::SharedFalloffCurves();
+        aCurves.push_back(std::move(pCopy));
+        const QString sIndex = QString::number(aCurves.size() - 1);
+        pItem.reset(CreateTrayItem(QStringLiteral("Falloff"), sIndex, QString(), nullptr, QString()));
+    }
+    if (pItem && pTray->AddItem(pItem.get()))
+        pItem.release();
 }
 
 QWidget *PropertiesDialog::Factory::Create(const QString &sKind, QWidget *pParent, const QString &sName) const

@@ -7,8 +7,11 @@
 #include <QtCore/QList>
 
 class QLabel;
+class QPoint;
 
 namespace GUI {
+
+class BrushProperties;
 
 /// A window bound to a target node (or none) and showing one kind of properties. Its lock
 /// type says whether it follows requests passed along the chain of open properties windows
@@ -41,6 +44,19 @@ public:
     int LockType() const { return m_iLockType; }
     /// Shows the kind and target again.
     void Refresh() override;
+    /// Names what the window shows: "Properties: <name>" as its title, or as its tab's text
+    /// (with the current tool's icon for the brush kind) inside a tab panel.
+    void SetTitle(const QString &sName);
+    const QString &ShownName() const { return m_sShownName; }
+    /// The brush page, made the first time the window shows "Brush" or "Stamp"; else null.
+    BrushProperties *BrushPage() const { return m_pBrushPage; }
+
+    /// Offers the open trays in a menu at the point (at the menu's top level, or under
+    /// "Store To") and stores the target into the one chosen: for "Stamp" the stamp's picture
+    /// file, for "Falloff" a copy of the curve. Other kinds store nothing.
+    void ShowTrayMenu(const QPoint &cPoint, const QString &sKind, kalvex::Node *pTarget, bool bTopLevel = true);
+    /// Stores the target into the first opened tray of the name, as `ShowTrayMenu` does.
+    static void StoreToTray(const QString &sTray, const QString &sKind, kalvex::Node *pTarget);
 
     /// The open properties windows, newest first.
     static const QList<PropertiesDialog *> &OpenDialogs();
@@ -59,6 +75,8 @@ private:
     QString m_sKind;
     int m_iLockType = 0;
     QLabel *m_pCaption = nullptr;
+    BrushProperties *m_pBrushPage = nullptr;
+    QString m_sShownName;
 };
 
 } // namespace GUI

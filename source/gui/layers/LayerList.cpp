@@ -54,7 +54,7 @@ LayerList::LayerList(QWidget *pParent, const QString &sName) : Dialog(pParent, s
     pLayout->addWidget(m_pOutliner);
 
     m_pOpacityLabel = new QLabel(tr("Opacity"), this);
-    m_pOpacitySlider = new TextSlider(this);
+    m_pOpacitySlider = new TextSlider(0, this);
     m_pOpacitySlider->setFixedWidth(120);
     m_pOpacitySlider->SetRange(0.0f, 100.0f);
     m_pOpacitySlider->m_bAdjustRange = true;

@@ -51,7 +51,7 @@ QWidget *QLayerListDelegate::createEditor(QWidget *pParent, const QStyleOptionVi
     }
     case eLayerTransparencyColumn:
     {
-        auto *pSlider = new GUI::TextSlider(pParent);
+        auto *pSlider = new GUI::TextSlider(0, pParent);
         pSlider->SetRange(0.0f, 100.0f);
         connect(pSlider, &GUI::TextSlider::valueChanged, pSelf, [pSelf, pSlider] { emit pSelf->commitData(pSlider); });
         return pSlider;

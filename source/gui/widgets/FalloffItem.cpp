@@ -1,5 +1,7 @@
 #include "gui/widgets/FalloffItem.h"
 
+#include "interaction/GUIInterface.h"
+
 namespace GUI {
 
 const QString FalloffItem::s_sType = QStringLiteral("Falloff");
@@ -8,6 +10,14 @@ FalloffItem::FalloffItem(const QString &sName, const QString &sImagePath, const 
 {
     // Without a label of its own the item shows its name, the curve's index.
     SetLabel(sLabel.isNull() ? sName : sLabel);
+}
+
+void FalloffItem::Activate()
+{
+    bool bIndex = false;
+    const int iIndex = Name().toInt(&bIndex);
+    if (Interface *pInterface = Interface::Current(); pInterface && bIndex)
+        pInterface->SetFalloff(iIndex);
 }
 
 } // namespace GUI

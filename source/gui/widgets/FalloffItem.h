@@ -14,6 +14,10 @@ public:
     static const QString s_sType;
 
     FalloffItem(const QString &sName, const QString &sImagePath, const QString &sLabel);
+
+    /// Makes the curve of the item's index the current tool's falloff; a name that is no
+    /// index chooses nothing.
+    void Activate() override;
 };
 
 } // namespace GUI

@@ -74,6 +74,15 @@ void MTray::RemoveSceneItems()
                 pTray->RemoveItem(pItem);
 }
 
+void MTray::RepaintItems(const QString &sType)
+{
+    for (MTray *pTray : TrayList())
+        for (qsizetype i = 0; i < pTray->m_aItems.size(); ++i)
+            if (sType.isEmpty() || pTray->m_aItems[i]->Type() == sType)
+                if (QListWidgetItem *pEntry = pTray->m_pList->item(int(i)))
+                    pTray->m_pList->viewport()->update(pTray->m_pList->visualItemRect(pEntry));
+}
+
 bool MTray::AddItem(TrayItem *pItem)
 {
     if (!pItem->Name().isEmpty() && HasItem(pItem->Name()))

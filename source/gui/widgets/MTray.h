@@ -32,6 +32,9 @@ public:
     static const QList<MTray *> &Trays();
     /// Takes every item with the scene flag out of every tray and deletes it.
     static void RemoveSceneItems();
+    /// Draws again the entries of the items of the kind (every entry for the empty kind) in
+    /// every open tray.
+    static void RepaintItems(const QString &sType);
 
     const QString &Type() const { return m_sType; }
     const QList<TrayItem *> &Items() const { return m_aItems; }

@@ -228,6 +228,9 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
     // A double click on the third layer's name, "Dirt" and Return rename it. A click makes
     // the row current first, far enough ahead not to count as half of the double click.
     const QModelIndex cName = GUI::CombinedLayerDialog::FindVisibilityIndex(&m, aLayers[2]).siblingAtColumn(0);
+    // The row is scrolled into view first: the properties tab beside the panel may leave it
+    // too little height to show every row.
+    pView->scrollTo(cName);
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, pView->visualRect(cName).center());
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseDClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, pView->visualRect(cName).center());
@@ -249,6 +252,7 @@ TEST_F(MainWindowLayerPanel, SoloAndRenamePaintLayersInTheRows)
 
     // The first layer's strength, dragged down on the slider button of its strength editor.
     const QModelIndex cFirst = GUI::CombinedLayerDialog::FindVisibilityIndex(&m, aLayers[0]).siblingAtColumn(0);
+    pView->scrollTo(cFirst);
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, pView->visualRect(cFirst).center());
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     pView->openPersistentEditor(cFirst.siblingAtColumn(3));

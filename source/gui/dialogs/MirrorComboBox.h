@@ -1,0 +1,26 @@
+#pragma once
+// The choice of the mirror mode, which tells when the user leaves it.
+
+#include <QtWidgets/QComboBox>
+
+namespace kalvex {
+
+/// A combo box that emits `departed(0)` when it loses the keyboard focus, so that a preview
+/// shown while rows are highlighted can be taken back.
+/// Thread-safety: GUI thread only.
+class MirrorComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    MirrorComboBox(QWidget *pParent, const QString &sName);
+    ~MirrorComboBox() override;
+
+signals:
+    void departed(int iValue);
+
+protected:
+    void focusOutEvent(QFocusEvent *pEvent) override;
+};
+
+} // namespace kalvex
