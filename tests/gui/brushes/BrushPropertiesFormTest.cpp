@@ -1,6 +1,7 @@
 // The brush page's form: the controls by name with their kind, text, range and grid cell,
 // the frames, the tool tips, the live connections, the what's-this texts, the event filter
 // on the colour swatch and the two "Store To" buttons, and the page's end.
+#include "gui/brushes/BrushColorDialog.h"
 #include "gui/brushes/BrushPageFixture.h"
 
 #include "gui/dialogs/CollapsableFrame.h"
@@ -369,6 +370,16 @@ TEST_F(BrushPropertiesForm, SwatchReleaseOpensTheColourWindowAndTheEndClosesIt)
     EXPECT_EQ(ColourWindowCalls::s_aOrder, (QStringList{QStringLiteral("closed"), QStringLiteral("page gone")}));
     GUI::BrushProperties::s_pOpenColorDialog = pOpen;
     GUI::BrushProperties::s_pCloseColorDialog = pClose;
+}
+
+TEST_F(BrushPropertiesForm, TheSwatchOpensTheBrushColourDialogForItsBrush)
+{
+    QTest::mouseRelease(Find<QFrame>("Color"), Qt::LeftButton);
+    ASSERT_NE(GUI::BrushColorDialog::s_pDialog, nullptr);
+    EXPECT_TRUE(GUI::BrushColorDialog::s_pDialog->isVisible());
+    EXPECT_EQ(GUI::BrushColorDialog::s_pBrush, &m_cBrush);
+    m_pDialog.reset();
+    EXPECT_EQ(GUI::BrushColorDialog::s_pDialog, nullptr) << "the page's end closes it";
 }
 
 TEST_F(BrushPropertiesForm, StampStorePressWithoutImageIsSwallowed)
