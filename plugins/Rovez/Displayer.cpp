@@ -14,11 +14,13 @@
 #include "WeightPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace kalvex {
 
 bool Displayer::s_bInteractive = false;
+const Color Displayer::HighlightColor(0.17f, 1.0f, 0.0f, 0.4f);
 
 namespace {
 
@@ -43,7 +45,17 @@ Displayer::Displayer()
     detail::FollowAttribute(m_pKeyboard, pKernel->m_pKeyboardEvent);
 }
 
-Displayer::~Displayer() = default;
+Displayer::~Displayer()
+{
+    DeleteIcons();
+}
+
+const Camera *Displayer::ViewCamera() const
+{
+    const Scene *pScene = Kernel()->Scene();
+    const Camera *pCamera = pScene ? pScene->ActiveCamera() : nullptr;
+    return pCamera && Kernel()->ViewportWidth() > 0 && Kernel()->ViewportHeight() > 0 ? pCamera : nullptr;
+}
 
 void Displayer::SetActive(bool bActive)
 {
@@ -108,35 +120,45 @@ kalvex::Bone *Displayer::SetMousePosition(float fX, float fY)
 {
     const Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
     const Transformation *pPlacement = pSkeleton ? pSkeleton->TransformationNode() : nullptr;
-    const Scene *pScene = Kernel()->Scene();
-    const Camera *pCamera = pScene ? pScene->ActiveCamera() : nullptr;
-    const float W = float(Kernel()->ViewportWidth()), H = float(Kernel()->ViewportHeight());
-    if (!pPlacement || !pCamera || W <= 0.0f || H <= 0.0f)
+    const Camera *pCamera = ViewCamera();
+    if (!pPlacement || !pCamera)
         return nullptr;
+    const float W = float(Kernel()->ViewportWidth()), H = float(Kernel()->ViewportHeight());
     const Vector cCursor(W * fX, H * fY, 0.0f);
     const auto fPixels = [&](const kalvex::Bone &cBone) {
         const Vector p = pCamera->Project(pPlacement->TransformToWorld(cBone.Pivot(), 1.0f));
         return Vector(W * (p.x * 0.5f + 0.5f), H * (0.5f - 0.5f * p.y), 0.0f);
     };
+    // Each slot's screen point once: a joint's parent is usually a slot of the same table.
+    const int iCount = std::min(pSkeleton->BoneCount(), 256);
+    std::array<Vector, 256> aPoints;
+    for (int i = 0; i < iCount; ++i)
+        if (const kalvex::Bone *pBone = pSkeleton->m_aBones[i])
+            aPoints[size_t(i)] = fPixels(*pBone);
     kalvex::Bone *pJoint = nullptr, *pSegment = nullptr;
     float fBestJoint = s_fPickPixels, fBestSegment = s_fPickPixels;
-    for (int i = 1; i < std::min(pSkeleton->BoneCount(), 256); ++i)
+    for (int i = 1; i < iCount; ++i)
     {
         kalvex::Bone *pBone = pSkeleton->m_aBones[i];
         if (!pBone)
             continue;
-        const Vector cPoint = fPixels(*pBone);
+        const Vector &cPoint = aPoints[size_t(i)];
         if (const float d = (cCursor - cPoint).Length(); d < fBestJoint)
         {
             pJoint = pBone;
             fBestJoint = d;
         }
         if (auto *pParent = dynamic_cast<kalvex::Bone *>(pBone->Parent()))
-            if (const float d = cCursor.DistanceFromSegment(cPoint, fPixels(*pParent)); d < fBestSegment)
+        {
+            const int p = pParent->m_iIndex;
+            const Vector cParent = p >= 0 && p < iCount && pSkeleton->m_aBones[p] == pParent ? aPoints[size_t(p)]
+                                                                                           : fPixels(*pParent);
+            if (const float d = cCursor.DistanceFromSegment(cPoint, cParent); d < fBestSegment)
             {
                 pSegment = pParent;
                 fBestSegment = d;
             }
+        }
     }
     m_pJointUnderCursor.SetValue(pJoint, Attribute::tfSilent);
     m_pSegmentUnderCursor.SetValue(pSegment, Attribute::tfSilent);

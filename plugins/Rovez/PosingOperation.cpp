@@ -68,6 +68,10 @@ bool PosingOperation::ExecuteAndInvert()
         return DeletePoseAndInvert(*pSkeleton);
     case typeReinsertPose:
         return ReinsertPoseAndInvert(*pSkeleton);
+    case typeRemoveLevelWeights:
+        return RemoveLevelWeightsAndInvert();
+    case typeRestoreLevelWeights:
+        return RestoreLevelWeightsAndInvert(*pSkeleton);
     default:
         throw (new Error(QString(), Error::ecGeneral, "PosingOperation::ExecuteAndInvert", "PosingOperation", __LINE__))
             ->Format(QStringLiteral("Wrong posing operation type."));

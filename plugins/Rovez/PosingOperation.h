@@ -52,7 +52,9 @@ public:
         typeNormalizeWeights = 14, ///< weights adding up to more than 1 scaled to 1 (or back)
         typeDeletePose = 15,      ///< pose m_iPose leaves the list; the operation keeps it
         typeReinsertPose = 16,    ///< the kept pose returns at the end of the list
-        typeLast = typeReinsertPose
+        typeRemoveLevelWeights = 17,  ///< every level of geometry m_sMeshID but m_iJoint loses its joint weights
+        typeRestoreLevelWeights = 18, ///< the kept levels' joint weights return
+        typeLast = typeRestoreLevelWeights
     };
 
     /// No skeleton, kind 0, no joint and no pose, identity matrices, zero pivots.
@@ -98,6 +100,9 @@ public:
     static void DoNormalizeWeights(Skeleton *pSkeleton, bool bGrouped);
     /// Never grouped.
     static void DoDeletePose(Skeleton *pSkeleton, int iPose);
+    /// Every other level of the level's geometry loses its joint weights, undoably; true when
+    /// some level held weights and the step was recorded.
+    static bool DoRemoveLevelWeights(Mesh *pLevel, bool bGrouped);
 
     /// The geometry leaves the skeleton's list and its joints' lists, and its levels lose their
     /// joint weights, without a step of its own (inside another operation).
@@ -138,6 +143,8 @@ private:
     bool DetachMeshAndInvert(Skeleton &cSkeleton);
     bool ReattachMeshAndInvert(Skeleton &cSkeleton);
     bool TransformJointAndInvert(Skeleton &cSkeleton);
+    bool RemoveLevelWeightsAndInvert();
+    bool RestoreLevelWeightsAndInvert(Skeleton &cSkeleton);
     bool SelectJointAndInvert(Skeleton &cSkeleton);
     bool MovePivotAndInvert(Skeleton &cSkeleton);
     bool CommitWeightsAndInvert(Skeleton &cSkeleton);

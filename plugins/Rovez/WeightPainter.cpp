@@ -1,9 +1,266 @@
+// The weight brush's set-up, reactions, record and undo states; the strokes are in
+// WeightPainterStroke.cpp.
 #include "WeightPainter.h"
+
+#include "Displayer.h"
+#include "Error.h"
+#include "FollowAttribute.h"
+#include "Kernel.h"
+#include "MeshChange.h"
+#include "MirrorConfiguration.h"
+#include "PosingOperation.h"
+#include "Scene.h"
+#include "Skeleton.h"
+#include "Stream.h"
+
+#include <cstring>
 
 namespace kalvex {
 
-WeightPainter::WeightPainter() = default;
+QVector<WeightPainter::SavedVertexState> WeightPainter::s_aSavedStates;
+QVector<WeightPainter::NewSavedVertexState> WeightPainter::s_aNewSavedStates;
 
-WeightPainter::~WeightPainter() = default;
+void WeightPainter::VertexState::Swap(MeshBoneData *, unsigned, unsigned, uint8_t, bool)
+{
+    throw new Error(QStringLiteral("Do not define ."), Error::ecGeneral, "WeightPainter::VertexState::Swap", __FILE__,
+                    __LINE__);
+}
+
+void WeightPainter::SavedVertexState::Swap(MeshBoneData *pWeights, unsigned iVertex, unsigned iFace, uint8_t iSide,
+                                           bool bSave)
+{
+    if (bSave)
+    {
+        m_iVertex = iVertex;
+        m_iFace = iFace;
+        m_iSide = iSide;
+        m_cRecord = pWeights->m_aVertexData[int(iVertex)];
+        return;
+    }
+    std::swap(m_cRecord, pWeights->m_aVertexData[int(iVertex)]);
+    pWeights->ValidateVertex(iVertex);
+}
+
+void WeightPainter::NewSavedVertexState::Swap(MeshBoneData *pWeights, unsigned iVertex, unsigned iFace, uint8_t iFlags,
+                                              bool bSave)
+{
+    QVector<float> &aArray = pWeights->m_aPaintedWeights[iFlags & 1];
+    if (bSave)
+    {
+        m_iVertex = iVertex;
+        m_iFace = iFace;
+        m_iSide = iFlags;
+        m_fValue = int(iVertex) < aArray.size() ? aArray[int(iVertex)] : 0.0f;
+        return;
+    }
+    if (int(iVertex) < aArray.size())
+        std::swap(m_fValue, aArray[int(iVertex)]);
+}
+
+WeightPainter::WeightPainter()
+    : m_cSmooth(this, QStringLiteral("smoothweightpaint"), false), m_pKeyboard(this, QString()),
+      m_cNormalize(this, QStringLiteral("Normalize")), m_cInteractive(this, QStringLiteral("Interactive"), false)
+{
+    SetName(QStringLiteral("Weights"));
+    m_cSmooth.SetVisible(false);
+    m_pKeyboard.SetVisible(false);
+    m_cNormalize.SetName(tr("Normalize"));
+    m_cInteractive.SetName(tr("Interactive"));
+    m_cInteractive.SetIndex(3);
+    m_cInteractive.SetVisible(Kernel()->IsTestModeOn());
+    m_cMirrorConfig.SetVisible(true);
+    detail::FollowAttribute(m_pKeyboard, Kernel()->m_pKeyboardEvent);
+}
+
+WeightPainter::~WeightPainter()
+{
+    delete m_pChange;
+}
+
+BrushOperation &WeightPainter::operator=(const BrushOperation &cOther)
+{
+    MarqueeBrush::operator=(cOther);
+    if (const auto *pOther = dynamic_cast<const WeightPainter *>(&cOther))
+    {
+        m_cInteractive.SetValue(pOther->m_cInteractive.Value(), Attribute::tfSilent);
+        Displayer::s_bInteractive = m_cInteractive.Value();
+    }
+    return *this;
+}
+
+void WeightPainter::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType)
+{
+    BrushOperation::OnNodeEvent(cAttribute, eType);
+    if (eType != etValueChanged)
+        return;
+    Displayer *pDisplay = Skeleton::s_pDisplayer;
+    if (&cAttribute == &m_pKeyboard)
+    {
+        const KeyboardEventNotifier *pKeys = m_pKeyboard.Value();
+        const BrushOperation *pActive = pDisplay ? pDisplay->m_pActiveBrush.Value() : nullptr;
+        Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
+        if (!pKeys || pKeys->m_iKey != 0x1000007 || !pActive || !pActive->IsKindOf(StaticClass()) || !pSkeleton ||
+            !pSkeleton->m_pSelectedBone)
+            return;
+        const int iJoint = pSkeleton->m_pSelectedBone->m_iIndex;
+        PosingOperation::DoSelectJoint(pSkeleton, -1, false, false);
+        PosingOperation::DoBakePose(pSkeleton, true);
+        PosingOperation::DoDeleteJoint(pSkeleton, iJoint, true, pDisplay->m_bMirror);
+        return;
+    }
+    if (&cAttribute == &m_cMirrorConfig)
+    {
+        if (pDisplay)
+            pDisplay->m_bMirror = MirrorConfig().MirrorMode() != 0;
+        return;
+    }
+    if (&cAttribute == &m_cNormalize)
+    {
+        NormalizeWeights();
+        Kernel()->Redraw();
+        return;
+    }
+    if (&cAttribute == &m_cInteractive)
+    {
+        Displayer::s_bInteractive = m_cInteractive.Value();
+        if (m_cInteractive.Value())
+            if (const Scene *pScene = Kernel()->Scene())
+                for (const TreeNode *pChild = pScene->FirstChild(); pChild; pChild = pChild->NextSibling())
+                    if (auto *pSkeleton = dynamic_cast<Skeleton *>(pChild->ChildByClass(Skeleton::StaticClass(), false)))
+                        PosingOperation::DoCommitWeights(pSkeleton, true);
+        Kernel()->Redraw();
+    }
+}
+
+void WeightPainter::NormalizeWeights()
+{
+    Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
+    if (!pSkeleton)
+        return;
+    if (IsLive())
+    {
+        PosingOperation::DoNormalizeWeights(pSkeleton, false);
+        return;
+    }
+    PosingOperation::DoCommitWeights(pSkeleton, false);
+    PosingOperation::DoNormalizeWeights(pSkeleton, true);
+}
+
+void WeightPainter::Serialize(Stream &cStream)
+{
+    if (cStream.ClassVersion(StaticClass()) < 2)
+        BrushOperation::Serialize(cStream);
+    else
+        MarqueeBrush::Serialize(cStream);
+    for (uint8_t *p : {&m_aJoint[0], &m_aJoint[1], &m_aParentJoint[0], &m_aParentJoint[1]})
+        if (cStream.IsStoring())
+            cStream.Write(p, 1);
+        else
+            cStream.Read(p, 1);
+    if (cStream.IsStoring())
+        cStream.WritePointer(m_pMesh);
+    else
+        m_pMesh = dynamic_cast<Mesh *>(cStream.ReadPointer());
+    uint8_t iFlooded = m_bFlooded ? 1 : 0;
+    if (cStream.IsStoring())
+        cStream.Write(&iFlooded, 1);
+    else
+    {
+        cStream.Read(&iFlooded, 1);
+        m_bFlooded = iFlooded != 0;
+    }
+    m_cInteractive.Serialize(cStream);
+    Displayer::s_bInteractive = m_cInteractive.Value();
+    SerializeStates(cStream);
+}
+
+namespace {
+
+/// Writes a record field by field, zeros in the leading bytes and the padding.
+class RecordBytes
+{
+public:
+    explicit RecordBytes(unsigned iSize) : m_aBytes(int(iSize), '\0') {}
+    template <class T>
+    void Put(int iOffset, const T &t)
+    {
+        std::memcpy(m_aBytes.data() + iOffset, &t, sizeof(T));
+    }
+    template <class T>
+    T Get(int iOffset) const
+    {
+        T t;
+        std::memcpy(&t, m_aBytes.constData() + iOffset, sizeof(T));
+        return t;
+    }
+    QByteArray m_aBytes;
+};
+
+} // namespace
+
+void WeightPainter::SerializeStates(Stream &cStream)
+{
+    const bool bSaved = IsLive() || m_bFlooded;
+    const unsigned iSize = bSaved ? s_iSavedRecordSize : s_iNewSavedRecordSize;
+    if (cStream.IsStoring())
+    {
+        // The stored tool states of the settings file keep no stroke's vertices.
+        const int32_t iCount = m_bRecording || m_bHoldsStates ? int32_t(bSaved ? s_aSavedStates.size() : s_aNewSavedStates.size()) : 0;
+        cStream.Write(&iCount, sizeof(iCount));
+        for (int i = 0; i < iCount; ++i)
+        {
+            RecordBytes r(iSize);
+            if (bSaved)
+            {
+                const SavedVertexState &s = s_aSavedStates[i];
+                r.Put(8, s.m_iVertex);
+                r.Put(12, s.m_iFace);
+                r.Put(16, s.m_iSide);
+                for (int k = 0; k < 4; ++k)
+                    r.Put(24 + 4 * k, s.m_cRecord.m_aWeights[k]);
+                for (int k = 0; k < 4; ++k)
+                    r.Put(40 + k, s.m_cRecord.m_aBones[k]);
+            }
+            else
+            {
+                const NewSavedVertexState &s = s_aNewSavedStates[i];
+                r.Put(8, s.m_iVertex);
+                r.Put(12, s.m_iFace);
+                r.Put(16, s.m_iSide);
+                r.Put(24, s.m_fValue);
+            }
+            cStream.Write(r.m_aBytes.constData(), iSize);
+        }
+        return;
+    }
+    int32_t iCount = 0;
+    cStream.Read(&iCount, sizeof(iCount));
+    if (iCount < 0)
+        iCount = 0;
+    cStream.RequireBytes(uint64_t(iCount) * iSize);
+    if (bSaved)
+        s_aSavedStates.resize(iCount);
+    else
+        s_aNewSavedStates.resize(iCount);
+    for (int i = 0; i < iCount; ++i)
+    {
+        RecordBytes r(iSize);
+        cStream.Read(r.m_aBytes.data(), iSize);
+        VertexState &s = bSaved ? static_cast<VertexState &>(s_aSavedStates[i]) : s_aNewSavedStates[i];
+        s.m_iVertex = r.Get<uint32_t>(8);
+        s.m_iFace = r.Get<uint32_t>(12);
+        s.m_iSide = r.Get<uint8_t>(16);
+        if (bSaved)
+        {
+            for (int k = 0; k < 4; ++k)
+                s_aSavedStates[i].m_cRecord.m_aWeights[k] = r.Get<float>(24 + 4 * k);
+            for (int k = 0; k < 4; ++k)
+                s_aSavedStates[i].m_cRecord.m_aBones[k] = r.Get<uint8_t>(40 + k);
+        }
+        else
+            s_aNewSavedStates[i].m_fValue = r.Get<float>(24);
+    }
+    m_bHoldsStates = iCount > 0;
+}
 
 } // namespace kalvex

@@ -2,12 +2,12 @@
 // through a real camera, the joints' alphas, and switching with the active brush.
 #include "PosingFixture.h"
 #include "RovezTestSupport.h"
+#include "SizedView.h"
 
 #include "Rovez/BoneCreator.h"
 #include "Rovez/BoneManipulator.h"
 #include "Rovez/Displayer.h"
 #include "Rovez/PivotManipulator.h"
-#include "render/SceneViewLink.h"
 #include "render/XCamera.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +18,6 @@ using namespace kalvex;
 using namespace kalvex::test;
 
 namespace {
-
-/// A 3D view of 400 × 300 for the kernel's view services, without a view port.
-class SizedView : public detail::SceneViewLink
-{
-public:
-    SizedView() : m_pPrevious(detail::SetSceneView(this)) {}
-    ~SizedView() override { detail::SetSceneView(m_pPrevious); }
-    SizedView(const SizedView &) = delete;
-    SizedView &operator=(const SizedView &) = delete;
-    kalvex::ViewPort *ViewPort() override { return nullptr; }
-    int Width() const override { return 400; }
-    int Height() const override { return 300; }
-    void Redraw() override {}
-    void SetMessageOpen(bool) override {}
-    void ClearPainting() override {}
-
-private:
-    detail::SceneViewLink *m_pPrevious;
-};
 
 /// The fixture's skeleton in front of a real camera, the display to pick with.
 struct PickingScene
@@ -235,5 +216,39 @@ TEST(Displayer, SwitchingTheBrushRunsTheSwitchOffWorkOnlyWhenLeaving)
             EXPECT_TRUE(f.State() == cState);
         }
         Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+    }
+}
+
+// The control key read from the keyboard notifier: a change of the modifier word's control bit
+// flips the flag and asks for one redraw; the same state again, or another modifier, asks
+// nothing.
+TEST(Displayer, ControlKeyChangesRedrawOnce)
+{
+    PosingFixture f;
+    SizedView cView;
+    Displayer d;
+    KeyboardEventNotifier cKeys;
+    const struct
+    {
+        int m_iModifiers;
+        bool m_bControl;
+        int m_iRedraws;
+    } aSteps[] = {
+        {0, false, 0},
+        {Qt::ControlModifier, true, 1},
+        {Qt::ControlModifier, true, 0},
+        {int(Qt::ControlModifier) | int(Qt::ShiftModifier), true, 0},
+        {Qt::ShiftModifier, false, 1},
+        {0, false, 0},
+    };
+    for (const auto &c : aSteps)
+    {
+        SCOPED_TRACE(c.m_iModifiers);
+        cView.m_iRedraws = 0;
+        cKeys.m_iModifiers = c.m_iModifiers;
+        Kernel()->m_pKeyboardEvent.SetValue(&cKeys, 0);
+        Kernel()->m_pKeyboardEvent.SetValue(nullptr, 0);
+        EXPECT_EQ(d.m_bControlKey, c.m_bControl);
+        EXPECT_EQ(cView.m_iRedraws, c.m_iRedraws);
     }
 }

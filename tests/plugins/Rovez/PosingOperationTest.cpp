@@ -65,7 +65,7 @@ TEST(PosingOperation, WrongKindsRaiseAndKindsWithoutSkeletonRecordNothing)
     PosingFixture f;
     ASSERT_NE(f.m_pSkeleton, nullptr);
     const PosingState cBefore = f.State();
-    for (const int32_t eType : {0, 17, 99, -1})
+    for (const int32_t eType : {0, 19, 99, -1})
     {
         SCOPED_TRACE(eType);
         PosingOperation o;

@@ -39,14 +39,6 @@ struct TwoPosed
     Skeleton *m_pSkeleton = nullptr;
 };
 
-bool IsInScene(const Scene *pScene, const TreeNode *pNode)
-{
-    for (const TreeNode *p = pScene->FirstChild(); p; p = p->NextSibling())
-        if (p == pNode)
-            return true;
-    return false;
-}
-
 /// A child of the scene that, when the scene destroys it, destroys a reference that has left
 /// its geometry, and notes whether the scene said it was going.
 class Probe : public TreeNode

@@ -60,14 +60,6 @@ void ExpectNearPositions(StateMap &cActual, const StateMap &cExpected, const std
     cActual[sField] = e;
 }
 
-bool IsInScene(const Scene *pScene, const TreeNode *pNode)
-{
-    for (const TreeNode *p = pScene->FirstChild(); p; p = p->NextSibling())
-        if (p == pNode)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // With the sculpt layer the pose lands in the layer (new layer vertices included), without

@@ -182,4 +182,13 @@ struct PosedCylinder
     Bone *m_pLower = nullptr, *m_pUpper = nullptr;
 };
 
+/// Whether the node is a direct child of the scene.
+inline bool IsInScene(const Scene *pScene, const TreeNode *pNode)
+{
+    for (const TreeNode *p = pScene->FirstChild(); p; p = p->NextSibling())
+        if (p == pNode)
+            return true;
+    return false;
+}
+
 } // namespace kalvex::test
