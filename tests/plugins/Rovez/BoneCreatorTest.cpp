@@ -9,6 +9,7 @@
 #include "Picker.h"
 #include "Rovez/BoneCreator.h"
 #include "Rovez/Displayer.h"
+#include "Rovez/WeightPainter.h"
 #include "../Bakeworks/PickingPlugin.h"
 #include "render/XCamera.h"
 #include "support/LogCapture.h"
@@ -236,6 +237,29 @@ TEST(BoneCreator, AClickCreatesAJointOnTheSurfaceOrInsideTheLimb)
         for (unsigned v = 0; v < s.m_pLevel->VertexCount(); ++v)
             ASSERT_FLOAT_EQ(s.Data()->VertexWeight(v, uint8_t(iJoint), true, true), 0.0f);
     }
+}
+
+TEST(BoneCreator, ClickAndPaintHandsTheDragToItsWeightBrush)
+{
+    CreatorScene s;
+    BoneCreator cTool;
+    SetMode(cTool, BoneCreator::wmClickAndPaint, BoneCreator::pSurface);
+    SurfacePoint p;
+    p.Fill(s.m_pLevel, s_iFrontFace, s.Centroid(s_iFrontFace), true);
+    BrushOperation::CurrentSample().m_pSurfacePoint = &p;
+    AxisAlignedBoundingBox cDirty;
+    cTool.BeginStroke(s.m_pLevel, BrushOperation::Modifier(2), BrushOperation::TriggerType(1));
+    const QPointF c = s.Fraction(p.WorldPosition());
+    cTool.MouseMove(float(c.x()), float(c.y()), 1.0f, 0.0f, cDirty);
+    ASSERT_EQ(s.JointCount(), 1) << "the click creates the joint";
+    EXPECT_TRUE(cTool.Painter()->m_bStroke);
+    EXPECT_EQ(cTool.Painter()->CurrentModifier(), BrushOperation::Modifier(2));
+    EXPECT_EQ(cTool.Painter()->CurrentTriggerType(), BrushOperation::TriggerType(1));
+    EXPECT_EQ(s.m_cDisplay.m_vNewJointPivot[0], Vector());
+    cTool.MouseMove(float(c.x()), float(c.y() - 0.01), 1.0f, 0.0f, cDirty);
+    cTool.EndStroke();
+    EXPECT_FALSE(cTool.Painter()->m_bStroke);
+    EXPECT_EQ(s.JointCount(), 1) << "the release creates nothing further";
 }
 
 TEST(BoneCreator, InteriorPlacementKeepsAPickerThatWasThere)
