@@ -86,6 +86,10 @@ public:
     int CreateMergedJoint(Mesh *pMesh0, Mesh *pMesh1, QVector<float> aWeights0, const QVector<float> &aWeights1,
                           const Vector &cPosition0, const Vector &cPosition1, bool bGrouped);
 
+    /// The side's weights at release from its ring: the ramp band, the fill beyond it, the
+    /// spread and the falloff remap, and its joint position. False when the release ends
+    /// without a joint (the drag is shorter than the ring's extent).
+    bool ComputeWeights(int iSide);
     /// Raises "Weights error." for a weight outside [0, 1] other than the marker -1.
     static void CheckWeights(const QVector<float> &aWeights);
     /// Remaps every weight through the sampled falloff curve; markers become 1. A curve whose
@@ -145,8 +149,6 @@ private:
     bool FarHit(int iSide, Vector &outStart, Vector &outHit, bool &outHasPicker);
     void UpdateRings();
     void CreateAtRelease();
-    /// Band, fill, spread and remap of one side; false when the release ends without a joint.
-    bool ComputeWeights(int iSide);
     bool ReleasePosition(int iSide, const Vector &cCentroid);
     void ShowDragHint() const;
     Vector ToLocal(const Mesh *pMesh, const Vector &cWorld, float fW = 1.0f) const;

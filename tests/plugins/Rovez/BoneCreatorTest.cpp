@@ -3,6 +3,7 @@
 // weights at release against their analytic ramp, the influence limit, mirror pairs, the
 // one-joint rule and deletion.
 #include "PosingFixture.h"
+#include "RovezTestSupport.h"
 #include "SizedView.h"
 
 #include "MirrorConfiguration.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace kalvex;
@@ -205,6 +207,69 @@ TEST(BoneCreator, ConstructionShowsTheToolsSettingsInOrder)
     EXPECT_TRUE(cTool.HasCustomCursor());
     SetMode(cTool, BoneCreator::wmClickAndPaint, BoneCreator::pSurface);
     EXPECT_FALSE(cTool.HasCustomCursor());
+}
+
+namespace {
+
+/// Stores the tool as a file of the given class version of its own would hold it.
+class VersionedWriter : public RecordWriter
+{
+public:
+    explicit VersionedWriter(int iVersion) : m_iVersion(iVersion) {}
+    int ClassVersion(const ClassDesc *pClass) const override
+    {
+        return pClass == BoneCreator::StaticClass() ? m_iVersion : RecordWriter::ClassVersion(pClass);
+    }
+
+private:
+    int m_iVersion;
+};
+
+} // namespace
+
+TEST(BoneCreator, StoredSettingsFollowTheClassVersion)
+{
+    CreatorScene s;
+    BoneCreator cStored;
+    cStored.m_bOneJoint.SetValue(true, Attribute::tfSilent);
+    cStored.m_iPlacement.SetValue(BoneCreator::pSurface, Attribute::tfSilent);
+    cStored.m_iWeights.SetValue(BoneCreator::wmTopology, Attribute::tfSilent);
+    Mirror(cStored, 0);
+    QByteArray aRecords[3];
+    for (int v = 0; v < 3; ++v)
+    {
+        VersionedWriter cOut(v);
+        cStored.Serialize(cOut);
+        aRecords[v] = cOut.m_aBytes;
+    }
+    // Version 1 adds the switch and the placement, version 2 the weight mode, each at the end.
+    EXPECT_TRUE(aRecords[1].startsWith(aRecords[0]));
+    EXPECT_TRUE(aRecords[2].startsWith(aRecords[1]));
+    int32_t iWeights = -1;
+    ASSERT_EQ(aRecords[2].size() - aRecords[1].size(), 4);
+    std::memcpy(&iWeights, aRecords[2].constData() + aRecords[1].size(), 4);
+    EXPECT_EQ(iWeights, BoneCreator::wmTopology);
+    EXPECT_GT(aRecords[1].size(), aRecords[0].size());
+
+    // Read back, each version gives what it holds and leaves the rest at the defaults.
+    std::vector<std::pair<QString, int32_t>> aBase;
+    for (const ClassDesc *pClass = BoneCreator::StaticClass()->Parent(0); pClass; pClass = pClass->Parent(0))
+        aBase.emplace_back(pClass->Name(), pClass->FileVersion());
+    for (int v = 0; v < 3; ++v)
+    {
+        SCOPED_TRACE(v);
+        auto aClasses = aBase;
+        aClasses.emplace_back(QStringLiteral("BoneCreator"), v);
+        s.m_cDisplay.m_bMirror = true;
+        BoneCreator cRead;
+        const ReadOutcome cOutcome = ReadRecord(cRead, aRecords[v], aClasses);
+        EXPECT_FALSE(cOutcome.m_bRaised);
+        EXPECT_TRUE(cOutcome.m_bRestIntact);
+        EXPECT_EQ(cRead.m_bOneJoint.Value(), v >= 1);
+        EXPECT_EQ(cRead.m_iPlacement.Value(), v >= 1 ? BoneCreator::pSurface : BoneCreator::pInterior);
+        EXPECT_EQ(cRead.m_iWeights.Value(), v >= 2 ? BoneCreator::wmTopology : BoneCreator::wmAutomatic);
+        EXPECT_FALSE(s.m_cDisplay.m_bMirror) << "the display follows the stored mirror";
+    }
 }
 
 TEST(BoneCreator, AClickCreatesAJointOnTheSurfaceOrInsideTheLimb)
