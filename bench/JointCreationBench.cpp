@@ -7,6 +7,7 @@
 #include "Rovez/BoneCreator.h"
 #include "Rovez/MeshBoneData.h"
 #include "Rovez/Skeleton.h"
+#include "Rovez/SkeletonReference.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -50,6 +51,9 @@ struct DraggedCylinder
         m_pGeometry->AddLevel(m_pLevel, false);
 
         m_pSkeleton->AddGeometry(m_pGeometry);
+        if (auto *pReference = dynamic_cast<SkeletonReference *>(
+                m_pGeometry->ChildByClass(SkeletonReference::StaticClass(), true)))
+            pReference->m_pSkeleton.SetValue(m_pSkeleton, Attribute::tfSilent);
         for (int i = 1; i < 32; ++i)
         {
             auto *pJoint = new Bone(m_pSkeleton, -1);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kalvex {
 namespace {
@@ -77,17 +78,29 @@ bool BoneCreator::CheckInfluenceLimit(Mesh *pMesh, const QVector<float> &aWeight
     if (aWeights.size() != qsizetype(pData->VertexCount()))
         return true;
     const auto iParent = uint8_t(pParent->m_iIndex);
+    // The subtree sums of each joint asked, marked once: asking the weights node joint after
+    // joint would rebuild its one cached marking at every call.
+    auto Marked = [](const QVector<Bone *> &aBones) {
+        std::vector<MeshBoneData::SubtreeMarks> aMarks(size_t(aBones.size()));
+        for (qsizetype i = 0; i < aBones.size(); ++i)
+            aMarks[size_t(i)].Mark(aBones[i]);
+        return aMarks;
+    };
+    const std::vector<MeshBoneData::SubtreeMarks> aChildMarks = Marked(aChildren), aOverlapMarks = Marked(aOverlapped);
+    MeshBoneData::SubtreeMarks cParentMarks;
+    cParentMarks.Mark(pParent);
     for (unsigned j = 0; j < pData->VertexCount(); ++j)
     {
+        const MeshBoneData::VertexData &cRecord = pData->m_aVertexData[int(j)];
         const float w = aWeights[int(j)];
         float fParent = 0.0f, fNew = 0.0f;
         auto AsWithoutOverlap = [&] {
             float sC = 0.0f;
-            for (const Bone *pChild : aChildren)
-                sC += pData->VertexWeight(j, uint8_t(pChild->m_iIndex), true, true);
+            for (const MeshBoneData::SubtreeMarks &m : aChildMarks)
+                sC += m.Sum(cRecord, true);
             sC = std::min(sC, 1.0f);
             fNew = std::max(w - sC, 0.0f);
-            fParent = std::max(pData->VertexWeight(j, iParent, false, true) - fNew - sC, 0.0f);
+            fParent = std::max(cRecord.Weight(iParent) - fNew - sC, 0.0f);
         };
         if (aOverlapped.isEmpty())
             AsWithoutOverlap();
@@ -95,18 +108,18 @@ bool BoneCreator::CheckInfluenceLimit(Mesh *pMesh, const QVector<float> &aWeight
         {
             if (!(w > 1e-6f))
                 continue;
-            if (std::fabs(pData->VertexWeight(j, iParent, true, true) - pData->VertexWeight(j, iParent, false, true)) < 1e-6f)
+            if (std::fabs(cParentMarks.Sum(cRecord, true) - cRecord.Weight(iParent)) < 1e-6f)
                 AsWithoutOverlap();
             else
             {
                 float e = std::min(1000.0f, 1.0f - w);
-                for (const Bone *pChild : aOverlapped)
-                    e = std::min(e, 1.0f - pData->VertexWeight(j, uint8_t(pChild->m_iIndex), true, true));
+                for (const MeshBoneData::SubtreeMarks &m : aOverlapMarks)
+                    e = std::min(e, 1.0f - m.Sum(cRecord, true));
                 fParent = e;
                 fNew = w;
             }
         }
-        MeshBoneData::VertexData cTrial = pData->m_aVertexData[int(j)];
+        MeshBoneData::VertexData cTrial = cRecord;
         if (!cTrial.SetWeight(iParent, fParent) || !cTrial.SetWeight(s_iPlaceholder, fNew))
         {
             Kernel()->MessageBox(Kernel::mtWarning, tr("Create Joint"),
