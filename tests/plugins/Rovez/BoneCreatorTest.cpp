@@ -46,13 +46,14 @@ PlainMesh Triangulated(const PlainMesh &cQuads)
 /// at the view's centre height; the joint display and the real undo history.
 struct CreatorScene
 {
-    explicit CreatorScene(const PlainMesh &cMesh = ClosedCylinder(s_iAround, s_iAlong))
+    explicit CreatorScene(const PlainMesh &cMesh = ClosedCylinder(s_iAround, s_iAlong),
+                          const Vector &cPlace = Vector(0.0f, -12.5f, -40.0f))
     {
         LoadPickingPlugin();
         m_pPreferences->temppath.SetValue(m_cTemporary.path(), Attribute::tfSilent);
         m_cScene.m_pScene->AddCamera(m_pCamera);
         m_cScene.m_pScene->SetActiveCamera(m_pCamera);
-        m_pGeometry = m_cScene.AddGeometry(Vector(0.0f, -12.5f, -40.0f), Vector(), Vector(1, 1, 1), cMesh);
+        m_pGeometry = m_cScene.AddGeometry(cPlace, Vector(), Vector(1, 1, 1), cMesh);
         m_pLevel = m_pGeometry->LowestLevel();
         m_pLevel->RecalculateAdjacency(true);
         Skeleton::s_pDisplayer = &m_cDisplay;
@@ -657,4 +658,51 @@ TEST(BoneCreator, CtrlClickAndDeleteRemoveJoints)
     EXPECT_EQ(pSkeleton->Bone(uint8_t(iOther)), nullptr);
     Keys(0, 0);
     EXPECT_EQ(s.m_cDisplay.m_iCursorMode, 0);
+}
+
+TEST(BoneCreator, AClickAtTheWorldOriginCounts)
+{
+    // The camera looks along -z from 40 units in front of the clicked face's centre, which
+    // lies at the world origin.
+    const PlainMesh cMesh = ClosedCylinder(s_iAround, s_iAlong);
+    Vector cCentre;
+    for (const uint32_t v : cMesh.m_aFaces[s_iFrontFace])
+        cCentre += cMesh.m_aPositions[v] * 0.25f;
+    CreatorScene s(cMesh, -cCentre);
+    s.m_pCamera->SetPosition(Vector(0.0f, 0.0f, 40.0f));
+    s.m_pCamera->SetTarget(Vector(), Vector(0, 1, 0));
+    ASSERT_LT(s.World(s.Centroid(s_iFrontFace)).Length(), 1e-5f);
+    BoneCreator cTool;
+    SetMode(cTool, BoneCreator::wmNone, BoneCreator::pSurface);
+    s.Stroke(cTool, s_iFrontFace, {});
+    ASSERT_EQ(s.JointCount(), 1);
+    EXPECT_LT(s.JointWorld(s.SkeletonOfMesh()->m_pSelectedBone->m_iIndex).Length(), 1e-4f);
+}
+
+TEST(BoneCreator, AReadFileSwitchesTheDisplayOffUnderOtherBrushes)
+{
+    CreatorScene s;
+    BoneCreator cTool;
+    FileEventNotifier cEvent;
+    auto fRead = [&](FileEventNotifier::Type eType) {
+        cEvent.m_eType = eType;
+        Kernel()->m_pFileEvent.SetValue(&cEvent, 0);
+        Kernel()->m_pFileEvent.SetValue(nullptr, 0);
+    };
+    BrushOperation cOther;
+    struct Row
+    {
+        BrushOperation *m_pBrush;
+        FileEventNotifier::Type m_eType;
+        bool m_bStaysOn;
+    };
+    for (const Row &r : {Row{&cOther, FileEventNotifier::ftReadClosed, false}, Row{&cOther, FileEventNotifier::ftReadOpen, true},
+                         Row{&cTool, FileEventNotifier::ftReadClosed, true}})
+    {
+        s.m_cDisplay.m_bActive = true;
+        s.m_cDisplay.m_pActiveBrush.SetValue(r.m_pBrush, Attribute::tfSilent);
+        fRead(r.m_eType);
+        EXPECT_EQ(s.m_cDisplay.IsActive(), r.m_bStaysOn) << int(r.m_eType);
+    }
+    s.m_cDisplay.m_pActiveBrush.SetValue(nullptr, Attribute::tfSilent);
 }
