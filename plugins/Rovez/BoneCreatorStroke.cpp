@@ -61,6 +61,8 @@ void BoneCreator::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrig
     BrushOperation::BeginStroke(pMesh, eModifier, eTrigger);
     if (m_bControlKey)
     {
+        // A deleting stroke picks nothing: the moves that follow must not create a joint.
+        m_pMesh[0] = nullptr;
         DeleteJointUnderCursor();
         return;
     }
