@@ -40,9 +40,9 @@ const ToolText s_aTools[] = {
                        "you stroke.")},
     {&WeightPainter::StaticClass, QT_TRANSLATE_NOOP("Skeleton", "Weights"),
      QT_TRANSLATE_NOOP("Skeleton",
-                       "The Pose Tool rotates, scales or moves regions of a model specified with the The Weights Tool "
-                       "lets you paint the regions on a model that should be affected by the Pose Tool.  If the model is "
-                       "mid-pose, then using this tool will actively change the position of the surface as you paint.\n"
+                       "The Weights Tool lets you paint the regions on a model that should be affected by the Pose "
+                       "Tool.  If the model is mid-pose, then using this tool will actively change the position of the "
+                       "surface as you paint.\n"
                        "<p>\n<p>To reduce the influence: Hold down the <b>${SHORTCUT:Draw inverse-NoMouse}</b> key as you "
                        "stroke.\n<p>To smooth the boundaries of the painted areas: Hold down the <b>Shift</b> key as you "
                        "stroke.")},

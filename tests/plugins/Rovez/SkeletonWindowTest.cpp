@@ -270,7 +270,7 @@ TEST(SkeletonTools, InitializationRegistersFourPoseToolsTheDisplayAndTheMenuEntr
          "invert the part of the model that moves: Hold down the <b>${SHORTCUT:Draw inverse-NoMouse}</b> key as you "
          "stroke."},
         {"Weights", WeightPainter::StaticClass(),
-         "The Pose Tool rotates, scales or moves regions of a model specified with the The Weights Tool lets you paint",
+         "The Weights Tool lets you paint the regions on a model that should be affected by the Pose Tool.  If the",
          "painted areas: Hold down the <b>Shift</b> key as you stroke."},
         {"Move Pivot", PivotManipulator::StaticClass(),
          "The Move Pivot Tool lets you move the joint pivots that you created with the Create Joint Tool.\n<p>For best",
