@@ -70,6 +70,12 @@ WeightPainter::WeightPainter()
     m_cInteractive.SetIndex(3);
     m_cInteractive.SetVisible(Kernel()->IsTestModeOn());
     m_cMirrorConfig.SetVisible(true);
+    // The base starts at strength 0 with a maximum of 0, the maximum the interface clamps a
+    // chosen strength to: the tool would paint nothing. It starts where the other tools do,
+    // on their scale of 100. A stored tool state read later overrides both.
+    m_fNormalBrushStrength = s_fFirstStrength;
+    m_fScreenBrushStrength = s_fFirstStrength;
+    m_fMaxBrushStrength = s_fMaxStrength;
     detail::FollowAttribute(m_pKeyboard, Kernel()->m_pKeyboardEvent);
 }
 
