@@ -494,3 +494,57 @@ TEST(WeightPainter, RecordOfVersionOneReadsAfterThePlainBrushBase)
     EXPECT_EQ(s.m_cRecord.m_aBones[1], 4);
     Displayer::s_bInteractive = false;
 }
+
+// A stroke's record longer than a block of the stream's transfers comes back record for record
+// in both forms.
+TEST(WeightPainter, LongRecordsReadBackRecordForRecord)
+{
+    constexpr int iCount = 2 * 4096 + 5;
+    const std::vector<std::pair<QString, int32_t>> aClasses = {
+        {QStringLiteral("Operation"), Operation::StaticClass()->FileVersion()},
+        {QStringLiteral("BrushOperation"), BrushOperation::StaticClass()->FileVersion()},
+        {QStringLiteral("MarqueeBrush"), MarqueeBrush::StaticClass()->FileVersion()},
+        {QStringLiteral("WeightPainter"), WeightPainter::StaticClass()->FileVersion()},
+    };
+    for (const bool bLive : {false, true})
+    {
+        WeightPainter::s_aSavedStates.clear();
+        WeightPainter::s_aNewSavedStates.clear();
+        for (int i = 0; i < iCount; ++i)
+        {
+            WeightPainter::SavedVertexState cSaved;
+            cSaved.m_iVertex = uint32_t(i), cSaved.m_iFace = uint32_t(3 * i), cSaved.m_iSide = uint8_t(i & 1);
+            cSaved.m_cRecord = Record({{uint8_t(1 + i % 200), float(i) / iCount}});
+            WeightPainter::s_aSavedStates.append(cSaved);
+            WeightPainter::NewSavedVertexState cNew;
+            cNew.m_iVertex = uint32_t(i), cNew.m_iFace = uint32_t(3 * i), cNew.m_iSide = uint8_t(i & 3);
+            cNew.m_fValue = float(i) / iCount;
+            WeightPainter::s_aNewSavedStates.append(cNew);
+        }
+        const QVector<WeightPainter::SavedVertexState> aSaved = WeightPainter::s_aSavedStates;
+        const QVector<WeightPainter::NewSavedVertexState> aNew = WeightPainter::s_aNewSavedStates;
+        WeightPainter cBrush;
+        cBrush.m_cInteractive.SetValue(bLive, Attribute::tfSilent);
+        cBrush.m_bRecording = true;
+        RecordWriter cOut;
+        cBrush.Serialize(cOut);
+        WeightPainter::s_aSavedStates.clear();
+        WeightPainter::s_aNewSavedStates.clear();
+        WeightPainter cRead;
+        EXPECT_TRUE(ReadRecord(cRead, cOut.m_aBytes, aClasses).m_bRestIntact);
+        ASSERT_EQ(bLive ? WeightPainter::s_aSavedStates.size() : WeightPainter::s_aNewSavedStates.size(), iCount);
+        for (int i = 0; i < iCount; ++i)
+        {
+            const WeightPainter::VertexState &a = bLive ? static_cast<const WeightPainter::VertexState &>(aSaved[i]) : aNew[i];
+            const WeightPainter::VertexState &b = bLive ? static_cast<const WeightPainter::VertexState &>(WeightPainter::s_aSavedStates[i])
+                                                        : WeightPainter::s_aNewSavedStates[i];
+            ASSERT_TRUE(a.m_iVertex == b.m_iVertex && a.m_iFace == b.m_iFace && a.m_iSide == b.m_iSide) << "record " << i;
+            if (bLive)
+                ASSERT_EQ(std::memcmp(&aSaved[i].m_cRecord, &WeightPainter::s_aSavedStates[i].m_cRecord, sizeof(MeshBoneData::VertexData)), 0)
+                    << "record " << i;
+            else
+                ASSERT_EQ(aNew[i].m_fValue, WeightPainter::s_aNewSavedStates[i].m_fValue) << "record " << i;
+        }
+    }
+    Displayer::s_bInteractive = false;
+}
