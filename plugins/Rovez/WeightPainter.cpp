@@ -192,7 +192,11 @@ constexpr int s_iBlockRecords = 4096;
 class RecordBlock
 {
 public:
-    explicit RecordBlock(unsigned iSize) : m_iSize(iSize), m_aBytes(size_t(iSize) * s_iBlockRecords) {}
+    /// Room for a block, or for all of a shorter list.
+    RecordBlock(unsigned iSize, int iCount)
+        : m_iSize(iSize), m_aBytes(size_t(iSize) * size_t(std::min(iCount, s_iBlockRecords)))
+    {
+    }
     /// Makes room for n records, all bytes zero.
     char *Clear(int n)
     {
@@ -221,12 +225,12 @@ void WeightPainter::SerializeStates(Stream &cStream)
 {
     const bool bSaved = IsLive() || m_bFlooded;
     const unsigned iSize = bSaved ? s_iSavedRecordSize : s_iNewSavedRecordSize;
-    RecordBlock r(iSize);
     if (cStream.IsStoring())
     {
         // The stored tool states of the settings file keep no stroke's vertices.
         const int32_t iCount = m_bRecording || m_bHoldsStates ? int32_t(bSaved ? s_aSavedStates.size() : s_aNewSavedStates.size()) : 0;
         cStream.Write(&iCount, sizeof(iCount));
+        RecordBlock r(iSize, iCount);
         for (int iFirst = 0; iFirst < iCount; iFirst += s_iBlockRecords)
         {
             const int n = std::min(s_iBlockRecords, iCount - iFirst);
@@ -262,6 +266,7 @@ void WeightPainter::SerializeStates(Stream &cStream)
         s_aSavedStates.resize(iCount);
     else
         s_aNewSavedStates.resize(iCount);
+    RecordBlock r(iSize, iCount);
     for (int iFirst = 0; iFirst < iCount; iFirst += s_iBlockRecords)
     {
         const int n = std::min(s_iBlockRecords, iCount - iFirst);
