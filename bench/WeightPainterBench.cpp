@@ -2,7 +2,9 @@
 // joint selected: a stroke of 100 patches of radius 40 (about 5,000 vertices each), committed
 // or live, plain or smoothing, beside a plain loop over the same vertex squares that computes
 // the distance, the falloff and the new weight into a float array; and a flood of the whole
-// level. Milliseconds, the best of the iterations.
+// level; and the stroke's undo record written to a file through the scene stream and read
+// back, beside QFile and a plain memcpy of as many bytes. Milliseconds or MB/s, the best of
+// the iterations.
 #include "AxisAlignedBoundingBox.h"
 #include "Rovez/Bone.h"
 #include "Rovez/MeshBoneData.h"
@@ -10,15 +12,20 @@
 #include "Rovez/WeightPainter.h"
 #include "SurfacePoint.h"
 #include "foundation/Interactivity.h"
+#include "objectmodel/XStream.h"
 #include "scene/SceneTestSupport.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/TestMeshes.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -135,8 +142,104 @@ void BM_WeightFlood(benchmark::State &state)
     state.counters["flood ms"] = fFlood * 1e3;
 }
 
+/// The record of a whole stroke (committed: 32 bytes per touched vertex, live: 48), as the
+/// undo history writes and reads it.
+void BM_WeightRecordThroughStream(benchmark::State &state)
+{
+    PaintedLevel &l = WeightLevel();
+    WeightPainter cBrush;
+    cBrush.m_cInteractive.SetValue(state.range(0) != 0, Attribute::tfSilent);
+    cBrush.BeginStroke(l.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+    for (int p = 0; p < s_iPatches; ++p)
+    {
+        const unsigned v = PaintedLevel::Centre(p);
+        const SurfacePoint cPoint(l.m_pLevel, v, v - v / (s_iSide + 1));
+        AxisAlignedBoundingBox cDirty;
+        cBrush.AddPatch(&cPoint, l.m_pLevel->VertexPosition(v), s_fRadius, 1.0f, 1.0f, cDirty);
+    }
+    cBrush.EndStroke();
+    const qsizetype iStates = cBrush.IsLive() ? WeightPainter::s_aSavedStates.size() : WeightPainter::s_aNewSavedStates.size();
+    // Written as the history writes a recorded stroke; the level is not in this file.
+    cBrush.m_bRecording = true;
+    cBrush.m_pMesh = nullptr;
+
+    QTemporaryDir cFolder;
+    const QString sStream = cFolder.filePath(QStringLiteral("record.kvx"));
+    const QString sPlain = cFolder.filePath(QStringLiteral("plain.bin"));
+    double fWrite = 1e9, fRead = 1e9, fFileWrite = 1e9, fFileRead = 1e9, fCopy = 1e9;
+    qint64 iBytes = 0;
+    for (auto _ : state)
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            XStream cOut;
+            cOut.Open(sStream, true);
+            cOut.WritePointer(&cBrush);
+            if (!cOut.Close())
+            {
+                state.SkipWithError("the record was not written");
+                return;
+            }
+        }
+        fWrite = std::min(fWrite, WeightSeconds(t0));
+        iBytes = QFile(sStream).size();
+
+        t0 = std::chrono::steady_clock::now();
+        {
+            XStream cIn;
+            cIn.Open(sStream, false);
+            std::unique_ptr<Node> pRead(cIn.ReadPointer());
+            const qsizetype iRead = cBrush.IsLive() ? WeightPainter::s_aSavedStates.size() : WeightPainter::s_aNewSavedStates.size();
+            if (!dynamic_cast<WeightPainter *>(pRead.get()) || iRead != iStates)
+            {
+                state.SkipWithError("the record did not come back");
+                return;
+            }
+        }
+        fRead = std::min(fRead, WeightSeconds(t0));
+
+        const QByteArray aPlain(qsizetype(iBytes), '\x5a');
+        t0 = std::chrono::steady_clock::now();
+        {
+            QFile cFile(sPlain);
+            if (!cFile.open(QIODevice::WriteOnly) || cFile.write(aPlain) != aPlain.size() || !cFile.flush())
+            {
+                state.SkipWithError("the plain file was not written");
+                return;
+            }
+        }
+        fFileWrite = std::min(fFileWrite, WeightSeconds(t0));
+
+        t0 = std::chrono::steady_clock::now();
+        {
+            QFile cFile(sPlain);
+            if (!cFile.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray aRead = cFile.readAll();
+            benchmark::DoNotOptimize(aRead.constData());
+        }
+        fFileRead = std::min(fFileRead, WeightSeconds(t0));
+
+        std::vector<char> aCopy(size_t(iBytes), '\0');
+        t0 = std::chrono::steady_clock::now();
+        std::memcpy(aCopy.data(), aPlain.constData(), size_t(iBytes));
+        benchmark::DoNotOptimize(aCopy.data());
+        fCopy = std::min(fCopy, WeightSeconds(t0));
+    }
+    const double fMB = double(iBytes) * 1e-6;
+    state.counters["states"] = double(iStates);
+    state.counters["record MB"] = fMB;
+    state.counters["stream write MB/s"] = fMB / fWrite;
+    state.counters["stream read MB/s"] = fMB / fRead;
+    state.counters["QFile write MB/s"] = fMB / fFileWrite;
+    state.counters["QFile read MB/s"] = fMB / fFileRead;
+    state.counters["memcpy MB/s"] = fMB / fCopy;
+}
+
 } // namespace
 
 BENCHMARK(BM_WeightStroke)->ArgNames({"live", "smooth"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WeightFlood)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WeightRecordThroughStream)->ArgNames({"live"})->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

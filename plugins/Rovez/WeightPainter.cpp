@@ -14,7 +14,9 @@
 #include "SkeletonBlend.h"
 #include "Stream.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kalvex {
 
@@ -70,6 +72,12 @@ WeightPainter::WeightPainter()
     m_cInteractive.SetIndex(3);
     m_cInteractive.SetVisible(Kernel()->IsTestModeOn());
     m_cMirrorConfig.SetVisible(true);
+    // The base starts at strength 0 with a maximum of 0, the maximum the interface clamps a
+    // chosen strength to: the tool would paint nothing. It starts where the other tools do,
+    // on their scale of 100. A stored tool state read later overrides both.
+    m_fNormalBrushStrength = s_fFirstStrength;
+    m_fScreenBrushStrength = s_fFirstStrength;
+    m_fMaxBrushStrength = s_fMaxStrength;
     detail::FollowAttribute(m_pKeyboard, Kernel()->m_pKeyboardEvent);
 }
 
@@ -177,24 +185,38 @@ void WeightPainter::Serialize(Stream &cStream)
 
 namespace {
 
-/// Writes a record field by field, zeros in the leading bytes and the padding.
-class RecordBytes
+/// Records pass through the stream in blocks of this many, not one call per record.
+constexpr int s_iBlockRecords = 4096;
+
+/// A block of records laid out field by field, zeros in the leading bytes and the padding.
+class RecordBlock
 {
 public:
-    explicit RecordBytes(unsigned iSize) : m_aBytes(int(iSize), '\0') {}
-    template <class T>
-    void Put(int iOffset, const T &t)
+    /// Room for a block, or for all of a shorter list.
+    RecordBlock(unsigned iSize, int iCount)
+        : m_iSize(iSize), m_aBytes(size_t(iSize) * size_t(std::min(iCount, s_iBlockRecords)))
     {
-        std::memcpy(m_aBytes.data() + iOffset, &t, sizeof(T));
+    }
+    /// Makes room for n records, all bytes zero.
+    char *Clear(int n)
+    {
+        std::memset(m_aBytes.data(), 0, size_t(m_iSize) * size_t(n));
+        return m_aBytes.data();
     }
     template <class T>
-    T Get(int iOffset) const
+    void Put(int iRecord, unsigned iOffset, const T &t)
+    {
+        std::memcpy(m_aBytes.data() + size_t(m_iSize) * size_t(iRecord) + iOffset, &t, sizeof(T));
+    }
+    template <class T>
+    T Get(int iRecord, unsigned iOffset) const
     {
         T t;
-        std::memcpy(&t, m_aBytes.constData() + iOffset, sizeof(T));
+        std::memcpy(&t, m_aBytes.data() + size_t(m_iSize) * size_t(iRecord) + iOffset, sizeof(T));
         return t;
     }
-    QByteArray m_aBytes;
+    unsigned m_iSize;
+    std::vector<char> m_aBytes;
 };
 
 } // namespace
@@ -208,29 +230,30 @@ void WeightPainter::SerializeStates(Stream &cStream)
         // The stored tool states of the settings file keep no stroke's vertices.
         const int32_t iCount = m_bRecording || m_bHoldsStates ? int32_t(bSaved ? s_aSavedStates.size() : s_aNewSavedStates.size()) : 0;
         cStream.Write(&iCount, sizeof(iCount));
-        for (int i = 0; i < iCount; ++i)
+        RecordBlock r(iSize, iCount);
+        for (int iFirst = 0; iFirst < iCount; iFirst += s_iBlockRecords)
         {
-            RecordBytes r(iSize);
-            if (bSaved)
+            const int n = std::min(s_iBlockRecords, iCount - iFirst);
+            const char *pBytes = r.Clear(n);
+            for (int j = 0; j < n; ++j)
             {
-                const SavedVertexState &s = s_aSavedStates[i];
-                r.Put(8, s.m_iVertex);
-                r.Put(12, s.m_iFace);
-                r.Put(16, s.m_iSide);
-                for (int k = 0; k < 4; ++k)
-                    r.Put(24 + 4 * k, s.m_cRecord.m_aWeights[k]);
-                for (int k = 0; k < 4; ++k)
-                    r.Put(40 + k, s.m_cRecord.m_aBones[k]);
+                const VertexState &s = bSaved ? static_cast<const VertexState &>(s_aSavedStates[iFirst + j])
+                                              : s_aNewSavedStates[iFirst + j];
+                r.Put(j, 8, s.m_iVertex);
+                r.Put(j, 12, s.m_iFace);
+                r.Put(j, 16, s.m_iSide);
+                if (bSaved)
+                {
+                    const MeshBoneData::VertexData &d = s_aSavedStates[iFirst + j].m_cRecord;
+                    for (unsigned k = 0; k < 4; ++k)
+                        r.Put(j, 24 + 4 * k, d.m_aWeights[k]);
+                    for (unsigned k = 0; k < 4; ++k)
+                        r.Put(j, 40 + k, d.m_aBones[k]);
+                }
+                else
+                    r.Put(j, 24, s_aNewSavedStates[iFirst + j].m_fValue);
             }
-            else
-            {
-                const NewSavedVertexState &s = s_aNewSavedStates[i];
-                r.Put(8, s.m_iVertex);
-                r.Put(12, s.m_iFace);
-                r.Put(16, s.m_iSide);
-                r.Put(24, s.m_fValue);
-            }
-            cStream.Write(r.m_aBytes.constData(), iSize);
+            cStream.Write(pBytes, uint64_t(iSize) * uint64_t(n));
         }
         return;
     }
@@ -243,23 +266,28 @@ void WeightPainter::SerializeStates(Stream &cStream)
         s_aSavedStates.resize(iCount);
     else
         s_aNewSavedStates.resize(iCount);
-    for (int i = 0; i < iCount; ++i)
+    RecordBlock r(iSize, iCount);
+    for (int iFirst = 0; iFirst < iCount; iFirst += s_iBlockRecords)
     {
-        RecordBytes r(iSize);
-        cStream.Read(r.m_aBytes.data(), iSize);
-        VertexState &s = bSaved ? static_cast<VertexState &>(s_aSavedStates[i]) : s_aNewSavedStates[i];
-        s.m_iVertex = r.Get<uint32_t>(8);
-        s.m_iFace = r.Get<uint32_t>(12);
-        s.m_iSide = r.Get<uint8_t>(16);
-        if (bSaved)
+        const int n = std::min(s_iBlockRecords, iCount - iFirst);
+        cStream.Read(r.Clear(n), uint64_t(iSize) * uint64_t(n));
+        for (int j = 0; j < n; ++j)
         {
-            for (int k = 0; k < 4; ++k)
-                s_aSavedStates[i].m_cRecord.m_aWeights[k] = r.Get<float>(24 + 4 * k);
-            for (int k = 0; k < 4; ++k)
-                s_aSavedStates[i].m_cRecord.m_aBones[k] = r.Get<uint8_t>(40 + k);
+            VertexState &s = bSaved ? static_cast<VertexState &>(s_aSavedStates[iFirst + j]) : s_aNewSavedStates[iFirst + j];
+            s.m_iVertex = r.Get<uint32_t>(j, 8);
+            s.m_iFace = r.Get<uint32_t>(j, 12);
+            s.m_iSide = r.Get<uint8_t>(j, 16);
+            if (bSaved)
+            {
+                MeshBoneData::VertexData &d = s_aSavedStates[iFirst + j].m_cRecord;
+                for (unsigned k = 0; k < 4; ++k)
+                    d.m_aWeights[k] = r.Get<float>(j, 24 + 4 * k);
+                for (unsigned k = 0; k < 4; ++k)
+                    d.m_aBones[k] = r.Get<uint8_t>(j, 40 + k);
+            }
+            else
+                s_aNewSavedStates[iFirst + j].m_fValue = r.Get<float>(j, 24);
         }
-        else
-            s_aNewSavedStates[i].m_fValue = r.Get<float>(24);
     }
     m_bHoldsStates = iCount > 0;
 }

@@ -103,6 +103,9 @@ public:
     static constexpr unsigned s_iSavedRecordSize = 48;
     static constexpr unsigned s_iNewSavedRecordSize = 32;
     static constexpr float s_fRate = 0.001f;
+    /// The strength a new brush paints at, and the highest strength it takes.
+    static constexpr float s_fFirstStrength = 15.0f;
+    static constexpr float s_fMaxStrength = 100.0f;
 
     Vector m_vCenter[2];
     float m_fRadius = 0.0f;

@@ -55,6 +55,9 @@ TEST(WeightPainter, ShowsMirrorNormalizeAndInteractiveOnlyInTestMode)
         EXPECT_FALSE(cBrush.m_cSmooth.Visible() || cBrush.m_cSmooth.Value() || cBrush.m_pKeyboard.Visible());
         EXPECT_EQ(cBrush.m_cInteractive.Visible(), bTestMode);
         EXPECT_FALSE(cBrush.IsLive());
+        // A new tool paints at once, and a strength chosen up to the maximum is kept.
+        EXPECT_EQ(cBrush.BrushStrength(), 15.0f);
+        EXPECT_EQ(cBrush.MaxBrushStrength(), 100.0f);
     }
     detail::SetTestMode(false);
     WeightPainter::VertexState cBase;
@@ -445,4 +448,103 @@ TEST(WeightPainter, RecordReadsBackAndRefusesACountPastItsEnd)
     WeightPainter cDamaged;
     EXPECT_TRUE(ReadRecord(cDamaged, aDamaged, aClasses).m_bRaised);
     EXPECT_TRUE(WeightPainter::s_aNewSavedStates.isEmpty());
+}
+
+// A record stored by class version 1 holds the plain brush base where later ones hold the
+// marquee's; the rest reads as before, here a live flood's record with its 48-byte states.
+TEST(WeightPainter, RecordOfVersionOneReadsAfterThePlainBrushBase)
+{
+    WeightPainter cSource;
+    RecordWriter cBase, cInteractive;
+    cSource.BrushOperation::Serialize(cBase);
+    cSource.m_cInteractive.SetValue(true, Attribute::tfSilent);
+    cSource.m_cInteractive.Serialize(cInteractive);
+    const QByteArray aRecord = ByteWriter()
+                                   .Bytes(cBase.m_aBytes)
+                                   .U8(5).U8(6).U8(0).U8(1)
+                                   .I32(-1)
+                                   .U8(1)
+                                   .Bytes(cInteractive.m_aBytes)
+                                   .I32(1).Zeros(8).I32(21).I32(22).U8(1).Zeros(7)
+                                   .F32(0.75f).F32(0.25f).F32(0.0f).F32(0.0f).U8(3).U8(4).U8(0).U8(0).Zeros(4)
+                                   .Data();
+    const std::vector<std::pair<QString, int32_t>> aClasses = {
+        {QStringLiteral("Operation"), Operation::StaticClass()->FileVersion()},
+        {QStringLiteral("BrushOperation"), BrushOperation::StaticClass()->FileVersion()},
+        {QStringLiteral("WeightPainter"), 1},
+    };
+    WeightPainter::s_aSavedStates.clear();
+    Displayer::s_bInteractive = false;
+    WeightPainter cRead;
+    const ReadOutcome cOutcome = ReadRecord(cRead, aRecord, aClasses);
+    EXPECT_FALSE(cOutcome.m_bRaised);
+    EXPECT_TRUE(cOutcome.m_bRestIntact);
+    EXPECT_EQ(cRead.m_aJoint[0], 5);
+    EXPECT_EQ(cRead.m_aJoint[1], 6);
+    EXPECT_EQ(cRead.m_aParentJoint[1], 1);
+    EXPECT_TRUE(cRead.m_bFlooded && cRead.IsLive() && Displayer::s_bInteractive);
+    ASSERT_EQ(WeightPainter::s_aSavedStates.size(), 1);
+    const WeightPainter::SavedVertexState &s = WeightPainter::s_aSavedStates[0];
+    EXPECT_EQ(s.m_iVertex, 21u);
+    EXPECT_EQ(s.m_iFace, 22u);
+    EXPECT_EQ(s.m_iSide, 1);
+    EXPECT_EQ(s.m_cRecord.m_aWeights[0], 0.75f);
+    EXPECT_EQ(s.m_cRecord.m_aWeights[1], 0.25f);
+    EXPECT_EQ(s.m_cRecord.m_aBones[0], 3);
+    EXPECT_EQ(s.m_cRecord.m_aBones[1], 4);
+    Displayer::s_bInteractive = false;
+}
+
+// A stroke's record longer than a block of the stream's transfers comes back record for record
+// in both forms.
+TEST(WeightPainter, LongRecordsReadBackRecordForRecord)
+{
+    constexpr int iCount = 2 * 4096 + 5;
+    const std::vector<std::pair<QString, int32_t>> aClasses = {
+        {QStringLiteral("Operation"), Operation::StaticClass()->FileVersion()},
+        {QStringLiteral("BrushOperation"), BrushOperation::StaticClass()->FileVersion()},
+        {QStringLiteral("MarqueeBrush"), MarqueeBrush::StaticClass()->FileVersion()},
+        {QStringLiteral("WeightPainter"), WeightPainter::StaticClass()->FileVersion()},
+    };
+    for (const bool bLive : {false, true})
+    {
+        WeightPainter::s_aSavedStates.clear();
+        WeightPainter::s_aNewSavedStates.clear();
+        for (int i = 0; i < iCount; ++i)
+        {
+            WeightPainter::SavedVertexState cSaved;
+            cSaved.m_iVertex = uint32_t(i), cSaved.m_iFace = uint32_t(3 * i), cSaved.m_iSide = uint8_t(i & 1);
+            cSaved.m_cRecord = Record({{uint8_t(1 + i % 200), float(i) / iCount}});
+            WeightPainter::s_aSavedStates.append(cSaved);
+            WeightPainter::NewSavedVertexState cNew;
+            cNew.m_iVertex = uint32_t(i), cNew.m_iFace = uint32_t(3 * i), cNew.m_iSide = uint8_t(i & 3);
+            cNew.m_fValue = float(i) / iCount;
+            WeightPainter::s_aNewSavedStates.append(cNew);
+        }
+        const QVector<WeightPainter::SavedVertexState> aSaved = WeightPainter::s_aSavedStates;
+        const QVector<WeightPainter::NewSavedVertexState> aNew = WeightPainter::s_aNewSavedStates;
+        WeightPainter cBrush;
+        cBrush.m_cInteractive.SetValue(bLive, Attribute::tfSilent);
+        cBrush.m_bRecording = true;
+        RecordWriter cOut;
+        cBrush.Serialize(cOut);
+        WeightPainter::s_aSavedStates.clear();
+        WeightPainter::s_aNewSavedStates.clear();
+        WeightPainter cRead;
+        EXPECT_TRUE(ReadRecord(cRead, cOut.m_aBytes, aClasses).m_bRestIntact);
+        ASSERT_EQ(bLive ? WeightPainter::s_aSavedStates.size() : WeightPainter::s_aNewSavedStates.size(), iCount);
+        for (int i = 0; i < iCount; ++i)
+        {
+            const WeightPainter::VertexState &a = bLive ? static_cast<const WeightPainter::VertexState &>(aSaved[i]) : aNew[i];
+            const WeightPainter::VertexState &b = bLive ? static_cast<const WeightPainter::VertexState &>(WeightPainter::s_aSavedStates[i])
+                                                        : WeightPainter::s_aNewSavedStates[i];
+            ASSERT_TRUE(a.m_iVertex == b.m_iVertex && a.m_iFace == b.m_iFace && a.m_iSide == b.m_iSide) << "record " << i;
+            if (bLive)
+                ASSERT_EQ(std::memcmp(&aSaved[i].m_cRecord, &WeightPainter::s_aSavedStates[i].m_cRecord, sizeof(MeshBoneData::VertexData)), 0)
+                    << "record " << i;
+            else
+                ASSERT_EQ(aNew[i].m_fValue, WeightPainter::s_aNewSavedStates[i].m_fValue) << "record " << i;
+        }
+    }
+    Displayer::s_bInteractive = false;
 }
