@@ -331,6 +331,7 @@ public:
     bool m_bStampRebuildRequested = false;
     bool m_bBadUVShown = false;
     float m_fDepthTolerance = 0.0001f; ///< set by a flood
+    bool m_bViewDepth = true;          ///< whether the view had a depth texture at the last set-up
     /// @}
 
     /// \name Shader programs

@@ -90,6 +90,9 @@ float Pigmentstroke::DepthTolerance(const float *pDepths, size_t iCount)
 void Pigmentstroke::Flood(Mesh *pMesh, float fStrength, bool bFacing)
 {
     m_bFlooding = true;
+    // Each flood is an undo step of its own: a brush that floods again (one geometry after
+    // the other) must not take its next recording for the undo of the previous one.
+    m_iUndoState = usNotRecorded;
     m_pDirty = nullptr;
     m_bGLNeedsSetUp = true;
     Kernel()->Log(QStringLiteral("Pigmentstroke::Flood\n"));

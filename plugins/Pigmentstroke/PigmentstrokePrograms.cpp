@@ -250,7 +250,9 @@ Pigmentstroke::ProgramValues Pigmentstroke::PreparedValues() const
             cCamera = pCamera->Matrix(true);
         aValues.push_back(Value("cameraMatrix", cCamera));
     }
-    aValues.push_back(Value("depthTolerance", {m_fDepthTolerance}));
+    // Without the view's depth the depth unit holds nothing and reads 0: a tolerance of the
+    // whole depth range lets every point count as seen instead of none.
+    aValues.push_back(Value("depthTolerance", {m_bViewDepth ? m_fDepthTolerance : 1.0f}));
     aValues.push_back(Value("dryMode", {m_eToolKind == tkDryBrush ? (bInverse ? 2.0f : 1.0f) : 0.0f}));
     aValues.push_back(Value("maskMode", {float(iMode)}));
     return aValues;
@@ -336,6 +338,14 @@ void Pigmentstroke::PrepareBatchState()
     if (!pGL)
         return;
     EnsurePrograms();
+    // Building the lookup binds its new texture on the active unit: it is built before any
+    // unit is bound, so that it never takes the place of another unit's texture.
+    const bool bFalloffLookup = UsesFalloffBasedOnFacingAngle() || m_bFlooding;
+    if (bFalloffLookup && !FalloffLookupTexture())
+        RebuildFalloffLookup();
+    ViewPort *pView = Kernel()->ViewPort();
+    Texture *pViewDepth = pView ? pView->ViewPortState().m_pDepth : nullptr;
+    m_bViewDepth = pViewDepth != nullptr;
     if (!m_bGLSetUp)
         pGL->glGetIntegerv(GL_VIEWPORT, m_aSavedViewport);
     pGL->glDisable(GL_BLEND);
@@ -385,15 +395,12 @@ void Pigmentstroke::PrepareBatchState()
     }
 
     ActivateUnit(*pGL, tuDepth);
-    ViewPort *pView = Kernel()->ViewPort();
-    BindTexture(*pGL, pView ? pView->ViewPortState().m_pDepth : nullptr);
+    BindTexture(*pGL, pViewDepth);
     SetTextureBorder(*pGL, s_aClearBorder, GL_CLAMP_TO_BORDER);
     SetLinearFilters(*pGL);
 
-    if (UsesFalloffBasedOnFacingAngle() || m_bFlooding)
+    if (bFalloffLookup)
     {
-        if (!FalloffLookupTexture())
-            RebuildFalloffLookup();
         ActivateUnit(*pGL, tuFalloff);
         BindTexture(*pGL, FalloffLookupTexture());
     }
