@@ -18,6 +18,7 @@
 #include "gui/layers/LayerWidget.h"
 #include "gui/layers/paintlayerproperties.h"
 #include "mesh/XGeometry.h"
+#include "render/SceneView.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
@@ -118,9 +119,15 @@ TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
     std::string sWhy;
     if (!StartWithModel(sWhy))
         GTEST_SKIP() << sWhy;
+    SceneView *pView = SceneView::Current();
+    ASSERT_NE(pView, nullptr);
+    const Qt::CursorShape eOwnCursor = pView->cursor().shape();
+    ASSERT_NE(eOwnCursor, Qt::ArrowCursor);
     QString sProposed;
+    Qt::CursorShape eCursorInDialog = eOwnCursor;
     const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
         auto &d = dynamic_cast<GUI::PLPDialog &>(cDialog);
+        eCursorInDialog = pView->cursor().shape();
         sProposed = d.name();
         d.show();
         d.NameEdit()->selectAll();
@@ -135,6 +142,8 @@ TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
     QTest::mouseClick(PaintPage().form().newLayerButton, Qt::LeftButton);
     GUI::SetModalDialogRunner(fBefore);
     EXPECT_EQ(sProposed, QStringLiteral("Paint Layer 1"));
+    EXPECT_EQ(eCursorInDialog, Qt::ArrowCursor) << "the 3D view shows the arrow while the dialog is open";
+    EXPECT_EQ(pView->cursor().shape(), eOwnCursor);
     m_pPanel->PaintView()->expandAll();
     EXPECT_EQ(LayerRows(), QStringList{QStringLiteral("Rust")});
     ASSERT_EQ(m_pDiffuse->LayerCount(), 2u);
@@ -151,6 +160,20 @@ TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
     EXPECT_EQ(LayerRows(), (QStringList{"Rust", "  Mask 1"}));
     Keep(*m_pPanel, QStringLiteral("paint-new-mask.png"));
     Keep(*m_pWindow, QStringLiteral("paint-new-mask-window.png"));
+
+    // Escape in the dialog makes nothing and gives the view its own cursor back as well.
+    const GUI::ModalDialogRunner fAgain = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+        eCursorInDialog = pView->cursor().shape();
+        cDialog.show();
+        QTest::keyClick(&cDialog, Qt::Key_Escape);
+        return cDialog.result();
+    });
+    eCursorInDialog = eOwnCursor;
+    QTest::mouseClick(PaintPage().form().newLayerButton, Qt::LeftButton);
+    GUI::SetModalDialogRunner(fAgain);
+    EXPECT_EQ(eCursorInDialog, Qt::ArrowCursor);
+    EXPECT_EQ(pView->cursor().shape(), eOwnCursor);
+    EXPECT_EQ(m_pDiffuse->LayerCount(), 2u);
 }
 
 TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
