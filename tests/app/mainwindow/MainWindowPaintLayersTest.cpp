@@ -1,8 +1,9 @@
 // Paint layers as a new user makes and changes them, on the spider model in the main window:
 // the "Create New Paint Layer" dialog from the paint page's button, a mask from the mask
 // button, then a duplicate chosen in the context menu with the keyboard, a layer hidden by its
-// eye, "Merge Visible" and the delete button. Pictures of the dialog and the panel after each
-// step are kept in the test output.
+// eye, "Merge Visible", a drag with the real pointer that makes a layer another's mask, and the
+// delete button. Pictures of the dialog and the panel after each step are kept in the test
+// output.
 #include "MainWindowFixture.h"
 
 #include "Kernel.h"
@@ -21,7 +22,11 @@
 #include "render/SceneView.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -222,6 +227,46 @@ TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
     EXPECT_TRUE(aMerged.contains(sActive));
     Keep(*m_pPanel, QStringLiteral("paint-merged.png"));
     Keep(*m_pWindow, QStringLiteral("paint-merged-window.png"));
+
+    // Freckles dragged onto the merged layer with the real pointer becomes its mask.
+    const QString sDrag = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (!sDrag.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    {
+        m_pWindow->activateWindow();
+        m_pWindow->raise();
+        QApplication::processEvents();
+        const QPoint cFrom = pView->viewport()->mapToGlobal(RowRect(aLayers[1]).center());
+        const QPoint cTo = pView->viewport()->mapToGlobal(RowRect(m_pWindow->Interface()->ActivePaintLayer()).center());
+        const auto Text = [](int i) { return QString::number(i); };
+        // The drag starts inside the pressed row, past the start distance; small steps then
+        // carry it to the target, where it rests a little.
+        QStringList aSteps{QStringLiteral("mousemove"), Text(cFrom.x()), Text(cFrom.y()), QStringLiteral("mousedown"),
+                           QStringLiteral("1")};
+        const int iStart = QApplication::startDragDistance() + 1;
+        const QPoint cStarted(cFrom.x() + iStart, cFrom.y());
+        QList<QPoint> aPath{QPoint(cFrom.x() + iStart / 2, cFrom.y()), cStarted};
+        const int iSteps = 10;
+        for (int i = 1; i <= iSteps; ++i)
+            aPath << cStarted + (cTo - cStarted) * i / iSteps;
+        aPath << cTo + QPoint(1, 0) << cTo;
+        for (const QPoint &cAt : std::as_const(aPath))
+            aSteps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << Text(cAt.x())
+                   << Text(cAt.y());
+        aSteps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+        QProcess cDrag;
+        cDrag.start(sDrag, aSteps);
+        QElapsedTimer cWaited;
+        cWaited.start();
+        while (!cDrag.waitForFinished(10) && cWaited.elapsed() < 20000)
+            QApplication::processEvents();
+        ASSERT_EQ(cDrag.exitStatus(), QProcess::NormalExit);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        pView->expandAll();
+        EXPECT_EQ(LayerRows(), (QStringList{sActive, QStringLiteral("  Freckles")}));
+        Keep(*m_pPanel, QStringLiteral("paint-dragged.png"));
+        ASSERT_TRUE(RowRect(aLayers[1]).isValid());
+    }
 
     // The delete button takes the current layer away.
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, RowRect(aLayers[1]).center());
