@@ -42,6 +42,50 @@ namespace {
 
 const char *const s_pSpider = "/usr/share/assimp/models/OBJ/spider.obj";
 
+/// Runs xdotool with the arguments while this program keeps handling its events; answers its
+/// standard output.
+QString RunPointer(const QString &sTool, const QStringList &aArguments)
+{
+    QProcess cTool;
+    cTool.start(sTool, aArguments);
+    QElapsedTimer cWaited;
+    cWaited.start();
+    while (!cTool.waitForFinished(10) && cWaited.elapsed() < 20000)
+        QApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    return QString::fromLocal8Bit(cTool.readAllStandardOutput());
+}
+
+/// Whether the top-level window under the point of the screen is the window.
+bool UnderPointerIsOurs(const QString &sTool, const QPoint &cAt, WId iWindow)
+{
+    const QString sOut = RunPointer(sTool, {QStringLiteral("mousemove"), QString::number(cAt.x()), QString::number(cAt.y()),
+                                            QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    return sOut.contains(QStringLiteral("WINDOW=%1\n").arg(iWindow));
+}
+
+/// The xdotool steps of a left-button drag: it starts inside the pressed row, past the start
+/// distance; small steps then carry it to the target, where it rests a little.
+QStringList DragSteps(const QPoint &cFrom, const QPoint &cTo)
+{
+    const auto Text = [](int i) { return QString::number(i); };
+    QStringList aSteps{QStringLiteral("mousemove"), Text(cFrom.x()), Text(cFrom.y()), QStringLiteral("mousedown"),
+                       QStringLiteral("1")};
+    const int iStart = QApplication::startDragDistance() + 1;
+    const QPoint cStarted(cFrom.x() + iStart, cFrom.y());
+    QList<QPoint> aPath{QPoint(cFrom.x() + iStart / 2, cFrom.y()), cStarted};
+    const int iSteps = 10;
+    for (int i = 1; i <= iSteps; ++i)
+        aPath << cStarted + (cTo - cStarted) * i / iSteps;
+    aPath << cTo + QPoint(1, 0) << cTo;
+    for (const QPoint &cAt : std::as_const(aPath))
+        aSteps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << Text(cAt.x())
+               << Text(cAt.y());
+    aSteps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    return aSteps;
+}
+
 class MainWindowPaintLayers : public MainWindowFixture
 {
 protected:
@@ -232,36 +276,23 @@ TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
     const QString sDrag = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (!sDrag.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
     {
-        m_pWindow->activateWindow();
-        m_pWindow->raise();
-        QApplication::processEvents();
         const QPoint cFrom = pView->viewport()->mapToGlobal(RowRect(aLayers[1]).center());
         const QPoint cTo = pView->viewport()->mapToGlobal(RowRect(m_pWindow->Interface()->ActivePaintLayer()).center());
-        const auto Text = [](int i) { return QString::number(i); };
-        // The drag starts inside the pressed row, past the start distance; small steps then
-        // carry it to the target, where it rests a little.
-        QStringList aSteps{QStringLiteral("mousemove"), Text(cFrom.x()), Text(cFrom.y()), QStringLiteral("mousedown"),
-                           QStringLiteral("1")};
-        const int iStart = QApplication::startDragDistance() + 1;
-        const QPoint cStarted(cFrom.x() + iStart, cFrom.y());
-        QList<QPoint> aPath{QPoint(cFrom.x() + iStart / 2, cFrom.y()), cStarted};
-        const int iSteps = 10;
-        for (int i = 1; i <= iSteps; ++i)
-            aPath << cStarted + (cTo - cStarted) * i / iSteps;
-        aPath << cTo + QPoint(1, 0) << cTo;
-        for (const QPoint &cAt : std::as_const(aPath))
-            aSteps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << Text(cAt.x())
-                   << Text(cAt.y());
-        aSteps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
-        QProcess cDrag;
-        cDrag.start(sDrag, aSteps);
-        QElapsedTimer cWaited;
-        cWaited.start();
-        while (!cDrag.waitForFinished(10) && cWaited.elapsed() < 20000)
+        // Test programs beside this one share the display: a drag runs only while this window
+        // is the one under both points, and is tried again when another covered it meanwhile.
+        const QStringList aBefore = LayerRows();
+        for (int iTry = 0; iTry < 5; ++iTry)
+        {
+            m_pWindow->raise();
+            m_pWindow->activateWindow();
             QApplication::processEvents();
-        ASSERT_EQ(cDrag.exitStatus(), QProcess::NormalExit);
-        for (int i = 0; i < 20; ++i)
-            QApplication::processEvents();
+            if (!UnderPointerIsOurs(sDrag, cFrom, m_pWindow->winId()) || !UnderPointerIsOurs(sDrag, cTo, m_pWindow->winId()))
+                continue;
+            RunPointer(sDrag, DragSteps(cFrom, cTo));
+            pView->expandAll();
+            if (LayerRows() != aBefore)
+                break;
+        }
         pView->expandAll();
         EXPECT_EQ(LayerRows(), (QStringList{sActive, QStringLiteral("  Freckles")}));
         Keep(*m_pPanel, QStringLiteral("paint-dragged.png"));
