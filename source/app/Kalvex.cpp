@@ -15,6 +15,7 @@
 #include "app/AppResources.h"
 #include "app/CrashLogRotation.h"
 #include "foundation/DataDirectory.h"
+#include "foundation/ShippedDataFiles.h"
 #include "app/HotkeysFile.h"
 #include "app/Interactivity.h"
 #include "app/MainWindowParts.h"
@@ -128,6 +129,12 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         m_pPreferences = new kalvex::Preferences();
         // The installation is the user's to read only: layouts the program writes go to the data folder.
         Template::SetUserFolder(QDir(m_pPreferences->datapath.Value()).absolutePath());
+        // The renderers read their shader and effect files from the data folder: the ones the
+        // program ships beside itself are brought there, so a fresh data folder draws as well.
+        if (const int iFailed = detail::CopyShippedDataFiles(Kernel()->ApplicationDirectory(), Kernel()->DataDirectory()))
+            Kernel()->Log(QStringLiteral("%1 shader files could not be copied into the data folder %2\n")
+                              .arg(iFailed)
+                              .arg(Kernel()->DataDirectory()));
         if (Kernel()->IsTestModeOn())
         {
             QFile cStyle(m_pPreferences->settingspath.Value() + QStringLiteral("/default.style"));

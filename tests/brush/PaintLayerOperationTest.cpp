@@ -367,6 +367,35 @@ TEST(PaintLayerOperation, MergeNamesTheNewLayerAndBlendsEveryTileLowerFirst)
     }
 }
 
+// Masks are named uniquely among their layer's children: undoing a merge of two masks brings
+// both back under their own names while the merged mask, named as one of them, is leaving.
+TEST(PaintLayerOperation, UndoneMaskMergeKeepsTheMasksNames)
+{
+    PaintLayers f;
+    PaintTestLayer *P = f.m_cColor.Add(QStringLiteral("P"));
+    PaintTestLayer *M1 = f.m_cColor.AddChild(P, QStringLiteral("M1"));
+    PaintTestLayer *M2 = f.m_cColor.AddChild(P, QStringLiteral("M2"));
+    f.m_cColor.AddChild(P, QStringLiteral("M4"));
+    for (PaintTestLayer *p : {M1, M2})
+        p->m_cTiles.TileAt(Cell(0, 0), true);
+    f.m_cColor.m_cTiles.TileAt(Cell(0, 0), true);
+    f.m_cColor.SetActiveLayer(M1);
+
+    PaintLayerOperation cMerge(&f.m_cMaterial, &f.m_cColor, M2, PaintLayerOperation::kindMerge, QString(), true, 1.0f);
+    ASSERT_TRUE(f.Store(cMerge));
+    EXPECT_EQ(f.m_cColor.Order(), "P[M1 M4]");
+    EXPECT_NE(f.m_cColor.ActiveLayer(), M1);
+
+    f.UndoStep();
+    EXPECT_EQ(f.m_cColor.Order(), "P[M1 M2 M4]");
+    EXPECT_EQ(M1->Layer::Name(), "M1");
+    EXPECT_EQ(M2->Layer::Name(), "M2");
+    EXPECT_EQ(f.m_cColor.ActiveLayer(), M1);
+
+    f.RedoStep();
+    EXPECT_EQ(f.m_cColor.Order(), "P[M1 M4]");
+}
+
 TEST(PaintLayerOperation, MergeIntoParentBakesThroughTheMixerAndUndoStepsTilesBack)
 {
     PaintLayers f;

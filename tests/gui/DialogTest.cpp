@@ -2,8 +2,15 @@
 #include "gui/dialogs/DialogKinds.h"
 #include "gui/dialogs/HelpButton.h"
 #include "gui/dialogs/LogWindow.h"
+#include "gui/widgets/Frame.h"
 
 #include "GuiApplication.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +54,37 @@ TEST(Dialog, IsANodeNamedAfterTheDialog)
     EXPECT_EQ(ChainedDialog::s_aRefreshed, std::vector<QString>({"Stamp", "Brush"}));
     cNewer.ShowAsWindow();
     EXPECT_FALSE(cNewer.isVisible()) << "the base does nothing";
+}
+
+// Escape from a field of a dialog placed in a tray leaves the panel in its tray; a dialog of
+// its own window still closes on Escape.
+TEST(Dialog, EscapeClosesOnlyADialogOfItsOwnWindow)
+{
+    kalvex::test::GuiApplication();
+    QMainWindow cWindow;
+    auto *pTray = new GUI::Frame(&cWindow, QStringLiteral("East"));
+    cWindow.addDockWidget(Qt::RightDockWidgetArea, pTray);
+    QPointer<GUI::Dialog> pPanel = new GUI::Dialog(nullptr, QStringLiteral("Layers"));
+    auto *pField = new QLineEdit(pPanel);
+    (new QVBoxLayout(pPanel))->addWidget(pField);
+    pTray->AddWidget(pPanel, QStringLiteral("Layers"), QStringLiteral("Layers"));
+    cWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cWindow));
+    ASSERT_FALSE(pPanel->isWindow());
+    ASSERT_TRUE(pPanel->isVisible());
+    QTest::keyClick(pField, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(pPanel.isNull());
+    EXPECT_TRUE(pPanel->isVisible());
+
+    QPointer<GUI::Dialog> pOwn = new GUI::Dialog(nullptr, QStringLiteral("Question"));
+    auto *pOwnField = new QLineEdit(pOwn);
+    pOwn->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pOwn));
+    QTest::keyClick(pOwnField, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pOwn.isNull() || !pOwn->isVisible());
+    delete pOwn.data();
 }
 
 TEST(DialogKinds, OnlyClassNamesCreateDialogs)

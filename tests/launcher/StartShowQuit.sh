@@ -33,6 +33,11 @@ plugins="$(find "$(dirname "$program")/plugins" -maxdepth 1 -name '*.kvp' | wc -
 listed="$(grep -c -P '^\t[0-9]+: ' "$log" || true)"
 [ "$listed" -ge "$plugins" ] || { echo "$listed plug-in lines for $plugins plug-ins"; exit 1; }
 
+# The shader and effect files the program ships are in the new user's data folder.
+for file in Effects/texturemixer.bin Shaders/FilterRequirementShaders/NormalOutputFragment.bin; do
+    [ -n "$(find "$home" -path "*/data/$file" | head -1)" ] || { echo "no $file in the data folder"; exit 1; }
+done
+
 quit_with_ctrl_q
 grep -q '^Shutdown, memory used: ' "$log" || { echo "no shut-down line in the log"; exit 1; }
 cp "$log" "$output/kalvex.log"

@@ -172,6 +172,10 @@ void PaintLayerOperation::Merge()
 
 void PaintLayerOperation::Unmerge()
 {
+    // Among a layer's masks the merged mask still holds the name of a held one while they
+    // go back, which would give the held one another name: both get theirs again at the end.
+    const QString sHeldName = m_pHeldLayer ? m_pHeldLayer->Name() : QString();
+    const QString sSecondHeldName = m_pSecondHeldLayer ? m_pSecondHeldLayer->Name() : QString();
     if (m_pHeldLayer)
         m_pChannel->AddLayer(m_pHeldLayer);
     if (m_pSecondHeldLayer)
@@ -195,6 +199,10 @@ void PaintLayerOperation::Unmerge()
             delete pMerged;
         }
     }
+    if (m_pHeldLayer)
+        m_pHeldLayer->SetName(sHeldName);
+    if (m_pSecondHeldLayer)
+        m_pSecondHeldLayer->SetName(sSecondHeldName);
     m_pChannel->SetActiveLayer(m_pSecondHeldLayer);
     m_pLayer = m_pHeldLayer;
     m_pHeldLayer = nullptr;

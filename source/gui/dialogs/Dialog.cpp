@@ -1,6 +1,7 @@
 #include "gui/dialogs/Dialog.h"
 
 #include <QtCore/QFile>
+#include <QtGui/QKeyEvent>
 
 namespace GUI {
 
@@ -13,6 +14,16 @@ Dialog::Dialog(QWidget *pParent, const QString &sName) : QDialog(pParent)
 }
 
 Dialog::~Dialog() = default;
+
+void Dialog::keyPressEvent(QKeyEvent *pEvent)
+{
+    if (pEvent->key() == Qt::Key_Escape && !isWindow())
+    {
+        pEvent->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
 
 void Dialog::Refresh()
 {

@@ -37,6 +37,11 @@ public:
     static void AssignWhatsThis(QWidget *pDialog, QObject *pRoot);
 
 protected:
+    /// A dialog placed inside another widget (a panel in a tray) is not a window that Escape
+    /// could close: the key goes on to the widgets around it, as from any other panel. A
+    /// dialog of its own window closes on Escape as usual.
+    void keyPressEvent(QKeyEvent *pEvent) override;
+
     Dialog *m_pNextDialog = nullptr;
 };
 

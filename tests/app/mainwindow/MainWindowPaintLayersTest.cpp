@@ -1,8 +1,9 @@
 // Paint layers as a new user makes and changes them, on the spider model in the main window:
 // the "Create New Paint Layer" dialog from the paint page's button, a mask from the mask
 // button, then a duplicate chosen in the context menu with the keyboard, a layer hidden by its
-// eye, "Merge Visible" and the delete button. Pictures of the dialog and the panel after each
-// step are kept in the test output.
+// eye, "Merge Visible", a drag with the real pointer that makes a layer another's mask, and the
+// delete button. Pictures of the dialog and the panel after each step are kept in the test
+// output.
 #include "MainWindowFixture.h"
 
 #include "Kernel.h"
@@ -18,9 +19,14 @@
 #include "gui/layers/LayerWidget.h"
 #include "gui/layers/paintlayerproperties.h"
 #include "mesh/XGeometry.h"
+#include "render/SceneView.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -35,6 +41,50 @@ namespace kalvex::test {
 namespace {
 
 const char *const s_pSpider = "/usr/share/assimp/models/OBJ/spider.obj";
+
+/// Runs xdotool with the arguments while this program keeps handling its events; answers its
+/// standard output.
+QString RunPointer(const QString &sTool, const QStringList &aArguments)
+{
+    QProcess cTool;
+    cTool.start(sTool, aArguments);
+    QElapsedTimer cWaited;
+    cWaited.start();
+    while (!cTool.waitForFinished(10) && cWaited.elapsed() < 20000)
+        QApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    return QString::fromLocal8Bit(cTool.readAllStandardOutput());
+}
+
+/// Whether the top-level window under the point of the screen is the window.
+bool UnderPointerIsOurs(const QString &sTool, const QPoint &cAt, WId iWindow)
+{
+    const QString sOut = RunPointer(sTool, {QStringLiteral("mousemove"), QString::number(cAt.x()), QString::number(cAt.y()),
+                                            QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    return sOut.contains(QStringLiteral("WINDOW=%1\n").arg(iWindow));
+}
+
+/// The xdotool steps of a left-button drag: it starts inside the pressed row, past the start
+/// distance; small steps then carry it to the target, where it rests a little.
+QStringList DragSteps(const QPoint &cFrom, const QPoint &cTo)
+{
+    const auto Text = [](int i) { return QString::number(i); };
+    QStringList aSteps{QStringLiteral("mousemove"), Text(cFrom.x()), Text(cFrom.y()), QStringLiteral("mousedown"),
+                       QStringLiteral("1")};
+    const int iStart = QApplication::startDragDistance() + 1;
+    const QPoint cStarted(cFrom.x() + iStart, cFrom.y());
+    QList<QPoint> aPath{QPoint(cFrom.x() + iStart / 2, cFrom.y()), cStarted};
+    const int iSteps = 10;
+    for (int i = 1; i <= iSteps; ++i)
+        aPath << cStarted + (cTo - cStarted) * i / iSteps;
+    aPath << cTo + QPoint(1, 0) << cTo;
+    for (const QPoint &cAt : std::as_const(aPath))
+        aSteps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << Text(cAt.x())
+               << Text(cAt.y());
+    aSteps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    return aSteps;
+}
 
 class MainWindowPaintLayers : public MainWindowFixture
 {
@@ -118,9 +168,15 @@ TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
     std::string sWhy;
     if (!StartWithModel(sWhy))
         GTEST_SKIP() << sWhy;
+    SceneView *pView = SceneView::Current();
+    ASSERT_NE(pView, nullptr);
+    const Qt::CursorShape eOwnCursor = pView->cursor().shape();
+    ASSERT_NE(eOwnCursor, Qt::ArrowCursor);
     QString sProposed;
+    Qt::CursorShape eCursorInDialog = eOwnCursor;
     const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
         auto &d = dynamic_cast<GUI::PLPDialog &>(cDialog);
+        eCursorInDialog = pView->cursor().shape();
         sProposed = d.name();
         d.show();
         d.NameEdit()->selectAll();
@@ -135,6 +191,8 @@ TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
     QTest::mouseClick(PaintPage().form().newLayerButton, Qt::LeftButton);
     GUI::SetModalDialogRunner(fBefore);
     EXPECT_EQ(sProposed, QStringLiteral("Paint Layer 1"));
+    EXPECT_EQ(eCursorInDialog, Qt::ArrowCursor) << "the 3D view shows the arrow while the dialog is open";
+    EXPECT_EQ(pView->cursor().shape(), eOwnCursor);
     m_pPanel->PaintView()->expandAll();
     EXPECT_EQ(LayerRows(), QStringList{QStringLiteral("Rust")});
     ASSERT_EQ(m_pDiffuse->LayerCount(), 2u);
@@ -151,6 +209,20 @@ TEST_F(MainWindowPaintLayers, NewLayerFromTheDialogAndAMaskFromTheButton)
     EXPECT_EQ(LayerRows(), (QStringList{"Rust", "  Mask 1"}));
     Keep(*m_pPanel, QStringLiteral("paint-new-mask.png"));
     Keep(*m_pWindow, QStringLiteral("paint-new-mask-window.png"));
+
+    // Escape in the dialog makes nothing and gives the view its own cursor back as well.
+    const GUI::ModalDialogRunner fAgain = GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+        eCursorInDialog = pView->cursor().shape();
+        cDialog.show();
+        QTest::keyClick(&cDialog, Qt::Key_Escape);
+        return cDialog.result();
+    });
+    eCursorInDialog = eOwnCursor;
+    QTest::mouseClick(PaintPage().form().newLayerButton, Qt::LeftButton);
+    GUI::SetModalDialogRunner(fAgain);
+    EXPECT_EQ(eCursorInDialog, Qt::ArrowCursor);
+    EXPECT_EQ(pView->cursor().shape(), eOwnCursor);
+    EXPECT_EQ(m_pDiffuse->LayerCount(), 2u);
 }
 
 TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
@@ -199,6 +271,33 @@ TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
     EXPECT_TRUE(aMerged.contains(sActive));
     Keep(*m_pPanel, QStringLiteral("paint-merged.png"));
     Keep(*m_pWindow, QStringLiteral("paint-merged-window.png"));
+
+    // Freckles dragged onto the merged layer with the real pointer becomes its mask.
+    const QString sDrag = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (!sDrag.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    {
+        const QPoint cFrom = pView->viewport()->mapToGlobal(RowRect(aLayers[1]).center());
+        const QPoint cTo = pView->viewport()->mapToGlobal(RowRect(m_pWindow->Interface()->ActivePaintLayer()).center());
+        // Test programs beside this one share the display: a drag runs only while this window
+        // is the one under both points, and is tried again when another covered it meanwhile.
+        const QStringList aBefore = LayerRows();
+        for (int iTry = 0; iTry < 5; ++iTry)
+        {
+            m_pWindow->raise();
+            m_pWindow->activateWindow();
+            QApplication::processEvents();
+            if (!UnderPointerIsOurs(sDrag, cFrom, m_pWindow->winId()) || !UnderPointerIsOurs(sDrag, cTo, m_pWindow->winId()))
+                continue;
+            RunPointer(sDrag, DragSteps(cFrom, cTo));
+            pView->expandAll();
+            if (LayerRows() != aBefore)
+                break;
+        }
+        pView->expandAll();
+        EXPECT_EQ(LayerRows(), (QStringList{sActive, QStringLiteral("  Freckles")}));
+        Keep(*m_pPanel, QStringLiteral("paint-dragged.png"));
+        ASSERT_TRUE(RowRect(aLayers[1]).isValid());
+    }
 
     // The delete button takes the current layer away.
     QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, RowRect(aLayers[1]).center());
