@@ -1,6 +1,7 @@
 #include "PivotManipulator.h"
 
 #include "Bone.h"
+#include "DeleteKeyJoint.h"
 #include "Camera.h"
 #include "Displayer.h"
 #include "FollowAttribute.h"
@@ -47,16 +48,7 @@ void PivotManipulator::OnNodeEvent(const Attribute &cAttribute, NodeEventType eT
     Displayer *pDisplay = Skeleton::s_pDisplayer;
     if (&cAttribute == &m_pKeyboard)
     {
-        const KeyboardEventNotifier *pKeys = m_pKeyboard.Value();
-        const BrushOperation *pActive = pDisplay ? pDisplay->ActiveBrush() : nullptr;
-        Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
-        if (!pKeys || pKeys->m_iKey != 0x1000007 || !pActive || !pActive->IsKindOf(StaticClass()) || !pSkeleton ||
-            !pSkeleton->m_pSelectedBone)
-            return;
-        const int iJoint = pSkeleton->m_pSelectedBone->m_iIndex;
-        PosingOperation::DoSelectJoint(pSkeleton, -1, false, false);
-        PosingOperation::DoBakePose(pSkeleton, true);
-        PosingOperation::DoDeleteJoint(pSkeleton, iJoint, true, pDisplay->m_bMirror);
+        DeleteSelectedJointOnKey(m_pKeyboard.Value(), StaticClass());
         return;
     }
     if (&cAttribute == &m_cMirrorConfig && pDisplay)

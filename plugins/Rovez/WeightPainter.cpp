@@ -1,5 +1,6 @@
 // The weight brush's set-up, reactions, record and undo states; the strokes are in
 // WeightPainterStroke.cpp.
+#include "DeleteKeyJoint.h"
 #include "WeightPainter.h"
 
 #include "Displayer.h"
@@ -105,16 +106,7 @@ void WeightPainter::OnNodeEvent(const Attribute &cAttribute, NodeEventType eType
     Displayer *pDisplay = Skeleton::s_pDisplayer;
     if (&cAttribute == &m_pKeyboard)
     {
-        const KeyboardEventNotifier *pKeys = m_pKeyboard.Value();
-        const BrushOperation *pActive = pDisplay ? pDisplay->ActiveBrush() : nullptr;
-        Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
-        if (!pKeys || pKeys->m_iKey != 0x1000007 || !pActive || !pActive->IsKindOf(StaticClass()) || !pSkeleton ||
-            !pSkeleton->m_pSelectedBone)
-            return;
-        const int iJoint = pSkeleton->m_pSelectedBone->m_iIndex;
-        PosingOperation::DoSelectJoint(pSkeleton, -1, false, false);
-        PosingOperation::DoBakePose(pSkeleton, true);
-        PosingOperation::DoDeleteJoint(pSkeleton, iJoint, true, pDisplay->m_bMirror);
+        DeleteSelectedJointOnKey(m_pKeyboard.Value(), StaticClass());
         return;
     }
     if (&cAttribute == &m_cMirrorConfig)
