@@ -276,6 +276,12 @@ TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
     const QString sDrag = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (!sDrag.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
     {
+        // A window tall enough that the panel's rows lie well inside its list: a row near the
+        // list's edge would scroll it while the pointer drags over it.
+        m_pWindow->resize(1200, 1000);
+        QApplication::processEvents();
+        pView->scrollToTop();
+        QApplication::processEvents();
         const QPoint cFrom = pView->viewport()->mapToGlobal(RowRect(aLayers[1]).center());
         const QPoint cTo = pView->viewport()->mapToGlobal(RowRect(m_pWindow->Interface()->ActivePaintLayer()).center());
         // Test programs beside this one share the display: a drag runs only while this window
