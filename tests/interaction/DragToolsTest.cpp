@@ -19,7 +19,11 @@
 #include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 
@@ -185,8 +189,16 @@ TEST_F(DragTools, ColourPickGoesToTheCurrentOperationThenToThePreviousBrush)
     cRed.setPalette(QPalette(Qt::red));
     cRed.setGeometry(0, 0, 40, 40);
     cRed.show();
-    for (int i = 0; i < 20; ++i)
+    // Until the display shows it there: a fresh X server maps the window a little later.
+    QElapsedTimer cWaited;
+    cWaited.start();
+    QScreen *pScreen = QGuiApplication::primaryScreen();
+    while (cWaited.elapsed() < 5000 &&
+           (!pScreen || pScreen->grabWindow(0, 20, 20, 1, 1).toImage().pixelColor(0, 0) != QColor(Qt::red)))
+    {
         QApplication::processEvents();
+        QThread::msleep(20);
+    }
     auto Release = [](QtavrinColorGrabWidget &cGrab) {
         QMouseEvent cEvent(QEvent::MouseButtonRelease, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton, Qt::NoButton,
                            Qt::NoModifier);
