@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -65,6 +66,14 @@ struct DisplayBench
         m_cView.Paint();
     }
 
+    ~DisplayBench()
+    {
+        delete m_pDisplay;
+        Skeleton::s_pActiveSkeleton = nullptr;
+    }
+    DisplayBench(const DisplayBench &) = delete;
+    DisplayBench &operator=(const DisplayBench &) = delete;
+
     double Frame(bool bDisplay)
     {
         m_pDisplay->m_bActive = bDisplay;
@@ -76,18 +85,19 @@ struct DisplayBench
     Displayer *m_pDisplay = nullptr;
 };
 
-DisplayBench *SharedDisplayBench()
+/// Made anew by each benchmark and gone when it ends: a view fixture kept for the whole program
+/// would stay the current scene under the scenes that later benchmarks make and drop.
+std::unique_ptr<DisplayBench> MakeDisplayBench()
 {
     detail::SetNonInteractive(true);
     if (!test::EnsureWidgetsApplication())
         return nullptr;
-    static DisplayBench *s_pBench = new DisplayBench();
-    return s_pBench;
+    return std::make_unique<DisplayBench>();
 }
 
 void BM_DisplayerFrame(benchmark::State &state)
 {
-    DisplayBench *pBench = SharedDisplayBench();
+    const std::unique_ptr<DisplayBench> pBench = MakeDisplayBench();
     if (!pBench)
     {
         state.SkipWithError("no display");
@@ -107,7 +117,7 @@ void BM_DisplayerFrame(benchmark::State &state)
 
 void BM_DisplayerPicking(benchmark::State &state)
 {
-    DisplayBench *pBench = SharedDisplayBench();
+    const std::unique_ptr<DisplayBench> pBench = MakeDisplayBench();
     if (!pBench)
     {
         state.SkipWithError("no display");
