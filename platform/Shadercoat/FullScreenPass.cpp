@@ -1,18 +1,16 @@
 #include "Shadercoat/FullScreenPass.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Texture.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
 void DrawFullScreenQuad()
 {
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pGL)
         return;
     pGL->glMatrixMode(GL_PROJECTION);

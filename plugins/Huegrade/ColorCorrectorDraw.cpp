@@ -3,15 +3,14 @@
 #include "ColorCorrector.h"
 
 #include "AxisAlignedBoundingBox.h"
+#include "CurrentGLFunctions.h"
 #include "Image.h"
 #include "Kernel.h"
 #include "Texture.h"
 
 #include "Shadercoat/CgProgram.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
@@ -22,12 +21,6 @@ using GL = QOpenGLFunctions_4_5_Compatibility;
 constexpr const char *s_pShaderFile = "Shaders/ColorCorrect.bin";
 constexpr const char *s_aCurveSamplers[ColorCorrector::s_iCurveCount] = {"aCurveRGB", "aCurveR", "aCurveG",
                                                                          "aCurveB",   "aCurveV", "aCurveS"};
-
-GL *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    return pContext ? QOpenGLVersionFunctionsFactory::get<GL>(pContext) : nullptr;
-}
 
 void AddTileArea(TexturePool &cPool, unsigned iIndex)
 {
@@ -40,7 +33,7 @@ void AddTileArea(TexturePool &cPool, unsigned iIndex)
 
 bool ColorCorrector::PrepareDrawing()
 {
-    if (!CurrentGL())
+    if (!detail::CurrentGLFunctions())
         return false;
     if (!m_pVertexProgram)
     {
@@ -131,7 +124,7 @@ void ColorCorrector::Update(bool bLiveTilesOnly)
 
 void ColorCorrector::RenderTile(Texture &cTile)
 {
-    GL &cGL = *CurrentGL();
+    GL &cGL = *detail::CurrentGLFunctions();
     GLint iProgram = 0;
     cGL.glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
     cTile.SetAsRenderTarget();

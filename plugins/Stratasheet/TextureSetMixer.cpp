@@ -2,6 +2,7 @@
 
 #include "MixerShaderText.h"
 
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Kernel.h"
 #include "ScratchCopy.h"
@@ -9,9 +10,7 @@
 #include "Texture.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
@@ -50,12 +49,6 @@ constexpr const char *s_aBlendModeNames[TextureSetMixer::s_iBlendModeCount] = {
     QT_TRANSLATE_NOOP("TextureSetMixer", "Luminosity")};
 
 constexpr const char *s_pVertexEntry = "MixerVertexShader";
-
-GL *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    return pContext ? QOpenGLVersionFunctionsFactory::get<GL>(pContext) : nullptr;
-}
 
 // The smallest power of two not below the value (1 for 0).
 unsigned PowerOfTwoAtLeast(unsigned iValue)
@@ -277,14 +270,14 @@ void TextureSetMixer::Mix(Texture *pTarget, unsigned iWidth, unsigned iHeight, e
     if (iWidth >= 2 * pTarget->Width() || iHeight >= 2 * pTarget->Height())
         pTarget->Create(PowerOfTwoAtLeast(iWidth), PowerOfTwoAtLeast(iHeight), 4, eFormat);
     EnsurePrograms();
-    if (!ProgramsBuilt() || !pTarget->OpenGLName() || !CurrentGL())
+    if (!ProgramsBuilt() || !pTarget->OpenGLName() || !detail::CurrentGLFunctions())
         return;
     DrawPass(*pTarget);
 }
 
 void TextureSetMixer::DrawPass(Texture &cTarget)
 {
-    GL &cGL = *CurrentGL();
+    GL &cGL = *detail::CurrentGLFunctions();
     ShaderProgram::Context *pLayer = CgProgram::cgContext();
     const GLuint iTarget = cTarget.OpenGLName();
     const GLsizei iWidth = GLsizei(cTarget.Width());
