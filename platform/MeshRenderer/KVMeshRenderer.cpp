@@ -2,6 +2,7 @@
 
 #include "ChunkIndex.h"
 #include "Color.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Material.h"
@@ -14,9 +15,7 @@
 #include "VertexAttributes.h"
 #include "VertexDataProvider.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <algorithm>
 #include <vector>
@@ -27,15 +26,6 @@ ClassDesc KVMeshRenderer::s_cMyClass(MeshRenderer::StaticClass(), MeshRenderer::
                                      QStringLiteral("Mesh Renderer"), &KVMeshRenderer::CreateInstances, 0, 0);
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 /// The runs of consecutive faces of the chunk whose texture coordinates lie in the area, as
 /// (first triangle corner, corner count): a face lies in the area when the centre of its
@@ -224,7 +214,7 @@ void KVMeshRenderer::EnsureChunks()
 
 void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Camera *, const AxisAlignedBoundingBox &cArea)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pGL || !m_pMesh)
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
@@ -333,7 +323,7 @@ void KVMeshRenderer::Render(const Selector *pFaceSelector, bool bFlag, const Cam
 
 unsigned KVMeshRenderer::RenderData(const Selector *pFaceSelector, unsigned iFirstID, const Camera *)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     m_aDataFaces.clear();
     if (!pGL || !m_pMesh)
         return iFirstID;

@@ -1,6 +1,7 @@
 #include "Shadercoat/ShaderEffect.h"
 
 #include "CgFile.h"
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Matrix.h"
 #include "Shadercoat/CgProgram.h"
@@ -10,7 +11,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <algorithm>
 
@@ -25,18 +25,11 @@ struct ShaderEffect::Stages
 
 namespace {
 
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
-
 // The names of the uniforms a linked program uses; an array of plain values once, by its
 // own name ("weights[0]" is listed as "weights").
 QStringList ActiveUniforms(uint32_t iProgram)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     QStringList aNames;
     if (!pGL || !iProgram)
         return aNames;

@@ -2,6 +2,7 @@
 
 #include "ClassDesc.h"
 #include "Color.h"
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Kernel.h"
 #include "LayerContainer.h"
@@ -9,9 +10,7 @@
 #include "Texture.h"
 #include "TexturePool.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <algorithm>
 
@@ -22,15 +21,6 @@ ClassDesc KVStandardMaterial::s_cMyClass(Material::StaticClass(), Material::Stat
                                          &KVStandardMaterial::CreateInstances, 0, 0);
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 } // namespace
 
@@ -142,7 +132,7 @@ AxisAlignedBoundingBox KVStandardMaterial::TextureTileArea(unsigned iIndex)
 
 bool KVStandardMaterial::Activate(const Mesh *pMesh, const AxisAlignedBoundingBox &cUVArea, const Color &cColor)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pMesh || !pGL)
         return false;
     if (m_bActive)
@@ -173,7 +163,7 @@ bool KVStandardMaterial::BindTile(const AxisAlignedBoundingBox &cUVArea)
     kalvex::Texture *pTile = pChannel ? pChannel->Tile(cUVArea, true) : nullptr;
     if (!pTile || !pTile->Activate())
         return false;
-    CurrentGL()->glEnable(GL_TEXTURE_2D);
+    detail::CurrentGLFunctions()->glEnable(GL_TEXTURE_2D);
     return true;
 }
 
@@ -182,7 +172,7 @@ void KVStandardMaterial::Deactivate()
     if (!m_bActive)
         return;
     m_bActive = false;
-    if (QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL())
+    if (QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions())
         pGL->glPopAttrib();
 }
 

@@ -2,6 +2,7 @@
 // AmbishadePasses.cpp.
 #include "Ambishade/Ambishade.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Shadercoat/CgProgram.h"
 #include "Shadercoat/FullScreenPass.h"
@@ -12,7 +13,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <cmath>
 #include <random>
@@ -29,13 +29,6 @@ constexpr float s_fTwoPi = 6.2831855f;
 QString Tr(const char *pText)
 {
     return QCoreApplication::translate("Ambishade", pText);
-}
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
 }
 
 void SetRange(AttributeFloatRange &cAttribute, float fValue, float fMin, float fMax)
@@ -131,7 +124,7 @@ bool Ambishade::ProgramsBuilt() const
 bool Ambishade::LoadWhenDue()
 {
     QOpenGLContext *pCurrent = QOpenGLContext::currentContext();
-    QOpenGLFunctions_4_5_Compatibility *pGL = pCurrent ? CurrentGL() : nullptr;
+    QOpenGLFunctions_4_5_Compatibility *pGL = pCurrent ? detail::CurrentGLFunctions() : nullptr;
     if (!pGL)
         return false;
     if (m_bLoaded && pCurrent == m_pGLContext)
@@ -241,7 +234,7 @@ void Ambishade::UpdateDirections()
         m_iNbDirs.SetValue(s_iMostDirections, Attribute::tfSilent);
     else if (m_iNbDirs.Value() < 1)
         m_iNbDirs.SetValue(1, Attribute::tfSilent);
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!m_bLoaded || !pGL || QOpenGLContext::currentContext() != m_pGLContext)
         return;
     const int n = m_iNbDirs.Value();
@@ -334,7 +327,8 @@ void Ambishade::ReleaseGL()
         delete *ppTexture;
         *ppTexture = nullptr;
     }
-    if (QOpenGLFunctions_4_5_Compatibility *pGL = cScope.IsCurrent() ? CurrentGL() : nullptr; pGL && m_iRandomTexture)
+    QOpenGLFunctions_4_5_Compatibility *pGL = cScope.IsCurrent() ? detail::CurrentGLFunctions() : nullptr;
+    if (pGL && m_iRandomTexture)
         pGL->glDeleteTextures(1, &m_iRandomTexture);
     m_iRandomTexture = 0;
     m_pAOProgram.reset();

@@ -2,14 +2,13 @@
 // source and the final pass.
 #include "Exposurefx/Exposurefx.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Shadercoat/CgProgram.h"
 #include "Shadercoat/FullScreenPass.h"
 #include "Texture.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <algorithm>
 #include <bit>
@@ -19,13 +18,6 @@
 namespace kalvex {
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 void SetSourceSize(CgProgram &cProgram, Texture &cSource)
 {
@@ -60,7 +52,7 @@ float Exposurefx::LargestGreen(const float *pRGB, size_t iTexels)
 
 void Exposurefx::CreateLevels(int iCount, unsigned iWidth, unsigned iHeight)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     for (int i = 0; i < iCount; ++i)
     {
         Texture *pLevel = CreateTexture();
@@ -96,7 +88,7 @@ float Exposurefx::ReadLastLevel()
     Texture &cLast = *m_aLevels.last();
     // Exactly the last level's texels: its size follows the view's shape.
     std::vector<float> aRGB(size_t(cLast.Width()) * cLast.Height() * 3, -10000.0f);
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pGL || aRGB.empty() || !cLast.Activate())
         return -10000.0f;
     pGL->glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -149,7 +141,7 @@ void Exposurefx::Process(ViewPortState &cState)
     }
     m_pOutput->SetLocation(1);
     CgProgram::DisableProfile(m_eVertexProfile);
-    if (QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL())
+    if (QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions())
     {
         pGL->glDisable(GL_DEPTH_TEST);
         pGL->glDisable(GL_BLEND);

@@ -4,12 +4,11 @@
 
 #include "Camera.h"
 #include "Color.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "ManipulatorDrawing.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 namespace {
@@ -17,15 +16,6 @@ namespace {
 using ManipulatorGL = QOpenGLFunctions_4_5_Compatibility;
 
 const Color *const s_aAxisColours[3] = {&Color::red, &Color::green, &Color::blue};
-
-ManipulatorGL *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<ManipulatorGL>(pContext);
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 /// The camera's world-to-clip matrix as projection, the identity as model-view.
 void LoadCameraMatrices(ManipulatorGL &cGL, const Camera &cCamera)
@@ -57,7 +47,7 @@ void TransformationManipulator::Draw(bool bOnlyIfGeometry)
             return;
     }
     Camera *pCamera = ActiveCamera();
-    ManipulatorGL *pGL = CurrentGL();
+    ManipulatorGL *pGL = detail::CurrentGLFunctions();
     if (!pCamera || !pGL)
         return;
     // Every state the drawing changes is put back: left behind, the lighting and material
@@ -73,7 +63,7 @@ void TransformationManipulator::Draw(bool bOnlyIfGeometry)
 
 void TransformationManipulator::DrawHandles(Camera &cCamera)
 {
-    ManipulatorGL &cGL = *CurrentGL();
+    ManipulatorGL &cGL = *detail::CurrentGLFunctions();
     LoadCameraMatrices(cGL, cCamera);
     cGL.glEnable(GL_LIGHTING);
     cGL.glEnable(GL_CULL_FACE);
@@ -99,7 +89,7 @@ void TransformationManipulator::DrawHandles(Camera &cCamera)
 
 void TransformationManipulator::DrawRings(Camera &cCamera)
 {
-    ManipulatorGL &cGL = *CurrentGL();
+    ManipulatorGL &cGL = *detail::CurrentGLFunctions();
     LoadCameraMatrices(cGL, cCamera);
     cGL.glEnable(GL_LIGHTING);
     const float r = (m_aEnds[0] - m_vCentre).Length();

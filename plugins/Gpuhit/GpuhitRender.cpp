@@ -2,6 +2,7 @@
 #include "Gpuhit.h"
 
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Image.h"
 #include "Kernel.h"
@@ -14,9 +15,7 @@
 #include "Texture.h"
 #include "Transformation.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <bit>
 
@@ -26,15 +25,6 @@ namespace kalvex {
 static_assert(std::endian::native == std::endian::little, "identifier words are read as little-endian");
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 /// Calls the function with every mesh of the scene walk: each level of each geometry, visible
 /// or not, in order, with its geometry. Stops when the function answers false.
@@ -60,7 +50,7 @@ bool WalkScene(F &&fVisit)
 /// view may pick between its own matrix calls.
 Matrix CameraMatrix(const Camera &cCamera)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     GLint iMode = GL_MODELVIEW;
     if (pGL)
         pGL->glGetIntegerv(GL_MATRIX_MODE, &iMode);
@@ -134,7 +124,7 @@ bool Gpuhit::IdentifierImageIsCurrent(const Camera *pCamera) const
 
 bool Gpuhit::RenderIdentifierImage(const Camera *pCamera)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     const uint64_t iWords = uint64_t(m_iWidth) * m_iHeight;
     if (!pGL || iWords == 0 || iWords > 0xFFFFFFFFu)
         return false;

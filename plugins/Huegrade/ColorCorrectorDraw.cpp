@@ -3,31 +3,21 @@
 #include "ColorCorrector.h"
 
 #include "AxisAlignedBoundingBox.h"
+#include "CurrentGLFunctions.h"
 #include "Image.h"
 #include "Kernel.h"
 #include "Texture.h"
 
 #include "Shadercoat/CgProgram.h"
-
-#include <QtGui/QOpenGLContext>
-#include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
+#include "Shadercoat/FullScreenPass.h"
 
 namespace kalvex {
 
 namespace {
 
-using GL = QOpenGLFunctions_4_5_Compatibility;
-
 constexpr const char *s_pShaderFile = "Shaders/ColorCorrect.bin";
 constexpr const char *s_aCurveSamplers[ColorCorrector::s_iCurveCount] = {"aCurveRGB", "aCurveR", "aCurveG",
                                                                          "aCurveB",   "aCurveV", "aCurveS"};
-
-GL *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    return pContext ? QOpenGLVersionFunctionsFactory::get<GL>(pContext) : nullptr;
-}
 
 void AddTileArea(TexturePool &cPool, unsigned iIndex)
 {
@@ -40,7 +30,7 @@ void AddTileArea(TexturePool &cPool, unsigned iIndex)
 
 bool ColorCorrector::PrepareDrawing()
 {
-    if (!CurrentGL())
+    if (!detail::CurrentGLFunctions())
         return false;
     if (!m_pVertexProgram)
     {
@@ -131,45 +121,8 @@ void ColorCorrector::Update(bool bLiveTilesOnly)
 
 void ColorCorrector::RenderTile(Texture &cTile)
 {
-    GL &cGL = *CurrentGL();
-    GLint iProgram = 0;
-    cGL.glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
     cTile.SetAsRenderTarget();
-    cGL.glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT);
-    cGL.glUseProgram(0);
-    m_pVertexProgram->Bind();
-    m_pFragmentProgram->Bind();
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPushMatrix();
-    cGL.glLoadIdentity();
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPushMatrix();
-    cGL.glLoadIdentity();
-    // Every texel is written as computed: no culling, blending or depth test.
-    cGL.glDisable(GL_CULL_FACE);
-    cGL.glDisable(GL_BLEND);
-    cGL.glDisable(GL_DEPTH_TEST);
-
-    cGL.glBegin(GL_QUADS);
-    cGL.glTexCoord2f(0.0f, 0.0f);
-    cGL.glVertex2f(-1.0f, -1.0f);
-    cGL.glTexCoord2f(1.0f, 0.0f);
-    cGL.glVertex2f(1.0f, -1.0f);
-    cGL.glTexCoord2f(1.0f, 1.0f);
-    cGL.glVertex2f(1.0f, 1.0f);
-    cGL.glTexCoord2f(0.0f, 1.0f);
-    cGL.glVertex2f(-1.0f, 1.0f);
-    cGL.glEnd();
-
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPopMatrix();
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPopMatrix();
-    cGL.glPopAttrib();
-    // Unbinding clears the current program: the one in use before is made current again.
-    m_pVertexProgram->Unbind();
-    m_pFragmentProgram->Unbind();
-    cGL.glUseProgram(GLuint(iProgram));
+    DrawFullScreenProgram(*m_pVertexProgram, *m_pFragmentProgram);
     cTile.RestoreRenderTarget();
 }
 

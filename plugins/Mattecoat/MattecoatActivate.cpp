@@ -1,8 +1,7 @@
 #include "Mattecoat/Mattecoat.h"
 
-#include "render/CurrentGLFunctions.h"
-
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Mesh.h"

@@ -1,6 +1,6 @@
 #include "Mattecoat/Mattecoat.h"
 
-#include "render/CurrentGLFunctions.h"
+#include "CurrentGLFunctions.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>

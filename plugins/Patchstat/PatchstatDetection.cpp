@@ -8,6 +8,7 @@
 #include "Block.h"
 #include "BrushOperation.h"
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "MeshRenderer.h"
@@ -20,9 +21,7 @@
 #include "ViewPort.h"
 
 #include <QtCore/QScopeGuard>
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +30,6 @@
 namespace kalvex {
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 /// The OpenGL state the run changes, saved at construction and given back at destruction:
 /// viewport, enables, shading, polygon mode, masks, clear values and both matrices.
@@ -160,7 +152,7 @@ bool Patchstat::DetectVisibleTiles(TileTable &outTable, Store<HistogramEntry> &o
     BrushOperation *pBrush = pKernel->m_pActiveBrush.Value();
     Camera *pCamera = pScene ? pScene->ActiveCamera() : nullptr;
     ViewPort *pView = pKernel->ViewPort();
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (m_bBusy || !pBrush || !pCamera || !pView || !pGL)
         return false;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;

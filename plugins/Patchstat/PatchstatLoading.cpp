@@ -6,6 +6,7 @@
 #include "PatchstatPreferences.h"
 
 #include "BrushOperation.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Material.h"
@@ -13,9 +14,7 @@
 #include "Scene.h"
 #include "TexturePool.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <cmath>
 #include <vector>
@@ -52,9 +51,7 @@ void ForEachSceneMaterial(F fVisit)
 
 bool FreeVideoMemoryKB(int64_t &outKB)
 {
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-    if (pGL && pGL->initializeOpenGLFunctions())
+    if (QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions())
     {
         for (const GLenum eQuery : {s_eFreeMemoryNVX, s_eFreeMemoryATI})
         {

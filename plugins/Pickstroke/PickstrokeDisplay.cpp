@@ -4,6 +4,7 @@
 #include "Pickstroke.h"
 
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Geometry.h"
 #include "Kernel.h"
@@ -11,22 +12,11 @@
 #include "Scene.h"
 #include "Transformation.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 const float s_aRed[4] = {1.0f, 0.0f, 0.0f, 0.9f};
 const float s_aGreen[4] = {0.0f, 1.0f, 0.0f, 0.9f};
@@ -52,7 +42,7 @@ void Pickstroke::OnEvent(const EventGate &cGate)
 
 void Pickstroke::DrawCurvatures()
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     const Scene *pScene = Kernel()->Scene();
     const Camera *pCamera = pScene ? pScene->ActiveCamera() : nullptr;
     if (!pGL || !pCamera)

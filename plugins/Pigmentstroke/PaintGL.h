@@ -1,9 +1,9 @@
 #pragma once
 // The OpenGL functions the paint brush draws with.
 
-#include <QtGui/QOpenGLContext>
+#include "CurrentGLFunctions.h"
+
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex::paintgl {
 
@@ -12,8 +12,7 @@ using GL = QOpenGLFunctions_4_5_Compatibility;
 /// The compatibility functions of the current context; null without one.
 inline GL *CurrentGL()
 {
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    return pContext ? QOpenGLVersionFunctionsFactory::get<GL>(pContext) : nullptr;
+    return detail::CurrentGLFunctions();
 }
 
 } // namespace kalvex::paintgl

@@ -7,6 +7,7 @@
 #include "UVGenerator.h"
 
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Mesh.h"
@@ -16,7 +17,6 @@
 #include "TextureMixer.h"
 #include "Transformation.h"
 #include "ViewPort.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/ViewContextScope.h"
 
 #include <QtCore/QCoreApplication>
@@ -29,7 +29,6 @@ namespace kalvex {
 namespace {
 
 using GL = QOpenGLFunctions_4_5_Compatibility;
-
 
 /// The corner texture coordinates of a face: a quad's four, a triangle's three (the second
 /// half of a pair takes the other half of the square, so that the pair shows one sample).

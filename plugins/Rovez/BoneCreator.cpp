@@ -5,6 +5,7 @@
 
 #include "BoneCreatorDisplay.h"
 #include "BoneManipulator.h"
+#include "DeleteKeyJoint.h"
 #include "Displayer.h"
 #include "FollowAttribute.h"
 #include "Kernel.h"

@@ -137,7 +137,6 @@ public:
 private:
     void ResetStroke(Mesh *pMesh);
     void DeleteJointUnderCursor();
-    void DeleteSelectedJoint();
     void ApplyOneJointRule();
     void RefreshDisplayMirror() const;
     /// The sides handled at release and while dragging.

@@ -221,17 +221,4 @@ void BoneCreator::DeleteJointUnderCursor()
         PosingOperation::DoDeleteJoint(pSkeleton, iJoint, bDeselected, MirrorOn());
 }
 
-void BoneCreator::DeleteSelectedJoint()
-{
-    Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
-    const Bone *pSelected = pSkeleton ? pSkeleton->m_pSelectedBone : nullptr;
-    if (!pSelected)
-        return;
-    const int iJoint = pSelected->m_iIndex;
-    const Displayer *pDisplay = Skeleton::s_pDisplayer;
-    PosingOperation::DoSelectJoint(pSkeleton, -1, false, false);
-    PosingOperation::DoBakePose(pSkeleton, true);
-    PosingOperation::DoDeleteJoint(pSkeleton, iJoint, true, pDisplay && pDisplay->m_bMirror);
-}
-
 } // namespace kalvex

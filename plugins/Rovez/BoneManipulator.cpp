@@ -5,6 +5,7 @@
 #include "Bone.h"
 #include "BrushConfiguration.h"
 #include "Camera.h"
+#include "DeleteKeyJoint.h"
 #include "Displayer.h"
 #include "FollowAttribute.h"
 #include "Geometry.h"
@@ -119,19 +120,6 @@ void BoneManipulator::OnNodeEvent(const Attribute &cAttribute, NodeEventType eTy
     if (&cAttribute == &m_cMirrorConfig)
         if (Displayer *pDisplay = Skeleton::s_pDisplayer)
             pDisplay->m_bMirror = MirrorOn();
-}
-
-void BoneManipulator::DeleteSelectedJoint()
-{
-    Skeleton *pSkeleton = Skeleton::s_pActiveSkeleton;
-    const Bone *pSelected = pSkeleton ? pSkeleton->m_pSelectedBone : nullptr;
-    if (!pSelected)
-        return;
-    const int iJoint = pSelected->m_iIndex;
-    const Displayer *pDisplay = Skeleton::s_pDisplayer;
-    PosingOperation::DoSelectJoint(pSkeleton, -1, false, false);
-    PosingOperation::DoBakePose(pSkeleton, true);
-    PosingOperation::DoDeleteJoint(pSkeleton, iJoint, true, pDisplay && pDisplay->m_bMirror);
 }
 
 bool BoneManipulator::RefuseLockedModel(const Skeleton *pSkeleton)

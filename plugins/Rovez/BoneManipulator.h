@@ -102,7 +102,6 @@ private:
     /// to the joint.
     void ApplyMatrix(Skeleton &cSkeleton, const Matrix &cM, const Matrix &cInverse);
     void RecordStroke(Skeleton &cSkeleton);
-    void DeleteSelectedJoint();
     bool MirrorOn() const;
 
     Bone *m_pJoint = nullptr;

@@ -5,16 +5,14 @@
 #include "Displayer.h"
 
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Skeleton.h"
 #include "Texture.h"
 #include "Transformation.h"
 
-#include <QtCore/QPointer>
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <vector>
 
@@ -22,25 +20,6 @@ namespace kalvex {
 namespace {
 
 using GL = QOpenGLFunctions_4_5_Compatibility;
-
-/// The functions of the view's context, which the overlay gate makes current; null without
-/// one. Resolving them costs far more than a band: they are kept for the context, and a
-/// context that went away is never asked again.
-GL *CurrentGL()
-{
-    static QPointer<QOpenGLContext> s_pContext;
-    static GL *s_pFunctions = nullptr;
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    if (s_pContext != pContext)
-    {
-        GL *pGL = QOpenGLVersionFunctionsFactory::get<GL>(pContext);
-        s_pFunctions = pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-        s_pContext = pContext;
-    }
-    return s_pFunctions;
-}
 
 /// Texturing and blending on, lighting off, identity matrices: device coordinates.
 void BeginScreenDrawing(GL &gl, const Texture &cTexture)
@@ -82,7 +61,7 @@ const Skeleton *SkeletonOf(const Bone &cBone)
 
 void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, float fAlpha) const
 {
-    GL *pGL = CurrentGL();
+    GL *pGL = detail::CurrentGLFunctions();
     if (!pIcon || !pIcon->m_pTexture || !pGL)
         return;
     GL &gl = *pGL;
@@ -132,7 +111,7 @@ void Displayer::DrawIcon(const Icon *pIcon, const Vector &cWorld, float fSize, f
 void Displayer::DrawLine(const Icon *pIcon, const Vector &cFrom, const Vector &cTo, float fWidth, float fShift,
                          float fAlphaFrom, float fAlphaTo) const
 {
-    GL *pGL = CurrentGL();
+    GL *pGL = detail::CurrentGLFunctions();
     const Camera *pCamera = ActiveCamera();
     if (!pIcon || !pIcon->m_pTexture || !pGL || !pCamera)
         return;
@@ -207,7 +186,7 @@ void Displayer::DrawHighlightedFaces(int iSide) const
 {
     const Mesh *pMesh = m_pLoopMesh[iSide].Value();
     const Camera *pCamera = ActiveCamera();
-    GL *pGL = CurrentGL();
+    GL *pGL = detail::CurrentGLFunctions();
     if (!pMesh || m_aLoopFaces[iSide].isEmpty() || !pCamera || !pGL)
         return;
     GL &gl = *pGL;

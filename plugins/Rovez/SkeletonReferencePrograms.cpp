@@ -2,6 +2,7 @@
 #include "SkeletonReference.h"
 
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Scene.h"
 #include "Shadercoat/CgProgram.h"
@@ -10,7 +11,6 @@
 #include <QtCore/QPointer>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
@@ -19,18 +19,11 @@ namespace {
 /// The OpenGL context the two programs were built in.
 QPointer<QOpenGLContext> s_pProgramContext;
 
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
-
 /// The camera's matrix: asking for it selects the projection matrix stack, and whoever draws
 /// next expects the stack that was selected before.
 Matrix CameraMatrix(const Camera &cCamera)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     GLint iMode = GL_MODELVIEW;
     if (pGL)
         pGL->glGetIntegerv(GL_MATRIX_MODE, &iMode);

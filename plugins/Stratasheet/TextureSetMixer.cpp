@@ -2,16 +2,16 @@
 
 #include "MixerShaderText.h"
 
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Kernel.h"
 #include "ScratchCopy.h"
 #include "ShaderProgramContext.h"
+#include "Shadercoat/FullScreenPass.h"
 #include "Texture.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
@@ -50,12 +50,6 @@ constexpr const char *s_aBlendModeNames[TextureSetMixer::s_iBlendModeCount] = {
     QT_TRANSLATE_NOOP("TextureSetMixer", "Luminosity")};
 
 constexpr const char *s_pVertexEntry = "MixerVertexShader";
-
-GL *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    return pContext ? QOpenGLVersionFunctionsFactory::get<GL>(pContext) : nullptr;
-}
 
 // The smallest power of two not below the value (1 for 0).
 unsigned PowerOfTwoAtLeast(unsigned iValue)
@@ -277,14 +271,14 @@ void TextureSetMixer::Mix(Texture *pTarget, unsigned iWidth, unsigned iHeight, e
     if (iWidth >= 2 * pTarget->Width() || iHeight >= 2 * pTarget->Height())
         pTarget->Create(PowerOfTwoAtLeast(iWidth), PowerOfTwoAtLeast(iHeight), 4, eFormat);
     EnsurePrograms();
-    if (!ProgramsBuilt() || !pTarget->OpenGLName() || !CurrentGL())
+    if (!ProgramsBuilt() || !pTarget->OpenGLName() || !detail::CurrentGLFunctions())
         return;
     DrawPass(*pTarget);
 }
 
 void TextureSetMixer::DrawPass(Texture &cTarget)
 {
-    GL &cGL = *CurrentGL();
+    GL &cGL = *detail::CurrentGLFunctions();
     ShaderProgram::Context *pLayer = CgProgram::cgContext();
     const GLuint iTarget = cTarget.OpenGLName();
     const GLsizei iWidth = GLsizei(cTarget.Width());
@@ -319,51 +313,16 @@ void TextureSetMixer::DrawPass(Texture &cTarget)
         cGL.glGenFramebuffers(1, &m_iFramebuffer);
     GLint iDrawFramebuffer = 0;
     GLint iReadFramebuffer = 0;
-    GLint iProgram = 0;
     cGL.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &iDrawFramebuffer);
     cGL.glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &iReadFramebuffer);
-    cGL.glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
     cGL.glBindFramebuffer(GL_FRAMEBUFFER, m_iFramebuffer);
     cGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, iTarget, 0);
     cGL.glDrawBuffer(GL_COLOR_ATTACHMENT0);
 
-    cGL.glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    cGL.glPushAttrib(GL_VIEWPORT_BIT);
     cGL.glViewport(0, 0, iWidth, iHeight);
-    cGL.glUseProgram(0);
-    m_pVertexProgram->Bind();
-    m_pFragmentProgram->Bind();
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPushMatrix();
-    cGL.glLoadIdentity();
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPushMatrix();
-    cGL.glLoadIdentity();
-    // The pass writes its colours as they are: no culling, blending or depth test.
-    cGL.glDisable(GL_CULL_FACE);
-    cGL.glDisable(GL_BLEND);
-    cGL.glDisable(GL_DEPTH_TEST);
-
-    cGL.glBegin(GL_QUADS);
-    cGL.glTexCoord2f(0.0f, 0.0f);
-    cGL.glVertex2f(-1.0f, -1.0f);
-    cGL.glTexCoord2f(1.0f, 0.0f);
-    cGL.glVertex2f(1.0f, -1.0f);
-    cGL.glTexCoord2f(1.0f, 1.0f);
-    cGL.glVertex2f(1.0f, 1.0f);
-    cGL.glTexCoord2f(0.0f, 1.0f);
-    cGL.glVertex2f(-1.0f, 1.0f);
-    cGL.glEnd();
-
-    cGL.glMatrixMode(GL_PROJECTION);
-    cGL.glPopMatrix();
-    cGL.glMatrixMode(GL_MODELVIEW);
-    cGL.glPopMatrix();
+    DrawFullScreenProgram(*m_pVertexProgram, *m_pFragmentProgram);
     cGL.glPopAttrib();
-    // Unbinding takes the stages out of use, which also clears the current program: the saved
-    // program is made current after it.
-    m_pVertexProgram->Unbind();
-    m_pFragmentProgram->Unbind();
-    cGL.glUseProgram(GLuint(iProgram));
     cGL.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     cGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(iDrawFramebuffer));
     cGL.glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(iReadFramebuffer));

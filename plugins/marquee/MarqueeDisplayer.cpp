@@ -1,24 +1,14 @@
 #include "MarqueeDisplayer.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Matrix.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 namespace kalvex {
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
-    return pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-}
 
 } // namespace
 
@@ -56,7 +46,7 @@ void MarqueeDisplayer::OnEvent(const EventGate &cGate)
 
 void MarqueeDisplayer::DrawPolygon(const QVector<Vector> &aPolygon) const
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pGL)
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;

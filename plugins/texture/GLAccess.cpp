@@ -2,10 +2,10 @@
 
 #include "GLHooks.h"
 
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 
 #include <QtGui/QOpenGLContext>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <cstring>
 
@@ -13,14 +13,7 @@ namespace kalvex::texture {
 
 QOpenGLFunctions_4_5_Compatibility *GL()
 {
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    // The factory keeps one object per context; initialising it again is a quick no-op.
-    auto *pFunctions = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
-    if (!pFunctions || !pFunctions->initializeOpenGLFunctions())
-        return nullptr;
-    return pFunctions;
+    return detail::CurrentGLFunctions();
 }
 
 QOpenGLFunctions_4_5_Compatibility &RequireGL(const char *pFunction, const char *pFile)

@@ -6,6 +6,7 @@
 
 #include "Camera.h"
 #include "Color.h"
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Matrix.h"
 #include "Scene.h"
@@ -13,7 +14,6 @@
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "render/ActiveCamera.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/FixedFunctionStateScope.h"
 #include "render/XCamera.h"
 

@@ -1,12 +1,12 @@
 #include "interaction/RectangleSelector.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "PickerLS.h"
 #include "Preferences.h"
 #include "Scene.h"
 #include "brush/Brush.h"
 #include "interaction/GUIInterface.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/SceneView.h"
 #include "scene/XScene.h"
 

@@ -1,7 +1,7 @@
 #include "interaction/SceneViewCanvas.h"
 
+#include "CurrentGLFunctions.h"
 #include "ScreenRect.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 

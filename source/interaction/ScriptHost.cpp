@@ -4,6 +4,7 @@
 #include "brush/Brush.h"
 #include "BrushOperation.h"
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "LogFile.h"
@@ -40,9 +41,7 @@
 #include <QtCore/QEventLoop>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenuBar>
 
@@ -208,10 +207,9 @@ void SaveWindowWithView(QWidget &cWindow, kalvex::SceneView &cView, const QStrin
     std::vector<uint8_t> aPixels;
     int iWidth = 0, iHeight = 0;
     kalvex::Texture *pTexture = cView.OutputTexture();
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (pTexture && pTexture->OpenGLName() && pContext)
+    QOpenGLFunctions_4_5_Compatibility *pGL = kalvex::detail::CurrentGLFunctions();
+    if (pTexture && pTexture->OpenGLName() && pGL)
     {
-        auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
         pGL->glBindTexture(GL_TEXTURE_2D, pTexture->OpenGLName());
         pGL->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &iWidth);
         pGL->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &iHeight);

@@ -5,6 +5,7 @@
 
 #include "Array.h"
 #include "Color.h"
+#include "CurrentGLFunctions.h"
 #include "Image.h"
 #include "ImgTile.h"
 #include "Kernel.h"
@@ -12,7 +13,6 @@
 #include "RenderTarget.h"
 #include "Texture.h"
 #include "Vector.h"
-#include "render/CurrentGLFunctions.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 

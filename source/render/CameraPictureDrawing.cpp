@@ -1,10 +1,10 @@
 #include "render/CameraPictureDrawing.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Scene.h"
 #include "Texture.h"
 #include "mesh/XGeometry.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/ImagePlane.h"
 #include "render/ProjectionPlane.h"
 #include "render/SceneView.h"

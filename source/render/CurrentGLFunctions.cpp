@@ -1,4 +1,4 @@
-#include "render/CurrentGLFunctions.h"
+#include "CurrentGLFunctions.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QOpenGLContext>

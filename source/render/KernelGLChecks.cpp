@@ -1,9 +1,9 @@
 // The kernel's two OpenGL debugging services. They live with the rendering code because they
 // speak OpenGL; the kernel interface only declares them.
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Kernel.h"
 #include "LogFile.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/GLStateRules.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

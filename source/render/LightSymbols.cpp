@@ -4,11 +4,11 @@
 #include "render/PointLight.h"
 
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "ManipulatorDrawing.h"
 #include "Scene.h"
 #include "Transformation.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/FixedFunctionStateScope.h"
 #include "render/XCamera.h"
 

@@ -3,8 +3,8 @@
 #include "ManipulatorDrawing.h"
 
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
 
-#include "render/CurrentGLFunctions.h"
 #include "render/FixedFunctionStateScope.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

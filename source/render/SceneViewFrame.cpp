@@ -1,6 +1,7 @@
 // The scene view's frame: context set-up, render targets, the paint and the off-screen render.
 #include "render/SceneView.h"
 
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Kernel.h"
 #include "Preferences.h"
@@ -16,7 +17,6 @@
 #include "foundation/XTransformation.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/InterfaceServices.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/HUD.h"
 #include "render/SceneViewDrawHooks.h"
 #include "render/XCamera.h"

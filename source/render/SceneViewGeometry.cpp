@@ -2,6 +2,7 @@
 // the mirror plane.
 #include "render/SceneView.h"
 
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "FrustumSelector.h"
 #include "Geometry.h"
@@ -18,7 +19,6 @@
 #include "objectmodel/ApplicationServices.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/LayerPanelServices.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"
 

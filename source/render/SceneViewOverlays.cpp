@@ -2,8 +2,8 @@
 // pixel coordinates (origin at the top left) or in world space through the camera.
 #include "render/SceneView.h"
 
+#include "CurrentGLFunctions.h"
 #include "ScreenRect.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/XCamera.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

@@ -1,12 +1,12 @@
 #include "render/SceneView.h"
 
+#include "CurrentGLFunctions.h"
 #include "PickerLS.h"
 #include "Transformation.h"
 #include "foundation/XTransformation.h"
 #include "mesh/OwnerTransformation.h"
 #include "mesh/XMesh.h"
 #include "objectmodel/InterfaceServices.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/XCamera.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

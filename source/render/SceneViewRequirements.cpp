@@ -3,6 +3,7 @@
 #include "render/SceneViewRequirements.h"
 
 #include "CgFile.h"
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Image.h"
 #include "Geometry.h"
@@ -15,7 +16,6 @@
 #include "Transformation.h"
 #include "ViewPortFilter.h"
 #include "mesh/XGeometry.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"

@@ -1,11 +1,11 @@
 #include "render/SceneView.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "RenderTarget.h"
 #include "Texture.h"
 #include "objectmodel/ApplicationServices.h"
 #include "image/ImageFileWriting.h"
-#include "render/CurrentGLFunctions.h"
 
 #include <QtGui/QImage>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

@@ -1,7 +1,7 @@
 #include "ScratchCopy.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
-#include "render/CurrentGLFunctions.h"
 
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

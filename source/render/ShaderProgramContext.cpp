@@ -1,7 +1,7 @@
 #include "ShaderProgramContext.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
-#include "render/CurrentGLFunctions.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QOpenGLContext>

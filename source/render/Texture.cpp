@@ -1,8 +1,8 @@
 #include "Texture.h"
 
 #include "Color.h"
+#include "CurrentGLFunctions.h"
 #include "Error.h"
-#include "render/CurrentGLFunctions.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

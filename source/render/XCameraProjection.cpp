@@ -2,10 +2,10 @@
 // points between the world, normalised view coordinates and window pixels.
 #include "render/XCamera.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Transformation.h"
 #include "foundation/XTransformation.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/ProjectionMath.h"
 #include "render/SceneViewPresence.h"
 

@@ -2,10 +2,10 @@
 // stored version.
 #include "render/XCamera.h"
 
+#include "CurrentGLFunctions.h"
 #include "Error.h"
 #include "Stream.h"
 #include "foundation/XTransformation.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/ImagePlane.h"
 #include "render/RecordExchange.h"
 

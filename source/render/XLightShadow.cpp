@@ -3,6 +3,7 @@
 #include "render/XLight.h"
 
 #include "CgFile.h"
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Mesh.h"
@@ -12,7 +13,6 @@
 #include "Transformation.h"
 #include "Texture.h"
 #include "TransformationPalette.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/SceneViewRequirements.h"
 
 #include <QtGui/QImage>

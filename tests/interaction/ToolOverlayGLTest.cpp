@@ -2,11 +2,11 @@
 // framebuffer, and the view's drawing state left as the checks expect it.
 #include "render/sceneview/SceneViewFixture.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "PickerLS.h"
 #include "interaction/SceneViewCanvas.h"
 #include "interaction/ToolOverlay.h"
-#include "render/CurrentGLFunctions.h"
 #include "support/LogCapture.h"
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>

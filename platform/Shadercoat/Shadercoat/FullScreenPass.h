@@ -4,6 +4,7 @@
 
 namespace kalvex {
 
+class CgProgram;
 class Texture;
 
 /// Loads the identity into the projection and model-view matrices and draws one quad over
@@ -11,6 +12,13 @@ class Texture;
 /// (-1,-1), (1,-1), (1,1), (-1,1). The matrix mode is left at model-view.
 /// Thread-safety: the thread of the current OpenGL context.
 void DrawFullScreenQuad();
+
+/// Draws the full-screen quad through the two programs into the current render target, every
+/// texel written as the fragment program computes it (no culling, blending or depth test).
+/// The matrices, the matrix mode, the enables and the program in use are as before afterwards;
+/// the viewport is the caller's.
+/// Thread-safety: the thread of the current OpenGL context.
+void DrawFullScreenProgram(CgProgram &cVertex, CgProgram &cFragment);
 
 /// Draws the full-screen quad into the texture: the texture becomes the render target, the
 /// quad is drawn, and drawing goes back to where it went before.

@@ -3,6 +3,8 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "foundation/DocumentsFolder.h"
+#include "gui/widgets/MTray.h"
+#include "gui/widgets/TrayItem.h"
 #include "app/MainWindowParts.h"
 #include "app/TemporaryFolder.h"
 #include "objectmodel/KernelState.h"
@@ -14,7 +16,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,6 +91,34 @@ QImage Screenshot(SceneView &cView, const QString &sFile)
     cView.updateGL();
     cView.SaveScreenshot(sFile);
     return QImage(sFile).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage KeptPicture(SceneView &cView, const QString &sFile)
+{
+    const QImage cImage = cView.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    cImage.save(sFile);
+    return cImage;
+}
+
+GUI::MTray *TrayHolding(const QString &sItem)
+{
+    for (GUI::MTray *pTray : GUI::MTray::Trays())
+        if (pTray->HasItem(sItem))
+            return pTray;
+    return nullptr;
+}
+
+bool ClickTrayItem(GUI::MTray &cTray, const QString &sName)
+{
+    for (int i = 0; i < cTray.Items().size(); ++i)
+        if (cTray.Items()[i]->Name() == sName)
+        {
+            QListWidget *pList = cTray.ItemList();
+            pList->scrollToItem(pList->item(i));
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pList->visualItemRect(pList->item(i)).center());
+            return true;
+        }
+    return false;
 }
 
 QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance)

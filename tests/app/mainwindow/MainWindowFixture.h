@@ -18,6 +18,10 @@
 #include <functional>
 #include <memory>
 
+namespace GUI {
+class MTray;
+}
+
 namespace kalvex {
 class SceneView;
 class Vector;
@@ -32,6 +36,12 @@ struct PlainMesh;
 QString WriteObjFile(const QString &sFile, const PlainMesh &cMesh, const std::function<Vector(const Vector &)> &fPlace);
 /// Redraws the view, saves its picture to the file and answers it read back as RGB32.
 QImage Screenshot(SceneView &cView, const QString &sFile);
+/// The view's picture as the window shows it, overlays included, saved to the file.
+QImage KeptPicture(SceneView &cView, const QString &sFile);
+/// The tray holding the item named so, or null.
+GUI::MTray *TrayHolding(const QString &sItem);
+/// Clicks the tray's entry of the item named so, as the user picks it; false without one.
+bool ClickTrayItem(GUI::MTray &cTray, const QString &sName);
 /// Sends a mouse event at the widget's position, as the window system would.
 void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons);
 /// The box of the pixels that differ between the two pictures by more than the tolerance in

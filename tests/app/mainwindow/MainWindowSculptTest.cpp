@@ -80,20 +80,6 @@ GUI::MTray *TrayOfType(const QString &sType)
     return nullptr;
 }
 
-/// Clicks the tray's entry of the item named so, as the user picks it; false without one.
-bool ClickTrayItem(GUI::MTray &cTray, const QString &sName)
-{
-    for (int i = 0; i < cTray.Items().size(); ++i)
-        if (cTray.Items()[i]->Name() == sName)
-        {
-            QListWidget *pList = cTray.ItemList();
-            pList->scrollToItem(pList->item(i));
-            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pList->visualItemRect(pList->item(i)).center());
-            return true;
-        }
-    return false;
-}
-
 /// The distance from the point to the nearest segment of the path.
 float DistanceToPath(const Vector &p, const std::vector<Vector> &aPath)
 {

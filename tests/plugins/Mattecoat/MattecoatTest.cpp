@@ -3,6 +3,7 @@
 // scene's lights, a broken effect, and the checker textures ending with the material.
 #include "../../render/sceneview/SceneViewFixture.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Mattecoat/Mattecoat.h"
 #include "Plugin.h"
@@ -15,7 +16,6 @@
 #include "render/DirectionalLight.h"
 #include "render/PointLight.h"
 #include "render/CgCode.h"
-#include "render/CurrentGLFunctions.h"
 #include "subdivision/XSubdivisionLevel.h"
 #include "support/LogCapture.h"
 #include "support/ObjModel.h"

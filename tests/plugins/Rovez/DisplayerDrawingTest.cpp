@@ -4,6 +4,7 @@
 // joints kept as a picture.
 #include "RovezMeshes.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "PickerLS.h"
 #include "Rovez/BoneCreator.h"
@@ -15,7 +16,6 @@
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/MeshRendererChoice.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/XCamera.h"
 #include "render/sceneview/SceneViewFixture.h"
 #include "subdivision/XSubdivisionLevel.h"

@@ -14,7 +14,6 @@
 #include "Scene.h"
 #include "Transformation.h"
 #include "gui/widgets/MTray.h"
-#include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/UndoSteps.h"
 #include "mesh/XGeometry.h"
@@ -24,49 +23,12 @@
 #include "support/DataFolderScope.h"
 
 #include <QtCore/QDir>
-#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
 
 using namespace kalvex;
 using namespace kalvex::test;
-
-namespace {
-
-/// The tray holding the item named so.
-GUI::MTray *TrayHolding(const QString &sItem)
-{
-    for (GUI::MTray *pTray : GUI::MTray::Trays())
-        if (pTray->HasItem(sItem))
-            return pTray;
-    return nullptr;
-}
-
-/// Clicks the tray's entry of the item named so, as the user picks it; false without one.
-bool ClickTrayEntry(GUI::MTray &cTray, const QString &sName)
-{
-    for (int i = 0; i < cTray.Items().size(); ++i)
-        if (cTray.Items()[i]->Name() == sName)
-        {
-            QListWidget *pList = cTray.ItemList();
-            pList->scrollToItem(pList->item(i));
-            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pList->visualItemRect(pList->item(i)).center());
-            return true;
-        }
-    return false;
-}
-
-/// The view's picture as the window shows it, overlays included, kept in the output folder.
-QImage KeptPicture(SceneView &cView, const QString &sFile)
-{
-    const QImage cImage = cView.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    cImage.save(sFile);
-    return cImage;
-}
-
-} // namespace
 
 using JointWindow = MainWindowFixture;
 
@@ -98,7 +60,7 @@ TEST_F(JointWindow, ADragAlongTheCylinderCreatesAJointThatThePoseToolBends)
 
     GUI::MTray *pTray = TrayHolding(QStringLiteral("Create Joint"));
     ASSERT_NE(pTray, nullptr);
-    ASSERT_TRUE(ClickTrayEntry(*pTray, QStringLiteral("Create Joint")));
+    ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Create Joint")));
     ASSERT_NE(dynamic_cast<BoneCreator *>(pInterface->ActiveBrushOperation()), nullptr);
     const QImage cBefore = KeptPicture(*pView, OutputFolder() + QStringLiteral("/joint-before.png"));
 
@@ -147,7 +109,7 @@ TEST_F(JointWindow, ADragAlongTheCylinderCreatesAJointThatThePoseToolBends)
     // The pose tool: a click on the joint selects it, a drag on the lower half turns it.
     GUI::MTray *pPoseTray = TrayHolding(QStringLiteral("Pose"));
     ASSERT_NE(pPoseTray, nullptr);
-    ASSERT_TRUE(ClickTrayEntry(*pPoseTray, QStringLiteral("Pose")));
+    ASSERT_TRUE(ClickTrayItem(*pPoseTray, QStringLiteral("Pose")));
     const QPoint cJoint = fWindow(cPivot);
     fMove(cJoint, Qt::NoButton);
     SendMouse(pView, QEvent::MouseButtonPress, cJoint, Qt::LeftButton, Qt::LeftButton);

@@ -15,7 +15,6 @@
 #include "Scene.h"
 #include "Transformation.h"
 #include "gui/widgets/MTray.h"
-#include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/UndoSteps.h"
 #include "mesh/XGeometry.h"
@@ -27,7 +26,6 @@
 #include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,37 +33,6 @@ using namespace kalvex;
 using namespace kalvex::test;
 
 namespace {
-
-/// The tray holding the item named so.
-GUI::MTray *TrayWith(const QString &sItem)
-{
-    for (GUI::MTray *pTray : GUI::MTray::Trays())
-        if (pTray->HasItem(sItem))
-            return pTray;
-    return nullptr;
-}
-
-/// Clicks the tray's entry of the item named so, as the user picks it; false without one.
-bool ClickTrayItem(GUI::MTray &cTray, const QString &sName)
-{
-    for (int i = 0; i < cTray.Items().size(); ++i)
-        if (cTray.Items()[i]->Name() == sName)
-        {
-            QListWidget *pList = cTray.ItemList();
-            pList->scrollToItem(pList->item(i));
-            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pList->visualItemRect(pList->item(i)).center());
-            return true;
-        }
-    return false;
-}
-
-/// The view's picture as the window shows it, overlays included, kept in the output folder.
-QImage Picture(SceneView &cView, const QString &sFile)
-{
-    const QImage cImage = cView.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    cImage.save(sFile);
-    return cImage;
-}
 
 using PoseWindow = MainWindowFixture;
 
@@ -111,11 +78,11 @@ TEST_F(PoseWindow, TrayChosenPoseToolBendsTheCylinderInOneUndoStep)
     ASSERT_NE(pJoint, nullptr);
     pJoint->CheckEmpty();
 
-    GUI::MTray *pTray = TrayWith(QStringLiteral("Pose"));
+    GUI::MTray *pTray = TrayHolding(QStringLiteral("Pose"));
     ASSERT_NE(pTray, nullptr);
     ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Pose")));
     ASSERT_NE(dynamic_cast<BoneManipulator *>(pInterface->ActiveBrushOperation()), nullptr);
-    const QImage cBefore = Picture(*pView, OutputFolder() + QStringLiteral("/pose-before.png"));
+    const QImage cBefore = KeptPicture(*pView, OutputFolder() + QStringLiteral("/pose-before.png"));
 
     // A click on the joint selects it; the view's next frame finds what lies under the cursor.
     float x = 0.0f, y = 0.0f;
@@ -144,7 +111,7 @@ TEST_F(PoseWindow, TrayChosenPoseToolBendsTheCylinderInOneUndoStep)
     const Vector cTop(0.0f, 20.0f, 10.0f);
     const float fMoved = (pJoint->TransformToLive(cTop) - cTop).Length();
     EXPECT_GT(fMoved, 5.0f) << "the top of the cylinder turns with the joint";
-    const QImage cPosed = Picture(*pView, OutputFolder() + QStringLiteral("/pose-after.png"));
+    const QImage cPosed = KeptPicture(*pView, OutputFolder() + QStringLiteral("/pose-after.png"));
     EXPECT_FALSE(ChangedPixels(cBefore, cPosed, 8).isEmpty());
 
     detail::UndoBuffers cBuffers{pInterface->UndoBuffer(), pInterface->RedoBuffer()};
@@ -154,7 +121,7 @@ TEST_F(PoseWindow, TrayChosenPoseToolBendsTheCylinderInOneUndoStep)
     EXPECT_EQ(pSkeleton->m_pSelectedBone, pJoint) << "the selection is the click's own step";
     detail::ReplayOperations(cBuffers, *cBuffers.m_pRedo);
     EXPECT_NEAR((pJoint->TransformToLive(cTop) - cTop).Length(), fMoved, 1e-3f);
-    Picture(*pView, OutputFolder() + QStringLiteral("/pose-redone.png"));
+    KeptPicture(*pView, OutputFolder() + QStringLiteral("/pose-redone.png"));
 }
 
 // The weight brush from the tray in the main window: a drag paints the selected joint's painted
@@ -189,7 +156,7 @@ TEST_F(PoseWindow, WeightsToolPaintsAndSmoothsWithShift)
     Skeleton *pSkeleton = Skeleton::ByMesh(pLevel, false);
     Bone *pJoint = pSkeleton->Bone(uint8_t(iJoint));
 
-    GUI::MTray *pTray = TrayWith(QStringLiteral("Weights"));
+    GUI::MTray *pTray = TrayHolding(QStringLiteral("Weights"));
     ASSERT_NE(pTray, nullptr);
     ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Weights")));
     auto *pBrush = dynamic_cast<WeightPainter *>(pInterface->ActiveBrushOperation());
@@ -272,7 +239,7 @@ TEST_F(PoseWindow, MovePivotToolDragsThePivot)
     ASSERT_GT(iJoint, 0);
     Skeleton *pSkeleton = Skeleton::ByMesh(pLevel, false);
     Bone *pJoint = pSkeleton->Bone(uint8_t(iJoint));
-    GUI::MTray *pTray = TrayWith(QStringLiteral("Move Pivot"));
+    GUI::MTray *pTray = TrayHolding(QStringLiteral("Move Pivot"));
     ASSERT_NE(pTray, nullptr);
     ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Move Pivot")));
     const Vector cBefore = pJoint->m_vPivot;

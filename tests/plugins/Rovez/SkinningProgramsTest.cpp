@@ -4,6 +4,7 @@
 #include "RovezMeshes.h"
 #include "RovezTestSupport.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "Rovez/Skeleton.h"
 #include "Rovez/SkeletonReference.h"
@@ -13,7 +14,6 @@
 #include "ViewPortFilter.h"
 #include "foundation/XTransformation.h"
 #include "mesh/XGeometry.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/SceneViewRequirements.h"
 #include "render/XCamera.h"
 #include "render/sceneview/FakeFilters.h"

@@ -1,6 +1,7 @@
 #include "FakeFilters.h"
 #include "SceneViewFixture.h"
 
+#include "CurrentGLFunctions.h"
 #include "RenderTarget.h"
 #include "ScreenRect.h"
 #include "Image.h"
@@ -13,7 +14,6 @@
 #include "foundation/DataDirectory.h"
 #include "objectmodel/MeshRendererChoice.h"
 #include "foundation/XTransformation.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/SceneViewRequirements.h"
 #include "render/XCamera.h"
 #include "support/RayCastPicker.h"

@@ -1,5 +1,6 @@
 #include "SceneViewFixture.h"
 
+#include "CurrentGLFunctions.h"
 #include "FrustumSelector.h"
 #include "Kernel.h"
 #include "MeshRenderer/KVMeshRenderer.h"
@@ -7,7 +8,6 @@
 #include "Statistics.h"
 #include "TransformationPalette.h"
 #include "VertexDataProvider.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/RenderCounters.h"
 #include "render/XCamera.h"
 #include "support/LogCapture.h"

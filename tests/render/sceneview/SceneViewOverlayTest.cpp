@@ -1,8 +1,8 @@
 #include "SceneViewFixture.h"
 
+#include "CurrentGLFunctions.h"
 #include "Kernel.h"
 #include "ScreenRect.h"
-#include "render/CurrentGLFunctions.h"
 #include "render/XCamera.h"
 #include "support/LogCapture.h"
 

@@ -6,6 +6,7 @@
 // same bytes from one thread and eight (the float vector map to 1e-5), and one error line with exit code 1 for a bad option,
 // a missing file and ray casting with no picking plug-in. Prints what failed and exits 1.
 #include "CubeSphereObj.h"
+#include "../CommandCheck.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -24,20 +25,12 @@
 
 namespace {
 
+using kalvex::test::Check;
+
 /// The cube-sphere of the check, 8 × 8 quads a side.
 QByteArray SphereObj(double fWave)
 {
     return kalvex::test::CubeSphereObj(8, fWave);
-}
-
-int s_iFailures = 0;
-void Check(bool b, const char *pWhat)
-{
-    if (!b)
-    {
-        std::printf("FAILED: %s\n", pWhat);
-        ++s_iFailures;
-    }
 }
 
 struct Result
@@ -230,5 +223,5 @@ int main(int argc, char **argv)
     Check(r.m_iCode == 1 && r.m_sError.contains("Ray casting needs a picker plug-in"),
           "ray casting without the picking plug-in exits 1 with its message");
     Check(r.m_sError.count('\n') == 1, "the failed run writes one line on standard error");
-    return s_iFailures == 0 ? 0 : 1;
+    return kalvex::test::CheckExitCode();
 }

@@ -1,8 +1,8 @@
 #include "GLReadBack.h"
 
-#include <QtGui/QOpenGLContext>
+#include "CurrentGLFunctions.h"
+
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <stdexcept>
 
@@ -12,9 +12,8 @@ namespace {
 
 QOpenGLFunctions_4_5_Compatibility &Functions()
 {
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    auto *pGL = pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-    if (!pGL || !pGL->initializeOpenGLFunctions())
+    QOpenGLFunctions_4_5_Compatibility *pGL = kalvex::detail::CurrentGLFunctions();
+    if (!pGL)
         throw std::runtime_error("no current OpenGL 4.5 compatibility context");
     return *pGL;
 }

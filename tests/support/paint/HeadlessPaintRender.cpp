@@ -1,5 +1,6 @@
 #include "support/paint/HeadlessPaintRender.h"
 
+#include "CurrentGLFunctions.h"
 #include "Geometry.h"
 #include "Image.h"
 #include "SubdivisionLevel.h"
@@ -9,9 +10,7 @@
 #include "foundation/XTransformation.h"
 #include "render/XCamera.h"
 
-#include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
 #include <array>
 #include <cmath>
@@ -20,12 +19,6 @@
 namespace kalvex::test {
 
 namespace {
-
-QOpenGLFunctions_4_5_Compatibility *CurrentGL()
-{
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    return pContext ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext) : nullptr;
-}
 
 /// A depth texture made here, seen as a `Texture` by the brush.
 class DepthTexture : public Texture
@@ -126,7 +119,7 @@ public:
     explicit DepthView(unsigned iSide) : m_iSide(iSide) {}
     ~DepthView() override
     {
-        if (QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL(); pGL && m_iName)
+        if (QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions(); pGL && m_iName)
             pGL->glDeleteTextures(1, &m_iName);
     }
     int Width() override { return int(m_iSide); }
@@ -208,7 +201,7 @@ std::vector<unsigned> HeadlessPaintRender::FaceTiles() const
 
 void HeadlessPaintRender::DrawLevel(const std::vector<unsigned> &aTiles) const
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     // As the view does for each frame: the camera's view matrix from its placement, which the
     // brush's source placement and the screen projection read.
     if (const XTransformation *pPlacement = m_cCamera.TransformationImpl())
@@ -278,7 +271,7 @@ void HeadlessPaintRender::DrawLevel(const std::vector<unsigned> &aTiles) const
 
 void HeadlessPaintRender::RenderFrame(int iWidth, int iHeight, Image &cTarget, bool)
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pGL)
         return;
     const float fBackground = m_iFrames++ % 2 == 0 ? 1.0f : 0.0f;
@@ -293,7 +286,7 @@ void HeadlessPaintRender::RenderFrame(int iWidth, int iHeight, Image &cTarget, b
 
 void HeadlessPaintRender::RenderDepth()
 {
-    QOpenGLFunctions_4_5_Compatibility *pGL = CurrentGL();
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pGL)
         return;
     const Target cTargetBuffers(*pGL, m_iSide, m_iSide, m_pView->DepthName(*pGL));

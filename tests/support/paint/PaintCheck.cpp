@@ -7,6 +7,8 @@
 // middle of a band, and the same bytes from one thread and eight; then the same run through the
 // paint buffer gives the same bands, a flood paints the half facing the camera only, and a
 // colour correction turns the layer's hue. Prints what failed and exits 1.
+#include "../CommandCheck.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -20,6 +22,9 @@
 #include <vector>
 
 namespace {
+
+using kalvex::test::Check;
+using kalvex::test::RunCommand;
 
 constexpr int s_iTools = 15;
 constexpr int s_iSide = 256;
@@ -52,28 +57,6 @@ QByteArray SphereObj()
             s += "f " + fVertex(r, a) + "/" + fTC(r, a) + " " + fVertex(r, a + 1) + "/" + fTC(r, a + 1) + " " +
                  fVertex(r + 1, a + 1) + "/" + fTC(r + 1, a + 1) + " " + fVertex(r + 1, a) + "/" + fTC(r + 1, a) + "\n";
     return s;
-}
-
-int s_iFailures = 0;
-void Check(bool b, const char *pWhat)
-{
-    if (!b)
-    {
-        std::printf("FAILED: %s\n", pWhat);
-        ++s_iFailures;
-    }
-}
-
-bool RunCommand(const QString &sProgram, const QStringList &aArguments, QString &outOutput)
-{
-    QProcess cProcess;
-    cProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cProcess.start(sProgram, aArguments);
-    if (!cProcess.waitForFinished(600000))
-        return false;
-    outOutput = QString::fromUtf8(cProcess.readAllStandardOutput());
-    std::printf("%s", qPrintable(outOutput));
-    return cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 0;
 }
 
 QByteArray FileBytes(const QString &sFile)
@@ -256,5 +239,5 @@ int main(int argc, char **argv)
     }
     else
         Check(false, "the corrected tile is written");
-    return s_iFailures == 0 ? 0 : 1;
+    return kalvex::test::CheckExitCode();
 }

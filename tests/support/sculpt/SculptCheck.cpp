@@ -5,6 +5,8 @@
 // every band changed, no vertex moved farther than the dab radius, Sculpt's band outward on
 // average, no vertex of Scrape's band outward and none of Fill's inward, and the same bytes from one thread, two threads and the run-time dab
 // step. Prints what failed and exits 1.
+#include "../CommandCheck.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -18,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+using kalvex::test::Check;
+using kalvex::test::RunCommand;
 
 struct Point
 {
@@ -95,28 +100,6 @@ Obj ReadObj(const QString &sFile)
             ++o.m_iFaces;
     }
     return o;
-}
-
-int s_iFailures = 0;
-void Check(bool b, const char *pWhat)
-{
-    if (!b)
-    {
-        std::printf("FAILED: %s\n", pWhat);
-        ++s_iFailures;
-    }
-}
-
-bool RunCommand(const QString &sProgram, const QStringList &aArguments, QString &outOutput)
-{
-    QProcess cProcess;
-    cProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cProcess.start(sProgram, aArguments);
-    if (!cProcess.waitForFinished(600000))
-        return false;
-    outOutput = QString::fromUtf8(cProcess.readAllStandardOutput());
-    std::printf("%s", qPrintable(outOutput));
-    return cProcess.exitStatus() == QProcess::NormalExit && cProcess.exitCode() == 0;
 }
 
 /// The ellipsoid's own radius: 1 on its surface, above 1 outside.
@@ -244,5 +227,5 @@ int main(int argc, char **argv)
     Check(aOutward[0] > 0.0, "Sculpt's band moved outward on average");
     Check(aMost[6] <= fTolerance, "no vertex of Scrape's band moved outward");
     Check(aLeast[7] >= -fTolerance, "no vertex of Fill's band moved inward");
-    return s_iFailures == 0 ? 0 : 1;
+    return kalvex::test::CheckExitCode();
 }

@@ -7,6 +7,8 @@
 // radius or more, the bounding box grew by less than the radius on every side, and the
 // pictures differ near the stroke and hardly anywhere else. Prints the figures; exits 1 with
 // a line per failed check.
+#include "../CommandCheck.h"
+
 #include <QtCore/QFile>
 #include <QtGui/QImage>
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using kalvex::test::Check;
 
 struct Point
 {
@@ -64,16 +68,6 @@ struct Box
     }
 };
 
-int s_iFailures = 0;
-void Check(bool b, const char *pWhat)
-{
-    if (!b)
-    {
-        std::printf("FAILED: %s\n", pWhat);
-        ++s_iFailures;
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,7 +84,7 @@ int main(int argc, char **argv)
     const double fRadius = 0.1 * Box(aImported).LargestExtent();
     Check(!aImported.empty() && !aBefore.empty(), "the meshes could be read");
     Check(aBefore.size() == aAfter.size(), "the stroke keeps the vertex count");
-    if (s_iFailures > 0 || !(fRadius > 0.0))
+    if (kalvex::test::CheckFailures() > 0 || !(fRadius > 0.0))
         return 1;
 
     double fMost = 0.0;
@@ -141,5 +135,5 @@ int main(int argc, char **argv)
     std::printf("pixels changed: %ld near the stroke, %ld elsewhere\n", iNear, iFar);
     Check(iNear > 0, "the picture changes near the stroke");
     Check(double(iFar) <= 0.001 * W * H, "the picture hardly changes away from the stroke");
-    return s_iFailures == 0 ? 0 : 1;
+    return kalvex::test::CheckExitCode();
 }
