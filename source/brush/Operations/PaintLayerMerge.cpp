@@ -115,6 +115,7 @@ void PaintLayerOperation::Merge()
         return;
     pNewPool->SetFileName(QStringLiteral("<%1,black,transparent,%2,%3>").arg(iWidth).arg(MergeBitDepth(eFormat)).arg(sExtension));
     pMixer->SetLayerCount(2);
+    try
     {
         const unsigned iTiles = pChannelPool->TileCount();
         MergeProgress cProgress(QCoreApplication::translate("Operations::PaintLayerOperation", "Merging paint layers..."), iTiles);
@@ -156,6 +157,14 @@ void PaintLayerOperation::Merge()
             }
             kalvex::detail::ApplicationServices::Current().ProgressSet(int64_t(i) + 1);
         }
+    }
+    catch (...)
+    {
+        // A merge that cannot make its pixels leaves the stack as it was: the layer it was
+        // filling goes again.
+        m_pChannel->UnlinkLayer(pNew);
+        delete pNew;
+        throw;
     }
     m_pChannel->MoveLayer(pNew, pActive, true);
     m_pChannel->UnlinkLayer(m_pLayer);
