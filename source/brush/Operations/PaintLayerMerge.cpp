@@ -119,7 +119,11 @@ void PaintLayerOperation::Merge()
     {
         const unsigned iTiles = pChannelPool->TileCount();
         MergeProgress cProgress(QCoreApplication::translate("Operations::PaintLayerOperation", "Merging paint layers..."), iTiles);
-        const bool bOwnIsUpper = m_pChannel->LayerIndex(m_pLayer) > m_pChannel->LayerIndex(pActive);
+        // Top-level layers stack in the channel's order, masks in their layer's child order.
+        const auto StackPlace = [this](Layer *pLayer) {
+            return pLayer->Parent() ? unsigned(PreviousSiblingCount(*pLayer)) : m_pChannel->LayerIndex(pLayer);
+        };
+        const bool bOwnIsUpper = StackPlace(m_pLayer) > StackPlace(pActive);
         Layer *pUpper = bOwnIsUpper ? m_pLayer : pActive;
         Layer *pLower = bOwnIsUpper ? pActive : m_pLayer;
         for (unsigned i = 0; i < iTiles; ++i)
