@@ -217,6 +217,11 @@ void CgProgram::Release()
     m_aSamplers.clear();
 }
 
+QOpenGLContext *CgProgram::BuiltIn() const
+{
+    return m_pGLContext.data();
+}
+
 ShaderProgram::Context *CgProgram::Layer() const
 {
     if (!m_iProgram || !m_pGLContext || QOpenGLContext::currentContext() != m_pGLContext)

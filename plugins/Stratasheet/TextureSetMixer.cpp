@@ -201,7 +201,9 @@ ShaderProgram::ProgramHandle TextureSetMixer::FragmentProgram() const
 
 void TextureSetMixer::EnsurePrograms()
 {
-    if (!m_pFragmentProgram)
+    // Built programs end with the context they were built in (the view of a window that
+    // closed): the mixer, made once per process, then builds them anew in the current one.
+    if (!m_pFragmentProgram || (m_pFragmentProgram->Program() && !m_pFragmentProgram->BuiltIn()))
         BuildPrograms();
 }
 
@@ -309,8 +311,12 @@ void TextureSetMixer::DrawPass(Texture &cTarget)
         pLayer->EnableTextureParameter(m_aParameters[eSampler]);
     }
 
-    if (!m_iFramebuffer)
+    // A framebuffer object belongs to one context: it is made again once that one is gone.
+    if (!m_iFramebuffer || !m_pFramebufferContext)
+    {
         cGL.glGenFramebuffers(1, &m_iFramebuffer);
+        m_pFramebufferContext = QOpenGLContext::currentContext();
+    }
     GLint iDrawFramebuffer = 0;
     GLint iReadFramebuffer = 0;
     cGL.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &iDrawFramebuffer);

@@ -5,6 +5,9 @@
 #include "Shadercoat/CgProgram.h"
 #include "TextureMixer.h"
 
+#include <QtCore/QPointer>
+#include <QtGui/QOpenGLContext>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -110,7 +113,8 @@ private:
 
     /// The texture each sampler names, so that a pass can sample a copy where one is its target.
     std::array<uint32_t, ParameterCount> m_aTextures{};
-    uint32_t m_iFramebuffer = 0; ///< made on the first pass, kept for the process
+    uint32_t m_iFramebuffer = 0; ///< made on the first pass, kept while its context lives
+    QPointer<QOpenGLContext> m_pFramebufferContext;
     unsigned m_iProgramBuilds = 0;
 };
 

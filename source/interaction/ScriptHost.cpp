@@ -33,6 +33,7 @@
 #include "objectmodel/InterfaceServices.h"
 #include "render/HUD.h"
 #include "render/SceneView.h"
+#include "render/ViewContextScope.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
 
@@ -571,8 +572,12 @@ void ScriptHost::SelectTextureLayer(const QString &, int) {}
 
 void ScriptHost::SetPaintLayerVisible(bool bVisible)
 {
+    // A layer hidden moves its tiles from the graphics card into memory, which reads them back.
     if (kalvex::Layer *pLayer = kalvex::detail::InterfaceServices::Current().ActivePaintLayer())
+    {
+        const kalvex::detail::ViewContextScope cContext;
         pLayer->SetVisible(bVisible);
+    }
 }
 
 void ScriptHost::RenamePaintLayer(const QString &sName)

@@ -8,24 +8,28 @@ namespace kalvex::detail {
 
 ViewContextScope::ViewContextScope()
 {
-    if (QOpenGLContext::currentContext())
+    QOpenGLContext *pCurrent = QOpenGLContext::currentContext();
+    SceneView *pView = SceneView::Current();
+    if (!pView || !pView->isValid() || pView->context() == pCurrent)
     {
-        m_bCurrent = true;
+        m_bCurrent = pCurrent != nullptr;
         return;
     }
-    SceneView *pView = SceneView::Current();
-    if (!pView || !pView->isValid())
-        return;
+    m_pPrevious = pCurrent;
+    m_pPreviousSurface = pCurrent ? pCurrent->surface() : nullptr;
     pView->makeCurrent();
     m_bCurrent = QOpenGLContext::currentContext() != nullptr;
-    m_bMadeCurrent = m_bCurrent;
+    m_bMadeCurrent = true;
 }
 
 ViewContextScope::~ViewContextScope()
 {
-    if (m_bMadeCurrent)
-        if (SceneView *pView = SceneView::Current())
-            pView->doneCurrent();
+    if (!m_bMadeCurrent)
+        return;
+    if (m_pPrevious && m_pPreviousSurface)
+        m_pPrevious->makeCurrent(m_pPreviousSurface);
+    else if (SceneView *pView = SceneView::Current())
+        pView->doneCurrent();
 }
 
 } // namespace kalvex::detail

@@ -1,11 +1,19 @@
 #pragma once
 // An OpenGL context for work on textures outside the view's paint.
 
+#include <QtCore/QPointer>
+
+class QOpenGLContext;
+class QSurface;
+
 namespace kalvex::detail {
 
-/// Makes the scene view's OpenGL context current for its lifetime, unless a context already
-/// is (inside a paint); the context it made current is released again at the end. Without a
-/// view whose context exists, no context is current and `IsCurrent` answers false.
+/// Makes the scene view's OpenGL context current for its lifetime, unless it already is
+/// (inside the view's paint). Another current context, such as the one the window composes
+/// its widgets with, shares the view's textures but not its framebuffers, so work on it
+/// would draw nowhere: the view's context takes its place, and the context current before
+/// is made current again at the end (none is released). Without a view whose context exists,
+/// whatever context is current stays so, and `IsCurrent` says whether there is one.
 /// Thread-safety: GUI thread only.
 class ViewContextScope
 {
@@ -20,6 +28,8 @@ public:
 private:
     bool m_bCurrent = false;
     bool m_bMadeCurrent = false;
+    QPointer<QOpenGLContext> m_pPrevious;
+    QSurface *m_pPreviousSurface = nullptr;
 };
 
 } // namespace kalvex::detail

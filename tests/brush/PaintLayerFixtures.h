@@ -6,6 +6,7 @@
 
 #include "ClassDesc.h"
 #include "Color.h"
+#include "Error.h"
 #include "Image.h"
 #include "Kernel.h"
 #include "Layer.h"
@@ -244,9 +245,12 @@ public:
     void Mix(Texture *pTarget, unsigned iWidth, unsigned iHeight, enum Image::Format eFormat) override
     {
         m_aCalls << QStringLiteral("mix %1 %2 %3 %4").arg(pTarget->OpenGLName()).arg(iWidth).arg(iHeight).arg(int(eFormat));
+        if (m_bFail)
+            throw new Error(QStringLiteral("No current OpenGL context"), Error::ecGeneral, "PaintTestMixer::Mix", "Test", 0);
         dynamic_cast<PaintTestTile *>(pTarget)->m_fValue = 7.0f;
     }
     QStringList m_aCalls;
+    bool m_bFail = false; ///< every mix raises an error
 };
 
 /// A channel: its top-level layers bottom first (the enumeration order), the layers' children

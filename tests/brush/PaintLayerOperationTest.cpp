@@ -367,8 +367,38 @@ TEST(PaintLayerOperation, MergeNamesTheNewLayerAndBlendsEveryTileLowerFirst)
     }
 }
 
+// A merge whose mixing raises an error leaves the stack as it was, with no half-made layer.
+TEST(PaintLayerOperation, AMergeThatFailsWhileMixingLeavesTheStackAsItWas)
+{
+    PaintLayers f;
+    PaintTestLayer *A = f.m_cColor.Add(QStringLiteral("A"));
+    PaintTestLayer *B = f.m_cColor.Add(QStringLiteral("B"));
+    for (PaintTestLayer *p : {A, B})
+        p->m_cTiles.TileAt(Cell(0, 0), true);
+    f.m_cColor.m_cTiles.TileAt(Cell(0, 0), true);
+    f.m_cColor.SetActiveLayer(B);
+    f.m_cMixer.m_bFail = true;
+
+    PaintLayerOperation cMerge(&f.m_cMaterial, &f.m_cColor, A, PaintLayerOperation::kindMerge, QString(), true, 1.0f);
+    bool bRaised = false;
+    try
+    {
+        cMerge.ExecuteAndInvert();
+    }
+    catch (Error *pError)
+    {
+        bRaised = true;
+        pError->Discard();
+    }
+    EXPECT_TRUE(bRaised);
+    EXPECT_EQ(f.m_cColor.Order(), "A B");
+    EXPECT_EQ(f.m_cColor.ActiveLayer(), B);
+    EXPECT_EQ(cMerge.m_iKind, PaintLayerOperation::kindMerge);
+}
+
 // Masks are named uniquely among their layer's children: undoing a merge of two masks brings
 // both back under their own names while the merged mask, named as one of them, is leaving.
+// The merge blends the upper mask over the lower one.
 TEST(PaintLayerOperation, UndoneMaskMergeKeepsTheMasksNames)
 {
     PaintLayers f;
@@ -380,10 +410,15 @@ TEST(PaintLayerOperation, UndoneMaskMergeKeepsTheMasksNames)
         p->m_cTiles.TileAt(Cell(0, 0), true);
     f.m_cColor.m_cTiles.TileAt(Cell(0, 0), true);
     f.m_cColor.SetActiveLayer(M1);
+    const unsigned iLower = M1->TileOf(0, 0)->OpenGLName();
+    const unsigned iUpper = M2->TileOf(0, 0)->OpenGLName();
 
     PaintLayerOperation cMerge(&f.m_cMaterial, &f.m_cColor, M2, PaintLayerOperation::kindMerge, QString(), true, 1.0f);
     ASSERT_TRUE(f.Store(cMerge));
     EXPECT_EQ(f.m_cColor.Order(), "P[M1 M4]");
+    ASSERT_GE(f.m_cMixer.m_aCalls.size(), 3);
+    EXPECT_EQ(f.m_cMixer.m_aCalls.mid(1, 2), (QStringList{QStringLiteral("data 0 %1 1 0 1").arg(iLower),
+                                                           QStringLiteral("data 1 %1 1 0 1").arg(iUpper)}));
     EXPECT_NE(f.m_cColor.ActiveLayer(), M1);
 
     f.UndoStep();

@@ -79,6 +79,9 @@ public:
     /// was learnt of a program is not taken for a later build that got the same name; 0
     /// while null.
     uint64_t BuildSerial() const { return m_iBuildSerial; }
+    /// The context the program was built in; null while null and once that context is gone,
+    /// which took the program with it.
+    QOpenGLContext *BuiltIn() const;
 
     /// Makes the program its stage's program for the draws that follow, with the textures
     /// set on it bound to their samplers' units.

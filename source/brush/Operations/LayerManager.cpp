@@ -6,6 +6,7 @@
 #include "TexturePool.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/OperationBuffer.h"
+#include "render/ViewContextScope.h"
 
 #include <utility>
 
@@ -74,7 +75,12 @@ int32_t LayerManager::Register(Layer *pLayer, const Stream &cStream)
     const auto iID = uint32_t(pLayer->ID());
     MapOf(cStream).insert(iID, pLayer);
     if (auto *pPool = dynamic_cast<TexturePool *>(pLayer))
+    {
+        // Its tiles leave the graphics card: they are read back on the view's context, as
+        // the record may be stored while another context is current, or none.
+        const kalvex::detail::ViewContextScope cContext;
         pPool->SetLocation(2);
+    }
     return int32_t(iID);
 }
 

@@ -115,10 +115,15 @@ void PaintLayerOperation::Merge()
         return;
     pNewPool->SetFileName(QStringLiteral("<%1,black,transparent,%2,%3>").arg(iWidth).arg(MergeBitDepth(eFormat)).arg(sExtension));
     pMixer->SetLayerCount(2);
+    try
     {
         const unsigned iTiles = pChannelPool->TileCount();
         MergeProgress cProgress(QCoreApplication::translate("Operations::PaintLayerOperation", "Merging paint layers..."), iTiles);
-        const bool bOwnIsUpper = m_pChannel->LayerIndex(m_pLayer) > m_pChannel->LayerIndex(pActive);
+        // Top-level layers stack in the channel's order, masks in their layer's child order.
+        const auto StackPlace = [this](Layer *pLayer) {
+            return pLayer->Parent() ? unsigned(PreviousSiblingCount(*pLayer)) : m_pChannel->LayerIndex(pLayer);
+        };
+        const bool bOwnIsUpper = StackPlace(m_pLayer) > StackPlace(pActive);
         Layer *pUpper = bOwnIsUpper ? m_pLayer : pActive;
         Layer *pLower = bOwnIsUpper ? pActive : m_pLayer;
         for (unsigned i = 0; i < iTiles; ++i)
@@ -156,6 +161,14 @@ void PaintLayerOperation::Merge()
             }
             kalvex::detail::ApplicationServices::Current().ProgressSet(int64_t(i) + 1);
         }
+    }
+    catch (...)
+    {
+        // A merge that cannot make its pixels leaves the stack as it was: the layer it was
+        // filling goes again.
+        m_pChannel->UnlinkLayer(pNew);
+        delete pNew;
+        throw;
     }
     m_pChannel->MoveLayer(pNew, pActive, true);
     m_pChannel->UnlinkLayer(m_pLayer);

@@ -9,6 +9,7 @@
 #include "TexturePool.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/SceneServices.h"
+#include "render/ViewContextScope.h"
 
 using namespace kalvex;
 
@@ -81,8 +82,13 @@ void PaintLayerOperation::MarkChannel() const
 bool PaintLayerOperation::ExecuteAndInvert()
 {
     const int iEntryKind = m_iKind;
-    if (!Perform())
-        return false;
+    {
+        // The merges draw through the layer mixer, whose programs and framebuffer belong to
+        // the view's context; a command may come while the window's context is current, or none.
+        const kalvex::detail::ViewContextScope cContext;
+        if (!Perform())
+            return false;
+    }
     kalvex::detail::SceneServices::Current().RedrawActiveCamera(0);
     if (m_bAnnounce && m_iKind != kindSetTransparency)
     {

@@ -2,16 +2,20 @@
 // the "Create New Paint Layer" dialog from the paint page's button, a mask from the mask
 // button, then a duplicate chosen in the context menu with the keyboard, a layer hidden by its
 // eye, "Merge Visible", a drag with the real pointer that makes a layer another's mask, and the
-// delete button. Pictures of the dialog and the panel after each step are kept in the test
-// output.
+// delete button; and the pixels of a "Merge Visible" of filled layers, and of its undo.
+// Pictures of the dialog, the panel and the view after each step are kept in the test output.
 #include "MainWindowFixture.h"
 
+#include "AxisAlignedBoundingBox.h"
+#include "Image.h"
 #include "Kernel.h"
 #include "Layer.h"
 #include "LayerContainer.h"
 #include "Material.h"
 #include "Scene.h"
+#include "Texture.h"
 #include "TexturePool.h"
+#include "foundation/DataDirectory.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/layers/LayerModel.h"
@@ -20,6 +24,7 @@
 #include "gui/layers/paintlayerproperties.h"
 #include "mesh/XGeometry.h"
 #include "render/SceneView.h"
+#include "render/ViewContextScope.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QElapsedTimer>
@@ -27,6 +32,8 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QOffscreenSurface>
+#include <QtGui/QOpenGLContext>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -36,6 +43,10 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
 
 namespace kalvex::test {
 namespace {
@@ -103,6 +114,9 @@ protected:
             outWhy = "no display";
             return false;
         }
+        // The layer mixer reads its shader from the data folder, where the program copies
+        // the files it ships beside itself: here they lie in the build's program folder.
+        detail::SetDataDirectory(QStringLiteral(KALVEX_PROGRAM_FOLDER));
         m_pWindow->show();
         QApplication::processEvents();
         Scene::LoadData cData(true, -1, 0);
@@ -151,6 +165,44 @@ protected:
                 a << QStringLiteral("  ") + m.data(m.index(k, 0, cRow)).toString();
         }
         return a;
+    }
+    /// A layer on top of "Diffuse" whose tiles are filled opaque with the colour word.
+    Layer *AddFilledLayer(const QString &sName, const QString &sColour)
+    {
+        Layer *pLayer = m_pDiffuse->CreateLayer();
+        dynamic_cast<TexturePool *>(pLayer)->SetFileName(QStringLiteral("<4,%1,opaque,8,png>").arg(sColour));
+        pLayer->SetName(sName);
+        return pLayer;
+    }
+    /// The first texel of the layer's tile over the unit UV square at the origin, 0…255 per
+    /// channel, read with the view's context current from wherever the tile keeps its pixels.
+    static std::array<int, 4> TileColour(Layer *pLayer)
+    {
+        auto *pPool = dynamic_cast<TexturePool *>(pLayer);
+        if (!pPool)
+            return {-1, -1, -1, -1};
+        detail::ViewContextScope cContext;
+        Texture *pTile = pPool->Tile(AxisAlignedBoundingBox(Vector(0.0f, 0.0f, 0.0f), Vector(1.0f, 1.0f, 1.0f)), false);
+        if (!pTile)
+            return {-2, -2, -2, -2};
+        std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+        pTile->CopyTo(pImage.get(), false, nullptr, PixelDescriptor::eRGBA);
+        std::array<int, 4> a{};
+        for (unsigned c = 0; c < 4; ++c)
+            a[c] = int(std::lround(pImage->ValueAt(0u, 0u, c) * 255.0f));
+        return a;
+    }
+    /// The pixels of the picture in which red and blue both stand well above green.
+    static int PurplePixels(const QImage &cPicture)
+    {
+        int iCount = 0;
+        for (int y = 0; y < cPicture.height(); ++y)
+            for (int x = 0; x < cPicture.width(); ++x)
+            {
+                const QRgb c = cPicture.pixel(x, y);
+                iCount += qRed(c) > qGreen(c) + 40 && qBlue(c) > qGreen(c) + 40 ? 1 : 0;
+            }
+        return iCount;
     }
     QRect RowRect(const Layer *pLayer) const
     {
@@ -313,6 +365,76 @@ TEST_F(MainWindowPaintLayers, DuplicateHideMergeAndDeleteFromThePanel)
     pView->expandAll();
     EXPECT_EQ(LayerRows(), QStringList{sActive});
     Keep(*m_pPanel, QStringLiteral("paint-deleted.png"));
+}
+
+
+// Merge Visible as the program runs it: the command comes while the context the window
+// composes its widgets with is current (it shares the view's textures, not its framebuffers),
+// or while none is. Either way the merged layer holds red with half-strength blue over it, the
+// hidden green layer keeps its pixels, the view shows the merge, and Ctrl+Z brings every
+// layer's own pixels back.
+TEST_F(MainWindowPaintLayers, MergeVisibleMixesThePixelsWhicheverContextIsCurrent)
+{
+    std::string sWhy;
+    if (!StartWithModel(sWhy))
+        GTEST_SKIP() << sWhy;
+    SceneView *pView = SceneView::Current();
+    ASSERT_TRUE(pView && pView->context());
+    QOffscreenSurface cSurface;
+    cSurface.setFormat(pView->context()->format());
+    cSurface.create();
+    QOpenGLContext cWindowKind;
+    cWindowKind.setFormat(pView->context()->format());
+    cWindowKind.setShareContext(pView->context());
+    ASSERT_TRUE(cWindowKind.create());
+    const auto MakeCurrent = [&](bool bWindowKind) {
+        if (bWindowKind)
+            ASSERT_TRUE(cWindowKind.makeCurrent(&cSurface));
+        else if (QOpenGLContext *pCurrent = QOpenGLContext::currentContext())
+            pCurrent->doneCurrent();
+    };
+
+    Layer *pRed = AddFilledLayer(QStringLiteral("Red"), QStringLiteral("red"));
+    Layer *pGreen = AddFilledLayer(QStringLiteral("Green"), QStringLiteral("green"));
+    Layer *pBlue = AddFilledLayer(QStringLiteral("Blue"), QStringLiteral("blue"));
+    pBlue->SetTransparency(0.5f);
+    m_pWindow->Interface()->SetActivePaintLayer(pBlue);
+    GUI::CombinedLayerDialog::RefreshAll(1);
+    LayerView *pList = m_pPanel->PaintView();
+    pList->expandAll();
+    QApplication::processEvents();
+    const QModelIndex cEye = GUI::CombinedLayerDialog::FindVisibilityIndex(m_pPanel->PaintModel(), pGreen);
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pList->visualRect(cEye).center());
+    ASSERT_FALSE(pGreen->Visible());
+
+    for (const bool bWindowKind : {true, false})
+    {
+        SCOPED_TRACE(bWindowKind ? "the window's kind of context current" : "no context current");
+        // The view draws the stack first, which gives the channel its tiles.
+        Screenshot(*pView, OutputFolder() + QStringLiteral("/paint-merge-before.png"));
+        MakeCurrent(bWindowKind);
+        m_pPanel->OnMergeVisiblePaint();
+        pList->expandAll();
+        ASSERT_EQ(LayerRows(), (QStringList{"Blue", "Green"}));
+        Layer *pMerged = m_pWindow->Interface()->ActivePaintLayer();
+        const std::array<int, 4> aMerged = TileColour(pMerged);
+        EXPECT_NEAR(aMerged[0], 128, 2);
+        EXPECT_EQ(aMerged[1], 0);
+        EXPECT_NEAR(aMerged[2], 128, 2);
+        EXPECT_EQ(aMerged[3], 255);
+        EXPECT_EQ(TileColour(pGreen), (std::array<int, 4>{0, 255, 0, 255}));
+        const QImage cView = Screenshot(*pView, OutputFolder() + QStringLiteral("/paint-merge-after.png"));
+        EXPECT_GT(PurplePixels(cView), 100) << "the view shows red with blue over it";
+
+        MakeCurrent(bWindowKind);
+        m_pWindow->activateWindow();
+        QTest::keyClick(m_pWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+        pList->expandAll();
+        ASSERT_EQ(LayerRows(), (QStringList{"Blue", "Green", "Red"}));
+        EXPECT_EQ(TileColour(pRed), (std::array<int, 4>{255, 0, 0, 255}));
+        EXPECT_EQ(TileColour(pGreen), (std::array<int, 4>{0, 255, 0, 255}));
+        EXPECT_EQ(TileColour(pBlue), (std::array<int, 4>{0, 0, 255, 255}));
+    }
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs the built program on a played script as a user's recorded session would: three images
+# imported as paint layers of a textured quad (red, green hidden, blue at half strength), the
+# visible ones merged, the result exported; then the merge undone and the top layer exported.
+# The merged layer must hold red with blue over it at half strength, and the undone one the
+# blue image again.
+#   PlayedMergeVisibleTest.sh <kalvex program>
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+mkdir -p "$HOME" "$work/out"
+cat >"$work/quad.obj" <<'OBJ'
+v -1 -1 0
+v 1 -1 0
+v 1 1 0
+v -1 1 0
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+f 1/1 2/2 3/3 4/4
+OBJ
+convert -size 32x32 xc:red "$work/Red.png"
+convert -size 32x32 xc:lime "$work/Green.png"
+convert -size 32x32 "xc:rgba(0,0,255,0.5)" "$work/Blue.png"
+cat >"$work/run.kalvexscript" <<SCRIPT
+importobj "$work/quad.obj" 0 0
+importPaintLayer "$work/Red.png" "Diffuse"
+importPaintLayer "$work/Green.png" "Diffuse"
+setpaintlayervisibility 0
+importPaintLayer "$work/Blue.png" "Diffuse"
+mergevisiblepaint
+exportPaintLayer "merged.png" "8,i"
+undo
+exportPaintLayer "undone.png" "8,i"
+SCRIPT
+run=("$program" -benchmark "$work/run.kalvexscript" -benchmarkfolder "$work/out")
+if [ -z "${DISPLAY:-}" ]; then
+    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+fi
+status=0
+"${run[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
+fail() {
+    echo "FAILED: $1"
+    grep -v '^Failed to load template file' "$work/stdout.txt" | tail -n 40
+    echo "--- stderr"; tail -n 20 "$work/stderr.txt"
+    echo "--- benchmark folder"; ls -la "$work/out"
+    exit 1
+}
+# The colour of the picture's centre as "r,g,b,a" in 0…255.
+centre() { convert "$1" -format '%[fx:int(255*p{16,16}.r+0.5)],%[fx:int(255*p{16,16}.g+0.5)],%[fx:int(255*p{16,16}.b+0.5)],%[fx:int(255*p{16,16}.a+0.5)]' info:; }
+near() { [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -q 'Merge layer' "$work/stdout.txt" || fail "no merge was played"
+if grep -q 'memory shortage' "$work/stdout.txt"; then fail "the merge reported a memory shortage"; fi
+[ -s "$work/out/merged.png" ] && [ -s "$work/out/undone.png" ] || fail "an export is missing"
+IFS=, read -r r g b a <<<"$(centre "$work/out/merged.png")"
+near "$r" 128 && [ "$g" -eq 0 ] && near "$b" 128 && [ "$a" -eq 255 ] || fail "the merged layer holds $r,$g,$b,$a, not red with blue at half strength"
+differing="$(compare -metric AE "$work/out/undone.png" "$work/Blue.png" null: 2>&1 || true)"
+[ "$differing" = "0" ] || fail "after the undo the top layer differs from its image in $differing pixels"
+echo "played merge visible passed"
