@@ -425,7 +425,7 @@ TEST_F(MainWindow, AStatusTextRepaintsTheBarInPlaceAndBringsAHiddenBarBack)
     QCoreApplication::processEvents();
     ASSERT_TRUE(pBar->isVisible());
     // Long operations set a status text for each of their steps. Hiding and showing the bar
-    // each time laid out the bar and its labels twice and asked the display for the pointer.
+    // each time laid out the window twice and asked the display for the pointer.
     const VisibilityCounter cCounter(*pBar);
     for (int iType : {0, 2, 1, 0})
         Kernel()->SetStatus(Kernel::StatusType(iType), QStringLiteral("mapping..."));
