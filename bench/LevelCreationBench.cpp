@@ -1,9 +1,10 @@
 // Level creation alone on a model file: the file imported into a scene as the program
 // imports it, then levels made one above the other by the geometry's own subdivision (what
 // "Subdivide faces" calls for each geometry it works on), each level timed on its own: the
-// best of the iterations, since other work on the machine only ever adds to a time. This is
-// the figure that bench/scripts/run-subdivide-benchmark sets the program's menu command
-// against. The model is $KALVEX_BENCH_MESH (default: the spider of Debian's assimp test
+// best of the iterations, since other work on the machine only ever adds to a time, and the
+// first iteration on its own, which, like the program's first Subdivide after an import,
+// runs on memory and files that no level used before. These are the figures that
+// bench/scripts/run-subdivide-benchmark sets the program's menu command against. The model is $KALVEX_BENCH_MESH (default: the spider of Debian's assimp test
 // models), the number of levels $KALVEX_BENCH_LEVELS (default 1).
 #include "BenchSupport.h"
 #include "Preferences.h"
@@ -68,7 +69,9 @@ void BM_CreateLevelsOfModel(benchmark::State &state)
     }
     const int iLevels = LevelCount();
     std::vector<double> aBest(size_t(iLevels), 1e9);
+    std::vector<double> aFirst(size_t(iLevels), 0.0);
     std::vector<unsigned> aFaces(size_t(iLevels), 0);
+    bool bFirst = true;
     for (auto _ : state)
     {
         for (int l = 0; l < iLevels; ++l)
@@ -79,18 +82,23 @@ void BM_CreateLevelsOfModel(benchmark::State &state)
                 state.SkipWithError("a level could not be made");
                 return;
             }
-            aBest[size_t(l)] = std::min(aBest[size_t(l)], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            aBest[size_t(l)] = std::min(aBest[size_t(l)], fSeconds);
+            if (bFirst)
+                aFirst[size_t(l)] = fSeconds;
             aFaces[size_t(l)] = pGeometry->GetHighestLevel()->FaceCount();
         }
         // Back to the model as imported: the lowest level active, the new ones gone.
         pGeometry->ChangeActiveLevel(pGeometry->GetLowestLevel());
         for (int l = 0; l < iLevels; ++l)
             pGeometry->RemoveHighestLevel();
+        bFirst = false;
     }
     double fTotal = 0;
     for (int l = 0; l < iLevels; ++l)
     {
         state.counters[QStringLiteral("level %1 ms").arg(l + 1).toStdString()] = aBest[size_t(l)] * 1000.0;
+        state.counters[QStringLiteral("level %1 first ms").arg(l + 1).toStdString()] = aFirst[size_t(l)] * 1000.0;
         state.counters[QStringLiteral("level %1 faces").arg(l + 1).toStdString()] = aFaces[size_t(l)];
         fTotal += aBest[size_t(l)];
     }

@@ -109,8 +109,13 @@ void Kalvex::SetStatus(int iType, const QString &sText)
     QStatusBar *pBar = statusBar();
     pBar->setAutoFillBackground(true);
     pBar->setPalette(StatusPalette(*this, iType));
-    pBar->hide();
-    pBar->show();
+    // The bar repaints with its new colour. Hiding and showing it again would do the same, but
+    // each time lay out the whole window twice and ask the display where the pointer is; a
+    // hidden bar (expert mode) still comes back.
+    if (pBar->isHidden())
+        pBar->show();
+    else
+        pBar->update();
     if (m_pInfoLabel)
         m_pInfoLabel->setText(sText);
     m_sStatusText = sText;

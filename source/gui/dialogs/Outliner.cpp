@@ -1,6 +1,7 @@
 #include "gui/dialogs/Outliner.h"
 
 #include "ClassDesc.h"
+#include "gui/widgets/IconFiles.h"
 #include "objectmodel/SceneServices.h"
 
 #include <QtCore/QSignalBlocker>
@@ -28,9 +29,9 @@ bool IsToggleColumn(int iColumn)
 void SetToggleIcon(QToolButton *pButton, int iColumn, bool bOn)
 {
     if (iColumn == s_iVisibleColumn)
-        pButton->setIcon(QIcon(bOn ? QStringLiteral("Icons/visibilityOn.png") : QStringLiteral("Icons/visibilityOff.png")));
+        pButton->setIcon(IconFromFile(bOn ? QStringLiteral("Icons/visibilityOn.png") : QStringLiteral("Icons/visibilityOff.png")));
     else
-        pButton->setIcon(bOn ? QIcon(QStringLiteral("Icons/lockSmall.png")) : QIcon());
+        pButton->setIcon(bOn ? IconFromFile(QStringLiteral("Icons/lockSmall.png")) : QIcon());
 }
 
 } // namespace
@@ -38,8 +39,8 @@ void SetToggleIcon(QToolButton *pButton, int iColumn, bool bOn)
 Outliner::Outliner(QWidget *pParent) : QKvTreeWidget(pParent)
 {
     auto *pHeader = new QTreeWidgetItem;
-    pHeader->setIcon(s_iVisibleColumn, QIcon(QStringLiteral("Icons/eye.png")));
-    pHeader->setIcon(s_iLockedColumn, QIcon(QStringLiteral("Icons/lock.png")));
+    pHeader->setIcon(s_iVisibleColumn, IconFromFile(QStringLiteral("Icons/eye.png")));
+    pHeader->setIcon(s_iLockedColumn, IconFromFile(QStringLiteral("Icons/lock.png")));
     setHeaderItem(pHeader);
     setDropIndicatorShown(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -98,7 +99,7 @@ void OutlinerItem::SetNode(kalvex::TreeNode *pNode)
     StoreFlags();
     SetEditorsOpen(true);
     const QString sClass = pNode && pNode->RuntimeClass() ? pNode->RuntimeClass()->Name() : QString();
-    setIcon(0, QIcon(QStringLiteral("Icons/object_%1.png").arg(sClass)));
+    setIcon(0, IconFromFile(QStringLiteral("Icons/object_%1.png").arg(sClass)));
     setDisabled(false);
 }
 
@@ -183,7 +184,7 @@ QWidget *OutlinerDelegate::createEditor(QWidget *pParent, const QStyleOptionView
     pButton->setFocusPolicy(Qt::NoFocus);
     if (cIndex.column() == s_iVisibleColumn)
     {
-        pButton->setIcon(QIcon(QStringLiteral("Icons/visibilityOff.png")));
+        pButton->setIcon(IconFromFile(QStringLiteral("Icons/visibilityOff.png")));
         connect(pButton, &QToolButton::toggled, this, &OutlinerDelegate::slotVisibleButtonToggled);
     }
     else

@@ -5,6 +5,7 @@
 #include "LogFile.h"
 #include "Preferences.h"
 #include "SubdivisionLevel.h"
+#include "Timer.h"
 #include "interaction/EventHandler.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/FunctionBlocks.h"
@@ -82,6 +83,9 @@ void ReportLevel(Interface &cInterface, kalvex::XScene &cScene, int iType, const
 
 void SubdivideFaces(Interface &cInterface, kalvex::XScene &cScene)
 {
+    // Timed as a whole for the performance report (benchmark runs log it after each section).
+    static int s_iTimerSlot = -1;
+    const kalvex::Timer cTimer("Subdivide faces", s_iTimerSlot);
     auto *pActive = dynamic_cast<kalvex::XGeometry *>(cInterface.ActiveGeometry());
     const unsigned iHighestBefore = pActive && pActive->GetHighestLevel() ? pActive->GetHighestLevel()->Index() : 0u;
     LoadSubdivisionSettings();

@@ -20,6 +20,7 @@
 #include "scene/SceneFileHooks.h"
 #include "support/MemoryLimit.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -72,6 +73,20 @@ private:
     int m_iAnswer;
     std::function<void()> m_fDuring;
     detail::MessageBoxPresenter *m_pPrevious = nullptr;
+};
+
+// Counts the hide and show events a widget receives.
+class VisibilityCounter : public QObject
+{
+public:
+    explicit VisibilityCounter(QWidget &cWidget) { cWidget.installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *pEvent) override
+    {
+        if (pEvent->type() == QEvent::Hide || pEvent->type() == QEvent::Show)
+            ++m_iChanges;
+        return false;
+    }
+    int m_iChanges = 0;
 };
 
 } // namespace
@@ -399,6 +414,29 @@ TEST_F(MainWindow, StatusTypesColourTheBar)
     Kalvex::SetHelpText(QStringLiteral("nobody"));
     Kernel()->SetStatus(Kernel::StatusType(2), QStringLiteral("nobody"));
     EXPECT_EQ(detail::MainWindowStatus(), "");
+}
+
+TEST_F(MainWindow, AStatusTextRepaintsTheBarInPlaceAndBringsAHiddenBarBack)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QStatusBar *pBar = m_pWindow->statusBar();
+    m_pWindow->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pBar->isVisible());
+    // Long operations set a status text for each of their steps. Hiding and showing the bar
+    // each time laid out the window twice and asked the display for the pointer.
+    const VisibilityCounter cCounter(*pBar);
+    for (int iType : {0, 2, 1, 0})
+        Kernel()->SetStatus(Kernel::StatusType(iType), QStringLiteral("mapping..."));
+    EXPECT_EQ(cCounter.m_iChanges, 0);
+    EXPECT_TRUE(pBar->isVisible());
+    EXPECT_EQ(m_pWindow->StatusText(), "mapping...");
+
+    pBar->hide();
+    Kernel()->SetStatus(Kernel::StatusType(2), QStringLiteral("failed"));
+    EXPECT_TRUE(pBar->isVisible()) << "a hidden bar shows the new status";
+    EXPECT_EQ(pBar->palette().color(QPalette::Window), QColor(QStringLiteral("red")));
 }
 
 TEST_F(MainWindow, ExpertModeHidesWhatThePreferencesName)
