@@ -5,64 +5,28 @@
 #include "Displayer.h"
 
 #include "Camera.h"
+#include "DisplayerQuads.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Skeleton.h"
 #include "Texture.h"
 #include "Transformation.h"
 
-#include <QtCore/QPointer>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
-#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
+#include <optional>
 #include <vector>
 
 namespace kalvex {
 namespace {
 
 using GL = QOpenGLFunctions_4_5_Compatibility;
+using detail::DisplayerQuads;
 
-/// The functions of the view's context, which the overlay gate makes current; null without
-/// one. Resolving them costs far more than a band: they are kept for the context, and a
-/// context that went away is never asked again.
 GL *CurrentGL()
 {
-    static QPointer<QOpenGLContext> s_pContext;
-    static GL *s_pFunctions = nullptr;
-    QOpenGLContext *pContext = QOpenGLContext::currentContext();
-    if (!pContext)
-        return nullptr;
-    if (s_pContext != pContext)
-    {
-        GL *pGL = QOpenGLVersionFunctionsFactory::get<GL>(pContext);
-        s_pFunctions = pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
-        s_pContext = pContext;
-    }
-    return s_pFunctions;
-}
-
-/// Texturing and blending on, lighting off, identity matrices: device coordinates.
-void BeginScreenDrawing(GL &gl, const Texture &cTexture)
-{
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, cTexture.OpenGLName());
-    gl.glEnable(GL_TEXTURE_2D);
-    gl.glEnable(GL_BLEND);
-    gl.glDisable(GL_LIGHTING);
-    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glLoadIdentity();
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glLoadIdentity();
-}
-
-void EndScreenDrawing(GL &gl)
-{
-    gl.glDisable(GL_TEXTURE_2D);
-    gl.glDisable(GL_BLEND);
-    gl.glBlendFunc(GL_ONE, GL_ZERO);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    return detail::DisplayerGL();
 }
 
 const Camera *ActiveCamera()
@@ -90,12 +54,14 @@ void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, flo
     const float W = float(Kernel()->ViewportWidth()), H = float(Kernel()->ViewportHeight());
     if (W <= 0.0f || H <= 0.0f)
         return;
-    BeginScreenDrawing(gl, cTexture);
+    std::optional<DisplayerQuads> cOwn;
+    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl);
+    cQuads.Bind(cTexture.OpenGLName());
     const GLint iFilter = fSize == 0.0f ? GL_NEAREST : GL_LINEAR;
     if (pIcon->m_iFilter != iFilter)
     {
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+        cQuads.SetParameter(GL_TEXTURE_MIN_FILTER, iFilter);
+        cQuads.SetParameter(GL_TEXTURE_MAG_FILTER, iFilter);
         pIcon->m_iFilter = iFilter;
     }
     // A size is a square in pixels; size 0 is the picture's own pixel size.
@@ -106,18 +72,10 @@ void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, flo
         hh = float(cTexture.Height()) / H;
     }
     const float cx = 2.0f * fX - 1.0f + 0.5f / W, cy = 1.0f - 2.0f * fY + 0.5f / H;
-    gl.glBegin(GL_QUADS);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, fAlpha);
-    gl.glTexCoord2f(0.0f, 1.0f);
-    gl.glVertex2f(cx - hw, cy + hh);
-    gl.glTexCoord2f(1.0f, 1.0f);
-    gl.glVertex2f(cx + hw, cy + hh);
-    gl.glTexCoord2f(1.0f, 0.0f);
-    gl.glVertex2f(cx + hw, cy - hh);
-    gl.glTexCoord2f(0.0f, 0.0f);
-    gl.glVertex2f(cx - hw, cy - hh);
-    gl.glEnd();
-    EndScreenDrawing(gl);
+    cQuads.Add({{cx - hw, cy + hh, 0.0f, 1.0f, fAlpha},
+                {cx + hw, cy + hh, 1.0f, 1.0f, fAlpha},
+                {cx + hw, cy - hh, 1.0f, 0.0f, fAlpha},
+                {cx - hw, cy - hh, 0.0f, 0.0f, fAlpha}});
 }
 
 void Displayer::DrawIcon(const Icon *pIcon, const Vector &cWorld, float fSize, float fAlpha) const
@@ -151,27 +109,20 @@ void Displayer::DrawLine(const Icon *pIcon, const Vector &cFrom, const Vector &c
     n = n * (fWidth / fLength);
     const float fPixels = 0.5f * Vector((p0.x - p1.x) * W, (p0.y - p1.y) * H, 0.0f).Length();
     const float m = fPixels / float(cTexture.Height());
-    BeginScreenDrawing(gl, cTexture);
+    std::optional<DisplayerQuads> cOwn;
+    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl);
+    cQuads.Bind(cTexture.OpenGLName());
     if (!pIcon->m_bRepeats)
     {
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        cQuads.SetParameter(GL_TEXTURE_WRAP_S, GL_REPEAT);
+        cQuads.SetParameter(GL_TEXTURE_WRAP_T, GL_REPEAT);
         pIcon->m_bRepeats = true;
     }
     const Vector a = p0 + n + n * fShift, b = p0 - n + n * fShift, c = p1 - n, e = p1 + n;
-    gl.glBegin(GL_QUADS);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, fAlphaFrom);
-    gl.glTexCoord2f(0.0f, m);
-    gl.glVertex2f(a.x, a.y);
-    gl.glTexCoord2f(1.0f, m);
-    gl.glVertex2f(b.x, b.y);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, fAlphaTo);
-    gl.glTexCoord2f(1.0f, 0.0f);
-    gl.glVertex2f(c.x, c.y);
-    gl.glTexCoord2f(0.0f, 0.0f);
-    gl.glVertex2f(e.x, e.y);
-    gl.glEnd();
-    EndScreenDrawing(gl);
+    cQuads.Add({{a.x, a.y, 0.0f, m, fAlphaFrom},
+                {b.x, b.y, 1.0f, m, fAlphaFrom},
+                {c.x, c.y, 1.0f, 0.0f, fAlphaTo},
+                {e.x, e.y, 0.0f, 0.0f, fAlphaTo}});
 }
 
 void Displayer::DrawBone(const Bone *pBone, const Bone *pSelected, const Bone *pHovered) const

@@ -6,6 +6,7 @@
 #include "BoneCreator.h"
 #include "BoneManipulator.h"
 #include "Camera.h"
+#include "DisplayerQuads.h"
 #include "Kernel.h"
 #include "Skeleton.h"
 #include "SurfacePoint.h"
@@ -104,8 +105,15 @@ void Displayer::DrawSkeleton(const Camera &cCamera)
     m_mJointAlpha.clear();
     const Transformation *pEye = cCamera.Transformation();
     ComputeBoneAlphas(pSkeleton, pEye ? pEye->TransformToWorld(Vector(0.0f, 0.0f, 0.0f), 1.0f) : cCamera.Position());
-    // The joint under the cursor is the previous frame's: picking follows the drawing.
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::DisplayerGL();
+    if (!pGL)
+        return;
+    // The joint under the cursor is the previous frame's: picking follows the drawing. The
+    // joints' bands and icons queue up and go to the card together.
+    detail::DisplayerQuads cQuads(*pGL);
+    m_pQuads = &cQuads;
     DrawBone(pSkeleton, pSkeleton->m_pSelectedBone, BoneUnderCursor(false));
+    m_pQuads = nullptr;
 }
 
 void Displayer::DrawCursor(float fX, float fY)

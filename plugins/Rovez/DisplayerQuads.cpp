@@ -1,0 +1,95 @@
+#include "DisplayerQuads.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QOpenGLContext>
+#include <QtOpenGL/QOpenGLVersionFunctionsFactory>
+
+
+namespace kalvex::detail {
+
+QOpenGLFunctions_4_5_Compatibility *DisplayerGL()
+{
+    // Resolving the functions costs far more than a quad: they are kept for the context, and a
+    // context that went away is never asked again.
+    static QPointer<QOpenGLContext> s_pContext;
+    static QOpenGLFunctions_4_5_Compatibility *s_pFunctions = nullptr;
+    QOpenGLContext *pContext = QOpenGLContext::currentContext();
+    if (!pContext)
+        return nullptr;
+    if (s_pContext != pContext)
+    {
+        auto *pGL = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_5_Compatibility>(pContext);
+        s_pFunctions = pGL && pGL->initializeOpenGLFunctions() ? pGL : nullptr;
+        s_pContext = pContext;
+    }
+    return s_pFunctions;
+}
+
+DisplayerQuads::DisplayerQuads(QOpenGLFunctions_4_5_Compatibility &gl) : m_gl(gl)
+{
+    m_gl.glActiveTexture(GL_TEXTURE0);
+    m_gl.glEnable(GL_TEXTURE_2D);
+    m_gl.glEnable(GL_BLEND);
+    m_gl.glDisable(GL_LIGHTING);
+    m_gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_gl.glMatrixMode(GL_PROJECTION);
+    m_gl.glLoadIdentity();
+    m_gl.glMatrixMode(GL_MODELVIEW);
+    m_gl.glLoadIdentity();
+}
+
+DisplayerQuads::~DisplayerQuads()
+{
+    Flush();
+    m_gl.glDisable(GL_TEXTURE_2D);
+    m_gl.glDisable(GL_BLEND);
+    m_gl.glBlendFunc(GL_ONE, GL_ZERO);
+    m_gl.glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void DisplayerQuads::Bind(unsigned iTexture)
+{
+    if (iTexture == m_iTexture)
+        return;
+    Flush();
+    m_gl.glBindTexture(GL_TEXTURE_2D, iTexture);
+    m_iTexture = iTexture;
+}
+
+void DisplayerQuads::SetParameter(GLenum eParameter, GLint iValue)
+{
+    Flush();
+    m_gl.glTexParameteri(GL_TEXTURE_2D, eParameter, iValue);
+}
+
+void DisplayerQuads::Add(const Corner (&aCorners)[4])
+{
+    for (const Corner &c : aCorners)
+        m_aVertices.push_back({{c.m_fX, c.m_fY}, {c.m_fS, c.m_fT}, {1.0f, 1.0f, 1.0f, c.m_fAlpha}});
+}
+
+void DisplayerQuads::Flush()
+{
+    if (m_aVertices.empty())
+        return;
+    // Position (x, y, 0, 1) and texture coordinates (s, t, 0, 1) on unit 0, as a quad drawn
+    // vertex by vertex gives them.
+    const GLsizei iStride = sizeof(Vertex);
+    const Vertex &v = m_aVertices.front();
+    m_gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_gl.glClientActiveTexture(GL_TEXTURE0);
+    m_gl.glEnableClientState(GL_VERTEX_ARRAY);
+    m_gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    m_gl.glEnableClientState(GL_COLOR_ARRAY);
+    m_gl.glVertexPointer(2, GL_FLOAT, iStride, v.m_aPosition);
+    m_gl.glTexCoordPointer(2, GL_FLOAT, iStride, v.m_aTexCoord);
+    m_gl.glColorPointer(4, GL_FLOAT, iStride, v.m_aColor);
+    m_gl.glDrawArrays(GL_QUADS, 0, GLsizei(m_aVertices.size()));
+    m_gl.glDisableClientState(GL_COLOR_ARRAY);
+    m_gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    m_gl.glDisableClientState(GL_VERTEX_ARRAY);
+    m_gl.glColor4f(1.0f, 1.0f, 1.0f, m_aVertices.back().m_aColor[3]);
+    m_aVertices.clear();
+}
+
+} // namespace kalvex::detail
