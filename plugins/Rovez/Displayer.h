@@ -5,6 +5,7 @@
 #include "AttributePointer.h"
 #include "Bone.h"
 #include "BrushOperation.h"
+#include "DisplayerHighlight.h"
 #include "EventGate.h"
 #include "Icon.h"
 #include "KeyboardEventNotifier.h"
@@ -156,6 +157,8 @@ private:
     /// Where icons and bands queue while a whole skeleton is drawn; null otherwise, when each
     /// draws at once.
     mutable detail::DisplayerQuads *m_pQuads = nullptr;
+    /// The corners of each side's highlighted faces.
+    mutable detail::DisplayerHighlight m_aHighlight[2];
 
     void LoadIcons();
     void DeleteIcons();

@@ -179,15 +179,8 @@ void Displayer::DrawHighlightedFaces(int iSide) const
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.glColor4f(HighlightColor.r, HighlightColor.g, HighlightColor.b, HighlightColor.a);
     const bool bQuads = pMesh->Type() == Topology::typeQuad;
-    const unsigned iCorners = bQuads ? 4u : 3u;
     // One array of corners and one draw: tens of thousands of faces are highlighted at once.
-    // A list made before the mesh changed may name faces it no longer has.
-    std::vector<Vector> aCorners;
-    aCorners.reserve(size_t(m_aLoopFaces[iSide].size()) * iCorners);
-    for (const unsigned f : m_aLoopFaces[iSide])
-        if (f < pMesh->FaceCount())
-            for (unsigned k = 0; k < iCorners; ++k)
-                aCorners.push_back(bQuads ? pMesh->QuadVertexPosition(f, k) : pMesh->TriangleVertexPosition(f, k));
+    const std::vector<Vector> &aCorners = m_aHighlight[iSide].Corners(*pMesh, m_aLoopFaces[iSide]);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glVertexPointer(3, GL_FLOAT, sizeof(Vector), aCorners.data());

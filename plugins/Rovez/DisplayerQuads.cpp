@@ -51,44 +51,64 @@ void DisplayerQuads::Bind(unsigned iTexture)
 {
     if (iTexture == m_iTexture)
         return;
-    Flush();
-    m_gl.glBindTexture(GL_TEXTURE_2D, iTexture);
+    m_aSteps.push_back({Step::eBind, iTexture, 0, 0, 0});
     m_iTexture = iTexture;
 }
 
 void DisplayerQuads::SetParameter(GLenum eParameter, GLint iValue)
 {
-    Flush();
-    m_gl.glTexParameteri(GL_TEXTURE_2D, eParameter, iValue);
+    m_aSteps.push_back({Step::eParameter, eParameter, iValue, 0, 0});
 }
 
 void DisplayerQuads::Add(const Corner (&aCorners)[4])
 {
+    if (m_aSteps.empty() || m_aSteps.back().m_eKind != Step::eDraw)
+        m_aSteps.push_back({Step::eDraw, 0, 0, GLint(m_aVertices.size()), 0});
+    m_aSteps.back().m_iCount += 4;
     for (const Corner &c : aCorners)
         m_aVertices.push_back({{c.m_fX, c.m_fY}, {c.m_fS, c.m_fT}, {1.0f, 1.0f, 1.0f, c.m_fAlpha}});
 }
 
 void DisplayerQuads::Flush()
 {
-    if (m_aVertices.empty())
+    if (m_aSteps.empty())
         return;
     // Position (x, y, 0, 1) and texture coordinates (s, t, 0, 1) on unit 0, as a quad drawn
-    // vertex by vertex gives them.
-    const GLsizei iStride = sizeof(Vertex);
-    const Vertex &v = m_aVertices.front();
-    m_gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    m_gl.glClientActiveTexture(GL_TEXTURE0);
-    m_gl.glEnableClientState(GL_VERTEX_ARRAY);
-    m_gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    m_gl.glEnableClientState(GL_COLOR_ARRAY);
-    m_gl.glVertexPointer(2, GL_FLOAT, iStride, v.m_aPosition);
-    m_gl.glTexCoordPointer(2, GL_FLOAT, iStride, v.m_aTexCoord);
-    m_gl.glColorPointer(4, GL_FLOAT, iStride, v.m_aColor);
-    m_gl.glDrawArrays(GL_QUADS, 0, GLsizei(m_aVertices.size()));
-    m_gl.glDisableClientState(GL_COLOR_ARRAY);
-    m_gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    m_gl.glDisableClientState(GL_VERTEX_ARRAY);
-    m_gl.glColor4f(1.0f, 1.0f, 1.0f, m_aVertices.back().m_aColor[3]);
+    // vertex by vertex gives them; one set of arrays for every draw.
+    if (!m_aVertices.empty())
+    {
+        const GLsizei iStride = sizeof(Vertex);
+        const Vertex &v = m_aVertices.front();
+        m_gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        m_gl.glClientActiveTexture(GL_TEXTURE0);
+        m_gl.glEnableClientState(GL_VERTEX_ARRAY);
+        m_gl.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        m_gl.glEnableClientState(GL_COLOR_ARRAY);
+        m_gl.glVertexPointer(2, GL_FLOAT, iStride, v.m_aPosition);
+        m_gl.glTexCoordPointer(2, GL_FLOAT, iStride, v.m_aTexCoord);
+        m_gl.glColorPointer(4, GL_FLOAT, iStride, v.m_aColor);
+    }
+    for (const Step &c : m_aSteps)
+        switch (c.m_eKind)
+        {
+        case Step::eBind:
+            m_gl.glBindTexture(GL_TEXTURE_2D, c.m_iName);
+            break;
+        case Step::eParameter:
+            m_gl.glTexParameteri(GL_TEXTURE_2D, c.m_iName, c.m_iValue);
+            break;
+        case Step::eDraw:
+            m_gl.glDrawArrays(GL_QUADS, c.m_iFirst, c.m_iCount);
+            break;
+        }
+    if (!m_aVertices.empty())
+    {
+        m_gl.glDisableClientState(GL_COLOR_ARRAY);
+        m_gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        m_gl.glDisableClientState(GL_VERTEX_ARRAY);
+        m_gl.glColor4f(1.0f, 1.0f, 1.0f, m_aVertices.back().m_aColor[3]);
+    }
+    m_aSteps.clear();
     m_aVertices.clear();
 }
 

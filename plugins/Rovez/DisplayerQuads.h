@@ -1,5 +1,5 @@
 #pragma once
-// Textured quads in view device coordinates, queued while their picture stays the same.
+// Textured quads in view device coordinates, queued and sent to the card together.
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
@@ -11,8 +11,9 @@ namespace kalvex::detail {
 QOpenGLFunctions_4_5_Compatibility *DisplayerGL();
 
 /// Quads in device coordinates, each a texture modulated by white of a varying alpha and
-/// blended over the view. The joint display queues its icons and bands here: quads in a row
-/// with the same texture go to the card in one draw, and the state is set once for them all.
+/// blended over the view in the order they came. The joint display queues its icons and bands
+/// here: the state and the vertex arrays are set once for them all, quads in a row with the
+/// same texture go to the card in one draw, and between draws only the texture changes.
 /// Made with the context current. Drawing the queue ends with the current colour white of the
 /// last corner's alpha, as drawing each quad alone did; the end leaves blending and texturing
 /// off, the blend function one, zero, no texture bound and both matrices identity.
@@ -30,13 +31,13 @@ public:
     DisplayerQuads(const DisplayerQuads &) = delete;
     DisplayerQuads &operator=(const DisplayerQuads &) = delete;
 
-    /// Binds the texture for the quads that follow; a change of texture draws the queue first.
+    /// The texture of the quads that follow.
     void Bind(unsigned iTexture);
-    /// Sets a parameter of the bound texture, after drawing the quads queued with its old value.
+    /// Sets a parameter of that texture for the quads that follow; those before keep the old value.
     void SetParameter(GLenum eParameter, GLint iValue);
-    /// Queues a quad of the bound texture.
+    /// Queues a quad of that texture.
     void Add(const Corner (&aCorners)[4]);
-    /// Draws what is queued.
+    /// Sends what is queued to the card.
     void Flush();
 
 private:
@@ -46,8 +47,25 @@ private:
         float m_aPosition[2], m_aTexCoord[2], m_aColor[4];
     };
 
+    /// What reaches the card, in order: a texture bound, a parameter of the bound texture
+    /// set, or a run of quads drawn.
+    struct Step
+    {
+        enum Kind
+        {
+            eBind,
+            eParameter,
+            eDraw
+        } m_eKind;
+        GLenum m_iName;
+        GLint m_iValue;
+        GLint m_iFirst;
+        GLsizei m_iCount;
+    };
+
     QOpenGLFunctions_4_5_Compatibility &m_gl;
     std::vector<Vertex> m_aVertices;
+    std::vector<Step> m_aSteps;
     unsigned m_iTexture = 0;
 };
 
