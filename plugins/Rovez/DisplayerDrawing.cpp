@@ -55,7 +55,7 @@ void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, flo
     if (W <= 0.0f || H <= 0.0f)
         return;
     std::optional<DisplayerQuads> cOwn;
-    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl);
+    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl, W, H);
     cQuads.Bind(cTexture.OpenGLName());
     const GLint iFilter = fSize == 0.0f ? GL_NEAREST : GL_LINEAR;
     if (pIcon->m_iFilter != iFilter)
@@ -110,7 +110,7 @@ void Displayer::DrawLine(const Icon *pIcon, const Vector &cFrom, const Vector &c
     const float fPixels = 0.5f * Vector((p0.x - p1.x) * W, (p0.y - p1.y) * H, 0.0f).Length();
     const float m = fPixels / float(cTexture.Height());
     std::optional<DisplayerQuads> cOwn;
-    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl);
+    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl, W, H);
     cQuads.Bind(cTexture.OpenGLName());
     if (!pIcon->m_bRepeats)
     {

@@ -110,7 +110,7 @@ void Displayer::DrawSkeleton(const Camera &cCamera)
         return;
     // The joint under the cursor is the previous frame's: picking follows the drawing. The
     // joints' bands and icons queue up and go to the card together.
-    detail::DisplayerQuads cQuads(*pGL);
+    detail::DisplayerQuads cQuads(*pGL, float(Kernel()->ViewportWidth()), float(Kernel()->ViewportHeight()));
     m_pQuads = &cQuads;
     DrawBone(pSkeleton, pSkeleton->m_pSelectedBone, BoneUnderCursor(false));
     m_pQuads = nullptr;

@@ -1,9 +1,12 @@
 #include "DisplayerQuads.h"
 
+#include "DisplayerQuadOrder.h"
+
 #include <QtCore/QPointer>
 #include <QtGui/QOpenGLContext>
 #include <QtOpenGL/QOpenGLVersionFunctionsFactory>
 
+#include <algorithm>
 
 namespace kalvex::detail {
 
@@ -25,7 +28,8 @@ QOpenGLFunctions_4_5_Compatibility *DisplayerGL()
     return s_pFunctions;
 }
 
-DisplayerQuads::DisplayerQuads(QOpenGLFunctions_4_5_Compatibility &gl) : m_gl(gl)
+DisplayerQuads::DisplayerQuads(QOpenGLFunctions_4_5_Compatibility &gl, float fWidth, float fHeight)
+    : m_gl(gl), m_fHalfWidth(0.5f * fWidth), m_fHalfHeight(0.5f * fHeight)
 {
     m_gl.glActiveTexture(GL_TEXTURE0);
     m_gl.glEnable(GL_TEXTURE_2D);
@@ -69,10 +73,72 @@ void DisplayerQuads::Add(const Corner (&aCorners)[4])
         m_aVertices.push_back({{c.m_fX, c.m_fY}, {c.m_fS, c.m_fT}, {1.0f, 1.0f, 1.0f, c.m_fAlpha}});
 }
 
+void DisplayerQuads::Reorder()
+{
+    std::vector<Step> aSteps;
+    std::vector<Vertex> aVertices;
+    aVertices.reserve(m_aVertices.size());
+    unsigned iTexture = m_iQueueTexture, iBound = m_iBound;
+    // The quads since the last parameter change, which only they may be reordered among.
+    std::vector<QuadCorners> aQuads;
+    std::vector<GLint> aFirst;
+    const auto fEmit = [&] {
+        for (const unsigned k : QuadDrawOrder(aQuads))
+        {
+            if (aQuads[k].m_iTexture != iBound)
+            {
+                iBound = aQuads[k].m_iTexture;
+                aSteps.push_back({Step::eBind, iBound, 0, 0, 0});
+            }
+            if (aSteps.empty() || aSteps.back().m_eKind != Step::eDraw)
+                aSteps.push_back({Step::eDraw, 0, 0, GLint(aVertices.size()), 0});
+            aSteps.back().m_iCount += 4;
+            aVertices.insert(aVertices.end(), m_aVertices.begin() + aFirst[k], m_aVertices.begin() + aFirst[k] + 4);
+        }
+        aQuads.clear();
+        aFirst.clear();
+    };
+    for (const Step &c : m_aSteps)
+        switch (c.m_eKind)
+        {
+        case Step::eBind:
+            iTexture = c.m_iName;
+            break;
+        case Step::eParameter:
+            fEmit();
+            if (iTexture != iBound)
+            {
+                iBound = iTexture;
+                aSteps.push_back({Step::eBind, iBound, 0, 0, 0});
+            }
+            aSteps.push_back(c);
+            break;
+        case Step::eDraw:
+            for (GLint v = c.m_iFirst; v < c.m_iFirst + c.m_iCount; v += 4)
+            {
+                QuadCorners b{iTexture, {}};
+                for (int k = 0; k < 4; ++k)
+                {
+                    const float *p = m_aVertices[size_t(v + k)].m_aPosition;
+                    b.m_aCorners[k][0] = p[0] * m_fHalfWidth;
+                    b.m_aCorners[k][1] = p[1] * m_fHalfHeight;
+                }
+                aQuads.push_back(b);
+                aFirst.push_back(v);
+            }
+            break;
+        }
+    fEmit();
+    m_aSteps.swap(aSteps);
+    m_aVertices.swap(aVertices);
+}
+
 void DisplayerQuads::Flush()
 {
     if (m_aSteps.empty())
         return;
+    const float fLastAlpha = m_aVertices.empty() ? 1.0f : m_aVertices.back().m_aColor[3];
+    Reorder();
     // Position (x, y, 0, 1) and texture coordinates (s, t, 0, 1) on unit 0, as a quad drawn
     // vertex by vertex gives them; one set of arrays for every draw.
     if (!m_aVertices.empty())
@@ -93,6 +159,7 @@ void DisplayerQuads::Flush()
         {
         case Step::eBind:
             m_gl.glBindTexture(GL_TEXTURE_2D, c.m_iName);
+            m_iBound = c.m_iName;
             break;
         case Step::eParameter:
             m_gl.glTexParameteri(GL_TEXTURE_2D, c.m_iName, c.m_iValue);
@@ -106,10 +173,11 @@ void DisplayerQuads::Flush()
         m_gl.glDisableClientState(GL_COLOR_ARRAY);
         m_gl.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         m_gl.glDisableClientState(GL_VERTEX_ARRAY);
-        m_gl.glColor4f(1.0f, 1.0f, 1.0f, m_aVertices.back().m_aColor[3]);
+        m_gl.glColor4f(1.0f, 1.0f, 1.0f, fLastAlpha);
     }
     m_aSteps.clear();
     m_aVertices.clear();
+    m_iQueueTexture = m_iTexture;
 }
 
 } // namespace kalvex::detail

@@ -12,8 +12,9 @@ QOpenGLFunctions_4_5_Compatibility *DisplayerGL();
 
 /// Quads in device coordinates, each a texture modulated by white of a varying alpha and
 /// blended over the view in the order they came. The joint display queues its icons and bands
-/// here: the state and the vertex arrays are set once for them all, quads in a row with the
-/// same texture go to the card in one draw, and between draws only the texture changes.
+/// here: the state and the vertex arrays are set once for them all, the quads go to the card
+/// in an order that draws the same pixels with few changes of texture (`QuadDrawOrder`), quads
+/// in a row with the same texture in one draw, and between draws only the texture changes.
 /// Made with the context current. Drawing the queue ends with the current colour white of the
 /// last corner's alpha, as drawing each quad alone did; the end leaves blending and texturing
 /// off, the blend function one, zero, no texture bound and both matrices identity.
@@ -26,7 +27,8 @@ public:
         float m_fX, m_fY, m_fS, m_fT, m_fAlpha;
     };
 
-    explicit DisplayerQuads(QOpenGLFunctions_4_5_Compatibility &gl);
+    /// For a view of the size in pixels.
+    DisplayerQuads(QOpenGLFunctions_4_5_Compatibility &gl, float fWidth, float fHeight);
     ~DisplayerQuads();
     DisplayerQuads(const DisplayerQuads &) = delete;
     DisplayerQuads &operator=(const DisplayerQuads &) = delete;
@@ -63,10 +65,20 @@ private:
         GLsizei m_iCount;
     };
 
+    /// Puts the queued quads in the order `QuadDrawOrder` gives, each parameter change after
+    /// the quads before it and before those after it.
+    void Reorder();
+
     QOpenGLFunctions_4_5_Compatibility &m_gl;
+    /// Pixels a device unit.
+    float m_fHalfWidth, m_fHalfHeight;
     std::vector<Vertex> m_aVertices;
     std::vector<Step> m_aSteps;
+    /// The texture of the quads that follow, that of the first quads of the queue, and the
+    /// one bound on the card.
     unsigned m_iTexture = 0;
+    unsigned m_iQueueTexture = 0;
+    unsigned m_iBound = 0;
 };
 
 } // namespace kalvex::detail
