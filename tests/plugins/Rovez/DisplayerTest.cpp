@@ -114,6 +114,14 @@ TEST(Displayer, PicksTheJointAndTheSegmentWithinFifteenPixels)
     EXPECT_EQ(p.m_cDisplay.BoneUnderCursor(true), p.m_f.m_pSkeleton);
     EXPECT_EQ(p.Pick(cRoot), nullptr) << "the root is never the joint under the cursor";
 
+    // A camera moved since the frame it projects for: the joint where its projection, and so
+    // the picture on screen, still shows it.
+    const Vector cPosition = p.m_pCamera->Position();
+    p.m_pCamera->SetPosition(cPosition + Vector(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(p.Pick(p.Pixels(*pFirst) + cAcross * 14.9f), pFirst);
+    EXPECT_EQ(p.Pick(p.Pixels(*pFirst) + cAcross * 15.0f), nullptr);
+    p.m_pCamera->SetPosition(cPosition);
+
     // Two joints on the same spot: the lower index.
     p.m_f.m_pSecond->m_vPivot = pFirst->m_vPivot;
     EXPECT_EQ(p.Pick(cFirst + Vector(3, 0, 0)), pFirst);
