@@ -13,6 +13,7 @@
 #include "Transformation.h"
 #include "ViewPort.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QOpenGLContext>
 
 namespace kalvex {
@@ -112,8 +113,9 @@ void Displayer::DrawSkeleton(const Camera &cCamera)
     // joints' bands and icons queue up and go to the card together.
     detail::DisplayerQuads cQuads(*pGL, float(Kernel()->ViewportWidth()), float(Kernel()->ViewportHeight()));
     m_pQuads = &cQuads;
+    // Whatever DrawBone throws, the queue is not used past its end.
+    const auto cLeave = qScopeGuard([this] { m_pQuads = nullptr; });
     DrawBone(pSkeleton, pSkeleton->m_pSelectedBone, BoneUnderCursor(false));
-    m_pQuads = nullptr;
 }
 
 void Displayer::DrawCursor(float fX, float fY)
