@@ -1,6 +1,7 @@
 // The joint display in an 800 × 600 view through the machine's OpenGL (llvmpipe under the test
 // command's X server): one frame with a 255-joint skeleton drawn and 20,000 faces highlighted,
-// beside the same frame with the display off, in milliseconds ended with glFinish; and finding
+// beside the same frame with the display off, in milliseconds ended with glFinish, and what the
+// joints alone and the faces alone add; and finding
 // the joint under the cursor among 255 joints, beside a plain loop of 255 projections through
 // the same camera, in microseconds. The best of the iterations, since other work on the
 // machine only ever adds to them.
@@ -103,16 +104,28 @@ void BM_DisplayerFrame(benchmark::State &state)
         state.SkipWithError("no display");
         return;
     }
-    double fOn = 1e9, fOff = 1e9;
+    // Also the joints alone (no faces highlighted) and the faces alone (no active skeleton),
+    // which tell where the time goes.
+    Displayer &d = *pBench->m_pDisplay;
+    const QVector<unsigned> aFaces = d.m_aLoopFaces[0];
+    double fOn = 1e9, fOff = 1e9, fJoints = 1e9, fFaces = 1e9;
     for (auto _ : state)
     {
         fOn = std::min(fOn, pBench->Frame(true));
         fOff = std::min(fOff, pBench->Frame(false));
+        d.m_aLoopFaces[0].clear();
+        fJoints = std::min(fJoints, pBench->Frame(true));
+        d.m_aLoopFaces[0] = aFaces;
+        Skeleton::s_pActiveSkeleton = nullptr;
+        fFaces = std::min(fFaces, pBench->Frame(true));
+        Skeleton::s_pActiveSkeleton = pBench->m_pSkeleton;
     }
-    pBench->m_pDisplay->m_bActive = true;
+    d.m_bActive = true;
     state.counters["display ms"] = fOn * 1e3;
     state.counters["off ms"] = fOff * 1e3;
     state.counters["added ms"] = (fOn - fOff) * 1e3;
+    state.counters["joints added ms"] = (fJoints - fOff) * 1e3;
+    state.counters["faces added ms"] = (fFaces - fOff) * 1e3;
 }
 
 void BM_DisplayerPicking(benchmark::State &state)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace kalvex {
@@ -130,12 +131,27 @@ kalvex::Bone *Displayer::SetMousePosition(float fX, float fY)
         return nullptr;
     const float W = float(Kernel()->ViewportWidth()), H = float(Kernel()->ViewportHeight());
     const Vector cCursor(W * fX, H * fY, 0.0f);
+    const int iCount = std::min(pSkeleton->BoneCount(), 256);
+    // Every joint's live pivot goes to the view through one matrix, from the skeleton's space
+    // straight to normalised view coordinates. The camera's own projection answers for one
+    // joint; where the two disagree (a camera moved since the frame it projects for, a render
+    // target of another size) every joint goes through the camera as well.
+    const Matrix cToView = pPlacement->LocalToWorldMatrix() * pCamera->Matrix(false);
+    bool bThroughCamera = false;
+    for (int i = 0; i < iCount; ++i)
+        if (const kalvex::Bone *pBone = pSkeleton->m_aBones[i])
+        {
+            const Vector p = pCamera->Project(pPlacement->TransformToWorld(pBone->Pivot(), 1.0f));
+            const Vector q = cToView.ProjectedTransform(pBone->Pivot(), 1.0f);
+            bThroughCamera = std::abs(p.x - q.x) * W > s_fAgreePixels || std::abs(p.y - q.y) * H > s_fAgreePixels;
+            break;
+        }
     const auto fPixels = [&](const kalvex::Bone &cBone) {
-        const Vector p = pCamera->Project(pPlacement->TransformToWorld(cBone.Pivot(), 1.0f));
+        const Vector p = bThroughCamera ? pCamera->Project(pPlacement->TransformToWorld(cBone.Pivot(), 1.0f))
+                                        : cToView.ProjectedTransform(cBone.Pivot(), 1.0f);
         return Vector(W * (p.x * 0.5f + 0.5f), H * (0.5f - 0.5f * p.y), 0.0f);
     };
     // Each slot's screen point once: a joint's parent is usually a slot of the same table.
-    const int iCount = std::min(pSkeleton->BoneCount(), 256);
     std::array<Vector, 256> aPoints;
     for (int i = 0; i < iCount; ++i)
         if (const kalvex::Bone *pBone = pSkeleton->m_aBones[i])

@@ -5,6 +5,7 @@
 #include "AttributePointer.h"
 #include "Bone.h"
 #include "BrushOperation.h"
+#include "DisplayerHighlight.h"
 #include "EventGate.h"
 #include "Icon.h"
 #include "KeyboardEventNotifier.h"
@@ -20,6 +21,9 @@ namespace kalvex {
 
 class Camera;
 class Skeleton;
+namespace detail {
+class DisplayerQuads;
+}
 
 /// The one joint display of the process (`Skeleton::s_pDisplayer`), made by the plug-in's
 /// initialisation. It is on while a posing tool or the weight brush is the kernel's active
@@ -138,6 +142,9 @@ public:
 
     /// Picks within this many pixels.
     static constexpr float s_fPickPixels = 15.0f;
+    /// Picking projects the joints through one matrix while it lands within this many pixels
+    /// of the camera's own projection.
+    static constexpr float s_fAgreePixels = 0.01f;
     /// The least alpha of a joint.
     static constexpr float s_fFarthestAlpha = 0.2f;
     /// Half widths of the bands, in device units: joints and the backward guide, the drag guide.
@@ -147,6 +154,12 @@ public:
     static const kalvex::Color HighlightColor;
 
 private:
+    /// Where icons and bands queue while a whole skeleton is drawn; null otherwise, when each
+    /// draws at once.
+    mutable detail::DisplayerQuads *m_pQuads = nullptr;
+    /// The corners of each side's highlighted faces.
+    mutable detail::DisplayerHighlight m_aHighlight[2];
+
     void LoadIcons();
     void DeleteIcons();
     /// The active camera and a view of some size, or null.

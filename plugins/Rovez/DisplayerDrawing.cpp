@@ -6,6 +6,7 @@
 
 #include "Camera.h"
 #include "CurrentGLFunctions.h"
+#include "DisplayerQuads.h"
 #include "Geometry.h"
 #include "Kernel.h"
 #include "Skeleton.h"
@@ -14,34 +15,18 @@
 
 #include <QtOpenGL/QOpenGLFunctions_4_5_Compatibility>
 
+#include <optional>
 #include <vector>
 
 namespace kalvex {
 namespace {
 
 using GL = QOpenGLFunctions_4_5_Compatibility;
+using detail::DisplayerQuads;
 
-/// Texturing and blending on, lighting off, identity matrices: device coordinates.
-void BeginScreenDrawing(GL &gl, const Texture &cTexture)
+GL *CurrentGL()
 {
-    gl.glActiveTexture(GL_TEXTURE0);
-    gl.glBindTexture(GL_TEXTURE_2D, cTexture.OpenGLName());
-    gl.glEnable(GL_TEXTURE_2D);
-    gl.glEnable(GL_BLEND);
-    gl.glDisable(GL_LIGHTING);
-    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.glMatrixMode(GL_PROJECTION);
-    gl.glLoadIdentity();
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glLoadIdentity();
-}
-
-void EndScreenDrawing(GL &gl)
-{
-    gl.glDisable(GL_TEXTURE_2D);
-    gl.glDisable(GL_BLEND);
-    gl.glBlendFunc(GL_ONE, GL_ZERO);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    return detail::CurrentGLFunctions();
 }
 
 const Camera *ActiveCamera()
@@ -61,7 +46,7 @@ const Skeleton *SkeletonOf(const Bone &cBone)
 
 void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, float fAlpha) const
 {
-    GL *pGL = detail::CurrentGLFunctions();
+    GL *pGL = CurrentGL();
     if (!pIcon || !pIcon->m_pTexture || !pGL)
         return;
     GL &gl = *pGL;
@@ -69,12 +54,14 @@ void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, flo
     const float W = float(Kernel()->ViewportWidth()), H = float(Kernel()->ViewportHeight());
     if (W <= 0.0f || H <= 0.0f)
         return;
-    BeginScreenDrawing(gl, cTexture);
+    std::optional<DisplayerQuads> cOwn;
+    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl, W, H);
+    cQuads.Bind(cTexture.OpenGLName());
     const GLint iFilter = fSize == 0.0f ? GL_NEAREST : GL_LINEAR;
     if (pIcon->m_iFilter != iFilter)
     {
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iFilter);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iFilter);
+        cQuads.SetParameter(GL_TEXTURE_MIN_FILTER, iFilter);
+        cQuads.SetParameter(GL_TEXTURE_MAG_FILTER, iFilter);
         pIcon->m_iFilter = iFilter;
     }
     // A size is a square in pixels; size 0 is the picture's own pixel size.
@@ -85,18 +72,10 @@ void Displayer::DrawIcon(const Icon *pIcon, float fX, float fY, float fSize, flo
         hh = float(cTexture.Height()) / H;
     }
     const float cx = 2.0f * fX - 1.0f + 0.5f / W, cy = 1.0f - 2.0f * fY + 0.5f / H;
-    gl.glBegin(GL_QUADS);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, fAlpha);
-    gl.glTexCoord2f(0.0f, 1.0f);
-    gl.glVertex2f(cx - hw, cy + hh);
-    gl.glTexCoord2f(1.0f, 1.0f);
-    gl.glVertex2f(cx + hw, cy + hh);
-    gl.glTexCoord2f(1.0f, 0.0f);
-    gl.glVertex2f(cx + hw, cy - hh);
-    gl.glTexCoord2f(0.0f, 0.0f);
-    gl.glVertex2f(cx - hw, cy - hh);
-    gl.glEnd();
-    EndScreenDrawing(gl);
+    cQuads.Add({{cx - hw, cy + hh, 0.0f, 1.0f, fAlpha},
+                {cx + hw, cy + hh, 1.0f, 1.0f, fAlpha},
+                {cx + hw, cy - hh, 1.0f, 0.0f, fAlpha},
+                {cx - hw, cy - hh, 0.0f, 0.0f, fAlpha}});
 }
 
 void Displayer::DrawIcon(const Icon *pIcon, const Vector &cWorld, float fSize, float fAlpha) const
@@ -111,7 +90,7 @@ void Displayer::DrawIcon(const Icon *pIcon, const Vector &cWorld, float fSize, f
 void Displayer::DrawLine(const Icon *pIcon, const Vector &cFrom, const Vector &cTo, float fWidth, float fShift,
                          float fAlphaFrom, float fAlphaTo) const
 {
-    GL *pGL = detail::CurrentGLFunctions();
+    GL *pGL = CurrentGL();
     const Camera *pCamera = ActiveCamera();
     if (!pIcon || !pIcon->m_pTexture || !pGL || !pCamera)
         return;
@@ -130,27 +109,20 @@ void Displayer::DrawLine(const Icon *pIcon, const Vector &cFrom, const Vector &c
     n = n * (fWidth / fLength);
     const float fPixels = 0.5f * Vector((p0.x - p1.x) * W, (p0.y - p1.y) * H, 0.0f).Length();
     const float m = fPixels / float(cTexture.Height());
-    BeginScreenDrawing(gl, cTexture);
+    std::optional<DisplayerQuads> cOwn;
+    DisplayerQuads &cQuads = m_pQuads ? *m_pQuads : cOwn.emplace(gl, W, H);
+    cQuads.Bind(cTexture.OpenGLName());
     if (!pIcon->m_bRepeats)
     {
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        cQuads.SetParameter(GL_TEXTURE_WRAP_S, GL_REPEAT);
+        cQuads.SetParameter(GL_TEXTURE_WRAP_T, GL_REPEAT);
         pIcon->m_bRepeats = true;
     }
     const Vector a = p0 + n + n * fShift, b = p0 - n + n * fShift, c = p1 - n, e = p1 + n;
-    gl.glBegin(GL_QUADS);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, fAlphaFrom);
-    gl.glTexCoord2f(0.0f, m);
-    gl.glVertex2f(a.x, a.y);
-    gl.glTexCoord2f(1.0f, m);
-    gl.glVertex2f(b.x, b.y);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, fAlphaTo);
-    gl.glTexCoord2f(1.0f, 0.0f);
-    gl.glVertex2f(c.x, c.y);
-    gl.glTexCoord2f(0.0f, 0.0f);
-    gl.glVertex2f(e.x, e.y);
-    gl.glEnd();
-    EndScreenDrawing(gl);
+    cQuads.Add({{a.x, a.y, 0.0f, m, fAlphaFrom},
+                {b.x, b.y, 1.0f, m, fAlphaFrom},
+                {c.x, c.y, 1.0f, 0.0f, fAlphaTo},
+                {e.x, e.y, 0.0f, 0.0f, fAlphaTo}});
 }
 
 void Displayer::DrawBone(const Bone *pBone, const Bone *pSelected, const Bone *pHovered) const
@@ -186,7 +158,7 @@ void Displayer::DrawHighlightedFaces(int iSide) const
 {
     const Mesh *pMesh = m_pLoopMesh[iSide].Value();
     const Camera *pCamera = ActiveCamera();
-    GL *pGL = detail::CurrentGLFunctions();
+    GL *pGL = CurrentGL();
     if (!pMesh || m_aLoopFaces[iSide].isEmpty() || !pCamera || !pGL)
         return;
     GL &gl = *pGL;
@@ -207,15 +179,8 @@ void Displayer::DrawHighlightedFaces(int iSide) const
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.glColor4f(HighlightColor.r, HighlightColor.g, HighlightColor.b, HighlightColor.a);
     const bool bQuads = pMesh->Type() == Topology::typeQuad;
-    const unsigned iCorners = bQuads ? 4u : 3u;
     // One array of corners and one draw: tens of thousands of faces are highlighted at once.
-    // A list made before the mesh changed may name faces it no longer has.
-    std::vector<Vector> aCorners;
-    aCorners.reserve(size_t(m_aLoopFaces[iSide].size()) * iCorners);
-    for (const unsigned f : m_aLoopFaces[iSide])
-        if (f < pMesh->FaceCount())
-            for (unsigned k = 0; k < iCorners; ++k)
-                aCorners.push_back(bQuads ? pMesh->QuadVertexPosition(f, k) : pMesh->TriangleVertexPosition(f, k));
+    const std::vector<Vector> &aCorners = m_aHighlight[iSide].Corners(*pMesh, m_aLoopFaces[iSide]);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     gl.glVertexPointer(3, GL_FLOAT, sizeof(Vector), aCorners.data());

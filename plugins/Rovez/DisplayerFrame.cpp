@@ -6,12 +6,15 @@
 #include "BoneCreator.h"
 #include "BoneManipulator.h"
 #include "Camera.h"
+#include "CurrentGLFunctions.h"
+#include "DisplayerQuads.h"
 #include "Kernel.h"
 #include "Skeleton.h"
 #include "SurfacePoint.h"
 #include "Transformation.h"
 #include "ViewPort.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QOpenGLContext>
 
 namespace kalvex {
@@ -104,7 +107,15 @@ void Displayer::DrawSkeleton(const Camera &cCamera)
     m_mJointAlpha.clear();
     const Transformation *pEye = cCamera.Transformation();
     ComputeBoneAlphas(pSkeleton, pEye ? pEye->TransformToWorld(Vector(0.0f, 0.0f, 0.0f), 1.0f) : cCamera.Position());
-    // The joint under the cursor is the previous frame's: picking follows the drawing.
+    QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
+    if (!pGL)
+        return;
+    // The joint under the cursor is the previous frame's: picking follows the drawing. The
+    // joints' bands and icons queue up and go to the card together.
+    detail::DisplayerQuads cQuads(*pGL, float(Kernel()->ViewportWidth()), float(Kernel()->ViewportHeight()));
+    m_pQuads = &cQuads;
+    // Whatever DrawBone throws, the queue is not used past its end.
+    const auto cLeave = qScopeGuard([this] { m_pQuads = nullptr; });
     DrawBone(pSkeleton, pSkeleton->m_pSelectedBone, BoneUnderCursor(false));
 }
 

@@ -360,6 +360,83 @@ TEST_F(DisplayerDrawing, HighlightedFacesBlendWithBackFacesCulled)
     }
 }
 
+// The corners of the highlighted faces follow the list and the mesh: a face changed or added in
+// the list in place is drawn at the next frame, and faces whose vertices moved away are drawn
+// there.
+TEST_F(DisplayerDrawing, HighlightedFacesFollowTheListAndTheMesh)
+{
+    IconFolder cFolder;
+    XGeometry *pGeometry = m_pView->AddSquare(2, 100.0f);
+    XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel();
+    pGeometry->SetVisible(false);
+    const QImage cBefore = Paint();
+    m_pDisplay->SetActive(true);
+    m_pDisplay->m_pLoopMesh[0].SetValue(pLevel, Attribute::tfSilent);
+    m_pDisplay->m_aLoopFaces[0] = {0};
+    const QImage cFirst = Paint();
+    const int iOne = Difference(cBefore, cFirst).m_iCount;
+    ASSERT_GT(iOne, 500);
+    m_pDisplay->m_aLoopFaces[0][0] = 3;
+    const QImage cLast = Paint();
+    EXPECT_GT(Difference(cFirst, cLast).m_iCount, 2 * iOne - 10) << "a face changed in place";
+    m_pDisplay->m_aLoopFaces[0].push_back(0);
+    EXPECT_GT(Difference(cBefore, Paint()).m_iCount, iOne * 3 / 2) << "a face added in place";
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        pLevel->SetVertexPosition(v, pLevel->VertexPosition(v) + Vector(1000.0f, 0.0f, 0.0f));
+    pLevel->ContentChanged();
+    EXPECT_EQ(Difference(cBefore, Paint()).m_iCount, 0) << "the faces moved out of the view";
+    m_pDisplay->m_pLoopMesh[0].SetValue(nullptr, Attribute::tfSilent);
+    m_pDisplay->m_aLoopFaces[0].clear();
+    m_pDisplay->SetActive(false);
+}
+
+// A skeleton's icons and bands go to the card together, gathered by picture where they lie
+// apart: the frame shows exactly the pixels of each joint drawn on its own, here with joints
+// crowded enough that faded icons and bands cover each other, and two such crowds apart.
+TEST_F(DisplayerDrawing, SkeletonDrawnTogetherMatchesEachJointDrawnAlone)
+{
+    IconFolder cFolder;
+    XGeometry *pGeometry = m_pView->AddSquare(4, 120.0f);
+    pGeometry->SetVisible(false);
+    auto *pData = dynamic_cast<MeshBoneData *>(pGeometry->GetLowestLevel()->ChildByClass(MeshBoneData::StaticClass(), true));
+    ASSERT_TRUE(pData && pData->m_pSkeleton);
+    Skeleton *pSkeleton = pData->m_pSkeleton;
+    std::vector<Bone *> aJoints;
+    for (const float fSide : {-50.0f, 30.0f})
+    {
+        Bone *pParent = pSkeleton;
+        for (int i = 0; i < 8; ++i)
+        {
+            auto *pJoint = new Bone(pSkeleton, -1);
+            pJoint->m_vPivot = Vector(fSide + 2.5f * float(i), 2.0f * float(i % 2), -6.0f * float(i));
+            pParent->AddChild(pJoint);
+            aJoints.push_back(pJoint);
+            pParent = pJoint;
+        }
+    }
+    const Transformation *pPlacement = pSkeleton->TransformationNode();
+    const auto fPixel = [&](const Bone *pJoint) { return Window(pPlacement->TransformToWorld(pJoint->Pivot(), 1.0f)); };
+    ASSERT_LT((fPixel(aJoints[1]) - fPixel(aJoints[0])).manhattanLength(), 8) << "icons overlap";
+    Skeleton::s_pActiveSkeleton = pSkeleton;
+    pSkeleton->SelectBone(aJoints[3], false);
+    MoveCursor(QPoint(2, 2));
+    const QImage cPlain = Paint();
+    m_pDisplay->SetActive(true);
+    Paint(); // the icons are loaded at the first frame
+    const QImage cTogether = Paint();
+    EXPECT_GT(Difference(cPlain, cTogether).m_iCount, 400);
+    m_pDisplay->m_bActive = false;
+    m_pProbe->m_fDraw = [&] {
+        const Camera *pCamera = m_pView->Camera();
+        m_pDisplay->ComputeBoneAlphas(pSkeleton, pCamera->Transformation()->TransformToWorld(Vector(), 1.0f));
+        m_pDisplay->DrawBone(pSkeleton, aJoints[3], nullptr);
+    };
+    const QImage cAlone = Paint();
+    EXPECT_EQ(Difference(cTogether, cAlone).m_iCount, 0);
+    EXPECT_TRUE(m_pProbe->m_bRestored);
+    m_pProbe->m_fDraw = nullptr;
+}
+
 // A joint being created draws its guide band, the dotted band behind the pivot and the
 // selected icon at the pivot; with its end on the pivot nothing. Drawing goes on with discs
 // for icon files that cannot be read, each named once in the log.

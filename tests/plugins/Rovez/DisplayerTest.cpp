@@ -7,11 +7,14 @@
 #include "Rovez/BoneCreator.h"
 #include "Rovez/BoneManipulator.h"
 #include "Rovez/Displayer.h"
+#include "Rovez/DisplayerQuadOrder.h"
 #include "Rovez/PivotManipulator.h"
 #include "render/XCamera.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace kalvex;
@@ -111,6 +114,14 @@ TEST(Displayer, PicksTheJointAndTheSegmentWithinFifteenPixels)
     EXPECT_EQ(p.m_cDisplay.BoneUnderCursor(true), p.m_f.m_pSkeleton);
     EXPECT_EQ(p.Pick(cRoot), nullptr) << "the root is never the joint under the cursor";
 
+    // A camera moved since the frame it projects for: the joint where its projection, and so
+    // the picture on screen, still shows it.
+    const Vector cPosition = p.m_pCamera->Position();
+    p.m_pCamera->SetPosition(cPosition + Vector(3.0f, 0.0f, 0.0f));
+    EXPECT_EQ(p.Pick(p.Pixels(*pFirst) + cAcross * 14.9f), pFirst);
+    EXPECT_EQ(p.Pick(p.Pixels(*pFirst) + cAcross * 15.0f), nullptr);
+    p.m_pCamera->SetPosition(cPosition);
+
     // Two joints on the same spot: the lower index.
     p.m_f.m_pSecond->m_vPivot = pFirst->m_vPivot;
     EXPECT_EQ(p.Pick(cFirst + Vector(3, 0, 0)), pFirst);
@@ -160,6 +171,35 @@ TEST(Displayer, AlphasFallWithDistanceToAFifth)
     d.ComputeBoneAlphas(f.m_pSkeleton, Vector(5, 2, 0));
     EXPECT_EQ(d.m_mJointAlpha.value(f.m_pFirst), 1.0f);
     EXPECT_EQ(d.m_mJointAlpha.value(f.m_pSecond), 1.0f);
+}
+
+// The display's quads gather by picture only where that cannot change a pixel: quads whose
+// boxes come within a pixel keep their order, those apart may go to the card together.
+TEST(Displayer, QuadOrderGathersPicturesOnlyWhereQuadsLieApart)
+{
+    const auto fSquare = [](unsigned iTexture, float x, float y) {
+        return detail::QuadCorners{iTexture, {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}}};
+    };
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char *pCase;
+        std::vector<detail::QuadCorners> m_aQuads;
+        std::vector<unsigned> m_aOrder;
+    } aCases[] = {
+        {"apart", {fSquare(1, 0, 0), fSquare(2, 100, 0), fSquare(1, 200, 0), fSquare(2, 300, 0)}, {0, 2, 1, 3}},
+        {"overlapping in a chain", {fSquare(1, 0, 0), fSquare(2, 5, 0), fSquare(1, 10, 0)}, {0, 1, 2}},
+        {"half a pixel apart", {fSquare(1, 0, 0), fSquare(2, 10.5f, 0), fSquare(1, 100, 0)}, {0, 2, 1}},
+        {"overlapping, one picture", {fSquare(1, 0, 0), fSquare(1, 5, 0), fSquare(2, 100, 0), fSquare(1, 2, 0)},
+         {0, 1, 3, 2}},
+        {"a corner not a number", {fSquare(1, 0, 0), fSquare(2, fNaN, 0), fSquare(1, 500, 500)}, {0, 1, 2}},
+        {"far beyond the view", {fSquare(1, 0, 0), fSquare(2, 1e30f, 0), fSquare(1, 1e30f, 5)}, {0, 1, 2}},
+    };
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.pCase);
+        EXPECT_EQ(detail::QuadDrawOrder(c.m_aQuads), c.m_aOrder);
+    }
 }
 
 // A shown, posed skeleton with a selected joint: leaving the posing tools commits, selects
