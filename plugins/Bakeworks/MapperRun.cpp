@@ -208,6 +208,20 @@ bool Mapper::RunExtraction()
 {
     const auto *pKernel = Kernel();
     bool bResult = true;
+    // Each container's run ends before the next one starts, and a failure ends only a run
+    // that was started: every start pushes a wait cursor that exactly one end pops.
+    bool bProgressShown = false;
+    const auto fStartProgress = [&] {
+        if (bProgressShown)
+            pKernel->ProgressEnd();
+        pKernel->ProgressStart(tr("Extracting..."), 100);
+        bProgressShown = true;
+    };
+    const auto fEndProgress = [&] {
+        if (bProgressShown)
+            pKernel->ProgressEnd();
+        bProgressShown = false;
+    };
     try
     {
         pKernel->Log(QStringLiteral("Starting map extraction\n"));
@@ -273,18 +287,17 @@ bool Mapper::RunExtraction()
         for (int c = 0; c < iContainers; ++c)
         {
             PrepareContainer(c);
-            pKernel->ProgressStart(tr("Extracting..."), 100);
+            fStartProgress();
             if (m_pLayout)
                 m_pLayout->ProcessSurfaces(QVector<SubdivisionLevel *>(m_aPreparedLevels.begin(), m_aPreparedLevels.end()));
             if (c == iContainers - 1)
             {
-                pKernel->ProgressEnd();
-                pKernel->ProgressStart(tr("Extracting..."), 100);
+                fStartProgress();
                 m_iExpectedLocations = m_iLocationsAdded;
             }
         }
         ProcessBatch();
-        pKernel->ProgressEnd();
+        fEndProgress();
     }
     catch (Error *pError)
     {
@@ -296,7 +309,7 @@ bool Mapper::RunExtraction()
         }
         else
             pError->Report(QString());
-        pKernel->ProgressEnd();
+        fEndProgress();
     }
     m_bRunning = false;
     m_iBatchSize = 0;

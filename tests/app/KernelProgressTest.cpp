@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -251,15 +252,68 @@ TEST_F(KernelProgress, NoRunShowsABusyBarAndAnEndedRunPaintsNothing)
 TEST_F(KernelProgress, StatusGoesToTheMainWindowsStatusLine)
 {
     static QStringList s_aStatus;
+    static QString s_sShown;
     detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
-    cParts.m_pSetStatus = [](int iType, const QString &sText) { s_aStatus << QStringLiteral("%1 %2").arg(iType).arg(sText); };
-    cParts.m_pStatusText = [] { return QStringLiteral("Ready"); };
+    cParts.m_pSetStatus = [](int iType, const QString &sText) {
+        s_aStatus << QStringLiteral("%1 %2").arg(iType).arg(sText);
+        s_sShown = sText;
+    };
+    cParts.m_pStatusText = [] { return s_sShown; };
     Kernel()->SetStatus(Kernel::stWarning, QStringLiteral("Low memory"));
-    // A run shows its title there and remembers what was shown before.
+    // A run shows its title there, remembers what was shown before and gives it back.
     Kernel()->ProgressStart(QStringLiteral("Saving"), 10);
+    EXPECT_EQ(m_cBar.SavedStatus(), "Low memory");
     Kernel()->ProgressEnd();
-    EXPECT_EQ(s_aStatus, QStringList({"1 Low memory", "0 Saving"}));
-    EXPECT_EQ(m_cBar.SavedStatus(), "Ready");
+    EXPECT_EQ(s_aStatus.join(QLatin1Char('|')).toStdString(), "1 Low memory|0 Saving|0 Low memory");
+    cParts.m_pSetStatus = nullptr;
+    cParts.m_pStatusText = nullptr;
+}
+
+TEST_F(KernelProgress, AnEndedRunLeavesATextSetDuringItAndOneFromBeforeNestedStarts)
+{
+    static QString s_sShown;
+    detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
+    cParts.m_pSetStatus = [](int, const QString &sText) { s_sShown = sText; };
+    cParts.m_pStatusText = [] { return s_sShown; };
+    struct Case
+    {
+        const char *m_pWhat;
+        std::function<void()> m_fRun;
+        const char *m_pShownAfter;
+    };
+    const Case aCases[] = {
+        {"a text set during the run",
+         [] {
+             Kernel()->ProgressStart(QStringLiteral("Loading"), 10);
+             Kernel()->SetStatus(Kernel::stNormal, QStringLiteral("3 files loaded"));
+             Kernel()->ProgressEnd();
+         },
+         "3 files loaded"},
+        {"a start inside a run",
+         [] {
+             Kernel()->ProgressStart(QStringLiteral("Loading"), 10);
+             Kernel()->ProgressStart(QStringLiteral("reading..."), 10);
+             Kernel()->ProgressEnd();
+             Kernel()->ProgressEnd();
+         },
+         "Ready"},
+        {"two runs one after the other",
+         [] {
+             for (const char *pTitle : {"Extracting...", "Extracting..."})
+             {
+                 Kernel()->ProgressStart(QString::fromLatin1(pTitle), 100);
+                 Kernel()->ProgressEnd();
+             }
+         },
+         "Ready"},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        s_sShown = QStringLiteral("Ready");
+        c.m_fRun();
+        EXPECT_EQ(s_sShown.toStdString(), c.m_pShownAfter);
+    }
     cParts.m_pSetStatus = nullptr;
     cParts.m_pStatusText = nullptr;
 }

@@ -40,7 +40,9 @@ ProgressBar::ProgressBar(QWidget *pParent) : QProgressBar(pParent)
 
 void ProgressBar::Start(const QString &sTitle, unsigned iTotal)
 {
-    m_sSavedStatus = kalvex::detail::MainWindowStatus();
+    if (m_bFinished)
+        m_sSavedStatus = kalvex::detail::MainWindowStatus();
+    m_sTitle = sTitle;
     kalvex::detail::SetMainWindowStatus(kalvex::Kernel::stNormal, sTitle);
     m_iTotal = iTotal;
     {
@@ -75,6 +77,9 @@ void ProgressBar::paintEvent(QPaintEvent *pEvent)
 void ProgressBar::End()
 {
     kalvex::Kernel()->WaitCursorEnd();
+    // The title would otherwise tell of a run long over.
+    if (!m_bFinished && kalvex::detail::MainWindowStatus() == m_sTitle)
+        kalvex::detail::SetMainWindowStatus(kalvex::Kernel::stNormal, m_sSavedStatus);
     m_bFinished = true;
     // A run that never showed a value has nothing on screen to take away at once.
     if (m_bPaintedThisRun)

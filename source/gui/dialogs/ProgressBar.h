@@ -12,7 +12,9 @@ namespace GUI {
 /// to 0 of the total and pushes the wait cursor; `SetValue` shows a value within the total
 /// and repaints at once (one repaint, and through it one flush of the window); `End` pops
 /// the wait cursor, marks the run finished and repaints at once when the run showed a
-/// value (else later, with the other pending paints). While
+/// value (else later, with the other pending paints). When the status line still shows the
+/// run's title at its end, `End` puts back the text it showed before the run; a text set
+/// meanwhile stays. A start inside a run keeps the text from before the first. While
 /// finished (also before the first run) the bar paints nothing. It never shows the moving
 /// indicator of an unknown total: a total of 0 shows an empty bar.
 /// Thread-safety: GUI thread only.
@@ -27,7 +29,7 @@ public:
     void End();
 
     bool IsFinished() const { return m_bFinished; }
-    /// The status text that was shown when the run started.
+    /// The status text that was shown when the run started (the first, for starts inside a run).
     const QString &SavedStatus() const { return m_sSavedStatus; }
 
 protected:
@@ -39,6 +41,8 @@ private:
     /// Whether the current run repainted the bar with a value.
     bool m_bPaintedThisRun = false;
     QString m_sSavedStatus;
+    /// The title the last start showed in the status line.
+    QString m_sTitle;
 };
 
 } // namespace GUI

@@ -8,6 +8,8 @@
 #include "SurfaceSmoother.h"
 #include "Transformation.h"
 #include "app/Interactivity.h"
+#include "app/MainWindowParts.h"
+#include "gui/dialogs/ProgressBar.h"
 #include "gui/GuiApplication.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/StreamTestSupport.h"
@@ -17,6 +19,7 @@
 #include "support/LogCapture.h"
 
 #include <QtCore/QTextStream>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,37 @@ public:
     }
     std::vector<std::string> m_aBoxes;
     detail::MessageBoxPresenter *m_pPrevious;
+};
+
+/// A status line and a progress bar standing in for the main window's while it lives.
+class StatusLineAndBar
+{
+public:
+    StatusLineAndBar()
+    {
+        Text() = QStringLiteral("Ready");
+        detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
+        cParts.m_pProgressBar = &m_cBar;
+        cParts.m_pSetStatus = [](int, const QString &sText) { Text() = sText; };
+        cParts.m_pStatusText = [] { return Text(); };
+    }
+    ~StatusLineAndBar()
+    {
+        detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
+        cParts.m_pProgressBar = nullptr;
+        cParts.m_pSetStatus = nullptr;
+        cParts.m_pStatusText = nullptr;
+    }
+    StatusLineAndBar(const StatusLineAndBar &) = delete;
+    StatusLineAndBar &operator=(const StatusLineAndBar &) = delete;
+
+    static QString &Text()
+    {
+        static QString s_sText;
+        return s_sText;
+    }
+    QApplication &m_cApplication = test::GuiApplication();
+    GUI::ProgressBar m_cBar{nullptr};
 };
 
 } // namespace
@@ -404,4 +438,42 @@ TEST(ExtractionRun, AnInteractiveSuccessSaysSoAndNoTargetsStopTheRun)
 
     cFixture.m_pMapper->SetTargetCount(0);
     ExpectError([&] { cFixture.m_pMapper->Execute(false); }, QStringLiteral("No target models were specified."));
+}
+
+TEST(ExtractionRun, TheEndOfARunTakesItsStatusAndWaitCursorAway)
+{
+    struct Case
+    {
+        const char *m_pWhat;
+        int m_iTargets;
+        Bakeworks::TargetMode m_eMode;
+        bool m_bFails;
+    };
+    const Case aCases[] = {
+        {"one container", 1, Bakeworks::OneMapForAllTargets, false},
+        {"a map per target of two", 2, Bakeworks::MapPerTarget, false},
+        {"a failing layout", 2, Bakeworks::MapPerTarget, true},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        StatusLineAndBar cWindow;
+        RunFixture cFixture;
+        cFixture.UseOneComponent(8);
+        cFixture.m_pMapper->SetTargetCount(c.m_iTargets);
+        for (int i = 0; i < c.m_iTargets; ++i)
+            cFixture.m_pMapper->SetTarget(i, cFixture.m_pTarget->Level(0));
+        cFixture.m_pMapper->SetTargetMode(c.m_eMode);
+        ASSERT_EQ(cFixture.m_pMapper->TargetContainerCount(), c.m_eMode == Bakeworks::MapPerTarget ? c.m_iTargets : 1);
+        dynamic_cast<RecordingLayout *>(cFixture.m_pMapper->Layout())->m_bRaise = c.m_bFails;
+        LogCapture cLog;
+
+        const std::string sRaised = RaisedMessage([&] { cFixture.m_pMapper->Execute(false); });
+        EXPECT_EQ(sRaised, c.m_bFails ? "Map extraction failed." : "");
+        EXPECT_EQ(StatusLineAndBar::Text().toStdString(), "Ready");
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "a wait cursor is left behind";
+        EXPECT_TRUE(cWindow.m_cBar.IsFinished());
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
 }
