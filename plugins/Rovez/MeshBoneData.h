@@ -5,6 +5,7 @@
 #include "Skeleton.h"
 #include "VertexDataProvider.h"
 
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QVector>
 
 #include <array>
@@ -152,9 +153,16 @@ public:
     void ForgetSubtreeMarks() { m_iMarkedBone = s_iNoBone; }
     /// Sets the joint's own weight (0 removes it); a fifth joint is dropped.
     void SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeight);
+    /// The joints above a joint, nearest first, as far as the parents are joints: what painting
+    /// takes weight from or gives it to. Taken once, it serves every vertex of a pass over which
+    /// the joint tree stays as it is.
+    using JointChain = QVarLengthArray<const Bone *, 16>;
+    JointChain AncestorsOf(uint8_t iBone) const;
     /// Adds a delta above 1e-6 (`AddWeight`) or takes one below −1e-6 (`RemoveWeight`), both
     /// taking from or giving to the ancestors; false and nothing changed otherwise.
-    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta);
+    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta) { return PaintWeight(iVertex, iBone, fDelta, AncestorsOf(iBone)); }
+    /// The same with the joint's ancestors (`AncestorsOf`) given, for passes over many vertices.
+    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta, const JointChain &cAncestors);
     /// Takes the amount from the joint's weighted ancestors (nearest first, joint 0 last) when
     /// bAncestors is set, then sets the joint to its subtree weight plus the amount. When the
     /// joint finds no slot (four other joints) the record stays as it was and the answer is false.
@@ -277,6 +285,9 @@ private:
         return m_cSubtreeMarks;
     }
     void RebuildMarks(uint8_t iBone);
+    /// `AddWeight` and `RemoveWeight` with the ancestors to take from or give to, none when null.
+    bool AddWeight(unsigned iVertex, uint8_t iBone, float fAmount, const JointChain *pAncestors);
+    bool RemoveWeight(unsigned iVertex, uint8_t iBone, float fAmount, const JointChain *pAncestors);
     /// The triangle- and polygon-source transfers from level 0 to level 1 (nothing for other
     /// levels), and the same for one value per vertex.
     static void CopyDataFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,
