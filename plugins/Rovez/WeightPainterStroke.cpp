@@ -443,8 +443,9 @@ void WeightPainter::Flood(Mesh *pMesh, float, bool)
     if (!IsLive())
         PosingOperation::DoCommitWeights(pSkeleton, false);
     s_aSavedStates.resize(int(pWeights->VertexCount()));
+    SavedVertexState *pStates = s_aSavedStates.data();
     for (unsigned v = 0; v < pWeights->VertexCount(); ++v)
-        s_aSavedStates[int(v)].Swap(pWeights, v, 0, m_iSide, true);
+        pStates[v].Swap(pWeights, v, 0, m_iSide, true);
     m_bFlooded = true;
     if (m_aJoint[m_iSide] != 0)
         pWeights->StoreParentWeights(m_aJoint[m_iSide], m_aParentJoint[m_iSide]);
