@@ -138,6 +138,9 @@ void BM_WeightFlood(benchmark::State &state)
         cBrush.Flood(l.m_pLevel, 1.0f, false);
         cBrush.EndStroke();
         fFlood = std::min(fFlood, WeightSeconds(t0));
+        // Undone untimed, so that every flood starts from the same weights rather than from
+        // the last flood's, which leave nothing to change.
+        cBrush.ExecuteAndInvert();
     }
     state.counters["flood ms"] = fFlood * 1e3;
 }
