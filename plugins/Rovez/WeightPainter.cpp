@@ -38,7 +38,7 @@ void WeightPainter::SavedVertexState::Swap(MeshBoneData *pWeights, unsigned iVer
         m_iVertex = iVertex;
         m_iFace = iFace;
         m_iSide = iSide;
-        m_cRecord = pWeights->m_aVertexData[int(iVertex)];
+        m_cRecord = pWeights->m_aVertexData.constData()[iVertex];
         return;
     }
     std::swap(m_cRecord, pWeights->m_aVertexData[int(iVertex)]);
