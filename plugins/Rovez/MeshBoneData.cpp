@@ -95,6 +95,9 @@ MeshBoneData &MeshBoneData::operator=(const MeshBoneData &cOther)
     m_cSubtreeMarks = cOther.m_cSubtreeMarks;
     m_iMarkedBone = cOther.m_iMarkedBone;
     m_iMarkedBoneCount = cOther.m_iMarkedBoneCount;
+    m_cOtherMarks = cOther.m_cOtherMarks;
+    m_iOtherMarkedBone = cOther.m_iOtherMarkedBone;
+    m_iOtherMarkedBoneCount = cOther.m_iOtherMarkedBoneCount;
     m_aVertexData = cOther.m_aVertexData;
     m_aColors = cOther.m_aColors;
     m_pSkeleton = cOther.m_pSkeleton;
@@ -114,6 +117,9 @@ Bone *MeshBoneData::BoneAt(uint8_t iBone) const
 
 void MeshBoneData::RebuildMarks(uint8_t iBone)
 {
+    m_cOtherMarks = m_cSubtreeMarks;
+    m_iOtherMarkedBone = m_iMarkedBone;
+    m_iOtherMarkedBoneCount = m_iMarkedBoneCount;
     m_iMarkedBone = iBone;
     m_iMarkedBoneCount = m_pSkeleton ? m_pSkeleton->BoneCount() : 0;
     m_cSubtreeMarks = SubtreeMarks();

@@ -147,10 +147,14 @@ public:
         const VertexData &cRecord = m_aVertexData.at(iVertex);
         return bSubtree ? MarksOf(iBone).Sum(cRecord, bClamp) : cRecord.Weight(iBone);
     }
-    /// The subtree marks are kept for one joint and the table's length; a change of the joint
+    /// The subtree marks are kept for the last two joints and the table's length; a change of the joint
     /// tree that keeps the length (a joint moved, or made again in its freed slot) makes them
     /// stale, and whoever changes the tree calls this.
-    void ForgetSubtreeMarks() { m_iMarkedBone = s_iNoBone; }
+    void ForgetSubtreeMarks()
+    {
+        m_iMarkedBone = m_iOtherMarkedBone = s_iNoBone;
+        m_iMarkedBoneCount = m_iOtherMarkedBoneCount = -1;
+    }
     /// Sets the joint's own weight (0 removes it); a fifth joint is dropped.
     void SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeight);
     /// The joints above a joint, nearest first, as far as the parents are joints: what painting
@@ -263,6 +267,11 @@ public:
     SubtreeMarks m_cSubtreeMarks;          ///< the cache of VertexWeight
     uint8_t m_iMarkedBone = s_iNoBone;     ///< the joint the marks describe
     int m_iMarkedBoneCount = -1;           ///< the skeleton's joint count the marks were made for
+    /// The marks made before them, kept as well: colouring a joint with a mirror partner, and
+    /// painting one of the two, ask both in turn for every vertex.
+    SubtreeMarks m_cOtherMarks;
+    uint8_t m_iOtherMarkedBone = s_iNoBone;
+    int m_iOtherMarkedBoneCount = -1;
     QVector<VertexData> m_aVertexData;     ///< one per vertex
     QVector<uint8_t> m_aColors;            ///< R, G, B, A per vertex
     Skeleton *m_pSkeleton = nullptr;       ///< not owned
@@ -280,8 +289,12 @@ private:
     /// The marks of the joint, rebuilt when stale. Inline: asked once per vertex.
     const SubtreeMarks &MarksOf(uint8_t iBone)
     {
-        if (iBone != m_iMarkedBone || (m_pSkeleton ? m_pSkeleton->BoneCount() : 0) != m_iMarkedBoneCount)
-            RebuildMarks(iBone);
+        const int iCount = m_pSkeleton ? m_pSkeleton->BoneCount() : 0;
+        if (iBone == m_iMarkedBone && iCount == m_iMarkedBoneCount)
+            return m_cSubtreeMarks;
+        if (iBone == m_iOtherMarkedBone && iCount == m_iOtherMarkedBoneCount)
+            return m_cOtherMarks;
+        RebuildMarks(iBone);
         return m_cSubtreeMarks;
     }
     void RebuildMarks(uint8_t iBone);
