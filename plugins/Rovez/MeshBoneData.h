@@ -147,9 +147,9 @@ public:
         const VertexData &cRecord = m_aVertexData.at(iVertex);
         return bSubtree ? MarksOf(iBone).Sum(cRecord, bClamp) : cRecord.Weight(iBone);
     }
-    /// The subtree marks are kept for the last two joints and the table's length; a change of the joint
-    /// tree that keeps the length (a joint moved, or made again in its freed slot) makes them
-    /// stale, and whoever changes the tree calls this.
+    /// The subtree marks are kept for the last two joints asked and the table's length; a
+    /// change of the joint tree that keeps the length (a joint moved, or made again in its
+    /// freed slot) makes them stale, and whoever changes the tree calls this.
     void ForgetSubtreeMarks()
     {
         m_iMarkedBone = m_iOtherMarkedBone = s_iNoBone;
@@ -164,7 +164,10 @@ public:
     JointChain AncestorsOf(uint8_t iBone) const;
     /// Adds a delta above 1e-6 (`AddWeight`) or takes one below −1e-6 (`RemoveWeight`), both
     /// taking from or giving to the ancestors; false and nothing changed otherwise.
-    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta) { return PaintWeight(iVertex, iBone, fDelta, AncestorsOf(iBone)); }
+    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta)
+    {
+        return PaintWeight(iVertex, iBone, fDelta, AncestorsOf(iBone));
+    }
     /// The same with the joint's ancestors (`AncestorsOf`) given, for passes over many vertices.
     bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta, const JointChain &cAncestors);
     /// Takes the amount from the joint's weighted ancestors (nearest first, joint 0 last) when

@@ -165,6 +165,7 @@ private:
         uint32_t m_iPosedKey = 0; ///< m_vPosed holds while this equals m_iPosedKey
         uint32_t m_iPatch = 0;
     };
+    static_assert(sizeof(VertexMarks) == 40, "one per vertex of the stroke mesh");
     std::vector<VertexMarks> m_aVertexMarks;
     uint32_t m_iPosedKey = 1;
     uint32_t m_iPatch = 0;
