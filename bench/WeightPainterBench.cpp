@@ -1,7 +1,9 @@
 // The joint weight brush on a flat level of 1000 × 1000 quads (about 1 M vertices) with one
 // joint selected: a stroke of 100 patches of radius 40 (about 5,000 vertices each), committed
 // or live, plain or smoothing, beside a plain loop over the same vertex squares that computes
-// the distance, the falloff and the new weight into a float array; and a flood of the whole
+// the distance, the falloff and the new weight into a float array, and beside the mesh's vertex
+// walk over the same patches with a tester that only compares distances (the part of a patch
+// that is the walk itself); and a flood of the whole
 // level; and the stroke's undo record written to a file through the scene stream and read
 // back, beside QFile and a plain memcpy of as many bytes. Milliseconds or MB/s, the best of
 // the iterations.
@@ -11,6 +13,7 @@
 #include "Rovez/Skeleton.h"
 #include "Rovez/WeightPainter.h"
 #include "SurfacePoint.h"
+#include "VertexEnumerator.h"
 #include "foundation/Interactivity.h"
 #include "objectmodel/XStream.h"
 #include "scene/SceneTestSupport.h"
@@ -77,6 +80,16 @@ double WeightSeconds(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+/// Accepts the vertices within the radius of the centre and does nothing else.
+struct DistanceTester : VertexEnumerator
+{
+    bool Tester(Mesh *pMesh, unsigned iVertex, unsigned) override
+    {
+        return (pMesh->VertexPosition(iVertex) - m_cCentre).Length() <= s_fRadius;
+    }
+    Vector m_cCentre;
+};
+
 void BM_WeightStroke(benchmark::State &state)
 {
     PaintedLevel &l = WeightLevel();
@@ -84,7 +97,8 @@ void BM_WeightStroke(benchmark::State &state)
     WeightPainter cBrush;
     cBrush.m_cInteractive.SetValue(bLive, Attribute::tfSilent);
     cBrush.m_cSmooth.SetValue(bSmooth, Attribute::tfSilent);
-    double fStroke = 1e9, fLoop = 1e9;
+    double fStroke = 1e9, fLoop = 1e9, fWalk = 1e9;
+    DistanceTester cWalk;
     std::vector<float> aPlain(l.m_pLevel->VertexCount(), 0.5f);
     float fSink = 0.0f;
     for (auto _ : state)
@@ -118,11 +132,20 @@ void BM_WeightStroke(benchmark::State &state)
         }
         fLoop = std::min(fLoop, WeightSeconds(t0));
         fSink += aPlain[PaintedLevel::Centre(0)];
+        t0 = std::chrono::steady_clock::now();
+        for (int p = 0; p < s_iPatches; ++p)
+        {
+            const unsigned v = PaintedLevel::Centre(p);
+            cWalk.m_cCentre = l.m_pLevel->VertexPosition(v);
+            l.m_pLevel->EnumerateVertices(v - v / (s_iSide + 1), &cWalk);
+        }
+        fWalk = std::min(fWalk, WeightSeconds(t0));
     }
     benchmark::DoNotOptimize(fSink);
     state.counters["patch ms"] = fStroke * 1e3 / s_iPatches;
     state.counters["plain loop ms"] = fLoop * 1e3 / s_iPatches;
     state.counters["patch/plain"] = fStroke / fLoop;
+    state.counters["vertex walk ms"] = fWalk * 1e3 / s_iPatches;
 }
 
 void BM_WeightFlood(benchmark::State &state)
@@ -138,6 +161,9 @@ void BM_WeightFlood(benchmark::State &state)
         cBrush.Flood(l.m_pLevel, 1.0f, false);
         cBrush.EndStroke();
         fFlood = std::min(fFlood, WeightSeconds(t0));
+        // Undone untimed, so that every flood starts from the same weights rather than from
+        // the last flood's, which leave nothing to change.
+        cBrush.ExecuteAndInvert();
     }
     state.counters["flood ms"] = fFlood * 1e3;
 }

@@ -27,18 +27,6 @@ bool Takes(float d)
     return d >= -MeshBoneData::s_fNoWeight && d < MeshBoneData::s_fClampFrom;
 }
 
-/// The chain of joints above the joint, nearest first, as far as the parents are joints.
-template <class F>
-void ForEachAncestor(const Bone *pBone, F fCall)
-{
-    for (TreeNode *p = pBone ? pBone->Parent() : nullptr; p; p = p->Parent())
-    {
-        auto *pAncestor = dynamic_cast<Bone *>(p);
-        if (!pAncestor || !fCall(*pAncestor))
-            return;
-    }
-}
-
 } // namespace
 
 bool MeshBoneData::VertexData::SetWeight(uint8_t iBone, float fWeight)
@@ -107,6 +95,9 @@ MeshBoneData &MeshBoneData::operator=(const MeshBoneData &cOther)
     m_cSubtreeMarks = cOther.m_cSubtreeMarks;
     m_iMarkedBone = cOther.m_iMarkedBone;
     m_iMarkedBoneCount = cOther.m_iMarkedBoneCount;
+    m_cOtherMarks = cOther.m_cOtherMarks;
+    m_iOtherMarkedBone = cOther.m_iOtherMarkedBone;
+    m_iOtherMarkedBoneCount = cOther.m_iOtherMarkedBoneCount;
     m_aVertexData = cOther.m_aVertexData;
     m_aColors = cOther.m_aColors;
     m_pSkeleton = cOther.m_pSkeleton;
@@ -126,6 +117,9 @@ Bone *MeshBoneData::BoneAt(uint8_t iBone) const
 
 void MeshBoneData::RebuildMarks(uint8_t iBone)
 {
+    m_cOtherMarks = m_cSubtreeMarks;
+    m_iOtherMarkedBone = m_iMarkedBone;
+    m_iOtherMarkedBoneCount = m_iMarkedBoneCount;
     m_iMarkedBone = iBone;
     m_iMarkedBoneCount = m_pSkeleton ? m_pSkeleton->BoneCount() : 0;
     m_cSubtreeMarks = SubtreeMarks();
@@ -138,29 +132,58 @@ void MeshBoneData::SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeigh
         m_aVertexData[iVertex].SetWeight(iBone, fWeight);
 }
 
-bool MeshBoneData::PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta)
+MeshBoneData::JointChain MeshBoneData::AncestorsOf(uint8_t iBone) const
+{
+    JointChain aChain;
+    const Bone *pBone = BoneAt(iBone);
+    for (TreeNode *p = pBone ? pBone->Parent() : nullptr; p; p = p->Parent())
+    {
+        const auto *pAncestor = dynamic_cast<const Bone *>(p);
+        if (!pAncestor)
+            break;
+        aChain.append(pAncestor);
+    }
+    return aChain;
+}
+
+bool MeshBoneData::PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta, const JointChain &cAncestors)
 {
     if (fDelta > s_fNoWeight)
-        return AddWeight(iVertex, iBone, fDelta, true);
+        return AddWeight(iVertex, iBone, fDelta, &cAncestors);
     if (fDelta < -s_fNoWeight)
-        return RemoveWeight(iVertex, iBone, fDelta, true);
+        return RemoveWeight(iVertex, iBone, fDelta, &cAncestors);
     return false;
 }
 
 bool MeshBoneData::AddWeight(unsigned iVertex, uint8_t iBone, float fAmount, bool bAncestors)
 {
+    if (!bAncestors)
+        return AddWeight(iVertex, iBone, fAmount, nullptr);
+    const JointChain aAncestors = AncestorsOf(iBone);
+    return AddWeight(iVertex, iBone, fAmount, &aAncestors);
+}
+
+bool MeshBoneData::RemoveWeight(unsigned iVertex, uint8_t iBone, float fAmount, bool bAncestors)
+{
+    if (!bAncestors)
+        return RemoveWeight(iVertex, iBone, fAmount, nullptr);
+    const JointChain aAncestors = AncestorsOf(iBone);
+    return RemoveWeight(iVertex, iBone, fAmount, &aAncestors);
+}
+
+bool MeshBoneData::AddWeight(unsigned iVertex, uint8_t iBone, float fAmount, const JointChain *pAncestors)
+{
     if (iVertex >= VertexCount())
         return false;
     // Worked on a copy: when the joint finds no slot, the donors keep their weights.
     VertexData cRecord = m_aVertexData.at(iVertex);
-    if (bAncestors)
+    if (pAncestors)
     {
-        QVector<uint8_t> aDonors;
-        ForEachAncestor(BoneAt(iBone), [&](const Bone &cAncestor) {
-            if (cAncestor.m_iIndex > 0 && cRecord.Weight(uint8_t(cAncestor.m_iIndex)) > s_fNoWeight)
-                aDonors.append(uint8_t(cAncestor.m_iIndex));
-            return true;
-        });
+        // The donors are chosen before any of them gives.
+        QVarLengthArray<uint8_t, 16> aDonors;
+        for (const Bone *pAncestor : *pAncestors)
+            if (pAncestor->m_iIndex > 0 && cRecord.Weight(uint8_t(pAncestor->m_iIndex)) > s_fNoWeight)
+                aDonors.append(uint8_t(pAncestor->m_iIndex));
         if (cRecord.Weight(0) > s_fNoWeight)
             aDonors.append(0);
         float fToTake = fAmount;
@@ -183,27 +206,26 @@ bool MeshBoneData::AddWeight(unsigned iVertex, uint8_t iBone, float fAmount, boo
     return true;
 }
 
-bool MeshBoneData::RemoveWeight(unsigned iVertex, uint8_t iBone, float fAmount, bool bAncestors)
+bool MeshBoneData::RemoveWeight(unsigned iVertex, uint8_t iBone, float fAmount, const JointChain *pAncestors)
 {
     if (iVertex >= VertexCount())
         return false;
     VertexData &cRecord = m_aVertexData[iVertex];
-    Bone *pBone = BoneAt(iBone);
-    if (bAncestors)
+    if (pAncestors)
     {
         float fToGive = fAmount;
-        ForEachAncestor(pBone, [&](const Bone &cAncestor) {
-            const uint8_t iReceiver = uint8_t(cAncestor.m_iIndex);
+        for (const Bone *pAncestor : *pAncestors)
+        {
+            const uint8_t iReceiver = uint8_t(pAncestor->m_iIndex);
             const float d = cRecord.Weight(iReceiver) - fToGive;
             if (Takes(d))
             {
                 cRecord.SetWeight(iReceiver, d);
-                return false;
+                break;
             }
             cRecord.SetWeight(iReceiver, 1.0f);
             fToGive = 1.0f - d;
-            return true;
-        });
+        }
     }
     const float d = cRecord.Weight(iBone) + fAmount;
     if (Takes(d))
@@ -213,14 +235,14 @@ bool MeshBoneData::RemoveWeight(unsigned iVertex, uint8_t iBone, float fAmount, 
         // The joint held less than the amount: the rest comes equally from its children's
         // subtrees.
         cRecord.SetWeight(iBone, 0.0f);
-        QVector<uint8_t> aChildren;
-        if (pBone)
+        QVarLengthArray<uint8_t, 16> aChildren;
+        if (const Bone *pBone = BoneAt(iBone))
             for (TreeNode *pChild = pBone->FirstChild(); pChild; pChild = pChild->NextSibling())
                 if (const auto *pChildBone = dynamic_cast<const Bone *>(pChild))
                     if (VertexWeight(iVertex, uint8_t(pChildBone->m_iIndex), true, false) > s_fNoWeight)
                         aChildren.append(uint8_t(pChildBone->m_iIndex));
         for (const uint8_t iChild : std::as_const(aChildren))
-            RemoveWeight(iVertex, iChild, d / float(aChildren.size()), false);
+            RemoveWeight(iVertex, iChild, d / float(aChildren.size()), nullptr);
     }
     // Joint 0 takes what the vertex lacks of a sum of 1.
     VertexData &cFilled = m_aVertexData[iVertex];

@@ -5,6 +5,7 @@
 #include "Skeleton.h"
 #include "VertexDataProvider.h"
 
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QVector>
 
 #include <array>
@@ -146,15 +147,29 @@ public:
         const VertexData &cRecord = m_aVertexData.at(iVertex);
         return bSubtree ? MarksOf(iBone).Sum(cRecord, bClamp) : cRecord.Weight(iBone);
     }
-    /// The subtree marks are kept for one joint and the table's length; a change of the joint
-    /// tree that keeps the length (a joint moved, or made again in its freed slot) makes them
-    /// stale, and whoever changes the tree calls this.
-    void ForgetSubtreeMarks() { m_iMarkedBone = s_iNoBone; }
+    /// The subtree marks are kept for the last two joints asked and the table's length; a
+    /// change of the joint tree that keeps the length (a joint moved, or made again in its
+    /// freed slot) makes them stale, and whoever changes the tree calls this.
+    void ForgetSubtreeMarks()
+    {
+        m_iMarkedBone = m_iOtherMarkedBone = s_iNoBone;
+        m_iMarkedBoneCount = m_iOtherMarkedBoneCount = -1;
+    }
     /// Sets the joint's own weight (0 removes it); a fifth joint is dropped.
     void SetVertexWeight(unsigned iVertex, uint8_t iBone, float fWeight);
+    /// The joints above a joint, nearest first, as far as the parents are joints: what painting
+    /// takes weight from or gives it to. Taken once, it serves every vertex of a pass over which
+    /// the joint tree stays as it is.
+    using JointChain = QVarLengthArray<const Bone *, 16>;
+    JointChain AncestorsOf(uint8_t iBone) const;
     /// Adds a delta above 1e-6 (`AddWeight`) or takes one below −1e-6 (`RemoveWeight`), both
     /// taking from or giving to the ancestors; false and nothing changed otherwise.
-    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta);
+    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta)
+    {
+        return PaintWeight(iVertex, iBone, fDelta, AncestorsOf(iBone));
+    }
+    /// The same with the joint's ancestors (`AncestorsOf`) given, for passes over many vertices.
+    bool PaintWeight(unsigned iVertex, uint8_t iBone, float fDelta, const JointChain &cAncestors);
     /// Takes the amount from the joint's weighted ancestors (nearest first, joint 0 last) when
     /// bAncestors is set, then sets the joint to its subtree weight plus the amount. When the
     /// joint finds no slot (four other joints) the record stays as it was and the answer is false.
@@ -255,6 +270,11 @@ public:
     SubtreeMarks m_cSubtreeMarks;          ///< the cache of VertexWeight
     uint8_t m_iMarkedBone = s_iNoBone;     ///< the joint the marks describe
     int m_iMarkedBoneCount = -1;           ///< the skeleton's joint count the marks were made for
+    /// The marks made before them, kept as well: colouring a joint with a mirror partner, and
+    /// painting one of the two, ask both in turn for every vertex.
+    SubtreeMarks m_cOtherMarks;
+    uint8_t m_iOtherMarkedBone = s_iNoBone;
+    int m_iOtherMarkedBoneCount = -1;
     QVector<VertexData> m_aVertexData;     ///< one per vertex
     QVector<uint8_t> m_aColors;            ///< R, G, B, A per vertex
     Skeleton *m_pSkeleton = nullptr;       ///< not owned
@@ -272,11 +292,18 @@ private:
     /// The marks of the joint, rebuilt when stale. Inline: asked once per vertex.
     const SubtreeMarks &MarksOf(uint8_t iBone)
     {
-        if (iBone != m_iMarkedBone || (m_pSkeleton ? m_pSkeleton->BoneCount() : 0) != m_iMarkedBoneCount)
-            RebuildMarks(iBone);
+        const int iCount = m_pSkeleton ? m_pSkeleton->BoneCount() : 0;
+        if (iBone == m_iMarkedBone && iCount == m_iMarkedBoneCount)
+            return m_cSubtreeMarks;
+        if (iBone == m_iOtherMarkedBone && iCount == m_iOtherMarkedBoneCount)
+            return m_cOtherMarks;
+        RebuildMarks(iBone);
         return m_cSubtreeMarks;
     }
     void RebuildMarks(uint8_t iBone);
+    /// `AddWeight` and `RemoveWeight` with the ancestors to take from or give to, none when null.
+    bool AddWeight(unsigned iVertex, uint8_t iBone, float fAmount, const JointChain *pAncestors);
+    bool RemoveWeight(unsigned iVertex, uint8_t iBone, float fAmount, const JointChain *pAncestors);
     /// The triangle- and polygon-source transfers from level 0 to level 1 (nothing for other
     /// levels), and the same for one value per vertex.
     static void CopyDataFromTriSrc(const SubdivisionLevel &cSource, const SubdivisionLevel &cDestination, unsigned iSource,

@@ -101,9 +101,12 @@ void MeshBoneData::StoreParentWeights(uint8_t iBone, uint8_t iSource)
         pEntry = &m_aParentWeights.last();
     }
     pEntry->m_iBone = iBone;
-    pEntry->m_aWeights.resize(qsizetype(VertexCount()));
-    for (unsigned m = 0; m < VertexCount(); ++m)
-        pEntry->m_aWeights[m] = VertexWeight(m, iSource, false, false);
+    const unsigned n = VertexCount();
+    pEntry->m_aWeights.resize(qsizetype(n));
+    float *pWeights = pEntry->m_aWeights.data();
+    const VertexData *pRecords = m_aVertexData.constData();
+    for (unsigned m = 0; m < n; ++m)
+        pWeights[m] = pRecords[m].Weight(iSource);
 }
 
 } // namespace kalvex

@@ -4,6 +4,7 @@
 #include "Skeleton.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kalvex::detail {
 
@@ -44,6 +45,20 @@ PaletteBlend::PaletteBlend(const Skeleton &cSkeleton) : m_bNormalize(cSkeleton.m
             if (pBone->m_iTransformationMode == Bone::tmRigid)
                 cSlot.m_cRigid = pBone->m_cRigidTransformation;
         }
+}
+
+bool PaletteBlend::operator==(const PaletteBlend &cOther) const
+{
+    if (m_bNormalize != cOther.m_bNormalize)
+        return false;
+    for (size_t i = 0; i < m_aSlots.size(); ++i)
+    {
+        const Slot &a = m_aSlots[i], &b = cOther.m_aSlots[i];
+        if (a.m_bMatrix != b.m_bMatrix || std::memcmp(&a.m_mTransformation, &b.m_mTransformation, sizeof(Matrix)) != 0 ||
+            std::memcmp(&a.m_cRigid, &b.m_cRigid, sizeof(DualQuaternion)) != 0)
+            return false;
+    }
+    return true;
 }
 
 Matrix PaletteBlend::Blend(const uint8_t aBones[4], const float aWeights[4]) const

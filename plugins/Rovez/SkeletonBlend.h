@@ -34,6 +34,8 @@ public:
     /// The blended transformation of a vertex with these joints and weights; the weights are
     /// normalised first when the skeleton normalises.
     Matrix Blend(const uint8_t aBones[4], const float aWeights[4]) const;
+    /// Both hold the same transformations bit for bit, so they blend every vertex alike.
+    bool operator==(const PaletteBlend &cOther) const;
 
 private:
     struct Slot

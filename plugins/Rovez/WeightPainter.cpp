@@ -38,7 +38,7 @@ void WeightPainter::SavedVertexState::Swap(MeshBoneData *pWeights, unsigned iVer
         m_iVertex = iVertex;
         m_iFace = iFace;
         m_iSide = iSide;
-        m_cRecord = pWeights->m_aVertexData[int(iVertex)];
+        m_cRecord = pWeights->m_aVertexData.constData()[iVertex];
         return;
     }
     std::swap(m_cRecord, pWeights->m_aVertexData[int(iVertex)]);
@@ -223,27 +223,28 @@ void WeightPainter::SerializeStates(Stream &cStream)
         const int32_t iCount = m_bRecording || m_bHoldsStates ? int32_t(bSaved ? s_aSavedStates.size() : s_aNewSavedStates.size()) : 0;
         cStream.Write(&iCount, sizeof(iCount));
         RecordBlock r(iSize, iCount);
+        const SavedVertexState *pSaved = s_aSavedStates.constData();
+        const NewSavedVertexState *pNewSaved = s_aNewSavedStates.constData();
         for (int iFirst = 0; iFirst < iCount; iFirst += s_iBlockRecords)
         {
             const int n = std::min(s_iBlockRecords, iCount - iFirst);
             const char *pBytes = r.Clear(n);
             for (int j = 0; j < n; ++j)
             {
-                const VertexState &s = bSaved ? static_cast<const VertexState &>(s_aSavedStates[iFirst + j])
-                                              : s_aNewSavedStates[iFirst + j];
+                const VertexState &s = bSaved ? static_cast<const VertexState &>(pSaved[iFirst + j]) : pNewSaved[iFirst + j];
                 r.Put(j, 8, s.m_iVertex);
                 r.Put(j, 12, s.m_iFace);
                 r.Put(j, 16, s.m_iSide);
                 if (bSaved)
                 {
-                    const MeshBoneData::VertexData &d = s_aSavedStates[iFirst + j].m_cRecord;
+                    const MeshBoneData::VertexData &d = pSaved[iFirst + j].m_cRecord;
                     for (unsigned k = 0; k < 4; ++k)
                         r.Put(j, 24 + 4 * k, d.m_aWeights[k]);
                     for (unsigned k = 0; k < 4; ++k)
                         r.Put(j, 40 + k, d.m_aBones[k]);
                 }
                 else
-                    r.Put(j, 24, s_aNewSavedStates[iFirst + j].m_fValue);
+                    r.Put(j, 24, pNewSaved[iFirst + j].m_fValue);
             }
             cStream.Write(pBytes, uint64_t(iSize) * uint64_t(n));
         }

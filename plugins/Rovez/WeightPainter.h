@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kalvex {
 
@@ -145,14 +146,47 @@ private:
     bool m_bHoldsStates = false;
     /// The stroke removed other levels' weights in a step of its own: its record joins it.
     bool m_bJoinRecord = false;
-    /// The vertex flood asks a vertex once per face it reaches it through: the patch that
-    /// last painted each vertex, so that a patch paints a vertex once.
-    QVector<uint32_t> m_aPatchMarks;
+    /// The posed world position of the vertex, from the mesh, its weights and the patch's
+    /// transformations; kept in the vertex marks while a patch runs.
+    Vector PosedPosition(Mesh *pMesh, unsigned iVertex);
+    /// The kept posed positions no longer hold: a new stroke, or other transformations or
+    /// another placement than the last patch's.
+    void ForgetPosedPositions();
+
+    /// What the vertex flood keeps per vertex of the stroke mesh. It asks a vertex once per
+    /// face it reaches it through, and the patches of a stroke overlap: the posed position is
+    /// kept with the weights it was blended from and holds while they, the skeleton's
+    /// transformations and the placement stay as they were. The patch that last painted the
+    /// vertex makes a patch paint it once.
+    struct VertexMarks
+    {
+        Vector m_vPosed;
+        MeshBoneData::VertexData m_cBlended;
+        uint32_t m_iPosedKey = 0; ///< m_vPosed holds while this equals m_iPosedKey
+        uint32_t m_iPatch = 0;
+    };
+    static_assert(sizeof(VertexMarks) == 40, "one per vertex of the stroke mesh");
+    std::vector<VertexMarks> m_aVertexMarks;
+    uint32_t m_iPosedKey = 1;
     uint32_t m_iPatch = 0;
     /// The skeleton's live transformations for the patch's posed positions, taken once a patch.
     std::unique_ptr<detail::PaletteBlend> m_pBlend;
     /// The stroke mesh's placement, looked up once a patch.
     const Transformation *m_pPlacement = nullptr;
+    /// What the kept posed positions were computed with: the last patch's transformations,
+    /// the placement's matrix and the weights node.
+    std::unique_ptr<detail::PaletteBlend> m_pPosedBlend;
+    const Transformation *m_pPosedPlacement = nullptr;
+    Matrix m_mPosedPlacement;
+    const MeshBoneData *m_pPosedWeights = nullptr;
+    /// Set while a patch or a flood paints: the joint tree and the preferences cannot change
+    /// then, so the joint colour and the painted joint's ancestors are taken once for it.
+    bool m_bInPass = false;
+    kalvex::Color m_cJointColor;
+    MeshBoneData::JointChain m_aAncestors;
+    int m_iAncestorsOf = -1; ///< the joint m_aAncestors belongs to
+    /// Opens a pass painting the joint (see m_bInPass).
+    void BeginPass(uint8_t iJoint);
 };
 
 } // namespace kalvex

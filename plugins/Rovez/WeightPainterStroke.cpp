@@ -17,8 +17,11 @@
 #include "Transformation.h"
 #include "ViewPort.h"
 
+#include <QtCore/QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kalvex {
 namespace {
@@ -48,6 +51,8 @@ void WeightPainter::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTr
     m_bFlooded = false;
     m_bStroke = false;
     m_bJoinRecord = false;
+    // Between strokes anything may have changed the weights or the pose.
+    ForgetPosedPositions();
     m_pWeights = nullptr;
     m_pSkeleton = nullptr;
     delete m_pChange;
@@ -139,14 +144,31 @@ void WeightPainter::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition
                 pPainted = pPartner;
         m_aJoint[m_iSide] = uint8_t(std::max(pPainted->m_iIndex, 0));
         m_aParentJoint[m_iSide] = ParentIndex(pPainted);
-        if (m_aPatchMarks.size() != qsizetype(m_pWeights->VertexCount()))
-            m_aPatchMarks.fill(0, qsizetype(m_pWeights->VertexCount()));
+        if (m_aVertexMarks.size() != size_t(m_pWeights->VertexCount()))
+        {
+            m_aVertexMarks.assign(size_t(m_pWeights->VertexCount()), VertexMarks());
+            ForgetPosedPositions();
+        }
         ++m_iPatch;
         m_pBlend = std::make_unique<detail::PaletteBlend>(*m_pSkeleton);
         const Geometry *pGeometry = m_pMesh->Geometry();
         m_pPlacement = pGeometry ? pGeometry->Transformation() : nullptr;
-        m_pMesh->EnumerateVertices(pPoint->FaceIndex(), this);
-        m_pBlend.reset();
+        Matrix mPlacement;
+        mPlacement.SetIdentity();
+        if (m_pPlacement)
+            mPlacement = m_pPlacement->LocalToWorldMatrix();
+        if (!m_pPosedBlend || !(*m_pPosedBlend == *m_pBlend) || m_pPlacement != m_pPosedPlacement ||
+            std::memcmp(&mPlacement, &m_mPosedPlacement, sizeof(Matrix)) != 0 || m_pWeights != m_pPosedWeights)
+            ForgetPosedPositions();
+        m_pPosedPlacement = m_pPlacement;
+        m_mPosedPlacement = mPlacement;
+        m_pPosedWeights = m_pWeights;
+        {
+            BeginPass(m_aJoint[m_iSide]);
+            const auto cEndPass = qScopeGuard([this] { m_bInPass = false; });
+            m_pMesh->EnumerateVertices(pPoint->FaceIndex(), this);
+        }
+        m_pPosedBlend = std::move(m_pBlend);
     }
     if (ViewPort *pView = Kernel()->ViewPort())
         pView->Redraw(ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -191,19 +213,21 @@ bool WeightPainter::Tester(Mesh *pMesh, unsigned iVertex, unsigned iFace)
 {
     if (!m_pWeights || !m_pSkeleton || iVertex >= m_pWeights->VertexCount() || !m_pChange)
         return false;
-    const MeshBoneData::VertexData &cRecord = m_pWeights->m_aVertexData[int(iVertex)];
-    Vector p = (m_pBlend ? m_pBlend->Blend(cRecord.m_aBones, cRecord.m_aWeights) : m_pSkeleton->VertexTransformation(cRecord))
-                   .Transform(pMesh->VertexPosition(iVertex), 1.0f);
-    if (m_pPlacement)
-        p = m_pPlacement->TransformToWorld(p, 1.0f);
+    // A vertex this patch painted into the painted arrays kept its weights, and so its posed
+    // position: it is still inside.
+    const bool bDirect = IsLive() || m_bFlooded;
+    if (!bDirect && iVertex < m_aVertexMarks.size() && m_aVertexMarks[iVertex].m_iPatch == m_iPatch)
+        return true;
+    const Vector p = PosedPosition(pMesh, iVertex);
     const float d = (p - m_vCenter[m_iSide]).Length();
     if (d > m_fRadius)
         return false;
-    if (int(iVertex) < m_aPatchMarks.size())
+    if (iVertex < m_aVertexMarks.size())
     {
-        if (m_aPatchMarks[int(iVertex)] == m_iPatch)
+        uint32_t &iPatch = m_aVertexMarks[iVertex].m_iPatch;
+        if (iPatch == m_iPatch)
             return true;
-        m_aPatchMarks[int(iVertex)] = m_iPatch;
+        iPatch = m_iPatch;
     }
     SaveVertex(pMesh, iVertex, iFace);
     if (m_pBounds)
@@ -217,6 +241,45 @@ bool WeightPainter::Tester(Mesh *pMesh, unsigned iVertex, unsigned iFace)
     PaintVertex(pMesh, iVertex, iFace, m_fRate * m_fStrength * fFalloff);
     m_pWeights->UpdateVertex(iVertex, iFace);
     return true;
+}
+
+Vector WeightPainter::PosedPosition(Mesh *pMesh, unsigned iVertex)
+{
+    VertexMarks *pMarks = m_pBlend && pMesh == m_pMesh && iVertex < m_aVertexMarks.size() ? &m_aVertexMarks[iVertex] : nullptr;
+    const MeshBoneData::VertexData &cRecord = m_pWeights->m_aVertexData.at(qsizetype(iVertex));
+    // Live painting changes the weights, and with them the posed position.
+    if (pMarks && pMarks->m_iPosedKey == m_iPosedKey && std::memcmp(&pMarks->m_cBlended, &cRecord, sizeof(cRecord)) == 0)
+        return pMarks->m_vPosed;
+    Vector p = (m_pBlend ? m_pBlend->Blend(cRecord.m_aBones, cRecord.m_aWeights) : m_pSkeleton->VertexTransformation(cRecord))
+                   .Transform(pMesh->VertexPosition(iVertex), 1.0f);
+    if (m_pPlacement)
+        p = m_pPlacement->TransformToWorld(p, 1.0f);
+    if (pMarks)
+    {
+        pMarks->m_vPosed = p;
+        pMarks->m_cBlended = cRecord;
+        pMarks->m_iPosedKey = m_iPosedKey;
+    }
+    return p;
+}
+
+void WeightPainter::ForgetPosedPositions()
+{
+    // Key 0 marks a position never kept; on wrapping every mark starts again.
+    if (++m_iPosedKey == 0)
+    {
+        for (VertexMarks &cMarks : m_aVertexMarks)
+            cMarks.m_iPosedKey = 0;
+        m_iPosedKey = 1;
+    }
+}
+
+void WeightPainter::BeginPass(uint8_t iJoint)
+{
+    m_bInPass = true;
+    m_cJointColor = Bone::BoneColor();
+    m_aAncestors = m_pWeights ? m_pWeights->AncestorsOf(iJoint) : MeshBoneData::JointChain();
+    m_iAncestorsOf = iJoint;
 }
 
 void WeightPainter::ProcessAdjacentVertex(unsigned iVertex, unsigned)
@@ -253,15 +316,19 @@ void WeightPainter::PaintVertex(Mesh *pMesh, unsigned iVertex, unsigned iFace, f
         v = w + fAmount;
     // Skinning accepts weights in 0 … 1 only, smoothed or painted.
     v = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+    const kalvex::Color cJoint = m_bInPass ? m_cJointColor : Bone::BoneColor();
     if (bDirect)
     {
-        m_pWeights->PaintWeight(iVertex, j, v - w);
-        m_pWeights->UpdateColor(iVertex, true);
+        if (m_bInPass && m_iAncestorsOf == j)
+            m_pWeights->PaintWeight(iVertex, j, v - w, m_aAncestors);
+        else
+            m_pWeights->PaintWeight(iVertex, j, v - w);
+        m_pWeights->UpdateColor(iVertex, true, cJoint);
     }
     else
     {
         aPainted[int(iVertex)] = v;
-        m_pWeights->UpdateColor(iVertex, false);
+        m_pWeights->UpdateColor(iVertex, false, cJoint);
     }
 }
 
@@ -283,6 +350,7 @@ void WeightPainter::EndStroke()
     }
     if (!m_bStroke)
         return;
+    m_pPosedBlend.reset();
     m_bRecording = true;
     Kernel()->DoOperation(this, m_bJoinRecord);
     m_bJoinRecord = false;
@@ -340,14 +408,17 @@ bool WeightPainter::ExecuteAndInvert()
         const Displayer *pDisplay = Skeleton::s_pDisplayer;
         pSkeleton->SelectBone(pSkeleton->m_pSelectedBone, pDisplay && pDisplay->m_bMirror);
     }
-    else
+    else if (!s_aNewSavedStates.isEmpty())
+    {
+        const kalvex::Color cJoint = Bone::BoneColor();
         for (NewSavedVertexState &s : s_aNewSavedStates)
             if (fInside(s))
             {
                 s.Swap(pWeights, s.m_iVertex, s.m_iFace, s.m_iSide, false);
-                pWeights->UpdateColor(s.m_iVertex, false);
+                pWeights->UpdateColor(s.m_iVertex, false, cJoint);
                 pWeights->UpdateVertex(s.m_iVertex, s.m_iFace);
             }
+    }
     if (bSkipped)
         Kernel()->Log(QStringLiteral("Weights: vertices past the level's vertex count are skipped\n"));
     pWeights->ContentChanged();
@@ -372,14 +443,19 @@ void WeightPainter::Flood(Mesh *pMesh, float, bool)
     if (!IsLive())
         PosingOperation::DoCommitWeights(pSkeleton, false);
     s_aSavedStates.resize(int(pWeights->VertexCount()));
+    SavedVertexState *pStates = s_aSavedStates.data();
     for (unsigned v = 0; v < pWeights->VertexCount(); ++v)
-        s_aSavedStates[int(v)].Swap(pWeights, v, 0, m_iSide, true);
+        pStates[v].Swap(pWeights, v, 0, m_iSide, true);
     m_bFlooded = true;
     if (m_aJoint[m_iSide] != 0)
         pWeights->StoreParentWeights(m_aJoint[m_iSide], m_aParentJoint[m_iSide]);
     const float fAmount = m_bInverted.Value() ? -1.0f : 1.0f;
-    for (unsigned v = 0; v < pWeights->VertexCount(); ++v)
-        PaintVertex(pMesh, v, 0, fAmount);
+    {
+        BeginPass(m_aJoint[m_iSide]);
+        const auto cEndPass = qScopeGuard([this] { m_bInPass = false; });
+        for (unsigned v = 0; v < pWeights->VertexCount(); ++v)
+            PaintVertex(pMesh, v, 0, fAmount);
+    }
     pWeights->ContentChanged();
 }
 

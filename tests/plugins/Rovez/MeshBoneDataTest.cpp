@@ -75,11 +75,14 @@ TEST(MeshBoneData, VertexWeightSumsTheMarkedSubtree)
     EXPECT_FLOAT_EQ(md.VertexWeight(0, 0, true, true), 1.0f) << "the skeleton's subtree is every joint";
     EXPECT_EQ(md.m_iMarkedBone, 0);
 
-    // A joint added below joint 2 joins its subtree: the joint count changed.
+    // A joint added below joint 2 joins its subtree: the joint count changed, also for the
+    // marks of the joint asked before the last.
     s.At(1) = Record({{0, 0.1f}, {2, 0.3f}, {4, 0.25f}});
     EXPECT_FLOAT_EQ(md.VertexWeight(1, 2, true, false), 0.3f);
+    EXPECT_FLOAT_EQ(md.VertexWeight(1, 1, true, false), 0.3f);
     ASSERT_EQ(s.AddJoint(*s.m_pSecond)->m_iIndex, 4);
     EXPECT_FLOAT_EQ(md.VertexWeight(1, 2, true, false), 0.55f);
+    EXPECT_FLOAT_EQ(md.VertexWeight(1, 1, true, false), 0.55f);
 
     struct Clamp
     {

@@ -119,6 +119,53 @@ TEST(WeightPainter, PatchesPaintByTheFalloffAndUndoExactly)
     }
 }
 
+// A stroke finds its vertices on the posed surface patch by patch: once a joint moved between
+// two patches, the next patch reaches the vertex at its new place and no longer at the old one.
+TEST(WeightPainter, PatchesFollowAJointMovedDuringTheStroke)
+{
+    PaintScene s;
+    WeightPainter cBrush;
+    const unsigned v = RingVertex(5, 0); // weighted to joint 2 alone
+    const Vector cRest = s.f.m_pLevel->VertexPosition(v);
+    const SurfacePoint cPoint(s.f.m_pLevel, v, v);
+    const auto Patch = [&](const Vector &cAt) {
+        AxisAlignedBoundingBox cDirty;
+        cBrush.AddPatch(&cPoint, cAt, 0.5f, 100.0f, 1.0f, cDirty);
+        return s.Painted(v);
+    };
+    // Lowering, so that the weight of 1 has room to change.
+    cBrush.BeginStroke(s.f.m_pLevel, BrushOperation::Modifier(2), BrushOperation::ttDefault);
+    const float fFirst = Patch(cRest);
+    ASSERT_LT(fFirst, s.Weight(v));
+    s.f.m_pSecond->AddTransformation(Translation(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Patch(cRest), fFirst) << "the vertex has left the old place";
+    EXPECT_LT(Patch(cRest + Vector(10.0f, 0.0f, 0.0f)), fFirst) << "and is painted where it went";
+    cBrush.EndStroke();
+}
+
+// Live painting moves a posed vertex with its weights: the next patch looks for it where the
+// new weights put it.
+TEST(WeightPainter, LivePatchesFindAVertexWhereItsNewWeightsPutIt)
+{
+    PaintScene s;
+    WeightPainter cBrush;
+    cBrush.m_cInteractive.SetValue(true, Attribute::tfSilent);
+    s.f.m_pSecond->AddTransformation(Translation(10.0f, 0.0f, 0.0f));
+    const unsigned v = RingVertex(4, 0); // two thirds joint 2: posed 6.67 along x
+    const Vector cPosed = s.f.m_pLevel->VertexPosition(v) + Vector(10.0f * s.Weight(v), 0.0f, 0.0f);
+    const SurfacePoint cPoint(s.f.m_pLevel, v, v);
+    const auto Patch = [&] {
+        AxisAlignedBoundingBox cDirty;
+        cBrush.AddPatch(&cPoint, cPosed, 0.5f, 100.0f, 1.0f, cDirty);
+        return s.Weight(v);
+    };
+    cBrush.BeginStroke(s.f.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+    const float fBefore = s.Weight(v), fFirst = Patch();
+    ASSERT_GT(fFirst, fBefore + 0.06f) << "moved farther than the radius";
+    EXPECT_EQ(Patch(), fFirst) << "no longer at the old place";
+    cBrush.EndStroke();
+}
+
 // Smoothing moves a weight toward the mean of its neighbours' weights: up on the ring where
 // the joint starts, down where it has taken over; the inverse modifier pushes the other way,
 // and the result stays within 0 … 1.
