@@ -10,6 +10,7 @@
 
 #include "Shadercoat/CgProgram.h"
 #include "Shadercoat/FullScreenPass.h"
+#include "render/ViewContextScope.h"
 
 namespace kalvex {
 
@@ -58,6 +59,9 @@ void ColorCorrector::Update()
 
 void ColorCorrector::Update(bool bLiveTilesOnly)
 {
+    // Edits, OK and Cancel arrive from the dialog outside the view's paint: the tiles on the
+    // card are drawn and read on the view's context.
+    const detail::ViewContextScope cContext;
     m_bBusy = true;
     TexturePool *pTarget = m_pTarget.Value();
     if (!pTarget)
@@ -138,6 +142,7 @@ void ColorCorrector::MarkTileDirty(unsigned iIndex, Texture &cTile, bool bTextur
 
 void ColorCorrector::RestoreTiles()
 {
+    const detail::ViewContextScope cContext;
     TexturePool *pTarget = m_pTarget.Value();
     // Without copies of this target nothing was changed yet.
     if (!pTarget || m_iBackedUp != pTarget->ID())
@@ -161,6 +166,9 @@ void ColorCorrector::RestoreTiles()
 
 bool ColorCorrector::ExecuteAndInvert()
 {
+    // Undo and redo come from a key or a menu, with no context or the window's current: the
+    // tiles' versions are read and uploaded on the view's context.
+    const detail::ViewContextScope cContext;
     TexturePool *pTarget = m_pTarget.Value();
     if (!pTarget)
         return false;

@@ -21,6 +21,7 @@
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "image/ArchiveFile.h"
 #include "interaction/InterfaceWidgets.h"
+#include "interaction/functions/FileWindowRoutes.h"
 #include "interaction/functions/TargetGeometries.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -172,7 +173,11 @@ bool Interface::SaveScene(bool bSaveAs)
     const QString sPreviousName = pScene->FileName();
     const QString sPreviousFolder = kalvex::Kernel()->ProjectFilesDirectory();
     kalvex::detail::SetProjectFilesDirectory(sName);
+    // The textures go under the new name: a scene never saved has no name of its own yet, and
+    // one saved under another name must write every tile, not only the changed ones.
+    FileWindowRoutes::SetSavingFileName(sName);
     ExecuteFunction(QStringLiteral("Save textures"));
+    FileWindowRoutes::SetSavingFileName(QString());
     // The texture save may have replaced nothing, but take the scene anew all the same.
     pScene = kalvex::XScene::Current();
 

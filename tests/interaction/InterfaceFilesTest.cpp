@@ -17,6 +17,7 @@
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "image/ArchiveFile.h"
+#include "interaction/functions/FileWindowRoutes.h"
 #include "objectmodel/KernelFileDialogs.h"
 #include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
@@ -581,6 +582,25 @@ TEST_F(InterfaceFiles, SavingWritesASiblingAndRenamesIt)
     EXPECT_TRUE(SaveAs(File("d.kvx/head.kvx"), true));
     EXPECT_TRUE(QFileInfo(File("d.kvx/head.bak")).isFile());
     EXPECT_TRUE(cScript.Lines().contains(QStringLiteral("savekvx \"%1\"").arg(File("d.kvx/head.kvx"))));
+}
+
+TEST_F(InterfaceFiles, TheTexturesAreWrittenUnderTheNameTheSaveIsWriting)
+{
+    // What "Save textures" sees when it runs, as "current file | scene's own file": it writes
+    // nothing without a current file, and writes every tile when the two differ.
+    QStringList aSeen;
+    DispatchAction() = [&aSeen](GUI::Interface &, int, const QString &sName) {
+        if (sName == QLatin1String("Save textures"))
+            aSeen << QFileInfo(GUI::FileWindowRoutes::Current().CurrentFileName()).fileName() + QStringLiteral(" | ") +
+                         QFileInfo(kalvex::Kernel()->Scene()->FileName()).fileName();
+    };
+    AddCube();
+    EXPECT_TRUE(SaveAs(File("first.kvx")));
+    EXPECT_TRUE(SaveAs(File("second.kvx")));
+    EXPECT_TRUE(m_pInterface->SaveScene(false));
+    DispatchAction() = nullptr;
+    EXPECT_EQ(aSeen, (QStringList{"first.kvx | ", "second.kvx | first.kvx", "second.kvx | second.kvx"}));
+    EXPECT_EQ(GUI::FileWindowRoutes::Current().CurrentFileName(), File("second.kvx"));
 }
 
 TEST_F(InterfaceFiles, TheSaveDialogRefusesOtherSuffixesAndCancelSavesNothing)

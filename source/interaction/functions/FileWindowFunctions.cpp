@@ -32,6 +32,7 @@ FileWindowRoutes::~FileWindowRoutes() = default;
 namespace FileWindowBlocks {
 
 FileWindowRoutes *s_pInstalledRoutes = nullptr;
+QString s_sSavingFileName;
 
 } // namespace FileWindowBlocks
 
@@ -47,8 +48,15 @@ void FileWindowRoutes::ToggleExpertMode()
         pWindow->ToggleExpertMode();
 }
 
+void FileWindowRoutes::SetSavingFileName(const QString &sName)
+{
+    FileWindowBlocks::s_sSavingFileName = sName;
+}
+
 QString FileWindowRoutes::CurrentFileName()
 {
+    if (!FileWindowBlocks::s_sSavingFileName.isEmpty())
+        return FileWindowBlocks::s_sSavingFileName;
     const kalvex::Scene *pScene = kalvex::Kernel()->Scene();
     return pScene ? pScene->FileName() : QString();
 }

@@ -21,7 +21,8 @@ public:
     /// Saves the 3D view's picture into the file.
     virtual void SaveScreenshot(const QString &sFileName);
     virtual void ToggleExpertMode();
-    /// The scene file the main window shows; empty for a scene never saved.
+    /// The scene file the main window shows; empty for a scene never saved. While a save
+    /// writes the scene's textures it is the name being saved under (`SetSavingFileName`).
     virtual QString CurrentFileName();
     /// The main window, or null.
     virtual QWidget *MainWindow();
@@ -33,6 +34,10 @@ public:
     /// Installs the routes (null: the built-in ones again) and returns the previous ones;
     /// the object must outlive its installation.
     static FileWindowRoutes *Install(FileWindowRoutes *pRoutes);
+    /// The name a scene save is writing (empty when none runs): the main window takes it as
+    /// its current file before the textures are written, while the scene keeps its old name
+    /// until its own file is written.
+    static void SetSavingFileName(const QString &sName);
 };
 
 /// The path of the next numbered screenshot in the folder: "screenshot" with the number after
