@@ -123,6 +123,41 @@ TEST(PSDChannelChecksum, EqualsAnIndependentReadingOverRandomPixels)
               GUI::ImageChecksum(*ImageOfWords(2, 1, {0xFF123457u, 0x81000000u}), false));
 }
 
+// The checksum one word after the other with the per-word canonical form, as the definition
+// reads; the image checksum gathers words in lanes and makes them canonical in groups.
+uint32_t StepByStepChecksum(unsigned iWidth, unsigned iHeight, const std::vector<uint32_t> &aWords, bool bRoundTrip)
+{
+    uint32_t iValue = 0;
+    for (unsigned i = 0; i < iHeight; ++i)
+        for (unsigned j = 0; j < iWidth; ++j)
+        {
+            const uint32_t x = aWords[size_t(i) * iWidth + j];
+            iValue = ((iValue >> 1) | (iValue << 31)) ^ ((bRoundTrip ? GUI::CanonicalPremultiplied(x) : x) & 0xFEFEFEFEu) ^ j ^ i;
+        }
+    return iValue;
+}
+
+TEST(PSDChannelChecksum, EqualsTheStepByStepChecksumForEveryAlphaSampleAndRowLength)
+{
+    // Rows of 257 words over 256 rows hold every alpha with every sample in each channel (each
+    // channel a different permutation of the samples); the short rows end inside a lane group.
+    QRandomGenerator cRandom(7);
+    for (const unsigned iWidth : {1u, 3u, 8u, 13u, 257u})
+    {
+        const unsigned iHeight = iWidth == 257 ? 256 : 9;
+        std::vector<uint32_t> aWords(size_t(iWidth) * iHeight);
+        for (size_t k = 0; k < aWords.size(); ++k)
+        {
+            const uint32_t a = (k >> 8) & 0xFFu, c = k & 0xFFu;
+            aWords[k] = iWidth == 257 ? (a << 24) | (c << 16) | ((255 - c) << 8) | ((7 * c + a) & 0xFFu) : cRandom.generate();
+        }
+        std::unique_ptr<Image> pImage = ImageOfWords(iWidth, iHeight, aWords);
+        for (const bool bRoundTrip : {false, true})
+            EXPECT_EQ(GUI::ImageChecksum(*pImage, bRoundTrip), StepByStepChecksum(iWidth, iHeight, aWords, bRoundTrip))
+                << iWidth << " wide, round trip " << bRoundTrip;
+    }
+}
+
 TEST(PSDChannelConversion, CopiesScalesOrClearsToTheDocumentSize)
 {
     std::vector<uint32_t> aWords(16);
