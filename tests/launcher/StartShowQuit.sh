@@ -33,10 +33,8 @@ plugins="$(find "$(dirname "$program")/plugins" -maxdepth 1 -name '*.kvp' | wc -
 listed="$(grep -c -P '^\t[0-9]+: ' "$log" || true)"
 [ "$listed" -ge "$plugins" ] || { echo "$listed plug-in lines for $plugins plug-ins"; exit 1; }
 
-# The framework's class templates ship with the program: a new user's start finds every one.
-# (The sculpt plug-in's template is the plug-in's own to ship.)
-missing="$(cat "$output/console.txt" "$log" | grep '^Failed to load template file ' | grep -v '/Briskcarve.xml$' || true)"
-[ -z "$missing" ] || { echo "templates missing at start-up:"; echo "$missing"; exit 1; }
+# A new user's start finds every class template it needs.
+expect_templates_found "$output/console.txt" "$log"
 
 # The shader and effect files the program ships are in the new user's data folder.
 for file in Effects/texturemixer.bin Shaders/FilterRequirementShaders/NormalOutputFragment.bin; do
