@@ -11,7 +11,10 @@
 
 #include "GuiApplication.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
+#include <QtGui/QImage>
 #include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
@@ -84,24 +87,38 @@ TEST(TrayItems, InsertAtAnIndexAndFindByName)
     EXPECT_EQ(cTray.Items().size(), 5);
 }
 
-// The tray shows its items in order, with label (else name) and tool tip; a click chooses one.
+// The tray shows its items in order: a stamp with a thumbnail as its picture alone, with its
+// path as tool tip; an item without a picture by its label (else name). A click chooses one.
 TEST(TrayItems, ShownInOrderAndChosenByClick)
 {
     test::GuiApplication();
     test::ServiceFixture cServices;
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    const QString sStamp = cFolder.filePath(QStringLiteral("b.png"));
+    ASSERT_TRUE(QDir(cFolder.path()).mkdir(QStringLiteral("thumbnails")));
+    QImage cThumbnail(8, 8, QImage::Format_RGB32);
+    cThumbnail.fill(Qt::gray);
+    ASSERT_TRUE(cThumbnail.save(cFolder.filePath(QStringLiteral("thumbnails/b.png"))));
     GUI::MTray cTray(nullptr, QStringLiteral("Unsaved stamp tray"), QStringLiteral("Stamp"));
     cTray.AddItem(new GUI::StampItem(QStringLiteral("/s/a.png"), QStringLiteral("/s/thumbnails/a.png")));
     cTray.InsertItem(new GUI::StampItem(QStringLiteral("OFF"), QStringLiteral("Icons/off.png")), 0);
     cTray.AddItem(new GUI::FalloffItem(QStringLiteral("3"), QString(), QStringLiteral("Soft")));
+    cTray.AddItem(new GUI::StampItem(sStamp, cFolder.filePath(QStringLiteral("thumbnails/b.png"))));
     QListWidget &cList = *cTray.ItemList();
-    ASSERT_EQ(cList.count(), 3);
+    ASSERT_EQ(cList.count(), 4);
     EXPECT_EQ(cList.item(0)->text(), "OFF");
     EXPECT_EQ(cList.item(0)->toolTip(), "Turn off stamp");
     EXPECT_EQ(cList.item(1)->text(), "/s/a.png");
+    EXPECT_EQ(cList.item(1)->toolTip(), "/s/a.png");
+    EXPECT_TRUE(cList.item(1)->icon().isNull());
     EXPECT_EQ(cList.item(2)->text(), "Soft");
+    EXPECT_EQ(cList.item(3)->text(), "");
+    EXPECT_EQ(cList.item(3)->toolTip(), sStamp);
+    EXPECT_FALSE(cList.item(3)->icon().isNull());
     emit cList.itemClicked(cList.item(1));
     emit cList.itemClicked(cList.item(0));
     EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"/s/a.png", "OFF"}));
     cTray.RemoveItem(cTray.Items()[0]);
-    EXPECT_EQ(cList.count(), 2);
+    EXPECT_EQ(cList.count(), 3);
 }

@@ -20,7 +20,7 @@ KALVEX_TORUS_SCENE="$home/torus.kvx" "$writer" --gtest_filter='LauncherScene.Sav
 rm -rf "$home/Documents" "$home/.config"
 
 # Files come before the switches on the command line.
-start_program torus.kvx -test -quiet
+start_program torus.kvx -test -quiet >"$output/console.txt" 2>&1
 wait_for_window '^Kalvex x64'
 
 grab() {
@@ -79,4 +79,6 @@ log="$(find "$home" -name kalvex.log | head -1)"
 [ -n "$log" ] || { echo "no log file"; exit 1; }
 cp "$log" "$output/kalvex.log"
 grep -q 'Turning wireframe on shaded on' "$log" || { echo "W did not switch the wireframe on"; exit 1; }
+# The scene's meshes, levels and cameras find their class templates.
+expect_templates_found "$output/console.txt" "$log"
 echo "turned, zoomed, switched the wireframe and quit cleanly"

@@ -92,3 +92,12 @@ expect_process_end() {
     process_id=""
     [ "$status" -eq 0 ] || { echo "$name ended with $status"; exit 1; }
 }
+
+# Fails when the program's output files (its console output, its log) report a class template
+# it could not load: the framework's templates ship with the program. (The sculpt plug-in's
+# template is the plug-in's own to ship.)
+expect_templates_found() {
+    local missing
+    missing="$(cat "$@" | grep '^Failed to load template file ' | grep -v '/Briskcarve.xml$' || true)"
+    [ -z "$missing" ] || { echo "templates missing:"; echo "$missing"; exit 1; }
+}

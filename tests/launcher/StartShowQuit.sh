@@ -10,7 +10,7 @@ output="$2"
 mkdir -p "$output"
 new_user_home
 cd "$home"
-start_program -test -quiet
+start_program -test -quiet >"$output/console.txt" 2>&1
 wait_for_window
 # The first paint may come late on a loaded machine: take the picture again until it shows
 # more than one colour (bounded).
@@ -32,6 +32,9 @@ grep -q '^Plugins in memory:$' "$log" || { echo "no plug-in list logged"; exit 1
 plugins="$(find "$(dirname "$program")/plugins" -maxdepth 1 -name '*.kvp' | wc -l)"
 listed="$(grep -c -P '^\t[0-9]+: ' "$log" || true)"
 [ "$listed" -ge "$plugins" ] || { echo "$listed plug-in lines for $plugins plug-ins"; exit 1; }
+
+# A new user's start finds every class template it needs.
+expect_templates_found "$output/console.txt" "$log"
 
 # The shader and effect files the program ships are in the new user's data folder.
 for file in Effects/texturemixer.bin Shaders/FilterRequirementShaders/NormalOutputFragment.bin; do

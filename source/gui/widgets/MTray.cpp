@@ -6,6 +6,7 @@
 #include "foundation/Interactivity.h"
 #include "gui/widgets/TrayFile.h"
 #include "gui/widgets/TrayItem.h"
+#include "gui/widgets/TrayPicture.h"
 #include "objectmodel/InterfaceServices.h"
 #include "scene/XRef.h"
 
@@ -140,9 +141,14 @@ void MTray::ShowItems()
     m_pList->clear();
     for (const TrayItem *pItem : std::as_const(m_aItems))
     {
-        auto *pEntry = new QListWidgetItem(QIcon(pItem->ImagePath()), pItem->Label().isEmpty() ? pItem->Name() : pItem->Label(),
-                                           m_pList);
-        pEntry->setToolTip(pItem->ToolTip());
+        // An item with a picture shows its label under it (none when the label is empty, as
+        // for stamps and stencils); one whose picture cannot be shown gives its label, else its
+        // name, as text instead.
+        const QPixmap cPicture = TrayPicture(pItem->ImagePath());
+        const QString sText = cPicture.isNull() && pItem->Label().isEmpty() ? pItem->Name() : pItem->Label();
+        auto *pEntry = new QListWidgetItem(QIcon(cPicture), sText, m_pList);
+        const QString sToolTip = pItem->ToolTip();
+        pEntry->setToolTip(sToolTip.isEmpty() ? pItem->Name() : sToolTip);
     }
 }
 

@@ -18,7 +18,8 @@ class TrayItem;
 /// UTF-8 lines "kind;name;image;label;extra;edited" up to the first empty line, where an
 /// edited flag of 1 keeps the label. The application keeps every tray in one list, oldest
 /// first. A tray owns its items, in the order they were added, and shows them in one row
-/// (picture, label or else name, tool tip); clicking one activates it.
+/// (a picture with its label, or without a picture the label or else the name; the tool tip,
+/// else the name); clicking one activates it.
 /// Thread-safety: GUI thread only.
 class MTray : public QWidget
 {
