@@ -16,8 +16,9 @@
 //      waits for a whole colour, so a worker the system holds back delays only its
 //      neighbours' patches;
 //   5. boxes and renderer notices are applied in the order of work after the last patch.
-// One-face patches (k = 0) under a step that reads no vertex but its own skip 3 to 5: the
-// vertices are shared out among the listed patches instead (PatchWalkOwned.cpp).
+// A dab whose step reads no vertex but its own (every tool but Smooth) skips 3 to 5: its
+// vertices are shared out among the listed patches instead (PatchWalkOwned.cpp), which needs
+// no order among the patches and serves one-face patches too.
 #include "Briskcarve.h"
 #include "DabMath.h"
 #include "DabStep.h"
@@ -69,10 +70,10 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
 
     // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
     // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
-    // patches; such dabs run on one thread, unless the step reads no vertex but its own:
-    // one-face patches then go by vertex owners instead of colours.
+    // patches; such dabs run on one thread. A step that reads no vertex but its own goes by
+    // vertex owners instead of colours, for any k.
     const bool bReadsNeighbours = m_bSmooth || ((iIndex & dsSmooth) && !(iIndex & dsPinch));
-    const bool bOwned = k == 0 && !bReadsNeighbours;
+    const bool bOwned = !bReadsNeighbours;
     const bool bColoured = k > 0 && !bDeltas;
     const int iThreads = bColoured || bOwned ? std::max(1, omp_get_max_threads()) : 1;
     while (m_aScratch.size() < size_t(iThreads))

@@ -28,9 +28,10 @@ namespace kalvex {
 
 namespace {
 
-/// Patches a worker takes at a time: enough to keep the hand-out cheap beside one-face
-/// patches, few enough that a worker the system holds back leaves little for the others.
-constexpr int s_iPatchesPerTake = 64;
+/// Patch vertices a worker takes at a time (in whole patches, at least one): enough to keep
+/// the hand-out cheap beside one-face patches, few enough that a worker the system holds
+/// back leaves little for the others.
+constexpr int s_iVerticesPerTake = 256;
 
 } // namespace
 
@@ -165,14 +166,15 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
     }
     else
     {
+        const int iPatchesPerTake = std::max(1, s_iVerticesPerTake / (n * n));
 #pragma omp parallel num_threads(iTeam)
         {
             const int t = omp_get_thread_num();
-#pragma omp for schedule(dynamic, s_iPatchesPerTake)
+#pragma omp for schedule(dynamic, iPatchesPerTake)
             for (uint32_t i = 0; i < iPatches; ++i)
                 Move(i, t);
             // The loop's barrier: every vertex has moved before any normal is taken.
-#pragma omp for schedule(dynamic, s_iPatchesPerTake)
+#pragma omp for schedule(dynamic, iPatchesPerTake)
             for (uint32_t i = 0; i < iPatches; ++i)
                 Normals(i, t);
         }
