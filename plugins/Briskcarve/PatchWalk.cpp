@@ -16,9 +16,9 @@
 //      waits for a whole colour, so a worker the system holds back delays only its
 //      neighbours' patches;
 //   5. boxes and renderer notices are applied in the order of work after the last patch.
-// A dab whose step reads no vertex but its own (every tool but Smooth) skips 3 to 5: its
-// vertices are shared out among the listed patches instead (PatchWalkOwned.cpp), which needs
-// no order among the patches and serves one-face patches too.
+// A dab of small patches whose step reads no vertex but its own (every tool but Smooth)
+// skips 3 to 5: its vertices are shared out among the listed patches instead
+// (PatchWalkOwned.cpp), which needs no order among the patches and serves one-face patches.
 #include "Briskcarve.h"
 #include "DabMath.h"
 #include "DabStep.h"
@@ -44,6 +44,11 @@ namespace {
 
 /// Colours above this many share one group after the others.
 constexpr unsigned s_iColourLimit = 64;
+/// The largest grid level whose dabs share their vertices out among the patches (when the
+/// step reads no vertex but its own): with larger patches the serial per-vertex bookkeeping
+/// of that costs more than the colours and corner dependencies it saves (measured at k = 3
+/// and 4 on 4 M and 1 M faces).
+constexpr int s_iOwnedGridLevelLimit = 3;
 /// How many places ahead in the queue of patches met the walk asks for memory.
 constexpr size_t s_iPrefetchDistance = 8;
 
@@ -71,9 +76,9 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
     // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
     // patches; such dabs run on one thread. A step that reads no vertex but its own goes by
-    // vertex owners instead of colours, for any k.
+    // vertex owners instead of colours while patches are small.
     const bool bReadsNeighbours = m_bSmooth || ((iIndex & dsSmooth) && !(iIndex & dsPinch));
-    const bool bOwned = !bReadsNeighbours;
+    const bool bOwned = !bReadsNeighbours && k <= s_iOwnedGridLevelLimit;
     const bool bColoured = k > 0 && !bDeltas;
     const int iThreads = bColoured || bOwned ? std::max(1, omp_get_max_threads()) : 1;
     while (m_aScratch.size() < size_t(iThreads))
