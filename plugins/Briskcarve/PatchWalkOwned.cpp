@@ -32,6 +32,8 @@ namespace {
 /// the hand-out cheap beside one-face patches, few enough that a worker the system holds
 /// back leaves little for the others.
 constexpr int s_iVerticesPerTake = 256;
+/// Patch vertices that earn one more thread in the team.
+constexpr size_t s_iVerticesPerThread = 4096;
 
 } // namespace
 
@@ -156,7 +158,12 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
 
     const uint32_t iPatches = uint32_t(aList.size());
     const size_t iVertices = size_t(iPatches) * size_t(n) * size_t(n);
-    const int iTeam = iVertices < s_iParallelPatchVertices ? 1 : int(std::min<size_t>(size_t(iThreads), iPatches));
+    // A thread joins the team for every s_iVerticesPerThread patch vertices: each one woken
+    // costs a wake-up and a share of both barriers, which a small dab does not earn back.
+    const size_t iEarned = std::max<size_t>(1, iVertices / s_iVerticesPerThread);
+    const int iTeam = iVertices < s_iParallelPatchVertices
+                          ? 1
+                          : int(std::min({size_t(iThreads), size_t(iPatches), iEarned}));
     if (iTeam <= 1)
     {
         for (uint32_t i = 0; i < iPatches; ++i)
