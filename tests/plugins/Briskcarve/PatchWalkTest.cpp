@@ -76,7 +76,7 @@ StrokeSetting SettingOf(unsigned iTool)
 /// Every tool strokes the 65,536-face level 3 of a 32 × 32 torus with iDabs dabs (radius 8 or
 /// 16 faces, so that patches hold 4 × 4 or 8 × 8 faces), then a flood; on iThreads threads.
 /// With bOneFacePatches the strokes go over a 128 × 128 torus that is not subdivided, where
-/// every face is a patch.
+/// every face is a patch, with radii of 24 or 48 faces.
 RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false)
 {
     omp_set_num_threads(iThreads);
@@ -97,8 +97,9 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false
     for (unsigned iTool = 0; iTool < Briskcarve::toolCount; ++iTool)
     {
         const StrokeSetting s = SettingOf(iTool);
-        // Radii of 8 and 16 faces: small dabs run on one thread, larger ones on the team.
-        const float fRadius = (iTool % 2 ? 16.0f : 8.0f) * fFace;
+        // Radii of 8 and 16 faces: small dabs run on one thread, larger ones on the team. One-
+        // face patches take 24 and 48 faces, so that the larger dabs wake several threads.
+        const float fRadius = (iTool % 2 ? 16.0f : 8.0f) * (bOneFacePatches ? 3.0f : 1.0f) * fFace;
         pGeometry->SetActiveSculptLayer(s.m_bLayer ? pLayer : nullptr);
         for (unsigned v = 0; v < pLevel->VertexCount(); v += 5)
             pLevel->SetVertexFreeze(v, 0, s.m_bFreeze ? float(v % 13) / 12.0f : 0.0f);
@@ -160,9 +161,10 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false
 TEST(PatchWalk, ResultsDoNotDependOnTheThreadCount)
 {
     const int iBefore = omp_get_max_threads();
-    const unsigned iDabs = 200;
     for (const bool bOneFacePatches : {false, true})
     {
+        // One-face patches: larger dabs, fewer of them.
+        const unsigned iDabs = bOneFacePatches ? 30u : 200u;
         const RunOutcome cOne = RunStrokes(1, iDabs, bOneFacePatches);
         EXPECT_GT(cOne.m_aRecords.size(), 1000u);
         EXPECT_FALSE(cOne.m_aLayerOffsets.empty());
