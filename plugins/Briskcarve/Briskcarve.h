@@ -369,15 +369,24 @@ public:
     /// Grids, kernel, grid refresh and normals of one patch; the box and notices it owes
     /// stay in the scratch until `ApplyPatchOutputs`.
     bool ProcessPatch(unsigned iFace, unsigned iIndex, PatchScratch &cScratch);
-    /// Fills the grids for the patch: the inner cells (Smooth only) and the ring.
-    void GatherPatchGrid(unsigned iFace, PatchScratch &cScratch);
+    /// Fills the grids for the patch: the inner cells (Smooth only) and the ring, through the
+    /// patch's four adjacency entries when given (else the patch level's); of the ring only
+    /// the sides whose bit (1 << side) iSideMask sets.
+    void GatherPatchGrid(unsigned iFace, PatchScratch &cScratch, const uint32_t *pSides = nullptr,
+                         unsigned iSideMask = 0xFu);
     /// Makes the five-point average at each patch corner the corner's true neighbour average.
     void CorrectPatchCorners(unsigned iFace, PatchScratch &cScratch);
     void RestorePatchCorners(PatchScratch &cScratch);
-    /// The normals of the patch's vertices from central differences on the positions grid.
-    void PatchNormals(unsigned iFace, PatchScratch &cScratch);
+    /// The normals of the patch's vertices from central differences on the positions grid;
+    /// with pStored (one entry per patch vertex, row-major) only where its entry is nonzero.
+    void PatchNormals(unsigned iFace, PatchScratch &cScratch, const uint8_t *pStored = nullptr);
     /// The per-patch renderer notices of an affected patch, into the scratch.
     void PatchRendererNotices(unsigned iFace, PatchScratch &cScratch);
+    /// The most notices one patch owes: its own first face and one per patch-map entry.
+    static constexpr unsigned s_iPatchNoticeRoom = 11;
+    /// The per-patch renderer notices of an affected patch, in their order; returns how many
+    /// of outNotices (room for s_iPatchNoticeRoom) it filled.
+    unsigned PatchNotices(unsigned iFace, DirtyNormal *outNotices) const;
     /// Widens the dab's box by the patch's, tells the renderers what the patch owes and
     /// forgets the scratch's notices.
     void ApplyPatchOutputs(PatchScratch &cScratch);
@@ -387,9 +396,17 @@ public:
     Vector NeighbourAverage(unsigned iVertex, unsigned iFace, PatchScratch &cScratch);
     /// Smoothing reads positions (not layer offsets).
     bool SmoothReadsPositions() const { return m_bAffectAllLayers.Value() || !m_pLayerData; }
+    /// Dabs over fewer listed patch vertices than this run on the calling thread: starting a
+    /// team costs more than they save.
+    static constexpr size_t s_iParallelPatchVertices = 1024;
     /// The patches of one dab on a quad level from the patch that holds the hit face, on
     /// the worker threads; the result does not depend on their number.
     void WalkPatches(unsigned iStartPatch);
+    /// The listed patches of a dab whose step reads no vertex but its own, in two passes on
+    /// the worker threads: each vertex moved by the first listed patch that holds it, then
+    /// each normal stored by the last one from the moved positions; boxes and notices after,
+    /// in list order.
+    void WalkOwnedPatches(unsigned iIndex, int iThreads);
     /// The scratch of a worker thread of the dab being applied.
     PatchScratch &ThreadScratch(int iThread) { return *m_aScratch[size_t(iThread)]; }
     /// One scratch per worker thread, kept from dab to dab.

@@ -14,6 +14,7 @@
 #include "Scene.h"
 #include "SubdivisionLevel.h"
 #include "SurfacePoint.h"
+#include "Timer.h"
 #include "Transformation.h"
 
 #include <algorithm>
@@ -85,6 +86,9 @@ bool Briskcarve::StrengthIsDistance() const
 void Briskcarve::AddPatch(const SurfacePoint *pPoint, const Vector &cPosition, float fRadius, float fWeight,
                           float fStrength, AxisAlignedBoundingBox &cBox)
 {
+    // The time of every dab, for the program's performance report.
+    static int s_iTimerSlot = -1;
+    Timer cTimer("Sculpt dab", s_iTimerSlot);
     if (!pPoint || !pPoint->Mesh())
         return;
 

@@ -5,6 +5,8 @@
 #include "HWVector.h"
 #include "Store.h"
 
+#include <cstdint>
+
 namespace kalvex {
 
 struct DirtyNormal;
@@ -23,6 +25,10 @@ struct DabTarget
     /// Null: each moved vertex is told to the renderers at once. Else its (face, vertex) is
     /// appended here for the caller to tell them later.
     Store<DirtyNormal> *m_pNotices = nullptr;
+    /// Null: the patch loop steps every vertex of the patch. Else one entry per patch vertex
+    /// (row-major); a nonzero entry names a vertex another patch of the dab moves, which the
+    /// loop leaves alone.
+    const uint8_t *m_pSkipped = nullptr;
 };
 
 } // namespace kalvex

@@ -16,8 +16,11 @@ bool Briskcarve::PatchLoop(const Switches &cSwitches, unsigned iFace, DabTarget 
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
     const int iStride = cTarget.m_iGridStride;
     bool bAffected = false;
+    const uint8_t *pSkipped = cTarget.m_pSkipped;
     for (int j = 0; j < n * n; ++j)
     {
+        if (pSkipped && pSkipped[j])
+            continue;
         // Entry j is 4 × (face offset from a) + corner.
         const unsigned iCorner = pCorners[j];
         const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);

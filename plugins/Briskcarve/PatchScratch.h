@@ -10,7 +10,9 @@
 #include "Store.h"
 #include "Vector.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kalvex {
 
@@ -57,6 +59,10 @@ public:
     int m_aSavedCells[8] = {};
     HWVector m_aSavedValues[8];
     int m_iSavedCount = 0;
+
+    /// One entry per patch vertex (row-major): which vertices the patch moves or finishes,
+    /// for a walk that shares vertices out among the patches.
+    std::vector<uint8_t> m_aVertexMask;
 
     /// Outputs of the patch: box corners and the (face, vertex) notices in the order they
     /// arose. The notices of every patch this thread processed in the dab stay in the list,

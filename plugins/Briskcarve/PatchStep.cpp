@@ -145,7 +145,7 @@ unsigned Briskcarve::FaceKernelIndex() const
     return i;
 }
 
-void Briskcarve::GatherPatchGrid(unsigned iFace, PatchScratch &c)
+void Briskcarve::GatherPatchGrid(unsigned iFace, PatchScratch &c, const uint32_t *pSides, unsigned iSideMask)
 {
     const int k = m_iGridLevel;
     const int iCells = 1 << k;
@@ -178,7 +178,9 @@ void Briskcarve::GatherPatchGrid(unsigned iFace, PatchScratch &c)
 
     for (int s = 0; s < 4; ++s)
     {
-        const unsigned r = m_pPatchLevel->QuadAdjacency(iFace, unsigned(s));
+        if (!((iSideMask >> s) & 1u))
+            continue;
+        const unsigned r = pSides ? pSides[s] : m_pPatchLevel->QuadAdjacency(iFace, unsigned(s));
         if (r & Topology::s_iNoNeighbour)
         {
             // An open border: the patch's own edge stands in for the missing neighbour.
@@ -254,7 +256,7 @@ void Briskcarve::RestorePatchCorners(PatchScratch &c)
     }
 }
 
-void Briskcarve::PatchNormals(unsigned iFace, PatchScratch &c)
+void Briskcarve::PatchNormals(unsigned iFace, PatchScratch &c, const uint8_t *pStored)
 {
     const int k = m_iGridLevel;
     const int n = (1 << k) + 1;
@@ -265,6 +267,8 @@ void Briskcarve::PatchNormals(unsigned iFace, PatchScratch &c)
     const HWVector cInverseScale = m_pDab[4];
     for (int j = 0; j < n * n; ++j)
     {
+        if (pStored && !pStored[j])
+            continue;
         const int g = (j / n + 1) * iStride + j % n + 1;
         HWVector cNormal = (pGrid[g - 1] - pGrid[g + 1]) & (pGrid[g - iStride] - pGrid[g + iStride]);
         cNormal *= cInverseScale;
@@ -280,30 +284,41 @@ void Briskcarve::PatchNormals(unsigned iFace, PatchScratch &c)
 
 void Briskcarve::PatchRendererNotices(unsigned iFace, PatchScratch &c)
 {
+    DirtyNormal aNotices[s_iPatchNoticeRoom];
+    const unsigned iCount = PatchNotices(iFace, aNotices);
+    for (unsigned i = 0; i < iCount; ++i)
+        c.m_aNotices.Add(aNotices[i]);
+}
+
+unsigned Briskcarve::PatchNotices(unsigned iFace, DirtyNormal *outNotices) const
+{
+    static_assert(s_iPatchNoticeRoom == 1 + PatchMap::s_iEntriesPerFace, "the patch's face and its map entries");
     if (!m_bRenderPatches || !m_bFastRender || m_aRenderers.ItemCount() == 0)
-        return;
+        return 0;
     const unsigned a = iFace * unsigned(m_iPatchFaceCount);
-    c.m_aNotices.Add(DirtyNormal{a, m_pLevel->QuadIndex(a, 0)});
+    unsigned iCount = 0;
+    outNotices[iCount++] = DirtyNormal{a, m_pLevel->QuadIndex(a, 0)};
     if (!m_pPatchMap || !m_pPatchMapLevel)
-        return;
+        return iCount;
     // w = (2^(t − u))² faces of the sculpted level lie in one face of the patch-map level u;
     // the patch's row there is F ÷ 4^(p − u).
     const unsigned u = m_pPatchMapLevel->Index();
     const unsigned t = m_pLevel->Index();
     const unsigned p = unsigned(m_iPatchLevel);
     if (t < u || p < u)
-        return;
+        return iCount;
     const unsigned w = 1u << (2 * (t - u));
     const unsigned iRow = iFace >> (2 * (p - u));
     if (uint64_t(iRow + 1) * PatchMap::s_iEntriesPerFace > m_pPatchMap->EntryCount())
-        return;
+        return iCount;
     for (unsigned j = 0; j < PatchMap::s_iEntriesPerFace; ++j)
     {
         const uint32_t E = m_pPatchMap->Neighbour(iRow, j);
         if (E == PatchMap::s_iNone)
             continue;
-        c.m_aNotices.Add(DirtyNormal{E * w, m_pLevel->QuadIndex(E * w, 0)});
+        outNotices[iCount++] = DirtyNormal{E * w, m_pLevel->QuadIndex(E * w, 0)};
     }
+    return iCount;
 }
 
 bool Briskcarve::ProcessPatch(unsigned iFace, unsigned iIndex, PatchScratch &c)

@@ -16,9 +16,13 @@
 //      waits for a whole colour, so a worker the system holds back delays only its
 //      neighbours' patches;
 //   5. boxes and renderer notices are applied in the order of work after the last patch.
+// A dab of small patches whose step reads no vertex but its own (every tool but Smooth)
+// skips 3 to 5: its vertices are shared out among the listed patches instead
+// (PatchWalkOwned.cpp), which needs no order among the patches and serves one-face patches.
 #include "Briskcarve.h"
 #include "DabMath.h"
 #include "DabStep.h"
+#include "DabSwitches.h"
 #include "PatchScratch.h"
 #include "SculptingPreferences.h"
 
@@ -40,8 +44,16 @@ namespace {
 
 /// Colours above this many share one group after the others.
 constexpr unsigned s_iColourLimit = 64;
-/// Dabs over fewer patch vertices than this run on the calling thread.
-constexpr size_t s_iParallelVertices = 1024;
+/// The largest grid level whose dabs share their vertices out among the patches (when the
+/// step reads no vertex but its own): with larger patches the serial per-vertex bookkeeping
+/// of that costs more than the colours and corner dependencies it saves (measured at k = 3
+/// and 4 on 4 M and 1 M faces).
+constexpr int s_iOwnedGridLevelLimit = 3;
+/// The smallest grid level whose patches run as tasks (patches of 4 × 4 faces); Smooth on
+/// patches of 2 × 2 faces ran slower as tasks on 8 threads than on one.
+constexpr int s_iTaskGridLevel = 2;
+/// How many places ahead in the queue of patches met the walk asks for memory.
+constexpr size_t s_iPrefetchDistance = 8;
 
 } // namespace
 
@@ -66,9 +78,12 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
 
     // Grids for every thread before any vertex moves. With k = 0 the ring of a patch reaches
     // past its neighbours, and a smoothed layer reads offsets of vertices outside the listed
-    // patches; such dabs run on one thread.
+    // patches; such dabs run on one thread. A step that reads no vertex but its own goes by
+    // vertex owners instead of colours while patches are small.
+    const bool bReadsNeighbours = m_bSmooth || ((iIndex & dsSmooth) && !(iIndex & dsPinch));
+    const bool bOwned = !bReadsNeighbours && k <= s_iOwnedGridLevelLimit;
     const bool bColoured = k > 0 && !bDeltas;
-    const int iThreads = bColoured ? std::max(1, omp_get_max_threads()) : 1;
+    const int iThreads = bColoured || bOwned ? std::max(1, omp_get_max_threads()) : 1;
     while (m_aScratch.size() < size_t(iThreads))
         m_aScratch.push_back(std::make_unique<PatchScratch>());
     for (int t = 0; t < iThreads; ++t)
@@ -101,26 +116,57 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     };
     std::vector<unsigned> &aList = m_cWalk.m_aList;
     aList.clear();
+    std::vector<uint32_t> &aSides = m_cWalk.m_aSides;
+    std::vector<uint32_t> &aRecords = m_cWalk.m_aRecords;
+    std::vector<uint8_t> &aFirsts = m_cWalk.m_aFirsts;
+    aSides.clear();
+    aRecords.clear();
+    aFirsts.clear();
+    VertexOwners &cOwners = m_cWalk.m_cOwners;
+    if (bOwned)
+        cOwners.Begin();
     {
         // The queue of patches met, in the order met; the walk reads it from iNext on.
         std::vector<unsigned> &aQueue = m_cWalk.m_aQueue;
         aQueue.assign(1, iStartPatch);
         cMarks.FirstVisit(iStartPatch);
+        // A level that keeps its adjacency is read without the virtual call.
+        const bool bStoredSides = m_pPatchLevel->AdjacencyCount() >= 4 * m_pPatchLevel->FaceCount();
         for (size_t iNext = 0; iNext < aQueue.size(); ++iNext)
         {
+            // The walk jumps about the level: ask for the corners of a patch a few places on
+            // in the queue before it is tested.
+            if (iNext + s_iPrefetchDistance < aQueue.size())
+            {
+                const unsigned G = aQueue[iNext + s_iPrefetchDistance] * iFaceCount;
+                __builtin_prefetch(&m_pLevel->VertexData(m_pLevel->QuadIndex(G, 0)));
+                __builtin_prefetch(&m_pLevel->VertexData(m_pLevel->QuadIndex(G, 2)));
+            }
             const unsigned F = aQueue[iNext];
             if (!Reaches(F))
                 continue;
+            const uint32_t iListed = uint32_t(aList.size());
             aList.push_back(F);
             const unsigned a = F * iFaceCount;
             for (int j = 0; j < n * n; ++j)
             {
                 const unsigned iCorner = pCorners[j];
-                pChange->Add(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4), a, m_bActiveLayer);
+                const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);
+                pChange->Add(v, a, m_bActiveLayer);
+                // The record's index is the vertex's stroke word now.
+                if (bOwned)
+                {
+                    const uint32_t iRecord = m_pLevel->VertexStrokeID(v);
+                    aRecords.push_back(iRecord);
+                    aFirsts.push_back(uint8_t(cOwners.Note(iRecord, iListed)));
+                }
             }
             for (unsigned s = 0; s < 4; ++s)
             {
-                const unsigned r = m_pPatchLevel->QuadAdjacency(F, s);
+                const unsigned r = bStoredSides ? m_pPatchLevel->QuadAdjacency_ForcedInline(F, s)
+                                                : m_pPatchLevel->QuadAdjacency(F, s);
+                if (bOwned)
+                    aSides.push_back(r);
                 if (!(r & Topology::s_iNoNeighbour) && cMarks.FirstVisit(r / 4))
                     aQueue.push_back(r / 4);
             }
@@ -130,6 +176,11 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     // The dab identifiers beside the records, grown now so that no worker grows them.
     if (pChange->RecordCount() > 0)
         DabIDOf(pChange->RecordCount() - 1);
+    if (bOwned)
+    {
+        WalkOwnedPatches(iIndex, iThreads);
+        return;
+    }
 
     // 3. Colours: the smallest not used by a listed patch that shares a corner of the patch
     // level (patches that share a vertex share one of those). A patch that finds every colour
@@ -206,9 +257,12 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         cOutput.m_bDone = true;
     };
 
-    // Starting a team costs more than a small dab saves: those run on the calling thread.
+    // Starting a team costs more than a small dab saves, and a task with its dependencies
+    // more than a patch of a few faces: those run on the calling thread.
     const size_t iVertices = aOrder.size() * size_t(n) * size_t(n);
-    const int iTeam = iVertices < s_iParallelVertices ? 1 : int(std::min<size_t>(size_t(iThreads), aOrder.size()));
+    const int iTeam = iVertices < s_iParallelPatchVertices || k < s_iTaskGridLevel
+                          ? 1
+                          : int(std::min<size_t>(size_t(iThreads), aOrder.size()));
     if (iTeam <= 1)
     {
         for (size_t i = 0; i < aOrder.size(); ++i)

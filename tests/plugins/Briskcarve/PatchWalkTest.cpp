@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace kalvex;
@@ -74,13 +75,16 @@ StrokeSetting SettingOf(unsigned iTool)
 
 /// Every tool strokes the 65,536-face level 3 of a 32 × 32 torus with iDabs dabs (radius 8 or
 /// 16 faces, so that patches hold 4 × 4 or 8 × 8 faces), then a flood; on iThreads threads.
-RunOutcome RunStrokes(int iThreads, unsigned iDabs)
+/// With bOneFacePatches the strokes go over a 128 × 128 torus that is not subdivided, where
+/// every face is a patch, with radii of 24 or 48 faces.
+RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false)
 {
     omp_set_num_threads(iThreads);
     OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
     test::SculptFixture f;
     test::ToolSet cTools;
-    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
+    XGeometry *pGeometry = bOneFacePatches ? f.m_cScene.AddGeometry(test::TorusGrid(128, 128), 1)
+                                           : f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 4);
     Layer3D *pLayer = pGeometry->CreateSculptLayer(nullptr, nullptr);
     XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
     auto *pRenderer = new test::RecordingRenderer();
@@ -93,8 +97,9 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs)
     for (unsigned iTool = 0; iTool < Briskcarve::toolCount; ++iTool)
     {
         const StrokeSetting s = SettingOf(iTool);
-        // Radii of 8 and 16 faces: small dabs run on one thread, larger ones on the team.
-        const float fRadius = (iTool % 2 ? 16.0f : 8.0f) * fFace;
+        // Radii of 8 and 16 faces: small dabs run on one thread, larger ones on the team. One-
+        // face patches take 24 and 48 faces, so that the larger dabs wake several threads.
+        const float fRadius = (iTool % 2 ? 16.0f : 8.0f) * (bOneFacePatches ? 3.0f : 1.0f) * fFace;
         pGeometry->SetActiveSculptLayer(s.m_bLayer ? pLayer : nullptr);
         for (unsigned v = 0; v < pLevel->VertexCount(); v += 5)
             pLevel->SetVertexFreeze(v, 0, s.m_bFreeze ? float(v % 13) / 12.0f : 0.0f);
@@ -121,6 +126,7 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs)
                 o.m_aBoxes.push_back(cMirrored.high);
             }
         }
+        EXPECT_EQ(b.m_iGridLevel == 0, bOneFacePatches) << "patches of one face";
         MeshChange *pChange = b.CurrentChange();
         std::vector<MeshChange::VertexChange> aRecords;
         for (unsigned r = 0; pChange && r < pChange->RecordCount(); ++r)
@@ -150,23 +156,29 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs)
 
 // The same strokes of every tool on 1, 2, 3 and 8 threads, and on 8 threads again: positions,
 // normals, layer offsets, change records (sorted by vertex), boxes and the order of the
-// renderer notices agree to the bit. On a 2-core machine the larger counts run oversubscribed.
+// renderer notices agree to the bit; with patches of many faces and with one-face patches.
+// On a 2-core machine the larger counts run oversubscribed.
 TEST(PatchWalk, ResultsDoNotDependOnTheThreadCount)
 {
     const int iBefore = omp_get_max_threads();
-    const unsigned iDabs = 200;
-    const RunOutcome cOne = RunStrokes(1, iDabs);
-    EXPECT_GT(cOne.m_aRecords.size(), 1000u);
-    EXPECT_FALSE(cOne.m_aLayerOffsets.empty());
-    EXPECT_FALSE(cOne.m_aNotices.empty());
-    for (const int iThreads : {2, 3, 8, 8})
+    for (const bool bOneFacePatches : {false, true})
     {
-        const RunOutcome o = RunStrokes(iThreads, iDabs);
-        EXPECT_TRUE(test::SameBytes(o.m_aVertices, cOne.m_aVertices)) << iThreads << " threads: positions, normals";
-        EXPECT_TRUE(test::SameBytes(o.m_aLayerOffsets, cOne.m_aLayerOffsets)) << iThreads << " threads: layer offsets";
-        EXPECT_TRUE(test::SameBytes(o.m_aRecords, cOne.m_aRecords)) << iThreads << " threads: change records";
-        EXPECT_TRUE(test::SameBytes(o.m_aBoxes, cOne.m_aBoxes)) << iThreads << " threads: boxes";
-        EXPECT_EQ(o.m_aNotices, cOne.m_aNotices) << iThreads << " threads: renderer notices";
+        // One-face patches: larger dabs, fewer of them.
+        const unsigned iDabs = bOneFacePatches ? 30u : 200u;
+        const RunOutcome cOne = RunStrokes(1, iDabs, bOneFacePatches);
+        EXPECT_GT(cOne.m_aRecords.size(), 1000u);
+        EXPECT_FALSE(cOne.m_aLayerOffsets.empty());
+        EXPECT_FALSE(cOne.m_aNotices.empty());
+        for (const int iThreads : {2, 3, 8, 8})
+        {
+            const RunOutcome o = RunStrokes(iThreads, iDabs, bOneFacePatches);
+            const std::string sRun = std::to_string(iThreads) + (bOneFacePatches ? " threads, one-face patches: " : " threads: ");
+            EXPECT_TRUE(test::SameBytes(o.m_aVertices, cOne.m_aVertices)) << sRun << "positions, normals";
+            EXPECT_TRUE(test::SameBytes(o.m_aLayerOffsets, cOne.m_aLayerOffsets)) << sRun << "layer offsets";
+            EXPECT_TRUE(test::SameBytes(o.m_aRecords, cOne.m_aRecords)) << sRun << "change records";
+            EXPECT_TRUE(test::SameBytes(o.m_aBoxes, cOne.m_aBoxes)) << sRun << "boxes";
+            EXPECT_EQ(o.m_aNotices, cOne.m_aNotices) << sRun << "renderer notices";
+        }
     }
     omp_set_num_threads(iBefore);
 }
@@ -198,8 +210,10 @@ enum DabVariant
 };
 
 /// One dab of the tool (two for Smear, whose first dab only sets its direction) on level 3 of
-/// the cube: the positions afterwards, through the patch walk or through the reference.
-std::vector<Vector> DabPositions(unsigned iTool, DabVariant eVariant, bool bReference)
+/// the cube: the positions afterwards, through the patch walk or through the reference. A
+/// radius of 3 faces makes every face of level 3 a patch; one of 40 faces covers the cube,
+/// with the faces of level 0 as patches of 8 × 8 faces.
+std::vector<Vector> DabPositions(unsigned iTool, DabVariant eVariant, bool bReference, float fRadiusInFaces = 3.0f)
 {
     OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
     test::SculptFixture f;
@@ -215,7 +229,7 @@ std::vector<Vector> DabPositions(unsigned iTool, DabVariant eVariant, bool bRefe
         pGeometry->Transformation()->SetScale(Vector(1.0f, 1.3f, 0.8f));
     test::FloatStamp cStamp(8, 8, 1);
     test::MaskedBrush &b = f.m_cBrush;
-    const float fRadius = 3.0f * FaceSize(*pLevel, 0);
+    const float fRadius = fRadiusInFaces * FaceSize(*pLevel, 0);
     b.m_bMaskEnabled = eVariant == dvTiledStamp || eVariant == dvStamp;
     b.m_bMaskTiled = eVariant == dvTiledStamp;
     b.m_pMaskImage = &cStamp;
@@ -234,6 +248,7 @@ std::vector<Vector> DabPositions(unsigned iTool, DabVariant eVariant, bool bRefe
         f.Dab(pLevel, pLevel->QuadAdjacency(iFace, 1) / 4, 0.4f, 0.6f, fRadius, 0.7f);
     f.Dab(pLevel, iFace, 0.4f, 0.6f, fRadius, 0.7f);
     Briskcarve::s_pPatchWalkOverride = nullptr;
+    EXPECT_EQ(b.m_iGridLevel == 0, fRadiusInFaces < 4.0f) << "patches of one face";
     std::vector<Vector> a = test::Positions(*pLevel);
     b.EndStroke();
     return a;
@@ -242,21 +257,24 @@ std::vector<Vector> DabPositions(unsigned iTool, DabVariant eVariant, bool bRefe
 } // namespace
 
 // Every tool but Smooth, plain, on a layer, on frozen vertices, with a tiled and an untiled
-// stamp and under a non-uniform scale: after a dab the patch walk leaves every position as a
-// pass of the run-time dab step over every vertex of the convex level does.
+// stamp and under a non-uniform scale, with patches of many faces and of one face: after a
+// dab the patch walk leaves every position as a pass of the run-time dab step over every
+// vertex of the convex level does.
 TEST(PatchWalk, WholeDabMatchesAPassOverEveryVertex)
 {
-    for (unsigned iTool = 0; iTool < Briskcarve::toolCount; ++iTool)
-    {
-        if (iTool == Briskcarve::toolSmooth)
-            continue;
-        for (int v = 0; v < dvCount; ++v)
+    for (const float fRadiusInFaces : {3.0f, 40.0f})
+        for (unsigned iTool = 0; iTool < Briskcarve::toolCount; ++iTool)
         {
-            const std::vector<Vector> aWalk = DabPositions(iTool, DabVariant(v), false);
-            const std::vector<Vector> aReference = DabPositions(iTool, DabVariant(v), true);
-            EXPECT_TRUE(test::SameBytes(aWalk, aReference)) << BriskcarveTools::Name(iTool) << " variant " << v;
+            if (iTool == Briskcarve::toolSmooth)
+                continue;
+            for (int v = 0; v < dvCount; ++v)
+            {
+                const std::vector<Vector> aWalk = DabPositions(iTool, DabVariant(v), false, fRadiusInFaces);
+                const std::vector<Vector> aReference = DabPositions(iTool, DabVariant(v), true, fRadiusInFaces);
+                EXPECT_TRUE(test::SameBytes(aWalk, aReference))
+                    << BriskcarveTools::Name(iTool) << " variant " << v << ", radius " << fRadiusInFaces << " faces";
+            }
         }
-    }
 }
 
 // Smooth: one stroke over a noisy flat patch takes most of its height variance away; one
