@@ -13,8 +13,13 @@ public:
     /// The kind text of these items.
     static const QString s_sType;
 
-    /// The label stays empty for a preset made from its folder.
-    RenderItem(const QString &sName, const QString &sImagePath, const QString &sLabel);
+    RenderItem(const QString &sName, const QString &sImagePath, const QString &sExtra);
+
+    /// The preset's further text (null for a preset made from its folder).
+    const QString &Extra() const { return m_sExtra; }
+
+private:
+    QString m_sExtra;
 };
 
 } // namespace GUI
