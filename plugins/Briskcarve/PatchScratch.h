@@ -6,12 +6,14 @@
 #include "AdjacentVertexEnumerator.h"
 #include "Briskcarve.h"
 #include "DabTarget.h"
+#include "Error.h"
 #include "HWVector.h"
 #include "Store.h"
 #include "Vector.h"
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace kalvex {
@@ -38,6 +40,31 @@ public:
         m_vBoxMin = vBoxMin;
         m_vBoxMax = vBoxMax;
         m_iFirstNotice = m_aNotices.ItemCount();
+    }
+    /// Runs a patch's work on this scratch and ends the patch: an error the work raises is kept
+    /// in the output (none may leave a worker thread), which takes the grown box and the
+    /// notices the patch added on this thread.
+    template <class Work>
+    void RunPatch(PatchOutput &cOutput, int iThread, Work &&fWork)
+    {
+        try
+        {
+            fWork();
+        }
+        catch (Error *pError)
+        {
+            cOutput.m_pError = pError;
+        }
+        catch (const std::bad_alloc &)
+        {
+            cOutput.m_pError = &Error::s_cBadAlloc;
+        }
+        cOutput.m_vBoxMin = m_vBoxMin;
+        cOutput.m_vBoxMax = m_vBoxMax;
+        cOutput.m_iThread = iThread;
+        cOutput.m_iFirstNotice = m_iFirstNotice;
+        cOutput.m_iNoticeCount = m_aNotices.ItemCount() - m_iFirstNotice;
+        cOutput.m_bDone = true;
     }
     /// Forgets every notice (their storage is kept).
     void ClearNotices()

@@ -33,8 +33,6 @@
 
 #include <omp.h>
 
-#include <new>
-
 #include <algorithm>
 #include <atomic>
 
@@ -235,26 +233,9 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         if (bFailed.load(std::memory_order_relaxed))
             return;
         PatchScratch &c = ThreadScratch(iThread);
-        try
-        {
-            ProcessPatch(aOrder[i], iIndex, c);
-        }
-        catch (Error *pError)
-        {
-            cOutput.m_pError = pError;
-        }
-        catch (const std::bad_alloc &)
-        {
-            cOutput.m_pError = &Error::s_cBadAlloc;
-        }
+        c.RunPatch(cOutput, iThread, [&] { ProcessPatch(aOrder[i], iIndex, c); });
         if (cOutput.m_pError)
             bFailed.store(true, std::memory_order_relaxed);
-        cOutput.m_vBoxMin = c.m_vBoxMin;
-        cOutput.m_vBoxMax = c.m_vBoxMax;
-        cOutput.m_iThread = iThread;
-        cOutput.m_iFirstNotice = c.m_iFirstNotice;
-        cOutput.m_iNoticeCount = c.m_aNotices.ItemCount() - c.m_iFirstNotice;
-        cOutput.m_bDone = true;
     };
 
     // Starting a team costs more than a small dab saves, and a task with its dependencies

@@ -93,31 +93,16 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
         for (size_t j = 0; j < iPatchVertices; ++j)
             pSkipped[j] = uint8_t(!pFirsts[j]);
         c.m_cTarget.m_pSkipped = pSkipped;
-        try
-        {
+        c.RunPatch(cOutput, iThread, [&] {
             if (s_pFaceKernelProbe)
                 s_pFaceKernelProbe(iIndex);
             cOutput.m_bAffected = m_bRuntimeKernels
                                       ? PatchLoop(RuntimeDabSwitches::FromIndex(iIndex, true), aList[i], c.m_cTarget)
                                       : (this->*s_aFaceKernels[iIndex])(aList[i], c.m_cTarget);
-        }
-        catch (Error *pError)
-        {
-            cOutput.m_pError = pError;
-        }
-        catch (const std::bad_alloc &)
-        {
-            cOutput.m_pError = &Error::s_cBadAlloc;
-        }
+        });
         c.m_cTarget.m_pSkipped = nullptr;
         if (cOutput.m_pError)
             bFailed.store(true, std::memory_order_relaxed);
-        cOutput.m_vBoxMin = c.m_vBoxMin;
-        cOutput.m_vBoxMax = c.m_vBoxMax;
-        cOutput.m_iThread = iThread;
-        cOutput.m_iFirstNotice = c.m_iFirstNotice;
-        cOutput.m_iNoticeCount = c.m_aNotices.ItemCount() - c.m_iFirstNotice;
-        cOutput.m_bDone = true;
     };
     // Every listed patch, whatever the moves did: a normal always follows the positions.
     // An affected patch's own notices go to the thread's list here, off the calling thread.
