@@ -52,6 +52,19 @@ namespace {
 
 using namespace kalvex;
 
+/// Runs without dialogs, with the image and texture classes loaded and the shared view's
+/// OpenGL for the tiles; false (the benchmark skipped) when there is no view.
+bool PrepareTileView(benchmark::State &cState)
+{
+    detail::SetNonInteractive(true);
+    [[maybe_unused]] const ClassDesc *volatile pImage = ImageStore::StaticClass();
+    [[maybe_unused]] const ClassDesc *volatile pTexture = KalvexTexture::StaticClass();
+    if (test::SharedView())
+        return true;
+    cState.SkipWithError("no OpenGL view");
+    return false;
+}
+
 std::unique_ptr<Image> NewImage(int iSize)
 {
     static bench::QuietLog s_cLog;
@@ -228,14 +241,8 @@ std::unique_ptr<XSubdivisionLevel> BlockLayout(int n, int b, int iShift)
 // new layout (every block shifted and turned), on the machine's OpenGL for the tiles.
 void RelayoutPaintLayer(benchmark::State &cState)
 {
-    detail::SetNonInteractive(true);
-    [[maybe_unused]] const ClassDesc *volatile pImage = ImageStore::StaticClass();
-    [[maybe_unused]] const ClassDesc *volatile pTexture = KalvexTexture::StaticClass();
-    if (!test::SharedView())
-    {
-        cState.SkipWithError("no OpenGL view");
+    if (!PrepareTileView(cState))
         return;
-    }
     const int n = int(cState.range(0));
     test::PaintTestMaterial cMaterial;
     cMaterial.SetName(QStringLiteral("Skin (ptex)"));
@@ -381,14 +388,8 @@ public:
 void TransferPaintLayer(benchmark::State &cState)
 {
     static bench::QuietLog s_cLog;
-    detail::SetNonInteractive(true);
-    [[maybe_unused]] const ClassDesc *volatile pImage = ImageStore::StaticClass();
-    [[maybe_unused]] const ClassDesc *volatile pTexture = KalvexTexture::StaticClass();
-    if (!test::SharedView())
-    {
-        cState.SkipWithError("no OpenGL view");
+    if (!PrepareTileView(cState))
         return;
-    }
     const int iPart = int(cState.range(0));
     XScene *pScene = new XScene();
     detail::MakeSceneCurrent(pScene);

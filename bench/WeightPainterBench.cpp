@@ -80,6 +80,20 @@ double WeightSeconds(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+/// One stroke of the benchmark's patches, each at its centre vertex.
+void PaintStroke(WeightPainter &cBrush, PaintedLevel &l)
+{
+    cBrush.BeginStroke(l.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
+    for (int p = 0; p < s_iPatches; ++p)
+    {
+        const unsigned v = PaintedLevel::Centre(p);
+        const SurfacePoint cPoint(l.m_pLevel, v, v - v / (s_iSide + 1));
+        AxisAlignedBoundingBox cDirty;
+        cBrush.AddPatch(&cPoint, l.m_pLevel->VertexPosition(v), s_fRadius, 1.0f, 1.0f, cDirty);
+    }
+    cBrush.EndStroke();
+}
+
 /// Accepts the vertices within the radius of the centre and does nothing else.
 struct DistanceTester : VertexEnumerator
 {
@@ -104,15 +118,7 @@ void BM_WeightStroke(benchmark::State &state)
     for (auto _ : state)
     {
         auto t0 = std::chrono::steady_clock::now();
-        cBrush.BeginStroke(l.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
-        for (int p = 0; p < s_iPatches; ++p)
-        {
-            const unsigned v = PaintedLevel::Centre(p);
-            const SurfacePoint cPoint(l.m_pLevel, v, v - v / (s_iSide + 1));
-            AxisAlignedBoundingBox cDirty;
-            cBrush.AddPatch(&cPoint, l.m_pLevel->VertexPosition(v), s_fRadius, 1.0f, 1.0f, cDirty);
-        }
-        cBrush.EndStroke();
+        PaintStroke(cBrush, l);
         fStroke = std::min(fStroke, WeightSeconds(t0));
         t0 = std::chrono::steady_clock::now();
         for (int p = 0; p < s_iPatches; ++p)
@@ -175,15 +181,7 @@ void BM_WeightRecordThroughStream(benchmark::State &state)
     PaintedLevel &l = WeightLevel();
     WeightPainter cBrush;
     cBrush.m_cInteractive.SetValue(state.range(0) != 0, Attribute::tfSilent);
-    cBrush.BeginStroke(l.m_pLevel, BrushOperation::mNone, BrushOperation::ttDefault);
-    for (int p = 0; p < s_iPatches; ++p)
-    {
-        const unsigned v = PaintedLevel::Centre(p);
-        const SurfacePoint cPoint(l.m_pLevel, v, v - v / (s_iSide + 1));
-        AxisAlignedBoundingBox cDirty;
-        cBrush.AddPatch(&cPoint, l.m_pLevel->VertexPosition(v), s_fRadius, 1.0f, 1.0f, cDirty);
-    }
-    cBrush.EndStroke();
+    PaintStroke(cBrush, l);
     const qsizetype iStates = cBrush.IsLive() ? WeightPainter::s_aSavedStates.size() : WeightPainter::s_aNewSavedStates.size();
     // Written as the history writes a recorded stroke; the level is not in this file.
     cBrush.m_bRecording = true;
