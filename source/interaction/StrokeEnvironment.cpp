@@ -208,12 +208,9 @@ bool StrokeEnvironment::ShowBrushPage(kalvex::Node *pBrush)
     const QList<PropertiesDialog *> &aDialogs = PropertiesDialog::OpenDialogs();
     if (aDialogs.isEmpty())
         return false;
-    // A tool that edits another node than itself shows that node's settings.
-    kalvex::Node *pShown = pBrush;
-    if (kalvex::BrushOperation *pActive = kalvex::Kernel()->m_pActiveBrush.Value())
-        if (kalvex::Node *pHolder = pActive->AttributeHolderNode(); pHolder && pHolder != static_cast<kalvex::Node *>(pActive))
-            pShown = pHolder;
-    aDialogs.front()->ShowType(QStringLiteral("Brush"), pShown);
+    // The panel shows a tool that runs a brush operation through that operation (or the node
+    // it names for its settings).
+    aDialogs.front()->ShowType(QStringLiteral("Brush"), pBrush);
     return true;
 }
 

@@ -94,10 +94,9 @@ expect_process_end() {
 }
 
 # Fails when the program's output files (its console output, its log) report a class template
-# it could not load: the framework's templates ship with the program. (The sculpt plug-in's
-# template is the plug-in's own to ship.)
+# it could not load: the framework's and the plug-ins' templates ship with the program.
 expect_templates_found() {
     local missing
-    missing="$(cat "$@" | grep '^Failed to load template file ' | grep -v '/Briskcarve.xml$' || true)"
+    missing="$(cat "$@" | grep '^Failed to load template file ' || true)"
     [ -z "$missing" ] || { echo "templates missing:"; echo "$missing"; exit 1; }
 }

@@ -1,5 +1,6 @@
 #include "gui/dialogs/PropertiesDialog.h"
 
+#include "AttributePanel.h"
 #include "BrushOperation.h"
 #include "Kernel.h"
 #include "NURBSCurve.h"
@@ -36,6 +37,22 @@ QList<PropertiesDialog *> &OpenList()
 bool IsBrushKind(const QString &sKind)
 {
     return sKind == QLatin1String("Brush") || sKind == QCoreApplication::translate("Kalvex", "Brush");
+}
+
+// The brush operation the current tool runs, or null when the tool is a built-in one or no
+// operation is active. Without a current tool any active operation counts.
+kalvex::BrushOperation *ToolOperation(kalvex::Node *pTool)
+{
+    Interface *pInterface = Interface::Current();
+    kalvex::BrushOperation *pOperation =
+        pInterface ? pInterface->ActiveBrushOperation()
+                   : dynamic_cast<kalvex::BrushOperation *>(kalvex::Kernel()->m_pActiveBrush.Value());
+    if (!pOperation)
+        return nullptr;
+    if (!pTool)
+        return pOperation;
+    const auto *pEntry = dynamic_cast<const ::Brush *>(pTool);
+    return pEntry && pEntry->m_iOperationType == ::Brush::s_iClassBrushType ? pOperation : nullptr;
 }
 
 // The kinds the brush page shows.
@@ -80,28 +97,46 @@ PropertiesDialog::~PropertiesDialog()
     OpenList().removeOne(this);
 }
 
-void PropertiesDialog::SetTarget(kalvex::Node *pNode)
+void PropertiesDialog::SetTarget(kalvex::Node *pNode, kalvex::Node *pHolder)
 {
     m_pTarget = pNode;
+    if (m_pEditor || pNode)
+        RemoveEditors();
+    if (pNode)
+    {
+        m_pEditor = new AttributePanel(this, pHolder ? *pHolder : *pNode);
+        auto *pLayout = static_cast<QVBoxLayout *>(layout());
+        pLayout->insertWidget(pLayout->count() - 1, m_pEditor, 0, Qt::AlignTop);
+    }
     Refresh();
 }
 
 void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
 {
     m_sKind = sKind;
-    // The brush kind shows the node the active tool names for its settings (the brush
-    // itself unless the tool edits another node), or the brush when it names none.
-    if (!pNode && IsBrushKind(sKind))
-        if (kalvex::BrushOperation *pBrush = kalvex::Kernel()->m_pActiveBrush.Value())
+    if (IsBrushKind(sKind))
+    {
+        // A tool that runs a brush operation is edited through that operation's attributes
+        // (or those of the node it names for its settings); a built-in tool on the brush page.
+        Interface *pInterface = Interface::Current();
+        kalvex::Node *pTool = pNode;
+        if (!pTool && pInterface)
+            pTool = pInterface->CurrentBrush();
+        if (kalvex::BrushOperation *pOperation = ToolOperation(pTool))
         {
-            kalvex::Node *pHolder = pBrush->AttributeHolderNode();
-            pNode = pHolder ? pHolder : pBrush;
+            ShowOperation(*pOperation);
+            PassOn(sKind, pNode);
+            return;
         }
+        if (pTool)
+            pNode = pTool;
+    }
     if (pNode)
         m_pTarget = pNode;
-    Refresh();
     if (IsBrushPageKind(sKind))
     {
+        if (m_pEditor)
+            RemoveEditors();
         if (!m_pBrushPage)
         {
             m_pBrushPage = new BrushProperties(this);
@@ -111,6 +146,21 @@ void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
         else
             m_pBrushPage->Refresh();
     }
+    Refresh();
+    PassOn(sKind, pNode);
+}
+
+void PropertiesDialog::ShowOperation(kalvex::BrushOperation &cOperation)
+{
+    // A window that keeps what it shows keeps its editor; its rows follow the values anyway.
+    if (m_iLockType == 2 && m_pEditor)
+        return;
+    kalvex::Node *pHolder = cOperation.AttributeHolderNode();
+    SetTarget(&cOperation, pHolder != static_cast<kalvex::Node *>(&cOperation) ? pHolder : nullptr);
+}
+
+void PropertiesDialog::PassOn(const QString &sKind, kalvex::Node *pNode)
+{
     const QList<PropertiesDialog *> aOpen = OpenList();
     for (qsizetype i = aOpen.indexOf(this) + 1; i > 0 && i < aOpen.size(); ++i)
         if (aOpen[i]->m_iLockType == 0)
@@ -118,6 +168,19 @@ void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
             aOpen[i]->ShowType(sKind, pNode);
             break;
         }
+}
+
+void PropertiesDialog::RemoveEditors()
+{
+    // Deleted later: a request may come from a slot of one of the rows.
+    for (QWidget *pWidget : {static_cast<QWidget *>(m_pEditor), static_cast<QWidget *>(m_pBrushPage)})
+        if (pWidget)
+        {
+            pWidget->hide();
+            pWidget->deleteLater();
+        }
+    m_pEditor = nullptr;
+    m_pBrushPage = nullptr;
 }
 
 void PropertiesDialog::SetType(const QString &sKind, kalvex::Node *pNode)
