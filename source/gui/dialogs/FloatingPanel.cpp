@@ -24,6 +24,9 @@ FloatingPanel::FloatingPanel(QWidget *pParent, kalvex::Node *pNode, bool bModal)
     QScrollArea *pArea = WrapInScrollArea(pProperties);
     pArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout()->addWidget(pArea);
+    // The minimum width the bare properties gave the window goes with them: the scroll area
+    // takes rows wider than the window.
+    layout()->activate();
     resize(300, std::min(cHint.height(), 500));
 }
 

@@ -107,6 +107,9 @@ void PropertiesDialog::SetTarget(kalvex::Node *pNode, kalvex::Node *pHolder)
         m_pEditor = new AttributePanel(this, pHolder ? *pHolder : *pNode);
         auto *pLayout = static_cast<QVBoxLayout *>(layout());
         pLayout->insertWidget(pLayout->count() - 1, m_pEditor, 0, Qt::AlignTop);
+        // Named by its display name, or else by its identifier.
+        const QString sDisplayName = pNode->DisplayName();
+        SetTitle(sDisplayName.isEmpty() ? pNode->StringID() : sDisplayName);
     }
     Refresh();
 }
