@@ -2,9 +2,10 @@
 # The brush page of the "Properties" tab as a new user works it, with the spider model open:
 # 150 typed into "Size", "X" chosen in "Mirror", a stamp chosen in its tray, "Use Stamp Image"
 # unticked and ticked again and the stamp turned, "Flood" pressed and undone, "Advanced" opened by its triangle with "Steady Stroke"
-# ticked and its distance set, another tool chosen and the first one again, and a curve of
-# the "Falloff" tray chosen with the page's falloff open. The screenshots of every step stay
-# in the output folder for a person to look at.
+# ticked and its distance set. Then another tool chosen and the first one again: a chosen tool
+# runs its brush operation, and the tab shows that operation's attributes, which carry the
+# size and stamp set on the page; a curve of the "Falloff" tray is chosen for it. The
+# screenshots of every step stay in the output folder for a person to look at.
 # Arguments: the program, the model, the output folder. Needs an X display (xvfb-run with a
 # 1280 × 1024 screen), xdotool and ImageMagick.
 set -euo pipefail
@@ -79,12 +80,11 @@ shot 10-other-tool
 click 26 780
 shot 11-first-tool-again
 
-click 1004 603
-shot 12-falloff-open
+shot 12-operation-attributes
 click 796 756
 sleep 0.5
 click 700 790
 shot 13-falloff-curve-chosen
 
 quit_with_ctrl_q
-echo "worked the brush page: size, mirror, stamp, flood, steady stroke, tool change and falloff"
+echo "worked the brush page: size, mirror, stamp, flood, steady stroke; tool change to the operation's attributes and falloff"

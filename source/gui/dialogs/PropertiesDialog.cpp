@@ -97,19 +97,16 @@ PropertiesDialog::~PropertiesDialog()
     OpenList().removeOne(this);
 }
 
-void PropertiesDialog::SetTarget(kalvex::Node *pNode, kalvex::Node *pHolder)
+void PropertiesDialog::SetTarget(kalvex::Node *pNode)
 {
     m_pTarget = pNode;
     if (m_pEditor || pNode)
         RemoveEditors();
     if (pNode)
     {
-        m_pEditor = new AttributePanel(this, pHolder ? *pHolder : *pNode);
+        m_pEditor = new AttributePanel(this, *pNode);
         auto *pLayout = static_cast<QVBoxLayout *>(layout());
         pLayout->insertWidget(pLayout->count() - 1, m_pEditor, 0, Qt::AlignTop);
-        // Named by its display name, or else by its identifier.
-        const QString sDisplayName = pNode->DisplayName();
-        SetTitle(sDisplayName.isEmpty() ? pNode->StringID() : sDisplayName);
     }
     Refresh();
 }
@@ -158,8 +155,12 @@ void PropertiesDialog::ShowOperation(kalvex::BrushOperation &cOperation)
     // A window that keeps what it shows keeps its editor; its rows follow the values anyway.
     if (m_iLockType == 2 && m_pEditor)
         return;
+    // The target is the node whose rows show, so that its end lets go of them.
     kalvex::Node *pHolder = cOperation.AttributeHolderNode();
-    SetTarget(&cOperation, pHolder != static_cast<kalvex::Node *>(&cOperation) ? pHolder : nullptr);
+    SetTarget(pHolder ? pHolder : &cOperation);
+    // Named after the tool, as the brush page names it: the display name, else the identifier.
+    const QString sDisplayName = cOperation.DisplayName();
+    SetTitle(sDisplayName.isEmpty() ? cOperation.StringID() : sDisplayName);
 }
 
 void PropertiesDialog::PassOn(const QString &sKind, kalvex::Node *pNode)

@@ -33,18 +33,18 @@ public:
     explicit PropertiesDialog(QWidget *pParent = nullptr, const QString &sName = QString(), bool bTopRow = true);
     ~PropertiesDialog() override;
 
-    /// Binds the window to the node and shows the attribute editor of the holder (the node
-    /// itself when null) in place of the brush page or an earlier editor; null: no target and
-    /// no editor.
-    void SetTarget(kalvex::Node *pNode, kalvex::Node *pHolder = nullptr);
+    /// Binds the window to the node and shows its attribute editor in place of the brush page
+    /// or an earlier editor; null: no target and no editor.
+    void SetTarget(kalvex::Node *pNode);
     kalvex::Node *Target() const { return m_pTarget; }
     bool HasTarget() const { return m_pTarget != nullptr; }
     /// Shows the kind ("Brush", "Curve", "Geometry" ...) with the node (null: keeps the
     /// target, except for the brush kind), then passes the request on to the unlocked windows
     /// opened before it. The brush kind, for the current tool (or the tool given) when that
     /// tool runs the active brush operation, or for no tool while an operation is active,
-    /// shows the operation (`SetTarget` with the node it names for its settings), so its
-    /// colour row shows in every open window; otherwise the tool on the brush page.
+    /// shows the operation's attributes (`SetTarget` with the node it names for its settings,
+    /// else the operation) under the tool's name, so its colour row shows in every open
+    /// window; otherwise the tool on the brush page.
     void ShowType(const QString &sKind, kalvex::Node *pNode);
     const QString &Kind() const { return m_sKind; }
     /// Shows the kind with the node, unless the window keeps what it shows (lock type 2, or

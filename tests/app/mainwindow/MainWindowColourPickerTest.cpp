@@ -2,6 +2,7 @@
 // "Open Color Chooser Dialog" opens the picker on the brush's paint colour; a drag on the ring
 // and a click on a palette cell set that colour; Done records it in the history; a stroke
 // records it only once; the picker comes back where it was; Revert puts the colour back.
+// The properties tab shows the paint brush's colour row, which follows the brush's colour.
 // Pictures of the picker are left in the output folder.
 #include "MainWindowFixture.h"
 
@@ -17,6 +18,9 @@
 #include "gui/brushes/colour/QorvtColorWell.h"
 #include "gui/brushes/colour/QorvtFrameLayout.h"
 #include "gui/brushes/colour/QorvtPaletteWidget.h"
+#include "gui/dialogs/PropertiesDialog.h"
+#include "gui/widgets/ColorButton.h"
+#include "gui/widgets/Frame.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
@@ -62,7 +66,42 @@ void Drag(QWidget &cWidget, QPoint cFrom, QPoint cTo)
     QTest::mouseRelease(&cWidget, Qt::LeftButton, Qt::NoModifier, cTo);
 }
 
+/// Makes the tray's "Paint Brush" the current tool; its operation, or null.
+BrushOperation *PressPaintBrush()
+{
+    GUI::MTray *pTray = nullptr;
+    for (GUI::MTray *p : GUI::MTray::Trays())
+        if (p->objectName() == QLatin1String("PaintTools"))
+            pTray = p;
+    if (!pTray)
+        return nullptr;
+    int iPaintBrush = 0;
+    while (iPaintBrush < pTray->Items().size() && pTray->Items()[iPaintBrush]->Name() != QLatin1String("Paint Brush"))
+        ++iPaintBrush;
+    GUI::MTray::PressItem(QStringLiteral("PaintTools"), iPaintBrush + 1, true);
+    QApplication::processEvents();
+    return dynamic_cast<BrushOperation *>(Kernel()->m_pActiveBrush.Value());
+}
+
 } // namespace
+
+TEST_F(MainWindowColourPicker, ThePropertiesTabShowsThePaintBrushsColour)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    BrushOperation *pOperation = PressPaintBrush();
+    ASSERT_NE(pOperation, nullptr);
+    auto *pProperties = qobject_cast<GUI::PropertiesDialog *>(
+        qobject_cast<GUI::Frame *>(m_pWindow->Frames()[3])->Widget(QStringLiteral("Properties")));
+    ASSERT_NE(pProperties, nullptr);
+    ASSERT_NE(pProperties->Editor(), nullptr);
+    EXPECT_EQ(pProperties->Target(), pOperation);
+    auto *pRow = pProperties->Editor()->findChild<GUI::ColorButton *>(QStringLiteral("colorButton"));
+    ASSERT_NE(pRow, nullptr);
+    dynamic_cast<AttributeInstance<Color> &>(*pOperation->AttributeByID(QStringLiteral("paintcolor")))
+        .SetValue(Color(0.0f, 0.0f, 1.0f, 1.0f), 0);
+    EXPECT_EQ(pRow->Color(), QColor::fromRgbF(0.0f, 0.0f, 1.0f));
+}
 
 TEST_F(MainWindowColourPicker, ThePickerEditsThePaintBrushsColour)
 {
@@ -77,17 +116,7 @@ TEST_F(MainWindowColourPicker, ThePickerEditsThePaintBrushsColour)
         Scene::LoadData cData(true, -1, 0);
         Kernel()->Scene()->Import(cData, sModel);
     }
-    GUI::MTray *pTray = nullptr;
-    for (GUI::MTray *p : GUI::MTray::Trays())
-        if (p->objectName() == QLatin1String("PaintTools"))
-            pTray = p;
-    ASSERT_NE(pTray, nullptr);
-    int iPaintBrush = 0;
-    while (iPaintBrush < pTray->Items().size() && pTray->Items()[iPaintBrush]->Name() != QLatin1String("Paint Brush"))
-        ++iPaintBrush;
-    GUI::MTray::PressItem(QStringLiteral("PaintTools"), iPaintBrush + 1, true);
-    QApplication::processEvents();
-    auto *pOperation = dynamic_cast<BrushOperation *>(Kernel()->m_pActiveBrush.Value());
+    BrushOperation *pOperation = PressPaintBrush();
     ASSERT_NE(pOperation, nullptr);
     const Color cOpening = PaintColour(*pOperation);
 
