@@ -75,22 +75,29 @@ void Gpuhit::FillNearestOnFace(uint32_t iFace)
 {
     // A pixel at the edge of a face may show it although the ray through the pixel's centre
     // passes just beside it: take where the ray meets the face's plane, clamped into the face.
+    // The face is taken where the segment test saw it, before the edit under way: during a
+    // stroke the dabs have moved its vertices, and a point on the moved face would set the
+    // dab off the surface every other hit of the stroke lies on.
     const Mesh &cMesh = *m_pMesh;
     const bool bQuad = cMesh.Type() == Topology::typeQuad;
-    const Vector cCenter = FaceCenter(iFace);
-    const Vector cNormal = bQuad ? (cMesh.QuadVertexPosition(iFace, 2) - cMesh.QuadVertexPosition(iFace, 0)) &
-                                       (cMesh.QuadVertexPosition(iFace, 3) - cMesh.QuadVertexPosition(iFace, 1))
-                                 : (cMesh.TriangleVertexPosition(iFace, 1) - cMesh.TriangleVertexPosition(iFace, 0)) &
-                                       (cMesh.TriangleVertexPosition(iFace, 2) - cMesh.TriangleVertexPosition(iFace, 0));
+    Vector c[4];
+    for (unsigned k = 0; k < (bQuad ? 4u : 3u); ++k)
+        c[k] = cMesh.VertexOriginalPosition(bQuad ? cMesh.QuadIndex(iFace, k) : cMesh.TriangleIndex(iFace, k));
+    const Vector cCenter = bQuad ? (c[0] + c[1] + c[2] + c[3]) * 0.25f : (c[0] + c[1] + c[2]) / 3.0f;
+    const Vector cNormal = bQuad ? (c[2] - c[0]) & (c[3] - c[1]) : (c[1] - c[0]) & (c[2] - c[0]);
     const Vector cRay = m_vFar - m_vNear;
     const float fDivisor = cNormal | cRay;
     Vector cOnPlane = cCenter;
     if (std::fabs(fDivisor) > 1e-6f * cNormal.Length() * cRay.Length())
         cOnPlane = m_vNear + cRay * (((cNormal | cCenter) - (cNormal | m_vNear)) / fDivisor);
 
-    SurfacePoint &cPoint = *m_pSurfacePoint;
-    cPoint.Fill(m_pMesh, iFace, cOnPlane, true);
-    float u = cPoint.m_cFaceCoordinates.x, v = cPoint.m_cFaceCoordinates.y;
+    // RelocateQuad takes the corners as (0, 0), (1, 0), (0, 1), (1, 1): c0, c1, c3, c2.
+    Vector cCoordinates = bQuad ? cOnPlane : cOnPlane - c[0];
+    if (bQuad)
+        cCoordinates.RelocateQuad(c[0], c[1], c[3], c[2]);
+    else
+        cCoordinates.Relocate2D(c[1] - c[0], c[2] - c[0]);
+    float u = cCoordinates.x, v = cCoordinates.y;
     if (!std::isfinite(u) || !std::isfinite(v))
         u = v = bQuad ? 0.5f : 1.0f / 3.0f;
     if (bQuad)
@@ -109,7 +116,12 @@ void Gpuhit::FillNearestOnFace(uint32_t iFace)
             v /= fSum;
         }
     }
+    SurfacePoint &cPoint = *m_pSurfacePoint;
     cPoint.Fill(m_pMesh, iFace, u, v);
+    // The point on the face as the segment test saw it, by the fill's own interpolation.
+    const Vector a = c[0] + (c[1] - c[0]) * u;
+    const Vector b = c[3] + (c[2] - c[3]) * u;
+    cPoint.m_cLocalPosition = bQuad ? a + (b - a) * v : c[0] + (c[1] - c[0]) * u + (c[2] - c[0]) * v;
     cPoint.m_bBackFace = fDivisor > 0.0f;
 }
 

@@ -151,7 +151,14 @@ void Interface::SelectBrush(::Brush *pBrush, bool bForce)
             pOperation->SetActiveConfiguration(pBrush->m_sConfigurationName);
             if (!pOperation->IsConfigurationInited(pOperation->ActiveConfiguration()) &&
                 pOperation->FalloffIndex() < FalloffPresetCount())
-                pOperation->SetFalloff(FalloffPreset(pOperation->FalloffIndex()));
+            {
+                // The operation copies the preset with its table of values, which its dabs
+                // weigh by: a preset never sampled before would leave it without a falloff.
+                kalvex::NURBSCurve *pPreset = FalloffPreset(pOperation->FalloffIndex());
+                if (pPreset)
+                    EnsurePrecalculated(*pPreset);
+                pOperation->SetFalloff(pPreset);
+            }
             if (pOperation->UsesGlobalBrushSize() && m_fGlobalBrushSize > 0.0f)
                 pOperation->SetBrushSize(m_fGlobalBrushSize);
             pKernel->m_pActiveBrush.SetValue(pOperation, 0);

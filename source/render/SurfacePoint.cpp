@@ -87,6 +87,25 @@ bool TriangleOutsideSegmentBox(const Vector &c0, const Vector &c1, const Vector 
     return false;
 }
 
+/// The face coordinates (u, v) of a point of the face with the given corners (c0 to c3 of a
+/// quad, c0 to c2 of a triangle), in the sense of SurfaceBilinear and SurfaceLinear.
+Vector FaceCoordinatesOf(const Vector &cPosition, const Vector *pCorners, bool bQuad)
+{
+    Vector cCoordinates;
+    if (bQuad)
+    {
+        // RelocateQuad takes the corners as (0, 0), (1, 0), (0, 1), (1, 1): c0, c1, c3, c2.
+        cCoordinates = cPosition;
+        cCoordinates.RelocateQuad(pCorners[0], pCorners[1], pCorners[3], pCorners[2]);
+    }
+    else
+    {
+        cCoordinates = cPosition - pCorners[0];
+        cCoordinates.Relocate2D(pCorners[1] - pCorners[0], pCorners[2] - pCorners[0]);
+    }
+    return cCoordinates;
+}
+
 } // namespace
 
 SurfacePoint::SurfacePoint(kalvex::Mesh *pMesh, unsigned iVertex, unsigned iFace)
@@ -133,20 +152,12 @@ void SurfacePoint::Fill(kalvex::Mesh *pMesh, unsigned iFace, const Vector &cPosi
         Fill(pMesh, iFace, 0.0f, 0.0f);
         return;
     }
-    Vector cCoordinates;
-    if (IsQuadFace(*pMesh))
-    {
-        // RelocateQuad takes the corners as (0, 0), (1, 0), (0, 1), (1, 1): c0, c1, c3, c2.
-        cCoordinates = cPosition;
-        cCoordinates.RelocateQuad(pMesh->QuadVertexPosition(iFace, 0), pMesh->QuadVertexPosition(iFace, 1),
-                                  pMesh->QuadVertexPosition(iFace, 3), pMesh->QuadVertexPosition(iFace, 2));
-    }
-    else
-    {
-        const Vector &c0 = pMesh->TriangleVertexPosition(iFace, 0);
-        cCoordinates = cPosition - c0;
-        cCoordinates.Relocate2D(pMesh->TriangleVertexPosition(iFace, 1) - c0, pMesh->TriangleVertexPosition(iFace, 2) - c0);
-    }
+    const bool bQuad = IsQuadFace(*pMesh);
+    const unsigned iCorners = bQuad ? 4u : 3u;
+    Vector aCorners[4];
+    for (unsigned k = 0; k < iCorners; ++k)
+        aCorners[k] = bQuad ? pMesh->QuadVertexPosition(iFace, k) : pMesh->TriangleVertexPosition(iFace, k);
+    const Vector cCoordinates = FaceCoordinatesOf(cPosition, aCorners, bQuad);
     Fill(pMesh, iFace, cCoordinates.x, cCoordinates.y);
     if (!bInterpolate)
         m_cLocalPosition = cPosition;
@@ -165,12 +176,16 @@ bool SurfacePoint::Fill(kalvex::Mesh *pMesh, unsigned iFace, const Vector &cStar
     try
     {
         bool bHit = false;
-        if (IsQuadFace(*pConcrete))
+        const bool bQuad = IsQuadFace(*pConcrete);
+        // The face as it was before the edit under way: a stroke keeps picking the surface it
+        // started on, however far its dabs have moved the vertices since.
+        Vector aCorners[4];
+        for (unsigned k = 0; k < (bQuad ? 4u : 3u); ++k)
+            aCorners[k] = pConcrete->VertexOriginalPosition(bQuad ? pConcrete->QuadIndex(iFace, k)
+                                                                  : pConcrete->TriangleIndex(iFace, k));
+        const Vector &c0 = aCorners[0], &c1 = aCorners[1], &c2 = aCorners[2], &c3 = aCorners[3];
+        if (bQuad)
         {
-            const Vector &c0 = pConcrete->VertexOriginalPosition(pConcrete->QuadIndex(iFace, 0));
-            const Vector &c1 = pConcrete->VertexOriginalPosition(pConcrete->QuadIndex(iFace, 1));
-            const Vector &c2 = pConcrete->VertexOriginalPosition(pConcrete->QuadIndex(iFace, 2));
-            const Vector &c3 = pConcrete->VertexOriginalPosition(pConcrete->QuadIndex(iFace, 3));
             m_pMesh = pMesh;
             m_iFace = iFace;
             bHit = SegmentMeetsTriangle(*this, cStart, cEnd, cDirection, c0, c1 - c0, c3 - c0, false) ||
@@ -180,9 +195,6 @@ bool SurfacePoint::Fill(kalvex::Mesh *pMesh, unsigned iFace, const Vector &cStar
         }
         else
         {
-            const Vector &c0 = pConcrete->VertexOriginalPosition(pConcrete->TriangleIndex(iFace, 0));
-            const Vector &c1 = pConcrete->VertexOriginalPosition(pConcrete->TriangleIndex(iFace, 1));
-            const Vector &c2 = pConcrete->VertexOriginalPosition(pConcrete->TriangleIndex(iFace, 2));
             if (TriangleOutsideSegmentBox(c0, c1, c2, cStart, cEnd))
                 return false;
             m_pMesh = pMesh;
@@ -192,9 +204,15 @@ bool SurfacePoint::Fill(kalvex::Mesh *pMesh, unsigned iFace, const Vector &cStar
         }
         if (!bHit)
             return false;
-        // The face coordinates follow from the hit; the normal becomes the interpolated one.
+        // The face coordinates follow from the hit on the corners it was found on: against the
+        // moved corners of a face the dabs of a stroke have carried off, the point would lie
+        // far outside the face, and the normal interpolated there would point anywhere. The
+        // normal becomes the interpolated one.
         const Vector cHit = m_cLocalPosition;
-        Fill(pMesh, iFace, cHit, !bExactPosition);
+        const Vector cCoordinates = FaceCoordinatesOf(cHit, aCorners, bQuad);
+        Fill(pMesh, iFace, cCoordinates.x, cCoordinates.y);
+        if (bExactPosition)
+            m_cLocalPosition = cHit;
         return true;
     }
     catch (Error *pError)

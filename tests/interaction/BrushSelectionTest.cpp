@@ -155,6 +155,17 @@ TEST_F(BrushSelection, PluginBrushTakesFalloffPresetGlobalSizeAndMirrorMode)
     RecordingBrushOperation::Events().clear();
     I().SelectBrush(&m_cPlugin, false);
     EXPECT_EQ(RecordingBrushOperation::Events().filter(QStringLiteral("size")), QStringList({"size 18"}));
+
+    // The preset comes with the table of values the dabs weigh by, also when nothing had
+    // sampled it before.
+    ASSERT_NE(I().CurrentOperation(), nullptr);
+    NURBSCurve &cPreset = *detail::SharedFalloffCurves().at(size_t(I().CurrentOperation()->FalloffIndex()));
+    cPreset.m_aPrecalc.Clear();
+    cPreset.m_bPrecalculate = false;
+    I().SelectBrush(&m_cBuiltIn, false);
+    I().SelectBrush(&m_cPlugin, false);
+    ASSERT_NE(I().CurrentOperation(), nullptr);
+    EXPECT_EQ(I().CurrentOperation()->FalloffData().ItemCount(), uint32_t(NURBSCurve::s_iTableSize));
 }
 
 // The size a first import sets before any tool is chosen is the one the first brush takes,

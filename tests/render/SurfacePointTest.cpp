@@ -1,5 +1,6 @@
 #include "ClassDesc.h"
 #include "Mesh.h"
+#include "MeshChange.h"
 #include "SurfacePoint.h"
 #include "TangentGenerator.h"
 #include "foundation/XTransformation.h"
@@ -290,6 +291,40 @@ TEST(SurfacePoint, SegmentFillOnANonPlanarQuadKeepsTheExactHitOnlyWhenAsked)
     cOnSurface.Fill(pMesh.get(), 0, cUV.x, cUV.y);
     ExpectNear(cInterpolated.LocalPosition(), cOnSurface.LocalPosition(), 1e-6f, "interpolated");
     EXPECT_GT(std::fabs(cInterpolated.LocalPosition().z - 0.5f), 0.01f);
+}
+
+// While an edit is open the segment meets the face as it was before the edit; the face
+// coordinates come from those same corners, so a face the edit carried far off still gives
+// the point its place inside the face, and the normal interpolated there.
+TEST(SurfacePoint, SegmentFillDuringAnEditPlacesTheHitInTheFaceItMet)
+{
+    for (const bool bQuad : {true, false})
+    {
+        SCOPED_TRACE(bQuad ? "quad" : "triangle");
+        auto pMesh = SurfaceFace(bQuad);
+        std::unique_ptr<MeshChange> pChange(pMesh->StartChange());
+        ASSERT_NE(pChange, nullptr);
+        const unsigned iCorners = bQuad ? 4 : 3;
+        // A dab lifts the face and slides it three sides' lengths away, turning its normals.
+        for (unsigned k = 0; k < iCorners; ++k)
+        {
+            pChange->Add(k, 0);
+            pMesh->SetVertexPosition(k, pMesh->VertexPosition(k) + Vector(3.0f, 0.0f, 1.0f));
+            pMesh->SetVertexNormal(k, Vector(0.8f, 0.0f, 0.6f));
+        }
+        pMesh->SetVertexNormal(1, Vector(0.0f, 0.8f, 0.6f));
+        const Vector cStart(0.25f, 0.25f, 5.0f), cEnd(0.25f, 0.25f, -5.0f);
+
+        SurfacePoint cExact, cInterpolated, cExpected;
+        ASSERT_TRUE(cExact.Fill(pMesh.get(), 0, cStart, cEnd, false, true));
+        ASSERT_TRUE(cInterpolated.Fill(pMesh.get(), 0, cStart, cEnd, false, false));
+        ExpectNear(cExact.FaceCoordinates(), Vector(0.25f, 0.25f, 0.5f), 1e-5f, "face coordinates");
+        ExpectNear(cExact.LocalPosition(), Vector(0.25f, 0.25f, 0.0f), 1e-5f, "the exact hit, on the face as it was");
+        cExpected.Fill(pMesh.get(), 0, 0.25f, 0.25f);
+        ExpectNear(cExact.LocalNormal(), cExpected.LocalNormal(), 1e-5f, "normal at the hit's place in the face");
+        ExpectNear(cInterpolated.LocalPosition(), cExpected.LocalPosition(), 1e-5f, "that place on the face as it is");
+        pChange->Finish(false, false);
+    }
 }
 
 TEST(SurfacePoint, SegmentFillRefusesWhatItCannotTestAndWritesNothing)

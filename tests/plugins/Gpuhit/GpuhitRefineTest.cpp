@@ -1,5 +1,6 @@
 #include "GpuhitFixture.h"
 
+#include "MeshChange.h"
 #include "TransformationPalette.h"
 
 #include <QtGui/QOpenGLContext>
@@ -81,6 +82,33 @@ TEST(GpuhitRefine, FaceMissedByTheRayGivesItsNearestPoint)
     EXPECT_NEAR(cPoint.FaceCoordinates().y, 0.5f, 0.1f);
     EXPECT_NEAR(cPoint.LocalPosition().x, -15.0f, 1e-3f);
     EXPECT_NEAR(cPoint.LocalPosition().y, -22.5f, 2.0f);
+}
+
+// During an edit the face is taken as it was before it, as the ray test takes it: a face the
+// edit carried off gives its nearest point on the face where it was, not where it is now.
+TEST(GpuhitRefine, FaceMissedDuringAnEditGivesItsNearestPointWhereItWas)
+{
+    KALVEX_REQUIRE_VIEW();
+    EncodingFixture f;
+    XGeometry *pGeometry = f.Add(test::PlacedSquare(4, 60.0f, Vector(0.0f, 0.0f, 0.0f)));
+    XSubdivisionLevel *pLevel = test::SceneFixture::Level(*pGeometry, 0);
+    std::unique_ptr<MeshChange> pChange(pLevel->StartChange());
+    ASSERT_NE(pChange, nullptr);
+    for (unsigned k = 0; k < 4; ++k)
+    {
+        const unsigned v = pLevel->QuadIndex(0, k);
+        pChange->Add(v, 0);
+        pLevel->SetVertexPosition(v, pLevel->VertexPosition(v) + Vector(20.0f, 0.0f, 10.0f));
+    }
+    f.Decode(0, Gpuhit::s_iNoIndex);
+    SurfacePoint cPoint;
+    ASSERT_TRUE(f.PickAt(Vector(22.5f, -22.5f, 0.0f), cPoint)) << "over face 3";
+    EXPECT_EQ(cPoint.FaceIndex(), 0u);
+    EXPECT_NEAR(cPoint.FaceCoordinates().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(cPoint.LocalPosition().x, -15.0f, 1e-3f);
+    EXPECT_NEAR(cPoint.LocalPosition().y, -22.5f, 2.0f);
+    EXPECT_NEAR(cPoint.LocalPosition().z, 0.0f, 1e-3f);
+    pChange->Finish(false, false);
 }
 
 // A vertex-only identifier takes the highest-numbered face that uses the vertex; a vertex the

@@ -7,7 +7,9 @@
 // band i along the second axis with twenty dabs a quarter radius apart (radius a third of the
 // band width, or F times the box diagonal), each dab placed by a ray along the third axis
 // onto the finest level. The radius is the tool's brush size; each dab's sample carries the
-// brush's size and strength as the interaction controller hands them on for a mouse. Writes the finest level as OBJ (and the scene with --kvx), prints
+// brush's size and strength as the interaction controller hands them on for a mouse, and each
+// tool takes the falloff preset the controller gives it. Writes the finest level as OBJ (and
+// the scene with --kvx), prints
 // "<tool>: <dabs> dabs, <vertices> vertices moved, <ms> ms" per tool and exits 0; a missing
 // or unreadable file or a missing plug-in gives one line on standard error and exit code 1.
 // --reference sends every patch through the run-time dab step instead of the kernel table.
@@ -17,7 +19,9 @@
 #include "BrushConfiguration.h"
 #include "ClassDesc.h"
 #include "Error.h"
+#include "NURBSCurve.h"
 #include "SurfacePoint.h"
+#include "brush/Brush.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/MeshRendererChoice.h"
 #include "scene/XScene.h"
@@ -206,6 +210,16 @@ int Run(const Options &o)
             if (!pTool)
                 test::Raise(QStringLiteral("the tool %1 is not registered").arg(iTool));
             pBrush->SetActiveConfiguration(pTool);
+            // As the controller does on a tool's first selection: the preset of the tool's
+            // falloff index, with the table of values the dabs weigh by.
+            const int iFalloff = pBrush->FalloffIndex();
+            if (iFalloff >= 0 && iFalloff < ::Brush::s_iFalloffPresetCount)
+            {
+                const std::unique_ptr<NURBSCurve> pPreset = ::Brush::MakeFalloffPreset(iFalloff);
+                pPreset->m_bPrecalculate = true;
+                pPreset->PrecalculateValues();
+                pBrush->SetFalloff(pPreset.get());
+            }
             pBrush->SetBrushSize(fRadius);
             const std::vector<Vertex> aBefore(pLevel->VertexArray(), pLevel->VertexArray() + pLevel->VertexCount());
             unsigned iDabs = 0;
