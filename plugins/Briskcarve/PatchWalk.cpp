@@ -14,7 +14,7 @@
 //      so on several threads each patch waits only for the patches before it in the order
 //      that share one of its corners, and runs in the same state as on one thread. No thread
 //      waits for a whole colour, so a worker the system holds back delays only its
-//      neighbours' patches;
+//      neighbours' patches (PatchSequence.h);
 //   5. boxes and renderer notices are applied in the order of work after the last patch.
 // A dab of small patches whose step reads no vertex but its own (every tool but Smooth)
 // skips 3 to 5: its vertices are shared out among the listed patches instead
@@ -24,6 +24,7 @@
 #include "DabStep.h"
 #include "DabSwitches.h"
 #include "PatchScratch.h"
+#include "PatchSequence.h"
 #include "SculptingPreferences.h"
 
 #include "Error.h"
@@ -251,31 +252,12 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     }
     else
     {
-        // One dependency object per corner met, plus three spare ones per patch that stand in
-        // for a corner a degenerate patch repeats. A patch's task names its corners as
-        // "inout", so it starts only after every earlier task that names one of them has ended.
-        const size_t iSlots = cMarks.CornerCount();
-        std::vector<char> &aDependencies = m_cWalk.m_aDependencies;
-        aDependencies.resize(iSlots + 3 * aOrder.size());
-        // Named only in the depend clauses, which g++ does not count as a use.
-        [[maybe_unused]] char *d = aDependencies.data();
-        for (size_t i = 0; i < aOrder.size(); ++i)
-        {
-            uint32_t *pSlots = &aSlots[4 * i];
-            for (unsigned c = 1; c < 4; ++c)
-                for (unsigned e = 0; e < c; ++e)
-                    if (pSlots[c] == pSlots[e])
-                        pSlots[c] = uint32_t(iSlots + 3 * i + c - 1);
-        }
+        // Each patch waits only for the earlier patches of the order that share one of its
+        // corners; the threads take the patches in that order.
+        PatchSequence &cSequence = m_cWalk.m_cSequence;
+        cSequence.Prepare(aSlots.data(), aOrder.size(), cMarks.CornerCount());
 #pragma omp parallel num_threads(iTeam)
-#pragma omp single
-        for (size_t i = 0; i < aOrder.size(); ++i)
-        {
-            const uint32_t *pSlots = &aSlots[4 * i];
-#pragma omp task default(shared) firstprivate(i) \
-    depend(inout : d[pSlots[0]], d[pSlots[1]], d[pSlots[2]], d[pSlots[3]])
-            RunPatch(i, omp_get_thread_num());
-        }
+        cSequence.Work(RunPatch, omp_get_thread_num());
     }
 
     // 5. Boxes, notices and the first error, in the order of work; the patches that ran
