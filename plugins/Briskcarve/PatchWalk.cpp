@@ -48,9 +48,9 @@ constexpr unsigned s_iColourLimit = 64;
 /// of that costs more than the colours and corner dependencies it saves (measured at k = 3
 /// and 4 on 4 M and 1 M faces).
 constexpr int s_iOwnedGridLevelLimit = 3;
-/// The smallest grid level whose patches run as tasks (patches of 4 × 4 faces); Smooth on
-/// patches of 2 × 2 faces ran slower as tasks on 8 threads than on one.
-constexpr int s_iTaskGridLevel = 2;
+/// The smallest grid level whose patches run on several threads (patches of 4 × 4 faces);
+/// Smooth on patches of 2 × 2 faces ran slower on 8 threads than on one.
+constexpr int s_iTeamGridLevel = 2;
 /// How many places ahead in the queue of patches met the walk asks for memory.
 constexpr size_t s_iPrefetchDistance = 8;
 
@@ -239,10 +239,10 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             bFailed.store(true, std::memory_order_relaxed);
     };
 
-    // Starting a team costs more than a small dab saves, and a task with its dependencies
-    // more than a patch of a few faces: those run on the calling thread.
+    // Starting a team costs more than a small dab saves, and handing out and waiting for
+    // patches of a few faces more than they take: those run on the calling thread.
     const size_t iVertices = aOrder.size() * size_t(n) * size_t(n);
-    const int iTeam = iVertices < s_iParallelPatchVertices || k < s_iTaskGridLevel
+    const int iTeam = iVertices < s_iParallelPatchVertices || k < s_iTeamGridLevel
                           ? 1
                           : int(std::min<size_t>(size_t(iThreads), aOrder.size()));
     if (iTeam <= 1)
