@@ -14,7 +14,7 @@
 //      so on several threads each patch waits only for the patches before it in the order
 //      that share one of its corners, and runs in the same state as on one thread. No thread
 //      waits for a whole colour, so a worker the system holds back delays only its
-//      neighbours' patches;
+//      neighbours' patches (PatchSequence.h);
 //   5. boxes and renderer notices are applied in the order of work after the last patch.
 // A dab of small patches whose step reads no vertex but its own (every tool but Smooth)
 // skips 3 to 5: its vertices are shared out among the listed patches instead
@@ -24,6 +24,7 @@
 #include "DabStep.h"
 #include "DabSwitches.h"
 #include "PatchScratch.h"
+#include "PatchSequence.h"
 #include "SculptingPreferences.h"
 
 #include "Error.h"
@@ -47,9 +48,9 @@ constexpr unsigned s_iColourLimit = 64;
 /// of that costs more than the colours and corner dependencies it saves (measured at k = 3
 /// and 4 on 4 M and 1 M faces).
 constexpr int s_iOwnedGridLevelLimit = 3;
-/// The smallest grid level whose patches run as tasks (patches of 4 × 4 faces); Smooth on
-/// patches of 2 × 2 faces ran slower as tasks on 8 threads than on one.
-constexpr int s_iTaskGridLevel = 2;
+/// The smallest grid level whose patches run on several threads (patches of 4 × 4 faces);
+/// Smooth on patches of 2 × 2 faces ran slower on 8 threads than on one.
+constexpr int s_iTeamGridLevel = 2;
 /// How many places ahead in the queue of patches met the walk asks for memory.
 constexpr size_t s_iPrefetchDistance = 8;
 
@@ -238,10 +239,10 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
             bFailed.store(true, std::memory_order_relaxed);
     };
 
-    // Starting a team costs more than a small dab saves, and a task with its dependencies
-    // more than a patch of a few faces: those run on the calling thread.
+    // Starting a team costs more than a small dab saves, and handing out and waiting for
+    // patches of a few faces more than they take: those run on the calling thread.
     const size_t iVertices = aOrder.size() * size_t(n) * size_t(n);
-    const int iTeam = iVertices < s_iParallelPatchVertices || k < s_iTaskGridLevel
+    const int iTeam = iVertices < s_iParallelPatchVertices || k < s_iTeamGridLevel
                           ? 1
                           : int(std::min<size_t>(size_t(iThreads), aOrder.size()));
     if (iTeam <= 1)
@@ -251,31 +252,12 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     }
     else
     {
-        // One dependency object per corner met, plus three spare ones per patch that stand in
-        // for a corner a degenerate patch repeats. A patch's task names its corners as
-        // "inout", so it starts only after every earlier task that names one of them has ended.
-        const size_t iSlots = cMarks.CornerCount();
-        std::vector<char> &aDependencies = m_cWalk.m_aDependencies;
-        aDependencies.resize(iSlots + 3 * aOrder.size());
-        // Named only in the depend clauses, which g++ does not count as a use.
-        [[maybe_unused]] char *d = aDependencies.data();
-        for (size_t i = 0; i < aOrder.size(); ++i)
-        {
-            uint32_t *pSlots = &aSlots[4 * i];
-            for (unsigned c = 1; c < 4; ++c)
-                for (unsigned e = 0; e < c; ++e)
-                    if (pSlots[c] == pSlots[e])
-                        pSlots[c] = uint32_t(iSlots + 3 * i + c - 1);
-        }
+        // Each patch waits only for the earlier patches of the order that share one of its
+        // corners; the threads take the patches in that order.
+        PatchSequence &cSequence = m_cWalk.m_cSequence;
+        cSequence.Prepare(aSlots.data(), aOrder.size(), cMarks.CornerCount());
 #pragma omp parallel num_threads(iTeam)
-#pragma omp single
-        for (size_t i = 0; i < aOrder.size(); ++i)
-        {
-            const uint32_t *pSlots = &aSlots[4 * i];
-#pragma omp task default(shared) firstprivate(i) \
-    depend(inout : d[pSlots[0]], d[pSlots[1]], d[pSlots[2]], d[pSlots[3]])
-            RunPatch(i, omp_get_thread_num());
-        }
+        cSequence.Work(RunPatch, omp_get_thread_num());
     }
 
     // 5. Boxes, notices and the first error, in the order of work; the patches that ran

@@ -10,6 +10,7 @@
 // threads. One team serves both passes: one fork and one join per dab.
 #include "Briskcarve.h"
 #include "DabSwitches.h"
+#include "FaceKernel.h"
 #include "PatchScratch.h"
 
 #include "Error.h"

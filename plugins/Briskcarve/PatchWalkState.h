@@ -4,6 +4,7 @@
 // patches around it and the corner's slot in the dab's order of work), and its lists.
 
 #include "HWVector.h"
+#include "PatchSequence.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -183,7 +184,7 @@ struct PatchWalkState
     std::vector<unsigned> m_aOrder;       ///< the order of work
     std::vector<uint8_t> m_aColourOf;     ///< colour of each listed patch
     std::vector<uint32_t> m_aSlots;       ///< four corner slots per patch of the order of work
-    std::vector<char> m_aDependencies;    ///< the objects the tasks name as their dependencies
+    PatchSequence m_cSequence;            ///< the order of work's schedule on several threads
     std::vector<PatchOutput> m_aOutputs;  ///< one per patch of the order of work
     VertexOwners m_cOwners;               ///< per record: the patches that move and finish it
     std::vector<uint32_t> m_aSides;       ///< four adjacency entries per listed patch

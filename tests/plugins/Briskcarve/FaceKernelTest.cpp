@@ -133,11 +133,11 @@ Outcome Collect(test::PatchFixture &f, bool bAffected)
 TEST(FaceKernel, EveryKernelMatchesTheRuntimeFormBitForBit)
 {
     test::PatchFixture::SetRenderPreference(true);
-    const unsigned F = 5; // an interior patch of level 1 of the 4 × 4 torus; k = 1
+    static constexpr unsigned F = 5; // an interior patch of level 1 of the 4 × 4 torus; k = 1
     for (unsigned i = 0; i < Briskcarve::s_iFaceKernelCount; ++i)
     {
         // One fixture at a time (the scene fixture owns the kernel's scene); both start alike.
-        auto Run = [i, F](bool bTable) {
+        auto Run = [i](bool bTable) {
             test::PatchFixture f(test::TorusGrid(4, 4), 3, 1, (i & dsLayer) != 0);
             Configure(f, i, F);
             Briskcarve &b = f.m_cBrush;
