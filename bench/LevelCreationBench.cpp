@@ -1,11 +1,13 @@
 // Level creation alone on a model file: the file imported into a scene as the program
 // imports it, then levels made one above the other by the geometry's own subdivision (what
 // "Subdivide faces" calls for each geometry it works on), each level timed on its own: the
-// best of the iterations, since other work on the machine only ever adds to a time, and the
+// best of the iterations, since other work on the machine only ever adds to a time; the
 // first iteration on its own, which, like the program's first Subdivide after an import,
-// runs on memory and files that no level used before. These are the figures that
-// bench/scripts/run-subdivide-benchmark sets the program's menu command against. The model is $KALVEX_BENCH_MESH (default: the spider of Debian's assimp test
-// models), the number of levels $KALVEX_BENCH_LEVELS (default 1).
+// runs on memory and files that no level used before; and the median of the iterations after
+// the first, to set beside the median of the program's repeated Subdivides. These are the figures that
+// bench/scripts/run-subdivide-benchmark sets the program's menu command against. The model
+// is $KALVEX_BENCH_MESH (default: the spider of Debian's assimp test models), the number of
+// levels $KALVEX_BENCH_LEVELS (default 1).
 #include "BenchSupport.h"
 #include "Preferences.h"
 #include "foundation/DocumentsFolder.h"
@@ -31,6 +33,16 @@ QString MeshFile()
 {
     const QString sFile = qEnvironmentVariable("KALVEX_BENCH_MESH");
     return sFile.isEmpty() ? QStringLiteral("/usr/share/assimp/models/OBJ/spider.obj") : sFile;
+}
+
+/// The middle time (the mean of the two middle ones for an even count); 0 for none.
+double Median(std::vector<double> aTimes)
+{
+    if (aTimes.empty())
+        return 0.0;
+    std::sort(aTimes.begin(), aTimes.end());
+    const size_t n = aTimes.size();
+    return n % 2 ? aTimes[n / 2] : 0.5 * (aTimes[n / 2 - 1] + aTimes[n / 2]);
 }
 
 int LevelCount()
@@ -70,6 +82,7 @@ void BM_CreateLevelsOfModel(benchmark::State &state)
     const int iLevels = LevelCount();
     std::vector<double> aBest(size_t(iLevels), 1e9);
     std::vector<double> aFirst(size_t(iLevels), 0.0);
+    std::vector<std::vector<double>> aTimes{size_t(iLevels)};
     std::vector<unsigned> aFaces(size_t(iLevels), 0);
     bool bFirst = true;
     for (auto _ : state)
@@ -86,6 +99,8 @@ void BM_CreateLevelsOfModel(benchmark::State &state)
             aBest[size_t(l)] = std::min(aBest[size_t(l)], fSeconds);
             if (bFirst)
                 aFirst[size_t(l)] = fSeconds;
+            else
+                aTimes[size_t(l)].push_back(fSeconds);
             aFaces[size_t(l)] = pGeometry->GetHighestLevel()->FaceCount();
         }
         // Back to the model as imported: the lowest level active, the new ones gone.
@@ -99,11 +114,13 @@ void BM_CreateLevelsOfModel(benchmark::State &state)
     {
         state.counters[QStringLiteral("level %1 ms").arg(l + 1).toStdString()] = aBest[size_t(l)] * 1000.0;
         state.counters[QStringLiteral("level %1 first ms").arg(l + 1).toStdString()] = aFirst[size_t(l)] * 1000.0;
+        state.counters[QStringLiteral("level %1 median ms").arg(l + 1).toStdString()] = Median(aTimes[size_t(l)]) * 1000.0;
         state.counters[QStringLiteral("level %1 faces").arg(l + 1).toStdString()] = aFaces[size_t(l)];
         fTotal += aBest[size_t(l)];
     }
     state.counters["all levels ms"] = fTotal * 1000.0;
 }
-BENCHMARK(BM_CreateLevelsOfModel)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first iteration and nine made again, as the program's script makes its levels.
+BENCHMARK(BM_CreateLevelsOfModel)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

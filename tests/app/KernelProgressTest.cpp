@@ -8,6 +8,7 @@
 #include "gui/GuiApplication.h"
 
 #include <QtCore/QThread>
+#include <QtGui/QCursor>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -213,7 +214,9 @@ TEST_F(KernelProgress, EscapeAloneRequestsCancelUntilTheNextStart)
     EXPECT_TRUE(m_cBar.m_aValues.empty());
 }
 
-TEST_F(KernelProgress, EveryStartPushesOneWaitCursorThatItsEndPops)
+// The wait cursor is on from the first start to the end of the last open run; runs inside a
+// run push no cursor of their own, and an end with no run open pops no one else's.
+TEST_F(KernelProgress, TheWaitCursorIsOnWhileARunIsOpen)
 {
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
     Kernel()->ProgressStart(QStringLiteral("Outer"), 10);
@@ -224,6 +227,19 @@ TEST_F(KernelProgress, EveryStartPushesOneWaitCursorThatItsEndPops)
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     Kernel()->ProgressEnd();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    Kernel()->ProgressStart(QStringLiteral("Outer"), 10);
+    Kernel()->ProgressStart(QStringLiteral("Inner"), 10);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one cursor for both runs";
+    Kernel()->ProgressEnd();
+    Kernel()->ProgressEnd();
+
+    QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    Kernel()->ProgressEnd();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor) << "an end without a run";
+    QGuiApplication::restoreOverrideCursor();
 }
 
 // A bar whose range has equal ends is shown by Qt as busy, animated for good; and an ended

@@ -53,7 +53,10 @@ void ProgressBar::Start(const QString &sTitle, unsigned iTotal)
     }
     m_bFinished = false;
     m_bPaintedThisRun = false;
-    kalvex::Kernel()->WaitCursorStart();
+    // A start inside a run finds the wait cursor on already: pushing it again would only
+    // send it to every window once more, for no change on screen.
+    if (m_iOpenRuns++ == 0)
+        kalvex::Kernel()->WaitCursorStart();
 }
 
 void ProgressBar::SetValue(int64_t iValue)
@@ -76,7 +79,10 @@ void ProgressBar::paintEvent(QPaintEvent *pEvent)
 
 void ProgressBar::End()
 {
-    kalvex::Kernel()->WaitCursorEnd();
+    // The last open run takes the cursor away; an end without a run pops no cursor that
+    // someone else pushed.
+    if (m_iOpenRuns > 0 && --m_iOpenRuns == 0)
+        kalvex::Kernel()->WaitCursorEnd();
     // The title would otherwise tell of a run long over.
     if (!m_bFinished && kalvex::detail::MainWindowStatus() == m_sTitle)
         kalvex::detail::SetMainWindowStatus(kalvex::Kernel::stNormal, m_sSavedStatus);

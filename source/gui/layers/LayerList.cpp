@@ -102,12 +102,31 @@ void LayerList::Refresh()
 
 void LayerList::Rebuild(bool bFlag)
 {
+    // A list on a page of a shown window that is not shown itself (a tray tab behind another)
+    // lists its rows when it comes into view: making rows, with a button widget per toggle,
+    // that nobody sees cost a level change more than the rest of its panel refreshes.
+    if (!isVisible() && window() != this && window()->isVisible())
+        m_bRowsOutOfDate = true;
+    else
+        ListRows();
+    if (LayerList *pNext = NextList())
+        pNext->Rebuild(bFlag);
+}
+
+void LayerList::ListRows()
+{
+    m_bRowsOutOfDate = false;
     m_pOutliner->clear();
     if (kalvex::LayerContainer *pContainer = m_pContainer.Value())
         for (unsigned i = pContainer->LayerCount(); i-- > 0;)
             AddLayerItem(nullptr, pContainer->Layer(i));
-    if (LayerList *pNext = NextList())
-        pNext->Rebuild(bFlag);
+}
+
+void LayerList::showEvent(QShowEvent *pEvent)
+{
+    Dialog::showEvent(pEvent);
+    if (m_bRowsOutOfDate)
+        ListRows();
 }
 
 QTreeWidgetItem *LayerList::CreateItem(QTreeWidgetItem *pParent, kalvex::TreeNode *pNode)

@@ -11,6 +11,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QShowEvent;
 class QToolButton;
 class QTreeWidgetItem;
 
@@ -41,7 +42,8 @@ public:
     /// `Rebuild(false)`.
     void Refresh() override;
     /// Clears the rows and lists the container's layers again, then rebuilds the next list
-    /// of the chain with the same flag (the base does not use it otherwise).
+    /// of the chain with the same flag (the base does not use it otherwise). A list that is
+    /// out of sight inside a shown window lists its rows when it is next shown instead.
     virtual void Rebuild(bool bFlag);
     /// A row bound to the node: the last child of the parent row, or the last top-level row.
     virtual QTreeWidgetItem *CreateItem(QTreeWidgetItem *pParent, kalvex::TreeNode *pNode);
@@ -107,8 +109,15 @@ protected:
     bool eventFilter(QObject *pObject, QEvent *pEvent) override;
     /// The stack's changes do not rebuild the list.
     void OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::NodeEventType eType) override;
+    /// Lists the rows a rebuild left for later.
+    void showEvent(QShowEvent *pEvent) override;
 
 private:
+    /// Clears the rows and lists the container's layers again.
+    void ListRows();
+
+    /// A rebuild came while the list was out of sight.
+    bool m_bRowsOutOfDate = false;
     TextSlider *m_pOpacitySlider = nullptr;
     QLabel *m_pOpacityLabel = nullptr;
     QGridLayout *m_pControlGrid = nullptr;

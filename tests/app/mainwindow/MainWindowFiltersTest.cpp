@@ -1,5 +1,6 @@
 // The "Viewport Filters" tab of the main window: a filter that a script adds to the 3D view
-// shows as a row once the interface refreshes, and the tab's list reaches the view's filters.
+// shows as a row once the interface refreshes, whether the tab is in front then or is brought
+// to the front later, and the tab's list reaches the view's filters.
 #include "MainWindowFixture.h"
 
 #include "ClassDesc.h"
@@ -12,6 +13,7 @@
 #include "support/ClassRegistryScope.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,18 @@ GUI::LayerFilterList *WindowFilterList()
     return pFound;
 }
 
+/// Brings the tab that holds the widget to the front, as a click on the tab does.
+void BringTabToFront(QWidget *pWidget)
+{
+    for (QWidget *pPage = pWidget; pPage; pPage = pPage->parentWidget())
+        for (QWidget *p = pPage->parentWidget(); p; p = p->parentWidget())
+            if (auto *pTabs = qobject_cast<QTabWidget *>(p); pTabs && pTabs->indexOf(pPage) >= 0)
+            {
+                pTabs->setCurrentWidget(pPage);
+                return;
+            }
+}
+
 class MainWindowFilters : public MainWindowFixture
 {
 };
@@ -55,12 +69,20 @@ TEST_F(MainWindowFilters, AFilterAScriptAddsShowsAfterTheInterfaceRefreshes)
     GUI::LayerFilterList *pList = WindowFilterList();
     ASSERT_TRUE(pView && pList) << "the tab \"Viewport Filters\" holds a filter list";
     EXPECT_EQ(pList->m_pContainer.Value(), static_cast<ViewPort *>(pView));
-    const int iRows = pList->Tree()->topLevelItemCount();
-    EXPECT_EQ(iRows, int(pView->FilterCount()));
+    const int iFilters = int(pView->FilterCount());
 
+    // Behind another tab the list catches up when its tab comes to the front.
     pView->AddFilterByName(QStringLiteral("QuietFilter")); // what "addviewportfilter" runs
     Kernel()->RefreshUI();
-    ASSERT_EQ(pList->Tree()->topLevelItemCount(), iRows + 1);
+    BringTabToFront(pList);
+    ASSERT_TRUE(pList->isVisible());
+    ASSERT_EQ(pList->Tree()->topLevelItemCount(), iFilters + 1);
+    EXPECT_EQ(GUI::LayerList::LayerOf(pList->Tree()->topLevelItem(0)), pView->Filter(pView->FilterCount() - 1));
+
+    // In front, at once.
+    pView->AddFilterByName(QStringLiteral("QuietFilter"));
+    Kernel()->RefreshUI();
+    ASSERT_EQ(pList->Tree()->topLevelItemCount(), iFilters + 2);
     EXPECT_EQ(GUI::LayerList::LayerOf(pList->Tree()->topLevelItem(0)), pView->Filter(pView->FilterCount() - 1));
 }
 

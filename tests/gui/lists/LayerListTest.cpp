@@ -16,6 +16,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,40 @@ TEST_F(LayerListTest, RowsShowTheTopLayerFirstAndSelectTheActiveOne)
     cList.Rebuild(false);
     ASSERT_EQ(cList.Tree()->selectedItems().size(), 1);
     EXPECT_EQ(cList.Tree()->selectedItems().first()->text(0), QStringLiteral("D"));
+}
+
+// A list on a tray page behind another page of a shown window lists its rows when its page
+// comes into view; the rebuild still reaches the older lists of the chain at once.
+TEST_F(LayerListTest, AListOutOfSightListsItsRowsWhenShown)
+{
+    FillStack();
+    HookList cOlder(QStringLiteral("Older"));
+    cOlder.m_pContainer.SetValue(&m_cStack, 0);
+    QTabWidget cWindow;
+    cWindow.addTab(new QWidget, QStringLiteral("Front"));
+    auto *pList = new HookList;
+    pList->m_pContainer.SetValue(&m_cStack, 0);
+    cWindow.addTab(pList, QStringLiteral("Behind"));
+    cWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cWindow));
+    ASSERT_FALSE(pList->isVisible());
+
+    pList->Rebuild(false);
+    EXPECT_EQ(pList->Tree()->topLevelItemCount(), 0) << "no rows made out of sight";
+    EXPECT_EQ(Rows(nullptr, *cOlder.Tree()), (QStringList{"C", "B", "A"})) << "the chain goes on";
+
+    m_cStack.m_pActive = m_pA;
+    cWindow.setCurrentWidget(pList);
+    EXPECT_EQ(Rows(nullptr, *pList->Tree()), (QStringList{"C", "B", "A"}));
+    ASSERT_EQ(pList->Tree()->selectedItems().size(), 1);
+    EXPECT_EQ(pList->Tree()->selectedItems().first()->text(0), QStringLiteral("A")) << "as the stack is when shown";
+
+    m_cStack.m_pActive = m_pC;
+    pList->Rebuild(false);
+    EXPECT_EQ(pList->Tree()->selectedItems().first()->text(0), QStringLiteral("C")) << "in sight: at once";
+    cWindow.setCurrentIndex(0);
+    cWindow.setCurrentWidget(pList);
+    EXPECT_EQ(pList->Tree()->selectedItems().first()->text(0), QStringLiteral("C")) << "shown again, nothing to catch up";
 }
 
 TEST_F(LayerListTest, SelectionShowsTheOpacityAndTheSliderSetsIt)
