@@ -8,7 +8,7 @@ class QBoxLayout;
 
 namespace kalvex {
 
-class Attribute;
+struct Attribute;
 class MultiLayersTransfer;
 
 /// Targets, sources and the locate method of the common map panel, then the image size and

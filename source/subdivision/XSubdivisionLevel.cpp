@@ -99,9 +99,14 @@ void XSubdivisionLevel::CopyTo(SubdivisionLevel *pTarget) const
 
 kalvex::Geometry *XSubdivisionLevel::Geometry() const
 {
-    if (!m_pGeometry)
-        m_pGeometry = FindGeometry();
-    return m_pGeometry;
+    // Threads that find it at the same time store the same parent.
+    kalvex::Geometry *pGeometry = m_pGeometry.load(std::memory_order_relaxed);
+    if (!pGeometry)
+    {
+        pGeometry = FindGeometry();
+        m_pGeometry.store(pGeometry, std::memory_order_relaxed);
+    }
+    return pGeometry;
 }
 
 kalvex::Geometry *XSubdivisionLevel::OwningGeometry() const

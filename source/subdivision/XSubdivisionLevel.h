@@ -29,6 +29,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <atomic>
+
 class LayerLevel;
 class QIODevice;
 namespace Operations {
@@ -250,7 +252,8 @@ public:
     int32_t m_iAppliedDownCount = 0;                   ///< vertices the last carry-down changed here
     QString m_sVertexFileName;                         ///< the vertex file, as last named
     QString m_sVertexIndexFileName;                    ///< the vertex index file, as last named
-    mutable kalvex::Geometry *m_pGeometry = nullptr;   ///< the owning geometry once found
+    /// The owning geometry once found; bakes ask for it from worker threads.
+    mutable std::atomic<kalvex::Geometry *> m_pGeometry{nullptr};
     kalvex::EventGate m_eLevelMemory{this, QStringLiteral("lm")}; ///< "lm": follows the kernel's memory clean-up
 
 private:

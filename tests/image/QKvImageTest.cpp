@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+
+#include <omp.h>
 
 using namespace kalvex;
 using test::Picture;
@@ -170,4 +173,36 @@ TEST(QKvImage, PixelValuesComeFromTheSourceInsideThePicture)
     Load(cImage, MakePicture<float>(1, 1, 1, Image::e32float, {7}));
     cImage.pixelValue(0, 0, r, g, b, a);
     EXPECT_EQ((std::vector<float>{r, g, b, a}), (std::vector<float>{7, 7, 7, 7}));
+}
+
+// A picture large enough to be shown on several threads: the display of one thread, with its
+// exposure and its flat colour.
+TEST(QKvImage, LargePicturesShowTheSameOnOneAndEightThreads)
+{
+    const int iWidth = 512, iHeight = 256;
+    std::vector<float> aSamples(size_t(iWidth) * iHeight * 3);
+    for (size_t i = 0; i < aSamples.size(); ++i)
+        aSamples[i] = float(int((i * 2654435761u) % 1200) - 100) / 999.0f; // a few below zero
+    const Picture cPicture = MakePicture<float>(iWidth, iHeight, 3, Image::e32float, aSamples);
+    const auto Shown = [&](int iThreads, bool bFlatColor) {
+        omp_set_num_threads(iThreads);
+        QKvImage cImage;
+        cImage.setExposure(0.5f);
+        if (bFlatColor)
+            cImage.toggleFlatColor();
+        Load(cImage, cPicture);
+        return cImage.m_pDisplay->copy();
+    };
+    const int iThreads = omp_get_max_threads();
+    for (bool bFlatColor : {false, true})
+    {
+        const QImage cOne = Shown(1, bFlatColor);
+        const QImage cEight = Shown(8, bFlatColor);
+        EXPECT_EQ(cOne, cEight) << "flat colour " << bFlatColor;
+        std::set<QRgb> aLastRow;
+        for (int x = 0; x < iWidth; ++x)
+            aLastRow.insert(cOne.pixel(x, iHeight - 1));
+        EXPECT_GT(aLastRow.size(), 100u) << "the last row is drawn";
+    }
+    omp_set_num_threads(iThreads);
 }

@@ -405,12 +405,12 @@ TEST(LevelFileBin, EmptyMissingAndDamagedFiles)
     }
 }
 
+#if defined(KALVEX_PYTHON) && defined(KALVEX_LEVEL_LISTING)
 namespace {
 
 /// The independent reader's listing of a file (tests/tools/level_listing.py).
 QStringList IndependentListing(const QString &sFile)
 {
-#if defined(KALVEX_PYTHON) && defined(KALVEX_LEVEL_LISTING)
     QProcess cReader;
     cReader.start(QStringLiteral(KALVEX_PYTHON), {QStringLiteral(KALVEX_LEVEL_LISTING), sFile});
     if (!cReader.waitForFinished(30000) || cReader.exitCode() != 0)
@@ -419,13 +419,10 @@ QStringList IndependentListing(const QString &sFile)
         return {};
     }
     return QString::fromUtf8(cReader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-#else
-    (void)sFile;
-    return {};
-#endif
 }
 
 } // namespace
+#endif
 
 TEST(LevelFileBin, AnIndependentReaderSeesTheLayout)
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -98,7 +100,10 @@ QVector<Vector> RandomLasso(std::mt19937 &cRandom, unsigned h)
     QVector<Vector> a;
     for (int n = cCount(cRandom); n > 0; --n)
     {
-        Vector p(cCoordinate(cRandom), cCoordinate(cRandom), 0.0f);
+        // Two statements: the order in which a call's arguments are evaluated differs between
+        // compilers, and with it the lassos. The draw for y comes first.
+        const float fY = cCoordinate(cRandom);
+        Vector p(cCoordinate(cRandom), fY, 0.0f);
         const float y = float(h) * p.y - 0.5f;
         if (y == std::floor(y))
             p.y = std::nextafter(p.y, 2.0f);
@@ -265,6 +270,32 @@ TEST(MarqueeRaster, BoxDistancesAreExact)
         ASSERT_TRUE(detail::FillMarqueeRaster(InPixels(aBox, 64, 48), 64, 48, aRaster));
         EXPECT_LT(LargestExcess(aRaster, 64, 48), 1e-5);
     }
+}
+
+// A view large enough for the distance pass to run on several threads: the same raster as on
+// one thread, with a box's distances where they belong.
+TEST(MarqueeRaster, LargeViewsGiveTheSameRasterOnOneAndEightThreads)
+{
+    const unsigned w = 320, h = 240;
+    std::mt19937 cRandom(20261230);
+    const QVector<Vector> aPolygons[] = {InPixels({{100, 100}, {140, 100}, {140, 120}, {100, 120}}, w, h),
+                                         RandomLasso(cRandom, h)};
+    const int iThreads = omp_get_max_threads();
+    for (const QVector<Vector> &aPolygon : aPolygons)
+    {
+        QVector<float> aOne, aEight;
+        omp_set_num_threads(1);
+        ASSERT_TRUE(detail::FillMarqueeRaster(aPolygon, w, h, aOne));
+        omp_set_num_threads(8);
+        ASSERT_TRUE(detail::FillMarqueeRaster(aPolygon, w, h, aEight));
+        omp_set_num_threads(iThreads);
+        EXPECT_EQ(aOne, aEight);
+    }
+    QVector<float> aBox;
+    ASSERT_TRUE(detail::FillMarqueeRaster(aPolygons[0], w, h, aBox));
+    EXPECT_EQ(aBox[110 * w + 120], 0.0f);
+    EXPECT_EQ(aBox[110 * w + 146], 7.0f) << "seven columns right of the box's last column";
+    EXPECT_EQ(aBox[0], float(std::sqrt(100.0 * 100.0 + 100.0 * 100.0))) << "the top left cell sees the box's corner";
 }
 
 // The raster keeps its memory between marquees of one view size.
