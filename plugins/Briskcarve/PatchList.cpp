@@ -25,7 +25,7 @@ namespace {
 
 /// Patches of the queue taken together: enough loads in flight to hide the wait, few enough
 /// that the batch's entries stay in the first-level cache.
-constexpr size_t s_iBatch = 32;
+constexpr size_t s_iBatch = 64;
 
 } // namespace
 
@@ -67,14 +67,26 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides)
     {
         const size_t iCount = std::min(s_iBatch, aQueue.size() - iNext);
         const unsigned *pBatch = &aQueue[iNext];
+        // The neighbours of every patch of the batch (of those that join, the walk reads
+        // their marks next) and the first vertex of each.
+        for (size_t b = 0; b < iCount; ++b)
+        {
+            for (unsigned s = 0; s < 4; ++s)
+                aAdjacent[b][s] = bStoredSides ? m_pPatchLevel->QuadAdjacency_ForcedInline(pBatch[b], s)
+                                               : m_pPatchLevel->QuadAdjacency(pBatch[b], s);
+            if (!m_bFlooding)
+                aFirstVertex[b] = VertexOf(pBatch[b], 0);
+        }
+        for (size_t b = 0; b < iCount; ++b)
+            for (unsigned s = 0; s < 4; ++s)
+                if (!(aAdjacent[b][s] & Topology::s_iNoNeighbour))
+                    cMarks.Prefetch(aAdjacent[b][s] / 4);
         if (m_bFlooding)
             std::fill(aJoins, aJoins + iCount, true);
         else
         {
-            // The first vertex of each patch, its stroke word, then the test on it (through
-            // its record); the other vertices only for the few patches that fail on the first.
-            for (size_t b = 0; b < iCount; ++b)
-                aFirstVertex[b] = VertexOf(pBatch[b], 0);
+            // The first vertex's stroke word, then its record, then the test on it; the other
+            // vertices only for the few patches that fail on the first.
             for (size_t b = 0; b < iCount; ++b)
                 __builtin_prefetch(&m_pLevel->VertexData(aFirstVertex[b]));
             for (size_t b = 0; b < iCount; ++b)
@@ -91,17 +103,6 @@ void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides)
                 aJoins[b] = bJoins;
             }
         }
-        // The neighbours of the patches that joined, and their marks, before the walk reads them.
-        for (size_t b = 0; b < iCount; ++b)
-            if (aJoins[b])
-                for (unsigned s = 0; s < 4; ++s)
-                {
-                    const unsigned r = bStoredSides ? m_pPatchLevel->QuadAdjacency_ForcedInline(pBatch[b], s)
-                                                    : m_pPatchLevel->QuadAdjacency(pBatch[b], s);
-                    aAdjacent[b][s] = r;
-                    if (!(r & Topology::s_iNoNeighbour))
-                        cMarks.Prefetch(r / 4);
-                }
         for (size_t b = 0; b < iCount; ++b)
         {
             if (!aJoins[b])

@@ -6,9 +6,9 @@
 //
 // On the worker threads, in three passes over fixed chunks of the list: each vertex notes its
 // first and last place (claims whose outcome does not depend on their order); each chunk
-// counts the records it makes; after the counts are summed in chunk order, each chunk makes
-// its records into the slots that follow those of the chunks before it. So the records come
-// out the same for any number of threads.
+// flags its places and counts the records it makes; after the counts are summed in chunk
+// order, each chunk makes its records into the slots that follow those of the chunks before
+// it, and clears its claims. So the records come out the same for any number of threads.
 #include "Briskcarve.h"
 
 #include "Error.h"
@@ -25,8 +25,11 @@ namespace kalvex {
 
 namespace {
 
-/// Patch vertices per chunk of the list (in whole patches, at least one).
-constexpr size_t s_iVerticesPerChunk = 1024;
+/// Patch vertices per chunk of the list (in whole patches, at least one): a chunk is a band
+/// of the walk's rings whose vertices few other chunks share, so that the claims of a vertex
+/// seldom come from several threads; and a dab of a few hundred thousand patch vertices
+/// still has a few chunks per thread.
+constexpr size_t s_iVerticesPerChunk = 4096;
 
 } // namespace
 
@@ -99,13 +102,19 @@ void Briskcarve::RecordListedPatches(int iThreads)
             }
         aChunkRecords[c] = iRecords;
     };
-    auto Make = [&](size_t c) {
+    // The claims are read: they are cleared for the next dab, and with bMake the chunk's
+    // records are made.
+    auto Make = [&](size_t c, bool bMake) {
         const size_t iEnd = std::min(aList.size(), (c + 1) * iPatchesPerChunk);
         uint32_t iSlot = aChunkRecords[c];
         for (size_t i = c * iPatchesPerChunk; i < iEnd; ++i)
             for (size_t j = 0; j < iPatchVertices; ++j)
-                if (aFlags[i * iPatchVertices + j] & pvRecord)
-                    pChange->MakeReserved(iSlot++, aVertices[i * iPatchVertices + j], aList[i] * iFaceCount);
+            {
+                const size_t iPlace = i * iPatchVertices + j;
+                cClaims.Clear(aVertices[iPlace]);
+                if (bMake && (aFlags[iPlace] & pvRecord))
+                    pChange->MakeReserved(iSlot++, aVertices[iPlace], aList[i] * iFaceCount);
+            }
     };
     // The records counted per chunk become each chunk's first slot, and room is made for all.
     // A record with a layer record is made one at a time, in list order, by the change itself.
@@ -130,10 +139,18 @@ void Briskcarve::RecordListedPatches(int iThreads)
             Claim(c);
         for (size_t c = 0; c < iChunks; ++c)
             Flag(c);
-        Reserve();
-        if (!m_bActiveLayer)
+        try
+        {
+            Reserve();
+        }
+        catch (...)
+        {
             for (size_t c = 0; c < iChunks; ++c)
-                Make(c);
+                Make(c, false);
+            throw;
+        }
+        for (size_t c = 0; c < iChunks; ++c)
+            Make(c, !m_bActiveLayer);
     }
     else
     {
@@ -162,12 +179,10 @@ void Briskcarve::RecordListedPatches(int iThreads)
                 }
             }
             // Every thread sees the same error after the single's barrier.
-            if (!pError && !m_bActiveLayer)
-            {
+            const bool bMake = !pError && !m_bActiveLayer;
 #pragma omp for schedule(dynamic, 1) nowait
-                for (size_t c = 0; c < iChunks; ++c)
-                    Make(c);
-            }
+            for (size_t c = 0; c < iChunks; ++c)
+                Make(c, bMake);
         }
         if (pError)
             throw pError;

@@ -102,55 +102,48 @@ struct PatchOutput
 /// Per vertex, the first and the last place among the vertices of a dab's listed patches
 /// where it occurs: a place is iListed × (patch vertices) + the vertex's place in the patch,
 /// so the first place names the first listed patch that holds the vertex, the last the last.
-/// Claims may come from several threads at once; the outcome does not depend on their order.
-/// An entry counts only while its stamp (the high half of each word) is the dab's, so
-/// starting a dab clears nothing: the first place is kept as its complement so that both
-/// words only ever grow.
-/// Thread-safety: `Begin` on one thread; then `Claim` from any thread; the answers once every
-/// claim of the dab is made.
+/// Both sit in one word per vertex (the first in the high half). Claims may come from several
+/// threads at once; the outcome does not depend on their order. A dab clears the words it
+/// claimed once it has read them, so the next one starts from empty words.
+/// Thread-safety: `Begin` on one thread; then `Claim` from any thread; then the answers; then
+/// `Clear` from any thread.
 class VertexClaims
 {
 public:
     /// Starts a dab over a level of this many vertices. Raises std::bad_alloc when the
-    /// marks cannot grow.
+    /// words cannot grow.
     void Begin(unsigned iVertices)
     {
-        if (++m_iStamp == 0)
-        {
-            std::fill(m_aFirst.begin(), m_aFirst.end(), uint64_t(0));
-            std::fill(m_aLast.begin(), m_aLast.end(), uint64_t(0));
-            m_iStamp = 1;
-        }
-        if (m_aFirst.size() < iVertices)
-        {
-            m_aFirst.resize(iVertices, 0);
-            m_aLast.resize(iVertices, 0);
-        }
+        if (m_aWords.size() < iVertices)
+            m_aWords.resize(iVertices, s_iEmpty);
     }
     /// Notes that the vertex occurs at the place.
     void Claim(unsigned iVertex, uint32_t iPlace)
     {
-        const uint64_t iStamp = uint64_t(m_iStamp) << 32;
-        Raise(m_aFirst[iVertex], iStamp | (~iPlace));
-        Raise(m_aLast[iVertex], iStamp | iPlace);
-    }
-    /// The first and the last place of a vertex claimed in this dab.
-    uint32_t First(unsigned iVertex) const { return ~uint32_t(m_aFirst[iVertex]); }
-    uint32_t Last(unsigned iVertex) const { return uint32_t(m_aLast[iVertex]); }
-
-private:
-    static void Raise(uint64_t &iWord, uint64_t iValue)
-    {
-        std::atomic_ref<uint64_t> cWord(iWord);
+        std::atomic_ref<uint64_t> cWord(m_aWords[iVertex]);
         uint64_t iNow = cWord.load(std::memory_order_relaxed);
-        while (iNow < iValue && !cWord.compare_exchange_weak(iNow, iValue, std::memory_order_relaxed))
+        for (;;)
         {
+            const uint64_t iFirst = std::min<uint64_t>(iNow >> 32, iPlace);
+            const uint64_t iLast = std::max<uint64_t>(iNow & 0xFFFFFFFFu, iPlace);
+            const uint64_t iNew = iFirst << 32 | iLast;
+            if (iNew == iNow || cWord.compare_exchange_weak(iNow, iNew, std::memory_order_relaxed))
+                return;
         }
     }
+    /// The first and the last place of a vertex claimed in this dab.
+    uint32_t First(unsigned iVertex) const { return uint32_t(m_aWords[iVertex] >> 32); }
+    uint32_t Last(unsigned iVertex) const { return uint32_t(m_aWords[iVertex]); }
+    /// Empties the vertex's word again (any number of times, from any thread).
+    void Clear(unsigned iVertex)
+    {
+        std::atomic_ref<uint64_t>(m_aWords[iVertex]).store(s_iEmpty, std::memory_order_relaxed);
+    }
 
-    std::vector<uint64_t> m_aFirst;
-    std::vector<uint64_t> m_aLast;
-    uint32_t m_iStamp = 0;
+private:
+    /// No first place yet (all ones), no last place (zero).
+    static constexpr uint64_t s_iEmpty = uint64_t(0xFFFFFFFFu) << 32;
+    std::vector<uint64_t> m_aWords;
 };
 
 /// What the records of a dab note per vertex of its listed patches.
