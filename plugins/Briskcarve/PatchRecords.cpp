@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace kalvex {
 
@@ -64,7 +65,13 @@ void Briskcarve::RecordListedPatches(int iThreads)
         Error::ThrowBadAlloc();
     }
 
-    // Each pass takes the listed patches of one chunk.
+    // Each pass takes the listed patches of one chunk, in stages over the whole chunk: the
+    // loads of one stage do not wait for each other, and a claim's locked exchange would
+    // hold back the loads after it, so its word is asked for in the stage before.
+    auto Places = [&](size_t c) {
+        return std::pair<size_t, size_t>(c * iPatchesPerChunk * iPatchVertices,
+                                         std::min(aList.size(), (c + 1) * iPatchesPerChunk) * iPatchVertices);
+    };
     auto Claim = [&](size_t c) {
         const size_t iEnd = std::min(aList.size(), (c + 1) * iPatchesPerChunk);
         for (size_t i = c * iPatchesPerChunk; i < iEnd; ++i)
@@ -74,31 +81,41 @@ void Briskcarve::RecordListedPatches(int iThreads)
             {
                 const unsigned iCorner = pCorners[j];
                 const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);
-                const size_t iPlace = i * iPatchVertices + j;
-                aVertices[iPlace] = v;
-                cClaims.Claim(v, uint32_t(iPlace));
+                aVertices[i * iPatchVertices + j] = v;
+                cClaims.Prefetch(v);
             }
         }
+        const auto [iFirst, iLast] = Places(c);
+        for (size_t iPlace = iFirst; iPlace < iLast; ++iPlace)
+            cClaims.Claim(aVertices[iPlace], uint32_t(iPlace));
     };
     auto Flag = [&](size_t c) {
-        const size_t iEnd = std::min(aList.size(), (c + 1) * iPatchesPerChunk);
-        uint32_t iRecords = 0;
-        for (size_t i = c * iPatchesPerChunk; i < iEnd; ++i)
-            for (size_t j = 0; j < iPatchVertices; ++j)
+        const auto [iFirst, iLast] = Places(c);
+        for (size_t iPlace = iFirst; iPlace < iLast; ++iPlace)
+        {
+            const unsigned v = aVertices[iPlace];
+            uint8_t iFlags = cClaims.Last(v) / iPatchVertices == iPlace / iPatchVertices ? pvLast : 0;
+            if (cClaims.First(v) == iPlace)
             {
-                const size_t iPlace = i * iPatchVertices + j;
-                const unsigned v = aVertices[iPlace];
-                uint8_t iFlags = cClaims.Last(v) / iPatchVertices == i ? pvLast : 0;
-                if (cClaims.First(v) == iPlace)
-                {
-                    iFlags |= pvFirst;
-                    if (!pChange->HasRecord(v))
-                    {
-                        iFlags |= pvRecord;
-                        ++iRecords;
-                    }
-                }
-                aFlags[iPlace] = iFlags;
+                iFlags |= pvFirst;
+                __builtin_prefetch(&m_pLevel->VertexData(v));
+            }
+            aFlags[iPlace] = iFlags;
+        }
+        // Whether a first place's vertex has a record: its stroke word, then the record.
+        for (size_t iPlace = iFirst; iPlace < iLast; ++iPlace)
+            if (aFlags[iPlace] & pvFirst)
+            {
+                const uint32_t iRecord = m_pLevel->VertexStrokeID(aVertices[iPlace]);
+                if (iRecord < pChange->RecordCount())
+                    __builtin_prefetch(&pChange->Record(iRecord));
+            }
+        uint32_t iRecords = 0;
+        for (size_t iPlace = iFirst; iPlace < iLast; ++iPlace)
+            if ((aFlags[iPlace] & pvFirst) && !pChange->HasRecord(aVertices[iPlace]))
+            {
+                aFlags[iPlace] |= pvRecord;
+                ++iRecords;
             }
         aChunkRecords[c] = iRecords;
     };

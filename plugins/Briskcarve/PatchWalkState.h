@@ -117,6 +117,8 @@ public:
         if (m_aWords.size() < iVertices)
             m_aWords.resize(iVertices, s_iEmpty);
     }
+    /// Asks for the vertex's word ahead of a claim.
+    void Prefetch(unsigned iVertex) const { __builtin_prefetch(&m_aWords[iVertex], 1); }
     /// Notes that the vertex occurs at the place.
     void Claim(unsigned iVertex, uint32_t iPlace)
     {
