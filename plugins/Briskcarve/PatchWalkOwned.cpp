@@ -47,9 +47,10 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
     const std::vector<uint8_t> &aFlags = m_cWalk.m_aFlags;
     const size_t iPatchVertices = size_t(n) * size_t(n);
     std::vector<PatchOutput> &aOutputs = m_cWalk.m_aOutputs;
-    aOutputs.assign(aList.size(), PatchOutput{});
     try
     {
+        // Each output is started by its patch's move, on the worker that takes it.
+        aOutputs.resize(aList.size());
         for (int t = 0; t < iThreads; ++t)
             ThreadScratch(t).m_aVertexMask.resize(size_t(n) * size_t(n));
     }
@@ -78,10 +79,11 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
 
     std::atomic<bool> bFailed{false};
     auto Move = [&](uint32_t i, int iThread) {
+        PatchOutput &cOutput = aOutputs[i];
+        cOutput = PatchOutput{};
         // After a failure the dab is abandoned: the patches not yet begun are skipped.
         if (bFailed.load(std::memory_order_relaxed))
             return;
-        PatchOutput &cOutput = aOutputs[i];
         PatchScratch &c = ThreadScratch(iThread);
         c.BeginPatch(m_pDab[2], m_pDab[3]);
         // The loop skips the vertices this patch does not move.
