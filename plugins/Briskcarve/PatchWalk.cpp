@@ -88,9 +88,9 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     cMarks.Begin(m_pPatchLevel->FaceCount(), bColoured ? m_pPatchLevel->VertexCount() : 0u);
 
     // 1. Discovery (PatchList.cpp), and 2. the records of the listed patches
-    // (PatchRecords.cpp).
+    // (PatchRecords.cpp), on as many threads as the walk.
     ListPatches(iStartPatch, bOwned);
-    RecordListedPatches(std::max(1, omp_get_max_threads()));
+    RecordListedPatches(iThreads);
     const std::vector<unsigned> &aList = m_cWalk.m_aList;
 
     // The dab identifiers beside the records, grown now so that no worker grows them.
