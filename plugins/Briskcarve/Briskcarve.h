@@ -399,9 +399,18 @@ public:
     /// Dabs over fewer listed patch vertices than this run on the calling thread: starting a
     /// team costs more than they save.
     static constexpr size_t s_iParallelPatchVertices = 1024;
+    /// Listed patch vertices that earn one more thread in a dab's team.
+    static constexpr size_t s_iVerticesPerThread = 4096;
     /// The patches of one dab on a quad level from the patch that holds the hit face, on
     /// the worker threads; the result does not depend on their number.
     void WalkPatches(unsigned iStartPatch);
+    /// Lists the patches of the dab from the start patch, in the order met (`m_cWalk.m_aList`),
+    /// with bKeepSides their four adjacency entries (`m_aSides`).
+    void ListPatches(unsigned iStartPatch, bool bKeepSides);
+    /// Makes the change records of the listed patches' vertices that have none, in list order,
+    /// and flags each listed patch vertex (`m_cWalk.m_aVertices`, `m_aFlags`); on up to
+    /// iThreads threads, with the same records for any number.
+    void RecordListedPatches(int iThreads);
     /// The listed patches of a dab whose step reads no vertex but its own, in two passes on
     /// the worker threads: each vertex moved by the first listed patch that holds it, then
     /// each normal stored by the last one from the moved positions; boxes and notices after,

@@ -5,8 +5,8 @@
 //      patch; a patch joins when one of its vertices passes the distance test on its position
 //      before the stroke (every patch in a flood), and the walk spreads only from patches
 //      that joined;
-//   2. the change records of every vertex of a patch are made when it joins, so in list
-//      order, and no record is made, and nothing reallocates, while the workers run;
+//   2. the change records of the listed patches' vertices, in list order, before any vertex
+//      moves: no record is made, and nothing reallocates, while the workers run;
 //   3. colouring in list order, so that no two patches of one colour share a vertex; the
 //      order of work is the colours in order, each colour's patches in list order;
 //   4. the patches in that order. Patches that share a vertex share a corner of the patch
@@ -51,8 +51,6 @@ constexpr int s_iOwnedGridLevelLimit = 3;
 /// The smallest grid level whose patches run on several threads (patches of 4 × 4 faces);
 /// Smooth on patches of 2 × 2 faces ran slower on 8 threads than on one.
 constexpr int s_iTeamGridLevel = 2;
-/// How many places ahead in the queue of patches met the walk asks for memory.
-constexpr size_t s_iPrefetchDistance = 8;
 
 } // namespace
 
@@ -68,10 +66,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         return;
     const int k = m_iGridLevel;
     const int n = (1 << k) + 1;
-    const unsigned iFaceCount = unsigned(m_iPatchFaceCount);
-    const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
     const bool bDeltas = m_bSmooth && !SmoothReadsPositions();
-    const bool bNonUniform = m_bNonUniformScale;
     m_bRenderPatches = SculptingPreferences::RenderBriskCarve();
     const unsigned iIndex = FaceKernelIndex();
 
@@ -93,84 +88,11 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     PatchWalkMarks &cMarks = m_cWalk.m_cMarks;
     cMarks.Begin(m_pPatchLevel->FaceCount(), bColoured ? m_pPatchLevel->VertexCount() : 0u);
 
-    // 1. Discovery, and 2. the records of a patch as soon as it joins, while its vertices are
-    // fresh in the cache. A record keeps the position the vertex has now, which is what the
-    // distance test of later patches reads for it either way, so the list is the same as
-    // without the records; the records come in list order.
-    auto Reaches = [&](unsigned iPatch) {
-        if (m_bFlooding)
-            return true;
-        const unsigned a = iPatch * iFaceCount;
-        for (int j = 0; j < n * n; ++j)
-        {
-            const unsigned iCorner = pCorners[j];
-            // The dab step's own distance test, on the position before the stroke.
-            Vector q = pChange->OriginalPosition(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4));
-            if (bNonUniform)
-                q = Vector(detail::TimesRows(q, m_pDab + 11));
-            if ((Vector(m_pDab[0]) - q).LengthSquare() <= m_fRadiusSquared)
-                return true;
-        }
-        return false;
-    };
-    std::vector<unsigned> &aList = m_cWalk.m_aList;
-    aList.clear();
-    std::vector<uint32_t> &aSides = m_cWalk.m_aSides;
-    std::vector<uint32_t> &aRecords = m_cWalk.m_aRecords;
-    std::vector<uint8_t> &aFirsts = m_cWalk.m_aFirsts;
-    aSides.clear();
-    aRecords.clear();
-    aFirsts.clear();
-    VertexOwners &cOwners = m_cWalk.m_cOwners;
-    if (bOwned)
-        cOwners.Begin();
-    {
-        // The queue of patches met, in the order met; the walk reads it from iNext on.
-        std::vector<unsigned> &aQueue = m_cWalk.m_aQueue;
-        aQueue.assign(1, iStartPatch);
-        cMarks.FirstVisit(iStartPatch);
-        // A level that keeps its adjacency is read without the virtual call.
-        const bool bStoredSides = m_pPatchLevel->AdjacencyCount() >= 4 * m_pPatchLevel->FaceCount();
-        for (size_t iNext = 0; iNext < aQueue.size(); ++iNext)
-        {
-            // The walk jumps about the level: ask for the corners of a patch a few places on
-            // in the queue before it is tested.
-            if (iNext + s_iPrefetchDistance < aQueue.size())
-            {
-                const unsigned G = aQueue[iNext + s_iPrefetchDistance] * iFaceCount;
-                __builtin_prefetch(&m_pLevel->VertexData(m_pLevel->QuadIndex(G, 0)));
-                __builtin_prefetch(&m_pLevel->VertexData(m_pLevel->QuadIndex(G, 2)));
-            }
-            const unsigned F = aQueue[iNext];
-            if (!Reaches(F))
-                continue;
-            const uint32_t iListed = uint32_t(aList.size());
-            aList.push_back(F);
-            const unsigned a = F * iFaceCount;
-            for (int j = 0; j < n * n; ++j)
-            {
-                const unsigned iCorner = pCorners[j];
-                const unsigned v = m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4);
-                pChange->Add(v, a, m_bActiveLayer);
-                // The record's index is the vertex's stroke word now.
-                if (bOwned)
-                {
-                    const uint32_t iRecord = m_pLevel->VertexStrokeID(v);
-                    aRecords.push_back(iRecord);
-                    aFirsts.push_back(uint8_t(cOwners.Note(iRecord, iListed)));
-                }
-            }
-            for (unsigned s = 0; s < 4; ++s)
-            {
-                const unsigned r = bStoredSides ? m_pPatchLevel->QuadAdjacency_ForcedInline(F, s)
-                                                : m_pPatchLevel->QuadAdjacency(F, s);
-                if (bOwned)
-                    aSides.push_back(r);
-                if (!(r & Topology::s_iNoNeighbour) && cMarks.FirstVisit(r / 4))
-                    aQueue.push_back(r / 4);
-            }
-        }
-    }
+    // 1. Discovery (PatchList.cpp), and 2. the records of the listed patches
+    // (PatchRecords.cpp), on as many threads as the walk.
+    ListPatches(iStartPatch, bOwned);
+    RecordListedPatches(iThreads);
+    const std::vector<unsigned> &aList = m_cWalk.m_aList;
 
     // The dab identifiers beside the records, grown now so that no worker grows them.
     if (pChange->RecordCount() > 0)

@@ -33,8 +33,6 @@ namespace {
 /// the hand-out cheap beside one-face patches, few enough that a worker the system holds
 /// back leaves little for the others.
 constexpr int s_iVerticesPerTake = 256;
-/// Patch vertices that earn one more thread in the team.
-constexpr size_t s_iVerticesPerThread = 4096;
 
 } // namespace
 
@@ -46,14 +44,13 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
     const std::vector<unsigned> &aList = m_cWalk.m_aList;
     const std::vector<uint32_t> &aSides = m_cWalk.m_aSides;
-    const VertexOwners &cOwners = m_cWalk.m_cOwners;
-    const std::vector<uint32_t> &aRecords = m_cWalk.m_aRecords;
-    const std::vector<uint8_t> &aFirsts = m_cWalk.m_aFirsts;
+    const std::vector<uint8_t> &aFlags = m_cWalk.m_aFlags;
     const size_t iPatchVertices = size_t(n) * size_t(n);
     std::vector<PatchOutput> &aOutputs = m_cWalk.m_aOutputs;
-    aOutputs.assign(aList.size(), PatchOutput{});
     try
     {
+        // Each output is started by its patch's move, on the worker that takes it.
+        aOutputs.resize(aList.size());
         for (int t = 0; t < iThreads; ++t)
             ThreadScratch(t).m_aVertexMask.resize(size_t(n) * size_t(n));
     }
@@ -66,11 +63,11 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
     // vertex j. Returns the sides of the ring that the normals of those vertices read (bit
     // 1 << side; side 0 borders row 0, 1 the last column, 2 the last row, 3 column 0).
     auto LastMask = [&](uint32_t iListed, uint8_t *pMask) {
-        const uint32_t *pRecords = &aRecords[iListed * iPatchVertices];
+        const uint8_t *pFlags = &aFlags[iListed * iPatchVertices];
         unsigned iSides = 0;
         for (size_t j = 0; j < iPatchVertices; ++j)
         {
-            pMask[j] = uint8_t(cOwners.Of(pRecords[j]).m_iLast == iListed);
+            pMask[j] = uint8_t((pFlags[j] & pvLast) != 0);
             if (!pMask[j])
                 continue;
             const int iRow = int(j) / n, iColumn = int(j) % n;
@@ -82,17 +79,18 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
 
     std::atomic<bool> bFailed{false};
     auto Move = [&](uint32_t i, int iThread) {
+        PatchOutput &cOutput = aOutputs[i];
+        cOutput = PatchOutput{};
         // After a failure the dab is abandoned: the patches not yet begun are skipped.
         if (bFailed.load(std::memory_order_relaxed))
             return;
-        PatchOutput &cOutput = aOutputs[i];
         PatchScratch &c = ThreadScratch(iThread);
         c.BeginPatch(m_pDab[2], m_pDab[3]);
         // The loop skips the vertices this patch does not move.
         uint8_t *pSkipped = c.m_aVertexMask.data();
-        const uint8_t *pFirsts = &aFirsts[i * iPatchVertices];
+        const uint8_t *pFlags = &aFlags[i * iPatchVertices];
         for (size_t j = 0; j < iPatchVertices; ++j)
-            pSkipped[j] = uint8_t(!pFirsts[j]);
+            pSkipped[j] = uint8_t(!(pFlags[j] & pvFirst));
         c.m_cTarget.m_pSkipped = pSkipped;
         c.RunPatch(cOutput, iThread, [&] {
             if (s_pFaceKernelProbe)

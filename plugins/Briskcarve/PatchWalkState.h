@@ -7,6 +7,7 @@
 #include "PatchSequence.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
         return true;
     }
 
+    /// Asks for the face's mark ahead of `FirstVisit`.
+    void Prefetch(unsigned iFace) const { __builtin_prefetch(&m_aFaceStamps[iFace]); }
+
     /// The corner's entry; on its first use in the dab, no colours and the next slot.
     Corner &CornerOf(unsigned iVertex)
     {
@@ -96,50 +100,61 @@ struct PatchOutput
     Error *m_pError = nullptr;
 };
 
-/// Which listed patches of a dab own a vertex, per change record: the first patch in list
-/// order that holds the vertex moves it, the last one stores its normal. Entries count only
-/// while their stamp is the dab's, so starting a dab clears nothing.
-/// Thread-safety: written by the walk's serial discovery only; read by the workers.
-class VertexOwners
+/// Per vertex, the first and the last place among the vertices of a dab's listed patches
+/// where it occurs: a place is iListed × (patch vertices) + the vertex's place in the patch,
+/// so the first place names the first listed patch that holds the vertex, the last the last.
+/// Both sit in one word per vertex (the first in the high half). Claims may come from several
+/// threads at once; the outcome does not depend on their order. A dab clears the words it
+/// claimed once it has read them, so the next one starts from empty words.
+/// Thread-safety: `Begin` on one thread; then `Claim` from any thread; then the answers; then
+/// `Clear` from any thread.
+class VertexClaims
 {
 public:
-    struct Owners
+    /// Starts a dab over a level of this many vertices. Raises std::bad_alloc when the
+    /// words cannot grow.
+    void Begin(unsigned iVertices)
     {
-        uint32_t m_iStamp;
-        uint32_t m_iFirst; ///< list index of the first listed patch holding the vertex
-        uint32_t m_iLast;  ///< list index of the last one
-    };
-
-    void Begin()
+        if (m_aWords.size() < iVertices)
+            m_aWords.resize(iVertices, s_iEmpty);
+    }
+    /// Asks for the vertex's word ahead of a claim.
+    void Prefetch(unsigned iVertex) const { __builtin_prefetch(&m_aWords[iVertex], 1); }
+    /// Notes that the vertex occurs at the place.
+    void Claim(unsigned iVertex, uint32_t iPlace)
     {
-        if (++m_iStamp == 0)
+        std::atomic_ref<uint64_t> cWord(m_aWords[iVertex]);
+        uint64_t iNow = cWord.load(std::memory_order_relaxed);
+        for (;;)
         {
-            for (Owners &o : m_aOwners)
-                o.m_iStamp = 0;
-            m_iStamp = 1;
+            const uint64_t iFirst = std::min<uint64_t>(iNow >> 32, iPlace);
+            const uint64_t iLast = std::max<uint64_t>(iNow & 0xFFFFFFFFu, iPlace);
+            const uint64_t iNew = iFirst << 32 | iLast;
+            if (iNew == iNow || cWord.compare_exchange_weak(iNow, iNew, std::memory_order_relaxed))
+                return;
         }
     }
-    /// Notes that the listed patch iPatch holds the vertex of record iRecord; patches are
-    /// noted in list order. True when iPatch is the first.
-    bool Note(uint32_t iRecord, uint32_t iPatch)
+    /// The first and the last place of a vertex claimed in this dab.
+    uint32_t First(unsigned iVertex) const { return uint32_t(m_aWords[iVertex] >> 32); }
+    uint32_t Last(unsigned iVertex) const { return uint32_t(m_aWords[iVertex]); }
+    /// Empties the vertex's word again (any number of times, from any thread).
+    void Clear(unsigned iVertex)
     {
-        if (iRecord >= m_aOwners.size())
-            m_aOwners.resize(std::max<size_t>(size_t(iRecord) + 1, 2 * m_aOwners.size()), Owners{0, 0, 0});
-        Owners &o = m_aOwners[iRecord];
-        if (o.m_iStamp != m_iStamp)
-        {
-            o = Owners{m_iStamp, iPatch, iPatch};
-            return true;
-        }
-        o.m_iLast = iPatch;
-        return false;
+        std::atomic_ref<uint64_t>(m_aWords[iVertex]).store(s_iEmpty, std::memory_order_relaxed);
     }
-    /// The owners of a record noted in this dab.
-    const Owners &Of(uint32_t iRecord) const { return m_aOwners[iRecord]; }
 
 private:
-    std::vector<Owners> m_aOwners;
-    uint32_t m_iStamp = 0;
+    /// No first place yet (all ones), no last place (zero).
+    static constexpr uint64_t s_iEmpty = uint64_t(0xFFFFFFFFu) << 32;
+    std::vector<uint64_t> m_aWords;
+};
+
+/// What the records of a dab note per vertex of its listed patches.
+enum PatchVertexFlag : uint8_t
+{
+    pvFirst = 1,  ///< the first listed patch that holds the vertex (it moves the vertex)
+    pvLast = 2,   ///< the last one (it stores the vertex's normal)
+    pvRecord = 4, ///< the vertex got its change record in this dab, at this place
 };
 
 /// The faces whose patch notice a dab has told the renderers already: a notice names the
@@ -186,10 +201,11 @@ struct PatchWalkState
     std::vector<uint32_t> m_aSlots;       ///< four corner slots per patch of the order of work
     PatchSequence m_cSequence;            ///< the order of work's schedule on several threads
     std::vector<PatchOutput> m_aOutputs;  ///< one per patch of the order of work
-    VertexOwners m_cOwners;               ///< per record: the patches that move and finish it
     std::vector<uint32_t> m_aSides;       ///< four adjacency entries per listed patch
-    std::vector<uint32_t> m_aRecords;     ///< per listed patch, its vertices' records (row-major)
-    std::vector<uint8_t> m_aFirsts;       ///< per listed patch vertex: the patch moves the vertex
+    VertexClaims m_cClaims;               ///< per vertex: its first and last listed places
+    std::vector<uint32_t> m_aVertices;    ///< per listed patch, its vertices (row-major)
+    std::vector<uint8_t> m_aFlags;        ///< per listed patch vertex: `PatchVertexFlag` bits
+    std::vector<uint32_t> m_aChunkRecords; ///< records made per chunk of the list, then their first slots
     NoticeMarks m_cNoticeMarks;           ///< patch notices already told in this dab
 };
 

@@ -44,6 +44,16 @@ MeshChange::VertexChange &MeshChange::Add_uncached(unsigned iVertex, unsigned iF
     return cChange;
 }
 
+void MeshChange::ReserveRecords(unsigned iCount)
+{
+    if (iCount == 0)
+        return;
+    // The last index must stay below the all-ones value, which no record may have.
+    const uint64_t iLast = uint64_t(*m_pRecordCount) + iCount - 1;
+    if (iLast >= ~uint32_t(0) || !m_pRecords->Extend(uint32_t(iLast)) || iLast >= m_pRecords->Capacity())
+        Error::ThrowBadAlloc();
+}
+
 void MeshChange::Finish(bool bRecordUndo, bool bChained)
 {
     XMesh *pMesh = dynamic_cast<XMesh *>(m_pMesh);

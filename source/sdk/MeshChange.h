@@ -86,6 +86,30 @@ public:
         return Add_uncached(iVertex, iFace, m_pMesh->VertexData(iVertex), bWithLayer);
     }
 
+    /// Whether the vertex has a record in the open change.
+    bool HasRecord(unsigned iVertex) const { return Find(iVertex) != nullptr; }
+
+    /// \name Records made in bulk
+    /// For a caller that knows which vertices need records and in which order, and fills them
+    /// on several threads: `ReserveRecords` makes room for iCount records after the open
+    /// change's, `MakeReserved` fills slot i of them from its vertex (each slot once, each
+    /// vertex without a record and in one slot only; distinct slots at the same time on
+    /// different threads), and `CountReserved` adds them to the change in slot order. Until
+    /// then they are not looked up. No layer record is made.
+    /// @{
+    /// When the restore buffer cannot grow, the shared out-of-memory error is raised and
+    /// nothing changes.
+    void ReserveRecords(unsigned iCount);
+    void MakeReserved(unsigned iSlot, unsigned iVertex, unsigned iFace)
+    {
+        const uint32_t iRecord = *m_pRecordCount + iSlot;
+        Vertex &cVertex = m_pMesh->VertexData(iVertex);
+        (*m_pRecords)[iRecord].Capture(cVertex, iVertex, iFace);
+        cVertex.m_iStrokeID = iRecord;
+    }
+    void CountReserved(unsigned iCount) { *m_pRecordCount += iCount; }
+    /// @}
+
     /// The position before the change, or the current position of a vertex without a record.
     const Vector &OriginalPosition(unsigned iVertex) const
     {

@@ -245,6 +245,55 @@ TEST(MeshChange, AddThatCannotGrowRaisesTheSharedErrorAndWritesNothing)
     pChange->Finish(false, false);
 }
 
+// Records made in bulk after one made by Add: each slot becomes the record it was filled
+// for, in slot order, found only once counted; Finish gives every stroke word back. Room that
+// cannot be made raises the shared error and changes nothing.
+TEST(MeshChange, ReservedRecordsCountInSlotOrderOnceCounted)
+{
+    auto pMesh = MakeXMesh(Grid(16, 16));
+    MarkVertices(*pMesh);
+    auto pChange = Start(*pMesh);
+    pChange->Add(9, 2);
+    pChange->ReserveRecords(3);
+    // Filled out of order, as threads would.
+    pChange->MakeReserved(2, 40, 7);
+    pChange->MakeReserved(0, 11, 5);
+    pChange->MakeReserved(1, 3, 6);
+    EXPECT_FALSE(pChange->HasRecord(11)) << "not counted yet";
+    pChange->CountReserved(3);
+    ASSERT_EQ(pChange->RecordCount(), 4u);
+    const unsigned aVertices[] = {9, 11, 3, 40}, aFaces[] = {2, 5, 6, 7};
+    for (unsigned r = 0; r < 4; ++r)
+    {
+        const MeshChange::VertexChange &cRecord = pChange->Record(r);
+        EXPECT_EQ(cRecord.m_iVertex, aVertices[r]) << r;
+        EXPECT_EQ(cRecord.m_iFace, aFaces[r]) << r;
+        EXPECT_EQ(cRecord.m_iStrokeID, 1000 + aVertices[r]) << r;
+        EXPECT_EQ(cRecord.m_iLayerVertex, MeshChange::s_iNoLayerVertex) << r;
+        EXPECT_EQ(pMesh->VertexStrokeID(aVertices[r]), r) << r;
+        EXPECT_EQ(&pChange->Add(aVertices[r], 0), &pChange->Record(r)) << r;
+    }
+    {
+        MemoryLimitAbove cLimit(0);
+        const unsigned iCapacity = pMesh->m_aRestoreBuffer.Capacity();
+        try
+        {
+            pChange->ReserveRecords(1000);
+            ADD_FAILURE() << "no error";
+        }
+        catch (Error *pError)
+        {
+            EXPECT_EQ(pError, &Error::s_cBadAlloc);
+            pError->Discard();
+        }
+        EXPECT_EQ(pMesh->m_aRestoreBuffer.Capacity(), iCapacity);
+    }
+    EXPECT_EQ(pChange->RecordCount(), 4u);
+    pChange->Finish(false, false);
+    for (const unsigned v : aVertices)
+        EXPECT_EQ(pMesh->VertexStrokeID(v), 1000 + v);
+}
+
 TEST(MeshChange, OnlyConcreteMeshesStartChanges)
 {
     InspectableMesh cPlain;

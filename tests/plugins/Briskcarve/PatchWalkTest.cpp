@@ -58,7 +58,7 @@ struct RunOutcome
     std::vector<Vector> m_aLayerOffsets;
     std::vector<Vector> m_aBoxes;
     std::vector<std::pair<unsigned, unsigned>> m_aNotices;
-    std::vector<MeshChange::VertexChange> m_aRecords; ///< per stroke, sorted by vertex
+    std::vector<MeshChange::VertexChange> m_aRecords; ///< per stroke, in their order
 };
 
 /// The variation of each stroke: tool i with layer, freeze, stamp, tiling, mirror and
@@ -128,11 +128,8 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false
         }
         EXPECT_EQ(b.m_iGridLevel == 0, bOneFacePatches) << "patches of one face";
         MeshChange *pChange = b.CurrentChange();
-        std::vector<MeshChange::VertexChange> aRecords;
         for (unsigned r = 0; pChange && r < pChange->RecordCount(); ++r)
-            aRecords.push_back(pChange->Record(r));
-        std::sort(aRecords.begin(), aRecords.end(), [](const auto &x, const auto &y) { return x.m_iVertex < y.m_iVertex; });
-        o.m_aRecords.insert(o.m_aRecords.end(), aRecords.begin(), aRecords.end());
+            o.m_aRecords.push_back(pChange->Record(r));
         b.EndStroke();
     }
     pGeometry->SetActiveSculptLayer(pLayer);
@@ -155,7 +152,7 @@ RunOutcome RunStrokes(int iThreads, unsigned iDabs, bool bOneFacePatches = false
 } // namespace
 
 // The same strokes of every tool on 1, 2, 3 and 8 threads, and on 8 threads again: positions,
-// normals, layer offsets, change records (sorted by vertex), boxes and the order of the
+// normals, layer offsets, change records (in their order), boxes and the order of the
 // renderer notices agree to the bit; with patches of many faces and with one-face patches.
 // On a 2-core machine the larger counts run oversubscribed.
 TEST(PatchWalk, ResultsDoNotDependOnTheThreadCount)

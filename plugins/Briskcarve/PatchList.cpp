@@ -1,0 +1,125 @@
+// Which patches of the patch level a dab lists, and in which order: breadth first from the
+// hit patch; a patch joins when one of its vertices passes the dab step's distance test on
+// its position before the stroke (every patch in a flood), and the walk spreads only from
+// patches that joined. The list is the patches that joined, in the order met. Nothing moves
+// and nothing is recorded here.
+//
+// The walk jumps about the level, and one patch at a time it mostly waits for memory: the
+// vertex, then its change record, then the adjacency, then the marks of the neighbours, each
+// load waiting for the one before. So the queue is taken in batches, one stage of loads over
+// the whole batch at a time (the loads of one stage do not depend on each other, so they are
+// in flight together), and then the patches of the batch are taken in queue order as before.
+// A patch's test does not depend on the queue, so the list is the same as one at a time.
+#include "Briskcarve.h"
+#include "DabStep.h"
+
+#include "MeshChange.h"
+#include "SubdivisionLevel.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace kalvex {
+
+namespace {
+
+/// Patches of the queue taken together: enough loads in flight to hide the wait, few enough
+/// that the batch's entries stay in the first-level cache.
+constexpr size_t s_iBatch = 64;
+
+} // namespace
+
+void Briskcarve::ListPatches(unsigned iStartPatch, bool bKeepSides)
+{
+    MeshChange *pChange = CurrentChange();
+    const int k = m_iGridLevel;
+    const int n = (1 << k) + 1;
+    const unsigned iFaceCount = unsigned(m_iPatchFaceCount);
+    const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
+    const bool bNonUniform = m_bNonUniformScale;
+    auto VertexOf = [&](unsigned iPatch, int j) {
+        const unsigned iCorner = pCorners[j];
+        return m_pLevel->QuadIndex(iPatch * iFaceCount + iCorner / 4, iCorner % 4);
+    };
+    // The dab step's own distance test, on the position before the stroke.
+    auto Inside = [&](unsigned v) {
+        Vector q = pChange->OriginalPosition(v);
+        if (bNonUniform)
+            q = Vector(detail::TimesRows(q, m_pDab + 11));
+        return (Vector(m_pDab[0]) - q).LengthSquare() <= m_fRadiusSquared;
+    };
+
+    std::vector<unsigned> &aList = m_cWalk.m_aList;
+    std::vector<uint32_t> &aSides = m_cWalk.m_aSides;
+    aList.clear();
+    aSides.clear();
+    PatchWalkMarks &cMarks = m_cWalk.m_cMarks;
+    // The queue of patches met, in the order met.
+    std::vector<unsigned> &aQueue = m_cWalk.m_aQueue;
+    aQueue.assign(1, iStartPatch);
+    cMarks.FirstVisit(iStartPatch);
+    // A level that keeps its adjacency is read without the virtual call.
+    const bool bStoredSides = m_pPatchLevel->AdjacencyCount() >= 4 * m_pPatchLevel->FaceCount();
+    unsigned aFirstVertex[s_iBatch];
+    bool aJoins[s_iBatch];
+    unsigned aAdjacent[s_iBatch][4];
+    for (size_t iNext = 0; iNext < aQueue.size();)
+    {
+        const size_t iCount = std::min(s_iBatch, aQueue.size() - iNext);
+        const unsigned *pBatch = &aQueue[iNext];
+        // The neighbours of every patch of the batch (of those that join, the walk reads
+        // their marks next) and the first vertex of each.
+        for (size_t b = 0; b < iCount; ++b)
+        {
+            for (unsigned s = 0; s < 4; ++s)
+                aAdjacent[b][s] = bStoredSides ? m_pPatchLevel->QuadAdjacency_ForcedInline(pBatch[b], s)
+                                               : m_pPatchLevel->QuadAdjacency(pBatch[b], s);
+            if (!m_bFlooding)
+                aFirstVertex[b] = VertexOf(pBatch[b], 0);
+        }
+        for (size_t b = 0; b < iCount; ++b)
+            for (unsigned s = 0; s < 4; ++s)
+                if (!(aAdjacent[b][s] & Topology::s_iNoNeighbour))
+                    cMarks.Prefetch(aAdjacent[b][s] / 4);
+        if (m_bFlooding)
+            std::fill(aJoins, aJoins + iCount, true);
+        else
+        {
+            // The first vertex's stroke word, then its record, then the test on it; the other
+            // vertices only for the few patches that fail on the first.
+            for (size_t b = 0; b < iCount; ++b)
+                __builtin_prefetch(&m_pLevel->VertexData(aFirstVertex[b]));
+            for (size_t b = 0; b < iCount; ++b)
+            {
+                const uint32_t iRecord = m_pLevel->VertexStrokeID(aFirstVertex[b]);
+                if (iRecord < pChange->RecordCount())
+                    __builtin_prefetch(&pChange->Record(iRecord));
+            }
+            for (size_t b = 0; b < iCount; ++b)
+            {
+                bool bJoins = Inside(aFirstVertex[b]);
+                for (int j = 1; j < n * n && !bJoins; ++j)
+                    bJoins = Inside(VertexOf(pBatch[b], j));
+                aJoins[b] = bJoins;
+            }
+        }
+        for (size_t b = 0; b < iCount; ++b)
+        {
+            if (!aJoins[b])
+                continue;
+            // The queue grows (and may move) here: the batch is read by index.
+            aList.push_back(aQueue[iNext + b]);
+            for (unsigned s = 0; s < 4; ++s)
+            {
+                const unsigned r = aAdjacent[b][s];
+                if (bKeepSides)
+                    aSides.push_back(r);
+                if (!(r & Topology::s_iNoNeighbour) && cMarks.FirstVisit(r / 4))
+                    aQueue.push_back(r / 4);
+            }
+        }
+        iNext += iCount;
+    }
+}
+
+} // namespace kalvex
