@@ -13,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QIcon>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListWidget>
@@ -153,11 +154,17 @@ void MTray::LoadTray(const QString &sFileName)
 
 void MTray::SaveTray() const
 {
-    // Only the "Trays" folder is made: a settings folder that is gone is not made again.
-    const QDir cFolder(TrayFolder());
-    if (TrayFolder().isEmpty() || !cFolder.exists() || !cFolder.mkpath(QStringLiteral("Trays")))
+    // Only folders below the settings folder are made: a settings folder that is gone is not
+    // made again. A "/" in the tray's name (a tool category such as "Select/Move Tools") makes
+    // folders below "Trays", where the tray's load finds the file again; a name that leads out
+    // of "Trays" is not saved.
+    if (TrayFolder().isEmpty() || !QDir(TrayFolder()).exists())
         return;
-    QFile cFile(OwnTrayFile(objectName()));
+    const QString sTrays = QDir::cleanPath(TrayFolder() + QStringLiteral("/Trays"));
+    const QString sFileName = QDir::cleanPath(OwnTrayFile(objectName()));
+    if (!sFileName.startsWith(sTrays + QLatin1Char('/')) || !QDir().mkpath(QFileInfo(sFileName).path()))
+        return;
+    QFile cFile(sFileName);
     if (!cFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
     QList<TrayFileLine> aLines;

@@ -17,8 +17,8 @@ class TrayItem;
 /// items of its own file, "Trays/<name>.txt" in the settings folder, or else as the kernel's
 /// file references resolve that name: UTF-8 lines "kind;name;image;label;extra;edited" up to
 /// the first empty line. When it is destroyed it writes its items back to that file in the
-/// settings folder, all but those of the scene. The application keeps every tray in one list, oldest
-/// first. A tray owns its items, in the order they were added, and shows them in one row
+/// settings folder, all but those of the scene. The application keeps every tray in one list,
+/// oldest first. A tray owns its items, in the order they were added, and shows them in one row
 /// (a picture with its label, or without a picture the label or else the name; the tool tip,
 /// else the name); clicking one activates it.
 /// Thread-safety: GUI thread only.
@@ -53,9 +53,10 @@ public:
     /// folder), as the constructor reads its own; nothing when the file cannot be opened.
     /// Every load takes the settings folder as the folder trays are saved to.
     void LoadTray(const QString &sFileName);
-    /// Writes the items that are not the scene's to the tray's own file, making its "Trays"
-    /// folder in the settings folder when missing; nothing without a settings folder or when
-    /// the file cannot be written.
+    /// Writes the items that are not the scene's to the tray's own file, making its folders
+    /// below the settings folder when missing (a "/" in the name is a folder below "Trays");
+    /// nothing without a settings folder, for a name that leads out of "Trays", or when the
+    /// file cannot be written.
     void SaveTray() const;
 
     /// The row that shows the items, one entry per item in item order.

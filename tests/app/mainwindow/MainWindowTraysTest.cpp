@@ -116,12 +116,25 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
 }
 
 // Closing the window writes each tray to the settings folder, all but the scene's bookmarks;
-// the next start shows the trays as they were left, a renamed label included.
+// the next start shows the trays as they were left, a renamed label included, and a tool
+// category's tray (one with a "/" in its name too) comes back as that category's tray.
 TEST_F(MainWindowTrays, TraysAreSavedAtCloseAndReadAtStart)
 {
     if (!Start())
         GTEST_SKIP() << "no display";
-    const QString sTrays = SettingsFolder() + QStringLiteral("/Trays");
+    const QString sSettings = SettingsFolder();
+    const QString sTrays = sSettings + QStringLiteral("/Trays");
+    const std::string sNorth = FrameLayout(*m_pWindow, m_pWindow->Frames()[0]).toStdString();
+    for (const char *pCategory : {"Select/Move Tools", "Pose Tools"})
+    {
+        GUI::MTray *pTools = Tray(*m_pWindow, 0, pCategory);
+        ASSERT_NE(pTools, nullptr) << pCategory;
+        ASSERT_FALSE(pTools->Items().isEmpty()) << pCategory;
+        pTools->Items()[0]->SetLabel(QStringLiteral("Mine"));
+        pTools->Items()[0]->SetLabelEdited(true);
+    }
+    // A name that leads out of the trays' folder is not saved.
+    new GUI::MTray(m_pWindow.get(), QStringLiteral("../Escaped"), QString());
     GUI::MTray *pFalloff = Tray(*m_pWindow, 1, "Falloff");
     ASSERT_EQ(pFalloff->Items().size(), 8);
     pFalloff->Items()[1]->SetLabel(QStringLiteral("Soft"));
@@ -142,8 +155,19 @@ TEST_F(MainWindowTrays, TraysAreSavedAtCloseAndReadAtStart)
     QFile cBookmarks(sTrays + QStringLiteral("/Camera Bookmarks.txt"));
     ASSERT_TRUE(cBookmarks.open(QIODevice::ReadOnly));
     EXPECT_EQ(cBookmarks.readAll(), "");
+    EXPECT_TRUE(QFile::exists(sTrays + QStringLiteral("/Select/Move Tools.txt")));
+    EXPECT_FALSE(QFile::exists(sSettings + QStringLiteral("/Escaped.txt")));
 
     ASSERT_TRUE(Start());
+    EXPECT_EQ(FrameLayout(*m_pWindow, m_pWindow->Frames()[0]).toStdString(), sNorth);
+    for (const char *pCategory : {"Select/Move Tools", "Pose Tools"})
+    {
+        const GUI::MTray *pTools = Tray(*m_pWindow, 0, pCategory);
+        ASSERT_NE(pTools, nullptr) << pCategory;
+        EXPECT_EQ(pTools->Type(), "Tool") << pCategory;
+        ASSERT_FALSE(pTools->Items().isEmpty()) << pCategory;
+        EXPECT_EQ(pTools->Items()[0]->Label(), "Mine") << pCategory;
+    }
     pFalloff = Tray(*m_pWindow, 1, "Falloff");
     ASSERT_EQ(pFalloff->Items().size(), 8) << "the missing curve comes back last";
     EXPECT_EQ(pFalloff->Items()[1]->Label(), "Soft");
