@@ -16,6 +16,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <algorithm>
+
 namespace kalvex::detail {
 namespace {
 
@@ -123,7 +125,11 @@ QStringList CustomTrayNames(const QString &sSettingsFolder)
     for (const QFileInfo &cFile : cFolder.entryInfoList(QDir::Files, QDir::Unsorted))
     {
         const QString sBase = cFile.fileName().section(QLatin1Char('.'), 0, 0);
-        if (!s_aReserved.contains(sBase))
+        // A tool category's tray saves its file like any tray; it is made again for its tools.
+        const bool bCategory = std::any_of(Brush::List().cbegin(), Brush::List().cend(), [&](const Brush *pEntry) {
+            return pEntry->m_iOperationType == Brush::s_iClassBrushType && pEntry->m_sKind == sBase;
+        });
+        if (!s_aReserved.contains(sBase) && !bCategory)
             aNames << sBase;
     }
     return aNames;

@@ -221,9 +221,10 @@ TEST_F(TrayFilling, ToolTraysByCategory)
 
 TEST_F(TrayFilling, CustomTraysOfTheSettingsFolder)
 {
+    AddEntry("Pose", "Pose Tools", Brush::s_iClassBrushType, "Posing");
     QTemporaryDir cSettings;
     for (const char *pFile : {"Trays/SelectMoveTools.txt", "Trays/Stamp.txt", "Trays/Camera Bookmarks.txt",
-                              "Trays/My Tray.txt", "Trays/Other.backup.txt"})
+                              "Trays/My Tray.txt", "Trays/Other.backup.txt", "Trays/Pose Tools.txt"})
         Touch(cSettings.filePath(QLatin1String(pFile)));
     QDir().mkpath(cSettings.filePath(QStringLiteral("Trays/Folder")));
     QStringList aNames = detail::CustomTrayNames(cSettings.path());

@@ -85,6 +85,7 @@ TEST(MTray, KeepsAListOfTraysAndRefusesADuplicateItemName)
     // The factory makes bookmarks of the scene, empty-labelled, for their kind only.
     std::unique_ptr<TrayItem> pBookmark(
         GUI::CreateTrayItem(QStringLiteral("Camera Bookmark"), QStringLiteral("Top"), QString(), nullptr, QStringLiteral("Top")));
+    pBookmark->SetExtra(QStringLiteral("Top"));
     ASSERT_NE(dynamic_cast<BookmarkItem *>(pBookmark.get()), nullptr);
     EXPECT_TRUE(pBookmark->SceneFlag());
     EXPECT_TRUE(pBookmark->Label().isEmpty());

@@ -1,5 +1,6 @@
 // The tray item kinds: the class each kind of a tray file makes, what choosing a stamp or
 // stencil item does, and placing items in a tray.
+#include "gui/widgets/BookmarkItem.h"
 #include "gui/widgets/BrushItem.h"
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/LightingItem.h"
@@ -7,10 +8,12 @@
 #include "gui/widgets/RenderItem.h"
 #include "gui/widgets/StampItem.h"
 #include "gui/widgets/StencilItem.h"
+#include "gui/widgets/TrayFile.h"
 #include "support/ServiceFixture.h"
 
 #include "GuiApplication.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
@@ -121,4 +124,46 @@ TEST(TrayItems, ShownInOrderAndChosenByClick)
     EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"/s/a.png", "OFF"}));
     cTray.RemoveItem(cTray.Items()[0]);
     EXPECT_EQ(cList.count(), 3);
+}
+
+// A tray file line gives each item its label (kept as the user's when marked edited) and its
+// further text: a bookmark's camera name. Writing the lines back reads the same.
+TEST(TrayItems, FileLinesCarryLabelAndExtra)
+{
+    test::GuiApplication();
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    QFile cFile(cFolder.filePath(QStringLiteral("tray.txt")));
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+    cFile.write("Camera Bookmark;Front;/b/front.png;;persp;0\nTool;Grab;Icons/grab.png;Pull;;0\n"
+                "Falloff;2;;Soft;;1\nMaterial Preset;/p/Clay;/p/Clay/Preview.png;;;0\n");
+    cFile.close();
+    GUI::MTray cTray(nullptr, QStringLiteral("Unsaved file tray"), QString());
+    cTray.LoadTray(cFile.fileName());
+    ASSERT_EQ(cTray.Items().size(), 4);
+    const auto *pBookmark = dynamic_cast<const GUI::BookmarkItem *>(cTray.Items()[0]);
+    ASSERT_NE(pBookmark, nullptr);
+    EXPECT_EQ(pBookmark->CameraName(), "persp");
+    EXPECT_EQ(pBookmark->ImagePath(), "/b/front.png");
+    EXPECT_EQ(cTray.Items()[1]->Label(), "Pull");
+    EXPECT_FALSE(cTray.Items()[1]->IsLabelEdited());
+    EXPECT_EQ(cTray.Items()[2]->Label(), "Soft");
+    EXPECT_TRUE(cTray.Items()[2]->IsLabelEdited());
+    EXPECT_EQ(cTray.Items()[3]->Label(), "");
+
+    const QList<GUI::TrayFileLine> aLines = {
+        {QStringLiteral("Camera Bookmark"), QStringLiteral("Fr\nont"), QStringLiteral("/b/f.png"), QString(),
+         QStringLiteral("persp"), false},
+        {QStringLiteral("Tool"), QStringLiteral("Grab"), QString(), QStringLiteral("My grab"), QString(), true}};
+    QBuffer cBuffer;
+    ASSERT_TRUE(cBuffer.open(QIODevice::ReadWrite));
+    GUI::WriteTrayFile(cBuffer, aLines);
+    EXPECT_EQ(cBuffer.data(), "Camera Bookmark;Front;/b/f.png;;persp;0\nTool;Grab;;My grab;;1\n");
+    cBuffer.seek(0);
+    const QList<GUI::TrayFileLine> aRead = GUI::ReadTrayFile(cBuffer);
+    ASSERT_EQ(aRead.size(), 2);
+    EXPECT_EQ(aRead[0].m_sName, "Front");
+    EXPECT_EQ(aRead[0].m_sExtra, "persp");
+    EXPECT_EQ(aRead[1].m_sLabel, "My grab");
+    EXPECT_TRUE(aRead[1].m_bLabelEdited);
 }

@@ -17,6 +17,9 @@ public:
 
     const QString &CameraName() const { return m_sCameraName; }
     void SetCameraName(const QString &sName) { m_sCameraName = sName; }
+    /// The camera name is the further text of its tray file line.
+    QString Extra() const override { return m_sCameraName; }
+    void SetExtra(const QString &sExtra) override { m_sCameraName = sExtra; }
 
 private:
     QString m_sCameraName;

@@ -2,6 +2,7 @@
 
 #include "ApplicationResources.h"
 #include "Kernel.h"
+#include "Preferences.h"
 #include "objectmodel/LoadTimeObjects.h"
 #include "foundation/Interactivity.h"
 #include "gui/widgets/TrayFile.h"
@@ -10,7 +11,9 @@
 #include "objectmodel/InterfaceServices.h"
 #include "scene/XRef.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QIcon>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListWidget>
@@ -22,6 +25,19 @@ QList<MTray *> &TrayList()
 {
     static QList<MTray *> s_aTrays;
     return s_aTrays;
+}
+
+/// The folder trays are saved to, taken from the preferences by every load so that trays
+/// destroyed after the preferences are gone still know it.
+QString &TrayFolder()
+{
+    static QString s_sFolder;
+    return s_sFolder;
+}
+
+QString OwnTrayFile(const QString &sTrayName)
+{
+    return TrayFolder().isEmpty() ? QString() : QStringLiteral("%1/Trays/%2.txt").arg(TrayFolder(), sTrayName);
 }
 
 } // namespace
@@ -51,13 +67,16 @@ MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
         for (const QString &sKind : kalvex::detail::s_aTrayItemKinds)
             if (sName == sKind)
                 m_sType = sKind;
-    if (const kalvex::XRef *pReferences = kalvex::Kernel()->XRef())
-        LoadTray(pReferences->ResolveUrl(QStringLiteral("Trays/%1.txt").arg(objectName())));
+    LoadTray(QString());
+    if (m_aItems.isEmpty())
+        if (const kalvex::XRef *pReferences = kalvex::Kernel()->XRef())
+            LoadTray(pReferences->ResolveUrl(QStringLiteral("Trays/%1.txt").arg(objectName())));
     TrayList().append(this);
 }
 
 MTray::~MTray()
 {
+    SaveTray();
     TrayList().removeAll(this);
     qDeleteAll(m_aItems);
 }
@@ -114,17 +133,46 @@ bool MTray::HasItem(const QString &sName) const
 
 void MTray::LoadTray(const QString &sFileName)
 {
-    QFile cFile(sFileName);
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
+    TrayFolder() = pPreferences ? pPreferences->settingspath.Value() : QString();
+    QFile cFile(sFileName.isEmpty() ? OwnTrayFile(objectName()) : sFileName);
+    if (cFile.fileName().isEmpty() || !cFile.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     for (const TrayFileLine &cLine : ReadTrayFile(cFile))
     {
-        TrayItem *pItem = CreateTrayItem(cLine.m_sKind, cLine.m_sName, cLine.m_sImagePath, nullptr, cLine.m_sExtra);
+        TrayItem *pItem = CreateTrayItem(cLine.m_sKind, cLine.m_sName, cLine.m_sImagePath, nullptr, cLine.m_sLabel);
         if (cLine.m_bLabelEdited)
+        {
             pItem->SetLabel(cLine.m_sLabel);
+            pItem->SetLabelEdited(true);
+        }
+        pItem->SetExtra(cLine.m_sExtra);
         if (!AddItem(pItem))
             delete pItem;
     }
+}
+
+void MTray::SaveTray() const
+{
+    // Only folders below the settings folder are made: a settings folder that is gone is not
+    // made again. A "/" in the tray's name (a tool category such as "Select/Move Tools") makes
+    // folders below "Trays", where the tray's load finds the file again; a name that leads out
+    // of "Trays" is not saved.
+    if (TrayFolder().isEmpty() || !QDir(TrayFolder()).exists())
+        return;
+    const QString sTrays = QDir::cleanPath(TrayFolder() + QStringLiteral("/Trays"));
+    const QString sFileName = QDir::cleanPath(OwnTrayFile(objectName()));
+    if (!sFileName.startsWith(sTrays + QLatin1Char('/')) || !QDir().mkpath(QFileInfo(sFileName).path()))
+        return;
+    QFile cFile(sFileName);
+    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    QList<TrayFileLine> aLines;
+    for (const TrayItem *pItem : m_aItems)
+        if (!pItem->SceneFlag())
+            aLines.append({pItem->Type(), pItem->Name(), pItem->ImagePath(), pItem->Label(), pItem->Extra(),
+                           pItem->IsLabelEdited()});
+    WriteTrayFile(cFile, aLines);
 }
 
 void MTray::RemoveItem(TrayItem *pItem)

@@ -14,10 +14,11 @@ class TrayItem;
 
 /// Its object name is the name it was made with ("unknown_tray" for a null name). A tray
 /// made without a kind whose name is a kind text takes that kind. A tray starts with the
-/// items of its own file, "Trays/<name>.txt" as the kernel's file references resolve it:
-/// UTF-8 lines "kind;name;image;label;extra;edited" up to the first empty line, where an
-/// edited flag of 1 keeps the label. The application keeps every tray in one list, oldest
-/// first. A tray owns its items, in the order they were added, and shows them in one row
+/// items of its own file, "Trays/<name>.txt" in the settings folder, or else as the kernel's
+/// file references resolve that name: UTF-8 lines "kind;name;image;label;extra;edited" up to
+/// the first empty line. When it is destroyed it writes its items back to that file in the
+/// settings folder, all but those of the scene. The application keeps every tray in one list,
+/// oldest first. A tray owns its items, in the order they were added, and shows them in one row
 /// (a picture with its label, or without a picture the label or else the name; the tool tip,
 /// else the name); clicking one activates it.
 /// Thread-safety: GUI thread only.
@@ -48,9 +49,15 @@ public:
     bool HasItem(const QString &sName) const;
     /// Takes the item out of the tray and deletes it; nothing for an item of another tray.
     void RemoveItem(TrayItem *pItem);
-    /// Adds the items of a tray file, as the constructor reads its own; nothing when the file
-    /// cannot be opened.
+    /// Adds the items of a tray file (the empty name: the tray's own file in the settings
+    /// folder), as the constructor reads its own; nothing when the file cannot be opened.
+    /// Every load takes the settings folder as the folder trays are saved to.
     void LoadTray(const QString &sFileName);
+    /// Writes the items that are not the scene's to the tray's own file, making its folders
+    /// below the settings folder when missing (a "/" in the name is a folder below "Trays");
+    /// nothing without a settings folder, for a name that leads out of "Trays", or when the
+    /// file cannot be written.
+    void SaveTray() const;
 
     /// The row that shows the items, one entry per item in item order.
     QListWidget *ItemList() const { return m_pList; }

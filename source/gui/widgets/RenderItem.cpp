@@ -4,9 +4,9 @@ namespace GUI {
 
 const QString RenderItem::s_sType = QStringLiteral("Material Preset");
 
-RenderItem::RenderItem(const QString &sName, const QString &sImagePath, const QString &sExtra) : TrayItem(s_sType, sName, sImagePath, nullptr)
+RenderItem::RenderItem(const QString &sName, const QString &sImagePath, const QString &sLabel) : TrayItem(s_sType, sName, sImagePath, nullptr)
 {
-    m_sExtra = sExtra;
+    SetLabel(sLabel);
 }
 
 } // namespace GUI

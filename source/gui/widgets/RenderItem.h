@@ -13,13 +13,8 @@ public:
     /// The kind text of these items.
     static const QString s_sType;
 
-    RenderItem(const QString &sName, const QString &sImagePath, const QString &sExtra);
-
-    /// The preset's further text (null for a preset made from its folder).
-    const QString &Extra() const { return m_sExtra; }
-
-private:
-    QString m_sExtra;
+    /// The label stays empty for a preset made from its folder.
+    RenderItem(const QString &sName, const QString &sImagePath, const QString &sLabel);
 };
 
 } // namespace GUI

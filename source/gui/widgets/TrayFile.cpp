@@ -19,4 +19,19 @@ QList<TrayFileLine> ReadTrayFile(QIODevice &cDevice)
     return aLines;
 }
 
+void WriteTrayFile(QIODevice &cDevice, const QList<TrayFileLine> &aLines)
+{
+    QTextStream cStream(&cDevice);
+    cStream.setEncoding(QStringConverter::Utf8);
+    const auto OneLine = [](QString sField) {
+        sField.remove(QLatin1Char('\n'));
+        sField.remove(QLatin1Char('\r'));
+        return sField;
+    };
+    for (const TrayFileLine &cLine : aLines)
+        cStream << OneLine(cLine.m_sKind) << ';' << OneLine(cLine.m_sName) << ';' << OneLine(cLine.m_sImagePath) << ';'
+                << OneLine(cLine.m_sLabel) << ';' << OneLine(cLine.m_sExtra) << ';' << (cLine.m_bLabelEdited ? '1' : '0')
+                << '\n';
+}
+
 } // namespace GUI

@@ -22,5 +22,8 @@ struct TrayFileLine
 
 /// The lines of an open device; missing fields are empty, fields past the sixth are ignored.
 QList<TrayFileLine> ReadTrayFile(QIODevice &cDevice);
+/// Writes the lines to an open device; newlines are taken out of every field so that each
+/// item stays on one line (a ";" inside a field is written as it is).
+void WriteTrayFile(QIODevice &cDevice, const QList<TrayFileLine> &aLines);
 
 } // namespace GUI

@@ -23,11 +23,20 @@ void TrayItem::Activate()
 {
 }
 
+QString TrayItem::Extra() const
+{
+    return QString();
+}
+
+void TrayItem::SetExtra(const QString &)
+{
+}
+
 TrayItem *CreateTrayItem(const QString &sType, const QString &sName, const QString &sImagePath, QTemporaryFile *pImageFile,
-                         const QString &sExtra)
+                         const QString &sLabel)
 {
     if (sType == BookmarkItem::s_sType)
-        return new BookmarkItem(sName, sImagePath, pImageFile, sExtra);
+        return new BookmarkItem(sName, sImagePath, pImageFile, QString());
     // The other kinds name their picture by path and own no file.
     std::unique_ptr<QTemporaryFile> pFile(pImageFile);
     if (sType == StampItem::s_sType)
@@ -35,11 +44,11 @@ TrayItem *CreateTrayItem(const QString &sType, const QString &sName, const QStri
     if (sType == StencilItem::s_sType)
         return new StencilItem(sName, sImagePath);
     if (sType == BrushItem::s_sType)
-        return new BrushItem(sName, sImagePath, QString(), QString());
+        return new BrushItem(sName, sImagePath, sLabel, QString());
     if (sType == FalloffItem::s_sType)
-        return new FalloffItem(sName, sImagePath, QString());
+        return new FalloffItem(sName, sImagePath, sLabel);
     if (sType == RenderItem::s_sType)
-        return new RenderItem(sName, sImagePath, sExtra);
+        return new RenderItem(sName, sImagePath, sLabel);
     if (sType == LightingItem::s_sType)
         return new LightingItem(sName, sImagePath);
     return new TrayItem(sType, sName, sImagePath, pFile.release());

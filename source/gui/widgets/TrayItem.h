@@ -26,6 +26,13 @@ public:
     const QString &Name() const { return m_sName; }
     const QString &Label() const { return m_sLabel; }
     void SetLabel(const QString &sLabel) { m_sLabel = sLabel; }
+    /// Whether the user gave the label (a tray file keeps the mark).
+    bool IsLabelEdited() const { return m_bLabelEdited; }
+    void SetLabelEdited(bool bOn) { m_bLabelEdited = bOn; }
+    /// The item's further text kept in its tray file: empty, a bookmark's camera name.
+    virtual QString Extra() const;
+    /// Takes the further text of a tray file line; plain items ignore it.
+    virtual void SetExtra(const QString &sExtra);
     const QString &ToolTip() const { return m_sToolTip; }
     void SetToolTip(const QString &sToolTip) { m_sToolTip = sToolTip; }
     /// What choosing the item in its tray does; plain items do nothing.
@@ -44,12 +51,14 @@ private:
     QString m_sImagePath;
     std::unique_ptr<QTemporaryFile> m_pImageFile;
     bool m_bSceneFlag = false;
+    bool m_bLabelEdited = false;
 };
 
-/// A new item of the class for the kind: a `BookmarkItem` (with the extra text as its camera
-/// name) for "Camera Bookmark", the item class of the other tray kinds (which own no picture
-/// file: it is deleted), a plain item otherwise. It takes the temporary file.
+/// A new item of the class for the kind: a `BookmarkItem` for "Camera Bookmark", the item
+/// class of the other tray kinds (which own no picture file: it is deleted), a plain item
+/// otherwise. It takes the temporary file. The label goes to the kinds that show one (tools,
+/// falloffs, material presets).
 TrayItem *CreateTrayItem(const QString &sType, const QString &sName, const QString &sImagePath, QTemporaryFile *pImageFile,
-                         const QString &sExtra);
+                         const QString &sLabel);
 
 } // namespace GUI

@@ -13,6 +13,7 @@
 #include "gui/widgets/TabPanel.h"
 #include "gui/widgets/TrayItem.h"
 
+#include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -112,6 +113,68 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
     ASSERT_NE(pProperties, nullptr);
     EXPECT_EQ(pProperties->Kind(), "Brush");
     EXPECT_EQ(pProperties->Target(), nullptr);
+}
+
+// Closing the window writes each tray to the settings folder, all but the scene's bookmarks;
+// the next start shows the trays as they were left, a renamed label included, and a tool
+// category's tray (one with a "/" in its name too) comes back as that category's tray.
+TEST_F(MainWindowTrays, TraysAreSavedAtCloseAndReadAtStart)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    const QString sSettings = SettingsFolder();
+    const QString sTrays = sSettings + QStringLiteral("/Trays");
+    const std::string sNorth = FrameLayout(*m_pWindow, m_pWindow->Frames()[0]).toStdString();
+    for (const char *pCategory : {"Select/Move Tools", "Pose Tools"})
+    {
+        GUI::MTray *pTools = Tray(*m_pWindow, 0, pCategory);
+        ASSERT_NE(pTools, nullptr) << pCategory;
+        ASSERT_FALSE(pTools->Items().isEmpty()) << pCategory;
+        pTools->Items()[0]->SetLabel(QStringLiteral("Mine"));
+        pTools->Items()[0]->SetLabelEdited(true);
+    }
+    // A name that leads out of the trays' folder is not saved.
+    new GUI::MTray(m_pWindow.get(), QStringLiteral("../Escaped"), QString());
+    GUI::MTray *pFalloff = Tray(*m_pWindow, 1, "Falloff");
+    ASSERT_EQ(pFalloff->Items().size(), 8);
+    pFalloff->Items()[1]->SetLabel(QStringLiteral("Soft"));
+    pFalloff->Items()[1]->SetLabelEdited(true);
+    pFalloff->RemoveItem(pFalloff->Items()[7]);
+    GUI::MTray *pBookmarks = Tray(*m_pWindow, 1, "Camera Bookmarks");
+    GUI::TrayItem *pBookmark =
+        GUI::CreateTrayItem(QStringLiteral("Camera Bookmark"), QStringLiteral("Top"), QString(), nullptr, QString());
+    pBookmark->SetExtra(QStringLiteral("persp"));
+    ASSERT_TRUE(pBookmarks->AddItem(pBookmark));
+    Close();
+
+    QFile cFalloff(sTrays + QStringLiteral("/Falloff.txt"));
+    ASSERT_TRUE(cFalloff.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cFalloff.readAll(),
+              "Falloff;0;;0;;0\nFalloff;1;;Soft;;1\nFalloff;2;;2;;0\nFalloff;3;;3;;0\nFalloff;4;;4;;0\n"
+              "Falloff;5;;5;;0\nFalloff;6;;6;;0\n");
+    QFile cBookmarks(sTrays + QStringLiteral("/Camera Bookmarks.txt"));
+    ASSERT_TRUE(cBookmarks.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cBookmarks.readAll(), "");
+    EXPECT_TRUE(QFile::exists(sTrays + QStringLiteral("/Select/Move Tools.txt")));
+    EXPECT_FALSE(QFile::exists(sSettings + QStringLiteral("/Escaped.txt")));
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(FrameLayout(*m_pWindow, m_pWindow->Frames()[0]).toStdString(), sNorth);
+    for (const char *pCategory : {"Select/Move Tools", "Pose Tools"})
+    {
+        const GUI::MTray *pTools = Tray(*m_pWindow, 0, pCategory);
+        ASSERT_NE(pTools, nullptr) << pCategory;
+        EXPECT_EQ(pTools->Type(), "Tool") << pCategory;
+        ASSERT_FALSE(pTools->Items().isEmpty()) << pCategory;
+        EXPECT_EQ(pTools->Items()[0]->Label(), "Mine") << pCategory;
+    }
+    pFalloff = Tray(*m_pWindow, 1, "Falloff");
+    ASSERT_EQ(pFalloff->Items().size(), 8) << "the missing curve comes back last";
+    EXPECT_EQ(pFalloff->Items()[1]->Label(), "Soft");
+    EXPECT_TRUE(pFalloff->Items()[1]->IsLabelEdited());
+    EXPECT_FALSE(pFalloff->Items()[2]->IsLabelEdited());
+    EXPECT_EQ(pFalloff->Items()[2]->Label(), "2");
+    EXPECT_TRUE(Tray(*m_pWindow, 1, "Camera Bookmarks")->Items().isEmpty());
 }
 
 TEST_F(MainWindowTrays, BenchmarkSizes)
