@@ -20,6 +20,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -401,6 +402,17 @@ public:
     static constexpr size_t s_iParallelPatchVertices = 1024;
     /// Listed patch vertices that earn one more thread in a dab's team.
     static constexpr size_t s_iVerticesPerThread = 4096;
+    /// The team for a pass over a dab's iVertices listed patch vertices split into iTasks
+    /// parts: one thread below s_iParallelPatchVertices, else one per s_iVerticesPerThread,
+    /// at most iThreads and iTasks. Each thread woken costs a wake-up and a share of the
+    /// barriers, which a small dab does not earn back.
+    static int TeamSize(size_t iVertices, int iThreads, size_t iTasks)
+    {
+        if (iVertices < s_iParallelPatchVertices)
+            return 1;
+        const size_t iEarned = std::max<size_t>(1, iVertices / s_iVerticesPerThread);
+        return int(std::min({size_t(std::max(1, iThreads)), iTasks, iEarned}));
+    }
     /// The patches of one dab on a quad level from the patch that holds the hit face, on
     /// the worker threads; the result does not depend on their number.
     void WalkPatches(unsigned iStartPatch);

@@ -147,9 +147,7 @@ void Briskcarve::RecordListedPatches(int iThreads)
             pChange->ReserveRecords(iRecords);
     };
 
-    const size_t iEarned = std::max<size_t>(1, iVertices / s_iVerticesPerThread);
-    const int iTeam =
-        iVertices < s_iParallelPatchVertices ? 1 : int(std::min({size_t(std::max(1, iThreads)), iChunks, iEarned}));
+    const int iTeam = TeamSize(iVertices, iThreads, iChunks);
     if (iTeam <= 1)
     {
         for (size_t c = 0; c < iChunks; ++c)

@@ -113,4 +113,39 @@ private:
     unsigned m_iDeltasRoom = 0;
 };
 
+/// Applies a dab's patch outputs in the order given: each patch that ran without an error
+/// grows the dab's box and tells its notices through fNotify(output). The first error, of a
+/// patch or of its notices, is raised after the last output; the later ones are discarded.
+/// The patches that ran before a failure still report what they moved.
+template <class Notify>
+void ApplyOutputsInOrder(const std::vector<PatchOutput> &aOutputs, HWVector &vBoxMin, HWVector &vBoxMax, Notify &&fNotify)
+{
+    Error *pFirstError = nullptr;
+    auto Keep = [&pFirstError](Error *pError) {
+        if (pFirstError)
+            pError->Discard();
+        else
+            pFirstError = pError;
+    };
+    for (const PatchOutput &cOutput : aOutputs)
+    {
+        if (cOutput.m_pError)
+            Keep(cOutput.m_pError);
+        if (!cOutput.m_bDone || cOutput.m_pError)
+            continue;
+        vBoxMin = vBoxMin.Minimum(cOutput.m_vBoxMin);
+        vBoxMax = vBoxMax.Maximum(cOutput.m_vBoxMax);
+        try
+        {
+            fNotify(cOutput);
+        }
+        catch (Error *pError)
+        {
+            Keep(pError);
+        }
+    }
+    if (pFirstError)
+        throw pFirstError;
+}
+
 } // namespace kalvex

@@ -182,34 +182,10 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
         cSequence.Work(RunPatch, omp_get_thread_num());
     }
 
-    // 5. Boxes, notices and the first error, in the order of work; the patches that ran
-    // before a failure still report what they moved.
-    Error *pFirstError = nullptr;
-    auto Keep = [&pFirstError](Error *pError) {
-        if (pFirstError)
-            pError->Discard();
-        else
-            pFirstError = pError;
-    };
-    for (const PatchOutput &cOutput : aOutputs)
-    {
-        if (cOutput.m_pError)
-            Keep(cOutput.m_pError);
-        if (!cOutput.m_bDone || cOutput.m_pError)
-            continue;
-        m_pDab[2] = m_pDab[2].Minimum(cOutput.m_vBoxMin);
-        m_pDab[3] = m_pDab[3].Maximum(cOutput.m_vBoxMax);
-        try
-        {
-            NotifyRenderers(ThreadScratch(cOutput.m_iThread).m_aNotices, cOutput.m_iFirstNotice, cOutput.m_iNoticeCount);
-        }
-        catch (Error *pError)
-        {
-            Keep(pError);
-        }
-    }
-    if (pFirstError)
-        throw pFirstError;
+    // 5. Boxes, notices and the first error, in the order of work.
+    ApplyOutputsInOrder(aOutputs, m_pDab[2], m_pDab[3], [this](const PatchOutput &cOutput) {
+        NotifyRenderers(ThreadScratch(cOutput.m_iThread).m_aNotices, cOutput.m_iFirstNotice, cOutput.m_iNoticeCount);
+    });
 }
 
 } // namespace kalvex

@@ -142,12 +142,7 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
 
     const uint32_t iPatches = uint32_t(aList.size());
     const size_t iVertices = size_t(iPatches) * size_t(n) * size_t(n);
-    // A thread joins the team for every s_iVerticesPerThread patch vertices: each one woken
-    // costs a wake-up and a share of both barriers, which a small dab does not earn back.
-    const size_t iEarned = std::max<size_t>(1, iVertices / s_iVerticesPerThread);
-    const int iTeam = iVertices < s_iParallelPatchVertices
-                          ? 1
-                          : int(std::min({size_t(iThreads), size_t(iPatches), iEarned}));
+    const int iTeam = TeamSize(iVertices, iThreads, iPatches);
     if (iTeam <= 1)
     {
         for (uint32_t i = 0; i < iPatches; ++i)
@@ -171,48 +166,22 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
         }
     }
 
-    // Boxes, notices and the first error, in list order; the patches that moved before a
-    // failure still report what they moved.
-    Error *pFirstError = nullptr;
-    auto Keep = [&pFirstError](Error *pError) {
-        if (pFirstError)
-            pError->Discard();
-        else
-            pFirstError = pError;
-    };
-    // Patch notices name the first face of a block and its first corner: one per face and
-    // dab tells the renderers all they need.
+    // Boxes, notices and the first error, in list order. Patch notices name the first face
+    // of a block and its first corner: one per face and dab tells the renderers all they need.
     NoticeMarks &cNoticeMarks = m_cWalk.m_cNoticeMarks;
     cNoticeMarks.Begin(m_pLevel->FaceCount());
     const bool bPatchNotices = !(iIndex & dsNotices);
     const unsigned iRenderers = m_aRenderers.ItemCount();
-    for (uint32_t i = 0; i < iPatches; ++i)
-    {
-        const PatchOutput &cOutput = aOutputs[i];
-        if (cOutput.m_pError)
-            Keep(cOutput.m_pError);
-        if (!cOutput.m_bDone || cOutput.m_pError)
-            continue;
-        m_pDab[2] = m_pDab[2].Minimum(cOutput.m_vBoxMin);
-        m_pDab[3] = m_pDab[3].Maximum(cOutput.m_vBoxMax);
+    ApplyOutputsInOrder(aOutputs, m_pDab[2], m_pDab[3], [&](const PatchOutput &cOutput) {
         const Store<DirtyNormal> &aNotices = ThreadScratch(cOutput.m_iThread).m_aNotices;
-        try
-        {
-            if (!bPatchNotices)
-                NotifyRenderers(aNotices, cOutput.m_iFirstNotice, cOutput.m_iNoticeCount);
-            else
-                for (uint32_t j = cOutput.m_iFirstNotice; j < cOutput.m_iFirstNotice + cOutput.m_iNoticeCount; ++j)
-                    if (cNoticeMarks.FirstNotice(aNotices[j].m_iFace))
-                        for (unsigned r = 0; r < iRenderers; ++r)
-                            m_aRenderers[r]->OnVertexPositionChange(aNotices[j].m_iVertex, aNotices[j].m_iFace);
-        }
-        catch (Error *pError)
-        {
-            Keep(pError);
-        }
-    }
-    if (pFirstError)
-        throw pFirstError;
+        if (!bPatchNotices)
+            NotifyRenderers(aNotices, cOutput.m_iFirstNotice, cOutput.m_iNoticeCount);
+        else
+            for (uint32_t j = cOutput.m_iFirstNotice; j < cOutput.m_iFirstNotice + cOutput.m_iNoticeCount; ++j)
+                if (cNoticeMarks.FirstNotice(aNotices[j].m_iFace))
+                    for (unsigned r = 0; r < iRenderers; ++r)
+                        m_aRenderers[r]->OnVertexPositionChange(aNotices[j].m_iVertex, aNotices[j].m_iFace);
+    });
 }
 
 } // namespace kalvex
