@@ -6,17 +6,9 @@
 #   BenchmarkRunTest.sh <kalvex program>
 set -euo pipefail
 program="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/out"
-cat >"$work/quad.obj" <<'OBJ'
-v -1 -1 0
-v 1 -1 0
-v 1 1 0
-v -1 1 0
-f 1 2 3 4
-OBJ
+source "$(dirname "${BASH_SOURCE[0]}")/../support/ScriptRunWork.sh"
+make_script_work
+write_quad "$work/quad.obj"
 cat >"$work/run.kalvexscript" <<SCRIPT
 // A short benchmark
 sectionstart "Import (0-1000)"

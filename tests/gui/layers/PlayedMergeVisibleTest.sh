@@ -7,21 +7,9 @@
 #   PlayedMergeVisibleTest.sh <kalvex program>
 set -euo pipefail
 program="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/out"
-cat >"$work/quad.obj" <<'OBJ'
-v -1 -1 0
-v 1 -1 0
-v 1 1 0
-v -1 1 0
-vt 0 0
-vt 1 0
-vt 1 1
-vt 0 1
-f 1/1 2/2 3/3 4/4
-OBJ
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/ScriptRunWork.sh"
+make_script_work
+write_quad "$work/quad.obj" textured
 convert -size 32x32 xc:red "$work/Red.png"
 convert -size 32x32 xc:lime "$work/Green.png"
 convert -size 32x32 "xc:rgba(0,0,255,0.5)" "$work/Blue.png"

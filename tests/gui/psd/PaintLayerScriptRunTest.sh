@@ -6,21 +6,9 @@
 #   PaintLayerScriptRunTest.sh <kalvex program>
 set -euo pipefail
 program="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-mkdir -p "$HOME" "$work/out"
-cat >"$work/quad.obj" <<'OBJ'
-v -1 -1 0
-v 1 -1 0
-v 1 1 0
-v -1 1 0
-vt 0 0
-vt 1 0
-vt 1 1
-vt 0 1
-f 1/1 2/2 3/3 4/4
-OBJ
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/ScriptRunWork.sh"
+make_script_work
+write_quad "$work/quad.obj" textured
 # Four colours, so that a flipped or turned export differs from the source.
 convert -size 32x32 xc:red -size 32x32 xc:lime +append \
     \( -size 32x32 xc:blue -size 32x32 xc:yellow +append \) -append "$work/Paint.png"

@@ -1,0 +1,19 @@
+# Sourced by the script-run checks (bash): a scratch folder removed at exit, with its own home
+# (so the program's settings and trays never touch the user's) and an "out" folder for what the
+# run writes; and the quad the checks import, with or without texture coordinates.
+make_script_work() {
+    work="$(mktemp -d)"
+    trap 'rm -rf "$work"' EXIT
+    export HOME="$work/home"
+    mkdir -p "$HOME" "$work/out"
+}
+
+# write_quad <file> [textured]: one face over [-1, 1]², textured with the whole of [0, 1]².
+write_quad() {
+    printf 'v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n' >"$1"
+    if [ "${2:-}" = textured ]; then
+        printf 'vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n' >>"$1"
+    else
+        printf 'f 1 2 3 4\n' >>"$1"
+    fi
+}
