@@ -12,10 +12,7 @@ source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 model="$2"
 output="$3"
-mkdir -p "$output"
-new_user_home
-cd "$home"
-cp "$model" "$home/model.obj"
+home_with_model
 cp "$(dirname "$model")/SpiderTex.jpg" "$home/"
 
 # A new user's first start asks for the data folder: its OK takes the default.
@@ -39,10 +36,8 @@ open_window() {
     xdotool windowsize --sync "$window" 1270 1000
     sleep 2
     xdotool windowfocus --sync "$window"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    window_geometry
 }
-shot() { sleep 0.8; import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output/$1.png"; }
-at() { xdotool mousemove "$((X + $1))" "$((Y + $2))"; }
 click() { at "$1" "$2"; sleep 0.2; xdotool click "${3:-1}"; sleep 0.5; }
 # The mean red, green and blue (0–255) of the abdomen's patch in the screenshot.
 patch() { convert "$output/$1.png" -crop 60x40+540+350 -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]' info:; }

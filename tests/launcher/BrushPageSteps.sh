@@ -13,19 +13,14 @@ source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 model="$2"
 output="$3"
-mkdir -p "$output"
-new_user_home
-cd "$home"
-cp "$model" "$home/model.obj"
+home_with_model
 start_program -test -quiet "$home/model.obj"
 wait_for_window
 sleep 3
 xdotool windowsize --sync "$window" 1270 1000
 sleep 2
 xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-shot() { sleep 0.8; import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output/$1.png"; }
-at() { xdotool mousemove "$((X + $1))" "$((Y + $2))"; }
+window_geometry
 click() { at "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.4; }
 
 # The splitter between the layer panel and the properties tab, dragged up so the whole page shows.

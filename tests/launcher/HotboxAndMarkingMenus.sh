@@ -12,16 +12,13 @@ source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 model="$2"
 output="$3"
-mkdir -p "$output"
-new_user_home
-cd "$home"
-cp "$model" "$home/model.obj"
+home_with_model
 start_program model.obj -test -quiet -savebenchmark rec
 wait_for_window '^Kalvex x64'
 sleep 4
 xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-shot() { sleep 1; import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output/$1.png"; }
+window_geometry
+shot_delay=1
 # The colour of a pixel of a screenshot, in window coordinates.
 pixel() { convert "$output/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
 differ() { compare -metric AE "$output/$1.png" "$output/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }

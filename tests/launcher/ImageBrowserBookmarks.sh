@@ -26,13 +26,12 @@ open_browser() {
     xdotool windowsize --sync "$window" 1200 900
     sleep 1
     xdotool windowfocus --sync "$window"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    window_geometry
     at 205 34
     xdotool click 1
     sleep 1
 }
-shot() { sleep 1; import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output/$1.png"; }
-at() { xdotool mousemove "$((X + $1))" "$((Y + $2))"; }
+shot_delay=1
 show_folder() {
     at 175 118
     xdotool click 1

@@ -12,10 +12,7 @@ program="$1"
 model="$2"
 pictures="$3"
 output="$4"
-mkdir -p "$output"
-new_user_home
-cd "$home"
-cp "$model" "$home/model.obj"
+home_with_model
 folder="$home/pictures"
 mkdir -p "$folder/subfolder"
 cp "$pictures"/*.png "$folder/"
@@ -25,9 +22,8 @@ sleep 4
 xdotool windowsize --sync "$window" 1200 900
 sleep 1
 xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-shot() { sleep 1; import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output/$1.png"; }
-at() { xdotool mousemove "$((X + $1))" "$((Y + $2))"; }
+window_geometry
+shot_delay=1
 log="$(ls "$home"/Documents/Kalvex/*/data/Logs/kalvex.log)"
 
 # The third tab of the central panel.

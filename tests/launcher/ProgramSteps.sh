@@ -100,3 +100,29 @@ expect_templates_found() {
     missing="$(cat "$@" | grep '^Failed to load template file ' || true)"
     [ -z "$missing" ] || { echo "templates missing:"; echo "$missing"; exit 1; }
 }
+
+# The start of a run on a model (uses model and output): the output folder made, a fresh home
+# made the current folder, and the model copied into it as model.obj.
+home_with_model() {
+    mkdir -p "$output"
+    new_user_home
+    cd "$home"
+    cp "$model" "$home/model.obj"
+}
+
+# Reads where the window is (X, Y, WIDTH, HEIGHT) for shot and at.
+window_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Saves the window's picture as <output>/<name>.png after shot_delay seconds (default 0.8), so
+# that the last step has been drawn.
+shot() {
+    sleep "${shot_delay:-0.8}"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output/$1.png"
+}
+
+# Moves the pointer to a place given in the window's own pixels.
+at() {
+    xdotool mousemove "$((X + $1))" "$((Y + $2))"
+}

@@ -16,7 +16,7 @@ start_program -test -quiet -savebenchmark rec
 wait_for_window
 sleep 2
 xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+window_geometry
 # The middle of the window lies over the 3D view.
 cx=$((X + WIDTH / 2))
 cy=$((Y + HEIGHT / 2))

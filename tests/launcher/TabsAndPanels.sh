@@ -11,17 +11,12 @@ source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
 model="$2"
 output="$3"
-mkdir -p "$output"
-new_user_home
-cd "$home"
-cp "$model" "$home/model.obj"
+home_with_model
 start_program -test -quiet "$home/model.obj"
 wait_for_window
 sleep 3
 xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-shot() { sleep 0.8; import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$output/$1.png"; }
-at() { xdotool mousemove "$((X + $1))" "$((Y + $2))"; }
+window_geometry
 shot 1-start
 
 # The "UV View" tab is the second of the central tab bar; the East frame's tabs lie right of
