@@ -152,16 +152,7 @@ float Vector::DistanceFromTriangleSquared(const Vector &cA, const Vector &cB, co
                 if (fB0 < 0.0f)
                 {
                     fT = 0.0f;
-                    if (-fB0 >= fA00)
-                    {
-                        fS = 1.0f;
-                        fD2 = fA00 + 2.0f * fB0 + fC;
-                    }
-                    else
-                    {
-                        fS = -fB0 / fA00;
-                        fD2 = fB0 * fS + fC;
-                    }
+                    EdgeE0();
                 }
                 else
                 {
@@ -191,86 +182,51 @@ float Vector::DistanceFromTriangleSquared(const Vector &cA, const Vector &cB, co
     else
     {
         const float fDenom = fA00 - 2.0f * fA01 + fA11;
+        // Beyond the edge s + t = 1 and past one of the other two: the two cases are mirror
+        // images with the roles of s and t swapped (u is the one below zero).
+        auto Corner = [&](float &fU, float &fV, float fAUU, float fAVV, float fBU, float fBV) {
+            const float fTmp0 = fA01 + fBU;
+            const float fTmp1 = fAVV + fBV;
+            if (fTmp1 > fTmp0)
+            {
+                const float fNumer = fTmp1 - fTmp0;
+                if (fNumer >= fDenom)
+                {
+                    fU = 1.0f;
+                    fV = 0.0f;
+                    fD2 = fAUU + 2.0f * fBU + fC;
+                }
+                else
+                {
+                    fU = fNumer / fDenom;
+                    fV = 1.0f - fU;
+                    fD2 = Interior();
+                }
+            }
+            else
+            {
+                fU = 0.0f;
+                if (fTmp1 <= 0.0f)
+                {
+                    fV = 1.0f;
+                    fD2 = fAVV + 2.0f * fBV + fC;
+                }
+                else if (fBV >= 0.0f)
+                {
+                    fV = 0.0f;
+                    fD2 = fC;
+                }
+                else
+                {
+                    fV = -fBV / fAVV;
+                    fD2 = fBV * fV + fC;
+                }
+            }
+        };
         if (fS < 0.0f)
-        {
-            const float fTmp0 = fA01 + fB0;
-            const float fTmp1 = fA11 + fB1;
-            if (fTmp1 > fTmp0)
-            {
-                const float fNumer = fTmp1 - fTmp0;
-                if (fNumer >= fDenom)
-                {
-                    fS = 1.0f;
-                    fT = 0.0f;
-                    fD2 = fA00 + 2.0f * fB0 + fC;
-                }
-                else
-                {
-                    fS = fNumer / fDenom;
-                    fT = 1.0f - fS;
-                    fD2 = Interior();
-                }
-            }
-            else
-            {
-                fS = 0.0f;
-                if (fTmp1 <= 0.0f)
-                {
-                    fT = 1.0f;
-                    fD2 = fA11 + 2.0f * fB1 + fC;
-                }
-                else if (fB1 >= 0.0f)
-                {
-                    fT = 0.0f;
-                    fD2 = fC;
-                }
-                else
-                {
-                    fT = -fB1 / fA11;
-                    fD2 = fB1 * fT + fC;
-                }
-            }
-        }
+            Corner(fS, fT, fA00, fA11, fB0, fB1);
         else if (fT < 0.0f)
-        {
-            const float fTmp0 = fA01 + fB1;
-            const float fTmp1 = fA00 + fB0;
-            if (fTmp1 > fTmp0)
-            {
-                const float fNumer = fTmp1 - fTmp0;
-                if (fNumer >= fDenom)
-                {
-                    fT = 1.0f;
-                    fS = 0.0f;
-                    fD2 = fA11 + 2.0f * fB1 + fC;
-                }
-                else
-                {
-                    fT = fNumer / fDenom;
-                    fS = 1.0f - fT;
-                    fD2 = Interior();
-                }
-            }
-            else
-            {
-                fT = 0.0f;
-                if (fTmp1 <= 0.0f)
-                {
-                    fS = 1.0f;
-                    fD2 = fA00 + 2.0f * fB0 + fC;
-                }
-                else if (fB0 >= 0.0f)
-                {
-                    fS = 0.0f;
-                    fD2 = fC;
-                }
-                else
-                {
-                    fS = -fB0 / fA00;
-                    fD2 = fB0 * fS + fC;
-                }
-            }
-        }
+            Corner(fT, fS, fA11, fA00, fB1, fB0);
         else
         {
             const float fNumer = fA11 + fB1 - fA01 - fB0;
