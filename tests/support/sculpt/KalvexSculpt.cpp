@@ -248,7 +248,7 @@ int Run(const Options &o)
             unsigned iMoved = 0;
             for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
                 iMoved += std::memcmp(&aBefore[v], &pLevel->VertexData(v), sizeof(float) * 3) != 0 ? 1u : 0u;
-            std::printf("%s: %u dabs, %u vertices moved, %.0f ms\n", BriskcarveTools::Name(iTool), iDabs, iMoved, fMs);
+            std::printf("%s: %u dabs, %u vertices moved, %.2f ms\n", BriskcarveTools::Name(iTool), iDabs, iMoved, fMs);
         }
         pBrush.reset();
         XScene *pScene = cCommand.Scene();
