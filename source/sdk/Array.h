@@ -139,9 +139,9 @@ protected:
             throw std::bad_alloc();
         if (bOverwrite)
             return pItems;
-        // Items whose making cannot fail are made by all threads, each on the pages it
-        // touches first.
-        if constexpr (std::is_nothrow_default_constructible_v<T> && !std::is_trivially_default_constructible_v<T>)
+        // Plain values whose making cannot fail (a vertex, a vector) are made by all threads,
+        // each on the pages it touches first; other items are made in order on this thread.
+        if constexpr (s_bPlain && std::is_nothrow_default_constructible_v<T> && !std::is_trivially_default_constructible_v<T>)
         {
             Block::ConstructLargeBlock(pItems, iCount, uint32_t(sizeof(T)), [](void *pFirst, uint32_t n) {
                 T *p = static_cast<T *>(pFirst);

@@ -208,7 +208,8 @@ struct MarkedItem
 {
     uint32_t m_aWords[3] = {0x5A5A5A5Au, 7u, 0xFFFFFFFFu};
 };
-static_assert(std::is_nothrow_default_constructible_v<MarkedItem> && !std::is_trivially_default_constructible_v<MarkedItem>);
+static_assert(std::is_trivially_copyable_v<MarkedItem> && std::is_nothrow_default_constructible_v<MarkedItem> &&
+              !std::is_trivially_default_constructible_v<MarkedItem>);
 
 } // namespace
 
