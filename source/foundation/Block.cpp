@@ -197,6 +197,20 @@ void Block::TouchLargeBlock(void *pMemory, int64_t iBytes)
     }
 }
 
+void Block::ConstructLargeBlock(void *pMemory, uint32_t iCount, uint32_t iItemSize,
+                                void (*fConstruct)(void *pFirst, uint32_t iCount))
+{
+    char *pBytes = static_cast<char *>(pMemory);
+    const uint32_t iPerRun = uint32_t(std::max<int64_t>(1, s_iLargeBlockBytes / std::max<uint32_t>(iItemSize, 1)));
+    const int64_t iRuns = (int64_t(iCount) + iPerRun - 1) / iPerRun;
+#pragma omp parallel for schedule(dynamic, 1) if (iRuns > 1)
+    for (int64_t r = 0; r < iRuns; ++r)
+    {
+        const uint32_t iFirst = uint32_t(r) * iPerRun;
+        fConstruct(pBytes + size_t(iFirst) * iItemSize, std::min(iPerRun, iCount - iFirst));
+    }
+}
+
 void Block::FreeLargeBlock(void *pMemory)
 {
     if (!pMemory)

@@ -27,6 +27,21 @@ bool CornersFit(uint32_t iSides, uint32_t iFaces)
     return uint64_t(iSides) * iFaces <= 0xFFFFFFFFu;
 }
 
+/// memset, spread over the threads in 1 MB pieces for large ranges: the new face stores of a
+/// dense level are fresh memory, and the system clears each page on the first touch.
+void FillBytes(void *pBytes, int iValue, size_t iCount)
+{
+    constexpr size_t s_iPiece = size_t(1) << 20;
+    const int64_t iPieces = int64_t((iCount + s_iPiece - 1) / s_iPiece);
+    unsigned char *p = static_cast<unsigned char *>(pBytes);
+#pragma omp parallel for schedule(dynamic, 1) if (iPieces > 2)
+    for (int64_t i = 0; i < iPieces; ++i)
+    {
+        const size_t iBegin = size_t(i) * s_iPiece;
+        std::memset(p + iBegin, iValue, std::min(s_iPiece, iCount - iBegin));
+    }
+}
+
 } // namespace
 
 Topology::Topology(FaceType eType)
@@ -149,11 +164,11 @@ void Topology::SetFaceCount(unsigned iCount)
     {
         if (m_iComponents & compState)
         {
-            std::memset(m_aFaceState.Items() + iOldCount, s_iNewFaceState, iCount - iOldCount);
-            std::memset(m_aFaceTempState.Items() + iOldCount, 0, iCount - iOldCount);
+            FillBytes(m_aFaceState.Items() + iOldCount, s_iNewFaceState, iCount - iOldCount);
+            FillBytes(m_aFaceTempState.Items() + iOldCount, 0, iCount - iOldCount);
         }
         if (m_iComponents & compFaceID)
-            std::memset(m_aFaceID.Items() + iOldCount, 0, size_t(iCount - iOldCount) * sizeof(unsigned int));
+            FillBytes(m_aFaceID.Items() + iOldCount, 0, size_t(iCount - iOldCount) * sizeof(unsigned int));
     }
     m_iFaceCount = iCount;
     // A concrete mesh remembers the count it was last given; subdivision levels then replace

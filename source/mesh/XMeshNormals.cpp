@@ -251,8 +251,21 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
                     };
                     bool bFits = true;
                     if (!bFaceNormalsKept)
+                    {
+                        // A face's corners in one bucket follow each other: its normal is
+                        // computed once for them.
+                        uint32_t iFace = ~uint32_t(0);
+                        Vector cNormal;
                         for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd && bFits; ++p)
-                            bFits = Add(UnitQuadNormal(*this, *p / 4), *p);
+                        {
+                            if (*p / 4 != iFace)
+                            {
+                                iFace = *p / 4;
+                                cNormal = UnitQuadNormal(*this, iFace);
+                            }
+                            bFits = Add(cNormal, *p);
+                        }
+                    }
                     else if (bQuads)
                         for (const uint32_t *p = cBuckets.Begin(unsigned(b)); p != pEnd && bFits; ++p)
                             bFits = Add(pFaceNormals[*p / 4], *p);

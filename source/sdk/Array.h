@@ -139,6 +139,17 @@ protected:
             throw std::bad_alloc();
         if (bOverwrite)
             return pItems;
+        // Plain values whose making cannot fail (a vertex, a vector) are made by all threads,
+        // each on the pages it touches first; other items are made in order on this thread.
+        if constexpr (s_bPlain && std::is_nothrow_default_constructible_v<T> && !std::is_trivially_default_constructible_v<T>)
+        {
+            Block::ConstructLargeBlock(pItems, iCount, uint32_t(sizeof(T)), [](void *pFirst, uint32_t n) {
+                T *p = static_cast<T *>(pFirst);
+                for (uint32_t i = 0; i < n; ++i)
+                    ::new (static_cast<void *>(p + i)) T;
+            });
+            return pItems;
+        }
         // Items made below touch every page anyway: touch them first on all threads.
         if constexpr (!std::is_trivially_default_constructible_v<T>)
             Block::TouchLargeBlock(pItems, iBytes);

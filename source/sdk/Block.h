@@ -52,6 +52,12 @@ public:
     /// the system clears each new page on its first touch, and one thread clearing hundreds
     /// of megabytes would be the slowest part of sizing a large array.
     static void TouchLargeBlock(void *pMemory, int64_t iBytes);
+    /// Runs fConstruct over the iCount items of iItemSize bytes from pMemory (a large block),
+    /// in runs of about 2 MB spread over the threads: every page is first touched, and so
+    /// cleared by the system, by the thread that writes its items, and no thread writes the
+    /// whole block. fConstruct(pFirst, n) makes the n items from pFirst and must not throw.
+    static void ConstructLargeBlock(void *pMemory, uint32_t iCount, uint32_t iItemSize,
+                                    void (*fConstruct)(void *pFirst, uint32_t iCount));
     /// Returns memory from `AllocateLargeBlock`; null does nothing. The block may be kept for
     /// a later overwriting allocation, within a cap and the memory limit, and advised as free
     /// so that the system can still take its pages when memory runs short.

@@ -17,7 +17,7 @@ class Vector
 public:
     float x, y, z;
 
-    Vector() : x(0.0f), y(0.0f), z(0.0f) {}
+    Vector() noexcept : x(0.0f), y(0.0f), z(0.0f) {}
     Vector(float fX, float fY, float fZ) : x(fX), y(fY), z(fZ) {}
     Vector(const Vector &) = default;
     Vector &operator=(const Vector &) = default;

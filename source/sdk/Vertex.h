@@ -32,7 +32,7 @@ public:
     uint16_t m_iState;
 
     /// All 24 bytes zero: origin, no normal, not frozen, not selected, no mask.
-    Vertex() : x(0.0f), y(0.0f), z(0.0f), m_iStrokeID(0), nx(0), ny(0), nz(0), m_iState(0) {}
+    Vertex() noexcept : x(0.0f), y(0.0f), z(0.0f), m_iStrokeID(0), nx(0), ny(0), nz(0), m_iState(0) {}
     Vertex(const Vertex &) = default;
     Vertex &operator=(const Vertex &) = default;
 

@@ -25,11 +25,25 @@ bool XSubdivisionLevel::UnmapFaces()
     cProgress.Step();
     m_aFaceIndexTable.Clear();
     m_iHiddenFaceCount = FaceCount();
-    for (unsigned f = 0; f < FaceCount(); ++f)
+    // Faces that are not selected only lose two state bits, each face by one thread; when
+    // any face is selected, the faces are deselected in order, with their vertices and
+    // renderers, as one pass did before.
+    const int iFaceCount = int(FaceCount());
+    bool bSelected = false;
+#pragma omp parallel for schedule(static) reduction(|| : bSelected) if (iFaceCount >= int(detail::LevelChildren::s_iParallelFaces))
+    for (int f = 0; f < iFaceCount; ++f)
     {
-        SetFaceSelected(f, false, true, false);
-        FaceState(f) &= static_cast<unsigned char>(~(stateMapped | stateVisible));
+        if (IsFaceSelected(unsigned(f)))
+            bSelected = true;
+        else
+            FaceState(unsigned(f)) &= static_cast<unsigned char>(~(stateMapped | stateVisible));
     }
+    if (bSelected)
+        for (unsigned f = 0; f < FaceCount(); ++f)
+        {
+            SetFaceSelected(f, false, true, false);
+            FaceState(f) &= static_cast<unsigned char>(~(stateMapped | stateVisible));
+        }
     cProgress.Step();
     UpdateRenderers();
     return true;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <omp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -197,6 +198,40 @@ TEST(Block, AFreedLargeBlockIsKeptWithItsOwnSizeForAnOverwritingAllocation)
     Block::FreeLargeBlock(pPlain);
     Block::ReleaseKeptBlocks();
     EXPECT_EQ(cKept.KeptBytes(), 0u);
+}
+
+namespace {
+
+/// An item whose making leaves a mark fresh memory never holds; 12 bytes, so that the 2 MB
+/// runs of a large block do not end on item boundaries.
+struct MarkedItem
+{
+    uint32_t m_aWords[3] = {0x5A5A5A5Au, 7u, 0xFFFFFFFFu};
+};
+static_assert(std::is_trivially_copyable_v<MarkedItem> && std::is_nothrow_default_constructible_v<MarkedItem> &&
+              !std::is_trivially_default_constructible_v<MarkedItem>);
+
+} // namespace
+
+TEST(Block, LargeArraysMakeEveryItemOnAnyThreadCount)
+{
+    const int iThreadsBefore = omp_get_max_threads();
+    // Small, one run, several runs with a partial last one, grown with its old items kept.
+    for (int iThreads : {1, 8})
+        for (uint32_t iCount : {1000u, 174763u, 1000003u})
+        {
+            omp_set_num_threads(iThreads);
+            Array<MarkedItem> aItems("marked");
+            ASSERT_TRUE(aItems.Resize(iCount));
+            aItems[0].m_aWords[1] = 99;
+            ASSERT_TRUE(aItems.Resize(iCount + 333));
+            uint32_t iWrong = 0;
+            for (uint32_t i = 1; i < iCount + 333; ++i)
+                iWrong += aItems[i].m_aWords[0] != 0x5A5A5A5Au || aItems[i].m_aWords[1] != 7u || aItems[i].m_aWords[2] != 0xFFFFFFFFu;
+            EXPECT_EQ(aItems[0].m_aWords[1], 99u) << iCount;
+            EXPECT_EQ(iWrong, 0u) << iCount << " items on " << iThreads << " threads";
+        }
+    omp_set_num_threads(iThreadsBefore);
 }
 
 TEST(Block, QuickSortOrdersAscending)

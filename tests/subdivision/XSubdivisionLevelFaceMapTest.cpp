@@ -1,8 +1,11 @@
 #include "LevelFixture.h"
 
 #include "MeshRenderer.h"
+#include "Vertex.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using kalvex::Vector;
 using namespace kalvex::test;
@@ -68,18 +71,34 @@ TEST(XSubdivisionLevel, MapFacesHandsEachChildItsParentsVisibility)
 
 TEST(XSubdivisionLevel, UnmapFacesHidesUnmapsAndDeselectsEverything)
 {
+    // Large levels clear their faces on several threads, with and without selected faces.
+    struct Case
+    {
+        unsigned m_iWidth, m_iHeight;
+        std::vector<unsigned> m_aSelected;
+    };
+    for (const Case &c : {Case{2, 1, {1}}, Case{200, 100, {}}, Case{200, 100, {0, 7531, 19999}}})
+    {
+        LevelFixture cFixture;
+        XSubdivisionLevel *pLevel = cFixture.Base(Grid(c.m_iWidth, c.m_iHeight));
+        for (unsigned f : c.m_aSelected)
+            pLevel->SetFaceSelected(f, true, true, false);
+        EXPECT_TRUE(pLevel->UnmapFaces());
+        const unsigned iFaces = c.m_iWidth * c.m_iHeight;
+        unsigned iLeft = 0;
+        for (unsigned f = 0; f < iFaces; ++f)
+            iLeft += pLevel->IsFaceVisible(f) || pLevel->IsFaceMapped(f) || pLevel->IsFaceSelected(f);
+        for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+            iLeft += pLevel->VertexData(v).IsSelected();
+        EXPECT_EQ(iLeft, 0u) << iFaces << " faces";
+        EXPECT_EQ(pLevel->m_iHiddenFaceCount, iFaces);
+    }
+
     LevelFixture cFixture;
     XSubdivisionLevel *pBase = cFixture.Base(Grid(2, 1));
     pBase->SetFaceSelected(1, true, false, false);
     const int iStarts = cFixture.m_cServices.m_cApplication.m_iProgressStarts;
     EXPECT_TRUE(pBase->UnmapFaces());
-    for (unsigned f = 0; f < 2; ++f)
-    {
-        EXPECT_FALSE(pBase->IsFaceVisible(f));
-        EXPECT_FALSE(pBase->IsFaceMapped(f));
-        EXPECT_FALSE(pBase->IsFaceSelected(f));
-    }
-    EXPECT_EQ(pBase->m_iHiddenFaceCount, 2u);
     EXPECT_EQ(cFixture.m_cServices.m_cApplication.m_iProgressStarts, iStarts + 1);
     EXPECT_EQ(cFixture.m_cServices.m_cApplication.m_sProgressText, QStringLiteral("unmapping..."));
     ASSERT_FALSE(cFixture.m_cServices.m_cApplication.m_aLog.isEmpty());

@@ -1,8 +1,9 @@
 // Level creation, the position update between levels and the vertex normals give the same
 // bits for any number of threads. The meshes are large enough (tens of thousands of faces)
 // for the parallel paths to run: a random open mesh of quads, fan triangles and hexagons
-// (borders, holes, poles of valence 3 and 5), and a triangulated open grid whose diagonals
-// alternate (poles of valence 4 and 8), the level below of the triangle rules. The position
+// (borders, holes, poles of valence 3 and 5), a triangulated open grid whose diagonals
+// alternate (poles of valence 4 and 8), the level below of the triangle rules, and a grid
+// whose second level has over a million faces. The position
 // update also keeps grouped corners from one call to the next; it must follow corners that
 // changed in between.
 #include "LevelFixture.h"
@@ -43,7 +44,7 @@ PlainMesh TriangulatedGrid(unsigned nx, unsigned ny)
 }
 
 /// The raw bytes of what a level computed: corners, vertex records (positions, normals and
-/// the rest), CC positions above level 0.
+/// the rest), face states, CC positions above level 0.
 struct Snapshot
 {
     std::vector<std::string> m_aParts;
@@ -63,6 +64,10 @@ struct Snapshot
                 aCorners.push_back(cLevel.SideCount() == 4 ? cLevel.QuadIndex(f, k) : cLevel.TriangleIndex(f, k));
         Add(sName + " corners", aCorners.data(), aCorners.size());
         Add(sName + " vertices", cLevel.VertexCount() ? &cLevel.VertexData(0) : nullptr, cLevel.VertexCount());
+        std::vector<unsigned char> aStates;
+        for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+            aStates.push_back(cLevel.FaceState(f));
+        Add(sName + " face states", aStates.data(), aStates.size());
         if (cLevel.LevelBelow())
             Add(sName + " CC positions", cLevel.m_aCCPositions.Items(), cLevel.m_aCCPositions.ItemCount());
     }
@@ -121,6 +126,16 @@ TEST(XSubdivisionLevelThreads, PolygonsPolesAndBordersGiveTheSameLevelsForAnyThr
 {
     // 150 × 120 cells: about 40 000 fan triangles at level 0, 70 000 quads at level 1.
     ExpectSameForAnyThreadCount(RandomMesh(11, false, true, 150, 120), 2);
+}
+
+TEST(XSubdivisionLevelThreads, LevelsOfMillionsOfFacesAreTheSameForAnyThreadCount)
+{
+    // 300 × 300 quads, two levels: 1.44 M faces, whose normals are summed in several slabs and
+    // whose new stores are large blocks filled on every thread.
+    PlainMesh cGrid = Grid(300, 300);
+    for (size_t v = 0; v < cGrid.m_aPositions.size(); ++v)
+        cGrid.m_aPositions[v].z = 0.05f * float((v * 7) % 11);
+    ExpectSameForAnyThreadCount(cGrid, 2);
 }
 
 TEST(XSubdivisionLevelThreads, TrianglesGiveTheSameLevelsForAnyThreadCount)
