@@ -301,11 +301,11 @@ void Topology::AddFaceComponent(FaceComponent eComponents)
         // as a hidden or fake face.
         if (iNew & compState)
         {
-            std::memset(m_aFaceState.Items(), s_iNewFaceState, m_iFaceCount);
-            std::memset(m_aFaceTempState.Items(), 0, m_iFaceCount);
+            FillBytes(m_aFaceState.Items(), s_iNewFaceState, m_iFaceCount);
+            FillBytes(m_aFaceTempState.Items(), 0, m_iFaceCount);
         }
         if (iNew & compFaceID)
-            std::memset(m_aFaceID.Items(), 0, size_t(m_iFaceCount) * sizeof(unsigned int));
+            FillBytes(m_aFaceID.Items(), 0, size_t(m_iFaceCount) * sizeof(unsigned int));
     }
     m_iComponents |= uint32_t(eComponents);
 }
