@@ -6,10 +6,13 @@
 // Small meshes take one serial pass over the faces. Large ones add the face normals per
 // vertex range (mesh/CornerBuckets.h), in parallel: every vertex is summed by one thread, in
 // the same face order as the serial pass, so the normals are bit for bit the same for any
-// number of threads. The face normals are computed once, in parallel, into a per-face array
-// (quads of the largest meshes compute them per corner instead, see below); each bucket's
-// sums live in a small buffer of its thread; very large meshes are summed in slabs of
-// vertices, so that the grouped corners of one slab at a time are held. The parallel
+// number of threads. The face normals are computed once, in parallel, into a per-face array;
+// each bucket's sums live in a small buffer of its thread. Quad meshes of more than one slab
+// of corners (the largest levels) are summed over ranges of faces instead
+// (mesh/FaceRangeNormals.h), which computes each face's normal once and reads the corners
+// twice; where their face order is too scattered for that, they are summed in slabs of
+// vertices, so that the grouped corners of one slab at a time are held, and each corner
+// computes its face's normal (no per-face array beside the grouping). The parallel
 // pass takes its scratch (face normals, grouped corners, sums) from the kept kernel scratch
 // (mesh/KernelScratch.h): normals are recomputed after every stroke, and touching fresh
 // memory would cost more than the pass itself. For the same reason a mesh of one slab takes
@@ -21,8 +24,10 @@
 #include "LogFile.h"
 #include "objectmodel/ApplicationServices.h"
 #include "mesh/CornerBuckets.h"
+#include "mesh/FaceRangeNormals.h"
 #include "mesh/KernelScratch.h"
 #include "mesh/OwnerTransformation.h"
+#include "mesh/QuadNormal.h"
 #include "mesh/StoreGrowth.h"
 
 #include <QtCore/QCoreApplication>
@@ -43,12 +48,8 @@ constexpr uint64_t s_iSlabCorners = uint64_t(4) << 20;
 
 Vector UnitQuadNormal(const XMesh &cMesh, unsigned f)
 {
-    const Vector &p0 = cMesh.QuadVertexPosition(f, 0);
-    const Vector &p1 = cMesh.QuadVertexPosition(f, 1);
-    const Vector &p2 = cMesh.QuadVertexPosition(f, 2);
-    const Vector &p3 = cMesh.QuadVertexPosition(f, 3);
-    Vector n = (p2 - p0) & (p3 - p1);
-    return n.Normalize();
+    return detail::UnitQuadNormal(cMesh.QuadVertexPosition(f, 0), cMesh.QuadVertexPosition(f, 1),
+                                  cMesh.QuadVertexPosition(f, 2), cMesh.QuadVertexPosition(f, 3));
 }
 
 Vector UnitTriangleNormal(const XMesh &cMesh, unsigned f)
@@ -150,13 +151,25 @@ void XMesh::RecalculateNormalsSerial(Store<Vector> &aSums, const Vector &cFactor
 
 bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
 {
-    detail::KernelScratchLease cScratch(this);
     const unsigned iFaceCount = FaceCount();
     const unsigned iSides = SideCount();
     const unsigned iVertexCount = VertexCount();
     const uint64_t iCorners = uint64_t(iSides) * iFaceCount;
     const unsigned iSlabs = unsigned((iCorners + s_iSlabCorners - 1) / s_iSlabCorners);
     const bool bQuads = Type() != typeTriangle;
+    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
+    if (bQuads && iSlabs > 1)
+    {
+        // Quads beyond one slab: sums over face ranges, unless their face order is scattered.
+        cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), 1, 1);
+        const bool bDone =
+            detail::FaceRangeNormals::Compute(m_aIndices.Items(), iFaceCount, m_aVertices.Items(), iVertexCount, cFactor);
+        cServices.ProgressAdd();
+        cServices.ProgressEnd();
+        if (bDone)
+            return true;
+    }
+    detail::KernelScratchLease cScratch(this);
     // Chunks of faces taken by the threads as they come: a thread the system holds back
     // delays the pass by one chunk, not by a whole share.
     constexpr unsigned iChunk = 4096;
@@ -206,7 +219,6 @@ bool XMesh::RecalculateNormalsParallel(const Vector &cFactor)
     const std::function<void(uint32_t, uint32_t)> *pAlongside = iSlabs == 1 && !bReused ? &fFaceNormals : nullptr;
     const Vector *pFaceNormals = pNormals;
 
-    detail::ApplicationServices &cServices = detail::ApplicationServices::Current();
     cServices.ProgressStart(QCoreApplication::translate("XMesh", "calculating normals..."), iSlabs, 1);
     const uint32_t *pIndices = m_aIndices.Items();
     for (unsigned iSlab = 0; iSlab < iSlabs; ++iSlab)

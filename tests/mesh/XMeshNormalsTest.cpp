@@ -6,6 +6,7 @@
 #include "support/ServiceFixture.h"
 #include "foundation/XGroupNode.h"
 #include "foundation/XTransformation.h"
+#include "mesh/FaceRangeNormals.h"
 #include "mesh/KernelScratch.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -192,15 +196,80 @@ std::vector<uint64_t> NormalsWithThreads(XMesh &cMesh, int iThreads)
     return aNormals;
 }
 
-TEST(XMeshNormals, MeshesSummedInSeveralSlabsGiveTheSerialNormals)
+// The n × n bumpy grid with its faces in the order fGeometric gives (the face at each place),
+// a face with a repeated vertex, a face of one vertex and a last vertex that no face uses.
+std::unique_ptr<XMesh> OrderedGrid(unsigned n, const std::function<unsigned(unsigned)> &fGeometric)
+{
+    auto pGrid = BumpyGrid(n);
+    const unsigned F = n * n;
+    auto pMesh = std::make_unique<XMesh>(F, pGrid->VertexCount() + 1, 0u, 0u, true);
+    for (unsigned v = 0; v < pGrid->VertexCount(); ++v)
+        pMesh->SetVertexPosition(v, pGrid->VertexPosition(v));
+    pMesh->SetVertexPosition(pGrid->VertexCount(), Vector(1, 2, 3));
+    for (unsigned f = 0; f < F; ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            pMesh->SetQuadIndex(f, k, pGrid->QuadIndex(fGeometric(f), k));
+    pMesh->SetQuadIndex(F / 2, 1, pMesh->QuadIndex(F / 2, 0));
+    for (unsigned k = 1; k < 4; ++k)
+        pMesh->SetQuadIndex(F / 3, k, pMesh->QuadIndex(F / 3, 0));
+    return pMesh;
+}
+
+TEST(XMeshNormals, MeshesOfSeveralSlabsGiveTheSerialNormalsInAnyFaceOrder)
 {
     ServiceFixture cServices;
-    // 1030 × 1030 quads: 4.2 M corners, more than one slab of the parallel pass, whose quads
-    // compute their face normals per corner.
-    auto pMesh = BumpyGrid(1030);
-    const std::vector<uint64_t> aSerial = NormalsWithThreads(*pMesh, 1);
-    EXPECT_TRUE(NormalsWithThreads(*pMesh, 4) == aSerial);
-    EXPECT_TRUE(NormalsWithThreads(*pMesh, 3) == aSerial);
+    // 1030 × 1030 quads: 4.2 M corners, more than one slab of the parallel pass, summed over
+    // face ranges laid out as the pass lays them out.
+    const unsigned n = 1030, F = n * n;
+    const unsigned iRanges = std::clamp((F + detail::FaceRangeNormals::s_iRangeFaces - 1) / detail::FaceRangeNormals::s_iRangeFaces,
+                                        1u, detail::FaceRangeNormals::s_iMostRanges);
+    const unsigned iRangeFaces = (F + iRanges - 1) / iRanges;
+    std::vector<unsigned> aShuffled(F);
+    std::iota(aShuffled.begin(), aShuffled.end(), 0u);
+    std::shuffle(aShuffled.begin(), aShuffled.end(), std::mt19937(7));
+    const struct
+    {
+        const char *m_pCase;
+        std::function<unsigned(unsigned)> m_fGeometric;
+        bool m_bFaceRanges; ///< false: too scattered, another pass takes over
+    } aCases[] = {
+        {"rows in order", [](unsigned f) { return f; }, true},
+        // Each range starts where the next one ends: ranges race for the vertices they share.
+        {"each range reversed",
+         [&](unsigned f) {
+             const unsigned iBegin = f / iRangeFaces * iRangeFaces, iEnd = std::min(F, iBegin + iRangeFaces);
+             return iEnd - 1 - (f - iBegin);
+         },
+         true},
+        {"scattered", [&](unsigned f) { return aShuffled[f]; }, false},
+    };
+    for (const auto &cCase : aCases)
+    {
+        auto pMesh = OrderedGrid(n, cCase.m_fGeometric);
+        const std::vector<uint64_t> aSerial = NormalsWithThreads(*pMesh, 1);
+        EXPECT_TRUE(NormalsWithThreads(*pMesh, 3) == aSerial) << cCase.m_pCase;
+        EXPECT_TRUE(NormalsWithThreads(*pMesh, 8) == aSerial) << cCase.m_pCase;
+        EXPECT_EQ(NormalOf(*pMesh, pMesh->VertexCount() - 1), (std::vector<int>{0, 32767, 0})) << cCase.m_pCase;
+
+        // Whether the face ranges took it: their pass answers false, before it writes a
+        // normal, for a face order it would have to defer too much of.
+        std::vector<uint32_t> aIndices(4 * size_t(F));
+        for (unsigned f = 0; f < F; ++f)
+            for (unsigned k = 0; k < 4; ++k)
+                aIndices[4 * size_t(f) + k] = pMesh->QuadIndex(f, k);
+        for (unsigned v = 0; v < pMesh->VertexCount(); ++v)
+            pMesh->SetVertexNormal(v, Vector(0, 0, 0));
+        const int iThreadsBefore = omp_get_max_threads();
+        omp_set_num_threads(8);
+        const bool bTaken =
+            detail::FaceRangeNormals::Compute(aIndices.data(), F, pMesh->VertexArray(), pMesh->VertexCount(), Vector(1, 1, 1));
+        omp_set_num_threads(iThreadsBefore);
+        EXPECT_EQ(bTaken, cCase.m_bFaceRanges) << cCase.m_pCase;
+        if (!bTaken)
+        {
+            EXPECT_EQ(pMesh->VertexNormalValue(0), 0u) << cCase.m_pCase;
+        }
+    }
 }
 
 TEST(XMeshNormals, NormalsFollowCornersChangedSinceTheLastCall)
