@@ -79,10 +79,11 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
         std::fill(pRange + iBegin, pRange + std::min(iVertexCount, iBegin + s_iVertexChunk), uint8_t(0));
     }
 
-    // Each vertex's range: the first that has a corner on it. A range walks its corners from
-    // its end, so that the corners it shares with the next range (which come last there) are
-    // mostly taken before that range meets them: the next range then knows them as corners to
-    // defer. A range counts the vertices it claims and those an earlier range takes from it.
+    // Each vertex's range: the first that has a corner on it. Every range walks its corners
+    // from its end. The vertices a range shares with the next one lie at its end and at the
+    // start of the next, which that range reaches last: mostly they are taken by then, and it
+    // lists its corners on them as deferred at once. A range counts the vertices it claims
+    // and those an earlier range takes from it; one that lost any lists its corners again.
     bool bStray = false, bGiveUp = false;
 #pragma omp parallel for schedule(dynamic, 1) reduction(|| : bStray, bGiveUp)
     for (int r = 0; r < int(iRanges); ++r)
