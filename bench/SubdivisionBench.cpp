@@ -5,7 +5,8 @@
 // position update alone on the 4 M-face level beside OpenSubdiv's interpolation alone; and
 // random derived adjacency queries on level 4 of a 10 k-quad base. Times are the best of the
 // iterations, since other work on the machine only ever adds to them; peak memory is the
-// growth of the resident size over the operation (Linux: the peak is reset before each).
+// growth of the resident size over the operation (Linux: the peak is reset before each). The
+// run with more threads also prints its subdivide time against the one-thread run before it.
 #include "BenchSupport.h"
 #include "Vertex.h"
 #include "foundation/MemoryAccount.h"
@@ -245,6 +246,13 @@ void Subdivide(benchmark::State &state, const QuadMesh &m)
     }
     state.counters["threads"] = iThreads;
     state.counters["subdivide ms"] = fSeconds * 1000.0;
+    // The one-thread run of the same mesh comes first in the same program run, under the
+    // same load: the ratio a thread speed-up is judged by.
+    static std::map<const QuadMesh *, double> s_aOneThread;
+    if (iThreads == 1)
+        s_aOneThread[&m] = fSeconds;
+    else if (const auto it = s_aOneThread.find(&m); it != s_aOneThread.end())
+        state.counters["subdivide/1 thread"] = fSeconds / it->second;
     state.counters["UpdateCC ms"] = fUpdate * 1000.0;
     state.counters["peak MB"] = fPeak;
 #ifdef KALVEX_HAVE_OPENSUBDIV
