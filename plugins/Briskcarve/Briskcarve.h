@@ -13,6 +13,7 @@
 #include "HWVector.h"
 #include "MeshUnlocker.h"
 #include "PatchWalkState.h"
+#include "PlaneGather.h"
 #include "Store.h"
 #include "Vector.h"
 #include "VertexEnumerator.h"
@@ -163,8 +164,20 @@ public:
     void ComputeAveragedPlane(const SurfacePoint &cHit);
     /// Adds the vertex to the plane sums once per gathering if it lies within the radius.
     bool AccumulatePlaneVertex(unsigned iVertex);
-    /// `AccumulatePlaneVertex` for every vertex of the patch; true if any was added.
+    /// Adds to the plane sums the shares of the patch's vertices within the radius that were
+    /// not added yet; true if any was added. Reads what `PreparePlaneGather` left.
     bool AccumulatePlanePatch(unsigned iPatch);
+    /// Lists the patches that the gathering walk from the start patch can reach and, on the
+    /// worker threads, their vertices within the radius with their shares (PlaneGather.cpp).
+    void PreparePlaneGather(unsigned iStartPatch);
+    /// The vertex's position before the stroke as the gathering measures it (under the
+    /// non-uniform scale when there is one) and its distance from the centre; true within
+    /// the radius.
+    bool PlaneDistance(unsigned iVertex, const MeshChange *pChange, Vector &outPosition, float &outDistance) const;
+    /// The vertex's weighted share of the plane sums under the two "Flatten" preferences;
+    /// false (and nothing written) outside the radius.
+    bool PlaneShareOf(unsigned iVertex, const MeshChange *pChange, PlaneShare &outShare) const;
+    void AddPlaneShare(const PlaneShare &cShare);
     /// @}
 
     /// \name The dab step
@@ -342,6 +355,8 @@ public:
     /// The two "Flatten" preferences, read once per gathering.
     bool m_bGatherVertexWeights = false;
     bool m_bGatherOriginalData = false;
+    /// The patches and shares of the gathering on a quad level, kept from dab to dab.
+    PlaneGatherState m_cPlaneGather;
     /// @}
 
     /// \name Patch processing
