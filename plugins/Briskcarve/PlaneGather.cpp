@@ -1,15 +1,23 @@
 // The averaged plane of a dab on a quad level, gathered from the vertices under the brush.
 // Which vertices count is decided by a walk over the patch level from the hit patch: each
 // patch adds those of its vertices under the brush that no patch before it had, and the walk
-// spreads only from patches that added one. That walk stays as it is, and so do its order
-// and the order of the sums; only the costly part moves ahead of it onto the worker threads:
+// spreads only from patches that added one. That walk and its order stay as they are; the
+// costly part, the lookups of positions, normals and change records of every vertex, moves
+// ahead of it onto the worker threads:
 //   1. the patches that the walk can reach at all: breadth first from the hit patch through
 //      patches with a vertex under the brush (a patch without one adds nothing and is never
-//      spread from, so every patch the walk asks for is among these or has no such vertex);
-//   2. for each of them, on the threads, its vertices under the brush with their weighted
-//      shares of the sums (the lookups of positions, normals and change records);
-//   3. the walk, which now only marks vertices and adds the shares in its own order.
-// Every patch's shares are computed alone, so the result does not depend on the threads.
+//      spread from, so every patch the walk asks for is among these or has no such vertex).
+//      A patch joins at once when one of a few samples (its corners and middle) lies under
+//      the brush; the others wait for the threads, which look at every vertex of the
+//      waiting patches and of the joined ones alike. Waiting patches found under the brush
+//      spread in the next round.
+//   2. per patch, on the threads: the sums of its inner vertices under the brush (a vertex
+//      inside a patch belongs to no other patch, so it counts whenever the patch does) and
+//      the shares of its border vertices under the brush;
+//   3. the walk, which marks only the border vertices, adds each patch's inner sums and its
+//      border shares not added before, and adds the patch's total to the plane's.
+// Every patch is computed alone and the totals are added in the walk's order, so the result
+// does not depend on the number of threads.
 #include "Briskcarve.h"
 #include "DabStep.h"
 
@@ -31,7 +39,7 @@ namespace {
 
 /// Patch vertices handed to a thread at a time (in whole patches, at least one): small
 /// enough that a thread the system holds back leaves its neighbours the rest.
-constexpr size_t s_iSharesPerTask = 512;
+constexpr size_t s_iVerticesPerTask = 512;
 
 } // namespace
 
@@ -82,6 +90,7 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
     const int k = m_iGridLevel;
     const size_t n = (size_t(1) << k) + 1;
     const size_t iPatchVertices = n * n;
+    const size_t iBorderRoom = 4 * (n - 1);
     const unsigned iFaceCount = unsigned(m_iPatchFaceCount);
     const unsigned *pCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(k)).Items();
     auto VertexOf = [&](unsigned iPatch, size_t j) {
@@ -89,105 +98,142 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
         return m_pLevel->QuadIndex(iPatch * iFaceCount + iCorner / 4, iCorner % 4);
     };
     g.m_aPatches.clear();
-    g.m_aQueue.clear();
+    g.m_aSums.clear();
+    g.m_aSpread.clear();
     const unsigned iPatchCount = m_pPatchLevel->FaceCount();
-    try
-    {
-        g.m_cSlots.Begin(iPatchCount);
-    }
-    catch (const std::bad_alloc &)
-    {
-        Error::ThrowBadAlloc();
-    }
-    if (iStartPatch >= iPatchCount)
-        return;
-
-    // 1. The patches with a vertex under the brush, breadth first from the hit patch.
-    auto tD = std::chrono::steady_clock::now();
     const bool bStoredSides = m_pPatchLevel->AdjacencyCount() >= 4 * iPatchCount;
-    g.m_aQueue.push_back(iStartPatch);
-    g.m_cSlots.FirstVisit(iStartPatch);
-    Vector p;
-    float d = 0.0f;
-    for (size_t iNext = 0; iNext < g.m_aQueue.size(); ++iNext)
-    {
-        const unsigned iPatch = g.m_aQueue[iNext];
-        bool bInside = false;
-        for (size_t j = 0; j < iPatchVertices && !bInside; ++j)
-            bInside = PlaneDistance(VertexOf(iPatch, j), pChange, p, d);
-        if (!bInside)
-            continue;
-        g.m_cSlots.SetSlot(iPatch, uint32_t(g.m_aPatches.size()));
+    // The patches met in a round and the slots from which a round starts.
+    std::vector<uint32_t> aRound;
+    std::vector<unsigned> aSeeds;
+    auto Meet = [&](unsigned iPatch) {
+        if (!g.m_cSlots.FirstVisit(iPatch, uint32_t(g.m_aPatches.size())))
+            return;
         g.m_aPatches.push_back(iPatch);
+        g.m_aSums.emplace_back();
+        g.m_aSpread.push_back(0);
+        aSeeds.push_back(uint32_t(g.m_aPatches.size() - 1));
+    };
+    auto Spread = [&](uint32_t iSlot) {
+        g.m_aSpread[iSlot] = 1;
+        const unsigned iPatch = g.m_aPatches[iSlot];
         for (unsigned s = 0; s < 4; ++s)
         {
             const unsigned r = bStoredSides ? m_pPatchLevel->QuadAdjacency_ForcedInline(iPatch, s)
                                             : m_pPatchLevel->QuadAdjacency(iPatch, s);
-            if (!(r & Topology::s_iNoNeighbour) && g.m_cSlots.FirstVisit(r / 4))
-                g.m_aQueue.push_back(r / 4);
+            if (!(r & Topology::s_iNoNeighbour))
+                Meet(r / 4);
         }
-    }
+    };
+    // The samples that let a patch join at once: its corners and its middle.
+    const size_t aSamples[5] = {0, n - 1, n * (n - 1), n * n - 1, (n / 2) * n + n / 2};
+    Vector p;
+    float d = 0.0f;
+    auto SampledInside = [&](unsigned iPatch) {
+        for (const size_t j : aSamples)
+            if (PlaneDistance(VertexOf(iPatch, j), pChange, p, d))
+                return true;
+        return false;
+    };
 
-    static double s_d = 0; static int s_dn = 0; s_d += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tD).count();
-    if (++s_dn % 200 == 0) { std::fprintf(stderr, "PROF discovery %.3f\n", s_d / 200); s_d = 0; }
-    // 2. Their shares, each patch alone, on the worker threads.
-    const size_t iPatches = g.m_aPatches.size();
-    const size_t iShares = iPatches * iPatchVertices;
+    // 2. Each patch's sums and border shares, alone.
+    auto Compute = [&](uint32_t iSlot) {
+        const unsigned iPatch = g.m_aPatches[iSlot];
+        PlanePatchSums &s = g.m_aSums[iSlot];
+        PlaneShare *pBorder = &g.m_aShares[iSlot * iBorderRoom];
+        PlaneShare c;
+        for (size_t y = 0; y < n; ++y)
+            for (size_t x = 0; x < n; ++x)
+            {
+                if (!PlaneShareOf(VertexOf(iPatch, y * n + x), pChange, c))
+                    continue;
+                s.m_bAny = true;
+                if (x == 0 || y == 0 || x == n - 1 || y == n - 1)
+                    pBorder[s.m_iBorder++] = c;
+                else
+                {
+                    s.m_bInner = true;
+                    s.m_vNormal += c.m_vNormal;
+                    s.m_vPosition += c.m_vPosition;
+                    s.m_fWeight += c.m_fWeight;
+                }
+            }
+    };
+
     try
     {
-        if (g.m_aShares.size() < iShares)
-            g.m_aShares.resize(iShares);
-        g.m_aShareCounts.assign(iPatches, 0u);
-        g.m_aTested.assign(iPatches, 0u);
+        g.m_cSlots.Begin(iPatchCount);
+        if (iStartPatch >= iPatchCount)
+            return;
+        Meet(iStartPatch);
+        const int iThreads = std::max(1, omp_get_max_threads());
+        while (!aSeeds.empty())
+        {
+            // 1. Breadth first from the seeds through the patches that join at once.
+            aRound.clear();
+            for (size_t i = 0; i < aSeeds.size(); ++i)
+            {
+                const uint32_t iSlot = aSeeds[i];
+                aRound.push_back(iSlot);
+                if (SampledInside(g.m_aPatches[iSlot]))
+                    Spread(iSlot);
+            }
+            aSeeds.clear();
+            if (g.m_aShares.size() < g.m_aPatches.size() * iBorderRoom)
+                g.m_aShares.resize(g.m_aPatches.size() * iBorderRoom);
+
+            const size_t iPatchesPerTask = std::max<size_t>(1, s_iVerticesPerTask / iPatchVertices);
+            const size_t iTasks = (aRound.size() + iPatchesPerTask - 1) / iPatchesPerTask;
+            const int iTeam = TeamSize(aRound.size() * iPatchVertices, iThreads, iTasks);
+            if (iTeam <= 1)
+                for (const uint32_t iSlot : aRound)
+                    Compute(iSlot);
+            else
+            {
+#pragma omp parallel for num_threads(iTeam) schedule(dynamic, 1)
+                for (size_t t = 0; t < iTasks; ++t)
+                    for (size_t i = t * iPatchesPerTask; i < std::min(aRound.size(), (t + 1) * iPatchesPerTask); ++i)
+                        Compute(aRound[i]);
+            }
+            // The waiting patches found under the brush spread in the next round.
+            for (const uint32_t iSlot : aRound)
+                if (g.m_aSums[iSlot].m_bAny && !g.m_aSpread[iSlot])
+                    Spread(iSlot);
+        }
     }
     catch (const std::bad_alloc &)
     {
         Error::ThrowBadAlloc();
     }
-    auto Shares = [&](size_t i) {
-        PlaneShare *pShares = &g.m_aShares[i * iPatchVertices];
-        uint32_t iCount = 0;
-        for (size_t j = 0; j < iPatchVertices; ++j)
-            if (PlaneShareOf(VertexOf(g.m_aPatches[i], j), pChange, pShares[iCount]))
-                ++iCount;
-        g.m_aShareCounts[i] = iCount;
-    };
-    const size_t iPatchesPerTask = std::max<size_t>(1, s_iSharesPerTask / iPatchVertices);
-    const size_t iTasks = (iPatches + iPatchesPerTask - 1) / iPatchesPerTask;
-    const int iTeam = TeamSize(iShares, std::max(1, omp_get_max_threads()), iTasks);
-    if (iTeam <= 1)
-    {
-        for (size_t i = 0; i < iPatches; ++i)
-            Shares(i);
-        return;
-    }
-#pragma omp parallel for num_threads(iTeam) schedule(dynamic, 1)
-    for (size_t t = 0; t < iTasks; ++t)
-        for (size_t i = t * iPatchesPerTask; i < std::min(iPatches, (t + 1) * iPatchesPerTask); ++i)
-            Shares(i);
 }
 
 bool Briskcarve::AccumulatePlanePatch(unsigned iPatch)
 {
-    // A patch without shares has no vertex under the brush; one asked for before added all
-    // of its shares then, so it adds none now.
+    // A patch asked for again added all it could the first time.
     PlaneGatherState &g = m_cPlaneGather;
     const uint32_t iSlot = g.m_cSlots.Slot(iPatch);
-    if (iSlot == PlanePatchSlots::s_iNone || g.m_aTested[iSlot])
+    if (iSlot == PlanePatchSlots::s_iNone)
         return false;
-    g.m_aTested[iSlot] = 1;
+    PlanePatchSums &s = g.m_aSums[iSlot];
+    if (s.m_bTested || !s.m_bAny)
+        return false;
+    s.m_bTested = true;
     const size_t n = (size_t(1) << m_iGridLevel) + 1;
-    const PlaneShare *pShares = &g.m_aShares[iSlot * n * n];
-    bool bAny = false;
-    for (uint32_t i = 0; i < g.m_aShareCounts[iSlot]; ++i)
+    const PlaneShare *pBorder = &g.m_aShares[iSlot * 4 * (n - 1)];
+    PlaneShare cTotal{0, s.m_fWeight, s.m_vNormal, s.m_vPosition};
+    bool bAny = s.m_bInner;
+    for (uint32_t i = 0; i < s.m_iBorder; ++i)
     {
-        const unsigned v = pShares[i].m_iVertex;
+        const unsigned v = pBorder[i].m_iVertex;
         if (m_pLevel->IsVertexMarked(v))
             continue;
         m_pLevel->MarkVertex(v);
-        AddPlaneShare(pShares[i]);
+        cTotal.m_vNormal += pBorder[i].m_vNormal;
+        cTotal.m_vPosition += pBorder[i].m_vPosition;
+        cTotal.m_fWeight += pBorder[i].m_fWeight;
         bAny = true;
     }
+    if (bAny)
+        AddPlaneShare(cTotal);
     return bAny;
 }
 

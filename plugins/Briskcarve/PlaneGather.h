@@ -1,8 +1,8 @@
 #pragma once
 // What the averaged plane of a dab on a quad level keeps from dab to dab: the patches that
-// may take part in the gathering, and for each of them its vertices under the brush with
-// their weighted shares of the plane sums, computed on the worker threads before the walk
-// over the patches decides which of them count.
+// may take part in the gathering, and for each of them the sums of its inner vertices under
+// the brush and the shares of its border vertices under the brush, computed on the worker
+// threads before the walk over the patches decides which of them count.
 
 #include "Vector.h"
 
@@ -22,8 +22,22 @@ struct PlaneShare
     Vector m_vPosition;
 };
 
-/// Per face of the patch level, its index among the patches with a vertex under the brush,
-/// valid only while the face's stamp is the gathering's, so that starting one clears nothing.
+/// What one patch brings to the gathering. A vertex inside a patch belongs to no other
+/// patch, so its share counts whenever the patch does; the vertices on the patch's border
+/// may have counted through a neighbour already, which only the walk can tell.
+struct PlanePatchSums
+{
+    Vector m_vNormal;          ///< the inner vertices' weighted normals, in patch order
+    Vector m_vPosition;        ///< their weighted positions
+    float m_fWeight = 0.0f;    ///< their weights
+    uint32_t m_iBorder = 0;    ///< border vertices under the brush (their shares, in patch order)
+    bool m_bAny = false;       ///< a vertex of the patch lies under the brush
+    bool m_bInner = false;     ///< an inner vertex does
+    bool m_bTested = false;    ///< the walk asked for the patch already
+};
+
+/// Per face of the patch level, its slot in the gathering, valid only while the face's stamp
+/// is the gathering's, so that starting one clears nothing.
 /// Thread-safety: one thread at a time.
 class PlanePatchSlots
 {
@@ -44,17 +58,16 @@ public:
             m_aSlots.resize(iFaces);
         }
     }
-    /// True the first time in the gathering for the face: it then holds no slot.
-    bool FirstVisit(unsigned iFace)
+    /// True the first time in the gathering for the face, which then holds the slot.
+    bool FirstVisit(unsigned iFace, uint32_t iSlot)
     {
         if (m_aStamps[iFace] == m_iStamp)
             return false;
         m_aStamps[iFace] = m_iStamp;
-        m_aSlots[iFace] = s_iNone;
+        m_aSlots[iFace] = iSlot;
         return true;
     }
-    void SetSlot(unsigned iFace, uint32_t iSlot) { m_aSlots[iFace] = iSlot; }
-    /// The face's slot, or s_iNone for a face the gathering did not give one.
+    /// The face's slot, or s_iNone for a face the gathering did not meet.
     uint32_t Slot(unsigned iFace) const
     {
         return iFace < m_aStamps.size() && m_aStamps[iFace] == m_iStamp ? m_aSlots[iFace] : s_iNone;
@@ -66,18 +79,15 @@ private:
     uint32_t m_iStamp = 0;
 };
 
-/// The gathering's lists. A patch of the patch level may count only if it has a vertex under
-/// the brush and is reached from the hit patch through such patches, so those (`m_aPatches`)
-/// are found first; each has room for all its vertices in `m_aShares` (patch i from
-/// i × (patch vertices) on), of which the first `m_aShareCounts[i]` lie under the brush.
+/// The gathering's lists, by slot: the patches met in the order met, their sums, and for each
+/// room for the shares of its border vertices (4 × 2^k per patch of 2^k × 2^k faces).
 struct PlaneGatherState
 {
     PlanePatchSlots m_cSlots;
-    std::vector<unsigned> m_aQueue;        ///< patches met, in the order met
-    std::vector<unsigned> m_aPatches;      ///< patches with a vertex under the brush
-    std::vector<uint32_t> m_aShareCounts;  ///< per listed patch: its vertices under the brush
-    std::vector<PlaneShare> m_aShares;     ///< per listed patch: those vertices' shares
-    std::vector<uint8_t> m_aTested;        ///< per listed patch: the walk asked for it already
+    std::vector<unsigned> m_aPatches;    ///< per slot: the patch
+    std::vector<PlanePatchSums> m_aSums; ///< per slot: what it brings
+    std::vector<PlaneShare> m_aShares;   ///< per slot: its border shares
+    std::vector<uint8_t> m_aSpread;      ///< per slot: its neighbours were met already
 };
 
 } // namespace kalvex
