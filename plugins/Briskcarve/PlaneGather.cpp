@@ -14,8 +14,10 @@
 //   2. per patch, on the threads: the sums of its inner vertices under the brush (a vertex
 //      inside a patch belongs to no other patch, so it counts whenever the patch does) and
 //      the shares of its border vertices under the brush;
-//   3. the walk, which marks only the border vertices, adds each patch's inner sums and its
-//      border shares not added before, and adds the patch's total to the plane's.
+//   3. the walk, which keeps a set of the border vertices added (no vertex is marked when
+//      the gathering starts, so the set stands for the level's vertex marks), adds each
+//      patch's inner sums and its border shares not added before, and adds the patch's
+//      total to the plane's.
 // Every patch is computed alone and the totals are added in the walk's order, so the result
 // does not depend on the number of threads.
 #include "Briskcarve.h"
@@ -40,6 +42,9 @@ namespace {
 /// Patch vertices handed to a thread at a time (in whole patches, at least one): small
 /// enough that a thread the system holds back leaves its neighbours the rest.
 constexpr size_t s_iVerticesPerTask = 512;
+/// Vertices whose loads are asked for together: enough to hide the wait, few enough that the
+/// batch's lines stay in the first-level cache.
+constexpr size_t s_iBatch = 64;
 
 } // namespace
 
@@ -86,7 +91,7 @@ void Briskcarve::AddPlaneShare(const PlaneShare &cShare)
 void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
 {
     PlaneGatherState &g = m_cPlaneGather;
-    const MeshChange *pChange = CurrentChange();
+    MeshChange *pChange = CurrentChange();
     const int k = m_iGridLevel;
     const size_t n = (size_t(1) << k) + 1;
     const size_t iPatchVertices = n * n;
@@ -135,18 +140,38 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
         return false;
     };
 
-    // 2. Each patch's sums and border shares, alone.
+    // 2. Each patch's sums and border shares, alone. The vertices go in batches, one stage of
+    // loads over the whole batch at a time (the vertex, then its change record, then the
+    // shares), so that the loads of a stage are in flight together.
     auto Compute = [&](uint32_t iSlot) {
         const unsigned iPatch = g.m_aPatches[iSlot];
-        PlanePatchSums &s = g.m_aSums[iSlot];
         PlaneShare *pBorder = &g.m_aShares[iSlot * iBorderRoom];
+        // The sums stay local until the patch is done: the sums of neighbouring slots share
+        // cache lines, and other threads write those.
+        PlanePatchSums s;
+        unsigned aBatch[s_iBatch];
         PlaneShare c;
-        for (size_t y = 0; y < n; ++y)
-            for (size_t x = 0; x < n; ++x)
+        for (size_t iFirst = 0; iFirst < iPatchVertices; iFirst += s_iBatch)
+        {
+            const size_t iCount = std::min(s_iBatch, iPatchVertices - iFirst);
+            for (size_t b = 0; b < iCount; ++b)
             {
-                if (!PlaneShareOf(VertexOf(iPatch, y * n + x), pChange, c))
+                aBatch[b] = VertexOf(iPatch, iFirst + b);
+                __builtin_prefetch(&m_pLevel->VertexData(aBatch[b]));
+            }
+            if (pChange)
+                for (size_t b = 0; b < iCount; ++b)
+                {
+                    const uint32_t iRecord = m_pLevel->VertexStrokeID(aBatch[b]);
+                    if (iRecord < pChange->RecordCount())
+                        __builtin_prefetch(&pChange->Record(iRecord));
+                }
+            for (size_t b = 0; b < iCount; ++b)
+            {
+                if (!PlaneShareOf(aBatch[b], pChange, c))
                     continue;
                 s.m_bAny = true;
+                const size_t x = (iFirst + b) % n, y = (iFirst + b) / n;
                 if (x == 0 || y == 0 || x == n - 1 || y == n - 1)
                     pBorder[s.m_iBorder++] = c;
                 else
@@ -157,6 +182,8 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
                     s.m_fWeight += c.m_fWeight;
                 }
             }
+        }
+        g.m_aSums[iSlot] = s;
     };
 
     try
@@ -199,6 +226,10 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
                 if (g.m_aSums[iSlot].m_bAny && !g.m_aSpread[iSlot])
                     Spread(iSlot);
         }
+        size_t iBorder = 0;
+        for (const PlanePatchSums &s : g.m_aSums)
+            iBorder += s.m_iBorder;
+        g.m_cAdded.Begin(iBorder);
     }
     catch (const std::bad_alloc &)
     {
@@ -223,10 +254,8 @@ bool Briskcarve::AccumulatePlanePatch(unsigned iPatch)
     bool bAny = s.m_bInner;
     for (uint32_t i = 0; i < s.m_iBorder; ++i)
     {
-        const unsigned v = pBorder[i].m_iVertex;
-        if (m_pLevel->IsVertexMarked(v))
+        if (!g.m_cAdded.Insert(pBorder[i].m_iVertex))
             continue;
-        m_pLevel->MarkVertex(v);
         cTotal.m_vNormal += pBorder[i].m_vNormal;
         cTotal.m_vPosition += pBorder[i].m_vPosition;
         cTotal.m_fWeight += pBorder[i].m_fWeight;

@@ -7,6 +7,7 @@
 #include "Vector.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -79,6 +80,48 @@ private:
     uint32_t m_iStamp = 0;
 };
 
+/// The border vertices the gathering walk has added, as a small open-addressing set: a dab's
+/// border vertices are a few thousand, so the set stays in the cache where the level's own
+/// vertex marks would miss it at every vertex.
+/// Thread-safety: one thread at a time.
+class PlaneBorderSet
+{
+public:
+    /// Empties the set and gives it room for iCount vertices.
+    void Begin(size_t iCount)
+    {
+        size_t iSize = 64;
+        m_iShift = 58;
+        while (iSize < 2 * iCount)
+        {
+            iSize *= 2;
+            --m_iShift;
+        }
+        m_aSlots.assign(iSize, s_iEmpty);
+        m_iMask = iSize - 1;
+    }
+    /// Adds the vertex; true if it was not in the set.
+    bool Insert(unsigned iVertex)
+    {
+        // The high bits of a multiplicative hash: vertex indices of a patch lie close together.
+        size_t i = size_t((uint64_t(iVertex) * 0x9E3779B97F4A7C15u) >> m_iShift);
+        while (m_aSlots[i] != s_iEmpty)
+        {
+            if (m_aSlots[i] == iVertex)
+                return false;
+            i = (i + 1) & m_iMask;
+        }
+        m_aSlots[i] = iVertex;
+        return true;
+    }
+
+private:
+    static constexpr unsigned s_iEmpty = 0xFFFFFFFFu;
+    std::vector<unsigned> m_aSlots;
+    size_t m_iMask = 0;
+    unsigned m_iShift = 58;
+};
+
 /// The gathering's lists, by slot: the patches met in the order met, their sums, and for each
 /// room for the shares of its border vertices (4 × 2^k per patch of 2^k × 2^k faces).
 struct PlaneGatherState
@@ -88,6 +131,7 @@ struct PlaneGatherState
     std::vector<PlanePatchSums> m_aSums; ///< per slot: what it brings
     std::vector<PlaneShare> m_aShares;   ///< per slot: its border shares
     std::vector<uint8_t> m_aSpread;      ///< per slot: its neighbours were met already
+    PlaneBorderSet m_cAdded;             ///< the border vertices added so far
 };
 
 } // namespace kalvex
