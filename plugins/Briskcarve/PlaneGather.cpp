@@ -30,8 +30,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstddef>
 #include <new>
 
