@@ -13,6 +13,7 @@
 #include "HWVector.h"
 #include "MeshUnlocker.h"
 #include "PatchWalkState.h"
+#include "PlaneGather.h"
 #include "Store.h"
 #include "Vector.h"
 #include "VertexEnumerator.h"
@@ -52,7 +53,9 @@ struct DirtyNormal
 /// copies are kept per tool by the framework's configuration states.
 /// Thread-safety: GUI thread only. During a dab on a quad level the patch steps run on worker
 /// threads (`WalkPatches`): they read the brush, write only the vertices, change records and
-/// dab identifiers of their own patches (sized before they start) and their own scratch.
+/// dab identifiers of their own patches (sized before they start) and their own scratch. So
+/// does the plane gathering (`PreparePlaneGather`), which reads the level and writes only the
+/// sums and shares of its own patches.
 class Briskcarve : public BrushOperation,
                    public FaceEnumerator,
                    public AdjacentVertexEnumerator,
@@ -163,8 +166,22 @@ public:
     void ComputeAveragedPlane(const SurfacePoint &cHit);
     /// Adds the vertex to the plane sums once per gathering if it lies within the radius.
     bool AccumulatePlaneVertex(unsigned iVertex);
-    /// `AccumulatePlaneVertex` for every vertex of the patch; true if any was added.
+    /// Adds to the plane sums the patch's share: its inner vertices within the radius and
+    /// those of its border vertices within the radius not added yet; true if any was added.
+    /// Reads what `PreparePlaneGather` left.
     bool AccumulatePlanePatch(unsigned iPatch);
+    /// Lists the patches that the gathering walk from the start patch can reach and, on the
+    /// worker threads, their inner sums and border shares (PlaneGather.cpp).
+    void PreparePlaneGather(unsigned iStartPatch);
+    /// The vertex's position before the stroke as the gathering measures it (under the
+    /// non-uniform scale when there is one) and its distance from the centre; true within
+    /// the radius.
+    bool PlaneDistance(unsigned iVertex, const MeshChange *pChange, Vector &outPosition, float &outDistance) const;
+    /// The vertex's weighted share of the plane sums under the two "Flatten" preferences;
+    /// false (and nothing written) outside the radius.
+    bool PlaneShareOf(unsigned iVertex, const MeshChange *pChange, PlaneShare &outShare) const;
+    /// Adds the share (or a sum of shares) to the plane sums.
+    void AddPlaneShare(const PlaneShare &cShare);
     /// @}
 
     /// \name The dab step
@@ -342,6 +359,8 @@ public:
     /// The two "Flatten" preferences, read once per gathering.
     bool m_bGatherVertexWeights = false;
     bool m_bGatherOriginalData = false;
+    /// The patches and shares of the gathering on a quad level, kept from dab to dab.
+    PlaneGatherState m_cPlaneGather;
     /// @}
 
     /// \name Patch processing

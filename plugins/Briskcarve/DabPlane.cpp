@@ -212,7 +212,10 @@ void Briskcarve::ComputeAveragedPlane(const SurfacePoint &cHit)
         try
         {
             if (bQuadPatches)
+            {
+                PreparePlaneGather(iPatch);
                 m_pPatchLevel->EnumerateFaces(iPatch, this, false);
+            }
             else
                 m_pLevel->EnumerateVertices(H, this);
         }
@@ -246,44 +249,11 @@ bool Briskcarve::AccumulatePlaneVertex(unsigned iVertex)
     if (m_pLevel->IsVertexMarked(iVertex))
         return false;
     m_pLevel->MarkVertex(iVertex);
-
-    const MeshChange *pChange = CurrentChange();
-    Vector p = pChange ? pChange->OriginalPosition(iVertex) : m_pLevel->VertexPosition(iVertex);
-    if (m_bNonUniformScale)
-        p = Vector(detail::TimesRows(p, m_pDab + 11));
-    const float d = (Vector(m_pDab[0]) - p).Length();
-    if (!(d <= m_fRadius))
+    PlaneShare cShare;
+    if (!PlaneShareOf(iVertex, CurrentChange(), cShare))
         return false;
-
-    const float w = m_bGatherVertexWeights ? 1.0f - d / m_fRadius : 1.0f;
-    if (m_bGatherOriginalData)
-    {
-        const Vector cNormal = pChange ? pChange->OriginalNormal(iVertex) : m_pLevel->VertexNormal(iVertex);
-        m_vPlaneNormalSum += cNormal * w;
-        m_vPlanePositionSum += p * w;
-    }
-    else
-    {
-        m_vPlaneNormalSum += m_pLevel->VertexNormal(iVertex) * w;
-        m_vPlanePositionSum += m_pLevel->VertexPosition(iVertex) * w;
-    }
-    m_fPlaneWeightSum += w;
+    AddPlaneShare(cShare);
     return true;
-}
-
-bool Briskcarve::AccumulatePlanePatch(unsigned iPatch)
-{
-    const unsigned n = (1u << unsigned(m_iGridLevel)) + 1u;
-    const unsigned a = iPatch * unsigned(m_iPatchFaceCount);
-    const Store<unsigned int> &aCorners = SubdivisionLevel::QuadVertexIndexTable(unsigned(m_iGridLevel));
-    bool bAny = false;
-    for (unsigned j = 0; j < n * n; ++j)
-    {
-        const unsigned iCorner = aCorners[j];
-        if (AccumulatePlaneVertex(m_pLevel->QuadIndex(a + iCorner / 4, iCorner % 4)))
-            bAny = true;
-    }
-    return bAny;
 }
 
 } // namespace kalvex
