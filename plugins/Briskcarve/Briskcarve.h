@@ -281,6 +281,8 @@ public:
     float m_fPlaneFactor = 1.0f;       ///< −1 moves away from the plane
     float m_fPlaneOffsetSign = 1.0f;
     int m_iPlaneDabCount = 0;
+    /// The largest team the current stroke has started (`StrokeTeam`).
+    int m_iStrokeTeam = 1;
     float m_fPlaneOffset = 0.0f;
     bool m_bGridPlane = true;
     AttributeFloatRange m_fBuildUpRate; ///< "builduprate", 0 to 1
@@ -431,6 +433,18 @@ public:
             return 1;
         const size_t iEarned = std::max<size_t>(1, iVertices / s_iVerticesPerThread);
         return int(std::min({size_t(std::max(1, iThreads)), iTasks, iEarned}));
+    }
+    /// The team a pass of the current stroke starts when `TeamSize` gives it iEarned threads:
+    /// one thread for one, else at least the largest team the stroke has started so far, at
+    /// most iThreads. The run time ends its idle threads whenever a team smaller than the one
+    /// before starts, and makes them again for the next larger one, which costs far more than
+    /// waking a few threads that find no work: so the teams of a stroke only grow.
+    int StrokeTeam(int iEarned, int iThreads)
+    {
+        if (iEarned <= 1)
+            return 1;
+        m_iStrokeTeam = std::min(std::max(iEarned, m_iStrokeTeam), std::max(1, iThreads));
+        return m_iStrokeTeam;
     }
     /// The patches of one dab on a quad level from the patch that holds the hit face, on
     /// the worker threads; the result does not depend on their number.

@@ -45,6 +45,7 @@ void Briskcarve::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigg
     }
 
     m_iPlaneDabCount = -1;
+    m_iStrokeTeam = 1;
     for (int s = 0; s < 2; ++s)
     {
         m_fPlaneDistance[s] = 0.0f;

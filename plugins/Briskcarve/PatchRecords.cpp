@@ -147,7 +147,7 @@ void Briskcarve::RecordListedPatches(int iThreads)
             pChange->ReserveRecords(iRecords);
     };
 
-    const int iTeam = TeamSize(iVertices, iThreads, iChunks);
+    const int iTeam = StrokeTeam(TeamSize(iVertices, iThreads, iChunks), iThreads);
     if (iTeam <= 1)
     {
         for (size_t c = 0; c < iChunks; ++c)

@@ -164,9 +164,7 @@ void Briskcarve::WalkPatches(unsigned iStartPatch)
     // Starting a team costs more than a small dab saves, and handing out and waiting for
     // patches of a few faces more than they take: those run on the calling thread.
     const size_t iVertices = aOrder.size() * size_t(n) * size_t(n);
-    const int iTeam = iVertices < s_iParallelPatchVertices || k < s_iTeamGridLevel
-                          ? 1
-                          : int(std::min<size_t>(size_t(iThreads), aOrder.size()));
+    const int iTeam = k < s_iTeamGridLevel ? 1 : StrokeTeam(TeamSize(iVertices, iThreads, aOrder.size()), iThreads);
     if (iTeam <= 1)
     {
         for (size_t i = 0; i < aOrder.size(); ++i)

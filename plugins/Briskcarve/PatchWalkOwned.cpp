@@ -142,7 +142,7 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
 
     const uint32_t iPatches = uint32_t(aList.size());
     const size_t iVertices = size_t(iPatches) * size_t(n) * size_t(n);
-    const int iTeam = TeamSize(iVertices, iThreads, iPatches);
+    const int iTeam = StrokeTeam(TeamSize(iVertices, iThreads, iPatches), iThreads);
     if (iTeam <= 1)
     {
         for (uint32_t i = 0; i < iPatches; ++i)

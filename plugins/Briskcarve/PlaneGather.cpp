@@ -208,7 +208,7 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
 
             const size_t iPatchesPerTask = std::max<size_t>(1, s_iVerticesPerTask / iPatchVertices);
             const size_t iTasks = (aRound.size() + iPatchesPerTask - 1) / iPatchesPerTask;
-            const int iTeam = TeamSize(aRound.size() * iPatchVertices, iThreads, iTasks);
+            const int iTeam = StrokeTeam(TeamSize(aRound.size() * iPatchVertices, iThreads, iTasks), iThreads);
             if (iTeam <= 1)
                 for (const uint32_t iSlot : aRound)
                     Compute(iSlot);

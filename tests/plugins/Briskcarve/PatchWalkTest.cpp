@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -389,4 +390,56 @@ TEST(PatchWalk, RandomDabsOnDegenerateGroundStayFinite)
                 bFinite = bFinite && Finite(pData->VertexDelta(i));
         EXPECT_TRUE(bFinite) << "stroke " << iStroke << " of " << BriskcarveTools::Name(iTool);
     }
+}
+
+namespace {
+
+/// The ids of the process's threads now.
+std::vector<int> ThreadIds()
+{
+    std::vector<int> a;
+    for (const auto &e : std::filesystem::directory_iterator("/proc/self/task"))
+        a.push_back(std::stoi(e.path().filename().string()));
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+} // namespace
+
+// Dabs of a stroke that alternate between a few thousand and tens of thousands of vertices
+// earn teams of different sizes; the run time ends the threads a smaller team leaves idle and
+// makes new ones for the next larger team, which costs more than the dab. Once the stroke has
+// started its largest team, every later dab runs on the threads that are already there.
+TEST(PatchWalk, AStrokeKeepsItsWorkerThreadsThroughDabsOfEverySize)
+{
+    const int iBefore = omp_get_max_threads();
+    omp_set_num_threads(8);
+    OperationBuffer::SetOperationFactory(&Operations::CreateOperation);
+    test::SculptFixture f;
+    test::ToolSet cTools;
+    XGeometry *pGeometry = f.m_cScene.AddGeometry(test::TorusGrid(32, 32), 5);
+    XSubdivisionLevel *pLevel = pGeometry->GetHighestLevel();
+    test::MaskedBrush &b = f.m_cBrush;
+    const float fFace = FaceSize(*pLevel, 0);
+    const std::vector<unsigned> aPath = Path(*pLevel, 5000, 8);
+    for (const unsigned iTool : {unsigned(Briskcarve::toolSculpt), unsigned(Briskcarve::toolSmooth)})
+    {
+        b.SetActiveConfiguration(cTools[iTool]);
+        f.Begin(pLevel);
+        std::vector<int> aAfterLargest;
+        for (unsigned d = 0; d < aPath.size(); ++d)
+        {
+            f.Dab(pLevel, aPath[d], 0.3f, 0.6f, (d % 2 ? 90.0f : 45.0f) * fFace, 0.8f);
+            if (d == 1)
+            {
+                aAfterLargest = ThreadIds();
+            }
+            else if (d > 1)
+            {
+                EXPECT_EQ(ThreadIds(), aAfterLargest) << "tool " << iTool << ", dab " << d;
+            }
+        }
+        b.EndStroke();
+    }
+    omp_set_num_threads(iBefore);
 }
