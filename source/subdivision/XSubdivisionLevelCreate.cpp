@@ -28,6 +28,8 @@ QString NotEnoughMemoryText()
 
 /// Face counts from which the per-face loops start threads.
 constexpr unsigned s_iParallelFaces = detail::LevelChildren::s_iParallelFaces;
+/// Vertex counts from which the per-vertex loops start threads.
+constexpr unsigned s_iParallelVertices = 65536;
 
 } // namespace
 
@@ -202,8 +204,17 @@ bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
 
     cProgress.Step();
     bool bMarked = pBelow->m_bStrokeMarksPresent;
-    for (unsigned v = 0; v < pBelow->VertexCount() && !bMarked; ++v)
-        bMarked = pBelow->VertexStrokeID(v) != 0;
+    if (!bMarked)
+    {
+        // Only whether any vertex below carries a mark matters, not which one: the threads
+        // read their own ranges and the answer is the same for any thread count.
+        const int iBelowVertices = int(pBelow->VertexCount());
+        unsigned iAnyMark = 0;
+#pragma omp parallel for schedule(static) reduction(| : iAnyMark) if (iBelowVertices >= int(s_iParallelVertices))
+        for (int v = 0; v < iBelowVertices; ++v)
+            iAnyMark |= pBelow->VertexStrokeID(unsigned(v)) != 0 ? 1u : 0u;
+        bMarked = iAnyMark != 0;
+    }
     if (bMarked || FaceCount() > iFacesBefore)
     {
         m_bStrokeMarksPresent = bMarked;
@@ -330,6 +341,7 @@ bool XSubdivisionLevel::CreateFaces()
     ConvertToRelative();
     if (!SubdivisionLevel::UVCreation() || !pBelow->HasTC())
         RemoveFaceComponent(compTCI);
+    const unsigned iFacesBefore = FaceCount();
     try
     {
         SetFaceCount(unsigned(iChildren));
@@ -390,11 +402,14 @@ bool XSubdivisionLevel::CreateFaces()
         else
             LevelChildren::BuildQuadTriangle(b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), pBelow->m_iRecordedVertexCount,
                                              pBelow->m_iRecordedFaceCount, fAdjacency, aSlots.Items(), m_aIndices.Items());
-        if (bFaceIDs)
+        // Growing the face count gave the faces beyond the old count id 0 already; only
+        // the faces that were there before need clearing.
+        const unsigned iKeptIDs = std::min(unsigned(iChildren), iFacesBefore);
+        if (bFaceIDs && iKeptIDs != 0)
         {
             unsigned *pIDs = m_aFaceID.Items();
-#pragma omp parallel for schedule(static) if (iChildren >= s_iParallelFaces)
-            for (int i = 0; i < int(iChildren); ++i)
+#pragma omp parallel for schedule(static) if (iKeptIDs >= s_iParallelFaces)
+            for (int i = 0; i < int(iKeptIDs); ++i)
                 pIDs[i] = 0;
         }
     }

@@ -3,7 +3,8 @@
 // for the parallel paths to run: a random open mesh of quads, fan triangles and hexagons
 // (borders, holes, poles of valence 3 and 5), a triangulated open grid whose diagonals
 // alternate (poles of valence 4 and 8), the level below of the triangle rules, and a grid
-// whose second level has over a million faces. The position
+// whose second level has over a million faces. A new level learns whether any vertex below
+// carries a stroke mark wherever that vertex lies. The position
 // update also keeps grouped corners from one call to the next; it must follow corners that
 // changed in between.
 #include "LevelFixture.h"
@@ -68,6 +69,13 @@ struct Snapshot
         for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
             aStates.push_back(cLevel.FaceState(f));
         Add(sName + " face states", aStates.data(), aStates.size());
+        if (cLevel.FaceComponents() & kalvex::Topology::compFaceID)
+        {
+            std::vector<unsigned> aIDs;
+            for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+                aIDs.push_back(cLevel.FaceID(f));
+            Add(sName + " face ids", aIDs.data(), aIDs.size());
+        }
         if (cLevel.LevelBelow())
             Add(sName + " CC positions", cLevel.m_aCCPositions.Items(), cLevel.m_aCCPositions.ItemCount());
     }
@@ -204,5 +212,32 @@ TEST(XSubdivisionLevelThreads, PositionUpdateFollowsCornersChangedSinceTheLastUp
         ASSERT_TRUE(pNext->UpdateCC(false)) << pCase;
         EXPECT_TRUE(CCBytes(*pNext) == sBefore) << pCase;
     }
+    omp_set_num_threads(iThreadsBefore);
+}
+
+TEST(XSubdivisionLevelThreads, ANewLevelSeesAStrokeMarkOnAnyVertexBelowForAnyThreadCount)
+{
+    // 300 × 300 quads: 90 601 vertices below, enough for the threads to share the search.
+    const int iThreadsBefore = omp_get_max_threads();
+    const PlainMesh cMesh = Grid(300, 300);
+    const uint32_t V = uint32_t(cMesh.m_aPositions.size());
+    const struct
+    {
+        const char *m_pCase;
+        uint32_t m_iMarked; // vertex given a mark, or V for none
+    } aCases[] = {{"no mark", V}, {"the first vertex", 0}, {"a middle vertex", V / 2 + 7}, {"the last vertex", V - 1}};
+    for (int iThreads : {1, 3, 8})
+        for (const auto &c : aCases)
+        {
+            omp_set_num_threads(iThreads);
+            LevelFixture cFixture;
+            XSubdivisionLevel *pBase = cFixture.Base(cMesh);
+            if (c.m_iMarked < V)
+                pBase->SetVertexStrokeID(c.m_iMarked, 2);
+            pBase->Subdivide(false, true, false);
+            const XSubdivisionLevel *pNext = pBase->NextLevel(false);
+            ASSERT_NE(pNext, nullptr) << c.m_pCase;
+            EXPECT_EQ(pNext->m_bStrokeMarksPresent, c.m_iMarked < V) << c.m_pCase << " on " << iThreads << " threads";
+        }
     omp_set_num_threads(iThreadsBefore);
 }
