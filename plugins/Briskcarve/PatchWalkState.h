@@ -5,6 +5,7 @@
 
 #include "HWVector.h"
 #include "PatchSequence.h"
+#include "StampSet.h"
 
 #include <algorithm>
 #include <atomic>
@@ -163,30 +164,12 @@ enum PatchVertexFlag : uint8_t
 class NoticeMarks
 {
 public:
-    void Begin(unsigned iFaces)
-    {
-        if (++m_iStamp == 0)
-        {
-            std::fill(m_aStamps.begin(), m_aStamps.end(), 0u);
-            m_iStamp = 1;
-        }
-        if (m_aStamps.size() < iFaces)
-            m_aStamps.resize(iFaces, 0u);
-    }
+    void Begin(unsigned iFaces) { m_cTold.Begin(iFaces); }
     /// True the first time in the dab for the face (and for any face beyond the level).
-    bool FirstNotice(unsigned iFace)
-    {
-        if (iFace >= m_aStamps.size())
-            return true;
-        if (m_aStamps[iFace] == m_iStamp)
-            return false;
-        m_aStamps[iFace] = m_iStamp;
-        return true;
-    }
+    bool FirstNotice(unsigned iFace) { return iFace >= m_cTold.Room() || m_cTold.Insert(iFace); }
 
 private:
-    std::vector<uint32_t> m_aStamps;
-    uint32_t m_iStamp = 0;
+    StampSet m_cTold;
 };
 
 /// The walk's marks and lists. The lists keep their storage from dab to dab, so a dab over

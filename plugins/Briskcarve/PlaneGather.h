@@ -4,9 +4,9 @@
 // the brush and the shares of its border vertices under the brush, computed on the worker
 // threads before the walk over the patches decides which of them count.
 
+#include "StampSet.h"
 #include "Vector.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -48,36 +48,24 @@ public:
     /// Starts a gathering over a patch level of this many faces.
     void Begin(unsigned iFaces)
     {
-        if (++m_iStamp == 0)
-        {
-            std::fill(m_aStamps.begin(), m_aStamps.end(), 0u);
-            m_iStamp = 1;
-        }
-        if (m_aStamps.size() < iFaces)
-        {
-            m_aStamps.resize(iFaces, 0u);
+        m_cMet.Begin(iFaces);
+        if (m_aSlots.size() < iFaces)
             m_aSlots.resize(iFaces);
-        }
     }
     /// True the first time in the gathering for the face, which then holds the slot.
     bool FirstVisit(unsigned iFace, uint32_t iSlot)
     {
-        if (m_aStamps[iFace] == m_iStamp)
+        if (!m_cMet.Insert(iFace))
             return false;
-        m_aStamps[iFace] = m_iStamp;
         m_aSlots[iFace] = iSlot;
         return true;
     }
     /// The face's slot, or s_iNone for a face the gathering did not meet.
-    uint32_t Slot(unsigned iFace) const
-    {
-        return iFace < m_aStamps.size() && m_aStamps[iFace] == m_iStamp ? m_aSlots[iFace] : s_iNone;
-    }
+    uint32_t Slot(unsigned iFace) const { return m_cMet.Contains(iFace) ? m_aSlots[iFace] : s_iNone; }
 
 private:
-    std::vector<uint32_t> m_aStamps;
+    StampSet m_cMet;
     std::vector<uint32_t> m_aSlots;
-    uint32_t m_iStamp = 0;
 };
 
 /// The border vertices the gathering walk has added, as a small open-addressing set: a dab's
