@@ -153,10 +153,18 @@ TEST_F(ImageBrowserBookmarks, ChoosingABookmarkShowsItsFolder)
     ImageBrowser &cBrowser = Browser();
     Type(Sub("one"));
     cBrowser.slotAddBookmark(true);
+    Image(QStringLiteral("two/a.png"));
     Type(Sub("two"));
     cBrowser.slotAddBookmark(true);
-    Image(QStringLiteral("two/a.png"));
-    QDir(Sub("two")).removeRecursively();
+    // The browser keeps the thumbnail in a folder inside the shown one, written on its own
+    // thread: the folder can go only once that is done.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const GUI::ThumbnailItem *p = Item(QStringLiteral("a.png"));
+            return p && !p->pixmap().isNull();
+        },
+        10000));
+    ASSERT_TRUE(QDir(Sub("two")).removeRecursively());
     Type(Sub("three"));
     const size_t iVisits = cBrowser.history().size();
 
