@@ -175,9 +175,7 @@ void Briskcarve::PreparePlaneGather(unsigned iStartPatch)
                 else
                 {
                     s.m_bInner = true;
-                    s.m_vNormal += c.m_vNormal;
-                    s.m_vPosition += c.m_vPosition;
-                    s.m_fWeight += c.m_fWeight;
+                    s.m_cInner.Add(c);
                 }
             }
         }
@@ -248,15 +246,13 @@ bool Briskcarve::AccumulatePlanePatch(unsigned iPatch)
     s.m_bTested = true;
     const size_t n = (size_t(1) << m_iGridLevel) + 1;
     const PlaneShare *pBorder = &g.m_aShares[iSlot * 4 * (n - 1)];
-    PlaneShare cTotal{0, s.m_fWeight, s.m_vNormal, s.m_vPosition};
+    PlaneShare cTotal = s.m_cInner;
     bool bAny = s.m_bInner;
     for (uint32_t i = 0; i < s.m_iBorder; ++i)
     {
         if (!g.m_cAdded.Insert(pBorder[i].m_iVertex))
             continue;
-        cTotal.m_vNormal += pBorder[i].m_vNormal;
-        cTotal.m_vPosition += pBorder[i].m_vPosition;
-        cTotal.m_fWeight += pBorder[i].m_fWeight;
+        cTotal.Add(pBorder[i]);
         bAny = true;
     }
     if (bAny)

@@ -21,6 +21,14 @@ struct PlaneShare
     float m_fWeight;
     Vector m_vNormal;
     Vector m_vPosition;
+
+    /// Adds another share's weight, normal and position (the vertex stays).
+    void Add(const PlaneShare &cOther)
+    {
+        m_vNormal += cOther.m_vNormal;
+        m_vPosition += cOther.m_vPosition;
+        m_fWeight += cOther.m_fWeight;
+    }
 };
 
 /// What one patch brings to the gathering. A vertex inside a patch belongs to no other
@@ -28,9 +36,8 @@ struct PlaneShare
 /// may have counted through a neighbour already, which only the walk can tell.
 struct PlanePatchSums
 {
-    Vector m_vNormal;          ///< the inner vertices' weighted normals, in patch order
-    Vector m_vPosition;        ///< their weighted positions
-    float m_fWeight = 0.0f;    ///< their weights
+    /// The inner vertices' weights, weighted normals and positions, summed in patch order.
+    PlaneShare m_cInner{0, 0.0f, Vector(), Vector()};
     uint32_t m_iBorder = 0;    ///< border vertices under the brush (their shares, in patch order)
     bool m_bAny = false;       ///< a vertex of the patch lies under the brush
     bool m_bInner = false;     ///< an inner vertex does

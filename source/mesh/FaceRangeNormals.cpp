@@ -1,6 +1,7 @@
 #include "mesh/FaceRangeNormals.h"
 
 #include "Store.h"
+#include "mesh/ParallelFill.h"
 #include "mesh/QuadNormal.h"
 #include "mesh/StoreGrowth.h"
 
@@ -71,13 +72,8 @@ bool FaceRangeNormals::Compute(const uint32_t *pIndices, uint32_t iFaceCount, Ve
     for (uint32_t r = 0; r < iRanges; ++r)
         aLost[r].store(0, std::memory_order_relaxed);
     uint8_t *pRange = aRange.Items();
+    FillBytes(pRange, 0, iVertexCount);
     const int iVertexChunks = int((uint64_t(iVertexCount) + s_iVertexChunk - 1) / s_iVertexChunk);
-#pragma omp parallel for schedule(dynamic, 1)
-    for (int i = 0; i < iVertexChunks; ++i)
-    {
-        const uint32_t iBegin = uint32_t(i) * s_iVertexChunk;
-        std::fill(pRange + iBegin, pRange + std::min(iVertexCount, iBegin + s_iVertexChunk), uint8_t(0));
-    }
 
     // Each vertex's range: the first that has a corner on it. Every range walks its corners
     // from its end. The vertices a range shares with the next one lie at its end and at the

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Stream.h"
+#include "mesh/ParallelFill.h"
 #include "mesh/StoreGrowth.h"
 #include "mesh/XMesh.h"
 
@@ -25,21 +26,6 @@ Error *NotEnoughMemory(const char *pFunction, uint32_t iLine)
 bool CornersFit(uint32_t iSides, uint32_t iFaces)
 {
     return uint64_t(iSides) * iFaces <= 0xFFFFFFFFu;
-}
-
-/// memset, spread over the threads in 1 MB pieces for large ranges: the new face stores of a
-/// dense level are fresh memory, and the system clears each page on the first touch.
-void FillBytes(void *pBytes, int iValue, size_t iCount)
-{
-    constexpr size_t s_iPiece = size_t(1) << 20;
-    const int64_t iPieces = int64_t((iCount + s_iPiece - 1) / s_iPiece);
-    unsigned char *p = static_cast<unsigned char *>(pBytes);
-#pragma omp parallel for schedule(dynamic, 1) if (iPieces > 2)
-    for (int64_t i = 0; i < iPieces; ++i)
-    {
-        const size_t iBegin = size_t(i) * s_iPiece;
-        std::memset(p + iBegin, iValue, std::min(s_iPiece, iCount - iBegin));
-    }
 }
 
 } // namespace
@@ -164,11 +150,11 @@ void Topology::SetFaceCount(unsigned iCount)
     {
         if (m_iComponents & compState)
         {
-            FillBytes(m_aFaceState.Items() + iOldCount, s_iNewFaceState, iCount - iOldCount);
-            FillBytes(m_aFaceTempState.Items() + iOldCount, 0, iCount - iOldCount);
+            detail::FillBytes(m_aFaceState.Items() + iOldCount, s_iNewFaceState, iCount - iOldCount);
+            detail::FillBytes(m_aFaceTempState.Items() + iOldCount, 0, iCount - iOldCount);
         }
         if (m_iComponents & compFaceID)
-            FillBytes(m_aFaceID.Items() + iOldCount, 0, size_t(iCount - iOldCount) * sizeof(unsigned int));
+            detail::FillBytes(m_aFaceID.Items() + iOldCount, 0, size_t(iCount - iOldCount) * sizeof(unsigned int));
     }
     m_iFaceCount = iCount;
     // A concrete mesh remembers the count it was last given; subdivision levels then replace
@@ -301,11 +287,11 @@ void Topology::AddFaceComponent(FaceComponent eComponents)
         // as a hidden or fake face.
         if (iNew & compState)
         {
-            FillBytes(m_aFaceState.Items(), s_iNewFaceState, m_iFaceCount);
-            FillBytes(m_aFaceTempState.Items(), 0, m_iFaceCount);
+            detail::FillBytes(m_aFaceState.Items(), s_iNewFaceState, m_iFaceCount);
+            detail::FillBytes(m_aFaceTempState.Items(), 0, m_iFaceCount);
         }
         if (iNew & compFaceID)
-            FillBytes(m_aFaceID.Items(), 0, size_t(m_iFaceCount) * sizeof(unsigned int));
+            detail::FillBytes(m_aFaceID.Items(), 0, size_t(m_iFaceCount) * sizeof(unsigned int));
     }
     m_iComponents |= uint32_t(eComponents);
 }

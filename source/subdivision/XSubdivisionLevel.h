@@ -161,6 +161,8 @@ public:
     /// Selects and hides the listed faces, or all when the list is empty.
     void SelectAndHideFaces(const kalvex::Store<unsigned int> &aFaces);
     void UpdateRenderers();
+    /// Vertex counts below which a per-vertex loop of a level does not start threads.
+    static constexpr unsigned s_iParallelVertices = 65536;
     // Texture coordinates (the index s_iUnassignedTC marks a corner still to be computed).
     static constexpr uint32_t s_iUnassignedTC = 0x80000000u;
     /// Transfer: every corner of the faces from iFirst on that waits for a coordinate gets

@@ -28,8 +28,6 @@ QString NotEnoughMemoryText()
 
 /// Face counts from which the per-face loops start threads.
 constexpr unsigned s_iParallelFaces = detail::LevelChildren::s_iParallelFaces;
-/// Vertex counts from which the per-vertex loops start threads.
-constexpr unsigned s_iParallelVertices = 65536;
 
 } // namespace
 
@@ -210,7 +208,7 @@ bool XSubdivisionLevel::MapFaces(bool bCreateFaces, bool bInheritVisibility)
         // read their own ranges and the answer is the same for any thread count.
         const int iBelowVertices = int(pBelow->VertexCount());
         unsigned iAnyMark = 0;
-#pragma omp parallel for schedule(static) reduction(| : iAnyMark) if (iBelowVertices >= int(s_iParallelVertices))
+#pragma omp parallel for schedule(static) reduction(| : iAnyMark) if (iBelowVertices >= int(XSubdivisionLevel::s_iParallelVertices))
         for (int v = 0; v < iBelowVertices; ++v)
             iAnyMark |= pBelow->VertexStrokeID(unsigned(v)) != 0 ? 1u : 0u;
         bMarked = iAnyMark != 0;

@@ -37,9 +37,6 @@ const uint32_t *StoredAdjacency(const XSubdivisionLevel &cLevel, const Store<uns
                                                                                                            : nullptr;
 }
 
-/// Vertex counts from which the per-vertex loops start threads.
-constexpr unsigned s_iParallelVertices = 65536;
-
 /// Every item of the store set to the value, in parallel for large stores (in chunks the
 /// threads take as they come).
 template <class T>
@@ -47,7 +44,7 @@ void FillStore(Store<T> &aStore, const T &cValue)
 {
     T *pItems = aStore.Items();
     const int iCount = int(aStore.ItemCount());
-#pragma omp parallel for schedule(dynamic, 16384) if (iCount >= int(s_iParallelVertices))
+#pragma omp parallel for schedule(dynamic, 16384) if (iCount >= int(XSubdivisionLevel::s_iParallelVertices))
     for (int i = 0; i < iCount; ++i)
         pItems[i] = cValue;
 }

@@ -11,9 +11,11 @@
 #include "gui/dialogs/PropertiesDialog.h"
 #include "interaction/GUIInterface.h"
 
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QToolButton>
 
 #include <cmath>
 #include <numbers>
