@@ -23,13 +23,15 @@ bool PatchMapFits(const PatchMap &cMap, const Mesh &cLevel)
     const unsigned iFaces = cLevel.FaceCount();
     if (iFaces == 0 || cMap.EntryCount() != iFaces * PatchMap::s_iEntriesPerFace)
         return false;
-    for (unsigned i = 0; i < cMap.EntryCount(); ++i)
-    {
-        const uint32_t iEntry = cMap.m_aFaceNeighbours[i];
-        if (iEntry != PatchMap::s_iNone && iEntry >= iFaces)
-            return false;
-    }
-    return true;
+    // Every stroke checks the whole table, ten entries a face of the base level: on every
+    // thread for large levels.
+    const uint32_t *pEntries = cMap.m_aFaceNeighbours.Items();
+    const int64_t iEntries = int64_t(cMap.EntryCount());
+    unsigned iStray = 0;
+#pragma omp parallel for schedule(static) reduction(| : iStray) if (iFaces >= unsigned(PatchMap::s_iParallelFaces))
+    for (int64_t i = 0; i < iEntries; ++i)
+        iStray |= unsigned(pEntries[i] != PatchMap::s_iNone) & unsigned(pEntries[i] >= iFaces);
+    return iStray == 0;
 }
 
 } // namespace

@@ -9,6 +9,17 @@
 
 namespace kalvex {
 
+namespace {
+
+/// Adds the faces that one thread's ring walks meet to the entries of the face it fills.
+struct FaceEntries final : AdjacentVertexEnumerator
+{
+    uint32_t *m_pEntries = nullptr;
+    void ProcessAdjacentVertex(unsigned, unsigned iFace) override { PatchMap::AddEntry(m_pEntries, iFace); }
+};
+
+} // namespace
+
 PatchMap::PatchMap() : Node(QString(), QString())
 {
 }
@@ -42,19 +53,33 @@ void PatchMap::OnLinked(const TreeNode *pPreviousParent)
     }
     else
         m_aFaceNeighbours.SetItemCount(uint32_t(iCount));
-    std::fill_n(m_aFaceNeighbours.Items(), iCount, s_iNone);
 
-    for (unsigned f = 0; f < pMesh->FaceCount(); ++f)
+    // Each face's entries come from its own four ring walks alone, so the faces are filled
+    // on every thread, each with a walker of its own; the table is the same for any count.
+    const int iFaces = int(pMesh->FaceCount());
+    uint32_t *pTable = m_aFaceNeighbours.Items();
+#pragma omp parallel if (iFaces >= s_iParallelFaces)
     {
-        m_iCurrentFace = f;
-        for (unsigned k = 0; k < 4; ++k)
-            pMesh->EnumerateAdjacentVertices(this, pMesh->QuadIndex(f, k), f);
+        FaceEntries cWalker;
+#pragma omp for schedule(static)
+        for (int f = 0; f < iFaces; ++f)
+        {
+            cWalker.m_pEntries = pTable + size_t(f) * s_iEntriesPerFace;
+            std::fill_n(cWalker.m_pEntries, s_iEntriesPerFace, s_iNone);
+            for (unsigned k = 0; k < 4; ++k)
+                pMesh->EnumerateAdjacentVertices(&cWalker, pMesh->QuadIndex(unsigned(f), k), unsigned(f));
+        }
     }
+    m_iCurrentFace = iFaces > 0 ? unsigned(iFaces - 1) : 0;
 }
 
 void PatchMap::ProcessAdjacentVertex(unsigned, unsigned iFace)
 {
-    uint32_t *pEntries = m_aFaceNeighbours.Items() + m_iCurrentFace * s_iEntriesPerFace;
+    AddEntry(m_aFaceNeighbours.Items() + m_iCurrentFace * s_iEntriesPerFace, iFace);
+}
+
+void PatchMap::AddEntry(uint32_t *pEntries, uint32_t iFace)
+{
     for (unsigned j = 0; j < s_iEntriesPerFace; ++j)
     {
         if (pEntries[j] == iFace)

@@ -39,6 +39,10 @@ public:
     void Serialize(Stream &cStream) override;
     /// Adds the face to the current face's list unless it is there or the list is full.
     void ProcessAdjacentVertex(unsigned iVertex, unsigned iFace) override;
+    /// Adds the face to one face's ten entries unless it is there or they are full.
+    static void AddEntry(uint32_t *pEntries, uint32_t iFace);
+    /// Levels of fewer faces fill their table on the calling thread.
+    static constexpr int s_iParallelFaces = 16384;
 
     unsigned EntryCount() const { return m_aFaceNeighbours.ItemCount(); }
     /// Entry j (0 to 9) of the face.

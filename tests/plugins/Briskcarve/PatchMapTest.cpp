@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -102,6 +104,46 @@ TEST(PatchMap, OpenBordersAndCrowdedCornersKeepAtMostTen)
         for (uint32_t g : aUsed)
             EXPECT_LT(g, pLevel->FaceCount());
     }
+}
+
+// A level large enough to be filled on the threads (a 130 × 130 grid beside a pole of twelve
+// faces) gets the same table on one, three and eight threads, with the fan's crowded faces
+// keeping ten entries and the grid's inner faces nine.
+TEST(PatchMap, ALargeLevelsTableIsTheSameOnAnyThreadCount)
+{
+    test::ServiceFixture cServices;
+    test::PlainMesh cMesh = test::Grid(130, 130);
+    const test::PlainMesh cFan = test::QuadFan(12);
+    const unsigned iFanFirstVertex = unsigned(cMesh.m_aPositions.size()), iFanFirstFace = unsigned(cMesh.m_aFaces.size());
+    for (const Vector &p : cFan.m_aPositions)
+        cMesh.m_aPositions.push_back(p + Vector(0.0f, 0.0f, 5.0f));
+    for (std::vector<unsigned> aFace : cFan.m_aFaces)
+    {
+        for (unsigned &v : aFace)
+            v += iFanFirstVertex;
+        cMesh.m_aFaces.push_back(aFace);
+    }
+    ASSERT_GE(cMesh.m_aFaces.size(), size_t(PatchMap::s_iParallelFaces));
+    const int iBefore = omp_get_max_threads();
+    std::vector<uint32_t> aOneThread;
+    for (int iThreads : {1, 3, 8})
+    {
+        omp_set_num_threads(iThreads);
+        auto pLevel = test::MakeLevel(cMesh);
+        PatchMap *pMap = MapOf(*pLevel);
+        ASSERT_NE(pMap, nullptr);
+        const std::vector<uint32_t> aTable(pMap->m_aFaceNeighbours.Items(), pMap->m_aFaceNeighbours.Items() + pMap->EntryCount());
+        if (aOneThread.empty())
+        {
+            aOneThread = aTable;
+            bool bRestNone = false;
+            EXPECT_EQ(UsedEntries(*pMap, 131, bRestNone).size(), 9u);
+            EXPECT_EQ(UsedEntries(*pMap, iFanFirstFace, bRestNone).size(), 10u);
+        }
+        else
+            EXPECT_TRUE(aTable == aOneThread) << iThreads << " threads";
+    }
+    omp_set_num_threads(iBefore);
 }
 
 // Any parent but a mesh is refused; made through the registry below one, none is left. A

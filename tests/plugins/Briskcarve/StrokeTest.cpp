@@ -318,6 +318,18 @@ TEST(Stroke, SetMeshBindsLevelsOnly)
     (void)pOld;
     b.EndStroke();
 
+    // On a base large enough to be checked on the threads, a stray entry in its last face is
+    // found as well.
+    XSubdivisionLevel *pGrid = f.Add(Grid(130, 130));
+    f.Begin(pGrid);
+    ASSERT_EQ(b.m_pPatchMapLevel, pGrid);
+    const unsigned iLast = b.m_pPatchMap->EntryCount() - 1;
+    b.EndStroke();
+    b.m_pPatchMap->m_aFaceNeighbours[iLast] = pGrid->FaceCount();
+    f.Begin(pGrid);
+    EXPECT_EQ(b.m_pPatchMap->m_aFaceNeighbours[iLast], PatchMap::s_iNone);
+    b.EndStroke();
+
     // Renderers: all are listed; one at level of detail 0 turns the fast path off.
     auto *pFast = new RecordingRenderer();
     auto *pSlow = new RecordingRenderer();
