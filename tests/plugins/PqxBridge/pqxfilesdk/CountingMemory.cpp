@@ -71,6 +71,15 @@ void *PlainRealloc(void *pData, size_t pSize) { return std::realloc(pData, pSize
 void PlainFree(void *pData) { std::free(pData); }
 size_t PlainMSize(void *pData) { return malloc_usable_size(pData); }
 
+void EmptyDebugSlots()
+{
+    KPqxSetAllocDebugHandler(nullptr);
+    KPqxSetCallocDebugHandler(nullptr);
+    KPqxSetReallocDebugHandler(nullptr);
+    KPqxSetFreeDebugHandler(nullptr);
+    KPqxSetMSizeDebugHandler(nullptr);
+}
+
 } // namespace
 
 MemoryCounts &Counts()
@@ -89,11 +98,7 @@ CountingMemory::CountingMemory()
     Counts() = MemoryCounts();
     const KPqxMemoryHandlers lHandlers = CountingHandlers();
     KPqxSetMemoryHandlers(&lHandlers);
-    KPqxSetAllocDebugHandler(nullptr);
-    KPqxSetCallocDebugHandler(nullptr);
-    KPqxSetReallocDebugHandler(nullptr);
-    KPqxSetFreeDebugHandler(nullptr);
-    KPqxSetMSizeDebugHandler(nullptr);
+    EmptyDebugSlots();
 }
 
 CountingMemory::~CountingMemory()
@@ -101,11 +106,7 @@ CountingMemory::~CountingMemory()
     const KPqxMemoryHandlers lPlain = {nullptr, &PlainAlloc, &PlainCalloc, &PlainRealloc, &PlainFree, &PlainMSize,
                                        nullptr, nullptr, nullptr, nullptr, nullptr};
     KPqxSetMemoryHandlers(&lPlain);
-    KPqxSetAllocDebugHandler(nullptr);
-    KPqxSetCallocDebugHandler(nullptr);
-    KPqxSetReallocDebugHandler(nullptr);
-    KPqxSetFreeDebugHandler(nullptr);
-    KPqxSetMSizeDebugHandler(nullptr);
+    EmptyDebugSlots();
 }
 
 } // namespace pqxsdk_2012_0::test
