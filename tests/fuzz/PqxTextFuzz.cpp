@@ -1,9 +1,11 @@
 // Arbitrary bytes through the interchange SDK's text conversions (as UTF-8 and as UTF-16) and
-// through its string's searches, tokens, trimming, padding and derived strings. Every result
-// must end inside its buffer, and a UTF-16 result must come back to UTF-8 unchanged.
+// through its string's searches, tokens, trimming, padding and derived strings, and through
+// its text list. Every result must end inside its buffer, and a UTF-16 result must come back
+// to UTF-8 unchanged.
 #include "core/memory/KPqxMemory.h"
 #include "core/string/KPqxTextConversion.h"
 #include "core/string/KString.h"
+#include "core/string/KStringList.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -90,12 +92,26 @@ void Strings(const uint8_t *pData, size_t iSize)
     sText.CompareNoCase(pPart);
 }
 
+// A list made from the text gives the text back, less one trailing "~".
+void List(const char *pText)
+{
+    KStringList cList;
+    cList.SetText(pText);
+    KString sBack;
+    cList.GetText(sBack);
+    std::string sExpected(pText);
+    if (!sExpected.empty() && sExpected.back() == '~')
+        sExpected.pop_back();
+    Check(std::string(sBack.BufferConst(), sBack.GetLen()) == sExpected);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
 {
     const std::string sText(reinterpret_cast<const char *>(pData), iSize);
     Narrow(sText.c_str());
+    List(sText.c_str());
     std::vector<char16_t> aUnits(iSize / 2 + 1, 0);
     std::memcpy(aUnits.data(), pData, iSize / 2 * 2);
     for (char16_t &u : aUnits)

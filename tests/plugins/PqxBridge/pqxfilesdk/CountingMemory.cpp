@@ -41,6 +41,9 @@ void *Realloc(void *pData, size_t pSize)
     std::lock_guard<std::mutex> lGuard(s_cCountsLock);
     MemoryCounts &c = Counts();
     ++c.mReallocs;
+    c.mSizes.push_back(pSize);
+    if (c.mFail)
+        return nullptr;
     if (!pData)
         ++c.mLive;
     return std::realloc(pData, pSize);

@@ -21,11 +21,11 @@ struct MemoryCounts
     size_t mMSizes = 0;
     size_t mDebugAllocs = 0;
     size_t mDebugFrees = 0;
-    /// The sizes of the allocations, in order (allocate and allocate zeroed: count x size).
+    /// The sizes asked for, in order (allocate zeroed: count x size; reallocate: the new size).
     std::vector<size_t> mSizes;
     /// Blocks handed out and not yet given back.
     long mLive = 0;
-    /// When set, the allocate handlers answer null.
+    /// When set, the allocate and reallocate handlers answer null.
     bool mFail = false;
 };
 

@@ -216,14 +216,7 @@ int KString::Compare(const char *pString) const
 
 int KString::CompareNoCase(const char *pString) const
 {
-    const unsigned char *lLeft = reinterpret_cast<const unsigned char *>(mData.c_str());
-    const unsigned char *lRight = reinterpret_cast<const unsigned char *>(OrEmpty(pString));
-    for (;; ++lLeft, ++lRight) {
-        const int lDifference = static_cast<unsigned char>(Lower(static_cast<char>(*lLeft))) -
-                                static_cast<unsigned char>(Lower(static_cast<char>(*lRight)));
-        if (lDifference || !*lLeft)
-            return lDifference;
-    }
+    return KPqxCompareNoCase(mData.c_str(), pString);
 }
 
 size_t KString::Find(char pChar, size_t pStartPosition) const
@@ -387,6 +380,18 @@ KString KString::GetToken(int pTokenIndex, const char *pSpans) const
         return false;
     });
     return lToken;
+}
+
+int KPqxCompareNoCase(const char *pLeft, const char *pRight)
+{
+    const unsigned char *lLeft = reinterpret_cast<const unsigned char *>(OrEmpty(pLeft));
+    const unsigned char *lRight = reinterpret_cast<const unsigned char *>(OrEmpty(pRight));
+    for (;; ++lLeft, ++lRight) {
+        const int lDifference = static_cast<unsigned char>(Lower(static_cast<char>(*lLeft))) -
+                                static_cast<unsigned char>(Lower(static_cast<char>(*lRight)));
+        if (lDifference || !*lLeft)
+            return lDifference;
+    }
 }
 
 KString operator+(const KString &pString1, const KString &pString2)

@@ -128,6 +128,10 @@ private:
     std::string mData;
 };
 
+/// The C library's case-blind comparison in the "C" locale: both sides with their ASCII letters
+/// lower-cased, compared as unsigned bytes up to the first zero; null is the empty text.
+int KPqxCompareNoCase(const char *pLeft, const char *pRight);
+
 KString operator+(const KString &pString1, const KString &pString2);
 KString operator+(const KString &pString, char pChar);
 KString operator+(const KString &pString1, const char *pString2);
