@@ -5,6 +5,8 @@
 #include "system/KPqxNameTable.h"
 #include "system/KPqxPooledName.h"
 
+#include "PqxSdkBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,20 +21,9 @@ using namespace pqxsdk_2012_0;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0)
-{
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void Report(benchmark::State &cState, const char *pSdk, double fSdk, const char *pStd, double fStd)
-{
-    const double n = double(cState.iterations());
-    cState.counters[pSdk] = 1000.0 * fSdk / n;
-    cState.counters[pStd] = 1000.0 * fStd / n;
-    cState.counters["sdk/std"] = fSdk / fStd;
-}
+using pqxbench::Clock;
+using pqxbench::Report;
+using pqxbench::Since;
 
 // 1 M integers appended one by one (target: at most 1.5 times the vector's time).
 void ArrayAppend(benchmark::State &cState)
@@ -91,7 +82,7 @@ BENCHMARK(ArrayInsertFront)->Unit(benchmark::kMillisecond)->Iterations(10)->UseR
 std::vector<int> RandomKeys(int iCount)
 {
     std::mt19937 cRandom(5);
-    std::vector<int> aKeys(size_t(iCount));
+    std::vector<int> aKeys(static_cast<size_t>(iCount));
     for (int &k : aKeys)
         k = int(cRandom());
     return aKeys;
@@ -134,18 +125,18 @@ void TreeOperations(benchmark::State &cState)
     }
     const double n = double(cState.iterations());
     cState.counters["insert ms"] = 1000.0 * fInsert[0] / n;
-    cState.counters["insert sdk/std"] = fInsert[0] / fInsert[1];
+    cState.counters["insert sdk/plain"] = fInsert[0] / fInsert[1];
     cState.counters["find ms"] = 1000.0 * fFind[0] / n;
-    cState.counters["find sdk/std"] = fFind[0] / fFind[1];
+    cState.counters["find sdk/plain"] = fFind[0] / fFind[1];
     cState.counters["remove ms"] = 1000.0 * fRemove[0] / n;
-    cState.counters["remove sdk/std"] = fRemove[0] / fRemove[1];
+    cState.counters["remove sdk/plain"] = fRemove[0] / fRemove[1];
 }
 BENCHMARK(TreeOperations)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 std::vector<std::string> Names(int iCount, int iDistinct)
 {
     std::mt19937 cRandom(9);
-    std::vector<std::string> aNames(size_t(iCount));
+    std::vector<std::string> aNames(static_cast<size_t>(iCount));
     for (std::string &s : aNames)
         s = "Property " + std::to_string(cRandom() % unsigned(iDistinct));
     return aNames;

@@ -105,7 +105,15 @@ public:
 
     /// Inserts at the index (an index past the count appends); the index, or -1.
     int InsertAt(int pIndex, T pItem) { return InsertBytes(pIndex, &pItem, sizeof(T)); }
-    int Add(T pItem) { return InsertAt(mCount, pItem); }
+    int Add(T pItem)
+    {
+        // Appending into a free slot needs no block work.
+        if (mCount < Groups() * GroupSize) {
+            GetArray()[mCount] = pItem;
+            return mCount++;
+        }
+        return InsertAt(mCount, pItem);
+    }
     /// The index of the first equal item, or where the item was appended (-1 without memory).
     int AddUnique(T pItem)
     {
