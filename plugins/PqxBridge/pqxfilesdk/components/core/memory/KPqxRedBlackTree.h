@@ -107,8 +107,8 @@ public:
         RecordType *mRecord;
     };
 
-    explicit KPqxRedBlackTree(Compare pCompare = Compare())
-        : mAllocator(sizeof(RecordType))
+    explicit KPqxRedBlackTree(Compare pCompare = Compare(), Allocator pAllocator = Allocator(sizeof(RecordType)))
+        : mAllocator(pAllocator)
         , mCompare(pCompare)
     {
     }

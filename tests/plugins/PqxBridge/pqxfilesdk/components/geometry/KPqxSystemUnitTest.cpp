@@ -5,7 +5,7 @@
 
 using namespace pqxsdk_2012_0;
 
-namespace {
+namespace pqx_system_unit_test {
 
 TEST(KPqxSystemUnit, StandardUnitsFactorsAndNames)
 {
@@ -38,4 +38,4 @@ TEST(KPqxSystemUnit, StandardUnitsFactorsAndNames)
     EXPECT_FALSE(KPqxSystemUnit(1.00001) == KPqxSystemUnit::cm);
 }
 
-} // namespace
+} // namespace pqx_system_unit_test

@@ -12,7 +12,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace pqx_names_test {
 
 class KPqxNamePool : public CountingMemory
 {
@@ -139,4 +139,4 @@ TEST_F(KPqxFileName, LastComponentsAndFolders)
     EXPECT_EQ(KPqxGetFolderName("c.txt"), "");
 }
 
-} // namespace
+} // namespace pqx_names_test

@@ -7,7 +7,7 @@
 
 using namespace pqxsdk_2012_0;
 
-namespace {
+namespace k_time_test {
 
 std::string Text(const KTime &pTime, int pFormat = 2)
 {
@@ -54,4 +54,4 @@ TEST(KTime, TicksSpansTextsAndTheClock)
     EXPECT_EQ(KPqxSystemClockCount(), lBefore);
 }
 
-} // namespace
+} // namespace k_time_test

@@ -15,7 +15,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace pqx_array_test {
 
 class KPqxArray : public CountingMemory
 {
@@ -212,4 +212,4 @@ TEST_F(KPqxArray, DeleteAndClearEndsOwnedItemsLastFirst)
     EXPECT_EQ(Counts().mLive, 0) << "every block came back";
 }
 
-} // namespace
+} // namespace pqx_array_test

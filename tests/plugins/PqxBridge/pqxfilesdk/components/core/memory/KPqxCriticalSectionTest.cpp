@@ -17,7 +17,7 @@ using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 using namespace std::chrono_literals;
 
-namespace {
+namespace pqx_critical_section_test {
 
 /// A second thread that tries to enter the lock as soon as it is made; joined at the end.
 class Contender
@@ -144,4 +144,4 @@ TEST_F(KPqxCriticalSection, TheMutexLocksAgainOnTheSameThread)
     EXPECT_TRUE(lMutex.Unlock());
 }
 
-} // namespace
+} // namespace pqx_critical_section_test

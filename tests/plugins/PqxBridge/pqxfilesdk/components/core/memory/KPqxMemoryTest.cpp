@@ -15,7 +15,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace pqx_memory_test {
 
 struct DebugCalls
 {
@@ -217,4 +217,4 @@ TEST_F(KPqxMemory, TheXmlParserAllocatesThroughTheEntries)
     EXPECT_EQ(Counts().mLive, 0) << "every block of the document came back through the entries";
 }
 
-} // namespace
+} // namespace pqx_memory_test

@@ -14,7 +14,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace pqx_red_black_tree_test {
 
 class KPqxRedBlackTree : public CountingMemory
 {
@@ -156,4 +156,4 @@ TEST_F(KPqxRedBlackTree, EdgeCases)
     EXPECT_TRUE(lTree.Empty());
 }
 
-} // namespace
+} // namespace pqx_red_black_tree_test

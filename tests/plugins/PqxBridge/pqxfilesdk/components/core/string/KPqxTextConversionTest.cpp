@@ -15,7 +15,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace pqx_text_conversion_test {
 
 class KPqxTextConversion : public CountingMemory
 {
@@ -161,4 +161,4 @@ TEST_F(KPqxTextConversion, ResultsEndInsideTheirBuffers)
     EXPECT_EQ(lWide, nullptr);
 }
 
-} // namespace
+} // namespace pqx_text_conversion_test

@@ -12,7 +12,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace k_string_list_test {
 
 class KStringList : public CountingMemory
 {
@@ -117,4 +117,4 @@ TEST_F(KStringList, AnItemThatCannotBeMadeIsNotInserted)
     EXPECT_EQ(lList.GetCount(), 0);
 }
 
-} // namespace
+} // namespace k_string_list_test

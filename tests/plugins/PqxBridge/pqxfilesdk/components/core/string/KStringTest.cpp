@@ -10,7 +10,7 @@
 
 using namespace pqxsdk_2012_0;
 
-namespace {
+namespace k_string_test {
 
 std::string Bytes(const KString &pString)
 {
@@ -198,4 +198,4 @@ TEST(KString, NumberTextsIgnoreTheProcessLocale)
     EXPECT_EQ(lText, "2.500000");
 }
 
-} // namespace
+} // namespace k_string_test

@@ -23,7 +23,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace pqx_convert_value_test {
 
 class KPqxConvertValue : public CountingMemory
 {
@@ -400,4 +400,4 @@ TEST_F(KPqxConvertValue, NumbersVectorsAndMatricesAllocateNothing)
     EXPECT_EQ(Counts().mAllocs + Counts().mCallocs + Counts().mReallocs, 0u);
 }
 
-} // namespace
+} // namespace pqx_convert_value_test

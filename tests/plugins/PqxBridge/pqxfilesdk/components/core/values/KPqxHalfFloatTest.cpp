@@ -14,7 +14,7 @@
 
 using namespace pqxsdk_2012_0;
 
-namespace {
+namespace pqx_half_float_test {
 
 /// Whether the processor has the half-float conversion instructions.
 bool HasF16C()
@@ -84,4 +84,4 @@ TEST(KPqxHalfFloat, AgreesWithTheProcessorsConversions)
     }
 }
 
-} // namespace
+} // namespace pqx_half_float_test

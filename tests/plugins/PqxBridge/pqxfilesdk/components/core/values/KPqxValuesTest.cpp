@@ -18,7 +18,7 @@
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
-namespace {
+namespace pqx_values_test {
 
 class EPqxType : public CountingMemory
 {
@@ -192,4 +192,4 @@ TEST(KPqxDateTime, TextFormAndValidity)
     EXPECT_NEAR(lNow.GetHour() * 60 + lNow.GetMinute(), lUtc.tm_hour * 60 + lUtc.tm_min, 1) << "in UTC";
 }
 
-} // namespace
+} // namespace pqx_values_test
