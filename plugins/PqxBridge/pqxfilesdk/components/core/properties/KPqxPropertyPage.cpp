@@ -261,37 +261,32 @@ KPqxPropertyEntry *KPqxPropertyPage::GetEntry(int pId, const KPqxPropertyPage **
     return nullptr;
 }
 
-KPqxPropertyDefinition *KPqxPropertyPage::GetDefinition(int pId, const KPqxPropertyPage **pHolder) const
+template <typename Part>
+Part *KPqxPropertyPage::FindPart(int pId, Part *KPqxPropertyEntry::*pPart, const KPqxPropertyPage **pHolder) const
 {
+    // A record that lacks the part does not stop the search: the part is looked for further up.
     for (const KPqxPropertyPage *p = this; p; p = p->mTemplate)
-        if (KPqxPropertyEntry *lEntry = p->OwnEntry(pId); lEntry && lEntry->mDefinition) {
+        if (KPqxPropertyEntry *lEntry = p->OwnEntry(pId); lEntry && lEntry->*pPart) {
             if (pHolder)
                 *pHolder = p;
-            return lEntry->mDefinition;
+            return lEntry->*pPart;
         }
     return nullptr;
+}
+
+KPqxPropertyDefinition *KPqxPropertyPage::GetDefinition(int pId, const KPqxPropertyPage **pHolder) const
+{
+    return FindPart(pId, &KPqxPropertyEntry::mDefinition, pHolder);
 }
 
 KPqxPropertyValue *KPqxPropertyPage::GetValueRecord(int pId, const KPqxPropertyPage **pHolder) const
 {
-    for (const KPqxPropertyPage *p = this; p; p = p->mTemplate)
-        if (KPqxPropertyEntry *lEntry = p->OwnEntry(pId); lEntry && lEntry->mValue) {
-            if (pHolder)
-                *pHolder = p;
-            return lEntry->mValue;
-        }
-    return nullptr;
+    return FindPart(pId, &KPqxPropertyEntry::mValue, pHolder);
 }
 
 KPqxConnectionRecord *KPqxPropertyPage::GetConnectionRecord(int pId, const KPqxPropertyPage **pHolder) const
 {
-    for (const KPqxPropertyPage *p = this; p; p = p->mTemplate)
-        if (KPqxPropertyEntry *lEntry = p->OwnEntry(pId); lEntry && lEntry->mConnection) {
-            if (pHolder)
-                *pHolder = p;
-            return lEntry->mConnection;
-        }
-    return nullptr;
+    return FindPart(pId, &KPqxPropertyEntry::mConnection, pHolder);
 }
 
 const uint32_t *KPqxPropertyPage::GetFlagsWord(int pId, const KPqxPropertyPage **pHolder) const

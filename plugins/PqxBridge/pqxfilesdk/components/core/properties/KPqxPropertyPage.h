@@ -210,6 +210,8 @@ private:
     /// Copies the children of an entry of a data type page under an entry of this page.
     void CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo);
     KPqxPropertyEntry *OwnEntry(int pId) const;
+    template <typename Part>
+    Part *FindPart(int pId, Part *KPqxPropertyEntry::*pPart, const KPqxPropertyPage **pHolder) const;
     /// The largest id of this page's own map, or -1.
     int OwnLargestId() const;
     /// This page's own connection point for the id (made when missing), or null.
