@@ -1,9 +1,9 @@
 // Posing with the real pointer and keyboard of the X server (xdotool), as a person does in the
 // program's main window: on a cylinder of 2880 quads, two joints made by drags up its axis with
 // "Create Joint", then "Pose" chosen and the upper half turned by a drag around the upper
-// joint, then Ctrl+Z. The joints lie where the presses were, the turned part follows the
-// cursor's angle, the part below stays, and the undo takes the drag back. Pictures of each
-// step stay in the output folder.
+// joint, then Ctrl+Z twice. The joints lie where the presses were, the turned part follows the
+// cursor's angle, the part below stays, and each undo takes one gesture back. Pictures of
+// each step stay in the output folder.
 #include "RovezMeshes.h"
 
 #include "../../app/mainwindow/MainWindowFixture.h"
@@ -347,4 +347,13 @@ TEST_F(PoseOnScreen, TwoJointsMadeByDragsAndAPoseDragThatUndoes)
     }
     EXPECT_EQ(pSkeleton->m_pSelectedBone, &cUpper);
     EXPECT_EQ(pSkeleton->Bone(uint8_t(aMade[0].m_pJoint->m_iIndex)), aMade[0].m_pJoint);
+
+    // A second Ctrl+Z takes the upper joint's creation back in one step: the lower joint
+    // stays, selected as it was before.
+    const int iUpper = cUpper.m_iIndex;
+    Pointer({QStringLiteral("key"), QStringLiteral("ctrl+z")});
+    EXPECT_EQ(pSkeleton->Bone(uint8_t(iUpper)), nullptr);
+    EXPECT_EQ(pSkeleton->Bone(uint8_t(aMade[0].m_pJoint->m_iIndex)), aMade[0].m_pJoint);
+    EXPECT_EQ(pSkeleton->m_pSelectedBone, aMade[0].m_pJoint);
+    Keep(QStringLiteral("pose-onscreen-undone-twice.png"));
 }
