@@ -27,7 +27,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -99,15 +98,11 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    /// Runs xdotool with the steps while this program keeps handling its events.
+    /// Runs xdotool with the steps while this program keeps handling its events, then lets
+    /// the window finish what they started.
     void Pointer(const QStringList &aSteps) const
     {
-        QProcess cTool;
-        cTool.start(m_sTool, aSteps);
-        QElapsedTimer cWaited;
-        cWaited.start();
-        while (!cTool.waitForFinished(10) && cWaited.elapsed() < 20000)
-            QApplication::processEvents();
+        RunPointer(m_sTool, aSteps);
         Settle(200);
     }
 
@@ -124,17 +119,7 @@ protected:
         const QPoint c = m_pView->mapFromGlobal(cScreen);
         return QPointF(double(c.x()) / m_pView->width(), double(c.y()) / m_pView->height());
     }
-    /// Whether the top-level window under the screen point is ours (test programs share the
-    /// display).
-    bool Ours(const QPoint &cAt) const
-    {
-        QProcess cTool;
-        cTool.start(m_sTool, {QStringLiteral("mousemove"), QString::number(cAt.x()), QString::number(cAt.y()),
-                              QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
-        while (!cTool.waitForFinished(10))
-            QApplication::processEvents();
-        return QString::fromLocal8Bit(cTool.readAllStandardOutput()).contains(QStringLiteral("WINDOW=%1\n").arg(m_pWindow->winId()));
-    }
+    bool Ours(const QPoint &cAt) const { return UnderPointerIsOurs(m_sTool, cAt, m_pWindow->winId()); }
 
     /// The steps of a left-button drag through the points, the release left out.
     static QStringList Drag(const std::vector<QPoint> &aPath)
