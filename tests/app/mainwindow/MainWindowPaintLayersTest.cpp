@@ -27,8 +27,6 @@
 #include "render/ViewContextScope.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
