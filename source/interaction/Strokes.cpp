@@ -61,13 +61,18 @@ Layer3D *ActiveSculptLayer(kalvex::XGeometry *pGeometry)
     return pGeometry ? dynamic_cast<Layer3D *>(static_cast<XLayerContainer *>(pGeometry)->ActiveLayer()) : nullptr;
 }
 
-/// Whether the layer has, or can make, its data for the level.
+/// Whether the layer has, or can make, its data for the level and is locked to it. An
+/// unlocked layer is locked to the level here, at its first stroke: only the locked level's
+/// offsets ever follow the layer's strength, visibility, deletion and copies. A layer locked
+/// to another level refuses (the locking shows why).
 bool PrepareLayerLevel(Layer3D &cLayer, kalvex::Mesh *pMesh)
 {
     auto *pLevel = dynamic_cast<XSubdivisionLevel *>(pMesh);
     if (!pLevel)
         return true;
-    return cLayer.FindLayerLevel(pLevel) || cLayer.CreateLevelData(pLevel);
+    if (!cLayer.FindLayerLevel(pLevel) && !cLayer.CreateLevelData(pLevel))
+        return false;
+    return cLayer.LockToLevel(pLevel);
 }
 
 /// The low-resolution tablet switch, read at the first smoothed input of the process.
