@@ -170,7 +170,7 @@ void CombinedLayerDialog::OnMergeVisibleSculpt()
     XSubdivisionLevel *pLock = pActive->m_pLock.Value();
     if (pLock && pLock != pGeometry->GetActiveLevel())
     {
-        Status(tr("Locked layers can be adjusted on the active level only!"), 2);
+        LayerPanel::ShowLockWarning(tr("Locked layers can be adjusted on the active level only!"));
         return;
     }
     XSubdivisionLevel *pActiveLevel = pGeometry->GetActiveLevel();
@@ -280,7 +280,7 @@ void CombinedLayerDialog::OnMirrorSculpt(QAction *pAction)
     if (auto *pActive = dynamic_cast<Layer3D *>(pGeometry->ActiveLayer());
         pActive && pActive->m_pLock.Value() != pGeometry->GetActiveLevel())
     {
-        Status(tr("Layer must be locked to the active level for Mirroring."), 2);
+        LayerPanel::ShowLockWarning(tr("Layer must be locked to the active level for Mirroring."));
         return;
     }
     XSubdivisionLevel *pLevel = FinestShownLevel(*pGeometry);

@@ -351,5 +351,39 @@ TEST_F(SculptLayerEffect, TheLevelColumnShowsTheLock)
     EXPECT_EQ(m.headerData(4, Qt::Horizontal).toString(), QStringLiteral("L"));
 }
 
+TEST_F(SculptLayerEffect, ALockRefusalLeavesTheStatusLineWithItsCause)
+{
+    const auto Shown = [this] {
+        const auto &aStatus = Services().m_cApplication.m_aStatus;
+        return aStatus.empty() ? QString() : QStringLiteral("%1 %2").arg(aStatus.back().m_iType).arg(aStatus.back().m_sText);
+    };
+    // Merging while another level is active is refused; back on the locked level it is not.
+    Build(2);
+    m_pGeometry->SetActiveLevel(LevelOf(*m_pGeometry, 0));
+    m_pPanel->OnMergeVisibleSculpt();
+    EXPECT_EQ(Shown(), QStringLiteral("2 Locked layers can be adjusted on the active level only!"));
+    CombinedLayerDialog::RefreshAll(0);
+    EXPECT_EQ(Shown(), QStringLiteral("2 Locked layers can be adjusted on the active level only!")) << "the cause holds";
+    m_pGeometry->SetActiveLevel(m_pLevel);
+    CombinedLayerDialog::RefreshAll(0);
+    EXPECT_EQ(Shown(), QStringLiteral("0 "));
+
+    // Mirroring an unlocked layer is refused until the layer is locked to the active level;
+    // a message that replaced the refusal stays.
+    Layer3D *pFree = AddSculptLayer(QStringLiteral("Free"));
+    m_pGeometry->SetActiveLayer(pFree);
+    m_pPanel->OnMirrorSculpt(nullptr);
+    EXPECT_EQ(Shown(), QStringLiteral("2 Layer must be locked to the active level for Mirroring."));
+    ASSERT_TRUE(pFree->LockToLevel(m_pLevel));
+    CombinedLayerDialog::RefreshAll(0);
+    EXPECT_EQ(Shown(), QStringLiteral("0 "));
+    m_pGeometry->SetActiveLevel(LevelOf(*m_pGeometry, 0));
+    m_pPanel->OnMirrorSculpt(nullptr);
+    Services().m_cApplication.SetStatus(QStringLiteral("done"), 0);
+    m_pGeometry->SetActiveLevel(m_pLevel);
+    CombinedLayerDialog::RefreshAll(0);
+    EXPECT_EQ(Shown(), QStringLiteral("0 done"));
+}
+
 } // namespace
 } // namespace kalvex::test
