@@ -1,8 +1,11 @@
 // The first stroke on an unlocked sculpt layer locks it to the stroked level, so that the
 // layer's strength, visibility, deletion and copies reach that level's positions; a stroke or
-// a flood on another level is refused while the layer is locked.
+// a flood on another level is refused while the layer is locked, and a stroke's refusal leaves
+// the status line once a stroke begins again.
 #include "StrokeFixture.h"
 
+#include "Kernel.h"
+#include "app/MainWindowParts.h"
 #include "mesh/Layer3D.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -60,6 +63,34 @@ TEST_F(SculptLayerEffect, StrokeAndFloodOnAnotherLevelThanTheLockAreRefused)
     I().Flood(false);
     EXPECT_TRUE(RecordingStrokeOperation::s_aFloods.empty());
     EXPECT_EQ(m_pLayer->m_pLock.Value(), pLowest) << "a refusal keeps the lock";
+}
+
+TEST_F(SculptLayerEffect, ARefusalLeavesTheStatusLineOnceAStrokeBegins)
+{
+    // The status line as the window keeps it: its last text.
+    static QString s_sShown;
+    detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
+    const auto pBefore = cParts.m_pSetStatus;
+    cParts.m_pSetStatus = [](int iType, const QString &sText) { s_sShown = QStringLiteral("%1 %2").arg(iType).arg(sText); };
+    cParts.m_pStatusText = [] { return s_sShown.section(QLatin1Char(' '), 1); };
+
+    m_pLayer->SetVisible(false);
+    EXPECT_FALSE(StrokeOnFinerLevel());
+    EXPECT_EQ(s_sShown, QStringLiteral("1 Could not edit invisible layer!"));
+    m_pLayer->SetVisible(true);
+    EXPECT_TRUE(StrokeOnFinerLevel());
+    EXPECT_EQ(s_sShown, QStringLiteral("0 ")) << "the layer shows again";
+
+    // A message shown after the refusal is not taken back.
+    m_pLayer->SetLocked(true);
+    EXPECT_FALSE(StrokeOnFinerLevel());
+    Kernel()->SetStatus(Kernel::stNormal, QStringLiteral("done"));
+    m_pLayer->SetLocked(false);
+    EXPECT_TRUE(StrokeOnFinerLevel());
+    EXPECT_EQ(s_sShown, QStringLiteral("0 done"));
+
+    cParts.m_pSetStatus = pBefore;
+    cParts.m_pStatusText = nullptr;
 }
 
 } // namespace
