@@ -7,8 +7,10 @@
 #include "MeshChange.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
+#include "subdivision/SymmetryFixtures.h"
 
 #include <QtCore/QItemSelectionModel>
+#include <QtGui/QAction>
 
 #include <functional>
 #include <vector>
@@ -49,19 +51,27 @@ public:
     SculptLayerEffect() { m_pPanel = NewPanel(); }
     ~SculptLayerEffect() override { Dismantle(); }
 
-    void Build(unsigned iLevel)
+    /// The mesh subdivided twice; the user steps from the finest level to the given one.
+    void Build(unsigned iLevel, const PlainMesh &cMesh = Cube())
     {
         Dismantle();
         m_pOwn = std::make_unique<XGeometry>();
-        m_pOwn->AddLevel(MakeLevel(Cube()).release(), false);
+        m_pOwn->AddLevel(MakeLevel(cMesh).release(), false);
         for (int i = 0; i < 2; ++i)
             EXPECT_TRUE(m_pOwn->GetHighestLevel()->MapNextLevel(true));
         m_pKept = m_pGeometry;
         m_pGeometry = m_pOwn.get();
         Services().m_cScene.m_aGeometryList << m_pGeometry;
+        // The scene knows the levels by number, as undo steps name them.
+        for (XSubdivisionLevel *p = m_pGeometry->GetLowestLevel(); p; p = p->NextLevel(false))
+        {
+            m_aLevelIDs.push_back(s_iNextLevelID++);
+            Services().m_cScene.AddLevel(p, m_aLevelIDs.back());
+        }
         Interface().SetActiveGeometry(m_pGeometry);
         m_pLevel = LevelOf(*m_pGeometry, iLevel);
-        m_pGeometry->SetActiveLevel(m_pLevel);
+        m_pGeometry->SetActiveLevel(m_pGeometry->GetHighestLevel());
+        EXPECT_TRUE(m_pGeometry->ChangeActiveLevel(m_pLevel));
         m_aBase = PositionsOf(*m_pLevel);
         m_aBelow = PositionsOf(m_pLevel->LevelBelow() ? *m_pLevel->LevelBelow() : *m_pLevel);
 
@@ -81,6 +91,9 @@ public:
         Interface().ClearUndoHistory();
         Interface().SetActiveGeometry(m_pKept);
         Services().m_cScene.m_aGeometryList.removeAll(m_pOwn.get());
+        for (const int iID : m_aLevelIDs)
+            Services().m_cScene.AddLevel(nullptr, iID);
+        m_aLevelIDs.clear();
         m_pGeometry = m_pKept;
         CombinedLayerDialog::RefreshAll(0);
         m_pOwn.reset();
@@ -183,6 +196,8 @@ public:
     Layer3D *m_pA = nullptr;
     Layer3D *m_pB = nullptr;
     Positions m_aBase, m_aBelow, m_aOffsetA, m_aOffsetB;
+    std::vector<int> m_aLevelIDs;
+    static inline int s_iNextLevelID = 7000;
 };
 
 TEST_F(SculptLayerEffect, EachCommandMovesTheActiveLevelAsTheRecordsSayAndUndoesInOneStep)
@@ -273,6 +288,40 @@ TEST_F(SculptLayerEffect, UndoOfEachSurfaceChangeBringsThePositionsBack)
             EXPECT_TRUE(Same(PositionsOf(*m_pLevel), Expected(1.0f, 1.0f)));
             EXPECT_EQ(Names(), aNames);
             EXPECT_TRUE(Same(PositionsOf(*m_pLevel), FromRecords())) << "the restored records say otherwise";
+        }
+}
+
+TEST_F(SculptLayerEffect, FlipAndMirrorMoveTheSurfaceWithTheMovedRecords)
+{
+    QAction cX(QStringLiteral("X"));
+    cX.setData(0);
+    for (const unsigned iLevel : {0u, 2u})
+        for (const bool bMirror : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << (bMirror ? "mirror" : "flip") << " at level " << iLevel);
+            Build(iLevel, CentredGrid(4, 4));
+            // The topological axis is set on the lowest level; the finer ones derive theirs.
+            XSubdivisionLevel *pLowest = m_pGeometry->GetLowestLevel();
+            const auto [a, b] = SeedsAcross(*pLowest, 0);
+            ASSERT_TRUE(pLowest->InitSymmetry(a, b));
+            // The mirror copies the side of the selected faces (x below 0) onto the other one.
+            for (unsigned f = 0; bMirror && f < m_pLevel->FaceCount(); ++f)
+                if (FaceCentroid(*m_pLevel, f).x < 0.0f)
+                    m_pLevel->SetFaceSelected(f, true, false, false);
+            const Positions aBefore = PositionsOf(*m_pLevel);
+            const size_t iStores = Interface().m_aStores.size();
+            if (bMirror)
+                m_pPanel->OnMirrorSculpt(&cX);
+            else
+                m_pPanel->OnFlipSculpt(&cX);
+            ASSERT_EQ(Interface().m_aStores.size(), iStores + 1)
+                << "one step; the status line says: "
+                << (Services().m_cApplication.m_aStatus.empty() ? std::string() : Services().m_cApplication.m_aStatus.back().m_sText.toStdString());
+            EXPECT_FALSE(Same(PositionsOf(*m_pLevel), aBefore)) << "the surface changed";
+            EXPECT_TRUE(Same(PositionsOf(*m_pLevel), FromRecords()));
+            Undo();
+            EXPECT_TRUE(Same(PositionsOf(*m_pLevel), aBefore));
+            EXPECT_TRUE(Same(PositionsOf(*m_pLevel), FromRecords()));
         }
 }
 
