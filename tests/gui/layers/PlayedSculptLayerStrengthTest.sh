@@ -38,19 +38,8 @@ stroke() {
     echo 'setsculptlayeropacity 100'
     echo 'savescreenshot "again.png"'
 } >"$work/run.kalvexscript"
-run=("$program" -benchmark "$work/run.kalvexscript" -benchmarkfolder "$out")
-if [ -z "${DISPLAY:-}" ]; then
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-fi
-status=0
-"${run[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
-fail() {
-    echo "FAILED: $1"
-    grep -v '^Failed to load template file' "$work/stdout.txt" | tail -n 40
-    echo "--- stderr"; tail -n 20 "$work/stderr.txt"
-    echo "--- output folder"; ls -la "$out"
-    exit 1
-}
+play_script "$program" "$work/run.kalvexscript" "$out"
+fail() { script_fail "$1" "$out"; }
 [ "$status" -eq 0 ] || fail "exit status $status"
 for picture in without with zero again; do
     [ -s "$out/$picture.png" ] || fail "$picture.png is missing"
