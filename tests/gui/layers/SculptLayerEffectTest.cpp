@@ -5,12 +5,16 @@
 #include "LayerPanelFixture.h"
 
 #include "MeshChange.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "support/ClassRegistryScope.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/OperationBuffer.h"
 #include "subdivision/SymmetryFixtures.h"
 
 #include <QtCore/QItemSelectionModel>
 #include <QtGui/QAction>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 
 #include <functional>
 #include <vector>
@@ -323,6 +327,33 @@ TEST_F(SculptLayerEffect, FlipAndMirrorMoveTheSurfaceWithTheMovedRecords)
             EXPECT_TRUE(Same(PositionsOf(*m_pLevel), aBefore));
             EXPECT_TRUE(Same(PositionsOf(*m_pLevel), FromRecords()));
         }
+}
+
+TEST_F(SculptLayerEffect, FreezeFromTheActiveLayerLeavesTheSurfaceAndFreezesItsStrokes)
+{
+    ClassRegistryScope cScope;
+    new ClassDesc(MeshFreezer::StaticClass(), MeshFreezer::StaticClass(), QStringLiteral("RecordingFreezer"),
+                  QStringLiteral("Recording Freezer"), &CreateInstancesOf<RecordingFreezer>, 1000, 0);
+    // The dialog answered with a straight curve: contrast 0.5, midpoint 0.5.
+    const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([](QDialog &cDialog) {
+        for (QLineEdit *pEdit : cDialog.findChildren<QLineEdit *>())
+            pEdit->setText(QStringLiteral("0.5"));
+        return int(QDialog::Accepted);
+    });
+    for (const unsigned iLevel : {0u, 2u})
+    {
+        SCOPED_TRACE(testing::Message() << "level " << iLevel);
+        Build(iLevel);
+        RecordingFreezer::s_aFrozen.clear();
+        m_pPanel->OnFreezeFromSculpt();
+        EXPECT_TRUE(Same(PositionsOf(*m_pLevel), Expected(1.0f, 1.0f)));
+        // B's strokes all have the same length: with a straight curve each weighs 1.
+        const std::vector<float> &aFrozen = RecordingFreezer::s_aFrozen[m_pLevel];
+        ASSERT_EQ(aFrozen.size(), size_t(m_pLevel->VertexCount()));
+        for (unsigned v = 0; v < aFrozen.size(); ++v)
+            EXPECT_EQ(aFrozen[v], m_aOffsetB[v].Length() > 0.0f ? 1.0f : 0.0f) << "vertex " << v;
+    }
+    GUI::SetModalDialogRunner(fBefore);
 }
 
 TEST_F(SculptLayerEffect, TheNextLevelTakesTheChangeOver)
