@@ -52,6 +52,11 @@ void ApplicationServices::SetStatus(const QString &, int)
 {
 }
 
+QString ApplicationServices::StatusText() const
+{
+    return QString();
+}
+
 // The kernel's progress run, which repaints at every hundredth of the total whatever step
 // the caller names.
 void ApplicationServices::ProgressStart(const QString &sText, int64_t iTotal, int64_t)

@@ -79,7 +79,8 @@ void Kalvex::CreateStatusBar()
 namespace {
 
 // The status bar's palette for the status type: the window colour for 0, yellow for 1, red
-// for 2; other types keep the application's default palette.
+// for 2; other types keep the application's default palette. On yellow and red the text is
+// black and white: the style's light text would hardly show on yellow.
 QPalette StatusPalette(const QWidget &cWindow, int iType)
 {
     QPalette cPalette = QApplication::palette();
@@ -91,9 +92,11 @@ QPalette StatusPalette(const QWidget &cWindow, int iType)
         break;
     case 1:
         cColour = QColor(QStringLiteral("yellow"));
+        cPalette.setBrush(QPalette::All, QPalette::WindowText, QColor(Qt::black));
         break;
     case 2:
         cColour = QColor(QStringLiteral("red"));
+        cPalette.setBrush(QPalette::All, QPalette::WindowText, QColor(Qt::white));
         break;
     default:
         return cPalette;

@@ -22,6 +22,7 @@ public:
         if (m_pWindow)
             m_pWindow->SetStatus(iType, sText);
     }
+    QString StatusText() const override { return m_pWindow ? m_pWindow->StatusText() : QString(); }
 
     QPointer<Kalvex> m_pWindow;
 };

@@ -10,6 +10,7 @@
 #include "Preferences.h"
 #include "Scene.h"
 #include "Timer.h"
+#include "app/MainWindowParts.h"
 #include "brush/Brush.h"
 #include "brush/Operations/BrushOperation.h"
 #include "brush/Operations/StrokeRecord.h"
@@ -38,9 +39,31 @@ QString Translated(const char *pText)
     return QCoreApplication::translate("GUI::Interface", pText);
 }
 
+/// The refusal of a stroke that the status line was given last; empty once taken back.
+QString &ShownRefusal()
+{
+    static QString s_sText;
+    return s_sText;
+}
+
 void Warn(const char *pText)
 {
-    kalvex::Kernel()->SetStatus(kalvex::Kernel::stWarning, Translated(pText));
+    const QString sText = Translated(pText);
+    kalvex::Kernel()->SetStatus(kalvex::Kernel::stWarning, sText);
+    ShownRefusal() = sText;
+}
+
+/// A stroke that begins shows that the cause of an earlier refusal (a locked or hidden layer,
+/// a mesh without texture coordinates) is gone: the refusal leaves the status line, unless
+/// another message has taken its place since.
+void TakeBackRefusal()
+{
+    QString &sShown = ShownRefusal();
+    if (sShown.isEmpty())
+        return;
+    if (kalvex::detail::MainWindowStatus() == sShown)
+        kalvex::Kernel()->SetStatus(kalvex::Kernel::stNormal, QString());
+    sShown.clear();
 }
 
 /// An inverted tool swaps the plain and the inverse stroke.
@@ -61,13 +84,18 @@ Layer3D *ActiveSculptLayer(kalvex::XGeometry *pGeometry)
     return pGeometry ? dynamic_cast<Layer3D *>(static_cast<XLayerContainer *>(pGeometry)->ActiveLayer()) : nullptr;
 }
 
-/// Whether the layer has, or can make, its data for the level.
+/// Whether the layer has, or can make, its data for the level and is locked to it. An
+/// unlocked layer is locked to the level here, at its first stroke: only the locked level's
+/// offsets ever follow the layer's strength, visibility, deletion and copies. A layer locked
+/// to another level refuses (the locking shows why).
 bool PrepareLayerLevel(Layer3D &cLayer, kalvex::Mesh *pMesh)
 {
     auto *pLevel = dynamic_cast<XSubdivisionLevel *>(pMesh);
     if (!pLevel)
         return true;
-    return cLayer.FindLayerLevel(pLevel) || cLayer.CreateLevelData(pLevel);
+    if (!cLayer.FindLayerLevel(pLevel) && !cLayer.CreateLevelData(pLevel))
+        return false;
+    return cLayer.LockToLevel(pLevel);
 }
 
 /// The low-resolution tablet switch, read at the first smoothed input of the process.
@@ -341,6 +369,7 @@ bool Interface::BeginStroke(kalvex::Mesh *pMesh, int iModifier)
         DeleteStrokeOperation();
         return false;
     }
+    TakeBackRefusal();
 
     if (m_pStrokeOperation && m_pStrokeOperation->m_pClassBrush)
     {

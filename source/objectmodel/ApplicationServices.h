@@ -51,6 +51,8 @@ public:
     virtual void OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText);
     /// The status bar text; type 2 shows it on a red background, 0 normally.
     virtual void SetStatus(const QString &sText, int iType);
+    /// The text the status bar shows now; empty without a window.
+    virtual QString StatusText() const;
     /// Starts the progress bar with a title, a total and the step between repaints.
     virtual void ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep);
     /// Adds one step.

@@ -17,3 +17,25 @@ write_quad() {
         printf 'f 1 2 3 4\n' >>"$1"
     fi
 }
+
+# play_script <program> <script> <benchmark folder>: plays the script as a benchmark run, under
+# Xvfb when no display is set; its output goes to $work/stdout.txt and $work/stderr.txt, its
+# exit status to $status.
+play_script() {
+    local run=("$1" -benchmark "$2" -benchmarkfolder "$3")
+    if [ -z "${DISPLAY:-}" ]; then
+        run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+    fi
+    status=0
+    "${run[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
+}
+
+# script_fail <reason> <benchmark folder>: says why, with the end of the run's output and what
+# the run wrote, and ends the check.
+script_fail() {
+    echo "FAILED: $1"
+    grep -v '^Failed to load template file' "$work/stdout.txt" | tail -n 40
+    echo "--- stderr"; tail -n 20 "$work/stderr.txt"
+    echo "--- benchmark folder"; ls -la "$2"
+    exit 1
+}

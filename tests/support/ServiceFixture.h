@@ -55,6 +55,8 @@ public:
                            const QString &sDetails) override;
     void OneTimeMessageBox(Kernel::MessageBoxType eType, const QString &sTitle, const QString &sText) override;
     void SetStatus(const QString &sText, int iType) override;
+    /// The text of the last status recorded.
+    QString StatusText() const override { return m_aStatus.empty() ? QString() : m_aStatus.back().m_sText; }
     void ProgressStart(const QString &sText, int64_t iTotal, int64_t iStep) override;
     void ProgressAdd() override;
     void ProgressSet(int64_t iValue) override;

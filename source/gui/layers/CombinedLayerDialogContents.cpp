@@ -316,6 +316,7 @@ void CombinedLayerDialog::RebuildSculptModel()
     ClearModel(0);
     geometry = kalvex::detail::InterfaceServices::Current().ActiveGeometry();
     kalvex::Geometry *pGeometry = geometry.Value();
+    LayerPanel::TakeBackLockWarning(pGeometry);
     if (!pGeometry)
     {
         newSculptLayerButton->setEnabled(false);

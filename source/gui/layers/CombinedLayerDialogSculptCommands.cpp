@@ -42,6 +42,14 @@ bool StoreRecord(Operations::Operation &cRecord, bool bChained)
     return PanelServices().StoreOperation(&cRecord, true, bChained, true);
 }
 
+/// Gives a layer the panel made the name its new layers carry: the stack's "Layer N" with
+/// "Sculpt " in front. The change of name is no undo record of its own.
+void NameAsSculptLayer(kalvex::Layer *pLayer)
+{
+    if (pLayer)
+        pLayer->SetName(QStringLiteral("Sculpt ") + pLayer->Name());
+}
+
 /// The finest level of the geometry that shows at least one face; null when none does.
 XSubdivisionLevel *FinestShownLevel(const kalvex::XGeometry &cGeometry)
 {
@@ -92,8 +100,7 @@ void CombinedLayerDialog::OnNewLayerSculpt()
     if (!StoreRecord(cInsert, false))
         return;
     auto *pNew = dynamic_cast<Layer3D *>(pCurrent ? pCurrent->Next() : pGeometry->Layer(0));
-    if (pNew)
-        pNew->SetName(QStringLiteral("Sculpt ") + pNew->Name());
+    NameAsSculptLayer(pNew);
     SculptLayerOperation cSelect(pGeometry, LayerOperation::kindSelect, pNew, 1.0f);
     StoreRecord(cSelect, true);
     PanelServices().HideHUDMessage(kalvex::detail::InterfaceServices::s_iHUDLockedLayer);
@@ -137,7 +144,12 @@ void CombinedLayerDialog::OnDuplicateSculpt()
             continue;
         SculptLayerOperation cDuplicate(pGeometry, LayerOperation::kindDuplicate, pLayer, 1.0f);
         cDuplicate.m_bAnnounce = bStored;
-        bStored = StoreRecord(cDuplicate, bStored) || bStored;
+        // The copy goes directly above its source.
+        if (StoreRecord(cDuplicate, bStored))
+        {
+            NameAsSculptLayer(pLayer->Next());
+            bStored = true;
+        }
     }
     kalvex::Layer *pSelect = !aSelected.isEmpty() && aSelected.first() ? aSelected.first()->Next() : pGeometry->Layer(0);
     if (auto *pSelectLayer = dynamic_cast<Layer3D *>(pSelect))
@@ -158,7 +170,7 @@ void CombinedLayerDialog::OnMergeVisibleSculpt()
     XSubdivisionLevel *pLock = pActive->m_pLock.Value();
     if (pLock && pLock != pGeometry->GetActiveLevel())
     {
-        Status(tr("Locked layers can be adjusted on the active level only!"), 2);
+        LayerPanel::ShowLockWarning(tr("Locked layers can be adjusted on the active level only!"));
         return;
     }
     XSubdivisionLevel *pActiveLevel = pGeometry->GetActiveLevel();
@@ -268,7 +280,7 @@ void CombinedLayerDialog::OnMirrorSculpt(QAction *pAction)
     if (auto *pActive = dynamic_cast<Layer3D *>(pGeometry->ActiveLayer());
         pActive && pActive->m_pLock.Value() != pGeometry->GetActiveLevel())
     {
-        Status(tr("Layer must be locked to the active level for Mirroring."), 2);
+        LayerPanel::ShowLockWarning(tr("Layer must be locked to the active level for Mirroring."));
         return;
     }
     XSubdivisionLevel *pLevel = FinestShownLevel(*pGeometry);

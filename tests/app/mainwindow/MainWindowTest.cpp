@@ -35,6 +35,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
 
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -320,6 +321,31 @@ TEST_F(MainWindow, StatusBarHoldsItsWidgets)
             EXPECT_EQ(pButton->text(), QLatin1String(cExpected.m_pText));
         }
     }
+}
+
+TEST_F(MainWindow, StatusTextStaysReadableOnItsBackground)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    QLabel *pInfo = nullptr;
+    for (QLabel *pLabel : m_pWindow->statusBar()->findChildren<QLabel *>())
+        if (pLabel->accessibleName() == QLatin1String("InfoLabelStatusBar"))
+            pInfo = pLabel;
+    ASSERT_NE(pInfo, nullptr);
+    // The brightness of text and background (0.3 R + 0.59 G + 0.11 B) differs by at least half
+    // the range on every type: light grey on yellow would differ by a few steps only.
+    const auto Brightness = [](const QColor &c) { return 0.3 * c.red() + 0.59 * c.green() + 0.11 * c.blue(); };
+    for (const int iType : {0, 1, 2})
+    {
+        SCOPED_TRACE(iType);
+        m_pWindow->SetStatus(iType, QStringLiteral("status"));
+        const QColor cText = pInfo->palette().color(QPalette::WindowText);
+        const QColor cBack = pInfo->palette().color(QPalette::Window);
+        EXPECT_GE(std::abs(Brightness(cText) - Brightness(cBack)), 128.0)
+            << cText.name().toStdString() << " on " << cBack.name().toStdString();
+        EXPECT_EQ(m_pWindow->StatusText(), QStringLiteral("status"));
+    }
+    EXPECT_EQ(m_pWindow->statusBar()->palette().color(QPalette::Window), QColor(QStringLiteral("red")));
 }
 
 TEST_F(MainWindow, RecordsWithTheStatusBarControlsUntilTheWindowGoes)

@@ -24,19 +24,8 @@ exportPaintLayer "merged.png" "8,i"
 undo
 exportPaintLayer "undone.png" "8,i"
 SCRIPT
-run=("$program" -benchmark "$work/run.kalvexscript" -benchmarkfolder "$work/out")
-if [ -z "${DISPLAY:-}" ]; then
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-fi
-status=0
-"${run[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
-fail() {
-    echo "FAILED: $1"
-    grep -v '^Failed to load template file' "$work/stdout.txt" | tail -n 40
-    echo "--- stderr"; tail -n 20 "$work/stderr.txt"
-    echo "--- benchmark folder"; ls -la "$work/out"
-    exit 1
-}
+play_script "$program" "$work/run.kalvexscript" "$work/out"
+fail() { script_fail "$1" "$work/out"; }
 # The colour of the picture's centre as "r,g,b,a" in 0…255.
 centre() { convert "$1" -format '%[fx:int(255*p{16,16}.r+0.5)],%[fx:int(255*p{16,16}.g+0.5)],%[fx:int(255*p{16,16}.b+0.5)],%[fx:int(255*p{16,16}.a+0.5)]' info:; }
 near() { [ "$1" -ge $(($2 - 2)) ] && [ "$1" -le $(($2 + 2)) ]; }

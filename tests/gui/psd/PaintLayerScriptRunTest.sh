@@ -17,19 +17,8 @@ importobj "$work/quad.obj" 0 0
 importPaintLayer "$work/Paint.png" "Diffuse"
 exportPaintLayer "layer.png" "8,i"
 SCRIPT
-run=("$program" -benchmark "$work/run.kalvexscript" -benchmarkfolder "$work/out")
-if [ -z "${DISPLAY:-}" ]; then
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-fi
-status=0
-"${run[@]}" >"$work/stdout.txt" 2>"$work/stderr.txt" || status=$?
-fail() {
-    echo "FAILED: $1"
-    grep -v '^Failed to load template file' "$work/stdout.txt" | tail -n 40
-    echo "--- stderr"; tail -n 20 "$work/stderr.txt"
-    echo "--- benchmark folder"; ls -la "$work/out"
-    exit 1
-}
+play_script "$program" "$work/run.kalvexscript" "$work/out"
+fail() { script_fail "$1" "$work/out"; }
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -q 'PaintLayerOperation: Execute Insert new layer' "$work/stdout.txt" || fail "the layer was not imported"
 if grep -q '^Failed to save texture file' "$work/stdout.txt"; then fail "the export reported a failed write"; fi
