@@ -11,6 +11,7 @@
 #include "AxisAlignedBoundingBox.h"
 #include "Error.h"
 #include "Geometry.h"
+#include "Mesh.h"
 #include "Picker.h"
 #include "Plugin.h"
 #include "Stream.h"
@@ -37,6 +38,21 @@ constexpr float s_fSnapShare = 0.01f;
 const Plugin s_cOcclusionbakerPlugin(QStringLiteral("Occlusionbaker"), QStringLiteral("Ambient Occlusion Map Generator"),
                                      QStringLiteral("Orvantis"), QStringLiteral("https://www.orvantis.com"),
                                      QStringLiteral(__DATE__ " " __TIME__), nullptr);
+
+/// Whether a face lies on the segment from–to itself. A picker that misses a long segment
+/// among small faces tries it again lengthened at both ends; that retry starts the ray 5 % of
+/// its length below the surface it leaves, where the ray's own face (or its neighbours) meets
+/// it from behind, so every ray of a dense mesh came out hidden. Asked for the hit nearest the
+/// segment's middle, the picker answers one on the segment whenever there is one, and a hit
+/// only on the lengthened ends does not hide the ray.
+bool Occludes(Picker &cPicker, const Vector &cFrom, const Vector &cTo, bool bBothSides)
+{
+    SurfacePoint cHit;
+    if (!cPicker.Pick(cFrom, cTo, bBothSides, cHit, 0.5f))
+        return false;
+    const float t = cHit.m_fSegmentFraction;
+    return t >= 0.0f && t <= 1.0f;
+}
 
 const Transformation *PlacementOf(const SubdivisionLevel *pLevel)
 {
@@ -199,12 +215,24 @@ Vector AOBakerComponent::OnPickedFaces(const SurfacePoint &cSource, const Vector
     const Vector cPoint = cSource.WorldPosition();
     if (!(m_fSnap > 0.0f))
         return cPoint;
-    const Vector cAbove = cPoint + N * m_fSnap;
     // The own face first, tested directly: straight up through its diagonal the pickers can
-    // pass between its two triangles.
+    // pass between its two triangles. A strongly bent quad's patch runs further below its
+    // triangles than the snap reaches: up to a quarter of c0 + c2 − c1 − c3, at its middle.
     {
-        const Geometry *pGeometry = cSource.Mesh()->Geometry();
+        const Mesh *pMesh = cSource.Mesh();
+        const Geometry *pGeometry = pMesh->Geometry();
         const Transformation *pPlacement = pGeometry ? pGeometry->Transformation() : nullptr;
+        float fReach = m_fSnap;
+        if (pMesh->Type() == Topology::typeQuad && cSource.FaceIndex() < pMesh->FaceCount())
+        {
+            const unsigned f = cSource.FaceIndex();
+            const Vector cBend = (pMesh->QuadVertexPosition(f, 0) + pMesh->QuadVertexPosition(f, 2) -
+                                  pMesh->QuadVertexPosition(f, 1) - pMesh->QuadVertexPosition(f, 3)) *
+                                 0.25f;
+            const Vector cWorldBend = pPlacement ? pPlacement->TransformToWorld(cBend, 0.0f) : cBend;
+            fReach = std::max(fReach, 1.05f * cWorldBend.Length());
+        }
+        const Vector cAbove = cPoint + N * fReach;
         const Vector cFrom = pPlacement ? pPlacement->TransformToLocal(cPoint, 1.0f) : cPoint;
         const Vector cTo = pPlacement ? pPlacement->TransformToLocal(cAbove, 1.0f) : cAbove;
         SurfacePoint cCrossing;
@@ -214,6 +242,7 @@ Vector AOBakerComponent::OnPickedFaces(const SurfacePoint &cSource, const Vector
             return pPlacement ? pPlacement->TransformToWorld(cLocal, 1.0f) : cLocal;
         }
     }
+    const Vector cAbove = cPoint + N * m_fSnap;
     float fBest = m_fSnap;
     Vector cBest = cPoint;
     for (const Source &s : m_aSources)
@@ -262,8 +291,7 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
                 continue;
             const Vector cFrom = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cStart, 1.0f) : cStart;
             const Vector cTo = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cEnd, 1.0f) : cEnd;
-            SurfacePoint cHit;
-            if (s.m_pPicker->Pick(cFrom, cTo, bBothSides, cHit, 0.0f))
+            if (Occludes(*s.m_pPicker, cFrom, cTo, bBothSides))
             {
                 ++iHidden;
                 break;
@@ -274,6 +302,11 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
     const float fOpen = std::clamp(1.0f - m_fDarkness.Value() * fHidden, 0.0f, 1.0f);
     const float v = std::pow(fOpen, m_fContrast.Value());
     return {v, v, v, 1.0f};
+}
+
+int AOBakerComponent::ProgressWeight() const
+{
+    return int(std::max<size_t>(m_aDirections.size(), 1) * 4);
 }
 
 Data AOBakerComponent::DefaultData() const

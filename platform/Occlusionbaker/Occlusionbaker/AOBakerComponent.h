@@ -41,6 +41,8 @@ public:
     int Prepare() override;
     void Cleanup() override;
     Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource) override;
+    /// Each of its rays costs about what locating the texel does: 4 units per ray.
+    int ProgressWeight() const override;
     /// A new `AOBakerUI` for this map.
     ::ComponentUI *UserInterface() override;
     /// White: a texel without a source point is not occluded.
