@@ -181,7 +181,27 @@ int AOBakerComponent::Prepare()
     m_fOffset = m_fTolerance.Value() * fBoxSize;
     m_fSnap = s_fSnapShare * fBoxSize;
 
-    const auto *pCaster = dynamic_cast<const RayCaster *>(pLocator);
+    FindPickers(true);
+    m_aDirections = hemisphere::CosineRays(iRays);
+    return 0;
+}
+
+void AOBakerComponent::FindPickers(bool bPrepare)
+{
+    const Bakeworks *pExtraction = m_pExtraction;
+    const unsigned iSources = pExtraction ? pExtraction->SourceCount() : 0;
+    // During Prepare the ray caster still holds the pickers of an earlier run, which that
+    // run's end deleted: only once the run has prepared its locator are they its own.
+    const RayCaster *pCaster = nullptr;
+    if (m_pExtraction && !bPrepare)
+        try
+        {
+            pCaster = dynamic_cast<const RayCaster *>(m_pExtraction->GetLocator());
+        }
+        catch (Error *pError)
+        {
+            pError->Discard();
+        }
     const bool bCasterPickers = pCaster && pCaster->Pickers().size() == iSources;
     m_aSources.assign(iSources, Source());
     for (unsigned i = 0; i < iSources; ++i)
@@ -189,12 +209,21 @@ int AOBakerComponent::Prepare()
         SubdivisionLevel *pSource = pExtraction->Source(i);
         if (!pSource)
             continue;
-        m_aSources[i].m_pPicker = bCasterPickers ? pCaster->Pickers()[i] : RayCaster::PreparedPicker(pSource);
+        Picker *pPicker = bCasterPickers ? pCaster->Pickers()[i] : nullptr;
+        if (!pPicker && !bPrepare)
+            pPicker = dynamic_cast<Picker *>(pSource->ChildByClass(Picker::StaticClass(), 0u));
+        m_aSources[i].m_pPicker = pPicker ? pPicker : RayCaster::PreparedPicker(pSource);
         m_aSources[i].m_pPlacement = PlacementOf(pSource);
     }
+}
 
-    m_aDirections = hemisphere::CosineRays(iRays);
-    return 0;
+void AOBakerComponent::OnPhaseEvent(PhaseEventType ePhase)
+{
+    // The run prepares its locator and readies the sources after the components: a picker
+    // found in Prepare may be gone by then (the sources' face identifiers, say, are dropped).
+    // Before each batch's values the pickers are looked up again, on the GUI thread.
+    if (ePhase == PhaseProcessStart && !m_aDirections.empty())
+        FindPickers(false);
 }
 
 void AOBakerComponent::Cleanup()

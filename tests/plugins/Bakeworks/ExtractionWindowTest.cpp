@@ -156,6 +156,13 @@ TEST_F(ExtractionWindow, ItsCancelStopsALongRunWithinASecondAndKeepsTheScene)
     EXPECT_EQ(pTarget->LevelCount(), 1u);
     EXPECT_FALSE(QFile::exists(sMap));
     EXPECT_TRUE(QDir(TemporaryFolder()).entryList({QStringLiteral("ao*")}, QDir::Files).isEmpty());
+
+    // The same operation runs again, smaller, to its end.
+    pOperation->SetMapWidth(128);
+    pOperation->SetMapHeight(128);
+    pOcclusion->AttributeByID(QStringLiteral("quality"))->SetFromString(QStringLiteral("0"));
+    EXPECT_TRUE(pOperation->Execute(true));
+    EXPECT_TRUE(QFile::exists(sMap));
 }
 
 } // namespace
