@@ -11,6 +11,7 @@
 #include "AxisAlignedBoundingBox.h"
 #include "Error.h"
 #include "Geometry.h"
+#include "Mesh.h"
 #include "Picker.h"
 #include "Plugin.h"
 #include "Stream.h"
@@ -37,6 +38,21 @@ constexpr float s_fSnapShare = 0.01f;
 const Plugin s_cOcclusionbakerPlugin(QStringLiteral("Occlusionbaker"), QStringLiteral("Ambient Occlusion Map Generator"),
                                      QStringLiteral("Orvantis"), QStringLiteral("https://www.orvantis.com"),
                                      QStringLiteral(__DATE__ " " __TIME__), nullptr);
+
+/// Whether a face lies on the segment from–to itself. A picker that misses a long segment
+/// among small faces tries it again lengthened at both ends; that retry starts the ray 5 % of
+/// its length below the surface it leaves, where the ray's own face (or its neighbours) meets
+/// it from behind, so every ray of a dense mesh came out hidden. Asked for the hit nearest the
+/// segment's middle, the picker answers one on the segment whenever there is one, and a hit
+/// only on the lengthened ends does not hide the ray.
+bool Occludes(Picker &cPicker, const Vector &cFrom, const Vector &cTo, bool bBothSides)
+{
+    SurfacePoint cHit;
+    if (!cPicker.Pick(cFrom, cTo, bBothSides, cHit, 0.5f))
+        return false;
+    const float t = cHit.m_fSegmentFraction;
+    return t >= 0.0f && t <= 1.0f;
+}
 
 const Transformation *PlacementOf(const SubdivisionLevel *pLevel)
 {
@@ -165,7 +181,27 @@ int AOBakerComponent::Prepare()
     m_fOffset = m_fTolerance.Value() * fBoxSize;
     m_fSnap = s_fSnapShare * fBoxSize;
 
-    const auto *pCaster = dynamic_cast<const RayCaster *>(pLocator);
+    FindPickers(true);
+    m_aDirections = hemisphere::CosineRays(iRays);
+    return 0;
+}
+
+void AOBakerComponent::FindPickers(bool bPrepare)
+{
+    const Bakeworks *pExtraction = m_pExtraction;
+    const unsigned iSources = pExtraction ? pExtraction->SourceCount() : 0;
+    // During Prepare the ray caster still holds the pickers of an earlier run, which that
+    // run's end deleted: only once the run has prepared its locator are they its own.
+    const RayCaster *pCaster = nullptr;
+    if (m_pExtraction && !bPrepare)
+        try
+        {
+            pCaster = dynamic_cast<const RayCaster *>(m_pExtraction->GetLocator());
+        }
+        catch (Error *pError)
+        {
+            pError->Discard();
+        }
     const bool bCasterPickers = pCaster && pCaster->Pickers().size() == iSources;
     m_aSources.assign(iSources, Source());
     for (unsigned i = 0; i < iSources; ++i)
@@ -173,12 +209,21 @@ int AOBakerComponent::Prepare()
         SubdivisionLevel *pSource = pExtraction->Source(i);
         if (!pSource)
             continue;
-        m_aSources[i].m_pPicker = bCasterPickers ? pCaster->Pickers()[i] : RayCaster::PreparedPicker(pSource);
+        Picker *pPicker = bCasterPickers ? pCaster->Pickers()[i] : nullptr;
+        if (!pPicker && !bPrepare)
+            pPicker = dynamic_cast<Picker *>(pSource->ChildByClass(Picker::StaticClass(), 0u));
+        m_aSources[i].m_pPicker = pPicker ? pPicker : RayCaster::PreparedPicker(pSource);
         m_aSources[i].m_pPlacement = PlacementOf(pSource);
     }
+}
 
-    m_aDirections = hemisphere::CosineRays(iRays);
-    return 0;
+void AOBakerComponent::OnPhaseEvent(PhaseEventType ePhase)
+{
+    // The run prepares its locator and readies the sources after the components: a picker
+    // found in Prepare may be gone by then (the sources' face identifiers, say, are dropped).
+    // Before each batch's values the pickers are looked up again, on the GUI thread.
+    if (ePhase == PhaseProcessStart && !m_aDirections.empty())
+        FindPickers(false);
 }
 
 void AOBakerComponent::Cleanup()
@@ -199,12 +244,24 @@ Vector AOBakerComponent::OnPickedFaces(const SurfacePoint &cSource, const Vector
     const Vector cPoint = cSource.WorldPosition();
     if (!(m_fSnap > 0.0f))
         return cPoint;
-    const Vector cAbove = cPoint + N * m_fSnap;
     // The own face first, tested directly: straight up through its diagonal the pickers can
-    // pass between its two triangles.
+    // pass between its two triangles. A strongly bent quad's patch runs further below its
+    // triangles than the snap reaches: up to a quarter of c0 + c2 − c1 − c3, at its middle.
     {
-        const Geometry *pGeometry = cSource.Mesh()->Geometry();
+        const Mesh *pMesh = cSource.Mesh();
+        const Geometry *pGeometry = pMesh->Geometry();
         const Transformation *pPlacement = pGeometry ? pGeometry->Transformation() : nullptr;
+        float fReach = m_fSnap;
+        if (pMesh->Type() == Topology::typeQuad && cSource.FaceIndex() < pMesh->FaceCount())
+        {
+            const unsigned f = cSource.FaceIndex();
+            const Vector cBend = (pMesh->QuadVertexPosition(f, 0) + pMesh->QuadVertexPosition(f, 2) -
+                                  pMesh->QuadVertexPosition(f, 1) - pMesh->QuadVertexPosition(f, 3)) *
+                                 0.25f;
+            const Vector cWorldBend = pPlacement ? pPlacement->TransformToWorld(cBend, 0.0f) : cBend;
+            fReach = std::max(fReach, 1.05f * cWorldBend.Length());
+        }
+        const Vector cAbove = cPoint + N * fReach;
         const Vector cFrom = pPlacement ? pPlacement->TransformToLocal(cPoint, 1.0f) : cPoint;
         const Vector cTo = pPlacement ? pPlacement->TransformToLocal(cAbove, 1.0f) : cAbove;
         SurfacePoint cCrossing;
@@ -214,6 +271,7 @@ Vector AOBakerComponent::OnPickedFaces(const SurfacePoint &cSource, const Vector
             return pPlacement ? pPlacement->TransformToWorld(cLocal, 1.0f) : cLocal;
         }
     }
+    const Vector cAbove = cPoint + N * m_fSnap;
     float fBest = m_fSnap;
     Vector cBest = cPoint;
     for (const Source &s : m_aSources)
@@ -262,8 +320,7 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
                 continue;
             const Vector cFrom = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cStart, 1.0f) : cStart;
             const Vector cTo = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cEnd, 1.0f) : cEnd;
-            SurfacePoint cHit;
-            if (s.m_pPicker->Pick(cFrom, cTo, bBothSides, cHit, 0.0f))
+            if (Occludes(*s.m_pPicker, cFrom, cTo, bBothSides))
             {
                 ++iHidden;
                 break;
@@ -274,6 +331,11 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
     const float fOpen = std::clamp(1.0f - m_fDarkness.Value() * fHidden, 0.0f, 1.0f);
     const float v = std::pow(fOpen, m_fContrast.Value());
     return {v, v, v, 1.0f};
+}
+
+int AOBakerComponent::ProgressWeight() const
+{
+    return int(std::max<size_t>(m_aDirections.size(), 1) * 4);
 }
 
 Data AOBakerComponent::DefaultData() const

@@ -58,6 +58,11 @@ int Component::Prepare()
     return 0;
 }
 
+int Component::ProgressWeight() const
+{
+    return 1;
+}
+
 void Component::Cleanup()
 {
 }

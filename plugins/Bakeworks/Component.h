@@ -61,6 +61,11 @@ public:
     /// The extra progress units this component reports in a run, or -1 to keep its
     /// utilizer inactive; 0 here.
     virtual int Prepare();
+    /// The progress units computing one location's value is worth, after `Prepare`, against
+    /// 1 for handing the location over and 4 for casting its locating ray; 1 here. A
+    /// component whose values cost far more (one that casts rays of its own) answers more,
+    /// so that the progress moves with the work done.
+    virtual int ProgressWeight() const;
     virtual void Cleanup();
     /// (0, 0, 0, 0) here.
     virtual Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource);

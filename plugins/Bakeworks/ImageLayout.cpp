@@ -76,6 +76,7 @@ unsigned ImageLayout::Prepare()
             m_pResults->show();
     }
     float fCount = 0.0f;
+    double dArea = 0.0;
     if (!m_pOwner)
         return 0;
     for (int c = 0; c < m_pOwner->TargetContainerCount(); ++c)
@@ -91,9 +92,40 @@ unsigned ImageLayout::Prepare()
                 cBox.Extend(Vector(pLowest->VertexTC(t).u, pLowest->VertexTC(t).v, 0.0f));
             fCount = std::trunc(fCount + (std::ceil(cBox.high.y) - std::floor(cBox.low.y)) *
                                              (std::ceil(cBox.high.x) - std::floor(cBox.low.x)));
+            dArea += UVArea(*pLowest);
         }
-    const float fEstimate = fCount * 0.7f * float(Width()) * float(Height());
-    return fEstimate > 0.0f ? unsigned(std::min(fEstimate, 4294967040.0f)) : 0u;
+    // The texels the faces cover, as far as their UV area tells (overlapping faces share
+    // texels, so no more than the tiles hold); 0.7 of the tiles for targets without it.
+    const double dTiles = double(fCount) * double(Width()) * double(Height());
+    const double dEstimate = dArea > 0.0 ? std::min(dArea * double(Width()) * double(Height()), dTiles) : 0.7 * dTiles;
+    return dEstimate > 0.0 ? unsigned(std::min(dEstimate, 4294967040.0)) : 0u;
+}
+
+double ImageLayout::UVArea(const Mesh &cMesh)
+{
+    const unsigned iTCs = cMesh.TCCount();
+    if (iTCs == 0)
+        return 0.0;
+    const bool bQuads = cMesh.Type() == Topology::typeQuad;
+    const unsigned iCorners = bQuads ? 4 : 3;
+    double dArea = 0.0;
+    for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
+    {
+        double dTwice = 0.0;
+        bool bGood = true;
+        for (unsigned k = 0; k < iCorners && bGood; ++k)
+        {
+            const unsigned a = bQuads ? cMesh.QuadTCI(f, k) : cMesh.TriangleTCI(f, k);
+            const unsigned b = bQuads ? cMesh.QuadTCI(f, (k + 1) % 4) : cMesh.TriangleTCI(f, (k + 1) % 3);
+            bGood = a < iTCs && b < iTCs;
+            if (bGood)
+                dTwice += double(cMesh.VertexTC(a).u) * double(cMesh.VertexTC(b).v) -
+                          double(cMesh.VertexTC(b).u) * double(cMesh.VertexTC(a).v);
+        }
+        if (bGood && std::isfinite(dTwice))
+            dArea += std::fabs(dTwice) * 0.5;
+    }
+    return dArea;
 }
 
 QWidget *ImageLayout::UserInterface()

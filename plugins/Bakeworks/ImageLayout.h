@@ -16,6 +16,7 @@ namespace kalvex {
 
 class ImageLayoutProgressDlg;
 class Mapper;
+class Mesh;
 
 /// Lays the values of an extraction out as images over the targets' texture coordinates, one
 /// image per unit UV tile. Per tile (one section of the run) it rasterises every target face's
@@ -49,8 +50,12 @@ public:
     /// layout part.
     void Serialize(Stream &cStream) override;
     /// Opens a new results window (shown unless the run is silent or "showprogressdlg" is
-    /// off) and estimates the run's locations from the targets' UV tiles.
+    /// off) and estimates the run's locations: the texels the targets' UV area covers, at
+    /// most the texels of their UV tiles (0.7 of those for targets without UV area).
     unsigned Prepare() override;
+    /// The summed area of the faces in UV space (each face's own, overlaps counted twice);
+    /// faces with a texture coordinate index out of range count nothing.
+    static double UVArea(const Mesh &cMesh);
     /// Checks the targets' UVs, then processes every tile of their UV range; failures are
     /// raised before the first tile.
     void ProcessSurfaces(const QVector<SubdivisionLevel *> &aTargets) override;

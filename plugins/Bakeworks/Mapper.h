@@ -10,6 +10,7 @@
 #include "AttributeInstance.h"
 #include "Store.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 namespace kalvex {
 
 class Component;
+class ExtractionProgressWindow;
 class SubdivisionLocator;
 class SurfaceSmoother;
 class Transformation;
@@ -82,8 +84,11 @@ public:
     /// Replaces the locator by a new one of the class (nothing when it is of that class
     /// already). Raises "Wrong locator type specified." for a class that is not a locator.
     void SetLocatorType(const ClassDesc *pType) override;
-    /// Runs every enabled component. False when none takes part; raises "Map extraction
-    /// failed." after the clean-up when the run failed (a replayed run answers false instead).
+    /// Runs every enabled component. False when none takes part or the user cancelled the
+    /// run; raises "Map extraction failed." after the clean-up when the run failed (a
+    /// replayed run answers false instead). An interactive run in a program with widgets shows
+    /// an `ExtractionProgressWindow` and lets events through every few hundredths of a second,
+    /// so the window repaints and its Cancel (or Escape) stops the run.
     bool Execute(bool bInteractive) override;
     bool SilentMode() const override;
 
@@ -102,7 +107,12 @@ public:
     /// do nothing while the operation is not running.
     void AddLocation(const kalvex::TargetLocation &cLocation);
     void ProcessBatch();
+    /// Announces a phase to the enabled components and active utilizers; the end of a
+    /// section first checks that enough of its texels were located (`CheckSectionLocated`).
     void SendPhase(PhaseEventType ePhase);
+    /// Raises an `Error` naming the cause when fewer than one in `s_iLocatedShare` of the
+    /// current section's texels found a source point.
+    void CheckSectionLocated() const;
 
     /// How many times a copy of the level is subdivided for its limit surface: 2 for
     /// triangles, 1 for quads with a face that has two interior corners of valence other than
@@ -116,6 +126,9 @@ public:
     void ReportSmoothingRefused();
 
     static constexpr uint32_t s_iBatchCapacity = 1000000;
+    /// A section (a UV tile) whose texels found a source point fewer than once in this many
+    /// fails the run before its maps are stored: its maps would be all but blank.
+    static constexpr uint64_t s_iLocatedShare = 10;
 
     AttributeInstance<QString> m_sNextCommand{this, QStringLiteral("nextcommand")};
     std::vector<Component *> m_aComponents; ///< owned, each with its owned utilizer
@@ -143,6 +156,16 @@ public:
     std::atomic<int64_t> m_iProgressDone{0};
     bool m_bRunning = false;
     RunTimes m_cTimes; ///< the phases of the last run
+    /// The run's queried and located counts when the current section began.
+    uint64_t m_iSectionQueried = 0, m_iSectionLocated = 0;
+    /// Set from the GUI thread when the user asks the run to stop; every loop polls it.
+    std::atomic<bool> m_bCancelRequested{false};
+    /// Whether the last run ended because the user cancelled it.
+    bool m_bCancelled = false;
+    /// The interactive run's window, owned by the run; null otherwise.
+    ExtractionProgressWindow *m_pProgressWindow = nullptr;
+    /// At most this long passes between two event passes of an interactive run.
+    static constexpr int s_iEventMilliseconds = 50;
 
 protected:
     /// Runs the operation silently when the played-back line is the command word followed by
@@ -169,6 +192,16 @@ private:
     /// Deletes the pickers and smoothers the run and its parts attached to the sources.
     void RemoveSourceServices();
     class LoopFailure;
+    /// On the GUI thread of an interactive run, once the event interval has passed: shows the
+    /// percentage, lets pending events through (the 3D view draws no frame meanwhile) and
+    /// takes a cancel request from the window or from Escape.
+    void LetEventsThrough(unsigned iPercent);
+    /// Raises the cancel error when the user asked to stop (the batch is dropped).
+    void StopWhenCancelled();
+    /// Opens and closes the interactive run's window.
+    void OpenProgressWindow();
+    void CloseProgressWindow();
+    QElapsedTimer m_cEventClock;
     /// Runs fRecord for records 0 … count − 1 on all threads, statically divided, keeping the
     /// first error; each thread adds weight × its records to the progress as it goes.
     template <class F>

@@ -74,9 +74,21 @@ private:
 
 namespace {
 
-/// Records per progress report of one thread: the shared counter is touched once per this
-/// many records, not once per record.
+/// Locations handed over per progress report: the shared counter is touched once per this
+/// many, not once per location.
 constexpr int s_iProgressStride = 4096;
+/// Progress units a thread gathers before it reports them: 4096 located records, but only a
+/// few records of a component that casts a thousand rays each, so that the GUI thread reports,
+/// lets events through and sees a cancel request every few hundredths of a second whatever
+/// a record costs.
+constexpr int s_iProgressUnitsStride = 16384;
+
+/// What a cancelled run raises to unwind; the run recognises it by its cancel request.
+[[noreturn]] void ThrowCancelled()
+{
+    throw new Error(QStringLiteral("Map extraction cancelled."), Error::ecGeneral, "Mapper::StopWhenCancelled",
+                    "plugins/Bakeworks/MapperBatch", __LINE__);
+}
 
 } // namespace
 
@@ -84,15 +96,16 @@ template <class F>
 void Mapper::ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&fRecord)
 {
     // The records are divided statically: thread t of n takes the t-th contiguous share.
+    const int iStride = std::max(1, s_iProgressUnitsStride / std::max(iWeight, 1));
 #pragma omp parallel
     {
         const int iThreads = omp_get_num_threads(), t = omp_get_thread_num();
         const int iBegin = int(int64_t(iCount) * t / iThreads), iEnd = int(int64_t(iCount) * (t + 1) / iThreads);
         int iPending = 0;
-        for (int i = iBegin; i < iEnd && !cFailure.Failed(); ++i)
+        for (int i = iBegin; i < iEnd && !cFailure.Failed() && !m_bCancelRequested.load(std::memory_order_relaxed); ++i)
         {
             cFailure.Run([&] { fRecord(i); });
-            if (++iPending == s_iProgressStride)
+            if (++iPending == iStride)
             {
                 AddProgress(iWeight * iPending);
                 iPending = 0;
@@ -100,6 +113,14 @@ void Mapper::ForEachRecord(int iCount, int iWeight, LoopFailure &cFailure, F &&f
         }
         AddProgress(iWeight * iPending);
     }
+}
+
+void Mapper::StopWhenCancelled()
+{
+    if (!m_bCancelRequested.load())
+        return;
+    m_iBatchSize = 0;
+    ThrowCancelled();
 }
 
 unsigned Mapper::LocationCount() const
@@ -121,7 +142,10 @@ void Mapper::AddProgress(int iUnits)
     if (omp_get_thread_num() != 0)
         return;
     const int64_t iTotal = int64_t(m_iWeightSum) * int64_t(m_iExpectedLocations) + int64_t(m_iPreparationTotal);
-    Kernel()->ProgressSet(ProgressPercent(iDone, iTotal));
+    const unsigned iPercent = ProgressPercent(iDone, iTotal);
+    Kernel()->ProgressSet(iPercent);
+    if (m_pProgressWindow)
+        LetEventsThrough(iPercent);
 }
 
 void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
@@ -151,13 +175,39 @@ void Mapper::AddLocation(const kalvex::TargetLocation &cLocation)
     // Counted at once, shown every few thousand locations: the bar moves by far less.
     m_iProgressDone.fetch_add(m_iAddWeight, std::memory_order_relaxed);
     if ((m_iLocationsAdded & (s_iProgressStride - 1)) == 0)
+    {
         AddProgress(0);
+        StopWhenCancelled();
+    }
+}
+
+void Mapper::CheckSectionLocated() const
+{
+    const uint64_t iQueried = m_cTimes.m_iQueried.load() - m_iSectionQueried;
+    const uint64_t iLocated = m_cTimes.m_iLocated.load() - m_iSectionLocated;
+    if (iQueried == 0 || iLocated * s_iLocatedShare >= iQueried)
+        return;
+    Error *pError = new Error(QString(), Error::ecGeneral, "Mapper::CheckSectionLocated", "plugins/Bakeworks/MapperBatch",
+                              __LINE__);
+    pError->Format(QStringLiteral("Only %1 of %2 texels found a point on the source meshes: the sources lie too far from "
+                                  "the targets or cover too little of them. Check that both are placed together, and the "
+                                  "search distance.")
+                       .arg(iLocated)
+                       .arg(iQueried));
+    throw pError;
 }
 
 void Mapper::SendPhase(PhaseEventType ePhase)
 {
     if (!m_bRunning)
         return;
+    if (ePhase == PhaseSectionStart)
+    {
+        m_iSectionQueried = m_cTimes.m_iQueried.load();
+        m_iSectionLocated = m_cTimes.m_iLocated.load();
+    }
+    else if (ePhase == PhaseSectionEnd)
+        CheckSectionLocated();
     for (Component *pComponent : m_aComponents)
     {
         if (!pComponent->m_bEnabled.Value())
@@ -197,6 +247,7 @@ void Mapper::ProcessBatch()
     if (cFailure.Failed())
         m_iBatchSize = 0;
     cFailure.Rethrow();
+    StopWhenCancelled();
 
     const TimedPhase cStoring(&m_cTimes, RunPhase::ComputeAndStore);
     SendPhase(PhaseProcessStart);
@@ -219,6 +270,7 @@ void Mapper::ProcessBatch()
     if (cFailure.Failed())
         m_iBatchSize = 0;
     cFailure.Rethrow();
+    StopWhenCancelled();
     SendPhase(PhaseProcessEnd);
     m_iBatchSize = 0;
 }

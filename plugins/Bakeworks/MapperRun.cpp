@@ -21,6 +21,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kalvex {
@@ -231,7 +232,7 @@ bool Mapper::RunExtraction()
         m_iLocateWeight = m_pLocator && m_pLocator->RuntimeClass()->Name() == QLatin1String("RayCaster") ? 4 : 2;
         m_iProcessWeight = 0;
         for (const Component *pComponent : m_aComponents)
-            m_iProcessWeight += pComponent->m_bEnabled.Value() ? 1 : 0;
+            m_iProcessWeight += pComponent->m_bEnabled.Value() ? std::max(pComponent->ProgressWeight(), 1) : 0;
         m_iWeightSum = m_iAddWeight + m_iProcessWeight + m_iLocateWeight;
         m_iProgressDone = 0;
         pKernel->Log(QStringLiteral("Using multithreading (%1 cores)\n").arg(omp_get_num_procs()));
@@ -302,7 +303,13 @@ bool Mapper::RunExtraction()
     catch (Error *pError)
     {
         bResult = false;
-        if (pError->Code() == Error::ecOutOfMemory)
+        if (m_bCancelRequested.load())
+        {
+            // The user's request, not a failure: nothing to report.
+            pError->Discard();
+            m_bCancelled = true;
+        }
+        else if (pError->Code() == Error::ecOutOfMemory)
         {
             pError->Discard();
             pKernel->Log(QStringLiteral("Out of memory\n"));
@@ -347,10 +354,29 @@ bool Mapper::Execute(bool bInteractive)
         return false;
     Init();
 
-    const bool bResult = RunExtraction();
+    OpenProgressWindow();
+    bool bResult = false;
+    try
+    {
+        bResult = RunExtraction();
+    }
+    catch (...)
+    {
+        CloseProgressWindow();
+        throw;
+    }
+    CloseProgressWindow();
     FreeContainerCopies();
     RemoveSourceServices();
     m_cTimes.Stop();
+
+    if (m_bCancelled)
+    {
+        pKernel->Log(QStringLiteral("Map extraction cancelled.\n"));
+        if (!SilentMode())
+            pKernel->SetStatus(Kernel::stNormal, tr("Map extraction cancelled."));
+        return false;
+    }
 
     if (!bResult)
     {

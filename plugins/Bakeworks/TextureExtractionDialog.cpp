@@ -4,6 +4,7 @@
 #include "Component.h"
 #include "ComponentUI.h"
 #include "ExtractionMapDelegate.h"
+#include "PanelEditors.h"
 #include "PanelLabels.h"
 
 #include "HelpButton.h"
@@ -235,7 +236,14 @@ void TextureExtractionDialog::AddPage(ComponentUI *pPanel)
     pPanel->SetHost(this, Operation());
     pPanel->Initialize();
     if (QWidget *pRoot = pPanel->RootWidget())
+    {
+        // Every page names its settings and scrolls under the wheel.
+        bakeworks::LabelAttributeEditors(*pRoot);
+        if (!m_pWheelGuard)
+            m_pWheelGuard = new bakeworks::WheelGuard(this);
+        m_pWheelGuard->Guard(*pRoot);
         m_pPages->addWidget(pRoot);
+    }
     m_aPanels.Add(pPanel);
     pPanel->UpdateValues();
 }

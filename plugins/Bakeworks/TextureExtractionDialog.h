@@ -25,6 +25,9 @@ class QVBoxLayout;
 namespace kalvex {
 class Component;
 class HelpButton;
+namespace bakeworks {
+class WheelGuard;
+}
 } // namespace kalvex
 
 // The node base is named without its namespace in the class head, so that the meta-object
@@ -96,4 +99,6 @@ private:
     QVector<kalvex::Component *> m_aComponents;
     bool m_bFirstShow = true;
     bool m_bClosing = false;
+    /// Keeps the wheel from changing values under the pointer; a child of the dialog.
+    kalvex::bakeworks::WheelGuard *m_pWheelGuard = nullptr;
 };

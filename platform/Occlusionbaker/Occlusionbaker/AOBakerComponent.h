@@ -36,11 +36,15 @@ public:
     void Serialize(Stream &cStream) override;
     struct DataInfo DataInfo() const override;
     /// Copies "filename" into the utilizer's "filemask" when set, builds the ray set and finds
-    /// one picker per source (the ray caster's when it is the run's locator); throws an
-    /// `Error` when no ray would be cast, over no distance, or a source cannot be picked.
+    /// one picker per source; throws an `Error` when no ray would be cast, over no distance,
+    /// or a source cannot be picked.
     int Prepare() override;
     void Cleanup() override;
+    /// Before the values of each batch: finds the sources' pickers again.
+    void OnPhaseEvent(PhaseEventType ePhase) override;
     Data ProcessSurfacePoint(const TargetLocation &cTarget, const SurfacePoint &cSource) override;
+    /// Each of its rays costs about what locating the texel does: 4 units per ray.
+    int ProgressWeight() const override;
     /// A new `AOBakerUI` for this map.
     ::ComponentUI *UserInterface() override;
     /// White: a texel without a source point is not occluded.
@@ -61,6 +65,9 @@ private:
     /// The source point's world position moved along the unit normal N onto the pickers'
     /// faces when it lies just behind them; the position itself otherwise.
     Vector OnPickedFaces(const SurfacePoint &cSource, const Vector &N) const;
+    /// One picker per source: outside Prepare the ray caster's when it is the run's locator,
+    /// else the source's own; else a new one. Throws an `Error` when a source cannot be picked.
+    void FindPickers(bool bPrepare);
 
     struct Source
     {

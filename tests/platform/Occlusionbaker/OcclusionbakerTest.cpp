@@ -354,6 +354,30 @@ TEST(AOBakerComponent, DarknessContrastBackFacesAndCustomDepth)
     EXPECT_NEAR(Occlusion(pWell.get(), Vector(0, 0, 0), {{"customdepth", "true"}}, &cCaster), 0.2f, 0.03f);
 }
 
+TEST(AOBakerComponent, ARunTakesNoPickerAnEarlierRunLeftInTheRayCaster)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    auto pWell = WellScene(1.0f, 2.0f);
+    OcclusionExtraction cExtraction;
+    cExtraction.m_aSources = {pWell.get()};
+    RayCaster cCaster;
+    cCaster.m_pOwner = &cExtraction;
+    ASSERT_EQ(PrepareMessage(cCaster), "");
+    ASSERT_EQ(cCaster.Pickers().size(), 1u);
+    // The earlier run ends: its pickers go with the sources' service nodes, the caster keeps
+    // the pointers until it is prepared again.
+    pWell->DeleteChildByClass(Picker::StaticClass());
+    PreparedComponent cPrepared(pWell.get(), {{"quality", "0"}}, &cCaster);
+    ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+    EXPECT_NE(pWell->ChildByClass(Picker::StaticClass(), 0u), nullptr) << "the component picks through a live picker";
+    EXPECT_NEAR(Occlusion(pWell.get(), Vector(0, 0, 0), {{"quality", "2"}}, &cCaster), 0.2f, 0.03f);
+    // Once the run has prepared the caster, the values' phase takes its pickers.
+    ASSERT_EQ(PrepareMessage(cCaster), "");
+    cPrepared.m_pComponent->OnPhaseEvent(PhaseProcessStart);
+    TargetLocation cTarget;
+    EXPECT_LT(cPrepared.m_pComponent->ProcessSurfacePoint(cTarget, PointOn(pWell.get(), Vector(0, 0, 0))).r, 0.5f);
+}
+
 TEST(AOBakerComponent, EightThreadsGiveTheValuesOfOne)
 {
     LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});

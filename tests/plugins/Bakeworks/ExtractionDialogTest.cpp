@@ -21,6 +21,7 @@
 #include "support/ClassRegistryScope.h"
 
 #include <QtGui/QScreen>
+#include <QtGui/QWheelEvent>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -342,6 +343,60 @@ TEST(ExtractionDialog, ExtractCloseAndDelete)
         PanelScene::FlushDeletes();
         EXPECT_TRUE(s.m_pDialog.isNull());
     }
+}
+
+TEST(ExtractionDialog, EverySettingIsLabelledAndTheWheelChangesOnlyAFocusedValue)
+{
+    PanelScene s;
+    MakeNormalMapValid(s);
+    TextureExtractionDialog &cDialog = s.Open();
+    ASSERT_GT(cDialog.PanelCount(), 0);
+    for (int i = 0; i < cDialog.PanelCount(); ++i)
+    {
+        QWidget *pRoot = cDialog.Panel(i)->RootWidget();
+        ASSERT_NE(pRoot, nullptr);
+        int iNamed = 0;
+        for (AttributeWidget *pEditor : pRoot->findChildren<AttributeWidget *>())
+        {
+            const Attribute *pAttribute = pEditor->EditedAttribute();
+            if (!pAttribute || pAttribute->Name().isEmpty())
+                continue;
+            ++iNamed;
+            QStringList aTexts;
+            for (const QLabel *pLabel : pEditor->findChildren<QLabel *>())
+                aTexts << pLabel->text();
+            for (const QCheckBox *pBox : pEditor->findChildren<QCheckBox *>())
+                aTexts << pBox->text();
+            EXPECT_TRUE(aTexts.contains(pAttribute->Name() + QLatin1Char(':')) || aTexts.contains(pAttribute->Name()))
+                << "page " << i << ": " << pAttribute->ID().toStdString() << " shows " << aTexts.join('|').toStdString();
+        }
+        EXPECT_GT(iNamed, 0) << "page " << i;
+    }
+
+    // A combo box under the pointer keeps its value while the wheel scrolls the page; once
+    // clicked into, the wheel steps it.
+    cDialog.ShowMapPage(0);
+    QComboBox *pCombo = nullptr;
+    for (QComboBox *p : cDialog.Panel(0)->RootWidget()->findChildren<QComboBox *>())
+        if (p->count() > 1 && p->isEnabled())
+            pCombo = p;
+    ASSERT_NE(pCombo, nullptr);
+    pCombo->setCurrentIndex(0);
+    const auto fWheel = [&] {
+        QWheelEvent cWheel(QPointF(5, 5), pCombo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pCombo, &cWheel);
+    };
+    EXPECT_EQ(pCombo->focusPolicy(), Qt::StrongFocus);
+    fWheel();
+    EXPECT_EQ(pCombo->currentIndex(), 0) << "the wheel passes over an unfocused combo box";
+    cDialog.show();
+    QCoreApplication::processEvents();
+    pCombo->setFocus(Qt::MouseFocusReason);
+    if (!pCombo->hasFocus())
+        GTEST_SKIP() << "this platform gives no window focus";
+    fWheel();
+    EXPECT_EQ(pCombo->currentIndex(), 1) << "a focused combo box takes the wheel";
 }
 
 TEST(ExtractionDialog, TheOperationIsRenamedWhenTheNameEditIsLeft)

@@ -270,6 +270,22 @@ TEST(ExtractionRun, ProgressUnitsPerLocationAndTheirShare)
         ASSERT_TRUE(cFixture.m_pMapper->Execute(false));
         EXPECT_EQ(cFixture.m_pMapper->m_iProgressDone.load(), bCaster ? 70 : 50);
     }
+    // A component whose values cost more weighs what it says: 1 + 2 + 1 + 30 units.
+    {
+        struct CostlyComponent : RecordingComponent
+        {
+            using RecordingComponent::RecordingComponent;
+            int ProgressWeight() const override { return 30; }
+        };
+        RunFixture cFixture;
+        cFixture.m_pMapper->UseComponents({{new RecordingComponent("a", true), new RecordingUtilizer("ua", 10)},
+                                           {new CostlyComponent("b", true), new RecordingUtilizer("ub", 10)}});
+        cFixture.m_pMapper->UseLayout(new RecordingLayout(10));
+        cFixture.m_pMapper->UseLocator(new RecordingLocator());
+        ASSERT_TRUE(cFixture.m_pMapper->Execute(false));
+        EXPECT_EQ(cFixture.m_pMapper->m_iWeightSum, 34);
+        EXPECT_EQ(cFixture.m_pMapper->m_iProgressDone.load(), 340);
+    }
 
     const struct
     {
@@ -438,6 +454,43 @@ TEST(ExtractionRun, AnInteractiveSuccessSaysSoAndNoTargetsStopTheRun)
 
     cFixture.m_pMapper->SetTargetCount(0);
     ExpectError([&] { cFixture.m_pMapper->Execute(false); }, QStringLiteral("No target models were specified."));
+}
+
+TEST(ExtractionRun, ASectionWhoseTexelsMostlyFindNoSourceFailsTheRunBeforeItsMapsAreStored)
+{
+    /// Finds a source point for one location in every step; none with step 0.
+    struct SparseLocator : RecordingLocator
+    {
+        bool LocateSurfacePoint(SurfacePoint &cSource, const TargetLocation &cTarget) override
+        {
+            return RecordingLocator::LocateSurfacePoint(cSource, cTarget) && m_iStep > 0 &&
+                   LocationNumber(cTarget) % m_iStep == 0;
+        }
+        uint32_t m_iStep = 0;
+    };
+    const struct
+    {
+        uint32_t m_iStep;
+        bool m_bFails;
+    } aCases[] = {{0, true}, {20, true}, {11, true}, {10, false}, {1, false}};
+    for (const auto &c : aCases)
+    {
+        RunFixture cFixture;
+        RecordingUtilizer *pUtilizer = cFixture.UseOneComponent(1000);
+        auto *pLocator = new SparseLocator();
+        pLocator->m_iStep = c.m_iStep;
+        cFixture.m_pMapper->UseLocator(pLocator);
+        LogCapture cLog;
+        const std::string sRaised = RaisedMessage([&] { cFixture.m_pMapper->Execute(false); });
+        EXPECT_EQ(sRaised, c.m_bFails ? "Map extraction failed." : "") << "one in " << c.m_iStep;
+        const long iLocated = c.m_iStep ? long(1000 + c.m_iStep - 1) / long(c.m_iStep) : 0;
+        EXPECT_EQ(cLog.Text().contains(QStringLiteral("Only %1 of 1000 texels found a point on the source meshes").arg(iLocated)),
+                  c.m_bFails)
+            << "one in " << c.m_iStep;
+        const bool bStored = std::find(RunCalls().begin(), RunCalls().end(), "u phase 1") != RunCalls().end();
+        EXPECT_EQ(bStored, !c.m_bFails) << "the section's end reaches the utilizer only when enough was found";
+        EXPECT_EQ(pUtilizer->m_iStored, 1000) << "every value was computed";
+    }
 }
 
 TEST(ExtractionRun, TheEndOfARunTakesItsStatusAndWaitCursorAway)

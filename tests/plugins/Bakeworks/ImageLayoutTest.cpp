@@ -487,18 +487,27 @@ TEST(ImageLayout, BleedingPassesAndTheOrderOfATile)
                                                     "uv phase 1", "uv phase 2", "uv phase 3", "uv phase 4", "uv cleanup"}));
 }
 
-TEST(ImageLayout, TheEstimateCountsTheTargetsUVTiles)
+TEST(ImageLayout, TheEstimateCountsTheTexelsOfTheTargetsUVArea)
 {
-    LayoutRun f(8, 8);
     const PlainMesh cTwo = Grid(2, 1), cQuad = Grid(1, 1);
-    f.AddTarget(cTwo, MovedTCs(cTwo, 1.0f, 0, 0));
-    f.AddTarget(cQuad, MovedTCs(cQuad, 0.5f, 0.25f, 0.25f));
-    f.m_cMapper.SetTargetCount(2);
-    f.m_cMapper.SetTarget(0, f.m_aTargets[0]);
-    f.m_cMapper.SetTarget(1, f.m_aTargets[1]);
-    f.m_pLayout->m_bShowProgressDlg.SetValue(false, Attribute::tfSilent);
-    // (2 + 1) tiles × 0.7 × 8 × 8 = 134.4.
-    EXPECT_EQ(f.m_pLayout->Prepare(), 134u);
+    {
+        LayoutRun f(8, 8);
+        f.AddTarget(cTwo, MovedTCs(cTwo, 1.0f, 0, 0));
+        f.AddTarget(cQuad, MovedTCs(cQuad, 0.5f, 0.25f, 0.25f));
+        f.m_cMapper.SetTargetCount(2);
+        f.m_cMapper.SetTarget(0, f.m_aTargets[0]);
+        f.m_cMapper.SetTarget(1, f.m_aTargets[1]);
+        f.m_pLayout->m_bShowProgressDlg.SetValue(false, Attribute::tfSilent);
+        // The UV area (2 + 0.25) × 8 × 8 = 144, within the 3 tiles' 192 texels.
+        EXPECT_EQ(f.m_pLayout->Prepare(), 144u);
+    }
+    // Without UV area (every face on a line), 0.7 of the tiles' texels.
+    LayoutRun g(8, 8);
+    g.AddTarget(cQuad, {TC(0, 0.5f), TC(1, 0.5f), TC(0.5f, 0.5f), TC(0.25f, 0.5f)});
+    g.m_cMapper.SetTargetCount(1);
+    g.m_cMapper.SetTarget(0, g.m_aTargets[0]);
+    g.m_pLayout->m_bShowProgressDlg.SetValue(false, Attribute::tfSilent);
+    EXPECT_EQ(g.m_pLayout->Prepare(), 44u);
 }
 
 TEST(ImageLayout, TheResultsWindowListsTilesAndFiles)

@@ -97,6 +97,32 @@ std::vector<float> TiffFloats(const QString &sFile)
     return a;
 }
 
+/// The OBJ text with every position moved along x by the distance.
+QByteArray MovedObj(const QByteArray &sObj, double fDistance)
+{
+    QByteArray sMoved;
+    for (const QByteArray &sLine : sObj.split('\n'))
+    {
+        const QList<QByteArray> aWords = sLine.split(' ');
+        if (aWords.size() == 4 && aWords[0] == "v")
+            sMoved += "v " + QByteArray::number(aWords[1].toDouble() + fDistance, 'g', 9) + " " + aWords[2] + " " +
+                      aWords[3] + "\n";
+        else if (!sLine.isEmpty())
+            sMoved += sLine + "\n";
+    }
+    return sMoved;
+}
+
+/// The darkest texel of an 8-bit map; 255 for none.
+int DarkestTexel(const QImage &cImage)
+{
+    int iDarkest = 255;
+    for (int y = 0; y < cImage.height(); ++y)
+        for (int x = 0; x < cImage.width(); ++x)
+            iDarkest = std::min(iDarkest, qGray(cImage.pixel(x, y)));
+    return iDarkest;
+}
+
 /// The share of texels within two steps of mid-blue (128, 128, 255).
 double MidBlueShare(const QImage &cImage)
 {
@@ -126,10 +152,12 @@ int main(int argc, char **argv)
     cWork.removeRecursively();
     cWork.mkpath(QStringLiteral("."));
     const QString sSphere = cWork.filePath(QStringLiteral("sphere.obj")), sWaved = cWork.filePath(QStringLiteral("waved.obj"));
-    for (const auto &[sFile, fWave] : {std::pair{sSphere, 0.0}, std::pair{sWaved, 0.04}})
+    const QString sFar = cWork.filePath(QStringLiteral("far.obj"));
+    for (const auto &[sFile, sText] : {std::pair{sSphere, SphereObj(0.0)}, std::pair{sWaved, SphereObj(0.04)},
+                                       std::pair{sFar, MovedObj(SphereObj(0.0), 100.0)}})
     {
         QFile cFile(sFile);
-        if (!cFile.open(QIODevice::WriteOnly) || cFile.write(SphereObj(fWave)) < 0)
+        if (!cFile.open(QIODevice::WriteOnly) || cFile.write(sText) < 0)
             return 1;
     }
     const QStringList aBase = {QStringLiteral("--size"), QStringLiteral("256"), QStringLiteral("--rayrange"), QStringLiteral("0.2")};
@@ -186,6 +214,24 @@ int main(int argc, char **argv)
     const QImage cWaved(cWork.filePath(QStringLiteral("waved-1/normal.tif")));
     if (!cWaved.isNull())
         Check(MidBlueShare(cWaved) < 0.9, "the normal map of the waved sphere shows its waves");
+
+    // The waved sphere's occlusion, as the demo bakes it: its gentle waves hide little of the
+    // sky, so no texel is dark.
+    const QString sOcclusion = cWork.filePath(QStringLiteral("waved-ao"));
+    r = RunCommand(sProgram, aBase + QStringList{"--maps", "ao", "--format", "PNG", "--out", sOcclusion, sSphere, sWaved});
+    Check(r.m_iCode == 0, "the waved pair's occlusion bakes");
+    const QImage cOcclusion(sOcclusion + QStringLiteral("/ao.png"));
+    std::printf("waved pair: darkest occlusion texel %d\n", DarkestTexel(cOcclusion));
+    Check(!cOcclusion.isNull() && DarkestTexel(cOcclusion) >= 128, "no occlusion texel of the waved sphere is dark");
+
+    // A source 100 units away: nothing is located, and the run says so instead of writing
+    // blank maps.
+    const QString sFarMaps = cWork.filePath(QStringLiteral("far-maps"));
+    r = RunCommand(sProgram, aBase + QStringList{"--out", sFarMaps, sSphere, sFar});
+    Check(r.m_iCode == 1 && r.m_sError.count('\n') == 1 && r.m_sError.contains("Only 0 of ") &&
+              r.m_sError.contains("texels found a point on the source meshes"),
+          "a source far from the target exits 1 naming the cause");
+    Check(QDir(sFarMaps).entryList({QStringLiteral("normal*")}, QDir::Files).isEmpty(), "and writes no map");
 
     // Refusals: one line on standard error and exit code 1, before anything is read for options.
     const struct
