@@ -23,6 +23,15 @@ public:
     /// A new data type page derived from the base: it takes the base's value type code.
     KPqxDataType(const char *pName, const KPqxDataType &pBase);
 
+    /// The data type whose page root the handle names (the undefined one for an invalid handle).
+    static KPqxDataType FromHandle(const KPqxPropertyHandle &pHandle)
+    {
+        KPqxDataType lType;
+        if (pHandle.IsValid())
+            lType.mHandle = KPqxPropertyHandle(pHandle.GetPage(), 0);
+        return lType;
+    }
+
     /// Ends the page; the data type is then undefined. False when it had none.
     bool Destroy();
     EPqxType GetType() const { return mHandle.GetType(); }
