@@ -250,6 +250,42 @@ public:
     }
 };
 
+/// Walks the destination objects of one class of a property: made (and reset) before the first,
+/// `GetFirst` starts over, `GetNext` advances; null past the end.
+class KPqxDstObjectWalker
+{
+public:
+    KPqxDstObjectWalker(const KPqxProperty &pProperty, const KPqxClassId &pClassId)
+        : mProperty(pProperty)
+        , mClassId(pClassId)
+    {
+        Reset();
+    }
+    void Reset()
+    {
+        mCount = mProperty.GetDstObjectCountOfClass(mClassId);
+        mIndex = -1;
+    }
+    int GetCount() const { return mCount; }
+    KPqxObject *GetFirst()
+    {
+        Reset();
+        return GetNext();
+    }
+    KPqxObject *GetNext()
+    {
+        if (mIndex + 1 >= mCount)
+            return nullptr;
+        return mProperty.GetDstObjectOfClass(mClassId, ++mIndex);
+    }
+
+private:
+    KPqxProperty mProperty;
+    KPqxClassId mClassId;
+    int mCount = 0;
+    int mIndex = -1;
+};
+
 /// What both owners are told around a connection: kind 0 request to connect, 1 about to
 /// connect, 2 connected, 3 request to disconnect, 4 about to disconnect, 5 disconnected;
 /// direction 0 when a source is added or removed (called on the destination), 1 for a

@@ -83,6 +83,17 @@ TEST_F(KPqxPropertyConnection, ObjectsPropertiesFindsAndDisconnectingMany)
     EXPECT_EQ(lProperty.GetSrcObject(5), nullptr);
     EXPECT_EQ(lProperty.GetSrcObjectCount(nullptr), 2);
 
+    // The walker over the destination objects of a class.
+    ASSERT_TRUE(lOther.ConnectDstObject(lB));
+    ASSERT_TRUE(lOther.ConnectDstObject(lC));
+    KPqxDstObjectWalker lWalker(lOther, lBase);
+    EXPECT_EQ(lWalker.GetCount(), 2);
+    EXPECT_EQ(lWalker.GetFirst(), lB);
+    EXPECT_EQ(lWalker.GetNext(), lC);
+    EXPECT_EQ(lWalker.GetNext(), nullptr);
+    EXPECT_EQ(KPqxDstObjectWalker(lOther, lDerived).GetFirst(), lB);
+    EXPECT_TRUE(lOther.DisconnectAllDstObject());
+
     lC->mRefusedConnect = {3};
     EXPECT_FALSE(lProperty.DisconnectAllSrcObject()) << "one owner refuses";
     EXPECT_EQ(lProperty.GetSrcObjectCount(), 1);
