@@ -3,6 +3,8 @@
 #include "system/KPqxCriteria.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/memory/KPqxRedBlackTree.h"
+#include "core/objects/KPqxObject.h"
 #include "core/properties/KPqxPropertyHandle.h"
 
 namespace pqxsdk_2012_0 {
@@ -75,7 +77,100 @@ private:
     bool mAnd;
 };
 
+/// A root property of an object of the class (exactly the class when strict).
+class ObjectTypeCriteria final : public KPqxCriteria
+{
+public:
+    ObjectTypeCriteria(const KPqxClassId &pClassId, bool pStrict)
+        : mClassId(pClassId)
+        , mStrict(pStrict)
+    {
+    }
+    bool IsValid(const KPqxPropertyHandle &pProperty) const override
+    {
+        if (!pProperty.GetPage() || pProperty.GetId() != 0)
+            return false;
+        const KPqxObject *lObject = pProperty.GetPqxObject();
+        if (!lObject)
+            return false;
+        if (!mClassId.IsValid())
+            return true;
+        return mStrict ? lObject->GetRuntimeClassId() == mClassId : lObject->IsRuntime(mClassId);
+    }
+    bool IsEqual(const KPqxCriteria &pOther) const override
+    {
+        const auto *lOther = dynamic_cast<const ObjectTypeCriteria *>(&pOther);
+        return lOther && lOther->mClassId == mClassId && lOther->mStrict == mStrict;
+    }
+
+private:
+    KPqxClassId mClassId;
+    bool mStrict;
+};
+
+struct CachedCriteria
+{
+    const KPqxClassInfo *mClass;
+    KPqxCriteria *mCriteria;
+};
+
+struct CacheOrder
+{
+    int operator()(const CachedCriteria &a, const CachedCriteria &b) const
+    {
+        return a.mClass < b.mClass ? -1 : a.mClass > b.mClass ? 1 : 0;
+    }
+};
+
+using CriteriaCache = KPqxRedBlackTree<CachedCriteria, CacheOrder>;
+
+CriteriaCache &Cache()
+{
+    static CriteriaCache s_cCache;
+    return s_cCache;
+}
+
 } // namespace
+
+KPqxCriteria *KPqxCriteria::NewObjectType(const KPqxClassId &pClassId)
+{
+    CriteriaCache &lCache = Cache();
+    const CachedCriteria lKey{pClassId.GetInfo(), nullptr};
+    if (auto *lRecord = lCache.Find(lKey)) {
+        lRecord->GetValue().mCriteria->AddRef();
+        return lRecord->GetValue().mCriteria;
+    }
+    KPqxCriteria *lCriteria = KPqxNew<ObjectTypeCriteria>(pClassId, false);
+    if (!lCriteria)
+        return nullptr;
+    // The cache holds one reference; the caller gets another.
+    if (lCache.Insert(CachedCriteria{pClassId.GetInfo(), lCriteria}).mSecond)
+        lCriteria->AddRef();
+    return lCriteria;
+}
+
+KPqxCriteria *KPqxCriteria::NewObjectTypeStrict(const KPqxClassId &pClassId)
+{
+    return KPqxNew<ObjectTypeCriteria>(pClassId, true);
+}
+
+void KPqxCriteriaCacheClear()
+{
+    CriteriaCache &lCache = Cache();
+    for (auto *lRecord = lCache.Minimum(); lRecord; lRecord = CriteriaCache::Successor(lRecord))
+        lRecord->GetValue().mCriteria->Release();
+    lCache.Clear();
+}
+
+void KPqxCriteriaCacheRemove(const KPqxClassId &pClassId)
+{
+    CriteriaCache &lCache = Cache();
+    const CachedCriteria lKey{pClassId.GetInfo(), nullptr};
+    if (auto *lRecord = lCache.Find(lKey)) {
+        lRecord->GetValue().mCriteria->Release();
+        lCache.Remove(lKey);
+    }
+}
 
 void KPqxCriteria::Release()
 {

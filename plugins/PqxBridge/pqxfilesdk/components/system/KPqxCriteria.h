@@ -7,6 +7,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxClassId;
 class KPqxPropertyHandle;
 
 class KPqxCriteria
@@ -15,6 +16,12 @@ public:
     KPqxCriteria(const KPqxCriteria &) = delete;
     KPqxCriteria &operator=(const KPqxCriteria &) = delete;
 
+    /// Matches a root property whose object's run-time class is the class or derives from it
+    /// (any object for the empty class id). One criteria per class for the whole process: each
+    /// request answers it with one more reference.
+    static KPqxCriteria *NewObjectType(const KPqxClassId &pClassId);
+    /// Matches a root property whose object's run-time class is exactly the class.
+    static KPqxCriteria *NewObjectTypeStrict(const KPqxClassId &pClassId);
     /// Matches every property that is not a root property (no page, or an id other than 0).
     static KPqxCriteria *NewIsProperty();
     /// Matches what the operand refuses; holds one more reference on it.
@@ -40,5 +47,11 @@ protected:
 private:
     int mRefCount = 1;
 };
+
+/// Empties the process-wide criteria of classes (their holders' references are dropped; what
+/// callers still hold stays theirs to release).
+void KPqxCriteriaCacheClear();
+/// Drops the class's entry, as its class goes away.
+void KPqxCriteriaCacheRemove(const KPqxClassId &pClassId);
 
 } // namespace pqxsdk_2012_0

@@ -4,6 +4,8 @@
 
 #include "core/properties/KPqxPropertyHandle.h"
 
+#include "../../SdkObjects.h"
+
 #include "../../CountingMemory.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +152,7 @@ private:
     int &mAsked;
 };
 
-class KPqxCriteria : public CountingMemory
+class KPqxCriteria : public SdkObjects
 {
 };
 
@@ -180,6 +182,35 @@ TEST_F(KPqxCriteria, NegationCombinationAndReferences)
     for (Criteria *c : {lIsProperty, lSecond, lFalse, lTrue, lNot, lAnd, lOr, lOther})
         c->Release();
     EXPECT_EQ(Counts().mLive, 0) << "the last references free every criteria";
+}
+
+TEST_F(KPqxCriteria, ObjectTypesMatchRootPropertiesOfTheirClass)
+{
+    const KPqxClassId lBase = KPqxClassIdDefine("Base", KPqxClassId(), nullptr);
+    const KPqxClassId lDerived = KPqxClassIdDefine("Derived", lBase, nullptr);
+    RecordingObject *lObject = RecordingObject::Make("Derived object", nullptr, lDerived);
+    const KPqxPropertyHandle lRoot = lObject->RootProperty.GetHandle();
+    const KPqxPropertyHandle lChild =
+        pqxsdk_2012_0::KPqxProperty::CreateOnObject(lObject, DTNumber, "child").GetHandle();
+    Criteria *lOfBase = Criteria::NewObjectType(lBase);
+    Criteria *lStrictBase = Criteria::NewObjectTypeStrict(lBase);
+    Criteria *lStrictDerived = Criteria::NewObjectTypeStrict(lDerived);
+    EXPECT_TRUE(lOfBase->IsValid(lRoot)) << "derived classes match";
+    EXPECT_FALSE(lStrictBase->IsValid(lRoot));
+    EXPECT_TRUE(lStrictDerived->IsValid(lRoot));
+    EXPECT_FALSE(lOfBase->IsValid(lChild)) << "only root properties";
+    Criteria *lAgain = Criteria::NewObjectType(lBase);
+    EXPECT_EQ(lAgain, lOfBase) << "one criteria per class";
+    KPqxCriteriaCacheClear();
+    Criteria *lNew = Criteria::NewObjectType(lBase);
+    EXPECT_NE(lNew, nullptr);
+    EXPECT_TRUE(lNew->IsValid(lRoot));
+    for (Criteria *c : {lOfBase, lAgain, lStrictBase, lStrictDerived, lNew})
+        c->Release();
+    KPqxCriteriaCacheRemove(lBase);
+    lObject->Destroy();
+    KPqxClassId(lDerived).Destroy();
+    KPqxClassId(lBase).Destroy();
 }
 
 } // namespace pqx_link_point_test

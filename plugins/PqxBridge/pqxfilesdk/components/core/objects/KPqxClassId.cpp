@@ -1,0 +1,123 @@
+#include "core/objects/KPqxClassId.h"
+
+#include "core/memory/KPqxMemory.h"
+
+namespace pqxsdk_2012_0 {
+
+KPqxClassId KPqxClassIdDefine(const char *pName, KPqxClassId pParent, KPqxObjectAllocator pAllocator,
+                              const char *pFileTypeName, const char *pFileSubTypeName)
+{
+    KPqxClassInfo *lInfo = KPqxNew<KPqxClassInfo>();
+    if (!lInfo)
+        return KPqxClassId();
+    lInfo->mName = pName;
+    lInfo->mParent = pParent.mInfo;
+    lInfo->mAllocator = pAllocator;
+    lInfo->mFileTypeName = pFileTypeName;
+    lInfo->mFileSubTypeName = pFileSubTypeName;
+    return KPqxClassId(lInfo);
+}
+
+void KPqxClassId::Destroy()
+{
+    KPqxDelete(mInfo);
+    mInfo = nullptr;
+}
+
+KString KPqxClassId::GetName() const
+{
+    return mInfo ? mInfo->mName : KString();
+}
+
+KPqxClassId KPqxClassId::GetParent() const
+{
+    return KPqxClassId(mInfo ? mInfo->mParent : nullptr);
+}
+
+bool KPqxClassId::Is(const KPqxClassId &pOther) const
+{
+    for (const KPqxClassInfo *p = mInfo; p; p = p->mParent)
+        if (p == pOther.mInfo)
+            return true;
+    return false;
+}
+
+KPqxObject *KPqxClassId::Create(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom) const
+{
+    if (!mInfo || !mInfo->mAllocator)
+        return nullptr;
+    return mInfo->mAllocator(pManager, pName, pFrom, mInfo->mFileTypeName, mInfo->mFileSubTypeName);
+}
+
+bool KPqxClassId::SetAllocator(KPqxObjectAllocator pAllocator)
+{
+    if (!mInfo)
+        return false;
+    mInfo->mAllocator = pAllocator;
+    return true;
+}
+
+KString KPqxClassId::GetPqxFileTypeName(bool pAskParent) const
+{
+    for (const KPqxClassInfo *p = mInfo; p; p = pAskParent ? p->mParent : nullptr)
+        if (!p->mFileTypeName.IsEmpty() || !pAskParent)
+            return p->mFileTypeName;
+    return KString();
+}
+
+bool KPqxClassId::SetPqxFileTypeName(const char *pName)
+{
+    if (!mInfo)
+        return false;
+    mInfo->mFileTypeName = pName;
+    return true;
+}
+
+KString KPqxClassId::GetPqxFileSubTypeName() const
+{
+    return mInfo ? mInfo->mFileSubTypeName : KString();
+}
+
+bool KPqxClassId::SetPqxFileSubTypeName(const char *pName)
+{
+    if (!mInfo)
+        return false;
+    mInfo->mFileSubTypeName = pName;
+    return true;
+}
+
+KString KPqxClassId::GetObjectNamePrefix() const
+{
+    for (const KPqxClassInfo *p = mInfo; p; p = p->mParent)
+        if (!p->mObjectNamePrefix.IsEmpty())
+            return p->mObjectNamePrefix;
+    return KString();
+}
+
+void KPqxClassId::SetObjectNamePrefix(const char *pPrefix)
+{
+    if (mInfo)
+        mInfo->mObjectNamePrefix = pPrefix;
+}
+
+KPqxPropertyHandle *KPqxClassId::GetClassRootProperty() const
+{
+    return mInfo ? &mInfo->mClassRootProperty : nullptr;
+}
+
+int KPqxClassId::IncrementInstanceCount()
+{
+    return mInfo ? ++mInfo->mInstanceCount : 0;
+}
+
+int KPqxClassId::DecrementInstanceCount()
+{
+    return mInfo ? --mInfo->mInstanceCount : 0;
+}
+
+int KPqxClassId::GetInstanceCount() const
+{
+    return mInfo ? mInfo->mInstanceCount : 0;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,80 @@
+#pragma once
+/// \file KPqxClassId.h
+/// Class records and class ids: every class of SDK objects is described at run time by one
+/// record (name, parent, allocator, the names its objects carry in files, the class's root
+/// property and its live instance count), reached through a class id, a value holding one
+/// pointer to the record. An empty id answers empty, false, 0 or null everywhere.
+
+#include "core/properties/KPqxPropertyHandle.h"
+#include "core/string/KString.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxObject;
+class KPqxSdkManager;
+
+/// Makes one object of a class: (manager, name, clone source or null, the class's file type
+/// name, its file sub-type name) -> the object or null.
+using KPqxObjectAllocator = KPqxObject *(*)(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom,
+                                            const char *pFileTypeName, const char *pFileSubTypeName);
+
+struct KPqxClassInfo
+{
+    KString mName;
+    KPqxClassInfo *mParent = nullptr;
+    KPqxObjectAllocator mAllocator = nullptr;
+    KString mFileTypeName;
+    KString mFileSubTypeName;
+    KString mObjectNamePrefix;
+    KPqxPropertyHandle mClassRootProperty;
+    int mInstanceCount = 0;
+};
+
+class KPqxClassId
+{
+public:
+    KPqxClassId() = default;
+    explicit KPqxClassId(KPqxClassInfo *pInfo)
+        : mInfo(pInfo)
+    {
+    }
+
+    /// Ends the record; the id is then empty.
+    void Destroy();
+    KString GetName() const;
+    KPqxClassId GetParent() const;
+    /// This class is the other or derives from it.
+    bool Is(const KPqxClassId &pOther) const;
+    /// An object made by the class's allocator; null without one.
+    KPqxObject *Create(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom) const;
+    bool SetAllocator(KPqxObjectAllocator pAllocator);
+    /// The class's own file type name, or, when asked to inherit and it has none, the first one
+    /// up the parent chain.
+    KString GetPqxFileTypeName(bool pAskParent = false) const;
+    bool SetPqxFileTypeName(const char *pName);
+    /// Never inherited.
+    KString GetPqxFileSubTypeName() const;
+    bool SetPqxFileSubTypeName(const char *pName);
+    /// Always inherited from the first class up the chain that has one.
+    KString GetObjectNamePrefix() const;
+    void SetObjectNamePrefix(const char *pPrefix);
+    KPqxPropertyHandle *GetClassRootProperty() const;
+    int IncrementInstanceCount();
+    int DecrementInstanceCount();
+    int GetInstanceCount() const;
+
+    bool IsValid() const { return mInfo != nullptr; }
+    KPqxClassInfo *GetInfo() const { return mInfo; }
+    bool operator==(const KPqxClassId &pOther) const { return mInfo == pOther.mInfo; }
+    bool operator!=(const KPqxClassId &pOther) const { return mInfo != pOther.mInfo; }
+
+private:
+    friend KPqxClassId KPqxClassIdDefine(const char *, KPqxClassId, KPqxObjectAllocator, const char *, const char *);
+    KPqxClassInfo *mInfo = nullptr;
+};
+
+/// A new class record (empty file names for null ones); the empty id without memory.
+KPqxClassId KPqxClassIdDefine(const char *pName, KPqxClassId pParent, KPqxObjectAllocator pAllocator,
+                              const char *pFileTypeName = nullptr, const char *pFileSubTypeName = nullptr);
+
+} // namespace pqxsdk_2012_0

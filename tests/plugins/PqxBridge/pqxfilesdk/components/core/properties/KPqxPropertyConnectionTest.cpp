@@ -1,0 +1,111 @@
+// Connections between the properties of recording objects: type completion, the consent
+// protocol, objects through their root properties, filtered counts, finds, disconnecting many.
+#include "core/properties/KPqxProperty.h"
+#include "core/properties/KPqxPropertyPage.h"
+
+#include "../../../SdkObjects.h"
+
+#include <gtest/gtest.h>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+namespace pqx_property_connection_test {
+
+class KPqxPropertyConnection : public SdkObjects
+{
+protected:
+    using Property = pqxsdk_2012_0::KPqxProperty;
+};
+
+TEST_F(KPqxPropertyConnection, TypesAreCompletedAndBothOwnersConsent)
+{
+    RecordingObject *lA = RecordingObject::Make("A", &mLog);
+    RecordingObject *lB = RecordingObject::Make("B", &mLog);
+    Property lSrc = Property::CreateOnObject(lA, DTNumber, "src");
+    Property lDst = Property::CreateOnObject(lB, DTNumber, "dst");
+    struct Row
+    {
+        int mGiven, mStored;
+    };
+    for (const Row &r : {Row{0, 6}, Row{1, 5}, Row{8, 10}}) {
+        ASSERT_TRUE(lDst.ConnectSrcPropertyWithType(lSrc, r.mGiven));
+        const KPqxLinkPoint &lPoint = lDst.GetHandle().GetPage()->GetConnectionRecord(lDst.GetHandle().GetId())->mPoint;
+        EXPECT_EQ(lPoint.GetSrcType(lPoint.GetSrcCount() - 1), r.mStored) << r.mGiven;
+    }
+    mLog.clear();
+    ASSERT_TRUE(lSrc.ConnectDstProperty(lDst));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"A connect 0 1", "B connect 0 1", "A connect 1 1", "B connect 1 1",
+                                               "A connect 2 1", "B connect 2 1"}));
+    mLog.clear();
+    ASSERT_TRUE(lDst.DisconnectSrcProperty(lSrc));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"A connect 3 0", "B connect 3 0", "A connect 4 0", "B connect 4 0",
+                                               "A connect 5 0", "B connect 5 0"}));
+    lDst.DisconnectAllSrc();
+    mLog.clear();
+    lB->mRefusedConnect = {0};
+    EXPECT_FALSE(lDst.ConnectSrcProperty(lSrc));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"A connect 0 0", "B connect 0 0"})) << "nothing more after a refusal";
+    EXPECT_EQ(lDst.GetSrcCount(), 0);
+    EXPECT_FALSE(lDst.ConnectSrcObject(nullptr));
+    EXPECT_FALSE(lDst.ConnectSrcProperty(Property()));
+    lA->Destroy();
+    lB->Destroy();
+}
+
+TEST_F(KPqxPropertyConnection, ObjectsPropertiesFindsAndDisconnectingMany)
+{
+    const KPqxClassId lBase = KPqxClassIdDefine("Base", KPqxClassId(), nullptr);
+    const KPqxClassId lDerived = KPqxClassIdDefine("Derived", lBase, nullptr);
+    RecordingObject *lP = RecordingObject::Make("P", nullptr);
+    RecordingObject *lB = RecordingObject::Make("B", nullptr, lDerived);
+    RecordingObject *lC = RecordingObject::Make("B", nullptr, lBase);
+    RecordingObject *lD = RecordingObject::Make("D", nullptr);
+    Property lProperty = Property::CreateOnObject(lP, DTNumber, "p");
+    Property lOther = Property::CreateOnObject(lD, DTNumber, "q");
+    ASSERT_TRUE(lProperty.ConnectSrcObject(lB));
+    EXPECT_EQ(lProperty.GetSrcObjectCount(), 1);
+    EXPECT_EQ(lProperty.GetSrcObject(0), lB);
+    EXPECT_TRUE(lProperty.IsConnectedSrcObject(lB));
+    EXPECT_EQ(lB->RootProperty.GetDst(0), lProperty) << "B's root lists P among its destinations";
+    ASSERT_TRUE(lProperty.ConnectSrcObject(lC));
+    ASSERT_TRUE(lProperty.ConnectSrcProperty(lOther));
+    EXPECT_EQ(lProperty.GetSrcCount(), 3);
+    EXPECT_EQ(lProperty.GetSrcObjectCount(), 2);
+    EXPECT_EQ(lProperty.GetSrcPropertyCount(), 1);
+    EXPECT_EQ(lProperty.GetSrcProperty(0), lOther);
+    EXPECT_EQ(lProperty.FindSrcProperty("q"), lOther);
+    EXPECT_EQ(lProperty.GetSrcObjectCountOfClass(lDerived), 1);
+    EXPECT_EQ(lProperty.GetSrcObjectCountOfClass(lBase), 2);
+    EXPECT_EQ(lProperty.FindSrcObject("B"), lB);
+    EXPECT_EQ(lProperty.FindSrcObject("B", 1), lC) << "a match at 0 is skipped";
+    EXPECT_EQ(lProperty.FindSrcObjectOfClass(lDerived, "B", 1), nullptr);
+    EXPECT_EQ(lProperty.GetSrcObject(5), nullptr);
+    EXPECT_EQ(lProperty.GetSrcObjectCount(nullptr), 2);
+
+    // The walker over the destination objects of a class.
+    ASSERT_TRUE(lOther.ConnectDstObject(lB));
+    ASSERT_TRUE(lOther.ConnectDstObject(lC));
+    KPqxDstObjectWalker lWalker(lOther, lBase);
+    EXPECT_EQ(lWalker.GetCount(), 2);
+    EXPECT_EQ(lWalker.GetFirst(), lB);
+    EXPECT_EQ(lWalker.GetNext(), lC);
+    EXPECT_EQ(lWalker.GetNext(), nullptr);
+    EXPECT_EQ(KPqxDstObjectWalker(lOther, lDerived).GetFirst(), lB);
+    EXPECT_TRUE(lOther.DisconnectAllDstObject());
+
+    lC->mRefusedConnect = {3};
+    EXPECT_FALSE(lProperty.DisconnectAllSrcObject()) << "one owner refuses";
+    EXPECT_EQ(lProperty.GetSrcObjectCount(), 1);
+    EXPECT_EQ(lProperty.GetSrcObject(0), lC);
+    EXPECT_EQ(lProperty.GetSrcPropertyCount(), 1) << "properties are not objects";
+    lC->mRefusedConnect.clear();
+    EXPECT_TRUE(lProperty.DisconnectAllSrc());
+    EXPECT_EQ(lProperty.GetSrcCount(), 0);
+    for (RecordingObject *o : {lP, lB, lC, lD})
+        o->Destroy();
+    KPqxClassId(lDerived).Destroy();
+    KPqxClassId(lBase).Destroy();
+}
+
+} // namespace pqx_property_connection_test
