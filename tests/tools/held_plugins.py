@@ -67,10 +67,14 @@ def link_steps(build_file):
 
 
 def linker_words(text):
-    """The linker options of a command's words, "-Wl,a,b" giving "a" and "b"."""
-    for word in text.split():
+    """The words of a command as the linker gets them: "-Wl,a,b" gives "a" and "b", and
+    "-Xlinker a" (what CMake writes for clang) gives "a"."""
+    words = iter(text.split())
+    for word in words:
         if word.startswith("-Wl,"):
             yield from word[4:].split(",")
+        elif word == "-Xlinker":
+            yield next(words, "")
         else:
             yield word
 
