@@ -1,10 +1,12 @@
 #pragma once
-// Helpers shared by the benchmarks: a log kept out of the figures' output, and the peak
-// resident growth of an operation.
+// Helpers shared by the benchmarks: a log kept out of the figures' output, the time per call of
+// a short operation, and the peak resident growth of an operation.
 
 #include "LogFile.h"
 
 #include <QtCore/QBuffer>
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
@@ -25,6 +27,24 @@ struct QuietLog
 inline double SecondsSince(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+/// Microseconds per call of the function, over enough calls to last 20 ms and at least 5; what
+/// it returns is kept from the optimiser.
+template <class Function>
+double MicrosecondsPerCall(Function fCall)
+{
+    using Clock = std::chrono::steady_clock;
+    int iCalls = 0;
+    const Clock::time_point tStart = Clock::now();
+    Clock::time_point tNow = tStart;
+    while (tNow - tStart < std::chrono::milliseconds(20) || iCalls < 5)
+    {
+        benchmark::DoNotOptimize(fCall());
+        ++iCalls;
+        tNow = Clock::now();
+    }
+    return std::chrono::duration<double, std::micro>(tNow - tStart).count() / iCalls;
 }
 
 /// A line "<key> <n> kB" of /proc/self/status in MB, or -1.

@@ -77,12 +77,6 @@ struct PaintPlane
     std::unique_ptr<CountingBrush> m_pBrush;
 };
 
-PaintPlane &Plane()
-{
-    static PaintPlane s_cPlane;
-    return s_cPlane;
-}
-
 /// The corner weights of the listed faces, as the face test computes them.
 float PlainWeights(const XSubdivisionLevel &cLevel, const Matrix &cM, const Vector &c, float fInverse,
                    const std::vector<unsigned> &aFaces)
@@ -104,7 +98,9 @@ float PlainWeights(const XSubdivisionLevel &cLevel, const Matrix &cM, const Vect
 
 void PaintDabs(benchmark::State &cState)
 {
-    PaintPlane &cPlane = Plane();
+    // Made for each run and gone with it: a plane kept to the process's exit would destroy
+    // its scene after the services the scene needs.
+    PaintPlane cPlane;
     const float fRadius = float(cState.range(0)) * 0.01f * s_iCells;
 
     // The faces each dab tests, for the plain loop.

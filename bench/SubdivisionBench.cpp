@@ -89,6 +89,15 @@ QuadMesh Sphere(unsigned n)
     return m;
 }
 
+/// The quiet settings of these benchmarks: no level messages, and the log kept out of the
+/// output, the meshes' own lines (" Destructing mesh") included. Made before the levels, so
+/// that it outlives them.
+struct QuietLevels
+{
+    QuietLevels() { kalvex::detail::SubdivisionSettings::SetLevelMessages(false); }
+    kalvex::bench::QuietLog m_cLog;
+};
+
 std::unique_ptr<XSubdivisionLevel> MakeLevel(const QuadMesh &m)
 {
     const unsigned F = unsigned(m.m_aCorners.size() / 4);
@@ -204,7 +213,7 @@ OsdFigures OpenSubdivOnce(const QuadMesh &m)
 /// OpenSubdiv on the same mesh; the best times of all iterations and their ratios.
 void Subdivide(benchmark::State &state, const QuadMesh &m)
 {
-    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    const QuietLevels cQuiet;
     std::unique_ptr<XSubdivisionLevel> pBase = MakeLevel(m);
     const int iThreads = int(state.range(0));
     double fSeconds = 1e9, fUpdate = 1e9, fPeak = 0, fBytesPerVertex = 0, fBytesPerFace = 0;
@@ -289,7 +298,7 @@ BENCHMARK(BM_SubdivideSphere)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kM
 /// alone into the same target, alternating in each iteration; best times and their ratio.
 void BM_UpdateCCGrid(benchmark::State &state)
 {
-    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    const QuietLevels cQuiet;
     std::unique_ptr<XSubdivisionLevel> pBase = MakeLevel(GridMesh());
     pBase->Subdivide(false, true, false);
     XSubdivisionLevel *pNext = pBase->NextLevel(false);
@@ -332,7 +341,7 @@ BENCHMARK(BM_UpdateCCGrid)->Arg(1)->Arg(8)->Iterations(10)->Unit(benchmark::kMil
 
 void BM_DerivedQuadAdjacencyLevel4(benchmark::State &state)
 {
-    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    const QuietLevels cQuiet;
     std::unique_ptr<XSubdivisionLevel> pBase = MakeLevel(Grid(100));
     XSubdivisionLevel *pLevel = pBase.get();
     for (int i = 0; i < 4; ++i)

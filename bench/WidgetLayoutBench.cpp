@@ -1,5 +1,7 @@
 // The flow layouts over many thumbnail-sized items, beside a plain walk that only reads the
 // same size hints: the least any placement must do.
+#include "BenchSupport.h"
+#include "gui/GuiApplication.h"
 #include "gui/widgets/FlowBoxLayout.h"
 #include "gui/widgets/FlowLayout.h"
 
@@ -16,13 +18,8 @@ namespace {
 
 QApplication &BenchApplication()
 {
-    static int s_iArgc = 1;
-    static char s_aName[] = "bench_widgets";
-    static char *s_aArgv[] = {s_aName, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication s_cApplication(s_iArgc, s_aArgv);
-    return s_cApplication;
+    // The one application object of the program, which the other widget benchmarks share.
+    return kalvex::test::GuiApplication();
 }
 
 // A hidden parent holding the count of fixed-size widgets, each in a widget item of the layout.
@@ -60,28 +57,11 @@ struct Shelf
     std::unique_ptr<Layout> m_pLayout;
 };
 
-// Microseconds per call of the function, over enough calls to last a few milliseconds.
-template <class Function>
-double MicrosecondsPerCall(Function fCall)
-{
-    using Clock = std::chrono::steady_clock;
-    int iCalls = 0;
-    const Clock::time_point tStart = Clock::now();
-    Clock::time_point tNow = tStart;
-    while (tNow - tStart < std::chrono::milliseconds(20) || iCalls < 5)
-    {
-        benchmark::DoNotOptimize(fCall());
-        ++iCalls;
-        tNow = Clock::now();
-    }
-    return std::chrono::duration<double, std::micro>(tNow - tStart).count() / iCalls;
-}
-
 // Runs the timed loop and reports its time per call beside the floor's and their ratio.
 template <class Layout, class Function>
 void RunBesideFloor(benchmark::State &cState, const Shelf<Layout> &cShelf, Function fCall)
 {
-    const double fFloor = MicrosecondsPerCall([&] { return cShelf.ReadSizeHints(); });
+    const double fFloor = kalvex::bench::MicrosecondsPerCall([&] { return cShelf.ReadSizeHints(); });
     const auto tStart = std::chrono::steady_clock::now();
     for (auto _ : cState)
         benchmark::DoNotOptimize(fCall());

@@ -17,6 +17,16 @@ function(kalvex_add_plugin name)
         BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
 endfunction()
 
+# kalvex_hold_linked_libraries()
+# The programs made after the call in the calling folder and in the folders below it keep every
+# shared library that their link line names. Debian's g++ links with --as-needed, and a program
+# that reaches a plug-in only through a reference the optimiser removes (a class descriptor
+# taken so that the plug-in registers its classes) would otherwise lose the plug-in in an
+# optimised build alone. tests/tools/held_plugins.py checks every such program of a build tree.
+function(kalvex_hold_linked_libraries)
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--no-as-needed>")
+endfunction()
+
 # kalvex_test_program(target)
 # A program that only tests or fuzzes: in the Check build it is lightly optimised (it compiles far
 # faster and runs fast enough), and it moc-processes nothing unless it asks for it.

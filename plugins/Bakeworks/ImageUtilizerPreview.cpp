@@ -8,33 +8,19 @@
 #include "Kernel.h"
 #include "Layer.h"
 #include "LayerContainer.h"
+#include "LayerFileNames.h"
 #include "Material.h"
 #include "SubdivisionLevel.h"
 #include "TexturePool.h"
 #include "ViewPort.h"
 
-#include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
-
 namespace kalvex {
 
 QString ImageUtilizer::PreviewLayerName(const QString &sFile)
 {
-    const QString sName = QFileInfo(sFile).fileName();
     // The gain is written with 'g' and 6 digits: "_g1", "_g2.5" and "_g1e+06" all name the
     // same map.
-    static const QRegularExpression s_cTile(QStringLiteral("_u-?[0-9]+_v-?[0-9]+(\\.|_g[-+0-9.eE]+\\.)"));
-    static const QRegularExpression s_cGain(QStringLiteral("_g[-+0-9.eE]+\\."));
-    for (const QRegularExpression *pExpression : {&s_cTile, &s_cGain})
-    {
-        qsizetype iLast = -1;
-        for (auto it = pExpression->globalMatch(sName); it.hasNext();)
-            iLast = it.next().capturedStart();
-        if (iLast >= 0)
-            return sName.left(iLast);
-    }
-    const qsizetype iDot = sName.lastIndexOf(QLatin1Char('.'));
-    return iDot < 0 ? sName : sName.left(iDot);
+    return LayerNameFromFileName(sFile, TileGainForm::eShortest);
 }
 
 void ImageUtilizer::ApplyPreviewLayer(const QString &sPath)

@@ -1,5 +1,7 @@
 #include "TileFileNames.h"
 
+#include "LayerFileNames.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -91,11 +93,10 @@ QString TileFileNameOf(const TileNaming &cNaming, int u, int v, bool bAlternativ
 
 QString WithoutTileSuffix(const QString &sName)
 {
-    static const QRegularExpression s_cSuffix(QStringLiteral("_u-?[0-9]+_v-?[0-9]+(\\.|_g[0-9]+\\.[0-9]+\\.)"));
-    const QRegularExpressionMatch cSuffix = LastMatchInFilePart(s_cSuffix, sName);
-    if (!cSuffix.hasMatch())
+    // Also no suffix when the last one lies in a folder's name.
+    const qsizetype iStart = LastTileSuffix(sName);
+    if (iStart < FilePartStart(sName))
         return sName;
-    const qsizetype iStart = cSuffix.capturedStart();
     const qsizetype iGamma = sName.lastIndexOf(QStringLiteral("_g"));
     if (iGamma > iStart)
         return sName.left(iStart) + sName.mid(iGamma);

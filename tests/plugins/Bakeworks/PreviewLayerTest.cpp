@@ -143,6 +143,7 @@ TEST(PreviewLayer, AMapWiderThanTheLimitIsWrittenWithoutALayer)
 {
     QTemporaryDir cFolder;
     PreviewRun cRun(int(ImageUtilizer::s_iLargestPreview) + 1, 2);
+    ASSERT_NE(cRun.Channel(), nullptr) << "the layered channel class is linked";
     const QString sMask = cFolder.filePath(QStringLiteral("wide.tif"));
     cRun.m_pUtilizer->m_sFileMask.SetValue(sMask, Attribute::tfSilent);
     ASSERT_TRUE(cRun.m_cMapper.Execute(false));
