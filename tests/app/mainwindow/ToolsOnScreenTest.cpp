@@ -4,8 +4,15 @@
 // one Ctrl+Z must put everything back. A tray that offers a tool no row names fails the check.
 #include "MainWindowFixture.h"
 
+#include "Attribute.h"
 #include "BrushOperation.h"
+#include "Image.h"
 #include "Kernel.h"
+#include "Layer.h"
+#include "LayerContainer.h"
+#include "Material.h"
+#include "Texture.h"
+#include "TexturePool.h"
 #include "Scene.h"
 #include "Transformation.h"
 #include "brush/Brush.h"
@@ -16,11 +23,22 @@
 #include "interaction/GUIInterface.h"
 #include "mesh/XGeometry.h"
 #include "render/SceneView.h"
+#include "Rovez/Bone.h"
+#include "Rovez/MeshBoneData.h"
+#include "Rovez/Skeleton.h"
+#include "foundation/ApplicationVersion.h"
+#include "foundation/DocumentsFolder.h"
+#include "gui/widgets/MarkingMenuManager.h"
+#include "render/ViewContextScope.h"
 #include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/DataFolderScope.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -28,8 +46,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +65,13 @@ enum class Effect
     FaceSelection, ///< faces around the path become selected
     PieceSelected, ///< every face of the piece under the path becomes selected
     Placement,     ///< the object's position, rotation or scale
+    Texels,        ///< texels of the active paint layer change
+    PaintColour,   ///< the colour picker's current colour becomes the colour under the path
+    Voxels,        ///< the sketched voxel surface grows
+    Joints,        ///< a joint is added to the skeleton
+    Posed,         ///< a joint turns or moves, and the surface it weighs with it
+    Weights,       ///< the joint weights of vertices around the path change
+    Pivot,         ///< the selected joint's pivot moves
     None,          ///< the tool is not meant to act on a drag (the row says why)
 };
 
@@ -52,6 +80,8 @@ enum class Gesture
 {
     AlongTheTube, ///< over the surface, along the top of the torus's tube
     XHandle,      ///< from the end of the manipulator's x handle, to the right
+    SourceFirst,  ///< a Ctrl+click that picks the source, then the drag along the tube
+    JointFirst,   ///< a joint made with "Create Joint", then the drag along the tube
 };
 
 struct ToolRow
@@ -63,9 +93,18 @@ struct ToolRow
     /// Why the tool is not meant to act on a drag (Effect::None), or why a Ctrl+Z keeps its
     /// effect; empty when one Ctrl+Z takes the drag back.
     const char *m_pWhy = "";
+    /// A value the user sets on the tool's page first ("attribute=value"), where the default
+    /// changes nothing by design.
+    const char *m_pSetting = "";
+    /// Empty for a row that runs; otherwise the mend the row waits for: what the tool does
+    /// wrong today.
+    const char *m_pWaitsFor = "";
 };
 
-// The tools that act on the surface or the scene, with their effect.
+constexpr const char *s_pJointPath = "the joint tools' mouse path: joint creation and the Pose drag ignore the pointer";
+
+// The tools that act on the surface or the scene, with their effect. A row whose "waits for"
+// text is set stands in RowsWaitingForAMend below until the mend it names is in.
 const ToolRow s_aRows[] = {
     {"SculptTools", "Sculpt", Effect::Positions},
     {"SculptTools", "Smear", Effect::Positions},
@@ -84,6 +123,35 @@ const ToolRow s_aRows[] = {
     {"SculptTools", "Imprint", Effect::Positions},
     // The test-mode object selection: its undo step only switches its curvature display.
     {"SculptTools", "Pickstroke", Effect::PieceSelected, Gesture::AlongTheTube, "its undo keeps the selection"},
+    {"PaintTools", "Eyedropper", Effect::PaintColour, Gesture::AlongTheTube, "", "",
+     "the eyedropper: over the painted torus it keeps white and sets the picker's alpha to 0, and Ctrl+Z keeps that"},
+    {"PaintTools", "Paint Brush", Effect::Texels},
+    // The stencil chosen in its tray is what the tool projects.
+    {"PaintTools", "Projection", Effect::Texels, Gesture::AlongTheTube, "", "stencil"},
+    {"PaintTools", "Airbrush", Effect::Texels},
+    {"PaintTools", "Pencil", Effect::Texels},
+    {"PaintTools", "Paint Erase", Effect::Texels, Gesture::AlongTheTube, "", "",
+     "the paint tools' mouse path: the drag erases nothing"},
+    {"PaintTools", "Clone", Effect::Texels, Gesture::SourceFirst, "", "",
+     "the paint tools' mouse path: after the Ctrl+click on the source the drag paints nothing"},
+    {"PaintTools", "Dry Brush", Effect::Texels},
+    {"PaintTools", "Blur", Effect::Texels, Gesture::AlongTheTube, "", "", "the blur tool: its default strength is 0"},
+    {"PaintTools", "Dodge", Effect::Texels},
+    {"PaintTools", "Burn", Effect::Texels},
+    // The contrast and the hue shift are 0 until the user sets them: the defaults change nothing.
+    {"PaintTools", "Contrast", Effect::Texels, Gesture::AlongTheTube, "", "contrast=0.8"},
+    {"PaintTools", "Sponge", Effect::Texels},
+    {"PaintTools", "Hue", Effect::Texels},
+    {"PaintTools", "Hue Shift", Effect::Texels, Gesture::AlongTheTube, "", "hueShift=0.5"},
+    {"PaintTools", "Invert", Effect::Texels},
+    {"Sketching", "Pop/Push", Effect::Voxels, Gesture::AlongTheTube, "", "",
+     "the voxel tool: its default size and its missing undo step"},
+    {"Pose Tools", "Create Joint", Effect::Joints, Gesture::AlongTheTube, "", "", s_pJointPath},
+    {"Pose Tools", "Pose", Effect::Posed, Gesture::JointFirst, "", "", s_pJointPath},
+    {"Pose Tools", "Weights", Effect::Weights, Gesture::JointFirst, "", "",
+     "weight painting: after Create Joint the drag paints no weight"},
+    {"Pose Tools", "Move Pivot", Effect::Pivot, Gesture::JointFirst, "", "",
+     "the pivot tool: after Create Joint the drag moves no pivot"},
     {"Select/Move Tools", "Translate", Effect::Placement, Gesture::XHandle},
     {"Select/Move Tools", "Rotate", Effect::Placement},
     {"Select/Move Tools", "Scale", Effect::Placement, Gesture::XHandle},
@@ -91,7 +159,10 @@ const ToolRow s_aRows[] = {
     {"Select/Move Tools", "Objects", Effect::PieceSelected},
 };
 
-/// A torus about the z axis (tube radius 10 around a circle of radius 20) with texture
+/// The drag runs along the torus from this angle to that one (degrees round the z axis).
+constexpr int s_iPathFrom = 30, s_iPathTo = 150;
+
+/// A torus about the z axis (tube radius 30 around a circle of radius 60) with texture
 /// coordinates, as an OBJ file: nx × ny quads, the texture grid cut open along both seams.
 QString WriteTorus(const QString &sFile, unsigned nx, unsigned ny)
 {
@@ -103,8 +174,8 @@ QString WriteTorus(const QString &sFile, unsigned nx, unsigned ny)
         for (unsigned i = 0; i < nx; ++i)
         {
             const double u = 6.283185307 * i / nx, v = 6.283185307 * j / ny;
-            const double r = 20.0 + 10.0 * std::cos(v);
-            cText << "v " << r * std::cos(u) << ' ' << r * std::sin(u) << ' ' << 10.0 * std::sin(v) << '\n';
+            const double r = 60.0 + 30.0 * std::cos(v);
+            cText << "v " << r * std::cos(u) << ' ' << r * std::sin(u) << ' ' << 30.0 * std::sin(v) << '\n';
         }
     for (unsigned j = 0; j <= ny; ++j)
         for (unsigned i = 0; i <= nx; ++i)
@@ -124,10 +195,55 @@ struct Snapshot
     std::vector<Vector> m_aPositions;
     std::vector<bool> m_aSelected;
     Vector m_cPosition, m_cRotation, m_cScale;
+    std::vector<std::vector<uint8_t>> m_aTiles; ///< the active paint layer's tiles, byte for byte
+    size_t m_iRowBytes = 0;                     ///< bytes per row of a tile
+    QString m_sColour;                          ///< the colour picker's current colour
+    std::vector<unsigned> m_aOtherMeshes;       ///< the vertex count of every other object
+    std::vector<Vector> m_aJoints;              ///< per joint: its pivot, then a point posed by it
+    std::vector<float> m_aWeights;              ///< per vertex of the lowest level, per joint
 
-    static Snapshot Of(XGeometry &cGeometry)
+    static Snapshot Of(XGeometry &cGeometry, Layer *pPaintLayer)
     {
         Snapshot s;
+        s.m_sColour = CurrentColour();
+        Scene *pScene = Kernel()->Scene();
+        for (unsigned g = 0; g < pScene->GeometryCount(); ++g)
+            if (auto *pOther = dynamic_cast<XGeometry *>(pScene->Geometry(g)); pOther && pOther != &cGeometry)
+                s.m_aOtherMeshes.push_back(pOther->GetActiveLevel() ? pOther->GetActiveLevel()->VertexCount() : 0u);
+        XSubdivisionLevel *pLowest = cGeometry.GetLowestLevel();
+        if (Skeleton *pSkeleton = Skeleton::ByMesh(pLowest, false))
+        {
+            for (int b = 0; b < pSkeleton->BoneCount(); ++b)
+                if (const Bone *pBone = pSkeleton->Bone(uint8_t(b)))
+                {
+                    s.m_aJoints.push_back(pBone->Pivot());
+                    s.m_aJoints.push_back(pBone->TransformToLive(Vector(30.0f, 0.0f, 10.0f)));
+                }
+            if (auto *pData = dynamic_cast<MeshBoneData *>(pLowest->ChildByClass(MeshBoneData::StaticClass(), 0u)))
+                for (unsigned v = 0; v < pData->VertexCount(); ++v)
+                    for (int b = 0; b < pSkeleton->BoneCount(); ++b)
+                        s.m_aWeights.push_back(pData->VertexWeight(v, uint8_t(b), false, false));
+        }
+        if (auto *pPool = dynamic_cast<TexturePool *>(pPaintLayer))
+        {
+            detail::ViewContextScope cContext;
+            std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+            for (unsigned t = 0; t < pPool->TileCount(); ++t)
+            {
+                std::vector<uint8_t> &aBytes = s.m_aTiles.emplace_back();
+                if (Texture *pTile = pPool->Tile(t))
+                {
+                    pTile->CopyTo(pImage.get(), false, nullptr, PixelDescriptor::eRGBA);
+                    s.m_iRowBytes = size_t(pImage->Width()) * pImage->BytesPerPixel();
+                    const size_t iRow = size_t(pImage->Width()) * pImage->BytesPerPixel();
+                    for (unsigned y = 0; y < pImage->Height(); ++y)
+                    {
+                        const auto *pRow = static_cast<const uint8_t *>(pImage->Data(int(y), false));
+                        aBytes.insert(aBytes.end(), pRow, pRow + iRow);
+                    }
+                }
+            }
+        }
         XSubdivisionLevel *pLevel = cGeometry.GetActiveLevel();
         for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
             s.m_aPositions.push_back(pLevel->VertexPosition(v));
@@ -141,6 +257,18 @@ struct Snapshot
         }
         return s;
     }
+    /// The "CurrentColor" of the colour picker, as text.
+    static QString CurrentColour()
+    {
+        for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
+            if (pNode->RuntimeClass()->Name() == QLatin1String("QorvtColorPicker") &&
+                pNode->Name() == QLatin1String("ColorChooser"))
+                for (unsigned i = 0; i < pNode->AttributeCount(); ++i)
+                    if (const Attribute *pAttribute = pNode->AttributeByIndex(int(i));
+                        pAttribute && pAttribute->Name() == QLatin1String("CurrentColor"))
+                        return pAttribute->AsString();
+        return QString();
+    }
     unsigned MovedVertices(const Snapshot &o) const
     {
         unsigned n = 0;
@@ -148,6 +276,42 @@ struct Snapshot
             n += std::memcmp(&m_aPositions[v], &o.m_aPositions[v], sizeof(Vector)) != 0 ? 1u : 0u;
         return n + unsigned(std::max(m_aPositions.size(), o.m_aPositions.size()) -
                             std::min(m_aPositions.size(), o.m_aPositions.size()));
+    }
+    /// The share of the tiles' width (u) between the first and the last column with a
+    /// changed texel.
+    float ChangedTexelSpan(const Snapshot &o) const
+    {
+        float fSpan = 0.0f;
+        for (size_t t = 0; t < std::min(m_aTiles.size(), o.m_aTiles.size()); ++t)
+        {
+            if (m_aTiles[t].size() != o.m_aTiles[t].size() || !m_iRowBytes)
+                continue;
+            const size_t iRow = m_iRowBytes;
+            size_t iLow = iRow, iHigh = 0;
+            for (size_t i = 0; i < m_aTiles[t].size(); ++i)
+                if (m_aTiles[t][i] != o.m_aTiles[t][i])
+                {
+                    iLow = std::min(iLow, i % iRow);
+                    iHigh = std::max(iHigh, i % iRow);
+                }
+            if (iHigh >= iLow)
+                fSpan = std::max(fSpan, float(iHigh - iLow) / float(iRow));
+        }
+        return fSpan;
+    }
+    size_t ChangedTexelBytes(const Snapshot &o) const
+    {
+        if (m_aTiles.size() != o.m_aTiles.size())
+            return ~size_t(0);
+        size_t n = 0;
+        for (size_t t = 0; t < m_aTiles.size(); ++t)
+        {
+            if (m_aTiles[t].size() != o.m_aTiles[t].size())
+                return ~size_t(0);
+            for (size_t i = 0; i < m_aTiles[t].size(); ++i)
+                n += m_aTiles[t][i] != o.m_aTiles[t][i] ? 1u : 0u;
+        }
+        return n;
     }
     unsigned SelectedFaces() const { return unsigned(std::count(m_aSelected.begin(), m_aSelected.end(), true)); }
     bool PlacementDiffers(const Snapshot &o) const
@@ -165,6 +329,18 @@ struct Snapshot
             s += "face selection " + std::to_string(o.SelectedFaces()) + " -> " + std::to_string(SelectedFaces()) + "; ";
         if (PlacementDiffers(o))
             s += "placement; ";
+        if (const size_t n = ChangedTexelBytes(o))
+            s += std::to_string(n) + " texel bytes changed; ";
+        if (m_sColour != o.m_sColour)
+            s += "colour " + o.m_sColour.toStdString() + " -> " + m_sColour.toStdString() + "; ";
+        if (m_aOtherMeshes != o.m_aOtherMeshes)
+            s += "other objects; ";
+        if (m_aJoints.size() != o.m_aJoints.size())
+            s += "joints " + std::to_string(o.m_aJoints.size() / 2) + " -> " + std::to_string(m_aJoints.size() / 2) + "; ";
+        else if (m_aJoints != o.m_aJoints)
+            s += "joints moved; ";
+        if (m_aWeights != o.m_aWeights)
+            s += "weights; ";
         return s;
     }
 };
@@ -175,8 +351,14 @@ protected:
     /// The window with the torus imported, subdivided once and framed in the view.
     bool StartWithTorus()
     {
+        // A stencil image where the stencil tray looks for its items: the user's data folder.
+        const QString sStencils = detail::DocumentsFolder() + QStringLiteral("/Kalvex/") +
+                                  detail::ApplicationVersionFolder() + QStringLiteral("/data/Stencils");
+        QDir().mkpath(sStencils);
+        QFile::copy(QStringLiteral(KALVEX_PLUGIN_DIR "../Stamps/bw_brickTile.tif"), sStencils + QStringLiteral("/bricks.tif"));
         if (!Start())
             return false;
+        m_pDataFolder.emplace(QStringLiteral(KALVEX_PROGRAM_FOLDER));
         m_pWindow->resize(900, 760);
         m_pWindow->show();
         QApplication::setActiveWindow(m_pWindow.get());
@@ -190,7 +372,32 @@ protected:
         if (!m_pGeometry || !m_pGeometry->SubdivideActiveLevel())
             return false;
         QApplication::processEvents();
-        return true;
+        return AddPaintLayer();
+    }
+
+    /// A paint layer on the "Diffuse" channel, active, whose texels vary everywhere (red and
+    /// green ramps, a blue checker), so that the tools that change paint have some to change.
+    bool AddPaintLayer()
+    {
+        Material *pMaterial = m_pGeometry->Material();
+        LayerContainer *pDiffuse = nullptr;
+        for (unsigned t = 0; pMaterial && t < pMaterial->TextureCount() && !pDiffuse; ++t)
+            if (pMaterial->Texture(t)->Name() == QStringLiteral("Diffuse"))
+                pDiffuse = dynamic_cast<LayerContainer *>(pMaterial->Texture(t));
+        if (!pDiffuse)
+            return false;
+        QImage cPattern(256, 256, QImage::Format_RGB32);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                cPattern.setPixel(x, y, qRgb(x, y, ((x / 16 + y / 16) % 2) * 200 + 20));
+        const QString sFile = TemporaryFolder() + QStringLiteral("/pattern.png");
+        if (!cPattern.save(sFile))
+            return false;
+        Layer *pLayer = pDiffuse->CreateLayer();
+        dynamic_cast<TexturePool *>(pLayer)->SetFileName(sFile);
+        pLayer->SetName(QStringLiteral("Pattern"));
+        m_pInterface->SetActivePaintLayer(pLayer);
+        return m_pInterface->ActivePaintLayer() == pLayer;
     }
 
     /// The tray named so, its tab brought to the front with a click on the tab, as a user
@@ -237,6 +444,12 @@ protected:
         QApplication::processEvents();
     }
 
+    void SendKey(QEvent::Type eType, Qt::Key eKey, Qt::KeyboardModifiers eModifiers)
+    {
+        QKeyEvent cEvent(eType, eKey, eModifiers);
+        QApplication::sendEvent(m_pView, &cEvent);
+    }
+
     /// Ctrl+Z as the keyboard sends it to the window.
     void Undo()
     {
@@ -250,34 +463,86 @@ protected:
     void Run(const ToolRow &cRow)
     {
         SCOPED_TRACE(std::string(cRow.m_pTray) + " / " + cRow.m_pTool);
-        GUI::MTray *pTray = ShowTray(QString::fromLatin1(cRow.m_pTray));
-        ASSERT_NE(pTray, nullptr);
-        ASSERT_TRUE(ClickTrayItem(*pTray, QString::fromLatin1(cRow.m_pTool)));
-        QApplication::processEvents();
-        ASSERT_NE(m_pInterface->CurrentBrush(), nullptr);
-        ASSERT_EQ(m_pInterface->CurrentBrush()->StringID(), QString::fromLatin1(cRow.m_pTool)) << "the click chose it";
+        if (cRow.m_eGesture == Gesture::JointFirst)
+        {
+            ASSERT_NO_FATAL_FAILURE(Choose("Pose Tools", "Create Joint"));
+            Drag(Path(Gesture::AlongTheTube));
+        }
+        ASSERT_NO_FATAL_FAILURE(Choose(cRow.m_pTray, cRow.m_pTool));
+        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
+        {
+            GUI::MTray *pStencils = ShowTray(QStringLiteral("Stencil"));
+            ASSERT_TRUE(pStencils && pStencils->Items().size() > 1) << "no stencil in the tray";
+            ASSERT_TRUE(ClickTrayItem(*pStencils, pStencils->Items()[1]->Name()));
+        }
+        else if (*cRow.m_pSetting)
 
-        const Snapshot cBefore = Snapshot::Of(*m_pGeometry);
+        {
+            const QStringList aSetting = QString::fromLatin1(cRow.m_pSetting).split(QLatin1Char('='));
+            BrushOperation *pTool = m_pInterface->ActiveBrushOperation();
+            ASSERT_NE(pTool, nullptr);
+            Attribute *pAttribute = pTool->AttributeByID(aSetting[0]);
+            ASSERT_NE(pAttribute, nullptr) << cRow.m_pSetting;
+            pAttribute->SetFromString(aSetting[1], 1);
+        }
+        const Snapshot cBefore = Take();
+        if (cRow.m_eGesture == Gesture::SourceFirst)
+        {
+            const QPoint cSource = OnScreen(Vector(-60.0f, 0.0f, 30.0f));
+            SendKey(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+            SendMouse(m_pView, QEvent::MouseMove, cSource, Qt::NoButton, Qt::NoButton);
+            SendMouse(m_pView, QEvent::MouseButtonPress, cSource, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(m_pView, QEvent::MouseButtonRelease, cSource, Qt::LeftButton, Qt::NoButton);
+            SendKey(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QApplication::processEvents();
+        }
         Drag(Path(cRow.m_eGesture));
-        const Snapshot cAfter = Snapshot::Of(*m_pGeometry);
+        const Snapshot cAfter = Take();
         switch (cRow.m_eEffect)
         {
         case Effect::Positions:
         {
             const unsigned iMoved = cAfter.MovedVertices(cBefore);
-            EXPECT_GT(iMoved, 0u) << "the drag moved no vertex";
+            ASSERT_GT(iMoved, 0u) << "the drag moved no vertex";
             EXPECT_LT(iMoved, cAfter.m_aPositions.size()) << "the drag acts around its path only";
             break;
         }
         case Effect::FaceSelection:
-            EXPECT_GT(cAfter.SelectedFaces(), cBefore.SelectedFaces()) << "the drag selected no face";
+            ASSERT_GT(cAfter.SelectedFaces(), cBefore.SelectedFaces()) << "the drag selected no face";
             EXPECT_LT(cAfter.SelectedFaces(), cAfter.m_aSelected.size()) << "the drag selects around its path only";
             break;
         case Effect::PieceSelected:
-            EXPECT_EQ(cAfter.SelectedFaces(), cAfter.m_aSelected.size());
+            ASSERT_EQ(cAfter.SelectedFaces(), cAfter.m_aSelected.size());
             break;
         case Effect::Placement:
-            EXPECT_TRUE(cAfter.PlacementDiffers(cBefore)) << "the drag left the object where it was";
+            ASSERT_TRUE(cAfter.PlacementDiffers(cBefore)) << "the drag left the object where it was";
+            break;
+        case Effect::Texels:
+            ASSERT_NE(m_pInterface->ActivePaintLayer(), nullptr) << "no paint layer to paint on";
+            ASSERT_GT(cAfter.ChangedTexelBytes(cBefore), 0u) << "the drag painted nothing";
+            // The texture runs once round the torus: the path covers a third of its width.
+            EXPECT_GT(cAfter.ChangedTexelSpan(cBefore), 0.8f * float(s_iPathTo - s_iPathFrom) / 360.0f)
+                << "the paint does not follow the drag";
+            break;
+        case Effect::PaintColour:
+            ASSERT_NE(cAfter.m_sColour, cBefore.m_sColour) << "the drag picked no colour";
+            break;
+        case Effect::Voxels:
+            ASSERT_NE(cAfter.m_aOtherMeshes, cBefore.m_aOtherMeshes) << "the drag sketched nothing";
+            break;
+        case Effect::Joints:
+            ASSERT_GT(cAfter.m_aJoints.size(), cBefore.m_aJoints.size()) << "the drag made no joint";
+            break;
+        case Effect::Posed:
+            ASSERT_EQ(cAfter.m_aJoints.size(), cBefore.m_aJoints.size());
+            ASSERT_NE(cAfter.m_aJoints, cBefore.m_aJoints) << "the drag posed nothing";
+            break;
+        case Effect::Weights:
+            ASSERT_NE(cAfter.m_aWeights, cBefore.m_aWeights) << "the drag painted no weight";
+            break;
+        case Effect::Pivot:
+            ASSERT_EQ(cAfter.m_aJoints.size(), cBefore.m_aJoints.size());
+            ASSERT_NE(cAfter.m_aJoints, cBefore.m_aJoints) << "the drag moved no pivot";
             break;
         case Effect::None:
             EXPECT_EQ(cAfter.Differences(cBefore), "") << cRow.m_pWhy;
@@ -286,12 +551,25 @@ protected:
         Undo();
         if (*cRow.m_pWhy)
         {
-            EXPECT_EQ(Snapshot::Of(*m_pGeometry).Differences(cAfter), "") << cRow.m_pWhy;
+            EXPECT_EQ(Take().Differences(cAfter), "") << cRow.m_pWhy;
             m_pInterface->ExecuteFunction(QStringLiteral("Deselect all"));
-            ASSERT_EQ(Snapshot::Of(*m_pGeometry).Differences(cBefore), "");
+            ASSERT_EQ(Take().Differences(cBefore), "");
         }
         else
-            EXPECT_EQ(Snapshot::Of(*m_pGeometry).Differences(cBefore), "") << "one Ctrl+Z takes the drag back";
+            EXPECT_EQ(Take().Differences(cBefore), "") << "one Ctrl+Z takes the drag back; from the drag's result: " << Take().Differences(cAfter);
+    }
+
+    Snapshot Take() const { return Snapshot::Of(*m_pGeometry, m_pInterface->ActivePaintLayer()); }
+
+    /// Clicks the tool's item in its tray, as the user chooses it.
+    void Choose(const char *pTray, const char *pTool)
+    {
+        GUI::MTray *pItems = ShowTray(QString::fromLatin1(pTray));
+        ASSERT_NE(pItems, nullptr);
+        ASSERT_TRUE(ClickTrayItem(*pItems, QString::fromLatin1(pTool)));
+        QApplication::processEvents();
+        ASSERT_NE(m_pInterface->CurrentBrush(), nullptr);
+        ASSERT_EQ(m_pInterface->CurrentBrush()->StringID(), QString::fromLatin1(pTool)) << "the click chose it";
     }
 
     /// The points of the row's drag in the view.
@@ -307,11 +585,12 @@ protected:
             const QPoint cEnd = OnScreen(cCentre + Vector(fLength, 0.0f, 0.0f));
             return {cEnd, cEnd + QPoint(30, 0), cEnd + QPoint(60, 0)};
         }
-        // Along the top of the tube, 40 degrees round the torus.
-        for (int a = -20; a <= 20; a += 10)
+        // Along the top of the tube, a third of the way round the torus: five times the
+        // default brush radius long.
+        for (int a = s_iPathFrom; a <= s_iPathTo; a += 15)
         {
-            const float u = float(a) * 3.14159265f / 180.0f + 0.6f;
-            aPath.push_back(OnScreen(Vector(20.0f * std::cos(u), 20.0f * std::sin(u), 10.0f)));
+            const float u = float(a) * 3.14159265f / 180.0f;
+            aPath.push_back(OnScreen(Vector(60.0f * std::cos(u), 60.0f * std::sin(u), 30.0f)));
         }
         return aPath;
     }
@@ -319,6 +598,7 @@ protected:
     SceneView *m_pView = nullptr;
     GUI::Interface *m_pInterface = nullptr;
     XGeometry *m_pGeometry = nullptr;
+    std::optional<DataFolderScope> m_pDataFolder;
 };
 
 } // namespace
@@ -328,8 +608,83 @@ TEST_F(ToolsOnScreen, EveryToolActsOnADragAndOneUndoTakesItBack)
     if (!StartWithTorus())
         GTEST_SKIP() << "no display";
     Screenshot(*m_pView, OutputFolder() + QStringLiteral("/torus.png"));
+    // The rows that wait for a mend run too when KALVEX_RUN_WAITING_ROWS is set.
+    const bool bAll = qEnvironmentVariableIsSet("KALVEX_RUN_WAITING_ROWS");
     for (const ToolRow &cRow : s_aRows)
-        Run(cRow);
+        if (bAll || !*cRow.m_pWaitsFor)
+            Run(cRow);
 }
+
+// Every tool the tool trays and the tool marking menus offer has its row.
+TEST_F(ToolsOnScreen, TheTableNamesEveryToolOfTheTraysAndMenus)
+{
+    if (!Start())
+        GTEST_SKIP() << "no display";
+    std::set<std::pair<QString, QString>> aNamed;
+    std::set<QString> aTools;
+    for (const ToolRow &cRow : s_aRows)
+    {
+        aNamed.emplace(QString::fromLatin1(cRow.m_pTray), QString::fromLatin1(cRow.m_pTool));
+        aTools.insert(QString::fromLatin1(cRow.m_pTool));
+    }
+    unsigned iTrays = 0;
+    for (const GUI::MTray *pTray : GUI::MTray::Trays())
+    {
+        if (pTray->Type() != QLatin1String("Tool"))
+            continue;
+        ++iTrays;
+        for (const GUI::TrayItem *pItem : pTray->Items())
+            EXPECT_TRUE(aNamed.count({pTray->objectName(), pItem->Name()}))
+                << "the tray " << pTray->objectName().toStdString() << " offers " << pItem->Name().toStdString()
+                << ", which no row names";
+    }
+    EXPECT_GE(iTrays, 5u) << "the sculpt, paint, sketching, select/move and pose trays";
+
+    GUI::MarkingMenuManager &cMenus = GUI::MarkingMenuManager::Instance();
+    for (const char *pFile : {"SculptTools", "PaintTools", "SelectMoveTools", "PoseTools"})
+        cMenus.LoadTemplateFile(QStringLiteral(KALVEX_PROGRAM_FOLDER "/Radialcmd/%1.xml").arg(QLatin1String(pFile)));
+    for (const char *pMenu : {"Sculpt Tools", "Paint Tools", "Select/Move Tools", "Pose Tools"})
+    {
+        const std::unique_ptr<GUI::MarkingMenuInstance> pItems = cMenus.CreateMarkingMenu(QString::fromLatin1(pMenu));
+        ASSERT_NE(pItems, nullptr) << pMenu;
+        for (const QString &sItem : pItems->ItemNames())
+        {
+            if (sItem.startsWith(QStringLiteral("Tools - ")))
+            {
+                EXPECT_TRUE(aTools.count(sItem.mid(8)))
+                    << "the menu " << pMenu << " offers " << sItem.toStdString() << ", which no row names";
+            }
+        }
+    }
+}
+
+class RowsWaitingForAMend : public ::testing::TestWithParam<ToolRow>
+{
+};
+
+// A row that waits for another tool's mend stands here, skipped with what the tool does wrong
+// today; once the mend is in, its text is emptied and the row runs in the table above.
+TEST_P(RowsWaitingForAMend, Skipped)
+{
+    GTEST_SKIP() << GetParam().m_pTool << " waits for the mend of " << GetParam().m_pWaitsFor;
+}
+
+std::vector<ToolRow> WaitingRows()
+{
+    std::vector<ToolRow> aRows;
+    for (const ToolRow &cRow : s_aRows)
+        if (*cRow.m_pWaitsFor)
+            aRows.push_back(cRow);
+    return aRows;
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolsOnScreen, RowsWaitingForAMend, ::testing::ValuesIn(WaitingRows()),
+                         [](const ::testing::TestParamInfo<ToolRow> &cInfo) {
+                             std::string s;
+                             for (const char *p = cInfo.param.m_pTool; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     s += *p;
+                             return s;
+                         });
 
 } // namespace kalvex::test
