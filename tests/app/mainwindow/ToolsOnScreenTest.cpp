@@ -104,6 +104,9 @@ struct ToolRow
     const char *m_pWaitsFor = "";
 };
 
+constexpr const char *s_pPaintPath =
+    "the paint tools' mouse path: with the view drawing between the moves, from run to run a drag paints only part "
+    "of its path or records no undo step (Ctrl+Z leaves the paint)";
 constexpr const char *s_pJointPath = "the joint tools' mouse path: joint creation and the Pose drag ignore the pointer";
 
 void PrintTo(const ToolRow &cRow, std::ostream *pStream)
@@ -131,26 +134,25 @@ const ToolRow s_aRows[] = {
     {"SculptTools", "Imprint", Effect::Positions},
     // The test-mode object selection: its undo step only switches its curvature display.
     {"SculptTools", "Pickstroke", Effect::PieceSelected, Gesture::AlongTheTube, "its undo keeps the selection"},
-    {"PaintTools", "Paint Brush", Effect::Texels},
+    {"PaintTools", "Paint Brush", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
     // The stencil chosen in its tray is what the tool projects.
-    {"PaintTools", "Projection", Effect::Texels, Gesture::AlongTheTube, "", "stencil"},
-    {"PaintTools", "Airbrush", Effect::Texels},
-    {"PaintTools", "Pencil", Effect::Texels},
-    {"PaintTools", "Paint Erase", Effect::Texels, Gesture::AlongTheTube, "", "",
-     "the paint tools' mouse path: the drag erases nothing"},
+    {"PaintTools", "Projection", Effect::Texels, Gesture::AlongTheTube, "", "stencil", s_pPaintPath},
+    {"PaintTools", "Airbrush", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Pencil", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Paint Erase", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
     {"PaintTools", "Clone", Effect::Texels, Gesture::SourceFirst, "", "",
      "the paint tools' mouse path: the Ctrl+click's stroke is refused (no current OpenGL context), so the drag "
      "clones nothing"},
-    {"PaintTools", "Dry Brush", Effect::Texels},
+    {"PaintTools", "Dry Brush", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
     {"PaintTools", "Blur", Effect::Texels, Gesture::AlongTheTube, "", "", "the blur tool: its default strength is 0, the drag changes nothing"},
-    {"PaintTools", "Dodge", Effect::Texels},
-    {"PaintTools", "Burn", Effect::Texels},
+    {"PaintTools", "Dodge", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Burn", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
     // The contrast and the hue shift are 0 until the user sets them: the defaults change nothing.
-    {"PaintTools", "Contrast", Effect::Texels, Gesture::AlongTheTube, "", "contrast=0.8"},
-    {"PaintTools", "Sponge", Effect::Texels},
-    {"PaintTools", "Hue", Effect::Texels},
-    {"PaintTools", "Hue Shift", Effect::Texels, Gesture::AlongTheTube, "", "hueShift=0.5"},
-    {"PaintTools", "Invert", Effect::Texels},
+    {"PaintTools", "Contrast", Effect::Texels, Gesture::AlongTheTube, "", "contrast=0.8", s_pPaintPath},
+    {"PaintTools", "Sponge", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Hue", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Hue Shift", Effect::Texels, Gesture::AlongTheTube, "", "hueShift=0.5", s_pPaintPath},
+    {"PaintTools", "Invert", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
     // The picked colour is the user's choice from then on: the eyedropper's undo step is empty.
     {"PaintTools", "Eyedropper", Effect::PaintColour, Gesture::AlongTheTube, "its undo keeps the picked colour"},
     {"Sketching", "Pop/Push", Effect::Voxels, Gesture::AlongTheTube, "", "",
@@ -158,9 +160,10 @@ const ToolRow s_aRows[] = {
     {"Pose Tools", "Create Joint", Effect::Joints, Gesture::AlongTheTube, "", "", s_pJointPath},
     {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide, "", "", s_pJointPath},
     {"Pose Tools", "Weights", Effect::Weights, Gesture::OtherSide, "", "",
-     "weight painting (not mended yet): on the other side of the joint made with Create Joint the drag paints no weight"},
+     "weight painting (not examined yet): the weights the joint keeps do not change with a drag on the other side of "
+     "the joint made with Create Joint"},
     {"Pose Tools", "Move Pivot", Effect::Pivot, Gesture::FromTheJoint, "", "",
-     "the pivot tool (not mended yet): a drag from the pivot of the joint made with Create Joint moves nothing"},
+     "the pivot tool (not examined yet): a drag from the pivot of the joint made with Create Joint moves nothing"},
     {"Select/Move Tools", "Translate", Effect::Placement, Gesture::XHandle},
     {"Select/Move Tools", "Rotate", Effect::Placement},
     {"Select/Move Tools", "Scale", Effect::Placement, Gesture::XHandle},
@@ -386,7 +389,8 @@ protected:
     }
 
     /// A paint layer on the "Diffuse" channel, active, whose texels vary everywhere (red and
-    /// green ramps, a blue checker), so that the tools that change paint have some to change.
+    /// green ramps, a blue checker, opaque), so that the tools that change paint, and the
+    /// eraser, have some to change.
     bool AddPaintLayer()
     {
         Material *pMaterial = m_pGeometry->Material();
@@ -396,10 +400,10 @@ protected:
                 pDiffuse = dynamic_cast<LayerContainer *>(pMaterial->Texture(t));
         if (!pDiffuse)
             return false;
-        QImage cPattern(256, 256, QImage::Format_RGB32);
+        QImage cPattern(256, 256, QImage::Format_ARGB32);
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x)
-                cPattern.setPixel(x, y, qRgb(x, y, ((x / 16 + y / 16) % 2) * 200 + 20));
+                cPattern.setPixel(x, y, qRgba(x, y, ((x / 16 + y / 16) % 2) * 200 + 20, 255));
         const QString sFile = TemporaryFolder() + QStringLiteral("/pattern.png");
         if (!cPattern.save(sFile))
             return false;
@@ -444,15 +448,21 @@ protected:
         return QPoint(int(std::lround(x)), int(std::lround(y)));
     }
 
-    /// A left-button drag over the view through the points, in small steps.
+    /// A left-button drag over the view through the points, in small steps; the view draws
+    /// between the steps, as it does between a user's moves (the joint display finds what is
+    /// under the pointer as it draws).
     void Drag(const std::vector<QPoint> &aPath)
     {
-        SendMouse(m_pView, QEvent::MouseMove, aPath.front(), Qt::NoButton, Qt::NoButton);
+        const auto Move = [this](const QPoint &cAt, Qt::MouseButtons eButtons) {
+            SendMouse(m_pView, QEvent::MouseMove, cAt, Qt::NoButton, eButtons);
+            m_pView->updateGL();
+            QApplication::processEvents();
+        };
+        Move(aPath.front(), Qt::NoButton);
         SendMouse(m_pView, QEvent::MouseButtonPress, aPath.front(), Qt::LeftButton, Qt::LeftButton);
         for (size_t i = 1; i < aPath.size(); ++i)
             for (int k = 1; k <= 4; ++k)
-                SendMouse(m_pView, QEvent::MouseMove, aPath[i - 1] + (aPath[i] - aPath[i - 1]) * k / 4, Qt::NoButton,
-                          Qt::LeftButton);
+                Move(aPath[i - 1] + (aPath[i] - aPath[i - 1]) * k / 4, Qt::LeftButton);
         SendMouse(m_pView, QEvent::MouseButtonRelease, aPath.back(), Qt::LeftButton, Qt::NoButton);
         QApplication::processEvents();
     }
