@@ -160,10 +160,9 @@ const ToolRow s_aRows[] = {
     {"Pose Tools", "Create Joint", Effect::Joints, Gesture::AlongTheTube, "", "", s_pJointPath},
     {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide, "", "", s_pJointPath},
     {"Pose Tools", "Weights", Effect::Weights, Gesture::OtherSide, "", "",
-     "weight painting (not examined yet): the weights the joint keeps do not change with a drag on the other side of "
-     "the joint made with Create Joint"},
+     "the joint tools' mouse path: Create Joint's drag leaves no joint selected, so the drag has no joint to paint"},
     {"Pose Tools", "Move Pivot", Effect::Pivot, Gesture::FromTheJoint, "", "",
-     "the pivot tool (not examined yet): a drag from the pivot of the joint made with Create Joint moves nothing"},
+     "the joint tools' mouse path: Create Joint's drag leaves no joint selected, so the drag has no pivot to move"},
     {"Select/Move Tools", "Translate", Effect::Placement, Gesture::XHandle},
     {"Select/Move Tools", "Rotate", Effect::Placement},
     {"Select/Move Tools", "Scale", Effect::Placement, Gesture::XHandle},
@@ -232,9 +231,14 @@ struct Snapshot
                     s.m_aJoints.push_back(pBone->TransformToLive(Vector(30.0f, 0.0f, 10.0f)));
                 }
             if (auto *pData = dynamic_cast<MeshBoneData *>(pActive->ChildByClass(MeshBoneData::StaticClass(), 0u)))
+            {
                 for (unsigned v = 0; v < pData->VertexCount(); ++v)
                     for (int b = 0; b < pSkeleton->BoneCount(); ++b)
                         s.m_aWeights.push_back(pData->VertexWeight(v, uint8_t(b), false, false));
+                // The weights a stroke paints wait in these buffers until they are committed.
+                for (const QVector<float> &aPainted : pData->m_aPaintedWeights)
+                    s.m_aWeights.insert(s.m_aWeights.end(), aPainted.begin(), aPainted.end());
+            }
         }
         if (auto *pPool = dynamic_cast<TexturePool *>(pPaintLayer))
         {
