@@ -82,7 +82,7 @@ enum class Gesture
     AlongTheTube, ///< over the surface, along the top of the torus's tube
     XHandle,      ///< from the end of the manipulator's x handle, to the right
     SourceFirst,  ///< a Ctrl+click that picks the source, then the drag along the tube
-    // After a joint made with "Create Joint" along the tube:
+    // After a joint made with "Create Joint" along the tube, and a click on it:
     OtherSide,    ///< the drag along the other side of the torus
     FromTheJoint, ///< from the joint's pivot, to the right
 };
@@ -107,7 +107,6 @@ struct ToolRow
 constexpr const char *s_pPaintPath =
     "the paint tools' mouse path: with the view drawing between the moves, from run to run a drag paints only part "
     "of its path or records no undo step (Ctrl+Z leaves the paint)";
-constexpr const char *s_pJointPath = "the joint tools' mouse path: joint creation and the Pose drag ignore the pointer";
 
 void PrintTo(const ToolRow &cRow, std::ostream *pStream)
 {
@@ -157,12 +156,12 @@ const ToolRow s_aRows[] = {
     {"PaintTools", "Eyedropper", Effect::PaintColour, Gesture::AlongTheTube, "its undo keeps the picked colour"},
     {"Sketching", "Pop/Push", Effect::Voxels, Gesture::AlongTheTube, "", "",
      "the voxel tool: its default size, and Ctrl+Z keeps what the drag sketched"},
-    {"Pose Tools", "Create Joint", Effect::Joints, Gesture::AlongTheTube, "", "", s_pJointPath},
-    {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide, "", "", s_pJointPath},
-    {"Pose Tools", "Weights", Effect::Weights, Gesture::OtherSide, "", "",
-     "the joint tools' mouse path: Create Joint's drag leaves no joint selected, so the drag has no joint to paint"},
-    {"Pose Tools", "Move Pivot", Effect::Pivot, Gesture::FromTheJoint, "", "",
-     "the joint tools' mouse path: Create Joint's drag leaves no joint selected, so the drag has no pivot to move"},
+    {"Pose Tools", "Create Joint", Effect::Joints, Gesture::AlongTheTube, "", "",
+     "joint creation's mouse path (the row's check, a new selected joint and one undo, passes today)"},
+    {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide, "", "",
+     "the Pose drag's mouse path: the drag turns the joint, and one Ctrl+Z does not put it back"},
+    {"Pose Tools", "Weights", Effect::Weights, Gesture::OtherSide},
+    {"Pose Tools", "Move Pivot", Effect::Pivot, Gesture::FromTheJoint},
     {"Select/Move Tools", "Translate", Effect::Placement, Gesture::XHandle},
     {"Select/Move Tools", "Rotate", Effect::Placement},
     {"Select/Move Tools", "Scale", Effect::Placement, Gesture::XHandle},
@@ -211,7 +210,8 @@ struct Snapshot
     QString m_sColour;                          ///< the colour picker's current colour
     std::vector<unsigned> m_aOtherMeshes;       ///< the vertex count of every other object
     std::vector<Vector> m_aJoints;              ///< per joint: its pivot, then a point posed by it
-    std::vector<float> m_aWeights;              ///< per vertex of the active level, per joint
+    int m_iSelectedJoint = -1;                  ///< the skeleton's selected joint, −1 for none
+    std::vector<float> m_aWeights; ///< per vertex of the active level: per joint, then the colour bytes
 
     static Snapshot Of(XGeometry &cGeometry, Layer *pPaintLayer)
     {
@@ -224,6 +224,8 @@ struct Snapshot
         XSubdivisionLevel *pActive = cGeometry.GetActiveLevel();
         if (Skeleton *pSkeleton = Skeleton::ByMesh(pActive, false))
         {
+            if (pSkeleton->m_pSelectedBone)
+                s.m_iSelectedJoint = pSkeleton->m_pSelectedBone->m_iIndex;
             for (int b = 0; b < pSkeleton->BoneCount(); ++b)
                 if (const Bone *pBone = pSkeleton->Bone(uint8_t(b)))
                 {
@@ -235,9 +237,9 @@ struct Snapshot
                 for (unsigned v = 0; v < pData->VertexCount(); ++v)
                     for (int b = 0; b < pSkeleton->BoneCount(); ++b)
                         s.m_aWeights.push_back(pData->VertexWeight(v, uint8_t(b), false, false));
-                // The weights a stroke paints wait in these buffers until they are committed.
-                for (const QVector<float> &aPainted : pData->m_aPaintedWeights)
-                    s.m_aWeights.insert(s.m_aWeights.end(), aPainted.begin(), aPainted.end());
+                // The weights a stroke paints wait in buffers until they are committed; the
+                // joint's colour on each vertex shows them as the user sees them.
+                s.m_aWeights.insert(s.m_aWeights.end(), pData->m_aColors.begin(), pData->m_aColors.end());
             }
         }
         if (auto *pPool = dynamic_cast<TexturePool *>(pPaintLayer))
@@ -357,7 +359,13 @@ struct Snapshot
         else if (m_aJoints != o.m_aJoints)
             s += "joints moved; ";
         if (m_aWeights != o.m_aWeights)
-            s += "weights; ";
+        {
+            size_t n = 0;
+            for (size_t i = 0; i < std::min(m_aWeights.size(), o.m_aWeights.size()); ++i)
+                n += m_aWeights[i] != o.m_aWeights[i] ? 1u : 0u;
+            s += "weights (" + std::to_string(o.m_aWeights.size()) + " -> " + std::to_string(m_aWeights.size()) + " values, " +
+                 std::to_string(n) + " differ); ";
+        }
         return s;
     }
 };
@@ -455,7 +463,7 @@ protected:
     /// A left-button drag over the view through the points, in small steps; the view draws
     /// between the steps, as it does between a user's moves (the joint display finds what is
     /// under the pointer as it draws).
-    void Drag(const std::vector<QPoint> &aPath)
+    void Drag(const std::vector<QPoint> &aPath) const
     {
         const auto Move = [this](const QPoint &cAt, Qt::MouseButtons eButtons) {
             SendMouse(m_pView, QEvent::MouseMove, cAt, Qt::NoButton, eButtons);
@@ -496,7 +504,14 @@ protected:
             Drag(Path(Gesture::AlongTheTube));
         }
         ASSERT_NO_FATAL_FAILURE(Choose(cRow.m_pTray, cRow.m_pTool));
-        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
+        if (cRow.m_eGesture == Gesture::OtherSide || cRow.m_eGesture == Gesture::FromTheJoint)
+        {
+            // Choosing a posing tool leaves no joint selected: a click on the joint selects it.
+            const QPoint cJoint = NewestJoint();
+            Drag({cJoint});
+            const Skeleton *pSkeleton = Skeleton::ByMesh(m_pGeometry->GetActiveLevel(), false);
+            ASSERT_TRUE(pSkeleton && pSkeleton->m_pSelectedBone) << "the click on the joint selected none";
+        }        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
         {
             GUI::MTray *pStencils = ShowTray(QStringLiteral("Stencil"));
             ASSERT_TRUE(pStencils && pStencils->Items().size() > 1) << "no stencil in the tray";
@@ -559,6 +574,7 @@ protected:
             break;
         case Effect::Joints:
             ASSERT_GT(cAfter.m_aJoints.size(), cBefore.m_aJoints.size()) << "the drag made no joint";
+            EXPECT_GT(cAfter.m_iSelectedJoint, 0) << "the new joint is selected";
             break;
         case Effect::Posed:
             ASSERT_EQ(cAfter.m_aJoints.size(), cBefore.m_aJoints.size());
@@ -599,6 +615,16 @@ protected:
         ASSERT_EQ(m_pInterface->CurrentBrush()->StringID(), QString::fromLatin1(pTool)) << "the click chose it";
     }
 
+    /// Where the view shows the pivot of the joint made last.
+    QPoint NewestJoint() const
+    {
+        const Skeleton *pSkeleton = Skeleton::ByMesh(m_pGeometry->GetActiveLevel(), false);
+        const Bone *pJoint = pSkeleton && pSkeleton->BoneCount() > 1 ? pSkeleton->Bone(uint8_t(pSkeleton->BoneCount() - 1)) : nullptr;
+        if (!pJoint)
+            return QPoint();
+        return OnScreen(pSkeleton->TransformationNode()->TransformToWorld(pJoint->Pivot(), 1.0f));
+    }
+
     /// The points of the row's drag in the view.
     std::vector<QPoint> Path(Gesture eGesture) const
     {
@@ -614,11 +640,7 @@ protected:
         }
         if (eGesture == Gesture::FromTheJoint)
         {
-            Skeleton *pSkeleton = Skeleton::ByMesh(m_pGeometry->GetActiveLevel(), false);
-            if (!pSkeleton || !pSkeleton->m_pSelectedBone)
-                return {QPoint(), QPoint(60, 0)};
-            const QPoint cJoint =
-                OnScreen(pSkeleton->TransformationNode()->TransformToWorld(pSkeleton->m_pSelectedBone->Pivot(), 1.0f));
+            const QPoint cJoint = NewestJoint();
             return {cJoint, cJoint + QPoint(30, 0), cJoint + QPoint(60, 0)};
         }
         // Along the top of the tube, a third of the way round the torus: five times the
