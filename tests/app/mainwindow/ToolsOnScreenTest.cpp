@@ -687,18 +687,16 @@ TEST_F(ToolsOnScreen, TheTableNamesEveryToolOfTheTraysAndMenus)
         aNamed.emplace(QString::fromLatin1(cRow.m_pTray), QString::fromLatin1(cRow.m_pTool));
         aTools.insert(QString::fromLatin1(cRow.m_pTool));
     }
-    unsigned iTrays = 0;
+    std::set<std::pair<QString, QString>> aOffered;
     for (const GUI::MTray *pTray : GUI::MTray::Trays())
-    {
-        if (pTray->Type() != QLatin1String("Tool"))
-            continue;
-        ++iTrays;
-        for (const GUI::TrayItem *pItem : pTray->Items())
-            EXPECT_TRUE(aNamed.count({pTray->objectName(), pItem->Name()}))
-                << "the tray " << pTray->objectName().toStdString() << " offers " << pItem->Name().toStdString()
-                << ", which no row names";
-    }
-    EXPECT_GE(iTrays, 5u) << "the sculpt, paint, sketching, select/move and pose trays";
+        if (pTray->Type() == QLatin1String("Tool"))
+            for (const GUI::TrayItem *pItem : pTray->Items())
+                aOffered.emplace(pTray->objectName(), pItem->Name());
+    for (const auto &[sTray, sTool] : aOffered)
+        EXPECT_TRUE(aNamed.count({sTray, sTool}))
+            << "the tray " << sTray.toStdString() << " offers " << sTool.toStdString() << ", which no row names";
+    for (const auto &[sTray, sTool] : aNamed)
+        EXPECT_TRUE(aOffered.count({sTray, sTool})) << "no tray " << sTray.toStdString() << " offers " << sTool.toStdString();
 
     GUI::MarkingMenuManager &cMenus = GUI::MarkingMenuManager::Instance();
     for (const char *pFile : {"SculptTools", "PaintTools", "SelectMoveTools", "PoseTools"})
