@@ -143,7 +143,8 @@ const ToolRow s_aRows[] = {
      "the paint tools' mouse path: the Ctrl+click's stroke is refused (no current OpenGL context), so the drag "
      "clones nothing"},
     {"PaintTools", "Dry Brush", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
-    {"PaintTools", "Blur", Effect::Texels, Gesture::AlongTheTube, "", "", "the blur tool: its default strength is 0, the drag changes nothing"},
+    {"PaintTools", "Blur", Effect::Texels, Gesture::AlongTheTube, "", "",
+     "the blur tool: its default strength is 0, the drag changes nothing"},
     {"PaintTools", "Dodge", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
     {"PaintTools", "Burn", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
     // The contrast and the hue shift are 0 until the user sets them: the defaults change nothing.
@@ -230,7 +231,7 @@ struct Snapshot
                 if (const Bone *pBone = pSkeleton->Bone(uint8_t(b)))
                 {
                     s.m_aJoints.push_back(pBone->Pivot());
-                    s.m_aJoints.push_back(pBone->TransformToLive(Vector(30.0f, 0.0f, 10.0f)));
+                    s.m_aJoints.push_back(pBone->TransformToLive(Vector(60.0f, 0.0f, 30.0f)));
                 }
             if (auto *pData = dynamic_cast<MeshBoneData *>(pActive->ChildByClass(MeshBoneData::StaticClass(), 0u)))
             {
@@ -253,11 +254,10 @@ struct Snapshot
                 {
                     pTile->CopyTo(pImage.get(), false, nullptr, PixelDescriptor::eRGBA);
                     s.m_iRowBytes = size_t(pImage->Width()) * pImage->BytesPerPixel();
-                    const size_t iRow = size_t(pImage->Width()) * pImage->BytesPerPixel();
                     for (unsigned y = 0; y < pImage->Height(); ++y)
                     {
                         const auto *pRow = static_cast<const uint8_t *>(pImage->Data(int(y), false));
-                        aBytes.insert(aBytes.end(), pRow, pRow + iRow);
+                        aBytes.insert(aBytes.end(), pRow, pRow + s.m_iRowBytes);
                     }
                 }
             }
@@ -345,7 +345,8 @@ struct Snapshot
         if (const unsigned n = MovedVertices(o))
             s += std::to_string(n) + " vertices moved; ";
         if (m_aSelected != o.m_aSelected)
-            s += "face selection " + std::to_string(o.SelectedFaces()) + " -> " + std::to_string(SelectedFaces()) + "; ";
+            s += "face selection " + std::to_string(o.SelectedFaces()) + " -> " + std::to_string(SelectedFaces()) +
+                 "; ";
         if (PlacementDiffers(o))
             s += "placement; ";
         if (const size_t n = ChangedTexelBytes(o))
@@ -355,7 +356,8 @@ struct Snapshot
         if (m_aOtherMeshes != o.m_aOtherMeshes)
             s += "other objects; ";
         if (m_aJoints.size() != o.m_aJoints.size())
-            s += "joints " + std::to_string(o.m_aJoints.size() / 2) + " -> " + std::to_string(m_aJoints.size() / 2) + "; ";
+            s += "joints " + std::to_string(o.m_aJoints.size() / 2) + " -> " + std::to_string(m_aJoints.size() / 2) +
+                 "; ";
         else if (m_aJoints != o.m_aJoints)
             s += "joints moved; ";
         if (m_aWeights != o.m_aWeights)
@@ -363,8 +365,8 @@ struct Snapshot
             size_t n = 0;
             for (size_t i = 0; i < std::min(m_aWeights.size(), o.m_aWeights.size()); ++i)
                 n += m_aWeights[i] != o.m_aWeights[i] ? 1u : 0u;
-            s += "weights (" + std::to_string(o.m_aWeights.size()) + " -> " + std::to_string(m_aWeights.size()) + " values, " +
-                 std::to_string(n) + " differ); ";
+            s += "weights (" + std::to_string(o.m_aWeights.size()) + " -> " + std::to_string(m_aWeights.size()) +
+                 " values, " + std::to_string(n) + " differ); ";
         }
         return s;
     }
@@ -380,7 +382,8 @@ protected:
         const QString sStencils = detail::DocumentsFolder() + QStringLiteral("/Kalvex/") +
                                   detail::ApplicationVersionFolder() + QStringLiteral("/data/Stencils");
         QDir().mkpath(sStencils);
-        QFile::copy(QStringLiteral(KALVEX_PLUGIN_DIR "../Stamps/bw_brickTile.tif"), sStencils + QStringLiteral("/bricks.tif"));
+        QFile::copy(QStringLiteral(KALVEX_PLUGIN_DIR "../Stamps/bw_brickTile.tif"),
+                    sStencils + QStringLiteral("/bricks.tif"));
         if (!Start())
             return false;
         m_pDataFolder.emplace(QStringLiteral(KALVEX_PROGRAM_FOLDER));
@@ -493,8 +496,8 @@ protected:
         QApplication::processEvents();
     }
 
-    /// Runs the row: chooses the tool in its tray, drags along the top of the torus's tube,
-    /// checks the effect and that one undo takes it back.
+    /// Runs the row: chooses the tool in its tray, makes the row's gesture, checks the effect
+    /// and that one Ctrl+Z takes it back.
     void Run(const ToolRow &cRow)
     {
         SCOPED_TRACE(std::string(cRow.m_pTray) + " / " + cRow.m_pTool);
@@ -511,14 +514,14 @@ protected:
             Drag({cJoint});
             const Skeleton *pSkeleton = Skeleton::ByMesh(m_pGeometry->GetActiveLevel(), false);
             ASSERT_TRUE(pSkeleton && pSkeleton->m_pSelectedBone) << "the click on the joint selected none";
-        }        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
+        }
+        if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
         {
             GUI::MTray *pStencils = ShowTray(QStringLiteral("Stencil"));
             ASSERT_TRUE(pStencils && pStencils->Items().size() > 1) << "no stencil in the tray";
             ASSERT_TRUE(ClickTrayItem(*pStencils, pStencils->Items()[1]->Name()));
         }
         else if (*cRow.m_pSetting)
-
         {
             const QStringList aSetting = QString::fromLatin1(cRow.m_pSetting).split(QLatin1Char('='));
             BrushOperation *pTool = m_pInterface->ActiveBrushOperation();
@@ -599,7 +602,8 @@ protected:
                 m_pInterface->ExecuteFunction(QStringLiteral("Deselect all"));
         }
         else
-            EXPECT_EQ(Take().Differences(cBefore), "") << "one Ctrl+Z takes the drag back; from the drag's result: " << Take().Differences(cAfter);
+            EXPECT_EQ(Take().Differences(cBefore), "")
+                << "one Ctrl+Z takes the drag back; from the drag's result: " << Take().Differences(cAfter);
     }
 
     Snapshot Take() const { return Snapshot::Of(*m_pGeometry, m_pInterface->ActivePaintLayer()); }
@@ -619,7 +623,8 @@ protected:
     QPoint NewestJoint() const
     {
         const Skeleton *pSkeleton = Skeleton::ByMesh(m_pGeometry->GetActiveLevel(), false);
-        const Bone *pJoint = pSkeleton && pSkeleton->BoneCount() > 1 ? pSkeleton->Bone(uint8_t(pSkeleton->BoneCount() - 1)) : nullptr;
+        const Bone *pJoint =
+            pSkeleton && pSkeleton->BoneCount() > 1 ? pSkeleton->Bone(uint8_t(pSkeleton->BoneCount() - 1)) : nullptr;
         if (!pJoint)
             return QPoint();
         return OnScreen(pSkeleton->TransformationNode()->TransformToWorld(pJoint->Pivot(), 1.0f));
@@ -634,7 +639,8 @@ protected:
             // The handle is a twentieth of the camera's distance long (the object is not scaled).
             const Transformation *pPlacement = m_pGeometry->Transformation();
             const Vector cCentre = pPlacement->TransformToWorld(pPlacement->Pivot(), 1.0f);
-            const float fLength = 0.05f * (m_pView->Camera()->Position() - pPlacement->TransformToWorld(Vector(), 1.0f)).Length();
+            const Vector cOrigin = pPlacement->TransformToWorld(Vector(), 1.0f);
+            const float fLength = 0.05f * (m_pView->Camera()->Position() - cOrigin).Length();
             const QPoint cEnd = OnScreen(cCentre + Vector(fLength, 0.0f, 0.0f));
             return {cEnd, cEnd + QPoint(30, 0), cEnd + QPoint(60, 0)};
         }
@@ -696,7 +702,8 @@ TEST_F(ToolsOnScreen, TheTableNamesEveryToolOfTheTraysAndMenus)
         EXPECT_TRUE(aNamed.count({sTray, sTool}))
             << "the tray " << sTray.toStdString() << " offers " << sTool.toStdString() << ", which no row names";
     for (const auto &[sTray, sTool] : aNamed)
-        EXPECT_TRUE(aOffered.count({sTray, sTool})) << "no tray " << sTray.toStdString() << " offers " << sTool.toStdString();
+        EXPECT_TRUE(aOffered.count({sTray, sTool}))
+            << "no tray " << sTray.toStdString() << " offers " << sTool.toStdString();
 
     GUI::MarkingMenuManager &cMenus = GUI::MarkingMenuManager::Instance();
     for (const char *pFile : {"SculptTools", "PaintTools", "SelectMoveTools", "PoseTools"})
