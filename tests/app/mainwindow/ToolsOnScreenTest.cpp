@@ -210,7 +210,8 @@ struct Snapshot
     size_t m_iRowBytes = 0;                     ///< bytes per row of a tile
     QString m_sColour;                          ///< the colour picker's current colour
     std::vector<unsigned> m_aOtherMeshes;       ///< the vertex count of every other object
-    std::vector<Vector> m_aJoints;              ///< per joint: its pivot, then a point posed by it
+    std::vector<Vector> m_aPivots;              ///< per joint
+    std::vector<Vector> m_aPosed;               ///< per joint: where it puts a point on the tube
     int m_iSelectedJoint = -1;                  ///< the skeleton's selected joint, −1 for none
     std::vector<float> m_aWeights; ///< per vertex of the active level: per joint, then the colour bytes
 
@@ -230,8 +231,8 @@ struct Snapshot
             for (int b = 0; b < pSkeleton->BoneCount(); ++b)
                 if (const Bone *pBone = pSkeleton->Bone(uint8_t(b)))
                 {
-                    s.m_aJoints.push_back(pBone->Pivot());
-                    s.m_aJoints.push_back(pBone->TransformToLive(Vector(60.0f, 0.0f, 30.0f)));
+                    s.m_aPivots.push_back(pBone->Pivot());
+                    s.m_aPosed.push_back(pBone->TransformToLive(Vector(60.0f, 0.0f, 30.0f)));
                 }
             if (auto *pData = dynamic_cast<MeshBoneData *>(pActive->ChildByClass(MeshBoneData::StaticClass(), 0u)))
             {
@@ -355,10 +356,9 @@ struct Snapshot
             s += "colour " + o.m_sColour.toStdString() + " -> " + m_sColour.toStdString() + "; ";
         if (m_aOtherMeshes != o.m_aOtherMeshes)
             s += "other objects; ";
-        if (m_aJoints.size() != o.m_aJoints.size())
-            s += "joints " + std::to_string(o.m_aJoints.size() / 2) + " -> " + std::to_string(m_aJoints.size() / 2) +
-                 "; ";
-        else if (m_aJoints != o.m_aJoints)
+        if (m_aPivots.size() != o.m_aPivots.size())
+            s += "joints " + std::to_string(o.m_aPivots.size()) + " -> " + std::to_string(m_aPivots.size()) + "; ";
+        else if (m_aPivots != o.m_aPivots || m_aPosed != o.m_aPosed)
             s += "joints moved; ";
         if (m_aWeights != o.m_aWeights)
         {
@@ -576,20 +576,21 @@ protected:
             ASSERT_NE(cAfter.m_aOtherMeshes, cBefore.m_aOtherMeshes) << "the drag sketched nothing";
             break;
         case Effect::Joints:
-            ASSERT_GT(cAfter.m_aJoints.size(), cBefore.m_aJoints.size()) << "the drag made no joint";
+            ASSERT_GT(cAfter.m_aPivots.size(), cBefore.m_aPivots.size()) << "the drag made no joint";
             EXPECT_GT(cAfter.m_iSelectedJoint, 0) << "the new joint is selected";
-            break;
-        case Effect::Posed:
-            ASSERT_EQ(cAfter.m_aJoints.size(), cBefore.m_aJoints.size());
-            ASSERT_NE(cAfter.m_aJoints, cBefore.m_aJoints) << "the drag posed nothing";
             break;
         case Effect::Weights:
             ASSERT_NE(cAfter.m_aWeights, cBefore.m_aWeights) << "the drag painted no weight";
             break;
+        case Effect::Posed:
         case Effect::Pivot:
-            ASSERT_EQ(cAfter.m_aJoints.size(), cBefore.m_aJoints.size());
-            ASSERT_NE(cAfter.m_aJoints, cBefore.m_aJoints) << "the drag moved no pivot";
+        {
+            ASSERT_EQ(cAfter.m_aPivots.size(), cBefore.m_aPivots.size()) << "the drag made or removed a joint";
+            const bool bPivot = cRow.m_eEffect == Effect::Pivot;
+            ASSERT_NE(bPivot ? cAfter.m_aPivots : cAfter.m_aPosed, bPivot ? cBefore.m_aPivots : cBefore.m_aPosed)
+                << (bPivot ? "the drag moved no pivot" : "the drag posed nothing");
             break;
+        }
         case Effect::None:
             EXPECT_EQ(cAfter.Differences(cBefore), "") << cRow.m_pWhy;
             return;
