@@ -19,7 +19,10 @@ void Interface::SetBrushOperation(kalvex::BrushOperation *pOperation)
     {
         // The operation's settings outlive it in its active configuration.
         m_pOperation->StoreConfiguration(m_pOperation->ActiveConfiguration());
-        kalvex::Kernel()->m_pActiveBrush.SetValue(nullptr, 0);
+        // The kernel's active brush lets the old operation go before it is deleted, straight
+        // to the new one: between two tools its followers see no moment without a tool (the
+        // posing display would take that moment for leaving posing and drop the selection).
+        kalvex::Kernel()->m_pActiveBrush.SetValue(pOperation, 0);
         m_pOperation.reset();
     }
     m_pOperation.reset(pOperation);

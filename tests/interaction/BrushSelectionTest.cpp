@@ -135,6 +135,47 @@ TEST_F(BrushSelection, PluginBrushesShareOneOperationPerClass)
     EXPECT_FLOAT_EQ(::Brush::s_fGlobalSize, 31.0f);
 }
 
+// Follows the kernel's active brush as plug-ins do, and keeps every value it was told.
+class ActiveBrushFollower : public Node
+{
+public:
+    ActiveBrushFollower() : Node(QString(), QString())
+    {
+        // Given the source's node first: a link handed another node registers with that node.
+        m_pBrush.SetValue(Kernel()->m_pActiveBrush.Value(), Attribute::tfSilent);
+        m_pBrush.Connect(Kernel()->m_pActiveBrush);
+    }
+    void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override
+    {
+        if (&cAttribute == &m_pBrush && eType == etValueChanged)
+            m_aSeen.push_back(m_pBrush.Value());
+    }
+    AttributePointer<BrushOperation> m_pBrush{this, QString()};
+    std::vector<BrushOperation *> m_aSeen;
+};
+
+TEST_F(BrushSelection, BetweenTwoPluginToolsTheKernelAlwaysHasATool)
+{
+    ::Brush cOther(QStringLiteral("Other"), QStringLiteral("Other"), ::Brush::s_iClassBrushType);
+    cOther.m_pBrushClass = OtherBrushOperation::StaticClass();
+    cOther.m_sConfigurationName = QStringLiteral("Third");
+    I().SelectBrush(&m_cPlugin, false);
+    ActiveBrushFollower cFollower;
+    RecordingBrushOperation::Events().clear();
+    I().SelectBrush(&cOther, false);
+    BrushOperation *pNow = I().CurrentOperation();
+    ASSERT_TRUE(pNow && pNow->IsKindOf(OtherBrushOperation::StaticClass()));
+    ASSERT_TRUE(RecordingBrushOperation::Events().contains(QStringLiteral("destroyed"))) << "the old tool is gone";
+    ASSERT_FALSE(cFollower.m_aSeen.empty());
+    for (BrushOperation *pSeen : cFollower.m_aSeen)
+        EXPECT_EQ(pSeen, pNow) << "a follower hears only the new tool, never none";
+    EXPECT_EQ(cFollower.m_pBrush.Value(), pNow);
+
+    // A built-in brush has no operation: then the kernel has none.
+    I().SelectBrush(&m_cBuiltIn, false);
+    EXPECT_EQ(cFollower.m_pBrush.Value(), nullptr);
+}
+
 TEST_F(BrushSelection, PluginBrushTakesFalloffPresetGlobalSizeAndMirrorMode)
 {
     // A configuration never initialised takes the preset of its falloff index; a global size

@@ -13,7 +13,9 @@
 #include "support/TestMeshes.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTextStream>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
@@ -119,6 +121,26 @@ bool ClickTrayItem(GUI::MTray &cTray, const QString &sName)
             return true;
         }
     return false;
+}
+
+QString RunPointer(const QString &sTool, const QStringList &aArguments)
+{
+    QProcess cTool;
+    cTool.start(sTool, aArguments);
+    QElapsedTimer cWaited;
+    cWaited.start();
+    while (!cTool.waitForFinished(10) && cWaited.elapsed() < 20000)
+        QApplication::processEvents();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    return QString::fromLocal8Bit(cTool.readAllStandardOutput());
+}
+
+bool UnderPointerIsOurs(const QString &sTool, const QPoint &cAt, WId iWindow)
+{
+    const QString sOut = RunPointer(sTool, {QStringLiteral("mousemove"), QString::number(cAt.x()), QString::number(cAt.y()),
+                                            QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    return sOut.contains(QStringLiteral("WINDOW=%1\n").arg(iWindow));
 }
 
 QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance)

@@ -10,8 +10,10 @@
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/qwindowdefs.h>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,12 @@ GUI::MTray *TrayHolding(const QString &sItem);
 bool ClickTrayItem(GUI::MTray &cTray, const QString &sName);
 /// Sends a mouse event at the widget's position, as the window system would.
 void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons);
+/// Runs the pointer tool (xdotool) with the arguments while this program keeps handling its
+/// events; answers its standard output.
+QString RunPointer(const QString &sTool, const QStringList &aArguments);
+/// Moves the pointer to the point of the screen; whether the top-level window under it is the
+/// window (test programs beside this one share the display).
+bool UnderPointerIsOurs(const QString &sTool, const QPoint &cAt, WId iWindow);
 /// The box of the pixels that differ between the two pictures by more than the tolerance in
 /// a channel; empty when none.
 QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0);

@@ -27,8 +27,6 @@
 #include "render/ViewContextScope.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -52,29 +50,6 @@ namespace kalvex::test {
 namespace {
 
 const char *const s_pSpider = "/usr/share/assimp/models/OBJ/spider.obj";
-
-/// Runs xdotool with the arguments while this program keeps handling its events; answers its
-/// standard output.
-QString RunPointer(const QString &sTool, const QStringList &aArguments)
-{
-    QProcess cTool;
-    cTool.start(sTool, aArguments);
-    QElapsedTimer cWaited;
-    cWaited.start();
-    while (!cTool.waitForFinished(10) && cWaited.elapsed() < 20000)
-        QApplication::processEvents();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    return QString::fromLocal8Bit(cTool.readAllStandardOutput());
-}
-
-/// Whether the top-level window under the point of the screen is the window.
-bool UnderPointerIsOurs(const QString &sTool, const QPoint &cAt, WId iWindow)
-{
-    const QString sOut = RunPointer(sTool, {QStringLiteral("mousemove"), QString::number(cAt.x()), QString::number(cAt.y()),
-                                            QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
-    return sOut.contains(QStringLiteral("WINDOW=%1\n").arg(iWindow));
-}
 
 /// The xdotool steps of a left-button drag: it starts inside the pressed row, past the start
 /// distance; small steps then carry it to the target, where it rests a little.

@@ -1,0 +1,30 @@
+#pragma once
+// What the interchange SDK's benchmarks share: a stopwatch and the figures of an SDK operation
+// beside the plain operation it is compared with.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace pqxbench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Since(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+/// Prints both times in milliseconds per iteration, or nanoseconds per operation when the
+/// iteration does `fOperations` of them, and the ratio SDK / plain.
+inline void Report(benchmark::State &cState, const char *pSdk, double fSdk, const char *pPlain, double fPlain,
+                   double fOperations = 0.0)
+{
+    const double n = double(cState.iterations());
+    const double fScale = fOperations > 0.0 ? 1e9 / (n * fOperations) : 1000.0 / n;
+    cState.counters[pSdk] = fSdk * fScale;
+    cState.counters[pPlain] = fPlain * fScale;
+    cState.counters["sdk/plain"] = fSdk / fPlain;
+}
+
+} // namespace pqxbench

@@ -1,0 +1,173 @@
+// The handler slots and the entries that call them.
+#include "core/memory/KPqxMemory.h"
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+size_t UsableSize(void *pData)
+{
+    return malloc_usable_size(pData);
+}
+
+// Constant-initialised, so that they hold the C library's functions before any static
+// initialiser of any library runs.
+constinit KPqxAllocProc s_pAlloc = &std::malloc;
+constinit KPqxCallocProc s_pCalloc = &std::calloc;
+constinit KPqxReallocProc s_pRealloc = &std::realloc;
+constinit KPqxFreeProc s_pFree = &std::free;
+constinit KPqxMSizeProc s_pMSize = &UsableSize;
+constinit KPqxAllocDebugProc s_pAllocDebug = nullptr;
+constinit KPqxCallocDebugProc s_pCallocDebug = nullptr;
+constinit KPqxReallocDebugProc s_pReallocDebug = nullptr;
+constinit KPqxFreeDebugProc s_pFreeDebug = nullptr;
+constinit KPqxMSizeDebugProc s_pMSizeDebug = nullptr;
+
+template <typename Char>
+size_t TextLength(const Char *pString)
+{
+    size_t lLength = 0;
+    while (pString[lLength])
+        ++lLength;
+    return lLength;
+}
+
+template <typename Char>
+Char *CopyInto(void *pBlock, const Char *pString, size_t pLength)
+{
+    if (!pBlock)
+        return nullptr;
+    std::memcpy(pBlock, pString, (pLength + 1) * sizeof(Char));
+    return static_cast<Char *>(pBlock);
+}
+
+} // namespace
+
+void *KPqxMemAlloc(size_t pSize) { return s_pAlloc(pSize); }
+void *KPqxMemCalloc(size_t pCount, size_t pSize) { return s_pCalloc(pCount, pSize); }
+void *KPqxMemRealloc(void *pData, size_t pSize) { return s_pRealloc(pData, pSize); }
+size_t KPqxMemMSize(void *pData) { return s_pMSize(pData); }
+
+void KPqxMemFree(void *pData)
+{
+    if (pData)
+        s_pFree(pData);
+}
+
+void *KPqxMemAllocDebug(size_t pSize, int pBlockType, const char *pFileName, int pLine)
+{
+    return s_pAllocDebug ? s_pAllocDebug(pSize, pBlockType, pFileName, pLine) : s_pAlloc(pSize);
+}
+
+void *KPqxMemCallocDebug(size_t pCount, size_t pSize, int pBlockType, const char *pFileName, int pLine)
+{
+    return s_pCallocDebug ? s_pCallocDebug(pCount, pSize, pBlockType, pFileName, pLine) : s_pCalloc(pCount, pSize);
+}
+
+void *KPqxMemReallocDebug(void *pData, size_t pSize, int pBlockType, const char *pFileName, int pLine)
+{
+    return s_pReallocDebug ? s_pReallocDebug(pData, pSize, pBlockType, pFileName, pLine) : s_pRealloc(pData, pSize);
+}
+
+void KPqxMemFreeDebug(void *pData, int pBlockType)
+{
+    if (s_pFreeDebug)
+        s_pFreeDebug(pData, pBlockType);
+    else
+        s_pFree(pData);
+}
+
+size_t KPqxMemMSizeDebug(void *pData, int pBlockType)
+{
+    return s_pMSizeDebug ? s_pMSizeDebug(pData, pBlockType) : s_pMSize(pData);
+}
+
+char *KPqxStrDup(const char *pString)
+{
+    if (!pString)
+        return nullptr;
+    const size_t lLength = TextLength(pString);
+    return CopyInto(KPqxMemAlloc(lLength + 1), pString, lLength);
+}
+
+char *KPqxStrDupDebug(const char *pString, int pBlockType, const char *pFileName, int pLine)
+{
+    if (!pString)
+        return nullptr;
+    const size_t lLength = TextLength(pString);
+    return CopyInto(KPqxMemAllocDebug(lLength + 1, pBlockType, pFileName, pLine), pString, lLength);
+}
+
+char16_t *KPqxWideStrDup(const char16_t *pString)
+{
+    if (!pString)
+        return nullptr;
+    const size_t lLength = TextLength(pString);
+    return CopyInto(KPqxMemAlloc((lLength + 1) * sizeof(char16_t)), pString, lLength);
+}
+
+char16_t *KPqxWideStrDupDebug(const char16_t *pString, int pBlockType, const char *pFileName, int pLine)
+{
+    if (!pString)
+        return nullptr;
+    const size_t lLength = TextLength(pString);
+    return CopyInto(KPqxMemAllocDebug((lLength + 1) * sizeof(char16_t), pBlockType, pFileName, pLine), pString,
+                    lLength);
+}
+
+void KPqxSetAllocHandler(KPqxAllocProc pHandler) { s_pAlloc = pHandler; }
+void KPqxSetCallocHandler(KPqxCallocProc pHandler) { s_pCalloc = pHandler; }
+void KPqxSetReallocHandler(KPqxReallocProc pHandler) { s_pRealloc = pHandler; }
+void KPqxSetFreeHandler(KPqxFreeProc pHandler) { s_pFree = pHandler; }
+void KPqxSetMSizeHandler(KPqxMSizeProc pHandler) { s_pMSize = pHandler; }
+void KPqxSetAllocDebugHandler(KPqxAllocDebugProc pHandler) { s_pAllocDebug = pHandler; }
+void KPqxSetCallocDebugHandler(KPqxCallocDebugProc pHandler) { s_pCallocDebug = pHandler; }
+void KPqxSetReallocDebugHandler(KPqxReallocDebugProc pHandler) { s_pReallocDebug = pHandler; }
+void KPqxSetFreeDebugHandler(KPqxFreeDebugProc pHandler) { s_pFreeDebug = pHandler; }
+void KPqxSetMSizeDebugHandler(KPqxMSizeDebugProc pHandler) { s_pMSizeDebug = pHandler; }
+
+bool KPqxSetMemoryHandlers(const KPqxMemoryHandlers *pMemoryHandlers)
+{
+    if (!pMemoryHandlers)
+        return false;
+    const KPqxMemoryHandlers &h = *pMemoryHandlers;
+    bool lPlain = false;
+    if (h.mAllocHandler && h.mCallocHandler && h.mReallocHandler && h.mFreeHandler && h.mMSizeHandler) {
+        KPqxSetAllocHandler(h.mAllocHandler);
+        KPqxSetCallocHandler(h.mCallocHandler);
+        KPqxSetReallocHandler(h.mReallocHandler);
+        KPqxSetFreeHandler(h.mFreeHandler);
+        KPqxSetMSizeHandler(h.mMSizeHandler);
+        lPlain = true;
+    }
+    if (h.mAllocDebugHandler && h.mCallocDebugHandler && h.mReallocDebugHandler && h.mFreeDebugHandler &&
+        h.mMSizeDebugHandler) {
+        KPqxSetAllocDebugHandler(h.mAllocDebugHandler);
+        KPqxSetCallocDebugHandler(h.mCallocDebugHandler);
+        KPqxSetReallocDebugHandler(h.mReallocDebugHandler);
+        KPqxSetFreeDebugHandler(h.mFreeDebugHandler);
+        KPqxSetMSizeDebugHandler(h.mMSizeDebugHandler);
+    }
+    return lPlain;
+}
+
+} // namespace pqxsdk_2012_0
+
+namespace pqxsdk_2012_0 {
+
+void KPqxRouteXmlMemory();
+
+namespace {
+
+// Every program that uses the SDK links this file, so libxml2's memory goes through the entries
+// from the moment the program or plug-in is loaded, before any SDK code parses anything.
+const bool s_bXmlMemoryRouted = (KPqxRouteXmlMemory(), true);
+
+} // namespace
+
+} // namespace pqxsdk_2012_0

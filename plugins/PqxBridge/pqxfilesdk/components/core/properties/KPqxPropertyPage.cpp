@@ -1,0 +1,1006 @@
+// The property page: entries along the template chain, ids, names, definition parts, values,
+// flags, the push into the template and the self-contained instances a dying template leaves.
+#include "core/properties/KPqxPropertyPage.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "core/string/KStringList.h"
+#include "core/values/KPqxConvertValue.h"
+#include "core/values/KPqxTypedValue.h"
+
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+// ----- node pool -----
+
+KPqxNodePool::KPqxNodePool(size_t pElementSize)
+    : mElementSize(pElementSize)
+{
+    AddBlock(32);
+}
+
+KPqxNodePool::~KPqxNodePool()
+{
+    while (mBlocks) {
+        Block *lNext = mBlocks->mNext;
+        KPqxMemFree(mBlocks);
+        mBlocks = lNext;
+    }
+}
+
+bool KPqxNodePool::AddBlock(size_t pElements)
+{
+    void *lMemory = KPqxMemAlloc(sizeof(Block) + 15 + pElements * mElementSize);
+    if (!lMemory)
+        return false;
+    Block *lBlock = static_cast<Block *>(lMemory);
+    // Elements start 16-byte aligned behind the block's header.
+    char *lFirst = static_cast<char *>(lMemory) + sizeof(Block);
+    lFirst += (16 - reinterpret_cast<uintptr_t>(lFirst) % 16) % 16;
+    lBlock->mFree = lFirst;
+    lBlock->mEnd = lFirst + pElements * mElementSize;
+    lBlock->mNext = mBlocks;
+    mBlocks = lBlock;
+    mTotal += pElements;
+    return true;
+}
+
+void *KPqxNodePool::Allocate(size_t pCount)
+{
+    const size_t lBytes = pCount * mElementSize;
+    if (!mBlocks || size_t(mBlocks->mEnd - mBlocks->mFree) < lBytes) {
+        size_t lGrowth = mTotal / 8;
+        if (lGrowth == 0)
+            lGrowth = 2;
+        if (pCount > lGrowth)
+            lGrowth = pCount;
+        if (!AddBlock(lGrowth))
+            return nullptr;
+    }
+    void *lElement = mBlocks->mFree;
+    mBlocks->mFree += lBytes;
+    return lElement;
+}
+
+// ----- construction -----
+
+int KPqxPropertyPage::NameOrder::operator()(const NameItem &a, const NameItem &b) const
+{
+    if (a.mParentId != b.mParentId)
+        return a.mParentId < b.mParentId ? -1 : 1;
+    return std::strcmp(a.mName ? a.mName : "", b.mName ? b.mName : "");
+}
+
+KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
+    : mPool(sizeof(EntryMap::RecordType))
+    , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
+{
+    if (!pTemplate) {
+        Construct(nullptr, ePqxUndefined, nullptr);
+        return;
+    }
+    mTemplate = pTemplate;
+    pTemplate->mInstances.Add(this);
+    mIdCounter = pTemplate->mIdCounter;
+    if (mIdCounter)
+        ++mIdCounter->mRefCount;
+}
+
+KPqxPropertyPage::KPqxPropertyPage(const char *pName, EPqxType pType)
+    : mPool(sizeof(EntryMap::RecordType))
+    , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
+{
+    Construct(pName, pType, nullptr);
+}
+
+KPqxPropertyPage::KPqxPropertyPage(const char *pName, KPqxPropertyPage *pDataType)
+    : mPool(sizeof(EntryMap::RecordType))
+    , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
+{
+    Construct(pName, ePqxUndefined, pDataType);
+}
+
+void KPqxPropertyPage::Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType)
+{
+    mIdCounter = KPqxNew<IdCounter>(IdCounter{1, 0});
+    if (pDataType)
+        Add(-1, pName, pDataType);
+    else
+        Add(-1, pName, pType);
+}
+
+KPqxPropertyPage::~KPqxPropertyPage()
+{
+    for (int i = 0; i < mInstances.GetCount(); ++i)
+        MakeSelfContained(*mInstances[i]);
+    for (int i = 0; i < mInstances.GetCount(); ++i)
+        mInstances[i]->mTemplate = nullptr;
+    mInstances.Clear();
+    for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
+        ReleasePropertyEntry(lRecord->GetValue().mEntry);
+    mEntries.Clear();
+    if (mTemplate) {
+        KPqxArray<KPqxPropertyPage *> &lList = mTemplate->mInstances;
+        const int lAt = lList.Find(this);
+        if (lAt >= 0) {
+            lList.SetAt(lAt, lList.GetLast());
+            lList.RemoveLast();
+        }
+    }
+    if (mIdCounter && --mIdCounter->mRefCount == 0)
+        KPqxDelete(mIdCounter);
+    mIdCounter = nullptr;
+    mTemplate = nullptr;
+    ClearNameIndex();
+}
+
+void KPqxPropertyPage::MakeSelfContained(KPqxPropertyPage &pInstance) const
+{
+    const int lLimit = IdLimit();
+    for (int j = 0; j < lLimit; ++j) {
+        const uint32_t lEffective = pInstance.GetFlags(j);
+        KPqxPropertyEntry *lOwn = pInstance.LocalEntry(j, false);
+        if (!lOwn)
+            continue;
+        // The definition is shared, not copied: label, tag, user pointer, limits and the
+        // enumeration texts live on with the instance.
+        if (!lOwn->mDefinition)
+            Assign(lOwn->mDefinition, pInstance.GetDefinition(j));
+        if (!lOwn->mValue)
+            if (const KPqxPropertyValue *lValue = pInstance.GetValueRecord(j)) {
+                KPqxPropertyValue *lCopy = CopyPropertyValue(*lValue);
+                Assign(lOwn->mValue, lCopy);
+            }
+        // The instance keeps the flags it reads now, its own bits included, all set locally.
+        if (GetFlagsWord(j))
+            lOwn->mFlags = kPqxNewEntryFlags | (lEffective & kPqxAllFlags) | (lOwn->mFlags & 0x8000);
+    }
+}
+
+KPqxPropertyPage *KPqxPropertyPage::GetInstance(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mInstances.GetCount() ? mInstances[pIndex] : nullptr;
+}
+
+// ----- entries -----
+
+KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
+{
+    const auto *lRecord = mEntries.Find(pId);
+    return lRecord ? lRecord->GetValue().mEntry : nullptr;
+}
+
+int KPqxPropertyPage::OwnLargestId() const
+{
+    const auto *lRecord = mEntries.Maximum();
+    return lRecord ? lRecord->GetValue().mId : -1;
+}
+
+void KPqxPropertyPage::IndexName(int pParentId, const char *pName, int pId)
+{
+    if (pName)
+        mNameIndex.Insert(NameItem{pParentId, pName, pId});
+}
+
+int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
+                               KPqxConnectionRecord *pConnection, bool pExpandDataType)
+{
+    if (!mIdCounter)
+        return -1;
+    KPqxPropertyEntry *lEntry = NewPropertyEntry(pDefinition, pValue, pConnection, pParentId, kPqxNewEntryFlags);
+    if (!lEntry)
+        return -1;
+    const int lId = mIdCounter->mNextId++;
+    if (!mEntries.Insert(EntryItem{lId, lEntry}).mFirst) {
+        ReleasePropertyEntry(lEntry);
+        return -1;
+    }
+    if (!mNameIndex.Empty() && pDefinition)
+        IndexName(pParentId, pDefinition->mName, lId);
+    if (pExpandDataType && pDefinition && pDefinition->mDataType)
+        CopyDataTypeChildren(*pDefinition->mDataType, 0, lId);
+    return lId;
+}
+
+void KPqxPropertyPage::CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo)
+{
+    // Depth first: each child, then its own children, then the next sibling; every copy takes
+    // a fresh id of this page's family.
+    for (int c = pType.FirstChildId(pFrom); c >= 0; c = pType.NextSiblingId(c)) {
+        const KPqxPropertyDefinition *lChild = pType.GetDefinition(c);
+        if (!lChild)
+            continue;
+        KPqxPropertyDefinition *lDefinition = lChild->mDataType
+                                                  ? NewPropertyDefinition(lChild->mName, ePqxUndefined, lChild->mDataType)
+                                                  : NewPropertyDefinition(lChild->mName, lChild->mType, nullptr);
+        const KPqxPropertyValue *lChildValue = pType.GetValueRecord(c);
+        KPqxPropertyValue *lValue = nullptr;
+        if (lChildValue)
+            lValue = lChildValue->mType == ePqxReference ? NewPropertyValue(ePqxReference) : CopyPropertyValue(*lChildValue);
+        // The copy's connection record names the new entry, which takes the next id.
+        KPqxConnectionRecord *lConnection =
+            pType.GetConnectionRecord(c) ? NewConnectionRecord(this, mIdCounter->mNextId) : nullptr;
+        const int lCopy = AddEntry(pTo, lDefinition, lValue, lConnection, true);
+        // The new entry counted its parts; a part it did not take (no memory) ends here.
+        Retain(lDefinition), Release(lDefinition);
+        Retain(lValue), Release(lValue);
+        Retain(lConnection), Release(lConnection);
+        if (lCopy >= 0)
+            CopyDataTypeChildren(pType, c, lCopy);
+    }
+}
+
+int KPqxPropertyPage::Add(int pParentId, const char *pName, EPqxType pType)
+{
+    KPqxPropertyDefinition *lDefinition = NewPropertyDefinition(pName, pType, nullptr);
+    KPqxPropertyValue *lValue = NewPropertyValue(pType);
+    const int lId = lDefinition ? AddEntry(pParentId, lDefinition, lValue, nullptr, true) : -1;
+    Retain(lDefinition), Release(lDefinition);
+    Retain(lValue), Release(lValue);
+    return lId;
+}
+
+int KPqxPropertyPage::Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType)
+{
+    KPqxPropertyDefinition *lDefinition = NewPropertyDefinition(pName, ePqxUndefined, pDataType);
+    KPqxPropertyValue *lValue = NewPropertyValue(EffectiveType(lDefinition));
+    const int lId = lDefinition ? AddEntry(pParentId, lDefinition, lValue, nullptr, true) : -1;
+    Retain(lDefinition), Release(lDefinition);
+    Retain(lValue), Release(lValue);
+    return lId;
+}
+
+KPqxPropertyEntry *KPqxPropertyPage::GetEntry(int pId, const KPqxPropertyPage **pHolder) const
+{
+    for (const KPqxPropertyPage *p = this; p; p = p->mTemplate)
+        if (KPqxPropertyEntry *lEntry = p->OwnEntry(pId)) {
+            if (pHolder)
+                *pHolder = p;
+            return lEntry;
+        }
+    return nullptr;
+}
+
+template <typename Part>
+Part *KPqxPropertyPage::FindPart(int pId, Part *KPqxPropertyEntry::*pPart, const KPqxPropertyPage **pHolder) const
+{
+    // A record that lacks the part does not stop the search: the part is looked for further up.
+    for (const KPqxPropertyPage *p = this; p; p = p->mTemplate)
+        if (KPqxPropertyEntry *lEntry = p->OwnEntry(pId); lEntry && lEntry->*pPart) {
+            if (pHolder)
+                *pHolder = p;
+            return lEntry->*pPart;
+        }
+    return nullptr;
+}
+
+KPqxPropertyDefinition *KPqxPropertyPage::GetDefinition(int pId, const KPqxPropertyPage **pHolder) const
+{
+    return FindPart(pId, &KPqxPropertyEntry::mDefinition, pHolder);
+}
+
+KPqxPropertyValue *KPqxPropertyPage::GetValueRecord(int pId, const KPqxPropertyPage **pHolder) const
+{
+    return FindPart(pId, &KPqxPropertyEntry::mValue, pHolder);
+}
+
+KPqxConnectionRecord *KPqxPropertyPage::GetConnectionRecord(int pId, const KPqxPropertyPage **pHolder) const
+{
+    return FindPart(pId, &KPqxPropertyEntry::mConnection, pHolder);
+}
+
+const uint32_t *KPqxPropertyPage::GetFlagsWord(int pId, const KPqxPropertyPage **pHolder) const
+{
+    const KPqxPropertyEntry *lEntry = GetEntry(pId, pHolder);
+    return lEntry ? &lEntry->mFlags : nullptr;
+}
+
+KPqxPropertyEntry *KPqxPropertyPage::LocalEntry(int pId, bool pRelease)
+{
+    if (pRelease) {
+        if (KPqxPropertyEntry *lOwn = OwnEntry(pId)) {
+            EraseEntry(pId);
+            ReleasePropertyEntry(lOwn);
+        }
+        return nullptr;
+    }
+    if (KPqxPropertyEntry *lOwn = OwnEntry(pId))
+        return lOwn;
+    const KPqxPropertyEntry *lInherited = mTemplate ? mTemplate->GetEntry(pId) : nullptr;
+    if (!lInherited)
+        return nullptr;
+    KPqxPropertyEntry *lNew = NewPropertyEntry(nullptr, nullptr, nullptr, lInherited->mParentId, 0);
+    if (lNew && !mEntries.Insert(EntryItem{pId, lNew}).mFirst) {
+        ReleasePropertyEntry(lNew);
+        return nullptr;
+    }
+    return lNew;
+}
+
+void KPqxPropertyPage::UnindexName(int pId, const KPqxPropertyEntry &pEntry)
+{
+    if (mNameIndex.Empty() || !pEntry.mDefinition)
+        return;
+    const NameItem lKey{pEntry.mParentId, pEntry.mDefinition->mName, pId};
+    const auto *lNode = mNameIndex.Find(lKey);
+    if (!lNode || lNode->GetValue().mId != pId)
+        return;
+    mNameIndex.Remove(lKey);
+    // Another child of the same name, if any, takes the key.
+    for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord)) {
+        const EntryItem &lItem = lRecord->GetValue();
+        if (lItem.mId != pId && lItem.mEntry->mParentId == pEntry.mParentId && lItem.mEntry->mDefinition &&
+            lItem.mEntry->mDefinition->mName == pEntry.mDefinition->mName) {
+            IndexName(pEntry.mParentId, pEntry.mDefinition->mName, lItem.mId);
+            break;
+        }
+    }
+}
+
+bool KPqxPropertyPage::EraseEntry(int pId)
+{
+    const KPqxPropertyEntry *lOwn = OwnEntry(pId);
+    if (!lOwn)
+        return false;
+    const KPqxPropertyEntry lCopy = *lOwn;
+    mEntries.Remove(pId);
+    UnindexName(pId, lCopy);
+    return true;
+}
+
+// ----- navigation -----
+
+int KPqxPropertyPage::NextId(int pId, KPqxPropertyEntry **pEntry) const
+{
+    const int lFrom = pId < 0 ? 0 : pId;
+    const auto *lOwn = mEntries.UpperBound(lFrom);
+    KPqxPropertyEntry *lChainEntry = nullptr;
+    const int lChain = mTemplate ? mTemplate->NextId(lFrom, &lChainEntry) : -1;
+    int lId = lOwn ? lOwn->GetValue().mId : -1;
+    KPqxPropertyEntry *lEntry = lOwn ? lOwn->GetValue().mEntry : nullptr;
+    if (lChain >= 0 && (lId < 0 || lChain <= lId)) {
+        lId = lChain;
+        lEntry = lChainEntry;
+    }
+    if (pEntry)
+        *pEntry = lEntry;
+    return lId;
+}
+
+int KPqxPropertyPage::IdLimit() const
+{
+    const int lOwn = OwnLargestId() + 1;
+    const int lChain = mTemplate ? mTemplate->IdLimit() : 0;
+    return lOwn > lChain ? lOwn : lChain;
+}
+
+int KPqxPropertyPage::ParentId(int pId) const
+{
+    const KPqxPropertyEntry *lEntry = GetEntry(pId);
+    return lEntry ? lEntry->mParentId : -1;
+}
+
+bool KPqxPropertyPage::IsChildOf(int pId, int pParentId) const
+{
+    const KPqxPropertyEntry *lEntry = GetEntry(pId);
+    return lEntry ? lEntry->mParentId == pParentId : pParentId == -1;
+}
+
+bool KPqxPropertyPage::IsDescendantOf(int pId, int pAncestorId) const
+{
+    if (pAncestorId < 1)
+        return true;
+    for (int c = ParentId(pId); c != -1; c = ParentId(c))
+        if (c == pAncestorId)
+            return true;
+    return false;
+}
+
+int KPqxPropertyPage::FirstChildId(int pId) const
+{
+    if (pId == -1)
+        return -1;
+    KPqxPropertyEntry *lEntry = nullptr;
+    for (int c = NextId(pId, &lEntry); c >= 0; c = NextId(c, &lEntry))
+        if (lEntry && lEntry->mParentId == pId)
+            return c;
+    return -1;
+}
+
+int KPqxPropertyPage::NextSiblingId(int pId) const
+{
+    if (pId <= 0)
+        return -1;
+    const KPqxPropertyEntry *lSelf = GetEntry(pId);
+    if (!lSelf)
+        return -1;
+    KPqxPropertyEntry *lEntry = nullptr;
+    for (int c = NextId(pId, &lEntry); c >= 0; c = NextId(c, &lEntry))
+        if (lEntry && lEntry->mParentId == lSelf->mParentId)
+            return c;
+    return -1;
+}
+
+int KPqxPropertyPage::FirstDescendantId(int pId) const
+{
+    if (pId == -1)
+        return -1;
+    KPqxPropertyEntry *lEntry = nullptr;
+    for (int c = NextId(pId, &lEntry); c >= 0; c = NextId(c, &lEntry))
+        if (lEntry && lEntry->mParentId != -1 && IsDescendantOf(c, pId))
+            return c;
+    return -1;
+}
+
+int KPqxPropertyPage::NextDescendantId(int pAncestorId, int pId) const
+{
+    if (pId == -1)
+        return -1;
+    KPqxPropertyEntry *lEntry = nullptr;
+    for (int c = NextId(pId, &lEntry); c >= 0; c = NextId(c, &lEntry))
+        if (lEntry && lEntry->mParentId != -1 && IsDescendantOf(c, pAncestorId))
+            return c;
+    return -1;
+}
+
+// ----- names -----
+
+int KPqxPropertyPage::Find(int pParentId, const char *pName, const KPqxPropertyPage *pDataType,
+                           bool pCaseSensitive) const
+{
+    if (!pName)
+        return -1;
+    if (!mNameIndex.Empty()) {
+        const auto *lNode = mNameIndex.Find(NameItem{pParentId, pName, -1});
+        if (lNode) {
+            const int lId = lNode->GetValue().mId;
+            const KPqxPropertyDefinition *lDefinition = GetDefinition(lId);
+            if (!pDataType || (lDefinition && lDefinition->mDataType == pDataType))
+                return lId;
+        } else if (pCaseSensitive) {
+            return -1;
+        }
+        // A case-blind look-up that the exact index misses, and a data type that the indexed
+        // entry lacks, fall back to the scan.
+    }
+    if (pParentId == -1)
+        return -1;
+    const KPqxPooledName lPooled = pCaseSensitive ? MakePooledName(pName) : nullptr;
+    for (int c = FirstChildId(pParentId); c >= 0; c = NextSiblingId(c)) {
+        const KPqxPropertyDefinition *lDefinition = GetDefinition(c);
+        if (!lDefinition || (pDataType && lDefinition->mDataType != pDataType))
+            continue;
+        if (pCaseSensitive ? (lPooled ? lDefinition->mName == lPooled
+                                      : lDefinition->mName && std::strcmp(lDefinition->mName, pName) == 0)
+                           : KPqxCompareNoCase(lDefinition->mName, pName) == 0)
+            return c;
+    }
+    return -1;
+}
+
+int KPqxPropertyPage::FindHierarchical(int pParentId, const char *pPath, const KPqxPropertyPage *pDataType,
+                                       bool pCaseSensitive, const char *pSeparators) const
+{
+    if (!pPath)
+        return -1;
+    if (pSeparators && *pSeparators) {
+        const size_t lSplit = std::strcspn(pPath, pSeparators);
+        if (pPath[lSplit]) {
+            const KString lFirst(pPath, lSplit);
+            const int lId = Find(pParentId, lFirst.BufferConst(), nullptr, pCaseSensitive);
+            return lId < 0 ? -1
+                           : FindHierarchical(lId, pPath + lSplit + 1, pDataType, pCaseSensitive, pSeparators);
+        }
+    }
+    return Find(pParentId, pPath, pDataType, pCaseSensitive);
+}
+
+void KPqxPropertyPage::BuildNameIndex()
+{
+    if (mNameIndexUses != 0)
+        return;
+    if (!mTemplate) {
+        // A page without template holds every entry itself: its own map in id order.
+        for (const auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord)) {
+            const EntryItem &lItem = lRecord->GetValue();
+            if (lItem.mEntry->mDefinition)
+                IndexName(lItem.mEntry->mParentId, lItem.mEntry->mDefinition->mName, lItem.mId);
+        }
+    } else {
+        KPqxPropertyEntry *lEntry = GetEntry(0);
+        for (int lId = 0; lId >= 0; lId = NextId(lId, &lEntry)) {
+            const KPqxPropertyDefinition *lDefinition = GetDefinition(lId);
+            if (lEntry && lDefinition)
+                IndexName(lEntry->mParentId, lDefinition->mName, lId);
+        }
+    }
+    mNameIndexUses = 1;
+}
+
+void KPqxPropertyPage::ClearNameIndex()
+{
+    mNameIndex.Clear();
+}
+
+// ----- definition parts -----
+
+KString KPqxPropertyPage::GetName(int pId) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return KString(lDefinition ? lDefinition->mName : nullptr);
+}
+
+KString KPqxPropertyPage::GetLabel(int pId) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return KString(lDefinition ? lDefinition->mLabel : nullptr);
+}
+
+bool KPqxPropertyPage::SetLabel(int pId, const char *pLabel)
+{
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    if (!lDefinition)
+        return false;
+    SetPooledName(lDefinition->mLabel, pLabel);
+    return true;
+}
+
+EPqxType KPqxPropertyPage::GetType(int pId) const
+{
+    return EffectiveType(GetDefinition(pId));
+}
+
+KPqxPropertyPage *KPqxPropertyPage::GetDataType(int pId) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition ? lDefinition->mDataType : nullptr;
+}
+
+int KPqxPropertyPage::GetTag(int pId) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition ? lDefinition->mTag : 0;
+}
+
+bool KPqxPropertyPage::SetTag(int pId, int pTag)
+{
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    if (lDefinition)
+        lDefinition->mTag = pTag;
+    return lDefinition != nullptr;
+}
+
+void *KPqxPropertyPage::GetUserPointer(int pId) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition ? lDefinition->mUserPointer : nullptr;
+}
+
+bool KPqxPropertyPage::SetUserPointer(int pId, void *pPointer)
+{
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    if (lDefinition)
+        lDefinition->mUserPointer = pPointer;
+    return lDefinition != nullptr;
+}
+
+namespace {
+
+/// The enumeration list of an enumeration's definition, made on the first write; null for
+/// other definitions or without memory.
+KStringList *EnumList(KPqxPropertyDefinition *pDefinition)
+{
+    if (!pDefinition || EffectiveType(pDefinition) != ePqxEnum)
+        return nullptr;
+    if (!pDefinition->mEnumList)
+        pDefinition->mEnumList = KPqxNew<KStringList>();
+    return pDefinition->mEnumList;
+}
+
+} // namespace
+
+int KPqxPropertyPage::AddEnumValue(int pId, const char *pText)
+{
+    KStringList *lList = EnumList(GetDefinition(pId));
+    if (!lList || lList->Find(pText) >= 0)
+        return -1;
+    return lList->InsertAt(lList->GetCount(), pText, nullptr);
+}
+
+void KPqxPropertyPage::InsertEnumValue(int pId, int pIndex, const char *pText)
+{
+    if (KStringList *lList = EnumList(GetDefinition(pId)))
+        lList->InsertAt(pIndex, pText, nullptr);
+}
+
+void KPqxPropertyPage::SetEnumValue(int pId, int pIndex, const char *pText)
+{
+    if (KStringList *lList = EnumList(GetDefinition(pId)))
+        lList->SetStringAt(pIndex, pText);
+}
+
+void KPqxPropertyPage::RemoveEnumValue(int pId, int pIndex)
+{
+    KStringList *lList = EnumList(GetDefinition(pId));
+    if (lList && pIndex >= 0 && pIndex < lList->GetCount())
+        lList->RemoveAt(pIndex);
+}
+
+int KPqxPropertyPage::GetEnumCount(int pId) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition && lDefinition->mEnumList ? lDefinition->mEnumList->GetCount() : 0;
+}
+
+const char *KPqxPropertyPage::GetEnumValue(int pId, int pIndex) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    if (!lDefinition)
+        return "";
+    if (EffectiveType(lDefinition) != ePqxEnum || !lDefinition->mEnumList)
+        return nullptr;
+    return lDefinition->mEnumList->GetStringAt(pIndex);
+}
+
+bool KPqxPropertyPage::HasLimit(int pId, int pSlot) const
+{
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return lDefinition && pSlot >= 0 && pSlot < 4 && lDefinition->mLimits[pSlot];
+}
+
+bool KPqxPropertyPage::GetLimit(int pId, int pSlot, void *pValue, EPqxType pType) const
+{
+    if (!HasLimit(pId, pSlot))
+        return false;
+    const KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    return KPqxConvertValue(pValue, pType, lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot]);
+}
+
+bool KPqxPropertyPage::SetLimit(int pId, int pSlot, const void *pValue, EPqxType pType)
+{
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId);
+    if (!lDefinition || pSlot < 0 || pSlot >= 4)
+        return false;
+    if (!lDefinition->mLimits[pSlot]) {
+        const EPqxType lType = EffectiveType(lDefinition);
+        lDefinition->mLimits[pSlot] = NewTypedValue(lType);
+        if (!lDefinition->mLimits[pSlot])
+            return false;
+        lDefinition->mLimitTypes[pSlot] = lType;
+    }
+    return KPqxConvertValue(lDefinition->mLimits[pSlot], lDefinition->mLimitTypes[pSlot], pValue, pType);
+}
+
+// ----- values -----
+
+bool KPqxPropertyPage::GetValue(int pId, void *pValue, EPqxType pType) const
+{
+    const KPqxPropertyValue *lValue = GetValueRecord(pId);
+    return lValue && lValue->mData && KPqxConvertValue(pValue, pType, lValue->mData, lValue->mType);
+}
+
+bool KPqxPropertyPage::SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited)
+{
+    if (pCheckInherited) {
+        const KPqxPropertyPage *lHolder = nullptr;
+        const KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
+        if (lValue && lValue->mData) {
+            void *lScratch = NewTypedValue(pType);
+            if (lScratch) {
+                bool lEqual = false;
+                if (lHolder != this) {
+                    lEqual = KPqxConvertValue(lScratch, pType, lValue->mData, lValue->mType) &&
+                             KPqxValuesEqual(pValue, lScratch, pType);
+                    DeleteTypedValue(pType, lScratch);
+                    if (lEqual)
+                        return false;
+                } else if (const KPqxPropertyValue *lInherited = mTemplate ? mTemplate->GetValueRecord(pId) : nullptr;
+                           lInherited && lInherited->mData) {
+                    lEqual = KPqxConvertValue(lScratch, pType, lInherited->mData, lInherited->mType) &&
+                             KPqxValuesEqual(pValue, lScratch, pType);
+                    DeleteTypedValue(pType, lScratch);
+                    if (lEqual) {
+                        LocalValue(pId, 1);
+                        return true;
+                    }
+                } else {
+                    DeleteTypedValue(pType, lScratch);
+                }
+            }
+        }
+    }
+    const KPqxPropertyPage *lHolder = nullptr;
+    KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
+    if (lHolder != this) {
+        if (!lValue)
+            return false;
+        KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
+        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValue(*lValue) : nullptr;
+        if (!lCopy)
+            return false;
+        Assign(lOwn->mValue, lCopy);
+        lValue = lCopy;
+    }
+    return lValue->mData && KPqxConvertValue(lValue->mData, lValue->mType, pValue, pType);
+}
+
+const KPqxPropertyPage *KPqxPropertyPage::RootValueHolder(int pId) const
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    if (!GetValueRecord(pId, &lHolder))
+        return nullptr;
+    if (lHolder->mTemplate)
+        if (const KPqxPropertyPage *lRoot = lHolder->mTemplate->RootValueHolder(pId))
+            return lRoot;
+    return lHolder;
+}
+
+bool KPqxPropertyPage::GetRootValue(int pId, void *pValue, EPqxType pType) const
+{
+    const KPqxPropertyPage *lHolder = RootValueHolder(pId);
+    return lHolder && lHolder->GetValue(pId, pValue, pType);
+}
+
+bool KPqxPropertyPage::IsValueInherited(int pId, bool pRootOnly) const
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    GetValueRecord(pId, &lHolder);
+    if (!pRootOnly)
+        return lHolder != this;
+    if (lHolder == this)
+        return false;
+    if (!lHolder || !lHolder->mTemplate)
+        return true;
+    return lHolder->mTemplate->GetValueRecord(pId) == nullptr;
+}
+
+bool KPqxPropertyPage::SetValueInherited(int pId, int pMode)
+{
+    if (pMode == 2)
+        return false;
+    LocalValue(pId, pMode);
+    const KPqxPropertyPage *lHolder = nullptr;
+    GetValueRecord(pId, &lHolder);
+    return (lHolder != this) == (pMode != 0);
+}
+
+void KPqxPropertyPage::EraseIfEmpty(int pId)
+{
+    const KPqxPropertyEntry *lOwn = OwnEntry(pId);
+    if (lOwn && !lOwn->mDefinition && !lOwn->mValue && !lOwn->mConnection && !(lOwn->mFlags >> 16))
+        LocalEntry(pId, true);
+}
+
+KPqxPropertyDefinition *KPqxPropertyPage::LocalDefinition(int pId, int pMode)
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    KPqxPropertyDefinition *lDefinition = GetDefinition(pId, &lHolder);
+    if (pMode == 0) {
+        if (!lDefinition || lHolder == this)
+            return lDefinition;
+        KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
+        KPqxPropertyDefinition *lCopy =
+            lOwn ? NewPropertyDefinition(lDefinition->mName, lDefinition->mType, lDefinition->mDataType) : nullptr;
+        if (!lCopy)
+            return nullptr;
+        Assign(lOwn->mDefinition, lCopy);
+        return lCopy;
+    }
+    KPqxPropertyEntry *lOwn = OwnEntry(pId);
+    if (!lOwn)
+        return nullptr;
+    if (lOwn->mDefinition && (pMode == 2 || (mTemplate && mTemplate->GetDefinition(pId)))) {
+        Release(lOwn->mDefinition);
+        lOwn->mDefinition = nullptr;
+    }
+    EraseIfEmpty(pId);
+    return nullptr;
+}
+
+KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    KPqxPropertyValue *lValue = GetValueRecord(pId, &lHolder);
+    if (pMode == 0) {
+        if (!lValue || lHolder == this)
+            return lValue;
+        KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
+        KPqxPropertyValue *lCopy = lOwn ? CopyPropertyValue(*lValue) : nullptr;
+        if (!lCopy)
+            return nullptr;
+        Assign(lOwn->mValue, lCopy);
+        return lCopy;
+    }
+    KPqxPropertyEntry *lOwn = OwnEntry(pId);
+    if (!lOwn)
+        return nullptr;
+    if (lOwn->mValue && (pMode == 2 || (mTemplate && mTemplate->GetValueRecord(pId)))) {
+        Release(lOwn->mValue);
+        lOwn->mValue = nullptr;
+    }
+    EraseIfEmpty(pId);
+    return nullptr;
+}
+
+uint32_t *KPqxPropertyPage::LocalFlags(int pId, int pMode)
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    const uint32_t *lWord = GetFlagsWord(pId, &lHolder);
+    if (pMode == 0) {
+        if (!lWord)
+            return nullptr;
+        if (lHolder == this)
+            return &OwnEntry(pId)->mFlags;
+        KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
+        if (!lOwn)
+            return nullptr;
+        lOwn->mFlags = 0;
+        return &lOwn->mFlags;
+    }
+    KPqxPropertyEntry *lOwn = OwnEntry(pId);
+    if (!lOwn)
+        return nullptr;
+    if (pMode == 2 || (mTemplate && mTemplate->GetFlagsWord(pId)))
+        lOwn->mFlags = 0;
+    EraseIfEmpty(pId);
+    return nullptr;
+}
+
+// ----- flags -----
+
+uint32_t KPqxPropertyPage::GetFlags(int pId) const
+{
+    const uint32_t *lWord = GetFlagsWord(pId);
+    const uint32_t w = lWord ? *lWord : 0;
+    if (!mTemplate)
+        return w & 0xFFFF;
+    const uint32_t t = mTemplate->GetFlags(pId);
+    return ((w & 0xFFFF) | (t & ~(w >> 16))) & 0xFFFF;
+}
+
+bool KPqxPropertyPage::SetFlags(int pId, uint32_t pBits, bool pValue, bool pCheckInherited)
+{
+    pBits &= 0xFFFF;
+    if (pCheckInherited) {
+        const KPqxPropertyPage *lHolder = nullptr;
+        if (GetFlagsWord(pId, &lHolder)) {
+            if (lHolder == this) {
+                uint32_t &w = OwnEntry(pId)->mFlags;
+                w |= pBits << 16;
+                w = pValue ? (w | pBits) : (w & ~pBits);
+                if (mTemplate && mTemplate->GetFlagsWord(pId)) {
+                    const uint32_t t = mTemplate->GetFlags(pId);
+                    if ((w & pBits) == (t & pBits)) {
+                        w &= ~(pBits << 16);
+                        if (!(w >> 16))
+                            LocalFlags(pId, 1);
+                    }
+                }
+                return true;
+            }
+            const uint32_t lInherited = GetFlags(pId) & pBits;
+            if (lInherited == (pValue ? pBits : 0))
+                return true;
+        }
+    }
+    const KPqxPropertyPage *lHolder = nullptr;
+    const uint32_t *lWord = GetFlagsWord(pId, &lHolder);
+    uint32_t *w = nullptr;
+    if (lHolder != this) {
+        if (!lWord)
+            return false;
+        KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
+        if (!lOwn)
+            return false;
+        w = &lOwn->mFlags;
+    } else {
+        w = &OwnEntry(pId)->mFlags;
+    }
+    *w |= pBits << 16;
+    *w = pValue ? (*w | pBits) : (*w & ~pBits);
+    return true;
+}
+
+int KPqxPropertyPage::GetFlagsInherited(uint32_t pBits, bool pAcrossChain, int pId) const
+{
+    pBits &= 0xFFFF;
+    const KPqxPropertyPage *lHolder = nullptr;
+    const uint32_t *lWord = GetFlagsWord(pId, &lHolder);
+    if (!pAcrossChain) {
+        if (!lWord || lHolder != this)
+            return 1;
+        return ((*lWord >> 16) & pBits) ? 0 : 1;
+    }
+    bool lMatched = false;
+    for (const KPqxPropertyPage *p = lHolder; p; p = p->mTemplate) {
+        const uint32_t *lFound = p->GetFlagsWord(pId);
+        if (!lFound)
+            break;
+        if ((*lFound >> 16) & pBits) {
+            if (p == this || lMatched)
+                return 0;
+            lMatched = true;
+        }
+    }
+    return 1;
+}
+
+bool KPqxPropertyPage::SetFlagsInherited(int pMode, uint32_t pBits, int pId)
+{
+    pBits &= 0xFFFF;
+    const KPqxPropertyPage *lHolder = nullptr;
+    const uint32_t *lWord = GetFlagsWord(pId, &lHolder);
+    if (pMode == 0) {
+        uint32_t *w = lWord && lHolder == this ? &OwnEntry(pId)->mFlags : nullptr;
+        if (lWord && lHolder != this) {
+            KPqxPropertyEntry *lOwn = LocalEntry(pId, false);
+            w = lOwn ? &lOwn->mFlags : nullptr;
+        }
+        if (!w || !mTemplate || !mTemplate->GetFlagsWord(pId))
+            return false;
+        const uint32_t t = mTemplate->GetFlags(pId);
+        *w |= pBits << 16;
+        *w = (*w & ~pBits) | (t & pBits);
+        return true;
+    }
+    if (pMode == 1) {
+        if (!lWord)
+            return false;
+        if (lHolder != this)
+            return true;
+        uint32_t &w = OwnEntry(pId)->mFlags;
+        w &= ~(pBits << 16);
+        if (!(w >> 16))
+            LocalFlags(pId, 1);
+        return true;
+    }
+    return false;
+}
+
+// ----- template -----
+
+void KPqxPropertyPage::PushToTemplate()
+{
+    if (!mTemplate)
+        return;
+    const int lOwnLimit = OwnLargestId() + 1;
+    const int lTemplateLimit = mTemplate->IdLimit();
+    const int lLimit = lOwnLimit > lTemplateLimit ? lOwnLimit : lTemplateLimit;
+    for (int i = 0; i < lLimit; ++i) {
+        KPqxPropertyEntry *lTarget = mTemplate->LocalEntry(i, false);
+        const KPqxPropertyEntry *lSource = OwnEntry(i);
+        if (!lSource)
+            continue; // nothing of this page's own to move
+        if (!lTarget) {
+            lTarget = NewPropertyEntry(nullptr, nullptr, nullptr, lSource->mParentId, 0);
+            if (!lTarget || !mTemplate->mEntries.Insert(EntryItem{i, lTarget}).mFirst) {
+                ReleasePropertyEntry(lTarget);
+                continue;
+            }
+            if (!mTemplate->mNameIndex.Empty() && lSource->mDefinition)
+                mTemplate->IndexName(lSource->mParentId, lSource->mDefinition->mName, i);
+        }
+        if (lSource->mDefinition)
+            Assign(lTarget->mDefinition, lSource->mDefinition);
+        if (lSource->mValue)
+            Assign(lTarget->mValue, lSource->mValue);
+        if (lSource->mFlags >> 16)
+            lTarget->mFlags = lSource->mFlags;
+        LocalDefinition(i, 1);
+        LocalValue(i, 1);
+        LocalFlags(i, 1);
+    }
+}
+
+EPqxType EffectiveType(const KPqxPropertyDefinition *pDefinition)
+{
+    // Data type pages could in principle name each other; a bounded walk never loops.
+    for (int lDepth = 0; pDefinition && lDepth < 256; ++lDepth) {
+        if (!pDefinition->mDataType)
+            return pDefinition->mType;
+        pDefinition = pDefinition->mDataType->GetDefinition(0);
+    }
+    return ePqxUndefined;
+}
+
+} // namespace pqxsdk_2012_0

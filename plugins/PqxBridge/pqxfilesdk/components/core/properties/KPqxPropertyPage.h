@@ -1,0 +1,247 @@
+#pragma once
+/// \file KPqxPropertyPage.h
+/// The store under the property system: one page holds the properties of one object, class or
+/// data type as a tree of entries addressed by ids (0 is the root). A page may name a template
+/// page and then holds only what was set on it, reading everything else along the template
+/// chain; ids come from a counter shared by a page without template and every page instanced
+/// from it, so one id names one property across the family. A page takes no lock.
+
+#include "core/memory/KPqxArray.h"
+#include "core/memory/KPqxRedBlackTree.h"
+#include "core/properties/KPqxPropertyRecords.h"
+#include "core/string/KString.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxCriteria;
+class KPqxObject;
+
+/// Tree records for one page's entry map, from blocks the page owns: the first block holds 32,
+/// each later one an eighth of all made so far (at least 2, or the request when larger).
+/// Released records stay until the page ends.
+class KPqxNodePool
+{
+public:
+    explicit KPqxNodePool(size_t pElementSize);
+    KPqxNodePool(const KPqxNodePool &) = delete;
+    KPqxNodePool &operator=(const KPqxNodePool &) = delete;
+    ~KPqxNodePool();
+
+    void *Allocate(size_t pCount = 1);
+    size_t GetTotal() const { return mTotal; }
+
+private:
+    struct Block
+    {
+        Block *mNext;
+        char *mFree;
+        char *mEnd;
+    };
+    bool AddBlock(size_t pElements);
+
+    size_t mElementSize;
+    Block *mBlocks = nullptr;
+    size_t mTotal = 0;
+};
+
+/// The entry map's allocator: one record at a time from the page's pool; releasing does nothing.
+class KPqxPoolAllocator
+{
+public:
+    explicit KPqxPoolAllocator(size_t) {}
+    explicit KPqxPoolAllocator(KPqxNodePool *pPool)
+        : mPool(pPool)
+    {
+    }
+    void *AllocateRecords(size_t pCount = 1) const { return mPool ? mPool->Allocate(pCount) : nullptr; }
+    void FreeMemory(void *) const {}
+
+private:
+    KPqxNodePool *mPool = nullptr;
+};
+
+class KPqxPropertyPage
+{
+public:
+    struct EntryItem
+    {
+        int mId;
+        KPqxPropertyEntry *mEntry;
+    };
+    struct EntryOrder
+    {
+        int operator()(const EntryItem &a, const EntryItem &b) const { return a.mId < b.mId ? -1 : a.mId > b.mId; }
+        int operator()(const EntryItem &a, int b) const { return a.mId < b ? -1 : a.mId > b; }
+    };
+    struct NameItem
+    {
+        int mParentId;
+        const char *mName;
+        int mId;
+    };
+    struct NameOrder
+    {
+        int operator()(const NameItem &a, const NameItem &b) const;
+    };
+    using EntryMap = KPqxRedBlackTree<EntryItem, EntryOrder, KPqxPoolAllocator>;
+    using NameIndex = KPqxRedBlackTree<NameItem, NameOrder>;
+
+    /// An instance of the template, or, without one, a page with an unnamed root of type 0.
+    explicit KPqxPropertyPage(KPqxPropertyPage *pTemplate = nullptr);
+    KPqxPropertyPage(const char *pName, EPqxType pType);
+    KPqxPropertyPage(const char *pName, KPqxPropertyPage *pDataType);
+    KPqxPropertyPage(const KPqxPropertyPage &) = delete;
+    KPqxPropertyPage &operator=(const KPqxPropertyPage &) = delete;
+    /// Makes every instance self-contained first, then releases everything.
+    ~KPqxPropertyPage();
+
+    KPqxPropertyPage *GetTemplate() const { return mTemplate; }
+    int GetInstanceCount() const { return mInstances.GetCount(); }
+    KPqxPropertyPage *GetInstance(int pIndex) const;
+    KPqxObject *GetOwner() const { return mOwner; }
+    void SetOwner(KPqxObject *pOwner) { mOwner = pOwner; }
+    /// A page whose objects are being destroyed together (see bulk destruction).
+    bool IsDying() const { return mDying; }
+    void SetDying(bool pDying) { mDying = pDying; }
+    /// How many records the entry map holds (this page's own).
+    int GetLocalCount() const { return mEntries.GetCount(); }
+    const KPqxNodePool &GetNodePool() const { return mPool; }
+
+    // Entries.
+    int AddEntry(int pParentId, KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
+                 KPqxConnectionRecord *pConnection, bool pExpandDataType);
+    int Add(int pParentId, const char *pName, EPqxType pType);
+    int Add(int pParentId, const char *pName, KPqxPropertyPage *pDataType);
+    KPqxPropertyEntry *GetEntry(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
+    KPqxPropertyDefinition *GetDefinition(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
+    KPqxPropertyValue *GetValueRecord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
+    KPqxConnectionRecord *GetConnectionRecord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
+    const uint32_t *GetFlagsWord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
+    /// This page's own record, made from the chain's when only inherited (release false); or
+    /// erases and releases it (release true). Null when no page of the chain has the id.
+    KPqxPropertyEntry *LocalEntry(int pId, bool pRelease);
+    /// Removes the id from this page's map (and its name-index node); the caller releases the
+    /// record. True when the map held it.
+    bool EraseEntry(int pId);
+
+    // Navigation over the whole chain.
+    int NextId(int pId, KPqxPropertyEntry **pEntry = nullptr) const;
+    int IdLimit() const;
+    int ParentId(int pId) const;
+    bool IsChildOf(int pId, int pParentId) const;
+    bool IsDescendantOf(int pId, int pAncestorId) const;
+    int FirstChildId(int pId) const;
+    int NextSiblingId(int pId) const;
+    int FirstDescendantId(int pId) const;
+    int NextDescendantId(int pAncestorId, int pId) const;
+
+    // Look-up by name.
+    int Find(int pParentId, const char *pName, const KPqxPropertyPage *pDataType, bool pCaseSensitive) const;
+    int FindHierarchical(int pParentId, const char *pPath, const KPqxPropertyPage *pDataType, bool pCaseSensitive,
+                         const char *pSeparators) const;
+    void BuildNameIndex();
+    void ClearNameIndex();
+    uint32_t GetNameIndexUseCount() const { return mNameIndexUses; }
+    void SetNameIndexUseCount(uint32_t pCount) { mNameIndexUses = pCount; }
+    bool HasNameIndex() const { return !mNameIndex.Empty(); }
+
+    // Definition parts (writes go to the definition found, which may be a template's).
+    KString GetName(int pId) const;
+    KString GetLabel(int pId) const;
+    bool SetLabel(int pId, const char *pLabel);
+    EPqxType GetType(int pId) const;
+    KPqxPropertyPage *GetDataType(int pId) const;
+    int GetTag(int pId) const;
+    bool SetTag(int pId, int pTag);
+    void *GetUserPointer(int pId) const;
+    bool SetUserPointer(int pId, void *pPointer);
+    int AddEnumValue(int pId, const char *pText);
+    void InsertEnumValue(int pId, int pIndex, const char *pText);
+    void SetEnumValue(int pId, int pIndex, const char *pText);
+    void RemoveEnumValue(int pId, int pIndex);
+    int GetEnumCount(int pId) const;
+    /// Null for a property that is no enumeration or an index outside the list; "" when no
+    /// definition is found.
+    const char *GetEnumValue(int pId, int pIndex) const;
+    bool HasLimit(int pId, int pSlot) const;
+    bool GetLimit(int pId, int pSlot, void *pValue, EPqxType pType) const;
+    bool SetLimit(int pId, int pSlot, const void *pValue, EPqxType pType);
+
+    // Values.
+    bool GetValue(int pId, void *pValue, EPqxType pType) const;
+    bool SetValue(int pId, const void *pValue, EPqxType pType, bool pCheckInherited);
+    bool GetRootValue(int pId, void *pValue, EPqxType pType) const;
+    const KPqxPropertyPage *RootValueHolder(int pId) const;
+    bool IsValueInherited(int pId, bool pRootOnly) const;
+    bool SetValueInherited(int pId, int pMode);
+    /// Mode 0 makes the part local (a copy of the inherited one); 1 drops a local part that the
+    /// chain also holds; 2 drops it in any case. An emptied record is erased.
+    KPqxPropertyDefinition *LocalDefinition(int pId, int pMode);
+    KPqxPropertyValue *LocalValue(int pId, int pMode);
+    uint32_t *LocalFlags(int pId, int pMode);
+
+    // Flags.
+    uint32_t GetFlags(int pId) const;
+    bool SetFlags(int pId, uint32_t pBits, bool pValue, bool pCheckInherited);
+    int GetFlagsInherited(uint32_t pBits, bool pAcrossChain, int pId) const;
+    bool SetFlagsInherited(int pMode, uint32_t pBits, int pId);
+
+    /// Moves this page's own definitions, values and flags into its template and inherits them.
+    void PushToTemplate();
+
+    // Connections.
+    bool ConnectSrc(int pId, KPqxPropertyPage *pOther, int pOtherId, int pType);
+    bool ConnectDst(int pId, KPqxPropertyPage *pOther, int pOtherId, int pType);
+    bool DisconnectSrc(int pId, KPqxPropertyPage *pOther, int pOtherId);
+    bool DisconnectDst(int pId, KPqxPropertyPage *pOther, int pOtherId);
+    bool IsConnectedSrc(int pId, KPqxPropertyPage *pOther, int pOtherId) const;
+    bool IsConnectedDst(int pId, KPqxPropertyPage *pOther, int pOtherId) const;
+    int GetSrcCount(int pId, KPqxCriteria *pCriteria) const;
+    bool GetSrc(int pId, int pIndex, KPqxCriteria *pCriteria, KPqxPropertyPage **pPage, int *pOtherId) const;
+    int GetDstCount(int pId, KPqxCriteria *pCriteria) const;
+    bool GetDst(int pId, int pIndex, KPqxCriteria *pCriteria, KPqxPropertyPage **pPage, int *pOtherId) const;
+    void ClearConnectionViews(int pId);
+    void WipeConnections(int pId);
+
+private:
+    void Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType);
+    /// Copies the children of an entry of a data type page under an entry of this page.
+    void CopyDataTypeChildren(const KPqxPropertyPage &pType, int pFrom, int pTo);
+    KPqxPropertyEntry *OwnEntry(int pId) const;
+    template <typename Part>
+    Part *FindPart(int pId, Part *KPqxPropertyEntry::*pPart, const KPqxPropertyPage **pHolder) const;
+    /// The largest id of this page's own map, or -1.
+    int OwnLargestId() const;
+    /// This page's own connection point for the id (made when missing), or null.
+    KPqxLinkPoint *OwnPoint(int pId);
+    /// The point of the connection record held by this page itself, or null.
+    KPqxLinkPoint *HeldPoint(int pId) const;
+    KPqxLinkPoint *CountingPoint(int pId, KPqxCriteria *pCriteria) const;
+    void IndexName(int pParentId, const char *pName, int pId);
+    void UnindexName(int pId, const KPqxPropertyEntry &pEntry);
+    void EraseIfEmpty(int pId);
+    void MakeSelfContained(KPqxPropertyPage &pInstance) const;
+
+    KPqxNodePool mPool;
+    EntryMap mEntries;
+    KPqxPropertyPage *mTemplate = nullptr;
+    KPqxArray<KPqxPropertyPage *> mInstances;
+    KPqxObject *mOwner = nullptr;
+    uint32_t mNameIndexUses = 0;
+    NameIndex mNameIndex;
+    struct IdCounter
+    {
+        int mRefCount;
+        int mNextId;
+    };
+    IdCounter *mIdCounter = nullptr;
+    bool mDying = false;
+};
+
+/// The value type of a definition: through the data type pages it names, to the last
+/// definition's value type; 0 for a data type page without root definition.
+EPqxType EffectiveType(const KPqxPropertyDefinition *pDefinition);
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,122 @@
+// The connections of a page's entries: each entry's own connection record, made on the first
+// connection; records are never inherited.
+#include "core/properties/KPqxPropertyPage.h"
+
+namespace pqxsdk_2012_0 {
+
+KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
+{
+    KPqxPropertyEntry *lEntry = LocalEntry(pId, false);
+    if (!lEntry)
+        return nullptr;
+    if (!lEntry->mConnection)
+        Assign(lEntry->mConnection, NewConnectionRecord(this, pId));
+    return lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;
+}
+
+KPqxLinkPoint *KPqxPropertyPage::HeldPoint(int pId) const
+{
+    const KPqxPropertyPage *lHolder = nullptr;
+    KPqxConnectionRecord *lRecord = GetConnectionRecord(pId, &lHolder);
+    return lRecord && lHolder == this ? &lRecord->mPoint : nullptr;
+}
+
+bool KPqxPropertyPage::ConnectSrc(int pId, KPqxPropertyPage *pOther, int pOtherId, int pType)
+{
+    if (!pOther || !GetEntry(pId) || !pOther->GetEntry(pOtherId))
+        return false;
+    KPqxLinkPoint *lThis = OwnPoint(pId);
+    KPqxLinkPoint *lOther = pOther->OwnPoint(pOtherId);
+    return lThis && lOther && ConnectPoints(lThis, lOther, pType);
+}
+
+bool KPqxPropertyPage::ConnectDst(int pId, KPqxPropertyPage *pOther, int pOtherId, int pType)
+{
+    return pOther && pOther->ConnectSrc(pOtherId, this, pId, pType);
+}
+
+bool KPqxPropertyPage::DisconnectSrc(int pId, KPqxPropertyPage *pOther, int pOtherId)
+{
+    KPqxLinkPoint *lThis = HeldPoint(pId);
+    KPqxLinkPoint *lOther = pOther ? pOther->HeldPoint(pOtherId) : nullptr;
+    return lThis && lOther && DisconnectPoints(lOther, lThis);
+}
+
+bool KPqxPropertyPage::DisconnectDst(int pId, KPqxPropertyPage *pOther, int pOtherId)
+{
+    return pOther && pOther->DisconnectSrc(pOtherId, this, pId);
+}
+
+bool KPqxPropertyPage::IsConnectedSrc(int pId, KPqxPropertyPage *pOther, int pOtherId) const
+{
+    const KPqxLinkPoint *lThis = HeldPoint(pId);
+    const KPqxLinkPoint *lOther = pOther ? pOther->HeldPoint(pOtherId) : nullptr;
+    return lThis && lOther && IsSourceOf(lThis, lOther);
+}
+
+bool KPqxPropertyPage::IsConnectedDst(int pId, KPqxPropertyPage *pOther, int pOtherId) const
+{
+    return pOther && pOther->IsConnectedSrc(pOtherId, const_cast<KPqxPropertyPage *>(this), pId);
+}
+
+KPqxLinkPoint *KPqxPropertyPage::CountingPoint(int pId, KPqxCriteria *pCriteria) const
+{
+    KPqxLinkPoint *lPoint = HeldPoint(pId);
+    return lPoint && pCriteria ? CriteriaView(lPoint, pCriteria) : lPoint;
+}
+
+namespace {
+
+bool Report(const KPqxLinkPoint *pItem, KPqxPropertyPage **pPage, int *pId)
+{
+    const auto *lRecord = pItem ? dynamic_cast<const KPqxConnectionRecord *>(pItem->GetOwner()) : nullptr;
+    if (!lRecord)
+        return false;
+    if (pPage)
+        *pPage = lRecord->mPage;
+    if (pId)
+        *pId = lRecord->mId;
+    return true;
+}
+
+} // namespace
+
+int KPqxPropertyPage::GetSrcCount(int pId, KPqxCriteria *pCriteria) const
+{
+    const KPqxLinkPoint *lPoint = CountingPoint(pId, pCriteria);
+    return lPoint ? lPoint->GetSrcCount() : 0;
+}
+
+bool KPqxPropertyPage::GetSrc(int pId, int pIndex, KPqxCriteria *pCriteria, KPqxPropertyPage **pPage,
+                              int *pOtherId) const
+{
+    const KPqxLinkPoint *lPoint = CountingPoint(pId, pCriteria);
+    return lPoint && Report(lPoint->GetSrc(pIndex), pPage, pOtherId);
+}
+
+int KPqxPropertyPage::GetDstCount(int pId, KPqxCriteria *pCriteria) const
+{
+    const KPqxLinkPoint *lPoint = CountingPoint(pId, pCriteria);
+    return lPoint ? lPoint->GetDstCount() : 0;
+}
+
+bool KPqxPropertyPage::GetDst(int pId, int pIndex, KPqxCriteria *pCriteria, KPqxPropertyPage **pPage,
+                              int *pOtherId) const
+{
+    const KPqxLinkPoint *lPoint = CountingPoint(pId, pCriteria);
+    return lPoint && Report(lPoint->GetDst(pIndex), pPage, pOtherId);
+}
+
+void KPqxPropertyPage::ClearConnectionViews(int pId)
+{
+    if (KPqxConnectionRecord *lRecord = GetConnectionRecord(pId))
+        DestroyViews(&lRecord->mPoint);
+}
+
+void KPqxPropertyPage::WipeConnections(int pId)
+{
+    if (KPqxConnectionRecord *lRecord = GetConnectionRecord(pId))
+        WipeLinks(&lRecord->mPoint);
+}
+
+} // namespace pqxsdk_2012_0

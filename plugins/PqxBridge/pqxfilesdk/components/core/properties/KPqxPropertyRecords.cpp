@@ -1,0 +1,187 @@
+// The counted records of property pages.
+#include "core/properties/KPqxPropertyRecords.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "core/properties/KPqxPropertyHandle.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "core/string/KStringList.h"
+#include "core/values/KPqxConvertValue.h"
+#include "core/values/KPqxTypedValue.h"
+#include "system/KPqxCriteria.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+constinit bool s_bBulkDestruction = false;
+
+// Records released during a teardown, kept until it ends: their partners that die in the same
+// teardown may still list their points, which must stay readable until then.
+KPqxArray<KPqxConnectionRecord *> &DeferredRecords()
+{
+    static KPqxArray<KPqxConnectionRecord *> s_aRecords;
+    return s_aRecords;
+}
+
+} // namespace
+
+void KPqxSetBulkDestruction(bool pOn)
+{
+    s_bBulkDestruction = pOn;
+    if (pOn)
+        return;
+    KPqxArray<KPqxConnectionRecord *> &lDeferred = DeferredRecords();
+    for (int i = 0; i < lDeferred.GetCount(); ++i)
+        KPqxDelete(lDeferred[i]);
+    lDeferred.Clear();
+}
+
+bool KPqxIsBulkDestruction()
+{
+    return s_bBulkDestruction;
+}
+
+KPqxConnectionRecord::KPqxConnectionRecord(KPqxPropertyPage *pPage, int pId)
+    : mPage(pPage)
+    , mId(pId)
+{
+    mPoint.Init(this);
+}
+
+KPqxConnectionRecord::~KPqxConnectionRecord() = default;
+
+bool KPqxConnectionRecord::LinkMatches(const KPqxCriteria &pCriteria) const
+{
+    return pCriteria.IsValid(KPqxPropertyHandle(mPage, mId));
+}
+
+bool KPqxConnectionRecord::LinkDying() const
+{
+    return mReleased || (mPage && mPage->IsDying());
+}
+
+KPqxPropertyDefinition *NewPropertyDefinition(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType)
+{
+    KPqxPropertyDefinition *lDefinition = KPqxNew<KPqxPropertyDefinition>();
+    if (!lDefinition)
+        return nullptr;
+    // An unnamed property has the empty name, so that names compare as pooled pointers.
+    SetPooledName(lDefinition->mName, pName ? pName : "");
+    lDefinition->mType = pType;
+    lDefinition->mDataType = pDataType;
+    return lDefinition;
+}
+
+KPqxPropertyValue *NewPropertyValue(EPqxType pType)
+{
+    KPqxPropertyValue *lValue = KPqxNew<KPqxPropertyValue>();
+    if (!lValue)
+        return nullptr;
+    lValue->mType = pType;
+    lValue->mData = NewTypedValue(pType);
+    return lValue;
+}
+
+KPqxPropertyValue *CopyPropertyValue(const KPqxPropertyValue &pValue)
+{
+    KPqxPropertyValue *lCopy = NewPropertyValue(pValue.mType);
+    if (lCopy && lCopy->mData && pValue.mData)
+        KPqxConvertValue(lCopy->mData, pValue.mType, pValue.mData, pValue.mType);
+    return lCopy;
+}
+
+KPqxConnectionRecord *NewConnectionRecord(KPqxPropertyPage *pPage, int pId)
+{
+    return KPqxNew<KPqxConnectionRecord>(pPage, pId);
+}
+
+void Retain(KPqxPropertyDefinition *pRecord)
+{
+    if (pRecord)
+        ++pRecord->mRefCount;
+}
+
+void Retain(KPqxPropertyValue *pRecord)
+{
+    if (pRecord)
+        ++pRecord->mRefCount;
+}
+
+void Retain(KPqxConnectionRecord *pRecord)
+{
+    if (pRecord)
+        ++pRecord->mRefCount;
+}
+
+void Release(KPqxPropertyDefinition *pRecord)
+{
+    if (!pRecord || --pRecord->mRefCount > 0)
+        return;
+    for (int i = 0; i < 4; ++i)
+        DeleteTypedValue(pRecord->mLimitTypes[i], pRecord->mLimits[i]);
+    KPqxDelete(pRecord->mEnumList);
+    KPqxDelete(pRecord);
+}
+
+void Release(KPqxPropertyValue *pRecord)
+{
+    if (!pRecord || --pRecord->mRefCount > 0)
+        return;
+    DeleteTypedValue(pRecord->mType, pRecord->mData);
+    KPqxDelete(pRecord);
+}
+
+void Release(KPqxConnectionRecord *pRecord)
+{
+    if (!pRecord || --pRecord->mRefCount > 0)
+        return;
+    if (KPqxIsBulkDestruction()) {
+        // Partners that die in the same teardown are let go as they are; any other partner is
+        // disconnected as usual, so that it never lists a point that no longer exists.
+        KPqxLinkPoint &lPoint = pRecord->mPoint;
+        for (int i = lPoint.GetSrcCount() - 1; i >= 0; --i) {
+            KPqxLinkPoint *lPartner = lPoint.GetSrc(i);
+            if (lPartner && !(lPartner->GetOwner() && lPartner->GetOwner()->LinkDying()))
+                DisconnectPoints(lPartner, &lPoint);
+        }
+        for (int i = lPoint.GetDstCount() - 1; i >= 0; --i) {
+            KPqxLinkPoint *lPartner = lPoint.GetDst(i);
+            if (lPartner && !(lPartner->GetOwner() && lPartner->GetOwner()->LinkDying()))
+                DisconnectPoints(&lPoint, lPartner);
+        }
+        WipeLinks(&lPoint);
+        // Dying partners were not told: the record stays readable, as a dying one, until the
+        // teardown ends.
+        pRecord->mReleased = true;
+        pRecord->mPage = nullptr;
+        if (DeferredRecords().Add(pRecord) >= 0)
+            return;
+    }
+    KPqxDelete(pRecord);
+}
+
+KPqxPropertyEntry *NewPropertyEntry(KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
+                                    KPqxConnectionRecord *pConnection, int pParentId, uint32_t pFlags)
+{
+    KPqxPropertyEntry *lEntry = KPqxNew<KPqxPropertyEntry>();
+    if (!lEntry)
+        return nullptr;
+    Assign(lEntry->mDefinition, pDefinition);
+    Assign(lEntry->mValue, pValue);
+    Assign(lEntry->mConnection, pConnection);
+    lEntry->mParentId = pParentId;
+    lEntry->mFlags = pFlags;
+    return lEntry;
+}
+
+void ReleasePropertyEntry(KPqxPropertyEntry *pEntry)
+{
+    if (!pEntry)
+        return;
+    Release(pEntry->mDefinition);
+    Release(pEntry->mValue);
+    Release(pEntry->mConnection);
+    KPqxDelete(pEntry);
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,44 @@
+#pragma once
+/// \file KPqxCriteria.h
+/// Filters of connections: reference-counted tests of a property, handed around as one
+/// pointer. A new criteria holds one reference; `Release` drops one and ends the criteria with
+/// the last. Criteria are equal when they test the same thing (the same kind with equal
+/// operands), so that equal filters made by separate requests can share one filtered view.
+
+namespace pqxsdk_2012_0 {
+
+class KPqxPropertyHandle;
+
+class KPqxCriteria
+{
+public:
+    KPqxCriteria(const KPqxCriteria &) = delete;
+    KPqxCriteria &operator=(const KPqxCriteria &) = delete;
+
+    /// Matches every property that is not a root property (no page, or an id other than 0).
+    static KPqxCriteria *NewIsProperty();
+    /// Matches what the operand refuses; holds one more reference on it.
+    static KPqxCriteria *NewNot(KPqxCriteria *pCriteria);
+    /// Operator 0: both match (B is not tested when A fails); any other: either matches. Holds
+    /// one more reference on each operand.
+    static KPqxCriteria *NewCombine(KPqxCriteria *pA, int pOperator, KPqxCriteria *pB);
+
+    void AddRef() { ++mRefCount; }
+    void Release();
+    int GetRefCount() const { return mRefCount; }
+
+    virtual bool IsValid(const KPqxPropertyHandle &pProperty) const = 0;
+    /// Whether the other criteria tests the same thing.
+    virtual bool IsEqual(const KPqxCriteria &pOther) const = 0;
+
+    /// Criteria end through `Release` only.
+    virtual ~KPqxCriteria() = default;
+
+protected:
+    KPqxCriteria() = default;
+
+private:
+    int mRefCount = 1;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,284 @@
+// Connection points: their lists, connecting and disconnecting with the owners told, views.
+#include "system/KPqxLinkPoint.h"
+
+#include "system/KPqxCriteria.h"
+
+namespace pqxsdk_2012_0 {
+
+void KPqxLinkOwner::LinkEvent(EEvent, KPqxLinkPoint &, KPqxLinkPoint &, bool)
+{
+}
+
+bool KPqxLinkOwner::LinkMatches(const KPqxCriteria &) const
+{
+    return false;
+}
+
+void KPqxLinkPoint::Init(KPqxLinkOwner *pOwner)
+{
+    WipeLinks(this);
+    SetFilter(nullptr);
+    mOwner = pOwner;
+    mFlags = eAcceptsSources | eAcceptsDestinations;
+}
+
+KPqxLinkPoint::~KPqxLinkPoint()
+{
+    while (mSrcCount > 0) {
+        KPqxLinkPoint *lSource = mList[mSrcCount - 1];
+        if (!DisconnectPoints(lSource, this)) {
+            // A refusal must not leave the partner listing a point that is going away.
+            const int lAt = lSource->FindDestination(this);
+            if (lAt >= 0)
+                lSource->RemoveItem(lSource->mSrcCount + lAt), --lSource->mDstCount;
+            RemoveItem(mSrcCount - 1);
+            --mSrcCount;
+        }
+    }
+    while (mDstCount > 0) {
+        KPqxLinkPoint *lDestination = mList[mSrcCount + mDstCount - 1];
+        if (!DisconnectPoints(this, lDestination)) {
+            const int lAt = lDestination->FindSource(this);
+            if (lAt >= 0)
+                lDestination->RemoveItem(lAt), --lDestination->mSrcCount;
+            RemoveItem(mSrcCount + mDstCount - 1);
+            --mDstCount;
+        }
+    }
+    DestroyViews(this);
+    SetFilter(nullptr);
+    if (mCriteria)
+        mCriteria->Release();
+}
+
+void KPqxLinkPoint::SetFilter(KPqxLinkFilter *pFilter)
+{
+    if (mFilter != pFilter)
+        KPqxDelete(mFilter);
+    mFilter = pFilter;
+}
+
+KPqxLinkPoint *KPqxLinkPoint::GetSrc(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mSrcCount ? mList[pIndex] : nullptr;
+}
+
+KPqxLinkPoint *KPqxLinkPoint::GetDst(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mDstCount ? mList[mSrcCount + pIndex] : nullptr;
+}
+
+int KPqxLinkPoint::GetSrcType(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mSrcCount ? mTypes[pIndex] : -1;
+}
+
+int KPqxLinkPoint::GetDstType(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mDstCount ? mTypes[mSrcCount + pIndex] : -1;
+}
+
+void KPqxLinkPoint::InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType)
+{
+    mList.InsertAt(pAt, pPoint);
+    mTypes.InsertAt(pAt, uint8_t(pType));
+}
+
+void KPqxLinkPoint::RemoveItem(int pAt)
+{
+    mList.RemoveAt(pAt);
+    mTypes.RemoveAt(pAt);
+}
+
+int KPqxLinkPoint::FindSource(const KPqxLinkPoint *pPoint) const
+{
+    for (int i = 0; i < mSrcCount; ++i)
+        if (mList[i] == pPoint)
+            return i;
+    return -1;
+}
+
+int KPqxLinkPoint::FindDestination(const KPqxLinkPoint *pPoint) const
+{
+    for (int i = 0; i < mDstCount; ++i)
+        if (mList[mSrcCount + i] == pPoint)
+            return i;
+    return -1;
+}
+
+void KPqxLinkPoint::AddToViews(KPqxLinkPoint *pPartner, bool pAsSource, int pType)
+{
+    for (int i = 0; i < mViews.GetCount(); ++i) {
+        KPqxLinkPoint *lView = mViews[i];
+        if (!pPartner->mOwner || !pPartner->mOwner->LinkMatches(*lView->mCriteria))
+            continue;
+        if (pAsSource) {
+            lView->InsertItem(lView->mSrcCount, pPartner, pType);
+            ++lView->mSrcCount;
+        } else {
+            lView->InsertItem(lView->mSrcCount + lView->mDstCount, pPartner, pType);
+            ++lView->mDstCount;
+        }
+    }
+}
+
+void KPqxLinkPoint::RemoveFromViews(KPqxLinkPoint *pPartner, bool pAsSource)
+{
+    for (int i = 0; i < mViews.GetCount(); ++i) {
+        KPqxLinkPoint *lView = mViews[i];
+        if (pAsSource) {
+            const int lAt = lView->FindSource(pPartner);
+            if (lAt >= 0)
+                lView->RemoveItem(lAt), --lView->mSrcCount;
+        } else {
+            const int lAt = lView->FindDestination(pPartner);
+            if (lAt >= 0)
+                lView->RemoveItem(lView->mSrcCount + lAt), --lView->mDstCount;
+        }
+    }
+}
+
+void KPqxLinkPoint::Tell(KPqxLinkOwner::EEvent pEvent, KPqxLinkPoint &pPartner, bool pPartnerIsSource)
+{
+    if (mOwner)
+        mOwner->LinkEvent(pEvent, *this, pPartner, pPartnerIsSource);
+}
+
+namespace {
+
+/// Whether the pair may be connected or disconnected; the effective type in `pType`.
+bool Admits(const KPqxLinkPoint &pDst, const KPqxLinkPoint &pSrc, int &pType, const KPqxLinkFilter *pDstFilter,
+            const KPqxLinkFilter *pSrcFilter)
+{
+    if (pDst.GetFlags() & KPqxLinkPoint::eOneWay)
+        pType |= KPqxLinkPoint::kOneWayType;
+    if (!(pDst.GetFlags() & KPqxLinkPoint::eAcceptsSources))
+        return false;
+    if (!(pType & KPqxLinkPoint::kOneWayType) && !(pSrc.GetFlags() & KPqxLinkPoint::eAcceptsDestinations))
+        return false;
+    if (pDstFilter && !pDstFilter->Accepts(pDst, pSrc, true))
+        return false;
+    return !pSrcFilter || pSrcFilter->Accepts(pSrc, pDst, false);
+}
+
+} // namespace
+
+bool ConnectPoints(KPqxLinkPoint *pDst, KPqxLinkPoint *pSrc, int pType)
+{
+    if (!pDst || !pSrc || pDst == pSrc)
+        return false;
+    int lType = pType;
+    if (!Admits(*pDst, *pSrc, lType, pDst->mFilter, pSrc->mFilter))
+        return false;
+    const bool lBothSides = !(lType & KPqxLinkPoint::kOneWayType);
+    pDst->Tell(KPqxLinkOwner::eConnectBefore, *pSrc, true);
+    pSrc->Tell(KPqxLinkOwner::eConnectBefore, *pDst, false);
+    pDst->InsertItem(pDst->mSrcCount, pSrc, lType);
+    ++pDst->mSrcCount;
+    pDst->AddToViews(pSrc, true, lType);
+    if (lBothSides) {
+        pSrc->InsertItem(pSrc->mSrcCount + pSrc->mDstCount, pDst, lType);
+        ++pSrc->mDstCount;
+        pSrc->AddToViews(pDst, false, lType);
+    }
+    pDst->Tell(KPqxLinkOwner::eConnectAfter, *pSrc, true);
+    pSrc->Tell(KPqxLinkOwner::eConnectAfter, *pDst, false);
+    return true;
+}
+
+bool DisconnectPoints(KPqxLinkPoint *pSrc, KPqxLinkPoint *pDst)
+{
+    if (!pDst || !pSrc)
+        return false;
+    const int lAsSource = pDst->FindSource(pSrc);
+    int lType = lAsSource >= 0 ? pDst->mTypes[lAsSource] : 0;
+    if (!Admits(*pDst, *pSrc, lType, pDst->mFilter, pSrc->mFilter))
+        return false;
+    const int lAsDestination = pSrc->FindDestination(pDst);
+    if (lAsSource < 0 && lAsDestination < 0)
+        return false;
+    pDst->Tell(KPqxLinkOwner::eDisconnectBefore, *pSrc, true);
+    pSrc->Tell(KPqxLinkOwner::eDisconnectBefore, *pDst, false);
+    // Looked up again: an owner may have changed the lists while being told.
+    const int lSourceAt = pDst->FindSource(pSrc);
+    if (lSourceAt >= 0) {
+        pDst->RemoveItem(lSourceAt);
+        --pDst->mSrcCount;
+        pDst->RemoveFromViews(pSrc, true);
+    }
+    const int lDestinationAt = pSrc->FindDestination(pDst);
+    if (lDestinationAt >= 0) {
+        pSrc->RemoveItem(pSrc->mSrcCount + lDestinationAt);
+        --pSrc->mDstCount;
+        pSrc->RemoveFromViews(pDst, false);
+    }
+    pDst->Tell(KPqxLinkOwner::eDisconnectAfter, *pSrc, true);
+    pSrc->Tell(KPqxLinkOwner::eDisconnectAfter, *pDst, false);
+    return true;
+}
+
+bool IsSourceOf(const KPqxLinkPoint *pDst, const KPqxLinkPoint *pSrc)
+{
+    return pDst && pSrc && pDst->GetSrcCount() > 0 && [&] {
+        for (int i = 0; i < pDst->GetSrcCount(); ++i)
+            if (pDst->GetSrc(i) == pSrc)
+                return true;
+        return false;
+    }();
+}
+
+KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
+{
+    if (!pPoint || !pCriteria)
+        return nullptr;
+    for (int i = pPoint->mViews.GetCount() - 1; i >= 0; --i)
+        if (pPoint->mViews[i]->mCriteria->IsEqual(*pCriteria))
+            return pPoint->mViews[i];
+    KPqxLinkPoint *lView = KPqxNew<KPqxLinkPoint>();
+    if (!lView)
+        return nullptr;
+    if (pPoint->mViews.Add(lView) < 0) {
+        KPqxDelete(lView);
+        return nullptr;
+    }
+    pCriteria->AddRef();
+    lView->mCriteria = pCriteria;
+    for (int i = 0; i < pPoint->mSrcCount + pPoint->mDstCount; ++i) {
+        KPqxLinkPoint *lPartner = pPoint->mList[i];
+        if (!lPartner->mOwner || !lPartner->mOwner->LinkMatches(*pCriteria))
+            continue;
+        lView->InsertItem(lView->mSrcCount + lView->mDstCount, lPartner, pPoint->mTypes[i]);
+        if (i < pPoint->mSrcCount)
+            ++lView->mSrcCount;
+        else
+            ++lView->mDstCount;
+    }
+    return lView;
+}
+
+void DestroyViews(KPqxLinkPoint *pPoint)
+{
+    if (!pPoint)
+        return;
+    for (int i = pPoint->mViews.GetCount() - 1; i >= 0; --i) {
+        KPqxLinkPoint *lView = pPoint->mViews[i];
+        // A view's lists are copies: it is emptied before it ends, so that it disconnects nothing.
+        lView->mList.Clear();
+        lView->mTypes.Clear();
+        lView->mSrcCount = lView->mDstCount = 0;
+        KPqxDelete(lView);
+    }
+    pPoint->mViews.Clear();
+}
+
+void WipeLinks(KPqxLinkPoint *pPoint)
+{
+    if (!pPoint)
+        return;
+    pPoint->mList.Clear();
+    pPoint->mTypes.Clear();
+    pPoint->mSrcCount = pPoint->mDstCount = 0;
+    DestroyViews(pPoint);
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,130 @@
+#pragma once
+/// \file KPqxLinkPoint.h
+/// Connection points: the lists under property connections. A point lists the points it draws
+/// from (its sources) and then the points it feeds (its destinations), each with a connection
+/// type byte; it may carry a filter that refuses partners, and filtered views that list only
+/// the connections a criteria accepts. Connecting and disconnecting tell both points' owners
+/// before and after. A type with bit 0x80 connects one way: the source does not list the
+/// destination. Nothing here locks.
+
+#include "core/memory/KPqxArray.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxCriteria;
+class KPqxLinkPoint;
+
+/// What a point tells its owner and asks of it.
+class KPqxLinkOwner
+{
+public:
+    enum EEvent
+    {
+        eConnectBefore,
+        eConnectAfter,
+        eDisconnectBefore,
+        eDisconnectAfter
+    };
+    virtual ~KPqxLinkOwner() = default;
+    /// The point is about to be, or has been, connected to or disconnected from the partner,
+    /// which is its source when `pPartnerIsSource`.
+    virtual void LinkEvent(EEvent pEvent, KPqxLinkPoint &pSelf, KPqxLinkPoint &pPartner, bool pPartnerIsSource);
+    /// Whether the criteria accepts the property this owner stands for.
+    virtual bool LinkMatches(const KPqxCriteria &pCriteria) const;
+    /// Whether the owner is being destroyed together with others in one teardown.
+    virtual bool LinkDying() const { return false; }
+};
+
+/// Refuses partners of a point.
+class KPqxLinkFilter
+{
+public:
+    virtual ~KPqxLinkFilter() = default;
+    virtual bool Accepts(const KPqxLinkPoint &pSelf, const KPqxLinkPoint &pPartner, bool pPartnerIsSource) const = 0;
+};
+
+class KPqxLinkPoint
+{
+public:
+    enum EFlags : uint32_t
+    {
+        eAcceptsSources = 1,
+        eAcceptsDestinations = 2,
+        /// Every source connection is one way (as with type bit 0x80).
+        eOneWay = 4
+    };
+    static constexpr int kOneWayType = 0x80;
+
+    KPqxLinkPoint() = default;
+    KPqxLinkPoint(const KPqxLinkPoint &) = delete;
+    KPqxLinkPoint &operator=(const KPqxLinkPoint &) = delete;
+    /// Disconnects every source and then every destination, last first, telling the owners;
+    /// then ends its views and its filter and frees its lists.
+    ~KPqxLinkPoint();
+
+    /// An empty point owned by the owner, accepting sources and destinations, with no filter.
+    void Init(KPqxLinkOwner *pOwner);
+
+    KPqxLinkOwner *GetOwner() const { return mOwner; }
+    uint32_t GetFlags() const { return mFlags; }
+    void SetFlags(uint32_t pFlags) { mFlags = pFlags; }
+    /// The point owns the filter from now on (null removes it).
+    void SetFilter(KPqxLinkFilter *pFilter);
+
+    int GetSrcCount() const { return mSrcCount; }
+    int GetDstCount() const { return mDstCount; }
+    /// The source or destination at the index, or null outside the list.
+    KPqxLinkPoint *GetSrc(int pIndex) const;
+    KPqxLinkPoint *GetDst(int pIndex) const;
+    int GetSrcType(int pIndex) const;
+    int GetDstType(int pIndex) const;
+    int GetViewCount() const { return mViews.GetCount(); }
+
+private:
+    friend bool ConnectPoints(KPqxLinkPoint *, KPqxLinkPoint *, int);
+    friend bool DisconnectPoints(KPqxLinkPoint *, KPqxLinkPoint *);
+    friend KPqxLinkPoint *CriteriaView(KPqxLinkPoint *, KPqxCriteria *);
+    friend void DestroyViews(KPqxLinkPoint *);
+    friend void WipeLinks(KPqxLinkPoint *);
+
+    void InsertItem(int pAt, KPqxLinkPoint *pPoint, int pType);
+    void RemoveItem(int pAt);
+    /// The index of the partner among the sources or destinations, or -1.
+    int FindSource(const KPqxLinkPoint *pPoint) const;
+    int FindDestination(const KPqxLinkPoint *pPoint) const;
+    /// Adds the partner to the views whose criteria accept it, or removes it from all views.
+    void AddToViews(KPqxLinkPoint *pPartner, bool pAsSource, int pType);
+    void RemoveFromViews(KPqxLinkPoint *pPartner, bool pAsSource);
+    void Tell(KPqxLinkOwner::EEvent pEvent, KPqxLinkPoint &pPartner, bool pPartnerIsSource);
+
+    KPqxLinkOwner *mOwner = nullptr;
+    KPqxArray<KPqxLinkPoint *> mList; // the sources, then the destinations
+    KPqxArray<uint8_t> mTypes;        // one type byte for each item of the list
+    int mSrcCount = 0;
+    int mDstCount = 0;
+    KPqxArray<KPqxLinkPoint *> mViews;
+    KPqxCriteria *mCriteria = nullptr; // set on views only
+    KPqxLinkFilter *mFilter = nullptr;
+    uint32_t mFlags = eAcceptsSources | eAcceptsDestinations;
+};
+
+/// Connects the source to the destination: false for null or equal points, when the
+/// destination takes no sources, when the source takes no destinations (not asked for a one-way
+/// type or a one-way destination), or when a filter refuses. Connecting a pair twice lists it
+/// twice.
+bool ConnectPoints(KPqxLinkPoint *pDst, KPqxLinkPoint *pSrc, int pType);
+/// Removes each point from the other's lists (the first listing): false under the refusals of
+/// connecting, or when neither lists the other.
+bool DisconnectPoints(KPqxLinkPoint *pSrc, KPqxLinkPoint *pDst);
+bool IsSourceOf(const KPqxLinkPoint *pDst, const KPqxLinkPoint *pSrc);
+/// The point's view for criteria equal to the given one (newest first), or a new view listing
+/// the connections the criteria accepts; null without criteria or memory.
+KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria);
+void DestroyViews(KPqxLinkPoint *pPoint);
+/// Empties the point's lists without touching its partners or telling anyone, and ends its
+/// views.
+void WipeLinks(KPqxLinkPoint *pPoint);
+
+} // namespace pqxsdk_2012_0

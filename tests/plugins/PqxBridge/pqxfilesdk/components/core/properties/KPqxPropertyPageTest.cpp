@@ -1,0 +1,298 @@
+// Property pages built by hand: the template chain, ids, values and flags with their inherited
+// checks, names and the name index, enumerations, limits, data type expansion, the push into
+// the template, self-contained instances and the node pool.
+#include "core/properties/KPqxPropertyPage.h"
+
+#include "core/values/KPqxTypedValue.h"
+#include "system/KPqxPooledName.h"
+
+#include "../../../CountingMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+namespace pqx_property_page_test {
+
+class KPqxPropertyPage : public CountingMemory
+{
+protected:
+    KPqxPropertyPage() { KPqxStringPoolCreate(); }
+    ~KPqxPropertyPage() override { KPqxStringPoolDestroy(); }
+    using Page = pqxsdk_2012_0::KPqxPropertyPage;
+
+    static double Number(const Page &pPage, int pId)
+    {
+        double lValue = -1;
+        pPage.GetValue(pId, &lValue, ePqxDouble);
+        return lValue;
+    }
+    static std::vector<int> Ids(const Page &pPage)
+    {
+        std::vector<int> lIds;
+        for (int i = pPage.NextId(-1); i >= 0; i = pPage.NextId(i))
+            lIds.push_back(i);
+        return lIds;
+    }
+};
+
+TEST_F(KPqxPropertyPage, TemplatesInstancesAndIds)
+{
+    Page lTemplate("Class", ePqxUndefined);
+    EXPECT_EQ(lTemplate.GetLocalCount(), 1);
+    EXPECT_EQ(lTemplate.ParentId(0), -1);
+    EXPECT_EQ(lTemplate.GetName(0), "Class");
+    Page lBare;
+    EXPECT_EQ(lBare.GetName(0), "");
+    EXPECT_EQ(lBare.GetType(0), ePqxUndefined);
+    EXPECT_EQ(lBare.Add(0, "x", ePqxInt), 1) << "the next id after the root";
+
+    const int lA = lTemplate.Add(0, "a", ePqxDouble);
+    const int lB = lTemplate.Add(0, "b", ePqxInt);
+    Page lFirst(&lTemplate), lSecond(&lTemplate);
+    EXPECT_EQ(lFirst.GetLocalCount(), 0);
+    EXPECT_EQ(lFirst.GetName(0), "Class");
+    EXPECT_EQ(Ids(lFirst), (std::vector<int>{lA, lB}));
+    const int lOwn1 = lFirst.Add(0, "first", ePqxInt);
+    const int lOwn2 = lSecond.Add(0, "second", ePqxInt);
+    const int lLater = lTemplate.Add(0, "later", ePqxInt);
+    EXPECT_NE(lOwn1, lOwn2);
+    EXPECT_NE(lLater, lOwn1);
+    EXPECT_NE(lLater, lOwn2);
+    EXPECT_EQ(lFirst.IdLimit(), lLater + 1) << "an instance's ids cover its own and its template's";
+    EXPECT_EQ(lTemplate.GetInstanceCount(), 2);
+
+    lTemplate.SetFlags(lA, 0x3, true, false);
+    const int lFresh = lFirst.Add(0, "fresh", ePqxInt);
+    EXPECT_EQ(lFirst.GetFlags(lFresh), 0u) << "a new entry sets every flag itself";
+    EXPECT_EQ(lFirst.GetFlags(lA), 0x3u);
+    EXPECT_TRUE(lFirst.IsChildOf(lOwn1, 0));
+    EXPECT_TRUE(lFirst.IsChildOf(77, -1));
+    EXPECT_EQ(lFirst.FirstChildId(0), lA);
+    EXPECT_EQ(lFirst.NextSiblingId(lA), lB);
+}
+
+TEST_F(KPqxPropertyPage, ValuesWithTheInheritedCheck)
+{
+    Page lTemplate;
+    const int lId = lTemplate.Add(0, "value", ePqxDouble);
+    const double lTwo = 2.0;
+    lTemplate.SetValue(lId, &lTwo, ePqxDouble, false);
+    Page lInstance(&lTemplate);
+
+    // Equal to the inherited value once converted to the caller's type: nothing is stored.
+    const int lTwoInt = 2;
+    EXPECT_FALSE(lInstance.SetValue(lId, &lTwoInt, ePqxInt, true));
+    EXPECT_EQ(lInstance.GetLocalCount(), 0);
+
+    const double lThree = 3.0;
+    EXPECT_TRUE(lInstance.SetValue(lId, &lThree, ePqxDouble, true));
+    EXPECT_EQ(lInstance.GetLocalCount(), 1);
+    EXPECT_FALSE(lInstance.IsValueInherited(lId, false));
+    EXPECT_EQ(Number(lInstance, lId), 3.0);
+    EXPECT_EQ(Number(lTemplate, lId), 2.0);
+    double lRoot = 0;
+    EXPECT_TRUE(lInstance.GetRootValue(lId, &lRoot, ePqxDouble));
+    EXPECT_EQ(lRoot, 2.0);
+    EXPECT_EQ(lInstance.RootValueHolder(lId), &lTemplate);
+
+    // Back to the template's value: the local value goes and the emptied record with it.
+    EXPECT_TRUE(lInstance.SetValue(lId, &lTwo, ePqxDouble, true));
+    EXPECT_TRUE(lInstance.IsValueInherited(lId, false));
+    EXPECT_EQ(lInstance.GetLocalCount(), 0);
+
+    EXPECT_TRUE(lInstance.SetValueInherited(lId, 0)) << "a local copy";
+    EXPECT_FALSE(lInstance.IsValueInherited(lId, false));
+    EXPECT_TRUE(lInstance.SetValueInherited(lId, 1));
+    EXPECT_TRUE(lInstance.IsValueInherited(lId, true));
+    EXPECT_FALSE(lInstance.SetValueInherited(lId, 2));
+}
+
+TEST_F(KPqxPropertyPage, FlagsSetLocallyAndInherited)
+{
+    Page lTemplate;
+    const int lId = lTemplate.Add(0, "flags", ePqxInt);
+    lTemplate.SetFlags(lId, 0x1, true, false);
+    Page lInstance(&lTemplate);
+
+    // Making a flag equal to the template's clears its mask bit; the emptied record goes.
+    EXPECT_TRUE(lInstance.SetFlags(lId, 0x2, true, false));
+    ASSERT_EQ(lInstance.GetLocalCount(), 1);
+    EXPECT_TRUE(lInstance.SetFlags(lId, 0x2, false, true));
+    EXPECT_EQ(lInstance.GetLocalCount(), 0);
+
+    // Clearing an inherited set flag: a local record with the mask bit set and the value clear.
+    EXPECT_TRUE(lInstance.SetFlags(lId, 0x1, false, true));
+    ASSERT_EQ(lInstance.GetLocalCount(), 1);
+    EXPECT_EQ(*lInstance.GetFlagsWord(lId) & 0x10001, 0x10000u);
+    EXPECT_EQ(lInstance.GetFlags(lId) & 0x1, 0u);
+    EXPECT_EQ(lInstance.GetFlagsInherited(0x1, false, lId), 0);
+    EXPECT_EQ(lTemplate.GetFlags(lId) & 0x1, 0x1u);
+
+    // Inheriting the bit again keeps its value bits; GetFlags ORs them with the template's.
+    EXPECT_TRUE(lInstance.SetFlags(lId, 0x4, true, true));
+    EXPECT_TRUE(lInstance.SetFlagsInherited(1, 0x1, lId));
+    EXPECT_EQ(lInstance.GetFlags(lId), 0x5u);
+    EXPECT_EQ(lInstance.GetFlagsInherited(0x1, false, lId), 1);
+    EXPECT_EQ(lInstance.GetFlagsInherited(0x4, false, lId), 0);
+    EXPECT_TRUE(lInstance.SetFlagsInherited(0, 0x1, lId));
+    EXPECT_EQ(lInstance.GetFlags(lId), 0x5u) << "overriding takes the template's value";
+    EXPECT_FALSE(lInstance.SetFlagsInherited(3, 0x1, lId));
+}
+
+TEST_F(KPqxPropertyPage, NamesAndTheNameIndex)
+{
+    Page lPage;
+    const int lA = lPage.Add(0, "a", ePqxUndefined);
+    const int lB = lPage.Add(lA, "b", ePqxInt);
+    const int lColor = lPage.Add(0, "Color", ePqxInt);
+    EXPECT_EQ(lPage.FindHierarchical(0, "a|b", nullptr, true, "|"), lB);
+    EXPECT_EQ(lPage.FindHierarchical(0, "x|b", nullptr, true, "|"), -1);
+    EXPECT_EQ(lPage.Find(0, "color", nullptr, false), lColor);
+    EXPECT_EQ(lPage.Find(0, "color", nullptr, true), -1);
+    EXPECT_EQ(lPage.Find(-1, "a", nullptr, true), -1);
+
+    for (bool lIndexed : {false, true}) {
+        if (lIndexed)
+            lPage.BuildNameIndex();
+        EXPECT_EQ(lPage.Find(0, "a", nullptr, true), lA) << lIndexed;
+        EXPECT_EQ(lPage.Find(lA, "b", nullptr, true), lB) << lIndexed;
+        EXPECT_EQ(lPage.Find(0, "COLOR", nullptr, false), lColor) << lIndexed << ": case-blind with or without index";
+        EXPECT_EQ(lPage.Find(0, "COLOR", nullptr, true), -1) << lIndexed;
+    }
+    ASSERT_TRUE(lPage.HasNameIndex());
+    const int lNew = lPage.Add(0, "new", ePqxInt);
+    EXPECT_EQ(lPage.Find(0, "new", nullptr, true), lNew) << "adding keeps the index current";
+    KPqxPropertyEntry *lErased = lPage.GetEntry(lColor);
+    ASSERT_TRUE(lPage.EraseEntry(lColor));
+    ReleasePropertyEntry(lErased);
+    EXPECT_EQ(lPage.Find(0, "Color", nullptr, true), -1);
+    const int lAgain = lPage.Add(0, "Color", ePqxInt);
+    EXPECT_EQ(lPage.Find(0, "Color", nullptr, true), lAgain) << "a property added again under the name is found";
+    lPage.ClearNameIndex();
+    EXPECT_FALSE(lPage.HasNameIndex());
+}
+
+TEST_F(KPqxPropertyPage, EnumerationsLimitsAndDefinitionParts)
+{
+    Page lPage;
+    const int lEnum = lPage.Add(0, "mode", ePqxEnum);
+    const int lInt = lPage.Add(0, "count", ePqxInt);
+    EXPECT_EQ(lPage.AddEnumValue(lEnum, "one"), 0);
+    EXPECT_EQ(lPage.AddEnumValue(lEnum, "two"), 1);
+    EXPECT_EQ(lPage.AddEnumValue(lEnum, "one"), -1);
+    EXPECT_EQ(lPage.AddEnumValue(lInt, "one"), -1);
+    lPage.InsertEnumValue(lEnum, 0, "zero");
+    lPage.SetEnumValue(lEnum, 2, "deux");
+    EXPECT_EQ(lPage.GetEnumCount(lEnum), 3);
+    EXPECT_STREQ(lPage.GetEnumValue(lEnum, 2), "deux");
+    EXPECT_EQ(lPage.GetEnumValue(lEnum, 3), nullptr);
+    EXPECT_EQ(lPage.GetEnumValue(lInt, 0), nullptr);
+    EXPECT_STREQ(lPage.GetEnumValue(999, 0), "");
+    lPage.RemoveEnumValue(lEnum, 0);
+    EXPECT_STREQ(lPage.GetEnumValue(lEnum, 0), "one");
+
+    const double lTwoAndHalf = 2.5;
+    EXPECT_FALSE(lPage.HasLimit(lInt, 0));
+    EXPECT_TRUE(lPage.SetLimit(lInt, 0, &lTwoAndHalf, ePqxDouble));
+    double lRead = 0;
+    EXPECT_TRUE(lPage.GetLimit(lInt, 0, &lRead, ePqxDouble));
+    EXPECT_EQ(lRead, 2.0) << "stored in the property's own type";
+    EXPECT_FALSE(lPage.SetLimit(lInt, 4, &lTwoAndHalf, ePqxDouble));
+    EXPECT_TRUE(lPage.SetLabel(lInt, "Count"));
+    EXPECT_EQ(lPage.GetLabel(lInt), "Count");
+    EXPECT_TRUE(lPage.SetTag(lInt, 7));
+    EXPECT_EQ(lPage.GetTag(lInt), 7);
+    EXPECT_FALSE(lPage.SetTag(999, 7));
+}
+
+TEST_F(KPqxPropertyPage, DataTypesExpandDepthFirstWithFreshIds)
+{
+    Page lType("Compound", ePqxUndefined);
+    const int lX = lType.Add(0, "x", ePqxDouble);
+    const int lInner = lType.Add(0, "inner", ePqxUndefined);
+    lType.Add(lInner, "deep", ePqxInt);
+    lType.Add(0, "y", ePqxDouble);
+    const double lFive = 5.0;
+    lType.SetValue(lX, &lFive, ePqxDouble, false);
+    lType.ConnectSrc(lX, &lType, lInner, 0);
+
+    Page lPage;
+    lPage.Add(0, "before", ePqxInt);
+    const int lCompound = lPage.Add(0, "c", &lType);
+    std::vector<std::string> lNames;
+    for (int i = lPage.FirstDescendantId(lCompound); i >= 0; i = lPage.NextDescendantId(lCompound, i))
+        lNames.push_back(lPage.GetName(i).BufferConst());
+    EXPECT_EQ(lNames, (std::vector<std::string>{"x", "inner", "deep", "y"}));
+    const int lCopyX = lPage.Find(lCompound, "x", nullptr, true);
+    EXPECT_GT(lCopyX, lCompound);
+    EXPECT_EQ(Number(lPage, lCopyX), 5.0) << "the data type's value is copied";
+    const pqxsdk_2012_0::KPqxConnectionRecord *lRecord = lPage.GetConnectionRecord(lCopyX);
+    ASSERT_NE(lRecord, nullptr);
+    EXPECT_EQ(lRecord->mId, lCopyX) << "the copy's connection record names the new entry";
+    EXPECT_EQ(lRecord->mPage, &lPage);
+    EXPECT_EQ(lPage.GetType(lCompound), ePqxUndefined);
+    lType.DisconnectSrc(lX, &lType, lInner);
+}
+
+TEST_F(KPqxPropertyPage, PushToTemplateAndSelfContainedInstances)
+{
+    auto *lTemplate = new Page("Class", ePqxUndefined);
+    Page lFirst(lTemplate);
+    const int lMode = lFirst.Add(0, "mode", ePqxEnum);
+    lFirst.AddEnumValue(lMode, "off");
+    lFirst.AddEnumValue(lMode, "on");
+    const int lOne = 1;
+    lFirst.SetValue(lMode, &lOne, ePqxEnum, false);
+    lFirst.SetFlags(lMode, 0x4, true, false);
+    lFirst.SetLabel(lMode, "Mode");
+    const int lZero = 0;
+    lFirst.SetLimit(lMode, 0, &lZero, ePqxInt);
+    int lTag = 0;
+    lFirst.SetUserPointer(lMode, &lTag);
+    lFirst.PushToTemplate();
+    EXPECT_EQ(lFirst.GetLocalCount(), 0) << "the page inherits what it pushed";
+    EXPECT_EQ(lTemplate->GetName(lMode), "mode");
+    EXPECT_EQ(lFirst.GetFlags(lMode), 0x4u);
+
+    Page lSecond(lTemplate);
+    delete lTemplate;
+    EXPECT_EQ(lSecond.GetTemplate(), nullptr);
+    EXPECT_EQ(lSecond.GetName(lMode), "mode");
+    EXPECT_EQ(lSecond.GetType(lMode), ePqxEnum);
+    int lValue = -1;
+    EXPECT_TRUE(lSecond.GetValue(lMode, &lValue, ePqxEnum));
+    EXPECT_EQ(lValue, 1);
+    EXPECT_EQ(lSecond.GetFlags(lMode), 0x4u);
+    EXPECT_EQ(lSecond.GetLabel(lMode), "Mode");
+    EXPECT_STREQ(lSecond.GetEnumValue(lMode, 1), "on");
+    EXPECT_TRUE(lSecond.HasLimit(lMode, 0));
+    EXPECT_EQ(lSecond.GetUserPointer(lMode), &lTag);
+}
+
+TEST_F(KPqxPropertyPage, TheNodePoolGrowsByAnEighth)
+{
+    const size_t lBefore = Counts().mAllocs;
+    {
+        Page lPage;
+        const size_t lAtStart = Counts().mAllocs;
+        for (int i = 0; i < 10000; ++i)
+            lPage.Add(0, nullptr, ePqxInt);
+        // One record per property (entry, definition, value); the map's nodes come in blocks.
+        size_t lTotal = 32, lBlocks = 0;
+        while (lTotal < 10001) {
+            lTotal += lTotal / 8 ? lTotal / 8 : 2;
+            ++lBlocks;
+        }
+        EXPECT_EQ(Counts().mAllocs - lAtStart, 10000 * 3 + lBlocks);
+        EXPECT_EQ(lPage.GetNodePool().GetTotal(), lTotal);
+    }
+    EXPECT_GT(Counts().mAllocs, lBefore);
+    KPqxStringPoolDestroy();
+    EXPECT_EQ(Counts().mLive, 0);
+}
+
+} // namespace pqx_property_page_test

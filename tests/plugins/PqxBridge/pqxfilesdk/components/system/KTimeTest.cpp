@@ -1,0 +1,57 @@
+// Time values, spans, time texts and the reference-counted clock.
+#include "system/KTime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace pqxsdk_2012_0;
+
+namespace k_time_test {
+
+std::string Text(const KTime &pTime, int pFormat = 2)
+{
+    char lText[64];
+    return pTime.GetTimeString(lText, sizeof(lText), 5, 0, pFormat);
+}
+
+TEST(KTime, TicksSpansTextsAndTheClock)
+{
+    const KTime lSecond(46186158000ll);
+    EXPECT_EQ(lSecond.ToSeconds(), 1.0);
+    EXPECT_EQ((lSecond + lSecond).Get(), 2 * 46186158000ll);
+    KTime lSet;
+    lSet.SetSeconds(3.0);
+    EXPECT_EQ(lSet.Get(), 3 * 46186158000ll);
+
+    KTimeSpan lSpan{KTime(10), KTime(20)};
+    lSpan.Extend({KTime(5), KTime(15)});
+    EXPECT_EQ(lSpan.mStart.Get(), 5);
+    EXPECT_EQ(lSpan.mStop.Get(), 20);
+    lSpan.Extend({KTime(7), KTime(30)});
+    EXPECT_EQ(lSpan.mStart.Get(), 5);
+    EXPECT_EQ(lSpan.mStop.Get(), 30);
+
+    ASSERT_NE(KPqxSelectDefaultTimeMode(), nullptr);
+    EXPECT_EQ(KPqxSelectDefaultTimeMode()->mMode, 6);
+    EXPECT_EQ(Text(lSecond), "30");
+    EXPECT_EQ(Text(lSet), "90");
+    KTime::SetGlobalTimeFormat(KTime::eTimeCode);
+    EXPECT_EQ(Text(lSet), "000:00:03.00");
+    EXPECT_EQ(Text(KTime(46186158000ll * 3725 + 46186158000ll / 30 * 7)), "001:02:05.07");
+    KTime::SetGlobalTimeFormat(KTime::eFrameCount);
+    EXPECT_EQ(Text(lSet, 1), "000:00:03.00");
+    EXPECT_EQ(Text(lSet), "90");
+    char lSmall[3];
+    EXPECT_STREQ(KTime(46186158000ll * 100).GetTimeString(lSmall, sizeof(lSmall)), "30") << "cut to the buffer";
+
+    const int lBefore = KPqxSystemClockCount();
+    KPqxSystemClockStart();
+    KPqxSystemClockStart();
+    EXPECT_EQ(KPqxSystemClockCount(), lBefore + 2);
+    KPqxSystemClockStop();
+    KPqxSystemClockStop();
+    EXPECT_EQ(KPqxSystemClockCount(), lBefore);
+}
+
+} // namespace k_time_test
