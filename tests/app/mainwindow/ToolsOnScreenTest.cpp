@@ -82,7 +82,7 @@ enum class Gesture
     AlongTheTube, ///< over the surface, along the top of the torus's tube
     XHandle,      ///< from the end of the manipulator's x handle, to the right
     SourceFirst,  ///< a Ctrl+click that picks the source, then the drag along the tube
-    // After a joint made with "Create Joint" along the tube, and a click on it:
+    // After a joint made with "Create Joint" along the tube:
     OtherSide,    ///< the drag along the other side of the torus
     FromTheJoint, ///< from the joint's pivot, to the right
 };
@@ -157,10 +157,8 @@ const ToolRow s_aRows[] = {
     {"PaintTools", "Eyedropper", Effect::PaintColour, Gesture::AlongTheTube, "its undo keeps the picked colour"},
     {"Sketching", "Pop/Push", Effect::Voxels, Gesture::AlongTheTube, "", "",
      "the voxel tool: its default size, and Ctrl+Z keeps what the drag sketched"},
-    {"Pose Tools", "Create Joint", Effect::Joints, Gesture::AlongTheTube, "", "",
-     "joint creation's mouse path (the row's check, a new selected joint and one undo, passes today)"},
-    {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide, "", "",
-     "the Pose drag's mouse path: the drag turns the joint, and one Ctrl+Z does not put it back"},
+    {"Pose Tools", "Create Joint", Effect::Joints},
+    {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide},
     {"Pose Tools", "Weights", Effect::Weights, Gesture::OtherSide},
     {"Pose Tools", "Move Pivot", Effect::Pivot, Gesture::FromTheJoint},
     {"Select/Move Tools", "Translate", Effect::Placement, Gesture::XHandle},
@@ -169,6 +167,10 @@ const ToolRow s_aRows[] = {
     {"Select/Move Tools", "Faces", Effect::FaceSelection},
     {"Select/Move Tools", "Objects", Effect::PieceSelected},
 };
+
+/// A joint turned back by its undo lands within float rounding of where it was (the torus
+/// is 180 units across).
+constexpr float s_fJointTolerance = 1e-3f;
 
 /// The drag runs along the torus from this angle to that one (degrees round the z axis).
 constexpr int s_iPathFrom = 30, s_iPathTo = 150;
@@ -289,6 +291,14 @@ struct Snapshot
                         return pAttribute->AsString().section(QLatin1Char(' '), 0, 2);
         return QString();
     }
+    /// The largest distance between points of the two lists, of one length.
+    static float Farthest(const std::vector<Vector> &a, const std::vector<Vector> &b)
+    {
+        float f = 0.0f;
+        for (size_t i = 0; i < a.size(); ++i)
+            f = std::max(f, (a[i] - b[i]).Length());
+        return f;
+    }
     unsigned MovedVertices(const Snapshot &o) const
     {
         unsigned n = 0;
@@ -358,8 +368,13 @@ struct Snapshot
             s += "other objects; ";
         if (m_aPivots.size() != o.m_aPivots.size())
             s += "joints " + std::to_string(o.m_aPivots.size()) + " -> " + std::to_string(m_aPivots.size()) + "; ";
-        else if (m_aPivots != o.m_aPivots || m_aPosed != o.m_aPosed)
-            s += "joints moved; ";
+        else
+        {
+            if (const float f = Farthest(m_aPivots, o.m_aPivots); f > s_fJointTolerance)
+                s += "a pivot moved by " + std::to_string(f) + "; ";
+            if (const float f = Farthest(m_aPosed, o.m_aPosed); f > s_fJointTolerance)
+                s += "a posed point moved by " + std::to_string(f) + "; ";
+        }
         if (m_aWeights != o.m_aWeights)
         {
             size_t n = 0;
@@ -509,11 +524,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Choose(cRow.m_pTray, cRow.m_pTool));
         if (cRow.m_eGesture == Gesture::OtherSide || cRow.m_eGesture == Gesture::FromTheJoint)
         {
-            // Choosing a posing tool leaves no joint selected: a click on the joint selects it.
-            const QPoint cJoint = NewestJoint();
-            Drag({cJoint});
+            // The posing tools keep the joint Create Joint selected.
             const Skeleton *pSkeleton = Skeleton::ByMesh(m_pGeometry->GetActiveLevel(), false);
-            ASSERT_TRUE(pSkeleton && pSkeleton->m_pSelectedBone) << "the click on the joint selected none";
+            ASSERT_TRUE(pSkeleton && pSkeleton->m_pSelectedBone) << "no joint is selected for the tool";
         }
         if (QLatin1String(cRow.m_pSetting) == QLatin1String("stencil"))
         {
@@ -587,7 +600,9 @@ protected:
         {
             ASSERT_EQ(cAfter.m_aPivots.size(), cBefore.m_aPivots.size()) << "the drag made or removed a joint";
             const bool bPivot = cRow.m_eEffect == Effect::Pivot;
-            ASSERT_NE(bPivot ? cAfter.m_aPivots : cAfter.m_aPosed, bPivot ? cBefore.m_aPivots : cBefore.m_aPosed)
+            ASSERT_GT(Snapshot::Farthest(bPivot ? cAfter.m_aPivots : cAfter.m_aPosed,
+                                         bPivot ? cBefore.m_aPivots : cBefore.m_aPosed),
+                      1.0f)
                 << (bPivot ? "the drag moved no pivot" : "the drag posed nothing");
             break;
         }
