@@ -118,7 +118,11 @@ void Maskdab::AddPatch(const SurfacePoint *pPoint, const Vector &, float fSize, 
             Operator(pMesh, f);
     }
     else
+    {
+        m_iPatchFace = pPoint->FaceIndex();
         pMesh->EnumerateFaces(pPoint->FaceIndex(), this, false);
+        m_iPatchFace = ~0u;
+    }
     if (!m_cChanged.IsEmpty())
     {
         cDirty.Extend(m_cChanged.low);
@@ -143,8 +147,10 @@ bool Maskdab::Tester(Mesh *pMesh, unsigned iFace)
         cBox.Extend(cWorld);
         cSum += cWorld;
     }
+    // A face larger than the brush has its centroid outside the radius even with the brush on
+    // it: the face under the patch is taken all the same, its neighbours by their centroids.
     const Vector d = cSum / iCorners - m_cCentre;
-    if (d.LengthSquare() > m_fRadius * m_fRadius)
+    if (iFace != m_iPatchFace && d.LengthSquare() > m_fRadius * m_fRadius)
         return false;
     m_cChanged.Extend(cBox);
     return true;

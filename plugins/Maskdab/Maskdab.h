@@ -126,6 +126,8 @@ private:
     Matrix m_cPatchMatrix;
     const Mesh *m_pPatchMesh = nullptr;
     FacesPerMesh *m_pPatchRecord = nullptr;
+    /// The face under the patch centre: the brush touches it, however far its centroid lies.
+    unsigned m_iPatchFace = ~0u;
 };
 
 } // namespace kalvex

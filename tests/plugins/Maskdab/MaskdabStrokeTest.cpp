@@ -114,6 +114,24 @@ TEST_F(MaskdabStroke, FacesStrokeSelectsTheConnectedVisibleFacesWithinTheRadiusA
     EXPECT_EQ(SelectedFaces(*pLevel), aExpected);
 }
 
+// A brush smaller than the faces, near a corner of a 4 × 4 grid's face (centroid 0.57 away):
+// the face under it is selected, its neighbours, whose centroids are farther, are not.
+TEST_F(MaskdabStroke, ABrushSmallerThanTheFaceSelectsTheFaceUnderIt)
+{
+    XGeometry *pGeometry = Add(Grid(4, 4));
+    XSubdivisionLevel *pLevel = Active(pGeometry);
+    const unsigned iHit = GridFace(4, 1, 1); // from (1, 1) to (2, 2)
+    ClearUndo();
+    m_pBrush->BeginStroke(pLevel, BrushOperation::Modifier(0), BrushOperation::ttDefault);
+    SurfacePoint cPoint;
+    cPoint.Fill(pLevel, iHit, Vector(1.1f, 1.1f, 0.0f), true);
+    m_pBrush->AddPatch(&cPoint, Vector(0.0f, 0.0f, 0.0f), 0.2f, 1.0f, 1.0f, m_cDirty);
+    m_pBrush->EndStroke();
+    EXPECT_EQ(SelectedFaces(*pLevel), FaceSet({iHit}));
+    Undo();
+    EXPECT_TRUE(SelectedFaces(*pLevel).empty());
+}
+
 TEST_F(MaskdabStroke, InverseModifierDeselectsAndUndoSelectsAgain)
 {
     XGeometry *pGeometry = Add(Grid(8, 8));
