@@ -19,8 +19,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtGui/QOpenGLContext>
 
 #include <array>
 #include <memory>
@@ -340,6 +342,8 @@ public:
     std::unique_ptr<CgProgram> m_pPaintProgram;
     QString m_sLoadedShaderName;          ///< the names the programs were built from
     QString m_sLoadedSecondaryName;
+    /// The OpenGL context the programs were built in: they bind only while it is current.
+    QPointer<QOpenGLContext> m_pProgramContext;
     unsigned m_iProgramBuilds = 0;
     bool m_bProgramFailureShown = false;  ///< the status line told that the tool cannot paint
     /// @}

@@ -1,0 +1,307 @@
+// Painting as a user does it: a plane with texture coordinates in the main window, a paint
+// layer on its "Diffuse" channel, a paint tool chosen in the paint tools tray, and presses,
+// moves and releases of the pointer sent to the 3D view, with the window's own repaints
+// running between them. What the layer then holds is read back from its tile and from the
+// file the layer exports.
+#include "MainWindowFixture.h"
+
+#include "AxisAlignedBoundingBox.h"
+#include "BrushOperation.h"
+#include "Camera.h"
+#include "Image.h"
+#include "Kernel.h"
+#include "Layer.h"
+#include "LayerContainer.h"
+#include "Material.h"
+#include "Scene.h"
+#include "Texture.h"
+#include "TexturePool.h"
+#include "foundation/DataDirectory.h"
+#include "gui/layers/CombinedLayerDialog.h"
+#include "gui/widgets/MTray.h"
+#include "gui/widgets/TrayItem.h"
+#include "interaction/GUIInterface.h"
+#include "mesh/XGeometry.h"
+#include "render/SceneView.h"
+#include "render/ViewContextScope.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTextStream>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace kalvex::test {
+namespace {
+
+/// An n × n grid of quads over the square from (−1, −1) to (1, 1) in the plane z = 0, facing
+/// +z, with texture coordinates from (0, 0) to (1, 1) across it.
+QString WriteUVPlane(const QString &sFile, int n)
+{
+    QFile cFile(sFile);
+    if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
+        return QString();
+    QTextStream s(&cFile);
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            s << "v " << (2.0 * x / n - 1.0) << ' ' << (2.0 * y / n - 1.0) << " 0\n";
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            s << "vt " << (double(x) / n) << ' ' << (double(y) / n) << '\n';
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+        {
+            const int a = y * (n + 1) + x + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
+            s << "f " << a << '/' << a << ' ' << b << '/' << b << ' ' << c << '/' << c << ' ' << d << '/' << d << '\n';
+        }
+    return sFile;
+}
+
+GUI::MTray *TrayNamed(const QString &sName)
+{
+    for (GUI::MTray *pTray : GUI::MTray::Trays())
+        if (pTray->objectName() == sName)
+            return pTray;
+    return nullptr;
+}
+
+/// The texels of one tile, 8 bits a channel, RGBA, rows from v = 0.
+struct Texels
+{
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    std::vector<std::array<int, 4>> m_aTexels;
+
+    const std::array<int, 4> &At(int x, int y) const { return m_aTexels[size_t(y) * size_t(m_iWidth) + size_t(x)]; }
+    /// The texels whose alpha is above the threshold.
+    int Painted(int iAlpha = 8) const
+    {
+        return int(std::count_if(m_aTexels.begin(), m_aTexels.end(), [iAlpha](const auto &c) { return c[3] > iAlpha; }));
+    }
+    /// The number of 4-connected runs of painted texels.
+    int Runs(int iAlpha = 8) const
+    {
+        std::vector<char> aSeen(m_aTexels.size(), 0);
+        int iRuns = 0;
+        std::vector<int> aStack;
+        for (int i = 0; i < int(m_aTexels.size()); ++i)
+        {
+            if (aSeen[size_t(i)] || m_aTexels[size_t(i)][3] <= iAlpha)
+                continue;
+            ++iRuns;
+            aStack.push_back(i);
+            aSeen[size_t(i)] = 1;
+            while (!aStack.empty())
+            {
+                const int j = aStack.back();
+                aStack.pop_back();
+                const int x = j % m_iWidth, y = j / m_iWidth;
+                for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= m_iWidth || ny >= m_iHeight)
+                        continue;
+                    const int k = ny * m_iWidth + nx;
+                    if (!aSeen[size_t(k)] && m_aTexels[size_t(k)][3] > iAlpha)
+                    {
+                        aSeen[size_t(k)] = 1;
+                        aStack.push_back(k);
+                    }
+                }
+            }
+        }
+        return iRuns;
+    }
+    /// The box of the painted texels.
+    QRect PaintedBox(int iAlpha = 8) const
+    {
+        QRect cBox;
+        for (int y = 0; y < m_iHeight; ++y)
+            for (int x = 0; x < m_iWidth; ++x)
+                if (At(x, y)[3] > iAlpha)
+                    cBox |= QRect(x, y, 1, 1);
+        return cBox;
+    }
+};
+
+class PaintOnScreen : public MainWindowFixture
+{
+protected:
+    /// The window with a UV plane imported and active, a paint layer on its "Diffuse"
+    /// channel active, and the paint tool chosen in the paint tools tray; false and the reason
+    /// when something on the way is missing.
+    bool StartPainting(const QString &sTool, std::string &outWhy)
+    {
+        if (!Start())
+        {
+            outWhy = "no display";
+            return false;
+        }
+        detail::SetDataDirectory(QStringLiteral(KALVEX_PROGRAM_FOLDER));
+        m_pWindow->resize(1000, 800);
+        m_pWindow->show();
+        QApplication::processEvents();
+        Scene::LoadData cData(true, -1, 0);
+        const QString sPlane = WriteUVPlane(TemporaryFolder() + QStringLiteral("/plane.obj"), 16);
+        Kernel()->Scene()->Import(cData, sPlane);
+        m_pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
+        if (!m_pGeometry)
+        {
+            outWhy = "the plane was not imported";
+            return false;
+        }
+        m_pWindow->Interface()->SetActiveGeometry(m_pGeometry);
+        Material *pMaterial = m_pGeometry->Material();
+        for (unsigned t = 0; pMaterial && t < pMaterial->TextureCount() && !m_pDiffuse; ++t)
+            if (pMaterial->Texture(t)->Name() == QStringLiteral("Diffuse"))
+                m_pDiffuse = dynamic_cast<LayerContainer *>(pMaterial->Texture(t));
+        if (!m_pDiffuse)
+        {
+            outWhy = "the default material has no layered \"Diffuse\" channel";
+            return false;
+        }
+        m_pLayer = m_pDiffuse->CreateLayer();
+        dynamic_cast<TexturePool *>(m_pLayer)->SetFileName(QStringLiteral("<256,black,transparent,8,png>"));
+        m_pLayer->SetName(QStringLiteral("Paint"));
+        m_pWindow->Interface()->SetActivePaintLayer(m_pLayer);
+        GUI::CombinedLayerDialog::RefreshAll(1);
+        if (!ChooseTool(sTool))
+        {
+            outWhy = "no tool " + sTool.toStdString() + " in the paint tools tray";
+            return false;
+        }
+        m_pView = m_pWindow->View3D();
+        QApplication::processEvents();
+        return m_pView != nullptr;
+    }
+
+    bool ChooseTool(const QString &sTool)
+    {
+        GUI::MTray *pTray = TrayNamed(QStringLiteral("PaintTools"));
+        if (!pTray)
+            return false;
+        for (int i = 0; i < pTray->Items().size(); ++i)
+            if (pTray->Items()[i]->Name() == sTool)
+            {
+                GUI::MTray::PressItem(QStringLiteral("PaintTools"), i + 1, true);
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+
+    /// Lets the window handle what is pending, repaints included, as between two pointer
+    /// events of a real drag.
+    static void Settle()
+    {
+        QApplication::processEvents();
+        QTest::qWait(5);
+        QApplication::processEvents();
+    }
+
+    /// A left-button drag on the view from one point to the other in the moves.
+    void Drag(const QPoint &cFrom, const QPoint &cTo, int iMoves)
+    {
+        SendMouse(m_pView, QEvent::MouseMove, cFrom, Qt::NoButton, Qt::NoButton);
+        Settle();
+        SendMouse(m_pView, QEvent::MouseButtonPress, cFrom, Qt::LeftButton, Qt::LeftButton);
+        Settle();
+        for (int i = 1; i <= iMoves; ++i)
+        {
+            SendMouse(m_pView, QEvent::MouseMove, cFrom + (cTo - cFrom) * i / iMoves, Qt::NoButton, Qt::LeftButton);
+            Settle();
+        }
+        SendMouse(m_pView, QEvent::MouseButtonRelease, cTo, Qt::LeftButton, Qt::NoButton);
+        Settle();
+    }
+
+    /// The layer's tile over the unit square, read with the view's context current.
+    Texels LayerTexels() const
+    {
+        Texels cTexels;
+        auto *pPool = dynamic_cast<TexturePool *>(m_pLayer);
+        detail::ViewContextScope cContext;
+        Texture *pTile = pPool->Tile(AxisAlignedBoundingBox(Vector(0.0f, 0.0f, 0.0f), Vector(1.0f, 1.0f, 1.0f)), false);
+        if (!pTile)
+            return cTexels;
+        std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+        pTile->CopyTo(pImage.get(), false, nullptr, PixelDescriptor::eRGBA);
+        cTexels.m_iWidth = int(pImage->Width());
+        cTexels.m_iHeight = int(pImage->Height());
+        cTexels.m_aTexels.resize(size_t(cTexels.m_iWidth) * size_t(cTexels.m_iHeight));
+        for (int y = 0; y < cTexels.m_iHeight; ++y)
+            for (int x = 0; x < cTexels.m_iWidth; ++x)
+                for (unsigned c = 0; c < 4; ++c)
+                    cTexels.m_aTexels[size_t(y) * size_t(cTexels.m_iWidth) + size_t(x)][c] =
+                        int(std::lround(pImage->ValueAt(unsigned(x), unsigned(y), c) * 255.0f));
+        return cTexels;
+    }
+
+    /// The view's point over the plane's point (x, y, 0).
+    QPoint ViewPoint(float x, float y) const;
+
+    XGeometry *m_pGeometry = nullptr;
+    LayerContainer *m_pDiffuse = nullptr;
+    Layer *m_pLayer = nullptr;
+    SceneView *m_pView = nullptr;
+};
+
+QPoint PaintOnScreen::ViewPoint(float x, float y) const
+{
+    // The camera projects to −1 … 1 across the view, y upwards.
+    const Camera *pCamera = Kernel()->Scene()->ActiveCamera();
+    const Vector p = pCamera->Project(Vector(x, y, 0.0f));
+    return QPoint(int(std::lround((p.x + 1.0f) * 0.5f * float(m_pView->width()))),
+                  int(std::lround((1.0f - p.y) * 0.5f * float(m_pView->height()))));
+}
+
+} // namespace
+
+TEST_F(PaintOnScreen, DragPaintsAConnectedBandAlongItsPathAndAClickOneDab)
+{
+    std::string sWhy;
+    if (!StartPainting(QStringLiteral("Paint Brush"), sWhy))
+        GTEST_SKIP() << sWhy;
+    m_pWindow->Interface()->SetBrushSize(0.1f);
+
+    // 40 moves from x = −0.8 to 0.8 across the plane (u from 0.1 to 0.9 of its 256 texels).
+    Drag(ViewPoint(-0.8f, 0.0f), ViewPoint(0.8f, 0.0f), 40);
+    Screenshot(*m_pView, OutputFolder() + QStringLiteral("/paint-drag.png"));
+    const Texels cBand = LayerTexels();
+    ASSERT_GT(cBand.m_iWidth, 0);
+    EXPECT_EQ(cBand.Runs(), 1) << "the band is one connected run";
+    const QRect cBox = cBand.PaintedBox();
+    // The band runs from about u = 0.1 to 0.9; its ends are rounded by the brush radius
+    // (0.1 of the plane's side of 2 units = 0.05 in u, 13 texels).
+    const int iSpan = cBand.m_iWidth * 8 / 10;
+    EXPECT_GT(cBox.width(), iSpan - 26) << cBox.x() << ' ' << cBox.width();
+    EXPECT_LT(cBox.width(), iSpan + 26 + 26) << cBox.x() << ' ' << cBox.width();
+    EXPECT_LT(cBox.height(), cBand.m_iHeight / 4) << "the band stays near its path";
+    const int iBand = cBand.Painted();
+
+    // A click below the band leaves one round dab there, apart from the band.
+    const QPoint cAt = ViewPoint(0.0f, -0.5f);
+    SendMouse(m_pView, QEvent::MouseMove, cAt, Qt::NoButton, Qt::NoButton);
+    Settle();
+    SendMouse(m_pView, QEvent::MouseButtonPress, cAt, Qt::LeftButton, Qt::LeftButton);
+    Settle();
+    SendMouse(m_pView, QEvent::MouseButtonRelease, cAt, Qt::LeftButton, Qt::NoButton);
+    Settle();
+    const Texels cClicked = LayerTexels();
+    EXPECT_EQ(cClicked.Runs(), 2);
+    const int iDab = cClicked.Painted() - iBand;
+    EXPECT_GT(iDab, 0) << "the click painted nothing";
+    // One dab of radius 13 texels covers about π × 13² ≈ 530 texels.
+    EXPECT_LT(iDab, 1200);
+}
+
+} // namespace kalvex::test
