@@ -24,6 +24,7 @@
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRect>
 
 #include <algorithm>
 #include <cstdlib>
@@ -463,6 +464,13 @@ void Interface::EndStroke(bool bGroup)
     StrokeSmoother &cSmoother = StrokeSmoother::Instance();
     if (UsesStrokeSmoothing() && !cSmoother.IsStamping())
     {
+        // A smoothed path begins with the first move; a click has none and would leave
+        // nothing: its one point is where the button went down (the lagged point, which no
+        // move has carried on).
+        if (cSmoother.IsStrokeActive() && !cSmoother.HasPoints())
+            if (QRect cView; StrokeEnvironment::Current().ViewRectangle(cView))
+                cSmoother.AddPoint(float(cView.width()) * m_fLaggedX, float(cView.height()) * m_fLaggedY,
+                                   m_fScreenRadius, 1.0f, 1.0f, 0.0f);
         cSmoother.EndStroke();
         // A dab on a mesh that refuses the stroke has ended it already.
         if (!m_bStrokeInProgress)
