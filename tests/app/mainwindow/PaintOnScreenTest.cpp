@@ -17,9 +17,14 @@
 #include "Texture.h"
 #include "TexturePool.h"
 #include "foundation/DataDirectory.h"
+#include "gui/brushes/colour/QorvtColor.h"
+#include "gui/brushes/colour/QorvtColorPicker.h"
+#include "gui/brushes/colour/QorvtRGBInputWidget.h"
 #include "gui/layers/CombinedLayerDialog.h"
+#include "gui/widgets/ColorButton.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TrayItem.h"
+#include "interaction/EventHandler.h"
 #include "interaction/GUIInterface.h"
 #include "mesh/XGeometry.h"
 #include "render/SceneView.h"
@@ -31,6 +36,8 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +253,21 @@ protected:
         return cTexels;
     }
 
+    /// The layer exported as a PNG file into a folder of its own, read back as RGBA; a null
+    /// image when no file was written.
+    QImage ExportedLayer(const QString &sName) const
+    {
+        const QString sFolder = TemporaryFolder() + QLatin1Char('/') + sName;
+        QDir().mkpath(sFolder);
+        {
+            detail::ViewContextScope cContext;
+            auto *pPool = dynamic_cast<TexturePool *>(m_pLayer);
+            pPool->Export(sFolder + QStringLiteral("/layer.png"), QStringLiteral("png"), pPool->GetMaterial());
+        }
+        const QStringList aFiles = QDir(sFolder).entryList({QStringLiteral("*.png")}, QDir::Files);
+        return aFiles.isEmpty() ? QImage() : QImage(sFolder + QLatin1Char('/') + aFiles.front()).convertToFormat(QImage::Format_RGBA8888);
+    }
+
     /// The view's point over the plane's point (x, y, 0).
     QPoint ViewPoint(float x, float y) const;
 
@@ -302,6 +324,56 @@ TEST_F(PaintOnScreen, DragPaintsAConnectedBandAlongItsPathAndAClickOneDab)
     EXPECT_GT(iDab, 0) << "the click painted nothing";
     // One dab of radius 13 texels covers about π × 13² ≈ 530 texels.
     EXPECT_LT(iDab, 1200);
+}
+
+// The colour set in the colour chooser (255, 0, 0 typed in its RGB fields, then Done) is the
+// colour the stroke writes: its texels read back from the exported file are opaque red where the
+// brush covered them fully, and every painted texel is red, whatever its coverage; the brush's
+// colour row shows that red too.
+TEST_F(PaintOnScreen, TheChosenColourIsTheColourInTheLayerFile)
+{
+    std::string sWhy;
+    if (!StartPainting(QStringLiteral("Paint Brush"), sWhy))
+        GTEST_SKIP() << sWhy;
+    m_pWindow->Interface()->SetBrushSize(0.2f);
+    GUI::Interface &cInterface = *m_pWindow->Interface();
+    QorvtColorPicker &cPicker = *cInterface.ColorPicker();
+    cInterface.Events().Dispatch(GUI::FunctionEvent::Press, QStringLiteral("Open Color Chooser Dialog"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cPicker));
+    auto *pRGB = cPicker.findChild<QorvtRGBInputWidget *>();
+    ASSERT_NE(pRGB, nullptr);
+    emit pRGB->colorChanged(QorvtColor(1.0f, 0.0f, 0.0f, 1.0f));
+    QApplication::processEvents();
+    cPicker.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    QApplication::processEvents();
+
+    // The brush's colour row shows the colour as chosen.
+    GUI::ColorButton *pRow = nullptr;
+    for (auto *pButton : m_pWindow->findChildren<GUI::ColorButton *>())
+        if (pButton->isVisible())
+            pRow = pButton;
+    ASSERT_NE(pRow, nullptr);
+    EXPECT_EQ(pRow->Color(), QColor(255, 0, 0));
+    const QImage cRow = pRow->grab().toImage();
+    EXPECT_EQ(QColor(cRow.pixel(cRow.width() / 2, cRow.height() / 2)), QColor(255, 0, 0));
+
+    Drag(ViewPoint(-0.5f, 0.2f), ViewPoint(0.5f, 0.2f), 20);
+    const QImage cFile = ExportedLayer(QStringLiteral("red"));
+    ASSERT_FALSE(cFile.isNull()) << "no layer file was written";
+    int iPainted = 0, iOpaque = 0, iNotRed = 0;
+    for (int y = 0; y < cFile.height(); ++y)
+        for (int x = 0; x < cFile.width(); ++x)
+        {
+            const QRgb c = cFile.pixel(x, y);
+            if (qAlpha(c) == 0)
+                continue;
+            ++iPainted;
+            iNotRed += qRed(c) != 255 || qGreen(c) != 0 || qBlue(c) != 0 ? 1 : 0;
+            iOpaque += qAlpha(c) == 255 ? 1 : 0;
+        }
+    EXPECT_GT(iPainted, 0);
+    EXPECT_GT(iOpaque, 0) << "full coverage gives opaque texels";
+    EXPECT_EQ(iNotRed, 0) << "of " << iPainted << " painted texels";
 }
 
 } // namespace kalvex::test
