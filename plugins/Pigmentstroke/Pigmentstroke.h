@@ -493,7 +493,14 @@ private:
     void ApplyFirstUseDefaults(unsigned iTool);
     /// The tool's own settings and display.
     void ApplyTool(const BrushConfiguration &cTool, bool bFirstUse);
+    /// The tool's first size made to fit the scene's meshes, when there are any.
+    void FitSizeToScene();
     void DeleteTiles();
+
+    /// The Paint Brush's first size, the measure of the other tools' first sizes.
+    static constexpr float s_fPaintBrushSize = 25.0f;
+    /// The blur's first strength: half of its range.
+    static constexpr float s_fBlurStrength = 0.5f;
 };
 
 } // namespace kalvex

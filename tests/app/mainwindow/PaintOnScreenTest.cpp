@@ -376,4 +376,51 @@ TEST_F(PaintOnScreen, TheChosenColourIsTheColourInTheLayerFile)
     EXPECT_EQ(iNotRed, 0) << "of " << iPainted << " painted texels";
 }
 
+// The Airbrush's first size fits the plane as the sculpt tools' sizes do: a drag over half
+// of the plane paints a band, not the whole plane (at its old size of 15 units it covered
+// every texel).
+TEST_F(PaintOnScreen, TheAirbrushsFirstSizeFitsTheMesh)
+{
+    std::string sWhy;
+    if (!StartPainting(QStringLiteral("Airbrush"), sWhy))
+        GTEST_SKIP() << sWhy;
+    const float fSize = m_pWindow->Interface()->BrushSize();
+    // The plane is 2 units across: a tenth of that for the sculpt tools, 15/25 of it here.
+    EXPECT_NEAR(fSize, 0.2f * 15.0f / 25.0f, 1e-4f);
+    Drag(ViewPoint(-0.5f, 0.0f), ViewPoint(0.5f, 0.0f), 40);
+    const Texels cTexels = LayerTexels();
+    ASSERT_GT(cTexels.m_iWidth, 0);
+    const int iAll = cTexels.m_iWidth * cTexels.m_iHeight;
+    EXPECT_GT(cTexels.Painted(0), 0);
+    EXPECT_LT(cTexels.Painted(0), iAll / 10) << "of " << iAll << " texels";
+}
+
+// A Blur drag across a painted band changes the texels under it: the band's hard edge softens.
+TEST_F(PaintOnScreen, ABlurDragChangesTheTexelsUnderIt)
+{
+    std::string sWhy;
+    if (!StartPainting(QStringLiteral("Paint Brush"), sWhy))
+        GTEST_SKIP() << sWhy;
+    m_pWindow->Interface()->SetBrushSize(0.1f);
+    Drag(ViewPoint(-0.6f, 0.0f), ViewPoint(0.6f, 0.0f), 30);
+    const Texels cBefore = LayerTexels();
+    ASSERT_GT(cBefore.Painted(), 0);
+
+    ASSERT_TRUE(ChooseTool(QStringLiteral("Blur")));
+    m_pWindow->Interface()->SetBrushSize(0.2f);
+    Drag(ViewPoint(0.0f, -0.5f), ViewPoint(0.0f, 0.5f), 30);
+    const Texels cAfter = LayerTexels();
+    int iChanged = 0, iChangedFar = 0;
+    for (int y = 0; y < cAfter.m_iHeight; ++y)
+        for (int x = 0; x < cAfter.m_iWidth; ++x)
+            if (cAfter.At(x, y) != cBefore.At(x, y))
+            {
+                ++iChanged;
+                // The blur drag runs along u = 0.5 with a radius of 0.1 in u (26 texels).
+                iChangedFar += std::abs(x - cAfter.m_iWidth / 2) > cAfter.m_iWidth / 5 ? 1 : 0;
+            }
+    EXPECT_GT(iChanged, 0) << "the blur changed nothing";
+    EXPECT_EQ(iChangedFar, 0) << "the blur changes only what lies under it";
+}
+
 } // namespace kalvex::test
