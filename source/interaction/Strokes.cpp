@@ -393,12 +393,21 @@ bool Interface::PrepareStrokeTarget(kalvex::Mesh *pMesh)
             Warn(QT_TRANSLATE_NOOP("GUI::Interface", "Could not edit invisible layer!"));
             return false;
         }
-        if (m_pBrush && m_pBrush->m_iOperationType == s_iTexturePaintKind && !pMesh->HasTC())
+        // The tools that paint texels: the built-in texture painting kind, and the plug-in tools
+        // of the paint tools' category.
+        const bool bPaints = m_pBrush && (m_pBrush->m_iOperationType == s_iTexturePaintKind ||
+                                          m_pBrush->m_sKind == QLatin1String("Paint Tools"));
+        if (bPaints && !pMesh->HasTC())
         {
             StrokeEnvironment::Current().CreateTextureCoordinates(*pMesh);
             if (!pMesh->HasTC())
             {
                 Warn(QT_TRANSLATE_NOOP("GUI::Interface", "This mesh does not have texture coordinates so cannot be painted."));
+                // The ways to paint it: UVs made for it, or per-face painting, as a new
+                // paint layer on such a mesh offers them.
+                SetNodeAttribute(QStringLiteral("Ptexcanvas"), QStringLiteral("Ptexcanvas"),
+                                 QStringLiteral("NoTextureCoordinates"), QStringLiteral("true"));
+                ClearPressedFunctions();
                 return false;
             }
         }

@@ -51,8 +51,8 @@ namespace kalvex::test {
 namespace {
 
 /// An n × n grid of quads over the square from (−1, −1) to (1, 1) in the plane z = 0, facing
-/// +z, with texture coordinates from (0, 0) to (1, 1) across it.
-QString WriteUVPlane(const QString &sFile, int n)
+/// +z, with texture coordinates from (0, 0) to (1, 1) across it, or without any.
+QString WritePlane(const QString &sFile, int n, bool bUVs = true)
 {
     QFile cFile(sFile);
     if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -63,12 +63,16 @@ QString WriteUVPlane(const QString &sFile, int n)
             s << "v " << (2.0 * x / n - 1.0) << ' ' << (2.0 * y / n - 1.0) << " 0\n";
     for (int y = 0; y <= n; ++y)
         for (int x = 0; x <= n; ++x)
-            s << "vt " << (double(x) / n) << ' ' << (double(y) / n) << '\n';
+            if (bUVs)
+                s << "vt " << (double(x) / n) << ' ' << (double(y) / n) << '\n';
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
         {
             const int a = y * (n + 1) + x + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
-            s << "f " << a << '/' << a << ' ' << b << '/' << b << ' ' << c << '/' << c << ' ' << d << '/' << d << '\n';
+            if (bUVs)
+                s << "f " << a << '/' << a << ' ' << b << '/' << b << ' ' << c << '/' << c << ' ' << d << '/' << d << '\n';
+            else
+                s << "f " << a << ' ' << b << ' ' << c << ' ' << d << '\n';
         }
     return sFile;
 }
@@ -146,7 +150,7 @@ protected:
     /// The window with a UV plane imported and active, a paint layer on its "Diffuse"
     /// channel active, and the paint tool chosen in the paint tools tray; false and the reason
     /// when something on the way is missing.
-    bool StartPainting(const QString &sTool, std::string &outWhy)
+    bool StartPainting(const QString &sTool, std::string &outWhy, bool bUVs = true)
     {
         if (!Start())
         {
@@ -158,7 +162,7 @@ protected:
         m_pWindow->show();
         QApplication::processEvents();
         Scene::LoadData cData(true, -1, 0);
-        const QString sPlane = WriteUVPlane(TemporaryFolder() + QStringLiteral("/plane.obj"), 16);
+        const QString sPlane = WritePlane(TemporaryFolder() + QStringLiteral("/plane.obj"), 16, bUVs);
         Kernel()->Scene()->Import(cData, sPlane);
         m_pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
         if (!m_pGeometry)
@@ -421,6 +425,23 @@ TEST_F(PaintOnScreen, ABlurDragChangesTheTexelsUnderIt)
             }
     EXPECT_GT(iChanged, 0) << "the blur changed nothing";
     EXPECT_EQ(iChangedFar, 0) << "the blur changes only what lies under it";
+}
+
+// A paint stroke on a mesh without texture coordinates paints nothing and says why, and offers
+// the two ways to paint it (UVs made for it, or per-face painting).
+TEST_F(PaintOnScreen, AStrokeOnAMeshWithoutUVsSaysWhatToDo)
+{
+    std::string sWhy;
+    if (!StartPainting(QStringLiteral("Paint Brush"), sWhy, false))
+        GTEST_SKIP() << sWhy;
+    m_pWindow->Interface()->SetBrushSize(0.1f);
+    Drag(ViewPoint(-0.5f, 0.0f), ViewPoint(0.5f, 0.0f), 10);
+    EXPECT_FALSE(m_pWindow->Interface()->IsStrokeInProgress());
+    EXPECT_EQ(m_pWindow->StatusText(), QStringLiteral("This mesh does not have texture coordinates so cannot be painted."));
+    const QString sLog = LogText();
+    // The question, which a run without a user leaves unasked in the log.
+    EXPECT_TRUE(sLog.contains(QStringLiteral("No Texture Coordinates"))) << sLog.right(2000).toStdString();
+    EXPECT_EQ(LayerTexels().Painted(0), 0);
 }
 
 } // namespace kalvex::test
