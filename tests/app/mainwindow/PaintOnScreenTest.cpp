@@ -20,6 +20,7 @@
 #include "gui/brushes/colour/QorvtColor.h"
 #include "gui/brushes/colour/QorvtColorPicker.h"
 #include "gui/brushes/colour/QorvtRGBInputWidget.h"
+#include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/MTray.h"
@@ -27,6 +28,8 @@
 #include "interaction/EventHandler.h"
 #include "interaction/GUIInterface.h"
 #include "mesh/XGeometry.h"
+#include "scene/XScene.h"
+#include "subdivision/XSubdivisionLevel.h"
 #include "render/SceneView.h"
 #include "render/ViewContextScope.h"
 
@@ -35,7 +38,9 @@
 #include <QtCore/QTextStream>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 
@@ -272,6 +277,28 @@ protected:
         return aFiles.isEmpty() ? QImage() : QImage(sFolder + QLatin1Char('/') + aFiles.front()).convertToFormat(QImage::Format_RGBA8888);
     }
 
+    /// The texels with any alpha over all of the layer's tiles.
+    static int PaintedTexelsOfAllTiles(Layer *pLayer)
+    {
+        auto *pPool = dynamic_cast<TexturePool *>(pLayer);
+        if (!pPool)
+            return -1;
+        detail::ViewContextScope cContext;
+        int iPainted = 0;
+        for (unsigned t = 0; t < pPool->TileCount(); ++t)
+        {
+            Texture *pTile = pPool->Tile(t);
+            if (!pTile || !pTile->Width())
+                continue;
+            std::unique_ptr<Image> pImage(dynamic_cast<Image *>(Kernel()->CreateClassInstance(Image::StaticClass())));
+            pTile->CopyTo(pImage.get(), false, nullptr, PixelDescriptor::eRGBA);
+            for (unsigned y = 0; y < pImage->Height(); ++y)
+                for (unsigned x = 0; x < pImage->Width(); ++x)
+                    iPainted += pImage->ValueAt(x, y, 3u) > 0.0f ? 1 : 0;
+        }
+        return iPainted;
+    }
+
     /// The view's point over the plane's point (x, y, 0).
     QPoint ViewPoint(float x, float y) const;
 
@@ -442,6 +469,131 @@ TEST_F(PaintOnScreen, AStrokeOnAMeshWithoutUVsSaysWhatToDo)
     // The question, which a run without a user leaves unasked in the log.
     EXPECT_TRUE(sLog.contains(QStringLiteral("No Texture Coordinates"))) << sLog.right(2000).toStdString();
     EXPECT_EQ(LayerTexels().Painted(0), 0);
+}
+
+namespace {
+
+/// The window with a plane without texture coordinates, as a new user brings one in.
+class PerFaceOnScreen : public PaintOnScreen
+{
+protected:
+    bool StartWithoutUVs(std::string &outWhy)
+    {
+        if (!Start())
+        {
+            outWhy = "no display";
+            return false;
+        }
+        detail::SetDataDirectory(QStringLiteral(KALVEX_PROGRAM_FOLDER));
+        m_pWindow->resize(1000, 800);
+        m_pWindow->show();
+        QApplication::processEvents();
+        Scene::LoadData cData(true, -1, 0);
+        Kernel()->Scene()->Import(cData, WritePlane(TemporaryFolder() + QStringLiteral("/bare.obj"), 8, false));
+        m_pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
+        if (!m_pGeometry)
+        {
+            outWhy = "the plane was not imported";
+            return false;
+        }
+        m_pWindow->Interface()->SetActiveGeometry(m_pGeometry);
+        m_pView = m_pWindow->View3D();
+        QApplication::processEvents();
+        return true;
+    }
+    /// Opens the menu of the title, as a click on it does, and runs its entry of that text;
+    /// false without one.
+    bool RunMenuEntry(const QString &sMenu, const QString &sText)
+    {
+        for (QMenu *pMenu : m_pWindow->findChildren<QMenu *>())
+            if (pMenu->title().remove(QLatin1Char('&')) == sMenu)
+                emit pMenu->aboutToShow();
+        QApplication::processEvents();
+        for (QAction *pAction : m_pWindow->findChildren<QAction *>())
+            if (pAction->text() == sText && pAction->isEnabled())
+            {
+                pAction->trigger();
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+// A mesh without UVs prepared for per-face painting ("PTEX Setup...", then Done) takes a new
+// paint layer from the layer panel's button; a drag paints it, and the paint is back after the
+// scene is saved and opened again.
+TEST_F(PerFaceOnScreen, PreparedMeshTakesALayerAndKeepsItsPaintThroughSaveAndOpen)
+{
+    std::string sWhy;
+    if (!StartWithoutUVs(sWhy))
+        GTEST_SKIP() << sWhy;
+    ASSERT_TRUE(RunMenuEntry(QStringLiteral("Mesh"), QStringLiteral("PTEX Setup...")));
+    QWidget *pResolution = nullptr;
+    for (QWidget *pWidget : QApplication::topLevelWidgets())
+        if (pWidget->isVisible() && pWidget->inherits("kalvex::PrepareResolutionDialog"))
+            pResolution = pWidget;
+    ASSERT_NE(pResolution, nullptr) << "the resolution dialog did not open" << LogText().right(1500).toStdString();
+    QPushButton *pDone = nullptr;
+    for (QPushButton *pButton : pResolution->findChildren<QPushButton *>())
+        if (pButton->text() == QStringLiteral("Done"))
+            pDone = pButton;
+    ASSERT_NE(pDone, nullptr);
+    QTest::mouseClick(pDone, Qt::LeftButton);
+    QApplication::processEvents();
+    XSubdivisionLevel *pLowest = m_pGeometry->GetLowestLevel();
+    ASSERT_EQ(pLowest->PtexcanvasStatus(), 2u);
+    EXPECT_GT(pLowest->TCCount(), 0u);
+
+    // New Layer in the layer panel's paint page, its dialog accepted as it comes.
+    GUI::CombinedLayerDialog *pPanel = GUI::CombinedLayerDialog::Current();
+    ASSERT_NE(pPanel, nullptr);
+    const GUI::ModalDialogRunner fBefore = GUI::SetModalDialogRunner([](QDialog &cDialog) {
+        cDialog.show();
+        QTest::keyClick(&cDialog, Qt::Key_Return);
+        return cDialog.result();
+    });
+    pPanel->OnNewLayerPaint();
+    GUI::SetModalDialogRunner(fBefore);
+    QApplication::processEvents();
+    EXPECT_NE(m_pWindow->StatusText().toStdString(), "This material has no paintable texture channels.");
+    m_pLayer = m_pWindow->Interface()->ActivePaintLayer();
+    ASSERT_NE(m_pLayer, nullptr) << "no paint layer was made";
+
+    // A drag with the Paint Brush paints the layer's tiles.
+    ASSERT_TRUE(ChooseTool(QStringLiteral("Paint Brush")));
+    m_pWindow->Interface()->SetBrushSize(0.15f);
+    // Red, so that the pictures show the paint on the white material.
+    GUI::Interface::SetAttributeByName(m_pWindow->Interface()->ActiveBrushOperation(), QStringLiteral("paintcolor"),
+                                       QStringLiteral("1 0 0 1"));
+    Drag(ViewPoint(-0.5f, 0.0f), ViewPoint(0.5f, 0.0f), 20);
+    Screenshot(*m_pView, OutputFolder() + QStringLiteral("/perface-painted.png"));
+    const int iPainted = PaintedTexelsOfAllTiles(m_pLayer);
+    EXPECT_GT(iPainted, 100) << "the drag painted nothing";
+
+    // Saved as the window saves, then opened again: the same texels are painted.
+    const QString sScene = TemporaryFolder() + QStringLiteral("/perface.kvx");
+    dynamic_cast<XScene *>(Kernel()->Scene())->SetFileName(sScene);
+    ASSERT_TRUE(m_pWindow->Interface()->SaveScene(false));
+    Scene::LoadData cOpen = Scene::LoadData::ByInclude(true, true, false, false, true, true, true);
+    cOpen.Merge() = false;
+    m_pWindow->Interface()->LoadFiles(cOpen, sScene, GUI::Interface::ImportKind::File);
+    QApplication::processEvents();
+    auto *pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
+    ASSERT_NE(pGeometry, nullptr) << "the scene did not open";
+    EXPECT_NE(pGeometry, m_pGeometry);
+    EXPECT_EQ(pGeometry->GetLowestLevel()->PtexcanvasStatus(), 2u);
+    Layer *pReopened = nullptr;
+    Material *pMaterial = pGeometry->Material();
+    for (unsigned t = 0; pMaterial && t < pMaterial->TextureCount(); ++t)
+        if (auto *pChannel = dynamic_cast<LayerContainer *>(pMaterial->Texture(t)); pChannel && pChannel->LayerCount() > 1)
+            pReopened = pChannel->Layer(pChannel->LayerCount() - 1);
+    ASSERT_NE(pReopened, nullptr) << "the paint layer did not come back";
+    m_pWindow->Interface()->SetActivePaintLayer(pReopened);
+    Screenshot(*m_pView, OutputFolder() + QStringLiteral("/perface-reopened.png"));
+    EXPECT_EQ(PaintedTexelsOfAllTiles(pReopened), iPainted);
 }
 
 } // namespace kalvex::test
