@@ -17,3 +17,22 @@ write_quad() {
         printf 'f 1 2 3 4\n' >>"$1"
     fi
 }
+
+# play_script <program> <script> <folder> [switch...]: plays the script in the program with the
+# folder as its benchmark folder (under its own X server when there is no display), its output
+# in <folder>/stdout.txt and stderr.txt; a run that does not end with 0 ends the check with 1.
+play_script() {
+    local program="$1" script="$2" folder="$3"
+    shift 3
+    local run=("$program" "$@" -benchmark "$script" -benchmarkfolder "$folder")
+    if [ -z "${DISPLAY:-}" ]; then
+        run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
+    fi
+    local status=0
+    "${run[@]}" >"$folder/stdout.txt" 2>"$folder/stderr.txt" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAILED: the program ended with $status"
+        tail -n 40 "$folder/stderr.txt"
+        exit 1
+    fi
+}

@@ -23,6 +23,8 @@ class MTray;
 }
 
 namespace kalvex {
+class Geometry;
+class LayerContainer;
 class SceneView;
 class Vector;
 }
@@ -44,6 +46,8 @@ GUI::MTray *TrayHolding(const QString &sItem);
 bool ClickTrayItem(GUI::MTray &cTray, const QString &sName);
 /// Sends a mouse event at the widget's position, as the window system would.
 void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseButton eButton, Qt::MouseButtons eButtons);
+/// The material's layered "Diffuse" channel of the geometry, or null.
+LayerContainer *DiffuseChannel(const Geometry &cGeometry);
 /// The box of the pixels that differ between the two pictures by more than the tolerance in
 /// a channel; empty when none.
 QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0);

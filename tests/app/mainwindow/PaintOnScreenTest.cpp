@@ -152,10 +152,9 @@ struct Texels
 class PaintOnScreen : public MainWindowFixture
 {
 protected:
-    /// The window with a UV plane imported and active, a paint layer on its "Diffuse"
-    /// channel active, and the paint tool chosen in the paint tools tray; false and the reason
-    /// when something on the way is missing.
-    bool StartPainting(const QString &sTool, std::string &outWhy, bool bUVs = true)
+    /// The window showing an n × n plane, with or without UVs, imported and active; false and
+    /// the reason when there is no display or the plane was not imported.
+    bool StartWithPlane(int n, bool bUVs, std::string &outWhy)
     {
         if (!Start())
         {
@@ -167,8 +166,7 @@ protected:
         m_pWindow->show();
         QApplication::processEvents();
         Scene::LoadData cData(true, -1, 0);
-        const QString sPlane = WritePlane(TemporaryFolder() + QStringLiteral("/plane.obj"), 16, bUVs);
-        Kernel()->Scene()->Import(cData, sPlane);
+        Kernel()->Scene()->Import(cData, WritePlane(TemporaryFolder() + QStringLiteral("/plane.obj"), n, bUVs));
         m_pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
         if (!m_pGeometry)
         {
@@ -176,10 +174,19 @@ protected:
             return false;
         }
         m_pWindow->Interface()->SetActiveGeometry(m_pGeometry);
-        Material *pMaterial = m_pGeometry->Material();
-        for (unsigned t = 0; pMaterial && t < pMaterial->TextureCount() && !m_pDiffuse; ++t)
-            if (pMaterial->Texture(t)->Name() == QStringLiteral("Diffuse"))
-                m_pDiffuse = dynamic_cast<LayerContainer *>(pMaterial->Texture(t));
+        m_pView = m_pWindow->View3D();
+        QApplication::processEvents();
+        return true;
+    }
+
+    /// The window with a 16 × 16 plane, a paint layer on its "Diffuse" channel active, and the
+    /// paint tool chosen in the paint tools tray; false and the reason when something on the
+    /// way is missing.
+    bool StartPainting(const QString &sTool, std::string &outWhy, bool bUVs = true)
+    {
+        if (!StartWithPlane(16, bUVs, outWhy))
+            return false;
+        m_pDiffuse = DiffuseChannel(*m_pGeometry);
         if (!m_pDiffuse)
         {
             outWhy = "the default material has no layered \"Diffuse\" channel";
@@ -195,9 +202,7 @@ protected:
             outWhy = "no tool " + sTool.toStdString() + " in the paint tools tray";
             return false;
         }
-        m_pView = m_pWindow->View3D();
-        QApplication::processEvents();
-        return m_pView != nullptr;
+        return true;
     }
 
     bool ChooseTool(const QString &sTool)
@@ -477,30 +482,6 @@ namespace {
 class PerFaceOnScreen : public PaintOnScreen
 {
 protected:
-    bool StartWithoutUVs(std::string &outWhy)
-    {
-        if (!Start())
-        {
-            outWhy = "no display";
-            return false;
-        }
-        detail::SetDataDirectory(QStringLiteral(KALVEX_PROGRAM_FOLDER));
-        m_pWindow->resize(1000, 800);
-        m_pWindow->show();
-        QApplication::processEvents();
-        Scene::LoadData cData(true, -1, 0);
-        Kernel()->Scene()->Import(cData, WritePlane(TemporaryFolder() + QStringLiteral("/bare.obj"), 8, false));
-        m_pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
-        if (!m_pGeometry)
-        {
-            outWhy = "the plane was not imported";
-            return false;
-        }
-        m_pWindow->Interface()->SetActiveGeometry(m_pGeometry);
-        m_pView = m_pWindow->View3D();
-        QApplication::processEvents();
-        return true;
-    }
     /// Opens the menu of the title, as a click on it does, and runs its entry of that text;
     /// false without one.
     bool RunMenuEntry(const QString &sMenu, const QString &sText)
@@ -528,14 +509,14 @@ protected:
 TEST_F(PerFaceOnScreen, PreparedMeshTakesALayerAndKeepsItsPaintThroughSaveAndOpen)
 {
     std::string sWhy;
-    if (!StartWithoutUVs(sWhy))
+    if (!StartWithPlane(8, false, sWhy))
         GTEST_SKIP() << sWhy;
     ASSERT_TRUE(RunMenuEntry(QStringLiteral("Mesh"), QStringLiteral("PTEX Setup...")));
     QWidget *pResolution = nullptr;
     for (QWidget *pWidget : QApplication::topLevelWidgets())
         if (pWidget->isVisible() && pWidget->inherits("kalvex::PrepareResolutionDialog"))
             pResolution = pWidget;
-    ASSERT_NE(pResolution, nullptr) << "the resolution dialog did not open" << LogText().right(1500).toStdString();
+    ASSERT_NE(pResolution, nullptr) << "the resolution dialog did not open";
     QPushButton *pDone = nullptr;
     for (QPushButton *pButton : pResolution->findChildren<QPushButton *>())
         if (pButton->text() == QStringLiteral("Done"))

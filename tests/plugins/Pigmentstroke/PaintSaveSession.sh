@@ -47,17 +47,7 @@ x0=0.35 x1=0.65 y=0.5
 } >"$out/paint.kalvexscript"
 
 cd "$out"
-run=("$program" -test -benchmark "$out/paint.kalvexscript" -benchmarkfolder "$out")
-if [ -z "${DISPLAY:-}" ]; then
-    run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
-fi
-status=0
-"${run[@]}" >"$out/stdout.txt" 2>"$out/stderr.txt" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "FAILED: the program ended with $status"
-    tail -n 40 "$out/stderr.txt"
-    exit 1
-fi
+play_script "$program" "$out/paint.kalvexscript" "$out" -test
 
 failed=0
 expect() {
