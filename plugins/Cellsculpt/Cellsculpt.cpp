@@ -5,9 +5,22 @@
 
 #include "BrushConfiguration.h"
 #include "Kernel.h"
+#include "Stream.h"
 #include "SurfacePoint.h"
 
 namespace kalvex {
+
+namespace {
+
+/// The volume of the brush that made it, for the brushes that undo re-creates.
+VoxelVolume *s_pLiveVolume = nullptr;
+
+} // namespace
+
+VoxelVolume *Cellsculpt::LiveVolume()
+{
+    return s_pLiveVolume && s_pLiveVolume->GeometryNode() ? s_pLiveVolume : nullptr;
+}
 
 Cellsculpt::Cellsculpt() : m_eRender(this, QString())
 {
@@ -17,6 +30,8 @@ Cellsculpt::Cellsculpt() : m_eRender(this, QString())
 
 Cellsculpt::~Cellsculpt()
 {
+    if (m_pVolume && s_pLiveVolume == m_pVolume.get())
+        s_pLiveVolume = nullptr;
     if (m_pVolume)
         m_pVolume->RemoveFromScene();
     m_pVolume.reset();
@@ -31,11 +46,45 @@ void Cellsculpt::OnEvent(const EventGate &cGate)
         m_pVolume->BuildMeshIfDirty();
 }
 
-void Cellsculpt::Serialize(Stream &) {}
+void Cellsculpt::Serialize(Stream &cStream)
+{
+    cStream == m_iUndoState;
+    for (std::vector<float> *pSamples : {&m_aBefore, &m_aAfter})
+    {
+        uint32_t iCount = uint32_t(pSamples->size());
+        cStream == iCount;
+        if (!cStream.IsStoring())
+        {
+            // A count other than a volume's is no record of this brush: nothing to put back.
+            pSamples->assign(iCount == VoxelVolume::s_iSampleCount ? iCount : 0u, 0.0f);
+            if (iCount != VoxelVolume::s_iSampleCount)
+                return;
+            if (cStream.Read(pSamples->data(), uint64_t(iCount) * sizeof(float)) != uint64_t(iCount) * sizeof(float))
+            {
+                pSamples->clear();
+                return;
+            }
+        }
+        else if (iCount)
+            cStream.Write(pSamples->data(), uint64_t(iCount) * sizeof(float));
+    }
+}
 
 bool Cellsculpt::ExecuteAndInvert()
 {
-    return false;
+    if (m_iUndoState == 2)
+    {
+        m_iUndoState = 1;
+        return true;
+    }
+    const bool bUndo = m_iUndoState == 1;
+    if (VoxelVolume *pVolume = LiveVolume())
+    {
+        pVolume->SetSamples(bUndo ? m_aBefore : m_aAfter);
+        Kernel()->Redraw();
+    }
+    m_iUndoState = bUndo ? 0 : 1;
+    return true;
 }
 
 void Cellsculpt::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger)
@@ -47,11 +96,19 @@ void Cellsculpt::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigg
         m_pVolume.reset();
     if (!m_pVolume)
         m_pVolume = VoxelVolume::CreateBoxVolume(Vector(0.0f, 0.0f, 0.0f), 11, 11, 11);
+    s_pLiveVolume = m_pVolume.get();
+    m_iUndoState = 2;
+    m_aBefore = m_pVolume ? m_pVolume->Samples() : std::vector<float>();
 }
 
 void Cellsculpt::EndStroke()
 {
     BrushOperation::EndStroke();
+    if (!m_pVolume)
+        return;
+    m_aAfter = m_pVolume->Samples();
+    if (m_aAfter != m_aBefore)
+        Kernel()->DoOperation(this, false);
 }
 
 void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, float, float, AxisAlignedBoundingBox &)

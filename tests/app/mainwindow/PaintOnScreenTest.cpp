@@ -8,6 +8,8 @@
 #include "AxisAlignedBoundingBox.h"
 #include "BrushOperation.h"
 #include "Camera.h"
+#include "Geometry.h"
+#include "SubdivisionLevel.h"
 #include "Image.h"
 #include "Kernel.h"
 #include "Layer.h"
@@ -56,8 +58,9 @@ namespace kalvex::test {
 namespace {
 
 /// An n × n grid of quads over the square from (−1, −1) to (1, 1) in the plane z = 0, facing
-/// +z, with texture coordinates from (0, 0) to (1, 1) across it, or without any.
-QString WritePlane(const QString &sFile, int n, bool bUVs = true)
+/// +z, with texture coordinates from (0, 0) to (1, 1) across it, or without any; the half side
+/// of 1 scaled by the factor.
+QString WritePlane(const QString &sFile, int n, bool bUVs = true, double fScale = 1.0)
 {
     QFile cFile(sFile);
     if (!cFile.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -65,7 +68,7 @@ QString WritePlane(const QString &sFile, int n, bool bUVs = true)
     QTextStream s(&cFile);
     for (int y = 0; y <= n; ++y)
         for (int x = 0; x <= n; ++x)
-            s << "v " << (2.0 * x / n - 1.0) << ' ' << (2.0 * y / n - 1.0) << " 0\n";
+            s << "v " << fScale * (2.0 * x / n - 1.0) << ' ' << fScale * (2.0 * y / n - 1.0) << " 0\n";
     for (int y = 0; y <= n; ++y)
         for (int x = 0; x <= n; ++x)
             if (bUVs)
@@ -152,9 +155,10 @@ struct Texels
 class PaintOnScreen : public MainWindowFixture
 {
 protected:
-    /// The window showing an n × n plane, with or without UVs, imported and active; false and
+    /// The window showing an n × n plane, with or without UVs, its half side the scale,
+    /// imported and active; false and
     /// the reason when there is no display or the plane was not imported.
-    bool StartWithPlane(int n, bool bUVs, std::string &outWhy)
+    bool StartWithPlane(int n, bool bUVs, std::string &outWhy, double fScale = 1.0)
     {
         if (!Start())
         {
@@ -166,7 +170,7 @@ protected:
         m_pWindow->show();
         QApplication::processEvents();
         Scene::LoadData cData(true, -1, 0);
-        Kernel()->Scene()->Import(cData, WritePlane(TemporaryFolder() + QStringLiteral("/plane.obj"), n, bUVs));
+        Kernel()->Scene()->Import(cData, WritePlane(TemporaryFolder() + QStringLiteral("/plane.obj"), n, bUVs, fScale));
         m_pGeometry = dynamic_cast<XGeometry *>(Kernel()->Scene()->Geometry(0));
         if (!m_pGeometry)
         {
@@ -575,6 +579,44 @@ TEST_F(PerFaceOnScreen, PreparedMeshTakesALayerAndKeepsItsPaintThroughSaveAndOpe
     m_pWindow->Interface()->SetActivePaintLayer(pReopened);
     Screenshot(*m_pView, OutputFolder() + QStringLiteral("/perface-reopened.png"));
     EXPECT_EQ(PaintedTexelsOfAllTiles(pReopened), iPainted);
+}
+
+// A stroke of the voxel sketching tool over the plane adds to its volume; Ctrl+Z on the view
+// takes the stroke back, and the view shows the volume as it was.
+TEST_F(PaintOnScreen, CtrlZAfterAVoxelStrokeRemovesIt)
+{
+    std::string sWhy;
+    // The volume's grid is 33 units across and its first cube 11: a plane 30 units across
+    // lets a stroke reach past the cube.
+    if (!StartWithPlane(8, true, sWhy, 15.0))
+        GTEST_SKIP() << sWhy;
+    GUI::MTray *pTray = TrayHolding(QStringLiteral("Pop/Push"));
+    if (!pTray)
+        GTEST_SKIP() << "no voxel sketching tool in this run";
+    ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Pop/Push")));
+    auto VolumeFaces = [this]() -> int {
+        Screenshot(*m_pView, OutputFolder() + QStringLiteral("/voxel.png"));
+        for (unsigned g = 0; g < Kernel()->Scene()->GeometryCount(); ++g)
+            if (Geometry *pGeometry = Kernel()->Scene()->Geometry(g); pGeometry->Name() == QStringLiteral("Volume 01"))
+                return pGeometry->ActiveLevel() ? int(pGeometry->ActiveLevel()->FaceCount()) : -1;
+        return -1;
+    };
+
+    // The first stroke makes the volume; the second, beside it, adds to it.
+    Drag(ViewPoint(-1.0f, 0.0f), ViewPoint(1.0f, 0.0f), 4);
+    const int iFirst = VolumeFaces();
+    ASSERT_GT(iFirst, 0) << "the stroke made no volume";
+    const QImage cFirst = Screenshot(*m_pView, OutputFolder() + QStringLiteral("/voxel-first.png"));
+    Drag(ViewPoint(9.0f, 9.0f), ViewPoint(10.5f, 9.0f), 4);
+    const int iSecond = VolumeFaces();
+    EXPECT_NE(iSecond, iFirst) << "the second stroke changed nothing";
+
+    m_pView->setFocus();
+    QTest::keyClick(m_pView, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(VolumeFaces(), iFirst) << "Ctrl+Z left the second stroke";
+    const QImage cUndone = Screenshot(*m_pView, OutputFolder() + QStringLiteral("/voxel-undone.png"));
+    EXPECT_TRUE(ChangedPixels(cFirst, cUndone, 2).isEmpty());
 }
 
 } // namespace kalvex::test
