@@ -5,8 +5,10 @@
 
 #include "BrushConfiguration.h"
 #include "Kernel.h"
+#include "Scene.h"
 #include "Stream.h"
 #include "SurfacePoint.h"
+#include "scene/FittedToolSize.h"
 
 namespace kalvex {
 
@@ -95,7 +97,12 @@ void Cellsculpt::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigg
     if (m_pVolume && !m_pVolume->GeometryNode())
         m_pVolume.reset();
     if (!m_pVolume)
+    {
+        m_fGridStep = GridStep();
         m_pVolume = VoxelVolume::CreateBoxVolume(Vector(0.0f, 0.0f, 0.0f), 11, 11, 11);
+        if (m_pVolume)
+            m_pVolume->SetGridStep(m_fGridStep);
+    }
     s_pLiveVolume = m_pVolume.get();
     m_iUndoState = 2;
     m_aBefore = m_pVolume ? m_pVolume->Samples() : std::vector<float>();
@@ -118,7 +125,7 @@ void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, flo
     // A size below 1 is radius 0, a sphere with no inside sample: the dab leaves
     // the volume as it is (a stamp of −distance would still lift the −1 samples
     // next to the point and move the surface there).
-    const float fSize = BrushSize();
+    const float fSize = BrushSize() / m_fGridStep;
     if (!(fSize >= 1.0f))
         return;
     const unsigned iRadius = unsigned(fSize);
@@ -129,6 +136,7 @@ void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, flo
     m_pStamp = VoxelVolume::CreateSphereVolume(p, iRadius);
     if (!m_pStamp)
         return;
+    m_pStamp->SetGridStep(m_fGridStep);
     if (int(CurrentModifier()) == s_iInvertModifier)
         m_pVolume->Subtract(*m_pStamp);
     else
@@ -139,11 +147,20 @@ void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, flo
 
 void Cellsculpt::Flood(Mesh *, float, bool) {}
 
+float Cellsculpt::GridStep() const
+{
+    if (m_pVolume && m_pVolume->GeometryNode())
+        return m_fGridStep;
+    const Scene *pScene = Kernel()->Scene();
+    const float fFitted = pScene && pScene->GeometryCount() > 0 ? detail::FittedToolSize(pScene->BoundingBox()) : 0.0f;
+    return fFitted > 0.0f ? fFitted / s_fFirstSize : 1.0f;
+}
+
 void Cellsculpt::SetActiveConfiguration(BrushConfiguration *pConfiguration)
 {
     BrushOperation::SetActiveConfiguration(pConfiguration);
     m_bRememberSize.SetValue(true, Attribute::tfSilent);
-    SetBrushSize(2.0f);
+    SetBrushSize(s_fFirstSize * GridStep());
     SetStrokeSmoothing(false, 0.0f);
 }
 

@@ -62,8 +62,8 @@ public:
     /// Does nothing.
     void Flood(Mesh *pMesh, float fStrength, bool bFacing) override;
     using BrushOperation::SetActiveConfiguration;
-    /// Keeps the size per tool ("remembersize", silently), size 2, no stroke
-    /// smoothing.
+    /// Keeps the size per tool ("remembersize", silently), size 2 grid steps, no
+    /// stroke smoothing.
     void SetActiveConfiguration(BrushConfiguration *pConfiguration) override;
 
     /// Adds the tool "Pop/Push" in test mode only.
@@ -72,13 +72,21 @@ public:
     VoxelVolume *Volume() const { return m_pVolume.get(); }
     VoxelVolume *Stamp() const { return m_pStamp.get(); }
 
+    /// World units per grid step: the volume's, or for a volume still to be made the
+    /// one that fits the scene's meshes (a first size of 2 steps is then the size the
+    /// sculpt tools take there); 1 without meshes.
+    float GridStep() const;
+
 private:
     /// The volume that strokes change and undo puts back: the one of the tool's brush.
     static VoxelVolume *LiveVolume();
+    /// The first size in grid steps.
+    static constexpr float s_fFirstSize = 2.0f;
 
     EventGate m_eRender;
     std::unique_ptr<VoxelVolume> m_pVolume;
     std::unique_ptr<VoxelVolume> m_pStamp;
+    float m_fGridStep = 1.0f;     ///< world units per grid step of the volume, once made
     /// 2 not yet recorded, 1 the stroke applied, 0 the stroke undone.
     int32_t m_iUndoState = 2;
     std::vector<float> m_aBefore; ///< the samples before the stroke

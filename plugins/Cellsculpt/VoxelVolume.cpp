@@ -166,6 +166,12 @@ void VoxelVolume::SetSamples(const std::vector<float> &aSamples)
     UpdateCubeCodes();
 }
 
+void VoxelVolume::SetGridStep(float fStep)
+{
+    if (kalvex::Transformation *pPlacement = Transformation())
+        pPlacement->SetScale(Vector(fStep, fStep, fStep));
+}
+
 void VoxelVolume::UpdateCubeCodes()
 {
     if (!m_bAllocated)

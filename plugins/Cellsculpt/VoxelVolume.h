@@ -102,6 +102,8 @@ public:
     kalvex::Transformation *Transformation() const;
     /// Takes the geometry out of the scene (it stays owned by the volume).
     void RemoveFromScene();
+    /// Makes one grid step this many world units (the geometry's scale on every axis).
+    void SetGridStep(float fStep);
 
     /// Recomputes every cell's corner code and marks the volume dirty.
     void UpdateCubeCodes();

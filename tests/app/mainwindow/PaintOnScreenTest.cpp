@@ -10,6 +10,7 @@
 #include "Camera.h"
 #include "Geometry.h"
 #include "SubdivisionLevel.h"
+#include "Transformation.h"
 #include "Image.h"
 #include "Kernel.h"
 #include "Layer.h"
@@ -581,8 +582,9 @@ TEST_F(PerFaceOnScreen, PreparedMeshTakesALayerAndKeepsItsPaintThroughSaveAndOpe
     EXPECT_EQ(PaintedTexelsOfAllTiles(pReopened), iPainted);
 }
 
-// A stroke of the voxel sketching tool over the plane adds to its volume; Ctrl+Z on the view
-// takes the stroke back, and the view shows the volume as it was.
+// The voxel sketching tool fits the plane (its first size the sculpt tools' size there, its
+// volume's grid scaled to match); a stroke over the plane adds to its volume; Ctrl+Z on the
+// view takes the stroke back, and the view shows the volume as it was.
 TEST_F(PaintOnScreen, CtrlZAfterAVoxelStrokeRemovesIt)
 {
     std::string sWhy;
@@ -594,6 +596,8 @@ TEST_F(PaintOnScreen, CtrlZAfterAVoxelStrokeRemovesIt)
     if (!pTray)
         GTEST_SKIP() << "no voxel sketching tool in this run";
     ASSERT_TRUE(ClickTrayItem(*pTray, QStringLiteral("Pop/Push")));
+    // A tenth of the plane's 30 units, as for the sculpt tools.
+    EXPECT_NEAR(m_pWindow->Interface()->BrushSize(), 3.0f, 1e-3f);
     auto VolumeFaces = [this]() -> int {
         Screenshot(*m_pView, OutputFolder() + QStringLiteral("/voxel.png"));
         for (unsigned g = 0; g < Kernel()->Scene()->GeometryCount(); ++g)
@@ -606,6 +610,13 @@ TEST_F(PaintOnScreen, CtrlZAfterAVoxelStrokeRemovesIt)
     Drag(ViewPoint(-1.0f, 0.0f), ViewPoint(1.0f, 0.0f), 4);
     const int iFirst = VolumeFaces();
     ASSERT_GT(iFirst, 0) << "the stroke made no volume";
+    for (unsigned g = 0; g < Kernel()->Scene()->GeometryCount(); ++g)
+        if (Geometry *pGeometry = Kernel()->Scene()->Geometry(g); pGeometry->Name() == QStringLiteral("Volume 01"))
+        {
+            AxisAlignedBoundingBox cBox = pGeometry->ActiveLevel()->BoundingBox();
+            cBox.Transform(pGeometry->Transformation()->LocalToWorldMatrix());
+            EXPECT_LT(cBox.Size(), 30.0f) << "the volume is larger than the plane it was made on";
+        }
     const QImage cFirst = Screenshot(*m_pView, OutputFolder() + QStringLiteral("/voxel-first.png"));
     Drag(ViewPoint(9.0f, 9.0f), ViewPoint(10.5f, 9.0f), 4);
     const int iSecond = VolumeFaces();
