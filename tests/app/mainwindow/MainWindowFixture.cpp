@@ -5,6 +5,7 @@
 #include "LayerContainer.h"
 #include "Material.h"
 #include "Preferences.h"
+#include "TexturePool.h"
 #include "foundation/DocumentsFolder.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TrayItem.h"
