@@ -5,9 +5,24 @@
 
 #include "BrushConfiguration.h"
 #include "Kernel.h"
+#include "Scene.h"
+#include "Stream.h"
 #include "SurfacePoint.h"
+#include "scene/FittedToolSize.h"
 
 namespace kalvex {
+
+namespace {
+
+/// The volume of the brush that made it, for the brushes that undo re-creates.
+VoxelVolume *s_pLiveVolume = nullptr;
+
+} // namespace
+
+VoxelVolume *Cellsculpt::LiveVolume()
+{
+    return s_pLiveVolume && s_pLiveVolume->GeometryNode() ? s_pLiveVolume : nullptr;
+}
 
 Cellsculpt::Cellsculpt() : m_eRender(this, QString())
 {
@@ -17,6 +32,8 @@ Cellsculpt::Cellsculpt() : m_eRender(this, QString())
 
 Cellsculpt::~Cellsculpt()
 {
+    if (m_pVolume && s_pLiveVolume == m_pVolume.get())
+        s_pLiveVolume = nullptr;
     if (m_pVolume)
         m_pVolume->RemoveFromScene();
     m_pVolume.reset();
@@ -31,11 +48,45 @@ void Cellsculpt::OnEvent(const EventGate &cGate)
         m_pVolume->BuildMeshIfDirty();
 }
 
-void Cellsculpt::Serialize(Stream &) {}
+void Cellsculpt::Serialize(Stream &cStream)
+{
+    cStream == m_iUndoState;
+    for (std::vector<float> *pSamples : {&m_aBefore, &m_aAfter})
+    {
+        uint32_t iCount = uint32_t(pSamples->size());
+        cStream == iCount;
+        if (!cStream.IsStoring())
+        {
+            // A count other than a volume's is no record of this brush: nothing to put back.
+            pSamples->assign(iCount == VoxelVolume::s_iSampleCount ? iCount : 0u, 0.0f);
+            if (iCount != VoxelVolume::s_iSampleCount)
+                return;
+            if (cStream.Read(pSamples->data(), uint64_t(iCount) * sizeof(float)) != uint64_t(iCount) * sizeof(float))
+            {
+                pSamples->clear();
+                return;
+            }
+        }
+        else if (iCount)
+            cStream.Write(pSamples->data(), uint64_t(iCount) * sizeof(float));
+    }
+}
 
 bool Cellsculpt::ExecuteAndInvert()
 {
-    return false;
+    if (m_iUndoState == 2)
+    {
+        m_iUndoState = 1;
+        return true;
+    }
+    const bool bUndo = m_iUndoState == 1;
+    if (VoxelVolume *pVolume = LiveVolume())
+    {
+        pVolume->SetSamples(bUndo ? m_aBefore : m_aAfter);
+        Kernel()->Redraw();
+    }
+    m_iUndoState = bUndo ? 0 : 1;
+    return true;
 }
 
 void Cellsculpt::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger)
@@ -46,12 +97,25 @@ void Cellsculpt::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigg
     if (m_pVolume && !m_pVolume->GeometryNode())
         m_pVolume.reset();
     if (!m_pVolume)
+    {
+        m_fGridStep = GridStep();
         m_pVolume = VoxelVolume::CreateBoxVolume(Vector(0.0f, 0.0f, 0.0f), 11, 11, 11);
+        if (m_pVolume)
+            m_pVolume->SetGridStep(m_fGridStep);
+    }
+    s_pLiveVolume = m_pVolume.get();
+    m_iUndoState = 2;
+    m_aBefore = m_pVolume ? m_pVolume->Samples() : std::vector<float>();
 }
 
 void Cellsculpt::EndStroke()
 {
     BrushOperation::EndStroke();
+    if (!m_pVolume)
+        return;
+    m_aAfter = m_pVolume->Samples();
+    if (m_aAfter != m_aBefore)
+        Kernel()->DoOperation(this, false);
 }
 
 void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, float, float, AxisAlignedBoundingBox &)
@@ -61,7 +125,7 @@ void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, flo
     // A size below 1 is radius 0, a sphere with no inside sample: the dab leaves
     // the volume as it is (a stamp of −distance would still lift the −1 samples
     // next to the point and move the surface there).
-    const float fSize = BrushSize();
+    const float fSize = BrushSize() / m_fGridStep;
     if (!(fSize >= 1.0f))
         return;
     const unsigned iRadius = unsigned(fSize);
@@ -72,6 +136,7 @@ void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, flo
     m_pStamp = VoxelVolume::CreateSphereVolume(p, iRadius);
     if (!m_pStamp)
         return;
+    m_pStamp->SetGridStep(m_fGridStep);
     if (int(CurrentModifier()) == s_iInvertModifier)
         m_pVolume->Subtract(*m_pStamp);
     else
@@ -82,11 +147,20 @@ void Cellsculpt::AddPatch(const SurfacePoint *pPoint, const Vector &, float, flo
 
 void Cellsculpt::Flood(Mesh *, float, bool) {}
 
+float Cellsculpt::GridStep() const
+{
+    if (m_pVolume && m_pVolume->GeometryNode())
+        return m_fGridStep;
+    const Scene *pScene = Kernel()->Scene();
+    const float fFitted = pScene && pScene->GeometryCount() > 0 ? detail::FittedToolSize(pScene->BoundingBox()) : 0.0f;
+    return fFitted > 0.0f ? fFitted / s_fFirstSize : 1.0f;
+}
+
 void Cellsculpt::SetActiveConfiguration(BrushConfiguration *pConfiguration)
 {
     BrushOperation::SetActiveConfiguration(pConfiguration);
     m_bRememberSize.SetValue(true, Attribute::tfSilent);
-    SetBrushSize(2.0f);
+    SetBrushSize(s_fFirstSize * GridStep());
     SetStrokeSmoothing(false, 0.0f);
 }
 

@@ -9,7 +9,9 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kalvex {
 
@@ -17,8 +19,10 @@ class VoxelVolume;
 
 /// The voxel sketching brush of the tool "Pop/Push". The volume is made by the
 /// first stroke and lives as long as the brush; each dab replaces the stamp,
-/// the sphere volume of the dab. Nothing is recorded for undo. Thread-safety:
-/// GUI thread only.
+/// the sphere volume of the dab. A stroke that changed the volume is one undo
+/// step: its record holds the samples before and after it, and the brushes
+/// that undo re-creates from it put them back into the live volume.
+/// Thread-safety: GUI thread only.
 class Cellsculpt : public BrushOperation
 {
     Q_DECLARE_TR_FUNCTIONS(Cellsculpt)
@@ -39,13 +43,16 @@ public:
     /// The render gate (once per frame after the scene is drawn) rebuilds a
     /// changed volume's mesh.
     void OnEvent(const EventGate &cGate) override;
-    /// Writes and reads nothing: the brush keeps no state worth storing.
+    /// The undo record: the undo state, then the sample count and the samples
+    /// before the stroke and after it.
     void Serialize(Stream &cStream) override;
-    /// False: dabs are not undone.
+    /// The first execution (the stroke's end) only records; undo puts the samples
+    /// before the stroke back into the live volume, redo those after it. True.
     bool ExecuteAndInvert() override;
     /// Creates the volume, an 11-sample cube in the middle of its grid, on the
-    /// first stroke.
+    /// first stroke, and keeps its samples as they are before the stroke.
     void BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger) override;
+    /// Records the stroke for undo when it changed the volume.
     void EndStroke() override;
     /// One dab: a sphere of the brush size around the hit point, added or
     /// (inverse modifier) carved. Nothing without a surface point or a volume, or
@@ -55,8 +62,8 @@ public:
     /// Does nothing.
     void Flood(Mesh *pMesh, float fStrength, bool bFacing) override;
     using BrushOperation::SetActiveConfiguration;
-    /// Keeps the size per tool ("remembersize", silently), size 2, no stroke
-    /// smoothing.
+    /// Keeps the size per tool ("remembersize", silently), size 2 grid steps, no
+    /// stroke smoothing.
     void SetActiveConfiguration(BrushConfiguration *pConfiguration) override;
 
     /// Adds the tool "Pop/Push" in test mode only.
@@ -65,10 +72,25 @@ public:
     VoxelVolume *Volume() const { return m_pVolume.get(); }
     VoxelVolume *Stamp() const { return m_pStamp.get(); }
 
+    /// World units per grid step: the volume's, or for a volume still to be made the
+    /// one that fits the scene's meshes (a first size of 2 steps is then the size the
+    /// sculpt tools take there); 1 without meshes.
+    float GridStep() const;
+
 private:
+    /// The volume that strokes change and undo puts back: the one of the tool's brush.
+    static VoxelVolume *LiveVolume();
+    /// The first size in grid steps.
+    static constexpr float s_fFirstSize = 2.0f;
+
     EventGate m_eRender;
     std::unique_ptr<VoxelVolume> m_pVolume;
     std::unique_ptr<VoxelVolume> m_pStamp;
+    float m_fGridStep = 1.0f;     ///< world units per grid step of the volume, once made
+    /// 2 not yet recorded, 1 the stroke applied, 0 the stroke undone.
+    int32_t m_iUndoState = 2;
+    std::vector<float> m_aBefore; ///< the samples before the stroke
+    std::vector<float> m_aAfter;  ///< the samples after it
 };
 
 } // namespace kalvex

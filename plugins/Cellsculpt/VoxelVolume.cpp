@@ -13,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvex {
@@ -148,6 +149,27 @@ void VoxelVolume::RemoveFromScene()
 {
     if (GeometryNode() && Kernel()->Scene())
         Kernel()->Scene()->RemoveGeometry(GeometryNode());
+}
+
+std::vector<float> VoxelVolume::Samples() const
+{
+    if (!m_bAllocated)
+        return {};
+    return std::vector<float>(m_aField.begin(), m_aField.begin() + s_iSampleCount);
+}
+
+void VoxelVolume::SetSamples(const std::vector<float> &aSamples)
+{
+    if (!m_bAllocated || aSamples.size() != s_iSampleCount)
+        return;
+    std::copy(aSamples.begin(), aSamples.end(), m_aField.begin());
+    UpdateCubeCodes();
+}
+
+void VoxelVolume::SetGridStep(float fStep)
+{
+    if (kalvex::Transformation *pPlacement = Transformation())
+        pPlacement->SetScale(Vector(fStep, fStep, fStep));
 }
 
 void VoxelVolume::UpdateCubeCodes()

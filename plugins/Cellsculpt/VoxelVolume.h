@@ -81,6 +81,11 @@ public:
     void SetSample(unsigned i, unsigned j, unsigned k, float f) { m_aField[SampleIndex(i, j, k)] = f; }
     uint8_t CubeCode(unsigned i, unsigned j, unsigned k) const { return m_aCubeCodes[CellIndex(i, j, k)]; }
     bool IsDirty() const { return m_bDirty; }
+    /// Every sample, in sample order; empty when the volume is not allocated.
+    std::vector<float> Samples() const;
+    /// Takes the samples (`s_iSampleCount` of them, in sample order; other counts change
+    /// nothing) and updates the cell codes.
+    void SetSamples(const std::vector<float> &aSamples);
 
     /// Sets the field to the sphere or box of `CreateSphereVolume` /
     /// `CreateBoxVolume` and updates the cell codes.
@@ -97,6 +102,8 @@ public:
     kalvex::Transformation *Transformation() const;
     /// Takes the geometry out of the scene (it stays owned by the volume).
     void RemoveFromScene();
+    /// Makes one grid step this many world units (the geometry's scale on every axis).
+    void SetGridStep(float fStep);
 
     /// Recomputes every cell's corner code and marks the volume dirty.
     void UpdateCubeCodes();

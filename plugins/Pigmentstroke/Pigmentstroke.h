@@ -19,8 +19,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPoint>
+#include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtGui/QOpenGLContext>
 
 #include <array>
 #include <memory>
@@ -340,6 +342,8 @@ public:
     std::unique_ptr<CgProgram> m_pPaintProgram;
     QString m_sLoadedShaderName;          ///< the names the programs were built from
     QString m_sLoadedSecondaryName;
+    /// The OpenGL context the programs were built in: they bind only while it is current.
+    QPointer<QOpenGLContext> m_pProgramContext;
     unsigned m_iProgramBuilds = 0;
     bool m_bProgramFailureShown = false;  ///< the status line told that the tool cannot paint
     /// @}
@@ -489,7 +493,14 @@ private:
     void ApplyFirstUseDefaults(unsigned iTool);
     /// The tool's own settings and display.
     void ApplyTool(const BrushConfiguration &cTool, bool bFirstUse);
+    /// The tool's first size made to fit the scene's meshes, when there are any.
+    void FitSizeToScene();
     void DeleteTiles();
+
+    /// The Paint Brush's first size, the measure of the other tools' first sizes.
+    static constexpr float s_fPaintBrushSize = 25.0f;
+    /// The blur's first strength: half of its range.
+    static constexpr float s_fBlurStrength = 0.5f;
 };
 
 } // namespace kalvex

@@ -15,6 +15,7 @@
 #include "Texture.h"
 #include "Transformation.h"
 #include "ViewPort.h"
+#include "render/ViewContextScope.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QColor>
@@ -96,15 +97,22 @@ constexpr float s_aWhiteBorder[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 void Pigmentstroke::LoadPrograms()
 {
+    // The brush paints with the view's context current: its programs are built there.
+    const detail::ViewContextScope cContext;
     EnsurePrograms();
 }
 
 void Pigmentstroke::EnsurePrograms()
 {
-    if (m_iProgramBuilds > 0 && m_sShaderFileName.Value() == m_sLoadedShaderName &&
-        m_sShaderSecondaryName.Value() == m_sLoadedSecondaryName)
+    QOpenGLContext *pCurrent = QOpenGLContext::currentContext();
+    if (!pCurrent)
         return;
-    if (!QOpenGLContext::currentContext())
+    // A program is bound through the program pipeline of the context that built it, and
+    // pipelines are not shared between contexts: programs built while another context was
+    // current (a tool chosen while the window composed its widgets) would bind nothing here,
+    // and the dabs would be drawn without them. They are built again for this context.
+    if (m_iProgramBuilds > 0 && m_pProgramContext == pCurrent && m_sShaderFileName.Value() == m_sLoadedShaderName &&
+        m_sShaderSecondaryName.Value() == m_sLoadedSecondaryName)
         return;
     BuildPrograms();
 }
@@ -112,6 +120,7 @@ void Pigmentstroke::EnsurePrograms()
 void Pigmentstroke::BuildPrograms()
 {
     ++m_iProgramBuilds;
+    m_pProgramContext = QOpenGLContext::currentContext();
     m_sLoadedShaderName = m_sShaderFileName.Value();
     m_sLoadedSecondaryName = m_sShaderSecondaryName.Value();
     m_pVertexProgram = std::make_unique<CgProgram>();
@@ -180,7 +189,8 @@ void Pigmentstroke::BuildPrograms()
 
 bool Pigmentstroke::ProgramsUsable() const
 {
-    return m_pVertexProgram && m_pVertexProgram->Program() && m_pPaintProgram && m_pPaintProgram->Program();
+    return m_pVertexProgram && m_pVertexProgram->Program() && m_pPaintProgram && m_pPaintProgram->Program() &&
+           m_pProgramContext == QOpenGLContext::currentContext();
 }
 
 int Pigmentstroke::ShaderMode() const

@@ -9,7 +9,9 @@
 #include "CheckableFloat.h"
 #include "Interface.h"
 #include "Kernel.h"
+#include "Scene.h"
 #include "StampConfiguration.h"
+#include "scene/FittedToolSize.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -154,6 +156,8 @@ void Pigmentstroke::SetActiveConfiguration(BrushConfiguration *pConfiguration)
     m_fNormalBrushStrength.SetVisible(true);
     if (pConfiguration)
         ApplyTool(*pConfiguration, bFirstUse);
+    if (bFirstUse)
+        FitSizeToScene();
 
     // The paint buffer holds plain paint only: erasing and the colour effects paint normally.
     if (m_bPaintBuffer && (m_eToolKind == tkErase || m_eToolKind == tkEffect))
@@ -181,9 +185,20 @@ void Pigmentstroke::ResetDisplay()
     m_fBlurRadius.SetIndex(0);
 }
 
+void Pigmentstroke::FitSizeToScene()
+{
+    // The default sizes suit meshes some 250 units across; on the scene's meshes each tool
+    // takes the size the sculpt tools take there, the Paint Brush's default standing for it, so
+    // that the tools keep their sizes to one another.
+    const Scene *pScene = Kernel()->Scene();
+    const float fFitted = pScene && pScene->GeometryCount() > 0 ? detail::FittedToolSize(pScene->BoundingBox()) : 0.0f;
+    if (fFitted > 0.0f)
+        SetBrushSize(BrushSize() * fFitted / s_fPaintBrushSize);
+}
+
 void Pigmentstroke::ApplyFirstUseDefaults(unsigned iTool)
 {
-    SetBrushSize(25.0f);
+    SetBrushSize(s_fPaintBrushSize);
     SetBrushStrength(100.0f);
     m_cPaintColor = iTool < toolEffect ? Color(1.0f, 1.0f, 1.0f, 1.0f) : Color(1.0f, 0.0f, 0.0f, 1.0f);
     m_bInverted = false;
@@ -242,6 +257,9 @@ void Pigmentstroke::ApplyTool(const BrushConfiguration &cTool, bool bFirstUse)
         m_fBlurRadius.SetVisible(true);
         m_fBlurRadius.SetName(tr("Blur Strength"));
         m_fBlurRadius.SetIndex(1);
+        // Without a strength of its own the blur would leave every texel as it is.
+        if (bFirstUse && !(m_fBlurRadius.Value() > 0.0f))
+            m_fBlurRadius = s_fBlurStrength;
         SetBrushStrength(100.0f);
         m_fNormalBrushStrength.SetVisible(false);
         ClearClonePositions();

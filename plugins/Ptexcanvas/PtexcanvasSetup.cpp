@@ -203,8 +203,12 @@ void Ptexcanvas::EnsurePtexMaterials()
         for (unsigned a = 0; a < pSource->AttributeCount(); ++a)
         {
             const Attribute *pAttribute = pSource->AttributeByIndex(int(a));
+            // Links to other nodes (the tree's parent and children among them) are no values of
+            // the material: set from the source's text, "Children" would replace the copy's own
+            // paint channels by the source's, and the copy would have none to paint into.
             if (!pAttribute || pAttribute->Name().isEmpty() || pAttribute->ID().isEmpty() ||
-                pAttribute->Type() == Attribute::atNone || pAttribute->Type() == Attribute::atWatch)
+                pAttribute->Type() == Attribute::atNone || pAttribute->Type() == Attribute::atWatch ||
+                pAttribute->Type() == Attribute::atPointer)
                 continue;
             pPerFace->SetAttributeValue(pAttribute->ID(), pAttribute->AsString(0));
         }

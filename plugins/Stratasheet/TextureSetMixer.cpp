@@ -201,9 +201,13 @@ ShaderProgram::ProgramHandle TextureSetMixer::FragmentProgram() const
 
 void TextureSetMixer::EnsurePrograms()
 {
-    // Built programs end with the context they were built in (the view of a window that
-    // closed): the mixer, made once per process, then builds them anew in the current one.
-    if (!m_pFragmentProgram || (m_pFragmentProgram->Program() && !m_pFragmentProgram->BuiltIn()))
+    // Programs bind through a program pipeline of the context that built them, and pipelines
+    // are not shared between contexts: programs built in another context (one that has ended,
+    // as the view of a window that closed, or the one the window composes its widgets with)
+    // would bind nothing here. The mixer, made once per process, builds them anew in the
+    // current one.
+    if (!m_pFragmentProgram ||
+        (m_pFragmentProgram->Program() && m_pFragmentProgram->BuiltIn() != QOpenGLContext::currentContext()))
         BuildPrograms();
 }
 

@@ -6,6 +6,7 @@
 #include "Scene.h"
 #include "Texture.h"
 #include "render/SceneView.h"
+#include "render/ViewContextScope.h"
 #include "render/XCamera.h"
 
 #include <QtCore/QRect>
@@ -37,11 +38,11 @@ public:
     {
         if (!m_cView.context())
             return;
+        const detail::CurrentContextKeeper cKeeper;
         m_cView.makeCurrent();
         m_cView.RenderFrame(0, 0, iWidth, iHeight, true);
         if (Texture *pOutput = m_cView.OutputTexture())
             pOutput->CopyTo(&cTarget, bTiled, nullptr, PixelDescriptor::eRGBA);
-        m_cView.doneCurrent();
     }
     int FilterRequirements() const override { return m_cView.ViewPortFilterRequirements(); }
     void LockFilterCalibration(bool bLock) override { m_cView.LockFilterCalibration(bLock); }

@@ -345,10 +345,37 @@ void ScriptHost::LoadFiles(const QString &sFileName, int iMode, kalvex::Scene::L
 
 void ScriptHost::SaveScene(const QString &sFileName)
 {
-    if (kalvex::Scene *pScene = kalvex::Kernel()->Scene())
+    kalvex::Scene *pScene = kalvex::Kernel()->Scene();
+    if (!pScene)
+        return;
+    // Saved as the window saves it, under the name given: the paint layers' images are
+    // written beside the scene, which refers to them.
+    Interface *pInterface = Interface::Current();
+    if (kalvex::XScene *pXScene = kalvex::XScene::Current(); pInterface && pXScene)
     {
-        pScene->Save(sFileName);
+        pXScene->SetFileName(sFileName);
+        pInterface->SaveScene(false);
+        return;
     }
+    pScene->Save(sFileName);
+}
+
+void ScriptHost::SetBrushOperationAttribute(const QString &sName, const QString &sValue)
+{
+    Interface *pInterface = Interface::Current();
+    kalvex::Node *pOperation = pInterface ? pInterface->CurrentOperation() : nullptr;
+    if (!pOperation)
+        return;
+    // The paint tools keep the brush colour as "paintcolor": the colour a script names
+    // "Color" is theirs when they have no attribute of that name.
+    if (sName == QLatin1String("Color") && !pOperation->AttributeByName(sName))
+        if (kalvex::Attribute *pPaintColour = pOperation->AttributeByID(QStringLiteral("paintcolor")))
+        {
+            pPaintColour->SetFromString(sValue, 0);
+            pPaintColour->StartEvent(kalvex::etValueChanged);
+            return;
+        }
+    Interface::SetAttributeByName(pOperation, sName, sValue);
 }
 
 void ScriptHost::ExportSelection(const QString &sFileName)
@@ -465,11 +492,6 @@ bool ScriptHost::HasBrushOperation()
     return pInterface && pInterface->CurrentOperation();
 }
 
-void ScriptHost::SetBrushOperationAttribute(const QString &sName, const QString &sValue)
-{
-    if (Interface *pInterface = Interface::Current())
-        Interface::SetAttributeByName(pInterface->CurrentOperation(), sName, sValue);
-}
 
 void ScriptHost::SetBrushColor(const kalvex::Color &cColor)
 {
@@ -595,10 +617,13 @@ void ScriptHost::SelectPaintLayer(const QString &sLayer, const QString &sChannel
     kalvex::TexturePool *pPool = pInterface ? pInterface->PaintLayerByName(sLayer, sChannel) : nullptr;
     if (!pPool)
         return;
-    pInterface->SetActivePaintLayer(dynamic_cast<kalvex::Layer *>(pPool));
-    if (pPool->RenderMode() != 1)
+    auto *pLayer = dynamic_cast<kalvex::Layer *>(pPool);
+    pInterface->SetActivePaintLayer(pLayer);
+    // The render mode is the channel's, which holds the layer: a layer has none of its own.
+    auto *pContainer = pLayer ? dynamic_cast<kalvex::TexturePool *>(pLayer->Container()) : nullptr;
+    if (pContainer && pContainer->RenderMode() != 1)
     {
-        pPool->SetRenderMode(1);
+        pContainer->SetRenderMode(1);
         Redraw();
     }
 }

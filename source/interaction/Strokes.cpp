@@ -25,6 +25,7 @@
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRect>
 
 #include <algorithm>
 #include <cstdlib>
@@ -421,12 +422,21 @@ bool Interface::PrepareStrokeTarget(kalvex::Mesh *pMesh)
             Warn(QT_TRANSLATE_NOOP("GUI::Interface", "Could not edit invisible layer!"));
             return false;
         }
-        if (m_pBrush && m_pBrush->m_iOperationType == s_iTexturePaintKind && !pMesh->HasTC())
+        // The tools that paint texels: the built-in texture painting kind, and the plug-in tools
+        // of the paint tools' category.
+        const bool bPaints = m_pBrush && (m_pBrush->m_iOperationType == s_iTexturePaintKind ||
+                                          m_pBrush->m_sKind == QLatin1String("Paint Tools"));
+        if (bPaints && !pMesh->HasTC())
         {
             StrokeEnvironment::Current().CreateTextureCoordinates(*pMesh);
             if (!pMesh->HasTC())
             {
                 Warn(QT_TRANSLATE_NOOP("GUI::Interface", "This mesh does not have texture coordinates so cannot be painted."));
+                // The ways to paint it: UVs made for it, or per-face painting, as a new
+                // paint layer on such a mesh offers them.
+                SetNodeAttribute(QStringLiteral("Ptexcanvas"), QStringLiteral("Ptexcanvas"),
+                                 QStringLiteral("NoTextureCoordinates"), QStringLiteral("true"));
+                ClearPressedFunctions();
                 return false;
             }
         }
@@ -492,6 +502,13 @@ void Interface::EndStroke(bool bGroup)
     StrokeSmoother &cSmoother = StrokeSmoother::Instance();
     if (UsesStrokeSmoothing() && !cSmoother.IsStamping())
     {
+        // A smoothed path begins with the first move; a click has none and would leave
+        // nothing: its one point is where the button went down (the lagged point, which no
+        // move has carried on).
+        if (cSmoother.IsStrokeActive() && !cSmoother.HasPoints())
+            if (QRect cView; StrokeEnvironment::Current().ViewRectangle(cView))
+                cSmoother.AddPoint(float(cView.width()) * m_fLaggedX, float(cView.height()) * m_fLaggedY,
+                                   m_fScreenRadius, 1.0f, 1.0f, 0.0f);
         cSmoother.EndStroke();
         // A dab on a mesh that refuses the stroke has ended it already.
         if (!m_bStrokeInProgress)

@@ -1,5 +1,7 @@
 #include "render/SceneView.h"
 
+#include "render/ViewContextScope.h"
+
 #include "Error.h"
 #include "Kernel.h"
 #include "Preferences.h"
@@ -285,9 +287,10 @@ void SceneView::updateGL()
         repaint();
         return;
     }
+    // Whatever context the caller had current stays so: a stroke may redraw between dabs.
+    const detail::CurrentContextKeeper cKeeper;
     makeCurrent();
     paintGL();
-    doneCurrent();
     update();
 }
 

@@ -1,5 +1,6 @@
 // The scene view's frame: context set-up, render targets, the paint and the off-screen render.
 #include "render/SceneView.h"
+#include "render/ViewContextScope.h"
 
 #include "CurrentGLFunctions.h"
 #include "Error.h"
@@ -152,9 +153,9 @@ void SceneView::ResizeBuffers(const QSize &cSize)
 {
     if (!isValid())
         return;
+    const detail::CurrentContextKeeper cKeeper;
     makeCurrent();
     resizeGL(cSize.width(), cSize.height());
-    doneCurrent();
 }
 
 void SceneView::paintGL()

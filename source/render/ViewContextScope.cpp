@@ -32,4 +32,21 @@ ViewContextScope::~ViewContextScope()
         pView->doneCurrent();
 }
 
+CurrentContextKeeper::CurrentContextKeeper()
+    : m_pPrevious(QOpenGLContext::currentContext()), m_pPreviousSurface(m_pPrevious ? m_pPrevious->surface() : nullptr)
+{
+}
+
+CurrentContextKeeper::~CurrentContextKeeper()
+{
+    QOpenGLContext *pCurrent = QOpenGLContext::currentContext();
+    if (m_pPrevious && m_pPreviousSurface)
+    {
+        if (pCurrent != m_pPrevious || m_pPrevious->surface() != m_pPreviousSurface)
+            m_pPrevious->makeCurrent(m_pPreviousSurface);
+    }
+    else if (pCurrent)
+        pCurrent->doneCurrent();
+}
+
 } // namespace kalvex::detail

@@ -32,4 +32,22 @@ private:
     QSurface *m_pPreviousSurface = nullptr;
 };
 
+/// Gives back, at the end of its lifetime, the OpenGL context that was current at its start
+/// (or none), for code that makes a view's context current to paint at once. Its caller may
+/// be half-way through work of its own in that context (a paint stroke asking for a redraw
+/// between two dabs), which must not find its context gone afterwards.
+/// Thread-safety: GUI thread only.
+class CurrentContextKeeper
+{
+public:
+    CurrentContextKeeper();
+    ~CurrentContextKeeper();
+    CurrentContextKeeper(const CurrentContextKeeper &) = delete;
+    CurrentContextKeeper &operator=(const CurrentContextKeeper &) = delete;
+
+private:
+    QPointer<QOpenGLContext> m_pPrevious;
+    QSurface *m_pPreviousSurface = nullptr;
+};
+
 } // namespace kalvex::detail

@@ -16,6 +16,7 @@
 #include "objectmodel/KernelState.h"
 #include "render/XCamera.h"
 #include "scene/BioImporter.h"
+#include "scene/FittedToolSize.h"
 #include "scene/ObjImporter.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -392,8 +393,7 @@ kalvex::Geometry *XScene::MergeImport(XScene &cSource, LoadData &cData, bool bLe
         if (pCamera && ((bFirstImport && bFocusEmpty) || bFocusNotEmpty))
             pCamera->Focus(cBox.Center(), cBox.Size());
         if (bFirstImport)
-            detail::InterfaceServices::Current().SetCurrentToolSize(
-                cBox.Size() * (pPreferences ? pPreferences->dispareatreshold.Value() : 0.1f));
+            detail::InterfaceServices::Current().SetCurrentToolSize(detail::FittedToolSize(cBox));
     }
     MergeScene(*this, cSource, cData);
     detail::DialogServices::Current().ShowPropertiesType(QStringLiteral("Brush"));

@@ -18,11 +18,13 @@ write_quad() {
     fi
 }
 
-# play_script <program> <script> <benchmark folder>: plays the script as a benchmark run, under
-# Xvfb when no display is set; its output goes to $work/stdout.txt and $work/stderr.txt, its
-# exit status to $status.
+# play_script <program> <script> <benchmark folder> [switch...]: plays the script as a benchmark
+# run (the switches before it), under Xvfb when no display is set; its output goes to
+# $work/stdout.txt and $work/stderr.txt, its exit status to $status.
 play_script() {
-    local run=("$1" -benchmark "$2" -benchmarkfolder "$3")
+    local program="$1" script="$2" folder="$3"
+    shift 3
+    local run=("$program" "$@" -benchmark "$script" -benchmarkfolder "$folder")
     if [ -z "${DISPLAY:-}" ]; then
         run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}")
     fi

@@ -42,6 +42,8 @@ public:
     void EndStroke();
 
     bool IsStrokeActive() const { return m_bActive; }
+    /// Whether the stroke has had a point since it began.
+    bool HasPoints() const { return m_bHasPoint; }
 
 protected:
     AbstractStampStrokeSmoother();

@@ -3,7 +3,10 @@
 #include "gui/brushes/colour/QorvtColorPicker.h"
 #include "interaction/GUIInterface.h"
 
+#include <QtGui/QPainter>
 #include <QtGui/QPalette>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
 
 namespace GUI {
 
@@ -88,6 +91,16 @@ void ColorButton::TakeColor(const QorvtColor &cColor)
     m_cColor.setRgbF(cColor.r, cColor.g, cColor.b, cColor.a);
     PaintFace();
     emit ColorChanged(m_cColor);
+}
+
+void ColorButton::paintEvent(QPaintEvent *pEvent)
+{
+    QPushButton::paintEvent(pEvent);
+    QStyleOptionButton cOption;
+    initStyleOption(&cOption);
+    const QRect cFace = style()->subElementRect(QStyle::SE_PushButtonContents, &cOption, this);
+    QPainter cPainter(this);
+    cPainter.fillRect(cFace, QColor(m_cColor.red(), m_cColor.green(), m_cColor.blue()));
 }
 
 void ColorButton::PaintFace()

@@ -36,6 +36,11 @@ public slots:
     /// Titles and aims the picker, gives it the colour to start from and shows it.
     void ShowChooser();
 
+protected:
+    /// The style's button with its face filled in the colour itself: the style shades a face
+    /// drawn from the palette, which would show a lighter colour than the one chosen.
+    void paintEvent(QPaintEvent *pEvent) override;
+
 protected slots:
     void OnNewCol(const QorvtColor &cColor);
     void OnRevertCol(const QorvtColor &cColor);

@@ -1,7 +1,11 @@
 #include "MainWindowFixture.h"
 
+#include "Geometry.h"
 #include "Kernel.h"
+#include "LayerContainer.h"
+#include "Material.h"
 #include "Preferences.h"
+#include "TexturePool.h"
 #include "foundation/DocumentsFolder.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TrayItem.h"
@@ -86,6 +90,15 @@ void SendMouse(QWidget *pView, QEvent::Type eType, const QPoint &cAt, Qt::MouseB
 {
     QMouseEvent cEvent(eType, QPointF(cAt), QPointF(pView->mapToGlobal(cAt)), eButton, eButtons, Qt::NoModifier);
     QApplication::sendEvent(pView, &cEvent);
+}
+
+LayerContainer *DiffuseChannel(const Geometry &cGeometry)
+{
+    const Material *pMaterial = cGeometry.Material();
+    for (unsigned t = 0; pMaterial && t < pMaterial->TextureCount(); ++t)
+        if (pMaterial->Texture(t) && pMaterial->Texture(t)->Name() == QStringLiteral("Diffuse"))
+            return dynamic_cast<LayerContainer *>(pMaterial->Texture(t));
+    return nullptr;
 }
 
 QImage Screenshot(SceneView &cView, const QString &sFile)

@@ -25,6 +25,8 @@ class MTray;
 }
 
 namespace kalvex {
+class Geometry;
+class LayerContainer;
 class SceneView;
 class Vector;
 }
@@ -52,6 +54,8 @@ QString RunPointer(const QString &sTool, const QStringList &aArguments);
 /// Moves the pointer to the point of the screen; whether the top-level window under it is the
 /// window (test programs beside this one share the display).
 bool UnderPointerIsOurs(const QString &sTool, const QPoint &cAt, WId iWindow);
+/// The material's layered "Diffuse" channel of the geometry, or null.
+LayerContainer *DiffuseChannel(const Geometry &cGeometry);
 /// The box of the pixels that differ between the two pictures by more than the tolerance in
 /// a channel; empty when none.
 QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0);

@@ -103,10 +103,7 @@ protected:
             return false;
         }
         m_pWindow->Interface()->SetActiveGeometry(m_pGeometry);
-        Material *pMaterial = m_pGeometry->Material();
-        for (unsigned t = 0; pMaterial && t < pMaterial->TextureCount() && !m_pDiffuse; ++t)
-            if (pMaterial->Texture(t)->Name() == QStringLiteral("Diffuse"))
-                m_pDiffuse = dynamic_cast<LayerContainer *>(pMaterial->Texture(t));
+        m_pDiffuse = DiffuseChannel(*m_pGeometry);
         if (!m_pDiffuse)
         {
             outWhy = "the default material has no layered \"Diffuse\" channel";

@@ -1,6 +1,6 @@
 // The voxel sketching brush in a scene of the recording services: its
 // registration and tool, the first stroke's cube, dabs that add, carve and
-// clip, the once-per-frame mesh rebuild, no undo, and the scene left clean when
+// clip, the once-per-frame mesh rebuild, and the scene left clean when
 // the brush goes.
 #include "Cellsculpt/Cellsculpt.h"
 #include "Cellsculpt/VoxelVolume.h"
@@ -138,7 +138,7 @@ TEST(Cellsculpt, RegistersItsClassAndRecordAndOffersTheToolOnlyInTestMode)
     EXPECT_TRUE(cBrush.m_bRememberSize.Value());
     EXPECT_EQ(cBrush.BrushSize(), 2.0f);
     EXPECT_FALSE(cBrush.UsesStrokeSmoothing());
-    EXPECT_FALSE(cBrush.ExecuteAndInvert()) << "dabs are not undone";
+    EXPECT_TRUE(cBrush.ExecuteAndInvert()) << "a stroke is recorded for undo";
 }
 
 // The first stroke makes "Volume 01" with the 11-sample cube at grid points 11
