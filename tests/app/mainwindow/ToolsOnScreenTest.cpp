@@ -104,10 +104,6 @@ struct ToolRow
     const char *m_pWaitsFor = "";
 };
 
-constexpr const char *s_pPaintPath =
-    "the paint tools' mouse path: with the view drawing between the moves, from run to run a drag paints only part "
-    "of its path or records no undo step (Ctrl+Z leaves the paint)";
-
 void PrintTo(const ToolRow &cRow, std::ostream *pStream)
 {
     *pStream << cRow.m_pTray << " / " << cRow.m_pTool;
@@ -133,30 +129,28 @@ const ToolRow s_aRows[] = {
     {"SculptTools", "Imprint", Effect::Positions},
     // The test-mode object selection: its undo step only switches its curvature display.
     {"SculptTools", "Pickstroke", Effect::PieceSelected, Gesture::AlongTheTube, "its undo keeps the selection"},
-    {"PaintTools", "Paint Brush", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Paint Brush", Effect::Texels, Gesture::AlongTheTube},
     // The stencil chosen in its tray is what the tool projects.
-    {"PaintTools", "Projection", Effect::Texels, Gesture::AlongTheTube, "", "stencil", s_pPaintPath},
-    {"PaintTools", "Airbrush", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
-    {"PaintTools", "Pencil", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
-    {"PaintTools", "Paint Erase", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Projection", Effect::Texels, Gesture::AlongTheTube, "", "stencil"},
+    {"PaintTools", "Airbrush", Effect::Texels, Gesture::AlongTheTube},
+    {"PaintTools", "Pencil", Effect::Texels, Gesture::AlongTheTube},
+    {"PaintTools", "Paint Erase", Effect::Texels, Gesture::AlongTheTube},
     {"PaintTools", "Clone", Effect::Texels, Gesture::SourceFirst, "", "",
-     "the paint tools' mouse path: the Ctrl+click's stroke is refused (no current OpenGL context), so the drag "
-     "clones nothing"},
-    {"PaintTools", "Dry Brush", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
-    {"PaintTools", "Blur", Effect::Texels, Gesture::AlongTheTube, "", "",
-     "the blur tool: its default strength is 0, the drag changes nothing"},
-    {"PaintTools", "Dodge", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
-    {"PaintTools", "Burn", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+     "the clone tool: after the Ctrl+click on the source, the drag paints nothing"},
+    {"PaintTools", "Dry Brush", Effect::Texels, Gesture::AlongTheTube},
+    {"PaintTools", "Blur", Effect::Texels},
+    {"PaintTools", "Dodge", Effect::Texels, Gesture::AlongTheTube},
+    {"PaintTools", "Burn", Effect::Texels, Gesture::AlongTheTube},
     // The contrast and the hue shift are 0 until the user sets them: the defaults change nothing.
-    {"PaintTools", "Contrast", Effect::Texels, Gesture::AlongTheTube, "", "contrast=0.8", s_pPaintPath},
-    {"PaintTools", "Sponge", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
-    {"PaintTools", "Hue", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
-    {"PaintTools", "Hue Shift", Effect::Texels, Gesture::AlongTheTube, "", "hueShift=0.5", s_pPaintPath},
-    {"PaintTools", "Invert", Effect::Texels, Gesture::AlongTheTube, "", "", s_pPaintPath},
+    {"PaintTools", "Contrast", Effect::Texels, Gesture::AlongTheTube, "", "contrast=0.8"},
+    {"PaintTools", "Sponge", Effect::Texels, Gesture::AlongTheTube},
+    {"PaintTools", "Hue", Effect::Texels, Gesture::AlongTheTube},
+    {"PaintTools", "Hue Shift", Effect::Texels, Gesture::AlongTheTube, "", "hueShift=0.5"},
+    {"PaintTools", "Invert", Effect::Texels, Gesture::AlongTheTube},
     // The picked colour is the user's choice from then on: the eyedropper's undo step is empty.
     {"PaintTools", "Eyedropper", Effect::PaintColour, Gesture::AlongTheTube, "its undo keeps the picked colour"},
     {"Sketching", "Pop/Push", Effect::Voxels, Gesture::AlongTheTube, "", "",
-     "the voxel tool: its default size, and Ctrl+Z keeps what the drag sketched"},
+     "the voxel tool: Ctrl+Z takes the stroke back but leaves the volume object the stroke's start made"},
     {"Pose Tools", "Create Joint", Effect::Joints},
     {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide},
     {"Pose Tools", "Weights", Effect::Weights, Gesture::OtherSide},
