@@ -72,6 +72,9 @@ FunctionBlock SizeStep(float (*fStep)(float))
             return nullptr;
         pInterface->SetBrushSize(fStep(pInterface->BrushSize()));
         kalvex::detail::RepaintSceneViewNow();
+        // The brush page shows the size; a tool's own settings follow their values anyway.
+        if (!pInterface->ActiveBrushOperation())
+            RefreshBrushProperties();
         return nullptr;
     };
 }
@@ -87,6 +90,8 @@ FunctionBlock StrengthStep(float (*fStep)(float))
             pInterface->SetStrengthIndicator(true);
             pInterface->SetBrushStrength(fStep(pInterface->BrushStrength()));
             kalvex::detail::RepaintSceneViewNow();
+            if (!pInterface->ActiveBrushOperation())
+                RefreshBrushProperties();
         }
         else if (IsStop(eKind))
             pInterface->SetStrengthIndicator(false);
