@@ -368,11 +368,13 @@ TEST_F(SculptSession, AQuitWithAMeshLoadedIsNoCrash)
     const qsizetype iShutdown = sLog.lastIndexOf(QLatin1String(detail::s_pShutdownLine));
     ASSERT_GE(iShutdown, 0) << sLog.toStdString();
     EXPECT_TRUE(detail::EndedCleanly(m_sLogFile));
-    // What the next start finds: a temporary file of ours left over and this log.
-    QTemporaryDir cLeftOver;
+    // What the next start finds: a temporary file of ours left over and this log under the
+    // name the only running copy uses (another copy running meanwhile gave it another name).
+    QTemporaryDir cLeftOver, cLogs;
     ASSERT_TRUE(WriteSessionBytes(cLeftOver.filePath(QStringLiteral("undo1.tmp")), "x"));
-    EXPECT_FALSE(detail::RotateCrashLog(cLeftOver.path(), QFileInfo(m_sLogFile).absolutePath()));
-    EXPECT_TRUE(QFileInfo::exists(m_sLogFile));
+    ASSERT_TRUE(QFile::copy(m_sLogFile, cLogs.filePath(QStringLiteral("kalvex.log"))));
+    EXPECT_FALSE(detail::RotateCrashLog(cLeftOver.path(), cLogs.path()));
+    EXPECT_TRUE(QFileInfo::exists(cLogs.filePath(QStringLiteral("kalvex.log"))));
 }
 
 } // namespace kalvex::test
