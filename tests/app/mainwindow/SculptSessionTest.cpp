@@ -18,7 +18,6 @@
 #include "gui/widgets/TextSlider.h"
 #include "interaction/GUIInterface.h"
 #include "mesh/XGeometry.h"
-#include "objectmodel/KernelFileDialogs.h"
 #include "render/SceneView.h"
 #include "scene/XScene.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -41,52 +40,6 @@ namespace kalvex::test {
 namespace {
 
 using SculptSession = MainWindowFixture;
-
-/// Answers the file dialogs from a list, first asked first, and keeps the place each save
-/// dialog proposed; the previous dialog entries come back when it goes.
-class SessionDialogs
-{
-public:
-    explicit SessionDialogs(std::deque<QString> aAnswers) : m_cSaved(detail::s_cFileDialogShows)
-    {
-        Current() = this;
-        m_aAnswers = std::move(aAnswers);
-        detail::s_cFileDialogShows.m_pOpenFiles = [](QWidget *, const QString &, const QString &, const QString &, QString *,
-                                                     QFileDialog::Options) { return QStringList{Current()->Next()}; };
-        detail::s_cFileDialogShows.m_pSaveFile = [](QWidget *, const QString &, const QString &sPlace, const QString &, QString *,
-                                                    QFileDialog::Options) {
-            Current()->m_aProposed.push_back(sPlace);
-            return Current()->Next();
-        };
-    }
-    ~SessionDialogs()
-    {
-        detail::s_cFileDialogShows = m_cSaved;
-        Current() = nullptr;
-    }
-    SessionDialogs(const SessionDialogs &) = delete;
-    SessionDialogs &operator=(const SessionDialogs &) = delete;
-
-    std::vector<QString> m_aProposed;
-
-private:
-    static SessionDialogs *&Current()
-    {
-        static SessionDialogs *s_pCurrent = nullptr;
-        return s_pCurrent;
-    }
-    QString Next()
-    {
-        if (m_aAnswers.empty())
-            return QString();
-        QString s = m_aAnswers.front();
-        m_aAnswers.pop_front();
-        return s;
-    }
-
-    detail::FileDialogShows m_cSaved;
-    std::deque<QString> m_aAnswers;
-};
 
 /// A box of the given edge length centred on the origin, as an OBJ file.
 QString WriteSessionBox(const QString &sFile, float fEdge)
@@ -199,7 +152,7 @@ TEST_F(SculptSession, SaveAsAfterAnImportProposesASceneFile)
     const QString sProposal = TemporaryFolder() + QStringLiteral("/spider.kvx");
     RecordingBoxes cBoxes;
     {
-        SessionDialogs cDialogs({sProposal});
+        AnsweredFileDialogs cDialogs({sProposal});
         pInterface->ExecuteFunction(QStringLiteral("Save scene as"));
         ASSERT_EQ(cDialogs.m_aProposed.size(), 1u);
         EXPECT_EQ(cDialogs.m_aProposed[0], sProposal);
@@ -225,7 +178,7 @@ TEST_F(SculptSession, TheSelectionExportTakesTheActiveLevelWhenNothingIsSelected
 
     const QString sExport = TemporaryFolder() + QStringLiteral("/exported.obj");
     {
-        SessionDialogs cDialogs({sExport});
+        AnsweredFileDialogs cDialogs({sExport});
         Kernel()->Preferences()->exportfilter = QStringLiteral("Object files(*.obj)");
         pInterface->ExecuteFunction(QStringLiteral("Export faces"));
     }
@@ -237,7 +190,7 @@ TEST_F(SculptSession, TheSelectionExportTakesTheActiveLevelWhenNothingIsSelected
     pInterface->SetActiveGeometry(nullptr);
     QFile::remove(sExport);
     {
-        SessionDialogs cDialogs({sExport});
+        AnsweredFileDialogs cDialogs({sExport});
         pInterface->ExecuteFunction(QStringLiteral("Export faces"));
     }
     EXPECT_FALSE(QFileInfo::exists(sExport));
