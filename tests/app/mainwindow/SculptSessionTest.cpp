@@ -226,6 +226,8 @@ TEST_F(SculptSession, AFailedOpenSaysWhyAndKeepsTheScene)
         {"most.kvx", aWhole.left(aWhole.size() - 100),
          QStringLiteral("The file is cut short: it ends at byte %1 of at least").arg(aWhole.size() - 100)},
         {"empty.kvx", QByteArray(), QStringLiteral("The file is empty.")},
+        {"newer.kvx", QByteArray("\x58\x02\0\0", 4) + aWhole.mid(4),
+         QStringLiteral("It was written by a newer version of Kalvex (file version 600;")},
     };
     for (const Case &cCase : aCases)
     {
