@@ -123,8 +123,9 @@ QString ProposedSceneName(const QString &sSceneFile, const QString &sLastFile)
 }
 
 /// Without a face selected anywhere, the active geometry's active level stands in for the
-/// selection of an export: its faces are selected while the export runs and deselected
-/// after, so that the mesh being worked on is exported at the level shown.
+/// selection of the export command: its faces are selected while the export runs and
+/// deselected after, so that the mesh being worked on is exported at the level shown. The
+/// selection export itself (script lines, context menus) writes only selected faces.
 class ActiveLevelSelection
 {
 public:
@@ -334,6 +335,8 @@ void Interface::ExportCommand(bool bTextureBaking)
     if (!bTextureBaking)
     {
         RecordExportFile(sFile);
+        const bool bSceneFile = QFileInfo(sFile).suffix().toLower() == QLatin1String("kvx");
+        const ActiveLevelSelection cActiveLevel(bSceneFile ? nullptr : m_pActiveGeometry);
         ExportSelection(sFile, sSelected);
         return;
     }
@@ -367,7 +370,6 @@ void Interface::ExportCommand(bool bTextureBaking)
 void Interface::ExportSelection(const QString &sFileName, const QString &sSelectedFilter)
 {
     const QString sSuffix = QFileInfo(sFileName).suffix().toLower();
-    const ActiveLevelSelection cActiveLevel(sSuffix == QLatin1String("kvx") ? nullptr : m_pActiveGeometry);
     // A mesh export without selected faces would write an empty file: none is written.
     if (sSuffix != QLatin1String("kvx") && LevelsWithSelectedFaces().isEmpty())
     {
