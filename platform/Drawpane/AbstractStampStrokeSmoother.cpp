@@ -4,6 +4,12 @@
 #include <cmath>
 
 namespace orvt::Drawpane {
+namespace {
+
+/// The least spacing of two stamps as a part of the stamp's radius.
+constexpr float s_fRadiusSpacing = 0.125f;
+
+} // namespace
 
 AbstractStampStrokeSmoother::AbstractStampStrokeSmoother() = default;
 AbstractStampStrokeSmoother::~AbstractStampStrokeSmoother() = default;
@@ -17,10 +23,11 @@ void AbstractStampStrokeSmoother::BeginStroke()
     m_fCarried = 0.0f;
 }
 
-void AbstractStampStrokeSmoother::AddPoint(float fX, float fY, float, float, float, float)
+void AbstractStampStrokeSmoother::AddPoint(float fX, float fY, float fRadius, float, float, float)
 {
     if (!m_bActive)
         return;
+    m_fRadius = fRadius;
     m_fLastX = fX;
     m_fLastY = fY;
     if (!m_bHasPoint)
@@ -64,7 +71,9 @@ void AbstractStampStrokeSmoother::EndStroke()
 
 void AbstractStampStrokeSmoother::AdvanceTo(float fX, float fY)
 {
-    const float fSpacing = std::max(m_cParameters.m_fSpacing, 0.01f);
+    // Stamps much closer than their own size add nothing a user could see but work: the
+    // spacing is at least a fixed part of the stamp's radius.
+    const float fSpacing = std::max({m_cParameters.m_fSpacing, 0.01f, s_fRadiusSpacing * m_fRadius});
     const float fDX = fX - m_fSmoothX;
     const float fDY = fY - m_fSmoothY;
     const float fLength = std::sqrt(fDX * fDX + fDY * fDY);

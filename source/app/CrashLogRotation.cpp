@@ -4,6 +4,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
+
 namespace kalvex::detail {
 
 QStringList OwnTemporaryFilePatterns()
@@ -16,12 +18,33 @@ bool EndedCleanly(const QString &sLogPath)
     QFile cLog(sLogPath);
     if (!cLog.open(QIODevice::ReadOnly))
         return false;
-    // The shutdown line is among the last written; a short tail is enough to find it.
-    constexpr qint64 s_iTail = 4096;
-    if (cLog.size() > s_iTail)
-        cLog.seek(cLog.size() - s_iTail);
-    const QList<QByteArray> aLines = cLog.readAll().trimmed().split('\n');
-    return !aLines.isEmpty() && aLines.last().trimmed().startsWith(s_pShutdownLine);
+    // Objects destroyed after the shutdown line may still log (every mesh says so), so the
+    // line is looked for from the end backwards, a block at a time, not only as the last
+    // line. A crash during the teardown logs its own line after it and is still a crash.
+    const QByteArray aShutdown = QByteArray("\n") + s_pShutdownLine;
+    const QByteArray aCrashed = QByteArray("\n") + s_pCrashLine;
+    constexpr qint64 s_iBlock = 64 * 1024;
+    const qint64 iOverlap = std::max(aShutdown.size(), aCrashed.size());
+    const qint64 iSize = cLog.size();
+    qint64 iEnd = iSize;
+    while (iEnd > 0)
+    {
+        const qint64 iStart = std::max<qint64>(0, iEnd - s_iBlock);
+        if (!cLog.seek(iStart))
+            return false;
+        // A leading line feed lets the first line of the file match as any other.
+        QByteArray aBlock = cLog.read(std::min(iSize, iEnd + iOverlap) - iStart);
+        if (iStart == 0)
+            aBlock.prepend('\n');
+        const qsizetype iShutdown = aBlock.lastIndexOf(aShutdown);
+        const qsizetype iCrashed = aBlock.lastIndexOf(aCrashed);
+        if (iCrashed >= 0 && iCrashed > iShutdown)
+            return false;
+        if (iShutdown >= 0)
+            return true;
+        iEnd = iStart;
+    }
+    return false;
 }
 
 bool RotateCrashLog(const QString &sTempFolder, const QString &sLogFolder, const QDateTime &cNow)

@@ -1,7 +1,7 @@
 #pragma once
 // Moving the log of a crashed run aside at start-up. A run that ended normally removed its
-// temporary files and its log ends with the shutdown line; when files of this application's
-// own kinds are still in the temporary folder and the log does not end that way, the
+// temporary files and its log holds the shutdown line; when files of this application's
+// own kinds are still in the temporary folder and the log lacks that line, the
 // previous run crashed and its log is kept as a crash log.
 // Thread-safety: GUI thread only, before the log is opened.
 
@@ -11,10 +11,14 @@
 
 namespace kalvex::detail {
 
-/// How the log of a run that ended normally begins its last line.
+/// How the line begins that a run ending normally writes to its log at shutdown.
 inline constexpr char s_pShutdownLine[] = "Shutdown, memory used";
 
-/// True when the log at the path ends with the shutdown line.
+/// The line the crash handler appends to the log.
+inline constexpr char s_pCrashLine[] = "System exception";
+
+/// True when the log at the path holds the shutdown line and no crash line after it; what
+/// else was logged after the shutdown line does not matter.
 bool EndedCleanly(const QString &sLogPath);
 
 /// The name patterns of this application's own temporary files; other files of a shared

@@ -15,6 +15,7 @@
 #include "app/KalvexApplication.h"
 #include "app/CommandLineScan.h"
 #include "app/EnvironmentFile.h"
+#include "app/InformationalSwitches.h"
 #include "app/KalvexSplash.h"
 #include "objectmodel/LoadTimeObjects.h"
 #include "app/OutOfMemoryHandler.h"
@@ -257,6 +258,8 @@ int KalVexMain(int argc, char **argv)
 {
     using namespace kalvex;
     using namespace kalvex::detail;
+    if (const std::optional<int> iAnswered = AnswerInformationalSwitches(argc, argv))
+        return *iAnswered;
     StartupDispatchHold cHold;
     InstallApplicationStyle();
     // Declared before the window, so that the window always goes first.

@@ -15,6 +15,15 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
 
+#include <algorithm>
+
+namespace {
+
+/// The width of the message field on the right, until its text needs more.
+constexpr int s_iHelpFieldWidth = 400;
+
+} // namespace
+
 void Kalvex::CreateStatusBar()
 {
     QStatusBar *pBar = statusBar();
@@ -33,10 +42,10 @@ void Kalvex::CreateStatusBar()
     pBar->addWidget(m_pMemoryLabel, 1);
 
     m_pMessageStack = new QStackedWidget(pBar);
-    m_pMessageStack->setFixedWidth(400);
+    m_pMessageStack->setFixedWidth(s_iHelpFieldWidth);
     m_pHelpLabel = new QLabel(m_pMessageStack);
     m_pHelpLabel->setAccessibleName(QStringLiteral("HelpLabelStatusBar"));
-    m_pHelpLabel->setFixedWidth(400);
+    m_pHelpLabel->setFixedWidth(s_iHelpFieldWidth);
     m_pMessageStack->addWidget(m_pHelpLabel);
     // The 3D view writes its statistics line (faces, the active and the highest level, frame
     // rate) here after each frame; the label makes itself as wide as the text needs.
@@ -144,9 +153,16 @@ void Kalvex::SetHelpText(const QString &sText)
         return;
     QLabel *pLabel = pWindow->m_pHelpLabel;
     pLabel->setText(sText);
-    QSize cSize = pLabel->sizeHint();
-    cSize.setWidth(std::max(cSize.width(), 400));
-    pLabel->setMaximumSize(cSize);
+    // The field widens to the whole line (the counts grow digits, the level and the frame
+    // rate come last and would be cut first); it never narrows again, so that the bar does
+    // not shift with every frame.
+    const int iWidth = std::max({pLabel->sizeHint().width(), pLabel->width(), s_iHelpFieldWidth});
+    if (iWidth != pLabel->width())
+    {
+        pLabel->setFixedWidth(iWidth);
+        if (pWindow->m_pMessageStack)
+            pWindow->m_pMessageStack->setFixedWidth(iWidth);
+    }
 }
 
 void Kalvex::ToggleExpertMode()

@@ -24,6 +24,7 @@
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "image/ArchiveFile.h"
 #include "interaction/InterfaceWidgets.h"
+#include "interaction/SceneFileFault.h"
 #include "interaction/functions/TargetGeometries.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
@@ -81,6 +82,11 @@ bool IsHandOffFile(const QFileInfo &cFile)
 {
     return cFile.suffix().compare(QLatin1String("pqx"), Qt::CaseInsensitive) == 0 &&
            cFile.completeBaseName().startsWith(QLatin1String("tavrin2kalvex"), Qt::CaseInsensitive);
+}
+
+QString WithReason(const QString &sText, const QString &sReason)
+{
+    return sReason.isEmpty() ? sText : sText + QLatin1Char('\n') + sReason;
 }
 
 void CriticalBox(const QString &sText)
@@ -159,6 +165,14 @@ void MarkPaintLayersDirty()
                     if (auto *pPool = dynamic_cast<kalvex::TexturePool *>(pContainer->Layer(l)))
                         pPool->SetDirty(true);
     }
+}
+
+bool SceneHolds(const kalvex::Scene &cScene, const kalvex::Geometry *pGeometry)
+{
+    for (unsigned g = 0; g < cScene.GeometryCount(); ++g)
+        if (cScene.Geometry(g) == pGeometry)
+            return true;
+    return false;
 }
 
 /// The options a layer or texture-coordinate import uses: the dialog's when it ran, else
@@ -269,6 +283,7 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
     const bool bAsk = sFileName.isEmpty();
     InterfaceWidgets &cWidgets = Widgets();
     QStringList aHandOffDone; // hand-off files whose import succeeded
+    kalvex::Geometry *pLastImported = nullptr; // the last mesh an import merged into the scene
     bool bFinish = true;
     for (;;)
     {
@@ -339,6 +354,7 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
             kalvex::Geometry *pImported = nullptr;
             bool bSucceeded = false;
             bool bSceneLoad = false; // a scene file's load ran: its refusal is a failed load
+            QString sSceneRead;      // the scene file that load read
             try
             {
                 if (eKind == ImportKind::File && sSuffix == QLatin1String("KVX"))
@@ -391,14 +407,17 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                     }
                     if (!bOpened || !pStream->IsValid())
                     {
-                        CriticalBox(FilesTr("Cannot open file: \n%1").arg(sRead));
+                        CriticalBox(WithReason(FilesTr("Cannot open file: \n%1").arg(sRead), SceneFileFault(sRead)));
                         ClearHeldButtons();
                         bUnreadable = true;
                         break;
                     }
                     if (pStream->IsOlderThan(300))
                     {
-                        CriticalBox(FilesTr("Cannot open .kvx files from Kalvex v1!"));
+                        // Bytes that only look like an old version number are no old file.
+                        const QString sWhy = SceneFileFault(sRead);
+                        CriticalBox(sWhy.isEmpty() ? FilesTr("Cannot open .kvx files from Kalvex v1!")
+                                                   : WithReason(FilesTr("Cannot open file: \n%1").arg(sRead), sWhy));
                         ClearHeldButtons();
                         bUnreadable = true;
                         break;
@@ -413,12 +432,25 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                     else if (!kalvex::XScene::Current())
                         kalvex::XScene::CreateScene(true);
                     kalvex::XScene *pScene = kalvex::XScene::Current();
+                    sSceneRead = sRead;
+                    const unsigned iCountBefore = pScene ? pScene->GeometryCount() : 0;
+                    const bool bFirstGeometry = !cData.m_bMerge || iCountBefore == 0;
                     bSceneLoad = true;
                     bSucceeded = pScene && pScene->LoadFile(sPath, cData, sRead == sPath ? QString() : sRead, false);
                     if (!bSucceeded)
                         bLoadFailed = true;
+                    // A scene opened, or merged into an empty one, sizes the tool to its
+                    // meshes as a first mesh import does: a brush kept from another scene
+                    // may be many times the size of this one's meshes.
+                    else if (bFirstGeometry)
+                        if (kalvex::XScene *pLoaded = kalvex::XScene::Current())
+                            kalvex::XScene::FitToolSize(pLoaded->BoundingBox());
                     if (kalvex::Scene *pNow = kalvex::Kernel()->Scene(); pNow && pNow->GeometryCount() > 0)
+                    {
                         pImported = pNow->Geometry(0);
+                        if (bSucceeded && cData.m_bMerge && pNow->GeometryCount() > iCountBefore)
+                            pLastImported = pNow->Geometry(pNow->GeometryCount() - 1);
+                    }
                     cWidgets.UpdateTitle();
                 }
                 else if (sSuffix == QLatin1String("OBJ"))
@@ -434,7 +466,11 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                         bLoadFailed = bLoadFailed || pImported == nullptr;
                     }
                     else if (kalvex::XScene *pScene = kalvex::XScene::Current())
+                    {
                         pImported = pScene->Import(sPath, cObjData, false, eKind != ImportKind::File);
+                        if (eKind == ImportKind::File && pImported)
+                            pLastImported = pImported;
+                    }
                     for (const QString &sMessage : cObjData.DiagnosticMessages())
                         cData.AddDiagnosticMessage(sMessage);
                     bSucceeded = pImported != nullptr;
@@ -459,6 +495,8 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
                     {
                         if (kalvex::XScene *pScene = kalvex::XScene::Current())
                             pImported = pScene->Import(sPath, cData, true, false);
+                        if (bMerge && eKind == ImportKind::File && pImported)
+                            pLastImported = pImported;
                     }
                     catch (...)
                     {
@@ -473,7 +511,19 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
             }
             catch (kalvex::Error *pError)
             {
-                pError->Report(QString());
+                if (sSceneRead.isEmpty())
+                    pError->Report(QString());
+                else
+                {
+                    // One box for a scene file that failed to load, with the cause read off
+                    // the file where its header tells it, else the reader's own words.
+                    QString sWhy = SceneFileFault(sSceneRead);
+                    if (sWhy.isEmpty())
+                        sWhy = pError->Message();
+                    pError->Discard();
+                    CriticalBox(WithReason(FilesTr("Cannot open file: \n%1").arg(sPath), sWhy));
+                    ClearHeldButtons();
+                }
                 bSucceeded = false;
                 bLoadFailed = bLoadFailed || bSceneLoad;
             }
@@ -506,10 +556,12 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
 
         cWidgets.SetWaitCursor(false);
         m_bLastLoadFailed = bLoadFailed || bUnreadable || bEndCommand;
-        if (m_bLastLoadFailed && eKind == ImportKind::File && kalvex::Kernel()->Scene() == pSceneBefore && pSceneBefore)
-            for (unsigned g = 0; g < pSceneBefore->GeometryCount(); ++g)
-                if (pSceneBefore->Geometry(g) == pActiveBefore)
-                    SetActiveGeometry(pActiveBefore);
+        // The load's "loading..." must not stay in the status bar once it has failed.
+        if (m_bLastLoadFailed && eKind == ImportKind::File)
+            ShowStatus(FilesTr("ERROR: The file could not be opened; the scene is as it was."), 2);
+        if (m_bLastLoadFailed && eKind == ImportKind::File && kalvex::Kernel()->Scene() == pSceneBefore && pSceneBefore &&
+            SceneHolds(*pSceneBefore, pActiveBefore))
+            SetActiveGeometry(pActiveBefore);
         if (bLoadFailed && bAsk && !bEndCommand)
             continue;
         bFinish = !bLoadFailed && !bEndCommand;
@@ -527,6 +579,10 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
         kalvex::Scene *pScene = kalvex::Kernel()->Scene();
         if (eKind == ImportKind::File && pScene && pScene->GeometryCount() == 1)
             SetActiveGeometry(pScene->Geometry(0));
+        // An import into a scene that held meshes already makes the mesh it brought in the
+        // active one, so that the layer panel shows it instead of going empty.
+        else if (eKind == ImportKind::File && cData.m_bMerge && pScene && pLastImported && SceneHolds(*pScene, pLastImported))
+            SetActiveGeometry(pLastImported);
         cWidgets.RepaintToolItems();
         if (eKind == ImportKind::AsLayer)
             cWidgets.SetLayerListGeometry(m_pActiveGeometry);

@@ -110,6 +110,51 @@ QList<kalvex::SubdivisionLevel *> BakingLevels(kalvex::XGeometry &cGeometry)
     return aLevels;
 }
 
+/// Where the save dialog starts: the scene's own file, else the last file opened or saved with
+/// its extension made ".kvx", so that accepting the proposal saves a scene file beside it
+/// instead of offering to replace the mesh file the scene was imported from.
+QString ProposedSceneName(const QString &sSceneFile, const QString &sLastFile)
+{
+    const QString sFrom = sSceneFile.isEmpty() ? sLastFile : sSceneFile;
+    const QFileInfo cFrom(sFrom);
+    if (sFrom.isEmpty() || cFrom.isDir() || cFrom.suffix().isEmpty() || cFrom.suffix() == QLatin1String("kvx"))
+        return sFrom;
+    return WithExtension(sFrom, QStringLiteral("kvx"));
+}
+
+/// Without a face selected anywhere, the active geometry's active level stands in for the
+/// selection of the export command: its faces are selected while the export runs and
+/// deselected after, so that the mesh being worked on is exported at the level shown. The
+/// selection export itself (script lines, context menus) writes only selected faces.
+class ActiveLevelSelection
+{
+public:
+    explicit ActiveLevelSelection(kalvex::Geometry *pActive)
+    {
+        if (!pActive || kalvex::XScene::HasSelectedFaces())
+            return;
+        m_pLevel = dynamic_cast<XSubdivisionLevel *>(pActive->ActiveLevel());
+        if (m_pLevel)
+            SelectAll(true);
+    }
+    ~ActiveLevelSelection()
+    {
+        if (m_pLevel)
+            SelectAll(false);
+    }
+    ActiveLevelSelection(const ActiveLevelSelection &) = delete;
+    ActiveLevelSelection &operator=(const ActiveLevelSelection &) = delete;
+
+private:
+    void SelectAll(bool bSelected)
+    {
+        for (unsigned f = 0; f < m_pLevel->FaceCount(); ++f)
+            m_pLevel->SetFaceSelected(f, bSelected, false, false);
+    }
+
+    XSubdivisionLevel *m_pLevel = nullptr;
+};
+
 bool HasSelectedFaces(kalvex::XGeometry &cGeometry)
 {
     bool bSelected = false;
@@ -138,8 +183,8 @@ bool Interface::SaveScene(bool bSaveAs)
         if (auto *pApplication = qobject_cast<QApplication *>(QCoreApplication::instance()); pApplication && !QApplication::activeWindow())
             if (QWidget *pWindow = kalvex::Kernel()->MainWindow())
                 pWindow->activateWindow();
-        if (!AskSaveFileName(sName, SaveTr("Choose a file"), pPreferences ? pPreferences->defaultkvxdir.Value() : QString(),
-                             SaveTr("Kalvex files") + QStringLiteral(" (*.kvx)")))
+        const QString sProposed = ProposedSceneName(pScene->FileName(), pPreferences ? pPreferences->defaultkvxdir.Value() : QString());
+        if (!AskSaveFileName(sName, SaveTr("Choose a file"), sProposed, SaveTr("Kalvex files") + QStringLiteral(" (*.kvx)")))
             return false;
         if (QFileInfo(sName).completeSuffix().isEmpty())
             sName += QStringLiteral(".kvx");
@@ -250,7 +295,7 @@ void Interface::ExportCommand(bool bTextureBaking)
         ShowStatus(SaveTr("ERROR: No objects in the scene."));
         return;
     }
-    if (!bTextureBaking && !kalvex::XScene::HasSelectedFaces())
+    if (!bTextureBaking && !kalvex::XScene::HasSelectedFaces() && !(m_pActiveGeometry && m_pActiveGeometry->ActiveLevel()))
     {
         ShowStatus(SaveTr("ERROR: Nothing is selected!"), 2);
         return;
@@ -290,6 +335,8 @@ void Interface::ExportCommand(bool bTextureBaking)
     if (!bTextureBaking)
     {
         RecordExportFile(sFile);
+        const bool bSceneFile = QFileInfo(sFile).suffix().toLower() == QLatin1String("kvx");
+        const ActiveLevelSelection cActiveLevel(bSceneFile ? nullptr : m_pActiveGeometry);
         ExportSelection(sFile, sSelected);
         return;
     }

@@ -220,6 +220,9 @@ public:
     /// Copies the merged level's positions and normals into the existing level of the same
     /// topology, as differences into its active sculpt layer when it has one.
     static void CopyLevelPositions(XSubdivisionLevel *pExisting, XSubdivisionLevel *pMerged);
+    /// Sizes the current tool to the box: its largest extent times "dispareatreshold". An
+    /// empty box changes nothing.
+    static void FitToolSize(const AxisAlignedBoundingBox &cBox);
 
     // Scene files, export, thumbnails and units.
     /// The scene body of scene files, written and read for every version from 300 on: thumbnail

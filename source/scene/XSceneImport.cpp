@@ -314,6 +314,12 @@ kalvex::Geometry *XScene::ImportAsNewScene(const QString &sFileName, LoadData &c
     return pResult;
 }
 
+void XScene::FitToolSize(const AxisAlignedBoundingBox &cBox)
+{
+    if (!cBox.IsEmpty())
+        detail::InterfaceServices::Current().SetCurrentToolSize(detail::FittedToolSize(cBox));
+}
+
 kalvex::Geometry *XScene::DetachFirstImport(XScene &cSource)
 {
     auto *pGeometry = dynamic_cast<XGeometry *>(cSource.Geometry(0));
@@ -379,7 +385,8 @@ kalvex::Geometry *XScene::MergeImport(XScene &cSource, LoadData &cData, bool bLe
             detail::ApplicationServices::Current().OneTimeMessageBox(
                 Kernel::mtWarning, tr("Warning"),
                 tr("You are importing a high resolution mesh with no subdivisions into Kalvex, which may not yield optimal "
-                   "performance.<p>To improve performance, try using <b>Rebuild Subdivision Levels</b> in the <b>Mesh</b> menu."));
+                   "performance.<p>To improve performance, import a lower resolution version of the mesh and add the detail "
+                   "with <b>Add New Subdivision Level</b> in the <b>Mesh</b> menu."));
         pLast = pGeometry;
     }
 
@@ -393,7 +400,7 @@ kalvex::Geometry *XScene::MergeImport(XScene &cSource, LoadData &cData, bool bLe
         if (pCamera && ((bFirstImport && bFocusEmpty) || bFocusNotEmpty))
             pCamera->Focus(cBox.Center(), cBox.Size());
         if (bFirstImport)
-            detail::InterfaceServices::Current().SetCurrentToolSize(detail::FittedToolSize(cBox));
+            FitToolSize(cBox);
     }
     MergeScene(*this, cSource, cData);
     detail::DialogServices::Current().ShowPropertiesType(QStringLiteral("Brush"));

@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "mesh/CornerBuckets.h"
 #include "mesh/Layer3D.h"
+#include "mesh/NonManifoldCause.h"
 #include "mesh/XGeometry.h"
 #include "subdivision/LevelBelow.h"
 #include "subdivision/LevelChildren.h"
@@ -45,7 +46,7 @@ XSubdivisionLevel *XSubdivisionLevel::CreateNextLevel()
 {
     if (m_bHasTShape)
     {
-        SubdivisionSettings::CriticalBox(tr("Cannot subdivide meshes with edges shared by more than two polygons!"), true);
+        SubdivisionSettings::CriticalBox(detail::NonManifoldRefusal(detail::FindNonManifoldCause(*this)), true);
         return nullptr;
     }
     // A level filled through its setters was never given a planned vertex count: its

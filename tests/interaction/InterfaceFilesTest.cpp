@@ -775,7 +775,8 @@ TEST_F(InterfaceFiles, ArchiveEntriesThatLeaveTheFolderAndUnreadableFilesAreRefu
     Write(File("text.kvx"), "not a scene");
     m_cServices.m_cApplication.m_aMessageBoxes.clear();
     m_pInterface->LoadFiles(Scene::LoadData::ByMerge(false), File("text.kvx"), GUI::Interface::ImportKind::File);
-    EXPECT_EQ(BoxTexts(), QStringList{kalvex::ApplicationTitle() + ": Cannot open file: \n" + File("text.kvx")});
+    EXPECT_EQ(BoxTexts(), QStringList{kalvex::ApplicationTitle() + ": Cannot open file: \n" + File("text.kvx") +
+                                      "\nIt is not a Kalvex scene file."});
 }
 
 TEST_F(InterfaceFiles, AHandOffFileGoesOnlyAfterItsImportSucceeded)

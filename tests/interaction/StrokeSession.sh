@@ -30,13 +30,19 @@ x0=0.3 x1=0.7 y=0.5
     echo 'menucommand "Select all"'
     echo 'exportfile "before.obj"'
     echo 'savescreenshot "before.png"'
+    # The drag, then the end of the stroke apart: the release, and the picture it leaves
+    # (the screenshot lets the view draw what the stroke changed first).
     echo 'sectionstart "Stroke"'
     echo "inputbutton 1 0 0 1 $x0 $y 0 1"
     awk -v a="$x0" -v b="$x1" -v y="$y" 'BEGIN { for (i = 1; i <= 200; ++i) printf "inputmove 1 0 0 1 %.5f %s 0\n", a + (b - a) * i / 200, y }'
+    echo 'sectionend'
+    echo 'sectionstart "Release"'
     echo "inputbutton 0 0 0 1 $x1 $y 0 0"
     echo 'sectionend'
-    echo 'exportfile "after.obj"'
+    echo 'sectionstart "Picture"'
     echo 'savescreenshot "after.png"'
+    echo 'sectionend'
+    echo 'exportfile "after.obj"'
 } >"$out/stroke.kalvexscript"
 
 run=("$program" -benchmark "$out/stroke.kalvexscript" -benchmarkfolder "$out")
@@ -50,6 +56,8 @@ if [ "$status" -ne 0 ]; then
     tail -n 40 "$out/stderr.txt"
     exit 1
 fi
-seconds="$(sed -n 's/^Stroke: \([0-9.e+-]*\) secs.*/\1/p' "$out/stdout.txt" | head -1)"
-echo "$(basename "$mesh") at level $levels: the stroke took ${seconds:-?} s"
+section() { sed -n "s/^$1: \\([0-9.e+-]*\\) secs.*/\\1/p" "$out/stdout.txt" | head -1; }
+drag="$(section Stroke)" release="$(section Release)" picture="$(section Picture)"
+echo "$(basename "$mesh") at level $levels: the drag took ${drag:-?} s; after the last move the release took ${release:-?} s" \
+    "and the picture with its screenshot ${picture:-?} s"
 "$checker" "$mesh" "$out/before.obj" "$out/after.obj" "$out/before.png" "$out/after.png" "$x0" "$x1" "$y"

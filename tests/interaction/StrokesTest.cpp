@@ -208,7 +208,8 @@ TEST_F(Strokes, SmoothedStampedStrokeDabsAlongItsPathUpToTheRelease)
 {
     I().SelectBrush(&m_cPlugin, false);
     BrushOperation &cBrush = *I().CurrentOperation();
-    cBrush.SetBrushSize(10.0f);
+    // A brush small on the screen, whose radius leaves the spacing to the smoothing distance.
+    cBrush.SetBrushSize(0.5f);
     cBrush.SetSteadyStroke(false, 0.0f);
     cBrush.SetStrokeSmoothing(true, 1.0f); // stamps 8.5 px apart along the smoothed path
     StampConfiguration cStamp = cBrush.StampConfig();

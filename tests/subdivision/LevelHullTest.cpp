@@ -44,8 +44,8 @@ std::string Refusal(const SceneFixture &cFixture)
     if (cFixture.m_cServices.m_cDialogs.m_iBadGeometryShows != 0)
         return "two or more faces share more than one edge";
     for (const auto &cBox : cFixture.m_cServices.m_cApplication.m_aMessageBoxes)
-        if (cBox.m_sText.contains(QStringLiteral("edges shared by more than two polygons")))
-            return "edges shared by more than two polygons";
+        if (cBox.m_sText.contains(QStringLiteral("Cannot subdivide")))
+            return cBox.m_sText.toStdString();
     for (const auto &cStatus : cFixture.m_cServices.m_cApplication.m_aStatus)
         if (cStatus.m_sText.contains(QStringLiteral("not full")))
             return "the mesh is not full";

@@ -5,8 +5,10 @@
 //
 // This form is deterministic: every point pulls the smoothed position half-way towards it
 // (an exponential smoothing of the path), stamps are emitted along the polyline of smoothed
-// positions at an arc-length spacing of the first stroke parameter, and pressure passes a
-// one-pole low-pass filter. `EndStroke` flushes: the path runs on to the last point given.
+// positions at an arc-length spacing of the first stroke parameter, but never closer than an
+// eighth of the stamp radius given with the points (on a dense mesh every stamp costs a dab),
+// and pressure passes a one-pole low-pass filter. `EndStroke` flushes: the path runs on to the
+// last point given.
 // Thread-safety: one thread at a time.
 
 namespace orvt::Drawpane {
@@ -14,7 +16,8 @@ namespace orvt::Drawpane {
 /// What the smoother needs of a stroke; rebuilt by the application at every stroke begin.
 struct StrokeParameters
 {
-    /// The distance in pixels between two stamps along the smoothed path (at least 0.01).
+    /// The distance in pixels between two stamps along the smoothed path (at least 0.01, and
+    /// at least an eighth of the stamp radius).
     float m_fSpacing = 1.0f;
 };
 
@@ -29,8 +32,9 @@ public:
 
     /// Forgets the previous stroke's path and pressure.
     void BeginStroke();
-    /// One input point in pixels with the stamp radius; the three further values are kept for
-    /// the library's own use and do not change the path here. Stamps that the smoothed path
+    /// One input point in pixels with the stamp radius in pixels, which bounds the spacing
+    /// from below from this point on; the three further values are kept for the library's
+    /// own use and do not change the path here. Stamps that the smoothed path
     /// reaches are emitted through `OnStamp` before the call returns.
     void AddPoint(float fX, float fY, float fRadius, float fFirst, float fSecond, float fThird);
     /// The pressure after the low-pass filter: the first value of a stroke passes unchanged,
@@ -67,6 +71,7 @@ private:
     float m_fSmoothX = 0.0f; ///< the smoothed position
     float m_fSmoothY = 0.0f;
     float m_fCarried = 0.0f; ///< path length since the last stamp
+    float m_fRadius = 0.0f;  ///< the stamp radius of the last input point
 };
 
 } // namespace orvt::Drawpane

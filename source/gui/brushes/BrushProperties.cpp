@@ -1,6 +1,7 @@
 #include "gui/brushes/BrushProperties.h"
 
 #include "Kernel.h"
+#include "NURBSCurve.h"
 #include "Preferences.h"
 #include "brush/Brush.h"
 #include "brush/Stamp.h"

@@ -113,6 +113,16 @@ void PropertiesDialog::SetTarget(kalvex::Node *pNode)
 
 void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
 {
+    // A request of another kind that names no node cannot replace the tool this window shows
+    // (the brush page or a tool's own settings): the window keeps the tool and its header,
+    // and only the brush page takes the request as a refresh, since it holds the stamp too.
+    if (!pNode && !IsBrushKind(sKind) && IsBrushKind(m_sKind) && (m_pBrushPage || m_pEditor))
+    {
+        if (m_pBrushPage)
+            m_pBrushPage->Refresh();
+        PassOn(sKind, pNode);
+        return;
+    }
     m_sKind = sKind;
     if (IsBrushKind(sKind))
     {

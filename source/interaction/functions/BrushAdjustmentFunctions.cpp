@@ -36,6 +36,17 @@ void RefreshBrushProperties()
         aDialogs.front()->ShowType(QStringLiteral("Brush"), nullptr);
 }
 
+/// The properties tab after a size or strength step: the brush page reads the values again,
+/// and a page still shown from before the tool's operation ran gives way to that operation's
+/// settings, which hold the values the step changed. The operation's own rows follow their
+/// values by themselves.
+void ShowNewBrushValues(const Interface &cInterface)
+{
+    const QList<PropertiesDialog *> &aDialogs = PropertiesDialog::OpenDialogs();
+    if (!aDialogs.isEmpty() && (!cInterface.ActiveBrushOperation() || aDialogs.front()->BrushPage()))
+        RefreshBrushProperties();
+}
+
 /// The switch of the current brush entry named by the member.
 FunctionBlock BrushOptionSwitch(bool Brush::*pFlag, const char *pLogText, bool bRedraw)
 {
@@ -72,6 +83,7 @@ FunctionBlock SizeStep(float (*fStep)(float))
             return nullptr;
         pInterface->SetBrushSize(fStep(pInterface->BrushSize()));
         kalvex::detail::RepaintSceneViewNow();
+        ShowNewBrushValues(*pInterface);
         return nullptr;
     };
 }
@@ -87,6 +99,7 @@ FunctionBlock StrengthStep(float (*fStep)(float))
             pInterface->SetStrengthIndicator(true);
             pInterface->SetBrushStrength(fStep(pInterface->BrushStrength()));
             kalvex::detail::RepaintSceneViewNow();
+            ShowNewBrushValues(*pInterface);
         }
         else if (IsStop(eKind))
             pInterface->SetStrengthIndicator(false);

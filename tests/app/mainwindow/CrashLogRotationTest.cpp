@@ -41,6 +41,9 @@ TEST(CrashLogRotation, KeepsAtMostFiveCrashLogsAndOnlyTouchesOwnFiles)
         QByteArray m_aLog = "Loaded plug-ins\n"; ///< the previous run's log
     };
     const QByteArray aClean = "Loaded plug-ins\nShutdown, memory used: 212 Megabytes\n\n";
+    // Several blocks of lines logged after the shutdown line.
+    const QByteArray aLongTeardown = QByteArray("x").repeated(65530) + "\nShutdown, memory used: 212 Megabytes\n" +
+                                     QByteArray(" Destructing mesh\n").repeated(10000);
     const Case aCases[] = {
         {"no temporary files", {}, 5, false, 5},
         {"only other programs' files", {"other.tmp", "notes.txt"}, 1, false, 1},
@@ -48,8 +51,11 @@ TEST(CrashLogRotation, KeepsAtMostFiveCrashLogsAndOnlyTouchesOwnFiles)
         {"own files of every kind, seven logs", {"redo.123.tmp", "tmpA1.tmp", "KVTEMP_level"}, 7, true, 7}, // one deleted, one added
         {"one own file, no crash log", {"undo.tmp"}, 0, true, 1},
         {"a clean end with own files left is no crash", {"undo.tmp", "redo.tmp"}, 5, false, 5, aClean},
-        {"lines after the shutdown line: the teardown crashed", {"undo.tmp"}, 0, true, 1,
-         "Shutdown, memory used: 212 Megabytes\nUnloading\n"},
+        {"objects destroyed after the shutdown line log: still a clean end", {"undo.tmp"}, 0, false, 0,
+         "Shutdown, memory used: 212 Megabytes\n Destructing mesh\n Destructing mesh\n"},
+        {"a long teardown after the shutdown line", {"undo.tmp"}, 0, false, 0, aLongTeardown},
+        {"a crash line after the shutdown line: the teardown crashed", {"undo.tmp"}, 0, true, 1,
+         "Shutdown, memory used: 212 Megabytes\nUnloading\nSystem exception\n"},
     };
     const QDateTime cNow(QDate(2026, 12, 17), QTime(18, 7, 5));
     for (const Case &cCase : aCases)
@@ -77,7 +83,7 @@ TEST(CrashLogRotation, KeepsAtMostFiveCrashLogsAndOnlyTouchesOwnFiles)
             }
             EXPECT_TRUE(Entries(cTemporary.path()).isEmpty()) << "own temporary files deleted";
         }
-        else if (cCase.m_aLog == aClean)
+        else if (cCase.m_aLog.contains("Shutdown"))
         {
             EXPECT_TRUE(Entries(cTemporary.path()).isEmpty()) << "own temporary files deleted";
         }

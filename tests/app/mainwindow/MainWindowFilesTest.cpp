@@ -11,7 +11,6 @@
 #include "app/RecordingBoxes.h"
 #include "image/ArchiveFile.h"
 #include "interaction/GUIInterface.h"
-#include "objectmodel/KernelFileDialogs.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -19,7 +18,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtWidgets/QApplication>
 
-#include <deque>
+#include <optional>
 
 namespace kalvex::test {
 namespace {
@@ -27,22 +26,6 @@ namespace {
 class MainWindowFiles : public MainWindowFixture
 {
 };
-
-/// The answers of the next file dialogs, first asked first.
-std::deque<QString> &Answers()
-{
-    static std::deque<QString> s_aAnswers;
-    return s_aAnswers;
-}
-
-QString NextAnswer()
-{
-    if (Answers().empty())
-        return QString();
-    QString s = Answers().front();
-    Answers().pop_front();
-    return s;
-}
 
 const char s_aCube[] = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
                        "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n";
@@ -80,21 +63,16 @@ TEST_F(MainWindowFiles, ImportSaveCompressedAndSaveAScreenImage)
         cFile.write(s_aCube);
     }
 
-    const detail::FileDialogShows cSaved = detail::s_cFileDialogShows;
-    detail::s_cFileDialogShows.m_pOpenFiles = [](QWidget *, const QString &, const QString &, const QString &, QString *,
-                                                 QFileDialog::Options) { return QStringList{NextAnswer()}; };
-    detail::s_cFileDialogShows.m_pSaveFile = [](QWidget *, const QString &, const QString &, const QString &, QString *,
-                                                QFileDialog::Options) { return NextAnswer(); };
+    std::optional<AnsweredFileDialogs> cDialogs(std::in_place, std::deque<QString>{sCube, sScene});
     RecordingBoxes cBoxes;
     Preferences *pPreferences = Kernel()->Preferences();
     pPreferences->createbackup = true;
     pPreferences->compressfiles = true;
 
-    Answers() = {sCube, sScene};
     pInterface->ExecuteFunction(QStringLiteral("Import"));
     ASSERT_EQ(Kernel()->Scene()->GeometryCount(), 1u);
     pInterface->ExecuteFunction(QStringLiteral("Save scene as"));
-    detail::s_cFileDialogShows = cSaved;
+    cDialogs.reset();
     EXPECT_TRUE(cBoxes.m_aBoxes.empty());
 
     ArchiveFile cArchive;

@@ -27,6 +27,7 @@
 #include <QtWidgets/QListWidget>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 namespace kalvex::test {
@@ -237,6 +238,40 @@ QString MainWindowFixture::LogText() const
 QString MainWindowFixture::SettingsFolder() const
 {
     return Kernel()->Preferences()->settingspath.Value();
+}
+
+AnsweredFileDialogs::AnsweredFileDialogs(std::deque<QString> aAnswers)
+    : m_cSaved(detail::s_cFileDialogShows), m_aAnswers(std::move(aAnswers))
+{
+    Current() = this;
+    detail::s_cFileDialogShows.m_pOpenFiles = [](QWidget *, const QString &, const QString &, const QString &, QString *,
+                                                 QFileDialog::Options) { return QStringList{Current()->Next()}; };
+    detail::s_cFileDialogShows.m_pSaveFile = [](QWidget *, const QString &, const QString &sPlace, const QString &, QString *,
+                                                QFileDialog::Options) {
+        Current()->m_aProposed.push_back(sPlace);
+        return Current()->Next();
+    };
+}
+
+AnsweredFileDialogs::~AnsweredFileDialogs()
+{
+    detail::s_cFileDialogShows = m_cSaved;
+    Current() = nullptr;
+}
+
+AnsweredFileDialogs *&AnsweredFileDialogs::Current()
+{
+    static AnsweredFileDialogs *s_pCurrent = nullptr;
+    return s_pCurrent;
+}
+
+QString AnsweredFileDialogs::Next()
+{
+    if (m_aAnswers.empty())
+        return QString();
+    QString s = m_aAnswers.front();
+    m_aAnswers.pop_front();
+    return s;
 }
 
 } // namespace kalvex::test

@@ -5,6 +5,7 @@
 
 #include "app/Kalvex.h"
 #include "foundation/StartupSwitches.h"
+#include "objectmodel/KernelFileDialogs.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPoint>
@@ -17,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace GUI {
 class MTray;
@@ -59,6 +62,27 @@ LayerContainer *DiffuseChannel(const Geometry &cGeometry);
 /// The box of the pixels that differ between the two pictures by more than the tolerance in
 /// a channel; empty when none.
 QRect ChangedPixels(const QImage &cBefore, const QImage &cAfter, int iTolerance = 0);
+
+/// Answers the kernel's open and save file dialogs from a list, first asked first (an empty
+/// answer once the list is used up), and keeps the place each save dialog proposed; the
+/// previous dialog entries come back when it goes.
+class AnsweredFileDialogs
+{
+public:
+    explicit AnsweredFileDialogs(std::deque<QString> aAnswers);
+    ~AnsweredFileDialogs();
+    AnsweredFileDialogs(const AnsweredFileDialogs &) = delete;
+    AnsweredFileDialogs &operator=(const AnsweredFileDialogs &) = delete;
+
+    std::vector<QString> m_aProposed;
+
+private:
+    static AnsweredFileDialogs *&Current();
+    QString Next();
+
+    detail::FileDialogShows m_cSaved;
+    std::deque<QString> m_aAnswers;
+};
 
 class MainWindowFixture : public ::testing::Test
 {

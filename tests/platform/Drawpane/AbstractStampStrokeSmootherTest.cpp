@@ -1,4 +1,5 @@
-// The stroke smoother stand-in: stamps at arc-length spacing along the smoothed path, the
+// The stroke smoother stand-in: stamps at arc-length spacing along the smoothed path (at least
+// an eighth of the stamp radius), the
 // stroke's begin resetting it and its end flushing it (once, also when a stamp ends the stroke),
 // and the pressure low-pass.
 #include "Drawpane/AbstractStampStrokeSmoother.h"
@@ -50,6 +51,22 @@ TEST(AbstractStampStrokeSmoother, StraightLineGivesStampsAtTheSpacingAndEndFlush
         EXPECT_NEAR(cSmoother.m_aStamps[i].first, 10.5f * float(i), 0.01f) << i;
         EXPECT_FLOAT_EQ(cSmoother.m_aStamps[i].second, 20.0f) << i;
     }
+}
+
+// A spacing far below the stamp's size gives stamps an eighth of the radius apart; a larger
+// radius later in the stroke spaces the stamps after it further.
+TEST(AbstractStampStrokeSmoother, StampsAreNeverCloserThanAnEighthOfTheirRadius)
+{
+    RecordingSmoother cSmoother(0.5f);
+    cSmoother.BeginStroke();
+    cSmoother.AddPoint(0.0f, 0.0f, 40.0f, 1.0f, 1.0f, 0.0f);
+    cSmoother.AddPoint(100.0f, 0.0f, 40.0f, 1.0f, 1.0f, 0.0f); // the path runs to 50
+    ASSERT_EQ(cSmoother.m_aStamps.size(), 11u);                // 0, 5, …, 50
+    EXPECT_FLOAT_EQ(cSmoother.m_aStamps[1].first, 5.0f);
+    EXPECT_FLOAT_EQ(cSmoother.m_aStamps[10].first, 50.0f);
+    cSmoother.AddPoint(100.0f, 0.0f, 160.0f, 1.0f, 1.0f, 0.0f); // from 50 to 75, 20 apart
+    ASSERT_EQ(cSmoother.m_aStamps.size(), 12u);
+    EXPECT_FLOAT_EQ(cSmoother.m_aStamps[11].first, 70.0f);
 }
 
 TEST(AbstractStampStrokeSmoother, AStampThatEndsTheStrokeDoesNotRunThePathTwice)
