@@ -4,6 +4,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "app/Interactivity.h"
+#include "app/UrlOpener.h"
 #include "foundation/Interactivity.h"
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/MovieLauncher.h"
@@ -706,4 +707,49 @@ TEST_F(WelcomeFileButton, RecentFileIsRemovedFromTheListAndKeptOnDisk)
     EXPECT_TRUE(Recent().isEmpty());
     EXPECT_FALSE(pMine->isVisible());
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("Mine.obj"))));
+}
+
+// The desktop's launcher: the file must exist, and its type needs an application the desktop
+// names; then the file goes to the desktop's opener.
+TEST_F(WelcomeDialog, DesktopLauncherAnswersTheShellCodes)
+{
+    GUI::SetFileLauncher(nullptr);
+    const char *aVariables[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CURRENT_DESKTOP"};
+    QList<QByteArray> aSaved;
+    for (const char *pName : aVariables)
+        aSaved << qgetenv(pName);
+    const QString sDesktop = Path(QStringLiteral("desktop"));
+    QDir().mkpath(sDesktop + QStringLiteral("/config"));
+    QDir().mkpath(sDesktop + QStringLiteral("/data/applications"));
+    for (const char *pName : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        qputenv(pName, (sDesktop + QStringLiteral("/config")).toLocal8Bit());
+    // The desktop's file types stay; its applications are only those made here.
+    QDir().mkpath(sDesktop + QStringLiteral("/types"));
+    QFile::link(QStringLiteral("/usr/share/mime"), sDesktop + QStringLiteral("/types/mime"));
+    qputenv("XDG_DATA_HOME", (sDesktop + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (sDesktop + QStringLiteral("/data:") + sDesktop + QStringLiteral("/types")).toLocal8Bit());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    QStringList aOpened;
+    detail::UrlOpener fPreviousOpener = detail::SetUrlOpener([&](const QUrl &cUrl) { aOpened << cUrl.toLocalFile(); });
+
+    const QString sMovie = Path(QStringLiteral("1 Mouse Navigate.mov"));
+    EXPECT_EQ(GUI::LaunchFile(sMovie), 2) << "missing";
+    WriteFile(sMovie, "movie");
+    EXPECT_EQ(GUI::LaunchFile(sMovie), 31) << "no application for the type";
+    EXPECT_TRUE(aOpened.isEmpty());
+
+    WriteFile(sDesktop + QStringLiteral("/data/applications/player.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Player\nExec=true %f\nMimeType=video/quicktime;\n");
+    WriteFile(sDesktop + QStringLiteral("/config/mimeapps.list"), "[Default Applications]\nvideo/quicktime=player.desktop\n");
+    EXPECT_EQ(GUI::LaunchFile(sMovie), 33);
+    EXPECT_EQ(aOpened, QStringList{QFileInfo(sMovie).absoluteFilePath()});
+
+    detail::SetUrlOpener(fPreviousOpener);
+    for (int i = 0; i < aSaved.size(); ++i)
+    {
+        if (aSaved[i].isNull())
+            qunsetenv(aVariables[i]);
+        else
+            qputenv(aVariables[i], aSaved[i]);
+    }
 }
