@@ -7,6 +7,7 @@
 #include "app/UrlOpener.h"
 #include "foundation/Interactivity.h"
 #include "gui/GuiApplication.h"
+#include "gui/dialogs/MenuRunner.h"
 #include "gui/dialogs/MovieLauncher.h"
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/dialogs/WelcomeFileButton.h"
@@ -197,7 +198,7 @@ protected:
             m_aCalls << QStringLiteral("launch ") + QFileInfo(sPath).fileName();
             return m_iLaunchCode;
         });
-        m_fPreviousRunner = GUI::WelcomeFileButton::SetMenuRunner([this](QMenu &cMenu, const QPoint &) -> QAction * {
+        m_fPreviousRunner = GUI::SetMenuRunner([this](QMenu &cMenu, const QPoint &) -> QAction * {
             QAction *pChosen = nullptr;
             for (QAction *pAction : cMenu.actions())
             {
@@ -211,7 +212,7 @@ protected:
     void TearDown() override
     {
         delete m_pDialog;
-        GUI::WelcomeFileButton::SetMenuRunner(m_fPreviousRunner);
+        GUI::SetMenuRunner(m_fPreviousRunner);
         GUI::SetFileLauncher(m_fPreviousLauncher);
         GUI::WelcomeDialog::SetActions(m_cPreviousActions);
         GUI::HotkeyPresetTable::Instance().SetActivePreset(m_iPreviousPreset);
@@ -298,7 +299,7 @@ protected:
     int m_iPreviousPreset = 0;
     GUI::WelcomeDialog::Actions m_cPreviousActions;
     GUI::FileLauncher m_fPreviousLauncher;
-    GUI::WelcomeFileButton::MenuRunner m_fPreviousRunner;
+    GUI::MenuRunner m_fPreviousRunner;
     QPointer<GUI::WelcomeDialog> m_pDialog;
     QStringList m_aCalls;
     int m_iLaunchCode = GUI::s_iLaunchStarted;

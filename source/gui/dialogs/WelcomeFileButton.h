@@ -3,10 +3,6 @@
 
 #include <QtWidgets/QPushButton>
 
-#include <functional>
-
-class QMenu;
-
 namespace GUI {
 
 /// A base mesh's button offers "Delete" (emits `deleteBaseMesh`); a recent file's button
@@ -17,15 +13,9 @@ class WelcomeFileButton : public QPushButton
     Q_OBJECT
 
 public:
-    /// Runs a context menu at a global position and answers the chosen entry (null: none).
-    using MenuRunner = std::function<QAction *(QMenu &cMenu, const QPoint &cGlobal)>;
-
     explicit WelcomeFileButton(bool bBaseMesh, QWidget *pParent = nullptr);
 
     bool IsBaseMesh() const { return m_bBaseMesh; }
-
-    /// Installs the menu runner (empty: `QMenu::exec`) and returns the previous one.
-    static MenuRunner SetMenuRunner(MenuRunner fRunner);
 
 signals:
     void deleteBaseMesh();
