@@ -96,9 +96,10 @@ void BM_ReadThumbnailBytesOnly(benchmark::State &cState)
     const QDir cMeshes(Folder() + QStringLiteral("/Meshes"));
     const QFileInfoList aThumbs = cMeshes.entryInfoList({QStringLiteral("*_thumb.jpg")}, QDir::Files);
     const QFileInfoList aScenes = cMeshes.entryInfoList({QStringLiteral("*.kvx")}, QDir::Files);
+    qsizetype iBytes = 0;
     for (auto _ : cState)
     {
-        qsizetype iBytes = 0;
+        iBytes = 0;
         for (const QFileInfo &cFile : aThumbs)
         {
             QFile cThumb(cFile.absoluteFilePath());
@@ -110,6 +111,7 @@ void BM_ReadThumbnailBytesOnly(benchmark::State &cState)
         benchmark::DoNotOptimize(iBytes);
     }
     cState.counters["files"] = double(aThumbs.size() + aScenes.size());
+    cState.counters["KiB"] = double(iBytes) / 1024.0;
 }
 BENCHMARK(BM_ReadThumbnailBytesOnly)->Unit(benchmark::kMillisecond);
 
