@@ -261,7 +261,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         else
             show();
         if (!cSwitches.m_bBenchmark && !cSwitches.m_bQuiet && m_pPreferences->showwelcomedialog.Value())
-            GUI::WelcomeDialog::Show(true);
+            GUI::ShowWelcomeDialog(true);
 
         if (m_bSceneCreated && XScene::Current())
             XScene::Current()->CreateDefaultMaterial();

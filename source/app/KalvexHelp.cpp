@@ -60,7 +60,7 @@ void Kalvex::OnHelpLearningMovies()
 {
     m_pPreferences->showlearningmovies = true;
     m_pPreferences->showwelcomedialog = true;
-    GUI::WelcomeDialog::Show(false);
+    GUI::ShowWelcomeDialog(false);
 }
 
 void Kalvex::OnHelpQuickStart()

@@ -18,6 +18,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLayout>
 
 namespace kalvex::detail {
@@ -43,6 +44,22 @@ void BindProperties(GUI::PropertiesDialog &cWindow, const QString &sKind, const 
     }
     else if (Node *pTarget = PropertiesTargetOf(sKind))
         cWindow.SetTarget(pTarget);
+}
+
+// Shows what a menu entry opened as a window of its own over the main window. Panels that
+// are plain widgets (they also go into tabs) would otherwise show as an unseen child inside
+// the main window; a window larger than the screen is made to fit it.
+void ShowAsWindow(QWidget &cWindow)
+{
+    if (!cWindow.isWindow())
+        cWindow.setWindowFlags(cWindow.windowFlags() | Qt::Window);
+    if (const QScreen *pScreen = cWindow.screen())
+    {
+        const QSize cRoom = pScreen->availableGeometry().size();
+        if (cWindow.width() > cRoom.width() || cWindow.height() > cRoom.height())
+            cWindow.resize(cWindow.size().boundedTo(cRoom));
+    }
+    cWindow.show();
 }
 
 } // namespace
@@ -87,7 +104,7 @@ QWidget *OpenWindow(QAction *pEntry, QWidget *pMainWindow)
         auto *pProperties = dynamic_cast<GUI::PropertiesDialog *>(pWindow);
         if (sClass != QLatin1String("PropertiesDialog") || !pProperties)
         {
-            pWindow->show();
+            ShowAsWindow(*pWindow);
             return pWindow;
         }
         BindProperties(*pProperties, sName, pEntry->text());
@@ -104,7 +121,7 @@ QWidget *OpenWindow(QAction *pEntry, QWidget *pMainWindow)
         return nullptr;
     QWidget *pWindow = pPlugin->CreateWidget(pMainWindow, sName);
     if (pWindow)
-        pWindow->show();
+        ShowAsWindow(*pWindow);
     return pWindow;
 }
 

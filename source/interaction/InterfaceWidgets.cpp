@@ -155,7 +155,7 @@ void InterfaceWidgets::SetWaitCursor(bool bWait)
 
 void InterfaceWidgets::ShowWelcomeDialog()
 {
-    WelcomeDialog::Show(false);
+    ::GUI::ShowWelcomeDialog(false);
 }
 
 } // namespace GUI

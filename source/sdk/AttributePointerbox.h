@@ -27,7 +27,7 @@ public:
     QComboBox *ComboBox() const { return m_pCombo; }
     /// Selects the entry of the referenced node (none when it is not listed); an empty
     /// reference gets the null entry first, inserted when missing.
-    void Update();
+    void Update() override;
 
 public slots:
     void OnChange(int iIndex);

@@ -9,6 +9,7 @@
 #include "app/WindowsMenu.h"
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/DialogKinds.h"
+#include "gui/dialogs/StandInPanel.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "render/DirectionalLight.h"
 #include "render/ImagePlane.h"
@@ -22,6 +23,8 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+
+#include <QtGui/QScreen>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +67,10 @@ void RegisterWindowTypes()
     for (const auto &[pClass, pMenuName] : aTypes)
     {
         const bool bProperties = QLatin1String(pClass) == QLatin1String("PropertiesDialog");
+        // The object list is an empty stand-in panel, a plain widget as start-up makes it.
+        const bool bStandIn = QLatin1String(pClass) == QLatin1String("SceneInfoDialog");
         cTable.m_aFactories.append(bProperties ? static_cast<const GUI::DialogFactory *>(&s_cProperties)
+                                   : bStandIn  ? static_cast<const GUI::DialogFactory *>(new GUI::StandInPanel::Factory(pClass))
                                                : new RecordingWindowFactory(pClass));
         cTable.m_aClassNames << QString::fromLatin1(pClass);
         cTable.m_aLabels << QString::fromLatin1(pMenuName);
@@ -262,6 +268,26 @@ TEST(WindowOpener, EntryDataNamesTheTypeAndTheNameOrTheWindowPlugin)
 
     EXPECT_EQ(f.m_cInsight.m_aReported, QStringList({"NoSuchWindow", "HotkeyEditor/Hotkeys/extra", "MTray/Stamp",
                                                      "Browser", "Away"}));
+}
+
+TEST(WindowOpener, PanelsOpenAsVisibleWindowsOfTheMainWindow)
+{
+    WindowFixture f;
+    static TestWindowPlugin s_cPanel("Panel", true, true);
+    Kernel()->RegisterWindowPlugin(&s_cPanel);
+    const std::pair<const char *, const char *> aEntries[] = {{"Object List", "SceneInfoDialog/Object List"},
+                                                              {"Panel window", "Panel"}};
+    for (const auto &[pText, pData] : aEntries)
+    {
+        std::unique_ptr<QWidget> pWindow(f.Open(QString::fromLatin1(pText), QString::fromLatin1(pData)));
+        ASSERT_NE(pWindow, nullptr) << pText;
+        EXPECT_TRUE(pWindow->isWindow()) << pText;
+        EXPECT_TRUE(pWindow->isVisible()) << pText;
+        EXPECT_EQ(pWindow->parentWidget(), &f.m_cMainWindow) << pText;
+        const QRect cRoom = pWindow->screen()->availableGeometry();
+        EXPECT_LE(pWindow->width(), cRoom.width()) << pText;
+        EXPECT_LE(pWindow->height(), cRoom.height()) << pText;
+    }
 }
 
 TEST(WindowOpener, PropertiesWindowsBindTheCurrentNodeOfTheirKind)

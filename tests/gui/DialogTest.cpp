@@ -3,6 +3,7 @@
 #include "gui/dialogs/HelpButton.h"
 #include "gui/dialogs/LogWindow.h"
 #include "gui/widgets/Frame.h"
+#include "foundation/StartupOptions.h"
 
 #include "GuiApplication.h"
 
@@ -118,5 +119,96 @@ TEST(HelpButton, ClicksOpenTheirOwnTopic)
     EXPECT_EQ(Opened(), std::vector<QString>({"BrushHelp", "", "StampHelp"}));
     EXPECT_EQ(cBrush.HelpID(), "StampHelp");
     EXPECT_NE(kalvex::HelpButton::s_pSignalMapper, nullptr);
+    kalvex::HelpButton::SetDocumentationHandler(nullptr);
+}
+
+namespace {
+
+using KindRow = std::pair<const char *, const char *>;
+
+std::vector<KindRow> FirstTenKinds()
+{
+    return {{"HotkeyEditor", "Hotkeys"},       {"ImageBrowserDialog", "Image Browser"}, {"CombinedLayerDialog", "Layers"},
+            {"LayerFilterList", "Viewport Filters"}, {"LogWindow", "Log"},               {"SceneInfoDialog", "Object List"},
+            {"PreferencesDialog", "Preferences"}, {"NodeTableDialog", "Node View"},      {"PropertiesDialog", "Properties"},
+            {"MTray", "Tray"}};
+}
+
+// Whether the table holds exactly these rows in this order, labels translated in "GUI::Dialog".
+::testing::AssertionResult TableIs(const std::vector<KindRow> &aRows, bool bLastUntranslated)
+{
+    const GUI::DialogKinds &cTable = GUI::DialogKinds::Table();
+    if (cTable.m_aClassNames.size() != qsizetype(aRows.size()) || cTable.m_aFactories.size() != qsizetype(aRows.size()) ||
+        cTable.m_aLabels.size() != qsizetype(aRows.size()) || cTable.m_aTranslatedLabels.size() != qsizetype(aRows.size()))
+        return ::testing::AssertionFailure() << "rows: " << cTable.m_aClassNames.size();
+    for (size_t i = 0; i < aRows.size(); ++i)
+    {
+        const bool bUntranslated = bLastUntranslated && i + 1 == aRows.size();
+        const QString sTranslated = bUntranslated ? QString::fromLatin1(aRows[i].second)
+                                                  : QCoreApplication::translate("GUI::Dialog", aRows[i].second);
+        if (cTable.m_aClassNames[i] != aRows[i].first || cTable.m_aLabels[i] != aRows[i].second ||
+            cTable.m_aTranslatedLabels[i] != sTranslated || !cTable.m_aFactories[i])
+            return ::testing::AssertionFailure() << "row " << i << ": " << cTable.m_aClassNames[i].toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(DialogKinds, TenRowsInMenuOrderFilledOnce)
+{
+    kalvex::test::GuiApplication();
+    ASSERT_FALSE(kalvex::detail::CurrentStartupOptions().testMode);
+    GUI::RegisterDialogKinds();
+    GUI::RegisterDialogKinds();
+    EXPECT_TRUE(TableIs(FirstTenKinds(), false));
+    for (const char *pKind : {"Properties", "mtray", "StyleSheetEditor", "NoSuchDialog", ""})
+        EXPECT_EQ(GUI::CreateDialog(QString::fromLatin1(pKind), nullptr, QStringLiteral("x")), nullptr) << pKind;
+}
+
+TEST(DialogKinds, TestModeAddsTheStyleSheetEditor)
+{
+    // The table is filled once per process: a process of its own starts in test mode.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            kalvex::test::GuiApplication();
+            kalvex::detail::StartupOptions cOptions = kalvex::detail::CurrentStartupOptions();
+            cOptions.testMode = true;
+            kalvex::detail::SetStartupOptions(cOptions);
+            GUI::DialogKinds::Table() = GUI::DialogKinds();
+            GUI::RegisterDialogKinds();
+            std::vector<KindRow> aRows = FirstTenKinds();
+            aRows.push_back({"StyleSheetEditor", "Style Sheet Editor"});
+            std::unique_ptr<QWidget> pEditor(GUI::CreateDialog(QStringLiteral("StyleSheetEditor"), nullptr, QStringLiteral("css")));
+            std::exit(TableIs(aRows, true) && pEditor ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+void OpenTopic(const QString &sHelpID)
+{
+    Opened().push_back(sHelpID);
+}
+
+} // namespace
+
+TEST(HelpButton, ButtonsMadeBeforeTheHandlerReachIt)
+{
+    kalvex::test::GuiApplication();
+    kalvex::HelpButton::SetDocumentationHandler(nullptr);
+    kalvex::HelpButton cA(nullptr, QStringLiteral("A"), QStringLiteral("Help"));
+    kalvex::HelpButton cB(nullptr, QStringLiteral("B"), QStringLiteral("Help"));
+    Opened().clear();
+    cA.click();
+    EXPECT_TRUE(Opened().empty()) << "no handler, nothing opens";
+    kalvex::HelpButton::SetDocumentationHandler(&OpenTopic);
+    cA.click();
+    cB.click();
+    cA.SetHelpID(QStringLiteral("C"));
+    cA.click();
+    EXPECT_EQ(Opened(), std::vector<QString>({"A", "B", "C"}));
     kalvex::HelpButton::SetDocumentationHandler(nullptr);
 }

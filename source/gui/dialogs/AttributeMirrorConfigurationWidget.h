@@ -24,7 +24,7 @@ public:
     int Index() const { return m_iIndex; }
     QComboBox *ComboBox() const { return m_pCombo; }
     /// Shows the attribute's mode without writing back.
-    void Update();
+    void Update() override;
 
     bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 

@@ -32,7 +32,7 @@ public:
     AttributeInstance<StampConfiguration> *StampAttribute() const { return m_pAttribute; }
     int Index() const { return m_iIndex; }
     /// Reloads the controls from the attribute without writing back.
-    void Update();
+    void Update() override;
 
     /// The controls, in the order of the configuration's fields.
     QCheckBox *UseBox() const { return m_pUse; }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QWhatsThis>
 
 namespace GUI {
 
@@ -17,12 +18,36 @@ Dialog::~Dialog() = default;
 
 void Dialog::keyPressEvent(QKeyEvent *pEvent)
 {
-    if (pEvent->key() == Qt::Key_Escape && !isWindow())
+    const int iKey = pEvent->key();
+    const Qt::KeyboardModifiers eModifiers = pEvent->modifiers();
+    if (iKey == Qt::Key_F1 && (eModifiers & Qt::AltModifier))
+    {
+        QWhatsThis::enterWhatsThisMode();
+        pEvent->accept();
+        return;
+    }
+    const bool bReturn = iKey == Qt::Key_Return || iKey == Qt::Key_Enter;
+    if (bReturn && (eModifiers == Qt::NoModifier || (eModifiers == Qt::KeypadModifier && iKey == Qt::Key_Enter)))
+    {
+        pEvent->accept();
+        return;
+    }
+    if (iKey == Qt::Key_Escape && !isWindow())
     {
         pEvent->ignore();
         return;
     }
     QDialog::keyPressEvent(pEvent);
+}
+
+bool Dialog::eventFilter(QObject *pWatched, QEvent *pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress)
+    {
+        keyPressEvent(static_cast<QKeyEvent *>(pEvent));
+        return true;
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
 }
 
 void Dialog::Refresh()
@@ -53,24 +78,30 @@ void Dialog::AssignWhatsThis(QWidget *pDialog, QObject *pRoot)
 {
     if (!pDialog || !pRoot)
         return;
-    const auto *pOwn = qobject_cast<const Dialog *>(pDialog);
     for (QObject *pChild : pRoot->children())
     {
         AssignWhatsThis(pDialog, pChild);
         auto *pWidget = qobject_cast<QWidget *>(pChild);
         if (!pWidget || pWidget->objectName().isEmpty())
             continue;
-        QString sName = pWidget->objectName();
-        if (sName.endsWith(QLatin1String("_label")))
-            sName.chop(6);
-        const QString sPath = pOwn ? pOwn->HelpPath(sName) : PlainHelpPath(pDialog->objectName(), sName);
-        QFile cPage(sPath);
-        if (!cPage.open(QIODevice::ReadOnly))
-            continue;
-        const QString sText = QString::fromUtf8(cPage.readAll());
+        const QString sText = WhatsThisText(pDialog, pWidget->objectName());
         if (!sText.isEmpty())
             pWidget->setWhatsThis(sText);
     }
+}
+
+QString WhatsThisText(const QWidget *pDialog, const QString &sWidgetName)
+{
+    if (!pDialog)
+        return QString();
+    QString sName = sWidgetName;
+    if (sName.endsWith(QLatin1String("_label")))
+        sName.chop(6);
+    const auto *pOwn = qobject_cast<const Dialog *>(pDialog);
+    QFile cPage(pOwn ? pOwn->HelpPath(sName) : PlainHelpPath(pDialog->objectName(), sName));
+    if (!cPage.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(cPage.readAll());
 }
 
 } // namespace GUI

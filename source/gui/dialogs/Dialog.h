@@ -11,7 +11,9 @@ namespace GUI {
 /// A dialog named at construction: the name is both the node's name and the Qt object
 /// name that identifies the dialog (help files, trays). Closing a dialog destroys it.
 /// Kinds that keep a chain of their open dialogs link them through `NextDialog`, newest
-/// first; the base only starts the link empty.
+/// first, by deriving from `DialogChain`; the base only starts the link empty.
+/// Return and Enter never press a default button (a field's Return would close the dialog
+/// by accident); Alt+F1 enters What's This mode.
 /// Thread-safety: GUI thread only.
 class Dialog : public QDialog, public virtual kalvex::Node
 {
@@ -36,6 +38,9 @@ public:
     /// `HelpPath` names the pages when it is a `Dialog`, else the plain help path.
     static void AssignWhatsThis(QWidget *pDialog, QObject *pRoot);
 
+    /// Key presses of the objects the dialog watches go to the dialog's own key handling.
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
+
 protected:
     /// A dialog placed inside another widget (a panel in a tray) is not a window that Escape
     /// could close: the key goes on to the widgets around it, as from any other panel. A
@@ -43,6 +48,14 @@ protected:
     void keyPressEvent(QKeyEvent *pEvent) override;
 
     Dialog *m_pNextDialog = nullptr;
+
+    template <class Kind>
+    friend class DialogChain;
 };
+
+/// The What's This text of the dialog's widget of that name (a trailing "_label" removed):
+/// the whole help page named by the dialog's `HelpPath` (the plain help path for a widget
+/// that is no `Dialog`), read as UTF-8; empty when the page is missing or unreadable.
+QString WhatsThisText(const QWidget *pDialog, const QString &sWidgetName);
 
 } // namespace GUI

@@ -14,8 +14,6 @@
 
 namespace GUI {
 
-constinit LogWindow *LogWindow::s_pNewest = nullptr;
-
 namespace {
 
 // The file the default log writes, or an empty name when the log is not a file.
@@ -28,11 +26,8 @@ QString LogFileName()
 
 } // namespace
 
-LogWindow::LogWindow(QWidget *pParent, const QString &) : Dialog(pParent, QStringLiteral("log"))
+LogWindow::LogWindow(QWidget *pParent, const QString &) : Dialog(pParent, QStringLiteral("log")), DialogChain(this)
 {
-    m_pPrevious = s_pNewest;
-    s_pNewest = this;
-    m_bLinked = true;
     setModal(false);
     setWindowTitle(tr("Log"));
     resize(400, 160);
@@ -62,29 +57,7 @@ LogWindow::LogWindow(QWidget *pParent, const QString &) : Dialog(pParent, QStrin
         connect(pLog, &kalvex::utils::LogFile::logged, this, &LogWindow::Log, Qt::QueuedConnection);
 }
 
-LogWindow::~LogWindow()
-{
-    Unlink();
-}
-
-void LogWindow::Unlink()
-{
-    if (!m_bLinked)
-        return;
-    m_bLinked = false;
-    // Out of the middle of the chain as well as from its head, so that no window is left
-    // pointing at one that has gone.
-    if (s_pNewest == this)
-        s_pNewest = m_pPrevious;
-    else
-        for (LogWindow *pWindow = s_pNewest; pWindow; pWindow = pWindow->m_pPrevious)
-            if (pWindow->m_pPrevious == this)
-            {
-                pWindow->m_pPrevious = m_pPrevious;
-                break;
-            }
-    m_pPrevious = nullptr;
-}
+LogWindow::~LogWindow() = default;
 
 void LogWindow::Log(const QString &sText)
 {

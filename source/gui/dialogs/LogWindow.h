@@ -1,7 +1,7 @@
 #pragma once
 // The window that shows the log file and every text logged after it opened.
 
-#include "gui/dialogs/Dialog.h"
+#include "gui/dialogs/DialogChain.h"
 #include "gui/dialogs/DialogFactory.h"
 
 class QDialogButtonBox;
@@ -18,7 +18,7 @@ namespace GUI {
 /// touched on the GUI thread). A disabled window ignores new texts. Open log windows form
 /// a chain, newest first.
 /// Thread-safety: GUI thread only, except that any thread may log.
-class LogWindow : public Dialog
+class LogWindow : public Dialog, public DialogChain<LogWindow>
 {
     Q_OBJECT
 
@@ -31,9 +31,9 @@ public:
     void ShowAsWindow() override;
 
     /// The newest open log window, or null.
-    static LogWindow *Newest() { return s_pNewest; }
-    /// The window that was the newest when this one opened (while this one is open).
-    LogWindow *Previous() const { return m_pPrevious; }
+    static LogWindow *Newest() { return s_pFirst; }
+    /// The next older open log window (while this one is open), or null.
+    LogWindow *Previous() const { return NextOfKind(); }
     QTextEdit *TextView() const { return m_pText; }
 
     struct Factory : DialogFactory
@@ -49,15 +49,9 @@ protected:
     void closeEvent(QCloseEvent *pEvent) override;
 
 private:
-    void Unlink();
-
     QTextEdit *m_pText = nullptr;
     QDialogButtonBox *m_pButtons = nullptr;
     kalvex::HelpButton *m_pHelp = nullptr;
-    LogWindow *m_pPrevious = nullptr;
-    bool m_bLinked = false;
-
-    static LogWindow *s_pNewest;
 };
 
 } // namespace GUI

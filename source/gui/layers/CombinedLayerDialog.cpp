@@ -17,12 +17,8 @@
 
 namespace GUI {
 
-CombinedLayerDialog *CombinedLayerDialog::s_pFirst = nullptr;
-
-CombinedLayerDialog::CombinedLayerDialog(QWidget *pParent, const QString &sName) : Dialog(pParent, sName)
+CombinedLayerDialog::CombinedLayerDialog(QWidget *pParent, const QString &sName) : Dialog(pParent, sName), DialogChain(this)
 {
-    m_pNextDialog = s_pFirst;
-    s_pFirst = this;
 
     paintModel = new LayerModel(LayerModel::SystemPaint);
     paintModel->setObjectName(QStringLiteral("Paint"));
@@ -69,12 +65,8 @@ CombinedLayerDialog::CombinedLayerDialog(QWidget *pParent, const QString &sName)
 
 CombinedLayerDialog::~CombinedLayerDialog()
 {
-    if (s_pFirst == this)
-        s_pFirst = dynamic_cast<CombinedLayerDialog *>(m_pNextDialog);
-    for (CombinedLayerDialog *p = s_pFirst; p; p = dynamic_cast<CombinedLayerDialog *>(p->m_pNextDialog))
-        if (p->m_pNextDialog == this)
-            p->m_pNextDialog = m_pNextDialog;
-    m_pNextDialog = nullptr;
+    // Out of the chain first: what the panel undoes below looks at the panels that stay.
+    Unlink();
 
     // The views outlive their models by a moment: nothing they emit meanwhile may reach here.
     disconnect(sculptView, nullptr, this, nullptr);

@@ -9,7 +9,7 @@
 #include "Material.h"
 #include "Store.h"
 #include "TexturePool.h"
-#include "gui/dialogs/Dialog.h"
+#include "gui/dialogs/DialogChain.h"
 #include "gui/dialogs/DialogFactory.h"
 
 #include <QtCore/QList>
@@ -42,7 +42,7 @@ namespace GUI {
 /// a content change of any of them rebuilds the matching page of every panel. A model is
 /// never edited row by row: every refresh empties one model and builds it again.
 /// Thread-safety: GUI thread only.
-class CombinedLayerDialog : public Dialog
+class CombinedLayerDialog : public Dialog, public DialogChain<CombinedLayerDialog>
 {
     Q_OBJECT
 
@@ -280,7 +280,6 @@ private:
     static QModelIndex AddPaintLayerRow(LayerModel *model, const QModelIndex &parent, kalvex::Layer *pLayer);
     static QModelIndex AddMaskRow(LayerModel *model, const QModelIndex &parent, kalvex::Layer *pMask);
 
-    static CombinedLayerDialog *s_pFirst;
 
     LayerDialog *layerDialog = nullptr;
     LayerModel *paintModel = nullptr;

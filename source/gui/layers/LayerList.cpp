@@ -19,13 +19,9 @@
 
 namespace GUI {
 
-LayerList *LayerList::s_pFirst = nullptr;
-
-LayerList::LayerList(QWidget *pParent, const QString &sName) : Dialog(pParent, sName)
+LayerList::LayerList(QWidget *pParent, const QString &sName) : Dialog(pParent, sName), DialogChain(this)
 {
     m_pContainer.SetValue(nullptr, 0);
-    m_pNextDialog = s_pFirst;
-    s_pFirst = this;
     setObjectName(sName);
     m_bLocked = false;
 
@@ -77,22 +73,11 @@ LayerList::LayerList(QWidget *pParent, const QString &sName) : Dialog(pParent, s
     AssignWhatsThis(this, this);
 }
 
-LayerList::~LayerList()
-{
-    if (s_pFirst == this)
-        s_pFirst = NextList();
-    else
-        for (LayerList *pList = s_pFirst; pList; pList = pList->NextList())
-            if (pList->m_pNextDialog == this)
-            {
-                pList->m_pNextDialog = m_pNextDialog;
-                break;
-            }
-}
+LayerList::~LayerList() = default;
 
 LayerList *LayerList::NextList() const
 {
-    return static_cast<LayerList *>(m_pNextDialog);
+    return NextOfKind();
 }
 
 void LayerList::Refresh()

@@ -4,7 +4,7 @@
 
 #include "AttributePointer.h"
 #include "LayerContainer.h"
-#include "gui/dialogs/Dialog.h"
+#include "gui/dialogs/DialogChain.h"
 
 class QAction;
 class QGridLayout;
@@ -32,7 +32,7 @@ class TextSlider;
 /// (newest first, linked through `NextDialog`); a rebuild of a list rebuilds every older one.
 /// The list rebuilds only when asked to, never on its own when the stack changes.
 /// Thread-safety: GUI thread only.
-class LayerList : public Dialog
+class LayerList : public Dialog, public DialogChain<LayerList>
 {
     Q_OBJECT
 
@@ -68,7 +68,6 @@ public:
     bool Locked() const { return m_bLocked; }
     LayerList *NextList() const;
 
-    static LayerList *s_pFirst;
     /// The entry code of the first of a subclass's own add entries.
     static constexpr int s_iFirstAddCode = 65535;
 
