@@ -56,16 +56,8 @@ bool KPqxNameTable::Add(const char *pName, void *pPointer, bool pSorted)
         return false;
     int lAt = mCount;
     if (pSorted && mSorted) {
-        // Before any equal name: the first place whose name does not order before the new one.
-        int lLow = 0, lHigh = mCount;
-        while (lLow < lHigh) {
-            const int lMiddle = lLow + (lHigh - lLow) / 2;
-            if (Compare(mPairs[lMiddle].mName, pName) < 0)
-                lLow = lMiddle + 1;
-            else
-                lHigh = lMiddle;
-        }
-        lAt = lLow;
+        // Before any equal name.
+        lAt = LowerBound(pName);
     } else {
         mSorted = false;
     }
@@ -73,6 +65,20 @@ bool KPqxNameTable::Add(const char *pName, void *pPointer, bool pSorted)
     mPairs[lAt] = {lName, pPointer};
     ++mCount;
     return true;
+}
+
+int KPqxNameTable::LowerBound(const char *pName) const
+{
+    // The first place whose name does not order before the given one.
+    int lLow = 0, lHigh = mCount;
+    while (lLow < lHigh) {
+        const int lMiddle = lLow + (lHigh - lLow) / 2;
+        if (Compare(mPairs[lMiddle].mName, pName) < 0)
+            lLow = lMiddle + 1;
+        else
+            lHigh = lMiddle;
+    }
+    return lLow;
 }
 
 void KPqxNameTable::Sort()
@@ -90,14 +96,7 @@ void *KPqxNameTable::Find(const char *pName, int *pIndex)
         return nullptr;
     if (!mSorted)
         Sort();
-    int lLow = 0, lHigh = mCount;
-    while (lLow < lHigh) {
-        const int lMiddle = lLow + (lHigh - lLow) / 2;
-        if (Compare(mPairs[lMiddle].mName, pName) < 0)
-            lLow = lMiddle + 1;
-        else
-            lHigh = lMiddle;
-    }
+    const int lLow = LowerBound(pName);
     if (lLow == mCount || Compare(mPairs[lLow].mName, pName) != 0)
         return nullptr;
     if (pIndex)

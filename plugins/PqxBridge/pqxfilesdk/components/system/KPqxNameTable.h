@@ -34,6 +34,7 @@ private:
         void *mPointer;
     };
     int Compare(const char *pLeft, const char *pRight) const;
+    int LowerBound(const char *pName) const;
     void Sort();
 
     Pair *mPairs = nullptr;
