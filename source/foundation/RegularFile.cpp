@@ -10,7 +10,7 @@ namespace kalvex::detail {
 
 int OpenRegularFile(const QString &sPath, int iFlags)
 {
-    const int iFile = ::open(QFile::encodeName(sPath).constData(), iFlags | O_NONBLOCK | O_CLOEXEC);
+    const int iFile = ::open(QFile::encodeName(sPath).constData(), iFlags | O_NONBLOCK | O_CLOEXEC, 0600);
     if (iFile < 0)
         return -1;
     struct stat cInfo;

@@ -12,7 +12,7 @@ namespace kalvex::detail {
 /// Opens the file with the open(2) flags (O_RDONLY, or O_WRONLY | O_APPEND, ...) and
 /// O_NONBLOCK | O_CLOEXEC, keeps the descriptor only when it is a regular file, and then
 /// makes it blocking again; -1 otherwise (errno tells why, EINVAL for a file that is not
-/// regular).
+/// regular). A file that O_CREAT makes is readable and writable by its owner only.
 /// Thread-safety: any thread.
 int OpenRegularFile(const QString &sPath, int iFlags);
 

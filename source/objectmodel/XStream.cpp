@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "foundation/Interactivity.h"
+#include "foundation/RegularFile.h"
 #include "objectmodel/LoadedLinkRules.h"
 #include "objectmodel/StreamHooks.h"
 
@@ -229,7 +230,9 @@ void XStream::OpenDevice(bool bTruncate)
     QIODevice::OpenMode eMode = QIODevice::ReadOnly;
     if (m_bStoring)
         eMode = bTruncate ? QIODevice::ReadWrite | QIODevice::Truncate : QIODevice::ReadWrite;
-    if (!pFile->open(eMode))
+    // A FIFO or device in the file's place is not read: opening one waits for a writer, and
+    // reading it never ends.
+    if (!(m_bStoring ? pFile->open(eMode) : detail::OpenRegularFile(*pFile, eMode)))
     {
         delete pFile;
         return;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
+
 using namespace kalvex;
 using detail::SettingsFile;
 
@@ -442,6 +444,12 @@ TEST_F(SettingsFileTest, ObsoleteAndMissingFilesAreNotRead)
     SettingsFile::Load(*pNode);
     EXPECT_EQ(pNode->gridsize.Value(), 3);
     EXPECT_EQ(m_cSettings.m_iPlacementsApplied, 2);
+
+    // A FIFO in the file's place is not opened: the start would wait for a writer.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsPath(*pNode)).constData(), 0600), 0);
+    SettingsFile::Load(*pNode);
+    EXPECT_EQ(pNode->gridsize.Value(), 3);
+    QFile::remove(SettingsPath(*pNode));
 }
 
 TEST_F(SettingsFileTest, OldFileWithoutAMaterialClassStopsAfterTheBrushes)
