@@ -11,6 +11,7 @@
 #include "support/SceneTreeSignature.h"
 
 #include <cstdio>
+#include <limits>
 
 using namespace kalvex;
 using namespace kalvex::test;
@@ -92,4 +93,46 @@ TEST(SceneFileMutation, EveryStructuralMutationIsRefusedOrLoadsTheSameTree)
         EXPECT_FALSE(f.Scene().FileName().isEmpty()) << "a load taken as that file is a clean one";
     }
     std::printf("scene mutants: %zu, refused %d, loaded the same tree %d\n", aMutants.size(), iRefused, iSame);
+}
+
+// A vertex word of the file made NaN or infinite: the file is damaged, and the open scene stays.
+TEST(SceneFileMutation, APositionThatIsNoFiniteNumberIsRefused)
+{
+    CurrentSceneFixture f;
+    XGeometry *pBody = AddNamedGeometry(f.Scene(), Cube(), QStringLiteral("Body"), 2);
+    // A value found once in the file: the finer level's first position, x.
+    constexpr float fMarker = 0.7071234f;
+    Vector &cPosition = pBody->GetHighestLevel()->VertexPosition(0);
+    cPosition.x = fMarker;
+    const QString sSound = f.Path(QStringLiteral("sound.kvx"));
+    WriteSceneFile(f.Scene(), sSound);
+    const QByteArray aSound = FileBytes(sSound);
+    const qsizetype iAt = aSound.indexOf(QByteArray(reinterpret_cast<const char *>(&fMarker), sizeof(float)));
+    ASSERT_GE(iAt, 0);
+    ASSERT_EQ(aSound.indexOf(QByteArray(reinterpret_cast<const char *>(&fMarker), sizeof(float)), iAt + 1), -1);
+    for (float fValue : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(fValue);
+        QByteArray aBytes = aSound;
+        Put(aBytes, iAt, fValue);
+        const QString sFile = f.Path(QStringLiteral("damaged.kvx"));
+        ASSERT_TRUE(WriteFileBytes(sFile, aBytes));
+        XScene *pBefore = XScene::Current();
+        bool bLoaded = false;
+        QString sError;
+        try
+        {
+            Scene::LoadData cData;
+            bLoaded = pBefore->LoadFile(sFile, cData, QString(), true);
+        }
+        catch (Error *pError)
+        {
+            sError = pError->Message();
+            pError->Discard();
+        }
+        EXPECT_FALSE(bLoaded);
+        EXPECT_TRUE(sError.startsWith(QStringLiteral("Corrupt stream file"))) << sError.toStdString();
+        EXPECT_EQ(XScene::Current(), pBefore);
+    }
 }
