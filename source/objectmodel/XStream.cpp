@@ -510,6 +510,32 @@ QVector<XStream::ContentsEntry> XStream::ReadContentsTable()
     return aEntries;
 }
 
+void XStream::RequireContentsTableFrom(uint64_t iBodyEnd)
+{
+    if (m_bStoring || m_iVersion <= 502 || !m_pDevice)
+        return;
+    const uint64_t iResume = CurrentPosition();
+    const bool bCheckStructure = std::exchange(m_bCheckStructure, true);
+    struct Restore
+    {
+        XStream &m_cStream;
+        bool m_bCheckStructure;
+        uint64_t m_iResume;
+        ~Restore()
+        {
+            m_cStream.m_bCheckStructure = m_bCheckStructure;
+            m_cStream.SetCurrentPosition(m_iResume);
+        }
+    } cRestore{*this, bCheckStructure, iResume};
+    SetCurrentPosition(s_iTablePositionOffset);
+    if (ReadInt64() < int64_t(iBodyEnd))
+    {
+        SetCurrentPosition(s_iTablePositionOffset);
+        ReportCorruption();
+    }
+    ReadContentsTable();
+}
+
 bool XStream::ReadContents()
 {
     if (!m_aContents.isEmpty() || m_bStoring || m_iVersion <= 502 || !m_pDevice)
