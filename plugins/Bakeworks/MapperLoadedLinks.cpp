@@ -44,9 +44,7 @@ qsizetype Mapper::FindLoadedPartFault(const QVector<Node *> &aNodes)
 
 void Mapper::CutLoadedPartLinks(const QVector<Node *> &aNodes)
 {
-    QSet<const Node *> aLoaded;
-    for (const Node *pNode : aNodes)
-        aLoaded.insert(pNode);
+    const QSet<const Node *> aLoaded = detail::LoadedNodeSet(aNodes);
     const auto Loaded = [&](const Node *pNode) { return pNode && aLoaded.contains(pNode); };
     for (Node *pNode : aNodes)
         if (auto *pMapper = dynamic_cast<Mapper *>(pNode))

@@ -24,9 +24,7 @@ qsizetype TextureChannel::FindLoadedLayerFault(const QVector<Node *> &aNodes)
 
 void TextureChannel::CutLoadedLayerLinks(const QVector<Node *> &aNodes)
 {
-    QSet<const Node *> aLoaded;
-    for (const Node *pNode : aNodes)
-        aLoaded.insert(pNode);
+    const QSet<const Node *> aLoaded = detail::LoadedNodeSet(aNodes);
     const auto Loaded = [&](const TextureSet *pLayer) { return pLayer && aLoaded.contains(pLayer); };
     for (Node *pNode : aNodes)
         if (auto *pChannel = dynamic_cast<TextureChannel *>(pNode))

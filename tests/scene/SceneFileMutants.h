@@ -10,6 +10,8 @@
 #include "objectmodel/LoadedLinkRules.h"
 #include "objectmodel/XStream.h"
 #include "scene/SceneFileTestSupport.h"
+#include "scene/XScene.h"
+#include "support/SceneTreeSignature.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -109,6 +111,35 @@ std::vector<Mutant> StructuralMutants(const QByteArray &aSound)
     for (int iExtra : {1, 8})
         Add(QStringLiteral("%1 bytes appended").arg(iExtra), [&](QByteArray &a) { a.append(QByteArray(iExtra, '\0')); });
     return aMutants;
+}
+
+/// The bytes of the scene as the container writes it, through the file given.
+inline QByteArray SavedSceneBytes(Node &cScene, const QString &sFile)
+{
+    XStream cStream;
+    cStream.Open(sFile, true);
+    cStream.WritePointer(&cScene);
+    EXPECT_TRUE(cStream.Close());
+    return FileBytes(sFile);
+}
+
+/// The signature of the root when it is a scene: its node tree (SceneTreeSignature), then the
+/// text fNodeText adds for each node of the tree below it, depth first.
+inline QString SceneSignatureWith(const Node &cRoot, const std::function<void(const TreeNode &, QString &)> &fNodeText)
+{
+    const auto *pScene = dynamic_cast<const XScene *>(&cRoot);
+    if (!pScene)
+        return QStringLiteral("not a scene");
+    QString sText = SceneTreeSignature(*pScene);
+    const std::function<void(const TreeNode *)> Walk = [&](const TreeNode *pNode) {
+        for (; pNode; pNode = pNode->NextSibling())
+        {
+            fNodeText(*pNode, sText);
+            Walk(pNode->FirstChild());
+        }
+    };
+    Walk(pScene->FirstChild());
+    return sText;
 }
 
 /// Reads every structural mutant of the sound file as a scene is opened (the container's

@@ -10,10 +10,8 @@
 
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/StreamTestSupport.h"
-#include "objectmodel/XStream.h"
 #include "scene/SceneFileMutants.h"
 #include "scene/SceneTestSupport.h"
-#include "support/SceneTreeSignature.h"
 #include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
@@ -379,27 +377,17 @@ QString SettingsText(const Node *pNode)
 /// with their utilizers', its layout's and its locator's.
 QString BakeSettingsSignature(const Node &cRoot)
 {
-    const auto *pScene = dynamic_cast<const XScene *>(&cRoot);
-    if (!pScene)
-        return QStringLiteral("not a scene");
-    QString sText = SceneTreeSignature(*pScene);
-    const std::function<void(const TreeNode *)> Walk = [&](const TreeNode *pNode) {
-        for (; pNode; pNode = pNode->NextSibling())
-        {
-            if (auto *pMapper = const_cast<Mapper *>(dynamic_cast<const Mapper *>(pNode)))
-            {
-                sText += SettingsText(pMapper);
-                for (const Component *pComponent : pMapper->m_aComponents)
-                    sText += QStringLiteral(" component ") + SettingsText(pComponent) + QStringLiteral("  utilizer ") +
-                             SettingsText(pComponent->m_pUtilizer);
-                sText += QStringLiteral(" layout ") + SettingsText(pMapper->Layout());
-                sText += QStringLiteral(" locator ") + SettingsText(pMapper->GetLocator());
-            }
-            Walk(pNode->FirstChild());
-        }
-    };
-    Walk(pScene->FirstChild());
-    return sText;
+    return SceneSignatureWith(cRoot, [](const TreeNode &cNode, QString &sText) {
+        auto *pMapper = const_cast<Mapper *>(dynamic_cast<const Mapper *>(&cNode));
+        if (!pMapper)
+            return;
+        sText += SettingsText(pMapper);
+        for (const Component *pComponent : pMapper->m_aComponents)
+            sText += QStringLiteral(" component ") + SettingsText(pComponent) + QStringLiteral("  utilizer ") +
+                     SettingsText(pComponent->m_pUtilizer);
+        sText += QStringLiteral(" layout ") + SettingsText(pMapper->Layout());
+        sText += QStringLiteral(" locator ") + SettingsText(pMapper->GetLocator());
+    });
 }
 
 } // namespace
@@ -417,14 +405,8 @@ TEST(MapperStoredForm, EveryStructuralMutationOfASceneWithBakeSettingsFailsOrRea
     ComponentOf<NormalMap>(*pMapper)->m_bEnabled.SetValue(true, Attribute::tfSilent);
     pMapper->GetLocator()->SetAttributeValue(QStringLiteral("rayrange"), QStringLiteral("2.5"));
     cScene.m_cScene.m_pScene->AddChild(pMapper);
-    const QString sFile = QDir(cScene.m_cScene.m_cTemp.path()).filePath(QStringLiteral("baked.kvx"));
-    {
-        XStream cStream;
-        cStream.Open(sFile, true);
-        cStream.WritePointer(cScene.m_cScene.m_pScene);
-        ASSERT_TRUE(cStream.Close());
-    }
-    const QByteArray aSound = FileBytes(sFile);
+    const QByteArray aSound =
+        SavedSceneBytes(*cScene.m_cScene.m_pScene, QDir(cScene.m_cScene.m_cTemp.path()).filePath(QStringLiteral("baked.kvx")));
     ASSERT_FALSE(aSound.isEmpty());
     ASSERT_TRUE(BakeSettingsSignature(*cScene.m_cScene.m_pScene).contains(QStringLiteral("rayrange=2.5")));
     EXPECT_GT(ExpectEveryMutantFailsOrReadsTheSame(aSound, BakeSettingsSignature), 0);

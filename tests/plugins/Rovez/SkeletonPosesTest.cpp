@@ -10,7 +10,6 @@
 #include "support/ScriptCapture.h"
 #include "objectmodel/XStream.h"
 #include "scene/SceneFileMutants.h"
-#include "support/SceneTreeSignature.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -396,35 +395,31 @@ QString MatrixText(const Matrix &cMatrix)
 /// transformation, its saved poses with their matrices and the chosen one.
 QString PosedSignature(const Node &cRoot)
 {
-    const auto *pScene = dynamic_cast<const XScene *>(&cRoot);
-    if (!pScene)
-        return QStringLiteral("not a scene");
-    QString sText = SceneTreeSignature(*pScene);
-    const std::function<void(const TreeNode *)> Walk = [&](const TreeNode *pNode) {
-        for (; pNode; pNode = pNode->NextSibling())
+    return SceneSignatureWith(cRoot, [](const TreeNode &cNode, QString &sText) {
+        const auto *pSkeleton = dynamic_cast<const Skeleton *>(&cNode);
+        if (!pSkeleton)
+            return;
+        sText += QStringLiteral("skeleton %1 joints %2 chosen %3\n")
+                     .arg(pSkeleton->Node::Name())
+                     .arg(pSkeleton->BoneCount())
+                     .arg(pSkeleton->m_eGoToPose.Value());
+        for (int i = 0; i < pSkeleton->BoneCount(); ++i)
+            if (const Bone *pBone = pSkeleton->Bone(uint8_t(i)))
+                sText += QStringLiteral(" joint %1 %2 pivot %3 %4 %5 | %6 | %7\n")
+                             .arg(i)
+                             .arg(pBone->m_iIndex)
+                             .arg(double(pBone->m_vPivot.x))
+                             .arg(double(pBone->m_vPivot.y))
+                             .arg(double(pBone->m_vPivot.z))
+                             .arg(MatrixText(pBone->m_mAccumulated), MatrixText(pBone->Transformation()));
+        for (const Pose *pPose : pSkeleton->m_aPoses)
         {
-            if (const auto *pSkeleton = dynamic_cast<const Skeleton *>(pNode))
-            {
-                sText += QStringLiteral("skeleton %1 joints %2 chosen %3\n")
-                             .arg(pSkeleton->Node::Name()).arg(pSkeleton->BoneCount()).arg(pSkeleton->m_eGoToPose.Value());
-                for (int i = 0; i < pSkeleton->BoneCount(); ++i)
-                    if (const Bone *pBone = pSkeleton->Bone(uint8_t(i)))
-                        sText += QStringLiteral(" joint %1 %2 pivot %3 %4 %5 | %6 | %7\n")
-                                     .arg(i).arg(pBone->m_iIndex).arg(double(pBone->m_vPivot.x)).arg(double(pBone->m_vPivot.y))
-                                     .arg(double(pBone->m_vPivot.z)).arg(MatrixText(pBone->m_mAccumulated), MatrixText(pBone->Transformation()));
-                for (const Pose *pPose : pSkeleton->m_aPoses)
-                {
-                    sText += QStringLiteral(" pose %1").arg(pPose->Name());
-                    for (const Matrix &cMatrix : pPose->m_aMatrices)
-                        sText += QLatin1Char(' ') + MatrixText(cMatrix);
-                    sText += QLatin1Char('\n');
-                }
-            }
-            Walk(pNode->FirstChild());
+            sText += QStringLiteral(" pose %1").arg(pPose->Name());
+            for (const Matrix &cMatrix : pPose->m_aMatrices)
+                sText += QLatin1Char(' ') + MatrixText(cMatrix);
+            sText += QLatin1Char('\n');
         }
-    };
-    Walk(pScene->FirstChild());
-    return sText;
+    });
 }
 
 } // namespace
@@ -441,14 +436,7 @@ TEST(SkeletonPoses, EveryStructuralMutationOfAPosedSceneFailsOrReadsTheSameJoint
     f.c.m_pUpper->AddTransformation(Translation(1, 0, 0));
     f.m_pSkeleton->CreateNewPose(QStringLiteral("Wave"));
     QTemporaryDir cFolder;
-    const QString sFile = cFolder.filePath(QStringLiteral("posed.kvx"));
-    {
-        XStream cStream;
-        cStream.Open(sFile, true);
-        cStream.WritePointer(f.c.m_cScene.m_pScene);
-        ASSERT_TRUE(cStream.Close());
-    }
-    const QByteArray aSound = FileBytes(sFile);
+    const QByteArray aSound = SavedSceneBytes(*f.c.m_cScene.m_pScene, cFolder.filePath(QStringLiteral("posed.kvx")));
     ASSERT_FALSE(aSound.isEmpty());
     ASSERT_TRUE(PosedSignature(*f.c.m_cScene.m_pScene).contains(QStringLiteral("pose Wave")));
     // The damaged copies are read while the scene that wrote them is still open.

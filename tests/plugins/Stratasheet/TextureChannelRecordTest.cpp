@@ -7,7 +7,6 @@
 #include "scene/SceneFileMutants.h"
 #include "scene/SceneLoadSupport.h"
 #include "support/LogCapture.h"
-#include "support/SceneTreeSignature.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -325,33 +324,26 @@ namespace {
 /// mode, transparency, usage and masks, and the active child, after the scene's own tree.
 QString PaintSignature(const Node &cRoot)
 {
-    const auto *pScene = dynamic_cast<const XScene *>(&cRoot);
-    if (!pScene)
-        return QStringLiteral("not a scene");
-    QString sText = SceneTreeSignature(*pScene);
-    const std::function<void(const TreeNode *)> Walk = [&](const TreeNode *pNode) {
-        for (; pNode; pNode = pNode->NextSibling())
+    return SceneSignatureWith(cRoot, [](const TreeNode &cNode, QString &sText) {
+        const auto *pChannel = dynamic_cast<const TextureChannel *>(&cNode);
+        if (!pChannel)
+            return;
+        sText += QStringLiteral("channel %1 active %2\n").arg(pChannel->Node::Name()).arg(pChannel->ActiveIndex());
+        for (unsigned i = 0; i < pChannel->LayerCount(); ++i)
         {
-            if (const auto *pChannel = dynamic_cast<const TextureChannel *>(pNode))
-            {
-                sText += QStringLiteral("channel %1 active %2\n").arg(pChannel->Node::Name()).arg(pChannel->ActiveIndex());
-                for (unsigned i = 0; i < pChannel->LayerCount(); ++i)
-                {
-                    auto *pLayer = dynamic_cast<TextureSet *>(pChannel->Layer(i));
-                    sText += QStringLiteral(" %1 %2 %3 %4 [").arg(pLayer->Node::Name()).arg(pLayer->BlendMode())
-                                 .arg(double(pLayer->Transparency())).arg(int(pLayer->Usage()));
-                    for (const TextureSet *pMask : pLayer->Masks())
-                        sText += pMask->Node::Name() + QLatin1Char(' ');
-                    sText += QStringLiteral("]\n");
-                }
-                if (const Layer *pActive = pChannel->ActiveLayer())
-                    sText += QStringLiteral(" active child %1\n").arg(pActive->Node::Name());
-            }
-            Walk(pNode->FirstChild());
+            auto *pLayer = dynamic_cast<TextureSet *>(pChannel->Layer(i));
+            sText += QStringLiteral(" %1 %2 %3 %4 [")
+                         .arg(pLayer->Node::Name())
+                         .arg(pLayer->BlendMode())
+                         .arg(double(pLayer->Transparency()))
+                         .arg(int(pLayer->Usage()));
+            for (const TextureSet *pMask : pLayer->Masks())
+                sText += pMask->Node::Name() + QLatin1Char(' ');
+            sText += QStringLiteral("]\n");
         }
-    };
-    Walk(pScene->FirstChild());
-    return sText;
+        if (const Layer *pActive = pChannel->ActiveLayer())
+            sText += QStringLiteral(" active child %1\n").arg(pActive->Node::Name());
+    });
 }
 
 } // namespace
@@ -385,9 +377,7 @@ TEST(TextureChannelRecord, EveryStructuralMutationOfAPaintedSceneFailsOrReadsThe
     pL1->SetTransparency(0.25f);
     pChannel->SetActiveLayer(pB);
     f.Scene().AddChild(pChannel);
-    const QString sFile = f.Path(QStringLiteral("painted.kvx"));
-    WriteSceneFile(f.Scene(), sFile);
-    const QByteArray aSound = FileBytes(sFile);
+    const QByteArray aSound = SavedSceneBytes(f.Scene(), f.Path(QStringLiteral("painted.kvx")));
     ASSERT_FALSE(aSound.isEmpty());
     EXPECT_GT(ExpectEveryMutantFailsOrReadsTheSame(aSound, PaintSignature), 0);
 }
