@@ -10,6 +10,7 @@
 #include "objectmodel/LoadedLinkRules.h"
 #include "objectmodel/XStream.h"
 #include "scene/SceneFileTestSupport.h"
+#include "scene/SceneLoadSupport.h"
 #include "scene/XScene.h"
 #include "support/SceneTreeSignature.h"
 
@@ -114,12 +115,9 @@ std::vector<Mutant> StructuralMutants(const QByteArray &aSound)
 }
 
 /// The bytes of the scene as the container writes it, through the file given.
-inline QByteArray SavedSceneBytes(Node &cScene, const QString &sFile)
+inline QByteArray SavedSceneBytes(XScene &cScene, const QString &sFile)
 {
-    XStream cStream;
-    cStream.Open(sFile, true);
-    cStream.WritePointer(&cScene);
-    EXPECT_TRUE(cStream.Close());
+    WriteSceneFile(cScene, sFile);
     return FileBytes(sFile);
 }
 
