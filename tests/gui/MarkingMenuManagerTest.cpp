@@ -330,7 +330,9 @@ TEST_F(MarkingMenuItems, RunTimeItems)
                   cCase.m_bHeld)
             << cCase.m_pName;
         EXPECT_EQ(cLog.Text(), QLatin1String(cCase.m_pLog)) << cCase.m_pName;
-        const ShownItem *pItem = ShownMenu(*M().Root()).Find(QLatin1String(cCase.m_pName));
+        // The item lives in the shown menu: the menu is kept while the item is looked at.
+        const ShownMenu cShown(*M().Root());
+        const ShownItem *pItem = cShown.Find(QLatin1String(cCase.m_pName));
         if (!cCase.m_pShownParent)
         {
             EXPECT_EQ(pItem, nullptr) << cCase.m_pName;
