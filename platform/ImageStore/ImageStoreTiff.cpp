@@ -8,6 +8,7 @@
 
 #include "Error.h"
 #include "HalfFloat.h"
+#include "image/TiffOrientation.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -31,6 +32,10 @@
 namespace kalvex {
 
 namespace {
+
+using detail::OrientedPosition;
+using detail::RowFirstOrientation;
+using detail::TurnsPicture;
 
 [[noreturn]] void ThrowTiffError(const char *pFunction, const char *pText, const QString &sFileName)
 {
@@ -140,11 +145,20 @@ uint16_t AlphaKind(TIFF *t)
     return pTypes[0] == EXTRASAMPLE_ASSOCALPHA || pTypes[0] == EXTRASAMPLE_UNASSALPHA ? pTypes[0] : 0;
 }
 
-/// Mirrors the pixels of a row of `iPixelBytes`-byte pixels.
-void MirrorRow(uint8_t *pRow, uint32_t iWidth, size_t iPixelBytes)
+/// Copies the pixels of a picture stored top row first into the image as the orientation
+/// shows them, keeping the store's order (its row 0 is the picture's bottom row).
+void PlaceOriented(const uint8_t *pStored, uint32_t iWidth, uint32_t iHeight, size_t iPixelBytes, uint16_t iOrientation,
+                   Image &cImage)
 {
-    for (uint32_t iLeft = 0, iRight = iWidth - 1; iLeft < iRight; ++iLeft, --iRight)
-        std::swap_ranges(pRow + iLeft * iPixelBytes, pRow + (iLeft + 1) * iPixelBytes, pRow + iRight * iPixelBytes);
+    const uint32_t iShownHeight = TurnsPicture(iOrientation) ? iWidth : iHeight;
+    for (uint32_t r = 0; r < iHeight; ++r)
+        for (uint32_t c = 0; c < iWidth; ++c)
+        {
+            uint32_t x = 0, y = 0;
+            OrientedPosition(iOrientation, c, r, iWidth, iHeight, x, y);
+            auto *pRow = static_cast<uint8_t *>(cImage.Data(int(iShownHeight - 1 - y), true));
+            std::memcpy(pRow + size_t(x) * iPixelBytes, pStored + (size_t(r) * iWidth + c) * iPixelBytes, iPixelBytes);
+        }
 }
 
 } // namespace
@@ -191,40 +205,37 @@ void ImageStore::LoadTiff(const QString &sFileName)
     if (bExact)
     {
         const enum Image::Format eFormat = static_cast<enum Image::Format>(iExact);
-        cLoaded.Create(iWidth, iHeight, iSamples, eFormat, m_bTiled, PixelDescriptor::eRGBA);
         const size_t iSampleBytes = iBits / 8;
         const size_t iPixelBytes = iSampleBytes * iSamples;
         const bool bSeparate = iSamples > 1 && iPlanar == PLANARCONFIG_SEPARATE;
         const uint64_t iLineBytes = uint64_t(iWidth) * (bSeparate ? iSampleBytes : iPixelBytes);
         if (TIFFScanlineSize64(t) != iLineBytes)
             ThrowTiffError(pFunction, pText, sFileName);
-        // The orientation is honoured as libtiff's RGBA decoder honours it (the other path
-        // below, and the display reader): the bottom or right origins mirror the picture,
-        // and the column-first ones are taken as their row-first counterparts.
-        const bool bMirror = iOrientation == ORIENTATION_TOPRIGHT || iOrientation == ORIENTATION_BOTRIGHT ||
-                             iOrientation == ORIENTATION_RIGHTTOP || iOrientation == ORIENTATION_RIGHTBOT;
-        const bool bBottomFirst = iOrientation == ORIENTATION_BOTRIGHT || iOrientation == ORIENTATION_BOTLEFT ||
-                                  iOrientation == ORIENTATION_RIGHTBOT || iOrientation == ORIENTATION_LEFTBOT;
+        // Rows that only come bottom first go straight into their place; any other orientation
+        // (all eight are honoured: the column-first ones turn the picture) reads the stored
+        // rows, top first, and places their pixels as it shows them.
+        const bool bBottomFirst = iOrientation == ORIENTATION_BOTLEFT;
+        const bool bInPlace = bBottomFirst || (RowFirstOrientation(iOrientation) == ORIENTATION_TOPLEFT && !TurnsPicture(iOrientation));
+        const bool bTurned = TurnsPicture(iOrientation);
+        cLoaded.Create(bTurned ? iHeight : iWidth, bTurned ? iWidth : iHeight, iSamples, eFormat, m_bTiled, PixelDescriptor::eRGBA);
+        std::vector<uint8_t> aStored(bInPlace ? 0 : size_t(iWidth) * iHeight * iPixelBytes);
         std::vector<uint8_t> aLine(iLineBytes);
         for (uint16_t iPass = 0; iPass < (bSeparate ? iSamples : 1); ++iPass)
             for (uint32_t iRow = 0; iRow < iHeight; ++iRow)
             {
-                auto *pTo = static_cast<uint8_t *>(cLoaded.Data(int(bBottomFirst ? iRow : iHeight - 1 - iRow), true));
+                uint8_t *pTo = bInPlace ? static_cast<uint8_t *>(cLoaded.Data(int(bBottomFirst ? iRow : iHeight - 1 - iRow), true))
+                                        : aStored.data() + size_t(iRow) * iWidth * iPixelBytes;
                 if (TIFFReadScanline(t, bSeparate ? aLine.data() : pTo, iRow, iPass) == -1)
                     ThrowTiffError(pFunction, pText, sFileName);
                 if (bSeparate)
                     for (uint32_t iX = 0; iX < iWidth; ++iX)
                         std::memcpy(pTo + iX * iPixelBytes + iPass * iSampleBytes, &aLine[iX * iSampleBytes], iSampleBytes);
             }
+        if (!bInPlace)
+            PlaceOriented(aStored.data(), iWidth, iHeight, iPixelBytes, iOrientation, cLoaded);
         const bool bAssociated = (iSamples == 2 || iSamples == 4) && AlphaKind(t) == EXTRASAMPLE_ASSOCALPHA;
-        for (uint32_t iRow = 0; (bMirror || bAssociated) && iRow < iHeight; ++iRow)
-        {
-            auto *pRow = static_cast<uint8_t *>(cLoaded.Data(int(iRow), true));
-            if (bMirror)
-                MirrorRow(pRow, iWidth, iPixelBytes);
-            if (bAssociated)
-                UnpremultiplyRow(pRow, iWidth, iSamples, eFormat);
-        }
+        for (uint32_t iRow = 0; bAssociated && iRow < cLoaded.Height(); ++iRow)
+            UnpremultiplyRow(static_cast<uint8_t *>(cLoaded.Data(int(iRow), true)), cLoaded.Width(), iSamples, eFormat);
     }
     else
     {
@@ -233,26 +244,39 @@ void ImageStore::LoadTiff(const QString &sFileName)
         const bool bGrey = iPhotometric == PHOTOMETRIC_MINISBLACK || iPhotometric == PHOTOMETRIC_MINISWHITE;
         if (bGrey && iSamples == 2 && AlphaKind(t) != 0)
             ThrowTiffError(pFunction, pText, sFileName);
-        // Bottom-left orientation: the raster's first row is the file's last scan line, and
-        // each word holds red, green, blue and alpha at ascending addresses.
-        cLoaded.Create(iWidth, iHeight, 4, e8integer, false, PixelDescriptor::eRGBA);
-        auto *pRaster = static_cast<uint32_t *>(cLoaded.Data(-1, true));
-        if (!pRaster || !TIFFReadRGBAImageOriented(t, iWidth, iHeight, pRaster, ORIENTATION_BOTLEFT, 1))
+        // Asked for the file's own row-first orientation, the decoder gives the stored rows
+        // top first, which are then placed as the orientation shows them; each word holds
+        // red, green, blue and alpha at ascending addresses.
+        std::vector<uint32_t> aRaster;
+        try
+        {
+            aRaster.resize(size_t(iWidth) * iHeight);
+        }
+        catch (const std::bad_alloc &)
+        {
+            Error::ThrowBadAlloc();
+        }
+        if (!TIFFReadRGBAImageOriented(t, iWidth, iHeight, aRaster.data(), int(RowFirstOrientation(iOrientation)), 1))
             ThrowTiffError(pFunction, pText, sFileName);
         // The decoder premultiplies colour by unassociated alpha and passes associated alpha
         // on; the store keeps colours unassociated.
         if (AlphaKind(t) != 0)
             for (uint32_t iRow = 0; iRow < iHeight; ++iRow)
-                UnpremultiplyRow<uint8_t>(reinterpret_cast<uint8_t *>(pRaster + size_t(iRow) * iWidth), iWidth, 4);
+                UnpremultiplyRow<uint8_t>(reinterpret_cast<uint8_t *>(aRaster.data() + size_t(iRow) * iWidth), iWidth, 4);
+        const bool bTurned = TurnsPicture(iOrientation);
+        cLoaded.Create(bTurned ? iHeight : iWidth, bTurned ? iWidth : iHeight, 4, e8integer, false, PixelDescriptor::eRGBA);
+        PlaceOriented(reinterpret_cast<const uint8_t *>(aRaster.data()), iWidth, iHeight, 4, iOrientation, cLoaded);
         if (m_bTiled)
         {
             ImageStore cTiled;
-            cTiled.Create(iWidth, iHeight, 4, e8integer, true, PixelDescriptor::eRGBA);
+            const uint32_t iShownWidth = cLoaded.Width(), iShownHeight = cLoaded.Height();
+            cTiled.Create(iShownWidth, iShownHeight, 4, e8integer, true, PixelDescriptor::eRGBA);
             cTiled.copyTile(cLoaded.getBounds(), cLoaded, 0, 0);
-            cLoaded.Adopt(std::move(cTiled.m_pPages), iWidth, iHeight, 4, e8integer, PixelDescriptor::eRGBA);
+            cLoaded.Adopt(std::move(cTiled.m_pPages), iShownWidth, iShownHeight, 4, e8integer, PixelDescriptor::eRGBA);
         }
     }
-    Adopt(std::move(cLoaded.m_pPages), iWidth, iHeight, cLoaded.ChannelCount(), cLoaded.m_eFormat, PixelDescriptor::eRGBA);
+    const uint32_t iShownWidth = cLoaded.Width(), iShownHeight = cLoaded.Height();
+    Adopt(std::move(cLoaded.m_pPages), iShownWidth, iShownHeight, cLoaded.ChannelCount(), cLoaded.m_eFormat, PixelDescriptor::eRGBA);
 }
 
 void ImageStore::SaveTiff(const QString &sFileName)

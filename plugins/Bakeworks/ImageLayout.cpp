@@ -63,6 +63,9 @@ void ImageLayout::Serialize(Stream &cStream)
     cStream == m_iHeight;
     if (cStream.ClassVersion(ImageLayout::StaticClass()) > 0)
         cStream == m_iEdgeBleed;
+    // A side no map can have is a damaged record, not a setting.
+    if (!cStream.IsStoring() && (Width() < 1 || Width() > s_iLargestSide || Height() < 1 || Height() > s_iLargestSide))
+        cStream.ReportCorruption();
     Layout::Serialize(cStream);
 }
 

@@ -72,6 +72,8 @@ public:
     int TileV() const { return m_iTileV; }
     int Width() const { return m_iWidth.Value(); }
     int Height() const { return m_iHeight.Value(); }
+    /// The largest map side: the texel word holds the column and the row in 16 bits each.
+    static constexpr int s_iLargestSide = 16384;
     /// Shows the file written for the component in the results window, when there is one.
     void ReportMapFile(const QString &sComponent, const QString &sFile);
     /// Marks the texel at (a, b) of the tile (fractions from its left and top edges) with the

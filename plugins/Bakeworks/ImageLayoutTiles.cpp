@@ -22,8 +22,6 @@ namespace kalvex {
 
 namespace {
 
-/// The largest map side: the texel word holds the column and the row in 16 bits each.
-constexpr int s_iLargestSide = 16384;
 /// The target index map holds 16 bits.
 constexpr int s_iLargestContainer = 65536;
 /// A UV range of more tiles than this is a stray coordinate, not a layout.
@@ -52,7 +50,7 @@ void ImageLayout::CheckTargets()
 {
     if (m_aTargets.isEmpty())
         RaiseLayoutError("No target models were specified.");
-    if (Width() < 1 || Width() > s_iLargestSide || Height() < 1 || Height() > s_iLargestSide)
+    if (Width() < 1 || Width() > ImageLayout::s_iLargestSide || Height() < 1 || Height() > ImageLayout::s_iLargestSide)
         RaiseLayoutError("Map size must be between 1 and 16384");
     if (m_aTargets.size() > s_iLargestContainer)
         RaiseLayoutError("A map can be extracted for at most 65536 target models at once");

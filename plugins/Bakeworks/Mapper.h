@@ -130,6 +130,15 @@ public:
     /// fails the run before its maps are stored: its maps would be all but blank.
     static constexpr uint64_t s_iLocatedShare = 10;
 
+    /// For the links a file load read: the index of the first node among them that names a
+    /// component, layout, locator or utilizer that another node (or an earlier place of its
+    /// own) names as its own too (both would free it), or -1.
+    static qsizetype FindLoadedPartFault(const QVector<Node *> &aNodes);
+    /// Takes the components, layouts, locators and utilizers that are among the nodes away
+    /// from the operations and components among them, so that each is freed once, on its own;
+    /// the parts an operation made itself stay its own.
+    static void CutLoadedPartLinks(const QVector<Node *> &aNodes);
+
     AttributeInstance<QString> m_sNextCommand{this, QStringLiteral("nextcommand")};
     std::vector<Component *> m_aComponents; ///< owned, each with its owned utilizer
     SubdivisionLocator *m_pSubdivisionLocator = nullptr; ///< owned

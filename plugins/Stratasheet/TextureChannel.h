@@ -7,6 +7,7 @@
 #include "TexturePool.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QVector>
 
 namespace kalvex {
 
@@ -109,6 +110,15 @@ public:
 
     /// The process-wide mixer when a channel has made it, else null.
     static TextureSetMixer *ExistingMixer();
+
+    /// For the links a file load read: the index of the first channel among the nodes whose
+    /// stack lists a paint layer that another stack, or an earlier place of its own, lists
+    /// too (both would free it), or -1.
+    static qsizetype FindLoadedLayerFault(const QVector<Node *> &aNodes);
+    /// Takes the layers that are among the nodes out of the stacks of the channels among
+    /// them, so that each layer is freed once, on its own; layers the channel made itself
+    /// stay its own.
+    static void CutLoadedLayerLinks(const QVector<Node *> &aNodes);
 
 private:
     /// Makes the layer or mask the active child (see the class comment).

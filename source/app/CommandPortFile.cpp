@@ -1,5 +1,7 @@
 #include "app/CommandPortFile.h"
 
+#include "foundation/RegularFile.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -31,12 +33,13 @@ QString LockPath(const QString &sPortPath)
 // limit) is seen by the write itself rather than lost in a later flush.
 bool WriteWhole(const QString &sPath, const QByteArray &aText)
 {
-    // A save file writes through a symbolic link to its target: a link in the port's place
-    // is removed first, so that only the port itself is ever written.
+    // A save file writes through a symbolic link to its target, and would wait in the
+    // opening of a FIFO: a link, FIFO, socket or device in the port's place is removed first,
+    // so that only the port itself is ever written.
     struct stat cInfo;
     const QByteArray aPath = QFile::encodeName(sPath);
     if (::lstat(aPath.constData(), &cInfo) == 0 && !S_ISREG(cInfo.st_mode))
-        if (!S_ISLNK(cInfo.st_mode) || ::unlink(aPath.constData()) != 0)
+        if (S_ISDIR(cInfo.st_mode) || ::unlink(aPath.constData()) != 0)
             return false;
     QSaveFile cFile(sPath);
     if (!cFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -51,14 +54,15 @@ bool WriteWhole(const QString &sPath, const QByteArray &aText)
 
 // Opens the port without following a symbolic link in its place, and only when it is a
 // regular file of this user: another user who can write the folder must not be able to
-// make the port read or append to a file of their choice. -1 when refused or failed.
+// make the port read or append to a file of their choice, nor make both programs wait in
+// the opening of a FIFO. -1 when refused or failed.
 int OpenPortFile(const QString &sPortPath, int iFlags)
 {
-    const int iFile = ::open(QFile::encodeName(sPortPath).constData(), iFlags | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int iFile = OpenRegularFile(sPortPath, iFlags | O_NOFOLLOW);
     if (iFile < 0)
         return -1;
     struct stat cInfo;
-    if (::fstat(iFile, &cInfo) != 0 || !S_ISREG(cInfo.st_mode) || cInfo.st_uid != ::geteuid())
+    if (::fstat(iFile, &cInfo) != 0 || cInfo.st_uid != ::geteuid())
     {
         ::close(iFile);
         return -1;

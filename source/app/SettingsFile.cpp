@@ -299,6 +299,8 @@ void ReadSettings(Preferences &cPreferences, WindowPlacement &cPlacement)
     try
     {
         ReadEntries(cPreferences, cStream, cPlacement);
+        // A body read whole must end where the container's own record of it begins.
+        cStream.RequireContentsTableFrom(cStream.CurrentPosition());
         cHooks.CommitBrushLoad();
     }
     catch (Error *pError)

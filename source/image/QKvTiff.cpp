@@ -2,6 +2,7 @@
 
 #include "HalfFloat.h"
 #include "image/TiffHandle.h"
+#include "image/TiffOrientation.h"
 
 #include <QtGui/QImage>
 
@@ -17,6 +18,33 @@
 namespace kalvex {
 
 namespace {
+
+using detail::RowFirstOrientation;
+
+/// The picture as the orientation shows it, from the stored rows top first.
+QImage OrientedImage(const QImage &cStored, uint16_t iOrientation)
+{
+    if (RowFirstOrientation(iOrientation) == ORIENTATION_TOPLEFT && !detail::TurnsPicture(iOrientation))
+        return cStored;
+    const uint32_t iWidth = uint32_t(cStored.width()), iHeight = uint32_t(cStored.height());
+    const bool bTurned = detail::TurnsPicture(iOrientation);
+    QImage cShown(int(bTurned ? iHeight : iWidth), int(bTurned ? iWidth : iHeight), cStored.format());
+    if (cShown.isNull())
+        return cShown;
+    cShown.setColorTable(cStored.colorTable());
+    const int iBits = cStored.depth();
+    for (uint32_t r = 0; r < iHeight; ++r)
+        for (uint32_t c = 0; c < iWidth; ++c)
+        {
+            uint32_t x = 0, y = 0;
+            detail::OrientedPosition(iOrientation, c, r, iWidth, iHeight, x, y);
+            if (iBits == 32)
+                reinterpret_cast<QRgb *>(cShown.scanLine(int(y)))[x] = reinterpret_cast<const QRgb *>(cStored.constScanLine(int(r)))[c];
+            else
+                cShown.setPixel(int(x), int(y), cStored.pixelIndex(int(c), int(r)));
+        }
+    return cShown;
+}
 
 constexpr const char *s_pScanLineFailed = "Error \"%s\"";
 
@@ -247,7 +275,11 @@ QImage *QKvTiff::readTIFFImage(const QString &sPath)
         break;
     }
     closeFile();
-    return pImage;
+    if (!pImage)
+        return nullptr;
+    std::unique_ptr<QImage> pShown(pImage);
+    *pShown = OrientedImage(*pShown, m_cInfo.orientation());
+    return pShown.release();
 }
 
 QImage *QKvTiff::read1bitTIFFImageToMono()
@@ -302,7 +334,9 @@ QImage *QKvTiff::read8bitTIFFImageTo32bit()
     // The decoder writes its top-down raster of 32-bit words straight into the image, whose
     // rows are exactly width words apart.
     auto *pRaster = reinterpret_cast<uint32_t *>(pImage->bits());
-    if (!TIFFReadRGBAImageOriented(m_pFile, m_cInfo.width(), m_cInfo.height(), pRaster, ORIENTATION_TOPLEFT, 0))
+    // Asked for the file's own row-first orientation, the decoder leaves the stored rows as
+    // they are, top first; the picture is turned as the tag says afterwards.
+    if (!TIFFReadRGBAImageOriented(m_pFile, m_cInfo.width(), m_cInfo.height(), pRaster, RowFirstOrientation(m_cInfo.orientation()), 0))
     {
         TIFFErrorExtR(m_pFile, "QKvTiff::read8bitTIFFImageTo32bit", "Tiff read image error");
         return nullptr;
@@ -508,6 +542,7 @@ bool QKvTiff::readImage(Planes &outPlanes)
         std::unique_ptr<QImage> pImage(read8bitTIFFImageTo32bit());
         if (!pImage)
             return false;
+        *pImage = OrientedImage(*pImage, m_cInfo.orientation());
         outPlanes = Planes(4);
         for (int iRow = 0; iRow < pImage->height(); ++iRow)
         {

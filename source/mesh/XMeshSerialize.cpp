@@ -24,6 +24,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -516,6 +517,11 @@ void XMesh::StreamRecord::CheckFaces(uint32_t iVertexCount)
     const uint64_t iCorners = iFaces * m.SideCount();
     const uint32_t iComponents = m.FaceComponents();
     if (iVertexCount != m.m_aVertices.ItemCount())
+        m_cReader.Corrupt();
+    // A position that is no finite number is no place on a surface: every bound, normal and
+    // pick through it would be one too.
+    if (std::any_of(m.m_aVertices.begin(), m.m_aVertices.end(),
+                    [](const Vertex &v) { return !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z); }))
         m_cReader.Corrupt();
     // Every walk over the faces reads their corners and states without asking for the stores.
     if (iFaces && (iComponents & (compIndices | compState)) != (compIndices | compState))

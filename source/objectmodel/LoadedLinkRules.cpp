@@ -34,6 +34,15 @@ qsizetype FindLoadedLinkFault(const QVector<Node *> &aNodes)
     return iFirst;
 }
 
+QSet<const Node *> LoadedNodeSet(const QVector<Node *> &aNodes)
+{
+    QSet<const Node *> aSet;
+    aSet.reserve(aNodes.size());
+    for (const Node *pNode : aNodes)
+        aSet.insert(pNode);
+    return aSet;
+}
+
 qsizetype FindOwnerLoop(const QVector<qsizetype> &aOwners)
 {
     // 0 unvisited, 1 on the chain being walked, 2 known to end.

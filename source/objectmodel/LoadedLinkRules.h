@@ -5,6 +5,7 @@
 // at start-up, from the registration file.
 // Thread-safety: rules are added during static initialisation; checks run on the GUI thread.
 
+#include <QtCore/QSet>
 #include <QtCore/QVector>
 
 namespace kalvex {
@@ -29,6 +30,9 @@ bool AddLoadedLinkRule(const LoadedLinkRule &cRule);
 qsizetype FindLoadedLinkFault(const QVector<Node *> &aNodes);
 /// Cuts the links of every rule among the nodes.
 void CutLoadedLinks(const QVector<Node *> &aNodes);
+
+/// The nodes as a set, for a rule that asks whether a link names one of them.
+QSet<const Node *> LoadedNodeSet(const QVector<Node *> &aNodes);
 
 /// For elements given with the index of their owner (-1 for none), the index of an element
 /// on a chain of owners that comes back to itself, or -1. Linear in the number of elements.

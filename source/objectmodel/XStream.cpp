@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "LogFile.h"
 #include "foundation/Interactivity.h"
+#include "foundation/RegularFile.h"
 #include "objectmodel/LoadedLinkRules.h"
 #include "objectmodel/StreamHooks.h"
 
@@ -229,7 +230,9 @@ void XStream::OpenDevice(bool bTruncate)
     QIODevice::OpenMode eMode = QIODevice::ReadOnly;
     if (m_bStoring)
         eMode = bTruncate ? QIODevice::ReadWrite | QIODevice::Truncate : QIODevice::ReadWrite;
-    if (!pFile->open(eMode))
+    // A FIFO or device in the file's place is not read: opening one waits for a writer, and
+    // reading it never ends.
+    if (!(m_bStoring ? pFile->open(eMode) : detail::OpenRegularFile(*pFile, eMode)))
     {
         delete pFile;
         return;
@@ -505,6 +508,32 @@ QVector<XStream::ContentsEntry> XStream::ReadContentsTable()
     if (m_bCheckStructure && int64_t(CurrentPosition()) != m_iFileSize)
         ReportCorruption();
     return aEntries;
+}
+
+void XStream::RequireContentsTableFrom(uint64_t iBodyEnd)
+{
+    if (m_bStoring || m_iVersion <= 502 || !m_pDevice)
+        return;
+    const uint64_t iResume = CurrentPosition();
+    const bool bCheckStructure = std::exchange(m_bCheckStructure, true);
+    struct Restore
+    {
+        XStream &m_cStream;
+        bool m_bCheckStructure;
+        uint64_t m_iResume;
+        ~Restore()
+        {
+            m_cStream.m_bCheckStructure = m_bCheckStructure;
+            m_cStream.SetCurrentPosition(m_iResume);
+        }
+    } cRestore{*this, bCheckStructure, iResume};
+    SetCurrentPosition(s_iTablePositionOffset);
+    if (ReadInt64() < int64_t(iBodyEnd))
+    {
+        SetCurrentPosition(s_iTablePositionOffset);
+        ReportCorruption();
+    }
+    ReadContentsTable();
 }
 
 bool XStream::ReadContents()

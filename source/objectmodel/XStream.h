@@ -97,6 +97,10 @@ public:
     uint64_t RemainingBytes() const;
     /// The contents table: the entries written so far, or those read from the file.
     const QVector<ContentsEntry> &Contents() const { return m_aContents; }
+    /// For a file whose body was read up to iBodyEnd: reports corruption unless its contents
+    /// table lies at or after that place and ends the file, as a sound file's does. Files of
+    /// versions before the table pass. The position is kept.
+    void RequireContentsTableFrom(uint64_t iBodyEnd);
     /// The class names of the entries that were skipped because no registered class answers
     /// them (plug-in classes not loaded), one name per skipped entry.
     QStringList SkippedClasses() const;

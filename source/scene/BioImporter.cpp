@@ -6,6 +6,7 @@
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <algorithm>
+#include <limits>
 
 using kalvex::Error;
 using kalvex::Store;
@@ -38,6 +39,44 @@ uint32_t LevelReference(kalvex::LevelFileBin &cFile, int iValue, int64_t iOffset
     return uint32_t(i);
 }
 
+/// The triangle slots a triangle level needs. A face record is a polygon, a fan of n − 2
+/// triangles. Files that store their polygons give the level's triangle count as face count,
+/// and their records end when the triangles fill it; others give the number of polygon
+/// records. The first reading is taken unless a polygon overflows it, then the second. The
+/// file is left at the level's first vertex record.
+uint32_t TriangleSlots(kalvex::LevelFileBin &cFile, int32_t iFaceCount, int32_t iVertexCount, int32_t iTCCount,
+                       Store<int> &aVertices, Store<int> &aTCs)
+{
+    const uint64_t iPoints = cFile.Position();
+    cFile.SkipPoints(iVertexCount, iTCCount);
+    const uint64_t iFaces = cFile.Position();
+    Store<int> *pTCs = iTCCount != 0 ? &aTCs : nullptr;
+    uint64_t iFilled = 0;
+    while (iFilled < uint64_t(iFaceCount))
+    {
+        cFile.ReadFace(aVertices, pTCs);
+        if (aVertices.ItemCount() < 3)
+            cFile.ReportCorruption();
+        iFilled += aVertices.ItemCount() - 2;
+    }
+    if (iFilled != uint64_t(iFaceCount))
+    {
+        cFile.SetPosition(iFaces);
+        iFilled = 0;
+        for (int32_t f = 0; f < iFaceCount; ++f)
+        {
+            cFile.ReadFace(aVertices, pTCs);
+            if (aVertices.ItemCount() < 3)
+                cFile.ReportCorruption();
+            iFilled += aVertices.ItemCount() - 2;
+        }
+        if (iFilled > std::numeric_limits<int32_t>::max())
+            cFile.ReportCorruption();
+    }
+    cFile.SetPosition(iPoints);
+    return uint32_t(iFilled);
+}
+
 } // namespace
 
 BioImporter::BioImporter(const QString &sFileName) : m_pFile(std::make_unique<kalvex::LevelFileBin>(sFileName, false, 0))
@@ -64,10 +103,12 @@ QList<XSubdivisionLevel *> BioImporter::Import(int32_t iOption)
             if (!m_pFile->ReadLevel(sName, iLevelIndex, iFaceType, iFaceCount, iVertexCount, iTCCount))
                 break;
             const bool bQuads = iFaceType == 1;
+            const uint32_t iSlots = bQuads ? uint32_t(iFaceCount)
+                                           : TriangleSlots(*m_pFile, iFaceCount, iVertexCount, iTCCount, aVertices, aTCs);
             XSubdivisionLevel *pLevel = nullptr;
             try
             {
-                pLevel = new XSubdivisionLevel(uint32_t(iFaceCount), uint32_t(iVertexCount), 0, uint32_t(iTCCount), bQuads);
+                pLevel = new XSubdivisionLevel(iSlots, uint32_t(iVertexCount), 0, uint32_t(iTCCount), bQuads);
                 aLevels.append(pLevel);
                 pLevel->SetVertexCount(uint32_t(iVertexCount));
             }
@@ -84,8 +125,8 @@ QList<XSubdivisionLevel *> BioImporter::Import(int32_t iOption)
                 }
                 return aLevels;
             }
-            pLevel->m_iGenericFaceCount = uint32_t(iFaceCount);
-            pLevel->m_iRecordedFaceCount = uint32_t(iFaceCount);
+            pLevel->m_iGenericFaceCount = iSlots;
+            pLevel->m_iRecordedFaceCount = iSlots;
             pLevel->m_iRecordedVertexCount = uint32_t(iVertexCount);
 
             BioLevelProgress cProgress(tr("loading object..."), int64_t(iVertexCount) + iFaceCount + iTCCount);
@@ -123,14 +164,13 @@ QList<XSubdivisionLevel *> BioImporter::Import(int32_t iOption)
                     cProgress.Step();
                 }
             else
-                for (uint32_t f = 0; f < uint32_t(iFaceCount);)
+                for (uint32_t f = 0; f < iSlots;)
                 {
                     // One polygon record: (c0, c1, c2), then (c0, c(k − 1), c(k)) as fake
-                    // triangles, as far as the level's faces reach.
-                    // A polygon's triangles must end within the level's face count.
+                    // triangles; the slots were counted from the records, so each fits.
                     m_pFile->ReadFace(aVertices, bTCs ? &aTCs : nullptr);
-                    CheckLength(3, uint32_t(iFaceCount) - f + 2);
-                    for (uint32_t k = 2; k < aVertices.ItemCount() && f < uint32_t(iFaceCount); ++k, ++f)
+                    CheckLength(3, iSlots - f + 2);
+                    for (uint32_t k = 2; k < aVertices.ItemCount() && f < iSlots; ++k, ++f)
                     {
                         const uint32_t aCorner[3] = {0, k - 1, k};
                         for (unsigned c = 0; c < 3; ++c)

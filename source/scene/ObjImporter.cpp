@@ -76,6 +76,13 @@ QList<XSubdivisionLevel *> ObjImporter::Import(int32_t)
             aLevels.append(cBlock.m_pLevel);
     if (aLevels.isEmpty())
         ExplainNoLevel();
+    for (const int64_t iOffset : m_aSkippedOffsets)
+    {
+        m_aSkippedLines.push_back(LineAt(iOffset));
+        kalvex::Kernel()->Log(QStringLiteral("Line %1 of %2: a face word is no vertex index; the face is skipped\n")
+                                  .arg(m_aSkippedLines.back())
+                                  .arg(m_sFileName));
+    }
     return aLevels;
 }
 

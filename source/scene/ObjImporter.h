@@ -81,6 +81,11 @@ public:
     Failure LastFailure() const { return m_eFailure; }
     /// The 1-based number of the first line that is no OBJ statement, with NotObj; else 0.
     int64_t FailureLine() const { return m_iFailureLine; }
+    /// Face lines left out because a word on them is no corner ("f 1 2 x 4"), and the line
+    /// numbers of the first of them (at most s_iNamedSkippedFaces), after an import.
+    uint64_t SkippedFaceCount() const { return m_iSkippedFaces; }
+    const std::vector<int64_t> &SkippedFaceLines() const { return m_aSkippedLines; }
+    static constexpr size_t s_iNamedSkippedFaces = 10;
 
 private:
     bool IsReadableText();
@@ -108,7 +113,8 @@ private:
     /// its first vertex (logged) when the index names no vertex read before.
     uint32_t ResolveVertex(int64_t iIndex, const ObjBlock &cBlock, FillState &cState);
     uint32_t ResolveTC(int64_t iIndex, const ObjBlock &cBlock, FillState &cState);
-    /// Reads the corners of a face line into the corner list; returns their count.
+    /// Reads the corners of a face line into the corner list; returns their count. Sets
+    /// m_bCornerJunk when the corners end at a word that is neither a corner nor a comment.
     uint32_t ReadCorners(const char *p);
     /// Records that the last block uses the earlier block's vertex on "v" line iLine.
     void AddCopy(uint32_t iLine);
@@ -143,4 +149,8 @@ private:
     int64_t m_iForeignOffset = -1;    ///< file offset of the first line that is no OBJ statement
     Failure m_eFailure = Failure::None;
     int64_t m_iFailureLine = 0;
+    bool m_bCornerJunk = false;            ///< the last face line read held a word that is no corner
+    uint64_t m_iSkippedFaces = 0;          ///< face lines left out for such a word
+    std::vector<int64_t> m_aSkippedOffsets; ///< scan: file offsets of the first of them
+    std::vector<int64_t> m_aSkippedLines;   ///< their line numbers, once the import is done
 };

@@ -167,7 +167,7 @@ void ObjImporter::FillGroup(const char *pLine, size_t iLength, FillState &cState
 void ObjImporter::FillFace(const char *pLine, FillState &cState)
 {
     const uint32_t n = ReadCorners(pLine + 1);
-    if (n < 3 || cState.m_iBlock >= m_aBlocks.ItemCount())
+    if (n < 3 || m_bCornerJunk || cState.m_iBlock >= m_aBlocks.ItemCount())
         return;
     const ObjBlock &cBlock = m_aBlocks[cState.m_iBlock];
     XSubdivisionLevel *pLevel = cBlock.m_pLevel;

@@ -30,6 +30,9 @@ bool ObjImporter::Scan()
     m_bFaceSinceVertex = false;
     m_bHasText = false;
     m_iForeignOffset = -1;
+    m_iSkippedFaces = 0;
+    m_aSkippedOffsets.clear();
+    m_aSkippedLines.clear();
     m_aBlocks.Clear();
     m_aVertexList.Clear();
     m_aVertexMarks.Clear();
@@ -94,6 +97,14 @@ bool ObjImporter::Scan()
         {
             m_bFaceSinceVertex = true;
             const uint32_t n = ReadCorners(pLine + 1);
+            // A face with a word that is no corner is left out whole, and said so.
+            if (m_bCornerJunk)
+            {
+                ++m_iSkippedFaces;
+                if (m_aSkippedOffsets.size() < s_iNamedSkippedFaces)
+                    m_aSkippedOffsets.push_back(m_pReader->LineOffset());
+                break;
+            }
             if (n < 3)
                 break;
             ObjBlock &cBlock = m_aBlocks.LastItem();
@@ -221,7 +232,11 @@ uint32_t ObjImporter::ReadCorners(const char *p)
     {
         p = SkipObjBlanks(p);
         if (!StartsObjInteger(*p))
+        {
+            // The line ends here, or a comment starts; anything else is no corner.
+            m_bCornerJunk = *p != 0 && *p != '#' && *p != '\r' && *p != '\n';
             return n;
+        }
         const int64_t v = ReadObjInteger(p);
         int64_t t = -1, iNormal = -1;
         if (*p == '/')

@@ -3,6 +3,7 @@
 #include "scene/XScene.h"
 
 #include "ScriptWriter.h"
+#include "ApplicationResources.h"
 #include "Error.h"
 #include "FileExtension.h"
 #include "sdk/Importer.h"
@@ -147,6 +148,14 @@ std::unique_ptr<Importer> ImportThroughReader(const QString &sFileName, bool bLe
         aLevels = cReader.Import(0);
         if (aLevels.isEmpty())
             RefuseEmptyRead(sFileName, &cReader);
+        if (const uint64_t iSkipped = cReader.SkippedFaceCount())
+            detail::ApplicationServices::Current().MessageBox(
+                Kernel::mtWarning, ApplicationTitle(),
+                XScene::tr("%1: %2 faces were skipped, since a word on their lines is no vertex index (the first on line %3); "
+                           "the rest of the file was imported.")
+                    .arg(sFileName)
+                    .arg(iSkipped)
+                    .arg(cReader.SkippedFaceLines().front()));
     }
     std::unique_ptr<Importer> pImporter(dynamic_cast<Importer *>(Kernel()->CreateClassInstance(Importer::StaticClass())));
     qsizetype i = 0;

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "objectmodel/XStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalvex {
@@ -73,6 +74,23 @@ void LevelFileBin::RequireEnd()
         ReportCorruption();
 }
 
+uint64_t LevelFileBin::Position() const
+{
+    return m_pStream->CurrentPosition();
+}
+
+void LevelFileBin::SetPosition(uint64_t iPosition)
+{
+    m_pStream->SetCurrentPosition(iPosition);
+}
+
+void LevelFileBin::SkipPoints(int32_t iVertexCount, int32_t iTCCount)
+{
+    const uint64_t iBytes = 12 * uint64_t(std::max(iVertexCount, 0)) + 8 * uint64_t(std::max(iTCCount, 0));
+    m_pStream->RequireBytes(iBytes);
+    m_pStream->SetCurrentPosition(m_pStream->CurrentPosition() + iBytes);
+}
+
 void LevelFileBin::WriteGroup(const QString &sName, int32_t iLevelIndex, int32_t iFaceType, int32_t iFaceCount,
                               int32_t iVertexCount, int32_t iTCCount)
 {
@@ -108,7 +126,7 @@ bool LevelFileBin::ReadLevel(QString &outName, int32_t &outLevelIndex, int32_t &
     *m_pStream >> outName;
     m_pStream->RequireBytes(5 * sizeof(int32_t));
     *m_pStream >> outLevelIndex >> outFaceType >> outFaceCount >> outVertexCount >> outTCCount;
-    if (outFaceCount < 0 || outVertexCount < 0 || outTCCount < 0 || (outFaceType != 0 && outFaceType != 1))
+    if (outFaceCount < 0 || outVertexCount < 0 || outTCCount < 0)
         m_pStream->ReportCorruption();
     // Every record the header announces must fit: 12 bytes per vertex, 8 per coordinate and
     // at least one count (two with coordinates) per face.

@@ -9,7 +9,7 @@
 // Writer and reader use this one header. Reading checks every count and reference list
 // against the bytes left before anything is allocated; a count that cannot fit is reported as
 // corruption of the file (the stream's `ReportCorruption`, naming file and position), and so
-// are a face type other than triangles (0) or quads (1) and a position that is not finite.
+// is a position that is not finite. A face type of 1 means quads, any other triangles.
 // Whether the references fit their levels, and whether the faces read match the header's
 // count, is the importer's to check.
 // Thread-safety: one file per object, on one thread.
@@ -58,6 +58,12 @@ public:
     [[noreturn]] void ReportCorruption();
     /// Reports corruption unless every byte of the file has been read.
     void RequireEnd();
+    /// Where the next read starts, and going back there, for a reader that reads a part of
+    /// the file twice.
+    uint64_t Position() const;
+    void SetPosition(uint64_t iPosition);
+    /// Passes over the records of that many vertices and coordinates without reading them.
+    void SkipPoints(int32_t iVertexCount, int32_t iTCCount);
 
 private:
     void ReadList(Store<int> &outList);

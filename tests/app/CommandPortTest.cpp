@@ -542,6 +542,20 @@ TEST(CommandPortFile, ASymbolicLinkInThePortsPlaceIsRefusedAndItsTargetUntouched
     EXPECT_EQ(ReadPort(sTarget), aVictim);
 }
 
+// A FIFO in the port's place would make both the sending program and the running one wait
+// in the opening for ever: both refuse it at once, and making the port anew replaces it.
+TEST(CommandPortFile, AFifoInThePortsPlaceIsRefusedAtOnce)
+{
+    QTemporaryDir cDir;
+    const QString sPort = detail::CommandPortPath(cDir.path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sPort).constData(), 0600), 0);
+    EXPECT_FALSE(detail::AppendImportRequest(sPort, 4711, QStringLiteral("/a.pqx")));
+    EXPECT_EQ(detail::TakeImportRequests(sPort, 4711).m_eOutcome, detail::PortTake::otUnreadable);
+    EXPECT_TRUE(detail::ResetCommandPort(sPort));
+    EXPECT_TRUE(QFileInfo(sPort).isFile());
+    EXPECT_TRUE(detail::AppendImportRequest(sPort, 4711, QStringLiteral("/a.pqx")));
+}
+
 TEST(CommandPort, RequestsForFilesThatAreNotFitAreRefusedWithALogLine)
 {
     PortFixture f;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <utility>
 
+#include <sys/stat.h>
+
 using namespace kalvex;
 using detail::SettingsFile;
 
@@ -442,6 +444,12 @@ TEST_F(SettingsFileTest, ObsoleteAndMissingFilesAreNotRead)
     SettingsFile::Load(*pNode);
     EXPECT_EQ(pNode->gridsize.Value(), 3);
     EXPECT_EQ(m_cSettings.m_iPlacementsApplied, 2);
+
+    // A FIFO in the file's place is not opened: the start would wait for a writer.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(SettingsPath(*pNode)).constData(), 0600), 0);
+    SettingsFile::Load(*pNode);
+    EXPECT_EQ(pNode->gridsize.Value(), 3);
+    QFile::remove(SettingsPath(*pNode));
 }
 
 TEST_F(SettingsFileTest, OldFileWithoutAMaterialClassStopsAfterTheBrushes)
@@ -559,8 +567,18 @@ TEST_F(SettingsFileTest, DamagedFilesAreReportedOnceAndKeptAside)
         bool m_bBrushes; ///< the damaged file is brushes.sav (else settings.sav)
         QByteArray m_aBytes;
     };
-    const Case aCases[] = {
+    const auto WithTablePosition = [](QByteArray aBytes, int64_t iPosition) {
+        std::memcpy(aBytes.data() + 4, &iPosition, 8);
+        return aBytes;
+    };
+    int64_t iTable = 0;
+    std::memcpy(&iTable, aSettings.constData() + 4, 8);
+    std::vector<Case> aCases = {
         {"settings of version 0", false, WithVersion(aSettings, 0)},
+        {"settings whose contents table lies one byte early", false, WithTablePosition(aSettings, iTable - 1)},
+        {"settings whose contents table lies one byte late", false, WithTablePosition(aSettings, iTable + 1)},
+        {"settings whose contents table lies at the start", false, WithTablePosition(aSettings, 0)},
+        {"settings whose contents table lies beyond the end", false, WithTablePosition(aSettings, aSettings.size() + 8)},
         {"settings of a negative version", false, WithVersion(aSettings, -5)},
         {"settings of a version beyond this program's", false, WithVersion(aSettings, Stream::s_iCurrentVersion + 1)},
         {"settings without a byte", false, QByteArray()},
@@ -569,9 +587,12 @@ TEST_F(SettingsFileTest, DamagedFilesAreReportedOnceAndKeptAside)
         {"brush states cut short", true, aBrushes.left(aBrushes.size() - 2)},
         {"brush states without a byte", true, QByteArray()},
     };
+    // Every cut of the settings file's last 24 bytes, and of its middle.
+    for (int iCut = 1; iCut <= 24; ++iCut)
+        aCases.push_back({"settings cut short", false, aSettings.chopped(iCut)});
     for (const Case &c : aCases)
     {
-        SCOPED_TRACE(c.m_pWhat);
+        SCOPED_TRACE(testing::Message() << c.m_pWhat << ", " << c.m_aBytes.size() << " bytes");
         const QString sFile = c.m_bBrushes ? sBrushes : sSettings;
         WriteBytes(sSettings, aSettings);
         WriteBytes(sBrushes, aBrushes);

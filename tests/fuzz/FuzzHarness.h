@@ -103,14 +103,16 @@ inline void DeleteNodesAfter(const QSet<kalvex::Node *> &aBefore)
     }
     for (;;)
     {
+        // The oldest first: a node made in another's constructor (a paint layer's own pools,
+        // an extraction operation's parts) is younger than its owner, which frees it.
         kalvex::Node *pNew = nullptr;
-        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && !pNew; pNode = pNode->Next())
-            if (!aBefore.contains(pNode))
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode; pNode = pNode->Next())
+            if (!aBefore.contains(pNode) && (!pNew || pNode->ID() < pNew->ID()))
                 pNew = pNode;
         // A stencil (or an image or projection plane) takes the image and textures it made
         // with it: stencils go before those.
         static const kalvex::ClassDesc *const s_pStencilClass = kalvex::ClassDesc::ByName(QStringLiteral("Stencil"));
-        for (kalvex::Node *pNode = pNew; pNode && s_pStencilClass; pNode = pNode->Next())
+        for (kalvex::Node *pNode = kalvex::Node::First(); pNode && s_pStencilClass; pNode = pNode->Next())
             if (!aBefore.contains(pNode) && pNode->IsKindOf(s_pStencilClass))
             {
                 pNew = pNode;

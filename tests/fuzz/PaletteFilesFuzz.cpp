@@ -1,9 +1,11 @@
 // The palette files read from arbitrary bytes: the text palette and the colour-swatch reader
-// each fill a palette; a swatch palette's components always lie in 0..1.
+// each fill a palette; a text palette that loads holds finite numbers only, and a swatch
+// palette's components always lie in 0..1.
 #include "gui/brushes/colour/PaletteFiles.h"
 
 #include <QtCore/QBuffer>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t iSize)
         QBuffer cBuffer(&aBytes);
         cBuffer.open(QIODevice::ReadOnly | QIODevice::Text);
         QorvtPaletteData cPalette;
-        kalvex::colour::ReadTextPalette(cBuffer, cPalette);
+        if (kalvex::colour::ReadTextPalette(cBuffer, cPalette))
+            for (const QorvtColor &c : cPalette.colours)
+                for (float f : {c.r, c.g, c.b, c.a})
+                    if (!std::isfinite(f))
+                        std::abort();
     }
     QBuffer cBuffer(&aBytes);
     cBuffer.open(QIODevice::ReadOnly);

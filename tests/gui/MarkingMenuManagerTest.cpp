@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace kalvex::test;
 
 namespace {
@@ -31,7 +33,7 @@ QString LoadLogged(const TemplateFolder &cFolder)
     return cLog.Text();
 }
 
-TEST(MarkingMenuLoading, FailuresAreLoggedAndWhatParsedIsKept)
+TEST(MarkingMenuLoading, FailuresAreLoggedAndNothingOfAFileThatDidNotParseIsKept)
 {
     GUI::MarkingMenuManager &cManager = Manager();
     {
@@ -48,8 +50,19 @@ TEST(MarkingMenuLoading, FailuresAreLoggedAndWhatParsedIsKept)
     };
     const Case aCases[] = {
         {"not.xml", "<radialcmd><markingMenuTemplate name='A'>", "Marking Menu template parsing error at line 1, column 41: ",
-         {"A"}}, // what was parsed before the error is kept
-        {"Hotbox.xml", "<hotbox><hotboxItem name='Display'/></hotbox>", "This is not a valid marking menu templates file\n", {}},
+         {}}, // what was parsed before the error is no template the file meant
+        // An entity that expands past the parser's limit, and an external one.
+        {"laughs.xml",
+         "<!DOCTYPE radialcmd [<!ENTITY a 'xxxxxxxxxx'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>]>"
+         "<radialcmd><markingMenuTemplate name='A'/><markingMenuTemplate name='&d;'/></radialcmd>",
+         "Marking Menu template parsing error at line 1, column ", {}},
+        {"external.xml",
+         "<!DOCTYPE radialcmd [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>"
+         "<radialcmd><markingMenuTemplate name='A'/><markingMenuTemplate name='&e;'/></radialcmd>",
+         "Marking Menu template parsing error at line 1, column ", {}},
+        // The hot box's template is the hot box's alone.
+        {"Hotbox.xml", "<hotbox><hotboxItem name='Display'/></hotbox>", "", {}},
         {"other.xml", "<menus><markingMenuTemplate name='B'/></menus>", "This is not a valid marking menu templates file\n", {"B"}},
         {"two.xml", "<radialcmd><markingMenuTemplate name='Z'/><markingMenuTemplate name='C' context='True'/></radialcmd>", "",
          {"C", "Z"}},
@@ -70,12 +83,25 @@ TEST(MarkingMenuLoading, FailuresAreLoggedAndWhatParsedIsKept)
         EXPECT_EQ(cManager.TemplateNames(false), cCase.m_aPlain) << cCase.m_pFile;
         EXPECT_TRUE(cManager.TemplateNames(true).isEmpty()) << cCase.m_pFile;
     }
-    // A file that is no XML: the parse error, then the wrong root.
+    // A file that is no XML: the parse error, and nothing more is made of it.
     TemplateFolder cBroken;
     cBroken.Write(QStringLiteral("a.xml"), "plain text");
     const QString sLog = LoadLogged(cBroken);
     EXPECT_TRUE(sLog.startsWith(QLatin1String("Marking Menu template parsing error at line 1, column 1: "))) << sLog.toStdString();
-    EXPECT_TRUE(sLog.endsWith(QLatin1String("\nThis is not a valid marking menu templates file\n"))) << sLog.toStdString();
+    EXPECT_FALSE(sLog.contains(QLatin1String("This is not a valid marking menu templates file"))) << sLog.toStdString();
+
+    // A FIFO in a template's place is passed over at once instead of waiting for a writer,
+    // whether it is listed or named.
+    TemplateFolder cFifo;
+    cFifo.WriteTemplate(QStringLiteral("b.xml"), QStringLiteral("B"), "");
+    const QString sFifo = cFifo.PathOf(QStringLiteral("a.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
+    LoadLogged(cFifo);
+    EXPECT_EQ(cManager.TemplateNames(false), QStringList{"B"});
+    LogCapture cFifoLog;
+    cManager.LoadTemplateFile(sFifo);
+    EXPECT_TRUE(cFifoLog.Text().startsWith(QStringLiteral("Failed to load marking menu template %1\n").arg(sFifo)))
+        << cFifoLog.Text().toStdString();
 
     // An unreadable file.
     TemplateFolder cLocked;
@@ -304,7 +330,9 @@ TEST_F(MarkingMenuItems, RunTimeItems)
                   cCase.m_bHeld)
             << cCase.m_pName;
         EXPECT_EQ(cLog.Text(), QLatin1String(cCase.m_pLog)) << cCase.m_pName;
-        const ShownItem *pItem = ShownMenu(*M().Root()).Find(QLatin1String(cCase.m_pName));
+        // The item lives in the shown menu: the menu is kept while the item is looked at.
+        const ShownMenu cShown(*M().Root());
+        const ShownItem *pItem = cShown.Find(QLatin1String(cCase.m_pName));
         if (!cCase.m_pShownParent)
         {
             EXPECT_EQ(pItem, nullptr) << cCase.m_pName;

@@ -234,20 +234,30 @@ TEST(QorvtPaletteFiles, TextPalettesAreRead)
     QByteArray aShort = "Tavrin Palette\n1\n256\n";
     for (int i = 0; i < 255; ++i)
         aShort += "0 0.5 0.25 0 1\n";
-    const Case aCases[] = {
+    std::vector<Case> aCases = {
         {"count 10", aTen, true, 10},
         {"count 1000", aMany, true, 256},
-        {"255 lines of 256", aShort, true, 255},
+        {"255 lines of 256", aShort, false, 0},
         {"any white space", "Tavrin Palette\n1\n2\n0\t0.5  0.25\n0 1 0 0.5 0.25 0 1\n", true, 2},
-        {"count not a number", "Tavrin Palette\n1\nmany\n0 0.5 0.25 0 1\n", true, 0},
+        {"count not a number", "Tavrin Palette\n1\nmany\n0 0.5 0.25 0 1\n", false, 0},
+        {"count -1", "Tavrin Palette\n1\n-1\n0 0.5 0.25 0 1\n", false, 0},
+        {"count 0", "Tavrin Palette\n1\n0\n0 0.5 0.25 0 1\n", false, 0},
+        {"count 1e9", "Tavrin Palette\n1\n1e9\n0 0.5 0.25 0 1\n", false, 0},
+        {"a value NaN", "Tavrin Palette\n1\n1\n0 nan 0.25 0 1\n", false, 0},
+        {"a value infinite", "Tavrin Palette\n1\n1\n0 0.5 inf 0 1\n", false, 0},
+        {"a value too large for a float", "Tavrin Palette\n1\n1\n0 0.5 1e40 0 1\n", false, 0},
         {"other first line", "Tavrin Palette \n1\n1\n0 0.5 0.25 0 1\n", false, 0},
     };
+    // Every file cut short inside its entries is damaged; only the final line feed may go.
+    for (qsizetype iCut = 1; iCut < 5 * 15; ++iCut)
+        aCases.push_back({"ten entries cut short", aTen.chopped(iCut), false, 0});
+    aCases.push_back({"ten entries without the last line feed", aTen.chopped(1) + ' ', true, 10});
     for (const Case &c : aCases)
     {
         const QString sFile = p.File(QStringLiteral("case.pal"));
         Write(sFile, c.aText);
         const int iBefore = p.m_cWidget.paletteCount();
-        EXPECT_EQ(p.m_cWidget.loadTextPalette(sFile, -1), c.bLoaded) << c.pWhat;
+        EXPECT_EQ(p.m_cWidget.loadTextPalette(sFile, -1), c.bLoaded) << c.pWhat << ": " << c.aText.size() << " bytes";
         if (!c.bLoaded)
         {
             EXPECT_EQ(p.m_cWidget.paletteCount(), iBefore) << c.pWhat;
@@ -352,21 +362,36 @@ TEST(QorvtPaletteFiles, SwatchFilesAreDecoded)
     ExpectColour(p.m_cWidget.palette(p.m_cWidget.paletteCount() - 1).colours[0], 1, 0, 0, 1, "version 1 first");
     ExpectWhiteFrom(p.m_cWidget.palette(p.m_cWidget.paletteCount() - 1), 1);
 
-    // A count above 256 reads 256; a truncated record ends the reading.
+    // A count above 256 reads 256.
     Write(p.File("many.aco"), Aco(1, 300, std::vector<AcoRecord>(300, aRed[0])));
     ASSERT_TRUE(p.m_cWidget.loadAcoPalette(p.File("many.aco"), -1));
     ExpectColour(p.m_cWidget.palette(p.m_cWidget.paletteCount() - 1).colours[255], 1, 0, 0, 1, "record 255");
-    QByteArray aTruncated = Aco(1, 3, std::vector<AcoRecord>(3, aRed[0]));
-    aTruncated.chop(3);
-    Write(p.File("cut.aco"), aTruncated);
-    ASSERT_TRUE(p.m_cWidget.loadAcoPalette(p.File("cut.aco"), -1));
-    ExpectColour(p.m_cWidget.palette(p.m_cWidget.paletteCount() - 1).colours[1], 1, 0, 0, 1, "record 1");
-    ExpectWhiteFrom(p.m_cWidget.palette(p.m_cWidget.paletteCount() - 1), 2);
-    Write(p.File("empty.aco"), QByteArray("\x00", 1));
-    EXPECT_FALSE(p.m_cWidget.loadAcoPalette(p.File("empty.aco"), -1));
+
+    // A file that cannot be read whole is refused and adds no palette: every cut of a file of
+    // three records in each version, no records, a name longer than the file.
+    std::vector<std::pair<QString, QByteArray>> aDamaged = {
+        {QStringLiteral("one byte"), QByteArray("\x00", 1)},
+        {QStringLiteral("count 0"), Aco(1, 0, {})},
+    };
+    for (quint16 iVersion : {quint16(1), quint16(2)})
+    {
+        const QByteArray aThree = Aco(iVersion, 3, std::vector<AcoRecord>(3, aRed[0]));
+        for (qsizetype iCut = 1; iCut < aThree.size() - 4; ++iCut)
+            aDamaged.push_back({QStringLiteral("version %1 cut by %2").arg(iVersion).arg(iCut), aThree.chopped(iCut)});
+    }
+    QByteArray aLongName = Aco(2, 1, aRed);
+    aLongName.replace(4 + 10, 4, QByteArray("\xff\xff\xff\xff", 4));
+    aDamaged.push_back({QStringLiteral("name length 0xFFFFFFFF"), aLongName});
+    for (const auto &[sWhat, aBytes] : aDamaged)
+    {
+        Write(p.File("damaged.aco"), aBytes);
+        const int iBefore = p.m_cWidget.paletteCount();
+        EXPECT_FALSE(p.m_cWidget.loadAcoPalette(p.File("damaged.aco"), -1)) << sWhat.toStdString();
+        EXPECT_EQ(p.m_cWidget.paletteCount(), iBefore) << sWhat.toStdString();
+    }
 
     // With a swatch palette current, Save proposes a text palette beside it.
-    p.Load(p.File("cut.aco"));
+    p.Load(p.File("both.aco"));
     p.Save(QString());
-    EXPECT_EQ(AnsweringChoosers::s_aAsked.back().m_sStart, QDir(p.m_cFolder.path()).canonicalPath() + "/cut.pal");
+    EXPECT_EQ(AnsweringChoosers::s_aAsked.back().m_sStart, QDir(p.m_cFolder.path()).canonicalPath() + "/both.pal");
 }

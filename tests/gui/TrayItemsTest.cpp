@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 
@@ -166,4 +168,12 @@ TEST(TrayItems, FileLinesCarryLabelAndExtra)
     EXPECT_EQ(aRead[0].m_sExtra, "persp");
     EXPECT_EQ(aRead[1].m_sLabel, "My grab");
     EXPECT_TRUE(aRead[1].m_bLabelEdited);
+
+    // A FIFO in a tray file's place is not opened: the tray would wait for a writer.
+    const QString sFifo = cFile.fileName() + QStringLiteral(".fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
+    GUI::MTray cFifoTray(nullptr, QStringLiteral("Unsaved file tray"), QString());
+    cFifoTray.LoadTray(sFifo);
+    EXPECT_TRUE(cFifoTray.Items().isEmpty());
+    QFile::remove(sFifo);
 }

@@ -9,6 +9,7 @@
 #include "gui/brushes/colour/QorvtColorPicker.h"
 #include "objectmodel/OperationBuffer.h"
 #include "support/LogCapture.h"
+#include "gui/widgets/Hotbox.h"
 #include "gui/widgets/MarkingMenuManager.h"
 #include "support/MarkingMenuScript.h"
 
@@ -129,6 +130,17 @@ TEST_F(InterfaceLifetime, EveryMemberStartsAtItsInitialValue)
     ASSERT_NE(m_pInterface->ColorPicker(), nullptr);
     EXPECT_TRUE(m_pInterface->ColorPicker()->isHidden());
     EXPECT_EQ(m_pInterface->ColorPicker()->parentWidget(), nullptr);
+}
+
+// What a clean start reads of the shipped templates: the marking menus and the hot box's
+// buttons, without a word in the log.
+TEST_F(InterfaceLifetime, TheShippedTemplatesAreReadWithoutAProblem)
+{
+    kalvex::test::LogCapture cLog;
+    kalvex::test::LoadShippedMarkingMenus();
+    EXPECT_FALSE(GUI::MarkingMenuManager::Instance().TemplateNames(false).isEmpty());
+    EXPECT_FALSE(GUI::Hotbox::ReadTemplate(QStringLiteral(KALVEX_PROGRAM_FOLDER "/Radialcmd/Hotbox.xml")).isEmpty());
+    EXPECT_TRUE(cLog.Text().isEmpty()) << cLog.Text().toStdString();
 }
 
 TEST_F(InterfaceLifetime, TheFloodTheRadialMenusAndTheHotBoxAreMadeInOrder)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -174,6 +175,9 @@ TEST(BioImporter, CountsTypesAndPositionsThatDisagreeWithTheFacesAreCorruption)
     };
     const std::vector<Vector> aSquare{Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0)};
     const std::vector<Vector> aPentagon{Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0.5f, 2, 0), Vector(0, 1, 0)};
+    std::vector<Vector> aHeptagon;
+    for (int i = 0; i < 7; ++i)
+        aHeptagon.push_back(Vector(std::cos(float(i) * 0.8976f), std::sin(float(i) * 0.8976f), 0));
     const float fNaN = std::numeric_limits<float>::quiet_NaN(), fInfinity = std::numeric_limits<float>::infinity();
     struct Case
     {
@@ -192,8 +196,19 @@ TEST(BioImporter, CountsTypesAndPositionsThatDisagreeWithTheFacesAreCorruption)
          {{1, 1, aSquare, {{1, 2, 3, 4}, {4, 3, 2, 1}}}, {1, 1, aSquare, {{5, 6, 7, 8}}}}, false},
         {"a level count one short", 1, {{1, 1, aSquare, {{1, 2, 3, 4}}}, {1, 1, aSquare, {{5, 6, 7, 8}}}}, false},
         {"five corners in a quad level", 1, {{1, 1, aSquare, {{1, 2, 3, 4, 1}}}}, false},
-        {"an unknown face type", 1, {{2, 1, aSquare, {{1, 2, 3, 4}}}}, false},
-        {"a negative face type", 1, {{-1, 1, aSquare, {{1, 2, 3, 4}}}}, false},
+        // Any face type but quads is triangles: a square record is a fan of two.
+        {"an unknown face type", 1, {{2, 1, aSquare, {{1, 2, 3, 4}}}}, true},
+        {"a negative face type", 1, {{-1, 2, aSquare, {{1, 2, 3, 4}}}}, true},
+        // Polygon levels counted by their triangles or by their records: 7 − 2 = 5 triangles
+        // for a heptagon; two hexagons and a triangle give 4 + 4 + 1 = 9.
+        {"a heptagon counted by its triangles", 1, {{0, 5, aHeptagon, {{1, 2, 3, 4, 5, 6, 7}}}}, true},
+        {"a heptagon counted as one face", 1, {{0, 1, aHeptagon, {{1, 2, 3, 4, 5, 6, 7}}}}, true},
+        {"n-gons counted by their triangles", 2,
+         {{0, 9, aHeptagon, {{1, 2, 3, 4, 5, 6}, {1, 3, 4, 5, 6, 7}, {1, 2, 7}}}, {1, 1, aSquare, {{8, 9, 10, 11}}}}, true},
+        {"n-gons counted by their records", 2,
+         {{0, 3, aHeptagon, {{1, 2, 3, 4, 5, 6}, {1, 3, 4, 5, 6, 7}, {1, 2, 7}}}, {1, 1, aSquare, {{8, 9, 10, 11}}}}, true},
+        {"n-gons counted by neither", 1, {{0, 4, aHeptagon, {{1, 2, 3, 4, 5, 6}, {1, 3, 4, 5, 6, 7}, {1, 2, 7}}}}, false},
+        {"a polygon of two corners", 1, {{0, 1, aSquare, {{1, 2}}}}, false},
         {"a NaN position", 1, {{1, 1, {Vector(0, 0, 0), Vector(fNaN, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0)}, {{1, 2, 3, 4}}}}, false},
         {"an infinite position", 1, {{1, 1, {Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, -fInfinity), Vector(0, 1, 0)}, {{1, 2, 3, 4}}}}, false},
     };
@@ -224,7 +239,17 @@ TEST(BioImporter, CountsTypesAndPositionsThatDisagreeWithTheFacesAreCorruption)
         {
             const ImportedLevels aLevels(BioImporter(sFile).Import(0));
             EXPECT_TRUE(c.m_bSound) << "imported " << aLevels.size() << " levels";
-            EXPECT_EQ(aLevels.size(), qsizetype(c.m_aLevels.size()));
+            ASSERT_EQ(aLevels.size(), qsizetype(c.m_aLevels.size()));
+            // Each record's fan of triangles, all of them, one polygon each.
+            for (qsizetype l = 0; l < aLevels.size(); ++l)
+            {
+                uint32_t iTriangles = 0;
+                for (const std::vector<int> &aFace : c.m_aLevels[size_t(l)].m_aFaces)
+                    iTriangles += uint32_t(aFace.size()) - 2;
+                const bool bQuads = c.m_aLevels[size_t(l)].m_iType == 1;
+                EXPECT_EQ(aLevels[l].FaceCount(), bQuads ? uint32_t(c.m_aLevels[size_t(l)].m_aFaces.size()) : iTriangles);
+                EXPECT_EQ(aLevels[l].m_iGenericFaceCount, uint32_t(c.m_aLevels[size_t(l)].m_aFaces.size()));
+            }
         }
         catch (Error *pError)
         {

@@ -349,6 +349,40 @@ TEST(ObjImporter, MendsWhatOtherProgramsWrite)
     }
 }
 
+// A face line with a word that is no corner is left out whole and named by its line; the
+// rest of the file imports, and the count of faces left out is kept for the caller.
+TEST(ObjImporter, AFaceWithAWordThatIsNoIndexIsSkippedAndNamedByItsLine)
+{
+    const QByteArray aSquare = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    struct Case
+    {
+        const char *m_pWhat;
+        QByteArray m_aFaces; ///< after the square's four vertex lines
+        Corners m_aImported;
+        std::vector<int64_t> m_aSkippedLines;
+    };
+    const Case aCases[] = {
+        {"a word among the corners", "f 1 2 3 4\nf 1 2 x 4\n", {{0, 1, 2, 3}}, {6}},
+        {"a word after three corners", "f 1 2 3\nf 1 2 3 x\n", {{0, 1, 2}}, {6}},
+        {"a coordinate that is a word", "f 1 2 3\nf 1/x 2 3\n", {{0, 1, 2}}, {6}},
+        {"a number run into a word", "f 1 2 3x\nf 1 3 4\n", {{0, 1, 2}}, {5}}, // vertex 2 unused: 1 3 4 are 0 1 2
+        {"a comment after the corners", "f 1 2 3 # kept\nf 1 3 4#\n", {{0, 1, 2}, {0, 2, 3}}, {}},
+    };
+    for (const Case &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pWhat);
+        ObjFixture cFixture;
+        ObjImporter cImporter(cFixture.Write(aSquare + c.m_aFaces));
+        const ImportedLevels aLevels(cImporter.Import(0));
+        ASSERT_EQ(aLevels.size(), 1);
+        EXPECT_EQ(FaceCorners(aLevels[0]), c.m_aImported);
+        EXPECT_EQ(cImporter.SkippedFaceCount(), c.m_aSkippedLines.size());
+        EXPECT_EQ(cImporter.SkippedFaceLines(), c.m_aSkippedLines);
+        for (int64_t iLine : c.m_aSkippedLines)
+            EXPECT_TRUE(cFixture.m_cLog.Text().contains(QStringLiteral("Line %1 of ").arg(iLine))) << cFixture.m_cLog.Text().toStdString();
+    }
+}
+
 TEST(ObjImporter, FacesNameTheVerticesTheFileNamesAcrossMeshes)
 {
     // Every case imports a triangle or quad mesh and then, where it has one, a second mesh

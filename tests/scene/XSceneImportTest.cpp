@@ -250,6 +250,29 @@ TEST(XSceneImport, BuiltInReaderTakesWhatNoImporterAcceptsAndIsRecorded)
     EXPECT_EQ(f.Scene().GeometryCount(), 1u);
 }
 
+// Faces the OBJ reader left out for a word that is no index are told, with the first line;
+// the rest of the file is in the scene.
+TEST(XSceneImport, SkippedFacesAreToldWithTheirFirstLine)
+{
+    ImportFixture f;
+    const QString sFile = f.Path(QStringLiteral("words.obj"));
+    QFile cFile(sFile);
+    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+    cFile.write("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 2 x 4\nf 4 3 2 1\nf a b c\n");
+    cFile.close();
+    Scene::LoadData cData(true, -1, 0);
+    Geometry *pGeometry = f.Scene().Import(sFile, cData, false, true);
+    ASSERT_NE(pGeometry, nullptr);
+    EXPECT_EQ(pGeometry->Level(0)->FaceCount(), 2u);
+    QStringList aWarnings;
+    for (const RecordingApplication::MessageBoxCall &cCall : f.m_cServices.m_cApplication.m_aMessageBoxes)
+        if (cCall.m_eType == Kernel::mtWarning)
+            aWarnings << cCall.m_sText;
+    EXPECT_EQ(aWarnings, QStringList{QStringLiteral("%1: 2 faces were skipped, since a word on their lines is no vertex index (the "
+                                                    "first on line 6); the rest of the file was imported.")
+                                         .arg(sFile)});
+}
+
 // A file the built-in reader gives nothing for is refused with what is wrong with it, and
 // the scene stays as it was.
 TEST(XSceneImport, RefusedFilesSayWhatIsWrong)

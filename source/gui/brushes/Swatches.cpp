@@ -1,6 +1,7 @@
 #include "gui/brushes/Swatches.h"
 
 #include "app/Interactivity.h"
+#include "foundation/RegularFile.h"
 #include "gui/brushes/ClickableQLabel.h"
 #include "gui/brushes/KineticScrollFilter.h"
 
@@ -31,6 +32,28 @@ double Number(const QString &sText)
     bool bNumber = false;
     const double d = sText.trimmed().toDouble(&bNumber);
     return bNumber && std::isfinite(d) ? d : 0.0;
+}
+
+/// Elements nest at most this deep in a swatch file; the file's own structure needs three.
+constexpr int s_iSwatchDepthLimit = 256;
+
+/// The text of the element the reader has just started, with that of the elements inside it,
+/// read up to its end element without recursion; a file nesting deeper than the limit is
+/// stopped with an error.
+QString ElementText(QXmlStreamReader &cReader, int iDepth)
+{
+    QString sText;
+    for (int iInside = 1; iInside > 0 && !cReader.atEnd();)
+    {
+        const QXmlStreamReader::TokenType eToken = cReader.readNext();
+        if (eToken == QXmlStreamReader::StartElement && ++iInside + iDepth > s_iSwatchDepthLimit)
+            cReader.raiseError(QStringLiteral("elements nest deeper than %1 levels").arg(s_iSwatchDepthLimit));
+        else if (eToken == QXmlStreamReader::EndElement)
+            --iInside;
+        else if (eToken == QXmlStreamReader::Characters || eToken == QXmlStreamReader::EntityReference)
+            sText += cReader.text();
+    }
+    return sText;
 }
 
 } // namespace
@@ -193,7 +216,7 @@ void Swatches::writeSwatches(QString sPath)
 void Swatches::loadSwatches(QString sPath)
 {
     QFile cFile(sPath);
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | QIODevice::Text))
     {
         warn(tr("File Failed To Open"), tr("%1 could not be opened").arg(sPath));
         return;
@@ -201,11 +224,19 @@ void Swatches::loadSwatches(QString sPath)
     QXmlStreamReader cReader(&cFile);
     const qsizetype iFirstNew = m_aColours.size();
     bool bInPalette = false;
+    int iDepth = 0;
     while (!cReader.atEnd())
     {
         cReader.readNext();
+        if (cReader.isEndElement())
+            --iDepth;
         if (!cReader.isStartElement())
             continue;
+        if (++iDepth > s_iSwatchDepthLimit)
+        {
+            cReader.raiseError(QStringLiteral("elements nest deeper than %1 levels").arg(s_iSwatchDepthLimit));
+            break;
+        }
         if (cReader.name() == QLatin1String("colour_palette"))
         {
             bInPalette = true;
@@ -227,26 +258,35 @@ void Swatches::loadSwatches(QString sPath)
         Colour cColour;
         cColour.format = iFormat;
         bool bComplete = false;
-        while (!cReader.atEnd())
+        for (int iInside = 0; !cReader.atEnd();)
         {
             cReader.readNext();
-            if (cReader.isEndElement() && cReader.name() == QLatin1String("colour"))
+            if (cReader.isEndElement() && iInside-- == 0)
             {
-                bComplete = true;
+                bComplete = cReader.name() == QLatin1String("colour");
                 break;
             }
             if (!cReader.isStartElement())
                 continue;
+            if (++iInside + iDepth > s_iSwatchDepthLimit)
+            {
+                cReader.raiseError(QStringLiteral("elements nest deeper than %1 levels").arg(s_iSwatchDepthLimit));
+                break;
+            }
             const QStringView sElement = cReader.name();
             const int iChannel = sElement == QLatin1String("Red")     ? 0
                                  : sElement == QLatin1String("Green") ? 1
                                  : sElement == QLatin1String("Blue")  ? 2
                                                                       : -1;
             if (sElement == QLatin1String("Name"))
-                cColour.name = cReader.readElementText(QXmlStreamReader::IncludeChildElements);
+            {
+                cColour.name = ElementText(cReader, iDepth + iInside);
+                --iInside;
+            }
             else if (iChannel >= 0)
             {
-                const double dValue = Number(cReader.readElementText(QXmlStreamReader::IncludeChildElements));
+                const double dValue = Number(ElementText(cReader, iDepth + iInside));
+                --iInside;
                 double *aDoubles[] = {&cColour.r, &cColour.g, &cColour.b};
                 if (iFormat == 0)
                 {
@@ -264,6 +304,7 @@ void Swatches::loadSwatches(QString sPath)
         }
         if (!bComplete)
             break;
+        --iDepth; // the colour's end element was read here
         if (iFormat == 0)
             cColour.syncFromRgb();
         else

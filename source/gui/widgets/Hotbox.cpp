@@ -6,6 +6,7 @@
 #include "PickerLS.h"
 #include "ScriptWriter.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "gui/widgets/TemplateDocument.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/MenuCheckMarks.h"
 #include "mesh/XMesh.h"
@@ -57,7 +58,7 @@ Hotbox::Hotbox(QWidget *pParent) : QWidget(pParent, Qt::Tool | Qt::FramelessWind
         setAttribute(Qt::WA_TranslucentBackground);
     else
         setAttribute(Qt::WA_NoSystemBackground);
-    const QString sPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Radialcmd/Hotbox.xml");
+    const QString sPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Radialcmd/") + QLatin1String(s_aHotboxTemplateName);
     if (!QFile::exists(sPath))
         kalvex::Kernel()->Log(QStringLiteral("Hotbox template %1 not found\n").arg(sPath));
     m_aItems = ReadTemplate(sPath);

@@ -16,7 +16,7 @@ namespace GUI {
 
 /// One round button: its centre relative to the hot box's centre, its radius, what it does
 /// ("Display", "Geometry", "Action" or a marking menu), the marking menu or function it names
-/// and the absolute path of its icon.
+/// and the absolute path of its icon (empty when the template named none in the icon folder).
 struct HotboxItem
 {
     int offsetX = 0;
@@ -26,6 +26,9 @@ struct HotboxItem
     QString markingMenu;
     QString icon;
 };
+
+/// The largest offset and radius of a button, in pixels, that a template may give.
+inline constexpr int s_iHotboxPixelLimit = 1 << 16;
 
 /// One per process, a child window of the main window; it runs its own event loop and filters
 /// every input event of the application while it is open.

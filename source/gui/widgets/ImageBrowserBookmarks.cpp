@@ -3,6 +3,7 @@
 #include "gui/widgets/ImageBrowser.h"
 
 #include "app/Interactivity.h"
+#include "foundation/RegularFile.h"
 #include "gui/widgets/ComboBoxModify.h"
 #include "gui/widgets/ImageArea.h"
 
@@ -173,8 +174,9 @@ void ImageBrowser::loadBookmarks()
     const QString sFile = BookmarkFilePath(objectName());
     if (sFile.isEmpty())
         return;
+    // A FIFO in the file's place would hold the start up waiting for a writer.
     QFile cFile(sFile);
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | QIODevice::Text))
         return;
     const QString sStart = LocalLine(cFile.readLine());
     // Every bookmark is read, also after blank lines and after an empty first line, so that

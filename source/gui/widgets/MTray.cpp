@@ -5,6 +5,7 @@
 #include "Preferences.h"
 #include "objectmodel/LoadTimeObjects.h"
 #include "foundation/Interactivity.h"
+#include "foundation/RegularFile.h"
 #include "gui/widgets/TrayFile.h"
 #include "gui/widgets/TrayItem.h"
 #include "gui/widgets/TrayPicture.h"
@@ -136,7 +137,7 @@ void MTray::LoadTray(const QString &sFileName)
     const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
     TrayFolder() = pPreferences ? pPreferences->settingspath.Value() : QString();
     QFile cFile(sFileName.isEmpty() ? OwnTrayFile(objectName()) : sFileName);
-    if (cFile.fileName().isEmpty() || !cFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (cFile.fileName().isEmpty() || !kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | QIODevice::Text))
         return;
     for (const TrayFileLine &cLine : ReadTrayFile(cFile))
     {

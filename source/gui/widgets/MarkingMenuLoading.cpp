@@ -27,8 +27,10 @@ void MarkingMenuManager::LoadTemplates()
         LogTemplateProblem(QStringLiteral("Cannot find the Radial Cmd templates directory"));
         return;
     }
+    // The hot box's own template lies beside the marking menus' and is read by the hot box.
     for (const QFileInfo &cFile : cFolder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::NoSort))
-        LoadTemplateFile(cFile.absoluteFilePath());
+        if (cFile.fileName() != QLatin1String(s_aHotboxTemplateName))
+            LoadTemplateFile(cFile.absoluteFilePath());
 }
 
 void MarkingMenuManager::LoadTemplateFile(const QString &sPath)

@@ -1,6 +1,7 @@
 #include "gui/widgets/TemplateDocument.h"
 
 #include "Kernel.h"
+#include "foundation/RegularFile.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
@@ -32,22 +33,23 @@ TemplateDocumentRead ReadTemplateDocument(const QString &sPath, QDomDocument &ou
     TemplateDocumentRead cRead;
     QFile cFile(sPath);
     QByteArray aText;
-    if (!cFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | QIODevice::Text))
+    {
         cRead.m_eOutcome = TemplateDocumentRead::NotOpened;
-    else if (cFile.size() > s_iTemplateFileLimit)
+        return cRead;
+    }
+    if (cFile.size() > s_iTemplateFileLimit)
     {
         cRead.m_eOutcome = TemplateDocumentRead::TooLarge;
         return cRead;
     }
-    else
-        aText = cFile.readAll();
+    aText = cFile.readAll();
     if (NestsTooDeep(aText))
     {
         cRead.m_eOutcome = TemplateDocumentRead::TooDeep;
         return cRead;
     }
-    if (!outDocument.setContent(aText, true, &cRead.m_sMessage, &cRead.m_iLine, &cRead.m_iColumn) &&
-        cRead.m_eOutcome == TemplateDocumentRead::Parsed)
+    if (!outDocument.setContent(aText, true, &cRead.m_sMessage, &cRead.m_iLine, &cRead.m_iColumn))
         cRead.m_eOutcome = TemplateDocumentRead::ParseError;
     return cRead;
 }
@@ -67,10 +69,11 @@ bool LogTemplateRead(const TemplateDocumentRead &cRead, const QString &sPath, co
         return false;
     case TemplateDocumentRead::NotOpened:
         Log(cTexts.m_sNotOpened.arg(sPath));
-        [[fallthrough]];
+        return false;
     case TemplateDocumentRead::ParseError:
+        // What parsed before the error is no template the file meant.
         Log(cTexts.m_sParseError.arg(cRead.m_iLine).arg(cRead.m_iColumn).arg(cRead.m_sMessage));
-        break;
+        return false;
     case TemplateDocumentRead::Parsed:
         break;
     }

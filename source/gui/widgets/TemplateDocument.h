@@ -1,7 +1,8 @@
 #pragma once
 // Reads a user-editable XML template file (marking menus, hot box) into a DOM document within
 // bounds: files above 1 MB or nesting elements deeper than 256 levels are not parsed, since
-// the parser's document would take minutes or the stack to build and free.
+// the parser's document would take minutes or the stack to build and free; anything but a
+// regular file (a FIFO, a device) is not opened.
 
 #include <QtCore/QString>
 
@@ -14,10 +15,10 @@ struct TemplateDocumentRead
     enum Outcome
     {
         Parsed,
-        NotOpened,
+        NotOpened, ///< missing, unreadable, or not a regular file
         TooLarge,
         TooDeep,
-        ParseError ///< what parsed before the error is in the document
+        ParseError ///< the document holds what parsed before the error, which is not used
     };
     Outcome m_eOutcome = Parsed;
     QString m_sMessage;
@@ -26,6 +27,8 @@ struct TemplateDocumentRead
 };
 
 inline constexpr qint64 s_iTemplateFileLimit = 1 << 20;
+/// The hot box's template, in the folder of the marking-menu templates.
+inline constexpr char s_aHotboxTemplateName[] = "Hotbox.xml";
 inline constexpr int s_iTemplateDepthLimit = 256;
 
 /// Parses the file with namespace processing into the document.
@@ -41,8 +44,8 @@ struct TemplateLogTexts
     QString m_sParseError;
 };
 
-/// Logs what went wrong in the read; false when the file was refused and nothing may be taken
-/// from the document.
+/// Logs what went wrong in the read; false when the file was refused or could not be parsed
+/// whole, and nothing may be taken from the document.
 bool LogTemplateRead(const TemplateDocumentRead &cRead, const QString &sPath, const TemplateLogTexts &cTexts);
 
 } // namespace GUI

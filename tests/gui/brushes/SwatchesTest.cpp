@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 Colour Named(const QString &sName, int iFormat, QColor cColor, double r = 0, double g = 0, double b = 0)
@@ -271,6 +273,31 @@ TEST_F(SwatchFiles, FailuresAreShown)
     cSwatches.loadSwatches(Path("missing.xml"));
     EXPECT_EQ(cBoxes.m_aShown, QStringList({"File Failed To Open / " + Path("missing.xml") + " could not be opened"}));
     EXPECT_TRUE(cSwatches.colours().isEmpty());
+
+    // A FIFO in the file's place is refused at once instead of waiting for a writer.
+    const QString sFifo = Path("fifo.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(sFifo).constData(), 0600), 0);
+    cBoxes.m_aShown.clear();
+    cSwatches.loadSwatches(sFifo);
+    EXPECT_EQ(cBoxes.m_aShown, QStringList({"File Failed To Open / " + sFifo + " could not be opened"}));
+
+    // Elements nested 60 000 deep, in a name or around the colours: the reading stops with
+    // the reason, and the colour before them is kept.
+    const QByteArray aDeep = QByteArray("<a>").repeated(60000);
+    for (const QByteArray &aFile :
+         {"<colour_palette><colour format='RGB 8bit'><Name>kept</Name></colour><colour format='RGB 8bit'><Name>" + aDeep,
+          "<colour_palette><colour format='RGB 8bit'><Name>kept</Name></colour>" + aDeep})
+    {
+        Write(Path("deep.xml"), aFile);
+        cBoxes.m_aShown.clear();
+        Swatches cDeep;
+        cDeep.loadSwatches(Path("deep.xml"));
+        ASSERT_EQ(cDeep.colours().size(), 1);
+        EXPECT_EQ(cDeep.colours()[0]->name, QStringLiteral("kept"));
+        ASSERT_EQ(cBoxes.m_aShown.size(), 1);
+        EXPECT_TRUE(cBoxes.m_aShown[0].contains(QStringLiteral("elements nest deeper than 256 levels")))
+            << cBoxes.m_aShown[0].toStdString();
+    }
 
     cBoxes.m_aShown.clear();
     cSwatches.setC(Named(QStringLiteral("a"), 0, Qt::red));

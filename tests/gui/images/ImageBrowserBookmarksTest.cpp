@@ -11,6 +11,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <sys/stat.h>
+
 using namespace GUI;
 
 namespace {
@@ -237,6 +239,13 @@ TEST_F(ImageBrowserBookmarks, ReadingHandWrittenFiles)
     ImageBrowser &cBrowser = Browser();
     EXPECT_TRUE(Bookmarks().isEmpty());
     EXPECT_EQ(cBrowser.folderBox()->count(), 0);
+
+    // A FIFO in the file's place is not opened: the start would wait for a writer.
+    m_pBrowser.reset();
+    ASSERT_TRUE(QDir().rmdir(BookmarkFile()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(BookmarkFile()).constData(), 0600), 0);
+    Browser();
+    EXPECT_TRUE(Bookmarks().isEmpty());
 }
 
 TEST_F(ImageBrowserBookmarks, NoSettingsFolderWritesNoFile)

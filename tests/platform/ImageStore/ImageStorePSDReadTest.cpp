@@ -256,3 +256,53 @@ TEST_F(ImageStorePSDRead, GreyBitmapAndCMYKDocumentsLoadAsImageMagickReadsThem)
     cShort.close();
     test::ExpectError([&] { cImage.Load(sShort, 0); }, QStringLiteral("Corrupt PSD file %1 at 12").arg(sShort));
 }
+
+// Layers of CMYK documents, written by ImageMagick with and without transparency and as a
+// stack of differently coloured layers: each layer reads as ImageMagick reads it as RGB.
+TEST_F(ImageStorePSDRead, CMYKLayersLoadAsImageMagickReadsThem)
+{
+    const QString sConvert = QStringLiteral(KALVEX_CONVERT);
+    const QStringList aCMYK = {QStringLiteral("-colorspace"), QStringLiteral("CMYK"), QStringLiteral("-depth"), QStringLiteral("8")};
+    const struct
+    {
+        const char *m_pName;
+        QStringList m_aPicture;
+        int m_iLayers;
+    } aCases[] = {
+        {"cyan", {QStringLiteral("-size"), QStringLiteral("4x3"), QStringLiteral("xc:cyan")}, 1},
+        {"transparent cyan", {QStringLiteral("-size"), QStringLiteral("4x3"), QStringLiteral("xc:rgba(0,255,255,0.5)")}, 1},
+        // Of a list of pictures ImageMagick writes the first as the merged image and the rest
+        // as the layers.
+        {"red over a gradient",
+         {QStringLiteral("-size"), QStringLiteral("4x3"), QStringLiteral("xc:cyan"), QStringLiteral("xc:red"),
+          QStringLiteral("gradient:rgb(250,120,30)-rgb(20,90,200)")},
+         2},
+    };
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pName);
+        const QString sFile = File(QStringLiteral("layers.psd"));
+        QFile::remove(sFile);
+        RunTool(sConvert, c.m_aPicture + aCMYK + QStringList{sFile});
+        ImageStore cDocument;
+        void *pFile = cDocument.OpenPSDFile(sFile, false);
+        ASSERT_NE(pFile, nullptr);
+        for (int iLayer = 0; iLayer < c.m_iLayers; ++iLayer)
+        {
+            SCOPED_TRACE(iLayer);
+            // ImageMagick's image 0 is the merged one; its layers follow.
+            const QByteArray aExpected = RunTool(sConvert, {sFile + QStringLiteral("[%1]").arg(iLayer + 1), QStringLiteral("-colorspace"),
+                                                            QStringLiteral("sRGB"), QStringLiteral("-depth"), QStringLiteral("8"),
+                                                            QStringLiteral("rgb:-")});
+            ASSERT_EQ(aExpected.size(), 4 * 3 * 3);
+            ImageStore cLayer;
+            ASSERT_TRUE(cLayer.LoadPSDLayer(pFile, iLayer, false, true));
+            for (int iY = 0; iY < 3; ++iY)
+                for (int iX = 0; iX < 4; ++iX)
+                    for (int ch = 0; ch < 3; ++ch)
+                        ASSERT_EQ(PSDSample(cLayer, iX, 2 - iY, ch), uint8_t(aExpected[(iY * 4 + iX) * 3 + ch]))
+                            << iX << " " << iY << " " << ch;
+        }
+        cDocument.ClosePSDFile(pFile);
+    }
+}

@@ -263,8 +263,8 @@ TEST_F(TiffImages, AssociatedAndUnassociatedAlphaReadAsImageMagickReadsThem)
     }
 }
 
-// Every orientation tag: the store and the display image show the same picture, each
-// mirrored as libtiff's RGBA decoder mirrors it.
+// Every orientation tag: the store and the display image show the same picture, mirrored or
+// turned as the tag says.
 TEST_F(TiffImages, BothReadersHonourTheOrientationAlike)
 {
     // Red at the first pixel of the first scan line, green beside it.
@@ -275,14 +275,14 @@ TEST_F(TiffImages, BothReadersHonourTheOrientationAlike)
                                QStringLiteral("rgb(0,200,0)"), QStringLiteral("-draw"),
                                QStringLiteral("point 1,0"), QStringLiteral("-depth"),
                                QStringLiteral("8"), QStringLiteral("-alpha"), QStringLiteral("off")};
-    // Where the red pixel shows, as (column, row from the top); green stays in the middle
-    // column of the same row.
+    // Where the red and the green pixel show, as (column, row from the top); the column-first
+    // orientations turn the 3 × 2 picture into a 2 × 3 one.
     const struct
     {
         const char *m_pOrientation;
-        int m_iX, m_iY;
-    } aCases[] = {{"TopLeft", 0, 0},    {"TopRight", 2, 0},    {"BottomRight", 2, 1},    {"BottomLeft", 0, 1},
-                  {"LeftTop", 0, 0},    {"RightTop", 2, 0},    {"RightBottom", 2, 1},    {"LeftBottom", 0, 1}};
+        int m_iX, m_iY, m_iGreenX, m_iGreenY;
+    } aCases[] = {{"TopLeft", 0, 0, 1, 0}, {"TopRight", 2, 0, 1, 0}, {"BottomRight", 2, 1, 1, 1}, {"BottomLeft", 0, 1, 1, 1},
+                  {"LeftTop", 0, 0, 0, 1}, {"RightTop", 1, 0, 1, 1}, {"RightBottom", 1, 2, 1, 1}, {"LeftBottom", 0, 2, 0, 1}};
     for (const auto &c : aCases)
     {
         SCOPED_TRACE(c.m_pOrientation);
@@ -294,16 +294,74 @@ TEST_F(TiffImages, BothReadersHonourTheOrientationAlike)
         QKvTiff cReader(QString{});
         const std::unique_ptr<QImage> pDisplay(cReader.readTIFFImage(sFile));
         ASSERT_TRUE(pDisplay);
-        for (int iY = 0; iY < 2; ++iY)
-            for (int iX = 0; iX < 3; ++iX)
+        const int iWidth = int(cImage.Width()), iHeight = int(cImage.Height());
+        ASSERT_EQ(pDisplay->size(), QSize(iWidth, iHeight));
+        EXPECT_EQ(iWidth * iHeight, 6);
+        for (int iY = 0; iY < iHeight; ++iY)
+            for (int iX = 0; iX < iWidth; ++iX)
             {
-                const auto *pOurs = static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(1 - iY, true)) + iX * 3;
+                const auto *pOurs = static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(iHeight - 1 - iY, true)) + iX * 3;
                 const QRgb iShown = pDisplay->pixel(iX, iY);
                 EXPECT_EQ(QList<int>({pOurs[0], pOurs[1], pOurs[2]}), QList<int>({qRed(iShown), qGreen(iShown), qBlue(iShown)}))
                     << iX << " " << iY;
             }
-        const auto *pRow = static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(1 - c.m_iY, true));
-        EXPECT_EQ(pRow[c.m_iX * 3], 200);
-        EXPECT_EQ(pRow[1 * 3 + 1], 200);
+        const auto Sample = [&](int iX, int iY, int k) {
+            return static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(iHeight - 1 - iY, true))[iX * 3 + k];
+        };
+        EXPECT_EQ(Sample(c.m_iX, c.m_iY, 0), 200);
+        EXPECT_EQ(Sample(c.m_iGreenX, c.m_iGreenY, 1), 200);
     }
+}
+
+// Each of the eight orientations, in the layouts kept exactly and in one that goes through
+// libtiff's decoder: the image is the picture ImageMagick shows once it applies the tag.
+TEST_F(TiffImages, EveryOrientationLoadsAsImageMagickOrientsIt)
+{
+    const QStringList aPicture{QStringLiteral("-size"), QStringLiteral("5x3"), QStringLiteral("gradient:rgb(250,120,30)-rgb(20,90,200)"),
+                               QStringLiteral("-fill"), QStringLiteral("rgb(5,60,110)"), QStringLiteral("-draw"),
+                               QStringLiteral("point 0,0 point 4,1"), QStringLiteral("-alpha"), QStringLiteral("off")};
+    const struct
+    {
+        const char *m_pName;
+        QStringList m_aOptions;
+        unsigned m_iChannels;
+        unsigned m_iBytes; // per sample
+    } aLayouts[] = {
+        {"rgb8", {QStringLiteral("-depth"), QStringLiteral("8")}, 3, 1},
+        {"rgb16", {QStringLiteral("-depth"), QStringLiteral("16")}, 3, 2},
+        {"palette", {QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("-type"), QStringLiteral("Palette")}, 4, 1},
+    };
+    const char *aOrientations[] = {"TopLeft", "TopRight", "BottomRight", "BottomLeft", "LeftTop", "RightTop", "RightBottom", "LeftBottom"};
+    for (const auto &c : aLayouts)
+        for (int o = 0; o < 8; ++o)
+        {
+            SCOPED_TRACE(testing::Message() << c.m_pName << " " << aOrientations[o]);
+            const QString sFile = File("oriented.tif");
+            QFile::remove(sFile);
+            TiffTool(KALVEX_CONVERT, aPicture + c.m_aOptions +
+                                         QStringList{QStringLiteral("-orient"), QString::fromLatin1(aOrientations[o]), sFile});
+            // Orientations 5 to 8 turn the picture: 3 wide and 5 high.
+            const int iWidth = o < 4 ? 5 : 3, iHeight = o < 4 ? 3 : 5;
+            const QByteArray aReference = TiffTool(
+                KALVEX_CONVERT, {sFile, QStringLiteral("-auto-orient"), QStringLiteral("-depth"), QStringLiteral("8"),
+                                 c.m_iChannels == 4 ? QStringLiteral("rgba:-") : QStringLiteral("rgb:-")});
+            ASSERT_EQ(aReference.size(), iWidth * iHeight * int(c.m_iChannels));
+            ImageStore cImage;
+            cImage.Load(sFile, 0);
+            ASSERT_EQ(int(cImage.Width()), iWidth);
+            ASSERT_EQ(int(cImage.Height()), iHeight);
+            ASSERT_EQ(cImage.ChannelCount(), c.m_iChannels);
+            for (int iY = 0; iY < iHeight; ++iY)
+            {
+                const auto *pRow = static_cast<const uchar *>(static_cast<const Image &>(cImage).Data(iHeight - 1 - iY, true));
+                for (int iX = 0; iX < iWidth; ++iX)
+                    for (unsigned k = 0; k < c.m_iChannels; ++k)
+                    {
+                        // The high byte of a 16-bit sample is its 8-bit reading.
+                        const size_t iAt = (size_t(iX) * c.m_iChannels + k) * c.m_iBytes + (c.m_iBytes - 1);
+                        ASSERT_NEAR(int(pRow[iAt]), int(uchar(aReference[(iY * iWidth + iX) * int(c.m_iChannels) + int(k)])), 1)
+                            << iX << " " << iY << " " << k;
+                    }
+            }
+        }
 }

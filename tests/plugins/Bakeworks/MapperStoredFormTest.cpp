@@ -10,6 +10,7 @@
 
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/StreamTestSupport.h"
+#include "scene/SceneFileMutants.h"
 #include "scene/SceneTestSupport.h"
 #include "support/ExpectError.h"
 
@@ -355,4 +356,58 @@ TEST(MapperStoredForm, AnUnknownComponentOrAnImpossibleCountStopsTheReading)
         pError->Discard();
     }
     EXPECT_EQ(cMapper.m_aTargets.Count(), 2u);
+}
+
+namespace {
+
+/// The node's class and the text of every attribute that is no link to another node.
+QString SettingsText(const Node *pNode)
+{
+    if (!pNode)
+        return QStringLiteral("none\n");
+    QString sText = pNode->RuntimeClass()->Name();
+    for (unsigned i = 0; i < pNode->AttributeCount(); ++i)
+        if (const Attribute *pAttribute = pNode->AttributeByIndex(int(i));
+            pAttribute && pAttribute->Type() != Attribute::atPointer && pAttribute->Type() != Attribute::atWatch)
+            sText += QStringLiteral(" %1=%2").arg(pAttribute->ID(), pAttribute->AsString());
+    return sText + QLatin1Char('\n');
+}
+
+/// The scene's tree, then per extraction operation below it its settings, its components'
+/// with their utilizers', its layout's and its locator's.
+QString BakeSettingsSignature(const Node &cRoot)
+{
+    return SceneSignatureWith(cRoot, [](const TreeNode &cNode, QString &sText) {
+        auto *pMapper = const_cast<Mapper *>(dynamic_cast<const Mapper *>(&cNode));
+        if (!pMapper)
+            return;
+        sText += SettingsText(pMapper);
+        for (const Component *pComponent : pMapper->m_aComponents)
+            sText += QStringLiteral(" component ") + SettingsText(pComponent) + QStringLiteral("  utilizer ") +
+                     SettingsText(pComponent->m_pUtilizer);
+        sText += QStringLiteral(" layout ") + SettingsText(pMapper->Layout());
+        sText += QStringLiteral(" locator ") + SettingsText(pMapper->GetLocator());
+    });
+}
+
+} // namespace
+
+// A scene holding an extraction operation with changed settings: every damage to the file's
+// structure fails with a message, freeing each component, utilizer, layout and locator once,
+// or reads the same settings.
+TEST(MapperStoredForm, EveryStructuralMutationOfASceneWithBakeSettingsFailsOrReadsTheSameSettings)
+{
+    TwoGeometries cScene;
+    auto *pMapper = new Mapper();
+    pMapper->SetName(QStringLiteral("Stored Operation"));
+    pMapper->SetSmoothing(true, false);
+    pMapper->m_bSmoothUVs.SetValue(true, Attribute::tfSilent);
+    ComponentOf<NormalMap>(*pMapper)->m_bEnabled.SetValue(true, Attribute::tfSilent);
+    pMapper->GetLocator()->SetAttributeValue(QStringLiteral("rayrange"), QStringLiteral("2.5"));
+    cScene.m_cScene.m_pScene->AddChild(pMapper);
+    const QByteArray aSound =
+        SavedSceneBytes(*cScene.m_cScene.m_pScene, QDir(cScene.m_cScene.m_cTemp.path()).filePath(QStringLiteral("baked.kvx")));
+    ASSERT_FALSE(aSound.isEmpty());
+    ASSERT_TRUE(BakeSettingsSignature(*cScene.m_cScene.m_pScene).contains(QStringLiteral("rayrange=2.5")));
+    EXPECT_GT(ExpectEveryMutantFailsOrReadsTheSame(aSound, BakeSettingsSignature), 0);
 }

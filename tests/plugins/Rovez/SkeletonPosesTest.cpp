@@ -9,6 +9,7 @@
 #include "Rovez/Skeleton.h"
 #include "support/ScriptCapture.h"
 #include "objectmodel/XStream.h"
+#include "scene/SceneFileMutants.h"
 
 #include <QtCore/QTemporaryDir>
 
@@ -378,4 +379,66 @@ TEST(SkeletonPoses, PlayedLinesAndChoicesRecall)
     EXPECT_EQ(f.c.m_pUpper->m_iTransformationMode, Bone::tmNone) << "a value set from code recalls nothing";
     f.m_pSkeleton->m_eGoToPose.SetValue(1, 0);
     ExpectMatrixNear(f.c.m_pUpper->Transformation(), Translation(1, 0, 0), 1e-6f);
+}
+
+namespace {
+
+QString MatrixText(const Matrix &cMatrix)
+{
+    QStringList aValues;
+    for (int i = 0; i < 16; ++i)
+        aValues << QString::number(double(static_cast<const float *>(cMatrix)[i]));
+    return aValues.join(QLatin1Char(','));
+}
+
+/// The scene's tree, then per skeleton below it every joint's slot, pivot, permanent and live
+/// transformation, its saved poses with their matrices and the chosen one.
+QString PosedSignature(const Node &cRoot)
+{
+    return SceneSignatureWith(cRoot, [](const TreeNode &cNode, QString &sText) {
+        const auto *pSkeleton = dynamic_cast<const Skeleton *>(&cNode);
+        if (!pSkeleton)
+            return;
+        sText += QStringLiteral("skeleton %1 joints %2 chosen %3\n")
+                     .arg(pSkeleton->Node::Name())
+                     .arg(pSkeleton->BoneCount())
+                     .arg(pSkeleton->m_eGoToPose.Value());
+        for (int i = 0; i < pSkeleton->BoneCount(); ++i)
+            if (const Bone *pBone = pSkeleton->Bone(uint8_t(i)))
+                sText += QStringLiteral(" joint %1 %2 pivot %3 %4 %5 | %6 | %7\n")
+                             .arg(i)
+                             .arg(pBone->m_iIndex)
+                             .arg(double(pBone->m_vPivot.x))
+                             .arg(double(pBone->m_vPivot.y))
+                             .arg(double(pBone->m_vPivot.z))
+                             .arg(MatrixText(pBone->m_mAccumulated), MatrixText(pBone->Transformation()));
+        for (const Pose *pPose : pSkeleton->m_aPoses)
+        {
+            sText += QStringLiteral(" pose %1").arg(pPose->Name());
+            for (const Matrix &cMatrix : pPose->m_aMatrices)
+                sText += QLatin1Char(' ') + MatrixText(cMatrix);
+            sText += QLatin1Char('\n');
+        }
+    });
+}
+
+} // namespace
+
+// A posed cylinder with four joints, a permanent turn, a live move and two saved poses: every
+// damage to the scene file's structure fails with a message, freeing each node once, or reads
+// the same joints and poses.
+TEST(SkeletonPoses, EveryStructuralMutationOfAPosedSceneFailsOrReadsTheSameJointsAndPoses)
+{
+    PosesFixture f;
+    f.c.m_pLower->AddRotation(Vector(0, 1, 0), Vector(0, 0, 1), 0.5f);
+    f.c.m_pLower->Finalize();
+    f.m_pSkeleton->CreateNewPose(QStringLiteral("Rest"));
+    f.c.m_pUpper->AddTransformation(Translation(1, 0, 0));
+    f.m_pSkeleton->CreateNewPose(QStringLiteral("Wave"));
+    QTemporaryDir cFolder;
+    const QByteArray aSound = SavedSceneBytes(*f.c.m_cScene.m_pScene, cFolder.filePath(QStringLiteral("posed.kvx")));
+    ASSERT_FALSE(aSound.isEmpty());
+    ASSERT_TRUE(PosedSignature(*f.c.m_cScene.m_pScene).contains(QStringLiteral("pose Wave")));
+    // The damaged copies are read while the scene that wrote them is still open.
+    EXPECT_GT(ExpectEveryMutantFailsOrReadsTheSame(aSound, PosedSignature), 0);
 }

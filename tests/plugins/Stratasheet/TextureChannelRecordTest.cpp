@@ -1,9 +1,11 @@
 // The scene records of paint layers and channels: a whole stack written and read back, old
 // layer records with their blend codes, old channel records restoring the active layer,
-// streams too old to hold anything, and damaged records.
+// streams too old to hold anything, damaged records, and damaged scene files holding a stack.
 #include "PaintLayerFixture.h"
 
 #include "objectmodel/XStream.h"
+#include "scene/SceneFileMutants.h"
+#include "scene/SceneLoadSupport.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QFile>
@@ -314,4 +316,68 @@ TEST(TextureChannelRecord, DamagedRecordsKeepTheStackSound)
         EXPECT_EQ(pChannel->Layer(1)->Node::Name(), QStringLiteral("L2"));
         EXPECT_EQ(cLog.Text().count(QStringLiteral("is missing and was dropped")), 1) << cLog.Text().toStdString();
     }
+}
+
+namespace {
+
+/// The paint stacks of the channels in the tree below the node: per layer its name, blend
+/// mode, transparency, usage and masks, and the active child, after the scene's own tree.
+QString PaintSignature(const Node &cRoot)
+{
+    return SceneSignatureWith(cRoot, [](const TreeNode &cNode, QString &sText) {
+        const auto *pChannel = dynamic_cast<const TextureChannel *>(&cNode);
+        if (!pChannel)
+            return;
+        sText += QStringLiteral("channel %1 active %2\n").arg(pChannel->Node::Name()).arg(pChannel->ActiveIndex());
+        for (unsigned i = 0; i < pChannel->LayerCount(); ++i)
+        {
+            auto *pLayer = dynamic_cast<TextureSet *>(pChannel->Layer(i));
+            sText += QStringLiteral(" %1 %2 %3 %4 [")
+                         .arg(pLayer->Node::Name())
+                         .arg(pLayer->BlendMode())
+                         .arg(double(pLayer->Transparency()))
+                         .arg(int(pLayer->Usage()));
+            for (const TextureSet *pMask : pLayer->Masks())
+                sText += pMask->Node::Name() + QLatin1Char(' ');
+            sText += QStringLiteral("]\n");
+        }
+        if (const Layer *pActive = pChannel->ActiveLayer())
+            sText += QStringLiteral(" active child %1\n").arg(pActive->Node::Name());
+    });
+}
+
+} // namespace
+
+// A scene whose channel has a base layer, a layer with two masks and one more layer: every
+// damage to the file's structure fails with a message, freeing each node once, or reads the
+// same stacks.
+TEST(TextureChannelRecord, EveryStructuralMutationOfAPaintedSceneFailsOrReadsTheSameStack)
+{
+    CurrentSceneFixture f;
+    AddNamedGeometry(f.Scene(), Grid(2, 2), QStringLiteral("Body"));
+    auto *pChannel = dynamic_cast<TextureChannel *>(ClassDesc::ByName(QStringLiteral("TextureChannel"))->CreateInstances(1));
+    ASSERT_NE(pChannel, nullptr);
+    pChannel->SetName(QStringLiteral("Color"));
+    const auto AddLayer = [&](const QString &sName) {
+        auto *pLayer = dynamic_cast<TextureSet *>(pChannel->CreateLayer());
+        pLayer->SetName(sName);
+        return pLayer;
+    };
+    TextureSet *pL1 = AddLayer(QStringLiteral("L1"));
+    TextureSet *pB = nullptr;
+    for (const char *pName : {"A", "B"})
+    {
+        pB = new TextureSet(pChannel);
+        pB->Initialize();
+        pB->SetName(QString::fromLatin1(pName));
+        pL1->AddChild(pB);
+        pB->SetUsage(static_cast<enum TexturePool::Usage>(1));
+    }
+    AddLayer(QStringLiteral("L2"))->SetBlendMode(3);
+    pL1->SetTransparency(0.25f);
+    pChannel->SetActiveLayer(pB);
+    f.Scene().AddChild(pChannel);
+    const QByteArray aSound = SavedSceneBytes(f.Scene(), f.Path(QStringLiteral("painted.kvx")));
+    ASSERT_FALSE(aSound.isEmpty());
+    EXPECT_GT(ExpectEveryMutantFailsOrReadsTheSame(aSound, PaintSignature), 0);
 }

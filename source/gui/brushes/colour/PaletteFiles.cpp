@@ -5,8 +5,8 @@
 #include <QtCore/QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
 
 namespace kalvex::colour {
 namespace {
@@ -69,7 +69,11 @@ bool ReadTextPalette(QIODevice &cDevice, QorvtPaletteData &outPalette)
     if (cStream.readLine() != QLatin1String(s_aTextPaletteHeader))
         return false;
     cStream.readLine().toInt();
-    const int iCount = std::min(cStream.readLine().toInt(), s_iEntries);
+    bool bCounted = false;
+    const int iCounted = cStream.readLine().trimmed().toInt(&bCounted);
+    if (!bCounted || iCounted < 1)
+        return false;
+    const int iCount = std::min(iCounted, s_iEntries);
     // The entries: five numbers each, separated by any white space, read in one pass over the
     // rest of the text (a text stream's number extraction costs far more per value).
     const QString sRest = cStream.readAll();
@@ -83,18 +87,28 @@ bool ReadTextPalette(QIODevice &cDevice, QorvtPaletteData &outPalette)
             ++iAt;
         return sText.mid(iStart, iAt - iStart);
     };
+    // Filled apart, so that a damaged file leaves the palette as it was.
+    std::array<QorvtColor, s_iEntries> aColours = outPalette.colours;
     for (int i = 0; i < iCount; ++i)
     {
         bool bOk = false;
         [[maybe_unused]] const int iModel = NextToken().toInt(&bOk);
         float aValues[4];
         for (int k = 0; k < 4 && bOk; ++k)
+        {
             aValues[k] = NextToken().toFloat(&bOk);
-        // An entry that the data ended in (or a stray word) is not an entry: it stays white.
+            bOk = bOk && std::isfinite(aValues[k]);
+        }
+        // An entry that the data ended in, a stray word or a value that is no finite number.
         if (!bOk)
-            break;
-        outPalette.colours[std::size_t(i)] = QorvtColor(aValues[0], aValues[1], aValues[2], aValues[3]);
+            return false;
+        aColours[std::size_t(i)] = QorvtColor(aValues[0], aValues[1], aValues[2], aValues[3]);
     }
+    // Every entry line ends with a line feed: a last value that runs to the very end of the
+    // data may have been cut short.
+    if (iAt == sText.size())
+        return false;
+    outPalette.colours = aColours;
     return true;
 }
 
@@ -118,10 +132,11 @@ bool ReadAcoPalette(QIODevice &cDevice, QorvtPaletteData &outPalette)
     QDataStream cStream(&cDevice);
     quint16 iVersion = 0, iCount = 0;
     cStream >> iVersion >> iCount;
-    if (cStream.status() != QDataStream::Ok)
+    if (cStream.status() != QDataStream::Ok || iCount == 0)
         return false;
     const int iRecords = std::min(int(iCount), s_iEntries);
-    for (int i = 0; i < iRecords && !cStream.atEnd(); ++i)
+    std::array<QorvtColor, s_iEntries> aColours = outPalette.colours;
+    for (int i = 0; i < iRecords; ++i)
     {
         quint16 iSpace = 0, aValues[4] = {};
         cStream >> iSpace >> aValues[0] >> aValues[1] >> aValues[2] >> aValues[3];
@@ -132,13 +147,15 @@ bool ReadAcoPalette(QIODevice &cDevice, QorvtPaletteData &outPalette)
             cStream >> iLength;
             const qint64 iBytes = qint64(iLength) * 2;
             if (cStream.status() == QDataStream::Ok &&
-                (iBytes > std::numeric_limits<int>::max() || cStream.skipRawData(int(iBytes)) != iBytes))
+                (iBytes > cDevice.bytesAvailable() || cStream.skipRawData(int(iBytes)) != iBytes))
                 cStream.setStatus(QDataStream::ReadPastEnd);
         }
+        // A record cut off, or a name longer than what is left.
         if (cStream.status() != QDataStream::Ok)
-            break;
-        outPalette.colours[i] = DecodeAco(iSpace, aValues);
+            return false;
+        aColours[std::size_t(i)] = DecodeAco(iSpace, aValues);
     }
+    outPalette.colours = aColours;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "gui/brushes/colour/QorvtPaletteWidget.h"
 
 #include "app/Interactivity.h"
+#include "Kernel.h"
+#include "foundation/RegularFile.h"
 #include "gui/brushes/colour/PaletteFiles.h"
 #include "gui/brushes/colour/QorvtColorWell.h"
 #include "gui/brushes/colour/QorvtFileDialog.h"
@@ -118,12 +120,17 @@ bool QorvtPaletteWidget::loadPalette(const QString &sFile, int iIndex, QIODevice
                                      bool (*pRead)(QIODevice &, QorvtPaletteData &))
 {
     QFile cFile(sFile);
-    if (!cFile.open(QIODevice::ReadOnly | eMode))
+    if (!kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | eMode))
         return false;
     auto pPalette = std::make_unique<QorvtPaletteData>();
     pPalette->name = sFile;
     if (!pRead(cFile, *pPalette))
+    {
+        // The palette on show stays as it was.
+        kalvex::Kernel()->MessageBox(kalvex::Kernel::mtWarning, QorvtTr("Load Palette"),
+                                     QorvtTr("%1 is not a palette file or is damaged, and was not loaded.").arg(sFile));
         return false;
+    }
     takePalette(std::move(pPalette), iIndex);
     return true;
 }
