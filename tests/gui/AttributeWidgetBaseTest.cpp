@@ -3,6 +3,7 @@
 #include "AttributeSign.h"
 #include "AttributeWidget.h"
 #include "LogFile.h"
+#include "app/RecordingBoxes.h"
 #include "foundation/Interactivity.h"
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/MenuRunner.h"
@@ -283,30 +284,6 @@ QString Named(const AttributeSign &cSign)
     return pData->text();
 }
 
-// Records the message boxes of the presenter.
-struct RecordingBoxes
-{
-    RecordingBoxes() : m_cSaved(detail::s_cInteractivityHooks)
-    {
-        s_aShown.clear();
-        detail::s_cInteractivityHooks.m_pHasUser = [] { return true; };
-        detail::s_cInteractivityHooks.m_pMainWindow = [] { return static_cast<QWidget *>(nullptr); };
-        detail::s_cInteractivityHooks.m_pShowMessageBox = [](detail::MessageBoxType eType, const QString &sTitle, const QString &sText,
-                                                             const QString &, int, int) {
-            s_aShown.push_back(QStringLiteral("%1|%2|%3").arg(int(eType)).arg(sTitle, sText));
-            return 0;
-        };
-        detail::SetNonInteractive(false);
-    }
-    ~RecordingBoxes()
-    {
-        detail::SetNonInteractive(true);
-        detail::s_cInteractivityHooks = m_cSaved;
-    }
-    detail::InteractivityHooks m_cSaved;
-    static inline std::vector<QString> s_aShown;
-};
-
 } // namespace
 
 TEST(AttributeSign, DropConnectsOnlyTheSignItNames)
@@ -341,7 +318,9 @@ TEST(AttributeSign, DropConnectsOnlyTheSignItNames)
 TEST(AttributeSign, RefusedConnectionsAreReported)
 {
     SignFixture cFixture;
-    RecordingBoxes cBoxes;
+    const bool bWasNonInteractive = detail::IsNonInteractive();
+    detail::SetNonInteractive(false); // a user answers, through the recording presenter
+    test::RecordingBoxes cBoxes;
     AttributeInstance<float> cA(&cFixture.m_cOwner, QStringLiteral("a"), 1.0f);
     AttributeInstance<float> cB(&cFixture.m_cOwner, QStringLiteral("b"), 1.0f);
     AttributeInstance<QString> cText(&cFixture.m_cOwner, QStringLiteral("text"));
@@ -356,10 +335,16 @@ TEST(AttributeSign, RefusedConnectionsAreReported)
     EXPECT_TRUE(Drop(cTextSign, &cASign, Named(cASign)));
     EXPECT_EQ(cText.Source(), nullptr);
     EXPECT_EQ(SignFixture::Gates(), iGates + 2);
-    ASSERT_EQ(RecordingBoxes::s_aShown.size(), 2u);
-    EXPECT_EQ(RecordingBoxes::s_aShown[0], "3|Error|Cannot connect attributes: Connection would result a loop");
-    EXPECT_TRUE(RecordingBoxes::s_aShown[1].startsWith("3|Error|Cannot connect attributes: ")) << RecordingBoxes::s_aShown[1].toStdString();
+    ASSERT_EQ(cBoxes.m_aBoxes.size(), 2u);
+    for (const test::RecordingBoxes::Box &cBox : cBoxes.m_aBoxes)
+    {
+        EXPECT_EQ(cBox.m_eIcon, QMessageBox::Critical);
+        EXPECT_EQ(cBox.m_sTitle, "Error");
+    }
+    EXPECT_EQ(cBoxes.m_aBoxes[0].m_sText, "Cannot connect attributes: Connection would result a loop");
+    EXPECT_TRUE(cBoxes.m_aBoxes[1].m_sText.startsWith("Cannot connect attributes: ")) << cBoxes.m_aBoxes[1].m_sText.toStdString();
     AttributeSign::s_pDropSource = nullptr;
+    detail::SetNonInteractive(bWasNonInteractive);
 }
 
 namespace {
