@@ -59,6 +59,13 @@ public:
     int m_iUpdates = 0;
 };
 
+// A node with a value of its own, as panels show them.
+class OwnedValue : public virtual Node
+{
+public:
+    AttributeInstance<float> m_cValue{this, QStringLiteral("value"), 1.0f};
+};
+
 unsigned Watches(const Attribute &cAttribute)
 {
     unsigned iCount = 0;
@@ -159,17 +166,15 @@ TEST(AttributeWidgetBase, RowsWithoutALiveOwnerEditNothing)
         EXPECT_FLOAT_EQ(cLoose.Value(), 1.0f);
     }
 
-    auto pOwner = std::make_unique<Node>();
-    AttributeInstance<float> cElsewhere(nullptr, QStringLiteral("elsewhere"), 1.0f);
-    auto *pValue = new AttributeInstance<float>(pOwner.get(), QStringLiteral("value"), 1.0f);
-    auto pRow = std::make_unique<FloatRow>(nullptr, pValue);
-    auto pSecondRow = std::make_unique<FloatRow>(nullptr, pValue);
+    auto pOwner = std::make_unique<OwnedValue>();
+    auto pRow = std::make_unique<FloatRow>(nullptr, &pOwner->m_cValue);
+    auto pSecondRow = std::make_unique<FloatRow>(nullptr, &pOwner->m_cValue);
     EXPECT_TRUE(pRow->Validate());
     const Node *pOld = pOwner.get();
-    delete pValue;
-    pOwner.reset();
-    auto pNew = std::make_unique<Node>(); // often at the old address
+    pOwner.reset(); // the node goes, and its attribute with it, while the rows show it
+    auto pNew = std::make_unique<OwnedValue>(); // often at the old address
     EXPECT_FALSE(pRow->Validate()) << (pNew.get() == pOld ? "a new node at the same address" : "owner gone");
+    EXPECT_EQ(pRow->EditedAttribute(), nullptr);
     // Closing the panel after its node went touches nothing that was freed.
     pRow.reset();
     pSecondRow.reset();
