@@ -3,8 +3,8 @@
 #include "AttributeInstance.h"
 #include "AttributeWidget.h"
 #include "Node.h"
+#include "gui/GuiApplication.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -13,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-QApplication &Application()
-{
-    static int s_iArgc = 1;
-    static char s_aName[] = "bench_attributewidgets";
-    static char *s_aArgv[] = {s_aName, nullptr};
-    if (!qApp)
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(s_iArgc, s_aArgv);
-    }
-    return *qApp;
-}
 
 // A float row that shows the value in a field, as the value boxes do.
 class FloatRow : public kalvex::AttributeWidget
@@ -56,7 +43,7 @@ struct LiveNodes
 {
     LiveNodes()
     {
-        Application();
+        kalvex::test::GuiApplication();
         m_pOwner = std::make_unique<kalvex::Node>();
         for (int i = 0; i < 100000; ++i)
             m_aNodes.push_back(std::make_unique<kalvex::Node>());
@@ -94,7 +81,7 @@ BENCHMARK(ValidateByWalkingTheNodeList)->Unit(benchmark::kNanosecond);
 
 void ValueChanges(benchmark::State &cState)
 {
-    Application();
+    kalvex::test::GuiApplication();
     kalvex::Node cOwner;
     kalvex::AttributeInstance<float> cValue(&cOwner, QStringLiteral("value"), 1.0f);
     std::vector<std::unique_ptr<FloatRow>> aRows;

@@ -72,27 +72,14 @@ int ShowQtMessageBox(MessageBoxType eType, const QString &sTitle, const QString 
 {
     const auto eButtons = iButtons ? QMessageBox::StandardButtons::fromInt(iButtons) : QMessageBox::StandardButtons(QMessageBox::Ok);
     const auto eDefault = QMessageBox::StandardButton(iDefaultButton);
+    QMessageBox cBox(BoxIcon(eType), sTitle, sText, eButtons, RecordedMainWindow());
+    if (eDefault != QMessageBox::NoButton)
+        cBox.setDefaultButton(eDefault);
     if (!sDetails.isEmpty())
-    {
-        QMessageBox cBox(BoxIcon(eType), sTitle, sText, eButtons, RecordedMainWindow());
-        if (eDefault != QMessageBox::NoButton)
-            cBox.setDefaultButton(eDefault);
         cBox.setDetailedText(sDetails);
-        cBox.exec();
-        return cBox.standardButton(cBox.clickedButton());
-    }
-    switch (eType)
-    {
-    case MessageBoxType::Information:
-        return QMessageBox::information(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
-    case MessageBoxType::Warning:
-        return QMessageBox::warning(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
-    case MessageBoxType::Question:
-        return QMessageBox::question(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
-    case MessageBoxType::Critical:
-        return QMessageBox::critical(RecordedMainWindow(), sTitle, sText, eButtons, eDefault);
-    }
-    return 0;
+    // Through the presenter, as every other box: tests answer it without a modal loop.
+    const int iPresented = PresentMessageBox(cBox);
+    return cBox.clickedButton() ? int(cBox.standardButton(cBox.clickedButton())) : iPresented;
 }
 
 } // namespace

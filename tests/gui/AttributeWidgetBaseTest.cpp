@@ -3,6 +3,7 @@
 #include "AttributeSign.h"
 #include "AttributeWidget.h"
 #include "LogFile.h"
+#include "app/RecordingBoxes.h"
 #include "foundation/Interactivity.h"
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/MenuRunner.h"
@@ -56,6 +57,13 @@ public:
     AttributeInstance<float> *m_pFloat;
     QLineEdit *m_pField = nullptr;
     int m_iUpdates = 0;
+};
+
+// A node with a value of its own, as panels show them.
+class OwnedValue : public virtual Node
+{
+public:
+    AttributeInstance<float> m_cValue{this, QStringLiteral("value"), 1.0f};
 };
 
 unsigned Watches(const Attribute &cAttribute)
@@ -158,17 +166,15 @@ TEST(AttributeWidgetBase, RowsWithoutALiveOwnerEditNothing)
         EXPECT_FLOAT_EQ(cLoose.Value(), 1.0f);
     }
 
-    auto pOwner = std::make_unique<Node>();
-    AttributeInstance<float> cElsewhere(nullptr, QStringLiteral("elsewhere"), 1.0f);
-    auto *pValue = new AttributeInstance<float>(pOwner.get(), QStringLiteral("value"), 1.0f);
-    auto pRow = std::make_unique<FloatRow>(nullptr, pValue);
-    auto pSecondRow = std::make_unique<FloatRow>(nullptr, pValue);
+    auto pOwner = std::make_unique<OwnedValue>();
+    auto pRow = std::make_unique<FloatRow>(nullptr, &pOwner->m_cValue);
+    auto pSecondRow = std::make_unique<FloatRow>(nullptr, &pOwner->m_cValue);
     EXPECT_TRUE(pRow->Validate());
-    const Node *pOld = pOwner.get();
-    delete pValue;
-    pOwner.reset();
-    auto pNew = std::make_unique<Node>(); // often at the old address
-    EXPECT_FALSE(pRow->Validate()) << (pNew.get() == pOld ? "a new node at the same address" : "owner gone");
+    const auto iOldAddress = reinterpret_cast<quintptr>(static_cast<Node *>(pOwner.get()));
+    pOwner.reset(); // the node goes, and its attribute with it, while the rows show it
+    auto pNew = std::make_unique<OwnedValue>(); // often at the old address
+    EXPECT_FALSE(pRow->Validate()) << (reinterpret_cast<quintptr>(static_cast<Node *>(pNew.get())) == iOldAddress ? "a new node at the same address" : "owner gone");
+    EXPECT_EQ(pRow->EditedAttribute(), nullptr);
     // Closing the panel after its node went touches nothing that was freed.
     pRow.reset();
     pSecondRow.reset();
@@ -283,30 +289,6 @@ QString Named(const AttributeSign &cSign)
     return pData->text();
 }
 
-// Records the message boxes of the presenter.
-struct RecordingBoxes
-{
-    RecordingBoxes() : m_cSaved(detail::s_cInteractivityHooks)
-    {
-        s_aShown.clear();
-        detail::s_cInteractivityHooks.m_pHasUser = [] { return true; };
-        detail::s_cInteractivityHooks.m_pMainWindow = [] { return static_cast<QWidget *>(nullptr); };
-        detail::s_cInteractivityHooks.m_pShowMessageBox = [](detail::MessageBoxType eType, const QString &sTitle, const QString &sText,
-                                                             const QString &, int, int) {
-            s_aShown.push_back(QStringLiteral("%1|%2|%3").arg(int(eType)).arg(sTitle, sText));
-            return 0;
-        };
-        detail::SetNonInteractive(false);
-    }
-    ~RecordingBoxes()
-    {
-        detail::SetNonInteractive(true);
-        detail::s_cInteractivityHooks = m_cSaved;
-    }
-    detail::InteractivityHooks m_cSaved;
-    static inline std::vector<QString> s_aShown;
-};
-
 } // namespace
 
 TEST(AttributeSign, DropConnectsOnlyTheSignItNames)
@@ -341,7 +323,9 @@ TEST(AttributeSign, DropConnectsOnlyTheSignItNames)
 TEST(AttributeSign, RefusedConnectionsAreReported)
 {
     SignFixture cFixture;
-    RecordingBoxes cBoxes;
+    const bool bWasNonInteractive = detail::IsNonInteractive();
+    detail::SetNonInteractive(false); // a user answers, through the recording presenter
+    test::RecordingBoxes cBoxes;
     AttributeInstance<float> cA(&cFixture.m_cOwner, QStringLiteral("a"), 1.0f);
     AttributeInstance<float> cB(&cFixture.m_cOwner, QStringLiteral("b"), 1.0f);
     AttributeInstance<QString> cText(&cFixture.m_cOwner, QStringLiteral("text"));
@@ -356,10 +340,16 @@ TEST(AttributeSign, RefusedConnectionsAreReported)
     EXPECT_TRUE(Drop(cTextSign, &cASign, Named(cASign)));
     EXPECT_EQ(cText.Source(), nullptr);
     EXPECT_EQ(SignFixture::Gates(), iGates + 2);
-    ASSERT_EQ(RecordingBoxes::s_aShown.size(), 2u);
-    EXPECT_EQ(RecordingBoxes::s_aShown[0], "3|Error|Cannot connect attributes: Connection would result a loop");
-    EXPECT_TRUE(RecordingBoxes::s_aShown[1].startsWith("3|Error|Cannot connect attributes: ")) << RecordingBoxes::s_aShown[1].toStdString();
+    ASSERT_EQ(cBoxes.m_aBoxes.size(), 2u);
+    for (const test::RecordingBoxes::Box &cBox : cBoxes.m_aBoxes)
+    {
+        EXPECT_EQ(cBox.m_eIcon, QMessageBox::Critical);
+        EXPECT_EQ(cBox.m_sTitle, "Error");
+    }
+    EXPECT_EQ(cBoxes.m_aBoxes[0].m_sText, "Cannot connect attributes: Connection would result a loop");
+    EXPECT_TRUE(cBoxes.m_aBoxes[1].m_sText.startsWith("Cannot connect attributes: ")) << cBoxes.m_aBoxes[1].m_sText.toStdString();
     AttributeSign::s_pDropSource = nullptr;
+    detail::SetNonInteractive(bWasNonInteractive);
 }
 
 namespace {
