@@ -69,6 +69,16 @@ void SetFileCounters(benchmark::State &cState, const QString &sFile, double fSec
     QFile::remove(sFile + QStringLiteral(".copy"));
 }
 
+/// Seconds of one save of the bench scene to the file, as the program saves.
+double TimedSave(benchmark::State &cState, FileBenchScene &cScene, const QString &sFile)
+{
+    QElapsedTimer cTimer;
+    cTimer.start();
+    if (!cScene.m_pScene->Save(sFile))
+        cState.SkipWithError("save failed");
+    return double(cTimer.nsecsElapsed()) / 1.0e9;
+}
+
 void BM_SaveScene(benchmark::State &cState)
 {
     detail::SetNonInteractive(true);
@@ -76,13 +86,7 @@ void BM_SaveScene(benchmark::State &cState)
     const QString sFile = cScene.m_cFolder.filePath(QStringLiteral("bench.kvx"));
     double fSeconds = 0;
     for (auto _ : cState)
-    {
-        QElapsedTimer cTimer;
-        cTimer.start();
-        if (!cScene.m_pScene->Save(sFile))
-            cState.SkipWithError("save failed");
-        fSeconds += double(cTimer.nsecsElapsed()) / 1.0e9;
-    }
+        fSeconds += TimedSave(cState, cScene, sFile);
     SetFileCounters(cState, sFile, fSeconds);
 }
 BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -119,11 +123,7 @@ void BM_SaveSceneFourMillion(benchmark::State &cState)
     int64_t iBytes = 0;
     for (auto _ : cState)
     {
-        QElapsedTimer cTimer;
-        cTimer.start();
-        if (!cScene.m_pScene->Save(sFile))
-            cState.SkipWithError("save failed");
-        fSave += double(cTimer.nsecsElapsed()) / 1.0e9;
+        fSave += TimedSave(cState, cScene, sFile);
         iBytes = QFileInfo(sFile).size();
         const double fWrite = PlainWriteSeconds(sPlain, iBytes);
         if (fWrite < 0)
