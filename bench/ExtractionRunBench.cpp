@@ -1,6 +1,6 @@
 // The run of a map extraction without its parts' own work: a layout that hands over 10 M
 // locations on one target, a locator that answers one fixed source point, one component that
-// answers a constant and a utilizer that sums what it gets. 1 and 2 threads: locations per
+// answers a constant and a utilizer that sums what it gets. 1, 2 and 8 threads: locations per
 // second, the batches, the time in each phase, and the peak resident growth of the run (its
 // two record arrays). Beside it, the memory-bandwidth floor: a plain OpenMP loop that copies
 // records of the same sizes between two arrays of a million, as often as the run has batches.
@@ -173,7 +173,7 @@ void WholeRun(benchmark::State &cState)
     cState.counters["peak MB"] = fPeak;
     omp_set_num_threads(omp_get_num_procs());
 }
-BENCHMARK(WholeRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(WholeRun)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 /// The floor: both record arrays written and read once per location, in batches of a million.
 void RecordCopyFloor(benchmark::State &cState)
@@ -196,6 +196,6 @@ void RecordCopyFloor(benchmark::State &cState)
     cState.counters["locations/s"] =
         benchmark::Counter(double(s_iLocations) * double(cState.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(RecordCopyFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RecordCopyFloor)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

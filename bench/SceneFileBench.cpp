@@ -1,6 +1,8 @@
 // Scene files of one geometry of four levels up to 1 M faces (a 128 × 128 grid subdivided three
 // times): saving through the container and reading back, in seconds and MB/s, beside `cp` of
-// the written file; and the thumbnail of an 800 × 600 view (read-back, scaling and cut), in ms.
+// the written file; a scene of a 1 M-quad grid and its 4 M-face level saved beside a plain
+// write of as many bytes to a temporary sibling with the same flush and rename, and the ratio
+// of the two rates; and the thumbnail of an 800 × 600 view (read-back, scaling and cut), in ms.
 #include "BenchSupport.h"
 #include "Kernel.h"
 #include "Preferences.h"
@@ -17,11 +19,13 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,12 +35,12 @@ using namespace kalvex;
 /// A current scene with one geometry: a 128 × 128 grid and three subdivisions (1,048,576 faces).
 struct FileBenchScene
 {
-    FileBenchScene()
+    explicit FileBenchScene(unsigned iCells = 128, int iLevels = 3)
     {
         detail::MakeSceneCurrent(m_pScene.get());
         auto *pGeometry = new XGeometry();
-        pGeometry->AddLevel(test::MakeLevel(test::Grid(128, 128)).release(), false);
-        for (int i = 0; i < 3; ++i)
+        pGeometry->AddLevel(test::MakeLevel(test::Grid(iCells, iCells)).release(), false);
+        for (int i = 0; i < iLevels; ++i)
             pGeometry->GetHighestLevel()->MapNextLevel(true);
         m_pScene->AddGeometry(pGeometry, nullptr);
     }
@@ -65,6 +69,16 @@ void SetFileCounters(benchmark::State &cState, const QString &sFile, double fSec
     QFile::remove(sFile + QStringLiteral(".copy"));
 }
 
+/// Seconds of one save of the bench scene to the file, as the program saves.
+double TimedSave(benchmark::State &cState, FileBenchScene &cScene, const QString &sFile)
+{
+    QElapsedTimer cTimer;
+    cTimer.start();
+    if (!cScene.m_pScene->Save(sFile))
+        cState.SkipWithError("save failed");
+    return double(cTimer.nsecsElapsed()) / 1.0e9;
+}
+
 void BM_SaveScene(benchmark::State &cState)
 {
     detail::SetNonInteractive(true);
@@ -72,16 +86,59 @@ void BM_SaveScene(benchmark::State &cState)
     const QString sFile = cScene.m_cFolder.filePath(QStringLiteral("bench.kvx"));
     double fSeconds = 0;
     for (auto _ : cState)
-    {
-        QElapsedTimer cTimer;
-        cTimer.start();
-        if (!cScene.m_pScene->Save(sFile))
-            cState.SkipWithError("save failed");
-        fSeconds += double(cTimer.nsecsElapsed()) / 1.0e9;
-    }
+        fSeconds += TimedSave(cState, cScene, sFile);
     SetFileCounters(cState, sFile, fSeconds);
 }
 BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Seconds to write the bytes to a temporary sibling of the file in 4 MiB blocks, flushed to
+/// the disk and renamed into place, as a save completes its file; -1 when it fails.
+double PlainWriteSeconds(const QString &sFile, int64_t iBytes)
+{
+    const QByteArray aBlock(4 << 20, 'k');
+    QElapsedTimer cTimer;
+    cTimer.start();
+    QSaveFile cFile(sFile);
+    if (!cFile.open(QIODevice::WriteOnly))
+        return -1.0;
+    for (int64_t iLeft = iBytes; iLeft > 0; iLeft -= aBlock.size())
+        if (cFile.write(aBlock.constData(), std::min<int64_t>(iLeft, aBlock.size())) < 0)
+            return -1.0;
+    if (!cFile.commit())
+        return -1.0;
+    return double(cTimer.nsecsElapsed()) / 1.0e9;
+}
+
+// A 1024 × 1024 grid and its level of 4 M faces, saved as the program saves, beside a plain
+// write of the same byte count with the same flush; each iteration times both, one after the
+// other, so that the ratio sees the same disk and load.
+void BM_SaveSceneFourMillion(benchmark::State &cState)
+{
+    detail::SetNonInteractive(true);
+    FileBenchScene cScene(1024, 1);
+    const QString sFile = cScene.m_cFolder.filePath(QStringLiteral("bench.kvx"));
+    const QString sPlain = cScene.m_cFolder.filePath(QStringLiteral("plain.bin"));
+    double fSave = 0;
+    double fPlain = 0;
+    int64_t iBytes = 0;
+    for (auto _ : cState)
+    {
+        fSave += TimedSave(cState, cScene, sFile);
+        iBytes = QFileInfo(sFile).size();
+        const double fWrite = PlainWriteSeconds(sPlain, iBytes);
+        if (fWrite < 0)
+            cState.SkipWithError("plain write failed");
+        fPlain += fWrite;
+    }
+    const double fMB = double(iBytes) / 1.0e6 * double(cState.iterations());
+    cState.counters["file_MB"] = double(iBytes) / 1.0e6;
+    cState.counters["save_MB_per_s"] = fSave > 0 ? fMB / fSave : 0.0;
+    cState.counters["plain_MB_per_s"] = fPlain > 0 ? fMB / fPlain : 0.0;
+    // Target: at least 0.6 on a quiet machine.
+    cState.counters["save_to_plain"] = fSave > 0 ? fPlain / fSave : 0.0;
+    cState.counters["save_s_each"] = fSave / double(cState.iterations());
+}
+BENCHMARK(BM_SaveSceneFourMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ReadScene(benchmark::State &cState)
 {

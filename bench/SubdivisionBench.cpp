@@ -3,13 +3,21 @@
 // per face of the new level, side by side in the same iteration with OpenSubdiv's uniform
 // refinement plus primvar interpolation of the same mesh (one thread), and the ratios; the CC
 // position update alone on the 4 M-face level beside OpenSubdiv's interpolation alone; and
-// random derived adjacency queries on level 4 of a 10 k-quad base. Times are the best of the
+// random derived adjacency queries on level 4 of a 10 k-quad base; and a new level in a scene
+// (what the Subdivide command does to a geometry: the level with its texture coordinates,
+// normals and layer data) on the same grid carrying one texture coordinate per vertex, beside
+// the bare subdivision of the grid and OpenSubdiv's one-thread refinement, in the same
+// iteration, with the targets (at most 2 times the bare subdivision on 8 threads, at most
+// 0.35 of OpenSubdiv) printed beside the ratios. Times are the best of the
 // iterations, since other work on the machine only ever adds to them; peak memory is the
 // growth of the resident size over the operation (Linux: the peak is reset before each). The
 // run with more threads also prints its subdivide time against the one-thread run before it.
 #include "BenchSupport.h"
 #include "Vertex.h"
 #include "foundation/MemoryAccount.h"
+#include "mesh/XGeometry.h"
+#include "scene/XScene.h"
+#include "scene/XSceneServices.h"
 #include "subdivision/SubdivisionSettings.h"
 #include "subdivision/XSubdivisionLevel.h"
 
@@ -338,6 +346,78 @@ void BM_UpdateCCGrid(benchmark::State &state)
     DeleteAbove(pBase.get());
 }
 BENCHMARK(BM_UpdateCCGrid)->Arg(1)->Arg(8)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The grid as the lowest level of a geometry in the current scene, with one texture
+/// coordinate per vertex from its place in the grid.
+kalvex::XGeometry *AddTexturedGrid(kalvex::XScene &cScene, const QuadMesh &m)
+{
+    std::unique_ptr<XSubdivisionLevel> pLevel = MakeLevel(m);
+    pLevel->SetTCCount(pLevel->VertexCount());
+    pLevel->AddFaceComponent(kalvex::Topology::compTCI);
+    for (unsigned v = 0; v < pLevel->VertexCount(); ++v)
+        pLevel->VertexTC(v) = kalvex::TC(m.m_aPositions[v].x / 1000.0f, m.m_aPositions[v].y / 1000.0f);
+    for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            pLevel->SetQuadTCI(f, k, pLevel->QuadIndex(f, k));
+    auto *pGeometry = new kalvex::XGeometry();
+    pGeometry->AddLevel(pLevel.release(), false);
+    cScene.AddGeometry(pGeometry, nullptr);
+    pGeometry->ChangeActiveLevel(pGeometry->GetLowestLevel());
+    return pGeometry;
+}
+
+void BM_LevelInSceneGrid(benchmark::State &state)
+{
+    kalvex::detail::SubdivisionSettings::SetLevelMessages(false);
+    const kalvex::bench::QuietLog cQuiet;
+    const QuadMesh &m = GridMesh();
+    auto pScene = std::make_unique<kalvex::XScene>();
+    kalvex::detail::MakeSceneCurrent(pScene.get());
+    kalvex::XGeometry *pGeometry = AddTexturedGrid(*pScene, m);
+    std::unique_ptr<XSubdivisionLevel> pBare = MakeLevel(m);
+    const int iThreads = int(state.range(0));
+    double fScene = 1e9, fBare = 1e9;
+#ifdef KALVEX_HAVE_OPENSUBDIV
+    double fOsd = 1e9;
+#endif
+    for (auto _ : state)
+    {
+        {
+            Threads cThreads(iThreads);
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!pGeometry->SubdivideActiveLevel())
+            {
+                state.SkipWithError("the level could not be made");
+                break;
+            }
+            fScene = std::min(fScene, Seconds(t0));
+            pGeometry->ChangeActiveLevel(pGeometry->GetLowestLevel());
+            pGeometry->RemoveHighestLevel();
+
+            const auto t1 = std::chrono::steady_clock::now();
+            pBare->Subdivide(false, true, false);
+            fBare = std::min(fBare, Seconds(t1));
+            DeleteAbove(pBare.get());
+            pBare->RemapFaces(false, false);
+        }
+#ifdef KALVEX_HAVE_OPENSUBDIV
+        fOsd = std::min(fOsd, OpenSubdivOnce(m).m_fTotal);
+#endif
+    }
+    state.counters["threads"] = iThreads;
+    state.counters["scene level ms"] = fScene * 1000.0;
+    state.counters["bare ms"] = fBare * 1000.0;
+    state.counters["scene/bare"] = fScene / fBare;
+    state.counters["target scene/bare (8 threads)"] = 2.0;
+#ifdef KALVEX_HAVE_OPENSUBDIV
+    state.counters["OSD ms"] = fOsd * 1000.0;
+    state.counters["scene/OSD"] = fScene / fOsd;
+    state.counters["target scene/OSD"] = 0.35;
+#endif
+    pScene.reset();
+    kalvex::detail::MakeSceneCurrent(nullptr);
+}
+BENCHMARK(BM_LevelInSceneGrid)->Arg(1)->Arg(8)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DerivedQuadAdjacencyLevel4(benchmark::State &state)
 {

@@ -227,7 +227,6 @@ void Mapper::ProcessBatch()
     Locator *pLocator = m_pLocator.Value();
     LoopFailure cFailure;
     std::optional<TimedPhase> oPhase(std::in_place, &m_cTimes, RunPhase::Locate);
-    std::atomic<uint64_t> iLocated{0};
     ForEachRecord(iCount, m_iLocateWeight, cFailure, [&](int i) {
         kalvex::TargetLocation cTarget;
         TargetLocation(unsigned(i), &cTarget);
@@ -238,11 +237,16 @@ void Mapper::ProcessBatch()
         m_aSourcePoints[unsigned(i)] = bFound && cSource.Mesh()
                                            ? SourceRecord{cSource.Mesh(), cSource.FaceIndex(), cFace.x, cFace.y}
                                            : SourceRecord{nullptr, 0, 0.0f, 0.0f};
-        if (bFound && cSource.Mesh())
-            iLocated.fetch_add(1, std::memory_order_relaxed);
     });
+    // Counted afterwards from the records: a shared counter bumped by every location would
+    // bounce its cache line between the threads on every record.
+    uint64_t iLocated = 0;
+    const int iWritten = cFailure.Failed() ? 0 : iCount;
+#pragma omp parallel for schedule(static) reduction(+ : iLocated)
+    for (int i = 0; i < iWritten; ++i)
+        iLocated += m_aSourcePoints[unsigned(i)].m_pMesh ? 1 : 0;
     m_cTimes.m_iQueried += uint64_t(iCount);
-    m_cTimes.m_iLocated += iLocated.load();
+    m_cTimes.m_iLocated += iLocated;
     oPhase.reset();
     if (cFailure.Failed())
         m_iBatchSize = 0;

@@ -13,7 +13,7 @@
 //
 // A coordinate lies on a seam along a side at its corner when that side is a border or the
 // neighbour across it uses another texture-coordinate index at the same vertex.
-// Thread-safety: a read-only view for one call on the GUI thread.
+// Thread-safety: a read-only view for one call; its reads may run on the call's threads.
 
 #include "subdivision/LevelBelow.h"
 #include "subdivision/XSubdivisionLevel.h"
@@ -27,8 +27,10 @@ class LevelUVCorners
 public:
     static constexpr uint32_t s_iNone = 0xFFFFFFFFu;
 
-    explicit LevelUVCorners(const XSubdivisionLevel &cLevel)
-        : m_cLevel(cLevel), m_iSides(cLevel.SideCount()), m_iFaceCount(cLevel.FaceCount()), m_fAdjacency(cLevel, nullptr)
+    /// pAdjacency: the level's adjacency in one flat array (see FlatAdjacency), read directly
+    /// instead of through the level; null for the level's own reads.
+    explicit LevelUVCorners(const XSubdivisionLevel &cLevel, const uint32_t *pAdjacency = nullptr)
+        : m_cLevel(cLevel), m_iSides(cLevel.SideCount()), m_iFaceCount(cLevel.FaceCount()), m_fAdjacency(cLevel, pAdjacency)
     {
     }
 

@@ -5,16 +5,19 @@
 // `RecreateUVs` rebuilds a level's coordinates from scratch. The smoothing stage is
 // XSubdivisionLevelUVSmoothing.cpp.
 //
-// While the transfer runs, a new coordinate n is held in a list and its corners carry the
-// index −(n + 1); the list is appended to the level's coordinates at the end, in one growth.
+// The quad transfer numbers its new coordinates in face order and appends them to the level's
+// coordinates in one growth; it runs on the threads and gives the same indices for any count.
 #include "subdivision/XSubdivisionLevel.h"
 
 #include "mesh/StoreGrowth.h"
+#include "subdivision/LevelBelow.h"
+#include "subdivision/LevelChildren.h"
 #include "subdivision/LevelUVCorners.h"
 #include "subdivision/SubdivisionSettings.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace kalvex;
 using detail::LevelUVCorners;
@@ -51,32 +54,47 @@ bool SameBits(const TC &a, const TC &b)
     return std::memcmp(&a, &b, sizeof(TC)) == 0;
 }
 
-/// The index −(n + 1) of new coordinate n, and back.
-uint32_t ListIndex(uint32_t n)
-{
-    return ~n;
-}
+/// Whether an index reads as −(n + 1), the form earlier versions of the transfer gave their
+/// new coordinate n while they ran; a corner that held one before a transfer is renumbered as
+/// those versions did.
 bool IsListIndex(uint32_t t)
 {
     return int32_t(t) < 0 && t != XSubdivisionLevel::s_iUnassignedTC;
 }
 
-/// Finds a coordinate for corner (i, j) of a quad level by walking around its vertex: across
-/// side j and on at the neighbour's corner at the vertex, and from a border back at (i, j)
-/// the other way round; a corner of another vertex ends the walk. A reached coordinate is
-/// shared when its value has the same bits and either both faces have one parent or the
-/// parents' indices below agree at the corners of the same number.
-class SharedCoordinateWalk
+/// Finds the corner whose coordinate corner (i, j) of a quad level takes, by walking around
+/// its vertex: across side j and on at the neighbour's corner at the vertex, and from a border
+/// back at (i, j) the other way round; a corner of another vertex ends the walk. Corners are
+/// given their coordinates in face order, so when (i, j) has its turn the corners holding one
+/// are those that held one before the transfer and the new corners before it: the search needs
+/// no other corner's result and runs on any thread. A reached coordinate is shared when its
+/// value has the same bits and either both faces have one parent or the parents' indices
+/// below agree at the corners of the same number.
+class SharedCornerWalk
 {
 public:
-    SharedCoordinateWalk(const LevelUVCorners &cFine, const LevelUVCorners &cBelow, const Store<TC> &aExisting,
-                         const Store<TC> &aNew)
-        : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_aNew(aNew)
+    /// iFirst: the first face whose corners get coordinates; pHeld: 1 per corner of those
+    /// faces, whether it held a coordinate before the transfer.
+    SharedCornerWalk(const LevelUVCorners &cFine, const LevelUVCorners &cBelow, const Store<TC> &aExisting,
+                     const XSubdivisionLevel &cBelowLevel, unsigned iFirst, const unsigned char *pHeld)
+        : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_cBelowLevel(cBelowLevel), m_iFirst(iFirst), m_pHeld(pHeld)
     {
     }
 
-    /// The index to use, or s_iUnassignedTC when none passes (the list index of the first
-    /// new coordinate, −1, is all ones and so cannot mark a failed search).
+    /// The value a new corner (i, j) takes at its place in its parent.
+    TC Value(unsigned i, unsigned j) const
+    {
+        const unsigned s = m_cBelow.Sides();
+        const unsigned iParent = (i - m_iFirst) / s, iChild = (i - m_iFirst) % s;
+        TC aParent[4];
+        for (unsigned k = 0; k < s; ++k)
+            aParent[k] = m_cBelowLevel.VertexTC(m_cBelow.TCI(iParent, k));
+        return s == 4 ? Bilinear(aParent, s_aQuadUV[iChild][j][0], s_aQuadUV[iChild][j][1])
+                      : Barycentric(aParent, s_aTriangleUV[iChild][j][0], s_aTriangleUV[iChild][j][1]);
+    }
+
+    /// The corner (4 × face + corner) to take the coordinate from, or s_iNone when (i, j)
+    /// gets a new one.
     uint32_t Find(unsigned i, unsigned j, const TC &cValue) const
     {
         const uint32_t iVertex = m_cFine.Vertex(i, j);
@@ -102,27 +120,35 @@ public:
                     break;
                 }
                 if (m_cFine.Vertex(f, c) != iVertex)
-                    return XSubdivisionLevel::s_iUnassignedTC;
-                const uint32_t t = m_cFine.TCI(f, c);
-                if (t != XSubdivisionLevel::s_iUnassignedTC && Shares(i, j, f, c, t, cValue))
-                    return t;
+                    return s_iNone;
+                if (Shares(i, j, f, c, cValue))
+                    return 4 * f + c;
             }
         }
-        return XSubdivisionLevel::s_iUnassignedTC;
+        return s_iNone;
     }
 
+    static constexpr uint32_t s_iNone = LevelUVCorners::s_iNone;
+
 private:
-    bool Shares(unsigned i, unsigned j, unsigned g, unsigned c, uint32_t t, const TC &cValue) const
+    /// Whether corner (g, c) holds a coordinate when (i, j) has its turn, and the coordinate's
+    /// value has the bits of cValue.
+    bool HoldsSameValue(unsigned i, unsigned j, unsigned g, unsigned c, const TC &cValue) const
     {
-        const TC *pCandidate = nullptr;
-        if (IsListIndex(t))
-        {
-            if (~t < m_aNew.ItemCount())
-                pCandidate = &m_aNew[~t];
-        }
-        else if (t < m_aExisting.ItemCount())
-            pCandidate = &m_aExisting[t];
-        if (!pCandidate || !SameBits(*pCandidate, cValue))
+        const bool bNew = g >= m_iFirst && !m_pHeld[4 * uint64_t(g - m_iFirst) + c];
+        if (bNew)
+            // A new corner before (i, j) took a value with the bits of its own, new or shared.
+            return (g < i || (g == i && c < j)) && SameBits(Value(g, c), cValue);
+        const uint32_t t = m_cFine.TCI(g, c);
+        // The list indices of the transfer never appear before it.
+        if (t == XSubdivisionLevel::s_iUnassignedTC || IsListIndex(t) || t >= m_aExisting.ItemCount())
+            return false;
+        return SameBits(m_aExisting[t], cValue);
+    }
+
+    bool Shares(unsigned i, unsigned j, unsigned g, unsigned c, const TC &cValue) const
+    {
+        if (!HoldsSameValue(i, j, g, c, cValue))
             return false;
         const unsigned s = m_cBelow.Sides();
         const unsigned p = i / s, q = g / s;
@@ -138,7 +164,9 @@ private:
     const LevelUVCorners &m_cFine;
     const LevelUVCorners &m_cBelow;
     const Store<TC> &m_aExisting;
-    const Store<TC> &m_aNew;
+    const XSubdivisionLevel &m_cBelowLevel;
+    unsigned m_iFirst;
+    const unsigned char *m_pHeld;
 };
 
 } // namespace
@@ -157,47 +185,99 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
     if (uint64_t(FaceCount() - iFirst) > uint64_t(s) * pBelow->FaceCount())
         return false;
 
-    const LevelUVCorners cFine(*this), cBelow(*pBelow);
+    // The fine level's adjacency is walked for every corner: one flat array read directly.
+    detail::FlatAdjacency cFlat;
+    const bool bFlat = cFlat.Build(*this, nullptr);
+    const LevelUVCorners cFine(*this, bFlat ? cFlat.Items() : nullptr), cBelow(*pBelow);
     if (!cBelow.IndicesBelow(pBelow->TCCount()))
         return false;
-    Store<TC> aNew("subdiv newtc");
-    const SharedCoordinateWalk cWalk(cFine, cBelow, m_aTC, aNew);
-    TC aParent[4];
-    for (unsigned i = iFirst; i < FaceCount(); ++i)
-    {
-        const unsigned iParent = (i - iFirst) / s, iChild = (i - iFirst) % s;
-        for (unsigned k = 0; k < s; ++k)
-            aParent[k] = pBelow->VertexTC(cBelow.TCI(iParent, k));
+
+    // Every corner's result is the same whatever thread computes it. First which corners held
+    // a coordinate before and, for each new corner, the corner it shares with
+    // (`SharedCornerWalk`), found earlier in face order; then the corners that share with none
+    // take new coordinates, numbered in face order (counted per block of faces, then numbered
+    // from each block's first number); last every other new corner follows its partners to
+    // the corner that holds or made their coordinate and takes its index.
+    const int iFaces = int(FaceCount()), iBegin = int(iFirst);
+    const unsigned iNewFaces = FaceCount() - iFirst;
+    const uint64_t iCorners = 4 * uint64_t(iNewFaces);
+    const bool bParallel = iNewFaces >= detail::LevelChildren::s_iParallelFaces;
+    constexpr uint32_t iNone = SharedCornerWalk::s_iNone;
+    Store<unsigned char> aHeld("subdiv newtc");
+    Store<uint32_t> aPartners("subdiv newtc");
+    if (iCorners > 0xFFFFFFFFu || !detail::GrowStoreForOverwrite(aHeld, uint32_t(iCorners)) ||
+        !detail::GrowStoreForOverwrite(aPartners, uint32_t(iCorners)))
+        return DropTextureCoordinates();
+#pragma omp parallel for schedule(static) if (bParallel)
+    for (int i = iBegin; i < iFaces; ++i)
+        for (unsigned j = 0; j < 4; ++j)
+            aHeld[4 * unsigned(i - iBegin) + j] = QuadTCI(unsigned(i), j) != s_iUnassignedTC ? 1 : 0;
+    const SharedCornerWalk cWalk(cFine, cBelow, m_aTC, *pBelow, iFirst, aHeld.Items());
+#pragma omp parallel for schedule(dynamic, 4096) if (bParallel)
+    for (int i = iBegin; i < iFaces; ++i)
         for (unsigned j = 0; j < 4; ++j)
         {
-            if (QuadTCI(i, j) != s_iUnassignedTC)
-                continue;
-            const TC cValue = s == 4 ? Bilinear(aParent, s_aQuadUV[iChild][j][0], s_aQuadUV[iChild][j][1])
-                                     : Barycentric(aParent, s_aTriangleUV[iChild][j][0], s_aTriangleUV[iChild][j][1]);
-            uint32_t t = cWalk.Find(i, j, cValue);
-            if (t == s_iUnassignedTC)
-            {
-                const uint32_t n = aNew.Add(cValue);
-                if (n == ~uint32_t(0))
-                    return DropTextureCoordinates();
-                t = ListIndex(n);
-            }
-            SetQuadTCI(i, j, t);
+            const unsigned c = 4 * unsigned(i - iBegin) + j;
+            aPartners[c] = aHeld[c] ? iNone : cWalk.Find(unsigned(i), j, cWalk.Value(unsigned(i), j));
         }
-    }
+    const auto IsMaker = [&](unsigned c) { return !aHeld[c] && aPartners[c] == iNone; };
 
-    const uint32_t iCreated = m_iRecordedTCCount, iNew = aNew.ItemCount();
+    constexpr unsigned iBlockFaces = 4096;
+    const int iBlocks = int((iNewFaces + iBlockFaces - 1) / iBlockFaces);
+    std::vector<uint64_t> aBlockFirst(size_t(iBlocks) + 1, 0);
+#pragma omp parallel for schedule(static) if (bParallel)
+    for (int b = 0; b < iBlocks; ++b)
+    {
+        const unsigned iEnd = 4 * std::min(iNewFaces, unsigned(b + 1) * iBlockFaces);
+        uint64_t iMade = 0;
+        for (unsigned c = 4 * unsigned(b) * iBlockFaces; c < iEnd; ++c)
+            iMade += IsMaker(c) ? 1 : 0;
+        aBlockFirst[size_t(b) + 1] = iMade;
+    }
+    for (int b = 0; b < iBlocks; ++b)
+        aBlockFirst[size_t(b) + 1] += aBlockFirst[size_t(b)];
+    const uint32_t iCreated = m_iRecordedTCCount;
+    if (uint64_t(iCreated) + aBlockFirst[size_t(iBlocks)] >= s_iUnassignedTC)
+        return DropTextureCoordinates();
+    const uint32_t iNew = uint32_t(aBlockFirst[size_t(iBlocks)]);
     if (!detail::GrowStore(m_aTC, iCreated + iNew, true))
         return DropTextureCoordinates();
-    std::copy(aNew.begin(), aNew.end(), m_aTC.begin() + iCreated);
-    for (unsigned i = iFirst; i < FaceCount(); ++i)
+#pragma omp parallel for schedule(static) if (bParallel)
+    for (int b = 0; b < iBlocks; ++b)
+    {
+        const unsigned iEnd = 4 * std::min(iNewFaces, unsigned(b + 1) * iBlockFaces);
+        uint32_t t = iCreated + uint32_t(aBlockFirst[size_t(b)]);
+        for (unsigned c = 4 * unsigned(b) * iBlockFaces; c < iEnd; ++c)
+            if (IsMaker(c))
+            {
+                m_aTC[t] = cWalk.Value(iFirst + c / 4, c % 4);
+                SetQuadTCI(iFirst + c / 4, c % 4, t++);
+            }
+    }
+#pragma omp parallel for schedule(static) if (bParallel)
+    for (int i = iBegin; i < iFaces; ++i)
         for (unsigned j = 0; j < 4; ++j)
-            if (IsListIndex(QuadTCI(i, j)))
-                SetQuadTCI(i, j, iCreated + ~QuadTCI(i, j));
+        {
+            const unsigned c = 4 * unsigned(i - iBegin) + j;
+            if (aHeld[c])
+            {
+                // An index that reads as a transfer's own is taken as one, as it always was.
+                if (const uint32_t t = QuadTCI(unsigned(i), j); IsListIndex(t))
+                    SetQuadTCI(unsigned(i), j, iCreated + ~t);
+                continue;
+            }
+            uint32_t r = aPartners[c];
+            if (r == iNone)
+                continue;
+            // Partners lie earlier in face order, so the chain ends at a corner that held its
+            // coordinate or made it (whose index no pass changes any more).
+            while (r / 4 >= iFirst && !aHeld[r - 4 * iFirst] && aPartners[r - 4 * iFirst] != iNone)
+                r = aPartners[r - 4 * iFirst];
+            SetQuadTCI(unsigned(i), j, QuadTCI(r / 4, r % 4));
+        }
     m_iRecordedTCCount = iCreated + iNew;
     m_bExpandedTCs = false;
     SubdivisionSettings::Log(QStringLiteral(" Updated texture coordinates (%1 new item)\n").arg(iNew));
-    aNew.Clear();
     if (SubdivisionSettings::SmoothUVs())
         CalculateCCUVs();
     return true;

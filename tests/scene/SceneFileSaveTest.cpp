@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QTextStream>
 #include <QtGui/QImage>
@@ -229,6 +230,35 @@ TEST(SceneFileSave, ASceneReadBackSavesToTheSameBytes)
     // file carries and a read level makes anew: that text is the one difference allowed.
     EXPECT_EQ(WithoutLevelFilePrefixes(sSecond), WithoutLevelFilePrefixes(sFirst));
     delete pRead;
+}
+
+TEST(SceneFileSave, ASaveWritesTheBytesOfTheStoredReferenceFile)
+{
+    // data/saved-scene.kvx holds this scene as an earlier build saved it: whatever the write
+    // path does to be fast, every stored node must keep its bytes, the level records'
+    // temporary-file prefixes (which name the files of the process that wrote them) aside.
+    SceneFixture f;
+    FillSavedScene(f);
+    // The fixture's base levels have texture-coordinate indices but no coordinates, and nothing
+    // sets those indices: they are set here so that the file holds no leftover memory.
+    for (unsigned g = 0; g < f.m_pScene->GeometryCount(); ++g)
+        if (auto *pGeometry = dynamic_cast<XGeometry *>(f.m_pScene->Geometry(g)))
+        {
+            XSubdivisionLevel *pBase = pGeometry->GetLowestLevel();
+            for (unsigned i = 0; pBase->TCCount() == 0 && i < pBase->FaceCount(); ++i)
+                for (unsigned k = 0; k < pBase->SideCount(); ++k)
+                    pBase->SideCount() == 4 ? pBase->SetQuadTCI(i, k, 0) : pBase->SetTriangleTCI(i, k, 0);
+        }
+    const QString sFile = f.m_cTemp.filePath(QStringLiteral("saved-scene.kvx"));
+    ASSERT_TRUE(f.m_pScene->Save(sFile));
+    const QString sReference = QStringLiteral(KALVEX_SCENE_TEST_DATA "/saved-scene.kvx");
+    ASSERT_TRUE(QFileInfo::exists(sReference));
+    // The header's class table lists the classes the writing process registered, which
+    // depends on the test program and the tests run before: the stored nodes are compared.
+    const QList<QByteArray> aSaved = WithoutLevelFilePrefixes(sFile), aReference = WithoutLevelFilePrefixes(sReference);
+    ASSERT_EQ(aSaved.size(), aReference.size());
+    for (qsizetype i = 1; i < aSaved.size(); ++i)
+        EXPECT_TRUE(aSaved[i] == aReference[i]) << "entry " << i - 1 << ": " << aReference[i].left(aReference[i].indexOf(' ')).constData();
 }
 
 TEST(SceneFileSave, BodiesOfOlderVersionsReadTheirFields)

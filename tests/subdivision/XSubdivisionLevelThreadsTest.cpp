@@ -6,7 +6,8 @@
 // whose second level has over a million faces. A new level learns whether any vertex below
 // carries a stroke mark wherever that vertex lies. The position
 // update also keeps grouped corners from one call to the next; it must follow corners that
-// changed in between.
+// changed in between. Texture coordinates carried up to new levels (shared across edges, split
+// at seams) get the same indices and values for any thread count.
 #include "LevelFixture.h"
 
 #include "Vertex.h"
@@ -144,6 +145,69 @@ TEST(XSubdivisionLevelThreads, LevelsOfMillionsOfFacesAreTheSameForAnyThreadCoun
     for (size_t v = 0; v < cGrid.m_aPositions.size(); ++v)
         cGrid.m_aPositions[v].z = 0.05f * float((v * 7) % 11);
     ExpectSameForAnyThreadCount(cGrid, 2);
+}
+
+namespace {
+
+/// The texture coordinates of two levels made from a 260 × 260 grid that carries one
+/// coordinate per vertex, except that every seventh column of faces has coordinates of its own
+/// (a seam on both sides) and every fifth row of vertices takes scattered values (corners
+/// whose values meet by chance only): the indices and values of each level.
+Snapshot TextureCoordinateRun(int iThreads)
+{
+    omp_set_num_threads(iThreads);
+    const unsigned n = 260;
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = cFixture.Base(Grid(n, n));
+    const unsigned iFaces = pLevel->FaceCount();
+    pLevel->SetTCCount(pLevel->VertexCount() + 4 * iFaces);
+    pLevel->AddFaceComponent(kalvex::Topology::compTCI);
+    for (unsigned f = 0; f < iFaces; ++f)
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            const unsigned v = pLevel->QuadIndex(f, k);
+            const bool bIsland = (f % n) % 7 == 3;
+            const unsigned t = bIsland ? pLevel->VertexCount() + 4 * f + k : v;
+            const Vector P = pLevel->VertexPosition(v);
+            pLevel->VertexTC(t) = (v / (n + 1)) % 5 == 2 ? kalvex::TC(float((v * 13) % 7) / 7.0f, float((v * 5) % 3) / 3.0f)
+                                                         : kalvex::TC(P.x / float(n), P.y / float(n) + (bIsland ? 0.5f : 0.0f));
+            pLevel->SetQuadTCI(f, k, t);
+        }
+    Snapshot cSnapshot;
+    for (unsigned i = 1; i <= 2; ++i)
+    {
+        pLevel->Subdivide(true, true, false);
+        pLevel = pLevel->NextLevel(false);
+        std::vector<uint32_t> aIndices;
+        for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
+            for (unsigned k = 0; k < 4; ++k)
+                aIndices.push_back(pLevel->QuadTCI(f, k));
+        std::vector<kalvex::TC> aValues;
+        for (unsigned t = 0; t < pLevel->TCCount(); ++t)
+            aValues.push_back(pLevel->VertexTC(t));
+        cSnapshot.Add("level " + std::to_string(i) + " coordinate indices", aIndices.data(), aIndices.size());
+        cSnapshot.Add("level " + std::to_string(i) + " coordinates", aValues.data(), aValues.size());
+    }
+    return cSnapshot;
+}
+
+} // namespace
+
+TEST(XSubdivisionLevelThreads, TextureCoordinatesOfNewLevelsAreTheSameForAnyThreadCount)
+{
+    const int iThreadsBefore = omp_get_max_threads();
+    const Snapshot cOne = TextureCoordinateRun(1);
+    for (int iThreads : {2, 3, 8})
+    {
+        const Snapshot cMany = TextureCoordinateRun(iThreads);
+        ASSERT_EQ(cMany.m_aParts.size(), cOne.m_aParts.size());
+        for (size_t i = 0; i < cOne.m_aParts.size(); ++i)
+        {
+            EXPECT_FALSE(cOne.m_aParts[i].empty()) << cOne.m_aNames[i];
+            EXPECT_TRUE(cMany.m_aParts[i] == cOne.m_aParts[i]) << cOne.m_aNames[i] << " differs with " << iThreads << " threads";
+        }
+    }
+    omp_set_num_threads(iThreadsBefore);
 }
 
 TEST(XSubdivisionLevelThreads, TrianglesGiveTheSameLevelsForAnyThreadCount)
