@@ -14,14 +14,15 @@ namespace kalvex {
 
 namespace {
 
-/// The volume of the brush that made it, for the brushes that undo re-creates.
-VoxelVolume *s_pLiveVolume = nullptr;
+/// The brush whose volume strokes change, for the brushes that undo re-creates.
+Cellsculpt *s_pLiveBrush = nullptr;
 
 } // namespace
 
-VoxelVolume *Cellsculpt::LiveVolume()
+Cellsculpt *Cellsculpt::LiveBrush()
 {
-    return s_pLiveVolume && s_pLiveVolume->GeometryNode() ? s_pLiveVolume : nullptr;
+    return s_pLiveBrush && s_pLiveBrush->m_pVolume && s_pLiveBrush->m_pVolume->GeometryNode() ? s_pLiveBrush
+                                                                                               : nullptr;
 }
 
 Cellsculpt::Cellsculpt() : m_eRender(this, QString())
@@ -32,8 +33,8 @@ Cellsculpt::Cellsculpt() : m_eRender(this, QString())
 
 Cellsculpt::~Cellsculpt()
 {
-    if (m_pVolume && s_pLiveVolume == m_pVolume.get())
-        s_pLiveVolume = nullptr;
+    if (s_pLiveBrush == this)
+        s_pLiveBrush = nullptr;
     if (m_pVolume)
         m_pVolume->RemoveFromScene();
     m_pVolume.reset();
@@ -51,6 +52,7 @@ void Cellsculpt::OnEvent(const EventGate &cGate)
 void Cellsculpt::Serialize(Stream &cStream)
 {
     cStream == m_iUndoState;
+    cStream == m_iMadeVolume;
     for (std::vector<float> *pSamples : {&m_aBefore, &m_aAfter})
     {
         uint32_t iCount = uint32_t(pSamples->size());
@@ -80,30 +82,60 @@ bool Cellsculpt::ExecuteAndInvert()
         return true;
     }
     const bool bUndo = m_iUndoState == 1;
-    if (VoxelVolume *pVolume = LiveVolume())
-    {
-        pVolume->SetSamples(bUndo ? m_aBefore : m_aAfter);
-        Kernel()->Redraw();
-    }
+    Apply(bUndo);
     m_iUndoState = bUndo ? 0 : 1;
     return true;
+}
+
+void Cellsculpt::Apply(bool bUndo) const
+{
+    Cellsculpt *pBrush = LiveBrush();
+    if (!pBrush)
+        return;
+    VoxelVolume &cVolume = *pBrush->m_pVolume;
+    cVolume.SetSamples(bUndo ? m_aBefore : m_aAfter);
+    if (m_iMadeVolume && bUndo)
+    {
+        // Before the stroke there was no volume: it leaves the scene with the stroke's stamp,
+        // and the geometry active before the stroke is active again.
+        Scene *pScene = Kernel()->Scene();
+        const Geometry *pActive = pScene ? pScene->ActiveGeometry() : nullptr;
+        const bool bVolumeActive = pActive && (pActive == cVolume.GeometryNode() ||
+                                               (pBrush->m_pStamp && pActive == pBrush->m_pStamp->GeometryNode()));
+        cVolume.RemoveFromScene();
+        if (pBrush->m_pStamp)
+            pBrush->m_pStamp->RemoveFromScene();
+        pBrush->m_pStamp.reset();
+        if (Geometry *pBefore = pBrush->m_cActiveBefore.m_pGeometry.Value(); pScene && bVolumeActive && pBefore)
+            pScene->SetActiveGeometry(pBefore);
+    }
+    else if (m_iMadeVolume && !cVolume.IsInScene())
+    {
+        cVolume.AddToScene();
+        cVolume.SetGridStep(pBrush->m_fGridStep);
+    }
+    Kernel()->Redraw();
 }
 
 void Cellsculpt::BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger)
 {
     BrushOperation::BeginStroke(pMesh, eModifier, eTrigger);
-    // A volume whose geometry went with a closed scene is dropped: the stroke
-    // starts a new one in the current scene.
-    if (m_pVolume && !m_pVolume->GeometryNode())
+    // A volume whose geometry went with a closed scene, or left the scene with the
+    // undo of the stroke that made it, is dropped: the stroke starts a new one in
+    // the current scene.
+    if (m_pVolume && !m_pVolume->IsInScene())
         m_pVolume.reset();
+    m_iMadeVolume = m_pVolume ? 0 : 1;
     if (!m_pVolume)
     {
+        const Scene *pScene = Kernel()->Scene();
+        m_cActiveBefore.m_pGeometry.SetValue(pScene ? pScene->ActiveGeometry() : nullptr, 0);
         m_fGridStep = GridStep();
         m_pVolume = VoxelVolume::CreateBoxVolume(Vector(0.0f, 0.0f, 0.0f), 11, 11, 11);
         if (m_pVolume)
             m_pVolume->SetGridStep(m_fGridStep);
     }
-    s_pLiveVolume = m_pVolume.get();
+    s_pLiveBrush = this;
     m_iUndoState = 2;
     m_aBefore = m_pVolume ? m_pVolume->Samples() : std::vector<float>();
 }
@@ -114,7 +146,7 @@ void Cellsculpt::EndStroke()
     if (!m_pVolume)
         return;
     m_aAfter = m_pVolume->Samples();
-    if (m_aAfter != m_aBefore)
+    if (m_iMadeVolume || m_aAfter != m_aBefore)
         Kernel()->DoOperation(this, false);
 }
 

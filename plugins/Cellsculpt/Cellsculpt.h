@@ -6,6 +6,7 @@
 
 #include "BrushOperation.h"
 #include "EventGate.h"
+#include "VoxelVolume.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -15,13 +16,14 @@
 
 namespace kalvex {
 
-class VoxelVolume;
-
 /// The voxel sketching brush of the tool "Pop/Push". The volume is made by the
 /// first stroke and lives as long as the brush; each dab replaces the stamp,
-/// the sphere volume of the dab. A stroke that changed the volume is one undo
-/// step: its record holds the samples before and after it, and the brushes
-/// that undo re-creates from it put them back into the live volume.
+/// the sphere volume of the dab. A stroke that made or changed the volume is one
+/// undo step: its record holds the samples before and after it and whether the
+/// stroke made the volume, and the brushes that undo re-creates from it put them
+/// back into the live brush's volume. Undoing the stroke that made the volume
+/// takes the volume and the stamp out of the scene; redoing it puts the volume
+/// back, and the next stroke after the undo starts a new volume.
 /// Thread-safety: GUI thread only.
 class Cellsculpt : public BrushOperation
 {
@@ -43,16 +45,17 @@ public:
     /// The render gate (once per frame after the scene is drawn) rebuilds a
     /// changed volume's mesh.
     void OnEvent(const EventGate &cGate) override;
-    /// The undo record: the undo state, then the sample count and the samples
-    /// before the stroke and after it.
+    /// The undo record: the undo state, whether the stroke made the volume, then
+    /// the sample count and the samples before the stroke and after it.
     void Serialize(Stream &cStream) override;
     /// The first execution (the stroke's end) only records; undo puts the samples
     /// before the stroke back into the live volume, redo those after it. True.
     bool ExecuteAndInvert() override;
     /// Creates the volume, an 11-sample cube in the middle of its grid, on the
-    /// first stroke, and keeps its samples as they are before the stroke.
+    /// first stroke (or the first after its undo), and keeps its samples as they
+    /// are before the stroke.
     void BeginStroke(Mesh *pMesh, Modifier eModifier, TriggerType eTrigger) override;
-    /// Records the stroke for undo when it changed the volume.
+    /// Records the stroke for undo when it made or changed the volume.
     void EndStroke() override;
     /// One dab: a sphere of the brush size around the hit point, added or
     /// (inverse modifier) carved. Nothing without a surface point or a volume, or
@@ -78,8 +81,11 @@ public:
     float GridStep() const;
 
 private:
-    /// The volume that strokes change and undo puts back: the one of the tool's brush.
-    static VoxelVolume *LiveVolume();
+    /// The tool's brush, whose volume strokes change and undo puts back; null when
+    /// it has no volume in a scene.
+    static Cellsculpt *LiveBrush();
+    /// Undo or redo of the record on the live brush.
+    void Apply(bool bUndo) const;
     /// The first size in grid steps.
     static constexpr float s_fFirstSize = 2.0f;
 
@@ -91,6 +97,10 @@ private:
     int32_t m_iUndoState = 2;
     std::vector<float> m_aBefore; ///< the samples before the stroke
     std::vector<float> m_aAfter;  ///< the samples after it
+    int32_t m_iMadeVolume = 0;    ///< 1 when the stroke made the volume
+    /// The geometry that was active before the stroke that made the volume (which makes the
+    /// volume active): its undo makes it active again.
+    VoxelGeometryLink m_cActiveBefore;
 };
 
 } // namespace kalvex

@@ -145,10 +145,28 @@ kalvex::Transformation *VoxelVolume::Transformation() const
     return GeometryNode() ? GeometryNode()->Transformation() : nullptr;
 }
 
+bool VoxelVolume::IsInScene() const
+{
+    const Scene *pScene = Kernel()->Scene();
+    if (!GeometryNode() || !pScene)
+        return false;
+    for (unsigned g = 0; g < pScene->GeometryCount(); ++g)
+        if (pScene->Geometry(g) == GeometryNode())
+            return true;
+    return false;
+}
+
 void VoxelVolume::RemoveFromScene()
 {
-    if (GeometryNode() && Kernel()->Scene())
+    // The scene counts every removal, so a geometry already out of it is left alone.
+    if (IsInScene())
         Kernel()->Scene()->RemoveGeometry(GeometryNode());
+}
+
+void VoxelVolume::AddToScene()
+{
+    if (GeometryNode() && Kernel()->Scene() && !IsInScene())
+        Kernel()->Scene()->AddGeometry(GeometryNode(), nullptr);
 }
 
 std::vector<float> VoxelVolume::Samples() const

@@ -100,8 +100,14 @@ public:
     SubdivisionLevel *Level() const { return GeometryNode() ? m_pLevel : nullptr; }
     /// The geometry's transformation; null without geometry.
     kalvex::Transformation *Transformation() const;
-    /// Takes the geometry out of the scene (it stays owned by the volume).
+    /// Whether the geometry is one of the current scene's.
+    bool IsInScene() const;
+    /// Takes the geometry out of the scene (it stays owned by the volume); nothing when it
+    /// is not in the scene. Its placement goes with it.
     void RemoveFromScene();
+    /// Puts a geometry taken out of the scene back under a new placement at the origin;
+    /// nothing when it is in the scene already.
+    void AddToScene();
     /// Makes one grid step this many world units (the geometry's scale on every axis).
     void SetGridStep(float fStep);
 

@@ -135,8 +135,7 @@ const ToolRow s_aRows[] = {
     {"PaintTools", "Airbrush", Effect::Texels, Gesture::AlongTheTube},
     {"PaintTools", "Pencil", Effect::Texels, Gesture::AlongTheTube},
     {"PaintTools", "Paint Erase", Effect::Texels, Gesture::AlongTheTube},
-    {"PaintTools", "Clone", Effect::Texels, Gesture::SourceFirst, "", "",
-     "the clone tool: after the Ctrl+click on the source, the drag paints nothing"},
+    {"PaintTools", "Clone", Effect::Texels, Gesture::SourceFirst},
     {"PaintTools", "Dry Brush", Effect::Texels, Gesture::AlongTheTube},
     {"PaintTools", "Blur", Effect::Texels},
     {"PaintTools", "Dodge", Effect::Texels, Gesture::AlongTheTube},
@@ -149,8 +148,7 @@ const ToolRow s_aRows[] = {
     {"PaintTools", "Invert", Effect::Texels, Gesture::AlongTheTube},
     // The picked colour is the user's choice from then on: the eyedropper's undo step is empty.
     {"PaintTools", "Eyedropper", Effect::PaintColour, Gesture::AlongTheTube, "its undo keeps the picked colour"},
-    {"Sketching", "Pop/Push", Effect::Voxels, Gesture::AlongTheTube, "", "",
-     "the voxel tool: Ctrl+Z takes the stroke back but leaves the volume object the stroke's start made"},
+    {"Sketching", "Pop/Push", Effect::Voxels, Gesture::AlongTheTube},
     {"Pose Tools", "Create Joint", Effect::Joints},
     {"Pose Tools", "Pose", Effect::Posed, Gesture::OtherSide},
     {"Pose Tools", "Weights", Effect::Weights, Gesture::OtherSide},
@@ -540,11 +538,20 @@ protected:
         const Snapshot cBefore = Take();
         if (cRow.m_eGesture == Gesture::SourceFirst)
         {
-            const QPoint cSource = OnScreen(Vector(-60.0f, 0.0f, 30.0f));
+            // The source lies on the tube just before the drag's start, so that the source of
+            // every dab, moved with the drag, stays on the torus. The pointer's events carry
+            // the Ctrl held down, as the window system sends them.
+            const float fSource = float(s_iPathFrom - 15) * 3.14159265f / 180.0f;
+            const QPoint cSource = OnScreen(Vector(60.0f * std::cos(fSource), 60.0f * std::sin(fSource), 30.0f));
+            const auto CtrlMouse = [this, cSource](QEvent::Type eType, Qt::MouseButton eButton, Qt::MouseButtons eButtons) {
+                QMouseEvent cEvent(eType, QPointF(cSource), QPointF(m_pView->mapToGlobal(cSource)), eButton, eButtons,
+                                   Qt::ControlModifier);
+                QApplication::sendEvent(m_pView, &cEvent);
+            };
             SendKey(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-            SendMouse(m_pView, QEvent::MouseMove, cSource, Qt::NoButton, Qt::NoButton);
-            SendMouse(m_pView, QEvent::MouseButtonPress, cSource, Qt::LeftButton, Qt::LeftButton);
-            SendMouse(m_pView, QEvent::MouseButtonRelease, cSource, Qt::LeftButton, Qt::NoButton);
+            CtrlMouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+            CtrlMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+            CtrlMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
             SendKey(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
             QApplication::processEvents();
         }
@@ -761,5 +768,7 @@ INSTANTIATE_TEST_SUITE_P(ToolsOnScreen, RowsWaitingForAMend, ::testing::ValuesIn
                                      s += *p;
                              return s;
                          });
+// Every row runs in the table while none waits for a mend.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RowsWaitingForAMend);
 
 } // namespace kalvex::test

@@ -8,15 +8,21 @@
 #include "BrushConfiguration.h"
 #include "Geometry.h"
 #include "Plugin.h"
+#include "Preferences.h"
 #include "SubdivisionLevel.h"
 #include "SurfacePoint.h"
 #include "Transformation.h"
 #include "foundation/MemoryAccount.h"
+#include "interaction/UndoSteps.h"
+#include "objectmodel/InterfaceServices.h"
 #include "objectmodel/KernelState.h"
+#include "objectmodel/OperationBuffer.h"
 #include "scene/SceneTestSupport.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -325,6 +331,57 @@ TEST(Cellsculpt, ANewSceneTakesTheVolumesAndTheNextStrokeStartsAgain)
     EXPECT_GT(f.m_pBrush->Volume()->Level()->FaceCount(), 0u);
     f.m_pBrush.reset();
     EXPECT_EQ(VolumeGeometryCount(*f.m_pScene), 0u);
+}
+
+// Undoing the stroke that made the volume leaves the scene as it was before it, without the
+// volume or the stamp; redo brings the volume back with the stroke's samples, and a stroke
+// after the undo starts a new volume. Undoing a later stroke keeps the volume.
+TEST(Cellsculpt, UndoOfTheFirstStrokeTakesItsVolumeOutOfTheScene)
+{
+    BrushFixture f;
+    // The histories live in the preferences' temporary folder.
+    QTemporaryDir cTemporary;
+    Preferences cPreferences;
+    cPreferences.temppath.SetValue(cTemporary.path(), Attribute::tfSilent);
+    detail::InterfaceServices cHistory;
+    detail::InterfaceServices *pPrevious = detail::InterfaceServices::Install(&cHistory);
+    detail::UndoBuffers cBuffers{cHistory.UndoBuffer(), cHistory.RedoBuffer()};
+    ASSERT_TRUE(cBuffers.m_pUndo && cBuffers.m_pRedo);
+    const auto Stroke = [&](const Vector &p, BrushOperation::Modifier eModifier = BrushOperation::mNone) {
+        f.m_pBrush->BeginStroke(nullptr, eModifier, BrushOperation::ttDefault);
+        f.Dab(p);
+        f.m_pBrush->EndStroke();
+    };
+    const auto Replay = [&](OperationBuffer &cSource) {
+        ASSERT_FALSE(cSource.IsEmpty());
+        detail::ReplayOperations(cBuffers, cSource);
+    };
+
+    Stroke(Vector(6.0f, 0.0f, 0.0f));
+    ASSERT_EQ(VolumeGeometryCount(*f.m_pScene), 2u);
+    const std::vector<float> aAfter = Field(*f.m_pBrush->Volume());
+    Replay(*cBuffers.m_pUndo);
+    EXPECT_EQ(VolumeGeometryCount(*f.m_pScene), 0u) << "the undo left the stroke's volume or stamp";
+
+    Replay(*cBuffers.m_pRedo);
+    ASSERT_EQ(VolumeGeometryCount(*f.m_pScene), 1u) << "the redo brings the volume back";
+    EXPECT_EQ(Field(*f.m_pBrush->Volume()), aAfter);
+    ASSERT_NE(f.m_pBrush->Volume()->Transformation(), nullptr);
+    EXPECT_EQ(f.m_pBrush->Volume()->Transformation()->Scale().x, f.m_pBrush->GridStep());
+    Replay(*cBuffers.m_pUndo);
+    EXPECT_EQ(VolumeGeometryCount(*f.m_pScene), 0u);
+
+    Stroke(Vector(-6.0f, 0.0f, 0.0f));
+    EXPECT_EQ(VolumeGeometryCount(*f.m_pScene), 2u);
+    EXPECT_EQ(f.m_pBrush->Volume()->Sample(16 + 6, 16, 16), -1.0f) << "a new volume, without the undone dab";
+    // A carve in the middle of the cube.
+    const std::vector<float> aCube = Field(*f.m_pBrush->Volume());
+    Stroke(Vector(0.0f, 0.0f, 0.0f), BrushOperation::Modifier(Cellsculpt::s_iInvertModifier));
+    ASSERT_NE(Field(*f.m_pBrush->Volume()), aCube);
+    Replay(*cBuffers.m_pUndo);
+    EXPECT_EQ(Field(*f.m_pBrush->Volume()), aCube);
+    EXPECT_EQ(VolumeGeometryCount(*f.m_pScene), 2u) << "a later stroke's undo keeps the volume";
+    detail::InterfaceServices::Install(pPrevious);
 }
 
 // The volume and the last stamp leave the scene with the brush.
