@@ -55,7 +55,8 @@ bool FindSameCorners(const XMesh &cMesh, unsigned iSides, NonManifoldCause &outC
     for (unsigned f = 0; f < cMesh.FaceCount(); ++f)
     {
         Corners aSorted = FaceCorners(cMesh, f, iSides);
-        std::sort(aSorted.begin(), aSorted.begin() + iSides);
+        // Unused corners hold the largest index, so sorting all four keeps them last.
+        std::sort(aSorted.begin(), aSorted.end());
         aEntries.push_back({aSorted, f});
     }
     std::sort(aEntries.begin(), aEntries.end(), [](const Entry &a, const Entry &b) {
