@@ -170,10 +170,10 @@ TEST(AttributeWidgetBase, RowsWithoutALiveOwnerEditNothing)
     auto pRow = std::make_unique<FloatRow>(nullptr, &pOwner->m_cValue);
     auto pSecondRow = std::make_unique<FloatRow>(nullptr, &pOwner->m_cValue);
     EXPECT_TRUE(pRow->Validate());
-    const auto iOldAddress = reinterpret_cast<quintptr>(static_cast<Node *>(pOwner.get()));
+    const auto iOldAddress = reinterpret_cast<quintptr>(pOwner.get());
     pOwner.reset(); // the node goes, and its attribute with it, while the rows show it
     auto pNew = std::make_unique<OwnedValue>(); // often at the old address
-    EXPECT_FALSE(pRow->Validate()) << (reinterpret_cast<quintptr>(static_cast<Node *>(pNew.get())) == iOldAddress ? "a new node at the same address" : "owner gone");
+    EXPECT_FALSE(pRow->Validate()) << (reinterpret_cast<quintptr>(pNew.get()) == iOldAddress ? "a new node at the same address" : "owner gone");
     EXPECT_EQ(pRow->EditedAttribute(), nullptr);
     // Closing the panel after its node went touches nothing that was freed.
     pRow.reset();
