@@ -59,6 +59,8 @@ public:
     // TexturePool
     unsigned RenderMode() const override { return m_iRenderMode; }
     void SetRenderMode(unsigned iMode) override { m_iRenderMode = iMode; }
+    // The node's name by class stays reachable beside the pool's own name.
+    using kalvex::Node::Name;
     QString Name() override;
     /// The base layer gets the file and the name "<channel> Background"; the composite
     /// tiles are dropped.

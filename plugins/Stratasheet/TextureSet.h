@@ -53,6 +53,8 @@ public:
     // TexturePool
     enum Usage Usage() override { return static_cast<enum Usage>(m_iUsage); }
     void SetUsage(enum Usage eUsage) override { m_iUsage = static_cast<int>(eUsage); }
+    // The node's name by class stays reachable beside the pool's own name.
+    using kalvex::Node::Name;
     QString Name() override;
     /// Forwarded to the own pool; in main memory (2) the paint buffer's tiles and the mask
     /// stack are dropped too.
