@@ -34,10 +34,10 @@ public:
         return lObject;
     }
 
-    bool PropertyNotify(int pKind, KPqxProperty &) override
+    bool PropertyNotify(int pKind, KPqxProperty &pProperty) override
     {
         Note("property " + std::to_string(pKind));
-        return !mRefusedProperty.count(pKind);
+        return !mRefusedProperty.count(pKind) && KPqxObject::PropertyNotify(pKind, pProperty);
     }
     bool ConnectNotify(const KPqxConnectEvent &pEvent) override
     {

@@ -1,6 +1,7 @@
 #include "core/objects/KPqxObject.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/objects/KPqxObjectPropertyChanged.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -33,8 +34,10 @@ void KPqxObject::Destroy()
     KPqxDelete(this);
 }
 
-bool KPqxObject::PropertyNotify(int, KPqxProperty &)
+bool KPqxObject::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
+    if (pKind == KPqxProperty::eValueSet)
+        Emitter.Emit(KPqxObjectPropertyChanged(pProperty));
     return true;
 }
 

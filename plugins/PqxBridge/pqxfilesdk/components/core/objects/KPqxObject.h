@@ -8,6 +8,7 @@
 #include "core/objects/KPqxClassId.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/string/KString.h"
+#include "system/KPqxEvents.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -40,12 +41,14 @@ public:
     bool IsRuntime(const KPqxClassId &pClassId) const { return mRuntimeClassId.Is(pClassId); }
 
     /// Asked before a property is written (kind 0) or read (kind 2), and told after a write
-    /// (kind 1); false refuses.
+    /// (kind 1), which it announces through its emitter as a property change; false refuses.
     virtual bool PropertyNotify(int pKind, KPqxProperty &pProperty);
     /// Asked and told around every connection of its properties; false refuses a request.
     virtual bool ConnectNotify(const KPqxConnectEvent &pEvent);
 
     KPqxProperty RootProperty;
+    /// The listeners of the object's events.
+    KPqxEmitter Emitter;
 
 protected:
     virtual ~KPqxObject();

@@ -1,0 +1,146 @@
+// Event type ids, emitters and message sinks.
+#include "system/KPqxEvents.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "system/KPqxNameTable.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+constinit KPqxCriticalSection s_cEventTypeLock;
+constinit KPqxCriticalSection s_cRegistryLock;
+constinit int s_iNextTypeId = 1;
+
+KPqxNameTable &Registry()
+{
+    static KPqxNameTable s_cNames(true, 32);
+    return s_cNames;
+}
+
+} // namespace
+
+KPqxCriticalSection &KPqxEventTypeLock()
+{
+    return s_cEventTypeLock;
+}
+
+int KPqxEventTypeRegistry::GetTypeId(const char *pName)
+{
+    if (!pName)
+        return 0;
+    KPqxScopedLock lGuard(&s_cRegistryLock);
+    KPqxNameTable &lNames = Registry();
+    if (void *lId = lNames.Find(pName))
+        return int(reinterpret_cast<intptr_t>(lId));
+    const int lId = s_iNextTypeId++;
+    lNames.Add(pName, reinterpret_cast<void *>(intptr_t(lId)));
+    return lId;
+}
+
+KPqxEmitter::~KPqxEmitter()
+{
+    if (!mList)
+        return;
+    {
+        KPqxScopedLock lGuard(&mList->mLock);
+        for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead;) {
+            Node *lNext = lNode->mNext;
+            KPqxDelete(lNode->mListener);
+            KPqxDelete(lNode);
+            lNode = lNext;
+        }
+    }
+    KPqxDelete(mList);
+}
+
+bool KPqxEmitter::Attach(KPqxEventListener *pListener)
+{
+    if (!pListener)
+        return false;
+    if (!mList) {
+        mList = KPqxNew<ListRecord>();
+        if (mList)
+            mList->mHead.mPrevious = mList->mHead.mNext = &mList->mHead;
+    }
+    Node *lNode = mList ? KPqxNew<Node>(Node{nullptr, nullptr, pListener}) : nullptr;
+    if (!lNode) {
+        KPqxDelete(pListener);
+        return false;
+    }
+    KPqxScopedLock lGuard(&mList->mLock);
+    lNode->mPrevious = mList->mHead.mPrevious;
+    lNode->mNext = &mList->mHead;
+    mList->mHead.mPrevious->mNext = lNode;
+    mList->mHead.mPrevious = lNode;
+    return true;
+}
+
+bool KPqxEmitter::Detach(KPqxEventListener *pListener)
+{
+    if (!mList || !pListener)
+        return false;
+    KPqxScopedLock lGuard(&mList->mLock);
+    for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead; lNode = lNode->mNext)
+        if (lNode->mListener == pListener) {
+            lNode->mPrevious->mNext = lNode->mNext;
+            lNode->mNext->mPrevious = lNode->mPrevious;
+            KPqxDelete(lNode->mListener);
+            KPqxDelete(lNode);
+            return true;
+        }
+    return false;
+}
+
+void KPqxEmitter::Emit(const KPqxEventBase &pEvent) const
+{
+    if (!mList)
+        return;
+    KPqxScopedLock lGuard(&mList->mLock);
+    const int lType = pEvent.GetTypeId();
+    for (const Node *lNode = mList->mHead.mNext; lNode != &mList->mHead; lNode = lNode->mNext)
+        if (lNode->mListener->GetHandlerEventType() == lType)
+            lNode->mListener->HandleEvent(pEvent);
+}
+
+int KPqxEmitter::GetListenerCount() const
+{
+    if (!mList)
+        return 0;
+    KPqxScopedLock lGuard(&mList->mLock);
+    int lCount = 0;
+    for (const Node *lNode = mList->mHead.mNext; lNode != &mList->mHead; lNode = lNode->mNext)
+        ++lCount;
+    return lCount;
+}
+
+int KPqxMessageSink::AddListener(Listener *pListener)
+{
+    return mListeners.Add(pListener);
+}
+
+void KPqxMessageSink::RemoveListener(Listener *pListener)
+{
+    mListeners.RemoveIt(pListener);
+}
+
+int KPqxMessageSink::GetListenerCount() const
+{
+    return mListeners.GetCount();
+}
+
+KPqxMessageSink::Listener *KPqxMessageSink::GetListener(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mListeners.GetCount() ? mListeners[pIndex] : nullptr;
+}
+
+bool KPqxMessageSink::Emit(const KPqxEventBase &pMessage)
+{
+    for (int i = 0; i < mListeners.GetCount(); ++i)
+        mListeners[i]->Receive(pMessage);
+    return true;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,147 @@
+#pragma once
+/// \file KPqxEvents.h
+/// Typed events and their emitters: an event type gets one process-wide id from the registry
+/// of event names on first use; an emitter keeps a list of listeners, each for one event type,
+/// and delivers an event to the listeners of its type, in list order, under the list's lock.
+/// An emitter without listeners costs one null pointer.
+
+#include "core/memory/KPqxArray.h"
+#include "core/memory/KPqxCriticalSection.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxEventBase
+{
+public:
+    virtual ~KPqxEventBase() = default;
+    virtual int GetTypeId() const = 0;
+    virtual const char *GetEventName() const = 0;
+};
+
+/// The process-wide map of event names to ids (from 1), under its own lock.
+class KPqxEventTypeRegistry
+{
+public:
+    /// The id of the name, entered with a new id when it is new; 0 for null.
+    static int GetTypeId(const char *pName);
+};
+
+/// The event base of type T, which names itself with a static `GetStaticName`.
+template <typename T>
+class KPqxEvent : public KPqxEventBase
+{
+public:
+    int GetTypeId() const override { return GetStaticTypeId(); }
+    static int GetStaticTypeId()
+    {
+        if (!sTypeId) {
+            KPqxScopedLock lGuard(&EventTypeLock());
+            if (!sTypeId)
+                sTypeId = KPqxEventTypeRegistry::GetTypeId(T::GetStaticName());
+        }
+        return sTypeId;
+    }
+
+    /// The lock that serialises the first request of every event type's id.
+    static KPqxCriticalSection &EventTypeLock();
+
+private:
+    static inline int sTypeId = 0;
+};
+
+/// The lock shared by every event type.
+KPqxCriticalSection &KPqxEventTypeLock();
+
+template <typename T>
+KPqxCriticalSection &KPqxEvent<T>::EventTypeLock()
+{
+    return KPqxEventTypeLock();
+}
+
+/// A listener held by an emitter: the type of events it handles and the handling.
+class KPqxEventListener
+{
+public:
+    virtual ~KPqxEventListener() = default;
+    virtual int GetHandlerEventType() const = 0;
+    virtual void HandleEvent(const KPqxEventBase &pEvent) = 0;
+};
+
+/// A listener that calls a function with each event of type T.
+template <typename T, typename Function>
+class KPqxFunctionListener final : public KPqxEventListener
+{
+public:
+    explicit KPqxFunctionListener(Function pFunction)
+        : mFunction(pFunction)
+    {
+    }
+    int GetHandlerEventType() const override { return T::GetStaticTypeId(); }
+    void HandleEvent(const KPqxEventBase &pEvent) override { mFunction(static_cast<const T &>(pEvent)); }
+
+private:
+    Function mFunction;
+};
+
+class KPqxEmitter
+{
+public:
+    KPqxEmitter() = default;
+    KPqxEmitter(const KPqxEmitter &) = delete;
+    KPqxEmitter &operator=(const KPqxEmitter &) = delete;
+    /// Ends every listener still attached, under the lock.
+    ~KPqxEmitter();
+
+    /// The emitter owns the listener (made with `KPqxNew`) from now on; false without memory,
+    /// when the listener is ended at once.
+    bool Attach(KPqxEventListener *pListener);
+    /// Ends the listener; false when it is not attached.
+    bool Detach(KPqxEventListener *pListener);
+    /// Delivers the event to every listener of its type, in list order.
+    void Emit(const KPqxEventBase &pEvent) const;
+    int GetListenerCount() const;
+
+private:
+    struct Node
+    {
+        Node *mPrevious;
+        Node *mNext;
+        KPqxEventListener *mListener;
+    };
+    struct ListRecord
+    {
+        Node mHead;
+        KPqxCriticalSection mLock;
+    };
+    ListRecord *mList = nullptr;
+};
+
+/// A list of listeners of messages, delivered in list order.
+class KPqxMessageSink
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /// Receives a message; the sink answers the message's own result.
+        virtual void Receive(const KPqxEventBase &pMessage) = 0;
+    };
+
+    KPqxMessageSink() = default;
+    KPqxMessageSink(const KPqxMessageSink &) = delete;
+    KPqxMessageSink &operator=(const KPqxMessageSink &) = delete;
+    virtual ~KPqxMessageSink() = default;
+    /// The listener's index; the sink does not own it.
+    virtual int AddListener(Listener *pListener);
+    virtual void RemoveListener(Listener *pListener);
+    virtual int GetListenerCount() const;
+    virtual Listener *GetListener(int pIndex) const;
+    /// Delivers to every listener and answers true.
+    virtual bool Emit(const KPqxEventBase &pMessage);
+
+private:
+    KPqxArray<Listener *> mListeners;
+};
+
+} // namespace pqxsdk_2012_0
