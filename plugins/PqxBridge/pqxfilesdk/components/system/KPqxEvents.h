@@ -95,7 +95,8 @@ public:
     /// The emitter owns the listener (made with `KPqxNew`) from now on; false without memory,
     /// when the listener is ended at once.
     bool Attach(KPqxEventListener *pListener);
-    /// Ends the listener; false when it is not attached.
+    /// Ends the listener; false when it is not attached. A handler may detach listeners of
+    /// the emitter that calls it: they receive nothing more and end when the delivery ends.
     bool Detach(KPqxEventListener *pListener);
     /// Delivers the event to every listener of its type, in list order.
     void Emit(const KPqxEventBase &pEvent) const;
@@ -107,12 +108,17 @@ private:
         Node *mPrevious;
         Node *mNext;
         KPqxEventListener *mListener;
+        /// Detached while events were being delivered: passed over, freed after the delivery.
+        bool mDetached = false;
     };
     struct ListRecord
     {
         Node mHead;
         KPqxCriticalSection mLock;
+        /// How many deliveries of this emitter are under way (handlers may emit again).
+        int mDelivering = 0;
     };
+    static void Unlink(Node *pNode);
     ListRecord *mList = nullptr;
 };
 
