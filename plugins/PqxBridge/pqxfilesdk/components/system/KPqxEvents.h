@@ -8,6 +8,8 @@
 #include "core/memory/KPqxArray.h"
 #include "core/memory/KPqxCriticalSection.h"
 
+#include <atomic>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxEventBase
@@ -32,21 +34,27 @@ class KPqxEvent : public KPqxEventBase
 {
 public:
     int GetTypeId() const override { return GetStaticTypeId(); }
+    /// Asks the registry once, under the event-type lock; later calls read the cached id
+    /// without the lock (an atomic, so that a thread never reads it half made).
     static int GetStaticTypeId()
     {
-        if (!sTypeId) {
+        int lId = sTypeId.load(std::memory_order_acquire);
+        if (lId == 0) {
             KPqxScopedLock lGuard(&EventTypeLock());
-            if (!sTypeId)
-                sTypeId = KPqxEventTypeRegistry::GetTypeId(T::GetStaticName());
+            lId = sTypeId.load(std::memory_order_relaxed);
+            if (lId == 0) {
+                lId = KPqxEventTypeRegistry::GetTypeId(T::GetStaticName());
+                sTypeId.store(lId, std::memory_order_release);
+            }
         }
-        return sTypeId;
+        return lId;
     }
 
     /// The lock that serialises the first request of every event type's id.
     static KPqxCriticalSection &EventTypeLock();
 
 private:
-    static inline int sTypeId = 0;
+    static inline std::atomic<int> sTypeId{0};
 };
 
 /// The lock shared by every event type.

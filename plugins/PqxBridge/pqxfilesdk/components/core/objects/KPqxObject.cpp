@@ -153,11 +153,13 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
         mData->mUserData = nullptr;
         mData->mUserDataCount = 0;
     }
+    // Only an object that went through its construction step counts as an instance.
     KPqxPropertyHandle lRoot = RootProperty.GetHandle();
+    const bool lConstructed = lRoot.GetPage() != nullptr;
     lRoot.Destroy();
     RootProperty = KPqxProperty();
     KPqxClassId lClass = GetClassId();
-    if (lClass.IsValid() && lClass.DecrementInstanceCount() == 0)
+    if (lConstructed && lClass.IsValid() && lClass.DecrementInstanceCount() == 0)
         if (KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty(); lClassRoot && lClassRoot->IsValid()) {
             lClassRoot->Destroy();
             *lClassRoot = KPqxPropertyHandle();
