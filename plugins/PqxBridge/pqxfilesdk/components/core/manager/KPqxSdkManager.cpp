@@ -20,6 +20,7 @@
 #include "system/KPqxPooledName.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace pqxsdk_2012_0 {
 
@@ -203,36 +204,29 @@ KPqxObject *KPqxSdkManager::CreateObject(KPqxObject *pContainer, const KPqxClass
     return CreateObject(pClassId, pName, pContainer, nullptr);
 }
 
+template <typename Apply>
+void KPqxSdkManager::ForEachList(KPqxObject *pObject, Apply pApply)
+{
+    pApply(mObjects);
+    // Each test made on its own: a scene is in the documents and in the scenes.
+    const KPqxClassId *const lClasses[] = {&KPqxNode::ClassId, &KPqxTexture::ClassId, &KPqxDocument::ClassId,
+                                           &KPqxScene::ClassId};
+    KPqxArray<KPqxObject *> *const lLists[] = {&mNodes, &mTextures, &mDocuments, &mScenes};
+    for (size_t i = 0; i < std::size(lLists); ++i)
+        if (pObject->Is(*lClasses[i]))
+            pApply(*lLists[i]);
+}
+
 void KPqxSdkManager::RegisterObject(KPqxObjectBase *pObject)
 {
-    KPqxObject *lObject = KPqxCast<KPqxObject>(pObject);
-    if (!lObject)
-        return;
-    mObjects.Add(lObject);
-    if (lObject->Is(KPqxNode::ClassId))
-        mNodes.Add(lObject);
-    if (lObject->Is(KPqxTexture::ClassId))
-        mTextures.Add(lObject);
-    if (lObject->Is(KPqxDocument::ClassId))
-        mDocuments.Add(lObject);
-    if (lObject->Is(KPqxScene::ClassId))
-        mScenes.Add(lObject);
+    if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject))
+        ForEachList(lObject, [lObject](KPqxArray<KPqxObject *> &pList) { pList.Add(lObject); });
 }
 
 void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
 {
-    KPqxObject *lObject = KPqxCast<KPqxObject>(pObject);
-    if (!lObject)
-        return;
-    mObjects.RemoveIt(lObject);
-    if (lObject->Is(KPqxNode::ClassId))
-        mNodes.RemoveIt(lObject);
-    if (lObject->Is(KPqxTexture::ClassId))
-        mTextures.RemoveIt(lObject);
-    if (lObject->Is(KPqxDocument::ClassId))
-        mDocuments.RemoveIt(lObject);
-    if (lObject->Is(KPqxScene::ClassId))
-        mScenes.RemoveIt(lObject);
+    if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject))
+        ForEachList(lObject, [lObject](KPqxArray<KPqxObject *> &pList) { pList.RemoveIt(lObject); });
 }
 
 bool KPqxSdkManager::CanDestroyWithObject(const KPqxObject *, const KPqxObject *, bool) const

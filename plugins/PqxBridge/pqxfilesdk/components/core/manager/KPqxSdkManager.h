@@ -80,6 +80,9 @@ protected:
 private:
     /// The built-in classes, in their registration order.
     void RegisterClasses();
+    /// Applies the operation to the all-objects list and to each class list the object is of.
+    template <typename Apply>
+    void ForEachList(KPqxObject *pObject, Apply pApply);
 
     KPqxArray<KPqxObject *> mObjects;
     KPqxArray<KPqxObject *> mNodes;
