@@ -193,13 +193,18 @@ TEST_F(ViewSwitches, ThePerformanceWindowFollowsTheViewsFrames)
     GUI::PerformanceDialog *pDialog = aWindows.last();
     const QTreeWidgetItem *pRoot = pDialog->Tree().topLevelItem(0);
     ASSERT_NE(pRoot, nullptr);
-    // The frame gate fires while the frame's own timer runs: the root reads "open".
-    Camera().RequestRedraw();
-    m_pView->Paint();
+    // Each frame shows the one before it: one run of the frame timer, all of the root's time.
+    for (int iFrame = 0; iFrame < 2; ++iFrame)
+    {
+        Camera().RequestRedraw();
+        m_pView->Paint();
+    }
     pRoot = pDialog->Tree().topLevelItem(0);
     ASSERT_NE(pRoot, nullptr);
-    EXPECT_EQ(pRoot->text(2), QStringLiteral("open"));
-    EXPECT_EQ(pRoot->text(3), QStringLiteral("open"));
+    EXPECT_EQ(pRoot->text(1), QStringLiteral("1"));
+    EXPECT_EQ(pRoot->text(2), QStringLiteral("100%"));
+    EXPECT_NE(pRoot->text(3), QStringLiteral("open"));
+    EXPECT_GT(pRoot->text(3).toDouble(), 0.0);
     delete pDialog;
 }
 
