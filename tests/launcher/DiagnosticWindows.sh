@@ -57,18 +57,7 @@ shot_delay=1
 # The thumbnails, in two columns once the splitter right of the list is dragged.
 at 205 34
 xdotool click 1
-at 175 118
-xdotool click 1
-xdotool type --delay 20 "$folder"
-xdotool key Return
-sleep 2
-at 92 377
-xdotool mousedown 1
-for step in 1 2 3 4 5; do
-    at "$((92 + step * 60))" 377
-    sleep 0.1
-done
-xdotool mouseup 1
+show_folder_in_image_browser "$folder"
 shot 1-thumbnails
 # Row 1: the folder, blue.png; row 2: green.png, orange.png. Each item is 125 wide.
 second_item="120x126+155+156"
