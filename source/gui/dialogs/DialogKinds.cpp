@@ -4,6 +4,7 @@
 #include "gui/dialogs/LogWindow.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/StandInPanel.h"
+#include "gui/dialogs/StyleSheetEditor.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/layers/LayerFilterList.h"
 #include "gui/widgets/ImageBrowserDialog.h"
@@ -62,7 +63,7 @@ void RegisterDialogKinds()
     static const StandInPanel::Factory s_cNodeTable("NodeTableDialog");
     static const PropertiesDialog::Factory s_cProperties;
     static const TrayFactory s_cTray;
-    static const StandInPanel::Factory s_cStyleSheetEditor("StyleSheetEditor");
+    static const StyleSheetEditor::Factory s_cStyleSheetEditor;
     AddKind(&s_cHotkeyEditor, "HotkeyEditor", QT_TRANSLATE_NOOP("GUI::Dialog", "Hotkeys"));
     AddKind(&s_cImageBrowser, "ImageBrowserDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Image Browser"));
     AddKind(&s_cLayers, "CombinedLayerDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Layers"));
