@@ -71,9 +71,10 @@ bool KPqxSdkManager::UnregisterClass(KPqxClassId pClassId)
     const int lBatch = SuspendBatch();
     for (List *lList : {&mObjects, &mNodes, &mTextures, &mDocuments, &mClusters, &mScenes, &mMaterials}) {
         const List lCopy = *lList;
-        // An object that went with an earlier one as its dependent is no longer listed.
+        // An object whose run-time class is the class goes too (it would keep a record that is
+        // gone); one that went with an earlier one as its dependent is no longer listed.
         for (int i = 0; i < lCopy.GetCount(); ++i)
-            if (lCopy[i]->Is(pClassId) && mObjects.Find(lCopy[i]) >= 0)
+            if ((lCopy[i]->Is(pClassId) || lCopy[i]->IsRuntime(pClassId)) && mObjects.Find(lCopy[i]) >= 0)
                 lCopy[i]->Destroy(false, false);
     }
     ResumeBatch(lBatch);
