@@ -46,7 +46,7 @@ void DestroyManyNodes(benchmark::State &cState)
     pqxbench::Report(cState, "batch ms", fBatch, "one-by-one ms", fOneByOne);
     pManager->Destroy();
 }
-BENCHMARK(DestroyManyNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DestroyManyNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Target: at most 1.5 times the map's look-ups.
 void FindClasses(benchmark::State &cState)
