@@ -368,6 +368,13 @@ TEST_F(KPqxClassRegistry, RegisteringOverridingAndUnregistering)
     EXPECT_TRUE(mManager->UnregisterClass(lBase));
     EXPECT_EQ(mManager->GetObjectCount(), lObjects - 2);
     EXPECT_EQ(mManager->GetRegisteredClassCount(), 156);
+
+    Counts().mFail = true;
+    const KPqxClassId lFailed = mManager->RegisterClass("TestFailing", KPqxObject::ClassId, &KPqxObject::Allocate, "X");
+    Counts().mFail = false;
+    EXPECT_FALSE(lFailed.IsValid()) << "no record, no class";
+    EXPECT_EQ(mManager->GetRegisteredClassCount(), 156);
+    EXPECT_EQ(mManager->GetNextClass(KPqxClassId()).GetName(), "KPqxAnimCurve") << "the walk still starts at the first";
 }
 
 } // namespace pqx_class_registry_test
