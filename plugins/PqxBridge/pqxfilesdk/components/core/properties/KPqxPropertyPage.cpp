@@ -98,7 +98,7 @@ int KPqxPropertyPage::NameOrder::operator()(const NameItem &a, const NameItem &b
 }
 
 KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
-    : mPool(sizeof(EntryMap::RecordType))
+    : mPool(sizeof(EntryMap::RecordType), true)
     , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
 {
     if (!pTemplate) {
@@ -106,21 +106,21 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
         return;
     }
     mTemplate = pTemplate;
-    pTemplate->mInstances.Add(this);
+    mInstanceIndex = pTemplate->mInstances.Add(this);
     mIdCounter = pTemplate->mIdCounter;
     if (mIdCounter)
         ++mIdCounter->mRefCount;
 }
 
 KPqxPropertyPage::KPqxPropertyPage(const char *pName, EPqxType pType)
-    : mPool(sizeof(EntryMap::RecordType))
+    : mPool(sizeof(EntryMap::RecordType), true)
     , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
 {
     Construct(pName, pType, nullptr);
 }
 
 KPqxPropertyPage::KPqxPropertyPage(const char *pName, KPqxPropertyPage *pDataType)
-    : mPool(sizeof(EntryMap::RecordType))
+    : mPool(sizeof(EntryMap::RecordType), true)
     , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
 {
     Construct(pName, ePqxUndefined, pDataType);
@@ -145,13 +145,13 @@ KPqxPropertyPage::~KPqxPropertyPage()
     for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
-    if (mTemplate) {
+    if (mTemplate && mInstanceIndex >= 0) {
+        // The last instance takes this one's place, so leaving costs the same for any count.
         KPqxArray<KPqxPropertyPage *> &lList = mTemplate->mInstances;
-        const int lAt = lList.Find(this);
-        if (lAt >= 0) {
-            lList.SetAt(lAt, lList.GetLast());
-            lList.RemoveLast();
-        }
+        KPqxPropertyPage *lLast = lList.GetLast();
+        lList.SetAt(mInstanceIndex, lLast);
+        lLast->mInstanceIndex = mInstanceIndex;
+        lList.RemoveLast();
     }
     if (mIdCounter && --mIdCounter->mRefCount == 0)
         KPqxDelete(mIdCounter);

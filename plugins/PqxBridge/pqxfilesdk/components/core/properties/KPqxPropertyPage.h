@@ -255,6 +255,8 @@ private:
     KPqxNodePool mPool;
     EntryMap mEntries;
     KPqxPropertyPage *mTemplate = nullptr;
+    /// Where this page stands in its template's instances, -1 when it is not listed there.
+    int mInstanceIndex = -1;
     KPqxArray<KPqxPropertyPage *> mInstances;
     KPqxObject *mOwner = nullptr;
     uint32_t mNameIndexUses = 0;
