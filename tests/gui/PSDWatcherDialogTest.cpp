@@ -49,6 +49,8 @@ protected:
         QFile cFile(sFile);
         ASSERT_TRUE(cFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
         cFile.write(aContent);
+        // Written out first, or closing would write it and stamp the file with the clock's time.
+        ASSERT_TRUE(cFile.flush());
         ASSERT_TRUE(cFile.setFileTime(m_cTime = m_cTime.addSecs(10), QFileDevice::FileModificationTime));
         cFile.close();
     }
@@ -188,6 +190,16 @@ TEST_F(PSDWatcherDialog, AFailedReimportIsReportedAndTheWindowStaysUsable)
     QTest::mouseClick(Reimport(), Qt::LeftButton);
     EXPECT_EQ(iCalls, 2);
     EXPECT_EQ(Message(), s_sMore);
+}
+
+TEST_F(PSDWatcherDialog, AReimportDuringWhichTheWindowGoesEndsThere)
+{
+    int iCalls = 0;
+    m_pDialog->SetReloadCallback([&](const QString &, const QString &) { ++iCalls; });
+    QObject::connect(m_pDialog, &GUI::PSDWatcherDialog::ReloadRequested, [this] { delete m_pDialog.data(); });
+    m_pDialog->OnReload();
+    EXPECT_TRUE(m_pDialog.isNull());
+    EXPECT_EQ(iCalls, 0);
 }
 
 } // namespace

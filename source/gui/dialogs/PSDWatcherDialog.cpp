@@ -4,6 +4,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QFileSystemWatcher>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -55,18 +56,27 @@ QString PSDWatcherDialog::Name() const
 
 void PSDWatcherDialog::OnReload()
 {
+    // A re-import may run events (a message, a progress bar) in which the window goes.
+    const QPointer<PSDWatcherDialog> pSelf(this);
+    const QString sPath = m_sPath;
+    const QString sData = m_sData;
     try
     {
-        emit ReloadRequested(m_sPath, m_sData);
-        if (m_fReload)
-            m_fReload(m_sPath, m_sData);
+        emit ReloadRequested(sPath, sData);
+        if (pSelf && m_fReload)
+        {
+            const ReloadCallback fReload = m_fReload;
+            fReload(sPath, sData);
+        }
     }
     catch (kalvex::Error *pError)
     {
         // Nothing came back: the window stays as it was, so the artist can try again.
-        pError->Report(tr("Cannot re-import %1: ").arg(Name()));
+        pError->Report(tr("Cannot re-import %1: ").arg(QFileInfo(sPath).fileName()));
         return;
     }
+    if (!pSelf)
+        return;
     m_pMessage->setText(
         tr("You can make additional changes to \"%1\"<br>in your editor, or close this window.").arg(Name().toHtmlEscaped()));
     m_bReimported = true;

@@ -627,6 +627,7 @@ TEST_F(PSDChannelLaunch, TheDesktopsHandlerOpensTheFileAndTheWatcherReimports)
         const QByteArray aBytes = cDocument.readAll();
         cDocument.resize(0);
         cDocument.write(aBytes);
+        cDocument.flush();
         cDocument.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return pReimport->isEnabled(); }, 5000));
