@@ -22,7 +22,7 @@ using namespace kalvex;
 
 namespace {
 
-const QColor s_cBlue(0, 128, 255);
+const QColor s_cProgressBlue(0, 128, 255);
 
 // A bar that counts its paints and notes whether the main window was busy meanwhile.
 class CountingBar : public GUI::ProgressBar
@@ -58,7 +58,7 @@ public:
     bool m_bThrow = false;
 };
 
-int OverrideCursorDepth()
+int ProgressCursorDepth()
 {
     int iDepth = 0;
     for (const QCursor *pCursor = QGuiApplication::overrideCursor(); pCursor; pCursor = QGuiApplication::overrideCursor())
@@ -71,7 +71,7 @@ int OverrideCursorDepth()
     return iDepth;
 }
 
-void Settle()
+void SettleProgressWidgets()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -83,7 +83,7 @@ struct ProgressBar : testing::Test
     {
         m_pBar->resize(100, 20);
         m_pBar->show();
-        Settle();
+        SettleProgressWidgets();
         detail::CurrentMainWindowParts().m_pProgressBar = m_pBar.get();
         detail::InstallApplicationEventFilter();
         detail::s_cProgressState.m_bProcessEvents = false;
@@ -93,6 +93,16 @@ struct ProgressBar : testing::Test
     {
         detail::s_cProgressState.m_bProcessEvents = true;
         detail::CurrentMainWindowParts().m_pProgressBar = nullptr;
+    }
+
+    /// Shows the widget and starts a run of 50 whose updates process the pending events.
+    static void StartWithEventPasses(WatchedWidget &cWidget)
+    {
+        detail::s_cProgressState.m_bProcessEvents = true;
+        cWidget.resize(40, 30);
+        cWidget.show();
+        SettleProgressWidgets();
+        Kernel()->ProgressStart(QStringLiteral("Working"), 50);
     }
 
     QApplication &m_cApplication = test::GuiApplication();
@@ -145,12 +155,8 @@ TEST_F(ProgressBar, ARunRepaintsEachTimeTheValuePassesTheThreshold)
 
 TEST_F(ProgressBar, EachRepaintProcessesThePendingEventsOnceWhileBusy)
 {
-    detail::s_cProgressState.m_bProcessEvents = true;
     WatchedWidget cWidget;
-    cWidget.resize(40, 30);
-    cWidget.show();
-    Settle();
-    Kernel()->ProgressStart(QStringLiteral("Working"), 50);
+    StartWithEventPasses(cWidget);
     for (int i = 1; i <= 3; ++i)
     {
         cWidget.m_iPaints = 0;
@@ -166,12 +172,8 @@ TEST_F(ProgressBar, EachRepaintProcessesThePendingEventsOnceWhileBusy)
 // An exception out of a handler in the event pass leaves the mark cleared and input flowing.
 TEST_F(ProgressBar, AHandlerThatThrowsLeavesTheApplicationUsable)
 {
-    detail::s_cProgressState.m_bProcessEvents = true;
     WatchedWidget cWidget;
-    cWidget.resize(40, 30);
-    cWidget.show();
-    Settle();
-    Kernel()->ProgressStart(QStringLiteral("Working"), 50);
+    StartWithEventPasses(cWidget);
     cWidget.m_bThrow = true;
     cWidget.update();
     bool bThrown = false;
@@ -210,7 +212,7 @@ TEST_F(ProgressBar, PaintsTheBlueBarAndItsPercentageOnlyDuringARun)
         int iCount = 0;
         for (int y = 0; y < cImage.height(); ++y)
             for (int x = 0; x < cImage.width(); ++x)
-                iCount += cImage.pixelColor(x, y) == s_cBlue;
+                iCount += cImage.pixelColor(x, y) == s_cProgressBlue;
         return iCount;
     };
     EXPECT_EQ(Blue(cNothing), 0);
@@ -224,15 +226,15 @@ TEST_F(ProgressBar, PaintsTheBlueBarAndItsPercentageOnlyDuringARun)
     // Below the text the bar is all blue, and nothing is blue beside it.
     const int iBottom = cExpected.bottom();
     for (int x = cExpected.left(); x <= cExpected.right(); ++x)
-        EXPECT_EQ(cHalf.pixelColor(x, iBottom), s_cBlue) << x;
-    EXPECT_NE(cHalf.pixelColor(cExpected.right() + 1, iBottom), s_cBlue);
-    EXPECT_NE(cHalf.pixelColor(1, iBottom), s_cBlue);
+        EXPECT_EQ(cHalf.pixelColor(x, iBottom), s_cProgressBlue) << x;
+    EXPECT_NE(cHalf.pixelColor(cExpected.right() + 1, iBottom), s_cProgressBlue);
+    EXPECT_NE(cHalf.pixelColor(1, iBottom), s_cProgressBlue);
     // The white "50%" from (4, 2), inside (4, 2)-(63, 16): the ink over the bar.
     QRect cInk;
     bool bWhite = false;
     for (int y = cExpected.top(); y <= cExpected.bottom(); ++y)
         for (int x = cExpected.left(); x <= cExpected.right(); ++x)
-            if (const QColor cPixel = cHalf.pixelColor(x, y); cPixel != s_cBlue)
+            if (const QColor cPixel = cHalf.pixelColor(x, y); cPixel != s_cProgressBlue)
             {
                 cInk |= QRect(x, y, 1, 1);
                 bWhite |= cPixel == QColor(Qt::white);
@@ -271,37 +273,37 @@ TEST_F(ProgressBar, EachStartPushesAWaitCursorAndEachEndPopsOne)
     detail::MainWindowParts &cParts = detail::CurrentMainWindowParts();
     cParts.m_pSetStatus = [](int, const QString &sText) { s_sShown = sText; };
     cParts.m_pStatusText = [] { return s_sShown; };
-    ASSERT_EQ(OverrideCursorDepth(), 0);
+    ASSERT_EQ(ProgressCursorDepth(), 0);
     Kernel()->ProgressStart(QStringLiteral("Loading"), 10);
     EXPECT_EQ(s_sShown, "Loading");
-    ASSERT_EQ(OverrideCursorDepth(), 1);
+    ASSERT_EQ(ProgressCursorDepth(), 1);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     Kernel()->ProgressStart(QStringLiteral("Reading"), 10);
-    EXPECT_EQ(OverrideCursorDepth(), 2);
+    EXPECT_EQ(ProgressCursorDepth(), 2);
     Kernel()->ProgressEnd();
-    EXPECT_EQ(OverrideCursorDepth(), 1);
+    EXPECT_EQ(ProgressCursorDepth(), 1);
     EXPECT_TRUE(m_pBar->IsFinished());
     Kernel()->ProgressEnd();
-    EXPECT_EQ(OverrideCursorDepth(), 0);
+    EXPECT_EQ(ProgressCursorDepth(), 0);
 
     // Without a bar an end pops nothing.
     QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
     cParts.m_pProgressBar = nullptr;
     Kernel()->ProgressStart(QStringLiteral("No bar"), 10);
     Kernel()->ProgressEnd();
-    EXPECT_EQ(OverrideCursorDepth(), 1);
+    EXPECT_EQ(ProgressCursorDepth(), 1);
     QGuiApplication::restoreOverrideCursor();
 
     // A bar destroyed during its run takes its cursor along; later sets and ends do nothing.
     cParts.m_pProgressBar = m_pBar.get();
     Kernel()->ProgressStart(QStringLiteral("Going"), 10);
-    EXPECT_EQ(OverrideCursorDepth(), 1);
+    EXPECT_EQ(ProgressCursorDepth(), 1);
     m_pBar.reset();
-    EXPECT_EQ(OverrideCursorDepth(), 0);
+    EXPECT_EQ(ProgressCursorDepth(), 0);
     Kernel()->ProgressSet(5);
     Kernel()->ProgressAdd();
     Kernel()->ProgressEnd();
-    EXPECT_EQ(OverrideCursorDepth(), 0);
+    EXPECT_EQ(ProgressCursorDepth(), 0);
     cParts.m_pSetStatus = nullptr;
     cParts.m_pStatusText = nullptr;
 }

@@ -1,6 +1,7 @@
 // Menus with option boxes: every add and insert operation, the items' geometry and painting,
 // the option box, triggering by press and release, and submenus opened by hovering.
 #include "gui/GuiApplication.h"
+#include "gui/QKvMenuItemOf.h"
 #include "gui/widgets/QKvAction.h"
 #include "gui/widgets/QKvMenu.h"
 #include "gui/widgets/QKvMenuItem.h"
@@ -21,16 +22,10 @@
 
 namespace {
 
-QKvMenuItem *ItemOf(const QKvMenu &cMenu, const QAction *pAction)
-{
-    for (QKvMenuItem *pItem : cMenu.findChildren<QKvMenuItem *>(Qt::FindDirectChildrenOnly))
-        if (pItem->action() == pAction)
-            return pItem;
-    return nullptr;
-}
+using kalvex::test::ItemOf;
 
 /// The actions of the items in the layout's order.
-QList<QAction *> LayoutOrder(const QKvMenu &cMenu)
+QList<QAction *> ItemLayoutOrder(const QKvMenu &cMenu)
 {
     QList<QAction *> aOrder;
     for (int i = 0; i < cMenu.layout()->count(); ++i)
@@ -39,7 +34,7 @@ QList<QAction *> LayoutOrder(const QKvMenu &cMenu)
     return aOrder;
 }
 
-void Show(QKvMenu &cMenu)
+void ShowMenuWithItems(QKvMenu &cMenu)
 {
     cMenu.popup(QPoint(20, 20));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&cMenu));
@@ -94,7 +89,7 @@ TEST_F(QKvMenuOptionBox, EachAddOperationMakesAnItemAndAReferenceAction)
         ASSERT_NE(pAction, nullptr);
         EXPECT_EQ(m_cMenu.actions().last(), pAction);
         EXPECT_EQ(m_cMenu.reference()->actions().last(), pAction);
-        EXPECT_EQ(LayoutOrder(m_cMenu).last(), pAction);
+        EXPECT_EQ(ItemLayoutOrder(m_cMenu).last(), pAction);
         EXPECT_EQ(pAction->hasOptionBox(), c.m_bOptionBox);
         EXPECT_EQ(pAction->shortcut(), QKeySequence(QString::fromLatin1(c.m_pShortcut)));
         EXPECT_EQ(pAction->parent() == &m_cMenu, c.m_bOwnedByMenu);
@@ -107,7 +102,7 @@ TEST_F(QKvMenuOptionBox, EachAddOperationMakesAnItemAndAReferenceAction)
         pAction->trigger();
         EXPECT_EQ(m_cSink.isChecked() != bWasChecked, c.m_bRunsReceiver);
     }
-    EXPECT_EQ(LayoutOrder(m_cMenu), m_cMenu.actions()) << "one order for items and reference";
+    EXPECT_EQ(ItemLayoutOrder(m_cMenu), m_cMenu.actions()) << "one order for items and reference";
     m_cMenu.addAction(pGiven);
     EXPECT_EQ(m_cMenu.actions().count(pGiven), 1) << "an action is one entry";
 }
@@ -122,7 +117,7 @@ TEST_F(QKvMenuOptionBox, SeparatorsAndSubmenusAreEntriesToo)
     auto *pSubEntry = qobject_cast<QKvAction *>(m_cMenu.actions()[3]);
     ASSERT_NE(pSubEntry, nullptr);
     EXPECT_EQ(m_cMenu.actions(), QList<QAction *>({pBetween, pFirst, pSeparator, pSubEntry}));
-    EXPECT_EQ(LayoutOrder(m_cMenu), m_cMenu.actions());
+    EXPECT_EQ(ItemLayoutOrder(m_cMenu), m_cMenu.actions());
     for (QKvAction *pAction : {pSeparator, pBetween})
     {
         EXPECT_TRUE(pAction->isSeparator());
@@ -152,7 +147,7 @@ TEST_F(QKvMenuOptionBox, InsertingPlacesTheItemRightBeforeItsAction)
     QKvAction *pSame2 = m_cMenu.addAction(QStringLiteral("Same"));
     QKvAction *pX = m_cMenu.insertAction(pSame2, QStringLiteral("X"), true, QKeySequence(QStringLiteral("Ctrl+X")));
     EXPECT_EQ(m_cMenu.actions(), QList<QAction *>({pA, pSame1, pX, pSame2}));
-    EXPECT_EQ(LayoutOrder(m_cMenu), m_cMenu.actions()) << "equal texts";
+    EXPECT_EQ(ItemLayoutOrder(m_cMenu), m_cMenu.actions()) << "equal texts";
     EXPECT_TRUE(pX->hasOptionBox());
     EXPECT_EQ(pX->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
     EXPECT_TRUE(m_cMenu.insertAction(pA, QStringLiteral("No key"))->shortcut().isEmpty());
@@ -162,7 +157,7 @@ TEST_F(QKvMenuOptionBox, InsertingPlacesTheItemRightBeforeItsAction)
     pGiven->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
     m_cMenu.insertAction(&cNowhere, pGiven);
     EXPECT_EQ(m_cMenu.actions().last(), pGiven) << "no entry to go before: at the end";
-    EXPECT_EQ(LayoutOrder(m_cMenu), m_cMenu.actions()) << "an unmatched before, even with a text of the menu";
+    EXPECT_EQ(ItemLayoutOrder(m_cMenu), m_cMenu.actions()) << "an unmatched before, even with a text of the menu";
     EXPECT_EQ(pGiven->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
 }
 
@@ -170,7 +165,7 @@ TEST_F(QKvMenuOptionBox, ItemsAreSizedByTheReferenceAndKeepTheirStrip)
 {
     QKvAction *pPlain = m_cMenu.addAction(QStringLiteral("Step Level Up"));
     QKvAction *pBoxed = m_cMenu.addAction(QStringLiteral("Add New Subdivision Level"), true);
-    Show(m_cMenu);
+    ShowMenuWithItems(m_cMenu);
     for (QKvAction *pAction : {pPlain, pBoxed})
     {
         SCOPED_TRACE(pAction->text().toStdString());
@@ -212,7 +207,7 @@ TEST_F(QKvMenuOptionBox, ItemsAreSizedByTheReferenceAndKeepTheirStrip)
 TEST_F(QKvMenuOptionBox, TheOptionBoxReportsAndTriggersNothing)
 {
     QKvAction *pBoxed = m_cMenu.addAction(QStringLiteral("Subdivide"), true);
-    Show(m_cMenu);
+    ShowMenuWithItems(m_cMenu);
     QSignalSpy cActionOptions(pBoxed, &QKvAction::optionBoxActivated);
     QSignalSpy cMenuOptions(&m_cMenu, &QKvMenu::optionBoxActivated);
     QSignalSpy cTriggered(pBoxed, &QAction::triggered);
@@ -223,13 +218,14 @@ TEST_F(QKvMenuOptionBox, TheOptionBoxReportsAndTriggersNothing)
     EXPECT_EQ(cMenuOptions[0][0].value<QAction *>(), pBoxed);
     EXPECT_EQ(cTriggered.size(), 0);
     EXPECT_EQ(cMenuTriggered.size(), 0);
+    EXPECT_FALSE(m_cMenu.isVisible()) << "the menu makes way for the options";
 }
 
 TEST_F(QKvMenuOptionBox, PressAndReleaseTriggerTheEntryAndHideTheMenu)
 {
     QKvAction *pPlain = m_cMenu.addAction(QStringLiteral("Step Level Up"));
     QKvAction *pOther = m_cMenu.addAction(QStringLiteral("Other"), true);
-    Show(m_cMenu);
+    ShowMenuWithItems(m_cMenu);
     ASSERT_TRUE(m_cMenu.isVisible());
     QSignalSpy cTriggered(pPlain, &QAction::triggered);
     QSignalSpy cMenuTriggered(&m_cMenu, &QMenu::triggered);
@@ -269,7 +265,7 @@ TEST_F(QKvMenuOptionBox, HoveringAnEntryWithASubmenuOpensItAfterTheStylesDelay)
     QKvAction *pPlain = m_cMenu.addAction(QStringLiteral("Plain"));
     QKvMenu *pSub = m_cMenu.addMenu(QStringLiteral("Sub"));
     pSub->addAction(QStringLiteral("Inner"));
-    Show(m_cMenu);
+    ShowMenuWithItems(m_cMenu);
     QKvMenuItem *pSubItem = ItemOf(m_cMenu, m_cMenu.actions()[1]);
     QKvMenuItem *pPlainItem = ItemOf(m_cMenu, pPlain);
     const int iDelay = m_cMenu.style()->styleHint(QStyle::SH_Menu_SubMenuPopupDelay, nullptr, &m_cMenu);

@@ -1,5 +1,6 @@
 // Menus whose entries are rows with an optional option box.
 #include "gui/GuiApplication.h"
+#include "gui/QKvMenuItemOf.h"
 #include "gui/widgets/QKvAction.h"
 #include "gui/widgets/QKvMenu.h"
 #include "gui/widgets/QKvMenuItem.h"
@@ -8,18 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QKvMenuItem *RowOf(const QKvMenu &cMenu, const QAction *pAction)
-{
-    for (QKvMenuItem *pItem : cMenu.findChildren<QKvMenuItem *>(Qt::FindDirectChildrenOnly))
-        if (pItem->action() == pAction)
-            return pItem;
-    return nullptr;
-}
-
-} // namespace
-
+using kalvex::test::ItemOf;
 TEST(QKvMenu, RowsTriggerTheirActionsAndReportTheirOptionBoxes)
 {
     kalvex::test::GuiApplication();
@@ -31,13 +21,13 @@ TEST(QKvMenu, RowsTriggerTheirActionsAndReportTheirOptionBoxes)
     EXPECT_EQ(pWithBox->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
     EXPECT_TRUE(pPlain->shortcut().isEmpty());
 
-    QKvMenuItem *pRow = RowOf(cMenu, pWithBox);
+    QKvMenuItem *pRow = ItemOf(cMenu, pWithBox);
     ASSERT_NE(pRow, nullptr);
     ASSERT_NE(pRow->optionBox(), nullptr);
     EXPECT_EQ(pRow->optionBox()->size(), QSize(20, 18));
     EXPECT_TRUE(pRow->optionBox()->autoRaise());
-    ASSERT_NE(RowOf(cMenu, pPlain), nullptr);
-    EXPECT_EQ(RowOf(cMenu, pPlain)->optionBox(), nullptr);
+    ASSERT_NE(ItemOf(cMenu, pPlain), nullptr);
+    EXPECT_EQ(ItemOf(cMenu, pPlain)->optionBox(), nullptr);
 
     QList<QAction *> aTriggered;
     QList<QAction *> aOptions;

@@ -19,19 +19,19 @@ using namespace kalvex;
 
 namespace {
 
-constexpr int64_t s_iMinute = 60000;
+constexpr int64_t s_iReminderMinute = 60000;
 
-int64_t s_iNow = 0;
-int64_t TestNow()
+int64_t s_iReminderNow = 0;
+int64_t ReminderNow()
 {
-    return s_iNow;
+    return s_iReminderNow;
 }
 
-const QColor s_cDarkGray(QStringLiteral("darkgray"));
-const QColor s_cRed(QStringLiteral("red"));
+const QColor s_cReminderDarkGray(QStringLiteral("darkgray"));
+const QColor s_cReminderRed(QStringLiteral("red"));
 
 /// The columns of the middle row painted in the colour.
-int ColumnsIn(const QImage &cImage, const QColor &cColour, int iRow)
+int ReminderColumnsIn(const QImage &cImage, const QColor &cColour, int iRow)
 {
     int iCount = 0;
     for (int x = 0; x < cImage.width(); ++x)
@@ -44,8 +44,8 @@ struct SaveReminder : testing::Test
     SaveReminder()
     {
         test::GuiApplication();
-        m_pPreviousSource = detail::ElapsedClock::SetSource(&TestNow);
-        s_iNow = 1000 * s_iMinute;
+        m_pPreviousSource = detail::ElapsedClock::SetSource(&ReminderNow);
+        s_iReminderNow = 1000 * s_iReminderMinute;
         if (!Kernel()->Preferences())
             new Preferences();
         m_iPreviousMinutes = Kernel()->Preferences()->minutestoalarm.Value();
@@ -69,7 +69,7 @@ struct SaveReminder : testing::Test
     {
         for (int64_t i = 0; i < iMilliseconds / 100; ++i)
         {
-            s_iNow += 100;
+            s_iReminderNow += 100;
             if (bActive)
                 m_cInput.Start();
             m_pAlarm->OnTimer();
@@ -106,26 +106,26 @@ TEST_F(SaveReminder, FillsWithTheTimeSinceTheLastSaveAndBlinksWhenDue)
         bool m_bDue;
     };
     const Case aCases[] = {
-        {"an active user at 30 minutes: the left half", [](SaveReminder &f) { f.Pass(30 * s_iMinute, true); }, 25, 0, false},
+        {"an active user at 30 minutes: the left half", [](SaveReminder &f) { f.Pass(30 * s_iReminderMinute, true); }, 25, 0, false},
         {"at 60 minutes, an even phase: red",
          [](SaveReminder &f) {
-             f.Pass(60 * s_iMinute, true);
+             f.Pass(60 * s_iReminderMinute, true);
          },
          -1, -1, true},
         {"at 60.2 minutes, an odd phase: grey",
          [](SaveReminder &f) {
-             f.Pass(60 * s_iMinute + 200, true);
+             f.Pass(60 * s_iReminderMinute + 200, true);
          },
          -1, 0, true},
         {"a click empties it",
          [](SaveReminder &f) {
-             f.Pass(30 * s_iMinute, true);
+             f.Pass(30 * s_iReminderMinute, true);
              QTest::mouseClick(f.m_pAlarm.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
          },
          0, 0, false},
         {"a reset empties a due reminder",
          [](SaveReminder &f) {
-             f.Pass(61 * s_iMinute, true);
+             f.Pass(61 * s_iReminderMinute, true);
              f.m_pAlarm->Reset();
          },
          0, 0, false},
@@ -142,13 +142,13 @@ TEST_F(SaveReminder, FillsWithTheTimeSinceTheLastSaveAndBlinksWhenDue)
         c.m_fRun(*this);
         EXPECT_EQ(m_pAlarm->IsDue(), c.m_bDue);
         const QImage cPicture = Picture();
-        const int iDarkGray = ColumnsIn(cPicture, s_cDarkGray, iRow);
-        const int iRed = ColumnsIn(cPicture, s_cRed, iRow);
+        const int iDarkGray = ReminderColumnsIn(cPicture, s_cReminderDarkGray, iRow);
+        const int iRed = ReminderColumnsIn(cPicture, s_cReminderRed, iRow);
         if (!c.m_bDue)
         {
             EXPECT_EQ(iDarkGray, c.m_iDarkGray);
             for (int x = 0; x < c.m_iDarkGray; ++x)
-                EXPECT_EQ(cPicture.pixelColor(x, iRow), s_cDarkGray) << "filled from the left, column " << x;
+                EXPECT_EQ(cPicture.pixelColor(x, iRow), s_cReminderDarkGray) << "filled from the left, column " << x;
             EXPECT_EQ(iRed, 0);
             continue;
         }
@@ -156,9 +156,9 @@ TEST_F(SaveReminder, FillsWithTheTimeSinceTheLastSaveAndBlinksWhenDue)
         const bool bRed = c.m_iRed != 0;
         EXPECT_GT(bRed ? iRed : iDarkGray, 25);
         EXPECT_EQ(bRed ? iDarkGray : iRed, 0);
-        EXPECT_EQ(cPicture.pixelColor(0, 14), bRed ? s_cRed : s_cDarkGray);
+        EXPECT_EQ(cPicture.pixelColor(0, 14), bRed ? s_cReminderRed : s_cReminderDarkGray);
         // "Save" is centred at the top: its ink leaves about as much room on either side.
-        const QColor cFill = bRed ? s_cRed : s_cDarkGray;
+        const QColor cFill = bRed ? s_cReminderRed : s_cReminderDarkGray;
         int iLeft = cPicture.width(), iRight = -1, iTop = cPicture.height();
         for (int y = 0; y < cPicture.height(); ++y)
             for (int x = 0; x < cPicture.width(); ++x)
@@ -177,22 +177,50 @@ TEST_F(SaveReminder, FillsWithTheTimeSinceTheLastSaveAndBlinksWhenDue)
 TEST_F(SaveReminder, IdleTimeBeyondFiveMinutesIsAllowedFor)
 {
     // Ten idle minutes: the first five count, the next five are added to the allowance.
-    Pass(10 * s_iMinute, false);
-    EXPECT_NEAR(m_pAlarm->Allowance(), 5 * s_iMinute, 200);
+    Pass(10 * s_iReminderMinute, false);
+    EXPECT_NEAR(m_pAlarm->Allowance(), 5 * s_iReminderMinute, 200);
     const QImage cPicture = Picture();
     // Five counted minutes of sixty: 50 × 5 / 60 = 4 columns.
-    EXPECT_EQ(ColumnsIn(cPicture, s_cDarkGray, 7), 4);
+    EXPECT_EQ(ReminderColumnsIn(cPicture, s_cReminderDarkGray, 7), 4);
 
     // A user who stays away keeps a due reminder due.
     m_pAlarm->Reset();
-    Pass(61 * s_iMinute, true);
+    Pass(61 * s_iReminderMinute, true);
     ASSERT_TRUE(m_pAlarm->IsDue());
-    Pass(30 * s_iMinute, false);
+    Pass(30 * s_iReminderMinute, false);
     EXPECT_TRUE(m_pAlarm->IsDue());
 
     // Without a main window the ticks add nothing.
     m_pAlarm->Reset();
     detail::CurrentMainWindowParts().m_pInputClock = nullptr;
-    Pass(10 * s_iMinute, false);
+    Pass(10 * s_iReminderMinute, false);
     EXPECT_EQ(m_pAlarm->Allowance(), 0);
+}
+
+// A tick repaints the indicator only when its picture changed: a repaint in the status bar
+// may compose the whole window again.
+TEST_F(SaveReminder, ATickRepaintsOnlyAChangedPicture)
+{
+    struct PaintCounter : QObject
+    {
+        bool eventFilter(QObject *, QEvent *pEvent) override
+        {
+            m_iPaints += pEvent->type() == QEvent::Paint;
+            return false;
+        }
+        int m_iPaints = 0;
+    } cCounter;
+    m_pAlarm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pAlarm.get()));
+    QCoreApplication::processEvents();
+    m_pAlarm->installEventFilter(&cCounter);
+    Pass(1000, true);
+    EXPECT_EQ(cCounter.m_iPaints, 0) << "the fill is still empty";
+    Pass(2 * s_iReminderMinute, true);
+    EXPECT_EQ(cCounter.m_iPaints, 1) << "one more column";
+    Kernel()->Preferences()->minutestoalarm = 0;
+    cCounter.m_iPaints = 0;
+    Pass(1000, true);
+    // 121.1 s to 122.0 s: the due picture at the first tick, then each phase from 121.2 s on.
+    EXPECT_EQ(cCounter.m_iPaints, 6) << "each phase of the blinking";
 }

@@ -44,6 +44,14 @@ int64_t Alarm::IntervalMilliseconds()
     return iMinutes * 60000;
 }
 
+int64_t Alarm::Picture() const
+{
+    const int64_t iElapsed = m_cClock.Elapsed();
+    if (IsDue())
+        return (iElapsed / s_iAlarmBlinkMilliseconds) % 2 == 0 ? -1 : -2;
+    return int64_t(contentsRect().width()) * std::max<int64_t>(iElapsed - m_iAllowance, 0) / IntervalMilliseconds();
+}
+
 bool Alarm::IsDue() const
 {
     const int64_t iInterval = IntervalMilliseconds();
@@ -57,23 +65,22 @@ void Alarm::OnTimer()
         return;
     if (pInput->Elapsed() >= s_iAlarmIdleMilliseconds)
         m_iAllowance += s_iAlarmTickMilliseconds;
-    repaint();
+    if (Picture() != m_iPainted)
+        repaint();
 }
 
 void Alarm::paintEvent(QPaintEvent *pEvent)
 {
     QFrame::paintEvent(pEvent);
     const QRect cArea = contentsRect();
-    const int64_t iElapsed = m_cClock.Elapsed();
-    const int64_t iInterval = IntervalMilliseconds();
+    m_iPainted = Picture();
     QPainter cPainter(this);
-    if (!IsDue())
+    if (m_iPainted >= 0)
     {
-        const int64_t iWidth = int64_t(cArea.width()) * std::max<int64_t>(iElapsed - m_iAllowance, 0) / iInterval;
-        cPainter.fillRect(QRect(cArea.left(), cArea.top(), int(iWidth), cArea.height()), QColor(QStringLiteral("darkgray")));
+        cPainter.fillRect(QRect(cArea.left(), cArea.top(), int(m_iPainted), cArea.height()), QColor(QStringLiteral("darkgray")));
         return;
     }
-    const bool bRed = (iElapsed / s_iAlarmBlinkMilliseconds) % 2 == 0;
+    const bool bRed = m_iPainted == -1;
     cPainter.fillRect(cArea, QColor(bRed ? QStringLiteral("red") : QStringLiteral("darkgray")));
     const QString sText = tr("Save");
     QRect cText = cPainter.fontMetrics().boundingRect(cArea, 0, sText);

@@ -33,7 +33,8 @@ public:
     QTimer *Timer() const { return m_pTimer; }
 
 public slots:
-    /// The 100 ms tick: counts idle time into the allowance and repaints.
+    /// The 100 ms tick: counts idle time into the allowance and repaints when the picture
+    /// changed (a repaint in the status bar may compose the whole window again).
     void OnTimer();
 
 protected:
@@ -43,8 +44,11 @@ protected:
 private:
     /// The interval in milliseconds; 0 or less when the save is due at once.
     static int64_t IntervalMilliseconds();
+    /// What the indicator shows now: the filled width, or for a due save -1 on red and -2 on grey.
+    int64_t Picture() const;
 
     int m_iAllowance = 0;
+    int64_t m_iPainted = -3;
     kalvex::detail::ElapsedClock m_cClock;
     QTimer *m_pTimer = nullptr;
 };

@@ -39,6 +39,8 @@ void QKvMenu::AddEntry(QKvAction *pAction, QAction *pBefore)
     auto *pItem = new QKvMenuItem(pAction, this);
     connect(pAction, &QAction::triggered, this, &QMenu::hide);
     connect(pAction, &QAction::hovered, this, &QKvMenu::slotActionHovered);
+    // The options open in a window of their own: the menu makes way for it.
+    connect(pAction, &QKvAction::optionBoxActivated, this, &QMenu::hide);
     // The item goes where the reference put the action, so that both show one order also
     // when entries share a text or `pBefore` is no entry.
     if (pBefore)
