@@ -44,7 +44,7 @@ void ShowMenuWithItems(QKvMenu &cMenu)
 
 struct QKvMenuOptionBox : testing::Test
 {
-    QKvMenuOptionBox() { kalvex::test::GuiApplication(); }
+    QApplication &m_cApplication = kalvex::test::GuiApplication();
     QKvMenu m_cMenu;
     QAction m_cSink{QStringLiteral("sink")};
 };
