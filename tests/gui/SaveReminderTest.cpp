@@ -9,6 +9,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -223,4 +224,21 @@ TEST_F(SaveReminder, ATickRepaintsOnlyAChangedPicture)
     Pass(1000, true);
     // 121.1 s to 122.0 s: the due picture at the first tick, then each phase from 121.2 s on.
     EXPECT_EQ(cCounter.m_iPaints, 6) << "each phase of the blinking";
+}
+
+// A click on the indicator is its own: the window around it does not see a press.
+TEST_F(SaveReminder, AClickStaysWithTheIndicator)
+{
+    struct Window : QWidget
+    {
+        void mousePressEvent(QMouseEvent *) override { ++m_iPresses; }
+        int m_iPresses = 0;
+    } cWindow;
+    GUI::Alarm cAlarm(&cWindow, QString());
+    cAlarm.setGeometry(0, 0, 50, 15);
+    Pass(10 * s_iReminderMinute, true);
+    ASSERT_GT(ReminderColumnsIn(cAlarm.grab().toImage(), s_cReminderDarkGray, 7), 0);
+    QTest::mouseClick(&cAlarm, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+    EXPECT_EQ(cWindow.m_iPresses, 0);
+    EXPECT_EQ(ReminderColumnsIn(cAlarm.grab().toImage(), s_cReminderDarkGray, 7), 0) << "emptied";
 }

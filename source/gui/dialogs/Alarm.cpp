@@ -5,6 +5,7 @@
 #include "app/MainWindowParts.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -89,10 +90,11 @@ void Alarm::paintEvent(QPaintEvent *pEvent)
     cPainter.drawText(cText, 0, sText);
 }
 
+// The click is the indicator's own: it does not reach the window below as a press in the view.
 void Alarm::mousePressEvent(QMouseEvent *pEvent)
 {
     Reset();
-    QFrame::mousePressEvent(pEvent);
+    pEvent->accept();
 }
 
 } // namespace GUI

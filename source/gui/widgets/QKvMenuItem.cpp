@@ -5,6 +5,7 @@
 #include "gui/widgets/QKvMenuReference.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionMenuItem>
 #include <QtWidgets/QToolButton>
@@ -85,15 +86,16 @@ void QKvMenuItem::hideEvent(QHideEvent *pEvent)
     m_iState = 0;
 }
 
+// Presses and releases are the item's own: the menu below does not act on them a second time.
 void QKvMenuItem::mousePressEvent(QMouseEvent *pEvent)
 {
-    QFrame::mousePressEvent(pEvent);
+    pEvent->accept();
     SetState(m_iState | s_iPressed);
 }
 
 void QKvMenuItem::mouseReleaseEvent(QMouseEvent *pEvent)
 {
-    QFrame::mouseReleaseEvent(pEvent);
+    pEvent->accept();
     // A separator runs nothing, and an entry with a submenu opens it rather than closing the menu.
     if (m_pAction->menu())
         slotHoverAlert();
