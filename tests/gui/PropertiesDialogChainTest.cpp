@@ -362,6 +362,11 @@ TEST_F(PropertiesDialogChain, TheSelectionTheTargetsEndAndRebuildsReachTheWindow
     detail::DialogServices::Current().RemovePropertiesTarget(&m_cNamed);
     EXPECT_EQ(Older().Target(), nullptr);
     EXPECT_EQ(Head().Target(), &m_cNameless);
+    // The service the other subsystems ask to show a kind reaches the head and the chain.
+    Head().OnSetLock(0);
+    detail::DialogServices::Current().ShowType(QStringLiteral("Curve"), &m_cCurve);
+    EXPECT_EQ(Head().Kind(), QStringLiteral("Curve"));
+    EXPECT_EQ(Older().Target(), &m_cCurve);
     Older().SetTarget(&m_cNameless);
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
     EXPECT_EQ(Head().Target(), nullptr);
