@@ -328,6 +328,12 @@ TEST_F(PropertiesDialogChain, TheSelectionTheTargetsEndAndRebuildsReachTheWindow
     GUI::PropertiesSelection().SetValue(&m_cNamed, 0);
     EXPECT_EQ(Head().Target(), &m_cNamed);
     EXPECT_EQ(Older().Target(), &m_cNamed);
+    // A window opened while something is selected follows the later selections too.
+    {
+        GUI::PropertiesDialog cLater;
+        GUI::PropertiesSelection().SetValue(&m_cNameless, 0);
+        EXPECT_EQ(cLater.Target(), &m_cNameless);
+    }
     GUI::PropertiesSelection().SetValue(nullptr, 0);
 
     // The node's end empties both windows, each told through its own "node".

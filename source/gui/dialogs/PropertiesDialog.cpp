@@ -108,7 +108,12 @@ PropertiesDialog::PropertiesDialog(QWidget *pParent, const QString &sName, bool 
     }
     m_pPanel = new PropertyList(this);
     m_pLayout->addWidget(m_pPanel, 0, Qt::AlignTop);
-    m_cSelection.Connect(PropertiesSelection());
+    // Linked without the pointer's value copy: storing a node in a pointer moves its source to
+    // that node, which would cut the window off from later selections. It shows the current
+    // selection as the copy would have.
+    PropertiesSelection().Attribute::AddTarget(m_cSelection);
+    if (kalvex::Node *pSelected = PropertiesSelection().PointerValue())
+        SetTarget(pSelected);
     if (QCoreApplication *pApplication = QCoreApplication::instance())
         connect(pApplication, &QCoreApplication::aboutToQuit, this, &PropertiesDialog::RemoveTarget);
 }
