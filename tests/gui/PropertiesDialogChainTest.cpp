@@ -298,6 +298,11 @@ TEST_F(PropertiesDialogChain, KindsMakeTheirPanelOnceAndOtherWordsBuildNothing)
         EXPECT_EQ(Head().windowTitle(), QStringLiteral("Properties: Named"));
         EXPECT_NE(RowOf(Head()), nullptr);
         EXPECT_EQ(Head().Panel(), nullptr);
+        const QPointer<GUI::CollapsableContainer> pFirst = Head().Editor();
+        Head().SetType(QLatin1String(pKind), &m_cNamed);
+        FlushDeletes();
+        EXPECT_TRUE(pFirst.isNull()) << "a second request replaces the editor";
+        EXPECT_EQ(Head().findChildren<GUI::CollapsableContainer *>().size(), 1);
     }
     // Any other word keeps kind and node and builds nothing.
     m_pHead = std::make_unique<GUI::PropertiesDialog>();

@@ -181,6 +181,12 @@ void PropertiesDialog::SetType(const QString &sRequestedKind, kalvex::Node *pNod
     else if (sKind == QLatin1String("Displacement") || sKind == QLatin1String("Texture Baker"))
     {
         sTitle = pNode->Name();
+        // A second request of the kind builds the editor anew.
+        if (m_pEditor)
+        {
+            m_pEditor->hide();
+            m_pEditor->deleteLater();
+        }
         m_pEditor = new CollapsableContainer(this, true);
         m_pEditor->SetNode(pNode);
     }
