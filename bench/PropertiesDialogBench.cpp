@@ -48,10 +48,14 @@ private:
     std::vector<std::unique_ptr<kalvex::Attribute>> m_aAttributes;
 };
 
+// Laid out, and what the event loop would deliver next delivered (the released editor's
+// deletion included), so that nothing piles up from one iteration to the next.
 void LayOut(QWidget &cWidget)
 {
     cWidget.layout()->activate();
     cWidget.adjustSize();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void OpenPropertiesWindow(benchmark::State &cState)
@@ -96,7 +100,6 @@ void SwitchBetweenTwoNodes(benchmark::State &cState)
     {
         cDialog.SetTarget((bFirst = !bFirst) ? &cFirst : &cSecond);
         LayOut(cDialog);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 BENCHMARK(SwitchBetweenTwoNodes)->Unit(benchmark::kMillisecond);
