@@ -21,9 +21,9 @@ DialogServices::~DialogServices() = default;
 
 void DialogServices::RemovePropertiesTarget(Node *pNode)
 {
-    for (GUI::PropertiesDialog *pDialog : GUI::PropertiesDialog::OpenDialogs())
+    for (GUI::PropertiesDialog *pDialog = GUI::PropertiesDialog::s_pFirst; pDialog; pDialog = pDialog->NextOfKind())
         if (!pNode || pDialog->Target() == pNode)
-            pDialog->SetTarget(nullptr);
+            pDialog->RemoveTarget();
 }
 
 void DialogServices::RefreshSceneInfo()
@@ -42,9 +42,8 @@ void DialogServices::ShowBadGeometry(const QString &, const QString &)
 void DialogServices::ShowType(const QString &sType, Node *pNode)
 {
     // The head of the chain shows it and passes it on to the other open windows.
-    const QList<GUI::PropertiesDialog *> &aDialogs = GUI::PropertiesDialog::OpenDialogs();
-    if (!aDialogs.isEmpty())
-        aDialogs.front()->ShowType(sType, pNode);
+    if (GUI::PropertiesDialog *pFirst = GUI::PropertiesDialog::s_pFirst)
+        pFirst->ShowType(sType, pNode);
 }
 
 bool DialogServices::DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing)
