@@ -22,6 +22,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -312,7 +313,9 @@ QFrame *HotkeyEditor::BuildRows()
             connect(pCheck, &QCheckBox::toggled, this, &HotkeyEditor::OnOK);
         m_aRows.insert(cHandler.name, cRow);
     }
-    resize(pBox->sizeHint().width() + 24, sizeHint().height());
+    // The margins around the rows, and the vertical scroll bar beside them, so that no row
+    // needs a horizontal one.
+    resize(pBox->sizeHint().width() + 24 + style()->pixelMetric(QStyle::PM_ScrollBarExtent), sizeHint().height());
     return pFrame;
 }
 
