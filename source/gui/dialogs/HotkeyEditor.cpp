@@ -11,6 +11,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -195,7 +196,34 @@ HotkeyEditor::HotkeyEditor(QWidget *pParent, const QString &sName)
     resize(width(), sizeHint().height());
 }
 
-HotkeyEditor::~HotkeyEditor() = default;
+HotkeyEditor::~HotkeyEditor()
+{
+    // The base destructor hides the editor, which ends the edit of a focused key field: its
+    // signal must not reach an editor that is half gone.
+    ReleaseRows();
+}
+
+void HotkeyEditor::ReleaseRows()
+{
+    for (const Row &cRow : std::as_const(m_aRows))
+    {
+        cRow.m_pKey->disconnect(this);
+        for (QCheckBox *pCheck : cRow.m_aBoxes)
+            pCheck->disconnect(this);
+    }
+    m_aRows.clear();
+}
+
+void HotkeyEditor::keyPressEvent(QKeyEvent *pEvent)
+{
+    // Return in a key field ends its edit; it must not press "Done" and close the editor.
+    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter)
+    {
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
 
 QString HotkeyEditor::KeyName(int32_t iCode)
 {
@@ -267,7 +295,7 @@ QFrame *HotkeyEditor::BuildRows()
     auto *pBox = new QVBoxLayout(pFrame);
     pBox->setContentsMargins(8, 8, 8, 8);
     pBox->setSpacing(1);
-    m_aRows.clear();
+    ReleaseRows();
 
     const QFontMetrics cMetrics(QApplication::font("QLabel"));
     const int iKeyWidth = cMetrics.horizontalAdvance(QStringLiteral("WWWWW"));

@@ -69,6 +69,9 @@ public slots:
     /// Switches to the chosen preset (nothing when it is in force) and rebuilds the rows.
     void OnApply();
 
+protected:
+    void keyPressEvent(QKeyEvent *pEvent) override;
+
 private:
     /// The controls of one row; the check boxes in the order of `s_aBoxes`.
     struct Row
@@ -82,6 +85,8 @@ private:
     static void Announce(const QString &sFunction);
     static int32_t BoxBits(const Row &cRow);
     static void ShowCode(const Row &cRow, int32_t iCode);
+    /// Forgets the rows shown, whose controls then no longer reach the editor.
+    void ReleaseRows();
     /// Whether the user answers that the other function's hotkey is to be taken over.
     bool ConfirmOverride(const QString &sOther);
 

@@ -12,6 +12,8 @@
 #include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QVBoxLayout>
 
+#include <tuple>
+
 namespace GUI {
 namespace {
 
@@ -71,6 +73,21 @@ QSpacerItem *NewVerticalSpacer(int iWidth = 20, int iHeight = 40)
     return new QSpacerItem(iWidth, iHeight, QSizePolicy::Minimum, QSizePolicy::Expanding);
 }
 
+// One of the three boxes: the group box, its row, the picture, then a column for the box's
+// own widgets.
+std::tuple<QGroupBox *, QHBoxLayout *, QGraphicsView *, QVBoxLayout *> NewPictureBox(QDialog *pDialog, const char *pBox,
+                                                                                  const char *pRow, const char *pPicture,
+                                                                                  const char *pColumn)
+{
+    QGroupBox *pGroup = NewGroupBox(pBox, pDialog);
+    QHBoxLayout *pLayout = NewHorizontalLayout(pRow, pGroup);
+    QGraphicsView *pView = NewPicture(pPicture, pGroup);
+    pLayout->addWidget(pView);
+    QVBoxLayout *pInner = NewVerticalLayout(pColumn);
+    pLayout->addLayout(pInner);
+    return {pGroup, pLayout, pView, pInner};
+}
+
 } // namespace
 
 void PathPreferencesForm::setupUi(QDialog *pDialog)
@@ -81,11 +98,8 @@ void PathPreferencesForm::setupUi(QDialog *pDialog)
     pDialog->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     verticalLayout = NewVerticalLayout("verticalLayout", pDialog);
 
-    languageBox = NewGroupBox("languageBox", pDialog);
-    verticalLayout_2 = NewHorizontalLayout("verticalLayout_2", languageBox);
-    languagePic = NewPicture("languagePic", languageBox);
-    verticalLayout_2->addWidget(languagePic);
-    verticalLayout_5 = NewVerticalLayout("verticalLayout_5");
+    std::tie(languageBox, verticalLayout_2, languagePic, verticalLayout_5) =
+        NewPictureBox(pDialog, "languageBox", "verticalLayout_2", "languagePic", "verticalLayout_5");
     label = NewLabel("label", languageBox, true);
     verticalLayout_5->addWidget(label);
     uiLang = NewComboBox("uiLang", languageBox);
@@ -95,27 +109,19 @@ void PathPreferencesForm::setupUi(QDialog *pDialog)
     helpLang = NewComboBox("helpLang", languageBox);
     verticalLayout_5->addWidget(helpLang);
     verticalLayout_5->addItem(NewVerticalSpacer());
-    verticalLayout_2->addLayout(verticalLayout_5);
     verticalLayout->addWidget(languageBox);
 
-    hotkeyBox = NewGroupBox("hotkeyBox", pDialog);
-    verticalLayout_3 = NewHorizontalLayout("verticalLayout_3", hotkeyBox);
-    hotkeyPic = NewPicture("hotkeyPic", hotkeyBox);
-    verticalLayout_3->addWidget(hotkeyPic);
-    verticalLayout_6 = NewVerticalLayout("verticalLayout_6");
+    std::tie(hotkeyBox, verticalLayout_3, hotkeyPic, verticalLayout_6) =
+        NewPictureBox(pDialog, "hotkeyBox", "verticalLayout_3", "hotkeyPic", "verticalLayout_6");
     label_2 = NewLabel("label_2", hotkeyBox, false);
     verticalLayout_6->addWidget(label_2);
     hotkey = NewComboBox("hotkey", hotkeyBox);
     verticalLayout_6->addWidget(hotkey);
     verticalLayout_6->addItem(NewVerticalSpacer());
-    verticalLayout_3->addLayout(verticalLayout_6);
     verticalLayout->addWidget(hotkeyBox);
 
-    workingFilesBox = NewGroupBox("workingFilesBox", pDialog);
-    verticalLayout_4 = NewHorizontalLayout("verticalLayout_4", workingFilesBox);
-    pathPic = NewPicture("pathPic", workingFilesBox);
-    verticalLayout_4->addWidget(pathPic);
-    verticalLayout_7 = NewVerticalLayout("verticalLayout_7");
+    std::tie(workingFilesBox, verticalLayout_4, pathPic, verticalLayout_7) =
+        NewPictureBox(pDialog, "workingFilesBox", "verticalLayout_4", "pathPic", "verticalLayout_7");
     label_3 = NewLabel("label_3", workingFilesBox, true);
     verticalLayout_7->addWidget(label_3);
     horizontalLayout = NewHorizontalLayout("horizontalLayout");
@@ -129,7 +135,6 @@ void PathPreferencesForm::setupUi(QDialog *pDialog)
     browseButton->setDefault(false);
     horizontalLayout->addWidget(browseButton);
     verticalLayout_7->addLayout(horizontalLayout);
-    verticalLayout_4->addLayout(verticalLayout_7);
     verticalLayout->addWidget(workingFilesBox);
 
     verticalLayout->addItem(NewVerticalSpacer(8, 10));

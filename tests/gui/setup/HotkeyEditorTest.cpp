@@ -195,6 +195,17 @@ TEST_F(HotkeyEditor, TypingAKeyAndLeavingTheFieldStoresIt)
     EXPECT_EQ(pDraw->text(), "Q");
     EXPECT_EQ(s_aHeard, Names({"Draw"}));
     EXPECT_EQ(Keys(), (std::vector<int32_t>{0x42, 0x20051, 0x1000005, 0x80045, 0x20800, 0x48, 0x60030, 0x800}));
+
+    // Return ends the edit too, and keeps the editor open.
+    pDraw->setFocus();
+    pDraw->selectAll();
+    QTest::keyClicks(pDraw, QStringLiteral("pgup"));
+    QTest::keyClick(pDraw, Qt::Key_Return);
+    ASSERT_FALSE(pEditor.m_pEditor.isNull());
+    EXPECT_TRUE(pEditor->isVisible());
+    EXPECT_EQ(Key("Draw"), 0x1020016);
+    EXPECT_EQ(pDraw->text(), "PgUp");
+    // The field keeps the focus while the editor is deleted, which ends its edit once more.
 }
 
 TEST_F(HotkeyEditor, EditsStoreOrAskAndNeverTouchOtherRows)
