@@ -4,9 +4,11 @@
 #include "gui/dialogs/HotkeyEditor.h"
 #include "interaction/GUIInterface.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +49,13 @@ Editor400 &Fixture()
 void BM_BuildRows400(benchmark::State &cState)
 {
     Editor400 &cFixture = Fixture();
+    auto *pScroll = cFixture.m_pEditor->findChild<QScrollArea *>(QStringLiteral("scrollarea"));
+    // As a preset switch does: the new rows replace the old ones, which are deleted; then
+    // the events the program's loop would handle (the layouts' requests).
     for (auto _ : cState)
     {
-        std::unique_ptr<QFrame> pFrame(cFixture.m_pEditor->BuildRows());
-        benchmark::DoNotOptimize(pFrame.get());
+        pScroll->setWidget(cFixture.m_pEditor->BuildRows());
+        QCoreApplication::sendPostedEvents();
     }
     cState.SetLabel("ms per build");
 }
@@ -59,7 +64,9 @@ BENCHMARK(BM_BuildRows400)->Unit(benchmark::kMillisecond);
 void BM_EditThenOnOK400(benchmark::State &cState)
 {
     Editor400 &cFixture = Fixture();
-    QLineEdit *pKey = cFixture.m_pEditor->findChild<QLineEdit *>(QStringLiteral("Function 007"));
+    QLineEdit *pKey = cFixture.m_pEditor->findChild<QScrollArea *>(QStringLiteral("scrollarea"))
+                          ->widget()
+                          ->findChild<QLineEdit *>(QStringLiteral("Function 007"));
     bool bEven = false;
     for (auto _ : cState)
     {
