@@ -2,7 +2,7 @@
 // A running interaction controller whose function table the test sets, the main window's
 // menu update replaced by a list of the names it hears, and the preset 0 in force.
 
-#include "SetupApplication.h"
+#include "QuestionPresenter.h"
 #include "gui/dialogs/HotkeyEditor.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/functions/HotkeyPresetTable.h"
@@ -75,7 +75,7 @@ struct HotkeyEditorFixture : testing::Test
         {"ctrl", 0x40000}, {"shift", 0x20000}, {"alt", 0x10000}, {"LMB", 0x100}, {"MMB", 0x200}, {"RMB", 0x400}, {"meta", 0x80000}};
     static inline QStringList s_aHeard;
 
-    bool m_bApplication = (SetupApplication(), true);
+    bool m_bApplication = (Application(), true);
     GUI::Interface m_cInterface;
     GUI::HotkeyEditor::Announcer m_fPrevious;
 };

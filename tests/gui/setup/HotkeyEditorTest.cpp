@@ -239,7 +239,7 @@ TEST_F(HotkeyEditor, EditsStoreOrAskAndNeverTouchOtherRows)
         SCOPED_TRACE(std::string(cCase.m_pRow) + " <- " + cCase.m_pText);
         ResetTable();
         EditorHolder pEditor;
-        AnsweringPresenter cPresenter(cCase.m_iAnswer);
+        QuestionPresenter cPresenter(cCase.m_iAnswer);
         const QHash<QString, int32_t> aBefore = KeysByName();
         s_aHeard.clear();
         Edit(*pEditor, QLatin1String(cCase.m_pRow), QString::fromUtf8(cCase.m_pText), cCase.m_iBoxes);
@@ -251,7 +251,7 @@ TEST_F(HotkeyEditor, EditsStoreOrAskAndNeverTouchOtherRows)
         if (cCase.m_pOther)
         {
             ASSERT_EQ(cPresenter.m_aBoxes.size(), 1u);
-            const AnsweringPresenter::Box &cBox = cPresenter.m_aBoxes[0];
+            const QuestionPresenter::Box &cBox = cPresenter.m_aBoxes[0];
             EXPECT_EQ(cBox.m_sTitle, "Hotkeys");
             EXPECT_EQ(cBox.m_sText, QStringLiteral("Warning: this hotkey is already used for\n%1\nDo you want to override "
                                                    "this setting?")

@@ -1,6 +1,6 @@
 // The first-start setup dialog: its form, the language lists, the immediate language and
 // preset choices, and the data folder check of OK.
-#include "SetupApplication.h"
+#include "QuestionPresenter.h"
 
 #include "Kernel.h"
 #include "app/AppResources.h"
@@ -47,7 +47,7 @@ public:
     void SetInterfaceLanguage(const QString &sCode) override
     {
         RecordingApplication::SetInterfaceLanguage(sCode);
-        SetupApplication().SetLanguage(sCode);
+        Application().SetLanguage(sCode);
     }
 
     QHash<int, QMap<QString, QString>> m_aLists;
@@ -77,7 +77,7 @@ struct PathPreferencesForm : PreferencesFolder
         detail::ApplicationServices::Install(m_pPreviousServices);
         detail::CurrentAppResources().m_aLinks.clear();
         GUI::HotkeyPresetTable::Instance().SetActivePreset(0);
-        SetupApplication().SetLanguage(QStringLiteral("en_US"));
+        Application().SetLanguage(QStringLiteral("en_US"));
         GUI::HotkeyPresetTable::Instance().ResetNames();
         QLocale::setDefault(QLocale::system());
     }
@@ -94,7 +94,7 @@ struct PathPreferencesForm : PreferencesFolder
         QTest::mouseClick(cDialog.Form().buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
     }
 
-    bool m_bApplication = (SetupApplication(), true);
+    bool m_bApplication = (Application(), true);
     ServiceFixture m_cServices;
     LanguageServices m_cLanguages;
     detail::ApplicationServices *m_pPreviousServices = nullptr;
@@ -214,7 +214,7 @@ TEST_F(PathPreferencesForm, ChoicesTakeEffectAtOnceAndRelabelTheDialog)
 
         cForm.uiLang->setCurrentIndex(cForm.uiLang->findData(QStringLiteral("de_DE")));
         EXPECT_EQ(m_pPreferences->langui.Value(), "de_DE");
-        EXPECT_EQ(SetupApplication().LanguageCode(), "de_DE");
+        EXPECT_EQ(Application().LanguageCode(), "de_DE");
         EXPECT_EQ(cDialog.windowTitle(), "Kalvex einrichten");
         EXPECT_EQ(cForm.hotkey->itemText(0), "Kalvex-Tasten") << "the preset names are renewed";
         EXPECT_EQ(cForm.uiLang->currentData().toString(), "de_DE") << "the picked entry stays";
