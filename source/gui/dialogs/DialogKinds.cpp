@@ -1,6 +1,7 @@
 #include "gui/dialogs/DialogKinds.h"
 
 #include "Kernel.h"
+#include "gui/dialogs/HotkeyEditor.h"
 #include "gui/dialogs/LogWindow.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/StandInPanel.h"
@@ -53,7 +54,7 @@ void RegisterDialogKinds()
     // an empty panel of their name.
     if (!DialogKinds::Table().m_aClassNames.isEmpty())
         return;
-    static const StandInPanel::Factory s_cHotkeyEditor("HotkeyEditor");
+    static const HotkeyEditor::Factory s_cHotkeyEditor;
     static const ImageBrowserDialog::Factory s_cImageBrowser;
     static const CombinedLayerDialog::Factory s_cLayers;
     static const LayerFilterList::Factory s_cFilters;
