@@ -14,6 +14,7 @@
 #include "Transformation.h"
 #include "TransformationPalette.h"
 #include "objectmodel/MeshRendererChoice.h"
+#include "render/FixedFunctionStateScope.h"
 #include "render/RenderCounters.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
@@ -306,8 +307,7 @@ void SceneView::DrawProblemEdges(SubdivisionLevel &cLevel)
         return;
     const unsigned iCorners = cLevel.Type() == Topology::typeQuad ? 4u : 3u;
     QOpenGLFunctions_4_5_Compatibility &gl = *detail::CurrentGLFunctions();
-    const bool bLighting = gl.glIsEnabled(GL_LIGHTING);
-    const bool bTexture = gl.glIsEnabled(GL_TEXTURE_2D);
+    const detail::FixedFunctionStateScope cSaved(gl);
     gl.glDisable(GL_LIGHTING);
     gl.glDisable(GL_TEXTURE_2D);
     // Just in front of the surface the edges lie on.
@@ -324,13 +324,6 @@ void SceneView::DrawProblemEdges(SubdivisionLevel &cLevel)
             DrawCornerEdges(gl, cLevel, iFace, iCorner, cProblem, cProblem);
     }
     gl.glEnd();
-    gl.glLineWidth(1.0f);
-    gl.glDepthRange(0.00001, 1.0);
-    gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    if (bLighting)
-        gl.glEnable(GL_LIGHTING);
-    if (bTexture)
-        gl.glEnable(GL_TEXTURE_2D);
 }
 
 void SceneView::DrawWireframes(SubdivisionLevel &cLevel)

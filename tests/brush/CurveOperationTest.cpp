@@ -7,13 +7,13 @@
 #include "objectmodel/KernelState.h"
 #include "objectmodel/MemoryStream.h"
 #include "objectmodel/OperationBuffer.h"
+#include "gui/GuiApplication.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "objectmodel/DialogServices.h"
 #include "support/CurveServices.h"
 
 #include <QtCore/QTextStream>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 
@@ -373,15 +373,7 @@ struct DrawOnCurveOptions : StrokeAlongCurveTest
 {
     DrawOnCurveOptions() : m_pPreviousRunner(GUI::SetModalDialogRunner({}))
     {
-        if (!qApp)
-        {
-            static int s_iArgc = 1;
-            static char s_aName[] = "test_brush";
-            static char *s_aArgv[] = {s_aName, nullptr};
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(s_iArgc, s_aArgv);
-        }
+        GuiApplication();
         detail::DialogServices::Install(&m_cBuiltIn);
     }
     ~DrawOnCurveOptions() override { GUI::SetModalDialogRunner(m_pPreviousRunner); }

@@ -2,7 +2,7 @@
 #include "gui/dialogs/DrawOnCurveOptions.h"
 
 #include "GuiApplication.h"
-#include "OptionDialogPresenter.h"
+#include "OptionDialogInput.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -12,16 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-void Retype(QLineEdit &cField, const QString &sText)
-{
-    cField.selectAll();
-    QTest::keyClick(&cField, Qt::Key_Backspace);
-    QTest::keyClicks(&cField, sText);
-}
-
-} // namespace
+using kalvex::test::Retype;
 
 TEST(DrawOnCurveOptions, ControlsAndWhatOkCopies)
 {

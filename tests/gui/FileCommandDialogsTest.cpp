@@ -3,7 +3,7 @@
 #include "gui/dialogs/ImportOptions.h"
 
 #include "GuiApplication.h"
-#include "OptionDialogPresenter.h"
+#include "OptionDialogInput.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -16,6 +16,8 @@
 
 namespace {
 
+using kalvex::test::Retype;
+
 template <class T> T *Child(QWidget &cParent, const char *pName)
 {
     return cParent.findChild<T *>(QString::fromLatin1(pName));
@@ -26,14 +28,6 @@ template <class T> T *Child(QWidget &cParent, const char *pName)
 void ClickIndicator(QAbstractButton *pButton)
 {
     QTest::mouseClick(pButton, Qt::LeftButton, Qt::NoModifier, QPoint(6, pButton->height() / 2));
-}
-
-/// Replaces the field's text as typed.
-void Retype(QLineEdit &cField, const QString &sText)
-{
-    cField.selectAll();
-    QTest::keyClick(&cField, Qt::Key_Backspace);
-    QTest::keyClicks(&cField, sText);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "gui/dialogs/ScreenImageSizeDialog.h"
 
 #include "GuiApplication.h"
+#include "OptionDialogInput.h"
 #include "app/scenerender/RecordingFrameRenderer.h"
 
 #include <QtGui/QImage>
@@ -19,6 +20,8 @@
 #include <optional>
 
 namespace {
+
+using kalvex::test::Retype;
 
 constexpr QRgb s_iRendered = qRgb(40, 160, 90);
 
@@ -67,12 +70,6 @@ protected:
             if (!pLabel->pixmap().isNull())
                 aPictures << pLabel->pixmap().toImage();
         return aPictures.value(i);
-    }
-    static void Retype(QLineEdit &cField, const QString &sText)
-    {
-        cField.selectAll();
-        QTest::keyClick(&cField, Qt::Key_Backspace);
-        QTest::keyClicks(&cField, sText);
     }
 
     /// The view double; without it no view renders.

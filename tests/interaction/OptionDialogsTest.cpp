@@ -8,9 +8,10 @@
 #include "gui/dialogs/SubdivOptions.h"
 #include "objectmodel/DialogServices.h"
 #include "objectmodel/KernelState.h"
+#include "support/ScriptCapture.h"
 #include "support/TestMeshes.h"
 
-#include <QtCore/QTextStream>
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -27,32 +28,13 @@ using GUI::FunctionEvent;
 
 namespace {
 
-/// The preference changes the script recorder hears, one line each.
-class PreferenceSpy
+/// The preference changes the script recorder heard, one line each.
+QStringList Lines(test::ScriptCapture &cScript)
 {
-public:
-    PreferenceSpy() : m_cStream(&m_sScript)
-    {
-        detail::SetCommandRecording(true);
-        detail::SetScriptStream(&m_cStream);
-    }
-    ~PreferenceSpy()
-    {
-        detail::SetScriptStream(nullptr);
-        detail::SetCommandRecording(false);
-    }
-    QStringList Lines()
-    {
-        m_cStream.flush();
-        QStringList aLines = m_sScript.split(QLatin1Char('\n'));
-        aLines.removeAll(QString());
-        return aLines;
-    }
-
-private:
-    QString m_sScript;
-    QTextStream m_cStream;
-};
+    QStringList aLines = cScript.Text().split(QLatin1Char('\n'));
+    aLines.removeAll(QString());
+    return aLines;
+}
 
 class SubdivOptions : public test::FunctionBlockFixture
 {
@@ -105,7 +87,7 @@ TEST_F(SubdivOptions, BoxesShowThePreferencesAndOnlyOkWritesThemEachWithItsEvent
         // Cancel after toggling every box writes nothing.
         SetValues(s.a, s.b, s.c);
         {
-            PreferenceSpy cSpy;
+            test::ScriptCapture cSpy;
             RunOptions([&](GUI::SubdivOptions &cOptions) {
                 EXPECT_EQ(cOptions.windowTitle(), "Subdivision Options");
                 EXPECT_EQ(cOptions.size(), cOptions.sizeHint());
@@ -125,17 +107,17 @@ TEST_F(SubdivOptions, BoxesShowThePreferencesAndOnlyOkWritesThemEachWithItsEvent
                 return cOptions.result();
             });
             EXPECT_EQ(Values(), (std::vector<bool>{s.a, s.b, s.c}));
-            EXPECT_TRUE(cSpy.Lines().isEmpty());
+            EXPECT_TRUE(Lines(cSpy).isEmpty());
         }
         // OK without a change still writes all three, each with its change event.
         {
-            PreferenceSpy cSpy;
+            test::ScriptCapture cSpy;
             RunOptions([&](GUI::SubdivOptions &cOptions) {
                 QTest::mouseClick(cOptions.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
                 return cOptions.result();
             });
             EXPECT_EQ(Values(), (std::vector<bool>{s.a, s.b, s.c}));
-            const QStringList aLines = cSpy.Lines();
+            const QStringList aLines = Lines(cSpy);
             ASSERT_EQ(aLines.size(), 3);
             EXPECT_TRUE(aLines[0].contains("\"smoothpos\"") && aLines[1].contains("\"createuvs\"") && aLines[2].contains("\"smoothuv\""))
                 << aLines.join('\n').toStdString();
@@ -226,6 +208,24 @@ TEST_F(BadGeometry, OneWindowWhoseBoxHighlightsEveryGeometryUntilItIsClosedOrSho
     EXPECT_EQ(GUI::BadGeometry::Instance(), pWindow);
     EXPECT_FALSE(pBox->isChecked());
     EXPECT_EQ(Highlights(), (std::vector<bool>{false, false}));
+}
+
+TEST_F(BadGeometry, ThePictureBesideTheBoxIsReadFromTheWorkingFolder)
+{
+    const QString sBefore = QDir::currentPath();
+    for (const bool bBesideTheProgram : {true, false})
+    {
+        SCOPED_TRACE(bBesideTheProgram);
+        // The build folder holds the program's pictures; the test's own folder holds none.
+        ASSERT_TRUE(QDir::setCurrent(bBesideTheProgram ? QStringLiteral(KALVEX_PLUGIN_DIR "/..") : sBefore));
+        GUI::BadGeometry cWindow(nullptr, "Subdivision error", "<h4>text</h4>");
+        QStringList aPictures;
+        for (const QLabel *pLabel : cWindow.findChildren<QLabel *>())
+            if (!pLabel->pixmap().isNull())
+                aPictures << QStringLiteral("%1 x %2").arg(pLabel->pixmap().width()).arg(pLabel->pixmap().height());
+        EXPECT_EQ(aPictures, bBesideTheProgram ? QStringList{"64 x 64"} : QStringList());
+    }
+    QDir::setCurrent(sBefore);
 }
 
 TEST_F(BadGeometry, WithoutSceneGeometryOrCameraTheBoxChangesNothingMissing)

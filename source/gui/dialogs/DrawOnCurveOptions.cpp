@@ -15,9 +15,7 @@ DrawOnCurveOptions::DrawOnCurveOptions(QWidget *pParent) : QDialog(pParent)
 {
     setWindowTitle(tr("Stroke On Curve"));
     setFixedSize(160, 120);
-    auto *pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(8, 8, 8, 8);
-    pLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    QVBoxLayout *pLayout = OptionLayout(*this);
 
     auto *pSpacing = new QCheckBox(tr("Equal Spacing"), this);
     pSpacing->setObjectName(QStringLiteral("EqualSpacing"));

@@ -12,9 +12,7 @@ ExportOptions::ExportOptions(QWidget *pParent, bool bSeparateFilesEnabled, bool 
 {
     setWindowTitle(tr("Export Options"));
     setFixedSize(160, 120);
-    auto *pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(8, 8, 8, 8);
-    pLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    QVBoxLayout *pLayout = OptionLayout(*this);
 
     auto *pUVs = new QCheckBox(tr("Export UVs"), this);
     pUVs->setObjectName(QStringLiteral("uvs"));

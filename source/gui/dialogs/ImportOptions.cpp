@@ -36,10 +36,8 @@ bool ReadTolerance(const QLineEdit &cField, double &outValue)
 ImportOptions::ImportOptions(QWidget *pParent, bool bPositionMode) : QDialog(pParent), m_bPositionMode(bPositionMode)
 {
     setWindowTitle(tr("Import Options"));
-    auto *pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(8, 8, 8, 8);
+    QVBoxLayout *pLayout = OptionLayout(*this);
     pLayout->setSpacing(0);
-    pLayout->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *pMatch = new QLabel(tr("Match By"), this);
     pMatch->setObjectName(QStringLiteral("match_label"));

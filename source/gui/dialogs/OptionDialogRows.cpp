@@ -10,6 +10,14 @@
 
 namespace GUI {
 
+QVBoxLayout *OptionLayout(QDialog &cDialog)
+{
+    auto *pLayout = new QVBoxLayout(&cDialog);
+    pLayout->setContentsMargins(8, 8, 8, 8);
+    pLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    return pLayout;
+}
+
 QPushButton *AddOkCancelRow(QDialog &cDialog, QBoxLayout &cLayout, const QString &sOk, const QString &sCancel)
 {
     auto *pRow = new QHBoxLayout;

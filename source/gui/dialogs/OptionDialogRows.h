@@ -1,6 +1,6 @@
 #pragma once
-// The parts the small option dialogs of the commands share: the row of "OK" and "Cancel" and
-// the refusal of a field that holds no usable value.
+// The parts the small option dialogs of the commands share: their layout, the row of "OK"
+// and "Cancel" and the refusal of a field that holds no usable value.
 
 #include <QtCore/QString>
 
@@ -8,8 +8,12 @@ class QBoxLayout;
 class QDialog;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace GUI {
+
+/// The dialog's layout: a vertical box with margin 8 and no size constraint.
+QVBoxLayout *OptionLayout(QDialog &cDialog);
 
 /// Appends a horizontal row with the push buttons "OK" (object name "OK", fixed width 60,
 /// default and auto-default) and "Cancel" (fixed width 60, connected to `reject`), both

@@ -1,12 +1,23 @@
 #pragma once
-// Answers the message boxes of an option dialog without a modal loop and keeps their texts.
+// What a user does to an option dialog: retype a field, and answer its message boxes (without
+// a modal loop, keeping their texts).
 
 #include "app/Interactivity.h"
 
 #include <QtCore/QStringList>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
 namespace kalvex::test {
+
+/// Replaces the field's text as typed: all of it selected and erased, then the new text.
+inline void Retype(QLineEdit &cField, const QString &sText)
+{
+    cField.selectAll();
+    QTest::keyClick(&cField, Qt::Key_Backspace);
+    QTest::keyClicks(&cField, sText);
+}
 
 class RecordingPresenter : public detail::MessageBoxPresenter
 {
