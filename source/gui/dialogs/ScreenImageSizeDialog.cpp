@@ -19,6 +19,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace GUI {
@@ -44,6 +45,8 @@ RememberedImageSize &Remembered()
 constexpr int s_iLargestEdge = 99999;
 constexpr float s_fSmallestRatio = 0.01f;
 constexpr float s_fLargestRatio = 100.0f;
+/// The ratio over a height of 0.
+constexpr float s_fUnbounded = std::numeric_limits<float>::infinity();
 /// The preview's render edge, its picture's edge and the canvas with the frame around it.
 constexpr int s_iRenderEdge = 800;
 constexpr int s_iPreviewEdge = 200;
@@ -271,7 +274,7 @@ void ScreenImageSizeDialog::OnWidthChanged(const QString &sText)
     else
     {
         const int iHeight = FieldValue(*m_pHeight);
-        TakeUnlockedRatio(iHeight > 0 ? float(std::max(iWidth, 1)) / float(iHeight) : s_fLargestRatio * 2.0f);
+        TakeUnlockedRatio(iHeight > 0 ? float(std::max(iWidth, 1)) / float(iHeight) : s_fUnbounded);
     }
     UpdateOkButton();
 }
