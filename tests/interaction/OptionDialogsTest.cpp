@@ -201,6 +201,15 @@ TEST_F(BadGeometry, OneWindowWhoseBoxHighlightsEveryGeometryUntilItIsClosedOrSho
     EXPECT_EQ(Highlights(), (std::vector<bool>{false, false}));
     EXPECT_TRUE(Camera().IsRedrawPending());
 
+    // Escape hides it as well, and clears the highlight too.
+    pWindow->show();
+    QTest::mouseClick(pBox, Qt::LeftButton);
+    EXPECT_EQ(Highlights(), (std::vector<bool>{true, true}));
+    QTest::keyClick(pWindow, Qt::Key_Escape);
+    EXPECT_FALSE(pWindow->isVisible());
+    EXPECT_FALSE(pBox->isChecked());
+    EXPECT_EQ(Highlights(), (std::vector<bool>{false, false}));
+
     // Shown again, the window starts unticked and clears what the box had set.
     pWindow->show();
     QTest::mouseClick(pBox, Qt::LeftButton);

@@ -78,6 +78,12 @@ void BadGeometry::OnHighlight(bool)
     HighlightEveryGeometry(m_pHighlight->isChecked());
 }
 
+void BadGeometry::reject()
+{
+    m_pHighlight->setChecked(false);
+    QDialog::reject();
+}
+
 void BadGeometry::closeEvent(QCloseEvent *pEvent)
 {
     // Unticked quietly: the one walk below clears the highlights and redraws.

@@ -12,8 +12,8 @@ namespace GUI {
 /// A non-modal window with a rich-text report (`m_pText`), the picture
 /// "Icons/EdgeValenceIssue2.png" (`m_pIcon`, empty when the file is missing) and the box
 /// "Highlight affected edges" (`m_pHighlight`), which sets the problem highlight of every
-/// scene geometry and redraws the active camera. Closing it clears every highlight and only
-/// hides it: the one window of the process (`Instance`) is shown again for the next report.
+/// scene geometry and redraws the active camera. Closing it (or Escape) clears every highlight
+/// and only hides it: the one window of the process (`Instance`) is shown again for the next report.
 /// Without a scene, geometries or an active camera the box changes nothing that is missing.
 /// Thread-safety: GUI thread only.
 class BadGeometry : public QDialog
@@ -32,6 +32,8 @@ public:
 
 public slots:
     void OnHighlight(bool bHighlight);
+    /// Escape hides the window without a close event: it unticks the box first.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *pEvent) override;
