@@ -80,6 +80,13 @@ dialog_shot() {
     sleep 0.5
     import -window "$1" "$output/$2.png"
 }
+# Types the path into the file dialog of the title and opens it.
+choose_file() {
+    xdotool windowfocus --sync "$(dialog "$1")"
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+}
 # Opens the menu of the menu bar at x and clicks its entry at (x, y), window pixels.
 menu() {
     at "$1" 10
@@ -120,11 +127,7 @@ click_in "$size" 348 231
 
 # File > "Import As Layer...": the cube again, with the tolerance cleared.
 menu 20 86 188
-files="$(dialog 'Import file')"
-xdotool windowfocus --sync "$files"
-xdotool key ctrl+a
-xdotool type --delay 20 "$home/cube.obj"
-xdotool key Return
+choose_file 'Import file' "$home/cube.obj"
 import_options="$(dialog 'Import Options')"
 dialog_shot "$import_options" 08-import-options
 click_in "$import_options" 40 91
@@ -142,11 +145,7 @@ click_in "$import_options" 140 152
 
 # File > "Open..." the folded pair, without saving the cube.
 menu 20 55 52
-files="$(dialog 'Open file')"
-xdotool windowfocus --sync "$files"
-xdotool key ctrl+a
-xdotool type --delay 20 "$home/folded.obj"
-xdotool key Return
+choose_file 'Open file' "$home/folded.obj"
 sleep 2
 if [ "$(count 'Load Scene')" -gt 0 ]; then
     xdotool windowfocus --sync "$(dialog 'Load Scene')"
