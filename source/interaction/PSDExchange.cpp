@@ -229,8 +229,8 @@ bool PSDExchangeSeams::AskExportSize(int &ioWidth, int &ioHeight)
                                   PSDTr("Export to PSD..."), QStringLiteral("ExportScreenImagetoPSDHelp"), false);
     if (RunModalDialog(cDialog) != QDialog::Accepted)
         return false;
-    ioWidth = cDialog.ImageWidth();
-    ioHeight = cDialog.ImageHeight();
+    ioWidth = ScreenImageSizeDialog::Width();
+    ioHeight = ScreenImageSizeDialog::Height();
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
 
+#include <QtWidgets/QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,14 +34,20 @@ TEST(PSDExchangeSeams, TheExportSizeDialogOffersNoTransparencyAndGivesTheChosenS
         if (const auto *pHelp = cDialog.findChild<kalvex::HelpButton *>())
             aSeen << pHelp->HelpID();
         aSeen << QString::number(cDialog.findChildren<QCheckBox *>().size());
-        if (auto *pSize = dynamic_cast<GUI::ScreenImageSizeDialog *>(&cDialog))
-        {
-            aSeen << QStringLiteral("%1 x %2").arg(pSize->ImageWidth()).arg(pSize->ImageHeight());
-            pSize->SetConstrainProportions(false);
-            pSize->SetImageSize(300, 200);
-        }
-        return iAnswer;
+        auto *pSize = dynamic_cast<GUI::ScreenImageSizeDialog *>(&cDialog);
+        if (!pSize)
+            return int(QDialog::Rejected);
+        const QList<QLineEdit *> aFields = pSize->findChildren<QLineEdit *>();
+        aSeen << QStringLiteral("%1 x %2").arg(aFields.at(0)->text(), aFields.at(1)->text());
+        if (iAnswer != QDialog::Accepted)
+            return iAnswer;
+        pSize->findChild<QCheckBox *>()->setChecked(false);
+        aFields.at(0)->setText(QStringLiteral("300"));
+        aFields.at(1)->setText(QStringLiteral("200"));
+        pSize->OnOkay();
+        return pSize->result();
     });
+    GUI::ScreenImageSizeDialog::ForgetRememberedValues();
     GUI::PSDExchangeSeams cSeams;
     int iWidth = 640, iHeight = 480;
     EXPECT_TRUE(cSeams.AskExportSize(iWidth, iHeight));
@@ -51,6 +59,7 @@ TEST(PSDExchangeSeams, TheExportSizeDialogOffersNoTransparencyAndGivesTheChosenS
     iAnswer = QDialog::Rejected;
     EXPECT_FALSE(cSeams.AskExportSize(iWidth, iHeight));
     GUI::SetModalDialogRunner(fPrevious);
+    GUI::ScreenImageSizeDialog::ForgetRememberedValues();
 }
 
 TEST(PSDExchangeSeams, TheWatcherShownCarriesTheDataAndTheCallback)

@@ -1,4 +1,7 @@
 #include "objectmodel/DialogServices.h"
+
+#include "Kernel.h"
+#include "gui/dialogs/BadGeometry.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/FloatingPanel.h"
 #include "gui/dialogs/ModalDialogRunner.h"
@@ -35,8 +38,15 @@ void DialogServices::ShowPropertiesType(const QString &sType)
     ShowType(sType, nullptr);
 }
 
-void DialogServices::ShowBadGeometry(const QString &, const QString &)
+void DialogServices::ShowBadGeometry(const QString &sTitle, const QString &sText)
 {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    GUI::BadGeometry *pWindow = GUI::BadGeometry::Instance();
+    pWindow->SetText(sTitle, sText);
+    pWindow->show();
+    pWindow->raise();
+    pWindow->activateWindow();
 }
 
 void DialogServices::ShowType(const QString &sType, Node *pNode)
@@ -50,13 +60,12 @@ bool DialogServices::DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
-    GUI::DrawOnCurveOptions cDialog(QApplication::activeWindow());
-    cDialog.SetCount(ioCount);
-    cDialog.SetChordSpacing(ioChordSpacing);
+    // Each run starts from the dialog's own values, not from the last stroke's.
+    GUI::DrawOnCurveOptions cDialog(Kernel()->MainWindow());
     if (GUI::RunModalDialog(cDialog) != QDialog::Accepted)
         return false;
-    ioCount = cDialog.Count();
-    ioChordSpacing = cDialog.ChordSpacing();
+    ioCount = cDialog.m_iNumberOfStamps;
+    ioChordSpacing = cDialog.m_bEqualSpacing;
     return true;
 }
 
