@@ -11,12 +11,11 @@ struct Attribute;
 
 namespace GUI {
 
-/// Lists the node's attributes in the order they were declared, one row each: the display
-/// name, then the editor the attribute answers (`Attribute::CreateEditorWidget`). Left out:
+/// Lists the node's attributes in the order they were declared, one row each: the editor the
+/// attribute answers (`Attribute::CreateEditorWidget`), which shows the name. Left out:
 /// hidden attributes, the node's own "THIS", watches, attributes without an editor, and those
-/// of a category beginning with "#" other than "#top" and "#bottom". An event gate's button
-/// carries its name, so its row has no label. The rows are built once; the editors follow the
-/// values from then on.
+/// of a category beginning with "#" other than "#top" and "#bottom". The rows are built once;
+/// the editors follow the values from then on.
 /// Thread-safety: GUI thread only.
 class AttributePanel : public QWidget
 {

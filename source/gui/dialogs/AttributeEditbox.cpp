@@ -28,6 +28,8 @@ void AttributeEditbox::Update()
         return;
     const QString sText = m_pAttribute->AsString(Attribute::tfLocalized);
     m_cEdit.setText(sText);
+    // A text longer than the field shows its beginning, where the digits that matter are.
+    m_cEdit.setCursorPosition(0);
     m_cReadOnly.setText(sText);
     if (m_pAttribute->Type() == Attribute::atNone)
         m_cEdit.hide();

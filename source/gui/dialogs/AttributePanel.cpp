@@ -2,11 +2,9 @@
 
 #include "Attribute.h"
 #include "AttributeWidget.h"
-#include "EventGate.h"
 #include "Node.h"
 
 #include <QtWidgets/QGridLayout>
-#include <QtWidgets/QLabel>
 
 namespace GUI {
 
@@ -24,9 +22,8 @@ AttributePanel::AttributePanel(QWidget *pParent, kalvex::Node &cNode) : QWidget(
         kalvex::AttributeWidget *pEditor = pAttribute->CreateEditorWidget(this, 0);
         if (!pEditor)
             continue;
-        if (!dynamic_cast<kalvex::EventGate *>(pAttribute))
-            pGrid->addWidget(new QLabel(pAttribute->Name(), this), iRow, 0);
-        pGrid->addWidget(pEditor, iRow, 1);
+        // The row names its attribute itself (an event gate on its button).
+        pGrid->addWidget(pEditor, iRow, 0);
         ++iRow;
     }
     pGrid->setRowStretch(iRow, 1);

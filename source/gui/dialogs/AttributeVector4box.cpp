@@ -22,8 +22,7 @@ void AttributeVector4box::Update()
         return;
     const Vector4 &v = pVector->Value();
     const float aValues[4] = {v.x, v.y, v.z, v.w};
-    for (int i = 0; i < 4; ++i)
-        m_aFields[i].setText(detail::VectorComponentText(aValues[i]));
+    detail::ShowVectorComponents(m_aFields, aValues, 4);
 }
 
 void AttributeVector4box::OnChange()
@@ -32,12 +31,9 @@ void AttributeVector4box::OnChange()
     if (!pVector)
         return;
     const Vector4 &v = pVector->Value();
-    Vector4 cRead = v;
-    cRead.x = detail::ReadVectorComponent(m_aFields[0].text(), v.x);
-    cRead.y = detail::ReadVectorComponent(m_aFields[1].text(), v.y);
-    cRead.z = detail::ReadVectorComponent(m_aFields[2].text(), v.z);
-    cRead.w = detail::ReadVectorComponent(m_aFields[3].text(), v.w);
-    pVector->SetValue(cRead, 0);
+    float aValues[4] = {v.x, v.y, v.z, v.w};
+    detail::ReadVectorComponents(m_aFields, aValues, 4);
+    pVector->SetValue(Vector4(aValues[0], aValues[1], aValues[2], aValues[3]), 0);
 }
 
 } // namespace kalvex

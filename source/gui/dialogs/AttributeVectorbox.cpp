@@ -29,8 +29,7 @@ void AttributeVectorbox::Update()
         return;
     const Vector &v = pVector->Value();
     const float aValues[3] = {v.x, v.y, v.z};
-    for (int i = 0; i < 3; ++i)
-        m_aFields[i].setText(detail::VectorComponentText(aValues[i]));
+    detail::ShowVectorComponents(m_aFields, aValues, 3);
 }
 
 void AttributeVectorbox::OnChange()
@@ -39,9 +38,9 @@ void AttributeVectorbox::OnChange()
     if (!pVector)
         return;
     const Vector &v = pVector->Value();
-    const Vector cRead(detail::ReadVectorComponent(m_aFields[0].text(), v.x), detail::ReadVectorComponent(m_aFields[1].text(), v.y),
-                       detail::ReadVectorComponent(m_aFields[2].text(), v.z));
-    pVector->SetValue(cRead, 0);
+    float aValues[3] = {v.x, v.y, v.z};
+    detail::ReadVectorComponents(m_aFields, aValues, 3);
+    pVector->SetValue(Vector(aValues[0], aValues[1], aValues[2]), 0);
 }
 
 } // namespace kalvex

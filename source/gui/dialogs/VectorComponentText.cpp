@@ -1,6 +1,7 @@
 #include "gui/dialogs/VectorComponentText.h"
 
 #include <QtCore/QLocale>
+#include <QtWidgets/QLineEdit>
 
 namespace kalvex::detail {
 
@@ -19,6 +20,18 @@ float ReadVectorComponent(const QString &sText, float fPrevious)
     if (!bRead)
         fValue = sPlain.toFloat(&bRead);
     return bRead ? fValue : fPrevious;
+}
+
+void ShowVectorComponents(QLineEdit *aFields, const float *aValues, int iCount)
+{
+    for (int i = 0; i < iCount; ++i)
+        aFields[i].setText(VectorComponentText(aValues[i]));
+}
+
+void ReadVectorComponents(const QLineEdit *aFields, float *aValues, int iCount)
+{
+    for (int i = 0; i < iCount; ++i)
+        aValues[i] = ReadVectorComponent(aFields[i].text(), aValues[i]);
 }
 
 } // namespace kalvex::detail

@@ -19,6 +19,19 @@ void DoubleClick(QWidget &cSlider, Qt::MouseButton eButton)
     QTest::mouseDClick(&cSlider, eButton, {}, cSlider.rect().center());
 }
 
+// A range from 0 to 10 at 2.5, shown in its box.
+struct QuarterRange
+{
+    QuarterRange() : m_cRange(&m_cScope.m_cOwner, QStringLiteral("strength"), 0.f, 10.f, 1.f, 2)
+    {
+        m_cRange.SetValue(2.5f, Attribute::tfSilent);
+        m_pBox = RowOf<AttributeSliderbox>(m_cRange);
+    }
+    BoxScope m_cScope;
+    AttributeFloatRange m_cRange;
+    std::unique_ptr<AttributeSliderbox> m_pBox;
+};
+
 } // namespace
 
 TEST(AttributeSliderbox, SliderPositionOfTheValue)
@@ -48,11 +61,11 @@ TEST(AttributeSliderbox, SliderPositionOfTheValue)
 
 TEST(AttributeSliderbox, MovingTheSliderStoresTheValueAndUpdatesTheText)
 {
-    BoxScope s;
-    AttributeFloatRange cRange(&s.m_cOwner, QStringLiteral("strength"), 0.f, 10.f, 1.f, 2);
-    cRange.SetValue(2.5f, Attribute::tfSilent);
-    auto pBox = RowOf<AttributeSliderbox>(cRange);
-    ASSERT_NE(pBox, nullptr);
+    QuarterRange r;
+    BoxScope &s = r.m_cScope;
+    AttributeFloatRange &cRange = r.m_cRange;
+    ASSERT_NE(r.m_pBox, nullptr);
+    AttributeSliderbox *pBox = r.m_pBox.get();
     AttributeSliderbox::Slider &cSlider = *pBox->SliderControl();
     QLineEdit &cEdit = *pBox->LineEdit();
     EXPECT_EQ(cSlider.minimum(), 0);
@@ -89,12 +102,10 @@ TEST(AttributeSliderbox, MovingTheSliderStoresTheValueAndUpdatesTheText)
 
 TEST(AttributeSliderbox, ADoubleClickNarrowsTheRangeToTheValue)
 {
-    BoxScope s;
-    AttributeFloatRange cRange(&s.m_cOwner, QStringLiteral("strength"), 0.f, 10.f, 1.f, 2);
-    cRange.SetValue(2.5f, Attribute::tfSilent);
-    auto pBox = RowOf<AttributeSliderbox>(cRange);
-    ASSERT_NE(pBox, nullptr);
-    AttributeSliderbox::Slider &cSlider = *pBox->SliderControl();
+    QuarterRange r;
+    AttributeFloatRange &cRange = r.m_cRange;
+    ASSERT_NE(r.m_pBox, nullptr);
+    AttributeSliderbox::Slider &cSlider = *r.m_pBox->SliderControl();
     cSlider.resize(200, 20);
     DoubleClick(cSlider, Qt::LeftButton);
     EXPECT_FLOAT_EQ(cRange.Min(), 0.f);
@@ -106,7 +117,7 @@ TEST(AttributeSliderbox, ADoubleClickNarrowsTheRangeToTheValue)
     DoubleClick(cSlider, Qt::LeftButton);
     EXPECT_FLOAT_EQ(cRange.Max(), 2.5f);
     cRange.SetMax(10.f);
-    pBox->Update();
+    r.m_pBox->Update();
     DoubleClick(cSlider, Qt::RightButton);
     EXPECT_FLOAT_EQ(cRange.Min(), 2.5f);
     EXPECT_FLOAT_EQ(cRange.Max(), 10.f);
