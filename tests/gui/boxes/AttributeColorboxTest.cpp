@@ -10,11 +10,10 @@ using kalvex::test::RowOf;
 
 namespace {
 
+// The colour as the button holds it.
 QColor Rgb(float r, float g, float b, float a = 1.f)
 {
-    QColor c;
-    c.setRgbF(r, g, b, a);
-    return c;
+    return QColor::fromRgbF(r, g, b, a);
 }
 
 } // namespace
