@@ -11,9 +11,9 @@
 
 namespace kalvex {
 
-AttributeSubdivisionLevelBox::AttributeSubdivisionLevelBox(QWidget *pParent, int iWidth, Attribute &cAttribute,
+AttributeSubdivisionLevelBox::AttributeSubdivisionLevelBox(QWidget *pParent, int iWidth, Attribute *pAttribute,
                                                            const ClassDesc *pClass)
-    : AttributePointerbox(pParent, iWidth, cAttribute, pClass)
+    : AttributePointerbox(pParent, iWidth, pAttribute, pClass)
 {
     FillLevels();
 }
@@ -22,7 +22,7 @@ void AttributeSubdivisionLevelBox::FillLevels()
 {
     const Attribute *pAttribute = EditedAttribute();
     {
-        const QSignalBlocker cBlocker(m_pCombo);
+        const QSignalBlocker cBlocker(&m_cCombo);
         StartList();
         const Scene *pScene = Kernel()->Scene();
         for (unsigned g = 0; pScene && pAttribute && g < pScene->GeometryCount(); ++g)
@@ -32,7 +32,7 @@ void AttributeSubdivisionLevelBox::FillLevels()
                 continue;
             for (SubdivisionLevel *pLevel = pGeometry->LowestLevel(); pLevel; pLevel = pLevel->NextLevel())
                 if (pAttribute->ValidatePointerValue(pLevel))
-                    m_pCombo->addItem(QCoreApplication::translate("AttributePointerbox", "%1 - Level %2").arg(pGeometry->Name()).arg(pLevel->Index()), pLevel->ID());
+                    m_cCombo.addItem(QCoreApplication::translate("AttributePointerbox", "%1 - Level %2").arg(pGeometry->Name()).arg(pLevel->Index()), pLevel->ID());
         }
     }
     Update();

@@ -14,7 +14,7 @@ class AttributeSubdivisionLevelBox : public AttributePointerbox
     Q_OBJECT
 
 public:
-    AttributeSubdivisionLevelBox(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass);
+    AttributeSubdivisionLevelBox(QWidget *pParent, int iWidth, Attribute *pAttribute, const ClassDesc *pClass);
 
 private:
     void FillLevels();

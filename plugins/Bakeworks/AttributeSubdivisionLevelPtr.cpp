@@ -6,7 +6,7 @@ namespace kalvex {
 
 AttributeWidget *AttributeSubdivisionLevelPtr::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    return new AttributeSubdivisionLevelBox(pParent, iWidth, *this, SubdivisionLevel::StaticClass());
+    return new AttributeSubdivisionLevelBox(pParent, iWidth, this, SubdivisionLevel::StaticClass());
 }
 
 } // namespace kalvex

@@ -220,7 +220,7 @@ QWidget *RayCaster::UserInterface()
             pLayout->addWidget(pEditor);
     };
     Add(m_iRayCenter.CreateEditorWidget(pWidget, 50));
-    Add(new RayRangeWidget(pWidget, 50, m_fRayRange));
+    Add(new RayRangeWidget(pWidget, 50, &m_fRayRange));
     Add(m_bPickBothSides.CreateEditorWidget(pWidget, 50));
     if (Kernel()->IsTestModeOn())
         Add(m_bPickLowestLevel.CreateEditorWidget(pWidget, 50));

@@ -3,19 +3,19 @@
 #include "AttributeInstance.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 
 namespace kalvex {
 
-RayRangeWidget::RayRangeWidget(QWidget *pParent, int iWidth, Attribute &cAttribute) : AttributeEditbox(pParent, iWidth, cAttribute)
+RayRangeWidget::RayRangeWidget(QWidget *pParent, int iWidth, Attribute *pAttribute) : AttributeEditbox(pParent, iWidth, pAttribute)
 {
     m_pButton = new QPushButton(QCoreApplication::translate("RayRangeWidget", "Best Guess"), this);
     m_pButton->setToolTip(QCoreApplication::translate(
         "RayRangeWidget", "<body>Set the Search Distance to a good first guess based on the bounding boxes of the "
                           "objects.<p>Note: This may not provide a good guess if the source and target surfaces are too "
                           "far apart.</body>"));
-    layout()->addWidget(m_pButton);
+    m_pValueLayout->addWidget(m_pButton);
     connect(m_pButton, &QPushButton::released, this, &RayRangeWidget::BestGuess);
 }
 

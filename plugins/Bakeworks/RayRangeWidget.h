@@ -1,7 +1,7 @@
 #pragma once
 // The editor of a ray caster's search distance, with a button that asks for a best guess.
 
-#include "gui/dialogs/AttributeEditbox.h"
+#include "AttributeEditbox.h"
 
 class QPushButton;
 
@@ -15,7 +15,7 @@ class RayRangeWidget : public AttributeEditbox
     Q_OBJECT
 
 public:
-    RayRangeWidget(QWidget *pParent, int iWidth, Attribute &cAttribute);
+    RayRangeWidget(QWidget *pParent, int iWidth, Attribute *pAttribute);
 
     QPushButton *BestGuessButton() const { return m_pButton; }
 

@@ -1,5 +1,7 @@
 #include "AttributeFloatRange.h"
 
+#include "AttributeSliderbox.h"
+
 #include "Error.h"
 
 #include <QtCore/QCoreApplication>
@@ -62,8 +64,7 @@ void AttributeFloatRange::StartEvent(NodeEventType eType)
 
 AttributeWidget *AttributeFloatRange::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    // The slider box is not available yet: the generic text box stands in.
-    return Attribute::CreateEditorWidget(pParent, iWidth);
+    return new AttributeSliderbox(pParent, iWidth, this);
 }
 
 unsigned AttributeFloatRange::ParameterCount() const

@@ -114,7 +114,7 @@ TextApply AttributeValueTraits<int>::FromText(const QString &sText, unsigned iFl
 
 AttributeWidget *AttributeValueTraits<int>::CreateEditor(QWidget *pParent, int iWidth, AttributeInstance<int> &cAttribute)
 {
-    return CreateNewIntWidget(pParent, iWidth, cAttribute);
+    return CreateNewIntWidget(pParent, iWidth, &cAttribute);
 }
 
 QString AttributeValueTraits<float>::ToText(float fValue, unsigned iFlags)
@@ -157,7 +157,7 @@ TextApply AttributeValueTraits<bool>::FromText(const QString &sText, unsigned iF
 
 AttributeWidget *AttributeValueTraits<bool>::CreateEditor(QWidget *pParent, int iWidth, AttributeInstance<bool> &cAttribute)
 {
-    return CreateNewBoolWidget(pParent, iWidth, cAttribute);
+    return CreateNewBoolWidget(pParent, iWidth, &cAttribute);
 }
 
 template class AttributeInstance<int>;

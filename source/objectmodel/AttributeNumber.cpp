@@ -1,11 +1,12 @@
 #include "AttributeNumber.h"
 
+#include "AttributeSpinbox.h"
+
 namespace kalvex {
 
 AttributeWidget *AttributeNumber::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    // The spin box that takes A and B is not available yet: the generic text box stands in.
-    return Attribute::CreateEditorWidget(pParent, iWidth);
+    return new AttributeSpinbox(pParent, iWidth, this, m_iA, m_iB);
 }
 
 } // namespace kalvex

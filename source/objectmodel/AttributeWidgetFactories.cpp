@@ -1,7 +1,6 @@
-// Most specialised editor widgets are not available yet: property panels fall back to the
-// generic text box for these attributes. The stamp and mirror rows and the curve editor are
-// made in the GUI folder (gui/dialogs/ConfigurationWidgetFactories.cpp); the node-reference editor is a GUI
-// widget too, reached through the factory the registration file installs.
+// The node-reference editor is a widget of the GUI folder, reached through the factory the
+// registration file installs; the other value boxes are made in the GUI folder itself
+// (gui/dialogs/AttributeBoxFactories.cpp), the checkable ones not yet.
 #include "AttributeWidgetFactories.h"
 
 #include "objectmodel/AttributeEditorHook.h"
@@ -17,29 +16,9 @@ void detail::SetPointerAttributeEditor(PointerEditorFactory pFactory)
     s_pPointerEditor = pFactory;
 }
 
-AttributeWidget *CreateNewBoolWidget(QWidget *, int, AttributeInstance<bool> &)
+AttributeWidget *CreateNewPtrWidget(QWidget *pParent, int iWidth, Attribute *pAttribute, const ClassDesc *pClass)
 {
-    return nullptr;
-}
-
-AttributeWidget *CreateNewIntWidget(QWidget *, int, AttributeInstance<int> &)
-{
-    return nullptr;
-}
-
-AttributeWidget *CreateNewPtrWidget(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass)
-{
-    return s_pPointerEditor ? s_pPointerEditor(pParent, iWidth, cAttribute, pClass) : nullptr;
-}
-
-AttributeWidget *CreateNewVectorWidget(QWidget *, int, AttributeInstance<Vector> *)
-{
-    return nullptr;
-}
-
-AttributeWidget *CreateNewVector4Widget(QWidget *, int, AttributeInstance<Vector4> *)
-{
-    return nullptr;
+    return s_pPointerEditor && pAttribute ? s_pPointerEditor(pParent, iWidth, *pAttribute, pClass) : nullptr;
 }
 
 AttributeWidget *CreateNewCheckableFloatWidget(QWidget *, int, AttributeCheckableFloat *)
@@ -48,11 +27,6 @@ AttributeWidget *CreateNewCheckableFloatWidget(QWidget *, int, AttributeCheckabl
 }
 
 AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *, int, AttributeCheckableFloatArray *)
-{
-    return nullptr;
-}
-
-AttributeWidget *CreateNewImageWidget(QWidget *, int, AttributePointer<Image> *)
 {
     return nullptr;
 }

@@ -84,7 +84,7 @@
 #include "AttributeCombobox.h"
 #include "AttributeEventbox.h"
 #include "AttributePointerbox.h"
-#include "gui/dialogs/AttributeEditbox.h"
+#include "AttributeEditbox.h"
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
 #include "objectmodel/AttributeEditorHook.h"
@@ -140,19 +140,19 @@ XRef *NewKernelXRef()
 }
 AttributeWidget *NewAttributeEditbox(QWidget *pParent, int iWidth, Attribute &cAttribute)
 {
-    return new AttributeEditbox(pParent, iWidth, cAttribute);
+    return new AttributeEditbox(pParent, iWidth, &cAttribute);
 }
 AttributeWidget *NewAttributeEventbox(QWidget *pParent, int iWidth, Attribute &cAttribute)
 {
-    return new AttributeEventbox(pParent, iWidth, dynamic_cast<EventGate &>(cAttribute));
+    return new AttributeEventbox(pParent, iWidth, dynamic_cast<EventGate *>(&cAttribute));
 }
 AttributeWidget *NewAttributeCombobox(QWidget *pParent, int iWidth, Attribute &cAttribute)
 {
-    return new AttributeCombobox(pParent, iWidth, dynamic_cast<AttributeEnumeration &>(cAttribute));
+    return new AttributeCombobox(pParent, iWidth, dynamic_cast<AttributeEnumeration *>(&cAttribute));
 }
 AttributeWidget *NewAttributePointerbox(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass)
 {
-    return new AttributePointerbox(pParent, iWidth, cAttribute, pClass);
+    return new AttributePointerbox(pParent, iWidth, &cAttribute, pClass);
 }
 [[maybe_unused]] const bool s_bSeamsInstalled = [] {
     detail::InstallDesktopInteractivity();

@@ -37,7 +37,7 @@ AttributeWidget *AttributeLocale::CreateEditorWidget(QWidget *pParent, int iWidt
         iKind = detail::llInterface;
     else if (ID() == QLatin1String("langhelp"))
         iKind = detail::llHelp;
-    return new AttributeComboboxMap(pParent, iWidth, *this, detail::LanguageList(iKind, false));
+    return new AttributeComboboxMap(pParent, iWidth, this, detail::LanguageList(iKind, false));
 }
 
 } // namespace kalvex

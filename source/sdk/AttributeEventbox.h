@@ -4,29 +4,30 @@
 
 #include "AttributeWidget.h"
 
-class QPushButton;
+#include <QtWidgets/QPushButton>
 
 namespace kalvex {
 
 class EventGate;
 
-/// A push button labelled with the gate's display name, centred in its row; releasing it
-/// triggers the gate. An error raised by a listener of the gate is reported to the user.
+/// A push button labelled with the gate's name, centred in its row in place of the name label;
+/// releasing it takes the keyboard focus and triggers the gate. An error raised by a listener
+/// of the gate is reported to the user and the row stays usable. Thread-safety: GUI thread only.
 class AttributeEventbox : public AttributeWidget
 {
     Q_OBJECT
 
 public:
     /// iWidth is not used: the button keeps its own width.
-    AttributeEventbox(QWidget *pParent, int iWidth, EventGate &cGate);
+    AttributeEventbox(QWidget *pParent, int iWidth, EventGate *pGate);
 
-    QPushButton *Button() const { return m_pButton; }
+    QPushButton *Button() const { return const_cast<QPushButton *>(&m_cButton); }
 
 public slots:
     void OnAction();
 
 private:
-    QPushButton *m_pButton = nullptr;
+    QPushButton m_cButton;
 };
 
 } // namespace kalvex

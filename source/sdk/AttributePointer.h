@@ -111,7 +111,7 @@ public:
 
     AttributeWidget *CreateEditorWidget(QWidget *pParent, int iWidth) override
     {
-        return CreateNewPtrWidget(pParent, iWidth, *this, TargetType());
+        return CreateNewPtrWidget(pParent, iWidth, this, TargetType());
     }
 
     /// Re-points the reference: nothing at all when it is the same node; otherwise stores,

@@ -4,7 +4,7 @@
 
 #include "AttributeWidget.h"
 
-class QComboBox;
+#include <QtWidgets/QComboBox>
 
 namespace kalvex {
 
@@ -22,9 +22,9 @@ class AttributePointerbox : public AttributeWidget
 
 public:
     /// iWidth is not used.
-    AttributePointerbox(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass);
+    AttributePointerbox(QWidget *pParent, int iWidth, Attribute *pAttribute, const ClassDesc *pClass);
 
-    QComboBox *ComboBox() const { return m_pCombo; }
+    QComboBox *ComboBox() const { return const_cast<QComboBox *>(&m_cCombo); }
     /// Selects the entry of the referenced node (none when it is not listed); an empty
     /// reference gets the null entry first, inserted when missing.
     void Update() override;
@@ -33,7 +33,6 @@ public slots:
     void OnChange(int iIndex);
 
 protected:
-    void Refresh() override { Update(); }
     /// The text of the empty entry: the reference's null text.
     QString NullEntryText() const;
     /// Whether the list starts with the empty entry: the reference may be empty or is.
@@ -43,7 +42,7 @@ protected:
 
     bool m_bUpdating = false;
     bool m_bHasEmptyEntry = false;
-    QComboBox *m_pCombo = nullptr;
+    QComboBox m_cCombo;
     const ClassDesc *m_pClass = nullptr;
 };
 

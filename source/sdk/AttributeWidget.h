@@ -28,12 +28,9 @@ public:
     /// Builds the row for the attribute (null gives an empty row that edits nothing). The
     /// base does not use the width; boxes that size their controls do.
     AttributeWidget(QWidget *pParent, int iWidth, Attribute *pAttribute);
-    /// A bare row without the name label and the value area: the subclass lays out the
-    /// whole widget itself.
-    AttributeWidget(QWidget *pParent, Attribute &cAttribute);
     ~AttributeWidget() override;
 
-    /// Copies the attribute's value into the controls; the base calls `Refresh`.
+    /// Copies the attribute's value into the controls; empty in the base.
     virtual void Update();
     /// The value area now spans from left to right; empty in the base.
     virtual void MoveValue(int iLeft, int iRight);
@@ -42,7 +39,7 @@ public:
     /// Calls `MoveContent`(0, width, flag).
     virtual void ChangeWidth(int iWidth, bool bFlag);
 
-    /// 220 wide and a row high for a built row; a bare row answers its layout's hint.
+    /// 220 wide and a row high.
     QSize sizeHint() const override;
 
     Attribute *GetAttribute() const { return m_pAttribute; }
@@ -61,9 +58,6 @@ public:
     void OnNodeEvent(const Attribute &cAttribute, NodeEventType eType) override;
 
 protected:
-    /// Shows the attribute's current value; for subclasses that override it in place of `Update`.
-    virtual void Refresh() {}
-
     Attribute *m_pAttribute = nullptr;
     Node *m_pOwner = nullptr;
     int m_iOwnerID = -1;
@@ -81,7 +75,6 @@ protected:
 private:
     /// Tells the row when its owner is destroyed, so `Validate` needs no search.
     AttributePointer<Node> m_cOwnerLink{this, QStringLiteral("owner")};
-    bool m_bRowBuilt = false;
 
     void Bind(Attribute *pAttribute);
 };

@@ -1,7 +1,7 @@
 #pragma once
 /// \file AttributeWidgetFactories.h
 /// Editor widgets of attributes, created for property panels. Each returns a new widget
-/// that its caller places (and the panel owns), or null while no editor exists for it.
+/// that its parent owns, or null when it cannot be made.
 
 class QWidget;
 
@@ -21,9 +21,11 @@ class Vector4;
 struct MirrorConfiguration;
 struct StampConfiguration;
 
-AttributeWidget *CreateNewBoolWidget(QWidget *pParent, int iWidth, AttributeInstance<bool> &cAttribute);
-AttributeWidget *CreateNewIntWidget(QWidget *pParent, int iWidth, AttributeInstance<int> &cAttribute);
-AttributeWidget *CreateNewPtrWidget(QWidget *pParent, int iWidth, Attribute &cAttribute, const ClassDesc *pClass);
+AttributeWidget *CreateNewBoolWidget(QWidget *pParent, int iWidth, AttributeInstance<bool> *pAttribute);
+/// A spin box showing at least one digit.
+AttributeWidget *CreateNewIntWidget(QWidget *pParent, int iWidth, AttributeInstance<int> *pAttribute);
+/// A choice of the nodes of the class (every class for null) that the attribute accepts.
+AttributeWidget *CreateNewPtrWidget(QWidget *pParent, int iWidth, Attribute *pAttribute, const ClassDesc *pClass);
 AttributeWidget *CreateNewVectorWidget(QWidget *pParent, int iFlags, AttributeInstance<Vector> *pAttribute);
 AttributeWidget *CreateNewVector4Widget(QWidget *pParent, int iFlags, AttributeInstance<Vector4> *pAttribute);
 AttributeWidget *CreateNewColorWidget(QWidget *pParent, int iFlags, AttributeInstance<Color> *pAttribute);
@@ -34,6 +36,7 @@ AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *pParent, int iFlags
 /// The curve editor of a curve attribute (an `AttributeCurvePointer`).
 AttributeWidget *CreateNewCurveWidget(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag);
 
+/// A thumbnail iWidth pixels wide.
 AttributeWidget *CreateNewImageWidget(QWidget *pParent, int iWidth, AttributePointer<Image> *pAttribute);
 
 } // namespace kalvex

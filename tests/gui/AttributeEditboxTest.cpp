@@ -1,5 +1,5 @@
 #include "AttributeWidget.h"
-#include "gui/dialogs/AttributeEditbox.h"
+#include "AttributeEditbox.h"
 
 #include "GuiApplication.h"
 
@@ -40,5 +40,47 @@ TEST(AttributeEditbox, ValuelessAttributesGetNoTextField)
     std::unique_ptr<AttributeWidget> pWidget(cReference.Attribute::CreateEditorWidget(nullptr, 80));
     auto *pBox = dynamic_cast<AttributeEditbox *>(pWidget.get());
     ASSERT_NE(pBox, nullptr);
-    EXPECT_EQ(pBox->LineEdit(), nullptr);
+    EXPECT_TRUE(pBox->LineEdit()->isHidden());
+}
+
+TEST(AttributeEditbox, FormsSizesAndGuards)
+{
+    kalvex::test::GuiApplication();
+    Node cOwner;
+    AttributeInstance<QString> cPath(&cOwner, "!path", QStringLiteral("/data/stamps"));
+    std::unique_ptr<AttributeWidget> pReadOnly(cPath.CreateEditorWidget(nullptr, 80));
+    auto *pBox = dynamic_cast<AttributeEditbox *>(pReadOnly.get());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_TRUE(pBox->ReadOnly());
+    EXPECT_EQ(pBox->NameLabel().text(), "path");
+    EXPECT_EQ(pBox->ReadOnlyLabel()->text(), "/data/stamps");
+    EXPECT_FALSE(pBox->ReadOnlyLabel()->isHidden());
+    EXPECT_TRUE(pBox->LineEdit()->isHidden());
+    EXPECT_EQ(pBox->minimumHeight(), 18);
+    EXPECT_EQ(pBox->maximumHeight(), 18);
+    cPath.SetValue(QStringLiteral("/data/other"), 0);
+    EXPECT_EQ(pBox->ReadOnlyLabel()->text(), "/data/other");
+
+    AttributeInstance<QString> cName(&cOwner, "name", QStringLiteral("a"));
+    std::unique_ptr<AttributeWidget> pEditable(cName.CreateEditorWidget(nullptr, 80));
+    auto *pEdit = dynamic_cast<AttributeEditbox *>(pEditable.get());
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_FALSE(pEdit->LineEdit()->isHidden());
+    EXPECT_TRUE(pEdit->ReadOnlyLabel()->isHidden());
+    EXPECT_EQ(pEdit->LineEdit()->minimumHeight(), 20);
+    EXPECT_EQ(pEdit->LineEdit()->maximumHeight(), 20);
+
+    // The same text again writes nothing; neither does a row without a live owner.
+    AttributeInstance<QString> cTarget(&cOwner, "target");
+    cTarget.Connect(cName);
+    cTarget.SetValue(QStringLiteral("unchanged"), Attribute::tfSilent);
+    emit pEdit->LineEdit()->editingFinished();
+    EXPECT_EQ(cTarget.Value(), "unchanged") << "no UpdateTargets for the same text";
+    pEdit->Update();
+    EXPECT_EQ(cTarget.Value(), "unchanged") << "showing writes nothing";
+    AttributeInstance<QString> cLoose(nullptr, "loose", QStringLiteral("x"));
+    AttributeEditbox cLooseBox(nullptr, 0, &cLoose);
+    cLooseBox.LineEdit()->setText("y");
+    emit cLooseBox.LineEdit()->editingFinished();
+    EXPECT_EQ(cLoose.Value(), "x");
 }

@@ -117,3 +117,26 @@ TEST_F(PointerboxTest, AnEntryWhoseNodeWentAwayChoosesNone)
     c.setCurrentIndex(iGone);
     EXPECT_EQ(m_cHolder.m_pPick.Value(), nullptr);
 }
+
+TEST_F(PointerboxTest, SizesAndTheDefaultNullText)
+{
+    Holder cOther;
+    cOther.m_pPick.SetValidator(&IsTestNode);
+    std::unique_ptr<AttributeWidget> pWidget(cOther.m_pPick.CreateEditorWidget(nullptr, 0));
+    auto *pBox = dynamic_cast<AttributePointerbox *>(pWidget.get());
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->ComboBox()->itemText(0), "NULL");
+    EXPECT_EQ(pBox->ComboBox()->maximumHeight(), 18);
+    EXPECT_EQ(pBox->maximumHeight(), 20);
+    EXPECT_EQ(cOther.m_iChanges, 0);
+    pBox->Update();
+    EXPECT_EQ(cOther.m_iChanges, 0) << "showing writes nothing";
+
+    // A row of a reference without owner chooses nothing.
+    AttributePointer<TreeNode> cLoose(nullptr, QStringLiteral("loose"));
+    cLoose.SetValidator(&IsTestNode);
+    AttributePointerbox cLooseBox(nullptr, 0, &cLoose, TreeNode::StaticClass());
+    ASSERT_GT(cLooseBox.ComboBox()->count(), 1);
+    cLooseBox.ComboBox()->setCurrentIndex(1);
+    EXPECT_EQ(cLoose.Value(), nullptr);
+}

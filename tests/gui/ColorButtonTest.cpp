@@ -8,7 +8,7 @@
 #include "ClassDesc.h"
 #include "BrushOperation.h"
 #include "gui/brushes/colour/QorvtColorPicker.h"
-#include "gui/dialogs/AttributeColorbox.h"
+#include "AttributeColorbox.h"
 #include "interaction/GUIInterface.h"
 
 #include "ColourPickerTargets.h"

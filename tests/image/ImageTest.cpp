@@ -181,9 +181,9 @@ TEST(Image, ProxyLevelFollowsTheBounds)
     EXPECT_EQ(cImage.getProxyImage(), &cImage);
 }
 
-TEST(Image, AnImagePointerAttributeHasNoEditorWidgetYet)
+// Its editor, the image box, is a widget: the GUI tests make it (guiboxes.AttributeImagebox).
+TEST(Image, AnImagePointerAttributeAimsAtImages)
 {
     AttributePointer<Image> cAttribute(nullptr, QStringLiteral("picture"));
     EXPECT_EQ(cAttribute.TargetType(), Image::StaticClass());
-    EXPECT_EQ(cAttribute.CreateEditorWidget(nullptr, 100), nullptr);
 }

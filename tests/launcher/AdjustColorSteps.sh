@@ -95,10 +95,7 @@ xdotool key Tab
 sleep 3
 shot 2-hue-180
 expect_tone 2-hue-180 blue
-click 316 462                                   # Preview
-xdotool key ctrl+a
-xdotool type False
-xdotool key Tab
+click 279 456                                   # Preview: its check box unticked
 sleep 3
 shot 3-preview-off
 expect_tone 3-preview-off brown

@@ -86,7 +86,7 @@ TEST(AttributeComboboxMap, ShowsTheValuesEntryAndWritesTheChosenValue)
     cTarget.Connect(cValue);
     const QMap<QString, QString> aEntries{{QStringLiteral("English (United States)"), QStringLiteral("en_US")},
                                           {QStringLiteral("German (Germany)"), QStringLiteral("de_DE")}};
-    AttributeComboboxMap cEditor(nullptr, 80, cValue, aEntries);
+    AttributeComboboxMap cEditor(nullptr, 80, &cValue, aEntries);
     QComboBox *pCombo = cEditor.ComboBox();
     ASSERT_EQ(pCombo->count(), 2);
     EXPECT_EQ(pCombo->currentText(), "German (Germany)");
@@ -99,4 +99,40 @@ TEST(AttributeComboboxMap, ShowsTheValuesEntryAndWritesTheChosenValue)
     EXPECT_EQ(pCombo->currentIndex(), 1) << "follows the attribute";
     cValue.SetValue(QStringLiteral("fr_FR"), 0);
     EXPECT_EQ(pCombo->currentIndex(), -1);
+}
+
+TEST(AttributeComboboxMap, AutomaticEntriesComeFirstAndTheSameChoiceWritesNothing)
+{
+    test::GuiApplication();
+    Node cOwner;
+    AttributeInstance<QString> cValue(&cOwner, "language", QStringLiteral("en_US"));
+    AttributeInstance<QString> cTarget(&cOwner, "target");
+    cTarget.Connect(cValue);
+    const QMap<QString, QString> aEntries{{QStringLiteral("Automatic"), QStringLiteral("<detect>")},
+                                          {QStringLiteral("English"), QStringLiteral("en_US")},
+                                          {QStringLiteral("german"), QStringLiteral("de_DE")},
+                                          {QStringLiteral("System"), QStringLiteral("<system>")}};
+    AttributeComboboxMap cEditor(nullptr, 80, &cValue, aEntries);
+    QComboBox *pCombo = cEditor.ComboBox();
+    // In key order, each "<" entry put on top followed by a separator: System, |, Automatic, |.
+    ASSERT_EQ(pCombo->count(), 6);
+    const QStringList aTexts{"System", "", "Automatic", "", "English", "german"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pCombo->itemText(i), aTexts[i]) << i;
+    EXPECT_EQ(pCombo->itemData(0).toString(), "<system>");
+    EXPECT_EQ(pCombo->currentIndex(), 4);
+    EXPECT_EQ(cEditor.maximumHeight(), pCombo->sizeHint().height());
+
+    cTarget.SetValue(QStringLiteral("kept"), Attribute::tfSilent);
+    emit pCombo->activated(4);
+    EXPECT_EQ(cTarget.Value(), "kept") << "the entry already shown writes nothing";
+    cValue.SetValue(QStringLiteral("EN_US"), 0);
+    EXPECT_EQ(pCombo->currentIndex(), -1) << "values match case-sensitively";
+    cEditor.Update();
+    EXPECT_EQ(cValue.Value(), "EN_US");
+
+    AttributeInstance<QString> cLoose(nullptr, "loose", QStringLiteral("en_US"));
+    AttributeComboboxMap cLooseEditor(nullptr, 80, &cLoose, aEntries);
+    emit cLooseEditor.ComboBox()->activated(5);
+    EXPECT_EQ(cLoose.Value(), "en_US") << "a row without a live owner writes nothing";
 }

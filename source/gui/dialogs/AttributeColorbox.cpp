@@ -1,4 +1,4 @@
-#include "gui/dialogs/AttributeColorbox.h"
+#include "AttributeColorbox.h"
 
 #include "AttributeInstance.h"
 #include "ClassDesc.h"
@@ -19,47 +19,56 @@ QColor ToQColor(const Color &c)
 
 } // namespace
 
-AttributeColorbox::AttributeColorbox(QWidget *pParent, AttributeInstance<Color> *pAttribute)
-    : AttributeWidget(pParent, *pAttribute), m_pAttribute(pAttribute), m_pButton(CreateColorButton(*pAttribute, this))
+AttributeColorbox::AttributeColorbox(QWidget *pParent, int iWidth, AttributeInstance<Color> *pAttribute)
+    : AttributeWidget(pParent, iWidth, pAttribute),
+      m_pButton(CreateColorButton(pAttribute ? ToQColor(pAttribute->Value()) : QColor(), nullptr, pAttribute))
 {
-    auto *pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pButton->setObjectName(QStringLiteral("colorButton"));
-    pLayout->addWidget(m_pButton);
+    m_pValueLayout->addWidget(m_pButton);
+    setFixedHeight(24);
     connect(m_pButton, &GUI::ColorButton::AboutToShowChooser, this, &AttributeColorbox::OnAboutToShowChooser);
     connect(m_pButton, &GUI::ColorButton::ColorChanged, this, &AttributeColorbox::OnColorChanged);
 }
 
-GUI::ColorButton *AttributeColorbox::CreateColorButton(AttributeInstance<Color> &cAttribute, QWidget *pParent)
+GUI::ColorButton *AttributeColorbox::CreateColorButton(const QColor &cColor, QWidget *pParent, Attribute *pAttribute)
 {
-    const Node *pOwner = cAttribute.Owner();
-    return new GUI::ColorButton(ToQColor(cAttribute.Value()), cAttribute.Name(), pOwner ? pOwner->Name() : QString(),
+    const Node *pOwner = pAttribute ? pAttribute->Owner() : nullptr;
+    return new GUI::ColorButton(cColor, pAttribute ? pAttribute->Name() : QString(), pOwner ? pOwner->Name() : QString(),
                                 pOwner ? pOwner->RuntimeClass()->Name() : QString(), pParent);
 }
 
-void AttributeColorbox::Refresh()
+AttributeInstance<Color> *AttributeColorbox::ColorAttribute() const
 {
-    if (EditedAttribute())
-        m_pButton->SetColor(ToQColor(m_pAttribute->Value()));
+    return Validate() ? dynamic_cast<AttributeInstance<Color> *>(EditedAttribute()) : nullptr;
 }
 
-void AttributeColorbox::OnAboutToShowChooser(QColor *pColor) const
+void AttributeColorbox::Update()
 {
-    if (!EditedAttribute())
+    if (const AttributeInstance<Color> *pColor = ColorAttribute())
+        m_pButton->SetColor(ToQColor(pColor->Value()));
+}
+
+void AttributeColorbox::OnAboutToShowChooser(QColor *pColor)
+{
+    const AttributeInstance<Color> *pAttribute = ColorAttribute();
+    if (!pAttribute || !pColor)
         return;
-    const Color &c = m_pAttribute->Value();
+    const Color &c = pAttribute->Value();
     pColor->setRgbF(c.r, c.g, c.b, 1.f);
 }
 
-void AttributeColorbox::OnColorChanged(const QColor &cColor)
+void AttributeColorbox::OnColorChanged(QColor cColor)
 {
-    if (!EditedAttribute())
+    // The picker edits red, green and blue; the attribute's alpha is no part of its choice.
+    AttributeInstance<Color> *pAttribute = ColorAttribute();
+    if (!pAttribute)
         return;
-    Color c = m_pAttribute->Value();
+    Color c = pAttribute->Value();
     c.r = float(cColor.redF());
     c.g = float(cColor.greenF());
     c.b = float(cColor.blueF());
-    m_pAttribute->SetValue(c, 0);
+    pAttribute->SetValue(c, 0);
 }
 
 } // namespace kalvex

@@ -1,52 +1,96 @@
 #include "AttributeCombobox.h"
 
 #include "AttributeEnumeration.h"
+#include "gui/styles/KalvexMacTabStyle.h"
 
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QHBoxLayout>
+#include <QtGui/QIcon>
+#include <QtWidgets/QTabBar>
 
+#include <utility>
 
 namespace kalvex {
 
-AttributeCombobox::AttributeCombobox(QWidget *pParent, int, AttributeEnumeration &cAttribute)
-    : AttributeWidget(pParent, cAttribute)
+namespace {
+constexpr int s_iIconTabWidth = 60;
+constexpr int s_iIconTabHeight = 28;
+} // namespace
+
+AttributeCombobox::AttributeCombobox(QWidget *pParent, int iWidth, AttributeEnumeration *pAttribute)
+    : AttributeWidget(pParent, iWidth, pAttribute), m_cCombo(this)
 {
-    auto *pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pCombo = new QComboBox(this);
-    pLayout->addWidget(m_pCombo);
-    Refresh();
-    // Only a choice of the user writes: index changes made by Refresh do not emit activated.
-    connect(m_pCombo, &QComboBox::activated, this, &AttributeCombobox::OnActivate);
+    if (pAttribute && pAttribute->IconMode())
+        m_cCombo.hide();
+    else
+    {
+        setFixedHeight(20);
+        m_cCombo.setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        m_pValueLayout->addWidget(&m_cCombo);
+        connect(&m_cCombo, &QComboBox::activated, this, &AttributeCombobox::OnActivate);
+    }
+    Update();
 }
 
-void AttributeCombobox::Refresh()
+void AttributeCombobox::Update()
 {
-    const auto *pAttribute = dynamic_cast<const AttributeEnumeration *>(EditedAttribute());
-    if (!pAttribute)
+    const auto *pEnumeration = dynamic_cast<const AttributeEnumeration *>(m_pAttribute);
+    if (!pEnumeration || !Validate())
         return;
-    m_bUpdating = true;
-    QStringList aItems;
-    for (unsigned i = 0; i < pAttribute->ItemCount(); ++i)
-        aItems << pAttribute->Item(i);
-    bool bSame = m_pCombo->count() == aItems.size();
-    for (int i = 0; bSame && i < aItems.size(); ++i)
-        bSame = m_pCombo->itemText(i) == aItems[i];
-    if (!bSame)
+    const bool bWasUpdating = std::exchange(m_bUpdating, true);
+    const int iValue = pEnumeration->Value();
+    if (pEnumeration->IconMode())
     {
-        m_pCombo->clear();
-        m_pCombo->addItems(aItems);
+        if (!m_pTabBar || m_pTabBar->count() != int(pEnumeration->ItemCount()))
+            BuildTabBar(*pEnumeration);
+        m_pTabBar->setCurrentIndex(iValue);
     }
-    m_pCombo->setCurrentIndex(pAttribute->Value() < m_pCombo->count() ? pAttribute->Value() : -1);
-    m_bUpdating = false;
+    else
+    {
+        QStringList aItems;
+        for (unsigned i = 0; i < pEnumeration->ItemCount(); ++i)
+            aItems << pEnumeration->Item(i);
+        // Refilled only when the items changed, so an open list keeps its place while the value moves.
+        bool bSame = m_cCombo.count() == aItems.size();
+        for (int i = 0; bSame && i < aItems.size(); ++i)
+            bSame = m_cCombo.itemText(i) == aItems[i];
+        if (!bSame)
+        {
+            m_cCombo.clear();
+            m_cCombo.addItems(aItems);
+        }
+        m_cCombo.setCurrentIndex(iValue >= 0 && iValue < m_cCombo.count() ? iValue : -1);
+    }
+    m_bUpdating = bWasUpdating;
+}
+
+void AttributeCombobox::BuildTabBar(const AttributeEnumeration &cEnumeration)
+{
+    delete m_pTabContainer;
+    m_cLabel.hide();
+    m_pTabContainer = new QWidget(this);
+    auto *pLayout = new QHBoxLayout(m_pTabContainer);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addStretch();
+    m_pTabBar = new QTabBar(m_pTabContainer);
+    m_pTabBar->setDrawBase(false);
+    // A widget does not own its style: the tab bar's child style goes with it.
+    auto *pStyle = new GUI::KalvexMacTabStyle;
+    pStyle->setParent(m_pTabBar);
+    m_pTabBar->setStyle(pStyle);
+    for (unsigned i = 0; i < cEnumeration.ItemCount(); ++i)
+        m_pTabBar->addTab(QIcon(cEnumeration.Item(i)), QString());
+    m_pTabBar->setFixedSize(int(cEnumeration.ItemCount()) * s_iIconTabWidth, s_iIconTabHeight);
+    pLayout->addWidget(m_pTabBar, 1);
+    pLayout->addStretch();
+    m_pValueLayout->addWidget(m_pTabContainer);
+    connect(m_pTabBar, &QTabBar::currentChanged, this, &AttributeCombobox::OnActivate);
 }
 
 void AttributeCombobox::OnActivate(int iIndex)
 {
-    auto *pAttribute = dynamic_cast<AttributeEnumeration *>(EditedAttribute());
-    if (m_bUpdating || !pAttribute || iIndex < 0)
+    auto *pEnumeration = dynamic_cast<AttributeEnumeration *>(EditedAttribute());
+    if (m_bUpdating || !Validate() || !pEnumeration || iIndex < 0)
         return;
-    pAttribute->SetValue(iIndex, 0);
+    pEnumeration->SetValue(iIndex, 0);
 }
 
 } // namespace kalvex

@@ -14,13 +14,17 @@
 
 namespace kalvex {
 
-AttributeCurveEditor::AttributeCurveEditor(QWidget *pParent, int, Attribute &cAttribute, bool bFlag)
-    : AttributeWidget(pParent, cAttribute)
+AttributeCurveEditor::AttributeCurveEditor(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag)
+    : AttributeWidget(pParent, iFlags, pAttribute)
     , m_pEditor(new CurveEditor(this, QStringLiteral("FalloffCurve"), true))
     , m_pSnap(nullptr)
     , m_pStore(nullptr)
 {
-    auto *pColumn = new QVBoxLayout(this);
+    // The curve fills the row: the name label stays hidden.
+    m_cLabel.hide();
+    auto *pContainer = new QWidget(this);
+    m_pValueLayout->addWidget(pContainer);
+    auto *pColumn = new QVBoxLayout(pContainer);
     pColumn->setContentsMargins(0, 0, 0, 0);
     m_pEditor->setFixedSize(130, 130);
     pColumn->addWidget(m_pEditor);
@@ -44,12 +48,12 @@ AttributeCurveEditor::AttributeCurveEditor(QWidget *pParent, int, Attribute &cAt
     pRow->addWidget(m_pStore, 0, Qt::AlignRight);
     pColumn->addWidget(pButtons);
     pButtons->setVisible(bFlag);
-    Refresh();
+    Update();
 }
 
 AttributeCurveEditor::~AttributeCurveEditor() = default;
 
-void AttributeCurveEditor::Refresh()
+void AttributeCurveEditor::Update()
 {
     auto *pPointer = dynamic_cast<AttributePointer<NURBSCurve> *>(EditedAttribute());
     m_pEditor->Init(pPointer ? pPointer->Value() : nullptr);

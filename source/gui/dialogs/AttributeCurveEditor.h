@@ -20,13 +20,15 @@ class AttributeCurveEditor : public AttributeWidget
     Q_OBJECT
 
 public:
-    AttributeCurveEditor(QWidget *pParent, int iFlags, Attribute &cAttribute, bool bFlag);
+    AttributeCurveEditor(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag);
     ~AttributeCurveEditor() override;
 
     CurveEditor *Editor() const { return m_pEditor; }
 
+    /// Shows the curve the attribute refers to now.
+    void Update() override;
+
 protected:
-    void Refresh() override;
     bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:

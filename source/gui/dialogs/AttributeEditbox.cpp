@@ -1,38 +1,47 @@
-#include "gui/dialogs/AttributeEditbox.h"
-
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLineEdit>
+#include "AttributeEditbox.h"
 
 namespace kalvex {
 
-AttributeEditbox::AttributeEditbox(QWidget *pParent, int iWidth, Attribute &cAttribute) : AttributeWidget(pParent, cAttribute)
+AttributeEditbox::AttributeEditbox(QWidget *pParent, int iWidth, Attribute *pAttribute)
+    : AttributeWidget(pParent, iWidth, pAttribute), m_cEdit(this), m_cReadOnly(this)
 {
-    auto *pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    if (cAttribute.Type() == Attribute::atNone)
-        return;
-    m_pEdit = new QLineEdit(this);
-    if (iWidth > 0)
-        m_pEdit->setMinimumWidth(iWidth);
-    pLayout->addWidget(m_pEdit);
-    connect(m_pEdit, &QLineEdit::editingFinished, this, &AttributeEditbox::OnEditingFinished);
-    Refresh();
+    m_bReadOnly = pAttribute && pAttribute->Name().startsWith(QLatin1Char('!'));
+    m_cEdit.setFixedHeight(m_iRowHeight);
+    if (m_bReadOnly)
+    {
+        m_cEdit.hide();
+        m_pValueLayout->addWidget(&m_cReadOnly);
+        setFixedHeight(18);
+    }
+    else
+    {
+        m_cReadOnly.hide();
+        m_pValueLayout->addWidget(&m_cEdit);
+    }
+    Update();
+    connect(&m_cEdit, &QLineEdit::editingFinished, this, &AttributeEditbox::OnChange);
 }
 
-void AttributeEditbox::Refresh()
+void AttributeEditbox::Update()
 {
-    if (m_pEdit && EditedAttribute())
-        m_pEdit->setText(EditedAttribute()->AsString(Attribute::tfLocalized));
+    if (!m_pAttribute)
+        return;
+    const QString sText = m_pAttribute->AsString(Attribute::tfLocalized);
+    m_cEdit.setText(sText);
+    // A text longer than the field shows its beginning, where the digits that matter are.
+    m_cEdit.setCursorPosition(0);
+    m_cReadOnly.setText(sText);
+    if (m_pAttribute->Type() == Attribute::atNone)
+        m_cEdit.hide();
 }
 
-void AttributeEditbox::OnEditingFinished()
+void AttributeEditbox::OnChange()
 {
-    Attribute *pAttribute = EditedAttribute();
-    if (!pAttribute || m_pEdit->text() == pAttribute->AsString(Attribute::tfLocalized))
+    if (!Validate() || m_cEdit.text() == m_pAttribute->AsString(Attribute::tfLocalized))
         return;
-    pAttribute->SetFromString(m_pEdit->text(), Attribute::tfLocalized);
-    pAttribute->StartEvent(etValueChanged);
-    pAttribute->UpdateTargets();
+    m_pAttribute->SetFromString(m_cEdit.text(), Attribute::tfLocalized);
+    m_pAttribute->StartEvent(etValueChanged);
+    m_pAttribute->UpdateTargets();
 }
 
 } // namespace kalvex

@@ -3,41 +3,40 @@
 #include "Error.h"
 #include "EventGate.h"
 
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QPushButton>
-
 namespace kalvex {
 
-AttributeEventbox::AttributeEventbox(QWidget *pParent, int, EventGate &cGate) : AttributeWidget(pParent, cGate)
+AttributeEventbox::AttributeEventbox(QWidget *pParent, int iWidth, EventGate *pGate)
+    : AttributeWidget(pParent, iWidth, pGate), m_cButton(this)
 {
-    auto *pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pButton = new QPushButton(cGate.Name(), this);
-    m_pButton->setFixedHeight(20);
-    m_pButton->setMinimumWidth(120);
+    if (pGate)
+        m_cButton.setText(pGate->Name());
+    m_cButton.setFixedHeight(20);
+    m_cButton.setMinimumWidth(120);
     // Enter in a dialog must not trigger the gate.
-    m_pButton->setDefault(false);
-    m_pButton->setAutoDefault(false);
-    pLayout->addStretch();
-    pLayout->addWidget(m_pButton);
-    pLayout->addStretch();
+    m_cButton.setDefault(false);
+    m_cButton.setAutoDefault(false);
+    m_pValueLayout->addStretch();
+    m_pValueLayout->addWidget(&m_cButton);
+    m_pValueLayout->addStretch();
+    m_pContentLayout->insertStretch(0);
+    m_cLabel.hide();
+    connect(&m_cButton, &QPushButton::released, this, &AttributeEventbox::OnAction);
     setFixedHeight(22);
-    connect(m_pButton, &QPushButton::released, this, &AttributeEventbox::OnAction);
 }
 
 void AttributeEventbox::OnAction()
 {
-    auto *pGate = dynamic_cast<EventGate *>(EditedAttribute());
+    auto *pGate = Validate() ? dynamic_cast<EventGate *>(EditedAttribute()) : nullptr;
     if (!pGate)
         return;
-    m_pButton->setFocus(Qt::OtherFocusReason);
+    m_cButton.setFocus(Qt::OtherFocusReason);
     try
     {
         pGate->Trigger();
     }
     catch (Error *pError)
     {
-        pError->Report();
+        pError->Report(QString());
     }
 }
 

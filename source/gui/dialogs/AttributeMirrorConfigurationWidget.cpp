@@ -7,23 +7,20 @@
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QHBoxLayout>
 
 namespace kalvex {
 
 AttributeMirrorConfigurationWidget::AttributeMirrorConfigurationWidget(QWidget *pParent, int iIndex,
                                                                        AttributeInstance<MirrorConfiguration> *pAttribute)
-    : AttributeWidget(pParent, *pAttribute), m_pAttribute(pAttribute), m_iIndex(iIndex)
+    : AttributeWidget(pParent, iIndex, pAttribute), m_pAttribute(pAttribute), m_iIndex(iIndex)
 {
     setMinimumHeight(24);
-    auto *pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
     m_pCombo = new QComboBox(this);
     m_pCombo->setObjectName(QStringLiteral("Mirror"));
     m_pCombo->setFixedHeight(18);
     // In the order of the modes: the entry's index is the mode.
     m_pCombo->addItems({tr("Off"), tr("X"), tr("Y"), tr("Z"), tr("Local X"), tr("Local Y"), tr("Local Z"), tr("Tangent")});
-    pLayout->addWidget(m_pCombo);
+    m_pValueLayout->addWidget(m_pCombo);
     connect(m_pCombo, &QComboBox::activated, this, &AttributeMirrorConfigurationWidget::OnActivated);
     connect(m_pCombo, &QComboBox::highlighted, this, [this](int iMode) {
         m_iHighlighted = iMode;

@@ -28,9 +28,6 @@ public:
 
     bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
-protected:
-    void Refresh() override { Update(); }
-
 private:
     void OnActivated(int iMode);
     void ShowAxis(int iMode);

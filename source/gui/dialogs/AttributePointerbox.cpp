@@ -3,30 +3,26 @@
 #include "AttributePointer.h"
 #include "Node.h"
 
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QHBoxLayout>
 
 #include <utility>
 
 namespace kalvex {
 
-AttributePointerbox::AttributePointerbox(QWidget *pParent, int, Attribute &cAttribute, const ClassDesc *pClass)
-    : AttributeWidget(pParent, cAttribute), m_pClass(pClass)
+AttributePointerbox::AttributePointerbox(QWidget *pParent, int iWidth, Attribute *pAttribute, const ClassDesc *pClass)
+    : AttributeWidget(pParent, iWidth, pAttribute), m_cCombo(this), m_pClass(pClass)
 {
-    auto *pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    m_pCombo = new QComboBox(this);
-    m_pCombo->setFixedHeight(18);
-    pLayout->addWidget(m_pCombo);
+    m_cCombo.setFixedHeight(18);
+    m_pValueLayout->addWidget(&m_cCombo);
+    setFixedHeight(m_iRowHeight);
 
     m_bUpdating = true;
     StartList();
-    for (Node *pNode = Node::First(); pNode; pNode = pNode->Next())
-        if ((!m_pClass || pNode->IsKindOf(m_pClass)) && cAttribute.ValidatePointerValue(pNode))
-            m_pCombo->addItem(pNode->Name(cAttribute.TargetType()), pNode->ID());
+    for (Node *pNode = Node::First(); pAttribute && pNode; pNode = pNode->Next())
+        if ((!m_pClass || pNode->IsKindOf(m_pClass)) && pAttribute->ValidatePointerValue(pNode))
+            m_cCombo.addItem(pNode->Name(pAttribute->TargetType()), pNode->ID());
     m_bUpdating = false;
     Update();
-    connect(m_pCombo, &QComboBox::currentIndexChanged, this, &AttributePointerbox::OnChange);
+    connect(&m_cCombo, &QComboBox::currentIndexChanged, this, &AttributePointerbox::OnChange);
 }
 
 QString AttributePointerbox::NullEntryText() const
@@ -44,10 +40,10 @@ bool AttributePointerbox::WantsNullEntry() const
 
 void AttributePointerbox::StartList()
 {
-    m_pCombo->clear();
+    m_cCombo.clear();
     m_bHasEmptyEntry = WantsNullEntry();
     if (m_bHasEmptyEntry)
-        m_pCombo->addItem(NullEntryText());
+        m_cCombo.addItem(NullEntryText());
 }
 
 void AttributePointerbox::Update()
@@ -56,15 +52,15 @@ void AttributePointerbox::Update()
     const bool bWasUpdating = std::exchange(m_bUpdating, true);
     const Node *pNode = pAttribute ? pAttribute->PointerValue() : nullptr;
     if (pNode)
-        m_pCombo->setCurrentIndex(m_pCombo->findData(pNode->ID()));
+        m_cCombo.setCurrentIndex(m_cCombo.findData(pNode->ID()));
     else
     {
         if (!m_bHasEmptyEntry)
         {
-            m_pCombo->insertItem(0, NullEntryText());
+            m_cCombo.insertItem(0, NullEntryText());
             m_bHasEmptyEntry = true;
         }
-        m_pCombo->setCurrentIndex(0);
+        m_cCombo.setCurrentIndex(0);
     }
     m_bUpdating = bWasUpdating;
 }
@@ -72,9 +68,9 @@ void AttributePointerbox::Update()
 void AttributePointerbox::OnChange(int iIndex)
 {
     Attribute *pAttribute = EditedAttribute();
-    if (m_bUpdating || !pAttribute || iIndex < 0)
+    if (m_bUpdating || !pAttribute || !Validate() || iIndex < 0)
         return;
-    const QVariant cData = m_pCombo->itemData(iIndex);
+    const QVariant cData = m_cCombo.itemData(iIndex);
     // A node deleted since the list was built is no longer found: it counts as none.
     Node *pNode = cData.isValid() ? Node::ByID(cData.toInt()) : nullptr;
     if (pNode && m_pClass && !pNode->IsKindOf(m_pClass))

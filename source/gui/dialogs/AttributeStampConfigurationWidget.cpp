@@ -34,10 +34,13 @@ std::array<bool *, 6> StampFlagFields(StampConfiguration &cConfiguration)
 
 AttributeStampConfigurationWidget::AttributeStampConfigurationWidget(QWidget *pParent, int iIndex,
                                                                      AttributeInstance<StampConfiguration> *pAttribute)
-    : AttributeWidget(pParent, *pAttribute), m_pAttribute(pAttribute), m_iIndex(iIndex)
+    : AttributeWidget(pParent, iIndex, pAttribute), m_pAttribute(pAttribute), m_iIndex(iIndex)
 {
-    auto *pLayout = new QGridLayout(this);
+    // The settings name themselves: the row's name label stays hidden.
+    m_cLabel.hide();
+    auto *pLayout = new QGridLayout();
     pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pValueLayout->addLayout(pLayout);
     m_pUse = new QCheckBox(tr("Use stamp"), this);
     m_pUse->setObjectName(QStringLiteral("UseStamp"));
     pLayout->addWidget(m_pUse, 0, 0);

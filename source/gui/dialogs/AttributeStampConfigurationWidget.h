@@ -47,9 +47,6 @@ public:
     QPushButton *RotateButton() const { return m_pRotate; }
     QLabel *Preview() const { return m_pPreview; }
 
-protected:
-    void Refresh() override { Update(); }
-
 private:
     void WriteBack();
 

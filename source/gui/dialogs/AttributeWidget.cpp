@@ -16,7 +16,7 @@ QString LabelText(const QString &sName, bool &outAnglePrefix)
 } // namespace
 
 AttributeWidget::AttributeWidget(QWidget *pParent, int, Attribute *pAttribute)
-    : QWidget(pParent), m_cLabel(this), m_cContent(this), m_bRowBuilt(true)
+    : QWidget(pParent), m_cLabel(this), m_cContent(this)
 {
     m_iRowHeight = 20;
     if (pAttribute)
@@ -37,13 +37,6 @@ AttributeWidget::AttributeWidget(QWidget *pParent, int, Attribute *pAttribute)
     m_pContentLayout->addStretch(0);
     Bind(pAttribute);
     setLayout(&m_cRowLayout);
-}
-
-AttributeWidget::AttributeWidget(QWidget *pParent, Attribute &cAttribute) : QWidget(pParent), m_cLabel(nullptr), m_cContent(nullptr)
-{
-    if (cAttribute.Owner())
-        m_fLabelWidth = cAttribute.LabelWidth();
-    Bind(&cAttribute);
 }
 
 AttributeWidget::~AttributeWidget()
@@ -68,7 +61,6 @@ void AttributeWidget::Bind(Attribute *pAttribute)
 
 void AttributeWidget::Update()
 {
-    Refresh();
 }
 
 void AttributeWidget::MoveValue(int, int)
@@ -86,7 +78,7 @@ void AttributeWidget::ChangeWidth(int iWidth, bool bFlag)
 
 QSize AttributeWidget::sizeHint() const
 {
-    return m_bRowBuilt ? QSize(220, m_iRowHeight) : QWidget::sizeHint();
+    return QSize(220, m_iRowHeight);
 }
 
 bool AttributeWidget::Validate() const

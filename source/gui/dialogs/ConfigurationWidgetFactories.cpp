@@ -1,6 +1,6 @@
 // The editor rows of colours, of the brush framework's stamp and mirror settings and of curves.
 #include "AttributeWidgetFactories.h"
-#include "gui/dialogs/AttributeColorbox.h"
+#include "AttributeColorbox.h"
 #include "gui/dialogs/AttributeCurveEditor.h"
 #include "gui/dialogs/AttributeMirrorConfigurationWidget.h"
 #include "gui/dialogs/AttributeStampConfigurationWidget.h"
@@ -11,9 +11,9 @@ namespace kalvex {
 
 // A failed allocation gives null; an exception of the constructor frees the memory (the
 // new-expression does) and passes on.
-AttributeWidget *CreateNewColorWidget(QWidget *pParent, int, AttributeInstance<Color> *pAttribute)
+AttributeWidget *CreateNewColorWidget(QWidget *pParent, int iWidth, AttributeInstance<Color> *pAttribute)
 {
-    return new (std::nothrow) AttributeColorbox(pParent, pAttribute);
+    return new (std::nothrow) AttributeColorbox(pParent, iWidth, pAttribute);
 }
 
 AttributeWidget *CreateNewStampConfigurationWidget(QWidget *pParent, int iIndex,
@@ -30,7 +30,7 @@ AttributeWidget *CreateNewMirrorConfigurationWidget(QWidget *pParent, int iIndex
 
 AttributeWidget *CreateNewCurveWidget(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag)
 {
-    return pAttribute ? new (std::nothrow) AttributeCurveEditor(pParent, iFlags, *pAttribute, bFlag) : nullptr;
+    return pAttribute ? new (std::nothrow) AttributeCurveEditor(pParent, iFlags, pAttribute, bFlag) : nullptr;
 }
 
 } // namespace kalvex

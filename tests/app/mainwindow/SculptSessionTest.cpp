@@ -11,7 +11,7 @@
 #include "Scene.h"
 #include "app/CrashLogRotation.h"
 #include "app/RecordingBoxes.h"
-#include "gui/dialogs/AttributeEditbox.h"
+#include "AttributeEditbox.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/brushes/BrushProperties.h"
 #include "gui/widgets/Frame.h"

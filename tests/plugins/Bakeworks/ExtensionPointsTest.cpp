@@ -217,7 +217,7 @@ public:
     {
         m_iWidth = iWidth;
         m_bParentless = pParent == nullptr;
-        return new AttributeWidget(pParent, *this);
+        return new AttributeWidget(pParent, iWidth, this);
     }
     int m_iWidth = 0;
     bool m_bParentless = false;
