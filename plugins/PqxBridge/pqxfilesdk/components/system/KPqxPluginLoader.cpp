@@ -1,0 +1,169 @@
+#include "system/KPqxPluginLoader.h"
+
+#include "core/manager/KPqxSdkManager.h"
+#include "system/KPqxUserNotification.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+void Report(KPqxSdkManager *pManager, const char *pText)
+{
+    if (KPqxUserNotification *lNotification = pManager ? pManager->GetUserNotification() : nullptr)
+        lNotification->AddMessage(pText);
+}
+
+} // namespace
+
+KPqxPluginLoader::~KPqxPluginLoader()
+{
+    Unload();
+}
+
+bool KPqxPluginLoader::Register(KPqxPlugin *pPlugin)
+{
+    return pPlugin && mPlugins.Add(pPlugin) >= 0;
+}
+
+bool KPqxPluginLoader::AddListener(KPqxPluginListener *pListener)
+{
+    return pListener && mListeners.Add(pListener) >= 0;
+}
+
+bool KPqxPluginLoader::RemoveListener(KPqxPluginListener *pListener)
+{
+    const int lIndex = mListeners.Find(pListener);
+    if (lIndex < 0)
+        return false;
+    mListeners.RemoveAt(lIndex);
+    return true;
+}
+
+void KPqxPluginLoader::LoadFile(const char *pPath, KPqxSdkManager *pManager, int &pFound, int &pStarted)
+{
+    // A name without a folder would be looked for along the library search path.
+    const std::string lPath = std::string(pPath).find('/') == std::string::npos ? "./" + std::string(pPath) : pPath;
+    void *lHandle = dlopen(lPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lHandle) {
+        const char *lError = dlerror();
+        Report(pManager, lError ? lError : pPath);
+        ++pFound;
+        return;
+    }
+    dlerror();
+    auto lEntry = reinterpret_cast<KPqxPluginRegistrationFunction>(dlsym(lHandle, cPqxPluginRegistrationName));
+    if (!lEntry) {
+        const char *lError = dlerror();
+        Report(pManager, lError ? lError : pPath);
+        dlclose(lHandle);
+        ++pFound;
+        return;
+    }
+    const int lFirst = mPlugins.GetCount();
+    lEntry(this, lHandle);
+    const KPqxPluginContext lContext{pManager, this};
+    for (int i = lFirst; i < mPlugins.GetCount();) {
+        ++pFound;
+        KPqxPlugin *lPlugin = mPlugins[i];
+        if (lPlugin->Start(lContext)) {
+            ++pStarted;
+            ++i;
+        } else {
+            mPlugins.RemoveAt(i);
+            lPlugin->Destroy();
+        }
+    }
+    // A module none of whose plug-ins started has nothing left to run.
+    if (mPlugins.GetCount() == lFirst || mHandles.Add(lHandle) < 0) {
+        for (int i = mPlugins.GetCount() - 1; i >= lFirst; --i) {
+            mPlugins[i]->Stop();
+            mPlugins.RemoveAt(i)->Destroy();
+        }
+        dlclose(lHandle);
+    }
+}
+
+int KPqxPluginLoader::Load(KPqxSdkManager *pManager)
+{
+    if (mStatus >= 0)
+        return mStatus;
+    KStringList lFiles;
+    CollectFiles(lFiles);
+    int lFound = 0;
+    int lStarted = 0;
+    for (int i = 0; i < lFiles.GetCount(); ++i)
+        LoadFile(lFiles.GetStringAt(i), pManager, lFound, lStarted);
+    mStatus = lFound == 0 ? eNoneFound : lStarted == 0 ? eAllFailed : lStarted == lFound ? eAllStarted : eSomeFailed;
+    return mStatus;
+}
+
+void KPqxPluginLoader::Unload()
+{
+    if (mUnloaded)
+        return;
+    mUnloaded = true;
+    for (int i = 0; i < mPlugins.GetCount(); ++i) {
+        mPlugins[i]->Stop();
+        mPlugins[i]->Destroy();
+    }
+    mPlugins.Clear();
+    mListeners.Clear();
+    for (int i = mHandles.GetCount() - 1; i >= 0; --i)
+        dlclose(mHandles[i]);
+    mHandles.Clear();
+}
+
+void KPqxPluginLoader::Emit(const KPqxEventBase &pEvent) const
+{
+    // A listener may remove itself, or others, while it handles the event.
+    const KPqxArray<KPqxPluginListener *> lListeners = mListeners;
+    for (int i = 0; i < lListeners.GetCount(); ++i)
+        if (mListeners.Find(lListeners[i]) >= 0)
+            lListeners[i]->HandleEvent(pEvent);
+}
+
+KPqxPluginFolderLoader::KPqxPluginFolderLoader(const char *pFolder, const char *pExtension)
+    : mFolder(pFolder)
+    , mExtension(pExtension)
+{
+}
+
+void KPqxPluginFolderLoader::CollectFiles(KStringList &pFiles) const
+{
+    std::string lSuffix = mExtension.BufferConst();
+    if (!lSuffix.empty() && lSuffix[0] != '.')
+        lSuffix.insert(0, 1, '.');
+    std::vector<std::string> lNames;
+    std::error_code lError;
+    for (std::filesystem::directory_iterator lEntry(mFolder.IsEmpty() ? "." : mFolder.BufferConst(), lError), lEnd;
+         !lError && lEntry != lEnd; lEntry.increment(lError)) {
+        const std::string lName = lEntry->path().filename().string();
+        if (lName.size() > lSuffix.size() && lName.compare(lName.size() - lSuffix.size(), lSuffix.size(), lSuffix) == 0 &&
+            lEntry->is_regular_file(lError))
+            lNames.push_back(lEntry->path().string());
+    }
+    std::sort(lNames.begin(), lNames.end());
+    for (const std::string &lName : lNames)
+        pFiles.Add(lName.c_str());
+}
+
+KPqxPluginFileLoader::KPqxPluginFileLoader(const char *pPath)
+    : mPath(pPath)
+{
+}
+
+void KPqxPluginFileLoader::CollectFiles(KStringList &pFiles) const
+{
+    if (!mPath.IsEmpty())
+        pFiles.Add(mPath.BufferConst());
+}
+
+} // namespace pqxsdk_2012_0
