@@ -43,11 +43,7 @@ bool KPqxClassHandlerRegistry::AddHandler(const KPqxClassId &pClassId, void *pHa
 bool KPqxClassHandlerRegistry::RemoveHandler(const KPqxClassId &pClassId, void *pHandler)
 {
     Handlers *lList = Find(pClassId);
-    const int lIndex = lList ? lList->Find(pHandler) : -1;
-    if (lIndex < 0)
-        return false;
-    lList->RemoveAt(lIndex);
-    return true;
+    return lList && lList->RemoveIt(pHandler);
 }
 
 int KPqxClassHandlerRegistry::GetHandlerCount(const KPqxClassId &pClassId) const

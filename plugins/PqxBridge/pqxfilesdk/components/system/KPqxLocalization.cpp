@@ -1,15 +1,12 @@
 #include "system/KPqxLocalization.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "system/KPqxFileName.h"
 #include "system/KPqxStringTable.h"
 
 #include <strings.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <system_error>
-#include <vector>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -59,24 +56,16 @@ KString KPqxLocalization::FindTableFile(const char *pLocale, KString &pFoundLoca
 {
     if (mName.IsEmpty())
         return KString();
-    const std::string lPrefix = std::string(mName.BufferConst()) + "-";
-    const std::string lSuffix = cTableExtension;
-    std::vector<std::string> lNames;
-    std::error_code lError;
-    for (std::filesystem::directory_iterator lEntry(FolderOrCurrent().BufferConst(), lError), lEnd;
-         !lError && lEntry != lEnd; lEntry.increment(lError)) {
-        const std::string lName = lEntry->path().filename().string();
-        if (lName.size() > lPrefix.size() + lSuffix.size() && lName.compare(0, lPrefix.size(), lPrefix) == 0 &&
-            lName.compare(lName.size() - lSuffix.size(), lSuffix.size(), lSuffix) == 0 &&
-            lEntry->is_regular_file(lError))
-            lNames.push_back(lName);
-    }
-    std::sort(lNames.begin(), lNames.end());
-    for (const std::string &lName : lNames) {
-        const std::string lLocale = lName.substr(lPrefix.size(), lName.size() - lPrefix.size() - lSuffix.size());
-        if (!pLocale || strcasecmp(lLocale.c_str(), pLocale) == 0) {
-            pFoundLocale = lLocale.c_str();
-            return KString((std::filesystem::path(FolderOrCurrent().BufferConst()) / lName).c_str());
+    const KString lPrefix = mName + "-";
+    const size_t lSuffix = std::strlen(cTableExtension);
+    KStringList lNames;
+    KPqxListFolderFiles(FolderOrCurrent().BufferConst(), lPrefix.BufferConst(), cTableExtension, lNames);
+    for (int i = 0; i < lNames.GetCount(); ++i) {
+        const KString lName(lNames.GetStringAt(i));
+        const KString lLocale = lName.Mid(lPrefix.GetLen(), lName.GetLen() - lPrefix.GetLen() - lSuffix);
+        if (!pLocale || strcasecmp(lLocale.BufferConst(), pLocale) == 0) {
+            pFoundLocale = lLocale;
+            return FolderOrCurrent() + "/" + lName;
         }
     }
     return KString();

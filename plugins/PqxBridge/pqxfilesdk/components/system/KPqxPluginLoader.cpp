@@ -1,15 +1,12 @@
 #include "system/KPqxPluginLoader.h"
 
 #include "core/manager/KPqxSdkManager.h"
+#include "system/KPqxFileName.h"
 #include "system/KPqxUserNotification.h"
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <vector>
 
 namespace pqxsdk_2012_0 {
 
@@ -40,11 +37,7 @@ bool KPqxPluginLoader::AddListener(KPqxPluginListener *pListener)
 
 bool KPqxPluginLoader::RemoveListener(KPqxPluginListener *pListener)
 {
-    const int lIndex = mListeners.Find(pListener);
-    if (lIndex < 0)
-        return false;
-    mListeners.RemoveAt(lIndex);
-    return true;
+    return mListeners.RemoveIt(pListener);
 }
 
 void KPqxPluginLoader::LoadFile(const char *pPath, KPqxSdkManager *pManager, int &pFound, int &pStarted)
@@ -138,21 +131,14 @@ KPqxPluginFolderLoader::KPqxPluginFolderLoader(const char *pFolder, const char *
 
 void KPqxPluginFolderLoader::CollectFiles(KStringList &pFiles) const
 {
-    std::string lSuffix = mExtension.BufferConst();
-    if (!lSuffix.empty() && lSuffix[0] != '.')
-        lSuffix.insert(0, 1, '.');
-    std::vector<std::string> lNames;
-    std::error_code lError;
-    for (std::filesystem::directory_iterator lEntry(mFolder.IsEmpty() ? "." : mFolder.BufferConst(), lError), lEnd;
-         !lError && lEntry != lEnd; lEntry.increment(lError)) {
-        const std::string lName = lEntry->path().filename().string();
-        if (lName.size() > lSuffix.size() && lName.compare(lName.size() - lSuffix.size(), lSuffix.size(), lSuffix) == 0 &&
-            lEntry->is_regular_file(lError))
-            lNames.push_back(lEntry->path().string());
-    }
-    std::sort(lNames.begin(), lNames.end());
-    for (const std::string &lName : lNames)
-        pFiles.Add(lName.c_str());
+    KString lSuffix = mExtension;
+    if (!lSuffix.IsEmpty() && lSuffix[0] != '.')
+        lSuffix = KString(".") + lSuffix;
+    KStringList lNames;
+    KPqxListFolderFiles(mFolder.BufferConst(), "", lSuffix.BufferConst(), lNames);
+    const KString lFolder = mFolder.IsEmpty() ? KString(".") : mFolder;
+    for (int i = 0; i < lNames.GetCount(); ++i)
+        pFiles.Add((lFolder + "/" + lNames.GetStringAt(i)).BufferConst());
 }
 
 KPqxPluginFileLoader::KPqxPluginFileLoader(const char *pPath)

@@ -240,11 +240,7 @@ bool KPqxSdkManager::AddLocalization(KPqxLocalization *pLocalization)
 
 bool KPqxSdkManager::RemoveLocalization(KPqxLocalization *pLocalization)
 {
-    const int lIndex = mLocalizations.Find(pLocalization);
-    if (lIndex < 0)
-        return false;
-    mLocalizations.RemoveAt(lIndex);
-    return true;
+    return mLocalizations.RemoveIt(pLocalization);
 }
 
 bool KPqxSdkManager::SetLocale(const char *pLocale)

@@ -36,6 +36,7 @@ TEST_F(KPqxXRefManager, FindsFilesInTheDocumentsAndTheNamedFoldersOnly)
     const std::string lStone = WriteTestFile(lAssets, "textures/stone.png", "");
     const std::string lMetal = WriteTestFile(lMore, "metal.png", "");
     const std::string lSecret = WriteTestFile(lRoot.path(), "secret.png", "");
+    const std::string lAbsolute = lSecret.substr(0, lSecret.size() - 4);
 
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
     KPqxProperty lUrl = KPqxProperty::CreateOnObject(lScene, DTUrl, "Url");
@@ -65,7 +66,7 @@ TEST_F(KPqxXRefManager, FindsFilesInTheDocumentsAndTheNamedFoldersOnly)
         {"../secret", "png", lScene, ""},
         {"textures/../../secret", "png", nullptr, ""},
         {"..\\secret", "png", nullptr, ""},
-        {lSecret.substr(0, lSecret.size() - 4).c_str(), "png", lScene, ""},
+        {lAbsolute.c_str(), "png", lScene, ""},
         {"", "png", lScene, ""},
         {nullptr, "png", lScene, ""},
     };
