@@ -1,6 +1,6 @@
 // A module of SDK plug-ins for the tests: it registers one plug-in of version "1.0" per name of
 // PQX_TEST_PLUGINS (comma separated). A plug-in whose name begins with "fail" does not start;
-// the others listen to the module's events while they run. It links nothing of the SDK.
+// every plug-in listens to the module's events from its start on. It links nothing of the SDK.
 #include "system/KPqxEvents.h"
 #include "system/KPqxPlugin.h"
 
@@ -28,11 +28,10 @@ public:
     bool Start(const KPqxPluginContext &pContext) override
     {
         ++s_Log.mStarts;
-        if (mName.rfind("fail", 0) == 0)
-            return false;
         mContext = pContext;
+        // A failing plug-in listens before it fails: the loader must drop the listener.
         mContext.mListeners->AddListener(this);
-        return true;
+        return mName.rfind("fail", 0) != 0;
     }
     bool Stop() override
     {

@@ -66,10 +66,14 @@ void KPqxPluginLoader::LoadFile(const char *pPath, KPqxSdkManager *pManager, int
     for (int i = lFirst; i < mPlugins.GetCount();) {
         ++pFound;
         KPqxPlugin *lPlugin = mPlugins[i];
+        const int lListeners = mListeners.GetCount();
         if (lPlugin->Start(lContext)) {
             ++pStarted;
             ++i;
         } else {
+            // Listeners a failed start added would outlive their plug-in.
+            while (mListeners.GetCount() > lListeners)
+                mListeners.RemoveLast();
             mPlugins.RemoveAt(i);
             lPlugin->Destroy();
         }
