@@ -4,14 +4,9 @@
 
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "fileio/KPqxIOSettings.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxIOSettings : public KPqxObjectOf<KPqxIOSettings, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
 
 class KPqxIO : public KPqxObjectOf<KPqxIO, KPqxObject>
 {

@@ -11,6 +11,14 @@ class KPqxPose : public KPqxObjectOf<KPqxPose, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// A bind pose ('b', the kind of a new pose) or a rest pose ('r').
+    void SetIsBindPose(bool pIsBindPose) { mKind = pIsBindPose ? 'b' : 'r'; }
+    bool IsBindPose() const { return mKind == 'b'; }
+    bool IsRestPose() const { return mKind == 'r'; }
+
+private:
+    char mKind = 'b';
 };
 
 class KPqxControlSetPlug : public KPqxObjectOf<KPqxControlSetPlug, KPqxObject>

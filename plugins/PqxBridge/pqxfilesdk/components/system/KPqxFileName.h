@@ -1,8 +1,10 @@
 #pragma once
 /// \file KPqxFileName.h
 /// The last component of a path and the path without it; both "/" and "\" separate components.
+/// And the files of a folder.
 
 #include "core/string/KString.h"
+#include "core/string/KStringList.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -11,5 +13,8 @@ namespace pqxsdk_2012_0 {
 KString KPqxGetFileName(const char *pFilePath, bool pWithExtension = true);
 /// The path before its last separator; empty when there is none.
 KString KPqxGetFolderName(const char *pFilePath);
+/// The names of the regular files in the folder that begin with the prefix and end with the
+/// suffix (each longer than both together), in byte order; none when the folder cannot be read.
+void KPqxListFolderFiles(const char *pFolder, const char *pPrefix, const char *pSuffix, KStringList &pNames);
 
 } // namespace pqxsdk_2012_0

@@ -1,18 +1,32 @@
 #pragma once
 /// \file KPqxSdkManager.h
 /// The SDK manager: it makes every SDK object through its class and lists it until it is
-/// destroyed. The first manager of the process sets up the process-wide state (name pool,
-/// data types, classes, log message kinds) and becomes the default manager; the last one
-/// tears it down.
+/// destroyed. The first manager of the process sets up the process-wide state (clock, key-block
+/// pools, name pool, classes, data types) and becomes the default manager; the last one tears
+/// it down. Besides its objects a manager holds its services: the I/O settings and the I/O
+/// plug-in registry, the user notification and the message sink, an error holder, the
+/// localizations, the three library roots, the file-reference manager, the class handler
+/// registry and the loaded SDK plug-in modules. It takes no lock: one thread at a time uses it.
 
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxClassId.h"
 #include "core/values/KPqxDataType.h"
+#include "fileio/KPqxError.h"
 
 namespace pqxsdk_2012_0 {
 
+class KPqxClassHandlerRegistry;
+class KPqxEventBase;
+class KPqxIOPluginRegistry;
+class KPqxIOSettings;
+class KPqxLibrary;
+class KPqxLocalization;
 class KPqxMessageSink;
 class KPqxNode;
+class KPqxPlugin;
+class KPqxPluginLoader;
+class KPqxUserNotification;
+class KPqxXRefManager;
 class KPqxObject;
 class KPqxObjectBase;
 class KPqxDocument;
@@ -21,10 +35,26 @@ class KPqxScene;
 class KPqxSdkManager
 {
 public:
-    /// A new manager in SDK memory; null when it cannot be had.
+    /// A new manager in SDK memory; null, with whatever it made undone, when the manager or one
+    /// of its own blocks (private block, I/O plug-in registry, library roots) cannot be had.
     static KPqxSdkManager *Create();
-    /// Ends the manager and every object it still lists.
+    // The virtual operations, in slot order: Destroy, GetIOSettings, SetIOSettings, the
+    // destructor, DestroyAllObjects.
+    /// Unloads the modules, then ends every object it still lists and the manager.
     virtual void Destroy();
+    /// The current settings, not owned (an SDK object, ended with the others); may be null.
+    virtual KPqxIOSettings *GetIOSettings() const { return mIOSettings; }
+    virtual void SetIOSettings(KPqxIOSettings *pSettings) { mIOSettings = pSettings; }
+
+protected:
+    virtual ~KPqxSdkManager();
+
+public:
+    /// Destroys every object but those of the kept run-time classes (exactly) and the
+    /// persistent objects; the user notification too when asked.
+    virtual void DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool pDestroyUserNotification);
+
+    /// The first manager made while none lived; when it goes, the oldest one still alive.
     static KPqxSdkManager *GetDefaultManager();
 
     KPqxSdkManager(const KPqxSdkManager &) = delete;
@@ -66,9 +96,6 @@ public:
     /// Destroyed objects stay listed, as pending removals, until the batch ends.
     void BeginObjectBatchRemoval();
     void EndObjectBatchRemoval();
-    /// Destroys every object but those of the kept run-time classes (exactly) and the
-    /// persistent objects.
-    virtual void DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool pDestroyUserNotification);
     /// Whether a source of an object being destroyed goes with it.
     bool CanDestroyWithObject(const KPqxObject *pObject, const KPqxObject *pSource, bool pRecursive) const;
 
@@ -97,15 +124,64 @@ public:
     int GetDataTypeCount() const;
     KPqxDataType GetDataType(int pIndex) const;
 
+    /// The interchange file format version the SDK writes: 7, 2, 0.
+    void GetFileFormatVersion(int &pMajor, int &pMinor, int &pRevision) const;
+    /// The scene's poses that are bind poses; 0 for null.
+    int GetBindPoseCount(const KPqxScene *pScene) const;
+
     // Services.
-    /// Made empty on first use.
-    KPqxMessageSink *GetMessageSink();
-    /// The translation of the id; the default text, or the id itself, when none is known.
+    KPqxUserNotification *GetUserNotification() const { return mUserNotification; }
+    /// Stores the pointer; the manager owns it from now on (made with `KPqxNew`).
+    void SetUserNotification(KPqxUserNotification *pNotification) { mUserNotification = pNotification; }
+    /// The notification, made, initialised and given the current sink when there is none;
+    /// null without memory.
+    KPqxUserNotification *CreateUserNotification(const char *pLogFileName, const char *pDescription);
+    /// Finalises and ends the notification, when there is one.
+    void DestroyUserNotification();
+    KPqxIOPluginRegistry *GetIOPluginRegistry() const { return mIOPluginRegistry; }
+    KPqxXRefManager *GetXRefManager() const;
+    KPqxClassHandlerRegistry *GetClassHandlerRegistry() const;
+    KPqxLibrary *GetRootLibrary() const;
+    KPqxLibrary *GetSystemLibrary() const;
+    KPqxLibrary *GetUserLibrary() const;
+    KPqxError &GetError() { return mError; }
+    int GetLastErrorID() const { return mError.GetLastErrorID(); }
+    const char *GetLastErrorString() const { return mError.GetLastErrorString(); }
+
+    /// Not owned; false without memory.
+    bool AddLocalization(KPqxLocalization *pLocalization);
+    /// Removes the first occurrence; false when it is not there.
+    bool RemoveLocalization(KPqxLocalization *pLocalization);
+    /// Sets the locale on every localization; true only when there is one and all accept it.
+    bool SetLocale(const char *pLocale);
+    /// The translation of the first localization whose current table holds the id; else the
+    /// default text, or the id itself when there is none.
     const char *Localize(const char *pId, const char *pDefault = nullptr) const;
+
+    /// Made empty on first use; null without memory.
+    KPqxMessageSink *GetMessageSink();
+    /// Installs the sink (owned from now on, made with `KPqxNew`), or a new empty one for
+    /// null, with the listeners of the current sink, which is ended; the user notification is
+    /// handed the new sink. True at once for the current sink; false without memory.
+    bool SetMessageSink(KPqxMessageSink *pSink);
+
+    // SDK plug-in modules.
+    /// Loads every file of the folder with the extension as a module; false only when every
+    /// plug-in found failed to start (the loader stays listed) or without memory.
+    bool LoadPluginsDirectory(const char *pFolder, const char *pExtension);
+    bool LoadPlugin(const char *pPath);
+    /// Stops and ends every plug-in and closes every module; true.
+    bool UnloadPlugins();
+    /// The started plug-ins of every module, module by module (the array is emptied first).
+    void GetPlugins(KPqxArray<KPqxPlugin *> &pPlugins) const;
+    int GetPluginCount() const;
+    /// The first plug-in whose name and version texts both equal the arguments, or null.
+    KPqxPlugin *FindPlugin(const char *pName, const char *pVersion) const;
+    /// Hands the event to the listeners of every module; true.
+    bool EmitPluginsEvent(const KPqxEventBase &pEvent);
 
 protected:
     KPqxSdkManager();
-    virtual ~KPqxSdkManager();
 
     template <typename T, typename... Args>
     friend T *KPqxNew(Args &&...);
@@ -125,6 +201,11 @@ private:
     int SuspendBatch();
     void ResumeBatch(int pDepth);
     void Flush();
+    /// The manager has every block it needs.
+    bool IsComplete() const;
+    /// Appends the loader to the modules, or ends it without memory; false then or when all
+    /// its plug-ins failed.
+    bool AddModule(KPqxPluginLoader *pLoader);
 
     List mObjects;
     List mNodes;
@@ -138,8 +219,16 @@ private:
     int mBatchDepth = 0;
     List mReferences;
     List mPersistent;
+    KPqxArray<KPqxLocalization *> mLocalizations;
+    KPqxUserNotification *mUserNotification = nullptr;
+    KPqxIOSettings *mIOSettings = nullptr;
     KPqxMessageSink *mMessageSink = nullptr;
+    KPqxIOPluginRegistry *mIOPluginRegistry = nullptr;
+    KPqxError mError;
     Private *mPrivate = nullptr;
+    /// The live managers, oldest first.
+    KPqxSdkManager *mOlder = nullptr;
+    KPqxSdkManager *mYounger = nullptr;
 };
 
 /// The list accessors that answer 0 or null for a null manager.

@@ -142,7 +142,7 @@ void KPqxSdkManager::ResumeBatch(int pDepth)
     mBatchDepth = pDepth;
 }
 
-void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool)
+void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool pDestroyUserNotification)
 {
     // Destroyed objects must leave the lists at once here, or they would be destroyed twice.
     const int lBatch = SuspendBatch();
@@ -165,6 +165,10 @@ void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool
     RegisterObjects(lKept);
     RegisterObjects(lPersistent);
     ResumeBatch(lBatch);
+    if (mIOSettings && mObjects.Find(reinterpret_cast<KPqxObject *>(mIOSettings)) < 0)
+        mIOSettings = nullptr;
+    if (pDestroyUserNotification)
+        DestroyUserNotification();
 }
 
 bool KPqxSdkManager::CanDestroyWithObject(const KPqxObject *pObject, const KPqxObject *pSource, bool pRecursive) const

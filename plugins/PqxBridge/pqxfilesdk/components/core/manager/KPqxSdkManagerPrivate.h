@@ -1,9 +1,13 @@
 #pragma once
 /// \file KPqxSdkManagerPrivate.h
-/// The manager's private block: its table of classes by file type and sub-type.
+/// The manager's private block: its table of classes by file type and sub-type, its class
+/// handler registry, its file-reference manager, the library roots and the loaded modules.
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxRedBlackTree.h"
+#include "system/KPqxClassHandlerRegistry.h"
+#include "system/KPqxPluginLoader.h"
+#include "system/KPqxXRefManager.h"
 
 #include <cstring>
 
@@ -34,7 +38,18 @@ struct KPqxClassIdCompareByFileType
 
 struct KPqxSdkManager::Private
 {
+    explicit Private(KPqxSdkManager *pManager)
+        : mHandlers(pManager)
+    {
+    }
+
     KPqxRedBlackTree<KPqxClassId, KPqxClassIdCompareByFileType> mFileTypes;
+    KPqxClassHandlerRegistry mHandlers;
+    KPqxXRefManager mXRef;
+    KPqxLibrary *mRootLibrary = nullptr;
+    KPqxLibrary *mSystemLibrary = nullptr;
+    KPqxLibrary *mUserLibrary = nullptr;
+    KPqxArray<KPqxPluginLoader *> mModules;
 };
 
 } // namespace pqxsdk_2012_0

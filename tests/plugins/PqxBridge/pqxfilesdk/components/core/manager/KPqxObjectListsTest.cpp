@@ -42,9 +42,11 @@ protected:
 TEST_F(KPqxObjectLists, ObjectsAreListedByTheirClasses)
 {
     const int lObjects = mManager->GetObjectCount();
+    // The manager's library roots are documents.
+    const int lDocuments = mManager->GetDocumentCount();
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
     EXPECT_EQ(mManager->GetObjectCount(), lObjects + 1);
-    EXPECT_EQ(mManager->GetDocumentCount(), 1);
+    EXPECT_EQ(mManager->GetDocumentCount(), lDocuments + 1);
     EXPECT_EQ(mManager->GetSceneCount(), 1);
     EXPECT_EQ(KPqxGetScene(mManager, 0), lScene);
     KPqxCluster::Create(mManager, "cluster");
@@ -54,7 +56,7 @@ TEST_F(KPqxObjectLists, ObjectsAreListedByTheirClasses)
     EXPECT_EQ(mManager->GetTextureCount(), 1);
     EXPECT_EQ(mManager->GetSurfaceMaterialCount(), 1) << "a derived material is a material";
     lScene->Destroy();
-    EXPECT_EQ(mManager->GetDocumentCount(), 0);
+    EXPECT_EQ(mManager->GetDocumentCount(), lDocuments);
     EXPECT_EQ(mManager->GetSceneCount(), 0);
     EXPECT_EQ(mManager->GetObjectCount(), lObjects + 3);
 
@@ -156,9 +158,10 @@ TEST_F(KPqxObjectLists, DestroyingAllKeepsTheKeptClassesAndThePersistentObjects)
     mManager->BeginObjectBatchRemoval();
     mManager->DestroyAllObjects(&lKeep, false);
     mManager->EndObjectBatchRemoval();
-    EXPECT_EQ(mManager->GetObjectCount(), 2);
+    // The settings, the manager's three library roots and the reference.
+    EXPECT_EQ(mManager->GetObjectCount(), 5);
     EXPECT_EQ(mManager->GetObject(0), lSettings) << "kept by its exact run-time class";
-    EXPECT_EQ(mManager->GetObject(1), lReference) << "persistent";
+    EXPECT_EQ(mManager->GetObject(4), lReference) << "persistent";
     EXPECT_EQ(mManager->GetNodeCount(), 0) << "nodes go before the kept classes are collected";
     EXPECT_EQ(mManager->GetSceneCount(), 0);
 
@@ -167,7 +170,7 @@ TEST_F(KPqxObjectLists, DestroyingAllKeepsTheKeptClassesAndThePersistentObjects)
     EXPECT_EQ(mManager->GetReferenceCount(), 0);
     EXPECT_TRUE(mManager->RemovePersistentObject(lReference));
     mManager->DestroyAllObjects(nullptr, false);
-    EXPECT_EQ(mManager->GetObjectCount(), 0);
+    EXPECT_EQ(mManager->GetObjectCount(), 3) << "the library roots";
 }
 
 TEST_F(KPqxObjectLists, WhichSourcesGoWithADestroyedObject)

@@ -396,9 +396,10 @@ TEST_F(KPqxObject, AManagerEndsTheObjectsItStillLists)
 {
     Object::Create(mManager, "left");
     MakeThing("left too");
+    const int lDocuments = mManager->GetDocumentCount();
     KPqxScene::Create(mManager, "scene");
     EXPECT_EQ(mManager->GetSceneCount(), 1);
-    EXPECT_EQ(mManager->GetDocumentCount(), 1) << "a scene is a document too";
+    EXPECT_EQ(mManager->GetDocumentCount(), lDocuments + 1) << "a scene is a document too";
     mManager->Destroy();
     mManager = nullptr;
     EXPECT_EQ(Counts().mLive, 0) << "objects, classes, data types and the name pool came back";

@@ -1,0 +1,97 @@
+#include "system/KPqxXRefManager.h"
+
+#include "core/documents/KPqxDocument.h"
+#include "system/KPqxFileName.h"
+
+#include <system_error>
+#include <filesystem>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// A relative name that stays below the folder it is joined to: no root, no drive, no ".."
+/// component (either separator counts, as names written elsewhere may use "\").
+bool StaysInside(const char *pName)
+{
+    if (!pName || !*pName || *pName == '/' || *pName == '\\')
+        return false;
+    if (((pName[0] | 0x20) >= 'a' && (pName[0] | 0x20) <= 'z') && pName[1] == ':')
+        return false;
+    const char *lPart = pName;
+    for (const char *c = pName;; ++c) {
+        if (*c == '/' || *c == '\\' || *c == '\0') {
+            if (c - lPart == 2 && lPart[0] == '.' && lPart[1] == '.')
+                return false;
+            if (*c == '\0')
+                return true;
+            lPart = c + 1;
+        }
+    }
+}
+
+} // namespace
+
+KPqxXRefManager::~KPqxXRefManager()
+{
+    ClearNamedFolders();
+}
+
+bool KPqxXRefManager::AddNamedFolder(const char *pName, const char *pFolder)
+{
+    if (!pName || !*pName || !pFolder || !*pFolder)
+        return false;
+    const int lIndex = mNames.Find(pName);
+    if (lIndex >= 0)
+        return mFolders.SetStringAt(lIndex, pFolder);
+    if (mNames.Add(pName) < 0)
+        return false;
+    if (mFolders.Add(pFolder) < 0) {
+        mNames.RemoveAt(mNames.GetCount() - 1);
+        return false;
+    }
+    return true;
+}
+
+void KPqxXRefManager::ClearNamedFolders()
+{
+    mNames.Clear();
+    mFolders.Clear();
+}
+
+bool KPqxXRefManager::FindIn(const KString &pFolder, const KString &pFile, KString &pPath)
+{
+    if (pFolder.IsEmpty())
+        return false;
+    std::error_code lError;
+    const std::filesystem::path lPath = std::filesystem::path(pFolder.BufferConst()) / pFile.BufferConst();
+    if (!std::filesystem::is_regular_file(lPath, lError))
+        return false;
+    pPath = lPath.c_str();
+    return true;
+}
+
+bool KPqxXRefManager::FindFile(const char *pName, const char *pExtension, const KPqxDocument *pDocument,
+                               KString &pPath) const
+{
+    if (!StaysInside(pName))
+        return false;
+    KString lFile(pName);
+    if (pExtension && *pExtension)
+        lFile += KString(".") + (*pExtension == '.' ? pExtension + 1 : pExtension);
+    if (pDocument) {
+        const KPqxDocument *lRoot = pDocument->GetRootDocument();
+        for (const KPqxDocument *lDocument : {pDocument, lRoot}) {
+            if (lDocument && FindIn(KPqxGetFolderName(lDocument->GetUrl().BufferConst()), lFile, pPath))
+                return true;
+            if (lRoot == pDocument)
+                break;
+        }
+    }
+    for (int i = 0; i < mFolders.GetCount(); ++i)
+        if (FindIn(KString(mFolders.GetStringAt(i)), lFile, pPath))
+            return true;
+    return false;
+}
+
+} // namespace pqxsdk_2012_0

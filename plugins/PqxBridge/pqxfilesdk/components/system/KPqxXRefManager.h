@@ -1,0 +1,43 @@
+#pragma once
+/// \file KPqxXRefManager.h
+/// The file-reference manager: finds the file a reference names in the folders of a document
+/// and in named folders. Names come from files, so a name is only ever looked up inside those
+/// folders: one that is absolute or has a ".." component finds nothing.
+
+#include "core/string/KString.h"
+#include "core/string/KStringList.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxDocument;
+
+class KPqxXRefManager
+{
+public:
+    KPqxXRefManager() = default;
+    KPqxXRefManager(const KPqxXRefManager &) = delete;
+    KPqxXRefManager &operator=(const KPqxXRefManager &) = delete;
+    ~KPqxXRefManager();
+
+    /// Names a folder to search; a name already given gets the new folder. False for an empty
+    /// name or folder.
+    bool AddNamedFolder(const char *pName, const char *pFolder);
+    int GetNamedFolderCount() const { return mNames.GetCount(); }
+    const char *GetNamedFolderName(int pIndex) const { return mNames.GetStringAt(pIndex); }
+    const char *GetNamedFolder(int pIndex) const { return mFolders.GetStringAt(pIndex); }
+    void ClearNamedFolders();
+
+    /// The full path of the existing file "<name>.<extension>" (the name alone without an
+    /// extension), searched in the folders of the document's file and of its root document's,
+    /// then in the named folders in the order they were named; false when none holds it.
+    bool FindFile(const char *pName, const char *pExtension, const KPqxDocument *pDocument,
+                  KString &pPath) const;
+
+private:
+    static bool FindIn(const KString &pFolder, const KString &pFile, KString &pPath);
+
+    KStringList mNames;
+    KStringList mFolders;
+};
+
+} // namespace pqxsdk_2012_0

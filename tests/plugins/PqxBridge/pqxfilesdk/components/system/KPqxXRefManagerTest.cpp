@@ -1,0 +1,83 @@
+// The file-reference manager: names found in the document's folder and then in the named
+// folders, and names that would leave those folders.
+#include "system/KPqxXRefManager.h"
+
+#include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "core/properties/KPqxProperty.h"
+
+#include "../../ManagedObjects.h"
+#include "../../SdkTestFiles.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+namespace pqx_xref_manager_test {
+
+class KPqxXRefManager : public ManagedObjects
+{
+};
+
+TEST_F(KPqxXRefManager, FindsFilesInTheDocumentsAndTheNamedFoldersOnly)
+{
+    QTemporaryDir lRoot;
+    const QString lDocumentFolder = lRoot.filePath("scene");
+    const QString lAssets = lRoot.filePath("assets");
+    const QString lMore = lRoot.filePath("more");
+    WriteTestFile(lDocumentFolder, "scene.pqx", "");
+    const std::string lInDocument = WriteTestFile(lDocumentFolder, "wood.png", "");
+    WriteTestFile(lAssets, "wood.png", "");
+    const std::string lStone = WriteTestFile(lAssets, "textures/stone.png", "");
+    const std::string lMetal = WriteTestFile(lMore, "metal.png", "");
+    const std::string lSecret = WriteTestFile(lRoot.path(), "secret.png", "");
+    const std::string lAbsolute = lSecret.substr(0, lSecret.size() - 4);
+
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    KPqxProperty lUrl = KPqxProperty::CreateOnObject(lScene, DTUrl, "Url");
+    ASSERT_TRUE(lUrl.IsValid());
+    ASSERT_TRUE(lScene->SetUrl((lDocumentFolder + "/scene.pqx").toUtf8().constData()));
+
+    pqxsdk_2012_0::KPqxXRefManager *lXRef = mManager->GetXRefManager();
+    ASSERT_TRUE(lXRef->AddNamedFolder("assets", lAssets.toUtf8().constData()));
+    ASSERT_TRUE(lXRef->AddNamedFolder("more", lMore.toUtf8().constData()));
+    EXPECT_FALSE(lXRef->AddNamedFolder("", "/tmp"));
+    EXPECT_EQ(lXRef->GetNamedFolderCount(), 2);
+
+    struct Case
+    {
+        const char *mName;
+        const char *mExtension;
+        const KPqxDocument *mDocument;
+        std::string mFound;
+    };
+    const Case lCases[] = {
+        {"wood", "png", lScene, lInDocument},
+        {"wood", ".png", nullptr, (lAssets + "/wood.png").toStdString()},
+        {"textures/stone", "png", lScene, lStone},
+        {"metal", "png", lScene, lMetal},
+        {"metal.png", "", nullptr, lMetal},
+        {"missing", "png", lScene, ""},
+        {"../secret", "png", lScene, ""},
+        {"textures/../../secret", "png", nullptr, ""},
+        {"..\\secret", "png", nullptr, ""},
+        {lAbsolute.c_str(), "png", lScene, ""},
+        {"", "png", lScene, ""},
+        {nullptr, "png", lScene, ""},
+    };
+    for (const Case &lCase : lCases) {
+        SCOPED_TRACE(lCase.mName ? lCase.mName : "null");
+        KString lPath("unchanged");
+        EXPECT_EQ(lXRef->FindFile(lCase.mName, lCase.mExtension, lCase.mDocument, lPath), !lCase.mFound.empty());
+        if (!lCase.mFound.empty()) {
+            EXPECT_EQ(std::string(lPath.BufferConst()), lCase.mFound);
+        }
+    }
+}
+
+} // namespace pqx_xref_manager_test
