@@ -518,6 +518,7 @@ TEST(AOBakerComponent, ValuesAreThoseOfRaysCastThroughThePicker)
                 iTotal += iRays;
                 iHidden += iByPicker;
             }
+            std::printf("%s: %ld of %ld rays hidden through the picker, %ld differ\n", sWhat.c_str(), iHidden, iTotal, iDiffering);
             ASSERT_GT(iTotal, 10000) << sWhat;
             EXPECT_GT(iHidden, iTotal / (bSkipBack ? 4 : 2)) << sWhat << ": the wall, the slab and the bent quad hide rays";
             EXPECT_LE(iDiffering * 1000, iTotal) << sWhat << ": " << iDiffering << " of " << iTotal << " rays differ";
