@@ -213,12 +213,12 @@ void AOBakerComponent::OnPhaseEvent(PhaseEventType ePhase)
 {
     // The run prepares its locator and readies the sources after the components: a picker
     // found in Prepare may be gone by then (the sources' face identifiers, say, are dropped).
-    // Before each batch's values the pickers are looked up again, on the GUI thread.
-    if (ePhase == PhaseProcessStart && !m_aDirections.empty())
-    {
-        FindPickers(false);
+    // Before each batch's values the pickers are looked up again, on the GUI thread. The rays'
+    // scene is built before the first batch is located, once the run has readied the sources.
+    if (ePhase == PhaseLocateStart)
         BuildSceneOnce();
-    }
+    if (ePhase == PhaseProcessStart && !m_aDirections.empty())
+        FindPickers(false);
 }
 
 void AOBakerComponent::BuildSceneOnce()
@@ -321,6 +321,8 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
     Vector U, V;
     hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);
 
+    // One by one: the rays of a texel spread over the hemisphere, and tracing them in packets
+    // was no faster.
     unsigned iHidden = 0;
     for (const Vector &d : m_aDirections)
         iHidden += m_pScene->Occluded(cStart, cStart + (U * d.x + V * d.y + N * d.z) * m_fRayLength) ? 1 : 0;
