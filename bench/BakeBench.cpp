@@ -11,7 +11,9 @@
 //                    time beside the first
 //   Bake/occlusion   an occlusion map at 64 rays per texel: rays/s of its compute phase beside
 //                    Embree's rtcOccluded1 on 64 cosine-weighted rays from each of 4096 points of
-//                    the source, as the baker casts them, and against the run on 1 thread;
+//                    the source, as the baker casts them, and against the run on 1 thread, on 1,
+//                    8 and all threads (the rays' scene is built before the first location, outside
+//                    the compute phase);
 //                    targets: at least 0.5 of Embree's rate, all threads at least 5 times one
 //   Bake/occlusion_512  the same map at 512² on 8 threads, and the time of a 2048² map
 //                    extrapolated from it (16 times the texels, every phase 16 times as long);
@@ -284,7 +286,7 @@ void BakeOcclusion(benchmark::State &cState)
         cState.counters["target x 1 thread on 8"] = 5.0;
     }
 }
-BENCHMARK(BakeOcclusion)->Name("Bake/occlusion")->Arg(1)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BakeOcclusion)->Name("Bake/occlusion")->Arg(1)->Arg(8)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BakeOcclusion512(benchmark::State &cState)
 {
