@@ -311,6 +311,8 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
         return DefaultData();
     // Called without the run's phases (a single texel, say), the first value builds the scene.
     BuildSceneOnce();
+    if (!m_pScene)
+        return DefaultData();
     Vector N = cSource.WorldNormal();
     const float fNormalLength = N.Length();
     if (!(fNormalLength > 0.0f))
