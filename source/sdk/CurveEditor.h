@@ -101,6 +101,8 @@ private:
     detail::CurveCanvas Canvas() const;
     void PaintNurbs(QPainter &cPainter);
     void PaintPoints(QPainter &cPainter);
+    /// Centres the box on the canvas point and shows it; hides it when read-only (false).
+    bool PlaceBox(CPBox *pBox, float x, float y);
 
     int m_iSnapDistance = 6;
     bool m_bNurbs;

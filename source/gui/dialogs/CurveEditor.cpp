@@ -277,6 +277,8 @@ void CurveEditor::mouseMoveEvent(QMouseEvent *pEvent)
         return;
     if (m_bNurbs && m_cGrab.Length() > detail::PickTolerance(CurveEditorDragBoxSize(), width()))
         return;
+    // The drag is the editor's own: the page around it does not scroll with it.
+    pEvent->accept();
     const QPoint cAt = pEvent->position().toPoint();
     int iX = cAt.x() - cCanvas.m_iFrame;
     int iY = cAt.y() - cCanvas.m_iFrame;
@@ -388,21 +390,26 @@ void CurveEditor::PaintNurbs(QPainter &cPainter)
     cPainter.fillPath(cPath, CurveEditorColour(&Preferences::fallofffill, Color(0.7578f, 0.7578f, 0.7578f, 1.0f)));
 
     cPainter.setPen(CurveEditorColour(&Preferences::falloffhull, Color(0.3828f, 0.3828f, 0.3828f, 1.0f)));
-    const int iHalfBox = m_aBoxes.empty() ? 0 : m_aBoxes.front()->width() / 2;
     for (CPBox *pBox : m_aBoxes)
     {
-        if (m_bReadOnly)
-        {
-            pBox->hide();
-            continue;
-        }
         const int iIndex = pBox->Index();
         const Vector cPoint = Point(iIndex);
-        pBox->move(cCanvas.ToScreenX(cPoint.x) - iHalfBox, cCanvas.ToScreenY(cPoint.y) - iHalfBox);
-        pBox->show();
-        if (iIndex > 0)
+        if (PlaceBox(pBox, cPoint.x, cPoint.y) && iIndex > 0)
             cPainter.drawLine(Screen(Point(iIndex - 1)), Screen(cPoint));
     }
+}
+
+bool CurveEditor::PlaceBox(CPBox *pBox, float x, float y)
+{
+    if (m_bReadOnly)
+    {
+        pBox->hide();
+        return false;
+    }
+    const int iHalfBox = m_aBoxes.front()->width() / 2;
+    pBox->move(CanvasToScreenX(x) - iHalfBox, CanvasToScreenY(y) - iHalfBox);
+    pBox->show();
+    return true;
 }
 
 void CurveEditor::PaintPoints(QPainter &cPainter)
@@ -413,17 +420,10 @@ void CurveEditor::PaintPoints(QPainter &cPainter)
     for (int b = cCanvas.m_iFrame; b <= cCanvas.m_iFrame + cCanvas.m_iWidth - 2; ++b)
         cPainter.drawLine(b, cCanvas.ToScreenY(cPoints.Value(cCanvas.ToCanvasX(b))), b + 1,
                           cCanvas.ToScreenY(cPoints.Value(cCanvas.ToCanvasX(b + 1))));
-    const int iHalfBox = m_aBoxes.empty() ? 0 : m_aBoxes.front()->width() / 2;
     for (CPBox *pBox : m_aBoxes)
     {
-        if (m_bReadOnly)
-        {
-            pBox->hide();
-            continue;
-        }
         const float x = cPoints.m_aPoints[pBox->Index()].m_fPosition;
-        pBox->move(cCanvas.ToScreenX(x) - iHalfBox, cCanvas.ToScreenY(cPoints.Value(x)) - iHalfBox);
-        pBox->show();
+        PlaceBox(pBox, x, cPoints.Value(x));
     }
 }
 
