@@ -25,49 +25,6 @@
 namespace kalvex::test {
 namespace {
 
-TEST(CurveEditorModes, MappingRunsFromTheFrameAndBack)
-{
-    const detail::CurveCanvas cCanvas{1, 128, 128};
-    EXPECT_EQ(cCanvas.ToScreenX(0.0f), 1);
-    EXPECT_EQ(cCanvas.ToScreenX(1.0f), 129);
-    EXPECT_EQ(cCanvas.ToScreenX(0.5f), 65);
-    EXPECT_EQ(cCanvas.ToScreenY(0.0f), 129); // y runs upwards
-    EXPECT_EQ(cCanvas.ToScreenY(1.0f), 1);
-    EXPECT_EQ(cCanvas.ToScreenY(0.25f), 97);
-    EXPECT_FLOAT_EQ(cCanvas.ToCanvasX(33), 0.25f);
-    EXPECT_FLOAT_EQ(cCanvas.ToCanvasY(33), 0.75f);
-    for (int iPixel = 1; iPixel <= 129; ++iPixel)
-    {
-        EXPECT_EQ(cCanvas.ToScreenX(cCanvas.ToCanvasX(iPixel)), iPixel);
-        EXPECT_EQ(cCanvas.ToScreenY(cCanvas.ToCanvasY(iPixel)), iPixel);
-    }
-    // Other sizes truncate: the way back lands on the pixel or the one before it.
-    const detail::CurveCanvas cOdd{2, 97, 61};
-    for (int iPixel = 2; iPixel <= 99; ++iPixel)
-    {
-        const int iBack = cOdd.ToScreenX(cOdd.ToCanvasX(iPixel));
-        EXPECT_TRUE(iBack == iPixel || iBack == iPixel - 1) << iPixel;
-    }
-    EXPECT_TRUE(detail::CurveCanvas({1, 0, 128}).Empty());
-    EXPECT_TRUE(detail::CurveCanvas({1, 128, -2}).Empty());
-}
-
-TEST(CurveEditorModes, SnapPullsOntoGridLinesWithinTheDistance)
-{
-    // A 130-pixel editor: W = 128, cells of trunc(128 · 0.25) = 32 pixels, distance 6.
-    struct Case
-    {
-        int m_iPixel;
-        int m_iCell;
-        int m_iSnapped;
-    };
-    for (const Case &cCase : {Case{37, 32, 32}, Case{38, 32, 38}, Case{27, 32, 32}, Case{26, 32, 26}, Case{64, 32, 64},
-                              Case{0, 32, 0}, Case{128, 32, 128}, Case{16, 32, 16}, Case{37, 0, 37}})
-        EXPECT_EQ(detail::SnapToGrid(cCase.m_iPixel, cCase.m_iCell, 6), cCase.m_iSnapped) << cCase.m_iPixel;
-    EXPECT_FLOAT_EQ(detail::PickTolerance(20, 130), 20.0f / 130.0f);
-    EXPECT_FLOAT_EQ(detail::PickTolerance(20, 0), 0.0f);
-}
-
 TEST(PointCurve, CoefficientsContinueTheSlopeFromPointToPoint)
 {
     PointCurve cCurve;
@@ -180,26 +137,79 @@ CPBox *BoxOf(const CurveEditor &cEditor, int iIndex)
     return nullptr;
 }
 
-// A 130 × 130 editor (frame 1, canvas 128 × 128) on a degree-2 curve of three points.
-struct NurbsEditor : testing::Test
+// Two 130 × 130 editors (frame 1, canvas 128 × 128): one on a degree-2 NURBS curve of three
+// points, one in point mode on three points.
+struct CurveEditorModes : testing::Test
 {
-    NurbsEditor()
+    CurveEditorModes()
     {
         for (const Vector &cPoint : {Vector(0, 1, 0), Vector(0.5f, 0.5f, 0), Vector(1, 0, 0)})
             m_cCurve.AddCP(cPoint, -1);
-        m_cEditor.resize(130, 130);
-        m_cEditor.show();
+        m_cPoints.Insert(-1, 0.0f, 0.0f);
+        m_cPoints.Insert(-1, 0.5f, 0.5f);
+        m_cPoints.Insert(-1, 1.0f, 1.0f);
+        for (CurveEditor *pEditor : {&m_cEditor, &m_cPointEditor})
+        {
+            pEditor->resize(130, 130);
+            pEditor->show();
+        }
         m_cEditor.Init(&m_cCurve);
+        m_cPointEditor.Init(&m_cPoints);
         CurveEditor::s_bSnap = false;
     }
-    ~NurbsEditor() override { CurveEditor::s_bSnap = true; }
+    ~CurveEditorModes() override { CurveEditor::s_bSnap = true; }
 
     bool m_bApplication = (GuiApplication(), true);
     NURBSCurve m_cCurve{2, false};
     CurveEditor m_cEditor{nullptr, "FalloffCurve", true};
+    PointCurve m_cPoints;
+    CurveEditor m_cPointEditor;
 };
 
-TEST_F(NurbsEditor, StartsAsTheBrushPageShowsIt)
+TEST_F(CurveEditorModes, MappingRunsFromTheFrameAndBack)
+{
+    const detail::CurveCanvas cCanvas{1, 128, 128};
+    EXPECT_EQ(cCanvas.ToScreenX(0.0f), 1);
+    EXPECT_EQ(cCanvas.ToScreenX(1.0f), 129);
+    EXPECT_EQ(cCanvas.ToScreenX(0.5f), 65);
+    EXPECT_EQ(cCanvas.ToScreenY(0.0f), 129); // y runs upwards
+    EXPECT_EQ(cCanvas.ToScreenY(1.0f), 1);
+    EXPECT_EQ(cCanvas.ToScreenY(0.25f), 97);
+    EXPECT_FLOAT_EQ(cCanvas.ToCanvasX(33), 0.25f);
+    EXPECT_FLOAT_EQ(cCanvas.ToCanvasY(33), 0.75f);
+    for (int iPixel = 1; iPixel <= 129; ++iPixel)
+    {
+        EXPECT_EQ(cCanvas.ToScreenX(cCanvas.ToCanvasX(iPixel)), iPixel);
+        EXPECT_EQ(cCanvas.ToScreenY(cCanvas.ToCanvasY(iPixel)), iPixel);
+    }
+    // Other sizes truncate: the way back lands on the pixel or the one before it.
+    const detail::CurveCanvas cOdd{2, 97, 61};
+    for (int iPixel = 2; iPixel <= 99; ++iPixel)
+    {
+        const int iBack = cOdd.ToScreenX(cOdd.ToCanvasX(iPixel));
+        EXPECT_TRUE(iBack == iPixel || iBack == iPixel - 1) << iPixel;
+    }
+    EXPECT_TRUE(detail::CurveCanvas({1, 0, 128}).Empty());
+    EXPECT_TRUE(detail::CurveCanvas({1, 128, -2}).Empty());
+}
+
+TEST_F(CurveEditorModes, SnapPullsOntoGridLinesWithinTheDistance)
+{
+    // A 130-pixel editor: W = 128, cells of trunc(128 · 0.25) = 32 pixels, distance 6.
+    struct Case
+    {
+        int m_iPixel;
+        int m_iCell;
+        int m_iSnapped;
+    };
+    for (const Case &cCase : {Case{37, 32, 32}, Case{38, 32, 38}, Case{27, 32, 32}, Case{26, 32, 26}, Case{64, 32, 64},
+                              Case{0, 32, 0}, Case{128, 32, 128}, Case{16, 32, 16}, Case{37, 0, 37}})
+        EXPECT_EQ(detail::SnapToGrid(cCase.m_iPixel, cCase.m_iCell, 6), cCase.m_iSnapped) << cCase.m_iPixel;
+    EXPECT_FLOAT_EQ(detail::PickTolerance(20, 130), 20.0f / 130.0f);
+    EXPECT_FLOAT_EQ(detail::PickTolerance(20, 0), 0.0f);
+}
+
+TEST_F(CurveEditorModes, StartsAsTheBrushPageShowsIt)
 {
     EXPECT_EQ(m_cEditor.objectName(), QStringLiteral("FalloffCurve"));
     EXPECT_EQ(m_cEditor.lineWidth() + m_cEditor.midLineWidth(), 1);
@@ -211,7 +221,7 @@ TEST_F(NurbsEditor, StartsAsTheBrushPageShowsIt)
     EXPECT_EQ(m_cEditor.SelectedBox(), nullptr);
 }
 
-TEST_F(NurbsEditor, PressWithinTheToleranceSelectsAndAFartherOneDragsNothing)
+TEST_F(CurveEditorModes, PressWithinTheToleranceSelectsAndAFartherOneDragsNothing)
 {
     // Tolerance 20 / 130 of the square, about 19.7 pixels.
     QTest::mousePress(&m_cEditor, Qt::LeftButton, Qt::NoModifier, QPoint(75, 55));
@@ -229,7 +239,7 @@ TEST_F(NurbsEditor, PressWithinTheToleranceSelectsAndAFartherOneDragsNothing)
     EXPECT_EQ(cChanged.count(), 0);
 }
 
-TEST_F(NurbsEditor, DragMovesTheMiddlePointAndOnlyTheHeightOfAnEnd)
+TEST_F(CurveEditorModes, DragMovesTheMiddlePointAndOnlyTheHeightOfAnEnd)
 {
     QSignalSpy cChanged(&m_cEditor, &CurveEditor::nurbsValueChanged);
     QTest::mousePress(&m_cEditor, Qt::LeftButton, Qt::NoModifier, QPoint(65, 65));
@@ -258,7 +268,7 @@ TEST_F(NurbsEditor, DragMovesTheMiddlePointAndOnlyTheHeightOfAnEnd)
     EXPECT_FLOAT_EQ(m_cCurve.m_aCPs[2u].y, 0.25f);
 }
 
-TEST_F(NurbsEditor, SnapPullsTheDraggedPointOntoTheGrid)
+TEST_F(CurveEditorModes, SnapPullsTheDraggedPointOntoTheGrid)
 {
     CurveEditor::s_bSnap = true;
     QTest::mousePress(&m_cEditor, Qt::LeftButton, Qt::NoModifier, QPoint(65, 65));
@@ -271,7 +281,7 @@ TEST_F(NurbsEditor, SnapPullsTheDraggedPointOntoTheGrid)
     EXPECT_FLOAT_EQ(m_cCurve.m_aCPs[1u].x, 102.0f / 128.0f);
 }
 
-TEST_F(NurbsEditor, InsertPointKeepsTheEndsAndRenumbersTheBoxes)
+TEST_F(CurveEditorModes, InsertPointKeepsTheEndsAndRenumbersTheBoxes)
 {
     PickingMenus cMenus(QStringLiteral("Insert Point"));
     QSignalSpy cChanged(&m_cEditor, &CurveEditor::nurbsValueChanged);
@@ -294,7 +304,7 @@ TEST_F(NurbsEditor, InsertPointKeepsTheEndsAndRenumbersTheBoxes)
     EXPECT_EQ(Indices(m_cEditor), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
-TEST_F(NurbsEditor, DeleteLeavesTheEndsAndRenumbers)
+TEST_F(CurveEditorModes, DeleteLeavesTheEndsAndRenumbers)
 {
     QSignalSpy cChanged(&m_cEditor, &CurveEditor::nurbsValueChanged);
     for (int iEnd : {0, 2})
@@ -318,7 +328,7 @@ TEST_F(NurbsEditor, DeleteLeavesTheEndsAndRenumbers)
     EXPECT_EQ(cChanged.count(), 1);
 }
 
-TEST_F(NurbsEditor, InitMakesABoxPerPointAndNullOnlyRepaints)
+TEST_F(CurveEditorModes, InitMakesABoxPerPointAndNullOnlyRepaints)
 {
     NURBSCurve cLong(3, false);
     for (int i = 0; i < 20; ++i)
@@ -340,7 +350,7 @@ TEST_F(NurbsEditor, InitMakesABoxPerPointAndNullOnlyRepaints)
     m_cEditor.Init(&m_cCurve);
 }
 
-TEST_F(NurbsEditor, ReadOnlyDrawsTheCurveAndIgnoresTheMouse)
+TEST_F(CurveEditorModes, ReadOnlyDrawsTheCurveAndIgnoresTheMouse)
 {
     CurveEditor cTray(nullptr, "falloff", true);
     cTray.m_bReadOnly = true;
@@ -369,7 +379,7 @@ TEST_F(NurbsEditor, ReadOnlyDrawsTheCurveAndIgnoresTheMouse)
     EXPECT_EQ(m_cCurve.m_iCount, 3);
 }
 
-TEST_F(NurbsEditor, PaintsBackgroundFillGridAndBoxes)
+TEST_F(CurveEditorModes, PaintsBackgroundFillGridAndBoxes)
 {
     m_cEditor.SelectCP(BoxOf(m_cEditor, 0));
     m_cEditor.grab(); // the first paint places the boxes
@@ -412,70 +422,50 @@ TEST_F(NurbsEditor, PaintsBackgroundFillGridAndBoxes)
     m_cEditor.Init(&m_cCurve);
 }
 
-// A point-mode editor of the same size on three points.
-struct PointEditor : testing::Test
+TEST_F(CurveEditorModes, PointModeBoxesSelectThePointsAndDragsStopShortOfTheNeighbours)
 {
-    PointEditor()
-    {
-        m_cCurve.Insert(-1, 0.0f, 0.0f);
-        m_cCurve.Insert(-1, 0.5f, 0.5f);
-        m_cCurve.Insert(-1, 1.0f, 1.0f);
-        m_cEditor.resize(130, 130);
-        m_cEditor.show();
-        m_cEditor.Init(&m_cCurve);
-        CurveEditor::s_bSnap = false;
-    }
-    ~PointEditor() override { CurveEditor::s_bSnap = true; }
+    EXPECT_FALSE(m_cPointEditor.IsNurbs());
+    EXPECT_EQ(m_cPointEditor.Points(), &m_cPoints);
+    QSignalSpy cChanged(&m_cPointEditor, &CurveEditor::nurbsValueChanged);
+    QTest::mousePress(&m_cPointEditor, Qt::LeftButton, Qt::NoModifier, QPoint(65, 65));
+    EXPECT_EQ(m_cPointEditor.SelectedBox(), nullptr); // the canvas selects nothing
+    QTest::mousePress(BoxOf(m_cPointEditor, 1), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    ASSERT_EQ(m_cPointEditor.SelectedBox(), BoxOf(m_cPointEditor, 1));
 
-    bool m_bApplication = (GuiApplication(), true);
-    PointCurve m_cCurve;
-    CurveEditor m_cEditor;
-};
-
-TEST_F(PointEditor, BoxesSelectThePointsAndDragsStopShortOfTheNeighbours)
-{
-    EXPECT_FALSE(m_cEditor.IsNurbs());
-    EXPECT_EQ(m_cEditor.Points(), &m_cCurve);
-    QSignalSpy cChanged(&m_cEditor, &CurveEditor::nurbsValueChanged);
-    QTest::mousePress(&m_cEditor, Qt::LeftButton, Qt::NoModifier, QPoint(65, 65));
-    EXPECT_EQ(m_cEditor.SelectedBox(), nullptr); // the canvas selects nothing
-    QTest::mousePress(BoxOf(m_cEditor, 1), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    ASSERT_EQ(m_cEditor.SelectedBox(), BoxOf(m_cEditor, 1));
-
-    Move(m_cEditor, QPoint(200, 50));
-    EXPECT_FLOAT_EQ(m_cCurve.m_aPoints[1].m_fPosition, 0.99f);
-    EXPECT_FLOAT_EQ(m_cCurve.m_aPoints[1].m_fHeight, 1.0f - 49.0f / 128.0f);
-    Move(m_cEditor, QPoint(-20, 300));
-    EXPECT_FLOAT_EQ(m_cCurve.m_aPoints[1].m_fPosition, 0.01f);
-    EXPECT_FLOAT_EQ(m_cCurve.m_aPoints[1].m_fHeight, 0.0f);
-    EXPECT_FLOAT_EQ(m_cCurve.m_aPoints[0].m_fQuadratic, 0.0f); // recomputed: 0 − 0 − 0
-    Move(m_cEditor, QPoint(33, 33));
-    EXPECT_FLOAT_EQ(m_cCurve.Value(0.25f), 0.75f);
+    Move(m_cPointEditor, QPoint(200, 50));
+    EXPECT_FLOAT_EQ(m_cPoints.m_aPoints[1].m_fPosition, 0.99f);
+    EXPECT_FLOAT_EQ(m_cPoints.m_aPoints[1].m_fHeight, 1.0f - 49.0f / 128.0f);
+    Move(m_cPointEditor, QPoint(-20, 300));
+    EXPECT_FLOAT_EQ(m_cPoints.m_aPoints[1].m_fPosition, 0.01f);
+    EXPECT_FLOAT_EQ(m_cPoints.m_aPoints[1].m_fHeight, 0.0f);
+    EXPECT_FLOAT_EQ(m_cPoints.m_aPoints[0].m_fQuadratic, 0.0f); // recomputed: 0 − 0 − 0
+    Move(m_cPointEditor, QPoint(33, 33));
+    EXPECT_FLOAT_EQ(m_cPoints.Value(0.25f), 0.75f);
     EXPECT_EQ(cChanged.count(), 0);
 
     PickingMenus cMenus(QStringLiteral("Insert Point"));
-    ContextMenu(m_cEditor, QPoint(97, 65));
-    ASSERT_EQ(m_cCurve.m_iCount, 4);
-    EXPECT_FLOAT_EQ(m_cCurve.m_aPoints[2].m_fPosition, 0.75f);
-    EXPECT_EQ(Indices(m_cEditor), (std::vector<int>{0, 1, 2, 3}));
+    ContextMenu(m_cPointEditor, QPoint(97, 65));
+    ASSERT_EQ(m_cPoints.m_iCount, 4);
+    EXPECT_FLOAT_EQ(m_cPoints.m_aPoints[2].m_fPosition, 0.75f);
+    EXPECT_EQ(Indices(m_cPointEditor), (std::vector<int>{0, 1, 2, 3}));
     // At the x of an existing point the insertion is refused: no box either.
-    ContextMenu(m_cEditor, QPoint(97, 20));
-    EXPECT_EQ(m_cCurve.m_iCount, 4);
-    EXPECT_EQ(m_cEditor.Boxes().size(), 4u);
+    ContextMenu(m_cPointEditor, QPoint(97, 20));
+    EXPECT_EQ(m_cPoints.m_iCount, 4);
+    EXPECT_EQ(m_cPointEditor.Boxes().size(), 4u);
     EXPECT_EQ(cChanged.count(), 0);
 }
 
-TEST_F(PointEditor, InsertPointIsDisabledAtSixtyFourPoints)
+TEST_F(CurveEditorModes, PointModeDisablesInsertPointAtSixtyFourPoints)
 {
-    while (m_cCurve.m_iCount < PointCurve::s_iMaxPoints)
-        m_cCurve.Insert(1, 0.001f * float(m_cCurve.m_iCount), 0.5f);
-    m_cEditor.Init(&m_cCurve);
-    EXPECT_EQ(m_cEditor.Boxes().size(), 64u);
+    while (m_cPoints.m_iCount < PointCurve::s_iMaxPoints)
+        m_cPoints.Insert(1, 0.001f * float(m_cPoints.m_iCount), 0.5f);
+    m_cPointEditor.Init(&m_cPoints);
+    EXPECT_EQ(m_cPointEditor.Boxes().size(), 64u);
     PickingMenus cMenus(QStringLiteral("Insert Point"));
-    ContextMenu(m_cEditor, QPoint(100, 60));
+    ContextMenu(m_cPointEditor, QPoint(100, 60));
     EXPECT_EQ(cMenus.m_iShown, 1);
     EXPECT_TRUE(cMenus.m_bDisabled);
-    EXPECT_EQ(m_cCurve.m_iCount, 64);
+    EXPECT_EQ(m_cPoints.m_iCount, 64);
 }
 
 TEST(CPBox, PaintsItsSixPixelsWhiteWhenSelected)
@@ -493,6 +483,40 @@ TEST(CPBox, PaintsItsSixPixelsWhiteWhenSelected)
     PickingMenus cMenus(QStringLiteral("Delete Point"));
     ContextMenu(cBox, QPoint(2, 2));
     EXPECT_EQ(cMenus.m_iShown, 0);
+}
+
+TEST(CPBox, MenuSelectsOrDeletesAndANurbsPressGoesOnToTheEditor)
+{
+    GuiApplication();
+    NURBSCurve cCurve(2, false);
+    for (const Vector &cPoint : {Vector(0, 1, 0), Vector(0.5f, 0.5f, 0), Vector(1, 0, 0)})
+        cCurve.AddCP(cPoint, -1);
+    CurveEditor cEditor(nullptr, "FalloffCurve", true);
+    cEditor.resize(130, 130);
+    cEditor.show();
+    cEditor.Init(&cCurve);
+    CPBox *pEnd = BoxOf(cEditor, 2);
+    {
+        PickingMenus cMenus(QStringLiteral("Select Point"));
+        ContextMenu(*pEnd, QPoint(2, 2));
+        EXPECT_EQ(cEditor.SelectedBox(), pEnd);
+    }
+    {
+        // An end is selected by "Delete Point" but stays.
+        PickingMenus cMenus(QStringLiteral("Delete Point"));
+        ContextMenu(*BoxOf(cEditor, 0), QPoint(2, 2));
+        EXPECT_EQ(cEditor.SelectedBox(), BoxOf(cEditor, 0));
+        EXPECT_EQ(cCurve.m_iCount, 3);
+    }
+    // A press on the middle box reaches the editor, which picks the point under it.
+    cEditor.grab(); // places the boxes
+    CPBox *pMiddle = BoxOf(cEditor, 1);
+    ASSERT_EQ(pMiddle->geometry().center(), QPoint(65, 65) - QPoint(1, 1));
+    QMouseEvent cPress(QEvent::MouseButtonPress, QPointF(3, 3), pMiddle->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pMiddle, &cPress);
+    EXPECT_FALSE(cPress.isAccepted());
+    EXPECT_EQ(cEditor.SelectedBox(), pMiddle);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "gui/dialogs/FloatSpinBox.h"
 #include "gui/dialogs/SpinSlider.h"
 #include "gui/dialogs/VectorEditor.h"
-#include "gui/widgets/TextSlider.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
@@ -21,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <vector>
 
 namespace kalvex::test {
@@ -74,6 +74,8 @@ TEST(FloatSlider, ValueBetweenStepsSurvivesOneStepAndEveryPositionReports)
     cSlider.QSlider::setValue(2);
     EXPECT_FLOAT_EQ(cSlider.Value(), 0.02f);
     EXPECT_EQ(Floats(cChanged), (std::vector<float>{0.004f, 0.02f}));
+    cSlider.setValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(cSlider.Value(), 0.02f);
 
     // A whole-number slider moves by one: 50 → 51 is one step, and it counts.
     GUI::FloatSlider cWhole(0);
@@ -151,78 +153,6 @@ TEST(FloatSlider, DoubleClickWithoutAnEarlierPressOnTheHandleDoesNothing)
         EXPECT_EQ(cDouble.count(), 0);
         EXPECT_FLOAT_EQ(cSlider.Maximum(), fTop);
     }
-}
-
-struct TextSliderTable : testing::Test
-{
-    TextSliderTable()
-    {
-        m_cSlider.SetRange(0.0f, 100.0f);
-        m_cSlider.show();
-    }
-    QLineEdit *Field() { return m_cSlider.findChild<QLineEdit *>(); }
-
-    bool m_bApplication = (GuiApplication(), true);
-    GUI::TextSlider m_cSlider{2};
-};
-
-TEST_F(TextSliderTable, ValueBelowTheRangeWidensItOnlyWithTheAdjustFlag)
-{
-    m_cSlider.setValue(-5.0f);
-    EXPECT_FLOAT_EQ(m_cSlider.Minimum(), -5.0f);
-    EXPECT_FLOAT_EQ(m_cSlider.Maximum(), 100.0f);
-    EXPECT_EQ(Field()->text(), QStringLiteral("-5.00"));
-
-    GUI::TextSlider cHeld(2);
-    cHeld.SetRange(0.0f, 100.0f);
-    cHeld.m_bAdjustRange = false;
-    cHeld.setValue(50.0f);
-    cHeld.setValue(-5.0f);
-    EXPECT_FLOAT_EQ(cHeld.Minimum(), 0.0f);
-    EXPECT_FLOAT_EQ(cHeld.Value(), 0.0f); // the slider holds it at its start
-}
-
-TEST_F(TextSliderTable, TypedNumberIsOneGestureAndOtherTextNothing)
-{
-    std::vector<QString> aHeard;
-    QObject::connect(&m_cSlider, &GUI::TextSlider::sliderPressed, [&] { aHeard.push_back(QStringLiteral("pressed")); });
-    QObject::connect(&m_cSlider, &GUI::TextSlider::valueChanged,
-            [&](float fValue) { aHeard.push_back(QString::number(double(fValue))); });
-    QObject::connect(&m_cSlider, &GUI::TextSlider::sliderReleased, [&] { aHeard.push_back(QStringLiteral("released")); });
-    Field()->setFocus();
-    Field()->selectAll();
-    QTest::keyClicks(Field(), QStringLiteral("12.5"));
-    QTest::keyClick(Field(), Qt::Key_Return);
-    EXPECT_EQ(aHeard, (std::vector<QString>{QStringLiteral("pressed"), QStringLiteral("12.5"), QStringLiteral("released")}));
-    EXPECT_FLOAT_EQ(m_cSlider.Value(), 12.5f);
-
-    aHeard.clear();
-    for (const char *pText : {"abc", "", "-"})
-    {
-        Field()->setText(QString::fromLatin1(pText));
-        m_cSlider.textChanged();
-    }
-    EXPECT_TRUE(aHeard.empty());
-    EXPECT_FLOAT_EQ(m_cSlider.Value(), 12.5f);
-}
-
-TEST_F(TextSliderTable, ListenersHearTheValueOnceWithTheFieldAlreadyShowingIt)
-{
-    std::vector<QString> aShown;
-    QObject::connect(&m_cSlider, &GUI::TextSlider::valueChanged, [&] { aShown.push_back(Field()->text()); });
-    // A listener that sets the value again while it is being set changes nothing.
-    const QMetaObject::Connection cAgain =
-        QObject::connect(&m_cSlider, &GUI::TextSlider::valueChanged, [&] { m_cSlider.setValue(77.0f); });
-    m_cSlider.setValue(40.0f);
-    EXPECT_EQ(aShown, std::vector<QString>{QStringLiteral("40.00")});
-    EXPECT_FLOAT_EQ(m_cSlider.Value(), 40.0f);
-    QObject::disconnect(cAgain);
-
-    // Moving the slider writes the field before the value is passed on.
-    aShown.clear();
-    auto *pSlider = m_cSlider.findChild<GUI::FloatSlider *>();
-    pSlider->QSlider::setValue(2500);
-    EXPECT_EQ(aShown, std::vector<QString>{QStringLiteral("25.00")});
 }
 
 TEST(FloatSpinBox, TextsOfTheIntegerReadBackToIt)

@@ -144,7 +144,7 @@ void CurveEditor::Init(void *pCurve)
     if (pCurve)
     {
         m_pCurve = pCurve;
-        while (auto *pOld = findChild<CPBox *>(QStringLiteral("cp"), Qt::FindDirectChildrenOnly))
+        while (auto *pOld = findChild<QWidget *>(QStringLiteral("cp"), Qt::FindDirectChildrenOnly))
         {
             pOld->hide();
             delete pOld;

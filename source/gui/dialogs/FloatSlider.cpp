@@ -48,7 +48,7 @@ void FloatSlider::SetRange(float fMinimum, float fMaximum)
 
 void FloatSlider::setValue(float fValue)
 {
-    if (fValue == m_fValue)
+    if (fValue == m_fValue || !std::isfinite(fValue))
         return;
     m_fValue = fValue;
     QSlider::setValue(FloatSliderSteps(Scale(m_iDecimals) * fValue));

@@ -31,6 +31,7 @@ public:
     static float Scale(int iDecimals);
 
 public slots:
+    /// Keeps the value and moves to its step; a value that is not finite is ignored.
     void setValue(float fValue);
 
 signals:

@@ -9,6 +9,7 @@
 #include "gui/dialogs/CPBox.h"
 #include "gui/dialogs/MirrorComboBox.h"
 #include "gui/widgets/DisclosureTriangleWidget.h"
+#include "gui/dialogs/FloatSlider.h"
 #include "gui/widgets/TextSlider.h"
 #include "objectmodel/LoadTimeObjects.h"
 
@@ -22,6 +23,8 @@
 #include <QtWidgets/QStyleOptionSlider>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kalvex::test {
 namespace {
@@ -112,6 +115,84 @@ TEST_F(TextSliderTest, FieldIsAsWideAsTheWidestUsualNumber)
         EXPECT_EQ(cSlider.findChild<QSlider *>()->maximumWidth(), 100);
         EXPECT_TRUE(cSlider.m_bAdjustRange);
     }
+}
+
+// A shown two-decimal number slider over [0, 100].
+struct TwoDecimals
+{
+    TwoDecimals()
+    {
+        m_cSlider.SetRange(0.0f, 100.0f);
+        m_cSlider.show();
+    }
+    QLineEdit *Field() { return m_cSlider.findChild<QLineEdit *>(); }
+
+    GUI::TextSlider m_cSlider{2};
+};
+
+TEST_F(TextSliderTest, ValueBelowTheRangeWidensItOnlyWithTheAdjustFlag)
+{
+    TwoDecimals cTwo;
+    GUI::TextSlider &cSlider = cTwo.m_cSlider;
+    cSlider.setValue(-5.0f);
+    EXPECT_FLOAT_EQ(cSlider.Minimum(), -5.0f);
+    EXPECT_FLOAT_EQ(cSlider.Maximum(), 100.0f);
+    EXPECT_EQ(cTwo.Field()->text(), QStringLiteral("-5.00"));
+
+    GUI::TextSlider cHeld(2);
+    cHeld.SetRange(0.0f, 100.0f);
+    cHeld.m_bAdjustRange = false;
+    cHeld.setValue(50.0f);
+    cHeld.setValue(-5.0f);
+    EXPECT_FLOAT_EQ(cHeld.Minimum(), 0.0f);
+    EXPECT_FLOAT_EQ(cHeld.Value(), 0.0f); // the slider holds it at its start
+}
+
+TEST_F(TextSliderTest, TypedNumberIsOneGestureAndOtherTextNothing)
+{
+    TwoDecimals cTwo;
+    GUI::TextSlider &cSlider = cTwo.m_cSlider;
+    std::vector<QString> aHeard;
+    QObject::connect(&cSlider, &GUI::TextSlider::sliderPressed, [&] { aHeard.push_back(QStringLiteral("pressed")); });
+    QObject::connect(&cSlider, &GUI::TextSlider::valueChanged,
+            [&](float fValue) { aHeard.push_back(QString::number(double(fValue))); });
+    QObject::connect(&cSlider, &GUI::TextSlider::sliderReleased, [&] { aHeard.push_back(QStringLiteral("released")); });
+    cTwo.Field()->setFocus();
+    cTwo.Field()->selectAll();
+    QTest::keyClicks(cTwo.Field(), QStringLiteral("12.5"));
+    QTest::keyClick(cTwo.Field(), Qt::Key_Return);
+    EXPECT_EQ(aHeard, (std::vector<QString>{QStringLiteral("pressed"), QStringLiteral("12.5"), QStringLiteral("released")}));
+    EXPECT_FLOAT_EQ(cSlider.Value(), 12.5f);
+
+    aHeard.clear();
+    for (const char *pText : {"abc", "", "-"})
+    {
+        cTwo.Field()->setText(QString::fromLatin1(pText));
+        cSlider.textChanged();
+    }
+    EXPECT_TRUE(aHeard.empty());
+    EXPECT_FLOAT_EQ(cSlider.Value(), 12.5f);
+}
+
+TEST_F(TextSliderTest, ListenersHearTheValueOnceWithTheFieldAlreadyShowingIt)
+{
+    TwoDecimals cTwo;
+    GUI::TextSlider &cSlider = cTwo.m_cSlider;
+    std::vector<QString> aShown;
+    QObject::connect(&cSlider, &GUI::TextSlider::valueChanged, [&] { aShown.push_back(cTwo.Field()->text()); });
+    // A listener that sets the value again while it is being set changes nothing.
+    const QMetaObject::Connection cAgain =
+        QObject::connect(&cSlider, &GUI::TextSlider::valueChanged, [&] { cSlider.setValue(77.0f); });
+    cSlider.setValue(40.0f);
+    EXPECT_EQ(aShown, std::vector<QString>{QStringLiteral("40.00")});
+    EXPECT_FLOAT_EQ(cSlider.Value(), 40.0f);
+    QObject::disconnect(cAgain);
+
+    // Moving the slider writes the field before the value is passed on.
+    aShown.clear();
+    auto *pSlider = cSlider.findChild<GUI::FloatSlider *>();
+    pSlider->QSlider::setValue(2500);
+    EXPECT_EQ(aShown, std::vector<QString>{QStringLiteral("25.00")});
 }
 
 TEST(CollapsableFrame, TitleDecidesTheHeaderAndTheStartingState)
