@@ -1,6 +1,7 @@
 // The falloff curve editor at the brush page's size (130 × 130): painting it into an image
 // with a 4-point and a 64-point curve, and dragging the middle point (each step refills the
-// curve's 2000-sample table) beside refilling the table alone.
+// curve's 2000-sample table) beside refilling the table alone. The counters give seconds per
+// paint, per drag step and per refill.
 #include "CurveEditor.h"
 #include "NURBSCurve.h"
 #include "Vector.h"
@@ -37,8 +38,8 @@ void BM_PaintEditor(benchmark::State &cState)
         cEditor.render(&cImage);
         benchmark::DoNotOptimize(cImage.constBits());
     }
-    cState.counters["us_per_paint"] =
-        benchmark::Counter(double(cState.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    cState.counters["per_paint"] =
+        benchmark::Counter(double(cState.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PaintEditor)->Arg(4)->Arg(64)->Unit(benchmark::kMicrosecond);
 
@@ -64,8 +65,8 @@ void BM_DragMiddlePoint(benchmark::State &cState)
             QMouseEvent cMove(QEvent::MouseMove, cAt, cAt, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(&cEditor, &cMove);
         }
-    cState.counters["us_per_step"] = benchmark::Counter(double(cState.iterations()) * 1000.0 * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    cState.counters["per_step"] = benchmark::Counter(double(cState.iterations()) * 1000.0,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DragMiddlePoint)->Unit(benchmark::kMillisecond);
 
@@ -80,8 +81,8 @@ void BM_PrecalculateAlone(benchmark::State &cState)
             cCurve.m_aCPs[1u].y = 0.5f + 0.001f * float(i % 20);
             cCurve.PrecalculateValues();
         }
-    cState.counters["us_per_call"] = benchmark::Counter(double(cState.iterations()) * 1000.0 * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    cState.counters["per_call"] = benchmark::Counter(double(cState.iterations()) * 1000.0,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PrecalculateAlone)->Unit(benchmark::kMillisecond);
 
