@@ -94,6 +94,9 @@ protected:
 
 private:
     int PointCount() const;
+    /// The box stands for a point of the curve as it is now: a curve changed elsewhere
+    /// (undo, a new preset) may have fewer points until it is bound again.
+    bool HasPoint(const CPBox *pBox) const;
     /// The point of a box's index, (x, y, 0) in point mode.
     Vector Point(int iIndex) const;
     void AddBox(int iIndex);

@@ -350,6 +350,28 @@ TEST_F(CurveEditorModes, InitMakesABoxPerPointAndNullOnlyRepaints)
     m_cEditor.Init(&m_cCurve);
 }
 
+TEST_F(CurveEditorModes, BoxesOfPointsRemovedElsewhereAreHiddenAndIgnored)
+{
+    // An undo or a new preset can shorten the bound curve before the editor is bound again.
+    m_cCurve.AddCP(Vector(0.25f, 0.8f, 0.0f), 1);
+    m_cCurve.AddCP(Vector(0.75f, 0.2f, 0.0f), 3);
+    m_cEditor.Init(&m_cCurve);
+    m_cEditor.SelectCP(BoxOf(m_cEditor, 4));
+    m_cCurve.RemoveCP(3u);
+    m_cCurve.RemoveCP(1u);
+    m_cEditor.grab();
+    EXPECT_FALSE(BoxOf(m_cEditor, 3)->isVisible());
+    EXPECT_FALSE(BoxOf(m_cEditor, 4)->isVisible());
+    EXPECT_TRUE(BoxOf(m_cEditor, 2)->isVisible());
+    QSignalSpy cChanged(&m_cEditor, &CurveEditor::nurbsValueChanged);
+    Move(m_cEditor, QPoint(100, 100));
+    m_cEditor.DeleteCP();
+    EXPECT_EQ(m_cCurve.m_iCount, 3);
+    EXPECT_EQ(cChanged.count(), 0);
+    m_cEditor.Init(&m_cCurve);
+    EXPECT_EQ(Indices(m_cEditor), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(CurveEditorModes, ReadOnlyDrawsTheCurveAndIgnoresTheMouse)
 {
     CurveEditor cTray(nullptr, "falloff", true);

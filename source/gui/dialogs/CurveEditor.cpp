@@ -113,6 +113,11 @@ int CurveEditor::PointCount() const
     return 0;
 }
 
+bool CurveEditor::HasPoint(const CPBox *pBox) const
+{
+    return pBox && pBox->Index() >= 0 && pBox->Index() < PointCount();
+}
+
 Vector CurveEditor::Point(int iIndex) const
 {
     if (NURBSCurve *pCurve = Curve())
@@ -258,6 +263,8 @@ void CurveEditor::mousePressEvent(QMouseEvent *pEvent)
     const float fTolerance = detail::PickTolerance(CurveEditorDragBoxSize(), width());
     for (CPBox *pBox : m_aBoxes)
     {
+        if (!HasPoint(pBox))
+            continue;
         const Vector cPoint = Point(pBox->Index());
         if (Vector(cPoint.x - cPressed.x, cPoint.y - cPressed.y, cPoint.z).Length() < fTolerance)
         {
@@ -265,7 +272,7 @@ void CurveEditor::mousePressEvent(QMouseEvent *pEvent)
             break;
         }
     }
-    if (m_pSelected)
+    if (HasPoint(m_pSelected))
         m_cGrab = Point(m_pSelected->Index()) - cPressed;
 }
 
@@ -287,6 +294,8 @@ void CurveEditor::mouseMoveEvent(QMouseEvent *pEvent)
         iX = detail::SnapToGrid(iX, int(float(cCanvas.m_iWidth) * m_fGridStepX), m_iSnapDistance);
         iY = detail::SnapToGrid(iY, int(float(cCanvas.m_iHeight) * m_fGridStepY), m_iSnapDistance);
     }
+    if (!HasPoint(m_pSelected))
+        return;
     const int iIndex = m_pSelected->Index();
     const bool bInterior = iIndex > 0 && iIndex < PointCount() - 1;
     if (NURBSCurve *pCurve = Curve())
@@ -392,6 +401,11 @@ void CurveEditor::PaintNurbs(QPainter &cPainter)
     cPainter.setPen(CurveEditorColour(&Preferences::falloffhull, Color(0.3828f, 0.3828f, 0.3828f, 1.0f)));
     for (CPBox *pBox : m_aBoxes)
     {
+        if (!HasPoint(pBox))
+        {
+            pBox->hide();
+            continue;
+        }
         const int iIndex = pBox->Index();
         const Vector cPoint = Point(iIndex);
         if (PlaceBox(pBox, cPoint.x, cPoint.y) && iIndex > 0)
@@ -422,6 +436,11 @@ void CurveEditor::PaintPoints(QPainter &cPainter)
                           cCanvas.ToScreenY(cPoints.Value(cCanvas.ToCanvasX(b + 1))));
     for (CPBox *pBox : m_aBoxes)
     {
+        if (!HasPoint(pBox))
+        {
+            pBox->hide();
+            continue;
+        }
         const float x = cPoints.m_aPoints[pBox->Index()].m_fPosition;
         PlaceBox(pBox, x, cPoints.Value(x));
     }
