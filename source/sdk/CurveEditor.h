@@ -58,6 +58,9 @@ public:
     void DeleteCP();
     /// Makes the box's point the selected one.
     void SelectCP(CPBox *pBox);
+    /// Every editor bound to the curve lets go of it (no curve, no boxes): called while the
+    /// curve is being destroyed, so that no editor paints or edits it afterwards.
+    static void DetachCurve(const void *pCurve);
 
     bool IsNurbs() const { return m_bNurbs; }
     /// The bound curve in NURBS mode, else null.
@@ -106,6 +109,9 @@ private:
     void PaintPoints(QPainter &cPainter);
     /// Centres the box on the canvas point and shows it; hides it when read-only (false).
     bool PlaceBox(CPBox *pBox, float x, float y);
+
+    /// Takes the boxes away and clears the selection.
+    void RemoveBoxes();
 
     int m_iSnapDistance = 6;
     bool m_bNurbs;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -370,6 +371,25 @@ TEST_F(CurveEditorModes, BoxesOfPointsRemovedElsewhereAreHiddenAndIgnored)
     EXPECT_EQ(cChanged.count(), 0);
     m_cEditor.Init(&m_cCurve);
     EXPECT_EQ(Indices(m_cEditor), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(CurveEditorModes, ACurveDestroyedWhileBoundLeavesTheEditor)
+{
+    auto pGone = std::make_unique<NURBSCurve>(2, false);
+    for (const Vector &cPoint : {Vector(0, 1, 0), Vector(0.5f, 0.5f, 0), Vector(1, 0, 0)})
+        pGone->AddCP(cPoint, -1);
+    m_cEditor.Init(pGone.get());
+    m_cEditor.SelectCP(BoxOf(m_cEditor, 1));
+    pGone.reset();
+    EXPECT_EQ(m_cEditor.Curve(), nullptr);
+    EXPECT_TRUE(m_cEditor.Boxes().empty());
+    EXPECT_EQ(m_cEditor.SelectedBox(), nullptr);
+    m_cEditor.Init(nullptr); // as the attribute row does when its pointer empties
+    EXPECT_EQ(m_cEditor.grab().toImage().pixel(110, 20), qRgb(150, 150, 150));
+    m_cEditor.DeleteCP();
+    PickingMenus cMenus(QStringLiteral("Insert Point"));
+    ContextMenu(m_cEditor, QPoint(60, 60));
+    EXPECT_EQ(cMenus.m_iShown, 0);
 }
 
 TEST_F(CurveEditorModes, ReadOnlyDrawsTheCurveAndIgnoresTheMouse)

@@ -29,6 +29,13 @@ constexpr float s_fCurveEditorParamMargin = 0.05f;
 // A dragged point of the point mode stays this far from its neighbours.
 constexpr float s_fCurveEditorPointGap = 0.01f;
 
+// The live editors, so that a curve going away can detach them.
+std::vector<CurveEditor *> &CurveEditorsAlive()
+{
+    static std::vector<CurveEditor *> s_aEditors;
+    return s_aEditors;
+}
+
 int CurveEditorDragBoxSize()
 {
     const Preferences *pPreferences = Kernel()->Preferences();
@@ -59,9 +66,38 @@ CurveEditor::CurveEditor(QWidget *pParent, const char *pName, bool bNurbs)
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    CurveEditorsAlive().push_back(this);
 }
 
-CurveEditor::~CurveEditor() = default;
+CurveEditor::~CurveEditor()
+{
+    std::vector<CurveEditor *> &aEditors = CurveEditorsAlive();
+    aEditors.erase(std::remove(aEditors.begin(), aEditors.end(), this), aEditors.end());
+}
+
+void CurveEditor::DetachCurve(const void *pCurve)
+{
+    if (!pCurve)
+        return;
+    for (CurveEditor *pEditor : CurveEditorsAlive())
+        if (pEditor->m_pCurve == pCurve)
+        {
+            pEditor->m_pCurve = nullptr;
+            pEditor->RemoveBoxes();
+            pEditor->update();
+        }
+}
+
+void CurveEditor::RemoveBoxes()
+{
+    while (auto *pOld = findChild<QWidget *>(QStringLiteral("cp"), Qt::FindDirectChildrenOnly))
+    {
+        pOld->hide();
+        delete pOld;
+    }
+    m_aBoxes.clear();
+    m_pSelected = nullptr;
+}
 
 QSize CurveEditor::sizeHint() const
 {
@@ -149,13 +185,7 @@ void CurveEditor::Init(void *pCurve)
     if (pCurve)
     {
         m_pCurve = pCurve;
-        while (auto *pOld = findChild<QWidget *>(QStringLiteral("cp"), Qt::FindDirectChildrenOnly))
-        {
-            pOld->hide();
-            delete pOld;
-        }
-        m_aBoxes.clear();
-        m_pSelected = nullptr;
+        RemoveBoxes();
         const int iCount = PointCount();
         m_aBoxes.reserve(size_t(std::max(iCount, 0)));
         for (int i = 0; i < iCount; ++i)

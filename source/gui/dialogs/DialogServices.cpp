@@ -1,4 +1,6 @@
 #include "objectmodel/DialogServices.h"
+#include "CurveEditor.h"
+#include "NURBSCurve.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/FloatingPanel.h"
 #include "gui/dialogs/ModalDialogRunner.h"
@@ -24,6 +26,8 @@ void DialogServices::RemovePropertiesTarget(Node *pNode)
     for (GUI::PropertiesDialog *pDialog : GUI::PropertiesDialog::OpenDialogs())
         if (!pNode || pDialog->Target() == pNode)
             pDialog->SetTarget(nullptr);
+    // A curve going away also leaves the curve editors of the dialogs and panels.
+    CurveEditor::DetachCurve(dynamic_cast<NURBSCurve *>(pNode));
 }
 
 void DialogServices::RefreshSceneInfo()
