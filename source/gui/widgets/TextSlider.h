@@ -40,10 +40,10 @@ public:
     bool m_bAdjustRange = true;
 
 public slots:
-    /// Shows the value, rounded to the decimals, in the field and on the slider.
-    void setValue(float fValue);
     /// Applies the number in the field; text that is no number changes nothing.
     void textChanged();
+    /// Shows the value, rounded to the decimals, in the field and on the slider.
+    void setValue(float fValue);
 
 signals:
     void sliderPressed();
