@@ -2,7 +2,7 @@
 #include "AttributeTransfer.h"
 
 #include "AttributeEventbox.h"
-#include "AttributePanel.h"
+#include "CollapsableContainer.h"
 #include "HelpButton.h"
 #include "Kernel.h"
 
@@ -24,7 +24,9 @@ QWidget *AttributeTransfer::CreatePropertiesWindow(QWidget *)
     // The panel is built for a node without a name; the node keeps its own.
     const QString sName = Name();
     SetName(QString());
-    auto *pPanel = new GUI::AttributePanel(pDialog, *this);
+    auto *pPanel = new GUI::CollapsableContainer(pDialog, true);
+    pPanel->SetNode(this);
+    pPanel->adjustSize();
     SetName(sName);
 
     auto *pLayout = new QVBoxLayout(pDialog);

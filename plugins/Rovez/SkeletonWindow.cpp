@@ -1,7 +1,7 @@
 // The pose window of a skeleton, and the Windows-menu command that opens it.
 #include "Skeleton.h"
 
-#include "AttributePanel.h"
+#include "CollapsableContainer.h"
 #include "Displayer.h"
 #include "HelpButton.h"
 #include "Kernel.h"
@@ -73,7 +73,9 @@ QWidget *Skeleton::CreatePropertiesWindow(QWidget *pParent)
 {
     // Building the panel must not rename the skeleton.
     const QString sName = Name();
-    auto *pPanel = new GUI::AttributePanel(pParent, *this);
+    auto *pPanel = new GUI::CollapsableContainer(pParent, true);
+    pPanel->SetNode(this);
+    pPanel->adjustSize();
     SetName(sName);
 
     auto *pDialog = new QDialog(Kernel()->MainWindow());

@@ -143,6 +143,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         }
         m_pProgressBar = new GUI::ProgressBar(this);
         detail::CurrentMainWindowParts().m_pProgressBar = m_pProgressBar;
+        detail::CurrentMainWindowParts().m_pInputClock = &m_cInputClock;
         // Each repaint of the bar flushes the whole window, the 3D view's picture included:
         // a costly step when the view is drawn in software. The bar shows a value at most
         // once per this time, and runs shorter than it show none.
@@ -278,7 +279,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         }
         Kernel()->m_eStartupComplete.Trigger();
 
-        m_cInputClock.start();
+        m_cInputClock.Start();
         SetStatusText(tr("program started."));
         if (!IsMapExtraction() && m_p3DView)
         {
@@ -313,6 +314,8 @@ Kalvex::~Kalvex()
         pFrame = nullptr;
     }
     qApp->removeEventFilter(this);
+    if (detail::CurrentMainWindowParts().m_pInputClock == &m_cInputClock)
+        detail::CurrentMainWindowParts().m_pInputClock = nullptr;
     Kernel()->Log(QStringLiteral("Total number of polygons rendered during the session: %1\n").arg(detail::s_cRenderCounters.m_iRenderedPolygons));
     Kernel()->Log(QStringLiteral("%1: %2 Megabytes\n").arg(QLatin1String(detail::s_pShutdownLine)).arg(detail::RegisteredMemoryTotal() >> 20));
     ReleaseOwned();

@@ -13,6 +13,8 @@
 // (KalvexTrays.cpp, KalvexHelp.cpp) and the movie recorder (KalvexMovie.cpp) fill.
 // Thread-safety: GUI thread only.
 
+#include "foundation/ElapsedClock.h"
+
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -140,7 +142,7 @@ public:
     GUI::TabPanel *TabPanel() const { return m_pTabPanel; }
     kalvex::SceneView *View3D() const { return m_p3DView; }
     /// The input clock: restarted by every mouse press, release and move.
-    const QElapsedTimer &InputClock() const { return m_cInputClock; }
+    const kalvex::detail::ElapsedClock &InputClock() const { return m_cInputClock; }
     /// The dock frames that the trays build: the two at the bottom, then the two at the right.
     QList<QWidget *> &Frames() { return m_aFrames; }
     /// The current folder when the window was built.
@@ -262,7 +264,7 @@ private:
     QString m_sWorkingFolder;
     QString m_sStatusText;
     GUI::ProgressBar *m_pProgressBar = nullptr;
-    QElapsedTimer m_cInputClock;
+    kalvex::detail::ElapsedClock m_cInputClock;
     int m_iStartupTime = 0;
     bool m_bExpertMode = false;
     kalvex::detail::CommandPort *m_pCommandPort = nullptr; ///< child of the window

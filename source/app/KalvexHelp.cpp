@@ -120,8 +120,7 @@ void Kalvex::OnHelpInsight()
 
 void Kalvex::OnSysInfo()
 {
-    auto *pWindow = new GUI::SysInfoWindow(this, QStringLiteral("sysinfo"), QString());
-    pWindow->setAttribute(Qt::WA_DeleteOnClose);
+    auto *pWindow = new GUI::SysInfoWindow(this, QString()); // deletes itself when closed
     pWindow->show();
 }
 

@@ -155,7 +155,7 @@ bool Kalvex::eventFilter(QObject *pWatched, QEvent *pEvent)
 
     const bool bMouse = eType == QEvent::MouseButtonPress || eType == QEvent::MouseButtonRelease || eType == QEvent::MouseMove;
     if (bMouse)
-        m_cInputClock.start();
+        m_cInputClock.Start();
 
     if (eType == QEvent::MouseMove && bCameraView && !IsBusy())
     {

@@ -86,10 +86,10 @@ QAction *Kalvex::AddMenuAction(QMenu *pMenu, const QString &sText, const QString
     }
     else
     {
-        auto *pRow = new QKvAction(sText, pMenu, iKind == 1);
+        auto *pRow = new QKvAction(sText, iKind == 1, pMenu);
         pRow->setShortcut(cHotkey);
         if (auto *pKvMenu = qobject_cast<QKvMenu *>(pMenu))
-            pKvMenu->AddAction(pRow);
+            pKvMenu->addAction(pRow);
         else
             pMenu->addAction(pRow);
         pAction = pRow;
@@ -278,7 +278,7 @@ void Kalvex::CreateMeshTopMenu()
     AddMenuAction(pMenu, tr("Step Level Down"), QStringLiteral("Level down faces"), QStringLiteral("Mesh.StepLevelDown"), 2);
     AddMenuAction(pMenu, tr("Delete Highest Level"), QStringLiteral("Delete highest level"), QStringLiteral("Mesh.RemoveHighestLevel"), 2);
     AddMenuAction(pMenu, tr("Recreate Level UVs"), QStringLiteral("Recreate UVs"), QStringLiteral("Mesh.RecreateLevelUvs"), 2);
-    pMenu->AddSeparator();
+    pMenu->addSeparator();
     AddMenuAction(pMenu, tr("Set Topological Axis"), QStringLiteral("Set symmetry"), QStringLiteral("Mesh.SetTopologicalAxis"), 2);
     m_pMeshMenu = pMenu;
     kalvex::detail::CurrentMainWindowParts().m_pMeshMenu = pMenu;

@@ -29,7 +29,7 @@ void Kalvex::StartMovieRecording()
         cHost.m_pPauseButton = m_pPauseButton;
         cHost.m_fViewWidget = [this]() -> QWidget * { return m_pTabPanel ? m_pTabPanel->currentWidget() : nullptr; };
         cHost.m_fMenuBar = [this]() -> QWidget * { return menuBar(); };
-        cHost.m_fIdleTime = [this]() { return m_cInputClock.elapsed(); };
+        cHost.m_fIdleTime = [this]() { return m_cInputClock.Elapsed(); };
         m_pMovieRecorder = new kalvex::detail::MovieRecorder(cHost, *m_pPreferences);
     }
     if (m_pMovieRecorder)

@@ -4,7 +4,7 @@
 #include "Kernel.h"
 #include "Preferences.h"
 #include "gui/dialogs/ProgressBar.h"
-#include "gui/widgets/Alarm.h"
+#include "gui/dialogs/Alarm.h"
 #include "render/StatisticsLabel.h"
 
 #include <QtWidgets/QApplication>

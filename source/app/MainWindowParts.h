@@ -1,11 +1,12 @@
 #pragma once
 // The parts of the main window that the kernel's services reach: the progress bar of the
-// status bar, the status line, the tab panel of views, the "Mesh" menu, the Create menu's
+// status bar, the status line, the inactivity clock, the tab panel of views, the "Mesh" menu, the Create menu's
 // "Mesh" list, and the busy mark that the application's event filter reads. The main window
 // records its parts as it builds them; each stays null (or does nothing) until then, and
 // tests record doubles. Pointers are guarded, so a part that is deleted reads as null.
 // Thread-safety: GUI thread only.
 
+#include "foundation/ElapsedClock.h"
 #include "gui/dialogs/ProgressBar.h"
 #include "gui/widgets/TabPanel.h"
 
@@ -26,6 +27,8 @@ struct MainWindowParts
     /// The status line: set it (type 0 normal, 1 yellow, 2 red) and read its text.
     void (*m_pSetStatus)(int iType, const QString &sText) = nullptr;
     QString (*m_pStatusText)() = nullptr;
+    /// The time since the user's last mouse move, press or release over the main window.
+    const ElapsedClock *m_pInputClock = nullptr;
 };
 
 MainWindowParts &CurrentMainWindowParts();

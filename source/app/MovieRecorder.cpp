@@ -27,7 +27,7 @@
 
 namespace kalvex::detail {
 
-/// What the user chose in the saving dialog, kept to offer it again after a failed encode.
+/// What the user chose in the saving dialog: the encoder's format and file.
 struct SavingChoice
 {
     int m_iFormat = 0;
@@ -46,7 +46,8 @@ void DiscardCountdown(QPointer<GUI::RecordingCountdownGraphic> &pCountdown)
 {
     if (!pCountdown)
         return;
-    pCountdown->Timer()->stop();
+    if (QTimer *pTimer = pCountdown->Timer())
+        pTimer->stop();
     pCountdown->hide();
     pCountdown->disconnect();
     pCountdown->deleteLater();
@@ -186,7 +187,7 @@ void MovieRecorder::StartMovieRecording()
     m_pCountdown = new GUI::RecordingCountdownGraphic(m_cHost.m_pWindow, m_cHost.m_pPauseButton);
     connect(m_pCountdown, &GUI::RecordingCountdownGraphic::countdownComplete, this, &MovieRecorder::OnPauseRecording);
     m_pCountdown->show();
-    m_pCountdown->Start();
+    m_pCountdown->startCountdown();
 }
 
 bool MovieRecorder::ApplySettings()
@@ -194,22 +195,18 @@ bool MovieRecorder::ApplySettings()
     const QPixmap cWindowPicture = GrabKalvexWindow(false);
     const QPixmap cViewPicture = GrabKalvexWindow(true);
     const QRect cGeometry = m_cHost.m_pWindow ? m_cHost.m_pWindow->geometry() : QRect();
-    GUI::MovieRecordingDialog cDialog(m_cHost.m_pWindow, cGeometry.right() - cGeometry.left() + 1,
-                                      cGeometry.bottom() - cGeometry.top() + 1, cViewPicture, cWindowPicture);
     Preferences &p = m_cPreferences;
-    cDialog.SetSize(p.moviewidth.Value(), p.movieheight.Value());
-    cDialog.SetRates(p.movierecordfps.Value(), p.movieplaybackfps.Value());
-    cDialog.SetPauseWhenIdle(p.moviepausewhenidle.Value());
-    cDialog.SetViewOnly(p.movieuses3dview.Value());
+    GUI::MovieRecordingDialog cDialog(m_cHost.m_pWindow, cGeometry.right() - cGeometry.left() + 1,
+                                      cGeometry.bottom() - cGeometry.top() + 1, cViewPicture, cWindowPicture, &p);
     if (GUI::RunModalDialog(cDialog) != 1)
         return false;
     // H.264 takes even sizes only; the stored size is the one recorded.
-    p.moviewidth.SetValue(EvenMovieSide(cDialog.Width()), Attribute::tfSilent);
-    p.movieheight.SetValue(EvenMovieSide(cDialog.Height()), Attribute::tfSilent);
-    p.movierecordfps.SetValue(std::max(1, cDialog.RecordRate()), Attribute::tfSilent);
-    p.movieplaybackfps.SetValue(std::max(1, cDialog.PlaybackRate()), Attribute::tfSilent);
-    p.moviepausewhenidle.SetValue(cDialog.PauseWhenIdle(), Attribute::tfSilent);
-    p.movieuses3dview.SetValue(cDialog.ViewOnly(), Attribute::tfSilent);
+    p.moviewidth.SetValue(EvenMovieSide(cDialog.movieWidth()), Attribute::tfSilent);
+    p.movieheight.SetValue(EvenMovieSide(cDialog.movieHeight()), Attribute::tfSilent);
+    p.movierecordfps.SetValue(std::max(1, cDialog.recordRate()), Attribute::tfSilent);
+    p.movieplaybackfps.SetValue(std::max(1, cDialog.playbackRate()), Attribute::tfSilent);
+    p.moviepausewhenidle.SetValue(cDialog.pauseWhenIdle(), Attribute::tfSilent);
+    p.movieuses3dview.SetValue(cDialog.uses3dView(), Attribute::tfSilent);
     return true;
 }
 
@@ -284,7 +281,7 @@ void MovieRecorder::OnStopRecording()
     }
     std::shared_ptr<MovieFrameStore> pFrames = std::move(m_pFrames);
     if (pFrames)
-        SaveFrames(pFrames, {});
+        SaveFrames(pFrames);
 }
 
 void MovieRecorder::CleanMovieRecordingFiles()
@@ -295,16 +292,15 @@ void MovieRecorder::CleanMovieRecordingFiles()
     m_pFrames.reset();
 }
 
-void MovieRecorder::SaveFrames(std::shared_ptr<MovieFrameStore> pFrames, const SavingChoice &cChoice)
+void MovieRecorder::SaveFrames(std::shared_ptr<MovieFrameStore> pFrames)
 {
+    // The dialog offers the preset chosen last; the path is asked for anew.
     GUI::MovieSavingDialog cDialog(m_cHost.m_pWindow);
-    cDialog.SetFormatIndex(cChoice.m_iFormat);
-    cDialog.SetPath(cChoice.m_sPath);
     bool bAccepted = GUI::RunModalDialog(cDialog) == 1;
     while (bAccepted)
     {
-        const QString sPath = cDialog.Path();
-        if (cDialog.FormatIndex() == GUI::MovieSavingDialog::s_iFileSequence)
+        const QString sPath = cDialog.savePath();
+        if (cDialog.preset() == GUI::MovieSavingDialog::s_iFileSequence)
         {
             if (!QFileInfo(sPath).isDir())
                 ShowCritical(tr("Directory does not exist"),
@@ -317,7 +313,7 @@ void MovieRecorder::SaveFrames(std::shared_ptr<MovieFrameStore> pFrames, const S
         }
         else
         {
-            if (StartEncoder(pFrames, {cDialog.FormatIndex(), sPath}))
+            if (StartEncoder(pFrames, {cDialog.preset(), sPath}))
                 return;
             ShowCritical(tr("ffmpeg not found"),
                          tr("The ffmpeg binary is not installed in the Kalvex application directory. Please select the "
@@ -346,13 +342,13 @@ bool MovieRecorder::StartEncoder(const std::shared_ptr<MovieFrameStore> &pFrames
     auto *pEncoder = new MovieEncoder(this);
     ++m_iEncodersRunning;
     connect(pEncoder, &MovieEncoder::Finished, this,
-            [this, pEncoder, pFrames, cChoice](bool bSuccess, const QString &sError) {
+            [this, pEncoder, pFrames](bool bSuccess, const QString &sError) {
                 --m_iEncodersRunning;
                 pEncoder->deleteLater();
                 if (!bSuccess)
                 {
                     ShowCritical(tr("Movie encoding failed"), tr("ffmpeg could not create the movie file:\n%1").arg(sError));
-                    SaveFrames(pFrames, cChoice);
+                    SaveFrames(pFrames);
                     return;
                 }
                 pFrames->Clean();

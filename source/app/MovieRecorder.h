@@ -105,8 +105,9 @@ private:
     bool ApplySettings();
     void ShowRecordingControls(bool bShow);
     /// Runs the saving dialog (again) until the frames are copied, an encoder started or the
-    /// user gives up; the frames are removed unless an encoder took them.
-    void SaveFrames(std::shared_ptr<MovieFrameStore> pFrames, const SavingChoice &cChoice);
+    /// user gives up; the frames are removed unless an encoder took them. The dialog offers
+    /// the preset chosen last.
+    void SaveFrames(std::shared_ptr<MovieFrameStore> pFrames);
     /// Starts the encoder on the frames; false when there is none.
     bool StartEncoder(const std::shared_ptr<MovieFrameStore> &pFrames, const SavingChoice &cChoice);
 

@@ -24,27 +24,62 @@ QMenu *FindOrAddTopMenu(const PluginMenuHost &cHost, const QString &sTitle)
     return pMenu;
 }
 
+// A menu's entries are added to, inserted into and framed alike, whether the menu draws
+// them itself or shows them as items of a `QKvMenu`.
+struct Entries
+{
+    QMenu &m_cMenu;
+    QKvMenu *m_pRows = qobject_cast<QKvMenu *>(&m_cMenu);
+
+    QList<QAction *> List() const { return QKvMenu::EntriesOf(m_cMenu); }
+    void Insert(QAction *pBefore, QAction *pItem) const
+    {
+        if (!m_pRows)
+        {
+            pBefore ? m_cMenu.insertAction(pBefore, pItem) : m_cMenu.addAction(pItem);
+            return;
+        }
+        // An item of a row menu is a row action: a plain one (a sub-menu's) stands behind a
+        // row with its text that opens its menu.
+        auto *pRow = qobject_cast<QKvAction *>(pItem);
+        if (!pRow)
+        {
+            pRow = new QKvAction(pItem->text(), false, m_pRows);
+            pRow->setMenu(pItem->menu());
+        }
+        m_pRows->insertAction(pBefore, pRow);
+    }
+    void InsertSeparator(QAction *pBefore) const
+    {
+        if (m_pRows)
+            m_pRows->insertSeparator(pBefore);
+        else
+            pBefore ? m_cMenu.insertSeparator(pBefore) : m_cMenu.addSeparator();
+    }
+};
+
 // Puts the item before the action at the position, framed by separators when asked
 // without doubling one that is already there; with a position out of range, at the end
 // after one separator when asked.
 void PlaceItem(QMenu &cMenu, QAction *pItem, int iPosition, bool bSeparator)
 {
-    const QList<QAction *> aActions = cMenu.actions();
+    const Entries cEntries{cMenu};
+    const QList<QAction *> aActions = cEntries.List();
     if (iPosition < 0 || iPosition >= aActions.size())
     {
         if (bSeparator)
-            cMenu.addSeparator();
-        cMenu.addAction(pItem);
+            cEntries.InsertSeparator(nullptr);
+        cEntries.Insert(nullptr, pItem);
         return;
     }
     QAction *pAnchor = aActions[iPosition];
-    cMenu.insertAction(pAnchor, pItem);
+    cEntries.Insert(pAnchor, pItem);
     if (!bSeparator)
         return;
     if (iPosition > 0 && !aActions[iPosition - 1]->isSeparator())
-        cMenu.insertSeparator(pItem);
+        cEntries.InsertSeparator(cEntries.List()[iPosition]);
     if (!pAnchor->isSeparator())
-        cMenu.insertSeparator(pAnchor);
+        cEntries.InsertSeparator(pAnchor);
 }
 
 // The sub-menu of the callback request, made and placed when missing (the request then
@@ -53,7 +88,7 @@ QMenu *CallbackTarget(QMenu &cTopMenu, CustomMenuItem &cItem)
 {
     if (cItem.m_sSubMenuTitle.isEmpty())
         return &cTopMenu;
-    for (QAction *pAction : cTopMenu.actions())
+    for (QAction *pAction : QKvMenu::EntriesOf(cTopMenu))
         if (pAction->menu() && pAction->text() == cItem.m_sSubMenuTitle)
             return pAction->menu();
     auto *pSubMenu = new QMenu(cItem.m_sSubMenuTitle, &cTopMenu);
@@ -62,42 +97,17 @@ QMenu *CallbackTarget(QMenu &cTopMenu, CustomMenuItem &cItem)
     return pSubMenu;
 }
 
-// A row menu's new entry (no option box, no shortcut) goes before the row at the position
-// when that row is an entry, framed by the menu's own separator rows when asked; otherwise
-// at the end, after a separator row when asked.
-QAction *PlaceRowEntry(QKvMenu &cMenu, const QString &sText, int iPosition, bool bSeparator)
-{
-    const QList<QAction *> aActions = cMenu.actions();
-    auto *pAnchor = iPosition >= 0 && iPosition < aActions.size() ? qobject_cast<QKvAction *>(aActions[iPosition]) : nullptr;
-    if (!pAnchor)
-    {
-        if (bSeparator)
-            cMenu.AddSeparator();
-        return cMenu.AddAction(sText, false);
-    }
-    QKvAction *pEntry = cMenu.InsertAction(pAnchor, sText, false);
-    if (bSeparator)
-    {
-        if (iPosition > 0 && !aActions[iPosition - 1]->isSeparator())
-            cMenu.InsertSeparator(pEntry);
-        // The anchor is an entry row, never a separator.
-        cMenu.InsertSeparator(pAnchor);
-    }
-    return pEntry;
-}
-
 void PlaceCallbackItem(const PluginMenuHost &cHost, QMenu &cTopMenu, CustomMenuItem &cItem)
 {
     QMenu *pTarget = CallbackTarget(cTopMenu, cItem);
+    // A row menu's entry has no option box and no shortcut.
     QAction *pEntry = nullptr;
-    if (auto *pRows = qobject_cast<QKvMenu *>(pTarget))
-        pEntry = PlaceRowEntry(*pRows, cItem.m_sText, cItem.m_iPosition, cItem.m_bSeparator);
+    if (qobject_cast<QKvMenu *>(pTarget))
+        pEntry = new QKvAction(cItem.m_sText, false, pTarget);
     else
-    {
         pEntry = new QAction(cItem.m_sText, pTarget);
-        pEntry->setMenuRole(QAction::NoRole);
-        PlaceItem(*pTarget, pEntry, cItem.m_iPosition, cItem.m_bSeparator);
-    }
+    pEntry->setMenuRole(QAction::NoRole);
+    PlaceItem(*pTarget, pEntry, cItem.m_iPosition, cItem.m_bSeparator);
     pEntry->setData(QVariant::fromValue(reinterpret_cast<void *>(cItem.m_pCallback)));
     pEntry->setWhatsThis(cItem.m_sWhatsThis);
     QObject::connect(pEntry, SIGNAL(triggered()), cHost.m_pReceiver, cHost.m_pCallbackSlot);

@@ -105,10 +105,12 @@ QString StartupServices::PlayScript(const QString &sFile)
 
 QString StartupServices::BenchmarkReport(QMainWindow *pWindow, const QString &sResult, bool bShow)
 {
-    GUI::SysInfoWindow cWindow(pWindow, QStringLiteral("benchmark"), sResult);
+    GUI::SysInfoWindow cWindow(pWindow, sResult);
+    // Closing the modal run must not delete a window that lives on this stack.
+    cWindow.setAttribute(Qt::WA_DeleteOnClose, false);
     if (bShow)
         GUI::RunModalDialog(cWindow);
-    return cWindow.ReportText();
+    return cWindow.m_sText;
 }
 
 bool StartupServices::AskText(const QString &sTitle, const QString &sLabel, QString &outText)

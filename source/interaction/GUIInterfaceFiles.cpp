@@ -175,15 +175,6 @@ bool SceneHolds(const kalvex::Scene &cScene, const kalvex::Geometry *pGeometry)
     return false;
 }
 
-/// The options a layer or texture-coordinate import uses: the dialog's when it ran, else
-/// the defaults.
-struct ImportChoice
-{
-    int m_iMatchMode = ImportOptions::mmVertexID;
-    float m_fTolerance = ImportOptions::s_fDefaultTolerance;
-    bool m_bDelta = true;
-};
-
 } // namespace
 
 bool Interface::AskSaveModified(const QString &sTitle)
@@ -310,9 +301,9 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
         const kalvex::Scene *pSceneBefore = kalvex::Kernel()->Scene();
         kalvex::Geometry *pActiveBefore = m_pActiveGeometry;
         SelectGeometry(nullptr, false, false);
+        // Texture coordinates are matched by position, layers by UV position. A benchmark
+        // run takes the dialog's starting values without showing it.
         ImportOptions cOptions(kalvex::Kernel()->MainWindow(), eKind == ImportKind::UVs);
-        ImportChoice cChoice;
-        cChoice.m_bDelta = eKind != ImportKind::UVs;
         if (eKind == ImportKind::File)
             SetActiveGeometry(nullptr);
         else if (!IsBenchmark())
@@ -320,10 +311,8 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
             if (RunModalDialog(cOptions) != QDialog::Accepted)
                 return;
             cOptions.hide();
-            cChoice.m_iMatchMode = cOptions.MatchMode();
-            cChoice.m_fTolerance = cOptions.Tolerance();
-            cChoice.m_bDelta = cOptions.DeltaToBaseLayer();
         }
+        const auto eMatchMode = kalvex::Geometry::MatchMode(cOptions.m_eMatchMode);
         cWidgets.RefreshLayerDialogs(0);
         cWidgets.RefreshLayerDialogs(1);
         cWidgets.SetWaitCursor(true);
@@ -534,17 +523,13 @@ void Interface::LoadFiles(kalvex::Scene::LoadData &cData, const QString &sFileNa
             {
                 if (eKind == ImportKind::AsLayer)
                 {
-                    const auto eMode = cChoice.m_iMatchMode == ImportOptions::mmPosition ? kalvex::Geometry::matchPosition
-                                                                                         : kalvex::Geometry::matchVertexID;
-                    pTarget->GeometryToLayer(pImported, eMode, cChoice.m_bDelta, cChoice.m_fTolerance);
+                    pTarget->GeometryToLayer(pImported, eMatchMode, cOptions.m_bDeltaToBase, cOptions.m_fTolerance);
                     delete pImported;
                     SetActiveGeometry(pTarget);
                 }
                 else
                 {
-                    const auto eMode = cChoice.m_iMatchMode == ImportOptions::mmUVPosition ? kalvex::Geometry::matchUVPosition
-                                                                                           : kalvex::Geometry::matchVertexID;
-                    pTarget->ImportUVs(pImported, eMode, cChoice.m_fTolerance);
+                    pTarget->ImportUVs(pImported, eMatchMode, cOptions.m_fTolerance);
                     delete pImported;
                 }
             }

@@ -149,7 +149,7 @@ void Interface::SaveScreenImage()
         return;
     if (pPreferences)
         pPreferences->defaultsavescreendir = QFileInfo(sFile).path();
-    SaveHiResScreenImage(sFile, cDialog.ImageWidth(), cDialog.ImageHeight(), cDialog.SaveWithTransparency(), false);
+    SaveHiResScreenImage(sFile, ScreenImageSizeDialog::Width(), ScreenImageSizeDialog::Height(), cDialog.SaveWithTransparency(), false);
 }
 
 void Interface::SaveHiResScreenImage(QString sFileName, int iWidth, int iHeight, bool bTransparent, bool bSecondSwitch)

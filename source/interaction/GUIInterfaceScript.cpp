@@ -2,6 +2,7 @@
 
 #include "ClassDesc.h"
 #include "Node.h"
+#include "gui/widgets/QKvMenu.h"
 #include "interaction/ScriptHost.h"
 #include "interaction/ScriptPlayer.h"
 
@@ -20,7 +21,7 @@ QAction *Interface::FindMenuAction(QMenu *pMenu, const QString &sText)
 {
     if (!pMenu)
         return nullptr;
-    for (QAction *pAction : pMenu->actions())
+    for (QAction *pAction : QKvMenu::EntriesOf(*pMenu))
     {
         if (pAction->whatsThis() == sText)
             return pAction;

@@ -216,7 +216,7 @@ bool ExportActiveLevel(kalvex::Geometry *pGeometry)
         return false;
     try
     {
-        return pScene->ExportLevels(sFile, cOptions.SeparateFiles(), cOptions.ExportUVs(), {pLevel});
+        return pScene->ExportLevels(sFile, cOptions.m_bSeparateFiles, cOptions.m_bExportUVs, {pLevel});
     }
     catch (kalvex::Error *pError)
     {

@@ -8,7 +8,7 @@
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/layers/LayerList.h"
-#include "gui/widgets/Alarm.h"
+#include "gui/dialogs/Alarm.h"
 #include "interaction/functions/TargetGeometries.h"
 #include "render/HUD.h"
 #include "render/SceneView.h"
@@ -94,7 +94,7 @@ void InterfaceWidgets::RestartSaveReminder()
 {
     if (Kalvex *pWindow = Kalvex::MainWindow())
         for (Alarm *pAlarm : pWindow->findChildren<Alarm *>())
-            pAlarm->SetAlarm(false);
+            pAlarm->Reset();
 }
 
 void InterfaceWidgets::ResetSceneWidgets()

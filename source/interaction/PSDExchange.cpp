@@ -229,8 +229,8 @@ bool PSDExchangeSeams::AskExportSize(int &ioWidth, int &ioHeight)
                                   PSDTr("Export to PSD..."), QStringLiteral("ExportScreenImagetoPSDHelp"), false);
     if (RunModalDialog(cDialog) != QDialog::Accepted)
         return false;
-    ioWidth = cDialog.ImageWidth();
-    ioHeight = cDialog.ImageHeight();
+    ioWidth = ScreenImageSizeDialog::Width();
+    ioHeight = ScreenImageSizeDialog::Height();
     return true;
 }
 
@@ -249,11 +249,14 @@ bool PSDExchangeSeams::OpenWithDesktop(const QString &sFile)
     return OpenWithDesktopApplication(sFile);
 }
 
-void PSDExchangeSeams::ShowWatcher(const QString &sFile, std::function<void(const QString &)> fReload)
+PSDWatcherDialog *PSDExchangeSeams::ShowWatcher(const QString &sFile, const QString &sData,
+                                                std::function<void(const QString &, const QString &)> fReload)
 {
-    auto *pDialog = new PSDWatcherDialog(kalvex::Kernel()->MainWindow(), sFile, QString());
-    pDialog->SetReloadCallback(std::move(fReload));
+    auto *pDialog = new PSDWatcherDialog(kalvex::Kernel()->MainWindow(), sFile, sData);
+    if (fReload)
+        pDialog->SetReloadCallback(std::move(fReload));
     pDialog->show();
+    return pDialog;
 }
 
 kalvex::Image *PSDExchangeSeams::UnprojectedTexture(int iWidth, int iHeight, bool bOldMethod)
@@ -362,7 +365,7 @@ bool WritePSDExport(const QString &sFile, const PSDExportImages &cImages, const 
     return bWritten;
 }
 
-void ReimportPSDCallback(const QString &sFile)
+void ReimportPSDCallback(const QString &sFile, const QString &)
 {
     if (Interface *pInterface = Interface::Current())
         pInterface->ReimportPSD(sFile);
@@ -433,7 +436,7 @@ void Interface::ExportScreenToPSD()
     if (qEnvironmentVariableIsSet("KALVEX_NO_PSD_LAUNCH"))
         return;
     if (cSeams.OpenWithDesktop(sFile))
-        cSeams.ShowWatcher(sFile, &ReimportPSDCallback);
+        cSeams.ShowWatcher(sFile, QString(), &ReimportPSDCallback);
     else
         ShowPSDMessage(PSDTr("Unable to launch associated application for PSD."));
 }

@@ -16,6 +16,8 @@
 
 namespace GUI {
 
+class PSDWatcherDialog;
+
 /// The names of the layers of a view document.
 inline const char *const s_pGeometryLayerName = "Kalvex Geometry";
 inline const char *const s_pOriginalTextureLayerName = "Kalvex Original Texture (do NOT modify)";
@@ -42,8 +44,11 @@ public:
     /// file's absolute path goes to the desktop's opener as one argument, never through a
     /// shell.
     virtual bool OpenWithDesktop(const QString &sFile);
-    /// Shows a modeless watcher of the file whose reload button calls fReload with its name.
-    virtual void ShowWatcher(const QString &sFile, std::function<void(const QString &)> fReload);
+    /// Shows a modeless watcher of the file with its data text (a channel's name, or empty)
+    /// and returns it, or null when none is shown; its re-import button calls fReload, when
+    /// given, with the file and the data.
+    virtual PSDWatcherDialog *ShowWatcher(const QString &sFile, const QString &sData,
+                                          std::function<void(const QString &, const QString &)> fReload);
     /// The renders, owned by the caller; null when they cannot be made.
     virtual kalvex::Image *UnprojectedTexture(int iWidth, int iHeight, bool bOldMethod);
     virtual kalvex::Image *GeometryRender(int iWidth, int iHeight);
@@ -83,6 +88,6 @@ bool WritePSDExport(const QString &sFile, const PSDExportImages &cImages, const 
                     QString &outFailedStep);
 
 /// The reload callback of the watcher: re-imports the file through the running controller.
-void ReimportPSDCallback(const QString &sFile);
+void ReimportPSDCallback(const QString &sFile, const QString &sData);
 
 } // namespace GUI

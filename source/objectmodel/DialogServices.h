@@ -38,9 +38,9 @@ public:
     virtual void ShowType(const QString &sType, Node *pNode);
 
     /// Asks for the options of a stroke along a curve: the dab count and whether dabs are
-    /// spaced by chord length, both in and out. False when the dialog was cancelled; the
-    /// built-in services ask through `GUI::DrawOnCurveOptions` when widgets exist, else
-    /// answer false.
+    /// spaced by chord length (equally along the curve). False when the dialog was cancelled;
+    /// the built-in services ask through `GUI::DrawOnCurveOptions`, which starts from its own
+    /// values (12, not equally spaced), when widgets exist, else answer false.
     virtual bool DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing);
 
     /// Asks for a text with a modal dialog over the main window: caption, label, preset text,

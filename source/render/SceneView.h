@@ -245,6 +245,9 @@ private:
     void RunFilterChain();
     void DrawWireframes(SubdivisionLevel &cLevel);
     void DrawPickedEdges(SubdivisionLevel &cLevel);
+    /// While the level's geometry has its problem highlight set and this is its lowest level:
+    /// the two edges at each problem vertex in its recorded face, as thick red lines.
+    void DrawProblemEdges(SubdivisionLevel &cLevel);
     void RegisterWireframeColors();
     unsigned DefaultFramebuffer() const;
     void DeleteRequirementTextures();

@@ -239,10 +239,13 @@ void SceneView::RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTrans
     if (!pGL || !m_pCamera)
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *pGL;
+    // The frame gate fires before the frame's timer starts: its listener (the performance
+    // window) reads the finished figures of the last frame and resets every timer, which
+    // would otherwise drop the interval of a frame timer already running.
+    m_eFrameStart.Trigger();
     // Each frame is timed under the name the performance window shows.
     static int s_iFrameTimerSlot = -1;
     Timer cFrameTimer("SceneView::Render3DImage - Render3DImage", s_iFrameTimerSlot);
-    m_eFrameStart.Trigger();
     UpdateRequirementTargets();
     if (m_pRenderTarget)
     {

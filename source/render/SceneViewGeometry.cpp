@@ -14,6 +14,7 @@
 #include "Transformation.h"
 #include "TransformationPalette.h"
 #include "objectmodel/MeshRendererChoice.h"
+#include "render/FixedFunctionStateScope.h"
 #include "render/RenderCounters.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/ApplicationServices.h"
@@ -249,8 +250,32 @@ void SceneView::DrawLevel(SubdivisionLevel &cLevel, bool bRenderFlag)
     m_iPrimitiveCount += iTriangles;
     if (pGeometry->ActiveLevel() == pLevel)
         DrawPickedEdges(*pLevel);
+    DrawProblemEdges(*pLevel);
     gl.glDisable(GL_NORMALIZE);
 }
+
+namespace {
+
+/// The two edges of the face at the corner, as lines 5 pixels wide: the one leaving the
+/// corner in the first colour, the one arriving at it in the second.
+void DrawCornerEdges(QOpenGLFunctions_4_5_Compatibility &gl, const SubdivisionLevel &cLevel, unsigned iFace, unsigned iCorner,
+                     const kalvex::Color &cLeaving, const kalvex::Color &cArriving)
+{
+    const bool bQuads = cLevel.Type() == Topology::typeQuad;
+    const unsigned iCorners = bQuads ? 4 : 3;
+    auto Position = [&](unsigned k) {
+        return cLevel.VertexPosition(bQuads ? cLevel.QuadIndex(iFace, k % iCorners) : cLevel.TriangleIndex(iFace, k % iCorners));
+    };
+    const Vector a = Position(iCorner), b = Position(iCorner + 1), c = Position(iCorner + iCorners - 1);
+    gl.glColor3f(cLeaving.r, cLeaving.g, cLeaving.b);
+    gl.glVertex3f(a.x, a.y, a.z);
+    gl.glVertex3f(b.x, b.y, b.z);
+    gl.glColor3f(cArriving.r, cArriving.g, cArriving.b);
+    gl.glVertex3f(c.x, c.y, c.z);
+    gl.glVertex3f(a.x, a.y, a.z);
+}
+
+} // namespace
 
 void SceneView::DrawPickedEdges(SubdivisionLevel &cLevel)
 {
@@ -259,28 +284,46 @@ void SceneView::DrawPickedEdges(SubdivisionLevel &cLevel)
     if (!detail::InterfaceServices::Current().HighlightedCorner(pLevel, iFace, iCorner) || pLevel != &cLevel ||
         iFace >= cLevel.FaceCount())
         return;
-    const bool bQuads = cLevel.Type() == Topology::typeQuad;
-    const unsigned iCorners = bQuads ? 4 : 3;
-    if (iCorner >= iCorners)
+    if (iCorner >= (cLevel.Type() == Topology::typeQuad ? 4u : 3u))
         return;
-    auto Position = [&](unsigned k) {
-        return cLevel.VertexPosition(bQuads ? cLevel.QuadIndex(iFace, k % iCorners) : cLevel.TriangleIndex(iFace, k % iCorners));
-    };
     QOpenGLFunctions_4_5_Compatibility &gl = *detail::CurrentGLFunctions();
     gl.glDisable(GL_LIGHTING);
     gl.glLineWidth(5.0f);
     gl.glBegin(GL_LINES);
-    // The edge leaving the corner, then the edge arriving at it.
-    const Vector a = Position(iCorner), b = Position(iCorner + 1), c = Position(iCorner + iCorners - 1);
-    gl.glColor3f(1.0f, 0.0f, 0.3f);
-    gl.glVertex3f(a.x, a.y, a.z);
-    gl.glVertex3f(b.x, b.y, b.z);
-    gl.glColor3f(1.0f, 0.5f, 0.3f);
-    gl.glVertex3f(c.x, c.y, c.z);
-    gl.glVertex3f(a.x, a.y, a.z);
+    DrawCornerEdges(gl, cLevel, iFace, iCorner, kalvex::Color(1.0f, 0.0f, 0.3f, 1.0f), kalvex::Color(1.0f, 0.5f, 0.3f, 1.0f));
     gl.glEnd();
     gl.glLineWidth(1.0f);
     gl.glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void SceneView::DrawProblemEdges(SubdivisionLevel &cLevel)
+{
+    auto *pGeometry = dynamic_cast<XGeometry *>(cLevel.Geometry());
+    if (!pGeometry || !pGeometry->m_bProblemHighlight || pGeometry->GetLowestLevel() != &cLevel)
+        return;
+    const unsigned iCount = std::min({pGeometry->m_aProblemVertices.ItemCount(), pGeometry->m_aProblemFaces.ItemCount(),
+                                      pGeometry->m_aProblemCorners.ItemCount()});
+    if (iCount == 0)
+        return;
+    const unsigned iCorners = cLevel.Type() == Topology::typeQuad ? 4u : 3u;
+    QOpenGLFunctions_4_5_Compatibility &gl = *detail::CurrentGLFunctions();
+    const detail::FixedFunctionStateScope cSaved(gl);
+    gl.glDisable(GL_LIGHTING);
+    gl.glDisable(GL_TEXTURE_2D);
+    // Just in front of the surface the edges lie on.
+    gl.glDepthRange(0.0, 0.99999);
+    gl.glLineWidth(5.0f);
+    gl.glBegin(GL_LINES);
+    const kalvex::Color cProblem(1.0f, 0.1f, 0.1f, 1.0f);
+    for (unsigned i = 0; i < iCount; ++i)
+    {
+        // The lists are the last check's: a level edited since may have fewer faces.
+        const unsigned iFace = pGeometry->m_aProblemFaces[i];
+        const unsigned iCorner = pGeometry->m_aProblemCorners[i];
+        if (iFace < cLevel.FaceCount() && iCorner < iCorners)
+            DrawCornerEdges(gl, cLevel, iFace, iCorner, cProblem, cProblem);
+    }
+    gl.glEnd();
 }
 
 void SceneView::DrawWireframes(SubdivisionLevel &cLevel)

@@ -214,8 +214,8 @@ TEST_F(KernelProgress, EscapeAloneRequestsCancelUntilTheNextStart)
     EXPECT_TRUE(m_cBar.m_aValues.empty());
 }
 
-// The wait cursor is on from the first start to the end of the last open run; runs inside a
-// run push no cursor of their own, and an end with no run open pops no one else's.
+// The wait cursor is on from the first start to the end of the last open run; each start
+// pushes a cursor and each end pops one, and an end with no run open pops no one else's.
 TEST_F(KernelProgress, TheWaitCursorIsOnWhileARunIsOpen)
 {
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -231,9 +231,14 @@ TEST_F(KernelProgress, TheWaitCursorIsOnWhileARunIsOpen)
     Kernel()->ProgressStart(QStringLiteral("Outer"), 10);
     Kernel()->ProgressStart(QStringLiteral("Inner"), 10);
     QGuiApplication::restoreOverrideCursor();
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one cursor for both runs";
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr) << "one cursor per run";
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    Kernel()->ProgressStart(QStringLiteral("Again"), 10);
     Kernel()->ProgressEnd();
     Kernel()->ProgressEnd();
+    Kernel()->ProgressEnd();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "ends pop only the cursors of starts";
 
     QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
     Kernel()->ProgressEnd();
@@ -242,25 +247,24 @@ TEST_F(KernelProgress, TheWaitCursorIsOnWhileARunIsOpen)
     QGuiApplication::restoreOverrideCursor();
 }
 
-// A bar whose range has equal ends is shown by Qt as busy, animated for good; and an ended
-// run leaves nothing on the bar.
+// A total of 0 shows an empty bar, never a busy one; and an ended run leaves nothing on the bar.
 TEST_F(KernelProgress, NoRunShowsABusyBarAndAnEndedRunPaintsNothing)
 {
     GUI::ProgressBar cFresh(nullptr);
     cFresh.resize(100, 20);
     m_cBar.resize(100, 20);
-    EXPECT_LT(cFresh.minimum(), cFresh.maximum());
     const QImage cNothing = cFresh.grab().toImage();
 
     for (const unsigned iTotal : {0u, 1000u})
     {
         SCOPED_TRACE(iTotal);
         Kernel()->ProgressStart(QStringLiteral("Working"), iTotal);
-        EXPECT_LT(m_cBar.minimum(), m_cBar.maximum());
         Kernel()->ProgressSet(iTotal / 2 + 1);
-        EXPECT_NE(m_cBar.grab().toImage(), cNothing) << "a running bar is drawn";
+        if (iTotal > 0)
+            EXPECT_NE(m_cBar.grab().toImage(), cNothing) << "a running bar is drawn";
+        else
+            EXPECT_EQ(m_cBar.grab().toImage(), cNothing) << "an empty bar";
         Kernel()->ProgressEnd();
-        EXPECT_LT(m_cBar.minimum(), m_cBar.maximum());
         EXPECT_EQ(m_cBar.grab().toImage(), cNothing);
     }
 }

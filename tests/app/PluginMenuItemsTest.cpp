@@ -83,7 +83,7 @@ struct MenuBarFixture
 QStringList Layout(const QMenu &cMenu)
 {
     QStringList aLayout;
-    for (const QAction *pAction : cMenu.actions())
+    for (const QAction *pAction : QKvMenu::EntriesOf(cMenu))
         aLayout << (pAction->isSeparator() ? QStringLiteral("-")
                     : pAction->menu()      ? pAction->text() + QLatin1Char('>')
                                            : pAction->text());
@@ -219,16 +219,19 @@ TEST(PluginMenuItems, AnEntryOfARowMenuBecomesARowWithoutOptionBox)
     auto *pMesh = new QKvMenu(&f.m_cBar);
     pMesh->setTitle(QStringLiteral("Mesh"));
     for (const char *pText : {"0", "1", "2"})
-        pMesh->AddAction(QString::fromLatin1(pText), true);
+        pMesh->addAction(QString::fromLatin1(pText), true);
     f.m_cHost.m_fAddTopMenu(pMesh);
     f.AddCallback(detail::MenuTitleFromKey(Kernel::menuMesh), QString(), QStringLiteral("Framed"), 1, -1, true, &CountCall);
     f.AddCallback(QStringLiteral("Mesh"), QString(), QStringLiteral("Last"), -1, -1, true);
     f.Place();
     EXPECT_EQ(Layout(*pMesh), QStringList({"0", "-", "Framed", "-", "1", "2", "-", "Last"}));
-    ASSERT_EQ(pMesh->Actions().size(), 5) << "both entries are rows of the menu";
-    QKvAction *pFramed = pMesh->Actions()[1];
+    ASSERT_EQ(pMesh->actions().size(), 8);
+    for (QAction *pEntry : pMesh->actions())
+        EXPECT_NE(qobject_cast<QKvAction *>(pEntry), nullptr) << "every entry is a row of the menu";
+    auto *pFramed = qobject_cast<QKvAction *>(pMesh->actions()[2]);
+    ASSERT_NE(pFramed, nullptr);
     EXPECT_EQ(pFramed->text(), QStringLiteral("Framed"));
-    EXPECT_FALSE(pFramed->HasOptionBox());
+    EXPECT_FALSE(pFramed->hasOptionBox());
     EXPECT_TRUE(pFramed->shortcut().isEmpty());
     EXPECT_EQ(pFramed->parent(), pMesh);
     EXPECT_EQ(pFramed->data().value<void *>(), reinterpret_cast<void *>(&CountCall));

@@ -10,6 +10,7 @@
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/DialogKinds.h"
 #include "gui/dialogs/StandInPanel.h"
+#include "gui/dialogs/NodeTitle.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "render/DirectionalLight.h"
 #include "render/ImagePlane.h"
@@ -317,7 +318,7 @@ TEST(WindowOpener, PropertiesWindowsBindTheCurrentNodeOfTheirKind)
     {
         GUI::PropertiesDialog *pWindow = f.OpenProperties(c.m_pKind);
         ASSERT_NE(pWindow, nullptr) << c.m_pKind;
-        EXPECT_EQ(pWindow->windowTitle(), QString::fromLatin1(c.m_pKind));
+        EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("Properties: ") + GUI::NodeTitle(c.m_pTarget));
         EXPECT_EQ(pWindow->Target(), c.m_pTarget) << c.m_pKind;
         EXPECT_EQ(pWindow->LockType(), 2);
         EXPECT_TRUE(pWindow->isVisible()) << c.m_pKind;
@@ -347,5 +348,5 @@ TEST(WindowOpener, PropertiesWindowsBindTheCurrentNodeOfTheirKind)
     EXPECT_EQ(f.OpenProperties("ImagePlane")->Target(), static_cast<Node *>(pCamera->ImagePlane()));
     GUI::PropertiesDialog *pBrush = f.OpenProperties("Brush");
     EXPECT_EQ(pBrush->layout()->sizeConstraint(), QLayout::SetFixedSize);
-    EXPECT_EQ(pBrush->Kind(), QStringLiteral("Brush"));
+    EXPECT_FALSE(pBrush->HasTarget()) << "no tool and no operation to show";
 }

@@ -7,9 +7,15 @@
 #include "objectmodel/KernelState.h"
 #include "objectmodel/MemoryStream.h"
 #include "objectmodel/OperationBuffer.h"
+#include "gui/GuiApplication.h"
+#include "gui/dialogs/DrawOnCurveOptions.h"
+#include "gui/dialogs/ModalDialogRunner.h"
+#include "objectmodel/DialogServices.h"
 #include "support/CurveServices.h"
 
 #include <QtCore/QTextStream>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -358,4 +364,63 @@ TEST_F(StrokeAlongCurveTest, ParameterSpacingStartsAtTheDegreeOnAClosedCurve)
     ASSERT_FALSE(aClosed.empty());
     EXPECT_EQ(aClosed.front(), float(m_pCurve->GetDegree()));
     EXPECT_LT(aClosed.back(), m_pCurve->GetMaxParam() - float(m_pCurve->GetDegree()) + m_pCurve->GetMaxParam() / 8.0f);
+}
+
+namespace {
+
+/// The stroke with the program's own options dialog, answered in place of a user.
+struct DrawOnCurveOptions : StrokeAlongCurveTest
+{
+    DrawOnCurveOptions() : m_pPreviousRunner(GUI::SetModalDialogRunner({}))
+    {
+        GuiApplication();
+        detail::DialogServices::Install(&m_cBuiltIn);
+    }
+    ~DrawOnCurveOptions() override { GUI::SetModalDialogRunner(m_pPreviousRunner); }
+
+    detail::DialogServices m_cBuiltIn;
+    GUI::ModalDialogRunner m_pPreviousRunner;
+};
+
+} // namespace
+
+TEST_F(DrawOnCurveOptions, OkRecordsTheDialogsCountLessOneAndItsSpacing)
+{
+    // As it opens: 12 stamps, parameter spacing; then 5 stamps equally spaced; then cancelled.
+    const struct
+    {
+        const char *m_pCount; ///< typed, when set
+        bool m_bTick;
+        bool m_bAccept;
+        const char *m_pScript;
+        size_t m_iDabs;
+    } aCases[] = {{nullptr, false, true, "drawoncurve 11 0\n", 12}, {"5", true, true, "drawoncurve 4 1\n", 5},
+                  {"7", false, false, "", 0}};
+    for (const auto &c : aCases)
+    {
+        SCOPED_TRACE(c.m_pScript);
+        m_sScript.clear();
+        m_cDabs.m_aPicks.clear();
+        int iRuns = 0;
+        GUI::SetModalDialogRunner([&](QDialog &cDialog) {
+            ++iRuns;
+            auto *pOptions = qobject_cast<GUI::DrawOnCurveOptions *>(&cDialog);
+            EXPECT_NE(pOptions, nullptr);
+            if (!pOptions || !c.m_bAccept)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(pOptions->findChild<QLineEdit *>("NumberOfStamps")->text(), "12");
+            EXPECT_FALSE(pOptions->findChild<QCheckBox *>("EqualSpacing")->isChecked());
+            if (c.m_pCount)
+                pOptions->findChild<QLineEdit *>("NumberOfStamps")->setText(QString::fromLatin1(c.m_pCount));
+            pOptions->findChild<QCheckBox *>("EqualSpacing")->setChecked(c.m_bTick);
+            pOptions->OnOK();
+            return pOptions->result();
+        });
+        CurveOperation cStroke(m_pCurve.get(), CurveOperation::StrokeAlongCurve);
+        EXPECT_EQ(cStroke.ExecuteAndInvert(), c.m_bAccept);
+        EXPECT_EQ(iRuns, 1);
+        m_cScript.flush();
+        EXPECT_EQ(m_sScript, QString::fromLatin1(c.m_pScript));
+        EXPECT_EQ(m_cDabs.m_aPicks.size(), c.m_iDabs);
+    }
 }

@@ -101,7 +101,7 @@ TEST_F(BrushDialog, ASettledColourIsAppliedShownAndRecorded)
     test::ScriptCapture cScript;
     emit Dialog().colorChanged(QorvtColor(1.f, 0.5f, 0.f, 1.f));
     EXPECT_EQ(m_cOperation.m_sColor.Value(), QStringLiteral("1 0.5 0 1"));
-    EXPECT_EQ(cProperties.Kind(), QStringLiteral("Brush"));
+    EXPECT_EQ(cProperties.Target(), &m_cOperation) << "asked for the brush: the operation's settings";
     EXPECT_EQ(BrushColourLines(cScript), QStringList{QStringLiteral("setbrushcolor 1 0.5 0")});
 
     // Without an active operation the page and the record still follow.
@@ -123,7 +123,7 @@ TEST_F(BrushDialog, RevertGivesTheBrushAndTheOperationTheirColourBack)
     EXPECT_FALSE(Dialog().isVisible());
     EXPECT_EQ(m_cBrush.m_cColor, Color(0.2f, 0.4f, 0.6f, 0.8f)) << "alpha included";
     EXPECT_EQ(m_cOperation.m_sColor.Value(), QStringLiteral("0.2 0.4 0.6 0.8"));
-    EXPECT_EQ(cProperties.Kind(), QStringLiteral("Brush"));
+    EXPECT_EQ(cProperties.Target(), &m_cOperation) << "asked for the brush: the operation's settings";
     EXPECT_TRUE(BrushColourLines(cScript).isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "gui/dialogs/DialogKinds.h"
 #include "gui/dialogs/HelpButton.h"
 #include "gui/dialogs/LogWindow.h"
+#include "gui/dialogs/StyleSheetEditor.h"
 #include "gui/widgets/Frame.h"
 #include "foundation/StartupOptions.h"
 
@@ -181,7 +182,8 @@ TEST(DialogKinds, TestModeAddsTheStyleSheetEditor)
             std::vector<KindRow> aRows = FirstTenKinds();
             aRows.push_back({"StyleSheetEditor", "Style Sheet Editor"});
             std::unique_ptr<QWidget> pEditor(GUI::CreateDialog(QStringLiteral("StyleSheetEditor"), nullptr, QStringLiteral("css")));
-            std::exit(TableIs(aRows, true) && pEditor ? 0 : 1);
+            const auto *pSheetEditor = qobject_cast<GUI::StyleSheetEditor *>(pEditor.get());
+            std::exit(TableIs(aRows, true) && pSheetEditor && pSheetEditor->windowTitle() == QStringLiteral("css") ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

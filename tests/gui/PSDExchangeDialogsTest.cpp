@@ -1,6 +1,5 @@
 // The dialogs of the exchange with an outside editor: the export's size dialog, and the
-// watcher of a document painted outside (modeless, its button re-imports the file, and it
-// keeps watching after an editor replaced the file).
+// watcher shown by the seam (its own behaviour is tested beside the dialog).
 #include "gui/dialogs/HelpButton.h"
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/dialogs/PSDWatcherDialog.h"
@@ -10,13 +9,13 @@
 #include "GuiApplication.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QFileSystemWatcher>
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +34,20 @@ TEST(PSDExchangeSeams, TheExportSizeDialogOffersNoTransparencyAndGivesTheChosenS
         if (const auto *pHelp = cDialog.findChild<kalvex::HelpButton *>())
             aSeen << pHelp->HelpID();
         aSeen << QString::number(cDialog.findChildren<QCheckBox *>().size());
-        if (auto *pSize = dynamic_cast<GUI::ScreenImageSizeDialog *>(&cDialog))
-        {
-            aSeen << QStringLiteral("%1 x %2").arg(pSize->ImageWidth()).arg(pSize->ImageHeight());
-            pSize->SetConstrainProportions(false);
-            pSize->SetImageSize(300, 200);
-        }
-        return iAnswer;
+        auto *pSize = dynamic_cast<GUI::ScreenImageSizeDialog *>(&cDialog);
+        if (!pSize)
+            return int(QDialog::Rejected);
+        const QList<QLineEdit *> aFields = pSize->findChildren<QLineEdit *>();
+        aSeen << QStringLiteral("%1 x %2").arg(aFields.at(0)->text(), aFields.at(1)->text());
+        if (iAnswer != QDialog::Accepted)
+            return iAnswer;
+        pSize->findChild<QCheckBox *>()->setChecked(false);
+        aFields.at(0)->setText(QStringLiteral("300"));
+        aFields.at(1)->setText(QStringLiteral("200"));
+        pSize->OnOkay();
+        return pSize->result();
     });
+    GUI::ScreenImageSizeDialog::ForgetRememberedValues();
     GUI::PSDExchangeSeams cSeams;
     int iWidth = 640, iHeight = 480;
     EXPECT_TRUE(cSeams.AskExportSize(iWidth, iHeight));
@@ -54,9 +59,10 @@ TEST(PSDExchangeSeams, TheExportSizeDialogOffersNoTransparencyAndGivesTheChosenS
     iAnswer = QDialog::Rejected;
     EXPECT_FALSE(cSeams.AskExportSize(iWidth, iHeight));
     GUI::SetModalDialogRunner(fPrevious);
+    GUI::ScreenImageSizeDialog::ForgetRememberedValues();
 }
 
-TEST(PSDWatcherDialog, ButtonReimportsTheFileAndTheWatchSurvivesAReplacement)
+TEST(PSDExchangeSeams, TheWatcherShownCarriesTheDataAndTheCallback)
 {
     kalvex::test::GuiApplication();
     QTemporaryDir cFolder;
@@ -64,42 +70,27 @@ TEST(PSDWatcherDialog, ButtonReimportsTheFileAndTheWatchSurvivesAReplacement)
     QFile cFile(sFile);
     ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
     cFile.close();
-
-    auto *pDialog = new GUI::PSDWatcherDialog(nullptr, sFile, QString());
+    GUI::PSDExchangeSeams cSeams;
     QStringList aReloaded;
-    pDialog->SetReloadCallback([&](const QString &sName) { aReloaded << sName; });
-    pDialog->show();
-    EXPECT_FALSE(pDialog->isModal());
-    auto *pButton = pDialog->findChild<QPushButton *>(QStringLiteral("reimport"));
-    ASSERT_NE(pButton, nullptr);
-    EXPECT_EQ(pButton->text(), QStringLiteral("Re-Import view.psd"));
-    pButton->click();
-    EXPECT_EQ(aReloaded, QStringList({sFile}));
+    QPointer<GUI::PSDWatcherDialog> pWatcher = cSeams.ShowWatcher(
+        sFile, QStringLiteral("Diffuse"), [&](const QString &sPath, const QString &sData) { aReloaded << sPath << sData; });
+    ASSERT_FALSE(pWatcher.isNull());
+    EXPECT_TRUE(pWatcher->isVisible());
+    EXPECT_FALSE(pWatcher->isModal());
+    EXPECT_EQ(pWatcher->FileName(), sFile);
+    EXPECT_EQ(pWatcher->Data(), "Diffuse");
+    pWatcher->OnReload();
+    EXPECT_EQ(aReloaded, QStringList({sFile, "Diffuse"}));
 
-    // An editor that saves by replacing the file: the watch is renewed.
-    auto *pWatcher = pDialog->findChild<QFileSystemWatcher *>();
-    ASSERT_NE(pWatcher, nullptr);
-    QFile::remove(sFile);
-    ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
-    cFile.write("painted");
-    cFile.close();
-    QElapsedTimer cTimer;
-    cTimer.start();
-    const auto fChangeSeen = [&] {
-        for (const QLabel *pLabel : pDialog->findChildren<QLabel *>())
-            if (pLabel->text().startsWith(QStringLiteral("Changed at")))
-                return true;
-        return false;
-    };
-    while (!fChangeSeen() && cTimer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(fChangeSeen());
-    EXPECT_TRUE(pWatcher->files().contains(sFile));
-
-    QPointer<GUI::PSDWatcherDialog> pGuard(pDialog);
-    pDialog->close();
+    // Without a callback a re-import only signals.
+    QPointer<GUI::PSDWatcherDialog> pBare = cSeams.ShowWatcher(sFile, QString(), nullptr);
+    ASSERT_FALSE(pBare.isNull());
+    pBare->OnReload();
+    EXPECT_EQ(aReloaded.size(), 2);
+    pWatcher->close();
+    pBare->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(pGuard.isNull()) << "closing destroys it";
+    EXPECT_TRUE(pWatcher.isNull() && pBare.isNull()) << "closing destroys them";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "AttributeInstance.h"
 #include "BrushOperation.h"
 #include "Kernel.h"
+#include "CollapsableContainer.h"
 #include "gui/widgets/ColorButton.h"
 
 #include "brushes/BrushPageFixture.h"
@@ -14,9 +15,11 @@ using namespace kalvex;
 
 namespace {
 
+// Named as an operation is by its active configuration, so the head passes it on to every window.
 class PaintingOperation : public BrushOperation
 {
 public:
+    QString StringID(const ClassDesc * = nullptr) const override { return QStringLiteral("Painting"); }
     AttributeInstance<Color> m_cPaintColor{this, QStringLiteral("paintcolor"), Color(1.0f, 1.0f, 1.0f, 1.0f)};
 };
 
@@ -103,7 +106,7 @@ TEST_F(PropertiesForBrush, AWindowThatKeepsItsEditorIsLeftAloneAndPassesTheReque
     QWidget *pKept = cLocked.Editor();
     ASSERT_NE(pKept, nullptr);
     cLocked.OnSetLock(2);
-    cUnlocked.SetTarget(nullptr);
+    cUnlocked.RemoveTarget();
     ASSERT_EQ(cUnlocked.Editor(), nullptr);
 
     cLocked.ShowType(QStringLiteral("Brush"), nullptr);

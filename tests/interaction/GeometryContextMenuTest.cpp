@@ -153,12 +153,19 @@ protected:
         detail::SetCommandRecording(true);
         detail::SetScriptStream(&m_cStream);
         m_fPreviousModal = GUI::SetModalDialogRunner([this](QDialog &cDialog) {
-            if (auto *pOptions = dynamic_cast<GUI::ExportOptions *>(&cDialog))
+            auto *pOptions = dynamic_cast<GUI::ExportOptions *>(&cDialog);
+            if (pOptions)
+            {
+                const auto *pSeparate = pOptions->findChild<QCheckBox *>(QStringLiteral("separate"));
+                const auto *pUVs = pOptions->findChild<QCheckBox *>(QStringLiteral("uvs"));
                 m_aOptions << QStringLiteral("separate %1, uvs %2 %3")
-                                  .arg(pOptions->SeparateFilesBox()->isEnabled() ? "on" : "off")
-                                  .arg(pOptions->ExportUVsBox()->isEnabled() ? "on" : "off")
-                                  .arg(pOptions->ExportUVsBox()->isChecked() ? "ticked" : "clear");
-            if (m_bAcceptDialogs)
+                                  .arg(pSeparate->isEnabled() ? "on" : "off")
+                                  .arg(pUVs->isEnabled() ? "on" : "off")
+                                  .arg(pUVs->isChecked() ? "ticked" : "clear");
+            }
+            if (m_bAcceptDialogs && pOptions)
+                pOptions->OnOK();
+            else if (m_bAcceptDialogs)
                 cDialog.accept();
             return m_bAcceptDialogs ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });

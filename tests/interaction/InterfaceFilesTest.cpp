@@ -16,6 +16,7 @@
 #include "foundation/StartupSwitches.h"
 #include "foundation/StartupOptions.h"
 #include "gui/dialogs/ModalDialogRunner.h"
+#include "gui/dialogs/ScreenImageSizeDialog.h"
 #include "image/ArchiveFile.h"
 #include "interaction/functions/FileWindowRoutes.h"
 #include "objectmodel/KernelFileDialogs.h"
@@ -32,6 +33,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -916,8 +918,11 @@ TEST_F(InterfaceFiles, ExportSelectionFallsBackToSceneAndObjFiles)
 
 /// A 2 × 2 picture of one colour, or null.
 Image *s_pNextRender = nullptr;
-Image *FakeRender(int, int)
+/// The size of the last render asked for.
+QSize s_cRenderSize;
+Image *FakeRender(int iWidth, int iHeight)
 {
+    s_cRenderSize = QSize(iWidth, iHeight);
     return std::exchange(s_pNextRender, nullptr);
 }
 
@@ -1013,7 +1018,16 @@ TEST_F(InterfaceFiles, TheScreenImageCommandAsksForSizeAndFile)
         }
         EXPECT_TRUE(bSaveButton);
         EXPECT_TRUE(bTransparency);
+        // The user's size, accepted with the dialog's OK.
+        auto *pSize = dynamic_cast<GUI::ScreenImageSizeDialog *>(&cDialog);
+        ASSERT_NE(pSize, nullptr);
+        const QList<QLineEdit *> aFields = pSize->findChildren<QLineEdit *>();
+        ASSERT_EQ(aFields.size(), 2);
+        aFields[0]->setText(QStringLiteral("64"));
+        aFields[1]->setText(QStringLiteral("48"));
+        pSize->OnOkay();
     };
+    GUI::ScreenImageSizeDialog::ForgetRememberedValues();
     s_pNextRender = MakePicture(qRgba(1, 2, 3, 255));
     m_pPreferences->defaultsavescreendir = Folder();
     m_cFileDialogs.m_aAnswers = {File("pics/one")};
@@ -1026,6 +1040,8 @@ TEST_F(InterfaceFiles, TheScreenImageCommandAsksForSizeAndFile)
     EXPECT_EQ(m_cFileDialogs.m_aShown[0].m_sFolder, Folder());
     EXPECT_EQ(m_pPreferences->defaultsavescreendir.Value(), File("pics"));
     EXPECT_TRUE(QFileInfo(File("pics/one.png")).isFile());
+    EXPECT_EQ(s_cRenderSize, QSize(64, 48));
+    GUI::ScreenImageSizeDialog::ForgetRememberedValues();
     delete std::exchange(s_pNextRender, nullptr);
     GUI::Interface::SetSceneRenderer(fPrevious);
 }

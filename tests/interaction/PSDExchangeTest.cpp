@@ -119,10 +119,12 @@ public:
         m_aAsked << QStringLiteral("launch %1").arg(sFile);
         return m_bLaunches;
     }
-    void ShowWatcher(const QString &sFile, std::function<void(const QString &)> fReload) override
+    GUI::PSDWatcherDialog *ShowWatcher(const QString &sFile, const QString &sData,
+                                       std::function<void(const QString &, const QString &)> fReload) override
     {
-        m_aAsked << QStringLiteral("watch %1").arg(sFile);
+        m_aAsked << QStringLiteral("watch %1%2").arg(sFile, sData);
         m_fReload = std::move(fReload);
+        return nullptr;
     }
     Image *UnprojectedTexture(int iWidth, int iHeight, bool bOldMethod) override
     {
@@ -156,7 +158,7 @@ public:
     uint32_t m_iTexture = 0xFF336699u;
     bool m_bFull = true;
     bool m_bFailLayers = false;
-    std::function<void(const QString &)> m_fReload;
+    std::function<void(const QString &, const QString &)> m_fReload;
 };
 
 /// A paint brush class of the projection's name that records what the re-import asks.
@@ -498,7 +500,7 @@ TEST_F(PSDExchange, LaunchAndTextureMethodFollowTheEnvironment)
     // The watcher's reload re-imports the file through the controller.
     ASSERT_TRUE(m_cSeams.m_fReload);
     LogCapture cLog;
-    m_cSeams.m_fReload(sFile);
+    m_cSeams.m_fReload(sFile, QString());
     EXPECT_TRUE(cLog.Text().contains("PSD: Found Original textures 2\n"));
 }
 

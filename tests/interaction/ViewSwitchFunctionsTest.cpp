@@ -6,11 +6,13 @@
 #include "NURBSCurveEditor.h"
 #include "Preferences.h"
 #include "Scene.h"
+#include "Error.h"
 #include "Timer.h"
 #include "gui/dialogs/PerformanceDialog.h"
 #include "render/XCamera.h"
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -113,28 +115,37 @@ TEST_F(ViewSwitches, WithoutACameraTheFlagStillChangesAndLogs)
     EXPECT_FALSE(cLog.Text().isEmpty());
 }
 
+/// The performance windows open on the screen.
+QList<GUI::PerformanceDialog *> PerformanceWindows()
+{
+    QList<GUI::PerformanceDialog *> aWindows;
+    for (QWidget *pWidget : QApplication::topLevelWidgets())
+        if (auto *pDialog = qobject_cast<GUI::PerformanceDialog *>(pWidget))
+            aWindows << pDialog;
+    return aWindows;
+}
+
 TEST_F(ViewSwitches, PerformanceOpensANewWindowEachTimeAndResetsTheTimers)
 {
-    auto Windows = [] {
-        QList<GUI::PerformanceDialog *> aWindows;
-        for (QWidget *pWidget : QApplication::topLevelWidgets())
-            if (auto *pDialog = qobject_cast<GUI::PerformanceDialog *>(pWidget))
-                aWindows << pDialog;
-        return aWindows;
-    };
-    const qsizetype iBefore = Windows().size();
+    // The frame timer exists once the view drew a frame.
+    Camera().RequestRedraw();
+    m_pView->Paint();
+    const qsizetype iBefore = PerformanceWindows().size();
     Run(FunctionEvent::Press, "Performance");
     Run(FunctionEvent::Menu, "Performance");
-    const QList<GUI::PerformanceDialog *> aWindows = Windows();
+    const QList<GUI::PerformanceDialog *> aWindows = PerformanceWindows();
     ASSERT_EQ(aWindows.size(), iBefore + 2);
     for (GUI::PerformanceDialog *pDialog : aWindows)
     {
-        EXPECT_EQ(pDialog->TimerName(), QStringLiteral("SceneView::Render3DImage - Render3DImage"));
+        ASSERT_EQ(pDialog->Tree().topLevelItemCount(), 1);
+        EXPECT_EQ(pDialog->Tree().topLevelItem(0)->text(0), QStringLiteral("SceneView::Render3DImage - Render3DImage"));
         EXPECT_GE(pDialog->width(), 400);
         EXPECT_GE(pDialog->height(), 300);
         EXPECT_TRUE(pDialog->isVisible());
         delete pDialog;
     }
+    for (const Timer::Stat &cStat : Timer::s_aStats)
+        EXPECT_EQ(cStat.m_iCount, 0);
 }
 
 TEST_F(ViewSwitches, ThePerformanceWindowFollowsItsTimerOnEachFrame)
@@ -143,37 +154,57 @@ TEST_F(ViewSwitches, ThePerformanceWindowFollowsItsTimerOnEachFrame)
         static int s_iSlot = -1;
         Timer cTimer("performance window test", s_iSlot);
     }
-    auto *pDialog = new GUI::PerformanceDialog(nullptr, QStringLiteral("performance window test"),
-                                               &m_pView->m_pView->FrameStartGate());
-    EXPECT_TRUE(pDialog->Text().contains(QStringLiteral("Count: 1"))) << pDialog->Text().toStdString();
+    auto *pDialog = new GUI::PerformanceDialog(QStringLiteral("performance window test"), m_pView->m_pView->FrameStartGate(),
+                                               nullptr);
+    const QTreeWidgetItem *pRoot = pDialog->Tree().topLevelItem(0);
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->text(1), QStringLiteral("1"));
     {
         static int s_iSlot = -1;
         Timer cTimer("performance window test", s_iSlot);
     }
     m_pView->m_pView->FrameStartGate().Trigger();
-    EXPECT_TRUE(pDialog->Text().contains(QStringLiteral("Count: 2")));
+    // Timers new since the window was built rebuild its tree: the root has a new item.
+    pRoot = pDialog->Tree().topLevelItem(0);
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->text(1), QStringLiteral("2"));
     delete pDialog;
 
-    GUI::PerformanceDialog cMissing(nullptr, QStringLiteral("no such timer"), nullptr);
-    EXPECT_EQ(cMissing.Text(), QStringLiteral("Timer not found"));
+    bool bRaised = false;
+    try
+    {
+        GUI::PerformanceDialog cMissing(QStringLiteral("no such timer"), m_pView->m_pView->FrameStartGate(), nullptr);
+    }
+    catch (kalvex::Error *pError)
+    {
+        bRaised = pError->Message() == QStringLiteral("Timer not found");
+        pError->Discard();
+    }
+    EXPECT_TRUE(bRaised);
 }
 
-TEST_F(ViewSwitches, ThePerformanceWindowFindsTheTimerOfTheViewsFrames)
+TEST_F(ViewSwitches, ThePerformanceWindowFollowsTheViewsFrames)
 {
     Camera().RequestRedraw();
     m_pView->Paint();
     Run(FunctionEvent::Menu, "Performance");
-    GUI::PerformanceDialog *pDialog = nullptr;
-    for (QWidget *pWidget : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<GUI::PerformanceDialog *>(pWidget))
-            pDialog = p;
-    ASSERT_NE(pDialog, nullptr);
-    EXPECT_TRUE(pDialog->Text().startsWith(QStringLiteral("SceneView::Render3DImage - Render3DImage\n")))
-        << pDialog->Text().toStdString();
-    // The next frame counts again.
-    Camera().RequestRedraw();
-    m_pView->Paint();
-    EXPECT_FALSE(pDialog->Text().contains(QStringLiteral("Count: 0"))) << pDialog->Text().toStdString();
+    const QList<GUI::PerformanceDialog *> aWindows = PerformanceWindows();
+    ASSERT_FALSE(aWindows.isEmpty());
+    GUI::PerformanceDialog *pDialog = aWindows.last();
+    const QTreeWidgetItem *pRoot = pDialog->Tree().topLevelItem(0);
+    ASSERT_NE(pRoot, nullptr);
+    // Each frame shows the one before it: one run of the frame timer, all of the root's time.
+    for (int iFrame = 0; iFrame < 2; ++iFrame)
+    {
+        Camera().RequestRedraw();
+        m_pView->Paint();
+    }
+    pRoot = pDialog->Tree().topLevelItem(0);
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(pRoot->text(1), QStringLiteral("1"));
+    EXPECT_EQ(pRoot->text(2), QStringLiteral("100%"));
+    EXPECT_NE(pRoot->text(3), QStringLiteral("open"));
+    EXPECT_GT(pRoot->text(3).toDouble(), 0.0);
     delete pDialog;
 }
 

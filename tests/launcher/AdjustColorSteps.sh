@@ -15,19 +15,25 @@ output="$3"
 home_with_model
 cp "$(dirname "$model")/SpiderTex.jpg" "$home/"
 
-# A new user's first start asks for the data folder: its OK takes the default.
+# A new user's first start asks for the data folder in "Kalvex Setup": its OK (at the
+# dialog's lower right corner) takes the default.
 start_first_time() {
     release_held_input
     "$program" -quiet "$@" >>"$output/program.log" 2>&1 &
     pid=$!
+    local setup=""
     for _ in $(seq 1 60); do
-        xdotool search --all --onlyvisible --pid "$pid" --name '^Kalvex0' >/dev/null 2>&1 && break
+        setup="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kalvex Setup$' 2>/dev/null | head -1 || true)"
+        [ -n "$setup" ] && break
         xdotool search --all --onlyvisible --pid "$pid" --name '^Kalvex x64' >/dev/null 2>&1 && break
         sleep 0.5
     done
-    if xdotool search --all --onlyvisible --pid "$pid" --name '^Kalvex0' >/dev/null 2>&1; then
+    if [ -n "$setup" ]; then
         sleep 1
-        xdotool mousemove 757 514 click 1
+        window="$setup"
+        window_geometry
+        at $((WIDTH - 50)) $((HEIGHT - 26))
+        xdotool click 1
     fi
 }
 open_window() {

@@ -31,19 +31,7 @@ at 205 34
 xdotool click 1
 shot 1-image-browser-tab
 
-at 175 118
-xdotool click 1
-xdotool type --delay 20 "$folder"
-xdotool key Return
-sleep 2
-# The splitter handle right of the thumbnail list, dragged to show two columns.
-at 92 377
-xdotool mousedown 1
-for step in 1 2 3 4 5; do
-    at "$((92 + step * 60))" 377
-    sleep 0.1
-done
-xdotool mouseup 1
+show_folder_in_image_browser "$folder"
 shot 2-thumbnails
 
 # The second item of the first row: the first picture after the folder.

@@ -126,3 +126,20 @@ shot() {
 at() {
     xdotool mousemove "$((X + $1))" "$((Y + $2))"
 }
+
+# In the image browser of a 1200 × 900 window: types the folder into the folder box and drags
+# the splitter right of the thumbnail list until two columns of thumbnails show.
+show_folder_in_image_browser() {
+    at 175 118
+    xdotool click 1
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    sleep 2
+    at 92 377
+    xdotool mousedown 1
+    for step in 1 2 3 4 5; do
+        at "$((92 + step * 60))" 377
+        sleep 0.1
+    done
+    xdotool mouseup 1
+}

@@ -373,20 +373,22 @@ TEST_F(PreferencesFolders, PathDialogTakesTheChoicesOnlyForAUsableFolder)
     cServices.m_cApplication.m_aMessageBoxes.clear();
     {
         GUI::PathPreferences cDialog(cPreferences);
-        EXPECT_TRUE(cDialog.Apply());
+        cDialog.OnOK();
+        EXPECT_EQ(cDialog.result(), QDialog::Accepted);
         EXPECT_EQ(cPreferences.datapath.Value(), sData);
         EXPECT_EQ(cPreferences.langui.Value(), "de_DE");
         EXPECT_EQ(cPreferences.langhelp.Value(), "fr_FR");
         EXPECT_EQ(cPreferences.locale.Value(), "de_DE");
-        EXPECT_TRUE(cServices.m_cApplication.m_aMessageBoxes.size() == 1); // the language notice
+        EXPECT_TRUE(cServices.m_cApplication.m_aMessageBoxes.empty()) << "no language notice while the dialog lives";
     }
     const QString sFile = m_cFolder.filePath(QStringLiteral("plain file"));
     WriteText(sFile, QStringLiteral("x"));
     cPreferences.datapath = sFile;
     cServices.m_cApplication.m_aMessageBoxes.clear();
     GUI::PathPreferences cDialog(cPreferences);
-    EXPECT_FALSE(cDialog.Apply());
+    cDialog.OnOK();
+    EXPECT_NE(cDialog.result(), QDialog::Accepted);
     ASSERT_EQ(cServices.m_cApplication.m_aMessageBoxes.size(), 1u);
     EXPECT_EQ(cServices.m_cApplication.m_aMessageBoxes[0].m_eType, Kernel::mtCritical);
-    EXPECT_EQ(cServices.m_cApplication.m_aMessageBoxes[0].m_sText, "Data directory does not exist!");
+    EXPECT_EQ(cServices.m_cApplication.m_aMessageBoxes[0].m_sText, "Data directory cannot be written!");
 }

@@ -1,9 +1,11 @@
 #include "gui/dialogs/DialogKinds.h"
 
 #include "Kernel.h"
+#include "gui/dialogs/HotkeyEditor.h"
 #include "gui/dialogs/LogWindow.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/StandInPanel.h"
+#include "gui/dialogs/StyleSheetEditor.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/layers/LayerFilterList.h"
 #include "gui/widgets/ImageBrowserDialog.h"
@@ -52,7 +54,7 @@ void RegisterDialogKinds()
     // an empty panel of their name.
     if (!DialogKinds::Table().m_aClassNames.isEmpty())
         return;
-    static const StandInPanel::Factory s_cHotkeyEditor("HotkeyEditor");
+    static const HotkeyEditor::Factory s_cHotkeyEditor;
     static const ImageBrowserDialog::Factory s_cImageBrowser;
     static const CombinedLayerDialog::Factory s_cLayers;
     static const LayerFilterList::Factory s_cFilters;
@@ -62,7 +64,7 @@ void RegisterDialogKinds()
     static const StandInPanel::Factory s_cNodeTable("NodeTableDialog");
     static const PropertiesDialog::Factory s_cProperties;
     static const TrayFactory s_cTray;
-    static const StandInPanel::Factory s_cStyleSheetEditor("StyleSheetEditor");
+    static const StyleSheetEditor::Factory s_cStyleSheetEditor;
     AddKind(&s_cHotkeyEditor, "HotkeyEditor", QT_TRANSLATE_NOOP("GUI::Dialog", "Hotkeys"));
     AddKind(&s_cImageBrowser, "ImageBrowserDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Image Browser"));
     AddKind(&s_cLayers, "CombinedLayerDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Layers"));

@@ -1,6 +1,9 @@
 #include "objectmodel/DialogServices.h"
+
 #include "CurveEditor.h"
+#include "Kernel.h"
 #include "NURBSCurve.h"
+#include "gui/dialogs/BadGeometry.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/FloatingPanel.h"
 #include "gui/dialogs/ModalDialogRunner.h"
@@ -23,9 +26,9 @@ DialogServices::~DialogServices() = default;
 
 void DialogServices::RemovePropertiesTarget(Node *pNode)
 {
-    for (GUI::PropertiesDialog *pDialog : GUI::PropertiesDialog::OpenDialogs())
+    for (GUI::PropertiesDialog *pDialog = GUI::PropertiesDialog::s_pFirst; pDialog; pDialog = pDialog->NextOfKind())
         if (!pNode || pDialog->Target() == pNode)
-            pDialog->SetTarget(nullptr);
+            pDialog->RemoveTarget();
     // A curve going away also leaves the curve editors of the dialogs and panels.
     CurveEditor::DetachCurve(dynamic_cast<NURBSCurve *>(pNode));
 }
@@ -39,29 +42,34 @@ void DialogServices::ShowPropertiesType(const QString &sType)
     ShowType(sType, nullptr);
 }
 
-void DialogServices::ShowBadGeometry(const QString &, const QString &)
+void DialogServices::ShowBadGeometry(const QString &sTitle, const QString &sText)
 {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    GUI::BadGeometry *pWindow = GUI::BadGeometry::Instance();
+    pWindow->SetText(sTitle, sText);
+    pWindow->show();
+    pWindow->raise();
+    pWindow->activateWindow();
 }
 
 void DialogServices::ShowType(const QString &sType, Node *pNode)
 {
     // The head of the chain shows it and passes it on to the other open windows.
-    const QList<GUI::PropertiesDialog *> &aDialogs = GUI::PropertiesDialog::OpenDialogs();
-    if (!aDialogs.isEmpty())
-        aDialogs.front()->ShowType(sType, pNode);
+    if (GUI::PropertiesDialog *pFirst = GUI::PropertiesDialog::s_pFirst)
+        pFirst->ShowType(sType, pNode);
 }
 
 bool DialogServices::DrawOnCurveOptions(int &ioCount, bool &ioChordSpacing)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
-    GUI::DrawOnCurveOptions cDialog(QApplication::activeWindow());
-    cDialog.SetCount(ioCount);
-    cDialog.SetChordSpacing(ioChordSpacing);
+    // Each run starts from the dialog's own values, not from the last stroke's.
+    GUI::DrawOnCurveOptions cDialog(Kernel()->MainWindow());
     if (GUI::RunModalDialog(cDialog) != QDialog::Accepted)
         return false;
-    ioCount = cDialog.Count();
-    ioChordSpacing = cDialog.ChordSpacing();
+    ioCount = cDialog.m_iNumberOfStamps;
+    ioChordSpacing = cDialog.m_bEqualSpacing;
     return true;
 }
 

@@ -1,55 +1,55 @@
 #include "gui/dialogs/DrawOnCurveOptions.h"
 
+#include "gui/dialogs/OptionDialogRows.h"
+
+#include <QtGui/QValidator>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFormLayout>
-#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace GUI {
 
-namespace {
-
-/// Dabs along one curve; more would only repeat dabs at the same spot.
-constexpr int s_iMaximumCount = 10000;
-
-} // namespace
-
-DrawOnCurveOptions::DrawOnCurveOptions(QWidget *pParent)
-    : QDialog(pParent), m_pCount(new QSpinBox(this)), m_pChordSpacing(new QCheckBox(this))
+DrawOnCurveOptions::DrawOnCurveOptions(QWidget *pParent) : QDialog(pParent)
 {
-    setWindowTitle(tr("Draw on Curve"));
-    setModal(true);
-    m_pCount->setRange(1, s_iMaximumCount);
-    m_pChordSpacing->setText(tr("Equal distances along the curve"));
-    auto *pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *pLayout = new QFormLayout(this);
-    pLayout->addRow(tr("Dabs:"), m_pCount);
-    pLayout->addRow(m_pChordSpacing);
-    pLayout->addRow(pButtons);
+    setWindowTitle(tr("Stroke On Curve"));
+    setFixedSize(160, 120);
+    QVBoxLayout *pLayout = OptionLayout(*this);
+
+    auto *pSpacing = new QCheckBox(tr("Equal Spacing"), this);
+    pSpacing->setObjectName(QStringLiteral("EqualSpacing"));
+    pLayout->addWidget(pSpacing);
+    pLayout->addSpacing(6);
+    auto *pLabel = new QLabel(tr("Number of Stamps"), this);
+    pLabel->setObjectName(QStringLiteral("NumberOfStamps_label"));
+    pLayout->addWidget(pLabel);
+    auto *pCount = new QLineEdit(tr("12"), this);
+    pCount->setObjectName(QStringLiteral("NumberOfStamps"));
+    pCount->setMaximumWidth(65);
+    // A stroke needs at least one stamp: the field takes 1 to 99999.
+    pCount->setValidator(new QIntValidator(1, s_iMaximumStamps, pCount));
+    pLayout->addWidget(pCount);
+    pLayout->addSpacing(14);
+    QPushButton *pOk = AddOkCancelRow(*this, *pLayout, tr("OK"), tr("Cancel"));
+    connect(pOk, &QPushButton::clicked, this, &DrawOnCurveOptions::OnOK);
 }
 
 DrawOnCurveOptions::~DrawOnCurveOptions() = default;
 
-int DrawOnCurveOptions::Count() const
+void DrawOnCurveOptions::OnOK()
 {
-    return m_pCount->value();
-}
-
-void DrawOnCurveOptions::SetCount(int iCount)
-{
-    m_pCount->setValue(iCount);
-}
-
-bool DrawOnCurveOptions::ChordSpacing() const
-{
-    return m_pChordSpacing->isChecked();
-}
-
-void DrawOnCurveOptions::SetChordSpacing(bool bChordSpacing)
-{
-    m_pChordSpacing->setChecked(bChordSpacing);
+    auto *pCount = findChild<QLineEdit *>(QStringLiteral("NumberOfStamps"));
+    bool bRead = false;
+    const int iCount = pCount->text().trimmed().toInt(&bRead, 10);
+    if (!bRead || iCount < 1 || iCount > s_iMaximumStamps)
+    {
+        RefuseField(*this, *pCount, tr("The number of stamps must be a whole number of 1 or more."));
+        return;
+    }
+    m_bEqualSpacing = findChild<QCheckBox *>(QStringLiteral("EqualSpacing"))->isChecked();
+    m_iNumberOfStamps = iCount;
+    accept();
 }
 
 } // namespace GUI

@@ -1,42 +1,40 @@
 #include "gui/dialogs/ExportOptions.h"
 
+#include "gui/dialogs/OptionDialogRows.h"
+
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace GUI {
 
-ExportOptions::ExportOptions(QWidget *pParent, bool bSeparateFilesOffered, bool bHasUVs)
-    : QDialog(pParent), m_pExportUVs(new QCheckBox(tr("Export UVs"), this)),
-      m_pSeparateFiles(new QCheckBox(tr("Separate Files"), this))
+ExportOptions::ExportOptions(QWidget *pParent, bool bSeparateFilesEnabled, bool bUVsAvailable) : QDialog(pParent)
 {
     setWindowTitle(tr("Export Options"));
-    setModal(true);
     setFixedSize(160, 120);
-    m_pExportUVs->setEnabled(bHasUVs);
-    m_pExportUVs->setChecked(bHasUVs);
-    m_pSeparateFiles->setEnabled(bSeparateFilesOffered);
+    QVBoxLayout *pLayout = OptionLayout(*this);
 
-    auto *pButtons = new QDialogButtonBox(this);
-    pButtons->addButton(tr("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    pButtons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    connect(pButtons, &QDialogButtonBox::accepted, this, &ExportOptions::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(m_pExportUVs);
-    pLayout->addWidget(m_pSeparateFiles);
-    pLayout->addWidget(pButtons);
+    auto *pUVs = new QCheckBox(tr("Export UVs"), this);
+    pUVs->setObjectName(QStringLiteral("uvs"));
+    pUVs->setEnabled(bUVsAvailable);
+    pUVs->setChecked(bUVsAvailable);
+    pLayout->addWidget(pUVs);
+    auto *pSeparate = new QCheckBox(tr("Separate Files"), this);
+    pSeparate->setObjectName(QStringLiteral("separate"));
+    pSeparate->setEnabled(bSeparateFilesEnabled);
+    pLayout->addWidget(pSeparate);
+    pLayout->addSpacing(8);
+    QPushButton *pOk = AddOkCancelRow(*this, *pLayout, tr("OK"), tr("Cancel"));
+    connect(pOk, &QPushButton::clicked, this, &ExportOptions::OnOK);
 }
 
 ExportOptions::~ExportOptions() = default;
 
-void ExportOptions::accept()
+void ExportOptions::OnOK()
 {
-    m_bExportUVs = m_pExportUVs->isChecked();
-    m_bSeparateFiles = m_pSeparateFiles->isChecked();
-    QDialog::accept();
+    m_bExportUVs = findChild<QCheckBox *>(QStringLiteral("uvs"))->isChecked();
+    m_bSeparateFiles = findChild<QCheckBox *>(QStringLiteral("separate"))->isChecked();
+    accept();
 }
 
 } // namespace GUI

@@ -3,47 +3,33 @@
 
 #include <QtWidgets/QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
+#include <cstdint>
 
 namespace GUI {
 
-/// The modal dialog "Import Options": how the imported mesh's vertices are matched to the
-/// active geometry's (by vertex ID; by position for sculpt layers, by UV position for texture
-/// coordinates), the matching tolerance and, for sculpt layers, whether the layer holds the
-/// difference to the base layer. Until the user changes them the results are the defaults:
-/// vertex ID, 0.001, and delta to base layer unless texture coordinates are imported.
+/// The modal dialog "Import Options" of an import as a sculpt layer (vertices matched by
+/// vertex ID or UV position, optionally as the difference to the base layer) or of an import
+/// of texture coordinates, the position mode (matched by vertex ID or position). The caller
+/// builds it, runs it and reads the public fields after an accepted run; `OnOK` fills them.
+/// A tolerance that is no number of 0 or more refuses OK with a message.
 /// Thread-safety: GUI thread only.
 class ImportOptions : public QDialog
 {
     Q_OBJECT
 
 public:
-    enum MatchMode : int
-    {
-        mmVertexID = 0,
-        mmPosition = 1,
-        mmUVPosition = 2
-    };
-
-    static constexpr float s_fDefaultTolerance = 0.001f;
-
-    ImportOptions(QWidget *pParent, bool bImportUVs);
+    ImportOptions(QWidget *pParent, bool bPositionMode);
     ~ImportOptions() override;
 
-    int MatchMode() const;
-    void SetMatchMode(int iMode);
-    float Tolerance() const;
-    void SetTolerance(float fTolerance);
-    bool DeltaToBaseLayer() const;
-    void SetDeltaToBaseLayer(bool bDelta);
+    /// A `Geometry::MatchMode`: 0 vertex ID, 1 UV position, 2 position.
+    int32_t m_eMatchMode = 0;
+    float m_fTolerance = 0.001f;
+    /// The imported layer holds the difference to the base layer; never in position mode.
+    bool m_bDeltaToBase = true;
+    bool m_bPositionMode;
 
-private:
-    bool m_bImportUVs;
-    QComboBox *m_pMatch;
-    QDoubleSpinBox *m_pTolerance;
-    QCheckBox *m_pDelta;
+public slots:
+    void OnOK();
 };
 
 } // namespace GUI

@@ -1,127 +1,313 @@
 #include "gui/dialogs/MovieRecordingDialog.h"
 
+#include "Kernel.h"
+#include "Preferences.h"
+#include "gui/dialogs/HelpButton.h"
+
+#include <QtGui/QIntValidator>
+#include <QtGui/QPainter>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QVBoxLayout>
 
 namespace GUI {
 
 namespace {
 
-constexpr int s_iLargestSide = 8192;
-constexpr int s_iFastestRate = 60;
-constexpr int s_iPreviewWidth = 240;
-
-QSpinBox *NewSpinBox(QWidget *pParent, int iMinimum, int iMaximum)
+/// A typed size; anything that is not a decimal number is 0.
+int MovieSideFromText(const QString &sText)
 {
-    auto *pBox = new QSpinBox(pParent);
-    pBox->setRange(iMinimum, iMaximum);
-    return pBox;
+    bool bNumber = false;
+    const int iSide = sText.toInt(&bNumber, 10);
+    return bNumber ? iSide : 0;
+}
+
+std::vector<FrameRateEntry> MovieRateEntries(std::initializer_list<int> aRates)
+{
+    std::vector<FrameRateEntry> aEntries;
+    for (int iRate : aRates)
+        aEntries.push_back({iRate, MovieRecordingDialog::tr("%n frame(s)/second", nullptr, iRate)});
+    return aEntries;
 }
 
 } // namespace
 
-MovieRecordingDialog::MovieRecordingDialog(QWidget *pParent, int iWindowWidth, int iWindowHeight,
-                                           const QPixmap &cViewPicture, const QPixmap &cWindowPicture)
-    : QDialog(pParent), m_cViewPicture(cViewPicture), m_cWindowPicture(cWindowPicture), m_iWindowWidth(iWindowWidth),
-      m_iWindowHeight(iWindowHeight), m_pWidth(NewSpinBox(this, 2, s_iLargestSide)),
-      m_pHeight(NewSpinBox(this, 2, s_iLargestSide)), m_pRecordRate(NewSpinBox(this, 1, s_iFastestRate)),
-      m_pPlaybackRate(NewSpinBox(this, 1, s_iFastestRate)), m_pPauseWhenIdle(new QCheckBox(tr("Pause when idle"), this)),
-      m_pViewOnly(new QCheckBox(tr("Record the 3D view only"), this)), m_pPreview(new QLabel(this))
+MovieRecordingDialog::MovieRecordingDialog(QWidget *pParent, int iActualWidth, int iActualHeight,
+                                           QPixmap c3DViewPicture, QPixmap cWindowPicture,
+                                           const kalvex::Preferences *pPreferences)
+    : QDialog(pParent)
 {
+    if (!pPreferences)
+        pPreferences = kalvex::Kernel()->Preferences();
+    if (pPreferences)
+    {
+        m_iMovieWidth = pPreferences->moviewidth.Value();
+        m_iMovieHeight = pPreferences->movieheight.Value();
+        m_iRecordRate = pPreferences->movierecordfps.Value();
+        m_iPlaybackRate = pPreferences->movieplaybackfps.Value();
+        m_bPauseWhenIdle = pPreferences->moviepausewhenidle.Value();
+        m_bUses3dView = pPreferences->movieuses3dview.Value();
+    }
+
+    m_aPresets = {{{iActualWidth, iActualHeight, tr("Actual Size")},
+                   {320, 240, tr("320x240")},
+                   {480, 360, tr("480x360 YouTube HQ")},
+                   {640, 360, tr("640x360 YouTube HQ Wide")},
+                   {640, 480, tr("640x480")},
+                   {720, 480, tr("720x480 NTSC")},
+                   {852, 480, tr("852x480")},
+                   {720, 576, tr("720x576 PAL")},
+                   {1280, 720, tr("1280x720 YouTube HD 720")},
+                   {1920, 1080, tr("1920x1080 YouTube HD 1080")},
+                   {0, 0, tr("Custom")}}};
+    m_aRecordRates = MovieRateEntries({15, 10, 5});
+    m_aPlaybackRates = MovieRateEntries({30, 15, 10, 5});
+    m_cWindowPicture = cWindowPicture.toImage();
+    m_c3DViewPicture = c3DViewPicture.toImage();
+
     setWindowTitle(tr("Record Movie"));
-    setModal(true);
-    UseWindowSize();
-    SetRates(15, 15);
-    auto *pWindowSize = new QPushButton(tr("Window Size"), this);
-    connect(pWindowSize, &QPushButton::clicked, this, &MovieRecordingDialog::UseWindowSize);
-    connect(m_pViewOnly, &QCheckBox::toggled, this, &MovieRecordingDialog::ShowPreview);
-    auto *pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    pButtons->button(QDialogButtonBox::Ok)->setText(tr("Record"));
-    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *pLayout = new QFormLayout(this);
-    pLayout->addRow(m_pPreview);
-    pLayout->addRow(tr("Width:"), m_pWidth);
-    pLayout->addRow(tr("Height:"), m_pHeight);
-    pLayout->addRow(pWindowSize);
-    pLayout->addRow(tr("Recording frames per second:"), m_pRecordRate);
-    pLayout->addRow(tr("Playback frames per second:"), m_pPlaybackRate);
-    pLayout->addRow(m_pPauseWhenIdle);
-    pLayout->addRow(m_pViewOnly);
-    pLayout->addRow(pButtons);
-    ShowPreview();
+    resize(44 * fontMetrics().horizontalAdvance(QLatin1Char('m')), 300);
+
+    auto *pColumns = new QHBoxLayout;
+    auto *pLeft = new QVBoxLayout;
+    pLeft->addWidget(NewSizeGroup());
+    pLeft->addWidget(NewTimingGroup());
+    pColumns->addLayout(pLeft);
+    pColumns->addLayout(NewPreviewColumn());
+
+    auto *pHelp = new kalvex::HelpButton(this, QStringLiteral("RecordMovieHelp"),
+                                         QCoreApplication::translate("kalvex::HelpButton", "Help..."));
+    pHelp->setFixedWidth(80);
+    m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_pButtons->button(QDialogButtonBox::Ok)->setText(tr("Start Recording"));
+    connect(m_pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *pBottom = new QHBoxLayout;
+    pBottom->addWidget(pHelp);
+    pBottom->addStretch(1);
+    pBottom->addWidget(m_pButtons);
+
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pColumns);
+    pLayout->addLayout(pBottom);
+
+    selectMatchingPreset();
+    updatePreview();
+    UpdateStartButton();
 }
 
 MovieRecordingDialog::~MovieRecordingDialog() = default;
 
-int MovieRecordingDialog::Width() const
+QWidget *MovieRecordingDialog::NewSizeGroup()
 {
-    return m_pWidth->value();
+    auto *pGroup = new QGroupBox(tr("Size"), this);
+    m_pPresets = new QComboBox(pGroup);
+    m_pPresets->setObjectName(QStringLiteral("presets"));
+    for (const MoviePreset &cPreset : m_aPresets)
+        m_pPresets->addItem(cPreset.m_sName);
+    connect(m_pPresets, &QComboBox::currentIndexChanged, this, &MovieRecordingDialog::presetChanged);
+    auto *pPresetRow = new QHBoxLayout;
+    pPresetRow->addWidget(new QLabel(tr("Presets: "), pGroup));
+    pPresetRow->addWidget(m_pPresets, 1);
+
+    auto *pGrid = new QGridLayout;
+    const auto fSideRow = [&](int iRow, const QString &sLabel, const char *pName, int iValue) {
+        auto *pEditor = new QLineEdit(QString::number(iValue), pGroup);
+        pEditor->setObjectName(QLatin1String(pName));
+        pEditor->setValidator(new QIntValidator(s_iSmallestSide, s_iLargestSide, pEditor));
+        pEditor->setFixedWidth(100);
+        pGrid->addWidget(new QLabel(sLabel, pGroup), iRow, 0);
+        pGrid->addWidget(pEditor, iRow, 1);
+        pGrid->addWidget(new QLabel(tr("pixels"), pGroup), iRow, 2);
+        return pEditor;
+    };
+    m_pWidth = fSideRow(0, tr("Width:"), "width", m_iMovieWidth);
+    m_pHeight = fSideRow(1, tr("Height:"), "height", m_iMovieHeight);
+    connect(m_pWidth, &QLineEdit::textEdited, this, &MovieRecordingDialog::widthChanged);
+    connect(m_pHeight, &QLineEdit::textEdited, this, &MovieRecordingDialog::heightChanged);
+
+    auto *pLayout = new QVBoxLayout(pGroup);
+    pLayout->addLayout(pPresetRow);
+    pLayout->addLayout(pGrid);
+    return pGroup;
 }
 
-int MovieRecordingDialog::Height() const
+QWidget *MovieRecordingDialog::NewTimingGroup()
 {
-    return m_pHeight->value();
+    auto *pGroup = new QGroupBox(tr("Timing"), this);
+    m_pRecordRates = new QComboBox(pGroup);
+    m_pRecordRates->setObjectName(QStringLiteral("recordRate"));
+    m_pPlaybackRates = new QComboBox(pGroup);
+    m_pPlaybackRates->setObjectName(QStringLiteral("playbackRate"));
+    // Selected before they are connected: the initial selection changes no rate by itself.
+    SelectRate(*m_pRecordRates, m_aRecordRates, m_iRecordRate);
+    SelectRate(*m_pPlaybackRates, m_aPlaybackRates, m_iPlaybackRate);
+    connect(m_pRecordRates, &QComboBox::currentIndexChanged, this, &MovieRecordingDialog::recordRateChanged);
+    connect(m_pPlaybackRates, &QComboBox::currentIndexChanged, this, &MovieRecordingDialog::playbackRateChanged);
+    auto *pGrid = new QGridLayout;
+    pGrid->addWidget(new QLabel(tr("Record at:"), pGroup), 0, 0);
+    pGrid->addWidget(m_pRecordRates, 0, 1);
+    pGrid->addWidget(new QLabel(tr("Playback at:"), pGroup), 1, 0);
+    pGrid->addWidget(m_pPlaybackRates, 1, 1);
+
+    m_pPauseWhenIdle = new QCheckBox(tr("Automatically pause recording when idle"), pGroup);
+    m_pPauseWhenIdle->setObjectName(QStringLiteral("pauseWhenIdle"));
+    m_pPauseWhenIdle->setChecked(m_bPauseWhenIdle);
+    connect(m_pPauseWhenIdle, &QCheckBox::stateChanged, this, &MovieRecordingDialog::idleRecordingChanged);
+
+    auto *pLayout = new QVBoxLayout(pGroup);
+    pLayout->addLayout(pGrid);
+    pLayout->addWidget(m_pPauseWhenIdle);
+    return pGroup;
 }
 
-int MovieRecordingDialog::RecordRate() const
+QLayout *MovieRecordingDialog::NewPreviewColumn()
 {
-    return m_pRecordRate->value();
+    m_pPreview = new QLabel(this);
+    m_pPreview->setObjectName(QStringLiteral("preview"));
+    m_pPreview->setFrameShape(QFrame::NoFrame);
+    m_pWindowButton = new QRadioButton(tr("Kalvex Window"), this);
+    m_p3DViewButton = new QRadioButton(tr("3D View Only"), this);
+    m_pCaptureGroup = new QButtonGroup(this);
+    m_pCaptureGroup->setExclusive(true);
+    m_pCaptureGroup->addButton(m_pWindowButton, 0);
+    m_pCaptureGroup->addButton(m_p3DViewButton, 1);
+    (m_bUses3dView ? m_p3DViewButton : m_pWindowButton)->setChecked(true);
+    connect(m_pCaptureGroup, &QButtonGroup::idClicked, this, &MovieRecordingDialog::uses3dViewChanged);
+
+    auto *pButtons = new QHBoxLayout;
+    pButtons->addWidget(m_pWindowButton);
+    pButtons->addWidget(m_p3DViewButton);
+    auto *pColumn = new QVBoxLayout;
+    pColumn->addWidget(new QLabel(tr("Preview"), this));
+    pColumn->addWidget(m_pPreview);
+    pColumn->addStretch(1);
+    pColumn->addLayout(pButtons);
+    return pColumn;
 }
 
-int MovieRecordingDialog::PlaybackRate() const
+void MovieRecordingDialog::SelectRate(QComboBox &cBox, const std::vector<FrameRateEntry> &aRates, int &ioRate)
 {
-    return m_pPlaybackRate->value();
+    int iSelected = int(aRates.size()) - 1;
+    for (size_t i = 0; i < aRates.size(); ++i)
+    {
+        cBox.addItem(aRates[i].m_sLabel);
+        if (aRates[i].m_iRate == ioRate && iSelected == int(aRates.size()) - 1)
+            iSelected = int(i);
+    }
+    cBox.setCurrentIndex(iSelected);
+    ioRate = aRates[size_t(iSelected)].m_iRate;
 }
 
-bool MovieRecordingDialog::PauseWhenIdle() const
+void MovieRecordingDialog::presetChanged(int iIndex)
 {
-    return m_pPauseWhenIdle->isChecked();
+    if (iIndex >= 0 && iIndex < s_iCustomPreset)
+    {
+        m_iMovieWidth = m_aPresets[size_t(iIndex)].m_iWidth;
+        m_iMovieHeight = m_aPresets[size_t(iIndex)].m_iHeight;
+        m_pWidth->setText(QString::number(m_iMovieWidth));
+        m_pHeight->setText(QString::number(m_iMovieHeight));
+        UpdateStartButton();
+    }
+    updatePreview();
 }
 
-bool MovieRecordingDialog::ViewOnly() const
+void MovieRecordingDialog::widthChanged(const QString &sText)
 {
-    return m_pViewOnly->isChecked();
+    m_iMovieWidth = MovieSideFromText(sText);
+    m_pPresets->setCurrentIndex(s_iCustomPreset);
+    UpdateStartButton();
+    updatePreview();
 }
 
-void MovieRecordingDialog::SetSize(int iWidth, int iHeight)
+void MovieRecordingDialog::heightChanged(const QString &sText)
 {
-    m_pWidth->setValue(iWidth);
-    m_pHeight->setValue(iHeight);
+    m_iMovieHeight = MovieSideFromText(sText);
+    m_pPresets->setCurrentIndex(s_iCustomPreset);
+    UpdateStartButton();
+    updatePreview();
 }
 
-void MovieRecordingDialog::SetRates(int iRecordRate, int iPlaybackRate)
+void MovieRecordingDialog::recordRateChanged(int iIndex)
 {
-    m_pRecordRate->setValue(iRecordRate);
-    m_pPlaybackRate->setValue(iPlaybackRate);
+    if (iIndex >= 0 && size_t(iIndex) < m_aRecordRates.size())
+        m_iRecordRate = m_aRecordRates[size_t(iIndex)].m_iRate;
 }
 
-void MovieRecordingDialog::SetPauseWhenIdle(bool bPause)
+void MovieRecordingDialog::playbackRateChanged(int iIndex)
 {
-    m_pPauseWhenIdle->setChecked(bPause);
+    if (iIndex >= 0 && size_t(iIndex) < m_aPlaybackRates.size())
+        m_iPlaybackRate = m_aPlaybackRates[size_t(iIndex)].m_iRate;
 }
 
-void MovieRecordingDialog::SetViewOnly(bool bViewOnly)
+void MovieRecordingDialog::idleRecordingChanged(int iState)
 {
-    m_pViewOnly->setChecked(bViewOnly);
+    m_bPauseWhenIdle = iState == Qt::Checked;
 }
 
-void MovieRecordingDialog::ShowPreview()
+void MovieRecordingDialog::uses3dViewChanged(int)
 {
-    const QPixmap &cPicture = ViewOnly() ? m_cViewPicture : m_cWindowPicture;
-    if (cPicture.isNull())
-        m_pPreview->setText(tr("No preview"));
-    else
-        m_pPreview->setPixmap(cPicture.scaledToWidth(s_iPreviewWidth, Qt::SmoothTransformation));
+    m_bUses3dView = m_p3DViewButton->isChecked();
+    updatePreview();
 }
 
-void MovieRecordingDialog::UseWindowSize()
+QSize MovieRecordingDialog::PreviewFrameSize(int iWidth, int iHeight)
 {
-    SetSize(m_iWindowWidth, m_iWindowHeight);
+    if (iWidth <= 0 || iHeight <= 0)
+        return {};
+    if (iHeight < iWidth)
+        return {s_iPreviewFrame, int(qint64(iHeight) * s_iPreviewFrame / iWidth)};
+    return {int(qint64(iWidth) * s_iPreviewFrame / iHeight), s_iPreviewFrame};
+}
+
+void MovieRecordingDialog::updatePreview()
+{
+    if (!m_pPreview)
+        return;
+    QImage cField(s_iPreviewField, s_iPreviewField, QImage::Format_ARGB32_Premultiplied);
+    cField.fill(palette().color(QPalette::Active, QPalette::Window));
+    // A half-typed size has no frame yet: only the empty field is shown.
+    const QSize cFrame = PreviewFrameSize(m_iMovieWidth, m_iMovieHeight);
+    if (!cFrame.isEmpty())
+    {
+        QPainter cPainter(&cField);
+        cPainter.fillRect((s_iPreviewField - cFrame.width()) / 2 - 1, (s_iPreviewField - cFrame.height()) / 2 - 1,
+                          cFrame.width() + 2, cFrame.height() + 2, Qt::black);
+        const QImage &cPicture = m_bUses3dView ? m_c3DViewPicture : m_cWindowPicture;
+        if (!cPicture.isNull())
+        {
+            const QImage cScaled = cPicture.scaled(cFrame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            cPainter.drawImage((s_iPreviewField - cScaled.width()) / 2, (s_iPreviewField - cScaled.height()) / 2,
+                               cScaled);
+        }
+    }
+    m_pPreview->setPixmap(QPixmap::fromImage(cField));
+}
+
+void MovieRecordingDialog::selectMatchingPreset()
+{
+    int iMatch = s_iCustomPreset;
+    for (int i = 0; i < s_iCustomPreset && iMatch == s_iCustomPreset; ++i)
+        if (m_aPresets[size_t(i)].m_iWidth == m_iMovieWidth && m_aPresets[size_t(i)].m_iHeight == m_iMovieHeight)
+            iMatch = i;
+    m_pPresets->setCurrentIndex(iMatch);
+}
+
+void MovieRecordingDialog::UpdateStartButton()
+{
+    if (!m_pButtons)
+        return;
+    const auto fFits = [](int iSide) { return iSide >= s_iSmallestSide && iSide <= s_iLargestSide; };
+    m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(fFits(m_iMovieWidth) && fFits(m_iMovieHeight));
 }
 
 } // namespace GUI

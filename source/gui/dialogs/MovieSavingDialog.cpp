@@ -1,65 +1,96 @@
 #include "gui/dialogs/MovieSavingDialog.h"
 
+#include "Kernel.h"
+#include "objectmodel/KernelFileDialogs.h"
+
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
 namespace GUI {
 
-MovieSavingDialog::MovieSavingDialog(QWidget *pParent)
-    : QDialog(pParent), m_pFormat(new QComboBox(this)), m_pPath(new QLineEdit(this))
+int MovieSavingDialog::s_iPreset = 0;
+QString MovieSavingDialog::s_sLastFolder;
+
+MovieSavingDialog::MovieSavingDialog(QWidget *pParent) : QDialog(pParent)
 {
-    setWindowTitle(tr("Save Movie"));
-    setModal(true);
-    m_pFormat->addItems({tr("MPEG-4 (.mp4)"), tr("Flash (.flv)"), tr("Small Web Format (.swf)"), tr("QuickTime (.mov)"),
-                         tr("File Sequence")});
-    auto *pBrowse = new QPushButton(tr("Browse..."), this);
-    connect(pBrowse, &QPushButton::clicked, this, &MovieSavingDialog::Browse);
-    auto *pPathRow = new QHBoxLayout;
-    pPathRow->addWidget(m_pPath, 1);
-    pPathRow->addWidget(pBrowse);
-    auto *pButtons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
-    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *pLayout = new QFormLayout(this);
-    pLayout->addRow(tr("Format:"), m_pFormat);
-    pLayout->addRow(tr("Save to:"), pPathRow);
-    pLayout->addRow(pButtons);
+    setWindowTitle(tr("Screen Recording Complete"));
+    resize(580, 150);
+
+    m_pDelete = new QPushButton(tr("Delete Recording"), this);
+    connect(m_pDelete, &QPushButton::clicked, this, &QDialog::reject);
+    auto *pLine = new QFrame(this);
+    pLine->setFrameShape(QFrame::VLine);
+
+    auto *pGroup = new QGroupBox(tr("Save Recording"), this);
+    m_pPresets = new QComboBox(pGroup);
+    m_pPresets->setObjectName(QStringLiteral("presets"));
+    m_pPresets->addItems({tr("MPEG-4 (.mp4) - iPhone/iPod/YouTube"), tr("Adobe Flash (.flv) - Kalvex Community"),
+                          tr("Small Web Format (.swf)"), tr("QuickTime Movie (.mov)"), tr("File Sequence")});
+    m_pPresets->setCurrentIndex(s_iPreset);
+    connect(m_pPresets, &QComboBox::currentIndexChanged, this, &MovieSavingDialog::presetChanged);
+    m_pSave = new QPushButton(tr("Save As..."), pGroup);
+    m_pSave->setDefault(true);
+    connect(m_pSave, &QPushButton::clicked, this, &MovieSavingDialog::chooseSaveLocation);
+    auto *pGrid = new QGridLayout(pGroup);
+    pGrid->addWidget(new QLabel(tr("File Presets:"), pGroup), 0, 0, Qt::AlignRight);
+    pGrid->addWidget(m_pPresets, 0, 1, 1, 2);
+    pGrid->addWidget(m_pSave, 1, 2, Qt::AlignRight);
+
+    auto *pLayout = new QHBoxLayout(this);
+    pLayout->addWidget(m_pDelete);
+    pLayout->addWidget(pLine);
+    pLayout->addWidget(pGroup, 1);
 }
 
 MovieSavingDialog::~MovieSavingDialog() = default;
 
-int MovieSavingDialog::FormatIndex() const
+QString MovieSavingDialog::MovieFilter(int iPreset)
 {
-    return m_pFormat->currentIndex();
+    switch (iPreset)
+    {
+    case 1:
+        return tr("Flash Movie ") + QStringLiteral("(*.flv)");
+    case 2:
+        return tr("Small Web Format ") + QStringLiteral("(*.swf)");
+    case 3:
+        return tr("QuickTime movie ") + QStringLiteral("(*.mov)");
+    default:
+        return tr("MPEG-4 Movie ") + QStringLiteral("(*.mp4)");
+    }
 }
 
-QString MovieSavingDialog::Path() const
+void MovieSavingDialog::presetChanged(int iIndex)
 {
-    return m_pPath->text();
+    s_iPreset = iIndex;
 }
 
-void MovieSavingDialog::SetFormatIndex(int iIndex)
+void MovieSavingDialog::chooseSaveLocation()
 {
-    m_pFormat->setCurrentIndex(iIndex);
-}
-
-void MovieSavingDialog::SetPath(const QString &sPath)
-{
-    m_pPath->setText(sPath);
-}
-
-void MovieSavingDialog::Browse()
-{
-    const QString sChosen = FormatIndex() == s_iFileSequence
-                                ? QFileDialog::getExistingDirectory(this, tr("Save Frames To"), Path())
-                                : QFileDialog::getSaveFileName(this, tr("Save Movie As"), Path());
-    if (!sChosen.isEmpty())
-        SetPath(sChosen);
+    const auto *pKernel = kalvex::Kernel();
+    if (s_sLastFolder.isEmpty())
+        s_sLastFolder = pKernel->DataDirectory();
+    if (preset() == s_iFileSequence)
+    {
+        m_sSavePath = pKernel->GetDirectoryDialog(tr("Choose a folder to hold the frames"), s_sLastFolder);
+        if (m_sSavePath.isEmpty())
+            return;
+        s_sLastFolder = m_sSavePath;
+        accept();
+        return;
+    }
+    // A movie file: the start folder stays the one of the frames.
+    const QString sFile = kalvex::detail::s_cFileDialogShows.m_pSaveFile(
+        pKernel->MainWindow(), tr("Save Movie File"), s_sLastFolder, MovieFilter(preset()), nullptr,
+        QFileDialog::Options());
+    if (sFile.isEmpty())
+        return;
+    m_sSavePath = sFile;
+    accept();
 }
 
 } // namespace GUI

@@ -1,24 +1,29 @@
 #include "gui/dialogs/PropertiesDialog.h"
 
-#include "AttributePanel.h"
 #include "BrushOperation.h"
+#include "HelpButton.h"
 #include "Kernel.h"
 #include "NURBSCurve.h"
 #include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
 #include "brush/Stamp.h"
 #include "gui/brushes/BrushProperties.h"
+#include "CollapsableContainer.h"
+#include "gui/dialogs/NodeTitle.h"
+#include "gui/dialogs/PropertiesPanels.h"
+#include "gui/dialogs/PropertyList.h"
 #include "gui/widgets/MTray.h"
-#include "gui/widgets/TabPanel.h"
 #include "gui/widgets/TrayItem.h"
 #include "interaction/GUIInterface.h"
+#include "objectmodel/LoadTimeObjects.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
 #include <QtGui/QIcon>
-#include <QtWidgets/QLabel>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <memory>
@@ -27,216 +32,322 @@ namespace GUI {
 
 namespace {
 
-QList<PropertiesDialog *> &OpenList()
+constexpr int s_iToolOfOperation = ::Brush::s_iClassBrushType; // 26: the tool runs a brush operation
+constexpr int s_iToolKeepingTarget = 27;                      // 27: choosing it keeps what is shown
+// The event by which a node asks the windows showing it to build their editors again.
+constexpr auto s_eRebuild = kalvex::NodeEventType(8);
+
+// The Windows menu asks with its entry's text, which may be translated.
+QString PlainKind(const QString &sKind)
 {
-    static QList<PropertiesDialog *> s_aOpen;
-    return s_aOpen;
+    return sKind == QCoreApplication::translate("Kalvex", "Brush") ? QStringLiteral("Brush") : sKind;
 }
 
-// The brush kind, as the Windows menu names it (its entry's text) or untranslated.
-bool IsBrushKind(const QString &sKind)
+const ::Brush *AsTool(const kalvex::Node *pNode)
 {
-    return sKind == QLatin1String("Brush") || sKind == QCoreApplication::translate("Kalvex", "Brush");
+    return dynamic_cast<const ::Brush *>(pNode);
 }
 
-// The brush operation the current tool runs, or null when the tool is a built-in one or no
-// operation is active. Without a current tool any active operation counts.
-kalvex::BrushOperation *ToolOperation(kalvex::Node *pTool)
+bool IsToolOfType(const kalvex::Node *pNode, int iType)
+{
+    const ::Brush *pTool = AsTool(pNode);
+    return pTool && pTool->m_iOperationType == iType;
+}
+
+// The controller's active brush operation; without a controller the kernel's.
+kalvex::BrushOperation *ActiveOperation()
+{
+    if (Interface *pInterface = Interface::Current())
+        return pInterface->ActiveBrushOperation();
+    return dynamic_cast<kalvex::BrushOperation *>(kalvex::Kernel()->m_pActiveBrush.Value());
+}
+
+::Brush *CurrentTool()
 {
     Interface *pInterface = Interface::Current();
-    kalvex::BrushOperation *pOperation =
-        pInterface ? pInterface->ActiveBrushOperation()
-                   : dynamic_cast<kalvex::BrushOperation *>(kalvex::Kernel()->m_pActiveBrush.Value());
-    if (!pOperation)
-        return nullptr;
-    if (!pTool)
-        return pOperation;
-    const auto *pEntry = dynamic_cast<const ::Brush *>(pTool);
-    return pEntry && pEntry->m_iOperationType == ::Brush::s_iClassBrushType ? pOperation : nullptr;
+    return pInterface ? pInterface->CurrentBrush() : nullptr;
 }
 
-// The kinds the brush page shows.
-bool IsBrushPageKind(const QString &sKind)
+QString ClassName(const kalvex::Node &cNode)
 {
-    return IsBrushKind(sKind) || sKind == QLatin1String("Stamp");
+    return cNode.RuntimeClass()->Name();
 }
 
-// The tab panel holding the widget as one of its pages, and that page's index.
-TabPanel *HoldingTabPanel(QWidget *pWidget, int &outIndex)
+// The icon of a docked window's tab: the lock, the current tool's, or the kind's.
+QIcon TabIcon(int iLockType, const QString &sKind)
 {
-    for (QWidget *pPage = pWidget; pPage && pPage->parentWidget(); pPage = pPage->parentWidget())
-        for (QWidget *pUp = pPage->parentWidget(); pUp; pUp = pUp->parentWidget())
-            if (auto *pPanel = qobject_cast<TabPanel *>(pUp))
-            {
-                outIndex = pPanel->indexOf(pPage);
-                if (outIndex >= 0)
-                    return pPanel;
-                break;
-            }
-    outIndex = -1;
-    return nullptr;
+    if (iLockType != 0)
+        return QIcon(QStringLiteral("Icons/lock.png"));
+    if (sKind == QLatin1String("Brush"))
+    {
+        const ::Brush *pTool = CurrentTool();
+        return pTool ? QIcon(pTool->IconFile()) : QIcon();
+    }
+    return QIcon(QStringLiteral("Icons/object_%1.png").arg(sKind));
 }
 
 } // namespace
 
-PropertiesDialog::PropertiesDialog(QWidget *pParent, const QString &sName, bool bTopRow)
+kalvex::AttributePointer<kalvex::Node> &PropertiesSelection()
+{
+    return kalvex::detail::s_pPropertiesSelection;
+}
+
+PropertiesDialog::PropertiesDialog(QWidget *pParent, const QString &sName, bool bHeader)
     : Dialog(pParent, sName.isEmpty() ? QStringLiteral("Properties") : sName)
+    , DialogChain<PropertiesDialog>(this)
+    , m_pLayout(new QVBoxLayout(this))
 {
     setWindowTitle(tr("Properties"));
-    auto *pLayout = new QVBoxLayout(this);
-    m_pCaption = new QLabel(this);
-    m_pCaption->setVisible(bTopRow);
-    pLayout->addWidget(m_pCaption);
-    pLayout->addStretch(1);
-    OpenList().prepend(this);
-    Refresh();
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (bHeader)
+    {
+        auto *pHeader = new QHBoxLayout();
+        pHeader->setContentsMargins(2, 2, 2, 2);
+        m_pLayout->addLayout(pHeader);
+    }
+    m_pPanel = new PropertyList(this);
+    m_pLayout->addWidget(m_pPanel, 0, Qt::AlignTop);
+    // Linked without the pointer's value copy: storing a node in a pointer moves its source to
+    // that node, which would cut the window off from later selections. It shows the current
+    // selection as the copy would have.
+    PropertiesSelection().Attribute::AddTarget(m_cSelection);
+    if (kalvex::Node *pSelected = PropertiesSelection().PointerValue())
+        SetTarget(pSelected);
+    if (QCoreApplication *pApplication = QCoreApplication::instance())
+        connect(pApplication, &QCoreApplication::aboutToQuit, this, &PropertiesDialog::RemoveTarget);
 }
 
 PropertiesDialog::~PropertiesDialog()
 {
-    OpenList().removeOne(this);
+    Unlink();
 }
 
-void PropertiesDialog::SetTarget(kalvex::Node *pNode)
+void PropertiesDialog::ShowType(const QString &sRequestedKind, kalvex::Node *pNode)
 {
-    m_pTarget = pNode;
-    if (m_pEditor || pNode)
-        RemoveEditors();
-    if (pNode)
+    const QString sKind = PlainKind(sRequestedKind);
+    const bool bBrush = sKind == QLatin1String("Brush");
+    if (bBrush && !pNode)
     {
-        m_pEditor = new AttributePanel(this, *pNode);
-        auto *pLayout = static_cast<QVBoxLayout *>(layout());
-        pLayout->insertWidget(pLayout->count() - 1, m_pEditor, 0, Qt::AlignTop);
-    }
-    Refresh();
-}
-
-void PropertiesDialog::ShowType(const QString &sKind, kalvex::Node *pNode)
-{
-    // A request of another kind that names no node cannot replace the tool this window shows
-    // (the brush page or a tool's own settings): the window keeps the tool and its header,
-    // and only the brush page takes the request as a refresh, since it holds the stamp too.
-    if (!pNode && !IsBrushKind(sKind) && IsBrushKind(m_sKind) && (m_pBrushPage || m_pEditor))
-    {
-        if (m_pBrushPage)
-            m_pBrushPage->Refresh();
-        PassOn(sKind, pNode);
-        return;
-    }
-    m_sKind = sKind;
-    if (IsBrushKind(sKind))
-    {
-        // A tool that runs a brush operation is edited through that operation's attributes
-        // (or those of the node it names for its settings); a built-in tool on the brush page.
-        Interface *pInterface = Interface::Current();
-        kalvex::Node *pTool = pNode;
-        if (!pTool && pInterface)
-            pTool = pInterface->CurrentBrush();
-        if (kalvex::BrushOperation *pOperation = ToolOperation(pTool))
+        ::Brush *pTool = CurrentTool();
+        kalvex::BrushOperation *pOperation = ActiveOperation();
+        if (!pTool || (pTool->m_iOperationType == s_iToolOfOperation && pOperation))
         {
-            ShowOperation(*pOperation);
-            PassOn(sKind, pNode);
+            // The operation's own settings; the request ends with this window.
+            if (pOperation)
+                SetTarget(pOperation, pOperation->AttributeHolderNode());
             return;
         }
-        if (pTool)
-            pNode = pTool;
+        pNode = pTool;
     }
-    if (pNode)
-        m_pTarget = pNode;
-    if (IsBrushPageKind(sKind))
+    kalvex::BrushOperation *pOperation = bBrush && IsToolOfType(pNode, s_iToolOfOperation) ? ActiveOperation() : nullptr;
+    if (pOperation)
+        SetTarget(pOperation, pOperation->AttributeHolderNode());
+    else if (!m_pPanel || sKind != m_sKind || (pNode && pNode != m_pTarget))
+        SetType(sKind, pNode);
+    else
+        m_pPanel->Refresh();
+    if (PropertiesDialog *pNext = NextOfKind())
+        pNext->ShowType(sKind, pNode);
+}
+
+void PropertiesDialog::SetType(const QString &sRequestedKind, kalvex::Node *pNode)
+{
+    const QString sKind = PlainKind(sRequestedKind);
+    if (!pNode || m_iLockType == 2 || (m_iLockType == 1 && sKind != m_sKind))
+        return;
+    if (HasContent() && sKind != m_sKind && !IsToolOfType(pNode, s_iToolKeepingTarget))
+        RemoveTarget();
+    m_sKind = sKind;
+    m_pTarget = pNode;
+    QString sTitle;
+    if (m_pPanel)
+        m_pPanel->Refresh();
+
+    if (HasKindPanel(sKind))
     {
-        if (m_pEditor)
-            RemoveEditors();
-        if (!m_pBrushPage)
+        if (sKind == QLatin1String("Brush"))
+            sTitle = pNode->StringID();
+        else if (sKind == QLatin1String("Stamp"))
         {
-            m_pBrushPage = new BrushProperties(this);
-            auto *pLayout = static_cast<QVBoxLayout *>(layout());
-            pLayout->insertWidget(pLayout->count() - 1, m_pBrushPage, 0, Qt::AlignTop);
+            const auto *pStamp = dynamic_cast<const ::Stamp *>(pNode);
+            sTitle = pStamp ? pStamp->m_sFileName : QString();
         }
         else
-            m_pBrushPage->Refresh();
+            sTitle = pNode->Name();
+        if (!m_pPanel)
+            m_pPanel = CreateKindPanel(sKind, this);
     }
-    Refresh();
-    PassOn(sKind, pNode);
-}
-
-void PropertiesDialog::ShowOperation(kalvex::BrushOperation &cOperation)
-{
-    // A window that keeps what it shows keeps its editor; its rows follow the values anyway.
-    if (m_iLockType == 2 && m_pEditor)
-        return;
-    // The target is the node whose rows show, so that its end lets go of them.
-    kalvex::Node *pHolder = cOperation.AttributeHolderNode();
-    SetTarget(pHolder ? pHolder : &cOperation);
-    // Named after the tool, as the brush page names it: the display name, else the identifier.
-    const QString sDisplayName = cOperation.DisplayName();
-    SetTitle(sDisplayName.isEmpty() ? cOperation.StringID() : sDisplayName);
-}
-
-void PropertiesDialog::PassOn(const QString &sKind, kalvex::Node *pNode)
-{
-    const QList<PropertiesDialog *> aOpen = OpenList();
-    for (qsizetype i = aOpen.indexOf(this) + 1; i > 0 && i < aOpen.size(); ++i)
-        if (aOpen[i]->m_iLockType == 0)
+    else if (sKind == QLatin1String("Displacement") || sKind == QLatin1String("Texture Baker"))
+    {
+        sTitle = pNode->Name();
+        // A second request of the kind builds the editor anew.
+        if (m_pEditor)
         {
-            aOpen[i]->ShowType(sKind, pNode);
-            break;
+            m_pEditor->hide();
+            m_pEditor->deleteLater();
         }
+        m_pEditor = new CollapsableContainer(this, true);
+        m_pEditor->SetNode(pNode);
+    }
+    else
+    {
+        SetTitle(QString());
+        return;
+    }
+    if (m_pPanel)
+        m_pLayout->addWidget(m_pPanel, 0, Qt::AlignTop);
+    if (m_pEditor)
+        m_pLayout->addWidget(m_pEditor, 0, Qt::AlignTop);
+    if (m_pHelpButton)
+        m_pLayout->addWidget(m_pHelpButton);
+    SetTitle(sTitle);
 }
 
-void PropertiesDialog::RemoveEditors()
+void PropertiesDialog::SetTarget(kalvex::Node *pNode, kalvex::Node *pHolder)
 {
-    // Deleted later: a request may come from a slot of one of the rows.
-    for (QWidget *pWidget : {static_cast<QWidget *>(m_pEditor), static_cast<QWidget *>(m_pBrushPage)})
+    if (!pNode || m_iLockType == 2 || (m_iLockType == 1 && ClassName(*pNode) != m_sKind))
+    {
+        if (PropertiesDialog *pNext = NextOfKind())
+            pNext->SetTarget(pNode, nullptr);
+        return;
+    }
+    if (HasContent())
+        RemoveTarget();
+    m_sKind = ClassName(*pNode);
+    m_pTarget = pNode;
+    BuildEditor(*pNode, pHolder);
+    SetTitle(NodeTitle(pNode));
+    if (const QString sHelpID = pNode->HelpID(); !sHelpID.isEmpty())
+    {
+        m_pHelpButton = new kalvex::HelpButton(this, sHelpID, tr("Help..."));
+        m_pHelpButton->setFixedWidth(80);
+        m_pLayout->addWidget(m_pHelpButton);
+    }
+    m_cNode.SetValue(pNode, 0);
+    if (kalvex::Kernel()->IsTestModeOn())
+        pNode->ThisAttribute().LogTargets();
+    // A named node shows in every window of the chain that takes it.
+    if (!pNode->Name().isEmpty())
+        if (PropertiesDialog *pNext = NextOfKind())
+            pNext->SetTarget(pNode, nullptr);
+}
+
+void PropertiesDialog::BuildEditor(kalvex::Node &cNode, kalvex::Node *pHolder)
+{
+    m_pEditor = new CollapsableContainer(this, true);
+    m_pEditor->SetNode(pHolder ? pHolder : &cNode);
+    m_pLayout->addWidget(m_pEditor, 0, Qt::AlignTop);
+}
+
+void PropertiesDialog::RemoveTarget()
+{
+    m_pTarget = nullptr;
+    // While the node itself tells of its end or its rebuild, its list of listeners is being
+    // walked: the link stays, and the node's end clears it.
+    if (!m_bNodeSpeaking)
+        m_cNode.SetValue(nullptr, 0);
+    SetTitle(QString());
+    // Released later: the request may come from a slot of a row inside the editor.
+    for (QWidget *pWidget : std::initializer_list<QWidget *>{m_pPanel, m_pEditor, m_pHelpButton})
         if (pWidget)
         {
             pWidget->hide();
             pWidget->deleteLater();
         }
+    m_pPanel = nullptr;
     m_pEditor = nullptr;
-    m_pBrushPage = nullptr;
+    m_pHelpButton = nullptr;
 }
 
-void PropertiesDialog::SetType(const QString &sKind, kalvex::Node *pNode)
+void PropertiesDialog::OnSetLock(int iType)
 {
-    if (!pNode || m_iLockType == 2 || (m_iLockType == 1 && sKind != m_sKind))
-        return;
-    m_sKind = sKind;
-    m_pTarget = pNode;
-    Refresh();
+    m_iLockType = iType;
+    SetTitle(m_sTitle);
 }
 
-const QList<PropertiesDialog *> &PropertiesDialog::OpenDialogs()
+void PropertiesDialog::SetTitle(const QString &sText)
 {
-    return OpenList();
+    m_sTitle = sText;
+    const QString sTitle = tr("Properties: %1").arg(sText);
+    QWidget *aAncestors[4] = {};
+    int iAncestors = 0;
+    for (QWidget *pUp = parentWidget(); pUp && iAncestors < 4; pUp = pUp->parentWidget())
+        aAncestors[iAncestors++] = pUp;
+    if (iAncestors < 3)
+        setWindowTitle(sTitle);
+    else if (iAncestors == 4)
+    {
+        if (!aAncestors[3]->inherits("GUI::TabPanel"))
+            aAncestors[2]->setWindowTitle(sTitle);
+        else if (auto *pTabs = qobject_cast<QTabWidget *>(aAncestors[3]))
+            if (const int iTab = pTabs->indexOf(aAncestors[1]); iTab >= 0)
+            {
+                pTabs->setTabText(iTab, sTitle);
+                pTabs->setTabIcon(iTab, TabIcon(m_iLockType, m_sKind));
+            }
+    }
 }
 
-void PropertiesDialog::OnSetLock(int iLockType)
+BrushProperties *PropertiesDialog::BrushPage() const
 {
-    m_iLockType = iLockType;
-    Refresh();
+    return qobject_cast<BrushProperties *>(m_pPanel);
 }
 
 void PropertiesDialog::Refresh()
 {
-    const QString sTarget = m_pTarget ? m_pTarget->Name() : tr("Nothing selected");
-    m_pCaption->setText(m_sKind.isEmpty() ? sTarget : QStringLiteral("%1: %2").arg(m_sKind, sTarget));
+    if (m_pPanel)
+        m_pPanel->Refresh();
+    Dialog::Refresh();
 }
 
-void PropertiesDialog::SetTitle(const QString &sName)
+void PropertiesDialog::ShowAsWindow()
 {
-    m_sShownName = sName;
-    const QString sTitle = tr("Properties: %1").arg(sName);
-    int iTab = -1;
-    if (TabPanel *pPanel = HoldingTabPanel(this, iTab))
+    m_pLayout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString PropertiesDialog::HelpPath(const QString &sName) const
+{
+    return QStringLiteral("%1/%2.%3.html").arg(kalvex::detail::s_sWhatsThisFolder, m_sKind, sName);
+}
+
+void PropertiesDialog::OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::NodeEventType eType)
+{
+    if (&cAttribute == &m_cSelection)
     {
-        pPanel->setTabText(iTab, sTitle);
-        Interface *pInterface = Interface::Current();
-        if (IsBrushKind(m_sKind) && pInterface && pInterface->CurrentBrush())
-            pPanel->setTabIcon(iTab, QIcon(pInterface->CurrentBrush()->IconFile()));
+        if (eType == kalvex::etValueChanged)
+            SetTarget(m_cSelection.PointerValue(), nullptr);
+        return;
     }
-    else
-        setWindowTitle(sTitle);
+    if (&cAttribute != &m_cNode || (eType != kalvex::etNodeDestroyed && eType != s_eRebuild))
+        return;
+    m_bNodeSpeaking = true;
+    if (eType == kalvex::etNodeDestroyed)
+        RemoveTarget();
+    else if (kalvex::Node *pNode = m_cNode.PointerValue())
+    {
+        const int iLock = m_iLockType;
+        OnSetLock(0);
+        SetTarget(pNode, nullptr);
+        OnSetLock(iLock);
+    }
+    m_bNodeSpeaking = false;
+}
+
+void PropertiesDialog::OnSetType()
+{
+}
+
+void PropertiesDialog::OnChangeName()
+{
+}
+
+QList<PropertiesDialog *> PropertiesDialog::OpenDialogs()
+{
+    QList<PropertiesDialog *> aOpen;
+    for (PropertiesDialog *pDialog = s_pFirst; pDialog; pDialog = pDialog->NextOfKind())
+        aOpen.append(pDialog);
+    return aOpen;
 }
 
 void PropertiesDialog::ShowTrayMenu(const QPoint &cPoint, const QString &sKind, kalvex::Node *pTarget, bool bTopLevel)

@@ -2,6 +2,7 @@
 
 #include "Kernel.h"
 #include "Preferences.h"
+#include "gui/dialogs/OptionDialogRows.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -38,9 +39,7 @@ SubdivOptions::SubdivOptions(QWidget *pParent) : QDialog(pParent)
 {
     setModal(true);
     setWindowTitle(tr("Subdivision Options"));
-    auto *pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(8, 8, 8, 8);
-    pLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    QVBoxLayout *pLayout = OptionLayout(*this);
     for (const Option &cOption : s_aOptions)
     {
         auto *pBox = new QCheckBox(tr(cOption.m_pText), this);

@@ -3,31 +3,37 @@
 #include "LogFile.h"
 #include "app/SystemInformation.h"
 
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QTextEdit>
 
 namespace GUI {
 
-SysInfoWindow::SysInfoWindow(QWidget *pParent, const QString &sName, const QString &sResult) : QDialog(pParent)
+SysInfoWindow::SysInfoWindow(QWidget *pParent, const QString &sPerformanceText)
+    : Dialog(pParent, QStringLiteral("log")), DialogChain<SysInfoWindow>(this)
 {
-    setObjectName(sName);
     setModal(false);
     setWindowTitle(tr("System Information"));
-    // Without a result the report still starts on a line of its own.
-    m_sReportText = tr("PERFORMANCE");
-    m_sReportText += sResult.isEmpty() ? QStringLiteral("\n") : QStringLiteral("\n%1\n").arg(sResult);
-    m_sReportText += kalvex::detail::SystemInformation::ProcessWide().Report();
-    kalvex::utils::LogFile::Log(m_sReportText);
-    auto *pText = new QPlainTextEdit(this);
-    pText->setReadOnly(true);
-    pText->setPlainText(m_sReportText);
-    auto *pButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    auto *pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(pText);
-    pLayout->addWidget(pButtons);
-    resize(520, 600);
+    resize(400, 500);
+    m_pText = new QTextEdit(this);
+    m_pText->setReadOnly(true);
+    PlaceText();
+    if (!sPerformanceText.isEmpty())
+        m_sText = tr("PERFORMANCE") + QStringLiteral("\n%1\n").arg(sPerformanceText);
+    m_sText += kalvex::detail::SystemInformation::ProcessWide().Report();
+    m_pText->setText(m_sText);
+    kalvex::utils::LogFile::Log(m_sText);
+}
+
+SysInfoWindow::~SysInfoWindow() = default;
+
+void SysInfoWindow::resizeEvent(QResizeEvent *pEvent)
+{
+    Dialog::resizeEvent(pEvent);
+    PlaceText();
+}
+
+void SysInfoWindow::PlaceText()
+{
+    m_pText->setGeometry(2, 2, width() - 4, height() - 4);
 }
 
 } // namespace GUI

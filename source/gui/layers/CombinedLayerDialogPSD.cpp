@@ -17,13 +17,13 @@
 #include "gui/layers/LayerModel.h"
 #include "gui/layers/LayerPanelSupport.h"
 #include "gui/layers/LayerView.h"
+#include "gui/dialogs/PSDWatcherDialog.h"
 #include "gui/layers/PSDChannelImages.h"
 #include "gui/layers/PSDLaunch.h"
 #include "interaction/PSDExchange.h"
 #include "objectmodel/SceneServices.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -160,14 +160,11 @@ void CombinedLayerDialog::OnExportChannelToPSD()
     auto *pPool = pLayer ? dynamic_cast<kalvex::TexturePool *>(pLayer->Container()) : nullptr;
     if (!pPool)
         return;
-    // The watcher may outlive this panel: its re-import goes to the first open panel then.
-    const QPointer<CombinedLayerDialog> pExporter(this);
-    const QString sChannel = pPool->Name();
-    PSDExchangeSeams::Current().ShowWatcher(QFileInfo(sFile).absoluteFilePath(), [pExporter, sChannel](const QString &sWatched) {
-        CombinedLayerDialog *pPanel = pExporter ? pExporter.data() : Current();
-        if (pPanel)
-            pPanel->OnReimportChannel(sWatched, sChannel);
-    });
+    // The watcher hands the channel's name back with the file: one re-import per press, into
+    // this panel while it exists.
+    if (PSDWatcherDialog *pWatcher =
+            PSDExchangeSeams::Current().ShowWatcher(QFileInfo(sFile).absoluteFilePath(), pPool->Name(), nullptr))
+        connect(pWatcher, &PSDWatcherDialog::ReloadRequested, this, &CombinedLayerDialog::OnReimportChannel);
 }
 
 bool CombinedLayerDialog::DoExportPaintChannelToPSD(const QString &path)

@@ -12,13 +12,15 @@ void DrawCachedGradient(QPainter *pPainter, const QRect &rRect, const QColor &cT
     const int iHeight = rRect.height();
     if (iWidth <= 0 || iHeight <= 0)
         return;
-    const QString sKey = QString::asprintf("%dx%d-%x-%x", iWidth, iHeight, cTop.rgba(), cBottom.rgba());
+    // Each flag keeps its own entry, so no caller is handed a pixmap made for the other.
+    const QString sKey =
+        QString::asprintf("%dx%d-%x-%x-%d", iWidth, iHeight, cTop.rgba(), cBottom.rgba(), bFillTransparent ? 1 : 0);
     QPixmap cPixmap;
     if (!QPixmapCache::find(sKey, &cPixmap))
     {
+        // A new pixmap holds whatever memory it got; translucent colours would blend over it.
         cPixmap = QPixmap(iWidth, iHeight);
-        if (bFillTransparent)
-            cPixmap.fill(Qt::transparent);
+        cPixmap.fill(Qt::transparent);
         const qreal fMiddle = (iWidth - 1) / 2;
         QLinearGradient cGradient(fMiddle, 0, fMiddle, iHeight - 1);
         cGradient.setColorAt(0, cTop);

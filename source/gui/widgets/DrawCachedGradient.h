@@ -8,8 +8,9 @@ class QRect;
 
 /// Fills the rectangle with a vertical linear gradient, the top colour at its first row and the
 /// bottom colour at its last row, along the line through the horizontal middle. The gradient is
-/// rendered once per width, height and colour pair into a pixmap that QPixmapCache keeps under
-/// "<w>x<h>-<top ARGB hex>-<bottom ARGB hex>", and stretched over the rectangle. With
-/// `bFillTransparent` a newly rendered pixmap starts transparent, for colours that are not opaque.
+/// rendered once per width, height, colour pair and flag into a pixmap that QPixmapCache keeps
+/// under "<w>x<h>-<top ARGB hex>-<bottom ARGB hex>-<flag 0 or 1>", and stretched over the
+/// rectangle. Every newly rendered pixmap starts transparent; `bFillTransparent` (for widgets
+/// with a translucent background) keeps its own cache entry.
 void DrawCachedGradient(QPainter *pPainter, const QRect &rRect, const QColor &cTop, const QColor &cBottom,
                         bool bFillTransparent);

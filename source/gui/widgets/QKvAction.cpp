@@ -1,26 +1,36 @@
 #include "gui/widgets/QKvAction.h"
 
 #include "gui/widgets/QKvMenu.h"
-#include "gui/widgets/QKvMenuItem.h"
 
-QKvAction::QKvAction(const QString &sText, QObject *pParent, bool bOptionBox) : QWidgetAction(pParent), m_bOptionBox(bOptionBox)
+QKvAction::QKvAction(QObject *pParent) : QAction(pParent)
 {
-    setText(sText);
+}
+
+QKvAction::QKvAction(const QString &sText, bool bHasOptionBox, QObject *pParent) : QAction(sText, pParent), m_bHasOptionBox(bHasOptionBox)
+{
+}
+
+QKvAction::QKvAction(const QIcon &cIcon, const QString &sText, bool bHasOptionBox, QObject *pParent)
+    : QAction(cIcon, sText, pParent), m_bHasOptionBox(bHasOptionBox)
+{
 }
 
 QKvAction::~QKvAction() = default;
 
-QWidget *QKvAction::createWidget(QWidget *pParent)
+void QKvAction::setMenu(QMenu *pMenu)
 {
-    // Rows exist only inside the menu that lists the action.
-    auto *pMenu = qobject_cast<QKvMenu *>(pParent);
-    return pMenu ? new QKvMenuItem(this, pMenu) : nullptr;
+    QAction::setMenu(pMenu);
+    emit submenuCreated();
 }
 
-QKvMenuItem *QKvAction::RowIn(const QWidget *pMenu) const
+void QKvAction::activateOptionBox()
 {
-    for (QWidget *pWidget : createdWidgets())
-        if (pWidget->parentWidget() == pMenu)
-            return qobject_cast<QKvMenuItem *>(pWidget);
-    return nullptr;
+    emit optionBoxActivated();
+    if (auto *pMenu = qobject_cast<QKvMenu *>(parent()))
+        emit pMenu->optionBoxActivated(this);
+}
+
+void QKvAction::trigger()
+{
+    activate(QAction::Trigger);
 }

@@ -1,28 +1,37 @@
 #pragma once
-// A menu entry that a `QKvMenu` shows as a row of its own, optionally with an option box.
+// A menu entry that a `QKvMenu` shows as an item of its own, optionally with an option box.
 
-#include <QtWidgets/QWidgetAction>
+#include <QtGui/QAction>
 
-class QKvMenuItem;
+class QMenu;
 
-/// An action whose row in a `QKvMenu` is a `QKvMenuItem`; the flag tells whether the row
-/// shows an option box. Its shortcut and triggering are a plain action's.
+/// An action that knows whether its entry in a `QKvMenu` carries an option box (fixed at
+/// construction). A click on the option box reports `optionBoxActivated()` here and
+/// `optionBoxActivated(QAction*)` on the menu that owns the action; it triggers nothing.
 /// Thread-safety: GUI thread only.
-class QKvAction : public QWidgetAction
+class QKvAction : public QAction
 {
     Q_OBJECT
 
 public:
-    QKvAction(const QString &sText, QObject *pParent, bool bOptionBox = false);
+    explicit QKvAction(QObject *pParent = nullptr);
+    QKvAction(const QString &sText, bool bHasOptionBox, QObject *pParent);
+    QKvAction(const QIcon &cIcon, const QString &sText, bool bHasOptionBox, QObject *pParent);
     ~QKvAction() override;
 
-    bool HasOptionBox() const { return m_bOptionBox; }
-    /// The action's row in the menu, null when the menu shows none.
-    QKvMenuItem *RowIn(const QWidget *pMenu) const;
+    bool hasOptionBox() const { return m_bHasOptionBox; }
+    /// Sets the entry's submenu and reports `submenuCreated()`.
+    void setMenu(QMenu *pMenu);
 
-protected:
-    QWidget *createWidget(QWidget *pParent) override;
+signals:
+    void optionBoxActivated();
+    void submenuCreated();
+
+public slots:
+    void activateOptionBox();
+    /// Runs the action as a click on a plain menu entry does.
+    void trigger();
 
 private:
-    bool m_bOptionBox = false;
+    bool m_bHasOptionBox = false;
 };

@@ -2,77 +2,154 @@
 
 #include "gui/widgets/QKvAction.h"
 #include "gui/widgets/QKvMenuItem.h"
+#include "gui/widgets/QKvMenuReference.h"
 
-#include <QtWidgets/QToolButton>
+#include <QtCore/QDebug>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QVBoxLayout>
 
-QKvMenu::QKvMenu(QWidget *pParent) : QMenu(pParent)
+QKvMenu::QKvMenu(QWidget *pParent) : QMenu(pParent), m_pReference(new QKvMenuReference(this)), m_pLayout(new QVBoxLayout(this))
 {
+    m_pLayout->setSpacing(0);
+    const int iMargin = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
+    m_pLayout->setContentsMargins(iMargin, iMargin, iMargin, iMargin);
 }
 
 QKvMenu::~QKvMenu() = default;
 
-void QKvMenu::AddAction(QKvAction *pAction)
+QList<QAction *> QKvMenu::actions() const
 {
-    m_aActions.append(pAction);
-    addAction(pAction);
-    Connect(pAction);
+    return m_pReference->actions();
 }
 
-QKvAction *QKvMenu::NewAction(const QString &sText, bool bOptionBox, const QKeySequence &cShortcut)
+QList<QAction *> QKvMenu::EntriesOf(const QMenu &cMenu)
 {
-    auto *pAction = new QKvAction(sText, this, bOptionBox);
+    if (const auto *pMenu = qobject_cast<const QKvMenu *>(&cMenu))
+        return pMenu->actions();
+    return cMenu.actions();
+}
+
+void QKvMenu::AddEntry(QKvAction *pAction, QAction *pBefore)
+{
+    // An action is one entry: adding it again would leave a second item without its action.
+    if (!pAction || m_pReference->actions().contains(pAction))
+        return;
+    auto *pItem = new QKvMenuItem(pAction, this);
+    connect(pAction, &QAction::triggered, this, &QMenu::hide);
+    connect(pAction, &QAction::hovered, this, &QKvMenu::slotActionHovered);
+    // The options open in a window of their own: the menu makes way for it.
+    connect(pAction, &QKvAction::optionBoxActivated, this, &QMenu::hide);
+    // The item goes where the reference put the action, so that both show one order also
+    // when entries share a text or `pBefore` is no entry.
+    if (pBefore)
+        m_pReference->insertAction(pBefore, pAction);
+    else
+        m_pReference->QWidget::addAction(pAction);
+    m_pLayout->insertWidget(int(m_pReference->actions().indexOf(pAction)), pItem);
+}
+
+QKvAction *QKvMenu::NewAction(const QIcon &cIcon, const QString &sText, bool bHasOptionBox)
+{
+    return cIcon.isNull() ? new QKvAction(sText, bHasOptionBox, this) : new QKvAction(cIcon, sText, bHasOptionBox, this);
+}
+
+void QKvMenu::addAction(QKvAction *pAction)
+{
+    AddEntry(pAction, nullptr);
+}
+
+QKvAction *QKvMenu::addAction(const QString &sText, bool bHasOptionBox, const QKeySequence &cShortcut)
+{
+    return addAction(QIcon(), sText, bHasOptionBox, cShortcut);
+}
+
+QKvAction *QKvMenu::addAction(const QIcon &cIcon, const QString &sText, bool bHasOptionBox, const QKeySequence &cShortcut)
+{
+    QKvAction *pAction = NewAction(cIcon, sText, bHasOptionBox);
     if (!cShortcut.isEmpty())
         pAction->setShortcut(cShortcut);
+    AddEntry(pAction, nullptr);
     return pAction;
 }
 
-QKvAction *QKvMenu::AddAction(const QString &sText, bool bOptionBox, const QKeySequence &cShortcut)
+QKvAction *QKvMenu::addAction(const QString &sText, const QObject *pReceiver, const char *pMember, bool bHasOptionBox,
+                              const QKeySequence &cShortcut)
 {
-    QKvAction *pAction = NewAction(sText, bOptionBox, cShortcut);
-    AddAction(pAction);
+    return addAction(QIcon(), sText, pReceiver, pMember, bHasOptionBox, cShortcut);
+}
+
+QKvAction *QKvMenu::addAction(const QIcon &cIcon, const QString &sText, const QObject *pReceiver, const char *pMember,
+                              bool bHasOptionBox, const QKeySequence &cShortcut)
+{
+    QKvAction *pAction = NewAction(cIcon, sText, bHasOptionBox);
+    connect(pAction, SIGNAL(triggered()), pReceiver, pMember);
+    pAction->setShortcut(cShortcut);
+    AddEntry(pAction, nullptr);
     return pAction;
 }
 
-QKvAction *QKvMenu::InsertAction(QKvAction *pBefore, const QString &sText, bool bOptionBox, const QKeySequence &cShortcut)
+QKvAction *QKvMenu::addSeparator()
 {
-    const qsizetype iIndex = m_aActions.indexOf(pBefore);
-    if (iIndex < 0)
-        return AddAction(sText, bOptionBox, cShortcut);
-    QKvAction *pAction = NewAction(sText, bOptionBox, cShortcut);
-    m_aActions.insert(iIndex, pAction);
-    insertAction(pBefore, pAction);
-    Connect(pAction);
+    auto *pAction = new QKvAction(this);
+    pAction->setSeparator(true);
+    AddEntry(pAction, nullptr);
     return pAction;
 }
 
-void QKvMenu::AddSeparator()
+QKvMenu *QKvMenu::addMenu(const QString &sTitle)
 {
-    addSeparator();
+    auto *pMenu = new QKvMenu(this);
+    pMenu->setTitle(sTitle);
+    auto *pAction = new QKvAction(sTitle, false, this);
+    pAction->setMenu(pMenu);
+    // A choice in the submenu closes this menu too.
+    connect(pMenu, &QMenu::triggered, this, &QMenu::hide);
+    AddEntry(pAction, nullptr);
+    return pMenu;
 }
 
-void QKvMenu::InsertSeparator(QKvAction *pBefore)
+void QKvMenu::insertAction(QAction *pBefore, QKvAction *pAction)
 {
-    insertSeparator(pBefore);
+    AddEntry(pAction, pBefore);
 }
 
-void QKvMenu::Connect(QKvAction *pAction)
+QKvAction *QKvMenu::insertAction(QAction *pBefore, const QString &sText, bool bHasOptionBox, const QKeySequence &cShortcut)
 {
-    // The row exists once the action joined the menu; it triggers the action, which the
-    // menu reports as its own `triggered(QAction*)`.
-    QKvMenuItem *pRow = pAction->RowIn(this);
-    if (!pRow)
-        return;
-    connect(pRow, &QKvMenuItem::triggered, pAction, [pAction] { pAction->trigger(); });
-    connect(pRow, &QKvMenuItem::triggered, this, &QMenu::hide);
-    connect(pRow, &QKvMenuItem::hovered, this, &QKvMenu::slotActionHovered);
-    connect(pRow, &QKvMenuItem::optionBoxClicked, this, [this, pAction] {
-        hide();
-        emit optionBoxActivated(pAction);
-    });
+    QKvAction *pAction = NewAction(QIcon(), sText, bHasOptionBox);
+    if (!cShortcut.isEmpty())
+        pAction->setShortcut(cShortcut);
+    AddEntry(pAction, pBefore);
+    return pAction;
+}
+
+QKvAction *QKvMenu::insertSeparator(QAction *pBefore)
+{
+    auto *pAction = new QKvAction(this);
+    pAction->setSeparator(true);
+    AddEntry(pAction, pBefore);
+    return pAction;
 }
 
 void QKvMenu::slotActionHovered()
 {
-    if (auto *pRow = qobject_cast<QKvMenuItem *>(sender()))
-        setActiveAction(pRow->Action());
+    if (auto *pAction = qobject_cast<QKvAction *>(sender()))
+        m_pHoveredAction = pAction;
+    qDebug(" QKvMenu::slotActionHovered ");
+}
+
+QSize QKvMenu::sizeHint() const
+{
+    // The reference lays its actions out again, so that the items ask for current geometry.
+    const QSize cReferenceSize = m_pReference->sizeHint();
+    QResizeEvent cResize(cReferenceSize, cReferenceSize);
+    QApplication::sendEvent(m_pReference, &cResize);
+    // The menu's own hint counts no item widgets; the layout does.
+    return QMenu::sizeHint().expandedTo(m_pLayout->totalMinimumSize());
+}
+
+QSize QKvMenu::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint();
 }

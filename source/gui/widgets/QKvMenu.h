@@ -1,16 +1,20 @@
 #pragma once
-// A menu whose entries are rows of their own (`QKvMenuItem`), so that a row can carry an
-// option box next to its text.
+// A menu whose entries are drawn by child widgets of its own (`QKvMenuItem`), so that an
+// entry can carry an option box beside its text.
 
 #include <QtCore/QList>
+#include <QtGui/QIcon>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 
 class QKvAction;
+class QKvMenuReference;
+class QVBoxLayout;
 
-/// Keeps its own list of `QKvAction` entries, each shown as a row. Choosing a row triggers
-/// its action, which the menu reports with `triggered(QAction*)` like any menu entry, and
-/// hides the menu; clicking a row's option box reports `optionBoxActivated(QAction*)`.
+/// Every entry is an item widget in the menu's vertical layout plus an action of the hidden
+/// reference menu, in one order. Choosing an item triggers its action, which the reference
+/// menu announces through this menu's `triggered(QAction*)` (and the menu bar's above), and
+/// hides the menu; clicking an item's option box reports `optionBoxActivated(QAction*)`.
 /// Thread-safety: GUI thread only.
 class QKvMenu : public QMenu
 {
@@ -20,27 +24,49 @@ public:
     explicit QKvMenu(QWidget *pParent = nullptr);
     ~QKvMenu() override;
 
-    /// Adds an existing action as a row.
-    void AddAction(QKvAction *pAction);
-    /// A new action with the text and option-box flag as a row; the shortcut is set only
-    /// when not empty.
-    QKvAction *AddAction(const QString &sText, bool bOptionBox, const QKeySequence &cShortcut = QKeySequence());
-    /// The same, inserted before the given action (appended when it is not in the menu).
-    QKvAction *InsertAction(QKvAction *pBefore, const QString &sText, bool bOptionBox, const QKeySequence &cShortcut = QKeySequence());
-    void AddSeparator();
-    void InsertSeparator(QKvAction *pBefore);
-    /// The menu's actions in row order.
-    const QList<QKvAction *> &Actions() const { return m_aActions; }
+    /// Adds an existing action; its option box is as the action says, its shortcut unchanged.
+    void addAction(QKvAction *pAction);
+    /// A new action (the menu its parent); the shortcut is set only when not empty.
+    QKvAction *addAction(const QString &sText, bool bHasOptionBox = false, const QKeySequence &cShortcut = QKeySequence());
+    QKvAction *addAction(const QIcon &cIcon, const QString &sText, bool bHasOptionBox = false,
+                         const QKeySequence &cShortcut = QKeySequence());
+    /// A new action whose `triggered()` runs the receiver's member; the shortcut is always set.
+    QKvAction *addAction(const QString &sText, const QObject *pReceiver, const char *pMember, bool bHasOptionBox = false,
+                         const QKeySequence &cShortcut = QKeySequence());
+    QKvAction *addAction(const QIcon &cIcon, const QString &sText, const QObject *pReceiver, const char *pMember,
+                         bool bHasOptionBox = false, const QKeySequence &cShortcut = QKeySequence());
+    QKvAction *addSeparator();
+    /// A new submenu (a child of this menu) behind a new entry with its title.
+    QKvMenu *addMenu(const QString &sTitle);
+    /// Puts an existing action right before `pBefore` (at the end when that is no entry).
+    void insertAction(QAction *pBefore, QKvAction *pAction);
+    QKvAction *insertAction(QAction *pBefore, const QString &sText, bool bHasOptionBox = false,
+                            const QKeySequence &cShortcut = QKeySequence());
+    QKvAction *insertSeparator(QAction *pBefore);
+
+    /// The entries, in order (the reference menu's actions).
+    QList<QAction *> actions() const;
+    /// The entries of any menu: a `QKvMenu`'s own, or the plain actions of another menu.
+    static QList<QAction *> EntriesOf(const QMenu &cMenu);
+    QKvMenuReference *reference() const { return m_pReference; }
+    /// The last option-box action hovered; null at first.
+    QKvAction *hoveredAction() const { return m_pHoveredAction; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
-    void optionBoxActivated(QAction *pAction);
+    void optionBoxActivated(QAction *pA);
 
-public slots:
+private slots:
     void slotActionHovered();
 
 private:
-    void Connect(QKvAction *pAction);
-    QKvAction *NewAction(const QString &sText, bool bOptionBox, const QKeySequence &cShortcut);
+    /// The core step of every add and insert: an item and the reference's action.
+    void AddEntry(QKvAction *pAction, QAction *pBefore);
+    QKvAction *NewAction(const QIcon &cIcon, const QString &sText, bool bHasOptionBox);
 
-    QList<QKvAction *> m_aActions;
+    QKvMenuReference *m_pReference = nullptr;
+    QVBoxLayout *m_pLayout = nullptr;
+    QKvAction *m_pHoveredAction = nullptr;
 };

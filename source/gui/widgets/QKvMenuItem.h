@@ -1,43 +1,58 @@
 #pragma once
-// The row of one `QKvAction` in a `QKvMenu`: its text, its shortcut and, when the action
-// asks for one, an option box.
+// The widget of one entry of a `QKvMenu`: the entry as the style draws a menu item, and at
+// its right end a 20-pixel strip with the option box when the action has one.
 
-#include <QtWidgets/QWidget>
+#include <QtWidgets/QFrame>
 
 class QKvAction;
 class QKvMenu;
-class QLabel;
+class QTimer;
 class QToolButton;
 
-/// Clicking the row triggers the action (its `triggered()` then hides the menu); entering it
-/// reports `hovered()`. The option box is an auto-raised 20 × 18 tool button with the icon
-/// "Icons/star.png" whose click reports `optionBoxClicked()`.
+/// Pressing and releasing the item triggers its action (which hides the menu); hovering an
+/// entry with a submenu opens it after the style's submenu delay. The option box is an
+/// auto-raised 20 × 18 tool button with the icon "Icons/star.png" whose click calls the
+/// action's `activateOptionBox()`.
 /// Thread-safety: GUI thread only.
-class QKvMenuItem : public QWidget
+class QKvMenuItem : public QFrame
 {
     Q_OBJECT
 
 public:
+    /// Style-state bits of `state`, drawn as the selected and the sunken state.
+    static constexpr int s_iHovered = 0x8000;
+    static constexpr int s_iPressed = 0x4;
+
     QKvMenuItem(QKvAction *pAction, QKvMenu *pMenu);
     ~QKvMenuItem() override;
 
-    QKvAction *Action() const { return m_pAction; }
-    QToolButton *OptionBox() const { return m_pOptionBox; }
+    QKvAction *action() const { return m_pAction; }
+    QToolButton *optionBox() const { return m_pOptionBox; }
+    QTimer *hoverTimer() const { return m_pHoverTimer; }
+    int state() const { return m_iState; }
 
-signals:
-    void triggered();
-    void hovered();
-    void optionBoxClicked();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    void mousePressEvent(QMouseEvent *pEvent) override;
     void mouseReleaseEvent(QMouseEvent *pEvent) override;
     void enterEvent(QEnterEvent *pEvent) override;
+    void leaveEvent(QEvent *pEvent) override;
+    void hideEvent(QHideEvent *pEvent) override;
+    void paintEvent(QPaintEvent *pEvent) override;
+    void resizeEvent(QResizeEvent *pEvent) override;
+
+private slots:
+    void slotHoverAlert();
+    void slotActionChanged();
 
 private:
-    void UpdateFromAction();
+    void SetState(int iState);
 
-    QKvAction *m_pAction = nullptr;
-    QLabel *m_pText = nullptr;
-    QLabel *m_pShortcut = nullptr;
+    int m_iState = 0;
     QToolButton *m_pOptionBox = nullptr;
+    QKvAction *m_pAction = nullptr;
+    QTimer *m_pHoverTimer = nullptr;
+    QKvMenu *m_pMenu = nullptr;
 };

@@ -111,7 +111,10 @@ void TabPanel::ChipOffTab()
             // node instead and keeps it.
             const int iLock = pNew->LockType();
             pNew->OnSetLock(0);
-            pNew->SetType(pProperties->Kind(), pProperties->Target());
+            if (pProperties->Editor() && !pProperties->Panel())
+                pNew->SetTarget(pProperties->Target());
+            else
+                pNew->SetType(pProperties->Kind(), pProperties->Target());
             pNew->OnSetLock(iLock);
         }
     // The scroll area goes with the content it held.

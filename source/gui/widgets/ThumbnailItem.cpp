@@ -86,6 +86,20 @@ void ThumbnailItem::SetImage(ImgInfo *pInfo)
     repaint();
 }
 
+QString ThumbnailItem::InfoText(const ImgInfo &cInfo) const
+{
+    const double fSize = double(QFileInfo(m_sPath).size());
+    QString sSize = QString::number(fSize, 'g', 6);
+    if (fSize < 1048576.0)
+        sSize = QStringLiteral("%1K").arg(fSize / 1024.0, 6, 'f', 2);
+    else if (fSize < 1073741824.0)
+        sSize = QStringLiteral("%1M").arg(fSize / 1048576.0, 6, 'f', 2);
+    // One multi-argument fill, so that a "%2" in a file name stays text.
+    return QStringLiteral("<b>%1</b><br>%2x%3\t%4bit\t%5")
+        .arg(m_sCaption, QString::number(cInfo.width), QString::number(cInfo.height), QString::number(cInfo.depth),
+             sSize);
+}
+
 void ThumbnailItem::mousePressEvent(QMouseEvent *)
 {
     setSelected(true);

@@ -31,6 +31,9 @@ public:
     /// Shows the record's thumbnail with a drop shadow and deletes the record. A null record, or
     /// one without a thumbnail, is left with the caller.
     void SetImage(ImgInfo *pInfo);
+    /// Rich text about the item's file: its name in bold, then the record's image width,
+    /// height and depth and the file's size ("  0.50K", "  3.00M"). The record stays the caller's.
+    QString InfoText(const ImgInfo &cInfo) const;
 
     ThumbnailItem *previous() const { return m_pPrevious; }
     ThumbnailItem *next() const { return m_pNext; }

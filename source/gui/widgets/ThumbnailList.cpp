@@ -3,8 +3,6 @@
 #include "gui/widgets/FlowLayout.h"
 #include "gui/widgets/ThumbnailItem.h"
 
-#include <new>
-
 namespace GUI {
 
 namespace {
@@ -37,7 +35,7 @@ ThumbnailList::~ThumbnailList()
 void ThumbnailList::addItem(ThumbnailItem *pItem)
 {
     if (pItem == nullptr)
-        throw std::bad_alloc();
+        return;
     // The layout makes the item a child of the container; an item already a child of it
     // would first be searched for in the whole layout.
     m_pLayout->addWidget(pItem);
@@ -64,6 +62,9 @@ void ThumbnailList::removeItem(ThumbnailItem *pItem)
         pNext->setPrevious(pPrevious);
     if (m_pLast == pItem)
         m_pLast = pPrevious;
+    // A current item that goes leaves no selection behind, rather than a dangling pointer.
+    if (m_pCurrent == pItem)
+        m_pCurrent = nullptr;
     m_pLayout->removeWidget(pItem);
     delete pItem;
 }

@@ -30,9 +30,10 @@ public:
     ~ThumbnailList() override;
 
     /// Appends the item to the chain and the layout, which shows it with the container; a null
-    /// item raises the out-of-memory error.
+    /// item is ignored.
     void addItem(ThumbnailItem *pItem);
-    /// Unlinks and deletes the item; `current` is left to the caller.
+    /// Unlinks and deletes the item; when it was `current`, no item is current afterwards. A
+    /// caller that wants another selection moves it first.
     void removeItem(ThumbnailItem *pItem);
     /// Deletes every item; no `current` and no `last` afterwards.
     void clear();

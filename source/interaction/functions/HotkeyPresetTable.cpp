@@ -62,12 +62,19 @@ HotkeyPresetTable &HotkeyPresetTable::Instance()
 
 HotkeyPresetTable::HotkeyPresetTable() : m_aPresetNames("unknown")
 {
-    m_aPresetNames.Add(QCoreApplication::translate("HotkeyPresetTable", "Kalvex Hotkeys"));
-    m_aPresetNames.Add(QCoreApplication::translate("HotkeyPresetTable", "Tavrin Hotkeys"));
-    m_aPresetNames.Add(QCoreApplication::translate("HotkeyPresetTable", "Quadrel Hotkeys"));
-    m_aPresetNames.Add(QCoreApplication::translate("HotkeyPresetTable", "Lumaform Hotkeys"));
+    ResetNames();
     for (const PresetRow &cRow : s_aRows)
         m_aRows.insert(QString::fromLatin1(cRow.m_pName), cRow.m_aKeys);
+}
+
+void HotkeyPresetTable::ResetNames()
+{
+    static const char *const s_aNames[s_iPresetCount] = {
+        QT_TRANSLATE_NOOP("HotkeyPresetTable", "Kalvex Hotkeys"), QT_TRANSLATE_NOOP("HotkeyPresetTable", "Tavrin Hotkeys"),
+        QT_TRANSLATE_NOOP("HotkeyPresetTable", "Quadrel Hotkeys"), QT_TRANSLATE_NOOP("HotkeyPresetTable", "Lumaform Hotkeys")};
+    m_aPresetNames.SetItemCount(0);
+    for (const char *pName : s_aNames)
+        m_aPresetNames.Add(QCoreApplication::translate("HotkeyPresetTable", pName));
 }
 
 void HotkeyPresetTable::SetActivePreset(int iPreset)

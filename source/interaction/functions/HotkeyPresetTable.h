@@ -28,6 +28,8 @@ public:
 
     /// The translated names of the four presets.
     const kalvex::Store<QString> &PresetNames() const { return m_aPresetNames; }
+    /// Translates the four names again in the language now installed.
+    void ResetNames();
     int ActivePreset() const { return m_iActivePreset; }
     /// Makes the preset the one in force; a number outside 0 to 3 keeps the current one.
     void SetActivePreset(int iPreset);

@@ -1,5 +1,6 @@
 // The view's lighting, wireframe, shading and culling switches, the benchmark animation, the
 // performance window and quit.
+#include "Error.h"
 #include "Kernel.h"
 #include "LogFile.h"
 #include "Preferences.h"
@@ -147,8 +148,19 @@ void RunBenchmarkAnimation()
 void OpenPerformanceDialog()
 {
     kalvex::SceneView *pView = kalvex::SceneView::Current();
-    new PerformanceDialog(Kalvex::MainWindow(), QStringLiteral("SceneView::Render3DImage - Render3DImage"),
-                          pView ? &pView->FrameStartGate() : nullptr);
+    if (!pView)
+        kalvex::utils::LogFile::Log(QStringLiteral("Performance: there is no 3D view whose frames it could follow\n"));
+    else
+        try
+        {
+            // Shows itself, deletes itself when closed.
+            new PerformanceDialog(QStringLiteral("SceneView::Render3DImage - Render3DImage"), pView->FrameStartGate(),
+                                  Kalvex::MainWindow());
+        }
+        catch (kalvex::Error *pError) // no frame drawn yet: no record of the timer
+        {
+            pError->Report();
+        }
     kalvex::Timer::LogAll();
     kalvex::Timer::ResetAll();
 }

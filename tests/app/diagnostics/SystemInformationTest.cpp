@@ -205,13 +205,13 @@ TEST(SysInfoWindow, BenchmarkResultStandsAboveTheReportAndIsLogged)
 {
     GuiApplication();
     LogCapture cLog;
-    GUI::SysInfoWindow cWindow(nullptr, QStringLiteral("benchmark"), QStringLiteral("42 strokes"));
-    EXPECT_EQ(cWindow.objectName(), QStringLiteral("benchmark"));
+    GUI::SysInfoWindow cWindow(nullptr, QStringLiteral("42 strokes"));
+    EXPECT_EQ(cWindow.objectName(), QStringLiteral("log"));
     EXPECT_EQ(cWindow.windowTitle(), QStringLiteral("System Information"));
     EXPECT_FALSE(cWindow.isModal());
-    EXPECT_TRUE(cWindow.ReportText().startsWith(QStringLiteral("PERFORMANCE\n42 strokes\n")));
-    EXPECT_TRUE(cWindow.ReportText().endsWith(QStringLiteral("Build ID: ") + detail::BuildIdentifier()));
-    EXPECT_TRUE(cLog.Text().endsWith(cWindow.ReportText()));
+    EXPECT_TRUE(cWindow.m_sText.startsWith(QStringLiteral("PERFORMANCE\n42 strokes\n")));
+    EXPECT_TRUE(cWindow.m_sText.endsWith(QStringLiteral("Build ID: ") + detail::BuildIdentifier()));
+    EXPECT_TRUE(cLog.Text().endsWith(cWindow.m_sText));
 }
 
 } // namespace kalvex::test

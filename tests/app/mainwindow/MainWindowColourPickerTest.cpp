@@ -18,6 +18,7 @@
 #include "gui/brushes/colour/QorvtColorWell.h"
 #include "gui/brushes/colour/QorvtFrameLayout.h"
 #include "gui/brushes/colour/QorvtPaletteWidget.h"
+#include "CollapsableContainer.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/widgets/ColorButton.h"
 #include "gui/widgets/Frame.h"

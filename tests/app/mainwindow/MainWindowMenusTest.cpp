@@ -97,7 +97,7 @@ QMenu *TopMenu(const QString &sTitle)
 
 QAction *EntryByText(const QMenu *pMenu, const QString &sText)
 {
-    for (QAction *pAction : pMenu->actions())
+    for (QAction *pAction : QKvMenu::EntriesOf(*pMenu))
         if (pAction->text() == sText)
             return pAction;
     return nullptr;
@@ -106,7 +106,7 @@ QAction *EntryByText(const QMenu *pMenu, const QString &sText)
 QStringList Texts(const QMenu *pMenu)
 {
     QStringList aTexts;
-    for (const QAction *pAction : pMenu->actions())
+    for (const QAction *pAction : QKvMenu::EntriesOf(*pMenu))
         aTexts << (pAction->isSeparator() ? QStringLiteral("-") : pAction->text());
     return aTexts;
 }
@@ -183,7 +183,7 @@ TEST_F(MainWindowMenus, BarHoldsTheMenusAndEntriesOfTheTable)
         EXPECT_EQ(pAction->data().toString(), QLatin1String(cRow.m_pFunction));
         EXPECT_EQ(pAction->whatsThis(), QLatin1String(cRow.m_pID));
         auto *pRow = qobject_cast<QKvAction *>(pAction);
-        EXPECT_EQ(pRow ? (pRow->HasOptionBox() ? 1 : 2) : 0, cRow.m_iKind);
+        EXPECT_EQ(pRow ? (pRow->hasOptionBox() ? 1 : 2) : 0, cRow.m_iKind);
         EXPECT_EQ(m_pWindow->MenuEntry(QLatin1String(cRow.m_pFunction)), pAction);
         EXPECT_EQ(pAction->shortcut(), m_pWindow->Interface()->Events().KeySequence(QLatin1String(cRow.m_pFunction)))
             << "the entry shows the function's hotkey";

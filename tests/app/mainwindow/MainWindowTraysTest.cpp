@@ -107,12 +107,12 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
     }
     EXPECT_EQ(Tray(cWindow, 1, "Falloff")->Items().size(), 8);
 
-    // The properties panel shows the brush without a target.
+    // The properties panel is asked for the brush before there is a tool: it waits, empty.
     auto *pProperties = qobject_cast<GUI::PropertiesDialog *>(
         qobject_cast<GUI::Frame *>(cWindow.Frames()[3])->Widget(QStringLiteral("Properties")));
     ASSERT_NE(pProperties, nullptr);
-    EXPECT_EQ(pProperties->Kind(), "Brush");
     EXPECT_EQ(pProperties->Target(), nullptr);
+    EXPECT_EQ(pProperties->Editor(), nullptr);
 }
 
 // Closing the window writes each tray to the settings folder, all but the scene's bookmarks;

@@ -9,7 +9,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 
 namespace kalvex::test {
 namespace {
@@ -40,12 +40,12 @@ TEST_F(SysInfoWindowEntry, ShowsTheReportOfThisMachine)
     EXPECT_TRUE(pWindow->isVisible());
     EXPECT_FALSE(pWindow->isModal());
     EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("System Information"));
-    QPlainTextEdit *pText = pWindow->findChild<QPlainTextEdit *>();
+    QTextEdit *pText = pWindow->findChild<QTextEdit *>();
     ASSERT_NE(pText, nullptr);
     EXPECT_TRUE(pText->isReadOnly());
     const QString sText = pText->toPlainText();
-    EXPECT_EQ(sText, pWindow->ReportText());
-    EXPECT_TRUE(sText.startsWith(QStringLiteral("PERFORMANCE\nOPERATING SYSTEM\n")));
+    EXPECT_EQ(sText, pWindow->m_sText);
+    EXPECT_TRUE(sText.startsWith(QStringLiteral("OPERATING SYSTEM\n"))) << "no performance section from the menu";
     const QString sRenderer = detail::SystemInformation::ProcessWide().DriverName();
     EXPECT_FALSE(sRenderer.isEmpty());
     EXPECT_TRUE(sText.contains(QStringLiteral("Driver Name: ") + sRenderer));

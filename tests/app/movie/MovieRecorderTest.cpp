@@ -1,6 +1,7 @@
 // The recorder in a small stand-in window: settings and countdown, pause and idle skipping,
 // the "Already Recording" choice, every way a recording ends, and a real recording encoded
-// with the system's ffmpeg. Dialogs are answered by the modal-dialog runner, boxes by a
+// with the system's ffmpeg. Dialogs are answered by the modal-dialog runner on their own
+// controls, the saving dialog's choosers by the kernel's file dialog entries, boxes by a
 // presenter, and the heads-up messages and the opened address are recorded.
 #include "app/MovieRecorder.h"
 
@@ -15,6 +16,7 @@
 #include "gui/dialogs/MovieSavingDialog.h"
 #include "gui/dialogs/RecordingCountdownGraphic.h"
 #include "objectmodel/InterfaceServices.h"
+#include "objectmodel/KernelFileDialogs.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,10 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -128,6 +134,11 @@ protected:
             return cPicture;
         });
         m_fPreviousRunner = GUI::SetModalDialogRunner([this](QDialog &cDialog) { return Answer(cDialog); });
+        m_cPreviousChoosers = s_cFileDialogShows;
+        s_cFileDialogShows.m_pSaveFile = [](QWidget *, const QString &, const QString &, const QString &, QString *,
+                                            QFileDialog::Options) { return s_sChosen; };
+        s_cFileDialogShows.m_pExistingDirectory = [](QWidget *, const QString &, const QString &,
+                                                     QFileDialog::Options) { return s_sChosen; };
         m_fPreviousOpener = SetUrlOpener([this](const QUrl &cUrl) { m_aOpened << cUrl; });
     }
 
@@ -135,6 +146,7 @@ protected:
     {
         m_pRecorder.reset();
         GUI::SetModalDialogRunner(m_fPreviousRunner);
+        s_cFileDialogShows = m_cPreviousChoosers;
         SetUrlOpener(m_fPreviousOpener);
         qputenv("TMPDIR", m_sPreviousTemp.toLocal8Bit());
     }
@@ -146,10 +158,18 @@ protected:
             ++m_iSettingsShown;
             if (!m_bAcceptSettings)
                 return 0;
-            pSettings->SetSize(m_iWidth, 240);
-            pSettings->SetRates(m_iRate, 15);
-            pSettings->SetPauseWhenIdle(m_bPauseWhenIdle);
-            pSettings->SetViewOnly(false);
+            // As a user sets them: the typed size, the rates, the idle box and the capture.
+            for (const auto &[pName, iSide] : {std::pair{"width", m_iWidth}, std::pair{"height", 240}})
+            {
+                auto *pEditor = pSettings->findChild<QLineEdit *>(QLatin1String(pName));
+                pEditor->selectAll();
+                QTest::keyClicks(pEditor, QString::number(iSide));
+            }
+            pSettings->findChild<QComboBox *>(QStringLiteral("recordRate"))
+                ->setCurrentText(QStringLiteral("%1 frame(s)/second").arg(m_iRate));
+            pSettings->findChild<QComboBox *>(QStringLiteral("playbackRate"))->setCurrentText("15 frame(s)/second");
+            pSettings->findChild<QCheckBox *>(QStringLiteral("pauseWhenIdle"))->setChecked(m_bPauseWhenIdle);
+            pSettings->findChild<QButtonGroup *>()->button(0)->click();
             return 1;
         }
         auto *pSaving = dynamic_cast<GUI::MovieSavingDialog *>(&cDialog);
@@ -160,9 +180,16 @@ protected:
             return 0;
         const SavingAnswer cAnswer = m_aSaving.front();
         m_aSaving.pop_front();
-        pSaving->SetFormatIndex(cAnswer.m_iFormat);
-        pSaving->SetPath(cAnswer.m_sPath);
-        return cAnswer.m_bAccept ? 1 : 0;
+        if (!cAnswer.m_bAccept)
+            return 0;
+        // The preset, then "Save As..." with the chooser answering the path.
+        pSaving->findChild<QComboBox *>()->setCurrentIndex(cAnswer.m_iFormat);
+        s_sChosen = cAnswer.m_sPath;
+        pSaving->setResult(0);
+        for (QPushButton *pButton : pSaving->findChildren<QPushButton *>())
+            if (pButton->text() == QStringLiteral("Save As..."))
+                pButton->click();
+        return pSaving->result();
     }
 
     QString Folder() const { return QDir(m_cTemp.path()).filePath(MovieFrameStore::FolderName(s_cRecordingStart)); }
@@ -205,6 +232,8 @@ protected:
     HudRecorder m_cHud;
     test::LogCapture m_cLog;
     GUI::ModalDialogRunner m_fPreviousRunner;
+    FileDialogShows m_cPreviousChoosers{};
+    static inline QString s_sChosen;
     UrlOpener m_fPreviousOpener;
     QList<QUrl> m_aOpened;
 
@@ -270,12 +299,12 @@ TEST_F(MovieRecorderRig, StartStoresSettingsAndCountsDown)
     EXPECT_EQ(pCountdown->Timer()->interval(), 1000);
     EXPECT_TRUE(pCountdown->Timer()->isActive());
     EXPECT_EQ(pCountdown->PictureName(), QStringLiteral("Icons/countdown3.png"));
-    pCountdown->Advance();
+    pCountdown->countdown();
     EXPECT_EQ(pCountdown->PictureName(), QStringLiteral("Icons/countdown2.png"));
-    pCountdown->Advance();
+    pCountdown->countdown();
     EXPECT_EQ(pCountdown->PictureName(), QStringLiteral("Icons/countdown1.png"));
     EXPECT_TRUE(m_pRecorder->IsPaused());
-    pCountdown->Advance(); // three seconds: the recording begins
+    pCountdown->countdown(); // three seconds: the recording begins
     EXPECT_EQ(m_pRecorder->Countdown(), nullptr);
     EXPECT_FALSE(m_pRecorder->IsPaused());
     EXPECT_TRUE(pTimer->isActive());

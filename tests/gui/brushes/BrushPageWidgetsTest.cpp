@@ -201,11 +201,11 @@ TEST(CollapsableFrame, TitleDecidesTheHeaderAndTheStartingState)
     struct Case
     {
         const char *m_pTitle;
-        bool m_bHeader;
+        bool m_bHeader; // every frame has its header row; one without title cannot fold
         bool m_bOpen;
     };
     for (const Case &cCase : {Case{"-Title", true, true}, Case{"+Title", true, false}, Case{"Title", true, false},
-                              Case{"", false, true}})
+                              Case{"", true, true}})
     {
         SCOPED_TRACE(cCase.m_pTitle);
         GUI::CollapsableFrame cFrame(nullptr, QString::fromLatin1(cCase.m_pTitle), QStringLiteral("F"), 2, true, true);
@@ -215,7 +215,7 @@ TEST(CollapsableFrame, TitleDecidesTheHeaderAndTheStartingState)
         EXPECT_EQ(cFrame.Content()->isVisibleTo(&cFrame), cCase.m_bOpen);
         if (auto *pTitle = cFrame.findChild<QLabel *>(); pTitle && cCase.m_bHeader)
         {
-            EXPECT_EQ(pTitle->text(), QStringLiteral("Title"));
+            EXPECT_EQ(pTitle->text(), *cCase.m_pTitle ? QStringLiteral("Title") : QString());
         }
         EXPECT_EQ(cFrame.Grid()->spacing(), 3);
         EXPECT_EQ(cFrame.Grid()->contentsMargins(), QMargins(3, 3, 3, 3));

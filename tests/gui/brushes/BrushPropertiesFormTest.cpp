@@ -249,7 +249,9 @@ TEST_F(BrushPropertiesForm, FramesAndLayoutOfThePage)
     ASSERT_EQ(aFrames.size(), 6);
     for (GUI::CollapsableFrame *pUntitled : {aFrames[0], aFrames[1]})
     {
-        EXPECT_EQ(pUntitled->findChild<QWidget *>(QStringLiteral("hbox")), nullptr);
+        // Its header row exists (a frame always has one) but the page hides it.
+        ASSERT_NE(pUntitled->findChild<QWidget *>(QStringLiteral("hbox")), nullptr);
+        EXPECT_FALSE(pUntitled->findChild<QWidget *>(QStringLiteral("hbox"))->isVisibleTo(pUntitled));
         pUntitled->OnToggle();
         EXPECT_TRUE(pUntitled->IsOpen());
     }
@@ -308,7 +310,8 @@ TEST_F(BrushPropertiesForm, WhatsThisComesFromTheHelpPageWithoutLabelSuffix)
     const QString sPrevious = QDir::currentPath();
     QDir::setCurrent(cFolder.path());
     QDir().mkpath(QStringLiteral("help/whatsthis"));
-    QFile cPage(QStringLiteral("help/whatsthis/Properties.Size.html"));
+    // The properties window names its pages after the kind it shows.
+    QFile cPage(QStringLiteral("help/whatsthis/Brush.Size.html"));
     ASSERT_TRUE(cPage.open(QIODevice::WriteOnly));
     cPage.write("How large the brush is.");
     cPage.close();

@@ -6,7 +6,10 @@
 #include "gui/widgets/ThumbnailList.h"
 
 #include "../GuiApplication.h"
+#include "../StyleTestSupport.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -14,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <new>
 
 using namespace GUI;
 
@@ -80,6 +82,11 @@ TEST(ThumbnailList, SearchesFollowTheChainByKind)
         {"next any after last", c.m_cList.nextItem(c.m_cList.last(), 2), "none"},
         {"previous image before d", c.m_cList.previousItem(c.Item('d'), 0), "b"},
         {"previous before first", c.m_cList.previousItem(c.Item('A'), 2), "none"},
+        {"previous folder before e", c.m_cList.previousItem(c.Item('e'), 1), "C"},
+        {"previous image before b", c.m_cList.previousItem(c.Item('b'), 0), "none"},
+        {"next folder after C", c.m_cList.nextItem(c.Item('C'), 1), "none"},
+        {"previous from none", c.m_cList.previousItem(nullptr, 2), "none"},
+        {"next image from none", c.m_cList.nextItem(nullptr, 0), "none"},
         {"unknown path", c.m_cList.itemByPath(QStringLiteral("/f/z")), "none"},
     };
     for (const Case &cCase : aCases)
@@ -99,7 +106,6 @@ TEST(ThumbnailList, RemovingRelinksTheChain)
     c.m_cList.removeItem(c.Item('b'));
     EXPECT_EQ(c.m_cList.last(), nullptr);
     c.m_cList.removeItem(nullptr);
-    EXPECT_THROW(c.m_cList.addItem(nullptr), std::bad_alloc);
 }
 
 TEST(ThumbnailList, ClickingSelectsOneItemAtATime)
@@ -212,6 +218,133 @@ TEST(ThumbnailItem, SizesCaptionAndSelectionFrame)
     EXPECT_EQ(cPicture.pixelColor(1, 30), QColor(255, 0, 0)) << "the frame's left side";
     cItem.setSelected(false);
     EXPECT_NE(cItem.grab().toImage().pixelColor(1, 30), QColor(255, 0, 0));
+}
+
+/// The leftmost column of the band's rows that holds caption ink (dark pixels), or -1.
+int LeftmostInk(const QImage &cPicture, int iTop, int iBottom)
+{
+    for (int x = 0; x < cPicture.width(); ++x)
+        for (int y = iTop; y <= iBottom; ++y)
+            if (cPicture.pixelColor(x, y).red() < 100)
+                return x;
+    return -1;
+}
+
+TEST(ThumbnailListMends, RemovingTheCurrentItemLeavesNoCurrentAndANullItemIsIgnored)
+{
+    ListFixture c;
+    c.Add("abc");
+    QTest::mouseClick(c.Item('b'), Qt::LeftButton);
+    ASSERT_EQ(c.m_cList.current(), c.Item('b'));
+    c.m_cList.removeItem(c.Item('b'));
+    EXPECT_EQ(c.m_cList.current(), nullptr);
+    EXPECT_EQ(c.Item('a')->next(), c.Item('c'));
+    EXPECT_EQ(c.Item('c')->previous(), c.Item('a'));
+    // Selecting again starts from no current item, so nothing deselects a deleted one.
+    QTest::mouseClick(c.Item('c'), Qt::LeftButton);
+    EXPECT_EQ(c.m_cList.current(), c.Item('c'));
+
+    EXPECT_NO_THROW(c.m_cList.addItem(nullptr));
+    EXPECT_EQ(c.m_cList.last(), c.Item('c'));
+    EXPECT_EQ(c.m_cList.container()->findChildren<ThumbnailItem *>().size(), 2);
+    EXPECT_EQ(c.m_cList.flowLayout()->count(), 2);
+}
+
+TEST(ThumbnailListMends, ClickRepaintsTheOldSelectionAndADoubleClickIsReported)
+{
+    ListFixture c;
+    c.Add("ab");
+    ThumbnailItem *pA = c.Item('a');
+    ThumbnailItem *pB = c.Item('b');
+    const QColor cFrame(131, 163, 176);
+    QTest::mouseClick(pA, Qt::LeftButton);
+    EXPECT_EQ(pA->grab().toImage().pixelColor(1, 30), cFrame);
+    QSignalSpy cSelect(pB, &ThumbnailItem::select);
+    QSignalSpy cDouble(pB, &ThumbnailItem::doubleClick);
+    QTest::mouseClick(pB, Qt::LeftButton);
+    EXPECT_EQ(cSelect.count(), 1);
+    EXPECT_NE(pA->grab().toImage().pixelColor(1, 30), cFrame) << "the old current item lost its frame";
+    EXPECT_EQ(pB->grab().toImage().pixelColor(1, 30), cFrame);
+    QTest::mouseDClick(pB, Qt::LeftButton);
+    EXPECT_EQ(cDouble.count(), 1);
+    EXPECT_EQ(c.m_cList.current(), pB);
+}
+
+TEST(ThumbnailListMends, ItemGeometryAndTheContainerAtFirst)
+{
+    ListFixture c;
+    EXPECT_EQ(c.m_cList.container()->height(), 200);
+    ThumbnailItem cItem(100, 80, QStringLiteral("/pictures/cat.png"), false, QPixmap());
+    const QSize cSize(125, 80 + cItem.fontMetrics().height() + 21);
+    EXPECT_EQ(cItem.minimumSize(), cSize);
+    EXPECT_EQ(cItem.maximumSize(), cSize);
+    EXPECT_EQ(cItem.sizeHint(), QSize(100, 80));
+    EXPECT_EQ(cItem.margin(), 6);
+    EXPECT_EQ(cItem.alignment(), Qt::AlignTop | Qt::AlignHCenter);
+    EXPECT_EQ(cItem.toolTip(), QLatin1String("cat.png"));
+    EXPECT_EQ(cItem.frameColor(), QColor(131, 163, 176));
+    EXPECT_FALSE(cItem.isFolder());
+}
+
+TEST(ThumbnailListMends, CaptionBandRunsFromWhiteToGreyWithTheCaptionCentredOrAtTheLeft)
+{
+    kalvex::test::GuiApplication();
+    auto Picture = [](const QString &sPath) {
+        ThumbnailItem cItem(100, 80, sPath, false, QPixmap());
+        cItem.resize(cItem.minimumSize());
+        return cItem.grab().toImage();
+    };
+    const QImage cShort = Picture(QStringLiteral("/p/a.png"));
+    const int w = cShort.width();
+    const int h = cShort.height();
+    const int fh = ThumbnailItem(100, 80, QString(), false, QPixmap()).fontMetrics().height();
+    const int iTop = h - fh - 4;
+    const int iBottom = h - 3;
+    EXPECT_TRUE(kalvex::test::ColorNear(cShort.pixelColor(3, iTop), QColor(255, 255, 255), 4));
+    EXPECT_TRUE(kalvex::test::ColorNear(cShort.pixelColor(3, iBottom), QColor(192, 192, 192), 4));
+    const int iShortInk = LeftmostInk(cShort, iTop, iBottom);
+    EXPECT_GT(iShortInk, w / 3) << "a short caption is centred";
+    EXPECT_LT(iShortInk, w / 2);
+
+    const QImage cLong = Picture(QStringLiteral("/p/a-caption-far-wider-than-the-band-of-the-item.png"));
+    const int iLongInk = LeftmostInk(cLong, iTop, iBottom);
+    EXPECT_GE(iLongInk, 2);
+    EXPECT_LE(iLongInk, 4) << "a wide caption starts at the band's left edge";
+    for (int y = iTop; y <= iBottom; ++y) // right of the band the long caption left no ink
+        EXPECT_EQ(cLong.pixelColor(w - 2, y), cShort.pixelColor(w - 2, y)) << y;
+}
+
+TEST(ThumbnailListMends, InfoTextNamesTheFileItsImageAndItsSize)
+{
+    kalvex::test::GuiApplication();
+    QTemporaryDir cFolder;
+    ASSERT_TRUE(cFolder.isValid());
+    const struct
+    {
+        const char *pName;
+        qint64 iBytes;
+        const char *pSize;
+    } aRows[] = {
+        {"small.png", 512, "  0.50K"},
+        {"empty.png", 0, "  0.00K"},
+        {"big.tif", 3 * 1048576, "  3.00M"},
+        {"huge.psd", 1073741824, "1.07374e+09"}, // beyond the units: the plain number
+    };
+    ImgInfo cInfo;
+    cInfo.width = 640;
+    cInfo.height = 480;
+    cInfo.depth = 24;
+    for (const auto &cRow : aRows)
+    {
+        const QString sPath = cFolder.filePath(QLatin1String(cRow.pName));
+        QFile cFile(sPath);
+        ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(cFile.resize(cRow.iBytes)); // sparse: no gigabyte is written
+        cFile.close();
+        const ThumbnailItem cItem(100, 80, sPath, false, QPixmap());
+        EXPECT_EQ(cItem.InfoText(cInfo), QStringLiteral("<b>%1</b><br>640x480\t24bit\t%2").arg(QLatin1String(cRow.pName),
+                                                                                             QLatin1String(cRow.pSize)));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -446,7 +447,12 @@ class RecordingDesktop : public GUI::PSDExchangeSeams
 {
 public:
     RecordingDesktop() : m_pBefore(Install(this)) {}
-    ~RecordingDesktop() override { Install(m_pBefore); }
+    ~RecordingDesktop() override
+    {
+        Install(m_pBefore);
+        for (const QPointer<GUI::PSDWatcherDialog> &pWatcher : m_aWatchers)
+            delete pWatcher.data();
+    }
     RecordingDesktop(const RecordingDesktop &) = delete;
     RecordingDesktop &operator=(const RecordingDesktop &) = delete;
     bool OpenWithDesktop(const QString &sFile) override
@@ -454,16 +460,22 @@ public:
         m_aLaunched << sFile;
         return m_bLaunches;
     }
-    void ShowWatcher(const QString &sFile, std::function<void(const QString &)> fReload) override
+    /// A real watcher, not shown, that the test presses.
+    GUI::PSDWatcherDialog *ShowWatcher(const QString &sFile, const QString &sData,
+                                       std::function<void(const QString &, const QString &)> fReload) override
     {
-        m_aWatched << sFile;
-        m_aReloads.push_back(std::move(fReload));
+        m_aWatched << sFile + QLatin1Char('|') + sData;
+        auto *pWatcher = new GUI::PSDWatcherDialog(nullptr, sFile, sData);
+        if (fReload)
+            pWatcher->SetReloadCallback(std::move(fReload));
+        m_aWatchers.emplace_back(pWatcher);
+        return pWatcher;
     }
 
     bool m_bLaunches = true;
     QStringList m_aLaunched;
     QStringList m_aWatched;
-    std::vector<std::function<void(const QString &)>> m_aReloads;
+    std::vector<QPointer<GUI::PSDWatcherDialog>> m_aWatchers;
 
 private:
     GUI::PSDExchangeSeams *m_pBefore;
@@ -502,20 +514,23 @@ TEST_F(PSDChannelLaunch, EachExportLaunchesItsAbsolutePathAndWatchesItsChannel)
     m_pPanel->OnExportChannelToPSD();
     QDir::setCurrent(sCurrent);
     EXPECT_EQ(cDesktop.m_aLaunched, (QStringList{File("skin.psd"), File("skin.psd")})) << "absolute, no URL of its own";
-    ASSERT_EQ(cDesktop.m_aReloads.size(), 2u) << "one watcher per export";
+    ASSERT_EQ(cDesktop.m_aWatchers.size(), 2u) << "one watcher per export";
+    EXPECT_EQ(cDesktop.m_aWatched, (QStringList{File("skin.psd") + "|Diffuse", File("skin.psd") + "|Diffuse"}));
 
-    // The watcher re-imports into the exported channel even after another became current.
+    // The watcher re-imports into the exported channel even after another became current,
+    // once per press.
     AddChannel(QStringLiteral("Specular"));
     m_pPanel->RebuildModel(1);
     m_cLog.Clear();
-    cDesktop.m_aReloads[0](File(QStringLiteral("skin.psd")));
+    cDesktop.m_aWatchers[0]->OnReload();
     EXPECT_TRUE(Log().contains(QStringLiteral("ChName: Diffuse, lyrCount: 3")));
+    EXPECT_EQ(Log().count(QStringLiteral("DoImportChannelFromPSD")), 1) << Log().toStdString();
     EXPECT_EQ(Log().count(QStringLiteral("ignoring unchanged layer")), 4) << Log().toStdString();
-    // A closed panel is not called: the first open panel takes the re-import, none without one.
+    // A closed panel takes no re-import.
     ClosePanel(m_pPanel);
     m_pPanel = nullptr;
     m_cLog.Clear();
-    cDesktop.m_aReloads[1](File(QStringLiteral("skin.psd")));
+    cDesktop.m_aWatchers[1]->OnReload();
     EXPECT_FALSE(Log().contains(QStringLiteral("DoImportChannelFromPSD")));
 
     // A failed launch says so and watches nothing; with the variable set nothing is launched.
@@ -524,7 +539,7 @@ TEST_F(PSDChannelLaunch, EachExportLaunchesItsAbsolutePathAndWatchesItsChannel)
     cDesktop.m_bLaunches = false;
     s_sAnswer = File(QStringLiteral("skin.psd"));
     m_pPanel->OnExportChannelToPSD();
-    EXPECT_EQ(cDesktop.m_aReloads.size(), 2u);
+    EXPECT_EQ(cDesktop.m_aWatchers.size(), 2u);
     EXPECT_EQ(LaunchMessages(), 1u);
     qputenv("KALVEX_NO_PSD_LAUNCH", "1");
     m_pPanel->OnExportChannelToPSD();
@@ -537,7 +552,7 @@ TEST_F(PSDChannelLaunch, EachExportLaunchesItsAbsolutePathAndWatchesItsChannel)
     const QString sRaised = RaisedBy([&] { m_pPanel->OnExportChannelToPSD(); });
     EXPECT_EQ(sRaised, QStringLiteral("Unable to write PSD file %1").arg(s_sAnswer));
     EXPECT_EQ(cDesktop.m_aLaunched.size(), 3);
-    EXPECT_EQ(cDesktop.m_aReloads.size(), 2u);
+    EXPECT_EQ(cDesktop.m_aWatchers.size(), 2u);
 }
 
 TEST_F(PSDChannelLaunch, ASingleLayerExportedAsADocumentOpensInTheEditorWithoutAWatcher)
@@ -548,7 +563,7 @@ TEST_F(PSDChannelLaunch, ASingleLayerExportedAsADocumentOpensInTheEditorWithoutA
     s_sAnswer = File(QStringLiteral("Dirt.PSD"));
     m_pPanel->OnExportItemPaint();
     EXPECT_EQ(cDesktop.m_aLaunched.size(), 1) << "the suffix is compared in lower case";
-    EXPECT_TRUE(cDesktop.m_aReloads.empty());
+    EXPECT_TRUE(cDesktop.m_aWatchers.empty());
 }
 
 TEST_F(PSDChannelLaunch, TheDesktopsHandlerOpensTheFileAndTheWatcherReimports)
@@ -604,6 +619,18 @@ TEST_F(PSDChannelLaunch, TheDesktopsHandlerOpensTheFileAndTheWatcherReimports)
         if (pButton->text().startsWith(QStringLiteral("Re-Import")))
             pReimport = pButton;
     ASSERT_TRUE(pReimport);
+    EXPECT_FALSE(pReimport->isEnabled()) << "nothing to re-import before the editor saved";
+    // The editor saves the document: same layers, a new modification time.
+    {
+        QFile cDocument(s_sAnswer);
+        ASSERT_TRUE(cDocument.open(QIODevice::ReadWrite));
+        const QByteArray aBytes = cDocument.readAll();
+        cDocument.resize(0);
+        cDocument.write(aBytes);
+        cDocument.flush();
+        cDocument.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pReimport->isEnabled(); }, 5000));
     m_cLog.Clear();
     QTest::mouseClick(pReimport, Qt::LeftButton);
     EXPECT_EQ(Log().count(QStringLiteral("ignoring unchanged layer")), 4) << Log().toStdString();

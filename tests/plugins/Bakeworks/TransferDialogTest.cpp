@@ -7,7 +7,7 @@
 #include "Bakeworks/AttributeTransferOperation.h"
 
 #include "AttributeEventbox.h"
-#include "AttributePanel.h"
+#include "CollapsableContainer.h"
 #include "AttributePointerbox.h"
 #include "HelpButton.h"
 #include "Kernel.h"
@@ -68,7 +68,7 @@ TEST(TransferDialog, PanelThenHelpAndCancelAndTheGateAccepts)
 
     QLayout *pLayout = pDialog->layout();
     ASSERT_NE(pLayout, nullptr);
-    auto *pPanel = qobject_cast<GUI::AttributePanel *>(pLayout->itemAt(0)->widget());
+    auto *pPanel = qobject_cast<GUI::CollapsableContainer *>(pLayout->itemAt(0)->widget());
     ASSERT_NE(pPanel, nullptr) << "the node's panel first";
     EXPECT_EQ(pDialog->size(), QSize(pPanel->width(), pPanel->height() + 40));
     QLayout *pRow = pLayout->itemAt(1)->layout();

@@ -8,6 +8,8 @@
 #include "Stream.h"
 #include "objectmodel/MemoryStream.h"
 #include "objectmodel/OperationBuffer.h"
+#include "AttributeWidget.h"
+#include "CollapsableContainer.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "support/LogCapture.h"
 #include "support/TestMeshes.h"
@@ -280,10 +282,20 @@ TEST_F(GizmokitTest, ThePropertiesPageShowsTheTransformation)
     GUI::PropertiesDialog cDialog;
     Gizmokit *pTool = Choose("Translate");
     ASSERT_NE(pTool, nullptr);
+    // The tool is the target; its rows are those of the transformation it holds its settings in.
+    const auto RowsOfPlacement = [&] {
+        bool bFound = false;
+        if (cDialog.Editor())
+            for (const kalvex::AttributeWidget *pRow : cDialog.Editor()->findChildren<kalvex::AttributeWidget *>())
+                bFound = bFound || pRow->GetNode() == static_cast<Node *>(m_pPlacement);
+        return bFound;
+    };
     cDialog.ShowType(QStringLiteral("Brush"), nullptr);
-    EXPECT_EQ(cDialog.Target(), static_cast<Node *>(m_pPlacement));
+    EXPECT_EQ(cDialog.Target(), static_cast<Node *>(pTool));
+    EXPECT_TRUE(RowsOfPlacement());
     I().SelectBrush(&Entry("Translate"), false); // choosing it again shows the page
-    EXPECT_EQ(cDialog.Target(), static_cast<Node *>(m_pPlacement));
+    EXPECT_EQ(cDialog.Target(), static_cast<Node *>(pTool));
+    EXPECT_TRUE(RowsOfPlacement());
 }
 
 TEST_F(GizmokitTest, DrawsTheHandlesOfEachTool)

@@ -5,7 +5,7 @@
 
 #include "AttributeCombobox.h"
 #include "AttributeEventbox.h"
-#include "AttributePanel.h"
+#include "CollapsableContainer.h"
 #include "BrushConfiguration.h"
 #include "BrushOperation.h"
 #include "HelpButton.h"
@@ -101,7 +101,7 @@ TEST(SkeletonWindow, PanelAboveAHelpButtonAndOk)
     EXPECT_EQ(pLayout->contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(pLayout->spacing(), 0);
     ASSERT_EQ(pLayout->count(), 2);
-    auto *pPanel = qobject_cast<GUI::AttributePanel *>(pLayout->itemAt(0)->widget());
+    auto *pPanel = qobject_cast<GUI::CollapsableContainer *>(pLayout->itemAt(0)->widget());
     ASSERT_NE(pPanel, nullptr);
     auto *pRow = qobject_cast<QHBoxLayout *>(pLayout->itemAt(1)->layout());
     ASSERT_NE(pRow, nullptr);

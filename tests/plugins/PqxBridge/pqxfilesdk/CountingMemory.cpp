@@ -18,7 +18,7 @@ void *Alloc(size_t pSize)
     MemoryCounts &c = Counts();
     ++c.mAllocs;
     c.mSizes.push_back(pSize);
-    if (c.mFail)
+    if (c.mFail || (c.mFailSize != 0 && pSize == c.mFailSize))
         return nullptr;
     ++c.mLive;
     return std::malloc(pSize);

@@ -27,6 +27,8 @@ struct MemoryCounts
     long mLive = 0;
     /// When set, the allocate and reallocate handlers answer null.
     bool mFail = false;
+    /// When not 0, the allocate handler answers null for blocks of exactly this size.
+    size_t mFailSize = 0;
 };
 
 /// The counts of the installed handlers (read them while no other thread allocates).

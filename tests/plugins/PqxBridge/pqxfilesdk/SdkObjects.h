@@ -52,7 +52,7 @@ private:
     void Note(const std::string &pWhat)
     {
         if (mLog)
-            mLog->push_back(GetName().BufferConst() + std::string(" ") + pWhat);
+            mLog->push_back(std::string(GetName()) + " " + pWhat);
     }
     std::vector<std::string> *mLog;
 };

@@ -78,17 +78,25 @@ bool KPqxEmitter::Attach(KPqxEventListener *pListener)
     return true;
 }
 
+void KPqxEmitter::Unlink(Node *pNode)
+{
+    pNode->mPrevious->mNext = pNode->mNext;
+    pNode->mNext->mPrevious = pNode->mPrevious;
+    KPqxDelete(pNode->mListener);
+    KPqxDelete(pNode);
+}
+
 bool KPqxEmitter::Detach(KPqxEventListener *pListener)
 {
     if (!mList || !pListener)
         return false;
     KPqxScopedLock lGuard(&mList->mLock);
     for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead; lNode = lNode->mNext)
-        if (lNode->mListener == pListener) {
-            lNode->mPrevious->mNext = lNode->mNext;
-            lNode->mNext->mPrevious = lNode->mPrevious;
-            KPqxDelete(lNode->mListener);
-            KPqxDelete(lNode);
+        if (lNode->mListener == pListener && !lNode->mDetached) {
+            if (mList->mDelivering > 0)
+                lNode->mDetached = true;
+            else
+                Unlink(lNode);
             return true;
         }
     return false;
@@ -100,9 +108,22 @@ void KPqxEmitter::Emit(const KPqxEventBase &pEvent) const
         return;
     KPqxScopedLock lGuard(&mList->mLock);
     const int lType = pEvent.GetTypeId();
-    for (const Node *lNode = mList->mHead.mNext; lNode != &mList->mHead; lNode = lNode->mNext)
-        if (lNode->mListener->GetHandlerEventType() == lType)
+    ++mList->mDelivering;
+    // The next record is taken before each handler runs; records detached meanwhile stay
+    // linked, marked, until the outermost delivery ends.
+    for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead;) {
+        Node *lNext = lNode->mNext;
+        if (!lNode->mDetached && lNode->mListener->GetHandlerEventType() == lType)
             lNode->mListener->HandleEvent(pEvent);
+        lNode = lNext;
+    }
+    if (--mList->mDelivering == 0)
+        for (Node *lNode = mList->mHead.mNext; lNode != &mList->mHead;) {
+            Node *lNext = lNode->mNext;
+            if (lNode->mDetached)
+                Unlink(lNode);
+            lNode = lNext;
+        }
 }
 
 int KPqxEmitter::GetListenerCount() const
@@ -112,7 +133,7 @@ int KPqxEmitter::GetListenerCount() const
     KPqxScopedLock lGuard(&mList->mLock);
     int lCount = 0;
     for (const Node *lNode = mList->mHead.mNext; lNode != &mList->mHead; lNode = lNode->mNext)
-        ++lCount;
+        lCount += lNode->mDetached ? 0 : 1;
     return lCount;
 }
 

@@ -8,6 +8,8 @@
 #include "core/memory/KPqxArray.h"
 #include "core/memory/KPqxCriticalSection.h"
 
+#include <atomic>
+
 namespace pqxsdk_2012_0 {
 
 class KPqxEventBase
@@ -32,21 +34,27 @@ class KPqxEvent : public KPqxEventBase
 {
 public:
     int GetTypeId() const override { return GetStaticTypeId(); }
+    /// Asks the registry once, under the event-type lock; later calls read the cached id
+    /// without the lock (an atomic, so that a thread never reads it half made).
     static int GetStaticTypeId()
     {
-        if (!sTypeId) {
+        int lId = sTypeId.load(std::memory_order_acquire);
+        if (lId == 0) {
             KPqxScopedLock lGuard(&EventTypeLock());
-            if (!sTypeId)
-                sTypeId = KPqxEventTypeRegistry::GetTypeId(T::GetStaticName());
+            lId = sTypeId.load(std::memory_order_relaxed);
+            if (lId == 0) {
+                lId = KPqxEventTypeRegistry::GetTypeId(T::GetStaticName());
+                sTypeId.store(lId, std::memory_order_release);
+            }
         }
-        return sTypeId;
+        return lId;
     }
 
     /// The lock that serialises the first request of every event type's id.
     static KPqxCriticalSection &EventTypeLock();
 
 private:
-    static inline int sTypeId = 0;
+    static inline std::atomic<int> sTypeId{0};
 };
 
 /// The lock shared by every event type.
@@ -95,7 +103,8 @@ public:
     /// The emitter owns the listener (made with `KPqxNew`) from now on; false without memory,
     /// when the listener is ended at once.
     bool Attach(KPqxEventListener *pListener);
-    /// Ends the listener; false when it is not attached.
+    /// Ends the listener; false when it is not attached. A handler may detach listeners of
+    /// the emitter that calls it: they receive nothing more and end when the delivery ends.
     bool Detach(KPqxEventListener *pListener);
     /// Delivers the event to every listener of its type, in list order.
     void Emit(const KPqxEventBase &pEvent) const;
@@ -107,12 +116,17 @@ private:
         Node *mPrevious;
         Node *mNext;
         KPqxEventListener *mListener;
+        /// Detached while events were being delivered: passed over, freed after the delivery.
+        bool mDetached = false;
     };
     struct ListRecord
     {
         Node mHead;
         KPqxCriticalSection mLock;
+        /// How many deliveries of this emitter are under way (handlers may emit again).
+        int mDelivering = 0;
     };
+    static void Unlink(Node *pNode);
     ListRecord *mList = nullptr;
 };
 

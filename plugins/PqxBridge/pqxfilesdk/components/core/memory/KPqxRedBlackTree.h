@@ -125,11 +125,13 @@ public:
     KPqxPair<RecordType *, bool> Insert(const DataType &pData)
     {
         RecordType *lParent = nullptr;
+        int lParentOrder = 0;
         for (RecordType *lNode = mRoot; lNode;) {
             const int lOrder = mCompare(lNode->mData, pData);
             if (lOrder == 0)
                 return {lNode, false};
             lParent = lNode;
+            lParentOrder = lOrder;
             lNode = lOrder < 0 ? lNode->mRightChild : lNode->mLeftChild;
         }
         void *lBlock = mAllocator.AllocateRecords(1);
@@ -140,7 +142,7 @@ public:
         lNew->mParent = lParent;
         if (!lParent)
             mRoot = lNew;
-        else if (mCompare(lParent->mData, pData) < 0)
+        else if (lParentOrder < 0)
             lParent->mRightChild = lNew;
         else
             lParent->mLeftChild = lNew;

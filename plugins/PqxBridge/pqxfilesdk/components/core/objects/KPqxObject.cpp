@@ -1,49 +1,384 @@
+// The object's life: construction with the class page, destruction with dependents, its state
+// (change counter, selection, flags, user data, content) and its notifications.
 #include "core/objects/KPqxObject.h"
 
-#include "core/memory/KPqxMemory.h"
+#include "core/documents/KPqxDocument.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "core/objects/KPqxObjectData.h"
 #include "core/objects/KPqxObjectPropertyChanged.h"
+#include "core/objects/KPqxPeripheral.h"
+#include "core/properties/KPqxPropertyRecords.h"
+
+#include <atomic>
 
 namespace pqxsdk_2012_0 {
 
 KPqxClassId KPqxObject::ClassId;
 
+namespace {
+
+std::atomic<uint64_t> s_iNextSerial{0};
+
+} // namespace
+
 KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
-    : mManager(pManager)
-    , mName(pName)
+    : mData(KPqxNew<KPqxObjectData>())
 {
+    if (!mData)
+        return;
+    mData->mManager = pManager;
+    mData->mNames.SetInitialName(pName);
+    mData->mSerial = s_iNextSerial++;
+    // A new object counts as loaded and locked once.
+    mData->mFlags = eContentLoaded;
+    mData->mContentLock = 1;
 }
 
-KPqxObject::~KPqxObject() = default;
-
-void KPqxObject::Construct(const KPqxObject *)
+KPqxObject::~KPqxObject()
 {
-    if (RootProperty.GetHandle().GetPage())
-        return;
-    KPqxPropertyHandle lRoot = KPqxPropertyHandle::Create();
+    RootProperty = KPqxProperty();
+    KPqxDelete(mData);
+}
+
+KPqxObject *KPqxCreateOfClass(KPqxSdkManager *pManager, const KPqxClassId &pClassId, const char *pName)
+{
+    return pManager ? pManager->CreateObject(pClassId, pName) : nullptr;
+}
+
+KPqxObject *KPqxCreateOfClass(KPqxObject *pContainer, const KPqxClassId &pClassId, const char *pName)
+{
+    KPqxSdkManager *lManager = pContainer ? pContainer->GetPqxSdkManager() : nullptr;
+    return lManager ? lManager->CreateObject(pClassId, pName, pContainer) : nullptr;
+}
+
+KPqxObject *KPqxObject::Create(KPqxSdkManager *pManager, const char *pName)
+{
+    return KPqxCreateOfClass(pManager, ClassId, pName);
+}
+
+KPqxObject *KPqxObject::Create(KPqxObject *pContainer, const char *pName)
+{
+    return KPqxCreateOfClass(pContainer, ClassId, pName);
+}
+
+KPqxObject *KPqxObject::Allocate(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom,
+                                 const char *pFileTypeName, const char *pFileSubTypeName)
+{
+    return KPqxAllocateObject<KPqxObject>(pManager, pName, pFrom, pFileTypeName, pFileSubTypeName);
+}
+
+KPqxSdkManager *KPqxObject::GetPqxSdkManager() const
+{
+    return mData ? mData->mManager : nullptr;
+}
+
+bool KPqxObject::SetRuntimeClassId(const KPqxClassId &pClassId)
+{
+    if (!mData)
+        return false;
+    mData->mRuntimeClassId = pClassId;
+    return true;
+}
+
+KPqxClassId KPqxObject::GetRuntimeClassId() const
+{
+    return mData && mData->mRuntimeClassId.IsValid() ? mData->mRuntimeClassId : GetClassId();
+}
+
+KPqxProperty KPqxObject::GetClassRootProperty() const
+{
+    const KPqxPropertyHandle *lRoot = GetClassId().GetClassRootProperty();
+    return lRoot ? KPqxProperty(*lRoot) : KPqxProperty();
+}
+
+void KPqxObject::SetClassRootProperty(const KPqxProperty &pProperty)
+{
+    if (KPqxPropertyHandle *lRoot = GetClassId().GetClassRootProperty())
+        *lRoot = pProperty.GetHandle();
+}
+
+// ----- construction and destruction -----
+
+bool KPqxObject::Construct(const KPqxObject *pFrom)
+{
+    KPqxClassId lClass = GetClassId();
+    KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty();
+    lClass.IncrementInstanceCount();
+    bool lForceSet = false;
+    KPqxPropertyHandle lRoot;
+    if (pFrom && lClass.Is(pFrom->GetClassId())) {
+        // A reference: every value the object does not set is read from the source.
+        lRoot = KPqxPropertyHandle::Create(pFrom->RootProperty.GetHandle());
+        if (mData && pFrom->mData)
+            mData->mFlags = pFrom->mData->mFlags;
+    } else if (lClassRoot) {
+        if (!lClassRoot->IsValid()) {
+            *lClassRoot = KPqxPropertyHandle::Create(lClass.GetName().BufferConst(), ePqxUndefined);
+            lForceSet = true;
+        }
+        lRoot = KPqxPropertyHandle::Create(*lClassRoot);
+    } else {
+        // An object of a class that was never registered has no class page to share.
+        lRoot = KPqxPropertyHandle::Create();
+    }
     lRoot.SetPqxObject(this);
     RootProperty = KPqxProperty(lRoot);
+    const bool lResult = ConstructProperties(lForceSet);
+    if (lResult && lForceSet)
+        lRoot.PushToTemplate();
+    return lResult;
 }
 
-void KPqxObject::Destroy()
+bool KPqxObject::ConstructProperties(bool)
 {
-    RootProperty.DisconnectAllSrc();
-    RootProperty.DisconnectAllDst();
+    return false;
+}
+
+void KPqxObject::Destruct(bool pRecursive, bool pDependents)
+{
+    KPqxSdkManager *lManager = GetPqxSdkManager();
+    if (!KPqxIsBulkDestruction()) {
+        for (int i = 0; lManager && i < RootProperty.GetSrcObjectCountOfClass(KPqxObject::ClassId);) {
+            KPqxObject *lSource = RootProperty.GetSrcObjectOfClass(KPqxObject::ClassId, i);
+            if (lManager->CanDestroyWithObject(this, lSource, pRecursive))
+                lSource->Destroy(pRecursive, pDependents);
+            else
+                ++i;
+        }
+        RootProperty.DisconnectAllSrc();
+        RootProperty.DisconnectAllDst();
+    }
+    if (mData) {
+        KPqxMemFree(mData->mUserData);
+        mData->mUserData = nullptr;
+        mData->mUserDataCount = 0;
+    }
+    // Only an object that went through its construction step counts as an instance.
     KPqxPropertyHandle lRoot = RootProperty.GetHandle();
+    const bool lConstructed = lRoot.GetPage() != nullptr;
     lRoot.Destroy();
     RootProperty = KPqxProperty();
-    KPqxDelete(this);
+    KPqxClassId lClass = GetClassId();
+    if (lConstructed && lClass.IsValid() && lClass.DecrementInstanceCount() == 0)
+        if (KPqxPropertyHandle *lClassRoot = lClass.GetClassRootProperty(); lClassRoot && lClassRoot->IsValid()) {
+            lClassRoot->Destroy();
+            *lClassRoot = KPqxPropertyHandle();
+        }
+    KPqxDelete(mData);
+    mData = nullptr;
+    KPqxObjectBase::Destruct(pRecursive, pDependents);
+}
+
+void KPqxObject::SetBulkDestruction(bool pOn)
+{
+    KPqxSetBulkDestruction(pOn);
+}
+
+// ----- state -----
+
+uint32_t KPqxObject::GetChangeCount(int) const
+{
+    return mData ? mData->mChangeCounter : 0;
+}
+
+uint32_t KPqxObject::IncrementChangeCount(int pMode)
+{
+    if (pMode == 0 && mData)
+        ++mData->mChangeCounter;
+    return GetChangeCount(pMode);
+}
+
+bool KPqxObject::GetSelected() const
+{
+    return mData && mData->mSelected;
+}
+
+void KPqxObject::SetSelected(bool pSelected)
+{
+    if (mData)
+        mData->mSelected = pSelected ? 1 : 0;
+}
+
+void KPqxObject::SetObjectFlags(uint32_t pMask, bool pOn)
+{
+    if (mData)
+        mData->mFlags = pOn ? mData->mFlags | pMask : mData->mFlags & ~pMask;
+}
+
+bool KPqxObject::GetObjectFlags(uint32_t pMask) const
+{
+    return mData && (mData->mFlags & pMask) != 0;
+}
+
+uint32_t KPqxObject::GetAllObjectFlags() const
+{
+    return mData ? mData->mFlags : 0;
+}
+
+void KPqxObject::SetAllObjectFlags(uint32_t pFlags)
+{
+    if (mData)
+        mData->mFlags = pFlags;
+}
+
+const uint64_t *KPqxObject::GetUniqueId() const
+{
+    return mData ? &mData->mSerial : nullptr;
+}
+
+void KPqxObject::SetUserDataPtr(const uint64_t &pKey, void *pValue)
+{
+    if (!mData)
+        return;
+    for (int i = 0; i < mData->mUserDataCount; ++i)
+        if (mData->mUserData[i].mKey == pKey) {
+            mData->mUserData[i].mValue = pValue;
+            return;
+        }
+    auto *lPairs = static_cast<KPqxObjectData::UserDataPair *>(
+        KPqxMemRealloc(mData->mUserData, sizeof(KPqxObjectData::UserDataPair) * size_t(mData->mUserDataCount + 1)));
+    if (!lPairs)
+        return;
+    mData->mUserData = lPairs;
+    mData->mUserData[mData->mUserDataCount++] = {pKey, pValue};
+}
+
+void *KPqxObject::GetUserDataPtr(const uint64_t &pKey) const
+{
+    for (int i = 0; mData && i < mData->mUserDataCount; ++i)
+        if (mData->mUserData[i].mKey == pKey)
+            return mData->mUserData[i].mValue;
+    return nullptr;
+}
+
+const char *KPqxObject::Localize(const char *pId, const char *pDefault) const
+{
+    if (KPqxSdkManager *lManager = GetPqxSdkManager())
+        return lManager->Localize(pId, pDefault);
+    return pDefault ? pDefault : pId;
+}
+
+KString KPqxObject::GetUrl() const
+{
+    const KPqxProperty lUrl = RootProperty.Find("Url", true);
+    KString lText;
+    if (lUrl.IsValid())
+        lUrl.Get(&lText, ePqxString);
+    return lText;
+}
+
+bool KPqxObject::SetUrl(const char *pUrl)
+{
+    KPqxProperty lUrl = RootProperty.Find("Url", true);
+    if (!lUrl.IsValid())
+        return false;
+    const KString lText(pUrl);
+    lUrl.Set(&lText, ePqxString);
+    return true;
+}
+
+// ----- content -----
+
+bool KPqxObject::ContentWriteTo(KPqxStream &) const
+{
+    return false;
+}
+
+bool KPqxObject::ContentReadFrom(const KPqxStream &)
+{
+    return false;
+}
+
+KPqxPeripheral *KPqxObject::GetPeripheral()
+{
+    KPqxDocument *lDocument = GetDocument();
+    return lDocument ? lDocument->GetPeripheral() : nullptr;
+}
+
+bool KPqxObject::IsContentLoaded() const
+{
+    return GetObjectFlags(eContentLoaded);
+}
+
+int KPqxObject::LoadContent()
+{
+    KPqxPeripheral *lPeripheral = GetPeripheral();
+    if (!lPeripheral)
+        return 0;
+    int lResult = 2;
+    if (!IsContentLoaded()) {
+        if (!lPeripheral->LoadContentOf(this))
+            return 0;
+        lResult = 1;
+    }
+    SetObjectFlags(eContentLoaded, true);
+    IncrementContentLock();
+    return lResult;
+}
+
+int KPqxObject::UnloadContent()
+{
+    KPqxPeripheral *lPeripheral = GetPeripheral();
+    if (!lPeripheral)
+        return 0;
+    if (!IsContentLoaded())
+        return 2;
+    DecrementContentLock();
+    if (IsContentLocked() || !lPeripheral->UnloadContentOf(this))
+        return 0;
+    ContentClear();
+    SetObjectFlags(eContentLoaded, false);
+    return 1;
+}
+
+void KPqxObject::IncrementContentLock()
+{
+    if (mData)
+        ++mData->mContentLock;
+}
+
+void KPqxObject::DecrementContentLock()
+{
+    if (mData && mData->mContentLock > 0)
+        --mData->mContentLock;
+}
+
+bool KPqxObject::IsContentLocked() const
+{
+    return mData && mData->mContentLock > 0;
+}
+
+// ----- notifications and messages -----
+
+bool KPqxObject::ConnectNotify(const KPqxConnectEvent &pEvent)
+{
+    if (pEvent.GetDirection() == 0 && pEvent.GetSrc() == RootProperty && pEvent.GetType() == 2) {
+        if (KPqxDocument *lDocument = pEvent.GetDstDocument())
+            SetDocument(lDocument);
+        else if (KPqxObject *lOwner = pEvent.GetDstObject())
+            if (KPqxDocument *lOwnerDocument = lOwner->GetDocument())
+                SetDocument(lOwnerDocument);
+    }
+    if (pEvent.GetType() == 1 || pEvent.GetType() == 4)
+        IncrementChangeCount(0);
+    return true;
 }
 
 bool KPqxObject::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
-    if (pKind == KPqxProperty::eValueSet)
-        Emitter.Emit(KPqxObjectPropertyChanged(pProperty));
+    if (pKind != KPqxProperty::eValueSet)
+        return true;
+    IncrementChangeCount(0);
+    Emitter.Emit(KPqxObjectPropertyChanged(pProperty));
     return true;
 }
 
-bool KPqxObject::ConnectNotify(const KPqxConnectEvent &)
+void KPqxObject::ReportMessage(KPqxEventBase *pMessage) const
 {
-    return true;
+    if (KPqxSdkManager *lManager = GetPqxSdkManager(); lManager && pMessage)
+        if (KPqxMessageSink *lSink = lManager->GetMessageSink())
+            lSink->Emit(*pMessage);
+    KPqxDelete(pMessage);
 }
 
 } // namespace pqxsdk_2012_0

@@ -1,65 +1,240 @@
 #pragma once
 /// \file KPqxObject.h
-/// The base of every SDK object: its root property, which stands for the object in connections,
-/// its name and manager, its class, and the two questions it answers about its properties and
-/// connections. An object is made with `KPqxNew` and ended only through `Destroy`.
+/// The base of every object a manager makes. An object keeps all its data in the properties
+/// below its root property, which also stands for the object in connections: an object that
+/// is a source of another's root property is its member, child or dependent. The first object
+/// of a class defines the class's properties on a class page; later objects hold only their
+/// own values on pages instanced from it. Objects are made only by their manager and ended
+/// only through `Destroy`.
+///
+/// The virtual operations, in slot order: those of `KPqxObjectBase` (1 `GetClassId`,
+/// 2 `Destroy`, 3 `GetPqxSdkManager`, 4 `Is`, 5 `IsRuntime`, 6 `SetRuntimeClassId`,
+/// 7 `GetRuntimeClassId`, 8 `IsRuntimeClass`, 9 the destructor, 10 a hook, 11 `Destruct`), then
+/// 12 `Clone`, 13 `GetChangeCount`, 14 `ContentWriteTo`, 15 `ContentReadFrom`, 16 `GetSelected`,
+/// 17 `SetSelected`, 18 `Localize`, 19 `GetUrl`, 20 `SetUrl`, 21 `Copy`, 22 `ContentClear`,
+/// 23 `GetPeripheral`, 24 `IsEquivalent`, 25 `GetTypeName`, 26 `GetTypeFlags`, 27 `SetDocument`,
+/// 28 `Construct`, 29 `ConstructProperties`, 30 `ConnectNotify`, 31 `IncrementChangeCount`,
+/// 32 `PropertyNotify`.
 
+#include "core/memory/KPqxArray.h"
 #include "core/memory/KPqxMemory.h"
-#include "core/objects/KPqxClassId.h"
+#include "core/objects/KPqxObjectBase.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/string/KString.h"
-#include "system/KPqxEvents.h"
+#include "core/string/KStringList.h"
+
+#include <cstdint>
 
 namespace pqxsdk_2012_0 {
 
-class KPqxSdkManager;
+class KPqxDocument;
+class KPqxPeripheral;
+class KPqxScene;
+class KPqxStream;
+struct KPqxObjectData;
 
-class KPqxObject
+class KPqxObject : public KPqxObjectBase
 {
 public:
-    /// The class record of every object; empty until the class is registered.
     static KPqxClassId ClassId;
+    /// Flag bits of the object.
+    enum : uint32_t
+    {
+        eLeftOutByWriters = 0x1,
+        eContentLoaded = 0x100000
+    };
 
     KPqxObject(KPqxSdkManager *pManager, const char *pName);
-    KPqxObject(const KPqxObject &) = delete;
-    KPqxObject &operator=(const KPqxObject &) = delete;
 
-    /// Gives the object a page of its own (when it has none) with the object as its owner.
-    virtual void Construct(const KPqxObject *pFrom);
-    /// Disconnects the root property's connections with the protocol, ends the page and the
-    /// object, and gives its memory back.
-    virtual void Destroy();
+    /// Made by the manager: the second form also connects the object to the container.
+    static KPqxObject *Create(KPqxSdkManager *pManager, const char *pName);
+    static KPqxObject *Create(KPqxObject *pContainer, const char *pName);
+    /// The class's factory: the object in SDK memory, then its construction step; null when
+    /// either the block or the object's own record could not be had.
+    static KPqxObject *Allocate(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom,
+                                const char *pFileTypeName, const char *pFileSubTypeName);
 
-    KString GetName() const { return mName; }
-    void SetName(const char *pName) { mName = pName; }
-    KPqxSdkManager *GetPqxSdkManager() const { return mManager; }
+    KPqxClassId GetClassId() const override { return ClassId; }
+    KPqxSdkManager *GetPqxSdkManager() const override;
+    bool SetRuntimeClassId(const KPqxClassId &pClassId) override;
+    KPqxClassId GetRuntimeClassId() const override;
 
-    virtual KPqxClassId GetClassId() const { return ClassId; }
-    void SetRuntimeClassId(const KPqxClassId &pClassId) { mRuntimeClassId = pClassId; }
-    KPqxClassId GetRuntimeClassId() const { return mRuntimeClassId; }
-    bool Is(const KPqxClassId &pClassId) const { return GetClassId().Is(pClassId); }
-    bool IsRuntime(const KPqxClassId &pClassId) const { return mRuntimeClassId.Is(pClassId); }
-
-    /// Asked before a property is written (kind 0) or read (kind 2), and told after a write
-    /// (kind 1), which it announces through its emitter as a property change; false refuses.
-    virtual bool PropertyNotify(int pKind, KPqxProperty &pProperty);
-    /// Asked and told around every connection of its properties; false refuses a request.
+    virtual KPqxObject *Clone(int pCloneType = 0, KPqxObject *pContainer = nullptr) const;
+    virtual uint32_t GetChangeCount(int pMode = 0) const;
+    virtual bool ContentWriteTo(KPqxStream &pStream) const;
+    virtual bool ContentReadFrom(const KPqxStream &pStream);
+    virtual bool GetSelected() const;
+    virtual void SetSelected(bool pSelected);
+    virtual const char *Localize(const char *pId, const char *pDefault = nullptr) const;
+    virtual KString GetUrl() const;
+    virtual bool SetUrl(const char *pUrl);
+    virtual KPqxObject &Copy(const KPqxObject &pOther);
+    virtual void ContentClear() {}
+    virtual KPqxPeripheral *GetPeripheral();
+    virtual bool IsEquivalent(const KPqxObject *) const { return false; }
+    virtual const char *GetTypeName() const;
+    virtual KStringList GetTypeFlags() const { return KStringList(); }
+    virtual void SetDocument(KPqxDocument *pDocument);
+    /// The construction step after the constructor, with the clone source or null.
+    virtual bool Construct(const KPqxObject *pFrom);
+    /// Defines the class's properties; sets their defaults when forced or when new.
+    virtual bool ConstructProperties(bool pForceSet);
+    /// Asked and told around every connection of the object's properties; false refuses a request.
     virtual bool ConnectNotify(const KPqxConnectEvent &pEvent);
+    virtual uint32_t IncrementChangeCount(int pMode = 0);
+    /// Asked before a property is written (kind 0) or read (kind 2), and told after a write
+    /// (kind 1), which counts as a change and is announced as a property change.
+    virtual bool PropertyNotify(int pKind, KPqxProperty &pProperty);
+
+    /// A value of true when the object's own record could be made.
+    bool HasData() const { return mData != nullptr; }
+    KPqxProperty GetClassRootProperty() const;
+    void SetClassRootProperty(const KPqxProperty &pProperty);
+
+    // Names.
+    void SetName(const char *pName);
+    const char *GetName() const;
+    KString GetNameString() const;
+    void SetInitialName(const char *pName);
+    const char *GetInitialName() const;
+    void SetNameSpace(const KString &pNameSpace);
+    KString GetNameSpace() const;
+    /// Each part made with `KPqxNew`; the caller ends them with `KPqxDelete`.
+    KPqxArray<KString *> GetNameSpaceArray(char pSeparator) const;
+    KString GetNameWithoutNameSpace() const;
+    KString GetNameSpacePrefix() const;
+    KString GetNameWithPrefix() const;
+    static KString StripPrefix(const KString &pName);
+    static KString StripPrefix(const char *pName);
+    static KString StripPrefixAtLastColon(const char *pName);
+    static KString ReplacePrefix(const char *pName, const char *pPrefix);
+
+    // Flags, serial and user data.
+    void SetObjectFlags(uint32_t pMask, bool pOn);
+    bool GetObjectFlags(uint32_t pMask) const;
+    uint32_t GetAllObjectFlags() const;
+    void SetAllObjectFlags(uint32_t pFlags);
+    const uint64_t *GetUniqueId() const;
+    void SetUserDataPtr(const uint64_t &pKey, void *pValue);
+    void *GetUserDataPtr(const uint64_t &pKey) const;
+
+    // Content: 0 failed, 1 done now, 2 nothing to do.
+    bool IsContentLoaded() const;
+    int LoadContent();
+    int UnloadContent();
+    void IncrementContentLock();
+    void DecrementContentLock();
+    bool IsContentLocked() const;
+
+    // The root property and its connections.
+    KPqxProperty &GetRootProperty() { return RootProperty; }
+    const KPqxProperty &GetRootProperty() const { return RootProperty; }
+    KPqxProperty FindProperty(const char *pName, bool pCaseSensitive = true) const;
+    KPqxProperty FindProperty(const char *pName, const KPqxDataType &pDataType, bool pCaseSensitive = true) const;
+    KPqxProperty FindPropertyHierarchical(const char *pName, bool pCaseSensitive = true) const;
+    KPqxProperty GetFirstProperty() const;
+    KPqxProperty GetNextProperty(const KPqxProperty &pProperty) const;
+    int GetPropertyCount() const;
+    KPqxProperty FindPropertyOfType(const char *pName, const KPqxDataType &pDataType, bool pCaseSensitive = true) const;
+    int GetSrcObjectCount() const;
+    KPqxObject *GetSrcObject(int pIndex = 0) const;
+    KPqxObject *FindSrcObjectOfClass(const KPqxClassId &pClassId, const char *pName, int pStartIndex = 0) const;
+    bool DisconnectAllSrcObject();
+    bool DisconnectAllDstObject();
+    bool IsConnectedDstObject(const KPqxObject *pObject) const;
+    KPqxProperty GetDstProperty(int pIndex) const;
+    /// Empties both connection lists of the root without telling either side.
+    void ResetRootConnections();
+
+    // References between objects.
+    bool IsReferencing() const;
+    KPqxObject *GetReferencedObject() const;
+    int GetReferencingObjectCount() const;
+    KPqxObject *GetReferencingObject(int pIndex) const;
+    bool IsReferenced() const;
+
+    // Documents.
+    KPqxDocument *GetDocument() const;
+    KPqxDocument *GetRootDocument() const;
+    KPqxScene *GetScene() const;
+    KPqxObject *GetLibrary() const;
+
+    // Implementations.
+    /// Matches the implementations a count or a look-up takes.
+    class ImplementationFilter
+    {
+    public:
+        virtual ~ImplementationFilter() = default;
+        virtual bool Match(const KPqxObject *pImplementation) const = 0;
+    };
+    bool AddImplementation(KPqxObject *pImplementation);
+    bool RemoveImplementation(KPqxObject *pImplementation);
+    bool SetDefaultImplementation(KPqxObject *pImplementation);
+    KPqxObject *GetDefaultImplementation() const;
+    bool HasDefaultImplementation() const;
+    int GetImplementationCount(const ImplementationFilter *pFilter = nullptr) const;
+    KPqxObject *GetImplementation(int pIndex, const ImplementationFilter *pFilter = nullptr) const;
+
+    // Copies and comparison.
+    bool IsCopyableFrom(const KPqxObject &pOther) const;
+    /// Copies the values of the source's properties below the destination, creating what it
+    /// lacks; reference values stay behind.
+    static void CopyPropertyValues(const KPqxProperty &pDestination, const KPqxProperty &pSource);
+    static void CopyPropertyValues(KPqxObject *pDestination, const KPqxObject *pSource);
+    bool operator==(const KPqxObject &pOther) const;
+    bool operator!=(const KPqxObject &pOther) const { return !(*this == pOther); }
+
+    /// Hands the message to the manager's sink, then ends it (made with `KPqxNew`).
+    void ReportMessage(KPqxEventBase *pMessage) const;
+    /// The process-wide flag under which whole scenes end without disconnecting one by one.
+    static void SetBulkDestruction(bool pOn);
 
     KPqxProperty RootProperty;
-    /// The listeners of the object's events.
-    KPqxEmitter Emitter;
 
 protected:
-    virtual ~KPqxObject();
+    ~KPqxObject() override;
+    void Destruct(bool pRecursive, bool pDependents) override;
 
-private:
     template <typename T>
     friend void KPqxDelete(T *);
 
-    KPqxSdkManager *mManager;
-    KString mName;
-    KPqxClassId mRuntimeClassId;
+private:
+    KPqxObjectData *mData = nullptr;
 };
+
+/// An object of the class from the manager, or from the container's manager and connected as
+/// a source of the container; null without a manager or container.
+KPqxObject *KPqxCreateOfClass(KPqxSdkManager *pManager, const KPqxClassId &pClassId, const char *pName);
+KPqxObject *KPqxCreateOfClass(KPqxObject *pContainer, const KPqxClassId &pClassId, const char *pName);
+
+/// The factory every class of the plain pattern registers: the object in SDK memory with
+/// (manager, name), null when that fails or the object's record is missing, then its
+/// construction step.
+template <typename T>
+KPqxObject *KPqxAllocateObject(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom, const char *,
+                               const char *)
+{
+    T *lObject = KPqxNew<T>(pManager, pName);
+    if (!lObject)
+        return nullptr;
+    if (!lObject->HasData()) {
+        lObject->Destroy();
+        return nullptr;
+    }
+    lObject->Construct(pFrom);
+    return lObject;
+}
+
+/// The object when it is of the class T, else null.
+template <typename T>
+T *KPqxCast(KPqxObjectBase *pObject)
+{
+    return pObject && pObject->Is(T::ClassId) ? static_cast<T *>(pObject) : nullptr;
+}
+template <typename T>
+const T *KPqxCast(const KPqxObjectBase *pObject)
+{
+    return pObject && pObject->Is(T::ClassId) ? static_cast<const T *>(pObject) : nullptr;
+}
 
 } // namespace pqxsdk_2012_0

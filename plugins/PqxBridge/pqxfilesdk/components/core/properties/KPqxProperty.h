@@ -18,6 +18,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxCriteria;
+class KPqxDocument;
 class KPqxObject;
 
 class KPqxProperty
@@ -312,7 +313,11 @@ struct KPqxConnectEvent
     int GetDirection() const { return mDirection; }
     const KPqxProperty &GetSrc() const { return mSrc; }
     const KPqxProperty &GetDst() const { return mDst; }
-    KPqxObject *GetDstObject() const { return mDst.GetPqxObject(); }
+    /// The owner of the destination when the destination is its root property and the owner
+    /// is a document, else null.
+    KPqxDocument *GetDstDocument() const;
+    /// The same for any object.
+    KPqxObject *GetDstObject() const;
 
     int mKind;
     int mDirection;

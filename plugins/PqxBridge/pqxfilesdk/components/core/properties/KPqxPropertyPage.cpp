@@ -13,10 +13,11 @@ namespace pqxsdk_2012_0 {
 
 // ----- node pool -----
 
-KPqxNodePool::KPqxNodePool(size_t pElementSize)
-    : mElementSize(pElementSize)
+KPqxNodePool::KPqxNodePool(size_t pElementSize, bool pLazy)
+    : mElementSize(pElementSize < sizeof(void *) ? sizeof(void *) : pElementSize)
 {
-    AddBlock(32);
+    if (!pLazy)
+        AddBlock(32);
 }
 
 KPqxNodePool::~KPqxNodePool()
@@ -47,9 +48,15 @@ bool KPqxNodePool::AddBlock(size_t pElements)
 
 void *KPqxNodePool::Allocate(size_t pCount)
 {
+    if (pCount == 1 && mRecycled) {
+        void *lElement = mRecycled;
+        std::memcpy(&mRecycled, lElement, sizeof(void *));
+        return lElement;
+    }
     const size_t lBytes = pCount * mElementSize;
     if (!mBlocks || size_t(mBlocks->mEnd - mBlocks->mFree) < lBytes) {
-        size_t lGrowth = mTotal / 8;
+        // A lazy pool's first block holds 32, as an eager pool's does.
+        size_t lGrowth = mBlocks ? mTotal / 8 : 32;
         if (lGrowth == 0)
             lGrowth = 2;
         if (pCount > lGrowth)
@@ -62,17 +69,36 @@ void *KPqxNodePool::Allocate(size_t pCount)
     return lElement;
 }
 
+void KPqxNodePool::Recycle(void *pElement)
+{
+    if (!pElement)
+        return;
+    std::memcpy(pElement, &mRecycled, sizeof(void *));
+    mRecycled = pElement;
+}
+
 // ----- construction -----
+
+KPqxPropertyPage::NameItem KPqxPropertyPage::NameItem::Of(int pParentId, const char *pName, int pId)
+{
+    // 32-bit FNV-1a over the bytes of the name.
+    uint32_t lHash = 2166136261u;
+    for (const char *c = pName ? pName : ""; *c; ++c)
+        lHash = (lHash ^ uint8_t(*c)) * 16777619u;
+    return NameItem{pParentId, lHash, pName, pId};
+}
 
 int KPqxPropertyPage::NameOrder::operator()(const NameItem &a, const NameItem &b) const
 {
     if (a.mParentId != b.mParentId)
         return a.mParentId < b.mParentId ? -1 : 1;
+    if (a.mHash != b.mHash)
+        return a.mHash < b.mHash ? -1 : 1;
     return std::strcmp(a.mName ? a.mName : "", b.mName ? b.mName : "");
 }
 
 KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
-    : mPool(sizeof(EntryMap::RecordType))
+    : mPool(sizeof(EntryMap::RecordType), true)
     , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
 {
     if (!pTemplate) {
@@ -80,21 +106,21 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
         return;
     }
     mTemplate = pTemplate;
-    pTemplate->mInstances.Add(this);
+    mInstanceIndex = pTemplate->mInstances.Add(this);
     mIdCounter = pTemplate->mIdCounter;
     if (mIdCounter)
         ++mIdCounter->mRefCount;
 }
 
 KPqxPropertyPage::KPqxPropertyPage(const char *pName, EPqxType pType)
-    : mPool(sizeof(EntryMap::RecordType))
+    : mPool(sizeof(EntryMap::RecordType), true)
     , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
 {
     Construct(pName, pType, nullptr);
 }
 
 KPqxPropertyPage::KPqxPropertyPage(const char *pName, KPqxPropertyPage *pDataType)
-    : mPool(sizeof(EntryMap::RecordType))
+    : mPool(sizeof(EntryMap::RecordType), true)
     , mEntries(EntryOrder(), KPqxPoolAllocator(&mPool))
 {
     Construct(pName, ePqxUndefined, pDataType);
@@ -119,13 +145,13 @@ KPqxPropertyPage::~KPqxPropertyPage()
     for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
-    if (mTemplate) {
+    if (mTemplate && mInstanceIndex >= 0) {
+        // The last instance takes this one's place, so leaving costs the same for any count.
         KPqxArray<KPqxPropertyPage *> &lList = mTemplate->mInstances;
-        const int lAt = lList.Find(this);
-        if (lAt >= 0) {
-            lList.SetAt(lAt, lList.GetLast());
-            lList.RemoveLast();
-        }
+        KPqxPropertyPage *lLast = lList.GetLast();
+        lList.SetAt(mInstanceIndex, lLast);
+        lLast->mInstanceIndex = mInstanceIndex;
+        lList.RemoveLast();
     }
     if (mIdCounter && --mIdCounter->mRefCount == 0)
         KPqxDelete(mIdCounter);
@@ -179,7 +205,7 @@ int KPqxPropertyPage::OwnLargestId() const
 void KPqxPropertyPage::IndexName(int pParentId, const char *pName, int pId)
 {
     if (pName)
-        mNameIndex.Insert(NameItem{pParentId, pName, pId});
+        mNameIndex.Insert(NameItem::Of(pParentId, pName, pId));
 }
 
 int KPqxPropertyPage::AddEntry(int pParentId, KPqxPropertyDefinition *pDefinition, KPqxPropertyValue *pValue,
@@ -321,7 +347,7 @@ void KPqxPropertyPage::UnindexName(int pId, const KPqxPropertyEntry &pEntry)
 {
     if (mNameIndex.Empty() || !pEntry.mDefinition)
         return;
-    const NameItem lKey{pEntry.mParentId, pEntry.mDefinition->mName, pId};
+    const NameItem lKey = NameItem::Of(pEntry.mParentId, pEntry.mDefinition->mName, pId);
     const auto *lNode = mNameIndex.Find(lKey);
     if (!lNode || lNode->GetValue().mId != pId)
         return;
@@ -451,11 +477,13 @@ int KPqxPropertyPage::Find(int pParentId, const char *pName, const KPqxPropertyP
     if (!pName)
         return -1;
     if (!mNameIndex.Empty()) {
-        const auto *lNode = mNameIndex.Find(NameItem{pParentId, pName, -1});
+        const auto *lNode = mNameIndex.Find(NameItem::Of(pParentId, pName, -1));
         if (lNode) {
             const int lId = lNode->GetValue().mId;
+            if (!pDataType)
+                return lId;
             const KPqxPropertyDefinition *lDefinition = GetDefinition(lId);
-            if (!pDataType || (lDefinition && lDefinition->mDataType == pDataType))
+            if (lDefinition && lDefinition->mDataType == pDataType)
                 return lId;
         } else if (pCaseSensitive) {
             return -1;

@@ -18,18 +18,20 @@ namespace pqxsdk_2012_0 {
 class KPqxCriteria;
 class KPqxObject;
 
-/// Tree records for one page's entry map, from blocks the page owns: the first block holds 32,
-/// each later one an eighth of all made so far (at least 2, or the request when larger).
-/// Released records stay until the page ends.
+/// Tree records for one page, from blocks the page owns: the first block holds 32 (made at
+/// construction, or at the first request for a lazy pool), each later one an eighth of all made
+/// so far (at least 2, or the request when larger). Records stay until the page ends; a record
+/// given back with `Recycle` serves the next single request.
 class KPqxNodePool
 {
 public:
-    explicit KPqxNodePool(size_t pElementSize);
+    explicit KPqxNodePool(size_t pElementSize, bool pLazy = false);
     KPqxNodePool(const KPqxNodePool &) = delete;
     KPqxNodePool &operator=(const KPqxNodePool &) = delete;
     ~KPqxNodePool();
 
     void *Allocate(size_t pCount = 1);
+    void Recycle(void *pElement);
     size_t GetTotal() const { return mTotal; }
 
 private:
@@ -44,6 +46,7 @@ private:
     size_t mElementSize;
     Block *mBlocks = nullptr;
     size_t mTotal = 0;
+    void *mRecycled = nullptr;
 };
 
 /// The entry map's allocator: one record at a time from the page's pool; releasing does nothing.
@@ -62,6 +65,27 @@ private:
     KPqxNodePool *mPool = nullptr;
 };
 
+/// The name index's allocator: records from the page's name pool, given back for reuse, since
+/// the index is built and cleared again for every bracket of look-ups.
+class KPqxRecyclingAllocator
+{
+public:
+    explicit KPqxRecyclingAllocator(size_t) {}
+    explicit KPqxRecyclingAllocator(KPqxNodePool *pPool)
+        : mPool(pPool)
+    {
+    }
+    void *AllocateRecords(size_t pCount = 1) const { return mPool ? mPool->Allocate(pCount) : nullptr; }
+    void FreeMemory(void *pRecord) const
+    {
+        if (mPool)
+            mPool->Recycle(pRecord);
+    }
+
+private:
+    KPqxNodePool *mPool = nullptr;
+};
+
 class KPqxPropertyPage
 {
 public:
@@ -75,18 +99,22 @@ public:
         int operator()(const EntryItem &a, const EntryItem &b) const { return a.mId < b.mId ? -1 : a.mId > b.mId; }
         int operator()(const EntryItem &a, int b) const { return a.mId < b ? -1 : a.mId > b; }
     };
+    /// A name index key: the parent, a hash of the name that orders most keys without
+    /// reading their texts, then the name itself.
     struct NameItem
     {
         int mParentId;
+        uint32_t mHash;
         const char *mName;
         int mId;
+        static NameItem Of(int pParentId, const char *pName, int pId);
     };
     struct NameOrder
     {
         int operator()(const NameItem &a, const NameItem &b) const;
     };
     using EntryMap = KPqxRedBlackTree<EntryItem, EntryOrder, KPqxPoolAllocator>;
-    using NameIndex = KPqxRedBlackTree<NameItem, NameOrder>;
+    using NameIndex = KPqxRedBlackTree<NameItem, NameOrder, KPqxRecyclingAllocator>;
 
     /// An instance of the template, or, without one, a page with an unnamed root of type 0.
     explicit KPqxPropertyPage(KPqxPropertyPage *pTemplate = nullptr);
@@ -227,10 +255,13 @@ private:
     KPqxNodePool mPool;
     EntryMap mEntries;
     KPqxPropertyPage *mTemplate = nullptr;
+    /// Where this page stands in its template's instances, -1 when it is not listed there.
+    int mInstanceIndex = -1;
     KPqxArray<KPqxPropertyPage *> mInstances;
     KPqxObject *mOwner = nullptr;
     uint32_t mNameIndexUses = 0;
-    NameIndex mNameIndex;
+    KPqxNodePool mNamePool{sizeof(NameIndex::RecordType), true};
+    NameIndex mNameIndex{NameOrder(), KPqxRecyclingAllocator(&mNamePool)};
     struct IdCounter
     {
         int mRefCount;

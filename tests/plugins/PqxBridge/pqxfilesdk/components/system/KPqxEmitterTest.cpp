@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -62,6 +64,77 @@ TEST_F(KPqxEmitter, EventsReachTheListenersOfTheirTypeInOrder)
     lObject->Emitter.Emit(OtherEvent());
     EXPECT_EQ(lHeard.back(), "other");
     lObject->Destroy();
+}
+
+class ThreadEvent : public KPqxEvent<ThreadEvent>
+{
+public:
+    const char *GetEventName() const override { return GetStaticName(); }
+    static const char *GetStaticName() { return "ThreadEvent"; }
+};
+
+TEST_F(KPqxEmitter, EightThreadsAskingForANewTypeGetOneId)
+{
+    std::atomic<bool> lGo{false};
+    std::vector<int> lIds(8, 0);
+    std::vector<std::thread> lThreads;
+    for (int t = 0; t < 8; ++t)
+        lThreads.emplace_back([&lGo, &lIds, t] {
+            while (!lGo.load())
+                std::this_thread::yield();
+            lIds[size_t(t)] = ThreadEvent::GetStaticTypeId();
+        });
+    lGo = true;
+    for (std::thread &lThread : lThreads)
+        lThread.join();
+    EXPECT_NE(lIds[0], 0);
+    for (int lId : lIds)
+        EXPECT_EQ(lId, lIds[0]);
+    EXPECT_EQ(KPqxEventTypeRegistry::GetTypeId("ThreadEvent"), lIds[0]);
+}
+
+/// A listener that, when called, detaches the listeners it was told to, itself included.
+class Detaching : public KPqxEventListener
+{
+public:
+    Detaching(pqxsdk_2012_0::KPqxEmitter *pEmitter, std::vector<std::string> *pLog, const char *pName)
+        : mEmitter(pEmitter)
+        , mLog(pLog)
+        , mName(pName)
+    {
+    }
+    int GetHandlerEventType() const override { return OtherEvent::GetStaticTypeId(); }
+    void HandleEvent(const KPqxEventBase &) override
+    {
+        mLog->push_back(mName);
+        for (KPqxEventListener *lListener : mDetach)
+            mEmitter->Detach(lListener);
+        mDetach.clear();
+    }
+    std::vector<KPqxEventListener *> mDetach;
+
+private:
+    pqxsdk_2012_0::KPqxEmitter *mEmitter;
+    std::vector<std::string> *mLog;
+    std::string mName;
+};
+
+TEST_F(KPqxEmitter, AHandlerMayDetachItselfAndTheNextListener)
+{
+    pqxsdk_2012_0::KPqxEmitter lEmitter;
+    std::vector<std::string> lLog;
+    auto *lFirst = KPqxNew<Detaching>(&lEmitter, &lLog, "first");
+    auto *lSecond = KPqxNew<Detaching>(&lEmitter, &lLog, "second");
+    auto *lThird = KPqxNew<Detaching>(&lEmitter, &lLog, "third");
+    for (Detaching *lListener : {lFirst, lSecond, lThird})
+        ASSERT_TRUE(lEmitter.Attach(lListener));
+    lFirst->mDetach = {lFirst, lSecond};
+    lEmitter.Emit(OtherEvent());
+    EXPECT_EQ(lLog, (std::vector<std::string>{"first", "third"})) << "a detached listener is not called";
+    EXPECT_EQ(lEmitter.GetListenerCount(), 1);
+    lEmitter.Emit(OtherEvent());
+    EXPECT_EQ(lLog.back(), "third");
+    EXPECT_EQ(lLog.size(), 3u);
 }
 
 } // namespace pqx_emitter_test

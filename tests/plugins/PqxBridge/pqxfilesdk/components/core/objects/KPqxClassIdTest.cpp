@@ -42,7 +42,7 @@ TEST(KPqxClassId, EmptyIdsInheritanceAndCreation)
     EXPECT_TRUE(lDerived.SetAllocator(&MakeObject));
     KPqxObject *lObject = lDerived.Create(nullptr, "made", nullptr);
     ASSERT_NE(lObject, nullptr);
-    EXPECT_EQ(lObject->GetName(), "made");
+    EXPECT_STREQ(lObject->GetName(), "made");
     lObject->Construct(nullptr);
     lObject->Destroy();
     EXPECT_EQ(lDerived.IncrementInstanceCount(), 1);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -293,6 +294,55 @@ TEST_F(KPqxPropertyPage, TheNodePoolGrowsByAnEighth)
     EXPECT_GT(Counts().mAllocs, lBefore);
     KPqxStringPoolDestroy();
     EXPECT_EQ(Counts().mLive, 0);
+}
+
+TEST_F(KPqxPropertyPage, NameIndexBracketsReuseTheirRecords)
+{
+    Page lPage;
+    std::vector<std::string> lNames;
+    for (int i = 0; i < 500; ++i)
+        lNames.push_back("child" + std::to_string(i));
+    std::vector<int> lIds;
+    for (const std::string &lName : lNames)
+        lIds.push_back(lPage.Add(0, lName.c_str(), ePqxInt));
+
+    size_t lFirstBracket = 0;
+    for (int lRound = 0; lRound < 4; ++lRound) {
+        const size_t lBefore = Counts().mAllocs;
+        lPage.BuildNameIndex();
+        for (size_t i = 0; i < lNames.size(); i += 37)
+            EXPECT_EQ(lPage.Find(0, lNames[i].c_str(), nullptr, true), lIds[i]) << lRound;
+        EXPECT_EQ(lPage.Find(0, "child500", nullptr, true), -1) << lRound;
+        lPage.SetNameIndexUseCount(0);
+        lPage.ClearNameIndex();
+        const size_t lMade = Counts().mAllocs - lBefore;
+        if (lRound == 0) {
+            lFirstBracket = lMade;
+            EXPECT_LT(lFirstBracket, lNames.size() / 4) << "index records come in blocks";
+        } else {
+            EXPECT_EQ(lMade, 0u) << "bracket " << lRound << " reuses the records of the first";
+        }
+    }
+    EXPECT_GT(lFirstBracket, 0u);
+}
+
+TEST_F(KPqxPropertyPage, NameIndexTellsNamesOfTheSameHashApart)
+{
+    // Pairs of names that the index's hash gives the same value.
+    Page lPage;
+    const char *lNames[] = {"costarring", "liquid", "declinate", "macallums", "altarage", "zinke"};
+    std::vector<int> lIds;
+    for (const char *lName : lNames)
+        lIds.push_back(lPage.Add(0, lName, ePqxInt));
+    lPage.BuildNameIndex();
+    for (size_t i = 0; i < lIds.size(); ++i)
+        EXPECT_EQ(lPage.Find(0, lNames[i], nullptr, true), lIds[i]) << lNames[i];
+    KPqxPropertyEntry *lErased = lPage.GetEntry(lIds[0]);
+    ASSERT_TRUE(lPage.EraseEntry(lIds[0]));
+    ReleasePropertyEntry(lErased);
+    EXPECT_EQ(lPage.Find(0, "costarring", nullptr, true), -1);
+    EXPECT_EQ(lPage.Find(0, "liquid", nullptr, true), lIds[1]) << "erasing one of a pair keeps the other";
+    lPage.ClearNameIndex();
 }
 
 } // namespace pqx_property_page_test

@@ -1,0 +1,103 @@
+// The manager's object lists and class look-ups: destroying many nodes one by one (a search of
+// the lists for each) against the same inside one batch removal (a sort and a merge per list),
+// and finding classes by name and by file type against std::map look-ups on the same keys.
+#include "PqxSdkBench.h"
+
+#include "core/manager/KPqxSdkManager.h"
+#include "core/objects/KPqxObject.h"
+#include "scene/KPqxNode.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace pqxsdk_2012_0;
+using pqxbench::Clock;
+using pqxbench::Since;
+
+namespace {
+
+double DestroyNodes(KPqxSdkManager &pManager, int pCount, bool pInBatch)
+{
+    std::vector<KPqxNode *> aNodes;
+    for (int i = 0; i < pCount; ++i)
+        aNodes.push_back(KPqxNode::Create(&pManager, "node"));
+    const auto t0 = Clock::now();
+    if (pInBatch)
+        pManager.BeginObjectBatchRemoval();
+    for (KPqxNode *pNode : aNodes)
+        pNode->Destroy();
+    if (pInBatch)
+        pManager.EndObjectBatchRemoval();
+    return Since(t0);
+}
+
+// Target: inside a batch at most a tenth of the one-by-one time at 10,000 nodes.
+void DestroyManyNodes(benchmark::State &cState)
+{
+    KPqxSdkManager *pManager = KPqxSdkManager::Create();
+    const int iCount = int(cState.range(0));
+    double fBatch = 0, fOneByOne = 0;
+    for (auto _ : cState) {
+        fOneByOne += DestroyNodes(*pManager, iCount, false);
+        fBatch += DestroyNodes(*pManager, iCount, true);
+    }
+    pqxbench::Report(cState, "batch ms", fBatch, "one-by-one ms", fOneByOne);
+    pManager->Destroy();
+}
+BENCHMARK(DestroyManyNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Target: at most 1.5 times the map's look-ups.
+void FindClasses(benchmark::State &cState)
+{
+    KPqxSdkManager *pManager = KPqxSdkManager::Create();
+    std::vector<std::string> aNames;
+    std::vector<std::pair<std::string, std::string>> aTypes;
+    std::map<std::string, KPqxClassId> cByName;
+    std::map<std::pair<std::string, std::string>, KPqxClassId> cByType;
+    for (KPqxClassId c = pManager->GetNextClass(KPqxClassId()); c.IsValid(); c = pManager->GetNextClass(c)) {
+        aNames.push_back(c.GetName().BufferConst());
+        cByName.emplace(aNames.back(), c);
+        const std::string sType = c.GetPqxFileTypeName(false).BufferConst();
+        if (!sType.empty() && pManager->FindClassByPqxFileType(sType.c_str(), c.GetPqxFileSubTypeName().BufferConst()) == c) {
+            aTypes.emplace_back(sType, c.GetPqxFileSubTypeName().BufferConst());
+            cByType.emplace(aTypes.back(), c);
+        }
+    }
+    constexpr int kRounds = 200;
+    double fSdkNames = 0, fMapNames = 0, fSdkTypes = 0, fMapTypes = 0;
+    long iFound = 0;
+    for (auto _ : cState) {
+        auto t0 = Clock::now();
+        for (int r = 0; r < kRounds; ++r)
+            for (const std::string &s : aNames)
+                iFound += pManager->FindClass(s.c_str()).IsValid();
+        fSdkNames += Since(t0);
+        t0 = Clock::now();
+        for (int r = 0; r < kRounds; ++r)
+            for (const std::string &s : aNames)
+                iFound += cByName.find(s)->second.IsValid();
+        fMapNames += Since(t0);
+        t0 = Clock::now();
+        for (int r = 0; r < kRounds; ++r)
+            for (const auto &t : aTypes)
+                iFound += pManager->FindClassByPqxFileType(t.first.c_str(), t.second.c_str()).IsValid();
+        fSdkTypes += Since(t0);
+        t0 = Clock::now();
+        for (int r = 0; r < kRounds; ++r)
+            for (const auto &t : aTypes)
+                iFound += cByType.find(t)->second.IsValid();
+        fMapTypes += Since(t0);
+    }
+    benchmark::DoNotOptimize(iFound);
+    const double fNames = double(kRounds) * double(aNames.size()), fTypes = double(kRounds) * double(aTypes.size());
+    pqxbench::Report(cState, "name ns", fSdkNames, "map name ns", fMapNames, fNames);
+    cState.counters["type ns"] = 1e9 * fSdkTypes / (double(cState.iterations()) * fTypes);
+    cState.counters["map type ns"] = 1e9 * fMapTypes / (double(cState.iterations()) * fTypes);
+    cState.counters["type sdk/plain"] = fSdkTypes / fMapTypes;
+    pManager->Destroy();
+}
+BENCHMARK(FindClasses)->Iterations(20)->UseRealTime();
+
+} // namespace

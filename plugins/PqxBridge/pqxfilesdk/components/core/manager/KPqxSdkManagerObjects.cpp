@@ -1,0 +1,252 @@
+// Object creation, the manager's object lists, batch removal, mass destruction and the rule of
+// which sources go with a destroyed object.
+#include "core/manager/KPqxSdkManager.h"
+
+#include "core/documents/KPqxDocument.h"
+#include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxDeformerBases.h"
+#include "core/objects/KPqxObject.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxMaterials.h"
+#include "geometry/KPqxNodeAttribute.h"
+#include "geometry/KPqxTexture.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxNode.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
+namespace pqxsdk_2012_0 {
+
+KPqxObject *KPqxSdkManager::CreateObject(const KPqxClassId &pClassId, const char *pName, KPqxObject *pContainer,
+                                         const KPqxObject *pCloneFrom)
+{
+    KPqxObject *lObject = pClassId.Create(this, pName, pCloneFrom);
+    if (!lObject)
+        return nullptr;
+    if (!lObject->Is(KPqxObject::ClassId)) {
+        lObject->Destroy();
+        return nullptr;
+    }
+    lObject->SetRuntimeClassId(pCloneFrom ? pCloneFrom->GetRuntimeClassId() : pClassId);
+    RegisterObject(lObject);
+    if (pContainer)
+        pContainer->RootProperty.ConnectSrcObject(lObject, 0);
+    return lObject;
+}
+
+KPqxObject *KPqxSdkManager::CreateObject(KPqxObject *pContainer, const KPqxClassId &pClassId, const char *pName)
+{
+    return CreateObject(pClassId, pName, pContainer, nullptr);
+}
+
+// ----- lists -----
+
+template <typename Apply>
+void KPqxSdkManager::ForEachList(KPqxObject *pObject, Apply pApply)
+{
+    // Each test made on its own: a scene is in the documents and in the scenes.
+    const KPqxClassId *const lClasses[] = {&KPqxNode::ClassId,     &KPqxTexture::ClassId, &KPqxCluster::ClassId,
+                                           &KPqxDocument::ClassId, &KPqxScene::ClassId,   &KPqxSurfaceMaterial::ClassId};
+    List *const lLists[] = {&mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
+    pApply(mObjects, mPending[0]);
+    for (size_t i = 0; i < std::size(lLists); ++i)
+        if (pObject->Is(*lClasses[i]))
+            pApply(*lLists[i], mPending[i + 1]);
+}
+
+void KPqxSdkManager::RegisterObject(KPqxObjectBase *pObject)
+{
+    if (KPqxObject *lObject = KPqxCast<KPqxObject>(pObject))
+        ForEachList(lObject, [lObject](List &pList, List &) { pList.Add(lObject); });
+}
+
+void KPqxSdkManager::UnregisterObject(KPqxObjectBase *pObject)
+{
+    KPqxObject *lObject = KPqxCast<KPqxObject>(pObject);
+    if (!lObject)
+        return;
+    if (mBatchDepth > 0)
+        ForEachList(lObject, [lObject](List &, List &pPending) { pPending.Add(lObject); });
+    else
+        ForEachList(lObject, [lObject](List &pList, List &) { pList.RemoveIt(lObject); });
+}
+
+void KPqxSdkManager::RegisterObjects(const KPqxArray<KPqxObject *> &pObjects)
+{
+    for (int i = 0; i < pObjects.GetCount(); ++i)
+        RegisterObject(pObjects[i]);
+}
+
+void KPqxSdkManager::UnregisterObjects(const KPqxArray<KPqxObject *> &pObjects)
+{
+    for (int i = 0; i < pObjects.GetCount(); ++i)
+        UnregisterObject(pObjects[i]);
+}
+
+void KPqxSdkManager::BeginObjectBatchRemoval()
+{
+    ++mBatchDepth;
+}
+
+void KPqxSdkManager::EndObjectBatchRemoval()
+{
+    if (mBatchDepth <= 0)
+        return;
+    Flush();
+    --mBatchDepth;
+}
+
+void KPqxSdkManager::Flush()
+{
+    List *const lLists[] = {&mObjects, &mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
+    for (size_t l = 0; l < std::size(lLists); ++l) {
+        List &lList = *lLists[l];
+        List &lPending = mPending[l];
+        if (lPending.GetCount() > 0 && lList.GetCount() > 0) {
+            const auto lByAddress = std::less<KPqxObject *>();
+            std::sort(lList.GetArray(), lList.GetArray() + lList.GetCount(), lByAddress);
+            std::sort(lPending.GetArray(), lPending.GetArray() + lPending.GetCount(), lByAddress);
+            // Each pending entry takes away one entry of its address: an object made during the
+            // batch where a destroyed one lay stays listed.
+            int lKept = 0, p = 0;
+            for (int i = 0; i < lList.GetCount(); ++i) {
+                KPqxObject *lObject = lList[i];
+                while (p < lPending.GetCount() && lByAddress(lPending[p], lObject))
+                    ++p;
+                if (p < lPending.GetCount() && lPending[p] == lObject)
+                    ++p;
+                else
+                    lList[lKept++] = lObject;
+            }
+            while (lList.GetCount() > lKept)
+                lList.RemoveLast();
+        }
+        lPending.Clear();
+    }
+}
+
+int KPqxSdkManager::SuspendBatch()
+{
+    const int lDepth = mBatchDepth;
+    if (lDepth > 0)
+        Flush();
+    mBatchDepth = 0;
+    return lDepth;
+}
+
+void KPqxSdkManager::ResumeBatch(int pDepth)
+{
+    mBatchDepth = pDepth;
+}
+
+void KPqxSdkManager::DestroyAllObjects(const KPqxArray<KPqxClassId> *pKeep, bool)
+{
+    // Destroyed objects must leave the lists at once here, or they would be destroyed twice.
+    const int lBatch = SuspendBatch();
+    for (List *lList : {&mScenes, &mNodes})
+        while (lList->GetCount() > 0)
+            lList->GetAt(0)->Destroy(true, false);
+    const List lPersistent = mPersistent;
+    for (int i = 0; i < lPersistent.GetCount(); ++i)
+        UnregisterObject(lPersistent[i]);
+    while (mDocuments.GetCount() > 0)
+        mDocuments.GetAt(0)->Destroy(true, false);
+    List lKept;
+    for (int k = 0; pKeep && k < pKeep->GetCount(); ++k)
+        for (int i = 0; i < mObjects.GetCount(); ++i)
+            if (mObjects[i]->GetRuntimeClassId() == pKeep->GetAt(k))
+                lKept.Add(mObjects[i]);
+    UnregisterObjects(lKept);
+    while (mObjects.GetCount() > 0)
+        mObjects.GetAt(0)->Destroy(false, false);
+    RegisterObjects(lKept);
+    RegisterObjects(lPersistent);
+    ResumeBatch(lBatch);
+}
+
+bool KPqxSdkManager::CanDestroyWithObject(const KPqxObject *pObject, const KPqxObject *pSource, bool pRecursive) const
+{
+    if (!pObject || !pSource)
+        return false;
+    if (pObject->Is(KPqxNode::ClassId))
+        return (pSource->Is(KPqxNode::ClassId) && pRecursive) ||
+               (pSource->Is(KPqxNodeAttribute::ClassId) &&
+                pSource->RootProperty.GetDstObjectCountOfClass(KPqxNode::ClassId) <= 1) ||
+               pSource->Is(KPqxConstraint::ClassId) || pSource->Is(KPqxDeformer::ClassId);
+    if (pObject->Is(KPqxNodeAttribute::ClassId))
+        return pObject->Is(KPqxGeometry::ClassId) &&
+               (pSource->Is(KPqxDeformer::ClassId) || pSource->Is(KPqxGeometryWeightedMap::ClassId));
+    if (pObject->Is(KPqxDeformer::ClassId))
+        return pObject->Is(KPqxSkin::ClassId) && pSource->Is(KPqxCluster::ClassId);
+    return pObject->Is(KPqxScene::ClassId);
+}
+
+// ----- references and persistent objects -----
+
+int KPqxSdkManager::AddReference(KPqxObject *pReference)
+{
+    mPersistent.Add(pReference);
+    return mReferences.Add(pReference);
+}
+
+bool KPqxSdkManager::RemoveReference(KPqxObject *pReference)
+{
+    return mReferences.RemoveIt(pReference);
+}
+
+bool KPqxSdkManager::RemovePersistentObject(KPqxObject *pObject)
+{
+    return mPersistent.RemoveIt(pObject);
+}
+
+// ----- accessors -----
+
+KPqxNode *KPqxSdkManager::GetNode(int pIndex) const
+{
+    return static_cast<KPqxNode *>(mNodes.GetAt(pIndex));
+}
+
+KPqxDocument *KPqxSdkManager::GetDocument(int pIndex) const
+{
+    return static_cast<KPqxDocument *>(mDocuments.GetAt(pIndex));
+}
+
+KPqxScene *KPqxSdkManager::GetScene(int pIndex) const
+{
+    return static_cast<KPqxScene *>(mScenes.GetAt(pIndex));
+}
+
+int KPqxGetNodeCount(const KPqxSdkManager *pManager)
+{
+    return pManager ? pManager->GetNodeCount() : 0;
+}
+
+KPqxNode *KPqxGetNode(const KPqxSdkManager *pManager, int pIndex)
+{
+    return pManager ? pManager->GetNode(pIndex) : nullptr;
+}
+
+int KPqxGetSceneCount(const KPqxSdkManager *pManager)
+{
+    return pManager ? pManager->GetSceneCount() : 0;
+}
+
+KPqxScene *KPqxGetScene(const KPqxSdkManager *pManager, int pIndex)
+{
+    return pManager ? pManager->GetScene(pIndex) : nullptr;
+}
+
+int KPqxGetDocumentCount(const KPqxSdkManager *pManager)
+{
+    return pManager ? pManager->GetDocumentCount() : 0;
+}
+
+KPqxDocument *KPqxGetDocument(const KPqxSdkManager *pManager, int pIndex)
+{
+    return pManager ? pManager->GetDocument(pIndex) : nullptr;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,306 @@
+#include "core/math/KPqxMatrix.h"
+
+#include "core/math/KPqxMathFunctions.h"
+#include "core/math/KPqxQuaternion.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+// The axis triples of the ordered rotations, by index.
+constexpr int kAxes[12][3] = {{0, 1, 2}, {0, 1, 2}, {0, 2, 1}, {0, 2, 1}, {1, 2, 0}, {1, 2, 0},
+                              {1, 0, 2}, {1, 0, 2}, {2, 0, 1}, {2, 0, 1}, {2, 1, 0}, {2, 1, 0}};
+
+} // namespace
+
+const int *KPqxOrderAxes(int pIndex)
+{
+    return kAxes[pIndex >= 0 && pIndex < 12 ? pIndex : 0];
+}
+
+KPqxMatrix::KPqxMatrix(const pqxDouble44 &pValue)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            mRows[r][c] = pValue[r][c];
+}
+
+pqxDouble44 KPqxMatrix::ToValue() const
+{
+    pqxDouble44 lValue;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            lValue[r][c] = mRows[r][c];
+    return lValue;
+}
+
+KPqxMatrix &KPqxMatrix::SetIdentity()
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            mRows[r][c] = r == c ? 1.0 : 0.0;
+    return *this;
+}
+
+bool KPqxMatrix::IsEqualTo(const KPqxMatrix &pOther) const
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!(mRows[r][c] == pOther.mRows[r][c]))
+                return false;
+    return true;
+}
+
+double KPqxMatrix::Determinant() const
+{
+    const auto &m = mRows;
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+void KPqxMatrix::Transpose(const KPqxMatrix &pSource)
+{
+    const KPqxMatrix lSource = pSource;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            mRows[r][c] = lSource.mRows[c][r];
+}
+
+KPqxMatrix KPqxMatrix::Transposed() const
+{
+    KPqxMatrix lResult;
+    lResult.Transpose(*this);
+    return lResult;
+}
+
+void KPqxMatrix::ScaleRows(const KPqxMatrix &pSource, const KPqxVector3 &s)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            mRows[r][c] = pSource.mRows[r][c] * s[r];
+}
+
+void KPqxMatrix::SetDiagonal(const KPqxVector3 &s)
+{
+    for (int i = 0; i < 3; ++i)
+        mRows[i][i] = s[i];
+}
+
+KPqxMatrix KPqxMatrix::ScalingMatrix(const KPqxVector3 &s)
+{
+    KPqxMatrix lMatrix;
+    lMatrix.SetDiagonal(s);
+    return lMatrix;
+}
+
+KPqxMatrix &KPqxMatrix::operator*=(double s)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            mRows[r][c] *= s;
+    return *this;
+}
+
+KPqxMatrix &KPqxMatrix::operator/=(double s)
+{
+    return *this *= 1.0 / s;
+}
+
+KPqxMatrix KPqxMatrix::operator*(double s) const
+{
+    KPqxMatrix lResult;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            lResult.mRows[r][c] = mRows[r][c] * s;
+    return lResult;
+}
+
+KPqxMatrix KPqxMatrix::operator/(double s) const
+{
+    return *this * (1.0 / s);
+}
+
+KPqxMatrix KPqxMatrix::operator-() const
+{
+    KPqxMatrix lResult;
+    for (int r = 0; r < 4; ++r)
+        lResult.mRows[r] = -mRows[r];
+    return lResult;
+}
+
+KPqxVector4 KPqxMatrix::ComputeScaling() const
+{
+    KPqxVector4 lScaling(mRows[0].Length(), mRows[1].Length(), mRows[2].Length(), 0.0);
+    if (Determinant() < 0.0)
+        for (int i = 0; i < 3; ++i)
+            lScaling[i] = -lScaling[i];
+    return lScaling;
+}
+
+// ----- rotations -----
+
+void KPqxMatrix::SetQuaternion(const KPqxQuaternion &q)
+{
+    const double x = q[0], y = q[1], z = q[2], w = q[3];
+    const double lSum = x * x + y * y + z * z + w * w;
+    const double s = lSum == 0.0 ? 0.0 : 2.0 / lSum;
+    auto &m = mRows;
+    m[0][0] = 1 - s * (y * y + z * z);
+    m[0][1] = s * (x * y + w * z);
+    m[0][2] = s * (x * z - w * y);
+    m[1][0] = s * (x * y - w * z);
+    m[1][1] = 1 - s * (x * x + z * z);
+    m[1][2] = s * (y * z + w * x);
+    m[2][0] = s * (x * z + w * y);
+    m[2][1] = s * (y * z - w * x);
+    m[2][2] = 1 - s * (x * x + y * y);
+}
+
+void KPqxMatrix::SetEulerXYZ(const KPqxVector4 &pAngles)
+{
+    const double sx = std::sin(pAngles[0] * kPqxDegreesToRadians), cx = std::cos(pAngles[0] * kPqxDegreesToRadians);
+    const double sy = std::sin(pAngles[1] * kPqxDegreesToRadians), cy = std::cos(pAngles[1] * kPqxDegreesToRadians);
+    const double sz = std::sin(pAngles[2] * kPqxDegreesToRadians), cz = std::cos(pAngles[2] * kPqxDegreesToRadians);
+    auto &m = mRows;
+    m[0][0] = cz * cy;
+    m[0][1] = sz * cy;
+    m[0][2] = -sy;
+    m[1][0] = sy * sx * cz - sz * cx;
+    m[1][1] = sy * sx * sz + cz * cx;
+    m[1][2] = cy * sx;
+    m[2][0] = sy * cx * cz + sz * sx;
+    m[2][1] = sy * cx * sz - cz * sx;
+    m[2][2] = cy * cx;
+}
+
+KPqxVector4 KPqxMatrix::GetEulerAngles() const
+{
+    const auto &m = mRows;
+    if (m[0][2] >= 0.999999)
+        return KPqxVector4(KPqxAtan2Degrees(-m[2][1], -m[2][0]), -90.0, 0.0, 0.0);
+    if (m[0][2] <= -0.999999)
+        return KPqxVector4(KPqxAtan2Degrees(m[1][0], m[1][1]), 90.0, 0.0, 0.0);
+    return KPqxVector4(KPqxAtan2Degrees(m[1][2], m[2][2]), -KPqxAsinDegrees(m[0][2]), KPqxAtan2Degrees(m[0][1], m[0][0]),
+                       0.0);
+}
+
+KPqxVector4 KPqxMatrix::GetEulerAnglesNormalized() const
+{
+    KPqxMatrix lRotation = *this;
+    const KPqxVector4 lScaling = ComputeScaling();
+    // A row scaled to nothing stays as it is, so that its zeros do not turn into NaN.
+    // Adding 0 turns a quotient of −0 into 0, so that a mirrored axis reads 180°, not −180°.
+    for (int r = 0; r < 3; ++r)
+        if (lScaling[r] != 0.0)
+            for (int c = 0; c < 3; ++c)
+                lRotation.mRows[r][c] = lRotation.mRows[r][c] / lScaling[r] + 0.0;
+    return lRotation.GetEulerAngles();
+}
+
+void KPqxMatrix::SetEulerXYZNormalized(const KPqxVector4 &pAngles)
+{
+    KPqxMatrix lScratch;
+    lScratch.SetEulerXYZ(pAngles);
+    SetEulerXYZ(lScratch.GetEulerAngles());
+}
+
+void KPqxMatrix::SetEulerRotation(const KPqxVector4 &pAngles)
+{
+    SetIdentity();
+    SetEulerXYZ(pAngles);
+}
+
+void KPqxMatrix::SetEulerOrdered(double a1, double a2, double a3, int pOrder)
+{
+    if (pOrder < 0 || pOrder > 11)
+        pOrder = 0;
+    const double f = (pOrder & 2) ? -kPqxDegreesToRadians : kPqxDegreesToRadians;
+    const double ci = std::cos(a1 * f), si = std::sin(a1 * f);
+    const double cj = std::cos(a2 * f), sj = std::sin(a2 * f);
+    const double ch = std::cos(a3 * f), sh = std::sin(a3 * f);
+    const double cc = ci * ch, cs = ci * sh, sc = si * ch, ss = si * sh;
+    const int *lAxes = KPqxOrderAxes(pOrder);
+    const int i = lAxes[0], j = lAxes[1], k = lAxes[2];
+    auto &m = mRows;
+    if (!(pOrder & 1)) {
+        m[i][i] = cj * ch;
+        m[i][j] = cj * sh;
+        m[i][k] = -sj;
+        m[j][i] = sj * sc - cs;
+        m[j][j] = sj * ss + cc;
+        m[j][k] = cj * si;
+        m[k][i] = sj * cc + ss;
+        m[k][j] = sj * cs - sc;
+        m[k][k] = cj * ci;
+    } else {
+        m[i][i] = cj;
+        m[i][j] = sj * sh;
+        m[i][k] = -sj * ch;
+        m[j][i] = sj * si;
+        m[j][j] = cc - cj * ss;
+        m[j][k] = cj * sc + cs;
+        m[k][i] = sj * ci;
+        m[k][j] = -cj * cs - sc;
+        m[k][k] = cj * cc - ss;
+    }
+}
+
+KPqxVector4 KPqxMatrix::GetEulerOrdered(int pOrder) const
+{
+    if (pOrder < 0 || pOrder > 11)
+        pOrder = 0;
+    const int *lAxes = KPqxOrderAxes(pOrder);
+    const int i = lAxes[0], j = lAxes[1], k = lAxes[2];
+    const auto &m = mRows;
+    double a1, a2, a3;
+    if (pOrder & 1) {
+        const double r = KPqxSqrt(m[k][i] * m[k][i] + m[j][i] * m[j][i]);
+        a2 = KPqxAtan2(r, m[i][i]);
+        if (r > 1.6e-9) {
+            a1 = KPqxAtan2(m[j][i], m[k][i]);
+            a3 = KPqxAtan2(m[i][j], -m[i][k]);
+        } else {
+            a1 = KPqxAtan2(-m[k][j], m[j][j]);
+            a3 = 0.0;
+        }
+    } else {
+        const double r = KPqxSqrt(m[i][i] * m[i][i] + m[i][j] * m[i][j]);
+        a2 = KPqxAtan2(-m[i][k], r);
+        if (r > 1.6e-9) {
+            a1 = KPqxAtan2(m[j][k], m[k][k]);
+            a3 = KPqxAtan2(m[i][j], m[i][i]);
+        } else {
+            a1 = KPqxAtan2(-m[k][j], m[j][j]);
+            a3 = 0.0;
+        }
+    }
+    const double f = (pOrder & 2) ? -kPqxRadiansToDegrees : kPqxRadiansToDegrees;
+    return KPqxVector4(a1 * f, a2 * f, a3 * f, 0.0);
+}
+
+bool KPqxRotationFromDirections(const KPqxVector4 &pPivot, const KPqxVector4 &a, const KPqxVector4 &b,
+                                KPqxVector4 &pAngles)
+{
+    KPqxVector4 u, v;
+    u.SetNormalized(a - pPivot);
+    v.SetNormalized(b - pPivot);
+    const auto lWithin = [](const KPqxVector4 &d) {
+        return KPqxAbs(d[0]) <= 0.001 && KPqxAbs(d[1]) <= 0.001 && KPqxAbs(d[2]) <= 0.001;
+    };
+    if (lWithin(u - v)) {
+        pAngles = KPqxVector4(0, 0, 0, 0);
+        return true;
+    }
+    if (lWithin(u + v)) {
+        pAngles = KPqxVector4(180, 0, 0, 0);
+        return true;
+    }
+    KPqxQuaternion q;
+    q.SetShortestArc(u, v);
+    KPqxMatrix lScratch;
+    lScratch.SetQuaternion(q);
+    pAngles = lScratch.GetEulerAngles();
+    return true;
+}
+
+} // namespace pqxsdk_2012_0

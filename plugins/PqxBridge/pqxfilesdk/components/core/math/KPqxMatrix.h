@@ -1,0 +1,90 @@
+#pragma once
+/// \file KPqxMatrix.h
+/// The SDK's 4×4 double matrix: four `KPqxVector4` rows, element m[r][c] the double 4r + c,
+/// in the row-vector convention (a point is transformed as p·M; rows 0 to 2 are the images of
+/// the axes, row 3 the translation). Angles are in degrees; the X, Y, Z order is Rx·Ry·Rz, the
+/// rotation about X applied to a point first.
+
+#include "core/math/KPqxVector.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxQuaternion;
+
+class KPqxMatrix
+{
+public:
+    /// The identity.
+    KPqxMatrix() { SetIdentity(); }
+    KPqxMatrix(const KPqxMatrix &) = default;
+    KPqxMatrix &operator=(const KPqxMatrix &) = default;
+    /// From the value of a matrix property, and back.
+    explicit KPqxMatrix(const pqxDouble44 &pValue);
+    pqxDouble44 ToValue() const;
+
+    KPqxMatrix &SetIdentity();
+    double *Buffer() { return mRows[0].Buffer(); }
+    const double *Buffer() const { return mRows[0].Buffer(); }
+    double Get(int r, int c) const { return mRows[r][c]; }
+    double &At(int r, int c) { return mRows[r][c]; }
+    KPqxVector4 &operator[](int r) { return mRows[r]; }
+    const KPqxVector4 &operator[](int r) const { return mRows[r]; }
+    KPqxVector4 GetRow(int r) const { return mRows[r]; }
+    KPqxVector4 GetColumn(int c) const { return KPqxVector4(mRows[0][c], mRows[1][c], mRows[2][c], mRows[3][c]); }
+    /// Exact equality of the sixteen values (a NaN equals nothing).
+    bool IsEqualTo(const KPqxMatrix &pOther) const;
+
+    /// Of the 3×3 part.
+    double Determinant() const;
+    /// The determinant of the 3×3 part is not negative.
+    bool IsRightHanded() const { return Determinant() >= 0.0; }
+    /// This matrix becomes the transpose of the source (which may be this matrix).
+    void Transpose(const KPqxMatrix &pSource);
+    KPqxMatrix Transposed() const;
+    /// The source's 3×3 part with row i times s component i; the rest stays.
+    void ScaleRows(const KPqxMatrix &pSource, const KPqxVector3 &s);
+    void SetDiagonal(const KPqxVector3 &s);
+    static KPqxMatrix ScalingMatrix(const KPqxVector3 &s);
+    /// The 3×3 part times (or divided by) the scalar; row 3 and column 3 stay.
+    KPqxMatrix &operator*=(double s);
+    KPqxMatrix &operator/=(double s);
+    /// New matrices of the 3×3 part times (or divided by) the scalar, with no translation.
+    KPqxMatrix operator*(double s) const;
+    KPqxMatrix operator/(double s) const;
+    /// All sixteen values negated.
+    KPqxMatrix operator-() const;
+    /// The lengths of rows 0 to 2, all three negated when the determinant is negative; w = 0.
+    KPqxVector4 ComputeScaling() const;
+
+    // Rotations.
+    /// The 3×3 part from a quaternion of any length (the zero quaternion gives the identity).
+    void SetQuaternion(const KPqxQuaternion &q);
+    /// The 3×3 part as Rx(x)·Ry(y)·Rz(z).
+    void SetEulerXYZ(const KPqxVector4 &pAngles);
+    /// X, Y, Z angles of the 3×3 part, which must be a pure rotation.
+    KPqxVector4 GetEulerAngles() const;
+    /// The same after each row is divided by its signed length (a zero row stays as it is).
+    KPqxVector4 GetEulerAnglesNormalized() const;
+    /// The 3×3 part from the angles as `GetEulerAngles` would give them back.
+    void SetEulerXYZNormalized(const KPqxVector4 &pAngles);
+    /// A pure rotation: no translation, column 3 zero, m33 = 1.
+    void SetEulerRotation(const KPqxVector4 &pAngles);
+    /// The 3×3 part from three angles in the order of the index (0 to 11; other values act as 0).
+    void SetEulerOrdered(double a1, double a2, double a3, int pOrder);
+    void SetEulerOrdered(const KPqxVector4 &pAngles, int pOrder) { SetEulerOrdered(pAngles[0], pAngles[1], pAngles[2], pOrder); }
+    /// The three angles of the 3×3 part in the order of the index; w = 0.
+    KPqxVector4 GetEulerOrdered(int pOrder) const;
+
+protected:
+    KPqxVector4 mRows[4];
+};
+
+/// The axis triple (i, j, k) of an ordered rotation index (that of index 0 outside 0 to 11).
+const int *KPqxOrderAxes(int pIndex);
+
+/// The Euler angles of the rotation that turns the direction from the pivot to A into the
+/// direction from the pivot to B; always true.
+bool KPqxRotationFromDirections(const KPqxVector4 &pPivot, const KPqxVector4 &a, const KPqxVector4 &b,
+                                KPqxVector4 &pAngles);
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,83 @@
+#pragma once
+/// \file KPqxSceneObjects.h
+/// Scene objects beside the hierarchy: settings, caches, containers, selections, generic nodes and the like.
+
+#include "core/documents/KPqxCollection.h"
+#include "core/objects/KPqxObject.h"
+#include "core/objects/KPqxObjectOf.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxExposureControl : public KPqxObjectOf<KPqxExposureControl, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxCache : public KPqxObjectOf<KPqxCache, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxGlobalSettings : public KPqxObjectOf<KPqxGlobalSettings, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxEnvironment : public KPqxObjectOf<KPqxEnvironment, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxSwatchScene : public KPqxObjectOf<KPqxSwatchScene, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxObjectMetaData : public KPqxObjectOf<KPqxObjectMetaData, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxContainer : public KPqxObjectOf<KPqxContainer, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxContainerTemplate : public KPqxObjectOf<KPqxContainerTemplate, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxSelectionSet : public KPqxObjectOf<KPqxSelectionSet, KPqxCollection>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxSelectionNode : public KPqxObjectOf<KPqxSelectionNode, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxGenericNode : public KPqxObjectOf<KPqxGenericNode, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+class KPqxCameraManipulator : public KPqxObjectOf<KPqxCameraManipulator, KPqxObject>
+{
+public:
+    using KPqxObjectOf::KPqxObjectOf;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,216 @@
+// The manager's object lists: registration by class, batch removal by address, mass
+// destruction with kept classes and persistent objects, the dependents rule and references.
+#include "core/manager/KPqxSdkManager.h"
+
+#include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxDeformerBases.h"
+#include "core/objects/KPqxObject.h"
+#include "fileio/KPqxIO.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxFileTexture.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxMaterials.h"
+#include "scene/KPqxConstraints.h"
+#include "scene/KPqxNode.h"
+
+#include "../../../ManagedObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+namespace pqx_object_lists_test {
+
+class KPqxObjectLists : public ManagedObjects
+{
+protected:
+    std::vector<KPqxNode *> Nodes() const
+    {
+        std::vector<KPqxNode *> lNodes;
+        for (int i = 0; i < mManager->GetNodeCount(); ++i)
+            lNodes.push_back(mManager->GetNode(i));
+        return lNodes;
+    }
+};
+
+TEST_F(KPqxObjectLists, ObjectsAreListedByTheirClasses)
+{
+    const int lObjects = mManager->GetObjectCount();
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects + 1);
+    EXPECT_EQ(mManager->GetDocumentCount(), 1);
+    EXPECT_EQ(mManager->GetSceneCount(), 1);
+    EXPECT_EQ(KPqxGetScene(mManager, 0), lScene);
+    KPqxCluster::Create(mManager, "cluster");
+    KPqxFileTexture::Create(mManager, "texture");
+    KPqxSurfacePhong::Create(mManager, "phong");
+    EXPECT_EQ(mManager->GetClusterCount(), 1);
+    EXPECT_EQ(mManager->GetTextureCount(), 1);
+    EXPECT_EQ(mManager->GetSurfaceMaterialCount(), 1) << "a derived material is a material";
+    lScene->Destroy();
+    EXPECT_EQ(mManager->GetDocumentCount(), 0);
+    EXPECT_EQ(mManager->GetSceneCount(), 0);
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects + 3);
+
+    KPqxObject *lSource = mManager->CreateObject(mManager->FindClass("KPqxUIWidgetAngle"), "angle");
+    KPqxObject *lClone = lSource->Clone(1);
+    ASSERT_NE(lClone, nullptr);
+    EXPECT_EQ(lClone->GetRuntimeClassId(), lSource->GetRuntimeClassId()) << "a clone takes its source's run-time class";
+
+    EXPECT_EQ(KPqxGetNodeCount(nullptr), 0);
+    EXPECT_EQ(KPqxGetNode(nullptr, 0), nullptr);
+    EXPECT_EQ(KPqxGetSceneCount(nullptr), 0);
+    EXPECT_EQ(KPqxGetScene(nullptr, 0), nullptr);
+    EXPECT_EQ(KPqxGetDocumentCount(nullptr), 0);
+    EXPECT_EQ(KPqxGetDocument(nullptr, 0), nullptr);
+}
+
+TEST_F(KPqxObjectLists, ABatchRemovesByAddressWhenItEnds)
+{
+    std::vector<KPqxNode *> lMade;
+    for (int i = 0; i < 6; ++i)
+        lMade.push_back(KPqxNode::Create(mManager, "node"));
+    mManager->BeginObjectBatchRemoval();
+    lMade[1]->Destroy();
+    lMade[4]->Destroy();
+    EXPECT_EQ(mManager->GetNodeCount(), 6) << "destroyed nodes stay listed in a batch";
+    mManager->EndObjectBatchRemoval();
+    std::vector<KPqxNode *> lLeft = {lMade[0], lMade[2], lMade[3], lMade[5]};
+    std::sort(lLeft.begin(), lLeft.end(), std::less<KPqxNode *>());
+    EXPECT_EQ(Nodes(), lLeft) << "the others, in ascending address order";
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(Nodes(), lLeft) << "an end without a batch changes nothing";
+}
+
+// Handlers that keep one freed block back and hand it out again, so that an object can be made
+// where a destroyed one lay.
+void *g_pWatched = nullptr;
+void *g_pParked = nullptr;
+size_t g_iParkedSize = 0;
+void *ReusingAlloc(size_t pSize)
+{
+    if (g_pParked && pSize == g_iParkedSize) {
+        void *lBlock = g_pParked;
+        g_pParked = nullptr;
+        return lBlock;
+    }
+    return std::malloc(pSize);
+}
+void ReusingFree(void *pBlock)
+{
+    if (pBlock && pBlock == g_pWatched) {
+        g_pParked = pBlock;
+        g_pWatched = nullptr;
+        return;
+    }
+    std::free(pBlock);
+}
+
+TEST_F(KPqxObjectLists, AnObjectMadeInABatchWhereADestroyedOneLayStaysListed)
+{
+    KPqxNode *lKept = KPqxNode::Create(mManager, "kept");
+    KPqxMemoryHandlers lHandlers = CountingHandlers();
+    lHandlers.mAllocHandler = &ReusingAlloc;
+    lHandlers.mFreeHandler = &ReusingFree;
+    KPqxSetMemoryHandlers(&lHandlers);
+    KPqxNode *lOld = KPqxNode::Create(mManager, "old");
+    g_pWatched = lOld;
+    g_iParkedSize = sizeof(KPqxNode);
+    mManager->BeginObjectBatchRemoval();
+    lOld->Destroy();
+    KPqxNode *lNew = KPqxNode::Create(mManager, "new");
+    ASSERT_EQ(static_cast<void *>(lNew), static_cast<void *>(lOld)) << "the test handlers reuse the block";
+    mManager->EndObjectBatchRemoval();
+    const std::vector<KPqxNode *> lNodes = Nodes();
+    EXPECT_EQ(lNodes.size(), 2u);
+    EXPECT_NE(std::find(lNodes.begin(), lNodes.end(), lNew), lNodes.end());
+    EXPECT_NE(std::find(lNodes.begin(), lNodes.end(), lKept), lNodes.end());
+    lNew->Destroy();
+    const KPqxMemoryHandlers lCounting = CountingHandlers();
+    KPqxSetMemoryHandlers(&lCounting);
+}
+
+TEST_F(KPqxObjectLists, DestroyingAllKeepsTheKeptClassesAndThePersistentObjects)
+{
+    const KPqxClassId lDerivedSettings =
+        mManager->RegisterClass("TestSettings", KPqxIOSettings::ClassId, &KPqxIOSettings::Allocate);
+    KPqxIOSettings *lSettings = KPqxIOSettings::Create(mManager, "IOSRoot");
+    KPqxObject *lDerived = mManager->CreateObject(lDerivedSettings, "derived settings");
+    KPqxObject *lReference = KPqxObject::Create(mManager, "reference");
+    EXPECT_EQ(mManager->AddReference(lReference), 0);
+    EXPECT_EQ(mManager->GetReference(0), lReference);
+    KPqxNode::Create(mManager, "node");
+    KPqxScene::Create(mManager, "scene");
+    KPqxObject::Create(mManager, "plain");
+    ASSERT_NE(lDerived, nullptr);
+
+    KPqxArray<KPqxClassId> lKeep;
+    lKeep.Add(KPqxIOSettings::ClassId);
+    lKeep.Add(KPqxNode::ClassId);
+    mManager->BeginObjectBatchRemoval();
+    mManager->DestroyAllObjects(&lKeep, false);
+    mManager->EndObjectBatchRemoval();
+    EXPECT_EQ(mManager->GetObjectCount(), 2);
+    EXPECT_EQ(mManager->GetObject(0), lSettings) << "kept by its exact run-time class";
+    EXPECT_EQ(mManager->GetObject(1), lReference) << "persistent";
+    EXPECT_EQ(mManager->GetNodeCount(), 0) << "nodes go before the kept classes are collected";
+    EXPECT_EQ(mManager->GetSceneCount(), 0);
+
+    EXPECT_TRUE(mManager->RemoveReference(lReference));
+    EXPECT_FALSE(mManager->RemoveReference(lReference));
+    EXPECT_EQ(mManager->GetReferenceCount(), 0);
+    EXPECT_TRUE(mManager->RemovePersistentObject(lReference));
+    mManager->DestroyAllObjects(nullptr, false);
+    EXPECT_EQ(mManager->GetObjectCount(), 0);
+}
+
+TEST_F(KPqxObjectLists, WhichSourcesGoWithADestroyedObject)
+{
+    KPqxNode *lNode = KPqxNode::Create(mManager, "node");
+    KPqxNode *lChild = KPqxNode::Create(mManager, "child");
+    KPqxMesh *lShared = KPqxMesh::Create(mManager, "shared");
+    KPqxMesh *lOwn = KPqxMesh::Create(mManager, "own");
+    KPqxNode::Create(mManager, "other")->RootProperty.ConnectSrcObject(lShared);
+    lNode->RootProperty.ConnectSrcObject(lShared);
+    lNode->RootProperty.ConnectSrcObject(lOwn);
+    KPqxSkin *lSkin = KPqxSkin::Create(mManager, "skin");
+    KPqxCluster *lCluster = KPqxCluster::Create(mManager, "cluster");
+    KPqxGeometryWeightedMap *lMap = KPqxGeometryWeightedMap::Create(mManager, "map");
+    KPqxConstraintAim *lAim = KPqxConstraintAim::Create(mManager, "aim");
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    KPqxFileTexture *lTexture = KPqxFileTexture::Create(mManager, "texture");
+    KPqxObject *lPlain = KPqxObject::Create(mManager, "plain");
+
+    struct Case
+    {
+        const KPqxObject *mObject;
+        const KPqxObject *mSource;
+        bool mRecursive;
+        bool mGoes;
+    };
+    const Case lCases[] = {
+        {lNode, lChild, true, true},     {lNode, lChild, false, false}, {lNode, lOwn, false, true},
+        {lNode, lShared, false, false},  {lNode, lAim, false, true},    {lNode, lSkin, false, true},
+        {lNode, lPlain, true, false},    {lOwn, lSkin, false, true},    {lOwn, lMap, false, true},
+        {lOwn, lCluster, false, false},  {lSkin, lCluster, false, true}, {lSkin, lMap, false, false},
+        {lScene, lPlain, false, true},   {lScene, lTexture, false, true}, {lTexture, lPlain, true, false},
+        {lPlain, lNode, true, false},    {nullptr, lNode, true, false},  {lNode, nullptr, true, false},
+    };
+    for (const Case &c : lCases)
+        EXPECT_EQ(mManager->CanDestroyWithObject(c.mObject, c.mSource, c.mRecursive), c.mGoes)
+            << (c.mObject ? c.mObject->GetName() : "null") << " with " << (c.mSource ? c.mSource->GetName() : "null");
+
+    // The rule at work: a node destroyed takes its own mesh and leaves the shared one.
+    const int lObjects = mManager->GetObjectCount();
+    lNode->Destroy(false, false);
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects - 2);
+    EXPECT_EQ(lShared->RootProperty.GetDstObjectCount(), 1);
+}
+
+} // namespace pqx_object_lists_test
