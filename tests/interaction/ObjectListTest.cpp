@@ -9,6 +9,7 @@
 #include "gui/dialogs/MenuRunner.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/SceneInfoDialog.h"
+#include "interaction/ScriptHost.h"
 #include "objectmodel/DialogServices.h"
 #include "render/DirectionalLight.h"
 #include "render/SceneViewLink.h"
@@ -279,6 +280,25 @@ TEST_F(ObjectList, SelectingRowsSelectsTheirObjects)
     Tree().clearSelection();
     EXPECT_EQ(Controller().m_aStores.size(), iStores + 1);
     EXPECT_FALSE(XScene::HasSelectedFaces());
+}
+
+TEST_F(ObjectList, ARecordedSetSelectionPlaysBack)
+{
+    m_pSet->SetName(QStringLiteral("Left \"ear\" set"));
+    QString sLine;
+    {
+        ScriptRecorder cScript;
+        Select({m_pSet->Name()});
+        sLine = cScript.m_sText;
+    }
+    EXPECT_EQ(sLine, "selectscenenode \"Left \\\"ear\\\" set\"\n");
+    Tree().clearSelection();
+    ASSERT_FALSE(m_cScene.Level(*m_pGeometry, 1)->IsFaceSelected(0));
+    GUI::ScriptHost cHost;
+    cHost.SelectSelectionSets(m_pSet->Name());
+    EXPECT_TRUE(m_cScene.Level(*m_pGeometry, 1)->IsFaceSelected(0));
+    cHost.SelectSelectionSets(QStringLiteral("No such set"));
+    EXPECT_TRUE(m_cScene.Level(*m_pGeometry, 1)->IsFaceSelected(0)) << "an unknown name changes nothing";
 }
 
 TEST_F(ObjectList, ACurveGetsNoEditorWithoutAView)

@@ -6,7 +6,7 @@
 #include "objectmodel/LoadTimeObjects.h"
 #include "objectmodel/SceneServices.h"
 
-#include <QtCore/QDataStream>
+#include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QDropEvent>
@@ -149,24 +149,14 @@ void Outliner::RemoveItem(QTreeWidgetItem *pItem)
 void Outliner::dropEvent(QDropEvent *pEvent)
 {
     const QMimeData *pData = pEvent->mimeData();
-    const bool bOwnRows = pData && pData->hasFormat(kalvex::detail::s_sTreeWidgetItemMimeType);
-    // Read before the base moves the rows: the payload names them by address, and only
-    // addresses of live rows are used.
-    const QByteArray aPayload = bOwnRows ? pData->data(kalvex::detail::s_sTreeWidgetItemMimeType) : QByteArray();
+    const bool bOwnRows = pData && pData->hasFormat(kalvex::detail::s_sTreeWidgetItemMimeType) && IsOwnDrag(pEvent);
+    // Read before the base moves the rows; only addresses of live rows are used.
+    const QList<quint64> aMoved = bOwnRows ? PayloadAddresses(*pData) : QList<quint64>();
     QKvTreeWidget::dropEvent(pEvent);
     if (!bOwnRows)
         return;
-    QDataStream cStream(aPayload);
-    qint32 iCount = 0;
-    cStream >> iCount;
-    for (qint32 i = 0; i < iCount; ++i)
-    {
-        quint64 iAddress = 0;
-        cStream >> iAddress;
-        if (cStream.status() != QDataStream::Ok)
-            break;
+    for (quint64 iAddress : aMoved)
         OpenEditors(LiveItem(iAddress));
-    }
     pEvent->setDropAction(pEvent->proposedAction());
     pEvent->accept();
     viewport()->repaint();
@@ -191,7 +181,9 @@ void OutlinerItem::SetNode(kalvex::TreeNode *pNode)
     StoreFlags();
     SetEditorsOpen(true);
     const QString sClass = pNode && pNode->RuntimeClass() ? pNode->RuntimeClass()->Name() : QString();
-    setIcon(0, IconFromFile(QStringLiteral("Icons/object_%1.png").arg(sClass)));
+    // A class without a picture file gets no icon (not one that paints nothing).
+    const QString sIcon = QStringLiteral("Icons/object_%1.png").arg(sClass);
+    setIcon(0, QFile::exists(sIcon) ? IconFromFile(sIcon) : QIcon());
     setDisabled(false);
 }
 

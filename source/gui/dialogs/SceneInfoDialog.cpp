@@ -11,6 +11,7 @@
 #include "Scene.h"
 #include "ScriptWriter.h"
 #include "gui/dialogs/PropertiesDialog.h"
+#include "gui/widgets/IconFiles.h"
 #include "mesh/XGeometry.h"
 #include "objectmodel/InterfaceServices.h"
 #include "objectmodel/SceneServices.h"
@@ -48,7 +49,7 @@ SceneInfoDialog::SceneInfoDialog(QWidget *pParent, const QString &sName)
     pLayout->setAlignment(Qt::AlignTop);
     m_pMenuButton = new QToolButton(this);
     m_pMenuButton->setObjectName(QStringLiteral("menuButton"));
-    m_pMenuButton->setIcon(QIcon(QStringLiteral("Icons/menuTriangle.png")));
+    m_pMenuButton->setIcon(IconFromFile(QStringLiteral("Icons/menuTriangle.png")));
     m_pMenuButton->setAutoRaise(true);
     m_pMenuButton->setFixedSize(20, 20);
     m_pMenuButton->installEventFilter(this);
