@@ -9,6 +9,7 @@
 #include "gui/dialogs/MenuRunner.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/SceneInfoDialog.h"
+#include "interaction/GUIInterface.h"
 #include "interaction/ScriptHost.h"
 #include "objectmodel/DialogServices.h"
 #include "render/DirectionalLight.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
@@ -355,6 +357,20 @@ TEST_F(ObjectList, ClicksAndContextMenusReachTheNodes)
     Select({Tree().topLevelItem(0)->text(0)});
     EXPECT_TRUE(m_pDialog->eventFilter(Tree().viewport(), &cRequest));
     EXPECT_TRUE(m_aMenus.isEmpty());
+}
+
+TEST_F(ObjectList, KeysOnTheListReachTheControllerAndTheList)
+{
+    GUI::Interface cController;
+    Tree().setCurrentItem(Tree().topLevelItem(0));
+    ScriptRecorder cScript;
+    QKeyEvent cPress(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Tree(), &cPress);
+    QKeyEvent cRelease(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Tree(), &cRelease);
+    EXPECT_EQ(cScript.m_sText.count(QStringLiteral("keypress")), 1) << cScript.m_sText.toStdString();
+    EXPECT_EQ(cScript.m_sText.count(QStringLiteral("keyrelease")), 1) << cScript.m_sText.toStdString();
+    EXPECT_NE(Tree().currentItem(), Tree().topLevelItem(0)) << "the list moved down too";
 }
 
 TEST_F(ObjectList, OpenListsRefreshAsAChain)
