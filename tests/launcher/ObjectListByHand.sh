@@ -15,10 +15,7 @@ mkdir -p "$output"
 new_user_home
 cd "$home"
 
-KALVEX_TWO_OBJECT_SCENE="$home/two.kvx" "$writer" --gtest_filter='LauncherScene.SavesTwoObjects' >"$output/writer.txt" 2>&1 ||
-    { cat "$output/writer.txt"; echo "the scene could not be saved"; exit 1; }
-[ -s "$home/two.kvx" ] || { echo "no scene"; exit 1; }
-rm -rf "$home/Documents" "$home/.config"
+save_scene KALVEX_TWO_OBJECT_SCENE LauncherScene.SavesTwoObjects two.kvx
 
 start_program two.kvx -test -quiet >"$output/console.txt" 2>&1
 wait_for_window '^Kalvex x64'
