@@ -38,7 +38,12 @@ QKvTreeWidget::QKvTreeWidget(QWidget *pParent)
     connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { dropTarget = nullptr; });
 }
 
-QKvTreeWidget::~QKvTreeWidget() = default;
+QKvTreeWidget::~QKvTreeWidget()
+{
+    // The base clears its model after this part is gone: the model's signals must no longer
+    // reach the members of this part.
+    disconnect(model(), nullptr, this, nullptr);
+}
 
 int QKvTreeWidget::itemDepth(const QTreeWidgetItem *pItem)
 {
