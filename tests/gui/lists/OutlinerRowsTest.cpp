@@ -55,7 +55,7 @@ protected:
         const std::pair<const char *, QColor> aIcons[] = {
             {"Icons/visibilityOn.png", Qt::green},   {"Icons/visibilityOff.png", Qt::red},
             {"Icons/lockSmall.png", Qt::blue},       {"Icons/eye.png", Qt::yellow},
-            {"Icons/object_TreeNode.png", Qt::cyan},
+            {"Icons/object_TreeNode.png", Qt::cyan}, {"Icons/lock.png", Qt::magenta},
         };
         for (const auto &[pName, cColour] : aIcons)
         {
@@ -93,6 +93,19 @@ protected:
 };
 
 } // namespace
+
+TEST_F(OutlinerRows, TheHeaderShowsTheEyeAndTheLockAndTheTreeSelectsWholeRows)
+{
+    DroppingOutliner cTree; // made while the icon folder is current
+    QTreeWidgetItem *pHeader = cTree.headerItem();
+    EXPECT_EQ(pHeader->icon(1).pixmap(12, 12).toImage().pixelColor(6, 6), QColor(Qt::yellow)) << "Icons/eye.png";
+    EXPECT_FALSE(pHeader->icon(2).isNull()) << "Icons/lock.png";
+    EXPECT_EQ(cTree.selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(cTree.focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(cTree.uniformRowHeights());
+    EXPECT_TRUE(cTree.rootIsDecorated());
+    EXPECT_FALSE(cTree.showDropIndicator());
+}
 
 TEST_F(OutlinerRows, ButtonsShowTheNodesStateByTheirPictures)
 {
