@@ -1,12 +1,14 @@
 // A refill of the object list over a scene of 2,000 listed nodes (geometries with a level
-// each, lights and groups) beside filling a plain tree widget with as many rows of three
-// columns, in the same run.
+// each, lights and groups), with the deletion of the old rows' editors that the event loop
+// does after it, beside filling a plain tree widget with as many rows of three columns, in
+// the same run.
 #include "gui/GuiApplication.h"
 #include "gui/dialogs/SceneInfoDialog.h"
 #include "render/DirectionalLight.h"
 #include "scene/SceneTestSupport.h"
 #include "support/TestMeshes.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -52,7 +54,11 @@ void BM_ObjectListRefresh(benchmark::State &cState)
 {
     BigScene &cScene = Scene();
     for (auto _ : cState)
+    {
         cScene.m_pList->Refresh();
+        // What the event loop does after it: the old rows' button editors are deleted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     cState.counters["rows"] = double(s_iRows);
 }
 BENCHMARK(BM_ObjectListRefresh)->Unit(benchmark::kMillisecond);
