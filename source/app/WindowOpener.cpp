@@ -8,6 +8,7 @@
 #include "Scene.h"
 #include "WindowPlugin.h"
 #include "app/WindowPluginRegistry.h"
+#include "gui/dialogs/Dialog.h"
 #include "gui/dialogs/DialogKinds.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "objectmodel/InterfaceServices.h"
@@ -51,6 +52,13 @@ void BindProperties(GUI::PropertiesDialog &cWindow, const QString &sKind, const 
 // the main window; a window larger than the screen is made to fit it.
 void ShowAsWindow(QWidget &cWindow)
 {
+    // A dialog that places itself as a window is shown its own way.
+    if (auto *pDialog = dynamic_cast<GUI::Dialog *>(&cWindow))
+    {
+        pDialog->ShowAsWindow();
+        if (pDialog->isWindow() && pDialog->isVisible())
+            return;
+    }
     if (!cWindow.isWindow())
         cWindow.setWindowFlags(cWindow.windowFlags() | Qt::Window);
     if (const QScreen *pScreen = cWindow.screen())

@@ -36,6 +36,7 @@
 #include "render/ViewContextScope.h"
 #include "render/XCamera.h"
 #include "scene/XScene.h"
+#include "scene/SelectionSet.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -419,9 +420,18 @@ void ScriptHost::ChangeActiveCamera(unsigned iIndex)
         kalvex::detail::InterfaceServices::Current().ChangeActiveCamera(pScene->Camera(iIndex));
 }
 
-void ScriptHost::SelectSelectionSets(const QString &)
+void ScriptHost::SelectSelectionSets(const QString &sName)
 {
-    ScriptCommandUnavailable(*this, "selectscenenode");
+    // As a click on the set's row in the object list: its faces selected, it the active set.
+    kalvex::XScene *pScene = kalvex::XScene::Current();
+    if (!pScene)
+        return;
+    for (int i = 0; kalvex::SelectionSet *pSet = pScene->SelectionSet(i); ++i)
+        if (pSet->Name() == sName)
+        {
+            pScene->ActivateSelectionSet(pSet);
+            return;
+        }
 }
 
 void ScriptHost::DeleteMaterial(kalvex::Material *pMaterial)

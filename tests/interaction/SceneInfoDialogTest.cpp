@@ -4,7 +4,7 @@
 #include "Material.h"
 #include "NURBSCurve.h"
 #include "gui/GuiApplication.h"
-#include "interaction/SceneInfoDialog.h"
+#include "gui/dialogs/SceneInfoDialog.h"
 #include "interaction/SceneListMenus.h"
 #include "mesh/Layer3D.h"
 #include "objectmodel/InterfaceServices.h"
@@ -159,7 +159,7 @@ protected:
 
 TEST_F(SceneInfoDialogTree, TheFirstSelectedItemsNodeGetsItsMenuAtTheRequest)
 {
-    m_cDialog.Rebuild();
+    m_cDialog.Refresh();
     ASSERT_NE(Item("Skin"), nullptr);
     ASSERT_NE(Item("Head"), nullptr);
     ASSERT_NE(Item("Left Set"), nullptr);
@@ -192,7 +192,7 @@ TEST_F(SceneInfoDialogTree, TheFirstSelectedItemsNodeGetsItsMenuAtTheRequest)
 
 TEST_F(SceneInfoDialogTree, AnItemWhoseNodeIsGoneOpensNothing)
 {
-    m_cDialog.Rebuild();
+    m_cDialog.Refresh();
     QTreeWidgetItem *pSet = Item("Left Set");
     ASSERT_NE(pSet, nullptr);
     pSet->setSelected(true);
@@ -202,7 +202,7 @@ TEST_F(SceneInfoDialogTree, AnItemWhoseNodeIsGoneOpensNothing)
     EXPECT_TRUE(m_cController.m_aCalls.empty());
 
     // A rebuild no longer lists it.
-    m_cDialog.Rebuild();
+    m_cDialog.Refresh();
     EXPECT_EQ(Item("Left Set"), nullptr);
     EXPECT_NE(Item("Skin"), nullptr);
 }

@@ -14,10 +14,7 @@ mkdir -p "$output"
 new_user_home
 cd "$home"
 
-KALVEX_TORUS_SCENE="$home/torus.kvx" "$writer" --gtest_filter='LauncherScene.SavesASubdividedTorus' >"$output/writer.txt" 2>&1 ||
-    { cat "$output/writer.txt"; echo "the torus could not be saved"; exit 1; }
-[ -s "$home/torus.kvx" ] || { echo "no torus scene"; exit 1; }
-rm -rf "$home/Documents" "$home/.config"
+save_scene KALVEX_TORUS_SCENE LauncherScene.SavesASubdividedTorus torus.kvx
 
 # Files come before the switches on the command line.
 start_program torus.kvx -test -quiet >"$output/console.txt" 2>&1

@@ -26,6 +26,18 @@ end_test() {
     rm -rf "$home"
 }
 
+# Saves a scene into the home folder with the main-window test program (writer): the test of
+# the filter saves it where the named environment variable says, its output goes to the output
+# folder. Then removes the settings and documents the run left, so that the program starts as
+# for a new user. Fails when no scene was saved.
+save_scene() {
+    local variable="$1" filter="$2" file="$home/$3"
+    env "$variable=$file" "$writer" --gtest_filter="$filter" >"$output/writer.txt" 2>&1 ||
+        { cat "$output/writer.txt"; echo "the scene $3 could not be saved"; exit 1; }
+    [ -s "$file" ] || { echo "no scene $3"; exit 1; }
+    rm -rf "$home/Documents" "$home/.config"
+}
+
 # Starts the program in the background with the arguments; sets pid.
 start_program() {
     release_held_input

@@ -4,6 +4,7 @@
 #include "gui/dialogs/HotkeyEditor.h"
 #include "gui/dialogs/LogWindow.h"
 #include "gui/dialogs/PropertiesDialog.h"
+#include "gui/dialogs/SceneInfoDialog.h"
 #include "gui/dialogs/StandInPanel.h"
 #include "gui/dialogs/StyleSheetEditor.h"
 #include "gui/layers/CombinedLayerDialog.h"
@@ -59,7 +60,7 @@ void RegisterDialogKinds()
     static const CombinedLayerDialog::Factory s_cLayers;
     static const LayerFilterList::Factory s_cFilters;
     static const LogWindow::Factory s_cLogWindow;
-    static const StandInPanel::Factory s_cSceneInfo("SceneInfoDialog");
+    static const SceneInfoDialog::Factory s_cSceneInfo;
     static const StandInPanel::Factory s_cPreferences("PreferencesDialog");
     static const StandInPanel::Factory s_cNodeTable("NodeTableDialog");
     static const PropertiesDialog::Factory s_cProperties;

@@ -9,6 +9,7 @@
 #include "gui/dialogs/ModalDialogRunner.h"
 #include "gui/dialogs/PathPreferences.h"
 #include "gui/dialogs/PropertiesDialog.h"
+#include "gui/dialogs/SceneInfoDialog.h"
 #include "objectmodel/ServiceSlot.h"
 
 #include <QtWidgets/QApplication>
@@ -35,6 +36,9 @@ void DialogServices::RemovePropertiesTarget(Node *pNode)
 
 void DialogServices::RefreshSceneInfo()
 {
+    // The head refreshes the rest of the chain.
+    if (GUI::SceneInfoDialog *pFirst = GUI::SceneInfoDialog::s_pFirst)
+        pFirst->Refresh();
 }
 
 void DialogServices::ShowPropertiesType(const QString &sType)

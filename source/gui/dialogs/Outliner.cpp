@@ -1,10 +1,15 @@
 #include "gui/dialogs/Outliner.h"
 
 #include "ClassDesc.h"
+#include "gui/dialogs/OutlinerButtonStyle.h"
 #include "gui/widgets/IconFiles.h"
+#include "objectmodel/LoadTimeObjects.h"
 #include "objectmodel/SceneServices.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QDropEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -81,6 +86,82 @@ void Outliner::ApplyColumnVisibility()
         header()->setSectionHidden(s_iFirstExtraColumn + int(i), !m_aExtraColumnShown[i]);
 }
 
+void Outliner::OpenEditors(QTreeWidgetItem *pItem)
+{
+    // Depth first with an explicit stack: a deep tree must not exhaust the call stack.
+    QList<QTreeWidgetItem *> aPending;
+    if (pItem)
+        aPending.append(pItem);
+    while (!aPending.isEmpty())
+    {
+        QTreeWidgetItem *pRow = aPending.takeLast();
+        openPersistentEditor(pRow, s_iVisibleColumn);
+        openPersistentEditor(pRow, s_iLockedColumn);
+        for (int i = pRow->childCount() - 1; i >= 0; --i)
+            aPending.append(pRow->child(i));
+    }
+}
+
+bool Outliner::ItemFlag(QTreeWidgetItem *pItem, int iColumn) const
+{
+    const QModelIndex cIndex = pItem ? indexFromItem(pItem, iColumn) : QModelIndex();
+    return cIndex.isValid() && model()->data(cIndex, Qt::EditRole).toBool();
+}
+
+void Outliner::SetItemFlag(QTreeWidgetItem *pItem, int iColumn, bool bOn)
+{
+    if (const QModelIndex cIndex = pItem ? indexFromItem(pItem, iColumn) : QModelIndex(); cIndex.isValid())
+        model()->setData(cIndex, bOn, Qt::EditRole);
+}
+
+bool Outliner::ItemVisible(QTreeWidgetItem *pItem) const
+{
+    return ItemFlag(pItem, s_iVisibleColumn);
+}
+
+bool Outliner::ItemLocked(QTreeWidgetItem *pItem) const
+{
+    return ItemFlag(pItem, s_iLockedColumn);
+}
+
+void Outliner::SetItemVisible(QTreeWidgetItem *pItem, bool bVisible)
+{
+    SetItemFlag(pItem, s_iVisibleColumn, bVisible);
+}
+
+void Outliner::SetItemLocked(QTreeWidgetItem *pItem, bool bLocked)
+{
+    SetItemFlag(pItem, s_iLockedColumn, bLocked);
+}
+
+void Outliner::RemoveItem(QTreeWidgetItem *pItem)
+{
+    if (!pItem)
+        return;
+    if (QTreeWidgetItem *pParent = pItem->parent())
+        pParent->removeChild(pItem);
+    else
+        takeTopLevelItem(indexOfTopLevelItem(pItem));
+    delete pItem;
+    viewport()->repaint();
+}
+
+void Outliner::dropEvent(QDropEvent *pEvent)
+{
+    const QMimeData *pData = pEvent->mimeData();
+    const bool bOwnRows = pData && pData->hasFormat(kalvex::detail::s_sTreeWidgetItemMimeType) && IsOwnDrag(pEvent);
+    // Read before the base moves the rows; only addresses of live rows are used.
+    const QList<quint64> aMoved = bOwnRows ? PayloadAddresses(*pData) : QList<quint64>();
+    QKvTreeWidget::dropEvent(pEvent);
+    if (!bOwnRows)
+        return;
+    for (quint64 iAddress : aMoved)
+        OpenEditors(LiveItem(iAddress));
+    pEvent->setDropAction(pEvent->proposedAction());
+    pEvent->accept();
+    viewport()->repaint();
+}
+
 OutlinerItem::OutlinerItem(QTreeWidget *pView, kalvex::TreeNode *pNode) : QTreeWidgetItem(pView)
 {
     SetNode(pNode);
@@ -95,11 +176,14 @@ OutlinerItem::~OutlinerItem() = default;
 
 void OutlinerItem::SetNode(kalvex::TreeNode *pNode)
 {
+    m_bNodeGone = false;
     m_pNode.SetValue(pNode, 0);
     StoreFlags();
     SetEditorsOpen(true);
     const QString sClass = pNode && pNode->RuntimeClass() ? pNode->RuntimeClass()->Name() : QString();
-    setIcon(0, IconFromFile(QStringLiteral("Icons/object_%1.png").arg(sClass)));
+    // A class without a picture file gets no icon (not one that paints nothing).
+    const QString sIcon = QStringLiteral("Icons/object_%1.png").arg(sClass);
+    setIcon(0, QFile::exists(sIcon) ? IconFromFile(sIcon) : QIcon());
     setDisabled(false);
 }
 
@@ -121,7 +205,14 @@ void OutlinerItem::setData(int iColumn, int iRole, const QVariant &cValue)
     if (pNode && (iRole == Qt::DisplayRole || iRole == Qt::EditRole))
     {
         if (iColumn == 0)
-            pNode->SetName(cValue.toString());
+        {
+            // A blank name would leave the node nameless in every list: the old name stays
+            // and is shown again.
+            const QString sName = cValue.toString();
+            if (sName.trimmed().isEmpty())
+                return;
+            pNode->SetName(sName);
+        }
         else if (IsToggleColumn(iColumn))
         {
             if (iColumn == s_iVisibleColumn)
@@ -136,7 +227,14 @@ void OutlinerItem::setData(int iColumn, int iRole, const QVariant &cValue)
 
 void OutlinerItem::OnNodeEvent(const kalvex::Attribute &cAttribute, kalvex::NodeEventType eType)
 {
-    if (&cAttribute != &m_pNode || eType != kalvex::etContentChanged)
+    if (&cAttribute != &m_pNode)
+        return;
+    if (eType == kalvex::etNodeDestroyed)
+    {
+        m_bNodeGone = true;
+        return;
+    }
+    if (eType != kalvex::etContentChanged || m_bNodeGone)
         return;
     SetEditorsOpen(false);
     StoreFlags();
@@ -182,6 +280,8 @@ QWidget *OutlinerDelegate::createEditor(QWidget *pParent, const QStyleOptionView
     pButton->setCheckable(true);
     pButton->setChecked(false);
     pButton->setFocusPolicy(Qt::NoFocus);
+    pButton->setStyle(new OutlinerButtonStyle(pButton));
+    pButton->setIconSize(QSize(12, 12));
     if (cIndex.column() == s_iVisibleColumn)
     {
         pButton->setIcon(IconFromFile(QStringLiteral("Icons/visibilityOff.png")));

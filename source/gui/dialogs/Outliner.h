@@ -33,14 +33,39 @@ public:
     /// Hides every extra column (tree column 3 + i) whose shown flag i is false, shows the others.
     void ApplyColumnVisibility();
 
+    /// Opens the toggle editors of the item and of every row below it; null does nothing.
+    void OpenEditors(QTreeWidgetItem *pItem);
+
+    /// The edit value of the item's visibility (column 1) or lock (column 2); false for a
+    /// null item.
+    bool ItemVisible(QTreeWidgetItem *pItem) const;
+    bool ItemLocked(QTreeWidgetItem *pItem) const;
+    /// Writes the edit value through the model (so a row writes it to its node); nothing for
+    /// a null item.
+    void SetItemVisible(QTreeWidgetItem *pItem, bool bVisible);
+    void SetItemLocked(QTreeWidgetItem *pItem, bool bLocked);
+    /// Takes the item out of the tree (from the top level or from its parent), deletes it and
+    /// repaints at once.
+    void RemoveItem(QTreeWidgetItem *pItem);
+
     QStringList m_aExtraColumnTitles;
     QList<bool> m_aExtraColumnShown;
+
+protected:
+    /// The base moves the dragged rows; moving a row closes its editors, so every moved row
+    /// gets them again.
+    void dropEvent(QDropEvent *pEvent) override;
+
+private:
+    bool ItemFlag(QTreeWidgetItem *pItem, int iColumn) const;
+    void SetItemFlag(QTreeWidgetItem *pItem, int iColumn, bool bOn);
 };
 
 /// One outliner row, live over the tree node it shows: column 0 reads and renames the node,
 /// columns 1 and 2 show, hide, lock and unlock it (and redraw the 3D view), and a change the
 /// node announces is read back into the toggles. A row bound to no node keeps the values
-/// stored in it and writes to no node.
+/// stored in it and writes to no node; a row whose node is destroyed lets go of it and is
+/// such a row from then on. A blank name is never given to the node.
 /// Thread-safety: GUI thread only.
 class OutlinerItem : public QTreeWidgetItem, public virtual kalvex::Node
 {
@@ -54,7 +79,7 @@ public:
     /// Binds the row to the node: its visibility and lock become the edit values of columns 1
     /// and 2, whose editors stay open; column 0 gets the icon "Icons/object_<class>.png".
     void SetNode(kalvex::TreeNode *pNode);
-    kalvex::TreeNode *BoundNode() const { return m_pNode.Value(); }
+    kalvex::TreeNode *BoundNode() const { return m_bNodeGone ? nullptr : m_pNode.Value(); }
 
     QVariant data(int iColumn, int iRole) const override;
     void setData(int iColumn, int iRole, const QVariant &cValue) override;
@@ -67,6 +92,7 @@ private:
     void SetEditorsOpen(bool bOpen);
 
     kalvex::AttributePointer<kalvex::TreeNode> m_pNode{this, QStringLiteral("Node")};
+    bool m_bNodeGone = false; ///< the node announced its destruction
 };
 
 /// The delegate of the outliner: checkable tool buttons in columns 1 (visibility) and 2

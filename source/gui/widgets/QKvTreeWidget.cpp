@@ -38,7 +38,12 @@ QKvTreeWidget::QKvTreeWidget(QWidget *pParent)
     connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { dropTarget = nullptr; });
 }
 
-QKvTreeWidget::~QKvTreeWidget() = default;
+QKvTreeWidget::~QKvTreeWidget()
+{
+    // The base clears its model after this part is gone: the model's signals must no longer
+    // reach the members of this part.
+    disconnect(model(), nullptr, this, nullptr);
+}
 
 int QKvTreeWidget::itemDepth(const QTreeWidgetItem *pItem)
 {
@@ -168,6 +173,23 @@ void QKvTreeWidget::dragLeaveEvent(QDragLeaveEvent *pEvent)
     QTreeWidget::dragLeaveEvent(pEvent);
 }
 
+QList<quint64> QKvTreeWidget::PayloadAddresses(const QMimeData &cData)
+{
+    QList<quint64> aAddresses;
+    QDataStream cStream(cData.data(s_sTreeWidgetItemMimeType));
+    qint32 iCount = 0;
+    cStream >> iCount;
+    for (qint32 i = 0; i < iCount; ++i)
+    {
+        quint64 iAddress = 0;
+        cStream >> iAddress;
+        if (cStream.status() != QDataStream::Ok)
+            break;
+        aAddresses.append(iAddress);
+    }
+    return aAddresses;
+}
+
 QTreeWidgetItem *QKvTreeWidget::LiveItem(quint64 iAddress) const
 {
     QList<QTreeWidgetItem *> aPending;
@@ -238,15 +260,8 @@ void QKvTreeWidget::dropEvent(QDropEvent *pEvent)
         pEvent->ignore();
         return;
     }
-    QDataStream cStream(pEvent->mimeData()->data(s_sTreeWidgetItemMimeType));
-    qint32 iCount = 0;
-    cStream >> iCount;
-    for (qint32 i = 0; i < iCount; ++i)
+    for (quint64 iAddress : PayloadAddresses(*pEvent->mimeData()))
     {
-        quint64 iAddress = 0;
-        cStream >> iAddress;
-        if (cStream.status() != QDataStream::Ok)
-            break;
         // Looked up again for every item: a handler of the signals may change the tree.
         QTreeWidgetItem *pItem = LiveItem(iAddress);
         if (!pItem || !dropTarget || pItem == dropTarget || containsItem(pItem, dropTarget))

@@ -79,11 +79,14 @@ protected:
     int anchorDepth = -1;                  ///< itemDepth of anchorItem; -1 without one
     int indicatorWidth = 2;                ///< pen width of the drop line
 
+    /// The item addresses of a payload of dragged rows, as far as it can be read.
+    static QList<quint64> PayloadAddresses(const QMimeData &cData);
+    /// The live item of the address; null when no item of this tree has it.
+    QTreeWidgetItem *LiveItem(quint64 iAddress) const;
+
 private:
     /// Forgets the drop target when its row (or a row above it) leaves the tree.
     void ForgetRemovedTarget(const QModelIndex &cParent, int iFirst, int iLast);
-    /// The live item of the address; null when no item of this tree has it.
-    QTreeWidgetItem *LiveItem(quint64 iAddress) const;
     /// Moves the item next to or onto the drop target and reports the move.
     void MoveToTarget(QTreeWidgetItem *pItem);
 };
