@@ -409,6 +409,8 @@ public:
     /// The per-patch renderer notices of an affected patch, in their order; returns how many
     /// of outNotices (room for s_iPatchNoticeRoom) it filled.
     unsigned PatchNotices(unsigned iFace, DirtyNormal *outNotices) const;
+    /// The faces of those notices, in their order (room for s_iPatchNoticeRoom).
+    unsigned PatchNoticeFaces(unsigned iFace, unsigned *outFaces) const;
     /// Widens the dab's box by the patch's, tells the renderers what the patch owes and
     /// forgets the scratch's notices.
     void ApplyPatchOutputs(PatchScratch &cScratch);

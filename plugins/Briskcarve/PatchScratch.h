@@ -11,12 +11,41 @@
 #include "Store.h"
 #include "Vector.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
 
 namespace kalvex {
+
+/// The faces one thread has told in the current dab, as far as a small table keeps them: a
+/// thread takes its patches in list order, so a face it told already was told by an earlier
+/// listed patch, and the dab would pass over it again. A face that left the table is told
+/// again, and the dab passes over that.
+/// Thread-safety: one thread at a time.
+class RecentFaces
+{
+public:
+    /// Forgets every face (at the start of a dab).
+    void Clear() { std::fill(std::begin(m_aFaces), std::end(m_aFaces), s_iNone); }
+    /// True when the face is in the table; else it goes in.
+    bool Seen(unsigned iFace)
+    {
+        uint32_t &iSlot = m_aFaces[iFace & (s_iSlots - 1)];
+        if (iSlot == iFace)
+            return true;
+        iSlot = iFace;
+        return false;
+    }
+
+private:
+    /// Enough for a few rings of faces around the patches a thread takes at a time.
+    static constexpr unsigned s_iSlots = 4096;
+    static constexpr uint32_t s_iNone = ~uint32_t(0);
+    uint32_t m_aFaces[s_iSlots];
+};
 
 /// One thread's scratch for patches. The grids hold (2^k + 3)² cells, row-major with row
 /// length 2^k + 3; patch vertex (i, j) sits in cell (i + 1, j + 1) and the ring around the
@@ -98,6 +127,8 @@ public:
     HWVector m_vBoxMax;
     Store<DirtyNormal> m_aNotices;
     uint32_t m_iFirstNotice = 0;
+    /// The faces whose patch notice this thread listed in the dab.
+    RecentFaces m_cToldFaces;
 
     /// The running neighbour sum: the brush whose values it adds, whether it adds layer
     /// offsets, the sum and the count.

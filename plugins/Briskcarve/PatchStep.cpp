@@ -292,12 +292,21 @@ void Briskcarve::PatchRendererNotices(unsigned iFace, PatchScratch &c)
 
 unsigned Briskcarve::PatchNotices(unsigned iFace, DirtyNormal *outNotices) const
 {
+    unsigned aFaces[s_iPatchNoticeRoom];
+    const unsigned iCount = PatchNoticeFaces(iFace, aFaces);
+    for (unsigned j = 0; j < iCount; ++j)
+        outNotices[j] = DirtyNormal{aFaces[j], m_pLevel->QuadIndex(aFaces[j], 0)};
+    return iCount;
+}
+
+unsigned Briskcarve::PatchNoticeFaces(unsigned iFace, unsigned *outFaces) const
+{
     static_assert(s_iPatchNoticeRoom == 1 + PatchMap::s_iEntriesPerFace, "the patch's face and its map entries");
     if (!m_bRenderPatches || !m_bFastRender || m_aRenderers.ItemCount() == 0)
         return 0;
     const unsigned a = iFace * unsigned(m_iPatchFaceCount);
     unsigned iCount = 0;
-    outNotices[iCount++] = DirtyNormal{a, m_pLevel->QuadIndex(a, 0)};
+    outFaces[iCount++] = a;
     if (!m_pPatchMap || !m_pPatchMapLevel)
         return iCount;
     // w = (2^(t − u))² faces of the sculpted level lie in one face of the patch-map level u;
@@ -316,7 +325,7 @@ unsigned Briskcarve::PatchNotices(unsigned iFace, DirtyNormal *outNotices) const
         const uint32_t E = m_pPatchMap->Neighbour(iRow, j);
         if (E == PatchMap::s_iNone)
             continue;
-        outNotices[iCount++] = DirtyNormal{E * w, m_pLevel->QuadIndex(E * w, 0)};
+        outFaces[iCount++] = E * w;
     }
     return iCount;
 }

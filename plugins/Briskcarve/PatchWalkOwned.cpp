@@ -52,7 +52,11 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
         // Each output is started by its patch's move, on the worker that takes it.
         aOutputs.resize(aList.size());
         for (int t = 0; t < iThreads; ++t)
+        {
             ThreadScratch(t).m_aVertexMask.resize(size_t(n) * size_t(n));
+            ThreadScratch(t).m_cToldFaces.Clear();
+        }
+        m_cWalk.m_cNoticeMarks.Begin(m_pLevel->FaceCount());
     }
     catch (const std::bad_alloc &)
     {
@@ -104,23 +108,27 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
             bFailed.store(true, std::memory_order_relaxed);
     };
     // Every listed patch, whatever the moves did: a normal always follows the positions.
-    // An affected patch's own notices go to the thread's list here, off the calling thread.
+    // An affected patch's own notices go to the thread's list here, off the calling thread;
+    // neighbouring patches owe mostly the same faces, and of those the thread lists each face
+    // once (`RecentFaces`), which the dab would tell only once anyway.
+    const size_t iNoticeRoom = m_cWalk.m_cNoticeMarks.Room();
     auto Normals = [&](uint32_t i, int iThread) {
         PatchScratch &c = ThreadScratch(iThread);
         const unsigned F = aList[i];
         PatchOutput &cOutput = aOutputs[i];
         if (cOutput.m_bDone && cOutput.m_bAffected)
         {
-            DirtyNormal aPatchNotices[s_iPatchNoticeRoom];
-            const unsigned iCount = PatchNotices(F, aPatchNotices);
+            unsigned aFaces[s_iPatchNoticeRoom];
+            const unsigned iCount = PatchNoticeFaces(F, aFaces);
             // None while every moved vertex is told on its own (those are in place already).
             if (iCount > 0)
             {
                 cOutput.m_iThread = iThread;
                 cOutput.m_iFirstNotice = c.m_aNotices.ItemCount();
-                cOutput.m_iNoticeCount = iCount;
                 for (unsigned j = 0; j < iCount; ++j)
-                    c.m_aNotices.Add(aPatchNotices[j]);
+                    if (aFaces[j] >= iNoticeRoom || !c.m_cToldFaces.Seen(aFaces[j]))
+                        c.m_aNotices.Add(DirtyNormal{aFaces[j], m_pLevel->QuadIndex(aFaces[j], 0)});
+                cOutput.m_iNoticeCount = c.m_aNotices.ItemCount() - cOutput.m_iFirstNotice;
             }
         }
         uint8_t *pStored = c.m_aVertexMask.data();
@@ -169,7 +177,6 @@ void Briskcarve::WalkOwnedPatches(unsigned iIndex, int iThreads)
     // Boxes, notices and the first error, in list order. Patch notices name the first face
     // of a block and its first corner: one per face and dab tells the renderers all they need.
     NoticeMarks &cNoticeMarks = m_cWalk.m_cNoticeMarks;
-    cNoticeMarks.Begin(m_pLevel->FaceCount());
     const bool bPatchNotices = !(iIndex & dsNotices);
     const unsigned iRenderers = m_aRenderers.ItemCount();
     ApplyOutputsInOrder(aOutputs, m_pDab[2], m_pDab[3], [&](const PatchOutput &cOutput) {

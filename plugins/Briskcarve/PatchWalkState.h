@@ -167,6 +167,8 @@ public:
     void Begin(unsigned iFaces) { m_cTold.Begin(iFaces); }
     /// True the first time in the dab for the face (and for any face beyond the level).
     bool FirstNotice(unsigned iFace) { return iFace >= m_cTold.Room() || m_cTold.Insert(iFace); }
+    /// Faces from this one on are told each time (`FirstNotice`).
+    size_t Room() const { return m_cTold.Room(); }
 
 private:
     StampSet m_cTold;
