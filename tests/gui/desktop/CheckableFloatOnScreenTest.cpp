@@ -7,10 +7,10 @@
 #include "gui/dialogs/PropertiesDialog.h"
 
 #include "GuiApplication.h"
+#include "desktop/Xdotool.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
 #include <QtWidgets/QStyle>
@@ -30,10 +30,7 @@ public:
     AttributeCheckableFloat m_cSmoothing{this, QStringLiteral("Smoothing"), QStringLiteral("amount")};
 };
 
-bool RunXdotool(const QStringList &aArguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), aArguments) == 0;
-}
+using test::RunXdotool;
 
 QStringList MoveTo(const QPoint &cAt)
 {

@@ -10,6 +10,7 @@
 #include "gui/widgets/DisclosureTriangleWidget.h"
 
 #include "GuiApplication.h"
+#include "desktop/Xdotool.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
@@ -38,10 +39,7 @@ public:
     AttributeInstance<float> m_fFar{this, QStringLiteral("far"), 100.0f};
 };
 
-bool RunXdotool(const QStringList &aArguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), aArguments) == 0;
-}
+using test::RunXdotool;
 
 bool ClickAt(const QWidget &cWidget, int iRepeat = 1)
 {
