@@ -7,7 +7,7 @@
 #include "gui/dialogs/PropertiesDialog.h"
 
 #include "GuiApplication.h"
-#include "desktop/Xdotool.h"
+#include "desktop/OnScreen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
@@ -74,14 +74,8 @@ TEST(AttributeSliderWithCheckboxOnScreen, UntickedAndDraggedTheValueStays)
     QDir().mkpath(sFolder);
     StrokeNode cNode;
 
-    QPointer<GUI::PropertiesDialog> pDialog = new GUI::PropertiesDialog();
-    pDialog->setAttribute(Qt::WA_DeleteOnClose);
-    pDialog->SetTarget(&cNode);
-    pDialog->move(60, 60);
-    pDialog->show();
-    pDialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDialog));
-    QTest::qWait(200);
+    QPointer<GUI::PropertiesDialog> pDialog = test::ShowPropertiesOnScreen(cNode);
+    ASSERT_FALSE(pDialog.isNull());
     AttributeSliderWithCheckbox *pBox = BoxOf(*pDialog);
     ASSERT_NE(pBox, nullptr);
     QTRY_VERIFY(pBox->isVisible());
