@@ -1,5 +1,6 @@
-// A slider drag on a float range shown in three panels beside the same value changes with no
-// box shown; and building one box of each family.
+// A slider drag on a float range and on a checkable float, each shown in three panels beside
+// the same value changes with no box shown; and building one box of each family.
+#include "AttributeCheckableFloat.h"
 #include "AttributeCheckbox.h"
 #include "AttributeColorbox.h"
 #include "AttributeCombobox.h"
@@ -13,6 +14,7 @@
 #include "AttributeNumber.h"
 #include "AttributePointer.h"
 #include "AttributePointerbox.h"
+#include "AttributeSliderWithCheckbox.h"
 #include "AttributeSliderbox.h"
 #include "AttributeSpinbox.h"
 #include "AttributeVector4box.h"
@@ -89,6 +91,29 @@ void SliderDrag(benchmark::State &cState)
 }
 // Per iteration 1,000 steps: the time per step is the reported time divided by 1,000.
 BENCHMARK(SliderDrag)->ArgName("panels")->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void CheckableSliderDrag(benchmark::State &cState)
+{
+    test::GuiApplication();
+    Node cOwner;
+    AttributeCheckableFloat cFloat(&cOwner, QStringLiteral("smoothing"), QStringLiteral("amount"));
+    std::vector<std::unique_ptr<AttributeSliderWithCheckbox>> aPanels;
+    for (int i = 0; i < cState.range(0); ++i)
+        aPanels.push_back(std::make_unique<AttributeSliderWithCheckbox>(nullptr, 230, &cFloat));
+    for (auto _ : cState)
+        for (int i = 0; i < s_iSteps; ++i)
+        {
+            // Positions 0 to 100 and back, so that every step moves the slider.
+            const int iPosition = i % 200 < 100 ? i % 200 : 200 - i % 200;
+            if (aPanels.empty())
+                cFloat.SetValue(CheckableFloat(true, float(iPosition) * 0.01f), 0);
+            else
+                aPanels[0]->Slider()->setValue(iPosition);
+        }
+    cState.SetItemsProcessed(cState.iterations() * s_iSteps);
+}
+// Per iteration 1,000 steps: the time per step is the reported time divided by 1,000.
+BENCHMARK(CheckableSliderDrag)->ArgName("panels")->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BuildEveryFamily(benchmark::State &cState)
 {

@@ -1,5 +1,6 @@
 #include "AttributeBoolCollection.h"
 
+#include "AttributeCheckboxCollection.h"
 #include "Error.h"
 
 #include <QtCore/QCoreApplication>
@@ -56,8 +57,7 @@ void AttributeBoolCollection::SetValue(unsigned iIndex, bool bValue, unsigned iF
 
 AttributeWidget *AttributeBoolCollection::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    // The check-box collection is not available yet: the generic text box stands in.
-    return Attribute::CreateEditorWidget(pParent, iWidth);
+    return new AttributeCheckboxCollection(pParent, iWidth, this);
 }
 
 unsigned AttributeBoolCollection::ParameterCount() const

@@ -1,6 +1,6 @@
 // The node-reference editor is a widget of the GUI folder, reached through the factory the
 // registration file installs; the other value boxes are made in the GUI folder itself
-// (gui/dialogs/AttributeBoxFactories.cpp), the checkable ones not yet.
+// (gui/dialogs/AttributeBoxFactories.cpp).
 #include "AttributeWidgetFactories.h"
 
 #include "objectmodel/AttributeEditorHook.h"
@@ -19,16 +19,6 @@ void detail::SetPointerAttributeEditor(PointerEditorFactory pFactory)
 AttributeWidget *CreateNewPtrWidget(QWidget *pParent, int iWidth, Attribute *pAttribute, const ClassDesc *pClass)
 {
     return s_pPointerEditor && pAttribute ? s_pPointerEditor(pParent, iWidth, *pAttribute, pClass) : nullptr;
-}
-
-AttributeWidget *CreateNewCheckableFloatWidget(QWidget *, int, AttributeCheckableFloat *)
-{
-    return nullptr;
-}
-
-AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *, int, AttributeCheckableFloatArray *)
-{
-    return nullptr;
 }
 
 } // namespace kalvex

@@ -1,6 +1,8 @@
-// The editor rows of booleans, integers, vectors and images.
+// The editor rows of booleans, integers, vectors, images and checkable floats.
 #include "AttributeCheckbox.h"
 #include "AttributeImagebox.h"
+#include "AttributeSliderArrayWithCheckbox.h"
+#include "AttributeSliderWithCheckbox.h"
 #include "AttributeSpinbox.h"
 #include "AttributeVector4box.h"
 #include "AttributeVectorbox.h"
@@ -35,6 +37,16 @@ AttributeWidget *CreateNewVector4Widget(QWidget *pParent, int iWidth, AttributeI
 AttributeWidget *CreateNewImageWidget(QWidget *pParent, int iWidth, AttributePointer<Image> *pAttribute)
 {
     return new (std::nothrow) AttributeImagebox(pParent, iWidth, pAttribute);
+}
+
+AttributeWidget *CreateNewCheckableFloatWidget(QWidget *pParent, int iWidth, AttributeCheckableFloat *pAttribute)
+{
+    return new (std::nothrow) AttributeSliderWithCheckbox(pParent, iWidth, pAttribute);
+}
+
+AttributeWidget *CreateNewCheckableFloatArrayWidget(QWidget *pParent, int iWidth, AttributeCheckableFloatArray *pAttribute)
+{
+    return new (std::nothrow) AttributeSliderArrayWithCheckbox(pParent, iWidth, pAttribute);
 }
 
 } // namespace kalvex

@@ -10,6 +10,7 @@
 #include "gui/widgets/DisclosureTriangleWidget.h"
 
 #include "GuiApplication.h"
+#include "desktop/OnScreen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
@@ -38,10 +39,7 @@ public:
     AttributeInstance<float> m_fFar{this, QStringLiteral("far"), 100.0f};
 };
 
-bool RunXdotool(const QStringList &aArguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), aArguments) == 0;
-}
+using test::RunXdotool;
 
 bool ClickAt(const QWidget &cWidget, int iRepeat = 1)
 {
@@ -69,14 +67,8 @@ TEST(PropertiesDialogOnScreen, ASectionOpensByItsTriangleAndATypedValueStays)
     QDir().mkpath(sFolder);
     ViewNode cNode;
 
-    QPointer<GUI::PropertiesDialog> pDialog = new GUI::PropertiesDialog();
-    pDialog->setAttribute(Qt::WA_DeleteOnClose);
-    pDialog->SetTarget(&cNode);
-    pDialog->move(60, 60);
-    pDialog->show();
-    pDialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pDialog));
-    QTest::qWait(200);
+    QPointer<GUI::PropertiesDialog> pDialog = test::ShowPropertiesOnScreen(cNode);
+    ASSERT_FALSE(pDialog.isNull());
     EXPECT_EQ(pDialog->windowTitle(), QStringLiteral("Properties: Camera 1"));
     ASSERT_NE(pDialog->Editor(), nullptr);
     const kalvex::Store<GUI::CollapsableFrame *> &aFrames = pDialog->Editor()->Frames();
