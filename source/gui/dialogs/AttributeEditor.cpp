@@ -25,6 +25,7 @@ AttributeEditor::AttributeEditor(kalvex::Attribute *pAttribute)
     for (kalvex::EventGate *pGate : {&m_cMoveUp, &m_cMoveDown, &m_cDistributeWidth})
         pGate->SetCategory(QStringLiteral("#bottom"), false);
     m_pOwner.SetValue(pAttribute->Owner(), kalvex::Attribute::tfSilent);
+    m_pOwner.SetVisible(false);
 
     const unsigned iCount = pAttribute->ParameterCount();
     for (unsigned i = 0; i < iCount; ++i)

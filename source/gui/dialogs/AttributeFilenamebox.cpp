@@ -16,7 +16,8 @@ AttributeFilenamebox::AttributeFilenamebox(QWidget *pParent, int iWidth, Attribu
     m_cButton.setText(QStringLiteral("..."));
     m_cButton.setDefault(false);
     m_cButton.setAutoDefault(false);
-    m_cButton.setFixedHeight(m_iRowHeight);
+    // The text box keeps all but the 30 pixels of the button.
+    m_cButton.setFixedSize(30, m_iRowHeight);
     m_pValueLayout->addWidget(&m_cButton);
     connect(&m_cButton, &QPushButton::released, this, &AttributeFilenamebox::OnBrowse);
 }

@@ -59,7 +59,7 @@ void AttributeTextureFilenamebox::OnMenu()
     pExport->setWhatsThis(QStringLiteral("Export"));
     pExport->setEnabled(dynamic_cast<Material *>(m_pAttribute->Owner()) != nullptr);
 
-    const QAction *pChosen = GUI::RunMenu(cMenu, mapToGlobal(m_cButton.pos()));
+    const QAction *pChosen = GUI::RunMenu(cMenu, m_cButton.mapToGlobal(QPoint(0, 0)));
     if (!pChosen || !Validate())
         return;
     const QString sChoice = pChosen->whatsThis();
