@@ -11,13 +11,17 @@
 //                    time beside the first
 //   Bake/occlusion   an occlusion map at 64 rays per texel: rays/s of its compute phase beside
 //                    Embree's rtcOccluded1 on 64 cosine-weighted rays from each of 4096 points of
-//                    the source, as the baker casts them, and against the run on 1 thread;
+//                    the source, as the baker casts them, and against the run on 1 thread, on 1,
+//                    8 and all threads (the rays' scene is built before the first location, outside
+//                    the compute phase);
 //                    targets: at least 0.5 of Embree's rate, all threads at least 5 times one
+//   Bake/occlusion_512  the same map at 512² on 8 threads, and the time of a 2048² map
+//                    extrapolated from it (16 times the texels, every phase 16 times as long);
+//                    target: at most 60 s
 //   BarePickLoop     the picker the run uses, on segments through the target's faces along their
 //                    normals across the run's ray range, the locate phase's rate beside it
 //   EmbreeIntersect  rtcIntersect1 on the same segments, the locate phase's rate beside it
-// The occlusion map is 256² (61 k texels, 3.9 M rays): at 1024² its million texels would take
-// the picker several minutes.
+// The occlusion map is 256² (61 k texels, 3.9 M rays), so that the one-thread run stays short.
 #include "BenchSupport.h"
 
 #include "Bakeworks/RayCaster.h"
@@ -282,7 +286,22 @@ void BakeOcclusion(benchmark::State &cState)
         cState.counters["target x 1 thread on 8"] = 5.0;
     }
 }
-BENCHMARK(BakeOcclusion)->Name("Bake/occlusion")->Arg(1)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BakeOcclusion)->Name("Bake/occlusion")->Arg(1)->Arg(8)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BakeOcclusion512(benchmark::State &cState)
+{
+    test::BakeSettings s;
+    s.m_aMaps = {test::BakeMap(QStringLiteral("ao"))};
+    s.m_iSize = 512;
+    s.m_sFormat = QStringLiteral("PNG");
+    s.m_aComponentTexts = {{QStringLiteral("quality"), QStringLiteral("1")}}; // 64 rays
+    const test::BakeFigures c = TimedRun(cState, s);
+    const double fCompute = c.m_aSeconds[s_iCompute];
+    cState.counters["rays/s"] = fCompute > 0.0 ? double(c.m_iLocated) * double(s_iOcclusionRays) / fCompute : 0.0;
+    cState.counters["2048² s (16 x 512²)"] = 16.0 * c.m_fTotal;
+    cState.counters["target 2048² s"] = 60.0;
+}
+BENCHMARK(BakeOcclusion512)->Name("Bake/occlusion_512")->Arg(8)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 /// The normal map's locate rate on as many threads beside a cast rate of the same segments.
 void SetLocateRatio(benchmark::State &cState, const char *pName, double fRate)

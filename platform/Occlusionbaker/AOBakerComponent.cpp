@@ -1,6 +1,7 @@
 #include "Occlusionbaker/AOBakerComponent.h"
 #include "Occlusionbaker/AOBakerUI.h"
 #include "Occlusionbaker/HemisphereRays.h"
+#include "Occlusionbaker/OcclusionScene.h"
 
 #include "Bakeworks/Bakeworks.h"
 #include "Bakeworks/Locator.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <omp.h>
+
 namespace kalvex {
 
 ClassDesc AOBakerComponent::s_cMyClass(Component::StaticClass(), Component::StaticClass(),
@@ -38,21 +41,6 @@ constexpr float s_fSnapShare = 0.01f;
 const Plugin s_cOcclusionbakerPlugin(QStringLiteral("Occlusionbaker"), QStringLiteral("Ambient Occlusion Map Generator"),
                                      QStringLiteral("Orvantis"), QStringLiteral("https://www.orvantis.com"),
                                      QStringLiteral(__DATE__ " " __TIME__), nullptr);
-
-/// Whether a face lies on the segment from–to itself. A picker that misses a long segment
-/// among small faces tries it again lengthened at both ends; that retry starts the ray 5 % of
-/// its length below the surface it leaves, where the ray's own face (or its neighbours) meets
-/// it from behind, so every ray of a dense mesh came out hidden. Asked for the hit nearest the
-/// segment's middle, the picker answers one on the segment whenever there is one, and a hit
-/// only on the lengthened ends does not hide the ray.
-bool Occludes(Picker &cPicker, const Vector &cFrom, const Vector &cTo, bool bBothSides)
-{
-    SurfacePoint cHit;
-    if (!cPicker.Pick(cFrom, cTo, bBothSides, cHit, 0.5f))
-        return false;
-    const float t = cHit.m_fSegmentFraction;
-    return t >= 0.0f && t <= 1.0f;
-}
 
 const Transformation *PlacementOf(const SubdivisionLevel *pLevel)
 {
@@ -183,6 +171,9 @@ int AOBakerComponent::Prepare()
 
     FindPickers(true);
     m_aDirections = hemisphere::CosineRays(iRays);
+    // The run readies the sources after this (a level may take its pending changes): the
+    // rays' scene is built from them once they are ready, before the first values.
+    m_pSceneOnce = std::make_unique<std::once_flag>();
     return 0;
 }
 
@@ -213,6 +204,7 @@ void AOBakerComponent::FindPickers(bool bPrepare)
         if (!pPicker && !bPrepare)
             pPicker = dynamic_cast<Picker *>(pSource->ChildByClass(Picker::StaticClass(), 0u));
         m_aSources[i].m_pPicker = pPicker ? pPicker : RayCaster::PreparedPicker(pSource);
+        m_aSources[i].m_pLevel = pSource;
         m_aSources[i].m_pPlacement = PlacementOf(pSource);
     }
 }
@@ -221,15 +213,33 @@ void AOBakerComponent::OnPhaseEvent(PhaseEventType ePhase)
 {
     // The run prepares its locator and readies the sources after the components: a picker
     // found in Prepare may be gone by then (the sources' face identifiers, say, are dropped).
-    // Before each batch's values the pickers are looked up again, on the GUI thread.
+    // Before each batch's values the pickers are looked up again, on the GUI thread. The rays'
+    // scene is built before the first batch is located, once the run has readied the sources.
+    if (ePhase == PhaseLocateStart)
+        BuildSceneOnce();
     if (ePhase == PhaseProcessStart && !m_aDirections.empty())
         FindPickers(false);
+}
+
+void AOBakerComponent::BuildSceneOnce()
+{
+    if (!m_pSceneOnce)
+        return;
+    std::call_once(*m_pSceneOnce, [this] {
+        std::vector<OcclusionScene::Source> aMeshes;
+        for (const Source &s : m_aSources)
+            if (s.m_pLevel)
+                aMeshes.push_back({s.m_pLevel, s.m_pPlacement});
+        m_pScene = std::make_unique<OcclusionScene>(aMeshes, !m_bSkipBackLights.Value(), unsigned(omp_get_max_threads()));
+    });
 }
 
 void AOBakerComponent::Cleanup()
 {
     m_aDirections.clear();
     m_aSources.clear();
+    m_pScene.reset();
+    m_pSceneOnce.reset();
 }
 
 Vector AOBakerComponent::OnPickedFaces(const SurfacePoint &cSource, const Vector &N) const
@@ -299,6 +309,10 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
 {
     if (!cSource.Mesh() || m_aDirections.empty())
         return DefaultData();
+    // Called without the run's phases (a single texel, say), the first value builds the scene.
+    BuildSceneOnce();
+    if (!m_pScene)
+        return DefaultData();
     Vector N = cSource.WorldNormal();
     const float fNormalLength = N.Length();
     if (!(fNormalLength > 0.0f))
@@ -309,24 +323,11 @@ Data AOBakerComponent::ProcessSurfacePoint(const TargetLocation &cTarget, const 
     Vector U, V;
     hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);
 
-    const bool bBothSides = !m_bSkipBackLights.Value();
+    // One by one: the rays of a texel spread over the hemisphere, and tracing them in packets
+    // was no faster.
     unsigned iHidden = 0;
     for (const Vector &d : m_aDirections)
-    {
-        const Vector cEnd = cStart + (U * d.x + V * d.y + N * d.z) * m_fRayLength;
-        for (const Source &s : m_aSources)
-        {
-            if (!s.m_pPicker)
-                continue;
-            const Vector cFrom = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cStart, 1.0f) : cStart;
-            const Vector cTo = s.m_pPlacement ? s.m_pPlacement->TransformToLocal(cEnd, 1.0f) : cEnd;
-            if (Occludes(*s.m_pPicker, cFrom, cTo, bBothSides))
-            {
-                ++iHidden;
-                break;
-            }
-        }
-    }
+        iHidden += m_pScene->Occluded(cStart, cStart + (U * d.x + V * d.y + N * d.z) * m_fRayLength) ? 1 : 0;
     const float fHidden = float(iHidden) / float(m_aDirections.size());
     const float fOpen = std::clamp(1.0f - m_fDarkness.Value() * fHidden, 0.0f, 1.0f);
     const float v = std::pow(fOpen, m_fContrast.Value());

@@ -25,8 +25,8 @@ class DialogServices
 public:
     virtual ~DialogServices();
 
-    /// Every open properties dialog whose target is the node lets go of it; with null, every
-    /// open properties dialog lets go of its target.
+    /// Every open properties dialog whose target is the node lets go of it, and so does every
+    /// curve editor bound to it; with null, every open properties dialog lets go of its target.
     virtual void RemovePropertiesTarget(Node *pNode);
     /// The scene information dialog, when open, rebuilds its figures.
     virtual void RefreshSceneInfo();

@@ -64,7 +64,7 @@ start_first_time "$home/model.obj"
 open_window
 click 1164 65                                   # the paint layers
 sleep 1
-click 1000 96                                   # New Layer
+click 1016 96                                   # New Layer
 sleep 2
 [ -n "$(dialog 'Create New Paint Layer')" ] || { echo "no new layer dialog"; exit 1; }
 xdotool key Return

@@ -34,7 +34,7 @@ cd "$home"
 start_program -quiet "$home/cube.obj"
 # A first start asks for the data folder and the languages: the proposed ones are taken.
 for _ in $(seq 1 120); do
-    setup="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kalvex[0-9]' 2>/dev/null | head -1 || true)"
+    setup="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kalvex Setup$' 2>/dev/null | head -1 || true)"
     [ -n "$setup" ] && break
     kill -0 "$pid" 2>/dev/null || { echo "the program ended before its set-up dialog showed"; exit 1; }
     sleep 0.5
@@ -99,14 +99,14 @@ menu() {
 }
 
 # Mesh > the option box beside "Add New Subdivision Level".
-menu 152 384 29
+menu 152 412 29
 options="$(dialog 'Subdivision Options')"
 dialog_shot "$options" 02-subdivision-options
 click_in "$options" 14 17
 dialog_shot "$options" 03-smooth-positions-unticked
 click_in "$options" 40 110
 [ "$(count 'Subdivision Options')" -eq 0 ] || { echo "OK left the subdivision options open"; exit 1; }
-menu 152 384 29
+menu 152 412 29
 options="$(dialog 'Subdivision Options')"
 dialog_shot "$options" 04-subdivision-options-again
 click_in "$options" 125 110

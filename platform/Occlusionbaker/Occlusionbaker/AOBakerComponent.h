@@ -9,21 +9,27 @@
 #include "AttributeNumber.h"
 #include "Vector.h"
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kalvex {
 
+class OcclusionScene;
 class Picker;
+class SubdivisionLevel;
 class Transformation;
 
 /// Casts 16 × 4^"quality" rays per texel over the cosine-weighted hemisphere about the source
 /// point's normal, from the point pushed out by "tolerance" × the sources' box size, and counts
-/// the rays that meet any source within the ray length (the sources' box size, or with
+/// the rays that meet any source's triangles within the ray length (the sources' box size, or with
 /// "customdepth" the locator's "rayrange"). The texel is 1 − "darkness" × that fraction, raised
 /// to "contrast". The ray set is a Hammersley set turned about the normal by a hash of the
 /// texel's layout word, so a texel gets the same rays on any thread.
 /// "mapresolution", "depthresolution" and "useasdiffuse" are kept for older operations only.
-/// Thread-safety: as `Component`; `ProcessSurfacePoint` only reads what `Prepare` set.
+/// The rays are traced in one scene of all the sources' triangles, built once per run before
+/// its first values; the pickers only move each texel's start onto the faces they test.
+/// Thread-safety: as `Component`; `ProcessSurfacePoint` reads what `Prepare` set and the scene.
 class AOBakerComponent : public Component
 {
     KALVEX_DECLARE_CLASS(AOBakerComponent)
@@ -68,10 +74,14 @@ private:
     /// One picker per source: outside Prepare the ray caster's when it is the run's locator,
     /// else the source's own; else a new one. Throws an `Error` when a source cannot be picked.
     void FindPickers(bool bPrepare);
+    /// Builds the rays' scene over the sources, the first time it is called after Prepare;
+    /// any thread may call it.
+    void BuildSceneOnce();
 
     struct Source
     {
         Picker *m_pPicker = nullptr;
+        const SubdivisionLevel *m_pLevel = nullptr;
         const Transformation *m_pPlacement = nullptr;
     };
     std::vector<Vector> m_aDirections; ///< about +z, before the texel's turn
@@ -79,6 +89,8 @@ private:
     float m_fOffset = 0.0f;    ///< how far the ray start lies off the surface
     float m_fSnap = 0.0f;      ///< how far along the normal the start is moved onto the pickers' faces
     float m_fRayLength = 0.0f;
+    std::unique_ptr<OcclusionScene> m_pScene;       ///< every source's triangles, for the rays
+    std::unique_ptr<std::once_flag> m_pSceneOnce; ///< made anew by each Prepare
 };
 
 } // namespace kalvex

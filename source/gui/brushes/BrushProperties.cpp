@@ -6,7 +6,7 @@
 #include "brush/Brush.h"
 #include "brush/Stamp.h"
 #include "gui/brushes/BrushPageControls.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 #include "gui/dialogs/Dialog.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "interaction/GUIInterface.h"

@@ -13,7 +13,7 @@
 #include "brush/FalloffCurves.h"
 #include "brush/Stamp.h"
 #include "gui/brushes/BrushPageControls.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/MTray.h"
 #include "interaction/GUIInterface.h"

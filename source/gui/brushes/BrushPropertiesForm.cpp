@@ -2,7 +2,7 @@
 #include "gui/brushes/BrushProperties.h"
 
 #include "gui/dialogs/CollapsableFrame.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 #include "gui/dialogs/MirrorComboBox.h"
 #include "gui/widgets/TextSlider.h"
 
@@ -381,7 +381,7 @@ void BrushProperties::BuildForm()
         QGridLayout *pGrid = pFrame->Grid();
         pGrid->setSpacing(2);
         pGrid->addWidget(FormLabel(pFrame, QString(), QString()));
-        auto *pCurve = new kalvex::CurveEditor(pBody, QStringLiteral("FalloffCurve"), true);
+        auto *pCurve = new kalvex::CurveEditor(pBody, "FalloffCurve", true);
         pCurve->setFixedSize(130, 130);
         pGrid->addWidget(pCurve);
         pGrid->addWidget(FormSpacer(pBody));

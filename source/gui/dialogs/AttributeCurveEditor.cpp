@@ -2,7 +2,7 @@
 
 #include "AttributePointer.h"
 #include "NURBSCurve.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 #include "gui/dialogs/PropertiesDialog.h"
 
 #include <QtCore/QEvent>
@@ -16,7 +16,7 @@ namespace kalvex {
 
 AttributeCurveEditor::AttributeCurveEditor(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag)
     : AttributeWidget(pParent, iFlags, pAttribute)
-    , m_pEditor(new CurveEditor(this, QStringLiteral("FalloffCurve"), true))
+    , m_pEditor(new CurveEditor(this, "FalloffCurve", true))
     , m_pSnap(nullptr)
     , m_pStore(nullptr)
 {

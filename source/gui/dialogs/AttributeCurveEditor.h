@@ -12,7 +12,7 @@ class CurveEditor;
 
 /// Edits the curve the attribute refers to, in place: the editor "FalloffCurve" and, below
 /// it, the row "SnapAndStoreToButtons" with the check box "Snap" (the editors' shared snap
-/// to a tenth) and the button "Store To" (the curve into an open tray). A new curve in the
+/// to the grid) and the button "Store To" (the curve into an open tray). A new curve in the
 /// attribute is shown at its change event.
 /// Thread-safety: GUI thread only.
 class AttributeCurveEditor : public AttributeWidget

@@ -55,7 +55,18 @@ void AttributeImagebox::PlaceLabel()
 
 QImage AttributeImagebox::Picture(Image &cImage) const
 {
-    if (cImage.Width() == 0)
+    // An image that cannot tell its size (of a kind no loaded plug-in implements) shows as one
+    // without pixels: a row is no reason to stop the panel that shows it.
+    int iWidth = 0;
+    try
+    {
+        iWidth = cImage.Width();
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+    }
+    if (iWidth == 0)
         return QImage(QStringLiteral("Icons/off.png"));
     if (Kernel()->IsTestModeOn() && OwnerShowsVectorDisplacement(m_pAttribute->Owner()) && m_iThumbnailWidth > 0)
     {
@@ -74,8 +85,16 @@ QImage AttributeImagebox::Picture(Image &cImage) const
             pError->Discard();
         }
     }
-    std::unique_ptr<QImage> pPicture(cImage.ConvertToQImage());
-    return pPicture ? *pPicture : QImage();
+    try
+    {
+        std::unique_ptr<QImage> pPicture(cImage.ConvertToQImage());
+        return pPicture ? *pPicture : QImage();
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+        return QImage();
+    }
 }
 
 void AttributeImagebox::Update()

@@ -1,6 +1,8 @@
 #include "objectmodel/DialogServices.h"
 
+#include "CurveEditor.h"
 #include "Kernel.h"
+#include "NURBSCurve.h"
 #include "gui/dialogs/BadGeometry.h"
 #include "gui/dialogs/DrawOnCurveOptions.h"
 #include "gui/dialogs/FloatingPanel.h"
@@ -27,6 +29,8 @@ void DialogServices::RemovePropertiesTarget(Node *pNode)
     for (GUI::PropertiesDialog *pDialog = GUI::PropertiesDialog::s_pFirst; pDialog; pDialog = pDialog->NextOfKind())
         if (!pNode || pDialog->Target() == pNode)
             pDialog->RemoveTarget();
+    // A curve going away also leaves the curve editors of the dialogs and panels.
+    CurveEditor::DetachCurve(dynamic_cast<NURBSCurve *>(pNode));
 }
 
 void DialogServices::RefreshSceneInfo()

@@ -1,11 +1,10 @@
 #include "TextSlider.h"
 
-#include <QtCore/QEvent>
-#include <QtCore/QSignalBlocker>
+#include "gui/dialogs/FloatSlider.h"
+
 #include <QtGui/QDoubleValidator>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -15,20 +14,18 @@ namespace GUI {
 TextSlider::TextSlider(int iDecimals, QWidget *pParent, const QString &sName)
     : QWidget(pParent)
     , m_iDecimals(std::clamp(iDecimals, 0, 6))
+    , m_pSlider(new FloatSlider(m_iDecimals, this))
     , m_pField(new QLineEdit(this))
-    , m_pSlider(new QSlider(Qt::Horizontal, this))
 {
     if (!sName.isEmpty())
         setObjectName(sName);
     auto *pLayout = new QHBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(4);
+    pLayout->setContentsMargins(2, 2, 2, 2);
     pLayout->addWidget(m_pField);
-    pLayout->addWidget(m_pSlider, 1);
+    pLayout->addWidget(m_pSlider);
 
-    auto *pValidator = new QDoubleValidator(m_pField);
-    pValidator->setDecimals(m_iDecimals);
-    pValidator->setNotation(QDoubleValidator::StandardNotation);
-    m_pField->setValidator(pValidator);
+    m_pField->setValidator(new QDoubleValidator(this));
     // Room for the widest usual number ("199.99" for two decimals) and the frame.
     QString sWidest = QStringLiteral("199");
     if (m_iDecimals > 0)
@@ -36,95 +33,75 @@ TextSlider::TextSlider(int iDecimals, QWidget *pParent, const QString &sName)
     m_pField->setMaximumWidth(m_pField->fontMetrics().horizontalAdvance(sWidest) + 8);
     m_pSlider->setMaximumWidth(100);
 
-    SetRange(m_fMinimum, m_fMaximum);
-    ShowValue();
-    m_pField->installEventFilter(this);
-    m_pSlider->installEventFilter(this);
-    connect(m_pField, &QLineEdit::returnPressed, this, &TextSlider::textChanged);
+    connect(m_pSlider, &FloatSlider::sliderPressed, this, &TextSlider::sliderPressed);
+    connect(m_pSlider, &FloatSlider::sliderReleased, this, &TextSlider::sliderReleased);
     connect(m_pField, &QLineEdit::editingFinished, this, &TextSlider::textChanged);
-    connect(m_pSlider, &QSlider::valueChanged, this, &TextSlider::OnSliderMoved);
-    connect(m_pSlider, &QSlider::sliderPressed, this, &TextSlider::sliderPressed);
-    connect(m_pSlider, &QSlider::sliderReleased, this, &TextSlider::sliderReleased);
+    // The field first, so that listeners of the value read the new text.
+    connect(m_pSlider, qOverload<float>(&FloatSlider::valueChanged), this, &TextSlider::setValue);
+    connect(m_pSlider, qOverload<float>(&FloatSlider::valueChanged), this, &TextSlider::valueChanged);
+    connect(m_pSlider, &FloatSlider::doubleClicked, this, &TextSlider::doubleClicked);
 }
 
 TextSlider::~TextSlider() = default;
 
-float TextSlider::StepsPerUnit() const
-{
-    return std::pow(10.0f, float(m_iDecimals));
-}
-
 void TextSlider::SetRange(float fMinimum, float fMaximum)
 {
-    m_fMinimum = std::min(fMinimum, fMaximum);
-    m_fMaximum = std::max(fMinimum, fMaximum);
-    const float fSteps = StepsPerUnit();
-    const QSignalBlocker cQuiet(m_pSlider);
-    m_pSlider->setRange(int(std::lround(m_fMinimum * fSteps)), int(std::lround(m_fMaximum * fSteps)));
-    m_pSlider->setValue(int(std::lround(std::clamp(m_fValue, m_fMinimum, m_fMaximum) * fSteps)));
+    m_pSlider->SetRange(fMinimum, fMaximum);
+}
+
+float TextSlider::Minimum() const
+{
+    return m_pSlider->Minimum();
+}
+
+float TextSlider::Maximum() const
+{
+    return m_pSlider->Maximum();
+}
+
+float TextSlider::Value() const
+{
+    return m_pSlider->Value();
 }
 
 void TextSlider::setValue(float fValue)
 {
-    if (!std::isfinite(fValue))
+    if (m_bInSetValue || !std::isfinite(fValue))
         return;
+    m_bInSetValue = true;
     // The value held is the one the field shows.
-    fValue = std::round(fValue * StepsPerUnit()) / StepsPerUnit();
-    if (m_bAdjustRange && (fValue < m_fMinimum || fValue > m_fMaximum))
-        SetRange(std::min(fValue, m_fMinimum), std::max(fValue, m_fMaximum));
-    else
-        fValue = std::clamp(fValue, m_fMinimum, m_fMaximum);
-    const bool bChanged = fValue != m_fValue;
-    m_fValue = fValue;
-    ShowValue();
-    if (bChanged)
-        emit valueChanged(m_fValue);
+    const float fSteps = FloatSlider::Scale(m_iDecimals);
+    fValue = std::round(fValue * fSteps) / fSteps + 0.0f; // + 0 makes -0 read "0.00"
+    m_pField->setText(QString::number(double(fValue), 'f', m_iDecimals));
+    if (m_bAdjustRange)
+    {
+        if (fValue < Minimum())
+            SetRange(fValue, Maximum());
+        else if (fValue > Maximum())
+            SetRange(Minimum(), fValue);
+    }
+    else if (fValue > Maximum())
+    {
+        m_pField->setText(QString::number(double(Maximum()), 'f', m_iDecimals));
+    }
+    m_pSlider->setValue(fValue);
+    m_bInSetValue = false;
 }
 
 void TextSlider::textChanged()
 {
+    if (m_bInSetValue)
+        return;
+    const QString sText = m_pField->text();
     bool bNumber = false;
-    const float fTyped = QLocale().toFloat(m_pField->text(), &bNumber);
+    float fTyped = QLocale().toFloat(sText, &bNumber);
     if (!bNumber)
-    {
-        const float fPlain = m_pField->text().toFloat(&bNumber);
-        if (!bNumber)
-        {
-            ShowValue();
-            return;
-        }
-        setValue(fPlain);
+        fTyped = sText.toFloat(&bNumber);
+    if (!bNumber)
         return;
-    }
+    emit sliderPressed();
     setValue(fTyped);
-}
-
-void TextSlider::ShowValue()
-{
-    const QSignalBlocker cQuietField(m_pField);
-    const QSignalBlocker cQuietSlider(m_pSlider);
-    m_pField->setText(QString::number(double(m_fValue), 'f', m_iDecimals));
-    m_pSlider->setValue(int(std::lround(m_fValue * StepsPerUnit())));
-}
-
-void TextSlider::OnSliderMoved(int iPosition)
-{
-    const float fValue = float(iPosition) / StepsPerUnit();
-    if (fValue == m_fValue)
-        return;
-    m_fValue = fValue;
-    {
-        const QSignalBlocker cQuiet(m_pField);
-        m_pField->setText(QString::number(double(m_fValue), 'f', m_iDecimals));
-    }
-    emit valueChanged(m_fValue);
-}
-
-bool TextSlider::eventFilter(QObject *pWatched, QEvent *pEvent)
-{
-    if (pEvent->type() == QEvent::MouseButtonDblClick && (pWatched == m_pField || pWatched == m_pSlider))
-        emit doubleClicked();
-    return QWidget::eventFilter(pWatched, pEvent);
+    emit sliderReleased();
 }
 
 } // namespace GUI

@@ -4,15 +4,18 @@
 #include <QtWidgets/QWidget>
 
 class QLineEdit;
-class QSlider;
 
 namespace GUI {
 
-/// A field for a number with a fixed count of decimals beside a slider of at most 100
+class FloatSlider;
+
+/// A field for a number with a fixed count of decimals beside a `FloatSlider` of at most 100
 /// pixels. The slider moves in steps of the last decimal; the field takes any number, which
-/// Return or leaving the field applies. Its value is a float so that callers can scale it (a
-/// percentage to a factor, say). `valueChanged` reports every change of the value, whether
-/// the user or `setValue` made it; callers that set values quietly block the signals.
+/// Return or leaving the field applies as one complete slider gesture (`sliderPressed`,
+/// `valueChanged`, `sliderReleased`). Its value is a float so that callers can scale it (a
+/// percentage to a factor, say). `valueChanged` reports every change of the slider's
+/// position, whether the user or `setValue` made it; callers that set values quietly block
+/// the signals.
 /// Thread-safety: GUI thread only.
 class TextSlider : public QWidget
 {
@@ -22,23 +25,25 @@ public:
     explicit TextSlider(int iDecimals = 0, QWidget *pParent = nullptr, const QString &sName = QString());
     ~TextSlider() override;
 
+    /// Forwards to the slider.
     void SetRange(float fMinimum, float fMaximum);
-    float Minimum() const { return m_fMinimum; }
-    float Maximum() const { return m_fMaximum; }
+    float Minimum() const;
+    float Maximum() const;
     void SetValue(float fValue) { setValue(fValue); }
-    float Value() const { return m_fValue; }
+    /// The slider's float value.
+    float Value() const;
     int Decimals() const { return m_iDecimals; }
 
     /// While set (as after construction), a value set outside the range widens the range;
-    /// while clear, the value is held inside the range (a larger value shows the maximum).
+    /// while clear, the slider holds the value inside the range and a larger value shows the
+    /// maximum in the field.
     bool m_bAdjustRange = true;
 
 public slots:
-    /// Shows the value, rounded to the decimals, in the field and on the slider; emits
-    /// `valueChanged` when it changed.
-    void setValue(float fValue);
-    /// Applies the number in the field.
+    /// Applies the number in the field; text that is no number changes nothing.
     void textChanged();
+    /// Shows the value, rounded to the decimals, in the field and on the slider.
+    void setValue(float fValue);
 
 signals:
     void sliderPressed();
@@ -46,21 +51,12 @@ signals:
     void valueChanged(float fValue);
     void doubleClicked();
 
-protected:
-    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
-
 private:
-    /// The slider's whole steps per unit: 10 to the count of decimals.
-    float StepsPerUnit() const;
-    void ShowValue();
-    void OnSliderMoved(int iPosition);
-
     int m_iDecimals;
-    float m_fMinimum = 0.0f;
-    float m_fMaximum = 100.0f;
-    float m_fValue = 0.0f;
+    FloatSlider *m_pSlider;
     QLineEdit *m_pField;
-    QSlider *m_pSlider;
+    /// Set while `setValue` runs, so that the slider's answer does not come back into it.
+    bool m_bInSetValue = false;
 };
 
 } // namespace GUI

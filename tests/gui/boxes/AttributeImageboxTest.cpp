@@ -116,6 +116,22 @@ TEST(AttributeImagebox, WidthOfTheValueAreaAndContentChanges)
     EXPECT_EQ(s.m_cOwner.m_iValueEvents, 0);
 }
 
+TEST(AttributeImagebox, AnImageThatCannotTellItsSizeShowsAsOneWithoutPixels)
+{
+    // The plain image class answers none of its questions; a panel showing a row of it opens.
+    class PlainImage : public Image
+    {
+    };
+    BoxScope s;
+    PlainImage cPlain;
+    AttributePointer<Image> cPointer(&s.m_cOwner, QStringLiteral("picture"));
+    cPointer.SetValue(&cPlain, Attribute::tfSilent);
+    std::unique_ptr<AttributeImagebox> pBox;
+    EXPECT_NO_THROW(pBox = RowOf<AttributeImagebox>(cPointer, 64));
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->NameLabel().text(), QStringLiteral("picture"));
+}
+
 TEST(AttributeImagebox, WithoutImageOrLiveOwnerOnlyTheName)
 {
     BoxScope s;

@@ -8,7 +8,7 @@
 #include "Kernel.h"
 #include "NURBSCurve.h"
 #include "brush/FalloffCurves.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TextSlider.h"
@@ -285,7 +285,8 @@ TEST_F(BrushPropertiesActions, FalloffIsBoundKeptAndChosenFromItsTray)
     EXPECT_EQ(pEditor->Curve(), &m_cBrush.Falloff());
     const int iPoints = m_cBrush.Falloff().m_iCount;
     ASSERT_GE(iPoints, 3);
-    m_cBrush.Falloff().m_iSelected = 1;
+    ASSERT_EQ(pEditor->Boxes().size(), size_t(iPoints));
+    pEditor->SelectCP(pEditor->Boxes()[1]); // boxes are made in point order
     QMetaObject::invokeMethod(&Page(), "DeleteCP");
     EXPECT_EQ(m_cBrush.Falloff().m_iCount, iPoints - 1);
 

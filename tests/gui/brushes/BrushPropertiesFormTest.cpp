@@ -5,7 +5,7 @@
 #include "gui/brushes/BrushPageFixture.h"
 
 #include "gui/dialogs/CollapsableFrame.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 #include "gui/dialogs/MirrorComboBox.h"
 #include "gui/widgets/DisclosureTriangleWidget.h"
 #include "gui/widgets/TextSlider.h"

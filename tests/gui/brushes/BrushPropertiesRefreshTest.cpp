@@ -5,7 +5,7 @@
 #include "gui/brushes/CountingImage.h"
 
 #include "gui/dialogs/CollapsableFrame.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 #include "objectmodel/DialogServices.h"
 #include "gui/widgets/TextSlider.h"
 #include "support/LogCapture.h"

@@ -11,6 +11,7 @@
 #include "subdivision/XSubdivisionLevel.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 using namespace kalvex;
@@ -97,6 +99,7 @@ struct OcclusionBake
             cSettings.m_sFormat = QStringLiteral("PNG");
             cSettings.m_fRayRange = fRayRange;
             cSettings.m_sOut = m_cFolder.path();
+            cSettings.m_iThreads = m_iThreads;
             m_cFigures = test::Bake(cSettings, pTarget->GetLevel(0), pSource->GetHighestLevel());
             // The next import starts from an empty scene again.
             while (cCommand.Scene()->GeometryCount() > 0)
@@ -113,6 +116,7 @@ struct OcclusionBake
 
     QTemporaryDir m_cFolder;
     BakeFigures m_cFigures;
+    int m_iThreads = 0; ///< 0: the run's own count
 };
 
 } // namespace
@@ -161,4 +165,49 @@ TEST(OcclusionMaps, ADeepSlotIsDarkOnlyInside)
     std::printf("slot: darkest outside %d, lightest on the floor %d\n", iOutsideLow, iFloorHigh);
     EXPECT_GE(iOutsideLow, 240) << "the plane sees all the sky";
     EXPECT_LT(iFloorHigh, 128) << "the walls hide most of it from the floor";
+}
+
+TEST(OcclusionMaps, ASlotBakesItsStoredMapOnOneAndOnEightThreads)
+{
+    // data/slot-occlusion.png holds this map as an earlier build of the program baked it (with
+    // KALVEX_WRITE_TEST_REFERENCES set, the test writes it again). The same rays go out from the
+    // same points: only rays that graze an edge may come out otherwise.
+    QImage aMaps[2];
+    for (const int iThreads : {1, 8})
+    {
+        OcclusionBake cBake;
+        cBake.m_iThreads = iThreads;
+        aMaps[iThreads == 8] = cBake.Bake(SlotObj(24, 0.4f), 1, 96);
+        ASSERT_FALSE(aMaps[iThreads == 8].isNull()) << iThreads << " threads";
+    }
+    EXPECT_TRUE(aMaps[0] == aMaps[1]) << "one and eight threads give the same map";
+
+    const QString sReference = QStringLiteral(KALVEX_OCCLUSION_TEST_DATA "/slot-occlusion.png");
+    if (std::getenv("KALVEX_WRITE_TEST_REFERENCES"))
+    {
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral(KALVEX_OCCLUSION_TEST_DATA)));
+        ASSERT_TRUE(aMaps[0].save(sReference, "PNG"));
+        GTEST_SKIP() << "reference written to " << sReference.toStdString();
+    }
+    const QImage cReference = QImage(sReference).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(cReference.isNull()) << sReference.toStdString();
+    ASSERT_EQ(cReference.size(), aMaps[0].size());
+    // One ray of 64 more or less moves a texel by 4 grey levels.
+    long iSum = 0, iOff = 0;
+    int iLargest = 0, iDark = 0;
+    for (int y = 0; y < cReference.height(); ++y)
+        for (int x = 0; x < cReference.width(); ++x)
+        {
+            const int r = qGray(cReference.pixel(x, y)), d = std::abs(qGray(aMaps[0].pixel(x, y)) - r);
+            iSum += d;
+            iOff += d > 8 ? 1 : 0;
+            iLargest = std::max(iLargest, d);
+            iDark += r < 128 ? 1 : 0;
+        }
+    const long iTexels = long(cReference.width()) * cReference.height();
+    std::printf("slot map against its reference: mean difference %.3f, largest %d, %ld texels off by more than 2 rays, "
+                "%d dark texels\n", double(iSum) / double(iTexels), iLargest, iOff, iDark);
+    EXPECT_GT(iDark, iTexels / 20) << "the slot's floor is dark";
+    EXPECT_LE(iSum * 4, iTexels) << "at most a quarter grey level on average";
+    EXPECT_LE(iOff * 200, iTexels) << "at most 0.5 % of the texels off by more than two rays";
 }

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +202,38 @@ std::unique_ptr<XSubdivisionLevel> ClosedBox()
                   {c[1], c[5], c[6], c[2]},
                   {c[2], c[6], c[7], c[3]},
                   {c[3], c[7], c[4], c[0]}});
+}
+
+/// Rays hidden and rays differing over the texels of the well's floor (a 20 × 20 grid inside
+/// the wall): the component's count of hidden rays against fHidden(start, end) for each of its 64
+/// rays, cast as the component casts them for a source whose box is 6 across.
+template <class Oracle>
+std::array<long, 3> CompareFloorRays(Component &cComponent, SubdivisionLevel *pScene, Oracle fHidden)
+{
+    const unsigned iRays = 64;
+    const std::vector<Vector> aRays = hemisphere::CosineRays(iRays);
+    const float fLength = 6.0f, fOffset = 0.001f * 6.0f;
+    long iDiffering = 0, iTotal = 0, iHidden = 0;
+    for (unsigned i = 0; i < 400; ++i)
+    {
+        TargetLocation cTarget;
+        cTarget.m_aLayoutWords[0] = (i % 20) | (i / 20) << 16;
+        const Vector p(-0.95f + 0.1f * float(i % 20), -0.95f + 0.1f * float(i / 20), 0.0f);
+        if (p.Length2D() > 0.97f)
+            continue;
+        const float v = cComponent.ProcessSurfacePoint(cTarget, PointOn(pScene, p)).r;
+        const long iValue = std::lround((1.0f - v) * float(iRays));
+        Vector U, V;
+        const Vector N(0.0f, 0.0f, 1.0f), cStart = p + N * fOffset;
+        hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);
+        long iByOracle = 0;
+        for (const Vector &d : aRays)
+            iByOracle += fHidden(cStart, cStart + (U * d.x + V * d.y + N * d.z) * fLength) ? 1 : 0;
+        iDiffering += std::labs(iValue - iByOracle);
+        iTotal += iRays;
+        iHidden += iByOracle;
+    }
+    return {iHidden, iDiffering, iTotal};
 }
 
 } // namespace
@@ -433,33 +466,51 @@ TEST(AOBakerComponent, RaysAgreeWithEmbreeHitForHit)
 
     PreparedComponent cPrepared(pScene.get(), {{"quality", "1"}});
     ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
-    Component *pComponent = cPrepared.m_pComponent.get();
-    const unsigned iRays = 64;
-    const std::vector<Vector> aRays = hemisphere::CosineRays(iRays);
-    const float fLength = 6.0f, fOffset = 0.001f * 6.0f; // the box's size
-    long iDiffering = 0, iTotal = 0, iHidden = 0;
-    for (unsigned i = 0; i < 400; ++i)
-    {
-        TargetLocation cTarget;
-        cTarget.m_aLayoutWords[0] = (i % 20) | (i / 20) << 16;
-        const Vector p(-0.95f + 0.1f * float(i % 20), -0.95f + 0.1f * float(i / 20), 0.0f);
-        if (p.Length2D() > 0.97f)
-            continue;
-        const float v = pComponent->ProcessSurfacePoint(cTarget, PointOn(pScene.get(), p)).r;
-        const long iByPicker = std::lround((1.0f - v) * float(iRays));
-        Vector U, V;
-        const Vector N(0.0f, 0.0f, 1.0f), cStart = p + N * fOffset;
-        hemisphere::TurnedFrame(N, cTarget.m_aLayoutWords[0], U, V);
-        long iByEmbree = 0;
-        for (const Vector &d : aRays)
-            iByEmbree += cEmbree.Occluded(cStart, cStart + (U * d.x + V * d.y + N * d.z) * fLength) ? 1 : 0;
-        iDiffering += std::labs(iByPicker - iByEmbree);
-        iTotal += iRays;
-        iHidden += iByEmbree;
-    }
+    const auto [iHidden, iDiffering, iTotal] = CompareFloorRays(
+        *cPrepared.m_pComponent, pScene.get(), [&](const Vector &cFrom, const Vector &cTo) { return cEmbree.Occluded(cFrom, cTo); });
     ASSERT_GT(iTotal, 10000);
     EXPECT_GT(iHidden, iTotal / 2) << "most rays meet the wall or the slab";
     EXPECT_LE(iDiffering * 1000, iTotal) << iDiffering << " of " << iTotal << " rays differ";
+}
+
+TEST(AOBakerComponent, ValuesAreThoseOfRaysCastThroughThePicker)
+{
+    LoadPlugIns({QStringLiteral("Occlusionbaker"), QStringLiteral("Rayforest")});
+    // The well, a leaning slab over its mouth and a bent quad in it, as quads and as triangles,
+    // so that both face kinds and the quads' split meet the rays.
+    std::vector<std::vector<Vector>> aQuads = WellQuads(1.0f, 2.0f, 40);
+    aQuads.push_back({Vector(-0.3f, -1.5f, 2.5f), Vector(1.5f, -1.5f, 3.2f), Vector(1.5f, 1.5f, 3.2f), Vector(-0.3f, 1.5f, 2.5f)});
+    aQuads.push_back({Vector(-0.6f, -0.2f, 0.3f), Vector(0.2f, -0.2f, 0.9f), Vector(0.2f, 0.6f, 0.3f), Vector(-0.6f, 0.6f, 0.9f)});
+    std::vector<std::vector<Vector>> aTriangles;
+    for (const auto &c : aQuads)
+    {
+        aTriangles.push_back({c[0], c[1], c[3]});
+        aTriangles.push_back({c[2], c[3], c[1]});
+    }
+    const auto pQuads = Quads(aQuads), pTriangles = Quads(aTriangles);
+    ASSERT_EQ(pQuads->Type(), Topology::typeQuad);
+    ASSERT_EQ(pTriangles->Type(), Topology::typeTriangle);
+    for (SubdivisionLevel *pScene : {static_cast<SubdivisionLevel *>(pQuads.get()), static_cast<SubdivisionLevel *>(pTriangles.get())})
+        for (const bool bSkipBack : {false, true})
+        {
+            const std::string sWhat = std::string(pScene == pQuads.get() ? "quads" : "triangles") + (bSkipBack ? ", front faces only" : "");
+            PreparedComponent cPrepared(pScene, {{"quality", "1"}, {"skipbacklights", bSkipBack ? "true" : "false"}});
+            ASSERT_TRUE(cPrepared.Ready()) << cPrepared.m_sMessage;
+            Picker *pPicker = RayCaster::PreparedPicker(pScene);
+            ASSERT_NE(pPicker, nullptr);
+            // Each ray cast on its own through the picker: hidden by a hit on the segment
+            // itself, the one nearest its middle asked for.
+            const auto [iHidden, iDiffering, iTotal] =
+                CompareFloorRays(*cPrepared.m_pComponent, pScene, [&](const Vector &cFrom, const Vector &cTo) {
+                    SurfacePoint cHit;
+                    return pPicker->Pick(cFrom, cTo, !bSkipBack, cHit, 0.5f) && cHit.m_fSegmentFraction >= 0.0f &&
+                           cHit.m_fSegmentFraction <= 1.0f;
+                });
+            std::printf("%s: %ld of %ld rays hidden through the picker, %ld differ\n", sWhat.c_str(), iHidden, iTotal, iDiffering);
+            ASSERT_GT(iTotal, 10000) << sWhat;
+            EXPECT_GT(iHidden, iTotal / (bSkipBack ? 4 : 2)) << sWhat << ": the wall, the slab and the bent quad hide rays";
+            EXPECT_LE(iDiffering * 1000, iTotal) << sWhat << ": " << iDiffering << " of " << iTotal << " rays differ";
+        }
 }
 
 TEST(AOBakerComponent, AnOldOcclusionOperationHandsItsTenSettingsOver)

@@ -15,7 +15,7 @@
 #include "objectmodel/KernelState.h"
 #include "objectmodel/OperationBuffer.h"
 #include "Plugin.h"
-#include "gui/dialogs/CurveEditor.h"
+#include "CurveEditor.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
