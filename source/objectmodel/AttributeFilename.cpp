@@ -1,5 +1,6 @@
 #include "AttributeFilename.h"
 
+#include "AttributeWidgetFactories.h"
 #include "Error.h"
 #include "TextVariables.h"
 
@@ -7,13 +8,12 @@ namespace kalvex {
 
 AttributeWidget *AttributeFilename::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    // The file chooser is not available yet: the generic text box stands in.
-    return Attribute::CreateEditorWidget(pParent, iWidth);
+    return CreateNewFilenameWidget(pParent, iWidth, this);
 }
 
 AttributeWidget *AttributeTextureFilename::CreateEditorWidget(QWidget *pParent, int iWidth)
 {
-    return AttributeFilename::CreateEditorWidget(pParent, iWidth);
+    return CreateNewTextureFilenameWidget(pParent, iWidth, this);
 }
 
 unsigned AttributeFilename::ParameterCount() const

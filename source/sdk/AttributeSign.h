@@ -34,7 +34,7 @@ public:
     /// Where a drop event came from; by default the running drag's source. Tests replace it,
     /// since a drag cannot be driven.
     static QObject *(*s_pDropSource)(const QDropEvent &cEvent);
-    /// Opens the attribute GUI editor for the attribute; null while no editor exists.
+    /// Opens the attribute GUI editor for the attribute in a floating panel; tests replace it.
     static void (*s_pEditGui)(Attribute &cAttribute);
 
 protected:

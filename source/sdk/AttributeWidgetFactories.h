@@ -14,6 +14,7 @@ class Image;
 template <class T> class AttributeInstance;
 template <class T> class AttributePointer;
 class AttributeCheckableFloat;
+class AttributeFilename;
 class AttributeCheckableFloatArray;
 class Color;
 class Vector;
@@ -38,5 +39,10 @@ AttributeWidget *CreateNewCurveWidget(QWidget *pParent, int iFlags, Attribute *p
 
 /// A thumbnail iWidth pixels wide.
 AttributeWidget *CreateNewImageWidget(QWidget *pParent, int iWidth, AttributePointer<Image> *pAttribute);
+
+/// The file name's text box with a browse button.
+AttributeWidget *CreateNewFilenameWidget(QWidget *pParent, int iWidth, AttributeFilename *pAttribute);
+/// The texture file name's text box with the menu of a new, imported or exported texture.
+AttributeWidget *CreateNewTextureFilenameWidget(QWidget *pParent, int iWidth, AttributeFilename *pAttribute);
 
 } // namespace kalvex

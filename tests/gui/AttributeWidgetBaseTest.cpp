@@ -422,10 +422,12 @@ TEST(AttributeSign, MenuRemovesConnectionsButKeepsTheWatches)
     cOptions.editGui = true;
     detail::SetStartupOptions(cOptions);
     s_sChoose = QStringLiteral("Edit GUI");
-    QTest::mouseClick(&cSign, Qt::RightButton); // no editor yet: nothing happens
+    const auto pOpenEditor = AttributeSign::s_pEditGui;
+    AttributeSign::s_pEditGui = nullptr;
+    QTest::mouseClick(&cSign, Qt::RightButton); // no hook: nothing happens
     AttributeSign::s_pEditGui = [](Attribute &cAttribute) { s_pEdited = &cAttribute; };
     QTest::mouseClick(&cSign, Qt::RightButton);
-    AttributeSign::s_pEditGui = nullptr;
+    AttributeSign::s_pEditGui = pOpenEditor;
     detail::SetStartupOptions(cSaved);
     EXPECT_EQ(s_aMenuEntries, std::vector<QString>({"Remove Source", "Remove All Targets", "Edit GUI"}));
     EXPECT_EQ(s_pEdited, &cValue);

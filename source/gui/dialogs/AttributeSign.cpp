@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "Kernel.h"
 #include "foundation/StartupOptions.h"
+#include "gui/dialogs/AttributeEditor.h"
 #include "gui/dialogs/MenuRunner.h"
 #include "objectmodel/LoadTimeObjects.h"
 
@@ -40,7 +41,7 @@ Attribute *FirstRealTarget(const Attribute &cAttribute)
 } // namespace
 
 QObject *(*AttributeSign::s_pDropSource)(const QDropEvent &) = &RunningDragSource;
-void (*AttributeSign::s_pEditGui)(Attribute &) = nullptr;
+void (*AttributeSign::s_pEditGui)(Attribute &) = &GUI::OpenAttributeEditor;
 
 AttributeSign::AttributeSign(AttributeWidget *pWidget) : QLabel(pWidget), m_pWidget(pWidget)
 {
