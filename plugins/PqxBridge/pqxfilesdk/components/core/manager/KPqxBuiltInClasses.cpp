@@ -272,7 +272,7 @@ bool KPqxSdkManager::RegisterImageClasses()
 }
 
 /// Empties every static id the registration writes, so that no id names a record that is gone.
-void KPqxResetBuiltInClassIds()
+void KPqxSdkManager::ResetBuiltInClassIds()
 {
     for (const Row &r : s_aRows)
         if (r.mId)

@@ -36,8 +36,6 @@ const char *const s_aErrorTexts[] = {"Object not found", "Name already in use"};
 
 } // namespace
 
-void KPqxResetBuiltInClassIds();
-
 KPqxSdkManager *KPqxSdkManager::Create()
 {
     KPqxSdkManager *lManager = KPqxNew<KPqxSdkManager>();
@@ -128,7 +126,7 @@ KPqxSdkManager::~KPqxSdkManager()
         KPqxCriteriaCacheClear();
         if (KPqxClassSet::Exists())
             KPqxClassSet::Destroy();
-        KPqxResetBuiltInClassIds();
+        ResetBuiltInClassIds();
     }
     KPqxDelete(mIOPluginRegistry);
     KPqxDelete(mPrivate);

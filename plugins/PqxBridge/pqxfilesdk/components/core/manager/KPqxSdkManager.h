@@ -194,6 +194,8 @@ private:
 
     /// The built-in classes, in their registration order.
     void RegisterClasses();
+    /// Empties every static id the built-in registration wrote.
+    static void ResetBuiltInClassIds();
     /// Applies the operation to the all-objects list and to each class list the object is of.
     template <typename Apply>
     void ForEachList(KPqxObject *pObject, Apply pApply);

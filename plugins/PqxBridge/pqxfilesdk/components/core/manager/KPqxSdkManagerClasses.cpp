@@ -78,7 +78,7 @@ bool KPqxSdkManager::UnregisterClass(KPqxClassId pClassId)
                 lCopy[i]->Destroy(false, false);
     }
     ResumeBatch(lBatch);
-    if (mPrivate && mPrivate->mFileTypes.Find(pClassId) && mPrivate->mFileTypes.Find(pClassId)->GetValue() == pClassId)
+    if (const auto *lEntry = mPrivate ? mPrivate->mFileTypes.Find(pClassId) : nullptr; lEntry && lEntry->GetValue() == pClassId)
         mPrivate->mFileTypes.Remove(pClassId);
     KPqxCriteriaCacheRemove(pClassId);
     KPqxClassSet::Remove(pClassId);
