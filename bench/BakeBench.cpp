@@ -249,7 +249,7 @@ void BakeNormal(benchmark::State &cState)
         cState.counters["x 1 thread"] = Pair().m_aNormalSeconds[1] / c.m_fTotal;
     cState.counters["target s on 8 threads"] = 4.0;
 }
-BENCHMARK(BakeNormal)->Name("Bake/normal")->Arg(1)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BakeNormal)->Name("Bake/normal")->Arg(1)->Arg(8)->Arg(0)->ArgName("threads")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BakeLimitAntialiased(benchmark::State &cState)
 {
