@@ -32,7 +32,10 @@ struct RecordingChoosers
         c.m_pOpenFiles = [](QWidget *, const QString &sCaption, const QString &sFolder, const QString &sFilter,
                             QString *, QFileDialog::Options eOptions) {
             Record("open files", sCaption, sFolder, sFilter, eOptions);
-            return s_sAnswer.isEmpty() ? QStringList() : QStringList{s_sAnswer, s_sAnswer + "2"};
+            QStringList aFiles;
+            if (!s_sAnswer.isEmpty())
+                aFiles << s_sAnswer << s_sAnswer + "2";
+            return aFiles;
         };
         c.m_pSaveFile = [](QWidget *, const QString &sCaption, const QString &sFolder, const QString &sFilter,
                            QString *pSelected, QFileDialog::Options eOptions) {

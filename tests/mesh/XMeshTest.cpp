@@ -13,6 +13,7 @@
 #include "support/ServiceFixture.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include <memory>
 #include <string>
@@ -41,10 +42,13 @@ public:
     void SetWireFrameMode(bool bOn) override
     {
         m_bWireFrame = bOn;
-        s_aRendererCalls.push_back(bOn ? "SetWireFrameMode(true)" : "SetWireFrameMode(false)");
+        s_aRendererCalls.emplace_back(bOn ? std::string_view("SetWireFrameMode(true)") : std::string_view("SetWireFrameMode(false)"));
     }
     bool WireFrameMode() const override { return m_bWireFrame; }
-    void SetColorMode(bool bOn) override { s_aRendererCalls.push_back(bOn ? "SetColorMode(true)" : "SetColorMode(false)"); }
+    void SetColorMode(bool bOn) override
+    {
+        s_aRendererCalls.emplace_back(bOn ? std::string_view("SetColorMode(true)") : std::string_view("SetColorMode(false)"));
+    }
     void SetLODLevel(float fLevel) override
     {
         m_fLevel = fLevel;

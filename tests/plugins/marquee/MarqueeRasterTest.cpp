@@ -40,11 +40,11 @@ std::vector<std::string> InsideRuns(const QVector<float> &aRaster, unsigned w, u
             unsigned k = j;
             while (k + 1 < w && aRaster[qsizetype(r * w + k + 1)] == 0.0f)
                 ++k;
-            sRow += " " + std::to_string(j) + "-" + std::to_string(k);
+            sRow.append(1, ' ').append(std::to_string(j)).append(1, '-').append(std::to_string(k));
             j = k;
         }
         if (!sRow.empty())
-            aRows.push_back(std::to_string(r) + ":" + sRow);
+            aRows.push_back(std::to_string(r).append(1, ':').append(sRow));
     }
     return aRows;
 }

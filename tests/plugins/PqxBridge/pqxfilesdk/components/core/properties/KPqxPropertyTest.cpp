@@ -85,9 +85,10 @@ TEST_F(KPqxProperty, CopiesComparisonsAndCreateFrom)
                          {&DTKString, ePqxString},   {&DTEnum, ePqxEnum},       {&DTDateTime, ePqxDateTime}};
     int lIndex = 0;
     for (const Row &r : lRows) {
-        const std::string lName = "p" + std::to_string(lIndex++);
-        Property lFrom = Property::CreateOnObject(lObject, *r.mType, (lName + "from").c_str());
-        Property lTo = Property::CreateOnObject(lObject, *r.mType, (lName + "to").c_str());
+        const std::string lName = std::string("p").append(std::to_string(lIndex++));
+        const std::string lFromName = std::string(lName).append("from"), lToName = std::string(lName).append("to");
+        Property lFrom = Property::CreateOnObject(lObject, *r.mType, lFromName.c_str());
+        Property lTo = Property::CreateOnObject(lObject, *r.mType, lToName.c_str());
         const KString lText(r.mCode == ePqxDateTime ? "01/02/2003 04:05:06.007" : r.mCode == ePqxBool ? "true" : "1");
         lFrom.Set(&lText, ePqxString, false);
         if (r.mCode == ePqxHalfFloat || r.mCode == ePqxDouble2 || r.mCode == ePqxDouble3) {
