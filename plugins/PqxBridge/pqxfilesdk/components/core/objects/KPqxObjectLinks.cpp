@@ -151,8 +151,14 @@ KPqxDocument *KPqxObject::GetRootDocument() const
     KPqxDocument *lDocument = GetDocument();
     if (!lDocument)
         return KPqxCast<KPqxDocument>(const_cast<KPqxObject *>(this));
-    for (KPqxDocument *lOuter = lDocument->GetDocument(); lOuter; lOuter = lOuter->GetDocument())
+    // Stops at a document met before: connections made below the consent protocol can close
+    // a cycle.
+    KPqxArray<const KPqxDocument *> lMet;
+    lMet.Add(lDocument);
+    for (KPqxDocument *lOuter = lDocument->GetDocument(); lOuter && lMet.Find(lOuter) < 0; lOuter = lOuter->GetDocument()) {
+        lMet.Add(lOuter);
         lDocument = lOuter;
+    }
     return lDocument;
 }
 
