@@ -85,13 +85,6 @@ protected:
     {
         return static_cast<Recorder *>(mManager->CreateObject(Recorder::ClassId, pName, pContainer));
     }
-    bool IsListed(const KPqxObject *pObject) const
-    {
-        for (int i = 0; i < mManager->GetObjectCount(); ++i)
-            if (mManager->GetObject(i) == pObject)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(KPqxSceneBulkDestroy, DestroysWhatOnlyTheSceneUsesAndCutsTheRest)

@@ -43,13 +43,6 @@ protected:
             lNames.emplace_back(pScene->GetMember(i)->GetName());
         return lNames;
     }
-    bool IsListed(const KPqxObject *pObject) const
-    {
-        for (int i = 0; i < mManager->GetObjectCount(); ++i)
-            if (mManager->GetObject(i) == pObject)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(KPqxScene, ANewSceneHoldsItsRootNodeAndGlobalSettings)
@@ -213,18 +206,14 @@ TEST_F(KPqxScene, SharesTimeWarpSetsThroughCopies)
 
 TEST_F(KPqxScene, NamesTheClassOfEachAttributeType)
 {
-    const KPqxClassId *const lExpected[] = {
-        &KPqxNodeAttribute::ClassId,  &KPqxNull::ClassId,       &KPqxMarker::ClassId,
-        &KPqxSkeleton::ClassId,       &KPqxMesh::ClassId,       &KPqxNurb::ClassId,
-        &KPqxPatch::ClassId,          &KPqxCamera::ClassId,     &KPqxCameraStereo::ClassId,
-        &KPqxCameraSwitcher::ClassId, &KPqxLight::ClassId,      &KPqxOpticalReference::ClassId,
-        &KPqxMarker::ClassId,         &KPqxNurbsCurve::ClassId, &KPqxTrimNurbsSurface::ClassId,
-        &KPqxBoundary::ClassId,       &KPqxNurbsSurface::ClassId, &KPqxShape::ClassId,
-        &KPqxLodGroup::ClassId,       &KPqxSubdiv::ClassId,     &KPqxCachedEffect::ClassId,
-        &KPqxLine::ClassId};
+    const char *const lExpected[] = {
+        "NodeAttribute", "Null",     "Marker",  "Skeleton",         "Mesh",  "Nurb",        "Patch",
+        "Camera",        "CameraStereo", "CameraSwitcher", "Light", "OpticalReference", "Marker", "NurbsCurve",
+        "TrimNurbsSurface", "Boundary", "NurbsSurface", "Shape", "LodGroup", "Subdiv", "CachedEffect", "Line"};
     for (int i = 0; i < 22; ++i)
-        EXPECT_EQ(Scene::GetAttributeClassId(i), *lExpected[i]) << "type " << i;
-    EXPECT_STREQ(Scene::GetAttributeClassId(12).GetName().BufferConst(), "KPqxMarker");
+        EXPECT_EQ(Scene::GetAttributeClassId(i).GetName(), KString("KPqx") + lExpected[i]) << "type " << i;
+    EXPECT_EQ(Scene::GetAttributeClassId(12), KPqxMarker::ClassId);
+    EXPECT_EQ(Scene::GetAttributeClassId(2), KPqxMarker::ClassId);
     EXPECT_EQ(Scene::GetAttributeClassId(-1), KPqxNodeAttribute::ClassId);
     EXPECT_EQ(Scene::GetAttributeClassId(22), KPqxNodeAttribute::ClassId);
 }
