@@ -141,8 +141,8 @@ void KPqxDocument::SetDocument(KPqxDocument *pDocument)
 bool KPqxDocument::ConnectNotify(const KPqxConnectEvent &pEvent)
 {
     if (pEvent.GetType() == KPqxConnectEvent::eRequestConnect && pEvent.GetDst() == RootProperty) {
-        // A member is connected once.
-        if (pEvent.GetDirection() == 0 && RootProperty.IsConnectedSrcProperty(pEvent.GetSrc()))
+        // A member is connected once; asked on the member's side, whose list is the short one.
+        if (pEvent.GetDirection() == 0 && pEvent.GetSrc().IsConnectedDstProperty(RootProperty))
             return false;
         // A document never becomes a member of itself or of one of its sub-documents.
         const KPqxDocument *lMember = pEvent.GetSrc().IsRoot() ? KPqxCast<KPqxDocument>(pEvent.GetSrc().GetPqxObject())
