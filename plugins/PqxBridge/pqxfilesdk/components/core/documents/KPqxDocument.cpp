@@ -180,9 +180,9 @@ void KPqxDocument::GetPathToRootDocument(KPqxArray<KPqxDocument *> &pPath, bool 
     if (pClearFirst)
         pPath.Clear();
     KPqxArray<const KPqxDocument *> lMet;
-    for (const KPqxDocument *lDocument = this; lDocument && lMet.Find(lDocument) < 0; lDocument = lDocument->GetDocument()) {
-        lMet.Add(lDocument);
-        pPath.InsertAt(0, const_cast<KPqxDocument *>(lDocument));
+    for (const KPqxDocument *d = this; d && lMet.Find(d) < 0; d = d->GetDocument()) {
+        lMet.Add(d);
+        pPath.InsertAt(0, const_cast<KPqxDocument *>(d));
     }
 }
 

@@ -113,7 +113,8 @@ void KPqxDocument::CollectReferencingObjects(const KPqxDocument *pFrom, KPqxArra
     const int lCount = pFrom->GetMemberCount();
     for (int i = 0; i < lCount; ++i) {
         KPqxObject *lMember = pFrom->GetMember(i);
-        if (const KPqxObject *lReferenced = lMember->GetReferencedObject(); lReferenced && lReferenced->GetDocument() == this)
+        const KPqxObject *lReferenced = lMember->GetReferencedObject();
+        if (lReferenced && lReferenced->GetDocument() == this)
             AppendIfAbsent(pObjects, lMember);
         if (const KPqxDocument *lInner = UnmetDocument(lMember, pMet))
             CollectReferencingObjects(lInner, pObjects, pMet);
@@ -164,7 +165,8 @@ void KPqxDocument::CreateVideosForFiles()
         if ((lFileName.IsEmpty() && lRelativeFileName.IsEmpty() && lMediaName.IsEmpty()) ||
             lTexture->RootProperty.GetSrcObjectCount<KPqxVideo>() > 0)
             continue;
-        if (KPqxVideo *lVideo = KPqxVideo::Create(mManager, lMediaName.IsEmpty() ? lTexture->GetName() : lMediaName.BufferConst())) {
+        const char *lVideoName = lMediaName.IsEmpty() ? lTexture->GetName() : lMediaName.BufferConst();
+        if (KPqxVideo *lVideo = KPqxVideo::Create(mManager, lVideoName)) {
             lVideo->SetFileName(lFileName.BufferConst());
             lVideo->SetRelativeFileName(lRelativeFileName.BufferConst());
             lTexture->RootProperty.ConnectSrcObject(lVideo);
@@ -179,7 +181,8 @@ void KPqxDocument::CreateVideosForFiles()
         const KString lFileName = lLight->FileName.Get();
         if (lFileName.IsEmpty())
             continue;
-        if (KPqxVideo *lVideo = KPqxVideo::Create(mManager, KPqxGetFileName(lFileName.BufferConst(), true).BufferConst())) {
+        const KString lVideoName = KPqxGetFileName(lFileName.BufferConst(), true);
+        if (KPqxVideo *lVideo = KPqxVideo::Create(mManager, lVideoName.BufferConst())) {
             lVideo->SetFileName(lFileName.BufferConst());
             lNode->RootProperty.ConnectSrcObject(lVideo);
         }

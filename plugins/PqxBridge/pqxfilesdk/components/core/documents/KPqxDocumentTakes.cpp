@@ -11,7 +11,8 @@ bool KPqxDocument::CreateAnimStack(const char *pName)
 {
     const char *lName = pName ? pName : "";
     if (RootProperty.FindSrcObjectOfClass(KPqxAnimStack::ClassId, lName, 0)) {
-        mError.SetLastErrorWithText(eTakeError, (KString("An AnimStack with this name already exists: ") + lName).BufferConst());
+        mError.SetLastErrorWithText(eTakeError,
+                                    (KString("An AnimStack with this name already exists: ") + lName).BufferConst());
         return false;
     }
     if (KPqxAnimStack *lStack = KPqxAnimStack::Create(this, lName))
@@ -19,7 +20,8 @@ bool KPqxDocument::CreateAnimStack(const char *pName)
             lStack->AddMember(lLayer);
             return true;
         }
-    mError.SetLastErrorWithText(eTakeError, (KString("Unable to create the the animation stack: ") + lName).BufferConst());
+    mError.SetLastErrorWithText(eTakeError,
+                                (KString("Unable to create the the animation stack: ") + lName).BufferConst());
     return false;
 }
 

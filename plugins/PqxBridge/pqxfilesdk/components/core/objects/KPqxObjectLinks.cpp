@@ -155,9 +155,9 @@ KPqxDocument *KPqxObject::GetRootDocument() const
     // a cycle.
     KPqxArray<const KPqxDocument *> lMet;
     lMet.Add(lDocument);
-    for (KPqxDocument *lOuter = lDocument->GetDocument(); lOuter && lMet.Find(lOuter) < 0; lOuter = lOuter->GetDocument()) {
-        lMet.Add(lOuter);
-        lDocument = lOuter;
+    for (KPqxDocument *o = lDocument->GetDocument(); o && lMet.Find(o) < 0; o = o->GetDocument()) {
+        lMet.Add(o);
+        lDocument = o;
     }
     return lDocument;
 }
