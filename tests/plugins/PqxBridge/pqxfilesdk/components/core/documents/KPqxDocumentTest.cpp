@@ -10,6 +10,7 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
 #include "scene/KPqxVideo.h"
+#include "system/KPqxCriteria.h"
 
 #include "../../../ManagedObjects.h"
 
@@ -76,6 +77,13 @@ TEST_F(KPqxDocument, ConnectsAMemberOnce)
     EXPECT_FALSE(lDocument->RootProperty.ConnectSrcObject(lThing));
     EXPECT_FALSE(lDocument->AddMember(lThing));
     EXPECT_EQ(lDocument->GetMemberCount(), 1);
+
+    EXPECT_FALSE(lDocument->IsSourceObject(lThing));
+    ASSERT_TRUE(lDocument->SourceObject.ConnectSrcObject(lThing));
+    EXPECT_TRUE(lDocument->IsSourceObject(lThing));
+    EXPECT_EQ(lDocument->GetSourceObjectCount(KPqxCriteria::NewObjectType(TestThing::ClassId)), 1);
+    EXPECT_EQ(lDocument->GetSourceObject(KPqxCriteria::NewObjectType(TestThing::ClassId), 0), lThing);
+    EXPECT_EQ(lDocument->GetSourceObject(KPqxCriteria::NewObjectType(KPqxNode::ClassId), 0), nullptr);
 }
 
 TEST_F(KPqxDocument, NestsWithPathNamesAndRefusesCycles)
