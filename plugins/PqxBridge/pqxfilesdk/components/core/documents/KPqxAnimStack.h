@@ -7,6 +7,8 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxTakeInfo;
+
 class KPqxAnimStack : public KPqxObjectOf<KPqxAnimStack, KPqxCollection>
 {
 public:
@@ -15,6 +17,9 @@ public:
         : KPqxObjectOf(pManager, pName)
     {
     }
+
+    /// Follows the take's record; the stack keeps no take data of its own yet, so nothing changes.
+    void ResetFromTakeInfo(const KPqxTakeInfo &) {}
 };
 
 } // namespace pqxsdk_2012_0
