@@ -123,7 +123,9 @@ void ObjectInfo::SetGeometry(kalvex::XGeometry *pGeometry)
         float fMegabytes = 0.0f;
         for (XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel(); pLevel; pLevel = pLevel->NextLevel(false))
         {
-            iFaces += pLevel->FaceCount() - std::min(pLevel->m_iHiddenFaceCount, pLevel->FaceCount());
+            // The complete level's count: a level that is not active keeps its faces on disk.
+            const unsigned iLevelFaces = pLevel->TotalFaceCount();
+            iFaces += iLevelFaces - std::min(unsigned(pLevel->m_iHiddenFaceCount), iLevelFaces);
             fMegabytes += float(pLevel->MemoryEstimate()) / float(1 << 20);
         }
         const XSubdivisionLevel *pHighest = pGeometry->GetHighestLevel();
