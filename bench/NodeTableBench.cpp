@@ -25,25 +25,25 @@ namespace {
 constexpr int s_iBoxes = 50;
 constexpr int s_iInputs = 4; // 50 boxes × 4 connected inputs = 200 connections
 
-/// A node with four integer inputs.
+/// A node with an integer output and four integer inputs.
 class Station : public virtual kalvex::Node
 {
 public:
     Station()
-        : m_aInputs{{{this, QStringLiteral("in0")}, {this, QStringLiteral("in1")}, {this, QStringLiteral("in2")},
+        : m_cOutput(this, QStringLiteral("out")), m_aInputs{{{this, QStringLiteral("in0")}, {this, QStringLiteral("in1")}, {this, QStringLiteral("in2")},
                      {this, QStringLiteral("in3")}}}
     {
     }
+    kalvex::AttributeInstance<int> m_cOutput;
     std::array<kalvex::AttributeInstance<int>, s_iInputs> m_aInputs;
 };
 
-/// The table: input k of box i comes from input k of box i + k + 1, the boxes on a grid of
-/// ten columns.
+/// The table: input k of box i comes from the output of box i + k + 1, the boxes on a grid
+/// of ten columns.
 struct Table
 {
     Table()
     {
-        kalvex::test::GuiApplication();
         for (int i = 0; i < s_iBoxes; ++i)
         {
             m_aNodes.push_back(std::make_unique<Station>());
@@ -51,7 +51,7 @@ struct Table
         }
         for (int i = 0; i < s_iBoxes; ++i)
             for (int k = 0; k < s_iInputs; ++k)
-                m_aNodes[(i + k + 1) % s_iBoxes]->m_aInputs[k].AddTarget(m_aNodes[i]->m_aInputs[k]);
+                m_aNodes[(i + k + 1) % s_iBoxes]->m_cOutput.AddTarget(m_aNodes[i]->m_aInputs[k]);
         for (int i = 0; i < s_iBoxes; ++i)
             m_cDialog.AddNode(m_aNodes[i].get())->move(20 + (i % 10) * 95, 20 + (i / 10) * 190);
         m_cDialog.resize(1100, 1100);
@@ -59,6 +59,10 @@ struct Table
         QApplication::processEvents();
     }
 
+    struct Application
+    {
+        Application() { kalvex::test::GuiApplication(); }
+    } m_cApplication;
     std::vector<std::unique_ptr<Station>> m_aNodes;
     GUI::NodeTableDialog m_cDialog;
 };
