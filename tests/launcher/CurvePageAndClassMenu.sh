@@ -18,22 +18,8 @@ fail() {
     echo "$1"
     exit 1
 }
-# The number of pixels that differ between the same crop (WxH+X+Y) of two pictures.
-changed_in() {
-    convert "$1" -crop "$3" +repage "$home/crop-a.png"
-    convert "$2" -crop "$3" +repage "$home/crop-b.png"
-    compare -metric AE "$home/crop-a.png" "$home/crop-b.png" null: 2>&1 || true
-}
 
-start_program -test -quiet
-wait_for_window
-sleep 4
-main="$window"
-xdotool windowsize --sync "$main" 1200 900
-sleep 1
-xdotool windowfocus --sync "$main"
-window_geometry
-shot_delay=1
+start_in_test_mode
 
 # Curves > New Curve, four points, Return.
 at 203 9

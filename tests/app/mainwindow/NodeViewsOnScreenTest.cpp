@@ -9,9 +9,7 @@
 #include "Kernel.h"
 #include "Material.h"
 #include "Scene.h"
-#include "gui/dialogs/ClassMenu.h"
 #include "gui/dialogs/DialogKinds.h"
-#include "gui/dialogs/MenuRunner.h"
 #include "gui/dialogs/NodeTable.h"
 #include "gui/dialogs/NodeTableDialog.h"
 #include "gui/dialogs/NodeView.h"
@@ -20,10 +18,10 @@
 #include "render/SceneView.h"
 #include "render/XCamera.h"
 #include "subdivision/XSubdivisionLevel.h"
+#include "support/ClassMenuChoice.h"
 #include "support/TestMeshes.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -36,42 +34,6 @@ namespace kalvex::test {
 namespace {
 
 using NodeViewsOnScreen = MainWindowFixture;
-
-/// Answers every menu with the entry of the name from the submenu of the class.
-class MenuChoice
-{
-public:
-    MenuChoice()
-    {
-        m_fPrevious = GUI::SetMenuRunner([this](QMenu &cMenu, const QPoint &) -> QAction * {
-            for (QAction *pAction : cMenu.actions())
-            {
-                auto *pClassMenu = qobject_cast<GUI::ClassMenu *>(pAction->menu());
-                if (!pClassMenu || pClassMenu->Class() != m_pClass)
-                    continue;
-                emit pClassMenu->aboutToShow();
-                for (QAction *pEntry : pClassMenu->actions())
-                    if (pEntry->text() == m_sEntry)
-                    {
-                        pEntry->trigger();
-                        return pEntry;
-                    }
-            }
-            return nullptr;
-        });
-    }
-    ~MenuChoice() { GUI::SetMenuRunner(m_fPrevious); }
-    void Pick(const ClassDesc *pClass, const QString &sEntry)
-    {
-        m_pClass = pClass;
-        m_sEntry = sEntry;
-    }
-
-private:
-    GUI::MenuRunner m_fPrevious;
-    const ClassDesc *m_pClass = nullptr;
-    QString m_sEntry;
-};
 
 /// The first material of the scene's node list.
 Material *FirstMaterial()
@@ -126,7 +88,7 @@ TEST_F(NodeViewsOnScreen, TheNodeTableTakesTheCameraAndAMaterialAndTheReadOutCha
     ASSERT_NE(pCamera, nullptr);
     ASSERT_NE(pMaterial, nullptr);
     {
-        MenuChoice cChoice;
+        ClassMenuChoice cChoice;
         cChoice.Pick(XCamera::StaticClass(), pCamera->Name());
         QTest::mouseClick(pTable->AddButton(), Qt::LeftButton);
         cChoice.Pick(Material::StaticClass(), pMaterial->Name());

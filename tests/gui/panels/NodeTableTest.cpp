@@ -7,7 +7,6 @@
 #include "TreeNode.h"
 #include "gui/dialogs/ClassMenu.h"
 #include "gui/dialogs/CollapsableFrame.h"
-#include "gui/dialogs/MenuRunner.h"
 #include "gui/dialogs/NodeTable.h"
 #include "gui/dialogs/NodeTableCurves.h"
 #include "gui/dialogs/NodeTableDialog.h"
@@ -15,6 +14,7 @@
 
 #include "../GuiApplication.h"
 #include "PanelScene.h"
+#include "support/ClassMenuChoice.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
@@ -117,6 +117,19 @@ QPointF CurveMiddle(const GUI::NodeView &cSource, const Attribute &cFrom, const 
 {
     return GUI::ConnectionPath(cSource.geometry(), cSource.AttributeY(&cFrom), cTarget.geometry(), cTarget.AttributeY(&cTo))
         .pointAtPercent(0.5);
+}
+
+/// Shows the dialog with boxes of the two nodes, the second 150 pixels right of the first.
+std::pair<GUI::NodeView *, GUI::NodeView *> ShowSideBySide(GUI::NodeTableDialog &cDialog, Node &cFirst, Node &cSecond)
+{
+    GUI::NodeView *pFirst = cDialog.AddNode(&cFirst);
+    GUI::NodeView *pSecond = cDialog.AddNode(&cSecond);
+    cDialog.resize(900, 700);
+    cDialog.show();
+    QApplication::processEvents();
+    pSecond->move(pFirst->x() + pFirst->width() + 150, 160);
+    QApplication::processEvents();
+    return {pFirst, pSecond};
 }
 
 QImage Grab(GUI::NodeTable &cTable)
@@ -278,38 +291,20 @@ TEST(NodeTable, TheAddButtonAndTheClassBoxAddChosenAndNewNodes)
     Wired cExisting;
     cExisting.SetName(QStringLiteral("Existing"));
 
-    // The menu runner picks the entry of the text from the submenu of the class.
-    QString sPick;
-    QPoint cShownAt;
-    QStringList aCreateTexts;
-    const GUI::MenuRunner fPrevious = GUI::SetMenuRunner([&](QMenu &cMenu, const QPoint &cAt) -> QAction * {
-        cShownAt = cAt;
-        for (QAction *pAction : cMenu.actions())
-        {
-            auto *pClassMenu = qobject_cast<GUI::ClassMenu *>(pAction->menu());
-            if (!pClassMenu || pClassMenu->Class() != Wired::Class())
-                continue;
-            aCreateTexts << pClassMenu->NewNodeText();
-            EXPECT_FALSE(pClassMenu->OpensProperties());
-            emit pClassMenu->aboutToShow();
-            for (QAction *pEntry : pClassMenu->actions())
-                if (pEntry->text() == sPick)
-                {
-                    pEntry->trigger();
-                    return pEntry;
-                }
-        }
-        return nullptr;
-    });
-    sPick = QStringLiteral("Existing");
+    // The node menu opens at the button's centre; the class menu of the wired nodes offers
+    // creation and opens no properties.
+    test::ClassMenuChoice cChoice;
+    cChoice.Pick(Wired::Class(), QStringLiteral("Existing"));
     pDialog->AddButton()->click();
-    EXPECT_EQ(cShownAt, pDialog->AddButton()->mapToGlobal(pDialog->AddButton()->rect().center()));
-    EXPECT_EQ(aCreateTexts, QStringList{QStringLiteral("Create New Instance")});
+    EXPECT_EQ(cChoice.m_cShownAt, pDialog->AddButton()->mapToGlobal(pDialog->AddButton()->rect().center()));
+    ASSERT_NE(cChoice.m_pLastClassMenu, nullptr);
+    EXPECT_EQ(cChoice.m_pLastClassMenu->NewNodeText(), QStringLiteral("Create New Instance"));
+    EXPECT_FALSE(cChoice.m_pLastClassMenu->OpensProperties());
     ASSERT_EQ(pDialog->Views().ItemCount(), 1u);
     EXPECT_EQ(pDialog->Views()[0]->ShownNode(), &cExisting);
     EXPECT_EQ(GUI::ClassMenu::s_pChosenNode, nullptr) << "the result was taken";
 
-    sPick = QStringLiteral("Create New Instance");
+    cChoice.Pick(Wired::Class(), QStringLiteral("Create New Instance"));
     const int iDestroyed = Wired::s_iDestroyed;
     pDialog->AddButton()->click();
     ASSERT_EQ(pDialog->Views().ItemCount(), 2u);
@@ -318,11 +313,10 @@ TEST(NodeTable, TheAddButtonAndTheClassBoxAddChosenAndNewNodes)
     EXPECT_TRUE(pMade->IsKindOf(Wired::Class()));
 
     // Nothing chosen adds nothing, and an old choice nobody took does not stand in.
-    sPick = QStringLiteral("no such entry");
+    cChoice.Pick(Wired::Class(), QStringLiteral("no such entry"));
     GUI::ClassMenu::s_pChosenNode = &cExisting;
     pDialog->AddButton()->click();
     EXPECT_EQ(pDialog->Views().ItemCount(), 2u);
-    GUI::SetMenuRunner(fPrevious);
 
     // The class box makes one node of the class and returns to its first entry; a class
     // whose factory makes nothing adds nothing.
@@ -369,13 +363,7 @@ TEST(NodeTable, CurvesJoinConnectedRowsInTheColourOfTheTargetType)
     cA.m_cGrouped.AddTarget(cB.m_cGrouped);
     cB.m_cInt.AddTarget(cB.m_cInt2);
     cAway.m_cInt.AddTarget(cA.m_cInt);
-    GUI::NodeView *pA = cDialog.AddNode(&cA);
-    GUI::NodeView *pB = cDialog.AddNode(&cB);
-    cDialog.resize(900, 700);
-    cDialog.show();
-    QApplication::processEvents();
-    pB->move(pA->x() + pA->width() + 150, 160);
-    QApplication::processEvents();
+    const auto [pA, pB] = ShowSideBySide(cDialog, cA, cB);
     GUI::NodeTable &cTable = *cDialog.Table();
 
     const QImage cImage = Grab(cTable);
@@ -416,13 +404,7 @@ TEST(NodeTable, AVectorConnectionDrawnFirstIsBlack)
     GUI::NodeTableDialog cDialog;
     Wired cA, cB;
     cA.m_cVector.AddTarget(cB.m_cVector);
-    GUI::NodeView *pA = cDialog.AddNode(&cA);
-    GUI::NodeView *pB = cDialog.AddNode(&cB);
-    cDialog.resize(900, 700);
-    cDialog.show();
-    QApplication::processEvents();
-    pB->move(pA->x() + pA->width() + 150, 160);
-    QApplication::processEvents();
+    const auto [pA, pB] = ShowSideBySide(cDialog, cA, cB);
     EXPECT_TRUE(ColourNear(Grab(*cDialog.Table()), CurveMiddle(*pA, cA.m_cVector, *pB, cB.m_cVector), Qt::black));
 }
 
