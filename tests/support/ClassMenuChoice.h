@@ -13,8 +13,8 @@ namespace kalvex::test {
 
 /// Installed as the menu runner while it lives. Each run opens the class menu of the chosen
 /// class (the menu's about-to-show), triggers its entry of the chosen text and answers it;
-/// null without such a menu or entry. Keeps where the menu was shown and the class menus of
-/// the class it met.
+/// null without such a menu or entry. Keeps where the menu was shown and what the class menu
+/// of the class offered (the menus are gone once the run ends).
 class ClassMenuChoice
 {
 public:
@@ -27,7 +27,9 @@ public:
                 auto *pClassMenu = qobject_cast<GUI::ClassMenu *>(pAction->menu());
                 if (!pClassMenu || pClassMenu->Class() != m_pClass)
                     continue;
-                m_pLastClassMenu = pClassMenu;
+                m_bMetClass = true;
+                m_sNewNodeText = pClassMenu->NewNodeText();
+                m_bOpensProperties = pClassMenu->OpensProperties();
                 emit pClassMenu->aboutToShow();
                 for (QAction *pEntry : pClassMenu->actions())
                     if (pEntry->text() == m_sEntry)
@@ -51,7 +53,9 @@ public:
     }
 
     QPoint m_cShownAt;
-    const GUI::ClassMenu *m_pLastClassMenu = nullptr;
+    bool m_bMetClass = false;
+    QString m_sNewNodeText;
+    bool m_bOpensProperties = false;
 
 private:
     GUI::MenuRunner m_fPrevious;

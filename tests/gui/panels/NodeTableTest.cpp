@@ -297,9 +297,9 @@ TEST(NodeTable, TheAddButtonAndTheClassBoxAddChosenAndNewNodes)
     cChoice.Pick(Wired::Class(), QStringLiteral("Existing"));
     pDialog->AddButton()->click();
     EXPECT_EQ(cChoice.m_cShownAt, pDialog->AddButton()->mapToGlobal(pDialog->AddButton()->rect().center()));
-    ASSERT_NE(cChoice.m_pLastClassMenu, nullptr);
-    EXPECT_EQ(cChoice.m_pLastClassMenu->NewNodeText(), QStringLiteral("Create New Instance"));
-    EXPECT_FALSE(cChoice.m_pLastClassMenu->OpensProperties());
+    ASSERT_TRUE(cChoice.m_bMetClass);
+    EXPECT_EQ(cChoice.m_sNewNodeText, QStringLiteral("Create New Instance"));
+    EXPECT_FALSE(cChoice.m_bOpensProperties);
     ASSERT_EQ(pDialog->Views().ItemCount(), 1u);
     EXPECT_EQ(pDialog->Views()[0]->ShownNode(), &cExisting);
     EXPECT_EQ(GUI::ClassMenu::s_pChosenNode, nullptr) << "the result was taken";
