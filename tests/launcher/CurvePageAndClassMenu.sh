@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
-# The curve page and a class menu as a new user meets them in test mode: Curves > New Curve,
-# four clicks in the 3D view and Return make a curve; Curves > Duplicate Curve shows the copy's
-# page in the properties panel, where "4" is picked in the degree box; Maps > Extract Texture
-# Maps > New Operation... makes an operation and opens its window. The screenshots of every
-# step stay in the output folder for a person to look at.
-# Arguments: the program, the output folder. Needs an X display (xvfb-run), xdotool and
-# ImageMagick.
+# The curve page and a class menu as a new user meets them in test mode, with a model loaded
+# from the command line: Curves > New Curve, four clicks in the 3D view and Return make a
+# curve; Curves > Duplicate Curve shows the copy's page in the properties panel, where "4" is
+# picked in the degree box; Maps > Extract Texture Maps > New Operation... makes an operation
+# and opens its window. The screenshots of every step stay in the output folder for a person
+# to look at.
+# Arguments: the program, the model (an OBJ file), the output folder. Needs an X display
+# (xvfb-run), xdotool and ImageMagick.
 set -euo pipefail
 source "$(dirname "$0")/ProgramSteps.sh"
 program="$1"
-output="$2"
-mkdir -p "$output"
-new_user_home
-cd "$home"
+model="$2"
+output="$3"
+home_with_model
 
 fail() {
     echo "$1"
     exit 1
 }
 
-start_in_test_mode
+start_in_test_mode model.obj
 
 # Curves > New Curve, four points, Return.
 at 203 9

@@ -122,10 +122,11 @@ home_with_model() {
     cp "$model" "$home/model.obj"
 }
 
-# Starts the program in test mode, quiet, and waits for its window (main, also window), made
-# 1200 × 900 and focused; its place is read for shot and at, whose pictures wait 1 s.
+# Starts the program in test mode, quiet, with the arguments, and waits for its window (main,
+# also window), made 1200 × 900 and focused; its place is read for shot and at, whose pictures
+# wait 1 s.
 start_in_test_mode() {
-    start_program -test -quiet
+    start_program -test -quiet "$@"
     wait_for_window
     sleep 4
     main="$window"
