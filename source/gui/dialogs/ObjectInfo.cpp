@@ -123,8 +123,7 @@ void ObjectInfo::SetGeometry(kalvex::XGeometry *pGeometry)
         float fMegabytes = 0.0f;
         for (XSubdivisionLevel *pLevel = pGeometry->GetLowestLevel(); pLevel; pLevel = pLevel->NextLevel(false))
         {
-            // The complete level's count: a level that is not active keeps its faces on disk.
-            const unsigned iLevelFaces = pLevel->TotalFaceCount();
+            const unsigned iLevelFaces = pLevel->FaceCount();
             iFaces += iLevelFaces - std::min(unsigned(pLevel->m_iHiddenFaceCount), iLevelFaces);
             fMegabytes += float(pLevel->MemoryEstimate()) / float(1 << 20);
         }

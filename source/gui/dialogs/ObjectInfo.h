@@ -13,9 +13,9 @@ class QLineEdit;
 namespace GUI {
 
 /// Two rows of caption and value pairs: "Active Level" and "Face Count" (the faces of all
-/// complete levels that are not hidden) above "Highest Level" and "Memory Used". The active level is a field taking integers (it looks like
-/// the other values); finishing an edit makes that level active. The panel hears the shown
-/// geometry's destruction and shows no geometry then.
+/// levels that are not hidden) above "Highest Level" and "Memory Used". The active level is
+/// a field taking integers (it looks like the other values); finishing an edit makes that
+/// level active. The panel hears the shown geometry's destruction and shows no geometry then.
 /// Thread-safety: GUI thread only.
 class ObjectInfo : public PropertyList, public virtual kalvex::Node
 {

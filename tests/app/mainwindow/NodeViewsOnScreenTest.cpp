@@ -49,7 +49,7 @@ unsigned ShownFaces(const XGeometry &cGeometry)
 {
     unsigned iFaces = 0;
     for (XSubdivisionLevel *pLevel = cGeometry.GetLowestLevel(); pLevel; pLevel = pLevel->NextLevel(false))
-        iFaces += pLevel->TotalFaceCount() - pLevel->m_iHiddenFaceCount;
+        iFaces += pLevel->FaceCount() - pLevel->m_iHiddenFaceCount;
     return iFaces;
 }
 
