@@ -2,7 +2,7 @@
 
 #include "WindowPlugin.h"
 #include "app/WindowPluginRegistry.h"
-#include "gui/widgets/ClassMenu.h"
+#include "gui/dialogs/ClassMenu.h"
 #include "gui/widgets/QKvAction.h"
 #include "gui/widgets/QKvMenu.h"
 

@@ -7,7 +7,7 @@
 #include "app/PluginCallback.h"
 #include "app/PluginMenuPlacement.h"
 #include "gui/GuiApplication.h"
-#include "gui/widgets/ClassMenu.h"
+#include "gui/dialogs/ClassMenu.h"
 #include "gui/widgets/QKvAction.h"
 #include "gui/widgets/QKvMenu.h"
 #include "objectmodel/KernelState.h"

@@ -3,9 +3,11 @@
 #include "InsightModule.h"
 #include "Kernel.h"
 #include "TreeNode.h"
+#include "gui/dialogs/ClassMenu.h"
 #include "gui/dialogs/FloatingPanel.h"
+#include "gui/dialogs/NodeMenu.h"
 #include "gui/dialogs/PropertiesDialog.h"
-#include "gui/widgets/ClassMenu.h"
+#include "gui/dialogs/ClassMenu.h"
 #include "objectmodel/DialogServices.h"
 #include "scene/SceneTestSupport.h"
 
@@ -87,6 +89,7 @@ TEST(ClassMenu, ListsTheNamedNodesOfItsClassAndMakesNewOnes)
     EXPECT_TRUE(f.m_cServices.m_cInterface.m_aShownProperties.empty()) << "the window answered";
 
     aPanels.clear();
+    emit cMenu.aboutToShow();
     emit cMenu.triggered(cMenu.actions()[2]);
     aPanels = TakeFloatingPanels();
     ASSERT_EQ(aPanels.size(), 1u);
@@ -107,6 +110,86 @@ TEST(ClassMenu, ListsTheNamedNodesOfItsClassAndMakesNewOnes)
     emit cQuiet.triggered(cQuiet.actions()[0]);
     EXPECT_TRUE(TakeFloatingPanels().empty());
     EXPECT_TRUE(f.m_cServices.m_cInterface.m_aShownProperties.empty());
+}
+
+TEST(ClassMenu, OneShowingActsOnOneChoiceAndHandsItsNodeOutOnce)
+{
+    test::GuiApplication();
+    test::SceneFixture f;
+    MenuInsight cInsight;
+    GUI::ClassMenu cMenu(MenuProbe::Class(), QStringLiteral("Probes"), QString(), false);
+    emit cMenu.aboutToShow();
+    EXPECT_TRUE(cMenu.actions().isEmpty()) << "no named node and no creation text";
+
+    // Two nodes of one name: either entry yields the first; a node named as the creation
+    // data is chosen, not created.
+    std::unique_ptr<Node> pFirst(MenuProbe::Create(1)), pSecond(MenuProbe::Create(1)), pOdd(MenuProbe::Create(1));
+    pFirst->SetName(QStringLiteral("Twin"));
+    pSecond->SetName(QStringLiteral("Twin"));
+    pOdd->SetName(QStringLiteral("New operation"));
+    unsigned iNodes = 0;
+    for (Node *p = Node::First(); p; p = p->Next())
+        ++iNodes;
+    GUI::ClassMenu cCreating(MenuProbe::Class(), QStringLiteral("Probes"), QStringLiteral("New operation"), false);
+    emit cCreating.aboutToShow();
+    ASSERT_EQ(cCreating.actions().size(), 5);
+    // Each named entry yields the first node of its name in the node list.
+    for (int iEntry = 0; iEntry < 3; ++iEntry)
+    {
+        emit cCreating.aboutToShow();
+        QAction *pEntry = cCreating.actions()[iEntry];
+        Node *pExpected = nullptr;
+        for (Node *p = Node::First(); p && !pExpected; p = p->Next())
+            if (p->IsKindOf(MenuProbe::Class()) && p->Name() == pEntry->text())
+                pExpected = p;
+        EXPECT_FALSE(GUI::ClassMenu::IsNewNodeEntry(pEntry));
+        emit cCreating.triggered(pEntry);
+        EXPECT_EQ(GUI::ClassMenu::TakeChosenNode(), pExpected) << pEntry->text().toStdString();
+        EXPECT_EQ(GUI::ClassMenu::TakeChosenNode(), nullptr) << "handed out once";
+    }
+    unsigned iNodesAfter = 0;
+    for (Node *p = Node::First(); p; p = p->Next())
+        ++iNodesAfter;
+    EXPECT_EQ(iNodesAfter, iNodes) << "choosing made no node";
+
+    // The creation entry reads "New operation" as text, yet is told apart by its kind; a
+    // second choice of the same showing does nothing.
+    emit cCreating.aboutToShow();
+    QAction *pCreate = cCreating.actions().last();
+    EXPECT_TRUE(GUI::ClassMenu::IsNewNodeEntry(pCreate));
+    EXPECT_EQ(pCreate->data().toString(), QStringLiteral("New operation"));
+    emit cCreating.triggered(pCreate);
+    Node *pMade = GUI::ClassMenu::TakeChosenNode(); // the scene's
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_NE(pMade, pOdd.get());
+    EXPECT_EQ(dynamic_cast<TreeNode *>(pMade)->Parent(), static_cast<TreeNode *>(f.m_pScene));
+    emit cCreating.triggered(pCreate);
+    EXPECT_EQ(GUI::ClassMenu::TakeChosenNode(), nullptr) << "one showing, one choice";
+    EXPECT_EQ(cInsight.m_aReported.size(), 4);
+}
+
+TEST(NodeMenu, HoldsOneClassMenuPerRegisteredClassInRegistryOrder)
+{
+    test::GuiApplication();
+    MenuProbe::Class();
+    for (const bool bCreate : {true, false})
+    {
+        GUI::NodeMenu cMenu(bCreate, false);
+        EXPECT_TRUE(cMenu.title().isEmpty());
+        const ClassDesc *pClass = ClassDesc::First();
+        for (QAction *pAction : cMenu.actions())
+        {
+            auto *pSub = qobject_cast<GUI::ClassMenu *>(pAction->menu());
+            ASSERT_NE(pSub, nullptr);
+            ASSERT_NE(pClass, nullptr);
+            EXPECT_EQ(pSub->Class(), pClass);
+            EXPECT_EQ(pSub->title(), pClass->Name());
+            EXPECT_EQ(pSub->NewNodeText(), bCreate ? QStringLiteral("Create New Instance") : QString());
+            EXPECT_FALSE(pSub->OpensProperties());
+            pClass = pClass->Next();
+        }
+        EXPECT_EQ(pClass, nullptr) << "every class has its menu";
+    }
 }
 
 TEST(PropertiesDialog, LetsGoOfANodeThatGoesAwayAndPassesKindsToUnlockedWindows)

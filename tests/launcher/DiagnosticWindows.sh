@@ -29,12 +29,6 @@ fail() {
 share_of() {
     convert "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:
 }
-# The number of pixels that differ between the same crop (WxH+X+Y) of two pictures.
-changed_in() {
-    convert "$1" -crop "$3" +repage "$home/crop-a.png"
-    convert "$2" -crop "$3" +repage "$home/crop-b.png"
-    compare -metric AE "$home/crop-a.png" "$home/crop-b.png" null: 2>&1 || true
-}
 # Waits up to 10 s until no visible window of the program has a title matching the pattern.
 wait_until_gone() {
     for _ in $(seq 1 20); do
@@ -44,15 +38,7 @@ wait_until_gone() {
     fail "the window '$1' is still shown"
 }
 
-start_program -test -quiet
-wait_for_window
-sleep 4
-main="$window"
-xdotool windowsize --sync "$main" 1200 900
-sleep 1
-xdotool windowfocus --sync "$main"
-window_geometry
-shot_delay=1
+start_in_test_mode
 
 # The thumbnails, in two columns once the splitter right of the list is dragged.
 at 205 34

@@ -122,6 +122,29 @@ home_with_model() {
     cp "$model" "$home/model.obj"
 }
 
+# Starts the program in test mode, quiet, with the arguments, and waits for its window (main,
+# also window), made 1200 × 900 and focused; its place is read for shot and at, whose pictures
+# wait 1 s.
+start_in_test_mode() {
+    start_program -test -quiet "$@"
+    wait_for_window
+    sleep 4
+    main="$window"
+    xdotool windowsize --sync "$main" 1200 900
+    sleep 1
+    xdotool windowfocus --sync "$main"
+    window_geometry
+    shot_delay=1
+}
+
+# The number of pixels that differ between the same crop (WxH+X+Y) of two pictures; the crops
+# are left in the home folder.
+changed_in() {
+    convert "$1" -crop "$3" +repage "$home/crop-a.png"
+    convert "$2" -crop "$3" +repage "$home/crop-b.png"
+    compare -metric AE "$home/crop-a.png" "$home/crop-b.png" null: 2>&1 || true
+}
+
 # Reads where the window is (X, Y, WIDTH, HEIGHT) for shot and at.
 window_geometry() {
     eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -1,6 +1,7 @@
 #include "gui/dialogs/PropertiesPanels.h"
 
 #include "gui/brushes/BrushProperties.h"
+#include "gui/dialogs/CurveProperties.h"
 #include "gui/dialogs/PropertyList.h"
 
 #include <utility>
@@ -14,6 +15,11 @@ PropertyList *MakeBrushPage(QWidget *pOwner)
     return new BrushProperties(pOwner);
 }
 
+PropertyList *MakeCurvePage(QWidget *pOwner)
+{
+    return new CurveProperties(pOwner);
+}
+
 PropertyList *MakePlainList(QWidget *pOwner)
 {
     return new PropertyList(pOwner);
@@ -25,11 +31,10 @@ struct PanelMaker
     PropertyList *(*m_pMake)(QWidget *pOwner);
 };
 
-// The curve's own panel is not built yet: it gets the plain list.
 constexpr PanelMaker s_aPanelMakers[] = {
     {"Brush", MakeBrushPage},
     {"Stamp", MakeBrushPage},
-    {"Curve", MakePlainList},
+    {"Curve", MakeCurvePage},
 };
 
 const PanelMaker *FindMaker(const QString &sKind)

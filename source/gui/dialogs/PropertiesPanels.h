@@ -11,8 +11,8 @@ class PropertyList;
 
 /// Whether the kind has a hand-made panel ("Brush", "Stamp", "Curve").
 bool HasKindPanel(const QString &sKind);
-/// A new panel for the kind in the owner: the brush page for "Brush" and "Stamp"; for a
-/// kind whose own panel does not exist, and for any other kind, the plain `PropertyList`.
+/// A new panel for the kind in the owner: the brush page for "Brush" and "Stamp", the curve
+/// page for "Curve"; for any other kind the plain `PropertyList`.
 PropertyList *CreateKindPanel(const QString &sKind, QWidget *pOwner);
 
 /// Makes the panels in place of the table (tests count refreshes with it); null restores

@@ -16,7 +16,7 @@
 #include "ClassDesc.h"
 #include "HelpButton.h"
 #include "TangentGenerator.h"
-#include "gui/widgets/ClassMenu.h"
+#include "gui/dialogs/ClassMenu.h"
 #include "objectmodel/DeferredEvents.h"
 #include "support/ClassRegistryScope.h"
 

@@ -13,7 +13,7 @@
 #include "Template.h"
 #include "gui/FloatingPanels.h"
 #include "gui/GuiApplication.h"
-#include "gui/widgets/ClassMenu.h"
+#include "gui/dialogs/ClassMenu.h"
 #include "interaction/ScriptHost.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/StreamTestSupport.h"
