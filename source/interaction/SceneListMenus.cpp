@@ -16,6 +16,7 @@
 #include "brush/Operations/XDeleteGeometryOperation.h"
 #include "interaction/GUIInterface.h"
 #include "interaction/GeometryContextMenu.h"
+#include "gui/dialogs/MenuRunner.h"
 #include "interaction/InterfaceWidgets.h"
 #include "interaction/UndoSteps.h"
 #include "objectmodel/ApplicationServices.h"
@@ -141,9 +142,9 @@ namespace GUI {
 
 namespace {
 
-MenuRunner &InstalledRunner()
+EntryMenuRunner &InstalledRunner()
 {
-    static MenuRunner s_fRunner;
+    static EntryMenuRunner s_fRunner;
     return s_fRunner;
 }
 
@@ -174,7 +175,7 @@ int RunQtMenu(const MenuEntries &aEntries, const QPoint &cGlobalPosition)
         pAction->setData(cEntry.m_iChoice);
         pAction->setEnabled(cEntry.m_bEnabled);
     }
-    const QAction *pChosen = cMenu.exec(cGlobalPosition);
+    const QAction *pChosen = RunMenu(cMenu, cGlobalPosition);
     return pChosen ? pChosen->data().toInt() : omNone;
 }
 
@@ -285,14 +286,14 @@ void DeleteCurve(kalvex::NURBSCurve &cCurve)
 
 } // namespace
 
-MenuRunner SetMenuRunner(MenuRunner fRunner)
+EntryMenuRunner SetEntryMenuRunner(EntryMenuRunner fRunner)
 {
     return std::exchange(InstalledRunner(), std::move(fRunner));
 }
 
-int RunMenu(const MenuEntries &aEntries, const QPoint &cGlobalPosition)
+int RunEntryMenu(const MenuEntries &aEntries, const QPoint &cGlobalPosition)
 {
-    const MenuRunner &fRunner = InstalledRunner();
+    const EntryMenuRunner &fRunner = InstalledRunner();
     return fRunner ? fRunner(aEntries, cGlobalPosition) : RunQtMenu(aEntries, cGlobalPosition);
 }
 
@@ -417,7 +418,7 @@ void ShowObjectMenu(ObjectMenuKind eKind, kalvex::Node *pNode, const QPoint &cGl
 {
     if (!pNode)
         return;
-    CarryOutObjectMenu(eKind, pNode, RunMenu(ObjectMenuEntries(eKind, pNode), cGlobalPosition));
+    CarryOutObjectMenu(eKind, pNode, RunEntryMenu(ObjectMenuEntries(eKind, pNode), cGlobalPosition));
 }
 
 MenuEntries GeometryMenuEntries(kalvex::Geometry *pGeometry, NewMaterialList &outNewMaterials)
@@ -479,7 +480,7 @@ void ShowGeometryMenu(kalvex::Geometry *pGeometry, const QPoint &cGlobalPosition
         return;
     NewMaterialList cNewMaterials;
     const MenuEntries aEntries = GeometryMenuEntries(pGeometry, cNewMaterials);
-    CarryOutGeometryMenu(pGeometry, cNewMaterials, RunMenu(aEntries, cGlobalPosition));
+    CarryOutGeometryMenu(pGeometry, cNewMaterials, RunEntryMenu(aEntries, cGlobalPosition));
 }
 
 void ShowCameraMenu(kalvex::Node *pCamera, const QPoint &cPosition)

@@ -112,11 +112,11 @@ void DeleteGeometry(kalvex::Geometry *pGeometry);
 /// Runs a pop-up menu modally at a global position and answers the chosen entry's choice
 /// (0: closed without a choice). The built-in runner shows a `QMenu` over the main window
 /// when widgets exist and answers 0 otherwise.
-using MenuRunner = std::function<int(const MenuEntries &aEntries, const QPoint &cGlobalPosition)>;
+using EntryMenuRunner = std::function<int(const MenuEntries &aEntries, const QPoint &cGlobalPosition)>;
 /// Installs the runner (empty: the built-in one) and returns the one installed before.
-MenuRunner SetMenuRunner(MenuRunner fRunner);
+EntryMenuRunner SetEntryMenuRunner(EntryMenuRunner fRunner);
 /// Runs the entries through the installed runner.
-int RunMenu(const MenuEntries &aEntries, const QPoint &cGlobalPosition);
+int RunEntryMenu(const MenuEntries &aEntries, const QPoint &cGlobalPosition);
 
 /// False for a material name holding any of / \ ? * " | : < > or ending in a full stop.
 bool IsValidMaterialName(const QString &sName);

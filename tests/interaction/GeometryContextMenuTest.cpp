@@ -183,7 +183,7 @@ protected:
         m_pInterface.reset();
         detail::s_cFileDialogShows = m_cSaved;
         GUI::SetModalDialogRunner(m_fPreviousModal);
-        GUI::SetMenuRunner(nullptr);
+        GUI::SetEntryMenuRunner(nullptr);
         detail::SetScriptStream(nullptr);
         detail::SetCommandRecording(false);
         Browser().m_bAvailable = false;
@@ -313,7 +313,7 @@ TEST_F(GeometryContextMenu, TheViewUnderTheCursorOrTheRequestGivesTheMarkingMenu
     // The plain form over the list: no marking menu, nothing recorded or run.
     XGeometry *pHead = AddGeometry("Head");
     int iPlainMenus = 0;
-    GUI::SetMenuRunner([&](const GUI::MenuEntries &, const QPoint &) {
+    GUI::SetEntryMenuRunner([&](const GUI::MenuEntries &, const QPoint &) {
         ++iPlainMenus;
         return int(GUI::gmProperties);
     });

@@ -51,7 +51,7 @@ class SceneInfoDialogTest : public testing::Test
 protected:
     SceneInfoDialogTest() : m_pPreviousInterface(detail::InterfaceServices::Install(&m_cController))
     {
-        m_fPreviousRunner = GUI::SetMenuRunner([this](const GUI::MenuEntries &aEntries, const QPoint &cPosition) {
+        m_fPreviousRunner = GUI::SetEntryMenuRunner([this](const GUI::MenuEntries &aEntries, const QPoint &cPosition) {
             QStringList aTexts;
             for (const GUI::MenuEntry &cEntry : aEntries)
                 aTexts << (cEntry.IsSeparator() ? QStringLiteral("-") : cEntry.m_sText);
@@ -72,7 +72,7 @@ protected:
     }
     ~SceneInfoDialogTest() override
     {
-        GUI::SetMenuRunner(m_fPreviousRunner);
+        GUI::SetEntryMenuRunner(m_fPreviousRunner);
         detail::InterfaceServices::Install(m_pPreviousInterface);
     }
 
@@ -86,7 +86,7 @@ protected:
 
 private:
     detail::InterfaceServices *m_pPreviousInterface;
-    GUI::MenuRunner m_fPreviousRunner;
+    GUI::EntryMenuRunner m_fPreviousRunner;
 };
 
 TEST_F(SceneInfoDialogTest, EachKindOfNodeOpensItsOwnMenu)

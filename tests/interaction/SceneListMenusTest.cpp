@@ -232,7 +232,7 @@ TEST_F(SceneListMenus, ShowRunsTheMenuAndCarriesOutTheChoice)
     Camera *pSide = cScene.Camera(1);
     QList<GUI::MenuEntries> aShown;
     int iAnswer = GUI::omNone;
-    const GUI::MenuRunner fPrevious = GUI::SetMenuRunner([&](const GUI::MenuEntries &aEntries, const QPoint &cPosition) {
+    const GUI::EntryMenuRunner fPrevious = GUI::SetEntryMenuRunner([&](const GUI::MenuEntries &aEntries, const QPoint &cPosition) {
         aShown << aEntries;
         EXPECT_EQ(cPosition, QPoint(10, 20));
         return iAnswer;
@@ -248,7 +248,7 @@ TEST_F(SceneListMenus, ShowRunsTheMenuAndCarriesOutTheChoice)
     GUI::ShowCameraMenu(pSide, QPoint(10, 20));
     EXPECT_EQ(cController.m_aShownProperties, std::vector<Node *>{pSide});
     EXPECT_EQ(aShown.size(), 3);
-    GUI::SetMenuRunner(fPrevious);
+    GUI::SetEntryMenuRunner(fPrevious);
 }
 
 TEST_F(SceneListMenus, DeletingACameraOrALightTakesItsTransformationAndMarksTheSceneModified)
