@@ -137,7 +137,10 @@ bool KPqxObject::ConstructProperties(bool)
 void KPqxObject::Destruct(bool pRecursive, bool pDependents)
 {
     KPqxSdkManager *lManager = GetPqxSdkManager();
-    if (!KPqxIsBulkDestruction()) {
+    // An object without any connection has no source to take along and nothing to disconnect;
+    // most objects are ended so, and the filtered counts below cost a criteria each.
+    const bool lConnected = RootProperty.GetSrcCount() > 0 || RootProperty.GetDstCount() > 0;
+    if (lConnected && !KPqxIsBulkDestruction()) {
         for (int i = 0; lManager && i < RootProperty.GetSrcObjectCountOfClass(KPqxObject::ClassId);) {
             KPqxObject *lSource = RootProperty.GetSrcObjectOfClass(KPqxObject::ClassId, i);
             if (lManager->CanDestroyWithObject(this, lSource, pRecursive))
