@@ -53,10 +53,13 @@ void KPqxSdkManager::ForEachList(KPqxObject *pObject, Apply pApply)
                                            &KPqxDocument::ClassId, &KPqxScene::ClassId,   &KPqxSurfaceMaterial::ClassId};
     List *const lLists[] = {&mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
     pApply(mObjects, mPending[0]);
-    // The class is asked for once: each test walks its parent chain only.
-    const KPqxClassId lClass = pObject->GetClassId();
+    // One walk up the object's class chain answers every test.
+    bool lIn[std::size(lLists)] = {};
+    for (const KPqxClassInfo *p = pObject->GetClassId().GetInfo(); p; p = p->mParent)
+        for (size_t i = 0; i < std::size(lLists); ++i)
+            lIn[i] = lIn[i] || p == lClasses[i]->GetInfo();
     for (size_t i = 0; i < std::size(lLists); ++i)
-        if (lClass.Is(*lClasses[i]))
+        if (lIn[i])
             pApply(*lLists[i], mPending[i + 1]);
 }
 

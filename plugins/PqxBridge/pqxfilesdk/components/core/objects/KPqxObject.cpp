@@ -18,11 +18,17 @@ KPqxClassId KPqxObject::ClassId;
 namespace {
 
 std::atomic<uint64_t> s_iNextSerial{0};
+constinit KPqxRecordPool s_cDataPool(sizeof(KPqxObjectData));
 
 } // namespace
 
+KPqxRecordPool &KPqxObjectDataPool()
+{
+    return s_cDataPool;
+}
+
 KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
-    : mData(KPqxNew<KPqxObjectData>())
+    : mData(s_cDataPool.New<KPqxObjectData>())
 {
     if (!mData)
         return;
@@ -37,7 +43,7 @@ KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
 KPqxObject::~KPqxObject()
 {
     RootProperty = KPqxProperty();
-    KPqxDelete(mData);
+    s_cDataPool.Delete(mData);
 }
 
 KPqxObject *KPqxCreateOfClass(KPqxSdkManager *pManager, const KPqxClassId &pClassId, const char *pName)
@@ -167,7 +173,7 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
             lClassRoot->Destroy();
             *lClassRoot = KPqxPropertyHandle();
         }
-    KPqxDelete(mData);
+    s_cDataPool.Delete(mData);
     mData = nullptr;
     KPqxObjectBase::Destruct(pRecursive, pDependents);
 }
