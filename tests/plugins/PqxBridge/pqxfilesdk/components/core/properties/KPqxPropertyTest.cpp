@@ -85,7 +85,9 @@ TEST_F(KPqxProperty, CopiesComparisonsAndCreateFrom)
                          {&DTKString, ePqxString},   {&DTEnum, ePqxEnum},       {&DTDateTime, ePqxDateTime}};
     int lIndex = 0;
     for (const Row &r : lRows) {
-        const std::string lName = "p" + std::to_string(lIndex++);
+        // Appended rather than added to a literal: g++ 12 warns wrongly about the latter at -O3.
+        std::string lName = "p";
+        lName += std::to_string(lIndex++);
         Property lFrom = Property::CreateOnObject(lObject, *r.mType, (lName + "from").c_str());
         Property lTo = Property::CreateOnObject(lObject, *r.mType, (lName + "to").c_str());
         const KString lText(r.mCode == ePqxDateTime ? "01/02/2003 04:05:06.007" : r.mCode == ePqxBool ? "true" : "1");
