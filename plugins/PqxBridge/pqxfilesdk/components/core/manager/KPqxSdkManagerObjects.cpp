@@ -15,6 +15,7 @@
 #include "scene/KPqxNode.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -52,8 +53,13 @@ void KPqxSdkManager::ForEachList(KPqxObject *pObject, Apply pApply)
                                            &KPqxDocument::ClassId, &KPqxScene::ClassId,   &KPqxSurfaceMaterial::ClassId};
     List *const lLists[] = {&mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
     pApply(mObjects, mPending[0]);
+    // One walk up the object's class chain answers every test.
+    bool lIn[std::size(lLists)] = {};
+    for (const KPqxClassInfo *p = pObject->GetClassId().GetInfo(); p; p = p->mParent)
+        for (size_t i = 0; i < std::size(lLists); ++i)
+            lIn[i] = lIn[i] || p == lClasses[i]->GetInfo();
     for (size_t i = 0; i < std::size(lLists); ++i)
-        if (pObject->Is(*lClasses[i]))
+        if (lIn[i])
             pApply(*lLists[i], mPending[i + 1]);
 }
 
@@ -99,16 +105,73 @@ void KPqxSdkManager::EndObjectBatchRemoval()
     --mBatchDepth;
 }
 
+namespace {
+
+/// Sorts the pointers by address. Lists are mostly in creation order, and the heap hands out
+/// rising addresses in long stretches: the rising runs are merged pairwise until one is left
+/// (a few passes for a few dozen runs). Lists of many short runs, or without a block for the
+/// merges, get a comparison sort.
+void SortByAddress(KPqxObject **pItems, int pCount)
+{
+    const auto lByAddress = std::less<KPqxObject *>();
+    KPqxObject **const lBreak = std::is_sorted_until(pItems, pItems + pCount, lByAddress);
+    if (lBreak == pItems + pCount)
+        return;
+    // Where each run starts, then the end.
+    KPqxArray<int> lBounds;
+    bool lListed = lBounds.Add(0) >= 0;
+    for (int i = int(lBreak - pItems); i < pCount; ++i)
+        if (lByAddress(pItems[i], pItems[i - 1]))
+            lListed = lBounds.Add(i) >= 0 && lListed;
+    lListed = lBounds.Add(pCount) >= 0 && lListed;
+    auto **lScratch = lListed && lBounds.GetCount() - 1 <= pCount / 16
+                          ? static_cast<KPqxObject **>(KPqxMemAlloc(sizeof(KPqxObject *) * size_t(pCount)))
+                          : nullptr;
+    if (!lScratch) {
+        std::sort(pItems, pItems + pCount, lByAddress);
+        return;
+    }
+    KPqxObject **lFrom = pItems, **lTo = lScratch;
+    while (lBounds.GetCount() > 2) {
+        int lKept = 0;
+        for (int r = 0; r + 1 < lBounds.GetCount(); r += 2) {
+            const int lStart = lBounds[r], lMiddle = lBounds[r + 1];
+            const int lEnd = r + 2 < lBounds.GetCount() ? lBounds[r + 2] : lMiddle;
+            std::merge(lFrom + lStart, lFrom + lMiddle, lFrom + lMiddle, lFrom + lEnd, lTo + lStart, lByAddress);
+            lBounds[lKept++] = lStart;
+        }
+        lBounds[lKept++] = pCount;
+        lBounds.Truncate(lKept);
+        std::swap(lFrom, lTo);
+    }
+    if (lFrom != pItems)
+        std::memcpy(pItems, lFrom, sizeof(KPqxObject *) * size_t(pCount));
+    KPqxMemFree(lScratch);
+}
+
+} // namespace
+
 void KPqxSdkManager::Flush()
 {
     List *const lLists[] = {&mObjects, &mNodes, &mTextures, &mClusters, &mDocuments, &mScenes, &mMaterials};
+    const auto lByAddress = std::less<KPqxObject *>();
+    bool lAllSorted = false;
     for (size_t l = 0; l < std::size(lLists); ++l) {
         List &lList = *lLists[l];
         List &lPending = mPending[l];
         if (lPending.GetCount() > 0 && lList.GetCount() > 0) {
-            const auto lByAddress = std::less<KPqxObject *>();
-            std::sort(lList.GetArray(), lList.GetArray() + lList.GetCount(), lByAddress);
-            std::sort(lPending.GetArray(), lPending.GetArray() + lPending.GetCount(), lByAddress);
+            SortByAddress(lList.GetArray(), lList.GetCount());
+            // Every destroyed object is pending in the first list, and in the others of its
+            // kinds: a list pending as many as the first pends the same objects.
+            if (l == 0) {
+                SortByAddress(lPending.GetArray(), lPending.GetCount());
+                lAllSorted = true;
+            } else if (lAllSorted && lPending.GetCount() == mPending[0].GetCount()) {
+                std::memcpy(lPending.GetArray(), mPending[0].GetArray(),
+                            sizeof(KPqxObject *) * size_t(lPending.GetCount()));
+            } else {
+                SortByAddress(lPending.GetArray(), lPending.GetCount());
+            }
             // Each pending entry takes away one entry of its address: an object made during the
             // batch where a destroyed one lay stays listed.
             int lKept = 0, p = 0;
@@ -121,11 +184,12 @@ void KPqxSdkManager::Flush()
                 else
                     lList[lKept++] = lObject;
             }
-            while (lList.GetCount() > lKept)
-                lList.RemoveLast();
+            lList.Truncate(lKept);
         }
-        lPending.Clear();
     }
+    // The pending lists keep their blocks for the next batch.
+    for (List &lPending : mPending)
+        lPending.Truncate(0);
 }
 
 int KPqxSdkManager::SuspendBatch()

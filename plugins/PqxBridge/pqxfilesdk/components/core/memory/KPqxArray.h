@@ -142,6 +142,12 @@ public:
         RemoveBytes(pIndex, sizeof(T));
     }
     T RemoveLast() { return RemoveAt(mCount - 1); }
+    /// Drops the items from the index on and keeps the block; the dropped slots keep their bytes.
+    void Truncate(int pCount)
+    {
+        if (pCount >= 0 && pCount < mCount)
+            mCount = pCount;
+    }
     /// Removes the first equal item; false when there is none.
     bool RemoveIt(T pItem)
     {

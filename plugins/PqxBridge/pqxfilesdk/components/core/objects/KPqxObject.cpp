@@ -18,11 +18,17 @@ KPqxClassId KPqxObject::ClassId;
 namespace {
 
 std::atomic<uint64_t> s_iNextSerial{0};
+constinit KPqxRecordPool s_cDataPool(sizeof(KPqxObjectData));
 
 } // namespace
 
+KPqxRecordPool &KPqxObjectDataPool()
+{
+    return s_cDataPool;
+}
+
 KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
-    : mData(KPqxNew<KPqxObjectData>())
+    : mData(s_cDataPool.New<KPqxObjectData>())
 {
     if (!mData)
         return;
@@ -37,7 +43,7 @@ KPqxObject::KPqxObject(KPqxSdkManager *pManager, const char *pName)
 KPqxObject::~KPqxObject()
 {
     RootProperty = KPqxProperty();
-    KPqxDelete(mData);
+    s_cDataPool.Delete(mData);
 }
 
 KPqxObject *KPqxCreateOfClass(KPqxSdkManager *pManager, const KPqxClassId &pClassId, const char *pName)
@@ -137,7 +143,10 @@ bool KPqxObject::ConstructProperties(bool)
 void KPqxObject::Destruct(bool pRecursive, bool pDependents)
 {
     KPqxSdkManager *lManager = GetPqxSdkManager();
-    if (!KPqxIsBulkDestruction()) {
+    // An object without any connection has no source to take along and nothing to disconnect;
+    // most objects are ended so, and the filtered counts below cost a criteria each.
+    const bool lConnected = RootProperty.GetSrcCount() > 0 || RootProperty.GetDstCount() > 0;
+    if (lConnected && !KPqxIsBulkDestruction()) {
         for (int i = 0; lManager && i < RootProperty.GetSrcObjectCountOfClass(KPqxObject::ClassId);) {
             KPqxObject *lSource = RootProperty.GetSrcObjectOfClass(KPqxObject::ClassId, i);
             if (lManager->CanDestroyWithObject(this, lSource, pRecursive))
@@ -164,7 +173,7 @@ void KPqxObject::Destruct(bool pRecursive, bool pDependents)
             lClassRoot->Destroy();
             *lClassRoot = KPqxPropertyHandle();
         }
-    KPqxDelete(mData);
+    s_cDataPool.Delete(mData);
     mData = nullptr;
     KPqxObjectBase::Destruct(pRecursive, pDependents);
 }

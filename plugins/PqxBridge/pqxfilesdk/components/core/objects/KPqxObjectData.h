@@ -1,7 +1,9 @@
 #pragma once
 /// \file KPqxObjectData.h
-/// The private record of an object, made by its constructor and ended by `Destruct`.
+/// The private record of an object, made by its constructor and ended by `Destruct`, in a
+/// record of `KPqxObjectDataPool`.
 
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxClassId.h"
 #include "system/KPqxNameHandler.h"
 
@@ -32,5 +34,8 @@ struct KPqxObjectData
     uint8_t mSelected = 0;
     int16_t mContentLock = 0;
 };
+
+/// The process-wide pool of object records.
+KPqxRecordPool &KPqxObjectDataPool();
 
 } // namespace pqxsdk_2012_0

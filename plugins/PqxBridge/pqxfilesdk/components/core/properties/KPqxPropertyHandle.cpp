@@ -1,12 +1,15 @@
 // The handle's operations: each handed to the page with the handle's id.
 #include "core/properties/KPqxPropertyHandle.h"
 
-#include "core/memory/KPqxMemory.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/properties/KPqxPropertyPage.h"
 
 namespace pqxsdk_2012_0 {
 
 namespace {
+
+// Pages made through handles, one per object among them.
+constinit KPqxRecordPool s_cPagePool(sizeof(KPqxPropertyPage));
 
 KPqxPropertyHandle RootOf(KPqxPropertyPage *pPage)
 {
@@ -17,22 +20,22 @@ KPqxPropertyHandle RootOf(KPqxPropertyPage *pPage)
 
 KPqxPropertyHandle KPqxPropertyHandle::Create()
 {
-    return RootOf(KPqxNew<KPqxPropertyPage>(nullptr));
+    return RootOf(s_cPagePool.New<KPqxPropertyPage>(nullptr));
 }
 
 KPqxPropertyHandle KPqxPropertyHandle::Create(const KPqxPropertyHandle &pTemplate)
 {
-    return RootOf(KPqxNew<KPqxPropertyPage>(pTemplate.mPage));
+    return RootOf(s_cPagePool.New<KPqxPropertyPage>(pTemplate.mPage));
 }
 
 KPqxPropertyHandle KPqxPropertyHandle::Create(const char *pName, EPqxType pType)
 {
-    return RootOf(KPqxNew<KPqxPropertyPage>(pName, pType));
+    return RootOf(s_cPagePool.New<KPqxPropertyPage>(pName, pType));
 }
 
 KPqxPropertyHandle KPqxPropertyHandle::Create(const char *pName, const KPqxPropertyHandle &pDataType)
 {
-    return RootOf(KPqxNew<KPqxPropertyPage>(pName, pDataType.mPage));
+    return RootOf(s_cPagePool.New<KPqxPropertyPage>(pName, pDataType.mPage));
 }
 
 KPqxPropertyHandle KPqxPropertyHandle::Add(const char *pName, const KPqxPropertyHandle &pDataType) const
@@ -48,7 +51,7 @@ bool KPqxPropertyHandle::Destroy()
     if (!mPage)
         return false;
     if (mId == 0) {
-        KPqxDelete(mPage);
+        s_cPagePool.Delete(mPage);
         *this = KPqxPropertyHandle();
         return true;
     }

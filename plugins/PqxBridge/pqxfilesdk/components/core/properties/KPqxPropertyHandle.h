@@ -3,7 +3,8 @@
 /// A handle names one entry of one property page: the page (not owned) and the id. Every
 /// operation is handed to the page with the handle's id and has a fixed answer without a page.
 /// Handles are plain values; a page lives until `Destroy` on a handle to its root. A handle to
-/// a destroyed page must not be used.
+/// a destroyed page must not be used. Pages made by `Create` come from a record pool (one per
+/// object is made and ended by the thousand), so only `Destroy` may end them.
 
 #include "core/string/KString.h"
 #include "core/values/KPqxTypes.h"

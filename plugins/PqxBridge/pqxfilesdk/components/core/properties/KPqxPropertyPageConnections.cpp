@@ -16,9 +16,10 @@ KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
 
 KPqxLinkPoint *KPqxPropertyPage::HeldPoint(int pId) const
 {
-    const KPqxPropertyPage *lHolder = nullptr;
-    KPqxConnectionRecord *lRecord = GetConnectionRecord(pId, &lHolder);
-    return lRecord && lHolder == this ? &lRecord->mPoint : nullptr;
+    // Only this page's own entry can hold it: a record found further up the chain is another
+    // page's, so the chain is not searched.
+    const KPqxPropertyEntry *lEntry = OwnEntry(pId);
+    return lEntry && lEntry->mConnection ? &lEntry->mConnection->mPoint : nullptr;
 }
 
 bool KPqxPropertyPage::ConnectSrc(int pId, KPqxPropertyPage *pOther, int pOtherId, int pType)

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -134,6 +135,86 @@ TEST_F(KPqxObjectLists, AnObjectMadeInABatchWhereADestroyedOneLayStaysListed)
     EXPECT_NE(std::find(lNodes.begin(), lNodes.end(), lNew), lNodes.end());
     EXPECT_NE(std::find(lNodes.begin(), lNodes.end(), lKept), lNodes.end());
     lNew->Destroy();
+    const KPqxMemoryHandlers lCounting = CountingHandlers();
+    KPqxSetMemoryHandlers(&lCounting);
+}
+
+// Handlers that place node blocks in the slots of an arena in a given order, so that the lists
+// hold nodes in any address order; other blocks come from the C library.
+constexpr int kArenaSlots = 600;
+constexpr size_t kSlotSize = (sizeof(KPqxNode) + 15) / 16 * 16;
+alignas(16) unsigned char g_aArena[kArenaSlots * kSlotSize];
+std::vector<int> g_aSlotOrder;
+size_t g_iNextSlot = 0;
+bool g_bArenaOn = false;
+void *ArenaAlloc(size_t pSize)
+{
+    if (g_bArenaOn && pSize == sizeof(KPqxNode) && g_iNextSlot < g_aSlotOrder.size())
+        return g_aArena + size_t(g_aSlotOrder[g_iNextSlot++]) * kSlotSize;
+    return std::malloc(pSize);
+}
+void ArenaFree(void *pBlock)
+{
+    const auto *lByte = static_cast<unsigned char *>(pBlock);
+    if (lByte < g_aArena || lByte >= g_aArena + sizeof(g_aArena))
+        std::free(pBlock);
+}
+
+TEST_F(KPqxObjectLists, ABatchLeavesLongListsInAddressOrderWhateverOrderTheyWereIn)
+{
+    std::mt19937 lRandom(205);
+    std::vector<int> lRising(kArenaSlots), lFalling(kArenaSlots), lRuns(kArenaSlots), lShuffled(kArenaSlots);
+    for (int i = 0; i < kArenaSlots; ++i) {
+        lRising[i] = i;
+        lFalling[i] = kArenaSlots - 1 - i;
+        // Seven rising runs of uneven lengths, each below the one before.
+        const int lRun = i * 7 / kArenaSlots, lRunStart = (lRun * kArenaSlots + 6) / 7;
+        const int lRunEnd = ((lRun + 1) * kArenaSlots + 6) / 7;
+        lRuns[i] = kArenaSlots - lRunEnd + (i - lRunStart);
+    }
+    lShuffled = lRising;
+    std::shuffle(lShuffled.begin(), lShuffled.end(), lRandom);
+    const struct
+    {
+        const char *mName;
+        const std::vector<int> &mOrder;
+    } lCases[] = {{"rising", lRising}, {"falling", lFalling}, {"seven runs", lRuns}, {"shuffled", lShuffled}};
+
+    KPqxMemoryHandlers lHandlers = CountingHandlers();
+    lHandlers.mAllocHandler = &ArenaAlloc;
+    lHandlers.mFreeHandler = &ArenaFree;
+    KPqxSetMemoryHandlers(&lHandlers);
+    for (const auto &c : lCases) {
+        SCOPED_TRACE(c.mName);
+        const int lObjects = mManager->GetObjectCount();
+        g_aSlotOrder = c.mOrder;
+        g_iNextSlot = 0;
+        g_bArenaOn = true;
+        std::vector<KPqxNode *> lMade;
+        for (int i = 0; i < kArenaSlots; ++i)
+            lMade.push_back(KPqxNode::Create(mManager, "node"));
+        g_bArenaOn = false;
+        KPqxObject *lTexture = KPqxFileTexture::Create(mManager, "texture");
+        std::vector<KPqxNode *> lDoomed, lLeft;
+        for (int i = 0; i < kArenaSlots; ++i)
+            (i % 3 == 1 ? lDoomed : lLeft).push_back(lMade[size_t(i)]);
+        std::shuffle(lDoomed.begin(), lDoomed.end(), lRandom);
+
+        mManager->BeginObjectBatchRemoval();
+        for (KPqxNode *lNode : lDoomed)
+            lNode->Destroy();
+        // Another kind in the batch: the lists pend different objects.
+        lTexture->Destroy();
+        mManager->EndObjectBatchRemoval();
+        std::sort(lLeft.begin(), lLeft.end(), std::less<KPqxNode *>());
+        EXPECT_EQ(Nodes(), lLeft) << "the others, in ascending address order";
+        EXPECT_EQ(mManager->GetTextureCount(), 0);
+        ASSERT_EQ(mManager->GetObjectCount(), lObjects + int(lLeft.size()));
+        for (int i = 1; i < mManager->GetObjectCount(); ++i)
+            ASSERT_LT(mManager->GetObject(i - 1), mManager->GetObject(i)) << i;
+        for (KPqxNode *lNode : lLeft)
+            lNode->Destroy();
+    }
     const KPqxMemoryHandlers lCounting = CountingHandlers();
     KPqxSetMemoryHandlers(&lCounting);
 }

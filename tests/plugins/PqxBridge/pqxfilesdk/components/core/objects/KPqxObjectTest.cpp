@@ -6,6 +6,7 @@
 #include "core/documents/KPqxDocument.h"
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxObjectData.h"
+#include "core/properties/KPqxPropertyPage.h"
 #include "geometry/KPqxImplementation.h"
 #include "scene/KPqxNode.h"
 #include "system/KPqxEvents.h"
@@ -377,19 +378,31 @@ TEST_F(KPqxObject, ReportedMessagesReachTheSinkAndEnd)
 
 TEST_F(KPqxObject, AFailedRecordCreatesNothingAndLeaksNothing)
 {
-    const long lLiveBefore = Counts().mLive;
-    const int lObjects = mManager->GetObjectCount();
-    Counts().mFailSize = sizeof(KPqxObjectData);
-    EXPECT_EQ(Object::Create(mManager, "never"), nullptr);
-    EXPECT_EQ(MakeThing("never"), nullptr);
-    Counts().mFailSize = 0;
-    EXPECT_EQ(mManager->GetObjectCount(), lObjects);
-    EXPECT_EQ(Counts().mLive, lLiveBefore);
-
+    // Records come in chunks of the record pool: while no chunk can be had, making objects
+    // fails at the latest once the chunk in use is full.
+    ASSERT_NE(KPqxObjectDataPool().GetChunkBytes(), KPqxRecordPool(sizeof(KPqxPropertyPage)).GetChunkBytes())
+        << "the failure must hit the object's record, not its page";
     TestThing *lSource = MakeThing("source");
-    Counts().mFailSize = sizeof(KPqxObjectData);
-    EXPECT_EQ(lSource->Clone(0), nullptr) << "a clone whose creation fails";
+    Counts().mFailSize = KPqxObjectDataPool().GetChunkBytes();
+    std::vector<Object *> lMade;
+    bool lFailed = false;
+    for (int i = 0; i <= KPqxRecordPool::kRecordsPerChunk && !lFailed; ++i) {
+        const long lLiveBefore = Counts().mLive;
+        const int lObjects = mManager->GetObjectCount();
+        if (Object *lObject = Object::Create(mManager, "maybe")) {
+            lMade.push_back(lObject);
+            continue;
+        }
+        lFailed = true;
+        EXPECT_EQ(MakeThing("never"), nullptr);
+        EXPECT_EQ(lSource->Clone(0), nullptr) << "a clone whose creation fails";
+        EXPECT_EQ(mManager->GetObjectCount(), lObjects);
+        EXPECT_EQ(Counts().mLive, lLiveBefore);
+    }
     Counts().mFailSize = 0;
+    EXPECT_TRUE(lFailed);
+    for (Object *lObject : lMade)
+        lObject->Destroy();
 }
 
 TEST_F(KPqxObject, AManagerEndsTheObjectsItStillLists)
