@@ -5,6 +5,7 @@
 #include "Texture.h"
 #include "TexturePool.h"
 #include "foundation/XTransformation.h"
+#include "objectmodel/XStream.h"
 #include "render/CameraView.h"
 
 #include <QtGui/QOpenGLContext>
@@ -275,6 +276,33 @@ TEST(UVView, AGeometryPaintedPerFaceShowsOneMessageInsteadOfItsWireframe)
     f.Paint();
     EXPECT_EQ(cHUD.MessageCount(), 0u);
     EXPECT_TRUE(GUI::UVView::LastReportedName().isEmpty());
+}
+
+// The view's camera is no part of the scene: a scene saved while the view shows names the
+// camera of the 3D view as its active one, and keeps the UV camera active meanwhile.
+TEST(UVView, ASceneSavedWhileTheViewShowsKeepsTheSceneCameraActiveInTheFile)
+{
+    KALVEX_REQUIRE_VIEW();
+    ViewFixture f;
+    auto pView = std::make_unique<GUI::UVView>(nullptr, QStringLiteral("UV View"));
+    pView->resize(64, 64);
+    pView->show();
+    ASSERT_EQ(f.m_cScene.m_pScene->ActiveCamera(), static_cast<Camera *>(pView->Camera()));
+    const QString sFile = f.m_cScene.m_cTemp.filePath(QStringLiteral("uv.kvx"));
+    ASSERT_TRUE(f.m_cScene.m_pScene->Save(sFile));
+    EXPECT_EQ(f.m_cScene.m_pScene->ActiveCamera(), static_cast<Camera *>(pView->Camera()));
+
+    XStream cStream;
+    cStream.Open(sFile, false);
+    ASSERT_TRUE(cStream.IsValid());
+    ASSERT_TRUE(cStream.ReadContents());
+    std::unique_ptr<XScene> pRead(dynamic_cast<XScene *>(cStream.ReadPointer()));
+    cStream.Close();
+    ASSERT_NE(pRead, nullptr);
+    ASSERT_NE(pRead->ActiveCamera(), nullptr);
+    EXPECT_EQ(pRead->ActiveCamera()->Name(nullptr), QStringLiteral("Perspective"));
+    EXPECT_EQ(pRead->CameraCount(), f.m_cScene.m_pScene->CameraCount());
+    pView.reset();
 }
 
 // A view folded to no width or height (a paint before the first resize, a collapsed tab)
