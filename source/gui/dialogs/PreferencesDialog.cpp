@@ -1,11 +1,10 @@
 #include "gui/dialogs/PreferencesDialog.h"
 
-#include "HelpButton.h"
 #include "Kernel.h"
 #include "Preferences.h"
+#include "gui/dialogs/HelpButtonRow.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -16,14 +15,10 @@ PreferencesDialog::PreferencesDialog(QWidget *pParent, const QString &)
 {
     if (auto *pLayout = qobject_cast<QVBoxLayout *>(layout()))
     {
-        auto *pRow = new QHBoxLayout;
+        QDialogButtonBox *pButtons = nullptr;
+        QHBoxLayout *pRow = NewHelpButtonRow(this, QStringLiteral("PreferencesHelp"),
+                                             QCoreApplication::translate("kalvex::HelpButton", "Help..."), QDialogButtonBox::Ok, pButtons);
         pRow->setContentsMargins(10, 0, 10, 10);
-        auto *pHelp = new kalvex::HelpButton(this, QStringLiteral("PreferencesHelp"),
-                                             QCoreApplication::translate("kalvex::HelpButton", "Help..."));
-        pHelp->setFixedWidth(80);
-        pRow->addWidget(pHelp, 1);
-        auto *pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
-        pRow->addWidget(pButtons);
         pLayout->addLayout(pRow);
         connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     }

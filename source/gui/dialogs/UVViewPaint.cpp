@@ -44,6 +44,22 @@ unsigned PtexStatus(const kalvex::XGeometry &cGeometry)
     return pLowest ? pLowest->PtexcanvasStatus() : 0;
 }
 
+/// Blending (one, one minus source alpha) without depth test or lighting: textured, smooth
+/// and filled for the tiles, else untextured, flat and as lines.
+void SetDrawingState(QOpenGLFunctions_4_5_Compatibility &gl, bool bTiles)
+{
+    if (bTiles)
+        gl.glEnable(GL_TEXTURE_2D);
+    else
+        gl.glDisable(GL_TEXTURE_2D);
+    gl.glEnable(GL_BLEND);
+    gl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDisable(GL_LIGHTING);
+    gl.glShadeModel(bTiles ? GL_SMOOTH : GL_FLAT);
+    gl.glPolygonMode(GL_FRONT_AND_BACK, bTiles ? GL_FILL : GL_LINE);
+}
+
 void SetColour(QOpenGLFunctions_4_5_Compatibility &gl, const kalvex::Color &cColour)
 {
     gl.glColor4f(cColour.r, cColour.g, cColour.b, 1.0f);
@@ -101,13 +117,7 @@ void UVView::paintGL()
     if (pGeometry)
         PaintTiles(*pGeometry);
 
-    gl.glDisable(GL_TEXTURE_2D);
-    gl.glEnable(GL_BLEND);
-    gl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.glDisable(GL_DEPTH_TEST);
-    gl.glDisable(GL_LIGHTING);
-    gl.glShadeModel(GL_FLAT);
-    gl.glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    SetDrawingState(gl, false);
     if (m_bGrid)
         PaintGrid();
     if (pGeometry)
@@ -139,13 +149,7 @@ void UVView::PaintTiles(kalvex::Geometry &cGeometry)
     if (!pPool)
         return;
     QOpenGLFunctions_4_5_Compatibility &gl = *kalvex::detail::CurrentGLFunctions();
-    gl.glEnable(GL_TEXTURE_2D);
-    gl.glEnable(GL_BLEND);
-    gl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.glDisable(GL_DEPTH_TEST);
-    gl.glDisable(GL_LIGHTING);
-    gl.glShadeModel(GL_SMOOTH);
-    gl.glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    SetDrawingState(gl, true);
     const unsigned iTiles = pPool->TileCount();
     for (unsigned i = 0; i < iTiles; ++i)
     {

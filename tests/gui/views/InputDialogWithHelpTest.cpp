@@ -1,4 +1,4 @@
-#include "HelpButton.h"
+#include "HelpRowCheck.h"
 #include "gui/dialogs/InputDialogWithHelp.h"
 
 #include "SceneViewFixture.h"
@@ -43,20 +43,8 @@ TEST(InputDialogWithHelp, ShowsTheLabelTheTextAndARowOfHelpOkAndCancel)
     EXPECT_EQ(pLabel->text(), QStringLiteral("Enter name:"));
     EXPECT_EQ(pLayout->itemAt(1)->widget(), cDialog.LineEdit());
     EXPECT_EQ(cDialog.LineEdit()->text(), QStringLiteral("Set1"));
-    auto *pRow = qobject_cast<QHBoxLayout *>(pLayout->itemAt(2)->layout());
-    ASSERT_NE(pRow, nullptr);
-    ASSERT_EQ(pRow->count(), 2);
-    auto *pHelp = qobject_cast<kalvex::HelpButton *>(pRow->itemAt(0)->widget());
-    ASSERT_NE(pHelp, nullptr);
-    EXPECT_EQ(pHelp->HelpID(), QStringLiteral("CreateSelectionSetHelp"));
-    EXPECT_EQ(pHelp->text(), QStringLiteral("Help..."));
-    EXPECT_EQ(pHelp->minimumWidth(), 80);
-    EXPECT_EQ(pHelp->maximumWidth(), 80);
-    EXPECT_EQ(pRow->stretch(0), 1);
-    auto *pButtons = qobject_cast<QDialogButtonBox *>(pRow->itemAt(1)->widget());
-    ASSERT_NE(pButtons, nullptr);
-    EXPECT_EQ(pButtons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    EXPECT_EQ(pButtons->orientation(), Qt::Horizontal);
+    kalvex::test::ExpectHelpRow(pLayout->itemAt(2), QStringLiteral("CreateSelectionSetHelp"),
+                                QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(cDialog.Result(), QStringLiteral("Set1"));
 }
 

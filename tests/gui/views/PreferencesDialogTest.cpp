@@ -1,6 +1,6 @@
 #include "SceneViewFixture.h"
 
-#include "HelpButton.h"
+#include "HelpRowCheck.h"
 #include "Kernel.h"
 #include "Preferences.h"
 #include "gui/dialogs/DialogKinds.h"
@@ -43,17 +43,8 @@ TEST(PreferencesDialog, TheRowMakesThePreferencesPanelWithHelpAndOk)
     auto *pRow = qobject_cast<QHBoxLayout *>(pLayout->itemAt(pLayout->count() - 1)->layout());
     ASSERT_NE(pRow, nullptr);
     EXPECT_EQ(pRow->contentsMargins(), QMargins(10, 0, 10, 10));
-    ASSERT_EQ(pRow->count(), 2);
-    auto *pHelp = qobject_cast<HelpButton *>(pRow->itemAt(0)->widget());
-    ASSERT_NE(pHelp, nullptr);
-    EXPECT_EQ(pHelp->HelpID(), QStringLiteral("PreferencesHelp"));
-    EXPECT_EQ(pHelp->text(), QStringLiteral("Help..."));
-    EXPECT_EQ(pHelp->maximumWidth(), 80);
-    EXPECT_EQ(pHelp->minimumWidth(), 80);
-    EXPECT_EQ(pRow->stretch(0), 1);
-    auto *pButtons = qobject_cast<QDialogButtonBox *>(pRow->itemAt(1)->widget());
+    QDialogButtonBox *pButtons = ExpectHelpRow(pLayout->itemAt(pLayout->count() - 1), QStringLiteral("PreferencesHelp"), QDialogButtonBox::Ok);
     ASSERT_NE(pButtons, nullptr);
-    EXPECT_EQ(pButtons->standardButtons(), QDialogButtonBox::Ok);
 
     QTest::mouseClick(pButtons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
