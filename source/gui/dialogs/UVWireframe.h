@@ -41,7 +41,8 @@ struct OutlineLoops
 OutlineLoops TriangleOutlineLoops(std::span<const unsigned> aCorners, std::span<const std::uint8_t> aContinues);
 
 /// Draws the level's texture coordinates as lines in the colour at the given depth, with the
-/// current blending: quads as outlines, triangles as the loops above. Faces that name a
+/// current blending: the outlines of the quads, each side once (twice only where the layout
+/// has a seam), or the loops above for triangles. Faces that name a
 /// coordinate the level does not have are left out; a level without texture coordinates
 /// draws nothing. Needs a current compatibility-profile context.
 void DrawLevelWireframe(const kalvex::SubdivisionLevel &cLevel, const float aColour[4], float fDepth);

@@ -73,6 +73,17 @@ struct UVViewFixture
             }
         return iBest;
     }
+    /// How much greener than red the greenest pixel around the point is: cyan lines stand out
+    /// from the grey background (about 7) also where a smoothed line falls between pixels.
+    static int CyanExcess(const QImage &cImage, QPoint cPixel, int iRadius = 1)
+    {
+        int iBest = -256;
+        for (int dy = -iRadius; dy <= iRadius; ++dy)
+            for (int dx = -iRadius; dx <= iRadius; ++dx)
+                if (const QPoint p = cPixel + QPoint(dx, dy); cImage.rect().contains(p))
+                    iBest = std::max(iBest, qGreen(cImage.pixel(p)) - qRed(cImage.pixel(p)));
+        return iBest;
+    }
     void SetActiveGeometry(Geometry *pGeometry) { m_cScene.m_cServices.m_cInterface.SetActiveGeometry(pGeometry); }
 
     SceneFixture m_cScene;

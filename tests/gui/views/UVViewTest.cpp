@@ -117,6 +117,38 @@ TEST(UVView, OutlinesTheLowestLevelInCyanAndFansAsOnePolygon)
         EXPECT_LE(UVViewFixture::NearestDistance(cImage, f.Pixel(fU, fV), s_cCyan, 1), 40) << fU << ", " << fV;
     EXPECT_LE(ColorDistance(cImage.pixel(f.Pixel(0.5f, 0.5f)), PreferenceColour("viewportflat")), 3);
 
+    // Sides that two quads share are drawn too (once; in the middle of the view they fall
+    // between two pixels).
+    XGeometry *pGrid = f.m_cScene.AddGeometry(Grid(2, 2));
+    MapTCsFromPositions(*pGrid->GetLowestLevel(), 0.5f);
+    f.SetActiveGeometry(pGrid);
+    cImage = f.Paint("-grid");
+    for (const auto &[fU, fV] : {std::pair{0.5f, 0.25f}, {0.5f, 0.75f}, {0.25f, 0.5f}, {0.75f, 0.5f}, {0.25f, 0.0f}, {1.0f, 0.75f}})
+        EXPECT_GE(UVViewFixture::CyanExcess(cImage, f.Pixel(fU, fV)), 40) << fU << ", " << fV;
+    EXPECT_LE(ColorDistance(cImage.pixel(f.Pixel(0.25f, 0.25f)), PreferenceColour("viewportflat")), 3);
+
+    // Two quads that share a side in space but not in the layout: each island is closed.
+    XGeometry *pSeam = f.m_cScene.AddGeometry(Grid(2, 1));
+    XSubdivisionLevel &cSeam = *pSeam->GetLowestLevel();
+    MapTCsFromPositions(cSeam, 1.0f);
+    cSeam.SetTCCount(8);
+    const float aIslands[2][2] = {{0.1f, 0.4f}, {0.6f, 0.9f}};
+    for (unsigned q = 0; q < 2; ++q)
+    {
+        const float a = aIslands[q][0], b = aIslands[q][1];
+        const TC aCorners[4] = {TC(a, a), TC(b, a), TC(b, b), TC(a, b)};
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            cSeam.VertexTC(4 * q + k) = aCorners[k];
+            cSeam.SetQuadTCI(q, k, 4 * q + k);
+        }
+    }
+    ASSERT_NE(cSeam.QuadAdjacency_ForcedInline(1, 3) & Topology::s_iNoNeighbour, Topology::s_iNoNeighbour);
+    f.SetActiveGeometry(pSeam);
+    cImage = f.Paint("-seam");
+    for (const auto &[fU, fV] : {std::pair{0.4f, 0.25f}, {0.6f, 0.75f}, {0.1f, 0.25f}, {0.9f, 0.75f}})
+        EXPECT_GE(UVViewFixture::CyanExcess(cImage, f.Pixel(fU, fV)), 40) << fU << ", " << fV;
+
     // Corners 0 … 4 of a pentagon; the fan from corner 0 has the diagonals 0–2 and 0–3.
     std::vector<Vector> aCorners;
     for (int i = 0; i < 5; ++i)
