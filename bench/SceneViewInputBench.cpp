@@ -64,12 +64,12 @@ void PickUnderCursorMirrored(benchmark::State &cState)
         float x = 0.0f, y = 0.0f;
         f.Camera()->ProjectToWindow(Vector(60.0f, 40.0f, 0.0f), x, y, nullptr);
         PickerLS cHits;
-        f.m_pView->PickUnderCursor(&cHits, x, y);
+        f.m_pView->Pick(&cHits, x, y);
         if (cHits.HitCount() != 2)
             cState.SkipWithError("the pick must hit directly and in the mirror image");
         for (auto _ : cState)
         {
-            f.m_pView->PickUnderCursor(&cHits, x, y);
+            f.m_pView->Pick(&cHits, x, y);
             benchmark::DoNotOptimize(cHits.HitCount());
         }
         detail::InterfaceServices::Install(pPrevious);

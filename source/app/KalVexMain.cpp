@@ -262,6 +262,8 @@ int KalVexMain(int argc, char **argv)
         return *iAnswered;
     StartupDispatchHold cHold;
     InstallApplicationStyle();
+    // Every OpenGL view shares its textures and buffers with the others, also across windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Declared before the window, so that the window always goes first.
     auto pApplication = std::make_unique<KalvexApplication>(argc, argv);
     std::unique_ptr<QMainWindow> pWindow;

@@ -421,7 +421,7 @@ void Kalvex::CreateTabs()
         if (m_p3DView)
             m_pTabPanel->addTab(m_p3DView, tr("3D View"));
         m_pUVView = new GUI::UVView(m_pTabPanel, QStringLiteral("UV View"));
-        m_pTabPanel->addTab(m_pUVView, tr("UV View"));
+        m_pTabPanel->addTab(m_pUVView, QCoreApplication::translate("GUI::UVView", "UV View"));
         m_pTabPanel->AddView(QStringLiteral("ImageBrowserDialog"), QString(), false, tr("Image Browser"));
     }
     m_pTabPanel->setCurrentIndex(0);

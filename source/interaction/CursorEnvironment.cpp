@@ -29,7 +29,7 @@ bool CursorEnvironment::ViewRectangle(QRect &outRectangle) const
 void CursorEnvironment::PickInView(kalvex::PickerLS &outHits, float fX, float fY)
 {
     if (CameraView *pView = CameraView::CurrentView())
-        pView->PickUnderCursor(&outHits, double(fX), double(fY));
+        pView->Pick(&outHits, double(fX), double(fY));
 }
 
 void CursorEnvironment::RedrawView()

@@ -1,6 +1,7 @@
 // The controller's lifetime: the nine construction steps and the six destruction steps, the
 // controller pointer, the undo and redo buffers and the script being recorded.
 #include "interaction/GUIInterface.h"
+#include "render/CameraView.h"
 
 #include "Error.h"
 #include "Kernel.h"
@@ -52,6 +53,11 @@ Interface::Interface(void *, void *)
     // Published before the functions register, which reach the controller through it.
     s_pCurrentInterface = this;
     m_pPreviousServices = kalvex::detail::InterfaceServices::Install(this);
+    m_pActiveView = CameraView::CurrentView();
+    CameraView::SetActivationListener([](CameraView *pView) {
+        if (Interface *pInterface = Interface::Current())
+            pInterface->m_pActiveView = pView;
+    });
     m_pStamp = nullptr;
     m_pMeshUnderCursor.SetValue(nullptr, 0);
     m_iHeldKey = 0;
@@ -105,6 +111,7 @@ QorvtColorPicker *Interface::ColorPicker() const
 
 Interface::~Interface()
 {
+    CameraView::SetActivationListener(nullptr);
     delete s_pUndoBuffer;
     s_pUndoBuffer = nullptr;
     delete s_pRedoBuffer;

@@ -180,6 +180,8 @@ public:
     void ActivateLayerSystem(int iLayerSystem) override;
     /// Clears the current node and the selection (at shut-down and scene changes).
     void ClearCurrentNodeAndSelection();
+    /// The camera view activated last (`CameraView::Activate`), null when none or gone.
+    CameraView *CurrentCameraView() const { return m_pActiveView; }
 
     // The current tool (GUIInterfaceToolState.cpp, GUIInterfaceTools.cpp).
     /// Set while the current brush was chosen only while its key is held: choosing no brush

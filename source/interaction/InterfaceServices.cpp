@@ -225,7 +225,7 @@ void InterfaceServices::SetStampInUse(bool)
 void InterfaceServices::PickInView(double fX, double fY, PickerLS &outHits)
 {
     if (SceneView *pView = SceneView::Current())
-        pView->PickUnderCursor(&outHits, fX, fY);
+        pView->Pick(&outHits, fX, fY);
 }
 
 void InterfaceServices::SetPenPressure(float fPressure)

@@ -13,12 +13,12 @@ namespace GUI {
 
 int SceneViewCanvas::Width() const
 {
-    return m_cView.ViewWidth();
+    return m_cView.ViewportWidth();
 }
 
 int SceneViewCanvas::Height() const
 {
-    return m_cView.ViewHeight();
+    return m_cView.ViewportHeight();
 }
 
 void SceneViewCanvas::SetColor(float fRed, float fGreen, float fBlue, float fAlpha)

@@ -60,7 +60,7 @@ bool StrokeEnvironment::ViewRectangle(QRect &outRectangle) const
 void StrokeEnvironment::PickInView(kalvex::PickerLS &outHits, float fX, float fY)
 {
     if (CameraView *pView = CameraView::CurrentView())
-        pView->PickUnderCursor(&outHits, double(fX), double(fY));
+        pView->Pick(&outHits, double(fX), double(fY));
 }
 
 void StrokeEnvironment::RefreshCursorHits(kalvex::PickerLS &ioHits, float fX, float fY)

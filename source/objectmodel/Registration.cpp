@@ -184,8 +184,8 @@ AttributeWidget *NewAttributePointerbox(QWidget *pParent, int iWidth, Attribute 
         // empty picture.
         pView->grabFramebuffer();
         pView->ReadPixels(aPixels);
-        outWidth = pView->ViewWidth();
-        outHeight = pView->ViewHeight();
+        outWidth = pView->ViewportWidth();
+        outHeight = pView->ViewportHeight();
         return true;
     };
     detail::s_cSceneFileHooks.m_pSceneBookmarks = &GUI::SceneBookmarks;

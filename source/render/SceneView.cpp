@@ -25,6 +25,7 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <vector>
 
 namespace kalvex {
 
@@ -32,6 +33,9 @@ int SceneView::s_aScissor[4] = {0, 0, 0, 0};
 
 namespace {
 SceneView *s_pCurrentSceneView = nullptr;
+/// Every view that exists, oldest first: a second view (in a dialog) is current while it
+/// lives, and its end hands the services back to the newest view that remains.
+std::vector<SceneView *> s_aLiveSceneViews;
 } // namespace
 
 namespace detail {
@@ -65,15 +69,23 @@ public:
     }
     ~SceneViewRegistration() override
     {
+        SceneViewRegistration *pRemaining = nullptr;
+        for (kalvex::SceneView *pView : s_aLiveSceneViews)
+            if (pView != &m_cView && pView->m_pRegistration)
+                pRemaining = pView->m_pRegistration.get();
         if (detail::SceneView() == this)
-            SetSceneView(m_pPrevious);
-        s_cSceneViewPresence = SceneViewPresence();
-        s_cSceneViewHooks = SceneViewHooks();
+            SetSceneView(pRemaining ? pRemaining : m_pPrevious);
+        // The services read the current view when called: they stay while a view remains.
+        if (!pRemaining)
+        {
+            s_cSceneViewPresence = SceneViewPresence();
+            s_cSceneViewHooks = SceneViewHooks();
+        }
     }
 
     kalvex::ViewPort *ViewPort() override { return &m_cView; }
-    int Width() const override { return m_cView.ViewWidth(); }
-    int Height() const override { return m_cView.ViewHeight(); }
+    int Width() const override { return m_cView.ViewportWidth(); }
+    int Height() const override { return m_cView.ViewportHeight(); }
     void Redraw() override { m_cView.Redraw(kalvex::ViewPort::RedrawWhole, 0.0f, 0.0f, 0.0f, 0.0f); }
     // Counted, so that a progress update inside a message box, or a box opened from a
     // progress update, does not let the view draw again before the outer one ends.
@@ -102,6 +114,7 @@ SceneView::SceneView(XCamera *pCamera, QWidget *pParent) : GUI::CameraView(pCame
     setCursor(m_cCursor);
     RegisterWireframeColors();
     s_pCurrentSceneView = this;
+    s_aLiveSceneViews.push_back(this);
     m_pRegistration = std::make_unique<detail::SceneViewRegistration>(*this);
     m_fClock = [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
@@ -122,8 +135,9 @@ SceneView::~SceneView()
     }
     m_pRegistration.reset();
     DeleteMirrorCamera();
+    std::erase(s_aLiveSceneViews, this);
     if (s_pCurrentSceneView == this)
-        s_pCurrentSceneView = nullptr;
+        s_pCurrentSceneView = s_aLiveSceneViews.empty() ? nullptr : s_aLiveSceneViews.back();
 }
 
 SceneView *SceneView::Current()
@@ -263,12 +277,12 @@ void SceneView::SetCamera(XCamera *pCamera)
     pCamera->RequestRedraw();
 }
 
-int SceneView::ViewWidth() const
+int SceneView::ViewportWidth() const
 {
     return m_iWidth;
 }
 
-int SceneView::ViewHeight() const
+int SceneView::ViewportHeight() const
 {
     return m_iHeight;
 }

@@ -71,10 +71,10 @@ public:
     void CreateDefaultFilters();
 
     // Camera view.
-    void EndDrawing(bool bInsideBegin) override;
+    void FinishDrawing(bool bInsideBegin) override;
     void SetCamera(XCamera *pCamera) override;
-    int ViewWidth() const override;
-    int ViewHeight() const override;
+    int ViewportWidth() const override;
+    int ViewportHeight() const override;
     float AspectRatio() const override;
 
     /// Writes or reads the view's display settings record.
@@ -96,7 +96,7 @@ public:
     /// the hidden mirrored camera picks at (W − x − 1, y) into the mirrored cursor point and
     /// the list (pass 1); with the topological mirror every hit's counterpart on the mesh is
     /// appended and the mirrored point ends on the last one. Otherwise that point is emptied.
-    void PickUnderCursor(PickerLS *pHits, double fX, double fY) override;
+    void Pick(PickerLS *pHits, double fX, double fY) override;
     /// The hidden camera that picks the mirror image, null until a mirrored pick; how often
     /// it was built for a new mirror plane.
     XCamera *MirrorCamera() const { return m_pMirrorCamera; }
@@ -114,10 +114,10 @@ public:
     void DrawLine(const Vector &cFrom, const Vector &cTo, bool bScreenSpace);
     /// One filled triangle in the caller's colour.
     void DrawTriangle(const Vector &cA, const Vector &cB, const Vector &cC, bool bScreenSpace);
-    /// Ends overlay drawing (`EndDrawing`).
-    void EndOverlay(bool bInsideBegin) { EndDrawing(bInsideBegin); }
+    /// Ends overlay drawing (`FinishDrawing`).
+    void EndOverlay(bool bInsideBegin) { FinishDrawing(bInsideBegin); }
     /// The view's width in pixels and its width over its height: the cursor icon's size.
-    int PixelWidth() const { return ViewWidth(); }
+    int PixelWidth() const { return ViewportWidth(); }
     float AspectFactor() const { return AspectRatio(); }
 
     /// The view's heads-up display, made on first use.
@@ -235,6 +235,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *pEvent) override;
 
 private:
+    friend class detail::SceneViewRegistration;
+
     void DeleteTargets();
     void CreateTargets(int iWidth, int iHeight);
     void DrawGradient();

@@ -282,7 +282,7 @@ void SceneView::RenderFrame(int iX, int iY, int iWidth, int iHeight, bool bTrans
     DrawGeometry();
     if (m_pRenderTarget)
         RenderRequirementPasses(m_pCamera->RedrawRegion(), s_aScissor, true);
-    EndDrawing(false);
+    FinishDrawing(false);
     if (cImagePlane.m_bDraw && !cImagePlane.m_bEarly)
         detail::DrawImagePlane(*this, cImagePlane.m_fDepth);
     if (m_bStrokeStencil)
@@ -380,7 +380,7 @@ void SceneView::SetUpCamera()
     gl.glLoadMatrixf(m_pCamera->ViewMatrix());
 }
 
-void SceneView::EndDrawing(bool bInsideBegin)
+void SceneView::FinishDrawing(bool bInsideBegin)
 {
     QOpenGLFunctions_4_5_Compatibility *pGL = detail::CurrentGLFunctions();
     if (!pGL)

@@ -35,7 +35,7 @@ void AddCursorHit(PickerLS &cHits, const SurfacePoint &cPoint)
 
 } // namespace
 
-void SceneView::PickUnderCursor(PickerLS *pHits, double fX, double fY)
+void SceneView::Pick(PickerLS *pHits, double fX, double fY)
 {
     if (!pHits)
         return;

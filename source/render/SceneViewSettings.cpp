@@ -7,7 +7,7 @@ namespace kalvex::detail {
 QSize SceneViewSettingsServices::ViewPortSize() const
 {
     const kalvex::SceneView *pView = kalvex::SceneView::Current();
-    return pView ? QSize(pView->ViewWidth(), pView->ViewHeight()) : QSize();
+    return pView ? QSize(pView->ViewportWidth(), pView->ViewportHeight()) : QSize();
 }
 
 void SceneViewSettingsServices::ResizeViewPort(const QSize &cSize)

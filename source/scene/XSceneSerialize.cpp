@@ -7,7 +7,9 @@
 #include "objectmodel/XStream.h"
 #include "render/ViewSettingsRecord.h"
 #include "render/XCamera.h"
+#include "scene/NodeListWalk.h"
 #include "scene/SceneFileHooks.h"
+#include "scene/SceneViewHooks.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
@@ -152,6 +154,28 @@ void SkipOldBodyBookmarks(Stream &cStream)
     }
 }
 
+/// Whether the node hangs below the scene.
+bool IsBelow(const TreeNode *pNode, const XScene &cScene)
+{
+    for (const TreeNode *p = pNode; p; p = p->Parent())
+        if (detail::IsSameNode(p, &cScene))
+            return true;
+    return false;
+}
+
+/// The camera a file names as active: the active one when it belongs to the scene; for a
+/// camera of a view outside the scene (the texture-space view's), the 3D view's camera, else
+/// the scene's first camera, so that no file carries a camera it does not hold.
+XCamera *StoredActiveCamera(const XScene &cScene, XCamera *pActive)
+{
+    if (!pActive || IsBelow(pActive, cScene))
+        return pActive;
+    if (detail::s_cSceneViewHooks.m_pViewCamera)
+        if (auto *pView = dynamic_cast<XCamera *>(detail::s_cSceneViewHooks.m_pViewCamera()); pView && IsBelow(pView, cScene))
+            return pView;
+    return cScene.CameraCount() ? dynamic_cast<XCamera *>(cScene.Camera(0)) : nullptr;
+}
+
 } // namespace
 
 void XScene::Serialize(Stream &cStream)
@@ -175,7 +199,14 @@ void XScene::Serialize(Stream &cStream)
         WriteBodyInt(cStream, 0);
     else
         m_iReserved = ReadBodyInt(cStream);
-    m_pActiveCamera.Serialize(cStream);
+    if (XCamera *pActive = m_pActiveCamera.Value(); bStoring && StoredActiveCamera(*this, pActive) != pActive)
+    {
+        m_pActiveCamera.SetValue(StoredActiveCamera(*this, pActive), Attribute::tfSilent);
+        m_pActiveCamera.Serialize(cStream);
+        m_pActiveCamera.SetValue(pActive, Attribute::tfSilent);
+    }
+    else
+        m_pActiveCamera.Serialize(cStream);
     m_pActiveLight.Serialize(cStream);
 
     if (!cStream.IsOlderThan(s_iBodyVersionWithCounts))

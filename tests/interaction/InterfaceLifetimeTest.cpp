@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "gui/widgets/Hotbox.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "render/CameraView.h"
 #include "support/MarkingMenuScript.h"
 
 #include <QtCore/QFile>
@@ -69,6 +70,28 @@ TEST_F(InterfaceLifetime, TheControllerIsPublishedBeforeItsFunctionsRegisterAndG
     EXPECT_EQ(GUI::Interface::Current(), nullptr);
     EXPECT_NE(&detail::InterfaceServices::Current(), nullptr);
     EXPECT_EQ(Kernel()->Interface(), pFacade) << "the facade outlives the controller";
+}
+
+// The controller keeps the camera view activated last, and forgets it when it goes; after
+// the controller, activations reach nobody.
+TEST_F(InterfaceLifetime, TheControllerKeepsTheActivatedCameraView)
+{
+    Make();
+    EXPECT_EQ(m_pInterface->CurrentCameraView(), nullptr);
+    {
+        GUI::CameraView cFirst(GUI::CameraView::DefaultFormat(), nullptr, QStringLiteral("first"));
+        GUI::CameraView cSecond(GUI::CameraView::DefaultFormat(), nullptr, QStringLiteral("second"));
+        cFirst.Activate();
+        EXPECT_EQ(m_pInterface->CurrentCameraView(), &cFirst);
+        cSecond.Activate();
+        EXPECT_EQ(m_pInterface->CurrentCameraView(), &cSecond);
+        EXPECT_EQ(GUI::CameraView::CurrentView(), &cSecond);
+    }
+    EXPECT_EQ(m_pInterface->CurrentCameraView(), nullptr);
+    m_pInterface.reset();
+    GUI::CameraView cLater(GUI::CameraView::DefaultFormat(), nullptr, QStringLiteral("later"));
+    cLater.Activate();
+    EXPECT_EQ(GUI::CameraView::CurrentView(), &cLater);
 }
 
 TEST_F(InterfaceLifetime, TheBuffersAreNamedAfterTheTemporaryFolderAndTheInstance)

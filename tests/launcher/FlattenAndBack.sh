@@ -17,19 +17,7 @@ rm -f "$output"/*.png
 new_user_home
 cd "$home"
 
-# A unit cube of six quads; each face has its own square in a 3 by 2 texture layout.
-{
-    echo "v 0 0 0"; echo "v 1 0 0"; echo "v 1 1 0"; echo "v 0 1 0"
-    echo "v 0 0 1"; echo "v 1 0 1"; echo "v 1 1 1"; echo "v 0 1 1"
-    awk 'BEGIN { for (r = 0; r < 2; ++r) for (c = 0; c < 3; ++c)
-        printf "vt %g %g\nvt %g %g\nvt %g %g\nvt %g %g\n", c / 3, r / 2, (c + 1) / 3, r / 2, (c + 1) / 3, (r + 1) / 2, c / 3, (r + 1) / 2 }'
-    echo "f 1/1 4/2 3/3 2/4"
-    echo "f 5/5 6/6 7/7 8/8"
-    echo "f 1/9 2/10 6/11 5/12"
-    echo "f 2/13 3/14 7/15 6/16"
-    echo "f 3/17 4/18 8/19 7/20"
-    echo "f 4/21 1/22 5/23 8/24"
-} >cube.obj
+write_uv_cube
 
 start_program -test -quiet cube.obj
 wait_for_window '^Kalvex x64'

@@ -178,3 +178,20 @@ show_folder_in_image_browser() {
     done
     xdotool mouseup 1
 }
+
+# Writes cube.obj into the current folder: a unit cube of six quads, each face with its own
+# square in a 3 by 2 texture layout.
+write_uv_cube() {
+    {
+        echo "v 0 0 0"; echo "v 1 0 0"; echo "v 1 1 0"; echo "v 0 1 0"
+        echo "v 0 0 1"; echo "v 1 0 1"; echo "v 1 1 1"; echo "v 0 1 1"
+        awk 'BEGIN { for (r = 0; r < 2; ++r) for (c = 0; c < 3; ++c)
+            printf "vt %g %g\nvt %g %g\nvt %g %g\nvt %g %g\n", c / 3, r / 2, (c + 1) / 3, r / 2, (c + 1) / 3, (r + 1) / 2, c / 3, (r + 1) / 2 }'
+        echo "f 1/1 4/2 3/3 2/4"
+        echo "f 5/5 6/6 7/7 8/8"
+        echo "f 1/9 2/10 6/11 5/12"
+        echo "f 2/13 3/14 7/15 6/16"
+        echo "f 3/17 4/18 8/19 7/20"
+        echo "f 4/21 1/22 5/23 8/24"
+    } >cube.obj
+}

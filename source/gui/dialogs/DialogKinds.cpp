@@ -4,6 +4,7 @@
 #include "gui/dialogs/HotkeyEditor.h"
 #include "gui/dialogs/LogWindow.h"
 #include "gui/dialogs/NodeTableDialog.h"
+#include "gui/dialogs/PreferencesDialog.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/SceneInfoDialog.h"
 #include "gui/dialogs/StandInPanel.h"
@@ -62,7 +63,7 @@ void RegisterDialogKinds()
     static const LayerFilterList::Factory s_cFilters;
     static const LogWindow::Factory s_cLogWindow;
     static const SceneInfoDialog::Factory s_cSceneInfo;
-    static const StandInPanel::Factory s_cPreferences("PreferencesDialog");
+    static const PreferencesDialog::Factory s_cPreferences;
     static const NodeTableDialog::Factory s_cNodeTable;
     static const PropertiesDialog::Factory s_cProperties;
     static const TrayFactory s_cTray;

@@ -1,9 +1,7 @@
 #include "gui/dialogs/InputDialogWithHelp.h"
 
-#include "gui/dialogs/HelpButton.h"
+#include "gui/dialogs/HelpButtonRow.h"
 
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
@@ -19,13 +17,8 @@ InputDialogWithHelp::InputDialogWithHelp(const QString &sTitle, const QString &s
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(new QLabel(sLabel, this));
     pLayout->addWidget(m_pEdit);
-    auto *pRow = new QHBoxLayout;
-    auto *pHelp = new kalvex::HelpButton(this, sHelpTopic, sHelpButtonText);
-    pHelp->setFixedWidth(80);
-    pRow->addWidget(pHelp, 1);
-    auto *pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    pRow->addWidget(pButtons);
-    pLayout->addLayout(pRow);
+    QDialogButtonBox *pButtons = nullptr;
+    pLayout->addLayout(NewHelpButtonRow(this, sHelpTopic, sHelpButtonText, QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pButtons));
     connect(pButtons, &QDialogButtonBox::accepted, this, &InputDialogWithHelp::OnUpdateText);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }

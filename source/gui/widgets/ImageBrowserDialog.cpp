@@ -7,15 +7,23 @@
 
 namespace GUI {
 
-ImageBrowserDialog::ImageBrowserDialog(QWidget *pParent, const QString &sName) : QWidget(pParent)
+ImageBrowserDialog::ImageBrowserDialog(QWidget *pParent, const QString &sName)
+    : Dialog(pParent, sName.isEmpty() ? QStringLiteral("ImageBrowserDialog") : sName), DialogChain<ImageBrowserDialog>(this)
 {
-    setObjectName(sName.isEmpty() ? QStringLiteral("ImageBrowserDialog") : sName);
     auto *pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(1, 1, 1, 1);
+    pLayout->setAlignment(Qt::AlignTop);
+    pLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    pLayout->setSpacing(4);
     m_pBrowser = new ImageBrowser(true, nullptr, ImageBrowser::ClickMode, kalvex::detail::s_cTreeWidgetColor);
     pLayout->addWidget(m_pBrowser);
+    AssignWhatsThis(this, m_pBrowser);
 }
 
-ImageBrowserDialog::~ImageBrowserDialog() = default;
+ImageBrowserDialog::~ImageBrowserDialog()
+{
+    Unlink();
+}
 
 QWidget *ImageBrowserDialog::Factory::Create(const QString &sKind, QWidget *pParent, const QString &sName) const
 {

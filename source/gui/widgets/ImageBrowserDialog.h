@@ -1,22 +1,24 @@
 #pragma once
 // The image browser's panel as the main window docks it.
 
+#include "gui/dialogs/DialogChain.h"
 #include "gui/dialogs/DialogFactory.h"
-
-#include <QtWidgets/QWidget>
 
 namespace GUI {
 
 class ImageBrowser;
 
 /// Holds one image browser, made with the thumbnail cache on, in click mode and with the
-/// tree widgets' item colour.
+/// browser's item colour, under a margin of 1 and spacing of 4, aligned to the top. Every
+/// named widget of the browser gets the dialog's What's This page for its name, when one
+/// exists. Open dialogs form a chain, newest first.
 /// Thread-safety: GUI thread only.
-class ImageBrowserDialog : public QWidget
+class ImageBrowserDialog : public Dialog, public DialogChain<ImageBrowserDialog>
 {
     Q_OBJECT
 
 public:
+    /// An empty name names the dialog after its kind.
     ImageBrowserDialog(QWidget *pParent, const QString &sName);
     ~ImageBrowserDialog() override;
 

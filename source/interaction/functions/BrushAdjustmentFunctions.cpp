@@ -153,8 +153,8 @@ DragFrame MakeDragFrame(Interface &cInterface, bool bMeasureDepth)
     kalvex::SceneView *pView = kalvex::SceneView::Current();
     if (pView)
     {
-        cFrame.m_fWidth = float(pView->ViewWidth());
-        cFrame.m_fHeight = float(pView->ViewHeight());
+        cFrame.m_fWidth = float(pView->ViewportWidth());
+        cFrame.m_fHeight = float(pView->ViewportHeight());
         cFrame.m_pCamera = pView->Camera();
     }
     kalvex::PickHit *pHit = cInterface.CursorHits().PrimaryHit();

@@ -260,8 +260,8 @@ void AddTo(kalvex::AttributeFloatRange &cAttribute, float fDelta)
 void Pan2D(kalvex::XCamera &cCamera, const Interface &cInterface)
 {
     const kalvex::SceneView *pView = kalvex::SceneView::Current();
-    const float fWidth = pView ? float(pView->ViewWidth()) : 1.0f;
-    const float fHeight = pView && pView->ViewHeight() > 0 ? float(pView->ViewHeight()) : 1.0f;
+    const float fWidth = pView ? float(pView->ViewportWidth()) : 1.0f;
+    const float fHeight = pView && pView->ViewportHeight() > 0 ? float(pView->ViewportHeight()) : 1.0f;
     AddTo(cCamera.m_f2DXPos, fWidth / fHeight * 2.0f * cInterface.CursorDX());
     AddTo(cCamera.m_f2DYPos, -2.0f * cInterface.CursorDY());
 }

@@ -47,7 +47,7 @@ TEST_P(SceneRenderTiles, SmallTilesMatchTheDirectFrame)
     ASSERT_TRUE(pTiled);
     ASSERT_EQ(pTiled->xSize(), 600);
     ASSERT_EQ(pTiled->ySize(), 400);
-    EXPECT_EQ(f.m_pView->ViewWidth(), 320); // the view is back at its size
+    EXPECT_EQ(f.m_pView->ViewportWidth(), 320); // the view is back at its size
 
     const std::vector<uint8_t> aDirect = RGBAOf(*pDirect);
     const std::vector<uint8_t> aTiled = RGBAOf(*pTiled);

@@ -191,7 +191,7 @@ struct DisplayerDrawing : testing::Test
     void MoveCursor(const QPoint &cPixel)
     {
         m_cServices.m_cCursor = cPixel;
-        m_pView->m_pView->PickUnderCursor(&m_cHits, double(cPixel.x()), double(cPixel.y()));
+        m_pView->m_pView->Pick(&m_cHits, double(cPixel.x()), double(cPixel.y()));
     }
 
     std::unique_ptr<ViewFixture> m_pView;

@@ -50,7 +50,7 @@ struct MirrorPickFixture : test::ViewFixture
     {
         float x = -1.0f, y = -1.0f;
         Camera()->ProjectToWindow(cWorld, x, y, nullptr);
-        m_pView->PickUnderCursor(&m_cHits, x, y);
+        m_pView->Pick(&m_cHits, x, y);
     }
     /// The world position of the mirrored cursor point.
     Vector MirroredWorldPosition() const
@@ -192,7 +192,7 @@ TEST(SceneViewPick, CursorPickFillsPointAndHitList)
     f.Camera()->ProjectToWindow(Vector(10, 0, 10), x, y, nullptr);
     PickerLS cHits;
     cHits.m_bNearestPerLockState = true;
-    f.m_pView->PickUnderCursor(&cHits, x, y);
+    f.m_pView->Pick(&cHits, x, y);
     ASSERT_EQ(cHits.HitCount(), 1u);
     const PickHit &cHit = *cHits.Hit(0);
     EXPECT_EQ(cHit.m_pMesh, pGeometry->GetActiveLevel());
@@ -206,7 +206,7 @@ TEST(SceneViewPick, CursorPickFillsPointAndHitList)
     EXPECT_EQ(f.m_pView->CursorPoint(true).Mesh(), nullptr);
 
     f.Camera()->ProjectToWindow(Vector(300, 0, 0), x, y, nullptr);
-    f.m_pView->PickUnderCursor(&cHits, x, y);
+    f.m_pView->Pick(&cHits, x, y);
     EXPECT_EQ(cHits.HitCount(), 0u);
     EXPECT_EQ(f.m_pView->CursorPoint(false).Mesh(), nullptr);
     detail::SetScreenSpacePickerClass(pPrevious);
