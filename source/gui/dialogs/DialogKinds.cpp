@@ -7,7 +7,6 @@
 #include "gui/dialogs/PreferencesDialog.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/dialogs/SceneInfoDialog.h"
-#include "gui/dialogs/StandInPanel.h"
 #include "gui/dialogs/StyleSheetEditor.h"
 #include "gui/layers/CombinedLayerDialog.h"
 #include "gui/layers/LayerFilterList.h"
