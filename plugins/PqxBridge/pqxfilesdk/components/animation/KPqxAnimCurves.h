@@ -4,7 +4,6 @@
 
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
-#include "system/KPqxAnimKeyHooks.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -43,11 +42,5 @@ class KPqxAnimEvalClassic : public KPqxObjectOf<KPqxAnimEvalClassic, KPqxAnimEva
 public:
     using KPqxObjectOf::KPqxObjectOf;
 };
-
-/// The key object's make, copy and end, which the registration installs as the key hooks. Keys
-/// carry no objects yet: make and copy answer null, ending does nothing.
-KPqxAnimKeyObject *KPqxAnimKeyCreate(void *pKeyHandle, const void *pArguments);
-KPqxAnimKeyObject *KPqxAnimKeyClone(const KPqxAnimKeyObject *pKey);
-void KPqxAnimKeyDestroy(KPqxAnimKeyObject *pKey);
 
 } // namespace pqxsdk_2012_0
