@@ -40,6 +40,11 @@ struct KeyCase
     float mData2 = 0.0f;
 };
 
+/// Key objects and handles; the manager installs the key hooks.
+class KPqxCurveKey : public ManagedObjects
+{
+};
+
 void ExpectKey(const Key &pKey, const KeyCase &pCase)
 {
     SCOPED_TRACE(pCase.mWhat);
@@ -61,7 +66,7 @@ void ExpectKey(const Key &pKey, const KeyCase &pCase)
     EXPECT_EQ(lRecord.GetFixedVelocity(1), pCase.mVelocity1);
 }
 
-TEST(KPqxCurveKey, EachChangeLeavesTheFlagsAndTangentDataOfTheKey)
+TEST_F(KPqxCurveKey, EachChangeLeavesTheFlagsAndTangentDataOfTheKey)
 {
     // Velocities 0.5 and 0.25 store 4999 and 2499 (4999.5 and 2499.75 truncated).
     const std::vector<KeyCase> lCases = {
@@ -164,7 +169,7 @@ TEST(KPqxCurveKey, EachChangeLeavesTheFlagsAndTangentDataOfTheKey)
     }
 }
 
-TEST(KPqxCurveKey, TheDefaultKeyReadsAsAPlainCubicKey)
+TEST_F(KPqxCurveKey, TheDefaultKeyReadsAsAPlainCubicKey)
 {
     const Key lKey;
     EXPECT_EQ(lKey.GetTime(), KTime(0));
@@ -178,7 +183,7 @@ TEST(KPqxCurveKey, TheDefaultKeyReadsAsAPlainCubicKey)
     EXPECT_FALSE(lKey.GetTangentFlag());
 }
 
-TEST(KPqxCurveKey, TangentDataIndicesOutsideTheKeyReadZeroAndWriteNothing)
+TEST_F(KPqxCurveKey, TangentDataIndicesOutsideTheKeyReadZeroAndWriteNothing)
 {
     Key lKey;
     lKey.SetTangentData(1, 4.0f);
@@ -198,7 +203,7 @@ TEST(KPqxCurveKey, TangentDataIndicesOutsideTheKeyReadZeroAndWriteNothing)
     EXPECT_EQ(std::memcmp(&lTCB, &lKey.GetRecord(), sizeof lTCB), 0);
 }
 
-TEST(KPqxCurveKey, TheRecordsFullSetterStoresEveryField)
+TEST_F(KPqxCurveKey, TheRecordsFullSetterStoresEveryField)
 {
     KPqxKeyRecord lRecord;
     lRecord.SetAuxTangentBits(0x300000);
@@ -236,7 +241,7 @@ public:
     std::vector<int64_t> mTimes;
 };
 
-TEST(KPqxCurveKey, CopyFromPassesTheTimeThroughTheTimeSetter)
+TEST_F(KPqxCurveKey, CopyFromPassesTheTimeThroughTheTimeSetter)
 {
     Key lSource;
     lSource.SetTCB(KTime(77), 3.0f, 0.1f, 0.2f, 0.3f);
@@ -248,11 +253,7 @@ TEST(KPqxCurveKey, CopyFromPassesTheTimeThroughTheTimeSetter)
     EXPECT_EQ(lCopy.mTimes.size(), 1u);
 }
 
-class KPqxCurveKeyHooks : public ManagedObjects
-{
-};
-
-TEST_F(KPqxCurveKeyHooks, TheManagerInstallsHooksThatMakeCopyAndEndKeyObjects)
+TEST_F(KPqxCurveKey, TheManagerInstallsHooksThatMakeCopyAndEndKeyObjects)
 {
     const long lLive = Counts().mLive;
     KPqxCurveKeyInterface *lKey = KPqxGetAnimKeyCreateHook()(nullptr, nullptr);
@@ -276,7 +277,7 @@ TEST_F(KPqxCurveKeyHooks, TheManagerInstallsHooksThatMakeCopyAndEndKeyObjects)
     Counts().mFail = false;
 }
 
-TEST_F(KPqxCurveKeyHooks, AKeyHandleOwnsItsKeyObjectThroughTheHooks)
+TEST_F(KPqxCurveKey, AKeyHandleOwnsItsKeyObjectThroughTheHooks)
 {
     const long lLive = Counts().mLive;
     {
