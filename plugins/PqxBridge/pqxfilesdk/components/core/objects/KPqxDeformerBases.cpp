@@ -4,20 +4,13 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-const char *const s_aDeformerErrors[] = {"Error"};
-const char *const s_aSubDeformerErrors[] = {"Error"};
+const char *const s_aErrors[] = {"Error"};
 
 } // namespace
 
-KPqxDeformer::KPqxDeformer(KPqxSdkManager *pManager, const char *pName)
-    : KPqxObjectOf(pManager, pName)
-    , mError(s_aDeformerErrors, 1)
-{
-}
-
-KPqxSubDeformer::KPqxSubDeformer(KPqxSdkManager *pManager, const char *pName)
-    : KPqxObjectOf(pManager, pName)
-    , mError(s_aSubDeformerErrors, 1)
+KPqxDeformerState::KPqxDeformerState(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObject(pManager, pName)
+    , mError(s_aErrors, 1)
 {
 }
 

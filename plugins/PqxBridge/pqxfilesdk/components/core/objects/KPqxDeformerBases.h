@@ -1,9 +1,9 @@
 #pragma once
 /// \file KPqxDeformerBases.h
 /// The bases of deformers and of the parts of deformers. Each keeps an error holder on a table
-/// of one message (code 0, "Error"), which only the concrete kinds set, and the multi-layer
-/// flag that readers take from the file; each tells its kind through a type query that
-/// answers 0 here and the concrete kinds override.
+/// of one message (code 0, "Error"), which only the concrete kinds set, and the
+/// multi-layer flag that readers take from the file; each tells its kind through a type query
+/// that answers 0 here and the concrete kinds override.
 
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
@@ -11,7 +11,27 @@
 
 namespace pqxsdk_2012_0 {
 
-class KPqxDeformer : public KPqxObjectOf<KPqxDeformer, KPqxObject>
+/// What deformers and their parts keep alike; not a registered class.
+class KPqxDeformerState : public KPqxObject
+{
+public:
+    KPqxDeformerState(KPqxSdkManager *pManager, const char *pName);
+
+    void SetMultiLayer(bool pMultiLayer) { mMultiLayer = pMultiLayer; }
+    bool GetMultiLayer() const { return mMultiLayer; }
+    KPqxError &GetError() { return mError; }
+    int GetLastErrorID() const { return mError.GetLastErrorID(); }
+    const char *GetLastErrorString() const { return mError.GetLastErrorString(); }
+
+protected:
+    ~KPqxDeformerState() override = default;
+
+private:
+    KPqxError mError;
+    bool mMultiLayer = false;
+};
+
+class KPqxDeformer : public KPqxObjectOf<KPqxDeformer, KPqxDeformerState>
 {
 public:
     enum EDeformerType
@@ -22,25 +42,15 @@ public:
         eVertexCache = 3
     };
 
-    KPqxDeformer(KPqxSdkManager *pManager, const char *pName);
+    using KPqxObjectOf::KPqxObjectOf;
 
     virtual EDeformerType GetDeformerType() const { return eUnknown; }
 
-    void SetMultiLayer(bool pMultiLayer) { mMultiLayer = pMultiLayer; }
-    bool GetMultiLayer() const { return mMultiLayer; }
-    KPqxError &GetError() { return mError; }
-    int GetLastErrorID() const { return mError.GetLastErrorID(); }
-    const char *GetLastErrorString() const { return mError.GetLastErrorString(); }
-
 protected:
     ~KPqxDeformer() override = default;
-
-private:
-    KPqxError mError;
-    bool mMultiLayer = false;
 };
 
-class KPqxSubDeformer : public KPqxObjectOf<KPqxSubDeformer, KPqxObject>
+class KPqxSubDeformer : public KPqxObjectOf<KPqxSubDeformer, KPqxDeformerState>
 {
 public:
     enum ESubDeformerType
@@ -50,22 +60,12 @@ public:
         eBlendShapeChannel = 2
     };
 
-    KPqxSubDeformer(KPqxSdkManager *pManager, const char *pName);
+    using KPqxObjectOf::KPqxObjectOf;
 
     virtual ESubDeformerType GetSubDeformerType() const { return eUnknown; }
 
-    void SetMultiLayer(bool pMultiLayer) { mMultiLayer = pMultiLayer; }
-    bool GetMultiLayer() const { return mMultiLayer; }
-    KPqxError &GetError() { return mError; }
-    int GetLastErrorID() const { return mError.GetLastErrorID(); }
-    const char *GetLastErrorString() const { return mError.GetLastErrorString(); }
-
 protected:
     ~KPqxSubDeformer() override = default;
-
-private:
-    KPqxError mError;
-    bool mMultiLayer = false;
 };
 
 } // namespace pqxsdk_2012_0
