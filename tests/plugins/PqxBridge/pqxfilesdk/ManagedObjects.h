@@ -72,6 +72,14 @@ protected:
     {
         return static_cast<TestThing *>(mManager->CreateObject(TestThing::ClassId, pName, pContainer));
     }
+    /// Whether the manager lists the object (compared by address only).
+    bool IsListed(const KPqxObject *pObject) const
+    {
+        for (int i = 0; i < mManager->GetObjectCount(); ++i)
+            if (mManager->GetObject(i) == pObject)
+                return true;
+        return false;
+    }
 
     KPqxSdkManager *mManager;
 };

@@ -1,6 +1,8 @@
 #pragma once
 /// \file KPqxNode.h
-/// An element of the scene hierarchy.
+/// An element of the scene hierarchy: its children are the nodes connected as its sources, its
+/// parent the first node it is a source of, and its attribute (what the node is) the node
+/// attribute connected as its source.
 
 #include "core/objects/KPqxObjectOf.h"
 #include "core/properties/KPqxProperty.h"
@@ -8,10 +10,27 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxLight;
+class KPqxNodeAttribute;
+
 class KPqxNode : public KPqxObjectOf<KPqxNode, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// Null for a root.
+    KPqxNode *GetParent() const;
+    int GetChildCount() const;
+    /// Null out of range.
+    KPqxNode *GetChild(int pIndex) const;
+
+    /// The node's attribute, or null.
+    KPqxNodeAttribute *GetNodeAttribute() const;
+    /// Makes the attribute the node's only one (null removes it); false when the connection is
+    /// refused.
+    bool SetNodeAttribute(KPqxNodeAttribute *pAttribute);
+    /// The attribute when it is a light, else null.
+    KPqxLight *GetLight() const;
 
     /// The local transform, animatable: translation and rotation (degrees) (0, 0, 0), scaling
     /// (1, 1, 1).

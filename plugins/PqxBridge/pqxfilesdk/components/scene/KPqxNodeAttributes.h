@@ -53,6 +53,11 @@ class KPqxLight : public KPqxObjectOf<KPqxLight, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    bool ConstructProperties(bool pForceSet) override;
+
+    /// The light's image file (a gobo), empty when it has none.
+    KPqxTypedProperty<KString, ePqxString> FileName;
 };
 
 class KPqxSkeleton : public KPqxObjectOf<KPqxSkeleton, KPqxNodeAttribute>

@@ -24,6 +24,13 @@ class KPqxGlobalSettings : public KPqxObjectOf<KPqxGlobalSettings, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    bool ConstructProperties(bool pForceSet) override;
+
+    /// 0 x, 1 y (the default), 2 z.
+    KPqxTypedProperty<int, ePqxInt> UpAxis;
+    /// Centimetres per unit of the scene.
+    KPqxTypedProperty<double, ePqxDouble> UnitScaleFactor;
 };
 
 class KPqxEnvironment : public KPqxObjectOf<KPqxEnvironment, KPqxObject>

@@ -48,6 +48,26 @@ private:
     int mRefCount = 1;
 };
 
+/// Releases a reference a callee was handed, when the callee returns.
+class KPqxCriteriaRelease
+{
+public:
+    explicit KPqxCriteriaRelease(KPqxCriteria *pCriteria)
+        : mCriteria(pCriteria)
+    {
+    }
+    KPqxCriteriaRelease(const KPqxCriteriaRelease &) = delete;
+    KPqxCriteriaRelease &operator=(const KPqxCriteriaRelease &) = delete;
+    ~KPqxCriteriaRelease()
+    {
+        if (mCriteria)
+            mCriteria->Release();
+    }
+
+private:
+    KPqxCriteria *mCriteria;
+};
+
 /// Empties the process-wide criteria of classes (their holders' references are dropped; what
 /// callers still hold stays theirs to release).
 void KPqxCriteriaCacheClear();

@@ -219,12 +219,20 @@ bool DisconnectPoints(KPqxLinkPoint *pSrc, KPqxLinkPoint *pDst)
 
 bool IsSourceOf(const KPqxLinkPoint *pDst, const KPqxLinkPoint *pSrc)
 {
-    return pDst && pSrc && pDst->GetSrcCount() > 0 && [&] {
-        for (int i = 0; i < pDst->GetSrcCount(); ++i)
-            if (pDst->GetSrc(i) == pSrc)
+    if (!pDst || !pSrc)
+        return false;
+    // Both points list the link: the shorter list is walked (a member among the many of a
+    // scene is found through its own few destinations).
+    if (pSrc->GetDstCount() < pDst->GetSrcCount()) {
+        for (int i = 0; i < pSrc->GetDstCount(); ++i)
+            if (pSrc->GetDst(i) == pDst)
                 return true;
         return false;
-    }();
+    }
+    for (int i = 0; i < pDst->GetSrcCount(); ++i)
+        if (pDst->GetSrc(i) == pSrc)
+            return true;
+    return false;
 }
 
 KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)

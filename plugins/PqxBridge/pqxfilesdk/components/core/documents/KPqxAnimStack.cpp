@@ -6,6 +6,7 @@
 #include "core/memory/KPqxMemory.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/values/KPqxDataType.h"
+#include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxNode.h"
 
 #include <algorithm>
@@ -176,6 +177,18 @@ void KPqxAnimStack::SetReferenceTimeSpan(const KTimeSpan &pSpan)
 {
     ReferenceStart.Set(pSpan.mStart);
     ReferenceStop.Set(pSpan.mStop);
+}
+
+void KPqxAnimStack::ResetFromTakeInfo(const KPqxTakeInfo *pInfo)
+{
+    Description.Set(pInfo ? pInfo->mDescription : KString());
+    SetLocalTimeSpan(KTimeSpan{});
+    SetReferenceTimeSpan(KTimeSpan{});
+    if (!pInfo)
+        return;
+    SetLocalTimeSpan(pInfo->mLocalTimeSpan);
+    SetReferenceTimeSpan(pInfo->mReferenceTimeSpan);
+    mThumbnail = pInfo->GetTakeThumbnail();
 }
 
 int64_t KPqxAnimStack::GetSampleCount(KTime pStart, KTime pStop, KTime pPeriod)

@@ -13,6 +13,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
+class KPqxTakeInfo;
 class KPqxThumbnail;
 
 class KPqxAnimStack : public KPqxObjectOf<KPqxAnimStack, KPqxCollection>
@@ -41,6 +42,11 @@ public:
     /// Not owned: setting it neither destroys nor connects anything.
     KPqxThumbnail *GetThumbnail() const { return mThumbnail; }
     void SetThumbnail(KPqxThumbnail *pThumbnail) { mThumbnail = pThumbnail; }
+
+    /// The description and the four times from the take (the thumbnail too), all with
+    /// notification; without a take the description is emptied, the times become 0 and the
+    /// thumbnail stays.
+    void ResetFromTakeInfo(const KPqxTakeInfo *pInfo);
 
     /// Merges every layer into the base layer by sampling each property that another layer
     /// animates at start, start + period, ... up to the first time at or past stop; the other

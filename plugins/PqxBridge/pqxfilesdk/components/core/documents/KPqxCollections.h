@@ -8,10 +8,15 @@
 
 namespace pqxsdk_2012_0 {
 
+/// An object joins at most one exclusive collection of each class through `AddMember`.
 class KPqxCollectionExclusive : public KPqxObjectOf<KPqxCollectionExclusive, KPqxCollection>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// False, with nothing connected, for null or for an object already in a collection of
+    /// this collection's own class.
+    bool AddMember(KPqxObject *pMember) override;
 };
 
 class KPqxReference : public KPqxObjectOf<KPqxReference, KPqxObject>

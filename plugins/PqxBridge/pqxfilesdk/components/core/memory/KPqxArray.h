@@ -202,6 +202,22 @@ public:
         }
         Clear();
     }
+
+    /// For arrays of owned pointers: appends a copy of the item made with `KPqxNew`; false,
+    /// with nothing added, when memory runs out.
+    template <typename Item>
+    bool AddNewCopy(const Item &pItem)
+    {
+        static_assert(std::is_same_v<T, Item *>, "only arrays of owned pointers copy items in");
+        Item *lCopy = KPqxNew<Item>(pItem);
+        if (!lCopy)
+            return false;
+        if (Add(lCopy) < 0) {
+            KPqxDelete(lCopy);
+            return false;
+        }
+        return true;
+    }
 };
 
 } // namespace pqxsdk_2012_0

@@ -151,8 +151,14 @@ KPqxDocument *KPqxObject::GetRootDocument() const
     KPqxDocument *lDocument = GetDocument();
     if (!lDocument)
         return KPqxCast<KPqxDocument>(const_cast<KPqxObject *>(this));
-    for (KPqxDocument *lOuter = lDocument->GetDocument(); lOuter; lOuter = lOuter->GetDocument())
-        lDocument = lOuter;
+    // Stops at a document met before: connections made below the consent protocol can close
+    // a cycle.
+    KPqxArray<const KPqxDocument *> lMet;
+    lMet.Add(lDocument);
+    for (KPqxDocument *o = lDocument->GetDocument(); o && lMet.Find(o) < 0; o = o->GetDocument()) {
+        lMet.Add(o);
+        lDocument = o;
+    }
     return lDocument;
 }
 

@@ -249,6 +249,16 @@ public:
         pMember = KPqxProperty::CreateOnObject(pObject, pDataType, pName, "", true);
         pMember.ModifyFlag(pFlag, true);
     }
+    /// Becomes the object's property of the name (empty label, an existing one reused) and
+    /// takes the default when forced or when the property is new.
+    void DefineWithDefault(KPqxObject *pObject, const KPqxDataType &pDataType, const char *pName, bool pForceSet,
+                           const T &pDefault)
+    {
+        bool lFound = false;
+        *this = KPqxProperty::CreateOnObject(pObject, pDataType, pName, "", true, &lFound);
+        if (pForceSet || !lFound)
+            Set(pDefault);
+    }
 };
 
 /// Walks the destination objects of one class of a property: made (and reset) before the first,

@@ -45,7 +45,7 @@ TEST_F(KPqxObjectLists, ObjectsAreListedByTheirClasses)
     // The manager's library roots are documents.
     const int lDocuments = mManager->GetDocumentCount();
     KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
-    EXPECT_EQ(mManager->GetObjectCount(), lObjects + 1);
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects + 4) << "with its information, root node and global settings";
     EXPECT_EQ(mManager->GetDocumentCount(), lDocuments + 1);
     EXPECT_EQ(mManager->GetSceneCount(), 1);
     EXPECT_EQ(KPqxGetScene(mManager, 0), lScene);
@@ -58,7 +58,7 @@ TEST_F(KPqxObjectLists, ObjectsAreListedByTheirClasses)
     lScene->Destroy();
     EXPECT_EQ(mManager->GetDocumentCount(), lDocuments);
     EXPECT_EQ(mManager->GetSceneCount(), 0);
-    EXPECT_EQ(mManager->GetObjectCount(), lObjects + 3);
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects + 5) << "the scene's two members stay";
 
     KPqxObject *lSource = mManager->CreateObject(mManager->FindClass("KPqxUIWidgetAngle"), "angle");
     KPqxObject *lClone = lSource->Clone(1);
@@ -158,10 +158,10 @@ TEST_F(KPqxObjectLists, DestroyingAllKeepsTheKeptClassesAndThePersistentObjects)
     mManager->BeginObjectBatchRemoval();
     mManager->DestroyAllObjects(&lKeep, false);
     mManager->EndObjectBatchRemoval();
-    // The settings, the manager's three library roots and the reference.
-    EXPECT_EQ(mManager->GetObjectCount(), 5);
+    // The settings, the manager's three library roots with their information and the reference.
+    EXPECT_EQ(mManager->GetObjectCount(), 8);
     EXPECT_EQ(mManager->GetObject(0), lSettings) << "kept by its exact run-time class";
-    EXPECT_EQ(mManager->GetObject(4), lReference) << "persistent";
+    EXPECT_EQ(mManager->GetObject(7), lReference) << "persistent";
     EXPECT_EQ(mManager->GetNodeCount(), 0) << "nodes go before the kept classes are collected";
     EXPECT_EQ(mManager->GetSceneCount(), 0);
 
@@ -170,7 +170,7 @@ TEST_F(KPqxObjectLists, DestroyingAllKeepsTheKeptClassesAndThePersistentObjects)
     EXPECT_EQ(mManager->GetReferenceCount(), 0);
     EXPECT_TRUE(mManager->RemovePersistentObject(lReference));
     mManager->DestroyAllObjects(nullptr, false);
-    EXPECT_EQ(mManager->GetObjectCount(), 3) << "the library roots";
+    EXPECT_EQ(mManager->GetObjectCount(), 6) << "the library roots and their information";
 }
 
 TEST_F(KPqxObjectLists, WhichSourcesGoWithADestroyedObject)

@@ -54,12 +54,12 @@ TEST_F(KPqxSdkManager, TheFirstManagerSetsUpClassesLibrariesVersionAndErrors)
     EXPECT_EQ(lRoot->RootProperty.GetSrcObject(1), mManager->GetUserLibrary());
     EXPECT_STREQ(mManager->GetSystemLibrary()->GetName(), "Pqx System Libraries");
     EXPECT_STREQ(mManager->GetUserLibrary()->GetName(), "Pqx User   Libraries");
-    EXPECT_EQ(mManager->GetPersistentObjectCount(), 3);
+    EXPECT_EQ(mManager->GetPersistentObjectCount(), 6) << "the libraries and their information";
 
     KPqxNode::Create(mManager, "node");
     mManager->DestroyAllObjects(nullptr, false);
     EXPECT_EQ(mManager->GetNodeCount(), 0);
-    EXPECT_EQ(mManager->GetObjectCount(), 3) << "the libraries are persistent";
+    EXPECT_EQ(mManager->GetObjectCount(), 6) << "the libraries are persistent";
     EXPECT_EQ(mManager->GetRootLibrary()->RootProperty.GetSrcObjectCount(), 2);
 
     int lMajor = 0, lMinor = 0, lRevision = 0;

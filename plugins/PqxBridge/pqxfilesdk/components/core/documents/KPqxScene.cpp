@@ -1,0 +1,196 @@
+// The scene's life: construction with its root node, records and global settings, copy,
+// clearing and destruction; its evaluator, its time-warp sets and the attribute class table.
+#include "core/documents/KPqxScene.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "core/manager/KPqxSdkManager.h"
+#include "fileio/KPqxGlobalLightSettings.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxGlobalCameraSettings.h"
+#include "geometry/KPqxGlobalTimeSettings.h"
+#include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxSceneObjects.h"
+
+#include <iterator>
+
+namespace pqxsdk_2012_0 {
+
+KPqxScene::KPqxScene(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObjectOf(pManager, pName)
+    , mTimeWarpSets(true, 20)
+{
+}
+
+bool KPqxScene::Construct(const KPqxObject *pFrom)
+{
+    const bool lResult = KPqxDocument::Construct(pFrom);
+    mRootNode = KPqxNode::Create(this, "RootNode");
+    mLightSettings = KPqxNew<KPqxGlobalLightSettings>();
+    mCameraSettings = KPqxNew<KPqxGlobalCameraSettings>(GetDocumentManager(), this);
+    mTimeSettings = KPqxNew<KPqxGlobalTimeSettings>();
+    AddNewGlobalSettings();
+    mEvaluator = nullptr;
+    if (const KPqxScene *lFrom = KPqxCast<KPqxScene>(pFrom))
+        CopySettings(*lFrom);
+    return lResult && mRootNode;
+}
+
+bool KPqxScene::AddNewGlobalSettings()
+{
+    KPqxGlobalSettings *lSettings = KPqxGlobalSettings::Create(GetDocumentManager(), "GlobalSettings");
+    return lSettings && RootProperty.ConnectSrcObject(lSettings);
+}
+
+KPqxGlobalSettings *KPqxScene::GetGlobalSettings() const
+{
+    return RootProperty.GetSrcObject<KPqxGlobalSettings>();
+}
+
+void KPqxScene::CopySettings(const KPqxScene &pOther)
+{
+    if (mLightSettings && pOther.mLightSettings)
+        mLightSettings->CopyFrom(*pOther.mLightSettings);
+    if (mCameraSettings && pOther.mCameraSettings)
+        mCameraSettings->CopyFrom(*pOther.mCameraSettings);
+    if (mTimeSettings && pOther.mTimeSettings)
+        mTimeSettings->CopyFrom(*pOther.mTimeSettings);
+    KPqxGlobalSettings *lSettings = GetGlobalSettings();
+    const KPqxGlobalSettings *lOtherSettings = pOther.GetGlobalSettings();
+    if (lSettings && lOtherSettings)
+        lSettings->Copy(*lOtherSettings);
+}
+
+KPqxObject &KPqxScene::Copy(const KPqxObject &pOther)
+{
+    if (!IsCopyableFrom(pOther))
+        return *this;
+    const KPqxScene &lOther = static_cast<const KPqxScene &>(pOther);
+    CopySettings(lOther);
+    ReleaseTimeWarpSets();
+    for (int i = 0; i < lOther.mTimeWarpSets.GetCount(); ++i) {
+        const char *lName = nullptr;
+        auto *lSet = static_cast<KPqxTimeWarpSet *>(lOther.mTimeWarpSets.GetFromIndex(i, &lName));
+        if (lSet && mTimeWarpSets.Add(lName, lSet))
+            ++lSet->mRefCount;
+    }
+    return *this;
+}
+
+bool KPqxScene::Clear()
+{
+    mEvaluator = nullptr;
+    // The root node stays: it leaves the members while they are destroyed.
+    RootProperty.DisconnectSrcObject(mRootNode);
+    if (mCameraSettings)
+        mCameraSettings->RestoreDefaultSettings();
+    DestroyMembers(true, true);
+    if (mLightSettings)
+        mLightSettings->RestoreDefaultSettings();
+    if (mTimeSettings)
+        mTimeSettings->RestoreDefaultSettings();
+    ActiveAnimStackName.Set(KString());
+    ClearTakeInfo();
+    KPqxDocument::Clear();
+    RootProperty.ConnectSrcObject(mRootNode);
+    return AddNewGlobalSettings();
+}
+
+void KPqxScene::DestroyMembers(bool pRecursive, bool pDependents)
+{
+    while (KPqxObject *lMember = GetMember(0))
+        lMember->Destroy(pRecursive, pDependents);
+}
+
+void KPqxScene::DestroySettings()
+{
+    KPqxDelete(mLightSettings);
+    KPqxDelete(mCameraSettings);
+    KPqxDelete(mTimeSettings);
+    mLightSettings = nullptr;
+    mCameraSettings = nullptr;
+    mTimeSettings = nullptr;
+}
+
+void KPqxScene::ReleaseTimeWarpSets()
+{
+    // Every entry leaves this scene's table: a set another scene still counts must not stay
+    // listed here, where it would outlive its last owner.
+    for (int i = 0; i < mTimeWarpSets.GetCount(); ++i)
+        if (auto *lSet = static_cast<KPqxTimeWarpSet *>(mTimeWarpSets.GetFromIndex(i)); lSet && --lSet->mRefCount <= 0)
+            KPqxDelete(lSet);
+    mTimeWarpSets.Clear();
+}
+
+void KPqxScene::Destruct(bool pRecursive, bool pDependents)
+{
+    DestroySettings();
+    ReleaseTimeWarpSets();
+    ClearTakeInfo();
+    // Without recursion the members stay, outside any document: they leave before the object's
+    // own step, which would take every source of a scene along.
+    if (pRecursive)
+        DestroyMembers(false, false);
+    else
+        RootProperty.DisconnectAllSrcObject();
+    mRootNode = nullptr;
+    mEvaluator = nullptr;
+    KPqxDocument::Destruct(pRecursive, pDependents);
+}
+
+// ----- evaluator -----
+
+KPqxAnimEvaluator *KPqxScene::GetEvaluator()
+{
+    if (mEvaluator)
+        return mEvaluator;
+    mEvaluator = RootProperty.GetSrcObject<KPqxAnimEvaluator>();
+    if (!mEvaluator)
+        mEvaluator = KPqxAnimEvalClassic::Create(this, "PqxSdkDefaultEvaluator");
+    return mEvaluator;
+}
+
+void KPqxScene::SetEvaluator(KPqxAnimEvaluator *pEvaluator)
+{
+    if (pEvaluator)
+        mEvaluator = pEvaluator;
+}
+
+// ----- time-warp sets -----
+
+KPqxTimeWarpSet *KPqxScene::AddTimeWarpSet(const char *pTakeName)
+{
+    KPqxTimeWarpSet *lSet = KPqxNew<KPqxTimeWarpSet>();
+    if (lSet && !mTimeWarpSets.Add(pTakeName ? pTakeName : "", lSet)) {
+        KPqxDelete(lSet);
+        return nullptr;
+    }
+    return lSet;
+}
+
+KPqxTimeWarpSet *KPqxScene::GetTimeWarpSet(const char *pTakeName)
+{
+    return static_cast<KPqxTimeWarpSet *>(mTimeWarpSets.Find(pTakeName ? pTakeName : ""));
+}
+
+// ----- attribute classes -----
+
+KPqxClassId KPqxScene::GetAttributeClassId(int pAttributeType)
+{
+    const KPqxClassId *const lClasses[] = {
+        &KPqxNodeAttribute::ClassId, &KPqxNull::ClassId,          &KPqxMarker::ClassId,
+        &KPqxSkeleton::ClassId,      &KPqxMesh::ClassId,          &KPqxNurb::ClassId,
+        &KPqxPatch::ClassId,         &KPqxCamera::ClassId,        &KPqxCameraStereo::ClassId,
+        &KPqxCameraSwitcher::ClassId, &KPqxLight::ClassId,        &KPqxOpticalReference::ClassId,
+        &KPqxMarker::ClassId,        &KPqxNurbsCurve::ClassId,    &KPqxTrimNurbsSurface::ClassId,
+        &KPqxBoundary::ClassId,      &KPqxNurbsSurface::ClassId,  &KPqxShape::ClassId,
+        &KPqxLodGroup::ClassId,      &KPqxSubdiv::ClassId,        &KPqxCachedEffect::ClassId,
+        &KPqxLine::ClassId};
+    static_assert(std::size(lClasses) == 22);
+    if (pAttributeType < 0 || pAttributeType >= int(std::size(lClasses)))
+        return KPqxNodeAttribute::ClassId;
+    return *lClasses[pAttributeType];
+}
+
+} // namespace pqxsdk_2012_0

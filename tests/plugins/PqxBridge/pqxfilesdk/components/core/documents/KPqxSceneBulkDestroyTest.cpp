@@ -1,0 +1,158 @@
+// Bulk destruction of a scene: what goes, what survives with its connections cut, who is told,
+// the dying marks and the manager's lists.
+#include "core/documents/KPqxScene.h"
+
+#include "core/documents/KPqxCollection.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "scene/KPqxNode.h"
+
+#include "../../../ManagedObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+namespace pqx_scene_bulk_destroy_test {
+
+/// Records the connections it is told about and whether its page was marked dying when it ended.
+class Recorder : public KPqxObject
+{
+public:
+    static inline KPqxClassId ClassId;
+    /// (source owner, destination owner) of every connect and disconnect notification.
+    static inline std::vector<std::pair<const KPqxObject *, const KPqxObject *>> s_aTold;
+    static inline std::set<const KPqxObject *> s_aEnded;
+    static inline std::set<const KPqxObject *> s_aEndedDying;
+
+    Recorder(KPqxSdkManager *pManager, const char *pName)
+        : KPqxObject(pManager, pName)
+    {
+    }
+    KPqxClassId GetClassId() const override { return ClassId; }
+    bool ConstructProperties(bool pForceSet) override
+    {
+        KPqxObject::ConstructProperties(pForceSet);
+        Input = KPqxProperty::CreateOnObject(this, DTNumber, "Input");
+        return true;
+    }
+    bool ConnectNotify(const KPqxConnectEvent &pEvent) override
+    {
+        s_aTold.emplace_back(pEvent.GetSrc().GetPqxObject(), pEvent.GetDst().GetPqxObject());
+        return KPqxObject::ConnectNotify(pEvent);
+    }
+
+    KPqxProperty Input;
+
+protected:
+    void Destruct(bool pRecursive, bool pDependents) override
+    {
+        s_aEnded.insert(this);
+        if (KPqxPropertyPage *lPage = RootProperty.GetHandle().GetPage(); lPage && lPage->IsDying())
+            s_aEndedDying.insert(this);
+        KPqxObject::Destruct(pRecursive, pDependents);
+    }
+    ~Recorder() override = default;
+    template <typename T>
+    friend void KPqxDelete(T *);
+};
+
+class KPqxSceneBulkDestroy : public ManagedObjects
+{
+protected:
+    KPqxSceneBulkDestroy()
+    {
+        Recorder::ClassId = mManager->RegisterClass("Recorder", KPqxObject::ClassId, &KPqxAllocateObject<Recorder>,
+                                                    "Recorder", "");
+        Recorder::s_aTold.clear();
+        Recorder::s_aEnded.clear();
+        Recorder::s_aEndedDying.clear();
+    }
+    ~KPqxSceneBulkDestroy() override
+    {
+        // The recorders that survive end with the manager, before their class id does.
+        mManager->Destroy();
+        mManager = nullptr;
+        Recorder::ClassId = KPqxClassId();
+    }
+
+    Recorder *Make(const char *pName, KPqxObject *pContainer = nullptr)
+    {
+        return static_cast<Recorder *>(mManager->CreateObject(Recorder::ClassId, pName, pContainer));
+    }
+};
+
+TEST_F(KPqxSceneBulkDestroy, DestroysWhatOnlyTheSceneUsesAndCutsTheRest)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    // Members with sources of their own, one of them on a property.
+    Recorder *lFirst = Make("first", lScene);
+    Recorder *lSecond = Make("second", lScene);
+    Recorder *lPrivate = Make("private");
+    lFirst->RootProperty.ConnectSrcObject(lPrivate);
+    Recorder *lDeeper = Make("deeper");
+    lPrivate->Input.ConnectSrcObject(lDeeper);
+    lSecond->RootProperty.ConnectSrcObject(lFirst);
+    // A node hierarchy below the root node.
+    KPqxNode *lChild = KPqxNode::Create(lScene, "child");
+    lScene->GetRootNode()->RootProperty.ConnectSrcObject(lChild);
+    lChild->RootProperty.ConnectSrcObject(KPqxNode::Create(lScene, "grandchild"));
+    // An outside collection holding a member, and an object used by a member and from outside.
+    KPqxCollection *lOutside = KPqxCollection::Create(mManager, "outside");
+    lOutside->AddMember(lFirst);
+    Recorder *lShared = Make("shared");
+    lSecond->RootProperty.ConnectSrcObject(lShared);
+    Recorder *lUser = Make("user");
+    lUser->Input.ConnectSrcObject(lShared);
+    ASSERT_TRUE(lScene->IsMember(lShared)) << "a source of a member joins the scene";
+    lScene->RemoveMember(lShared);
+    ASSERT_EQ(lShared->RootProperty.GetDstCount(), 2);
+
+    std::vector<const KPqxObject *> lDoomed;
+    for (int i = 0; i < mManager->GetObjectCount(); ++i)
+        if (KPqxObject *o = mManager->GetObject(i); o->GetDocument() == lScene)
+            lDoomed.push_back(o);
+    lDoomed.push_back(lScene);
+    const std::set<const KPqxObject *> lDoomedSet(lDoomed.begin(), lDoomed.end());
+    Recorder::s_aTold.clear();
+
+    lScene->BulkDestroy();
+
+    for (const KPqxObject *o : lDoomed)
+        EXPECT_FALSE(IsListed(o));
+    EXPECT_EQ(mManager->GetSceneCount(), 0);
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
+    EXPECT_EQ(Recorder::s_aEnded, (std::set<const KPqxObject *>{lFirst, lSecond, lPrivate, lDeeper}));
+    EXPECT_EQ(Recorder::s_aEndedDying, Recorder::s_aEnded) << "marked before their teardown";
+    for (const auto &[lSource, lDestination] : Recorder::s_aTold)
+        EXPECT_FALSE(lDoomedSet.count(lSource) && lDoomedSet.count(lDestination))
+            << "told of a connection between " << lSource << " and " << lDestination;
+
+    EXPECT_TRUE(IsListed(lOutside));
+    EXPECT_EQ(lOutside->GetMemberCount(), 0);
+    EXPECT_TRUE(IsListed(lShared));
+    ASSERT_EQ(lShared->RootProperty.GetDstCount(), 1);
+    EXPECT_EQ(lShared->RootProperty.GetDst(0), lUser->Input);
+    EXPECT_EQ(lShared->RootProperty.GetSrcCount(), 0);
+    EXPECT_TRUE(IsListed(lUser));
+    EXPECT_EQ(lUser->Input.GetSrcCount(), 1);
+}
+
+TEST_F(KPqxSceneBulkDestroy, AFreshSceneGoesWithEverythingItMade)
+{
+    const int lObjects = mManager->GetObjectCount();
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    lScene->GetEvaluator();
+    lScene->CreateAnimStack("Take 001");
+    lScene->AddTimeWarpSet("Take 001");
+    lScene->BulkDestroy();
+    EXPECT_EQ(mManager->GetObjectCount(), lObjects);
+    EXPECT_FALSE(KPqxIsBulkDestruction());
+}
+
+} // namespace pqx_scene_bulk_destroy_test
