@@ -1,5 +1,5 @@
-// Animation stacks: the take's values and spans, copies, the sample times of layer merging,
-// and merging a scene of two layers into the base layer.
+// Animation stacks: the take's values and spans, copies, updates from take information, the
+// sample times of layer merging, and merging a scene of two layers into the base layer.
 #include "core/documents/KPqxAnimStack.h"
 
 #include "animation/KPqxAnimCurves.h"
@@ -8,6 +8,7 @@
 #include "core/documents/KPqxThumbnails.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "core/objects/KPqxObjectPropertyChanged.h"
+#include "readers/KPqxTakeInfo.h"
 #include "scene/KPqxNode.h"
 
 #include "../../../ManagedObjects.h"
@@ -25,19 +26,22 @@ namespace pqx_anim_stack_test {
 
 using Stack = pqxsdk_2012_0::KPqxAnimStack;
 
-/// A scene with one node and a stack of two layers, and the scene's evaluator.
+/// A scene with one node and a stack of two layers (the document's "Layer0" and one more),
+/// and the scene's evaluator.
 class KPqxAnimStack : public ManagedObjects
 {
 protected:
     KPqxAnimStack()
     {
         mScene = KPqxScene::Create(mManager, "scene");
-        mStack = Stack::Create(mScene, "take");
-        mBase = KPqxAnimLayer::Create(mStack, "Layer0");
-        mSecond = KPqxAnimLayer::Create(mStack, "Layer1");
+        EXPECT_TRUE(mScene && mScene->CreateAnimStack("take"));
+        mStack = mScene->RootProperty.GetSrcObject<Stack>(0);
+        mBase = mStack ? mStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
+        mSecond = KPqxAnimLayer::Create(mScene, "Layer1");
+        EXPECT_TRUE(mStack && mBase && mSecond && mStack->AddMember(mSecond));
         mNode = KPqxNode::Create(mScene, "cube");
-        mEvaluator = KPqxAnimEvalClassic::Create(mScene, "evaluator");
-        EXPECT_TRUE(mScene && mStack && mBase && mSecond && mNode && mEvaluator);
+        mEvaluator = mScene->GetEvaluator();
+        EXPECT_TRUE(mNode && mEvaluator);
         mNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
         mNode->LclRotation.Set(pqxDouble3{{0.0, 90.0, 0.0}});
     }
@@ -136,6 +140,49 @@ TEST_F(KPqxAnimStack, ACopyCarriesTheFiveValuesAndTheThumbnail)
     // Another class is not copied from.
     lCopy->Copy(*lThumbnail);
     EXPECT_EQ(lCopy->GetThumbnail(), lThumbnail);
+}
+
+KPqxTakeInfo Take(const char *pName, KPqxThumbnail *pThumbnail)
+{
+    KPqxTakeInfo lInfo;
+    lInfo.mName = pName;
+    lInfo.mDescription = "run cycle";
+    lInfo.mLocalTimeSpan = KTimeSpan{KTime(10), KTime(20)};
+    lInfo.mReferenceTimeSpan = KTimeSpan{KTime(5), KTime(25)};
+    lInfo.SetTakeThumbnail(pThumbnail);
+    return lInfo;
+}
+
+TEST_F(KPqxAnimStack, TakeInformationSetsTheStackAndNoneClearsItButTheThumbnail)
+{
+    KPqxThumbnail *lThumbnail = KPqxThumbnail::Create(mManager, "picture");
+    const KPqxTakeInfo lInfo = Take("take", lThumbnail);
+    mStack->ResetFromTakeInfo(&lInfo);
+    EXPECT_STREQ(mStack->Description.Get().BufferConst(), "run cycle");
+    EXPECT_EQ(mStack->LocalStart.Get(), KTime(10));
+    EXPECT_EQ(mStack->LocalStop.Get(), KTime(20));
+    EXPECT_EQ(mStack->ReferenceStart.Get(), KTime(5));
+    EXPECT_EQ(mStack->ReferenceStop.Get(), KTime(25));
+    EXPECT_EQ(mStack->GetThumbnail(), lThumbnail);
+
+    mStack->ResetFromTakeInfo(nullptr);
+    EXPECT_STREQ(mStack->Description.Get().BufferConst(), "");
+    for (const KPqxTypedProperty<KTime, ePqxTime> *lTime :
+         {&mStack->LocalStart, &mStack->LocalStop, &mStack->ReferenceStart, &mStack->ReferenceStop})
+        EXPECT_EQ(lTime->Get(), KTime(0)) << lTime->GetName().BufferConst();
+    EXPECT_EQ(mStack->GetThumbnail(), lThumbnail);
+}
+
+TEST_F(KPqxAnimStack, TheDocumentsTakeInformationUpdatesTheStackOfThatName)
+{
+    ASSERT_TRUE(mScene->CreateAnimStack("other"));
+    Stack *lOther = mScene->RootProperty.GetSrcObject<Stack>(1);
+    ASSERT_NE(lOther, nullptr);
+    ASSERT_TRUE(mScene->SetTakeInfo(Take("other", nullptr)));
+    EXPECT_STREQ(lOther->Description.Get().BufferConst(), "run cycle");
+    EXPECT_EQ(lOther->GetLocalTimeSpan().mStop, KTime(20));
+    EXPECT_STREQ(mStack->Description.Get().BufferConst(), "") << "the first stack is another take";
+    EXPECT_EQ(mStack->GetLocalTimeSpan().mStop, KTime(0));
 }
 
 TEST_F(KPqxAnimStack, TheSampleTimesReachTheFirstTimeAtOrPastTheStop)
