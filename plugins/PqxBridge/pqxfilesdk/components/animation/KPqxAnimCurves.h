@@ -1,17 +1,61 @@
 #pragma once
 /// \file KPqxAnimCurves.h
 /// Animation curve nodes, curves and evaluators.
+///
+/// A curve node holds the channels of one animated property: a compound "d" whose children are
+/// the channels, each a number holding the channel's current value; the curves of a channel
+/// are its source objects. A curve node drives the property it is a source object of. The
+/// curves here keep their keys as plain records in time order; evaluators answer the current
+/// values of properties, not yet their values on the curves.
 
+#include "core/memory/KPqxArray.h"
+#include "core/objects/KPqxKeyRecord.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
-#include "system/KPqxAnimKeyHooks.h"
+#include "core/math/KPqxVector.h"
+#include "system/KTime.h"
 
 namespace pqxsdk_2012_0 {
+
+class KPqxAnimCurve;
+class KPqxAnimCurveKeyBase;
+class KPqxAnimStack;
+class KPqxNode;
+class KPqxScene;
 
 class KPqxAnimCurveNode : public KPqxObjectOf<KPqxAnimCurveNode, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// A curve node named after the property with one channel per component of its value:
+    /// "X", "Y", "Z" for three numbers, "W" added for four, one channel named "" for a scalar;
+    /// the channels take the property's current value. Made in the scene, or through the
+    /// property owner's manager without one; null when it cannot be made.
+    static KPqxAnimCurveNode *CreateTypedCurveNode(const KPqxProperty &pProperty, KPqxScene *pScene);
+
+    /// Appends a channel holding the value; an invalid property when it cannot be made.
+    KPqxProperty AddChannel(const char *pName, double pValue);
+    int GetChannelsCount() const;
+    /// The property of channel i; invalid outside the channels.
+    KPqxProperty GetChannel(int pChannel) const;
+    /// The channel's value as a float (the default when the channel does not exist).
+    float GetChannelValue(int pChannel, float pDefault) const;
+    bool SetChannelValue(int pChannel, double pValue);
+    /// Each channel takes its component of the property's current value.
+    void SetChannelValues(const KPqxProperty &pProperty);
+    /// The first curve of the channel, null when it has none.
+    KPqxAnimCurve *GetChannelCurve(int pChannel) const;
+    /// A new curve in the curve node's scene (or through its manager) connected to the channel;
+    /// null for a channel that does not exist or when the curve cannot be made.
+    KPqxAnimCurve *CreateCurve(int pChannel);
+    /// The property this curve node drives: its first destination property.
+    KPqxProperty GetDrivenProperty() const { return GetDstProperty(0); }
+    /// Widens the span by the keys of every curve of every channel; false when no curve has keys.
+    bool GetAnimationInterval(KTimeSpan &pSpan) const;
+
+private:
+    KPqxProperty GetChannelsRoot(bool pCreate);
 };
 
 class KPqxAnimCurveBase : public KPqxObjectOf<KPqxAnimCurveBase, KPqxObject>
@@ -20,22 +64,91 @@ public:
     using KPqxObjectOf::KPqxObjectOf;
 };
 
+/// A curve of keys in time order. Its key operations are those the concrete curve supplies.
 class KPqxAnimCurve : public KPqxObjectOf<KPqxAnimCurve, KPqxAnimCurveBase>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// Room for the count of keys; the key count does not change. False when memory is short.
+    virtual bool ResizeKeyBuffer(int) { return false; }
+    /// Brackets a series of key changes; brackets nest.
+    virtual void KeyModifyBegin() {}
+    virtual void KeyModifyEnd() {}
+    /// Adds the key at the time, or gives its settings to the key already at that time; answers
+    /// the key's index, -1 when it cannot be added.
+    virtual int KeyAdd(KTime, const KPqxAnimCurveKeyBase &) { return -1; }
+    virtual int KeyGetCount() const { return 0; }
+    /// Key i's time and value; 0 outside the keys.
+    virtual KTime KeyGetTime(int) const { return KTime(); }
+    virtual float KeyGetValue(int) const { return 0.0f; }
+    /// The times of the first and last key; false without keys.
+    virtual bool GetTimeInterval(KTimeSpan &) const { return false; }
 };
 
 class KPqxAnimCurveKFCurve : public KPqxObjectOf<KPqxAnimCurveKFCurve, KPqxAnimCurve>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    bool ResizeKeyBuffer(int pCount) override;
+    void KeyModifyBegin() override { ++mModifyDepth; }
+    void KeyModifyEnd() override
+    {
+        if (mModifyDepth > 0)
+            --mModifyDepth;
+    }
+    int KeyAdd(KTime pTime, const KPqxAnimCurveKeyBase &pKey) override;
+    int KeyGetCount() const override { return mKeys.GetCount(); }
+    KTime KeyGetTime(int pIndex) const override;
+    float KeyGetValue(int pIndex) const override;
+    bool GetTimeInterval(KTimeSpan &pSpan) const override;
+
+    /// How many key-modify brackets are open.
+    int GetKeyModifyDepth() const { return mModifyDepth; }
+
+protected:
+    void Destruct(bool pRecursive, bool pDependents) override;
+
+private:
+    KPqxArray<KPqxKeyRecord> mKeys;
+    int mModifyDepth = 0;
 };
 
+/// Answers the state of the animation at a time for one animation stack, its context.
 class KPqxAnimEvaluator : public KPqxObjectOf<KPqxAnimEvaluator, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// The stack set, or the first stack of the evaluator's scene when none is set.
+    KPqxAnimStack *GetContext() const;
+    /// A change of stack resets the caches.
+    void SetContext(KPqxAnimStack *pStack);
+    /// Forgets every result kept: the property value handed out is ended.
+    virtual void ResetCaches();
+    /// How many times the caches were reset.
+    int GetCacheResetCount() const { return mCacheResets; }
+
+    /// The node's local translation, rotation (degrees) and scaling at the time, w = 1.
+    virtual KPqxVector4 GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime);
+    virtual KPqxVector4 GetNodeLocalRotation(KPqxNode *pNode, KTime pTime);
+    virtual KPqxVector4 GetNodeLocalScaling(KPqxNode *pNode, KTime pTime);
+    /// The property's value at the time, as a curve node whose channels hold it. The evaluator
+    /// keeps it, as a source object of its own, until it is asked for another property or its
+    /// caches are reset. Null for an invalid property or short memory.
+    virtual KPqxAnimCurveNode *GetPropertyValue(const KPqxProperty &pProperty, KTime pTime);
+
+protected:
+    void Destruct(bool pRecursive, bool pDependents) override;
+
+private:
+    KPqxAnimCurveNode *GetValueNode() const;
+
+    KPqxAnimStack *mContext = nullptr;
+    int mCacheResets = 0;
+    /// The property whose value the value curve node holds.
+    KPqxProperty mValueProperty;
 };
 
 class KPqxAnimEvalClassic : public KPqxObjectOf<KPqxAnimEvalClassic, KPqxAnimEvaluator>
@@ -43,11 +156,5 @@ class KPqxAnimEvalClassic : public KPqxObjectOf<KPqxAnimEvalClassic, KPqxAnimEva
 public:
     using KPqxObjectOf::KPqxObjectOf;
 };
-
-/// The key object's make, copy and end, which the registration installs as the key hooks. Keys
-/// carry no objects yet: make and copy answer null, ending does nothing.
-KPqxAnimKeyObject *KPqxAnimKeyCreate(void *pKeyHandle, const void *pArguments);
-KPqxAnimKeyObject *KPqxAnimKeyClone(const KPqxAnimKeyObject *pKey);
-void KPqxAnimKeyDestroy(KPqxAnimKeyObject *pKey);
 
 } // namespace pqxsdk_2012_0

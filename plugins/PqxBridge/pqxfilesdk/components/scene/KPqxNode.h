@@ -5,6 +5,8 @@
 /// attribute connected as its source.
 
 #include "core/objects/KPqxObjectOf.h"
+#include "core/properties/KPqxProperty.h"
+#include "core/values/KPqxTypes.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -29,6 +31,14 @@ public:
     bool SetNodeAttribute(KPqxNodeAttribute *pAttribute);
     /// The attribute when it is a light, else null.
     KPqxLight *GetLight() const;
+
+    /// The local transform, animatable: translation and rotation (degrees) (0, 0, 0), scaling
+    /// (1, 1, 1).
+    bool ConstructProperties(bool pForceSet) override;
+
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclTranslation;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclRotation;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclScaling;
 };
 
 } // namespace pqxsdk_2012_0

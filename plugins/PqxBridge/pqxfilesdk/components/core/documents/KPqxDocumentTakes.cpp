@@ -74,7 +74,7 @@ bool KPqxDocument::SetTakeInfo(const KPqxTakeInfo &pInfo)
         return false;
     if (auto *lStack = static_cast<KPqxAnimStack *>(
             RootProperty.FindSrcObjectOfClass(KPqxAnimStack::ClassId, lRecord->mName.BufferConst(), 0)))
-        lStack->ResetFromTakeInfo(*lRecord);
+        lStack->ResetFromTakeInfo(lRecord);
     return true;
 }
 

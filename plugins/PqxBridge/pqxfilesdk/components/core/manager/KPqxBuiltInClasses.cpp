@@ -14,6 +14,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/documents/KPqxThumbnails.h"
 #include "core/documents/KPqxUIDefinitions.h"
+#include "core/objects/KPqxCurveKeyObject.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "fileio/KPqxIO.h"

@@ -4,6 +4,7 @@
 #include "core/manager/KPqxSdkManager.h"
 
 #include "animation/KPqxAnimCurves.h"
+#include "core/objects/KPqxCurveKeyObject.h"
 #include "core/objects/KPqxObject.h"
 #include "geometry/KPqxBindings.h"
 #include "geometry/KPqxDeformers.h"
