@@ -20,26 +20,36 @@ void DefineChild(Member &pMember, const KPqxProperty &pParent, const KPqxDataTyp
     }
 }
 
+/// The six texts, in their order.
+KString KPqxDocumentInfo::*const s_aTexts[] = {&KPqxDocumentInfo::mTitle,    &KPqxDocumentInfo::mSubject,
+                                               &KPqxDocumentInfo::mAuthor,   &KPqxDocumentInfo::mKeywords,
+                                               &KPqxDocumentInfo::mRevision, &KPqxDocumentInfo::mComment};
+
 } // namespace
+
+void KPqxDocumentInfo::DefineApplication(const KPqxProperty &pParent, Text &pVendor, Text &pName, Text &pVersion,
+                                         Date &pDateTime, bool pForceSet)
+{
+    const KString lEmpty;
+    DefineChild(pVendor, pParent, DTKString, "ApplicationVendor", pForceSet, lEmpty);
+    DefineChild(pName, pParent, DTKString, "ApplicationName", pForceSet, lEmpty);
+    DefineChild(pVersion, pParent, DTKString, "ApplicationVersion", pForceSet, lEmpty);
+    DefineChild(pDateTime, pParent, DTDateTime, "DateTime_GMT", pForceSet, KPqxDateTime());
+}
 
 bool KPqxDocumentInfo::ConstructProperties(bool pForceSet)
 {
     KPqxObject::ConstructProperties(pForceSet);
     const KString lEmpty;
-    const KPqxDateTime lZero;
     DefineChild(DocumentUrl, RootProperty, DTUrl, "DocumentUrl", pForceSet, lEmpty);
     DefineChild(SrcDocumentUrl, RootProperty, DTUrl, "SrcDocumentUrl", pForceSet, lEmpty);
     Original = KPqxProperty::Create(RootProperty, DTCompound, "Original", "", true);
-    DefineChild(Original_ApplicationVendor, Original, DTKString, "ApplicationVendor", pForceSet, lEmpty);
-    DefineChild(Original_ApplicationName, Original, DTKString, "ApplicationName", pForceSet, lEmpty);
-    DefineChild(Original_ApplicationVersion, Original, DTKString, "ApplicationVersion", pForceSet, lEmpty);
-    DefineChild(Original_DateTime_GMT, Original, DTDateTime, "DateTime_GMT", pForceSet, lZero);
+    DefineApplication(Original, Original_ApplicationVendor, Original_ApplicationName, Original_ApplicationVersion,
+                      Original_DateTime_GMT, pForceSet);
     DefineChild(Original_FileName, Original, DTKString, "FileName", pForceSet, lEmpty);
     LastSaved = KPqxProperty::Create(RootProperty, DTCompound, "LastSaved", "", true);
-    DefineChild(LastSaved_ApplicationVendor, LastSaved, DTKString, "ApplicationVendor", pForceSet, lEmpty);
-    DefineChild(LastSaved_ApplicationName, LastSaved, DTKString, "ApplicationName", pForceSet, lEmpty);
-    DefineChild(LastSaved_ApplicationVersion, LastSaved, DTKString, "ApplicationVersion", pForceSet, lEmpty);
-    DefineChild(LastSaved_DateTime_GMT, LastSaved, DTDateTime, "DateTime_GMT", pForceSet, lZero);
+    DefineApplication(LastSaved, LastSaved_ApplicationVendor, LastSaved_ApplicationName, LastSaved_ApplicationVersion,
+                      LastSaved_DateTime_GMT, pForceSet);
     DefineChild(DocumentEmbeddedUrl, RootProperty, DTUrl, "DocumentEmbeddedUrl", pForceSet, lEmpty);
     if (DocumentEmbeddedUrl.IsValid())
         DocumentEmbeddedUrl.ModifyFlag(KPqxProperty::eNotSavable, true);
@@ -48,8 +58,8 @@ bool KPqxDocumentInfo::ConstructProperties(bool pForceSet)
 
 void KPqxDocumentInfo::Clear()
 {
-    for (KString *lText : {&mTitle, &mSubject, &mAuthor, &mKeywords, &mRevision, &mComment})
-        *lText = KString();
+    for (KString KPqxDocumentInfo::*lText : s_aTexts)
+        this->*lText = KString();
     mSceneThumbnail = nullptr;
     const KString lEmpty;
     for (Text *lText : {&Original_ApplicationVendor, &Original_ApplicationName, &Original_ApplicationVersion,
@@ -66,12 +76,8 @@ KPqxObject &KPqxDocumentInfo::Copy(const KPqxObject &pOther)
         return *this;
     KPqxObject::Copy(pOther);
     const KPqxDocumentInfo &lOther = static_cast<const KPqxDocumentInfo &>(pOther);
-    mTitle = lOther.mTitle;
-    mSubject = lOther.mSubject;
-    mAuthor = lOther.mAuthor;
-    mKeywords = lOther.mKeywords;
-    mRevision = lOther.mRevision;
-    mComment = lOther.mComment;
+    for (KString KPqxDocumentInfo::*lText : s_aTexts)
+        this->*lText = lOther.*lText;
     mSceneThumbnail = lOther.mSceneThumbnail;
     return *this;
 }

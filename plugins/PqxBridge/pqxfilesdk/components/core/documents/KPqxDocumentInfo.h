@@ -63,6 +63,10 @@ protected:
     ~KPqxDocumentInfo() override = default;
 
 private:
+    /// The vendor, name, version and date children of the compound, in that order.
+    static void DefineApplication(const KPqxProperty &pParent, Text &pVendor, Text &pName, Text &pVersion,
+                                  Date &pDateTime, bool pForceSet);
+
     KPqxThumbnail *mSceneThumbnail = nullptr;
 };
 
