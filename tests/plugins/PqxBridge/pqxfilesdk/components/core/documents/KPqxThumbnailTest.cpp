@@ -127,6 +127,22 @@ TEST_F(KPqxThumbnail, CopiesAndClonesTakeTheirOwnPixels)
     EXPECT_EQ(lCustomCopy->GetSizeInBytes(), 80);
 }
 
+TEST_F(KPqxThumbnail, AFailedBufferStoresNothingAndCopiesAsNoPixels)
+{
+    Counts().mFailSize = 12288;
+    Thumbnail *lSource = Make(0, 64);
+    Counts().mFailSize = 0;
+    EXPECT_EQ(lSource->GetThumbnailImage(), nullptr);
+    const std::vector<unsigned char> lPixels(12288, 1);
+    EXPECT_TRUE(lSource->SetThumbnailImage(lPixels.data())) << "a size is set";
+    EXPECT_EQ(lSource->GetThumbnailImage(), nullptr);
+
+    Thumbnail *lCopy = Thumbnail::Create(mManager, "copy");
+    lCopy->Copy(*lSource);
+    EXPECT_EQ(lCopy->GetSize(), 64);
+    EXPECT_NE(lCopy->GetThumbnailImage(), nullptr) << "the copy has its buffer; no pixels came";
+}
+
 /// Records the source its typed construction step is given.
 class TracingThumbnail : public Thumbnail
 {
