@@ -4,9 +4,10 @@
 ///
 /// A curve node holds the channels of one animated property: a compound "d" whose children are
 /// the channels, each a number holding the channel's current value; the curves of a channel
-/// are its source objects. A curve node drives the property it is a source object of. The
-/// curves here keep their keys as plain records in time order; evaluators answer the current
-/// values of properties, not yet their values on the curves.
+/// are its source objects. A curve node drives the property it is a source object of; the
+/// curve nodes connected as its own source objects are its child curve nodes. The curves here
+/// keep their keys as plain records in time order; evaluators answer the current values of
+/// properties, not yet their values on the curves.
 
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxKeyRecord.h"
@@ -53,6 +54,18 @@ public:
     KPqxProperty GetDrivenProperty() const { return GetDstProperty(0); }
     /// Widens the span by the keys of every curve of every channel; false when no curve has keys.
     bool GetAnimationInterval(KTimeSpan &pSpan) const;
+
+    /// This curve node when it has the name, else the first of its child curve nodes (at any
+    /// depth) that has it; null for an empty name or when none has it.
+    KPqxAnimCurveNode *Find(const char *pName);
+    /// The index of the channel of that name; 0 for null or "", -1 when no channel has it.
+    int GetChannelIndex(const char *pChannelName) const;
+    /// Curve i of the channel of the curve node that the name finds, or of this one when it
+    /// finds none; null when absent.
+    KPqxAnimCurve *GetCurve(int pChannel, int pCurveIndex = 0, const char *pCurveNodeName = nullptr);
+    /// A new curve connected to the named channel of the curve node the name finds (this one
+    /// when it finds none); null for an unknown channel or when the curve cannot be made.
+    KPqxAnimCurve *CreateCurve(const char *pCurveNodeName, const char *pChannelName);
 
 private:
     KPqxProperty GetChannelsRoot(bool pCreate);

@@ -17,6 +17,9 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimCurve;
+class KPqxAnimCurveNode;
+class KPqxAnimLayer;
 class KPqxCriteria;
 class KPqxDocument;
 class KPqxObject;
@@ -138,6 +141,24 @@ public:
     KPqxProperty GetSibling() const;
     KPqxProperty GetFirstDescendent() const;
     KPqxProperty GetNextDescendent(const KPqxProperty &pProperty) const;
+
+    // Animation: a curve node is a source object of the property it animates and a member of
+    // its layer. Each answers null for an invalid property or a missing layer.
+    /// The first curve node of the property in the layer; with create, a new one when there is
+    /// none.
+    KPqxAnimCurveNode *GetCurveNode(KPqxAnimLayer *pLayer, bool pCreate = false) const;
+    /// The curve of the named channel ("" for channel 0) of the property's curve node in the
+    /// layer of that name, or of its child curve node of that name; with create, the curve node
+    /// and the curve are made when missing. Null for a property that is not animatable, an
+    /// empty curve node name or an unknown channel.
+    KPqxAnimCurve *GetCurve(KPqxAnimLayer *pLayer, const char *pCurveNodeName, const char *pChannelName,
+                            bool pCreate = false) const;
+    /// The same as the first form in the layer the owner is, when the owner is a layer, else in
+    /// the first layer of the owner's scene's stack of that name (its first stack for none).
+    KPqxAnimCurveNode *GetCurveNode(bool pCreate, const char *pStackName = nullptr) const;
+    /// The layer's new curve node of the property; null for a property that is not animatable
+    /// or a layer in no scene.
+    KPqxAnimCurveNode *CreateCurveNode(KPqxAnimLayer *pLayer) const;
 
     // Connections.
     bool ConnectSrcProperty(const KPqxProperty &pProperty) { return ConnectSrcPropertyWithType(pProperty, 0); }
