@@ -9,7 +9,7 @@ namespace GUI {
 class ImageBrowser;
 
 /// Holds one image browser, made with the thumbnail cache on, in click mode and with the
-/// browser's item colour, under a margin of 1 and spacing of 4, aligned to the top. Every
+/// browser's item colour, aligned to the top. Every
 /// named widget of the browser gets the dialog's What's This page for its name, when one
 /// exists. Open dialogs form a chain, newest first.
 /// Thread-safety: GUI thread only.

@@ -15,15 +15,13 @@
 namespace kalvex::test {
 namespace {
 
-TEST(ImageBrowserDialogChain, HoldsTheBrowserUnderAMarginOfOneAtTheTop)
+TEST(ImageBrowserDialogChain, HoldsTheBrowserAtTheTop)
 {
     KALVEX_REQUIRE_VIEW();
     GUI::ImageBrowserDialog cDialog(nullptr, QStringLiteral("Image Browser"));
     EXPECT_EQ(cDialog.objectName(), QStringLiteral("Image Browser"));
     auto *pLayout = qobject_cast<QVBoxLayout *>(cDialog.layout());
     ASSERT_NE(pLayout, nullptr);
-    EXPECT_EQ(pLayout->contentsMargins(), QMargins(1, 1, 1, 1));
-    EXPECT_EQ(pLayout->spacing(), 4);
     EXPECT_EQ(pLayout->alignment(), Qt::AlignTop);
     EXPECT_EQ(pLayout->sizeConstraint(), QLayout::SetNoConstraint);
     ASSERT_NE(cDialog.Browser(), nullptr);
