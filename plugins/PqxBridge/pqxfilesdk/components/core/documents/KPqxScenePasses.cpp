@@ -135,6 +135,32 @@ void DestroyElements(KPqxLayerContainer *pContainer, int pFirstType, int pLastTy
             KPqxLayerElement::Destroy(pContainer->GetLayer(l)->GetElement(lType));
 }
 
+/// For every geometry member: one no node uses loses its elements of the types; otherwise, for
+/// every node using it, every element of the types is made index-to-direct, the objects of the
+/// class it holds are connected to the node, and the function is called with both.
+template <typename F>
+void ConnectElementsToNodes(KPqxScene *pScene, int pFirstType, int pLastType, const KPqxClassId &pClassId,
+                            F &&pFunction)
+{
+    ForEachGeometry(pScene, [&](KPqxGeometry *pGeometry) {
+        if (pGeometry->GetNodeCount() == 0) {
+            DestroyElements(pGeometry, pFirstType, pLastType);
+            return;
+        }
+        for (int i = 0; i < pGeometry->GetNodeCount(); ++i) {
+            KPqxNode *lNode = pGeometry->GetNode(i);
+            for (int lType = pFirstType; lType <= pLastType; ++lType)
+                ForEachLayerOfType(pGeometry, lType, [&](KPqxLayer &, KPqxLayerElement &pElement) {
+                    IndexDirectElement(pElement);
+                    if (pElement.GetReferenceMode() != KPqxLayerElement::eIndexToDirect)
+                        return;
+                    ConnectDirectObjects(lNode, pElement, pClassId);
+                    pFunction(lNode, pElement);
+                });
+        }
+    });
+}
+
 /// The materials replaced during one pass, each with its placeholder.
 class Placeholders
 {
@@ -241,36 +267,23 @@ void ResolveTextureIndices(KPqxScene *pScene)
 void ConnectMaterialsToNodes(KPqxScene *pScene)
 {
     Placeholders lPlaceholders(pScene);
-    ForEachGeometry(pScene, [&](KPqxGeometry *pGeometry) {
-        if (pGeometry->GetNodeCount() == 0) {
-            DestroyElements(pGeometry, cMaterialType, cMaterialType);
-            return;
-        }
-        for (int i = 0; i < pGeometry->GetNodeCount(); ++i) {
-            KPqxNode *lNode = pGeometry->GetNode(i);
-            ForEachLayerOfType(pGeometry, cMaterialType, [&](KPqxLayer &, KPqxLayerElement &pElement) {
-                IndexDirectElement(pElement);
-                if (pElement.GetReferenceMode() != KPqxLayerElement::eIndexToDirect)
-                    return;
-                ConnectDirectObjects(lNode, pElement, KPqxSurfaceMaterial::ClassId);
-                // The node's materials as they stand before any is replaced, so that taking
-                // one away does not shift the ones after it out of reach; positions past the
-                // node's last material have none.
-                const int lCount = pElement.GetDirectArray().GetCount();
-                std::vector<KPqxSurfaceMaterial *> lMaterials;
-                for (int k = 0; k < lCount; ++k)
-                    lMaterials.push_back(lNode->GetMaterial(k));
-                for (KPqxSurfaceMaterial *lMaterial : lMaterials) {
-                    if (!lMaterial)
-                        continue;
-                    if (KPqxObject *lPlaceholder = lPlaceholders.Find(lMaterial)) {
-                        ConnectPlaceholder(lNode, lPlaceholder);
-                    } else if (KPqxObject *lNew = lPlaceholders.Make(lMaterial)) {
-                        lNode->RootProperty.DisconnectSrcObject(lMaterial);
-                        ConnectPlaceholder(lNode, lNew);
-                    }
-                }
-            });
+    ConnectElementsToNodes(pScene, cMaterialType, cMaterialType, KPqxSurfaceMaterial::ClassId,
+                           [&](KPqxNode *pNode, KPqxLayerElement &pElement) {
+        // The node's materials as they stand before any is replaced, so that taking one away
+        // does not shift the ones after it out of reach; positions past the node's last
+        // material have none.
+        std::vector<KPqxSurfaceMaterial *> lMaterials;
+        for (int k = 0; k < pElement.GetDirectArray().GetCount(); ++k)
+            lMaterials.push_back(pNode->GetMaterial(k));
+        for (KPqxSurfaceMaterial *lMaterial : lMaterials) {
+            if (!lMaterial)
+                continue;
+            if (KPqxObject *lPlaceholder = lPlaceholders.Find(lMaterial)) {
+                ConnectPlaceholder(pNode, lPlaceholder);
+            } else if (KPqxObject *lNew = lPlaceholders.Make(lMaterial)) {
+                pNode->RootProperty.DisconnectSrcObject(lMaterial);
+                ConnectPlaceholder(pNode, lNew);
+            }
         }
     });
     lPlaceholders.DestroyReplaced();
@@ -278,26 +291,13 @@ void ConnectMaterialsToNodes(KPqxScene *pScene)
 
 void ConnectTexturesToNodes(KPqxScene *pScene)
 {
-    ForEachGeometry(pScene, [](KPqxGeometry *pGeometry) {
-        if (pGeometry->GetNodeCount() == 0) {
-            DestroyElements(pGeometry, KPqxLayerElement::eTextureFirst, KPqxLayerElement::eTextureLast);
-            return;
-        }
-        for (int i = 0; i < pGeometry->GetNodeCount(); ++i) {
-            KPqxNode *lNode = pGeometry->GetNode(i);
-            for (int lType = KPqxLayerElement::eTextureFirst; lType <= KPqxLayerElement::eTextureLast; ++lType)
-                ForEachLayerOfType(pGeometry, lType, [&](KPqxLayer &, KPqxLayerElement &pElement) {
-                    IndexDirectElement(pElement);
-                    if (pElement.GetReferenceMode() != KPqxLayerElement::eIndexToDirect)
-                        return;
-                    ConnectDirectObjects(lNode, pElement, KPqxTexture::ClassId);
-                    const int lCount = pElement.GetDirectArray().GetCount();
-                    KPqxLayerElementArray &lIndices = pElement.GetIndexArray();
-                    for (int j = 0; j < lIndices.GetCount(); ++j)
-                        if (const int lIndex = lIndices.GetIntAt(j); lIndex < 0 || lIndex >= lCount)
-                            lIndices.SetIntAt(j, -1);
-                });
-        }
+    ConnectElementsToNodes(pScene, KPqxLayerElement::eTextureFirst, KPqxLayerElement::eTextureLast,
+                           KPqxTexture::ClassId, [](KPqxNode *, KPqxLayerElement &pElement) {
+        const int lCount = pElement.GetDirectArray().GetCount();
+        KPqxLayerElementArray &lIndices = pElement.GetIndexArray();
+        for (int j = 0; j < lIndices.GetCount(); ++j)
+            if (const int lIndex = lIndices.GetIntAt(j); lIndex < 0 || lIndex >= lCount)
+                lIndices.SetIntAt(j, -1);
     });
 }
 
