@@ -22,28 +22,6 @@ class KPqxNode : public KPqxObjectOf<KPqxNode, KPqxObject>
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// Null for a root.
-    KPqxNode *GetParent() const;
-    int GetChildCount() const;
-    /// Null out of range.
-    KPqxNode *GetChild(int pIndex) const;
-
-    /// The node's attribute, or null.
-    KPqxNodeAttribute *GetNodeAttribute() const;
-    /// Makes the attribute the node's only one (null removes it); false when the connection is
-    /// refused.
-    bool SetNodeAttribute(KPqxNodeAttribute *pAttribute);
-    /// The attribute when it is a light, else null.
-    KPqxLight *GetLight() const;
-
-    /// The local transform, animatable: translation and rotation (degrees) (0, 0, 0), scaling
-    /// (1, 1, 1).
-    bool ConstructProperties(bool pForceSet) override;
-
-    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclTranslation;
-    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclRotation;
-    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclScaling;
-
     /// The attribute when it is of that kind (for `GetGeometry` any geometry), else null.
     KPqxSkeleton *GetSkeleton() const;
     KPqxMesh *GetMesh() const;
@@ -77,6 +55,29 @@ public:
 private:
     int mTransformInheritType = 0;
     unsigned char mFromOldRecord = 0;
+
+public:
+    /// Null for a root.
+    KPqxNode *GetParent() const;
+    int GetChildCount() const;
+    /// Null out of range.
+    KPqxNode *GetChild(int pIndex) const;
+
+    /// The node's attribute, or null.
+    KPqxNodeAttribute *GetNodeAttribute() const;
+    /// Makes the attribute the node's only one (null removes it); false when the connection is
+    /// refused.
+    bool SetNodeAttribute(KPqxNodeAttribute *pAttribute);
+    /// The attribute when it is a light, else null.
+    KPqxLight *GetLight() const;
+
+    /// The local transform, animatable: translation and rotation (degrees) (0, 0, 0), scaling
+    /// (1, 1, 1).
+    bool ConstructProperties(bool pForceSet) override;
+
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclTranslation;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclRotation;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> LclScaling;
 };
 
 } // namespace pqxsdk_2012_0
