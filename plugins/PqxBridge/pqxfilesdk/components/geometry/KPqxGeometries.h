@@ -3,14 +3,36 @@
 /// Layer containers and geometries: meshes, patches, NURBS, lines, boundaries and subdivision surfaces.
 
 #include "core/objects/KPqxObjectOf.h"
+#include "core/memory/KPqxArray.h"
 #include "geometry/KPqxNodeAttribute.h"
 
 namespace pqxsdk_2012_0 {
 
+class KPqxLayer;
+
+/// Owns its layers, which live as long as it does.
 class KPqxLayerContainer : public KPqxObjectOf<KPqxLayerContainer, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// Appends an empty layer; its index, or -1.
+    int CreateLayer();
+    int GetLayerCount() const { return mLayers.GetCount(); }
+    /// Null out of range.
+    KPqxLayer *GetLayer(int pIndex) const;
+    /// The layers holding an element of the type (1 normals, 4 materials, 14 to 30 textures);
+    /// the uv flag asks for texture coordinates, which these layers do not hold, so with it
+    /// set no layer counts.
+    int GetLayerCountOfType(int pType, bool pUVs = false) const;
+    /// The n-th such layer, or null.
+    KPqxLayer *GetLayerOfType(int pIndex, int pType, bool pUVs = false) const;
+
+protected:
+    ~KPqxLayerContainer() override;
+
+private:
+    KPqxArray<KPqxLayer *> mLayers;
 };
 
 class KPqxGeometryBase : public KPqxObjectOf<KPqxGeometryBase, KPqxLayerContainer>
@@ -35,6 +57,18 @@ class KPqxMesh : public KPqxObjectOf<KPqxMesh, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eMesh; }
+
+    /// Recomputes the normals by control point into layer 0; the orientation flag chooses the
+    /// order of the cross products. The mesh holds no polygons of its own yet, so this only
+    /// records the request: the number of runs and the last flag.
+    void ComputeVertexNormals(bool pCounterClockwise = false);
+    int GetNormalComputationCount() const { return mNormalComputations; }
+    bool GetLastNormalOrientation() const { return mLastCounterClockwise; }
+
+private:
+    int mNormalComputations = 0;
+    bool mLastCounterClockwise = false;
 };
 
 class KPqxPatch : public KPqxObjectOf<KPqxPatch, KPqxGeometry>
@@ -53,12 +87,14 @@ class KPqxNurbsSurface : public KPqxObjectOf<KPqxNurbsSurface, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eNurbsSurface; }
 };
 
 class KPqxNurbsCurve : public KPqxObjectOf<KPqxNurbsCurve, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eNurbsCurve; }
 };
 
 class KPqxLine : public KPqxObjectOf<KPqxLine, KPqxGeometry>

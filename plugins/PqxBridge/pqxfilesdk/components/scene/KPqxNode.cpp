@@ -1,5 +1,7 @@
 #include "scene/KPqxNode.h"
 
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNodeAttributes.h"
 
@@ -36,6 +38,47 @@ bool KPqxNode::SetNodeAttribute(KPqxNodeAttribute *pAttribute)
 KPqxLight *KPqxNode::GetLight() const
 {
     return KPqxCast<KPqxLight>(GetNodeAttribute());
+}
+
+KPqxSkeleton *KPqxNode::GetSkeleton() const
+{
+    return KPqxCast<KPqxSkeleton>(GetNodeAttribute());
+}
+
+KPqxMesh *KPqxNode::GetMesh() const
+{
+    return KPqxCast<KPqxMesh>(GetNodeAttribute());
+}
+
+KPqxGeometry *KPqxNode::GetGeometry() const
+{
+    return KPqxCast<KPqxGeometry>(GetNodeAttribute());
+}
+
+int KPqxNode::GetMaterialCount() const
+{
+    return RootProperty.GetSrcObjectCount<KPqxSurfaceMaterial>();
+}
+
+KPqxSurfaceMaterial *KPqxNode::GetMaterial(int pIndex) const
+{
+    return pIndex >= 0 ? RootProperty.GetSrcObject<KPqxSurfaceMaterial>(pIndex) : nullptr;
+}
+
+int KPqxNode::GetInheritType() const
+{
+    return InheritType.KPqxProperty::Get<int>(ePqxInt);
+}
+
+void KPqxNode::SetInheritType(int pInheritType)
+{
+    InheritType.KPqxProperty::Set(&pInheritType, ePqxInt);
+    mTransformInheritType = pInheritType;
+}
+
+void KPqxNode::MarkRecordVersion(const int *pVersion)
+{
+    mFromOldRecord = (pVersion ? *pVersion : cRecordVersionWhenAbsent) < cCurrentRecordVersion ? 1 : 0;
 }
 
 } // namespace pqxsdk_2012_0

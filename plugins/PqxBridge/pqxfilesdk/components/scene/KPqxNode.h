@@ -10,14 +10,53 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxGeometry;
 class KPqxLight;
+class KPqxMesh;
 class KPqxNodeAttribute;
+class KPqxSkeleton;
+class KPqxSurfaceMaterial;
 
 class KPqxNode : public KPqxObjectOf<KPqxNode, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
+    /// The attribute when it is of that kind (for `GetGeometry` any geometry), else null.
+    KPqxSkeleton *GetSkeleton() const;
+    KPqxMesh *GetMesh() const;
+    KPqxGeometry *GetGeometry() const;
+
+    /// The node's materials: its sources of the material class, in member order.
+    int GetMaterialCount() const;
+    /// Null out of range.
+    KPqxSurfaceMaterial *GetMaterial(int pIndex) const;
+
+    /// How the node inherits its parent's transform (0 to 2, default 0); also kept in the
+    /// node's transform data.
+    KPqxTypedProperty<int, ePqxEnum> InheritType;
+    /// Shown (default true).
+    KPqxTypedProperty<bool, ePqxBool> Show;
+    int GetInheritType() const;
+    /// Writes the property and the transform data alike.
+    void SetInheritType(int pInheritType);
+    /// The inherit type the transform data holds.
+    int GetTransformInheritType() const { return mTransformInheritType; }
+
+    /// Records older than this version set the old-record mark on their node.
+    static constexpr int cCurrentRecordVersion = 232;
+    /// The version a record without "Version" field counts as.
+    static constexpr int cRecordVersionWhenAbsent = 100;
+    /// Marks the node as read from an old record when the record's version (null when the
+    /// record has none) is below the current one; a newer record clears the mark.
+    void MarkRecordVersion(const int *pVersion);
+    bool IsFromOldRecord() const { return mFromOldRecord != 0; }
+
+private:
+    int mTransformInheritType = 0;
+    unsigned char mFromOldRecord = 0;
+
+public:
     /// Null for a root.
     KPqxNode *GetParent() const;
     int GetChildCount() const;

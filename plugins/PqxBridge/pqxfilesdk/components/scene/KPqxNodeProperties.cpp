@@ -17,6 +17,19 @@ void DefineVector(KPqxTypedProperty<pqxDouble3, ePqxDouble3> &pMember, KPqxObjec
     }
 }
 
+/// An enumeration of the three inherit types, default 0.
+void DefineInheritType(KPqxTypedProperty<int, ePqxEnum> &pMember, KPqxObject *pNode, bool pForceSet)
+{
+    bool lFound = false;
+    pMember = KPqxProperty::CreateOnObject(pNode, DTEnum, "InheritType", "", true, &lFound);
+    if (pMember.GetEnumCount() == 0)
+        for (const char *lLabel : {"Rotation and scaling inherited", "Scaling not inherited by rotation",
+                                   "Parent scaling ignored"})
+            pMember.AddEnumValue(lLabel);
+    if (pForceSet || !lFound)
+        pMember.Set(0);
+}
+
 } // namespace
 
 bool KPqxNode::ConstructProperties(bool pForceSet)
@@ -25,6 +38,10 @@ bool KPqxNode::ConstructProperties(bool pForceSet)
     DefineVector(LclTranslation, this, DTLclTranslation, "Lcl Translation", 0.0, pForceSet);
     DefineVector(LclRotation, this, DTLclRotation, "Lcl Rotation", 0.0, pForceSet);
     DefineVector(LclScaling, this, DTLclScaling, "Lcl Scaling", 1.0, pForceSet);
+    DefineInheritType(InheritType, this, pForceSet);
+    if (pForceSet)
+        mTransformInheritType = 0;
+    Show.DefineWithDefault(this, DTBool, "Show", pForceSet, true);
     return true;
 }
 
