@@ -2,11 +2,15 @@
 /// \file KPqxDeformers.h
 /// Skins, blend shapes, vertex-cache deformers, their parts, and weighted maps of geometry.
 
+#include "core/math/KPqxAffineMatrix.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
 
 namespace pqxsdk_2012_0 {
+
+class KPqxCluster;
+class KPqxNode;
 
 class KPqxGeometryWeightedMap : public KPqxObjectOf<KPqxGeometryWeightedMap, KPqxObject>
 {
@@ -20,6 +24,12 @@ public:
     using KPqxObjectOf::KPqxObjectOf;
 
     EDeformerType GetDeformerType() const override { return eSkin; }
+
+    /// The clusters are the skin's sources of the cluster class, in connection order.
+    bool AddCluster(KPqxCluster *pCluster);
+    int GetClusterCount() const;
+    /// Null out of range.
+    KPqxCluster *GetCluster(int pIndex) const;
 };
 
 class KPqxBlendShape : public KPqxObjectOf<KPqxBlendShape, KPqxDeformer>
@@ -44,6 +54,22 @@ public:
     using KPqxObjectOf::KPqxObjectOf;
 
     ESubDeformerType GetSubDeformerType() const override { return eCluster; }
+
+    /// The node whose movement the cluster follows (its source node), or null.
+    KPqxNode *GetLink() const;
+    /// Makes the node the cluster's only link (null removes it); false when refused.
+    bool SetLink(KPqxNode *pNode);
+
+    /// The deformed geometry's global matrix at binding time (identity for a new cluster).
+    void SetTransformMatrix(const KPqxAffineMatrix &pMatrix) { mTransform = pMatrix; }
+    KPqxAffineMatrix &GetTransformMatrix(KPqxAffineMatrix &pMatrix) const { return pMatrix = mTransform; }
+    /// The link node's global matrix at binding time (identity for a new cluster).
+    void SetTransformLinkMatrix(const KPqxAffineMatrix &pMatrix) { mTransformLink = pMatrix; }
+    KPqxAffineMatrix &GetTransformLinkMatrix(KPqxAffineMatrix &pMatrix) const { return pMatrix = mTransformLink; }
+
+private:
+    KPqxAffineMatrix mTransform;
+    KPqxAffineMatrix mTransformLink;
 };
 
 class KPqxBlendShapeChannel : public KPqxObjectOf<KPqxBlendShapeChannel, KPqxSubDeformer>

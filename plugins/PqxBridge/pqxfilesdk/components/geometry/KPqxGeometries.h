@@ -2,6 +2,7 @@
 /// \file KPqxGeometries.h
 /// Layer containers and geometries: meshes, patches, NURBS, lines, boundaries and subdivision surfaces.
 
+#include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObjectOf.h"
 #include "core/memory/KPqxArray.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -51,6 +52,14 @@ class KPqxGeometry : public KPqxObjectOf<KPqxGeometry, KPqxGeometryBase>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// The deformers are the geometry's sources of the deformer class, in connection order;
+    /// the index of the added one, or -1 when refused.
+    int AddDeformer(KPqxDeformer *pDeformer);
+    /// How many deformers of the type the geometry has.
+    int GetDeformerCount(KPqxDeformer::EDeformerType pType) const;
+    /// The index-th deformer of the type, null when absent.
+    KPqxDeformer *GetDeformer(int pIndex, KPqxDeformer::EDeformerType pType) const;
 };
 
 class KPqxMesh : public KPqxObjectOf<KPqxMesh, KPqxGeometry>

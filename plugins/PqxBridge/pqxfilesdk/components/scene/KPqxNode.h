@@ -4,9 +4,11 @@
 /// parent the first node it is a source of, and its attribute (what the node is) the node
 /// attribute connected as its source.
 
+#include "core/math/KPqxAffineMatrix.h"
 #include "core/objects/KPqxObjectOf.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxTypes.h"
+#include "system/KTime.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -70,6 +72,18 @@ public:
     bool SetNodeAttribute(KPqxNodeAttribute *pAttribute);
     /// The attribute when it is a light, else null.
     KPqxLight *GetLight() const;
+
+    /// Which pivots a transform is evaluated with.
+    enum EPivotSet
+    {
+        eSourcePivot,
+        eDestinationPivot
+    };
+    /// The global transform at the time: the local translation, rotation (X, Y, Z order) and
+    /// scaling the scene's evaluator answers for the node and each of its parents, the parent's
+    /// applied last; the identity for a node in no scene.
+    KPqxAffineMatrix EvaluateGlobalTransform(KTime pTime = KTime(), EPivotSet pPivotSet = eSourcePivot,
+                                             bool pApplyTarget = false, bool pForceEval = false);
 
     /// The local transform, animatable: translation and rotation (degrees) (0, 0, 0), scaling
     /// (1, 1, 1).

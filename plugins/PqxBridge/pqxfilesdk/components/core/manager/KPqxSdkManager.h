@@ -128,6 +128,9 @@ public:
     void GetFileFormatVersion(int &pMajor, int &pMinor, int &pRevision) const;
     /// The scene's poses that are bind poses; 0 for null.
     int GetBindPoseCount(const KPqxScene *pScene) const;
+    /// Gives every skinned node of the manager that is in no bind pose yet an entry in one new
+    /// bind pose "PqxSDKBindPose" of the scene, with its bones, from the skin's clusters.
+    void CompleteBindPoses(KPqxScene *pScene);
 
     // Services.
     KPqxUserNotification *GetUserNotification() const { return mUserNotification; }
