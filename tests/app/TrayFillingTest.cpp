@@ -107,7 +107,7 @@ TEST_F(TrayFilling, NoStampsFolderGivesOnlyTheOffItem)
     EXPECT_EQ(cOff.ImagePath(), "Icons/off.png");
     EXPECT_EQ(cOff.ToolTip(), "Turn off stamp");
     EXPECT_EQ(cOff.Label(), "");
-    EXPECT_EQ(cOff.Type(), "Stamp");
+    EXPECT_EQ(cOff.Kind(), "Stamp");
 }
 
 // The files of every folder, latest root first, with the community browser's own after them.
@@ -128,7 +128,7 @@ TEST_F(TrayFilling, ImagesOfEveryFolderAndWhatTheBrowserAdds)
     EXPECT_EQ(cTray.Items()[0]->ToolTip(), "Turn off stencil");
     EXPECT_EQ(cTray.Items()[1]->ImagePath(), Data("Stencils/thumbnails/b.png"));
     EXPECT_EQ(cTray.Items()[3]->ImagePath(), "/community/thumbnails/downloaded.png");
-    EXPECT_EQ(cTray.Items()[1]->Type(), "Stencil");
+    EXPECT_EQ(cTray.Items()[1]->Kind(), "Stencil");
     EXPECT_EQ(cTray.Items()[1]->ToolTip(), "");
 }
 
@@ -183,12 +183,12 @@ TEST_F(TrayFilling, PresetFoldersWithTheirPreviewOrTheGenericImage)
     const QString sClay = QDir(Data("Presets/materials/Clay")).absolutePath();
     const QString sChrome = QDir(Data("Presets/materials/Chrome")).absolutePath();
     EXPECT_EQ(aImages, (QMap<QString, QString>{{sClay, sClay + "/Preview.png"}, {sChrome, "Icons/tool_render.png"}}));
-    EXPECT_EQ(cMaterials.Items()[0]->Type(), "Material Preset");
+    EXPECT_EQ(cMaterials.Items()[0]->Kind(), "Material Preset");
 
     GUI::MTray cLights(&m_cMainWindow, QStringLiteral("LightingPresets"), QStringLiteral("Lighting Preset"));
     detail::FillPresetTray(cLights, true);
     ASSERT_EQ(cLights.Items().size(), 1);
-    EXPECT_EQ(cLights.Items()[0]->Type(), "Lighting Preset");
+    EXPECT_EQ(cLights.Items()[0]->Kind(), "Lighting Preset");
     EXPECT_EQ(cLights.Items()[0]->ImagePath(), QDir(Data("Presets/lights/Studio")).absolutePath() + "/Preview.png");
 }
 
@@ -209,7 +209,7 @@ TEST_F(TrayFilling, ToolTraysByCategory)
     EXPECT_EQ(cMask.Label(), "Shown Mask");
     EXPECT_EQ(cMask.ToolTip(), "Tip Mask");
     EXPECT_EQ(cMask.ImagePath(), Brush::List()[3]->IconFile());
-    EXPECT_EQ(cMask.Type(), "Tool");
+    EXPECT_EQ(cMask.Kind(), "Tool");
 
     GUI::MTray cPaint(&m_cMainWindow, QStringLiteral("PaintTools"), QStringLiteral("Tool"));
     detail::FillPaintToolsTray(cPaint);

@@ -2,12 +2,12 @@
 #include "Kernel.h"
 #include "TrayAccessor.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/QTrayItem.h"
 #include "gui/widgets/TrayItem.h"
+#include "gui/widgets/TrayItemList.h"
 
 #include "GuiApplication.h"
 #include "support/ServiceFixture.h"
-
-#include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -58,10 +58,10 @@ TEST(TrayAccessor, AddsAndChoosesTheItemInEveryOpenTrayOfTheName)
         ASSERT_EQ(pTray->Items().size(), iBefore + 1);
         const GUI::TrayItem *pItem = pTray->Items().back();
         EXPECT_EQ(pItem->Name(), "rock");
-        EXPECT_EQ(pItem->Type(), "Stamp");
+        EXPECT_EQ(pItem->Kind(), "Stamp");
         EXPECT_EQ(pItem->ImagePath(), "rock") << "the item name stands for a missing picture";
         EXPECT_EQ(pTray->CurrentPosition(), int(iBefore + 1));
-        EXPECT_EQ(pTray->ItemList()->currentRow(), int(iBefore));
+        EXPECT_TRUE(pTray->ItemList()->Buttons().value(int(iBefore))->isChecked()) << "its button shows it chosen";
     }
     EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"rock", "rock"})) << "activated once per tray";
     EXPECT_FALSE(cOther.HasItem(QStringLiteral("rock")));

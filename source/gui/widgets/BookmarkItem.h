@@ -5,15 +5,16 @@
 
 namespace GUI {
 
-/// Belongs to the current scene from its creation (scene flag set); its label starts empty.
+/// A scene item from its creation; its label stays empty.
 /// Thread-safety: GUI thread only.
 class BookmarkItem : public TrayItem
 {
 public:
     /// The kind text of camera bookmarks.
-    static const QString s_sType;
+    static const QString &s_sType;
 
-    BookmarkItem(const QString &sName, const QString &sImagePath, QTemporaryFile *pImageFile, const QString &sCameraName);
+    BookmarkItem(const QString &sName, const QString &sImagePath, QTemporaryFile *pImageFile,
+                 const QString &sCameraName = QString());
 
     const QString &CameraName() const { return m_sCameraName; }
     void SetCameraName(const QString &sName) { m_sCameraName = sName; }

@@ -8,16 +8,17 @@
 #include "foundation/RegularFile.h"
 #include "gui/widgets/TrayFile.h"
 #include "gui/widgets/TrayItem.h"
-#include "gui/widgets/TrayPicture.h"
+#include "gui/widgets/QTrayItem.h"
+#include "gui/widgets/TrayItemList.h"
 #include "objectmodel/InterfaceServices.h"
 #include "scene/XRef.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtGui/QIcon>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace GUI {
 namespace {
@@ -44,32 +45,28 @@ QString OwnTrayFile(const QString &sTrayName)
 } // namespace
 
 MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
-    : QWidget(pParent), m_sType(sType), m_pList(new QListWidget(this))
+    : QWidget(pParent), m_sType(sType), m_pList(new TrayItemList(nullptr)), m_pScroll(new QScrollArea(this))
 {
     setObjectName(sName.isNull() ? QStringLiteral("unknown_tray") : sName);
-    m_pList->setViewMode(QListView::IconMode);
-    m_pList->setFlow(QListView::LeftToRight);
-    m_pList->setWrapping(false);
-    m_pList->setMovement(QListView::Static);
-    m_pList->setIconSize(QSize(48, 48));
     // Items are picked with the pointer; the keyboard stays with the main window, whose keys
-    // are the hotkeys (a list with the focus would take letters as a search for an item).
-    m_pList->setFocusPolicy(Qt::NoFocus);
+    // are the hotkeys.
+    m_pScroll->setFocusPolicy(Qt::NoFocus);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pScroll->setWidgetResizable(true);
+    m_pScroll->setMinimumHeight(2 * m_pList->layout()->contentsMargins().top() + 42);
+    m_pScroll->setWidget(m_pList);
     auto *pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(4, 4, 4, 4);
-    pLayout->addWidget(m_pList);
-    connect(m_pList, &QListWidget::itemClicked, this, [this](QListWidgetItem *pEntry) {
-        const int iRow = m_pList->row(pEntry);
-        if (iRow >= 0 && iRow < m_aItems.size())
-            m_aItems[iRow]->Activate();
-        kalvex::detail::InterfaceServices::Current().FocusMainWindow(Qt::OtherFocusReason);
-    });
+    pLayout->addWidget(m_pScroll);
+    connect(m_pList, &TrayItemList::insertNewItem, this, &MTray::ConnectButton);
     if (m_sType.isEmpty())
         for (const QString &sKind : kalvex::detail::s_aTrayItemKinds)
             if (sName == sKind)
                 m_sType = sKind;
     LoadTray(QString());
-    if (m_aItems.isEmpty())
+    if (Items().isEmpty())
         if (const kalvex::XRef *pReferences = kalvex::Kernel()->XRef())
             LoadTray(pReferences->ResolveUrl(QStringLiteral("Trays/%1.txt").arg(objectName())));
     TrayList().append(this);
@@ -79,7 +76,9 @@ MTray::~MTray()
 {
     SaveTray();
     TrayList().removeAll(this);
-    qDeleteAll(m_aItems);
+    const QList<TrayItem *> aItems = m_pList->Items();
+    m_pList->RemoveAllWidgets();
+    qDeleteAll(aItems);
 }
 
 const QList<MTray *> &MTray::Trays()
@@ -90,18 +89,17 @@ const QList<MTray *> &MTray::Trays()
 void MTray::RemoveSceneItems()
 {
     for (MTray *pTray : TrayList())
-        for (TrayItem *pItem : QList<TrayItem *>(pTray->m_aItems))
-            if (pItem->SceneFlag())
+        for (TrayItem *pItem : QList<TrayItem *>(pTray->Items()))
+            if (pItem->IsSceneItem())
                 pTray->RemoveItem(pItem);
 }
 
 void MTray::RepaintItems(const QString &sType)
 {
     for (MTray *pTray : TrayList())
-        for (qsizetype i = 0; i < pTray->m_aItems.size(); ++i)
-            if (sType.isEmpty() || pTray->m_aItems[i]->Type() == sType)
-                if (QListWidgetItem *pEntry = pTray->m_pList->item(int(i)))
-                    pTray->m_pList->viewport()->update(pTray->m_pList->visualItemRect(pEntry));
+        for (QTrayItem *pButton : pTray->m_pList->Buttons())
+            if (sType.isEmpty() || (pButton->Item() && pButton->Item()->Kind() == sType))
+                pButton->update();
 }
 
 bool MTray::AddItem(TrayItem *pItem)
@@ -113,20 +111,19 @@ bool MTray::AddItem(TrayItem *pItem)
                 tr("An item by the name \"%1\" already exists. Enter a different name.").arg(pItem->Name()));
             return false;
         }
-    m_aItems.append(pItem);
-    ShowItems();
+    InsertItem(pItem, int(Items().size()));
     return true;
 }
 
 void MTray::InsertItem(TrayItem *pItem, int iIndex)
 {
-    m_aItems.insert(qBound(0, iIndex, int(m_aItems.size())), pItem);
-    ShowItems();
+    m_pList->InsertItem(pItem, iIndex);
+    pItem->OnAdded();
 }
 
 bool MTray::HasItem(const QString &sName) const
 {
-    for (const TrayItem *pItem : m_aItems)
+    for (const TrayItem *pItem : Items())
         if (pItem->Name() == sName)
             return true;
     return false;
@@ -142,11 +139,11 @@ void MTray::LoadTray(const QString &sFileName)
     for (const TrayFileLine &cLine : ReadTrayFile(cFile))
     {
         TrayItem *pItem = CreateTrayItem(cLine.m_sKind, cLine.m_sName, cLine.m_sImagePath, nullptr, cLine.m_sLabel);
+        if (!pItem)
+            continue;
+        // The user's label names the tool and configuration again.
         if (cLine.m_bLabelEdited)
-        {
             pItem->SetLabel(cLine.m_sLabel);
-            pItem->SetLabelEdited(true);
-        }
         pItem->SetExtra(cLine.m_sExtra);
         if (!AddItem(pItem))
             delete pItem;
@@ -169,36 +166,53 @@ void MTray::SaveTray() const
     if (!cFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
     QList<TrayFileLine> aLines;
-    for (const TrayItem *pItem : m_aItems)
-        if (!pItem->SceneFlag())
-            aLines.append({pItem->Type(), pItem->Name(), pItem->ImagePath(), pItem->Label(), pItem->Extra(),
+    for (const TrayItem *pItem : Items())
+        if (!pItem->IsSceneItem())
+            aLines.append({pItem->Kind(), pItem->Name(), pItem->ImagePath(), pItem->Label(), pItem->Extra(),
                            pItem->IsLabelEdited()});
     WriteTrayFile(cFile, aLines);
 }
 
-void MTray::RemoveItem(TrayItem *pItem)
+const QList<TrayItem *> &MTray::Items() const
 {
-    if (m_aItems.removeOne(pItem))
-    {
-        delete pItem;
-        ShowItems();
-    }
+    return m_pList->Items();
 }
 
-void MTray::ShowItems()
+void MTray::RemoveItem(TrayItem *pItem)
 {
-    m_pList->clear();
-    for (const TrayItem *pItem : std::as_const(m_aItems))
+    if (m_pList->IndexOf(pItem) < 0)
+        return;
+    const int iPosition = m_pList->IndexOf(pItem) + 1;
+    if (m_iCurrentPosition == iPosition)
+        m_iCurrentPosition = 0;
+    else if (m_iCurrentPosition > iPosition)
+        --m_iCurrentPosition;
+    m_pList->Delete(pItem);
+    if (QTrayItem *pButton = m_pList->ButtonOf(pItem))
     {
-        // An item with a picture shows its label under it (none when the label is empty, as
-        // for stamps and stencils); one whose picture cannot be shown gives its label, else its
-        // name, as text instead.
-        const QPixmap cPicture = TrayPicture(pItem->ImagePath());
-        const QString sText = cPicture.isNull() && pItem->Label().isEmpty() ? pItem->Name() : pItem->Label();
-        auto *pEntry = new QListWidgetItem(QIcon(cPicture), sText, m_pList);
-        const QString sToolTip = pItem->ToolTip();
-        pEntry->setToolTip(sToolTip.isEmpty() ? pItem->Name() : sToolTip);
+        m_pList->RemoveWidget(pButton);
+        delete pButton;
     }
+    pItem->OnRemoved();
+    delete pItem;
+}
+
+void MTray::ConnectButton(QTrayItem *pButton)
+{
+    connect(pButton, &QToolButton::clicked, this, [this, pButton] {
+        const int iRow = m_pList->IndexOf(pButton->Item());
+        if (iRow >= 0)
+            PressPosition(iRow + 1, false);
+        else
+            pButton->setChecked(false);
+        kalvex::detail::InterfaceServices::Current().FocusMainWindow(Qt::OtherFocusReason);
+    });
+}
+
+void MTray::resizeEvent(QResizeEvent *pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    m_pList->FitToHeight(m_pScroll->viewport()->height());
 }
 
 } // namespace GUI

@@ -6,11 +6,13 @@
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
-class QListWidget;
+class QScrollArea;
 
 namespace GUI {
 
+class QTrayItem;
 class TrayItem;
+class TrayItemList;
 
 /// Its object name is the name it was made with ("unknown_tray" for a null name). A tray
 /// made without a kind whose name is a kind text takes that kind. A tray starts with the
@@ -18,9 +20,8 @@ class TrayItem;
 /// file references resolve that name: UTF-8 lines "kind;name;image;label;extra;edited" up to
 /// the first empty line. When it is destroyed it writes its items back to that file in the
 /// settings folder, all but those of the scene. The application keeps every tray in one list,
-/// oldest first. A tray owns its items, in the order they were added, and shows them in one row
-/// (a picture with its label, or without a picture the label or else the name; the tool tip,
-/// else the name); clicking one activates it.
+/// oldest first. A tray owns its items, in the order of its item list, which shows them as
+/// buttons; clicking one makes it the tray's current item and activates it.
 /// Thread-safety: GUI thread only.
 class MTray : public QWidget
 {
@@ -39,7 +40,7 @@ public:
     static void RepaintItems(const QString &sType);
 
     const QString &Type() const { return m_sType; }
-    const QList<TrayItem *> &Items() const { return m_aItems; }
+    const QList<TrayItem *> &Items() const;
     /// Adds and owns the item; refuses (false, with a warning box, the item stays the caller's)
     /// one whose non-empty name an item of the tray has already.
     bool AddItem(TrayItem *pItem);
@@ -59,8 +60,8 @@ public:
     /// file cannot be written.
     void SaveTray() const;
 
-    /// The row that shows the items, one entry per item in item order.
-    QListWidget *ItemList() const { return m_pList; }
+    /// The buttons of the items, in item order.
+    TrayItemList *ItemList() const { return m_pList; }
 
     /// In every tray of that name, activates the item at the 1-based position and shows it
     /// chosen, remembering the position chosen before and clearing the held mark; a position
@@ -79,16 +80,20 @@ public:
     int PreviousPosition() const { return m_iPreviousPosition; }
     bool IsHeld() const { return m_bHeld; }
 
-private:
-    /// Shows the items again after the list changed.
-    void ShowItems();
+protected:
+    void resizeEvent(QResizeEvent *pEvent) override;
 
-    QString m_sType;
-    QList<TrayItem *> m_aItems;
+private:
     /// Activates and shows the item at the position; false when there is none.
     bool PressPosition(int iPosition, bool bEnsureVisible);
+    /// Shows the button of the 1-based position pressed and every other one released.
+    void ShowPressed(int iPosition, bool bEnsureVisible);
+    /// A new button: a click picks its item.
+    void ConnectButton(QTrayItem *pButton);
 
-    QListWidget *m_pList;
+    QString m_sType;
+    TrayItemList *m_pList;
+    QScrollArea *m_pScroll;
     int m_iCurrentPosition = 0;
     int m_iPreviousPosition = 0;
     bool m_bHeld = false;

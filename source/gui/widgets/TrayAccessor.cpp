@@ -41,7 +41,8 @@ void TrayAccessor::AddAndSelectTrayItem(QString sTrayName, QString sItemName, QS
             continue;
         // A tray that has the item already keeps it, and it is chosen there.
         if (!pTray->HasItem(sItemName))
-            pTray->AddItem(GUI::CreateTrayItem(pTray->Type(), sItemName, sPicture, nullptr, QString()));
+            if (GUI::TrayItem *pItem = GUI::CreateTrayItem(pTray->Type(), sItemName, sPicture, nullptr, QString()))
+                pTray->AddItem(pItem);
         pTray->SelectItem(sItemName);
     }
 }
