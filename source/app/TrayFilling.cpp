@@ -55,7 +55,7 @@ void FillImageTray(GUI::MTray &cTray, ImageTrayKind eKind)
     const QString sOff = GUI::StampItem::s_sOff;
     if (!cTray.Items().isEmpty())
     {
-        if (!cTray.HasItem(sOff))
+        if (!cTray.HasItemNamed(sOff))
             cTray.InsertItem(NewImageItem(eKind, sOff, QString::fromLatin1(s_pOffImage)), 0);
         return;
     }
@@ -75,7 +75,7 @@ void FillFalloffTray(GUI::MTray &cTray, int iCurveCount)
     if (cTray.Items().size() >= iCurveCount)
         return;
     for (int i = 0; i < iCurveCount; ++i)
-        if (!cTray.HasItem(QString::number(i)))
+        if (!cTray.HasItemNamed(QString::number(i)))
             AddOrDrop(cTray, new GUI::FalloffItem(QString::number(i), QString(), QString()));
 }
 
@@ -101,7 +101,7 @@ void FillSculptToolsTray(GUI::MTray &cTray)
     static const QStringList s_aCategories = {QStringLiteral("sculpting"), QStringLiteral("deform"),
                                               QStringLiteral("propPaint"), QStringLiteral("Sculpt Tools")};
     for (const Brush *pEntry : Brush::List())
-        if (s_aCategories.contains(pEntry->m_sKind) && !cTray.HasItem(pEntry->Name()))
+        if (s_aCategories.contains(pEntry->m_sKind) && !cTray.HasItemNamed(pEntry->Name()))
             AddOrDrop(cTray, NewBrushItem(*pEntry));
 }
 
@@ -150,7 +150,7 @@ void AddCategoryTrays(QWidget *pParent, const TrayTabs &cTabs)
             pTray = new GUI::MTray(pParent, pEntry->m_sKind, GUI::BrushItem::s_sType);
             cTabs.m_fAdd(pTray, pEntry->m_sKind, pEntry->m_sDisplayCategory);
         }
-        if (!pTray->HasItem(pEntry->Name()))
+        if (!pTray->HasItemNamed(pEntry->Name()))
             AddOrDrop(*pTray, NewBrushItem(*pEntry));
     }
 }

@@ -138,7 +138,7 @@ TEST_F(TrayFilling, SavedStampTrayGetsOffBackFirst)
     Touch(Data("Stamps/new.png"));
     Touch(Data("Trays/Stamp.txt"), "Stamp;/s/a.png;/s/thumbnails/a.png;;;0\nStamp;/s/b.png;/s/thumbnails/b.png;Mine;;1\n");
     GUI::MTray cSaved(&m_cMainWindow, QStringLiteral("Stamp"), QString());
-    ASSERT_EQ(cSaved.Type(), "Stamp") << "a kind name is the kind of a tray made without one";
+    ASSERT_EQ(cSaved.Kind(), "Stamp") << "a kind name is the kind of a tray made without one";
     detail::FillImageTray(cSaved, detail::ImageTrayKind::Stamp);
     EXPECT_EQ(Names(cSaved), QStringList({"OFF", "/s/a.png", "/s/b.png"}));
     EXPECT_EQ(cSaved.Items()[2]->Label(), "Mine");
@@ -257,7 +257,7 @@ TEST_F(TrayFilling, CategoryTraysCollectTheirTools)
     auto *pPose = dynamic_cast<GUI::MTray *>(aTabs.value("Pose Tools"));
     ASSERT_NE(pPose, nullptr);
     EXPECT_EQ(pPose->objectName(), "Pose Tools");
-    EXPECT_EQ(pPose->Type(), "Tool");
+    EXPECT_EQ(pPose->Kind(), "Tool");
     EXPECT_EQ(Names(*pPose), QStringList({"Pose", "Twist"}));
     EXPECT_EQ(Names(*pPaint), QStringList({"Blur"}));
     EXPECT_TRUE(m_cBoxes.m_aBoxes.empty());

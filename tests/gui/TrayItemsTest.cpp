@@ -85,8 +85,8 @@ TEST(TrayItems, InsertAtAnIndexAndFindByName)
     ASSERT_EQ(cTray.Items().size(), 3);
     EXPECT_EQ(cTray.Items()[0]->Name(), "a");
     EXPECT_EQ(cTray.Items()[2]->Name(), "b");
-    EXPECT_TRUE(cTray.HasItem(QStringLiteral("b")));
-    EXPECT_FALSE(cTray.HasItem(QStringLiteral("B")));
+    EXPECT_TRUE(cTray.HasItemNamed(QStringLiteral("b")));
+    EXPECT_FALSE(cTray.HasItemNamed(QStringLiteral("B")));
     // Items without a name are never duplicates.
     EXPECT_TRUE(cTray.AddItem(new GUI::BrushItem(QString(), QString(), QString(), QString())));
     EXPECT_TRUE(cTray.AddItem(new GUI::BrushItem(QString(), QString(), QString(), QString())));
@@ -168,11 +168,12 @@ TEST(TrayItems, FileLinesCarryLabelAndExtra)
     QBuffer cBuffer;
     ASSERT_TRUE(cBuffer.open(QIODevice::ReadWrite));
     GUI::WriteTrayFile(cBuffer, aLines);
-    EXPECT_EQ(cBuffer.data(), "Camera Bookmark;Front;/b/f.png;;persp;0\nTool;Grab;;My grab;;1\n");
+    // A newline in a field is written as an escape, so that each item stays on one line.
+    EXPECT_EQ(cBuffer.data(), "Camera Bookmark;Fr\\nont;/b/f.png;;persp;0\nTool;Grab;;My grab;;1\n");
     cBuffer.seek(0);
     const QList<GUI::TrayFileLine> aRead = GUI::ReadTrayFile(cBuffer);
     ASSERT_EQ(aRead.size(), 2);
-    EXPECT_EQ(aRead[0].m_sName, "Front");
+    EXPECT_EQ(aRead[0].m_sName, "Fr\nont");
     EXPECT_EQ(aRead[0].m_sExtra, "persp");
     EXPECT_EQ(aRead[1].m_sLabel, "My grab");
     EXPECT_TRUE(aRead[1].m_bLabelEdited);

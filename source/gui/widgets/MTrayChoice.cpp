@@ -22,10 +22,13 @@ void MTray::ShowPressed(int iPosition, bool bEnsureVisible)
 {
     // The buttons show the choice; only the item's own activation acts on it.
     const TrayItem *pChosen = iPosition >= 1 && iPosition <= Items().size() ? Items()[iPosition - 1] : nullptr;
+    m_pCurrent = nullptr;
     for (QTrayItem *pButton : m_pList->Buttons())
     {
         const QSignalBlocker cBlock(pButton);
         pButton->setChecked(pChosen && pButton->Item() == pChosen);
+        if (pChosen && pButton->Item() == pChosen)
+            m_pCurrent = pButton;
         if (bEnsureVisible && pChosen && pButton->Item() == pChosen)
             m_pScroll->ensureWidgetVisible(pButton, 50, 50);
     }
@@ -39,6 +42,7 @@ bool MTray::PressPosition(int iPosition, bool bEnsureVisible)
     m_iCurrentPosition = iPosition;
     m_bHeld = false;
     ShowPressed(iPosition, bEnsureVisible);
+    UpdateActions();
     Items()[iPosition - 1]->Activate();
     return true;
 }

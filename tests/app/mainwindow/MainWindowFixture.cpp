@@ -120,7 +120,7 @@ QImage KeptPicture(SceneView &cView, const QString &sFile)
 GUI::MTray *TrayHolding(const QString &sItem)
 {
     for (GUI::MTray *pTray : GUI::MTray::Trays())
-        if (pTray->HasItem(sItem))
+        if (pTray->HasItemNamed(sItem))
             return pTray;
     return nullptr;
 }

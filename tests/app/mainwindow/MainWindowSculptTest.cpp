@@ -74,7 +74,7 @@ void TapKey(QWidget *pView, Qt::Key eKey, const QString &sText)
 GUI::MTray *TrayOfType(const QString &sType)
 {
     for (GUI::MTray *pTray : GUI::MTray::Trays())
-        if (pTray->Type() == sType)
+        if (pTray->Kind() == sType)
             return pTray;
     return nullptr;
 }
