@@ -99,6 +99,7 @@ MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
     m_pScroll->setWidgetResizable(true);
     m_pScroll->setMinimumHeight(2 * m_pList->layout()->contentsMargins().top() + 42);
     m_pScroll->setWidget(m_pList);
+    m_pScroll->viewport()->installEventFilter(this);
     auto *pColumn = new QVBoxLayout();
     pColumn->setObjectName(QStringLiteral("vboxLayout"));
     pColumn->setSpacing(6);
@@ -217,8 +218,9 @@ void MTray::LoadTray(const QString &sFileName)
 {
     const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
     TrayFolder() = pPreferences ? pPreferences->settingspath.Value() : QString();
-    QFile cFile(sFileName.isEmpty() ? OwnTrayFile(objectName()) : sFileName);
-    if (cFile.fileName().isEmpty() || !kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | QIODevice::Text))
+    const QString sPath = sFileName.isEmpty() ? OwnTrayFile(objectName()) : sFileName;
+    QFile cFile(sPath);
+    if (sPath.isEmpty() || !kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | QIODevice::Text))
         return;
     for (const TrayFileLine &cLine : ReadTrayFile(cFile))
     {
@@ -231,7 +233,7 @@ void MTray::LoadTray(const QString &sFileName)
             kalvex::Kernel()->Log(QStringLiteral("Tray \"%1\": skipped line %2 of %3\n")
                                       .arg(objectName())
                                       .arg(cLine.m_iLine)
-                                      .arg(cFile.fileName()));
+                                      .arg(sPath));
             continue;
         }
         // The user's label names the tool and configuration again.
@@ -510,6 +512,9 @@ void MTray::slotUploadSelected()
 
 bool MTray::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
+    // The list is as high as the room the scroll area gives it, however that changed.
+    if (pWatched == m_pScroll->viewport() && pEvent->type() == QEvent::Resize)
+        m_pList->FitToHeight(m_pScroll->viewport()->height());
     if (pWatched != m_pMenuButton || pEvent->type() != QEvent::MouseButtonPress)
         return QWidget::eventFilter(pWatched, pEvent);
     const QPoint cAt = static_cast<QMouseEvent *>(pEvent)->globalPosition().toPoint();
@@ -532,6 +537,8 @@ bool MTray::eventFilter(QObject *pWatched, QEvent *pEvent)
 void MTray::resizeEvent(QResizeEvent *pEvent)
 {
     QWidget::resizeEvent(pEvent);
+    // The scroll area takes its new size from the layout first: the list fits what it gives.
+    layout()->activate();
     m_pList->FitToHeight(m_pScroll->viewport()->height());
 }
 
