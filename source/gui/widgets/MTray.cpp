@@ -55,12 +55,6 @@
 namespace GUI {
 namespace {
 
-QList<MTray *> &TrayList()
-{
-    static QList<MTray *> s_aTrays;
-    return s_aTrays;
-}
-
 /// The folder trays are saved to, taken from the preferences by every load so that trays
 /// destroyed after the preferences are gone still know it.
 QString &TrayFolder()
@@ -77,9 +71,9 @@ QString OwnTrayFile(const QString &sTrayName)
 } // namespace
 
 MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
-    : QWidget(pParent), m_sType(sType), m_pList(new TrayItemList(nullptr)), m_pScroll(new QScrollArea(this))
+    : Dialog(pParent, sName.isNull() ? QStringLiteral("unknown_tray") : sName), DialogChain(this), m_sType(sType),
+      m_pList(new TrayItemList(nullptr)), m_pScroll(new QScrollArea(this))
 {
-    setObjectName(sName.isNull() ? QStringLiteral("unknown_tray") : sName);
     if (m_sType.isEmpty())
         for (const QString &sKind : kalvex::detail::s_aTrayItemKinds)
             if (sName == sKind)
@@ -120,7 +114,6 @@ MTray::MTray(QWidget *pParent, const QString &sName, const QString &sType)
     if (Items().isEmpty())
         if (const kalvex::XRef *pReferences = kalvex::Kernel()->XRef())
             LoadTray(pReferences->ResolveUrl(QStringLiteral("Trays/%1.txt").arg(objectName())));
-    TrayList().append(this);
 }
 
 void MTray::BuildMenu()
@@ -155,21 +148,36 @@ void MTray::BuildMenu()
 MTray::~MTray()
 {
     SaveTray();
-    TrayList().removeAll(this);
+    Unlink();
     m_pCurrent = nullptr;
     const QList<TrayItem *> aItems = m_pList->Items();
     m_pList->RemoveAllWidgets();
     qDeleteAll(aItems);
 }
 
-const QList<MTray *> &MTray::Trays()
+QWidget *MTray::Factory::Create(const QString &sKind, QWidget *pParent, const QString &sName) const
 {
-    return TrayList();
+    return sKind == QLatin1String("MTray") ? new MTray(pParent, sName, QString()) : nullptr;
+}
+
+QList<MTray *> MTray::Trays()
+{
+    QList<MTray *> aTrays;
+    for (MTray *pTray = s_pFirst; pTray; pTray = pTray->NextOfKind())
+        aTrays.prepend(pTray);
+    return aTrays;
+}
+
+void MTray::Refresh()
+{
+    Dialog::Refresh();
+    for (QTrayItem *pButton : m_pList->Buttons())
+        pButton->update();
 }
 
 void MTray::RemoveSceneItems()
 {
-    for (MTray *pTray : TrayList())
+    for (MTray *pTray : Trays())
         for (TrayItem *pItem : QList<TrayItem *>(pTray->Items()))
             if (pItem->IsSceneItem())
                 pTray->RemoveItem(pItem);
@@ -177,7 +185,7 @@ void MTray::RemoveSceneItems()
 
 void MTray::RepaintItems(const QString &sType)
 {
-    for (MTray *pTray : TrayList())
+    for (MTray *pTray : Trays())
         for (QTrayItem *pButton : pTray->m_pList->Buttons())
             if (sType.isEmpty() || (pButton->Item() && pButton->Item()->Kind() == sType))
                 pButton->update();
@@ -516,7 +524,7 @@ bool MTray::eventFilter(QObject *pWatched, QEvent *pEvent)
     if (pWatched == m_pScroll->viewport() && pEvent->type() == QEvent::Resize)
         m_pList->FitToHeight(m_pScroll->viewport()->height());
     if (pWatched != m_pMenuButton || pEvent->type() != QEvent::MouseButtonPress)
-        return QWidget::eventFilter(pWatched, pEvent);
+        return Dialog::eventFilter(pWatched, pEvent);
     const QPoint cAt = static_cast<QMouseEvent *>(pEvent)->globalPosition().toPoint();
     kalvex::SceneView *pView = kalvex::SceneView::Current();
     if (pView)
@@ -536,7 +544,7 @@ bool MTray::eventFilter(QObject *pWatched, QEvent *pEvent)
 
 void MTray::resizeEvent(QResizeEvent *pEvent)
 {
-    QWidget::resizeEvent(pEvent);
+    Dialog::resizeEvent(pEvent);
     // The scroll area takes its new size from the layout first: the list fits what it gives.
     layout()->activate();
     m_pList->FitToHeight(m_pScroll->viewport()->height());

@@ -2,10 +2,12 @@
 // A tray window: a named collection of items (stamps, stencils, camera bookmarks) that
 // outlives scenes.
 
+#include "gui/dialogs/DialogChain.h"
+#include "gui/dialogs/DialogFactory.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
-#include <QtWidgets/QWidget>
 
 class QAction;
 class QMenu;
@@ -29,17 +31,27 @@ class TrayItemList;
 /// current button applies it again. The menu adds items (of the tray's kind, or of any kind
 /// from a submenu), deletes and renames the current one, and in stamp and stencil trays hands
 /// it to the community browser while that is available.
+/// The trays form one chain, newest first from `s_pFirst`.
 /// Thread-safety: GUI thread only.
-class MTray : public QWidget
+class MTray : public Dialog, public DialogChain<MTray>
 {
     Q_OBJECT
 
 public:
+    /// The dialog kind table's row "MTray": a tray of the name, its kind taken from the name.
+    struct Factory : DialogFactory
+    {
+        QWidget *Create(const QString &sKind, QWidget *pParent, const QString &sName) const override;
+    };
+
     MTray(QWidget *pParent, const QString &sName, const QString &sType);
+    /// Saves the tray first.
     ~MTray() override;
 
-    /// Every open tray, oldest first.
-    static const QList<MTray *> &Trays();
+    /// Every open tray, oldest first: the chain walked from its end.
+    static QList<MTray *> Trays();
+    /// Refreshes the rest of the chain, then repaints this tray's buttons.
+    void Refresh() override;
     /// Takes every item with the scene flag out of every tray and deletes it.
     static void RemoveSceneItems();
     /// Draws again the buttons of the items of the kind (every button for the empty kind) in

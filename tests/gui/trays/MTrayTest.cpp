@@ -146,6 +146,21 @@ TEST_F(MTrayMenu, NameKindAndMenuEntries)
     const GUI::MTray cTools(nullptr, QStringLiteral("Sculpt"), QStringLiteral("Tool"));
     EXPECT_EQ(Texts(*cTools.Menu()), QStringList({"&Add Tool", "&Delete", "&Rename"}));
 
+    // The trays form one chain, newest first; the list of trays walks it oldest first.
+    EXPECT_EQ(GUI::MTray::s_pFirst, &cTools);
+    EXPECT_EQ(GUI::MTray::Trays(), (QList<GUI::MTray *>{const_cast<GUI::MTray *>(&cUnnamed), const_cast<GUI::MTray *>(&cStamp),
+                                                       const_cast<GUI::MTray *>(&cMixed), const_cast<GUI::MTray *>(&cTools)}));
+    // The dialog kind table makes a tray of the name given, taking its kind from the name.
+    const GUI::MTray::Factory cFactory;
+    EXPECT_EQ(cFactory.Create(QStringLiteral("LogWindow"), nullptr, QStringLiteral("Stencil")), nullptr);
+    std::unique_ptr<QWidget> pMade(cFactory.Create(QStringLiteral("MTray"), nullptr, QStringLiteral("Stencil")));
+    auto *pMadeTray = qobject_cast<GUI::MTray *>(pMade.get());
+    ASSERT_NE(pMadeTray, nullptr);
+    EXPECT_EQ(pMadeTray->Kind(), "Stencil");
+    EXPECT_EQ(GUI::MTray::s_pFirst, pMadeTray);
+    pMade.reset();
+    EXPECT_EQ(GUI::MTray::s_pFirst, &cTools) << "a tray leaves the chain with its destruction";
+
     // While the community is there, stamp and stencil trays offer the upload after a separator.
     QWidget cMainWindow;
     detail::SetMainWindow(&cMainWindow);
