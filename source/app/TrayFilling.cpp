@@ -4,6 +4,7 @@
 #include "WebBrowserPlugin.h"
 #include "app/WindowPluginRegistry.h"
 #include "brush/Brush.h"
+#include "brush/FalloffCurves.h"
 #include "gui/widgets/BrushItem.h"
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/LightingItem.h"
@@ -112,6 +113,23 @@ void FillPaintToolsTray(GUI::MTray &cTray)
     for (const Brush *pEntry : Brush::List())
         if (pEntry->m_sKind == QLatin1String("texturing"))
             AddOrDrop(cTray, NewBrushItem(*pEntry));
+}
+
+void FillOpenedTray(GUI::MTray &cTray)
+{
+    if (!cTray.Items().isEmpty())
+        return;
+    const QString &sKind = cTray.Kind();
+    if (sKind == GUI::StampItem::s_sType)
+        FillImageTray(cTray, ImageTrayKind::Stamp);
+    else if (sKind == GUI::StencilItem::s_sType)
+        FillImageTray(cTray, ImageTrayKind::Stencil);
+    else if (sKind == GUI::FalloffItem::s_sType)
+        FillFalloffTray(cTray, int(SharedFalloffCurves().size()));
+    else if (sKind == GUI::RenderItem::s_sType || sKind == GUI::LightingItem::s_sType)
+        FillPresetTray(cTray, sKind == GUI::LightingItem::s_sType);
+    else if (sKind == GUI::BrushItem::s_sType)
+        FillSculptToolsTray(cTray);
 }
 
 QStringList CustomTrayNames(const QString &sSettingsFolder)
