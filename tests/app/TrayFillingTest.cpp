@@ -7,6 +7,8 @@
 #include "app/RecordingBoxes.h"
 #include "app/TrayFilling.h"
 #include "brush/Brush.h"
+#include "brush/FalloffCurves.h"
+#include "NURBSCurve.h"
 #include "gui/GuiApplication.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TrayItem.h"
@@ -262,3 +264,34 @@ TEST_F(TrayFilling, CategoryTraysCollectTheirTools)
     EXPECT_EQ(Names(*pPaint), QStringList({"Blur"}));
     EXPECT_TRUE(m_cBoxes.m_aBoxes.empty());
 }
+
+namespace {
+
+// A tray opened from the Windows menu starts as the main window's tray of its kind; one that
+// its file filled, and one of bookmarks, is left as it is.
+TEST_F(TrayFilling, TrayOpenedFromTheMenuStartsLikeTheMainWindowsOfItsKind)
+{
+    Touch(Data("Stamps/a.png"));
+    GUI::MTray cStamps(&m_cMainWindow, QStringLiteral("Stamp"), QString());
+    detail::FillOpenedTray(cStamps);
+    EXPECT_EQ(Names(cStamps), QStringList({"OFF", Data("Stamps/a.png")}));
+
+    detail::FalloffCurveList &aCurves = detail::SharedFalloffCurves();
+    const size_t iBefore = aCurves.size();
+    aCurves.push_back(Brush::MakeFalloffPreset(0));
+    aCurves.push_back(Brush::MakeFalloffPreset(1));
+    GUI::MTray cFalloffs(&m_cMainWindow, QStringLiteral("OpenedFalloff"), QStringLiteral("Falloff"));
+    detail::FillOpenedTray(cFalloffs);
+    EXPECT_EQ(cFalloffs.Items().size(), qsizetype(aCurves.size()));
+    aCurves.resize(iBefore);
+
+    Touch(Data("Trays/Kept.txt"), "Stamp;/s/mine.png;;;;0\n");
+    GUI::MTray cKept(&m_cMainWindow, QStringLiteral("Kept"), QStringLiteral("Stamp"));
+    detail::FillOpenedTray(cKept);
+    EXPECT_EQ(Names(cKept), QStringList({"/s/mine.png"}));
+    GUI::MTray cViews(&m_cMainWindow, QStringLiteral("Camera Bookmarks"), QStringLiteral("Camera Bookmark"));
+    detail::FillOpenedTray(cViews);
+    EXPECT_TRUE(cViews.Items().isEmpty());
+}
+
+} // namespace
