@@ -3,6 +3,10 @@
 
 #include "gui/widgets/TrayItem.h"
 
+#include <QtCore/QByteArray>
+
+#include <memory>
+
 namespace GUI {
 
 /// A scene item from its creation; its label stays empty.
@@ -25,5 +29,10 @@ public:
 private:
     QString m_sCameraName;
 };
+
+/// A new picture file of a bookmark in the system's temporary folder
+/// ("KalvexBookmarkItemXXXXXX.png") holding the bytes, closed; null when it cannot be
+/// written. The file goes with the object.
+std::unique_ptr<QTemporaryFile> NewBookmarkPicture(const QByteArray &aBytes);
 
 } // namespace GUI

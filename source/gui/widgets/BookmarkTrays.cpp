@@ -42,18 +42,6 @@ BookmarkItem *FindBookmark(const MTray &cTray, const QString &sName)
     return nullptr;
 }
 
-/// The picture bytes in a new temporary file; null when it cannot be written.
-std::unique_ptr<QTemporaryFile> PictureFile(const QByteArray &aBytes)
-{
-    auto pFile = std::make_unique<QTemporaryFile>(
-        QStringLiteral("%1/%2").arg(QDir::tempPath(), QStringLiteral("KalvexBookmarkItemXXXXXX.png")));
-    if (!pFile->open())
-        return nullptr;
-    const bool bWritten = pFile->write(aBytes) == aBytes.size() && pFile->flush();
-    pFile->close();
-    return bWritten ? std::move(pFile) : nullptr;
-}
-
 } // namespace
 
 QList<kalvex::detail::StoredBookmark> SceneBookmarks()
@@ -90,7 +78,7 @@ void AddSceneBookmark(const kalvex::detail::StoredBookmark &cBookmark)
     QString sImagePath = cBookmark.m_sImagePath;
     if (cBookmark.m_bHasImageBytes)
     {
-        pPicture = PictureFile(cBookmark.m_aImage);
+        pPicture = NewBookmarkPicture(cBookmark.m_aImage);
         sImagePath = pPicture ? pPicture->fileName() : QString();
     }
     MTray *pTray = BookmarkTray(cBookmark.m_sTrayName);

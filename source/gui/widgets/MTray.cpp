@@ -22,8 +22,6 @@
 #include "Image.h"
 #include "NURBSCurve.h"
 #include "Scene.h"
-#include "WebBrowserPlugin.h"
-#include "app/KvxLifeActivation.h"
 #include "app/WindowPluginRegistry.h"
 #include "brush/Brush.h"
 #include "brush/FalloffCurves.h"
@@ -37,6 +35,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QBuffer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QTimer>
@@ -425,20 +424,16 @@ void MTray::slotAdd(QString sType)
         sImage = QStringLiteral("%1/Presets/lights/%2/Preview.png").arg(sData, sName);
     else if (sType == BookmarkItem::s_sType)
     {
-        pPicture = std::make_unique<QTemporaryFile>(
-            QStringLiteral("%1/%2").arg(QDir::tempPath(), QStringLiteral("KalvexBookmarkItemXXXXXX.png")));
-        if (pPicture->open())
-        {
-            QImage cThumbnail;
-            if (kalvex::Scene *pScene = kalvex::Kernel()->Scene())
-                pScene->MakeThumbnail(cThumbnail, 256);
-            if (!cThumbnail.isNull())
-                cThumbnail.save(pPicture.get(), "PNG");
-            pPicture->close();
+        QImage cThumbnail;
+        if (kalvex::Scene *pScene = kalvex::Kernel()->Scene())
+            pScene->MakeThumbnail(cThumbnail, 256);
+        QByteArray aPng;
+        QBuffer cPng(&aPng);
+        if (!cThumbnail.isNull() && cPng.open(QIODevice::WriteOnly))
+            cThumbnail.save(&cPng, "PNG");
+        pPicture = NewBookmarkPicture(aPng);
+        if (pPicture)
             sImage = pPicture->fileName();
-        }
-        else
-            pPicture.reset();
     }
     Add(CreateTrayItem(sType, sName, sImage, pPicture.release(), sName));
 }
@@ -512,10 +507,7 @@ void MTray::slotUploadSelected()
     const TrayItem *pItem = m_pCurrent ? m_pCurrent->Item() : nullptr;
     if (!kalvex::detail::IsKvxLifeAvailable() || !m_pUploadAction || !pItem || pItem->Name() == StampItem::s_sOff)
         return;
-    if (pItem->Kind() == StampItem::s_sType)
-        kalvex::detail::OnActivateKvxLifeAndUploadFiles({pItem->Name()}, kalvex::WebBrowserPlugin::ftStamp);
-    else if (pItem->Kind() == StencilItem::s_sType)
-        kalvex::detail::OnActivateKvxLifeAndUploadFiles({pItem->Name()}, kalvex::WebBrowserPlugin::ftStencil);
+    UploadTrayItem(*pItem);
 }
 
 bool MTray::eventFilter(QObject *pWatched, QEvent *pEvent)

@@ -129,12 +129,16 @@ void QTrayItem::renameSelf()
 
 void QTrayItem::upload()
 {
-    if (!m_pItem)
-        return;
-    if (m_pItem->Kind() == StampItem::s_sType)
-        kalvex::detail::OnActivateKvxLifeAndUploadFiles({m_pItem->Name()}, kalvex::WebBrowserPlugin::ftStamp);
-    else if (m_pItem->Kind() == StencilItem::s_sType)
-        kalvex::detail::OnActivateKvxLifeAndUploadFiles({m_pItem->Name()}, kalvex::WebBrowserPlugin::ftStencil);
+    if (m_pItem)
+        UploadTrayItem(*m_pItem);
+}
+
+void UploadTrayItem(const TrayItem &cItem)
+{
+    if (cItem.Kind() == StampItem::s_sType)
+        kalvex::detail::OnActivateKvxLifeAndUploadFiles({cItem.Name()}, kalvex::WebBrowserPlugin::ftStamp);
+    else if (cItem.Kind() == StencilItem::s_sType)
+        kalvex::detail::OnActivateKvxLifeAndUploadFiles({cItem.Name()}, kalvex::WebBrowserPlugin::ftStencil);
 }
 
 void QTrayItem::mousePressEvent(QMouseEvent *pEvent)

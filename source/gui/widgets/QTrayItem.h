@@ -70,4 +70,8 @@ private:
     QPoint m_cCursorPosition;
 };
 
+/// Hands a stamp's or stencil's file to the community browser (which does nothing while it is
+/// not available); other kinds hand nothing.
+void UploadTrayItem(const TrayItem &cItem);
+
 } // namespace GUI

@@ -1,5 +1,6 @@
 #include "gui/widgets/TrayItemList.h"
 
+#include "gui/widgets/BookmarkItem.h"
 #include "gui/widgets/DragItemIgnoreEvent.h"
 #include "gui/widgets/FlowBoxLayout.h"
 #include "gui/widgets/QTrayItem.h"
@@ -24,19 +25,13 @@
 namespace GUI {
 namespace {
 
-/// A new temporary picture file holding the bytes of the file (none when it cannot be read);
-/// null when no temporary file can be made.
+/// A new bookmark picture holding the bytes of the file (none when it cannot be read); null
+/// when no temporary file can be made.
 QTemporaryFile *CopyOfPicture(const QString &sFileName)
 {
-    auto pCopy = std::make_unique<QTemporaryFile>(
-        QStringLiteral("%1/%2").arg(QDir::tempPath(), QStringLiteral("KalvexBookmarkItemXXXXXX.png")));
-    if (!pCopy->open())
-        return nullptr;
     QFile cSource(sFileName);
-    if (cSource.open(QIODevice::ReadOnly))
-        pCopy->write(cSource.readAll());
-    pCopy->close();
-    return pCopy.release();
+    const QByteArray aBytes = cSource.open(QIODevice::ReadOnly) ? cSource.readAll() : QByteArray();
+    return NewBookmarkPicture(aBytes).release();
 }
 
 } // namespace

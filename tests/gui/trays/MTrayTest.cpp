@@ -18,6 +18,7 @@
 #include "objectmodel/KernelFileDialogs.h"
 #include "support/LogCapture.h"
 #include "support/ScriptCapture.h"
+#include "UploadRecorder.h"
 #include "support/StubBrowser.h"
 
 #include "ApplicationResources.h"
@@ -172,6 +173,33 @@ TEST_F(MTrayMenu, NameKindAndMenuEntries)
     const GUI::MTray cFalloffs(nullptr, QStringLiteral("Falloff"), QString());
     EXPECT_EQ(Texts(*cFalloffs.Menu()).size(), 3);
     s_cBrowser.m_bAvailable = false;
+    detail::SetMainWindow(nullptr);
+}
+
+
+TEST_F(MTrayMenu, UploadHandsTheCurrentImageButNotOff)
+{
+    QWidget cMainWindow;
+    detail::SetMainWindow(&cMainWindow);
+    static test::UploadRecorder s_cBrowser; // registered plug-ins outlive the registry
+    Kernel()->RegisterWindowPlugin(&s_cBrowser);
+    for (const char *pKind : {"Stamp", "Stencil"})
+    {
+        GUI::MTray cTray(nullptr, QStringLiteral("Unsaved %1").arg(QLatin1String(pKind)), QLatin1String(pKind));
+        cTray.AddItem(GUI::CreateTrayItem(QLatin1String(pKind), QStringLiteral("OFF"), QString(), nullptr, QString()));
+        cTray.AddItem(GUI::CreateTrayItem(QLatin1String(pKind), QStringLiteral("/i/%1.png").arg(QLatin1String(pKind)),
+                                          QString(), nullptr, QString()));
+        QAction *pUpload = cTray.Menu()->actions().last();
+        ASSERT_EQ(pUpload->text(), "Upload to Kalvex Community");
+        EXPECT_FALSE(pUpload->isEnabled()) << "no current item";
+        const QList<GUI::QTrayItem *> aButtons = cTray.ItemList()->Buttons();
+        QTest::mouseClick(aButtons[0], Qt::LeftButton);
+        pUpload->trigger();
+        QTest::mouseClick(aButtons[1], Qt::LeftButton);
+        EXPECT_TRUE(pUpload->isEnabled());
+        pUpload->trigger();
+    }
+    EXPECT_EQ(s_cBrowser.m_aUploads, QStringList({"0:/i/Stamp.png", "1:/i/Stencil.png"})) << "nothing for \"OFF\"";
     detail::SetMainWindow(nullptr);
 }
 

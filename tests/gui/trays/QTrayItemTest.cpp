@@ -13,6 +13,7 @@
 #include "gui/widgets/StencilItem.h"
 #include "gui/widgets/TrayItemList.h"
 #include "objectmodel/VectorDisplacementPreview.h"
+#include "UploadRecorder.h"
 #include "support/StubBrowser.h"
 
 #include "Image.h"
@@ -272,18 +273,6 @@ TEST_F(QTrayItem, ToolTipShownOneSecondAfterThePointerCame)
     m_cList.setParent(nullptr);
 }
 
-// The community browser as a test sees it: what it was handed for upload.
-class UploadRecorder : public test::StubBrowser
-{
-public:
-    UploadRecorder() { m_bAvailable = true; }
-    bool UploadFiles(const QStringList &aFiles, FileType eKind) override
-    {
-        m_aUploads << QStringLiteral("%1:%2").arg(int(eKind)).arg(aFiles.join(QLatin1Char(',')));
-        return true;
-    }
-    QStringList m_aUploads;
-};
 
 TEST_F(QTrayItem, StampsAndStencilsOfferTheUploadWhileTheCommunityIsThere)
 {
@@ -313,7 +302,7 @@ TEST_F(QTrayItem, StampsAndStencilsOfferTheUploadWhileTheCommunityIsThere)
     RightClick(pStamp);
     EXPECT_TRUE(aMenus.isEmpty()) << "no community browser: no menu";
 
-    static UploadRecorder s_cBrowser; // registered plug-ins outlive the registry
+    static test::UploadRecorder s_cBrowser; // registered plug-ins outlive the registry
     Kernel()->RegisterWindowPlugin(&s_cBrowser);
     sChoose = QStringLiteral("Upload to Kalvex Community");
     RightClick(pStamp);
