@@ -4,6 +4,7 @@
 #include "WebBrowserPlugin.h"
 #include "app/WindowPluginRegistry.h"
 #include "brush/Brush.h"
+#include "brush/FalloffCurves.h"
 #include "gui/widgets/BrushItem.h"
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/LightingItem.h"
@@ -55,7 +56,7 @@ void FillImageTray(GUI::MTray &cTray, ImageTrayKind eKind)
     const QString sOff = GUI::StampItem::s_sOff;
     if (!cTray.Items().isEmpty())
     {
-        if (!cTray.HasItem(sOff))
+        if (!cTray.HasItemNamed(sOff))
             cTray.InsertItem(NewImageItem(eKind, sOff, QString::fromLatin1(s_pOffImage)), 0);
         return;
     }
@@ -75,7 +76,7 @@ void FillFalloffTray(GUI::MTray &cTray, int iCurveCount)
     if (cTray.Items().size() >= iCurveCount)
         return;
     for (int i = 0; i < iCurveCount; ++i)
-        if (!cTray.HasItem(QString::number(i)))
+        if (!cTray.HasItemNamed(QString::number(i)))
             AddOrDrop(cTray, new GUI::FalloffItem(QString::number(i), QString(), QString()));
 }
 
@@ -101,7 +102,7 @@ void FillSculptToolsTray(GUI::MTray &cTray)
     static const QStringList s_aCategories = {QStringLiteral("sculpting"), QStringLiteral("deform"),
                                               QStringLiteral("propPaint"), QStringLiteral("Sculpt Tools")};
     for (const Brush *pEntry : Brush::List())
-        if (s_aCategories.contains(pEntry->m_sKind) && !cTray.HasItem(pEntry->Name()))
+        if (s_aCategories.contains(pEntry->m_sKind) && !cTray.HasItemNamed(pEntry->Name()))
             AddOrDrop(cTray, NewBrushItem(*pEntry));
 }
 
@@ -112,6 +113,23 @@ void FillPaintToolsTray(GUI::MTray &cTray)
     for (const Brush *pEntry : Brush::List())
         if (pEntry->m_sKind == QLatin1String("texturing"))
             AddOrDrop(cTray, NewBrushItem(*pEntry));
+}
+
+void FillOpenedTray(GUI::MTray &cTray)
+{
+    if (!cTray.Items().isEmpty())
+        return;
+    const QString &sKind = cTray.Kind();
+    if (sKind == GUI::StampItem::s_sType)
+        FillImageTray(cTray, ImageTrayKind::Stamp);
+    else if (sKind == GUI::StencilItem::s_sType)
+        FillImageTray(cTray, ImageTrayKind::Stencil);
+    else if (sKind == GUI::FalloffItem::s_sType)
+        FillFalloffTray(cTray, int(SharedFalloffCurves().size()));
+    else if (sKind == GUI::RenderItem::s_sType || sKind == GUI::LightingItem::s_sType)
+        FillPresetTray(cTray, sKind == GUI::LightingItem::s_sType);
+    else if (sKind == GUI::BrushItem::s_sType)
+        FillSculptToolsTray(cTray);
 }
 
 QStringList CustomTrayNames(const QString &sSettingsFolder)
@@ -150,7 +168,7 @@ void AddCategoryTrays(QWidget *pParent, const TrayTabs &cTabs)
             pTray = new GUI::MTray(pParent, pEntry->m_sKind, GUI::BrushItem::s_sType);
             cTabs.m_fAdd(pTray, pEntry->m_sKind, pEntry->m_sDisplayCategory);
         }
-        if (!pTray->HasItem(pEntry->Name()))
+        if (!pTray->HasItemNamed(pEntry->Name()))
             AddOrDrop(*pTray, NewBrushItem(*pEntry));
     }
 }

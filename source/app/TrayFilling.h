@@ -42,6 +42,10 @@ void FillPresetTray(GUI::MTray &cTray, bool bLighting);
 void FillSculptToolsTray(GUI::MTray &cTray);
 /// An empty tray gets every tool entry of the category "texturing".
 void FillPaintToolsTray(GUI::MTray &cTray);
+/// A tray opened from the Windows menu that its own file left empty gets what the main
+/// window's tray of its kind starts with: images, curves, presets or the sculpt tools.
+/// Camera bookmarks and trays without a kind stay empty.
+void FillOpenedTray(GUI::MTray &cTray);
 /// The base names (up to the first ".") of the files of "<settings folder>/Trays/" that
 /// name no tray of the window's own, in listing order.
 QStringList CustomTrayNames(const QString &sSettingsFolder);

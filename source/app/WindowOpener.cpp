@@ -7,10 +7,12 @@
 #include "Material.h"
 #include "Scene.h"
 #include "WindowPlugin.h"
+#include "app/TrayFilling.h"
 #include "app/WindowPluginRegistry.h"
 #include "gui/dialogs/Dialog.h"
 #include "gui/dialogs/DialogKinds.h"
 #include "gui/dialogs/PropertiesDialog.h"
+#include "gui/widgets/MTray.h"
 #include "objectmodel/InterfaceServices.h"
 #include "render/ActiveCamera.h"
 #include "render/ImagePlane.h"
@@ -109,6 +111,9 @@ QWidget *OpenWindow(QAction *pEntry, QWidget *pMainWindow)
     if (QWidget *pWindow = GUI::CreateRegisteredWindow(sClass, pMainWindow, sName))
     {
         pWindow->setWindowTitle(pEntry->text());
+        // A tray of a kind starts with what the main window's tray of that kind holds.
+        if (auto *pTray = qobject_cast<GUI::MTray *>(pWindow))
+            FillOpenedTray(*pTray);
         auto *pProperties = dynamic_cast<GUI::PropertiesDialog *>(pWindow);
         if (sClass != QLatin1String("PropertiesDialog") || !pProperties)
         {

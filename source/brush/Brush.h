@@ -165,6 +165,8 @@ public:
     QString m_sPendingStamp;
     QString m_sPendingStencil;
     int32_t m_iPendingFalloff = -1;
+    /// Made by the user (a tray item under a new name), not by the program or a plug-in.
+    bool m_bCustom = false;
 
 private:
     void SerializeLegacyFalloff(kalvex::Stream &cStream);

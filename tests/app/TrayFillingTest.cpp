@@ -7,6 +7,8 @@
 #include "app/RecordingBoxes.h"
 #include "app/TrayFilling.h"
 #include "brush/Brush.h"
+#include "brush/FalloffCurves.h"
+#include "NURBSCurve.h"
 #include "gui/GuiApplication.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/TrayItem.h"
@@ -107,7 +109,7 @@ TEST_F(TrayFilling, NoStampsFolderGivesOnlyTheOffItem)
     EXPECT_EQ(cOff.ImagePath(), "Icons/off.png");
     EXPECT_EQ(cOff.ToolTip(), "Turn off stamp");
     EXPECT_EQ(cOff.Label(), "");
-    EXPECT_EQ(cOff.Type(), "Stamp");
+    EXPECT_EQ(cOff.Kind(), "Stamp");
 }
 
 // The files of every folder, latest root first, with the community browser's own after them.
@@ -128,7 +130,7 @@ TEST_F(TrayFilling, ImagesOfEveryFolderAndWhatTheBrowserAdds)
     EXPECT_EQ(cTray.Items()[0]->ToolTip(), "Turn off stencil");
     EXPECT_EQ(cTray.Items()[1]->ImagePath(), Data("Stencils/thumbnails/b.png"));
     EXPECT_EQ(cTray.Items()[3]->ImagePath(), "/community/thumbnails/downloaded.png");
-    EXPECT_EQ(cTray.Items()[1]->Type(), "Stencil");
+    EXPECT_EQ(cTray.Items()[1]->Kind(), "Stencil");
     EXPECT_EQ(cTray.Items()[1]->ToolTip(), "");
 }
 
@@ -138,7 +140,7 @@ TEST_F(TrayFilling, SavedStampTrayGetsOffBackFirst)
     Touch(Data("Stamps/new.png"));
     Touch(Data("Trays/Stamp.txt"), "Stamp;/s/a.png;/s/thumbnails/a.png;;;0\nStamp;/s/b.png;/s/thumbnails/b.png;Mine;;1\n");
     GUI::MTray cSaved(&m_cMainWindow, QStringLiteral("Stamp"), QString());
-    ASSERT_EQ(cSaved.Type(), "Stamp") << "a kind name is the kind of a tray made without one";
+    ASSERT_EQ(cSaved.Kind(), "Stamp") << "a kind name is the kind of a tray made without one";
     detail::FillImageTray(cSaved, detail::ImageTrayKind::Stamp);
     EXPECT_EQ(Names(cSaved), QStringList({"OFF", "/s/a.png", "/s/b.png"}));
     EXPECT_EQ(cSaved.Items()[2]->Label(), "Mine");
@@ -183,12 +185,12 @@ TEST_F(TrayFilling, PresetFoldersWithTheirPreviewOrTheGenericImage)
     const QString sClay = QDir(Data("Presets/materials/Clay")).absolutePath();
     const QString sChrome = QDir(Data("Presets/materials/Chrome")).absolutePath();
     EXPECT_EQ(aImages, (QMap<QString, QString>{{sClay, sClay + "/Preview.png"}, {sChrome, "Icons/tool_render.png"}}));
-    EXPECT_EQ(cMaterials.Items()[0]->Type(), "Material Preset");
+    EXPECT_EQ(cMaterials.Items()[0]->Kind(), "Material Preset");
 
     GUI::MTray cLights(&m_cMainWindow, QStringLiteral("LightingPresets"), QStringLiteral("Lighting Preset"));
     detail::FillPresetTray(cLights, true);
     ASSERT_EQ(cLights.Items().size(), 1);
-    EXPECT_EQ(cLights.Items()[0]->Type(), "Lighting Preset");
+    EXPECT_EQ(cLights.Items()[0]->Kind(), "Lighting Preset");
     EXPECT_EQ(cLights.Items()[0]->ImagePath(), QDir(Data("Presets/lights/Studio")).absolutePath() + "/Preview.png");
 }
 
@@ -209,7 +211,7 @@ TEST_F(TrayFilling, ToolTraysByCategory)
     EXPECT_EQ(cMask.Label(), "Shown Mask");
     EXPECT_EQ(cMask.ToolTip(), "Tip Mask");
     EXPECT_EQ(cMask.ImagePath(), Brush::List()[3]->IconFile());
-    EXPECT_EQ(cMask.Type(), "Tool");
+    EXPECT_EQ(cMask.Kind(), "Tool");
 
     GUI::MTray cPaint(&m_cMainWindow, QStringLiteral("PaintTools"), QStringLiteral("Tool"));
     detail::FillPaintToolsTray(cPaint);
@@ -257,8 +259,39 @@ TEST_F(TrayFilling, CategoryTraysCollectTheirTools)
     auto *pPose = dynamic_cast<GUI::MTray *>(aTabs.value("Pose Tools"));
     ASSERT_NE(pPose, nullptr);
     EXPECT_EQ(pPose->objectName(), "Pose Tools");
-    EXPECT_EQ(pPose->Type(), "Tool");
+    EXPECT_EQ(pPose->Kind(), "Tool");
     EXPECT_EQ(Names(*pPose), QStringList({"Pose", "Twist"}));
     EXPECT_EQ(Names(*pPaint), QStringList({"Blur"}));
     EXPECT_TRUE(m_cBoxes.m_aBoxes.empty());
 }
+
+namespace {
+
+// A tray opened from the Windows menu starts as the main window's tray of its kind; one that
+// its file filled, and one of bookmarks, is left as it is.
+TEST_F(TrayFilling, TrayOpenedFromTheMenuStartsLikeTheMainWindowsOfItsKind)
+{
+    Touch(Data("Stamps/a.png"));
+    GUI::MTray cStamps(&m_cMainWindow, QStringLiteral("Stamp"), QString());
+    detail::FillOpenedTray(cStamps);
+    EXPECT_EQ(Names(cStamps), QStringList({"OFF", Data("Stamps/a.png")}));
+
+    detail::FalloffCurveList &aCurves = detail::SharedFalloffCurves();
+    const size_t iBefore = aCurves.size();
+    aCurves.push_back(Brush::MakeFalloffPreset(0));
+    aCurves.push_back(Brush::MakeFalloffPreset(1));
+    GUI::MTray cFalloffs(&m_cMainWindow, QStringLiteral("OpenedFalloff"), QStringLiteral("Falloff"));
+    detail::FillOpenedTray(cFalloffs);
+    EXPECT_EQ(cFalloffs.Items().size(), qsizetype(aCurves.size()));
+    aCurves.resize(iBefore);
+
+    Touch(Data("Trays/Kept.txt"), "Stamp;/s/mine.png;;;;0\n");
+    GUI::MTray cKept(&m_cMainWindow, QStringLiteral("Kept"), QStringLiteral("Stamp"));
+    detail::FillOpenedTray(cKept);
+    EXPECT_EQ(Names(cKept), QStringList({"/s/mine.png"}));
+    GUI::MTray cViews(&m_cMainWindow, QStringLiteral("Camera Bookmarks"), QStringLiteral("Camera Bookmark"));
+    detail::FillOpenedTray(cViews);
+    EXPECT_TRUE(cViews.Items().isEmpty());
+}
+
+} // namespace

@@ -2,12 +2,12 @@
 #include "Kernel.h"
 #include "TrayAccessor.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/QTrayItem.h"
 #include "gui/widgets/TrayItem.h"
+#include "gui/widgets/TrayItemList.h"
 
 #include "GuiApplication.h"
 #include "support/ServiceFixture.h"
-
-#include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(TrayAccessor, AddsAndChoosesTheItemInEveryOpenTrayOfTheName)
     GUI::MTray cFirst(nullptr, QStringLiteral("Stamp"), QString());
     GUI::MTray cSecond(nullptr, QStringLiteral("Stamp"), QString());
     GUI::MTray cOther(nullptr, QStringLiteral("Stencil"), QString());
-    ASSERT_EQ(cFirst.Type(), "Stamp");
+    ASSERT_EQ(cFirst.Kind(), "Stamp");
     const qsizetype iBefore = cFirst.Items().size();
 
     Kernel()->TrayAccessor()->AddAndSelectTrayItem(QStringLiteral("Stamp"), QStringLiteral("rock"), QString());
@@ -58,18 +58,18 @@ TEST(TrayAccessor, AddsAndChoosesTheItemInEveryOpenTrayOfTheName)
         ASSERT_EQ(pTray->Items().size(), iBefore + 1);
         const GUI::TrayItem *pItem = pTray->Items().back();
         EXPECT_EQ(pItem->Name(), "rock");
-        EXPECT_EQ(pItem->Type(), "Stamp");
+        EXPECT_EQ(pItem->Kind(), "Stamp");
         EXPECT_EQ(pItem->ImagePath(), "rock") << "the item name stands for a missing picture";
         EXPECT_EQ(pTray->CurrentPosition(), int(iBefore + 1));
-        EXPECT_EQ(pTray->ItemList()->currentRow(), int(iBefore));
+        EXPECT_TRUE(pTray->ItemList()->Buttons().value(int(iBefore))->isChecked()) << "its button shows it chosen";
     }
     EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"rock", "rock"})) << "activated once per tray";
-    EXPECT_FALSE(cOther.HasItem(QStringLiteral("rock")));
+    EXPECT_FALSE(cOther.HasItemNamed(QStringLiteral("rock")));
 
     // Again: the trays keep their one "rock" and choose it.
     Kernel()->TrayAccessor()->AddAndSelectTrayItem(QStringLiteral("Stamp"), QStringLiteral("rock"), QStringLiteral("/p/rock.png"));
     EXPECT_EQ(cFirst.Items().size(), iBefore + 1);
     Kernel()->TrayAccessor()->AddAndSelectTrayItem(QStringLiteral("NoTray"), QStringLiteral("pebble"), QString());
-    EXPECT_FALSE(cFirst.HasItem(QStringLiteral("pebble")));
-    EXPECT_FALSE(cOther.HasItem(QStringLiteral("pebble")));
+    EXPECT_FALSE(cFirst.HasItemNamed(QStringLiteral("pebble")));
+    EXPECT_FALSE(cOther.HasItemNamed(QStringLiteral("pebble")));
 }

@@ -4,6 +4,7 @@
 #include "gui/widgets/BookmarkItem.h"
 #include "gui/widgets/BookmarkTrays.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/StampItem.h"
 #include "objectmodel/XStream.h"
 #include "scene/SceneTestSupport.h"
 #include "support/LogCapture.h"
@@ -75,7 +76,7 @@ TEST(MTray, KeepsAListOfTraysAndRefusesADuplicateItemName)
     EXPECT_EQ(pUnnamed->objectName(), QStringLiteral("unknown_tray"));
     EXPECT_EQ(MTray::Trays(), (QList<MTray *>{pNamed, pUnnamed}));
 
-    EXPECT_TRUE(pNamed->AddItem(new TrayItem(QStringLiteral("Stamp"), QStringLiteral("Dots"), QString(), nullptr)));
+    EXPECT_TRUE(pNamed->AddItem(new GUI::StampItem(QStringLiteral("Dots"), QString())));
     LogCapture cLog;
     std::unique_ptr<TrayItem> pTwin(GUI::CreateTrayItem(QStringLiteral("Stamp"), QStringLiteral("Dots"), QString(), nullptr, QString()));
     EXPECT_FALSE(pNamed->AddItem(pTwin.get()));
@@ -87,10 +88,10 @@ TEST(MTray, KeepsAListOfTraysAndRefusesADuplicateItemName)
         GUI::CreateTrayItem(QStringLiteral("Camera Bookmark"), QStringLiteral("Top"), QString(), nullptr, QStringLiteral("Top")));
     pBookmark->SetExtra(QStringLiteral("Top"));
     ASSERT_NE(dynamic_cast<BookmarkItem *>(pBookmark.get()), nullptr);
-    EXPECT_TRUE(pBookmark->SceneFlag());
+    EXPECT_TRUE(pBookmark->IsSceneItem());
     EXPECT_TRUE(pBookmark->Label().isEmpty());
     EXPECT_EQ(static_cast<BookmarkItem *>(pBookmark.get())->CameraName(), QStringLiteral("Top"));
-    EXPECT_FALSE(pTwin->SceneFlag());
+    EXPECT_FALSE(pTwin->IsSceneItem());
 
     // A new scene takes the scene's items out of every tray.
     pUnnamed->AddItem(pBookmark.release());
@@ -109,9 +110,9 @@ TEST(BookmarkTrays, CollectsTheScenesBookmarksTrayByTrayWithTheirPictures)
     auto *pSecond = new MTray(nullptr, QStringLiteral("Camera Bookmark"), BookmarkItem::s_sType);
     pSecond->AddItem(new BookmarkItem(QStringLiteral("Late"), QString(), nullptr, QStringLiteral("Side")));
     pFirst->AddItem(PictureBookmark(QStringLiteral("Close"), QStringLiteral("Perspective"), "picture bytes"));
-    pFirst->AddItem(new TrayItem(QStringLiteral("Stamp"), QStringLiteral("Not a bookmark"), QString(), nullptr));
+    pFirst->AddItem(new GUI::StampItem(QStringLiteral("Not a bookmark"), QString()));
     auto *pForeign = new BookmarkItem(QStringLiteral("Other scene"), QString(), nullptr, QStringLiteral("Top"));
-    pForeign->SetSceneFlag(false);
+    pForeign->SetSceneItem(false);
     pFirst->AddItem(pForeign);
     pFirst->Items()[0]->SetLabel(QStringLiteral("near"));
 
@@ -143,10 +144,10 @@ TEST(BookmarkTrays, ReadBookmarksFindOrOpenTheirTrayAndKeepOneItemPerName)
     EXPECT_TRUE(pOpened->isVisible());
     BookmarkItem *pClose = BookmarkAt(*pOpened, 0);
     ASSERT_NE(pClose, nullptr);
-    EXPECT_TRUE(pClose->SceneFlag());
+    EXPECT_TRUE(pClose->IsSceneItem());
     EXPECT_TRUE(pClose->Label().isEmpty()) << "the stored label is not applied";
     EXPECT_EQ(pClose->CameraName(), QStringLiteral("Perspective"));
-    ASSERT_NE(pClose->ImageFile(), nullptr);
+    ASSERT_NE(pClose->TemporaryFile(), nullptr);
     const QFileInfo cPicture(pClose->ImagePath());
     EXPECT_EQ(cPicture.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     EXPECT_TRUE(cPicture.fileName().startsWith(QStringLiteral("KalvexBookmarkItem")));
@@ -180,7 +181,7 @@ TEST(BookmarkTrays, ReadBookmarksFindOrOpenTheirTrayAndKeepOneItemPerName)
     GUI::AddSceneBookmark(cOld);
     ASSERT_EQ(pViews->Items().size(), 2);
     EXPECT_EQ(BookmarkAt(*pViews, 1)->ImagePath(), QStringLiteral("/pictures/old.png"));
-    EXPECT_EQ(BookmarkAt(*pViews, 1)->ImageFile(), nullptr);
+    EXPECT_EQ(BookmarkAt(*pViews, 1)->TemporaryFile(), nullptr);
 }
 
 TEST(BookmarkTrays, BookmarksTravelWithTheSceneFileAndAMergeKeepsOnePerName)
@@ -215,5 +216,5 @@ TEST(BookmarkTrays, BookmarksTravelWithTheSceneFileAndAMergeKeepsOnePerName)
     ASSERT_TRUE(cPicture.open(QIODevice::ReadOnly));
     EXPECT_EQ(cPicture.readAll(), QByteArray("picture"));
     EXPECT_EQ(BookmarkAt(*pTray, 0)->CameraName(), QStringLiteral("Perspective"));
-    EXPECT_EQ(pTray->Items()[1]->ImageFile() ? pTray->Items()[1]->ImageFile()->size() : 0, 0);
+    EXPECT_EQ(pTray->Items()[1]->TemporaryFile() ? pTray->Items()[1]->TemporaryFile()->size() : 0, 0);
 }

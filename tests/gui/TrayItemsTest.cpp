@@ -5,6 +5,8 @@
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/LightingItem.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/QTrayItem.h"
+#include "gui/widgets/TrayItemList.h"
 #include "gui/widgets/RenderItem.h"
 #include "gui/widgets/StampItem.h"
 #include "gui/widgets/StencilItem.h"
@@ -18,7 +20,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
 #include <QtGui/QImage>
-#include <QtWidgets/QListWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,9 +54,10 @@ TEST(TrayItems, EachKindMakesItsItemClass)
         std::unique_ptr<GUI::TrayItem> pItem(GUI::CreateTrayItem(QLatin1String(cCase.m_pKind), QStringLiteral("7"),
                                                                  QStringLiteral("pic.png"), pFile, QString()));
         EXPECT_TRUE(cCase.m_fIsClass(pItem.get())) << cCase.m_pKind;
-        EXPECT_EQ(pItem->Type(), QLatin1String(cCase.m_pKind));
-        EXPECT_EQ(pItem->ImagePath(), "pic.png");
-        EXPECT_EQ(pItem->ImageFile(), nullptr);
+        EXPECT_EQ(pItem->Kind(), QLatin1String(cCase.m_pKind));
+        // A falloff item's picture is its curve.
+        EXPECT_EQ(pItem->ImagePath(), pItem->Kind() == "Falloff" ? QString() : QStringLiteral("pic.png"));
+        EXPECT_EQ(pItem->TemporaryFile(), nullptr);
         EXPECT_FALSE(QFile::exists(sFile)) << cCase.m_pKind;
     }
 }
@@ -82,8 +85,8 @@ TEST(TrayItems, InsertAtAnIndexAndFindByName)
     ASSERT_EQ(cTray.Items().size(), 3);
     EXPECT_EQ(cTray.Items()[0]->Name(), "a");
     EXPECT_EQ(cTray.Items()[2]->Name(), "b");
-    EXPECT_TRUE(cTray.HasItem(QStringLiteral("b")));
-    EXPECT_FALSE(cTray.HasItem(QStringLiteral("B")));
+    EXPECT_TRUE(cTray.HasItemNamed(QStringLiteral("b")));
+    EXPECT_FALSE(cTray.HasItemNamed(QStringLiteral("B")));
     // Items without a name are never duplicates.
     EXPECT_TRUE(cTray.AddItem(new GUI::BrushItem(QString(), QString(), QString(), QString())));
     EXPECT_TRUE(cTray.AddItem(new GUI::BrushItem(QString(), QString(), QString(), QString())));
@@ -92,8 +95,9 @@ TEST(TrayItems, InsertAtAnIndexAndFindByName)
     EXPECT_EQ(cTray.Items().size(), 5);
 }
 
-// The tray shows its items in order: a stamp with a thumbnail as its picture alone, with its
-// path as tool tip; an item without a picture by its label (else name). A click chooses one.
+// The tray shows its items as buttons in order: a stamp with a thumbnail as its picture
+// alone, with its path as tool tip; a stamp whose thumbnail is missing by its file's name; a
+// labelled item by its label. A click chooses one and shows it pressed.
 TEST(TrayItems, ShownInOrderAndChosenByClick)
 {
     test::GuiApplication();
@@ -107,25 +111,29 @@ TEST(TrayItems, ShownInOrderAndChosenByClick)
     ASSERT_TRUE(cThumbnail.save(cFolder.filePath(QStringLiteral("thumbnails/b.png"))));
     GUI::MTray cTray(nullptr, QStringLiteral("Unsaved stamp tray"), QStringLiteral("Stamp"));
     cTray.AddItem(new GUI::StampItem(QStringLiteral("/s/a.png"), QStringLiteral("/s/thumbnails/a.png")));
-    cTray.InsertItem(new GUI::StampItem(QStringLiteral("OFF"), QStringLiteral("Icons/off.png")), 0);
-    cTray.AddItem(new GUI::FalloffItem(QStringLiteral("3"), QString(), QStringLiteral("Soft")));
+    cTray.InsertItem(new GUI::StampItem(QStringLiteral("OFF"), cFolder.filePath(QStringLiteral("thumbnails/b.png"))), 0);
+    cTray.AddItem(new GUI::RenderItem(QStringLiteral("/p/Clay"), QString(), QString()));
     cTray.AddItem(new GUI::StampItem(sStamp, cFolder.filePath(QStringLiteral("thumbnails/b.png"))));
-    QListWidget &cList = *cTray.ItemList();
-    ASSERT_EQ(cList.count(), 4);
-    EXPECT_EQ(cList.item(0)->text(), "OFF");
-    EXPECT_EQ(cList.item(0)->toolTip(), "Turn off stamp");
-    EXPECT_EQ(cList.item(1)->text(), "/s/a.png");
-    EXPECT_EQ(cList.item(1)->toolTip(), "/s/a.png");
-    EXPECT_TRUE(cList.item(1)->icon().isNull());
-    EXPECT_EQ(cList.item(2)->text(), "Soft");
-    EXPECT_EQ(cList.item(3)->text(), "");
-    EXPECT_EQ(cList.item(3)->toolTip(), sStamp);
-    EXPECT_FALSE(cList.item(3)->icon().isNull());
-    emit cList.itemClicked(cList.item(1));
-    emit cList.itemClicked(cList.item(0));
+    const QList<GUI::QTrayItem *> aButtons = cTray.ItemList()->Buttons();
+    ASSERT_EQ(aButtons.size(), 4);
+    EXPECT_EQ(aButtons[0]->text(), "");
+    EXPECT_EQ(aButtons[0]->toolTip(), "Turn off stamp");
+    EXPECT_EQ(aButtons[1]->text(), "a.png") << "a missing thumbnail leaves the file's name";
+    EXPECT_EQ(aButtons[1]->toolTip(), "/s/a.png");
+    EXPECT_TRUE(aButtons[1]->icon().isNull());
+    EXPECT_EQ(aButtons[2]->objectName(), "/p/Clay");
+    EXPECT_EQ(aButtons[3]->text(), "");
+    EXPECT_EQ(aButtons[3]->toolTip(), sStamp);
+    EXPECT_FALSE(aButtons[3]->icon().isNull());
+    QTest::mouseClick(aButtons[1], Qt::LeftButton);
+    QTest::mouseClick(aButtons[0], Qt::LeftButton);
     EXPECT_EQ(cServices.m_cInterface.m_aSelectedStamps, QStringList({"/s/a.png", "OFF"}));
+    EXPECT_TRUE(aButtons[0]->isChecked());
+    EXPECT_FALSE(aButtons[1]->isChecked()) << "the previous choice is released";
+    EXPECT_EQ(cTray.CurrentPosition(), 1);
     cTray.RemoveItem(cTray.Items()[0]);
-    EXPECT_EQ(cList.count(), 3);
+    EXPECT_EQ(cTray.ItemList()->Buttons().size(), 3);
+    EXPECT_EQ(cTray.CurrentPosition(), 0);
 }
 
 // A tray file line gives each item its label (kept as the user's when marked edited) and its
@@ -160,11 +168,12 @@ TEST(TrayItems, FileLinesCarryLabelAndExtra)
     QBuffer cBuffer;
     ASSERT_TRUE(cBuffer.open(QIODevice::ReadWrite));
     GUI::WriteTrayFile(cBuffer, aLines);
-    EXPECT_EQ(cBuffer.data(), "Camera Bookmark;Front;/b/f.png;;persp;0\nTool;Grab;;My grab;;1\n");
+    // A newline in a field is written as an escape, so that each item stays on one line.
+    EXPECT_EQ(cBuffer.data(), "Camera Bookmark;Fr\\nont;/b/f.png;;persp;0\nTool;Grab;;My grab;;1\n");
     cBuffer.seek(0);
     const QList<GUI::TrayFileLine> aRead = GUI::ReadTrayFile(cBuffer);
     ASSERT_EQ(aRead.size(), 2);
-    EXPECT_EQ(aRead[0].m_sName, "Front");
+    EXPECT_EQ(aRead[0].m_sName, "Fr\nont");
     EXPECT_EQ(aRead[0].m_sExtra, "persp");
     EXPECT_EQ(aRead[1].m_sLabel, "My grab");
     EXPECT_TRUE(aRead[1].m_bLabelEdited);

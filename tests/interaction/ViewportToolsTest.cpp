@@ -10,6 +10,8 @@
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/MTray.h"
 #include "gui/widgets/MarkingMenuManager.h"
+#include "gui/widgets/QTrayItem.h"
+#include "gui/widgets/TrayItemList.h"
 #include "support/MarkingMenuScript.h"
 #include "interaction/Brusher.h"
 #include "interaction/ColorPicker.h"
@@ -19,7 +21,6 @@
 #include "scene/XScene.h"
 #include "scene/XSceneServices.h"
 
-#include <QtWidgets/QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -268,7 +269,7 @@ TEST_F(ToolSwitching, FalloffSlotsAndLastFalloff)
     // The interface's current falloff is curve 2: its item, the third, is shown chosen.
     Dispatch(FunctionEvent::Press, "Last falloff");
     EXPECT_EQ(cFalloffs.CurrentPosition(), 3);
-    EXPECT_EQ(cFalloffs.ItemList()->currentRow(), 2);
+    EXPECT_TRUE(cFalloffs.ItemList()->Buttons().value(2)->isChecked());
 }
 
 TEST_F(ToolSwitching, TemporarySmoothStrokesWithSmoothAndReturns)

@@ -28,15 +28,6 @@ void AddKind(const DialogFactory *pFactory, const char *pClassName, const char *
     cTable.m_aTranslatedLabels.append(bTranslated ? QCoreApplication::translate("GUI::Dialog", pLabel) : QString::fromLatin1(pLabel));
 }
 
-/// Trays are made with their kind as name.
-struct TrayFactory : DialogFactory
-{
-    QWidget *Create(const QString &sKind, QWidget *pParent, const QString &sName) const override
-    {
-        return sKind == QLatin1String("MTray") ? new MTray(pParent, sName, QString()) : nullptr;
-    }
-};
-
 } // namespace
 
 QWidget *DialogFactory::Create(const QString &, QWidget *, const QString &) const
@@ -65,7 +56,7 @@ void RegisterDialogKinds()
     static const PreferencesDialog::Factory s_cPreferences;
     static const NodeTableDialog::Factory s_cNodeTable;
     static const PropertiesDialog::Factory s_cProperties;
-    static const TrayFactory s_cTray;
+    static const MTray::Factory s_cTray;
     static const StyleSheetEditor::Factory s_cStyleSheetEditor;
     AddKind(&s_cHotkeyEditor, "HotkeyEditor", QT_TRANSLATE_NOOP("GUI::Dialog", "Hotkeys"));
     AddKind(&s_cImageBrowser, "ImageBrowserDialog", QT_TRANSLATE_NOOP("GUI::Dialog", "Image Browser"));

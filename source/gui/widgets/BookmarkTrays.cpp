@@ -36,22 +36,10 @@ BookmarkItem *FindBookmark(const MTray &cTray, const QString &sName)
 {
     const QList<TrayItem *> &aItems = cTray.Items();
     for (auto it = aItems.rbegin(); it != aItems.rend(); ++it)
-        if ((*it)->Type() == BookmarkItem::s_sType && (*it)->Name() == sName)
+        if ((*it)->Kind() == BookmarkItem::s_sType && (*it)->Name() == sName)
             if (auto *pBookmark = dynamic_cast<BookmarkItem *>(*it))
                 return pBookmark;
     return nullptr;
-}
-
-/// The picture bytes in a new temporary file; null when it cannot be written.
-std::unique_ptr<QTemporaryFile> PictureFile(const QByteArray &aBytes)
-{
-    auto pFile = std::make_unique<QTemporaryFile>(
-        QStringLiteral("%1/%2").arg(QDir::tempPath(), QStringLiteral("KalvexBookmarkItemXXXXXX.png")));
-    if (!pFile->open())
-        return nullptr;
-    const bool bWritten = pFile->write(aBytes) == aBytes.size() && pFile->flush();
-    pFile->close();
-    return bWritten ? std::move(pFile) : nullptr;
 }
 
 } // namespace
@@ -63,14 +51,14 @@ QList<kalvex::detail::StoredBookmark> SceneBookmarks()
         for (const TrayItem *pItem : pTray->Items())
         {
             const auto *pBookmark = dynamic_cast<const BookmarkItem *>(pItem);
-            if (!pBookmark || pItem->Type() != BookmarkItem::s_sType || !pItem->SceneFlag())
+            if (!pBookmark || pItem->Kind() != BookmarkItem::s_sType || !pItem->IsSceneItem())
                 continue;
             kalvex::detail::StoredBookmark cBookmark;
             cBookmark.m_sTrayName = pTray->objectName();
             cBookmark.m_sItemName = pItem->Name();
             cBookmark.m_sLabel = pItem->Label();
             cBookmark.m_sCameraName = pBookmark->CameraName();
-            if (const QTemporaryFile *pImage = pItem->ImageFile())
+            if (const QTemporaryFile *pImage = pItem->TemporaryFile())
             {
                 QFile cImage(pImage->fileName());
                 if (cImage.open(QIODevice::ReadOnly))
@@ -90,7 +78,7 @@ void AddSceneBookmark(const kalvex::detail::StoredBookmark &cBookmark)
     QString sImagePath = cBookmark.m_sImagePath;
     if (cBookmark.m_bHasImageBytes)
     {
-        pPicture = PictureFile(cBookmark.m_aImage);
+        pPicture = NewBookmarkPicture(cBookmark.m_aImage);
         sImagePath = pPicture ? pPicture->fileName() : QString();
     }
     MTray *pTray = BookmarkTray(cBookmark.m_sTrayName);
@@ -99,7 +87,7 @@ void AddSceneBookmark(const kalvex::detail::StoredBookmark &cBookmark)
     {
         auto *pNew = dynamic_cast<BookmarkItem *>(
             CreateTrayItem(BookmarkItem::s_sType, cBookmark.m_sItemName, sImagePath, pPicture.release(), QString()));
-        pNew->SetSceneFlag(true);
+        pNew->SetSceneItem(true);
         // An item of another kind by that name keeps its place; the bookmark is dropped.
         if (!pTray->AddItem(pNew))
         {

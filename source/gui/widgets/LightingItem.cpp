@@ -1,11 +1,16 @@
 #include "gui/widgets/LightingItem.h"
 
+#include "objectmodel/LoadTimeObjects.h"
+
 namespace GUI {
 
-const QString LightingItem::s_sType = QStringLiteral("Lighting Preset");
+const QString &LightingItem::s_sType = kalvex::detail::s_aTrayItemKinds[3];
 
-LightingItem::LightingItem(const QString &sName, const QString &sImagePath) : TrayItem(s_sType, sName, sImagePath, nullptr)
+LightingItem::LightingItem(const QString &sName, const QString &sImagePath)
+    : TrayItem(sName, sImagePath, nullptr, QString(), QString(), false)
 {
+    m_sKind = s_sType;
+    m_sLabel.clear();
 }
 
 } // namespace GUI

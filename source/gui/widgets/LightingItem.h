@@ -11,7 +11,7 @@ class LightingItem : public TrayItem
 {
 public:
     /// The kind text of these items.
-    static const QString s_sType;
+    static const QString &s_sType;
 
     LightingItem(const QString &sName, const QString &sImagePath);
 };

@@ -2,65 +2,97 @@
 // A tray window: a named collection of items (stamps, stencils, camera bookmarks) that
 // outlives scenes.
 
+#include "gui/dialogs/DialogChain.h"
+#include "gui/dialogs/DialogFactory.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QList>
-#include <QtWidgets/QWidget>
+#include <QtCore/QPointer>
 
-class QListWidget;
+class QAction;
+class QMenu;
+class QScrollArea;
+class QToolButton;
 
 namespace GUI {
 
+class QTrayItem;
 class TrayItem;
+class TrayItemList;
 
 /// Its object name is the name it was made with ("unknown_tray" for a null name). A tray
 /// made without a kind whose name is a kind text takes that kind. A tray starts with the
 /// items of its own file, "Trays/<name>.txt" in the settings folder, or else as the kernel's
-/// file references resolve that name: UTF-8 lines "kind;name;image;label;extra;edited" up to
-/// the first empty line. When it is destroyed it writes its items back to that file in the
-/// settings folder, all but those of the scene. The application keeps every tray in one list,
-/// oldest first. A tray owns its items, in the order they were added, and shows them in one row
-/// (a picture with its label, or without a picture the label or else the name; the tool tip,
-/// else the name); clicking one activates it.
+/// file references resolve that name (see `TrayFile.h`). When it is destroyed it writes its
+/// items back to that file in the settings folder, all but those of the scene. The application
+/// keeps every tray in one list, oldest first. A tray owns its items, in the order of its item
+/// list, which shows them as buttons beside the menu button; picking a button makes it the
+/// tray's current item, releases the one before and applies the item, and picking the
+/// current button applies it again. The menu adds items (of the tray's kind, or of any kind
+/// from a submenu), deletes and renames the current one, and in stamp and stencil trays hands
+/// it to the community browser while that is available.
+/// The trays form one chain, newest first from `s_pFirst`.
 /// Thread-safety: GUI thread only.
-class MTray : public QWidget
+class MTray : public Dialog, public DialogChain<MTray>
 {
     Q_OBJECT
 
 public:
+    /// The dialog kind table's row "MTray": a tray of the name, its kind taken from the name.
+    struct Factory : DialogFactory
+    {
+        QWidget *Create(const QString &sKind, QWidget *pParent, const QString &sName) const override;
+    };
+
     MTray(QWidget *pParent, const QString &sName, const QString &sType);
+    /// Saves the tray first.
     ~MTray() override;
 
-    /// Every open tray, oldest first.
-    static const QList<MTray *> &Trays();
+    /// Every open tray, oldest first: the chain walked from its end.
+    static QList<MTray *> Trays();
+    /// Refreshes the rest of the chain, then repaints this tray's buttons.
+    void Refresh() override;
     /// Takes every item with the scene flag out of every tray and deletes it.
     static void RemoveSceneItems();
-    /// Draws again the entries of the items of the kind (every entry for the empty kind) in
+    /// Draws again the buttons of the items of the kind (every button for the empty kind) in
     /// every open tray.
     static void RepaintItems(const QString &sType);
 
-    const QString &Type() const { return m_sType; }
-    const QList<TrayItem *> &Items() const { return m_aItems; }
-    /// Adds and owns the item; refuses (false, with a warning box, the item stays the caller's)
-    /// one whose non-empty name an item of the tray has already.
+    const QString &Kind() const { return m_sType; }
+    const QList<TrayItem *> &Items() const;
+    /// Adds and owns the item; refuses one whose non-empty name an item of the tray has
+    /// already, with a critical box, and forgets a held mouse button (false; the item stays
+    /// the caller's).
     bool AddItem(TrayItem *pItem);
     /// Adds and owns the item at the index (past the end: last), without the name check.
     void InsertItem(TrayItem *pItem, int iIndex);
     /// Whether an item of the tray has exactly this name.
-    bool HasItem(const QString &sName) const;
-    /// Takes the item out of the tray and deletes it; nothing for an item of another tray.
+    bool HasItemNamed(const QString &sName) const;
+    /// Takes the item out of the tray and deletes it, its button later; nothing for an item of
+    /// another tray.
     void RemoveItem(TrayItem *pItem);
     /// Adds the items of a tray file (the empty name: the tray's own file in the settings
-    /// folder), as the constructor reads its own; nothing when the file cannot be opened.
+    /// folder), as the constructor reads its own; nothing when the file cannot be opened. A
+    /// line whose kind makes no item or whose name the tray has is skipped with a log line.
     /// Every load takes the settings folder as the folder trays are saved to.
     void LoadTray(const QString &sFileName);
     /// Writes the items that are not the scene's to the tray's own file, making its folders
     /// below the settings folder when missing (a "/" in the name is a folder below "Trays");
-    /// nothing without a settings folder, for a name that leads out of "Trays", or when the
-    /// file cannot be written.
+    /// nothing without a settings folder or for a name that leads out of "Trays". The file is
+    /// replaced only once complete; a failure is logged and keeps the file there was.
     void SaveTray() const;
+    /// Enables "Delete", "Rename" and the upload exactly while there is a current item.
+    void UpdateActions();
+    /// Records the script command that picks the item again (a name below the working
+    /// folder relative to it).
+    static void RecordToggleCommand(const TrayItem &cItem);
 
-    /// The row that shows the items, one entry per item in item order.
-    QListWidget *ItemList() const { return m_pList; }
+    /// The buttons of the items, in item order.
+    TrayItemList *ItemList() const { return m_pList; }
+    QMenu *Menu() const { return m_pMenu; }
+    QToolButton *MenuButton() const { return m_pMenuButton; }
+    /// The button picked last, or null.
+    QTrayItem *CurrentItem() const;
 
     /// In every tray of that name, activates the item at the 1-based position and shows it
     /// chosen, remembering the position chosen before and clearing the held mark; a position
@@ -79,16 +111,46 @@ public:
     int PreviousPosition() const { return m_iPreviousPosition; }
     bool IsHeld() const { return m_bHeld; }
 
-private:
-    /// Shows the items again after the list changed.
-    void ShowItems();
+protected slots:
+    /// Adds items of the kind: chosen image files for stamps and stencils, a copy of the
+    /// current tool's falloff, a named preset, bookmark or tool for the other kinds.
+    void slotAdd(QString sType);
+    void slotDelete();
+    void slotRename();
+    /// The sending button's own delete and rename.
+    void slotDeleteSenderQTrayItem();
+    void slotRenameSenderQTrayItem();
+    void slotUploadSelected();
 
-    QString m_sType;
-    QList<TrayItem *> m_aItems;
+private slots:
+    /// A button's check changed: picking.
+    void slotTrayItemToggled(bool t);
+    void slotInsertNewItem(QTrayItem *pItem);
+
+protected:
+    void resizeEvent(QResizeEvent *pEvent) override;
+    /// A press on the menu button runs the menu and is consumed.
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
+
+private:
     /// Activates and shows the item at the position; false when there is none.
     bool PressPosition(int iPosition, bool bEnsureVisible);
+    /// Shows the button of the 1-based position pressed and every other one released.
+    void ShowPressed(int iPosition, bool bEnsureVisible);
+    void BuildMenu();
+    /// Asks for a name of the kind; false when cancelled, or for a preset or bookmark name
+    /// that cannot be a folder (with a box).
+    bool AskItemName(const QString &sType, QString &outName);
 
-    QListWidget *m_pList;
+    QString m_sType;
+    TrayItemList *m_pList;
+    QScrollArea *m_pScroll;
+    QToolButton *m_pMenuButton = nullptr;
+    QMenu *m_pMenu = nullptr;
+    QAction *m_pDeleteAction = nullptr;
+    QAction *m_pRenameAction = nullptr;
+    QAction *m_pUploadAction = nullptr;
+    QPointer<QTrayItem> m_pCurrent;
     int m_iCurrentPosition = 0;
     int m_iPreviousPosition = 0;
     bool m_bHeld = false;

@@ -2,9 +2,11 @@
 // key makes the choice temporary, and the choice made elsewhere is shown without activating.
 #include "gui/widgets/MTray.h"
 
+#include "gui/widgets/QTrayItem.h"
 #include "gui/widgets/TrayItem.h"
+#include "gui/widgets/TrayItemList.h"
 
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollArea>
 
 namespace GUI {
 namespace {
@@ -16,21 +18,32 @@ bool IsNamed(const MTray &cTray, const QString &sName)
 
 } // namespace
 
+void MTray::ShowPressed(int iPosition, bool bEnsureVisible)
+{
+    // The buttons show the choice; only the item's own activation acts on it.
+    const TrayItem *pChosen = iPosition >= 1 && iPosition <= Items().size() ? Items()[iPosition - 1] : nullptr;
+    m_pCurrent = nullptr;
+    for (QTrayItem *pButton : m_pList->Buttons())
+    {
+        const QSignalBlocker cBlock(pButton);
+        pButton->setChecked(pChosen && pButton->Item() == pChosen);
+        if (pChosen && pButton->Item() == pChosen)
+            m_pCurrent = pButton;
+        if (bEnsureVisible && pChosen && pButton->Item() == pChosen)
+            m_pScroll->ensureWidgetVisible(pButton, 50, 50);
+    }
+}
+
 bool MTray::PressPosition(int iPosition, bool bEnsureVisible)
 {
-    if (iPosition < 1 || iPosition > m_aItems.size())
+    if (iPosition < 1 || iPosition > Items().size())
         return false;
     m_iPreviousPosition = m_iCurrentPosition;
     m_iCurrentPosition = iPosition;
     m_bHeld = false;
-    {
-        // The row shows the choice; only the item's own activation acts on it.
-        const QSignalBlocker cBlock(m_pList);
-        m_pList->setCurrentRow(iPosition - 1);
-        if (bEnsureVisible)
-            m_pList->scrollToItem(m_pList->item(iPosition - 1));
-    }
-    m_aItems[iPosition - 1]->Activate();
+    ShowPressed(iPosition, bEnsureVisible);
+    UpdateActions();
+    Items()[iPosition - 1]->Activate();
     return true;
 }
 
@@ -63,8 +76,8 @@ void MTray::ReleaseHeld(const QString &sTray)
 
 void MTray::SelectItem(const QString &sName)
 {
-    for (int i = 0; i < m_aItems.size(); ++i)
-        if (m_aItems[i]->Name() == sName)
+    for (int i = 0; i < Items().size(); ++i)
+        if (Items()[i]->Name() == sName)
         {
             PressPosition(i + 1, true);
             return;
@@ -74,15 +87,12 @@ void MTray::SelectItem(const QString &sName)
 void MTray::ShowItemChecked(const QString &sCategory, const QString &sValue, bool bEnsureVisible)
 {
     for (MTray *pTray : Trays())
-        for (int i = 0; i < pTray->m_aItems.size(); ++i)
+        for (int i = 0; i < pTray->Items().size(); ++i)
         {
-            const TrayItem *pItem = pTray->m_aItems[i];
-            if (pItem->Type() != sCategory || pItem->Name() != sValue)
+            const TrayItem *pItem = pTray->Items()[i];
+            if (pItem->Kind() != sCategory || pItem->Name() != sValue)
                 continue;
-            const QSignalBlocker cBlock(pTray->m_pList);
-            pTray->m_pList->setCurrentRow(i);
-            if (bEnsureVisible)
-                pTray->m_pList->scrollToItem(pTray->m_pList->item(i));
+            pTray->ShowPressed(i + 1, bEnsureVisible);
             pTray->m_iCurrentPosition = i + 1;
         }
 }

@@ -11,9 +11,9 @@ class RenderItem : public TrayItem
 {
 public:
     /// The kind text of these items.
-    static const QString s_sType;
+    static const QString &s_sType;
 
-    /// The label stays empty for a preset made from its folder.
+    /// The label stays empty: the preview names the preset.
     RenderItem(const QString &sName, const QString &sImagePath, const QString &sLabel);
 };
 

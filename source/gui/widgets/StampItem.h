@@ -16,7 +16,7 @@ class StampItem : public TrayItem
 
 public:
     /// The kind text of stamp items and the name of the item that turns the stamp off.
-    static const QString s_sType;
+    static const QString &s_sType;
     static const QString s_sOff;
 
     StampItem(const QString &sName, const QString &sImagePath);

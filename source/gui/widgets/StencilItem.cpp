@@ -1,16 +1,21 @@
 #include "gui/widgets/StencilItem.h"
 
+#include "objectmodel/LoadTimeObjects.h"
+
 #include "objectmodel/InterfaceServices.h"
 
 namespace GUI {
 
-const QString StencilItem::s_sType = QStringLiteral("Stencil");
+const QString &StencilItem::s_sType = kalvex::detail::s_aTrayItemKinds[1];
 const QString StencilItem::s_sOff = QStringLiteral("OFF");
 
-StencilItem::StencilItem(const QString &sName, const QString &sImagePath) : TrayItem(s_sType, sName, sImagePath, nullptr)
+StencilItem::StencilItem(const QString &sName, const QString &sImagePath)
+    : TrayItem(sName, sImagePath, nullptr, QString(), QString(), false)
 {
+    m_sKind = s_sType;
+    m_sLabel.clear();
     if (sName == s_sOff)
-        SetToolTip(tr("Turn off stencil"));
+        m_sToolTip = (QCoreApplication::translate("GUI::TrayItem", "Turn off stencil"));
 }
 
 void StencilItem::Activate()

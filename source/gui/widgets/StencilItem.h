@@ -16,7 +16,7 @@ class StencilItem : public TrayItem
 
 public:
     /// The kind text of stencil items and the name of the item that turns the stencil off.
-    static const QString s_sType;
+    static const QString &s_sType;
     static const QString s_sOff;
 
     StencilItem(const QString &sName, const QString &sImagePath);

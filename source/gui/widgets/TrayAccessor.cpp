@@ -40,8 +40,9 @@ void TrayAccessor::AddAndSelectTrayItem(QString sTrayName, QString sItemName, QS
         if (pTray->objectName() != sTrayName)
             continue;
         // A tray that has the item already keeps it, and it is chosen there.
-        if (!pTray->HasItem(sItemName))
-            pTray->AddItem(GUI::CreateTrayItem(pTray->Type(), sItemName, sPicture, nullptr, QString()));
+        if (!pTray->HasItemNamed(sItemName))
+            if (GUI::TrayItem *pItem = GUI::CreateTrayItem(pTray->Kind(), sItemName, sPicture, nullptr, QString()))
+                pTray->AddItem(pItem);
         pTray->SelectItem(sItemName);
     }
 }

@@ -4,34 +4,91 @@
 #include <QtCore/QTextStream>
 
 namespace GUI {
+namespace {
+
+QString Escaped(const QString &sField)
+{
+    QString sOut;
+    sOut.reserve(sField.size());
+    for (const QChar c : sField)
+    {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';'))
+            sOut += QLatin1Char('\\');
+        if (c == QLatin1Char('\n'))
+            sOut += QLatin1String("\\n");
+        else if (c != QLatin1Char('\r'))
+            sOut += c;
+    }
+    return sOut;
+}
+
+/// The fields of a line: split at every ";" without a backslash before it, escapes undone.
+QStringList Fields(const QString &sLine)
+{
+    QStringList aFields(1);
+    for (qsizetype i = 0; i < sLine.size(); ++i)
+    {
+        const QChar c = sLine[i];
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char(';'))
+            aFields.append(QString());
+        else if (c == QLatin1Char('\\') && i + 1 < sLine.size())
+        {
+            const QChar cNext = sLine[i + 1];
+            if (cNext == QLatin1Char(';') || cNext == QLatin1Char('\\'))
+            {
+                aFields.last() += cNext;
+                ++i;
+            }
+            else if (cNext == QLatin1Char('n'))
+            {
+                aFields.last() += QLatin1Char('\n');
+                ++i;
+            }
+            else
+                aFields.last() += c;
+        }
+        else
+            aFields.last() += c;
+    }
+    return aFields;
+}
+
+} // namespace
 
 QList<TrayFileLine> ReadTrayFile(QIODevice &cDevice)
 {
     QList<TrayFileLine> aLines;
     QTextStream cStream(&cDevice);
     cStream.setEncoding(QStringConverter::Utf8);
-    for (QString sLine = cStream.readLine(); !sLine.isEmpty(); sLine = cStream.readLine())
+    int iLine = 0;
+    QString sLine;
+    while (cStream.readLineInto(&sLine))
     {
-        const QStringList aFields = sLine.split(QLatin1Char(';'));
+        ++iLine;
+        if (sLine.isEmpty())
+            continue;
+        // The kind is taken as it stands: it never holds a separator.
+        const qsizetype iKindEnd = sLine.indexOf(QLatin1Char(';'));
+        const QString sKind = iKindEnd < 0 ? sLine : sLine.left(iKindEnd);
+        const QStringList aFields = iKindEnd < 0 ? QStringList() : Fields(sLine.mid(iKindEnd + 1));
         const auto Field = [&aFields](qsizetype i) { return i < aFields.size() ? aFields[i] : QString(); };
-        aLines.append({Field(0), Field(1), Field(2), Field(3), Field(4), Field(5).toInt() == 1});
+        aLines.append({sKind, Field(0), Field(1), Field(2), Field(3), Field(4).trimmed().toInt() == 1, iLine});
     }
     return aLines;
 }
 
-void WriteTrayFile(QIODevice &cDevice, const QList<TrayFileLine> &aLines)
+bool WriteTrayFile(QIODevice &cDevice, const QList<TrayFileLine> &aLines)
 {
     QTextStream cStream(&cDevice);
     cStream.setEncoding(QStringConverter::Utf8);
-    const auto OneLine = [](QString sField) {
-        sField.remove(QLatin1Char('\n'));
-        sField.remove(QLatin1Char('\r'));
-        return sField;
-    };
     for (const TrayFileLine &cLine : aLines)
-        cStream << OneLine(cLine.m_sKind) << ';' << OneLine(cLine.m_sName) << ';' << OneLine(cLine.m_sImagePath) << ';'
-                << OneLine(cLine.m_sLabel) << ';' << OneLine(cLine.m_sExtra) << ';' << (cLine.m_bLabelEdited ? '1' : '0')
+        cStream << cLine.m_sKind << ';' << Escaped(cLine.m_sName) << ';' << Escaped(cLine.m_sImagePath) << ';'
+                << Escaped(cLine.m_sLabel) << ';' << Escaped(cLine.m_sExtra) << ';' << (cLine.m_bLabelEdited ? '1' : '0')
                 << '\n';
+    cStream.flush();
+    return cStream.status() == QTextStream::Ok;
 }
 
 } // namespace GUI

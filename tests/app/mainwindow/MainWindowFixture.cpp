@@ -8,7 +8,9 @@
 #include "TexturePool.h"
 #include "foundation/DocumentsFolder.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/QTrayItem.h"
 #include "gui/widgets/TrayItem.h"
+#include "gui/widgets/TrayItemList.h"
 #include "app/MainWindowParts.h"
 #include "app/TemporaryFolder.h"
 #include "objectmodel/KernelState.h"
@@ -24,7 +26,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QListWidget>
 
 #include <algorithm>
 #include <utility>
@@ -119,7 +120,7 @@ QImage KeptPicture(SceneView &cView, const QString &sFile)
 GUI::MTray *TrayHolding(const QString &sItem)
 {
     for (GUI::MTray *pTray : GUI::MTray::Trays())
-        if (pTray->HasItem(sItem))
+        if (pTray->HasItemNamed(sItem))
             return pTray;
     return nullptr;
 }
@@ -129,9 +130,10 @@ bool ClickTrayItem(GUI::MTray &cTray, const QString &sName)
     for (int i = 0; i < cTray.Items().size(); ++i)
         if (cTray.Items()[i]->Name() == sName)
         {
-            QListWidget *pList = cTray.ItemList();
-            pList->scrollToItem(pList->item(i));
-            QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, pList->visualItemRect(pList->item(i)).center());
+            GUI::QTrayItem *pButton = cTray.ItemList()->ButtonOf(cTray.Items()[i]);
+            if (!pButton)
+                return false;
+            QTest::mouseClick(pButton, Qt::LeftButton);
             return true;
         }
     return false;

@@ -31,7 +31,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QStatusBar>
 
 #include <gtest/gtest.h>
@@ -75,7 +74,7 @@ void TapKey(QWidget *pView, Qt::Key eKey, const QString &sText)
 GUI::MTray *TrayOfType(const QString &sType)
 {
     for (GUI::MTray *pTray : GUI::MTray::Trays())
-        if (pTray->Type() == sType)
+        if (pTray->Kind() == sType)
             return pTray;
     return nullptr;
 }
@@ -238,7 +237,10 @@ TEST_F(MainWindowSculpt, TrayChosenStrokesAndFloodUndoInOneStep)
     const std::vector<Vector> aBefore = Positions(*pLevel);
     ASSERT_NE(pInterface->UndoBuffer(), nullptr);
     detail::UndoBuffers cBuffers{pInterface->UndoBuffer(), pInterface->RedoBuffer()};
-    const QPoint cFrom(pView->width() / 2 - 40, pView->height() / 2), cTo(pView->width() / 2 + 40, pView->height() / 2);
+    // Across the left side of the ring, whatever room the trays leave the view.
+    const int iHeight = pView->height();
+    const QPoint cFrom(pView->width() / 2 - iHeight * 22 / 100, iHeight / 2),
+        cTo(pView->width() / 2 - iHeight * 12 / 100, iHeight / 2);
     ASSERT_TRUE(ClickTrayItem(*pStamps, sStamp));
     EXPECT_TRUE(pOperation->StampConfig().m_bEnabled);
     EXPECT_EQ(pOperation->StampConfig().m_sFileName, sStamp);
@@ -311,7 +313,7 @@ TEST_F(MainWindowSculpt, ToolAtStartAndHotkeysAfterATrayClick)
     ASSERT_TRUE(ClickTrayItem(*pTools, QStringLiteral("Flatten")));
     ASSERT_NE(pInterface->CurrentBrush(), nullptr);
     EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Flatten"));
-    const int iChosen = pTools->ItemList()->currentRow();
+    const int iChosen = pTools->CurrentPosition() - 1;
 
     // The keys go where the keyboard sends them: the window's focus widget.
     QWidget *pFocus = m_pWindow->focusWidget() ? m_pWindow->focusWidget() : m_pWindow.get();
@@ -320,7 +322,7 @@ TEST_F(MainWindowSculpt, ToolAtStartAndHotkeysAfterATrayClick)
     EXPECT_TRUE(pInterface->ShowsBrushIndicator());
     QTest::keyRelease(pFocus, Qt::Key_B);
     EXPECT_FALSE(pInterface->ShowsBrushIndicator());
-    EXPECT_EQ(pTools->ItemList()->currentRow(), iChosen);
+    EXPECT_EQ(pTools->CurrentPosition() - 1, iChosen);
     EXPECT_EQ(pInterface->CurrentBrush()->StringID(), QStringLiteral("Flatten"));
 
     const float fSize = pInterface->BrushSize();

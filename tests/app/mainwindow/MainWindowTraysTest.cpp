@@ -97,7 +97,7 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
         GUI::MTray *pTray = Tray(cWindow, cTray.m_iFrame, cTray.m_pTab);
         ASSERT_NE(pTray, nullptr) << cTray.m_pTab;
         EXPECT_EQ(pTray->objectName(), QLatin1String(cTray.m_pTrayName));
-        EXPECT_EQ(pTray->Type(), QLatin1String(cTray.m_pKind));
+        EXPECT_EQ(pTray->Kind(), QLatin1String(cTray.m_pKind));
     }
     // A new user's trays: "OFF" first in the image trays, the eight falloff curves.
     for (const char *pTab : {"Stamp", "Stencil"})
@@ -164,7 +164,7 @@ TEST_F(MainWindowTrays, TraysAreSavedAtCloseAndReadAtStart)
     {
         const GUI::MTray *pTools = Tray(*m_pWindow, 0, pCategory);
         ASSERT_NE(pTools, nullptr) << pCategory;
-        EXPECT_EQ(pTools->Type(), "Tool") << pCategory;
+        EXPECT_EQ(pTools->Kind(), "Tool") << pCategory;
         ASSERT_FALSE(pTools->Items().isEmpty()) << pCategory;
         EXPECT_EQ(pTools->Items()[0]->Label(), "Mine") << pCategory;
     }

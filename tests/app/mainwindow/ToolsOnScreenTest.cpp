@@ -712,7 +712,7 @@ TEST_F(ToolsOnScreen, TheTableNamesEveryToolOfTheTraysAndMenus)
     }
     std::set<std::pair<QString, QString>> aOffered;
     for (const GUI::MTray *pTray : GUI::MTray::Trays())
-        if (pTray->Type() == QLatin1String("Tool"))
+        if (pTray->Kind() == QLatin1String("Tool"))
             for (const GUI::TrayItem *pItem : pTray->Items())
                 aOffered.emplace(pTray->objectName(), pItem->Name());
     for (const auto &[sTray, sTool] : aOffered)

@@ -8,13 +8,13 @@
 #include "brush/Stamp.h"
 #include "gui/dialogs/PropertiesDialog.h"
 #include "gui/widgets/MTray.h"
+#include "gui/widgets/QTrayItem.h"
 #include "gui/widgets/TrayItem.h"
 #include "support/LogCapture.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST_F(TrayStore, StampGoesToTheFirstOpenedTrayOfTheName)
     ASSERT_EQ(pOlder->Items().size(), 1);
     EXPECT_TRUE(pNewer->Items().isEmpty());
     const GUI::TrayItem *pItem = pOlder->Items().front();
-    EXPECT_EQ(pItem->Type(), QStringLiteral("Stamp"));
+    EXPECT_EQ(pItem->Kind(), QStringLiteral("Stamp"));
     EXPECT_EQ(pItem->Name(), cStamp.m_sFileName);
     EXPECT_EQ(pItem->ImagePath(), cStamp.m_sFileName);
     EXPECT_EQ(pItem->Label(), QStringLiteral("rock"));
@@ -125,10 +125,13 @@ TEST_F(TrayStore, RepaintItemsDrawsTheEntriesOfTheKind)
     pTray->resize(300, 120);
     pTray->show();
     QCoreApplication::processEvents();
-    auto *pList = pTray->findChild<QListWidget *>();
-    ASSERT_NE(pList, nullptr);
+    auto *pButton = pTray->findChild<GUI::QTrayItem *>();
+    ASSERT_NE(pButton, nullptr);
     PaintCounter cCounter;
-    pList->viewport()->installEventFilter(&cCounter);
+    pButton->installEventFilter(&cCounter);
+    // The paints of the first showing are not the repaint's.
+    QTest::qWait(50);
+    cCounter.m_iPaints = 0;
     GUI::MTray::RepaintItems(QStringLiteral("Stamp"));
     QCoreApplication::processEvents();
     EXPECT_EQ(cCounter.m_iPaints, 0);
