@@ -30,7 +30,12 @@ public:
     /// pAdjacency: the level's adjacency in one flat array (see FlatAdjacency), read directly
     /// instead of through the level; null for the level's own reads.
     explicit LevelUVCorners(const XSubdivisionLevel &cLevel, const uint32_t *pAdjacency = nullptr)
-        : m_cLevel(cLevel), m_iSides(cLevel.SideCount()), m_iFaceCount(cLevel.FaceCount()), m_fAdjacency(cLevel, pAdjacency)
+        : LevelUVCorners(cLevel, LevelAdjacency(cLevel, pAdjacency))
+    {
+    }
+    /// fAdjacency: how the level's adjacency is read (see LevelAdjacency).
+    LevelUVCorners(const XSubdivisionLevel &cLevel, const LevelAdjacency &fAdjacency)
+        : m_cLevel(cLevel), m_iSides(cLevel.SideCount()), m_iFaceCount(cLevel.FaceCount()), m_fAdjacency(fAdjacency)
     {
     }
 
@@ -45,11 +50,12 @@ public:
     /// Whether every corner's index is below iCount (indices from a file are not trusted).
     bool IndicesBelow(uint32_t iCount) const
     {
-        for (unsigned f = 0; f < m_iFaceCount; ++f)
+        unsigned iOutside = 0;
+#pragma omp parallel for schedule(static) reduction(| : iOutside) if (m_iFaceCount >= LevelChildren::s_iParallelFaces)
+        for (int f = 0; f < int(m_iFaceCount); ++f)
             for (unsigned k = 0; k < m_iSides; ++k)
-                if (TCI(f, k) >= iCount)
-                    return false;
-        return true;
+                iOutside |= TCI(unsigned(f), k) >= iCount ? 1u : 0u;
+        return iOutside == 0;
     }
 
     /// The adjacency value of the side (sides × face + side), or s_iNone for a border.

@@ -74,7 +74,7 @@ class SharedCornerWalk
 {
 public:
     /// iFirst: the first face whose corners get coordinates; pHeld: 1 per corner of those
-    /// faces, whether it held a coordinate before the transfer.
+    /// faces, whether it held a coordinate before the transfer, or null when none did.
     SharedCornerWalk(const LevelUVCorners &cFine, const LevelUVCorners &cBelow, const Store<TC> &aExisting,
                      const XSubdivisionLevel &cBelowLevel, unsigned iFirst, const unsigned char *pHeld)
         : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_cBelowLevel(cBelowLevel), m_iFirst(iFirst), m_pHeld(pHeld)
@@ -135,7 +135,7 @@ private:
     /// value has the bits of cValue.
     bool HoldsSameValue(unsigned i, unsigned j, unsigned g, unsigned c, const TC &cValue) const
     {
-        const bool bNew = g >= m_iFirst && !m_pHeld[4 * uint64_t(g - m_iFirst) + c];
+        const bool bNew = g >= m_iFirst && (!m_pHeld || !m_pHeld[4 * uint64_t(g - m_iFirst) + c]);
         if (bNew)
             // A new corner before (i, j) took a value with the bits of its own, new or shared.
             return (g < i || (g == i && c < j)) && SameBits(Value(g, c), cValue);
@@ -173,6 +173,11 @@ private:
 
 bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
 {
+    return TransferTextureCoordinates(iFirst, false);
+}
+
+bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWaiting)
+{
     XSubdivisionLevel *pBelow = LevelBelow();
     if (!pBelow || Type() != typeQuad || !(FaceComponents() & compTCI) || !pBelow->HasTC())
         return false;
@@ -185,10 +190,15 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
     if (uint64_t(FaceCount() - iFirst) > uint64_t(s) * pBelow->FaceCount())
         return false;
 
-    // The fine level's adjacency is walked for every corner: one flat array read directly.
+    // The fine level's adjacency is walked for every corner: computed from the parents' sides
+    // when the level derives it, else one flat array read directly.
+    detail::ParentAdjacency cParents;
     detail::FlatAdjacency cFlat;
-    const bool bFlat = cFlat.Build(*this, nullptr);
-    const LevelUVCorners cFine(*this, bFlat ? cFlat.Items() : nullptr), cBelow(*pBelow);
+    const bool bDerived = cParents.Build(*this);
+    const bool bFlat = !bDerived && cFlat.Build(*this, nullptr);
+    const LevelUVCorners cFine(*this, bDerived ? cParents.Adjacency(*this)
+                                               : detail::LevelAdjacency(*this, bFlat ? cFlat.Items() : nullptr));
+    const LevelUVCorners cBelow(*pBelow);
     if (!cBelow.IndicesBelow(pBelow->TCCount()))
         return false;
 
@@ -203,24 +213,30 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
     const uint64_t iCorners = 4 * uint64_t(iNewFaces);
     const bool bParallel = iNewFaces >= detail::LevelChildren::s_iParallelFaces;
     constexpr uint32_t iNone = SharedCornerWalk::s_iNone;
+    // Faces just made hold no coordinate yet: their corners are not read for it.
     Store<unsigned char> aHeld("subdiv newtc");
     Store<uint32_t> aPartners("subdiv newtc");
-    if (iCorners > 0xFFFFFFFFu || !detail::GrowStoreForOverwrite(aHeld, uint32_t(iCorners)) ||
+    if (iCorners > 0xFFFFFFFFu || (!bAllWaiting && !detail::GrowStoreForOverwrite(aHeld, uint32_t(iCorners))) ||
         !detail::GrowStoreForOverwrite(aPartners, uint32_t(iCorners)))
         return DropTextureCoordinates();
+    const unsigned char *pHeld = bAllWaiting ? nullptr : aHeld.Items();
+    if (!bAllWaiting)
+    {
 #pragma omp parallel for schedule(static) if (bParallel)
-    for (int i = iBegin; i < iFaces; ++i)
-        for (unsigned j = 0; j < 4; ++j)
-            aHeld[4 * unsigned(i - iBegin) + j] = QuadTCI(unsigned(i), j) != s_iUnassignedTC ? 1 : 0;
-    const SharedCornerWalk cWalk(cFine, cBelow, m_aTC, *pBelow, iFirst, aHeld.Items());
+        for (int i = iBegin; i < iFaces; ++i)
+            for (unsigned j = 0; j < 4; ++j)
+                aHeld[4 * unsigned(i - iBegin) + j] = QuadTCI(unsigned(i), j) != s_iUnassignedTC ? 1 : 0;
+    }
+    const auto IsHeld = [pHeld](unsigned c) { return pHeld && pHeld[c] != 0; };
+    const SharedCornerWalk cWalk(cFine, cBelow, m_aTC, *pBelow, iFirst, pHeld);
 #pragma omp parallel for schedule(dynamic, 4096) if (bParallel)
     for (int i = iBegin; i < iFaces; ++i)
         for (unsigned j = 0; j < 4; ++j)
         {
             const unsigned c = 4 * unsigned(i - iBegin) + j;
-            aPartners[c] = aHeld[c] ? iNone : cWalk.Find(unsigned(i), j, cWalk.Value(unsigned(i), j));
+            aPartners[c] = IsHeld(c) ? iNone : cWalk.Find(unsigned(i), j, cWalk.Value(unsigned(i), j));
         }
-    const auto IsMaker = [&](unsigned c) { return !aHeld[c] && aPartners[c] == iNone; };
+    const auto IsMaker = [&](unsigned c) { return !IsHeld(c) && aPartners[c] == iNone; };
 
     constexpr unsigned iBlockFaces = 4096;
     const int iBlocks = int((iNewFaces + iBlockFaces - 1) / iBlockFaces);
@@ -259,7 +275,7 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
         for (unsigned j = 0; j < 4; ++j)
         {
             const unsigned c = 4 * unsigned(i - iBegin) + j;
-            if (aHeld[c])
+            if (IsHeld(c))
             {
                 // An index that reads as a transfer's own is taken as one, as it always was.
                 if (const uint32_t t = QuadTCI(unsigned(i), j); IsListIndex(t))
@@ -271,7 +287,7 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
                 continue;
             // Partners lie earlier in face order, so the chain ends at a corner that held its
             // coordinate or made it (whose index no pass changes any more).
-            while (r / 4 >= iFirst && !aHeld[r - 4 * iFirst] && aPartners[r - 4 * iFirst] != iNone)
+            while (r / 4 >= iFirst && !IsHeld(r - 4 * iFirst) && aPartners[r - 4 * iFirst] != iNone)
                 r = aPartners[r - 4 * iFirst];
             SetQuadTCI(unsigned(i), j, QuadTCI(r / 4, r % 4));
         }
