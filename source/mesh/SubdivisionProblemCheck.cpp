@@ -43,13 +43,18 @@ bool MayHaveProblems(const XMesh &cMesh, unsigned iSides)
     unsigned *pValence = aValence.Items();
     const uint64_t iLimit = uint64_t(iSides) * F;
     const bool bQuads = iSides == 4;
+    // A quad mesh storing a link for every side is read directly, as its own reads would.
+    const bool bDirect = bQuads && cMesh.AdjacencyCount() != 0 && cMesh.AdjacencyCount() >= iLimit;
 #pragma omp parallel for schedule(static) if (F >= s_iParallelFaces)
     for (int f = 0; f < int(F); ++f)
         for (unsigned k = 0; k < iSides; ++k)
         {
             const unsigned i = unsigned(f), kNext = (k + 1) % iSides;
             const unsigned v = bQuads ? cMesh.QuadIndex(i, k) : cMesh.TriangleIndex(i, k);
-            const bool bOpen = (bQuads ? cMesh.QuadAdjacency(i, k) : cMesh.TriangleAdjacency(i, k)) >= iLimit;
+            const unsigned iLink = bDirect ? cMesh.QuadAdjacency_ForcedInline(i, k)
+                                   : bQuads ? cMesh.QuadAdjacency(i, k)
+                                            : cMesh.TriangleAdjacency(i, k);
+            const bool bOpen = iLink >= iLimit;
             if (v < V)
                 std::atomic_ref<unsigned>(pValence[v]).fetch_add(1, std::memory_order_relaxed);
             if (!bOpen)

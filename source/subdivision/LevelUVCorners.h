@@ -40,6 +40,10 @@ public:
     }
 
     unsigned Sides() const { return m_iSides; }
+    /// x / sides and x % sides for the 3 or 4 sides of a level, without dividing by a
+    /// variable: the walks do this at every step.
+    static uint32_t Over(uint32_t x, unsigned iSides) { return iSides == 4 ? x >> 2 : x / 3u; }
+    static uint32_t Within(uint32_t x, unsigned iSides) { return iSides == 4 ? x & 3u : x % 3u; }
     unsigned FaceCount() const { return m_iFaceCount; }
     uint32_t TCI(unsigned f, unsigned k) const { return m_iSides == 4 ? m_cLevel.QuadTCI(f, k) : m_cLevel.TriangleTCI(f, k); }
     uint32_t Vertex(unsigned f, unsigned k) const
@@ -62,7 +66,7 @@ public:
     uint32_t Across(unsigned f, unsigned iSide) const
     {
         const uint32_t iValue = m_fAdjacency(f, iSide);
-        if (int32_t(iValue) < 0 || iValue / m_iSides >= m_iFaceCount)
+        if (int32_t(iValue) < 0 || Over(iValue, m_iSides) >= m_iFaceCount)
             return s_iNone;
         return iValue;
     }
@@ -74,7 +78,7 @@ public:
         const uint32_t iValue = Across(f, iSide);
         if (iValue == s_iNone)
             return s_iNone;
-        const uint32_t g = iValue / m_iSides, s = iValue % m_iSides;
+        const uint32_t g = Over(iValue, m_iSides), s = Within(iValue, m_iSides);
         uint32_t c;
         if (m_iSides == 4)
             c = iCorner == iSide ? (s + 1) % 4 : s;
@@ -88,7 +92,7 @@ public:
     bool IsSeam(unsigned f, unsigned k, unsigned iSide) const
     {
         const uint32_t iCorner = NeighbourCorner(f, k, iSide);
-        return iCorner == s_iNone || TCI(iCorner / m_iSides, iCorner % m_iSides) != TCI(f, k);
+        return iCorner == s_iNone || TCI(Over(iCorner, m_iSides), Within(iCorner, m_iSides)) != TCI(f, k);
     }
 
     /// The two sides at corner k: quads k and k − 1, triangles k + 1 and k + 2.
