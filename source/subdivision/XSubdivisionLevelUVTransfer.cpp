@@ -376,7 +376,10 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
     if (uint64_t(iCreated) + aBlockFirst[size_t(iBlocks)] >= s_iUnassignedTC)
         return DropTextureCoordinates();
     const uint32_t iNew = uint32_t(aBlockFirst[size_t(iBlocks)]);
-    if (!detail::GrowStore(m_aTC, iCreated + iNew, true))
+    // A new level's coordinates are all written below: they need no first values.
+    const bool bGrown = bAllWaiting && iCreated == 0 ? detail::GrowStoreForOverwrite(m_aTC, iNew)
+                                                     : detail::GrowStore(m_aTC, iCreated + iNew, true);
+    if (!bGrown)
         return DropTextureCoordinates();
 #pragma omp parallel for schedule(static) if (bParallel)
     for (int b = 0; b < iBlocks; ++b)
