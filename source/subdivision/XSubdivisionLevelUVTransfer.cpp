@@ -91,7 +91,12 @@ CentreRing MakeCentreRing()
     return cRing;
 }
 
-const CentreRing s_cCentreRing = MakeCentreRing();
+/// Made at the first transfer, not while the library loads.
+const CentreRing &TheCentreRing()
+{
+    static const CentreRing s_cRing = MakeCentreRing();
+    return s_cRing;
+}
 
 /// Whether an index reads as −(n + 1), the form earlier versions of the transfer gave their
 /// new coordinate n while they ran; a corner that held one before a transfer is renumbered as
@@ -118,7 +123,7 @@ public:
     SharedCornerWalk(const LevelUVCorners &cFine, const LevelUVCorners &cBelow, const Store<TC> &aExisting,
                      const XSubdivisionLevel &cBelowLevel, unsigned iFirst, const unsigned char *pHeld, bool bDerived)
         : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_cBelowLevel(cBelowLevel), m_iFirst(iFirst), m_pHeld(pHeld),
-          m_bCentreRings(bDerived && iFirst == 0 && !pHeld && cBelow.Sides() == 4 && s_cCentreRing.m_bValid)
+          m_cRing(TheCentreRing()), m_bCentreRings(bDerived && iFirst == 0 && !pHeld && cBelow.Sides() == 4 && m_cRing.m_bValid)
     {
     }
 
@@ -139,7 +144,7 @@ public:
     uint32_t Find(unsigned i, unsigned j) const
     {
         // Side values of faces from 2^29 on read as borders: those walk as ever.
-        if (m_bCentreRings && j == s_cCentreRing.m_aCorner[i % 4] && (i | 3) < m_cFine.FaceCount() && (i | 3) < 0x20000000u)
+        if (m_bCentreRings && j == m_cRing.m_aCorner[i % 4] && (i | 3) < m_cFine.FaceCount() && (i | 3) < 0x20000000u)
             return FindAtCentre(i, j);
         LazyValue cValue{*this, i, j};
         const uint32_t iVertex = m_cFine.Vertex(i, j);
@@ -218,9 +223,9 @@ private:
     {
         const uint32_t iVertex = m_cFine.Vertex(i, j);
         const unsigned iParentFirst = i & ~3u, k = i % 4;
-        for (unsigned m = s_cCentreRing.m_aNext[k]; m != k; m = s_cCentreRing.m_aNext[m])
+        for (unsigned m = m_cRing.m_aNext[k]; m != k; m = m_cRing.m_aNext[m])
         {
-            const unsigned g = iParentFirst + m, c = s_cCentreRing.m_aCorner[m];
+            const unsigned g = iParentFirst + m, c = m_cRing.m_aCorner[m];
             if (m_cFine.Vertex(g, c) != iVertex)
                 return s_iNone;
             if (m < k)
@@ -276,6 +281,7 @@ private:
     const XSubdivisionLevel &m_cBelowLevel;
     unsigned m_iFirst;
     const unsigned char *m_pHeld;
+    const CentreRing &m_cRing;
     bool m_bCentreRings; ///< `FindAtCentre` answers for centre corners
 };
 
