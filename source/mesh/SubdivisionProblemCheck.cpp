@@ -4,10 +4,15 @@
 #include "mesh/XMesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kalvex::detail {
 
 namespace {
+
+/// Face and vertex counts from which the counting loops start threads.
+constexpr unsigned s_iParallelFaces = 16384;
+constexpr unsigned s_iParallelVertices = 65536;
 
 /// A table of iCount entries, all iValue; the shared out-of-memory error when refused.
 template <class T>
@@ -24,6 +29,49 @@ void Append(Store<unsigned int> &aList, unsigned iValue)
         Error::ThrowBadAlloc();
 }
 
+/// Whether some vertex of a quad or triangle mesh may be one the check lists: used by
+/// exactly two corners and on no open side. Counted on the threads; only a yes needs the
+/// ordered pass that finds the vertices and their last corners.
+bool MayHaveProblems(const XMesh &cMesh, unsigned iSides)
+{
+    const unsigned V = cMesh.VertexCount();
+    const unsigned F = cMesh.FaceCount();
+    Store<unsigned int> aValence("vertex valences");
+    FillTable(aValence, V, 0u);
+    // A vertex on an open side gets a count no corner count reaches.
+    constexpr unsigned iOpen = 0x80000000u;
+    unsigned *pValence = aValence.Items();
+    const uint64_t iLimit = uint64_t(iSides) * F;
+    const bool bQuads = iSides == 4;
+    // A quad mesh storing a link for every side is read directly, as its own reads would.
+    const bool bDirect = bQuads && cMesh.AdjacencyCount() != 0 && cMesh.AdjacencyCount() >= iLimit;
+#pragma omp parallel for schedule(static) if (F >= s_iParallelFaces)
+    for (int f = 0; f < int(F); ++f)
+        for (unsigned k = 0; k < iSides; ++k)
+        {
+            const unsigned i = unsigned(f), kNext = (k + 1) % iSides;
+            const unsigned v = bQuads ? cMesh.QuadIndex(i, k) : cMesh.TriangleIndex(i, k);
+            const unsigned iLink = bDirect ? cMesh.QuadAdjacency_ForcedInline(i, k)
+                                   : bQuads ? cMesh.QuadAdjacency(i, k)
+                                            : cMesh.TriangleAdjacency(i, k);
+            const bool bOpen = iLink >= iLimit;
+            if (v < V)
+                std::atomic_ref<unsigned>(pValence[v]).fetch_add(1, std::memory_order_relaxed);
+            if (!bOpen)
+                continue;
+            const unsigned w = bQuads ? cMesh.QuadIndex(i, kNext) : cMesh.TriangleIndex(i, kNext);
+            if (v < V)
+                std::atomic_ref<unsigned>(pValence[v]).fetch_or(iOpen, std::memory_order_relaxed);
+            if (w < V)
+                std::atomic_ref<unsigned>(pValence[w]).fetch_or(iOpen, std::memory_order_relaxed);
+        }
+    unsigned iFound = 0;
+#pragma omp parallel for schedule(static) reduction(| : iFound) if (V >= s_iParallelVertices)
+    for (int v = 0; v < int(V); ++v)
+        iFound |= pValence[v] == 2 ? 1u : 0u;
+    return iFound != 0;
+}
+
 } // namespace
 
 bool FindSubdivisionProblems(const XMesh &cMesh, Store<unsigned int> &outVertices, Store<unsigned int> &outFaces,
@@ -32,6 +80,10 @@ bool FindSubdivisionProblems(const XMesh &cMesh, Store<unsigned int> &outVertice
     outVertices.Clear();
     outFaces.Clear();
     outCorners.Clear();
+
+    const bool bPolygons = cMesh.Type() != Topology::typeQuad && cMesh.m_aGenericFaces.ItemCount() != 0;
+    if (!bPolygons && !MayHaveProblems(cMesh, cMesh.Type() == Topology::typeQuad ? 4 : 3))
+        return false;
 
     const unsigned V = cMesh.VertexCount();
     const unsigned F = cMesh.FaceCount();

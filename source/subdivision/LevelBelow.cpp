@@ -17,6 +17,16 @@ bool FlatAdjacency::Build(const XSubdivisionLevel &cLevel, const uint32_t *pStor
     uint32_t *pItems = aGathered.Items();
     const int iFaces = int(cLevel.FaceCount());
     const bool bQuads = iSides == 4;
+    if (ParentAdjacency cParents; bQuads && cParents.Build(cLevel))
+    {
+        const LevelAdjacency fAdjacency = cParents.Adjacency(cLevel);
+#pragma omp parallel for schedule(static) if (unsigned(iFaces) >= LevelChildren::s_iParallelFaces)
+        for (int f = 0; f < iFaces; ++f)
+            for (unsigned k = 0; k < 4; ++k)
+                pItems[4 * unsigned(f) + k] = fAdjacency(unsigned(f), k);
+        m_pItems = pItems;
+        return true;
+    }
 #pragma omp parallel for schedule(dynamic, 4096)
     for (int f = 0; f < iFaces; ++f)
         for (unsigned k = 0; k < iSides; ++k)
@@ -24,6 +34,15 @@ bool FlatAdjacency::Build(const XSubdivisionLevel &cLevel, const uint32_t *pStor
                 bQuads ? cLevel.QuadAdjacency(unsigned(f), k) : cLevel.TriangleAdjacency(unsigned(f), k);
     m_pItems = pItems;
     return true;
+}
+
+bool ParentAdjacency::Build(const XSubdivisionLevel &cLevel)
+{
+    const XSubdivisionLevel *pBelow = cLevel.LevelBelow();
+    if (cLevel.SideCount() != 4 || cLevel.AdjacencyCount() != 0 || !pBelow || pBelow->Type() != Topology::typeQuad)
+        return false;
+    m_iParentFaces = pBelow->FaceCount();
+    return m_cParents.Build(*pBelow, pBelow->StoredAdjacency());
 }
 
 bool FlatAdjacency::IsConsistent() const

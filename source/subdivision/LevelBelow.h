@@ -19,10 +19,24 @@ public:
         : m_cLevel(cLevel), m_pStored(pStored), m_iSides(cLevel.SideCount())
     {
     }
+    /// A quad level that derives its adjacency from the quads below: each side computed from
+    /// the parents' sides in pParents (4 per face below, iParentFaces faces), as the level's
+    /// own reads compute it.
+    static LevelAdjacency FromParents(const XSubdivisionLevel &cLevel, const uint32_t *pParents, unsigned iParentFaces)
+    {
+        LevelAdjacency fAdjacency(cLevel, nullptr);
+        fAdjacency.m_pParents = pParents;
+        fAdjacency.m_iParentFaces = iParentFaces;
+        return fAdjacency;
+    }
     uint32_t operator()(unsigned f, unsigned k) const
     {
         if (m_pStored)
             return m_pStored[m_iSides * f + k];
+        if (m_pParents && f / 4 < m_iParentFaces)
+            return LevelChildren::DerivedQuadAdjacency(f, k, [this](uint32_t p, uint32_t s) {
+                return m_pParents[4 * uint64_t(p) + s];
+            });
         return m_iSides == 4 ? m_cLevel.QuadAdjacency(f, k) : m_cLevel.TriangleAdjacency(f, k);
     }
     /// The stored adjacency read directly, or null.
@@ -30,16 +44,19 @@ public:
 
 private:
     const XSubdivisionLevel &m_cLevel;
-    const uint32_t *m_pStored; ///< the level's stored adjacency, or null when derived
+    const uint32_t *m_pStored;            ///< the level's stored adjacency, or null when derived
+    const uint32_t *m_pParents = nullptr; ///< with FromParents: the sides of the faces below
+    unsigned m_iParentFaces = 0;
     unsigned m_iSides;
 };
 
 /// The adjacency of every side of a quad or triangle level in one flat array (SideCount per
 /// face), for the parallel builders: the stored array when the level has one, otherwise the
 /// level's own (derived) reads, gathered in parallel into a store of the caller's or of its
-/// own. Also tells whether the adjacency is consistent, that is every side naming a neighbour
-/// side in range is named back by it; the parallel builders need that to number shared edge
-/// points from either side.
+/// own (for a level deriving its adjacency from quads below, computed from the parents' sides
+/// in one pass). Also tells whether the adjacency is consistent, that is every side naming a
+/// neighbour side in range is named back by it; the parallel builders need that to number
+/// shared edge points from either side.
 class FlatAdjacency
 {
 public:
@@ -54,6 +71,26 @@ private:
     kalvex::Store<uint32_t> m_aGathered{"subdiv flat adjacency"};
     const uint32_t *m_pItems = nullptr;
     uint64_t m_iSlotCount = 0;
+};
+
+/// The adjacency of a quad level that derives it from the quads below, read from the parents'
+/// sides in one flat array (their stored array, or gathered once) instead of through the
+/// levels: what a walk over the level's sides needs without an array of the level's own.
+class ParentAdjacency
+{
+public:
+    /// False when the level stores its adjacency or has no quads below, or when the parents'
+    /// sides cannot be had.
+    bool Build(const XSubdivisionLevel &cLevel);
+    /// The level's adjacency; valid while this object lives.
+    LevelAdjacency Adjacency(const XSubdivisionLevel &cLevel) const
+    {
+        return LevelAdjacency::FromParents(cLevel, m_cParents.Items(), m_iParentFaces);
+    }
+
+private:
+    FlatAdjacency m_cParents;
+    unsigned m_iParentFaces = 0;
 };
 
 /// The polygon list of a level as `LevelChildren::Polygon` records.

@@ -30,11 +30,20 @@ public:
     /// pAdjacency: the level's adjacency in one flat array (see FlatAdjacency), read directly
     /// instead of through the level; null for the level's own reads.
     explicit LevelUVCorners(const XSubdivisionLevel &cLevel, const uint32_t *pAdjacency = nullptr)
-        : m_cLevel(cLevel), m_iSides(cLevel.SideCount()), m_iFaceCount(cLevel.FaceCount()), m_fAdjacency(cLevel, pAdjacency)
+        : LevelUVCorners(cLevel, LevelAdjacency(cLevel, pAdjacency))
+    {
+    }
+    /// fAdjacency: how the level's adjacency is read (see LevelAdjacency).
+    LevelUVCorners(const XSubdivisionLevel &cLevel, const LevelAdjacency &fAdjacency)
+        : m_cLevel(cLevel), m_iSides(cLevel.SideCount()), m_iFaceCount(cLevel.FaceCount()), m_fAdjacency(fAdjacency)
     {
     }
 
     unsigned Sides() const { return m_iSides; }
+    /// x / sides and x % sides for the 3 or 4 sides of a level, without dividing by a
+    /// variable: the walks do this at every step.
+    static uint32_t Over(uint32_t x, unsigned iSides) { return iSides == 4 ? x >> 2 : x / 3u; }
+    static uint32_t Within(uint32_t x, unsigned iSides) { return iSides == 4 ? x & 3u : x % 3u; }
     unsigned FaceCount() const { return m_iFaceCount; }
     uint32_t TCI(unsigned f, unsigned k) const { return m_iSides == 4 ? m_cLevel.QuadTCI(f, k) : m_cLevel.TriangleTCI(f, k); }
     uint32_t Vertex(unsigned f, unsigned k) const
@@ -45,18 +54,19 @@ public:
     /// Whether every corner's index is below iCount (indices from a file are not trusted).
     bool IndicesBelow(uint32_t iCount) const
     {
-        for (unsigned f = 0; f < m_iFaceCount; ++f)
+        unsigned iOutside = 0;
+#pragma omp parallel for schedule(static) reduction(| : iOutside) if (m_iFaceCount >= LevelChildren::s_iParallelFaces)
+        for (int f = 0; f < int(m_iFaceCount); ++f)
             for (unsigned k = 0; k < m_iSides; ++k)
-                if (TCI(f, k) >= iCount)
-                    return false;
-        return true;
+                iOutside |= TCI(unsigned(f), k) >= iCount ? 1u : 0u;
+        return iOutside == 0;
     }
 
     /// The adjacency value of the side (sides × face + side), or s_iNone for a border.
     uint32_t Across(unsigned f, unsigned iSide) const
     {
         const uint32_t iValue = m_fAdjacency(f, iSide);
-        if (int32_t(iValue) < 0 || iValue / m_iSides >= m_iFaceCount)
+        if (int32_t(iValue) < 0 || Over(iValue, m_iSides) >= m_iFaceCount)
             return s_iNone;
         return iValue;
     }
@@ -68,7 +78,7 @@ public:
         const uint32_t iValue = Across(f, iSide);
         if (iValue == s_iNone)
             return s_iNone;
-        const uint32_t g = iValue / m_iSides, s = iValue % m_iSides;
+        const uint32_t g = Over(iValue, m_iSides), s = Within(iValue, m_iSides);
         uint32_t c;
         if (m_iSides == 4)
             c = iCorner == iSide ? (s + 1) % 4 : s;
@@ -82,7 +92,7 @@ public:
     bool IsSeam(unsigned f, unsigned k, unsigned iSide) const
     {
         const uint32_t iCorner = NeighbourCorner(f, k, iSide);
-        return iCorner == s_iNone || TCI(iCorner / m_iSides, iCorner % m_iSides) != TCI(f, k);
+        return iCorner == s_iNone || TCI(Over(iCorner, m_iSides), Within(iCorner, m_iSides)) != TCI(f, k);
     }
 
     /// The two sides at corner k: quads k and k − 1, triangles k + 1 and k + 2.

@@ -234,6 +234,9 @@ public:
 
     /// The next coarser level as a concrete level, or null.
     XSubdivisionLevel *LevelBelow() const;
+    /// The stored adjacency when it covers every side of the faces, read directly; null
+    /// otherwise (derived, or missing).
+    const uint32_t *StoredAdjacency() const;
     /// A level of triangles that carries its polygon list: its faces are n-sided polygons.
     bool IsPolygonLevel() const;
 
@@ -267,6 +270,9 @@ private:
     bool DerivesAdjacency() const;
     /// Every face takes the visibility of its parent below.
     void InheritVisibility(const XSubdivisionLevel &cBelow);
+    /// `UpdateTextureCoordinates`; bAllWaiting: the faces from iFirst on were just made and
+    /// every corner of them waits for a coordinate, whatever its index reads.
+    bool TransferTextureCoordinates(unsigned iFirst, bool bAllWaiting);
     /// The transfer from a polygon level below (the whole level).
     bool TransferTCsFromPolygons(const XSubdivisionLevel &cBelow);
     /// The level record at a nesting depth of old files' level chains.

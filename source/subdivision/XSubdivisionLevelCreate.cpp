@@ -37,6 +37,12 @@ XSubdivisionLevel *XSubdivisionLevel::LevelBelow() const
     return dynamic_cast<XSubdivisionLevel *>(m_pPrevLevel.Value());
 }
 
+const uint32_t *XSubdivisionLevel::StoredAdjacency() const
+{
+    const unsigned iCount = AdjacencyCount();
+    return iCount != 0 && iCount >= uint64_t(SideCount()) * FaceCount() ? m_aAdjacency.Items() : nullptr;
+}
+
 bool XSubdivisionLevel::IsPolygonLevel() const
 {
     return Type() == typeTriangle && m_aGenericFaces.ItemCount() != 0;
@@ -353,9 +359,7 @@ bool XSubdivisionLevel::CreateFaces()
     }
     cProgress.Step();
 
-    const detail::LevelAdjacency fAdjacency(
-        *pBelow, pBelow->AdjacencyCount() >= b * pBelow->FaceCount() && pBelow->AdjacencyCount() != 0 ? pBelow->m_aAdjacency.Items()
-                                                                                                     : nullptr);
+    const detail::LevelAdjacency fAdjacency(*pBelow, pBelow->StoredAdjacency());
     const bool bStoresAdjacency = bPolygons || b == 3;
     if (bStoresAdjacency && AdjacencyCount() < 4 * iChildren)
     {
@@ -416,8 +420,9 @@ bool XSubdivisionLevel::CreateFaces()
     aFirstChild.Clear();
 
     cProgress.Step();
-    // Texture coordinates: every corner waits for one, then the transfer from below. A level
-    // that cannot get them is emptied, so that its creation fails as a whole.
+    // Texture coordinates: every corner of the new faces waits for one (their indices are not
+    // read, so not filled first), taken from below. A level that cannot get them is emptied,
+    // so that its creation fails as a whole.
     if (pBelow->HasTC() && ((FaceComponents() & compTCI) || SubdivisionLevel::UVCreation()))
     {
         if (!AddTCIndices())
@@ -425,10 +430,7 @@ bool XSubdivisionLevel::CreateFaces()
             SetFaceCount(0);
             return false;
         }
-        for (unsigned i = 0; i < FaceCount(); ++i)
-            for (unsigned k = 0; k < 4; ++k)
-                SetQuadTCI(i, k, s_iUnassignedTC);
-        if (!UpdateTextureCoordinates(0))
+        if (!TransferTextureCoordinates(0, true))
         {
             SetFaceCount(0);
             return false;

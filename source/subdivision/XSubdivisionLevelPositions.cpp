@@ -30,13 +30,6 @@ detail::PositionArray Positions(const XSubdivisionLevel &cLevel)
     return detail::PositionArray(cLevel.VertexCount() ? &cLevel.VertexPosition(0) : nullptr, sizeof(Vertex));
 }
 
-/// The stored adjacency of a level when it has one for every face side, else null.
-const uint32_t *StoredAdjacency(const XSubdivisionLevel &cLevel, const Store<unsigned int> &aAdjacency)
-{
-    return aAdjacency.ItemCount() != 0 && aAdjacency.ItemCount() >= cLevel.SideCount() * cLevel.FaceCount() ? aAdjacency.Items()
-                                                                                                           : nullptr;
-}
-
 /// Every item of the store set to the value, in parallel for large stores (in chunks the
 /// threads take as they come).
 template <class T>
@@ -180,7 +173,7 @@ bool XSubdivisionLevel::CalculateCCPositions()
     const CatmullClarkRules::Below cBelow{b, pBelow->FaceCount(), pBelow->m_aIndices.Items(), Positions(*pBelow), iBelowVertices};
     const CatmullClarkRules::Target cTarget{m_aIndices.Items(), m_aCCPositions.Items(), m_aCCPositions.ItemCount()};
     const unsigned iSkipped =
-        QuadTriangleRules(*this, StoredAdjacency(*pBelow, pBelow->m_aAdjacency), cBelow, cTarget);
+        QuadTriangleRules(*this, pBelow->StoredAdjacency(), cBelow, cTarget);
     if (iSkipped != 0)
         SubdivisionSettings::Log(
             QStringLiteral(" %1 face sides without edge point skipped on level %2\n").arg(iSkipped).arg(Index()));

@@ -16,6 +16,7 @@
 #include "subdivision/SubdivisionSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -54,6 +55,49 @@ bool SameBits(const TC &a, const TC &b)
     return std::memcmp(&a, &b, sizeof(TC)) == 0;
 }
 
+/// The four children of a quad meet at its centre point, one corner each, linked by their
+/// sibling sides alone: forward from child k's corner there the walk reaches child
+/// m_aNext[k]. Read from the derived adjacency itself; m_bValid false if it ever differs.
+struct CentreRing
+{
+    unsigned m_aCorner[4] = {};
+    unsigned m_aNext[4] = {};
+    bool m_bValid = true;
+};
+
+CentreRing MakeCentreRing()
+{
+    CentreRing cRing;
+    for (unsigned k = 0; k < 4; ++k)
+        for (unsigned j = 0; j < 4; ++j)
+            if (s_aQuadUV[k][j][0] == 0.5f && s_aQuadUV[k][j][1] == 0.5f)
+                cRing.m_aCorner[k] = j;
+    const auto fNoParent = [](uint32_t, uint32_t) { return LevelUVCorners::s_iNone; };
+    for (unsigned k = 0; k < 4; ++k)
+    {
+        const uint32_t a = detail::LevelChildren::DerivedQuadAdjacency(k, cRing.m_aCorner[k], fNoParent);
+        const unsigned m = a / 4, c = (a % 4 + 1) % 4;
+        cRing.m_bValid = cRing.m_bValid && a != LevelUVCorners::s_iNone && m < 4 && m != k && c == cRing.m_aCorner[m];
+        cRing.m_aNext[k] = m < 4 ? m : k;
+    }
+    // One ring through all four.
+    unsigned m = 0;
+    for (unsigned iStep = 1; iStep < 4; ++iStep)
+    {
+        m = cRing.m_aNext[m];
+        cRing.m_bValid = cRing.m_bValid && m != 0;
+    }
+    cRing.m_bValid = cRing.m_bValid && cRing.m_aNext[m] == 0;
+    return cRing;
+}
+
+/// Made at the first transfer, not while the library loads.
+const CentreRing &TheCentreRing()
+{
+    static const CentreRing s_cRing = MakeCentreRing();
+    return s_cRing;
+}
+
 /// Whether an index reads as −(n + 1), the form earlier versions of the transfer gave their
 /// new coordinate n while they ran; a corner that held one before a transfer is renumbered as
 /// those versions did.
@@ -74,10 +118,12 @@ class SharedCornerWalk
 {
 public:
     /// iFirst: the first face whose corners get coordinates; pHeld: 1 per corner of those
-    /// faces, whether it held a coordinate before the transfer.
+    /// faces, whether it held a coordinate before the transfer, or null when none did.
+    /// bDerived: the fine level's adjacency is the one derived from the quads below.
     SharedCornerWalk(const LevelUVCorners &cFine, const LevelUVCorners &cBelow, const Store<TC> &aExisting,
-                     const XSubdivisionLevel &cBelowLevel, unsigned iFirst, const unsigned char *pHeld)
-        : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_cBelowLevel(cBelowLevel), m_iFirst(iFirst), m_pHeld(pHeld)
+                     const XSubdivisionLevel &cBelowLevel, unsigned iFirst, const unsigned char *pHeld, bool bDerived)
+        : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_cBelowLevel(cBelowLevel), m_iFirst(iFirst), m_pHeld(pHeld),
+          m_cRing(TheCentreRing()), m_bCentreRings(bDerived && iFirst == 0 && !pHeld && cBelow.Sides() == 4 && m_cRing.m_bValid)
     {
     }
 
@@ -85,7 +131,7 @@ public:
     TC Value(unsigned i, unsigned j) const
     {
         const unsigned s = m_cBelow.Sides();
-        const unsigned iParent = (i - m_iFirst) / s, iChild = (i - m_iFirst) % s;
+        const unsigned iParent = LevelUVCorners::Over(i - m_iFirst, s), iChild = LevelUVCorners::Within(i - m_iFirst, s);
         TC aParent[4];
         for (unsigned k = 0; k < s; ++k)
             aParent[k] = m_cBelowLevel.VertexTC(m_cBelow.TCI(iParent, k));
@@ -94,9 +140,13 @@ public:
     }
 
     /// The corner (4 × face + corner) to take the coordinate from, or s_iNone when (i, j)
-    /// gets a new one.
-    uint32_t Find(unsigned i, unsigned j, const TC &cValue) const
+    /// gets a new one. The corner's own value is computed when a comparison first needs it.
+    uint32_t Find(unsigned i, unsigned j) const
     {
+        // Side values of faces from 2^29 on read as borders: those walk as ever.
+        if (m_bCentreRings && j == m_cRing.m_aCorner[i % 4] && (i | 3) < m_cFine.FaceCount() && (i | 3) < 0x20000000u)
+            return FindAtCentre(i, j);
+        LazyValue cValue{*this, i, j};
         const uint32_t iVertex = m_cFine.Vertex(i, j);
         // A well-formed ring visits every corner once; the bound only stops a walk in
         // adjacency that does not pair up.
@@ -131,34 +181,98 @@ public:
     static constexpr uint32_t s_iNone = LevelUVCorners::s_iNone;
 
 private:
-    /// Whether corner (g, c) holds a coordinate when (i, j) has its turn, and the coordinate's
-    /// value has the bits of cValue.
-    bool HoldsSameValue(unsigned i, unsigned j, unsigned g, unsigned c, const TC &cValue) const
+    /// The value of a new corner, computed at the first read.
+    class LazyValue
     {
-        const bool bNew = g >= m_iFirst && !m_pHeld[4 * uint64_t(g - m_iFirst) + c];
+    public:
+        LazyValue(const SharedCornerWalk &cWalk, unsigned i, unsigned j) : m_cWalk(cWalk), m_i(i), m_j(j) {}
+        const TC &Get()
+        {
+            if (!m_bKnown)
+                m_cValue = m_cWalk.Value(m_i, m_j);
+            m_bKnown = true;
+            return m_cValue;
+        }
+        unsigned Face() const { return m_i; }
+        unsigned Corner() const { return m_j; }
+
+    private:
+        const SharedCornerWalk &m_cWalk;
+        unsigned m_i, m_j;
+        bool m_bKnown = false;
+        TC m_cValue;
+    };
+
+    /// Whether new corners (i, j) and (g, c) lie at one place of one parent: their values are
+    /// then one computation on the same coordinates, with the same bits.
+    bool SamePlace(unsigned i, unsigned j, unsigned g, unsigned c) const
+    {
+        const unsigned s = m_cBelow.Sides();
+        if (LevelUVCorners::Over(i - m_iFirst, s) != LevelUVCorners::Over(g - m_iFirst, s))
+            return false;
+        const unsigned a = LevelUVCorners::Within(i - m_iFirst, s), b = LevelUVCorners::Within(g - m_iFirst, s);
+        const float *A = s == 4 ? s_aQuadUV[a][j] : s_aTriangleUV[a][j];
+        const float *B = s == 4 ? s_aQuadUV[b][c] : s_aTriangleUV[b][c];
+        return A[0] == B[0] && A[1] == B[1];
+    }
+
+    /// `Find` for the corner of a child at its parent's centre, all corners new: the walk
+    /// meets the siblings in their fixed ring, and an earlier sibling there has the same
+    /// value (same parent, same place), so the first earlier one reached is the partner.
+    uint32_t FindAtCentre(unsigned i, unsigned j) const
+    {
+        const uint32_t iVertex = m_cFine.Vertex(i, j);
+        const unsigned iParentFirst = i & ~3u, k = i % 4;
+        for (unsigned m = m_cRing.m_aNext[k]; m != k; m = m_cRing.m_aNext[m])
+        {
+            const unsigned g = iParentFirst + m, c = m_cRing.m_aCorner[m];
+            if (m_cFine.Vertex(g, c) != iVertex)
+                return s_iNone;
+            if (m < k)
+                return 4 * g + c;
+        }
+        return s_iNone;
+    }
+
+    /// Whether corner (g, c) is a new corner.
+    bool IsNew(unsigned g, unsigned c) const
+    {
+        return g >= m_iFirst && (!m_pHeld || !m_pHeld[4 * uint64_t(g - m_iFirst) + c]);
+    }
+
+    /// Whether corner (g, c), a new one before (i, j) or one that held a coordinate, has a
+    /// coordinate with the bits of the value of (i, j).
+    bool HoldsSameValue(unsigned g, unsigned c, bool bNew, LazyValue &cValue) const
+    {
         if (bNew)
             // A new corner before (i, j) took a value with the bits of its own, new or shared.
-            return (g < i || (g == i && c < j)) && SameBits(Value(g, c), cValue);
+            return SamePlace(cValue.Face(), cValue.Corner(), g, c) || SameBits(Value(g, c), cValue.Get());
         const uint32_t t = m_cFine.TCI(g, c);
         // The list indices of the transfer never appear before it.
         if (t == XSubdivisionLevel::s_iUnassignedTC || IsListIndex(t) || t >= m_aExisting.ItemCount())
             return false;
-        return SameBits(m_aExisting[t], cValue);
+        return SameBits(m_aExisting[t], cValue.Get());
     }
 
-    bool Shares(unsigned i, unsigned j, unsigned g, unsigned c, const TC &cValue) const
+    /// Whether (i, j) takes the coordinate of (g, c): the cheap tests first, the values last.
+    bool Shares(unsigned i, unsigned j, unsigned g, unsigned c, LazyValue &cValue) const
     {
-        if (!HoldsSameValue(i, j, g, c, cValue))
+        // A new corner after (i, j) holds no coordinate yet when (i, j) has its turn.
+        const bool bNew = IsNew(g, c);
+        if (bNew && !(g < i || (g == i && c < j)))
             return false;
         const unsigned s = m_cBelow.Sides();
-        const unsigned p = i / s, q = g / s;
-        if (p == q)
-            return true;
-        if (p >= m_cBelow.FaceCount() || q >= m_cBelow.FaceCount())
-            return false;
-        // Child corner 3 of a triangle's child lies on the parent's corner 2 or on a side
-        // ending there: corner numbers are read below as at most s − 1.
-        return m_cBelow.TCI(p, std::min(j, s - 1)) == m_cBelow.TCI(q, std::min(c, s - 1));
+        const unsigned p = LevelUVCorners::Over(i, s), q = LevelUVCorners::Over(g, s);
+        if (p != q)
+        {
+            if (p >= m_cBelow.FaceCount() || q >= m_cBelow.FaceCount())
+                return false;
+            // Child corner 3 of a triangle's child lies on the parent's corner 2 or on a side
+            // ending there: corner numbers are read below as at most s − 1.
+            if (m_cBelow.TCI(p, std::min(j, s - 1)) != m_cBelow.TCI(q, std::min(c, s - 1)))
+                return false;
+        }
+        return HoldsSameValue(g, c, bNew, cValue);
     }
 
     const LevelUVCorners &m_cFine;
@@ -167,11 +281,18 @@ private:
     const XSubdivisionLevel &m_cBelowLevel;
     unsigned m_iFirst;
     const unsigned char *m_pHeld;
+    const CentreRing &m_cRing;
+    bool m_bCentreRings; ///< `FindAtCentre` answers for centre corners
 };
 
 } // namespace
 
 bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
+{
+    return TransferTextureCoordinates(iFirst, false);
+}
+
+bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWaiting)
 {
     XSubdivisionLevel *pBelow = LevelBelow();
     if (!pBelow || Type() != typeQuad || !(FaceComponents() & compTCI) || !pBelow->HasTC())
@@ -185,10 +306,15 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
     if (uint64_t(FaceCount() - iFirst) > uint64_t(s) * pBelow->FaceCount())
         return false;
 
-    // The fine level's adjacency is walked for every corner: one flat array read directly.
+    // The fine level's adjacency is walked for every corner: computed from the parents' sides
+    // when the level derives it, else one flat array read directly.
+    detail::ParentAdjacency cParents;
     detail::FlatAdjacency cFlat;
-    const bool bFlat = cFlat.Build(*this, nullptr);
-    const LevelUVCorners cFine(*this, bFlat ? cFlat.Items() : nullptr), cBelow(*pBelow);
+    const bool bDerived = cParents.Build(*this);
+    const bool bFlat = !bDerived && cFlat.Build(*this, nullptr);
+    const LevelUVCorners cFine(*this, bDerived ? cParents.Adjacency(*this)
+                                               : detail::LevelAdjacency(*this, bFlat ? cFlat.Items() : nullptr));
+    const LevelUVCorners cBelow(*pBelow);
     if (!cBelow.IndicesBelow(pBelow->TCCount()))
         return false;
 
@@ -197,50 +323,69 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
     // (`SharedCornerWalk`), found earlier in face order; then the corners that share with none
     // take new coordinates, numbered in face order (counted per block of faces, then numbered
     // from each block's first number); last every other new corner follows its partners to
-    // the corner that holds or made their coordinate and takes its index.
+    // the corner that holds or made their coordinate and takes its index. On a new level the
+    // corners at a parent's centre find their partners in the siblings' fixed ring, and the
+    // partners wait in the corners' own index store.
     const int iFaces = int(FaceCount()), iBegin = int(iFirst);
     const unsigned iNewFaces = FaceCount() - iFirst;
     const uint64_t iCorners = 4 * uint64_t(iNewFaces);
     const bool bParallel = iNewFaces >= detail::LevelChildren::s_iParallelFaces;
     constexpr uint32_t iNone = SharedCornerWalk::s_iNone;
+    // Faces just made hold no coordinate yet: their corners are not read for it, and their
+    // indices hold each corner's partner until its index is known (a partner lies earlier, so
+    // a corner number below 2^31 with the top bit set), or s_iNone for a corner that makes its
+    // coordinate.
+    const bool bInPlace = bAllWaiting && iFirst == 0 && iCorners < 0x7FFFFFFFu;
+    constexpr uint32_t iLinkBit = 0x80000000u;
+    uint32_t *pIndices = m_aTCI.Items();
     Store<unsigned char> aHeld("subdiv newtc");
     Store<uint32_t> aPartners("subdiv newtc");
-    if (iCorners > 0xFFFFFFFFu || !detail::GrowStoreForOverwrite(aHeld, uint32_t(iCorners)) ||
-        !detail::GrowStoreForOverwrite(aPartners, uint32_t(iCorners)))
+    if (iCorners > 0xFFFFFFFFu || (!bAllWaiting && !detail::GrowStoreForOverwrite(aHeld, uint32_t(iCorners))) ||
+        (!bInPlace && !detail::GrowStoreForOverwrite(aPartners, uint32_t(iCorners))))
         return DropTextureCoordinates();
+    const unsigned char *pHeld = bAllWaiting ? nullptr : aHeld.Items();
+    if (!bAllWaiting)
+    {
 #pragma omp parallel for schedule(static) if (bParallel)
-    for (int i = iBegin; i < iFaces; ++i)
-        for (unsigned j = 0; j < 4; ++j)
-            aHeld[4 * unsigned(i - iBegin) + j] = QuadTCI(unsigned(i), j) != s_iUnassignedTC ? 1 : 0;
-    const SharedCornerWalk cWalk(cFine, cBelow, m_aTC, *pBelow, iFirst, aHeld.Items());
-#pragma omp parallel for schedule(dynamic, 4096) if (bParallel)
-    for (int i = iBegin; i < iFaces; ++i)
-        for (unsigned j = 0; j < 4; ++j)
-        {
-            const unsigned c = 4 * unsigned(i - iBegin) + j;
-            aPartners[c] = aHeld[c] ? iNone : cWalk.Find(unsigned(i), j, cWalk.Value(unsigned(i), j));
-        }
-    const auto IsMaker = [&](unsigned c) { return !aHeld[c] && aPartners[c] == iNone; };
-
+        for (int i = iBegin; i < iFaces; ++i)
+            for (unsigned j = 0; j < 4; ++j)
+                aHeld[4 * unsigned(i - iBegin) + j] = QuadTCI(unsigned(i), j) != s_iUnassignedTC ? 1 : 0;
+    }
+    const auto IsHeld = [pHeld](unsigned c) { return pHeld && pHeld[c] != 0; };
+    const SharedCornerWalk cWalk(cFine, cBelow, m_aTC, *pBelow, iFirst, pHeld, bDerived);
+    // The walk runs per block of faces and counts the block's makers on the way.
     constexpr unsigned iBlockFaces = 4096;
     const int iBlocks = int((iNewFaces + iBlockFaces - 1) / iBlockFaces);
     std::vector<uint64_t> aBlockFirst(size_t(iBlocks) + 1, 0);
-#pragma omp parallel for schedule(static) if (bParallel)
+#pragma omp parallel for schedule(dynamic, 1) if (bParallel)
     for (int b = 0; b < iBlocks; ++b)
     {
-        const unsigned iEnd = 4 * std::min(iNewFaces, unsigned(b + 1) * iBlockFaces);
+        const unsigned iEnd = std::min(iNewFaces, unsigned(b + 1) * iBlockFaces);
         uint64_t iMade = 0;
-        for (unsigned c = 4 * unsigned(b) * iBlockFaces; c < iEnd; ++c)
-            iMade += IsMaker(c) ? 1 : 0;
+        for (unsigned f = unsigned(b) * iBlockFaces; f < iEnd; ++f)
+            for (unsigned j = 0; j < 4; ++j)
+            {
+                const unsigned c = 4 * f + j;
+                const uint32_t r = IsHeld(c) ? iNone : cWalk.Find(iFirst + f, j);
+                if (bInPlace)
+                    pIndices[c] = r == iNone ? iNone : iLinkBit | r;
+                else
+                    aPartners[c] = r;
+                iMade += !IsHeld(c) && r == iNone ? 1 : 0;
+            }
         aBlockFirst[size_t(b) + 1] = iMade;
     }
+    const auto IsMaker = [&](unsigned c) { return bInPlace ? pIndices[c] == iNone : !IsHeld(c) && aPartners[c] == iNone; };
     for (int b = 0; b < iBlocks; ++b)
         aBlockFirst[size_t(b) + 1] += aBlockFirst[size_t(b)];
     const uint32_t iCreated = m_iRecordedTCCount;
     if (uint64_t(iCreated) + aBlockFirst[size_t(iBlocks)] >= s_iUnassignedTC)
         return DropTextureCoordinates();
     const uint32_t iNew = uint32_t(aBlockFirst[size_t(iBlocks)]);
-    if (!detail::GrowStore(m_aTC, iCreated + iNew, true))
+    // A new level's coordinates are all written below: they need no first values.
+    const bool bGrown = bAllWaiting && iCreated == 0 ? detail::GrowStoreForOverwrite(m_aTC, iNew)
+                                                     : detail::GrowStore(m_aTC, iCreated + iNew, true);
+    if (!bGrown)
         return DropTextureCoordinates();
 #pragma omp parallel for schedule(static) if (bParallel)
     for (int b = 0; b < iBlocks; ++b)
@@ -254,27 +399,47 @@ bool XSubdivisionLevel::UpdateTextureCoordinates(unsigned iFirst)
                 SetQuadTCI(iFirst + c / 4, c % 4, t++);
             }
     }
+    if (bInPlace)
+    {
+        // Every maker holds its index now. A chain of partners ends at one; a corner on the
+        // way that another thread already resolved holds that same index.
+        const int iAll = int(iCorners);
 #pragma omp parallel for schedule(static) if (bParallel)
-    for (int i = iBegin; i < iFaces; ++i)
-        for (unsigned j = 0; j < 4; ++j)
+        for (int c = 0; c < iAll; ++c)
         {
-            const unsigned c = 4 * unsigned(i - iBegin) + j;
-            if (aHeld[c])
-            {
-                // An index that reads as a transfer's own is taken as one, as it always was.
-                if (const uint32_t t = QuadTCI(unsigned(i), j); IsListIndex(t))
-                    SetQuadTCI(unsigned(i), j, iCreated + ~t);
+            uint32_t t = std::atomic_ref<uint32_t>(pIndices[c]).load(std::memory_order_relaxed);
+            if ((t & iLinkBit) == 0)
                 continue;
-            }
-            uint32_t r = aPartners[c];
-            if (r == iNone)
-                continue;
-            // Partners lie earlier in face order, so the chain ends at a corner that held its
-            // coordinate or made it (whose index no pass changes any more).
-            while (r / 4 >= iFirst && !aHeld[r - 4 * iFirst] && aPartners[r - 4 * iFirst] != iNone)
-                r = aPartners[r - 4 * iFirst];
-            SetQuadTCI(unsigned(i), j, QuadTCI(r / 4, r % 4));
+            do
+                t = std::atomic_ref<uint32_t>(pIndices[t & ~iLinkBit]).load(std::memory_order_relaxed);
+            while (t & iLinkBit);
+            std::atomic_ref<uint32_t>(pIndices[c]).store(t, std::memory_order_relaxed);
         }
+    }
+    else
+    {
+#pragma omp parallel for schedule(static) if (bParallel)
+        for (int i = iBegin; i < iFaces; ++i)
+            for (unsigned j = 0; j < 4; ++j)
+            {
+                const unsigned c = 4 * unsigned(i - iBegin) + j;
+                if (IsHeld(c))
+                {
+                    // An index that reads as a transfer's own is taken as one, as it always was.
+                    if (const uint32_t t = QuadTCI(unsigned(i), j); IsListIndex(t))
+                        SetQuadTCI(unsigned(i), j, iCreated + ~t);
+                    continue;
+                }
+                uint32_t r = aPartners[c];
+                if (r == iNone)
+                    continue;
+                // Partners lie earlier in face order, so the chain ends at a corner that held its
+                // coordinate or made it (whose index no pass changes any more).
+                while (r / 4 >= iFirst && !IsHeld(r - 4 * iFirst) && aPartners[r - 4 * iFirst] != iNone)
+                    r = aPartners[r - 4 * iFirst];
+                SetQuadTCI(unsigned(i), j, QuadTCI(r / 4, r % 4));
+            }
+    }
     m_iRecordedTCCount = iCreated + iNew;
     m_bExpandedTCs = false;
     SubdivisionSettings::Log(QStringLiteral(" Updated texture coordinates (%1 new item)\n").arg(iNew));

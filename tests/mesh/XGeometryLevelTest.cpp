@@ -263,9 +263,18 @@ TEST(SubdivisionProblemCheck, FindsInteriorVerticesOfValenceTwo)
     cTriangles.m_aPositions = {Vector(0, 0, 0), Vector(1, 0, 0), Vector(1, 1, 0), Vector(0, 1, 0)};
     // Triangles 0-1-2 and 2-1-0 share all three edges: no border, each vertex of valence 2.
     cTriangles.m_aFaces = {{0, 1, 2}, {2, 1, 0}};
+    // The folded pair beside a grid of 40 000 quads: counted on the threads.
+    PlainMesh cLarge = QuadStrip(200, 200);
+    const uint32_t o = uint32_t(cLarge.m_aPositions.size());
+    for (const Vector &P : FoldedPair().m_aPositions)
+        cLarge.m_aPositions.push_back(P + Vector(0, 0, 1));
+    for (const std::vector<uint32_t> &aFace : FoldedPair().m_aFaces)
+        cLarge.m_aFaces.push_back({aFace[0] + o, aFace[1] + o, aFace[2] + o, aFace[3] + o});
     const Case aCases[] = {{"strip", QuadStrip(2, 1), {}},
                            {"grid", QuadStrip(3, 3), {}},
+                           {"large grid", QuadStrip(200, 200), {}},
                            {"folded quads", FoldedPair(), {2}},
+                           {"folded quads beside a large grid", cLarge, {o + 2}},
                            {"double-sided triangle", cTriangles, {0, 1, 2}}};
     for (const Case &c : aCases)
     {

@@ -7,7 +7,8 @@
 // carries a stroke mark wherever that vertex lies. The position
 // update also keeps grouped corners from one call to the next; it must follow corners that
 // changed in between. Texture coordinates carried up to new levels (shared across edges, split
-// at seams) get the same indices and values for any thread count.
+// at seams) get the same indices and values for any thread count, and the same as a rebuild of
+// the level's coordinates gives.
 #include "LevelFixture.h"
 
 #include "Vertex.h"
@@ -149,15 +150,12 @@ TEST(XSubdivisionLevelThreads, LevelsOfMillionsOfFacesAreTheSameForAnyThreadCoun
 
 namespace {
 
-/// The texture coordinates of two levels made from a 260 × 260 grid that carries one
-/// coordinate per vertex, except that every seventh column of faces has coordinates of its own
-/// (a seam on both sides) and every fifth row of vertices takes scattered values (corners
-/// whose values meet by chance only): the indices and values of each level.
-Snapshot TextureCoordinateRun(int iThreads)
+/// A 260 × 260 grid that carries one coordinate per vertex, except that every seventh column
+/// of faces has coordinates of its own (a seam on both sides) and every fifth row of vertices
+/// takes scattered values (corners whose values meet by chance only).
+XSubdivisionLevel *SeamedGrid(LevelFixture &cFixture)
 {
-    omp_set_num_threads(iThreads);
     const unsigned n = 260;
-    LevelFixture cFixture;
     XSubdivisionLevel *pLevel = cFixture.Base(Grid(n, n));
     const unsigned iFaces = pLevel->FaceCount();
     pLevel->SetTCCount(pLevel->VertexCount() + 4 * iFaces);
@@ -173,20 +171,35 @@ Snapshot TextureCoordinateRun(int iThreads)
                                                          : kalvex::TC(P.x / float(n), P.y / float(n) + (bIsland ? 0.5f : 0.0f));
             pLevel->SetQuadTCI(f, k, t);
         }
+    return pLevel;
+}
+
+/// The indices and values of the level's coordinates.
+void AddCoordinates(Snapshot &cSnapshot, const std::string &sName, const XSubdivisionLevel &cLevel)
+{
+    std::vector<uint32_t> aIndices;
+    for (unsigned f = 0; f < cLevel.FaceCount(); ++f)
+        for (unsigned k = 0; k < 4; ++k)
+            aIndices.push_back(cLevel.QuadTCI(f, k));
+    std::vector<kalvex::TC> aValues;
+    for (unsigned t = 0; t < cLevel.TCCount(); ++t)
+        aValues.push_back(cLevel.VertexTC(t));
+    cSnapshot.Add(sName + " coordinate indices", aIndices.data(), aIndices.size());
+    cSnapshot.Add(sName + " coordinates", aValues.data(), aValues.size());
+}
+
+/// The coordinates of two levels made from the seamed grid.
+Snapshot TextureCoordinateRun(int iThreads)
+{
+    omp_set_num_threads(iThreads);
+    LevelFixture cFixture;
+    XSubdivisionLevel *pLevel = SeamedGrid(cFixture);
     Snapshot cSnapshot;
     for (unsigned i = 1; i <= 2; ++i)
     {
         pLevel->Subdivide(true, true, false);
         pLevel = pLevel->NextLevel(false);
-        std::vector<uint32_t> aIndices;
-        for (unsigned f = 0; f < pLevel->FaceCount(); ++f)
-            for (unsigned k = 0; k < 4; ++k)
-                aIndices.push_back(pLevel->QuadTCI(f, k));
-        std::vector<kalvex::TC> aValues;
-        for (unsigned t = 0; t < pLevel->TCCount(); ++t)
-            aValues.push_back(pLevel->VertexTC(t));
-        cSnapshot.Add("level " + std::to_string(i) + " coordinate indices", aIndices.data(), aIndices.size());
-        cSnapshot.Add("level " + std::to_string(i) + " coordinates", aValues.data(), aValues.size());
+        AddCoordinates(cSnapshot, "level " + std::to_string(i), *pLevel);
     }
     return cSnapshot;
 }
@@ -205,6 +218,35 @@ TEST(XSubdivisionLevelThreads, TextureCoordinatesOfNewLevelsAreTheSameForAnyThre
         {
             EXPECT_FALSE(cOne.m_aParts[i].empty()) << cOne.m_aNames[i];
             EXPECT_TRUE(cMany.m_aParts[i] == cOne.m_aParts[i]) << cOne.m_aNames[i] << " differs with " << iThreads << " threads";
+        }
+    }
+    omp_set_num_threads(iThreadsBefore);
+}
+
+TEST(XSubdivisionLevelThreads, ANewLevelTakesTheCoordinatesARebuildGivesIt)
+{
+    // A new level's corners all wait for their coordinates and are taken in one pass of their
+    // own; a rebuild of the level's coordinates walks them as any transfer does. Both must
+    // give the same indices and values, on one thread and on eight.
+    const int iThreadsBefore = omp_get_max_threads();
+    for (int iThreads : {1, 8})
+    {
+        omp_set_num_threads(iThreads);
+        LevelFixture cFixture;
+        XSubdivisionLevel *pLevel = SeamedGrid(cFixture);
+        for (unsigned i = 1; i <= 2; ++i)
+        {
+            pLevel->Subdivide(true, true, false);
+            pLevel = pLevel->NextLevel(false);
+            Snapshot cMade, cRebuilt;
+            AddCoordinates(cMade, "made", *pLevel);
+            pLevel->RemoveFaceComponent(kalvex::Topology::compTCI);
+            pLevel->RecreateUVs(true);
+            AddCoordinates(cRebuilt, "made", *pLevel);
+            ASSERT_EQ(cRebuilt.m_aParts.size(), cMade.m_aParts.size());
+            for (size_t k = 0; k < cMade.m_aParts.size(); ++k)
+                EXPECT_TRUE(cRebuilt.m_aParts[k] == cMade.m_aParts[k])
+                    << "level " << i << ", " << cMade.m_aNames[k] << " on " << iThreads << " threads";
         }
     }
     omp_set_num_threads(iThreadsBefore);

@@ -528,18 +528,17 @@ TEST(XSubdivisionLevelUV, TheTransferRefusesWithoutChangingAnything)
 
 TEST(XSubdivisionLevelUV, AShortageLeavesTheLevelWithoutCoordinates)
 {
-    // Rebuilding level 1 of one quad: 16 corner indices × 4 bytes = 64; the list of 9 new
-    // coordinates grows to 1, 3, 7 and 15 items (64 + 8 + 24 = 96 bytes held after 3, the
-    // step to 15 holds 64 + (7 + 15) × 8 = 240 at once); the final array adds 9 × 8 = 72 to
-    // the 64 + 120 held then (256). Released storage (9 × 8 = 72) adds to the headroom; kept
-    // storage needs no final growth.
+    // Rebuilding level 1 of one quad: 16 corner indices × 4 bytes = 64; the transfer's scratch
+    // of 16 × (1 + 4) = 80 bytes (whether each corner held a coordinate, the corner it shares
+    // with) brings that to 144; the final array adds 9 × 8 = 72 (216). Released storage
+    // (9 × 8 = 72) adds to the headroom; kept storage needs no final growth.
     struct Case
     {
         const char *m_pName;
         uint64_t m_iHeadroom;
         bool m_bRelease;
     };
-    const Case aCases[] = {{"indices", 0, false}, {"a new coordinate", 100, false}, {"the final array", 176, true}};
+    const Case aCases[] = {{"indices", 0, false}, {"the transfer's scratch", 100, false}, {"the final array", 112, true}};
     for (const Case &c : aCases)
     {
         LevelFixture cFixture;
