@@ -44,8 +44,8 @@ at 255 118
 xdotool click 1
 shot 2-curve-page
 # The degree box: open it and pick "4", two entries below "2".
-page="220x40+1000+525"
-at 1076 544
+page="220x40+1000+601"
+at 1076 620
 xdotool click 1
 sleep 0.7
 shot 3-degree-list
