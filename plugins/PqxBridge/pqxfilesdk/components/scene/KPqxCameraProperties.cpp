@@ -326,11 +326,17 @@ const char *NullWhenEmpty(const KString &pText)
     return pText.IsEmpty() ? nullptr : pText.BufferConst();
 }
 
+/// A null text stores the empty text.
+void AssignText(KString &pMember, const char *pText)
+{
+    pMember = pText ? pText : "";
+}
+
 } // namespace
 
 void KPqxCamera::SetBackgroundMediaName(const char *pName)
 {
-    mBackgroundMediaName = pName ? pName : "";
+    AssignText(mBackgroundMediaName, pName);
 }
 const char *KPqxCamera::GetBackgroundMediaName() const
 {
@@ -338,7 +344,7 @@ const char *KPqxCamera::GetBackgroundMediaName() const
 }
 void KPqxCamera::SetBackgroundFileName(const char *pName)
 {
-    mBackgroundFileName = pName ? pName : "";
+    AssignText(mBackgroundFileName, pName);
 }
 const char *KPqxCamera::GetBackgroundFileName() const
 {
@@ -346,7 +352,7 @@ const char *KPqxCamera::GetBackgroundFileName() const
 }
 void KPqxCamera::SetForegroundMediaName(const char *pName)
 {
-    mForegroundMediaName = pName ? pName : "";
+    AssignText(mForegroundMediaName, pName);
 }
 const char *KPqxCamera::GetForegroundMediaName() const
 {
@@ -354,7 +360,7 @@ const char *KPqxCamera::GetForegroundMediaName() const
 }
 void KPqxCamera::SetForegroundFileName(const char *pName)
 {
-    mForegroundFileName = pName ? pName : "";
+    AssignText(mForegroundFileName, pName);
 }
 const char *KPqxCamera::GetForegroundFileName() const
 {
