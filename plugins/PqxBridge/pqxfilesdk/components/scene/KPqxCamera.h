@@ -37,8 +37,8 @@ public:
     enum EPlaneDistanceMode { eRelativeToInterest, eAbsoluteFromCamera };
     enum ESafeAreaDisplayStyle { eSafeAreaRound, eSafeAreaSquare };
     enum ECameraProjectionType { ePerspective, eOrthogonal };
-    enum EFocusSource { eFocusSrcCameraInterest, eFocusSpecificDistance };
-    enum EAntialiasingMethod { eAAOversampling, eAAHardware };
+    enum EFocusSource { eFocusCameraInterest, eFocusSpecificDistance };
+    enum EAntialiasingMethod { eAntialiasingCameraInterest, eAntialiasingSpecificDistance };
     enum EFrameSamplingType { eSamplingUniform, eSamplingStochastic };
 
     /// The camera code of the attribute types.
