@@ -7,10 +7,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-/// How a row is defined: by the plain rule, as a reference without value, or through the typed
-/// member definition.
-enum ERowKind { eRowPlain, eRowReference, eRowTyped };
-
 /// One row of the camera's property table. Scalars keep their default in the first value.
 struct KPqxCameraRow
 {
@@ -19,16 +15,20 @@ struct KPqxCameraRow
     const KPqxDataType *mDataType;
     double mDefault[3];
     uint32_t mFlags;
-    bool mHasLimits;
-    double mMin;
-    double mMax;
     /// Null-terminated entry texts of an enumeration, else null.
     const char *const *mEntries;
-    ERowKind mKind;
 };
 
-const uint32_t A = KPqxProperty::eAnimatable;
-const uint32_t N = 0;
+/// The rows with limits.
+struct KPqxCameraLimits
+{
+    KPqxProperty KPqxCamera::*mHandle;
+    double mMin;
+    double mMax;
+};
+
+const uint32_t s_uAnimatable = KPqxProperty::eAnimatable;
+const uint32_t s_uNoFlags = 0;
 
 const char *const s_aAspectModes[] = {"Window Size", "Fixed Ratio", "Fixed Resolution", "Fixed Width",
                                       "Fixed Height", nullptr};
@@ -53,124 +53,129 @@ const char *const s_aProjectionTypes[] = {"Perspective", "Orthogonal", nullptr};
 const char *const s_aFocusSources[] = {"Camera Interest", "Specific Distance", nullptr};
 const char *const s_aSamplingTypes[] = {"Uniform", "Stochastic", nullptr};
 
-using C = KPqxCamera;
 
-// Name, data type, default, flags, limits, enumeration entries. "FilmAspectRatio" and
+// Name, data type, default, flags, enumeration entries. "FilmAspectRatio" and
 // "FocalLength" take their defaults from the film back defined before them; "FieldOfView",
 // "FieldOfViewX" and "FieldOfViewY" are written a second time after the table when forced.
 const KPqxCameraRow s_aRows[] = {
-    {&C::Position, "Position", &DTVector, {0.0, 0.0, -50.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::UpVector, "UpVector", &DTVector, {0.0, 1.0, 0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::InterestPosition, "InterestPosition", &DTVector, {0.0, 0.0, 0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::Roll, "Roll", &DTRoll, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::OpticalCenterX, "OpticalCenterX", &DTOpticalCenterX, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::OpticalCenterY, "OpticalCenterY", &DTOpticalCenterY, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackgroundColor, "BackgroundColor", &DTColor, {0.63, 0.63, 0.63}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::TurnTable, "TurnTable", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::DisplayTurnTableIcon, "DisplayTurnTableIcon", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::UseMotionBlur, "UseMotionBlur", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::UseRealTimeMotionBlur, "UseRealTimeMotionBlur", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::MotionBlurIntensity, "Motion Blur Intensity", &DTNumber, {1.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::AspectRatioMode, "AspectRatioMode", &DTEnum, {0}, N, false, 0, 0, s_aAspectModes, eRowPlain},
-    {&C::AspectWidth, "AspectWidth", &DTNumber, {320.0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::AspectHeight, "AspectHeight", &DTNumber, {200.0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::PixelAspectRatio, "PixelAspectRatio", &DTNumber, {1.0}, N, true, 0.05, 20.0, nullptr, eRowPlain},
-    {&C::FilmOffsetX, "FilmOffsetX", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmOffsetY, "FilmOffsetY", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmWidth, "FilmWidth", &DTNumber, {0.816}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmHeight, "FilmHeight", &DTNumber, {0.612}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmAspectRatio, "FilmAspectRatio", &DTNumber, {0.0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmSqueezeRatio, "FilmSqueezeRatio", &DTNumber, {1.0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmFormatIndex, "FilmFormatIndex", &DTEnum, {0}, N, false, 0, 0, s_aFilmFormats, eRowPlain},
-    {&C::PreScale, "PreScale", &DTNumber, {1.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmTranslateX, "FilmTranslateX", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmTranslateY, "FilmTranslateY", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmRollPivotX, "FilmRollPivotX", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmRollPivotY, "FilmRollPivotY", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmRollValue, "FilmRollValue", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FilmRollOrder, "FilmRollOrder", &DTEnum, {0}, N, false, 0, 0, s_aRollOrders, eRowPlain},
-    {&C::ApertureMode, "ApertureMode", &DTEnum, {2}, N, false, 0, 0, s_aApertureModes, eRowPlain},
-    {&C::GateFit, "GateFit", &DTEnum, {0}, N, false, 0, 0, s_aGateFits, eRowPlain},
-    {&C::FieldOfView, "FieldOfView", &DTFieldOfView, {40.0}, A, true, 1.0, 179.0, nullptr, eRowPlain},
-    {&C::FieldOfViewX, "FieldOfViewX", &DTFieldOfViewX, {1.0}, A, true, 1.0, 179.0, nullptr, eRowPlain},
-    {&C::FieldOfViewY, "FieldOfViewY", &DTFieldOfViewY, {1.0}, A, true, 1.0, 179.0, nullptr, eRowPlain},
-    {&C::FocalLength, "FocalLength", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::CameraFormat, "CameraFormat", &DTEnum, {0}, N, false, 0, 0, s_aCameraFormats, eRowPlain},
-    {&C::UseFrameColor, "UseFrameColor", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrameColor, "FrameColor", &DTColor, {0.3, 0.3, 0.3}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowName, "ShowName", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowInfoOnMoving, "ShowInfoOnMoving", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowGrid, "ShowGrid", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowOpticalCenter, "ShowOpticalCenter", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowAzimut, "ShowAzimut", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowTimeCode, "ShowTimeCode", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowAudio, "ShowAudio", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::AudioColor, "AudioColor", &DTVector3D, {0.0, 1.0, 0.0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::NearPlane, "NearPlane", &DTNumber, {10.0}, N, true, 0.001, 600000.0, nullptr, eRowPlain},
-    {&C::FarPlane, "FarPlane", &DTNumber, {4000.0}, N, true, 0.001, 600000.0, nullptr, eRowPlain},
-    {&C::AutoComputeClipPanes, "AutoComputeClipPanes", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ViewCameraToLookAt, "ViewCameraToLookAt", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ViewFrustumNearFarPlane, "ViewFrustumNearFarPlane", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ViewFrustumBackPlaneMode, "ViewFrustumBackPlaneMode", &DTEnum, {2}, N, false, 0, 0, s_aPlaneModes,
-     eRowPlain},
-    {&C::BackPlaneDistance, "BackPlaneDistance", &DTNumber, {4000.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackPlaneDistanceMode, "BackPlaneDistanceMode", &DTEnum, {1}, N, false, 0, 0, s_aDistanceModes,
-     eRowPlain},
-    {&C::ViewFrustumFrontPlaneMode, "ViewFrustumFrontPlaneMode", &DTEnum, {2}, N, false, 0, 0, s_aPlaneModes,
-     eRowPlain},
-    {&C::FrontPlaneDistance, "FrontPlaneDistance", &DTNumber, {10.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlaneDistanceMode, "FrontPlaneDistanceMode", &DTEnum, {1}, N, false, 0, 0, s_aDistanceModes,
-     eRowPlain},
-    {&C::LockMode, "LockMode", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::LockInterestNavigation, "LockInterestNavigation", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FitImage, "FitImage", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::Crop, "Crop", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::Center, "Center", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::KeepRatio, "KeepRatio", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackgroundAlphaTreshold, "BackgroundAlphaTreshold", &DTNumber, {0.5}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowBackplate, "ShowBackplate", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackPlaneOffsetX, "BackPlaneOffsetX", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackPlaneOffsetY, "BackPlaneOffsetY", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackPlaneRotation, "BackPlaneRotation", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackPlaneScaleX, "BackPlaneScaleX", &DTNumber, {1.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackPlaneScaleY, "BackPlaneScaleY", &DTNumber, {1.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::BackgroundTexture, "Background Texture", &DTObject, {0}, N, false, 0, 0, nullptr, eRowReference},
-    {&C::FrontPlateFitImage, "FrontPlateFitImage", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlateCrop, "FrontPlateCrop", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlateCenter, "FrontPlateCenter", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlateKeepRatio, "FrontPlateKeepRatio", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ForegroundOpacity, "Foreground Opacity", &DTNumber, {1.0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::ShowFrontplate, "ShowFrontplate", &DTBool, {1}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlaneOffsetX, "FrontPlaneOffsetX", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlaneOffsetY, "FrontPlaneOffsetY", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlaneRotation, "FrontPlaneRotation", &DTNumber, {0.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlaneScaleX, "FrontPlaneScaleX", &DTNumber, {1.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::FrontPlaneScaleY, "FrontPlaneScaleY", &DTNumber, {1.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::ForegroundTexture, "Foreground Texture", &DTObject, {0}, N, false, 0, 0, nullptr, eRowReference},
-    {&C::DisplaySafeArea, "DisplaySafeArea", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::DisplaySafeAreaOnRender, "DisplaySafeAreaOnRender", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::SafeAreaDisplayStyle, "SafeAreaDisplayStyle", &DTEnum, {1}, N, false, 0, 0, s_aSafeAreaStyles, eRowPlain},
-    {&C::SafeAreaAspectRatio, "SafeAreaAspectRatio", &DTNumber, {1.33333333333333}, N, false, 0, 0, nullptr,
-     eRowPlain},
-    {&C::Use2DMagnifierZoom, "Use2DMagnifierZoom", &DTBool, {0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::Magnifier2DZoom, "2D Magnifier Zoom", &DTNumber, {100.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::Magnifier2DX, "2D Magnifier X", &DTNumber, {50.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::Magnifier2DY, "2D Magnifier Y", &DTNumber, {50.0}, A, false, 0, 0, nullptr, eRowPlain},
-    {&C::CameraProjectionType, "CameraProjectionType", &DTEnum, {0}, N, false, 0, 0, s_aProjectionTypes, eRowPlain},
-    {&C::OrthoZoom, "OrthoZoom", &DTNumber, {1.0}, N, false, 0, 0, nullptr, eRowPlain},
-    {&C::UseRealTimeDOFAndAA, "UseRealTimeDOFAndAA", &DTBool, {0}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::UseDepthOfField, "UseDepthOfField", &DTBool, {0}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::FocusSource, "FocusSource", &DTEnum, {0}, N, false, 0, 0, s_aFocusSources, eRowTyped},
-    {&C::FocusAngle, "FocusAngle", &DTNumber, {3.5}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::FocusDistance, "FocusDistance", &DTNumber, {200.0}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::UseAntialiasing, "UseAntialiasing", &DTBool, {0}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::AntialiasingIntensity, "AntialiasingIntensity", &DTNumber, {0.77777}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::AntialiasingMethod, "AntialiasingMethod", &DTEnum, {0}, N, false, 0, 0, s_aFocusSources, eRowTyped},
-    {&C::UseAccumulationBuffer, "UseAccumulationBuffer", &DTBool, {0}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::FrameSamplingCount, "FrameSamplingCount", &DTInteger, {7}, N, false, 0, 0, nullptr, eRowTyped},
-    {&C::FrameSamplingType, "FrameSamplingType", &DTEnum, {1}, N, false, 0, 0, s_aSamplingTypes, eRowTyped},
+    {&KPqxCamera::Position, "Position", &DTVector, {0.0, 0.0, -50.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::UpVector, "UpVector", &DTVector, {0.0, 1.0, 0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::InterestPosition, "InterestPosition", &DTVector, {0.0, 0.0, 0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::Roll, "Roll", &DTRoll, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::OpticalCenterX, "OpticalCenterX", &DTOpticalCenterX, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::OpticalCenterY, "OpticalCenterY", &DTOpticalCenterY, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::BackgroundColor, "BackgroundColor", &DTColor, {0.63, 0.63, 0.63}, s_uAnimatable, nullptr},
+    {&KPqxCamera::TurnTable, "TurnTable", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::DisplayTurnTableIcon, "DisplayTurnTableIcon", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::UseMotionBlur, "UseMotionBlur", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::UseRealTimeMotionBlur, "UseRealTimeMotionBlur", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::MotionBlurIntensity, "Motion Blur Intensity", &DTNumber, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::AspectRatioMode, "AspectRatioMode", &DTEnum, {0}, s_uNoFlags, s_aAspectModes},
+    {&KPqxCamera::AspectWidth, "AspectWidth", &DTNumber, {320.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::AspectHeight, "AspectHeight", &DTNumber, {200.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::PixelAspectRatio, "PixelAspectRatio", &DTNumber, {1.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FilmOffsetX, "FilmOffsetX", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmOffsetY, "FilmOffsetY", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmWidth, "FilmWidth", &DTNumber, {0.816}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FilmHeight, "FilmHeight", &DTNumber, {0.612}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FilmAspectRatio, "FilmAspectRatio", &DTNumber, {0.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FilmSqueezeRatio, "FilmSqueezeRatio", &DTNumber, {1.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FilmFormatIndex, "FilmFormatIndex", &DTEnum, {0}, s_uNoFlags, s_aFilmFormats},
+    {&KPqxCamera::PreScale, "PreScale", &DTNumber, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmTranslateX, "FilmTranslateX", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmTranslateY, "FilmTranslateY", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmRollPivotX, "FilmRollPivotX", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmRollPivotY, "FilmRollPivotY", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmRollValue, "FilmRollValue", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FilmRollOrder, "FilmRollOrder", &DTEnum, {0}, s_uNoFlags, s_aRollOrders},
+    {&KPqxCamera::ApertureMode, "ApertureMode", &DTEnum, {2}, s_uNoFlags, s_aApertureModes},
+    {&KPqxCamera::GateFit, "GateFit", &DTEnum, {0}, s_uNoFlags, s_aGateFits},
+    {&KPqxCamera::FieldOfView, "FieldOfView", &DTFieldOfView, {40.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FieldOfViewX, "FieldOfViewX", &DTFieldOfViewX, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FieldOfViewY, "FieldOfViewY", &DTFieldOfViewY, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FocalLength, "FocalLength", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::CameraFormat, "CameraFormat", &DTEnum, {0}, s_uNoFlags, s_aCameraFormats},
+    {&KPqxCamera::UseFrameColor, "UseFrameColor", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrameColor, "FrameColor", &DTColor, {0.3, 0.3, 0.3}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowName, "ShowName", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowInfoOnMoving, "ShowInfoOnMoving", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowGrid, "ShowGrid", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowOpticalCenter, "ShowOpticalCenter", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowAzimut, "ShowAzimut", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowTimeCode, "ShowTimeCode", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowAudio, "ShowAudio", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::AudioColor, "AudioColor", &DTVector3D, {0.0, 1.0, 0.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::NearPlane, "NearPlane", &DTNumber, {10.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FarPlane, "FarPlane", &DTNumber, {4000.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::AutoComputeClipPanes, "AutoComputeClipPanes", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ViewCameraToLookAt, "ViewCameraToLookAt", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ViewFrustumNearFarPlane, "ViewFrustumNearFarPlane", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ViewFrustumBackPlaneMode, "ViewFrustumBackPlaneMode", &DTEnum, {2}, s_uNoFlags, s_aPlaneModes},
+    {&KPqxCamera::BackPlaneDistance, "BackPlaneDistance", &DTNumber, {4000.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::BackPlaneDistanceMode, "BackPlaneDistanceMode", &DTEnum, {1}, s_uNoFlags, s_aDistanceModes},
+    {&KPqxCamera::ViewFrustumFrontPlaneMode, "ViewFrustumFrontPlaneMode", &DTEnum, {2}, s_uNoFlags, s_aPlaneModes},
+    {&KPqxCamera::FrontPlaneDistance, "FrontPlaneDistance", &DTNumber, {10.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FrontPlaneDistanceMode, "FrontPlaneDistanceMode", &DTEnum, {1}, s_uNoFlags, s_aDistanceModes},
+    {&KPqxCamera::LockMode, "LockMode", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::LockInterestNavigation, "LockInterestNavigation", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FitImage, "FitImage", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::Crop, "Crop", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::Center, "Center", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::KeepRatio, "KeepRatio", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::BackgroundAlphaTreshold, "BackgroundAlphaTreshold", &DTNumber, {0.5}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowBackplate, "ShowBackplate", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::BackPlaneOffsetX, "BackPlaneOffsetX", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::BackPlaneOffsetY, "BackPlaneOffsetY", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::BackPlaneRotation, "BackPlaneRotation", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::BackPlaneScaleX, "BackPlaneScaleX", &DTNumber, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::BackPlaneScaleY, "BackPlaneScaleY", &DTNumber, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::BackgroundTexture, "Background Texture", &DTObject, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrontPlateFitImage, "FrontPlateFitImage", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrontPlateCrop, "FrontPlateCrop", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrontPlateCenter, "FrontPlateCenter", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrontPlateKeepRatio, "FrontPlateKeepRatio", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ForegroundOpacity, "Foreground Opacity", &DTNumber, {1.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::ShowFrontplate, "ShowFrontplate", &DTBool, {1}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrontPlaneOffsetX, "FrontPlaneOffsetX", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FrontPlaneOffsetY, "FrontPlaneOffsetY", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FrontPlaneRotation, "FrontPlaneRotation", &DTNumber, {0.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FrontPlaneScaleX, "FrontPlaneScaleX", &DTNumber, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::FrontPlaneScaleY, "FrontPlaneScaleY", &DTNumber, {1.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::ForegroundTexture, "Foreground Texture", &DTObject, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::DisplaySafeArea, "DisplaySafeArea", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::DisplaySafeAreaOnRender, "DisplaySafeAreaOnRender", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::SafeAreaDisplayStyle, "SafeAreaDisplayStyle", &DTEnum, {1}, s_uNoFlags, s_aSafeAreaStyles},
+    {&KPqxCamera::SafeAreaAspectRatio, "SafeAreaAspectRatio", &DTNumber, {1.33333333333333}, s_uNoFlags, nullptr},
+    {&KPqxCamera::Use2DMagnifierZoom, "Use2DMagnifierZoom", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::Magnifier2DZoom, "2D Magnifier Zoom", &DTNumber, {100.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::Magnifier2DX, "2D Magnifier X", &DTNumber, {50.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::Magnifier2DY, "2D Magnifier Y", &DTNumber, {50.0}, s_uAnimatable, nullptr},
+    {&KPqxCamera::CameraProjectionType, "CameraProjectionType", &DTEnum, {0}, s_uNoFlags, s_aProjectionTypes},
+    {&KPqxCamera::OrthoZoom, "OrthoZoom", &DTNumber, {1.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::UseRealTimeDOFAndAA, "UseRealTimeDOFAndAA", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::UseDepthOfField, "UseDepthOfField", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FocusSource, "FocusSource", &DTEnum, {0}, s_uNoFlags, s_aFocusSources},
+    {&KPqxCamera::FocusAngle, "FocusAngle", &DTNumber, {3.5}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FocusDistance, "FocusDistance", &DTNumber, {200.0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::UseAntialiasing, "UseAntialiasing", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::AntialiasingIntensity, "AntialiasingIntensity", &DTNumber, {0.77777}, s_uNoFlags, nullptr},
+    {&KPqxCamera::AntialiasingMethod, "AntialiasingMethod", &DTEnum, {0}, s_uNoFlags, s_aFocusSources},
+    {&KPqxCamera::UseAccumulationBuffer, "UseAccumulationBuffer", &DTBool, {0}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrameSamplingCount, "FrameSamplingCount", &DTInteger, {7}, s_uNoFlags, nullptr},
+    {&KPqxCamera::FrameSamplingType, "FrameSamplingType", &DTEnum, {1}, s_uNoFlags, s_aSamplingTypes},
 };
 static_assert(std::size(s_aRows) == 105);
+const KPqxCameraLimits s_aLimits[] = {
+    {&KPqxCamera::PixelAspectRatio, 0.05, 20.0},
+    {&KPqxCamera::FieldOfView, 1.0, 179.0},
+    {&KPqxCamera::FieldOfViewX, 1.0, 179.0},
+    {&KPqxCamera::FieldOfViewY, 1.0, 179.0},
+    {&KPqxCamera::NearPlane, 0.001, 600000.0},
+    {&KPqxCamera::FarPlane, 0.001, 600000.0},
+};
+
+/// The last rows are defined through the typed member definition.
+const size_t s_nFirstTypedRow = std::size(s_aRows) - 12;
 
 /// The field of view the class holds: 25.115 as a single-precision number, widened back.
 const double s_dDefaultFieldOfView = static_cast<double>(25.115f);
@@ -256,14 +261,16 @@ KStringList KPqxCamera::GetTypeFlags() const
 
 bool KPqxCamera::ConstructProperties(bool pForceSet)
 {
-    for (const KPqxCameraRow &lRow : s_aRows) {
+    for (size_t i = 0; i < std::size(s_aRows); ++i) {
+        const KPqxCameraRow &lRow = s_aRows[i];
         KPqxProperty &lProperty = this->*lRow.mHandle;
-        if (lRow.mKind == eRowReference) {
+        if (lRow.mDataType == &DTObject) {
+            // References hold no value: the plates' textures are their sources.
             lProperty = KPqxProperty::CreateOnObject(this, *lRow.mDataType, lRow.mName, "", true);
             lProperty.ModifyFlag(0, true);
             continue;
         }
-        if (lRow.mKind == eRowTyped) {
+        if (i >= s_nFirstTypedRow) {
             DefineTyped(lProperty, this, lRow, pForceSet);
         } else {
             double lDefault[3] = {lRow.mDefault[0], lRow.mDefault[1], lRow.mDefault[2]};
@@ -278,11 +285,11 @@ bool KPqxCamera::ConstructProperties(bool pForceSet)
                 WriteDefault(lProperty, lRow, lDefault);
             }
         }
-        if (lRow.mHasLimits)
-            lProperty.SetLimits(lRow.mMin, lRow.mMax);
         for (const char *const *lEntry = lRow.mEntries; lEntry && *lEntry; ++lEntry)
             lProperty.AddEnumValue(*lEntry);
     }
+    for (const KPqxCameraLimits &lLimits : s_aLimits)
+        (this->*lLimits.mHandle).SetLimits(lLimits.mMin, lLimits.mMax);
     if (pForceSet) {
         SetDouble(FieldOfView, s_dDefaultFieldOfView);
         SetDouble(FieldOfViewX, 40.0);
