@@ -4,6 +4,7 @@
 
 #include "core/objects/KPqxObjectOf.h"
 #include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxCamera.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -26,12 +27,6 @@ public:
 };
 
 class KPqxMarker : public KPqxObjectOf<KPqxMarker, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxCamera : public KPqxObjectOf<KPqxCamera, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;

@@ -33,6 +33,13 @@ public:
     KPqxVector4 GetColumn(int c) const { return KPqxVector4(mRows[0][c], mRows[1][c], mRows[2][c], mRows[3][c]); }
     /// Exact equality of the sixteen values (a NaN equals nothing).
     bool IsEqualTo(const KPqxMatrix &pOther) const;
+    /// 0 when each of the sixteen values lies within the tolerance of the other's, else 1; with
+    /// tolerance 0 the values are compared byte for byte.
+    int Compare(const KPqxMatrix &pOther, double pTolerance) const;
+    /// The point (x, y, z, 1)·M with x, y and z divided by the resulting w; w = 1.
+    KPqxVector4 MultNormalize(const KPqxVector4 &pPoint) const;
+    /// a·b, element (i, j) the sum over k of a(i, k)·b(k, j): a point goes through a first.
+    static KPqxMatrix Product(const KPqxMatrix &a, const KPqxMatrix &b);
 
     /// Of the 3×3 part.
     double Determinant() const;

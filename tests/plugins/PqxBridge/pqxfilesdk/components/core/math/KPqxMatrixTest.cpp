@@ -240,4 +240,49 @@ TEST(KPqxAffineMatrix, DecompositionAndTheSetters)
     EXPECT_EQ(KPqxVector4(lOnce[0], lOnce[1], lOnce[2], 0), KPqxVector4(q[0], q[1], q[2], 0));
 }
 
+TEST(KPqxMatrix, GeneralProductsProjectedPointsAndComparisons)
+{
+    // A general 4×4 product against Eigen's in the row convention.
+    std::mt19937 lRandom(212);
+    std::uniform_real_distribution<double> lValue(-3.0, 3.0);
+    KPqxMatrix a;
+    KPqxMatrix b;
+    Eigen::Matrix4d ea;
+    Eigen::Matrix4d eb;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            ea(r, c) = a.At(r, c) = lValue(lRandom);
+            eb(r, c) = b.At(r, c) = lValue(lRandom);
+        }
+    const KPqxMatrix ab = KPqxMatrix::Product(a, b);
+    const Eigen::Matrix4d eab = ea * eb;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(ab.Get(r, c), eab(r, c), 1e-12);
+
+    // The point is divided by its w; the given w is ignored.
+    KPqxMatrix m;
+    m.At(0, 3) = 1.0;
+    m.At(3, 0) = 4.0;
+    const KPqxVector4 p = m.MultNormalize(KPqxVector4(2.0, 6.0, 8.0, 5.0));
+    EXPECT_EQ(p[0], 2.0);
+    EXPECT_EQ(p[1], 2.0);
+    EXPECT_EQ(p[2], 8.0 / 3.0);
+    EXPECT_EQ(p[3], 1.0);
+
+    // Within the tolerance on every element; byte for byte with tolerance 0.
+    KPqxMatrix n = m;
+    EXPECT_EQ(m.Compare(n, 0.0), 0);
+    n.At(2, 1) = 1e-7;
+    EXPECT_EQ(m.Compare(n, 1e-6), 0);
+    EXPECT_NE(m.Compare(n, 1e-8), 0);
+    EXPECT_NE(m.Compare(n, 0.0), 0);
+    n = m;
+    n.At(1, 2) = -0.0;
+    EXPECT_EQ(m.Compare(n, 1e-6), 0);
+    EXPECT_NE(m.Compare(n, 0.0), 0);
+    n.At(3, 3) = std::nan("");
+    EXPECT_NE(m.Compare(n, 1e-6), 0);
+}
+
 } // namespace pqx_matrix_test
