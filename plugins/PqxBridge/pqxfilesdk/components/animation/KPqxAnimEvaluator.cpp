@@ -2,6 +2,7 @@
 
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
@@ -35,24 +36,68 @@ void KPqxAnimEvaluator::SetContext(KPqxAnimStack *pStack)
 void KPqxAnimEvaluator::ResetCaches()
 {
     ++mCacheResets;
+    mNodeRecords.clear();
     if (KPqxAnimCurveNode *lNode = GetValueNode())
         lNode->Destroy();
     mValueProperty = KPqxProperty();
 }
 
-KPqxVector4 KPqxAnimEvaluator::GetNodeLocalTranslation(KPqxNode *pNode, KTime)
+const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, bool pForceEval)
 {
-    return pNode ? ReadVector(pNode->LclTranslation) : KPqxVector4(0, 0, 0, 1);
+    static const NodeRecord cNoNode{KTime(), 0, KPqxVector4(0, 0, 0, 1), KPqxVector4(0, 0, 0, 1),
+                                    KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(), KPqxAffineMatrix()};
+    const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
+    if (!lSerial)
+        return cNoNode;
+    const uint32_t lChangeCount = pNode->GetChangeCount(1);
+    auto [lIt, lNew] = mNodeRecords.try_emplace(*lSerial);
+    NodeRecord &lRecord = lIt->second;
+    if (!lNew && !pForceEval && lRecord.mTime == pTime && lRecord.mChangeCount == lChangeCount)
+        return lRecord;
+    lRecord.mTime = pTime;
+    lRecord.mChangeCount = lChangeCount;
+    lRecord.mTranslation = ReadVector(pNode->LclTranslation);
+    lRecord.mRotation = ReadVector(pNode->LclRotation);
+    lRecord.mScaling = ReadVector(pNode->LclScaling);
+    lRecord.mLocal = KPqxAffineMatrix(lRecord.mTranslation, lRecord.mRotation, lRecord.mScaling);
+    lRecord.mGlobal = lRecord.mLocal;
+    // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
+    const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
+    int lSteps = lManager ? lManager->GetNodeCount() : 1;
+    for (KPqxNode *lParent = pNode->GetParent(); lParent && lSteps-- > 0; lParent = lParent->GetParent()) {
+        const KPqxAffineMatrix lLocal(ReadVector(lParent->LclTranslation), ReadVector(lParent->LclRotation),
+                                      ReadVector(lParent->LclScaling));
+        lRecord.mGlobal = lLocal * lRecord.mGlobal;
+    }
+    return lRecord;
 }
 
-KPqxVector4 KPqxAnimEvaluator::GetNodeLocalRotation(KPqxNode *pNode, KTime)
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int, bool,
+                                                                  bool pForceEval)
 {
-    return pNode ? ReadVector(pNode->LclRotation) : KPqxVector4(0, 0, 0, 1);
+    return Evaluate(pNode, pTime, pForceEval).mGlobal;
 }
 
-KPqxVector4 KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime)
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int, bool,
+                                                                 bool pForceEval)
 {
-    return pNode ? ReadVector(pNode->LclScaling) : KPqxVector4(1, 1, 1, 1);
+    return Evaluate(pNode, pTime, pForceEval).mLocal;
+}
+
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime, int, bool,
+                                                              bool pForceEval)
+{
+    return Evaluate(pNode, pTime, pForceEval).mTranslation;
+}
+
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalRotation(KPqxNode *pNode, KTime pTime, int, bool, bool pForceEval)
+{
+    return Evaluate(pNode, pTime, pForceEval).mRotation;
+}
+
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int, bool, bool pForceEval)
+{
+    return Evaluate(pNode, pTime, pForceEval).mScaling;
 }
 
 KPqxAnimCurveNode *KPqxAnimEvaluator::GetValueNode() const

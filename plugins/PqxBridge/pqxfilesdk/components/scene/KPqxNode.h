@@ -15,6 +15,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimEvaluator;
 class KPqxAnimLayer;
 class KPqxCachedEffect;
 class KPqxCamera;
@@ -264,11 +265,19 @@ public:
         eSourcePivot,
         eDestinationPivot
     };
-    /// The global transform at the time: the local translation, rotation (X, Y, Z order) and
-    /// scaling the scene's evaluator answers for the node and each of its parents, the parent's
-    /// applied last; the identity for a node in no scene.
-    KPqxAffineMatrix EvaluateGlobalTransform(KTime pTime = KTime(), EPivotSet pPivotSet = eSourcePivot,
+    /// The scene evaluator's results for the node at the time (a reference valid until the node
+    /// is evaluated again); for a node in no scene a shared identity or (0, 0, 0, 0). Pass the
+    /// largest time for no particular time.
+    const KPqxAffineMatrix &EvaluateGlobalTransform(KTime pTime = KTime(), EPivotSet pPivotSet = eSourcePivot,
+                                                    bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxAffineMatrix &EvaluateLocalTransform(KTime pTime = KTime(), EPivotSet pPivotSet = eSourcePivot,
+                                                   bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &EvaluateLocalTranslation(KTime pTime = KTime(), EPivotSet pPivotSet = eSourcePivot,
+                                                bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &EvaluateLocalRotation(KTime pTime = KTime(), EPivotSet pPivotSet = eSourcePivot,
                                              bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &EvaluateLocalScaling(KTime pTime = KTime(), EPivotSet pPivotSet = eSourcePivot,
+                                            bool pApplyTarget = false, bool pForceEval = false);
     /// Widens the span by the curves of the layer on the node's properties, on its default
     /// attribute's and, depth-first, on its children's; true when any reported keys.
     bool GetLayerAnimationInterval(KTimeSpan &pSpan, const KPqxAnimLayer *pLayer) const;
@@ -285,6 +294,8 @@ private:
     /// The destination of a scanning accessor: the default attribute or the first of the code.
     KPqxNodeAttribute *FindAttributeOfType(int pType) const;
     bool IsSelfOrAncestor(const KPqxNode *pNode) const;
+    /// The scene's evaluator, null for a node in no scene.
+    KPqxAnimEvaluator *GetEvaluator() const;
 
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;

@@ -1,29 +1,60 @@
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxScene.h"
-#include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
 
-KPqxAffineMatrix KPqxNode::EvaluateGlobalTransform(KTime pTime, EPivotSet, bool, bool)
+namespace {
+
+const KPqxAffineMatrix cIdentity;
+const KPqxVector4 cZero(0.0, 0.0, 0.0, 0.0);
+
+} // namespace
+
+KPqxAnimEvaluator *KPqxNode::GetEvaluator() const
 {
-    KPqxAffineMatrix lGlobal;
     KPqxScene *lScene = GetScene();
-    KPqxAnimEvaluator *lEvaluator = lScene ? lScene->GetEvaluator() : nullptr;
-    if (!lEvaluator)
-        return lGlobal;
-    // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
-    const KPqxSdkManager *lManager = GetPqxSdkManager();
-    int lSteps = lManager ? lManager->GetNodeCount() : 1;
-    for (KPqxNode *lNode = this; lNode && lSteps-- > 0; lNode = lNode->GetParent()) {
-        const KPqxAffineMatrix lLocal(lEvaluator->GetNodeLocalTranslation(lNode, pTime),
-                                      lEvaluator->GetNodeLocalRotation(lNode, pTime),
-                                      lEvaluator->GetNodeLocalScaling(lNode, pTime));
-        lGlobal = lLocal * lGlobal;
-    }
-    return lGlobal;
+    return lScene ? lScene->GetEvaluator() : nullptr;
+}
+
+const KPqxAffineMatrix &KPqxNode::EvaluateGlobalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                          bool pForceEval)
+{
+    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
+    return lEvaluator ? lEvaluator->GetNodeGlobalTransform(this, pTime, pPivotSet, pApplyTarget, pForceEval)
+                      : cIdentity;
+}
+
+const KPqxAffineMatrix &KPqxNode::EvaluateLocalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                         bool pForceEval)
+{
+    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
+    return lEvaluator ? lEvaluator->GetNodeLocalTransform(this, pTime, pPivotSet, pApplyTarget, pForceEval)
+                      : cIdentity;
+}
+
+const KPqxVector4 &KPqxNode::EvaluateLocalTranslation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                      bool pForceEval)
+{
+    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
+    return lEvaluator ? lEvaluator->GetNodeLocalTranslation(this, pTime, pPivotSet, pApplyTarget, pForceEval)
+                      : cZero;
+}
+
+const KPqxVector4 &KPqxNode::EvaluateLocalRotation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                   bool pForceEval)
+{
+    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
+    return lEvaluator ? lEvaluator->GetNodeLocalRotation(this, pTime, pPivotSet, pApplyTarget, pForceEval) : cZero;
+}
+
+const KPqxVector4 &KPqxNode::EvaluateLocalScaling(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                  bool pForceEval)
+{
+    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
+    return lEvaluator ? lEvaluator->GetNodeLocalScaling(this, pTime, pPivotSet, pApplyTarget, pForceEval) : cZero;
 }
 
 namespace {

@@ -1,6 +1,11 @@
 // The scene node: its hierarchy, attributes with their default index and typed accessors,
 // materials, targets, property shortcuts, change count, evaluation and destruction.
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxAnimCurveKey.h"
+#include "core/values/KPqxDataType.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "scene/KPqxNode.h"
@@ -459,6 +464,65 @@ TEST_F(PqxNode, EvaluatesTheGlobalTransformThroughTheScene)
             EXPECT_NEAR(lGlobal.Get(r, c), lExpected.linear()(c, r), 1e-12) << r << c;
         EXPECT_NEAR(lGlobal.Get(3, r), lExpected.translation()[r], 1e-12) << r;
     }
+}
+
+TEST_F(PqxNode, EvaluationEntriesOutsideAndInsideAScene)
+{
+    KPqxNode *lLoose = Node("loose");
+    lLoose->LclScaling.Set(pqxDouble3{{2, 2, 2}});
+    const KTime lAnyTime(std::numeric_limits<int64_t>::max());
+    for (const KPqxVector4 *v : {&lLoose->EvaluateLocalTranslation(lAnyTime), &lLoose->EvaluateLocalRotation(lAnyTime),
+                                 &lLoose->EvaluateLocalScaling(lAnyTime)})
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ((*v)[k], 0.0);
+    EXPECT_EQ(lLoose->EvaluateLocalTransform(lAnyTime).Get(0, 0), 1.0);
+
+    KPqxNode *lParent = KPqxNode::Create(mScene, "parent");
+    mScene->GetRootNode()->AddChild(lParent);
+    KPqxNode *lChild = lParent->AddNewChild("child");
+    lChild->LclScaling.Set(pqxDouble3{{3, 3, 3}});
+    EXPECT_EQ(lChild->EvaluateLocalScaling()[1], 3.0);
+    EXPECT_EQ(lChild->EvaluateLocalTransform().Get(1, 1), 3.0);
+    EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 0.0);
+    // A change of the parent shows in the child's cached result.
+    lParent->LclTranslation.Set(pqxDouble3{{5, 0, 0}});
+    EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 5.0);
+    EXPECT_EQ(lChild->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, false, true).Get(3, 0), 5.0);
+}
+
+TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)
+{
+    ASSERT_TRUE(mScene->CreateAnimStack("take"));
+    KPqxAnimStack *lStack = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(0);
+    KPqxAnimLayer *lBase = lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+    KPqxAnimLayer *lOther = KPqxAnimLayer::Create(mScene, "other");
+    ASSERT_TRUE(lBase && lOther && lStack->AddMember(lOther));
+    auto lKey = [](KPqxAnimCurveNode *pCurveNode, int64_t pTime) {
+        ASSERT_NE(pCurveNode, nullptr);
+        KPqxAnimCurve *lCurve = pCurveNode->CreateCurve(0);
+        ASSERT_NE(lCurve, nullptr);
+        lCurve->KeyAdd(KTime(pTime), KPqxAnimCurveKey(KTime(pTime), 1.0f));
+    };
+
+    KPqxNode *lNode = KPqxNode::Create(mScene, "node");
+    KPqxNode *lChild = lNode->AddNewChild("child");
+    KPqxNull *lNull = KPqxNull::Create(mScene, "null");
+    lNode->SetNodeAttribute(lNull);
+    KPqxProperty lWeight = KPqxProperty::CreateOnObject(lNull, DTNumber, "Weight");
+    lWeight.ModifyFlag(KPqxProperty::eAnimatable, true);
+
+    KTimeSpan lSpan{KTime(std::numeric_limits<int64_t>::max()), KTime(-std::numeric_limits<int64_t>::max())};
+    EXPECT_FALSE(lNode->GetLayerAnimationInterval(lSpan, lBase));
+    lKey(lBase->CreateCurveNode(lNode->LclTranslation), 10);
+    lKey(lBase->CreateCurveNode(lChild->LclRotation), 40);
+    lKey(lBase->CreateCurveNode(lWeight), -20);
+    lKey(lOther->CreateCurveNode(lChild->LclScaling), 900);
+    EXPECT_TRUE(lNode->GetLayerAnimationInterval(lSpan, lBase));
+    EXPECT_EQ(lSpan.mStart.Get(), -20);
+    EXPECT_EQ(lSpan.mStop.Get(), 40);
+    EXPECT_TRUE(lChild->GetLayerAnimationInterval(lSpan, lOther));
+    EXPECT_EQ(lSpan.mStop.Get(), 900);
+    EXPECT_FALSE(lNode->GetLayerAnimationInterval(lSpan, nullptr));
 }
 
 TEST_F(PqxNode, DestructionTakesWhatOnlyTheNodeHolds)
