@@ -374,6 +374,29 @@ KPqxNode *KPqxNode::GetTarget() const { return GetTargetOf(LookAtProperty); }
 bool KPqxNode::SetTargetUp(KPqxNode *pNode) { return SetTargetOf(UpVectorProperty, pNode); }
 KPqxNode *KPqxNode::GetTargetUp() const { return GetTargetOf(UpVectorProperty); }
 
+// ----- pivot states -----
+
+void KPqxNode::SetPivotState(EPqxPivotSet pPivotSet, int pState)
+{
+    if (pPivotSet == ePqxSourcePivot || pPivotSet == ePqxDestinationPivot)
+        mTransformData->mPivotState[pPivotSet] = pState;
+}
+
+int KPqxNode::GetPivotState(EPqxPivotSet pPivotSet) const
+{
+    return pPivotSet == ePqxSourcePivot || pPivotSet == ePqxDestinationPivot ? mTransformData->mPivotState[pPivotSet]
+                                                                              : 0;
+}
+
+void KPqxNode::SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState)
+{
+    if (pState != 1)
+        SetPivotState(pPivotSet, pState);
+    const int lCount = GetChildCount();
+    for (int i = 0; i < lCount; ++i)
+        GetChild(i)->SetPivotStateRecursive(pPivotSet, pState);
+}
+
 // ----- names -----
 
 void KPqxNode::AddName(const char *pName)

@@ -39,6 +39,13 @@ class KPqxSubdiv;
 class KPqxSurfaceMaterial;
 class KPqxTrimNurbsSurface;
 
+/// Which of a node's two pivot sets.
+enum EPqxPivotSet : int
+{
+    ePqxSourcePivot,
+    ePqxDestinationPivot
+};
+
 /// 0 "CullingOff", 1 "CullingOnCCW", 2 "CullingOnCW".
 enum EPqxCullingMode : int
 {
@@ -252,6 +259,11 @@ public:
     bool GetMultiLayer() const { return mTransformData->mMultiLayer; }
     void SetMultiTake(int pMode) { mTransformData->mMultiTake = pMode; }
     int GetMultiTake() const { return mTransformData->mMultiTake; }
+    /// The state of a pivot set (0 source, 1 destination): 0 active, 1 reference.
+    void SetPivotState(EPqxPivotSet pPivotSet, int pState);
+    int GetPivotState(EPqxPivotSet pPivotSet) const;
+    /// Stores a state other than 1 on the node, then runs on the children depth-first.
+    void SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState);
     /// Copies the text into the names list; nothing for null.
     void AddName(const char *pName);
     int GetAddedNameCount() const { return mTransformData->mNames.GetCount(); }

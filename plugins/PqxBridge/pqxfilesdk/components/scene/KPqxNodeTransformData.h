@@ -26,6 +26,8 @@ struct KPqxNodeTransformData
     bool mMultiLayer = false;
     int mMultiTake = 1;
     int mInheritType = 0;
+    /// The state of each pivot set (0 active, 1 reference).
+    int mPivotState[2] = {0, 0};
     /// Each made with `KPqxNew`.
     KPqxArray<KString *> mNames;
 };

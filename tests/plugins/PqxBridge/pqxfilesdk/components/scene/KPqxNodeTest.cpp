@@ -426,6 +426,17 @@ TEST_F(PqxNode, PropertyShortcuts)
     EXPECT_EQ(lNode->GetAddedName(1), nullptr);
 }
 
+TEST_F(PqxNode, PivotStatesReachEveryDescendant)
+{
+    KPqxNode *lRoot = Node("root");
+    KPqxNode *lGrandchild = lRoot->AddNewChild("child")->AddNewChild("grandchild");
+    lGrandchild->SetPivotState(ePqxDestinationPivot, 1);
+    lRoot->SetPivotStateRecursive(ePqxDestinationPivot, 0);
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxDestinationPivot), 0);
+    lRoot->SetPivotStateRecursive(ePqxSourcePivot, 1);
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxSourcePivot), 0) << "the reference state is not spread";
+}
+
 TEST_F(PqxNode, ChangeCountOfModeOneSumsTheAncestors)
 {
     KPqxNode *lRoot = Node("root");
