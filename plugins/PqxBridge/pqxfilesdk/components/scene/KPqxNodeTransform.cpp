@@ -19,42 +19,54 @@ KPqxAnimEvaluator *KPqxNode::GetEvaluator() const
     return lScene ? lScene->GetEvaluator() : nullptr;
 }
 
+namespace {
+
+template <typename R>
+using EvaluatorQuery = const R &(KPqxAnimEvaluator::*)(KPqxNode *, KTime, int, bool, bool);
+
+/// The evaluator's answer, or the default without an evaluator.
+template <typename R>
+const R &Ask(KPqxAnimEvaluator *pEvaluator, EvaluatorQuery<R> pQuery, const R &pDefault, KPqxNode *pNode,
+             KTime pTime, int pPivotSet, bool pApplyTarget, bool pForceEval)
+{
+    return pEvaluator ? (pEvaluator->*pQuery)(pNode, pTime, pPivotSet, pApplyTarget, pForceEval) : pDefault;
+}
+
+} // namespace
+
 const KPqxAffineMatrix &KPqxNode::EvaluateGlobalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                           bool pForceEval)
 {
-    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
-    return lEvaluator ? lEvaluator->GetNodeGlobalTransform(this, pTime, pPivotSet, pApplyTarget, pForceEval)
-                      : cIdentity;
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeGlobalTransform, cIdentity, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
 }
 
 const KPqxAffineMatrix &KPqxNode::EvaluateLocalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                          bool pForceEval)
 {
-    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
-    return lEvaluator ? lEvaluator->GetNodeLocalTransform(this, pTime, pPivotSet, pApplyTarget, pForceEval)
-                      : cIdentity;
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalTransform, cIdentity, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
 }
 
 const KPqxVector4 &KPqxNode::EvaluateLocalTranslation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                       bool pForceEval)
 {
-    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
-    return lEvaluator ? lEvaluator->GetNodeLocalTranslation(this, pTime, pPivotSet, pApplyTarget, pForceEval)
-                      : cZero;
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalTranslation, cZero, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
 }
 
 const KPqxVector4 &KPqxNode::EvaluateLocalRotation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                    bool pForceEval)
 {
-    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
-    return lEvaluator ? lEvaluator->GetNodeLocalRotation(this, pTime, pPivotSet, pApplyTarget, pForceEval) : cZero;
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalRotation, cZero, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
 }
 
 const KPqxVector4 &KPqxNode::EvaluateLocalScaling(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
                                                   bool pForceEval)
 {
-    KPqxAnimEvaluator *lEvaluator = GetEvaluator();
-    return lEvaluator ? lEvaluator->GetNodeLocalScaling(this, pTime, pPivotSet, pApplyTarget, pForceEval) : cZero;
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalScaling, cZero, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
 }
 
 namespace {
