@@ -52,6 +52,14 @@ void CreateNodes(benchmark::State &cState)
 }
 BENCHMARK(CreateNodes)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// "n" and the number.
+std::string NodeName(int i)
+{
+    std::string sName(1, 'n');
+    sName += std::to_string(i);
+    return sName;
+}
+
 struct PlainNode
 {
     std::string sName;
@@ -83,7 +91,7 @@ std::vector<KPqxNode *> BuildTree(KPqxScene *pScene, int iCount, std::vector<Pla
     std::vector<KPqxNode *> aNodes;
     aNodes.reserve(iCount);
     for (int i = 0; i < iCount; ++i) {
-        const std::string sName = "n" + std::to_string(i);
+        const std::string sName = NodeName(i);
         aNodes.push_back(KPqxNode::Create(pScene, sName.c_str()));
         aNodes.back()->LclTranslation.Set(pqxDouble3{{i * 0.001, 1.0, 0.0}});
         aNodes.back()->LclRotation.Set(pqxDouble3{{0.0, 0.0, double(i % 7)}});
@@ -107,7 +115,7 @@ void CountAndFindInATree(benchmark::State &cState)
     KPqxScene *pScene = KPqxScene::Create(pManager, "scene");
     std::vector<PlainNode> aPlain;
     const std::vector<KPqxNode *> aNodes = BuildTree(pScene, iCount, &aPlain);
-    const std::string sLast = "n" + std::to_string(iCount - 1);
+    const std::string sLast = NodeName(iCount - 1);
     double fSdk = 0, fPlain = 0;
     for (auto _ : cState) {
         auto t0 = Clock::now();

@@ -183,6 +183,8 @@ private:
     };
     /// The node's record, brought up to date.
     const NodeRecord &Evaluate(KPqxNode *pNode, KTime pTime, bool pForceEval);
+    /// The same below a given depth of parents still to be taken.
+    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, bool pForceEval, int pDepth);
 
     KPqxAnimStack *mContext = nullptr;
     int mCacheResets = 0;

@@ -49,8 +49,16 @@ const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode
     const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
     if (!lSerial)
         return cNoNode;
+    // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
+    const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
+    return Evaluate(pNode, *lSerial, pTime, pForceEval, lManager ? lManager->GetNodeCount() : 1);
+}
+
+const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
+                                                                 bool pForceEval, int pDepth)
+{
     const uint32_t lChangeCount = pNode->GetChangeCount(1);
-    auto [lIt, lNew] = mNodeRecords.try_emplace(*lSerial);
+    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
     NodeRecord &lRecord = lIt->second;
     if (!lNew && !pForceEval && lRecord.mTime == pTime && lRecord.mChangeCount == lChangeCount)
         return lRecord;
@@ -60,15 +68,12 @@ const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode
     lRecord.mRotation = ReadVector(pNode->LclRotation);
     lRecord.mScaling = ReadVector(pNode->LclScaling);
     lRecord.mLocal = KPqxAffineMatrix(lRecord.mTranslation, lRecord.mRotation, lRecord.mScaling);
-    lRecord.mGlobal = lRecord.mLocal;
-    // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
-    const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
-    int lSteps = lManager ? lManager->GetNodeCount() : 1;
-    for (KPqxNode *lParent = pNode->GetParent(); lParent && lSteps-- > 0; lParent = lParent->GetParent()) {
-        const KPqxAffineMatrix lLocal(ReadVector(lParent->LclTranslation), ReadVector(lParent->LclRotation),
-                                      ReadVector(lParent->LclScaling));
-        lRecord.mGlobal = lLocal * lRecord.mGlobal;
-    }
+    KPqxNode *lParent = pNode->GetParent();
+    const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
+    // The parent's record is kept too (elements of the map stay where they are when it grows).
+    lRecord.mGlobal = lParentSerial && pDepth > 0
+                          ? Evaluate(lParent, *lParentSerial, pTime, false, pDepth - 1).mGlobal * lRecord.mLocal
+                          : lRecord.mLocal;
     return lRecord;
 }
 
