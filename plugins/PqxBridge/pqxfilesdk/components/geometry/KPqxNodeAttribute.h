@@ -3,6 +3,8 @@
 /// What a node is: the base of geometries, cameras, lights and the other attributes.
 
 #include "core/objects/KPqxObjectOf.h"
+#include "core/properties/KPqxProperty.h"
+#include "core/values/KPqxTypes.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -12,6 +14,10 @@ class KPqxNodeAttribute : public KPqxObjectOf<KPqxNodeAttribute, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// "Color", default (0.8, 0.8, 0.8), no flags.
+    bool ConstructProperties(bool pForceSet) override;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> Color;
 
     /// The attribute type codes; 0 for the plain attribute and the geometry bases, 12 unused.
     enum EAttributeType

@@ -160,6 +160,9 @@ TEST_F(PqxNode, AttributesKeepTheirDefaultIndex)
     EXPECT_FALSE(lNode->AddNodeAttribute(nullptr));
     EXPECT_STREQ(lNode->GetTypeName(), "Light");
     EXPECT_EQ(lNode->GetNodeAttributeIndex(lCamera), 1);
+    EXPECT_EQ(lCamera->Color, lCamera->FindProperty("Color"));
+    EXPECT_EQ(lCamera->Color.Get()[1], 0.8);
+    EXPECT_FALSE(lCamera->Color.GetFlag(KPqxProperty::eAnimatable));
 
     EXPECT_FALSE(lNode->SetDefaultNodeAttributeIndex(5));
     EXPECT_EQ(lNode->GetLastErrorID(), 0);
