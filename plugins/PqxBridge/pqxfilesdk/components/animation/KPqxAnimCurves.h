@@ -13,8 +13,12 @@
 #include "core/objects/KPqxKeyRecord.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxVector.h"
 #include "system/KTime.h"
+
+#include <cstdint>
+#include <unordered_map>
 
 namespace pqxsdk_2012_0 {
 
@@ -143,10 +147,21 @@ public:
     /// How many times the caches were reset.
     int GetCacheResetCount() const { return mCacheResets; }
 
-    /// The node's local translation, rotation (degrees) and scaling at the time, w = 1.
-    virtual KPqxVector4 GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime);
-    virtual KPqxVector4 GetNodeLocalRotation(KPqxNode *pNode, KTime pTime);
-    virtual KPqxVector4 GetNodeLocalScaling(KPqxNode *pNode, KTime pTime);
+    /// The node's transforms at the time from its static local translation, rotation (X, Y, Z
+    /// order, degrees) and scaling (w = 1), the global one the local times the parent's global.
+    /// A node's results are kept per time and recomputed when the node or an ancestor changed,
+    /// or when forced; a reference stays valid until the node is evaluated again. The pivot set
+    /// and the target flag are taken for the animated evaluation, which this one is not.
+    const KPqxAffineMatrix &GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
+                                                   bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxAffineMatrix &GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
+                                                  bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
+                                               bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &GetNodeLocalRotation(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
+                                            bool pApplyTarget = false, bool pForceEval = false);
+    const KPqxVector4 &GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
+                                           bool pApplyTarget = false, bool pForceEval = false);
     /// The property's value at the time, as a curve node whose channels hold it. The evaluator
     /// keeps it, as a source object of its own, until it is asked for another property or its
     /// caches are reset. Null for an invalid property or short memory.
@@ -158,8 +173,23 @@ protected:
 private:
     KPqxAnimCurveNode *GetValueNode() const;
 
+    /// One node's results for the time it was evaluated at last.
+    struct NodeRecord
+    {
+        KTime mTime;
+        uint32_t mChangeCount = 0;
+        KPqxVector4 mTranslation, mRotation, mScaling;
+        KPqxAffineMatrix mLocal, mGlobal;
+    };
+    /// The node's record, brought up to date.
+    const NodeRecord &Evaluate(KPqxNode *pNode, KTime pTime, bool pForceEval);
+    /// The same below a given depth of parents still to be taken.
+    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, bool pForceEval, int pDepth);
+
     KPqxAnimStack *mContext = nullptr;
     int mCacheResets = 0;
+    /// By the node's serial, which no later object gets.
+    std::unordered_map<uint64_t, NodeRecord> mNodeRecords;
     /// The property whose value the value curve node holds.
     KPqxProperty mValueProperty;
 };

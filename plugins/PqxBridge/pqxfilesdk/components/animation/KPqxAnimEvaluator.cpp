@@ -2,6 +2,7 @@
 
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
@@ -35,24 +36,73 @@ void KPqxAnimEvaluator::SetContext(KPqxAnimStack *pStack)
 void KPqxAnimEvaluator::ResetCaches()
 {
     ++mCacheResets;
+    mNodeRecords.clear();
     if (KPqxAnimCurveNode *lNode = GetValueNode())
         lNode->Destroy();
     mValueProperty = KPqxProperty();
 }
 
-KPqxVector4 KPqxAnimEvaluator::GetNodeLocalTranslation(KPqxNode *pNode, KTime)
+const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, bool pForceEval)
 {
-    return pNode ? ReadVector(pNode->LclTranslation) : KPqxVector4(0, 0, 0, 1);
+    static const NodeRecord cNoNode{KTime(), 0, KPqxVector4(0, 0, 0, 1), KPqxVector4(0, 0, 0, 1),
+                                    KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(), KPqxAffineMatrix()};
+    const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
+    if (!lSerial)
+        return cNoNode;
+    // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
+    const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
+    return Evaluate(pNode, *lSerial, pTime, pForceEval, lManager ? lManager->GetNodeCount() : 1);
 }
 
-KPqxVector4 KPqxAnimEvaluator::GetNodeLocalRotation(KPqxNode *pNode, KTime)
+const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
+                                                                 bool pForceEval, int pDepth)
 {
-    return pNode ? ReadVector(pNode->LclRotation) : KPqxVector4(0, 0, 0, 1);
+    const uint32_t lChangeCount = pNode->GetChangeCount(1);
+    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
+    NodeRecord &lRecord = lIt->second;
+    if (!lNew && !pForceEval && lRecord.mTime == pTime && lRecord.mChangeCount == lChangeCount)
+        return lRecord;
+    lRecord.mTime = pTime;
+    lRecord.mChangeCount = lChangeCount;
+    lRecord.mTranslation = ReadVector(pNode->LclTranslation);
+    lRecord.mRotation = ReadVector(pNode->LclRotation);
+    lRecord.mScaling = ReadVector(pNode->LclScaling);
+    lRecord.mLocal = KPqxAffineMatrix(lRecord.mTranslation, lRecord.mRotation, lRecord.mScaling);
+    KPqxNode *lParent = pNode->GetParent();
+    const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
+    // The parent's record is kept too (elements of the map stay where they are when it grows).
+    lRecord.mGlobal = lParentSerial && pDepth > 0
+                          ? Evaluate(lParent, *lParentSerial, pTime, false, pDepth - 1).mGlobal * lRecord.mLocal
+                          : lRecord.mLocal;
+    return lRecord;
 }
 
-KPqxVector4 KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime)
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int, bool,
+                                                                  bool pForceEval)
 {
-    return pNode ? ReadVector(pNode->LclScaling) : KPqxVector4(1, 1, 1, 1);
+    return Evaluate(pNode, pTime, pForceEval).mGlobal;
+}
+
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int, bool,
+                                                                 bool pForceEval)
+{
+    return Evaluate(pNode, pTime, pForceEval).mLocal;
+}
+
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime, int, bool,
+                                                              bool pForceEval)
+{
+    return Evaluate(pNode, pTime, pForceEval).mTranslation;
+}
+
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalRotation(KPqxNode *pNode, KTime pTime, int, bool, bool pForceEval)
+{
+    return Evaluate(pNode, pTime, pForceEval).mRotation;
+}
+
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int, bool, bool pForceEval)
+{
+    return Evaluate(pNode, pTime, pForceEval).mScaling;
 }
 
 KPqxAnimCurveNode *KPqxAnimEvaluator::GetValueNode() const

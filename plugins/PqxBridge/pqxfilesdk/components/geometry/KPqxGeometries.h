@@ -46,6 +46,7 @@ class KPqxShape : public KPqxObjectOf<KPqxShape, KPqxGeometryBase>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eShape; }
 };
 
 class KPqxGeometry : public KPqxObjectOf<KPqxGeometry, KPqxGeometryBase>
@@ -84,12 +85,14 @@ class KPqxPatch : public KPqxObjectOf<KPqxPatch, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return ePatch; }
 };
 
 class KPqxNurb : public KPqxObjectOf<KPqxNurb, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eNurb; }
 };
 
 class KPqxNurbsSurface : public KPqxObjectOf<KPqxNurbsSurface, KPqxGeometry>
@@ -110,18 +113,21 @@ class KPqxLine : public KPqxObjectOf<KPqxLine, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eLine; }
 };
 
 class KPqxTrimNurbsSurface : public KPqxObjectOf<KPqxTrimNurbsSurface, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eTrimNurbsSurface; }
 };
 
 class KPqxBoundary : public KPqxObjectOf<KPqxBoundary, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eBoundary; }
 };
 
 class KPqxProceduralGeometry : public KPqxObjectOf<KPqxProceduralGeometry, KPqxGeometry>
@@ -134,6 +140,7 @@ class KPqxSubdiv : public KPqxObjectOf<KPqxSubdiv, KPqxGeometry>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eSubdiv; }
 };
 
 } // namespace pqxsdk_2012_0

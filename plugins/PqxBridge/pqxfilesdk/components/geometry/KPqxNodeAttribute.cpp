@@ -1,8 +1,16 @@
 #include "geometry/KPqxNodeAttribute.h"
 
+#include "core/values/KPqxDataType.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
+
+bool KPqxNodeAttribute::ConstructProperties(bool pForceSet)
+{
+    KPqxObject::ConstructProperties(pForceSet);
+    Color.DefineWithDefault(this, DTColor, "Color", pForceSet, pqxDouble3{{0.8, 0.8, 0.8}});
+    return true;
+}
 
 int KPqxNodeAttribute::GetNodeCount() const
 {

@@ -3,6 +3,8 @@
 /// What a node is: the base of geometries, cameras, lights and the other attributes.
 
 #include "core/objects/KPqxObjectOf.h"
+#include "core/properties/KPqxProperty.h"
+#include "core/values/KPqxTypes.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -13,9 +15,47 @@ class KPqxNodeAttribute : public KPqxObjectOf<KPqxNodeAttribute, KPqxObject>
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// The attribute type codes the scene passes tell apart; 0 for every other kind.
-    enum EAttributeType { eUnknown = 0, eMesh = 4, eNurbsCurve = 13, eNurbsSurface = 16 };
+    /// "Color", default (0.8, 0.8, 0.8), no flags.
+    bool ConstructProperties(bool pForceSet) override;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> Color;
+
+    /// The attribute type codes; 0 for the plain attribute and the geometry bases, 12 unused.
+    enum EAttributeType
+    {
+        eUnknown = 0,
+        eNull = 1,
+        eMarker = 2,
+        eSkeleton = 3,
+        eMesh = 4,
+        eNurb = 5,
+        ePatch = 6,
+        eCamera = 7,
+        eCameraStereo = 8,
+        eCameraSwitcher = 9,
+        eLight = 10,
+        eOpticalReference = 11,
+        eNurbsCurve = 13,
+        eTrimNurbsSurface = 14,
+        eBoundary = 15,
+        eNurbsSurface = 16,
+        eShape = 17,
+        eLodGroup = 18,
+        eSubdiv = 19,
+        eCachedEffect = 20,
+        eLine = 21
+    };
     virtual int GetAttributeType() const { return eUnknown; }
+    /// The codes a node's geometry accessor accepts (a shape and a level-of-detail group are not).
+    static bool IsGeometryType(int pType)
+    {
+        switch (pType) {
+        case eMesh: case eNurb: case ePatch: case eNurbsCurve: case eTrimNurbsSurface: case eBoundary:
+        case eNurbsSurface: case eSubdiv: case eLine:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     /// The nodes using the attribute (its destination nodes), in connection order.
     int GetNodeCount() const;

@@ -13,7 +13,8 @@ bool KPqxGeometryConverter::ConvertNurbsSurfaceToNurb(KPqxNode *pNode)
     KPqxNurb *lNurb = KPqxNurb::Create(mManager, lAttribute->GetName());
     if (!lNurb)
         return false;
-    if (!pNode->SetNodeAttribute(lNurb)) {
+    pNode->SetNodeAttribute(lNurb);
+    if (pNode->GetNodeAttribute() != lNurb) {
         lNurb->Destroy();
         return false;
     }

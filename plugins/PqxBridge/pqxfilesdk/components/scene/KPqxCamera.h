@@ -42,7 +42,7 @@ public:
     enum EFrameSamplingType { eSamplingUniform, eSamplingStochastic };
 
     /// The camera code of the attribute types.
-    int GetAttributeType() const override { return 7; }
+    int GetAttributeType() const override { return eCamera; }
     KStringList GetTypeFlags() const override;
     /// The property table, then the node attribute's step. A forced run gives every property
     /// its flags and default again; any run sets the limits and completes the enumerations.
@@ -264,8 +264,6 @@ public:
     KPqxProperty UseAccumulationBuffer;
     KPqxProperty FrameSamplingCount;
     KPqxProperty FrameSamplingType;
-    /// The node attribute's colour, defined after the camera's own properties.
-    KPqxProperty Color;
 
 protected:
     ~KPqxCamera() override;

@@ -296,14 +296,8 @@ bool KPqxCamera::ConstructProperties(bool pForceSet)
         SetDouble(FieldOfViewY, 40.0);
         SetDouble(FocalLength, ComputeFocalLength(25.115));
     }
+    // The node attribute's "Color" follows the camera's own properties.
     KPqxNodeAttribute::ConstructProperties(pForceSet);
-    // The node attribute's colour; found and left alone when the attribute already defines it.
-    bool lFound = false;
-    Color = KPqxProperty::CreateOnObject(this, DTColor, "Color", "", true, &lFound);
-    if (pForceSet || !lFound) {
-        const pqxDouble3 lGrey = {{0.8, 0.8, 0.8}};
-        Color.Set(&lGrey, ePqxDouble3, false);
-    }
     return true;
 }
 

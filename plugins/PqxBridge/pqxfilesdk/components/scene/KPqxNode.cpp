@@ -1,58 +1,329 @@
 #include "scene/KPqxNode.h"
 
+#include "core/memory/KPqxMemory.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNodeAttributes.h"
 
+#include <cstring>
+
 namespace pqxsdk_2012_0 {
+
+namespace {
+
+const char *const cNodeErrors[] = {"Index out of range", "Attribute not connected"};
+
+} // namespace
+
+KPqxNodeTransformData::~KPqxNodeTransformData()
+{
+    for (int i = 0; i < mNames.GetCount(); ++i)
+        KPqxDelete(mNames[i]);
+}
+
+KPqxNode::KPqxNode(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObjectOf(pManager, pName)
+    , mTransformData(KPqxNew<KPqxNodeTransformData>())
+    , mError(cNodeErrors, 2)
+{
+}
+
+KPqxNode::~KPqxNode()
+{
+    KPqxDelete(mTransformData);
+}
+
+bool KPqxNode::Construct(const KPqxObject *pFrom)
+{
+    const bool lResult = KPqxObject::Construct(pFrom);
+    if (!pFrom)
+        SetShadingMode(3);
+    return lResult;
+}
+
+void KPqxNode::Destruct(bool pRecursive, bool pDependents)
+{
+    KPqxObject::Destruct(pRecursive, pDependents);
+    KPqxDelete(mTransformData);
+    mTransformData = nullptr;
+}
+
+uint32_t KPqxNode::GetChangeCount(int pMode) const
+{
+    uint32_t lCount = KPqxObject::GetChangeCount(pMode);
+    if (pMode == 1)
+        if (const KPqxNode *lParent = GetParent())
+            lCount += lParent->GetChangeCount(1);
+    return lCount;
+}
+
+const char *KPqxNode::GetTypeName() const
+{
+    const KPqxNodeAttribute *lAttribute = GetNodeAttribute();
+    return lAttribute ? lAttribute->GetTypeName() : "Null";
+}
+
+void KPqxNode::MarkRecordVersion(const int *pVersion)
+{
+    mLegacyModel = (pVersion ? *pVersion : cRecordVersionWhenAbsent) < cCurrentRecordVersion;
+}
+
+// ----- hierarchy -----
+
+KPqxNode *KPqxNode::AddNewChild(const char *pName)
+{
+    KPqxNode *lChild = Create(GetPqxSdkManager(), pName);
+    if (lChild && !RootProperty.ConnectSrcObject(lChild)) {
+        lChild->Destroy();
+        return nullptr;
+    }
+    return lChild;
+}
 
 KPqxNode *KPqxNode::GetParent() const
 {
     return RootProperty.GetDstObject<KPqxNode>();
 }
 
-int KPqxNode::GetChildCount() const
+int KPqxNode::GetChildCount(bool pRecursive) const
 {
-    return RootProperty.GetSrcObjectCount<KPqxNode>();
+    const int lCount = RootProperty.GetSrcObjectCount<KPqxNode>();
+    int lTotal = lCount;
+    for (int i = 0; pRecursive && i < lCount; ++i)
+        lTotal += GetChild(i)->GetChildCount(true);
+    return lTotal;
 }
 
 KPqxNode *KPqxNode::GetChild(int pIndex) const
 {
-    return RootProperty.GetSrcObject<KPqxNode>(pIndex);
+    return pIndex >= 0 ? RootProperty.GetSrcObject<KPqxNode>(pIndex) : nullptr;
+}
+
+bool KPqxNode::IsSelfOrAncestor(const KPqxNode *pNode) const
+{
+    for (const KPqxNode *lNode = this; lNode; lNode = lNode->GetParent())
+        if (lNode == pNode)
+            return true;
+    return false;
+}
+
+bool KPqxNode::AddChild(KPqxNode *pNode)
+{
+    if (!pNode || IsSelfOrAncestor(pNode))
+        return false;
+    if (KPqxNode *lParent = pNode->GetParent())
+        lParent->RootProperty.DisconnectSrcObject(pNode);
+    return RootProperty.ConnectSrcObject(pNode);
+}
+
+KPqxNode *KPqxNode::RemoveChild(KPqxNode *pNode)
+{
+    if (pNode)
+        RootProperty.DisconnectSrcObject(pNode);
+    return pNode;
+}
+
+KPqxNode *KPqxNode::FindChild(const char *pName, bool pRecursive, bool pInitialName) const
+{
+    if (!pName)
+        return nullptr;
+    const int lCount = GetChildCount();
+    for (int i = 0; i < lCount; ++i) {
+        KPqxNode *lChild = GetChild(i);
+        const char *lName = pInitialName ? lChild->GetInitialName() : lChild->GetName();
+        if (lName && std::strcmp(lName, pName) == 0)
+            return lChild;
+        if (pRecursive)
+            if (KPqxNode *lFound = lChild->FindChild(pName, true, pInitialName))
+                return lFound;
+    }
+    return nullptr;
+}
+
+// ----- attributes -----
+
+int KPqxNode::GetNodeAttributeCount() const
+{
+    return RootProperty.GetSrcObjectCount<KPqxNodeAttribute>();
 }
 
 KPqxNodeAttribute *KPqxNode::GetNodeAttribute() const
 {
-    return RootProperty.GetSrcObject<KPqxNodeAttribute>();
+    return GetNodeAttributeByIndex(GetDefaultNodeAttributeIndex());
 }
 
-bool KPqxNode::SetNodeAttribute(KPqxNodeAttribute *pAttribute)
+KPqxNodeAttribute *KPqxNode::GetNodeAttributeByIndex(int pIndex) const
 {
-    if (pAttribute && pAttribute == GetNodeAttribute())
-        return true;
-    RootProperty.DisconnectAllSrcObjectOfClass(KPqxNodeAttribute::ClassId);
-    return !pAttribute || RootProperty.ConnectSrcObject(pAttribute);
+    return pIndex >= 0 && pIndex < GetNodeAttributeCount() ? RootProperty.GetSrcObject<KPqxNodeAttribute>(pIndex)
+                                                           : nullptr;
 }
 
-KPqxLight *KPqxNode::GetLight() const
+int KPqxNode::GetNodeAttributeIndex(const KPqxNodeAttribute *pAttribute)
 {
-    return KPqxCast<KPqxLight>(GetNodeAttribute());
+    for (int i = pAttribute ? GetNodeAttributeCount() - 1 : -1; i >= 0; --i)
+        if (GetNodeAttributeByIndex(i) == pAttribute)
+            return i;
+    mError.SetLastErrorID(eAttributeNotConnected);
+    return -1;
 }
 
+bool KPqxNode::SetDefaultNodeAttributeIndex(int pIndex)
+{
+    if (pIndex < 0 || pIndex >= GetNodeAttributeCount()) {
+        mError.SetLastErrorID(eIndexOutOfRange);
+        return false;
+    }
+    DefaultAttributeIndex.Set(pIndex);
+    return true;
+}
+
+bool KPqxNode::AddNodeAttribute(KPqxNodeAttribute *pAttribute)
+{
+    if (!pAttribute || RootProperty.IsConnectedSrcObject(pAttribute))
+        return false;
+    if (!RootProperty.ConnectSrcObject(pAttribute))
+        return false;
+    if (GetDefaultNodeAttributeIndex() < 0)
+        SetDefaultNodeAttributeIndex(0);
+    return true;
+}
+
+KPqxNodeAttribute *KPqxNode::RemoveNodeAttributeByIndex(int pIndex)
+{
+    KPqxNodeAttribute *lAttribute = GetNodeAttributeByIndex(pIndex);
+    if (!lAttribute)
+        return nullptr;
+    RootProperty.DisconnectSrcObject(lAttribute);
+    const int lDefault = GetDefaultNodeAttributeIndex();
+    if (pIndex <= lDefault)
+        SetDefaultNodeAttributeIndex(lDefault - 1);
+    return lAttribute;
+}
+
+KPqxNodeAttribute *KPqxNode::RemoveNodeAttribute(KPqxNodeAttribute *pAttribute)
+{
+    const int lIndex = GetNodeAttributeIndex(pAttribute);
+    return lIndex >= 0 ? RemoveNodeAttributeByIndex(lIndex) : nullptr;
+}
+
+KPqxNodeAttribute *KPqxNode::SetNodeAttribute(KPqxNodeAttribute *pAttribute)
+{
+    if (pAttribute && RootProperty.IsConnectedSrcObject(pAttribute)) {
+        SetDefaultNodeAttributeIndex(GetNodeAttributeIndex(pAttribute));
+        return nullptr;
+    }
+    KPqxNodeAttribute *lPrevious = nullptr;
+    const int lDefault = GetDefaultNodeAttributeIndex();
+    for (int i = GetNodeAttributeCount() - 1; i >= 0; --i) {
+        KPqxNodeAttribute *lAttribute = GetNodeAttributeByIndex(i);
+        RootProperty.DisconnectSrcObject(lAttribute);
+        if (i == lDefault)
+            lPrevious = lAttribute;
+        else if (lAttribute->RootProperty.GetDstObjectCountOfClass(KPqxNode::ClassId) == 0)
+            // Another node still holding it keeps it.
+            lAttribute->Destroy();
+    }
+    if (pAttribute && RootProperty.ConnectSrcObject(pAttribute))
+        DefaultAttributeIndex.Set(0);
+    else
+        mError.SetLastErrorID(eIndexOutOfRange);
+
+    const KPqxMarker *lMarker = GetMarker();
+    const int lMarkerKind = lMarker ? lMarker->GetType() : -1;
+    SetMultiLayer(lMarkerKind == KPqxMarker::eEffectorFK || lMarkerKind == KPqxMarker::eEffectorIK);
+    SetMultiTake(GetLight() || GetCamera() || lMarkerKind == KPqxMarker::eOptical ? 0 : 1);
+    return lPrevious;
+}
+
+namespace {
+
+/// The attribute as T when its type code is the kind's, else null.
+template <typename T>
+T *OfKind(KPqxNodeAttribute *pAttribute, int pType)
+{
+    return pAttribute && pAttribute->GetAttributeType() == pType ? KPqxCast<T>(pAttribute) : nullptr;
+}
+
+} // namespace
+
+KPqxNodeAttribute *KPqxNode::FindAttributeOfType(int pType) const
+{
+    KPqxNodeAttribute *lDefault = GetGeometry();
+    if (lDefault && lDefault->GetAttributeType() == pType)
+        return lDefault;
+    const int lCount = GetNodeAttributeCount();
+    for (int i = 0; i < lCount; ++i)
+        if (KPqxNodeAttribute *lAttribute = GetNodeAttributeByIndex(i); lAttribute->GetAttributeType() == pType)
+            return lAttribute;
+    return nullptr;
+}
+
+KPqxNull *KPqxNode::GetNull() const { return OfKind<KPqxNull>(GetNodeAttribute(), KPqxNodeAttribute::eNull); }
+KPqxMarker *KPqxNode::GetMarker() const { return OfKind<KPqxMarker>(GetNodeAttribute(), KPqxNodeAttribute::eMarker); }
 KPqxSkeleton *KPqxNode::GetSkeleton() const
 {
-    return KPqxCast<KPqxSkeleton>(GetNodeAttribute());
+    return OfKind<KPqxSkeleton>(GetNodeAttribute(), KPqxNodeAttribute::eSkeleton);
 }
-
-KPqxMesh *KPqxNode::GetMesh() const
+KPqxCamera *KPqxNode::GetCamera() const { return OfKind<KPqxCamera>(GetNodeAttribute(), KPqxNodeAttribute::eCamera); }
+KPqxCameraStereo *KPqxNode::GetCameraStereo() const
 {
-    return KPqxCast<KPqxMesh>(GetNodeAttribute());
+    return OfKind<KPqxCameraStereo>(GetNodeAttribute(), KPqxNodeAttribute::eCameraStereo);
+}
+KPqxCameraSwitcher *KPqxNode::GetCameraSwitcher() const
+{
+    return OfKind<KPqxCameraSwitcher>(GetNodeAttribute(), KPqxNodeAttribute::eCameraSwitcher);
+}
+KPqxLight *KPqxNode::GetLight() const { return OfKind<KPqxLight>(GetNodeAttribute(), KPqxNodeAttribute::eLight); }
+KPqxOpticalReference *KPqxNode::GetOpticalReference() const
+{
+    return OfKind<KPqxOpticalReference>(GetNodeAttribute(), KPqxNodeAttribute::eOpticalReference);
+}
+KPqxLodGroup *KPqxNode::GetLodGroup() const
+{
+    return OfKind<KPqxLodGroup>(GetNodeAttribute(), KPqxNodeAttribute::eLodGroup);
+}
+KPqxCachedEffect *KPqxNode::GetCachedEffect() const
+{
+    return OfKind<KPqxCachedEffect>(GetNodeAttribute(), KPqxNodeAttribute::eCachedEffect);
 }
 
 KPqxGeometry *KPqxNode::GetGeometry() const
 {
-    return KPqxCast<KPqxGeometry>(GetNodeAttribute());
+    KPqxNodeAttribute *lAttribute = GetNodeAttribute();
+    return lAttribute && KPqxNodeAttribute::IsGeometryType(lAttribute->GetAttributeType())
+               ? KPqxCast<KPqxGeometry>(lAttribute)
+               : nullptr;
+}
+
+KPqxMesh *KPqxNode::GetMesh() const { return KPqxCast<KPqxMesh>(FindAttributeOfType(KPqxNodeAttribute::eMesh)); }
+KPqxNurb *KPqxNode::GetNurb() const { return KPqxCast<KPqxNurb>(FindAttributeOfType(KPqxNodeAttribute::eNurb)); }
+KPqxPatch *KPqxNode::GetPatch() const { return KPqxCast<KPqxPatch>(FindAttributeOfType(KPqxNodeAttribute::ePatch)); }
+KPqxNurbsCurve *KPqxNode::GetNurbsCurve() const
+{
+    return KPqxCast<KPqxNurbsCurve>(FindAttributeOfType(KPqxNodeAttribute::eNurbsCurve));
+}
+KPqxTrimNurbsSurface *KPqxNode::GetTrimNurbsSurface() const
+{
+    return KPqxCast<KPqxTrimNurbsSurface>(FindAttributeOfType(KPqxNodeAttribute::eTrimNurbsSurface));
+}
+KPqxNurbsSurface *KPqxNode::GetNurbsSurface() const
+{
+    return KPqxCast<KPqxNurbsSurface>(FindAttributeOfType(KPqxNodeAttribute::eNurbsSurface));
+}
+KPqxSubdiv *KPqxNode::GetSubdiv() const
+{
+    return KPqxCast<KPqxSubdiv>(FindAttributeOfType(KPqxNodeAttribute::eSubdiv));
+}
+KPqxLine *KPqxNode::GetLine() const { return KPqxCast<KPqxLine>(FindAttributeOfType(KPqxNodeAttribute::eLine)); }
+
+// ----- materials -----
+
+int KPqxNode::AddMaterial(KPqxObject *pMaterial)
+{
+    if (!pMaterial || RootProperty.IsConnectedSrcObject(pMaterial) || !RootProperty.ConnectSrcObject(pMaterial))
+        return -1;
+    return GetMaterialCount() - 1;
 }
 
 int KPqxNode::GetMaterialCount() const
@@ -65,20 +336,78 @@ KPqxSurfaceMaterial *KPqxNode::GetMaterial(int pIndex) const
     return pIndex >= 0 ? RootProperty.GetSrcObject<KPqxSurfaceMaterial>(pIndex) : nullptr;
 }
 
-int KPqxNode::GetInheritType() const
+int KPqxNode::GetMaterialIndex(const char *pName) const
 {
-    return InheritType.KPqxProperty::Get<int>(ePqxInt);
+    const int lCount = pName ? GetMaterialCount() : 0;
+    for (int i = 0; i < lCount; ++i)
+        if (const char *lName = GetMaterial(i)->GetName(); lName && std::strcmp(lName, pName) == 0)
+            return i;
+    return -1;
 }
 
-void KPqxNode::SetInheritType(int pInheritType)
+bool KPqxNode::RemoveAllMaterials()
 {
-    InheritType.KPqxProperty::Set(&pInheritType, ePqxInt);
-    mTransformInheritType = pInheritType;
+    for (int i = GetMaterialCount() - 1; i >= 0; --i)
+        RootProperty.DisconnectSrcObject(GetMaterial(i));
+    return true;
 }
 
-void KPqxNode::MarkRecordVersion(const int *pVersion)
+// ----- targets -----
+
+bool KPqxNode::SetTargetOf(KPqxProperty &pProperty, KPqxNode *pNode)
 {
-    mFromOldRecord = (pVersion ? *pVersion : cRecordVersionWhenAbsent) < cCurrentRecordVersion ? 1 : 0;
+    if (!pProperty.IsValid())
+        return false;
+    const bool lCleared = pProperty.DisconnectAllSrcObject();
+    if (!pNode)
+        return lCleared;
+    return pProperty.ConnectSrcObject(pNode);
+}
+
+KPqxNode *KPqxNode::GetTargetOf(const KPqxProperty &pProperty) const
+{
+    return pProperty.IsValid() ? pProperty.GetSrcObject<KPqxNode>() : nullptr;
+}
+
+bool KPqxNode::SetTarget(KPqxNode *pNode) { return SetTargetOf(LookAtProperty, pNode); }
+KPqxNode *KPqxNode::GetTarget() const { return GetTargetOf(LookAtProperty); }
+bool KPqxNode::SetTargetUp(KPqxNode *pNode) { return SetTargetOf(UpVectorProperty, pNode); }
+KPqxNode *KPqxNode::GetTargetUp() const { return GetTargetOf(UpVectorProperty); }
+
+// ----- pivot states -----
+
+void KPqxNode::SetPivotState(EPqxPivotSet pPivotSet, int pState)
+{
+    if (pPivotSet == ePqxSourcePivot || pPivotSet == ePqxDestinationPivot)
+        mTransformData->mPivotState[pPivotSet] = pState;
+}
+
+int KPqxNode::GetPivotState(EPqxPivotSet pPivotSet) const
+{
+    return pPivotSet == ePqxSourcePivot || pPivotSet == ePqxDestinationPivot ? mTransformData->mPivotState[pPivotSet]
+                                                                              : 0;
+}
+
+void KPqxNode::SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState)
+{
+    if (pState != 1)
+        SetPivotState(pPivotSet, pState);
+    const int lCount = GetChildCount();
+    for (int i = 0; i < lCount; ++i)
+        GetChild(i)->SetPivotStateRecursive(pPivotSet, pState);
+}
+
+// ----- names -----
+
+void KPqxNode::AddName(const char *pName)
+{
+    if (pName)
+        mTransformData->mNames.Add(KPqxNew<KString>(pName));
+}
+
+const char *KPqxNode::GetAddedName(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < GetAddedNameCount() ? mTransformData->mNames[pIndex]->BufferConst() : nullptr;
 }
 
 } // namespace pqxsdk_2012_0

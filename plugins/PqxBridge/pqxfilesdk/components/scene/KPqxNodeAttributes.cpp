@@ -9,4 +9,16 @@ bool KPqxLight::ConstructProperties(bool pForceSet)
     return true;
 }
 
+const char *KPqxMarker::GetTypeName() const
+{
+    static const char *const cNames[] = {"Marker", "OpticalMarker", "FKEffector", "IKEffector"};
+    return mType >= eStandard && mType <= eEffectorIK ? cNames[mType] : "Marker";
+}
+
+const char *KPqxSkeleton::GetTypeName() const
+{
+    static const char *const cNames[] = {"Root", "Limb", "LimbNode"};
+    return mType >= eRoot && mType <= eLimbNode ? cNames[mType] : "Root";
+}
+
 } // namespace pqxsdk_2012_0

@@ -12,42 +12,66 @@ class KPqxCachedEffect : public KPqxObjectOf<KPqxCachedEffect, KPqxNodeAttribute
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eCachedEffect; }
+    const char *GetTypeName() const override { return "CachedEffect"; }
 };
 
 class KPqxLodGroup : public KPqxObjectOf<KPqxLodGroup, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eLodGroup; }
 };
 
 class KPqxNull : public KPqxObjectOf<KPqxNull, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eNull; }
 };
 
 class KPqxMarker : public KPqxObjectOf<KPqxMarker, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eMarker; }
+
+    enum EType
+    {
+        eStandard,
+        eOptical,
+        eEffectorFK,
+        eEffectorIK
+    };
+    /// Only stores the kind.
+    void SetType(EType pType) { mType = pType; }
+    EType GetType() const { return mType; }
+    /// "Marker", "OpticalMarker", "FKEffector" or "IKEffector" by kind.
+    const char *GetTypeName() const override;
+
+private:
+    EType mType = eStandard;
 };
 
 class KPqxCameraStereo : public KPqxObjectOf<KPqxCameraStereo, KPqxCamera>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eCameraStereo; }
 };
 
 class KPqxCameraSwitcher : public KPqxObjectOf<KPqxCameraSwitcher, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eCameraSwitcher; }
 };
 
 class KPqxLight : public KPqxObjectOf<KPqxLight, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eLight; }
 
     bool ConstructProperties(bool pForceSet) override;
 
@@ -59,12 +83,28 @@ class KPqxSkeleton : public KPqxObjectOf<KPqxSkeleton, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eSkeleton; }
+
+    enum EType
+    {
+        eRoot,
+        eLimb,
+        eLimbNode
+    };
+    void SetSkeletonType(EType pType) { mType = pType; }
+    EType GetSkeletonType() const { return mType; }
+    /// "Root", "Limb" or "LimbNode" by type.
+    const char *GetTypeName() const override;
+
+private:
+    EType mType = eRoot;
 };
 
 class KPqxOpticalReference : public KPqxObjectOf<KPqxOpticalReference, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+    int GetAttributeType() const override { return eOpticalReference; }
 };
 
 } // namespace pqxsdk_2012_0

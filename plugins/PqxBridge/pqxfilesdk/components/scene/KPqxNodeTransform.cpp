@@ -1,27 +1,105 @@
 #include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxScene.h"
-#include "core/manager/KPqxSdkManager.h"
+#include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
 
-KPqxAffineMatrix KPqxNode::EvaluateGlobalTransform(KTime pTime, EPivotSet, bool, bool)
+namespace {
+
+const KPqxAffineMatrix cIdentity;
+const KPqxVector4 cZero(0.0, 0.0, 0.0, 0.0);
+
+} // namespace
+
+KPqxAnimEvaluator *KPqxNode::GetEvaluator() const
 {
-    KPqxAffineMatrix lGlobal;
     KPqxScene *lScene = GetScene();
-    KPqxAnimEvaluator *lEvaluator = lScene ? lScene->GetEvaluator() : nullptr;
-    if (!lEvaluator)
-        return lGlobal;
-    // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
-    const KPqxSdkManager *lManager = GetPqxSdkManager();
-    int lSteps = lManager ? lManager->GetNodeCount() : 1;
-    for (KPqxNode *lNode = this; lNode && lSteps-- > 0; lNode = lNode->GetParent()) {
-        const KPqxAffineMatrix lLocal(lEvaluator->GetNodeLocalTranslation(lNode, pTime),
-                                      lEvaluator->GetNodeLocalRotation(lNode, pTime),
-                                      lEvaluator->GetNodeLocalScaling(lNode, pTime));
-        lGlobal = lLocal * lGlobal;
+    return lScene ? lScene->GetEvaluator() : nullptr;
+}
+
+namespace {
+
+template <typename R>
+using EvaluatorQuery = const R &(KPqxAnimEvaluator::*)(KPqxNode *, KTime, int, bool, bool);
+
+/// The evaluator's answer, or the default without an evaluator.
+template <typename R>
+const R &Ask(KPqxAnimEvaluator *pEvaluator, EvaluatorQuery<R> pQuery, const R &pDefault, KPqxNode *pNode,
+             KTime pTime, int pPivotSet, bool pApplyTarget, bool pForceEval)
+{
+    return pEvaluator ? (pEvaluator->*pQuery)(pNode, pTime, pPivotSet, pApplyTarget, pForceEval) : pDefault;
+}
+
+} // namespace
+
+const KPqxAffineMatrix &KPqxNode::EvaluateGlobalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                          bool pForceEval)
+{
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeGlobalTransform, cIdentity, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
+}
+
+const KPqxAffineMatrix &KPqxNode::EvaluateLocalTransform(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                         bool pForceEval)
+{
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalTransform, cIdentity, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
+}
+
+const KPqxVector4 &KPqxNode::EvaluateLocalTranslation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                      bool pForceEval)
+{
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalTranslation, cZero, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
+}
+
+const KPqxVector4 &KPqxNode::EvaluateLocalRotation(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                   bool pForceEval)
+{
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalRotation, cZero, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
+}
+
+const KPqxVector4 &KPqxNode::EvaluateLocalScaling(KTime pTime, EPivotSet pPivotSet, bool pApplyTarget,
+                                                  bool pForceEval)
+{
+    return Ask(GetEvaluator(), &KPqxAnimEvaluator::GetNodeLocalScaling, cZero, this, pTime, pPivotSet,
+               pApplyTarget, pForceEval);
+}
+
+namespace {
+
+/// Widens the span by the curve nodes of every property of the object that are members of the layer.
+bool ObjectLayerInterval(const KPqxObject &pObject, KTimeSpan &pSpan, const KPqxAnimLayer *pLayer)
+{
+    bool lAnimated = false;
+    for (KPqxProperty lProperty = pObject.GetFirstProperty(); lProperty.IsValid();
+         lProperty = pObject.GetNextProperty(lProperty)) {
+        const int lCount = lProperty.GetSrcObjectCount<KPqxAnimCurveNode>();
+        for (int i = 0; i < lCount; ++i) {
+            const KPqxAnimCurveNode *lCurveNode = lProperty.GetSrcObject<KPqxAnimCurveNode>(i);
+            if (pLayer->RootProperty.IsConnectedSrcObject(lCurveNode))
+                lAnimated = lCurveNode->GetAnimationInterval(pSpan) || lAnimated;
+        }
     }
-    return lGlobal;
+    return lAnimated;
+}
+
+} // namespace
+
+bool KPqxNode::GetLayerAnimationInterval(KTimeSpan &pSpan, const KPqxAnimLayer *pLayer) const
+{
+    if (!pLayer)
+        return false;
+    bool lAnimated = ObjectLayerInterval(*this, pSpan, pLayer);
+    if (const KPqxNodeAttribute *lAttribute = GetNodeAttribute())
+        lAnimated = ObjectLayerInterval(*lAttribute, pSpan, pLayer) || lAnimated;
+    const int lCount = GetChildCount();
+    for (int i = 0; i < lCount; ++i)
+        lAnimated = GetChild(i)->GetLayerAnimationInterval(pSpan, pLayer) || lAnimated;
+    return lAnimated;
 }
 
 } // namespace pqxsdk_2012_0

@@ -3,6 +3,8 @@
 #include "core/math/KPqxMathFunctions.h"
 #include "core/math/KPqxQuaternion.h"
 
+#include <utility>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
@@ -301,6 +303,96 @@ bool KPqxRotationFromDirections(const KPqxVector4 &pPivot, const KPqxVector4 &a,
     lScratch.SetQuaternion(q);
     pAngles = lScratch.GetEulerAngles();
     return true;
+}
+
+// ----- helpers on matrices given as arguments -----
+
+KPqxMatrix &KPqxMatrix::SetEulerXYZ(KPqxMatrix &pMatrix, double x, double y, double z)
+{
+    pMatrix.SetEulerXYZ(KPqxVector4(x, y, z, 0.0));
+    return pMatrix;
+}
+
+KPqxMatrix &KPqxMatrix::SetRotationAngles3(KPqxMatrix &pMatrix, const KPqxVector3 &pAngles, bool pIdentity)
+{
+    if (pIdentity)
+        pMatrix.SetIdentity();
+    return SetEulerXYZ(pMatrix, pAngles[0], pAngles[1], pAngles[2]);
+}
+
+void KPqxMatrix::GetEulerAnglesNormalized(double pAngles[3], const KPqxMatrix &pMatrix)
+{
+    const KPqxVector4 lAngles = pMatrix.GetEulerAnglesNormalized();
+    for (int i = 0; i < 3; ++i)
+        pAngles[i] = lAngles[i];
+}
+
+void KPqxMatrix::GetEulerAnglesXYZ(double pAngles[3], const KPqxMatrix &pMatrix)
+{
+    const KPqxVector4 lAngles = pMatrix.GetEulerAngles();
+    for (int i = 0; i < 3; ++i)
+        pAngles[i] = lAngles[i];
+}
+
+void KPqxMatrix::Transpose3x3(KPqxMatrix &pDestination, const KPqxMatrix &pSource)
+{
+    if (&pDestination == &pSource) {
+        std::swap(pDestination.mRows[0][1], pDestination.mRows[1][0]);
+        std::swap(pDestination.mRows[0][2], pDestination.mRows[2][0]);
+        std::swap(pDestination.mRows[1][2], pDestination.mRows[2][1]);
+        return;
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            pDestination.mRows[r][c] = pSource.mRows[c][r];
+}
+
+void KPqxMatrix::MultVector3x3(KPqxVector3 &pResult, const KPqxMatrix &pMatrix, const KPqxVector3 &v)
+{
+    const auto &m = pMatrix.mRows;
+    const double x = v[0], y = v[1], z = v[2];
+    for (int c = 0; c < 3; ++c)
+        pResult[c] = x * m[0][c] + y * m[1][c] + z * m[2][c];
+}
+
+void KPqxMatrix::ScaleRows(KPqxMatrix &pDestination, const KPqxMatrix &pSource, const KPqxVector3 &s)
+{
+    pDestination.ScaleRows(pSource, s);
+}
+
+void KPqxMatrix::AddTranslation(KPqxMatrix &pDestination, const KPqxMatrix &pSource, const KPqxVector3 &t)
+{
+    for (int c = 0; c < 3; ++c)
+        pDestination.mRows[3][c] = pSource.mRows[3][c] + t[c];
+}
+
+KPqxVector3 KPqxMatrix::GetTranslation(const KPqxMatrix &pMatrix)
+{
+    return KPqxVector3(pMatrix.mRows[3][0], pMatrix.mRows[3][1], pMatrix.mRows[3][2]);
+}
+
+void KPqxMatrix::SetTranslation(KPqxMatrix &pMatrix, const KPqxVector3 &t)
+{
+    for (int c = 0; c < 3; ++c)
+        pMatrix.mRows[3][c] = t[c];
+}
+
+void KPqxMatrix::SetIdentity(KPqxMatrix &pMatrix, const KPqxVector3 &t)
+{
+    pMatrix.SetIdentity();
+    SetTranslation(pMatrix, t);
+}
+
+double KPqxMath::SinCosDegrees(double pDegrees, double *pCosine)
+{
+    return SinCos(pDegrees * kPqxDegreesToRadians, pCosine);
+}
+
+double KPqxMath::SinCos(double pRadians, double *pCosine)
+{
+    if (pCosine)
+        *pCosine = std::cos(pRadians);
+    return std::sin(pRadians);
 }
 
 } // namespace pqxsdk_2012_0

@@ -82,9 +82,39 @@ public:
     /// The three angles of the 3×3 part in the order of the index; w = 0.
     KPqxVector4 GetEulerOrdered(int pOrder) const;
 
+    // Helpers on matrices given as arguments; the 3×3 forms leave row 3 and column 3 alone.
+    /// Writes only the 3×3 block as Rx(x)·Ry(y)·Rz(z); returns the matrix.
+    static KPqxMatrix &SetEulerXYZ(KPqxMatrix &pMatrix, double x, double y, double z);
+    /// The same from a vector of angles; with pIdentity the whole matrix is the identity first.
+    static KPqxMatrix &SetRotationAngles3(KPqxMatrix &pMatrix, const KPqxVector3 &pAngles, bool pIdentity = false);
+    /// The angles after each row is divided by its signed length (a zero row stays).
+    static void GetEulerAnglesNormalized(double pAngles[3], const KPqxMatrix &pMatrix);
+    /// The angles of the 3×3 block as it stands.
+    static void GetEulerAnglesXYZ(double pAngles[3], const KPqxMatrix &pMatrix);
+    static bool IsRightHanded(const KPqxMatrix &pMatrix) { return pMatrix.IsRightHanded(); }
+    /// The destination's 3×3 block becomes the source's transpose; the two may be one matrix.
+    static void Transpose3x3(KPqxMatrix &pDestination, const KPqxMatrix &pSource);
+    /// v times the 3×3 block (the translation ignored).
+    static void MultVector3x3(KPqxVector3 &pResult, const KPqxMatrix &pMatrix, const KPqxVector3 &v);
+    /// Row i of the destination's 3×3 block is s_i times the source's row i.
+    static void ScaleRows(KPqxMatrix &pDestination, const KPqxMatrix &pSource, const KPqxVector3 &s);
+    /// The destination's translation is the source's plus t.
+    static void AddTranslation(KPqxMatrix &pDestination, const KPqxMatrix &pSource, const KPqxVector3 &t);
+    static KPqxVector3 GetTranslation(const KPqxMatrix &pMatrix);
+    static void SetTranslation(KPqxMatrix &pMatrix, const KPqxVector3 &t);
+    /// The identity carrying the translation.
+    static void SetIdentity(KPqxMatrix &pMatrix, const KPqxVector3 &t);
+
 protected:
     KPqxVector4 mRows[4];
 };
+
+namespace KPqxMath {
+/// The sine of the angle in degrees, its cosine through the out-parameter.
+double SinCosDegrees(double pDegrees, double *pCosine);
+/// The same for an angle in radians.
+double SinCos(double pRadians, double *pCosine);
+} // namespace KPqxMath
 
 /// The axis triple (i, j, k) of an ordered rotation index (that of index 0 outside 0 to 11).
 const int *KPqxOrderAxes(int pIndex);

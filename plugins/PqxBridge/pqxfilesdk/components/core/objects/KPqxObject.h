@@ -225,6 +225,16 @@ KPqxObject *KPqxAllocateObject(KPqxSdkManager *pManager, const char *pName, cons
     return lObject;
 }
 
+/// The object when it is non-null and of the class, else null.
+inline KPqxObjectBase *KPqxCast(KPqxObjectBase *pObject, const KPqxClassId &pClassId)
+{
+    return pObject && pObject->Is(pClassId) ? pObject : nullptr;
+}
+inline const KPqxObjectBase *KPqxCast(const KPqxObjectBase *pObject, const KPqxClassId &pClassId)
+{
+    return pObject && pObject->Is(pClassId) ? pObject : nullptr;
+}
+
 /// The object when it is of the class T, else null.
 template <typename T>
 T *KPqxCast(KPqxObjectBase *pObject)

@@ -332,7 +332,7 @@ TEST_F(PqxCamera, ResetRestoresEveryDefault)
     lCamera->SetCrop(true);
     lCamera->SetFrontPlaneDistanceMode(KPqxCamera::eRelativeToInterest);
     const pqxDouble3 lRed = {{1.0, 0.0, 0.0}};
-    lCamera->Color.Set(&lRed, ePqxDouble3);
+    lCamera->Color.Set(lRed);
     lCamera->Position.Set(&lRed, ePqxDouble3);
     const int lSamples = 3;
     lCamera->FrameSamplingCount.Set(&lSamples, ePqxInt);
@@ -340,7 +340,7 @@ TEST_F(PqxCamera, ResetRestoresEveryDefault)
 
     lCamera->Reset();
     EXPECT_EQ(StatesOf(lCamera), lDefaults);
-    const auto lColor = lCamera->Color.Get<pqxDouble3>(ePqxDouble3);
+    const pqxDouble3 lColor = lCamera->Color.Get();
     EXPECT_EQ(lColor, (pqxDouble3{{0.8, 0.8, 0.8}}));
 }
 

@@ -301,7 +301,8 @@ TEST_F(KPqxDocument, GivesFilesTheirVideosOnce)
     KPqxFileTexture *lEmpty = KPqxFileTexture::Create(lDocument, "empty");
     KPqxNode *lNode = KPqxNode::Create(lDocument, "lamp");
     KPqxLight *lLight = KPqxLight::Create(mManager, "light");
-    ASSERT_TRUE(lNode->SetNodeAttribute(lLight));
+    lNode->SetNodeAttribute(lLight);
+    ASSERT_EQ(lNode->GetLight(), lLight);
     lLight->FileName.Set(KString("/gobos/window.tga"));
     KPqxNode *lDark = KPqxNode::Create(lDocument, "dark");
     lDark->SetNodeAttribute(KPqxLight::Create(mManager, "unlit"));

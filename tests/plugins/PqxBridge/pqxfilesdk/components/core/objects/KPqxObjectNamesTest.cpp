@@ -59,7 +59,7 @@ TEST_F(KPqxObjectNames, PrefixesAndTheirOperations)
         EXPECT_EQ(Object::StripPrefixAtLastColon(c.mName), c.mAtLastColon) << c.mName;
         EXPECT_EQ(Object::ReplacePrefix(c.mName, c.mPrefix), c.mReplaced) << c.mName;
     }
-    EXPECT_STREQ(lNode->GetTypeName(), "") << "a node's class has no sub-type";
+    EXPECT_STREQ(lNode->GetTypeName(), "Null") << "a node without attribute is a plain transform";
 }
 
 TEST_F(KPqxObjectNames, NameSpacesAndInitialNames)

@@ -1,0 +1,568 @@
+// The scene node: its hierarchy, attributes with their default index and typed accessors,
+// materials, targets, property shortcuts, change count, evaluation and destruction.
+#include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxAnimCurveKey.h"
+#include "core/values/KPqxDataType.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxMaterials.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxNodeAttributes.h"
+
+#include "../../ManagedObjects.h"
+
+#include <Eigen/Geometry>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxsdk_2012_0::test;
+
+namespace pqx_node_test {
+
+/// A geometry answering the mesh code without being a mesh.
+class MeshCoded : public KPqxGeometry
+{
+public:
+    static inline KPqxClassId ClassId;
+    MeshCoded(KPqxSdkManager *pManager, const char *pName)
+        : KPqxGeometry(pManager, pName)
+    {
+    }
+    KPqxClassId GetClassId() const override { return ClassId; }
+    int GetAttributeType() const override { return eMesh; }
+
+protected:
+    ~MeshCoded() override = default;
+    template <typename T>
+    friend void KPqxDelete(T *);
+};
+
+class PqxNode : public ManagedObjects
+{
+protected:
+    PqxNode()
+        : mScene(KPqxScene::Create(mManager, "scene"))
+    {
+        MeshCoded::ClassId = mManager->RegisterClass("MeshCoded", KPqxGeometry::ClassId,
+                                                     &KPqxAllocateObject<MeshCoded>, "Geometry", "MeshCoded");
+    }
+    ~PqxNode() override
+    {
+        // The test class's objects end with the manager, while the class is still known.
+        mManager->Destroy();
+        mManager = nullptr;
+        MeshCoded::ClassId = KPqxClassId();
+    }
+
+    KPqxNode *Node(const char *pName) { return KPqxNode::Create(mManager, pName); }
+
+    KPqxScene *mScene;
+};
+
+TEST_F(PqxNode, AddingAChildMovesItFromItsParentAndToTheEnd)
+{
+    KPqxNode *lFirst = Node("first");
+    KPqxNode *lSecond = Node("second");
+    KPqxNode *lChild = Node("child");
+    KPqxNode *lOther = Node("other");
+    ASSERT_TRUE(lFirst->AddChild(lChild));
+    ASSERT_TRUE(lFirst->AddChild(lOther));
+    ASSERT_TRUE(lSecond->AddChild(lChild));
+    EXPECT_EQ(lFirst->GetChildCount(), 1);
+    EXPECT_EQ(lSecond->GetChildCount(), 1);
+    EXPECT_EQ(lChild->GetParent(), lSecond);
+
+    ASSERT_TRUE(lSecond->AddChild(lOther));
+    ASSERT_TRUE(lSecond->AddChild(lChild));
+    EXPECT_EQ(lSecond->GetChild(0), lOther);
+    EXPECT_EQ(lSecond->GetChild(1), lChild);
+    EXPECT_EQ(lSecond->GetChild(2), nullptr);
+    EXPECT_EQ(lSecond->GetChild(-1), nullptr);
+    EXPECT_EQ(lSecond->RemoveChild(lOther), lOther);
+    EXPECT_EQ(lOther->GetParent(), nullptr);
+    EXPECT_FALSE(lSecond->AddChild(nullptr));
+
+    KPqxNode *lNew = lChild->AddNewChild("new");
+    ASSERT_NE(lNew, nullptr);
+    EXPECT_EQ(lNew->GetParent(), lChild);
+}
+
+TEST_F(PqxNode, AChildCannotTakeItsOwnAncestor)
+{
+    KPqxNode *lRoot = Node("root");
+    KPqxNode *lChild = lRoot->AddNewChild("child");
+    KPqxNode *lGrandchild = lChild->AddNewChild("grandchild");
+    EXPECT_FALSE(lGrandchild->AddChild(lRoot));
+    EXPECT_FALSE(lChild->AddChild(lChild));
+    EXPECT_EQ(lRoot->GetParent(), nullptr);
+    EXPECT_EQ(lChild->GetParent(), lRoot);
+    EXPECT_EQ(lRoot->GetChildCount(true), 2);
+}
+
+TEST_F(PqxNode, CountsAndFindsChildrenInPreOrder)
+{
+    KPqxNode *lRoot = Node("root");
+    KPqxNode *lFirst = lRoot->AddNewChild("first");
+    KPqxNode *lSecond = lRoot->AddNewChild("target");
+    lFirst->AddNewChild("a");
+    KPqxNode *lDeep = lFirst->AddNewChild("target");
+    lFirst->AddNewChild("c");
+    EXPECT_EQ(lRoot->GetChildCount(true), 5);
+    EXPECT_EQ(lRoot->GetChildCount(false), 2);
+    EXPECT_EQ(lRoot->FindChild("target", true), lDeep);
+    EXPECT_EQ(lRoot->FindChild("target", false), lSecond);
+    EXPECT_EQ(lRoot->FindChild("Target", true), nullptr);
+    EXPECT_EQ(lRoot->FindChild(nullptr, true), nullptr);
+
+    lSecond->SetName("renamed");
+    EXPECT_EQ(lRoot->FindChild("target", false, true), lSecond);
+    EXPECT_EQ(lRoot->FindChild("renamed", false, true), nullptr);
+    EXPECT_EQ(lRoot->FindChild("renamed", false, false), lSecond);
+}
+
+TEST_F(PqxNode, ANewNodeIsAPlainTransform)
+{
+    KPqxNode *lNode = Node("plain");
+    EXPECT_EQ(lNode->GetNodeAttribute(), nullptr);
+    EXPECT_EQ(lNode->GetNodeAttributeCount(), 0);
+    EXPECT_STREQ(lNode->GetTypeName(), "Null");
+    EXPECT_EQ(lNode->GetDefaultNodeAttributeIndex(), -1);
+    EXPECT_EQ(lNode->GetShadingMode(), 3);
+    EXPECT_EQ(lNode->GetMultiTake(), 1);
+    EXPECT_FALSE(lNode->GetMultiLayer());
+    EXPECT_EQ(lNode->GetCullingMode(), eCullingOff);
+    EXPECT_EQ(lNode->GetLastErrorID(), -1);
+    const bool lAllNull = !lNode->GetNull() && !lNode->GetMarker() && !lNode->GetSkeleton() && !lNode->GetCamera() &&
+                          !lNode->GetCameraStereo() && !lNode->GetCameraSwitcher() && !lNode->GetLight() &&
+                          !lNode->GetOpticalReference() && !lNode->GetLodGroup() && !lNode->GetCachedEffect() &&
+                          !lNode->GetGeometry() && !lNode->GetMesh() && !lNode->GetNurb() && !lNode->GetPatch() &&
+                          !lNode->GetNurbsCurve() && !lNode->GetTrimNurbsSurface() && !lNode->GetNurbsSurface() &&
+                          !lNode->GetSubdiv() && !lNode->GetLine();
+    EXPECT_TRUE(lAllNull);
+}
+
+TEST_F(PqxNode, AttributesKeepTheirDefaultIndex)
+{
+    KPqxNode *lNode = Node("node");
+    KPqxLight *lLight = KPqxLight::Create(mManager, "light");
+    KPqxCamera *lCamera = KPqxCamera::Create(mManager, "camera");
+    ASSERT_TRUE(lNode->AddNodeAttribute(lLight));
+    EXPECT_EQ(lNode->GetDefaultNodeAttributeIndex(), 0);
+    ASSERT_TRUE(lNode->AddNodeAttribute(lCamera));
+    EXPECT_EQ(lNode->GetDefaultNodeAttributeIndex(), 0);
+    EXPECT_FALSE(lNode->AddNodeAttribute(lCamera));
+    EXPECT_FALSE(lNode->AddNodeAttribute(nullptr));
+    EXPECT_STREQ(lNode->GetTypeName(), "Light");
+    EXPECT_EQ(lNode->GetNodeAttributeIndex(lCamera), 1);
+    EXPECT_EQ(lCamera->Color, lCamera->FindProperty("Color"));
+    EXPECT_EQ(lCamera->Color.Get()[1], 0.8);
+    EXPECT_FALSE(lCamera->Color.GetFlag(KPqxProperty::eAnimatable));
+
+    EXPECT_FALSE(lNode->SetDefaultNodeAttributeIndex(5));
+    EXPECT_EQ(lNode->GetLastErrorID(), 0);
+    EXPECT_STREQ(lNode->GetLastErrorString(), "Index out of range");
+    EXPECT_EQ(lNode->GetDefaultNodeAttributeIndex(), 0);
+
+    KPqxNull *lForeign = KPqxNull::Create(mManager, "foreign");
+    for (const KPqxNodeAttribute *lAttribute : {static_cast<const KPqxNodeAttribute *>(nullptr),
+                                                static_cast<const KPqxNodeAttribute *>(lForeign)}) {
+        lNode->GetError().ClearLastError();
+        EXPECT_EQ(lNode->GetNodeAttributeIndex(lAttribute), -1);
+        EXPECT_EQ(lNode->GetLastErrorID(), 1);
+        EXPECT_STREQ(lNode->GetLastErrorString(), "Attribute not connected");
+    }
+    EXPECT_EQ(lNode->RemoveNodeAttribute(lForeign), nullptr);
+
+    // Setting an attribute held already at index 1 only moves the default there.
+    EXPECT_EQ(lNode->SetNodeAttribute(lCamera), nullptr);
+    EXPECT_EQ(lNode->GetDefaultNodeAttributeIndex(), 1);
+    EXPECT_EQ(lNode->GetNodeAttributeCount(), 2);
+    EXPECT_EQ(lNode->GetCamera(), lCamera);
+
+    // Removing index 0 while the default is 1 moves it to 0, to the same attribute.
+    ASSERT_TRUE(lNode->SetDefaultNodeAttributeIndex(0));
+    lNode->GetError().ClearLastError();
+    EXPECT_EQ(lNode->RemoveNodeAttributeByIndex(0), lLight);
+    EXPECT_EQ(lNode->GetDefaultNodeAttributeIndex(), 0);
+    EXPECT_EQ(lNode->GetLastErrorID(), 0) << "index -1 is refused and the stored index stays";
+    EXPECT_EQ(lNode->GetNodeAttribute(), lCamera);
+    EXPECT_EQ(lNode->RemoveNodeAttributeByIndex(3), nullptr);
+    EXPECT_TRUE(IsListed(lLight)) << "a removed attribute is the caller's";
+}
+
+TEST_F(PqxNode, SettingAnAttributeReturnsThePreviousDefaultAndDestroysTheRest)
+{
+    KPqxNode *lNode = Node("node");
+    KPqxLight *lLight = KPqxLight::Create(mManager, "light");
+    KPqxCamera *lCamera = KPqxCamera::Create(mManager, "camera");
+    KPqxCamera *lShared = KPqxCamera::Create(mManager, "shared");
+    KPqxNode *lOther = Node("other");
+    lNode->AddNodeAttribute(lLight);
+    lNode->AddNodeAttribute(lCamera);
+    lNode->AddNodeAttribute(lShared);
+    lOther->SetNodeAttribute(lShared);
+
+    KPqxMesh *lMesh = KPqxMesh::Create(mManager, "mesh");
+    EXPECT_EQ(lNode->SetNodeAttribute(lMesh), lLight);
+    EXPECT_TRUE(IsListed(lLight));
+    EXPECT_EQ(lLight->GetNodeCount(), 0);
+    EXPECT_FALSE(IsListed(lCamera));
+    ASSERT_TRUE(IsListed(lShared)) << "another node still holds it";
+    EXPECT_EQ(lOther->GetCamera(), lShared);
+    EXPECT_EQ(lNode->GetNodeAttributeCount(), 1);
+    EXPECT_EQ(lNode->GetDefaultNodeAttributeIndex(), 0);
+    EXPECT_EQ(lNode->GetMesh(), lMesh);
+    EXPECT_EQ(lNode->GetGeometry(), lMesh);
+    EXPECT_STREQ(lNode->GetTypeName(), "Mesh");
+
+    lNode->GetError().ClearLastError();
+    EXPECT_EQ(lNode->SetNodeAttribute(nullptr), lMesh);
+    EXPECT_EQ(lNode->GetNodeAttributeCount(), 0);
+    EXPECT_EQ(lNode->GetNodeAttribute(), nullptr);
+    EXPECT_EQ(lNode->GetLastErrorID(), 0);
+}
+
+TEST_F(PqxNode, TypedAccessorsCheckCodeAndClass)
+{
+    struct Case
+    {
+        KPqxNodeAttribute *mAttribute;
+        KPqxNodeAttribute *(*mAccessor)(const KPqxNode *);
+        const char *mTypeName;
+        bool mScanning;
+    };
+    auto lMarker = [&](KPqxMarker::EType pType) {
+        KPqxMarker *m = KPqxMarker::Create(mManager, "marker");
+        m->SetType(pType);
+        return m;
+    };
+    KPqxSkeleton *lLimb = KPqxSkeleton::Create(mManager, "limb");
+    lLimb->SetSkeletonType(KPqxSkeleton::eLimbNode);
+#define ACCESSOR(Name) [](const KPqxNode *n) -> KPqxNodeAttribute * { return n->Name(); }
+    const Case lCases[] = {
+        {KPqxNull::Create(mManager, "a"), ACCESSOR(GetNull), "Null", false},
+        {lMarker(KPqxMarker::eEffectorIK), ACCESSOR(GetMarker), "IKEffector", false},
+        {lLimb, ACCESSOR(GetSkeleton), "LimbNode", false},
+        {KPqxCamera::Create(mManager, "a"), ACCESSOR(GetCamera), "Camera", false},
+        {KPqxCameraStereo::Create(mManager, "a"), ACCESSOR(GetCameraStereo), "CameraStereo", false},
+        {KPqxCameraSwitcher::Create(mManager, "a"), ACCESSOR(GetCameraSwitcher), "CameraSwitcher", false},
+        {KPqxLight::Create(mManager, "a"), ACCESSOR(GetLight), "Light", false},
+        {KPqxOpticalReference::Create(mManager, "a"), ACCESSOR(GetOpticalReference), "Optical", false},
+        {KPqxLodGroup::Create(mManager, "a"), ACCESSOR(GetLodGroup), "LodGroup", false},
+        {KPqxCachedEffect::Create(mManager, "a"), ACCESSOR(GetCachedEffect), "CachedEffect", false},
+        {KPqxMesh::Create(mManager, "a"), ACCESSOR(GetMesh), "Mesh", true},
+        {KPqxNurb::Create(mManager, "a"), ACCESSOR(GetNurb), "Nurb", true},
+        {KPqxPatch::Create(mManager, "a"), ACCESSOR(GetPatch), "Patch", true},
+        {KPqxNurbsCurve::Create(mManager, "a"), ACCESSOR(GetNurbsCurve), "NurbsCurve", true},
+        {KPqxTrimNurbsSurface::Create(mManager, "a"), ACCESSOR(GetTrimNurbsSurface), "TrimNurbsSurface", true},
+        {KPqxNurbsSurface::Create(mManager, "a"), ACCESSOR(GetNurbsSurface), "NurbsSurface", true},
+        {KPqxSubdiv::Create(mManager, "a"), ACCESSOR(GetSubdiv), "Subdiv", true},
+        {KPqxLine::Create(mManager, "a"), ACCESSOR(GetLine), "Line", true},
+        {KPqxBoundary::Create(mManager, "a"), ACCESSOR(GetGeometry), "Boundary", false},
+    };
+    for (const Case &c : lCases) {
+        KPqxNode *lNode = Node("holder");
+        ASSERT_TRUE(lNode->AddNodeAttribute(c.mAttribute)) << c.mTypeName;
+        EXPECT_EQ(c.mAccessor(lNode), c.mAttribute) << c.mTypeName;
+        EXPECT_STREQ(lNode->GetTypeName(), c.mTypeName);
+        const bool lGeometry = KPqxNodeAttribute::IsGeometryType(c.mAttribute->GetAttributeType());
+        EXPECT_EQ(lNode->GetGeometry() != nullptr, lGeometry) << c.mTypeName;
+        // A node whose default is of another kind answers null for the default kinds.
+        KPqxNode *lElsewhere = Node("elsewhere");
+        lElsewhere->AddNodeAttribute(KPqxNull::Create(mManager, "first"));
+        lElsewhere->AddNodeAttribute(c.mAttribute);
+        if (c.mAttribute->GetAttributeType() != KPqxNodeAttribute::eNull) {
+            EXPECT_EQ(c.mAccessor(lElsewhere) != nullptr, c.mScanning)
+                << c.mTypeName << ": only scanning accessors look past the default";
+        }
+    }
+#undef ACCESSOR
+
+    KPqxNode *lShaped = Node("shaped");
+    lShaped->AddNodeAttribute(KPqxShape::Create(mManager, "shape"));
+    EXPECT_EQ(lShaped->GetGeometry(), nullptr);
+    EXPECT_STREQ(lShaped->GetTypeName(), "Shape");
+
+    KPqxNode *lScanned = Node("scanned");
+    lScanned->AddNodeAttribute(KPqxCamera::Create(mManager, "camera"));
+    KPqxMesh *lMesh = KPqxMesh::Create(mManager, "mesh");
+    lScanned->AddNodeAttribute(lMesh);
+    EXPECT_EQ(lScanned->GetMesh(), lMesh);
+
+    KPqxNode *lFake = Node("fake");
+    lFake->AddNodeAttribute(static_cast<KPqxNodeAttribute *>(mManager->CreateObject(MeshCoded::ClassId, "coded")));
+    lFake->AddNodeAttribute(KPqxMesh::Create(mManager, "real"));
+    EXPECT_EQ(lFake->GetMesh(), nullptr) << "the default has the code but not the class";
+}
+
+TEST_F(PqxNode, SettingAnAttributeChoosesTheTakeAndLayerModes)
+{
+    struct Case
+    {
+        const char *mWhat;
+        KPqxNodeAttribute *mAttribute;
+        int mMultiTake;
+        bool mMultiLayer;
+    };
+    auto lMarker = [&](KPqxMarker::EType pType) {
+        KPqxMarker *m = KPqxMarker::Create(mManager, "marker");
+        m->SetType(pType);
+        return m;
+    };
+    const Case lCases[] = {
+        {"light", KPqxLight::Create(mManager, "l"), 0, false},
+        {"camera", KPqxCamera::Create(mManager, "c"), 0, false},
+        {"optical marker", lMarker(KPqxMarker::eOptical), 0, false},
+        {"mesh", KPqxMesh::Create(mManager, "m"), 1, false},
+        {"null", KPqxNull::Create(mManager, "n"), 1, false},
+        {"plain marker", lMarker(KPqxMarker::eStandard), 1, false},
+        {"FK effector", lMarker(KPqxMarker::eEffectorFK), 1, true},
+        {"IK effector", lMarker(KPqxMarker::eEffectorIK), 1, true},
+    };
+    for (const Case &c : lCases) {
+        KPqxNode *lNode = Node("node");
+        lNode->SetMultiTake(7);
+        lNode->SetNodeAttribute(c.mAttribute);
+        EXPECT_EQ(lNode->GetMultiTake(), c.mMultiTake) << c.mWhat;
+        EXPECT_EQ(lNode->GetMultiLayer(), c.mMultiLayer) << c.mWhat;
+    }
+}
+
+TEST_F(PqxNode, MaterialsAndTargets)
+{
+    KPqxNode *lNode = Node("node");
+    KPqxSurfaceMaterial *lMaterials[] = {KPqxSurfaceMaterial::Create(mManager, "Red"),
+                                         KPqxSurfaceMaterial::Create(mManager, "red"),
+                                         KPqxSurfaceMaterial::Create(mManager, "Blue")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lNode->AddMaterial(lMaterials[i]), i);
+    EXPECT_EQ(lNode->AddMaterial(lMaterials[1]), -1);
+    EXPECT_EQ(lNode->GetMaterialIndex("red"), 1);
+    EXPECT_EQ(lNode->GetMaterialIndex("Blue"), 2);
+    EXPECT_EQ(lNode->GetMaterialIndex("blue"), -1);
+    EXPECT_EQ(lNode->GetMaterialIndex(nullptr), -1);
+    EXPECT_TRUE(lNode->RemoveAllMaterials());
+    EXPECT_EQ(lNode->GetMaterialCount(), 0);
+    EXPECT_TRUE(IsListed(lMaterials[0]));
+
+    KPqxNode *lFirst = Node("first");
+    KPqxNode *lSecond = Node("second");
+    EXPECT_TRUE(lNode->SetTarget(lFirst));
+    EXPECT_TRUE(lNode->SetTarget(lSecond));
+    EXPECT_EQ(lNode->GetTarget(), lSecond);
+    EXPECT_EQ(lNode->LookAtProperty.GetSrcObjectCount(), 1);
+    lNode->SetTarget(nullptr);
+    EXPECT_EQ(lNode->GetTarget(), nullptr);
+    EXPECT_TRUE(lNode->SetTargetUp(lFirst));
+    EXPECT_EQ(lNode->GetTargetUp(), lFirst);
+    EXPECT_EQ(lNode->GetParent(), nullptr) << "targets are no children";
+
+    KPqxVector4 lRotation(1, 2, 3, 4);
+    lNode->SetPostTargetRotation(lRotation);
+    lRotation[0] = 9;
+    EXPECT_EQ(lNode->GetPostTargetRotation()[0], 1.0);
+    lNode->SetUpTargetRotation(KPqxVector4(5, 6, 7, 8));
+    EXPECT_EQ(lNode->GetUpTargetRotation()[2], 7.0);
+}
+
+TEST_F(PqxNode, PropertyShortcuts)
+{
+    KPqxNode *lNode = Node("node");
+    EXPECT_TRUE(lNode->GetVisibility());
+    lNode->SetVisibility(false);
+    EXPECT_EQ(lNode->GetVisibilityValue(), 0.0);
+    EXPECT_FALSE(lNode->GetVisibility());
+    for (double lValue : {0.5, std::numeric_limits<double>::quiet_NaN()}) {
+        lNode->SetVisibilityValue(lValue);
+        EXPECT_TRUE(lNode->GetVisibility()) << lValue;
+    }
+    EXPECT_EQ(lNode->SetTransformationInheritType(2), 2);
+    int lInherit = -1;
+    lNode->GetTransformationInheritType(lInherit);
+    EXPECT_EQ(lInherit, 2);
+    EXPECT_EQ(lNode->GetTransformInheritType(), 2);
+    lNode->SetRotationActiveProperty(true);
+    EXPECT_TRUE(lNode->GetRotationActive());
+
+    using Setter = void (KPqxNode::*)(const KPqxVector4 &);
+    using Getter = KPqxVector4 (KPqxNode::*)() const;
+    struct Group
+    {
+        Setter mSet;
+        Getter mGet;
+        KPqxNode::NumberProperty KPqxNode::*mX;
+        KPqxNode::NumberProperty KPqxNode::*mZ;
+    };
+    const Group lGroups[] = {
+        {&KPqxNode::SetRotationStiffness, &KPqxNode::GetRotationStiffness, &KPqxNode::RotationStiffnessX,
+         &KPqxNode::RotationStiffnessZ},
+        {&KPqxNode::SetMinDampRange, &KPqxNode::GetMinDampRange, &KPqxNode::MinDampRangeX, &KPqxNode::MinDampRangeZ},
+        {&KPqxNode::SetMaxDampRange, &KPqxNode::GetMaxDampRange, &KPqxNode::MaxDampRangeX, &KPqxNode::MaxDampRangeZ},
+        {&KPqxNode::SetMinDampStrength, &KPqxNode::GetMinDampStrength, &KPqxNode::MinDampStrengthX,
+         &KPqxNode::MinDampStrengthZ},
+        {&KPqxNode::SetMaxDampStrength, &KPqxNode::GetMaxDampStrength, &KPqxNode::MaxDampStrengthX,
+         &KPqxNode::MaxDampStrengthZ},
+        {&KPqxNode::SetPreferedAngle, &KPqxNode::GetPreferedAngle, &KPqxNode::PreferedAngleX,
+         &KPqxNode::PreferedAngleZ},
+    };
+    for (const Group &g : lGroups) {
+        (lNode->*g.mSet)(KPqxVector4(1.5, 2.5, 3.5, 9.0));
+        const KPqxVector4 lRead = (lNode->*g.mGet)();
+        EXPECT_EQ(lRead[0], 1.5);
+        EXPECT_EQ(lRead[1], 2.5);
+        EXPECT_EQ(lRead[2], 3.5);
+        EXPECT_EQ(lRead[3], 0.0);
+        EXPECT_EQ((lNode->*g.mX).Get(), 1.5);
+        EXPECT_EQ((lNode->*g.mZ).Get(), 3.5);
+    }
+
+    lNode->AddName("kid");
+    lNode->AddName(nullptr);
+    ASSERT_EQ(lNode->GetAddedNameCount(), 1);
+    EXPECT_STREQ(lNode->GetAddedName(0), "kid");
+    EXPECT_EQ(lNode->GetAddedName(1), nullptr);
+}
+
+TEST_F(PqxNode, PivotStatesReachEveryDescendant)
+{
+    KPqxNode *lRoot = Node("root");
+    KPqxNode *lGrandchild = lRoot->AddNewChild("child")->AddNewChild("grandchild");
+    lGrandchild->SetPivotState(ePqxDestinationPivot, 1);
+    lRoot->SetPivotStateRecursive(ePqxDestinationPivot, 0);
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxDestinationPivot), 0);
+    lRoot->SetPivotStateRecursive(ePqxSourcePivot, 1);
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxSourcePivot), 0) << "the reference state is not spread";
+}
+
+TEST_F(PqxNode, ChangeCountOfModeOneSumsTheAncestors)
+{
+    KPqxNode *lRoot = Node("root");
+    KPqxNode *lGrandchild = lRoot->AddNewChild("child")->AddNewChild("grandchild");
+    const uint32_t lBefore = lGrandchild->GetChangeCount(1);
+    const uint32_t lOwn = lGrandchild->GetChangeCount(0);
+    lRoot->IncrementChangeCount(0);
+    EXPECT_GT(lGrandchild->GetChangeCount(1), lBefore);
+    EXPECT_EQ(lGrandchild->GetChangeCount(0), lOwn);
+}
+
+TEST_F(PqxNode, EvaluatesTheGlobalTransformThroughTheScene)
+{
+    KPqxNode *lLoose = Node("loose");
+    lLoose->LclTranslation.Set(pqxDouble3{{4, 5, 6}});
+    const KPqxAffineMatrix lLooseGlobal = lLoose->EvaluateGlobalTransform(KTime(std::numeric_limits<int64_t>::max()));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(lLooseGlobal.Get(r, c), r == c ? 1.0 : 0.0);
+
+    KPqxNode *lParent = KPqxNode::Create(mScene, "parent");
+    mScene->GetRootNode()->AddChild(lParent);
+    lParent->LclTranslation.Set(pqxDouble3{{1, 2, 3}});
+    KPqxNode *lChild = KPqxNode::Create(mScene, "child");
+    lParent->AddChild(lChild);
+    lChild->LclRotation.Set(pqxDouble3{{0, 0, 90}});
+    lChild->LclTranslation.Set(pqxDouble3{{0.5, 0, 0}});
+
+    // Column-vector form: global = parent * child; the SDK stores its transpose.
+    const Eigen::Affine3d lExpected = Eigen::Translation3d(1, 2, 3) *
+                                      (Eigen::Translation3d(0.5, 0, 0) *
+                                       Eigen::AngleAxisd(M_PI / 2, Eigen::Vector3d::UnitZ()));
+    const KPqxAffineMatrix lGlobal = lChild->EvaluateGlobalTransform();
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(lGlobal.Get(r, c), lExpected.linear()(c, r), 1e-12) << r << c;
+        EXPECT_NEAR(lGlobal.Get(3, r), lExpected.translation()[r], 1e-12) << r;
+    }
+}
+
+TEST_F(PqxNode, EvaluationEntriesOutsideAndInsideAScene)
+{
+    KPqxNode *lLoose = Node("loose");
+    lLoose->LclScaling.Set(pqxDouble3{{2, 2, 2}});
+    const KTime lAnyTime(std::numeric_limits<int64_t>::max());
+    for (const KPqxVector4 *v : {&lLoose->EvaluateLocalTranslation(lAnyTime), &lLoose->EvaluateLocalRotation(lAnyTime),
+                                 &lLoose->EvaluateLocalScaling(lAnyTime)})
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ((*v)[k], 0.0);
+    EXPECT_EQ(lLoose->EvaluateLocalTransform(lAnyTime).Get(0, 0), 1.0);
+
+    KPqxNode *lParent = KPqxNode::Create(mScene, "parent");
+    mScene->GetRootNode()->AddChild(lParent);
+    KPqxNode *lChild = lParent->AddNewChild("child");
+    lChild->LclScaling.Set(pqxDouble3{{3, 3, 3}});
+    EXPECT_EQ(lChild->EvaluateLocalScaling()[1], 3.0);
+    EXPECT_EQ(lChild->EvaluateLocalTransform().Get(1, 1), 3.0);
+    EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 0.0);
+    // A change of the parent shows in the child's cached result.
+    lParent->LclTranslation.Set(pqxDouble3{{5, 0, 0}});
+    EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 5.0);
+    EXPECT_EQ(lChild->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, false, true).Get(3, 0), 5.0);
+}
+
+TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)
+{
+    ASSERT_TRUE(mScene->CreateAnimStack("take"));
+    KPqxAnimStack *lStack = mScene->RootProperty.GetSrcObject<KPqxAnimStack>(0);
+    KPqxAnimLayer *lBase = lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
+    KPqxAnimLayer *lOther = KPqxAnimLayer::Create(mScene, "other");
+    ASSERT_TRUE(lBase && lOther && lStack->AddMember(lOther));
+    auto lKey = [](KPqxAnimCurveNode *pCurveNode, int64_t pTime) {
+        ASSERT_NE(pCurveNode, nullptr);
+        KPqxAnimCurve *lCurve = pCurveNode->CreateCurve(0);
+        ASSERT_NE(lCurve, nullptr);
+        lCurve->KeyAdd(KTime(pTime), KPqxAnimCurveKey(KTime(pTime), 1.0f));
+    };
+
+    KPqxNode *lNode = KPqxNode::Create(mScene, "node");
+    KPqxNode *lChild = lNode->AddNewChild("child");
+    KPqxNull *lNull = KPqxNull::Create(mScene, "null");
+    lNode->SetNodeAttribute(lNull);
+    KPqxProperty lWeight = KPqxProperty::CreateOnObject(lNull, DTNumber, "Weight");
+    lWeight.ModifyFlag(KPqxProperty::eAnimatable, true);
+
+    KTimeSpan lSpan{KTime(std::numeric_limits<int64_t>::max()), KTime(-std::numeric_limits<int64_t>::max())};
+    EXPECT_FALSE(lNode->GetLayerAnimationInterval(lSpan, lBase));
+    lKey(lBase->CreateCurveNode(lNode->LclTranslation), 10);
+    lKey(lBase->CreateCurveNode(lChild->LclRotation), 40);
+    lKey(lBase->CreateCurveNode(lWeight), -20);
+    lKey(lOther->CreateCurveNode(lChild->LclScaling), 900);
+    EXPECT_TRUE(lNode->GetLayerAnimationInterval(lSpan, lBase));
+    EXPECT_EQ(lSpan.mStart.Get(), -20);
+    EXPECT_EQ(lSpan.mStop.Get(), 40);
+    EXPECT_TRUE(lChild->GetLayerAnimationInterval(lSpan, lOther));
+    EXPECT_EQ(lSpan.mStop.Get(), 900);
+    EXPECT_FALSE(lNode->GetLayerAnimationInterval(lSpan, nullptr));
+}
+
+TEST_F(PqxNode, DestructionTakesWhatOnlyTheNodeHolds)
+{
+    KPqxNode *lParent = Node("parent");
+    KPqxNode *lChild = lParent->AddNewChild("child");
+    lParent->Destroy(false);
+    EXPECT_TRUE(IsListed(lChild));
+    EXPECT_EQ(lChild->GetParent(), nullptr);
+
+    KPqxNode *lOwner = Node("owner");
+    KPqxNode *lKid = lOwner->AddNewChild("kid");
+    KPqxNode *lPartner = Node("partner");
+    KPqxMesh *lShared = KPqxMesh::Create(mManager, "shared");
+    KPqxLight *lOwn = KPqxLight::Create(mManager, "own");
+    KPqxSurfaceMaterial *lMaterial = KPqxSurfaceMaterial::Create(mManager, "material");
+    lOwner->AddNodeAttribute(lShared);
+    lOwner->AddNodeAttribute(lOwn);
+    lPartner->AddNodeAttribute(lShared);
+    lOwner->AddMaterial(lMaterial);
+    lOwner->Destroy(true);
+    EXPECT_FALSE(IsListed(lKid));
+    EXPECT_FALSE(IsListed(lOwn));
+    EXPECT_TRUE(IsListed(lShared));
+    EXPECT_EQ(lPartner->GetMesh(), lShared);
+    EXPECT_TRUE(IsListed(lMaterial));
+}
+
+} // namespace pqx_node_test
