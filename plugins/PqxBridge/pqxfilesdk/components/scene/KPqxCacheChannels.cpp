@@ -447,7 +447,8 @@ bool KPqxCache::Read(int pFrame, double *pValues, unsigned pPointCount)
     KPqxPointCacheFile &lFile = *mData.mPointCache;
     // The count is checked before the buffer grows, so a wrong count allocates nothing.
     int lPoints = int(pPointCount);
-    if (!pValues || pPointCount != unsigned(lFile.GetPointCount()) || !GrowBuffer(int64_t(pPointCount) * 3)
+    if (!pValues || pPointCount != unsigned(lFile.GetPointCount()) || !lFile.HasFrame(pFrame)
+        || !GrowBuffer(int64_t(pPointCount) * 3)
         || !lFile.ReadFrame(pFrame, mData.mBuffer, lPoints)) {
         SetError(eErrorReadingSampleData);
         return false;

@@ -20,7 +20,8 @@ bool KPqxConvertPc2ToCache(const char *pPc2Path, const char *pFolder, const char
                            int64_t pTimePerFrame)
 {
     KPqxPointCacheFile lPc2;
-    if (!lPc2.Open(pPc2Path, false) || lPc2.GetVersion() != 1)
+    // A header whose first sample is not in the file makes no room for its samples.
+    if (!lPc2.Open(pPc2Path, false) || lPc2.GetVersion() != 1 || !lPc2.HasFrame(0))
         return false;
     KPqxCacheFileHandle lHandle;
     if (!lHandle.CreateForWrite(pFolder, pBaseName, pFileMode, pTimePerFrame))
@@ -58,9 +59,6 @@ bool KPqxConvertPc2ToCache(const char *pPc2Path, const char *pFolder, const char
 bool KPqxConvertCacheToPc2(const char *pPc2Path, const char *pFolder, const char *pBaseName, int pChannel,
                            int64_t pTimePerFrame)
 {
-    KPqxPointCacheFile lPc2;
-    if (!lPc2.Open(pPc2Path, true))
-        return false;
     KPqxCacheFileHandle lHandle;
     if (!lHandle.OpenForRead(pBaseName, pFolder) || pTimePerFrame <= 0)
         return false;
@@ -85,7 +83,11 @@ bool KPqxConvertCacheToPc2(const char *pPc2Path, const char *pFolder, const char
     if (lSamples < 1 || lSamples > INT32_MAX || !lCache.ElementCount(pChannel, lStart, &lPoints)
         || lPoints > unsigned(INT32_MAX / 3))
         return false;
-    if (!lPc2.WriteHeader(int(lPoints), int(lSamples), float(double(lStart) / double(pTimePerFrame)),
+    // The target is created only now, so that a cache that cannot be converted leaves an
+    // existing point cache of that name as it was.
+    KPqxPointCacheFile lPc2;
+    if (!lPc2.Open(pPc2Path, true)
+        || !lPc2.WriteHeader(int(lPoints), int(lSamples), float(double(lStart) / double(pTimePerFrame)),
                           float(double(lStep) / double(pTimePerFrame))))
         return false;
     std::vector<float> lFloats;
@@ -111,8 +113,7 @@ bool KPqxConvertCacheToPc2(const char *pPc2Path, const char *pFolder, const char
         if (!lDone || !lPc2.WriteFrame(lIndex, lFloats.data()))
             return false;
     }
-    lPc2.Close();
-    return true;
+    return lPc2.Close();
 }
 
 } // namespace pqxsdk_2012_0

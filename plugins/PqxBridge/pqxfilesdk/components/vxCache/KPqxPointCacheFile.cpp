@@ -107,16 +107,22 @@ bool KPqxPointCacheFile::ReadFrame(int pIndex, float *pPoints, int &pPointCount)
         pPointCount = mPointCount;
         return false;
     }
-    if (!pPoints)
+    if (!pPoints || !HasFrame(pIndex))
         return false;
-    const int64_t lBytes = SampleBytes(mPointCount);
-    const int64_t lOffset = HeaderSize() + lBytes * pIndex;
-    if (lOffset > mFileSize || lBytes > mFileSize - lOffset)
-        return false;
+    const int64_t lOffset = HeaderSize() + SampleBytes(mPointCount) * pIndex;
     if (fseeko(mFile, off_t(lOffset), SEEK_SET) != 0)
         return false;
     const size_t lCount = size_t(mPointCount) * 3;
     return std::fread(pPoints, sizeof(float), lCount, mFile) == lCount;
+}
+
+bool KPqxPointCacheFile::HasFrame(int pIndex) const
+{
+    if (!mFile || pIndex < 0 || pIndex >= mSampleCount || mPointCount <= 0)
+        return false;
+    // Samples 0 to pIndex must fit behind the header; divided, so that no product overflows.
+    const int64_t lAvailable = mFileSize - HeaderSize();
+    return lAvailable >= 0 && int64_t(pIndex) < lAvailable / SampleBytes(mPointCount);
 }
 
 bool KPqxPointCacheFile::Close()

@@ -33,6 +33,9 @@ public:
     /// index outside the samples; for a point count other than the file's, stores the file's
     /// count and fails; fails too when the sample lies past the end of the file.
     bool ReadFrame(int pIndex, float *pPoints, int &pPointCount);
+    /// Whether sample pIndex lies wholly inside the file opened for reading: callers check it
+    /// before they make room for a sample whose size comes from the header.
+    bool HasFrame(int pIndex) const;
     /// Closes an open file; false when the close failed (data may not have reached the disk).
     bool Close();
     bool IsOpen() const { return mFile != nullptr; }
