@@ -10,6 +10,9 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
@@ -221,6 +224,70 @@ TEST_F(PqxCache, PointCacheFailures)
     EXPECT_EQ(lCache->GetChannelCount(), -1);
     EXPECT_EQ(lCache->GetChannelIndex(nullptr), -1);
     EXPECT_EQ(lCache->GetLastErrorID(), KPqxCache::eCacheFileNotOpened);
+}
+
+/// Runs the fixture script with the arguments (no shell); its exit code, -1 when it did not run.
+int RunFixtures(std::vector<std::string> pArguments)
+{
+    pArguments.insert(pArguments.begin(), {"python3", PQX_CACHE_FIXTURES});
+    std::vector<char *> lArgv;
+    for (std::string &lArgument : pArguments)
+        lArgv.push_back(lArgument.data());
+    lArgv.push_back(nullptr);
+    const pid_t lChild = fork();
+    if (lChild == 0) {
+        execvp("python3", lArgv.data());
+        _exit(127);
+    }
+    int lStatus = 0;
+    if (lChild < 0 || waitpid(lChild, &lStatus, 0) != lChild || !WIFEXITED(lStatus))
+        return -1;
+    return WEXITSTATUS(lStatus);
+}
+
+TEST_F(PqxCache, ReadsAndWritesTheFilesOfAnIndependentWriter)
+{
+    ScratchFolder lFolder;
+    ASSERT_EQ(RunFixtures({"write", lFolder.Root()}), 0);
+    KPqxCache *lCache = MakeCache(KPqxCache::ePC2, "good.pc2", lFolder.Path("good.pc2"));
+    ASSERT_TRUE(lCache->OpenFileForRead());
+    EXPECT_EQ(lCache->GetStartFrame(), 10.0);
+    EXPECT_EQ(lCache->GetSamplingFrameRate(), 0.5);
+    ASSERT_EQ(lCache->GetSampleCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        double lRead[6];
+        ASSERT_TRUE(lCache->Read(i, lRead, 2));
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(lRead[j], 0.5 * (6 * i + j + 1));
+    }
+    lCache->Destroy();
+    for (const char *lName : {"bad_signature.pc2", "bad_version.pc2", "no_points.pc2", "no_rate.pc2", "no_samples.pc2"}) {
+        lCache = MakeCache(KPqxCache::ePC2, lName, lFolder.Path(lName));
+        EXPECT_FALSE(lCache->OpenFileForRead()) << lName;
+        lCache->Destroy();
+    }
+    for (const auto &[lName, lReadable] : std::vector<std::pair<const char *, int>>{{"short.pc2", 1}, {"header_only.pc2", 0}}) {
+        lCache = MakeCache(KPqxCache::ePC2, lName, lFolder.Path(lName));
+        ASSERT_TRUE(lCache->OpenFileForRead()) << lName;
+        for (int i = 0; i < 3; ++i) {
+            double lRead[6];
+            EXPECT_EQ(lCache->Read(i, lRead, 2), i < lReadable) << lName << " sample " << i;
+        }
+        EXPECT_EQ(lCache->GetLastErrorID(), KPqxCache::eErrorReadingSampleData);
+        lCache->Destroy();
+    }
+
+    const std::string lWritten = lFolder.Path("written.pc2");
+    lCache = MakeCache(KPqxCache::ePC2, "written.pc2", lWritten);
+    ASSERT_TRUE(lCache->OpenFileForWrite(10.0, 30.0, 3, 2));
+    for (int i = 0; i < 3; ++i) {
+        double lFrame[6];
+        for (int j = 0; j < 6; ++j)
+            lFrame[j] = 0.5 * (6 * i + j + 1);
+        ASSERT_TRUE(lCache->Write(i, lFrame));
+    }
+    ASSERT_TRUE(lCache->CloseFile());
+    EXPECT_EQ(RunFixtures({"check", lWritten, "2", "3", "10", "1"}), 0);
 }
 
 TEST_F(PqxCache, ConvertsTimes)
