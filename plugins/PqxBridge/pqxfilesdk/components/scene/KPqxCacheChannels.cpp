@@ -417,7 +417,15 @@ int KPqxCache::GetSampleCount()
 
 int KPqxCache::GetValueCount()
 {
-    return CheckPointCache(eRead) ? mData.mPointCache->GetPointCount() * 3 : 0;
+    if (!CheckPointCache(eRead))
+        return 0;
+    // A header's point count can be too large for the count of its values.
+    const int64_t lCount = int64_t(mData.mPointCache->GetPointCount()) * 3;
+    if (lCount > std::numeric_limits<int>::max()) {
+        SetError(eErrorReadingSampleData);
+        return 0;
+    }
+    return int(lCount);
 }
 
 double KPqxCache::GetStartFrame()
