@@ -44,6 +44,13 @@ inline std::string MemoryCacheKey(const char *pFolder, const char *pBaseName)
     return std::string(pFolder) + "|" + pBaseName;
 }
 
+/// When set, writing a description fails (a full disk, say).
+inline bool &MemoryCacheRefusesDescription()
+{
+    static bool s_Refuses = false;
+    return s_Refuses;
+}
+
 /// The files asked for, in order, by every accessor of the run.
 inline std::vector<int> &MemoryCacheFileRequests()
 {
@@ -102,7 +109,7 @@ public:
     }
     bool WriteDescription() override
     {
-        if (mKey.empty())
+        if (mKey.empty() || MemoryCacheRefusesDescription())
             return false;
         // A channel's step is the distance of its first two samples, as a writer would describe it.
         for (MemoryCacheChannel &lChannel : mCache.mChannels)
@@ -291,6 +298,7 @@ public:
     {
         MemoryCaches().clear();
         MemoryCacheFileRequests().clear();
+        MemoryCacheRefusesDescription() = false;
     }
     ~MemoryCacheScope()
     {

@@ -187,6 +187,34 @@ TEST_F(PqxCacheChannels, TwoChannelsWithoutBeginStoreNothing)
     EXPECT_TRUE(lStored->mChannels[1].mSamples.empty());
 }
 
+TEST_F(PqxCacheChannels, AFailedFinishIsReported)
+{
+    KPqxCache *lCache = MakeCache("full");
+    ASSERT_TRUE(lCache->OpenFileForWrite(KPqxCache::eMCOneFile, 30.0, nullptr, KPqxCache::eDoubleArray, nullptr));
+    MemoryCacheRefusesDescription() = true;
+    EXPECT_FALSE(lCache->CloseFile());
+    EXPECT_EQ(lCache->GetLastErrorID(), KPqxCache::eErrorWritingSampleData);
+    EXPECT_FALSE(lCache->IsOpen());
+}
+
+TEST_F(PqxCacheChannels, AFormatChangeWhileOpenLeavesTheOpenFileAlone)
+{
+    KPqxCache *lCache = MakeCache("switch");
+    ASSERT_TRUE(lCache->OpenFileForWrite(KPqxCache::eMCOneFile, 30.0, nullptr, KPqxCache::eDoubleArray, nullptr));
+    lCache->SetCacheFileFormat(KPqxCache::ePC2);
+    EXPECT_FALSE(lCache->IsOpen());
+    EXPECT_EQ(lCache->GetChannelCount(), -1);
+    EXPECT_EQ(lCache->GetLastErrorID(), KPqxCache::eCacheFileNotOpened);
+    EXPECT_FALSE(lCache->BeginWriteAt(kSecond));
+    EXPECT_EQ(lCache->GetLastErrorID(), KPqxCache::eInvalidCacheFormat);
+    EXPECT_TRUE(lCache->CloseFile()) << "closes nothing of the other format";
+    EXPECT_EQ(Stored("switch"), nullptr);
+    lCache->SetCacheFileFormat(KPqxCache::eMC);
+    EXPECT_TRUE(lCache->IsOpen());
+    EXPECT_TRUE(lCache->CloseFile());
+    EXPECT_NE(Stored("switch"), nullptr);
+}
+
 TEST_F(PqxCacheChannels, ConvertsBetweenPointCachesAndChannels)
 {
     const std::vector<float> lValues = Pc2Values(2, 3);
