@@ -177,22 +177,8 @@ public:
             *pRate = lChannel->mRate;
         return lChannel != nullptr;
     }
-    bool ChannelStartTime(int pChannel, int64_t *pTime) const override
-    {
-        const MemoryCacheChannel *lChannel = Channel(pChannel);
-        if (!lChannel || lChannel->mSamples.empty())
-            return false;
-        *pTime = lChannel->mSamples.begin()->first;
-        return true;
-    }
-    bool ChannelEndTime(int pChannel, int64_t *pTime) const override
-    {
-        const MemoryCacheChannel *lChannel = Channel(pChannel);
-        if (!lChannel || lChannel->mSamples.empty())
-            return false;
-        *pTime = lChannel->mSamples.rbegin()->first;
-        return true;
-    }
+    bool ChannelStartTime(int pChannel, int64_t *pTime) const override { return EndTime(pChannel, true, pTime); }
+    bool ChannelEndTime(int pChannel, int64_t *pTime) const override { return EndTime(pChannel, false, pTime); }
     int ChannelSampleCount(int pChannel) const override
     {
         const MemoryCacheChannel *lChannel = Channel(pChannel);
@@ -278,6 +264,14 @@ public:
     int mEndedFrames = 0;
 
 private:
+    bool EndTime(int pChannel, bool pFirst, int64_t *pTime) const
+    {
+        const MemoryCacheChannel *lChannel = Channel(pChannel);
+        if (!lChannel || lChannel->mSamples.empty())
+            return false;
+        *pTime = pFirst ? lChannel->mSamples.begin()->first : lChannel->mSamples.rbegin()->first;
+        return true;
+    }
     const MemoryCacheChannel *Channel(int pChannel) const
     {
         return pChannel >= 0 && pChannel < ChannelCount() ? &mCache.mChannels[size_t(pChannel)] : nullptr;

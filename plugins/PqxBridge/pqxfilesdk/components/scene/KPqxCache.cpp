@@ -340,14 +340,19 @@ bool KPqxCache::CloseFile()
     return lDone;
 }
 
-bool KPqxCache::ConvertFromPC2ToMC(EFileCount pFileCount, double pFrameRate)
+bool KPqxCache::LocateForConversion(double pFrameRate, int pFormat, Located &pFile)
 {
     if (!(pFrameRate >= kMinFrameRate)) {
         SetError(eInvalidSamplingRate);
         return false;
     }
+    return GetCacheFileFormat() == pFormat && Locate(pFormat == ePC2 ? ".pc2" : ".xml", false, pFile);
+}
+
+bool KPqxCache::ConvertFromPC2ToMC(EFileCount pFileCount, double pFrameRate)
+{
     Located lFile;
-    if (GetCacheFileFormat() != ePC2 || !Locate(".pc2", false, lFile))
+    if (!LocateForConversion(pFrameRate, ePC2, lFile))
         return false;
     if (!KPqxConvertPc2ToCache(lFile.mPath.BufferConst(), lFile.mFolder.BufferConst(), lFile.mBaseName.BufferConst(),
                                pFileCount == eMCOneFilePerFrame ? 1 : 0, CacheTimePerFrame(pFrameRate))) {
@@ -359,12 +364,8 @@ bool KPqxCache::ConvertFromPC2ToMC(EFileCount pFileCount, double pFrameRate)
 
 bool KPqxCache::ConvertFromMCToPC2(double pFrameRate, int pChannel)
 {
-    if (!(pFrameRate >= kMinFrameRate)) {
-        SetError(eInvalidSamplingRate);
-        return false;
-    }
     Located lFile;
-    if (GetCacheFileFormat() != eMC || !Locate(".xml", false, lFile))
+    if (!LocateForConversion(pFrameRate, eMC, lFile))
         return false;
     const KString lPc2 = PointCachePathFor(lFile.mPath);
     const KString lBaseName = KPqxGetFileName(lPc2.BufferConst(), false);

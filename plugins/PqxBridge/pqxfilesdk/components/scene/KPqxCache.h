@@ -201,6 +201,8 @@ private:
     /// Finds the cache file, trying the absolute name (rebuilt with the extension when
     /// pRebuild), then the relative name against the working directory; error 7 naming both.
     bool Locate(const char *pExtension, bool pRebuild, Located &pFile);
+    /// The rate check (error 2), the format and the located file of a conversion.
+    bool LocateForConversion(double pFrameRate, int pFormat, Located &pFile);
     /// Finishes a written point cache or multi-channel cache and frees it; false when that failed.
     bool FinishPointCache();
     bool FinishMultiChannel();

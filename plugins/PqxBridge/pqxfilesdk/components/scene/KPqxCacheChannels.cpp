@@ -20,7 +20,11 @@ bool IsVectorType(int pType)
     return pType == KPqxCache::eDoubleVectorArray || pType == KPqxCache::eFloatVectorArray;
 }
 
-/// The channel type that holds values of T unchanged, and the one they are converted to.
+template <typename T>
+using OtherType = std::conditional_t<std::is_same_v<T, double>, float, double>;
+
+/// The channel types that hold values of T unchanged; those of the other floating type take
+/// them converted.
 template <typename T>
 bool IsNativeType(int pType)
 {
@@ -32,13 +36,8 @@ bool IsNativeType(int pType)
 template <typename T>
 bool IsConvertedType(int pType)
 {
-    if constexpr (std::is_same_v<T, double>)
-        return pType == KPqxCache::eFloatArray || pType == KPqxCache::eFloatVectorArray;
-    else
-        return pType == KPqxCache::eDoubleArray || pType == KPqxCache::eDoubleVectorArray;
+    return IsNativeType<OtherType<T>>(pType);
 }
-template <typename T>
-using OtherType = std::conditional_t<std::is_same_v<T, double>, float, double>;
 
 /// Numbers in count entries of the type; 0 when that does not fit a block.
 size_t NumberCount(int pType, unsigned pCount)

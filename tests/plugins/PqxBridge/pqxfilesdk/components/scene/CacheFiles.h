@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -86,6 +88,34 @@ struct Pc2Header
     float mSampleRate = 1.0f;
     int32_t mSampleCount = 3;
 };
+
+/// Headers a reader must refuse, by name: one per field that can be wrong.
+inline std::vector<std::pair<std::string, Pc2Header>> BadPc2Headers()
+{
+    std::vector<std::pair<std::string, Pc2Header>> lCases;
+    Pc2Header lHeader;
+    lHeader.mSignature[11] = '!';
+    lCases.push_back({"signature", lHeader});
+    lHeader = Pc2Header();
+    lHeader.mVersion = 2;
+    lCases.push_back({"version 2", lHeader});
+    lHeader = Pc2Header();
+    lHeader.mPointCount = 0;
+    lCases.push_back({"no points", lHeader});
+    lHeader = Pc2Header();
+    lHeader.mPointCount = -4;
+    lCases.push_back({"negative points", lHeader});
+    lHeader = Pc2Header();
+    lHeader.mSampleRate = 0.0f;
+    lCases.push_back({"sample rate 0", lHeader});
+    lHeader = Pc2Header();
+    lHeader.mSampleRate = std::numeric_limits<float>::quiet_NaN();
+    lCases.push_back({"sample rate NaN", lHeader});
+    lHeader = Pc2Header();
+    lHeader.mSampleCount = 0;
+    lCases.push_back({"no samples", lHeader});
+    return lCases;
+}
 
 /// The header, then the values as floats (all the samples, or fewer for a short file).
 inline std::vector<uint8_t> Pc2Bytes(const Pc2Header &pHeader, const std::vector<float> &pValues)

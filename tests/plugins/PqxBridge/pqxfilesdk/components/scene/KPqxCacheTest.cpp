@@ -157,23 +157,8 @@ TEST_F(PqxCache, PointCacheFailures)
 {
     ScratchFolder lFolder;
     const std::string lPath = lFolder.Path("bad.pc2");
-    std::vector<std::pair<std::string, Pc2Header>> lCases;
     Pc2Header lHeader;
-    lHeader.mSignature[11] = '!';
-    lCases.push_back({"signature", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mVersion = 2;
-    lCases.push_back({"version 2", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mPointCount = 0;
-    lCases.push_back({"no points", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mSampleRate = 0.0f;
-    lCases.push_back({"sample rate 0", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mSampleCount = 0;
-    lCases.push_back({"no samples", lHeader});
-    for (const auto &[lName, lBad] : lCases) {
+    for (const auto &[lName, lBad] : BadPc2Headers()) {
         WriteBytes(lPath, Pc2Bytes(lBad, Pc2Values(2, 3)));
         KPqxCache *lCache = MakeCache(KPqxCache::ePC2, "bad.pc2", lPath);
         EXPECT_FALSE(lCache->OpenFileForRead()) << lName;

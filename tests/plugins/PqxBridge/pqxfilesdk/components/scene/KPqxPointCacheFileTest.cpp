@@ -55,30 +55,12 @@ TEST(PqxPointCacheFile, WritesTheLayoutAndReadsItBack)
 TEST(PqxPointCacheFile, RefusesBadHeaders)
 {
     ScratchFolder lFolder;
-    std::vector<std::pair<std::string, Pc2Header>> lCases;
+    std::vector<std::pair<std::string, Pc2Header>> lCases = BadPc2Headers();
     for (int i = 0; i < 12; ++i) {
         Pc2Header lHeader;
         lHeader.mSignature[i] ^= 0x20;
         lCases.push_back({"signature byte " + std::to_string(i), lHeader});
     }
-    Pc2Header lHeader;
-    lHeader.mVersion = 2;
-    lCases.push_back({"version 2", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mPointCount = 0;
-    lCases.push_back({"no points", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mPointCount = -4;
-    lCases.push_back({"negative points", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mSampleRate = 0.0f;
-    lCases.push_back({"sample rate 0", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mSampleRate = std::numeric_limits<float>::quiet_NaN();
-    lCases.push_back({"sample rate NaN", lHeader});
-    lHeader = Pc2Header();
-    lHeader.mSampleCount = 0;
-    lCases.push_back({"no samples", lHeader});
     for (const auto &[lName, lBad] : lCases) {
         const std::string lPath = lFolder.Path("bad.pc2");
         WriteBytes(lPath, Pc2Bytes(lBad, Pc2Values(2, 3)));
