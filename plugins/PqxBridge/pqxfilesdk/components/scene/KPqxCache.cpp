@@ -219,14 +219,10 @@ bool KPqxCache::OpenFile(int pMode, int pFileCount, double pFrameRate, const cha
     const int lFormat = GetCacheFileFormat();
     if ((lFormat == eMC && mData.mMultiChannel) || (lFormat == ePC2 && mData.mPointCache))
         return mData.mOpenMode == pMode;
-    if (lFormat == eUnknownFileFormat) {
-        SetError(eInvalidCacheFormat);
-        return false;
-    }
-    if (!(pFrameRate >= kMinFrameRate)) {
-        SetError(eInvalidSamplingRate);
-        return false;
-    }
+    if (lFormat == eUnknownFileFormat)
+        return Fail(eInvalidCacheFormat);
+    if (!(pFrameRate >= kMinFrameRate))
+        return Fail(eInvalidSamplingRate);
     if (lFormat != ePC2 && lFormat != eMC)
         return false;
     Located lFile;
@@ -342,10 +338,8 @@ bool KPqxCache::CloseFile()
 
 bool KPqxCache::LocateForConversion(double pFrameRate, int pFormat, Located &pFile)
 {
-    if (!(pFrameRate >= kMinFrameRate)) {
-        SetError(eInvalidSamplingRate);
-        return false;
-    }
+    if (!(pFrameRate >= kMinFrameRate))
+        return Fail(eInvalidSamplingRate);
     return GetCacheFileFormat() == pFormat && Locate(pFormat == ePC2 ? ".pc2" : ".xml", false, pFile);
 }
 
@@ -355,10 +349,8 @@ bool KPqxCache::ConvertFromPC2ToMC(EFileCount pFileCount, double pFrameRate)
     if (!LocateForConversion(pFrameRate, ePC2, lFile))
         return false;
     if (!KPqxConvertPc2ToCache(lFile.mPath.BufferConst(), lFile.mFolder.BufferConst(), lFile.mBaseName.BufferConst(),
-                               pFileCount == eMCOneFilePerFrame ? 1 : 0, CacheTimePerFrame(pFrameRate))) {
-        SetError(eConversionFromPC2Failed);
-        return false;
-    }
+                               pFileCount == eMCOneFilePerFrame ? 1 : 0, CacheTimePerFrame(pFrameRate)))
+        return Fail(eConversionFromPC2Failed);
     return true;
 }
 
@@ -370,10 +362,8 @@ bool KPqxCache::ConvertFromMCToPC2(double pFrameRate, int pChannel)
     const KString lPc2 = PointCachePathFor(lFile.mPath);
     const KString lBaseName = KPqxGetFileName(lPc2.BufferConst(), false);
     if (!KPqxConvertCacheToPc2(lPc2.BufferConst(), lFile.mFolder.BufferConst(), lBaseName.BufferConst(), pChannel,
-                               CacheTimePerFrame(pFrameRate))) {
-        SetError(eConversionFromMCFailed);
-        return false;
-    }
+                               CacheTimePerFrame(pFrameRate)))
+        return Fail(eConversionFromMCFailed);
     return true;
 }
 
@@ -389,15 +379,11 @@ bool KPqxCache::GetCacheDataFileName(int pIndex, KString &pRelative, KString &pA
 {
     if (!CheckMultiChannel())
         return false;
-    if (pIndex < 0 || pIndex >= GetCacheDataFileCount()) {
-        SetError(eInvalidFileIndex);
-        return false;
-    }
+    if (pIndex < 0 || pIndex >= GetCacheDataFileCount())
+        return Fail(eInvalidFileIndex);
     KString lName;
-    if (!mData.mMultiChannel->Accessor().FileName(pIndex + 1, lName)) {
-        SetError(eErrorRetrievingDataFileName);
-        return false;
-    }
+    if (!mData.mMultiChannel->Accessor().FileName(pIndex + 1, lName))
+        return Fail(eErrorRetrievingDataFileName);
     pAbsolute = KPqxNormalizeSlashes(lName.BufferConst());
     const KString lRelative = KPqxNormalizeSlashes(CacheFileName.Get().BufferConst());
     pRelative = JoinPath(KPqxGetFolderName(lRelative.BufferConst()), KPqxGetFileName(pAbsolute.BufferConst()));
@@ -413,44 +399,30 @@ bool KPqxCache::AddChannel(const char *pName, const char *pInterpretation, EData
 
 bool KPqxCache::CheckMultiChannel(bool pWrite)
 {
-    if (GetCacheFileFormat() != eMC) {
-        SetError(eInvalidCacheFormat);
-        return false;
-    }
-    if (!mData.mMultiChannel) {
-        SetError(eCacheFileNotOpened);
-        return false;
-    }
-    if (pWrite && mData.mOpenMode != eWrite) {
-        SetError(eInvalidOpenFlag);
-        return false;
-    }
+    if (GetCacheFileFormat() != eMC)
+        return Fail(eInvalidCacheFormat);
+    if (!mData.mMultiChannel)
+        return Fail(eCacheFileNotOpened);
+    if (pWrite && mData.mOpenMode != eWrite)
+        return Fail(eInvalidOpenFlag);
     return true;
 }
 
 bool KPqxCache::CheckChannel(int pChannel)
 {
-    if (pChannel < 0 || pChannel >= mData.mMultiChannel->Accessor().ChannelCount()) {
-        SetError(eInvalidChannelIndex);
-        return false;
-    }
+    if (pChannel < 0 || pChannel >= mData.mMultiChannel->Accessor().ChannelCount())
+        return Fail(eInvalidChannelIndex);
     return true;
 }
 
 bool KPqxCache::CheckPointCache(int pMode)
 {
-    if (GetCacheFileFormat() != ePC2) {
-        SetError(eInvalidCacheFormat);
-        return false;
-    }
-    if (!mData.mPointCache) {
-        SetError(eCacheFileNotOpened);
-        return false;
-    }
-    if (mData.mOpenMode != pMode) {
-        SetError(eInvalidOpenFlag);
-        return false;
-    }
+    if (GetCacheFileFormat() != ePC2)
+        return Fail(eInvalidCacheFormat);
+    if (!mData.mPointCache)
+        return Fail(eCacheFileNotOpened);
+    if (mData.mOpenMode != pMode)
+        return Fail(eInvalidOpenFlag);
     return true;
 }
 

@@ -209,6 +209,12 @@ private:
     bool GrowBuffer(int64_t pCount);
 
     void SetError(int pCode) { mData.mError.SetLastErrorID(pCode); }
+    /// Sets the error and answers false.
+    bool Fail(int pCode)
+    {
+        SetError(pCode);
+        return false;
+    }
     /// Format 2 (else error 3) and an open multi-channel cache (else error 8); with pWrite, open
     /// for writing too (else error 10).
     bool CheckMultiChannel(bool pWrite = false);

@@ -108,10 +108,8 @@ bool KPqxCache::GetChannelName(int pChannel, KString &pName)
     const int lFormat = GetCacheFileFormat();
     if (pChannel < 0 || (lFormat != ePC2 && lFormat != eMC))
         return false;
-    if (lFormat == ePC2 ? !mData.mPointCache : !mData.mMultiChannel) {
-        SetError(eCacheFileNotOpened);
-        return false;
-    }
+    if (lFormat == ePC2 ? !mData.mPointCache : !mData.mMultiChannel)
+        return Fail(eCacheFileNotOpened);
     if (lFormat == ePC2) {
         pName = KString();
         return true;
@@ -138,16 +136,12 @@ bool KPqxCache::GetChannelDataType(int pChannel, EDataType &pType)
     const int lFormat = GetCacheFileFormat();
     if (pChannel < 0)
         return false;
-    if (lFormat == ePC2) {
-        SetError(eInvalidCacheFormat);
-        return false;
-    }
+    if (lFormat == ePC2)
+        return Fail(eInvalidCacheFormat);
     if (lFormat != eMC)
         return false;
-    if (!mData.mMultiChannel) {
-        SetError(eCacheFileNotOpened);
-        return false;
-    }
+    if (!mData.mMultiChannel)
+        return Fail(eCacheFileNotOpened);
     const int lType = mData.mMultiChannel->Accessor().ChannelDataType(pChannel);
     if (lType == eUnknownData)
         return false;
@@ -159,10 +153,8 @@ bool KPqxCache::GetChannelInterpretation(int pChannel, KString &pText)
 {
     if (!CheckMultiChannel() || !CheckChannel(pChannel))
         return false;
-    if (!mData.mMultiChannel->Accessor().ChannelInterpretation(pChannel, pText)) {
-        SetError(eErrorRetrievingInterpretation);
-        return false;
-    }
+    if (!mData.mMultiChannel->Accessor().ChannelInterpretation(pChannel, pText))
+        return Fail(eErrorRetrievingInterpretation);
     return true;
 }
 
@@ -179,15 +171,11 @@ bool KPqxCache::GetChannelSamplingRate(int pChannel, KTime &pRate)
     if (!CheckMultiChannel() || !CheckChannel(pChannel))
         return false;
     KPqxCacheAccessor &lCache = mData.mMultiChannel->Accessor();
-    if (!lCache.IsChannelRegular(pChannel)) {
-        SetError(eChannelSamplingTypeIrregular);
-        return false;
-    }
+    if (!lCache.IsChannelRegular(pChannel))
+        return Fail(eChannelSamplingTypeIrregular);
     int64_t lRate = 0;
-    if (!lCache.ChannelSamplingRate(pChannel, &lRate)) {
-        SetError(eErrorRetrievingSamplingRate);
-        return false;
-    }
+    if (!lCache.ChannelSamplingRate(pChannel, &lRate))
+        return Fail(eErrorRetrievingSamplingRate);
     pRate = FromCacheTime(lRate);
     return true;
 }
@@ -242,14 +230,10 @@ bool KPqxCache::GetChannelPointCount(int pChannel, KTime pTime, unsigned &pCount
     KTime lStop;
     if (!GetAnimationRange(pChannel, lStart, lStop))
         return false;
-    if (pTime.Get() < lStart.Get() || pTime.Get() > lStop.Get()) {
-        SetError(eTimeOutOfRange);
-        return false;
-    }
-    if (!mData.mMultiChannel->Accessor().ElementCount(pChannel, ToCacheTime(pTime), &pCount)) {
-        SetError(eErrorRetrievingPointCount);
-        return false;
-    }
+    if (pTime.Get() < lStart.Get() || pTime.Get() > lStop.Get())
+        return Fail(eTimeOutOfRange);
+    if (!mData.mMultiChannel->Accessor().ElementCount(pChannel, ToCacheTime(pTime), &pCount))
+        return Fail(eErrorRetrievingPointCount);
     return true;
 }
 
@@ -303,10 +287,8 @@ bool KPqxCache::WriteValues(int pChannel, KTime pTime, const T *pValues, unsigne
         return false;
     const int64_t lTime = ToCacheTime(pTime);
     const bool lBracket = !mData.mWriteBegun;
-    if (lBracket && lCache.ChannelCount() > 1) {
-        SetError(eBeginWriteAtNotCalled);
-        return false;
-    }
+    if (lBracket && lCache.ChannelCount() > 1)
+        return Fail(eBeginWriteAtNotCalled);
     bool lNative;
     if constexpr (std::is_same_v<T, int>)
         lNative = lType == eInt32Array;
@@ -315,10 +297,8 @@ bool KPqxCache::WriteValues(int pChannel, KTime pTime, const T *pValues, unsigne
     bool lConverted = false;
     if constexpr (!std::is_same_v<T, int>)
         lConverted = IsConvertedType<T>(lType);
-    if (!lNative && !lConverted) {
-        SetError(eErrorDataTypeNotSupported);
-        return false;
-    }
+    if (!lNative && !lConverted)
+        return Fail(eErrorDataTypeNotSupported);
     if (lBracket)
         lCache.BeginFrame(lTime);
     bool lWritten = false;
@@ -352,18 +332,14 @@ bool KPqxCache::ReadValues(int pChannel, KTime pTime, T *pValues, unsigned pCoun
     const int64_t lTime = ToCacheTime(pTime);
     unsigned lRead = 0;
     if constexpr (std::is_same_v<T, int>) {
-        if (lType != eInt32Array) {
-            SetError(eErrorDataTypeNotSupported);
-            return false;
-        }
+        if (lType != eInt32Array)
+            return Fail(eErrorDataTypeNotSupported);
         return lCache.Read(pChannel, lTime, pValues, pCount, &lRead);
     } else {
         if (IsNativeType<T>(lType))
             return lCache.Read(pChannel, lTime, pValues, pCount, &lRead);
-        if (!IsConvertedType<T>(lType)) {
-            SetError(eErrorDataTypeNotSupported);
-            return false;
-        }
+        if (!IsConvertedType<T>(lType))
+            return Fail(eErrorDataTypeNotSupported);
         using Other = OtherType<T>;
         const size_t lNumbers = NumberCount(lType, pCount);
         // Zeros first: entries the cache does not deliver come back as 0.
@@ -456,10 +432,8 @@ bool KPqxCache::Read(int pFrame, double *pValues, unsigned pPointCount)
     int lPoints = int(pPointCount);
     if (!pValues || pPointCount != unsigned(lFile.GetPointCount()) || !lFile.HasFrame(pFrame)
         || !GrowBuffer(int64_t(pPointCount) * 3)
-        || !lFile.ReadFrame(pFrame, mData.mBuffer, lPoints)) {
-        SetError(eErrorReadingSampleData);
-        return false;
-    }
+        || !lFile.ReadFrame(pFrame, mData.mBuffer, lPoints))
+        return Fail(eErrorReadingSampleData);
     const size_t lCount = size_t(pPointCount) * 3;
     for (size_t i = 0; i < lCount; ++i)
         pValues[i] = mData.mBuffer[i];
@@ -472,16 +446,12 @@ bool KPqxCache::Write(int pFrame, const double *pValues)
         return false;
     KPqxPointCacheFile &lFile = *mData.mPointCache;
     const int64_t lCount = int64_t(lFile.GetPointCount()) * 3;
-    if (!GrowBuffer(lCount)) {
-        SetError(eErrorWritingSampleData);
-        return false;
-    }
+    if (!GrowBuffer(lCount))
+        return Fail(eErrorWritingSampleData);
     for (int64_t i = 0; i < lCount; ++i)
         mData.mBuffer[i] = float(pValues[i]);
-    if (!lFile.WriteFrame(pFrame, mData.mBuffer)) {
-        SetError(eErrorWritingSampleData);
-        return false;
-    }
+    if (!lFile.WriteFrame(pFrame, mData.mBuffer))
+        return Fail(eErrorWritingSampleData);
     return true;
 }
 
