@@ -1,6 +1,6 @@
 #pragma once
 /// \file KPqxSceneObjects.h
-/// Scene objects beside the hierarchy: settings, caches, containers, selections, generic nodes and the like.
+/// Scene objects beside the hierarchy: settings, containers, selections, generic nodes and the like.
 
 #include "core/documents/KPqxCollection.h"
 #include "core/objects/KPqxObject.h"
@@ -9,12 +9,6 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxExposureControl : public KPqxObjectOf<KPqxExposureControl, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxCache : public KPqxObjectOf<KPqxCache, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;

@@ -31,6 +31,7 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
 #include "scene/KPqxPoses.h"
+#include "scene/KPqxCache.h"
 #include "scene/KPqxSceneObjects.h"
 #include "scene/KPqxVideo.h"
 #include "system/KPqxImages.h"
