@@ -22,9 +22,11 @@ class TrayItemList;
 
 /// Its object name is the name it was made with ("unknown_tray" for a null name). A tray
 /// made without a kind whose name is a kind text takes that kind. A tray starts with the
-/// items of its own file, "Trays/<name>.txt" in the settings folder, or else as the kernel's
-/// file references resolve that name (see `TrayFile.h`). When it is destroyed it writes its
-/// items back to that file in the settings folder, all but those of the scene. The application
+/// items of its own file, "Trays/<name>.txt" in the data folder (in the settings folder when
+/// the data folder has none), or else as the kernel's file references resolve that name (see
+/// `TrayFile.h`). When it is destroyed it writes its items back to its file in the tray
+/// folder, all but those of the scene: the data folder, or the settings folder for the trays
+/// the main window destroys last in its shut-down. The application
 /// keeps every tray in one list, oldest first. A tray owns its items, in the order of its item
 /// list, which shows them as buttons beside the menu button; picking a button makes it the
 /// tray's current item, releases the one before and applies the item, and picking the
@@ -71,15 +73,20 @@ public:
     /// Takes the item out of the tray and deletes it, its button later; nothing for an item of
     /// another tray.
     void RemoveItem(TrayItem *pItem);
-    /// Adds the items of a tray file (the empty name: the tray's own file in the settings
-    /// folder), as the constructor reads its own; nothing when the file cannot be opened. A
-    /// line whose kind makes no item or whose name the tray has is skipped with a log line.
-    /// Every load takes the settings folder as the folder trays are saved to.
+    /// Adds the items of a tray file (the empty name: the tray's own file in the data folder,
+    /// or in the settings folder when the data folder has none), as the constructor reads its
+    /// own; nothing when the file cannot be opened. A line whose kind makes no item or whose
+    /// name the tray has is skipped with a log line. Every load takes the data folder as the
+    /// tray folder, the folder trays are saved to.
     void LoadTray(const QString &sFileName);
-    /// Writes the items that are not the scene's to the tray's own file, making its folders
-    /// below the settings folder when missing (a "/" in the name is a folder below "Trays");
-    /// nothing without a settings folder or for a name that leads out of "Trays". The file is
-    /// replaced only once complete; a failure is logged and keeps the file there was.
+    /// Points the tray folder elsewhere until the next load: the main window's shut-down
+    /// gives the settings folder to the trays it destroys after the preferences.
+    static void SetTrayFolder(const QString &sFolder);
+    /// Writes the items that are not the scene's to the tray's own file in the tray folder,
+    /// making its folders below the tray folder when missing (a "/" in the name is a folder
+    /// below "Trays"); nothing without a tray folder or for a name that leads out of "Trays".
+    /// The file is replaced only once complete; a failure is logged and keeps the file there
+    /// was.
     void SaveTray() const;
     /// Enables "Delete", "Rename" and the upload exactly while there is a current item.
     void UpdateActions();
