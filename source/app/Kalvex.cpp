@@ -234,6 +234,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         }
         if (!IsMapExtraction())
         {
+            GUI::MTray::RegisterKinds();
             CreateTrays();
             CreateMenus();
             connect(m_pTabPanel, &QTabWidget::currentChanged, this, &Kalvex::UpdateMenu);

@@ -101,19 +101,37 @@ public:
     /// The button picked last, or null.
     QTrayItem *CurrentItem() const;
 
-    /// In every tray of that name, activates the item at the 1-based position and shows it
-    /// chosen, remembering the position chosen before and clearing the held mark; a position
-    /// the tray has no item at changes nothing there.
-    static void PressItem(const QString &sTray, int iPosition, bool bEnsureVisible);
-    /// Marks every tray of that name as held: its choice is temporary.
-    static void MarkHeld(const QString &sTray);
-    /// In every held tray of that name, presses the position chosen before again.
-    static void ReleaseHeld(const QString &sTray);
-    /// In every tray, shows the item of that kind and name as chosen without activating it.
-    static void ShowItemChecked(const QString &sCategory, const QString &sValue, bool bEnsureVisible);
-    /// Shows the first item of the name chosen and activates it; nothing without one.
-    void SelectItem(const QString &sName);
-    /// The 1-based positions chosen now and before (0: none) and the held mark.
+    /// Fills the list of tray kinds and their titles (`TrayKinds`) once; the main window calls
+    /// it at start-up.
+    static void RegisterKinds();
+    /// In every tray: presses and checks each button whose item has the kind and the name
+    /// (compared locale-aware), which makes it current there and applies it (a button already
+    /// pressed is left as it is); releases every other button and unchecks, without a signal,
+    /// those of the kind. With ensure visible a chosen button is scrolled into view with a
+    /// margin of 50. A call made while one runs (an applied tool selecting itself again)
+    /// applies nothing: for the same item it leaves the choice to the walk under way, for
+    /// another it only shows it. Answers whether a tray holds such an item.
+    static bool SelectItem(const QString &sType, const QString &sName, bool bEnsureVisible);
+    /// As `SelectItem`, but the matching buttons become current, pressed and checked with
+    /// their signals blocked: nothing is applied or recorded.
+    static void ShowItemChecked(const QString &sType, const QString &sName, bool bEnsureVisible);
+    /// In every tray of that name, activates the item at the 1-based index and shows it
+    /// chosen, the current index becoming the previous one and the toggle-back mark cleared;
+    /// an index the tray has no item at releases its buttons and changes nothing else.
+    static void SelectByIndex(const QString &sTray, int iIndex, bool bEnsureVisible);
+    /// Marks every tray of that name: its choice is temporary.
+    static void MarkToggleBack(const QString &sTray);
+    /// In every marked tray of that name, selects the previous index again.
+    static void ToggleBack(const QString &sTray);
+    /// Adds an item of the kind, name and image (the name when empty) to every tray of that
+    /// kind, skipping with a log line a tray that holds the name already, then selects it.
+    static void AddToTraysOfKind(const QString &sType, const QString &sName, const QString &sImagePath);
+    /// The names the tool-slot hotkeys use: `SelectByIndex`, `MarkToggleBack`, `ToggleBack`.
+    static void PressItem(const QString &sTray, int iIndex, bool bEnsureVisible) { SelectByIndex(sTray, iIndex, bEnsureVisible); }
+    static void MarkHeld(const QString &sTray) { MarkToggleBack(sTray); }
+    static void ReleaseHeld(const QString &sTray) { ToggleBack(sTray); }
+    /// The 1-based indexes chosen now and before (both start at 1; 0 once the current item
+    /// was removed) and the toggle-back mark.
     int CurrentPosition() const { return m_iCurrentPosition; }
     int PreviousPosition() const { return m_iPreviousPosition; }
     bool IsHeld() const { return m_bHeld; }
@@ -144,6 +162,11 @@ private:
     bool PressPosition(int iPosition, bool bEnsureVisible);
     /// Shows the button of the 1-based position pressed and every other one released.
     void ShowPressed(int iPosition, bool bEnsureVisible);
+    /// Scrolls the button into view with a margin of 50; the vertical bar stays at 0.
+    void EnsureVisible(QTrayItem *pButton);
+    /// The walk of `SelectItem` in this tray; applies through the buttons' signals or only
+    /// shows. Answers whether the tray holds the item.
+    bool ShowSelected(const QString &sType, const QString &sName, bool bEnsureVisible, bool bApply);
     void BuildMenu();
     /// Asks for a name of the kind; false when cancelled, or for a preset or bookmark name
     /// that cannot be a folder (with a box).
@@ -158,8 +181,8 @@ private:
     QAction *m_pRenameAction = nullptr;
     QAction *m_pUploadAction = nullptr;
     QPointer<QTrayItem> m_pCurrent;
-    int m_iCurrentPosition = 0;
-    int m_iPreviousPosition = 0;
+    int m_iCurrentPosition = 1;
+    int m_iPreviousPosition = 1;
     bool m_bHeld = false;
 };
 
