@@ -40,6 +40,7 @@
 #include "gui/dialogs/UVView.h"
 #include "gui/dialogs/WelcomeDialog.h"
 #include "gui/widgets/TabPanel.h"
+#include "gui/widgets/MTray.h"
 #include "interaction/GUIInterface.h"
 #include "render/SceneView.h"
 #include "render/RenderCounters.h"
@@ -233,6 +234,7 @@ Kalvex::Kalvex(QWidget *pParent, const char *pName, Qt::WindowFlags eFlags) : QM
         }
         if (!IsMapExtraction())
         {
+            GUI::MTray::RegisterKinds();
             CreateTrays();
             CreateMenus();
             connect(m_pTabPanel, &QTabWidget::currentChanged, this, &Kalvex::UpdateMenu);
@@ -332,6 +334,10 @@ void Kalvex::ReleaseOwned()
         m_pInterface->ClearCurrentNodeAndSelection();
         m_pInterface->SetCurveEditor(nullptr);
     }
+    // The trays still open (those outside the dock frames) are destroyed after the
+    // preferences: they save to the settings folder, where the next start finds them.
+    if (m_pPreferences)
+        GUI::MTray::SetTrayFolder(m_pPreferences->settingspath.Value());
     // Views draw the scene: they go before it.
     delete m_pTabPanel;
     m_pTabPanel = nullptr;

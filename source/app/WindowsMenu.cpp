@@ -45,7 +45,7 @@ QMenu *CreateWindowsMenu(QWidget *pMenuBar)
 
     QMenu *pTrays = pMenu->addMenu(QCoreApplication::translate("Kalvex", "Trays"));
     for (const GUI::TrayKind &cKind : GUI::TrayKinds())
-        pTrays->addAction(Translated("GUI::MTray", cKind.m_pTitle))
+        pTrays->addAction(Translated("GUI::TrayItem", cKind.m_pTitle))
             ->setData(QStringLiteral("MTray/%1").arg(QLatin1String(cKind.m_pName)));
 
     pMenu->setTearOffEnabled(false);

@@ -158,7 +158,7 @@ void ToggleTrayItem(ScriptHost &cHost, const QString &sRest)
     static const QStringList s_aFileTrays = {QStringLiteral("Stamp"), QStringLiteral("Stencil"),
                                              QStringLiteral("Material Preset"), QStringLiteral("Lighting Preset")};
     // The items of these trays are files, recorded relative to the working folder.
-    if (s_aFileTrays.contains(sTray) && sItem != QLatin1String("OFF"))
+    if (s_aFileTrays.contains(sTray) && sItem != QLatin1String("OFF") && QDir::isRelativePath(sItem))
         sItem = QDir::currentPath() + QLatin1Char('/') + sItem;
     cHost.ToggleTrayItem(sTray, sItem);
 }

@@ -28,6 +28,7 @@
 #include "foundation/MemoryAccount.h"
 #include "foundation/StartupOptions.h"
 #include "gui/layers/CombinedLayerDialog.h"
+#include "gui/widgets/MTray.h"
 #include "image/ImageFileWriting.h"
 #include "objectmodel/DeferredEvents.h"
 #include "objectmodel/InterfaceServices.h"
@@ -517,9 +518,9 @@ void ScriptHost::SetBlurRadius(float fRadius)
         pBrush->SetBlurRadius(fRadius);
 }
 
-void ScriptHost::ToggleTrayItem(const QString &, const QString &)
+void ScriptHost::ToggleTrayItem(const QString &sTray, const QString &sItem)
 {
-    ScriptCommandUnavailable(*this, "trayItemToggle");
+    GUI::MTray::SelectItem(sTray, sItem, true);
 }
 
 bool ScriptHost::HasActiveGeometry()

@@ -24,10 +24,10 @@ public:
     /// The accessor, made on the first call.
     static TrayAccessor *GetInstance();
 
-    /// In every open tray of the name, adds an item of the tray's kind with the item name and
-    /// the picture (the item name when the path is empty), shows it chosen and activates it.
-    /// A tray that has an item of that name already chooses that one.
-    void AddAndSelectTrayItem(QString sTrayName, QString sItemName, QString sImagePath);
+    /// In every open tray of the kind, adds an item of that kind with the item name and the
+    /// picture (the item name when the path is empty), shows it chosen and activates it. A
+    /// tray that has an item of that name already chooses that one.
+    void AddAndSelectTrayItem(QString sKind, QString sItemName, QString sImagePath);
 
 protected:
     TrayAccessor();

@@ -1,5 +1,7 @@
 #include "gui/dialogs/PropertiesDialog.h"
 
+#include "gui/dialogs/MenuRunner.h"
+
 #include "BrushOperation.h"
 #include "HelpButton.h"
 #include "Kernel.h"
@@ -362,7 +364,7 @@ void PropertiesDialog::ShowTrayMenu(const QPoint &cPoint, const QString &sKind, 
         QAction *pEntry = pEntries->addAction(aTrays[i]->objectName());
         pEntry->setWhatsThis(aTrays[i]->objectName());
     }
-    QAction *pChosen = cMenu.exec(cPoint);
+    QAction *pChosen = RunMenu(cMenu, cPoint);
     if (pChosen && !pChosen->whatsThis().isEmpty())
         StoreToTray(pChosen->whatsThis(), sKind, pTarget);
 }

@@ -54,17 +54,23 @@
 namespace GUI {
 namespace {
 
-/// The folder trays are saved to, taken from the preferences by every load so that trays
-/// destroyed after the preferences are gone still know it.
+/// The folder trays are saved to: the data folder, taken from the preferences by every load
+/// so that trays destroyed after the preferences are gone still know it, until the main
+/// window points it elsewhere for the trays it destroys last.
 QString &TrayFolder()
 {
     static QString s_sFolder;
     return s_sFolder;
 }
 
+QString TrayFileIn(const QString &sFolder, const QString &sTrayName)
+{
+    return sFolder.isEmpty() ? QString() : QStringLiteral("%1/Trays/%2.txt").arg(sFolder, sTrayName);
+}
+
 QString OwnTrayFile(const QString &sTrayName)
 {
-    return TrayFolder().isEmpty() ? QString() : QStringLiteral("%1/Trays/%2.txt").arg(TrayFolder(), sTrayName);
+    return TrayFileIn(TrayFolder(), sTrayName);
 }
 
 } // namespace
@@ -224,8 +230,16 @@ bool MTray::HasItemNamed(const QString &sName) const
 void MTray::LoadTray(const QString &sFileName)
 {
     const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
-    TrayFolder() = pPreferences ? pPreferences->settingspath.Value() : QString();
-    const QString sPath = sFileName.isEmpty() ? OwnTrayFile(objectName()) : sFileName;
+    TrayFolder() = pPreferences ? pPreferences->datapath.Value() : QString();
+    QString sPath = sFileName.isEmpty() ? OwnTrayFile(objectName()) : sFileName;
+    // The trays the main window destroys last were saved to the settings folder: the tray's
+    // file there is read when the data folder has none, so that they come back too.
+    if (sFileName.isEmpty() && pPreferences && !QFileInfo::exists(sPath))
+    {
+        const QString sSaved = TrayFileIn(pPreferences->settingspath.Value(), objectName());
+        if (!sSaved.isEmpty() && QFileInfo::exists(sSaved))
+            sPath = sSaved;
+    }
     QFile cFile(sPath);
     if (sPath.isEmpty() || !kalvex::detail::OpenRegularFile(cFile, QIODevice::ReadOnly | QIODevice::Text))
         return;
@@ -251,10 +265,15 @@ void MTray::LoadTray(const QString &sFileName)
     }
 }
 
+void MTray::SetTrayFolder(const QString &sFolder)
+{
+    TrayFolder() = sFolder;
+}
+
 void MTray::SaveTray() const
 {
-    // Only folders below the settings folder are made: a settings folder that is gone is not
-    // made again. A "/" in the tray's name (a tool category such as "Select/Move Tools") makes
+    // Only folders below the tray folder are made: a tray folder that is gone is not made
+    // again. A "/" in the tray's name (a tool category such as "Select/Move Tools") makes
     // folders below "Trays", where the tray's load finds the file again; a name that leads out
     // of "Trays" is not saved.
     if (TrayFolder().isEmpty() || !QDir(TrayFolder()).exists())

@@ -2,7 +2,6 @@
 
 #include "Kernel.h"
 #include "gui/widgets/MTray.h"
-#include "gui/widgets/TrayItem.h"
 
 namespace kalvex {
 
@@ -30,21 +29,10 @@ TrayAccessor *TrayAccessor::GetInstance()
     return s_pThis;
 }
 
-void TrayAccessor::AddAndSelectTrayItem(QString sTrayName, QString sItemName, QString sImagePath)
+void TrayAccessor::AddAndSelectTrayItem(QString sKind, QString sItemName, QString sImagePath)
 {
-    const QString sPicture = sImagePath.isEmpty() ? sItemName : sImagePath;
-    // Activating an item may open or close trays: walk a copy.
-    const QList<GUI::MTray *> aTrays = GUI::MTray::Trays();
-    for (GUI::MTray *pTray : aTrays)
-    {
-        if (pTray->objectName() != sTrayName)
-            continue;
-        // A tray that has the item already keeps it, and it is chosen there.
-        if (!pTray->HasItemNamed(sItemName))
-            if (GUI::TrayItem *pItem = GUI::CreateTrayItem(pTray->Kind(), sItemName, sPicture, nullptr, QString()))
-                pTray->AddItem(pItem);
-        pTray->SelectItem(sItemName);
-    }
+    GUI::MTray::AddToTraysOfKind(sKind, sItemName, sImagePath);
+    GUI::MTray::SelectItem(sKind, sItemName, true);
 }
 
 TrayAccessor *Kernel::TrayAccessor() const

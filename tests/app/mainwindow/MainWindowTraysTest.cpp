@@ -115,15 +115,17 @@ TEST_F(MainWindowTrays, FramesHoldTheirTabsAndFilledTrays)
     EXPECT_EQ(pProperties->Editor(), nullptr);
 }
 
-// Closing the window writes each tray to the settings folder, all but the scene's bookmarks;
-// the next start shows the trays as they were left, a renamed label included, and a tool
-// category's tray (one with a "/" in its name too) comes back as that category's tray.
+// Closing the window writes each tray of the frames to the data folder, all but the scene's
+// bookmarks, and a tray outside the frames, destroyed last, to the settings folder; the next
+// start shows the trays as they were left, a renamed label included, a tool category's tray
+// (one with a "/" in its name too) comes back as that category's tray, and the tray saved
+// last comes back as a tab of its own.
 TEST_F(MainWindowTrays, TraysAreSavedAtCloseAndReadAtStart)
 {
     if (!Start())
         GTEST_SKIP() << "no display";
     const QString sSettings = SettingsFolder();
-    const QString sTrays = sSettings + QStringLiteral("/Trays");
+    const QString sTrays = Kernel()->Preferences()->datapath.Value() + QStringLiteral("/Trays");
     const std::string sNorth = FrameLayout(*m_pWindow, m_pWindow->Frames()[0]).toStdString();
     for (const char *pCategory : {"Select/Move Tools", "Pose Tools"})
     {
@@ -135,6 +137,9 @@ TEST_F(MainWindowTrays, TraysAreSavedAtCloseAndReadAtStart)
     }
     // A name that leads out of the trays' folder is not saved.
     new GUI::MTray(m_pWindow.get(), QStringLiteral("../Escaped"), QString());
+    auto *pLoose = new GUI::MTray(m_pWindow.get(), QStringLiteral("Loose"), QString());
+    ASSERT_TRUE(pLoose->AddItem(GUI::CreateTrayItem(QStringLiteral("Stamp"), QStringLiteral("/s/loose.png"),
+                                                    QString(), nullptr, QString())));
     GUI::MTray *pFalloff = Tray(*m_pWindow, 1, "Falloff");
     ASSERT_EQ(pFalloff->Items().size(), 8);
     pFalloff->Items()[1]->SetLabel(QStringLiteral("Soft"));
@@ -157,9 +162,18 @@ TEST_F(MainWindowTrays, TraysAreSavedAtCloseAndReadAtStart)
     EXPECT_EQ(cBookmarks.readAll(), "");
     EXPECT_TRUE(QFile::exists(sTrays + QStringLiteral("/Select/Move Tools.txt")));
     EXPECT_FALSE(QFile::exists(sSettings + QStringLiteral("/Escaped.txt")));
+    EXPECT_FALSE(QFile::exists(sSettings + QStringLiteral("/Trays/Falloff.txt")));
+    QFile cLoose(sSettings + QStringLiteral("/Trays/Loose.txt"));
+    ASSERT_TRUE(cLoose.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cLoose.readAll(), "Stamp;/s/loose.png;;;;0\n");
 
     ASSERT_TRUE(Start());
-    EXPECT_EQ(FrameLayout(*m_pWindow, m_pWindow->Frames()[0]).toStdString(), sNorth);
+    EXPECT_EQ(FrameLayout(*m_pWindow, m_pWindow->Frames()[0]).remove(QStringLiteral(", Loose")).toStdString(),
+              sNorth);
+    const GUI::MTray *pLooseAgain = Tray(*m_pWindow, 0, "Loose");
+    ASSERT_NE(pLooseAgain, nullptr);
+    ASSERT_EQ(pLooseAgain->Items().size(), 1);
+    EXPECT_EQ(pLooseAgain->Items()[0]->Name(), "/s/loose.png");
     for (const char *pCategory : {"Select/Move Tools", "Pose Tools"})
     {
         const GUI::MTray *pTools = Tray(*m_pWindow, 0, pCategory);

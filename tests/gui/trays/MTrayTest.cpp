@@ -65,29 +65,37 @@ private:
     DialogServices *m_pPrevious;
 };
 
-/// A temporary settings folder for the tray files, with the recording services and
+/// Temporary data and settings folders for the tray files, with the recording services and
 /// controller.
 class TrayWindowFixture : public ::testing::Test, protected test::TrayControllerFixture
 {
 protected:
-    TrayWindowFixture() { m_pPreferences->settingspath.SetValue(m_cSettings.path(), Attribute::tfSilent); }
+    TrayWindowFixture()
+    {
+        m_pPreferences->datapath.SetValue(m_cData.path(), Attribute::tfSilent);
+        m_pPreferences->settingspath.SetValue(m_cSettings.path(), Attribute::tfSilent);
+    }
     ~TrayWindowFixture() override
     {
         for (::Brush *pTool : m_aTools)
             ::Brush::List().removeOne(pTool);
         qDeleteAll(m_aTools);
     }
-    QString TrayFile(const QString &sName) const { return m_cSettings.filePath(QStringLiteral("Trays/%1.txt").arg(sName)); }
-    void Write(const QString &sName, const QByteArray &aText) const
+    /// The tray's file in the data folder, or in another folder.
+    QString TrayFile(const QString &sName, const QTemporaryDir *pFolder = nullptr) const
     {
-        QDir().mkpath(m_cSettings.filePath(QStringLiteral("Trays")));
-        QFile cFile(TrayFile(sName));
+        return (pFolder ? *pFolder : m_cData).filePath(QStringLiteral("Trays/%1.txt").arg(sName));
+    }
+    void Write(const QString &sName, const QByteArray &aText, const QTemporaryDir *pFolder = nullptr) const
+    {
+        QDir().mkpath(QFileInfo(TrayFile(sName, pFolder)).path());
+        QFile cFile(TrayFile(sName, pFolder));
         ASSERT_TRUE(cFile.open(QIODevice::WriteOnly));
         cFile.write(aText);
     }
-    QByteArray Read(const QString &sName) const
+    QByteArray Read(const QString &sName, const QTemporaryDir *pFolder = nullptr) const
     {
-        QFile cFile(TrayFile(sName));
+        QFile cFile(TrayFile(sName, pFolder));
         return cFile.open(QIODevice::ReadOnly) ? cFile.readAll() : QByteArray("<none>");
     }
     ::Brush *Tool(const QString &sName)
@@ -112,6 +120,7 @@ protected:
         return aTexts;
     }
 
+    QTemporaryDir m_cData;
     QTemporaryDir m_cSettings;
     /// The kernel's while it lives.
     std::unique_ptr<Preferences> m_pPreferences = std::make_unique<Preferences>();
@@ -124,8 +133,10 @@ using MTrayPicking = TrayWindowFixture;
 
 TEST_F(MTrayMenu, NameKindAndMenuEntries)
 {
+    Write(QStringLiteral("unknown_tray"), "Stamp;/s/kept.png;;;;0\n");
     const GUI::MTray cUnnamed(nullptr, QString(), QString());
     EXPECT_EQ(cUnnamed.objectName(), "unknown_tray");
+    EXPECT_EQ(Names(cUnnamed), QStringList({"/s/kept.png"})) << "its file in the data folder";
     EXPECT_EQ(cUnnamed.height(), 50) << "a tray without parent is 50 high";
 
     const GUI::MTray cStamp(nullptr, QStringLiteral("Stamp"), QString());
@@ -421,6 +432,38 @@ TEST_F(MTrayFile, EarlierFilesAndBadLines)
     EXPECT_FALSE(cLog.Text().contains("already exists")) << "no box for a file's lines";
 }
 
+// Trays save to the data folder; those destroyed after the folder was pointed to the settings
+// folder (the main window's last trays) save there, and their next start reads them back
+// from there while the data folder has no file of that name.
+TEST_F(MTrayFile, DataFolderAndTraysSavedLateInTheShutDown)
+{
+    auto pLate = std::make_unique<GUI::MTray>(nullptr, QStringLiteral("Late"), QString());
+    pLate->AddItem(new GUI::StampItem(QStringLiteral("/s/late.png"), QString()));
+    {
+        GUI::MTray cDocked(nullptr, QStringLiteral("Docked"), QString());
+        cDocked.AddItem(new GUI::StampItem(QStringLiteral("/s/docked.png"), QString()));
+    }
+    GUI::MTray::SetTrayFolder(m_cSettings.path());
+    pLate.reset();
+    EXPECT_EQ(Read(QStringLiteral("Docked")), "Stamp;/s/docked.png;;;;0\n");
+    EXPECT_EQ(Read(QStringLiteral("Docked"), &m_cSettings), "<none>");
+    EXPECT_EQ(Read(QStringLiteral("Late"), &m_cSettings), "Stamp;/s/late.png;;;;0\n");
+    EXPECT_EQ(Read(QStringLiteral("Late")), "<none>");
+
+    Write(QStringLiteral("Docked"), "Stamp;/s/stale.png;;;;0\n", &m_cSettings);
+    {
+        const GUI::MTray cDocked(nullptr, QStringLiteral("Docked"), QString());
+        EXPECT_EQ(Names(cDocked), QStringList({"/s/docked.png"})) << "the data folder's file comes first";
+        GUI::MTray cLate(nullptr, QStringLiteral("Late"), QString());
+        EXPECT_EQ(Names(cLate), QStringList({"/s/late.png"})) << "no file in the data folder: the settings folder's";
+        cLate.AddItem(new GUI::StampItem(QStringLiteral("/s/later.png"), QString()));
+    }
+    EXPECT_EQ(Read(QStringLiteral("Late")), "Stamp;/s/late.png;;;;0\nStamp;/s/later.png;;;;0\n")
+        << "a load takes the data folder again";
+    const GUI::MTray cLate(nullptr, QStringLiteral("Late"), QString());
+    EXPECT_EQ(Names(cLate), QStringList({"/s/late.png", "/s/later.png"}));
+}
+
 TEST_F(MTrayFile, FailedSaveIsLoggedAndLeavesWhatWasThere)
 {
     // The tray's file is a folder: nothing can be put in its place.
@@ -436,9 +479,9 @@ TEST_F(MTrayFile, FailedSaveIsLoggedAndLeavesWhatWasThere)
     EXPECT_TRUE(QFileInfo(TrayFile(QStringLiteral("Kept"))).isDir());
 
     // The trays' folder is a file: it cannot be made, and the file stays as it was.
-    QDir(m_cSettings.path()).removeRecursively();
-    QDir().mkpath(m_cSettings.path());
-    QFile cBlocker(m_cSettings.filePath(QStringLiteral("Trays")));
+    QDir(m_cData.path()).removeRecursively();
+    QDir().mkpath(m_cData.path());
+    QFile cBlocker(m_cData.filePath(QStringLiteral("Trays")));
     ASSERT_TRUE(cBlocker.open(QIODevice::WriteOnly));
     cBlocker.write("not a folder");
     cBlocker.close();
