@@ -145,12 +145,16 @@ void SkipOldBodyBookmarks(Stream &cStream)
     const int32_t iCount = ReadBodyCount(cStream, s_iLeastOldBookmarkBytes);
     if (iCount == 0)
         return;
-    XCamera cScratch;
     for (int32_t i = 0; i < iCount; ++i)
     {
         QString sFirst, sSecond;
         cStream >> sFirst >> sSecond;
+        // The record's tree links name nodes of the file being read: the throw-away camera
+        // lets go of them before it goes, so that it neither walks nor deletes nodes it does
+        // not own, and each record gets a camera of its own.
+        XCamera cScratch;
         cScratch.Serialize(cStream);
+        TreeNode::CutLoadedLinks({&cScratch});
     }
 }
 

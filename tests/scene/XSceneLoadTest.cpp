@@ -322,6 +322,30 @@ TEST(XSceneLoad, RefusedFilesLeaveTheOpenSceneAsItWas)
     }
 }
 
+// data/old-bookmarks-linking-scene-nodes.kvx: a damaged older file whose skipped bookmark
+// cameras name nodes of the file as their tree: reading it once never ended.
+TEST(XSceneLoad, SkippedBookmarkCamerasOfADamagedOldFileLeaveTheFilesNodesAlone)
+{
+    CurrentSceneFixture f;
+    const QString sFile = f.Path(QStringLiteral("damaged.kvx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALVEX_SCENE_TEST_DATA "/old-bookmarks-linking-scene-nodes.kvx"), sFile));
+    XScene *pOpen = &f.Scene();
+    AddNamedGeometry(*pOpen, Cube(), QStringLiteral("Kept"));
+    Scene::LoadData cData(false, -1, 0);
+    try
+    {
+        pOpen->LoadFile(sFile, cData, QString(), true);
+        ADD_FAILURE() << "the damaged file was taken";
+    }
+    catch (Error *pError)
+    {
+        pError->Discard();
+    }
+    EXPECT_EQ(XScene::Current(), pOpen);
+    ASSERT_EQ(pOpen->GeometryCount(), 1u);
+    EXPECT_EQ(pOpen->Geometry(0)->Name(), QStringLiteral("Kept"));
+}
+
 TEST(XSceneLoad, NewerOrCorruptContainerRaisesAndKeepsTheScene)
 {
     CurrentSceneFixture f;
