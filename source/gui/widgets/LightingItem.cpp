@@ -1,5 +1,6 @@
 #include "gui/widgets/LightingItem.h"
 
+#include "gui/widgets/PresetFolder.h"
 #include "objectmodel/LoadTimeObjects.h"
 
 namespace GUI {
@@ -11,6 +12,7 @@ LightingItem::LightingItem(const QString &sName, const QString &sImagePath)
 {
     m_sKind = s_sType;
     m_sLabel.clear();
+    m_sToolTip = detail::PictureCard(m_sImagePath, detail::LastPathPart(m_sName));
 }
 
 } // namespace GUI
