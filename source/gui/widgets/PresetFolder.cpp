@@ -23,7 +23,7 @@ QString PresetsFolder(const QString &sKindFolder)
 {
     const kalvex::Preferences *pPreferences = kalvex::Kernel()->Preferences();
     const QString sData = pPreferences ? pPreferences->datapath.Value() : QString();
-    return QStringLiteral("%1/Presets/%2").arg(sData, sKindFolder);
+    return sData.isEmpty() ? QString() : QStringLiteral("%1/Presets/%2").arg(sData, sKindFolder);
 }
 
 bool IsPresetFolderName(const QString &sName)
@@ -39,6 +39,8 @@ QString MakePresetFolder(const QString &sKindFolder, const QString &sName)
     if (!IsPresetFolderName(sName))
         return QString();
     const QString sParent = PresetsFolder(sKindFolder);
+    if (sParent.isEmpty())
+        return QString();
     if (!QDir().mkpath(sParent) || !QDir(sParent).mkpath(sName))
     {
         kalvex::utils::LogFile::Log(QStringLiteral("Cannot make the folder %1/%2.\n").arg(sParent, sName));

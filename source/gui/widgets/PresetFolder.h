@@ -11,7 +11,8 @@ class Stream;
 
 namespace GUI::detail {
 
-/// "<data folder>/Presets/<kind folder>", the kind folder one of "materials", "lights", "cameras".
+/// "<data folder>/Presets/<kind folder>", the kind folder one of "materials", "lights", "cameras";
+/// empty while no data folder is set.
 QString PresetsFolder(const QString &sKindFolder);
 /// True for a name that can be one folder inside the presets folder: not empty, no path
 /// separator, no "..", no control character. Anything else could lead out of it.

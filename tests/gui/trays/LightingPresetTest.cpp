@@ -3,7 +3,6 @@
 #include "PresetFixture.h"
 
 #include "Transformation.h"
-#include "app/Interactivity.h"
 #include "gui/widgets/LightingItem.h"
 #include "objectmodel/XStream.h"
 #include "render/XLight.h"
@@ -21,28 +20,6 @@ using namespace kalvex;
 using namespace kalvex::test;
 
 namespace {
-
-/// Answers the kernel's own boxes from a queue (Ok once it is empty) and records their texts.
-class AnsweringPresenter : public detail::MessageBoxPresenter
-{
-public:
-    AnsweringPresenter() : m_pPrevious(detail::InstallMessageBoxPresenter(this)) {}
-    ~AnsweringPresenter() override { detail::InstallMessageBoxPresenter(m_pPrevious); }
-    int Present(QMessageBox &cBox) override
-    {
-        m_aBoxes << cBox.windowTitle() + QLatin1Char('|') + cBox.text();
-        m_aButtons.push_back(int(cBox.standardButtons()));
-        if (m_aAnswers.empty())
-            return QMessageBox::Ok;
-        const int iAnswer = m_aAnswers.front();
-        m_aAnswers.pop_front();
-        return iAnswer;
-    }
-    detail::MessageBoxPresenter *m_pPrevious;
-    QStringList m_aBoxes;
-    std::vector<int> m_aButtons;
-    std::deque<int> m_aAnswers;
-};
 
 class LightingPreset : public ::testing::Test, protected PresetFixture
 {
@@ -79,7 +56,6 @@ protected:
     QString Folder() const { return DataPath(QStringLiteral("Presets/lights/Studio")); }
 
     PresetGeometry m_cGeometry;
-    AnsweringPresenter m_cPresenter;
 };
 
 TEST_F(LightingPreset, CaptureWritesEveryLightAndItsPlacement)

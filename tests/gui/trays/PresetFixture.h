@@ -11,6 +11,7 @@
 #include "Template.h"
 #include "ViewPort.h"
 #include "ViewPortFilter.h"
+#include "app/Interactivity.h"
 #include "foundation/DocumentsFolder.h"
 #include "foundation/Interactivity.h"
 #include "render/SceneViewLink.h"
@@ -22,6 +23,9 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <deque>
 #include <vector>
@@ -149,6 +153,35 @@ struct BoxAnswers
     static inline BoxAnswers *s_pThis = nullptr;
 };
 
+/// Answers the kernel's own boxes from a queue (Ok once it is empty) and records their texts.
+class AnsweringPresenter : public detail::MessageBoxPresenter
+{
+public:
+    AnsweringPresenter() : m_pPrevious(detail::InstallMessageBoxPresenter(this)) {}
+    ~AnsweringPresenter() override { detail::InstallMessageBoxPresenter(m_pPrevious); }
+    int Present(QMessageBox &cBox) override
+    {
+        m_aBoxes << cBox.windowTitle() + QLatin1Char('|') + cBox.text();
+        m_aButtons.push_back(int(cBox.standardButtons()));
+        QStringList aTexts;
+        for (QAbstractButton *pButton : cBox.buttons())
+            aTexts << pButton->text();
+        m_aButtonTexts.push_back(aTexts);
+        m_aDefaults << (cBox.defaultButton() ? cBox.defaultButton()->text() : QString());
+        if (m_aAnswers.empty())
+            return QMessageBox::Ok;
+        const int iAnswer = m_aAnswers.front();
+        m_aAnswers.pop_front();
+        return iAnswer;
+    }
+    detail::MessageBoxPresenter *m_pPrevious;
+    QStringList m_aBoxes;
+    std::vector<int> m_aButtons;
+    std::vector<QStringList> m_aButtonTexts;
+    QStringList m_aDefaults;
+    std::deque<int> m_aAnswers;
+};
+
 struct PresetFixture
 {
     PresetFixture()
@@ -185,6 +218,7 @@ struct PresetFixture
     ServiceFixture m_cServices;
     PresetController m_cController;
     BoxAnswers m_cBoxes;
+    AnsweringPresenter m_cPresenter;
     Preferences *m_pPreferences = nullptr;
     ThumbnailScene *m_pScene = new ThumbnailScene();
     FilterViewLink m_cLink;

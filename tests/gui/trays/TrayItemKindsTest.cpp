@@ -96,7 +96,7 @@ TEST_F(TrayItemKinds, FactoryMakesTheClassOfEachKindText)
         {"Lighting Preset", "/p/Sun", "/p/Sun/Preview.png", [](auto p) { return dynamic_cast<const GUI::LightingItem *>(p); },
          "/p/Sun/Preview.png", "", "<body><img src=\"/p/Sun/Preview.png\" width=\"256\" height=\"256\"><br><font size=\"+2\">Sun</font></body>"},
         {"Camera Bookmark", "Front", "/b/f.png", [](auto p) { return dynamic_cast<const GUI::BookmarkItem *>(p); },
-         "/b/f.png", "", ""},
+         "/b/f.png", "", "<body><img src=\"/b/f.png\" width=\"256\" height=\"256\"><br><font size=\"+2\">Front</font></body>"},
     };
     for (const auto &cCase : aCases)
     {
