@@ -77,12 +77,10 @@ void BookmarkItem::Capture()
 {
     kalvex::Scene *pScene = kalvex::Kernel()->Scene();
     auto *pCamera = dynamic_cast<kalvex::XCamera *>(pScene ? pScene->ActiveCamera() : nullptr);
-    if (!detail::IsPresetFolderName(m_sBookmarkName) ||
-        !detail::MayWritePresetFolder(
-            Folder(), QCoreApplication::translate("GUI::BookmarkItem", "A camera bookmark named \"%1\" already exists. Replace it?")
-                          .arg(m_sBookmarkName)))
-        return;
-    const QString sFolder = detail::MakePresetFolder(QStringLiteral("cameras"), m_sBookmarkName);
+    const QString sFolder = detail::CapturePresetFolder(
+        QStringLiteral("cameras"), m_sBookmarkName,
+        QCoreApplication::translate("GUI::BookmarkItem", "A camera bookmark named \"%1\" already exists. Replace it?")
+            .arg(m_sBookmarkName));
     if (sFolder.isEmpty() || !pCamera)
         return;
     const QString sBase = sFolder + QLatin1Char('/') + m_sBookmarkName;

@@ -106,12 +106,10 @@ LightingItem::LightingItem(const QString &sName, const QString &sImagePath)
 
 void LightingItem::Capture(const QString &sName)
 {
-    const QString sFolder = detail::PresetsFolder(QStringLiteral("lights")) + QLatin1Char('/') + sName;
-    if (!detail::IsPresetFolderName(sName) ||
-        !detail::MayWritePresetFolder(
-            sFolder, QCoreApplication::translate("GUI::LightingItem", "A preset named \"%1\" already exists. Replace it?").arg(sName)))
-        return;
-    if (detail::MakePresetFolder(QStringLiteral("lights"), sName).isEmpty())
+    const QString sFolder = detail::CapturePresetFolder(
+        QStringLiteral("lights"), sName,
+        QCoreApplication::translate("GUI::LightingItem", "A preset named \"%1\" already exists. Replace it?").arg(sName));
+    if (sFolder.isEmpty())
         return;
     m_sName = sFolder;
     kalvex::Scene *pScene = kalvex::Kernel()->Scene();

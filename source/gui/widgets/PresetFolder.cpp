@@ -58,6 +58,14 @@ bool MayWritePresetFolder(const QString &sFolder, const QString &sQuestion)
     return iAnswer == QMessageBox::Yes;
 }
 
+QString CapturePresetFolder(const QString &sKindFolder, const QString &sName, const QString &sQuestion)
+{
+    const QString sParent = PresetsFolder(sKindFolder);
+    if (sParent.isEmpty() || !IsPresetFolderName(sName) || !MayWritePresetFolder(sParent + QLatin1Char('/') + sName, sQuestion))
+        return QString();
+    return MakePresetFolder(sKindFolder, sName);
+}
+
 QString PictureCard(const QString &sImagePath, const QString &sName)
 {
     return QStringLiteral("<body><img src=\"%1\" width=\"256\" height=\"256\"><br><font size=\"+2\">%2</font></body>")

@@ -20,6 +20,10 @@ bool IsPresetFolderName(const QString &sName);
 /// Makes the kind's folder and, in it, the named one; empty when the name is unfit or a folder
 /// cannot be made, else the new folder's path.
 QString MakePresetFolder(const QString &sKindFolder, const QString &sName);
+/// The folder a capture under the name writes into: checks the name, asks before an existing
+/// folder is written again (`MayWritePresetFolder` with the question) and makes it; empty when
+/// nothing may be written.
+QString CapturePresetFolder(const QString &sKindFolder, const QString &sName, const QString &sQuestion);
 /// When the folder exists already, asks whether to replace what it holds (Yes, No; No the
 /// default and the answer of non-interactive runs); true when nothing is there or Yes.
 bool MayWritePresetFolder(const QString &sFolder, const QString &sQuestion);

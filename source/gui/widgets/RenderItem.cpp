@@ -17,6 +17,7 @@
 #include "objectmodel/XStream.h"
 #include "scene/XScene.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 
@@ -87,12 +88,9 @@ RenderItem::RenderItem(const QString &sName, const QString &sImagePath, const QS
 
 void RenderItem::Capture(const QString &sName)
 {
-    const QString sFolder = detail::PresetsFolder(QStringLiteral("materials")) + QLatin1Char('/') + sName;
-    if (!detail::IsPresetFolderName(sName) ||
-        !detail::MayWritePresetFolder(
-            sFolder, QObject::tr("A preset named \"%1\" already exists. Replace it?").arg(sName)))
-        return;
-    if (detail::MakePresetFolder(QStringLiteral("materials"), sName).isEmpty())
+    const QString sFolder = detail::CapturePresetFolder(
+        QStringLiteral("materials"), sName, QCoreApplication::translate("GUI::RenderItem", "A preset named \"%1\" already exists. Replace it?").arg(sName));
+    if (sFolder.isEmpty())
         return;
     m_sName = sFolder;
     kalvex::Geometry *pGeometry = ActiveGeometry();
