@@ -85,8 +85,8 @@ void AddSceneBookmark(const kalvex::detail::StoredBookmark &cBookmark)
     BookmarkItem *pItem = FindBookmark(*pTray, cBookmark.m_sItemName);
     if (!pItem)
     {
-        auto *pNew = dynamic_cast<BookmarkItem *>(
-            CreateTrayItem(BookmarkItem::s_sType, cBookmark.m_sItemName, sImagePath, pPicture.release(), QString()));
+        // Re-created, never captured: the folder holds the view the scene saved.
+        auto *pNew = new BookmarkItem(cBookmark.m_sItemName, sImagePath, pPicture.release());
         pNew->SetSceneItem(true);
         // An item of another kind by that name keeps its place; the bookmark is dropped.
         if (!pTray->AddItem(pNew))

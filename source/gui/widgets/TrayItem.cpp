@@ -143,7 +143,7 @@ TrayItem *CreateTrayItem(const QString &sKind, const QString &sName, const QStri
                          const QString &sLabel)
 {
     if (sKind == BookmarkItem::s_sType)
-        return new BookmarkItem(sName, sImagePath, pImageFile);
+        return new BookmarkItem(sName, sImagePath, pImageFile, QString(), BookmarkItem::Making::Capture);
     // The other kinds name their picture by path and own no file.
     std::unique_ptr<QTemporaryFile> pFile(pImageFile);
     if (sKind == StampItem::s_sType)

@@ -204,7 +204,10 @@ void TrayItemList::HandleDrop(QDropEvent *pEvent, QObject *pSource)
         pPicture = CopyOfPicture(cPayload.m_sTemporaryFile);
         sImagePath = pPicture ? pPicture->fileName() : QString();
     }
-    std::unique_ptr<TrayItem> pCopy(CreateTrayItem(cPayload.m_sKind, cPayload.m_sName, sImagePath, pPicture, cPayload.m_sText));
+    // A moved bookmark names the folder written before: it is re-created, not captured.
+    std::unique_ptr<TrayItem> pCopy(cPayload.m_sKind == BookmarkItem::s_sType
+                                        ? new BookmarkItem(cPayload.m_sName, sImagePath, pPicture)
+                                        : CreateTrayItem(cPayload.m_sKind, cPayload.m_sName, sImagePath, pPicture, cPayload.m_sText));
     if (!pCopy)
     {
         pEvent->ignore();

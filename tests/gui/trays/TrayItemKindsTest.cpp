@@ -90,13 +90,13 @@ TEST_F(TrayItemKinds, FactoryMakesTheClassOfEachKindText)
          "Grab tool", "Help of Grab"},
         {"Falloff", "2", "ignored.png", [](auto p) { return dynamic_cast<const GUI::FalloffItem *>(p); }, "", "2", ""},
         {"Material Preset", "/p/Clay", "", [](auto p) { return dynamic_cast<const GUI::RenderItem *>(p); },
-         "Icons/tool_render.png", "", ""},
+         "Icons/tool_render.png", "", "<body><img src=\"Icons/tool_render.png\" width=\"256\" height=\"256\"><br><font size=\"+2\">Clay</font></body>"},
         {"Lighting Preset", "/p/Sun", "", [](auto p) { return dynamic_cast<const GUI::LightingItem *>(p); },
-         "Icons/tool_render.png", "", ""},
+         "Icons/tool_render.png", "", "<body><img src=\"Icons/tool_render.png\" width=\"256\" height=\"256\"><br><font size=\"+2\">Sun</font></body>"},
         {"Lighting Preset", "/p/Sun", "/p/Sun/Preview.png", [](auto p) { return dynamic_cast<const GUI::LightingItem *>(p); },
-         "/p/Sun/Preview.png", "", ""},
+         "/p/Sun/Preview.png", "", "<body><img src=\"/p/Sun/Preview.png\" width=\"256\" height=\"256\"><br><font size=\"+2\">Sun</font></body>"},
         {"Camera Bookmark", "Front", "/b/f.png", [](auto p) { return dynamic_cast<const GUI::BookmarkItem *>(p); },
-         "/b/f.png", "", ""},
+         "/b/f.png", "", "<body><img src=\"/b/f.png\" width=\"256\" height=\"256\"><br><font size=\"+2\">Front</font></body>"},
     };
     for (const auto &cCase : aCases)
     {
