@@ -102,6 +102,8 @@ public:
         const auto *lOther = dynamic_cast<const ObjectTypeCriteria *>(&pOther);
         return lOther && lOther->mClassId == mClassId && lOther->mStrict == mStrict;
     }
+    /// The class record of the subclass test of a class.
+    const void *GetViewKey() const override { return mStrict ? nullptr : mClassId.GetInfo(); }
 
 private:
     KPqxClassId mClassId;

@@ -2,6 +2,9 @@
 // connection; records are never inherited.
 #include "core/properties/KPqxPropertyPage.h"
 
+#include "core/objects/KPqxClassId.h"
+#include "system/KPqxCriteria.h"
+
 namespace pqxsdk_2012_0 {
 
 KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
@@ -66,6 +69,20 @@ KPqxLinkPoint *KPqxPropertyPage::CountingPoint(int pId, KPqxCriteria *pCriteria)
     return lPoint && pCriteria ? CriteriaView(lPoint, pCriteria) : lPoint;
 }
 
+KPqxLinkPoint *KPqxPropertyPage::ClassPoint(int pId, const KPqxClassId &pClassId, bool pSources) const
+{
+    // Without any source (or destination) there is nothing to filter: no view is looked for or
+    // made, which spares one for every leaf of a hierarchy.
+    KPqxLinkPoint *lPoint = HeldPoint(pId);
+    if (!lPoint || (pSources ? lPoint->GetSrcCount() : lPoint->GetDstCount()) == 0)
+        return nullptr;
+    if (KPqxLinkPoint *lView = KeyedView(lPoint, pClassId.GetInfo()))
+        return lView;
+    KPqxCriteria *lCriteria = KPqxCriteria::NewObjectType(pClassId);
+    const KPqxCriteriaRelease lRelease(lCriteria);
+    return lCriteria ? CriteriaView(lPoint, lCriteria) : nullptr;
+}
+
 namespace {
 
 bool Report(const KPqxLinkPoint *pItem, KPqxPropertyPage **pPage, int *pId)
@@ -105,6 +122,32 @@ bool KPqxPropertyPage::GetDst(int pId, int pIndex, KPqxCriteria *pCriteria, KPqx
                               int *pOtherId) const
 {
     const KPqxLinkPoint *lPoint = CountingPoint(pId, pCriteria);
+    return lPoint && Report(lPoint->GetDst(pIndex), pPage, pOtherId);
+}
+
+int KPqxPropertyPage::GetSrcCountOfClass(int pId, const KPqxClassId &pClassId) const
+{
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, true);
+    return lPoint ? lPoint->GetSrcCount() : 0;
+}
+
+bool KPqxPropertyPage::GetSrcOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
+                                     int *pOtherId) const
+{
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, true);
+    return lPoint && Report(lPoint->GetSrc(pIndex), pPage, pOtherId);
+}
+
+int KPqxPropertyPage::GetDstCountOfClass(int pId, const KPqxClassId &pClassId) const
+{
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, false);
+    return lPoint ? lPoint->GetDstCount() : 0;
+}
+
+bool KPqxPropertyPage::GetDstOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
+                                     int *pOtherId) const
+{
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, false);
     return lPoint && Report(lPoint->GetDst(pIndex), pPage, pOtherId);
 }
 
