@@ -88,14 +88,14 @@ public:
     }
     bool IsValid(const KPqxPropertyHandle &pProperty) const override
     {
+        if (!mStrict)
+            return KPqxIsRootOfClass(pProperty, mClassId);
         if (!pProperty.GetPage() || pProperty.GetId() != 0)
             return false;
         const KPqxObject *lObject = pProperty.GetPqxObject();
         if (!lObject)
             return false;
-        if (!mClassId.IsValid())
-            return true;
-        return mStrict ? lObject->GetRuntimeClassId() == mClassId : lObject->IsRuntime(mClassId);
+        return !mClassId.IsValid() || lObject->GetRuntimeClassId() == mClassId;
     }
     bool IsEqual(const KPqxCriteria &pOther) const override
     {
@@ -133,6 +133,14 @@ CriteriaCache &Cache()
 }
 
 } // namespace
+
+bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &pClassId)
+{
+    if (!pProperty.GetPage() || pProperty.GetId() != 0)
+        return false;
+    const KPqxObject *lObject = pProperty.GetPqxObject();
+    return lObject && (!pClassId.IsValid() || lObject->IsRuntime(pClassId));
+}
 
 KPqxCriteria *KPqxCriteria::NewObjectType(const KPqxClassId &pClassId)
 {

@@ -51,6 +51,10 @@ private:
     int mRefCount = 1;
 };
 
+/// The test of `NewObjectType`: a root property whose object's run-time class is the class or
+/// derives from it (any object for the empty class id).
+bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &pClassId);
+
 /// Releases a reference a callee was handed, when the callee returns.
 class KPqxCriteriaRelease
 {

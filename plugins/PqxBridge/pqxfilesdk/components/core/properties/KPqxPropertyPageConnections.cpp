@@ -138,8 +138,46 @@ bool KPqxPropertyPage::GetSrcOfClass(int pId, int pIndex, const KPqxClassId &pCl
     return lPoint && Report(lPoint->GetSrc(pIndex), pPage, pOtherId);
 }
 
+namespace {
+
+/// Destination lists up to this long are read directly instead of through a view: an object's
+/// few destinations (its document, its parent) are tested faster than a view is found or made.
+constexpr int cDirectDstLimit = 2;
+
+/// Whether the point has an index-th destination that is a root of an object of the class
+/// (reported as `Report` does); the number of such destinations when the index is -1.
+bool ScanDst(const KPqxLinkPoint &pPoint, const KPqxClassId &pClassId, int pIndex, KPqxPropertyPage **pPage,
+             int *pOtherId, int *pCount = nullptr)
+{
+    int lMatches = 0;
+    for (int i = 0; i < pPoint.GetDstCount(); ++i) {
+        KPqxPropertyPage *lPage = nullptr;
+        int lId = -1;
+        if (!Report(pPoint.GetDst(i), &lPage, &lId) || !KPqxIsRootOfClass(KPqxPropertyHandle(lPage, lId), pClassId))
+            continue;
+        if (lMatches++ == pIndex) {
+            if (pPage)
+                *pPage = lPage;
+            if (pOtherId)
+                *pOtherId = lId;
+            return true;
+        }
+    }
+    if (pCount)
+        *pCount = lMatches;
+    return false;
+}
+
+} // namespace
+
 int KPqxPropertyPage::GetDstCountOfClass(int pId, const KPqxClassId &pClassId) const
 {
+    const KPqxLinkPoint *lHeld = HeldPoint(pId);
+    if (lHeld && lHeld->GetDstCount() <= cDirectDstLimit) {
+        int lCount = 0;
+        ScanDst(*lHeld, pClassId, -1, nullptr, nullptr, &lCount);
+        return lCount;
+    }
     const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, false);
     return lPoint ? lPoint->GetDstCount() : 0;
 }
@@ -147,6 +185,9 @@ int KPqxPropertyPage::GetDstCountOfClass(int pId, const KPqxClassId &pClassId) c
 bool KPqxPropertyPage::GetDstOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
                                      int *pOtherId) const
 {
+    const KPqxLinkPoint *lHeld = HeldPoint(pId);
+    if (lHeld && lHeld->GetDstCount() <= cDirectDstLimit)
+        return pIndex >= 0 && ScanDst(*lHeld, pClassId, pIndex, pPage, pOtherId);
     const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, false);
     return lPoint && Report(lPoint->GetDst(pIndex), pPage, pOtherId);
 }
