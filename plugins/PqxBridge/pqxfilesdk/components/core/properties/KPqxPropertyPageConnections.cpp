@@ -5,6 +5,8 @@
 #include "core/objects/KPqxClassId.h"
 #include "system/KPqxCriteria.h"
 
+#include <typeinfo>
+
 namespace pqxsdk_2012_0 {
 
 KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
@@ -87,9 +89,11 @@ namespace {
 
 bool Report(const KPqxLinkPoint *pItem, KPqxPropertyPage **pPage, int *pId)
 {
-    const auto *lRecord = pItem ? dynamic_cast<const KPqxConnectionRecord *>(pItem->GetOwner()) : nullptr;
-    if (!lRecord)
+    // The record class is final: comparing the exact type answers as a cast would, cheaper.
+    const KPqxLinkOwner *lOwner = pItem ? pItem->GetOwner() : nullptr;
+    if (!lOwner || typeid(*lOwner) != typeid(KPqxConnectionRecord))
         return false;
+    const auto *lRecord = static_cast<const KPqxConnectionRecord *>(lOwner);
     if (pPage)
         *pPage = lRecord->mPage;
     if (pId)
