@@ -57,7 +57,16 @@ const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
                                                                  bool pForceEval, int pDepth)
 {
-    const uint32_t lChangeCount = pNode->GetChangeCount(1);
+    // The parent's record is brought up to date first and kept too (elements of the map stay
+    // where they are when it grows). A node's count in mode 1 is its own plus its parent's, and
+    // the parent's record holds the parent's as it was just checked, so the walk up the parents
+    // is not repeated at every level.
+    KPqxNode *lParent = pNode->GetParent();
+    const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
+    const NodeRecord *lParentRecord =
+        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, false, pDepth - 1) : nullptr;
+    const uint32_t lChangeCount = lParentRecord ? pNode->KPqxObject::GetChangeCount(1) + lParentRecord->mChangeCount
+                                                : pNode->GetChangeCount(1);
     auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
     NodeRecord &lRecord = lIt->second;
     if (!lNew && !pForceEval && lRecord.mTime == pTime && lRecord.mChangeCount == lChangeCount)
@@ -68,12 +77,7 @@ const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode
     lRecord.mRotation = ReadVector(pNode->LclRotation);
     lRecord.mScaling = ReadVector(pNode->LclScaling);
     lRecord.mLocal = KPqxAffineMatrix(lRecord.mTranslation, lRecord.mRotation, lRecord.mScaling);
-    KPqxNode *lParent = pNode->GetParent();
-    const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
-    // The parent's record is kept too (elements of the map stay where they are when it grows).
-    lRecord.mGlobal = lParentSerial && pDepth > 0
-                          ? Evaluate(lParent, *lParentSerial, pTime, false, pDepth - 1).mGlobal * lRecord.mLocal
-                          : lRecord.mLocal;
+    lRecord.mGlobal = lParentRecord ? lParentRecord->mGlobal * lRecord.mLocal : lRecord.mLocal;
     return lRecord;
 }
 

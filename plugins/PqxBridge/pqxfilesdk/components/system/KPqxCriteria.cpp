@@ -88,20 +88,22 @@ public:
     }
     bool IsValid(const KPqxPropertyHandle &pProperty) const override
     {
+        if (!mStrict)
+            return KPqxIsRootOfClass(pProperty, mClassId);
         if (!pProperty.GetPage() || pProperty.GetId() != 0)
             return false;
         const KPqxObject *lObject = pProperty.GetPqxObject();
         if (!lObject)
             return false;
-        if (!mClassId.IsValid())
-            return true;
-        return mStrict ? lObject->GetRuntimeClassId() == mClassId : lObject->IsRuntime(mClassId);
+        return !mClassId.IsValid() || lObject->GetRuntimeClassId() == mClassId;
     }
     bool IsEqual(const KPqxCriteria &pOther) const override
     {
         const auto *lOther = dynamic_cast<const ObjectTypeCriteria *>(&pOther);
         return lOther && lOther->mClassId == mClassId && lOther->mStrict == mStrict;
     }
+    /// The class record of the subclass test of a class.
+    const void *GetViewKey() const override { return mStrict ? nullptr : mClassId.GetInfo(); }
 
 private:
     KPqxClassId mClassId;
@@ -131,6 +133,14 @@ CriteriaCache &Cache()
 }
 
 } // namespace
+
+bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &pClassId)
+{
+    if (!pProperty.GetPage() || pProperty.GetId() != 0)
+        return false;
+    const KPqxObject *lObject = pProperty.GetPqxObject();
+    return lObject && (!pClassId.IsValid() || lObject->IsRuntime(pClassId));
+}
 
 KPqxCriteria *KPqxCriteria::NewObjectType(const KPqxClassId &pClassId)
 {

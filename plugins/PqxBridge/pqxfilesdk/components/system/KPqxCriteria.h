@@ -37,6 +37,9 @@ public:
     virtual bool IsValid(const KPqxPropertyHandle &pProperty) const = 0;
     /// Whether the other criteria tests the same thing.
     virtual bool IsEqual(const KPqxCriteria &pOther) const = 0;
+    /// A key shared by every criteria that tests the same thing and by no other, so that a
+    /// filtered view is found again without building a criteria; null for criteria without one.
+    virtual const void *GetViewKey() const { return nullptr; }
 
     /// Criteria end through `Release` only.
     virtual ~KPqxCriteria() = default;
@@ -47,6 +50,10 @@ protected:
 private:
     int mRefCount = 1;
 };
+
+/// The test of `NewObjectType`: a root property whose object's run-time class is the class or
+/// derives from it (any object for the empty class id).
+bool KPqxIsRootOfClass(const KPqxPropertyHandle &pProperty, const KPqxClassId &pClassId);
 
 /// Releases a reference a callee was handed, when the callee returns.
 class KPqxCriteriaRelease

@@ -239,7 +239,11 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
 {
     if (!pPoint || !pCriteria)
         return nullptr;
-    for (int i = pPoint->mViews.GetCount() - 1; i >= 0; --i)
+    const void *lKey = pCriteria->GetViewKey();
+    if (lKey)
+        if (KPqxLinkPoint *lView = KeyedView(pPoint, lKey))
+            return lView;
+    for (int i = pPoint->mViews.GetCount() - 1; !lKey && i >= 0; --i)
         if (pPoint->mViews[i]->mCriteria->IsEqual(*pCriteria))
             return pPoint->mViews[i];
     KPqxLinkPoint *lView = KPqxNew<KPqxLinkPoint>();
@@ -251,6 +255,7 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
     }
     pCriteria->AddRef();
     lView->mCriteria = pCriteria;
+    lView->mViewKey = lKey;
     for (int i = 0; i < pPoint->mSrcCount + pPoint->mDstCount; ++i) {
         KPqxLinkPoint *lPartner = pPoint->mList[i];
         if (!lPartner->mOwner || !lPartner->mOwner->LinkMatches(*pCriteria))
@@ -262,6 +267,17 @@ KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria)
             ++lView->mDstCount;
     }
     return lView;
+}
+
+KPqxLinkPoint *KeyedView(const KPqxLinkPoint *pPoint, const void *pKey)
+{
+    // Views of criteria without a key are never found by key.
+    if (!pKey)
+        return nullptr;
+    for (int i = pPoint->mViews.GetCount() - 1; i >= 0; --i)
+        if (pPoint->mViews[i]->mViewKey == pKey)
+            return pPoint->mViews[i];
+    return nullptr;
 }
 
 void DestroyViews(KPqxLinkPoint *pPoint)

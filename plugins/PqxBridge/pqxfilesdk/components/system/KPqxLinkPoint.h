@@ -86,6 +86,7 @@ private:
     friend bool ConnectPoints(KPqxLinkPoint *, KPqxLinkPoint *, int);
     friend bool DisconnectPoints(KPqxLinkPoint *, KPqxLinkPoint *);
     friend KPqxLinkPoint *CriteriaView(KPqxLinkPoint *, KPqxCriteria *);
+    friend KPqxLinkPoint *KeyedView(const KPqxLinkPoint *, const void *);
     friend void DestroyViews(KPqxLinkPoint *);
     friend void WipeLinks(KPqxLinkPoint *);
 
@@ -106,6 +107,7 @@ private:
     int mDstCount = 0;
     KPqxArray<KPqxLinkPoint *> mViews;
     KPqxCriteria *mCriteria = nullptr; // set on views only
+    const void *mViewKey = nullptr;    // the criteria's view key, on views only
     KPqxLinkFilter *mFilter = nullptr;
     uint32_t mFlags = eAcceptsSources | eAcceptsDestinations;
 };
@@ -122,6 +124,9 @@ bool IsSourceOf(const KPqxLinkPoint *pDst, const KPqxLinkPoint *pSrc);
 /// The point's view for criteria equal to the given one (newest first), or a new view listing
 /// the connections the criteria accepts; null without criteria or memory.
 KPqxLinkPoint *CriteriaView(KPqxLinkPoint *pPoint, KPqxCriteria *pCriteria);
+/// The point's view made for criteria with the view key, or null when there is none yet or the
+/// key is null: the same view `CriteriaView` finds for such criteria, without building one.
+KPqxLinkPoint *KeyedView(const KPqxLinkPoint *pPoint, const void *pKey);
 void DestroyViews(KPqxLinkPoint *pPoint);
 /// Empties the point's lists without touching its partners or telling anyone, and ends its
 /// views.

@@ -102,6 +102,17 @@ KPqxObject *OwnerOf(const KPqxProperty &pProperty)
     return pProperty.IsValid() ? pProperty.GetPqxObject() : nullptr;
 }
 
+KPqxObject *OwnerOf(const KPqxPropertyHandle &pHandle)
+{
+    return pHandle.IsValid() ? pHandle.GetPqxObject() : nullptr;
+}
+
+/// The class an object filter tests: any object for the empty id.
+const KPqxClassId &FilterClass(const KPqxClassId &pClassId)
+{
+    return pClassId.IsValid() ? pClassId : KPqxObject::ClassId;
+}
+
 } // namespace
 
 bool KPqxProperty::ConnectSrcPropertyWithType(const KPqxProperty &pProperty, int pType)
@@ -255,11 +266,16 @@ KPqxObject *KPqxProperty::FindSrcObject(const char *pName, int pStartIndex, KPqx
 
 int KPqxProperty::GetSrcObjectCountOfClass(const KPqxClassId &pClassId, KPqxCriteria *pCriteria) const
 {
+    // Without the caller's criteria the class's view is found without building a criteria.
+    if (!pCriteria)
+        return mHandle.GetSrcCountOfClass(FilterClass(pClassId));
     return GetSrcCount(ObjectFilter(pClassId, pCriteria).Get());
 }
 
 KPqxObject *KPqxProperty::GetSrcObjectOfClass(const KPqxClassId &pClassId, int pIndex, KPqxCriteria *pCriteria) const
 {
+    if (!pCriteria)
+        return OwnerOf(mHandle.GetSrcOfClass(FilterClass(pClassId), pIndex));
     return OwnerOf(GetSrc(ObjectFilter(pClassId, pCriteria).Get(), pIndex));
 }
 
@@ -286,11 +302,16 @@ KPqxObject *KPqxProperty::FindDstObject(const char *pName, int pStartIndex, KPqx
 
 int KPqxProperty::GetDstObjectCountOfClass(const KPqxClassId &pClassId, KPqxCriteria *pCriteria) const
 {
+    // Without the caller's criteria the class's view is found without building a criteria.
+    if (!pCriteria)
+        return mHandle.GetDstCountOfClass(FilterClass(pClassId));
     return GetDstCount(ObjectFilter(pClassId, pCriteria).Get());
 }
 
 KPqxObject *KPqxProperty::GetDstObjectOfClass(const KPqxClassId &pClassId, int pIndex, KPqxCriteria *pCriteria) const
 {
+    if (!pCriteria)
+        return OwnerOf(mHandle.GetDstOfClass(FilterClass(pClassId), pIndex));
     return OwnerOf(GetDst(ObjectFilter(pClassId, pCriteria).Get(), pIndex));
 }
 

@@ -348,6 +348,32 @@ KPqxPropertyHandle KPqxPropertyHandle::GetDst(KPqxCriteria *pCriteria, int pInde
                                                                          : KPqxPropertyHandle();
 }
 
+int KPqxPropertyHandle::GetSrcCountOfClass(const KPqxClassId &pClassId) const
+{
+    return mPage ? mPage->GetSrcCountOfClass(mId, pClassId) : 0;
+}
+
+KPqxPropertyHandle KPqxPropertyHandle::GetSrcOfClass(const KPqxClassId &pClassId, int pIndex) const
+{
+    KPqxPropertyPage *lPage = nullptr;
+    int lId = -1;
+    return mPage && mPage->GetSrcOfClass(mId, pIndex, pClassId, &lPage, &lId) ? KPqxPropertyHandle(lPage, lId)
+                                                                                : KPqxPropertyHandle();
+}
+
+int KPqxPropertyHandle::GetDstCountOfClass(const KPqxClassId &pClassId) const
+{
+    return mPage ? mPage->GetDstCountOfClass(mId, pClassId) : 0;
+}
+
+KPqxPropertyHandle KPqxPropertyHandle::GetDstOfClass(const KPqxClassId &pClassId, int pIndex) const
+{
+    KPqxPropertyPage *lPage = nullptr;
+    int lId = -1;
+    return mPage && mPage->GetDstOfClass(mId, pIndex, pClassId, &lPage, &lId) ? KPqxPropertyHandle(lPage, lId)
+                                                                                : KPqxPropertyHandle();
+}
+
 void KPqxPropertyHandle::ClearConnectCache() const
 {
     if (mPage)

@@ -11,6 +11,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxClassId;
 class KPqxCriteria;
 class KPqxObject;
 class KPqxPropertyPage;
@@ -104,6 +105,11 @@ public:
     KPqxPropertyHandle GetSrc(KPqxCriteria *pCriteria, int pIndex) const;
     int GetDstCount(KPqxCriteria *pCriteria = nullptr) const;
     KPqxPropertyHandle GetDst(KPqxCriteria *pCriteria, int pIndex) const;
+    /// As with the class's object-type criteria, without building one.
+    int GetSrcCountOfClass(const KPqxClassId &pClassId) const;
+    KPqxPropertyHandle GetSrcOfClass(const KPqxClassId &pClassId, int pIndex) const;
+    int GetDstCountOfClass(const KPqxClassId &pClassId) const;
+    KPqxPropertyHandle GetDstOfClass(const KPqxClassId &pClassId, int pIndex) const;
     void ClearConnectCache() const;
     void WipeAllConnections() const;
 

@@ -145,6 +145,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
     for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
+    mRootEntry = nullptr;
     if (mTemplate && mInstanceIndex >= 0) {
         // The last instance takes this one's place, so leaving costs the same for any count.
         KPqxArray<KPqxPropertyPage *> &lList = mTemplate->mInstances;
@@ -192,8 +193,13 @@ KPqxPropertyPage *KPqxPropertyPage::GetInstance(int pIndex) const
 
 KPqxPropertyEntry *KPqxPropertyPage::OwnEntry(int pId) const
 {
+    if (pId == 0 && mRootEntry)
+        return mRootEntry;
     const auto *lRecord = mEntries.Find(pId);
-    return lRecord ? lRecord->GetValue().mEntry : nullptr;
+    KPqxPropertyEntry *lEntry = lRecord ? lRecord->GetValue().mEntry : nullptr;
+    if (pId == 0)
+        mRootEntry = lEntry;
+    return lEntry;
 }
 
 int KPqxPropertyPage::OwnLargestId() const
@@ -369,6 +375,8 @@ bool KPqxPropertyPage::EraseEntry(int pId)
     if (!lOwn)
         return false;
     const KPqxPropertyEntry lCopy = *lOwn;
+    if (pId == 0)
+        mRootEntry = nullptr;
     mEntries.Remove(pId);
     UnindexName(pId, lCopy);
     return true;

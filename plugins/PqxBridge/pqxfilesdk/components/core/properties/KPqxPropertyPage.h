@@ -15,6 +15,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxClassId;
 class KPqxCriteria;
 class KPqxObject;
 
@@ -230,6 +231,14 @@ public:
     bool GetSrc(int pId, int pIndex, KPqxCriteria *pCriteria, KPqxPropertyPage **pPage, int *pOtherId) const;
     int GetDstCount(int pId, KPqxCriteria *pCriteria) const;
     bool GetDst(int pId, int pIndex, KPqxCriteria *pCriteria, KPqxPropertyPage **pPage, int *pOtherId) const;
+    /// The same answers as with the class's object-type criteria, through the entry's view of
+    /// the class found without building a criteria.
+    int GetSrcCountOfClass(int pId, const KPqxClassId &pClassId) const;
+    bool GetSrcOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
+                       int *pOtherId) const;
+    int GetDstCountOfClass(int pId, const KPqxClassId &pClassId) const;
+    bool GetDstOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
+                       int *pOtherId) const;
     void ClearConnectionViews(int pId);
     void WipeConnections(int pId);
 
@@ -247,6 +256,9 @@ private:
     /// The point of the connection record held by this page itself, or null.
     KPqxLinkPoint *HeldPoint(int pId) const;
     KPqxLinkPoint *CountingPoint(int pId, KPqxCriteria *pCriteria) const;
+    /// The entry's view of the objects of the class among its sources (or destinations), made
+    /// when missing; null when it has none at all.
+    KPqxLinkPoint *ClassPoint(int pId, const KPqxClassId &pClassId, bool pSources) const;
     void IndexName(int pParentId, const char *pName, int pId);
     void UnindexName(int pId, const KPqxPropertyEntry &pEntry);
     void EraseIfEmpty(int pId);
@@ -254,6 +266,9 @@ private:
 
     KPqxNodePool mPool;
     EntryMap mEntries;
+    /// The own entry of id 0 (the root, asked for on every connection query) once found; dropped
+    /// as it leaves the map.
+    mutable KPqxPropertyEntry *mRootEntry = nullptr;
     KPqxPropertyPage *mTemplate = nullptr;
     /// Where this page stands in its template's instances, -1 when it is not listed there.
     int mInstanceIndex = -1;

@@ -2,6 +2,11 @@
 // connection; records are never inherited.
 #include "core/properties/KPqxPropertyPage.h"
 
+#include "core/objects/KPqxClassId.h"
+#include "system/KPqxCriteria.h"
+
+#include <typeinfo>
+
 namespace pqxsdk_2012_0 {
 
 KPqxLinkPoint *KPqxPropertyPage::OwnPoint(int pId)
@@ -66,13 +71,29 @@ KPqxLinkPoint *KPqxPropertyPage::CountingPoint(int pId, KPqxCriteria *pCriteria)
     return lPoint && pCriteria ? CriteriaView(lPoint, pCriteria) : lPoint;
 }
 
+KPqxLinkPoint *KPqxPropertyPage::ClassPoint(int pId, const KPqxClassId &pClassId, bool pSources) const
+{
+    // Without any source (or destination) there is nothing to filter: no view is looked for or
+    // made, which spares one for every leaf of a hierarchy.
+    KPqxLinkPoint *lPoint = HeldPoint(pId);
+    if (!lPoint || (pSources ? lPoint->GetSrcCount() : lPoint->GetDstCount()) == 0)
+        return nullptr;
+    if (KPqxLinkPoint *lView = KeyedView(lPoint, pClassId.GetInfo()))
+        return lView;
+    KPqxCriteria *lCriteria = KPqxCriteria::NewObjectType(pClassId);
+    const KPqxCriteriaRelease lRelease(lCriteria);
+    return lCriteria ? CriteriaView(lPoint, lCriteria) : nullptr;
+}
+
 namespace {
 
 bool Report(const KPqxLinkPoint *pItem, KPqxPropertyPage **pPage, int *pId)
 {
-    const auto *lRecord = pItem ? dynamic_cast<const KPqxConnectionRecord *>(pItem->GetOwner()) : nullptr;
-    if (!lRecord)
+    // The record class is final: comparing the exact type answers as a cast would, cheaper.
+    const KPqxLinkOwner *lOwner = pItem ? pItem->GetOwner() : nullptr;
+    if (!lOwner || typeid(*lOwner) != typeid(KPqxConnectionRecord))
         return false;
+    const auto *lRecord = static_cast<const KPqxConnectionRecord *>(lOwner);
     if (pPage)
         *pPage = lRecord->mPage;
     if (pId)
@@ -105,6 +126,73 @@ bool KPqxPropertyPage::GetDst(int pId, int pIndex, KPqxCriteria *pCriteria, KPqx
                               int *pOtherId) const
 {
     const KPqxLinkPoint *lPoint = CountingPoint(pId, pCriteria);
+    return lPoint && Report(lPoint->GetDst(pIndex), pPage, pOtherId);
+}
+
+int KPqxPropertyPage::GetSrcCountOfClass(int pId, const KPqxClassId &pClassId) const
+{
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, true);
+    return lPoint ? lPoint->GetSrcCount() : 0;
+}
+
+bool KPqxPropertyPage::GetSrcOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
+                                     int *pOtherId) const
+{
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, true);
+    return lPoint && Report(lPoint->GetSrc(pIndex), pPage, pOtherId);
+}
+
+namespace {
+
+/// Destination lists up to this long are read directly instead of through a view: an object's
+/// few destinations (its document, its parent) are tested faster than a view is found or made.
+constexpr int cDirectDstLimit = 2;
+
+/// Whether the point has an index-th destination that is a root of an object of the class
+/// (reported as `Report` does); the number of such destinations when the index is -1.
+bool ScanDst(const KPqxLinkPoint &pPoint, const KPqxClassId &pClassId, int pIndex, KPqxPropertyPage **pPage,
+             int *pOtherId, int *pCount = nullptr)
+{
+    int lMatches = 0;
+    for (int i = 0; i < pPoint.GetDstCount(); ++i) {
+        KPqxPropertyPage *lPage = nullptr;
+        int lId = -1;
+        if (!Report(pPoint.GetDst(i), &lPage, &lId) || !KPqxIsRootOfClass(KPqxPropertyHandle(lPage, lId), pClassId))
+            continue;
+        if (lMatches++ == pIndex) {
+            if (pPage)
+                *pPage = lPage;
+            if (pOtherId)
+                *pOtherId = lId;
+            return true;
+        }
+    }
+    if (pCount)
+        *pCount = lMatches;
+    return false;
+}
+
+} // namespace
+
+int KPqxPropertyPage::GetDstCountOfClass(int pId, const KPqxClassId &pClassId) const
+{
+    const KPqxLinkPoint *lHeld = HeldPoint(pId);
+    if (lHeld && lHeld->GetDstCount() <= cDirectDstLimit) {
+        int lCount = 0;
+        ScanDst(*lHeld, pClassId, -1, nullptr, nullptr, &lCount);
+        return lCount;
+    }
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, false);
+    return lPoint ? lPoint->GetDstCount() : 0;
+}
+
+bool KPqxPropertyPage::GetDstOfClass(int pId, int pIndex, const KPqxClassId &pClassId, KPqxPropertyPage **pPage,
+                                     int *pOtherId) const
+{
+    const KPqxLinkPoint *lHeld = HeldPoint(pId);
+    if (lHeld && lHeld->GetDstCount() <= cDirectDstLimit)
+        return pIndex >= 0 && ScanDst(*lHeld, pClassId, pIndex, pPage, pOtherId);
+    const KPqxLinkPoint *lPoint = ClassPoint(pId, pClassId, false);
     return lPoint && Report(lPoint->GetDst(pIndex), pPage, pOtherId);
 }
 

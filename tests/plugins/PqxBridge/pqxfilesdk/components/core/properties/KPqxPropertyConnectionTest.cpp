@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace pqxsdk_2012_0;
 using namespace pqxsdk_2012_0::test;
 
@@ -103,6 +105,48 @@ TEST_F(KPqxPropertyConnection, ObjectsPropertiesFindsAndDisconnectingMany)
     EXPECT_TRUE(lProperty.DisconnectAllSrc());
     EXPECT_EQ(lProperty.GetSrcCount(), 0);
     for (RecordingObject *o : {lP, lB, lC, lD})
+        o->Destroy();
+    KPqxClassId(lDerived).Destroy();
+    KPqxClassId(lBase).Destroy();
+}
+
+// Short destination lists are read in place and longer ones through a filtered view: both give
+// the same objects in the same order, also as the list grows past the limit and shrinks back.
+TEST_F(KPqxPropertyConnection, DestinationObjectsOfAClassAsTheListGrowsAndShrinks)
+{
+    const KPqxClassId lBase = KPqxClassIdDefine("Base", KPqxClassId(), nullptr);
+    const KPqxClassId lDerived = KPqxClassIdDefine("Derived", lBase, nullptr);
+    RecordingObject *lX = RecordingObject::Make("X", nullptr);
+    RecordingObject *lA = RecordingObject::Make("A", nullptr, lBase);
+    RecordingObject *lB = RecordingObject::Make("B", nullptr, lDerived);
+    RecordingObject *lC = RecordingObject::Make("C", nullptr, lBase);
+    RecordingObject *lD = RecordingObject::Make("D", nullptr);
+    const Property lQ = Property::CreateOnObject(lD, DTNumber, "q");
+    const Property &lRoot = lX->RootProperty;
+    auto lExpect = [&](const char *pStep, const KPqxClassId &pClass, std::vector<KPqxObject *> pObjects) {
+        SCOPED_TRACE(pStep);
+        EXPECT_EQ(lRoot.GetDstObjectCountOfClass(pClass), int(pObjects.size()));
+        for (int i = 0; i < int(pObjects.size()); ++i)
+            EXPECT_EQ(lRoot.GetDstObjectOfClass(pClass, i), pObjects[i]) << i;
+        EXPECT_EQ(lRoot.GetDstObjectOfClass(pClass, int(pObjects.size())), nullptr);
+        EXPECT_EQ(lRoot.GetDstObjectOfClass(pClass, -1), nullptr);
+    };
+    ASSERT_TRUE(lX->RootProperty.ConnectDstObject(lA));
+    lExpect("one", lBase, {lA});
+    lExpect("one", lDerived, {});
+    ASSERT_TRUE(lX->RootProperty.ConnectDstProperty(lQ));
+    lExpect("with a property", lBase, {lA});
+    ASSERT_TRUE(lX->RootProperty.ConnectDstObject(lB));
+    lExpect("three", lBase, {lA, lB});
+    lExpect("three", lDerived, {lB});
+    ASSERT_TRUE(lX->RootProperty.ConnectDstObject(lC));
+    lExpect("four", lBase, {lA, lB, lC});
+    lExpect("four", lDerived, {lB});
+    ASSERT_TRUE(lX->RootProperty.DisconnectDstObject(lA));
+    ASSERT_TRUE(lX->RootProperty.DisconnectDstProperty(lQ));
+    lExpect("two again", lBase, {lB, lC});
+    lExpect("two again", lDerived, {lB});
+    for (RecordingObject *o : {lX, lA, lB, lC, lD})
         o->Destroy();
     KPqxClassId(lDerived).Destroy();
     KPqxClassId(lBase).Destroy();
