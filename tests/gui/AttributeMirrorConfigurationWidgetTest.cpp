@@ -25,7 +25,6 @@ class AttributeMirrorConfigurationWidget : public ::testing::Test
 protected:
     AttributeMirrorConfigurationWidget()
     {
-        GuiApplication();
         MirrorConfiguration cStart;
         cStart.SetMirrorMode(2);
         cStart.m_aPositions.SetItemCount(1);
@@ -41,6 +40,7 @@ protected:
         m_cOwner.m_iChanges = 0;
     }
 
+    QApplication &m_cApplication = GuiApplication(); // before the window
     ServiceFixture m_cServices;
     EditorInterface m_cInterface;
     CountingOwner m_cOwner;
