@@ -1,5 +1,7 @@
 // A slider drag on a float range and on a checkable float, each shown in three panels beside
-// the same value changes with no box shown; and building one box of each family.
+// the same value changes with no box shown; building one box of each family; and flip toggles
+// of the stamp editor over a 2048 × 2048 picture (the cached picture reused) beside forced
+// reloads of the same picture.
 #include "AttributeCheckableFloat.h"
 #include "AttributeCheckbox.h"
 #include "AttributeColorbox.h"
@@ -23,11 +25,15 @@
 #include "Image.h"
 #include "Node.h"
 #include "gui/GuiApplication.h"
+#include "gui/dialogs/AttributeStampConfigurationWidget.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtWidgets/QToolButton>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -146,5 +152,48 @@ void BuildEveryFamily(benchmark::State &cState)
 // Per iteration one box of each of the 12 families (made and deleted): µs per box is the
 // reported time divided by 12; the node picker lists every live node.
 BENCHMARK(BuildEveryFamily)->Unit(benchmark::kMicrosecond);
+
+
+// The stamp editor with its picture cache opened for the reload figure.
+class ReloadingStampEditor : public AttributeStampConfigurationWidget
+{
+public:
+    using AttributeStampConfigurationWidget::AttributeStampConfigurationWidget;
+    void Reload()
+    {
+        LoadImage(QString());
+        UpdateImage();
+    }
+};
+
+// Arg 0: flip X toggles; arg 1: forced reloads of the picture.
+void StampEditorPicture(benchmark::State &cState)
+{
+    test::GuiApplication();
+    QTemporaryDir cFolder;
+    QImage cPicture(2048, 2048, QImage::Format_RGB32);
+    for (int y = 0; y < cPicture.height(); ++y)
+        for (int x = 0; x < cPicture.width(); ++x)
+            cPicture.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    StampConfiguration cValue;
+    cValue.m_bEnabled = true;
+    cValue.m_sFileName = cFolder.filePath(QStringLiteral("stamp.png"));
+    cPicture.save(cValue.m_sFileName);
+    Node cOwner;
+    AttributeInstance<StampConfiguration> cStamp(&cOwner, QStringLiteral("stamp"), cValue);
+    ReloadingStampEditor cEditor(nullptr, 0, &cStamp);
+    auto *pFlip = cEditor.findChild<QToolButton *>(QStringLiteral("FlipXStamp"));
+    const bool bReload = cState.range(0) == 1;
+    double fMicroseconds = 0.0;
+    for (auto _ : cState)
+    {
+        const auto cStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < s_iSteps; ++i)
+            bReload ? cEditor.Reload() : pFlip->click();
+        fMicroseconds += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - cStart).count();
+    }
+    cState.counters["us_per_step"] = fMicroseconds / double(s_iSteps * cState.iterations());
+}
+BENCHMARK(StampEditorPicture)->ArgName("reload")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "objectmodel/InternalOperation.h"
 #include "objectmodel/OperationBuffer.h"
 #include "objectmodel/ServiceSlot.h"
+#include "brush/Stamp.h"
 #include "render/SceneView.h"
 
 #include <utility>
@@ -218,8 +219,10 @@ Matrix InterfaceServices::FirstMirrorReflection() const
     return cReflection;
 }
 
-void InterfaceServices::SetStampInUse(bool)
+void InterfaceServices::SetStampInUse(bool bInUse)
 {
+    if (Stamp *pStamp = StampEntry())
+        pStamp->m_bInUse = bInUse;
 }
 
 void InterfaceServices::PickInView(double fX, double fY, PickerLS &outHits)

@@ -184,8 +184,8 @@ public:
     /// The reflection through the first mirror plane's normal (diagonal 1 − 2n); the identity
     /// without mirror planes. Stencils mirror their placement with it.
     Matrix FirstMirrorReflection() const;
-    /// Copies a brush's stamp use flag into the in-use flag of the interface's stamp node;
-    /// the built-in services have no stamp node.
+    /// Copies a brush's stamp use flag into the in-use flag of the interface's stamp entry
+    /// (`StampEntry`); nothing without one.
     virtual void SetStampInUse(bool bInUse);
     /// Shows the mirror axis of the mirror mode (0 to 7) in the 3D view; −1 shows none. The
     /// built-in services have no view.

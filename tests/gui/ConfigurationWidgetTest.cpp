@@ -4,12 +4,14 @@
 #include "objectmodel/InterfaceServices.h"
 #include "support/ServiceFixture.h"
 
+#include "EditorInterface.h"
 #include "GuiApplication.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QPushButton>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -19,32 +21,6 @@
 using namespace kalvex;
 using namespace kalvex::test;
 
-namespace {
-
-/// Records the stamp flags and mirror axes the rows hand to the interface.
-class EditorInterface : public detail::InterfaceServices
-{
-public:
-    EditorInterface() : m_pPrevious(Install(this)) {}
-    ~EditorInterface() override { Install(m_pPrevious); }
-    void SetStampInUse(bool bInUse) override { m_aStampInUse.push_back(bInUse); }
-    void ShowMirrorAxis(int iMode) override { m_aAxes.push_back(iMode); }
-
-    std::vector<bool> m_aStampInUse;
-    std::vector<int> m_aAxes;
-
-private:
-    InterfaceServices *m_pPrevious;
-};
-
-/// Counts the announced changes of the attributes it owns.
-struct CountingOwner : Node
-{
-    void OnNodeEvent(const Attribute &, NodeEventType eType) override { m_iChanges += eType == etValueChanged; }
-    int m_iChanges = 0;
-};
-
-} // namespace
 
 TEST(ConfigurationWidgets, EditorsAreBoundToTheirAttribute)
 {
@@ -84,19 +60,20 @@ TEST(ConfigurationWidgets, StampRowWritesTheWholeConfiguration)
     cStart.m_fScaleJitter = 0.25f;
     AttributeInstance<StampConfiguration> cStamp(&cOwner, QStringLiteral("stampcfg"), cStart);
     AttributeStampConfigurationWidget cRow(nullptr, 0, &cStamp);
+    auto fSlider = [&](const char *pName) { return cRow.findChild<QSlider *>(QLatin1String(pName)); };
 
-    EXPECT_EQ(cRow.JitterSlider(0)->value(), 25);
-    EXPECT_EQ(cRow.JitterSlider(1)->value(), 35);
-    EXPECT_EQ(cRow.JitterSlider(2)->value(), 40);
-    EXPECT_TRUE(cRow.OrientBox()->isChecked());
-    EXPECT_FALSE(cRow.UseBox()->isChecked());
+    EXPECT_EQ(fSlider("ScaleJitter")->value(), 25);
+    EXPECT_EQ(fSlider("RotateJitter")->value(), 35);
+    EXPECT_EQ(fSlider("PositionXJitter")->value(), 40);
+    EXPECT_TRUE(cRow.findChild<QToolButton *>(QStringLiteral("OrientToStroke"))->isChecked());
+    EXPECT_FALSE(cRow.MainGroup()->isChecked());
     EXPECT_EQ(cOwner.m_iChanges, 0);
 
-    cRow.UseBox()->setChecked(true);
+    cRow.MainGroup()->setChecked(true);
     EXPECT_TRUE(cStamp.Value().m_bEnabled);
     EXPECT_EQ(cInterface.m_aStampInUse, std::vector<bool>{true});
-    cRow.FlipRandomizeYBox()->setChecked(true);
-    cRow.JitterSlider(4)->setValue(60);
+    cRow.findChild<QCheckBox *>(QStringLiteral("FlipRandomizeY"))->setChecked(true);
+    fSlider("StrengthJitter")->setValue(60);
     const StampConfiguration &cNow = cStamp.Value();
     EXPECT_TRUE(cNow.m_bFlipRandomizeY);
     EXPECT_FLOAT_EQ(cNow.m_fStrengthJitter, 0.6f);
@@ -107,9 +84,9 @@ TEST(ConfigurationWidgets, StampRowWritesTheWholeConfiguration)
     EXPECT_FLOAT_EQ(cNow.m_fScaleJitter, 0.25f);
     EXPECT_EQ(cOwner.m_iChanges, 3);
 
-    cRow.RotateButton()->click();
+    cRow.findChild<QToolButton *>(QStringLiteral("RotateStamp"))->click();
     EXPECT_FLOAT_EQ(cStamp.Value().m_fRotation, 0.5f + 1.570795f);
-    EXPECT_EQ(cInterface.m_aStampInUse.size(), 4u);
+    EXPECT_EQ(cInterface.m_aStampInUse.size(), 3u);
 
     // A change from elsewhere shows without being written back.
     StampConfiguration cOther;
@@ -117,11 +94,11 @@ TEST(ConfigurationWidgets, StampRowWritesTheWholeConfiguration)
     cOther.m_fPositionYJitter = 0.07f;
     cStamp.SetValue(cOther, Attribute::tfSilent);
     cRow.Update();
-    EXPECT_TRUE(cRow.RandomizeBox()->isChecked());
-    EXPECT_EQ(cRow.JitterSlider(3)->value(), 7);
-    EXPECT_FALSE(cRow.UseBox()->isChecked());
+    EXPECT_TRUE(cRow.findChild<QGroupBox *>(QStringLiteral("Randomize"))->isChecked());
+    EXPECT_EQ(fSlider("PositionYJitter")->value(), 7);
+    EXPECT_FALSE(cRow.MainGroup()->isChecked());
     EXPECT_EQ(cOwner.m_iChanges, 4);
-    EXPECT_EQ(cInterface.m_aStampInUse.size(), 4u);
+    EXPECT_EQ(cInterface.m_aStampInUse.size(), 3u);
 }
 
 TEST(ConfigurationWidgets, MirrorRowSetsModesAndShowsAxes)
@@ -134,7 +111,7 @@ TEST(ConfigurationWidgets, MirrorRowSetsModesAndShowsAxes)
     cStart.SetMirrorMode(2);
     AttributeInstance<MirrorConfiguration> cMirror(&cOwner, QStringLiteral("mirrorcfg"), cStart);
     AttributeMirrorConfigurationWidget cRow(nullptr, 0, &cMirror);
-    QComboBox *pCombo = cRow.ComboBox();
+    MirrorComboBox *pCombo = cRow.ComboBox();
     EXPECT_EQ(pCombo->count(), 8);
     EXPECT_EQ(pCombo->currentIndex(), 2);
     EXPECT_EQ(pCombo->minimumHeight(), 18);
@@ -147,11 +124,10 @@ TEST(ConfigurationWidgets, MirrorRowSetsModesAndShowsAxes)
     EXPECT_EQ(cOwner.m_iChanges, 0);
 
     pCombo->setCurrentIndex(7);
-    emit pCombo->activated(7);
     EXPECT_EQ(cMirror.Value().MirrorMode(), 7);
     EXPECT_EQ(cMirror.Value().m_iPlaneCount, -1);
     EXPECT_EQ(cOwner.m_iChanges, 1);
-    EXPECT_EQ(cInterface.m_aAxes, (std::vector<int>{5, -1}));
+    EXPECT_EQ(cInterface.m_aAxes, (std::vector<int>{5, 0}));
     EXPECT_EQ(cServices.m_cScene.m_aRedrawModes.size(), 2u);
 
     MirrorConfiguration cOther;

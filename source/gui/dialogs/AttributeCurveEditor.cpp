@@ -1,4 +1,4 @@
-#include "gui/dialogs/AttributeCurveEditor.h"
+#include "AttributeCurveEditor.h"
 
 #include "AttributePointer.h"
 #include "NURBSCurve.h"
@@ -16,57 +16,75 @@ namespace kalvex {
 
 AttributeCurveEditor::AttributeCurveEditor(QWidget *pParent, int iFlags, Attribute *pAttribute, bool bFlag)
     : AttributeWidget(pParent, iFlags, pAttribute)
-    , m_pEditor(new CurveEditor(this, "FalloffCurve", true))
-    , m_pSnap(nullptr)
     , m_pStore(nullptr)
+    , m_pEditor(nullptr)
 {
+    if (bFlag)
+        setFixedHeight(200);
+    setMinimumWidth(200);
     // The curve fills the row: the name label stays hidden.
     m_cLabel.hide();
     auto *pContainer = new QWidget(this);
     m_pValueLayout->addWidget(pContainer);
     auto *pColumn = new QVBoxLayout(pContainer);
     pColumn->setContentsMargins(0, 0, 0, 0);
+    if (bFlag)
+    {
+        auto *pButtons = new QWidget(pContainer);
+        pButtons->setObjectName(QStringLiteral("SnapAndStoreToButtons"));
+        pButtons->setFixedWidth(130);
+        auto *pRow = new QHBoxLayout(pButtons);
+        pRow->setContentsMargins(0, 0, 0, 0);
+        auto *pSnap = new QCheckBox(tr("Snap"), pButtons);
+        pSnap->setObjectName(QStringLiteral("Snap"));
+        pSnap->setToolTip(tr("Snap to grid"));
+        pSnap->setChecked(CurveEditor::s_bSnap);
+        pSnap->setFixedWidth(50);
+        connect(pSnap, &QCheckBox::toggled, this, &AttributeCurveEditor::Update);
+        pRow->addWidget(pSnap, 0, Qt::AlignLeft);
+        m_pStore = new QPushButton(tr("Store To"), pButtons);
+        m_pStore->setObjectName(QStringLiteral("FalloffStore"));
+        m_pStore->setToolTip(tr("Save the current falloff curve in one of the trays."));
+        m_pStore->setFixedSize(64, 20);
+        m_pStore->installEventFilter(this);
+        pRow->addWidget(m_pStore, 0, Qt::AlignRight);
+        pColumn->addWidget(pButtons);
+    }
+    // Without the row the shared snap switch is left as it is: a curve widget that offers no
+    // switch has no business changing how every other curve editor snaps.
+    m_pEditor = new CurveEditor(pContainer, "FalloffCurve", true);
     m_pEditor->setFixedSize(130, 130);
     pColumn->addWidget(m_pEditor);
-    auto *pButtons = new QWidget(this);
-    pButtons->setObjectName(QStringLiteral("SnapAndStoreToButtons"));
-    pButtons->setFixedWidth(130);
-    auto *pRow = new QHBoxLayout(pButtons);
-    pRow->setContentsMargins(0, 0, 0, 0);
-    m_pSnap = new QCheckBox(tr("Snap"), pButtons);
-    m_pSnap->setObjectName(QStringLiteral("Snap"));
-    m_pSnap->setToolTip(tr("Snap to grid"));
-    m_pSnap->setChecked(CurveEditor::s_bSnap);
-    m_pSnap->setFixedWidth(50);
-    connect(m_pSnap, &QCheckBox::toggled, this, [](bool bSnap) { CurveEditor::s_bSnap = bSnap; });
-    pRow->addWidget(m_pSnap, 0, Qt::AlignLeft);
-    m_pStore = new QPushButton(tr("Store To"), pButtons);
-    m_pStore->setObjectName(QStringLiteral("FalloffStore"));
-    m_pStore->setToolTip(tr("Save the current falloff curve in one of the trays."));
-    m_pStore->setFixedSize(64, 20);
-    m_pStore->installEventFilter(this);
-    pRow->addWidget(m_pStore, 0, Qt::AlignRight);
-    pColumn->addWidget(pButtons);
-    pButtons->setVisible(bFlag);
     Update();
 }
 
 AttributeCurveEditor::~AttributeCurveEditor() = default;
 
-void AttributeCurveEditor::Update()
+NURBSCurve *AttributeCurveEditor::AttributeCurve() const
 {
     auto *pPointer = dynamic_cast<AttributePointer<NURBSCurve> *>(EditedAttribute());
-    m_pEditor->Init(pPointer ? pPointer->Value() : nullptr);
+    return pPointer ? pPointer->Value() : nullptr;
+}
+
+void AttributeCurveEditor::Update()
+{
+    if (auto *pSnap = findChild<QCheckBox *>(QStringLiteral("Snap")))
+        CurveEditor::s_bSnap = pSnap->isChecked();
+    m_pEditor->Init(AttributeCurve());
+}
+
+void AttributeCurveEditor::OnChange()
+{
 }
 
 bool AttributeCurveEditor::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
-    if (pWatched == m_pStore && pEvent->type() == QEvent::MouseButtonPress)
+    if (m_pStore && pWatched == m_pStore && pEvent->type() == QEvent::MouseButtonPress)
     {
-        const QList<GUI::PropertiesDialog *> &aDialogs = GUI::PropertiesDialog::OpenDialogs();
-        if (!aDialogs.isEmpty() && m_pEditor->Curve())
+        const QList<GUI::PropertiesDialog *> aDialogs = GUI::PropertiesDialog::OpenDialogs();
+        if (!aDialogs.isEmpty())
             aDialogs.front()->ShowTrayMenu(static_cast<QMouseEvent *>(pEvent)->globalPosition().toPoint(),
-                                           QStringLiteral("Falloff"), m_pEditor->Curve(), true);
+                                           QStringLiteral("Falloff"), AttributeCurve(), true);
         return true;
     }
     return AttributeWidget::eventFilter(pWatched, pEvent);

@@ -3,16 +3,17 @@
 
 #include "AttributeWidget.h"
 #include "MirrorConfiguration.h"
-
-class QComboBox;
+#include "gui/dialogs/MirrorComboBox.h"
 
 namespace kalvex {
 
 template <class T> class AttributeInstance;
 
-/// A combo box of the eight mirror modes. Choosing an entry sets that mode, writes the value
-/// back (announced), hides the mirror axis shown in the 3D view and redraws; highlighting an
-/// entry, or leaving the open list, shows the axis of that entry and redraws.
+/// A list of the eight mirror modes. Highlighting an entry of the open list previews its
+/// mirror plane in the 3D view; choosing one sets that mode in the stored configuration (its
+/// planes kept), removes the preview and shows the mirroring state as a heads-up message;
+/// closing the list or leaving it removes the preview.
+/// Thread-safety: GUI thread only.
 class AttributeMirrorConfigurationWidget : public AttributeWidget
 {
     Q_OBJECT
@@ -22,20 +23,22 @@ public:
 
     AttributeInstance<MirrorConfiguration> *MirrorAttribute() const { return m_pAttribute; }
     int Index() const { return m_iIndex; }
-    QComboBox *ComboBox() const { return m_pCombo; }
-    /// Shows the attribute's mode without writing back.
+    MirrorComboBox *ComboBox() { return &m_cList; }
+
+    /// Refills the list and selects the stored mode without writing back.
     void Update() override;
 
-    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
+public slots:
+    /// Stores the list's mode.
+    void OnChange(int iMode);
+    /// Previews the mirror plane of the mode in the 3D view; 0 removes the preview.
+    void ShowMirrorAxis(int iMode);
 
 private:
-    void OnActivated(int iMode);
-    void ShowAxis(int iMode);
-
     AttributeInstance<MirrorConfiguration> *m_pAttribute;
     int m_iIndex;
-    int m_iHighlighted = -1;
-    QComboBox *m_pCombo = nullptr;
+    bool m_bUpdating = false;
+    MirrorComboBox m_cList;
 };
 
 } // namespace kalvex

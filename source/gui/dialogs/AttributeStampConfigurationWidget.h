@@ -4,61 +4,75 @@
 #include "AttributeWidget.h"
 #include "StampConfiguration.h"
 
+#include <QtGui/QImage>
+#include <QtWidgets/QGroupBox>
+
 #include <array>
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QSlider;
+class QToolButton;
 
 namespace kalvex {
 
 template <class T> class AttributeInstance;
 
-/// Check boxes for the stamp's use flag, orientation, flips and random flips, five sliders
-/// for the jitter amounts in percent, a quarter-turn button and a preview of the image.
-/// Every edit writes the whole configuration back to the attribute (announced) and copies
-/// the use flag to the interface's stamp node; `Update` shows the attribute's value again.
+/// The stamp settings of a brush: a checkable group titled with the attribute's name (the
+/// stamp's on switch) holding the orient, rotate and flip buttons, a 75 × 75 preview of the
+/// image as flipped and turned, and the checkable group "Randomize" with five jitter sliders
+/// (percent) and two random-flip boxes. Every edit writes the configuration back to the
+/// attribute (announced), the fields without a control kept; `Update` shows the attribute's
+/// value again without writing back. The scaled picture is cached per file and preview size.
+/// Thread-safety: GUI thread only.
 class AttributeStampConfigurationWidget : public AttributeWidget
 {
     Q_OBJECT
 
 public:
-    /// A quarter turn in radians, as the rotation button adds it.
+    /// A quarter turn in radians, as the rotate button adds it.
     static constexpr float s_fQuarterTurn = 1.570795f;
 
     AttributeStampConfigurationWidget(QWidget *pParent, int iIndex, AttributeInstance<StampConfiguration> *pAttribute);
 
     AttributeInstance<StampConfiguration> *StampAttribute() const { return m_pAttribute; }
     int Index() const { return m_iIndex; }
-    /// Reloads the controls from the attribute without writing back.
-    void Update() override;
+    QGroupBox *MainGroup() { return &m_cMainGroup; }
 
-    /// The controls, in the order of the configuration's fields.
-    QCheckBox *UseBox() const { return m_pUse; }
-    QCheckBox *OrientBox() const { return m_aFlags[0]; }
-    QCheckBox *FlipXBox() const { return m_aFlags[1]; }
-    QCheckBox *FlipYBox() const { return m_aFlags[2]; }
-    QCheckBox *RandomizeBox() const { return m_aFlags[3]; }
-    QCheckBox *FlipRandomizeXBox() const { return m_aFlags[4]; }
-    QCheckBox *FlipRandomizeYBox() const { return m_aFlags[5]; }
-    /// Scale, rotate, position X, position Y and strength jitter.
-    QSlider *JitterSlider(int i) const { return m_aJitters[size_t(i)]; }
-    QPushButton *RotateButton() const { return m_pRotate; }
-    QLabel *Preview() const { return m_pPreview; }
+public slots:
+    /// Copies the attribute's value into the controls and refreshes the preview.
+    void Update() override;
+    /// Copies the controls into the attribute's value and the stamp's on flag.
+    void OnChange();
+    /// Turns the stamp by a quarter turn.
+    void OnRotate();
+
+protected:
+    /// Makes the stamp picture that of the file, scaled to the preview; reads the file only
+    /// when the file or the preview size changed. False for an empty file name.
+    bool LoadImage(const QString &sFile);
+    /// Shows the stamp picture flipped and turned as the value says.
+    void UpdateImage();
 
 private:
-    void WriteBack();
+    /// The value's jitter amounts, in the order of the sliders.
+    static std::array<float *, 5> Jitters(StampConfiguration &cValue);
 
     AttributeInstance<StampConfiguration> *m_pAttribute;
     int m_iIndex;
-    bool m_bLoading = false;
-    QString m_sPreviewFile;
-    QCheckBox *m_pUse = nullptr;
-    std::array<QCheckBox *, 6> m_aFlags{};
-    std::array<QSlider *, 5> m_aJitters{};
-    QPushButton *m_pRotate = nullptr;
+    QImage m_cStampImage;
+    QString m_sImageFile;
+    QGroupBox m_cMainGroup;
+    bool m_bUpdating = false;
     QLabel *m_pPreview = nullptr;
+    QGroupBox *m_pRandomize = nullptr;
+    QToolButton *m_pOrient = nullptr;
+    QToolButton *m_pRotate = nullptr;
+    QToolButton *m_pFlipX = nullptr;
+    QToolButton *m_pFlipY = nullptr;
+    std::array<QSlider *, 5> m_aJitters{};
+    QCheckBox *m_pFlipRandomizeX = nullptr;
+    QCheckBox *m_pFlipRandomizeY = nullptr;
 };
 
 } // namespace kalvex

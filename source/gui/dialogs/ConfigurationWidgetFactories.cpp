@@ -1,7 +1,7 @@
 // The editor rows of colours, of the brush framework's stamp and mirror settings and of curves.
 #include "AttributeWidgetFactories.h"
 #include "AttributeColorbox.h"
-#include "gui/dialogs/AttributeCurveEditor.h"
+#include "AttributeCurveEditor.h"
 #include "gui/dialogs/AttributeMirrorConfigurationWidget.h"
 #include "gui/dialogs/AttributeStampConfigurationWidget.h"
 

@@ -15,4 +15,10 @@ void MirrorComboBox::focusOutEvent(QFocusEvent *pEvent)
     emit departed(0);
 }
 
+void MirrorComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    emit departed(0);
+}
+
 } // namespace kalvex

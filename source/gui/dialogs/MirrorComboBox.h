@@ -5,8 +5,9 @@
 
 namespace kalvex {
 
-/// A combo box that emits `departed(0)` when it loses the keyboard focus, so that a preview
-/// shown while rows are highlighted can be taken back.
+/// A combo box that emits `departed(0)` when it loses the keyboard focus or its open list is
+/// closed (an entry chosen, Escape, a click outside), so that a preview shown while rows are
+/// highlighted is taken back.
 /// Thread-safety: GUI thread only.
 class MirrorComboBox : public QComboBox
 {
@@ -21,6 +22,9 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent *pEvent) override;
+
+public:
+    void hidePopup() override;
 };
 
 } // namespace kalvex
