@@ -160,7 +160,9 @@ TEST_F(AdjustColorDialog, FormSectionsAndTriangles)
     {
         QWidget *pEditor = pStack->widget(i);
         EXPECT_EQ(pEditor->findChild<QWidget *>(QStringLiteral("FalloffCurve"))->size(), QSize(200, 200));
-        EXPECT_TRUE(pEditor->findChild<QWidget *>(QStringLiteral("SnapAndStoreToButtons"))->isHidden());
+        // The editors have no row of their own: no snap and store buttons show.
+        const QWidget *pButtons = pEditor->findChild<QWidget *>(QStringLiteral("SnapAndStoreToButtons"));
+        EXPECT_TRUE(!pButtons || pButtons->isHidden());
     }
     cDialog.Corrector()->m_eChannel.SetValue(3, 0);
     EXPECT_EQ(pStack->currentIndex(), 3);
