@@ -12,6 +12,7 @@
 #include "gui/widgets/BookmarkItem.h"
 #include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/LightingItem.h"
+#include "gui/widgets/PresetFolder.h"
 #include "gui/widgets/QTrayItem.h"
 #include "gui/widgets/RenderItem.h"
 #include "gui/widgets/StampItem.h"
@@ -48,7 +49,6 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
-#include <algorithm>
 #include <memory>
 
 namespace GUI {
@@ -465,9 +465,7 @@ bool MTray::AskItemName(const QString &sType, QString &outName)
     if (sType != RenderItem::s_sType && sType != LightingItem::s_sType && sType != BookmarkItem::s_sType)
         return true;
     // These names become folders: nothing may lead out of the presets or split a tray line.
-    const bool bControl = std::any_of(outName.cbegin(), outName.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
-    if (outName.isEmpty() || outName.contains(QLatin1Char('/')) || outName.contains(QLatin1Char('\\')) ||
-        outName.contains(QLatin1String("..")) || outName.contains(QLatin1Char(';')) || bControl)
+    if (!detail::IsPresetFolderName(outName) || outName.contains(QLatin1Char(';')))
     {
         kalvex::detail::ShowMessageBox(kalvex::detail::MessageBoxType::Critical, kalvex::ApplicationTitle(),
                                        tr("The name \"%1\" cannot be used for a folder.").arg(outName));

@@ -11,9 +11,11 @@ int KPqxGeometry::AddDeformer(KPqxDeformer *pDeformer)
 
 int KPqxGeometry::GetDeformerCount(KPqxDeformer::EDeformerType pType) const
 {
+    const int lDeformers = RootProperty.GetSrcObjectCount<KPqxDeformer>();
     int lCount = 0;
-    while (GetDeformer(lCount, pType))
-        ++lCount;
+    for (int i = 0; i < lDeformers; ++i)
+        if (RootProperty.GetSrcObject<KPqxDeformer>(i)->GetDeformerType() == pType)
+            ++lCount;
     return lCount;
 }
 
