@@ -14,8 +14,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -24,24 +22,6 @@ using namespace pqxsdk_2012_0::test;
 namespace pqx_containers_test {
 
 const char *const s_sSecret = "SECRET-TEXT-OF-THE-SCRATCH-FILE";
-
-/// Runs the program with the arguments (no shell); its exit code, -1 when it did not run.
-int RunProgram(std::vector<std::string> pArguments)
-{
-    std::vector<char *> lArgv;
-    for (std::string &lArgument : pArguments)
-        lArgv.push_back(lArgument.data());
-    lArgv.push_back(nullptr);
-    const pid_t lChild = fork();
-    if (lChild == 0) {
-        execvp(lArgv[0], lArgv.data());
-        _exit(127);
-    }
-    int lStatus = 0;
-    if (lChild < 0 || waitpid(lChild, &lStatus, 0) != lChild || !WIFEXITED(lStatus))
-        return -1;
-    return WEXITSTATUS(lStatus);
-}
 
 struct Fixture
 {
