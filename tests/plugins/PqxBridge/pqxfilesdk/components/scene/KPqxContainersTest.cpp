@@ -231,8 +231,13 @@ TEST_F(PqxContainer, ExtendedPathsAreOwnedCopiesCheckedByIndex)
     EXPECT_EQ(mTemplate->GetExtendTemplateCount(), 0);
     EXPECT_EQ(mTemplate->GetExtendTemplatePath(0), nullptr);
 
-    // Destroying a template ends its paths and its document with it.
+    // Destroying a template ends its paths and its document with it (after a first parse has
+    // set up the XML parser's own state).
     WriteFixtures();
+    {
+        ReferenceList lList;
+        mTemplate->ParseTemplateFile(mFolder.Path("two_extends.template").c_str(), &lList.mList);
+    }
     const long lLive = Counts().mLive;
     {
         ReferenceList lList;
