@@ -270,6 +270,14 @@ TEST_F(PqxConstraint, ParentOffsetsAreMadeWithTheParentAndNeverBySetters)
     lNode->SetName("renamed");
     lConstraint->SetTranslationOffset(lNode, KPqxVector4(9, 9, 9));
     ExpectVector(lConstraint->GetTranslationOffset(lNode), 1, 2, 3, 1);
+
+    // A node as files give it: the initial name carries the class prefix, the current one not.
+    KPqxNode *lRead = Node("Model::Hand");
+    lRead->SetName("Hand");
+    lConstraint->AddConstraintSource(lRead);
+    EXPECT_TRUE(lConstraint->FindProperty("Hand.Offset T").IsValid());
+    lConstraint->SetTranslationOffset(lRead, KPqxVector4(5, 6, 7));
+    ExpectVector(lConstraint->GetTranslationOffset(lRead), 5, 6, 7, 1);
 }
 
 TEST_F(PqxConstraint, ConstrainedObjectsAndSingleSourcesKeepOneConnection)
