@@ -5,21 +5,35 @@
 #include "core/math/KPqxRotationOrder.h"
 #include "scene/KPqxNode.h"
 
+#include <cstring>
+
 namespace pqxsdk_2012_0 {
 
 namespace {
 
+// The values are read straight from the node's property page: a node never refuses a read, and
+// asking it before each of the few reads here would cost more than the transform itself.
+
 KPqxVector4 ReadLocalVector(const KPqxNode::VectorProperty &pProperty)
 {
-    const pqxDouble3 v = pProperty.Get();
+    pqxDouble3 v{};
+    pProperty.GetHandle().Get(&v, ePqxDouble3);
     return KPqxVector4(v[0], v[1], v[2], 1.0);
+}
+
+template <typename T, EPqxType Type>
+T ReadLocalValue(const KPqxTypedProperty<T, Type> &pProperty)
+{
+    T lValue{};
+    pProperty.GetHandle().Get(&lValue, Type);
+    return lValue;
 }
 
 /// The value clamped by the limits while the channel's "Active" property is true; the property
 /// is read only when the limits bound an axis at all.
 void Clamp(KPqxVector4 &pValue, const KPqxLimits &pLimits, const KPqxNode::BoolProperty &pActive)
 {
-    if (pLimits.GetAnyMinMaxActive() && pActive.Get())
+    if (pLimits.GetAnyMinMaxActive() && ReadLocalValue(pActive))
         pLimits.Apply(pValue, pValue);
 }
 
@@ -57,16 +71,12 @@ void LocalRotation(double pR[3][3], const KPqxNodeTransformCache &pCache, const 
     if (pCache.mRotationFlags & KPqxNodeTransformCache::ePostRotationBit) {
         Take3(lOther, pCache.mPostRotation, true);
         Multiply3(lScratch, lOther, pR);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                pR[r][c] = lScratch[r][c];
+        std::memcpy(pR, lScratch, sizeof lScratch);
     }
     if (pCache.mRotationFlags & KPqxNodeTransformCache::ePreRotationBit) {
         Take3(lOther, pCache.mPreRotation, false);
         Multiply3(lScratch, pR, lOther);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                pR[r][c] = lScratch[r][c];
+        std::memcpy(pR, lScratch, sizeof lScratch);
     }
 }
 
@@ -107,7 +117,7 @@ void KPqxAnimEvaluator::EvaluateLocal(KPqxNode &pNode, int pPivotSet, NodeRecord
     if (lDestination)
         pNode.UpdateTransformCache(ePqxDestinationPivot);
     KPqxNodeTransformCache &lCache = pNode.GetTransformCache();
-    lCache.mInheritType = EPqxInheritType(pNode.InheritType.Get());
+    lCache.mInheritType = EPqxInheritType(ReadLocalValue(pNode.InheritType));
 
     const KPqxNodeLimits &lLimits = pNode.GetLimits();
     KPqxVector4 &t = pRecord.mTranslation;

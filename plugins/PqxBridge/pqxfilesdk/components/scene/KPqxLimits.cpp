@@ -59,32 +59,38 @@ void KPqxLimits::SetActive(bool pActive)
     SetFlags(eActive, pActive);
 }
 
+void KPqxLimits::SetAxes(uint32_t pFirst, bool pX, bool pY, bool pZ)
+{
+    SetFlags(AxisBits(true, true, true, pFirst), false);
+    SetFlags(AxisBits(pX, pY, pZ, pFirst), true);
+}
+
+void KPqxLimits::GetAxes(uint32_t pFirst, bool &pX, bool &pY, bool &pZ) const
+{
+    const uint32_t lFlags = mData ? mData->mFlags : 0u;
+    pX = lFlags & pFirst;
+    pY = lFlags & (pFirst << 1);
+    pZ = lFlags & (pFirst << 2);
+}
+
 void KPqxLimits::SetMinActive(bool pX, bool pY, bool pZ)
 {
-    SetFlags(eMinX | eMinY | eMinZ, false);
-    SetFlags(AxisBits(pX, pY, pZ, eMinX), true);
+    SetAxes(eMinX, pX, pY, pZ);
 }
 
 void KPqxLimits::GetMinActive(bool &pX, bool &pY, bool &pZ) const
 {
-    const uint32_t lFlags = mData ? mData->mFlags : 0u;
-    pX = lFlags & eMinX;
-    pY = lFlags & eMinY;
-    pZ = lFlags & eMinZ;
+    GetAxes(eMinX, pX, pY, pZ);
 }
 
 void KPqxLimits::SetMaxActive(bool pX, bool pY, bool pZ)
 {
-    SetFlags(eMaxX | eMaxY | eMaxZ, false);
-    SetFlags(AxisBits(pX, pY, pZ, eMaxX), true);
+    SetAxes(eMaxX, pX, pY, pZ);
 }
 
 void KPqxLimits::GetMaxActive(bool &pX, bool &pY, bool &pZ) const
 {
-    const uint32_t lFlags = mData ? mData->mFlags : 0u;
-    pX = lFlags & eMaxX;
-    pY = lFlags & eMaxY;
-    pZ = lFlags & eMaxZ;
+    GetAxes(eMaxX, pX, pY, pZ);
 }
 
 void KPqxLimits::SetMin(const KPqxVector4 &pMin)

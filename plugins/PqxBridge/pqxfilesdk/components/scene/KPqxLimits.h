@@ -72,6 +72,9 @@ private:
     void SetActive(bool pActive);
     bool GetActive() const { return mData && (mData->mFlags & eActive); }
     void SetFlags(uint32_t pMask, bool pOn);
+    /// The three bits of a group (minimum or maximum) from its X bit on.
+    void SetAxes(uint32_t pFirst, bool pX, bool pY, bool pZ);
+    void GetAxes(uint32_t pFirst, bool &pX, bool &pY, bool &pZ) const;
 
     Data *mData;
 };
