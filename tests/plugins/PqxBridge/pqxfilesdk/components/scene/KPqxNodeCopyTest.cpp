@@ -112,6 +112,8 @@ TEST_F(PqxNodeCopy, WhatReachesTheCopy)
     EXPECT_EQ(lCopy->LclTranslation.Get()[2], 9.0);
     EXPECT_EQ(lCopy->ScalingOffset.Get()[1], 2.0);
     EXPECT_EQ(lCopy->QuaternionInterpolate.Get(), int(ePqxQuatInterpAuto));
+    const KPqxAffineMatrix lSourceLocal = lSource->EvaluateLocalTransform();
+    EXPECT_TRUE(lCopy->EvaluateLocalTransform() == lSourceLocal) << "the copy evaluates like its source";
 
     lCopy->Copy(*lCopy);
     EXPECT_EQ(lCopy->GetNodeAttributeCount(), 2) << "a node is not copied from itself";
