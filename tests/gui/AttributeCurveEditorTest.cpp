@@ -10,6 +10,7 @@
 #include "support/ServiceFixture.h"
 
 #include "GuiApplication.h"
+#include "PopupChoice.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
@@ -188,23 +189,7 @@ TEST_F(AttributeCurveEditor, StoreToPutsACopyOfTheCurveIntoTheChosenTray)
     auto pTray = std::make_unique<GUI::MTray>(nullptr, QStringLiteral("Falloff"), QStringLiteral("Falloff"));
     const qsizetype iItems = pTray->Items().size();
     QStringList aOffered;
-    QTimer::singleShot(50, [&aOffered] {
-        auto *pMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!pMenu)
-            return;
-        QAction *pFalloff = nullptr;
-        for (QAction *pEntry : pMenu->actions())
-            if (!pEntry->isSeparator())
-            {
-                aOffered << pEntry->text();
-                if (pEntry->text() == QLatin1String("Falloff"))
-                    pFalloff = pEntry;
-            }
-        if (pFalloff)
-            QTest::mouseClick(pMenu, Qt::LeftButton, {}, pMenu->actionGeometry(pFalloff).center());
-        else
-            pMenu->close();
-    });
+    ChooseInNextPopup(QStringLiteral("Falloff"), aOffered, 50);
     QTest::mousePress(pStore, Qt::LeftButton, {}, pStore->rect().center());
     QTest::mouseRelease(pStore, Qt::LeftButton, {}, pStore->rect().center());
     EXPECT_EQ(aOffered, QStringList({"Falloff"}));
