@@ -1,6 +1,6 @@
 #pragma once
 /// \file KPqxConstraints.h
-/// Constraints and characters.
+/// Constraints; the character, a constraint too, has a file of its own.
 
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
@@ -38,12 +38,6 @@ public:
 };
 
 class KPqxConstraintScale : public KPqxObjectOf<KPqxConstraintScale, KPqxConstraint>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxCharacter : public KPqxObjectOf<KPqxCharacter, KPqxConstraint>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
