@@ -228,12 +228,18 @@ const int cAuxiliary[] = {4, 8, 11, 15, 19, 90, 91, 191, 192};
 const int cSpine[] = {10, 29, 30, 31, 32, 33, 34, 35, 36};
 // eRoll: 8 elements, as node ids.
 const int cRoll[] = {21, 22, 23, 24, 25, 26, 27, 28};
-// eSpecial: 1 elements, as node ids.
+// eSpecial: 1 element, as node id.
 const int cSpecial[] = {70};
 // eLeftHand: 30 elements, as node ids.
-const int cLeftHand[] = {37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115};
+const int cLeftHand[] = {
+    37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
+    112, 113, 114, 115
+};
 // eRightHand: 30 elements, as node ids.
-const int cRightHand[] = {52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130};
+const int cRightHand[] = {
+    52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126,
+    127, 128, 129, 130
+};
 // eProps: 5 elements, as node ids.
 const int cProps[] = {71, 72, 73, 74, 75};
 // eGameModeParent: 12 elements, as node ids.
@@ -241,9 +247,15 @@ const int cGameModeParent[] = {76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87};
 // eNeck: 9 elements, as node ids.
 const int cNeck[] = {92, 93, 94, 95, 96, 97, 98, 99, 100};
 // eLeftFoot: 30 elements, as node ids.
-const int cLeftFoot[] = {131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160};
+const int cLeftFoot[] = {
+    131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153,
+    154, 155, 156, 157, 158, 159, 160
+};
 // eRightFoot: 30 elements, as node ids.
-const int cRightFoot[] = {161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190};
+const int cRightFoot[] = {
+    161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183,
+    184, 185, 186, 187, 188, 189, 190
+};
 // eFloorContact: 4 elements, as node ids.
 const int cFloorContact[] = {68, 69, 88, 89};
 
@@ -429,8 +441,10 @@ const KPqxCharacterParameter cParameters[cParameterCount] = {
     {"Stabilization", nullptr, "Stabilization", 0, 6},
     {"AnkleStabilizationTime", "AnkleStabilizationTimeMode", "AnkleStabilizationTime", 0, 2},
     {"AnkleStabilizationPerimeter", "AnkleStabilizationPerimeterMode", "AnkleStabilizationPerimeter", 0, 3},
-    {"AnkleStabilizationAngularPerimeter", "AnkleStabilizationAngularPerimeterMode", "AnkleStabilizationAngularPerimeter", 0, 4},
-    {"AnkleStabilizationFloorProximity", "AnkleStabilizationFloorProximityMode", "AnkleStabilizationFloorProximity", 0, 3},
+    {"AnkleStabilizationAngularPerimeter", "AnkleStabilizationAngularPerimeterMode",
+     "AnkleStabilizationAngularPerimeter", 0, 4},
+    {"AnkleStabilizationFloorProximity", "AnkleStabilizationFloorProximityMode",
+     "AnkleStabilizationFloorProximity", 0, 3},
     {"AnkleStabilizationDamping", "AnkleStabilizationDampingMode", "AnkleStabilizationDamping", 0, 2},
     {"AnkleStabilizationRecoveryTime", "AnkleStabilizationRecoveryTimeMode", "AnkleStabilizationRecoveryTime", 0, 2},
     {"ContactBehaviour", nullptr, "ContactBehaviour", 0, 0},

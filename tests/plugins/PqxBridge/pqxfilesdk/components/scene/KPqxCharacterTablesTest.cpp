@@ -120,19 +120,50 @@ TEST_F(PqxCharacterTables, GroupsHoldEveryNodeButTheReferenceOnce)
 
 TEST_F(PqxCharacterTables, ElementsCarryTheNodeTableNameAndVersion)
 {
-    // Spot checks across the table, then every element against the look-up by id.
-    const std::pair<int, const char *> lNames[] = {
-        {0, "Hips"}, {4, "LeftToeBase"}, {20, "Head"}, {28, "RightForeArmRoll"}, {36, "Spine9"},
-        {37, "LeftHandThumb1"}, {66, "RightHandPinky3"}, {67, "Reference"}, {68, "LeftFloorContact"},
-        {70, "HipsTranslation"}, {75, "Props4"}, {87, "GameModeParentRightElbowRoll"},
-        {89, "RightHandFloorContact"}, {90, "LeftFingerBase"}, {100, "Neck9"}, {101, "LeftInHandThumb"},
-        {111, "LeftInHandExtraFinger"}, {130, "RightHandExtraFinger4"}, {131, "LeftInFootThumb"},
-        {160, "LeftFootExtraFinger4"}, {161, "RightInFootThumb"}, {190, "RightFootExtraFinger4"},
-        {191, "LeftShoulderExtra"}, {192, "RightShoulderExtra"}};
-    for (const auto &[lId, lName] : lNames) {
+    // Every id's name, then every element against the look-up by id.
+    const char *const lNames[] = {
+        "Hips", "LeftUpLeg", "LeftLeg", "LeftFoot", "LeftToeBase", "RightUpLeg", "RightLeg", "RightFoot",
+        "RightToeBase", "Spine", "Spine1", "LeftShoulder", "LeftArm", "LeftForeArm", "LeftHand", "RightShoulder",
+        "RightArm", "RightForeArm", "RightHand", "Neck", "Head", "LeftUpLegRoll", "LeftLegRoll", "RightUpLegRoll",
+        "RightLegRoll", "LeftArmRoll", "LeftForeArmRoll", "RightArmRoll", "RightForeArmRoll", "Spine2", "Spine3",
+        "Spine4", "Spine5", "Spine6", "Spine7", "Spine8", "Spine9", "LeftHandThumb1", "LeftHandThumb2",
+        "LeftHandThumb3", "LeftHandIndex1", "LeftHandIndex2", "LeftHandIndex3", "LeftHandMiddle1", "LeftHandMiddle2",
+        "LeftHandMiddle3", "LeftHandRing1", "LeftHandRing2", "LeftHandRing3", "LeftHandPinky1", "LeftHandPinky2",
+        "LeftHandPinky3", "RightHandThumb1", "RightHandThumb2", "RightHandThumb3", "RightHandIndex1",
+        "RightHandIndex2", "RightHandIndex3", "RightHandMiddle1", "RightHandMiddle2", "RightHandMiddle3",
+        "RightHandRing1", "RightHandRing2", "RightHandRing3", "RightHandPinky1", "RightHandPinky2", "RightHandPinky3",
+        "Reference", "LeftFloorContact", "RightFloorContact", "HipsTranslation", "Props0", "Props1", "Props2",
+        "Props3", "Props4", "GameModeParentLeftHipRoll", "GameModeParentLeftKnee", "GameModeParentLeftKneeRoll",
+        "GameModeParentRightHipRoll", "GameModeParentRightKnee", "GameModeParentRightKneeRoll",
+        "GameModeParentLeftShoulderRoll", "GameModeParentLeftElbow", "GameModeParentLeftElbowRoll",
+        "GameModeParentRightShoulderRoll", "GameModeParentRightElbow", "GameModeParentRightElbowRoll",
+        "LeftHandFloorContact", "RightHandFloorContact", "LeftFingerBase", "RightFingerBase", "Neck1", "Neck2",
+        "Neck3", "Neck4", "Neck5", "Neck6", "Neck7", "Neck8", "Neck9", "LeftInHandThumb", "LeftHandThumb4",
+        "LeftInHandIndex", "LeftHandIndex4", "LeftInHandMiddle", "LeftHandMiddle4", "LeftInHandRing", "LeftHandRing4",
+        "LeftInHandPinky", "LeftHandPinky4", "LeftInHandExtraFinger", "LeftHandExtraFinger1", "LeftHandExtraFinger2",
+        "LeftHandExtraFinger3", "LeftHandExtraFinger4", "RightInHandThumb", "RightHandThumb4", "RightInHandIndex",
+        "RightHandIndex4", "RightInHandMiddle", "RightHandMiddle4", "RightInHandRing", "RightHandRing4",
+        "RightInHandPinky", "RightHandPinky4", "RightInHandExtraFinger", "RightHandExtraFinger1",
+        "RightHandExtraFinger2", "RightHandExtraFinger3", "RightHandExtraFinger4", "LeftInFootThumb",
+        "LeftFootThumb1", "LeftFootThumb2", "LeftFootThumb3", "LeftFootThumb4", "LeftInFootIndex", "LeftFootIndex1",
+        "LeftFootIndex2", "LeftFootIndex3", "LeftFootIndex4", "LeftInFootMiddle", "LeftFootMiddle1",
+        "LeftFootMiddle2", "LeftFootMiddle3", "LeftFootMiddle4", "LeftInFootRing", "LeftFootRing1", "LeftFootRing2",
+        "LeftFootRing3", "LeftFootRing4", "LeftInFootPinky", "LeftFootPinky1", "LeftFootPinky2", "LeftFootPinky3",
+        "LeftFootPinky4", "LeftInFootExtraFinger", "LeftFootExtraFinger1", "LeftFootExtraFinger2",
+        "LeftFootExtraFinger3", "LeftFootExtraFinger4", "RightInFootThumb", "RightFootThumb1", "RightFootThumb2",
+        "RightFootThumb3", "RightFootThumb4", "RightInFootIndex", "RightFootIndex1", "RightFootIndex2",
+        "RightFootIndex3", "RightFootIndex4", "RightInFootMiddle", "RightFootMiddle1", "RightFootMiddle2",
+        "RightFootMiddle3", "RightFootMiddle4", "RightInFootRing", "RightFootRing1", "RightFootRing2",
+        "RightFootRing3", "RightFootRing4", "RightInFootPinky", "RightFootPinky1", "RightFootPinky2",
+        "RightFootPinky3", "RightFootPinky4", "RightInFootExtraFinger", "RightFootExtraFinger1",
+        "RightFootExtraFinger2", "RightFootExtraFinger3", "RightFootExtraFinger4", "LeftShoulderExtra",
+        "RightShoulderExtra",
+    };
+    ASSERT_EQ(std::size(lNames), 193u);
+    for (int lId = 0; lId < 193; ++lId) {
         const char *lFound = nullptr;
         ASSERT_TRUE(KPqxCharacter::GetNodeNameFromNodeId(lId, lFound)) << lId;
-        EXPECT_STREQ(lFound, lName);
+        EXPECT_STREQ(lFound, lNames[lId]) << lId;
     }
     for (int g = 0; g < 13; ++g)
         for (int i = 0; i < KPqxCharacter::GetGroupSize(g); ++i) {

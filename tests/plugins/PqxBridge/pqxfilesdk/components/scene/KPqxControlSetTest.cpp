@@ -198,17 +198,20 @@ TEST_F(PqxControlSet, SettersMoveTheNodesEntries)
         std::function<KPqxNode *()> mRead;
     };
     const Case lCases[] = {
-        {"link", 1, eCharacterLeftHand, 0, [&](KPqxNode *n) { return lSet.SetControlSetLink(eCharacterLeftHand, LinkTo(n)); },
+        {"link", 1, eCharacterLeftHand, 0,
+         [&](KPqxNode *n) { return lSet.SetControlSetLink(eCharacterLeftHand, LinkTo(n)); },
          [&] {
              KPqxControlSetLink lLink;
              return lSet.GetControlSetLink(eCharacterLeftHand, &lLink) ? lLink.mNode : nullptr;
          }},
-        {"effector", 2, eChestEndEffector, 0, [&](KPqxNode *n) { return lSet.SetEffector(eChestEndEffector, EffectorOn(n)); },
+        {"effector", 2, eChestEndEffector, 0,
+         [&](KPqxNode *n) { return lSet.SetEffector(eChestEndEffector, EffectorOn(n)); },
          [&] {
              KPqxControlSetEffector lEffector;
              return lSet.GetEffector(eChestEndEffector, &lEffector) ? lEffector.mNode : nullptr;
          }},
-        {"auxiliary", 3, eHeadEffector, 6, [&](KPqxNode *n) { return lSet.SetEffectorAux(eHeadEffector, n, 7); },
+        {"auxiliary", 3, eHeadEffector, 6,
+         [&](KPqxNode *n) { return lSet.SetEffectorAux(eHeadEffector, n, 7); },
          [&] {
              KPqxNode *lNode = nullptr;
              return lSet.GetEffectorAux(eHeadEffector, &lNode, 7) ? lNode : nullptr;
@@ -328,6 +331,24 @@ TEST_F(PqxControlSet, ANewPlugHasItsPropertiesInOrder)
     EXPECT_EQ(lNames[3 + 172], "RightShoulderExtra");
     EXPECT_EQ(lNames[3 + 173], "HipsEffector");
     EXPECT_EQ(lNames.back(), "RightFootExtraFingerEffector");
+    // Node properties in id order without 70 to 89, then the effectors in id order, each named
+    // after its entry.
+    int lExpectedId = 0;
+    for (int i = 0; i < lPlug->GetLinkPropertyCount(); ++i, ++lExpectedId) {
+        if (lExpectedId == 70)
+            lExpectedId = 90;
+        const KPqxProperty lProperty = lPlug->GetLinkProperty(i);
+        EXPECT_EQ(lProperty.GetTag(), 1000 + lExpectedId);
+        const char *lName = nullptr;
+        ASSERT_TRUE(KPqxCharacter::GetNodeNameFromNodeId(lExpectedId, lName));
+        EXPECT_EQ(lProperty.GetName(), lName);
+        EXPECT_EQ(lNames[3 + i], lName);
+    }
+    EXPECT_EQ(lExpectedId, 193);
+    for (int i = 0; i < lPlug->GetEffectorPropertyCount(); ++i) {
+        EXPECT_EQ(lPlug->GetEffectorProperty(i).GetTag(), 1000 + i);
+        EXPECT_EQ(lNames[3 + 173 + i], KPqxControlSet::GetEffectorNodeName(i));
+    }
 
     EXPECT_TRUE(lPlug->UseAxis.Get());
     EXPECT_EQ(lPlug->ControlSetType.Get(), 0);
