@@ -378,6 +378,17 @@ TEST_F(PqxControlSet, ANewPlugHasItsPropertiesInOrder)
     EXPECT_EQ(lPlug->GetLinkProperty(14).GetName(), "LeftHand");
     EXPECT_EQ(lPlug->GetEffectorProperty(43).GetTag(), 1043);
     EXPECT_FALSE(lPlug->GetLinkProperty(173).IsValid());
+
+    // A clone has the same set, once.
+    for (int lType : {0, 1}) {
+        auto *lClone = KPqxCast<KPqxControlSetPlug>(lPlug->Clone(lType));
+        ASSERT_NE(lClone, nullptr) << lType;
+        EXPECT_EQ(lClone->GetPropertyCount(), lPlug->GetPropertyCount()) << lType;
+        EXPECT_EQ(lClone->GetLinkPropertyCount(), 173) << lType;
+        EXPECT_EQ(lClone->GetEffectorProperty(43).GetTag(), 1043) << lType;
+        EXPECT_EQ(lClone->GetEffectorProperty(43).GetPqxObject(), lClone) << lType;
+        EXPECT_TRUE(lClone->UseAxis.Get()) << lType;
+    }
 }
 
 TEST_F(PqxControlSet, APlugReplacesTheSet)
