@@ -510,24 +510,30 @@ bool KPqxCharacter::FindGroupIndexByNodeId(int pNodeId, int &pGroup, int &pIndex
     return false;
 }
 
-bool KPqxCharacter::GetNodeNameFromNodeId(int pNodeId, const char *&pName)
+/// The id's row of the node table when a group holds the id or it is the reference node.
+static const NodeRow *NodeOf(int pNodeId)
 {
     int lGroup = 0;
     int lIndex = 0;
-    if (pNodeId != cReferenceNodeId && !FindGroupIndexByNodeId(pNodeId, lGroup, lIndex))
-        return false;
-    pName = cNodes[pNodeId].mName;
-    return true;
+    if (pNodeId != cReferenceNodeId && !KPqxCharacter::FindGroupIndexByNodeId(pNodeId, lGroup, lIndex))
+        return nullptr;
+    return &cNodes[pNodeId];
+}
+
+bool KPqxCharacter::GetNodeNameFromNodeId(int pNodeId, const char *&pName)
+{
+    const NodeRow *lNode = NodeOf(pNodeId);
+    if (lNode)
+        pName = lNode->mName;
+    return lNode != nullptr;
 }
 
 bool KPqxCharacter::GetNodeVersionFromNodeId(int pNodeId, int &pVersion)
 {
-    int lGroup = 0;
-    int lIndex = 0;
-    if (pNodeId != cReferenceNodeId && !FindGroupIndexByNodeId(pNodeId, lGroup, lIndex))
-        return false;
-    pVersion = cNodes[pNodeId].mVersion;
-    return true;
+    const NodeRow *lNode = NodeOf(pNodeId);
+    if (lNode)
+        pVersion = lNode->mVersion;
+    return lNode != nullptr;
 }
 
 bool KPqxCharacter::GetNodeIdFromNodeName(const char *pName, int &pNodeId)
