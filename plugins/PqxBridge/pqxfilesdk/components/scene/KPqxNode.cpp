@@ -4,6 +4,7 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxCharacter.h"
 #include "scene/KPqxNodeAttributes.h"
 
 #include <cstring>
@@ -30,6 +31,13 @@ KPqxNode::~KPqxNode()
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
+    // The control sets that hold the node forget it before it goes; its own entries go with it.
+    for (int i = 0; mTransformData && i < mTransformData->mCharacterLinks.GetCount(); ++i) {
+        const KPqxCharacterLinkEntry &lEntry = mTransformData->mCharacterLinks[i];
+        if (lEntry.mLinkKind >= 1 && lEntry.mLinkKind <= 3)
+            if (KPqxCharacter *lCharacter = KPqxCast<KPqxCharacter>(lEntry.mObject))
+                lCharacter->GetControlSet().ForgetNode(this, lEntry.mLinkKind, lEntry.mNodeId, lEntry.mSubId);
+    }
     KPqxObject::Destruct(pRecursive, pDependents);
     KPqxDelete(mTransformData);
     mTransformData = nullptr;
