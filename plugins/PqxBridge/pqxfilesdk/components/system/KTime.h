@@ -4,6 +4,7 @@
 /// the time modes (frame rates), the process-wide choice between frame counts and time code in
 /// time texts, and the process-wide clock that SDK managers start and stop.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,7 +30,8 @@ public:
     int64_t Get() const { return mTime; }
     void Set(int64_t pTicks) { mTime = pTicks; }
     double ToSeconds() const { return double(mTime) / double(kTicksPerSecond); }
-    void SetSeconds(double pSeconds) { mTime = int64_t(pSeconds * double(kTicksPerSecond)); }
+    /// The nearest tick count, so that periods such as 1 / 30 second come out whole.
+    void SetSeconds(double pSeconds) { mTime = std::llround(pSeconds * double(kTicksPerSecond)); }
 
     bool operator==(const KTime &pOther) const { return mTime == pOther.mTime; }
     bool operator!=(const KTime &pOther) const { return mTime != pOther.mTime; }
