@@ -4,7 +4,6 @@
 /// the time modes (frame rates), the process-wide choice between frame counts and time code in
 /// time texts, and the process-wide clock that SDK managers start and stop.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,8 +29,9 @@ public:
     int64_t Get() const { return mTime; }
     void Set(int64_t pTicks) { mTime = pTicks; }
     double ToSeconds() const { return double(mTime) / double(kTicksPerSecond); }
-    /// The nearest tick count, so that periods such as 1 / 30 second come out whole.
-    void SetSeconds(double pSeconds) { mTime = std::llround(pSeconds * double(kTicksPerSecond)); }
+    /// The nearest tick count, so that periods such as 1 / 30 second come out whole; times
+    /// beyond the range stop at its ends, and NaN gives 0.
+    void SetSeconds(double pSeconds);
 
     bool operator==(const KTime &pOther) const { return mTime == pOther.mTime; }
     bool operator!=(const KTime &pOther) const { return mTime != pOther.mTime; }

@@ -32,6 +32,13 @@ TEST(KTime, TicksSpansTextsAndTheClock)
     }
     lSet.SetSeconds(-0.5);
     EXPECT_EQ(lSet.Get(), -23093079000ll);
+    // Out of range and NaN stay defined.
+    lSet.SetSeconds(1e300);
+    EXPECT_EQ(lSet.Get(), INT64_MAX);
+    lSet.SetSeconds(-1e300);
+    EXPECT_EQ(lSet.Get(), INT64_MIN);
+    lSet.SetSeconds(std::nan(""));
+    EXPECT_EQ(lSet.Get(), 0);
     lSet.SetSeconds(3.0);
 
     KTimeSpan lSpan{KTime(10), KTime(20)};
