@@ -1,7 +1,10 @@
 // Converting a node's animation between its pivot sets: which converter slots get which matrix,
 // and what else the conversion asks for, with Eigen as the oracle of the matrices.
+#include "animation/KPqxAnimCurveFilters.h"
+#include "animation/KPqxAnimCurves.h"
 #include "scene/KPqxPivotConversionPlan.h"
 
+#include "../../ManagedObjects.h"
 #include "../core/math/KPqxMathOracle.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,10 @@ using namespace pqxsdk_2012_0::test;
 namespace pqx_pivot_reset_test {
 
 using Plan = KPqxPivotConversionPlan;
+
+class PqxPivotReset : public ManagedObjects
+{
+};
 
 KPqxPivotConversionSet Active()
 {
@@ -45,7 +52,7 @@ void ExpectTranslation(const KPqxAffineMatrix &pMatrix, double x, double y, doub
     EXPECT_DOUBLE_EQ(pMatrix.Get(3, 2), z);
 }
 
-TEST(PqxPivotReset, TheSlotsTheOrdersAndWhatCountsAsAChange)
+TEST_F(PqxPivotReset, TheSlotsTheOrdersAndWhatCountsAsAChange)
 {
     struct Row
     {
@@ -114,7 +121,7 @@ TEST(PqxPivotReset, TheSlotsTheOrdersAndWhatCountsAsAChange)
     }
 }
 
-TEST(PqxPivotReset, TheSlotMatricesAndTheCorrection)
+TEST_F(PqxPivotReset, TheSlotMatricesAndTheCorrection)
 {
     KPqxPivotConversionSet lFrom = Active(), lTo = Active();
     lFrom.mRotationPivot = KPqxVector4(1, 2, 3, 0);
@@ -152,6 +159,123 @@ TEST(PqxPivotReset, TheSlotMatricesAndTheCorrection)
     // A frame rate that is no positive number leaves the period at 0.
     for (double lRate : {0.0, -30.0, std::nan("")})
         EXPECT_EQ(KPqxPlanPivotConversion(lFrom, lTo, true, lRate, false).mPeriod.Get(), 0) << lRate;
+}
+
+// ----- the converter -----
+
+/// 4x4 matrices in the row convention: a point is a row, transforms apply left to right.
+Eigen::Matrix4d RowTranslation(const KPqxVector4 &v)
+{
+    Eigen::Matrix4d m = Eigen::Matrix4d::Identity();
+    m.block<1, 3>(3, 0) = Eigen::RowVector3d(v[0], v[1], v[2]);
+    return m;
+}
+Eigen::Matrix4d RowTurn(const KPqxVector4 &pAngles)
+{
+    Eigen::Matrix4d m = Eigen::Matrix4d::Identity();
+    m.block<3, 3>(0, 0) = EulerRows(pAngles);
+    return m;
+}
+Eigen::Matrix4d RowScaling(const KPqxVector4 &v)
+{
+    return Eigen::Vector4d(v[0], v[1], v[2], 1).asDiagonal();
+}
+
+/// The node's local transform with its pivot set: scaled about the scaling pivot, moved by the
+/// scaling offset, turned about the rotation pivot between post- and pre-rotation, moved by the
+/// rotation offset and the translation.
+Eigen::Matrix4d LocalWithPivots(const KPqxPivotConversionSet &p, const KPqxVector4 &t, const KPqxVector4 &r,
+                                const KPqxVector4 &s)
+{
+    const auto Minus = [](const KPqxVector4 &v) { return KPqxVector4(-v[0], -v[1], -v[2], 0); };
+    return RowTranslation(Minus(p.mScalingPivot)) * RowScaling(s) * RowTranslation(p.mScalingPivot) *
+           RowTranslation(p.mScalingOffset) * RowTranslation(Minus(p.mRotationPivot)) *
+           RowTurn(p.mPostRotation).transpose() * RowTurn(r) * RowTurn(p.mPreRotation) *
+           RowTranslation(p.mRotationPivot) * RowTranslation(p.mRotationOffset) * RowTranslation(t);
+}
+
+KPqxAnimCurveNode *Channels(KPqxSdkManager *pManager, const char *pName, const KPqxVector4 &pValues)
+{
+    KPqxAnimCurveNode *lNode = KPqxAnimCurveNode::Create(pManager, pName);
+    const char *const lNames[] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i)
+        lNode->AddChannel(lNames[i], pValues[i]);
+    return lNode;
+}
+
+KPqxVector4 ValuesOf(const KPqxAnimCurveNode &pNode)
+{
+    return KPqxVector4(pNode.GetChannel(0).Get<double>(ePqxDouble), pNode.GetChannel(1).Get<double>(ePqxDouble),
+                       pNode.GetChannel(2).Get<double>(ePqxDouble), 0);
+}
+
+TEST_F(PqxPivotReset, TheConvertedValuesKeepTheLocalTransformOfEachPivot)
+{
+    const KPqxVector4 lT(1, -2, 0.5, 0), lR(30, -20, 75, 0), lS(2, 0.5, 1.5, 0);
+    struct Row
+    {
+        const char *mCase;
+        KPqxVector4 KPqxPivotConversionSet::*mVector;
+        KPqxVector4 mValue;
+    };
+    const Row lRows[] = {
+        {"rotation pivot", &KPqxPivotConversionSet::mRotationPivot, KPqxVector4(1, 2, 3, 0)},
+        {"rotation offset", &KPqxPivotConversionSet::mRotationOffset, KPqxVector4(-4, 0, 2, 0)},
+        {"scaling pivot", &KPqxPivotConversionSet::mScalingPivot, KPqxVector4(0, 3, -1, 0)},
+        {"scaling offset", &KPqxPivotConversionSet::mScalingOffset, KPqxVector4(2, 2, 0, 0)},
+        {"pre-rotation", &KPqxPivotConversionSet::mPreRotation, KPqxVector4(10, 0, -35, 0)},
+        {"post-rotation", &KPqxPivotConversionSet::mPostRotation, KPqxVector4(0, 60, 5, 0)},
+        {"everything", nullptr, KPqxVector4()},
+    };
+    for (const Row &r : lRows) {
+        SCOPED_TRACE(r.mCase);
+        KPqxPivotConversionSet lFrom = Active();
+        if (r.mVector) {
+            lFrom.*r.mVector = r.mValue;
+        } else {
+            for (const Row &lEach : lRows)
+                if (lEach.mVector)
+                    lFrom.*lEach.mVector = lEach.mValue;
+        }
+        const Plan lPlan = KPqxPlanPivotConversion(lFrom, Active(), true, 30.0, false);
+        KPqxAnimCurveFilterMatrixConverter lConverter;
+        for (int i = 0; i < Plan::eSlotCount; ++i)
+            if (lPlan.mSlotSet[i])
+                lConverter.SetSourceMatrix(i, lPlan.mSlots[i]);
+        lConverter.SetSourceRotationOrder(lPlan.mSourceOrder);
+        lConverter.SetDestinationRotationOrder(lPlan.mDestinationOrder);
+        lConverter.SetForceApply(lPlan.mOrderChange);
+
+        KPqxAnimCurveNode *lTranslation = Channels(mManager, "T", lT), *lRotation = Channels(mManager, "R", lR),
+                          *lScaling = Channels(mManager, "S", lS);
+        EXPECT_EQ(lConverter.ApplyToTransformCurveNodes(lTranslation, lRotation, lScaling), lPlan.mChanged);
+        KPqxVector4 lNewT = ValuesOf(*lTranslation);
+        for (int i = 0; i < 3; ++i)
+            lNewT[i] += lPlan.mCorrection[i];
+        const Eigen::Matrix4d lPlain = RowScaling(ValuesOf(*lScaling)) * RowTurn(ValuesOf(*lRotation)) *
+                                       RowTranslation(lNewT);
+        const Eigen::Matrix4d lExpected = LocalWithPivots(lFrom, lT, lR, lS);
+        EXPECT_LE((lPlain - lExpected).cwiseAbs().maxCoeff(), 1e-9) << "plain\n" << lPlain << "\nexpected\n"
+                                                                     << lExpected;
+    }
+}
+
+TEST_F(PqxPivotReset, TheConverterLeavesAnUnchangedTransformWithItsMessage)
+{
+    KPqxAnimCurveFilterMatrixConverter lConverter;
+    KPqxAnimCurveNode *lT = Channels(mManager, "T", KPqxVector4(1, 2, 3, 0));
+    EXPECT_FALSE(lConverter.ApplyToTransformCurveNodes(lT, lT, lT));
+    EXPECT_STREQ(lConverter.GetLastErrorString(), "MatrixConverter, No key were changed by filter.");
+    EXPECT_EQ(ValuesOf(*lT)[1], 2.0);
+    // A slot within 1e-6 of the identity stays the identity.
+    KPqxAffineMatrix lNearly;
+    lNearly.At(3, 0) = 1e-7;
+    lConverter.SetSourceMatrix(KPqxAnimCurveFilterMatrixConverter::eRotationPivot, lNearly);
+    EXPECT_TRUE(lConverter.IsSourceIdentity(KPqxAnimCurveFilterMatrixConverter::eRotationPivot));
+    EXPECT_FALSE(lConverter.ApplyToTransformCurveNodes(lT, lT, lT));
+    lConverter.SetForceApply(true);
+    EXPECT_FALSE(lConverter.ApplyToTransformCurveNodes(lT, nullptr, lT));
+    EXPECT_STREQ(lConverter.GetLastErrorString(), "MatrixConverter, Missing curve.");
 }
 
 } // namespace pqx_pivot_reset_test
