@@ -248,8 +248,8 @@ KPqxNodeAttribute *KPqxNode::SetNodeAttribute(KPqxNodeAttribute *pAttribute)
 
     const KPqxMarker *lMarker = GetMarker();
     const int lMarkerKind = lMarker ? lMarker->GetType() : -1;
-    SetMultiLayer(lMarkerKind == KPqxMarker::eEffectorFK || lMarkerKind == KPqxMarker::eEffectorIK);
-    SetMultiTake(GetLight() || GetCamera() || lMarkerKind == KPqxMarker::eOptical ? 0 : 1);
+    SetMultiLayer(lMarkerKind == KPqxMarker::FKEffector || lMarkerKind == KPqxMarker::IKEffector);
+    SetMultiTake(GetLight() || GetCamera() || lMarkerKind == KPqxMarker::OpticalMarker ? 0 : 1);
     return lPrevious;
 }
 
