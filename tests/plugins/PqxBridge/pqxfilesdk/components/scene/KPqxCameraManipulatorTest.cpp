@@ -157,12 +157,16 @@ TEST_F(PqxCameraManipulator, OrbitTurnsAboutTheUpAxisAndAimsAtTheInterest)
         Vector3d mStart;
         int mX, mY;
         Vector3d mEnd;
+        double mTurnTable = 0.0;
     };
-    // 0.5 degree a pixel; the offset turns against the drag's right-handed sense.
+    // 0.5 degree a pixel; the offset turns against the drag's right-handed sense, the
+    // turntable angle with it.
     const Case lCases[] = {
         {"180 pixels right", false, {0, 0, 10}, 180, 0, AngleAxisd(-M_PI / 2, Vector3d::UnitY()) * Vector3d(0, 0, 10)},
         {"60 pixels left", false, {3, 0, 4}, -60, 0, AngleAxisd(M_PI / 6, Vector3d::UnitY()) * Vector3d(3, 0, 4)},
         {"vertical", false, {0, 0, 10}, 0, 60, AngleAxisd(-M_PI / 6, Vector3d::UnitX()) * Vector3d(0, 0, 10)},
+        {"with the turntable at 30", false, {0, 0, 10}, 180, 0,
+         AngleAxisd(-M_PI / 3, Vector3d::UnitY()) * Vector3d(0, 0, 10), 30.0},
         {"Z up", true, {10, 0, 0}, 180, 0, AngleAxisd(-M_PI / 2, Vector3d::UnitZ()) * Vector3d(10, 0, 0)},
     };
     for (const Case &lCase : lCases) {
@@ -170,6 +174,7 @@ TEST_F(PqxCameraManipulator, OrbitTurnsAboutTheUpAxisAndAimsAtTheInterest)
         if (lCase.mZUp)
             SetZUp();
         Place(lCase.mStart, Vector3d::Zero());
+        SetDouble(mCamera->TurnTable, lCase.mTurnTable);
         ASSERT_TRUE(mManipulator->BeginManipulation(Mode::Orbit, 0, 0));
         EXPECT_TRUE(mManipulator->Manipulate(lCase.mX, lCase.mY));
         ExpectPoint(Position(), lCase.mEnd);
