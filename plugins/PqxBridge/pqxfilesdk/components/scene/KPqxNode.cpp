@@ -6,6 +6,7 @@
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxPoses.h"
 
 #include <cstring>
 
@@ -38,9 +39,25 @@ void KPqxNode::Destruct(bool pRecursive, bool pDependents)
             if (KPqxCharacter *lCharacter = KPqxCast<KPqxCharacter>(lEntry.mObject))
                 lCharacter->GetControlSet().ForgetNode(this, lEntry.mLinkKind, lEntry.mNodeId, lEntry.mSubId);
     }
+    // Every pose that holds the node loses the node's entries, whether in a scene or not.
+    while (mPoses.GetCount() > 0) {
+        KPqxPose *lPose = mPoses.GetLast();
+        const int lIndex = lPose->Find(this);
+        if (lIndex >= 0)
+            lPose->Remove(lIndex);
+        else
+            mPoses.RemoveLast();
+    }
     KPqxObject::Destruct(pRecursive, pDependents);
     KPqxDelete(mTransformData);
     mTransformData = nullptr;
+}
+
+void KPqxNode::RemovePoseReference(KPqxPose *pPose)
+{
+    const int lIndex = mPoses.FindReverse(mPoses.GetCount(), pPose);
+    if (lIndex >= 0)
+        mPoses.RemoveAt(lIndex);
 }
 
 uint32_t KPqxNode::GetChangeCount(int pMode) const
@@ -225,8 +242,8 @@ KPqxNodeAttribute *KPqxNode::SetNodeAttribute(KPqxNodeAttribute *pAttribute)
 
     const KPqxMarker *lMarker = GetMarker();
     const int lMarkerKind = lMarker ? lMarker->GetType() : -1;
-    SetMultiLayer(lMarkerKind == KPqxMarker::eEffectorFK || lMarkerKind == KPqxMarker::eEffectorIK);
-    SetMultiTake(GetLight() || GetCamera() || lMarkerKind == KPqxMarker::eOptical ? 0 : 1);
+    SetMultiLayer(lMarkerKind == KPqxMarker::FKEffector || lMarkerKind == KPqxMarker::IKEffector);
+    SetMultiTake(GetLight() || GetCamera() || lMarkerKind == KPqxMarker::OpticalMarker ? 0 : 1);
     return lPrevious;
 }
 

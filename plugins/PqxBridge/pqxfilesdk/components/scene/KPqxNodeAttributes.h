@@ -5,6 +5,12 @@
 #include "core/objects/KPqxObjectOf.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxCamera.h"
+#include "scene/KPqxCameraStereo.h"
+#include "scene/KPqxCameraSwitcher.h"
+#include "scene/KPqxLight.h"
+#include "scene/KPqxMarker.h"
+#include "scene/KPqxNull.h"
+#include "scene/KPqxOpticalReference.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -21,62 +27,6 @@ class KPqxLodGroup : public KPqxObjectOf<KPqxLodGroup, KPqxNodeAttribute>
 public:
     using KPqxObjectOf::KPqxObjectOf;
     int GetAttributeType() const override { return eLodGroup; }
-};
-
-class KPqxNull : public KPqxObjectOf<KPqxNull, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eNull; }
-};
-
-class KPqxMarker : public KPqxObjectOf<KPqxMarker, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eMarker; }
-
-    enum EType
-    {
-        eStandard,
-        eOptical,
-        eEffectorFK,
-        eEffectorIK
-    };
-    /// Only stores the kind.
-    void SetType(EType pType) { mType = pType; }
-    EType GetType() const { return mType; }
-    /// "Marker", "OpticalMarker", "FKEffector" or "IKEffector" by kind.
-    const char *GetTypeName() const override;
-
-private:
-    EType mType = eStandard;
-};
-
-class KPqxCameraStereo : public KPqxObjectOf<KPqxCameraStereo, KPqxCamera>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eCameraStereo; }
-};
-
-class KPqxCameraSwitcher : public KPqxObjectOf<KPqxCameraSwitcher, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eCameraSwitcher; }
-};
-
-class KPqxLight : public KPqxObjectOf<KPqxLight, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eLight; }
-
-    bool ConstructProperties(bool pForceSet) override;
-
-    /// The light's image file (a gobo), empty when it has none.
-    KPqxTypedProperty<KString, ePqxString> FileName;
 };
 
 class KPqxSkeleton : public KPqxObjectOf<KPqxSkeleton, KPqxNodeAttribute>
@@ -98,13 +48,6 @@ public:
 
 private:
     EType mType = eRoot;
-};
-
-class KPqxOpticalReference : public KPqxObjectOf<KPqxOpticalReference, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eOpticalReference; }
 };
 
 } // namespace pqxsdk_2012_0

@@ -10,4 +10,14 @@ bool KPqxGlobalSettings::ConstructProperties(bool pForceSet)
     return true;
 }
 
+KPqxAxisSystem KPqxGlobalSettings::GetAxisSystem() const
+{
+    return KPqxAxisSystem(UpAxis.Get() + 1);
+}
+
+void KPqxGlobalSettings::SetAxisSystem(const KPqxAxisSystem &pAxisSystem)
+{
+    UpAxis.Set(pAxisSystem.GetUpAxisIndex());
+}
+
 } // namespace pqxsdk_2012_0

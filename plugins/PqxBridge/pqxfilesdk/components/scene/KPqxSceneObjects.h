@@ -6,6 +6,7 @@
 #include "core/documents/KPqxCollection.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "geometry/KPqxAxisSystem.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxEnvironments.h"
 
@@ -22,6 +23,11 @@ public:
     KPqxTypedProperty<int, ePqxInt> UpAxis;
     /// Centimetres per unit of the scene.
     KPqxTypedProperty<double, ePqxDouble> UnitScaleFactor;
+
+    /// The up axis as "UpAxis" holds it now (up direction positive).
+    KPqxAxisSystem GetAxisSystem() const;
+    /// Writes the system's up axis into "UpAxis".
+    void SetAxisSystem(const KPqxAxisSystem &pAxisSystem);
 };
 
 class KPqxSelectionSet : public KPqxObjectOf<KPqxSelectionSet, KPqxCollection>
@@ -36,10 +42,6 @@ public:
     using KPqxObjectOf::KPqxObjectOf;
 };
 
-class KPqxCameraManipulator : public KPqxObjectOf<KPqxCameraManipulator, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
 } // namespace pqxsdk_2012_0
+
+#include "scene/KPqxCameraManipulator.h"

@@ -8,6 +8,7 @@
 #include "scene/KPqxNodeAttributes.h"
 
 #include "../../ManagedObjects.h"
+#include "PropertyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -130,16 +131,6 @@ FrameSamplingCount|Integer|7|-||
 FrameSamplingType|Enum|1|-||Uniform;Stochastic
 Color|Color|0.8,0.8,0.8|-||)";
 
-std::vector<std::string> Split(const std::string &pText, char pSeparator)
-{
-    std::vector<std::string> lParts;
-    std::stringstream lStream(pText);
-    std::string lPart;
-    while (std::getline(lStream, lPart, pSeparator))
-        lParts.push_back(lPart);
-    return lParts;
-}
-
 struct ExpectedRow
 {
     std::string mName;
@@ -155,13 +146,13 @@ struct ExpectedRow
 std::vector<ExpectedRow> ExpectedRows()
 {
     std::vector<ExpectedRow> lRows;
-    for (const std::string &lLine : Split(s_sExpectedTable, '\n')) {
-        std::vector<std::string> lFields = Split(lLine, '|');
+    for (const std::string &lLine : SplitText(s_sExpectedTable, '\n')) {
+        std::vector<std::string> lFields = SplitText(lLine, '|');
         lFields.resize(6);
         ExpectedRow lRow;
         lRow.mName = lFields[0];
         lRow.mDataType = lFields[1];
-        for (const std::string &lValue : Split(lFields[2], ','))
+        for (const std::string &lValue : SplitText(lFields[2], ','))
             lRow.mDefault.push_back(std::strtod(lValue.c_str(), nullptr));
         lRow.mAnimatable = lFields[3] == "A";
         if (!lFields[4].empty()) {
@@ -169,7 +160,7 @@ std::vector<ExpectedRow> ExpectedRows()
             std::istringstream(lFields[4]) >> lRow.mMin >> lRow.mMax;
         }
         if (!lFields[5].empty())
-            lRow.mEntries = Split(lFields[5], ';');
+            lRow.mEntries = SplitText(lFields[5], ';');
         lRows.push_back(lRow);
     }
     return lRows;
@@ -188,27 +179,6 @@ EPqxType ExpectedValueType(const std::string &pDataType)
     if (pDataType == "object")
         return ePqxReference;
     return ePqxDouble;
-}
-
-/// The value as doubles, in the value type of the property.
-std::vector<double> ValueOf(const KPqxProperty &pProperty)
-{
-    switch (pProperty.GetPropertyDataType().GetType()) {
-    case ePqxDouble3: {
-        const auto v = pProperty.Get<pqxDouble3>(ePqxDouble3);
-        return {v[0], v[1], v[2]};
-    }
-    case ePqxBool:
-        return {pProperty.Get<bool>(ePqxBool) ? 1.0 : 0.0};
-    case ePqxInt:
-        return {static_cast<double>(pProperty.Get<int>(ePqxInt))};
-    case ePqxEnum:
-        return {static_cast<double>(pProperty.Get<int>(ePqxEnum))};
-    case ePqxDouble:
-        return {pProperty.Get<double>(ePqxDouble)};
-    default:
-        return {};
-    }
 }
 
 /// Everything the definition decides about a property, for comparing two states.

@@ -237,7 +237,7 @@ TEST_F(PqxNode, TypedAccessorsCheckCodeAndClass)
         const char *mTypeName;
         bool mScanning;
     };
-    auto lMarker = [&](KPqxMarker::EType pType) {
+    auto lMarker = [&](KPqxMarker::EMarkerType pType) {
         KPqxMarker *m = KPqxMarker::Create(mManager, "marker");
         m->SetType(pType);
         return m;
@@ -247,7 +247,7 @@ TEST_F(PqxNode, TypedAccessorsCheckCodeAndClass)
 #define ACCESSOR(Name) [](const KPqxNode *n) -> KPqxNodeAttribute * { return n->Name(); }
     const Case lCases[] = {
         {KPqxNull::Create(mManager, "a"), ACCESSOR(GetNull), "Null", false},
-        {lMarker(KPqxMarker::eEffectorIK), ACCESSOR(GetMarker), "IKEffector", false},
+        {lMarker(KPqxMarker::IKEffector), ACCESSOR(GetMarker), "IKEffector", false},
         {lLimb, ACCESSOR(GetSkeleton), "LimbNode", false},
         {KPqxCamera::Create(mManager, "a"), ACCESSOR(GetCamera), "Camera", false},
         {KPqxCameraStereo::Create(mManager, "a"), ACCESSOR(GetCameraStereo), "CameraStereo", false},
@@ -310,7 +310,7 @@ TEST_F(PqxNode, SettingAnAttributeChoosesTheTakeAndLayerModes)
         int mMultiTake;
         bool mMultiLayer;
     };
-    auto lMarker = [&](KPqxMarker::EType pType) {
+    auto lMarker = [&](KPqxMarker::EMarkerType pType) {
         KPqxMarker *m = KPqxMarker::Create(mManager, "marker");
         m->SetType(pType);
         return m;
@@ -318,12 +318,12 @@ TEST_F(PqxNode, SettingAnAttributeChoosesTheTakeAndLayerModes)
     const Case lCases[] = {
         {"light", KPqxLight::Create(mManager, "l"), 0, false},
         {"camera", KPqxCamera::Create(mManager, "c"), 0, false},
-        {"optical marker", lMarker(KPqxMarker::eOptical), 0, false},
+        {"optical marker", lMarker(KPqxMarker::OpticalMarker), 0, false},
         {"mesh", KPqxMesh::Create(mManager, "m"), 1, false},
         {"null", KPqxNull::Create(mManager, "n"), 1, false},
-        {"plain marker", lMarker(KPqxMarker::eStandard), 1, false},
-        {"FK effector", lMarker(KPqxMarker::eEffectorFK), 1, true},
-        {"IK effector", lMarker(KPqxMarker::eEffectorIK), 1, true},
+        {"plain marker", lMarker(KPqxMarker::Marker), 1, false},
+        {"FK effector", lMarker(KPqxMarker::FKEffector), 1, true},
+        {"IK effector", lMarker(KPqxMarker::IKEffector), 1, true},
     };
     for (const Case &c : lCases) {
         KPqxNode *lNode = Node("node");
