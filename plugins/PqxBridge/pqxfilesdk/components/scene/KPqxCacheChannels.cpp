@@ -5,6 +5,7 @@
 #include "core/memory/KPqxMemory.h"
 #include "vxCache/KPqxCacheFileHandle.h"
 #include "vxCache/KPqxPointCacheFile.h"
+#include "vxCache/KPqxSampleConversion.h"
 
 #include <cmath>
 #include <cstring>
@@ -347,9 +348,13 @@ bool KPqxCache::ReadValues(int pChannel, KTime pTime, T *pValues, unsigned pCoun
         if (!lBlock)
             return false;
         const bool lDone = lCache.Read(pChannel, lTime, lBlock, pCount, &lRead);
-        if (lDone)
-            for (size_t i = 0; i < lNumbers; ++i)
-                pValues[i] = T(lBlock[i]);
+        if (lDone) {
+            if constexpr (std::is_same_v<T, double>)
+                KPqxWidenSamples(lBlock, pValues, lNumbers);
+            else
+                for (size_t i = 0; i < lNumbers; ++i)
+                    pValues[i] = T(lBlock[i]);
+        }
         KPqxMemFree(lBlock);
         return lDone;
     }
@@ -434,9 +439,7 @@ bool KPqxCache::Read(int pFrame, double *pValues, unsigned pPointCount)
         || !GrowBuffer(int64_t(pPointCount) * 3)
         || !lFile.ReadFrame(pFrame, mData.mBuffer, lPoints))
         return Fail(eErrorReadingSampleData);
-    const size_t lCount = size_t(pPointCount) * 3;
-    for (size_t i = 0; i < lCount; ++i)
-        pValues[i] = mData.mBuffer[i];
+    KPqxWidenSamples(mData.mBuffer, pValues, size_t(pPointCount) * 3);
     return true;
 }
 
