@@ -4,6 +4,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -44,35 +45,56 @@ void KPqxAnimEvaluator::ResetCaches()
 
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, bool pForceEval)
 {
-    static const NodeRecord cNoNode{KTime(), 0, KPqxVector4(0, 0, 0, 1), KPqxVector4(0, 0, 0, 1),
+    static const NodeRecord cNoNode{KTime(), 0, 0, 0, nullptr, 0, KPqxVector4(0, 0, 0, 1), KPqxVector4(0, 0, 0, 1),
                                     KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(), KPqxAffineMatrix()};
     const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
     if (!lSerial)
         return cNoNode;
+    auto [lIt, lNew] = mNodeRecords.try_emplace(*lSerial);
+    NodeRecord &lRecord = lIt->second;
+    // Nothing an evaluation depends on changed since this record was last found current.
+    if (!lNew && !pForceEval && lRecord.mTime == pTime && lRecord.mSignal == KPqxGetChangeSignal())
+        return lRecord;
     // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
     const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
-    return Evaluate(pNode, *lSerial, pTime, pForceEval, lManager ? lManager->GetNodeCount() : 1);
+    return Refresh(pNode, lRecord, lNew, pTime, pForceEval, lManager ? lManager->GetNodeCount() : 1);
 }
 
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
-                                                                 bool pForceEval, int pDepth)
+                                                                 int pDepth)
 {
-    // The parent's record is brought up to date first and kept too (elements of the map stay
-    // where they are when it grows). A node's count in mode 1 is its own plus its parent's, and
-    // the parent's record holds the parent's as it was just checked, so the walk up the parents
-    // is not repeated at every level.
+    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
+    NodeRecord &lRecord = lIt->second;
+    if (!lNew && lRecord.mTime == pTime && lRecord.mSignal == KPqxGetChangeSignal())
+        return lRecord;
+    return Refresh(pNode, lRecord, lNew, pTime, false, pDepth);
+}
+
+const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Refresh(KPqxNode *pNode, NodeRecord &pRecord, bool pNew,
+                                                                KTime pTime, bool pForceEval, int pDepth)
+{
+    // Read first: a change made while the record is checked leaves it to be checked again.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    // The parent's record is brought up to date first (elements of the map stay where they are
+    // when it grows); one already found current since the last change answers at once, so a
+    // node whose parent was evaluated composes in one step.
     KPqxNode *lParent = pNode->GetParent();
     const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
     const NodeRecord *lParentRecord =
-        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, false, pDepth - 1) : nullptr;
-    const uint32_t lChangeCount = lParentRecord ? pNode->KPqxObject::GetChangeCount(1) + lParentRecord->mChangeCount
-                                                : pNode->GetChangeCount(1);
-    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
-    NodeRecord &lRecord = lIt->second;
-    if (!lNew && !pForceEval && lRecord.mTime == pTime && lRecord.mChangeCount == lChangeCount)
+        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, pDepth - 1) : nullptr;
+    const uint64_t lParentVersion = lParentRecord ? lParentRecord->mVersion : 0;
+    const uint32_t lChangeCount = pNode->KPqxObject::GetChangeCount(1);
+    NodeRecord &lRecord = pRecord;
+    lRecord.mSignal = lSignal;
+    // Current when the node, its parent link and the parent's result are what they were.
+    if (!pNew && !pForceEval && lRecord.mTime == pTime && lRecord.mChangeCount == lChangeCount
+        && lRecord.mParent == lParentRecord && lRecord.mParentVersion == lParentVersion)
         return lRecord;
     lRecord.mTime = pTime;
     lRecord.mChangeCount = lChangeCount;
+    lRecord.mParent = lParentRecord;
+    lRecord.mParentVersion = lParentVersion;
+    lRecord.mVersion = ++mRecordVersions;
     lRecord.mTranslation = ReadVector(pNode->LclTranslation);
     lRecord.mRotation = ReadVector(pNode->LclRotation);
     lRecord.mScaling = ReadVector(pNode->LclScaling);

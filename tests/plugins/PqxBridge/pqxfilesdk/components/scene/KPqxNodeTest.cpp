@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -502,6 +503,51 @@ TEST_F(PqxNode, EvaluationEntriesOutsideAndInsideAScene)
     lParent->LclTranslation.Set(pqxDouble3{{5, 0, 0}});
     EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 5.0);
     EXPECT_EQ(lChild->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, false, true).Get(3, 0), 5.0);
+}
+
+TEST_F(PqxNode, CachedGlobalResultsFollowEveryChangeAboveTheNode)
+{
+    // Translations along X only: a global X is the sum over the node and its current ancestors.
+    auto lMake = [this](KPqxNode *pParent, const char *pName, double pX) {
+        KPqxNode *lNode = KPqxNode::Create(mScene, pName);
+        pParent->AddChild(lNode);
+        lNode->LclTranslation.Set(pqxDouble3{{pX, 0, 0}});
+        return lNode;
+    };
+    KPqxNode *lTop = lMake(mScene->GetRootNode(), "top", 100);
+    KPqxNode *lParent = lMake(lTop, "parent", 10);
+    KPqxNode *lChild = lMake(lParent, "child", 1);
+    KPqxNode *lOther = lMake(mScene->GetRootNode(), "other", 1000);
+    KPqxNode *lSibling = lMake(lTop, "sibling", 5);
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        double mChildX;
+    };
+    const Step lSteps[] = {
+        {"first evaluation", [] {}, 111},
+        {"nothing changed", [] {}, 111},
+        {"the grandparent moved", [&] { lTop->LclTranslation.Set(pqxDouble3{{200, 0, 0}}); }, 211},
+        {"the parent moved to another node", [&] { lOther->AddChild(lParent); }, 1011},
+        {"the new grandparent moved", [&] { lOther->LclTranslation.Set(pqxDouble3{{2000, 0, 0}}); }, 2011},
+        {"the parent was taken out of the hierarchy", [&] { lOther->RemoveChild(lParent); }, 11},
+        {"the parent was put back", [&] { lTop->AddChild(lParent); }, 211},
+        {"the parent was destroyed", [&] { lParent->Destroy(); }, 1},
+        {"the child was given a new parent", [&] { lSibling->AddChild(lChild); }, 206},
+    };
+    for (const Step &lStep : lSteps) {
+        lStep.mChange();
+        // An evaluation of the ancestors first, then of the child, and the child alone.
+        lSibling->EvaluateGlobalTransform();
+        EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), lStep.mChildX) << lStep.mWhat;
+        EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), lStep.mChildX) << lStep.mWhat;
+    }
+    // Another time is evaluated on its own and the first one answers as before.
+    EXPECT_EQ(lChild->EvaluateGlobalTransform(KTime(46186158000)).Get(3, 0), 206);
+    lTop->LclTranslation.Set(pqxDouble3{{300, 0, 0}});
+    EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 306);
+    EXPECT_EQ(lSibling->EvaluateGlobalTransform().Get(3, 0), 305);
 }
 
 TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)

@@ -1,0 +1,25 @@
+#pragma once
+/// \file KPqxChangeSignal.h
+/// A process-wide count that rises with every change an object's results can depend on: a
+/// connection made, removed or wiped, and an object's change count raised (a property value
+/// written, a connection event). A cache that noted the count finds its entries current, with
+/// one read, for as long as the count stands still; once it moved, it checks them one by one.
+
+#include <atomic>
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+inline std::atomic<uint64_t> gKPqxChangeSignal{1};
+
+inline void KPqxSignalChange()
+{
+    gKPqxChangeSignal.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline uint64_t KPqxGetChangeSignal()
+{
+    return gKPqxChangeSignal.load(std::memory_order_relaxed);
+}
+
+} // namespace pqxsdk_2012_0
