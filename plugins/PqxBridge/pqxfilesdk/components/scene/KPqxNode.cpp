@@ -5,6 +5,8 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "system/KPqxChangeSignal.h"
+#include "system/KPqxCriteria.h"
 
 #include <cstring>
 
@@ -86,9 +88,36 @@ KPqxNode *KPqxNode::GetParent() const
     return RootProperty.GetDstObject<KPqxNode>();
 }
 
+const KPqxArray<KPqxNode *> *KPqxNode::ListedChildren() const
+{
+    // Walks of a large hierarchy then read one short list per node instead of resolving its
+    // connections; any connection made or removed anywhere, or any change count raised, moves
+    // the signal, so the list is never older than the connections.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (mChildSignal == lSignal)
+        return &mChildren;
+    mChildSignal = 0;
+    // The sources in their order, kept when they are nodes: what the class-filtered queries
+    // answer, without making a filtered view of the connections for every parent.
+    const int lSources = RootProperty.GetSrcCount();
+    mChildren.SetCount(lSources);
+    if (mChildren.GetCount() != lSources)
+        return nullptr;
+    int lCount = 0;
+    for (int i = 0; i < lSources; ++i) {
+        const KPqxProperty lSource = RootProperty.GetSrc(i);
+        if (KPqxIsRootOfClass(lSource.GetHandle(), KPqxNode::ClassId))
+            mChildren[lCount++] = static_cast<KPqxNode *>(lSource.GetPqxObject());
+    }
+    mChildren.SetCount(lCount);
+    mChildSignal = lSignal;
+    return &mChildren;
+}
+
 int KPqxNode::GetChildCount(bool pRecursive) const
 {
-    const int lCount = RootProperty.GetSrcObjectCount<KPqxNode>();
+    const KPqxArray<KPqxNode *> *lChildren = ListedChildren();
+    const int lCount = lChildren ? lChildren->GetCount() : RootProperty.GetSrcObjectCount<KPqxNode>();
     int lTotal = lCount;
     for (int i = 0; pRecursive && i < lCount; ++i)
         lTotal += GetChild(i)->GetChildCount(true);
@@ -97,7 +126,11 @@ int KPqxNode::GetChildCount(bool pRecursive) const
 
 KPqxNode *KPqxNode::GetChild(int pIndex) const
 {
-    return pIndex >= 0 ? RootProperty.GetSrcObject<KPqxNode>(pIndex) : nullptr;
+    if (pIndex < 0)
+        return nullptr;
+    if (const KPqxArray<KPqxNode *> *lChildren = ListedChildren())
+        return pIndex < lChildren->GetCount() ? (*lChildren)[pIndex] : nullptr;
+    return RootProperty.GetSrcObject<KPqxNode>(pIndex);
 }
 
 bool KPqxNode::IsSelfOrAncestor(const KPqxNode *pNode) const

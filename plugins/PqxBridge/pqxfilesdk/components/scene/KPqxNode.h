@@ -306,6 +306,9 @@ private:
     /// The destination of a scanning accessor: the default attribute or the first of the code.
     KPqxNodeAttribute *FindAttributeOfType(int pType) const;
     bool IsSelfOrAncestor(const KPqxNode *pNode) const;
+    /// The children as the connections list them, kept until the change signal moves; null
+    /// when memory is short (the connections are asked then).
+    const KPqxArray<KPqxNode *> *ListedChildren() const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
 
@@ -313,6 +316,9 @@ private:
     bool mLegacyModel = false;
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
+    /// The children listed at change signal mChildSignal (0: none listed).
+    mutable KPqxArray<KPqxNode *> mChildren;
+    mutable uint64_t mChildSignal = 0;
 };
 
 } // namespace pqxsdk_2012_0

@@ -127,6 +127,48 @@ TEST_F(PqxNode, CountsAndFindsChildrenInPreOrder)
     EXPECT_EQ(lRoot->FindChild("renamed", false, false), lSecond);
 }
 
+TEST_F(PqxNode, ChildrenAnsweredAfterAQueryFollowLaterChanges)
+{
+    KPqxNode *lRoot = Node("root");
+    KPqxNode *lA = lRoot->AddNewChild("a");
+    KPqxNode *lB = lRoot->AddNewChild("b");
+    KPqxNode *lC = lA->AddNewChild("c");
+    KPqxNode *lX = Node("x");
+    auto lChildren = [lRoot] {
+        std::string lNames;
+        for (int i = 0; i < lRoot->GetChildCount(); ++i)
+            lNames += lRoot->GetChild(i)->GetName();
+        return lNames;
+    };
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        const char *mChildren;
+        int mAll;
+        bool mFindsC;
+    };
+    const Step lSteps[] = {
+        {"as built", [] {}, "ab", 3, true},
+        {"a node connected directly", [&] { lRoot->RootProperty.ConnectSrcObject(lX); }, "abx", 4, true},
+        {"an attribute is no child", [&] { lRoot->AddNodeAttribute(KPqxCamera::Create(mManager, "cam")); }, "abx", 4,
+         true},
+        {"a grandchild destroyed", [&] { lC->Destroy(); }, "abx", 3, false},
+        {"a child disconnected directly", [&] { lRoot->RootProperty.DisconnectSrcObject(lB); }, "ax", 2, false},
+        {"a child moved below another", [&] { lX->AddChild(lA); }, "x", 2, false},
+        {"a new grandchild", [&] { lA->AddNewChild("c"); }, "x", 3, true},
+    };
+    for (const Step &lStep : lSteps) {
+        lStep.mChange();
+        EXPECT_EQ(lChildren(), lStep.mChildren) << lStep.mWhat;
+        EXPECT_EQ(lRoot->GetChildCount(true), lStep.mAll) << lStep.mWhat;
+        const KPqxNode *lFound = lRoot->FindChild("c");
+        EXPECT_EQ(lFound != nullptr, lStep.mFindsC) << lStep.mWhat;
+        if (lFound)
+            EXPECT_EQ(lFound->GetParent(), lA) << lStep.mWhat;
+    }
+}
+
 TEST_F(PqxNode, ANewNodeIsAPlainTransform)
 {
     KPqxNode *lNode = Node("plain");
