@@ -12,9 +12,11 @@ namespace pqxsdk_2012_0 {
 
 inline std::atomic<uint64_t> gKPqxChangeSignal{1};
 
+/// A plain load and store, not a locked increment: objects are changed by one thread at a time
+/// (the SDK does not lock), and any store moves the count away from what a cache noted.
 inline void KPqxSignalChange()
 {
-    gKPqxChangeSignal.fetch_add(1, std::memory_order_relaxed);
+    gKPqxChangeSignal.store(gKPqxChangeSignal.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 inline uint64_t KPqxGetChangeSignal()
