@@ -164,8 +164,9 @@ TEST_F(PqxNode, ChildrenAnsweredAfterAQueryFollowLaterChanges)
         EXPECT_EQ(lRoot->GetChildCount(true), lStep.mAll) << lStep.mWhat;
         const KPqxNode *lFound = lRoot->FindChild("c");
         EXPECT_EQ(lFound != nullptr, lStep.mFindsC) << lStep.mWhat;
-        if (lFound)
+        if (lFound) {
             EXPECT_EQ(lFound->GetParent(), lA) << lStep.mWhat;
+        }
     }
 }
 
