@@ -95,8 +95,9 @@ bool KPqxPointCacheFile::WriteFrame(int pIndex, const float *pPoints)
 {
     if (!mFile || (!pPoints && mPointCount > 0) || pIndex != mSamplesWritten || pIndex >= mSampleCount)
         return false;
+    // A sample of no points writes nothing (and passes no null buffer to the stream).
     const size_t lCount = size_t(mPointCount) * 3;
-    if (std::fwrite(pPoints, sizeof(float), lCount, mFile) != lCount)
+    if (lCount > 0 && std::fwrite(pPoints, sizeof(float), lCount, mFile) != lCount)
         return false;
     ++mSamplesWritten;
     return true;
