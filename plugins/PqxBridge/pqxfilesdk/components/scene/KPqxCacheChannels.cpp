@@ -8,6 +8,7 @@
 #include "vxCache/KPqxSampleConversion.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -419,11 +420,14 @@ bool KPqxCache::GrowBuffer(int64_t pCount)
         return true;
     if (pCount > std::numeric_limits<int>::max())
         return false;
-    float *lBuffer = static_cast<float *>(KPqxMemAlloc(size_t(pCount) * sizeof(float)));
-    if (!lBuffer)
+    constexpr size_t kAlignment = 64;
+    void *lBlock = KPqxMemAlloc(size_t(pCount) * sizeof(float) + kAlignment - 1);
+    if (!lBlock)
         return false;
-    KPqxMemFree(mData.mBuffer);
-    mData.mBuffer = lBuffer;
+    KPqxMemFree(mData.mBufferBlock);
+    mData.mBufferBlock = lBlock;
+    const uintptr_t lStart = (reinterpret_cast<uintptr_t>(lBlock) + kAlignment - 1) & ~uintptr_t(kAlignment - 1);
+    mData.mBuffer = reinterpret_cast<float *>(lStart);
     mData.mBufferSize = int(pCount);
     return true;
 }
