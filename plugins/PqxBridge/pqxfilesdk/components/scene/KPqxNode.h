@@ -306,9 +306,10 @@ private:
     /// The destination of a scanning accessor: the default attribute or the first of the code.
     KPqxNodeAttribute *FindAttributeOfType(int pType) const;
     bool IsSelfOrAncestor(const KPqxNode *pNode) const;
-    /// The children as the connections list them, kept until the change signal moves; null
-    /// when memory is short (the connections are asked then).
-    const KPqxArray<KPqxNode *> *ListedChildren() const;
+    /// The children as the connections list them, kept until the change signal moves: listed
+    /// again when refresh is asked, else null once the signal moved; null too when memory is
+    /// short (the connections are asked then).
+    const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
 

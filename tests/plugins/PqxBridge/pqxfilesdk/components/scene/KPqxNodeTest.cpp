@@ -168,6 +168,15 @@ TEST_F(PqxNode, ChildrenAnsweredAfterAQueryFollowLaterChanges)
             EXPECT_EQ(lFound->GetParent(), lA) << lStep.mWhat;
         }
     }
+    // Children read one by one while each is changed.
+    lRoot->AddChild(lB);
+    std::string lChanged;
+    for (int i = 0; i < lRoot->GetChildCount(); ++i) {
+        lRoot->GetChild(i)->LclTranslation.Set(pqxDouble3{{double(i), 0, 0}});
+        lChanged += lRoot->GetChild(i)->GetName();
+    }
+    EXPECT_EQ(lChanged, "xb");
+    EXPECT_EQ(lRoot->GetChildCount(true), 4);
 }
 
 TEST_F(PqxNode, ANewNodeIsAPlainTransform)
