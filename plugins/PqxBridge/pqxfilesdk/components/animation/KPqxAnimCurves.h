@@ -188,23 +188,38 @@ private:
     struct NodeRecord
     {
         KTime mTime;
+        /// The node's own change count, and the change signal when the record was last found
+        /// current.
         uint32_t mChangeCount = 0;
+        uint64_t mSignal = 0;
+        /// The pivot set evaluated in, and whether the node marked its result out of date.
         int mPivotSet = 0;
         bool mOutOfDate = false;
+        /// This result's number among the evaluator's results, and the parent's record with the
+        /// number of the result the global transform was composed with.
+        uint64_t mVersion = 0;
+        const NodeRecord *mParent = nullptr;
+        uint64_t mParentVersion = 0;
         KPqxVector4 mTranslation, mRotation, mScaling;
         KPqxAffineMatrix mLocal, mGlobal;
     };
     /// The node's record, brought up to date.
     const NodeRecord &Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pForceEval);
-    /// The same below a given depth of parents still to be taken.
-    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, int pPivotSet, bool pForceEval,
-                               int pDepth);
+    /// The same for a parent, below a given depth of parents still to be taken.
+    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, int pPivotSet, int pDepth);
+    /// True while nothing the record depends on can have changed since it was last found current.
+    static bool IsCurrent(const NodeRecord &pRecord, KTime pTime, int pPivotSet);
+    /// Checks the record against the node and its parent's record and recomputes it when either
+    /// changed (or when forced).
+    const NodeRecord &Refresh(KPqxNode *pNode, NodeRecord &pRecord, bool pNew, KTime pTime, int pPivotSet,
+                              bool pForceEval, int pDepth);
     /// The record's local translation, rotation, scaling and transform from the node's
     /// properties, limits and transform cache in the pivot set.
     static void EvaluateLocal(KPqxNode &pNode, int pPivotSet, NodeRecord &pRecord);
 
     KPqxAnimStack *mContext = nullptr;
     int mCacheResets = 0;
+    uint64_t mRecordVersions = 0;
     /// By the node's serial, which no later object gets.
     std::unordered_map<uint64_t, NodeRecord> mNodeRecords;
     /// The property whose value the value curve node holds.

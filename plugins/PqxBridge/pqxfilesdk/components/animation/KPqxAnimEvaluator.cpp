@@ -4,6 +4,7 @@
 #include "core/documents/KPqxScene.h"
 #include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxNode.h"
+#include "system/KPqxChangeSignal.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -35,38 +36,67 @@ void KPqxAnimEvaluator::ResetCaches()
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet,
                                                                  bool pForceEval)
 {
-    static const NodeRecord cNoNode{KTime(), 0, 0, false, KPqxVector4(0, 0, 0, 1), KPqxVector4(0, 0, 0, 1),
-                                    KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(), KPqxAffineMatrix()};
+    static const NodeRecord cNoNode{KTime(), 0, 0, 0, false, 0, nullptr, 0, KPqxVector4(0, 0, 0, 1),
+                                    KPqxVector4(0, 0, 0, 1), KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(),
+                                    KPqxAffineMatrix()};
     const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
     if (!lSerial)
         return cNoNode;
+    auto [lIt, lNew] = mNodeRecords.try_emplace(*lSerial);
+    NodeRecord &lRecord = lIt->second;
+    if (!lNew && !pForceEval && IsCurrent(lRecord, pTime, pPivotSet))
+        return lRecord;
     // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
     const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
-    return Evaluate(pNode, *lSerial, pTime, pPivotSet, pForceEval, lManager ? lManager->GetNodeCount() : 1);
+    return Refresh(pNode, lRecord, lNew, pTime, pPivotSet, pForceEval, lManager ? lManager->GetNodeCount() : 1);
+}
+
+bool KPqxAnimEvaluator::IsCurrent(const NodeRecord &pRecord, KTime pTime, int pPivotSet)
+{
+    // Nothing an evaluation depends on changed since this record was last found current.
+    return !pRecord.mOutOfDate && pRecord.mTime == pTime && pRecord.mPivotSet == pPivotSet
+        && pRecord.mSignal == KPqxGetChangeSignal();
 }
 
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
-                                                                 int pPivotSet, bool pForceEval, int pDepth)
+                                                                 int pPivotSet, int pDepth)
 {
-    // The parent's record is brought up to date first and kept too (elements of the map stay
-    // where they are when it grows). A node's count in mode 1 is its own plus its parent's, and
-    // the parent's record holds the parent's as it was just checked, so the walk up the parents
-    // is not repeated at every level.
+    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
+    NodeRecord &lRecord = lIt->second;
+    if (!lNew && IsCurrent(lRecord, pTime, pPivotSet))
+        return lRecord;
+    return Refresh(pNode, lRecord, lNew, pTime, pPivotSet, false, pDepth);
+}
+
+const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Refresh(KPqxNode *pNode, NodeRecord &pRecord, bool pNew,
+                                                                KTime pTime, int pPivotSet, bool pForceEval,
+                                                                int pDepth)
+{
+    // Read first: a change made while the record is checked leaves it to be checked again.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    // The parent's record is brought up to date first (elements of the map stay where they are
+    // when it grows); one already found current since the last change answers at once, so a
+    // node whose parent was evaluated composes in one step.
     KPqxNode *lParent = pNode->GetParent();
     const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
     const NodeRecord *lParentRecord =
-        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, pPivotSet, false, pDepth - 1) : nullptr;
-    const uint32_t lChangeCount = lParentRecord ? pNode->KPqxObject::GetChangeCount(1) + lParentRecord->mChangeCount
-                                                : pNode->GetChangeCount(1);
-    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
-    NodeRecord &lRecord = lIt->second;
-    if (!lNew && !pForceEval && !lRecord.mOutOfDate && lRecord.mTime == pTime &&
-        lRecord.mChangeCount == lChangeCount && lRecord.mPivotSet == pPivotSet)
+        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, pPivotSet, pDepth - 1) : nullptr;
+    const uint64_t lParentVersion = lParentRecord ? lParentRecord->mVersion : 0;
+    const uint32_t lChangeCount = pNode->KPqxObject::GetChangeCount(1);
+    NodeRecord &lRecord = pRecord;
+    lRecord.mSignal = lSignal;
+    // Current when the node, its parent link and the parent's result are what they were.
+    if (!pNew && !pForceEval && !lRecord.mOutOfDate && lRecord.mTime == pTime && lRecord.mPivotSet == pPivotSet
+        && lRecord.mChangeCount == lChangeCount && lRecord.mParent == lParentRecord
+        && lRecord.mParentVersion == lParentVersion)
         return lRecord;
     lRecord.mTime = pTime;
     lRecord.mChangeCount = lChangeCount;
     lRecord.mPivotSet = pPivotSet;
     lRecord.mOutOfDate = false;
+    lRecord.mParent = lParentRecord;
+    lRecord.mParentVersion = lParentVersion;
+    lRecord.mVersion = ++mRecordVersions;
     EvaluateLocal(*pNode, pPivotSet, lRecord);
     lRecord.mGlobal = lParentRecord ? lParentRecord->mGlobal * lRecord.mLocal : lRecord.mLocal;
     return lRecord;

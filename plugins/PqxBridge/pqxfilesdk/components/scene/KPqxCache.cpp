@@ -80,7 +80,7 @@ KPqxCacheData::KPqxCacheData()
 
 KPqxCacheData::~KPqxCacheData()
 {
-    KPqxMemFree(mBuffer);
+    KPqxMemFree(mBufferBlock);
     KPqxDelete(mMultiChannel);
     KPqxDelete(mPointCache);
 }
@@ -130,7 +130,8 @@ void KPqxCache::Destruct(bool pRecursive, bool pDependents)
     // A written cache is finished first, so its description and last data are not lost.
     FinishPointCache();
     FinishMultiChannel();
-    KPqxMemFree(mData.mBuffer);
+    KPqxMemFree(mData.mBufferBlock);
+    mData.mBufferBlock = nullptr;
     mData.mBuffer = nullptr;
     mData.mBufferSize = 0;
     KPqxObject::Destruct(pRecursive, pDependents);

@@ -26,7 +26,9 @@ struct KPqxCacheData
 
     /// 0 read, 1 write.
     int mOpenMode = 0;
-    /// Conversion buffer for point-cache frames, in SDK memory.
+    /// Conversion buffer for point-cache frames, in SDK memory: mBuffer is the block's first
+    /// 64-byte boundary (reads into an aligned buffer copy faster).
+    void *mBufferBlock = nullptr;
     float *mBuffer = nullptr;
     int mBufferSize = 0;
     bool mWriteBegun = false;

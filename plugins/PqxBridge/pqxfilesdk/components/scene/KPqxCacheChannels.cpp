@@ -5,8 +5,10 @@
 #include "core/memory/KPqxMemory.h"
 #include "vxCache/KPqxCacheFileHandle.h"
 #include "vxCache/KPqxPointCacheFile.h"
+#include "vxCache/KPqxSampleConversion.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -347,9 +349,13 @@ bool KPqxCache::ReadValues(int pChannel, KTime pTime, T *pValues, unsigned pCoun
         if (!lBlock)
             return false;
         const bool lDone = lCache.Read(pChannel, lTime, lBlock, pCount, &lRead);
-        if (lDone)
-            for (size_t i = 0; i < lNumbers; ++i)
-                pValues[i] = T(lBlock[i]);
+        if (lDone) {
+            if constexpr (std::is_same_v<T, double>)
+                KPqxWidenSamples(lBlock, pValues, lNumbers);
+            else
+                for (size_t i = 0; i < lNumbers; ++i)
+                    pValues[i] = T(lBlock[i]);
+        }
         KPqxMemFree(lBlock);
         return lDone;
     }
@@ -414,11 +420,14 @@ bool KPqxCache::GrowBuffer(int64_t pCount)
         return true;
     if (pCount > std::numeric_limits<int>::max())
         return false;
-    float *lBuffer = static_cast<float *>(KPqxMemAlloc(size_t(pCount) * sizeof(float)));
-    if (!lBuffer)
+    constexpr size_t kAlignment = 64;
+    void *lBlock = KPqxMemAlloc(size_t(pCount) * sizeof(float) + kAlignment - 1);
+    if (!lBlock)
         return false;
-    KPqxMemFree(mData.mBuffer);
-    mData.mBuffer = lBuffer;
+    KPqxMemFree(mData.mBufferBlock);
+    mData.mBufferBlock = lBlock;
+    const uintptr_t lStart = (reinterpret_cast<uintptr_t>(lBlock) + kAlignment - 1) & ~uintptr_t(kAlignment - 1);
+    mData.mBuffer = reinterpret_cast<float *>(lStart);
     mData.mBufferSize = int(pCount);
     return true;
 }
@@ -434,9 +443,7 @@ bool KPqxCache::Read(int pFrame, double *pValues, unsigned pPointCount)
         || !GrowBuffer(int64_t(pPointCount) * 3)
         || !lFile.ReadFrame(pFrame, mData.mBuffer, lPoints))
         return Fail(eErrorReadingSampleData);
-    const size_t lCount = size_t(pPointCount) * 3;
-    for (size_t i = 0; i < lCount; ++i)
-        pValues[i] = mData.mBuffer[i];
+    KPqxWidenSamples(mData.mBuffer, pValues, size_t(pPointCount) * 3);
     return true;
 }
 

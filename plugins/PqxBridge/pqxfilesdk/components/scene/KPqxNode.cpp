@@ -7,6 +7,8 @@
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxNodeAttributes.h"
 #include "scene/KPqxPoses.h"
+#include "system/KPqxChangeSignal.h"
+#include "system/KPqxCriteria.h"
 
 #include <cstring>
 
@@ -97,18 +99,54 @@ KPqxNode *KPqxNode::GetParent() const
     return RootProperty.GetDstObject<KPqxNode>();
 }
 
+const KPqxArray<KPqxNode *> *KPqxNode::ListedChildren(bool pRefresh) const
+{
+    // Any connection made or removed anywhere, or any change count raised, moves the signal, so
+    // a list kept at the current signal is the connections' own.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (mChildSignal == lSignal)
+        return &mChildren;
+    if (!pRefresh)
+        return nullptr;
+    mChildSignal = 0;
+    // The sources in their order, kept when they are nodes: what the class-filtered queries
+    // answer, without making a filtered view of the connections for every parent.
+    const int lSources = RootProperty.GetSrcCount();
+    mChildren.SetCount(lSources);
+    if (mChildren.GetCount() != lSources)
+        return nullptr;
+    int lCount = 0;
+    for (int i = 0; i < lSources; ++i) {
+        const KPqxProperty lSource = RootProperty.GetSrc(i);
+        if (KPqxIsRootOfClass(lSource.GetHandle(), KPqxNode::ClassId))
+            mChildren[lCount++] = static_cast<KPqxNode *>(lSource.GetPqxObject());
+    }
+    mChildren.SetCount(lCount);
+    mChildSignal = lSignal;
+    return &mChildren;
+}
+
 int KPqxNode::GetChildCount(bool pRecursive) const
 {
-    const int lCount = RootProperty.GetSrcObjectCount<KPqxNode>();
+    // A recursive count lists each node's children once for the walk (a later walk over an
+    // unchanged hierarchy reads the lists again); a single count only reads a current list.
+    const KPqxArray<KPqxNode *> *lChildren = ListedChildren(pRecursive);
+    const int lCount = lChildren ? lChildren->GetCount() : RootProperty.GetSrcObjectCount<KPqxNode>();
     int lTotal = lCount;
     for (int i = 0; pRecursive && i < lCount; ++i)
-        lTotal += GetChild(i)->GetChildCount(true);
+        lTotal += (lChildren ? (*lChildren)[i] : GetChild(i))->GetChildCount(true);
     return lTotal;
 }
 
 KPqxNode *KPqxNode::GetChild(int pIndex) const
 {
-    return pIndex >= 0 ? RootProperty.GetSrcObject<KPqxNode>(pIndex) : nullptr;
+    // Not listed here: a loop that changes something at each child would list them all again
+    // at every step.
+    if (pIndex < 0)
+        return nullptr;
+    if (const KPqxArray<KPqxNode *> *lChildren = ListedChildren(false))
+        return pIndex < lChildren->GetCount() ? (*lChildren)[pIndex] : nullptr;
+    return RootProperty.GetSrcObject<KPqxNode>(pIndex);
 }
 
 bool KPqxNode::IsSelfOrAncestor(const KPqxNode *pNode) const
@@ -139,9 +177,10 @@ KPqxNode *KPqxNode::FindChild(const char *pName, bool pRecursive, bool pInitialN
 {
     if (!pName)
         return nullptr;
-    const int lCount = GetChildCount();
+    const KPqxArray<KPqxNode *> *lChildren = pRecursive ? ListedChildren(true) : nullptr;
+    const int lCount = lChildren ? lChildren->GetCount() : GetChildCount();
     for (int i = 0; i < lCount; ++i) {
-        KPqxNode *lChild = GetChild(i);
+        KPqxNode *lChild = lChildren ? (*lChildren)[i] : GetChild(i);
         const char *lName = pInitialName ? lChild->GetInitialName() : lChild->GetName();
         if (lName && std::strcmp(lName, pName) == 0)
             return lChild;

@@ -404,6 +404,10 @@ private:
     /// The destination of a scanning accessor: the default attribute or the first of the code.
     KPqxNodeAttribute *FindAttributeOfType(int pType) const;
     bool IsSelfOrAncestor(const KPqxNode *pNode) const;
+    /// The children as the connections list them, kept until the change signal moves: listed
+    /// again when refresh is asked, else null once the signal moved; null too when memory is
+    /// short (the connections are asked then).
+    const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
     /// Stores by the write rule: false, with nothing stored, while the set is untouched and
@@ -419,6 +423,9 @@ private:
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;
+    /// The children listed at change signal mChildSignal (0: none listed).
+    mutable KPqxArray<KPqxNode *> mChildren;
+    mutable uint64_t mChildSignal = 0;
 };
 
 } // namespace pqxsdk_2012_0

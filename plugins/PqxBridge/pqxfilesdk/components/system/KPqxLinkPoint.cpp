@@ -1,6 +1,7 @@
 // Connection points: their lists, connecting and disconnecting with the owners told, views.
 #include "system/KPqxLinkPoint.h"
 
+#include "system/KPqxChangeSignal.h"
 #include "system/KPqxCriteria.h"
 
 namespace pqxsdk_2012_0 {
@@ -24,6 +25,9 @@ void KPqxLinkPoint::Init(KPqxLinkOwner *pOwner)
 
 KPqxLinkPoint::~KPqxLinkPoint()
 {
+    // Links removed below without asking the owners change the hierarchy as well.
+    if (mSrcCount + mDstCount > 0)
+        KPqxSignalChange();
     while (mSrcCount > 0) {
         KPqxLinkPoint *lSource = mList[mSrcCount - 1];
         if (!DisconnectPoints(lSource, this)) {
@@ -181,6 +185,7 @@ bool ConnectPoints(KPqxLinkPoint *pDst, KPqxLinkPoint *pSrc, int pType)
         ++pSrc->mDstCount;
         pSrc->AddToViews(pDst, false, lType);
     }
+    KPqxSignalChange();
     pDst->Tell(KPqxLinkOwner::eConnectAfter, *pSrc, true);
     pSrc->Tell(KPqxLinkOwner::eConnectAfter, *pDst, false);
     return true;
@@ -212,6 +217,7 @@ bool DisconnectPoints(KPqxLinkPoint *pSrc, KPqxLinkPoint *pDst)
         --pSrc->mDstCount;
         pSrc->RemoveFromViews(pDst, false);
     }
+    KPqxSignalChange();
     pDst->Tell(KPqxLinkOwner::eDisconnectAfter, *pSrc, true);
     pSrc->Tell(KPqxLinkOwner::eDisconnectAfter, *pDst, false);
     return true;
@@ -299,6 +305,8 @@ void WipeLinks(KPqxLinkPoint *pPoint)
 {
     if (!pPoint)
         return;
+    if (pPoint->mSrcCount + pPoint->mDstCount > 0)
+        KPqxSignalChange();
     pPoint->mList.Clear();
     pPoint->mTypes.Clear();
     pPoint->mSrcCount = pPoint->mDstCount = 0;

@@ -52,7 +52,10 @@ bool KPqxPointCacheFile::Open(const char *pPath, bool pWrite)
     mFileSize = ftello(mFile);
     if (mFileSize < 0 || fseeko(mFile, 0, SEEK_SET) != 0)
         return false;
-    return ReadHeader();
+    if (!ReadHeader())
+        return false;
+    mReadOffset = HeaderSize();
+    return true;
 }
 
 bool KPqxPointCacheFile::ReadHeader()
@@ -92,6 +95,7 @@ bool KPqxPointCacheFile::WriteFrame(int pIndex, const float *pPoints)
 {
     if (!mFile || (!pPoints && mPointCount > 0) || pIndex != mSamplesWritten || pIndex >= mSampleCount)
         return false;
+    // A sample of no points writes nothing (and passes no null buffer to the stream).
     const size_t lCount = size_t(mPointCount) * 3;
     if (lCount > 0 && std::fwrite(pPoints, sizeof(float), lCount, mFile) != lCount)
         return false;
@@ -109,11 +113,21 @@ bool KPqxPointCacheFile::ReadFrame(int pIndex, float *pPoints, int &pPointCount)
     }
     if (!pPoints || !HasFrame(pIndex))
         return false;
+    // Samples read in order follow each other: the seek, which drops the stream's buffer, is
+    // made only when the file stands elsewhere.
     const int64_t lOffset = HeaderSize() + SampleBytes(mPointCount) * pIndex;
-    if (fseeko(mFile, off_t(lOffset), SEEK_SET) != 0)
-        return false;
+    if (lOffset != mReadOffset) {
+        mReadOffset = -1;
+        if (fseeko(mFile, off_t(lOffset), SEEK_SET) != 0)
+            return false;
+    }
     const size_t lCount = size_t(mPointCount) * 3;
-    return std::fread(pPoints, sizeof(float), lCount, mFile) == lCount;
+    if (std::fread(pPoints, sizeof(float), lCount, mFile) != lCount) {
+        mReadOffset = -1;
+        return false;
+    }
+    mReadOffset = lOffset + SampleBytes(mPointCount);
+    return true;
 }
 
 bool KPqxPointCacheFile::HasFrame(int pIndex) const
@@ -131,6 +145,7 @@ bool KPqxPointCacheFile::Close()
         return true;
     const bool lClosed = std::fclose(mFile) == 0;
     mFile = nullptr;
+    mReadOffset = -1;
     return lClosed;
 }
 

@@ -2,7 +2,8 @@
 /// \file KPqxPointCacheFile.h
 /// One point-cache file: a 32-byte little-endian header ("POINTCACHE2" and a NUL, version 1,
 /// point count, start frame, sample rate, sample count) and then the samples, each point count
-/// points of three floats. Samples are read by direct seek and written strictly in order.
+/// points of three floats. Samples are read by direct seek (none when they are read in order)
+/// and written strictly in order.
 
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,8 @@ private:
     int mSamplesWritten = 0;
     /// Bytes in the file when it was opened for reading.
     int64_t mFileSize = 0;
+    /// Where the next read starts when known (after the header or a whole sample), else -1.
+    int64_t mReadOffset = -1;
 };
 
 } // namespace pqxsdk_2012_0

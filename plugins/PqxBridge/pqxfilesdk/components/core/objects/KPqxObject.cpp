@@ -8,6 +8,7 @@
 #include "core/objects/KPqxObjectPropertyChanged.h"
 #include "core/objects/KPqxPeripheral.h"
 #include "core/properties/KPqxPropertyRecords.h"
+#include "system/KPqxChangeSignal.h"
 
 #include <atomic>
 
@@ -192,8 +193,10 @@ uint32_t KPqxObject::GetChangeCount(int) const
 
 uint32_t KPqxObject::IncrementChangeCount(int pMode)
 {
-    if (pMode == 0 && mData)
+    if (pMode == 0 && mData) {
         ++mData->mChangeCounter;
+        KPqxSignalChange();
+    }
     return GetChangeCount(pMode);
 }
 

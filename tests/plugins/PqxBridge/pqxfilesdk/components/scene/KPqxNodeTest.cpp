@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -124,6 +125,58 @@ TEST_F(PqxNode, CountsAndFindsChildrenInPreOrder)
     EXPECT_EQ(lRoot->FindChild("target", false, true), lSecond);
     EXPECT_EQ(lRoot->FindChild("renamed", false, true), nullptr);
     EXPECT_EQ(lRoot->FindChild("renamed", false, false), lSecond);
+}
+
+TEST_F(PqxNode, ChildrenAnsweredAfterAQueryFollowLaterChanges)
+{
+    KPqxNode *lRoot = Node("root");
+    KPqxNode *lA = lRoot->AddNewChild("a");
+    KPqxNode *lB = lRoot->AddNewChild("b");
+    KPqxNode *lC = lA->AddNewChild("c");
+    KPqxNode *lX = Node("x");
+    auto lChildren = [lRoot] {
+        std::string lNames;
+        for (int i = 0; i < lRoot->GetChildCount(); ++i)
+            lNames += lRoot->GetChild(i)->GetName();
+        return lNames;
+    };
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        const char *mChildren;
+        int mAll;
+        bool mFindsC;
+    };
+    const Step lSteps[] = {
+        {"as built", [] {}, "ab", 3, true},
+        {"a node connected directly", [&] { lRoot->RootProperty.ConnectSrcObject(lX); }, "abx", 4, true},
+        {"an attribute is no child", [&] { lRoot->AddNodeAttribute(KPqxCamera::Create(mManager, "cam")); }, "abx", 4,
+         true},
+        {"a grandchild destroyed", [&] { lC->Destroy(); }, "abx", 3, false},
+        {"a child disconnected directly", [&] { lRoot->RootProperty.DisconnectSrcObject(lB); }, "ax", 2, false},
+        {"a child moved below another", [&] { lX->AddChild(lA); }, "x", 2, false},
+        {"a new grandchild", [&] { lA->AddNewChild("c"); }, "x", 3, true},
+    };
+    for (const Step &lStep : lSteps) {
+        lStep.mChange();
+        EXPECT_EQ(lChildren(), lStep.mChildren) << lStep.mWhat;
+        EXPECT_EQ(lRoot->GetChildCount(true), lStep.mAll) << lStep.mWhat;
+        const KPqxNode *lFound = lRoot->FindChild("c");
+        EXPECT_EQ(lFound != nullptr, lStep.mFindsC) << lStep.mWhat;
+        if (lFound) {
+            EXPECT_EQ(lFound->GetParent(), lA) << lStep.mWhat;
+        }
+    }
+    // Children read one by one while each is changed.
+    lRoot->AddChild(lB);
+    std::string lChanged;
+    for (int i = 0; i < lRoot->GetChildCount(); ++i) {
+        lRoot->GetChild(i)->LclTranslation.Set(pqxDouble3{{double(i), 0, 0}});
+        lChanged += lRoot->GetChild(i)->GetName();
+    }
+    EXPECT_EQ(lChanged, "xb");
+    EXPECT_EQ(lRoot->GetChildCount(true), 4);
 }
 
 TEST_F(PqxNode, ANewNodeIsAPlainTransform)
@@ -503,6 +556,51 @@ TEST_F(PqxNode, EvaluationEntriesOutsideAndInsideAScene)
     lParent->LclTranslation.Set(pqxDouble3{{5, 0, 0}});
     EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 5.0);
     EXPECT_EQ(lChild->EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, false, true).Get(3, 0), 5.0);
+}
+
+TEST_F(PqxNode, CachedGlobalResultsFollowEveryChangeAboveTheNode)
+{
+    // Translations along X only: a global X is the sum over the node and its current ancestors.
+    auto lMake = [this](KPqxNode *pParent, const char *pName, double pX) {
+        KPqxNode *lNode = KPqxNode::Create(mScene, pName);
+        pParent->AddChild(lNode);
+        lNode->LclTranslation.Set(pqxDouble3{{pX, 0, 0}});
+        return lNode;
+    };
+    KPqxNode *lTop = lMake(mScene->GetRootNode(), "top", 100);
+    KPqxNode *lParent = lMake(lTop, "parent", 10);
+    KPqxNode *lChild = lMake(lParent, "child", 1);
+    KPqxNode *lOther = lMake(mScene->GetRootNode(), "other", 1000);
+    KPqxNode *lSibling = lMake(lTop, "sibling", 5);
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        double mChildX;
+    };
+    const Step lSteps[] = {
+        {"first evaluation", [] {}, 111},
+        {"nothing changed", [] {}, 111},
+        {"the grandparent moved", [&] { lTop->LclTranslation.Set(pqxDouble3{{200, 0, 0}}); }, 211},
+        {"the parent moved to another node", [&] { lOther->AddChild(lParent); }, 1011},
+        {"the new grandparent moved", [&] { lOther->LclTranslation.Set(pqxDouble3{{2000, 0, 0}}); }, 2011},
+        {"the parent was taken out of the hierarchy", [&] { lOther->RemoveChild(lParent); }, 11},
+        {"the parent was put back", [&] { lTop->AddChild(lParent); }, 211},
+        {"the parent was destroyed", [&] { lParent->Destroy(); }, 1},
+        {"the child was given a new parent", [&] { lSibling->AddChild(lChild); }, 206},
+    };
+    for (const Step &lStep : lSteps) {
+        lStep.mChange();
+        // An evaluation of the ancestors first, then of the child, and the child alone.
+        lSibling->EvaluateGlobalTransform();
+        EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), lStep.mChildX) << lStep.mWhat;
+        EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), lStep.mChildX) << lStep.mWhat;
+    }
+    // Another time is evaluated on its own and the first one answers as before.
+    EXPECT_EQ(lChild->EvaluateGlobalTransform(KTime(46186158000)).Get(3, 0), 206);
+    lTop->LclTranslation.Set(pqxDouble3{{300, 0, 0}});
+    EXPECT_EQ(lChild->EvaluateGlobalTransform().Get(3, 0), 306);
+    EXPECT_EQ(lSibling->EvaluateGlobalTransform().Get(3, 0), 305);
 }
 
 TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)

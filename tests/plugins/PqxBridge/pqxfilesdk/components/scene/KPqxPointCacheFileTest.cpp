@@ -50,6 +50,11 @@ TEST(PqxPointCacheFile, WritesTheLayoutAndReadsItBack)
     EXPECT_TRUE(std::equal(lRead, lRead + 6, lValues.begin() + 12));
     EXPECT_FALSE(lFile.ReadFrame(3, lRead, lPoints));
     EXPECT_FALSE(lFile.ReadFrame(-1, lRead, lPoints));
+    // In order, repeated and backwards after a failed read: each sample is read where it lies.
+    for (const int lIndex : {0, 1, 2, 1, 1, 0, 2}) {
+        ASSERT_TRUE(lFile.ReadFrame(lIndex, lRead, lPoints)) << lIndex;
+        EXPECT_TRUE(std::equal(lRead, lRead + 6, lValues.begin() + 6 * lIndex)) << lIndex;
+    }
 }
 
 TEST(PqxPointCacheFile, RefusesBadHeaders)

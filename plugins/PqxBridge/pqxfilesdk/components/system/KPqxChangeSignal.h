@@ -1,0 +1,27 @@
+#pragma once
+/// \file KPqxChangeSignal.h
+/// A process-wide count that rises with every change an object's results can depend on: a
+/// connection made, removed or wiped, and an object's change count raised (a property value
+/// written, a connection event). A cache that noted the count finds its entries current, with
+/// one read, for as long as the count stands still; once it moved, it checks them one by one.
+
+#include <atomic>
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+inline std::atomic<uint64_t> gKPqxChangeSignal{1};
+
+/// A plain load and store, not a locked increment: objects are changed by one thread at a time
+/// (the SDK does not lock), and any store moves the count away from what a cache noted.
+inline void KPqxSignalChange()
+{
+    gKPqxChangeSignal.store(gKPqxChangeSignal.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+inline uint64_t KPqxGetChangeSignal()
+{
+    return gKPqxChangeSignal.load(std::memory_order_relaxed);
+}
+
+} // namespace pqxsdk_2012_0
