@@ -11,6 +11,7 @@
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
 #include "scene/KPqxPoses.h"
+#include "system/KPqxAffineMatrixCompose.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -43,35 +44,6 @@ KPqxVector4 Less(const KPqxVector4 &a, const KPqxVector4 &b)
 bool IsZero(const KPqxVector4 &v)
 {
     return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
-}
-
-KPqxVector4 ChannelValues(const KPqxAnimCurveNode &pNode)
-{
-    KPqxVector4 lValues(0, 0, 0, 0);
-    for (int i = 0; i < 3; ++i)
-        lValues[i] = pNode.GetChannel(i).Get<double>(ePqxDouble);
-    return lValues;
-}
-
-void SetChannels(KPqxAnimCurveNode &pNode, const KPqxVector4 &pValues)
-{
-    for (int i = 0; i < 3; ++i)
-        pNode.SetChannelValue(i, pValues[i]);
-}
-
-/// [a → b]: a point goes through a first.
-KPqxAffineMatrix ResetThen(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b)
-{
-    KPqxAffineMatrix lResult;
-    KPqxAffineMatrix::Multiply(lResult, b, a);
-    return lResult;
-}
-
-KPqxAffineMatrix ResetInverse(const KPqxAffineMatrix &pMatrix)
-{
-    KPqxAffineMatrix lInverse;
-    KPqxAffineMatrix::InverseOrthogonal(lInverse, pMatrix);
-    return lInverse;
 }
 
 /// The row vector turned by the inverse of the Euler XYZ rotation.
@@ -212,7 +184,8 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
     if (lGeometry) {
         KPqxAffineMatrix lPivot;
         lGeometry->GetPivot(lPivot);
-        lPivot = ResetThen(ResetThen(lPivot, GeometricMatrix(*this, lFrom)), ResetInverse(GeometricMatrix(*this, lTo)));
+        lPivot = KPqxAffineMatrixThen(KPqxAffineMatrixThen(lPivot, GeometricMatrix(*this, lFrom)),
+                                      KPqxAffineMatrixInverted(GeometricMatrix(*this, lTo)));
         lGeometry->SetPivot(lPivot);
         lGeometry->ApplyPivot();
     }
@@ -238,7 +211,7 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
         for (int i = 0; i < 3; ++i) {
             lNodes[i] = lProperties[i]->GetCurveNode(false, lStack);
             if (!lNodes[i] && (lNodes[i] = lProperties[i]->GetCurveNode(true, lStack)))
-                SetChannels(*lNodes[i], lStatic[i]);
+                KPqxSetTransformChannels(*lNodes[i], lStatic[i]);
             lAll = lAll && lNodes[i];
         }
         const bool lTemporary = !lAll;
@@ -250,7 +223,7 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
             lConverter.ApplyToTransformCurveNodes(lNodes[0], lNodes[1], lNodes[2]);
             if (lPass == 0)
                 for (int i = 0; i < 3; ++i)
-                    SetValue(*lProperties[i], ChannelValues(*lNodes[i]));
+                    SetValue(*lProperties[i], KPqxGetTransformChannels(*lNodes[i]));
         }
         if (lTemporary)
             for (KPqxAnimCurveNode *lNode : lNodes)
@@ -427,11 +400,11 @@ void KPqxNode::ConvertPivotAnimationInFirstStack(bool pSourceToDestination, doub
     KPqxAnimCurveFilterMatrixConverter lConverter;
     SetUpConverter(lConverter, lPlan);
     bool lAnySlot = false;
-    const auto Relative = [](const KPqxVector4 &a, const KPqxVector4 &b, bool pInverseFirst) {
-        KPqxAffineMatrix lA, lB;
-        lA.SetEulerXYZ(a);
-        lB.SetEulerXYZ(b);
-        return pInverseFirst ? ResetThen(lA, ResetInverse(lB)) : ResetThen(lB, ResetInverse(lA));
+    // Pre-rotations: the source's, then back out of the destination's; post-rotations: the
+    // destination's, then back out of the source's.
+    const auto Relative = [](const KPqxVector4 &pFirst, const KPqxVector4 &pUndone) {
+        return KPqxAffineMatrixThen(KPqxAffineMatrixEulerXYZ(pFirst),
+                                    KPqxAffineMatrixInverted(KPqxAffineMatrixEulerXYZ(pUndone)));
     };
     const auto Turned = [](const KPqxPivotConversionSet &pSet, const KPqxVector4 &v) {
         return pSet.mActive && !pSet.mRotationSpaceForLimitOnly ? v : KPqxVector4(0, 0, 0, 0);
@@ -439,11 +412,11 @@ void KPqxNode::ConvertPivotAnimationInFirstStack(bool pSourceToDestination, doub
     const KPqxVector4 lFromPre = Turned(s, s.mPreRotation), lToPre = Turned(d, d.mPreRotation);
     const KPqxVector4 lFromPost = Turned(s, s.mPostRotation), lToPost = Turned(d, d.mPostRotation);
     if (!IsZero(lFromPre) || !IsZero(lToPre)) {
-        lConverter.SetSourceMatrix(Plan::eRelativePreRotation, Relative(lFromPre, lToPre, true));
+        lConverter.SetSourceMatrix(Plan::eRelativePreRotation, Relative(lFromPre, lToPre));
         lAnySlot = true;
     }
     if (!IsZero(lFromPost) || !IsZero(lToPost)) {
-        lConverter.SetSourceMatrix(Plan::eRelativePostRotation, Relative(lFromPost, lToPost, false));
+        lConverter.SetSourceMatrix(Plan::eRelativePostRotation, Relative(lToPost, lFromPost));
         lAnySlot = true;
     }
 

@@ -1,5 +1,7 @@
 #include "scene/KPqxPivotConversionPlan.h"
 
+#include "system/KPqxAffineMatrixCompose.h"
+
 #include <cmath>
 
 namespace pqxsdk_2012_0 {
@@ -36,36 +38,6 @@ bool IsZeroRotation(const KPqxVector4 &pAngles)
     return pAngles[0] == 0.0 && pAngles[1] == 0.0 && pAngles[2] == 0.0;
 }
 
-KPqxAffineMatrix TranslationBy(const KPqxVector4 &pOffset)
-{
-    KPqxAffineMatrix lMatrix;
-    for (int c = 0; c < 3; ++c)
-        lMatrix.At(3, c) = pOffset[c];
-    return lMatrix;
-}
-
-KPqxAffineMatrix EulerXYZ(const KPqxVector4 &pAngles)
-{
-    KPqxAffineMatrix lMatrix;
-    lMatrix.SetEulerXYZ(pAngles);
-    return lMatrix;
-}
-
-KPqxAffineMatrix Inverted(const KPqxAffineMatrix &pMatrix)
-{
-    KPqxAffineMatrix lInverse;
-    KPqxAffineMatrix::InverseOrthogonal(lInverse, pMatrix);
-    return lInverse;
-}
-
-/// [a → b]: a point goes through a first.
-KPqxAffineMatrix Then(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b)
-{
-    KPqxAffineMatrix lResult;
-    KPqxAffineMatrix::Multiply(lResult, b, a);
-    return lResult;
-}
-
 /// A relative rotation rebuilt from its angles still turns something.
 bool StillTurns(const KPqxAffineMatrix &pRotation)
 {
@@ -85,8 +57,26 @@ void SetTranslationSlot(KPqxPivotConversionPlan &pPlan, int pSlot, const KPqxVec
     const KPqxVector4 lDifference = Difference(pFrom, pTo);
     if (!IsPresent(lDifference))
         return;
-    pPlan.SetSlot(pSlot, TranslationBy(lDifference));
+    pPlan.SetSlot(pSlot, KPqxAffineMatrixTranslation(lDifference));
     pPlan.mChanged = true;
+}
+
+/// For rotations of which one is not zero: [first → inverse(undone)] into the relative slot,
+/// a change, when it still turns once rebuilt from its angles; else the agreeing matrix into
+/// the other slot.
+void SetRotationSlot(KPqxPivotConversionPlan &pPlan, const KPqxVector4 &pFirst, const KPqxVector4 &pUndone,
+                     int pRelativeSlot, int pAgreeingSlot, const KPqxAffineMatrix &pAgreeing)
+{
+    if (IsZeroRotation(pFirst) && IsZeroRotation(pUndone))
+        return;
+    const KPqxAffineMatrix lUndo = KPqxAffineMatrixInverted(KPqxAffineMatrixEulerXYZ(pUndone));
+    const KPqxAffineMatrix lRelative = KPqxAffineMatrixThen(KPqxAffineMatrixEulerXYZ(pFirst), lUndo);
+    if (StillTurns(lRelative)) {
+        pPlan.SetSlot(pRelativeSlot, lRelative);
+        pPlan.mChanged = true;
+    } else {
+        pPlan.SetSlot(pAgreeingSlot, pAgreeing);
+    }
 }
 
 } // namespace
@@ -103,25 +93,15 @@ KPqxPivotConversionPlan KPqxPlanPivotConversion(const KPqxPivotConversionSet &pF
     SetTranslationSlot(lPlan, Plan::eScalingOffset, Moved(pFrom, pFrom.mScalingOffset),
                        Moved(pTo, pTo.mScalingOffset));
 
-    const KPqxVector4 &lFromPre = Turned(pFrom, pFrom.mPreRotation), &lToPre = Turned(pTo, pTo.mPreRotation);
-    if (pRotationActive && (!IsZeroRotation(lFromPre) || !IsZeroRotation(lToPre))) {
-        const KPqxAffineMatrix lRelative = Then(EulerXYZ(lFromPre), Inverted(EulerXYZ(lToPre)));
-        if (StillTurns(lRelative)) {
-            lPlan.SetSlot(Plan::eRelativePreRotation, lRelative);
-            lPlan.mChanged = true;
-        } else {
-            lPlan.SetSlot(Plan::ePreRotation, EulerXYZ(lFromPre));
-        }
-    }
-    const KPqxVector4 &lFromPost = Turned(pFrom, pFrom.mPostRotation), &lToPost = Turned(pTo, pTo.mPostRotation);
-    if (pRotationActive && (!IsZeroRotation(lFromPost) || !IsZeroRotation(lToPost))) {
-        const KPqxAffineMatrix lRelative = Then(EulerXYZ(lToPost), Inverted(EulerXYZ(lFromPost)));
-        if (StillTurns(lRelative)) {
-            lPlan.SetSlot(Plan::eRelativePostRotation, lRelative);
-            lPlan.mChanged = true;
-        } else {
-            lPlan.SetSlot(Plan::eInversePostRotation, Inverted(EulerXYZ(lToPost)));
-        }
+    if (pRotationActive) {
+        const KPqxVector4 &lFromPre = Turned(pFrom, pFrom.mPreRotation), &lToPre = Turned(pTo, pTo.mPreRotation);
+        const KPqxVector4 &lFromPost = Turned(pFrom, pFrom.mPostRotation), &lToPost = Turned(pTo, pTo.mPostRotation);
+        // Pre-rotations: the source's, then back out of the destination's; post-rotations: the
+        // destination's, then back out of the source's.
+        SetRotationSlot(lPlan, lFromPre, lToPre, Plan::eRelativePreRotation, Plan::ePreRotation,
+                        KPqxAffineMatrixEulerXYZ(lFromPre));
+        SetRotationSlot(lPlan, lToPost, lFromPost, Plan::eRelativePostRotation, Plan::eInversePostRotation,
+                        KPqxAffineMatrixInverted(KPqxAffineMatrixEulerXYZ(lToPost)));
     }
 
     if (pFrameRate > 0.0)

@@ -468,8 +468,8 @@ TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce
 
     // The points as the node placed them: the geometric transform (scaled, turned about X,
     // moved), then the node's own.
-    const Eigen::Matrix4d lGeometric =
-        RowScaling(KPqxVector4(2, 2, 2, 0)) * RowTurn(KPqxVector4(90, 0, 0, 0)) * RowTranslation(KPqxVector4(0, 0, 5, 0));
+    const Eigen::Matrix4d lGeometric = RowScaling(KPqxVector4(2, 2, 2, 0)) * RowTurn(KPqxVector4(90, 0, 0, 0)) *
+                                       RowTranslation(KPqxVector4(0, 0, 5, 0));
     const Eigen::Matrix4d lGlobal = GlobalOf(*lNode);
     std::vector<Eigen::RowVector4d> lPlaced;
     for (const Eigen::RowVector4d &p : PointsOf(*lMesh))
