@@ -20,28 +20,28 @@ namespace {
 using Plan = KPqxPivotConversionPlan;
 using VectorProperty = KPqxNode::VectorProperty;
 
-KPqxVector4 ValueOf(const VectorProperty &pProperty)
+KPqxVector4 LocalVectorOf(const VectorProperty &pProperty)
 {
     const pqxDouble3 lValue = pProperty.Get();
     return KPqxVector4(lValue[0], lValue[1], lValue[2], 0.0);
 }
 
-void SetValue(VectorProperty &pProperty, const KPqxVector4 &pValue)
+void SetLocalVector(VectorProperty &pProperty, const KPqxVector4 &pValue)
 {
     pProperty.Set(pqxDouble3{{pValue[0], pValue[1], pValue[2]}});
 }
 
-KPqxVector4 Sum(const KPqxVector4 &a, const KPqxVector4 &b)
+KPqxVector4 PivotSum(const KPqxVector4 &a, const KPqxVector4 &b)
 {
     return KPqxVector4(a[0] + b[0], a[1] + b[1], a[2] + b[2], 1.0);
 }
 
-KPqxVector4 Less(const KPqxVector4 &a, const KPqxVector4 &b)
+KPqxVector4 PivotDifference(const KPqxVector4 &a, const KPqxVector4 &b)
 {
     return KPqxVector4(a[0] - b[0], a[1] - b[1], a[2] - b[2], 1.0);
 }
 
-bool IsZero(const KPqxVector4 &v)
+bool IsZeroVector(const KPqxVector4 &v)
 {
     return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
 }
@@ -191,8 +191,10 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
     }
 
     // Curve nodes a later pass makes start from the values of before the first pass.
-    const KPqxVector4 lStatic[3] = {ValueOf(LclTranslation), ValueOf(LclRotation), ValueOf(LclScaling)};
     VectorProperty *const lProperties[3] = {&LclTranslation, &LclRotation, &LclScaling};
+    KPqxVector4 lStatic[3];
+    for (int i = 0; i < 3; ++i)
+        lStatic[i] = LocalVectorOf(*lProperties[i]);
     const int lPasses = pStacks.GetCount() > 0 ? pStacks.GetCount() : 1;
     for (int lPass = 0; lPass < lPasses; ++lPass) {
         const char *lStack = pStacks.GetCount() > 0 ? pStacks[lPass] : nullptr;
@@ -223,7 +225,7 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
             lConverter.ApplyToTransformCurveNodes(lNodes[0], lNodes[1], lNodes[2]);
             if (lPass == 0)
                 for (int i = 0; i < 3; ++i)
-                    SetValue(*lProperties[i], KPqxGetTransformChannels(*lNodes[i]));
+                    SetLocalVector(*lProperties[i], KPqxGetTransformChannels(*lNodes[i]));
         }
         if (lTemporary)
             for (KPqxAnimCurveNode *lNode : lNodes)
@@ -232,7 +234,7 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
     }
 
     // The rotation offsets leave a translation to add, to the first stack's curves and values.
-    if (IsZero(lPlan.mCorrection))
+    if (IsZeroVector(lPlan.mCorrection))
         return;
     if (KPqxAnimCurveNode *lTranslation = LclTranslation.GetCurveNode(false, nullptr))
         for (int i = 0; i < 3; ++i) {
@@ -244,7 +246,7 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
                                                      lPlan.mCorrection[i]);
             }
         }
-    SetValue(LclTranslation, Sum(ValueOf(LclTranslation), lPlan.mCorrection));
+    SetLocalVector(LclTranslation, PivotSum(LocalVectorOf(LclTranslation), lPlan.mCorrection));
 }
 
 // ----- resets -----
@@ -303,13 +305,13 @@ void KPqxNode::FoldPivotsIntoOffsets(const KPqxVector4 &pOffset)
     }
     const EPqxPivotSet s = ePqxSourcePivot;
     const KPqxVector4 lRotationPivot = GetRotationPivot(s), lScalingOffset = GetScalingOffset(s);
-    const KPqxVector4 lRotationOffset = Sum(Sum(GetRotationOffset(s), lRotationPivot), pOffset);
-    const KPqxVector4 lHanded = Less(lScalingOffset, lRotationPivot);
+    const KPqxVector4 lRotationOffset = PivotSum(PivotSum(GetRotationOffset(s), lRotationPivot), pOffset);
+    const KPqxVector4 lHanded = PivotDifference(lScalingOffset, lRotationPivot);
     SetRotationOffset(s, lRotationOffset);
     SetRotationPivot(s, KPqxVector4(0, 0, 0, 1));
-    SetScalingPivot(s, Sum(GetScalingPivot(s), lHanded));
+    SetScalingPivot(s, PivotSum(GetScalingPivot(s), lHanded));
     SetScalingOffset(s, KPqxVector4(0, 0, 0, 1));
-    SetGeometricTranslation(s, Sum(GetGeometricTranslation(s), lHanded));
+    SetGeometricTranslation(s, PivotSum(GetGeometricTranslation(s), lHanded));
 
     if (!GetSkeleton())
         for (int i = 0; i < RootProperty.GetDstObjectCount<KPqxCluster>(); ++i) {
@@ -358,13 +360,11 @@ void KPqxNode::ConvertPivotAnimationInFirstStack(bool pSourceToDestination, doub
     const EPqxPivotSet lFrom = pSourceToDestination ? ePqxSourcePivot : ePqxDestinationPivot;
     const EPqxPivotSet lTo = pSourceToDestination ? ePqxDestinationPivot : ePqxSourcePivot;
     const KPqxPivotConversionSet s = GetPivotConversionSet(lFrom), d = GetPivotConversionSet(lTo);
-    const auto Moved = [](const KPqxPivotConversionSet &pSet, const KPqxVector4 &v) {
-        return pSet.mActive ? v : KPqxVector4(0, 0, 0, 0);
-    };
-    KPqxVector4 lCorrection = Less(Moved(s, s.mRotationPivot), Moved(d, d.mRotationPivot));
+    KPqxVector4 lCorrection =
+        PivotDifference(s.EffectiveOffset(s.mRotationPivot), d.EffectiveOffset(d.mRotationPivot));
 
     if (KPqxGeometry *lGeometry = GetGeometry()) {
-        const KPqxVector4 lScaling = ValueOf(LclScaling);
+        const KPqxVector4 lScaling = LocalVectorOf(LclScaling);
         KPqxVector4 lShift(0, 0, 0, 0);
         for (int i = 0; i < 3; ++i)
             lShift[i] = lCorrection[i] / (lScaling[i] != 0.0 ? lScaling[i] : 1.0);
@@ -377,14 +377,15 @@ void KPqxNode::ConvertPivotAnimationInFirstStack(bool pSourceToDestination, doub
         lGeometry->SetPivot(lPivot);
     }
 
-    lCorrection = Sum(lCorrection, Less(Moved(s, s.mRotationOffset), Moved(d, d.mRotationOffset)));
+    lCorrection = PivotSum(lCorrection,
+                           PivotDifference(s.EffectiveOffset(s.mRotationOffset), d.EffectiveOffset(d.mRotationOffset)));
     if (KPqxNode *lParent = GetParent()) {
         const KPqxPivotConversionSet ps = lParent->GetPivotConversionSet(lFrom);
         const KPqxPivotConversionSet pd = lParent->GetPivotConversionSet(lTo);
         if (ps.mActive)
-            lCorrection = Less(lCorrection, TurnedBack(ps.mRotationPivot, ps.mPostRotation));
+            lCorrection = PivotDifference(lCorrection, TurnedBack(ps.mRotationPivot, ps.mPostRotation));
         if (pd.mActive)
-            lCorrection = Sum(lCorrection, TurnedBack(pd.mRotationPivot, pd.mPostRotation));
+            lCorrection = PivotSum(lCorrection, TurnedBack(pd.mRotationPivot, pd.mPostRotation));
     }
 
     // The rotations go to their relative slots as the stack-wise conversion builds them, but
@@ -406,16 +407,13 @@ void KPqxNode::ConvertPivotAnimationInFirstStack(bool pSourceToDestination, doub
         return KPqxAffineMatrixThen(KPqxAffineMatrixEulerXYZ(pFirst),
                                     KPqxAffineMatrixInverted(KPqxAffineMatrixEulerXYZ(pUndone)));
     };
-    const auto Turned = [](const KPqxPivotConversionSet &pSet, const KPqxVector4 &v) {
-        return pSet.mActive && !pSet.mRotationSpaceForLimitOnly ? v : KPqxVector4(0, 0, 0, 0);
-    };
-    const KPqxVector4 lFromPre = Turned(s, s.mPreRotation), lToPre = Turned(d, d.mPreRotation);
-    const KPqxVector4 lFromPost = Turned(s, s.mPostRotation), lToPost = Turned(d, d.mPostRotation);
-    if (!IsZero(lFromPre) || !IsZero(lToPre)) {
+    const KPqxVector4 lFromPre = s.EffectiveRotation(s.mPreRotation), lToPre = d.EffectiveRotation(d.mPreRotation);
+    const KPqxVector4 lFromPost = s.EffectiveRotation(s.mPostRotation), lToPost = d.EffectiveRotation(d.mPostRotation);
+    if (!IsZeroVector(lFromPre) || !IsZeroVector(lToPre)) {
         lConverter.SetSourceMatrix(Plan::eRelativePreRotation, Relative(lFromPre, lToPre));
         lAnySlot = true;
     }
-    if (!IsZero(lFromPost) || !IsZero(lToPost)) {
+    if (!IsZeroVector(lFromPost) || !IsZeroVector(lToPost)) {
         lConverter.SetSourceMatrix(Plan::eRelativePostRotation, Relative(lToPost, lFromPost));
         lAnySlot = true;
     }

@@ -8,24 +8,12 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-const KPqxVector4 cNoVector(0.0, 0.0, 0.0, 0.0);
-
-const KPqxVector4 &Moved(const KPqxPivotConversionSet &pSet, const KPqxVector4 &pValue)
-{
-    return pSet.mActive ? pValue : cNoVector;
-}
-
-const KPqxVector4 &Turned(const KPqxPivotConversionSet &pSet, const KPqxVector4 &pValue)
-{
-    return pSet.mActive && !pSet.mRotationSpaceForLimitOnly ? pValue : cNoVector;
-}
-
-KPqxVector4 Difference(const KPqxVector4 &a, const KPqxVector4 &b)
+KPqxVector4 SetDifference(const KPqxVector4 &a, const KPqxVector4 &b)
 {
     return KPqxVector4(a[0] - b[0], a[1] - b[1], a[2] - b[2], 0.0);
 }
 
-bool IsPresent(const KPqxVector4 &pDifference)
+bool IsPresentDifference(const KPqxVector4 &pDifference)
 {
     for (int i = 0; i < 3; ++i)
         if (std::abs(pDifference[i]) > KPqxPivotConversionPlan::cPresentTolerance)
@@ -54,8 +42,8 @@ int OrderCode(const KPqxPivotConversionSet &pSet)
 /// A translation slot for the difference of a vector of the two sets, when present.
 void SetTranslationSlot(KPqxPivotConversionPlan &pPlan, int pSlot, const KPqxVector4 &pFrom, const KPqxVector4 &pTo)
 {
-    const KPqxVector4 lDifference = Difference(pFrom, pTo);
-    if (!IsPresent(lDifference))
+    const KPqxVector4 lDifference = SetDifference(pFrom, pTo);
+    if (!IsPresentDifference(lDifference))
         return;
     pPlan.SetSlot(pSlot, KPqxAffineMatrixTranslation(lDifference));
     pPlan.mChanged = true;
@@ -86,16 +74,20 @@ KPqxPivotConversionPlan KPqxPlanPivotConversion(const KPqxPivotConversionSet &pF
 {
     using Plan = KPqxPivotConversionPlan;
     Plan lPlan;
-    SetTranslationSlot(lPlan, Plan::eRotationPivot, Moved(pFrom, pFrom.mRotationPivot),
-                       Moved(pTo, pTo.mRotationPivot));
-    SetTranslationSlot(lPlan, Plan::eScalingPivot, Moved(pFrom, pFrom.mScalingPivot), Moved(pTo, pTo.mScalingPivot));
-    lPlan.mCorrection = Difference(Moved(pFrom, pFrom.mRotationOffset), Moved(pTo, pTo.mRotationOffset));
-    SetTranslationSlot(lPlan, Plan::eScalingOffset, Moved(pFrom, pFrom.mScalingOffset),
-                       Moved(pTo, pTo.mScalingOffset));
+    SetTranslationSlot(lPlan, Plan::eRotationPivot, pFrom.EffectiveOffset(pFrom.mRotationPivot),
+                       pTo.EffectiveOffset(pTo.mRotationPivot));
+    SetTranslationSlot(lPlan, Plan::eScalingPivot, pFrom.EffectiveOffset(pFrom.mScalingPivot),
+                       pTo.EffectiveOffset(pTo.mScalingPivot));
+    lPlan.mCorrection =
+        SetDifference(pFrom.EffectiveOffset(pFrom.mRotationOffset), pTo.EffectiveOffset(pTo.mRotationOffset));
+    SetTranslationSlot(lPlan, Plan::eScalingOffset, pFrom.EffectiveOffset(pFrom.mScalingOffset),
+                       pTo.EffectiveOffset(pTo.mScalingOffset));
 
     if (pRotationActive) {
-        const KPqxVector4 &lFromPre = Turned(pFrom, pFrom.mPreRotation), &lToPre = Turned(pTo, pTo.mPreRotation);
-        const KPqxVector4 &lFromPost = Turned(pFrom, pFrom.mPostRotation), &lToPost = Turned(pTo, pTo.mPostRotation);
+        const KPqxVector4 lFromPre = pFrom.EffectiveRotation(pFrom.mPreRotation);
+        const KPqxVector4 lToPre = pTo.EffectiveRotation(pTo.mPreRotation);
+        const KPqxVector4 lFromPost = pFrom.EffectiveRotation(pFrom.mPostRotation);
+        const KPqxVector4 lToPost = pTo.EffectiveRotation(pTo.mPostRotation);
         // Pre-rotations: the source's, then back out of the destination's; post-rotations: the
         // destination's, then back out of the source's.
         SetRotationSlot(lPlan, lFromPre, lToPre, Plan::eRelativePreRotation, Plan::ePreRotation,
