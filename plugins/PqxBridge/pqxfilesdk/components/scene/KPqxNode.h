@@ -11,7 +11,6 @@
 #include "core/values/KPqxTypes.h"
 #include "fileio/KPqxError.h"
 #include "scene/KPqxNodeTransformData.h"
-#include "scene/KPqxPivotConversionPlan.h"
 #include "system/KTime.h"
 
 namespace pqxsdk_2012_0 {
@@ -37,6 +36,7 @@ class KPqxNurbsSurface;
 class KPqxOpticalReference;
 class KPqxPatch;
 class KPqxPose;
+struct KPqxPivotConversionSet;
 class KPqxSkeleton;
 class KPqxSubdiv;
 class KPqxSurfaceMaterial;

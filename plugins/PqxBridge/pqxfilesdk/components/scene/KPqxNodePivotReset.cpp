@@ -10,6 +10,7 @@
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxPivotConversionPlan.h"
 #include "scene/KPqxPoses.h"
 #include "system/KPqxAffineMatrixCompose.h"
 
