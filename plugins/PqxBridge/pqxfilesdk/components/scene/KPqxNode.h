@@ -338,7 +338,8 @@ public:
     /// Writes set 0 and the limits into the pivot and limit properties, each with a change
     /// notification: "RotationOffset" ... "QuaternionInterpolate", then per channel its
     /// "Active", "MinX", "MinY", "MinZ", "Min", "MaxX", "MaxY", "MaxZ" and "Max".
-    void UpdatePropertiesFromPivotsAndLimits();
+    /// With changed-only a property that holds its value already is left alone, unnotified.
+    void UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly = false);
     /// The reverse, after a reader filled the properties: set 0 (only when any pivot property
     /// holds other than its default), set 1 cleared, the limits, and the interpolation of the
     /// "Lcl Rotation" curve node in every stack of the scene.
@@ -437,11 +438,12 @@ private:
     /// geometry's pivot applied and the correction added once; curve nodes made in a later
     /// stack start from the values of before; the properties take the first stack's values.
     void ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pStacks, bool pSourceToDestination,
-                                       double pFrameRate, bool pKeyReduce);
-    void ConvertPivotAnimationInStacksRecursive(const KPqxArray<const char *> &pStacks, bool pSourceToDestination,
-                                                double pFrameRate, bool pKeyReduce);
-    /// Set 0 into the pivot and limit properties of the node and its descendants.
-    void UpdatePropertiesFromPivotsAndLimitsRecursive();
+                                       double pFrameRate, bool pKeyReduce, KPqxGeometry *pGeometry);
+    /// The node, then its descendants depth-first.
+    void CollectSubtree(KPqxArray<KPqxNode *> &pNodes);
+    /// `ResetPivotSetRecursive` and `ResetLimitsRecursive` on the node alone (with its geometry).
+    void ResetPivotSet(EPqxPivotSet pPivotSet, KPqxGeometry *pGeometry);
+    static void ResetLimits(KPqxNode &pNode);
     bool SetTargetOf(KPqxProperty &pProperty, KPqxNode *pNode);
     KPqxNode *GetTargetOf(const KPqxProperty &pProperty) const;
     /// The destination of a scanning accessor: the default attribute or the first of the code.

@@ -47,6 +47,11 @@ bool IsZeroVector(const KPqxVector4 &v)
     return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
 }
 
+bool IsUnitVector(const KPqxVector4 &v)
+{
+    return v[0] == 1.0 && v[1] == 1.0 && v[2] == 1.0;
+}
+
 /// The row vector turned by the inverse of the Euler XYZ rotation.
 KPqxVector4 TurnedBack(const KPqxVector4 &pVector, const KPqxVector4 &pAngles)
 {
@@ -129,39 +134,42 @@ void KPqxNode::ResetPivotsAndConvertAnimation(double pFrameRate, bool pKeyReduce
 {
     if (!pSkipPivotFolding)
         FoldPivotsIntoOffsets(KPqxVector4(0, 0, 0, 0));
-    ResetPivotSetRecursive(ePqxDestinationPivot);
-    SetPivotStateRecursive(ePqxSourcePivot, ePqxPivotActive);
-    ConvertPivotAnimationInStacksRecursive(StackNames(GetScene()), true, pFrameRate, pKeyReduce);
-    ResetPivotSetRecursive(ePqxSourcePivot);
-    if (pResetLimits) {
-        // The pivot properties still hold the pivots of before; the limit reset reloads set 0
-        // from them, so they take the reset set first.
-        UpdatePropertiesFromPivotsAndLimitsRecursive();
-        ResetLimitsRecursive(this);
+    // The hierarchy stays as it is throughout and each step reads and writes the node it runs
+    // on alone: the subtree is walked once, and each node goes through all steps in turn.
+    KPqxArray<KPqxNode *> lNodes;
+    CollectSubtree(lNodes);
+    const KPqxArray<const char *> lStacks = StackNames(GetScene());
+    for (int i = 0; i < lNodes.GetCount(); ++i) {
+        KPqxNode &lNode = *lNodes[i];
+        KPqxGeometry *lGeometry = lNode.GetGeometry();
+        lNode.ResetPivotSet(ePqxDestinationPivot, lGeometry);
+        lNode.SetPivotState(ePqxSourcePivot, ePqxPivotActive);
+        lNode.ConvertPivotAnimationInStacks(lStacks, true, pFrameRate, pKeyReduce, lGeometry);
+        lNode.ResetPivotSet(ePqxSourcePivot, lGeometry);
+    }
+    if (!pResetLimits)
+        return;
+    // The pivot properties still hold the pivots of before; the limit reset reloads set 0 from
+    // them, so they take the reset set first.
+    for (int i = 0; i < lNodes.GetCount(); ++i) {
+        lNodes[i]->UpdatePropertiesFromPivotsAndLimits(true);
+        ResetLimits(*lNodes[i]);
     }
 }
 
-void KPqxNode::UpdatePropertiesFromPivotsAndLimitsRecursive()
+void KPqxNode::CollectSubtree(KPqxArray<KPqxNode *> &pNodes)
 {
-    UpdatePropertiesFromPivotsAndLimits();
+    pNodes.Add(this);
     for (int i = 0; i < GetChildCount(); ++i)
-        GetChild(i)->UpdatePropertiesFromPivotsAndLimitsRecursive();
+        GetChild(i)->CollectSubtree(pNodes);
 }
 
 void KPqxNode::ConvertPivotAnimationRecursive(const char *pStackName, bool pSourceToDestination, double pFrameRate,
                                               bool pKeyReduce)
 {
-    KPqxArray<const char *> lStacks;
-    lStacks.Add(pStackName);
-    ConvertPivotAnimationInStacksRecursive(lStacks, pSourceToDestination, pFrameRate, pKeyReduce);
-}
-
-void KPqxNode::ConvertPivotAnimationInStacksRecursive(const KPqxArray<const char *> &pStacks,
-                                                      bool pSourceToDestination, double pFrameRate, bool pKeyReduce)
-{
-    ConvertPivotAnimationInStacks(pStacks, pSourceToDestination, pFrameRate, pKeyReduce);
+    ConvertPivotAnimation(pStackName, pSourceToDestination, pFrameRate, pKeyReduce);
     for (int i = 0; i < GetChildCount(); ++i)
-        GetChild(i)->ConvertPivotAnimationInStacksRecursive(pStacks, pSourceToDestination, pFrameRate, pKeyReduce);
+        GetChild(i)->ConvertPivotAnimationRecursive(pStackName, pSourceToDestination, pFrameRate, pKeyReduce);
 }
 
 void KPqxNode::ConvertPivotAnimation(const char *pStackName, bool pSourceToDestination, double pFrameRate,
@@ -169,20 +177,20 @@ void KPqxNode::ConvertPivotAnimation(const char *pStackName, bool pSourceToDesti
 {
     KPqxArray<const char *> lStacks;
     lStacks.Add(pStackName);
-    ConvertPivotAnimationInStacks(lStacks, pSourceToDestination, pFrameRate, pKeyReduce);
+    ConvertPivotAnimationInStacks(lStacks, pSourceToDestination, pFrameRate, pKeyReduce, GetGeometry());
 }
 
 void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pStacks, bool pSourceToDestination,
-                                             double pFrameRate, bool pKeyReduce)
+                                             double pFrameRate, bool pKeyReduce, KPqxGeometry *pGeometry)
 {
-    UpdatePropertiesFromPivotsAndLimits();
+    // The properties mirror set 0; those that do already are not written again.
+    UpdatePropertiesFromPivotsAndLimits(true);
     const EPqxPivotSet lFrom = pSourceToDestination ? ePqxSourcePivot : ePqxDestinationPivot;
     const EPqxPivotSet lTo = pSourceToDestination ? ePqxDestinationPivot : ePqxSourcePivot;
     const Plan lPlan = KPqxPlanPivotConversion(GetPivotConversionSet(lFrom), GetPivotConversionSet(lTo),
                                                GetRotationActive(), pFrameRate, pKeyReduce);
 
-    KPqxGeometry *lGeometry = GetGeometry();
-    if (lGeometry) {
+    if (KPqxGeometry *lGeometry = pGeometry) {
         KPqxAffineMatrix lPivot;
         lGeometry->GetPivot(lPivot);
         lPivot = KPqxAffineMatrixThen(KPqxAffineMatrixThen(lPivot, GeometricMatrix(*this, lFrom)),
@@ -194,7 +202,7 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
     // Curve nodes a later pass makes start from the values of before the first pass.
     VectorProperty *const lProperties[3] = {&LclTranslation, &LclRotation, &LclScaling};
     KPqxVector4 lStatic[3];
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; lPlan.mChanged && i < 3; ++i)
         lStatic[i] = LocalVectorOf(*lProperties[i]);
     const int lPasses = pStacks.GetCount() > 0 ? pStacks.GetCount() : 1;
     for (int lPass = 0; lPass < lPasses; ++lPass) {
@@ -254,45 +262,68 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
 
 void KPqxNode::ResetPivotSetRecursive(EPqxPivotSet pPivotSet)
 {
-    const KPqxVector4 lZero(0, 0, 0, 1), lOne(1, 1, 1, 1);
-    SetRotationOrder(pPivotSet, ePqxEulerXYZ);
-    SetRotationPivot(pPivotSet, lZero);
-    SetScalingPivot(pPivotSet, lZero);
-    SetRotationOffset(pPivotSet, lZero);
-    SetScalingOffset(pPivotSet, lZero);
-    SetGeometricTranslation(pPivotSet, lZero);
-    SetGeometricRotation(pPivotSet, lZero);
-    SetGeometricScaling(pPivotSet, lOne);
-    SetQuaternionInterpolation(pPivotSet, ePqxQuatInterpOff);
-    if (!GetRotationSpaceForLimitOnly(pPivotSet)) {
-        SetPreRotation(pPivotSet, lZero);
-        SetPostRotation(pPivotSet, lZero);
-    }
-    if (KPqxGeometry *lGeometry = GetGeometry())
-        lGeometry->SetPivot(KPqxAffineMatrix());
+    ResetPivotSet(pPivotSet, GetGeometry());
     for (int i = 0; i < GetChildCount(); ++i)
         GetChild(i)->ResetPivotSetRecursive(pPivotSet);
+}
+
+void KPqxNode::ResetPivotSet(EPqxPivotSet pPivotSet, KPqxGeometry *pGeometry)
+{
+    const KPqxVector4 lZero(0, 0, 0, 1), lOne(1, 1, 1, 1);
+    const KPqxPivotConversionSet lSet = GetPivotConversionSet(pPivotSet);
+    const bool lKeepRotations = lSet.mRotationSpaceForLimitOnly;
+    // A set at its defaults stays as it is: its setters would store nothing.
+    const bool lDefaults = lSet.mRotationOrder == ePqxEulerXYZ && IsZeroVector(lSet.mRotationPivot) &&
+                           IsZeroVector(lSet.mScalingPivot) && IsZeroVector(lSet.mRotationOffset) &&
+                           IsZeroVector(lSet.mScalingOffset) && IsZeroVector(GetGeometricTranslation(pPivotSet)) &&
+                           IsZeroVector(GetGeometricRotation(pPivotSet)) &&
+                           IsUnitVector(GetGeometricScaling(pPivotSet)) && lSet.mQuaternionInterpolation == 0 &&
+                           (lKeepRotations || (IsZeroVector(lSet.mPreRotation) && IsZeroVector(lSet.mPostRotation)));
+    if (!lDefaults) {
+        SetRotationOrder(pPivotSet, ePqxEulerXYZ);
+        SetRotationPivot(pPivotSet, lZero);
+        SetScalingPivot(pPivotSet, lZero);
+        SetRotationOffset(pPivotSet, lZero);
+        SetScalingOffset(pPivotSet, lZero);
+        SetGeometricTranslation(pPivotSet, lZero);
+        SetGeometricRotation(pPivotSet, lZero);
+        SetGeometricScaling(pPivotSet, lOne);
+        if (!lKeepRotations) {
+            SetPreRotation(pPivotSet, lZero);
+            SetPostRotation(pPivotSet, lZero);
+        }
+    }
+    // Set 0 also clears "QuaternionInterpolate", which may hold a mode the set does not.
+    if (lSet.mQuaternionInterpolation != 0 || (pPivotSet == ePqxSourcePivot && QuaternionInterpolate.Get() != 0))
+        SetQuaternionInterpolation(pPivotSet, ePqxQuatInterpOff);
+    if (pGeometry)
+        pGeometry->SetPivot(KPqxAffineMatrix());
 }
 
 void KPqxNode::ResetLimitsRecursive(KPqxNode *pNode)
 {
     if (!pNode)
         return;
-    for (BoolProperty *lFlag :
-         {&pNode->TranslationActive, &pNode->RotationActive, &pNode->ScalingActive, &pNode->TranslationMinX,
-          &pNode->TranslationMinY, &pNode->TranslationMinZ, &pNode->TranslationMaxX, &pNode->TranslationMaxY,
-          &pNode->TranslationMaxZ, &pNode->RotationMinX, &pNode->RotationMinY, &pNode->RotationMinZ,
-          &pNode->RotationMaxX, &pNode->RotationMaxY, &pNode->RotationMaxZ, &pNode->ScalingMinX, &pNode->ScalingMinY,
-          &pNode->ScalingMinZ, &pNode->ScalingMaxX, &pNode->ScalingMaxY, &pNode->ScalingMaxZ})
-        lFlag->Set(false);
-    for (VectorProperty *lBound : {&pNode->TranslationMin, &pNode->TranslationMax, &pNode->RotationMin,
-                                   &pNode->RotationMax})
-        lBound->Set(pqxDouble3{{0.0, 0.0, 0.0}});
-    pNode->ScalingMin.Set(pqxDouble3{{1.0, 1.0, 1.0}});
-    pNode->ScalingMax.Set(pqxDouble3{{1.0, 1.0, 1.0}});
-    pNode->UpdatePivotsAndLimitsFromProperties();
+    ResetLimits(*pNode);
     for (int i = 0; i < pNode->GetChildCount(); ++i)
         ResetLimitsRecursive(pNode->GetChild(i));
+}
+
+void KPqxNode::ResetLimits(KPqxNode &pNode)
+{
+    for (BoolProperty *lFlag :
+         {&pNode.TranslationActive, &pNode.RotationActive, &pNode.ScalingActive, &pNode.TranslationMinX,
+          &pNode.TranslationMinY, &pNode.TranslationMinZ, &pNode.TranslationMaxX, &pNode.TranslationMaxY,
+          &pNode.TranslationMaxZ, &pNode.RotationMinX, &pNode.RotationMinY, &pNode.RotationMinZ, &pNode.RotationMaxX,
+          &pNode.RotationMaxY, &pNode.RotationMaxZ, &pNode.ScalingMinX, &pNode.ScalingMinY, &pNode.ScalingMinZ,
+          &pNode.ScalingMaxX, &pNode.ScalingMaxY, &pNode.ScalingMaxZ})
+        lFlag->Set(false);
+    for (VectorProperty *lBound :
+         {&pNode.TranslationMin, &pNode.TranslationMax, &pNode.RotationMin, &pNode.RotationMax})
+        lBound->Set(pqxDouble3{{0.0, 0.0, 0.0}});
+    pNode.ScalingMin.Set(pqxDouble3{{1.0, 1.0, 1.0}});
+    pNode.ScalingMax.Set(pqxDouble3{{1.0, 1.0, 1.0}});
+    pNode.UpdatePivotsAndLimitsFromProperties();
 }
 
 // ----- folding pivots into offsets -----
