@@ -207,8 +207,6 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
     const int lPasses = pStacks.GetCount() > 0 ? pStacks.GetCount() : 1;
     for (int lPass = 0; lPass < lPasses; ++lPass) {
         const char *lStack = pStacks.GetCount() > 0 ? pStacks[lPass] : nullptr;
-        KPqxAnimCurveFilterMatrixConverter lConverter;
-        SetUpConverter(lConverter, lPlan);
         if (lPlan.mUnrollMode != 0)
             if (KPqxAnimCurveNode *lRotation = LclRotation.GetCurveNode(false, lStack)) {
                 lRotation->SetQuaternionInterpolation(lPlan.mUnrollMode);
@@ -216,6 +214,8 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
             }
         if (!lPlan.mChanged)
             continue;
+        KPqxAnimCurveFilterMatrixConverter lConverter;
+        SetUpConverter(lConverter, lPlan);
 
         KPqxAnimCurveNode *lNodes[3] = {};
         bool lAll = true;

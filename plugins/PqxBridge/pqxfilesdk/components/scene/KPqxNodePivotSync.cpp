@@ -54,12 +54,15 @@ KPqxVector4 VectorOf(const KPqxNode::VectorProperty &pProperty)
     return KPqxVector4(v[0], v[1], v[2], 1.0);
 }
 
-/// Stores the value, or with changed-only only a value the property does not hold already.
-template <typename Property, typename Value>
-void WriteProperty(Property &pProperty, const Value &pValue, bool pChangedOnly)
+/// Stores the value, or with changed-only only a value the property does not hold already. The
+/// held value is read straight from the property page: a node never refuses a read.
+template <typename T, EPqxType Type>
+void WriteProperty(KPqxTypedProperty<T, Type> &pProperty, const T &pValue, bool pChangedOnly)
 {
-    if (!pChangedOnly || !(pProperty.Get() == pValue))
-        pProperty.Set(pValue);
+    T lHeld{};
+    if (pChangedOnly && pProperty.GetHandle().Get(&lHeld, Type) && lHeld == pValue)
+        return;
+    pProperty.Set(pValue);
 }
 
 bool Equals(const KPqxNode::VectorProperty &pProperty, double pValue)

@@ -531,6 +531,23 @@ TEST_F(PqxPivotReset, TheMotionWritersResetAlsoSwitchesTheLimitsOffWithoutStaleP
     EXPECT_LE((GlobalOf(*lChild) - lBefore).cwiseAbs().maxCoeff(), 1e-9);
 }
 
+TEST_F(PqxPivotReset, ChangedOnlyWritesLeaveMatchingPropertiesAlone)
+{
+    KPqxNode *lNode = AddNode("node");
+    lNode->SetRotationPivot(ePqxSourcePivot, KPqxVector4(1, 2, 3, 1));
+    lNode->UpdatePropertiesFromPivotsAndLimits();
+    const uint32_t lSynced = lNode->GetChangeCount();
+    lNode->UpdatePropertiesFromPivotsAndLimits(true);
+    EXPECT_EQ(lNode->GetChangeCount(), lSynced) << "nothing differs, nothing is written";
+    lNode->SetScalingOffset(ePqxSourcePivot, KPqxVector4(0, 0, 4, 1));
+    lNode->GetLimits().SetTranslationLimitActive(true);
+    lNode->UpdatePropertiesFromPivotsAndLimits(true);
+    EXPECT_GT(lNode->GetChangeCount(), lSynced);
+    EXPECT_EQ(lNode->ScalingOffset.Get()[2], 4.0);
+    EXPECT_TRUE(lNode->TranslationActive.Get());
+    EXPECT_EQ(lNode->RotationPivot.Get()[1], 2.0);
+}
+
 TEST_F(PqxPivotReset, AResetKeepsTheRotationsOfASetForLimitsOnly)
 {
     KPqxNode *lNode = AddNode("limits only");
