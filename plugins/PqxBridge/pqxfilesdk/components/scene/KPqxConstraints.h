@@ -305,15 +305,6 @@ public:
     BoolProperty AffectZ;
 };
 
-/// The character definition; its data comes with the character.
-class KPqxCharacter : public KPqxObjectOf<KPqxCharacter, KPqxConstraint>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-
-    int GetConstraintType() const override { return eCharacter; }
-};
-
 /// Only the common settings.
 class KpqxConstraintCustom : public KPqxObjectOf<KpqxConstraintCustom, KPqxConstraint>
 {

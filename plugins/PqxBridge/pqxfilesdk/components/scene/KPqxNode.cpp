@@ -4,6 +4,7 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxCharacter.h"
 #include "scene/KPqxNodeAttributes.h"
 #include "scene/KPqxPoses.h"
 
@@ -31,6 +32,13 @@ KPqxNode::~KPqxNode()
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
+    // The control sets that hold the node forget it before it goes; its own entries go with it.
+    for (int i = 0; mTransformData && i < mTransformData->mCharacterLinks.GetCount(); ++i) {
+        const KPqxCharacterLinkEntry &lEntry = mTransformData->mCharacterLinks[i];
+        if (lEntry.mLinkKind >= 1 && lEntry.mLinkKind <= 3)
+            if (KPqxCharacter *lCharacter = KPqxCast<KPqxCharacter>(lEntry.mObject))
+                lCharacter->GetControlSet().ForgetNode(this, lEntry.mLinkKind, lEntry.mNodeId, lEntry.mSubId);
+    }
     // Every pose that holds the node loses the node's entries, whether in a scene or not.
     while (mPoses.GetCount() > 0) {
         KPqxPose *lPose = mPoses.GetLast();

@@ -429,7 +429,8 @@ public:
 
 protected:
     ~KPqxNode() override;
-    /// Takes the attributes no other node holds along (and the children with recursive), then
+    /// Clears the control-set slots that hold the node, takes its entries out of every pose,
+    /// takes the attributes no other node holds along (and the children with recursive), then
     /// ends the transform data.
     void Destruct(bool pRecursive, bool pDependents) override;
 

@@ -1,6 +1,6 @@
 #pragma once
 /// \file KPqxPoses.h
-/// Poses, character poses and control-set plugs.
+/// Poses and character poses.
 
 #include "core/math/KPqxMatrix.h"
 #include "core/memory/KPqxArray.h"
@@ -149,12 +149,6 @@ private:
 /// The bind poses of the manager's scenes that hold the node; see `FindBindPosesWithNode`.
 bool KPqxIsBindPoseMember(const KPqxSdkManager *pManager, const KPqxNode *pNode, KPqxArray<KPqxPose *> &pPoses,
                           KPqxArray<int> &pIndices);
-
-class KPqxControlSetPlug : public KPqxObjectOf<KPqxControlSetPlug, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
 
 class KPqxCharacterPose : public KPqxObjectOf<KPqxCharacterPose, KPqxObject>
 {

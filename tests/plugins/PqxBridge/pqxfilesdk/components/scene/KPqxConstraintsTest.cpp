@@ -5,6 +5,7 @@
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/values/KPqxDataType.h"
+#include "scene/KPqxCharacter.h"
 #include "scene/KPqxNode.h"
 
 #include "../../ManagedObjects.h"
