@@ -1,7 +1,8 @@
 // The scene node: creating nodes with their 71 properties against filling a std::map of the same
 // names, counting and searching a large tree against the same walk over a std::vector tree,
 // evaluating every node's global transform against composing Eigen transforms along the parents,
-// and evaluating local transforms from the pivot cache against Eigen's full matrix chain.
+// evaluating local transforms from the pivot cache against Eigen's full matrix chain, and
+// resetting the pivots of a tree beside a walk of it.
 #include "PqxSdkBench.h"
 
 #include "core/documents/KPqxScene.h"
@@ -281,6 +282,56 @@ BENCHMARK(EvaluateLocalFromPivots)
     ->Args({100000, 0})
     ->Args({100000, 1})
     ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+namespace {
+
+int WalkChildren(const KPqxNode *pNode)
+{
+    int iCount = 1;
+    for (int i = 0; i < pNode->GetChildCount(); ++i)
+        iCount += WalkChildren(pNode->GetChild(i));
+    return iCount;
+}
+
+// Targets: (a) with default pivots and no stacks, within five times a walk of the same tree
+// through its children (slots that would be the identity stay unset and unchanged nodes get no
+// curve work); (b) a rotation pivot on every node, printed in microseconds per node.
+void ResetPivotsOfATree(benchmark::State &cState)
+{
+    const int iCount = int(cState.range(0));
+    const bool bPivots = cState.range(1) != 0;
+    double fReset = 0, fWalk = 0;
+    for (auto _ : cState) {
+        KPqxSdkManager *pManager = KPqxSdkManager::Create();
+        KPqxScene *pScene = KPqxScene::Create(pManager, "scene");
+        const std::vector<KPqxNode *> aNodes = BuildTree(pScene, iCount, nullptr);
+        if (bPivots)
+            for (KPqxNode *pNode : aNodes) {
+                pNode->SetRotationPivot(ePqxSourcePivot, KPqxVector4(1, 2, 3, 1));
+                pNode->SetPivotState(ePqxSourcePivot, ePqxPivotActive);
+            }
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(WalkChildren(aNodes[0]));
+        fWalk += Since(t0);
+        t0 = Clock::now();
+        aNodes[0]->ResetPivotsAndConvertAnimation(30.0, false, true, false);
+        fReset += Since(t0);
+        pManager->Destroy();
+    }
+    const double fPerNode = 1e6 / (double(cState.iterations()) * iCount);
+    cState.counters["reset us/node"] = fReset * fPerNode;
+    cState.counters["walk us/node"] = fWalk * fPerNode;
+    cState.counters["reset/walk"] = fReset / fWalk;
+}
+BENCHMARK(ResetPivotsOfATree)
+    ->ArgNames({"nodes", "pivots"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

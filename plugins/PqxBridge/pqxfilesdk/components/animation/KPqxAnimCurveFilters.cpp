@@ -2,44 +2,15 @@
 
 #include "animation/KPqxAnimCurves.h"
 #include "core/math/KPqxRotationOrder.h"
+#include "system/KPqxAffineMatrixCompose.h"
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-const char *const cConverterErrors[] = {"No key", "Left unchanged",
-                                        "Invalid Apply method.  Use KFCurveFilterMatrixConverter::Apply(KFCurveNode&, bool)",
-                                        "Missing at least a transform KFCurve.  pCurveNode must possess T(x, y, z), "
-                                        "R(x, y, z), S(x, y, z) KFCurves"};
-
-/// [a → b]: a point goes through a first.
-KPqxAffineMatrix ConverterThen(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b)
-{
-    KPqxAffineMatrix lResult;
-    KPqxAffineMatrix::Multiply(lResult, b, a);
-    return lResult;
-}
-
-KPqxAffineMatrix ConverterInverse(const KPqxAffineMatrix &pMatrix)
-{
-    KPqxAffineMatrix lInverse;
-    KPqxAffineMatrix::InverseOrthogonal(lInverse, pMatrix);
-    return lInverse;
-}
-
-KPqxVector4 ChannelValues(const KPqxAnimCurveNode &pNode)
-{
-    KPqxVector4 lValues(0, 0, 0, 0);
-    for (int i = 0; i < 3; ++i)
-        lValues[i] = pNode.GetChannel(i).Get<double>(ePqxDouble);
-    return lValues;
-}
-
-void SetChannelValues(KPqxAnimCurveNode &pNode, const KPqxVector4 &pValues)
-{
-    for (int i = 0; i < 3; ++i)
-        pNode.SetChannelValue(i, pValues[i]);
-}
+const char *const cConverterErrors[] = {
+    "No key", "Left unchanged", "Invalid Apply method.  Use KFCurveFilterMatrixConverter::Apply(KFCurveNode&, bool)",
+    "Missing at least a transform KFCurve.  pCurveNode must possess T(x, y, z), R(x, y, z), S(x, y, z) KFCurves"};
 
 } // namespace
 
@@ -85,17 +56,18 @@ KPqxAffineMatrix KPqxAnimCurveFilterMatrixConverter::ComposeSourceTransform(cons
     KPqxAffineMatrix lChain;
     const auto Step = [&](int pSlot, bool pInverse = false) {
         if (!mIdentity[pSlot])
-            lChain = ConverterThen(lChain, pInverse ? ConverterInverse(mSource[pSlot]) : mSource[pSlot]);
+            lChain =
+                KPqxAffineMatrixThen(lChain, pInverse ? KPqxAffineMatrixInverted(mSource[pSlot]) : mSource[pSlot]);
     };
     Step(eLocal);
     Step(eScalingPivot, true);
     Step(ePostScaling);
-    lChain = ConverterThen(lChain, lS);
+    lChain = KPqxAffineMatrixThen(lChain, lS);
     Step(ePreScaling);
     Step(eScalingPivot);
     Step(eRotationPivot, true);
     Step(ePostRotation);
-    lChain = ConverterThen(lChain, lR);
+    lChain = KPqxAffineMatrixThen(lChain, lR);
     Step(ePreRotation);
     Step(eRotationPivot);
     if (!mIdentity[eOffset]) {
@@ -103,19 +75,19 @@ KPqxAffineMatrix KPqxAnimCurveFilterMatrixConverter::ComposeSourceTransform(cons
         KPqxAffineMatrix lOffset = !mIdentity[ePreRotation]        ? mSource[ePreRotation]
                                    : !mIdentity[eOffsetPreRotation] ? mSource[eOffsetPreRotation]
                                                                     : KPqxAffineMatrix();
-        lOffset = ConverterThen(lR, lOffset);
+        lOffset = KPqxAffineMatrixThen(lR, lOffset);
         if (!mIdentity[ePostRotation])
-            lOffset = ConverterThen(mSource[ePostRotation], lOffset);
+            lOffset = KPqxAffineMatrixThen(mSource[ePostRotation], lOffset);
         else if (!mIdentity[eOffsetPostRotation])
-            lOffset = ConverterThen(mSource[eOffsetPostRotation], lOffset);
-        lOffset = ConverterThen(mSource[eOffset], lOffset);
+            lOffset = KPqxAffineMatrixThen(mSource[eOffsetPostRotation], lOffset);
+        lOffset = KPqxAffineMatrixThen(mSource[eOffset], lOffset);
         KPqxAffineMatrix lTranslation;
         for (int c = 0; c < 3; ++c)
             lTranslation.At(3, c) = lOffset.Get(3, c);
-        lChain = ConverterThen(lChain, lTranslation);
+        lChain = KPqxAffineMatrixThen(lChain, lTranslation);
     }
     Step(ePostTranslation);
-    lChain = ConverterThen(lChain, lT);
+    lChain = KPqxAffineMatrixThen(lChain, lT);
     Step(ePreTranslation);
     Step(eGlobal);
     return lChain;
@@ -128,7 +100,7 @@ void KPqxAnimCurveFilterMatrixConverter::Decompose(const KPqxAffineMatrix &pTran
     KPqxAffineMatrix lUnscaled;
     for (int c = 0; c < 3; ++c)
         lUnscaled.At(c, c) = outScaling[c] != 0.0 ? 1.0 / outScaling[c] : 0.0;
-    lUnscaled = ConverterThen(lUnscaled, pTransform);
+    lUnscaled = KPqxAffineMatrixThen(lUnscaled, pTransform);
     outRotation = lUnscaled.GetEulerAnglesNormalized();
     if (mDestinationOrder != 0) {
         KPqxMatrix lRotation;
@@ -153,13 +125,28 @@ bool KPqxAnimCurveFilterMatrixConverter::ApplyToTransformCurveNodes(KPqxAnimCurv
         return false;
     }
     const KPqxAffineMatrix lTransform =
-        ComposeSourceTransform(ChannelValues(*pTranslation), ChannelValues(*pRotation), ChannelValues(*pScaling));
+        ComposeSourceTransform(KPqxGetTransformChannels(*pTranslation), KPqxGetTransformChannels(*pRotation),
+                               KPqxGetTransformChannels(*pScaling));
     KPqxVector4 lTranslation, lRotation, lScaling;
     Decompose(lTransform, lTranslation, lRotation, lScaling);
-    SetChannelValues(*pTranslation, lTranslation);
-    SetChannelValues(*pRotation, lRotation);
-    SetChannelValues(*pScaling, lScaling);
+    KPqxSetTransformChannels(*pTranslation, lTranslation);
+    KPqxSetTransformChannels(*pRotation, lRotation);
+    KPqxSetTransformChannels(*pScaling, lScaling);
     return true;
+}
+
+KPqxVector4 KPqxGetTransformChannels(const KPqxAnimCurveNode &pNode)
+{
+    KPqxVector4 lValues(0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        lValues[i] = pNode.GetChannel(i).Get<double>(ePqxDouble);
+    return lValues;
+}
+
+void KPqxSetTransformChannels(KPqxAnimCurveNode &pNode, const KPqxVector4 &pValues)
+{
+    for (int i = 0; i < 3; ++i)
+        pNode.SetChannelValue(i, pValues[i]);
 }
 
 bool KPqxAnimCurveFilterUnroll::Apply(KPqxAnimCurveNode &) const

@@ -108,6 +108,11 @@ private:
     KPqxError mError;
 };
 
+/// The static values of the three channels of a translation, rotation or scaling curve node
+/// (w 0); the setter writes x, y, z into them.
+KPqxVector4 KPqxGetTransformChannels(const KPqxAnimCurveNode &pNode);
+void KPqxSetTransformChannels(KPqxAnimCurveNode &pNode, const KPqxVector4 &pValues);
+
 /// Makes the rotation curves of a curve node continuous; changes nothing yet.
 class KPqxAnimCurveFilterUnroll
 {

@@ -6,6 +6,7 @@
 #include "geometry/KPqxGeometries.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxPoses.h"
+#include "system/KPqxAffineMatrixCompose.h"
 #include "system/KPqxNameTable.h"
 #include "system/KPqxUserNotification.h"
 
@@ -28,10 +29,7 @@ KPqxAffineMatrix AffineOf(const KPqxMatrix &pMatrix)
 /// The row product a·inverse(b), a point going through a first: a's transform seen from b's.
 KPqxAffineMatrix RelativeTo(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b)
 {
-    KPqxAffineMatrix lInverse, lRelative;
-    KPqxAffineMatrix::InverseOrthogonal(lInverse, b);
-    KPqxAffineMatrix::Multiply(lRelative, lInverse, a);
-    return lRelative;
+    return KPqxAffineMatrixThen(a, KPqxAffineMatrixInverted(b));
 }
 
 /// One run of the check. The maps (in blocks of 20 pairs) answer which nodes the pose holds,
@@ -57,9 +55,11 @@ public:
 
     bool Run()
     {
-        for (int i = 0; i < mPose.GetCount(); ++i)
-            if (KPqxNode *lNode = mPose.GetNode(i); lNode && !mIndices.Add(lNode, reinterpret_cast<void *>(intptr_t(i))))
+        for (int i = 0; i < mPose.GetCount(); ++i) {
+            KPqxNode *lNode = mPose.GetNode(i);
+            if (lNode && !mIndices.Add(lNode, reinterpret_cast<void *>(intptr_t(i))))
                 return Abort();
+        }
         for (int i = 0; i < mPose.GetCount(); ++i) {
             KPqxNode *lNode = mPose.GetNode(i);
             if (!lNode || IsVisited(lNode))

@@ -36,6 +36,7 @@ class KPqxNurbsSurface;
 class KPqxOpticalReference;
 class KPqxPatch;
 class KPqxPose;
+struct KPqxPivotConversionSet;
 class KPqxSkeleton;
 class KPqxSubdiv;
 class KPqxSurfaceMaterial;
@@ -337,7 +338,8 @@ public:
     /// Writes set 0 and the limits into the pivot and limit properties, each with a change
     /// notification: "RotationOffset" ... "QuaternionInterpolate", then per channel its
     /// "Active", "MinX", "MinY", "MinZ", "Min", "MaxX", "MaxY", "MaxZ" and "Max".
-    void UpdatePropertiesFromPivotsAndLimits();
+    /// With changed-only a property that holds its value already is left alone, unnotified.
+    void UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly = false);
     /// The reverse, after a reader filled the properties: set 0 (only when any pivot property
     /// holds other than its default), set 1 cleared, the limits, and the interpolation of the
     /// "Lcl Rotation" curve node in every stack of the scene.
@@ -348,6 +350,39 @@ public:
     void SetRotationActive(bool pActive);
     /// Disconnects the object from the node's sources.
     bool DisconnectSrcObject(KPqxObject *pObject);
+
+    // Pivot reset: the subtree's pivots, pre- and post-rotations and geometric transforms are
+    // taken out while each node keeps its place over time. Conversions run from set 0 to set 1
+    // (source to destination) or the other way; a null stack name is the scene's first stack.
+    /// Folds the pivots into offsets unless skipped, resets set 1, makes every set 0 active,
+    /// converts the animation of every stack of the scene (or the static values without one)
+    /// to set 1, resets set 0, and with reset limits switches every limit off. The geometries'
+    /// pivots are applied once and the rotation-offset correction added once, in the first
+    /// stack's pass, however many stacks the scene has.
+    void ResetPivotsAndConvertAnimation(double pFrameRate, bool pKeyReduce, bool pSkipPivotFolding,
+                                        bool pResetLimits);
+    /// `ConvertPivotAnimation` on the node, then on its children depth-first.
+    void ConvertPivotAnimationRecursive(const char *pStackName, bool pSourceToDestination, double pFrameRate,
+                                        bool pKeyReduce);
+    /// Converts the node's translation, rotation and scaling in the stack from one pivot set
+    /// to the other, applies the geometry's pivot and adds the rotation-offset correction to
+    /// the first stack's translation.
+    void ConvertPivotAnimation(const char *pStackName, bool pSourceToDestination, double pFrameRate,
+                               bool pKeyReduce);
+    /// Every pivot of the set of the node and of its descendants back to its default, the
+    /// pre- and post-rotation only where the set's rotations are not for limits only; the
+    /// geometries' pivots become the identity.
+    void ResetPivotSetRecursive(EPqxPivotSet pPivotSet);
+    /// Moves the rotation and scaling pivots of set 0 into the offsets and the geometric
+    /// translation, below root nodes, keeping the clusters and bind poses in step.
+    void FoldPivotsIntoOffsets(const KPqxVector4 &pOffset);
+    /// Switches every limit of the node and its descendants off through the properties.
+    static void ResetLimitsRecursive(KPqxNode *pNode);
+    /// A conversion in the scene's first stack that also takes the parent's rotation pivots
+    /// into account, for the node and its descendants; the properties stay.
+    void ConvertPivotAnimationInFirstStack(bool pSourceToDestination, double pFrameRate, bool pKeyReduce);
+    /// The set as the pivot conversion reads it.
+    KPqxPivotConversionSet GetPivotConversionSet(EPqxPivotSet pPivotSet) const;
 
     // Character links: the back-references the character classes keep on the nodes they link.
     /// Appends the entry; its index, or -1 when the list cannot grow.
@@ -394,11 +429,22 @@ public:
 
 protected:
     ~KPqxNode() override;
-    /// Clears the control-set slots that hold the node, takes the attributes no other node
-    /// holds along (and the children with recursive), then ends the transform data.
+    /// Clears the control-set slots that hold the node, takes its entries out of every pose,
+    /// takes the attributes no other node holds along (and the children with recursive), then
+    /// ends the transform data.
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
+    /// One node's conversion in the stacks in order (none: the static values alone): the
+    /// geometry's pivot applied and the correction added once; curve nodes made in a later
+    /// stack start from the values of before; the properties take the first stack's values.
+    void ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pStacks, bool pSourceToDestination,
+                                       double pFrameRate, bool pKeyReduce, KPqxGeometry *pGeometry);
+    /// The node, then its descendants depth-first.
+    void CollectSubtree(KPqxArray<KPqxNode *> &pNodes);
+    /// `ResetPivotSetRecursive` and `ResetLimitsRecursive` on the node alone (with its geometry).
+    void ResetPivotSet(EPqxPivotSet pPivotSet, KPqxGeometry *pGeometry);
+    static void ResetLimits(KPqxNode &pNode);
     bool SetTargetOf(KPqxProperty &pProperty, KPqxNode *pNode);
     KPqxNode *GetTargetOf(const KPqxProperty &pProperty) const;
     /// The destination of a scanning accessor: the default attribute or the first of the code.

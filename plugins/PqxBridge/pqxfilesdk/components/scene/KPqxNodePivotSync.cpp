@@ -23,7 +23,8 @@ struct LimitChannel
 };
 
 /// Translation, rotation and scaling, in the order the properties are written.
-void ForEachLimitChannel(KPqxNode &pNode, void (*pStep)(KPqxNodeLimits &, LimitChannel &))
+template <typename Step>
+void ForEachLimitChannel(KPqxNode &pNode, Step &&pStep)
 {
     KPqxNode &n = pNode;
     KPqxNodeLimits &l = n.GetLimits();
@@ -53,6 +54,17 @@ KPqxVector4 VectorOf(const KPqxNode::VectorProperty &pProperty)
     return KPqxVector4(v[0], v[1], v[2], 1.0);
 }
 
+/// Stores the value, or with changed-only only a value the property does not hold already. The
+/// held value is read straight from the property page: a node never refuses a read.
+template <typename T, EPqxType Type>
+void WriteProperty(KPqxTypedProperty<T, Type> &pProperty, const T &pValue, bool pChangedOnly)
+{
+    T lHeld{};
+    if (pChangedOnly && pProperty.GetHandle().Get(&lHeld, Type) && lHeld == pValue)
+        return;
+    pProperty.Set(pValue);
+}
+
 bool Equals(const KPqxNode::VectorProperty &pProperty, double pValue)
 {
     const pqxDouble3 v = pProperty.Get();
@@ -61,32 +73,33 @@ bool Equals(const KPqxNode::VectorProperty &pProperty, double pValue)
 
 } // namespace
 
-void KPqxNode::UpdatePropertiesFromPivotsAndLimits()
+void KPqxNode::UpdatePropertiesFromPivotsAndLimits(bool pChangedOnly)
 {
     const KPqxNodePivot &lPivot = PivotOf(ePqxSourcePivot);
-    RotationOffset.Set(Xyz(lPivot.GetVector(KPqxNodePivot::eRotationOffset)));
-    RotationPivot.Set(Xyz(lPivot.GetVector(KPqxNodePivot::eRotationPivot)));
-    PreRotation.Set(Xyz(lPivot.GetVector(KPqxNodePivot::ePreRotation)));
-    PostRotation.Set(Xyz(lPivot.GetVector(KPqxNodePivot::ePostRotation)));
-    ScalingOffset.Set(Xyz(lPivot.GetVector(KPqxNodePivot::eScalingOffset)));
-    ScalingPivot.Set(Xyz(lPivot.GetVector(KPqxNodePivot::eScalingPivot)));
-    GeometricTranslation.Set(Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricTranslation)));
-    GeometricRotation.Set(Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricRotation)));
-    GeometricScaling.Set(Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricScaling)));
-    RotationOrder.Set(int(lPivot.mRotationOrder));
-    RotationSpaceForLimitOnly.Set(lPivot.mRotationSpaceForLimitOnly);
-    QuaternionInterpolate.Set(int(lPivot.mQuaternionInterpolation));
-    ForEachLimitChannel(*this, [](KPqxNodeLimits &pLimits, LimitChannel &c) {
-        c.mActive.Set((pLimits.*c.mGetActive)());
+    const bool c = pChangedOnly;
+    WriteProperty(RotationOffset, Xyz(lPivot.GetVector(KPqxNodePivot::eRotationOffset)), c);
+    WriteProperty(RotationPivot, Xyz(lPivot.GetVector(KPqxNodePivot::eRotationPivot)), c);
+    WriteProperty(PreRotation, Xyz(lPivot.GetVector(KPqxNodePivot::ePreRotation)), c);
+    WriteProperty(PostRotation, Xyz(lPivot.GetVector(KPqxNodePivot::ePostRotation)), c);
+    WriteProperty(ScalingOffset, Xyz(lPivot.GetVector(KPqxNodePivot::eScalingOffset)), c);
+    WriteProperty(ScalingPivot, Xyz(lPivot.GetVector(KPqxNodePivot::eScalingPivot)), c);
+    WriteProperty(GeometricTranslation, Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricTranslation)), c);
+    WriteProperty(GeometricRotation, Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricRotation)), c);
+    WriteProperty(GeometricScaling, Xyz(lPivot.GetVector(KPqxNodePivot::eGeometricScaling)), c);
+    WriteProperty(RotationOrder, int(lPivot.mRotationOrder), c);
+    WriteProperty(RotationSpaceForLimitOnly, lPivot.mRotationSpaceForLimitOnly, c);
+    WriteProperty(QuaternionInterpolate, int(lPivot.mQuaternionInterpolation), c);
+    ForEachLimitChannel(*this, [c](KPqxNodeLimits &pLimits, LimitChannel &pChannel) {
+        WriteProperty(pChannel.mActive, (pLimits.*pChannel.mGetActive)(), c);
         bool lAxes[3];
-        c.mLimits.GetMinActive(lAxes[0], lAxes[1], lAxes[2]);
+        pChannel.mLimits.GetMinActive(lAxes[0], lAxes[1], lAxes[2]);
         for (int i = 0; i < 3; ++i)
-            c.mMinAxes[i]->Set(lAxes[i]);
-        c.mMin.Set(Xyz(c.mLimits.GetMin()));
-        c.mLimits.GetMaxActive(lAxes[0], lAxes[1], lAxes[2]);
+            WriteProperty(*pChannel.mMinAxes[i], lAxes[i], c);
+        WriteProperty(pChannel.mMin, Xyz(pChannel.mLimits.GetMin()), c);
+        pChannel.mLimits.GetMaxActive(lAxes[0], lAxes[1], lAxes[2]);
         for (int i = 0; i < 3; ++i)
-            c.mMaxAxes[i]->Set(lAxes[i]);
-        c.mMax.Set(Xyz(c.mLimits.GetMax()));
+            WriteProperty(*pChannel.mMaxAxes[i], lAxes[i], c);
+        WriteProperty(pChannel.mMax, Xyz(pChannel.mLimits.GetMax()), c);
     });
 }
 

@@ -1,29 +1,19 @@
 #include "scene/KPqxPivotConversionPlan.h"
 
+#include "system/KPqxAffineMatrixCompose.h"
+
 #include <cmath>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-const KPqxVector4 cNoVector(0.0, 0.0, 0.0, 0.0);
-
-const KPqxVector4 &Moved(const KPqxPivotConversionSet &pSet, const KPqxVector4 &pValue)
-{
-    return pSet.mActive ? pValue : cNoVector;
-}
-
-const KPqxVector4 &Turned(const KPqxPivotConversionSet &pSet, const KPqxVector4 &pValue)
-{
-    return pSet.mActive && !pSet.mRotationSpaceForLimitOnly ? pValue : cNoVector;
-}
-
-KPqxVector4 Difference(const KPqxVector4 &a, const KPqxVector4 &b)
+KPqxVector4 SetDifference(const KPqxVector4 &a, const KPqxVector4 &b)
 {
     return KPqxVector4(a[0] - b[0], a[1] - b[1], a[2] - b[2], 0.0);
 }
 
-bool IsPresent(const KPqxVector4 &pDifference)
+bool IsPresentDifference(const KPqxVector4 &pDifference)
 {
     for (int i = 0; i < 3; ++i)
         if (std::abs(pDifference[i]) > KPqxPivotConversionPlan::cPresentTolerance)
@@ -34,36 +24,6 @@ bool IsPresent(const KPqxVector4 &pDifference)
 bool IsZeroRotation(const KPqxVector4 &pAngles)
 {
     return pAngles[0] == 0.0 && pAngles[1] == 0.0 && pAngles[2] == 0.0;
-}
-
-KPqxAffineMatrix TranslationBy(const KPqxVector4 &pOffset)
-{
-    KPqxAffineMatrix lMatrix;
-    for (int c = 0; c < 3; ++c)
-        lMatrix.At(3, c) = pOffset[c];
-    return lMatrix;
-}
-
-KPqxAffineMatrix EulerXYZ(const KPqxVector4 &pAngles)
-{
-    KPqxAffineMatrix lMatrix;
-    lMatrix.SetEulerXYZ(pAngles);
-    return lMatrix;
-}
-
-KPqxAffineMatrix Inverted(const KPqxAffineMatrix &pMatrix)
-{
-    KPqxAffineMatrix lInverse;
-    KPqxAffineMatrix::InverseOrthogonal(lInverse, pMatrix);
-    return lInverse;
-}
-
-/// [a → b]: a point goes through a first.
-KPqxAffineMatrix Then(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b)
-{
-    KPqxAffineMatrix lResult;
-    KPqxAffineMatrix::Multiply(lResult, b, a);
-    return lResult;
 }
 
 /// A relative rotation rebuilt from its angles still turns something.
@@ -82,11 +42,29 @@ int OrderCode(const KPqxPivotConversionSet &pSet)
 /// A translation slot for the difference of a vector of the two sets, when present.
 void SetTranslationSlot(KPqxPivotConversionPlan &pPlan, int pSlot, const KPqxVector4 &pFrom, const KPqxVector4 &pTo)
 {
-    const KPqxVector4 lDifference = Difference(pFrom, pTo);
-    if (!IsPresent(lDifference))
+    const KPqxVector4 lDifference = SetDifference(pFrom, pTo);
+    if (!IsPresentDifference(lDifference))
         return;
-    pPlan.SetSlot(pSlot, TranslationBy(lDifference));
+    pPlan.SetSlot(pSlot, KPqxAffineMatrixTranslation(lDifference));
     pPlan.mChanged = true;
+}
+
+/// For rotations of which one is not zero: [first → inverse(undone)] into the relative slot,
+/// a change, when it still turns once rebuilt from its angles; else the agreeing matrix into
+/// the other slot.
+void SetRotationSlot(KPqxPivotConversionPlan &pPlan, const KPqxVector4 &pFirst, const KPqxVector4 &pUndone,
+                     int pRelativeSlot, int pAgreeingSlot, const KPqxAffineMatrix &pAgreeing)
+{
+    if (IsZeroRotation(pFirst) && IsZeroRotation(pUndone))
+        return;
+    const KPqxAffineMatrix lUndo = KPqxAffineMatrixInverted(KPqxAffineMatrixEulerXYZ(pUndone));
+    const KPqxAffineMatrix lRelative = KPqxAffineMatrixThen(KPqxAffineMatrixEulerXYZ(pFirst), lUndo);
+    if (StillTurns(lRelative)) {
+        pPlan.SetSlot(pRelativeSlot, lRelative);
+        pPlan.mChanged = true;
+    } else {
+        pPlan.SetSlot(pAgreeingSlot, pAgreeing);
+    }
 }
 
 } // namespace
@@ -96,32 +74,26 @@ KPqxPivotConversionPlan KPqxPlanPivotConversion(const KPqxPivotConversionSet &pF
 {
     using Plan = KPqxPivotConversionPlan;
     Plan lPlan;
-    SetTranslationSlot(lPlan, Plan::eRotationPivot, Moved(pFrom, pFrom.mRotationPivot),
-                       Moved(pTo, pTo.mRotationPivot));
-    SetTranslationSlot(lPlan, Plan::eScalingPivot, Moved(pFrom, pFrom.mScalingPivot), Moved(pTo, pTo.mScalingPivot));
-    lPlan.mCorrection = Difference(Moved(pFrom, pFrom.mRotationOffset), Moved(pTo, pTo.mRotationOffset));
-    SetTranslationSlot(lPlan, Plan::eScalingOffset, Moved(pFrom, pFrom.mScalingOffset),
-                       Moved(pTo, pTo.mScalingOffset));
+    SetTranslationSlot(lPlan, Plan::eRotationPivot, pFrom.EffectiveOffset(pFrom.mRotationPivot),
+                       pTo.EffectiveOffset(pTo.mRotationPivot));
+    SetTranslationSlot(lPlan, Plan::eScalingPivot, pFrom.EffectiveOffset(pFrom.mScalingPivot),
+                       pTo.EffectiveOffset(pTo.mScalingPivot));
+    lPlan.mCorrection =
+        SetDifference(pFrom.EffectiveOffset(pFrom.mRotationOffset), pTo.EffectiveOffset(pTo.mRotationOffset));
+    SetTranslationSlot(lPlan, Plan::eScalingOffset, pFrom.EffectiveOffset(pFrom.mScalingOffset),
+                       pTo.EffectiveOffset(pTo.mScalingOffset));
 
-    const KPqxVector4 &lFromPre = Turned(pFrom, pFrom.mPreRotation), &lToPre = Turned(pTo, pTo.mPreRotation);
-    if (pRotationActive && (!IsZeroRotation(lFromPre) || !IsZeroRotation(lToPre))) {
-        const KPqxAffineMatrix lRelative = Then(EulerXYZ(lFromPre), Inverted(EulerXYZ(lToPre)));
-        if (StillTurns(lRelative)) {
-            lPlan.SetSlot(Plan::eRelativePreRotation, lRelative);
-            lPlan.mChanged = true;
-        } else {
-            lPlan.SetSlot(Plan::ePreRotation, EulerXYZ(lFromPre));
-        }
-    }
-    const KPqxVector4 &lFromPost = Turned(pFrom, pFrom.mPostRotation), &lToPost = Turned(pTo, pTo.mPostRotation);
-    if (pRotationActive && (!IsZeroRotation(lFromPost) || !IsZeroRotation(lToPost))) {
-        const KPqxAffineMatrix lRelative = Then(EulerXYZ(lToPost), Inverted(EulerXYZ(lFromPost)));
-        if (StillTurns(lRelative)) {
-            lPlan.SetSlot(Plan::eRelativePostRotation, lRelative);
-            lPlan.mChanged = true;
-        } else {
-            lPlan.SetSlot(Plan::eInversePostRotation, Inverted(EulerXYZ(lToPost)));
-        }
+    if (pRotationActive) {
+        const KPqxVector4 lFromPre = pFrom.EffectiveRotation(pFrom.mPreRotation);
+        const KPqxVector4 lToPre = pTo.EffectiveRotation(pTo.mPreRotation);
+        const KPqxVector4 lFromPost = pFrom.EffectiveRotation(pFrom.mPostRotation);
+        const KPqxVector4 lToPost = pTo.EffectiveRotation(pTo.mPostRotation);
+        // Pre-rotations: the source's, then back out of the destination's; post-rotations: the
+        // destination's, then back out of the source's.
+        SetRotationSlot(lPlan, lFromPre, lToPre, Plan::eRelativePreRotation, Plan::ePreRotation,
+                        KPqxAffineMatrixEulerXYZ(lFromPre));
+        SetRotationSlot(lPlan, lToPost, lFromPost, Plan::eRelativePostRotation, Plan::eInversePostRotation,
+                        KPqxAffineMatrixInverted(KPqxAffineMatrixEulerXYZ(lToPost)));
     }
 
     if (pFrameRate > 0.0)

@@ -22,6 +22,18 @@ struct KPqxPivotConversionSet
     int mRotationOrder = 0;
     int mQuaternionInterpolation = 0;
     KPqxVector4 mRotationOffset, mRotationPivot, mPreRotation, mPostRotation, mScalingOffset, mScalingPivot;
+
+    /// An offset or pivot of the set as it takes part: its value while the set is active,
+    /// else zero.
+    KPqxVector4 EffectiveOffset(const KPqxVector4 &pValue) const
+    {
+        return mActive ? pValue : KPqxVector4(0, 0, 0, 0);
+    }
+    /// A pre- or post-rotation as it takes part: zero also while it is for limits only.
+    KPqxVector4 EffectiveRotation(const KPqxVector4 &pValue) const
+    {
+        return mActive && !mRotationSpaceForLimitOnly ? pValue : KPqxVector4(0, 0, 0, 0);
+    }
 };
 
 struct KPqxPivotConversionPlan

@@ -31,4 +31,33 @@ void KPqxAffineMatrixDecompose(const KPqxAffineMatrix &pMatrix, KPqxVector4 &out
     outScale = KPqxVector4(lLengths[0], lLengths[1], lLengths[2], 1.0);
 }
 
+KPqxAffineMatrix KPqxAffineMatrixThen(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b)
+{
+    KPqxAffineMatrix lResult;
+    KPqxAffineMatrix::Multiply(lResult, b, a);
+    return lResult;
+}
+
+KPqxAffineMatrix KPqxAffineMatrixInverted(const KPqxAffineMatrix &pMatrix)
+{
+    KPqxAffineMatrix lInverse;
+    KPqxAffineMatrix::InverseOrthogonal(lInverse, pMatrix);
+    return lInverse;
+}
+
+KPqxAffineMatrix KPqxAffineMatrixTranslation(const KPqxVector4 &pOffset)
+{
+    KPqxAffineMatrix lMatrix;
+    for (int c = 0; c < 3; ++c)
+        lMatrix.At(3, c) = pOffset[c];
+    return lMatrix;
+}
+
+KPqxAffineMatrix KPqxAffineMatrixEulerXYZ(const KPqxVector4 &pAngles)
+{
+    KPqxAffineMatrix lMatrix;
+    lMatrix.SetEulerXYZ(pAngles);
+    return lMatrix;
+}
+
 } // namespace pqxsdk_2012_0

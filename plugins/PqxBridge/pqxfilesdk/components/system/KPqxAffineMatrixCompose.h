@@ -2,7 +2,7 @@
 /// \file KPqxAffineMatrixCompose.h
 /// An affine matrix from and into its three parts, for the row-vector convention: rows 0 to 2
 /// are the rotation's rows scaled by the scale components, row 3 the translation, column 3
-/// (0, 0, 0, 1).
+/// (0, 0, 0, 1); and the few compositions the conversions of transforms are written in.
 
 #include "core/math/KPqxAffineMatrix.h"
 
@@ -16,5 +16,14 @@ KPqxAffineMatrix KPqxAffineMatrixCompose(const KPqxVector4 &pTranslation, const 
 /// by those lengths as rotation (its translation zero); a row of zero length stays zero.
 void KPqxAffineMatrixDecompose(const KPqxAffineMatrix &pMatrix, KPqxVector4 &outTranslation, KPqxMatrix &outRotation,
                                KPqxVector4 &outScale);
+
+/// [a → b]: the transform that takes a point through a first, then through b.
+KPqxAffineMatrix KPqxAffineMatrixThen(const KPqxAffineMatrix &a, const KPqxAffineMatrix &b);
+/// The inverse of a matrix whose rows are orthogonal, possibly scaled.
+KPqxAffineMatrix KPqxAffineMatrixInverted(const KPqxAffineMatrix &pMatrix);
+/// The translation by x, y, z of the vector.
+KPqxAffineMatrix KPqxAffineMatrixTranslation(const KPqxVector4 &pOffset);
+/// The rotation of Euler angles in degrees, X turning first.
+KPqxAffineMatrix KPqxAffineMatrixEulerXYZ(const KPqxVector4 &pAngles);
 
 } // namespace pqxsdk_2012_0

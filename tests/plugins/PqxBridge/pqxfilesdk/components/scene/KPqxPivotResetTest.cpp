@@ -2,7 +2,15 @@
 // and what else the conversion asks for, with Eigen as the oracle of the matrices.
 #include "animation/KPqxAnimCurveFilters.h"
 #include "animation/KPqxAnimCurves.h"
+#include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxScene.h"
+#include "core/objects/KPqxAnimCurveKey.h"
+#include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxGeometries.h"
+#include "scene/KPqxNode.h"
 #include "scene/KPqxPivotConversionPlan.h"
+#include "scene/KPqxPoses.h"
 
 #include "../../ManagedObjects.h"
 #include "../core/math/KPqxMathOracle.h"
@@ -19,8 +27,23 @@ namespace pqx_pivot_reset_test {
 
 using Plan = KPqxPivotConversionPlan;
 
+/// A scene of the manager, and nodes made in it.
 class PqxPivotReset : public ManagedObjects
 {
+protected:
+    PqxPivotReset()
+        : mScene(KPqxScene::Create(mManager, "scene"))
+    {
+    }
+
+    KPqxNode *AddNode(const char *pName, KPqxNode *pParent = nullptr)
+    {
+        KPqxNode *lNode = KPqxNode::Create(mScene, pName);
+        (pParent ? pParent : mScene->GetRootNode())->AddChild(lNode);
+        return lNode;
+    }
+
+    KPqxScene *mScene;
 };
 
 KPqxPivotConversionSet Active()
@@ -276,6 +299,377 @@ TEST_F(PqxPivotReset, TheConverterLeavesAnUnchangedTransformWithItsMessage)
     lConverter.SetForceApply(true);
     EXPECT_FALSE(lConverter.ApplyToTransformCurveNodes(lT, nullptr, lT));
     EXPECT_STREQ(lConverter.GetLastErrorString(), "MatrixConverter, Missing curve.");
+}
+
+// ----- whole runs -----
+
+/// The node's global matrix in the row convention, evaluated anew.
+Eigen::Matrix4d GlobalOf(KPqxNode &pNode)
+{
+    const KPqxAffineMatrix &lGlobal = pNode.EvaluateGlobalTransform(KTime(), KPqxNode::eSourcePivot, false, true);
+    Eigen::Matrix4d m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            m(r, c) = lGlobal.Get(r, c);
+    return m;
+}
+
+KPqxVector4 Vector(const KPqxNode::VectorProperty &pProperty)
+{
+    const pqxDouble3 v = pProperty.Get();
+    return KPqxVector4(v[0], v[1], v[2], 0);
+}
+
+void SetSet(KPqxNode &pNode, const KPqxPivotConversionSet &pSet)
+{
+    const EPqxPivotSet s = ePqxSourcePivot;
+    pNode.SetRotationOffset(s, pSet.mRotationOffset);
+    pNode.SetRotationPivot(s, pSet.mRotationPivot);
+    pNode.SetPreRotation(s, pSet.mPreRotation);
+    pNode.SetPostRotation(s, pSet.mPostRotation);
+    pNode.SetScalingOffset(s, pSet.mScalingOffset);
+    pNode.SetScalingPivot(s, pSet.mScalingPivot);
+    pNode.SetPivotState(s, ePqxPivotActive);
+}
+
+/// Both sets hold their defaults (pre- and post-rotation aside where asked to keep them).
+void ExpectDefaultSets(const KPqxNode &pNode, bool pKeepRotations = false)
+{
+    for (EPqxPivotSet lSet : {ePqxSourcePivot, ePqxDestinationPivot}) {
+        SCOPED_TRACE(lSet);
+        for (const KPqxVector4 *v : {&pNode.GetRotationOffset(lSet), &pNode.GetRotationPivot(lSet),
+                                     &pNode.GetScalingOffset(lSet), &pNode.GetScalingPivot(lSet)})
+            EXPECT_EQ(KPqxVector4((*v)[0], (*v)[1], (*v)[2], 0), KPqxVector4(0, 0, 0, 0));
+        if (!pKeepRotations) {
+            EXPECT_EQ(pNode.GetPreRotation(lSet)[0] + pNode.GetPreRotation(lSet)[1], 0.0);
+            EXPECT_EQ(pNode.GetPostRotation(lSet)[1] + pNode.GetPostRotation(lSet)[2], 0.0);
+        }
+        EXPECT_EQ(pNode.GetGeometricTranslation(lSet)[0], 0.0);
+        EXPECT_EQ(pNode.GetGeometricScaling(lSet)[1], 1.0);
+        EPqxRotationOrder lOrder;
+        pNode.GetRotationOrder(lSet, lOrder);
+        EXPECT_EQ(lOrder, ePqxEulerXYZ);
+    }
+}
+
+TEST_F(PqxPivotReset, AResetKeepsTheGlobalMatricesOfAChainOfNodesWithPivots)
+{
+    const KPqxVector4 lT(1, -2, 0.5, 0), lR(30, -20, 75, 0), lS(2, 0.5, 1.5, 0);
+    KPqxPivotConversionSet lAll = Active();
+    lAll.mRotationPivot = KPqxVector4(1, 2, 3, 0);
+    lAll.mRotationOffset = KPqxVector4(-4, 0, 2, 0);
+    lAll.mScalingPivot = KPqxVector4(0, 3, -1, 0);
+    lAll.mScalingOffset = KPqxVector4(2, 2, 0, 0);
+    lAll.mPreRotation = KPqxVector4(10, 0, -35, 0);
+    lAll.mPostRotation = KPqxVector4(0, 60, 5, 0);
+    struct Row
+    {
+        const char *mCase;
+        KPqxVector4 KPqxPivotConversionSet::*mVector;
+        bool mRotationActive;
+    };
+    const Row lRows[] = {
+        {"rotation pivot", &KPqxPivotConversionSet::mRotationPivot, false},
+        {"rotation offset", &KPqxPivotConversionSet::mRotationOffset, false},
+        {"scaling pivot", &KPqxPivotConversionSet::mScalingPivot, false},
+        {"pre-rotation with \"RotationActive\"", &KPqxPivotConversionSet::mPreRotation, true},
+        {"everything", nullptr, true},
+    };
+    for (const Row &r : lRows) {
+        SCOPED_TRACE(r.mCase);
+        KPqxPivotConversionSet lSet = Active();
+        if (r.mVector)
+            lSet.*r.mVector = lAll.*r.mVector;
+        else
+            lSet = lAll;
+        // A parent and a child with the same set and local values.
+        KPqxNode *lParent = AddNode("parent");
+        KPqxNode *lChild = AddNode("child", lParent);
+        Eigen::Matrix4d lExpected = Eigen::Matrix4d::Identity();
+        for (KPqxNode *lNode : {lParent, lChild}) {
+            lNode->LclTranslation.Set(pqxDouble3{{lT[0], lT[1], lT[2]}});
+            lNode->LclRotation.Set(pqxDouble3{{lR[0], lR[1], lR[2]}});
+            lNode->LclScaling.Set(pqxDouble3{{lS[0], lS[1], lS[2]}});
+            SetSet(*lNode, lSet);
+            lNode->SetRotationActive(r.mRotationActive);
+            KPqxPivotConversionSet lSeen = lSet;
+            if (!r.mRotationActive)
+                lSeen.mPreRotation = lSeen.mPostRotation = KPqxVector4(0, 0, 0, 0);
+            lExpected = LocalWithPivots(lSeen, lT, lR, lS) * lExpected;
+        }
+        ASSERT_LE((GlobalOf(*lChild) - lExpected).cwiseAbs().maxCoeff(), 1e-9) << "the pivots as evaluated before";
+
+        lParent->ResetPivotsAndConvertAnimation(30.0, false, true, false);
+        for (KPqxNode *lNode : {lParent, lChild})
+            ExpectDefaultSets(*lNode);
+        EXPECT_LE((GlobalOf(*lChild) - lExpected).cwiseAbs().maxCoeff(), 1e-9)
+            << "after\n" << GlobalOf(*lChild) << "\nexpected\n" << lExpected;
+        lParent->Destroy(true);
+    }
+}
+
+TEST_F(PqxPivotReset, DefaultPivotsChangeNothingAndMakeNoCurveNodes)
+{
+    ASSERT_TRUE(mScene->CreateAnimStack("take"));
+    KPqxNode *lNode = AddNode("plain");
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    const Eigen::Matrix4d lBefore = GlobalOf(*lNode);
+    mScene->GetRootNode()->ResetPivotsAndConvertAnimation(30.0, false, true, false);
+    EXPECT_EQ(lNode->LclTranslation.GetCurveNode(false, nullptr), nullptr);
+    EXPECT_EQ(lNode->LclRotation.GetCurveNode(false, nullptr), nullptr);
+    EXPECT_EQ(GlobalOf(*lNode), lBefore);
+    EXPECT_EQ(lNode->GetPivotState(ePqxSourcePivot), ePqxPivotActive);
+}
+
+/// A mesh with three control points on the node.
+KPqxMesh *AddMesh(KPqxScene *pScene, KPqxNode &pNode)
+{
+    KPqxMesh *lMesh = KPqxMesh::Create(pScene, "mesh");
+    pNode.SetNodeAttribute(lMesh);
+    lMesh->InitControlPoints(3);
+    const KPqxVector4 lPoints[] = {{1, 0, 0, 1}, {0, 2, 0, 1}, {0.5, -1, 3, 1}};
+    for (int i = 0; i < 3; ++i)
+        lMesh->SetControlPointAt(lPoints[i], i);
+    return lMesh;
+}
+
+std::vector<Eigen::RowVector4d> PointsOf(const KPqxMesh &pMesh)
+{
+    std::vector<Eigen::RowVector4d> lPoints;
+    for (int i = 0; i < pMesh.GetControlPointsCount(); ++i) {
+        const KPqxVector4 &p = pMesh.GetControlPoints()[i];
+        lPoints.emplace_back(p[0], p[1], p[2], 1.0);
+    }
+    return lPoints;
+}
+
+TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce)
+{
+    // Three stacks; the first holds a keyed X translation curve.
+    for (const char *lName : {"one", "two", "three"})
+        ASSERT_TRUE(mScene->CreateAnimStack(lName));
+    KPqxNode *lNode = AddNode("mesh node");
+    KPqxMesh *lMesh = AddMesh(mScene, *lNode);
+    lNode->LclTranslation.Set(pqxDouble3{{1.0, 0.0, 0.0}});
+    lNode->LclRotation.Set(pqxDouble3{{0.0, 0.0, 30.0}});
+    KPqxPivotConversionSet lSet = Active();
+    lSet.mRotationPivot = KPqxVector4(0, 1, 0, 0);
+    lSet.mRotationOffset = KPqxVector4(2, 0, 0, 0);
+    SetSet(*lNode, lSet);
+    lNode->SetGeometricTranslation(ePqxSourcePivot, KPqxVector4(0, 0, 5, 1));
+    lNode->SetGeometricRotation(ePqxSourcePivot, KPqxVector4(90, 0, 0, 1));
+    lNode->SetGeometricScaling(ePqxSourcePivot, KPqxVector4(2, 2, 2, 1));
+    KPqxAnimCurveNode *lFirst = lNode->LclTranslation.GetCurveNode(true, "one");
+    ASSERT_NE(lFirst, nullptr);
+    KPqxAnimCurve *lX = lFirst->CreateCurve(0);
+    ASSERT_NE(lX, nullptr);
+    lX->KeyAdd(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
+    lX->KeyAdd(KTime(100), KPqxAnimCurveKey(KTime(100), 4.0f));
+
+    // The points as the node placed them: the geometric transform (scaled, turned about X,
+    // moved), then the node's own.
+    const Eigen::Matrix4d lGeometric = RowScaling(KPqxVector4(2, 2, 2, 0)) * RowTurn(KPqxVector4(90, 0, 0, 0)) *
+                                       RowTranslation(KPqxVector4(0, 0, 5, 0));
+    const Eigen::Matrix4d lGlobal = GlobalOf(*lNode);
+    std::vector<Eigen::RowVector4d> lPlaced;
+    for (const Eigen::RowVector4d &p : PointsOf(*lMesh))
+        lPlaced.push_back(p * lGeometric * lGlobal);
+
+    mScene->GetRootNode()->ResetPivotsAndConvertAnimation(30.0, false, true, false);
+
+    ExpectDefaultSets(*lNode);
+    KPqxAffineMatrix lPivot;
+    EXPECT_EQ(lMesh->GetPivot(lPivot).Compare(KPqxAffineMatrix(), 0.0), 0);
+    EXPECT_LE((GlobalOf(*lNode) - lGlobal).cwiseAbs().maxCoeff(), 1e-9);
+    const std::vector<Eigen::RowVector4d> lPoints = PointsOf(*lMesh);
+    for (size_t i = 0; i < lPoints.size(); ++i)
+        EXPECT_LE((lPoints[i] * GlobalOf(*lNode) - lPlaced[i]).cwiseAbs().maxCoeff(), 1e-9) << "point " << i;
+    // The rotation offset (2, 0, 0) reaches the first stack's keys once; every stack holds the
+    // converted values.
+    ASSERT_EQ(lX->KeyGetCount(), 2);
+    EXPECT_FLOAT_EQ(lX->KeyGetValue(0), 3.0f);
+    EXPECT_FLOAT_EQ(lX->KeyGetValue(1), 6.0f);
+    const KPqxVector4 lConverted = Vector(lNode->LclTranslation);
+    for (const char *lName : {"two", "three"}) {
+        KPqxAnimCurveNode *lOther = lNode->LclTranslation.GetCurveNode(false, lName);
+        ASSERT_NE(lOther, nullptr) << lName;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(lOther->GetChannel(i).Get<double>(ePqxDouble), lConverted[i] - (i == 0 ? 2.0 : 0.0), 1e-9)
+                << lName << " " << i;
+    }
+}
+
+TEST_F(PqxPivotReset, TheMotionWritersResetAlsoSwitchesTheLimitsOffWithoutStalePivots)
+{
+    KPqxNode *lNode = AddNode("joint");
+    KPqxNode *lChild = AddNode("tip", lNode);
+    lNode->LclRotation.Set(pqxDouble3{{0.0, 45.0, 0.0}});
+    KPqxPivotConversionSet lSet = Active();
+    lSet.mRotationPivot = KPqxVector4(0, 0, 2, 0);
+    SetSet(*lNode, lSet);
+    for (KPqxNode *n : {lNode, lChild}) {
+        n->TranslationActive.Set(true);
+        n->TranslationMaxX.Set(true);
+        n->TranslationMax.Set(pqxDouble3{{10.0, 0.0, 0.0}});
+        n->ScalingMin.Set(pqxDouble3{{0.5, 0.5, 0.5}});
+        n->UpdatePivotsAndLimitsFromProperties();
+    }
+    ASSERT_TRUE(lNode->GetLimits().GetTranslationLimitActive());
+    const Eigen::Matrix4d lBefore = GlobalOf(*lChild);
+
+    lNode->ResetPivotsAndConvertAnimation(30.0, false, true, true);
+
+    for (KPqxNode *n : {lNode, lChild}) {
+        ExpectDefaultSets(*n);
+        EXPECT_FALSE(n->GetLimits().GetTranslationLimitActive());
+        EXPECT_FALSE(n->GetLimits().GetTranslationLimits().GetAnyMinMaxActive());
+        EXPECT_FALSE(n->TranslationActive.Get());
+        EXPECT_FALSE(n->TranslationMaxX.Get());
+        EXPECT_EQ(n->ScalingMin.Get()[0], 1.0);
+        EXPECT_EQ(n->RotationPivot.Get()[2], 0.0) << "the properties hold the reset set";
+    }
+    EXPECT_LE((GlobalOf(*lChild) - lBefore).cwiseAbs().maxCoeff(), 1e-9);
+}
+
+TEST_F(PqxPivotReset, ChangedOnlyWritesLeaveMatchingPropertiesAlone)
+{
+    KPqxNode *lNode = AddNode("node");
+    lNode->SetRotationPivot(ePqxSourcePivot, KPqxVector4(1, 2, 3, 1));
+    lNode->UpdatePropertiesFromPivotsAndLimits();
+    const uint32_t lSynced = lNode->GetChangeCount();
+    lNode->UpdatePropertiesFromPivotsAndLimits(true);
+    EXPECT_EQ(lNode->GetChangeCount(), lSynced) << "nothing differs, nothing is written";
+    lNode->SetScalingOffset(ePqxSourcePivot, KPqxVector4(0, 0, 4, 1));
+    lNode->GetLimits().SetTranslationLimitActive(true);
+    lNode->UpdatePropertiesFromPivotsAndLimits(true);
+    EXPECT_GT(lNode->GetChangeCount(), lSynced);
+    EXPECT_EQ(lNode->ScalingOffset.Get()[2], 4.0);
+    EXPECT_TRUE(lNode->TranslationActive.Get());
+    EXPECT_EQ(lNode->RotationPivot.Get()[1], 2.0);
+}
+
+TEST_F(PqxPivotReset, AResetKeepsTheRotationsOfASetForLimitsOnly)
+{
+    KPqxNode *lNode = AddNode("limits only");
+    KPqxNode *lOther = AddNode("plain", lNode);
+    for (KPqxNode *n : {lNode, lOther}) {
+        n->SetPreRotation(ePqxDestinationPivot, KPqxVector4(10, 0, 0, 1));
+        n->SetPostRotation(ePqxDestinationPivot, KPqxVector4(0, 20, 0, 1));
+        n->SetRotationPivot(ePqxDestinationPivot, KPqxVector4(1, 1, 1, 1));
+    }
+    lNode->SetRotationSpaceForLimitOnly(ePqxDestinationPivot, true);
+    lNode->ResetPivotSetRecursive(ePqxDestinationPivot);
+    EXPECT_EQ(lNode->GetPreRotation(ePqxDestinationPivot)[0], 10.0);
+    EXPECT_EQ(lNode->GetPostRotation(ePqxDestinationPivot)[1], 20.0);
+    EXPECT_EQ(lNode->GetRotationPivot(ePqxDestinationPivot)[0], 0.0);
+    EXPECT_EQ(lOther->GetPreRotation(ePqxDestinationPivot)[0], 0.0);
+    EXPECT_EQ(lOther->GetPostRotation(ePqxDestinationPivot)[1], 0.0);
+}
+
+TEST_F(PqxPivotReset, TheLimitResetReachesTheWholeSubtree)
+{
+    KPqxNode *lTop = AddNode("top");
+    KPqxNode *lLeaf = AddNode("leaf", AddNode("middle", lTop));
+    lLeaf->RotationActive.Set(true);
+    lLeaf->RotationMinY.Set(true);
+    lLeaf->RotationMin.Set(pqxDouble3{{0.0, -30.0, 0.0}});
+    lLeaf->ScalingActive.Set(true);
+    lLeaf->ScalingMaxZ.Set(true);
+    lLeaf->UpdatePivotsAndLimitsFromProperties();
+    ASSERT_TRUE(lLeaf->GetLimits().GetRotationLimitActive());
+    KPqxNode::ResetLimitsRecursive(lTop);
+    EXPECT_FALSE(lLeaf->GetLimits().GetRotationLimitActive());
+    EXPECT_FALSE(lLeaf->GetLimits().GetRotationLimits().GetAnyMinMaxActive());
+    EXPECT_FALSE(lLeaf->GetLimits().GetScalingLimitActive());
+    EXPECT_EQ(lLeaf->RotationMin.Get()[1], 0.0);
+    EXPECT_EQ(lLeaf->ScalingMax.Get()[2], 1.0);
+    KPqxNode::ResetLimitsRecursive(nullptr);
+}
+
+TEST_F(PqxPivotReset, FoldingMovesThePivotsIntoTheOffsetsClustersAndBindPose)
+{
+    KPqxNode *lNode = AddNode("skinned");
+    KPqxNode *lChild = AddNode("child", lNode);
+    const EPqxPivotSet s = ePqxSourcePivot;
+    lNode->SetRotationOffset(s, KPqxVector4(1, 0, 0, 1));
+    lNode->SetRotationPivot(s, KPqxVector4(0, 2, 0, 1));
+    lNode->SetScalingOffset(s, KPqxVector4(0, 0, 3, 1));
+    lNode->SetScalingPivot(s, KPqxVector4(4, 0, 0, 1));
+    lNode->SetGeometricTranslation(s, KPqxVector4(0, 0, 1, 1));
+    lChild->SetRotationOffset(s, KPqxVector4(0, 0, 0, 1));
+    // A cluster linked to the node, and the node's own skin with a cluster.
+    KPqxCluster *lLinked = KPqxCluster::Create(mScene, "linked");
+    lLinked->SetLink(lNode);
+    KPqxMesh *lMesh = AddMesh(mScene, *lNode);
+    KPqxSkin *lSkin = KPqxSkin::Create(mScene, "skin");
+    lMesh->AddDeformer(lSkin);
+    KPqxCluster *lOwn = KPqxCluster::Create(mScene, "own");
+    lOwn->SetLink(lChild);
+    lSkin->AddCluster(lOwn);
+    KPqxPose *lBind = KPqxPose::Create(mScene, "bind");
+    lBind->SetIsBindPose(true);
+    KPqxMatrix lBound;
+    lBound.At(3, 0) = 7;
+    lBind->Add(lNode, lBound, true, true);
+    lBind->Add(lChild, KPqxMatrix(), false, true);
+
+    mScene->GetRootNode()->FoldPivotsIntoOffsets(KPqxVector4(0, 0, 0, 0));
+
+    // b = scaling offset − rotation pivot = (0, −2, 3).
+    const auto Expect = [](const KPqxVector4 &pActual, double x, double y, double z, const char *pWhat) {
+        EXPECT_EQ(pActual[0], x) << pWhat;
+        EXPECT_EQ(pActual[1], y) << pWhat;
+        EXPECT_EQ(pActual[2], z) << pWhat;
+    };
+    Expect(lNode->GetRotationOffset(s), 1, 2, 0, "rotation offset + rotation pivot");
+    Expect(lNode->GetRotationPivot(s), 0, 0, 0, "rotation pivot");
+    Expect(lNode->GetScalingPivot(s), 4, -2, 3, "scaling pivot + b");
+    Expect(lNode->GetScalingOffset(s), 0, 0, 0, "scaling offset");
+    Expect(lNode->GetGeometricTranslation(s), 0, -2, 4, "geometric translation + b");
+    Expect(lChild->GetRotationOffset(s), 0, -2, 3, "the child's offset takes b");
+    KPqxAffineMatrix lLink, lTransform;
+    lLinked->GetTransformLinkMatrix(lLink);
+    Expect(lLink.GetT(), 1, 2, 0, "the link matrix moved by the new rotation offset");
+    lOwn->GetTransformMatrix(lTransform);
+    Expect(lTransform.GetT(), 0, -2, 3, "the skin's cluster moved by b");
+    lOwn->GetTransformLinkMatrix(lLink);
+    Expect(lLink.GetT(), 0, -2, 3, "the child's own link matrix moved by its offset");
+    const int lEntry = lBind->Find(lNode);
+    ASSERT_EQ(lEntry, 1) << "the entry is replaced at the end";
+    EXPECT_EQ(lBind->GetMatrix(lEntry).Get(3, 0), 7.0);
+    EXPECT_EQ(lBind->GetMatrix(lEntry).Get(3, 1), -2.0);
+    EXPECT_EQ(lBind->GetMatrix(lEntry).Get(3, 2), 3.0);
+    EXPECT_FALSE(lBind->IsLocalMatrix(lEntry));
+}
+
+TEST_F(PqxPivotReset, TheFirstStackConversionAlsoReadsTheParentsPivot)
+{
+    ASSERT_TRUE(mScene->CreateAnimStack("take"));
+    KPqxNode *lParent = AddNode("parent");
+    KPqxNode *lNode = AddNode("node", lParent);
+    lParent->SetRotationPivot(ePqxSourcePivot, KPqxVector4(0, 0, 1, 1));
+    lParent->SetPostRotation(ePqxSourcePivot, KPqxVector4(0, 0, 90, 1));
+    lParent->SetPivotState(ePqxSourcePivot, ePqxPivotActive);
+    lNode->SetRotationPivot(ePqxSourcePivot, KPqxVector4(3, 0, 0, 1));
+    lNode->SetRotationOffset(ePqxSourcePivot, KPqxVector4(0, 1, 0, 1));
+    lNode->SetPivotState(ePqxSourcePivot, ePqxPivotActive);
+    lNode->LclScaling.Set(pqxDouble3{{2.0, 1.0, 1.0}});
+    KPqxMesh *lMesh = AddMesh(mScene, *lNode);
+
+    lParent->ConvertPivotAnimationInFirstStack(true, 30.0, false);
+
+    // The node's correction: its pivot (3, 0, 0) and offset (0, 1, 0), less the parent's pivot
+    // (0, 0, 1) turned back by the parent's post-rotation (a turn about Z leaves it).
+    KPqxAnimCurveNode *lTranslation = lNode->LclTranslation.GetCurveNode(false, nullptr);
+    ASSERT_NE(lTranslation, nullptr);
+    EXPECT_NEAR(lTranslation->GetChannel(0).Get<double>(ePqxDouble), 3.0, 1e-12);
+    EXPECT_NEAR(lTranslation->GetChannel(1).Get<double>(ePqxDouble), 1.0, 1e-12);
+    EXPECT_NEAR(lTranslation->GetChannel(2).Get<double>(ePqxDouble), -1.0, 1e-12);
+    EXPECT_EQ(Vector(lNode->LclTranslation)[0], 0.0) << "the properties stay";
+    // The geometry's pivot moves back by the pivot divided by the scaling (3 / 2), not applied.
+    KPqxAffineMatrix lPivot;
+    EXPECT_NEAR(lMesh->GetPivot(lPivot).Get(3, 0), -1.5, 1e-12);
+    EXPECT_EQ(lMesh->GetControlPoints()[0][0], 1.0);
 }
 
 } // namespace pqx_pivot_reset_test
