@@ -51,6 +51,15 @@ float KPqxAnimCurveKFCurve::KeyGetValue(int pIndex) const
     return pIndex >= 0 && pIndex < mKeys.GetCount() ? mKeys[pIndex].GetValue() : 0.0f;
 }
 
+bool KPqxAnimCurveKFCurve::KeyIncValue(int pIndex, float pAmount)
+{
+    if (pIndex < 0 || pIndex >= mKeys.GetCount())
+        return false;
+    mKeys[pIndex].SetValue(mKeys[pIndex].GetValue() + pAmount);
+    IncrementChangeCount();
+    return true;
+}
+
 bool KPqxAnimCurveKFCurve::GetTimeInterval(KTimeSpan &pSpan) const
 {
     if (mKeys.GetCount() == 0)

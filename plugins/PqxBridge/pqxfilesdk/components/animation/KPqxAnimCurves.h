@@ -104,6 +104,8 @@ public:
     /// Key i's time and value; 0 outside the keys.
     virtual KTime KeyGetTime(int) const { return KTime(); }
     virtual float KeyGetValue(int) const { return 0.0f; }
+    /// Adds the amount to key i's value in single precision; false outside the keys.
+    virtual bool KeyIncValue(int, float) { return false; }
     /// The times of the first and last key; false without keys.
     virtual bool GetTimeInterval(KTimeSpan &) const { return false; }
 };
@@ -124,6 +126,8 @@ public:
     int KeyGetCount() const override { return mKeys.GetCount(); }
     KTime KeyGetTime(int pIndex) const override;
     float KeyGetValue(int pIndex) const override;
+    /// The curve counts as changed.
+    bool KeyIncValue(int pIndex, float pAmount) override;
     bool GetTimeInterval(KTimeSpan &pSpan) const override;
 
     /// How many key-modify brackets are open.

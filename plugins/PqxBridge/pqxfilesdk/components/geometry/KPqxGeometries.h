@@ -4,6 +4,7 @@
 
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "core/math/KPqxAffineMatrix.h"
 #include "core/memory/KPqxArray.h"
 #include "geometry/KPqxNodeAttribute.h"
 
@@ -36,10 +37,26 @@ private:
     KPqxArray<KPqxLayer *> mLayers;
 };
 
+/// Control points: four doubles each; the normals of layer 0 belong to them one by one.
 class KPqxGeometryBase : public KPqxObjectOf<KPqxGeometryBase, KPqxLayerContainer>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// Drops the control points and makes room for the count, all (0, 0, 0, 0); none for a
+    /// count below 1 or without memory.
+    virtual void InitControlPoints(int pCount);
+    /// Nothing for an index outside the control points.
+    virtual void SetControlPointAt(const KPqxVector4 &pPoint, int pIndex);
+    /// Also the point's normal in layer 0, which is made when missing.
+    virtual void SetControlPointAt(const KPqxVector4 &pPoint, const KPqxVector4 &pNormal, int pIndex,
+                                   bool pI2DSearch = false);
+    virtual int GetControlPointsCount() const { return mControlPoints.GetCount(); }
+    /// Null without control points.
+    virtual KPqxVector4 *GetControlPoints() const { return mControlPoints.GetArray(); }
+
+private:
+    KPqxArray<KPqxVector4> mControlPoints;
 };
 
 class KPqxShape : public KPqxObjectOf<KPqxShape, KPqxGeometryBase>
@@ -61,6 +78,23 @@ public:
     int GetDeformerCount(KPqxDeformer::EDeformerType pType) const;
     /// The index-th deformer of the type, null when absent.
     KPqxDeformer *GetDeformer(int pIndex, KPqxDeformer::EDeformerType pType) const;
+
+    /// The pivot: a transform for the control points that `ApplyPivot` applies to them; the
+    /// identity until one is set.
+    KPqxAffineMatrix &GetPivot(KPqxAffineMatrix &outPivot) const;
+    /// False without memory for it.
+    bool SetPivot(const KPqxAffineMatrix &pPivot);
+    /// Moves every control point by the pivot and turns the normals of layer 0 by its
+    /// rotation; the pivot stays. Nothing without a pivot.
+    void ApplyPivot();
+
+protected:
+    ~KPqxGeometry() override;
+    /// Frees the pivot, then the object's destruction.
+    void Destruct(bool pRecursive, bool pDependents) override;
+
+private:
+    KPqxAffineMatrix *mPivot = nullptr;
 };
 
 class KPqxMesh : public KPqxObjectOf<KPqxMesh, KPqxGeometry>

@@ -1,5 +1,9 @@
 #include "geometry/KPqxGeometries.h"
 
+#include "core/memory/KPqxMemory.h"
+#include "geometry/KPqxLayer.h"
+#include "system/KPqxAffineMatrixCompose.h"
+
 namespace pqxsdk_2012_0 {
 
 int KPqxGeometry::AddDeformer(KPqxDeformer *pDeformer)
@@ -28,6 +32,99 @@ KPqxDeformer *KPqxGeometry::GetDeformer(int pIndex, KPqxDeformer::EDeformerType 
             return lDeformer;
     }
     return nullptr;
+}
+
+// ----- control points -----
+
+void KPqxGeometryBase::InitControlPoints(int pCount)
+{
+    mControlPoints.Clear();
+    if (pCount > 0)
+        mControlPoints.AddMultiple(pCount);
+}
+
+void KPqxGeometryBase::SetControlPointAt(const KPqxVector4 &pPoint, int pIndex)
+{
+    if (pIndex >= 0 && pIndex < mControlPoints.GetCount())
+        mControlPoints[pIndex] = pPoint;
+}
+
+void KPqxGeometryBase::SetControlPointAt(const KPqxVector4 &pPoint, const KPqxVector4 &pNormal, int pIndex, bool)
+{
+    if (pIndex < 0 || pIndex >= mControlPoints.GetCount())
+        return;
+    mControlPoints[pIndex] = pPoint;
+    if (GetLayerCount() == 0 && CreateLayer() < 0)
+        return;
+    KPqxLayer *lLayer = GetLayer(0);
+    if (!lLayer->GetNormals()) {
+        KPqxLayerElement *lNormals = KPqxNew<KPqxLayerElement>(int(KPqxLayerElement::eNormal));
+        if (!lNormals)
+            return;
+        lLayer->SetNormals(lNormals);
+    }
+    KPqxLayerElementArray &lDirect = lLayer->GetNormals()->GetDirectArray();
+    const pqxDouble4 lZero;
+    while (lDirect.GetCount() <= pIndex)
+        if (lDirect.Add(&lZero, ePqxDouble4) < 0)
+            return;
+    lDirect.SetAt(pIndex, &pNormal, ePqxDouble4);
+}
+
+// ----- pivot -----
+
+KPqxGeometry::~KPqxGeometry()
+{
+    KPqxDelete(mPivot);
+}
+
+void KPqxGeometry::Destruct(bool pRecursive, bool pDependents)
+{
+    KPqxDelete(mPivot);
+    mPivot = nullptr;
+    KPqxGeometryBase::Destruct(pRecursive, pDependents);
+}
+
+KPqxAffineMatrix &KPqxGeometry::GetPivot(KPqxAffineMatrix &outPivot) const
+{
+    return outPivot = mPivot ? *mPivot : KPqxAffineMatrix();
+}
+
+bool KPqxGeometry::SetPivot(const KPqxAffineMatrix &pPivot)
+{
+    if (!mPivot)
+        mPivot = KPqxNew<KPqxAffineMatrix>();
+    if (!mPivot)
+        return false;
+    *mPivot = pPivot;
+    return true;
+}
+
+void KPqxGeometry::ApplyPivot()
+{
+    if (!mPivot)
+        return;
+    KPqxVector4 *lPoints = GetControlPoints();
+    for (int i = 0; i < GetControlPointsCount(); ++i) {
+        const KPqxVector4 lMoved = mPivot->MultT(lPoints[i]);
+        lPoints[i] = KPqxVector4(lMoved[0], lMoved[1], lMoved[2], lPoints[i][3]);
+    }
+    KPqxLayerElement *lNormals = GetLayerCount() > 0 ? GetLayer(0)->GetNormals() : nullptr;
+    KPqxLayerElementArray *lDirect = lNormals ? &lNormals->GetDirectArray() : nullptr;
+    if (!lDirect || lDirect->GetCount() == 0)
+        return;
+    KPqxVector4 lTranslation, lScale;
+    KPqxMatrix lRotation;
+    KPqxAffineMatrixDecompose(*mPivot, lTranslation, lRotation, lScale);
+    for (int i = 0; i < lDirect->GetCount(); ++i) {
+        KPqxVector4 lNormal;
+        lDirect->GetAt(i, &lNormal, ePqxDouble4);
+        KPqxVector4 lTurned(0, 0, 0, lNormal[3]);
+        for (int c = 0; c < 3; ++c)
+            lTurned[c] = lNormal[0] * lRotation.Get(0, c) + lNormal[1] * lRotation.Get(1, c) +
+                         lNormal[2] * lRotation.Get(2, c);
+        lDirect->SetAt(i, &lTurned, ePqxDouble4);
+    }
 }
 
 } // namespace pqxsdk_2012_0

@@ -5,6 +5,7 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxPoses.h"
 
 #include <cstring>
 
@@ -30,9 +31,25 @@ KPqxNode::~KPqxNode()
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
+    // Every pose that holds the node loses the node's entries, whether in a scene or not.
+    while (mPoses.GetCount() > 0) {
+        KPqxPose *lPose = mPoses.GetLast();
+        const int lIndex = lPose->Find(this);
+        if (lIndex >= 0)
+            lPose->Remove(lIndex);
+        else
+            mPoses.RemoveLast();
+    }
     KPqxObject::Destruct(pRecursive, pDependents);
     KPqxDelete(mTransformData);
     mTransformData = nullptr;
+}
+
+void KPqxNode::RemovePoseReference(KPqxPose *pPose)
+{
+    const int lIndex = mPoses.FindReverse(mPoses.GetCount(), pPose);
+    if (lIndex >= 0)
+        mPoses.RemoveAt(lIndex);
 }
 
 uint32_t KPqxNode::GetChangeCount(int pMode) const

@@ -35,6 +35,7 @@ class KPqxNurbsCurve;
 class KPqxNurbsSurface;
 class KPqxOpticalReference;
 class KPqxPatch;
+class KPqxPose;
 class KPqxSkeleton;
 class KPqxSubdiv;
 class KPqxSurfaceMaterial;
@@ -233,6 +234,14 @@ public:
     void SetUpTargetRotation(const KPqxVector4 &pRotation) { mTransformData->mUpTargetRotation = pRotation; }
     KPqxVector4 GetUpTargetRotation() const { return mTransformData->mUpTargetRotation; }
 
+    // Poses: every pose that holds an entry of the node lists itself here, once per entry,
+    // so that a destroyed node takes its entries out of each of them.
+    /// False without memory.
+    bool AddPoseReference(KPqxPose *pPose) { return mPoses.Add(pPose) >= 0; }
+    /// Removes one listing of the pose.
+    void RemovePoseReference(KPqxPose *pPose);
+    int GetPoseReferenceCount() const { return mPoses.GetCount(); }
+
     // Property shortcuts.
     bool SetVisibility(bool pVisible);
     /// A NaN counts as visible.
@@ -409,6 +418,7 @@ private:
     bool mLegacyModel = false;
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
+    KPqxArray<KPqxPose *> mPoses;
 };
 
 } // namespace pqxsdk_2012_0

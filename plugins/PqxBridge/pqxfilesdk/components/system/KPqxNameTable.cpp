@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace pqxsdk_2012_0 {
@@ -146,16 +147,26 @@ bool KPqxRefMap::Add(const void *pKey, void *pValue)
 {
     if (!Reserve(mPairs, mCount, mCapacity, mBlockSize))
         return false;
-    mPairs[mCount++] = {pKey, pValue};
+    // After any pairs of the same key, so that the first one added stays the one found.
+    const Pair *lAt = std::upper_bound(mPairs, mPairs + mCount, pKey, [](const void *pWanted, const Pair &pPair) {
+        return std::less<const void *>()(pWanted, pPair.mKey);
+    });
+    const int lIndex = int(lAt - mPairs);
+    std::memmove(mPairs + lIndex + 1, mPairs + lIndex, size_t(mCount - lIndex) * sizeof(Pair));
+    mPairs[lIndex] = {pKey, pValue};
+    ++mCount;
     return true;
 }
 
-void *KPqxRefMap::Find(const void *pKey) const
+void *KPqxRefMap::Find(const void *pKey, int *pIndex) const
 {
-    for (int i = 0; i < mCount; ++i)
-        if (mPairs[i].mKey == pKey)
-            return mPairs[i].mValue;
-    return nullptr;
+    const Pair *lAt = std::lower_bound(mPairs, mPairs + mCount, pKey, [](const Pair &pPair, const void *pWanted) {
+        return std::less<const void *>()(pPair.mKey, pWanted);
+    });
+    const bool lFound = lAt != mPairs + mCount && lAt->mKey == pKey;
+    if (pIndex)
+        *pIndex = lFound ? int(lAt - mPairs) : -1;
+    return lFound ? lAt->mValue : nullptr;
 }
 
 void *KPqxRefMap::GetFromIndex(int pIndex) const

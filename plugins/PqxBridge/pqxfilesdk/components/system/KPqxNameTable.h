@@ -54,11 +54,13 @@ public:
     /// Frees the pairs, not the values.
     ~KPqxRefMap();
 
-    /// False when memory runs out.
+    /// Inserts the pair in key order, after any pairs of the same key; false when memory runs
+    /// out.
     bool Add(const void *pKey, void *pValue);
-    /// The value of the first pair with the key, or null.
-    void *Find(const void *pKey) const;
-    /// The value of pair i, in the order of adding; null out of range.
+    /// The value of the first pair with the key, writing its index; null and -1 when there is
+    /// none (the index tells a null value from a missing key).
+    void *Find(const void *pKey, int *pIndex = nullptr) const;
+    /// The value of pair i, in key order; null out of range.
     void *GetFromIndex(int pIndex) const;
     void Clear();
     int GetCount() const { return mCount; }

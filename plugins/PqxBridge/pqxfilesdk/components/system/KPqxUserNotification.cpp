@@ -1,8 +1,34 @@
 #include "system/KPqxUserNotification.h"
 
-#include <cstdio>
+#include "core/memory/KPqxMemory.h"
 
 namespace pqxsdk_2012_0 {
+
+namespace {
+
+struct RegisteredEntry
+{
+    int mId;
+    const char *mTitle;
+    const char *mDescription;
+};
+
+const RegisteredEntry cRegisteredEntries[] = {
+    {KPqxUserNotification::eBindPoseInvalidObject, "BindPose - Invalid BindPose",
+     "These poses were checked as bind poses but are rest poses."},
+    {KPqxUserNotification::eBindPoseInvalidRoot, "BindPose - Invalid Argument",
+     "A bind pose was checked without a root node to check it below."},
+    {KPqxUserNotification::eBindPoseMissingAncestors, "BindPose - Incomplete BindPose [nodes parents]",
+     "These ancestors of posed nodes are missing from their bind pose."},
+    {KPqxUserNotification::eBindPoseMissingLinks, "BindPose - Incomplete BindPose [link nodes]",
+     "These nodes deform a posed skin but are missing from its bind pose."},
+    {KPqxUserNotification::eBindPoseMissingLinkAncestors, "BindPose - Incomplete BindPose [link nodes parents]",
+     "These ancestors of skin link nodes are missing from the bind pose."},
+    {KPqxUserNotification::eBindPoseMismatchedMatrices, "BindPose - Mismatched Matrices",
+     "For these link nodes the bind pose and the skin clusters place mesh and link differently."},
+};
+
+} // namespace
 
 KPqxUserNotification::KPqxUserNotification(KPqxSdkManager *pManager, const char *pLogFileName,
                                            const char *pDescription)
@@ -10,11 +36,31 @@ KPqxUserNotification::KPqxUserNotification(KPqxSdkManager *pManager, const char 
     , mLogFileName(pLogFileName)
     , mDescription(pDescription)
 {
+    for (const RegisteredEntry &lRegistered : cRegisteredEntries) {
+        Entry *lEntry = KPqxNew<Entry>();
+        if (!lEntry)
+            continue;
+        lEntry->mId = lRegistered.mId;
+        lEntry->mTitle = lRegistered.mTitle;
+        lEntry->mDescription = lRegistered.mDescription;
+        if (mEntries.Add(lEntry) < 0)
+            KPqxDelete(lEntry);
+    }
+}
+
+KPqxUserNotification::~KPqxUserNotification()
+{
+    for (int i = mEntries.GetCount() - 1; i >= 0; --i)
+        KPqxDelete(mEntries[i]);
 }
 
 void KPqxUserNotification::InitAccumulator()
 {
     mMessages.Clear();
+    for (int i = 0; i < mEntries.GetCount(); ++i) {
+        mEntries[i]->mDetails.Clear();
+        mEntries[i]->mRaised = false;
+    }
 }
 
 bool KPqxUserNotification::AddMessage(const char *pMessage)
@@ -22,9 +68,76 @@ bool KPqxUserNotification::AddMessage(const char *pMessage)
     return mMessages.Add(pMessage ? pMessage : "") >= 0;
 }
 
+int KPqxUserNotification::FindEntry(int pEntryId) const
+{
+    for (int i = 0; i < mEntries.GetCount(); ++i)
+        if (mEntries[i]->mId == pEntryId)
+            return i;
+    return -1;
+}
+
+int KPqxUserNotification::AddDetail(int pEntryId, const char *pText)
+{
+    const int lRecord = FindEntry(pEntryId);
+    if (lRecord < 0)
+        return -1;
+    Entry &lEntry = *mEntries[lRecord];
+    lEntry.mRaised = true;
+    if (pText && *pText && lEntry.mDetails.Find(pText) < 0 && lEntry.mDetails.Add(pText) < 0)
+        return -1;
+    return lRecord;
+}
+
+int KPqxUserNotification::GetDetailCount(int pEntryId) const
+{
+    const int lRecord = FindEntry(pEntryId);
+    return lRecord < 0 ? 0 : mEntries[lRecord]->mDetails.GetCount();
+}
+
+const char *KPqxUserNotification::GetDetail(int pEntryId, int pIndex) const
+{
+    const int lRecord = FindEntry(pEntryId);
+    return lRecord < 0 ? nullptr : mEntries[lRecord]->mDetails.GetStringAt(pIndex);
+}
+
+bool KPqxUserNotification::IsRaised(int pEntryId) const
+{
+    const int lRecord = FindEntry(pEntryId);
+    return lRecord >= 0 && mEntries[lRecord]->mRaised;
+}
+
+const char *KPqxUserNotification::GetEntryTitle(int pEntryId) const
+{
+    const int lRecord = FindEntry(pEntryId);
+    return lRecord < 0 ? nullptr : mEntries[lRecord]->mTitle;
+}
+
+const char *KPqxUserNotification::GetEntryDescription(int pEntryId) const
+{
+    const int lRecord = FindEntry(pEntryId);
+    return lRecord < 0 ? nullptr : mEntries[lRecord]->mDescription;
+}
+
+bool KPqxUserNotification::WriteEntries(std::FILE *pFile) const
+{
+    bool lWritten = true;
+    for (int i = 0; lWritten && i < mEntries.GetCount(); ++i) {
+        const Entry &lEntry = *mEntries[i];
+        if (!lEntry.mRaised)
+            continue;
+        lWritten = std::fprintf(pFile, "%s\n%s\n", lEntry.mTitle, lEntry.mDescription) >= 0;
+        for (int d = 0; lWritten && d < lEntry.mDetails.GetCount(); ++d)
+            lWritten = std::fprintf(pFile, "    %s\n", lEntry.mDetails.GetStringAt(d)) >= 0;
+    }
+    return lWritten;
+}
+
 bool KPqxUserNotification::Finalize()
 {
-    if (mMessages.GetCount() == 0 || mLogFileName.IsEmpty())
+    bool lRaised = false;
+    for (int i = 0; i < mEntries.GetCount(); ++i)
+        lRaised = lRaised || mEntries[i]->mRaised;
+    if ((mMessages.GetCount() == 0 && !lRaised) || mLogFileName.IsEmpty())
         return true;
     std::FILE *lFile = std::fopen(mLogFileName.BufferConst(), "a");
     if (!lFile)
@@ -34,9 +147,10 @@ bool KPqxUserNotification::Finalize()
         lWritten = std::fprintf(lFile, "%s\n", mDescription.BufferConst()) >= 0;
     for (int i = 0; lWritten && i < mMessages.GetCount(); ++i)
         lWritten = std::fprintf(lFile, "%s\n", mMessages.GetStringAt(i)) >= 0;
+    lWritten = lWritten && WriteEntries(lFile);
     lWritten = std::fclose(lFile) == 0 && lWritten;
     if (lWritten)
-        mMessages.Clear();
+        InitAccumulator();
     return lWritten;
 }
 

@@ -2,6 +2,7 @@
 #include "system/KTime.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +19,21 @@ constinit int s_iClockCount = 0;
 std::chrono::steady_clock::time_point s_cClockOrigin;
 
 } // namespace
+
+void KTime::SetSeconds(double pSeconds)
+{
+    const double lTicks = pSeconds * double(kTicksPerSecond);
+    // 2^63 as a double; every double below it converts.
+    constexpr double cLimit = 9223372036854775808.0;
+    if (std::isnan(lTicks))
+        mTime = 0;
+    else if (lTicks >= cLimit)
+        mTime = INT64_MAX;
+    else if (lTicks <= -cLimit)
+        mTime = INT64_MIN;
+    else
+        mTime = std::llround(lTicks);
+}
 
 const KPqxTimeModeEntry *KPqxSelectDefaultTimeMode()
 {

@@ -29,7 +29,9 @@ public:
     int64_t Get() const { return mTime; }
     void Set(int64_t pTicks) { mTime = pTicks; }
     double ToSeconds() const { return double(mTime) / double(kTicksPerSecond); }
-    void SetSeconds(double pSeconds) { mTime = int64_t(pSeconds * double(kTicksPerSecond)); }
+    /// The nearest tick count, so that periods such as 1 / 30 second come out whole; times
+    /// beyond the range stop at its ends, and NaN gives 0.
+    void SetSeconds(double pSeconds);
 
     bool operator==(const KTime &pOther) const { return mTime == pOther.mTime; }
     bool operator!=(const KTime &pOther) const { return mTime != pOther.mTime; }

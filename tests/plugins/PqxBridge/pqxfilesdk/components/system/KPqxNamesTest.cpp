@@ -111,6 +111,35 @@ TEST_F(KPqxRefMap, PairsGrowByTheirBlockAndValuesStayTheCallers)
     EXPECT_EQ(Counts().mLive, 0);
 }
 
+TEST_F(KPqxRefMap, PairsStayInKeyOrderAndFindTellsANullValueFromAMissingKey)
+{
+    int lKeys[4] = {};
+    int lValues[4] = {};
+    pqxsdk_2012_0::KPqxRefMap lMap(20);
+    // Added from the highest address down, with a null value and a repeated key.
+    EXPECT_TRUE(lMap.Add(&lKeys[3], &lValues[3]));
+    EXPECT_TRUE(lMap.Add(&lKeys[2], nullptr));
+    EXPECT_TRUE(lMap.Add(&lKeys[0], &lValues[0]));
+    EXPECT_TRUE(lMap.Add(&lKeys[3], &lValues[1]));
+    ASSERT_EQ(lMap.GetCount(), 4);
+    EXPECT_EQ(lMap.GetFromIndex(0), &lValues[0]);
+    EXPECT_EQ(lMap.GetFromIndex(1), nullptr);
+    EXPECT_EQ(lMap.GetFromIndex(2), &lValues[3]) << "the first pair of a key stays in front";
+    EXPECT_EQ(lMap.GetFromIndex(3), &lValues[1]);
+
+    int lIndex = 7;
+    EXPECT_EQ(lMap.Find(&lKeys[2], &lIndex), nullptr);
+    EXPECT_EQ(lIndex, 1);
+    EXPECT_EQ(lMap.Find(&lKeys[3], &lIndex), &lValues[3]);
+    EXPECT_EQ(lIndex, 2);
+    EXPECT_EQ(lMap.Find(&lKeys[1], &lIndex), nullptr);
+    EXPECT_EQ(lIndex, -1);
+    EXPECT_EQ(lMap.Find(&lKeys[0]), &lValues[0]);
+    lMap.Clear();
+    EXPECT_EQ(lMap.Find(&lKeys[0], &lIndex), nullptr);
+    EXPECT_EQ(lIndex, -1);
+}
+
 class KPqxFileName : public ::testing::Test
 {
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace pqxsdk_2012_0;
@@ -23,6 +24,22 @@ TEST(KTime, TicksSpansTextsAndTheClock)
     KTime lSet;
     lSet.SetSeconds(3.0);
     EXPECT_EQ(lSet.Get(), 3 * 46186158000ll);
+    // Periods of a frame come out as the nearest whole tick count.
+    for (const double lRate : {24.0, 25.0, 30.0, 60.0, 29.97, 1000.0}) {
+        KTime lPeriod;
+        lPeriod.SetSeconds(1.0 / lRate);
+        EXPECT_EQ(lPeriod.Get(), std::llround(46186158000.0 / lRate)) << lRate;
+    }
+    lSet.SetSeconds(-0.5);
+    EXPECT_EQ(lSet.Get(), -23093079000ll);
+    // Out of range and NaN stay defined.
+    lSet.SetSeconds(1e300);
+    EXPECT_EQ(lSet.Get(), INT64_MAX);
+    lSet.SetSeconds(-1e300);
+    EXPECT_EQ(lSet.Get(), INT64_MIN);
+    lSet.SetSeconds(std::nan(""));
+    EXPECT_EQ(lSet.Get(), 0);
+    lSet.SetSeconds(3.0);
 
     KTimeSpan lSpan{KTime(10), KTime(20)};
     lSpan.Extend({KTime(5), KTime(15)});

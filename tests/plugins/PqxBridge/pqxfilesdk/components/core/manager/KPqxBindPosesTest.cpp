@@ -116,7 +116,8 @@ TEST_F(KPqxBindPoses, NodesAlreadyPosedOrSharingAPosedGeometryAreLeftAlone)
     KPqxNode *lTwin = AddNode("twin");
     lTwin->SetNodeAttribute(lPosed->GetNodeAttribute());
     KPqxPose *lEarlier = KPqxPose::Create(mManager, "earlier");
-    ASSERT_EQ(lEarlier->Add(lPosed, Translation(3, 3, 3)), 0);
+    lEarlier->SetIsBindPose(true);
+    ASSERT_EQ(lEarlier->Add(lPosed, Translation(3, 3, 3), false, true), 0);
     mScene->AddPose(lEarlier);
 
     mManager->CompleteBindPoses(mScene);
@@ -176,24 +177,25 @@ TEST_F(KPqxBindPoses, APoseKeepsOneEntryPerNodeAndRefusesWhatItCannotHold)
 {
     KPqxNode *lNode = AddNode("node");
     KPqxPose *lPose = KPqxPose::Create(mManager, "pose");
+    lPose->SetIsBindPose(true);
     mScene->AddPose(lPose);
-    EXPECT_EQ(lPose->Add(nullptr, KPqxMatrix()), -1);
-    EXPECT_EQ(lPose->Add(lNode, Translation(1, 0, 0)), 0);
-    EXPECT_EQ(lPose->Add(lNode, Translation(2, 0, 0), true), 0);
+    EXPECT_EQ(lPose->Add(nullptr, KPqxMatrix(), false, true), -1);
+    EXPECT_EQ(lPose->Add(lNode, Translation(1, 0, 0), false, true), 0);
+    EXPECT_EQ(lPose->Add(lNode, Translation(2, 0, 0), true, true), 0);
     EXPECT_EQ(lPose->GetCount(), 1);
-    ExpectMatrix(lPose->GetMatrix(0), Translation(2, 0, 0), "replaced");
-    EXPECT_TRUE(lPose->IsLocalMatrix(0));
+    ExpectMatrix(lPose->GetMatrix(0), Translation(1, 0, 0), "kept");
+    EXPECT_FALSE(lPose->IsLocalMatrix(0));
     EXPECT_EQ(lPose->GetNode(1), nullptr);
     ExpectMatrix(lPose->GetMatrix(-1), KPqxAffineMatrix(), "out of range");
 
-    // With multiple bind poses not allowed a node in another bind pose is refused; a rest pose
-    // takes it.
+    // With multiple bind poses not allowed a node in another bind pose with another matrix is
+    // refused; a rest pose takes it.
     KPqxPose *lSecond = KPqxPose::Create(mManager, "second");
+    lSecond->SetIsBindPose(true);
     mScene->AddPose(lSecond);
     EXPECT_EQ(lSecond->Add(lNode, KPqxMatrix(), false, false), -1);
     EXPECT_EQ(lSecond->Add(lNode, KPqxMatrix(), false, true), 0);
     KPqxPose *lRest = KPqxPose::Create(mManager, "rest");
-    lRest->SetIsBindPose(false);
     EXPECT_EQ(lRest->Add(lNode, KPqxMatrix(), false, false), 0);
 
     KPqxArray<KPqxPose *> lPoses;
