@@ -5,7 +5,10 @@
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxPoses.h"
+#include "scene/KPqxTrimNurbsSurface.h"
 
 #include <cstring>
 

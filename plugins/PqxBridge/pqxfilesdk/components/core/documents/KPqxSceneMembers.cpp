@@ -7,6 +7,7 @@
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxSceneObjects.h"
 #include "scene/KPqxVideo.h"
