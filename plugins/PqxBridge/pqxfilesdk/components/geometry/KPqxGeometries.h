@@ -3,10 +3,10 @@
 /// Layer containers and geometries: meshes, patches, NURBS objects and subdivision surfaces; the
 /// curve, surface and trim geometries are in scene/.
 
-#include "core/math/KPqxAffineMatrix.h"
-#include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "core/math/KPqxAffineMatrix.h"
+#include "core/memory/KPqxArray.h"
 #include "fileio/KPqxError.h"
 #include "geometry/KPqxNodeAttribute.h"
 
