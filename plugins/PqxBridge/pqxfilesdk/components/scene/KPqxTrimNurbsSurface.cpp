@@ -77,7 +77,9 @@ void KPqxTrimNurbsSurface::RemoveNurbsSurface()
 
 bool KPqxTrimNurbsSurface::AddBoundary(KPqxBoundary *pBoundary)
 {
-    if (!pBoundary || !HasOuterBoundaryProperty(pBoundary) || !RootProperty.ConnectSrcObject(pBoundary))
+    // A boundary already held would count twice in the regions while connected once.
+    if (!pBoundary || !HasOuterBoundaryProperty(pBoundary) || RootProperty.IsConnectedSrcObject(pBoundary) ||
+        !RootProperty.ConnectSrcObject(pBoundary))
         return false;
     pBoundary->OuterBoundary.Set(mNewRegion);
     if (mNewRegion || mRegions.GetCount() == 0) {

@@ -87,7 +87,7 @@ public:
     void EndRegion() { mNewRegion = true; }
     /// Connects the boundary, sets its "OuterBoundary" to whether it starts a region and adds
     /// it to the last region (a new one when asked or when none exists). False for null, a
-    /// boundary without "OuterBoundary" or a refused connection.
+    /// boundary without "OuterBoundary", one already held or a refused connection.
     bool AddBoundary(KPqxBoundary *pBoundary);
     int GetRegionCount() const { return mRegions.GetCount(); }
     /// -1 for a region out of range.
