@@ -123,7 +123,8 @@ public:
 
 protected:
     ~KPqxGeometry() override;
-    /// Frees the pivot and the layers, then the object's destruction.
+    /// Frees the pivot and the layers and lets go of the deformers another geometry also
+    /// holds, then the object's destruction.
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:

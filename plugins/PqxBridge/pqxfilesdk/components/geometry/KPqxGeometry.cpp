@@ -1,6 +1,7 @@
 #include "geometry/KPqxGeometries.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/properties/KPqxPropertyRecords.h"
 #include "core/values/KPqxDataType.h"
 #include "geometry/KPqxLayer.h"
 #include "system/KPqxAffineMatrixCompose.h"
@@ -122,6 +123,14 @@ void KPqxGeometry::Destruct(bool pRecursive, bool pDependents)
     KPqxDelete(mPivot);
     mPivot = nullptr;
     RemoveAllLayers();
+    // A deformer that another geometry also holds (a copy links its source's deformers) stays
+    // with that one: it is let go here instead of ending with this geometry.
+    if (!KPqxIsBulkDestruction())
+        for (int i = RootProperty.GetSrcObjectCount<KPqxDeformer>() - 1; i >= 0; --i) {
+            KPqxDeformer *lDeformer = RootProperty.GetSrcObject<KPqxDeformer>(i);
+            if (lDeformer->RootProperty.GetDstObjectCount<KPqxGeometry>() > 1)
+                RootProperty.DisconnectSrcObject(lDeformer);
+        }
     KPqxGeometryBase::Destruct(pRecursive, pDependents);
 }
 
