@@ -1,11 +1,13 @@
 #pragma once
 /// \file KPqxGeometries.h
-/// Layer containers and geometries: meshes, patches, NURBS, lines, boundaries and subdivision surfaces.
+/// Layer containers and geometries: meshes, patches, NURBS objects and subdivision surfaces; the
+/// curve, surface and trim geometries are in scene/.
 
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObjectOf.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/memory/KPqxArray.h"
+#include "fileio/KPqxError.h"
 #include "geometry/KPqxNodeAttribute.h"
 
 namespace pqxsdk_2012_0 {
@@ -29,6 +31,10 @@ public:
     int GetLayerCountOfType(int pType, bool pUVs = false) const;
     /// The n-th such layer, or null.
     KPqxLayer *GetLayerOfType(int pIndex, int pType, bool pUVs = false) const;
+    /// Destroys every layer.
+    void RemoveAllLayers();
+    /// The other's layers in place of the own ones, element by element; false when memory ran out.
+    bool CopyLayersFrom(const KPqxLayerContainer &pOther);
 
 protected:
     ~KPqxLayerContainer() override;
@@ -43,6 +49,11 @@ class KPqxGeometryBase : public KPqxObjectOf<KPqxGeometryBase, KPqxLayerContaine
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
+    /// The attribute's properties, then "BBoxMin" and "BBoxMax" (both 0, 0, 0).
+    bool ConstructProperties(bool pForceSet) override;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> BBoxMin;
+    KPqxTypedProperty<pqxDouble3, ePqxDouble3> BBoxMax;
+
     /// Drops the control points and makes room for the count, all (0, 0, 0, 0); none for a
     /// count below 1 or without memory.
     virtual void InitControlPoints(int pCount);
@@ -54,6 +65,10 @@ public:
     virtual int GetControlPointsCount() const { return mControlPoints.GetCount(); }
     /// Null without control points.
     virtual KPqxVector4 *GetControlPoints() const { return mControlPoints.GetArray(); }
+
+protected:
+    /// The other's control points in place of the own ones.
+    void CopyControlPointsFrom(const KPqxGeometryBase &pOther) { mControlPoints = pOther.mControlPoints; }
 
 private:
     KPqxArray<KPqxVector4> mControlPoints;
@@ -70,6 +85,24 @@ class KPqxGeometry : public KPqxObjectOf<KPqxGeometry, KPqxGeometryBase>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    /// The codes of the geometry's error holder.
+    enum EError
+    {
+        eParameterOutOfRange,
+        eParameterIsNull,
+        eShapeAlreadyAdded,
+        eShapeNameIsInvalid,
+        eShapeNameIsAlreadyUsed,
+        eNoShapeCurveFound,
+        eUnknownError
+    };
+    KPqxError &GetError() const { return mError; }
+    void SetLastErrorID(EError pCode) const { mError.SetLastErrorID(pCode); }
+
+    /// From another geometry of the class: its control points, layers, pivot and deformer
+    /// links, then the object's copy (name and properties).
+    KPqxObject &Copy(const KPqxObject &pOther) override;
 
     /// The deformers are the geometry's sources of the deformer class, in connection order;
     /// the index of the added one, or -1 when refused.
@@ -90,11 +123,14 @@ public:
 
 protected:
     ~KPqxGeometry() override;
-    /// Frees the pivot, then the object's destruction.
+    /// Frees the pivot and the layers and lets go of the deformers another geometry also
+    /// holds, then the object's destruction.
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
     KPqxAffineMatrix *mPivot = nullptr;
+    static const char *const *ErrorTexts();
+    mutable KPqxError mError{ErrorTexts(), eUnknownError + 1};
 };
 
 class KPqxMesh : public KPqxObjectOf<KPqxMesh, KPqxGeometry>
@@ -127,41 +163,6 @@ class KPqxNurb : public KPqxObjectOf<KPqxNurb, KPqxGeometry>
 public:
     using KPqxObjectOf::KPqxObjectOf;
     int GetAttributeType() const override { return eNurb; }
-};
-
-class KPqxNurbsSurface : public KPqxObjectOf<KPqxNurbsSurface, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eNurbsSurface; }
-};
-
-class KPqxNurbsCurve : public KPqxObjectOf<KPqxNurbsCurve, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eNurbsCurve; }
-};
-
-class KPqxLine : public KPqxObjectOf<KPqxLine, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eLine; }
-};
-
-class KPqxTrimNurbsSurface : public KPqxObjectOf<KPqxTrimNurbsSurface, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eTrimNurbsSurface; }
-};
-
-class KPqxBoundary : public KPqxObjectOf<KPqxBoundary, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eBoundary; }
 };
 
 class KPqxProceduralGeometry : public KPqxObjectOf<KPqxProceduralGeometry, KPqxGeometry>

@@ -1,6 +1,8 @@
 #include "geometry/KPqxGeometries.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/properties/KPqxPropertyRecords.h"
+#include "core/values/KPqxDataType.h"
 #include "geometry/KPqxLayer.h"
 #include "system/KPqxAffineMatrixCompose.h"
 
@@ -34,7 +36,45 @@ KPqxDeformer *KPqxGeometry::GetDeformer(int pIndex, KPqxDeformer::EDeformerType 
     return nullptr;
 }
 
+// ----- copy and errors -----
+
+const char *const *KPqxGeometry::ErrorTexts()
+{
+    static const char *const cTexts[] = {"Parameter out of range.",     "Parameter is NULL.",
+                                         "Shape already added.",        "Shape name is invalid.",
+                                         "Shape name is already used.", "No shape curve found.",
+                                         "Unknown error."};
+    return cTexts;
+}
+
+KPqxObject &KPqxGeometry::Copy(const KPqxObject &pOther)
+{
+    if (!IsCopyableFrom(pOther))
+        return *this;
+    const auto &lOther = static_cast<const KPqxGeometry &>(pOther);
+    CopyControlPointsFrom(lOther);
+    CopyLayersFrom(lOther);
+    KPqxDelete(mPivot);
+    mPivot = nullptr;
+    if (lOther.mPivot)
+        SetPivot(*lOther.mPivot);
+    for (int i = 0; i < lOther.RootProperty.GetSrcObjectCount<KPqxDeformer>(); ++i) {
+        KPqxDeformer *lDeformer = lOther.RootProperty.GetSrcObject<KPqxDeformer>(i);
+        if (!RootProperty.IsConnectedSrcObject(lDeformer))
+            RootProperty.ConnectSrcObject(lDeformer);
+    }
+    return KPqxGeometryBase::Copy(pOther);
+}
+
 // ----- control points -----
+
+bool KPqxGeometryBase::ConstructProperties(bool pForceSet)
+{
+    KPqxLayerContainer::ConstructProperties(pForceSet);
+    BBoxMin.DefineWithDefault(this, DTVector3D, "BBoxMin", pForceSet, pqxDouble3{{0, 0, 0}});
+    BBoxMax.DefineWithDefault(this, DTVector3D, "BBoxMax", pForceSet, pqxDouble3{{0, 0, 0}});
+    return true;
+}
 
 void KPqxGeometryBase::InitControlPoints(int pCount)
 {
@@ -82,6 +122,15 @@ void KPqxGeometry::Destruct(bool pRecursive, bool pDependents)
 {
     KPqxDelete(mPivot);
     mPivot = nullptr;
+    RemoveAllLayers();
+    // A deformer that another geometry also holds (a copy links its source's deformers) stays
+    // with that one: it is let go here instead of ending with this geometry.
+    if (!KPqxIsBulkDestruction())
+        for (int i = RootProperty.GetSrcObjectCount<KPqxDeformer>() - 1; i >= 0; --i) {
+            KPqxDeformer *lDeformer = RootProperty.GetSrcObject<KPqxDeformer>(i);
+            if (lDeformer->RootProperty.GetDstObjectCount<KPqxGeometry>() > 1)
+                RootProperty.DisconnectSrcObject(lDeformer);
+        }
     KPqxGeometryBase::Destruct(pRecursive, pDependents);
 }
 

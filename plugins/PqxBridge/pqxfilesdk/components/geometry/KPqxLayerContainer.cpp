@@ -6,9 +6,60 @@ namespace pqxsdk_2012_0 {
 
 KPqxLayerContainer::~KPqxLayerContainer()
 {
-    for (int i = 0; i < mLayers.GetCount(); ++i)
+    RemoveAllLayers();
+}
+
+void KPqxLayerContainer::RemoveAllLayers()
+{
+    for (int i = mLayers.GetCount() - 1; i >= 0; --i)
         KPqxDelete(mLayers[i]);
     mLayers.Clear();
+}
+
+namespace {
+
+bool CopyItems(KPqxLayerElementArray &pTo, const KPqxLayerElementArray &pFrom)
+{
+    pTo.Clear();
+    pqxDouble4 lItem;
+    for (int i = 0; i < pFrom.GetCount(); ++i)
+        if (!pFrom.GetAt(i, &lItem, pFrom.GetItemType()) || pTo.Add(&lItem, pFrom.GetItemType()) < 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool KPqxLayerContainer::CopyLayersFrom(const KPqxLayerContainer &pOther)
+{
+    RemoveAllLayers();
+    for (int l = 0; l < pOther.GetLayerCount(); ++l) {
+        const int lIndex = CreateLayer();
+        if (lIndex < 0)
+            return false;
+        KPqxLayer *lLayer = GetLayer(lIndex);
+        for (int t = 0; t < KPqxLayerElement::eTypeCount; ++t) {
+            const KPqxLayerElement *lFrom = pOther.GetLayer(l)->GetElement(t);
+            if (!lFrom || (t != KPqxLayerElement::eNormal && t != KPqxLayerElement::eMaterial && !KPqxLayer::IsTextureType(t)))
+                continue;
+            KPqxLayerElement *lTo = KPqxNew<KPqxLayerElement>(t);
+            if (!lTo)
+                return false;
+            lTo->SetReferenceMode(lFrom->GetReferenceMode());
+            lTo->SetMappingMode(lFrom->GetMappingMode());
+            const bool lCopied = CopyItems(lTo->GetDirectArray(), lFrom->GetDirectArray()) &&
+                                 CopyItems(lTo->GetIndexArray(), lFrom->GetIndexArray());
+            if (t == KPqxLayerElement::eNormal)
+                lLayer->SetNormals(lTo);
+            else if (t == KPqxLayerElement::eMaterial)
+                lLayer->SetMaterials(lTo);
+            else
+                lLayer->SetTextures(t, lTo);
+            if (!lCopied)
+                return false;
+        }
+    }
+    return true;
 }
 
 int KPqxLayerContainer::CreateLayer()

@@ -6,9 +6,12 @@
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxCharacter.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxPoses.h"
 #include "system/KPqxChangeSignal.h"
 #include "system/KPqxCriteria.h"
+#include "scene/KPqxTrimNurbsSurface.h"
 
 #include <cstring>
 

@@ -11,7 +11,10 @@
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxSceneObjects.h"
+#include "scene/KPqxTrimNurbsSurface.h"
 
 #include <iterator>
 

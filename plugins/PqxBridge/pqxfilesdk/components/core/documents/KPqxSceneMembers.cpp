@@ -9,6 +9,7 @@
 #include "scene/KPqxConstraints.h"
 #include "scene/KPqxControlSetPlug.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxSceneObjects.h"
 #include "scene/KPqxVideo.h"

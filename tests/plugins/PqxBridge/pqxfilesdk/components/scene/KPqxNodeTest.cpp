@@ -10,6 +10,9 @@
 #include "geometry/KPqxMaterials.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
+#include "scene/KPqxTrimNurbsSurface.h"
 
 #include "../../ManagedObjects.h"
 

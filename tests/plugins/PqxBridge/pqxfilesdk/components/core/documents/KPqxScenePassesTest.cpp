@@ -12,6 +12,8 @@
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurbsCurve.h"
+#include "scene/KPqxNurbsSurface.h"
 
 #include "../../../ManagedObjects.h"
 

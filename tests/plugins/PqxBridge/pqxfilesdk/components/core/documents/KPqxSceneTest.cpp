@@ -16,6 +16,7 @@
 #include "scene/KPqxControlSetPlug.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurbsSurface.h"
 #include "scene/KPqxPoses.h"
 #include "scene/KPqxSceneObjects.h"
 #include "scene/KPqxVideo.h"
