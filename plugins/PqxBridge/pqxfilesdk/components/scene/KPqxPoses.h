@@ -1,11 +1,12 @@
 #pragma once
 /// \file KPqxPoses.h
-/// Poses and character poses.
+/// Poses; the character pose has its own header, included here for the callers of both.
 
 #include "core/math/KPqxMatrix.h"
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "scene/KPqxCharacterPose.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -52,11 +53,5 @@ private:
 /// the pose and the node's entry in it; true when any was found.
 bool KPqxIsBindPoseMember(const KPqxSdkManager *pManager, const KPqxNode *pNode, KPqxArray<KPqxPose *> &pPoses,
                           KPqxArray<int> &pIndices);
-
-class KPqxCharacterPose : public KPqxObjectOf<KPqxCharacterPose, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
 
 } // namespace pqxsdk_2012_0
