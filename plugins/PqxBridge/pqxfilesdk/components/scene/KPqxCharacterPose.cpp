@@ -57,17 +57,20 @@ void CopyPoseCharacter(const KPqxCharacter &pSource, KPqxCharacter &pDestination
         pDestination.SetCharacterLink(i, lLink, true);
     }
 
+    const auto lCopyValue = [&pSource, &pDestination](const char *pName) {
+        KPqxProperty lTo = pDestination.FindProperty(pName);
+        const KPqxProperty lFrom = pSource.FindProperty(pName);
+        if (lTo.IsValid() && lFrom.IsValid())
+            lTo.CopyValue(lFrom);
+    };
     for (int r = 0; r < KPqxCharacter::GetParameterCount(); ++r) {
         const KPqxCharacterParameter *lRow = KPqxCharacter::GetParameterRow(r);
-        for (const char *lName : {lRow->mValueProperty, lRow->mModeProperty}) {
-            if (!lName)
-                continue;
-            KPqxProperty lTo = pDestination.FindProperty(lName);
-            const KPqxProperty lFrom = pSource.FindProperty(lName);
-            if (lTo.IsValid() && lFrom.IsValid())
-                lTo.CopyValue(lFrom);
-        }
+        for (const char *lName : {lRow->mValueProperty, lRow->mModeProperty})
+            if (lName)
+                lCopyValue(lName);
     }
+    // The version of the solver settings goes with them, though no parameter row names it.
+    lCopyValue("BpdVersion");
 
     KPqxCopyControlSet(pDestination.GetControlSet(), pSource.GetControlSet(), true, lByName);
 }
