@@ -13,22 +13,22 @@ namespace {
 
 const char *const cCharacterErrors[] = {"internal error"};
 
-constexpr int cLinkCount = eCharacterNodeCount;
-constexpr int cLinkTagBase = 1000;
-constexpr int cLinkKind = 0;
+constexpr int cCharacterLinkCount = eCharacterNodeCount;
+constexpr int cCharacterLinkTagBase = 1000;
+constexpr int cCharacterLinkKind = 0;
 
 // Rows of the object properties that take the input.
-constexpr int cSourceObjectRow = 0;
-constexpr int cCharacterRow = 3;
-constexpr int cControlSetRow = 4;
+constexpr int cCharacterSourceObjectRow = 0;
+constexpr int cCharacterInputRow = 3;
+constexpr int cControlSetInputRow = 4;
 
-bool IsLinkId(int pNodeId)
+bool IsCharacterLinkId(int pNodeId)
 {
-    return pNodeId >= 0 && pNodeId < cLinkCount;
+    return pNodeId >= 0 && pNodeId < cCharacterLinkCount;
 }
 
 /// Raises the row's flags, appends its entries and sets its default.
-void ApplyRow(KPqxProperty &pProperty, const KPqxCharacterPropertyRow &pRow)
+void ApplyCharacterRow(KPqxProperty &pProperty, const KPqxCharacterPropertyRow &pRow)
 {
     if (pRow.mFlags)
         pProperty.ModifyFlag(pRow.mFlags, true);
@@ -77,20 +77,20 @@ bool KPqxCharacter::Construct(const KPqxObject *pFrom)
 {
     const bool lDone = KPqxConstraint::Construct(pFrom);
     const KPqxDataType lObjectType = KPqxDataType::GetByType(ePqxReference);
-    for (int i = 0; i < cLinkCount; ++i) {
+    for (int i = 0; i < cCharacterLinkCount; ++i) {
         const char *lNodeName = nullptr;
         if (!GetNodeNameFromNodeId(i, lNodeName))
             continue;
         char lName[96];
         std::snprintf(lName, sizeof lName, "%sLink", lNodeName);
         KPqxProperty lProperty = KPqxProperty::CreateOnObject(this, lObjectType, lName, "");
-        lProperty.SetTag(i + cLinkTagBase);
+        lProperty.SetTag(i + cCharacterLinkTagBase);
         mLinks[i].mLinkProperty = lProperty;
     }
     for (int r = 0; r < cCharacterPropertyCount; ++r) {
         const KPqxCharacterPropertyRow &lRow = cCharacterProperties[r];
         mProperties[r] = KPqxProperty::CreateOnObject(this, KPqxDataType::GetByType(lRow.mType), lRow.mName, "");
-        ApplyRow(mProperties[r], lRow);
+        ApplyCharacterRow(mProperties[r], lRow);
     }
     return lDone;
 }
@@ -119,15 +119,15 @@ void KPqxCharacter::StoreLink(int pNodeId, const KPqxCharacterLink &pLink)
 {
     KPqxCharacterLink &lLink = mLinks[pNodeId];
     if (lLink.mNode)
-        lLink.mNode->RemoveCharacterLink(this, cLinkKind, pNodeId, 0);
+        lLink.mNode->RemoveCharacterLink(this, cCharacterLinkKind, pNodeId, 0);
     lLink = pLink;
     if (lLink.mNode)
-        lLink.mNode->AddCharacterLink(this, cLinkKind, pNodeId, 0);
+        lLink.mNode->AddCharacterLink(this, cCharacterLinkKind, pNodeId, 0);
 }
 
 bool KPqxCharacter::SetCharacterLink(int pNodeId, const KPqxCharacterLink &pLink, bool pUpdateLinkProperty)
 {
-    if (!IsLinkId(pNodeId))
+    if (!IsCharacterLinkId(pNodeId))
         return false;
     KPqxNode *lNode = pLink.mNode;
     StoreLink(pNodeId, pLink);
@@ -144,7 +144,7 @@ bool KPqxCharacter::SetCharacterLink(int pNodeId, const KPqxCharacterLink &pLink
 
 bool KPqxCharacter::GetCharacterLink(int pNodeId, KPqxCharacterLink *pLink) const
 {
-    if (!IsLinkId(pNodeId) || (!mLinks[pNodeId].mNode && mLinks[pNodeId].mName.IsEmpty()))
+    if (!IsCharacterLinkId(pNodeId) || (!mLinks[pNodeId].mNode && mLinks[pNodeId].mName.IsEmpty()))
         return false;
     if (pLink)
         *pLink = mLinks[pNodeId];
@@ -153,7 +153,7 @@ bool KPqxCharacter::GetCharacterLink(int pNodeId, KPqxCharacterLink *pLink) cons
 
 void KPqxCharacter::ForgetNode(const KPqxNode *pNode, int pNodeId)
 {
-    if (IsLinkId(pNodeId) && pNode && mLinks[pNodeId].mNode == pNode)
+    if (IsCharacterLinkId(pNodeId) && pNode && mLinks[pNodeId].mNode == pNode)
         mLinks[pNodeId].mNode = nullptr;
 }
 
@@ -163,12 +163,12 @@ void KPqxCharacter::SetInput(int pInputType, KPqxObject *pObject)
 {
     int lRow = -1;
     if (pInputType == eCharacterInputCharacter && KPqxCast<KPqxCharacter>(pObject))
-        lRow = cCharacterRow;
+        lRow = cCharacterInputRow;
     else if (pInputType == eCharacterInputControlSet && KPqxCast<KPqxControlSetPlug>(pObject))
-        lRow = cControlSetRow;
+        lRow = cControlSetInputRow;
     if (lRow < 0)
         return;
-    SetOnlySource(mProperties[cSourceObjectRow], pObject);
+    SetOnlySource(mProperties[cCharacterSourceObjectRow], pObject);
     SetOnlySource(mProperties[lRow], pObject);
 }
 
@@ -184,7 +184,7 @@ ECharacterInputType KPqxCharacter::GetInputType() const
 
 KPqxObject *KPqxCharacter::GetInputObject() const
 {
-    return mProperties[cSourceObjectRow].GetSrcObject(0);
+    return mProperties[cCharacterSourceObjectRow].GetSrcObject(0);
 }
 
 // ----- notifications, copy, reset -----
@@ -203,19 +203,19 @@ bool KPqxCharacter::ConnectNotify(const KPqxConnectEvent &pEvent)
         if (pEvent.GetType() == KPqxConnectEvent::eConnected) {
             if (KPqxControlSetPlug *lPlug = KPqxCast<KPqxControlSetPlug>(lSourceObject)) {
                 mControlSet.FromPlug(lPlug);
-                SetOnlySource(mProperties[cSourceObjectRow], lPlug);
-                SetOnlySource(mProperties[cControlSetRow], lPlug);
+                SetOnlySource(mProperties[cCharacterSourceObjectRow], lPlug);
+                SetOnlySource(mProperties[cControlSetInputRow], lPlug);
             } else if (KPqxCharacter *lCharacter = KPqxCast<KPqxCharacter>(lSourceObject)) {
-                SetOnlySource(mProperties[cSourceObjectRow], lCharacter);
-                SetOnlySource(mProperties[cCharacterRow], lCharacter);
+                SetOnlySource(mProperties[cCharacterSourceObjectRow], lCharacter);
+                SetOnlySource(mProperties[cCharacterInputRow], lCharacter);
             }
         }
     } else if (!lDestination.IsRoot()) {
         KPqxNode *lNode = KPqxCast<KPqxNode>(lSourceObject);
-        const int lId = lDestination.GetTag() - cLinkTagBase;
+        const int lId = lDestination.GetTag() - cCharacterLinkTagBase;
         const int lKind = pEvent.GetType();
         // Only the two events that change the node; a tag outside the links names none.
-        if (lNode && IsLinkId(lId) && (lKind == KPqxConnectEvent::eConnected || lKind == KPqxConnectEvent::ePreDisconnect)) {
+        if (lNode && IsCharacterLinkId(lId) && (lKind == KPqxConnectEvent::eConnected || lKind == KPqxConnectEvent::ePreDisconnect)) {
             KPqxCharacterLink lLink(mLinks[lId]);
             lLink.mNode = lKind == KPqxConnectEvent::eConnected ? lNode : nullptr;
             StoreLink(lId, lLink);
@@ -231,7 +231,7 @@ KPqxObject &KPqxCharacter::Copy(const KPqxObject &pOther)
     const KPqxCharacter &lOther = static_cast<const KPqxCharacter &>(pOther);
     KPqxConstraint::Copy(pOther);
     SetInput(lOther.GetInputType(), lOther.GetInputObject());
-    for (int i = 0; i < cLinkCount; ++i)
+    for (int i = 0; i < cCharacterLinkCount; ++i)
         if (lOther.GetCharacterLink(i))
             SetCharacterLink(i, lOther.mLinks[i], true);
     KPqxCopyControlSet(mControlSet, lOther.mControlSet, false, [](KPqxNode *pNode) { return pNode; });
@@ -242,10 +242,10 @@ void KPqxCharacter::Reset()
 {
     SetInitialName("");
     SetName("");
-    for (int i = 0; i < cLinkCount; ++i) {
+    for (int i = 0; i < cCharacterLinkCount; ++i) {
         KPqxCharacterLink &lLink = mLinks[i];
         if (lLink.mNode)
-            lLink.mNode->RemoveCharacterLink(this, cLinkKind, i, 0);
+            lLink.mNode->RemoveCharacterLink(this, cCharacterLinkKind, i, 0);
         // The link property still exists and is still this link's.
         const KPqxProperty lProperty = lLink.mLinkProperty;
         lLink.Reset();

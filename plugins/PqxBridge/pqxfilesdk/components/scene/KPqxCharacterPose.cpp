@@ -13,7 +13,7 @@ const char *const cPoseCharacterName = "PoseCharacter";
 
 /// Clones the source parent's children under the destination parent, each child's own
 /// children right after it.
-void CloneChildren(const KPqxNode *pSourceParent, KPqxNode *pDestinationParent)
+void ClonePoseChildren(const KPqxNode *pSourceParent, KPqxNode *pDestinationParent)
 {
     for (int i = 0; i < pSourceParent->GetChildCount(); ++i) {
         const KPqxNode *lChild = pSourceParent->GetChild(i);
@@ -21,7 +21,7 @@ void CloneChildren(const KPqxNode *pSourceParent, KPqxNode *pDestinationParent)
         if (!lClone)
             continue;
         pDestinationParent->AddChild(lClone);
-        CloneChildren(lChild, lClone);
+        ClonePoseChildren(lChild, lClone);
     }
 }
 
@@ -122,7 +122,7 @@ KPqxObject &KPqxCharacterPose::Copy(const KPqxObject &pOther)
     const KPqxNode *lOtherRoot = lOther.GetRootNode();
     if (!lRoot || !lOtherRoot)
         return *this;
-    CloneChildren(lOtherRoot, lRoot);
+    ClonePoseChildren(lOtherRoot, lRoot);
     KPqxCharacter *lCharacter = GetCharacter();
     const KPqxCharacter *lOtherCharacter = lOther.GetCharacter();
     if (lCharacter && lOtherCharacter)
