@@ -36,24 +36,15 @@ void CopyPoseCharacter(const KPqxCharacter &pSource, KPqxCharacter &pDestination
 
     // A link with a name and no node is left out: only a node's name is looked up.
     for (int i = 0; i < eCharacterNodeCount; ++i) {
-        KPqxCharacterLink lSource;
-        if (!pSource.GetCharacterLink(i, &lSource))
-            continue;
-        KPqxNode *lNode = lByName(lSource.mNode);
-        if (!lNode)
-            continue;
+        // A copy has fresh property handles; it keeps the offsets and rotation data, takes the
+        // found node and drops the name.
         KPqxCharacterLink lLink;
-        lLink.mNode = lNode;
-        lLink.mOffsetT = lSource.mOffsetT;
-        lLink.mOffsetR = lSource.mOffsetR;
-        lLink.mOffsetS = lSource.mOffsetS;
-        lLink.mParentOffsetR = lSource.mParentOffsetR;
-        lLink.mHasRotationSpace = lSource.mHasRotationSpace;
-        lLink.mRotationLimits = lSource.mRotationLimits;
-        lLink.mPreRotation = lSource.mPreRotation;
-        lLink.mPostRotation = lSource.mPostRotation;
-        lLink.mRotationOrder = lSource.mRotationOrder;
-        lLink.mAxisLength = lSource.mAxisLength;
+        if (!pSource.GetCharacterLink(i, &lLink))
+            continue;
+        lLink.mNode = lByName(lLink.mNode);
+        if (!lLink.mNode)
+            continue;
+        lLink.mName.Clear();
         pDestination.SetCharacterLink(i, lLink, true);
     }
 
