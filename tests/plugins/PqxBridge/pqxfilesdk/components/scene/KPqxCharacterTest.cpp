@@ -254,8 +254,11 @@ std::string Row(const KPqxProperty &pProperty)
                        (pProperty.GetFlag(KPqxProperty::eHidden) ? 64 : 0) +
                        (pProperty.GetFlag(KPqxProperty::eAnimatable) ? 1 : 0);
     std::string lEntries;
-    for (int i = 0; i < pProperty.GetEnumCount(); ++i)
-        lEntries += (i ? "," : "") + std::string(pProperty.GetEnumValue(i).BufferConst());
+    for (int i = 0; i < pProperty.GetEnumCount(); ++i) {
+        if (i)
+            lEntries += ',';
+        lEntries += pProperty.GetEnumValue(i).BufferConst();
+    }
     return std::string(pProperty.GetName()) + "|" + pProperty.GetPropertyDataType().GetName().BufferConst() + "|" +
            lValue + "|" + std::to_string(lFlags) + "|" + lEntries;
 }
