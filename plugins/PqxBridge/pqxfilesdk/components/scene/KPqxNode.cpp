@@ -37,12 +37,17 @@ KPqxNode::~KPqxNode()
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
-    // The control sets that hold the node forget it before it goes; its own entries go with it.
+    // The characters and control sets that hold the node forget it before it goes; its own
+    // entries go with it.
     for (int i = 0; mTransformData && i < mTransformData->mCharacterLinks.GetCount(); ++i) {
         const KPqxCharacterLinkEntry &lEntry = mTransformData->mCharacterLinks[i];
-        if (lEntry.mLinkKind >= 1 && lEntry.mLinkKind <= 3)
-            if (KPqxCharacter *lCharacter = KPqxCast<KPqxCharacter>(lEntry.mObject))
-                lCharacter->GetControlSet().ForgetNode(this, lEntry.mLinkKind, lEntry.mNodeId, lEntry.mSubId);
+        KPqxCharacter *lCharacter = KPqxCast<KPqxCharacter>(lEntry.mObject);
+        if (!lCharacter)
+            continue;
+        if (lEntry.mLinkKind == 0)
+            lCharacter->ForgetNode(this, lEntry.mNodeId);
+        else if (lEntry.mLinkKind >= 1 && lEntry.mLinkKind <= 3)
+            lCharacter->GetControlSet().ForgetNode(this, lEntry.mLinkKind, lEntry.mNodeId, lEntry.mSubId);
     }
     // Every pose that holds the node loses the node's entries, whether in a scene or not.
     while (mPoses.GetCount() > 0) {

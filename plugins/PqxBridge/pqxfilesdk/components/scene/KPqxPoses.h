@@ -1,6 +1,6 @@
 #pragma once
 /// \file KPqxPoses.h
-/// Poses and character poses.
+/// Poses; the character pose has its own header, included here for the callers of both.
 
 #include "core/math/KPqxMatrix.h"
 #include "core/memory/KPqxArray.h"
@@ -8,6 +8,7 @@
 #include "core/objects/KPqxObjectOf.h"
 #include "fileio/KPqxError.h"
 #include "system/KPqxNameHandler.h"
+#include "scene/KPqxCharacterPose.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -149,11 +150,5 @@ private:
 /// The bind poses of the manager's scenes that hold the node; see `FindBindPosesWithNode`.
 bool KPqxIsBindPoseMember(const KPqxSdkManager *pManager, const KPqxNode *pNode, KPqxArray<KPqxPose *> &pPoses,
                           KPqxArray<int> &pIndices);
-
-class KPqxCharacterPose : public KPqxObjectOf<KPqxCharacterPose, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
 
 } // namespace pqxsdk_2012_0
