@@ -7,6 +7,7 @@
 #include "scene/KPqxControlSetPlug.h"
 #include "scene/KPqxNode.h"
 
+#include "CharacterLinkEntries.h"
 #include "../../ManagedObjects.h"
 
 #include <gtest/gtest.h>
@@ -261,35 +262,6 @@ std::string Row(const KPqxProperty &pProperty)
     }
     return std::string(pProperty.GetName()) + "|" + pProperty.GetPropertyDataType().GetName().BufferConst() + "|" +
            lValue + "|" + std::to_string(lFlags) + "|" + lEntries;
-}
-
-/// One back-reference entry of a node.
-struct Entry
-{
-    KPqxObject *mObject;
-    int mKind;
-    int mId;
-    int mSub;
-    bool operator==(const Entry &pOther) const
-    {
-        return mObject == pOther.mObject && mKind == pOther.mKind && mId == pOther.mId && mSub == pOther.mSub;
-    }
-};
-
-void PrintTo(const Entry &pEntry, std::ostream *pStream)
-{
-    *pStream << "{kind " << pEntry.mKind << ", id " << pEntry.mId << ", sub " << pEntry.mSub << "}";
-}
-
-std::vector<Entry> EntriesOf(const KPqxNode *pNode)
-{
-    std::vector<Entry> lEntries;
-    for (int i = 0; i < pNode->GetCharacterLinkCount(); ++i) {
-        Entry lEntry{};
-        pNode->GetCharacterLink(i, &lEntry.mObject, &lEntry.mKind, &lEntry.mId, &lEntry.mSub);
-        lEntries.push_back(lEntry);
-    }
-    return lEntries;
 }
 
 KPqxCharacterLink LinkTo(KPqxNode *pNode, const char *pName = "")
