@@ -276,37 +276,60 @@ public:
 
 private:
     static constexpr unsigned s_iMetCorners = 16;
+    static constexpr uint32_t s_iAsItComes = 0xFFFFFFFEu;
 
-    /// `Find` by walking the fine level's adjacency. The walk meets corners of its vertex until
-    /// it reaches one of another vertex, where it ends without a partner; the vertices of the
-    /// corners met are read only once a partner or a border is reached, since most of the
-    /// corners met lie later in face order, and a walk that closes without a partner needs
-    /// none of them. The ring walks below read them the same way.
+    /// `Find` by walking the fine level's adjacency.
     uint32_t FindWalking(unsigned i, unsigned j) const
     {
         LazyValue cValue{*this, i, j};
+        const auto fStep = [this](uint32_t iCorner, bool bForward) {
+            const unsigned f = iCorner / 4, c = iCorner % 4;
+            const uint32_t iAcross = m_cFine.Across(f, bForward ? c : (c + 3) % 4);
+            if (iAcross == LevelUVCorners::s_iNone)
+                return s_iNone;
+            return 4 * (iAcross / 4) + (bForward ? (iAcross % 4 + 1) % 4 : iAcross % 4);
+        };
+        return WalkAround(
+            i, j, fStep, [&](uint32_t g) { return Shares(i, j, g / 4, g % 4, cValue); },
+            [&](const uint32_t *pMet, unsigned iMet) { return AllAtVertex(i, j, pMet, iMet); },
+            &SharedCornerWalk::FindCheckingEachStep);
+    }
+
+    /// The walk round the vertex of corner (i, j) in both directions, fStep(corner, forward)
+    /// giving the next corner (4 × face + corner), s_iNone at a border or s_iAsItComes where
+    /// the adjacency is to be walked as it comes (pAsItComes, also for a ring longer than any
+    /// well-formed one). The walk meets corners of its vertex until it reaches one of another
+    /// vertex, where it ends without a partner; the vertices of the corners met are read
+    /// (fAtVertex) only once a partner (fShares) or a border is reached, since most of the
+    /// corners met lie later in face order, and a walk that closes without a partner needs
+    /// none of them.
+    template <class Step, class SharesWith, class AtVertex>
+    uint32_t WalkAround(unsigned i, unsigned j, const Step &fStep, const SharesWith &fShares, const AtVertex &fAtVertex,
+                        uint32_t (SharedCornerWalk::*pAsItComes)(unsigned, unsigned) const) const
+    {
+        const uint32_t iStart = 4 * i + j;
         uint32_t aMet[s_iMetCorners];
         for (int iDirection = 0; iDirection < 2; ++iDirection)
         {
-            unsigned f = i, c = j, iMet = 0;
+            uint32_t iCorner = iStart;
+            unsigned iMet = 0;
             for (;;)
             {
-                const uint32_t iAcross = m_cFine.Across(f, iDirection == 0 ? c : (c + 3) % 4);
-                if (iAcross == LevelUVCorners::s_iNone)
+                iCorner = fStep(iCorner, iDirection == 0);
+                if (iCorner == s_iNone)
                     break;
-                f = iAcross / 4;
-                c = iDirection == 0 ? (iAcross % 4 + 1) % 4 : iAcross % 4;
-                if (f == i && c == j)
+                if (iCorner == s_iAsItComes)
+                    return (this->*pAsItComes)(i, j);
+                if (iCorner == iStart)
                     return s_iNone;
-                // A ring this long, or adjacency that does not pair up: walked as it comes.
                 if (iMet == s_iMetCorners)
-                    return FindCheckingEachStep(i, j);
-                aMet[iMet++] = 4 * f + c;
-                if (Shares(i, j, f, c, cValue))
-                    return AllAtVertex(i, j, aMet, iMet) ? 4 * f + c : s_iNone;
+                    return (this->*pAsItComes)(i, j);
+                aMet[iMet++] = iCorner;
+                if (fShares(iCorner))
+                    return fAtVertex(aMet, iMet) ? iCorner : s_iNone;
             }
             // The walk turns back at a border only when every corner on the way shares the vertex.
-            if (!AllAtVertex(i, j, aMet, iMet))
+            if (!fAtVertex(aMet, iMet))
                 return s_iNone;
         }
         return s_iNone;
@@ -418,33 +441,20 @@ private:
     uint32_t FindAtParentCorner(unsigned i, unsigned j) const
     {
         LazyValue cValue{*this, i, j};
-        uint32_t aMet[s_iMetCorners];
-        for (int iDirection = 0; iDirection < 2; ++iDirection)
-        {
-            uint32_t g = i / 4, k = j;
-            unsigned iMet = 0;
-            for (;;)
-            {
-                const uint32_t n = m_cArrays.m_pParentSides[4 * uint64_t(g) + (iDirection == 0 ? k : (k + 3) % 4)];
-                if (detail::LevelChildren::IsBorder(n))
-                    break;
-                g = n / 4;
-                if (4 * uint64_t(g) + 3 >= m_iRingFaces)
-                    return FindWalking(i, j);
-                k = iDirection == 0 ? (n % 4 + 1) % 4 : n % 4;
-                const uint32_t f = 4 * g + detail::LevelChildren::s_aQuadCornerChild[k];
-                if (f == i && k == j)
-                    return s_iNone;
-                if (iMet == s_iMetCorners)
-                    return FindWalking(i, j);
-                aMet[iMet++] = 4 * f + k;
-                if (RingShares(i, j, f, k, cValue))
-                    return AllAtRingVertex(i, j, aMet, iMet) ? 4 * f + k : s_iNone;
-            }
-            if (!AllAtRingVertex(i, j, aMet, iMet))
+        const auto fStep = [this](uint32_t iCorner, bool bForward) {
+            const uint32_t g = iCorner / 16, k = iCorner % 4;
+            const uint32_t n = m_cArrays.m_pParentSides[4 * uint64_t(g) + (bForward ? k : (k + 3) % 4)];
+            if (detail::LevelChildren::IsBorder(n))
                 return s_iNone;
-        }
-        return s_iNone;
+            if (4 * uint64_t(n / 4) + 3 >= m_iRingFaces)
+                return s_iAsItComes;
+            const uint32_t c = bForward ? (n % 4 + 1) % 4 : n % 4;
+            return 4 * (n & ~3u) + 4 * detail::LevelChildren::s_aQuadCornerChild[c] + c;
+        };
+        return WalkAround(
+            i, j, fStep, [&](uint32_t g) { return RingShares(i, j, g / 4, g % 4, cValue); },
+            [&](const uint32_t *pMet, unsigned iMet) { return AllAtRingVertex(i, j, pMet, iMet); },
+            &SharedCornerWalk::FindWalking);
     }
 
     /// `Value` of a new corner of a ring (the same computation on the same coordinates).
