@@ -87,6 +87,8 @@ public:
     {
         return LevelAdjacency::FromParents(cLevel, m_cParents.Items(), m_iParentFaces);
     }
+    /// The parents' sides, 4 per face below (4 × neighbour + side, or a border value).
+    const uint32_t *Sides() const { return m_cParents.Items(); }
 
 private:
     FlatAdjacency m_cParents;

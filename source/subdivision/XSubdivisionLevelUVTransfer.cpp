@@ -55,47 +55,149 @@ bool SameBits(const TC &a, const TC &b)
     return std::memcmp(&a, &b, sizeof(TC)) == 0;
 }
 
-/// The four children of a quad meet at its centre point, one corner each, linked by their
-/// sibling sides alone: forward from child k's corner there the walk reaches child
-/// m_aNext[k]. Read from the derived adjacency itself; m_bValid false if it ever differs.
-struct CentreRing
+/// Where the corners of the children of quads meet, read from the derived adjacency itself
+/// (m_bValid false if it ever differs from what is listed here):
+/// - the four children meet at the parent's centre point, one corner each, linked by their
+///   sibling sides alone: forward from child k's corner there the walk reaches child
+///   m_aNext[k];
+/// - two children meet at the edge point of parent side e: forward from the corner of the
+///   child at the side's start (m_aEdgeStart[e], as 4 × child + corner) the walk reaches the
+///   corner of the child at its end, and from there it crosses the side to the neighbour's
+///   child at the start of the neighbour's side, then to the one at its end and back;
+/// - one child lies at each parent corner k, with its corner k there: forward across that
+///   corner's side the walk reaches the neighbour's child at the neighbour's corner (t + 1)
+///   mod 4, backward across the other side the one at its corner t (t the neighbour's side).
+struct ChildRings
 {
-    unsigned m_aCorner[4] = {};
+    enum Kind : unsigned char { kindCentre, kindEdge, kindCorner };
+    Kind m_aKind[16] = {};             ///< per 4 × child + corner
+    unsigned char m_aSide[16] = {};    ///< for an edge corner: the parent side
+    bool m_aAtStart[16] = {};          ///< for an edge corner: at the start child of the side
+    unsigned m_aCorner[4] = {};        ///< each child's corner at the centre
     unsigned m_aNext[4] = {};
+    unsigned m_aEdgeStart[4] = {}, m_aEdgeEnd[4] = {};
     bool m_bValid = true;
 };
 
-CentreRing MakeCentreRing()
+/// One step of the walk of `SharedCornerWalk::FindWalking` over the adjacency a level
+/// derives from its parents fParents(parent, side): the corner (4 × face + corner) reached,
+/// or s_iNone at a border.
+template <class ParentSides>
+uint32_t DerivedStep(uint32_t iCorner, bool bForward, const ParentSides &fParents)
 {
-    CentreRing cRing;
+    const uint32_t f = iCorner / 4, c = iCorner % 4;
+    const uint32_t a = detail::LevelChildren::DerivedQuadAdjacency(f, bForward ? c : (c + 3) % 4, fParents);
+    if (a == LevelUVCorners::s_iNone)
+        return a;
+    return 4 * (a / 4) + (bForward ? (a % 4 + 1) % 4 : a % 4);
+}
+
+ChildRings MakeChildRings()
+{
+    using detail::LevelChildren;
+    ChildRings cRings;
+    bool &bValid = cRings.m_bValid;
     for (unsigned k = 0; k < 4; ++k)
         for (unsigned j = 0; j < 4; ++j)
-            if (s_aQuadUV[k][j][0] == 0.5f && s_aQuadUV[k][j][1] == 0.5f)
-                cRing.m_aCorner[k] = j;
+        {
+            const float u = s_aQuadUV[k][j][0], v = s_aQuadUV[k][j][1];
+            const unsigned c = 4 * k + j;
+            if (u == 0.5f && v == 0.5f)
+            {
+                cRings.m_aKind[c] = ChildRings::kindCentre;
+                cRings.m_aCorner[k] = j;
+            }
+            else if (u == 0.5f || v == 0.5f)
+            {
+                cRings.m_aKind[c] = ChildRings::kindEdge;
+                cRings.m_aSide[c] = v == 0.0f ? 0 : u == 1.0f ? 1 : v == 1.0f ? 2 : 3;
+            }
+            else
+            {
+                cRings.m_aKind[c] = ChildRings::kindCorner;
+                // Parent corner j lies at (0, 0), (1, 0), (1, 1), (0, 1).
+                bValid = bValid && LevelChildren::s_aQuadCornerChild[j] == k && u == (j == 1 || j == 2 ? 1.0f : 0.0f) &&
+                         v == (j >= 2 ? 1.0f : 0.0f);
+            }
+        }
+    const uint32_t iNone = LevelUVCorners::s_iNone;
     const auto fNoParent = [](uint32_t, uint32_t) { return LevelUVCorners::s_iNone; };
     for (unsigned k = 0; k < 4; ++k)
     {
-        const uint32_t a = detail::LevelChildren::DerivedQuadAdjacency(k, cRing.m_aCorner[k], fNoParent);
-        const unsigned m = a / 4, c = (a % 4 + 1) % 4;
-        cRing.m_bValid = cRing.m_bValid && a != LevelUVCorners::s_iNone && m < 4 && m != k && c == cRing.m_aCorner[m];
-        cRing.m_aNext[k] = m < 4 ? m : k;
+        const uint32_t a = DerivedStep(4 * k + cRings.m_aCorner[k], true, fNoParent);
+        const unsigned m = a / 4;
+        bValid = bValid && a != iNone && m < 4 && m != k && a % 4 == cRings.m_aCorner[m];
+        cRings.m_aNext[k] = m < 4 ? m : k;
     }
     // One ring through all four.
     unsigned m = 0;
     for (unsigned iStep = 1; iStep < 4; ++iStep)
     {
-        m = cRing.m_aNext[m];
-        cRing.m_bValid = cRing.m_bValid && m != 0;
+        m = cRings.m_aNext[m];
+        bValid = bValid && m != 0;
     }
-    cRing.m_bValid = cRing.m_bValid && cRing.m_aNext[m] == 0;
-    return cRing;
+    bValid = bValid && cRings.m_aNext[m] == 0;
+
+    // Edge points: the two corners on each side, the one whose forward step reaches the other
+    // is the start. Then every pairing of parent 0's side e with parent 1's side t, and a
+    // border there.
+    for (unsigned e = 0; e < 4; ++e)
+    {
+        unsigned aOnSide[2], iOnSide = 0;
+        for (unsigned c = 0; c < 16; ++c)
+            if (cRings.m_aKind[c] == ChildRings::kindEdge && cRings.m_aSide[c] == e && iOnSide < 2)
+                aOnSide[iOnSide++] = c;
+        bValid = bValid && iOnSide == 2;
+        const bool bFirst = DerivedStep(aOnSide[0], true, fNoParent) == aOnSide[1];
+        cRings.m_aEdgeStart[e] = bFirst ? aOnSide[0] : aOnSide[1];
+        cRings.m_aEdgeEnd[e] = bFirst ? aOnSide[1] : aOnSide[0];
+        cRings.m_aAtStart[cRings.m_aEdgeStart[e]] = true;
+    }
+    for (unsigned e = 0; e < 4 && bValid; ++e)
+    {
+        const uint32_t S = cRings.m_aEdgeStart[e], E = cRings.m_aEdgeEnd[e];
+        const auto fBorder = [e](uint32_t p, uint32_t s) {
+            return p == 0 && s == e ? LevelChildren::s_iBorderBit : LevelUVCorners::s_iNone;
+        };
+        bValid = bValid && DerivedStep(S, true, fBorder) == E && DerivedStep(E, true, fBorder) == iNone &&
+                 DerivedStep(S, false, fBorder) == iNone && DerivedStep(E, false, fBorder) == S;
+        for (unsigned t = 0; t < 4; ++t)
+        {
+            const auto fPair = [e, t](uint32_t p, uint32_t s) {
+                return p == 0 && s == e ? 4 + t : p == 1 && s == t ? e : LevelUVCorners::s_iNone;
+            };
+            const uint32_t qS = 16 + cRings.m_aEdgeStart[t], qE = 16 + cRings.m_aEdgeEnd[t];
+            bValid = bValid && DerivedStep(S, true, fPair) == E && DerivedStep(E, true, fPair) == qS &&
+                     DerivedStep(qS, true, fPair) == qE && DerivedStep(qE, true, fPair) == S &&
+                     DerivedStep(S, false, fPair) == qE && DerivedStep(qE, false, fPair) == qS &&
+                     DerivedStep(qS, false, fPair) == E && DerivedStep(E, false, fPair) == S;
+        }
+    }
+    // Parent corners.
+    for (unsigned k = 0; k < 4 && bValid; ++k)
+    {
+        const uint32_t C = 4 * LevelChildren::s_aQuadCornerChild[k] + k;
+        for (unsigned t = 0; t < 4; ++t)
+        {
+            const unsigned iAfter = (k + 3) % 4, c = (t + 1) % 4;
+            const auto fForward = [k, t](uint32_t p, uint32_t s) {
+                return p == 0 && s == k ? 4 + t : LevelUVCorners::s_iNone;
+            };
+            const auto fBackward = [iAfter, t](uint32_t p, uint32_t s) {
+                return p == 0 && s == iAfter ? 4 + t : LevelUVCorners::s_iNone;
+            };
+            bValid = bValid && DerivedStep(C, true, fForward) == 16 + 4 * LevelChildren::s_aQuadCornerChild[c] + c &&
+                     DerivedStep(C, false, fBackward) == 16 + 4 * LevelChildren::s_aQuadCornerChild[t] + t;
+        }
+    }
+    return cRings;
 }
 
 /// Made at the first transfer, not while the library loads.
-const CentreRing &TheCentreRing()
+const ChildRings &TheChildRings()
 {
-    static const CentreRing s_cRing = MakeCentreRing();
-    return s_cRing;
+    static const ChildRings s_cRings = MakeChildRings();
+    return s_cRings;
 }
 
 /// Whether an index reads as −(n + 1), the form earlier versions of the transfer gave their
@@ -117,13 +219,27 @@ bool IsListIndex(uint32_t t)
 class SharedCornerWalk
 {
 public:
+    /// The plain arrays the rings of a new level read: the parents' sides (4 per face below,
+    /// null when the fine level does not derive its adjacency from them), their coordinate
+    /// indices and coordinates, and the fine level's corner vertices.
+    struct RingArrays
+    {
+        const uint32_t *m_pParentSides = nullptr;
+        const uint32_t *m_pParentTCI = nullptr;
+        const TC *m_pParentTC = nullptr;
+        const uint32_t *m_pCorners = nullptr;
+    };
+
     /// iFirst: the first face whose corners get coordinates; pHeld: 1 per corner of those
     /// faces, whether it held a coordinate before the transfer, or null when none did.
-    /// bDerived: the fine level's adjacency is the one derived from the quads below.
     SharedCornerWalk(const LevelUVCorners &cFine, const LevelUVCorners &cBelow, const Store<TC> &aExisting,
-                     const XSubdivisionLevel &cBelowLevel, unsigned iFirst, const unsigned char *pHeld, bool bDerived)
+                     const XSubdivisionLevel &cBelowLevel, unsigned iFirst, const unsigned char *pHeld,
+                     const RingArrays &cArrays)
         : m_cFine(cFine), m_cBelow(cBelow), m_aExisting(aExisting), m_cBelowLevel(cBelowLevel), m_iFirst(iFirst), m_pHeld(pHeld),
-          m_cRing(TheCentreRing()), m_bCentreRings(bDerived && iFirst == 0 && !pHeld && cBelow.Sides() == 4 && m_cRing.m_bValid)
+          m_cArrays(cArrays), m_cRings(TheChildRings()),
+          m_bRings(cArrays.m_pParentSides && cArrays.m_pParentTCI && cArrays.m_pParentTC && cArrays.m_pCorners &&
+                   iFirst == 0 && !pHeld && cBelow.Sides() == 4 && m_cRings.m_bValid),
+          m_iRingFaces(std::min(cFine.FaceCount(), 0x20000000u))
     {
     }
 
@@ -143,44 +259,82 @@ public:
     /// gets a new one. The corner's own value is computed when a comparison first needs it.
     uint32_t Find(unsigned i, unsigned j) const
     {
-        // Side values of faces from 2^29 on read as borders: those walk as ever.
-        if (m_bCentreRings && j == m_cRing.m_aCorner[i % 4] && (i | 3) < m_cFine.FaceCount() && (i | 3) < 0x20000000u)
-            return FindAtCentre(i, j);
-        LazyValue cValue{*this, i, j};
-        const uint32_t iVertex = m_cFine.Vertex(i, j);
-        // A well-formed ring visits every corner once; the bound only stops a walk in
-        // adjacency that does not pair up.
-        const uint64_t iLimit = 4 * uint64_t(m_cFine.FaceCount()) + 4;
-        bool bClosed = false;
-        for (int iDirection = 0; iDirection < 2 && !bClosed; ++iDirection)
+        // On a new level the corners of a parent's children meet in rings known from the
+        // parent's sides alone. Side values of faces from 2^29 on read as borders: those walk
+        // as ever.
+        if (m_bRings && (i | 3) < m_iRingFaces)
         {
-            unsigned f = i, c = j;
-            for (uint64_t iStep = 0; iStep < iLimit; ++iStep)
-            {
-                // Forward: cross the side leaving the corner, continue at the neighbour's
-                // corner (s' + 1) mod 4; backward: cross the side ending at it, continue at s'.
-                const uint32_t iAcross = m_cFine.Across(f, iDirection == 0 ? c : (c + 3) % 4);
-                if (iAcross == LevelUVCorners::s_iNone)
-                    break;
-                f = iAcross / 4;
-                c = iDirection == 0 ? (iAcross % 4 + 1) % 4 : iAcross % 4;
-                if (f == i && c == j)
-                {
-                    bClosed = true;
-                    break;
-                }
-                if (m_cFine.Vertex(f, c) != iVertex)
-                    return s_iNone;
-                if (Shares(i, j, f, c, cValue))
-                    return 4 * f + c;
-            }
+            const ChildRings::Kind eKind = m_cRings.m_aKind[4 * (i % 4) + j];
+            if (eKind == ChildRings::kindCentre)
+                return FindAtCentre(i, j);
+            return eKind == ChildRings::kindEdge ? FindAtEdge(i, j) : FindAtParentCorner(i, j);
         }
-        return s_iNone;
+        return FindWalking(i, j);
     }
 
     static constexpr uint32_t s_iNone = LevelUVCorners::s_iNone;
 
 private:
+    static constexpr unsigned s_iMetCorners = 16;
+    static constexpr uint32_t s_iAsItComes = 0xFFFFFFFEu;
+
+    /// `Find` by walking the fine level's adjacency.
+    uint32_t FindWalking(unsigned i, unsigned j) const
+    {
+        LazyValue cValue{*this, i, j};
+        const auto fStep = [this](uint32_t iCorner, bool bForward) {
+            const unsigned f = iCorner / 4, c = iCorner % 4;
+            const uint32_t iAcross = m_cFine.Across(f, bForward ? c : (c + 3) % 4);
+            if (iAcross == LevelUVCorners::s_iNone)
+                return s_iNone;
+            return 4 * (iAcross / 4) + (bForward ? (iAcross % 4 + 1) % 4 : iAcross % 4);
+        };
+        return WalkAround(
+            i, j, fStep, [&](uint32_t g) { return Shares(i, j, g / 4, g % 4, cValue); },
+            [&](const uint32_t *pMet, unsigned iMet) { return AllAtVertex(i, j, pMet, iMet); },
+            &SharedCornerWalk::FindCheckingEachStep);
+    }
+
+    /// The walk round the vertex of corner (i, j) in both directions, fStep(corner, forward)
+    /// giving the next corner (4 × face + corner), s_iNone at a border or s_iAsItComes where
+    /// the adjacency is to be walked as it comes (pAsItComes, also for a ring longer than any
+    /// well-formed one). The walk meets corners of its vertex until it reaches one of another
+    /// vertex, where it ends without a partner; the vertices of the corners met are read
+    /// (fAtVertex) only once a partner (fShares) or a border is reached, since most of the
+    /// corners met lie later in face order, and a walk that closes without a partner needs
+    /// none of them.
+    template <class Step, class SharesWith, class AtVertex>
+    uint32_t WalkAround(unsigned i, unsigned j, const Step &fStep, const SharesWith &fShares, const AtVertex &fAtVertex,
+                        uint32_t (SharedCornerWalk::*pAsItComes)(unsigned, unsigned) const) const
+    {
+        const uint32_t iStart = 4 * i + j;
+        uint32_t aMet[s_iMetCorners];
+        for (int iDirection = 0; iDirection < 2; ++iDirection)
+        {
+            uint32_t iCorner = iStart;
+            unsigned iMet = 0;
+            for (;;)
+            {
+                iCorner = fStep(iCorner, iDirection == 0);
+                if (iCorner == s_iNone)
+                    break;
+                if (iCorner == s_iAsItComes)
+                    return (this->*pAsItComes)(i, j);
+                if (iCorner == iStart)
+                    return s_iNone;
+                if (iMet == s_iMetCorners)
+                    return (this->*pAsItComes)(i, j);
+                aMet[iMet++] = iCorner;
+                if (fShares(iCorner))
+                    return fAtVertex(aMet, iMet) ? iCorner : s_iNone;
+            }
+            // The walk turns back at a border only when every corner on the way shares the vertex.
+            if (!fAtVertex(aMet, iMet))
+                return s_iNone;
+        }
+        return s_iNone;
+    }
+
     /// The value of a new corner, computed at the first read.
     class LazyValue
     {
@@ -190,6 +344,14 @@ private:
         {
             if (!m_bKnown)
                 m_cValue = m_cWalk.Value(m_i, m_j);
+            m_bKnown = true;
+            return m_cValue;
+        }
+        /// For a corner of a ring: the same value, read from the plain arrays.
+        const TC &GetInRing()
+        {
+            if (!m_bKnown)
+                m_cValue = m_cWalk.RingValue(m_i, m_j);
             m_bKnown = true;
             return m_cValue;
         }
@@ -221,15 +383,151 @@ private:
     /// value (same parent, same place), so the first earlier one reached is the partner.
     uint32_t FindAtCentre(unsigned i, unsigned j) const
     {
-        const uint32_t iVertex = m_cFine.Vertex(i, j);
+        const uint32_t *pCorners = m_cArrays.m_pCorners;
+        const uint32_t iVertex = pCorners[4 * uint64_t(i) + j];
         const unsigned iParentFirst = i & ~3u, k = i % 4;
-        for (unsigned m = m_cRing.m_aNext[k]; m != k; m = m_cRing.m_aNext[m])
+        for (unsigned m = m_cRings.m_aNext[k]; m != k; m = m_cRings.m_aNext[m])
         {
-            const unsigned g = iParentFirst + m, c = m_cRing.m_aCorner[m];
-            if (m_cFine.Vertex(g, c) != iVertex)
+            const unsigned g = iParentFirst + m, c = m_cRings.m_aCorner[m];
+            if (pCorners[4 * uint64_t(g) + c] != iVertex)
                 return s_iNone;
             if (m < k)
                 return 4 * g + c;
+        }
+        return s_iNone;
+    }
+
+    /// `Find` for the corner of a child at an edge point of its parent, all corners new: the
+    /// ring there holds the sibling on the same side and, across it, the two children on the
+    /// neighbour's side, in the order the walk meets them. A neighbour's side that does not
+    /// name the side back, or one out of range, is walked as it comes.
+    uint32_t FindAtEdge(unsigned i, unsigned j) const
+    {
+        const uint32_t p = i / 4, iFirstChild = i & ~3u;
+        const unsigned c = 4 * (i % 4) + j, e = m_cRings.m_aSide[c];
+        const bool bStart = m_cRings.m_aAtStart[c];
+        const uint32_t iStart = 4 * iFirstChild + m_cRings.m_aEdgeStart[e];
+        const uint32_t iEnd = 4 * iFirstChild + m_cRings.m_aEdgeEnd[e];
+        const uint32_t n = m_cArrays.m_pParentSides[4 * uint64_t(p) + e];
+        uint32_t aMet[3];
+        unsigned iMet = 0;
+        if (detail::LevelChildren::IsBorder(n))
+            // Forward from the start the walk meets the end, then the border; from the end
+            // it meets the border at once, then the start backward.
+            aMet[iMet++] = bStart ? iEnd : iStart;
+        else
+        {
+            const uint32_t q = n / 4, t = n % 4;
+            if (q == p || 4 * uint64_t(q) + 3 >= m_iRingFaces || m_cArrays.m_pParentSides[n] != 4 * p + e)
+                return FindWalking(i, j);
+            const uint32_t qStart = 16 * q + m_cRings.m_aEdgeStart[t], qEnd = 16 * q + m_cRings.m_aEdgeEnd[t];
+            if (bStart)
+                aMet[iMet++] = iEnd;
+            aMet[iMet++] = qStart;
+            aMet[iMet++] = qEnd;
+            if (!bStart)
+                aMet[iMet++] = iStart;
+        }
+        LazyValue cValue{*this, i, j};
+        for (unsigned m = 0; m < iMet; ++m)
+            if (RingShares(i, j, aMet[m] / 4, aMet[m] % 4, cValue))
+                return AllAtRingVertex(i, j, aMet, m + 1) ? aMet[m] : s_iNone;
+        return s_iNone;
+    }
+
+    /// `Find` for the corner of a child at a corner of its parent, all corners new: the walk
+    /// goes round the parent's vertex, one child per parent face, so it steps over the
+    /// parents' sides. A side out of range is walked as it comes.
+    uint32_t FindAtParentCorner(unsigned i, unsigned j) const
+    {
+        LazyValue cValue{*this, i, j};
+        const auto fStep = [this](uint32_t iCorner, bool bForward) {
+            const uint32_t g = iCorner / 16, k = iCorner % 4;
+            const uint32_t n = m_cArrays.m_pParentSides[4 * uint64_t(g) + (bForward ? k : (k + 3) % 4)];
+            if (detail::LevelChildren::IsBorder(n))
+                return s_iNone;
+            if (4 * uint64_t(n / 4) + 3 >= m_iRingFaces)
+                return s_iAsItComes;
+            const uint32_t c = bForward ? (n % 4 + 1) % 4 : n % 4;
+            return 4 * (n & ~3u) + 4 * detail::LevelChildren::s_aQuadCornerChild[c] + c;
+        };
+        return WalkAround(
+            i, j, fStep, [&](uint32_t g) { return RingShares(i, j, g / 4, g % 4, cValue); },
+            [&](const uint32_t *pMet, unsigned iMet) { return AllAtRingVertex(i, j, pMet, iMet); },
+            &SharedCornerWalk::FindWalking);
+    }
+
+    /// `Value` of a new corner of a ring (the same computation on the same coordinates).
+    TC RingValue(unsigned i, unsigned j) const
+    {
+        const uint32_t *T = m_cArrays.m_pParentTCI + 4 * uint64_t(i / 4);
+        const TC *pTC = m_cArrays.m_pParentTC;
+        const TC aParent[4] = {pTC[T[0]], pTC[T[1]], pTC[T[2]], pTC[T[3]]};
+        return Bilinear(aParent, s_aQuadUV[i % 4][j][0], s_aQuadUV[i % 4][j][1]);
+    }
+
+    /// `Shares` for two corners of a ring (all corners new, both parents below).
+    bool RingShares(unsigned i, unsigned j, unsigned g, unsigned c, LazyValue &cValue) const
+    {
+        if (!(g < i || (g == i && c < j)))
+            return false;
+        if (i / 4 != g / 4)
+            return m_cArrays.m_pParentTCI[4 * uint64_t(i / 4) + j] == m_cArrays.m_pParentTCI[4 * uint64_t(g / 4) + c] &&
+                   SameBits(RingValue(g, c), cValue.GetInRing());
+        return SamePlace(i, j, g, c) || SameBits(RingValue(g, c), cValue.GetInRing());
+    }
+
+    /// Whether the corners of a ring met (4 × face + corner) all lie at the vertex of (i, j).
+    bool AllAtRingVertex(unsigned i, unsigned j, const uint32_t *pMet, unsigned iMet) const
+    {
+        const uint32_t iVertex = m_cArrays.m_pCorners[4 * uint64_t(i) + j];
+        for (unsigned m = 0; m < iMet; ++m)
+            if (m_cArrays.m_pCorners[pMet[m]] != iVertex)
+                return false;
+        return true;
+    }
+
+    /// Whether the corners met (4 × face + corner) all lie at the vertex of (i, j).
+    bool AllAtVertex(unsigned i, unsigned j, const uint32_t *pMet, unsigned iMet) const
+    {
+        const uint32_t iVertex = m_cFine.Vertex(i, j);
+        for (unsigned m = 0; m < iMet; ++m)
+            if (m_cFine.Vertex(pMet[m] / 4, pMet[m] % 4) != iVertex)
+                return false;
+        return true;
+    }
+
+    /// `Find` with each corner's vertex read as it is met, for any length of walk.
+    uint32_t FindCheckingEachStep(unsigned i, unsigned j) const
+    {
+        LazyValue cValue{*this, i, j};
+        const uint32_t iVertex = m_cFine.Vertex(i, j);
+        // A well-formed ring visits every corner once; the bound only stops a walk in
+        // adjacency that does not pair up.
+        const uint64_t iLimit = 4 * uint64_t(m_cFine.FaceCount()) + 4;
+        bool bClosed = false;
+        for (int iDirection = 0; iDirection < 2 && !bClosed; ++iDirection)
+        {
+            unsigned f = i, c = j;
+            for (uint64_t iStep = 0; iStep < iLimit; ++iStep)
+            {
+                // Forward: cross the side leaving the corner, continue at the neighbour's
+                // corner (s' + 1) mod 4; backward: cross the side ending at it, continue at s'.
+                const uint32_t iAcross = m_cFine.Across(f, iDirection == 0 ? c : (c + 3) % 4);
+                if (iAcross == LevelUVCorners::s_iNone)
+                    break;
+                f = iAcross / 4;
+                c = iDirection == 0 ? (iAcross % 4 + 1) % 4 : iAcross % 4;
+                if (f == i && c == j)
+                {
+                    bClosed = true;
+                    break;
+                }
+                if (m_cFine.Vertex(f, c) != iVertex)
+                    return s_iNone;
+                if (Shares(i, j, f, c, cValue))
+                    return 4 * f + c;
+            }
         }
         return s_iNone;
     }
@@ -281,8 +579,10 @@ private:
     const XSubdivisionLevel &m_cBelowLevel;
     unsigned m_iFirst;
     const unsigned char *m_pHeld;
-    const CentreRing &m_cRing;
-    bool m_bCentreRings; ///< `FindAtCentre` answers for centre corners
+    const RingArrays m_cArrays;
+    const ChildRings &m_cRings;
+    bool m_bRings;         ///< the rings answer for the corners of faces below m_iRingFaces
+    unsigned m_iRingFaces;
 };
 
 } // namespace
@@ -324,8 +624,9 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
     // take new coordinates, numbered in face order (counted per block of faces, then numbered
     // from each block's first number); last every other new corner follows its partners to
     // the corner that holds or made their coordinate and takes its index. On a new level the
-    // corners at a parent's centre find their partners in the siblings' fixed ring, and the
-    // partners wait in the corners' own index store.
+    // corners find their partners in the rings the parents' sides give (the siblings' fixed
+    // ring at a parent's centre, the two sides' children at an edge point, the parents round
+    // a vertex below), and the partners wait in the corners' own index store.
     const int iFaces = int(FaceCount()), iBegin = int(iFirst);
     const unsigned iNewFaces = FaceCount() - iFirst;
     const uint64_t iCorners = 4 * uint64_t(iNewFaces);
@@ -352,7 +653,10 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
                 aHeld[4 * unsigned(i - iBegin) + j] = QuadTCI(unsigned(i), j) != s_iUnassignedTC ? 1 : 0;
     }
     const auto IsHeld = [pHeld](unsigned c) { return pHeld && pHeld[c] != 0; };
-    const SharedCornerWalk cWalk(cFine, cBelow, m_aTC, *pBelow, iFirst, pHeld, bDerived);
+    SharedCornerWalk::RingArrays cRingArrays;
+    if (bDerived)
+        cRingArrays = {cParents.Sides(), pBelow->m_aTCI.Items(), pBelow->m_aTC.Items(), m_aIndices.Items()};
+    const SharedCornerWalk cWalk(cFine, cBelow, m_aTC, *pBelow, iFirst, pHeld, cRingArrays);
     // The walk runs per block of faces and counts the block's makers on the way.
     constexpr unsigned iBlockFaces = 4096;
     const int iBlocks = int((iNewFaces + iBlockFaces - 1) / iBlockFaces);

@@ -8,7 +8,7 @@
 // update also keeps grouped corners from one call to the next; it must follow corners that
 // changed in between. Texture coordinates carried up to new levels (shared across edges, split
 // at seams) get the same indices and values for any thread count, and the same as a rebuild of
-// the level's coordinates gives.
+// the level's coordinates gives, also where seams through the vertices below part equal values.
 #include "LevelFixture.h"
 
 #include "Vertex.h"
@@ -17,6 +17,7 @@
 
 #include <omp.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -223,17 +224,44 @@ TEST(XSubdivisionLevelThreads, TextureCoordinatesOfNewLevelsAreTheSameForAnyThre
     omp_set_num_threads(iThreadsBefore);
 }
 
-TEST(XSubdivisionLevelThreads, ANewLevelTakesTheCoordinatesARebuildGivesIt)
+namespace {
+
+/// An open mesh of about 17 000 quads with holes, one coordinate per vertex from its place,
+/// where blocks of faces (three columns apart, broken every fifth row) take coordinates of
+/// their own with the very same values: seams along the edges through the vertices below,
+/// ending inside the mesh, that only the indices tell apart.
+XSubdivisionLevel *SeamedBlocks(LevelFixture &cFixture)
 {
-    // A new level's corners all wait for their coordinates and are taken in one pass of their
-    // own; a rebuild of the level's coordinates walks them as any transfer does. Both must
-    // give the same indices and values, on one thread and on eight.
+    XSubdivisionLevel *pLevel = cFixture.Base(RandomMesh(5, false, false, 150, 120));
+    const unsigned iFaces = pLevel->FaceCount(), iVertices = pLevel->VertexCount();
+    pLevel->SetTCCount(iVertices + 4 * iFaces);
+    pLevel->AddFaceComponent(kalvex::Topology::compTCI);
+    for (unsigned f = 0; f < iFaces; ++f)
+    {
+        const Vector C = (pLevel->QuadVertexPosition(f, 0) + pLevel->QuadVertexPosition(f, 2)) * 0.5f;
+        const int x = int(std::floor(C.x)), y = int(std::floor(C.y));
+        const bool bBlock = x % 3 == 0 && y % 5 != 2;
+        for (unsigned k = 0; k < 4; ++k)
+        {
+            const unsigned v = pLevel->QuadIndex(f, k), t = bBlock ? iVertices + 4 * f + k : v;
+            const Vector P = pLevel->VertexPosition(v);
+            pLevel->VertexTC(t) = kalvex::TC(std::round(P.x) / 150.0f, std::round(P.y) / 120.0f);
+            pLevel->SetQuadTCI(f, k, t);
+        }
+    }
+    return pLevel;
+}
+
+/// Two levels made from a fixture, each compared with a rebuild of its coordinates, on one
+/// thread and on eight: the same indices and values.
+void ExpectNewLevelsAsRebuilt(XSubdivisionLevel *(*fFixture)(LevelFixture &))
+{
     const int iThreadsBefore = omp_get_max_threads();
     for (int iThreads : {1, 8})
     {
         omp_set_num_threads(iThreads);
         LevelFixture cFixture;
-        XSubdivisionLevel *pLevel = SeamedGrid(cFixture);
+        XSubdivisionLevel *pLevel = fFixture(cFixture);
         for (unsigned i = 1; i <= 2; ++i)
         {
             pLevel->Subdivide(true, true, false);
@@ -250,6 +278,24 @@ TEST(XSubdivisionLevelThreads, ANewLevelTakesTheCoordinatesARebuildGivesIt)
         }
     }
     omp_set_num_threads(iThreadsBefore);
+}
+
+} // namespace
+
+TEST(XSubdivisionLevelThreads, ANewLevelTakesTheCoordinatesARebuildGivesIt)
+{
+    // A new level's corners all wait for their coordinates and are taken in one pass of their
+    // own; a rebuild of the level's coordinates walks them as any transfer does. Both must
+    // give the same indices and values, on one thread and on eight.
+    ExpectNewLevelsAsRebuilt(SeamedGrid);
+}
+
+TEST(XSubdivisionLevelThreads, ANewLevelSplitsCoordinatesAtSeamsThroughVerticesAsARebuildDoes)
+{
+    // A new level pairs the corners at its edge points and at the vertices below from the
+    // parents' sides; a rebuild walks the level's own adjacency. Where equal values meet
+    // across a seam, only the indices below keep the corners apart.
+    ExpectNewLevelsAsRebuilt(SeamedBlocks);
 }
 
 TEST(XSubdivisionLevelThreads, TrianglesGiveTheSameLevelsForAnyThreadCount)
