@@ -6,6 +6,7 @@
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "scene/KPqxVertexCacheDeformer.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -38,14 +39,6 @@ public:
     using KPqxObjectOf::KPqxObjectOf;
 
     EDeformerType GetDeformerType() const override { return eBlendShape; }
-};
-
-class KPqxVertexCacheDeformer : public KPqxObjectOf<KPqxVertexCacheDeformer, KPqxDeformer>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-
-    EDeformerType GetDeformerType() const override { return eVertexCache; }
 };
 
 class KPqxCluster : public KPqxObjectOf<KPqxCluster, KPqxSubDeformer>

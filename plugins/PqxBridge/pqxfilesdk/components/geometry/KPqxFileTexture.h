@@ -1,7 +1,8 @@
 #pragma once
 /// \file KPqxFileTexture.h
 /// A texture read from an image file: its absolute and relative file names and the name of the
-/// media (the video) that holds the picture.
+/// media (the video clip) that holds the picture. A new name set on the texture passes on to its
+/// first source clip when that clip holds another one.
 
 #include "core/objects/KPqxObjectOf.h"
 #include "geometry/KPqxTexture.h"
@@ -14,10 +15,13 @@ public:
     using KPqxObjectOf::KPqxObjectOf;
 
     const char *GetFileName() const { return mFileName.BufferConst(); }
-    void SetFileName(const char *pName) { mFileName = pName ? pName : ""; }
+    /// False, with nothing changed, for a null or empty name.
+    bool SetFileName(const char *pName);
     const char *GetRelativeFileName() const { return mRelativeFileName.BufferConst(); }
-    void SetRelativeFileName(const char *pName) { mRelativeFileName = pName ? pName : ""; }
+    /// False, with nothing changed, for a null or empty name.
+    bool SetRelativeFileName(const char *pName);
     const char *GetMediaName() const { return mMediaName.BufferConst(); }
+    /// Null stores the empty text.
     void SetMediaName(const char *pName) { mMediaName = pName ? pName : ""; }
 
 private:

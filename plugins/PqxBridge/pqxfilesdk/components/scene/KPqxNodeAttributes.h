@@ -4,30 +4,17 @@
 
 #include "core/objects/KPqxObjectOf.h"
 #include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxCachedEffect.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxCameraStereo.h"
 #include "scene/KPqxCameraSwitcher.h"
 #include "scene/KPqxLight.h"
+#include "scene/KPqxLodGroup.h"
 #include "scene/KPqxMarker.h"
 #include "scene/KPqxNull.h"
 #include "scene/KPqxOpticalReference.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxCachedEffect : public KPqxObjectOf<KPqxCachedEffect, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eCachedEffect; }
-    const char *GetTypeName() const override { return "CachedEffect"; }
-};
-
-class KPqxLodGroup : public KPqxObjectOf<KPqxLodGroup, KPqxNodeAttribute>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eLodGroup; }
-};
 
 class KPqxSkeleton : public KPqxObjectOf<KPqxSkeleton, KPqxNodeAttribute>
 {

@@ -1,6 +1,9 @@
 #include "scene/KPqxPropertyRows.h"
 
 #include "core/string/KString.h"
+#include "system/KTime.h"
+
+#include <cstdint>
 
 namespace pqxsdk_2012_0 {
 
@@ -26,6 +29,11 @@ void KPqxWriteRowDefault(KPqxProperty &pHandle, const KPqxPropertyRow &pRow, boo
         pqxDouble3 lValue;
         for (int i = 0; i < 3; ++i)
             lValue[i] = pRow.mDefault[i];
+        pHandle.Set(&lValue, lType, pCheckInherited);
+        break;
+    }
+    case ePqxTime: {
+        const KTime lValue(static_cast<int64_t>(pRow.mDefault[0]));
         pHandle.Set(&lValue, lType, pCheckInherited);
         break;
     }
