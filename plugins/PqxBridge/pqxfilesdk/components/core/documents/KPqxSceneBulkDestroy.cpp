@@ -169,11 +169,12 @@ void KPqxScene::BulkDestroy()
         lObjects[i]->Destroy(false, false);
     mRootNode = nullptr;
     mEvaluator = nullptr;
+    KPqxRecordPool *lPool = GetBlockPool();
     KPqxDocument::Destruct(true, true);
     KPqxObject::SetBulkDestruction(false);
     if (lManager)
         lManager->EndObjectBatchRemoval();
-    KPqxDelete(static_cast<KPqxObjectBase *>(this));
+    EndBlock(lPool);
 }
 
 } // namespace pqxsdk_2012_0
