@@ -1,6 +1,7 @@
 #include "scene/KPqxNode.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -24,14 +25,14 @@ KPqxNodeTransformData::~KPqxNodeTransformData()
 
 KPqxNode::KPqxNode(KPqxSdkManager *pManager, const char *pName)
     : KPqxObjectOf(pManager, pName)
-    , mTransformData(KPqxNew<KPqxNodeTransformData>())
+    , mTransformData(KPqxPooledNew<KPqxNodeTransformData>())
     , mError(cNodeErrors, 2)
 {
 }
 
 KPqxNode::~KPqxNode()
 {
-    KPqxDelete(mTransformData);
+    KPqxPooledDelete(mTransformData);
 }
 
 bool KPqxNode::Construct(const KPqxObject *pFrom)
@@ -45,7 +46,7 @@ bool KPqxNode::Construct(const KPqxObject *pFrom)
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
     KPqxObject::Destruct(pRecursive, pDependents);
-    KPqxDelete(mTransformData);
+    KPqxPooledDelete(mTransformData);
     mTransformData = nullptr;
 }
 
