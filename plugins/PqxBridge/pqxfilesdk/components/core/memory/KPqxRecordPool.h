@@ -1,7 +1,7 @@
 #pragma once
 /// \file KPqxRecordPool.h
 /// Records of one size for what is made and ended by the thousand (object records, property
-/// pages): chunks of SDK memory hold 64 records each, a freed record serves the next request
+/// pages, the objects of a class and their own records): chunks of SDK memory hold 64 records each, a freed record serves the next request
 /// from its chunk, and a chunk goes back to SDK memory with its last record, so a pool whose
 /// records are all freed holds no memory. Freeing a record costs a few stores instead of the
 /// heap's work for every block. A pool takes its own short lock and needs no destruction, so
