@@ -4,30 +4,25 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxCache.h"
 
+#include "PqxFuzzInput.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
 {
-    static const std::string s_Path = "/tmp/fuzz_pqx_point_cache_" + std::to_string(getpid()) + ".pc2";
-    std::FILE *lFile = std::fopen(s_Path.c_str(), "wb");
-    if (!lFile)
-        return 0;
-    const bool lWritten = std::fwrite(pData, 1, pSize, lFile) == pSize;
-    std::fclose(lFile);
-    if (!lWritten)
+    const std::string lPath = fuzz::WritePqxInputFile("pqx_point_cache", ".pc2", pData, pSize);
+    if (lPath.empty())
         return 0;
 
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxCache *lCache = KPqxCache::Create(lManager, "cache");
     lCache->SetCacheFileFormat(KPqxCache::ePC2);
-    lCache->SetCacheFileName("fuzz.pc2", s_Path.c_str());
+    lCache->SetCacheFileName("fuzz.pc2", lPath.c_str());
     if (lCache->OpenFileForRead()) {
         const int lValues = lCache->GetValueCount();
         const int lSamples = lCache->GetSampleCount();

@@ -3,11 +3,14 @@
 #include "AttributeWidgetFactories.h"
 #include "CurveEditor.h"
 #include "NURBSCurve.h"
+#include "brush/FalloffCurves.h"
 #include "gui/dialogs/PropertiesDialog.h"
+#include "gui/widgets/FalloffItem.h"
 #include "gui/widgets/MTray.h"
 #include "support/ServiceFixture.h"
 
 #include "GuiApplication.h"
+#include "PopupChoice.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
@@ -165,6 +168,54 @@ TEST_F(AttributeCurveEditor, StoreToOffersTheTraysAndIsConsumed)
     QTest::qWait(100);
     EXPECT_EQ(cPressed.count(), 0);
     EXPECT_TRUE(GUI::MTray::Trays().isEmpty());
+}
+
+// The real menu, opened by a press on "Store To" with a Falloff tray open: choosing the tray
+// adds an item for a copy of the edited curve to the shared list, which the curve's later
+// changes leave alone.
+TEST_F(AttributeCurveEditor, StoreToPutsACopyOfTheCurveIntoTheChosenTray)
+{
+    detail::FalloffCurveList &aCurves = detail::SharedFalloffCurves();
+    const size_t iCurves = aCurves.size();
+    m_cAttribute.SetValue(&m_cLong, 0);
+    std::unique_ptr<AttributeWidget> pRow = Make(true);
+    CurveEditor *pCurve = dynamic_cast<kalvex::AttributeCurveEditor *>(pRow.get())->Editor();
+    pCurve->Curve()->MoveCP(2, Vector(0.5f, 0.9f, 0.0f));
+    auto *pStore = pRow->findChild<QPushButton *>(QStringLiteral("FalloffStore"));
+    pRow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pRow.get()));
+
+    GUI::PropertiesDialog cDialog(nullptr, QStringLiteral("Brush"));
+    auto pTray = std::make_unique<GUI::MTray>(nullptr, QStringLiteral("Falloff"), QStringLiteral("Falloff"));
+    const qsizetype iItems = pTray->Items().size();
+    QStringList aOffered;
+    ChooseInNextPopup(QStringLiteral("Falloff"), aOffered, 50);
+    QTest::mousePress(pStore, Qt::LeftButton, {}, pStore->rect().center());
+    QTest::mouseRelease(pStore, Qt::LeftButton, {}, pStore->rect().center());
+    EXPECT_EQ(aOffered, QStringList({"Falloff"}));
+
+    ASSERT_EQ(pTray->Items().size(), iItems + 1);
+    auto *pItem = dynamic_cast<GUI::FalloffItem *>(pTray->Items().back());
+    ASSERT_NE(pItem, nullptr);
+    ASSERT_EQ(aCurves.size(), iCurves + 1);
+    EXPECT_EQ(pItem->CurveIndex(), int(iCurves));
+    EXPECT_EQ(pItem->Name(), QString::number(iCurves));
+    const NURBSCurve &cStored = *aCurves.back();
+    EXPECT_NE(&cStored, pCurve->Curve());
+    const auto Points = [](const NURBSCurve &cCurve) {
+        std::vector<Vector> aPoints;
+        for (uint32_t i = 0; i < cCurve.m_aCPs.ItemCount(); ++i)
+            aPoints.push_back(cCurve.m_aCPs[i]);
+        return aPoints;
+    };
+    EXPECT_EQ(cStored.GetDegree(), 3);
+    EXPECT_EQ(Points(cStored), Points(m_cLong));
+    EXPECT_EQ(Points(cStored)[2], Vector(0.5f, 0.9f, 0.0f));
+    m_cLong.MoveCP(2, Vector(0.5f, 0.1f, 0.0f));
+    EXPECT_EQ(Points(cStored)[2], Vector(0.5f, 0.9f, 0.0f));
+
+    pTray.reset();
+    aCurves.resize(iCurves);
 }
 
 } // namespace kalvex::test::curvewidget

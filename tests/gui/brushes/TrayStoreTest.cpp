@@ -1,6 +1,7 @@
 // Storing the brush page's stamp and falloff into a tray, and drawing a kind of tray items
 // again.
 #include "gui/GuiApplication.h"
+#include "gui/PopupChoice.h"
 
 #include "NURBSCurve.h"
 #include "brush/Brush.h"
@@ -12,10 +13,8 @@
 #include "gui/widgets/TrayItem.h"
 #include "support/LogCapture.h"
 
-#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -85,21 +84,7 @@ TEST_F(TrayStore, MenuListsTheTraysNewestFirstAndStoresTheChoice)
     ::Stamp cStamp;
     cStamp.m_sFileName = QStringLiteral("leaves.png");
     QStringList aEntries;
-    QTimer::singleShot(0, [&aEntries] {
-        auto *pMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!pMenu)
-            return;
-        QAction *pChosen = nullptr;
-        for (QAction *pAction : pMenu->actions())
-            if (!pAction->isSeparator())
-            {
-                aEntries << pAction->text();
-                if (pAction->text() == QLatin1String("Stamp"))
-                    pChosen = pAction;
-            }
-        pMenu->setActiveAction(pChosen);
-        QTest::keyClick(pMenu, Qt::Key_Return);
-    });
+    ChooseInNextPopup(QStringLiteral("Stamp"), aEntries);
     cDialog.ShowTrayMenu(QPoint(10, 10), QStringLiteral("Stamp"), &cStamp);
     EXPECT_EQ(aEntries, (QStringList{QStringLiteral("Falloff"), QStringLiteral("Stamp")}));
     ASSERT_EQ(pStamps->Items().size(), 1);

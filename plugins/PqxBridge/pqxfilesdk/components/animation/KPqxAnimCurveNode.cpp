@@ -146,6 +146,14 @@ KPqxAnimCurve *KPqxAnimCurveNode::CreateCurve(int pChannel)
     return lCurve;
 }
 
+bool KPqxAnimCurveNode::SetQuaternionInterpolation(int pMode)
+{
+    if (pMode < 0 || pMode > 4)
+        return false;
+    mQuaternionInterpolation = pMode;
+    return true;
+}
+
 bool KPqxAnimCurveNode::GetAnimationInterval(KTimeSpan &pSpan) const
 {
     bool lFound = false;

@@ -58,6 +58,9 @@ public:
     KPqxProperty GetDrivenProperty() const { return GetDstProperty(0); }
     /// Widens the span by the keys of every curve of every channel; false when no curve has keys.
     bool GetAnimationInterval(KTimeSpan &pSpan) const;
+    /// How rotation curves interpolate, 0 "OFF" to 4 "Squad"; other modes are refused (false).
+    bool SetQuaternionInterpolation(int pMode);
+    int GetQuaternionInterpolation() const { return mQuaternionInterpolation; }
 
     /// This curve node when it has the name, else the first of its child curve nodes (at any
     /// depth) that has it; null for an empty name or when none has it.
@@ -73,6 +76,8 @@ public:
 
 private:
     KPqxProperty GetChannelsRoot(bool pCreate);
+
+    int mQuaternionInterpolation = 0;
 };
 
 class KPqxAnimCurveBase : public KPqxObjectOf<KPqxAnimCurveBase, KPqxObject>
@@ -162,6 +167,8 @@ public:
                                             bool pApplyTarget = false, bool pForceEval = false);
     const KPqxVector4 &GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
                                            bool pApplyTarget = false, bool pForceEval = false);
+    /// A property of the node was set: its results are recomputed when next asked for.
+    void MarkOutOfDate(const KPqxNode *pNode);
     /// The property's value at the time, as a curve node whose channels hold it. The evaluator
     /// keeps it, as a source object of its own, until it is asked for another property or its
     /// caches are reset. Null for an invalid property or short memory.
@@ -173,18 +180,24 @@ protected:
 private:
     KPqxAnimCurveNode *GetValueNode() const;
 
-    /// One node's results for the time it was evaluated at last.
+    /// One node's results for the time and pivot set it was evaluated with at last.
     struct NodeRecord
     {
         KTime mTime;
         uint32_t mChangeCount = 0;
+        int mPivotSet = 0;
+        bool mOutOfDate = false;
         KPqxVector4 mTranslation, mRotation, mScaling;
         KPqxAffineMatrix mLocal, mGlobal;
     };
     /// The node's record, brought up to date.
-    const NodeRecord &Evaluate(KPqxNode *pNode, KTime pTime, bool pForceEval);
+    const NodeRecord &Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pForceEval);
     /// The same below a given depth of parents still to be taken.
-    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, bool pForceEval, int pDepth);
+    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, int pPivotSet, bool pForceEval,
+                               int pDepth);
+    /// The record's local translation, rotation, scaling and transform from the node's
+    /// properties, limits and transform cache in the pivot set.
+    static void EvaluateLocal(KPqxNode &pNode, int pPivotSet, NodeRecord &pRecord);
 
     KPqxAnimStack *mContext = nullptr;
     int mCacheResets = 0;

@@ -7,16 +7,6 @@
 
 namespace pqxsdk_2012_0 {
 
-namespace {
-
-KPqxVector4 ReadVector(const KPqxProperty &pProperty)
-{
-    const pqxDouble3 v = pProperty.Get<pqxDouble3>(ePqxDouble3);
-    return KPqxVector4(v[0], v[1], v[2], 1.0);
-}
-
-} // namespace
-
 KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
 {
     if (mContext)
@@ -42,20 +32,21 @@ void KPqxAnimEvaluator::ResetCaches()
     mValueProperty = KPqxProperty();
 }
 
-const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, bool pForceEval)
+const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet,
+                                                                 bool pForceEval)
 {
-    static const NodeRecord cNoNode{KTime(), 0, KPqxVector4(0, 0, 0, 1), KPqxVector4(0, 0, 0, 1),
+    static const NodeRecord cNoNode{KTime(), 0, 0, false, KPqxVector4(0, 0, 0, 1), KPqxVector4(0, 0, 0, 1),
                                     KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(), KPqxAffineMatrix()};
     const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
     if (!lSerial)
         return cNoNode;
     // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
     const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
-    return Evaluate(pNode, *lSerial, pTime, pForceEval, lManager ? lManager->GetNodeCount() : 1);
+    return Evaluate(pNode, *lSerial, pTime, pPivotSet, pForceEval, lManager ? lManager->GetNodeCount() : 1);
 }
 
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
-                                                                 bool pForceEval, int pDepth)
+                                                                 int pPivotSet, bool pForceEval, int pDepth)
 {
     // The parent's record is brought up to date first and kept too (elements of the map stay
     // where they are when it grows). A node's count in mode 1 is its own plus its parent's, and
@@ -64,49 +55,60 @@ const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode
     KPqxNode *lParent = pNode->GetParent();
     const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
     const NodeRecord *lParentRecord =
-        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, false, pDepth - 1) : nullptr;
+        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, pPivotSet, false, pDepth - 1) : nullptr;
     const uint32_t lChangeCount = lParentRecord ? pNode->KPqxObject::GetChangeCount(1) + lParentRecord->mChangeCount
                                                 : pNode->GetChangeCount(1);
     auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
     NodeRecord &lRecord = lIt->second;
-    if (!lNew && !pForceEval && lRecord.mTime == pTime && lRecord.mChangeCount == lChangeCount)
+    if (!lNew && !pForceEval && !lRecord.mOutOfDate && lRecord.mTime == pTime &&
+        lRecord.mChangeCount == lChangeCount && lRecord.mPivotSet == pPivotSet)
         return lRecord;
     lRecord.mTime = pTime;
     lRecord.mChangeCount = lChangeCount;
-    lRecord.mTranslation = ReadVector(pNode->LclTranslation);
-    lRecord.mRotation = ReadVector(pNode->LclRotation);
-    lRecord.mScaling = ReadVector(pNode->LclScaling);
-    lRecord.mLocal = KPqxAffineMatrix(lRecord.mTranslation, lRecord.mRotation, lRecord.mScaling);
+    lRecord.mPivotSet = pPivotSet;
+    lRecord.mOutOfDate = false;
+    EvaluateLocal(*pNode, pPivotSet, lRecord);
     lRecord.mGlobal = lParentRecord ? lParentRecord->mGlobal * lRecord.mLocal : lRecord.mLocal;
     return lRecord;
 }
 
-const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int, bool,
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
                                                                   bool pForceEval)
 {
-    return Evaluate(pNode, pTime, pForceEval).mGlobal;
+    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mGlobal;
 }
 
-const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int, bool,
+const KPqxAffineMatrix &KPqxAnimEvaluator::GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
                                                                  bool pForceEval)
 {
-    return Evaluate(pNode, pTime, pForceEval).mLocal;
+    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mLocal;
 }
 
-const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime, int, bool,
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalTranslation(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
                                                               bool pForceEval)
 {
-    return Evaluate(pNode, pTime, pForceEval).mTranslation;
+    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mTranslation;
 }
 
-const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalRotation(KPqxNode *pNode, KTime pTime, int, bool, bool pForceEval)
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalRotation(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
+                                                           bool pForceEval)
 {
-    return Evaluate(pNode, pTime, pForceEval).mRotation;
+    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mRotation;
 }
 
-const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int, bool, bool pForceEval)
+const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime pTime, int pPivotSet, bool,
+                                                          bool pForceEval)
 {
-    return Evaluate(pNode, pTime, pForceEval).mScaling;
+    return Evaluate(pNode, pTime, pPivotSet, pForceEval).mScaling;
+}
+
+void KPqxAnimEvaluator::MarkOutOfDate(const KPqxNode *pNode)
+{
+    const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
+    if (!lSerial)
+        return;
+    if (auto lIt = mNodeRecords.find(*lSerial); lIt != mNodeRecords.end())
+        lIt->second.mOutOfDate = true;
 }
 
 KPqxAnimCurveNode *KPqxAnimEvaluator::GetValueNode() const

@@ -20,26 +20,26 @@ public:
     KPqxCamera(KPqxSdkManager *pManager, const char *pName);
 
     // One enumeration per enumeration property; each value is the index of its entry.
-    enum EAspectRatioMode { eWindowSize, eFixedRatio, eFixedResolution, eFixedWidth, eFixedHeight };
-    enum EFilmFormat
+    enum EAspectRatioMode : int { eWindowSize, eFixedRatio, eFixedResolution, eFixedWidth, eFixedHeight };
+    enum EFilmFormat : int
     {
         eCustomAperture, e16mmTheatrical, eSuper16mm, e35mmAcademy, e35mmTvProjection, e35mmFullAperture,
         e35mm185Projection, e35mmAnamorphic, e70mmProjection, eVistaVision, eDynaVision, eIMax
     };
-    enum EFilmRollOrder { eRotateTranslate, eTranslateRotate };
-    enum EApertureMode { eHorizAndVert, eHorizontal, eVertical, eFocalLength };
-    enum EGateFit { eFitNone, eFitVertical, eFitHorizontal, eFitFill, eFitOverscan, eFitStretch };
-    enum ECameraFormat
+    enum EFilmRollOrder : int { eRotateTranslate, eTranslateRotate };
+    enum EApertureMode : int { eHorizAndVert, eHorizontal, eVertical, eFocalLength };
+    enum EGateFit : int { eFitNone, eFitVertical, eFitHorizontal, eFitFill, eFitOverscan, eFitStretch };
+    enum ECameraFormat : int
     {
         eCustomFormat, eD1Ntsc, eNtsc, ePal, eD1Pal, eHd, e640x480, e320x200, e320x240, e128x128, eFullScreen
     };
-    enum EPlaneDisplayMode { ePlanesDisabled, ePlanesAlways, ePlanesWhenMedia };
-    enum EPlaneDistanceMode { eRelativeToInterest, eAbsoluteFromCamera };
-    enum ESafeAreaDisplayStyle { eSafeAreaRound, eSafeAreaSquare };
-    enum ECameraProjectionType { ePerspective, eOrthogonal };
-    enum EFocusSource { eFocusCameraInterest, eFocusSpecificDistance };
-    enum EAntialiasingMethod { eAntialiasingCameraInterest, eAntialiasingSpecificDistance };
-    enum EFrameSamplingType { eSamplingUniform, eSamplingStochastic };
+    enum EPlaneDisplayMode : int { ePlanesDisabled, ePlanesAlways, ePlanesWhenMedia };
+    enum EPlaneDistanceMode : int { eRelativeToInterest, eAbsoluteFromCamera };
+    enum ESafeAreaDisplayStyle : int { eSafeAreaRound, eSafeAreaSquare };
+    enum ECameraProjectionType : int { ePerspective, eOrthogonal };
+    enum EFocusSource : int { eFocusCameraInterest, eFocusSpecificDistance };
+    enum EAntialiasingMethod : int { eAntialiasingCameraInterest, eAntialiasingSpecificDistance };
+    enum EFrameSamplingType : int { eSamplingUniform, eSamplingStochastic };
 
     /// The camera code of the attribute types.
     int GetAttributeType() const override { return eCamera; }

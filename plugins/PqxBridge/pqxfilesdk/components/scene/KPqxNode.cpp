@@ -5,6 +5,7 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxCharacter.h"
 #include "scene/KPqxNodeAttributes.h"
 
 #include <cstring>
@@ -17,15 +18,9 @@ const char *const cNodeErrors[] = {"Index out of range", "Attribute not connecte
 
 } // namespace
 
-KPqxNodeTransformData::~KPqxNodeTransformData()
-{
-    for (int i = 0; i < mNames.GetCount(); ++i)
-        KPqxDelete(mNames[i]);
-}
-
 KPqxNode::KPqxNode(KPqxSdkManager *pManager, const char *pName)
     : KPqxObjectOf(pManager, pName)
-    , mTransformData(KPqxPooledNew<KPqxNodeTransformData>())
+    , mTransformData(KPqxPooledNew<KPqxNodeTransformData>(this))
     , mError(cNodeErrors, 2)
 {
 }
@@ -35,16 +30,15 @@ KPqxNode::~KPqxNode()
     KPqxPooledDelete(mTransformData);
 }
 
-bool KPqxNode::Construct(const KPqxObject *pFrom)
-{
-    const bool lResult = KPqxObject::Construct(pFrom);
-    if (!pFrom)
-        SetShadingMode(3);
-    return lResult;
-}
-
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
 {
+    // The control sets that hold the node forget it before it goes; its own entries go with it.
+    for (int i = 0; mTransformData && i < mTransformData->mCharacterLinks.GetCount(); ++i) {
+        const KPqxCharacterLinkEntry &lEntry = mTransformData->mCharacterLinks[i];
+        if (lEntry.mLinkKind >= 1 && lEntry.mLinkKind <= 3)
+            if (KPqxCharacter *lCharacter = KPqxCast<KPqxCharacter>(lEntry.mObject))
+                lCharacter->GetControlSet().ForgetNode(this, lEntry.mLinkKind, lEntry.mNodeId, lEntry.mSubId);
+    }
     KPqxObject::Destruct(pRecursive, pDependents);
     KPqxPooledDelete(mTransformData);
     mTransformData = nullptr;
@@ -377,18 +371,6 @@ KPqxNode *KPqxNode::GetTargetUp() const { return GetTargetOf(UpVectorProperty); 
 
 // ----- pivot states -----
 
-void KPqxNode::SetPivotState(EPqxPivotSet pPivotSet, int pState)
-{
-    if (pPivotSet == ePqxSourcePivot || pPivotSet == ePqxDestinationPivot)
-        mTransformData->mPivotState[pPivotSet] = pState;
-}
-
-int KPqxNode::GetPivotState(EPqxPivotSet pPivotSet) const
-{
-    return pPivotSet == ePqxSourcePivot || pPivotSet == ePqxDestinationPivot ? mTransformData->mPivotState[pPivotSet]
-                                                                              : 0;
-}
-
 void KPqxNode::SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState)
 {
     if (pState != 1)
@@ -396,6 +378,48 @@ void KPqxNode::SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState)
     const int lCount = GetChildCount();
     for (int i = 0; i < lCount; ++i)
         GetChild(i)->SetPivotStateRecursive(pPivotSet, pState);
+}
+
+// ----- character links -----
+
+int KPqxNode::AddCharacterLink(KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId)
+{
+    return mTransformData->mCharacterLinks.Add({pObject, pLinkKind, pNodeId, pSubId});
+}
+
+int KPqxNode::FindCharacterLink(const KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId) const
+{
+    const KPqxArray<KPqxCharacterLinkEntry> &lLinks = mTransformData->mCharacterLinks;
+    const KPqxCharacterLinkEntry lWanted{const_cast<KPqxObject *>(pObject), pLinkKind, pNodeId, pSubId};
+    for (int i = pObject ? 0 : lLinks.GetCount(); i < lLinks.GetCount(); ++i)
+        if (lLinks[i] == lWanted)
+            return i;
+    return -1;
+}
+
+int KPqxNode::RemoveCharacterLink(KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId)
+{
+    const int lIndex = FindCharacterLink(pObject, pLinkKind, pNodeId, pSubId);
+    if (lIndex >= 0)
+        mTransformData->mCharacterLinks.RemoveAt(lIndex);
+    return lIndex;
+}
+
+bool KPqxNode::GetCharacterLink(int pIndex, KPqxObject **pObject, int *pLinkKind, int *pNodeId, int *pSubId) const
+{
+    if (pIndex < 0 || pIndex >= GetCharacterLinkCount() || !pObject || !pLinkKind || !pNodeId || !pSubId)
+        return false;
+    const KPqxCharacterLinkEntry &lLink = mTransformData->mCharacterLinks[pIndex];
+    *pObject = lLink.mObject;
+    *pLinkKind = lLink.mLinkKind;
+    *pNodeId = lLink.mNodeId;
+    *pSubId = lLink.mSubId;
+    return true;
+}
+
+bool KPqxNode::DisconnectSrcObject(KPqxObject *pObject)
+{
+    return pObject && RootProperty.DisconnectSrcObject(pObject);
 }
 
 // ----- names -----

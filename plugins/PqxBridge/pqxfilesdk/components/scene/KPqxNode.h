@@ -17,6 +17,7 @@ namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
 class KPqxAnimLayer;
+class KPqxAnimStack;
 class KPqxCachedEffect;
 class KPqxCamera;
 class KPqxCameraStereo;
@@ -38,13 +39,6 @@ class KPqxSkeleton;
 class KPqxSubdiv;
 class KPqxSurfaceMaterial;
 class KPqxTrimNurbsSurface;
-
-/// Which of a node's two pivot sets.
-enum EPqxPivotSet : int
-{
-    ePqxSourcePivot,
-    ePqxDestinationPivot
-};
 
 /// 0 "CullingOff", 1 "CullingOnCCW", 2 "CullingOnCW".
 enum EPqxCullingMode : int
@@ -109,8 +103,24 @@ public:
     /// The 71 properties, defined inside one name-index section; defaults and flags only when
     /// forced or new, enumeration entries every time (an entry already listed is not repeated).
     bool ConstructProperties(bool pForceSet) override;
-    /// The object's construction, then shading mode 3.
+    /// The object's construction; without a source the transform data is reset and
+    /// "Visibility" set to 1.0; then, in both cases, shading mode 3.
     bool Construct(const KPqxObject *pFrom) override;
+    /// From another node: its look-at target, target rotations, clones of its attributes (in
+    /// place of this node's default attribute), visibility (1.0 or 0.0), shading and take modes,
+    /// both pivot sets (all but the states), limits, culling mode, name and property values.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
+    /// The default attribute's type flags; ["Null"] without one.
+    KStringList GetTypeFlags() const override;
+    /// A value set on a node of a scene marks the node's results in the scene's evaluator out
+    /// of date; then the object's handling.
+    bool PropertyNotify(int pKind, KPqxProperty &pProperty) override;
+    /// Widens the span by the node's keys (and its attribute's and its children's) in layer
+    /// pLayer of the stack, the scene's first stack when none is given; false, with the span
+    /// left as it was, without a scene, stack or layer, or when nothing has keys.
+    virtual bool GetAnimationInterval(KTimeSpan &pSpan, KPqxAnimStack *pStack = nullptr, int pLayer = 0);
+    /// The same with the span given as its start and stop.
+    virtual bool GetAnimationInterval(KTime &pStart, KTime &pStop, KPqxAnimStack *pStack = nullptr, int pLayer = 0);
     /// With mode 1 the own counter plus the parent's with mode 1, so a change of any ancestor
     /// shows; other modes the own counter.
     uint32_t GetChangeCount(int pMode = 0) const override;
@@ -234,8 +244,8 @@ public:
     void GetTransformationInheritType(int &pInheritType) const { pInheritType = GetInheritType(); }
     int GetInheritType() const;
     void SetInheritType(int pInheritType) { SetTransformationInheritType(pInheritType); }
-    /// The inherit type the transform data holds.
-    int GetTransformInheritType() const { return mTransformData->mInheritType; }
+    /// The inherit type the transform cache holds.
+    int GetTransformInheritType() const { return mTransformData->mCache.mInheritType; }
     bool SetRotationActiveProperty(bool pActive);
     bool GetRotationActive() const;
     // Groups of three numbers from and to x, y, z (w of a result 0).
@@ -259,9 +269,88 @@ public:
     bool GetMultiLayer() const { return mTransformData->mMultiLayer; }
     void SetMultiTake(int pMode) { mTransformData->mMultiTake = pMode; }
     int GetMultiTake() const { return mTransformData->mMultiTake; }
-    /// The state of a pivot set (0 source, 1 destination): 0 active, 1 reference.
+    // Pivot sets: 0 source, which mirrors the pivot properties, and 1 destination. A set other
+    // than 0 or 1 is refused: its setters change nothing and its getters answer the defaults.
+    // Getters never allocate. Setters follow one write rule: while a set is untouched a default
+    // value (compared exactly) is not stored; any other value takes the set out of the untouched
+    // state, makes its record, refreshes the record's state and is stored. Setters of set 0 also
+    // refresh the transform cache.
+    /// The set's state: 0 active, 1 reference. A state of 1 asked for is ignored; another
+    /// value is stored in the set and its record, when it has one (none is made).
     void SetPivotState(EPqxPivotSet pPivotSet, int pState);
     int GetPivotState(EPqxPivotSet pPivotSet) const;
+    void GetPivotState(EPqxPivotSet pPivotSet, EPqxPivotState &pState) const;
+    void GetRotationOrder(EPqxPivotSet pPivotSet, EPqxRotationOrder &pOrder) const;
+    bool GetRotationSpaceForLimitOnly(EPqxPivotSet pPivotSet) const;
+    EPqxQuaternionInterpolation GetQuaternionInterpolation(EPqxPivotSet pPivotSet) const;
+    /// The interpolation is not 0.
+    bool GetUseQuaternionForInterpolation(EPqxPivotSet pPivotSet) const;
+    // The stored vector or the default (0, 0, 0, 1).
+    const KPqxVector4 &GetRotationOffset(EPqxPivotSet pPivotSet) const;
+    const KPqxVector4 &GetRotationPivot(EPqxPivotSet pPivotSet) const;
+    const KPqxVector4 &GetPreRotation(EPqxPivotSet pPivotSet) const;
+    const KPqxVector4 &GetPostRotation(EPqxPivotSet pPivotSet) const;
+    const KPqxVector4 &GetScalingOffset(EPqxPivotSet pPivotSet) const;
+    const KPqxVector4 &GetScalingPivot(EPqxPivotSet pPivotSet) const;
+    // Copies; the geometric scaling's default is (1, 1, 1, 1).
+    KPqxVector4 GetGeometricTranslation(EPqxPivotSet pPivotSet) const;
+    KPqxVector4 GetGeometricRotation(EPqxPivotSet pPivotSet) const;
+    KPqxVector4 GetGeometricScaling(EPqxPivotSet pPivotSet) const;
+    /// The write procedure of the nine vectors (`KPqxNodePivot::EVectorSlot`); set 0 refreshes
+    /// the cache's vector and bit, or its pre- or post-rotation matrix.
+    void SetPivotVector(EPqxPivotSet pPivotSet, int pSlot, const KPqxVector4 &pValue);
+    void SetRotationOffset(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    void SetRotationPivot(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    /// Euler XYZ angles in degrees, whatever the rotation order.
+    void SetPreRotation(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    void SetPostRotation(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    void SetScalingOffset(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    void SetScalingPivot(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    // The attribute's own transform; it does not enter the node's.
+    void SetGeometricTranslation(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    void SetGeometricRotation(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    void SetGeometricScaling(EPqxPivotSet pPivotSet, KPqxVector4 pValue);
+    /// Set 0 writes the cached order code (2 x order) even when nothing is stored.
+    void SetRotationOrder(EPqxPivotSet pPivotSet, EPqxRotationOrder pOrder);
+    /// Always stored: the set leaves the untouched state and gets its record.
+    void SetRotationSpaceForLimitOnly(EPqxPivotSet pPivotSet, bool pSpaceForLimitOnly);
+    /// Set 0 first sets "QuaternionInterpolate".
+    void SetQuaternionInterpolation(EPqxPivotSet pPivotSet, EPqxQuaternionInterpolation pMode);
+    /// Interpolation 1 for true, 0 for false; no property.
+    void SetUseQuaternionForInterpolation(EPqxPivotSet pPivotSet, bool pUseQuaternion);
+    /// Fills the whole cache from the set (its defaults without a record); the inherit type and
+    /// the rotation limits stay. Nothing for a set other than 0 or 1.
+    void UpdateTransformCache(EPqxPivotSet pPivotSet);
+    KPqxNodeTransformCache &GetTransformCache() { return mTransformData->mCache; }
+    const KPqxNodeTransformCache &GetTransformCache() const { return mTransformData->mCache; }
+    /// Both sets untouched and in the reference state, their records at the defaults.
+    void ResetTransformData();
+    /// Writes set 0 and the limits into the pivot and limit properties, each with a change
+    /// notification: "RotationOffset" ... "QuaternionInterpolate", then per channel its
+    /// "Active", "MinX", "MinY", "MinZ", "Min", "MaxX", "MaxY", "MaxZ" and "Max".
+    void UpdatePropertiesFromPivotsAndLimits();
+    /// The reverse, after a reader filled the properties: set 0 (only when any pivot property
+    /// holds other than its default), set 1 cleared, the limits, and the interpolation of the
+    /// "Lcl Rotation" curve node in every stack of the scene.
+    void UpdatePivotsAndLimitsFromProperties();
+    KPqxNodeLimits &GetLimits() { return mTransformData->mLimits; }
+    const KPqxNodeLimits &GetLimits() const { return mTransformData->mLimits; }
+    /// The rotation limits' active bit and "RotationActive" together.
+    void SetRotationActive(bool pActive);
+    /// Disconnects the object from the node's sources.
+    bool DisconnectSrcObject(KPqxObject *pObject);
+
+    // Character links: the back-references the character classes keep on the nodes they link.
+    /// Appends the entry; its index, or -1 when the list cannot grow.
+    int AddCharacterLink(KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId);
+    /// Removes the first entry equal in all four, the others keeping their order; its index, or
+    /// -1 for a null object or no such entry.
+    int RemoveCharacterLink(KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId);
+    int GetCharacterLinkCount() const { return mTransformData->mCharacterLinks.GetCount(); }
+    /// False for an index outside the entries or any null output.
+    bool GetCharacterLink(int pIndex, KPqxObject **pObject, int *pLinkKind, int *pNodeId, int *pSubId) const;
+    /// The index of the first entry equal in all four; -1 for none or a null object.
+    int FindCharacterLink(const KPqxObject *pObject, int pLinkKind, int pNodeId, int pSubId) const;
     /// Stores a state other than 1 on the node, then runs on the children depth-first.
     void SetPivotStateRecursive(EPqxPivotSet pPivotSet, int pState);
     /// Copies the text into the names list; nothing for null.
@@ -296,8 +385,8 @@ public:
 
 protected:
     ~KPqxNode() override;
-    /// Takes the attributes no other node holds along (and the children with recursive), then
-    /// ends the transform data.
+    /// Clears the control-set slots that hold the node, takes the attributes no other node
+    /// holds along (and the children with recursive), then ends the transform data.
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
@@ -308,6 +397,13 @@ private:
     bool IsSelfOrAncestor(const KPqxNode *pNode) const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
+    /// Stores by the write rule: false, with nothing stored, while the set is untouched and
+    /// the value is its default; otherwise the record (null when it cannot be made).
+    KPqxNodePivot *PivotToWrite(EPqxPivotSet pPivotSet, bool pIsDefault);
+    /// The set's record or the shared default record; the default one for a set other than 0 or 1.
+    const KPqxNodePivot &PivotOf(int pPivotSet) const;
+    /// Copies the other node's pivot values into the set; set 0 refreshes the cache.
+    void CopyPivotSet(EPqxPivotSet pPivotSet, const KPqxNode &pOther);
 
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;

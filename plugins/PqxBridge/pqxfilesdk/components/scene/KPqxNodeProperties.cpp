@@ -161,7 +161,7 @@ bool KPqxNode::ConstructProperties(bool pForceSet)
     }
     lRoot.EndNameIndex();
     if (pForceSet)
-        mTransformData->mInheritType = 0;
+        mTransformData->mCache.mInheritType = ePqxInheritRrSs;
     return true;
 }
 
@@ -190,7 +190,7 @@ double KPqxNode::GetVisibilityValue() const
 int KPqxNode::SetTransformationInheritType(int pInheritType)
 {
     InheritType.Set(pInheritType);
-    mTransformData->mInheritType = pInheritType;
+    mTransformData->mCache.mInheritType = EPqxInheritType(pInheritType);
     return pInheritType;
 }
 

@@ -1,5 +1,6 @@
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
+#include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "geometry/KPqxNodeAttribute.h"
 #include "scene/KPqxNode.h"
@@ -10,6 +11,8 @@ namespace {
 
 const KPqxAffineMatrix cIdentity;
 const KPqxVector4 cZero(0.0, 0.0, 0.0, 0.0);
+/// The start of an empty span; its stop is the negation.
+constexpr int64_t cEmptySpanStart = 9223372036854775807;
 
 } // namespace
 
@@ -100,6 +103,50 @@ bool KPqxNode::GetLayerAnimationInterval(KTimeSpan &pSpan, const KPqxAnimLayer *
     for (int i = 0; i < lCount; ++i)
         lAnimated = GetChild(i)->GetLayerAnimationInterval(pSpan, pLayer) || lAnimated;
     return lAnimated;
+}
+
+bool KPqxNode::GetAnimationInterval(KTimeSpan &pSpan, KPqxAnimStack *pStack, int pLayer)
+{
+    if (!pStack) {
+        const KPqxScene *lScene = GetScene();
+        pStack = lScene ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>() : nullptr;
+    }
+    const KPqxAnimLayer *lLayer = pStack && pLayer >= 0 ? pStack->RootProperty.GetSrcObject<KPqxAnimLayer>(pLayer)
+                                                         : nullptr;
+    if (!lLayer)
+        return false;
+    KTimeSpan lSpan{KTime(cEmptySpanStart), KTime(-cEmptySpanStart)};
+    const bool lAnimated = GetLayerAnimationInterval(lSpan, lLayer);
+    if (lAnimated)
+        pSpan.Extend(lSpan);
+    return lAnimated;
+}
+
+bool KPqxNode::GetAnimationInterval(KTime &pStart, KTime &pStop, KPqxAnimStack *pStack, int pLayer)
+{
+    KTimeSpan lSpan{pStart, pStop};
+    const bool lAnimated = GetAnimationInterval(lSpan, pStack, pLayer);
+    pStart = lSpan.mStart;
+    pStop = lSpan.mStop;
+    return lAnimated;
+}
+
+KStringList KPqxNode::GetTypeFlags() const
+{
+    if (const KPqxNodeAttribute *lAttribute = GetNodeAttribute())
+        return lAttribute->GetTypeFlags();
+    KStringList lFlags;
+    lFlags.Add("Null");
+    return lFlags;
+}
+
+bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
+{
+    if (pKind == KPqxProperty::eValueSet)
+        if (KPqxScene *lScene = GetScene())
+            if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
+                lEvaluator->MarkOutOfDate(this);
+    return KPqxObject::PropertyNotify(pKind, pProperty);
 }
 
 } // namespace pqxsdk_2012_0

@@ -1,6 +1,6 @@
 #pragma once
 /// \file KPqxPoses.h
-/// Poses, character poses and control-set plugs.
+/// Poses and character poses.
 
 #include "core/math/KPqxMatrix.h"
 #include "core/memory/KPqxArray.h"
@@ -52,12 +52,6 @@ private:
 /// the pose and the node's entry in it; true when any was found.
 bool KPqxIsBindPoseMember(const KPqxSdkManager *pManager, const KPqxNode *pNode, KPqxArray<KPqxPose *> &pPoses,
                           KPqxArray<int> &pIndices);
-
-class KPqxControlSetPlug : public KPqxObjectOf<KPqxControlSetPlug, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
 
 class KPqxCharacterPose : public KPqxObjectOf<KPqxCharacterPose, KPqxObject>
 {

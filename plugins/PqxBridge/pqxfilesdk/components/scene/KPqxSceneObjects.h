@@ -1,18 +1,15 @@
 #pragma once
 /// \file KPqxSceneObjects.h
-/// Scene objects beside the hierarchy: settings, containers, selections, generic nodes and the like.
+/// Scene objects beside the hierarchy: settings, selections and the like; containers, generic
+/// nodes, environments and swatch scenes come with their own headers.
 
 #include "core/documents/KPqxCollection.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "scene/KPqxContainers.h"
+#include "scene/KPqxEnvironments.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxExposureControl : public KPqxObjectOf<KPqxExposureControl, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
 
 class KPqxGlobalSettings : public KPqxObjectOf<KPqxGlobalSettings, KPqxObject>
 {
@@ -27,36 +24,6 @@ public:
     KPqxTypedProperty<double, ePqxDouble> UnitScaleFactor;
 };
 
-class KPqxEnvironment : public KPqxObjectOf<KPqxEnvironment, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxSwatchScene : public KPqxObjectOf<KPqxSwatchScene, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxObjectMetaData : public KPqxObjectOf<KPqxObjectMetaData, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxContainer : public KPqxObjectOf<KPqxContainer, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxContainerTemplate : public KPqxObjectOf<KPqxContainerTemplate, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
 class KPqxSelectionSet : public KPqxObjectOf<KPqxSelectionSet, KPqxCollection>
 {
 public:
@@ -64,12 +31,6 @@ public:
 };
 
 class KPqxSelectionNode : public KPqxObjectOf<KPqxSelectionNode, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxGenericNode : public KPqxObjectOf<KPqxGenericNode, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;

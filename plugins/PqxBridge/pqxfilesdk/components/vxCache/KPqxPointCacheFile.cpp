@@ -93,7 +93,7 @@ bool KPqxPointCacheFile::WriteFrame(int pIndex, const float *pPoints)
     if (!mFile || (!pPoints && mPointCount > 0) || pIndex != mSamplesWritten || pIndex >= mSampleCount)
         return false;
     const size_t lCount = size_t(mPointCount) * 3;
-    if (std::fwrite(pPoints, sizeof(float), lCount, mFile) != lCount)
+    if (lCount > 0 && std::fwrite(pPoints, sizeof(float), lCount, mFile) != lCount)
         return false;
     ++mSamplesWritten;
     return true;

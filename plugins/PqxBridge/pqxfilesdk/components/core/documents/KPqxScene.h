@@ -60,6 +60,8 @@ public:
 
     /// The evaluator: the first member evaluator, or a new one "PqxSdkDefaultEvaluator".
     KPqxAnimEvaluator *GetEvaluator();
+    /// The evaluator the scene has handed out or been given, null before; makes none.
+    KPqxAnimEvaluator *GetCurrentEvaluator() const { return mEvaluator; }
     /// Null changes nothing; the evaluator is not connected.
     void SetEvaluator(KPqxAnimEvaluator *pEvaluator);
 

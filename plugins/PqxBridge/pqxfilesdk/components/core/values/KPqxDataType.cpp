@@ -385,6 +385,17 @@ KPqxDataType KPqxDataType::FindByFileTypeName(const char *pName)
     return lVariable ? *lVariable : KPqxDataType();
 }
 
+KPqxDataType KPqxDataType::GetByType(EPqxType pType)
+{
+    // Reference properties are declared "object", the name files give them.
+    if (pType == ePqxReference)
+        return DTObject;
+    for (const BuiltIn &lRow : kBuiltIns)
+        if (lRow.mType == pType && pType != ePqxUndefined)
+            return *lRow.mVariable;
+    return KPqxDataType();
+}
+
 KPqxDataType CreateDataType(const char *pName, EPqxType pType)
 {
     KPqxDataType lType(pName, pType);

@@ -51,6 +51,9 @@ public:
     KString GetFileTypeName() const;
     /// The built-in data type that files name so (any case), or the undefined data type.
     static KPqxDataType FindByFileTypeName(const char *pName);
+    /// The built-in data type that stands for a value type: the first built-in of that code,
+    /// except "object" for references; the undefined data type for a code without one.
+    static KPqxDataType GetByType(EPqxType pType);
 
 private:
     KPqxPropertyHandle mHandle;

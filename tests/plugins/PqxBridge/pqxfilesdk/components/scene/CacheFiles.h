@@ -1,5 +1,5 @@
 #pragma once
-// Scratch folders for the cache tests, and point-cache files written byte by byte (not through
+// Scratch folders for the SDK's file tests, a runner of outside programs, and point-cache files written byte by byte (not through
 // the SDK) so that the reader is checked against the layout itself.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +48,24 @@ private:
     std::string mPath;
     std::filesystem::path mPrevious;
 };
+
+/// Runs the program with the arguments (no shell); its exit code, -1 when it did not run.
+inline int RunProgram(std::vector<std::string> pArguments)
+{
+    std::vector<char *> lArgv;
+    for (std::string &lArgument : pArguments)
+        lArgv.push_back(lArgument.data());
+    lArgv.push_back(nullptr);
+    const pid_t lChild = fork();
+    if (lChild == 0) {
+        execvp(lArgv[0], lArgv.data());
+        _exit(127);
+    }
+    int lStatus = 0;
+    if (lChild < 0 || waitpid(lChild, &lStatus, 0) != lChild || !WIFEXITED(lStatus))
+        return -1;
+    return WEXITSTATUS(lStatus);
+}
 
 inline void WriteBytes(const std::string &pPath, const std::vector<uint8_t> &pBytes)
 {

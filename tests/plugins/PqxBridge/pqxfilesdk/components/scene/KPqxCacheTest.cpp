@@ -211,23 +211,11 @@ TEST_F(PqxCache, PointCacheFailures)
     EXPECT_EQ(lCache->GetLastErrorID(), KPqxCache::eCacheFileNotOpened);
 }
 
-/// Runs the fixture script with the arguments (no shell); its exit code, -1 when it did not run.
+/// Runs the fixture script with the arguments; its exit code, -1 when it did not run.
 int RunFixtures(std::vector<std::string> pArguments)
 {
     pArguments.insert(pArguments.begin(), {"python3", PQX_CACHE_FIXTURES});
-    std::vector<char *> lArgv;
-    for (std::string &lArgument : pArguments)
-        lArgv.push_back(lArgument.data());
-    lArgv.push_back(nullptr);
-    const pid_t lChild = fork();
-    if (lChild == 0) {
-        execvp("python3", lArgv.data());
-        _exit(127);
-    }
-    int lStatus = 0;
-    if (lChild < 0 || waitpid(lChild, &lStatus, 0) != lChild || !WIFEXITED(lStatus))
-        return -1;
-    return WEXITSTATUS(lStatus);
+    return RunProgram(pArguments);
 }
 
 TEST_F(PqxCache, ReadsAndWritesTheFilesOfAnIndependentWriter)

@@ -433,11 +433,12 @@ TEST_F(PqxNode, PivotStatesReachEveryDescendant)
 {
     KPqxNode *lRoot = Node("root");
     KPqxNode *lGrandchild = lRoot->AddNewChild("child")->AddNewChild("grandchild");
-    lGrandchild->SetPivotState(ePqxDestinationPivot, 1);
-    lRoot->SetPivotStateRecursive(ePqxDestinationPivot, 0);
-    EXPECT_EQ(lGrandchild->GetPivotState(ePqxDestinationPivot), 0);
-    lRoot->SetPivotStateRecursive(ePqxSourcePivot, 1);
-    EXPECT_EQ(lGrandchild->GetPivotState(ePqxSourcePivot), 0) << "the reference state is not spread";
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxDestinationPivot), ePqxPivotReference);
+    lRoot->SetPivotStateRecursive(ePqxDestinationPivot, ePqxPivotActive);
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxDestinationPivot), ePqxPivotActive);
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxSourcePivot), ePqxPivotReference) << "the other set is left";
+    lRoot->SetPivotStateRecursive(ePqxDestinationPivot, ePqxPivotReference);
+    EXPECT_EQ(lGrandchild->GetPivotState(ePqxDestinationPivot), ePqxPivotActive) << "the reference state is not spread";
 }
 
 TEST_F(PqxNode, ChangeCountOfModeOneSumsTheAncestors)

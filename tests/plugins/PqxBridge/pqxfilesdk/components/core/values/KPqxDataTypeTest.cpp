@@ -197,6 +197,19 @@ TEST_F(KPqxDataType, FileTypeNamesBothWays)
         EXPECT_EQ(DataType::FindByFileTypeName(d->GetFileTypeName()), *d) << d->GetName().BufferConst();
 }
 
+TEST_F(KPqxDataType, ByValueTypeTheBaseBuiltIn)
+{
+    const std::pair<EPqxType, const DataType *> lRows[] = {
+        {ePqxBool, &DTBool},     {ePqxInt, &DTInteger},  {ePqxDouble, &DTNumber}, {ePqxDouble3, &DTVector},
+        {ePqxEnum, &DTEnum},     {ePqxString, &DTKString}, {ePqxTime, &DTTime},   {ePqxReference, &DTObject},
+        {ePqxDateTime, &DTDateTime}};
+    for (const auto &[lType, lDataType] : lRows)
+        EXPECT_EQ(DataType::GetByType(lType), *lDataType) << lDataType->GetName().BufferConst();
+    EXPECT_EQ(DataType::GetByType(ePqxReference).GetName(), "object");
+    for (EPqxType lNone : {ePqxUndefined, ePqxTypeCount, EPqxType(-1)})
+        EXPECT_FALSE(DataType::GetByType(lNone).Valid()) << int(lNone);
+}
+
 TEST_F(KPqxDataType, TheListByNameDerivedTypesAndCopies)
 {
     EXPECT_EQ(FindDataType("color"), DTColor);

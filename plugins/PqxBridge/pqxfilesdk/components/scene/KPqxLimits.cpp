@@ -1,0 +1,145 @@
+#include "scene/KPqxLimits.h"
+
+#include "core/memory/KPqxMemory.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// The axis's bit of a minimum (first) or maximum group.
+constexpr uint32_t AxisBits(bool pX, bool pY, bool pZ, uint32_t pFirst)
+{
+    return (pX ? pFirst : 0u) | (pY ? pFirst << 1 : 0u) | (pZ ? pFirst << 2 : 0u);
+}
+
+void CopyXyz(KPqxVector4 &pTo, const KPqxVector4 &pFrom)
+{
+    pTo[0] = pFrom[0];
+    pTo[1] = pFrom[1];
+    pTo[2] = pFrom[2];
+}
+
+} // namespace
+
+KPqxLimits::KPqxLimits()
+    : mData(KPqxNew<Data>())
+{
+}
+
+KPqxLimits::KPqxLimits(const KPqxLimits &pOther)
+    : mData(KPqxNew<Data>())
+{
+    *this = pOther;
+}
+
+KPqxLimits &KPqxLimits::operator=(const KPqxLimits &pOther)
+{
+    if (this == &pOther || !mData || !pOther.mData || mData == pOther.mData)
+        return *this;
+    mData->mFlags = pOther.mData->mFlags;
+    CopyXyz(mData->mMin, pOther.mData->mMin);
+    CopyXyz(mData->mMax, pOther.mData->mMax);
+    CopyXyz(mData->mThird, pOther.mData->mThird);
+    return *this;
+}
+
+KPqxLimits::~KPqxLimits()
+{
+    KPqxDelete(mData);
+}
+
+void KPqxLimits::SetFlags(uint32_t pMask, bool pOn)
+{
+    if (mData)
+        mData->mFlags = pOn ? (mData->mFlags | pMask) : (mData->mFlags & ~pMask);
+}
+
+void KPqxLimits::SetActive(bool pActive)
+{
+    SetFlags(eActive, pActive);
+}
+
+void KPqxLimits::SetAxes(uint32_t pFirst, bool pX, bool pY, bool pZ)
+{
+    SetFlags(AxisBits(true, true, true, pFirst), false);
+    SetFlags(AxisBits(pX, pY, pZ, pFirst), true);
+}
+
+void KPqxLimits::GetAxes(uint32_t pFirst, bool &pX, bool &pY, bool &pZ) const
+{
+    const uint32_t lFlags = mData ? mData->mFlags : 0u;
+    pX = lFlags & pFirst;
+    pY = lFlags & (pFirst << 1);
+    pZ = lFlags & (pFirst << 2);
+}
+
+void KPqxLimits::SetMinActive(bool pX, bool pY, bool pZ)
+{
+    SetAxes(eMinX, pX, pY, pZ);
+}
+
+void KPqxLimits::GetMinActive(bool &pX, bool &pY, bool &pZ) const
+{
+    GetAxes(eMinX, pX, pY, pZ);
+}
+
+void KPqxLimits::SetMaxActive(bool pX, bool pY, bool pZ)
+{
+    SetAxes(eMaxX, pX, pY, pZ);
+}
+
+void KPqxLimits::GetMaxActive(bool &pX, bool &pY, bool &pZ) const
+{
+    GetAxes(eMaxX, pX, pY, pZ);
+}
+
+void KPqxLimits::SetMin(const KPqxVector4 &pMin)
+{
+    if (mData)
+        CopyXyz(mData->mMin, pMin);
+}
+
+KPqxVector4 KPqxLimits::GetMin() const
+{
+    return mData ? KPqxVector4(mData->mMin[0], mData->mMin[1], mData->mMin[2], 0.0) : KPqxVector4(0, 0, 0, 0);
+}
+
+void KPqxLimits::SetMax(const KPqxVector4 &pMax)
+{
+    if (mData)
+        CopyXyz(mData->mMax, pMax);
+}
+
+KPqxVector4 KPqxLimits::GetMax() const
+{
+    return mData ? KPqxVector4(mData->mMax[0], mData->mMax[1], mData->mMax[2], 0.0) : KPqxVector4(0, 0, 0, 0);
+}
+
+void KPqxLimits::Apply(KPqxVector4 &pOut, const KPqxVector4 &pIn) const
+{
+    CopyXyz(pOut, pIn);
+    if (!GetAnyMinMaxActive())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        // Comparisons with a NaN are false, so a NaN passes.
+        if ((mData->mFlags & (eMinX << i)) && mData->mMin[i] > pOut[i])
+            pOut[i] = mData->mMin[i];
+        if ((mData->mFlags & (eMaxX << i)) && pOut[i] > mData->mMax[i])
+            pOut[i] = mData->mMax[i];
+    }
+}
+
+KPqxNodeLimits::KPqxNodeLimits(KPqxNode *pLimitedNode)
+    : mLimitedNode(pLimitedNode)
+{
+}
+
+KPqxNodeLimits &KPqxNodeLimits::operator=(const KPqxNodeLimits &pOther)
+{
+    mTranslationLimits = pOther.mTranslationLimits;
+    mRotationLimits = pOther.mRotationLimits;
+    mScalingLimits = pOther.mScalingLimits;
+    return *this;
+}
+
+} // namespace pqxsdk_2012_0
