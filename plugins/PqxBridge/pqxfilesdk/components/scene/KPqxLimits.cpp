@@ -1,6 +1,7 @@
 #include "scene/KPqxLimits.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/memory/KPqxRecordPool.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -22,12 +23,12 @@ void CopyXyz(KPqxVector4 &pTo, const KPqxVector4 &pFrom)
 } // namespace
 
 KPqxLimits::KPqxLimits()
-    : mData(KPqxNew<Data>())
+    : mData(KPqxPooledNew<Data>())
 {
 }
 
 KPqxLimits::KPqxLimits(const KPqxLimits &pOther)
-    : mData(KPqxNew<Data>())
+    : mData(KPqxPooledNew<Data>())
 {
     *this = pOther;
 }
@@ -45,7 +46,7 @@ KPqxLimits &KPqxLimits::operator=(const KPqxLimits &pOther)
 
 KPqxLimits::~KPqxLimits()
 {
-    KPqxDelete(mData);
+    KPqxPooledDelete(mData);
 }
 
 void KPqxLimits::SetFlags(uint32_t pMask, bool pOn)

@@ -1,6 +1,7 @@
 #include "scene/KPqxNode.h"
 
 #include "core/memory/KPqxMemory.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "geometry/KPqxNodeAttribute.h"
@@ -25,14 +26,14 @@ const char *const cNodeErrors[] = {"Index out of range", "Attribute not connecte
 
 KPqxNode::KPqxNode(KPqxSdkManager *pManager, const char *pName)
     : KPqxObjectOf(pManager, pName)
-    , mTransformData(KPqxNew<KPqxNodeTransformData>(this))
+    , mTransformData(KPqxPooledNew<KPqxNodeTransformData>(this))
     , mError(cNodeErrors, 2)
 {
 }
 
 KPqxNode::~KPqxNode()
 {
-    KPqxDelete(mTransformData);
+    KPqxPooledDelete(mTransformData);
 }
 
 void KPqxNode::Destruct(bool pRecursive, bool pDependents)
@@ -59,7 +60,7 @@ void KPqxNode::Destruct(bool pRecursive, bool pDependents)
             mPoses.RemoveLast();
     }
     KPqxObject::Destruct(pRecursive, pDependents);
-    KPqxDelete(mTransformData);
+    KPqxPooledDelete(mTransformData);
     mTransformData = nullptr;
 }
 

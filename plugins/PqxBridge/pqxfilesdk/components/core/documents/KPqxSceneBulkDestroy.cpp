@@ -33,22 +33,28 @@ struct PendingOrder
 
 using PendingMap = KPqxRedBlackTree<PendingUse, PendingOrder>;
 
+/// Calls the operation with the root property, then with each property of the object that has
+/// connections: only the entries the object's page holds itself can have them, so the many
+/// properties a node inherits from its class are passed over.
+template <typename Operation>
+void ForEachConnectedProperty(const KPqxObject *pObject, Operation pOperation)
+{
+    KPqxPropertyPage *lPage = pObject->RootProperty.GetHandle().GetPage();
+    pOperation(pObject->RootProperty);
+    if (!lPage)
+        return;
+    // As the object's property walk does, entries without a definition are no properties.
+    for (int lId = lPage->NextHeldId(0); lId >= 0; lId = lPage->NextHeldId(lId))
+        if (lPage->GetDefinition(lId))
+            pOperation(KPqxProperty(KPqxPropertyHandle(lPage, lId)));
+}
+
 /// Every destination connection of the object: its root's and each property's.
 int DestinationCount(const KPqxObject *pObject)
 {
-    int lCount = pObject->RootProperty.GetDstCount();
-    for (KPqxProperty p = pObject->GetFirstProperty(); p.IsValid(); p = pObject->GetNextProperty(p))
-        lCount += p.GetDstCount();
+    int lCount = 0;
+    ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) { lCount += pProperty.GetDstCount(); });
     return lCount;
-}
-
-/// Calls the operation with the root property, then with each property of the object.
-template <typename Operation>
-void ForEachProperty(const KPqxObject *pObject, Operation pOperation)
-{
-    pOperation(pObject->RootProperty);
-    for (KPqxProperty p = pObject->GetFirstProperty(); p.IsValid(); p = pObject->GetNextProperty(p))
-        pOperation(p);
 }
 
 class SceneObjectCollector
@@ -71,7 +77,7 @@ public:
                 continue;
             mResult.Add(lObject);
             const int lMark = lStack.GetCount();
-            ForEachProperty(lObject, [&](const KPqxProperty &pProperty) {
+            ForEachConnectedProperty(lObject, [&](const KPqxProperty &pProperty) {
                 const int lSources = pProperty.GetSrcCount();
                 for (int i = 0; i < lSources; ++i)
                     if (KPqxObject *lUsed = pProperty.GetSrc(i).GetPqxObject(); lUsed && TakeUse(lUsed))
@@ -110,7 +116,7 @@ private:
 
     void CutDestinations(KPqxObject *pObject, bool pTakenOnes)
     {
-        ForEachProperty(pObject, [&](const KPqxProperty &pProperty) {
+        ForEachConnectedProperty(pObject, [&](const KPqxProperty &pProperty) {
             KPqxProperty lProperty = pProperty;
             for (int i = lProperty.GetDstCount() - 1; i >= 0; --i) {
                 const KPqxProperty lDestination = lProperty.GetDst(i);
@@ -163,11 +169,12 @@ void KPqxScene::BulkDestroy()
         lObjects[i]->Destroy(false, false);
     mRootNode = nullptr;
     mEvaluator = nullptr;
+    KPqxRecordPool *lPool = GetBlockPool();
     KPqxDocument::Destruct(true, true);
     KPqxObject::SetBulkDestruction(false);
     if (lManager)
         lManager->EndObjectBatchRemoval();
-    KPqxDelete(static_cast<KPqxObjectBase *>(this));
+    EndBlock(lPool);
 }
 
 } // namespace pqxsdk_2012_0

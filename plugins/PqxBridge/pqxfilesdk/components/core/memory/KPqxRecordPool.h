@@ -1,11 +1,13 @@
 #pragma once
 /// \file KPqxRecordPool.h
 /// Records of one size for what is made and ended by the thousand (object records, property
-/// pages): chunks of SDK memory hold 64 records each, a freed record serves the next request
+/// pages, the objects of a class and their own records): chunks of SDK memory hold 64 records each, a freed record serves the next request
 /// from its chunk, and a chunk goes back to SDK memory with its last record, so a pool whose
 /// records are all freed holds no memory. Freeing a record costs a few stores instead of the
 /// heap's work for every block. A pool takes its own short lock and needs no destruction, so
 /// it can be a constant-initialised static used from any thread at any time.
+
+#include "core/memory/KPqxMemory.h"
 
 #include <atomic>
 #include <cstddef>
@@ -70,5 +72,42 @@ private:
     Chunk *mPartial = nullptr;
     std::atomic_flag mLock = ATOMIC_FLAG_INIT;
 };
+
+/// The largest block a type's pool serves: a chunk of such blocks stays near 128 KB.
+inline constexpr size_t kPqxLargestPooledBlock = 2048;
+
+/// The pool of the blocks of one type (one per type in the program, made on first use), or
+/// null for a type too large or aligned beyond 8 bytes, whose blocks come from SDK memory.
+template <typename T>
+KPqxRecordPool *KPqxRecordPoolOf()
+{
+    if constexpr (sizeof(T) <= kPqxLargestPooledBlock && alignof(T) <= 8) {
+        static constinit KPqxRecordPool s_cPool(sizeof(T));
+        return &s_cPool;
+    } else {
+        return nullptr;
+    }
+}
+
+/// An object in a block of its type's pool, or made by `KPqxNew` for a type without pool; null
+/// when no block can be had. Records made and ended by the thousand with their owners take
+/// this, so that ending them costs no work of the heap's.
+template <typename T, typename... Args>
+T *KPqxPooledNew(Args &&...pArgs)
+{
+    if (KPqxRecordPool *lPool = KPqxRecordPoolOf<T>())
+        return lPool->New<T>(std::forward<Args>(pArgs)...);
+    return KPqxNew<T>(std::forward<Args>(pArgs)...);
+}
+
+/// Ends an object made by `KPqxPooledNew` with the same type; null does nothing.
+template <typename T>
+void KPqxPooledDelete(T *pObject)
+{
+    if (KPqxRecordPool *lPool = KPqxRecordPoolOf<T>())
+        lPool->Delete(pObject);
+    else
+        KPqxDelete(pObject);
+}
 
 } // namespace pqxsdk_2012_0

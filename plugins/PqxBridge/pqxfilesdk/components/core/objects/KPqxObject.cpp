@@ -74,6 +74,41 @@ KPqxObject *KPqxObject::Allocate(KPqxSdkManager *pManager, const char *pName, co
     return KPqxAllocateObject<KPqxObject>(pManager, pName, pFrom, pFileTypeName, pFileSubTypeName);
 }
 
+void KPqxObject::Destroy(bool pRecursive, bool pDependents)
+{
+    DestroyWithBlock(pRecursive, pDependents, GetBlockPool());
+}
+
+void KPqxObject::DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool)
+{
+    if (KPqxSdkManager *lManager = GetPqxSdkManager())
+        lManager->UnregisterObject(this);
+    Destruct(pRecursive, pDependents);
+    EndBlock(pPool);
+}
+
+void KPqxObject::EndBlock(KPqxRecordPool *pPool)
+{
+    // The block starts at the most derived object, whose destructor the virtual call runs.
+    void *lBlock = dynamic_cast<void *>(this);
+    this->~KPqxObject();
+    if (pPool)
+        pPool->Free(lBlock);
+    else
+        KPqxMemFree(lBlock);
+}
+
+KPqxRecordPool *KPqxObject::GetBlockPool() const
+{
+    return mData ? mData->mBlockPool : nullptr;
+}
+
+void KPqxObject::KeepBlockPool(KPqxRecordPool *pPool)
+{
+    if (mData)
+        mData->mBlockPool = pPool;
+}
+
 KPqxSdkManager *KPqxObject::GetPqxSdkManager() const
 {
     return mData ? mData->mManager : nullptr;

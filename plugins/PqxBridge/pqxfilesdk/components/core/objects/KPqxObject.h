@@ -18,6 +18,7 @@
 
 #include "core/memory/KPqxArray.h"
 #include "core/memory/KPqxMemory.h"
+#include "core/memory/KPqxRecordPool.h"
 #include "core/objects/KPqxObjectBase.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/string/KString.h"
@@ -55,6 +56,8 @@ public:
                                 const char *pFileTypeName, const char *pFileSubTypeName);
 
     KPqxClassId GetClassId() const override { return ClassId; }
+    /// As the base's, giving the block back to the pool it came from.
+    void Destroy(bool pRecursive = false, bool pDependents = false) override;
     KPqxSdkManager *GetPqxSdkManager() const override;
     bool SetRuntimeClassId(const KPqxClassId &pClassId) override;
     KPqxClassId GetRuntimeClassId() const override;
@@ -194,11 +197,22 @@ public:
 protected:
     ~KPqxObject() override;
     void Destruct(bool pRecursive, bool pDependents) override;
+    /// The pool the object's block came from, or null for a block of SDK memory.
+    KPqxRecordPool *GetBlockPool() const;
+    /// Runs the destructor and gives the block back to the pool, or to SDK memory for null.
+    void EndBlock(KPqxRecordPool *pPool);
 
     template <typename T>
     friend void KPqxDelete(T *);
+    template <typename T>
+    friend KPqxObject *KPqxAllocateObject(KPqxSdkManager *, const char *, const KPqxObject *, const char *,
+                                          const char *);
 
 private:
+    /// Unregisters, runs `Destruct` and ends the block.
+    void DestroyWithBlock(bool pRecursive, bool pDependents, KPqxRecordPool *pPool);
+    void KeepBlockPool(KPqxRecordPool *pPool);
+
     KPqxObjectData *mData = nullptr;
 };
 
@@ -207,20 +221,23 @@ private:
 KPqxObject *KPqxCreateOfClass(KPqxSdkManager *pManager, const KPqxClassId &pClassId, const char *pName);
 KPqxObject *KPqxCreateOfClass(KPqxObject *pContainer, const KPqxClassId &pClassId, const char *pName);
 
-/// The factory every class of the plain pattern registers: the object in SDK memory with
-/// (manager, name), null when that fails or the object's record is missing, then its
-/// construction step.
+/// The factory every class of the plain pattern registers: the object with (manager, name),
+/// null when that fails or the object's record is missing, then its construction step. Objects
+/// of a class are made and ended by the thousand, so their blocks come from the class's pool
+/// where it has one (see `KPqxRecordPoolOf`).
 template <typename T>
 KPqxObject *KPqxAllocateObject(KPqxSdkManager *pManager, const char *pName, const KPqxObject *pFrom, const char *,
                                const char *)
 {
-    T *lObject = KPqxNew<T>(pManager, pName);
+    KPqxRecordPool *lPool = KPqxRecordPoolOf<T>();
+    T *lObject = lPool ? lPool->New<T>(pManager, pName) : KPqxNew<T>(pManager, pName);
     if (!lObject)
         return nullptr;
     if (!lObject->HasData()) {
-        lObject->Destroy();
+        lObject->DestroyWithBlock(false, false, lPool);
         return nullptr;
     }
+    lObject->KeepBlockPool(lPool);
     lObject->Construct(pFrom);
     return lObject;
 }

@@ -25,6 +25,8 @@ struct KPqxObjectData
     UserDataPair *mUserData = nullptr;
     KPqxSdkManager *mManager = nullptr;
     KPqxObject *mDefaultImplementation = nullptr;
+    /// Where the object's own block came from: a pool of its class, or SDK memory (null).
+    KPqxRecordPool *mBlockPool = nullptr;
     KPqxClassId mRuntimeClassId;
     KPqxNameHandler mNames;
     uint64_t mSerial = 0;

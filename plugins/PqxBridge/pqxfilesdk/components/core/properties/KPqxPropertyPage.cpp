@@ -22,11 +22,19 @@ KPqxNodePool::KPqxNodePool(size_t pElementSize, bool pLazy)
 
 KPqxNodePool::~KPqxNodePool()
 {
+    Release();
+}
+
+void KPqxNodePool::Release()
+{
     while (mBlocks) {
         Block *lNext = mBlocks->mNext;
         KPqxMemFree(mBlocks);
         mBlocks = lNext;
     }
+    mTotal = 0;
+    mRecycled = nullptr;
+    mRecycledCount = 0;
 }
 
 bool KPqxNodePool::AddBlock(size_t pElements)
@@ -51,6 +59,7 @@ void *KPqxNodePool::Allocate(size_t pCount)
     if (pCount == 1 && mRecycled) {
         void *lElement = mRecycled;
         std::memcpy(&mRecycled, lElement, sizeof(void *));
+        --mRecycledCount;
         return lElement;
     }
     const size_t lBytes = pCount * mElementSize;
@@ -75,6 +84,23 @@ void KPqxNodePool::Recycle(void *pElement)
         return;
     std::memcpy(pElement, &mRecycled, sizeof(void *));
     mRecycled = pElement;
+    ++mRecycledCount;
+}
+
+void KPqxNodePool::Reserve(size_t pCount)
+{
+    const size_t lRoom = mBlocks ? size_t(mBlocks->mEnd - mBlocks->mFree) / mElementSize : 0;
+    // A new block goes in front: the room left in the current one is not served any more.
+    if (mRecycledCount + lRoom < pCount)
+        AddBlock(pCount - mRecycledCount);
+}
+
+int KPqxNodePool::GetBlockCount() const
+{
+    int lCount = 0;
+    for (const Block *lBlock = mBlocks; lBlock; lBlock = lBlock->mNext)
+        ++lCount;
+    return lCount;
 }
 
 // ----- construction -----
@@ -537,13 +563,20 @@ void KPqxPropertyPage::BuildNameIndex()
         return;
     if (!mTemplate) {
         // A page without template holds every entry itself: its own map in id order.
+        mNamePool.Reserve(size_t(mEntries.GetCount()));
         for (const auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord)) {
             const EntryItem &lItem = lRecord->GetValue();
             if (lItem.mEntry->mDefinition)
                 IndexName(lItem.mEntry->mParentId, lItem.mEntry->mDefinition->mName, lItem.mId);
         }
     } else {
+        // Counted first, so that the records come in one block.
         KPqxPropertyEntry *lEntry = GetEntry(0);
+        size_t lCount = 0;
+        for (int lId = 0; lId >= 0; lId = NextId(lId, &lEntry))
+            lCount += lEntry != nullptr;
+        mNamePool.Reserve(lCount);
+        lEntry = GetEntry(0);
         for (int lId = 0; lId >= 0; lId = NextId(lId, &lEntry)) {
             const KPqxPropertyDefinition *lDefinition = GetDefinition(lId);
             if (lEntry && lDefinition)
@@ -556,6 +589,8 @@ void KPqxPropertyPage::BuildNameIndex()
 void KPqxPropertyPage::ClearNameIndex()
 {
     mNameIndex.Clear();
+    if (mTemplate)
+        mNamePool.Release();
 }
 
 // ----- definition parts -----

@@ -22,7 +22,8 @@ class KPqxObject;
 /// Tree records for one page, from blocks the page owns: the first block holds 32 (made at
 /// construction, or at the first request for a lazy pool), each later one an eighth of all made
 /// so far (at least 2, or the request when larger). Records stay until the page ends; a record
-/// given back with `Recycle` serves the next single request.
+/// given back with `Recycle` serves the next single request. `Reserve` makes room for a known
+/// number of single requests in one block, so a page ends with few blocks to give back.
 class KPqxNodePool
 {
 public:
@@ -33,7 +34,13 @@ public:
 
     void *Allocate(size_t pCount = 1);
     void Recycle(void *pElement);
+    /// Makes sure the next `pCount` single requests need no new block.
+    void Reserve(size_t pCount);
+    /// Gives every block back; no record may be in use.
+    void Release();
     size_t GetTotal() const { return mTotal; }
+    /// How many blocks the pool holds.
+    int GetBlockCount() const;
 
 private:
     struct Block
@@ -48,6 +55,7 @@ private:
     Block *mBlocks = nullptr;
     size_t mTotal = 0;
     void *mRecycled = nullptr;
+    size_t mRecycledCount = 0;
 };
 
 /// The entry map's allocator: one record at a time from the page's pool; releasing does nothing.
@@ -171,6 +179,9 @@ public:
     int FindHierarchical(int pParentId, const char *pPath, const KPqxPropertyPage *pDataType, bool pCaseSensitive,
                          const char *pSeparators) const;
     void BuildNameIndex();
+    /// Empties the index. A page without template keeps the records for the next bracket; an
+    /// instance (one per object, so many) gives them back, as its index mostly serves the
+    /// construction of its object.
     void ClearNameIndex();
     uint32_t GetNameIndexUseCount() const { return mNameIndexUses; }
     void SetNameIndexUseCount(uint32_t pCount) { mNameIndexUses = pCount; }
@@ -241,6 +252,10 @@ public:
                        int *pOtherId) const;
     void ClearConnectionViews(int pId);
     void WipeConnections(int pId);
+    /// The smallest id after the given one (from the start for a negative one) whose own entry
+    /// holds a connection record, or -1. Only those entries can have connections, so a walk
+    /// over them meets every connected property of the page without visiting the others.
+    int NextHeldId(int pId) const;
 
 private:
     void Construct(const char *pName, EPqxType pType, KPqxPropertyPage *pDataType);

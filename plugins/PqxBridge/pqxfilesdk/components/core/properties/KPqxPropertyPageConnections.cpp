@@ -208,4 +208,13 @@ void KPqxPropertyPage::WipeConnections(int pId)
         WipeLinks(&lRecord->mPoint);
 }
 
+int KPqxPropertyPage::NextHeldId(int pId) const
+{
+    for (const auto *lRecord = pId < 0 ? mEntries.Minimum() : mEntries.UpperBound(pId); lRecord;
+         lRecord = EntryMap::Successor(lRecord))
+        if (lRecord->GetValue().mEntry->mConnection)
+            return lRecord->GetValue().mId;
+    return -1;
+}
+
 } // namespace pqxsdk_2012_0

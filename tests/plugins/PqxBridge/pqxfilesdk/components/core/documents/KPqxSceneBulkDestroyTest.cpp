@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -141,6 +142,35 @@ TEST_F(KPqxSceneBulkDestroy, DestroysWhatOnlyTheSceneUsesAndCutsTheRest)
     EXPECT_EQ(lShared->RootProperty.GetSrcCount(), 0);
     EXPECT_TRUE(IsListed(lUser));
     EXPECT_EQ(lUser->Input.GetSrcCount(), 1);
+}
+
+TEST_F(KPqxSceneBulkDestroy, FollowsAndCutsConnectionsOnPropertiesANodeTakesFromItsClass)
+{
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    KPqxNode *lNode = KPqxNode::Create(lScene, "node");
+    // A source only the node's look-at property uses goes with it.
+    Recorder *lTarget = Make("target");
+    ASSERT_TRUE(lNode->LookAtProperty.ConnectSrcObject(lTarget));
+    // An outside object reading the node's visibility and another source loses the first.
+    Recorder *lReader = Make("reader");
+    ASSERT_TRUE(lReader->Input.ConnectSrcProperty(lNode->Visibility));
+    // That other source also feeds a property of the node: used from outside, it survives.
+    Recorder *lFeeder = Make("feeder");
+    ASSERT_TRUE(lReader->Input.ConnectSrcProperty(lFeeder->Input));
+    ASSERT_TRUE(lNode->LclTranslation.ConnectSrcProperty(lFeeder->Input));
+    for (KPqxObject *o : std::initializer_list<KPqxObject *>{lTarget, lReader, lFeeder})
+        lScene->RemoveMember(o);
+
+    lScene->BulkDestroy();
+
+    EXPECT_EQ(Recorder::s_aEnded, (std::set<const KPqxObject *>{lTarget}));
+    EXPECT_TRUE(IsListed(lReader));
+    ASSERT_EQ(lReader->Input.GetSrcCount(), 1);
+    EXPECT_EQ(lReader->Input.GetSrc(0), lFeeder->Input);
+    EXPECT_TRUE(IsListed(lFeeder));
+    ASSERT_EQ(lFeeder->Input.GetDstCount(), 1);
+    EXPECT_EQ(lFeeder->Input.GetDst(0), lReader->Input);
+    EXPECT_EQ(mManager->GetNodeCount(), 0);
 }
 
 TEST_F(KPqxSceneBulkDestroy, AFreshSceneGoesWithEverythingItMade)

@@ -405,6 +405,41 @@ TEST_F(KPqxObject, AFailedRecordCreatesNothingAndLeaksNothing)
         lObject->Destroy();
 }
 
+TEST_F(KPqxObject, EveryBlockGoesBackWhereItCameFrom)
+{
+    // Factory objects take blocks from their class's pool, objects made directly take SDK
+    // memory; each way of ending them gives the block back to where it came from. The lists,
+    // their pending lists and the class tables keep their blocks: they are made first.
+    KPqxNode *lFirst = KPqxNode::Create(mManager, "node");
+    mManager->BeginObjectBatchRemoval();
+    lFirst->Destroy();
+    mManager->EndObjectBatchRemoval();
+    KPqxScene::Create(mManager, "scene")->BulkDestroy();
+    const long lLive = Counts().mLive;
+    std::vector<KPqxNode *> lNodes;
+    for (int i = 0; i < 3 * KPqxRecordPool::kRecordsPerChunk + 5; ++i)
+        lNodes.push_back(KPqxNode::Create(mManager, "node"));
+    ASSERT_NE(KPqxRecordPoolOf<KPqxNode>(), nullptr);
+    Object *lDirect = KPqxNew<Object>(mManager, "direct");
+    ASSERT_NE(lDirect, nullptr);
+    // Every third node alone, the others in one batch, out of their making order.
+    for (size_t i = 0; i < lNodes.size(); i += 3)
+        lNodes[i]->Destroy();
+    mManager->BeginObjectBatchRemoval();
+    for (size_t i = lNodes.size(); i-- > 0;)
+        if (i % 3)
+            lNodes[i]->Destroy();
+    mManager->EndObjectBatchRemoval();
+    lDirect->Destroy();
+    EXPECT_EQ(Counts().mLive, lLive);
+
+    KPqxScene *lScene = KPqxScene::Create(mManager, "scene");
+    KPqxNode::Create(lScene, "member");
+    lScene->BulkDestroy();
+    KPqxScene::Create(mManager, "other")->Destroy(true);
+    EXPECT_EQ(Counts().mLive, lLive);
+}
+
 TEST_F(KPqxObject, AManagerEndsTheObjectsItStillLists)
 {
     Object::Create(mManager, "left");

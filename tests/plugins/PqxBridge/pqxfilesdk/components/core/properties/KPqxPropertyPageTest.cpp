@@ -326,6 +326,37 @@ TEST_F(KPqxPropertyPage, NameIndexBracketsReuseTheirRecords)
     EXPECT_GT(lFirstBracket, 0u);
 }
 
+TEST_F(KPqxPropertyPage, AnIndexComesInOneBlockAndAnInstanceGivesItBackAfterItsBracket)
+{
+    Page lTemplate("Class", ePqxUndefined);
+    std::vector<int> lIds;
+    for (int i = 0; i < 200; ++i)
+        lIds.push_back(lTemplate.Add(0, ("name" + std::to_string(i)).c_str(), ePqxInt));
+    Page lInstance(&lTemplate);
+    const int lOwn = lInstance.Add(0, "own", ePqxInt);
+    for (int lRound = 0; lRound < 3; ++lRound) {
+        // The template keeps its records for the next bracket.
+        const size_t lBefore = Counts().mAllocs;
+        lTemplate.BuildNameIndex();
+        EXPECT_EQ(Counts().mAllocs - lBefore, lRound == 0 ? 1u : 0u) << lRound;
+        EXPECT_EQ(lTemplate.Find(0, "name150", nullptr, true), lIds[150]);
+        lTemplate.SetNameIndexUseCount(0);
+        lTemplate.ClearNameIndex();
+
+        // The instance indexes the chain's names and its own in one block, gone with the bracket.
+        const long lLive = Counts().mLive;
+        const size_t lInstanceBefore = Counts().mAllocs;
+        lInstance.BuildNameIndex();
+        EXPECT_EQ(Counts().mAllocs - lInstanceBefore, 1u) << lRound;
+        EXPECT_EQ(lInstance.Find(0, "name199", nullptr, true), lIds[199]);
+        EXPECT_EQ(lInstance.Find(0, "own", nullptr, true), lOwn);
+        lInstance.SetNameIndexUseCount(0);
+        lInstance.ClearNameIndex();
+        EXPECT_FALSE(lInstance.HasNameIndex());
+        EXPECT_EQ(Counts().mLive, lLive) << "round " << lRound;
+    }
+}
+
 TEST_F(KPqxPropertyPage, NameIndexTellsNamesOfTheSameHashApart)
 {
     // Pairs of names that the index's hash gives the same value.
