@@ -58,7 +58,7 @@ void Take3(double pOut[3][3], const KPqxMatrix &m, bool pTransposed)
 void LocalRotation(double pR[3][3], const KPqxNodeTransformCache &pCache, const KPqxVector4 &pAngles)
 {
     KPqxMatrix lE;
-    const bool lOrdered = pCache.mRotationLimits && (pCache.mRotationLimits->mFlags & KPqxLimits::eActive) &&
+    const bool lOrdered = pCache.mRotationLimits && (pCache.mRotationLimits->GetData()->mFlags & KPqxLimits::eActive) &&
                           !pCache.mRotationSpaceForLimitOnly;
     if (!lOrdered) {
         lE.SetEulerXYZ(pAngles);

@@ -22,26 +22,39 @@ void CopyXyz(KPqxVector4 &pTo, const KPqxVector4 &pFrom)
 
 } // namespace
 
-KPqxLimits::KPqxLimits()
-    : mData(KPqxPooledNew<Data>())
-{
-}
+const KPqxLimits::Data KPqxLimits::sDefaults;
+
+// Most nodes never limit anything: their limits hold no block of their own, which keeps making
+// and ending nodes cheap.
+KPqxLimits::KPqxLimits() = default;
 
 KPqxLimits::KPqxLimits(const KPqxLimits &pOther)
-    : mData(KPqxPooledNew<Data>())
 {
     *this = pOther;
 }
 
 KPqxLimits &KPqxLimits::operator=(const KPqxLimits &pOther)
 {
-    if (this == &pOther || !mData || !pOther.mData || mData == pOther.mData)
+    if (this == &pOther)
         return *this;
-    mData->mFlags = pOther.mData->mFlags;
-    CopyXyz(mData->mMin, pOther.mData->mMin);
-    CopyXyz(mData->mMax, pOther.mData->mMax);
-    CopyXyz(mData->mThird, pOther.mData->mThird);
+    if (!pOther.mData && !mData)
+        return *this;
+    Data *lData = Writable();
+    if (!lData)
+        return *this;
+    const Data &lFrom = *pOther.GetData();
+    lData->mFlags = lFrom.mFlags;
+    CopyXyz(lData->mMin, lFrom.mMin);
+    CopyXyz(lData->mMax, lFrom.mMax);
+    CopyXyz(lData->mThird, lFrom.mThird);
     return *this;
+}
+
+KPqxLimits::Data *KPqxLimits::Writable()
+{
+    if (!mData)
+        mData = KPqxPooledNew<Data>();
+    return mData;
 }
 
 KPqxLimits::~KPqxLimits()
@@ -51,8 +64,10 @@ KPqxLimits::~KPqxLimits()
 
 void KPqxLimits::SetFlags(uint32_t pMask, bool pOn)
 {
-    if (mData)
-        mData->mFlags = pOn ? (mData->mFlags | pMask) : (mData->mFlags & ~pMask);
+    if (!pOn && !mData)
+        return;
+    if (Data *lData = Writable())
+        lData->mFlags = pOn ? (lData->mFlags | pMask) : (lData->mFlags & ~pMask);
 }
 
 void KPqxLimits::SetActive(bool pActive)
@@ -96,8 +111,10 @@ void KPqxLimits::GetMaxActive(bool &pX, bool &pY, bool &pZ) const
 
 void KPqxLimits::SetMin(const KPqxVector4 &pMin)
 {
-    if (mData)
-        CopyXyz(mData->mMin, pMin);
+    if (!mData && pMin[0] == 0.0 && pMin[1] == 0.0 && pMin[2] == 0.0)
+        return;
+    if (Data *lData = Writable())
+        CopyXyz(lData->mMin, pMin);
 }
 
 KPqxVector4 KPqxLimits::GetMin() const
@@ -107,8 +124,10 @@ KPqxVector4 KPqxLimits::GetMin() const
 
 void KPqxLimits::SetMax(const KPqxVector4 &pMax)
 {
-    if (mData)
-        CopyXyz(mData->mMax, pMax);
+    if (!mData && pMax[0] == 0.0 && pMax[1] == 0.0 && pMax[2] == 0.0)
+        return;
+    if (Data *lData = Writable())
+        CopyXyz(lData->mMax, pMax);
 }
 
 KPqxVector4 KPqxLimits::GetMax() const

@@ -65,7 +65,8 @@ public:
     void Apply(KPqxVector4 &pOut, const KPqxVector4 &pIn) const;
 
     /// The block, null when it could not be had.
-    const Data *GetData() const { return mData; }
+    /// The limit's values; the shared defaults while nothing was ever set.
+    const Data *GetData() const { return mData ? mData : &sDefaults; }
 
 private:
     friend class KPqxNodeLimits;
@@ -76,7 +77,12 @@ private:
     void SetAxes(uint32_t pFirst, bool pX, bool pY, bool pZ);
     void GetAxes(uint32_t pFirst, bool &pX, bool &pY, bool &pZ) const;
 
-    Data *mData;
+    /// The block, made at the first write that changes something; null while the limit holds
+    /// the defaults, or when it could not be made.
+    Data *Writable();
+
+    static const Data sDefaults;
+    Data *mData = nullptr;
 };
 
 /// The three limits of one node and the node they belong to.

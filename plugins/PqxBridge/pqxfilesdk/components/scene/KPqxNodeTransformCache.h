@@ -61,8 +61,8 @@ struct KPqxNodeTransformCache
     KPqxMatrix mPostRotation;
     /// 2 x the rotation order: 0, 2, ... 12.
     int mRotationOrderCode = 0;
-    /// The block of the node's rotation limits, for the evaluator's test of their active bit.
-    const KPqxLimits::Data *mRotationLimits = nullptr;
+    /// The node's rotation limits, for the evaluator's test of their active bit.
+    const KPqxLimits *mRotationLimits = nullptr;
 
 private:
     void SetVector(KPqxVector4 &pTo, uint32_t pBit, const KPqxVector4 &v);

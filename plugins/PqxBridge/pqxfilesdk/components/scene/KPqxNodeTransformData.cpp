@@ -8,7 +8,7 @@ KPqxNodeTransformData::KPqxNodeTransformData(KPqxNode *pOwner)
     : mOwner(pOwner)
     , mLimits(pOwner)
 {
-    mCache.mRotationLimits = mLimits.GetRotationLimits().GetData();
+    mCache.mRotationLimits = &mLimits.GetRotationLimits();
 }
 
 KPqxNodeTransformData::~KPqxNodeTransformData()

@@ -242,7 +242,7 @@ TEST_F(PqxNodePivots, SetZeroSettersKeepTheCacheInStep)
     EXPECT_EQ(lNode->GetPreRotation(ePqxSourcePivot)[1], 0.0);
     lNode->SetRotationSpaceForLimitOnly(ePqxSourcePivot, true);
     EXPECT_TRUE(lNode->GetTransformCache().mRotationSpaceForLimitOnly);
-    EXPECT_EQ(lNode->GetTransformCache().mRotationLimits, lNode->GetLimits().GetRotationLimits().GetData());
+    EXPECT_EQ(lNode->GetTransformCache().mRotationLimits, &lNode->GetLimits().GetRotationLimits());
 }
 
 /// Random values for every pivot vector of the set, a rotation order and the flags.
