@@ -8,14 +8,7 @@ namespace {
 
 EPqxNurbsForm Kind(KPqxNurbsSurface::EForm pForm)
 {
-    switch (pForm) {
-    case KPqxNurbsSurface::ePeriodic:
-        return EPqxNurbsForm::ePeriodic;
-    case KPqxNurbsSurface::eClosed:
-        return EPqxNurbsForm::eClosed;
-    default:
-        return EPqxNurbsForm::eOpen;
-    }
+    return KPqxNurbsFormOfSurfaceNumber(pForm);
 }
 
 /// One direction's knots never fall within an order's reach, and no value (within 1e-6) is
