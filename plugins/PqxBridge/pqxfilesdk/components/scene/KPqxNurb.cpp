@@ -20,11 +20,6 @@ int *NewUnitMultiplicities(int pCount)
     return lBlock;
 }
 
-int NurbObjectKnotCount(int pCount, int pOrder, KPqxNurb::EForm pForm)
-{
-    return pOrder < 0 ? 0 : KPqxNurbsKnotCount(pCount, pOrder, KPqxNurbsFormOfSurfaceNumber(pForm));
-}
-
 } // namespace
 
 KPqxNurb::KPqxNurb(KPqxSdkManager *pManager, const char *pName)
@@ -45,67 +40,19 @@ void KPqxNurb::FreeMultiplicities()
     mUMultiplicities = mVMultiplicities = nullptr;
 }
 
-int KPqxNurb::GetUKnotCount() const
-{
-    return NurbObjectKnotCount(mUCount, mUOrder, mUForm);
-}
-
-int KPqxNurb::GetVKnotCount() const
-{
-    return NurbObjectKnotCount(mVCount, mVOrder, mVForm);
-}
-
-int KPqxNurb::GetUSpanCount() const
-{
-    return GetControlPointsCount() == 0 ? -1
-                                        : KPqxNurbsSpanCount(mUCount, mUOrder, KPqxNurbsFormOfSurfaceNumber(mUForm));
-}
-
-int KPqxNurb::GetVSpanCount() const
-{
-    return GetControlPointsCount() == 0 ? -1
-                                        : KPqxNurbsSpanCount(mVCount, mVOrder, KPqxNurbsFormOfSurfaceNumber(mVForm));
-}
-
-void KPqxNurb::SetOrder(int pUOrder, int pVOrder)
-{
-    mUOrder = pUOrder;
-    mVOrder = pVOrder;
-    // The knot vectors follow the orders, so that the knot counts always describe the blocks.
-    mUKnots.Resize(GetUKnotCount());
-    mVKnots.Resize(GetVKnotCount());
-}
-
 void KPqxNurb::InitControlPoints(int pUCount, EForm pUForm, int pVCount, EForm pVForm)
 {
-    const int64_t lCount = int64_t(pUCount) * pVCount;
-    const bool lValid = pUCount >= 0 && pVCount >= 0 && mUOrder >= 0 && mVOrder >= 0 && lCount <= INT32_MAX;
-    InitControlPoints(lValid ? int(lCount) : 0);
-    const bool lMade = lValid && GetControlPointsCount() == lCount;
-    mUCount = lMade ? pUCount : 0;
-    mVCount = lMade ? pVCount : 0;
-    mUForm = pUForm;
-    mVForm = pVForm;
-    mUKnots.Free();
-    mVKnots.Free();
     FreeMultiplicities();
-    if (!lMade)
+    if (!mGrid.Init(*this, pUCount, pUForm, pVCount, pVForm))
         return;
-    mUKnots.Allocate(GetUKnotCount());
-    mVKnots.Allocate(GetVKnotCount());
-    mUMultiplicities = NewUnitMultiplicities(mUCount);
-    mVMultiplicities = NewUnitMultiplicities(mVCount);
+    mUMultiplicities = NewUnitMultiplicities(mGrid.mUCount);
+    mVMultiplicities = NewUnitMultiplicities(mGrid.mVCount);
 }
 
 void KPqxNurb::Reset()
 {
-    mUKnots.Free();
-    mVKnots.Free();
+    mGrid.Reset();
     FreeMultiplicities();
-    mUOrder = mVOrder = 0;
-    mUCount = mVCount = 0;
-    mUStep = mVStep = 0;
-    mUForm = mVForm = eOpen;
     mDisplayMode = 4;
     mApplyFlipUV = mApplyFlipLinks = false;
 }
@@ -125,17 +72,14 @@ KPqxObject &KPqxNurb::Copy(const KPqxObject &pOther)
     mApplyFlipUV = lOther.mApplyFlipUV;
     mApplyFlipLinks = lOther.mApplyFlipLinks;
     mDisplayMode = lOther.mDisplayMode;
-    mUOrder = lOther.mUOrder;
-    mVOrder = lOther.mVOrder;
-    mUStep = lOther.mUStep;
-    mVStep = lOther.mVStep;
-    InitControlPoints(lOther.mUCount, lOther.mUForm, lOther.mVCount, lOther.mVForm);
-    mUKnots.CopyFrom(lOther.mUKnots);
-    mVKnots.CopyFrom(lOther.mVKnots);
+    if (mGrid.CopyFrom(*this, lOther.mGrid)) {
+        mUMultiplicities = NewUnitMultiplicities(mGrid.mUCount);
+        mVMultiplicities = NewUnitMultiplicities(mGrid.mVCount);
+    }
     if (mUMultiplicities && lOther.mUMultiplicities)
-        std::memcpy(mUMultiplicities, lOther.mUMultiplicities, size_t(mUCount) * sizeof(int));
+        std::memcpy(mUMultiplicities, lOther.mUMultiplicities, size_t(mGrid.mUCount) * sizeof(int));
     if (mVMultiplicities && lOther.mVMultiplicities)
-        std::memcpy(mVMultiplicities, lOther.mVMultiplicities, size_t(mVCount) * sizeof(int));
+        std::memcpy(mVMultiplicities, lOther.mVMultiplicities, size_t(mGrid.mVCount) * sizeof(int));
     return KPqxGeometry::Copy(pOther);
 }
 

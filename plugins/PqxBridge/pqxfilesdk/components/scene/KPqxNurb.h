@@ -4,7 +4,7 @@
 /// attribute.
 
 #include "geometry/KPqxGeometries.h"
-#include "scene/KPqxNurbsKnots.h"
+#include "scene/KPqxNurbsGrid.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -30,39 +30,39 @@ public:
     KPqxObject &Copy(const KPqxObject &pOther) override;
 
     /// Also resizes knot vectors that exist to the new knot counts (kept knots, new ones 0).
-    void SetOrder(int pUOrder, int pVOrder);
-    int GetUOrder() const { return mUOrder; }
-    int GetVOrder() const { return mVOrder; }
+    void SetOrder(int pUOrder, int pVOrder) { mGrid.SetOrder(pUOrder, pVOrder); }
+    int GetUOrder() const { return mGrid.mUOrder; }
+    int GetVOrder() const { return mGrid.mVOrder; }
     void SetStep(int pUStep, int pVStep)
     {
-        mUStep = pUStep;
-        mVStep = pVStep;
+        mGrid.mUStep = pUStep;
+        mGrid.mVStep = pVStep;
     }
-    int GetUStep() const { return mUStep; }
-    int GetVStep() const { return mVStep; }
+    int GetUStep() const { return mGrid.mUStep; }
+    int GetVStep() const { return mGrid.mVStep; }
 
     /// Makes room for the grid, new knot vectors of the knot counts (all 0) and multiplicities
     /// of 1. A negative count or order, or a grid beyond the int range, leaves the object
     /// without points, counts or blocks.
     void InitControlPoints(int pUCount, EForm pUForm, int pVCount, EForm pVForm);
     using KPqxGeometryBase::InitControlPoints;
-    int GetUCount() const { return mUCount; }
-    int GetVCount() const { return mVCount; }
-    EForm GetUForm() const { return mUForm; }
-    EForm GetVForm() const { return mVForm; }
+    int GetUCount() const { return mGrid.mUCount; }
+    int GetVCount() const { return mGrid.mVCount; }
+    EForm GetUForm() const { return EForm(mGrid.mUForm); }
+    EForm GetVForm() const { return EForm(mGrid.mVForm); }
 
     /// Null before the control points are made.
-    double *GetUKnotVector() const { return mUKnots.Get(); }
-    double *GetVKnotVector() const { return mVKnots.Get(); }
+    double *GetUKnotVector() const { return mGrid.mUKnots.Get(); }
+    double *GetVKnotVector() const { return mGrid.mVKnots.Get(); }
     /// From the current count, order and form; 0 for a negative order.
-    int GetUKnotCount() const;
-    int GetVKnotCount() const;
+    int GetUKnotCount() const { return mGrid.UKnotCount(); }
+    int GetVKnotCount() const { return mGrid.VKnotCount(); }
     /// U count (V count) entries; null before the control points are made.
     int *GetUMultiplicityVector() const { return mUMultiplicities; }
     int *GetVMultiplicityVector() const { return mVMultiplicities; }
     /// -1 without control points.
-    int GetUSpanCount() const;
-    int GetVSpanCount() const;
+    int GetUSpanCount() const { return mGrid.USpanCount(*this); }
+    int GetVSpanCount() const { return mGrid.VSpanCount(*this); }
 
     void SetSurfaceDisplayMode(int pMode) { mDisplayMode = pMode; }
     int GetSurfaceDisplayMode() const { return mDisplayMode; }
@@ -83,11 +83,7 @@ protected:
 private:
     void FreeMultiplicities();
 
-    int mUOrder = 0, mVOrder = 0;
-    int mUCount = 0, mVCount = 0;
-    int mUStep = 0, mVStep = 0;
-    EForm mUForm = eOpen, mVForm = eOpen;
-    KPqxKnotBlock mUKnots, mVKnots;
+    KPqxNurbsGrid mGrid;
     int *mUMultiplicities = nullptr;
     int *mVMultiplicities = nullptr;
     int mDisplayMode = 4;
