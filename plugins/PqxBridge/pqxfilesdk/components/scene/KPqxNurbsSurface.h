@@ -17,7 +17,7 @@ class KPqxNurbsSurface : public KPqxObjectOf<KPqxNurbsSurface, KPqxGeometry>
 {
 public:
     /// The surface's own numbering, the reverse of the curve's.
-    enum EForm
+    enum EForm : int
     {
         ePeriodic = 0,
         eClosed = 1,
