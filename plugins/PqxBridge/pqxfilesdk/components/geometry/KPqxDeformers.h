@@ -1,6 +1,6 @@
 #pragma once
 /// \file KPqxDeformers.h
-/// Skins, blend shapes, vertex-cache deformers, their parts, and weighted maps of geometry.
+/// Skins, blend shapes, vertex-cache deformers and their parts.
 
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/objects/KPqxDeformerBases.h"
@@ -12,12 +12,6 @@ namespace pqxsdk_2012_0 {
 
 class KPqxCluster;
 class KPqxNode;
-
-class KPqxGeometryWeightedMap : public KPqxObjectOf<KPqxGeometryWeightedMap, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
 
 class KPqxSkin : public KPqxObjectOf<KPqxSkin, KPqxDeformer>
 {

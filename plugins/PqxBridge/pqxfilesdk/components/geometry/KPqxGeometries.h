@@ -1,7 +1,7 @@
 #pragma once
 /// \file KPqxGeometries.h
-/// Layer containers and geometries: meshes, patches, NURBS objects and subdivision surfaces; the
-/// curve, surface and trim geometries are in scene/.
+/// Layer containers, geometries and meshes; the patch, NURBS, subdivision, procedural, curve,
+/// surface and trim geometries are in scene/.
 
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObjectOf.h"
@@ -65,6 +65,14 @@ public:
     virtual int GetControlPointsCount() const { return mControlPoints.GetCount(); }
     /// Null without control points.
     virtual KPqxVector4 *GetControlPoints() const { return mControlPoints.GetArray(); }
+
+    /// The control-point count (4 bytes), the points (four doubles each) and a layer count of
+    /// 0, little-endian; false as soon as the stream takes fewer bytes than asked.
+    bool ContentWriteTo(KPqxStream &pStream) const override;
+    /// Reads what `ContentWriteTo` writes, the points in blocks of at most 64 KiB as they
+    /// arrive; false for a negative count, a stream that ends early or a layer count other
+    /// than 0 (the points read so far stay).
+    bool ContentReadFrom(const KPqxStream &pStream) override;
 
 protected:
     /// The other's control points in place of the own ones.
@@ -149,33 +157,6 @@ public:
 private:
     int mNormalComputations = 0;
     bool mLastCounterClockwise = false;
-};
-
-class KPqxPatch : public KPqxObjectOf<KPqxPatch, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return ePatch; }
-};
-
-class KPqxNurb : public KPqxObjectOf<KPqxNurb, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eNurb; }
-};
-
-class KPqxProceduralGeometry : public KPqxObjectOf<KPqxProceduralGeometry, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxSubdiv : public KPqxObjectOf<KPqxSubdiv, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eSubdiv; }
 };
 
 } // namespace pqxsdk_2012_0

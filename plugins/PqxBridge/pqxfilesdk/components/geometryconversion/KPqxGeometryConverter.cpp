@@ -2,6 +2,7 @@
 
 #include "geometry/KPqxGeometries.h"
 #include "scene/KPqxNode.h"
+#include "scene/KPqxNurb.h"
 
 namespace pqxsdk_2012_0 {
 

@@ -55,7 +55,7 @@ private:
 class KPqxNurbsCurve : public KPqxObjectOf<KPqxNurbsCurve, KPqxGeometry>
 {
 public:
-    enum EForm
+    enum EForm : int
     {
         eOpen = 0,
         eClosed = 1,

@@ -7,6 +7,11 @@
 
 namespace pqxsdk_2012_0 {
 
+EPqxNurbsForm KPqxNurbsFormOfSurfaceNumber(int pForm)
+{
+    return pForm == 0 ? EPqxNurbsForm::ePeriodic : pForm == 1 ? EPqxNurbsForm::eClosed : EPqxNurbsForm::eOpen;
+}
+
 int KPqxNurbsKnotCount(int pPointCount, int pOrder, EPqxNurbsForm pForm)
 {
     int64_t lCount = int64_t(pPointCount) + pOrder;

@@ -15,6 +15,10 @@ enum class EPqxNurbsForm
     ePeriodic
 };
 
+/// The numbering of NURBS surfaces and the NURBS object: 0 periodic, 1 closed, any other value
+/// open.
+EPqxNurbsForm KPqxNurbsFormOfSurfaceNumber(int pForm);
+
 /// N + k (open), N + k + 1 (closed), N + 2k - 1 (periodic); never below 0.
 int KPqxNurbsKnotCount(int pPointCount, int pOrder, EPqxNurbsForm pForm);
 /// N - k + 1 (open), N - k + 2 (closed), N (periodic); -1 without control points.

@@ -6,18 +6,6 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-EPqxNurbsForm Kind(KPqxNurbsSurface::EForm pForm)
-{
-    switch (pForm) {
-    case KPqxNurbsSurface::ePeriodic:
-        return EPqxNurbsForm::ePeriodic;
-    case KPqxNurbsSurface::eClosed:
-        return EPqxNurbsForm::eClosed;
-    default:
-        return EPqxNurbsForm::eOpen;
-    }
-}
-
 /// One direction's knots never fall within an order's reach, and no value (within 1e-6) is
 /// held by more than order knots.
 bool IsValidKnotVector(const double *pKnots, int pCount, int pOrder)
@@ -49,50 +37,9 @@ KPqxNurbsSurface::KPqxNurbsSurface(KPqxSdkManager *pManager, const char *pName)
     Reset();
 }
 
-int KPqxNurbsSurface::GetUKnotCount() const
-{
-    return KPqxNurbsKnotCount(mUCount, mUOrder, Kind(mUForm));
-}
-
-int KPqxNurbsSurface::GetVKnotCount() const
-{
-    return KPqxNurbsKnotCount(mVCount, mVOrder, Kind(mVForm));
-}
-
-int KPqxNurbsSurface::GetUSpanCount() const
-{
-    return GetControlPointsCount() == 0 ? -1 : KPqxNurbsSpanCount(mUCount, mUOrder, Kind(mUForm));
-}
-
-int KPqxNurbsSurface::GetVSpanCount() const
-{
-    return GetControlPointsCount() == 0 ? -1 : KPqxNurbsSpanCount(mVCount, mVOrder, Kind(mVForm));
-}
-
 void KPqxNurbsSurface::InitControlPoints(int pUCount, EForm pUForm, int pVCount, EForm pVForm)
 {
-    const int64_t lCount = int64_t(pUCount) * pVCount;
-    const bool lValid = pUCount >= 0 && pVCount >= 0 && lCount <= INT32_MAX;
-    InitControlPoints(lValid ? int(lCount) : 0);
-    const bool lMade = lValid && GetControlPointsCount() == lCount;
-    mUCount = lMade ? pUCount : 0;
-    mVCount = lMade ? pVCount : 0;
-    mUForm = pUForm;
-    mVForm = pVForm;
-    mUKnots.Free();
-    mVKnots.Free();
-    if (!lMade)
-        return;
-    mUKnots.Allocate(GetUKnotCount());
-    mVKnots.Allocate(GetVKnotCount());
-}
-
-void KPqxNurbsSurface::SetOrder(int pUOrder, int pVOrder)
-{
-    mUOrder = pUOrder;
-    mVOrder = pVOrder;
-    mUKnots.Resize(GetUKnotCount());
-    mVKnots.Resize(GetVKnotCount());
+    mGrid.Init(*this, pUCount, pUForm, pVCount, pVForm);
 }
 
 bool KPqxNurbsSurface::IsRational() const
@@ -102,18 +49,13 @@ bool KPqxNurbsSurface::IsRational() const
 
 bool KPqxNurbsSurface::HasValidKnotVectors() const
 {
-    return IsValidKnotVector(mUKnots.Get(), Held(GetUKnotCount(), mUKnots), mUOrder) &&
-           IsValidKnotVector(mVKnots.Get(), Held(GetVKnotCount(), mVKnots), mVOrder);
+    return IsValidKnotVector(mGrid.mUKnots.Get(), Held(GetUKnotCount(), mGrid.mUKnots), mGrid.mUOrder) &&
+           IsValidKnotVector(mGrid.mVKnots.Get(), Held(GetVKnotCount(), mGrid.mVKnots), mGrid.mVOrder);
 }
 
 void KPqxNurbsSurface::Reset()
 {
-    mUKnots.Free();
-    mVKnots.Free();
-    mUOrder = mVOrder = 0;
-    mUCount = mVCount = 0;
-    mUStep = mVStep = 0;
-    mUForm = mVForm = eOpen;
+    mGrid.Reset();
     mDisplayMode = 4;
     mSwapUV = mRemapLinks = mFlipNormals = false;
 }
@@ -133,13 +75,7 @@ KPqxObject &KPqxNurbsSurface::Copy(const KPqxObject &pOther)
     mSwapUV = lOther.mSwapUV;
     mRemapLinks = lOther.mRemapLinks;
     mDisplayMode = lOther.mDisplayMode;
-    mUOrder = lOther.mUOrder;
-    mVOrder = lOther.mVOrder;
-    mUStep = lOther.mUStep;
-    mVStep = lOther.mVStep;
-    InitControlPoints(lOther.mUCount, lOther.mUForm, lOther.mVCount, lOther.mVForm);
-    mUKnots.CopyFrom(lOther.mUKnots);
-    mVKnots.CopyFrom(lOther.mVKnots);
+    mGrid.CopyFrom(*this, lOther.mGrid);
     mFlipNormals = lOther.mFlipNormals;
     RootProperty.DisconnectAllSrcObjectOfClass(KPqxNode::ClassId);
     for (int i = 0; i < lOther.GetCurveNodeCount(); ++i) {

@@ -3,7 +3,7 @@
 /// A tensor-product NURBS surface as a node attribute.
 
 #include "geometry/KPqxGeometries.h"
-#include "scene/KPqxNurbsKnots.h"
+#include "scene/KPqxNurbsGrid.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -17,7 +17,7 @@ class KPqxNurbsSurface : public KPqxObjectOf<KPqxNurbsSurface, KPqxGeometry>
 {
 public:
     /// The surface's own numbering, the reverse of the curve's.
-    enum EForm
+    enum EForm : int
     {
         ePeriodic = 0,
         eClosed = 1,
@@ -30,33 +30,33 @@ public:
     /// place of the own ones, then the geometry's copy.
     KPqxObject &Copy(const KPqxObject &pOther) override;
 
-    /// Makes room for the grid (none when a count is negative) and new knot vectors of the
-    /// knot counts, all 0.
+    /// Makes room for the grid and new knot vectors of the knot counts, all 0; a negative count
+    /// or order, or a grid beyond the int range, leaves no control points, counts or knots.
     void InitControlPoints(int pUCount, EForm pUForm, int pVCount, EForm pVForm);
     using KPqxGeometryBase::InitControlPoints;
     /// Also resizes knot vectors that exist to the new knot counts, keeping their knots.
-    void SetOrder(int pUOrder, int pVOrder);
+    void SetOrder(int pUOrder, int pVOrder) { mGrid.SetOrder(pUOrder, pVOrder); }
     void SetStep(int pUStep, int pVStep)
     {
-        mUStep = pUStep;
-        mVStep = pVStep;
+        mGrid.mUStep = pUStep;
+        mGrid.mVStep = pVStep;
     }
-    int GetUOrder() const { return mUOrder; }
-    int GetVOrder() const { return mVOrder; }
-    int GetUCount() const { return mUCount; }
-    int GetVCount() const { return mVCount; }
-    int GetUStep() const { return mUStep; }
-    int GetVStep() const { return mVStep; }
-    EForm GetUForm() const { return mUForm; }
-    EForm GetVForm() const { return mVForm; }
+    int GetUOrder() const { return mGrid.mUOrder; }
+    int GetVOrder() const { return mGrid.mVOrder; }
+    int GetUCount() const { return mGrid.mUCount; }
+    int GetVCount() const { return mGrid.mVCount; }
+    int GetUStep() const { return mGrid.mUStep; }
+    int GetVStep() const { return mGrid.mVStep; }
+    EForm GetUForm() const { return EForm(mGrid.mUForm); }
+    EForm GetVForm() const { return EForm(mGrid.mVForm); }
     /// Null before the control points are made.
-    double *GetUKnotVector() const { return mUKnots.Get(); }
-    double *GetVKnotVector() const { return mVKnots.Get(); }
-    int GetUKnotCount() const;
-    int GetVKnotCount() const;
+    double *GetUKnotVector() const { return mGrid.mUKnots.Get(); }
+    double *GetVKnotVector() const { return mGrid.mVKnots.Get(); }
+    int GetUKnotCount() const { return mGrid.UKnotCount(); }
+    int GetVKnotCount() const { return mGrid.VKnotCount(); }
     /// -1 without control points.
-    int GetUSpanCount() const;
-    int GetVSpanCount() const;
+    int GetUSpanCount() const { return mGrid.USpanCount(*this); }
+    int GetVSpanCount() const { return mGrid.VSpanCount(*this); }
 
     void SetSurfaceDisplayMode(int pMode) { mDisplayMode = pMode; }
     int GetSurfaceDisplayMode() const { return mDisplayMode; }
@@ -89,11 +89,7 @@ protected:
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
-    int mUOrder = 0, mVOrder = 0;
-    int mUCount = 0, mVCount = 0;
-    int mUStep = 0, mVStep = 0;
-    EForm mUForm = eOpen, mVForm = eOpen;
-    KPqxKnotBlock mUKnots, mVKnots;
+    KPqxNurbsGrid mGrid;
     int mDisplayMode = 4;
     bool mSwapUV = false;
     bool mRemapLinks = false;

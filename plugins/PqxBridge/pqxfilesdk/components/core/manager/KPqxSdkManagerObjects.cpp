@@ -12,6 +12,7 @@
 #include "geometry/KPqxNodeAttribute.h"
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxConstraints.h"
+#include "scene/KPqxGeometryWeightedMap.h"
 #include "scene/KPqxNode.h"
 
 #include <algorithm>

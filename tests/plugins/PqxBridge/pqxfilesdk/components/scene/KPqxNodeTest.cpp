@@ -10,8 +10,11 @@
 #include "geometry/KPqxMaterials.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurb.h"
 #include "scene/KPqxNurbsCurve.h"
 #include "scene/KPqxNurbsSurface.h"
+#include "scene/KPqxPatch.h"
+#include "scene/KPqxSubdiv.h"
 #include "scene/KPqxTrimNurbsSurface.h"
 
 #include "../../ManagedObjects.h"

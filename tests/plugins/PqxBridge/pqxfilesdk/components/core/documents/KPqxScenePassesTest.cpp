@@ -12,6 +12,7 @@
 #include "geometry/KPqxTexture.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
+#include "scene/KPqxNurb.h"
 #include "scene/KPqxNurbsCurve.h"
 #include "scene/KPqxNurbsSurface.h"
 

@@ -11,6 +11,7 @@
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxMaterials.h"
 #include "scene/KPqxConstraints.h"
+#include "scene/KPqxGeometryWeightedMap.h"
 #include "scene/KPqxNode.h"
 
 #include "../../../ManagedObjects.h"
