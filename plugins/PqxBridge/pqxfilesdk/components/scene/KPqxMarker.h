@@ -15,7 +15,7 @@ class KPqxMarker : public KPqxObjectOf<KPqxMarker, KPqxNodeAttribute>
 public:
     KPqxMarker(KPqxSdkManager *pManager, const char *pName);
 
-    enum EMarkerType
+    enum EMarkerType : int
     {
         Marker,
         OpticalMarker,
