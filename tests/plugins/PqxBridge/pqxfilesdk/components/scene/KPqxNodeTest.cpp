@@ -606,6 +606,35 @@ TEST_F(PqxNode, CachedGlobalResultsFollowEveryChangeAboveTheNode)
     EXPECT_EQ(lSibling->EvaluateGlobalTransform().Get(3, 0), 305);
 }
 
+TEST_F(PqxNode, ParentAndSceneFollowTheConnectionsBetweenQueries)
+{
+    // Each step asks again after a change of the node's own links: the answers kept between
+    // queries must be the connections' current ones.
+    KPqxNode *lNode = KPqxNode::Create(mScene, "node");
+    KPqxNode *lParent = KPqxNode::Create(mScene, "parent");
+    lNode->LclTranslation.Set(pqxDouble3{{1, 0, 0}});
+    lParent->LclTranslation.Set(pqxDouble3{{10, 0, 0}});
+    EXPECT_EQ(lNode->GetParent(), nullptr);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 1);
+    lParent->AddChild(lNode);
+    EXPECT_EQ(lNode->GetParent(), lParent);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 11);
+    // Out of every scene no evaluator answers: the identity.
+    lNode->SetDocument(nullptr);
+    EXPECT_EQ(lNode->GetScene(), nullptr);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 0);
+    EXPECT_EQ(lNode->GetParent(), lParent);
+    KPqxScene *lOther = KPqxScene::Create(mManager, "other");
+    lNode->SetDocument(lOther);
+    EXPECT_EQ(lNode->GetScene(), lOther);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 11);
+    lParent->RemoveChild(lNode);
+    EXPECT_EQ(lNode->GetParent(), nullptr);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 1);
+    lOther->Destroy();
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 0);
+}
+
 TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)
 {
     ASSERT_TRUE(mScene->CreateAnimStack("take"));
