@@ -16,6 +16,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
+struct KPqxPropertyValue;
 class KPqxAnimLayer;
 class KPqxAnimStack;
 class KPqxCachedEffect;
@@ -480,6 +481,11 @@ private:
     /// The children listed at change signal mChildSignal (0: none listed).
     mutable KPqxArray<KPqxNode *> mChildren;
     mutable uint64_t mChildSignal = 0;
+    /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
+    /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).
+    friend class KPqxAnimEvaluator;
+    mutable const KPqxPropertyValue *mLocalValues[4] = {};
+    mutable uint64_t mLocalValueLayout = 0;
     /// The links found at change signal mLinkSignal (0: none found).
     mutable Links mLinks;
     mutable uint64_t mLinkSignal = 0;
