@@ -3,6 +3,9 @@
 #include "animation/KPqxAnimCurves.h"
 
 #include "core/math/KPqxRotationOrder.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "core/properties/KPqxPropertyRecords.h"
+#include "core/values/KPqxConvertValue.h"
 #include "scene/KPqxNode.h"
 
 #include <cstring>
@@ -14,11 +17,25 @@ namespace {
 // The values are read straight from the node's property page: a node never refuses a read, and
 // asking it before each of the few reads here would cost more than the transform itself.
 
-KPqxVector4 ReadLocalVector(const KPqxNode::VectorProperty &pProperty)
+/// The value a page look-up that found the record reads (nothing read without one).
+template <typename T>
+T ReadRecord(const KPqxPropertyValue *pRecord, EPqxType pType)
 {
-    pqxDouble3 v{};
-    pProperty.GetHandle().Get(&v, ePqxDouble3);
+    T lValue{};
+    if (pRecord && pRecord->mData)
+        KPqxConvertValue(&lValue, pType, pRecord->mData, pRecord->mType);
+    return lValue;
+}
+
+KPqxVector4 ReadLocalVector(const KPqxPropertyValue *pRecord)
+{
+    const pqxDouble3 v = ReadRecord<pqxDouble3>(pRecord, ePqxDouble3);
     return KPqxVector4(v[0], v[1], v[2], 1.0);
+}
+
+const KPqxPropertyValue *FindRecord(const KPqxPropertyHandle &pHandle)
+{
+    return pHandle.GetPage() ? pHandle.GetPage()->GetValueRecord(pHandle.GetId()) : nullptr;
 }
 
 template <typename T, EPqxType Type>
@@ -117,15 +134,25 @@ void KPqxAnimEvaluator::EvaluateLocal(KPqxNode &pNode, int pPivotSet, NodeRecord
     if (lDestination)
         pNode.UpdateTransformCache(ePqxDestinationPivot);
     KPqxNodeTransformCache &lCache = pNode.GetTransformCache();
-    lCache.mInheritType = EPqxInheritType(ReadLocalValue(pNode.InheritType));
+    // The records the page look-ups find stay the same until a page changes its layout; the
+    // values inside them are read each time.
+    const KPqxPropertyValue **lRecords = pNode.mLocalValues;
+    if (const uint64_t lLayout = KPqxGetPageLayout(); pNode.mLocalValueLayout != lLayout) {
+        lRecords[0] = FindRecord(pNode.LclTranslation.GetHandle());
+        lRecords[1] = FindRecord(pNode.LclRotation.GetHandle());
+        lRecords[2] = FindRecord(pNode.LclScaling.GetHandle());
+        lRecords[3] = FindRecord(pNode.InheritType.GetHandle());
+        pNode.mLocalValueLayout = lLayout;
+    }
+    lCache.mInheritType = EPqxInheritType(ReadRecord<int>(lRecords[3], ePqxEnum));
 
     const KPqxNodeLimits &lLimits = pNode.GetLimits();
     KPqxVector4 &t = pRecord.mTranslation;
     KPqxVector4 &r = pRecord.mRotation;
     KPqxVector4 &s = pRecord.mScaling;
-    t = ReadLocalVector(pNode.LclTranslation);
-    r = ReadLocalVector(pNode.LclRotation);
-    s = ReadLocalVector(pNode.LclScaling);
+    t = ReadLocalVector(lRecords[0]);
+    r = ReadLocalVector(lRecords[1]);
+    s = ReadLocalVector(lRecords[2]);
     Clamp(t, lLimits.GetTranslationLimits(), pNode.TranslationActive);
     Clamp(r, lLimits.GetRotationLimits(), pNode.RotationActive);
     Clamp(s, lLimits.GetScalingLimits(), pNode.ScalingActive);

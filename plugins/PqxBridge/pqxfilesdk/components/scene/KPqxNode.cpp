@@ -1,5 +1,6 @@
 #include "scene/KPqxNode.h"
 
+#include "core/documents/KPqxScene.h"
 #include "core/memory/KPqxMemory.h"
 #include "core/memory/KPqxRecordPool.h"
 #include "geometry/KPqxGeometries.h"
@@ -108,7 +109,28 @@ KPqxNode *KPqxNode::AddNewChild(const char *pName)
 
 KPqxNode *KPqxNode::GetParent() const
 {
-    return RootProperty.GetDstObject<KPqxNode>();
+    return ListedLinks().mParent;
+}
+
+const KPqxNode::Links &KPqxNode::ListedLinks() const
+{
+    // As with the children, a connection made or removed anywhere moves the signal. The walk
+    // tests each destination as the class-filtered queries do, for both classes at once.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if (mLinkSignal == lSignal)
+        return mLinks;
+    mLinks = Links();
+    const KPqxPropertyHandle &lRoot = RootProperty.GetHandle();
+    const int lCount = lRoot.GetDstCount(nullptr);
+    for (int i = 0; i < lCount && !(mLinks.mParent && mLinks.mScene); ++i) {
+        const KPqxPropertyHandle lDestination = lRoot.GetDst(nullptr, i);
+        if (!mLinks.mParent && KPqxIsRootOfClass(lDestination, KPqxNode::ClassId))
+            mLinks.mParent = static_cast<KPqxNode *>(lDestination.GetPqxObject());
+        else if (!mLinks.mScene && KPqxIsRootOfClass(lDestination, KPqxScene::ClassId))
+            mLinks.mScene = static_cast<KPqxScene *>(lDestination.GetPqxObject());
+    }
+    mLinkSignal = lSignal;
+    return mLinks;
 }
 
 const KPqxArray<KPqxNode *> *KPqxNode::ListedChildren(bool pRefresh) const

@@ -16,6 +16,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxAnimEvaluator;
+struct KPqxPropertyValue;
 class KPqxAnimLayer;
 class KPqxAnimStack;
 class KPqxCachedEffect;
@@ -456,6 +457,14 @@ private:
     const KPqxArray<KPqxNode *> *ListedChildren(bool pRefresh) const;
     /// The scene's evaluator, null for a node in no scene.
     KPqxAnimEvaluator *GetEvaluator() const;
+    /// The parent and the scene, the first node and the first scene among the destinations,
+    /// found in one walk of them and kept until the change signal moves.
+    struct Links
+    {
+        KPqxNode *mParent = nullptr;
+        KPqxScene *mScene = nullptr;
+    };
+    const Links &ListedLinks() const;
     /// Stores by the write rule: false, with nothing stored, while the set is untouched and
     /// the value is its default; otherwise the record (null when it cannot be made).
     KPqxNodePivot *PivotToWrite(EPqxPivotSet pPivotSet, bool pIsDefault);
@@ -472,6 +481,14 @@ private:
     /// The children listed at change signal mChildSignal (0: none listed).
     mutable KPqxArray<KPqxNode *> mChildren;
     mutable uint64_t mChildSignal = 0;
+    /// The value records of "Lcl Translation", "Lcl Rotation", "Lcl Scaling" and "InheritType"
+    /// as the page look-ups found them at page layout mLocalValueLayout (0: not looked up).
+    friend class KPqxAnimEvaluator;
+    mutable const KPqxPropertyValue *mLocalValues[4] = {};
+    mutable uint64_t mLocalValueLayout = 0;
+    /// The links found at change signal mLinkSignal (0: none found).
+    mutable Links mLinks;
+    mutable uint64_t mLinkSignal = 0;
 };
 
 } // namespace pqxsdk_2012_0

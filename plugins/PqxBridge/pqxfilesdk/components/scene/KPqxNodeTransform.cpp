@@ -18,7 +18,7 @@ constexpr int64_t cEmptySpanStart = 9223372036854775807;
 
 KPqxAnimEvaluator *KPqxNode::GetEvaluator() const
 {
-    KPqxScene *lScene = GetScene();
+    KPqxScene *lScene = ListedLinks().mScene;
     return lScene ? lScene->GetEvaluator() : nullptr;
 }
 

@@ -24,4 +24,20 @@ inline uint64_t KPqxGetChangeSignal()
     return gKPqxChangeSignal.load(std::memory_order_relaxed);
 }
 
+/// A second count, for property pages: it rises whenever a page's entry takes another value,
+/// definition or connection record, a record is let go or a page changes its template. The
+/// value record a page look-up found stays the one it would find for as long as the count
+/// stands still (the value inside the record may change: it is read through the record).
+inline std::atomic<uint64_t> gKPqxPageLayout{1};
+
+inline void KPqxSignalPageLayout()
+{
+    gKPqxPageLayout.store(gKPqxPageLayout.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+inline uint64_t KPqxGetPageLayout()
+{
+    return gKPqxPageLayout.load(std::memory_order_relaxed);
+}
+
 } // namespace pqxsdk_2012_0

@@ -132,6 +132,7 @@ KPqxPropertyPage::KPqxPropertyPage(KPqxPropertyPage *pTemplate)
         return;
     }
     mTemplate = pTemplate;
+    KPqxSignalPageLayout();
     mInstanceIndex = pTemplate->mInstances.Add(this);
     mIdCounter = pTemplate->mIdCounter;
     if (mIdCounter)
@@ -168,6 +169,7 @@ KPqxPropertyPage::~KPqxPropertyPage()
     for (int i = 0; i < mInstances.GetCount(); ++i)
         mInstances[i]->mTemplate = nullptr;
     mInstances.Clear();
+    KPqxSignalPageLayout();
     for (auto *lRecord = mEntries.Minimum(); lRecord; lRecord = EntryMap::Successor(lRecord))
         ReleasePropertyEntry(lRecord->GetValue().mEntry);
     mEntries.Clear();
@@ -404,6 +406,7 @@ bool KPqxPropertyPage::EraseEntry(int pId)
     if (pId == 0)
         mRootEntry = nullptr;
     mEntries.Remove(pId);
+    KPqxSignalPageLayout();
     UnindexName(pId, lCopy);
     return true;
 }
@@ -888,6 +891,7 @@ KPqxPropertyValue *KPqxPropertyPage::LocalValue(int pId, int pMode)
     if (lOwn->mValue && (pMode == 2 || (mTemplate && mTemplate->GetValueRecord(pId)))) {
         Release(lOwn->mValue);
         lOwn->mValue = nullptr;
+        KPqxSignalPageLayout();
     }
     EraseIfEmpty(pId);
     return nullptr;

@@ -125,7 +125,10 @@ void Release(KPqxPropertyDefinition *pRecord)
 
 void Release(KPqxPropertyValue *pRecord)
 {
-    if (!pRecord || --pRecord->mRefCount > 0)
+    if (!pRecord)
+        return;
+    KPqxSignalPageLayout();
+    if (--pRecord->mRefCount > 0)
         return;
     DeleteTypedValue(pRecord->mType, pRecord->mData);
     KPqxDelete(pRecord);

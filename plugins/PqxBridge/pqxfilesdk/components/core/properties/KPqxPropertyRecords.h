@@ -7,6 +7,7 @@
 /// last. The flags word holds 16 value bits and, in bits 16-31, the matching set-here mask bits.
 
 #include "core/values/KPqxTypes.h"
+#include "system/KPqxChangeSignal.h"
 #include "system/KPqxLinkPoint.h"
 #include "system/KPqxPooledName.h"
 
@@ -88,6 +89,7 @@ void Assign(Record *&pSlot, Record *pRecord)
     Record *lOld = pSlot;
     pSlot = pRecord;
     Release(lOld);
+    KPqxSignalPageLayout();
 }
 
 struct KPqxPropertyEntry

@@ -609,6 +609,76 @@ TEST_F(PqxNode, CachedGlobalResultsFollowEveryChangeAboveTheNode)
     EXPECT_EQ(lSibling->EvaluateGlobalTransform().Get(3, 0), 305);
 }
 
+TEST_F(PqxNode, ParentAndSceneFollowTheConnectionsBetweenQueries)
+{
+    // Each step asks again after a change of the node's own links: the answers kept between
+    // queries must be the connections' current ones.
+    KPqxNode *lNode = KPqxNode::Create(mScene, "node");
+    KPqxNode *lParent = KPqxNode::Create(mScene, "parent");
+    lNode->LclTranslation.Set(pqxDouble3{{1, 0, 0}});
+    lParent->LclTranslation.Set(pqxDouble3{{10, 0, 0}});
+    EXPECT_EQ(lNode->GetParent(), nullptr);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 1);
+    lParent->AddChild(lNode);
+    EXPECT_EQ(lNode->GetParent(), lParent);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 11);
+    // Out of every scene no evaluator answers: the identity.
+    lNode->SetDocument(nullptr);
+    EXPECT_EQ(lNode->GetScene(), nullptr);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 0);
+    EXPECT_EQ(lNode->GetParent(), lParent);
+    KPqxScene *lOther = KPqxScene::Create(mManager, "other");
+    lNode->SetDocument(lOther);
+    EXPECT_EQ(lNode->GetScene(), lOther);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 11);
+    lParent->RemoveChild(lNode);
+    EXPECT_EQ(lNode->GetParent(), nullptr);
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 1);
+    lOther->Destroy();
+    EXPECT_EQ(lNode->EvaluateGlobalTransform().Get(3, 0), 0);
+}
+
+TEST_F(PqxNode, LocalTransformReadsTheValuesHoweverTheyWereWritten)
+{
+    // Forced evaluations between writes of every kind: the records a node's page look-ups
+    // found earlier must never answer for a value that now lives elsewhere.
+    KPqxNode *lNode = KPqxNode::Create(mScene, "node");
+    KPqxNode *lOther = KPqxNode::Create(mScene, "other");
+    const KPqxPropertyHandle &lScaling = lNode->LclScaling.GetHandle();
+    auto lWrite = [&](double pX) {
+        const pqxDouble3 v{{pX, 1, 1}};
+        ASSERT_TRUE(lScaling.Set(&v, ePqxDouble3, false));
+    };
+    struct Step
+    {
+        const char *mWhat;
+        std::function<void()> mChange;
+        double mScaleX;
+        int mInheritType;
+    };
+    const Step lSteps[] = {
+        {"the class default", [] {}, 1, 0},
+        {"set on the node", [&] { lNode->LclScaling.Set(pqxDouble3{{2, 1, 1}}); }, 2, 0},
+        {"written through the handle", [&] { lWrite(3); }, 3, 0},
+        {"made inherited again", [&] { lScaling.SetValueInherited(1); }, 1, 0},
+        {"another node set its own", [&] { lOther->LclScaling.Set(pqxDouble3{{5, 1, 1}}); }, 1, 0},
+        {"made local, then written", [&] { lScaling.SetValueInherited(0), lWrite(4); }, 4, 0},
+        {"the inherit type set", [&] { lNode->InheritType.Set(2); }, 4, 2},
+    };
+    for (const Step &lStep : lSteps) {
+        lStep.mChange();
+        for (int i = 0; i < 2; ++i) {
+            const KPqxAffineMatrix &lLocal =
+                lNode->EvaluateLocalTransform(KTime(), KPqxNode::eSourcePivot, false, true);
+            EXPECT_EQ(lLocal.Get(0, 0), lStep.mScaleX) << lStep.mWhat;
+            EXPECT_EQ(lNode->GetTransformInheritType(), lStep.mInheritType) << lStep.mWhat;
+            EXPECT_EQ(lOther->EvaluateLocalTransform(KTime(), KPqxNode::eSourcePivot, false, true).Get(0, 0),
+                      lOther->LclScaling.Get()[0])
+                << lStep.mWhat;
+        }
+    }
+}
+
 TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)
 {
     ASSERT_TRUE(mScene->CreateAnimStack("take"));
