@@ -2,6 +2,7 @@
 // collected, cut off from the objects that survive, marked dying and destroyed without the
 // member-by-member disconnections of an ordinary teardown.
 #include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxSceneTeardownFlag.h"
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxRedBlackTree.h"
@@ -130,6 +131,8 @@ private:
 
 void KPqxScene::BulkDestroy()
 {
+    const bool lOuterTeardown = KPqxGetSceneTeardownFlag();
+    KPqxSetSceneTeardownFlag(true);
     KPqxSdkManager *lManager = GetPqxSdkManager();
     if (lManager) {
         lManager->BeginObjectBatchRemoval();
@@ -165,6 +168,7 @@ void KPqxScene::BulkDestroy()
     mEvaluator = nullptr;
     KPqxDocument::Destruct(true, true);
     KPqxObject::SetBulkDestruction(false);
+    KPqxSetSceneTeardownFlag(lOuterTeardown);
     if (lManager)
         lManager->EndObjectBatchRemoval();
     KPqxDelete(static_cast<KPqxObjectBase *>(this));
