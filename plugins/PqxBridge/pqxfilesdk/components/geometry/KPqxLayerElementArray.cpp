@@ -375,10 +375,9 @@ int KPqxLayerElementArray::InsertAt(int pIndex, const void *pValue, EPqxType pVa
     return lIndex;
 }
 
-void KPqxLayerElementArray::AddMultiple(int pCount)
+template <typename Change>
+void KPqxLayerElementArray::WithWriteLock(Change &&pChange)
 {
-    if (pCount <= 0)
-        return;
     if (!mStorage) {
         mStatus = eBAD_ACCESS;
         return;
@@ -387,8 +386,14 @@ void KPqxLayerElementArray::AddMultiple(int pCount)
     if (!WriteLock())
         return;
     mStatus = eSUCCESS;
-    mStorage->AddMultiple(pCount);
+    pChange();
     WriteUnlock();
+}
+
+void KPqxLayerElementArray::AddMultiple(int pCount)
+{
+    if (pCount > 0)
+        WithWriteLock([&] { mStorage->AddMultiple(pCount); });
 }
 
 void KPqxLayerElementArray::RemoveAt(int pIndex, void *pOut, EPqxType pValueType)
@@ -488,44 +493,17 @@ bool KPqxLayerElementArray::IsEqual(const KPqxLayerElementArray &pOther) const
 
 void KPqxLayerElementArray::Clear()
 {
-    if (!mStorage) {
-        mStatus = eBAD_ACCESS;
-        return;
-    }
-    mStatus = eWRITE_REFUSED;
-    if (!WriteLock())
-        return;
-    mStatus = eSUCCESS;
-    mStorage->FreeBlock();
-    WriteUnlock();
+    WithWriteLock([&] { mStorage->FreeBlock(); });
 }
 
 void KPqxLayerElementArray::Resize(int pCount)
 {
-    if (!mStorage) {
-        mStatus = eBAD_ACCESS;
-        return;
-    }
-    mStatus = eWRITE_REFUSED;
-    if (!WriteLock())
-        return;
-    mStatus = eSUCCESS;
-    mStorage->Resize(pCount < 0 ? 0 : pCount);
-    WriteUnlock();
+    WithWriteLock([&] { mStorage->Resize(pCount < 0 ? 0 : pCount); });
 }
 
 void KPqxLayerElementArray::SetCount(int pCount)
 {
-    if (!mStorage) {
-        mStatus = eBAD_ACCESS;
-        return;
-    }
-    mStatus = eWRITE_REFUSED;
-    if (!WriteLock())
-        return;
-    mStatus = eSUCCESS;
-    SetCountLocked(pCount < 0 ? 0 : pCount);
-    WriteUnlock();
+    WithWriteLock([&] { SetCountLocked(pCount < 0 ? 0 : pCount); });
 }
 
 void *KPqxLayerElementArray::GetWritablePointer(int pIndex, EPqxType pValueType)

@@ -215,6 +215,10 @@ protected:
     bool WriteLockAndDiscard();
     /// The count set under a write lock already held: appends zero items or lowers the count.
     bool SetCountLocked(int pCount);
+    /// The steps of the whole-array writers: status 3 without storage, else status 5 while the
+    /// write lock is refused, else status 0, the change, and the write lock released.
+    template <typename Change>
+    void WithWriteLock(Change &&pChange);
 
     EPqxType mValueType;
     mutable int mStatus = eSUCCESS;
@@ -234,48 +238,24 @@ protected:
 template <typename T>
 struct KPqxLayerElementItemTraits;
 
-template <typename T>
-struct KPqxLayerElementItemDefault
+/// An item type of value type `Code` whose default item is its zero value.
+template <typename T, EPqxType Code>
+struct KPqxLayerElementItemOf
 {
+    static constexpr EPqxType Type = Code;
     static T Default() { return T{}; }
 };
 
-template <>
-struct KPqxLayerElementItemTraits<bool> : KPqxLayerElementItemDefault<bool>
-{
-    static constexpr EPqxType Type = ePqxBool;
-};
-template <>
-struct KPqxLayerElementItemTraits<int> : KPqxLayerElementItemDefault<int>
-{
-    static constexpr EPqxType Type = ePqxInt;
-};
-template <>
-struct KPqxLayerElementItemTraits<float> : KPqxLayerElementItemDefault<float>
-{
-    static constexpr EPqxType Type = ePqxFloat;
-};
-template <>
-struct KPqxLayerElementItemTraits<double> : KPqxLayerElementItemDefault<double>
-{
-    static constexpr EPqxType Type = ePqxDouble;
-};
-template <typename T>
-    requires std::is_pointer_v<T>
-struct KPqxLayerElementItemTraits<T> : KPqxLayerElementItemDefault<T>
-{
-    static constexpr EPqxType Type = ePqxReference;
-};
-template <>
-struct KPqxLayerElementItemTraits<KPqxVector2> : KPqxLayerElementItemDefault<KPqxVector2>
-{
-    static constexpr EPqxType Type = ePqxDouble2;
-};
-template <>
-struct KPqxLayerElementItemTraits<KPqxVector4> : KPqxLayerElementItemDefault<KPqxVector4>
-{
-    static constexpr EPqxType Type = ePqxDouble4;
-};
+// clang-format off
+template <> struct KPqxLayerElementItemTraits<bool> : KPqxLayerElementItemOf<bool, ePqxBool> {};
+template <> struct KPqxLayerElementItemTraits<int> : KPqxLayerElementItemOf<int, ePqxInt> {};
+template <> struct KPqxLayerElementItemTraits<float> : KPqxLayerElementItemOf<float, ePqxFloat> {};
+template <> struct KPqxLayerElementItemTraits<double> : KPqxLayerElementItemOf<double, ePqxDouble> {};
+template <> struct KPqxLayerElementItemTraits<KPqxVector2> : KPqxLayerElementItemOf<KPqxVector2, ePqxDouble2> {};
+template <> struct KPqxLayerElementItemTraits<KPqxVector4> : KPqxLayerElementItemOf<KPqxVector4, ePqxDouble4> {};
+template <typename T> requires std::is_pointer_v<T>
+struct KPqxLayerElementItemTraits<T> : KPqxLayerElementItemOf<T, ePqxReference> {};
+// clang-format on
 /// Colours start white and opaque.
 template <>
 struct KPqxLayerElementItemTraits<KPqxColor>
