@@ -426,11 +426,10 @@ bool KPqxLayerElementArray::RemoveIt(void *pValue, EPqxType pValueType)
     }
     if (!CheckType(pValueType))
         return false;
-    mStatus = eWRITE_REFUSED;
     const int lIndex = Find(pValue);
+    mStatus = eWRITE_REFUSED;
     if (lIndex < 0)
         return false;
-    mStatus = eWRITE_REFUSED;
     if (!WriteLock())
         return false;
     mStatus = eSUCCESS;

@@ -328,11 +328,12 @@ public:
     {
         if (this == &pOther)
             return *this;
-        mStatus = eWRITE_REFUSED;
-        if (!mStorage || !WriteLockAndDiscard())
-            return *this;
+        // A source that cannot be read leaves the items as they were.
         const int lCount = pOther.GetCount();
-        if (lCount >= 0 && SetCountLocked(lCount)) {
+        mStatus = lCount < 0 ? eREAD_REFUSED : eWRITE_REFUSED;
+        if (lCount < 0 || !mStorage || !WriteLockAndDiscard())
+            return *this;
+        if (SetCountLocked(lCount)) {
             const size_t lSize = mStorage->GetItemSize() < sizeof(T) ? mStorage->GetItemSize() : sizeof(T);
             for (int i = 0; i < lCount && i < mStorage->GetCount(); ++i) {
                 const T lItem = pOther.GetAt(i);

@@ -251,6 +251,21 @@ TEST_F(PqxLayerElementArray, TypedFront)
     EXPECT_EQ(Items(lTen), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(lTen.GetStatus(), Array::eSUCCESS);
     EXPECT_FALSE(lTen.IsInUse());
+
+    // A source that cannot be read leaves the target as it was.
+    lTen.SetAt(0, 5);
+    void *lHeld = lThree.GetLocked(Array::eLOCK_READ_WRITE);
+    lTen = lThree;
+    EXPECT_EQ(Items(lTen), (std::vector<int>{5, 2, 3}));
+    EXPECT_EQ(lTen.GetStatus(), Array::eREAD_REFUSED);
+    lThree.Release(&lHeld);
+
+    int lTwo = 2;
+    EXPECT_TRUE(lTen.RemoveIt(&lTwo, ePqxInt));
+    EXPECT_EQ(Items(lTen), (std::vector<int>{5, 3}));
+    int lNine = 9;
+    EXPECT_FALSE(lTen.RemoveIt(&lNine, ePqxInt));
+    EXPECT_EQ(lTen.GetStatus(), Array::eWRITE_REFUSED);
 }
 
 // The array against a vector: every operation, then count, items and status compared; the
