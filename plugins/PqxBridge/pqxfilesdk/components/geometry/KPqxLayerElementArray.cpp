@@ -29,6 +29,30 @@ bool IsLayerArrayConvertible(EPqxType pType)
            pType > ePqxUndefined && pType < ePqxTypeCount;
 }
 
+/// Integers and floats widen into doubles in one loop, exactly as the value conversion makes
+/// them; other pairs convert item by item.
+bool LayerArrayWidensToDouble(EPqxType pToType, EPqxType pFromType)
+{
+    return pToType == ePqxDouble && (pFromType == ePqxInt || pFromType == ePqxFloat);
+}
+
+void LayerArrayWidenToDouble(char *pTo, const KPqxLayerElementArrayStorage &pFrom, EPqxType pFromType)
+{
+    auto *lTo = reinterpret_cast<double *>(pTo);
+    const int lCount = pFrom.GetCount();
+    if (lCount == 0)
+        return;
+    if (pFromType == ePqxInt) {
+        const auto *lFrom = static_cast<const int32_t *>(pFrom.GetItem(0));
+        for (int i = 0; i < lCount; ++i)
+            lTo[i] = double(lFrom[i]);
+    } else {
+        const auto *lFrom = static_cast<const float *>(pFrom.GetItem(0));
+        for (int i = 0; i < lCount; ++i)
+            lTo[i] = double(lFrom[i]);
+    }
+}
+
 } // namespace
 
 size_t KPqxLayerElementItemSize(EPqxType pType)
@@ -109,9 +133,31 @@ bool KPqxLayerElementArrayStorage::AddMultiple(int pCount)
     return true;
 }
 
+void KPqxLayerElementArrayStorage::CopyItem(void *pTo, const void *pFrom) const
+{
+    // The common sizes copy as one word.
+    switch (mItemSize) {
+    case 4:
+        std::memcpy(pTo, pFrom, 4);
+        break;
+    case 8:
+        std::memcpy(pTo, pFrom, 8);
+        break;
+    default:
+        std::memcpy(pTo, pFrom, mItemSize);
+        break;
+    }
+}
+
 int KPqxLayerElementArrayStorage::Insert(int pIndex, const void *pItem)
 {
     const int lCount = GetCount();
+    if (mBlock && pIndex >= lCount && lCount < mBlock->mGroups * kLayerArrayGroup) {
+        // Appending into a free slot.
+        CopyItem(GetItem(lCount), pItem);
+        mBlock->mCount = lCount + 1;
+        return lCount;
+    }
     const int lGroups = GetCapacity();
     if (lCount >= lGroups * kLayerArrayGroup && !Reallocate(lGroups ? int64_t(lGroups) * 2 : 1))
         return -1;
@@ -121,7 +167,7 @@ int KPqxLayerElementArrayStorage::Insert(int pIndex, const void *pItem)
         pIndex = 0;
     char *lSlot = static_cast<char *>(GetItem(pIndex));
     std::memmove(lSlot + mItemSize, lSlot, size_t(lCount - pIndex) * mItemSize);
-    std::memcpy(lSlot, pItem, mItemSize);
+    CopyItem(lSlot, pItem);
     mBlock->mCount = lCount + 1;
     return pIndex;
 }
@@ -236,7 +282,8 @@ bool KPqxLayerElementArray::ReadLock() const
         mStatus = eBUFFER_PENDING;
         return false;
     }
-    mStorage->Refresh();
+    if (mStorage->HasHooks())
+        mStorage->Refresh();
     ++mReadLocks;
     return true;
 }
@@ -259,7 +306,8 @@ bool KPqxLayerElementArray::WriteLock()
         mStatus = eBUFFER_PENDING;
         return false;
     }
-    mStorage->Refresh();
+    if (mStorage->HasHooks())
+        mStorage->Refresh();
     mWriteLocked = true;
     return true;
 }
@@ -271,7 +319,8 @@ void KPqxLayerElementArray::WriteUnlock()
         mStatus = eBUFFER_PENDING;
         return;
     }
-    mStorage->Commit();
+    if (mStorage->HasHooks())
+        mStorage->Commit();
     mWriteLocked = false;
 }
 
@@ -613,14 +662,21 @@ bool KPqxLayerElementArray::ConvertDataType(EPqxType pValueType, void **pBuffer,
     if (!IsLayerArrayConvertible(pValueType) || !IsLayerArrayConvertible(mValueType) || *pStride == 0)
         return false;
     const int lCount = mStorage->GetCount();
-    char *lBuffer = static_cast<char *>(KPqxMemCalloc(lCount > 0 ? size_t(lCount) : 1, *pStride));
+    const size_t lItems = lCount > 0 ? size_t(lCount) : 1;
+    const bool lWidens = LayerArrayWidensToDouble(pValueType, mValueType);
+    // The item-by-item conversion writes into constructed (zero) values; the widening loop
+    // writes every item itself.
+    char *lBuffer = static_cast<char *>(lWidens ? KPqxMemAlloc(lItems * *pStride) : KPqxMemCalloc(lItems, *pStride));
     if (!lBuffer)
         return false;
-    for (int i = 0; i < lCount; ++i)
-        if (!KPqxConvertValue(lBuffer + size_t(i) * *pStride, pValueType, mStorage->GetItem(i), mValueType)) {
-            KPqxMemFree(lBuffer);
-            return false;
-        }
+    if (lWidens)
+        LayerArrayWidenToDouble(lBuffer, *mStorage, mValueType);
+    else
+        for (int i = 0; i < lCount; ++i)
+            if (!KPqxConvertValue(lBuffer + size_t(i) * *pStride, pValueType, mStorage->GetItem(i), mValueType)) {
+                KPqxMemFree(lBuffer);
+                return false;
+            }
     if (mConverted.Add(lBuffer) < 0) {
         KPqxMemFree(lBuffer);
         return false;

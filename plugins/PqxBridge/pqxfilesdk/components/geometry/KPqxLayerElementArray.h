@@ -38,6 +38,8 @@ public:
     virtual ~KPqxLayerElementArrayStorage();
     virtual void Commit() {}
     virtual void Refresh() {}
+    /// Whether the hooks do anything: the array skips the calls of a plain storage.
+    bool HasHooks() const { return mHooks; }
 
     bool HasBlock() const { return mBlock != nullptr; }
     size_t GetItemSize() const { return mItemSize; }
@@ -78,9 +80,13 @@ private:
     static_assert(sizeof(Header) == 8, "the items follow an 8-byte header");
     bool Reallocate(int64_t pGroups);
     void Zero(int pFrom, int pTo);
+    void CopyItem(void *pTo, const void *pFrom) const;
 
     Header *mBlock = nullptr;
     size_t mItemSize;
+
+protected:
+    bool mHooks = false;
 };
 
 /// The storage of a material array: its items mirror the surface materials connected to one
@@ -92,6 +98,7 @@ public:
     KPqxLayerElementArrayLinkedStorage()
         : KPqxLayerElementArrayStorage(sizeof(void *))
     {
+        mHooks = true;
     }
     ~KPqxLayerElementArrayLinkedStorage() override;
     /// Puts the node's materials after the items: the items first in array order, then the
