@@ -9,6 +9,7 @@
 #include "geometry/KPqxTexture.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 

@@ -5,6 +5,9 @@
 #include "core/memory/KPqxMemory.h"
 #include "geometry/KPqxGeometries.h"
 
+#include <cstring>
+#include <utility>
+
 namespace pqxsdk_2012_0 {
 
 #define KPQX_LAYER_ELEMENT_KIND(Kind, DataType, ReferenceMode)                                                        \

@@ -3,6 +3,7 @@
 #include "fileio/KPqxStream.h"
 #include "geometry/KPqxFileTexture.h"
 #include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMaterials.h"
 
