@@ -469,11 +469,50 @@ TEST_F(PqxLayerElementArrayLinked, StandsStillInTeardownOrWithoutANode)
     EXPECT_EQ(NodeMaterials(), (std::vector<KPqxObject *>{mA, mB}));
 }
 
-TEST_F(PqxLayerElementArrayLinked, TheSceneSetsTheFlagWhileItDestroys)
+/// A scene member that records the teardown flag as it ends.
+class TeardownProbe : public KPqxObject
 {
+public:
+    static inline KPqxClassId ClassId;
+    static inline std::vector<bool> s_aFlags;
+
+    TeardownProbe(KPqxSdkManager *pManager, const char *pName)
+        : KPqxObject(pManager, pName)
+    {
+    }
+    KPqxClassId GetClassId() const override { return ClassId; }
+
+protected:
+    void Destruct(bool pRecursive, bool pDependents) override
+    {
+        s_aFlags.push_back(KPqxGetSceneTeardownFlag());
+        KPqxObject::Destruct(pRecursive, pDependents);
+    }
+    ~TeardownProbe() override = default;
+    template <typename T>
+    friend void KPqxDelete(T *);
+};
+
+TEST_F(PqxLayerElementArrayLinked, TheSceneHoldsTheFlagWhileItDestroysItsObjects)
+{
+    TeardownProbe::ClassId = mManager->RegisterClass("TeardownProbe", KPqxObject::ClassId,
+                                                     &KPqxAllocateObject<TeardownProbe>, "TeardownProbe", "");
+    TeardownProbe::s_aFlags.clear();
+    mManager->CreateObject(TeardownProbe::ClassId, "probe", mScene);
     EXPECT_FALSE(KPqxGetSceneTeardownFlag());
-    mScene->Destroy();
+    mScene->Destroy(true, false);
+    EXPECT_EQ(TeardownProbe::s_aFlags, std::vector<bool>{true});
     EXPECT_FALSE(KPqxGetSceneTeardownFlag()) << "cleared afterwards";
+
+    KPqxScene *lBulk = KPqxScene::Create(mManager, "bulk");
+    mManager->CreateObject(TeardownProbe::ClassId, "probe", lBulk);
+    TeardownProbe::s_aFlags.clear();
+    lBulk->BulkDestroy();
+    EXPECT_EQ(TeardownProbe::s_aFlags, std::vector<bool>{true});
+    EXPECT_FALSE(KPqxGetSceneTeardownFlag());
+    mManager->Destroy();
+    mManager = nullptr;
+    TeardownProbe::ClassId = KPqxClassId();
 }
 
 } // namespace pqx_layer_element_array_test

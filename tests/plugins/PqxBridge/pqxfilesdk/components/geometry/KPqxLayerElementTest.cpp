@@ -137,6 +137,34 @@ TEST_F(PqxLayerElement, EveryKindStartsEmptyWithItsDataType)
     EXPECT_EQ(lLinked->GetNodeIndex(), 0);
 }
 
+/// A smoothing element that counts its array allocations.
+class CountingSmoothing : public KPqxLayerElementSmoothing
+{
+public:
+    static inline int s_iAllocations = 0;
+    static CountingSmoothing *Create(KPqxLayerContainer *pOwner) { return CreateElement<CountingSmoothing>(pOwner, "n"); }
+    void AllocateArrays() override
+    {
+        ++s_iAllocations;
+        KPqxLayerElementSmoothing::AllocateArrays();
+    }
+};
+
+TEST_F(PqxLayerElement, CreateAllocatesOnceThenAttaches)
+{
+    CountingSmoothing::s_iAllocations = 0;
+    CountingSmoothing *lElement = CountingSmoothing::Create(mMesh);
+    ASSERT_NE(lElement, nullptr);
+    EXPECT_EQ(CountingSmoothing::s_iAllocations, 1);
+    EXPECT_EQ(Listed(), (std::vector<Element *>{lElement}));
+
+    // Without memory there is no element and nothing is listed.
+    Counts().mFail = true;
+    EXPECT_EQ(KPqxLayerElementNormal::Create(mMesh, ""), nullptr);
+    Counts().mFail = false;
+    EXPECT_EQ(mMesh->GetElementCount(), 1);
+}
+
 TEST_F(PqxLayerElement, OwnerListsAndDestruction)
 {
     auto *lFirst = KPqxLayerElementNormal::Create(mMesh, "");
