@@ -55,7 +55,10 @@ void LayerArrayAppend(benchmark::State &cState)
     Report(cState, "Add ns", lSdk, "push_back ns", lPlain, kItems);
 }
 
-void LayerArraySumLocked(benchmark::State &cState)
+/// Times the SDK step and the plain step in turn each iteration, over the same filled items.
+template <typename SdkStep, typename PlainStep>
+void TimeBeside(benchmark::State &cState, const char *pSdk, const char *pPlain, SdkStep &&pSdkStep,
+                PlainStep &&pPlainStep)
 {
     IntItems lArray;
     FillLayerArray(lArray);
@@ -63,41 +66,48 @@ void LayerArraySumLocked(benchmark::State &cState)
     double lSdk = 0.0, lPlain = 0.0;
     for (auto _ : cState) {
         Clock::time_point t0 = Clock::now();
-        void *lBuffer = lArray.GetLocked(KPqxLayerElementArray::eLOCK_READ, ePqxInt);
-        const int lCount = lArray.GetStorage()->GetCount();
-        const int64_t lSum = std::accumulate(static_cast<const int *>(lBuffer), static_cast<const int *>(lBuffer) + lCount, int64_t(0));
-        lArray.Release(&lBuffer, ePqxInt);
-        benchmark::DoNotOptimize(lSum);
+        pSdkStep(lArray);
         lSdk += Since(t0);
         t0 = Clock::now();
-        const int64_t lPlainSum = std::accumulate(lVector.begin(), lVector.end(), int64_t(0));
-        benchmark::DoNotOptimize(lPlainSum);
+        pPlainStep(lVector);
         lPlain += Since(t0);
     }
-    Report(cState, "locked sum ns", lSdk, "vector sum ns", lPlain, kItems);
+    Report(cState, pSdk, lSdk, pPlain, lPlain, kItems);
+}
+
+void LayerArraySumLocked(benchmark::State &cState)
+{
+    TimeBeside(
+        cState, "locked sum ns", "vector sum ns",
+        [](IntItems &pArray) {
+            void *lBuffer = pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ, ePqxInt);
+            const auto *lItems = static_cast<const int *>(lBuffer);
+            const int64_t lSum = std::accumulate(lItems, lItems + pArray.GetStorage()->GetCount(), int64_t(0));
+            pArray.Release(&lBuffer, ePqxInt);
+            benchmark::DoNotOptimize(lSum);
+        },
+        [](const std::vector<int> &pVector) {
+            const int64_t lSum = std::accumulate(pVector.begin(), pVector.end(), int64_t(0));
+            benchmark::DoNotOptimize(lSum);
+        });
 }
 
 void LayerArrayConvertedCopy(benchmark::State &cState)
 {
-    IntItems lArray;
-    FillLayerArray(lArray);
-    const std::vector<int> lVector = FilledVector();
-    double lSdk = 0.0, lPlain = 0.0;
-    for (auto _ : cState) {
-        Clock::time_point t0 = Clock::now();
-        void *lBuffer = lArray.GetLocked(KPqxLayerElementArray::eLOCK_READ, ePqxDouble);
-        if (!lBuffer)
-            cState.SkipWithError("no converted copy");
-        benchmark::DoNotOptimize(lBuffer);
-        lArray.Release(&lBuffer, ePqxDouble);
-        lSdk += Since(t0);
-        t0 = Clock::now();
-        std::vector<double> lDoubles(lVector.size());
-        std::transform(lVector.begin(), lVector.end(), lDoubles.begin(), [](int v) { return double(v); });
-        benchmark::DoNotOptimize(lDoubles.data());
-        lPlain += Since(t0);
-    }
-    Report(cState, "converted ns", lSdk, "transform ns", lPlain, kItems);
+    TimeBeside(
+        cState, "converted ns", "transform ns",
+        [&](IntItems &pArray) {
+            void *lBuffer = pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ, ePqxDouble);
+            if (!lBuffer)
+                cState.SkipWithError("no converted copy");
+            benchmark::DoNotOptimize(lBuffer);
+            pArray.Release(&lBuffer, ePqxDouble);
+        },
+        [](const std::vector<int> &pVector) {
+            std::vector<double> lDoubles(pVector.size());
+            std::transform(pVector.begin(), pVector.end(), lDoubles.begin(), [](int v) { return double(v); });
+            benchmark::DoNotOptimize(lDoubles.data());
+        });
 }
 
 void LayerArrayGetAt(benchmark::State &cState)
