@@ -13,6 +13,7 @@
 namespace pqxsdk_2012_0 {
 
 class KPqxLayer;
+class KPqxLayerElement;
 
 /// Owns its layers, which live as long as it does.
 class KPqxLayerContainer : public KPqxObjectOf<KPqxLayerContainer, KPqxNodeAttribute>
@@ -36,11 +37,22 @@ public:
     /// The other's layers in place of the own ones, element by element; false when memory ran out.
     bool CopyLayersFrom(const KPqxLayerContainer &pOther);
 
+    /// The elements made for the container, in order: an element joins as the last one (once)
+    /// and leaves when it is destroyed; the container destroys those still listed when it ends.
+    void AttachElement(KPqxLayerElement *pElement);
+    void DetachElement(KPqxLayerElement *pElement);
+    int GetElementCount() const { return mElements.GetCount(); }
+    KPqxLayerElement *GetElement(int pIndex) const
+    {
+        return pIndex >= 0 && pIndex < mElements.GetCount() ? mElements[pIndex] : nullptr;
+    }
+
 protected:
     ~KPqxLayerContainer() override;
 
 private:
     KPqxArray<KPqxLayer *> mLayers;
+    KPqxArray<KPqxLayerElement *> mElements;
 };
 
 /// Control points: four doubles each; the normals of layer 0 belong to them one by one.

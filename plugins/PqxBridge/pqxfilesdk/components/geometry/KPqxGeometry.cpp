@@ -98,7 +98,7 @@ void KPqxGeometryBase::SetControlPointAt(const KPqxVector4 &pPoint, const KPqxVe
         return;
     KPqxLayer *lLayer = GetLayer(0);
     if (!lLayer->GetNormals()) {
-        KPqxLayerElement *lNormals = KPqxNew<KPqxLayerElement>(int(KPqxLayerElement::eNormal));
+        KPqxLayerElement *lNormals = KPqxLayerElementNormal::Create(this, "");
         if (!lNormals)
             return;
         lLayer->SetNormals(lNormals);

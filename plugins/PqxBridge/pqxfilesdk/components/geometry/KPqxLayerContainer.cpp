@@ -7,6 +7,22 @@ namespace pqxsdk_2012_0 {
 KPqxLayerContainer::~KPqxLayerContainer()
 {
     RemoveAllLayers();
+    // Each element leaves the list as it is destroyed.
+    while (mElements.GetCount() > 0)
+        mElements[mElements.GetCount() - 1]->Destroy();
+}
+
+void KPqxLayerContainer::AttachElement(KPqxLayerElement *pElement)
+{
+    if (!pElement)
+        return;
+    mElements.RemoveIt(pElement);
+    mElements.Add(pElement);
+}
+
+void KPqxLayerContainer::DetachElement(KPqxLayerElement *pElement)
+{
+    mElements.RemoveIt(pElement);
 }
 
 void KPqxLayerContainer::RemoveAllLayers()
@@ -21,11 +37,23 @@ namespace {
 bool CopyItems(KPqxLayerElementArray &pTo, const KPqxLayerElementArray &pFrom)
 {
     pTo.Clear();
+    if (pTo.GetValueType() != pFrom.GetValueType())
+        return false;
     pqxDouble4 lItem;
     for (int i = 0; i < pFrom.GetCount(); ++i)
-        if (!pFrom.GetAt(i, &lItem, pFrom.GetItemType()) || pTo.Add(&lItem, pFrom.GetItemType()) < 0)
+        if (!pFrom.GetAt(i, &lItem) || pTo.Add(&lItem, pFrom.GetValueType()) < 0)
             return false;
     return true;
+}
+
+/// A new element of the slot's kind for the container.
+KPqxLayerElement *CreateLayerSlotElement(KPqxLayerContainer *pOwner, int pType)
+{
+    if (pType == KPqxLayerElement::eNORMAL)
+        return KPqxLayerElementNormal::Create(pOwner, "");
+    if (pType == KPqxLayerElement::eMATERIAL)
+        return KPqxLayerElementMaterial::Create(pOwner, "");
+    return KPqxLayerElementTexture::Create(pOwner, "");
 }
 
 } // namespace
@@ -38,20 +66,22 @@ bool KPqxLayerContainer::CopyLayersFrom(const KPqxLayerContainer &pOther)
         if (lIndex < 0)
             return false;
         KPqxLayer *lLayer = GetLayer(lIndex);
-        for (int t = 0; t < KPqxLayerElement::eTypeCount; ++t) {
+        for (int t = 0; t < KPqxLayerElement::eLAST_ELEMENT_TYPE; ++t) {
             const KPqxLayerElement *lFrom = pOther.GetLayer(l)->GetElement(t);
-            if (!lFrom || (t != KPqxLayerElement::eNormal && t != KPqxLayerElement::eMaterial && !KPqxLayer::IsTextureType(t)))
+            if (!lFrom || (t != KPqxLayerElement::eNORMAL && t != KPqxLayerElement::eMATERIAL && !KPqxLayer::IsTextureType(t)))
                 continue;
-            KPqxLayerElement *lTo = KPqxNew<KPqxLayerElement>(t);
+            KPqxLayerElement *lTo = CreateLayerSlotElement(this, t);
             if (!lTo)
                 return false;
             lTo->SetReferenceMode(lFrom->GetReferenceMode());
             lTo->SetMappingMode(lFrom->GetMappingMode());
+            lTo->SetName(lFrom->GetName().BufferConst());
+            lTo->SetDataType(lFrom->GetDataType());
             const bool lCopied = CopyItems(lTo->GetDirectArray(), lFrom->GetDirectArray()) &&
                                  CopyItems(lTo->GetIndexArray(), lFrom->GetIndexArray());
-            if (t == KPqxLayerElement::eNormal)
+            if (t == KPqxLayerElement::eNORMAL)
                 lLayer->SetNormals(lTo);
-            else if (t == KPqxLayerElement::eMaterial)
+            else if (t == KPqxLayerElement::eMATERIAL)
                 lLayer->SetMaterials(lTo);
             else
                 lLayer->SetTextures(t, lTo);

@@ -1,6 +1,7 @@
 // The scene's life: construction with its root node, records and global settings, copy,
 // clearing and destruction; its evaluator, its time-warp sets and the attribute class table.
 #include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxSceneTeardownFlag.h"
 
 #include "animation/KPqxAnimCurves.h"
 #include "core/manager/KPqxSdkManager.h"
@@ -131,6 +132,8 @@ void KPqxScene::ReleaseTimeWarpSets()
 
 void KPqxScene::Destruct(bool pRecursive, bool pDependents)
 {
+    const bool lOuterTeardown = KPqxGetSceneTeardownFlag();
+    KPqxSetSceneTeardownFlag(true);
     DestroySettings();
     ReleaseTimeWarpSets();
     ClearTakeInfo();
@@ -143,6 +146,7 @@ void KPqxScene::Destruct(bool pRecursive, bool pDependents)
     mRootNode = nullptr;
     mEvaluator = nullptr;
     KPqxDocument::Destruct(pRecursive, pDependents);
+    KPqxSetSceneTeardownFlag(lOuterTeardown);
 }
 
 // ----- evaluator -----

@@ -2,6 +2,7 @@
 // collected, cut off from the objects that survive, marked dying and destroyed without the
 // member-by-member disconnections of an ordinary teardown.
 #include "core/documents/KPqxScene.h"
+#include "core/documents/KPqxSceneTeardownFlag.h"
 
 #include "core/manager/KPqxSdkManager.h"
 #include "core/memory/KPqxRedBlackTree.h"
@@ -136,6 +137,8 @@ private:
 
 void KPqxScene::BulkDestroy()
 {
+    const bool lOuterTeardown = KPqxGetSceneTeardownFlag();
+    KPqxSetSceneTeardownFlag(true);
     KPqxSdkManager *lManager = GetPqxSdkManager();
     if (lManager) {
         lManager->BeginObjectBatchRemoval();
@@ -172,6 +175,7 @@ void KPqxScene::BulkDestroy()
     KPqxRecordPool *lPool = GetBlockPool();
     KPqxDocument::Destruct(true, true);
     KPqxObject::SetBulkDestruction(false);
+    KPqxSetSceneTeardownFlag(lOuterTeardown);
     if (lManager)
         lManager->EndObjectBatchRemoval();
     EndBlock(lPool);

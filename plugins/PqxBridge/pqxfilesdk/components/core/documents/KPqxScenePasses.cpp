@@ -17,12 +17,23 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-constexpr int cMaterialType = KPqxLayerElement::eMaterial;
+constexpr int cMaterialType = KPqxLayerElement::eMATERIAL;
+
+/// Item k of an array of object pointers; null for an array of other items.
+KPqxObject *ScenePassObjectAt(const KPqxLayerElementArray &pDirect, int pIndex)
+{
+    KPqxObject *lObject = nullptr;
+    if (pDirect.GetValueType() == ePqxReference)
+        pDirect.GetAt(pIndex, &lObject);
+    return lObject;
+}
 
 int FindOrAdd(KPqxLayerElementArray &pDirect, KPqxObject *pObject)
 {
-    const int lIndex = pDirect.FindObject(pObject);
-    return lIndex >= 0 ? lIndex : pDirect.AddObject(pObject);
+    if (pDirect.GetValueType() != ePqxReference)
+        return -1;
+    const int lIndex = pDirect.Find(&pObject);
+    return lIndex >= 0 ? lIndex : pDirect.Add(&pObject, ePqxReference);
 }
 
 /// The node's sources of one class, as the passes see them: a count and an object by index.
@@ -42,10 +53,10 @@ struct NodeSources
 /// only 0 to the count resolves, so no index from a file reaches past the node's objects.
 void ResolveIndices(KPqxLayerElement &pElement, const NodeSources &pSources)
 {
-    KPqxLayerElementArray &lIndices = pElement.GetIndexArray();
+    KPqxLayerElementArrayTemplate<int> &lIndices = pElement.GetIndexArray();
     for (int j = 0; j < lIndices.GetCount(); ++j) {
-        KPqxObject *lObject = pSources.At(lIndices.GetIntAt(j));
-        lIndices.SetIntAt(j, lObject ? FindOrAdd(pElement.GetDirectArray(), lObject) : -1);
+        KPqxObject *lObject = pSources.At(lIndices.GetAt(j));
+        lIndices.SetAt(j, lObject ? FindOrAdd(pElement.GetDirectArray(), lObject) : -1);
     }
 }
 
@@ -53,9 +64,13 @@ void ResolveIndices(KPqxLayerElement &pElement, const NodeSources &pSources)
 void ExtendDirect(KPqxLayerElement &pElement, const NodeSources &pSources)
 {
     KPqxLayerElementArray &lDirect = pElement.GetDirectArray();
-    while (lDirect.GetCount() < pSources.Count())
-        if (lDirect.AddObject(pSources.At(lDirect.GetCount())) < 0)
+    if (lDirect.GetValueType() != ePqxReference)
+        return;
+    while (lDirect.GetCount() >= 0 && lDirect.GetCount() < pSources.Count()) {
+        KPqxObject *lObject = pSources.At(lDirect.GetCount());
+        if (lDirect.Add(&lObject, ePqxReference) < 0)
             return;
+    }
 }
 
 /// Calls the function with each layer holding an element of the type, in layer order.
@@ -108,24 +123,21 @@ void ForEachNodeBelow(KPqxNode *pNode, bool pWithSelf, F &&pFunction)
 /// A direct element turns into an index-to-direct one naming each entry in order.
 void IndexDirectElement(KPqxLayerElement &pElement)
 {
-    if (pElement.GetReferenceMode() != KPqxLayerElement::eDirect)
+    if (pElement.GetReferenceMode() != KPqxLayerElement::eDIRECT)
         return;
-    pElement.SetReferenceMode(KPqxLayerElement::eIndexToDirect);
+    pElement.SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
     for (int k = 0; k < pElement.GetDirectArray().GetCount(); ++k)
-        pElement.GetIndexArray().InsertIntAt(k, k);
+        pElement.GetIndexArray().InsertAt(k, &k, ePqxInt);
 }
 
 /// Connects to the node every object of the direct array of the class not yet its source.
 void ConnectDirectObjects(KPqxNode *pNode, const KPqxLayerElement &pElement, const KPqxClassId &pClassId)
 {
     const KPqxLayerElementArray &lDirect = pElement.GetDirectArray();
-    const auto *lObjects = static_cast<KPqxObject *const *>(lDirect.GetReadAccess(ePqxReference));
-    if (!lObjects)
-        return;
     for (int k = 0; k < lDirect.GetCount(); ++k)
-        if (lObjects[k] && lObjects[k]->Is(pClassId) && !pNode->RootProperty.IsConnectedSrcObject(lObjects[k]))
-            pNode->RootProperty.ConnectSrcObject(lObjects[k]);
-    lDirect.ReleaseReadAccess();
+        if (KPqxObject *lObject = ScenePassObjectAt(lDirect, k);
+            lObject && lObject->Is(pClassId) && !pNode->RootProperty.IsConnectedSrcObject(lObject))
+            pNode->RootProperty.ConnectSrcObject(lObject);
 }
 
 void DestroyElements(KPqxLayerContainer *pContainer, int pFirstType, int pLastType)
@@ -152,7 +164,7 @@ void ConnectElementsToNodes(KPqxScene *pScene, int pFirstType, int pLastType, co
             for (int lType = pFirstType; lType <= pLastType; ++lType)
                 ForEachLayerOfType(pGeometry, lType, [&](KPqxLayer &, KPqxLayerElement &pElement) {
                     IndexDirectElement(pElement);
-                    if (pElement.GetReferenceMode() != KPqxLayerElement::eIndexToDirect)
+                    if (pElement.GetReferenceMode() != KPqxLayerElement::eINDEX_TO_DIRECT)
                         return;
                     ConnectDirectObjects(lNode, pElement, pClassId);
                     pFunction(lNode, pElement);
@@ -200,7 +212,7 @@ public:
             ForEachLayerOfType(pGeometry, cMaterialType, [this](KPqxLayer &, KPqxLayerElement &pElement) {
                 KPqxLayerElementArray &lDirect = pElement.GetDirectArray();
                 for (int k = 0; k < lDirect.GetCount(); ++k)
-                    if (KPqxObject *lPlaceholder = Find(lDirect.GetObjectAt(k)))
+                    if (KPqxObject *lPlaceholder = Find(ScenePassObjectAt(lDirect, k)))
                         lDirect.SetAt(k, &lPlaceholder, ePqxReference);
             });
         });
@@ -234,10 +246,10 @@ void ResolveMaterialIndices(KPqxScene *pScene, bool pFull)
         const NodeSources lMaterials{lNode, KPqxSurfaceMaterial::ClassId};
         ForEachLayerOfType(pGeometry, cMaterialType, [&](KPqxLayer &, KPqxLayerElement &pElement) {
             const int lMode = pElement.GetReferenceMode();
-            if (lMode == KPqxLayerElement::eDirect && pFull) {
+            if (lMode == KPqxLayerElement::eDIRECT && pFull) {
                 ExtendDirect(pElement, lMaterials);
-            } else if (lMode == KPqxLayerElement::eIndex || (pFull && lMode == KPqxLayerElement::eIndexToDirect)) {
-                pElement.SetReferenceMode(KPqxLayerElement::eIndexToDirect);
+            } else if (lMode == KPqxLayerElement::eINDEX || (pFull && lMode == KPqxLayerElement::eINDEX_TO_DIRECT)) {
+                pElement.SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
                 ResolveIndices(pElement, lMaterials);
             }
         });
@@ -251,13 +263,13 @@ void ResolveTextureIndices(KPqxScene *pScene)
         if (!lNode)
             return;
         const NodeSources lTextures{lNode, KPqxTexture::ClassId};
-        for (int lType = KPqxLayerElement::eTextureFirst; lType <= KPqxLayerElement::eTextureLast; ++lType)
+        for (int lType = KPqxLayerElement::eTEXTURE_FIRST; lType <= KPqxLayerElement::eTEXTURE_LAST; ++lType)
             ForEachLayerOfType(pGeometry, lType, [&](KPqxLayer &, KPqxLayerElement &pElement) {
                 const int lMode = pElement.GetReferenceMode();
-                if (lMode == KPqxLayerElement::eIndex || lMode == KPqxLayerElement::eIndexToDirect) {
+                if (lMode == KPqxLayerElement::eINDEX || lMode == KPqxLayerElement::eINDEX_TO_DIRECT) {
                     ResolveIndices(pElement, lTextures);
-                    pElement.SetReferenceMode(KPqxLayerElement::eIndexToDirect);
-                } else if (lMode == KPqxLayerElement::eDirect && lType == KPqxLayerElement::eTextureFirst) {
+                    pElement.SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+                } else if (lMode == KPqxLayerElement::eDIRECT && lType == KPqxLayerElement::eTEXTURE_FIRST) {
                     ExtendDirect(pElement, lTextures);
                 }
             });
@@ -291,13 +303,13 @@ void ConnectMaterialsToNodes(KPqxScene *pScene)
 
 void ConnectTexturesToNodes(KPqxScene *pScene)
 {
-    ConnectElementsToNodes(pScene, KPqxLayerElement::eTextureFirst, KPqxLayerElement::eTextureLast,
+    ConnectElementsToNodes(pScene, KPqxLayerElement::eTEXTURE_FIRST, KPqxLayerElement::eTEXTURE_LAST,
                            KPqxTexture::ClassId, [](KPqxNode *, KPqxLayerElement &pElement) {
         const int lCount = pElement.GetDirectArray().GetCount();
-        KPqxLayerElementArray &lIndices = pElement.GetIndexArray();
+        KPqxLayerElementArrayTemplate<int> &lIndices = pElement.GetIndexArray();
         for (int j = 0; j < lIndices.GetCount(); ++j)
-            if (const int lIndex = lIndices.GetIntAt(j); lIndex < 0 || lIndex >= lCount)
-                lIndices.SetIntAt(j, -1);
+            if (const int lIndex = lIndices.GetAt(j); lIndex < 0 || lIndex >= lCount)
+                lIndices.SetAt(j, -1);
     });
 }
 
@@ -333,7 +345,7 @@ void ComputeMeshVertexNormals(KPqxScene *pScene)
                                                                                                  : nullptr;
         const KPqxLayer *lLayer = lMesh ? lMesh->GetLayer(0) : nullptr;
         const KPqxLayerElement *lNormals = lLayer ? lLayer->GetNormals() : nullptr;
-        if (lNormals && lNormals->GetMappingMode() == KPqxLayerElement::eByPolygonVertex)
+        if (lNormals && lNormals->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX)
             lMesh->ComputeVertexNormals(false);
     });
 }

@@ -111,12 +111,14 @@ public:
     int GetNodeCount() const { return mNodes.GetCount(); }
     KPqxNode *GetNode(int pIndex) const;
     int GetTextureCount() const { return mTextures.GetCount(); }
+    KPqxObject *GetTexture(int pIndex) const { return mTextures.GetAt(pIndex); }
     int GetClusterCount() const { return mClusters.GetCount(); }
     int GetDocumentCount() const { return mDocuments.GetCount(); }
     KPqxDocument *GetDocument(int pIndex) const;
     int GetSceneCount() const { return mScenes.GetCount(); }
     KPqxScene *GetScene(int pIndex) const;
     int GetSurfaceMaterialCount() const { return mMaterials.GetCount(); }
+    KPqxObject *GetSurfaceMaterial(int pIndex) const { return mMaterials.GetAt(pIndex); }
 
     // Data types (process-wide).
     KPqxDataType CreateDataType(const char *pName, EPqxType pType);

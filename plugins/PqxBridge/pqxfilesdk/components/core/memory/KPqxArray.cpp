@@ -19,7 +19,7 @@ int64_t GroupsFor(int64_t pItems)
 
 void KPqxArrayBase::Clear()
 {
-    KPqxMemFree(mBlock);
+    FreeBlock(mBlock);
     mBlock = nullptr;
     mCount = 0;
 }
@@ -31,7 +31,7 @@ bool KPqxArrayBase::Resize(int64_t pGroups, size_t pItemSize)
     const size_t lItems = size_t(pGroups) * GroupSize;
     if (pItemSize && lItems > (std::numeric_limits<size_t>::max() - kHeaderSize) / pItemSize)
         return false;
-    void *lBlock = KPqxMemRealloc(mBlock, kHeaderSize + lItems * pItemSize);
+    void *lBlock = ReallocBlock(mBlock, kHeaderSize + lItems * pItemSize);
     if (!lBlock)
         return false;
     mBlock = lBlock;

@@ -42,6 +42,12 @@ public:
     /// Releases the block; the count becomes 0.
     void Clear();
 
+    /// Resizes an item block through the SDK's reallocation handler (null allocates); null when
+    /// the memory cannot be had, the old block then staying valid and unchanged.
+    static void *ReallocBlock(void *pBlock, size_t pBytes) { return KPqxMemRealloc(pBlock, pBytes); }
+    /// Gives an item block back through the SDK's release handler; nothing for null.
+    static void FreeBlock(void *pBlock) { KPqxMemFree(pBlock); }
+
 protected:
     int Groups() const { return mBlock ? *static_cast<const int32_t *>(mBlock) : 0; }
     char *Slots() const { return mBlock ? static_cast<char *>(mBlock) + kHeaderSize : nullptr; }

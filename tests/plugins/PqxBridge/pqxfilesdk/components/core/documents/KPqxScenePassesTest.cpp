@@ -60,15 +60,21 @@ protected:
                                std::vector<KPqxObject *> pDirect = {})
     {
         KPqxLayer *lLayer = pGeometry->GetLayer(pGeometry->CreateLayer());
-        Element *lElement = KPqxNew<Element>(pType);
+        Element *lElement = pType == Element::eMATERIAL ? static_cast<Element *>(KPqxLayerElementMaterial::Create(pGeometry, ""))
+                            : pType == Element::eNORMAL ? static_cast<Element *>(KPqxLayerElementNormal::Create(pGeometry, ""))
+                                                        : static_cast<Element *>(KPqxLayerElementTexture::Create(pGeometry, ""));
         lElement->SetReferenceMode(pMode);
+        // The passes are checked on plain items: a material element of its own would mirror
+        // the node's materials.
+        if (pType == Element::eMATERIAL)
+            lElement->GetDirectArray().SetStorage(KPqxNew<KPqxLayerElementArrayStorage>(sizeof(void *)));
         for (int lIndex : pIndices)
-            lElement->GetIndexArray().AddInt(lIndex);
+            lElement->GetIndexArray().Add(lIndex);
         for (KPqxObject *lObject : pDirect)
-            lElement->GetDirectArray().AddObject(lObject);
-        if (pType == Element::eMaterial)
+            lElement->GetDirectArray().Add(&lObject, ePqxReference);
+        if (pType == Element::eMATERIAL)
             lLayer->SetMaterials(lElement);
-        else if (pType == Element::eNormal)
+        else if (pType == Element::eNORMAL)
             lLayer->SetNormals(lElement);
         else
             lLayer->SetTextures(pType, lElement);
@@ -78,14 +84,17 @@ protected:
     {
         std::vector<int> lIndices;
         for (int j = 0; j < pElement->GetIndexArray().GetCount(); ++j)
-            lIndices.push_back(pElement->GetIndexArray().GetIntAt(j));
+            lIndices.push_back(pElement->GetIndexArray().GetAt(j));
         return lIndices;
     }
     static std::vector<KPqxObject *> Direct(const Element *pElement)
     {
         std::vector<KPqxObject *> lObjects;
-        for (int j = 0; j < pElement->GetDirectArray().GetCount(); ++j)
-            lObjects.push_back(pElement->GetDirectArray().GetObjectAt(j));
+        for (int j = 0; j < pElement->GetDirectArray().GetCount(); ++j) {
+            KPqxObject *lObject = nullptr;
+            pElement->GetDirectArray().GetAt(j, &lObject);
+            lObjects.push_back(lObject);
+        }
         return lObjects;
     }
     /// The names of the node's sources other than its attribute.
@@ -103,33 +112,34 @@ protected:
 
 TEST_F(KPqxScenePasses, LayerElementArraysCheckTypesBoundsAndReadAccess)
 {
-    KPqxLayerElementArray lArray(ePqxInt);
+    KPqxLayerElementArrayTemplate<int> lArray;
     const int32_t lSeven = 7;
     EXPECT_EQ(lArray.Add(&lSeven, ePqxInt), 0);
-    EXPECT_EQ(lArray.InsertIntAt(0, 3), 0);
-    EXPECT_EQ(lArray.InsertIntAt(3, 1), -1) << "past the end";
+    const int32_t lThree = 3;
+    EXPECT_EQ(lArray.InsertAt(0, &lThree, ePqxInt), 0);
+    EXPECT_EQ(lArray.InsertAt(3, &lThree, ePqxInt), -1) << "past the end";
     KPqxObject *lNone = nullptr;
     EXPECT_EQ(lArray.Add(&lNone, ePqxReference), -1) << "another value type";
     EXPECT_EQ(lArray.Find(&lSeven, ePqxInt), 1);
-    EXPECT_FALSE(lArray.SetIntAt(2, 0));
-    const auto *lBlock = static_cast<const int32_t *>(lArray.GetReadAccess(ePqxInt));
-    ASSERT_NE(lBlock, nullptr);
-    EXPECT_EQ(lBlock[0], 3);
-    EXPECT_EQ(lArray.AddInt(9), -1) << "no change while read";
-    lArray.ReleaseReadAccess();
-    EXPECT_EQ(lArray.AddInt(9), 2);
+    EXPECT_FALSE(lArray.SetAt(2, 0));
+    void *lLocked = lArray.GetLocked(KPqxLayerElementArray::eLOCK_READ);
+    ASSERT_NE(lLocked, nullptr);
+    EXPECT_EQ(static_cast<const int32_t *>(lLocked)[0], 3);
+    EXPECT_EQ(lArray.Add(9), -1) << "no change while read";
+    lArray.Release(&lLocked);
+    EXPECT_EQ(lArray.Add(9), 2);
     EXPECT_EQ(lArray.GetCount(), 3);
 
     KPqxMesh *lMesh = KPqxMesh::Create(mScene, "mesh");
-    Element *lMaterials = AddElement(lMesh, Element::eMaterial, Element::eDirect);
-    AddElement(lMesh, 17, Element::eDirect);
-    EXPECT_EQ(lMesh->GetLayerCountOfType(Element::eMaterial), 1);
+    Element *lMaterials = AddElement(lMesh, Element::eMATERIAL, Element::eDIRECT);
+    AddElement(lMesh, 17, Element::eDIRECT);
+    EXPECT_EQ(lMesh->GetLayerCountOfType(Element::eMATERIAL), 1);
     EXPECT_EQ(lMesh->GetLayerOfType(0, 17), lMesh->GetLayer(1));
     EXPECT_EQ(lMesh->GetLayerOfType(1, 17), nullptr);
     EXPECT_EQ(lMesh->GetLayerCountOfType(17, true), 0);
     Element::Destroy(lMaterials);
     EXPECT_EQ(lMesh->GetLayer(0)->GetMaterials(), nullptr);
-    EXPECT_EQ(lMesh->GetLayerCountOfType(Element::eMaterial), 0);
+    EXPECT_EQ(lMesh->GetLayerCountOfType(Element::eMATERIAL), 0);
 }
 
 TEST_F(KPqxScenePasses, ResolvingMaterialIndicesNamesEachMaterialOnceAndRefusesOthers)
@@ -139,15 +149,15 @@ TEST_F(KPqxScenePasses, ResolvingMaterialIndicesNamesEachMaterialOnceAndRefusesO
     auto *lA = MakeConnected<KPqxSurfaceMaterial>("A", lNode);
     auto *lB = MakeConnected<KPqxSurfaceMaterial>("B", lNode);
     auto *lC = MakeConnected<KPqxSurfaceMaterial>("C", lNode);
-    Element *lElement = AddElement(lMesh, Element::eMaterial, Element::eIndex, {2, 0, 2, 3, -1, 1, -2147483647 - 1});
+    Element *lElement = AddElement(lMesh, Element::eMATERIAL, Element::eINDEX, {2, 0, 2, 3, -1, 1, -2147483647 - 1});
     KPqxMesh *lLoose = KPqxMesh::Create(mScene, "no node");
-    Element *lUnused = AddElement(lLoose, Element::eMaterial, Element::eIndex, {5});
+    Element *lUnused = AddElement(lLoose, Element::eMATERIAL, Element::eINDEX, {5});
 
     ResolveMaterialIndices(mScene, false);
-    EXPECT_EQ(lElement->GetReferenceMode(), Element::eIndexToDirect);
+    EXPECT_EQ(lElement->GetReferenceMode(), Element::eINDEX_TO_DIRECT);
     EXPECT_EQ(Direct(lElement), (std::vector<KPqxObject *>{lC, lA, lB}));
     EXPECT_EQ(Indices(lElement), (std::vector<int>{0, 1, 0, -1, -1, 2, -1}));
-    EXPECT_EQ(lUnused->GetReferenceMode(), Element::eIndex) << "a geometry without node is skipped";
+    EXPECT_EQ(lUnused->GetReferenceMode(), Element::eINDEX) << "a geometry without node is skipped";
     EXPECT_EQ(Indices(lUnused), std::vector<int>{5});
 }
 
@@ -159,11 +169,11 @@ TEST_F(KPqxScenePasses, OnlyTheFullResolveExtendsDirectElementsAndRevisitsResolv
         KPqxNode *lNode = MakeNode("node", lMesh);
         auto *lA = MakeConnected<KPqxSurfaceMaterial>("A", lNode);
         auto *lB = MakeConnected<KPqxSurfaceMaterial>("B", lNode);
-        Element *lDirect = AddElement(lMesh, Element::eMaterial, Element::eDirect, {}, {lA});
-        Element *lIndexed = AddElement(lMesh, Element::eMaterial, Element::eIndexToDirect, {1, 7});
+        Element *lDirect = AddElement(lMesh, Element::eMATERIAL, Element::eDIRECT, {}, {lA});
+        Element *lIndexed = AddElement(lMesh, Element::eMATERIAL, Element::eINDEX_TO_DIRECT, {1, 7});
 
         ResolveMaterialIndices(mScene, lFull);
-        EXPECT_EQ(lDirect->GetReferenceMode(), Element::eDirect);
+        EXPECT_EQ(lDirect->GetReferenceMode(), Element::eDIRECT);
         EXPECT_EQ(Direct(lDirect), lFull ? (std::vector<KPqxObject *>{lA, lB}) : std::vector<KPqxObject *>{lA});
         EXPECT_EQ(Indices(lIndexed), lFull ? (std::vector<int>{0, -1}) : (std::vector<int>{1, 7}));
         EXPECT_EQ(Direct(lIndexed), lFull ? std::vector<KPqxObject *>{lB} : std::vector<KPqxObject *>{});
@@ -178,13 +188,13 @@ TEST_F(KPqxScenePasses, ResolvingTextureIndicesCoversEveryTextureTypeAndExtendsO
     KPqxNode *lNode = MakeNode("node", lMesh);
     auto *lT0 = MakeConnected<KPqxTexture>("T0", lNode);
     auto *lT1 = MakeConnected<KPqxTexture>("T1", lNode);
-    Element *lFirst = AddElement(lMesh, Element::eTextureFirst, Element::eIndex, {1, 1, 2});
-    Element *lLast = AddElement(lMesh, Element::eTextureLast, Element::eIndexToDirect, {0, -4});
-    Element *lDiffuse = AddElement(lMesh, Element::eTextureFirst, Element::eDirect);
-    Element *lOther = AddElement(lMesh, 15, Element::eDirect);
+    Element *lFirst = AddElement(lMesh, Element::eTEXTURE_FIRST, Element::eINDEX, {1, 1, 2});
+    Element *lLast = AddElement(lMesh, Element::eTEXTURE_LAST, Element::eINDEX_TO_DIRECT, {0, -4});
+    Element *lDiffuse = AddElement(lMesh, Element::eTEXTURE_FIRST, Element::eDIRECT);
+    Element *lOther = AddElement(lMesh, 15, Element::eDIRECT);
 
     ResolveTextureIndices(mScene);
-    EXPECT_EQ(lFirst->GetReferenceMode(), Element::eIndexToDirect);
+    EXPECT_EQ(lFirst->GetReferenceMode(), Element::eINDEX_TO_DIRECT);
     EXPECT_EQ(Direct(lFirst), std::vector<KPqxObject *>{lT1});
     EXPECT_EQ(Indices(lFirst), (std::vector<int>{0, 0, -1}));
     EXPECT_EQ(Direct(lLast), std::vector<KPqxObject *>{lT0});
@@ -201,21 +211,21 @@ TEST_F(KPqxScenePasses, ConnectingIndexesDirectElementsAndConnectsTheirObjectsTo
     auto *lA = KPqxSurfaceMaterial::Create(mScene, "A");
     auto *lB = KPqxSurfaceMaterial::Create(mScene, "B");
     auto *lT = KPqxTexture::Create(mScene, "T");
-    Element *lMaterials = AddElement(lMesh, Element::eMaterial, Element::eDirect, {}, {lA, lB});
-    Element *lTextures = AddElement(lMesh, 20, Element::eIndexToDirect, {0, 1, -3, 0}, {lT});
+    Element *lMaterials = AddElement(lMesh, Element::eMATERIAL, Element::eDIRECT, {}, {lA, lB});
+    Element *lTextures = AddElement(lMesh, 20, Element::eINDEX_TO_DIRECT, {0, 1, -3, 0}, {lT});
     KPqxMesh *lLoose = KPqxMesh::Create(mScene, "no node");
-    AddElement(lLoose, Element::eMaterial, Element::eDirect, {}, {lA});
-    AddElement(lLoose, 14, Element::eDirect, {}, {lT});
-    AddElement(lLoose, 30, Element::eDirect, {}, {lT});
+    AddElement(lLoose, Element::eMATERIAL, Element::eDIRECT, {}, {lA});
+    AddElement(lLoose, 14, Element::eDIRECT, {}, {lT});
+    AddElement(lLoose, 30, Element::eDIRECT, {}, {lT});
 
     ConnectMaterialsToNodes(mScene);
     ConnectTexturesToNodes(mScene);
-    EXPECT_EQ(lMaterials->GetReferenceMode(), Element::eIndexToDirect);
+    EXPECT_EQ(lMaterials->GetReferenceMode(), Element::eINDEX_TO_DIRECT);
     EXPECT_EQ(Indices(lMaterials), (std::vector<int>{0, 1}));
     EXPECT_EQ(Indices(lTextures), (std::vector<int>{0, -1, -1, 0}));
     for (const KPqxNode *lNode : {lFirst, lSecond})
         EXPECT_EQ(SourceNames(lNode), (std::vector<std::string>{"A", "B", "T"}));
-    for (int lType : {int(Element::eMaterial), 14, 30})
+    for (int lType : {int(Element::eMATERIAL), 14, 30})
         EXPECT_EQ(lLoose->GetLayerCountOfType(lType), 0) << lType;
     EXPECT_EQ(lLoose->GetLayerCount(), 3) << "the layers stay, without their elements";
 }
@@ -231,10 +241,10 @@ TEST_F(KPqxScenePasses, MaterialsWithAnAssetReferenceBecomeOneSharedPlaceholder)
     lId = KPqxProperty::CreateOnObject(lAsset, DTKString, "ORVTAssetReferenceID", "", true);
     lId.Set(KString("asset-42"));
     auto *lPlain = KPqxSurfaceMaterial::Create(mScene, "paint");
-    Element *lElement1 = AddElement(lMesh1, Element::eMaterial, Element::eDirect, {}, {lAsset, lPlain});
+    Element *lElement1 = AddElement(lMesh1, Element::eMATERIAL, Element::eDIRECT, {}, {lAsset, lPlain});
     // The same material twice: the node gets it once, so the direct array has a position
     // without a node material.
-    Element *lElement2 = AddElement(lMesh2, Element::eMaterial, Element::eDirect, {}, {lAsset, lAsset});
+    Element *lElement2 = AddElement(lMesh2, Element::eMATERIAL, Element::eDIRECT, {}, {lAsset, lAsset});
     const int lMaterials = mManager->GetObjectCount();
 
     ConnectMaterialsToNodes(mScene);
@@ -266,7 +276,7 @@ TEST_F(KPqxScenePasses, TwoAssetMaterialsOfOneNodeAreBothReplaced)
         KPqxProperty::CreateOnObject(lMaterial, DTKString, "ORVTAssetReferenceID", "", true).Set(&lValue, ePqxString);
         lAssets.push_back(lMaterial);
     }
-    AddElement(lMesh, Element::eMaterial, Element::eDirect, {}, lAssets);
+    AddElement(lMesh, Element::eMATERIAL, Element::eDIRECT, {}, lAssets);
     ConnectMaterialsToNodes(mScene);
     EXPECT_EQ(mScene->GetMaterialCount(), 0);
     EXPECT_EQ(SourceNames(lNode), (std::vector<std::string>{"first", "second"}));
@@ -333,8 +343,8 @@ TEST_F(KPqxScenePasses, AttributePassesActOnlyOnTheirKindOfNode)
     auto *lByVertex = KPqxMesh::Create(mScene, "by vertex");
     auto *lByPoint = KPqxMesh::Create(mScene, "by point");
     auto *lBare = KPqxMesh::Create(mScene, "bare");
-    AddElement(lByVertex, Element::eNormal, 0)->SetMappingMode(Element::eByPolygonVertex);
-    AddElement(lByPoint, Element::eNormal, 0)->SetMappingMode(Element::eByControlPoint);
+    AddElement(lByVertex, Element::eNORMAL, 0)->SetMappingMode(Element::eBY_POLYGON_VERTEX);
+    AddElement(lByPoint, Element::eNORMAL, 0)->SetMappingMode(Element::eBY_VERTICE);
     KPqxNode *lSurfaceNode = MakeNode("surface", lSurface);
     KPqxNode *lCurveNode = MakeNode("curve", lCurve);
     for (KPqxMesh *lMesh : {lByVertex, lByPoint, lBare})
