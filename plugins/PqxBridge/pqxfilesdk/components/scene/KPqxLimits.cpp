@@ -83,7 +83,7 @@ void KPqxLimits::SetAxes(uint32_t pFirst, bool pX, bool pY, bool pZ)
 
 void KPqxLimits::GetAxes(uint32_t pFirst, bool &pX, bool &pY, bool &pZ) const
 {
-    const uint32_t lFlags = mData ? mData->mFlags : 0u;
+    const uint32_t lFlags = GetData()->mFlags;
     pX = lFlags & pFirst;
     pY = lFlags & (pFirst << 1);
     pZ = lFlags & (pFirst << 2);
@@ -119,7 +119,8 @@ void KPqxLimits::SetMin(const KPqxVector4 &pMin)
 
 KPqxVector4 KPqxLimits::GetMin() const
 {
-    return mData ? KPqxVector4(mData->mMin[0], mData->mMin[1], mData->mMin[2], 0.0) : KPqxVector4(0, 0, 0, 0);
+    const KPqxVector4 &lMin = GetData()->mMin;
+    return KPqxVector4(lMin[0], lMin[1], lMin[2], 0.0);
 }
 
 void KPqxLimits::SetMax(const KPqxVector4 &pMax)
@@ -132,7 +133,8 @@ void KPqxLimits::SetMax(const KPqxVector4 &pMax)
 
 KPqxVector4 KPqxLimits::GetMax() const
 {
-    return mData ? KPqxVector4(mData->mMax[0], mData->mMax[1], mData->mMax[2], 0.0) : KPqxVector4(0, 0, 0, 0);
+    const KPqxVector4 &lMax = GetData()->mMax;
+    return KPqxVector4(lMax[0], lMax[1], lMax[2], 0.0);
 }
 
 void KPqxLimits::Apply(KPqxVector4 &pOut, const KPqxVector4 &pIn) const

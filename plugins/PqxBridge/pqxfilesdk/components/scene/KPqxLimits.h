@@ -53,7 +53,7 @@ public:
     void SetMaxActive(bool pX, bool pY, bool pZ);
     void GetMaxActive(bool &pX, bool &pY, bool &pZ) const;
     /// True when any axis has its minimum or maximum enabled.
-    bool GetAnyMinMaxActive() const { return mData && (mData->mFlags & eAnyMinMax); }
+    bool GetAnyMinMaxActive() const { return GetData()->mFlags & eAnyMinMax; }
     /// x, y, z of the bound; w of the result 0.
     void SetMin(const KPqxVector4 &pMin);
     KPqxVector4 GetMin() const;
@@ -71,7 +71,7 @@ public:
 private:
     friend class KPqxNodeLimits;
     void SetActive(bool pActive);
-    bool GetActive() const { return mData && (mData->mFlags & eActive); }
+    bool GetActive() const { return GetData()->mFlags & eActive; }
     void SetFlags(uint32_t pMask, bool pOn);
     /// The three bits of a group (minimum or maximum) from its X bit on.
     void SetAxes(uint32_t pFirst, bool pX, bool pY, bool pZ);
