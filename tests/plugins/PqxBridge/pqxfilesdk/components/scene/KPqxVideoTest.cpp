@@ -35,19 +35,6 @@ FreeRunning|Bool|0|-|
 Loop|Bool|0|-|
 AccessMode|Enum|0|-|Disk;Memory;DiskAsync)";
 
-/// The names of the properties written on the object while it lives.
-class WrittenProperties
-{
-public:
-    explicit WrittenProperties(KPqxObject *pObject)
-    {
-        auto lRecord = [this](const KPqxObjectPropertyChanged &e) { mNames.push_back(e.mProperty.GetName().BufferConst()); };
-        using Listener = KPqxFunctionListener<KPqxObjectPropertyChanged, decltype(lRecord)>;
-        EXPECT_TRUE(pObject->Emitter.Attach(KPqxNew<Listener>(lRecord)));
-    }
-    std::vector<std::string> mNames;
-};
-
 class PqxVideo : public ManagedObjects
 {
 protected:
