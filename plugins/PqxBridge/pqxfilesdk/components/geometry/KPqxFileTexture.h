@@ -6,6 +6,7 @@
 /// the readers, writers and translator decide which names they store.
 
 #include "core/objects/KPqxObjectOf.h"
+#include "core/string/KString.h"
 #include "geometry/KPqxTexture.h"
 
 namespace pqxsdk_2012_0 {
@@ -42,7 +43,7 @@ public:
     const char *GetRelativeFileName() const { return mRelativeFileName.BufferConst(); }
     /// False, with nothing changed, for a null or empty name.
     bool SetRelativeFileName(const char *pName);
-    const char *GetMediaName() const { return mMediaName.BufferConst(); }
+    const KString &GetMediaName() const { return mMediaName; }
     /// Null stores the empty text.
     void SetMediaName(const char *pName) { mMediaName = pName ? pName : ""; }
 
