@@ -110,7 +110,6 @@ private:
     AxisMapping GetMappingFrom(const KPqxAxisSystem &pSource) const;
     void ConvertTopLevel(KPqxNode *pRoot, const KPqxAxisSystem &pSource, const KPqxAffineMatrix &pMatrix) const;
     static void ConvertSubtree(KPqxNode *pRoot, const KPqxAffineMatrix &pMatrix);
-    static void ConvertPoses(KPqxScene *pScene, const KPqxAffineMatrix &pMatrix);
 
     int mUpAxis;
     int mUpSign;

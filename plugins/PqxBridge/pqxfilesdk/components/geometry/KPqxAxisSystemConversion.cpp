@@ -8,15 +8,12 @@
 #include "core/documents/KPqxScene.h"
 #include "core/math/KPqxQuaternion.h"
 #include "geometry/KPqxSceneConversionSteps.h"
-#include "geometry/KPqxDeformers.h"
-#include "geometry/KPqxGeometries.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxGlobalSettings.h"
 #include "scene/KPqxLimits.h"
 #include "scene/KPqxLimitsHelper.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeCollector.h"
-#include "scene/KPqxPoses.h"
 
 #include <cstring>
 
@@ -31,19 +28,6 @@ KPqxVector4 RotateByAxisMatrix(const KPqxVector4 &v, const KPqxMatrix &pMatrix)
     for (int c = 0; c < 3; ++c)
         lResult[c] = v[0] * pMatrix.Get(0, c) + v[1] * pMatrix.Get(1, c) + v[2] * pMatrix.Get(2, c);
     return lResult;
-}
-
-/// Each skin cluster matrix of the node's geometry becomes matrix·M.
-void TurnClusterMatrices(KPqxNode &pNode, const KPqxMatrix &pMatrix)
-{
-    const KPqxGeometry *lGeometry = pNode.GetGeometry();
-    const int lSkins = lGeometry ? lGeometry->GetDeformerCount(KPqxDeformer::eSkin) : 0;
-    for (int s = 0; s < lSkins; ++s) {
-        const KPqxSkin *lSkin = KPqxCast<KPqxSkin>(lGeometry->GetDeformer(s, KPqxDeformer::eSkin));
-        for (int c = 0; lSkin && c < lSkin->GetClusterCount(); ++c)
-            if (KPqxCluster *lCluster = lSkin->GetCluster(c))
-                KPqxTransformClusterMatrices(*lCluster, KPqxMatrix(), pMatrix);
-    }
 }
 
 } // namespace
@@ -161,23 +145,7 @@ void KPqxAxisSystem::ConvertSubtree(KPqxNode *pRoot, const KPqxAffineMatrix &pMa
             const pqxDouble3 lValue{{lUp[0], lUp[1], lUp[2]}};
             lCamera->UpVector.Set(&lValue, ePqxDouble3);
         }
-        TurnClusterMatrices(lNode, pMatrix);
-    }
-}
-
-void KPqxAxisSystem::ConvertPoses(KPqxScene *pScene, const KPqxAffineMatrix &pMatrix)
-{
-    for (int p = 0; p < pScene->GetPoseCount(); ++p) {
-        KPqxPose *lPose = pScene->GetPose(p);
-        for (int i = lPose ? lPose->GetCount() - 1 : -1; i >= 0; --i) {
-            if (lPose->IsLocalMatrix(i))
-                continue;
-            KPqxNode *lNode = lPose->GetNode(i);
-            KPqxMatrix lTurned;
-            KPqxMatrix::Multiply(lTurned, pMatrix, lPose->GetMatrix(i));
-            lPose->Remove(i);
-            lPose->Add(lNode, lTurned, false, true);
-        }
+        KPqxTransformSkinClusters(lNode, KPqxMatrix(), pMatrix);
     }
 }
 
@@ -191,7 +159,7 @@ void KPqxAxisSystem::ConvertScene(KPqxScene *pScene) const
     if (lSource == *this || !GetConversionMatrixFrom(lSource, lMatrix))
         return;
     ConvertChildren(pScene->GetRootNode(), lSource);
-    ConvertPoses(pScene, lMatrix);
+    KPqxMultiplyPoseEntries(*pScene, lMatrix, false);
     lSettings->SetAxisSystem(*this);
 }
 
@@ -207,7 +175,7 @@ void KPqxAxisSystem::ConvertScene(KPqxScene *pScene, KPqxNode *pRoot) const
     const KPqxVector4 lAngles = lMatrix.GetR();
     pRoot->LclRotation.Set(pqxDouble3{{lAngles[0], lAngles[1], lAngles[2]}});
     ConvertSubtree(pRoot, lMatrix);
-    ConvertPoses(pScene, lMatrix);
+    KPqxMultiplyPoseEntries(*pScene, lMatrix, false);
     lSettings->SetAxisSystem(*this);
 }
 

@@ -2,6 +2,10 @@
 
 #include "animation/KPqxAnimCurves.h"
 #include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxGeometries.h"
+#include "core/documents/KPqxScene.h"
+#include "scene/KPqxNode.h"
+#include "scene/KPqxPoses.h"
 
 namespace pqxsdk_2012_0 {
 
@@ -21,16 +25,43 @@ void KPqxMultiplyCurveKeyValues(KPqxAnimCurve *pCurve, float pFactor)
     pCurve->KeyModifyEnd();
 }
 
-void KPqxTransformClusterMatrices(KPqxCluster &pCluster, const KPqxMatrix &pBefore, const KPqxMatrix &pAfter)
+void KPqxTransformSkinClusters(KPqxNode &pNode, const KPqxMatrix &pBefore, const KPqxMatrix &pAfter)
 {
     const auto lTransformed = [&](const KPqxAffineMatrix &pMatrix) {
         KPqxAffineMatrix lResult;
         static_cast<KPqxMatrix &>(lResult) = KPqxMatrix::Product(KPqxMatrix::Product(pBefore, pMatrix), pAfter);
         return lResult;
     };
-    KPqxAffineMatrix lMatrix;
-    pCluster.SetTransformMatrix(lTransformed(pCluster.GetTransformMatrix(lMatrix)));
-    pCluster.SetTransformLinkMatrix(lTransformed(pCluster.GetTransformLinkMatrix(lMatrix)));
+    const KPqxGeometry *lGeometry = pNode.GetGeometry();
+    const int lSkins = lGeometry ? lGeometry->GetDeformerCount(KPqxDeformer::eSkin) : 0;
+    for (int s = 0; s < lSkins; ++s) {
+        const KPqxSkin *lSkin = KPqxCast<KPqxSkin>(lGeometry->GetDeformer(s, KPqxDeformer::eSkin));
+        for (int c = 0; lSkin && c < lSkin->GetClusterCount(); ++c) {
+            KPqxCluster *lCluster = lSkin->GetCluster(c);
+            if (!lCluster)
+                continue;
+            KPqxAffineMatrix lMatrix;
+            lCluster->SetTransformMatrix(lTransformed(lCluster->GetTransformMatrix(lMatrix)));
+            lCluster->SetTransformLinkMatrix(lTransformed(lCluster->GetTransformLinkMatrix(lMatrix)));
+        }
+    }
+}
+
+void KPqxMultiplyPoseEntries(KPqxScene &pScene, const KPqxMatrix &pAfter, bool pTopLevelLocalEntries)
+{
+    for (int p = 0; p < pScene.GetPoseCount(); ++p) {
+        KPqxPose *lPose = pScene.GetPose(p);
+        for (int i = lPose ? lPose->GetCount() - 1 : -1; i >= 0; --i) {
+            KPqxNode *lNode = lPose->GetNode(i);
+            if (lPose->IsLocalMatrix(i) &&
+                !(pTopLevelLocalEntries && lNode && lNode->GetParent() == pScene.GetRootNode()))
+                continue;
+            KPqxMatrix lMatrix;
+            KPqxMatrix::Multiply(lMatrix, pAfter, lPose->GetMatrix(i));
+            lPose->Remove(i);
+            lPose->Add(lNode, lMatrix, false, true);
+        }
+    }
 }
 
 } // namespace pqxsdk_2012_0

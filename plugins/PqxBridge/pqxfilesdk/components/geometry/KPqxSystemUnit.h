@@ -14,17 +14,17 @@ class KPqxScene;
 struct KPqxUnitConversionFlags
 {
     /// The nodes below the top level whose "InheritType" is 2 ("Rrs") get their scaling too.
-    bool mScaleRrsNodes = true;
+    bool ScaleRrsNodes = true;
     /// The translation and scaling limits of every node.
-    bool mScaleLimits = true;
+    bool ScaleLimits = true;
     /// The three matrices of every skin cluster.
-    bool mScaleClusters = true;
+    bool ScaleClusters = true;
     /// Light intensity, compensated for the light's decay.
-    bool mScaleLightIntensity = true;
+    bool ScaleLightIntensity = true;
     /// The size parameters of area lights.
-    bool mScaleLightShaderParameters = true;
+    bool ScaleLightShaderParameters = true;
     /// Camera near and far planes.
-    bool mScaleCameraClipPlanes = true;
+    bool ScaleCameraClipPlanes = true;
 };
 
 class KPqxSystemUnit

@@ -8,8 +8,6 @@
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
-#include "geometry/KPqxDeformers.h"
-#include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxSceneConversionSteps.h"
 #include "scene/KPqxCamera.h"
 #include "scene/KPqxGlobalSettings.h"
@@ -17,7 +15,6 @@
 #include "scene/KPqxLimitsHelper.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeCollector.h"
-#include "scene/KPqxPoses.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,13 +30,13 @@ bool IsUsableUnitScale(double pScale)
 }
 
 /// Each of x, y and z of the vector property times the factors.
-void MultiplyVectorProperty(KPqxNode::VectorProperty &pProperty, double x, double y, double z)
+void MultiplyUnitVector(KPqxNode::VectorProperty &pProperty, double x, double y, double z)
 {
     const pqxDouble3 v = pProperty.Get();
     pProperty.Set(pqxDouble3{{v[0] * x, v[1] * y, v[2] * z}});
 }
 
-void MultiplyNumberProperty(KPqxProperty pProperty, double pFactor)
+void MultiplyUnitNumber(KPqxProperty pProperty, double pFactor)
 {
     if (!pProperty.IsValid())
         return;
@@ -48,7 +45,7 @@ void MultiplyNumberProperty(KPqxProperty pProperty, double pFactor)
 }
 
 /// Channels 0 to 2, those that exist: the value and the keys of the channel's first curve.
-void ScaleTransformCurveNode(KPqxAnimCurveNode &pCurveNode, double pFactor)
+void ScaleUnitCurveNode(KPqxAnimCurveNode &pCurveNode, double pFactor)
 {
     const int lChannels = pCurveNode.GetChannelsCount() < 3 ? pCurveNode.GetChannelsCount() : 3;
     for (int i = 0; i < lChannels; ++i) {
@@ -57,14 +54,14 @@ void ScaleTransformCurveNode(KPqxAnimCurveNode &pCurveNode, double pFactor)
     }
 }
 
-void ScaleTransformCurveNodes(const KPqxArray<KPqxAnimCurveNode *> &pCurveNodes, double pFactor)
+void ScaleUnitCurveNodes(const KPqxArray<KPqxAnimCurveNode *> &pCurveNodes, double pFactor)
 {
     for (int i = 0; i < pCurveNodes.GetCount(); ++i)
-        ScaleTransformCurveNode(*pCurveNodes[i], pFactor);
+        ScaleUnitCurveNode(*pCurveNodes[i], pFactor);
 }
 
 /// The minimum and maximum of one kind of limit times the factor.
-void ScaleLimitBounds(KPqxNode &pNode, int pKind, double pFactor)
+void ScaleUnitLimitBounds(KPqxNode &pNode, int pKind, double pFactor)
 {
     KPqxLimitsHelper lHelper(pNode.GetLimits());
     lHelper.SetMin(pKind, lHelper.GetMin(pKind) * pFactor);
@@ -88,22 +85,9 @@ void RepairUnitPivots(KPqxNode &pNode, double x)
     pNode.SetScalingOffset(ePqxSourcePivot, lNewScalingOffset);
 }
 
-void ScaleClusters(KPqxNode &pNode, double x)
-{
-    const KPqxGeometry *lGeometry = pNode.GetGeometry();
-    const int lSkins = lGeometry ? lGeometry->GetDeformerCount(KPqxDeformer::eSkin) : 0;
-    const KPqxMatrix lScaling = KPqxMatrix::ScalingMatrix(KPqxVector3(x));
-    for (int s = 0; s < lSkins; ++s) {
-        const KPqxSkin *lSkin = KPqxCast<KPqxSkin>(lGeometry->GetDeformer(s, KPqxDeformer::eSkin));
-        for (int c = 0; lSkin && c < lSkin->GetClusterCount(); ++c)
-            if (KPqxCluster *lCluster = lSkin->GetCluster(c))
-                KPqxTransformClusterMatrices(*lCluster, KPqxMatrix(), lScaling);
-    }
-}
-
 /// The animated intensity compensated for the decay: x for linear, x² for quadratic, x³ for
 /// cubic decay, in every layer of every stack.
-void ScaleLightIntensity(KPqxNode &pNode, double x)
+void UnitScaleLightIntensity(KPqxNode &pNode, double x)
 {
     KPqxLight *lLight = pNode.GetLight();
     if (!lLight)
@@ -126,14 +110,14 @@ void ScaleLightIntensity(KPqxNode &pNode, double x)
     }
 }
 
-void ScaleLightShaderParameters(KPqxNode &pNode, double x)
+void UnitScaleLightShaderParameters(KPqxNode &pNode, double x)
 {
     KPqxLight *lLight = pNode.GetLight();
     if (!lLight)
         return;
     for (const char *lName : {"illuminanceAt", "disc_radius", "cylinder_radius", "sphere_radius", "rectangle_width",
                               "rectangle_length"})
-        MultiplyNumberProperty(lLight->FindProperty(lName, true), x);
+        MultiplyUnitNumber(lLight->FindProperty(lName, true), x);
     KPqxProperty lAxis = lLight->FindProperty("cylinder_axis", true);
     if (lAxis.IsValid()) {
         const pqxDouble3 v = lAxis.Get<pqxDouble3>(ePqxDouble3);
@@ -142,30 +126,11 @@ void ScaleLightShaderParameters(KPqxNode &pNode, double x)
     }
 }
 
-void ScaleCameraClipPlanes(KPqxNode &pNode, double x)
+void UnitScaleCameraClipPlanes(KPqxNode &pNode, double x)
 {
     if (KPqxCamera *lCamera = pNode.GetCamera()) {
-        MultiplyNumberProperty(lCamera->NearPlane, x);
-        MultiplyNumberProperty(lCamera->FarPlane, x);
-    }
-}
-
-/// Every global entry, and every local entry of a top-level node (whose local matrix is its
-/// global one), becomes a global entry followed by the scaling.
-void ScalePoses(KPqxScene &pScene, double x)
-{
-    const KPqxMatrix lScaling = KPqxMatrix::ScalingMatrix(KPqxVector3(x));
-    for (int p = 0; p < pScene.GetPoseCount(); ++p) {
-        KPqxPose *lPose = pScene.GetPose(p);
-        for (int i = lPose ? lPose->GetCount() - 1 : -1; i >= 0; --i) {
-            KPqxNode *lNode = lPose->GetNode(i);
-            if (lPose->IsLocalMatrix(i) && (!lNode || lNode->GetParent() != pScene.GetRootNode()))
-                continue;
-            KPqxMatrix lScaled;
-            KPqxMatrix::Multiply(lScaled, lScaling, lPose->GetMatrix(i));
-            lPose->Remove(i);
-            lPose->Add(lNode, lScaled, false, true);
-        }
+        MultiplyUnitNumber(lCamera->NearPlane, x);
+        MultiplyUnitNumber(lCamera->FarPlane, x);
     }
 }
 
@@ -176,13 +141,13 @@ void KPqxSystemUnit::ApplyMultiplier(KPqxNode *pNode, bool pChildren) const
     if (mMultiplier == 1.0 || !pNode)
         return;
     if (!pChildren) {
-        MultiplyVectorProperty(pNode->LclScaling, mMultiplier, mMultiplier, mMultiplier);
+        MultiplyUnitVector(pNode->LclScaling, mMultiplier, mMultiplier, mMultiplier);
         return;
     }
     KPqxNodeCollector lCollector;
     lCollector.Collect(pNode, KPqxNodeCollector::eChildren);
     for (int i = 0; i < lCollector.GetNodes().GetCount(); ++i)
-        MultiplyVectorProperty(lCollector.GetNodes()[i]->LclScaling, mMultiplier, mMultiplier, mMultiplier);
+        MultiplyUnitVector(lCollector.GetNodes()[i]->LclScaling, mMultiplier, mMultiplier, mMultiplier);
 }
 
 void KPqxSystemUnit::ConvertChildren(KPqxNode *pStart, const KPqxSystemUnit &pSource,
@@ -200,29 +165,29 @@ void KPqxSystemUnit::ConvertNodes(KPqxNode *pStart, const KPqxSystemUnit &pSourc
     if (pTopLevel) {
         KPqxNodeCollector lTop;
         lTop.Collect(pStart, KPqxNodeCollector::eChildren);
-        ScaleTransformCurveNodes(lTop.GetScalingCurveNodes(), x);
-        ScaleTransformCurveNodes(lTop.GetTranslationCurveNodes(), x);
+        ScaleUnitCurveNodes(lTop.GetScalingCurveNodes(), x);
+        ScaleUnitCurveNodes(lTop.GetTranslationCurveNodes(), x);
         for (int i = 0; i < lTop.GetNodes().GetCount(); ++i) {
             KPqxNode &lNode = *lTop.GetNodes()[i];
-            MultiplyVectorProperty(lNode.LclTranslation, x, x, x);
-            MultiplyVectorProperty(lNode.LclScaling, x, x, x);
+            MultiplyUnitVector(lNode.LclTranslation, x, x, x);
+            MultiplyUnitVector(lNode.LclScaling, x, x, x);
             RepairUnitPivots(lNode, x);
             // The limits of the channels that were scaled, so that they bound the same values.
-            if (pFlags.mScaleLimits) {
-                ScaleLimitBounds(lNode, KPqxLimitsHelper::eScaling, x);
-                ScaleLimitBounds(lNode, KPqxLimitsHelper::eTranslation, x);
+            if (pFlags.ScaleLimits) {
+                ScaleUnitLimitBounds(lNode, KPqxLimitsHelper::eScaling, x);
+                ScaleUnitLimitBounds(lNode, KPqxLimitsHelper::eTranslation, x);
             }
         }
-        if (pFlags.mScaleRrsNodes) {
+        if (pFlags.ScaleRrsNodes) {
             KPqxNodeCollector lRrs;
             lRrs.Collect(pStart, KPqxNodeCollector::eRrsBelowChildren);
-            ScaleTransformCurveNodes(lRrs.GetScalingCurveNodes(), x);
+            ScaleUnitCurveNodes(lRrs.GetScalingCurveNodes(), x);
             const double lScale = x * mMultiplier;
             for (int i = 0; i < lRrs.GetNodes().GetCount(); ++i) {
                 KPqxNode &lNode = *lRrs.GetNodes()[i];
-                MultiplyVectorProperty(lNode.LclScaling, lScale, lScale, lScale);
-                if (pFlags.mScaleLimits)
-                    ScaleLimitBounds(lNode, KPqxLimitsHelper::eScaling, lScale);
+                MultiplyUnitVector(lNode.LclScaling, lScale, lScale, lScale);
+                if (pFlags.ScaleLimits)
+                    ScaleUnitLimitBounds(lNode, KPqxLimitsHelper::eScaling, lScale);
             }
         }
     }
@@ -230,14 +195,14 @@ void KPqxSystemUnit::ConvertNodes(KPqxNode *pStart, const KPqxSystemUnit &pSourc
     lAll.Collect(pStart, KPqxNodeCollector::eDescendants);
     for (int i = 0; i < lAll.GetNodes().GetCount(); ++i) {
         KPqxNode &lNode = *lAll.GetNodes()[i];
-        if (pFlags.mScaleClusters)
-            ScaleClusters(lNode, x);
-        if (pFlags.mScaleLightIntensity)
-            ScaleLightIntensity(lNode, x);
-        if (pFlags.mScaleLightShaderParameters)
-            ScaleLightShaderParameters(lNode, x);
-        if (pFlags.mScaleCameraClipPlanes)
-            ScaleCameraClipPlanes(lNode, x);
+        if (pFlags.ScaleClusters)
+            KPqxTransformSkinClusters(lNode, KPqxMatrix(), KPqxMatrix::ScalingMatrix(KPqxVector3(x)));
+        if (pFlags.ScaleLightIntensity)
+            UnitScaleLightIntensity(lNode, x);
+        if (pFlags.ScaleLightShaderParameters)
+            UnitScaleLightShaderParameters(lNode, x);
+        if (pFlags.ScaleCameraClipPlanes)
+            UnitScaleCameraClipPlanes(lNode, x);
     }
 }
 
@@ -252,7 +217,8 @@ void KPqxSystemUnit::ConvertScene(KPqxScene *pScene, const KPqxUnitConversionFla
     if (lSource != *this) {
         ApplyMultiplier(pScene->GetRootNode(), true);
         ConvertNodes(pScene->GetRootNode(), lSource, true, pFlags);
-        ScalePoses(*pScene, ConversionFactor(mScaleFactor, lSource.mScaleFactor));
+        const double x = ConversionFactor(mScaleFactor, lSource.mScaleFactor);
+        KPqxMultiplyPoseEntries(*pScene, KPqxMatrix::ScalingMatrix(KPqxVector3(x)), true);
     }
     lSettings->SetOriginalSystemUnit(lSource);
     lSettings->SetSystemUnit(*this);
@@ -270,7 +236,7 @@ void KPqxSystemUnit::ConvertScene(KPqxScene *pScene, KPqxNode *pRoot, const KPqx
     pRoot->LclScaling.Set(pqxDouble3{{x, x, x}});
     ApplyMultiplier(pRoot, false);
     ConvertNodes(pRoot, lSource, false, pFlags);
-    ScalePoses(*pScene, x);
+    KPqxMultiplyPoseEntries(*pScene, KPqxMatrix::ScalingMatrix(KPqxVector3(x)), true);
     lSettings->SetSystemUnit(*this);
 }
 

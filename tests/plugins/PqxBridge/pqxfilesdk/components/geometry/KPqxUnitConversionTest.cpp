@@ -74,8 +74,8 @@ TEST_F(PqxUnitConversion, TheFlagsAndTheMultiplier)
     lCamera->SetNearPlane(2.0);
     lCamera->SetFarPlane(300.0);
     KPqxUnitConversionFlags lFlags;
-    lFlags.mScaleRrsNodes = false;
-    lFlags.mScaleCameraClipPlanes = false;
+    lFlags.ScaleRrsNodes = false;
+    lFlags.ScaleCameraClipPlanes = false;
 
     KPqxSystemUnit::cm.ConvertScene(mScene, lFlags);
     ExpectVector(lTop->LclScaling.Get(), 100, 100, 100);
