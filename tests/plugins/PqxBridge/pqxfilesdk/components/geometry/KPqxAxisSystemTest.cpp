@@ -167,6 +167,8 @@ TEST_F(PqxAxisConversion, TopLevelTranslationItsCurvesAndLimits)
     lDeep->LclTranslation.Set(pqxDouble3{{4, 5, 6}});
     KPqxAnimCurveNode *lCurves = Animate(lTop->LclTranslation, "take", {1, 2, 3});
     KPqxAnimCurveNode *lDeepCurves = Animate(lDeep->LclTranslation, "take", {4, 5, 6});
+    KPqxNode *lShortNode = AddNode("short");
+    KPqxAnimCurveNode *lShort = AddShortCurveNode(lShortNode->LclTranslation, "take", {1.0, 2.0});
     KPqxLimits &lLimits = lTop->GetLimits().GetTranslationLimits();
     lLimits.SetMin(KPqxVector4(-7, 1, 0, 0));
     lLimits.SetMax(KPqxVector4(7, 5, 0, 0));
@@ -184,6 +186,9 @@ TEST_F(PqxAxisConversion, TopLevelTranslationItsCurvesAndLimits)
     EXPECT_EQ(Keys(lCurves->GetChannelCurve(1)), (std::vector<float>{3, 13}));
     EXPECT_EQ(Keys(lCurves->GetChannelCurve(2)), (std::vector<float>{-2, -12}));
     EXPECT_EQ(Keys(lDeepCurves->GetChannelCurve(2)), (std::vector<float>{6, 16}));
+    // A translation curve node of two channels is left as it is.
+    EXPECT_EQ(lShort->GetChannelValue(1, 0.0f), 2.0f);
+    EXPECT_EQ(Keys(lShort->GetChannelCurve(0)), (std::vector<float>{2}));
     // Y's limit 1 to 5 maps to Z with sign -1; the flags move with it.
     EXPECT_EQ(lLimits.GetMin()[2], -5.0);
     EXPECT_EQ(lLimits.GetMax()[2], -1.0);

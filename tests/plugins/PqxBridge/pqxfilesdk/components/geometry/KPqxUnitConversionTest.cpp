@@ -65,6 +65,17 @@ TEST_F(PqxUnitConversion, TopLevelNodesAndTheirCurvesTakeTheFactor)
     EXPECT_EQ(Settings().GetOriginalSystemUnit(), KPqxSystemUnit::m);
 }
 
+TEST_F(PqxUnitConversion, ACurveNodeWithFewerChannelsScalesThoseItHas)
+{
+    KPqxNode *lTop = AddNode("top");
+    KPqxAnimCurveNode *lShort = AddShortCurveNode(lTop->LclTranslation, "take", {1.0, 2.0});
+    KPqxSystemUnit::cm.ConvertScene(mScene);
+    ASSERT_EQ(lShort->GetChannelsCount(), 2);
+    EXPECT_EQ(lShort->GetChannelValue(0, 0.0f), 100.0f);
+    EXPECT_EQ(lShort->GetChannelValue(1, 0.0f), 200.0f);
+    EXPECT_EQ(Keys(lShort->GetChannelCurve(0)), (std::vector<float>{200}));
+}
+
 TEST_F(PqxUnitConversion, TheFlagsAndTheMultiplier)
 {
     KPqxNode *lTop = AddNode("top");

@@ -98,6 +98,20 @@ protected:
         return lCurveNode;
     }
 
+    /// A curve node of the property in the stack's first layer with one channel a value (at most three), as a
+    /// file may hold it, and a curve of one key on its first channel.
+    KPqxAnimCurveNode *AddShortCurveNode(KPqxProperty &pProperty, const char *pStack, const std::vector<double> &pValues)
+    {
+        KPqxAnimCurveNode *lCurveNode = KPqxAnimCurveNode::Create(mScene, "short");
+        const char *const lNames[] = {"X", "Y", "Z"};
+        for (size_t i = 0; i < pValues.size() && i < 3; ++i)
+            lCurveNode->AddChannel(lNames[i], pValues[i]);
+        Layer(pStack)->AddMember(lCurveNode);
+        pProperty.ConnectSrcObject(lCurveNode);
+        lCurveNode->CreateCurve(0)->KeyAdd(KTime(0), KPqxAnimCurveKey(KTime(0), 2.0f));
+        return lCurveNode;
+    }
+
     static std::vector<float> Keys(const KPqxAnimCurve *pCurve)
     {
         std::vector<float> lKeys;
