@@ -30,6 +30,33 @@ KPqxVector4 RotateByAxisMatrix(const KPqxVector4 &v, const KPqxMatrix &pMatrix)
     return lResult;
 }
 
+/// Target axis j takes the translation limits of source axis i: the same bounds for sign +1,
+/// swapped and negated for −1; the enabled flags of the minimum and the maximum move along.
+void MapTranslationLimits(KPqxNode &pNode, const int pSourceAxis[3], const int pSign[3])
+{
+    KPqxLimits &lLimits = pNode.GetLimits().GetTranslationLimits();
+    KPqxLimitsHelper lHelper(pNode.GetLimits());
+    const KPqxVector4 lMin = lHelper.GetMin(KPqxLimitsHelper::eTranslation);
+    const KPqxVector4 lMax = lHelper.GetMax(KPqxLimitsHelper::eTranslation);
+    bool lMinOn[3], lMaxOn[3];
+    lLimits.GetMinActive(lMinOn[0], lMinOn[1], lMinOn[2]);
+    lLimits.GetMaxActive(lMaxOn[0], lMaxOn[1], lMaxOn[2]);
+    KPqxVector4 lNewMin = lMin, lNewMax = lMax;
+    bool lNewMinOn[3], lNewMaxOn[3];
+    for (int j = 0; j < 3; ++j) {
+        const int i = pSourceAxis[j];
+        const bool lSame = pSign[j] > 0;
+        lNewMin[j] = lSame ? lMin[i] : -lMax[i];
+        lNewMax[j] = lSame ? lMax[i] : -lMin[i];
+        lNewMinOn[j] = lMinOn[i];
+        lNewMaxOn[j] = lMaxOn[i];
+    }
+    lHelper.SetMin(KPqxLimitsHelper::eTranslation, lNewMin);
+    lHelper.SetMax(KPqxLimitsHelper::eTranslation, lNewMax);
+    lLimits.SetMinActive(lNewMinOn[0], lNewMinOn[1], lNewMinOn[2]);
+    lLimits.SetMaxActive(lNewMaxOn[0], lNewMaxOn[1], lNewMaxOn[2]);
+}
+
 } // namespace
 
 void KPqxAxisSystem::NegateCurve(KPqxAnimCurve *pCurve, double pFactor)
@@ -106,29 +133,7 @@ void KPqxAxisSystem::ConvertTopLevel(KPqxNode *pRoot, const KPqxAxisSystem &pSou
             lNewOffset[i] -= lPivot[i];
         lNode.SetRotationOffset(ePqxSourcePivot, lNewOffset);
 
-        // Translation limits: axis j takes axis i's bounds, swapped and negated for sign −1,
-        // and its enabled flags.
-        KPqxLimits &lLimits = lNode.GetLimits().GetTranslationLimits();
-        KPqxLimitsHelper lHelper(lNode.GetLimits());
-        const KPqxVector4 lMin = lHelper.GetMin(KPqxLimitsHelper::eTranslation);
-        const KPqxVector4 lMax = lHelper.GetMax(KPqxLimitsHelper::eTranslation);
-        bool lMinOn[3], lMaxOn[3];
-        lLimits.GetMinActive(lMinOn[0], lMinOn[1], lMinOn[2]);
-        lLimits.GetMaxActive(lMaxOn[0], lMaxOn[1], lMaxOn[2]);
-        KPqxVector4 lNewMin = lMin, lNewMax = lMax;
-        bool lNewMinOn[3], lNewMaxOn[3];
-        for (int j = 0; j < 3; ++j) {
-            const int i = lMapping.mSourceAxis[j];
-            const bool lSame = lMapping.mSign[j] > 0;
-            lNewMin[j] = lSame ? lMin[i] : -lMax[i];
-            lNewMax[j] = lSame ? lMax[i] : -lMin[i];
-            lNewMinOn[j] = lMinOn[i];
-            lNewMaxOn[j] = lMaxOn[i];
-        }
-        lHelper.SetMin(KPqxLimitsHelper::eTranslation, lNewMin);
-        lHelper.SetMax(KPqxLimitsHelper::eTranslation, lNewMax);
-        lLimits.SetMinActive(lNewMinOn[0], lNewMinOn[1], lNewMinOn[2]);
-        lLimits.SetMaxActive(lNewMaxOn[0], lNewMaxOn[1], lNewMaxOn[2]);
+        MapTranslationLimits(lNode, lMapping.mSourceAxis, lMapping.mSign);
     }
 }
 
