@@ -55,7 +55,14 @@ protected:
         BoundThing::ClassId = mManager->RegisterClass("BoundThing", KPqxObject::ClassId,
                                                       &KPqxAllocateObject<BoundThing>, "BoundThing", "");
     }
-    ~BindingObjects() override { BoundThing::ClassId = KPqxClassId(); }
+    ~BindingObjects() override
+    {
+        // The objects of the class end with the manager, while the class id still names it.
+        if (mManager)
+            mManager->Destroy();
+        mManager = nullptr;
+        BoundThing::ClassId = KPqxClassId();
+    }
 
     BoundThing *MakeBound(const char *pName = "thing")
     {
@@ -102,8 +109,9 @@ struct HandedValue
     ~HandedValue() { Reset(); }
     void Reset()
     {
-        if (mValue)
+        if (mValue) {
             EXPECT_TRUE(DeleteTypedValue(mType, mValue));
+        }
         mValue = nullptr;
         mType = ePqxUndefined;
     }
