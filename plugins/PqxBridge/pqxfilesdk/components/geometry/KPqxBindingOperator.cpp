@@ -147,35 +147,18 @@ bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *p
     return false;
 }
 
-bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *pName, bool *pResult) const
+template <typename T>
+bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, T *pResult) const
 {
-    return pResult && KPqxEvaluateArgument(*this, pObject, pName, *pResult) != EPqxArgument::eFailed;
+    return pResult && KPqxEvaluateArgument(*this, pObject, pEntryDestinationName, *pResult) != EPqxArgument::eFailed;
 }
 
-bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *pName, int *pResult) const
-{
-    return pResult && KPqxEvaluateArgument(*this, pObject, pName, *pResult) != EPqxArgument::eFailed;
-}
-
-bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *pName, float *pResult) const
-{
-    return pResult && KPqxEvaluateArgument(*this, pObject, pName, *pResult) != EPqxArgument::eFailed;
-}
-
-bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *pName, pqxDouble3 *pResult) const
-{
-    return pResult && KPqxEvaluateArgument(*this, pObject, pName, *pResult) != EPqxArgument::eFailed;
-}
-
-bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *pName, KString *pResult) const
-{
-    return pResult && KPqxEvaluateArgument(*this, pObject, pName, *pResult) != EPqxArgument::eFailed;
-}
-
-bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *pObject, const char *pName, KPqxDistance *pResult) const
-{
-    return pResult && KPqxEvaluateArgument(*this, pObject, pName, *pResult) != EPqxArgument::eFailed;
-}
+template bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *, const char *, bool *) const;
+template bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *, const char *, int *) const;
+template bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *, const char *, float *) const;
+template bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *, const char *, pqxDouble3 *) const;
+template bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *, const char *, KString *) const;
+template bool KPqxBindingOperator::EvaluateEntry(const KPqxObject *, const char *, KPqxDistance *) const;
 
 bool KPqxBindingOperator::GetEntryProperty(const KPqxObject *pObject, const char *pEntryDestinationName,
                                            KPqxProperty &pProp) const

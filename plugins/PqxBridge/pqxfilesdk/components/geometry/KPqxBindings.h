@@ -93,14 +93,11 @@ public:
     /// `Evaluate`'s.
     bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, EPqxType *pResultType,
                        void **pResult) const;
-    /// The same, converted; the answer is whether the argument evaluated, and the value is
-    /// written only when it also converts.
-    bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, bool *pResult) const;
-    bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, int *pResult) const;
-    bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, float *pResult) const;
-    bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, pqxDouble3 *pResult) const;
-    bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, KString *pResult) const;
-    bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, KPqxDistance *pResult) const;
+    /// The same, converted to bool, int, float, `pqxDouble3`, `KString` or `KPqxDistance`; the
+    /// answer is whether the argument evaluated, and the value is written only when it also
+    /// converts.
+    template <typename T>
+    bool EvaluateEntry(const KPqxObject *pObject, const char *pEntryDestinationName, T *pResult) const;
     /// The object's property the argument is bound to; false, with the out parameter unchanged,
     /// for anything but a found property that is no reference (constants included).
     bool GetEntryProperty(const KPqxObject *pObject, const char *pEntryDestinationName, KPqxProperty &pProp) const;

@@ -57,6 +57,20 @@ bool WriteArgument(const KPqxBindingOperator *pOperator, const KPqxObject *pTarg
     return true;
 }
 
+/// Hands the value out and, with write-back, writes it into the argument; false, with nothing
+/// handed out, when memory runs out or the argument is no property to write.
+template <typename T>
+bool HandOutAndWrite(const KPqxBindingOperator *pOperator, const KPqxObject *pTarget, const char *pName,
+                     EPqxType pType, const T &pValue, bool pSetObj, EPqxType *pOutType, void **pOut)
+{
+    if (!HandOut(pType, pValue, pOutType, pOut))
+        return false;
+    if (WriteArgument(pOperator, pTarget, pName, &pValue, pType, pSetObj))
+        return true;
+    TakeBack(pOutType, pOut);
+    return false;
+}
+
 /// The reverse of a function without one.
 class NoReverse : public KPqxOperatorFunction
 {
@@ -89,12 +103,7 @@ public:
         if (!pOperator || !pTarget || !pIn || !pOut || !pOutType || !HasReverse())
             return false;
         const float lX = Reverse(*static_cast<const float *>(pIn));
-        if (!HandOut(ePqxFloat, lX, pOutType, pOut))
-            return false;
-        if (WriteArgument(pOperator, pTarget, "X", &lX, ePqxFloat, pSetObj))
-            return true;
-        TakeBack(pOutType, pOut);
-        return false;
+        return HandOutAndWrite(pOperator, pTarget, "X", ePqxFloat, lX, pSetObj, pOutType, pOut);
     }
 
 protected:
@@ -329,12 +338,7 @@ public:
         if (!pOperator || !pTarget || !pIn || !pOut || !pOutType)
             return false;
         const pqxDouble3 lX = Scaled(*static_cast<const pqxDouble3 *>(pIn), 57.29577951308232);
-        if (!HandOut(ePqxDouble3, lX, pOutType, pOut))
-            return false;
-        if (WriteArgument(pOperator, pTarget, "X", &lX, ePqxDouble3, pSetObj))
-            return true;
-        TakeBack(pOutType, pOut);
-        return false;
+        return HandOutAndWrite(pOperator, pTarget, "X", ePqxDouble3, lX, pSetObj, pOutType, pOut);
     }
 
 private:
