@@ -5,6 +5,7 @@
 #include "core/values/KPqxDataType.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>

@@ -390,7 +390,9 @@ TEST_F(PqxBindingOperator, SceneOrientationSymbolsSpotsAndNodes)
     ASSERT_TRUE(Reverse(lSymbol, mThing, &lChannel, lValue, true));
     const int lId = KPqxSymbol("UVChannel_3", "UVMapName").GetId();
     EXPECT_EQ(lValue.As<int>(), lId);
-    EXPECT_EQ(mThing->FindProperty("Text").Get<KString>(ePqxString), KString(("UVChannel_" + std::to_string(lId)).c_str()));
+    KString lWritten("UVChannel_");
+    lWritten += lId;
+    EXPECT_EQ(mThing->FindProperty("Text").Get<KString>(ePqxString), lWritten);
 
     KPqxBindingOperator *lSpot = Operator("spot", "SpotDistributionChooser");
     BindProperty(lSpot, "X", "Integer");

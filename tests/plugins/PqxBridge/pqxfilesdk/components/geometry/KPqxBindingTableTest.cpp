@@ -18,6 +18,12 @@ namespace pqx_binding_table_test {
 class PqxBindingTable : public ManagedObjects
 {
 protected:
+    static std::string Numbered(const char *pPrefix, size_t pNumber)
+    {
+        std::string lText(pPrefix);
+        lText += std::to_string(pNumber);
+        return lText;
+    }
     KPqxBindingTable *MakeTable(const char *pName = "table") { return KPqxBindingTable::Create(mManager, pName); }
     static KPqxBindingTableEntry &Add(KPqxBindingTableBase *pTable, const char *pSource, const char *pDestination,
                                       void *pUserData = nullptr)
@@ -45,11 +51,11 @@ TEST_F(PqxBindingTable, EntriesAreFoundByTheirWholeTextFirstOneWinning)
 
     // Enough entries for the list to grow several times; earlier entries keep their texts.
     for (int i = 0; i < 20; ++i)
-        Add(lTable, ("s" + std::to_string(i)).c_str(), i % 2 ? "same" : ("d" + std::to_string(i)).c_str());
+        Add(lTable, Numbered("s", i).c_str(), i % 2 ? "same" : Numbered("d", i).c_str());
     Add(lTable, "XY", "XY");
     ASSERT_EQ(lTable->GetEntryCount(), 21u);
     for (size_t i = 0; i < 20; ++i)
-        EXPECT_EQ(lTable->GetEntry(i).GetSource(), "s" + std::to_string(i));
+        EXPECT_EQ(lTable->GetEntry(i).GetSource(), Numbered("s", i));
     EXPECT_EQ(lTable->GetEntryByDestination("same"), &lTable->GetEntry(1)) << "the first of two wins";
     EXPECT_EQ(lTable->GetEntryBySource("s7"), &lTable->GetEntry(7));
     EXPECT_EQ(lTable->GetEntryBySource("X"), nullptr) << "a prefix is no match";
@@ -111,7 +117,7 @@ TEST_F(PqxBindingTable, CopiesAndClonesTakeEveryEntryAndShareUserData)
     int lData[3] = {};
     KPqxBindingTable *lSource = MakeTable("source");
     for (int i = 0; i < 3; ++i)
-        Add(lSource, ("s" + std::to_string(i)).c_str(), ("d" + std::to_string(i)).c_str(), &lData[i])
+        Add(lSource, Numbered("s", i).c_str(), Numbered("d", i).c_str(), &lData[i])
             .SetEntryType("KPqxConstantEntry", false);
     lSource->TargetName.Set(KString("phong"));
 
@@ -121,8 +127,8 @@ TEST_F(PqxBindingTable, CopiesAndClonesTakeEveryEntryAndShareUserData)
     lTarget->Copy(*lSource);
     ASSERT_EQ(lTarget->GetEntryCount(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(lTarget->GetEntry(i).GetSource(), "s" + std::to_string(i));
-        EXPECT_EQ(lTarget->GetEntry(i).GetDestination(), "d" + std::to_string(i));
+        EXPECT_EQ(lTarget->GetEntry(i).GetSource(), Numbered("s", i));
+        EXPECT_EQ(lTarget->GetEntry(i).GetDestination(), Numbered("d", i));
         EXPECT_STREQ(lTarget->GetEntry(i).GetEntryType(false), "KPqxConstantEntry");
         EXPECT_EQ(lTarget->GetEntry(i).GetUserDataPtr(), &lData[i]) << "the pointer, not what it points to";
     }

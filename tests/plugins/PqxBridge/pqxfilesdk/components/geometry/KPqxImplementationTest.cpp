@@ -138,7 +138,7 @@ class PqxLibraryAssets : public PqxImplementation
 {
 protected:
     PqxLibraryAssets()
-        : mFolder(fs::temp_directory_path() / ("pqx-library-" + std::to_string(::getpid())))
+        : mFolder(fs::temp_directory_path() / "pqx-library" / std::to_string(::getpid()))
     {
         fs::remove_all(mFolder);
         fs::create_directories(mFolder / "assets");
