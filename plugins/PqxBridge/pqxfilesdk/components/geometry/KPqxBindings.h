@@ -102,6 +102,10 @@ public:
     /// for anything but a found property that is no reference (constants included).
     bool GetEntryProperty(const KPqxObject *pObject, const char *pEntryDestinationName, KPqxProperty &pProp) const;
 
+    /// Makes the function "FunctionName" names, kept from then on; a name no function has
+    /// leaves the operator without one.
+    void InstantiateFunction() const;
+
     /// The implementation the operator belongs to: its first destination of that class.
     const KPqxImplementation *GetImplementation() const;
 
@@ -117,9 +121,6 @@ protected:
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
-    /// The function named by "FunctionName", made on first need and then kept.
-    void InstantiateFunction() const;
-
     mutable KPqxOperatorFunction *mFunction = nullptr;
     /// Set while `Evaluate` or `ReverseEvaluate` runs, so that a cycle fails instead of recursing.
     mutable bool mBusy = false;
