@@ -90,29 +90,32 @@ void KPqxBindingOperator::InstantiateFunction() const
         mFunction = lCreator->CreateFunction();
 }
 
-bool KPqxBindingOperator::Evaluate(const KPqxObject *pObject, EPqxType *pResultType, void **pResult) const
+const KPqxOperatorFunction *KPqxBindingOperator::GetReadyFunction() const
 {
-    if (!pObject || !pResultType || !pResult || mBusy)
-        return false;
+    if (mBusy)
+        return nullptr;
     if (!mFunction)
         InstantiateFunction();
-    if (!mFunction)
+    return mFunction;
+}
+
+bool KPqxBindingOperator::Evaluate(const KPqxObject *pObject, EPqxType *pResultType, void **pResult) const
+{
+    const KPqxOperatorFunction *lFunction = pObject && pResultType && pResult ? GetReadyFunction() : nullptr;
+    if (!lFunction)
         return false;
     BindingOperatorBusy lBusy(mBusy);
-    return mFunction->Evaluate(this, pObject, pResultType, pResult);
+    return lFunction->Evaluate(this, pObject, pResultType, pResult);
 }
 
 bool KPqxBindingOperator::ReverseEvaluate(const KPqxObject *pTarget, const void *pIn, void **pOut, EPqxType *pOutType,
                                           bool pSetObj, int pIndex) const
 {
-    if (!pTarget || !pIn || mBusy)
-        return false;
-    if (!mFunction)
-        InstantiateFunction();
-    if (!mFunction)
+    const KPqxOperatorFunction *lFunction = pTarget && pIn ? GetReadyFunction() : nullptr;
+    if (!lFunction)
         return false;
     BindingOperatorBusy lBusy(mBusy);
-    return mFunction->ReverseEvaluate(this, pTarget, pIn, pOut, pOutType, pSetObj, pIndex);
+    return lFunction->ReverseEvaluate(this, pTarget, pIn, pOut, pOutType, pSetObj, pIndex);
 }
 
 const KPqxImplementation *KPqxBindingOperator::GetImplementation() const

@@ -121,6 +121,10 @@ protected:
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
+    /// The function, made when missing; null while this operator is being evaluated already or
+    /// when "FunctionName" names no function.
+    const KPqxOperatorFunction *GetReadyFunction() const;
+
     mutable KPqxOperatorFunction *mFunction = nullptr;
     /// Set while `Evaluate` or `ReverseEvaluate` runs, so that a cycle fails instead of recursing.
     mutable bool mBusy = false;
