@@ -92,7 +92,7 @@ void KPqxGlobalSettings::SetAxisSystem(const KPqxAxisSystem &pAxisSystem)
     WriteAxisProperties();
 }
 
-KPqxAxisSystem KPqxGlobalSettings::GetAxisSystem()
+KPqxAxisSystem KPqxGlobalSettings::GetAxisSystem() const
 {
     mAxisSystem = KPqxAxisSystem::FromComponents(UpAxis.Get(), UpAxisSign.Get(), FrontAxis.Get(), FrontAxisSign.Get(),
                                                  CoordAxis.Get(), CoordAxisSign.Get());

@@ -40,7 +40,7 @@ public:
     void SetAxisSystem(const KPqxAxisSystem &pAxisSystem);
     /// The six axis properties as they stand (written by a reader, for example), also kept in
     /// the cache; not checked.
-    KPqxAxisSystem GetAxisSystem();
+    KPqxAxisSystem GetAxisSystem() const;
     /// The up axis index and sign of the system into "OriginalUpAxis" and "OriginalUpAxisSign".
     void SetOriginalUpAxis(const KPqxAxisSystem &pAxisSystem);
     /// 0, 1 or 2 when "OriginalUpAxis" holds one of these, else -1.
@@ -91,7 +91,7 @@ private:
     static int ResolveTimeMode(int pTimeMode);
     void WriteAxisProperties();
 
-    KPqxAxisSystem mAxisSystem{KPqxAxisSystem::eYUpDefault};
+    mutable KPqxAxisSystem mAxisSystem{KPqxAxisSystem::eYUpDefault};
 };
 
 } // namespace pqxsdk_2012_0
