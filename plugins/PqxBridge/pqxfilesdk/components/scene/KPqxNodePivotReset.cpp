@@ -160,6 +160,12 @@ void KPqxNode::ResetPivotsAndConvertAnimation(double pFrameRate, bool pKeyReduce
 void KPqxNode::CollectSubtree(KPqxArray<KPqxNode *> &pNodes)
 {
     pNodes.Add(this);
+    // Nothing changes while the subtree is collected: each node's children are listed once.
+    if (const KPqxArray<KPqxNode *> *lChildren = ListedChildren(true)) {
+        for (int i = 0; i < lChildren->GetCount(); ++i)
+            (*lChildren)[i]->CollectSubtree(pNodes);
+        return;
+    }
     for (int i = 0; i < GetChildCount(); ++i)
         GetChild(i)->CollectSubtree(pNodes);
 }
@@ -185,6 +191,10 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
 {
     // The properties mirror set 0; those that do already are not written again.
     UpdatePropertiesFromPivotsAndLimits(true);
+    // Two sets without records both read the defaults: the plan would fill no slot, change
+    // nothing, unroll nothing and leave no correction, so only a geometry has work left.
+    if (!pGeometry && !mTransformData->mPivots[ePqxSourcePivot] && !mTransformData->mPivots[ePqxDestinationPivot])
+        return;
     const EPqxPivotSet lFrom = pSourceToDestination ? ePqxSourcePivot : ePqxDestinationPivot;
     const EPqxPivotSet lTo = pSourceToDestination ? ePqxDestinationPivot : ePqxSourcePivot;
     const Plan lPlan = KPqxPlanPivotConversion(GetPivotConversionSet(lFrom), GetPivotConversionSet(lTo),
@@ -269,6 +279,15 @@ void KPqxNode::ResetPivotSetRecursive(EPqxPivotSet pPivotSet)
 
 void KPqxNode::ResetPivotSet(EPqxPivotSet pPivotSet, KPqxGeometry *pGeometry)
 {
+    // A set without a record reads the defaults: only "QuaternionInterpolate" and the
+    // geometry's pivot may be left to clear.
+    if (IsPivotSet(pPivotSet) && !mTransformData->mPivots[pPivotSet]) {
+        if (pPivotSet == ePqxSourcePivot && QuaternionInterpolate.Get() != 0)
+            SetQuaternionInterpolation(pPivotSet, ePqxQuatInterpOff);
+        if (pGeometry)
+            pGeometry->SetPivot(KPqxAffineMatrix());
+        return;
+    }
     const KPqxVector4 lZero(0, 0, 0, 1), lOne(1, 1, 1, 1);
     const KPqxPivotConversionSet lSet = GetPivotConversionSet(pPivotSet);
     const bool lKeepRotations = lSet.mRotationSpaceForLimitOnly;
