@@ -475,6 +475,9 @@ private:
 
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;
+    /// Set when an evaluator first keeps a result for the node, never cleared: the writes of a
+    /// node no evaluator ever held have no evaluator to tell.
+    mutable bool mHeldByEvaluator = false;
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;

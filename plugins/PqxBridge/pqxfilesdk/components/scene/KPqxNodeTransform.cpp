@@ -143,7 +143,7 @@ KStringList KPqxNode::GetTypeFlags() const
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
     // The scene comes from the node's listed links: a run of writes to one node lists them once.
-    if (pKind == KPqxProperty::eValueSet)
+    if (pKind == KPqxProperty::eValueSet && mHeldByEvaluator)
         if (KPqxScene *lScene = ListedLinks().mScene)
             if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
                 lEvaluator->MarkOutOfDate(this);
