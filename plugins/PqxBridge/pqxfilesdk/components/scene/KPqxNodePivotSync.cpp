@@ -62,7 +62,7 @@ template <typename T, EPqxType Type>
 bool Holds(const KPqxTypedProperty<T, Type> &pProperty, const T &pValue)
 {
     const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
-    const KPqxPropertyValue *lRecord = lHandle.GetPage() ? lHandle.GetPage()->GetValueRecord(lHandle.GetId()) : nullptr;
+    const KPqxPropertyValue *lRecord = lHandle.GetPage() ? lHandle.GetPage()->FindValueRecord(lHandle.GetId()) : nullptr;
     if (!lRecord || !lRecord->mData)
         return false;
     if (lRecord->mType == Type)
