@@ -137,11 +137,12 @@ void KPqxNode::ResetPivotsAndConvertAnimation(double pFrameRate, bool pKeyReduce
     // The hierarchy stays as it is throughout and each step reads and writes the node it runs
     // on alone: the subtree is walked once, and each node goes through all steps in turn.
     KPqxArray<KPqxNode *> lNodes;
-    CollectSubtree(lNodes);
+    KPqxArray<KPqxGeometry *> lGeometries;
+    CollectSubtree(lNodes, lGeometries);
     const KPqxArray<const char *> lStacks = StackNames(GetScene());
     for (int i = 0; i < lNodes.GetCount(); ++i) {
         KPqxNode &lNode = *lNodes[i];
-        KPqxGeometry *lGeometry = lNode.GetGeometry();
+        KPqxGeometry *lGeometry = lGeometries[i];
         lNode.ResetPivotSet(ePqxDestinationPivot, lGeometry);
         lNode.SetPivotState(ePqxSourcePivot, ePqxPivotActive);
         lNode.ConvertPivotAnimationInStacks(lStacks, true, pFrameRate, pKeyReduce, lGeometry);
@@ -157,17 +158,20 @@ void KPqxNode::ResetPivotsAndConvertAnimation(double pFrameRate, bool pKeyReduce
     }
 }
 
-void KPqxNode::CollectSubtree(KPqxArray<KPqxNode *> &pNodes)
+void KPqxNode::CollectSubtree(KPqxArray<KPqxNode *> &pNodes, KPqxArray<KPqxGeometry *> &pGeometries)
 {
+    // Nothing changes while the subtree is collected: each node's children are listed once, and
+    // a node whose sources are all its children has no attribute to look for.
+    const KPqxArray<KPqxNode *> *lChildren = ListedChildren(true);
     pNodes.Add(this);
-    // Nothing changes while the subtree is collected: each node's children are listed once.
-    if (const KPqxArray<KPqxNode *> *lChildren = ListedChildren(true)) {
+    pGeometries.Add(lChildren && lChildren->GetCount() == RootProperty.GetSrcCount() ? nullptr : GetGeometry());
+    if (lChildren) {
         for (int i = 0; i < lChildren->GetCount(); ++i)
-            (*lChildren)[i]->CollectSubtree(pNodes);
+            (*lChildren)[i]->CollectSubtree(pNodes, pGeometries);
         return;
     }
     for (int i = 0; i < GetChildCount(); ++i)
-        GetChild(i)->CollectSubtree(pNodes);
+        GetChild(i)->CollectSubtree(pNodes, pGeometries);
 }
 
 void KPqxNode::ConvertPivotAnimationRecursive(const char *pStackName, bool pSourceToDestination, double pFrameRate,
