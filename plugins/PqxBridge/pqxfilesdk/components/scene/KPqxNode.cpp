@@ -236,6 +236,7 @@ KPqxNodeAttribute *KPqxNode::GetNodeAttribute() const
 {
     return GetNodeAttributeByIndex(GetDefaultNodeAttributeIndex());
 }
+
 KPqxNodeAttribute *KPqxNode::GetNodeAttributeByIndex(int pIndex) const
 {
     return pIndex >= 0 && pIndex < GetNodeAttributeCount() ? RootProperty.GetSrcObject<KPqxNodeAttribute>(pIndex)
