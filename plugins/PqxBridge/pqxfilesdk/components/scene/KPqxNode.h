@@ -477,7 +477,7 @@ private:
     bool mLegacyModel = false;
     /// Set when an evaluator first keeps a result for the node, never cleared: the writes of a
     /// node no evaluator ever held have no evaluator to tell.
-    mutable bool mHeldByEvaluator = false;
+    bool mHeldByEvaluator = false;
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;
