@@ -201,7 +201,8 @@ bool KPqxMesh::FindBadPolygons(KPqxArray<int> &outPolygons, bool pFirstOnly) con
             for (int i = 1; i < lPolygon.mSize && !lRepeats; ++i)
                 for (int j = 0; j < i && !lRepeats; ++j)
                     lRepeats = lRun[i] == lRun[j];
-        } else if (int *lCopy = lSorted.SetCount(lPolygon.mSize)) {
+        } else if (lSorted.SetCount(lPolygon.mSize)) {
+            int *lCopy = lSorted.GetArray();
             std::memcpy(lCopy, lRun, size_t(lPolygon.mSize) * sizeof(int));
             std::sort(lCopy, lCopy + lPolygon.mSize);
             lRepeats = std::adjacent_find(lCopy, lCopy + lPolygon.mSize) != lCopy + lPolygon.mSize;

@@ -79,9 +79,10 @@ public:
             lCount += mPolygons[p].mSize;
         if (lCount == 0)
             return true;
-        T *lOut = outValues.SetCount(lCount);
-        if (!lOut)
+        // The answer of SetCount is the block with its header; the items start at GetArray.
+        if (!outValues.SetCount(lCount))
             return false;
+        T *lOut = outValues.GetArray();
         for (int p = 0, v = 0; p < mPolygonCount; ++p) {
             const int lFirst = mPolygons[p].mFirst;
             for (int i = 0; i < mPolygons[p].mSize; ++i, ++v)
