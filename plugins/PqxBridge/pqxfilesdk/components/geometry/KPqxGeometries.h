@@ -26,9 +26,8 @@ public:
     int GetLayerCount() const { return mLayers.GetCount(); }
     /// Null out of range.
     KPqxLayer *GetLayer(int pIndex) const;
-    /// The layers holding an element of the type (1 normals, 4 materials, 14 to 30 textures);
-    /// the uv flag asks for texture coordinates, which these layers do not hold, so with it
-    /// set no layer counts.
+    /// The layers holding an element of the type (1 normals, 4 materials, 14 to 30 textures,
+    /// or with the uv flag the UV elements of types 14 to 30).
     int GetLayerCountOfType(int pType, bool pUVs = false) const;
     /// The n-th such layer, or null.
     KPqxLayer *GetLayerOfType(int pIndex, int pType, bool pUVs = false) const;

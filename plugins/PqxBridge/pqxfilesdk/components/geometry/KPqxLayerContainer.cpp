@@ -131,16 +131,16 @@ KPqxLayer *KPqxLayerContainer::GetLayer(int pIndex) const
 int KPqxLayerContainer::GetLayerCountOfType(int pType, bool pUVs) const
 {
     int lCount = 0;
-    for (int i = 0; !pUVs && i < mLayers.GetCount(); ++i)
-        if (mLayers[i]->GetElement(pType))
+    for (int i = 0; i < mLayers.GetCount(); ++i)
+        if (mLayers[i]->GetLayerElementOfType(pType, pUVs))
             ++lCount;
     return lCount;
 }
 
 KPqxLayer *KPqxLayerContainer::GetLayerOfType(int pIndex, int pType, bool pUVs) const
 {
-    for (int i = 0, lSeen = 0; !pUVs && i < mLayers.GetCount(); ++i)
-        if (mLayers[i]->GetElement(pType) && lSeen++ == pIndex)
+    for (int i = 0, lSeen = 0; i < mLayers.GetCount(); ++i)
+        if (mLayers[i]->GetLayerElementOfType(pType, pUVs) && lSeen++ == pIndex)
             return mLayers[i];
     return nullptr;
 }

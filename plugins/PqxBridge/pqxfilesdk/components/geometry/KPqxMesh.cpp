@@ -15,7 +15,9 @@ namespace {
 /// by one, so the array is usually one short: that append grows the block by doubling.
 void MeshSetLastIndex(KPqxLayerElementArrayTemplate<int> &pIndices, int pCount, int pValue)
 {
-    if (pIndices.GetCount() == pCount - 1) {
+    // The count is read from the storage itself: the append below takes the locks anyway.
+    const KPqxLayerElementArrayStorage *lStorage = pIndices.GetStorage();
+    if (lStorage && lStorage->GetCount() == pCount - 1) {
         pIndices.Add(pValue);
         return;
     }
@@ -164,11 +166,16 @@ void KPqxMesh::BeginPolygonExt(int pMaterial, const int *pTextures)
 
 void KPqxMesh::AddPolygon(int pIndex, int pTextureUVIndex)
 {
-    // A vertex sent before any polygon has no record to join.
-    if (mPolygons.GetCount() == 0 || mPolygonVertices.Add(pIndex) < 0)
+    // A vertex sent before any polygon has no record to join, and a UV index needs layer 0,
+    // which beginning a polygon makes: such a call is dropped whole.
+    if (mPolygons.GetCount() == 0 || (pTextureUVIndex != -1 && GetLayerCount() == 0))
+        return;
+    if (mPolygonVertices.Add(pIndex) < 0)
         return;
     if (pTextureUVIndex != -1) {
-        KPqxLayerElementUV *lUVs = GetOrCreateUVs(KPqxLayerElement::eDIFFUSE_TEXTURES);
+        KPqxLayerElementUV *lUVs = GetLayer(0)->GetUVs(KPqxLayerElement::eDIFFUSE_TEXTURES);
+        if (!lUVs)
+            lUVs = GetOrCreateUVs(KPqxLayerElement::eDIFFUSE_TEXTURES);
         if (lUVs && lUVs->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX &&
             lUVs->GetReferenceMode() == KPqxLayerElement::eINDEX_TO_DIRECT)
             MeshSetLastIndex(lUVs->GetIndexArray(), mPolygonVertices.GetCount(), pTextureUVIndex);

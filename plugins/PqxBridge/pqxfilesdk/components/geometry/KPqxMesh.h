@@ -55,7 +55,8 @@ public:
     void BeginPolygonExt(int pMaterial, const int *pTextures);
     /// Appends a polygon vertex naming the control point to the last polygon. A UV index (not -1)
     /// goes into layer 0's diffuse UV element (made when missing) when that is mapped by polygon
-    /// vertex through index-to-direct. Ignored before any polygon was begun.
+    /// vertex through index-to-direct. Ignored before any polygon was begun, and with a UV index
+    /// while the mesh has no layer.
     void AddPolygon(int pIndex, int pTextureUVIndex = -1);
     /// A polygon is complete after its last `AddPolygon`.
     void EndPolygon() {}

@@ -73,15 +73,18 @@ public:
     /// One value per polygon vertex, in order, into the output sized once.
     bool GetAll(KPqxArray<T> &outValues) const
     {
-        outValues.Clear();
+        // An array that already holds as many values keeps its block.
+        outValues.Truncate(0);
         int lCount = 0;
         for (int p = 0; p < mPolygonCount; ++p)
             lCount += mPolygons[p].mSize;
         if (lCount == 0)
             return true;
         // The answer of SetCount is the block with its header; the items start at GetArray.
-        if (!outValues.SetCount(lCount))
+        if (!outValues.SetCount(lCount)) {
+            outValues.Clear();
             return false;
+        }
         T *lOut = outValues.GetArray();
         for (int p = 0, v = 0; p < mPolygonCount; ++p) {
             const int lFirst = mPolygons[p].mFirst;
@@ -179,15 +182,17 @@ bool KPqxMesh::GetPolygonVertexUV(int pPolygon, int pPosition, const char *pUVSe
 
 bool KPqxMesh::GetPolygonVertexNormals(KPqxArray<KPqxVector4> &outNormals) const
 {
-    outNormals.Clear();
     const KPqxLayerElementNormal *lNormals = MeshFindNormals(*this);
+    if (!lNormals)
+        outNormals.Clear();
     return lNormals && MeshValueLookup<KPqxVector4>(*lNormals, mPolygons, mPolygonVertices).GetAll(outNormals);
 }
 
 bool KPqxMesh::GetPolygonVertexUVs(const char *pUVSetName, KPqxArray<KPqxVector2> &outUVs) const
 {
-    outUVs.Clear();
     const KPqxLayerElementUV *lUVs = MeshFindUVSet(*this, pUVSetName);
+    if (!lUVs)
+        outUVs.Clear();
     return lUVs && MeshValueLookup<KPqxVector2>(*lUVs, mPolygons, mPolygonVertices).GetAll(outUVs);
 }
 

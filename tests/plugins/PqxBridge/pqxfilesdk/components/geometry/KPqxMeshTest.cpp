@@ -118,6 +118,13 @@ TEST_F(PqxMesh, VerticesBeforeAnyPolygonAreIgnored)
     EXPECT_EQ(mMesh->GetLayerCount(), 0) << "nor does the UV index make a layer";
     Build(*mMesh, {{0, 1, 2}});
     EXPECT_EQ(Polygon(*mMesh, 0), (std::vector<int>{0, 1, 2}));
+    // A UV index while the mesh has no layer drops the whole call; one without goes in.
+    mMesh->RemoveAllLayers();
+    mMesh->AddPolygon(5, 1);
+    EXPECT_EQ(Polygon(*mMesh, 0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(mMesh->GetLayerCount(), 0);
+    mMesh->AddPolygon(5);
+    EXPECT_EQ(Polygon(*mMesh, 0), (std::vector<int>{0, 1, 2, 5}));
 }
 
 TEST_F(PqxMesh, MaterialAndTextureIndicesFollowTheirModes)
@@ -471,6 +478,40 @@ TEST_F(PqxMesh, RemovingAPolygonTakesItsLayerItems)
     EXPECT_EQ(Items(*lInts), (std::vector<int>{0, 2}));
     EXPECT_EQ(Items(*lFloats), (std::vector<float>{0.5f, 2.5f}));
     EXPECT_EQ(Items(*lDoubles), (std::vector<double>{0.25, 2.25}));
+}
+
+TEST_F(PqxMesh, RemovingAPolygonMovesOrDropsItsEdges)
+{
+    // Both edges on polygon vertex 0 of the box (side 0-1 of polygon 0) stay: polygon 3
+    // (6, 7, 1, 0) holds the same side.
+    KPqxMesh *lBox = KPqxMesh::CreateTestMesh(mManager);
+    lBox->SetEdgeCount(2);
+    ASSERT_EQ(lBox->RemovePolygon(0), 0);
+    EXPECT_EQ(lBox->GetEdgeCount(), 2);
+    EXPECT_EQ(lBox->GetPolygonCount(), 5);
+    EXPECT_EQ(lBox->GetPolygonVertexStart(2), 8);
+    EXPECT_EQ(lBox->GetPolygonVertexStart(4), 16);
+    EXPECT_EQ(lBox->GetPolygonVertexCount(), 20);
+
+    // A side no other polygon holds goes, with its items of the elements mapped by edge.
+    Build(*mMesh, {{0, 1, 2}, {3, 4, 5}});
+    mMesh->SetEdgeCount(3);
+    auto *lCreases = KPqxLayerElementCrease::Create(mMesh, "");
+    lCreases->SetMappingMode(Element::eBY_EDGE);
+    for (double lCrease : {0.25, 0.5, 0.75})
+        lCreases->GetDirectArray().Add(lCrease);
+    mMesh->GetLayer(0)->SetLayerElementOfType(lCreases, Element::eEDGE_CREASE);
+    auto *lIndexed = KPqxLayerElementVisibility::Create(mMesh, "");
+    lIndexed->SetMappingMode(Element::eBY_EDGE);
+    lIndexed->SetReferenceMode(Element::eINDEX);
+    for (int e = 0; e < 3; ++e)
+        lIndexed->GetIndexArray().Add(e);
+    mMesh->GetLayer(0)->SetLayerElementOfType(lIndexed, Element::eVISIBILITY);
+    ASSERT_EQ(mMesh->RemovePolygon(0), 0);
+    EXPECT_EQ(mMesh->GetEdgeCount(), 0);
+    EXPECT_EQ(lCreases->GetDirectArray().GetCount(), 0);
+    EXPECT_EQ(lIndexed->GetIndexArray().GetCount(), 3) << "edge items read through eINDEX stay";
+    EXPECT_EQ(Polygons(*mMesh), (std::vector<std::vector<int>>{{3, 4, 5}}));
 }
 
 TEST_F(PqxMesh, BadPolygonsAreFoundAndRemovedFromTheLast)
