@@ -83,8 +83,9 @@ void KPqxLayer::SetLayerElementOfType(KPqxLayerElement *pElement, int pType, boo
 {
     const bool lUV = pType == KPqxLayerElement::eUV || (IsTextureType(pType) && pIsUV);
     if (lUV) {
+        const int lTextureType = pType == KPqxLayerElement::eUV ? int(KPqxLayerElement::eDIFFUSE_TEXTURES) : pType;
         if (!pElement || pElement->GetDataType() == DTLayerElementUV)
-            SetUVs(static_cast<KPqxLayerElementUV *>(pElement), pType == KPqxLayerElement::eUV ? int(KPqxLayerElement::eDIFFUSE_TEXTURES) : pType);
+            SetUVs(static_cast<KPqxLayerElementUV *>(pElement), lTextureType);
         return;
     }
     if (pType > KPqxLayerElement::eUNIDENTIFIED && pType < KPqxLayerElement::eLAST_ELEMENT_TYPE)

@@ -97,10 +97,12 @@ void KPqxMesh::RemoveElementItems(KPqxLayerElement *pElement, int pPolygon, int 
         return;
     switch (lMapping) {
     case KPqxLayerElement::eBY_POLYGON:
-        MeshVisitItemArrays(*pElement, lIndices, [&](KPqxLayerElementArray &a) { MeshRemoveArrayItems(a, pPolygon, 1); });
+        MeshVisitItemArrays(*pElement, lIndices,
+                            [&](KPqxLayerElementArray &a) { MeshRemoveArrayItems(a, pPolygon, 1); });
         break;
     case KPqxLayerElement::eBY_POLYGON_VERTEX:
-        MeshVisitItemArrays(*pElement, lIndices, [&](KPqxLayerElementArray &a) { MeshRemoveArrayItems(a, pFirst, pSize); });
+        MeshVisitItemArrays(*pElement, lIndices,
+                            [&](KPqxLayerElementArray &a) { MeshRemoveArrayItems(a, pFirst, pSize); });
         break;
     case KPqxLayerElement::eBY_EDGE:
         if (lReference == KPqxLayerElement::eINDEX)
@@ -173,7 +175,8 @@ int KPqxMesh::RemovePolygon(int pPolygon)
     const int lRemoved = std::min(lSize, std::max(0, lVertexCount - lStart));
     if (lRemoved > 0) {
         int *lItems = mPolygonVertices.GetArray();
-        std::memmove(lItems + lStart, lItems + lStart + lRemoved, size_t(lVertexCount - lStart - lRemoved) * sizeof(int));
+        std::memmove(lItems + lStart, lItems + lStart + lRemoved,
+                     size_t(lVertexCount - lStart - lRemoved) * sizeof(int));
         mPolygonVertices.Truncate(lVertexCount - lRemoved);
     }
     mPolygons.RemoveAt(pPolygon);

@@ -581,8 +581,9 @@ TEST_F(PqxMesh, TestBoxAndIndexRemapping)
     ASSERT_NE(lBox, nullptr);
     EXPECT_STREQ(lBox->GetName(), "TestMesh");
     EXPECT_EQ(lBox->GetControlPointsCount(), 8);
-    EXPECT_EQ(Polygons(*lBox), (std::vector<std::vector<int>>{
-                                   {0, 1, 3, 2}, {2, 3, 5, 4}, {4, 5, 7, 6}, {6, 7, 1, 0}, {1, 7, 5, 3}, {6, 0, 2, 4}}));
+    const std::vector<std::vector<int>> lSides{{0, 1, 3, 2}, {2, 3, 5, 4}, {4, 5, 7, 6},
+                                               {6, 7, 1, 0}, {1, 7, 5, 3}, {6, 0, 2, 4}};
+    EXPECT_EQ(Polygons(*lBox), lSides);
     EXPECT_FALSE(lBox->HasBadPolygons());
 
     Build(*mMesh, {{0, 1, 2}, {2, 1, 3, 4}});

@@ -109,7 +109,8 @@ TEST_F(PqxSkin, CopyAppendsClonedClustersAndKeepsTheBlendLists)
     lTarget->Copy(*lSource);
     EXPECT_EQ(lTarget->GetDeformAccuracy(), 12.5);
     EXPECT_EQ(lTarget->GetSkinningType(), KPqxSkin::eBlend);
-    EXPECT_EQ(Indices(lTarget->GetControlPointIndices(), lTarget->GetControlPointIndicesCount()), (std::vector<int>{3}));
+    EXPECT_EQ(Indices(lTarget->GetControlPointIndices(), lTarget->GetControlPointIndicesCount()),
+              (std::vector<int>{3}));
     EXPECT_EQ(Weights(lTarget->GetControlPointBlendWeights(), 1), (std::vector<double>{0.75}));
     ASSERT_EQ(lTarget->GetClusterCount(), 4);
     EXPECT_EQ(lTarget->GetCluster(0), lOwn[0]);
@@ -231,7 +232,8 @@ TEST_F(PqxCluster, ConstructionFromASourceResetsAndCopyTakesEverything)
     lSource->AddControlPointIndex(5, 0.4);
 
     // A clone source gives the values the object does not set; the cluster's own state resets.
-    auto *lReference = static_cast<KPqxCluster *>(mManager->CreateObject(KPqxCluster::ClassId, "ref", nullptr, lSource));
+    auto *lReference =
+        static_cast<KPqxCluster *>(mManager->CreateObject(KPqxCluster::ClassId, "ref", nullptr, lSource));
     ASSERT_NE(lReference, nullptr);
     EXPECT_EQ(lReference->GetLinkMode(), KPqxCluster::eAdditive);
     EXPECT_EQ(lReference->GetLink(), nullptr);
