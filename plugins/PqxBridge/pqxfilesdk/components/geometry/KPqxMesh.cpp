@@ -195,15 +195,6 @@ int KPqxMesh::GetPolygonVertex(int pPolygon, int pPosition) const
     return mPolygonVertices[lPolygon.mFirst + pPosition];
 }
 
-int KPqxMesh::GetPolygonVertexCount() const
-{
-    int lCount = 0;
-    const KPqxMeshPolygon *lPolygons = mPolygons.GetArray();
-    for (int i = 0; i < mPolygons.GetCount(); ++i)
-        lCount += lPolygons[i].mSize;
-    return lCount;
-}
-
 bool KPqxMesh::IsTriangleMesh() const
 {
     const KPqxMeshPolygon *lPolygons = mPolygons.GetArray();

@@ -70,8 +70,10 @@ public:
     int GetPolygonGroup(int pPolygon) const { return IsPolygon(pPolygon) ? mPolygons[pPolygon].mGroup : -1; }
     /// The control point of every polygon vertex, polygons in order; null without any.
     int *GetPolygonVertices() const { return mPolygonVertices.GetArray(); }
-    /// The sum of the polygon sizes.
-    int GetPolygonVertexCount() const;
+    /// The sum of the polygon sizes: a polygon grows only with the vertex it is given and loses
+    /// its vertices with it, so this is the length of the polygon-vertex array, read in constant
+    /// time for the callers that ask per polygon vertex.
+    int GetPolygonVertexCount() const { return mPolygonVertices.GetCount(); }
     /// Every polygon has three vertices (true without polygons).
     bool IsTriangleMesh() const;
     /// The polygon names one control point twice; a control point outside the mesh's counts as
