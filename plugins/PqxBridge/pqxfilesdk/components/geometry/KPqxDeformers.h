@@ -3,11 +3,12 @@
 /// Skins, blend shapes, vertex-cache deformers and their parts.
 
 #include "core/math/KPqxAffineMatrix.h"
+#include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
-#include "core/memory/KPqxArray.h"
 #include "core/string/KString.h"
+#include "geometry/KPqxBlendShape.h"
 #include "scene/KPqxVertexCacheDeformer.h"
 
 namespace pqxsdk_2012_0 {
@@ -71,14 +72,6 @@ private:
     ESkinningType mSkinningType = eDefault;
     KPqxArray<int> mBlendIndices;
     KPqxArray<double> mBlendWeights;
-};
-
-class KPqxBlendShape : public KPqxObjectOf<KPqxBlendShape, KPqxDeformer>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-
-    EDeformerType GetDeformerType() const override { return eBlendShape; }
 };
 
 /// Ties one link node (a source of its root property) to the control points it moves, one
@@ -173,14 +166,6 @@ private:
     bool mTransformParentSet = false;
     KString mLinkName;
     KString mAssociateModelName;
-};
-
-class KPqxBlendShapeChannel : public KPqxObjectOf<KPqxBlendShapeChannel, KPqxSubDeformer>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-
-    ESubDeformerType GetSubDeformerType() const override { return eBlendShapeChannel; }
 };
 
 } // namespace pqxsdk_2012_0
