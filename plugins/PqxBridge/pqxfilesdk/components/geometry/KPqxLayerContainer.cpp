@@ -92,6 +92,26 @@ bool KPqxLayerContainer::CopyLayersFrom(const KPqxLayerContainer &pOther)
     return true;
 }
 
+bool KPqxLayerContainer::MakeMaterialsIndexToDirect(int pLayer)
+{
+    KPqxLayer *lLayer = GetLayer(pLayer);
+    KPqxLayerElement *lMaterials = lLayer ? lLayer->GetMaterials() : nullptr;
+    if (!lMaterials || lMaterials->GetReferenceMode() != KPqxLayerElement::eDIRECT)
+        return false;
+    lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    KPqxLayerElementArrayTemplate<int> &lIndices = lMaterials->GetIndexArray();
+    const int lCount = lMaterials->GetDirectArray().GetCount();
+    lIndices.Clear();
+    lIndices.SetCount(lCount);
+    if (int *lItems = lCount > 0 ? lIndices.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE) : nullptr) {
+        for (int i = 0; i < lCount; ++i)
+            lItems[i] = i;
+        void *lBuffer = lItems;
+        lIndices.Release(&lBuffer);
+    }
+    return true;
+}
+
 int KPqxLayerContainer::CreateLayer()
 {
     KPqxLayer *lLayer = KPqxNew<KPqxLayer>();
@@ -111,16 +131,16 @@ KPqxLayer *KPqxLayerContainer::GetLayer(int pIndex) const
 int KPqxLayerContainer::GetLayerCountOfType(int pType, bool pUVs) const
 {
     int lCount = 0;
-    for (int i = 0; !pUVs && i < mLayers.GetCount(); ++i)
-        if (mLayers[i]->GetElement(pType))
+    for (int i = 0; i < mLayers.GetCount(); ++i)
+        if (mLayers[i]->GetLayerElementOfType(pType, pUVs))
             ++lCount;
     return lCount;
 }
 
 KPqxLayer *KPqxLayerContainer::GetLayerOfType(int pIndex, int pType, bool pUVs) const
 {
-    for (int i = 0, lSeen = 0; !pUVs && i < mLayers.GetCount(); ++i)
-        if (mLayers[i]->GetElement(pType) && lSeen++ == pIndex)
+    for (int i = 0, lSeen = 0; i < mLayers.GetCount(); ++i)
+        if (mLayers[i]->GetLayerElementOfType(pType, pUVs) && lSeen++ == pIndex)
             return mLayers[i];
     return nullptr;
 }
