@@ -10,6 +10,7 @@
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -276,7 +277,9 @@ TEST_F(PqxGeometry, ACopyClonesTheDeformersAndRebuildsTheBlendShapes)
         lChannel->DeformPercent.Set(40.0 + c);
         lBlendShape->AddBlendShapeChannel(lChannel);
         for (int t = 0; t < 2; ++t) {
-            KPqxShape *lShape = MakeShape(("s" + std::to_string(c * 2 + t)).c_str(), 2);
+            char lName[8];
+            std::snprintf(lName, sizeof lName, "s%d", c * 2 + t);
+            KPqxShape *lShape = MakeShape(lName, 2);
             lShape->SetControlPointAt(KPqxVector4(c, t, 1, 1), 0);
             ASSERT_TRUE(lChannel->AddTargetShape(lShape, 10.0 * (c * 2 + t + 1)));
         }

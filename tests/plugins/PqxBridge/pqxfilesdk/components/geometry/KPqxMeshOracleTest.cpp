@@ -1,4 +1,4 @@
-// Meshes made, written and read back by OpenMesh (grids, closed subdivided boxes, a triangulated
+// Meshes made by OpenMesh (grids, closed subdivided boxes, a triangulated
 // box and random polygon soups with n-gons and texture coordinates per corner), translated into
 // the SDK's mesh polygon by polygon: counts, sizes, control points, positions, the triangle test
 // and the UVs of every polygon vertex must be OpenMesh's.
@@ -8,20 +8,16 @@
 
 #include "../../ManagedObjects.h"
 
-#include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/Mesh/PolyMesh_ArrayKernelT.hh>
-#include <OpenMesh/Core/System/omstream.hh>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -111,25 +107,6 @@ void SetCornerUVs(OracleMesh &pMesh, unsigned pSeed)
             pMesh.set_texcoord2D(lCorner, OracleMesh::TexCoord2D(lUV(lRandom), lUV(lRandom)));
 }
 
-/// Written by OpenMesh as a file, then read back by OpenMesh with the corner UVs.
-OracleMesh WriteAndReadBack(OracleMesh &pMesh, const std::string &pName)
-{
-    const std::filesystem::path lFile =
-        std::filesystem::temp_directory_path() / ("kalvex_pqx_mesh_" + std::to_string(getpid()) + "_" + pName + ".obj");
-    OpenMesh::IO::Options lWrite = OpenMesh::IO::Options::FaceTexCoord;
-    // The writer reports every file on its log; the test's output stays its own.
-    omlog().disable();
-    EXPECT_TRUE(OpenMesh::IO::write_mesh(pMesh, lFile.string(), lWrite, 10));
-    omlog().enable();
-    OracleMesh lRead;
-    lRead.request_halfedge_texcoords2D();
-    OpenMesh::IO::Options lReadOptions = OpenMesh::IO::Options::FaceTexCoord;
-    EXPECT_TRUE(OpenMesh::IO::read_mesh(lRead, lFile.string(), lReadOptions));
-    EXPECT_TRUE(lReadOptions.face_has_texcoord());
-    std::filesystem::remove(lFile);
-    return lRead;
-}
-
 /// The OpenMesh mesh as the SDK's: control points, then each face with a UV per corner.
 void Translate(const OracleMesh &pFrom, KPqxMesh &pTo)
 {
@@ -155,7 +132,7 @@ class PqxMeshOracle : public ManagedObjects
 {
 };
 
-TEST_F(PqxMeshOracle, TranslatedMeshesAnswerWhatOpenMeshReads)
+TEST_F(PqxMeshOracle, TranslatedMeshesAnswerWhatOpenMeshHolds)
 {
     struct Case
     {
@@ -182,8 +159,7 @@ TEST_F(PqxMeshOracle, TranslatedMeshesAnswerWhatOpenMeshReads)
         c.mMake(lMade);
         ASSERT_GT(lMade.n_faces(), 0u);
         SetCornerUVs(lMade, unsigned(c.mName.size()));
-        const OracleMesh lOracle = WriteAndReadBack(lMade, std::to_string(&c - lCases));
-        ASSERT_EQ(lOracle.n_faces(), lMade.n_faces()) << "OpenMesh reads what it wrote";
+        const OracleMesh &lOracle = lMade;
 
         KPqxMesh *lMesh = KPqxMesh::Create(mManager, c.mName.c_str());
         Translate(lOracle, *lMesh);

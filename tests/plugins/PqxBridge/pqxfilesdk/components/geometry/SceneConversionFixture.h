@@ -20,6 +20,7 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -163,8 +164,9 @@ protected:
             std::vector<KPqxNode *> lNext;
             for (KPqxNode *lParent : lParents)
                 for (int c = 0; c < (lDepth == 0 ? 3 : 2); ++c) {
-                    const std::string lName = "n" + std::to_string(lNodes.size());
-                    KPqxNode *lNode = AddNode(lName.c_str(), lParent);
+                    char lName[24];
+                    std::snprintf(lName, sizeof lName, "n%zu", lNodes.size());
+                    KPqxNode *lNode = AddNode(lName, lParent);
                     const KPqxVector4 t = v(lSpan), r = v(lAngle), s = v(lScale);
                     lNode->LclTranslation.Set(pqxDouble3{{t[0], t[1], t[2]}});
                     lNode->LclRotation.Set(pqxDouble3{{r[0], r[1], r[2]}});
