@@ -92,6 +92,26 @@ bool KPqxLayerContainer::CopyLayersFrom(const KPqxLayerContainer &pOther)
     return true;
 }
 
+bool KPqxLayerContainer::MakeMaterialsIndexToDirect(int pLayer)
+{
+    KPqxLayer *lLayer = GetLayer(pLayer);
+    KPqxLayerElement *lMaterials = lLayer ? lLayer->GetMaterials() : nullptr;
+    if (!lMaterials || lMaterials->GetReferenceMode() != KPqxLayerElement::eDIRECT)
+        return false;
+    lMaterials->SetReferenceMode(KPqxLayerElement::eINDEX_TO_DIRECT);
+    KPqxLayerElementArrayTemplate<int> &lIndices = lMaterials->GetIndexArray();
+    const int lCount = lMaterials->GetDirectArray().GetCount();
+    lIndices.Clear();
+    lIndices.SetCount(lCount);
+    if (int *lItems = lCount > 0 ? lIndices.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE) : nullptr) {
+        for (int i = 0; i < lCount; ++i)
+            lItems[i] = i;
+        void *lBuffer = lItems;
+        lIndices.Release(&lBuffer);
+    }
+    return true;
+}
+
 int KPqxLayerContainer::CreateLayer()
 {
     KPqxLayer *lLayer = KPqxNew<KPqxLayer>();
