@@ -95,6 +95,7 @@ KPqxObject &KPqxMesh::Copy(const KPqxObject &pOther)
 {
     if (!IsCopyableFrom(pOther))
         return *this;
+    DiscardEdgeTables();
     KPqxGeometry::Copy(pOther);
     const auto &lOther = static_cast<const KPqxMesh &>(pOther);
     mPolygons = lOther.mPolygons;
@@ -134,6 +135,7 @@ KPqxLayerElementUV *KPqxMesh::GetOrCreateUVs(int pTextureType)
 
 void KPqxMesh::BeginPolygon(int pMaterial, int pTexture, int pGroup, bool pLegacyTexture)
 {
+    DiscardEdgeTables();
     const KPqxMeshPolygon lPolygon{mPolygonVertices.GetCount(), 0, pGroup};
     if (mPolygons.Add(lPolygon) < 0)
         return;
@@ -164,6 +166,7 @@ void KPqxMesh::BeginPolygonExt(int pMaterial, const int *pTextures)
 
 void KPqxMesh::AddPolygon(int pIndex, int pTextureUVIndex)
 {
+    DiscardEdgeTables();
     // A vertex sent before any polygon has no record to join.
     if (mPolygons.GetCount() == 0 || mPolygonVertices.Add(pIndex) < 0)
         return;
