@@ -49,7 +49,7 @@ public:
     /// edge-end cache are dropped and the subdivision settings become 0 or false.
     void Reset();
     /// From another mesh: the geometry's copy, then its polygons, polygon vertices, edges and
-    /// subdivision settings. The edge tables and the edge-end cache stay as they were.
+    /// subdivision settings. The edge tables and the edge-end cache are dropped.
     KPqxObject &Copy(const KPqxObject &pOther) override;
 
     // ----- building polygons -----

@@ -256,6 +256,17 @@ TEST_F(PqxMeshEdges, EdgeWritesAnswerTheSameWithAndWithoutTheLookupTables)
         EXPECT_EQ(lResults[0][0], c.mResult) << c.mKind << " " << c.mEdge << " " << c.mA << " " << c.mB;
         EXPECT_EQ(lCounts[0][0], c.mCount) << c.mKind;
     }
+    // A side without an edge takes one; the same side a second time is refused.
+    for (bool lLookup : {false, true}) {
+        KPqxMesh *lRead = KPqxMesh::CreateTestMesh(mManager);
+        lRead->SetEdgeCount(2);
+        if (lLookup)
+            lRead->BuildEdgeLookup();
+        EXPECT_TRUE(lRead->SetEdgeForPolygon(1, 0, 1)) << lLookup;
+        EXPECT_FALSE(lRead->SetEdgeForPolygon(1, 0, 1)) << lLookup;
+        EXPECT_EQ(lRead->GetEdgeIndexForPolygon(0, 1), 1) << lLookup;
+        EXPECT_EQ(lRead->SetEdge(1, 1, 3, true), -2) << lLookup;
+    }
     // A polygon without edges gets them one by one, and a second time not at all.
     KPqxMesh *lMesh = KPqxMesh::CreateTestMesh(mManager);
     lMesh->BuildEdgeLookup();
