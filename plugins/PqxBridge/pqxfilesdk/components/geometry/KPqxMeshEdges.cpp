@@ -29,6 +29,17 @@ void MeshEdgesFreeTable(int *&pTable)
     pTable = nullptr;
 }
 
+/// The edge array becomes the marked corners in order (one per unordered pair).
+void MeshEdgesStoreFirsts(KPqxArray<int> &pEdges, const unsigned char *pFirst, int pCorners, int pCount)
+{
+    if (pCount == 0 || !pEdges.SetCount(pCount))
+        return;
+    int *lItems = pEdges.GetArray();
+    for (int v = 0, e = 0; v < pCorners && e < pCount; ++v)
+        if (pFirst[v])
+            lItems[e++] = v;
+}
+
 } // namespace
 
 // ----- corner helpers -----
@@ -149,12 +160,7 @@ void KPqxMesh::BuildEdges()
             }
         lBegin = lEnd;
     }
-    if (mEdges.SetCount(lEdges) || lEdges == 0) {
-        int *lItems = mEdges.GetArray();
-        for (int v = 0, e = 0; v < lCorners && e < lEdges; ++v)
-            if (lFirst[v])
-                lItems[e++] = v;
-    }
+    MeshEdgesStoreFirsts(mEdges, lFirst, lCorners, lEdges);
     KPqxMemFree(lOffsets);
     KPqxMemFree(lKeys);
     KPqxMemFree(lFirst);
@@ -197,12 +203,7 @@ void KPqxMesh::BuildEdgesSorted()
             lFirst[lKeys[i].mCorner] = 1;
             ++lEdges;
         }
-    if (mEdges.SetCount(lEdges)) {
-        int *lItems = mEdges.GetArray();
-        for (int v = 0, e = 0; v < lCorners && e < lEdges; ++v)
-            if (lFirst[v])
-                lItems[e++] = v;
-    }
+    MeshEdgesStoreFirsts(mEdges, lFirst, lCorners, lEdges);
     KPqxMemFree(lKeys);
     KPqxMemFree(lFirst);
 }
