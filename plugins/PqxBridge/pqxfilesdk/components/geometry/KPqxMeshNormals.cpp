@@ -106,19 +106,13 @@ void MeshTangentFrame(const KPqxVector4 &N, const KPqxVector4 &T, const KPqxVect
 
 namespace {
 
-/// One normal per control point (the sums normalised; (0, 0, 0, 1) where no corner adds).
-bool MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxArray<KPqxVector4> &outNormals)
+/// One normal per control point into n zeroed items (the sums normalised; (0, 0, 0, 1) where
+/// no corner adds).
+void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals)
 {
     const int n = pMesh.GetControlPointsCount();
-    if (n > 0 && !outNormals.SetCount(n))
-        return false;
-    if (n == 0) {
-        outNormals.Clear();
-        return true;
-    }
     // x, y, z hold the sums and w the number of corners.
-    KPqxVector4 *lSums = outNormals.GetArray();
-    std::memset(static_cast<void *>(lSums), 0, size_t(n) * sizeof(KPqxVector4));
+    KPqxVector4 *lSums = outNormals;
     const KPqxVector4 *lPoints = pMesh.GetControlPoints();
     const int *lVertices = pMesh.GetPolygonVertices();
     const int lPolygons = pMesh.GetPolygonCount();
@@ -161,24 +155,21 @@ bool MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
         lSum[3] = 1.0;
         lSum.Normalize();
     }
-    return true;
 }
 
 } // namespace
 
 void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
 {
-    KPqxArray<KPqxVector4> lNormals;
-    if (!MeshAccumulateControlPointNormals(*this, pClockwise, lNormals))
-        return;
     auto *lElement = MeshInitLayerElement<KPqxLayerElementNormal>(*this, 0, KPqxLayerElement::eNORMAL, 0, "");
-    if (!lElement || lNormals.GetCount() == 0)
+    if (!lElement || GetControlPointsCount() == 0)
         return;
+    // The sums build up in the element's own zeroed items.
     auto &lArray = lElement->GetDirectArray();
     KPqxVector4 *lBlock = lArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE);
     if (!lBlock)
         return;
-    std::memcpy(static_cast<void *>(lBlock), lNormals.GetArray(), size_t(lNormals.GetCount()) * sizeof(KPqxVector4));
+    MeshAccumulateControlPointNormals(*this, pClockwise, lBlock);
     lArray.Release(reinterpret_cast<void **>(&lBlock));
 }
 
@@ -192,8 +183,9 @@ bool KPqxMesh::CheckNormalsCounterClockwise() const
     if (!lDirect && lElement->GetIndexArray().GetCount() != GetControlPointsCount())
         return false;
     KPqxArray<KPqxVector4> lComputed;
-    if (!MeshAccumulateControlPointNormals(*this, false, lComputed))
+    if (GetControlPointsCount() == 0 || !lComputed.SetCount(GetControlPointsCount()))
         return false;
+    MeshAccumulateControlPointNormals(*this, false, lComputed.GetArray());
     auto &lNormals = lElement->GetDirectArray();
     auto &lIndices = lElement->GetIndexArray();
     const int lNormalCount = lNormals.GetCount();
