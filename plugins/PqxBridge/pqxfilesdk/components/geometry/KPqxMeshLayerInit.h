@@ -43,7 +43,8 @@ inline Element *MeshInitLayerElement(KPqxGeometryBase &pMesh, int pLayer, int pT
     if (lElement->GetReferenceMode() != KPqxLayerElement::eDIRECT)
         lElement->GetIndexArray().Clear();
     lElement->SetReferenceMode(KPqxLayerElement::eDIRECT);
-    lElement->GetDirectArray().Clear();
+    // Lowering the count to 0 keeps the block, so a repeated computation reuses its memory.
+    lElement->GetDirectArray().SetCount(0);
     lElement->GetDirectArray().SetCount(n);
     return lElement;
 }

@@ -62,42 +62,73 @@ bool MeshNormalsReadItem(const T *pDirect, int pDirectCount, const int *pIndices
     return true;
 }
 
-/// The orthonormal frame written for one polygon vertex from its normal and triangle basis.
-void MeshTangentFrame(const KPqxVector4 &N, const KPqxVector4 &T, const KPqxVector4 &B, KPqxVector4 &outTangent,
-                      KPqxVector4 &outBinormal)
+/// x, y, z of a vector, for the per-corner frame arithmetic.
+struct MeshFrameVector
 {
-    KPqxVector4 lTangent = T - N * N.DotProduct(T);
-    lTangent[3] = 1.0;
-    const double lSign = N.CrossProduct(T).DotProduct(B) < 0 ? -1.0 : 1.0;
-    KPqxVector4 lBinormal = N.CrossProduct(lTangent) * lSign;
-    lBinormal[3] = 1.0;
-    lTangent.Normalize();
-    lTangent.ClearNonFinite();
-    lBinormal.Normalize();
-    lBinormal.ClearNonFinite();
-    const double w = lTangent.Length();
-    const double l = lBinormal.Length();
+    double x, y, z;
+};
+
+inline MeshFrameVector MeshFrameCross(const MeshFrameVector &a, const MeshFrameVector &b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+inline double MeshFrameDot(const MeshFrameVector &a, const MeshFrameVector &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+inline double MeshFrameLength(const MeshFrameVector &a)
+{
+    return std::sqrt(MeshFrameDot(a, a));
+}
+
+/// Divided by its length (a zero vector stays zero), then every component that is not a finite
+/// number becomes 0.
+inline MeshFrameVector MeshFrameNormalized(const MeshFrameVector &a)
+{
+    const double lLength = MeshFrameLength(a);
+    MeshFrameVector lUnit = lLength > 0.0 ? MeshFrameVector{a.x / lLength, a.y / lLength, a.z / lLength} : a;
+    for (double *d : {&lUnit.x, &lUnit.y, &lUnit.z})
+        if (!std::isfinite(*d))
+            *d = 0.0;
+    return lUnit;
+}
+
+/// The orthonormal frame written for one polygon vertex from its normal and triangle basis.
+void MeshTangentFrame(const KPqxVector4 &pNormal, const KPqxVector4 &pTangent, const KPqxVector4 &pBinormal,
+                      KPqxVector4 &outTangent, KPqxVector4 &outBinormal)
+{
+    const MeshFrameVector N{pNormal[0], pNormal[1], pNormal[2]};
+    const MeshFrameVector T{pTangent[0], pTangent[1], pTangent[2]};
+    const MeshFrameVector B{pBinormal[0], pBinormal[1], pBinormal[2]};
+    const double lAlong = MeshFrameDot(N, T);
+    MeshFrameVector lTangent{T.x - N.x * lAlong, T.y - N.y * lAlong, T.z - N.z * lAlong};
+    const double lSign = MeshFrameDot(MeshFrameCross(N, T), B) < 0 ? -1.0 : 1.0;
+    MeshFrameVector lBinormal = MeshFrameCross(N, lTangent);
+    lBinormal = {lBinormal.x * lSign, lBinormal.y * lSign, lBinormal.z * lSign};
+    lTangent = MeshFrameNormalized(lTangent);
+    lBinormal = MeshFrameNormalized(lBinormal);
+    const double w = MeshFrameLength(lTangent);
+    const double l = MeshFrameLength(lBinormal);
     if (w <= 0.001 || l <= 0.001) {
         if (w > 0.5) {
-            lBinormal = N.CrossProduct(lTangent);
+            lBinormal = MeshFrameCross(N, lTangent);
         } else if (l > 0.5) {
-            lTangent = N.CrossProduct(lBinormal);
+            lTangent = MeshFrameCross(N, lBinormal);
         } else {
             // The axis further from the normal's direction gives the larger cross product.
-            const KPqxVector4 lAxis = std::fabs(N[0]) < std::fabs(N[1]) ? KPqxVector4(1, 0, 0, 1) : KPqxVector4(0, 1, 0, 1);
-            lTangent = N.CrossProduct(lAxis);
-            lTangent.Normalize();
-            lBinormal = N.CrossProduct(lTangent);
+            const MeshFrameVector lAxis = std::fabs(N.x) < std::fabs(N.y) ? MeshFrameVector{1, 0, 0} : MeshFrameVector{0, 1, 0};
+            lTangent = MeshFrameNormalized(MeshFrameCross(N, lAxis));
+            lBinormal = MeshFrameCross(N, lTangent);
         }
-        lBinormal.Normalize();
-        lTangent.Normalize();
-    } else if (lBinormal.DotProduct(lTangent) > 0.999) {
-        lBinormal = N.CrossProduct(lTangent);
+        lTangent = MeshFrameNormalized(lTangent);
+        lBinormal = MeshFrameNormalized(lBinormal);
+    } else if (MeshFrameDot(lBinormal, lTangent) > 0.999) {
+        lBinormal = MeshFrameCross(N, lTangent);
     }
-    lTangent[3] = 1.0;
-    lBinormal[3] = 1.0;
-    outTangent = lTangent;
-    outBinormal = lBinormal;
+    outTangent = KPqxVector4(lTangent.x, lTangent.y, lTangent.z, 1.0);
+    outBinormal = KPqxVector4(lBinormal.x, lBinormal.y, lBinormal.z, 1.0);
 }
 
 } // namespace
