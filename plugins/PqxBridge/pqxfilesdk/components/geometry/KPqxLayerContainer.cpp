@@ -145,10 +145,4 @@ KPqxLayer *KPqxLayerContainer::GetLayerOfType(int pIndex, int pType, bool pUVs) 
     return nullptr;
 }
 
-void KPqxMesh::ComputeVertexNormals(bool pCounterClockwise)
-{
-    ++mNormalComputations;
-    mLastCounterClockwise = pCounterClockwise;
-}
-
 } // namespace pqxsdk_2012_0

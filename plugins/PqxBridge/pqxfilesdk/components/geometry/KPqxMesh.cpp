@@ -97,6 +97,7 @@ KPqxObject &KPqxMesh::Copy(const KPqxObject &pOther)
 {
     if (!IsCopyableFrom(pOther))
         return *this;
+    DiscardEdgeTables();
     KPqxGeometry::Copy(pOther);
     const auto &lOther = static_cast<const KPqxMesh &>(pOther);
     mPolygons = lOther.mPolygons;
@@ -136,6 +137,7 @@ KPqxLayerElementUV *KPqxMesh::GetOrCreateUVs(int pTextureType)
 
 void KPqxMesh::BeginPolygon(int pMaterial, int pTexture, int pGroup, bool pLegacyTexture)
 {
+    DiscardEdgeTables();
     const KPqxMeshPolygon lPolygon{mPolygonVertices.GetCount(), 0, pGroup};
     if (mPolygons.Add(lPolygon) < 0)
         return;
@@ -166,6 +168,7 @@ void KPqxMesh::BeginPolygonExt(int pMaterial, const int *pTextures)
 
 void KPqxMesh::AddPolygon(int pIndex, int pTextureUVIndex)
 {
+    DiscardEdgeTables();
     // A vertex sent before any polygon has no record to join, and a UV index needs layer 0,
     // which beginning a polygon makes: such a call is dropped whole.
     if (mPolygons.GetCount() == 0 || (pTextureUVIndex != -1 && GetLayerCount() == 0))

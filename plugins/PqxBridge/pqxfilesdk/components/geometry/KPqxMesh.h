@@ -8,6 +8,8 @@
 /// -1, 0, false or null for indices out of range and for missing layers or elements.
 
 #include "core/memory/KPqxArray.h"
+#include "core/math/KPqxVector.h"
+#include "core/string/KString.h"
 #include "geometry/KPqxGeometries.h"
 #include "geometry/KPqxLayerElement.h"
 
@@ -18,6 +20,13 @@ namespace pqxsdk_2012_0 {
 class KPqxLayerElementTexture;
 class KPqxLayerElementUV;
 class KPqxSdkManager;
+
+/// Lists of ints per entry: the list of entry k is items[offsets[k]] .. items[offsets[k + 1] - 1].
+struct KPqxMeshIndexTable
+{
+    KPqxArray<int> mItems;
+    KPqxArray<int> mOffsets;
+};
 
 /// One polygon: where its vertices start in the polygon-vertex array, how many it has, and its
 /// group id (-1 when none was given).
@@ -40,7 +49,7 @@ public:
     /// edge-end cache are dropped and the subdivision settings become 0 or false.
     void Reset();
     /// From another mesh: the geometry's copy, then its polygons, polygon vertices, edges and
-    /// subdivision settings. The edge tables and the edge-end cache stay as they were.
+    /// subdivision settings. The edge tables and the edge-end cache are dropped.
     KPqxObject &Copy(const KPqxObject &pOther) override;
 
     // ----- building polygons -----
@@ -173,12 +182,92 @@ public:
     bool GetPropagateEdgeHardness() const { return mPropagateEdgeHardness; }
     void SetPropagateEdgeHardness(bool pPropagate) { mPropagateEdgeHardness = pPropagate; }
 
-    /// Recomputes the normals by control point into layer 0; the orientation flag chooses the
-    /// order of the cross products. This only records the request for now: the number of runs
-    /// and the last flag.
-    void ComputeVertexNormals(bool pCounterClockwise = false);
-    int GetNormalComputationCount() const { return mNormalComputations; }
-    bool GetLastNormalOrientation() const { return mLastCounterClockwise; }
+    // ----- edges: building, look-ups and connectivity -----
+    /// Rebuilds the edge array: one edge per unordered pair of neighbouring control points,
+    /// numbered by first occurrence and stored at the polygon vertex of that occurrence.
+    void BuildEdges();
+    /// The control points an edge runs between; -1 for both for an edge out of range or one
+    /// whose polygon vertex lies outside the polygon vertices.
+    void GetEdgeVertices(int pEdge, int &outStart, int &outEnd) const;
+    /// The first edge (among the first edgeCount, -1 for all) between the two control points,
+    /// reversed when it runs end to start; -1 when none or for invalid control points.
+    int GetEdgeIndex(int pStart, int pEnd, bool &outReversed, int pEdgeCount = -1) const;
+    /// The edge from the polygon's corner to its next corner; -1 out of range.
+    int GetEdgeIndexForPolygon(int pPolygon, int pPosition) const;
+    /// The polygon that holds the edge's polygon vertex; -1 when none.
+    int GetPolygonOfEdge(int pEdge) const;
+    /// The edge stands for the corner running between the two control points: the edge, -1
+    /// when the indices are invalid or no corner runs there, -2 with the check when such an
+    /// edge exists (among the first existingEdgeCount edges without the lookup tables).
+    int SetEdge(int pEdge, int pStart, int pEnd, bool pCheckExisting = false, int pExistingEdgeCount = -1);
+    /// The edge stands for the polygon's corner; false out of range or when that side has an edge.
+    bool SetEdgeForPolygon(int pEdge, int pPolygon, int pPosition);
+    /// Appends an edge between the control points (-1 with the check when one exists, or when
+    /// no corner runs there: the count is then unchanged).
+    int AddEdge(int pStart, int pEnd, bool pCheckExisting = false);
+    /// Appends an edge for the polygon's corner; -1 out of range or when that side has an edge.
+    int AddEdgeForPolygon(int pPolygon, int pPosition);
+    /// Removes the listed edges (ascending, no repeats, in range) and their items from the
+    /// by-edge elements of every layer; the number removed, or -1 with nothing changed.
+    int RemoveEdges(const KPqxArray<int> &pEdges);
+    /// One item per polygon vertex: -1, or at a polygon's last vertex its first control point.
+    void BuildEdgeEndCache();
+    void ClearEdgeEndCache();
+    bool IsEdgeEndCacheBuilt() const { return mEdgeEndCacheBuilt; }
+    /// The polygon vertices of every control point, and each control point's last edge end
+    /// (the edge-end cache is used and discarded); unbuilt when memory runs out.
+    void BuildEdgeLookup();
+    void ClearEdgeLookup();
+    bool IsEdgeLookupBuilt() const { return mEdgeLookupBuilt; }
+    /// The polygons of every edge and the edges of every polygon; the lookup tables are freed.
+    void ComputeEdgeConnectivity(KPqxMeshIndexTable &outPolygonsOfEdges, KPqxMeshIndexTable &outEdgesOfPolygons);
+
+    // ----- creases and holes -----
+    /// The direct arrays of the first layer's element of the kind when it is mapped by edge,
+    /// by control point or by polygon with direct reference; false otherwise.
+    bool GetEdgeCreaseInfo(KPqxLayerElementArrayTemplate<double> **outCreases) const;
+    bool GetVertexCreaseInfo(KPqxLayerElementArrayTemplate<double> **outCreases) const;
+    bool GetPolyHoleInfo(KPqxLayerElementArrayTemplate<bool> **outHoles) const;
+    /// The item, 0 or false when out of range or without such an element.
+    double GetEdgeCrease(int pEdge) const;
+    double GetVertexCrease(int pControlPoint) const;
+    bool GetPolyHole(int pPolygon) const;
+    /// Writes the item; false out of range or without such an element.
+    bool SetEdgeCrease(int pEdge, double pValue);
+    bool SetVertexCrease(int pControlPoint, double pValue);
+    bool SetPolyHole(int pPolygon, bool pValue);
+    /// Copies as many values as the element holds; false (nothing copied) when the element is
+    /// empty or missing or the source is shorter.
+    bool SetEdgeCreaseArray(const KPqxArray<double> &pValues);
+    bool SetVertexCreaseArray(const KPqxArray<double> &pValues);
+    bool SetPolyHoleArray(const KPqxArray<bool> &pValues);
+
+    // ----- normals, tangents, splitting and merging points -----
+    /// Layer 0's normal element becomes one normal per control point: the normalised mean of
+    /// the corner cross products (A x B with clockwise, B x A otherwise, A and B towards the
+    /// previous and next corner); (0, 0, 0, 1) for a point no polygon names.
+    void ComputeControlPointNormals(bool pClockwise = false);
+    /// Whether some control point's stored normal lies within 0.01 of its counter-clockwise one.
+    bool CheckNormalsCounterClockwise() const;
+    /// Appends the triangle's tangent and binormal three times each; false unless count is 3.
+    static bool ComputeTriangleTangentBasis(const KPqxVector4 *pPositions, const KPqxVector2 *pUVs, int pCount,
+                                            KPqxArray<KPqxVector4> &outTangents,
+                                            KPqxArray<KPqxVector4> &outBinormals);
+    /// Tangents and binormals per polygon vertex of a triangle mesh with normals in layer 0,
+    /// from the UVs, into the layer; false when something needed is missing.
+    bool GenerateTangents(KPqxLayerElementUV *pUVs, int pLayer);
+    bool GenerateTangentsForUVSet(const KString &pUVSetName);
+    bool GenerateTangentsForLayer(int pLayer);
+    bool GenerateTangentsForAllUVSets();
+    /// With mode false, every control point's representative (the last earlier point closer
+    /// than 0.0001, or itself); whether any two were that close. Mode true does nothing (false).
+    bool FindCoincidentControlPoints(KPqxArray<int> &outRepresentative, bool pMode = false);
+    /// Every polygon vertex after the first on a control point gets a point of its own; normals
+    /// and the UV set go by control point. Whether the mesh had control points.
+    bool SplitPoints(int pUVType = KPqxLayerElement::eDIFFUSE_TEXTURES);
+    /// Joins every control point into its representative; nothing for an array of another size
+    /// or one naming a point above its own index.
+    bool MergePoints(const KPqxArray<int> &pRepresentative);
 
 protected:
     ~KPqxMesh() override;
@@ -225,8 +314,19 @@ private:
     /// One polygon-vertex index per edge.
     KPqxArray<int> mEdges;
 
-    int mNormalComputations = 0;
-    bool mLastCounterClockwise = false;
+    // Edge look-up acceleration: the edge at each polygon vertex (-1 where none starts), valid
+    // while the lookup tables are built and the edge count is the recorded one.
+    KPqxArray<int> mEdgeAtCorner;
+    int mEdgeAtCornerCount = -1;
+    /// Drops the edge-end cache and the lookup tables after the polygons changed.
+    void DiscardEdgeTables();
+    /// The polygon whose run holds the polygon vertex (empty polygons hold none), or -1.
+    int PolygonOfCorner(int pCorner) const;
+    /// The polygon vertex after v in its polygon (its first after its last); -1 outside.
+    int NextCorner(int pCorner) const;
+    int FindEdgeWithLookup(int pStart, int pEnd, bool &outReversed, int pEdgeCount) const;
+    /// `BuildEdges` for corners naming control points far outside the mesh's range.
+    void BuildEdgesSorted();
 };
 
 } // namespace pqxsdk_2012_0

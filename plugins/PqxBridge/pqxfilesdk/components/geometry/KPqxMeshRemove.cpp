@@ -121,6 +121,7 @@ int KPqxMesh::RemovePolygon(int pPolygon)
 {
     if (!IsPolygon(pPolygon))
         return -1;
+    DiscardEdgeTables();
     const int lFirst = mPolygons[pPolygon].mFirst;
     const int lSize = mPolygons[pPolygon].mSize;
 

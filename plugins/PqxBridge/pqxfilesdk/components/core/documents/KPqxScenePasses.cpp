@@ -346,7 +346,7 @@ void ComputeMeshVertexNormals(KPqxScene *pScene)
         const KPqxLayer *lLayer = lMesh ? lMesh->GetLayer(0) : nullptr;
         const KPqxLayerElement *lNormals = lLayer ? lLayer->GetNormals() : nullptr;
         if (lNormals && lNormals->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX)
-            lMesh->ComputeVertexNormals(false);
+            lMesh->ComputeControlPointNormals(false);
     });
 }
 

@@ -143,6 +143,8 @@ public:
     bool operator!=(const KPqxVector4 &v) const { return !(*this == v); }
     /// x, y, z that are not numbers or beyond the largest double become 0; w stays.
     void ZeroNonFinite();
+    /// The same clean-up under the name the geometry code uses.
+    void ClearNonFinite() { ZeroNonFinite(); }
 };
 
 } // namespace pqxsdk_2012_0

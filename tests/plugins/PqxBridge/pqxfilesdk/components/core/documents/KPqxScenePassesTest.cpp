@@ -358,10 +358,11 @@ TEST_F(KPqxScenePasses, AttributePassesActOnlyOnTheirKindOfNode)
     ASSERT_NE(lConverted, nullptr);
     EXPECT_EQ(lConverted->GetClassId(), KPqxNurb::ClassId);
     EXPECT_EQ(lCurveNode->GetNodeAttribute(), nullptr);
-    EXPECT_EQ(lByVertex->GetNormalComputationCount(), 1);
-    EXPECT_FALSE(lByVertex->GetLastNormalOrientation());
-    EXPECT_EQ(lByPoint->GetNormalComputationCount(), 0);
-    EXPECT_EQ(lBare->GetNormalComputationCount(), 0);
+    // Only the mesh with normals by polygon vertex gets them anew, by control point.
+    EXPECT_EQ(lByVertex->GetLayer(0)->GetNormals()->GetMappingMode(), Element::eBY_VERTICE);
+    EXPECT_EQ(lByPoint->GetLayer(0)->GetNormals()->GetMappingMode(), Element::eBY_VERTICE);
+    EXPECT_EQ(lByPoint->GetLayer(0)->GetNormals()->GetDirectArray().GetCount(), 0);
+    EXPECT_TRUE(lBare->GetLayerCount() == 0 || !lBare->GetLayer(0)->GetNormals());
     EXPECT_FALSE(ConvertNurbsSurfacesToNurbs(mScene)) << "no surface left";
 }
 

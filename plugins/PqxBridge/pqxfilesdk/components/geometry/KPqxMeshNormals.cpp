@@ -1,0 +1,402 @@
+// Layer data the mesh derives from its polygons: control-point normals from the corner cross
+// products, the winding test of stored normals, tangents and binormals of a triangle mesh from
+// a UV set, and the search for coincident control points.
+#include "core/memory/KPqxMemory.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+#include "geometry/KPqxMesh.h"
+#include "geometry/KPqxMeshLayerInit.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// The cross product of x, y, z of two points given as four doubles.
+inline void MeshNormalsCross(const double *a, const double *b, double *outCross)
+{
+    outCross[0] = a[1] * b[2] - a[2] * b[1];
+    outCross[1] = a[2] * b[0] - a[0] * b[2];
+    outCross[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+/// Tangent and binormal of one triangle (zero vectors for a degenerate UV layout).
+void MeshTriangleBasis(const KPqxVector4 &p0, const KPqxVector4 &p1, const KPqxVector4 &p2, const KPqxVector2 &uv0,
+                       const KPqxVector2 &uv1, const KPqxVector2 &uv2, KPqxVector4 &outTangent,
+                       KPqxVector4 &outBinormal)
+{
+    const double du1 = uv1[0] - uv0[0], dv1 = uv1[1] - uv0[1];
+    const double du2 = uv2[0] - uv0[0], dv2 = uv2[1] - uv0[1];
+    const double lDet = dv2 * du1 - dv1 * du2;
+    if (!(std::fabs(lDet) > 1e-10)) {
+        outTangent = KPqxVector4(0, 0, 0, 0);
+        outBinormal = KPqxVector4(0, 0, 0, 0);
+        return;
+    }
+    double lTangent[3], lBinormal[3];
+    for (int i = 0; i < 3; ++i) {
+        const double d1 = p1[i] - p0[i];
+        const double d2 = p2[i] - p0[i];
+        lTangent[i] = (dv2 * d1 - dv1 * d2) / lDet;
+        lBinormal[i] = (du1 * d2 - du2 * d1) / lDet;
+    }
+    outTangent = KPqxVector4(lTangent[0], lTangent[1], lTangent[2], 1.0);
+    outBinormal = KPqxVector4(lBinormal[0], lBinormal[1], lBinormal[2], 1.0);
+}
+
+/// Item i of an element's direct array read through its indices unless it references directly.
+template <typename T>
+bool MeshNormalsReadItem(const T *pDirect, int pDirectCount, const int *pIndices, int pIndexCount, bool pDirectRef,
+                         int i, T &outItem)
+{
+    if (!pDirectRef) {
+        if (i < 0 || i >= pIndexCount)
+            return false;
+        i = pIndices[i];
+    }
+    if (i < 0 || i >= pDirectCount)
+        return false;
+    outItem = pDirect[i];
+    return true;
+}
+
+/// x, y, z of a vector, for the per-corner frame arithmetic.
+struct MeshFrameVector
+{
+    double x, y, z;
+};
+
+inline MeshFrameVector MeshFrameCross(const MeshFrameVector &a, const MeshFrameVector &b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+inline double MeshFrameDot(const MeshFrameVector &a, const MeshFrameVector &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+inline double MeshFrameLength(const MeshFrameVector &a)
+{
+    return std::sqrt(MeshFrameDot(a, a));
+}
+
+/// Divided by its length (a zero vector stays zero), then every component that is not a finite
+/// number becomes 0.
+inline MeshFrameVector MeshFrameNormalized(const MeshFrameVector &a)
+{
+    const double lLength = MeshFrameLength(a);
+    MeshFrameVector lUnit = lLength > 0.0 ? MeshFrameVector{a.x / lLength, a.y / lLength, a.z / lLength} : a;
+    for (double *d : {&lUnit.x, &lUnit.y, &lUnit.z})
+        if (!std::isfinite(*d))
+            *d = 0.0;
+    return lUnit;
+}
+
+/// The orthonormal frame written for one polygon vertex from its normal and triangle basis.
+void MeshTangentFrame(const KPqxVector4 &pNormal, const KPqxVector4 &pTangent, const KPqxVector4 &pBinormal,
+                      KPqxVector4 &outTangent, KPqxVector4 &outBinormal)
+{
+    const MeshFrameVector N{pNormal[0], pNormal[1], pNormal[2]};
+    const MeshFrameVector T{pTangent[0], pTangent[1], pTangent[2]};
+    const MeshFrameVector B{pBinormal[0], pBinormal[1], pBinormal[2]};
+    const double lAlong = MeshFrameDot(N, T);
+    MeshFrameVector lTangent{T.x - N.x * lAlong, T.y - N.y * lAlong, T.z - N.z * lAlong};
+    const double lSign = MeshFrameDot(MeshFrameCross(N, T), B) < 0 ? -1.0 : 1.0;
+    MeshFrameVector lBinormal = MeshFrameCross(N, lTangent);
+    lBinormal = {lBinormal.x * lSign, lBinormal.y * lSign, lBinormal.z * lSign};
+    lTangent = MeshFrameNormalized(lTangent);
+    lBinormal = MeshFrameNormalized(lBinormal);
+    const double w = MeshFrameLength(lTangent);
+    const double l = MeshFrameLength(lBinormal);
+    if (w <= 0.001 || l <= 0.001) {
+        if (w > 0.5) {
+            lBinormal = MeshFrameCross(N, lTangent);
+        } else if (l > 0.5) {
+            lTangent = MeshFrameCross(N, lBinormal);
+        } else {
+            // The axis further from the normal's direction gives the larger cross product.
+            const MeshFrameVector lAxis = std::fabs(N.x) < std::fabs(N.y) ? MeshFrameVector{1, 0, 0} : MeshFrameVector{0, 1, 0};
+            lTangent = MeshFrameNormalized(MeshFrameCross(N, lAxis));
+            lBinormal = MeshFrameCross(N, lTangent);
+        }
+        lTangent = MeshFrameNormalized(lTangent);
+        lBinormal = MeshFrameNormalized(lBinormal);
+    } else if (MeshFrameDot(lBinormal, lTangent) > 0.999) {
+        lBinormal = MeshFrameCross(N, lTangent);
+    }
+    outTangent = KPqxVector4(lTangent.x, lTangent.y, lTangent.z, 1.0);
+    outBinormal = KPqxVector4(lBinormal.x, lBinormal.y, lBinormal.z, 1.0);
+}
+
+} // namespace
+
+// ----- control-point normals -----
+
+namespace {
+
+/// One normal per control point into n zeroed items (the sums normalised; (0, 0, 0, 1) where
+/// no corner adds).
+void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, KPqxVector4 *outNormals)
+{
+    const int n = pMesh.GetControlPointsCount();
+    // x, y, z hold the sums and w the number of corners.
+    KPqxVector4 *lSums = outNormals;
+    const KPqxVector4 *lPoints = pMesh.GetControlPoints();
+    const int *lVertices = pMesh.GetPolygonVertices();
+    const int lPolygons = pMesh.GetPolygonCount();
+    for (int p = 0; p < lPolygons; ++p) {
+        const int lFirst = pMesh.GetPolygonVertexStart(p);
+        const int lSize = pMesh.GetPolygonSize(p);
+        if (lSize <= 0)
+            continue;
+        const int *lRun = lVertices + lFirst;
+        bool lValid = true;
+        for (int k = 0; k < lSize && lValid; ++k)
+            lValid = lRun[k] >= 0 && lRun[k] < n;
+        if (!lValid)
+            continue;
+        for (int k = 0; k < lSize; ++k) {
+            const double *P = lPoints[lRun[k]].Buffer();
+            const double *lPrev = lPoints[lRun[k == 0 ? lSize - 1 : k - 1]].Buffer();
+            const double *lNext = lPoints[lRun[k + 1 == lSize ? 0 : k + 1]].Buffer();
+            const double A[3] = {lPrev[0] - P[0], lPrev[1] - P[1], lPrev[2] - P[2]};
+            const double B[3] = {lNext[0] - P[0], lNext[1] - P[1], lNext[2] - P[2]};
+            double C[3];
+            if (pClockwise)
+                MeshNormalsCross(A, B, C);
+            else
+                MeshNormalsCross(B, A, C);
+            double *lSum = lSums[lRun[k]].Buffer();
+            lSum[0] += C[0];
+            lSum[1] += C[1];
+            lSum[2] += C[2];
+            lSum[3] += 1.0;
+        }
+    }
+    for (int c = 0; c < n; ++c) {
+        KPqxVector4 &lSum = lSums[c];
+        if (lSum[3] < 1.0) {
+            lSum = KPqxVector4(0, 0, 0, 1);
+            continue;
+        }
+        // The mean has the sum's direction: dividing by the count changes only its length.
+        lSum[3] = 1.0;
+        lSum.Normalize();
+    }
+}
+
+} // namespace
+
+void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
+{
+    auto *lElement = MeshInitLayerElement<KPqxLayerElementNormal>(*this, 0, KPqxLayerElement::eNORMAL, 0, "");
+    if (!lElement || GetControlPointsCount() == 0)
+        return;
+    // The sums build up in the element's own zeroed items.
+    auto &lArray = lElement->GetDirectArray();
+    KPqxVector4 *lBlock = lArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE);
+    if (!lBlock)
+        return;
+    MeshAccumulateControlPointNormals(*this, pClockwise, lBlock);
+    lArray.Release(reinterpret_cast<void **>(&lBlock));
+}
+
+bool KPqxMesh::CheckNormalsCounterClockwise() const
+{
+    const KPqxLayer *lLayer = GetLayer(0);
+    auto *lElement = lLayer ? dynamic_cast<KPqxLayerElementNormal *>(lLayer->GetNormals()) : nullptr;
+    if (!lElement || lElement->GetDirectArray().GetCount() <= 0)
+        return false;
+    const bool lDirect = lElement->GetReferenceMode() == KPqxLayerElement::eDIRECT;
+    if (!lDirect && lElement->GetIndexArray().GetCount() != GetControlPointsCount())
+        return false;
+    KPqxArray<KPqxVector4> lComputed;
+    if (GetControlPointsCount() == 0 || !lComputed.SetCount(GetControlPointsCount()))
+        return false;
+    MeshAccumulateControlPointNormals(*this, false, lComputed.GetArray());
+    auto &lNormals = lElement->GetDirectArray();
+    auto &lIndices = lElement->GetIndexArray();
+    const int lNormalCount = lNormals.GetCount();
+    const int lIndexCount = lDirect ? 0 : lIndices.GetCount();
+    KPqxVector4 *lStored = lNormals.GetLocked(KPqxLayerElementArray::eLOCK_READ);
+    int *lIndexBlock = lDirect ? nullptr : lIndices.GetLocked(KPqxLayerElementArray::eLOCK_READ);
+    bool lAgrees = false;
+    if (lStored && (lDirect || lIndexBlock)) {
+        for (int k = 0; k < lComputed.GetCount() && !lAgrees; ++k) {
+            KPqxVector4 lNormal;
+            if (MeshNormalsReadItem(lStored, lNormalCount, lIndexBlock, lIndexCount, lDirect, k, lNormal))
+                lAgrees = (lNormal - lComputed[k]).Length() < 0.01;
+        }
+    }
+    if (lStored)
+        lNormals.Release(reinterpret_cast<void **>(&lStored));
+    if (lIndexBlock)
+        lIndices.Release(reinterpret_cast<void **>(&lIndexBlock));
+    return lAgrees;
+}
+
+// ----- tangents -----
+
+bool KPqxMesh::ComputeTriangleTangentBasis(const KPqxVector4 *pPositions, const KPqxVector2 *pUVs, int pCount,
+                                           KPqxArray<KPqxVector4> &outTangents, KPqxArray<KPqxVector4> &outBinormals)
+{
+    if (pCount != 3 || !pPositions || !pUVs)
+        return false;
+    KPqxVector4 lTangent, lBinormal;
+    MeshTriangleBasis(pPositions[0], pPositions[1], pPositions[2], pUVs[0], pUVs[1], pUVs[2], lTangent, lBinormal);
+    for (int i = 0; i < 3; ++i) {
+        outTangents.Add(lTangent);
+        outBinormals.Add(lBinormal);
+    }
+    return true;
+}
+
+bool KPqxMesh::GenerateTangents(KPqxLayerElementUV *pUVs, int pLayer)
+{
+    const KPqxLayer *lLayer0 = GetLayer(0);
+    auto *lNormals = lLayer0 ? dynamic_cast<KPqxLayerElementNormal *>(lLayer0->GetNormals()) : nullptr;
+    if (!pUVs || !lNormals || pLayer < 0 || !IsTriangleMesh())
+        return false;
+    const int lPolygons = GetPolygonCount();
+    const int lCorners = 3 * lPolygons;
+    const int n = GetControlPointsCount();
+    const int *lVertices = GetPolygonVertices();
+    for (int i = 0; i < lCorners; ++i)
+        if (lVertices[i] < 0 || lVertices[i] >= n)
+            return false;
+    KString lUVName = pUVs->GetName();
+    const char *lName = lUVName.Buffer();
+    auto *lTangents = MeshInitLayerElement<KPqxLayerElementTangent>(*this, pLayer, KPqxLayerElement::eTANGENT,
+                                                                      lCorners, lName);
+    auto *lBinormals = MeshInitLayerElement<KPqxLayerElementBinormal>(*this, pLayer, KPqxLayerElement::eBINORMAL,
+                                                                        lCorners, lName);
+    if (!lTangents || !lBinormals)
+        return false;
+
+    // Every source array is locked once for reading, both results once for writing.
+    auto &lUVArray = pUVs->GetDirectArray();
+    auto &lUVIndices = pUVs->GetIndexArray();
+    auto &lNormalArray = lNormals->GetDirectArray();
+    auto &lNormalIndices = lNormals->GetIndexArray();
+    const bool lUVDirect = pUVs->GetReferenceMode() == KPqxLayerElement::eDIRECT;
+    const bool lUVByPoint = pUVs->GetMappingMode() == KPqxLayerElement::eBY_VERTICE;
+    const bool lNormalDirect = lNormals->GetReferenceMode() == KPqxLayerElement::eDIRECT;
+    const bool lNormalByPoint = lNormals->GetMappingMode() == KPqxLayerElement::eBY_VERTICE;
+    const int lUVCount = lUVArray.GetCount();
+    const int lUVIndexCount = lUVIndices.GetCount();
+    const int lNormalCount = lNormalArray.GetCount();
+    const int lNormalIndexCount = lNormalIndices.GetCount();
+    KPqxVector2 *lUVBlock = lUVCount > 0 ? lUVArray.GetLocked(KPqxLayerElementArray::eLOCK_READ) : nullptr;
+    int *lUVIndexBlock = !lUVDirect && lUVIndexCount > 0 ? lUVIndices.GetLocked(KPqxLayerElementArray::eLOCK_READ)
+                                                               : nullptr;
+    KPqxVector4 *lNormalBlock =
+        lNormalCount > 0 ? lNormalArray.GetLocked(KPqxLayerElementArray::eLOCK_READ) : nullptr;
+    int *lNormalIndexBlock =
+        !lNormalDirect && lNormalIndexCount > 0 ? lNormalIndices.GetLocked(KPqxLayerElementArray::eLOCK_READ) : nullptr;
+    auto &lTangentArray = lTangents->GetDirectArray();
+    auto &lBinormalArray = lBinormals->GetDirectArray();
+    KPqxVector4 *lTangentBlock = lCorners > 0 ? lTangentArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE) : nullptr;
+    KPqxVector4 *lBinormalBlock = lCorners > 0 ? lBinormalArray.GetLocked(KPqxLayerElementArray::eLOCK_WRITE) : nullptr;
+
+    const KPqxVector4 *lPoints = GetControlPoints();
+    if (lTangentBlock && lBinormalBlock) {
+        for (int t = 0; t < lPolygons; ++t) {
+            KPqxVector2 lUV[3];
+            for (int j = 0; j < 3; ++j) {
+                const int h = 3 * t + j;
+                lUV[j] = KPqxVector2(0, 0);
+                if (lUVBlock)
+                    MeshNormalsReadItem(lUVBlock, lUVCount, lUVIndexBlock, lUVIndexCount, lUVDirect,
+                                        lUVByPoint ? lVertices[h] : h, lUV[j]);
+            }
+            KPqxVector4 T, B;
+            MeshTriangleBasis(lPoints[lVertices[3 * t]], lPoints[lVertices[3 * t + 1]], lPoints[lVertices[3 * t + 2]],
+                              lUV[0], lUV[1], lUV[2], T, B);
+            for (int j = 0; j < 3; ++j) {
+                const int h = 3 * t + j;
+                KPqxVector4 N(0, 0, 0, 1);
+                if (lNormalBlock)
+                    MeshNormalsReadItem(lNormalBlock, lNormalCount, lNormalIndexBlock, lNormalIndexCount,
+                                        lNormalDirect, lNormalByPoint ? lVertices[h] : h, N);
+                MeshTangentFrame(N, T, B, lTangentBlock[h], lBinormalBlock[h]);
+            }
+        }
+    }
+    if (lUVBlock)
+        lUVArray.Release(reinterpret_cast<void **>(&lUVBlock));
+    if (lUVIndexBlock)
+        lUVIndices.Release(reinterpret_cast<void **>(&lUVIndexBlock));
+    if (lNormalBlock)
+        lNormalArray.Release(reinterpret_cast<void **>(&lNormalBlock));
+    if (lNormalIndexBlock)
+        lNormalIndices.Release(reinterpret_cast<void **>(&lNormalIndexBlock));
+    if (lTangentBlock)
+        lTangentArray.Release(reinterpret_cast<void **>(&lTangentBlock));
+    if (lBinormalBlock)
+        lBinormalArray.Release(reinterpret_cast<void **>(&lBinormalBlock));
+    return true;
+}
+
+bool KPqxMesh::GenerateTangentsForUVSet(const KString &pUVSetName)
+{
+    for (int l = 0; l < GetLayerCount(); ++l)
+        for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t) {
+            KPqxLayerElementUV *lUVs = GetLayer(l)->GetUVs(t);
+            if (lUVs && lUVs->GetName() == pUVSetName)
+                return GenerateTangents(lUVs, l);
+        }
+    return false;
+}
+
+bool KPqxMesh::GenerateTangentsForLayer(int pLayer)
+{
+    const KPqxLayer *lLayer = GetLayer(pLayer);
+    return lLayer && GenerateTangents(lLayer->GetUVs(KPqxLayerElement::eDIFFUSE_TEXTURES), pLayer);
+}
+
+bool KPqxMesh::GenerateTangentsForAllUVSets()
+{
+    if (GetLayerCount() == 0)
+        return false;
+    bool lAll = true;
+    for (int l = 0; l < GetLayerCount(); ++l) {
+        // After a failure the later layers get only their first UV set's call.
+        const int lLast = lAll ? KPqxLayerElement::eTEXTURE_LAST : KPqxLayerElement::eTEXTURE_FIRST;
+        for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= lLast; ++t)
+            if (!GenerateTangents(GetLayer(l)->GetUVs(t), l))
+                lAll = false;
+    }
+    return lAll;
+}
+
+// ----- coincident control points -----
+
+bool KPqxMesh::FindCoincidentControlPoints(KPqxArray<int> &outRepresentative, bool pMode)
+{
+    if (pMode)
+        return false;
+    const int n = GetControlPointsCount();
+    outRepresentative.Clear();
+    if (n == 0 || !outRepresentative.SetCount(n))
+        return false;
+    int *lRepresentative = outRepresentative.GetArray();
+    for (int i = 0; i < n; ++i)
+        lRepresentative[i] = -1;
+    const KPqxVector4 *lPoints = GetControlPoints();
+    bool lFound = false;
+    for (int i = 0; i < n; ++i) {
+        if (lRepresentative[i] == -1)
+            lRepresentative[i] = i;
+        for (int j = i + 1; j < n; ++j)
+            if ((lPoints[j] - lPoints[i]).Length() < 0.0001) {
+                lRepresentative[j] = lRepresentative[i];
+                lFound = true;
+            }
+    }
+    return lFound;
+}
+
+} // namespace pqxsdk_2012_0
