@@ -836,6 +836,12 @@ bool XSubdivisionLevel::AddTCIndices()
 {
     if (FaceComponents() & compTCI)
         return true;
+    // Every caller writes every corner's index before one is read: the store is sized for
+    // overwriting (a block an earlier array gave back, no pages cleared for it), and the
+    // component then takes it as it is.
+    const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
+    if (iCorners <= 0xFFFFFFFFu && !detail::GrowStoreForOverwrite(m_aTCI, uint32_t(iCorners)))
+        return false;
     try
     {
         XMesh::AddFaceComponent(compTCI);
