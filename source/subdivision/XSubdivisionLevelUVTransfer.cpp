@@ -691,16 +691,26 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
                                                      : detail::GrowStore(m_aTC, iCreated + iNew, true);
     if (!bGrown)
         return DropTextureCoordinates();
-#pragma omp parallel for schedule(static) if (bParallel)
+    // Blocks are numbered from their own first numbers, so any thread may take any block. In
+    // place, a corner whose partner lies earlier in its own block takes the partner's index
+    // once the partner has its own: only this thread writes the block, in corner order.
+#pragma omp parallel for schedule(dynamic, 1) if (bParallel)
     for (int b = 0; b < iBlocks; ++b)
     {
+        const unsigned iBlockFirst = 4 * unsigned(b) * iBlockFaces;
         const unsigned iEnd = 4 * std::min(iNewFaces, unsigned(b + 1) * iBlockFaces);
         uint32_t t = iCreated + uint32_t(aBlockFirst[size_t(b)]);
-        for (unsigned c = 4 * unsigned(b) * iBlockFaces; c < iEnd; ++c)
+        for (unsigned c = iBlockFirst; c < iEnd; ++c)
             if (IsMaker(c))
             {
                 m_aTC[t] = cWalk.Value(iFirst + c / 4, c % 4);
                 SetQuadTCI(iFirst + c / 4, c % 4, t++);
+            }
+            else if (bInPlace)
+            {
+                const uint32_t r = pIndices[c] & ~iLinkBit;
+                if (r >= iBlockFirst && (pIndices[r] & iLinkBit) == 0)
+                    pIndices[c] = pIndices[r];
             }
     }
     if (bInPlace)
@@ -708,7 +718,7 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
         // Every maker holds its index now. A chain of partners ends at one; a corner on the
         // way that another thread already resolved holds that same index.
         const int iAll = int(iCorners);
-#pragma omp parallel for schedule(static) if (bParallel)
+#pragma omp parallel for schedule(dynamic, 65536) if (bParallel)
         for (int c = 0; c < iAll; ++c)
         {
             uint32_t t = std::atomic_ref<uint32_t>(pIndices[c]).load(std::memory_order_relaxed);
