@@ -255,6 +255,12 @@ public:
                       : Barycentric(aParent, s_aTriangleUV[iChild][j][0], s_aTriangleUV[iChild][j][1]);
     }
 
+    /// `Value`, read from the plain arrays where the rings answer for (i, j).
+    TC NewValue(unsigned i, unsigned j) const
+    {
+        return m_bRings && (i | 3) < m_iRingFaces ? RingValue(i, j) : Value(i, j);
+    }
+
     /// The corner (4 × face + corner) to take the coordinate from, or s_iNone when (i, j)
     /// gets a new one. The corner's own value is computed when a comparison first needs it.
     uint32_t Find(unsigned i, unsigned j) const
@@ -703,7 +709,7 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
         for (unsigned c = iBlockFirst; c < iEnd; ++c)
             if (IsMaker(c))
             {
-                m_aTC[t] = cWalk.Value(iFirst + c / 4, c % 4);
+                m_aTC[t] = cWalk.NewValue(iFirst + c / 4, c % 4);
                 SetQuadTCI(iFirst + c / 4, c % 4, t++);
             }
             else if (bInPlace)
