@@ -280,8 +280,9 @@ private:
     void StreamLevelRecord(kalvex::Stream &cStream, unsigned iDepth);
     /// Moves the level to a prefix of its own next to one another level also names; returns it.
     QString UnsharedPrefix(const QString &sShared);
-    /// Adds the texture-coordinate indices without the rebuild `AddFaceComponent` starts;
-    /// false when they cannot be allocated.
+    /// Adds the texture-coordinate indices without the rebuild `AddFaceComponent` starts, with
+    /// no values: the caller writes every corner's index before one is read. False when they
+    /// cannot be allocated.
     bool AddTCIndices();
     /// After a shortage: logs it and leaves the level without texture coordinates. False.
     bool DropTextureCoordinates();

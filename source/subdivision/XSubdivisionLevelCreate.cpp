@@ -347,6 +347,11 @@ bool XSubdivisionLevel::CreateFaces()
     if (!SubdivisionLevel::UVCreation() || !pBelow->HasTC())
         RemoveFaceComponent(compTCI);
     const unsigned iFacesBefore = FaceCount();
+    // A level without faces takes its coordinate indices after its faces, sized for the
+    // transfer that writes every one of them, rather than grown with the faces.
+    const bool bTransfer = pBelow->HasTC() && ((FaceComponents() & compTCI) || SubdivisionLevel::UVCreation());
+    if (bTransfer && iFacesBefore == 0)
+        RemoveFaceComponent(compTCI);
     try
     {
         SetFaceCount(unsigned(iChildren));
@@ -423,7 +428,7 @@ bool XSubdivisionLevel::CreateFaces()
     // Texture coordinates: every corner of the new faces waits for one (their indices are not
     // read, so not filled first), taken from below. A level that cannot get them is emptied,
     // so that its creation fails as a whole.
-    if (pBelow->HasTC() && ((FaceComponents() & compTCI) || SubdivisionLevel::UVCreation()))
+    if (bTransfer)
     {
         if (!AddTCIndices())
         {

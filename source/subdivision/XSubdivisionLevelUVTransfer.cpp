@@ -255,6 +255,12 @@ public:
                       : Barycentric(aParent, s_aTriangleUV[iChild][j][0], s_aTriangleUV[iChild][j][1]);
     }
 
+    /// `Value`, read from the plain arrays where the rings answer for (i, j).
+    TC NewValue(unsigned i, unsigned j) const
+    {
+        return m_bRings && (i | 3) < m_iRingFaces ? RingValue(i, j) : Value(i, j);
+    }
+
     /// The corner (4 × face + corner) to take the coordinate from, or s_iNone when (i, j)
     /// gets a new one. The corner's own value is computed when a comparison first needs it.
     uint32_t Find(unsigned i, unsigned j) const
@@ -691,16 +697,26 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
                                                      : detail::GrowStore(m_aTC, iCreated + iNew, true);
     if (!bGrown)
         return DropTextureCoordinates();
-#pragma omp parallel for schedule(static) if (bParallel)
+    // Blocks are numbered from their own first numbers, so any thread may take any block. In
+    // place, a corner whose partner lies earlier in its own block takes the partner's index
+    // once the partner has its own: only this thread writes the block, in corner order.
+#pragma omp parallel for schedule(dynamic, 1) if (bParallel)
     for (int b = 0; b < iBlocks; ++b)
     {
+        const unsigned iBlockFirst = 4 * unsigned(b) * iBlockFaces;
         const unsigned iEnd = 4 * std::min(iNewFaces, unsigned(b + 1) * iBlockFaces);
         uint32_t t = iCreated + uint32_t(aBlockFirst[size_t(b)]);
-        for (unsigned c = 4 * unsigned(b) * iBlockFaces; c < iEnd; ++c)
+        for (unsigned c = iBlockFirst; c < iEnd; ++c)
             if (IsMaker(c))
             {
-                m_aTC[t] = cWalk.Value(iFirst + c / 4, c % 4);
+                m_aTC[t] = cWalk.NewValue(iFirst + c / 4, c % 4);
                 SetQuadTCI(iFirst + c / 4, c % 4, t++);
+            }
+            else if (bInPlace)
+            {
+                const uint32_t r = pIndices[c] & ~iLinkBit;
+                if (r >= iBlockFirst && (pIndices[r] & iLinkBit) == 0)
+                    pIndices[c] = pIndices[r];
             }
     }
     if (bInPlace)
@@ -708,7 +724,7 @@ bool XSubdivisionLevel::TransferTextureCoordinates(unsigned iFirst, bool bAllWai
         // Every maker holds its index now. A chain of partners ends at one; a corner on the
         // way that another thread already resolved holds that same index.
         const int iAll = int(iCorners);
-#pragma omp parallel for schedule(static) if (bParallel)
+#pragma omp parallel for schedule(dynamic, 65536) if (bParallel)
         for (int c = 0; c < iAll; ++c)
         {
             uint32_t t = std::atomic_ref<uint32_t>(pIndices[c]).load(std::memory_order_relaxed);
@@ -836,6 +852,12 @@ bool XSubdivisionLevel::AddTCIndices()
 {
     if (FaceComponents() & compTCI)
         return true;
+    // Every caller writes every corner's index before one is read: the store is sized for
+    // overwriting (a block an earlier array gave back, no pages cleared for it), and the
+    // component then takes it as it is.
+    const uint64_t iCorners = uint64_t(SideCount()) * FaceCount();
+    if (iCorners <= 0xFFFFFFFFu && !detail::GrowStoreForOverwrite(m_aTCI, uint32_t(iCorners)))
+        return false;
     try
     {
         XMesh::AddFaceComponent(compTCI);
