@@ -54,6 +54,12 @@ public:
     float GetValue() const { return mValue; }
     void SetValue(float pValue) { mValue = pValue; }
     uint32_t GetFlags() const { return mFlags; }
+    /// The whole flag word, as stored.
+    void SetFlags(uint32_t pFlags) { mFlags = pFlags; }
+    /// Tangent data word 0 to 3 as stored (2: the two weights or data 2, 3: the two
+    /// velocities, the first of each pair in the low half); 0 outside.
+    uint32_t GetDataWord(int pIndex) const;
+    void SetDataWord(int pIndex, uint32_t pWord);
 
     uint32_t GetInterpolation() const { return mFlags & eInterpolationMask; }
     bool IsCubic() const { return GetInterpolation() == eInterpolationCubic; }
