@@ -52,28 +52,30 @@ void KFCurve::SetColor(const float *pColor)
         mColor[i] = pColor[i];
 }
 
+void KFCurve::SetExtrapolationField(int32_t &pField, int pValue)
+{
+    pField = pValue;
+    Notify(KFCurveEvent::eAttributeChanged, -1);
+}
+
 void KFCurve::SetPreExtrapolation(int pType)
 {
-    mPreExtrapolation = pType;
-    Notify(KFCurveEvent::eAttributeChanged, -1);
+    SetExtrapolationField(mPreExtrapolation, pType);
 }
 
 void KFCurve::SetPreExtrapolationCount(int pCount)
 {
-    mPreExtrapolationCount = pCount;
-    Notify(KFCurveEvent::eAttributeChanged, -1);
+    SetExtrapolationField(mPreExtrapolationCount, pCount);
 }
 
 void KFCurve::SetPostExtrapolation(int pType)
 {
-    mPostExtrapolation = pType;
-    Notify(KFCurveEvent::eAttributeChanged, -1);
+    SetExtrapolationField(mPostExtrapolation, pType);
 }
 
 void KFCurve::SetPostExtrapolationCount(int pCount)
 {
-    mPostExtrapolationCount = pCount;
-    Notify(KFCurveEvent::eAttributeChanged, -1);
+    SetExtrapolationField(mPostExtrapolationCount, pCount);
 }
 
 void KFCurve::BeginKeyModify()

@@ -248,9 +248,14 @@ private:
     bool IsValidIndex(int pIndex) const { return pIndex >= 0 && pIndex < mKeyCount; }
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
+    /// Stores an extrapolation setting and notifies 0x8010.
+    void SetExtrapolationField(int32_t &pField, int pValue);
     /// Attaches a description to a slot without notifying: an equal record stays, a record held
     /// alone is reused, a shared one is released for a fresh one. False without memory.
     bool AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &pAttribute);
+    /// Where a key at the time goes: 0 without keys, else ceil of `FindKey`; exists when a key
+    /// is at that time.
+    int FindInsertionIndex(KTime pTime, bool &pOutExists);
     /// Inserts a slot at the index (room reserved); the slot's fields are the caller's to fill.
     void InsertSlot(int pIndex);
     /// Moves the slots after [first, last] down over them; the tail slots become zero.

@@ -192,35 +192,41 @@ bool KFCurve::AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &
     return true;
 }
 
+int KFCurve::FindInsertionIndex(KTime pTime, bool &pOutExists)
+{
+    pOutExists = false;
+    if (mKeyCount == 0)
+        return 0;
+    const double lFound = FindKey(pTime);
+    const int lIndex = int(std::ceil(lFound));
+    pOutExists = lFound == double(lIndex);
+    return lIndex;
+}
+
 int KFCurve::AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex)
 {
     if (!ReserveKeys(mKeyCount + 1))
         return -1;
     InvalidateCache();
-    int lIndex = 0;
-    if (mKeyCount > 0) {
-        const double lFound = FindKey(pTime);
-        lIndex = int(std::ceil(lFound));
-        if (lFound == double(lIndex)) {
-            KFCurveKeyRecord lKey = pKey;
-            lKey.SetTime(pTime);
-            if (!SetKey(lIndex, lKey))
-                return -1;
-            if (pOutIndex)
-                *pOutIndex = lIndex;
-            return lIndex;
-        }
+    bool lExists;
+    const int lIndex = FindInsertionIndex(pTime, lExists);
+    if (lExists) {
+        KFCurveKeyRecord lKey = pKey;
+        lKey.SetTime(pTime);
+        if (!SetKey(lIndex, lKey))
+            return -1;
+    } else {
+        KFCurveKeyAttribute *lAttribute = KFCurveAllocAttribute();
+        if (!lAttribute)
+            return -1;
+        lAttribute->SetFromRecord(pKey);
+        lAttribute->mReferenceCount = 1;
+        InsertSlot(lIndex);
+        Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, pKey.GetValue()};
+        Notify(KFCurveEvent::eAdded, lIndex);
     }
-    KFCurveKeyAttribute *lAttribute = KFCurveAllocAttribute();
-    if (!lAttribute)
-        return -1;
-    lAttribute->SetFromRecord(pKey);
-    lAttribute->mReferenceCount = 1;
-    InsertSlot(lIndex);
-    Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, pKey.GetValue()};
     if (pOutIndex)
         *pOutIndex = lIndex;
-    Notify(KFCurveEvent::eAdded, lIndex);
     return lIndex;
 }
 
@@ -232,26 +238,22 @@ int KFCurve::AddKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceInd
     KFCurveKeyAttribute *lAttribute = pSource.Slot(pSourceIndex).mAttribute;
     const float lValue = pSource.Slot(pSourceIndex).mValue;
     InvalidateCache();
-    int lIndex = 0;
-    if (mKeyCount > 0) {
-        const double lFound = FindKey(pTime);
-        lIndex = int(std::ceil(lFound));
-        if (lFound == double(lIndex)) {
-            KFCurveKeySlot &lSlot = Slot(lIndex);
-            ShareAttribute(lSlot, lAttribute);
-            lSlot.mTime = pTime;
-            lSlot.mValue = lValue;
-            if (pOutIndex)
-                *pOutIndex = lIndex;
-            return lIndex;
-        }
+    bool lExists;
+    const int lIndex = FindInsertionIndex(pTime, lExists);
+    if (lExists) {
+        // Taken over without a notification.
+        KFCurveKeySlot &lSlot = Slot(lIndex);
+        ShareAttribute(lSlot, lAttribute);
+        lSlot.mTime = pTime;
+        lSlot.mValue = lValue;
+    } else {
+        InsertSlot(lIndex);
+        ++lAttribute->mReferenceCount;
+        Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, lValue};
+        Notify(KFCurveEvent::eAdded, lIndex);
     }
-    InsertSlot(lIndex);
-    ++lAttribute->mReferenceCount;
-    Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, lValue};
     if (pOutIndex)
         *pOutIndex = lIndex;
-    Notify(KFCurveEvent::eAdded, lIndex);
     return lIndex;
 }
 
