@@ -267,6 +267,8 @@ private:
     /// record equals the previous key's shares it, else one equal to the default attribute shares
     /// that.
     void MergeAttributes(int pFirst, int pLast);
+    /// Releases the records of keys first to last, a run of keys on one record at once.
+    void ReleaseKeyAttributes(int pFirst, int pLast);
     /// Count − 1; at 0 back to the pool. Null does nothing.
     static void ReleaseAttribute(KFCurveKeyAttribute *pAttribute);
     /// The slot refers to the record (one more reference) and lets go of its own.

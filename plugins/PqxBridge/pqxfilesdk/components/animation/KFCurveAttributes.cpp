@@ -11,6 +11,35 @@ void KFCurve::ReleaseAttribute(KFCurveKeyAttribute *pAttribute)
         KFCurveFreeAttribute(pAttribute);
 }
 
+void KFCurve::ReleaseKeyAttributes(int pFirst, int pLast)
+{
+    KFCurveKeyAttribute *lRun = nullptr;
+    uint32_t lHolders = 0;
+    auto lFlush = [&] {
+        if (!lRun)
+            return;
+        if (lRun->mReferenceCount <= lHolders)
+            KFCurveFreeAttribute(lRun);
+        else
+            lRun->mReferenceCount -= lHolders;
+    };
+    for (int i = pFirst; i <= pLast;) {
+        const KFCurveKeySlot *lBlock = mBlocks[i / kKeysPerBlock];
+        const int lSlot = i % kKeysPerBlock;
+        const int lEnd = lSlot + (pLast - i + 1) < kKeysPerBlock ? lSlot + (pLast - i + 1) : kKeysPerBlock;
+        for (int s = lSlot; s < lEnd; ++s, ++i) {
+            if (lBlock[s].mAttribute == lRun) {
+                ++lHolders;
+                continue;
+            }
+            lFlush();
+            lRun = lBlock[s].mAttribute;
+            lHolders = 1;
+        }
+    }
+    lFlush();
+}
+
 void KFCurve::ShareAttribute(KFCurveKeySlot &pSlot, KFCurveKeyAttribute *pAttribute)
 {
     if (pSlot.mAttribute == pAttribute)

@@ -4,24 +4,6 @@
 
 namespace pqxsdk_2012_0 {
 
-uint32_t KFCurveKeyAttribute::GetDataWord(int pIndex) const
-{
-    uint32_t lWord = 0;
-    if (pIndex == 0 || pIndex == 1)
-        std::memcpy(&lWord, &mData[pIndex], sizeof lWord);
-    else if (pIndex == 2 || pIndex == 3)
-        lWord = mWords[pIndex - 2];
-    return lWord;
-}
-
-void KFCurveKeyAttribute::SetDataWord(int pIndex, uint32_t pWord)
-{
-    if (pIndex == 0 || pIndex == 1)
-        std::memcpy(&mData[pIndex], &pWord, sizeof pWord);
-    else if (pIndex == 2 || pIndex == 3)
-        mWords[pIndex - 2] = pWord;
-}
-
 float KFCurveKeyAttribute::GetRawData(int pIndex) const
 {
     const uint32_t lWord = GetDataWord(pIndex);

@@ -13,6 +13,7 @@
 #include "core/objects/KPqxKeyRecord.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -70,8 +71,22 @@ struct KFCurveKeyAttribute
     float GetDataFloat(int pIndex) const;
     /// Data word n as stored, read as a float; 0 outside 0 to 3.
     float GetRawData(int pIndex) const;
-    uint32_t GetDataWord(int pIndex) const;
-    void SetDataWord(int pIndex, uint32_t pWord);
+    uint32_t GetDataWord(int pIndex) const
+    {
+        uint32_t lWord = 0;
+        if (pIndex == 0 || pIndex == 1)
+            std::memcpy(&lWord, &mData[pIndex], sizeof lWord);
+        else if (pIndex == 2 || pIndex == 3)
+            lWord = mWords[pIndex - 2];
+        return lWord;
+    }
+    void SetDataWord(int pIndex, uint32_t pWord)
+    {
+        if (pIndex == 0 || pIndex == 1)
+            std::memcpy(&mData[pIndex], &pWord, sizeof pWord);
+        else if (pIndex == 2 || pIndex == 3)
+            mWords[pIndex - 2] = pWord;
+    }
     /// Weight or velocity n (2 to 5) as stored.
     int16_t GetFixed(int pIndex) const;
     void SetFixed(int pIndex, int16_t pValue);

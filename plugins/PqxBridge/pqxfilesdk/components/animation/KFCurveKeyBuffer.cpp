@@ -34,13 +34,9 @@ bool KFCurve::ReserveKeys(int pCount, bool pClear)
 {
     if (pCount > mKeyCapacity) {
         const size_t lBytes = KFCurveTableBytesFor(pCount);
-        auto **lTable = static_cast<KFCurveKeySlot **>(KFCurveAllocBlock(lBytes));
+        auto **lTable = static_cast<KFCurveKeySlot **>(KFCurveReallocBlock(mBlocks, TableBytes(), lBytes));
         if (!lTable)
             return false;
-        if (mBlocks) {
-            std::memcpy(lTable, mBlocks, TableBytes());
-            KFCurveFreeBlock(mBlocks, TableBytes());
-        }
         mBlocks = lTable;
         mKeyCapacity = int(lBytes / sizeof(void *)) * kKeysPerBlock;
     }
@@ -54,11 +50,10 @@ bool KFCurve::ReserveKeys(int pCount, bool pClear)
         mBlocks[b] = static_cast<KFCurveKeySlot *>(lBlock);
         mLastBlock = b;
     }
-    if (pClear) {
-        for (int i = 0; i < mKeyCount; ++i) {
-            ReleaseAttribute(Slot(i).mAttribute);
-            Slot(i) = KFCurveKeySlot{};
-        }
+    if (pClear && mKeyCount > 0) {
+        ReleaseKeyAttributes(0, mKeyCount - 1);
+        for (int b = 0; b <= (mKeyCount - 1) / kKeysPerBlock; ++b)
+            std::memset(static_cast<void *>(mBlocks[b]), 0, KFCurveGetBlockLength());
         mKeyCount = 0;
     }
     InvalidateCache();
@@ -76,9 +71,7 @@ void KFCurve::ShrinkKeyBuffer()
         FreeBlocksFrom((mKeyCount - 1) / kKeysPerBlock + 1);
         if (mKeyCount / kKeysPerTableStep + 1 < mKeyCapacity / kKeysPerTableStep) {
             const size_t lBytes = KFCurveTableBytesFor(mKeyCount);
-            if (auto **lTable = static_cast<KFCurveKeySlot **>(KFCurveAllocBlock(lBytes))) {
-                std::memcpy(lTable, mBlocks, lBytes);
-                KFCurveFreeBlock(mBlocks, TableBytes());
+            if (auto **lTable = static_cast<KFCurveKeySlot **>(KFCurveReallocBlock(mBlocks, TableBytes(), lBytes))) {
                 mBlocks = lTable;
                 mKeyCapacity = int(lBytes / sizeof(void *)) * kKeysPerBlock;
             }

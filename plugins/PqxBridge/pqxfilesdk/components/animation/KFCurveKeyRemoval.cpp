@@ -69,8 +69,7 @@ bool KFCurve::RemoveKeys(int pFirst, int pLast)
     } else {
         if (lFirst > 0 && lLast + 1 < mKeyCount)
             CarryLeftSide(lFirst - 1, Slot(lLast).mAttribute);
-        for (int i = lFirst; i <= lLast; ++i)
-            ReleaseAttribute(Slot(i).mAttribute);
+        ReleaseKeyAttributes(lFirst, lLast);
         // Blocks wholly inside the range are as many as the blocks left empty at the end.
         const int lWholeBlocks = (lLast + 1) / kKeysPerBlock - (lFirst + kKeysPerBlock - 1) / kKeysPerBlock;
         CloseGap(lFirst, lLast);
@@ -109,8 +108,8 @@ void KFCurve::ClearKeys()
 {
     InvalidateCache();
     const int lFormerCount = mKeyCount;
-    for (int i = 0; i < mKeyCount; ++i)
-        ReleaseAttribute(Slot(i).mAttribute);
+    if (mKeyCount > 0)
+        ReleaseKeyAttributes(0, mKeyCount - 1);
     if (mBlocks) {
         FreeBlocksFrom(0);
         KFCurveFreeBlock(mBlocks, TableBytes());

@@ -155,6 +155,11 @@ double KFCurve::FindKey(KTime pTime, int *pSearchIndex)
 void KFCurve::InsertSlot(int pIndex)
 {
     const int lCount = mKeyCount;
+    if (pIndex == lCount) {
+        Slot(lCount) = KFCurveKeySlot{};
+        ++mKeyCount;
+        return;
+    }
     const int lLastBlock = lCount / kKeysPerBlock;
     const int lFirstBlock = pIndex / kKeysPerBlock;
     // From the last block down, each block's slots move up one and take the previous block's
@@ -197,6 +202,11 @@ int KFCurve::FindInsertionIndex(KTime pTime, bool &pOutExists)
     pOutExists = false;
     if (mKeyCount == 0)
         return 0;
+    // After the last key (the usual case while keys are appended): where the search ends.
+    if (pTime.Get() > Slot(mKeyCount - 1).mTime.Get()) {
+        mSearchIndex = mKeyCount;
+        return mKeyCount;
+    }
     const double lFound = FindKey(pTime);
     const int lIndex = int(std::ceil(lFound));
     pOutExists = lFound == double(lIndex);

@@ -156,6 +156,25 @@ void KFCurveFreeBlock(void *pBlock, size_t pBytes)
     }
 }
 
+void *KFCurveReallocBlock(void *pBlock, size_t pOldBytes, size_t pNewBytes)
+{
+    if (!pBlock)
+        return KFCurveAllocBlock(pNewBytes);
+    const bool lPooled = s_pBlockPool && (pOldBytes == kCurveBlockBytes || pNewBytes == kCurveBlockBytes);
+    if (lPooled) {
+        void *lMoved = KFCurveAllocBlock(pNewBytes);
+        if (!lMoved)
+            return nullptr;
+        std::memcpy(lMoved, pBlock, pOldBytes < pNewBytes ? pOldBytes : pNewBytes);
+        KFCurveFreeBlock(pBlock, pOldBytes);
+        return lMoved;
+    }
+    void *lMoved = KPqxMemRealloc(pBlock, pNewBytes);
+    if (lMoved && pNewBytes > pOldBytes)
+        std::memset(static_cast<char *>(lMoved) + pOldBytes, 0, pNewBytes - pOldBytes);
+    return lMoved;
+}
+
 void KFCurveSetBlockPoolSize(int pCount)
 {
     if (!s_pBlockPool)

@@ -25,6 +25,11 @@ bool KFCurveLibraryIsInitialized();
 void *KFCurveAllocBlock(size_t pBytes);
 /// Gives back a block of the size it was allocated with; null does nothing.
 void KFCurveFreeBlock(void *pBlock, size_t pBytes);
+/// The block moved to the new size, its bytes kept up to the smaller size and zero beyond; the
+/// old block is gone, except on failure (null), when it stays as it was. Sizes other than 1024
+/// are resized in place where the allocator can, so that growing a block step by step costs no
+/// copy of it.
+void *KFCurveReallocBlock(void *pBlock, size_t pOldBytes, size_t pNewBytes);
 /// The number of free blocks the pool keeps: raising it allocates blocks until that many are
 /// held, lowering it frees held blocks down to it.
 void KFCurveSetBlockPoolSize(int pCount);

@@ -153,22 +153,4 @@ void KPqxKeyRecord::SetTangentData(int pIndex, float pValue)
         SetVelocity(pIndex - 4, ToFixed(pValue));
 }
 
-uint32_t KPqxKeyRecord::GetDataWord(int pIndex) const
-{
-    uint32_t lWord = 0;
-    if (pIndex == 0 || pIndex == 1)
-        std::memcpy(&lWord, &mData[pIndex], sizeof lWord);
-    else if (pIndex == 2 || pIndex == 3)
-        std::memcpy(&lWord, &mFixed[2 * (pIndex - 2)], sizeof lWord);
-    return lWord;
-}
-
-void KPqxKeyRecord::SetDataWord(int pIndex, uint32_t pWord)
-{
-    if (pIndex == 0 || pIndex == 1)
-        std::memcpy(&mData[pIndex], &pWord, sizeof pWord);
-    else if (pIndex == 2 || pIndex == 3)
-        std::memcpy(&mFixed[2 * (pIndex - 2)], &pWord, sizeof pWord);
-}
-
 } // namespace pqxsdk_2012_0

@@ -84,6 +84,14 @@ TEST_F(KFCurveKeys, KeysLiveInBlocksOf42AndTheTableGrowsBy32Blocks)
     EXPECT_EQ(lLarge->GetKeyCapacity(), 2688);
     EXPECT_EQ(lLarge->GetLastBlock(), 32);
     EXPECT_TRUE(lLarge->IsKeyBufferConsistent());
+    // A table of 1024 bytes comes from the block pool and goes back to it as the table grows on.
+    const KFCurveKeySlot *lFirstBlock = lLarge->GetBlockTable()[0];
+    for (const int lKeys : {5376, 5377}) {
+        ASSERT_TRUE(lLarge->ReserveKeys(lKeys));
+        EXPECT_EQ(lLarge->GetKeyCapacity(), (lKeys + 1343) / 1344 * 1344);
+        EXPECT_EQ(lLarge->GetBlockTable()[0], lFirstBlock);
+        EXPECT_TRUE(lLarge->IsKeyBufferConsistent());
+    }
     for (int i = 0; i < 100; ++i)
         lLarge->AppendKeyFast(CurveTime(i), 1.0f);
     lLarge->ShrinkKeyBuffer();
