@@ -104,6 +104,7 @@ void KFCurve::EndKeyModify()
 
 void KFCurve::Notify(uint32_t pFlags, int pKeyIndex)
 {
+    DropSegmentCache();
     KFCurveEvent &lEvent = mPendingEvent;
     lEvent.mFlags |= pFlags;
     ++lEvent.mCount;

@@ -218,6 +218,57 @@ public:
     }
     void InvalidateCache() { mCacheTime = KTime(KTime::kInfinite); }
 
+    // Evaluation. Derivatives are in value units a second.
+    /// The value at the time, extrapolated outside the keys; the default value without keys.
+    float Evaluate(KTime pTime, int *pSearchIndex = nullptr);
+    /// Through the cache: re-evaluates only at a time other than the cache time.
+    float EvaluateCached(KTime pTime, int *pSearchIndex = nullptr);
+    /// The value at a fractional key index (held to the keys).
+    float EvaluateIndex(double pIndex);
+    /// `FindKey` of the time mapped into the key range by the extrapolation settings.
+    double FindKeyWithExtrapolation(KTime pTime, int *pSearchIndex = nullptr);
+    /// The keys with every repetition of the extrapolations unrolled.
+    int GetCycleKeyCount() const;
+    /// The key behind a virtual index of the unrolled keys; the region is 0 before, 1 in the
+    /// pre-extrapolation, 2 in the keys, 3 in the post-extrapolation, 4 after.
+    int GetCycleKeyIndex(int pVirtualIndex, int *pOutRegion = nullptr) const;
+
+    float GetKeyRightDerivative(int pIndex) const;
+    float GetKeyLeftDerivative(int pIndex) const;
+    float GetKeyRightAuto(int pIndex, bool pClampAware = false) const;
+    float GetKeyLeftAuto(int pIndex, bool pClampAware = false) const;
+    /// 1/3 where the side is not weighted; velocities 0 where not active.
+    float GetKeyRightWeight(int pIndex) const;
+    float GetKeyLeftWeight(int pIndex) const;
+    float GetKeyRightVelocity(int pIndex) const;
+    float GetKeyLeftVelocity(int pIndex) const;
+    bool IsKeyRightWeighted(int pIndex) const;
+    bool IsKeyLeftWeighted(int pIndex) const;
+    bool IsKeyRightVelocityActive(int pIndex) const;
+    bool IsKeyLeftVelocityActive(int pIndex) const;
+    /// The inner control values of the segments on either side of the key.
+    float GetKeyRightBezierValue(int pIndex) const;
+    float GetKeyLeftBezierValue(int pIndex) const;
+    KFCurveTangentInfo GetKeyRightTangentInfo(int pIndex) const;
+    KFCurveTangentInfo GetKeyLeftTangentInfo(int pIndex) const;
+    /// Which sides of a clamped auto key are flat because a neighbour has its value.
+    void IsKeyClamped(int pIndex, bool &pOutLeftFlat, bool &pOutRightFlat) const;
+
+    float EvaluateLeftDerivative(KTime pTime, int *pSearchIndex = nullptr);
+    float EvaluateRightDerivative(KTime pTime, int *pSearchIndex = nullptr);
+    /// Times of the cubic segment's extrema strictly inside it, in increasing order; the count.
+    int FindSegmentExtremumTimes(int pSegment, KTime &pOutTime1, KTime &pOutTime2) const;
+    int FindSegmentExtremumValues(int pSegment, float &pOutValue1, float &pOutValue2);
+    int FindSegmentExtrema(int pSegment, KTime &pOutTime1, float &pOutValue1, KTime &pOutTime2, float &pOutValue2);
+    /// The mean interval between keys, with the smallest and largest; infinite, infinite and 0
+    /// with fewer than two keys.
+    KTime GetKeyIntervalStatistics(KTime &pOutMinimum, KTime &pOutMaximum) const;
+    /// 2 when the keys are uniform in time (within a tick) and of kinds a resampling keeps, 1
+    /// when not uniform (or without keys), 0 when a key's kind needs more than samples.
+    int GetUniformSampling(KTime &pOutFirstTime, KTime &pOutInterval) const;
+    bool HasDefaultAutoKey() const;
+    bool IsKeyAutoZero(int pIndex) const;
+
     // Brackets and notification.
     void BeginKeyModify();
     /// At the outermost end: merges the attributes around the changed keys (when enabled,
@@ -246,6 +297,7 @@ public:
 private:
     KFCurveKeySlot &Slot(int pIndex) const { return mBlocks[pIndex / kKeysPerBlock][pIndex % kKeysPerBlock]; }
     bool IsValidIndex(int pIndex) const { return pIndex >= 0 && pIndex < mKeyCount; }
+    void DropSegmentCache() const { mSegmentCacheIndex = -1; }
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
     /// Stores an extrapolation setting and notifies 0x8010.
@@ -277,6 +329,21 @@ private:
     /// own with the bits set and cleared; keys outside this curve keep theirs.
     void ChangeFlagsPerRun(uint32_t pSet, uint32_t pClear);
     void FreeBlocksFrom(int pBlock);
+    /// Seconds from key a to key b.
+    double KeySeconds(int pFrom, int pTo) const;
+    /// (value(b) − value(a)) / seconds from a to b.
+    double KeySlope(int pFrom, int pTo) const;
+    /// The segment's control values (value, inner right, inner left, value) and weights (1/3
+    /// each when unweighted).
+    void SegmentControls(int pSegment, float *pOutValues, float &pOutRightWeight, float &pOutLeftWeight) const;
+    /// The value-curve parameter where the weighted segment's time curve reaches s.
+    static float SolveWeightedParameter(float pFraction, float pRightWeight, float pLeftWeight);
+    /// The key's derivative on a key, the segment's inside one; 0 outside the keys.
+    float EvaluateDerivative(KTime pTime, int *pSearchIndex, bool pLeft);
+    KFCurveTangentInfo KeyTangentInfo(int pIndex, bool pLeft) const;
+    /// The derivative inside segment i at fraction s.
+    float SegmentDerivative(int pSegment, double pFraction) const;
+    bool IsKeyCubicAuto(int pIndex) const;
     size_t TableBytes() const { return size_t(mKeyCapacity / kKeysPerBlock) * sizeof(void *); }
 
     float mColor[3] = {1.0f, 1.0f, 1.0f};
@@ -300,6 +367,16 @@ private:
     KFCurveEvent mPendingEvent;
     KPqxArray<KFCurveCallback> mCallbacks;
     KPqxArray<void *> mCallbackData;
+
+    // The control values of the segment evaluated last: sampling at increasing times reads one
+    // segment many times over. Valid while the segment, the update counter and the key count
+    // are those it was made with; every change of keys notifies (raising the counter) or drops
+    // it explicitly.
+    mutable int32_t mSegmentCacheIndex = -1;
+    mutable int32_t mSegmentCacheCounter = 0;
+    mutable int32_t mSegmentCacheKeys = 0;
+    mutable float mSegmentCacheControls[4] = {};
+    mutable float mSegmentCacheWeights[2] = {};
 };
 
 } // namespace pqxsdk_2012_0

@@ -55,6 +55,8 @@ KFCurveKeyAttribute *KFCurve::MakeKeyAttributeUnique(int pIndex)
 {
     if (!IsValidIndex(pIndex))
         return nullptr;
+    // The caller is about to change the record.
+    DropSegmentCache();
     KFCurveKeySlot &lSlot = Slot(pIndex);
     KFCurveKeyAttribute *lHeld = lSlot.mAttribute;
     if (lHeld && lHeld->mReferenceCount == 1)

@@ -51,6 +51,7 @@ bool KFCurve::ReserveKeys(int pCount, bool pClear)
         mLastBlock = b;
     }
     if (pClear && mKeyCount > 0) {
+        DropSegmentCache();
         ReleaseKeyAttributes(0, mKeyCount - 1);
         for (int b = 0; b <= (mKeyCount - 1) / kKeysPerBlock; ++b)
             std::memset(static_cast<void *>(mBlocks[b]), 0, KFCurveGetBlockLength());

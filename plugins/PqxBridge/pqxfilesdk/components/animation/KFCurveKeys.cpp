@@ -252,6 +252,7 @@ int KFCurve::AddKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceInd
     const int lIndex = FindInsertionIndex(pTime, lExists);
     if (lExists) {
         // Taken over without a notification.
+        DropSegmentCache();
         KFCurveKeySlot &lSlot = Slot(lIndex);
         ShareAttribute(lSlot, lAttribute);
         lSlot.mTime = pTime;
