@@ -96,8 +96,8 @@ float KFCurve::EvaluateIndex(double pIndex)
     if (mKeyCount == 1)
         return Slot(0).mValue;
     // An index before the first or after the last key (an unknown extrapolation type) holds
-    // that key's value.
-    const double lIndex = pIndex < 0.0 ? 0.0 : (pIndex > mKeyCount - 1 ? double(mKeyCount - 1) : pIndex);
+    // that key's value; not a number reads as the first key.
+    const double lIndex = !(pIndex > 0.0) ? 0.0 : (pIndex > mKeyCount - 1 ? double(mKeyCount - 1) : pIndex);
     const int i = int(std::floor(lIndex)), j = int(std::ceil(lIndex));
     if (i == j)
         return Slot(i).mValue;

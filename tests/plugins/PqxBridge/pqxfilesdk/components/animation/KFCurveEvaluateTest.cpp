@@ -56,6 +56,7 @@ TEST_F(KFCurveEvaluate, EmptyOneKeyAndSimpleSegments)
     EXPECT_EQ(lCurve->Evaluate(Seconds(4.0)), 10.0f);
     EXPECT_EQ(lCurve->EvaluateIndex(-0.5), 0.0f);
     EXPECT_EQ(lCurve->EvaluateIndex(1.5), 10.0f);
+    EXPECT_EQ(lCurve->EvaluateIndex(std::nan("")), 0.0f);
 }
 
 TEST_F(KFCurveEvaluate, CubicSegmentsMatchTheHermiteBasis)

@@ -75,6 +75,21 @@ TEST_F(KFCurveKeys, KeysLiveInBlocksOf42AndTheTableGrowsBy32Blocks)
     EXPECT_EQ(lTable[1][0].mAttribute, nullptr);
     EXPECT_TRUE(lCurve->IsKeyBufferConsistent());
 
+    // Removing a range gives back the blocks it covered whole: of keys 10 to 150 of 200, blocks
+    // 1 and 2 (keys 42 to 125); five blocks become three.
+    KFCurve *lWide = MakeCurve();
+    for (int i = 0; i < 200; ++i)
+        lWide->AppendKeyFast(CurveTime(i), float(i));
+    const int64_t lPoolBytes = KFCurveGetBlockPoolBytes();
+    ASSERT_TRUE(lWide->RemoveKeys(10, 150));
+    EXPECT_EQ(lWide->GetKeyCount(), 59);
+    EXPECT_EQ(lWide->GetLastBlock(), 2);
+    EXPECT_EQ(lWide->GetKeyTime(9), CurveTime(9));
+    EXPECT_EQ(lWide->GetKeyTime(10), CurveTime(151));
+    EXPECT_EQ(lWide->GetKeyValue(58), 199.0f);
+    EXPECT_TRUE(lWide->IsKeyBufferConsistent());
+    EXPECT_LT(KFCurveGetBlockPoolBytes(), lPoolBytes);
+
     // Table bytes = capacity / 42 × 8: 1344 keys fit in 256 bytes, 1345 need 512.
     KFCurve *lLarge = MakeCurve();
     ASSERT_TRUE(lLarge->ReserveKeys(1344));
