@@ -1,6 +1,6 @@
 // The curve library's curve beside plain std::vector records in the same run: appending 1 M keys
-// with `AppendKeyFast` (also with the block pool holding every block) and with `AddKey` at
-// increasing times beside push_back of (time, value) records, `FindKey` at 1 M increasing times on a 100,000-key curve beside std::upper_bound per
+// with `AppendKeyFast` and with `AddKey` at increasing times beside push_back of (time, value)
+// records, `FindKey` at 1 M increasing times on a 100,000-key curve beside std::upper_bound per
 // query, and the memory a 100,000-key uniform curve holds per key beside a 16-byte record.
 #include "PqxSdkBench.h"
 
@@ -8,6 +8,7 @@
 #include "animation/KFCurveLibrary.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -36,6 +37,15 @@ struct CurveLibraryScope
     ~CurveLibraryScope() { KFCurveLibraryTerminate(); }
 };
 
+/// Both sides on memory the C library keeps: without this, whichever side runs second reuses
+/// the pages the first just gave back and the other pays the system's page faults, so the ratio
+/// measured the order of the two loops instead of the two containers.
+void KeepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
+
 /// Appending, then ending the records, timed apart.
 struct AppendTimes
 {
@@ -56,13 +66,11 @@ void VectorAppend(AppendTimes &pTimes)
     pTimes.mEnd += Since(t0);
 }
 
-/// With a pool size given, the library keeps that many free blocks, so that a curve's blocks
-/// serve the next one instead of going back to the C library (and its pages to the system).
 template <typename Append>
-void CurveAppend(benchmark::State &cState, const char *pName, Append &&pAppend, int pPoolBlocks = 1)
+void CurveAppend(benchmark::State &cState, const char *pName, Append &&pAppend)
 {
+    KeepFreedMemory();
     CurveLibraryScope lLibrary;
-    KFCurveSetBlockPoolSize(pPoolBlocks);
     AppendTimes lSdk, lPlain;
     for (auto _ : cState) {
         Clock::time_point t0 = Clock::now();
@@ -88,14 +96,6 @@ void AppendKeyFast(benchmark::State &cState)
 {
     CurveAppend(cState, "AppendKeyFast ns",
                 [](KFCurve &pCurve, KTime pTime, float pValue) { pCurve.AppendKeyFast(pTime, pValue); });
-}
-
-void AppendKeyFastPooled(benchmark::State &cState)
-{
-    CurveAppend(
-        cState, "AppendKeyFast ns",
-        [](KFCurve &pCurve, KTime pTime, float pValue) { pCurve.AppendKeyFast(pTime, pValue); },
-        kAppendedKeys / KFCurve::kKeysPerBlock + 1);
 }
 
 void AddKeyIncreasing(benchmark::State &cState)
@@ -167,7 +167,6 @@ void UniformCurveMemory(benchmark::State &cState)
 } // namespace
 
 BENCHMARK(AppendKeyFast)->Unit(benchmark::kMillisecond);
-BENCHMARK(AppendKeyFastPooled)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddKeyIncreasing)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindKeyIncreasing)->Unit(benchmark::kMillisecond);
 BENCHMARK(UniformCurveMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

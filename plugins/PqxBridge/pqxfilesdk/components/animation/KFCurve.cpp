@@ -113,7 +113,11 @@ void KFCurve::Notify(uint32_t pFlags, int pKeyIndex)
     if (pKeyIndex > lEvent.mLastKey)
         lEvent.mLastKey = pKeyIndex;
     mUpdateCounter += (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1;
-    if (mCurveFlags & eNotifyAtOnce)
+    if (!(mCurveFlags & eNotifyAtOnce))
+        return;
+    if (mCallbacks.GetCount() == 0)
+        lEvent.Clear();
+    else
         Deliver();
 }
 

@@ -15,6 +15,7 @@
 /// end. A curve belongs to one thread at a time; the library's pools are shared without locks.
 
 #include "animation/KFCurveKeyAttribute.h"
+#include "animation/KFCurveLibrary.h"
 #include "core/memory/KPqxArray.h"
 #include "system/KTime.h"
 
@@ -141,7 +142,23 @@ public:
     int AppendKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceIndex);
     /// Appends with the default attribute, raising the update counter without an event; −1
     /// before the last key.
-    int AppendKeyFast(KTime pTime, float pValue);
+    int AppendKeyFast(KTime pTime, float pValue)
+    {
+        KFCurveKeyAttribute *lDefault = KFCurveGetDefaultAttribute();
+        const int lIndex = mKeyCount;
+        if (!lDefault || (lIndex > 0 && pTime.Get() < Slot(lIndex - 1).mTime.Get()))
+            return -1;
+        // Within a block the slot is there already; the table grows only at block boundaries,
+        // as its capacity is a whole number of blocks.
+        if (lIndex % kKeysPerBlock == 0 && !HasRoomFor(lIndex + 1) && !ReserveKeys(lIndex + 1))
+            return -1;
+        InvalidateCache();
+        mKeyCount = lIndex + 1;
+        ++lDefault->mReferenceCount;
+        Slot(lIndex) = KFCurveKeySlot{pTime, lDefault, pValue};
+        ++mUpdateCounter;
+        return lIndex;
+    }
     /// False when the time would not stay strictly between the neighbours.
     bool SetKey(int pIndex, const KFCurveKeyRecord &pKey);
     bool SetKeyFromCurve(int pIndex, const KFCurve &pSource, int pSourceIndex);
@@ -297,6 +314,11 @@ public:
 private:
     KFCurveKeySlot &Slot(int pIndex) const { return mBlocks[pIndex / kKeysPerBlock][pIndex % kKeysPerBlock]; }
     bool IsValidIndex(int pIndex) const { return pIndex >= 0 && pIndex < mKeyCount; }
+    /// Whether the table and blocks hold n keys already (so reserving would change nothing).
+    bool HasRoomFor(int pCount) const
+    {
+        return pCount <= mKeyCapacity && (pCount - 1) / kKeysPerBlock <= mLastBlock;
+    }
     void DropSegmentCache() const { mSegmentCacheIndex = -1; }
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
@@ -344,7 +366,8 @@ private:
     /// The derivative inside segment i at fraction s.
     float SegmentDerivative(int pSegment, double pFraction) const;
     bool IsKeyCubicAuto(int pIndex) const;
-    size_t TableBytes() const { return size_t(mKeyCapacity / kKeysPerBlock) * sizeof(void *); }
+    /// The bytes of the table's allocation (see mTableAllocation).
+    size_t TableBytes() const { return mTableAllocation; }
 
     float mColor[3] = {1.0f, 1.0f, 1.0f};
     float mDefaultValue = 0.0f;
@@ -367,6 +390,11 @@ private:
     KFCurveEvent mPendingEvent;
     KPqxArray<KFCurveCallback> mCallbacks;
     KPqxArray<void *> mCallbackData;
+
+    // The table addresses capacity / 42 blocks (32 more for every 1344 keys); its allocation
+    // grows by doubling beyond that, so that appending a million keys does not copy the table
+    // hundreds of times. Entries past the capacity are always null.
+    size_t mTableAllocation = 0;
 
     // The control values of the segment evaluated last: sampling at increasing times reads one
     // segment many times over. Valid while the segment, the update counter and the key count

@@ -34,10 +34,18 @@ bool KFCurve::ReserveKeys(int pCount, bool pClear)
 {
     if (pCount > mKeyCapacity) {
         const size_t lBytes = KFCurveTableBytesFor(pCount);
-        auto **lTable = static_cast<KFCurveKeySlot **>(KFCurveReallocBlock(mBlocks, TableBytes(), lBytes));
-        if (!lTable)
-            return false;
-        mBlocks = lTable;
+        if (lBytes > mTableAllocation) {
+            size_t lAllocation = lBytes > 2 * mTableAllocation ? lBytes : 2 * mTableAllocation;
+            void *lTable = KFCurveReallocBlock(mBlocks, mTableAllocation, lAllocation);
+            if (!lTable && lAllocation > lBytes) {
+                lAllocation = lBytes;
+                lTable = KFCurveReallocBlock(mBlocks, mTableAllocation, lAllocation);
+            }
+            if (!lTable)
+                return false;
+            mBlocks = static_cast<KFCurveKeySlot **>(lTable);
+            mTableAllocation = lAllocation;
+        }
         mKeyCapacity = int(lBytes / sizeof(void *)) * kKeysPerBlock;
     }
     bool lAll = true;
@@ -74,6 +82,7 @@ void KFCurve::ShrinkKeyBuffer()
             const size_t lBytes = KFCurveTableBytesFor(mKeyCount);
             if (auto **lTable = static_cast<KFCurveKeySlot **>(KFCurveReallocBlock(mBlocks, TableBytes(), lBytes))) {
                 mBlocks = lTable;
+                mTableAllocation = lBytes;
                 mKeyCapacity = int(lBytes / sizeof(void *)) * kKeysPerBlock;
             }
         }
@@ -81,6 +90,7 @@ void KFCurve::ShrinkKeyBuffer()
         FreeBlocksFrom(0);
         KFCurveFreeBlock(mBlocks, TableBytes());
         mBlocks = nullptr;
+        mTableAllocation = 0;
         mKeyCapacity = 0;
         mLastBlock = -1;
     }

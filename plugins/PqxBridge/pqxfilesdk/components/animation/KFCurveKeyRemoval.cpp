@@ -114,6 +114,7 @@ void KFCurve::ClearKeys()
         FreeBlocksFrom(0);
         KFCurveFreeBlock(mBlocks, TableBytes());
         mBlocks = nullptr;
+        mTableAllocation = 0;
     }
     mKeyCount = 0;
     mKeyCapacity = 0;

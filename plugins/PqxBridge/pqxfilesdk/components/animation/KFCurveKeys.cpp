@@ -215,7 +215,7 @@ int KFCurve::FindInsertionIndex(KTime pTime, bool &pOutExists)
 
 int KFCurve::AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex)
 {
-    if (!ReserveKeys(mKeyCount + 1))
+    if (!HasRoomFor(mKeyCount + 1) && !ReserveKeys(mKeyCount + 1))
         return -1;
     InvalidateCache();
     bool lExists;
@@ -231,7 +231,10 @@ int KFCurve::AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex)
             return -1;
         lAttribute->SetFromRecord(pKey);
         lAttribute->mReferenceCount = 1;
-        InsertSlot(lIndex);
+        if (lIndex == mKeyCount)
+            ++mKeyCount; // appended: nothing moves
+        else
+            InsertSlot(lIndex);
         Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, pKey.GetValue()};
         Notify(KFCurveEvent::eAdded, lIndex);
     }
@@ -242,7 +245,7 @@ int KFCurve::AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex)
 
 int KFCurve::AddKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceIndex, int *pOutIndex)
 {
-    if (!pSource.IsValidIndex(pSourceIndex) || !ReserveKeys(mKeyCount + 1))
+    if (!pSource.IsValidIndex(pSourceIndex) || (!HasRoomFor(mKeyCount + 1) && !ReserveKeys(mKeyCount + 1)))
         return -1;
     // Read before any slot moves: the source may be this curve.
     KFCurveKeyAttribute *lAttribute = pSource.Slot(pSourceIndex).mAttribute;
@@ -276,28 +279,12 @@ int KFCurve::AppendKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSource
         return -1;
     KFCurveKeyAttribute *lAttribute = pSource.Slot(pSourceIndex).mAttribute;
     const float lValue = pSource.Slot(pSourceIndex).mValue;
-    if (!ReserveKeys(mKeyCount + 1))
+    if (!HasRoomFor(mKeyCount + 1) && !ReserveKeys(mKeyCount + 1))
         return -1;
     const int lIndex = mKeyCount++;
     ++lAttribute->mReferenceCount;
     Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, lValue};
     Notify(KFCurveEvent::eAdded, lIndex);
-    return lIndex;
-}
-
-int KFCurve::AppendKeyFast(KTime pTime, float pValue)
-{
-    KFCurveKeyAttribute *lDefault = KFCurveGetDefaultAttribute();
-    if (!lDefault || (mKeyCount > 0 && pTime.Get() < Slot(mKeyCount - 1).mTime.Get()))
-        return -1;
-    if (mKeyCount >= mKeyCapacity || mKeyCount / kKeysPerBlock > mLastBlock)
-        if (!ReserveKeys(mKeyCount + 1))
-            return -1;
-    InvalidateCache();
-    const int lIndex = mKeyCount++;
-    ++lDefault->mReferenceCount;
-    Slot(lIndex) = KFCurveKeySlot{pTime, lDefault, pValue};
-    ++mUpdateCounter;
     return lIndex;
 }
 

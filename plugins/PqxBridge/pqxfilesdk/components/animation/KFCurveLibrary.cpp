@@ -208,7 +208,6 @@ KFCurveKeyAttribute *KFCurveAllocAttribute()
     if (!lRecord)
         return nullptr;
     ++s_iLiveAttributes;
-    std::memset(lRecord, 0, sizeof(KFCurveKeyAttribute));
     return ::new (lRecord) KFCurveKeyAttribute{};
 }
 
