@@ -117,23 +117,26 @@ void EvaluateCachedRepeated(benchmark::State &cState)
 {
     CurveLibraryHold lLibrary;
     KFCurve *lCurve = MakeAutoCurve(false);
-    const KTime lTime(kKeys / 2 * kKeyStep + kKeyStep / 3);
+    const int64_t lTicks = kKeys / 2 * kKeyStep + kKeyStep / 3;
     double lCached = 0.0, lPlain = 0.0;
     for (auto _ : cState) {
-        float lSum = 0.0f;
         Clock::time_point t0 = Clock::now();
         for (int q = 0; q < kSamples; ++q) {
-            lSum += lCurve->EvaluateCached(lTime);
-            benchmark::ClobberMemory();
+            // The time is unknown to the compiler every time, so each call looks it up.
+            int64_t lTime = lTicks;
+            benchmark::DoNotOptimize(lTime);
+            float lValue = lCurve->EvaluateCached(KTime(lTime));
+            benchmark::DoNotOptimize(lValue);
         }
         lCached += Since(t0);
         t0 = Clock::now();
         for (int q = 0; q < kSamples; ++q) {
-            lSum += lCurve->Evaluate(lTime);
-            benchmark::ClobberMemory();
+            int64_t lTime = lTicks;
+            benchmark::DoNotOptimize(lTime);
+            float lValue = lCurve->Evaluate(KTime(lTime));
+            benchmark::DoNotOptimize(lValue);
         }
         lPlain += Since(t0);
-        benchmark::DoNotOptimize(lSum);
     }
     KFCurve::Destroy(lCurve);
     Report(cState, "EvaluateCached ns", lCached, "Evaluate ns", lPlain, kSamples);

@@ -239,7 +239,14 @@ public:
     /// The value at the time, extrapolated outside the keys; the default value without keys.
     float Evaluate(KTime pTime, int *pSearchIndex = nullptr);
     /// Through the cache: re-evaluates only at a time other than the cache time.
-    float EvaluateCached(KTime pTime, int *pSearchIndex = nullptr);
+    float EvaluateCached(KTime pTime, int *pSearchIndex = nullptr)
+    {
+        if (pTime != mCacheTime) {
+            mCacheValue = Evaluate(pTime, pSearchIndex);
+            mCacheTime = pTime;
+        }
+        return mCacheValue;
+    }
     /// The value at a fractional key index (held to the keys).
     float EvaluateIndex(double pIndex);
     /// `FindKey` of the time mapped into the key range by the extrapolation settings.

@@ -98,7 +98,8 @@ float KFCurve::EvaluateIndex(double pIndex)
     // An index before the first or after the last key (an unknown extrapolation type) holds
     // that key's value; not a number reads as the first key.
     const double lIndex = !(pIndex > 0.0) ? 0.0 : (pIndex > mKeyCount - 1 ? double(mKeyCount - 1) : pIndex);
-    const int i = int(std::floor(lIndex)), j = int(std::ceil(lIndex));
+    // Not negative here, so truncation is the floor.
+    const int i = int(lIndex), j = lIndex > double(i) ? i + 1 : i;
     if (i == j)
         return Slot(i).mValue;
     const float lFraction = float(lIndex - i);
@@ -149,15 +150,6 @@ float KFCurve::Evaluate(KTime pTime, int *pSearchIndex)
         }
     }
     return EvaluateIndex(FindKeyWithExtrapolation(pTime, pSearchIndex));
-}
-
-float KFCurve::EvaluateCached(KTime pTime, int *pSearchIndex)
-{
-    if (pTime != mCacheTime) {
-        mCacheValue = Evaluate(pTime, pSearchIndex);
-        mCacheTime = pTime;
-    }
-    return mCacheValue;
 }
 
 double KFCurve::FindKeyWithExtrapolation(KTime pTime, int *pSearchIndex)
