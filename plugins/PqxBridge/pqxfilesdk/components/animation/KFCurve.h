@@ -336,7 +336,18 @@ private:
     bool AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &pAttribute);
     /// Where a key at the time goes: 0 without keys, else ceil of `FindKey`; exists when a key
     /// is at that time.
-    int FindInsertionIndex(KTime pTime, bool &pOutExists);
+    int FindInsertionIndex(KTime pTime, bool &pOutExists)
+    {
+        pOutExists = false;
+        if (mKeyCount == 0)
+            return 0;
+        // After the last key (keys added in order): where the search would end.
+        if (pTime.Get() > Slot(mKeyCount - 1).mTime.Get())
+            return mSearchIndex = mKeyCount;
+        return FindExistingOrInsertionIndex(pTime, pOutExists);
+    }
+    /// The same through `FindKey`, for a time at or before the last key.
+    int FindExistingOrInsertionIndex(KTime pTime, bool &pOutExists);
     /// Inserts a slot at the index (room reserved); the slot's fields are the caller's to fill.
     void InsertSlot(int pIndex);
     /// Moves the slots after [first, last] down over them; the tail slots become zero.

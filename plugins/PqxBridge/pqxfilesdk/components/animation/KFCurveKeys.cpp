@@ -197,16 +197,8 @@ bool KFCurve::AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &
     return true;
 }
 
-int KFCurve::FindInsertionIndex(KTime pTime, bool &pOutExists)
+int KFCurve::FindExistingOrInsertionIndex(KTime pTime, bool &pOutExists)
 {
-    pOutExists = false;
-    if (mKeyCount == 0)
-        return 0;
-    // After the last key (the usual case while keys are appended): where the search ends.
-    if (pTime.Get() > Slot(mKeyCount - 1).mTime.Get()) {
-        mSearchIndex = mKeyCount;
-        return mKeyCount;
-    }
     const double lFound = FindKey(pTime);
     const int lIndex = int(std::ceil(lFound));
     pOutExists = lFound == double(lIndex);

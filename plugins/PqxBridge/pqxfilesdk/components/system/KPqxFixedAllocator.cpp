@@ -60,7 +60,7 @@ void *KPqxFixedAllocator::AllocateUnlocked()
     return lRecord;
 }
 
-void *KPqxFixedAllocator::Allocate()
+void *KPqxFixedAllocator::AllocateSlow()
 {
     if (!mLocked)
         return AllocateUnlocked();

@@ -25,7 +25,14 @@ public:
     bool Create(size_t pRecordSize, int pInitialCount, size_t pAlignment, bool pGrow, bool pLocked);
     bool IsCreated() const { return mRecordSize != 0; }
     /// A record from the free list, or from a new chunk; null when nothing can be had.
-    void *Allocate();
+    void *Allocate()
+    {
+        if (mLocked || !mFree)
+            return AllocateSlow();
+        void *lRecord = mFree;
+        mFree = *static_cast<void **>(lRecord);
+        return lRecord;
+    }
     /// Back onto the free list; null does nothing.
     void Release(void *pRecord);
     /// Frees every chunk, so every record; the allocator can be created again.
@@ -33,6 +40,7 @@ public:
 
 private:
     void *AllocateUnlocked();
+    void *AllocateSlow();
     bool AddChunk();
 
     size_t mRecordSize = 0;
