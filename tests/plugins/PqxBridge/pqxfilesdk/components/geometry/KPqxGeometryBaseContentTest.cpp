@@ -6,6 +6,7 @@
 #include "geometry/KPqxLayerElements.h"
 
 #include "../../ManagedObjects.h"
+#include "support/pqx/GeometryContentSample.h"
 #include "support/pqx/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -24,33 +25,10 @@ using Element = KPqxLayerElement;
 class PqxGeometryBaseContent : public ManagedObjects
 {
 protected:
-    /// Points, then layer 0 with normals, UVs of types 14 and 23 and a diffuse texture
-    /// element, and layer 1 with smoothing.
-    KPqxGeometryBase *MakeFilled(const char *pName)
+    KPqxGeometryBase *MakeFilled(const char *pName, bool pUserData = false)
     {
         KPqxGeometryBase *lGeometry = KPqxGeometryBase::Create(mManager, pName);
-        for (int i = 0; i < 5; ++i)
-            lGeometry->SetControlPointAt(KPqxVector4(i, -i, 0.5 * i, 1), i);
-        lGeometry->InitNormals();
-        lGeometry->GetLayer(0)->GetNormals()->GetDirectArray().SetAt(3, KPqxVector4(0, 0, 1, 0));
-        auto *lMain = static_cast<KPqxLayerElementUV *>(lGeometry->GetLayer(0)->CreateLayerElementOfType(14, true));
-        lMain->SetName("main");
-        lMain->SetMappingMode(Element::eBY_POLYGON_VERTEX);
-        lMain->SetReferenceMode(Element::eINDEX_TO_DIRECT);
-        lMain->GetDirectArray().Add(KPqxVector2(0.5, 0.25));
-        for (int i : {0, 0, 0})
-            lMain->GetIndexArray().Add(i);
-        auto *lBumps = static_cast<KPqxLayerElementUV *>(lGeometry->GetLayer(0)->CreateLayerElementOfType(23, true));
-        lBumps->GetDirectArray().Add(KPqxVector2(1, 2));
-        auto *lDiffuse = static_cast<KPqxLayerElementTexture *>(lGeometry->GetLayer(0)->CreateLayerElementOfType(14));
-        lDiffuse->SetName("paint");
-        lDiffuse->GetDirectArray().Add(static_cast<KPqxTexture *>(mTexture));
-        lDiffuse->GetIndexArray().Add(0);
-        lGeometry->CreateLayer();
-        auto *lSmoothing = static_cast<KPqxLayerElementSmoothing *>(lGeometry->GetLayer(1)->CreateLayerElementOfType(8));
-        lSmoothing->SetMappingMode(Element::eBY_POLYGON);
-        for (int i : {1, 0, 1, 1})
-            lSmoothing->GetDirectArray().Add(i);
+        FillGeometryContentSample(*lGeometry, mTexture, pUserData);
         return lGeometry;
     }
     static std::vector<unsigned char> Written(const KPqxGeometryBase *pGeometry)
@@ -112,15 +90,8 @@ TEST_F(PqxGeometryBaseContent, PointsAndLayersComeBackByteForByte)
 
 TEST_F(PqxGeometryBaseContent, UserDataIsSteppedOverAndTheRestStaysAligned)
 {
-    KPqxGeometryBase *lGeometry = MakeFilled("geometry");
-    KPqxArray<KPqxDataType> lTypes;
-    lTypes.Add(DTNumber);
-    KPqxArray<const char *> lNames;
-    lNames.Add("weight");
-    auto *lUserData = KPqxLayerElementUserData::Create(lGeometry, "extra", 3, lTypes, lNames);
-    lUserData->GetIndexArray().Add(0);
-    lUserData->GetIndexArray().Add(0);
-    lGeometry->GetLayer(1)->SetUserData(lUserData);
+    KPqxGeometryBase *lGeometry = MakeFilled("geometry", true);
+    KPqxLayerElementUserData *lUserData = lGeometry->GetLayer(1)->GetUserData();
     const std::vector<unsigned char> lBytes = Written(lGeometry);
 
     KPqxGeometryBase *lRead = KPqxGeometryBase::Create(mManager, "read");
