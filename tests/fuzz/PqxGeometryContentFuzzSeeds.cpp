@@ -4,11 +4,9 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "geometry/KPqxFileTexture.h"
 
+#include "PqxContentSeed.h"
 #include "support/pqx/GeometryContentSample.h"
-#include "support/pqx/MemoryStream.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,26 +19,15 @@ bool WriteGeometrySeed(KPqxSdkManager *pManager, const std::string &pPath,
 {
     KPqxGeometryBase *lGeometry = KPqxGeometryBase::Create(pManager, "seed");
     pShape(*lGeometry);
-    test::MemoryStream lStream;
-    if (!lGeometry->ContentWriteTo(lStream))
-        return false;
-    std::FILE *lFile = std::fopen(pPath.c_str(), "wb");
-    if (!lFile)
-        return false;
-    const bool lWritten = std::fwrite(lStream.Bytes().data(), 1, lStream.Bytes().size(), lFile) == lStream.Bytes().size();
-    return std::fclose(lFile) == 0 && lWritten;
+    return fuzz::WritePqxContentSeed(*lGeometry, pPath);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
-        return 1;
-    const std::string lFolder = argv[1];
-    std::error_code lError;
-    std::filesystem::create_directories(lFolder, lError);
-    if (lError)
+    const std::string lFolder = fuzz::PqxSeedFolder(argc, argv);
+    if (lFolder.empty())
         return 1;
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxTexture *lTexture = KPqxFileTexture::Create(lManager, "texture");

@@ -18,6 +18,8 @@ class KPqxStream;
 
 class KPqxLayer
 {
+    using Element = KPqxLayerElement;
+
 public:
     /// Made only by its container, which it names as the owner of the elements it makes.
     explicit KPqxLayer(KPqxLayerContainer *pOwner);
@@ -31,30 +33,30 @@ public:
     KPqxLayerContainer *GetOwner() const { return mOwner; }
 
     // Types 1 to 13 (slot 6 through the UV accessors).
-    KPqxLayerElementNormal *GetNormals() const { return static_cast<KPqxLayerElementNormal *>(mSlots[KPqxLayerElement::eNORMAL]); }
-    void SetNormals(KPqxLayerElementNormal *pElement) { Store(KPqxLayerElement::eNORMAL, pElement); }
-    KPqxLayerElementBinormal *GetBinormals() const { return static_cast<KPqxLayerElementBinormal *>(mSlots[KPqxLayerElement::eBINORMAL]); }
-    void SetBinormals(KPqxLayerElementBinormal *pElement) { Store(KPqxLayerElement::eBINORMAL, pElement); }
-    KPqxLayerElementTangent *GetTangents() const { return static_cast<KPqxLayerElementTangent *>(mSlots[KPqxLayerElement::eTANGENT]); }
-    void SetTangents(KPqxLayerElementTangent *pElement) { Store(KPqxLayerElement::eTANGENT, pElement); }
-    KPqxLayerElementMaterial *GetMaterials() const { return static_cast<KPqxLayerElementMaterial *>(mSlots[KPqxLayerElement::eMATERIAL]); }
-    void SetMaterials(KPqxLayerElementMaterial *pElement) { Store(KPqxLayerElement::eMATERIAL, pElement); }
-    KPqxLayerElementPolygonGroup *GetPolygonGroups() const { return static_cast<KPqxLayerElementPolygonGroup *>(mSlots[KPqxLayerElement::ePOLYGON_GROUP]); }
-    void SetPolygonGroups(KPqxLayerElementPolygonGroup *pElement) { Store(KPqxLayerElement::ePOLYGON_GROUP, pElement); }
-    KPqxLayerElementVertexColor *GetVertexColors() const { return static_cast<KPqxLayerElementVertexColor *>(mSlots[KPqxLayerElement::eVERTEX_COLOR]); }
-    void SetVertexColors(KPqxLayerElementVertexColor *pElement) { Store(KPqxLayerElement::eVERTEX_COLOR, pElement); }
-    KPqxLayerElementSmoothing *GetSmoothing() const { return static_cast<KPqxLayerElementSmoothing *>(mSlots[KPqxLayerElement::eSMOOTHING]); }
-    void SetSmoothing(KPqxLayerElementSmoothing *pElement) { Store(KPqxLayerElement::eSMOOTHING, pElement); }
-    KPqxLayerElementCrease *GetVertexCrease() const { return static_cast<KPqxLayerElementCrease *>(mSlots[KPqxLayerElement::eVERTEX_CREASE]); }
-    void SetVertexCrease(KPqxLayerElementCrease *pElement) { Store(KPqxLayerElement::eVERTEX_CREASE, pElement); }
-    KPqxLayerElementCrease *GetEdgeCrease() const { return static_cast<KPqxLayerElementCrease *>(mSlots[KPqxLayerElement::eEDGE_CREASE]); }
-    void SetEdgeCrease(KPqxLayerElementCrease *pElement) { Store(KPqxLayerElement::eEDGE_CREASE, pElement); }
-    KPqxLayerElementHole *GetHole() const { return static_cast<KPqxLayerElementHole *>(mSlots[KPqxLayerElement::eHOLE]); }
-    void SetHole(KPqxLayerElementHole *pElement) { Store(KPqxLayerElement::eHOLE, pElement); }
-    KPqxLayerElementUserData *GetUserData() const { return static_cast<KPqxLayerElementUserData *>(mSlots[KPqxLayerElement::eUSER_DATA]); }
-    void SetUserData(KPqxLayerElementUserData *pElement) { Store(KPqxLayerElement::eUSER_DATA, pElement); }
-    KPqxLayerElementVisibility *GetVisibility() const { return static_cast<KPqxLayerElementVisibility *>(mSlots[KPqxLayerElement::eVISIBILITY]); }
-    void SetVisibility(KPqxLayerElementVisibility *pElement) { Store(KPqxLayerElement::eVISIBILITY, pElement); }
+    KPqxLayerElementNormal *GetNormals() const { return At<KPqxLayerElementNormal>(Element::eNORMAL); }
+    void SetNormals(KPqxLayerElementNormal *pElement) { Store(Element::eNORMAL, pElement); }
+    KPqxLayerElementBinormal *GetBinormals() const { return At<KPqxLayerElementBinormal>(Element::eBINORMAL); }
+    void SetBinormals(KPqxLayerElementBinormal *pElement) { Store(Element::eBINORMAL, pElement); }
+    KPqxLayerElementTangent *GetTangents() const { return At<KPqxLayerElementTangent>(Element::eTANGENT); }
+    void SetTangents(KPqxLayerElementTangent *pElement) { Store(Element::eTANGENT, pElement); }
+    KPqxLayerElementMaterial *GetMaterials() const { return At<KPqxLayerElementMaterial>(Element::eMATERIAL); }
+    void SetMaterials(KPqxLayerElementMaterial *pElement) { Store(Element::eMATERIAL, pElement); }
+    KPqxLayerElementPolygonGroup *GetPolygonGroups() const { return At<KPqxLayerElementPolygonGroup>(Element::ePOLYGON_GROUP); }
+    void SetPolygonGroups(KPqxLayerElementPolygonGroup *pElement) { Store(Element::ePOLYGON_GROUP, pElement); }
+    KPqxLayerElementVertexColor *GetVertexColors() const { return At<KPqxLayerElementVertexColor>(Element::eVERTEX_COLOR); }
+    void SetVertexColors(KPqxLayerElementVertexColor *pElement) { Store(Element::eVERTEX_COLOR, pElement); }
+    KPqxLayerElementSmoothing *GetSmoothing() const { return At<KPqxLayerElementSmoothing>(Element::eSMOOTHING); }
+    void SetSmoothing(KPqxLayerElementSmoothing *pElement) { Store(Element::eSMOOTHING, pElement); }
+    KPqxLayerElementCrease *GetVertexCrease() const { return At<KPqxLayerElementCrease>(Element::eVERTEX_CREASE); }
+    void SetVertexCrease(KPqxLayerElementCrease *pElement) { Store(Element::eVERTEX_CREASE, pElement); }
+    KPqxLayerElementCrease *GetEdgeCrease() const { return At<KPqxLayerElementCrease>(Element::eEDGE_CREASE); }
+    void SetEdgeCrease(KPqxLayerElementCrease *pElement) { Store(Element::eEDGE_CREASE, pElement); }
+    KPqxLayerElementHole *GetHole() const { return At<KPqxLayerElementHole>(Element::eHOLE); }
+    void SetHole(KPqxLayerElementHole *pElement) { Store(Element::eHOLE, pElement); }
+    KPqxLayerElementUserData *GetUserData() const { return At<KPqxLayerElementUserData>(Element::eUSER_DATA); }
+    void SetUserData(KPqxLayerElementUserData *pElement) { Store(Element::eUSER_DATA, pElement); }
+    KPqxLayerElementVisibility *GetVisibility() const { return At<KPqxLayerElementVisibility>(Element::eVISIBILITY); }
+    void SetVisibility(KPqxLayerElementVisibility *pElement) { Store(Element::eVISIBILITY, pElement); }
 
     // Texture types 14 to 30.
     /// The UV element of a texture type (14 is the main UV set); null outside 14 to 30.
@@ -118,6 +120,11 @@ private:
     /// this layer as its own unless another slot still holds it.
     void Store(KPqxLayerElement **pSlot, KPqxLayerElement *pElement);
     void Store(int pType, KPqxLayerElement *pElement) { Store(&mSlots[pType], pElement); }
+    template <typename Kind>
+    Kind *At(int pType) const
+    {
+        return static_cast<Kind *>(mSlots[pType]);
+    }
     /// Empties every slot holding the element.
     void ForgetElement(const KPqxLayerElement *pElement);
     bool HoldsElement(const KPqxLayerElement *pElement) const;
