@@ -1,7 +1,8 @@
 // A geometry base of 1 M control points and a normal element of 1 M items: its content written
-// into and read back from one in-memory stream, beside memcpy of the same number of bytes into
-// and out of the same buffer; and its bounding box beside Eigen's AlignedBox3d::extend over the
-// same points.
+// into and read back from one in-memory stream (into an emptied geometry and into one holding the
+// content already), beside memcpy of the same number of bytes into and out of the same buffer
+// (and, for the emptied geometry, out into a new buffer);
+// and its bounding box beside Eigen's AlignedBox3d::extend over the same points.
 #include "PqxSdkBench.h"
 
 #include "core/manager/KPqxSdkManager.h"
@@ -13,6 +14,7 @@
 #include <Eigen/Geometry>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -92,16 +94,23 @@ void GeometryContentWriteAndRead(benchmark::State &cState)
         cState.SkipWithError("the content was not written");
     const size_t lBytes = lStream.Written();
     std::vector<unsigned char> lPlain(lBytes);
-    double lWrite = 0.0, lRead = 0.0, lCopyIn = 0.0, lCopyOut = 0.0;
+    double lWrite = 0.0, lFresh = 0.0, lRead = 0.0, lCopyIn = 0.0, lCopyOut = 0.0, lCopyFresh = 0.0;
     for (auto _ : cState) {
         lStream.Rewind();
         Clock::time_point t0 = Clock::now();
-        const bool lWritten = lBench.mGeometry->ContentWriteTo(lStream);
+        bool lDone = lBench.mGeometry->ContentWriteTo(lStream);
         lWrite += Since(t0);
+        // Into an emptied geometry (its memory touched for the first time), then once more
+        // into the same geometry, which reads over the blocks it holds.
+        lBench.mRead->ContentClear();
         t0 = Clock::now();
-        const bool lReadBack = lBench.mRead->ContentReadFrom(lStream);
+        lDone = lBench.mRead->ContentReadFrom(lStream) && lDone;
+        lFresh += Since(t0);
+        lStream.RewindReading();
+        t0 = Clock::now();
+        lDone = lBench.mRead->ContentReadFrom(lStream) && lDone;
         lRead += Since(t0);
-        if (!lWritten || !lReadBack)
+        if (!lDone)
             cState.SkipWithError("the content did not go both ways");
         t0 = Clock::now();
         std::memcpy(lStream.Data(), lPlain.data(), lBytes);
@@ -111,13 +120,26 @@ void GeometryContentWriteAndRead(benchmark::State &cState)
         std::memcpy(lPlain.data(), lStream.Data(), lBytes);
         benchmark::ClobberMemory();
         lCopyOut += Since(t0);
-        lBench.mRead->ContentClear();
+        // The plain side of the emptied geometry: memory of its own, touched by the copy.
+        t0 = Clock::now();
+        {
+            std::unique_ptr<unsigned char[]> lFreshBytes(new unsigned char[lBytes]);
+            std::memcpy(lFreshBytes.get(), lStream.Data(), lBytes);
+            benchmark::DoNotOptimize(lFreshBytes.get());
+            benchmark::ClobberMemory();
+        }
+        lCopyFresh += Since(t0);
     }
-    Report(cState, "ContentWriteTo ms", lWrite, "memcpy in ms", lCopyIn);
-    cState.counters["ContentReadFrom ms"] = lRead * 1000.0 / double(cState.iterations());
-    cState.counters["memcpy out ms"] = lCopyOut * 1000.0 / double(cState.iterations());
-    cState.counters["read/memcpy"] = lRead / lCopyOut;
+    const double lPerIteration = 1000.0 / double(cState.iterations());
+    cState.counters["ContentWriteTo ms"] = lWrite * lPerIteration;
+    cState.counters["ContentReadFrom ms"] = lRead * lPerIteration;
+    cState.counters["fresh ContentReadFrom ms"] = lFresh * lPerIteration;
+    cState.counters["memcpy in ms"] = lCopyIn * lPerIteration;
+    cState.counters["memcpy out ms"] = lCopyOut * lPerIteration;
     cState.counters["write/memcpy"] = lWrite / lCopyIn;
+    cState.counters["read/memcpy"] = lRead / lCopyOut;
+    cState.counters["fresh memcpy out ms"] = lCopyFresh * lPerIteration;
+    cState.counters["fresh read/fresh memcpy"] = lFresh / lCopyFresh;
     cState.counters["MB"] = double(lBytes) / 1e6;
 }
 

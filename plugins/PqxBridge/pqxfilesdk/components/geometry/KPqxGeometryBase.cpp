@@ -91,24 +91,25 @@ void KPqxGeometryBase::SetControlPointNormalAt(const KPqxVector4 &pNormal, int p
 void KPqxGeometryBase::ComputeBBox()
 {
     constexpr double cLargest = 3.4028234663852886e38;
-    pqxDouble3 lLow{{cLargest, cLargest, cLargest}};
-    pqxDouble3 lHigh{{-cLargest, -cLargest, -cLargest}};
+    double lLowX = cLargest, lLowY = cLargest, lLowZ = cLargest;
+    double lHighX = -cLargest, lHighY = -cLargest, lHighZ = -cLargest;
     const int lCount = mControlPoints.GetCount();
     const KPqxVector4 *lPoints = mControlPoints.GetArray();
+    // A component replaces a corner unless it is beyond it, so a NaN component takes both; the
+    // comparisons are written the way min and max instructions compare.
     for (int i = 0; i < lCount; ++i) {
         const double *lPoint = lPoints[i].Buffer();
-        for (int c = 0; c < 3; ++c) {
-            // Written as "unless greater" and "unless less", so a NaN component takes both.
-            if (!(lPoint[c] > lLow[c]))
-                lLow[c] = lPoint[c];
-            if (!(lPoint[c] < lHigh[c]))
-                lHigh[c] = lPoint[c];
-        }
+        lLowX = lLowX < lPoint[0] ? lLowX : lPoint[0];
+        lLowY = lLowY < lPoint[1] ? lLowY : lPoint[1];
+        lLowZ = lLowZ < lPoint[2] ? lLowZ : lPoint[2];
+        lHighX = lHighX > lPoint[0] ? lHighX : lPoint[0];
+        lHighY = lHighY > lPoint[1] ? lHighY : lPoint[1];
+        lHighZ = lHighZ > lPoint[2] ? lHighZ : lPoint[2];
     }
     if (lCount == 0)
-        lLow = lHigh = pqxDouble3{{0, 0, 0}};
-    BBoxMin.Set(lLow);
-    BBoxMax.Set(lHigh);
+        lLowX = lLowY = lLowZ = lHighX = lHighY = lHighZ = 0.0;
+    BBoxMin.Set(pqxDouble3{{lLowX, lLowY, lLowZ}});
+    BBoxMax.Set(pqxDouble3{{lHighX, lHighY, lHighZ}});
 }
 
 // ----- normals, tangents and binormals -----

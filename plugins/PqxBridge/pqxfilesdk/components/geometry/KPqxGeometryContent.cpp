@@ -37,11 +37,11 @@ bool KPqxGeometryBase::ContentReadFrom(const KPqxStream &pStream)
     int32_t lCount = 0;
     if (!KPqxReadContentInt(pStream, lCount) || lCount < 0)
         return false;
-    mControlPoints.Clear();
+    // The points already held are read over in place; past them the array grows as data arrives.
     for (int lDone = 0; lDone < lCount;) {
         const int lGrowth = lDone > cGeometryContentFirstBlock ? lDone : cGeometryContentFirstBlock;
         const int lBlock = lCount - lDone < lGrowth ? lCount - lDone : lGrowth;
-        if (!mControlPoints.SetCount(lDone + lBlock))
+        if (mControlPoints.GetCount() < lDone + lBlock && !mControlPoints.SetCount(lDone + lBlock))
             return false;
         const size_t lWant = size_t(lBlock) * sizeof(KPqxVector4);
         const size_t lGot = pStream.Read(mControlPoints.GetArray() + lDone, lWant);
@@ -52,6 +52,10 @@ bool KPqxGeometryBase::ContentReadFrom(const KPqxStream &pStream)
         }
         lDone += lBlock;
     }
+    if (lCount == 0)
+        mControlPoints.Clear();
+    else if (mControlPoints.GetCount() != lCount)
+        mControlPoints.SetCount(lCount);
     int32_t lLayers = 0;
     if (!KPqxReadContentInt(pStream, lLayers) || lLayers < 0)
         return false;

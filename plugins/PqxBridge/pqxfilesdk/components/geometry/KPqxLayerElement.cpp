@@ -134,12 +134,13 @@ bool KPqxLayerElement::ReadItems(const KPqxStream &pStream, KPqxLayerElementArra
         }
         return true;
     }
-    pArray.Resize(0);
+    // The items already held are read over in place; past them the array grows as data arrives.
     for (int lDone = 0; lDone < lCount;) {
         const int lChunk = lCount - lDone < kLayerElementReadChunk ? lCount - lDone : kLayerElementReadChunk;
-        pArray.Resize(lDone + lChunk);
+        if (pArray.GetStorage()->GetCount() < lDone + lChunk)
+            pArray.Resize(lDone + lChunk);
         char *lItems = static_cast<char *>(pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE, pArray.GetValueType()));
-        if (!lItems || pArray.GetStorage()->GetCount() != lDone + lChunk) {
+        if (!lItems || pArray.GetStorage()->GetCount() < lDone + lChunk) {
             void *lBuffer = lItems;
             pArray.Release(&lBuffer, pArray.GetValueType());
             pArray.Resize(lDone);
@@ -156,6 +157,8 @@ bool KPqxLayerElement::ReadItems(const KPqxStream &pStream, KPqxLayerElementArra
         }
         lDone += lChunk;
     }
+    if (pArray.GetStorage()->GetCount() != lCount)
+        pArray.Resize(lCount);
     return true;
 }
 

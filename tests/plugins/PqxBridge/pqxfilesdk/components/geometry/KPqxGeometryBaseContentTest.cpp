@@ -86,6 +86,16 @@ TEST_F(PqxGeometryBaseContent, PointsAndLayersComeBackByteForByte)
     ASSERT_NE(lGeometry->GetLayer(1)->GetSmoothing(), nullptr);
     EXPECT_EQ(lGeometry->GetLayer(1)->GetSmoothing()->GetDirectArray().GetAt(2), 1);
     EXPECT_EQ(Written(lGeometry), lBytes);
+
+    // Read over a geometry holding more points and normals: they end at the stream's counts.
+    KPqxGeometryBase *lLarger = KPqxGeometryBase::Create(mManager, "larger");
+    lLarger->InitControlPoints(8);
+    lLarger->InitNormals();
+    MemoryStream lOver(lBytes);
+    ASSERT_TRUE(lLarger->ContentReadFrom(lOver));
+    EXPECT_EQ(lLarger->GetControlPointsCount(), 5);
+    EXPECT_EQ(lLarger->GetLayer(0)->GetNormals()->GetDirectArray().GetCount(), 5);
+    EXPECT_EQ(Written(lLarger), lBytes);
 }
 
 TEST_F(PqxGeometryBaseContent, UserDataIsSteppedOverAndTheRestStaysAligned)

@@ -12,6 +12,7 @@
 #include <Eigen/Geometry>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -139,6 +140,11 @@ TEST_F(PqxGeometryBase, ComputeBBox)
     mGeometry->ComputeBBox();
     ExpectVector(mGeometry->BBoxMin.Get(), -1, 2, 0);
     ExpectVector(mGeometry->BBoxMax.Get(), 1, 5, 3);
+    mGeometry->SetControlPointAt(KPqxVector4(std::nan(""), 0, 0), 2);
+    mGeometry->ComputeBBox();
+    EXPECT_TRUE(std::isnan(mGeometry->BBoxMin.Get()[0]) && std::isnan(mGeometry->BBoxMax.Get()[0]))
+        << "a NaN replaces both corners";
+    EXPECT_EQ(mGeometry->BBoxMin.Get()[1], 0.0);
 
     std::mt19937 lRandom(221);
     std::uniform_real_distribution<double> lCoordinate(-1e6, 1e6);
