@@ -2,12 +2,14 @@
 // the command line, and an object's content written into a file there.
 #pragma once
 
+#include "core/manager/KPqxSdkManager.h"
 #include "core/objects/KPqxObject.h"
 
 #include "support/pqx/MemoryStream.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fuzz {
@@ -33,6 +35,18 @@ inline bool WritePqxContentSeed(const pqxsdk_2012_0::KPqxObject &pObject, const 
         return false;
     const bool lWritten = std::fwrite(lStream.Bytes().data(), 1, lStream.Bytes().size(), lFile) == lStream.Bytes().size();
     return std::fclose(lFile) == 0 && lWritten;
+}
+
+/// A new object of the class in the manager, shaped, written as the file.
+template <typename Class>
+bool WritePqxContentSeed(pqxsdk_2012_0::KPqxSdkManager *pManager, const std::string &pPath,
+                         const std::function<void(Class &)> &pShape)
+{
+    Class *lObject = Class::Create(pManager, "seed");
+    if (!lObject)
+        return false;
+    pShape(*lObject);
+    return WritePqxContentSeed(*lObject, pPath);
 }
 
 } // namespace fuzz

@@ -14,12 +14,9 @@ using namespace pqxsdk_2012_0;
 
 namespace {
 
-bool WriteGeometrySeed(KPqxSdkManager *pManager, const std::string &pPath,
-                       const std::function<void(KPqxGeometryBase &)> &pShape)
+bool WriteGeometrySeed(KPqxSdkManager *pManager, const std::string &pPath, const std::function<void(KPqxGeometryBase &)> &pShape)
 {
-    KPqxGeometryBase *lGeometry = KPqxGeometryBase::Create(pManager, "seed");
-    pShape(*lGeometry);
-    return fuzz::WritePqxContentSeed(*lGeometry, pPath);
+    return fuzz::WritePqxContentSeed<KPqxGeometryBase>(pManager, pPath, pShape);
 }
 
 } // namespace

@@ -15,9 +15,7 @@ namespace {
 
 bool WritePatchSeed(KPqxSdkManager *pManager, const std::string &pPath, const std::function<void(KPqxPatch &)> &pShape)
 {
-    KPqxPatch *lPatch = KPqxPatch::Create(pManager, "seed");
-    pShape(*lPatch);
-    return fuzz::WritePqxContentSeed(*lPatch, pPath);
+    return fuzz::WritePqxContentSeed<KPqxPatch>(pManager, pPath, pShape);
 }
 
 } // namespace
