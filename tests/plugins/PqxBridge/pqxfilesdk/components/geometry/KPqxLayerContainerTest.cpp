@@ -106,9 +106,10 @@ TEST_F(PqxLayerContainer, MaterialsJoinTheLayersAndTheScene)
     EXPECT_EQ(lBlue->GetScene(), mScene);
     EXPECT_EQ(lMesh->AddMaterial(lRed, -1, nullptr, true), -1);
 
+    EXPECT_EQ(lMesh->AddMaterial(KPqxSurfacePhong::Create(mManager, "green"), 2, nullptr, true), 2);
     EXPECT_TRUE(lMesh->MakeMaterialsIndexToDirect(2));
     EXPECT_EQ(lElement->GetReferenceMode(), Element::eINDEX_TO_DIRECT);
-    EXPECT_EQ(Indices(lElement), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Indices(lElement), (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(lMesh->MakeMaterialsIndexToDirect(2)) << "no longer direct";
     EXPECT_FALSE(lMesh->MakeMaterialsIndexToDirect(0)) << "no material element";
     EXPECT_FALSE(lMesh->MakeMaterialsIndexToDirect(5));
