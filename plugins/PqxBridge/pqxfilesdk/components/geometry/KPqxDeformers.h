@@ -6,6 +6,7 @@
 #include "core/objects/KPqxDeformerBases.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "geometry/KPqxBlendShape.h"
 #include "scene/KPqxVertexCacheDeformer.h"
 
 namespace pqxsdk_2012_0 {
@@ -25,14 +26,6 @@ public:
     int GetClusterCount() const;
     /// Null out of range.
     KPqxCluster *GetCluster(int pIndex) const;
-};
-
-class KPqxBlendShape : public KPqxObjectOf<KPqxBlendShape, KPqxDeformer>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-
-    EDeformerType GetDeformerType() const override { return eBlendShape; }
 };
 
 class KPqxCluster : public KPqxObjectOf<KPqxCluster, KPqxSubDeformer>
@@ -57,14 +50,6 @@ public:
 private:
     KPqxAffineMatrix mTransform;
     KPqxAffineMatrix mTransformLink;
-};
-
-class KPqxBlendShapeChannel : public KPqxObjectOf<KPqxBlendShapeChannel, KPqxSubDeformer>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-
-    ESubDeformerType GetSubDeformerType() const override { return eBlendShapeChannel; }
 };
 
 } // namespace pqxsdk_2012_0

@@ -12,6 +12,13 @@
 
 namespace pqxsdk_2012_0 {
 
+class KFCurve;
+class KPqxAnimCurve;
+class KPqxAnimLayer;
+class KPqxBlendShapeChannel;
+class KPqxDocument;
+class KPqxGeometry;
+class KPqxGeometryWeightedMap;
 class KPqxLayer;
 class KPqxLayerElement;
 class KPqxNode;
@@ -179,13 +186,43 @@ private:
     KPqxArray<KPqxVector4> mControlPoints;
 };
 
+/// A target of a blend shape channel: the control points (and normals) a geometry is pulled
+/// towards, and the indices of the base geometry's control points it moves.
 class KPqxShape : public KPqxObjectOf<KPqxShape, KPqxGeometryBase>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
     int GetAttributeType() const override { return eShape; }
+    /// "Shape".
+    KStringList GetTypeFlags() const override;
+    /// Leaves its channel and drops its indices, takes the geometry-base copy, joins the
+    /// other's channel with the other's full weight and copies the indices.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
+
+    /// The index-th channel the shape is a target of, or null.
+    KPqxBlendShapeChannel *GetBlendShapeChannel(int pIndex = 0) const;
+    /// Makes the shape a target of the channel only (with the full weight 100.0), leaving the
+    /// one it had; null only leaves. True at once when it is already the first one.
+    bool SetBlendShapeChannel(KPqxBlendShapeChannel *pChannel);
+    /// The geometry of the blend shape of the shape's channel; null when a link is missing.
+    KPqxGeometry *GetBaseGeometry() const;
+
+    int GetControlPointIndicesCount() const { return mControlPointIndices.GetCount(); }
+    /// Null when there is none.
+    int *GetControlPointIndices() const { return mControlPointIndices.GetArray(); }
+    /// Exactly the count of indices: new ones 0, a smaller count cuts.
+    void SetControlPointIndicesCount(int pCount);
+    /// A negative index is ignored; duplicates are kept.
+    void AddControlPointIndex(int pIndex);
+
+private:
+    KPqxArray<int> mControlPointIndices;
 };
 
+/// A geometry that deformers change: its deformers (skins, blend shapes, vertex caches) are its
+/// sources of the deformer class, in connection order. The targets of its blend shapes form
+/// one numbered list of shapes: blend shapes in deformer order, their channels in order, the
+/// channels' targets in order.
 class KPqxGeometry : public KPqxObjectOf<KPqxGeometry, KPqxGeometryBase>
 {
 public:
@@ -204,27 +241,70 @@ public:
     };
     KPqxError &GetError() const { return mError; }
     void SetLastErrorID(EError pCode) const { mError.SetLastErrorID(pCode); }
+    int GetLastErrorID() const { return mError.GetLastErrorID(); }
+    const char *GetLastErrorString() const { return mError.GetLastErrorString(); }
 
-    /// From another geometry of the class: its control points, layers, pivot and deformer
-    /// links, then the object's copy (name and properties).
+    /// From another geometry of the class, in order: the geometry-base copy; clones of the
+    /// other's deformers in place of the own ones (which are destroyed), each blend shape
+    /// with new channels and new copies of the targets with their full weights; the pivot.
     KPqxObject &Copy(const KPqxObject &pOther) override;
+    /// Nothing when the document is the current one or when both are set.
+    void SetDocument(KPqxDocument *pDocument) override;
 
-    /// The deformers are the geometry's sources of the deformer class, in connection order;
-    /// the index of the added one, or -1 when refused.
+    // ----- deformers -----
+    /// Connects the deformer as a source; the deformer count before the call, -1 for null or
+    /// when refused.
     int AddDeformer(KPqxDeformer *pDeformer);
-    /// How many deformers of the type the geometry has.
-    int GetDeformerCount(KPqxDeformer::EDeformerType pType) const;
-    /// The index-th deformer of the type, null when absent.
-    KPqxDeformer *GetDeformer(int pIndex, KPqxDeformer::EDeformerType pType) const;
+    /// The deformers of the type; all of them for type 0.
+    int GetDeformerCount(KPqxDeformer::EDeformerType pType = KPqxDeformer::eUnknown) const;
+    /// The index-th deformer of the type (of all for type 0); null and error 0 when absent.
+    KPqxDeformer *GetDeformer(int pIndex, KPqxDeformer::EDeformerType pType = KPqxDeformer::eUnknown) const;
+    /// Disconnects the index-th deformer (of all) and hands it back alive; null and error 0
+    /// out of range.
+    KPqxDeformer *RemoveDeformer(int pIndex);
 
+    // ----- geometry weighted maps -----
+    /// The first map among the sources, or null.
+    KPqxGeometryWeightedMap *GetSourceGeometryWeightedMap() const;
+    int GetDestinationGeometryWeightedMapCount() const;
+    /// Null out of range.
+    KPqxGeometryWeightedMap *GetDestinationGeometryWeightedMap(int pIndex) const;
+
+    // ----- pivot -----
     /// The pivot: a transform for the control points that `ApplyPivot` applies to them; the
     /// identity until one is set.
     KPqxAffineMatrix &GetPivot(KPqxAffineMatrix &outPivot) const;
     /// False without memory for it.
     bool SetPivot(const KPqxAffineMatrix &pPivot);
-    /// Moves every control point by the pivot and turns the normals of layer 0 by its
-    /// rotation; the pivot stays. Nothing without a pivot.
+    /// With a pivot of its own this geometry takes the other's (identity when it has none);
+    /// without one it gets one only when the other's differs from the identity.
+    void CopyPivot(const KPqxGeometry &pOther);
+    /// Moves every control point by the pivot (row vectors, p·M) and so the first points of
+    /// each target shape with as many points; turns the normals of layer 0 by the pivot's
+    /// rotation, not renormalised. The pivot stays. Nothing without a pivot.
     void ApplyPivot();
+
+    // ----- shapes -----
+    int GetShapeCount() const;
+    /// Makes a "Number" property named after the shape (animatable, 0.0) unless one exists.
+    void CreateShapeProperty(const char *pShapeName);
+    /// Frees the strings of the three name lists the legacy writer keeps, and the lists.
+    void ClearLegacyShapeNames();
+
+    /// Puts the shape in a channel of its own (full weight 100.0) of the first blend shape,
+    /// made when there is none; the shape's index, or -1 with the error set: 1 null shape,
+    /// 3 a name empty once trimmed, 4 a name a channel's first target has, 2 a shape that
+    /// already is a channel's first target, 6 when the blend shape or channel cannot be had.
+    virtual int AddShape(KPqxShape *pShape, const char *pShapeName);
+    /// Null and error 0 out of range.
+    virtual KPqxShape *GetShape(int pIndex);
+    virtual const KPqxShape *GetShape(int pIndex) const;
+    /// The shape's object name; null and error 0 out of range.
+    virtual const char *GetShapeName(int pIndex) const;
+    /// The animation curves of the percent of a shape's channel; not kept yet: error 5, null.
+    virtual KPqxAnimCurve *GetShapeChannel(int pIndex, KPqxAnimLayer *pLayer, bool pCreate = false);
+    virtual KFCurve *GetShapeKFCurve(int pIndex, bool pCreate = false, const char *pStackName = nullptr);
+    virtual KPqxAnimCurve *GetShapeChannel(const char *pShapeName, KPqxAnimLayer *pLayer, bool pCreate = false);
 
 protected:
     ~KPqxGeometry() override;
@@ -233,6 +313,17 @@ protected:
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
+    /// The shape of the index with its channel, or null (no error set).
+    KPqxShape *FindShape(int pIndex, KPqxBlendShapeChannel **outChannel = nullptr) const;
+    /// The index-th deformer of the type (of all for type 0), or null; sets no error.
+    KPqxDeformer *FindDeformer(int pIndex, KPqxDeformer::EDeformerType pType) const;
+    /// Destroys the own deformers, with the channels and targets of the blend shapes, but
+    /// only lets go of what another owner also holds.
+    void DestroyOwnDeformers();
+
+    KPqxArray<KString *> mSavedShapeNames;
+    KPqxArray<KString *> mLegacyShapeNames;
+    KPqxArray<KString *> mLegacyCurveNames;
     KPqxAffineMatrix *mPivot = nullptr;
     static const char *const *ErrorTexts();
     mutable KPqxError mError{ErrorTexts(), eUnknownError + 1};

@@ -11,49 +11,81 @@ constexpr KPqxSystemUnit KPqxSystemUnit::m(100.0, 1.0);
 constexpr KPqxSystemUnit KPqxSystemUnit::km(100000.0, 1.0);
 constexpr KPqxSystemUnit KPqxSystemUnit::Inch(2.54, 1.0);
 constexpr KPqxSystemUnit KPqxSystemUnit::Foot(30.48, 1.0);
-constexpr KPqxSystemUnit KPqxSystemUnit::Mile(160934.4, 1.0);
 constexpr KPqxSystemUnit KPqxSystemUnit::Yard(91.44, 1.0);
+constexpr KPqxSystemUnit KPqxSystemUnit::Mile(160934.4, 1.0);
+
+constexpr const KPqxSystemUnit *const KPqxSystemUnit::PredefinedUnits[9] = {
+    &KPqxSystemUnit::mm,   &KPqxSystemUnit::cm,   &KPqxSystemUnit::dm,   &KPqxSystemUnit::m,    &KPqxSystemUnit::km,
+    &KPqxSystemUnit::Inch, &KPqxSystemUnit::Foot, &KPqxSystemUnit::Yard, &KPqxSystemUnit::Mile,
+};
+
+constexpr KPqxUnitConversionFlags KPqxSystemUnit::DefaultConversionOptions{};
 
 namespace {
 
-constexpr double kSmallestScale = 2.220446049250313e-16;
+constexpr double kSmallestUnitScale = 2.220446049250313e-16;
 constexpr double kUnitTolerance = 1e-6;
 
-double Guarded(double pScale)
-{
-    if (std::fabs(pScale) <= kSmallestScale)
-        return std::signbit(pScale) ? -kSmallestScale : kSmallestScale;
-    return pScale;
-}
-
-struct NamedUnit
+struct UnitNames
 {
     const KPqxSystemUnit *mUnit;
-    const char *mShort;
-    const char *mLong;
+    const char *mAbbreviation;
+    const char *mSingular;
+    const char *mPlural;
 };
 
-const NamedUnit kNames[] = {
-    {&KPqxSystemUnit::mm, "mm", "millimeter"},   {&KPqxSystemUnit::cm, "cm", "centimeter"},
-    {&KPqxSystemUnit::dm, "dm", "decimeter"},    {&KPqxSystemUnit::m, "m", "meter"},
-    {&KPqxSystemUnit::km, "km", "kilometer"},    {&KPqxSystemUnit::Inch, "in", "inch"},
-    {&KPqxSystemUnit::Foot, "ft", "foot"},       {&KPqxSystemUnit::Mile, "mi", "mile"},
-    {&KPqxSystemUnit::Yard, "yd", "yard"},
+/// In the order the names are looked for: decimetre comes last.
+const UnitNames kUnitNames[] = {
+    {&KPqxSystemUnit::mm, "mm", "millimeter", "Millimeters"},
+    {&KPqxSystemUnit::cm, "cm", "centimeter", "Centimeters"},
+    {&KPqxSystemUnit::m, "m", "meter", "Meters"},
+    {&KPqxSystemUnit::km, "km", "kilometer", "Kilometers"},
+    {&KPqxSystemUnit::Inch, "in", "inch", "Inches"},
+    {&KPqxSystemUnit::Foot, "ft", "foot", "Feet"},
+    {&KPqxSystemUnit::Yard, "yd", "yard", "Yards"},
+    {&KPqxSystemUnit::Mile, "mi", "mile", "Miles"},
+    {&KPqxSystemUnit::dm, "dm", "decimeter", "Decimeters"},
 };
+
+const UnitNames *FindUnitNames(const KPqxSystemUnit &pUnit)
+{
+    for (const UnitNames &lNames : kUnitNames)
+        if (*lNames.mUnit == pUnit)
+            return &lNames;
+    return nullptr;
+}
 
 } // namespace
 
-double KPqxSystemUnit::GetConversionFactorTo(const KPqxSystemUnit &pTarget) const
+double KPqxSystemUnit::ConversionFactor(double pToScale, double pFromScale)
 {
-    return Guarded(mScaleFactor) / Guarded(pTarget.mScaleFactor);
+    if (std::fabs(pFromScale) <= kSmallestUnitScale)
+        pFromScale = pFromScale > 0.0 ? kSmallestUnitScale : -kSmallestUnitScale;
+    return pFromScale / pToScale;
 }
 
-KString KPqxSystemUnit::GetUnitName(bool pAbbreviated) const
+double KPqxSystemUnit::GetConversionFactorTo(const KPqxSystemUnit &pTarget) const
 {
-    for (const NamedUnit &lName : kNames)
-        if (*lName.mUnit == *this)
-            return KString(pAbbreviated ? lName.mShort : lName.mLong);
-    return KString("custom unit");
+    return ConversionFactor(pTarget.mScaleFactor, mScaleFactor);
+}
+
+double KPqxSystemUnit::GetConversionFactorFrom(const KPqxSystemUnit &pSource) const
+{
+    return ConversionFactor(mScaleFactor, pSource.mScaleFactor);
+}
+
+KString KPqxSystemUnit::GetScaleFactorAsString(bool pAbbreviated) const
+{
+    const UnitNames *lNames = FindUnitNames(*this);
+    if (!lNames)
+        return KString("custom unit");
+    return KString(pAbbreviated ? lNames->mAbbreviation : lNames->mSingular);
+}
+
+KString KPqxSystemUnit::GetScaleFactorAsStringPlural() const
+{
+    const UnitNames *lNames = FindUnitNames(*this);
+    return KString(lNames ? lNames->mPlural : "Custom unit");
 }
 
 bool KPqxSystemUnit::operator==(const KPqxSystemUnit &pOther) const

@@ -62,6 +62,17 @@ bool KPqxDefinePropertyRow(KPqxObject *pObject, KPqxProperty &pHandle, const KPq
     return lFound;
 }
 
+bool KPqxDefineTextPropertyRow(KPqxObject *pObject, KPqxProperty &pHandle, const KPqxPropertyRow &pRow,
+                               const char *pDefault, bool pForceSet)
+{
+    const bool lFound = KPqxDefinePropertyRow(pObject, pHandle, pRow, pForceSet);
+    if (pForceSet || !lFound) {
+        const KString lValue(pDefault);
+        pHandle.Set(&lValue, ePqxString, false);
+    }
+    return lFound;
+}
+
 void KPqxDefinePropertyRows(KPqxObject *pObject, KPqxProperty *const *pHandles, const KPqxPropertyRow *pRows,
                             int pCount, bool pForceSet)
 {

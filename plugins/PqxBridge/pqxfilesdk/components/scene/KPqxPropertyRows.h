@@ -28,6 +28,10 @@ struct KPqxPropertyRow
 /// run, those already listed once. True when the property was found.
 bool KPqxDefinePropertyRow(KPqxObject *pObject, KPqxProperty &pHandle, const KPqxPropertyRow &pRow, bool pForceSet);
 
+/// The same for a text row whose default is the given text (null for the empty one).
+bool KPqxDefineTextPropertyRow(KPqxObject *pObject, KPqxProperty &pHandle, const KPqxPropertyRow &pRow,
+                               const char *pDefault, bool pForceSet);
+
 /// Writes the row's default in the value type of its data type.
 void KPqxWriteRowDefault(KPqxProperty &pHandle, const KPqxPropertyRow &pRow, bool pCheckInherited);
 

@@ -6,29 +6,11 @@
 #include "core/documents/KPqxCollection.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
-#include "geometry/KPqxAxisSystem.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxEnvironments.h"
+#include "scene/KPqxGlobalSettings.h"
 
 namespace pqxsdk_2012_0 {
-
-class KPqxGlobalSettings : public KPqxObjectOf<KPqxGlobalSettings, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-
-    bool ConstructProperties(bool pForceSet) override;
-
-    /// 0 x, 1 y (the default), 2 z.
-    KPqxTypedProperty<int, ePqxInt> UpAxis;
-    /// Centimetres per unit of the scene.
-    KPqxTypedProperty<double, ePqxDouble> UnitScaleFactor;
-
-    /// The up axis as "UpAxis" holds it now (up direction positive).
-    KPqxAxisSystem GetAxisSystem() const;
-    /// Writes the system's up axis into "UpAxis".
-    void SetAxisSystem(const KPqxAxisSystem &pAxisSystem);
-};
 
 class KPqxSelectionSet : public KPqxObjectOf<KPqxSelectionSet, KPqxCollection>
 {

@@ -15,6 +15,8 @@ constexpr KPqxTimeModeEntry kTimeModes[] = {{6, 30.0}};
 
 constinit const KPqxTimeModeEntry *s_pDefaultMode = nullptr;
 constinit KTime::ETimeFormat s_eGlobalFormat = KTime::eFrameCount;
+constinit int s_iGlobalTimeMode = 0;
+constinit int s_iGlobalTimeProtocol = 2;
 constinit int s_iClockCount = 0;
 std::chrono::steady_clock::time_point s_cClockOrigin;
 
@@ -52,6 +54,26 @@ void KTime::SetGlobalTimeFormat(ETimeFormat pFormat)
 KTime::ETimeFormat KTime::GetGlobalTimeFormat()
 {
     return s_eGlobalFormat;
+}
+
+void KTime::SetGlobalTimeMode(int pTimeMode)
+{
+    s_iGlobalTimeMode = pTimeMode;
+}
+
+int KTime::GetGlobalTimeMode()
+{
+    return s_iGlobalTimeMode;
+}
+
+void KTime::SetGlobalTimeProtocol(int pProtocol)
+{
+    s_iGlobalTimeProtocol = pProtocol;
+}
+
+int KTime::GetGlobalTimeProtocol()
+{
+    return s_iGlobalTimeProtocol;
 }
 
 char *KTime::GetTimeString(char *pTimeString, size_t pBufferSize, int /*pElement*/, int pTimeMode, int pTimeFormat,

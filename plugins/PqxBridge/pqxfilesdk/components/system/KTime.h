@@ -46,6 +46,12 @@ public:
     /// The process-wide choice that format choice 2 takes (a frame count at first).
     static void SetGlobalTimeFormat(ETimeFormat pFormat);
     static ETimeFormat GetGlobalTimeFormat();
+    /// The time mode of the SDK's global time settings: 0 until one is set.
+    static void SetGlobalTimeMode(int pTimeMode);
+    static int GetGlobalTimeMode();
+    /// The global time protocol: 2 (the default protocol) until one is set.
+    static void SetGlobalTimeProtocol(int pProtocol);
+    static int GetGlobalTimeProtocol();
 
 private:
     int64_t mTime;

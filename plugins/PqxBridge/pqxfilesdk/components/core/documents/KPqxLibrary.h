@@ -38,6 +38,22 @@ public:
     /// Null out of range.
     KPqxLibrary *GetSubLibrary(int pIndex) const;
 
+    /// Moves the source document's objects but global settings and plain collections (or those
+    /// that match the criteria), with their dependents, into this library, in the order they
+    /// were gathered; their external files are copied into the media folder beside the
+    /// library's source document ("shop.pqx" gives "shop.pqm") when it names one. True when
+    /// nothing that matches is left in the source.
+    bool MoveAssetsFrom(KPqxDocument *pSourceDocument);
+    bool MoveAssetsFrom(KPqxDocument *pSourceDocument, KPqxCriteria *pCriteria);
+    /// Clones the object and its dependents into the container, connected as the originals
+    /// are; the object's clone, or null when none was made for it.
+    static KPqxObject *CloneAsset(KPqxObject *pObject, KPqxObject *pContainer);
+    /// Any object but swatch scenes, binding tables, implementations and UI objects; the caller
+    /// releases it.
+    static KPqxCriteria *GetDependencyCriteria();
+    /// The media folder of a document URL: the URL without its extension, and ".pqm".
+    static KString GetMediaFolderName(const KString &pUrl);
+
     /// Whether the object is a light, a surface material or a texture.
     static bool IsAsset(const KPqxObject *pObject);
     /// False, with nothing connected, for null or an object that is no asset.

@@ -40,6 +40,8 @@ public:
     KPqxVector4 MultNormalize(const KPqxVector4 &pPoint) const;
     /// a·b, element (i, j) the sum over k of a(i, k)·b(k, j): a point goes through a first.
     static KPqxMatrix Product(const KPqxMatrix &a, const KPqxMatrix &b);
+    /// The result becomes left · right (all sixteen values); it may be either operand.
+    static void Multiply(KPqxMatrix &pResult, const KPqxMatrix &pRight, const KPqxMatrix &pLeft);
 
     /// Of the 3×3 part.
     double Determinant() const;

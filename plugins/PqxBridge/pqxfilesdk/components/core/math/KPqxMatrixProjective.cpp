@@ -37,4 +37,9 @@ KPqxMatrix KPqxMatrix::Product(const KPqxMatrix &a, const KPqxMatrix &b)
     return lResult;
 }
 
+void KPqxMatrix::Multiply(KPqxMatrix &pResult, const KPqxMatrix &pRight, const KPqxMatrix &pLeft)
+{
+    pResult = Product(pLeft, pRight);
+}
+
 } // namespace pqxsdk_2012_0

@@ -508,6 +508,16 @@ bool KPqxConvertValue(void *pDst, EPqxType pDstType, const void *pSrc, EPqxType 
     return ConvertOther(pDst, pDstType, pSrc, pSrcType);
 }
 
+KString KPqxValueToText(EPqxType pType, const void *pValue)
+{
+    KString lText;
+    if (pType != ePqxString)
+        KPqxConvertValue(&lText, ePqxString, pValue, pType);
+    else if (pValue)
+        lText = *static_cast<const KString *>(pValue);
+    return lText;
+}
+
 pqxHalfFloat KPqxFloatToHalf(float pValue)
 {
     uint32_t lBits;

@@ -9,6 +9,7 @@
 /// Parsing reads a leading number as the C library's `atoi`/`strtoul`/`strtoll`/`atof` do, but a
 /// text in which no number is read fails, and numbers beyond the intermediate's range clamp.
 
+#include "core/string/KString.h"
 #include "core/values/KPqxTypes.h"
 
 namespace pqxsdk_2012_0 {
@@ -17,6 +18,10 @@ namespace pqxsdk_2012_0 {
 /// type. True when the pair converts and the destination was written; false, with the
 /// destination unchanged, otherwise. Scalar, vector and matrix pairs allocate nothing.
 bool KPqxConvertValue(void *pDst, EPqxType pDstType, const void *pSrc, EPqxType pSrcType);
+
+/// The text form of a value of the code, as the conversion into "KString" writes it; "" when
+/// the code has none.
+KString KPqxValueToText(EPqxType pType, const void *pValue);
 
 /// Whether the pair converts (a text source also needs a text that parses).
 bool KPqxConverts(EPqxType pDstType, EPqxType pSrcType);

@@ -24,7 +24,7 @@ public:
     float GetValue() const { return mValue; }
     const KPqxSystemUnit &GetUnit() const { return mUnit; }
     /// The unit's short name.
-    KString GetUnitName() const { return mUnit.GetUnitName(true); }
+    KString GetUnitName() const { return mUnit.GetScaleFactorAsString(true); }
     float GetValueInInches() const { return float(double(mValue) * mUnit.GetConversionFactorTo(KPqxSystemUnit::Inch)); }
 
     /// Equal values (a NaN equals nothing) in equal units.

@@ -1,4 +1,4 @@
-// A geometry's copy (control points, layers, pivot, deformer links and properties), its
+// A geometry's copy (control points, layers, pivot, deformer clones and properties), its
 // bounding-box properties and the texts of its error holder.
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxGeometries.h"
@@ -41,7 +41,9 @@ TEST_F(KPqxGeometryCopy, ACopyTakesTheContentAndSharesNone)
     EXPECT_EQ(lCopy->GetLayer(0)->GetNormals()->GetDirectArray().GetCount(), 3);
     KPqxAffineMatrix lCopiedPivot;
     EXPECT_EQ(lCopy->GetPivot(lCopiedPivot).Compare(lPivot, 0.0), 0);
-    EXPECT_EQ(lCopy->GetDeformer(0, KPqxDeformer::eSkin), lSkin) << "the deformer is linked, not cloned";
+    const KPqxDeformer *lClonedSkin = lCopy->GetDeformer(0, KPqxDeformer::eSkin);
+    ASSERT_NE(lClonedSkin, nullptr);
+    EXPECT_NE(lClonedSkin, lSkin) << "the deformer is cloned, not linked";
     EXPECT_EQ(lCopy->BBoxMax.Get()[1], 2.0);
     EXPECT_EQ(lCopy->BBoxMin.Get()[1], 0.0);
 
@@ -50,10 +52,11 @@ TEST_F(KPqxGeometryCopy, ACopyTakesTheContentAndSharesNone)
     EXPECT_EQ(lSource->GetControlPoints()[2][0], 1.0);
     EXPECT_EQ(lSource->GetLayerCount(), 1);
     lCopy->Destroy();
+    EXPECT_FALSE(IsListed(lClonedSkin)) << "the clone ends with its geometry";
     EXPECT_TRUE(IsListed(lSkin)) << "the source's deformer stays";
     EXPECT_EQ(lSource->GetDeformer(0, KPqxDeformer::eSkin), lSkin);
     lSource->Destroy();
-    EXPECT_FALSE(IsListed(lSkin)) << "and ends with the last geometry holding it";
+    EXPECT_FALSE(IsListed(lSkin));
 }
 
 TEST_F(KPqxGeometryCopy, TheErrorTexts)

@@ -72,7 +72,7 @@ protected:
     }
     double Roll() const { return mCamera->Roll.Get<double>(ePqxDouble); }
     void SetDouble(KPqxProperty &pProperty, double pValue) { pProperty.Set(&pValue, ePqxDouble); }
-    void SetZUp() { mScene->GetGlobalSettings()->SetAxisSystem(KPqxAxisSystem(KPqxAxisSystem::eZAxis)); }
+    void SetZUp() { mScene->GetGlobalSettings()->SetAxisSystem(KPqxAxisSystem(KPqxAxisSystem::eZUp)); }
 
     KPqxScene *mScene;
     KPqxCamera *mCamera;

@@ -35,19 +35,6 @@ FreeRunning|Bool|0|-|
 Loop|Bool|0|-|
 AccessMode|Enum|0|-|Disk;Memory;DiskAsync)";
 
-/// The names of the properties written on the object while it lives.
-class WrittenProperties
-{
-public:
-    explicit WrittenProperties(KPqxObject *pObject)
-    {
-        auto lRecord = [this](const KPqxObjectPropertyChanged &e) { mNames.push_back(e.mProperty.GetName().BufferConst()); };
-        using Listener = KPqxFunctionListener<KPqxObjectPropertyChanged, decltype(lRecord)>;
-        EXPECT_TRUE(pObject->Emitter.Attach(KPqxNew<Listener>(lRecord)));
-    }
-    std::vector<std::string> mNames;
-};
-
 class PqxVideo : public ManagedObjects
 {
 protected:
@@ -180,13 +167,13 @@ TEST_F(PqxVideo, EachTextureTakesTheNamesWhenConnectedAndOnlyTheFirstFollowsLate
     KPqxVideo *lClip = Clip("clip", "/one.avi", "one.avi");
     KPqxFileTexture *lFirst = Texture("first", lClip);
     ExpectNames(lFirst, "/one.avi", "one.avi");
-    EXPECT_STREQ(lFirst->GetMediaName(), "clip");
+    EXPECT_EQ(lFirst->GetMediaName(), "clip");
     lClip->SetFileName("/two.avi");
     lClip->SetRelativeFileName("two.avi");
     ExpectNames(lFirst, "/two.avi", "two.avi");
     KPqxFileTexture *lSecond = Texture("second", lClip);
     ExpectNames(lSecond, "/two.avi", "two.avi");
-    EXPECT_STREQ(lSecond->GetMediaName(), "clip");
+    EXPECT_EQ(lSecond->GetMediaName(), "clip");
 
     lClip->SetFileName("/three.avi");
     lClip->SetRelativeFileName("three.avi");
@@ -220,7 +207,7 @@ TEST_F(PqxVideo, AClipWithoutNamesLeavesTheTexturesNamesButGivesItsMediaName)
     lTexture->SetMediaName("other");
     ASSERT_TRUE(lTexture->RootProperty.ConnectSrcObject(lClip));
     ExpectNames(lTexture, "/mine.png", "mine.png");
-    EXPECT_STREQ(lTexture->GetMediaName(), "nameless");
+    EXPECT_EQ(lTexture->GetMediaName(), "nameless");
     // The clip itself is not given the texture's names by the connection.
     EXPECT_EQ(lClip->GetFileName(), KString());
 }

@@ -1,9 +1,12 @@
 #pragma once
 // A property list written out as text, one property a line: name|data type|default (values
-// separated by commas, empty for an empty text or a reference)|A (animatable) or -|enumeration
-// entries separated by semicolons. ExpectPropertyTable checks an object's properties, in order
-// from the first, against the lines.
+// separated by commas, the text itself for a text, empty for a reference)|A (animatable) or
+// -|enumeration entries separated by semicolons. ExpectPropertyTable checks an object's
+// properties, in order from the first, against the lines. WrittenProperties records the names
+// of the properties written on an object.
+#include "core/memory/KPqxMemory.h"
 #include "core/objects/KPqxObject.h"
+#include "core/objects/KPqxObjectPropertyChanged.h"
 #include "core/properties/KPqxProperty.h"
 #include "core/values/KPqxDataType.h"
 
@@ -68,12 +71,14 @@ inline void ExpectPropertyTable(const KPqxObject *pObject, const char *pTable, b
         ASSERT_TRUE(p.IsValid());
         EXPECT_STREQ(p.GetName().BufferConst(), lFields[0].c_str());
         EXPECT_STREQ(p.GetPropertyDataType().GetName().BufferConst(), lFields[1].c_str());
-        std::vector<double> lDefault;
-        for (const std::string &lValue : SplitText(lFields[2], ','))
-            lDefault.push_back(std::strtod(lValue.c_str(), nullptr));
-        if (p.GetPropertyDataType().GetType() == ePqxString)
-            lDefault = {0.0};
-        EXPECT_EQ(ValueOf(p), lDefault);
+        if (p.GetPropertyDataType().GetType() == ePqxString) {
+            EXPECT_STREQ(p.Get<KString>(ePqxString).BufferConst(), lFields[2].c_str());
+        } else {
+            std::vector<double> lDefault;
+            for (const std::string &lValue : SplitText(lFields[2], ','))
+                lDefault.push_back(std::strtod(lValue.c_str(), nullptr));
+            EXPECT_EQ(ValueOf(p), lDefault);
+        }
         EXPECT_EQ(p.GetFlag(KPqxProperty::eAnimatable), lFields[3] == "A");
         const std::vector<std::string> lEntries =
             lFields[4].empty() ? std::vector<std::string>() : SplitText(lFields[4], ';');
@@ -84,6 +89,19 @@ inline void ExpectPropertyTable(const KPqxObject *pObject, const char *pTable, b
         EXPECT_FALSE(p.IsValid());
     }
 }
+
+/// The names of the properties written on the object while it lives.
+class WrittenProperties
+{
+public:
+    explicit WrittenProperties(KPqxObject *pObject)
+    {
+        auto lRecord = [this](const KPqxObjectPropertyChanged &e) { mNames.push_back(e.mProperty.GetName().BufferConst()); };
+        using Listener = KPqxFunctionListener<KPqxObjectPropertyChanged, decltype(lRecord)>;
+        EXPECT_TRUE(pObject->Emitter.Attach(KPqxNew<Listener>(lRecord)));
+    }
+    std::vector<std::string> mNames;
+};
 
 /// The names of the object's properties, in order.
 inline std::vector<std::string> PropertyNames(const KPqxObject *pObject)

@@ -8,6 +8,7 @@
 #include "core/objects/KPqxObject.h"
 #include "geometry/KPqxBindings.h"
 #include "geometry/KPqxDeformers.h"
+#include "geometry/KPqxOperatorFunctions.h"
 #include "geometry/KPqxGeometries.h"
 #include "scene/KPqxNode.h"
 #include "scene/KPqxNodeAttributes.h"
@@ -300,8 +301,8 @@ TEST_F(KPqxClassRegistry, TheLastManagerTakesEverythingAwayAndTheNextBringsItBac
     EXPECT_STREQ(KPqxGetLogMessageKindLabel("KPqxLogMsg"), "LOG");
     EXPECT_STREQ(KPqxGetLogMessageKindLabel("KPqxLogMsg:BeginOp"), "BEGIN-OP");
     EXPECT_STREQ(KPqxGetLogMessageKindLabel("KPqxLogMsg:Journal"), "JOURNAL");
-    for (const char *lFunction : {"switch", "ifTrue", "ifFalse", "predicate"})
-        EXPECT_TRUE(KPqxBindingOperator::IsFunctionRegistered(lFunction)) << lFunction;
+    for (const char *lFunction : {"AssignOp", "SwitchOperator", "NodeDirection"})
+        EXPECT_NE(KPqxOperatorFunctionRegistry::FindCreator(lFunction), nullptr) << lFunction;
     EXPECT_EQ(KPqxGetAnimKeyCreateHook(), &KPqxAnimKeyCreate);
     EXPECT_EQ(KPqxGetAnimKeyCloneHook(), &KPqxAnimKeyClone);
     EXPECT_EQ(KPqxGetAnimKeyDestroyHook(), &KPqxAnimKeyDestroy);
@@ -309,7 +310,7 @@ TEST_F(KPqxClassRegistry, TheLastManagerTakesEverythingAwayAndTheNextBringsItBac
     mManager->Destroy();
     mManager = nullptr;
     EXPECT_EQ(KPqxGetLogMessageKindLabel("KPqxLogMsg"), nullptr);
-    EXPECT_FALSE(KPqxBindingOperator::IsFunctionRegistered("switch"));
+    EXPECT_EQ(KPqxOperatorFunctionRegistry::FindCreator("AssignOp"), nullptr);
     for (const KPqxClassId *lId : {&KPqxObject::ClassId, &KPqxNode::ClassId, &KPqxMesh::ClassId,
                                    &KPqxAnimCurveKFCurve::ClassId, &KPqxProcessor::ClassId})
         EXPECT_FALSE(lId->IsValid()) << "no static id names a record that is gone";

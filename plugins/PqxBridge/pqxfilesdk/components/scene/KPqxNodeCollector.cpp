@@ -1,0 +1,68 @@
+#include "scene/KPqxNodeCollector.h"
+
+#include "animation/KPqxAnimCurves.h"
+#include "core/documents/KPqxAnimStack.h"
+#include "core/documents/KPqxScene.h"
+#include "geometry/KPqxNodeAttribute.h"
+#include "scene/KPqxNode.h"
+
+namespace pqxsdk_2012_0 {
+
+void KPqxNodeCollector::Collect(KPqxNode *pRoot, int pMode, const KPqxArray<int> &pExcludedAttributeTypes)
+{
+    mRoot = pRoot;
+    if (!pRoot)
+        return;
+    for (int i = 0; i < pRoot->GetChildCount(); ++i) {
+        KPqxNode *lChild = pRoot->GetChild(i);
+        if (pMode != eRrsBelowChildren) {
+            Visit(lChild, pMode, pExcludedAttributeTypes);
+            continue;
+        }
+        for (int j = 0; lChild && j < lChild->GetChildCount(); ++j)
+            Visit(lChild->GetChild(j), pMode, pExcludedAttributeTypes);
+    }
+}
+
+void KPqxNodeCollector::Clear()
+{
+    mRoot = nullptr;
+    mNodes.Clear();
+    mTranslationCurveNodes.Clear();
+    mRotationCurveNodes.Clear();
+    mScalingCurveNodes.Clear();
+}
+
+void KPqxNodeCollector::Visit(KPqxNode *pNode, int pMode, const KPqxArray<int> &pExcluded)
+{
+    if (!pNode)
+        return;
+    if (const KPqxNodeAttribute *lAttribute = pNode->GetNodeAttribute())
+        for (int i = 0; i < pExcluded.GetCount(); ++i)
+            if (pExcluded[i] == lAttribute->GetAttributeType())
+                return;
+    if (pMode != eRrsBelowChildren || pNode->GetInheritType() == 2 || !pNode->GetScene())
+        Gather(pNode);
+    if (pMode == eChildren)
+        return;
+    for (int i = 0; i < pNode->GetChildCount(); ++i)
+        Visit(pNode->GetChild(i), pMode, pExcluded);
+}
+
+void KPqxNodeCollector::Gather(KPqxNode *pNode)
+{
+    mNodes.Add(pNode);
+    const KPqxScene *lScene = pNode->GetScene();
+    const int lStacks = lScene ? lScene->RootProperty.GetSrcObjectCount<KPqxAnimStack>() : 0;
+    for (int i = 0; i < lStacks; ++i) {
+        const char *lStackName = lScene->RootProperty.GetSrcObject<KPqxAnimStack>(i)->GetName();
+        if (KPqxAnimCurveNode *lCurveNode = pNode->LclTranslation.GetCurveNode(false, lStackName))
+            mTranslationCurveNodes.Add(lCurveNode);
+        if (KPqxAnimCurveNode *lCurveNode = pNode->LclRotation.GetCurveNode(false, lStackName))
+            mRotationCurveNodes.Add(lCurveNode);
+        if (KPqxAnimCurveNode *lCurveNode = pNode->LclScaling.GetCurveNode(false, lStackName))
+            mScalingCurveNodes.Add(lCurveNode);
+    }
+}
+
+} // namespace pqxsdk_2012_0

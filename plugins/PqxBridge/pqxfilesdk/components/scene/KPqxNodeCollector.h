@@ -1,0 +1,51 @@
+#pragma once
+/// \file KPqxNodeCollector.h
+/// Gathers the nodes below a root node, depth first, together with the curve nodes of their
+/// "Lcl Translation", "Lcl Rotation" and "Lcl Scaling" in the first layer of every animation
+/// stack of their scene (looked up, never made).
+
+#include "core/memory/KPqxArray.h"
+
+namespace pqxsdk_2012_0 {
+
+class KPqxAnimCurveNode;
+class KPqxNode;
+
+class KPqxNodeCollector
+{
+public:
+    enum EMode : int
+    {
+        /// The root's children.
+        eChildren = 0,
+        /// Every node below the root, each before its subtree.
+        eDescendants = 1,
+        /// From the root's grandchildren down, the nodes whose "InheritType" is 2 ("Rrs") or
+        /// that belong to no scene; the walk goes on below the others too.
+        eRrsBelowChildren = 2
+    };
+
+    /// Remembers the root and gathers (appending to what is gathered already). A node whose
+    /// default attribute's type is excluded is skipped with its subtree.
+    void Collect(KPqxNode *pRoot, int pMode, const KPqxArray<int> &pExcludedAttributeTypes = KPqxArray<int>());
+    /// Empties the four lists and forgets the root.
+    void Clear();
+
+    KPqxNode *GetRoot() const { return mRoot; }
+    const KPqxArray<KPqxNode *> &GetNodes() const { return mNodes; }
+    const KPqxArray<KPqxAnimCurveNode *> &GetTranslationCurveNodes() const { return mTranslationCurveNodes; }
+    const KPqxArray<KPqxAnimCurveNode *> &GetRotationCurveNodes() const { return mRotationCurveNodes; }
+    const KPqxArray<KPqxAnimCurveNode *> &GetScalingCurveNodes() const { return mScalingCurveNodes; }
+
+private:
+    void Visit(KPqxNode *pNode, int pMode, const KPqxArray<int> &pExcluded);
+    void Gather(KPqxNode *pNode);
+
+    KPqxNode *mRoot = nullptr;
+    KPqxArray<KPqxNode *> mNodes;
+    KPqxArray<KPqxAnimCurveNode *> mTranslationCurveNodes;
+    KPqxArray<KPqxAnimCurveNode *> mRotationCurveNodes;
+    KPqxArray<KPqxAnimCurveNode *> mScalingCurveNodes;
+};
+
+} // namespace pqxsdk_2012_0
