@@ -148,6 +148,10 @@ bool KPqxLayerElement::ReadItems(const KPqxStream &pStream, KPqxLayerElementArra
         }
         const size_t lWant = size_t(lChunk) * lItemSize;
         const size_t lGot = pStream.Read(lItems + size_t(lDone) * lItemSize, lWant);
+        // A bool item is one byte 0 or 1; any other byte from a stream reads as true.
+        if (pArray.GetValueType() == ePqxBool)
+            for (size_t i = 0; i < lGot; ++i)
+                lItems[size_t(lDone) + i] = lItems[size_t(lDone) + i] != 0;
         void *lBuffer = lItems;
         pArray.Release(&lBuffer, pArray.GetValueType());
         if (lGot != lWant) {

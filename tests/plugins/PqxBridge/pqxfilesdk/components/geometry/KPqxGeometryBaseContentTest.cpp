@@ -199,4 +199,24 @@ TEST_F(PqxGeometryBaseContent, DamagedStreamsAreRefusedWithoutLargeAllocations)
     }
 }
 
+TEST_F(PqxGeometryBaseContent, BoolItemsFromAStreamAreZeroOrOne)
+{
+    KPqxGeometryBase *lGeometry = KPqxGeometryBase::Create(mManager, "geometry");
+    lGeometry->CreateLayer();
+    auto *lVisibility = static_cast<KPqxLayerElementVisibility *>(lGeometry->GetLayer(0)->CreateLayerElementOfType(13));
+    lVisibility->GetDirectArray().Add(false);
+    lVisibility->GetDirectArray().Add(false);
+    MemoryStream lStream;
+    ASSERT_TRUE(lVisibility->WriteContent(lStream));
+    std::vector<unsigned char> lBytes = lStream.Bytes();
+    lBytes[4] = 40;
+    MemoryStream lDamaged(lBytes);
+    ASSERT_TRUE(lVisibility->ReadContent(lDamaged));
+    EXPECT_EQ(*static_cast<const unsigned char *>(lVisibility->GetDirectArray().GetStorage()->GetItem(0)), 1);
+    EXPECT_TRUE(lVisibility->GetDirectArray().GetAt(0));
+    KPqxGeometryBase *lCopy = KPqxGeometryBase::Create(mManager, "copy");
+    lCopy->Copy(*lGeometry);
+    EXPECT_TRUE(lCopy->GetLayer(0)->GetVisibility()->GetDirectArray().GetAt(0));
+}
+
 } // namespace pqx_geometry_base_content_test
