@@ -12,15 +12,6 @@
 
 using namespace pqxsdk_2012_0;
 
-namespace {
-
-bool WriteGeometrySeed(KPqxSdkManager *pManager, const std::string &pPath, const std::function<void(KPqxGeometryBase &)> &pShape)
-{
-    return fuzz::WritePqxContentSeed<KPqxGeometryBase>(pManager, pPath, pShape);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     const std::string lFolder = fuzz::PqxSeedFolder(argc, argv);
@@ -28,15 +19,16 @@ int main(int argc, char **argv)
         return 1;
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     KPqxTexture *lTexture = KPqxFileTexture::Create(lManager, "texture");
-    bool lOk = WriteGeometrySeed(lManager, lFolder + "/empty.bin", [](KPqxGeometryBase &) {});
-    lOk &= WriteGeometrySeed(lManager, lFolder + "/points.bin", [](KPqxGeometryBase &pGeometry) {
+    auto *lWrite = &fuzz::WritePqxContentSeed<KPqxGeometryBase>;
+    bool lOk = lWrite(lManager, lFolder + "/empty.bin", [](KPqxGeometryBase &) {});
+    lOk &= lWrite(lManager, lFolder + "/points.bin", [](KPqxGeometryBase &pGeometry) {
         for (int i = 0; i < 4; ++i)
             pGeometry.SetControlPointAt(KPqxVector4(i, 1, -i, 1), i);
     });
-    lOk &= WriteGeometrySeed(lManager, lFolder + "/layers.bin", [lTexture](KPqxGeometryBase &pGeometry) {
+    lOk &= lWrite(lManager, lFolder + "/layers.bin", [lTexture](KPqxGeometryBase &pGeometry) {
         test::FillGeometryContentSample(pGeometry, lTexture);
     });
-    lOk &= WriteGeometrySeed(lManager, lFolder + "/user_data.bin", [lTexture](KPqxGeometryBase &pGeometry) {
+    lOk &= lWrite(lManager, lFolder + "/user_data.bin", [lTexture](KPqxGeometryBase &pGeometry) {
         test::FillGeometryContentSample(pGeometry, lTexture, true);
     });
     lManager->Destroy();

@@ -11,30 +11,22 @@
 
 using namespace pqxsdk_2012_0;
 
-namespace {
-
-bool WritePatchSeed(KPqxSdkManager *pManager, const std::string &pPath, const std::function<void(KPqxPatch &)> &pShape)
-{
-    return fuzz::WritePqxContentSeed<KPqxPatch>(pManager, pPath, pShape);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     const std::string lFolder = fuzz::PqxSeedFolder(argc, argv);
     if (lFolder.empty())
         return 1;
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
-    bool lOk = WritePatchSeed(lManager, lFolder + "/new.bin", [](KPqxPatch &) {});
-    lOk &= WritePatchSeed(lManager, lFolder + "/filled.bin", [](KPqxPatch &pPatch) {
+    auto *lWrite = &fuzz::WritePqxContentSeed<KPqxPatch>;
+    bool lOk = lWrite(lManager, lFolder + "/new.bin", [](KPqxPatch &) {});
+    lOk &= lWrite(lManager, lFolder + "/filled.bin", [](KPqxPatch &pPatch) {
         pPatch.InitControlPoints(3, KPqxPatch::eBezier, 4, KPqxPatch::eCardinal);
         pPatch.SetStep(4, 8);
         pPatch.SetUCapped(true, false);
         for (int i = 0; i < 12; ++i)
             pPatch.SetControlPointAt(KPqxVector4(i, 2.0 * i, -i, 1.0), i);
     });
-    lOk &= WritePatchSeed(lManager, lFolder + "/capped.bin", [](KPqxPatch &pPatch) {
+    lOk &= lWrite(lManager, lFolder + "/capped.bin", [](KPqxPatch &pPatch) {
         pPatch.InitControlPoints(1, KPqxPatch::eBSpline, 1, KPqxPatch::eBezierQuadric);
         pPatch.SetClosed(true, true);
         pPatch.SetVCapped(true, true);
