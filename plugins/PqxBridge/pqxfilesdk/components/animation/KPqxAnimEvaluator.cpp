@@ -72,6 +72,8 @@ const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Refresh(KPqxNode *pNode,
                                                                 KTime pTime, int pPivotSet, bool pForceEval,
                                                                 int pDepth)
 {
+    // From now on the node's writes mark this record out of date.
+    pNode->mHeldByEvaluator = true;
     // Read first: a change made while the record is checked leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
     // The parent's record is brought up to date first (elements of the map stay where they are

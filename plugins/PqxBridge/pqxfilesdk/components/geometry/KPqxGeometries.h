@@ -1,6 +1,6 @@
 #pragma once
 /// \file KPqxGeometries.h
-/// Layer containers, geometries and meshes; the patch, NURBS, subdivision, procedural, curve,
+/// Layer containers, geometries and meshes (the mesh in KPqxMesh.h); the patch, NURBS, subdivision, procedural, curve,
 /// surface and trim geometries are in scene/.
 
 #include "core/objects/KPqxDeformerBases.h"
@@ -329,22 +329,7 @@ private:
     mutable KPqxError mError{ErrorTexts(), eUnknownError + 1};
 };
 
-class KPqxMesh : public KPqxObjectOf<KPqxMesh, KPqxGeometry>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-    int GetAttributeType() const override { return eMesh; }
-
-    /// Recomputes the normals by control point into layer 0; the orientation flag chooses the
-    /// order of the cross products. The mesh holds no polygons of its own yet, so this only
-    /// records the request: the number of runs and the last flag.
-    void ComputeVertexNormals(bool pCounterClockwise = false);
-    int GetNormalComputationCount() const { return mNormalComputations; }
-    bool GetLastNormalOrientation() const { return mLastCounterClockwise; }
-
-private:
-    int mNormalComputations = 0;
-    bool mLastCounterClockwise = false;
-};
-
 } // namespace pqxsdk_2012_0
+
+// The mesh is the geometry most callers reach through this header.
+#include "geometry/KPqxMesh.h"

@@ -29,11 +29,17 @@ bool LayerElementReadInt(const KPqxStream &pStream, int32_t &pValue)
     return pStream.Read(&pValue, sizeof(pValue)) == sizeof(pValue);
 }
 
-/// The polygon sizes of a mesh owner, in polygon order; false when none can be had. The mesh
-/// keeps no polygons yet, so no owner answers.
-bool LayerElementPolygonSizes(const KPqxLayerContainer *, KPqxArray<int> &)
+/// The polygon sizes of a mesh owner, in polygon order; false when none can be had.
+bool LayerElementPolygonSizes(const KPqxLayerContainer *pOwner, KPqxArray<int> &outSizes)
 {
-    return false;
+    const KPqxMesh *lMesh = KPqxCast<KPqxMesh>(pOwner);
+    if (!lMesh)
+        return false;
+    outSizes.Clear();
+    for (int p = 0; p < lMesh->GetPolygonCount(); ++p)
+        if (outSizes.Add(lMesh->GetPolygonSize(p)) < 0)
+            return false;
+    return true;
 }
 
 bool LayerElementIsListed(KPqxObject *pObject, int pCount, KPqxObject *(KPqxSdkManager::*pAt)(int) const,

@@ -441,8 +441,8 @@ private:
     /// stack start from the values of before; the properties take the first stack's values.
     void ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pStacks, bool pSourceToDestination,
                                        double pFrameRate, bool pKeyReduce, KPqxGeometry *pGeometry);
-    /// The node, then its descendants depth-first.
-    void CollectSubtree(KPqxArray<KPqxNode *> &pNodes);
+    /// The node, then its descendants depth-first, each with its geometry (or null).
+    void CollectSubtree(KPqxArray<KPqxNode *> &pNodes, KPqxArray<KPqxGeometry *> &pGeometries);
     /// `ResetPivotSetRecursive` and `ResetLimitsRecursive` on the node alone (with its geometry).
     void ResetPivotSet(EPqxPivotSet pPivotSet, KPqxGeometry *pGeometry);
     static void ResetLimits(KPqxNode &pNode);
@@ -475,6 +475,9 @@ private:
 
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;
+    /// Set when an evaluator first keeps a result for the node, never cleared: the writes of a
+    /// node no evaluator ever held have no evaluator to tell.
+    bool mHeldByEvaluator = false;
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;

@@ -137,11 +137,12 @@ void KPqxNode::ResetPivotsAndConvertAnimation(double pFrameRate, bool pKeyReduce
     // The hierarchy stays as it is throughout and each step reads and writes the node it runs
     // on alone: the subtree is walked once, and each node goes through all steps in turn.
     KPqxArray<KPqxNode *> lNodes;
-    CollectSubtree(lNodes);
+    KPqxArray<KPqxGeometry *> lGeometries;
+    CollectSubtree(lNodes, lGeometries);
     const KPqxArray<const char *> lStacks = StackNames(GetScene());
     for (int i = 0; i < lNodes.GetCount(); ++i) {
         KPqxNode &lNode = *lNodes[i];
-        KPqxGeometry *lGeometry = lNode.GetGeometry();
+        KPqxGeometry *lGeometry = lGeometries[i];
         lNode.ResetPivotSet(ePqxDestinationPivot, lGeometry);
         lNode.SetPivotState(ePqxSourcePivot, ePqxPivotActive);
         lNode.ConvertPivotAnimationInStacks(lStacks, true, pFrameRate, pKeyReduce, lGeometry);
@@ -157,11 +158,20 @@ void KPqxNode::ResetPivotsAndConvertAnimation(double pFrameRate, bool pKeyReduce
     }
 }
 
-void KPqxNode::CollectSubtree(KPqxArray<KPqxNode *> &pNodes)
+void KPqxNode::CollectSubtree(KPqxArray<KPqxNode *> &pNodes, KPqxArray<KPqxGeometry *> &pGeometries)
 {
+    // Nothing changes while the subtree is collected: each node's children are listed once, and
+    // a node whose sources are all its children has no attribute to look for.
+    const KPqxArray<KPqxNode *> *lChildren = ListedChildren(true);
     pNodes.Add(this);
+    pGeometries.Add(lChildren && lChildren->GetCount() == RootProperty.GetSrcCount() ? nullptr : GetGeometry());
+    if (lChildren) {
+        for (int i = 0; i < lChildren->GetCount(); ++i)
+            (*lChildren)[i]->CollectSubtree(pNodes, pGeometries);
+        return;
+    }
     for (int i = 0; i < GetChildCount(); ++i)
-        GetChild(i)->CollectSubtree(pNodes);
+        GetChild(i)->CollectSubtree(pNodes, pGeometries);
 }
 
 void KPqxNode::ConvertPivotAnimationRecursive(const char *pStackName, bool pSourceToDestination, double pFrameRate,
@@ -185,6 +195,10 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
 {
     // The properties mirror set 0; those that do already are not written again.
     UpdatePropertiesFromPivotsAndLimits(true);
+    // Two sets without records both read the defaults: the plan would fill no slot, change
+    // nothing, unroll nothing and leave no correction, so only a geometry has work left.
+    if (!pGeometry && !mTransformData->mPivots[ePqxSourcePivot] && !mTransformData->mPivots[ePqxDestinationPivot])
+        return;
     const EPqxPivotSet lFrom = pSourceToDestination ? ePqxSourcePivot : ePqxDestinationPivot;
     const EPqxPivotSet lTo = pSourceToDestination ? ePqxDestinationPivot : ePqxSourcePivot;
     const Plan lPlan = KPqxPlanPivotConversion(GetPivotConversionSet(lFrom), GetPivotConversionSet(lTo),
@@ -269,6 +283,15 @@ void KPqxNode::ResetPivotSetRecursive(EPqxPivotSet pPivotSet)
 
 void KPqxNode::ResetPivotSet(EPqxPivotSet pPivotSet, KPqxGeometry *pGeometry)
 {
+    // A set without a record reads the defaults: only "QuaternionInterpolate" and the
+    // geometry's pivot may be left to clear.
+    if (IsPivotSet(pPivotSet) && !mTransformData->mPivots[pPivotSet]) {
+        if (pPivotSet == ePqxSourcePivot && QuaternionInterpolate.Get() != 0)
+            SetQuaternionInterpolation(pPivotSet, ePqxQuatInterpOff);
+        if (pGeometry)
+            pGeometry->SetPivot(KPqxAffineMatrix());
+        return;
+    }
     const KPqxVector4 lZero(0, 0, 0, 1), lOne(1, 1, 1, 1);
     const KPqxPivotConversionSet lSet = GetPivotConversionSet(pPivotSet);
     const bool lKeepRotations = lSet.mRotationSpaceForLimitOnly;

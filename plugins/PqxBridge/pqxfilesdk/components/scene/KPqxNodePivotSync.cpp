@@ -3,6 +3,8 @@
 #include "animation/KPqxAnimCurves.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
+#include "core/properties/KPqxPropertyPage.h"
+#include "core/values/KPqxConvertValue.h"
 #include "scene/KPqxNode.h"
 
 namespace pqxsdk_2012_0 {
@@ -54,13 +56,26 @@ KPqxVector4 VectorOf(const KPqxNode::VectorProperty &pProperty)
     return KPqxVector4(v[0], v[1], v[2], 1.0);
 }
 
-/// Stores the value, or with changed-only only a value the property does not hold already. The
-/// held value is read straight from the property page: a node never refuses a read.
+/// Whether the property holds the value: read straight from its value record (a node never
+/// refuses a read), compared in place when the record holds the type itself.
+template <typename T, EPqxType Type>
+bool Holds(const KPqxTypedProperty<T, Type> &pProperty, const T &pValue)
+{
+    const KPqxPropertyHandle &lHandle = pProperty.GetHandle();
+    const KPqxPropertyValue *lRecord = lHandle.GetPage() ? lHandle.GetPage()->FindValueRecord(lHandle.GetId()) : nullptr;
+    if (!lRecord || !lRecord->mData)
+        return false;
+    if (lRecord->mType == Type)
+        return *static_cast<const T *>(lRecord->mData) == pValue;
+    T lHeld{};
+    return KPqxConvertValue(&lHeld, Type, lRecord->mData, lRecord->mType) && lHeld == pValue;
+}
+
+/// Stores the value, or with changed-only only a value the property does not hold already.
 template <typename T, EPqxType Type>
 void WriteProperty(KPqxTypedProperty<T, Type> &pProperty, const T &pValue, bool pChangedOnly)
 {
-    T lHeld{};
-    if (pChangedOnly && pProperty.GetHandle().Get(&lHeld, Type) && lHeld == pValue)
+    if (pChangedOnly && Holds(pProperty, pValue))
         return;
     pProperty.Set(pValue);
 }

@@ -142,8 +142,9 @@ KStringList KPqxNode::GetTypeFlags() const
 
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
-    if (pKind == KPqxProperty::eValueSet)
-        if (KPqxScene *lScene = GetScene())
+    // The scene comes from the node's listed links: a run of writes to one node lists them once.
+    if (pKind == KPqxProperty::eValueSet && mHeldByEvaluator)
+        if (KPqxScene *lScene = ListedLinks().mScene)
             if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
                 lEvaluator->MarkOutOfDate(this);
     return KPqxObject::PropertyNotify(pKind, pProperty);

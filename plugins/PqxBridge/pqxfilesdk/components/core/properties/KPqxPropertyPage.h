@@ -154,6 +154,15 @@ public:
     KPqxPropertyEntry *GetEntry(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyDefinition *GetDefinition(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     KPqxPropertyValue *GetValueRecord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
+    /// The same record, looked up where it is called: for callers that read many values in a row.
+    KPqxPropertyValue *FindValueRecord(int pId) const
+    {
+        for (const KPqxPropertyPage *p = this; p; p = p->mTemplate)
+            if (const auto *lRecord = p->mEntries.Find(pId))
+                if (const KPqxPropertyEntry *lEntry = lRecord->GetValue().mEntry; lEntry && lEntry->mValue)
+                    return lEntry->mValue;
+        return nullptr;
+    }
     KPqxConnectionRecord *GetConnectionRecord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     const uint32_t *GetFlagsWord(int pId, const KPqxPropertyPage **pHolder = nullptr) const;
     /// This page's own record, made from the chain's when only inherited (release false); or

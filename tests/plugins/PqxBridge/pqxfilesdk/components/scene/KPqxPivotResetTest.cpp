@@ -419,6 +419,18 @@ TEST_F(PqxPivotReset, DefaultPivotsChangeNothingAndMakeNoCurveNodes)
     EXPECT_EQ(lNode->LclRotation.GetCurveNode(false, nullptr), nullptr);
     EXPECT_EQ(GlobalOf(*lNode), lBefore);
     EXPECT_EQ(lNode->GetPivotState(ePqxSourcePivot), ePqxPivotActive);
+
+    // Sets without records still bring properties that say otherwise back to their values.
+    KPqxNode *lStale = AddNode("stale");
+    lStale->RotationPivot.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    lStale->RotationOrder.Set(3);
+    lStale->QuaternionInterpolate.Set(2);
+    lStale->TranslationMaxY.Set(true);
+    mScene->GetRootNode()->ResetPivotsAndConvertAnimation(30.0, false, true, false);
+    EXPECT_EQ(lStale->RotationPivot.Get(), (pqxDouble3{{0.0, 0.0, 0.0}}));
+    EXPECT_EQ(lStale->RotationOrder.Get(), 0);
+    EXPECT_EQ(lStale->QuaternionInterpolate.Get(), 0);
+    EXPECT_FALSE(lStale->TranslationMaxY.Get());
 }
 
 /// A mesh with three control points on the node.

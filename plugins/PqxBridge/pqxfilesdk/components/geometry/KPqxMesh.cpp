@@ -1,0 +1,254 @@
+// The mesh's life, its polygon building and its polygon readers.
+#include "geometry/KPqxMesh.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "geometry/KPqxLayer.h"
+#include "geometry/KPqxLayerElements.h"
+
+#include <cstring>
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+/// Brings an index array to the count with the value as its last item. Polygons are built one
+/// by one, so the array is usually one short: that append grows the block by doubling.
+void MeshSetLastIndex(KPqxLayerElementArrayTemplate<int> &pIndices, int pCount, int pValue)
+{
+    // The count is read from the storage itself: the append below takes the locks anyway.
+    const KPqxLayerElementArrayStorage *lStorage = pIndices.GetStorage();
+    if (lStorage && lStorage->GetCount() == pCount - 1) {
+        pIndices.Add(pValue);
+        return;
+    }
+    pIndices.SetCount(pCount);
+    pIndices.SetAt(pCount - 1, pValue);
+}
+
+/// Whether an element records one index per polygon.
+bool MeshRecordsByPolygon(const KPqxLayerElement *pElement)
+{
+    const int lReference = pElement->GetReferenceMode();
+    return pElement->GetMappingMode() == KPqxLayerElement::eBY_POLYGON &&
+           (lReference == KPqxLayerElement::eINDEX || lReference == KPqxLayerElement::eINDEX_TO_DIRECT);
+}
+
+/// The texture element of the type in the layer: it records the index for the new polygon, and
+/// is made (mapped none) for the first polygon when an index is given and there is none.
+void MeshApplyTexture(KPqxLayerContainer *pMesh, KPqxLayer *pLayer, int pType, int pTexture, int pPolygons)
+{
+    KPqxLayerElement *lTextures = pLayer->GetTextures(pType);
+    if (!lTextures && pPolygons == 1 && pTexture != -1) {
+        pLayer->SetTextures(pType, KPqxLayerElementTexture::Create(pMesh, ""));
+        lTextures = pLayer->GetTextures(pType);
+    }
+    if (lTextures && MeshRecordsByPolygon(lTextures))
+        MeshSetLastIndex(lTextures->GetIndexArray(), pPolygons, pTexture);
+}
+
+} // namespace
+
+KPqxMesh::KPqxMesh(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObjectOf(pManager, pName)
+{
+    Reset();
+}
+
+KPqxMesh::~KPqxMesh()
+{
+    KPqxMemFree(mEdgeLookupPairs);
+    KPqxMemFree(mEdgeLookupOffsets);
+    KPqxMemFree(mEdgeLookupCounts);
+    KPqxMemFree(mEdgeLookupEnds);
+}
+
+void KPqxMesh::Destruct(bool pRecursive, bool pDependents)
+{
+    Reset();
+    KPqxGeometry::Destruct(pRecursive, pDependents);
+}
+
+void KPqxMesh::Reset()
+{
+    mPolygons.Clear();
+    mPolygonVertices.Clear();
+    mEdges.Clear();
+    InitControlPoints(0);
+    RemoveAllLayers();
+    mEdgeLookupBuilt = false;
+    for (int **lTable : {&mEdgeLookupPairs, &mEdgeLookupOffsets, &mEdgeLookupCounts, &mEdgeLookupEnds}) {
+        KPqxMemFree(*lTable);
+        *lTable = nullptr;
+    }
+    mEdgeEndCache.Clear();
+    mEdgeEndCacheBuilt = false;
+    mSmoothness = 0;
+    mPreviewDivisionLevels = 0;
+    mRenderDivisionLevels = 0;
+    mDisplaySubdivisions = false;
+    mBoundaryRule = 0;
+    mPreserveBorders = false;
+    mPreserveHardEdges = false;
+    mPropagateEdgeHardness = false;
+}
+
+KPqxObject &KPqxMesh::Copy(const KPqxObject &pOther)
+{
+    if (!IsCopyableFrom(pOther))
+        return *this;
+    KPqxGeometry::Copy(pOther);
+    const auto &lOther = static_cast<const KPqxMesh &>(pOther);
+    mPolygons = lOther.mPolygons;
+    mPolygonVertices = lOther.mPolygonVertices;
+    mEdges = lOther.mEdges;
+    mSmoothness = lOther.mSmoothness;
+    mPreviewDivisionLevels = lOther.mPreviewDivisionLevels;
+    mRenderDivisionLevels = lOther.mRenderDivisionLevels;
+    mDisplaySubdivisions = lOther.mDisplaySubdivisions;
+    mBoundaryRule = lOther.mBoundaryRule;
+    mPreserveBorders = lOther.mPreserveBorders;
+    mPreserveHardEdges = lOther.mPreserveHardEdges;
+    mPropagateEdgeHardness = lOther.mPropagateEdgeHardness;
+    return *this;
+}
+
+KPqxLayer *KPqxMesh::GetOrCreateLayer0()
+{
+    if (GetLayerCount() == 0 && CreateLayer() < 0)
+        return nullptr;
+    return GetLayer(0);
+}
+
+KPqxLayerElementUV *KPqxMesh::GetOrCreateUVs(int pTextureType)
+{
+    if (!KPqxLayer::IsTextureType(pTextureType))
+        return nullptr;
+    KPqxLayer *lLayer = GetOrCreateLayer0();
+    if (!lLayer)
+        return nullptr;
+    if (!lLayer->GetUVs(pTextureType))
+        lLayer->SetUVs(KPqxLayerElementUV::Create(this, ""), pTextureType);
+    return lLayer->GetUVs(pTextureType);
+}
+
+// ----- building polygons -----
+
+void KPqxMesh::BeginPolygon(int pMaterial, int pTexture, int pGroup, bool pLegacyTexture)
+{
+    const KPqxMeshPolygon lPolygon{mPolygonVertices.GetCount(), 0, pGroup};
+    if (mPolygons.Add(lPolygon) < 0)
+        return;
+    KPqxLayer *lLayer = GetOrCreateLayer0();
+    if (!lLayer)
+        return;
+    const int lPolygons = mPolygons.GetCount();
+    KPqxLayerElement *lMaterials = lLayer->GetMaterials();
+    if (!lMaterials && lPolygons == 1 && pMaterial != -1) {
+        lLayer->SetMaterials(KPqxLayerElementMaterial::Create(this, ""));
+        lMaterials = lLayer->GetMaterials();
+    }
+    if (lMaterials && MeshRecordsByPolygon(lMaterials))
+        MeshSetLastIndex(lMaterials->GetIndexArray(), lPolygons, pMaterial);
+    if (pLegacyTexture)
+        MeshApplyTexture(this, lLayer, KPqxLayerElement::eDIFFUSE_TEXTURES, pTexture, lPolygons);
+}
+
+void KPqxMesh::BeginPolygonExt(int pMaterial, const int *pTextures)
+{
+    BeginPolygon(pMaterial, -1, -1, false);
+    KPqxLayer *lLayer = GetLayerCount() > 0 ? GetLayer(0) : nullptr;
+    if (!lLayer || !pTextures)
+        return;
+    for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t)
+        MeshApplyTexture(this, lLayer, t, pTextures[t], mPolygons.GetCount());
+}
+
+void KPqxMesh::AddPolygon(int pIndex, int pTextureUVIndex)
+{
+    // A vertex sent before any polygon has no record to join, and a UV index needs layer 0,
+    // which beginning a polygon makes: such a call is dropped whole.
+    if (mPolygons.GetCount() == 0 || (pTextureUVIndex != -1 && GetLayerCount() == 0))
+        return;
+    if (mPolygonVertices.Add(pIndex) < 0)
+        return;
+    if (pTextureUVIndex != -1) {
+        KPqxLayerElementUV *lUVs = GetLayer(0)->GetUVs(KPqxLayerElement::eDIFFUSE_TEXTURES);
+        if (!lUVs)
+            lUVs = GetOrCreateUVs(KPqxLayerElement::eDIFFUSE_TEXTURES);
+        if (lUVs && lUVs->GetMappingMode() == KPqxLayerElement::eBY_POLYGON_VERTEX &&
+            lUVs->GetReferenceMode() == KPqxLayerElement::eINDEX_TO_DIRECT)
+            MeshSetLastIndex(lUVs->GetIndexArray(), mPolygonVertices.GetCount(), pTextureUVIndex);
+    }
+    ++mPolygons[mPolygons.GetCount() - 1].mSize;
+}
+
+// ----- reading polygons -----
+
+int KPqxMesh::GetPolygonVertex(int pPolygon, int pPosition) const
+{
+    if (!IsPolygon(pPolygon))
+        return -1;
+    const KPqxMeshPolygon &lPolygon = mPolygons[pPolygon];
+    if (pPosition < 0 || pPosition >= lPolygon.mSize)
+        return -1;
+    return mPolygonVertices[lPolygon.mFirst + pPosition];
+}
+
+bool KPqxMesh::IsTriangleMesh() const
+{
+    const KPqxMeshPolygon *lPolygons = mPolygons.GetArray();
+    for (int i = 0; i < mPolygons.GetCount(); ++i)
+        if (lPolygons[i].mSize != 3)
+            return false;
+    return true;
+}
+
+bool KPqxMesh::PolygonRepeatsControlPoint(int pPolygon) const
+{
+    if (!IsPolygon(pPolygon))
+        return false;
+    const KPqxMeshPolygon &lPolygon = mPolygons[pPolygon];
+    const int lPoints = GetControlPointsCount();
+    constexpr int lStackPoints = 64;
+    unsigned char lStack[lStackPoints];
+    unsigned char *lSeen = lStack;
+    if (lPoints > lStackPoints) {
+        lSeen = static_cast<unsigned char *>(KPqxMemCalloc(size_t(lPoints), 1));
+        if (!lSeen)
+            return false;
+    } else {
+        std::memset(lStack, 0, sizeof(lStack));
+    }
+    bool lRepeats = false;
+    const int *lVertices = mPolygonVertices.GetArray() + lPolygon.mFirst;
+    for (int v = 0; v < lPolygon.mSize && !lRepeats; ++v) {
+        const int lPoint = lVertices[v];
+        // A control point the mesh does not have has no entry to mark.
+        if (lPoint < 0 || lPoint >= lPoints)
+            continue;
+        lRepeats = lSeen[lPoint] != 0;
+        lSeen[lPoint] = 1;
+    }
+    if (lSeen != lStack)
+        KPqxMemFree(lSeen);
+    return lRepeats;
+}
+
+KPqxMesh *KPqxMesh::CreateTestMesh(KPqxSdkManager *pManager)
+{
+    KPqxMesh *lMesh = Create(pManager, "TestMesh");
+    if (!lMesh)
+        return nullptr;
+    lMesh->InitControlPoints(8);
+    static const int cBox[6][4] = {{0, 1, 3, 2}, {2, 3, 5, 4}, {4, 5, 7, 6},
+                                   {6, 7, 1, 0}, {1, 7, 5, 3}, {6, 0, 2, 4}};
+    for (const auto &lQuad : cBox) {
+        lMesh->BeginPolygon(-1, -1, -1, true);
+        for (int lPoint : lQuad)
+            lMesh->AddPolygon(lPoint, -1);
+        lMesh->EndPolygon();
+    }
+    return lMesh;
+}
+
+} // namespace pqxsdk_2012_0

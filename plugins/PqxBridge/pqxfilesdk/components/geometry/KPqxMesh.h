@@ -1,0 +1,232 @@
+#pragma once
+/// \file KPqxMesh.h
+/// The polygon mesh: the geometry's control points plus an ordered list of polygons, each a
+/// contiguous run of polygon vertices naming control points (polygon i owns the vertices
+/// first_i .. first_i + size_i - 1, and first_(i+1) = first_i + size_i). Materials, textures and
+/// UVs of the polygons live in the layer elements of the mesh's layers; building a polygon fills
+/// layer 0's material, texture and UV indices where their modes ask for them. Accessors answer
+/// -1, 0, false or null for indices out of range and for missing layers or elements.
+
+#include "core/memory/KPqxArray.h"
+#include "geometry/KPqxGeometries.h"
+#include "geometry/KPqxLayerElement.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxLayerElementTexture;
+class KPqxLayerElementUV;
+class KPqxSdkManager;
+
+/// One polygon: where its vertices start in the polygon-vertex array, how many it has, and its
+/// group id (-1 when none was given).
+struct KPqxMeshPolygon
+{
+    int32_t mFirst;
+    int32_t mSize;
+    int32_t mGroup;
+};
+static_assert(sizeof(KPqxMeshPolygon) == 12, "a polygon is three 32-bit ints");
+
+class KPqxMesh : public KPqxObjectOf<KPqxMesh, KPqxGeometry>
+{
+public:
+    /// An empty mesh (as after `Reset`).
+    KPqxMesh(KPqxSdkManager *pManager, const char *pName);
+
+    int GetAttributeType() const override { return eMesh; }
+    /// Polygons, polygon vertices, edges, control points and layers go, the edge tables and the
+    /// edge-end cache are dropped and the subdivision settings become 0 or false.
+    void Reset();
+    /// From another mesh: the geometry's copy, then its polygons, polygon vertices, edges and
+    /// subdivision settings. The edge tables and the edge-end cache stay as they were.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
+
+    // ----- building polygons -----
+    /// Appends an empty polygon starting at the current polygon-vertex count. Layer 0 (made when
+    /// missing) records the material in its material element when that is mapped by polygon
+    /// through indices; a material element is made, mapped none, for the first polygon when a
+    /// material is given and there is none. With the legacy flag the same holds for the texture
+    /// element of the diffuse type. Pass -1 for no material, texture or group.
+    void BeginPolygon(int pMaterial = -1, int pTexture = -1, int pGroup = -1, bool pLegacyTexture = true);
+    /// As `BeginPolygon` with the material and no group, then textures[t] for each texture type
+    /// t = 14 .. 30 on that type's texture element (the array is indexed by texture type).
+    void BeginPolygonExt(int pMaterial, const int *pTextures);
+    /// Appends a polygon vertex naming the control point to the last polygon. A UV index (not -1)
+    /// goes into layer 0's diffuse UV element (made when missing) when that is mapped by polygon
+    /// vertex through index-to-direct. Ignored before any polygon was begun, and with a UV index
+    /// while the mesh has no layer.
+    void AddPolygon(int pIndex, int pTextureUVIndex = -1);
+    /// A polygon is complete after its last `AddPolygon`.
+    void EndPolygon() {}
+
+    // ----- reading polygons -----
+    int GetPolygonCount() const { return mPolygons.GetCount(); }
+    int GetPolygonSize(int pPolygon) const { return IsPolygon(pPolygon) ? mPolygons[pPolygon].mSize : -1; }
+    /// The control point at the position of the polygon.
+    int GetPolygonVertex(int pPolygon, int pPosition) const;
+    int GetPolygonVertexStart(int pPolygon) const { return IsPolygon(pPolygon) ? mPolygons[pPolygon].mFirst : -1; }
+    int GetPolygonGroup(int pPolygon) const { return IsPolygon(pPolygon) ? mPolygons[pPolygon].mGroup : -1; }
+    /// The control point of every polygon vertex, polygons in order; null without any.
+    int *GetPolygonVertices() const { return mPolygonVertices.GetArray(); }
+    /// The sum of the polygon sizes: a polygon grows only with the vertex it is given and loses
+    /// its vertices with it, so this is the length of the polygon-vertex array, read in constant
+    /// time for the callers that ask per polygon vertex.
+    int GetPolygonVertexCount() const { return mPolygonVertices.GetCount(); }
+    /// Every polygon has three vertices (true without polygons).
+    bool IsTriangleMesh() const;
+    /// The polygon names one control point twice; a control point outside the mesh's counts as
+    /// no repeat, a polygon out of range gives false.
+    bool PolygonRepeatsControlPoint(int pPolygon) const;
+
+    // ----- layer 0's materials, textures and UVs -----
+    /// Layer 0's material element (both made when missing) references index-to-direct with its
+    /// indices cleared: mapping 1 by control point with one 0 per control point (nothing happens
+    /// without control points), 3 by polygon with one 0 per polygon, any other all same with one 0.
+    void InitMaterialIndices(int pMapping);
+    /// The same for layer 0's texture element of the type: 3 by polygon, any other all same.
+    void InitTextureIndices(int pMapping, int pTextureType);
+    /// The same for a given texture element.
+    void InitTextureElementIndices(KPqxLayerElementTexture *pElement, int pMapping);
+    /// Layer 0's UV element of the type (both made when missing) gets count zero UVs; its modes stay.
+    void InitTextureUV(int pCount, int pTextureType = KPqxLayerElement::eDIFFUSE_TEXTURES);
+    /// Layer 0's UV element of the type (both made when missing) is emptied and mapped: 1 by
+    /// control point, 2 by polygon vertex through index-to-direct, 5 all same, any other none.
+    void InitTextureUVIndices(int pMapping, int pTextureType = KPqxLayerElement::eDIFFUSE_TEXTURES);
+    /// Appends to the UVs of layer 0's UV element of the type; nothing without that element.
+    void AddTextureUV(const KPqxVector2 &pUV, int pTextureType = KPqxLayerElement::eDIFFUSE_TEXTURES);
+    /// The UVs of layer 0's UV element of the type.
+    bool GetTextureUV(KPqxLayerElementArrayTemplate<KPqxVector2> **outUVs,
+                      int pTextureType = KPqxLayerElement::eDIFFUSE_TEXTURES) const;
+    int GetTextureUVCount(int pTextureType = KPqxLayerElement::eDIFFUSE_TEXTURES) const;
+    /// The UV index of a polygon vertex while layer 0's UV element of the type is mapped by
+    /// polygon vertex through index-to-direct and holds an index for it; -1 otherwise.
+    int GetTextureUVIndex(int pPolygon, int pPosition, int pTextureType = KPqxLayerElement::eDIFFUSE_TEXTURES) const;
+    /// Under the same modes, the index of the polygon vertex (the index array grows to the
+    /// polygon-vertex count when shorter).
+    void SetTextureUVIndex(int pPolygon, int pPosition, int pUVIndex,
+                           int pTextureType = KPqxLayerElement::eDIFFUSE_TEXTURES);
+    /// The indices of layer 0's material element while it references through them.
+    bool GetMaterialIndices(KPqxLayerElementArrayTemplate<int> **outIndices) const;
+    /// The same for layer 0's texture element of the type.
+    bool GetTextureIndices(KPqxLayerElementArrayTemplate<int> **outIndices, int pTextureType) const;
+    /// How many layers hold a UV element of any texture type.
+    int GetUVLayerCount() const;
+    /// The texture types, ascending, with a UV element in the layer; empty for no such layer.
+    KPqxArray<int> GetUVTextureTypes(int pLayer) const;
+
+    // ----- values of polygon vertices -----
+    /// Through the first normal element of the layers; false without one.
+    bool GetPolygonVertexNormal(int pPolygon, int pPosition, KPqxVector4 &outNormal) const;
+    /// Through the UV element of that name, layers in order and texture types 14 .. 30 in each.
+    bool GetPolygonVertexUV(int pPolygon, int pPosition, const char *pUVSetName, KPqxVector2 &outUV) const;
+    /// The element's value for a polygon vertex, through its mapping (by control point, by
+    /// polygon vertex or by polygon; any other gives false) and, unless it references directly,
+    /// through its indices; false for anything out of range.
+    bool GetPolygonVertexValue(const KPqxLayerElementTemplate<KPqxVector4> &pElement, int pPolygon, int pPosition,
+                               KPqxVector4 &outValue) const;
+    bool GetPolygonVertexValue(const KPqxLayerElementTemplate<KPqxVector2> &pElement, int pPolygon, int pPosition,
+                               KPqxVector2 &outValue) const;
+    /// One normal per polygon vertex in order; an empty array and false without a normal element
+    /// or when any polygon vertex has none.
+    bool GetPolygonVertexNormals(KPqxArray<KPqxVector4> &outNormals) const;
+    /// The same with the named UV element.
+    bool GetPolygonVertexUVs(const char *pUVSetName, KPqxArray<KPqxVector2> &outUVs) const;
+
+    // ----- removing polygons -----
+    /// Removes the polygon with its polygon vertices, the items of every layer element that
+    /// belong to it, and the edges no other polygon holds (an edge another polygon holds moves
+    /// there); the index, or -1 out of range.
+    int RemovePolygon(int pPolygon);
+    /// Appends (without clearing) every polygon that repeats a control point; with firstOnly it
+    /// stops at the first one, appending nothing. Whether the list holds anything afterwards.
+    bool FindBadPolygons(KPqxArray<int> &outPolygons, bool pFirstOnly) const;
+    bool HasBadPolygons() const;
+    /// Removes every polygon that repeats a control point, highest first; how many.
+    int RemoveBadPolygons();
+
+    /// "TestMesh" in the manager: 8 control points and six quadrilaterals (a closed box).
+    static KPqxMesh *CreateTestMesh(KPqxSdkManager *pManager);
+
+    // ----- edges and subdivision settings (the edge operations build on these) -----
+    int GetEdgeCount() const { return mEdges.GetCount(); }
+    /// New edges are 0.
+    void SetEdgeCount(int pCount) { mEdges.SetCount(pCount < 0 ? 0 : pCount); }
+
+    int GetSmoothness() const { return mSmoothness; }
+    void SetSmoothness(int pSmoothness) { mSmoothness = pSmoothness; }
+    int GetPreviewDivisionLevels() const { return mPreviewDivisionLevels; }
+    /// Negative levels store 0.
+    void SetPreviewDivisionLevels(int pLevels) { mPreviewDivisionLevels = pLevels < 0 ? 0 : pLevels; }
+    int GetRenderDivisionLevels() const { return mRenderDivisionLevels; }
+    /// Negative levels store 0.
+    void SetRenderDivisionLevels(int pLevels) { mRenderDivisionLevels = pLevels < 0 ? 0 : pLevels; }
+    bool GetDisplaySubdivisions() const { return mDisplaySubdivisions; }
+    void SetDisplaySubdivisions(bool pDisplay) { mDisplaySubdivisions = pDisplay; }
+    int GetBoundaryRule() const { return mBoundaryRule; }
+    void SetBoundaryRule(int pRule) { mBoundaryRule = pRule; }
+    bool GetPreserveBorders() const { return mPreserveBorders; }
+    void SetPreserveBorders(bool pPreserve) { mPreserveBorders = pPreserve; }
+    bool GetPreserveHardEdges() const { return mPreserveHardEdges; }
+    void SetPreserveHardEdges(bool pPreserve) { mPreserveHardEdges = pPreserve; }
+    bool GetPropagateEdgeHardness() const { return mPropagateEdgeHardness; }
+    void SetPropagateEdgeHardness(bool pPropagate) { mPropagateEdgeHardness = pPropagate; }
+
+    /// Recomputes the normals by control point into layer 0; the orientation flag chooses the
+    /// order of the cross products. This only records the request for now: the number of runs
+    /// and the last flag.
+    void ComputeVertexNormals(bool pCounterClockwise = false);
+    int GetNormalComputationCount() const { return mNormalComputations; }
+    bool GetLastNormalOrientation() const { return mLastCounterClockwise; }
+
+protected:
+    ~KPqxMesh() override;
+    /// `Reset`, then the geometry's destruction.
+    void Destruct(bool pRecursive, bool pDependents) override;
+    template <typename T>
+    friend void KPqxDelete(T *);
+
+    bool IsPolygon(int pPolygon) const { return pPolygon >= 0 && pPolygon < mPolygons.GetCount(); }
+    /// Layer 0, made when missing; null without memory.
+    KPqxLayer *GetOrCreateLayer0();
+    /// Layer 0's UV element of the type, made and stored when missing; null without memory or
+    /// for a type outside 14 .. 30.
+    KPqxLayerElementUV *GetOrCreateUVs(int pTextureType);
+    /// Removes the items of one element that belong to polygon p (s polygon vertices from f')
+    /// or to the listed edges, by the element's mapping and reference.
+    static void RemoveElementItems(KPqxLayerElement *pElement, int pPolygon, int pFirst, int pSize,
+                                   const KPqxArray<int> &pEdges);
+
+private:
+    // Subdivision settings.
+    int mSmoothness = 0;
+    int mPreviewDivisionLevels = 0;
+    int mRenderDivisionLevels = 0;
+    bool mDisplaySubdivisions = false;
+    int mBoundaryRule = 0;
+    bool mPreserveBorders = false;
+    bool mPreserveHardEdges = false;
+    bool mPropagateEdgeHardness = false;
+
+    KPqxArray<KPqxMeshPolygon> mPolygons;
+    /// One control-point index per polygon vertex, polygons concatenated in order.
+    KPqxArray<int> mPolygonVertices;
+    /// Edge lookup tables (owned blocks): per polygon vertex two ints (polygon, position)
+    /// grouped by control point; n + 1 offsets; n counts; n edge ends.
+    int *mEdgeLookupPairs = nullptr;
+    int *mEdgeLookupOffsets = nullptr;
+    int *mEdgeLookupCounts = nullptr;
+    int *mEdgeLookupEnds = nullptr;
+    bool mEdgeLookupBuilt = false;
+    /// One item per polygon vertex: -1, or at a polygon's last vertex its first control point.
+    KPqxArray<int> mEdgeEndCache;
+    bool mEdgeEndCacheBuilt = false;
+    /// One polygon-vertex index per edge.
+    KPqxArray<int> mEdges;
+
+    int mNormalComputations = 0;
+    bool mLastCounterClockwise = false;
+};
+
+} // namespace pqxsdk_2012_0
