@@ -165,7 +165,9 @@ void InitGeometryVectors(KPqxLayerElementTemplate<KPqxVector4> &pElement, int pC
     if (pElement.GetReferenceMode() != KPqxLayerElement::eDIRECT)
         pElement.GetIndexArray().Clear();
     pElement.SetReferenceMode(KPqxLayerElement::eDIRECT);
-    pElement.GetDirectArray().Clear();
+    // Lowering the count to 0 keeps the block and the items grown back are zero, so a repeated
+    // computation reuses its memory.
+    pElement.GetDirectArray().SetCount(0);
     pElement.GetDirectArray().SetCount(lCount);
 }
 
