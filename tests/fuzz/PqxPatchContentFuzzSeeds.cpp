@@ -4,10 +4,8 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxPatch.h"
 
-#include "support/pqx/MemoryStream.h"
+#include "PqxContentSeed.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -19,26 +17,15 @@ bool WritePatchSeed(KPqxSdkManager *pManager, const std::string &pPath, const st
 {
     KPqxPatch *lPatch = KPqxPatch::Create(pManager, "seed");
     pShape(*lPatch);
-    test::MemoryStream lStream;
-    if (!lPatch->ContentWriteTo(lStream))
-        return false;
-    std::FILE *lFile = std::fopen(pPath.c_str(), "wb");
-    if (!lFile)
-        return false;
-    const bool lWritten = std::fwrite(lStream.Bytes().data(), 1, lStream.Bytes().size(), lFile) == lStream.Bytes().size();
-    return std::fclose(lFile) == 0 && lWritten;
+    return fuzz::WritePqxContentSeed(*lPatch, pPath);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2)
-        return 1;
-    const std::string lFolder = argv[1];
-    std::error_code lError;
-    std::filesystem::create_directories(lFolder, lError);
-    if (lError)
+    const std::string lFolder = fuzz::PqxSeedFolder(argc, argv);
+    if (lFolder.empty())
         return 1;
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
     bool lOk = WritePatchSeed(lManager, lFolder + "/new.bin", [](KPqxPatch &) {});

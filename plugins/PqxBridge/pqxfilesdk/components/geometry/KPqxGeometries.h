@@ -21,32 +21,44 @@ class KPqxGeometry;
 class KPqxGeometryWeightedMap;
 class KPqxLayer;
 class KPqxLayerElement;
+class KPqxNode;
+class KPqxSurfaceMaterial;
+class KPqxTexture;
+template <typename T>
+class KPqxLayerElementArrayTemplate;
 
-/// Owns its layers, which live as long as it does.
+/// Owns its numbered layers (never a null one) and keeps the list of every layer element that
+/// names it as owner. Every look-up by type takes the UV flag of `KPqxLayer::GetLayerElementOfType`.
 class KPqxLayerContainer : public KPqxObjectOf<KPqxLayerContainer, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// Appends an empty layer; its index, or -1.
+    /// Appends an empty layer owned by the container; its number, or -1 (and nothing appended)
+    /// without memory.
     int CreateLayer();
     int GetLayerCount() const { return mLayers.GetCount(); }
     /// Null out of range.
     KPqxLayer *GetLayer(int pIndex) const;
-    /// The layers holding an element of the type (1 normals, 4 materials, 14 to 30 textures);
-    /// the uv flag asks for texture coordinates, which these layers do not hold, so with it
-    /// set no layer counts.
-    int GetLayerCountOfType(int pType, bool pUVs = false) const;
-    /// The n-th such layer, or null.
-    KPqxLayer *GetLayerOfType(int pIndex, int pType, bool pUVs = false) const;
-    /// Destroys every layer.
+    /// The layers holding an element of the type; with the UV flag only UV elements count,
+    /// so types 1 to 13 give 0.
+    int GetLayerCountOfType(int pType, bool pIsUV = false) const;
+    /// The n-th layer (from 0, in layer order) holding an element of the type, or null.
+    KPqxLayer *GetLayerOfType(int pIndex, int pType, bool pIsUV = false) const;
+    /// That layer's number, or -1.
+    int GetLayerIndexOfType(int pIndex, int pType, bool pIsUV = false) const;
+    /// The inverse: how many of layers 0 to layerIndex hold an element of the type, minus 1;
+    /// -1 when the layer is out of range or holds none.
+    int GetTypedLayerIndex(int pLayerIndex, int pType, bool pIsUV = false) const;
+    /// Empties and destroys every layer, from the last.
     void RemoveAllLayers();
-    /// The other's layers in place of the own ones, element by element; false when memory ran out.
-    bool CopyLayersFrom(const KPqxLayerContainer &pOther);
+    /// The other's layers, copied, in place of the own ones.
+    void CopyLayers(const KPqxLayerContainer &pOther);
 
-    /// The elements made for the container, in order: an element joins as the last one (once)
-    /// and leaves when it is destroyed; the container destroys those still listed when it ends.
-    void AttachElement(KPqxLayerElement *pElement);
+    /// The elements naming the container as owner, in attach order: an element joins as the
+    /// last one (once) and leaves when it is destroyed; `Destruct` destroys those still listed.
+    /// The element's index, -1 for null.
+    int AttachElement(KPqxLayerElement *pElement);
     void DetachElement(KPqxLayerElement *pElement);
     int GetElementCount() const { return mElements.GetCount(); }
     KPqxLayerElement *GetElement(int pIndex) const
@@ -54,48 +66,121 @@ public:
         return pIndex >= 0 && pIndex < mElements.GetCount() ? mElements[pIndex] : nullptr;
     }
 
+    /// With the layer flag: the material joins the material element of the layer (made when
+    /// missing, layers made up to it) and, inside a scene, the scene; its index there, or -1
+    /// when it is already held. Without: the node's (or node 0's) `AddMaterial`.
+    int AddMaterial(KPqxSurfaceMaterial *pMaterial, int pLayerIndex = 0, KPqxNode *pNode = nullptr,
+                    bool pUseLayer = false);
+    /// The texture joins the layer's texture element of the type (made when missing, layers
+    /// made up to it) and, inside a scene, the scene; its index, also when already held.
+    int AddTexture(KPqxTexture *pTexture, int pLayerIndex = 0, int pType = 14);
+    /// In index mode the node 0's source texture of the index, else the element's item.
+    KPqxTexture *GetLayerTexture(int pTextureIndex, int pLayerIndex = 0, int pType = 14) const;
+    /// The first held texture of the object name, or -1.
+    int GetLayerTextureIndex(const char *pName, int pLayerIndex = 0, int pType = 14) const;
+    /// The direct count; in index mode the distinct indices, at most node 0's texture count.
+    int GetLayerTextureCount(int pLayerIndex = 0, int pType = 14) const;
+    /// The node's (or node 0's) materials; 0, -1 and null without a node. The integer is not
+    /// used.
+    int GetMaterialCount(int pIgnored = 0, const KPqxNode *pNode = nullptr) const;
+    int GetMaterialIndex(const char *pName, int pIgnored = 0, const KPqxNode *pNode = nullptr) const;
+    KPqxSurfaceMaterial *GetMaterial(int pIndex, int pIgnored = 0, const KPqxNode *pNode = nullptr) const;
+    /// A direct material element of the layer becomes index-to-direct with indices 0 to n - 1;
+    /// false for a missing layer or element or another mode.
+    bool MakeMaterialsIndexToDirect(int pLayerIndex = 0);
+
+    /// From another container of the class: the object's copy, then the layers.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
+    /// The document reaches the textures the layers hold; a container in one document is not
+    /// moved to another through this.
+    void SetDocument(KPqxDocument *pDocument) override;
+    /// Connected to a node: the material elements follow that node's materials.
+    bool ConnectNotify(const KPqxConnectEvent &pEvent) override;
+
 protected:
     ~KPqxLayerContainer() override;
+    /// The layers, then the elements still listed, then the object's destruction.
+    void Destruct(bool pRecursive, bool pDependents) override;
+
+    /// Layer index, making layers up to it; null for a negative index or without memory.
+    KPqxLayer *LayerMadeUpTo(int pLayerIndex);
 
 private:
+    /// The node asked for, else node 0.
+    const KPqxNode *NodeOrFirst(const KPqxNode *pNode) const;
+    void DestroyLayersAndElements();
+
     KPqxArray<KPqxLayer *> mLayers;
     KPqxArray<KPqxLayerElement *> mElements;
 };
 
-/// Control points: four doubles each; the normals of layer 0 belong to them one by one.
+/// Control points (four doubles each; w is kept as given), the normals of layer 0, the
+/// tangents and binormals of any layer, a bounding box and a content stream.
 class KPqxGeometryBase : public KPqxObjectOf<KPqxGeometryBase, KPqxLayerContainer>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// The attribute's properties, then "BBoxMin" and "BBoxMax" (both 0, 0, 0).
+    /// The attribute's properties, then "BBoxMin" and "BBoxMax" ((0, 0, 0), entries of their own).
     bool ConstructProperties(bool pForceSet) override;
     KPqxTypedProperty<pqxDouble3, ePqxDouble3> BBoxMin;
     KPqxTypedProperty<pqxDouble3, ePqxDouble3> BBoxMax;
 
-    /// Drops the control points and makes room for the count, all (0, 0, 0, 0); none for a
-    /// count below 1 or without memory.
+    /// Drops the points and appends the count of zero points (none for a count below 1).
     virtual void InitControlPoints(int pCount);
-    /// Nothing for an index outside the control points.
+    /// Grows the points to the index with zero points when needed; nothing for a negative index.
     virtual void SetControlPointAt(const KPqxVector4 &pPoint, int pIndex);
-    /// Also the point's normal in layer 0, which is made when missing.
+    /// Only when layer 0 holds normals: the point, then its normal (`SetControlPointNormalAt`).
     virtual void SetControlPointAt(const KPqxVector4 &pPoint, const KPqxVector4 &pNormal, int pIndex,
-                                   bool pI2DSearch = false);
+                                   bool pReuseNormal = false);
+    /// The zero vector outside the points.
+    virtual KPqxVector4 GetControlPointAt(int pIndex) const;
+    /// The normal of the point in layer 0's normal element (nothing without one): written at
+    /// the index when direct; when indexed, found (with reuse) or appended, and its position
+    /// written at the index of the index array.
+    virtual void SetControlPointNormalAt(const KPqxVector4 &pNormal, int pIndex, bool pReuseNormal = false);
     virtual int GetControlPointsCount() const { return mControlPoints.GetCount(); }
-    /// Null without control points.
+    /// Null without an item block.
     virtual KPqxVector4 *GetControlPoints() const { return mControlPoints.GetArray(); }
+    /// Appends zero points up to the count, or lowers the count keeping the block.
+    virtual void SetControlPointCount(int pCount);
+    /// The object's size, 32 bytes a point and the layers' `MemoryUsage`.
+    virtual int MemoryUsage() const;
 
-    /// The control-point count (4 bytes), the points (four doubles each) and a layer count of
-    /// 0, little-endian; false as soon as the stream takes fewer bytes than asked.
+    /// "BBoxMin" and "BBoxMax" from the points ((0, 0, 0) both without points).
+    void ComputeBBox();
+
+    /// Layer 0's normals (made when missing) with count items, or as many as points: by control
+    /// point, or by polygon vertex for a count other than the points', direct, all zero.
+    void InitNormals(int pCount = 0);
+    /// The same for the tangents and binormals of the layer (layers made up to it); a new
+    /// element takes the name.
+    void InitTangents(int pCount = 0, int pLayerIndex = 0, const char *pName = "");
+    void InitBinormals(int pCount = 0, int pLayerIndex = 0, const char *pName = "");
+    /// The other's element assigned to the own one of the same layer (made when missing).
+    void CopyNormals(const KPqxGeometryBase *pOther);
+    void CopyTangents(const KPqxGeometryBase *pOther, int pLayerIndex = 0);
+    void CopyBinormals(const KPqxGeometryBase *pOther, int pLayerIndex = 0);
+    /// The direct array of layer 0's normals; false (and null) without them.
+    bool GetNormals(KPqxLayerElementArrayTemplate<KPqxVector4> **pNormals) const;
+    /// Their index array, only when their reference mode is not direct.
+    bool GetNormalsIndices(KPqxLayerElementArrayTemplate<int> **pIndices) const;
+    bool GetTangents(KPqxLayerElementArrayTemplate<KPqxVector4> **pTangents, int pLayerIndex = 0) const;
+    bool GetTangentsIndices(KPqxLayerElementArrayTemplate<int> **pIndices, int pLayerIndex = 0) const;
+    bool GetBinormals(KPqxLayerElementArrayTemplate<KPqxVector4> **pBinormals, int pLayerIndex = 0) const;
+    bool GetBinormalsIndices(KPqxLayerElementArrayTemplate<int> **pIndices, int pLayerIndex = 0) const;
+
+    /// The point count (int32), the points (four doubles each), the layer count and each
+    /// layer's content, in the machine's byte order; false as soon as the stream takes fewer
+    /// bytes than asked.
     bool ContentWriteTo(KPqxStream &pStream) const override;
-    /// Reads what `ContentWriteTo` writes, the points in blocks of at most 64 KiB as they
-    /// arrive; false for a negative count, a stream that ends early or a layer count other
-    /// than 0 (the points read so far stay).
+    /// Reads what `ContentWriteTo` writes, points and layers in bounded blocks as they arrive;
+    /// false for a negative count, a stream that ends early or a layer that fails.
     bool ContentReadFrom(const KPqxStream &pStream) override;
-
-protected:
-    /// The other's control points in place of the own ones.
-    void CopyControlPointsFrom(const KPqxGeometryBase &pOther) { mControlPoints = pOther.mControlPoints; }
+    /// No points and no layers.
+    void ContentClear() override;
+    /// From another geometry base of the class: the container's copy, then the points.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
 
 private:
     KPqxArray<KPqxVector4> mControlPoints;
