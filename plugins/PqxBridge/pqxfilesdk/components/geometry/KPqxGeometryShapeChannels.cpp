@@ -67,7 +67,7 @@ void SetLegacyName(KPqxArray<KString *> &pList, int pIndex, const KString &pName
         return;
     }
     if (KString *lCopy = KPqxNew<KString>(pName))
-        if (!pList.Add(lCopy))
+        if (pList.Add(lCopy) < 0)
             KPqxDelete(lCopy);
 }
 

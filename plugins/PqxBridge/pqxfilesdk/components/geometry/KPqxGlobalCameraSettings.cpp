@@ -35,9 +35,11 @@ KPqxGlobalCameraSettings::~KPqxGlobalCameraSettings()
     for (KPqxCamera *&lCamera : mCameras) {
         if (!lCamera)
             continue;
-        if (KPqxNode *lNode = lCamera->GetNode(0))
-            lNode->Destroy();
+        // The camera first: a node may end the attributes it holds.
+        KPqxNode *lNode = lCamera->GetNode(0);
         lCamera->Destroy();
+        if (lNode)
+            lNode->Destroy();
         lCamera = nullptr;
     }
 }
