@@ -40,8 +40,6 @@ class KPqxLayerElementUV;
 class KPqxLayerElementUserData;
 class KPqxLayerElementVertexColor;
 class KPqxLayerElementVisibility;
-class KString;
-class KStringList;
 
 /// Owns its numbered layers (never a null one) and keeps the list of every layer element that
 /// names it as owner. Every look-up by type takes the UV flag of `KPqxLayer::GetLayerElementOfType`.
