@@ -27,6 +27,20 @@ class KPqxTexture;
 template <typename T>
 class KPqxLayerElementArrayTemplate;
 
+// The element kinds the geometry base creates and finds by type.
+class KPqxLayerElementBinormal;
+class KPqxLayerElementCrease;
+class KPqxLayerElementHole;
+class KPqxLayerElementMaterial;
+class KPqxLayerElementNormal;
+class KPqxLayerElementPolygonGroup;
+class KPqxLayerElementSmoothing;
+class KPqxLayerElementTangent;
+class KPqxLayerElementUV;
+class KPqxLayerElementUserData;
+class KPqxLayerElementVertexColor;
+class KPqxLayerElementVisibility;
+
 /// Owns its numbered layers (never a null one) and keeps the list of every layer element that
 /// names it as owner. Every look-up by type takes the UV flag of `KPqxLayer::GetLayerElementOfType`.
 class KPqxLayerContainer : public KPqxObjectOf<KPqxLayerContainer, KPqxNodeAttribute>
@@ -182,6 +196,59 @@ public:
     /// From another geometry base of the class: the container's copy, then the points.
     KPqxObject &Copy(const KPqxObject &pOther) override;
 
+    // ----- elements by type over all layers -----
+    // For each type: create fills the slot of the type in every layer where it is empty and
+    // answers the element of the last one, appending a layer when none was empty; remove
+    // empties the first slot holding the element (which stays alive), false when none does;
+    // get answers the n-th element counting the layers that hold one; count counts those
+    // layers. Types 14 to 30 mean their UV elements.
+#define KPQX_GEOMETRY_ELEMENT_ACCESS(Name, Kind)                                                   \
+    Kind *Create##Name##Element();                                                                  \
+    bool Remove##Name##Element(Kind *pElement);                                                     \
+    Kind *Get##Name##Element(int pIndex = 0);                                                       \
+    const Kind *Get##Name##Element(int pIndex = 0) const;                                           \
+    int Get##Name##ElementCount() const;
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Normal, KPqxLayerElementNormal)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Binormal, KPqxLayerElementBinormal)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Tangent, KPqxLayerElementTangent)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Material, KPqxLayerElementMaterial)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(PolygonGroup, KPqxLayerElementPolygonGroup)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(VertexColor, KPqxLayerElementVertexColor)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Smoothing, KPqxLayerElementSmoothing)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(VertexCrease, KPqxLayerElementCrease)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(EdgeCrease, KPqxLayerElementCrease)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Hole, KPqxLayerElementHole)
+    /// `CreateUserDataElement` answers null and adds nothing: a user-data element needs its
+    /// column description, which only its own `Create` takes.
+    KPQX_GEOMETRY_ELEMENT_ACCESS(UserData, KPqxLayerElementUserData)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Visibility, KPqxLayerElementVisibility)
+#undef KPQX_GEOMETRY_ELEMENT_ACCESS
+    /// The same for any type 1 to 30; null, false or 0 for another type. Removing a main UV
+    /// element (type 14) also empties the legacy UV slot 6 that refers to it.
+    KPqxLayerElement *CreateElementOfType(int pType);
+    bool RemoveElementOfType(int pType, KPqxLayerElement *pElement);
+    int GetElementOfTypeCount(int pType) const;
+    KPqxLayerElement *GetElementOfType(int pType, int pIndex = 0);
+    const KPqxLayerElement *GetElementOfType(int pType, int pIndex = 0) const;
+
+    // ----- UV sets: the UV elements of every texture type, by layer, then by type -----
+    int GetUVSetCount() const;
+    /// Null when there are fewer.
+    KPqxLayerElementUV *GetUVSet(int pIndex);
+    const KPqxLayerElementUV *GetUVSet(int pIndex) const;
+    /// The first UV element of the name (null as the empty name), or null.
+    KPqxLayerElementUV *FindUVSet(const char *pName);
+    const KPqxLayerElementUV *FindUVSet(const char *pName) const;
+    KPqxLayerElementUV *FindUVSet(const KString &pName);
+    const KPqxLayerElementUV *FindUVSet(const KString &pName) const;
+    /// Null when a UV set of the name exists. Otherwise a main UV element (type 14) in every
+    /// layer without one, or in a new layer when all have one; the last made takes the name.
+    KPqxLayerElementUV *CreateUVSet(const char *pName);
+    /// Empties the first UV slot holding the element (which stays alive); false when none does.
+    bool RemoveUVSet(KPqxLayerElementUV *pElement);
+    /// Empties the list, then the name of every UV set in order, each without a user pointer.
+    void GetUVSetNames(KStringList &pNames) const;
+
 private:
     KPqxArray<KPqxVector4> mControlPoints;
 };
@@ -301,10 +368,60 @@ public:
     virtual const KPqxShape *GetShape(int pIndex) const;
     /// The shape's object name; null and error 0 out of range.
     virtual const char *GetShapeName(int pIndex) const;
-    /// The animation curves of the percent of a shape's channel; not kept yet: error 5, null.
+    /// The "DeformPercent" curve of the channel holding the shape, in the layer (made with
+    /// create): error 0 and null out of range, error 5 and null without a layer; null without
+    /// an error when the curve is missing.
     virtual KPqxAnimCurve *GetShapeChannel(int pIndex, KPqxAnimLayer *pLayer, bool pCreate = false);
+    /// The curve-library curve behind that curve in the first layer of the scene's stack of the
+    /// name (else its first stack): error 0 and null out of range, null without a scene.
     virtual KFCurve *GetShapeKFCurve(int pIndex, bool pCreate = false, const char *pStackName = nullptr);
+    /// The same for the first shape of the name; error 5 and null for a null name or layer or
+    /// when no shape has it.
     virtual KPqxAnimCurve *GetShapeChannel(const char *pShapeName, KPqxAnimLayer *pLayer, bool pCreate = false);
+
+    // ----- shapes by blend shape and channel -----
+    // The blend-shape index counts blend shapes only, the channel index the channels of that
+    // blend shape; the first four set error 0 when either is out of range.
+    /// Error 1 for a null shape; else the channel's `AddTargetShape`.
+    bool AddShape(int pBlendShapeIndex, int pChannelIndex, KPqxShape *pShape, double pFullWeight = 100.0);
+    /// -1 on error.
+    int GetShapeCount(int pBlendShapeIndex, int pChannelIndex) const;
+    KPqxShape *GetShape(int pBlendShapeIndex, int pChannelIndex, int pShapeIndex);
+    const KPqxShape *GetShape(int pBlendShapeIndex, int pChannelIndex, int pShapeIndex) const;
+    /// The channel's "DeformPercent" curve in the layer; error 5 and null without a layer.
+    KPqxAnimCurve *GetShapeChannel(int pBlendShapeIndex, int pChannelIndex, KPqxAnimLayer *pLayer,
+                                   bool pCreate = false);
+    /// The channel's "DeformPercent"; nothing (0.0) when the channel does not exist.
+    void SetDeformPercent(int pBlendShapeIndex, int pChannelIndex, double pPercent);
+    double GetDeformPercent(int pBlendShapeIndex, int pChannelIndex) const;
+    /// The "DeformPercent" of the channel holding the shape of the index; nothing (0.0) when
+    /// the index names no shape.
+    void SetShapeDeformPercent(int pIndex, double pPercent);
+    double GetShapeDeformPercent(int pIndex) const;
+    /// By shape name: the setter changes the first shape of the name, the getter reads the
+    /// last; nothing (0.0) for a null name or no match.
+    void SetShapeDeformPercent(const char *pShapeName, double pPercent);
+    double GetShapeDeformPercent(const char *pShapeName) const;
+    /// A channel's "DeformPercent"; a null channel is ignored and reads 0.0.
+    static void SetChannelDeformPercent(KPqxBlendShapeChannel *pChannel, double pPercent);
+    static double GetChannelDeformPercent(const KPqxBlendShapeChannel *pChannel);
+
+    // ----- legacy shape names -----
+    /// "Shape %02d (Shape)" with index + 1; empty for a negative index.
+    KString GetLegacyCurveName(int pIndex) const;
+    /// The name without white space at its end, then " (Shape)" unless it ends with it.
+    static KString AddLegacyCurveSuffix(const char *pName);
+    /// Moves the curves of a shape's legacy property ("<shape> (Shape)" or "Shape %02d (Shape)")
+    /// in the layer to the property named after the shape, then destroys the legacy curve
+    /// node; a legacy curve node whose channels do not match stays. Nothing for a mesh, on no
+    /// node or without a layer.
+    void ConvertLegacyShapeAnimation(KPqxAnimLayer *pLayer);
+    /// Saves each shape's name and its legacy names, renames the shape to its legacy name and
+    /// its curve node in the stack's first layer to the shape's name. Nothing on no node or for
+    /// an empty stack name.
+    void PrepareLegacyShapeNames(const char *pStackName);
+    /// Gives each shape its saved name back and its curve node the legacy curve name.
+    void RestoreLegacyShapeNames(const char *pStackName);
 
 protected:
     ~KPqxGeometry() override;
@@ -315,6 +432,13 @@ protected:
 private:
     /// The shape of the index with its channel, or null (no error set).
     KPqxShape *FindShape(int pIndex, KPqxBlendShapeChannel **outChannel = nullptr) const;
+    /// The channel of the blend shape and channel indices, or null; error 0 when one is out
+    /// of range and the flag asks for it.
+    KPqxBlendShapeChannel *FindChannel(int pBlendShapeIndex, int pChannelIndex, bool pSetError) const;
+    /// The shape's property, else its channel's "DeformPercent"; invalid when neither is.
+    KPqxProperty LegacyShapeProperty(const KPqxShape *pShape, const KString &pName) const;
+    /// The first layer of the stack of the name in the scene of the first node, or null.
+    KPqxAnimLayer *LegacyStackLayer(const char *pStackName) const;
     /// The index-th deformer of the type (of all for type 0), or null; sets no error.
     KPqxDeformer *FindDeformer(int pIndex, KPqxDeformer::EDeformerType pType) const;
     /// Destroys the own deformers, with the channels and targets of the blend shapes, but
