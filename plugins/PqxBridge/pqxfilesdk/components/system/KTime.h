@@ -20,6 +20,9 @@ public:
     };
 
     static constexpr int64_t kTicksPerSecond = 46186158000ll;
+    /// Infinite, and no time; minus infinite.
+    static constexpr int64_t kInfinite = INT64_MAX;
+    static constexpr int64_t kMinusInfinite = -INT64_MAX;
 
     constexpr KTime(int64_t pTicks = 0)
         : mTime(pTicks)
@@ -60,6 +63,28 @@ private:
 inline KTime operator+(const KTime &pLeft, const KTime &pRight)
 {
     return KTime(pLeft.Get() + pRight.Get());
+}
+
+inline KTime operator-(const KTime &pLeft, const KTime &pRight)
+{
+    return KTime(pLeft.Get() - pRight.Get());
+}
+
+/// The tick product.
+inline KTime operator*(const KTime &pTime, int32_t pFactor)
+{
+    return KTime(pTime.Get() * pFactor);
+}
+
+/// The integer quotient of the tick counts; 0 for a zero divisor, and the largest time for the
+/// one quotient that does not fit (the smallest time by -1).
+inline int64_t operator/(const KTime &pLeft, const KTime &pRight)
+{
+    if (pRight.Get() == 0)
+        return 0;
+    if (pRight.Get() == -1 && pLeft.Get() == INT64_MIN)
+        return INT64_MAX;
+    return pLeft.Get() / pRight.Get();
 }
 
 /// A time span: start and stop.

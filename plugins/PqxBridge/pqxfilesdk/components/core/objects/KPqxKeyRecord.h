@@ -18,6 +18,7 @@
 #include "system/KTime.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace pqxsdk_2012_0 {
 
@@ -54,6 +55,26 @@ public:
     float GetValue() const { return mValue; }
     void SetValue(float pValue) { mValue = pValue; }
     uint32_t GetFlags() const { return mFlags; }
+    /// The whole flag word, as stored.
+    void SetFlags(uint32_t pFlags) { mFlags = pFlags; }
+    /// Tangent data word 0 to 3 as stored (2: the two weights or data 2, 3: the two
+    /// velocities, the first of each pair in the low half); 0 outside.
+    uint32_t GetDataWord(int pIndex) const
+    {
+        uint32_t lWord = 0;
+        if (pIndex == 0 || pIndex == 1)
+            std::memcpy(&lWord, &mData[pIndex], sizeof lWord);
+        else if (pIndex == 2 || pIndex == 3)
+            std::memcpy(&lWord, &mFixed[2 * (pIndex - 2)], sizeof lWord);
+        return lWord;
+    }
+    void SetDataWord(int pIndex, uint32_t pWord)
+    {
+        if (pIndex == 0 || pIndex == 1)
+            std::memcpy(&mData[pIndex], &pWord, sizeof pWord);
+        else if (pIndex == 2 || pIndex == 3)
+            std::memcpy(&mFixed[2 * (pIndex - 2)], &pWord, sizeof pWord);
+    }
 
     uint32_t GetInterpolation() const { return mFlags & eInterpolationMask; }
     bool IsCubic() const { return GetInterpolation() == eInterpolationCubic; }

@@ -21,6 +21,11 @@ TEST(KTime, TicksSpansTextsAndTheClock)
     const KTime lSecond(46186158000ll);
     EXPECT_EQ(lSecond.ToSeconds(), 1.0);
     EXPECT_EQ((lSecond + lSecond).Get(), 2 * 46186158000ll);
+    EXPECT_EQ((lSecond - KTime(1)).Get(), 46186158000ll - 1);
+    EXPECT_EQ((lSecond * 3).Get(), 3 * 46186158000ll);
+    EXPECT_EQ((lSecond * 7 + KTime(5)) / lSecond, 7);
+    EXPECT_EQ(lSecond / KTime(0), 0);
+    EXPECT_EQ(KTime(INT64_MIN) / KTime(-1), INT64_MAX);
     KTime lSet;
     lSet.SetSeconds(3.0);
     EXPECT_EQ(lSet.Get(), 3 * 46186158000ll);

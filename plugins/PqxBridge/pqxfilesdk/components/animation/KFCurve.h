@@ -1,0 +1,382 @@
+#pragma once
+/// \file KFCurve.h
+/// The curve library's curve: a scalar function of time given by a default value and an ordered
+/// list of keys.
+///
+/// Keys live in blocks of 42 slots {time, attribute, value}; a block is one 1024-byte unit of
+/// the library's block pool, zero where no key is stored. Key i is slot i mod 42 of block i / 42,
+/// so any key is reached in constant time and appending never moves earlier keys. The block
+/// table holds one pointer per block and grows in steps of 32 pointers (1344 keys). Blocks up to
+/// the last block are allocated; the table is null until keys are added or reserved.
+///
+/// Each slot refers to a shared `KFCurveKeyAttribute`; consecutive equal attributes are merged
+/// so that a long uniform curve holds one record. Changes are recorded in the pending event and
+/// delivered to the callbacks at once, or, inside a modification bracket, once at its outermost
+/// end. A curve belongs to one thread at a time; the library's pools are shared without locks.
+
+#include "animation/KFCurveKeyAttribute.h"
+#include "core/memory/KPqxArray.h"
+#include "system/KTime.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+class KFCurve;
+
+/// One key slot of a block.
+struct KFCurveKeySlot
+{
+    KTime mTime;
+    KFCurveKeyAttribute *mAttribute;
+    float mValue;
+};
+
+static_assert(sizeof(KFCurveKeySlot) == 24, "time, attribute, value");
+
+/// The changes recorded since the last delivery.
+struct KFCurveEvent
+{
+    /// The OR of the change flags below.
+    uint32_t mFlags = 0;
+    /// Kept for the callers; the library never reads or changes it.
+    uint8_t mUserByte = 0;
+    /// The smallest and largest key index notified, −1 for none.
+    int32_t mFirstKey = -1;
+    int32_t mLastKey = -1;
+    /// The number of notifications recorded.
+    int32_t mCount = 0;
+
+    enum : uint32_t
+    {
+        eDefaultValue = 0x1,
+        eKeys = 0x10,
+        eSelection = 0x100,
+        eDestroyed = 0x200,
+        eKeyAdded = 0x800,
+        eKeyRemoved = 0x1000,
+        eKeyValue = 0x2000,
+        eKeyTime = 0x4000,
+        eKeyAttribute = 0x8000,
+        eAdded = 0x810,
+        eRemoved = 0x1010,
+        eValueChanged = 0x2010,
+        eTimeChanged = 0x4010,
+        eAttributeChanged = 0x8010,
+        eReplaced = 0xE010
+    };
+
+    void Clear() { *this = KFCurveEvent(); }
+};
+
+/// One side of a key: derivative, weight, velocity, auto value and the two flags.
+struct KFCurveTangentInfo
+{
+    float mDerivative = 0.0f;
+    float mWeight = KFCurveKeyAttribute::cUnsetWeight;
+    float mVelocity = 0.0f;
+    float mAuto = 0.0f;
+    bool mWeighted = false;
+    bool mVelocityActive = false;
+};
+
+/// Receives the curve, the pending event and the user pointer given with the callback.
+using KFCurveCallback = void (*)(KFCurve *pCurve, KFCurveEvent *pEvent, void *pUserData);
+
+class KFCurve
+{
+public:
+    static constexpr int kKeysPerBlock = 42;
+    /// Block pointers the table grows by, and the keys they address.
+    static constexpr int kTableStep = 32;
+    static constexpr int kKeysPerTableStep = kTableStep * kKeysPerBlock;
+
+    enum : uint32_t
+    {
+        eNotifyAtOnce = 0x1,
+        eMergingEnabled = 0x2,
+        eLockA = 0x4,
+        eLockB = 0x8
+    };
+
+    /// A curve with the defaults; null without memory.
+    static KFCurve *Create();
+    /// Destroys and frees a curve; null is accepted.
+    static void Destroy(KFCurve *pCurve);
+
+    KFCurve();
+    KFCurve(const KFCurve &) = delete;
+    KFCurve &operator=(const KFCurve &) = delete;
+    /// Clears the keys, delivers "curve destroyed" (0x200) and frees the callback arrays.
+    virtual ~KFCurve();
+
+    // Keys. Out-of-range indices read 0 (or false) and change nothing.
+    int GetKeyCount() const { return mKeyCount; }
+    KTime GetKeyTime(int pIndex) const;
+    float GetKeyValue(int pIndex) const;
+    uint32_t GetKeyInterpolation(int pIndex) const;
+    uint32_t GetKeyTangentMode(int pIndex, bool pFull = false) const;
+    uint32_t GetKeyWeightedMode(int pIndex) const;
+    uint32_t GetKeyVelocityMode(int pIndex) const;
+    /// n 0, 1: data 0, 1; 2, 3: right, next-left weight; 4, 5: right, next-left velocity.
+    float GetKeyDataFloat(int pIndex, int pData) const;
+    /// Data word n as stored.
+    float GetKeyRawData(int pIndex, int pData) const;
+    bool IsKeySelected(int pIndex) const;
+    int GetSelectedKeyCount() const;
+    /// The key's attribute record (null out of range).
+    const KFCurveKeyAttribute *GetKeyAttribute(int pIndex) const;
+
+    /// The fractional key index of the time: −1 without keys, −0.5 before the first key, count −
+    /// 0.5 after the last, the whole index on a key, else the lower index plus the fraction of the
+    /// segment in seconds. Starts at *pSearchIndex (the curve's own search index when null) and
+    /// leaves there the lower key after a downward search and the upper after an upward one.
+    double FindKey(KTime pTime, int *pSearchIndex = nullptr);
+
+    /// Adds a key, or replaces the key at that time (same index); the index, −1 without memory.
+    int AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex = nullptr);
+    /// As `AddKey` with the source key's value and its attribute shared.
+    int AddKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceIndex, int *pOutIndex = nullptr);
+    /// Appends with the source key's value and attribute; −1 before the last key.
+    int AppendKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceIndex);
+    /// Appends with the default attribute, raising the update counter without an event; −1
+    /// before the last key.
+    int AppendKeyFast(KTime pTime, float pValue);
+    /// False when the time would not stay strictly between the neighbours.
+    bool SetKey(int pIndex, const KFCurveKeyRecord &pKey);
+    bool SetKeyFromCurve(int pIndex, const KFCurve &pSource, int pSourceIndex);
+    /// Gives the key the description, unless its record already equals it (notifies 0xE010).
+    void SetKeyAttribute(int pIndex, const KFCurveKeyAttribute &pAttribute);
+    /// Gives the key a record of its own (a copy when shared); null out of range or without memory.
+    KFCurveKeyAttribute *MakeKeyAttributeUnique(int pIndex);
+
+    bool RemoveKey(int pIndex);
+    /// Removes the keys of [first, last] ∩ [0, count − 1]; false when that is empty.
+    bool RemoveKeys(int pFirst, int pLast);
+    bool RemoveKeysInTimeRange(KTime pStart, KTime pStop, bool pInclusive);
+    void ClearKeys();
+
+    /// Room for n keys; with clear set every key is dropped. False without memory.
+    bool ReserveKeys(int pCount, bool pClear = false);
+    bool ReserveKeysIfUnlocked(int pCount, bool pClear = false);
+    /// Frees blocks past the keys, narrows the table and merges equal neighbours.
+    void ShrinkKeyBuffer();
+    bool IsKeyBufferConsistent() const;
+    /// The keys of n slots in caller blocks of the same layout; their attributes are rebuilt
+    /// into records of this curve (the callers keep theirs).
+    void SetKeysFromBlocks(const KFCurveKeySlot *const *pBlocks, int pCount);
+    int GetKeyCapacity() const { return mKeyCapacity; }
+    int GetLastBlock() const { return mLastBlock; }
+    const KFCurveKeySlot *const *GetBlockTable() const { return mBlocks; }
+
+    void SelectAllKeys();
+    void UnselectAllKeys();
+    void SetKeySelected(int pIndex, bool pSelected);
+    /// The 2-bit mark (0 to 3), stored in 0x300000.
+    void SetKeyMark(int pIndex, int pMark);
+    int GetKeyMark(int pIndex) const;
+    void ClearAllKeyMarks();
+
+    // Curve settings.
+    void SetDefaultValue(float pValue);
+    float GetDefaultValue() const { return mDefaultValue; }
+    void GetColor(float *pColor) const;
+    void SetColor(const float *pColor);
+    int GetUserTag() const { return mUserTag; }
+    void SetUserTag(int pTag) { mUserTag = pTag; }
+    int GetUpdateCounter() const { return mUpdateCounter; }
+    void AddToUpdateCounter(int pAmount) { mUpdateCounter += pAmount; }
+    void SetMergingEnabled(bool pEnabled) { SetCurveFlag(eMergingEnabled, pEnabled); }
+    bool IsMergingEnabled() const { return (mCurveFlags & eMergingEnabled) != 0; }
+    /// Stores the larger of n and 2.
+    void SetMergeThreshold(int pCount) { mMergeThreshold = pCount > 2 ? pCount : 2; }
+    int GetMergeThreshold() const { return mMergeThreshold; }
+    bool IsLocked() const { return (mCurveFlags & (eLockA | eLockB)) != 0; }
+    bool GetLockA() const { return (mCurveFlags & eLockA) != 0; }
+    bool GetLockB() const { return (mCurveFlags & eLockB) != 0; }
+    void SetLockA(bool pLocked) { SetCurveFlag(eLockA, pLocked); }
+    void SetLockB(bool pLocked) { SetCurveFlag(eLockB, pLocked); }
+    uint32_t GetCurveFlags() const { return mCurveFlags; }
+
+    // Extrapolation: type and repetition before the first key and after the last.
+    int GetPreExtrapolation() const { return mPreExtrapolation; }
+    int GetPreExtrapolationCount() const { return mPreExtrapolationCount; }
+    int GetPostExtrapolation() const { return mPostExtrapolation; }
+    int GetPostExtrapolationCount() const { return mPostExtrapolationCount; }
+    void SetPreExtrapolation(int pType);
+    void SetPreExtrapolationCount(int pCount);
+    void SetPostExtrapolation(int pType);
+    void SetPostExtrapolationCount(int pCount);
+
+    /// The cached evaluation (time infinite: none); it doubles as the candidate key.
+    KTime GetCacheTime() const { return mCacheTime; }
+    float GetCacheValue() const { return mCacheValue; }
+    void SetCache(KTime pTime, float pValue)
+    {
+        mCacheTime = pTime;
+        mCacheValue = pValue;
+    }
+    void InvalidateCache() { mCacheTime = KTime(KTime::kInfinite); }
+
+    // Evaluation. Derivatives are in value units a second.
+    /// The value at the time, extrapolated outside the keys; the default value without keys.
+    float Evaluate(KTime pTime, int *pSearchIndex = nullptr);
+    /// Through the cache: re-evaluates only at a time other than the cache time.
+    float EvaluateCached(KTime pTime, int *pSearchIndex = nullptr);
+    /// The value at a fractional key index (held to the keys).
+    float EvaluateIndex(double pIndex);
+    /// `FindKey` of the time mapped into the key range by the extrapolation settings.
+    double FindKeyWithExtrapolation(KTime pTime, int *pSearchIndex = nullptr);
+    /// The keys with every repetition of the extrapolations unrolled.
+    int GetCycleKeyCount() const;
+    /// The key behind a virtual index of the unrolled keys; the region is 0 before, 1 in the
+    /// pre-extrapolation, 2 in the keys, 3 in the post-extrapolation, 4 after.
+    int GetCycleKeyIndex(int pVirtualIndex, int *pOutRegion = nullptr) const;
+
+    float GetKeyRightDerivative(int pIndex) const;
+    float GetKeyLeftDerivative(int pIndex) const;
+    float GetKeyRightAuto(int pIndex, bool pClampAware = false) const;
+    float GetKeyLeftAuto(int pIndex, bool pClampAware = false) const;
+    /// 1/3 where the side is not weighted; velocities 0 where not active.
+    float GetKeyRightWeight(int pIndex) const;
+    float GetKeyLeftWeight(int pIndex) const;
+    float GetKeyRightVelocity(int pIndex) const;
+    float GetKeyLeftVelocity(int pIndex) const;
+    bool IsKeyRightWeighted(int pIndex) const;
+    bool IsKeyLeftWeighted(int pIndex) const;
+    bool IsKeyRightVelocityActive(int pIndex) const;
+    bool IsKeyLeftVelocityActive(int pIndex) const;
+    /// The inner control values of the segments on either side of the key.
+    float GetKeyRightBezierValue(int pIndex) const;
+    float GetKeyLeftBezierValue(int pIndex) const;
+    KFCurveTangentInfo GetKeyRightTangentInfo(int pIndex) const;
+    KFCurveTangentInfo GetKeyLeftTangentInfo(int pIndex) const;
+    /// Which sides of a clamped auto key are flat because a neighbour has its value.
+    void IsKeyClamped(int pIndex, bool &pOutLeftFlat, bool &pOutRightFlat) const;
+
+    float EvaluateLeftDerivative(KTime pTime, int *pSearchIndex = nullptr);
+    float EvaluateRightDerivative(KTime pTime, int *pSearchIndex = nullptr);
+    /// Times of the cubic segment's extrema strictly inside it, in increasing order; the count.
+    int FindSegmentExtremumTimes(int pSegment, KTime &pOutTime1, KTime &pOutTime2) const;
+    int FindSegmentExtremumValues(int pSegment, float &pOutValue1, float &pOutValue2);
+    int FindSegmentExtrema(int pSegment, KTime &pOutTime1, float &pOutValue1, KTime &pOutTime2, float &pOutValue2);
+    /// The mean interval between keys, with the smallest and largest; infinite, infinite and 0
+    /// with fewer than two keys.
+    KTime GetKeyIntervalStatistics(KTime &pOutMinimum, KTime &pOutMaximum) const;
+    /// 2 when the keys are uniform in time (within a tick) and of kinds a resampling keeps, 1
+    /// when not uniform (or without keys), 0 when a key's kind needs more than samples.
+    int GetUniformSampling(KTime &pOutFirstTime, KTime &pOutInterval) const;
+    bool HasDefaultAutoKey() const;
+    bool IsKeyAutoZero(int pIndex) const;
+
+    // Brackets and notification.
+    void BeginKeyModify();
+    /// At the outermost end: merges the attributes around the changed keys (when enabled,
+    /// unlocked, above the threshold, after additions or attribute changes) and delivers the
+    /// pending event once. An end without a begin does nothing.
+    void EndKeyModify();
+    int GetModificationDepth() const { return mModificationDepth; }
+    /// Records a change and delivers it at once outside brackets.
+    void Notify(uint32_t pFlags, int pKeyIndex);
+    /// Turning delivery on delivers what is pending first.
+    void SetNotificationsEnabled(bool pEnabled);
+    const KFCurveEvent &GetPendingEvent() const { return mPendingEvent; }
+    void ClearPendingEvent() { mPendingEvent.Clear(); }
+    void AddCallback(KFCurveCallback pCallback, void *pUserData);
+    /// Removes the most recent registration of the pair.
+    void RemoveCallback(KFCurveCallback pCallback, void *pUserData);
+
+    // Copying.
+    /// Takes the source's default value, colour, user tag, cache pair and extrapolation, and
+    /// with keys its keys, sharing their attributes. Copying onto itself keeps the keys.
+    void CopyFrom(const KFCurve &pSource, bool pWithKeys = true);
+    /// A new curve with the keys whose times lie in [start, stop] (all of them and every setting
+    /// for the infinite interval); null without memory.
+    KFCurve *CopyInterval(KTime pStart, KTime pStop);
+
+private:
+    KFCurveKeySlot &Slot(int pIndex) const { return mBlocks[pIndex / kKeysPerBlock][pIndex % kKeysPerBlock]; }
+    bool IsValidIndex(int pIndex) const { return pIndex >= 0 && pIndex < mKeyCount; }
+    void DropSegmentCache() const { mSegmentCacheIndex = -1; }
+    void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
+    void Deliver();
+    /// Stores an extrapolation setting and notifies 0x8010.
+    void SetExtrapolationField(int32_t &pField, int pValue);
+    /// Attaches a description to a slot without notifying: an equal record stays, a record held
+    /// alone is reused, a shared one is released for a fresh one. False without memory.
+    bool AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &pAttribute);
+    /// Where a key at the time goes: 0 without keys, else ceil of `FindKey`; exists when a key
+    /// is at that time.
+    int FindInsertionIndex(KTime pTime, bool &pOutExists);
+    /// Inserts a slot at the index (room reserved); the slot's fields are the caller's to fill.
+    void InsertSlot(int pIndex);
+    /// Moves the slots after [first, last] down over them; the tail slots become zero.
+    void CloseGap(int pFirst, int pLast);
+    /// Carries the left side of the key after a removed range (described by the last removed
+    /// key's record) onto the key before it.
+    void CarryLeftSide(int pBefore, const KFCurveKeyAttribute *pRemoved);
+    /// Merges equal neighbours over keys first + 1 .. last + 1 (within the keys): a key whose
+    /// record equals the previous key's shares it, else one equal to the default attribute shares
+    /// that.
+    void MergeAttributes(int pFirst, int pLast);
+    /// Releases the records of keys first to last, a run of keys on one record at once.
+    void ReleaseKeyAttributes(int pFirst, int pLast);
+    /// Count − 1; at 0 back to the pool. Null does nothing.
+    static void ReleaseAttribute(KFCurveKeyAttribute *pAttribute);
+    /// The slot refers to the record (one more reference) and lets go of its own.
+    static void ShareAttribute(KFCurveKeySlot &pSlot, KFCurveKeyAttribute *pAttribute);
+    /// Gives every key of a run that shares one record and lacks the bits a record of the run's
+    /// own with the bits set and cleared; keys outside this curve keep theirs.
+    void ChangeFlagsPerRun(uint32_t pSet, uint32_t pClear);
+    void FreeBlocksFrom(int pBlock);
+    /// Seconds from key a to key b.
+    double KeySeconds(int pFrom, int pTo) const;
+    /// (value(b) − value(a)) / seconds from a to b.
+    double KeySlope(int pFrom, int pTo) const;
+    /// The segment's control values (value, inner right, inner left, value) and weights (1/3
+    /// each when unweighted).
+    void SegmentControls(int pSegment, float *pOutValues, float &pOutRightWeight, float &pOutLeftWeight) const;
+    /// The value-curve parameter where the weighted segment's time curve reaches s.
+    static float SolveWeightedParameter(float pFraction, float pRightWeight, float pLeftWeight);
+    /// The key's derivative on a key, the segment's inside one; 0 outside the keys.
+    float EvaluateDerivative(KTime pTime, int *pSearchIndex, bool pLeft);
+    KFCurveTangentInfo KeyTangentInfo(int pIndex, bool pLeft) const;
+    /// The derivative inside segment i at fraction s.
+    float SegmentDerivative(int pSegment, double pFraction) const;
+    bool IsKeyCubicAuto(int pIndex) const;
+    size_t TableBytes() const { return size_t(mKeyCapacity / kKeysPerBlock) * sizeof(void *); }
+
+    float mColor[3] = {1.0f, 1.0f, 1.0f};
+    float mDefaultValue = 0.0f;
+    int32_t mUpdateCounter = 0;
+    uint32_t mCurveFlags = eNotifyAtOnce | eMergingEnabled;
+    int32_t mMergeThreshold = 16;
+    int32_t mModificationDepth = 0;
+    KFCurveKeySlot **mBlocks = nullptr;
+    int32_t mKeyCount = 0;
+    int32_t mKeyCapacity = 0;
+    int32_t mLastBlock = -1;
+    int32_t mPreExtrapolation = 1;
+    int32_t mPreExtrapolationCount = 0;
+    int32_t mPostExtrapolation = 1;
+    int32_t mPostExtrapolationCount = 0;
+    int32_t mUserTag = 0;
+    int32_t mSearchIndex = 0;
+    KTime mCacheTime = KTime(KTime::kInfinite);
+    float mCacheValue = 0.0f;
+    KFCurveEvent mPendingEvent;
+    KPqxArray<KFCurveCallback> mCallbacks;
+    KPqxArray<void *> mCallbackData;
+
+    // The control values of the segment evaluated last: sampling at increasing times reads one
+    // segment many times over. Valid while the segment, the update counter and the key count
+    // are those it was made with; every change of keys notifies (raising the counter) or drops
+    // it explicitly.
+    mutable int32_t mSegmentCacheIndex = -1;
+    mutable int32_t mSegmentCacheCounter = 0;
+    mutable int32_t mSegmentCacheKeys = 0;
+    mutable float mSegmentCacheControls[4] = {};
+    mutable float mSegmentCacheWeights[2] = {};
+};
+
+} // namespace pqxsdk_2012_0
