@@ -465,8 +465,16 @@ private:
     float SegmentDerivative(int pSegment, double pFraction) const;
     bool IsKeyCubicAuto(int pIndex) const;
     // Key editing.
-    /// Stores weight n (2: right, 3: next left) of the key with its weighted bit.
-    void StoreSideWeight(int pKey, int pData, uint32_t pBit, float pWeight, bool pAdjustSlope);
+    /// Changes the key's flags (or whole description) when they differ: a record of its own,
+    /// then 0x8010.
+    void StoreKeyFlags(int pIndex, uint32_t pFlags);
+    void StoreKeyDescription(int pIndex, const KFCurveKeyAttribute &pWanted);
+    /// The key whose record holds the side (the key for the right side, the previous key for
+    /// the left), when that side exists and is cubic (and, when asked, not TCB); else −1.
+    int SideOwner(int pIndex, bool pLeft, bool pRefuseTcb) const;
+    void SetSideBit(int pIndex, bool pLeft, uint32_t pRightBit, uint32_t pLeftBit, bool pOn);
+    /// Stores the side's weight with its weighted bit, with the slope kept when asked.
+    void StoreSideWeight(int pIndex, bool pLeft, float pWeight, bool pAdjustSlope);
     /// Gives key j the interpolation (or the tangent mode) with its slopes on both sides kept.
     void ChangeKeyKeepingSlopes(int pIndex, uint32_t pInterpolation, uint32_t pMode, bool pModeChange);
     /// Flattens a key for the flat shapes: its sides' derivatives 0 and auto values 100, its

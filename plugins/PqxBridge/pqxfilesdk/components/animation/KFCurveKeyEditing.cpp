@@ -17,6 +17,26 @@ bool KFCurveEditDiffers(float pA, float pB)
 
 } // namespace
 
+void KFCurve::StoreKeyFlags(int pIndex, uint32_t pFlags)
+{
+    if (!IsValidIndex(pIndex) || Slot(pIndex).mAttribute->mFlags == pFlags)
+        return;
+    if (KFCurveKeyAttribute *lOwn = MakeKeyAttributeUnique(pIndex)) {
+        lOwn->mFlags = pFlags;
+        Notify(KFCurveEvent::eAttributeChanged, pIndex);
+    }
+}
+
+void KFCurve::StoreKeyDescription(int pIndex, const KFCurveKeyAttribute &pWanted)
+{
+    if (!IsValidIndex(pIndex) || Slot(pIndex).mAttribute->IsEqual(pWanted))
+        return;
+    if (KFCurveKeyAttribute *lOwn = MakeKeyAttributeUnique(pIndex)) {
+        lOwn->CopyDescription(pWanted);
+        Notify(KFCurveEvent::eAttributeChanged, pIndex);
+    }
+}
+
 void KFCurve::SetKeyTangentMode(int pIndex, uint32_t pMode, bool pNoChord)
 {
     const KFCurveKeyAttribute *lHeld = GetKeyAttribute(pIndex);
@@ -24,12 +44,7 @@ void KFCurve::SetKeyTangentMode(int pIndex, uint32_t pMode, bool pNoChord)
         return;
     KFCurveKeyAttribute lWanted = *lHeld;
     lWanted.SetTangentMode(pMode, pNoChord);
-    if (lWanted.mFlags == lHeld->mFlags)
-        return;
-    if (KFCurveKeyAttribute *lOwn = MakeKeyAttributeUnique(pIndex)) {
-        lOwn->mFlags = lWanted.mFlags;
-        Notify(KFCurveEvent::eAttributeChanged, pIndex);
-    }
+    StoreKeyFlags(pIndex, lWanted.mFlags);
 }
 
 void KFCurve::SetKeyWeightedMode(int pIndex, uint32_t pBits, uint32_t pMask)
@@ -39,12 +54,7 @@ void KFCurve::SetKeyWeightedMode(int pIndex, uint32_t pBits, uint32_t pMask)
         return;
     KFCurveKeyAttribute lWanted = *lHeld;
     lWanted.SetWeightedMode(pBits, pMask);
-    if (lWanted.mFlags == lHeld->mFlags)
-        return;
-    if (KFCurveKeyAttribute *lOwn = MakeKeyAttributeUnique(pIndex)) {
-        lOwn->mFlags = lWanted.mFlags;
-        Notify(KFCurveEvent::eAttributeChanged, pIndex);
-    }
+    StoreKeyFlags(pIndex, lWanted.mFlags);
 }
 
 void KFCurve::SetKeyVelocityMode(int pIndex, uint32_t pBits, uint32_t pMask)
@@ -54,12 +64,7 @@ void KFCurve::SetKeyVelocityMode(int pIndex, uint32_t pBits, uint32_t pMask)
         return;
     KFCurveKeyAttribute lWanted = *lHeld;
     lWanted.SetVelocityMode(pBits, pMask);
-    if (lWanted.mFlags == lHeld->mFlags)
-        return;
-    if (KFCurveKeyAttribute *lOwn = MakeKeyAttributeUnique(pIndex)) {
-        lOwn->mFlags = lWanted.mFlags;
-        Notify(KFCurveEvent::eAttributeChanged, pIndex);
-    }
+    StoreKeyFlags(pIndex, lWanted.mFlags);
 }
 
 void KFCurve::SetKeyDataFloat(int pIndex, int pData, float pValue)
@@ -143,12 +148,7 @@ void KFCurve::SetKeyFull(int pIndex, KTime pTime, float pValue, uint32_t pInterp
                 pRightVelocity, pNextLeftVelocity);
     SetKeyTimeRaw(pIndex, pTime);
     SetKeyValue(pIndex, pValue);
-    if (lWanted.IsEqual(*lHeld))
-        return;
-    if (KFCurveKeyAttribute *lOwn = MakeKeyAttributeUnique(pIndex)) {
-        lOwn->CopyDescription(lWanted);
-        Notify(KFCurveEvent::eAttributeChanged, pIndex);
-    }
+    StoreKeyDescription(pIndex, lWanted);
 }
 
 void KFCurve::SetKeyTcb(int pIndex, KTime pTime, float pValue, float pTension, float pContinuity, float pBias)
@@ -163,12 +163,7 @@ void KFCurve::SetKeyTcb(int pIndex, KTime pTime, float pValue, float pTension, f
                      KFCurveKeyAttribute::eInterpolationCubic | KFCurveKeyAttribute::eTangentTcb;
     SetKeyTimeRaw(pIndex, pTime);
     SetKeyValue(pIndex, pValue);
-    if (lWanted.IsEqual(*lHeld))
-        return;
-    if (KFCurveKeyAttribute *lOwn = MakeKeyAttributeUnique(pIndex)) {
-        lOwn->CopyDescription(lWanted);
-        Notify(KFCurveEvent::eAttributeChanged, pIndex);
-    }
+    StoreKeyDescription(pIndex, lWanted);
 }
 
 } // namespace pqxsdk_2012_0

@@ -167,94 +167,93 @@ bool KFCurve::ScaleKeyTangents(int pIndex, float pFactor)
     return true;
 }
 
-void KFCurve::SetKeyRightWeighted(int pIndex, bool pOn)
+int KFCurve::SideOwner(int pIndex, bool pLeft, bool pRefuseTcb) const
 {
-    const KA *lKey = GetKeyAttribute(pIndex);
-    if (!lKey || pIndex == mKeyCount - 1 || !KFCurveSetterIsCubic(*lKey))
+    // The right side is the key's own; the left side lives in the previous key's record.
+    const int lOwner = pLeft ? pIndex - 1 : pIndex;
+    const bool lInRange = pLeft ? pIndex > 0 && IsValidIndex(pIndex) : IsValidIndex(pIndex) && pIndex < mKeyCount - 1;
+    if (!lInRange)
+        return -1;
+    const KA &lAttribute = *Slot(lOwner).mAttribute;
+    if (!KFCurveSetterIsCubic(lAttribute) || (pRefuseTcb && KFCurveSetterIsTcb(lAttribute)))
+        return -1;
+    return lOwner;
+}
+
+void KFCurve::SetSideBit(int pIndex, bool pLeft, uint32_t pRightBit, uint32_t pLeftBit, bool pOn)
+{
+    const int lOwner = SideOwner(pIndex, pLeft, false);
+    if (lOwner < 0)
         return;
     InvalidateCache();
-    SetKeyWeightedMode(pIndex, pOn ? uint32_t(KA::eRightWeighted) : 0u, KA::eRightWeighted);
+    const uint32_t lBit = pLeft ? pLeftBit : pRightBit;
+    const KA &lHeld = *Slot(lOwner).mAttribute;
+    StoreKeyFlags(lOwner, pOn ? lHeld.mFlags | lBit : lHeld.mFlags & ~lBit);
+}
+
+void KFCurve::SetKeyRightWeighted(int pIndex, bool pOn)
+{
+    SetSideBit(pIndex, false, KA::eRightWeighted, KA::eNextLeftWeighted, pOn);
 }
 
 void KFCurve::SetKeyLeftWeighted(int pIndex, bool pOn)
 {
-    const KA *lBefore = pIndex > 0 && IsValidIndex(pIndex) ? GetKeyAttribute(pIndex - 1) : nullptr;
-    if (!lBefore || !KFCurveSetterIsCubic(*lBefore))
-        return;
-    InvalidateCache();
-    SetKeyWeightedMode(pIndex - 1, pOn ? uint32_t(KA::eNextLeftWeighted) : 0u, KA::eNextLeftWeighted);
-}
-
-void KFCurve::StoreSideWeight(int pKey, int pData, uint32_t pBit, float pWeight, bool pAdjustSlope)
-{
-    InvalidateCache();
-    SetKeyWeightedMode(pKey, pBit, pBit);
-    if (!pAdjustSlope) {
-        SetKeyDataFloat(pKey, pData, pWeight);
-        return;
-    }
-    const KA &lHeld = *Slot(pKey).mAttribute;
-    KA lWanted = lHeld;
-    lWanted.SetWeight(pData, pWeight);
-    if (lWanted.IsEqual(lHeld))
-        return;
-    if (KA *lOwn = MakeKeyAttributeUnique(pKey)) {
-        lOwn->CopyDescription(lWanted);
-        Notify(KFCurveEvent::eAttributeChanged, pKey);
-    }
-}
-
-void KFCurve::SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustSlope)
-{
-    // A TCB key keeps its bias where the weights would go.
-    const KA *lKey = GetKeyAttribute(pIndex);
-    if (!lKey || pIndex == mKeyCount - 1 || !KFCurveSetterIsCubic(*lKey) || KFCurveSetterIsTcb(*lKey))
-        return;
-    StoreSideWeight(pIndex, 2, KA::eRightWeighted, pWeight, pAdjustSlope);
-}
-
-void KFCurve::SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustSlope)
-{
-    const KA *lBefore = pIndex > 0 && IsValidIndex(pIndex) ? GetKeyAttribute(pIndex - 1) : nullptr;
-    if (!lBefore || !KFCurveSetterIsCubic(*lBefore) || KFCurveSetterIsTcb(*lBefore))
-        return;
-    StoreSideWeight(pIndex - 1, 3, KA::eNextLeftWeighted, pWeight, pAdjustSlope);
+    SetSideBit(pIndex, true, KA::eRightWeighted, KA::eNextLeftWeighted, pOn);
 }
 
 void KFCurve::SetKeyRightVelocityActive(int pIndex, bool pOn)
 {
-    const KA *lKey = GetKeyAttribute(pIndex);
-    if (!lKey || pIndex == mKeyCount - 1 || !KFCurveSetterIsCubic(*lKey))
-        return;
-    InvalidateCache();
-    SetKeyVelocityMode(pIndex, pOn ? uint32_t(KA::eRightVelocity) : 0u, KA::eRightVelocity);
+    SetSideBit(pIndex, false, KA::eRightVelocity, KA::eNextLeftVelocity, pOn);
 }
 
 void KFCurve::SetKeyLeftVelocityActive(int pIndex, bool pOn)
 {
-    const KA *lBefore = pIndex > 0 && IsValidIndex(pIndex) ? GetKeyAttribute(pIndex - 1) : nullptr;
-    if (!lBefore || !KFCurveSetterIsCubic(*lBefore))
+    SetSideBit(pIndex, true, KA::eRightVelocity, KA::eNextLeftVelocity, pOn);
+}
+
+void KFCurve::StoreSideWeight(int pIndex, bool pLeft, float pWeight, bool pAdjustSlope)
+{
+    // A TCB key keeps its bias where the weights would go.
+    const int lOwner = SideOwner(pIndex, pLeft, true);
+    if (lOwner < 0)
         return;
     InvalidateCache();
-    SetKeyVelocityMode(pIndex - 1, pOn ? uint32_t(KA::eNextLeftVelocity) : 0u, KA::eNextLeftVelocity);
+    const int lData = pLeft ? 3 : 2;
+    KA lWanted = *Slot(lOwner).mAttribute;
+    lWanted.mFlags |= pLeft ? KA::eNextLeftWeighted : KA::eRightWeighted;
+    if (pAdjustSlope)
+        lWanted.SetWeight(lData, pWeight);
+    else
+        lWanted.SetDataFloat(lData, pWeight);
+    StoreKeyDescription(lOwner, lWanted);
+}
+
+void KFCurve::SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustSlope)
+{
+    StoreSideWeight(pIndex, false, pWeight, pAdjustSlope);
+}
+
+void KFCurve::SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustSlope)
+{
+    StoreSideWeight(pIndex, true, pWeight, pAdjustSlope);
 }
 
 void KFCurve::SetKeyRightVelocity(int pIndex, float pVelocity)
 {
-    const KA *lKey = GetKeyAttribute(pIndex);
-    if (!lKey || pIndex == mKeyCount - 1 || !KFCurveSetterIsCubic(*lKey) || KFCurveSetterIsTcb(*lKey))
-        return;
-    InvalidateCache();
-    SetKeyDataFloat(pIndex, 4, pVelocity);
+    const int lOwner = SideOwner(pIndex, false, true);
+    if (lOwner >= 0) {
+        InvalidateCache();
+        SetKeyDataFloat(lOwner, 4, pVelocity);
+    }
 }
 
 void KFCurve::SetKeyLeftVelocity(int pIndex, float pVelocity)
 {
-    const KA *lBefore = pIndex > 0 && IsValidIndex(pIndex) ? GetKeyAttribute(pIndex - 1) : nullptr;
-    if (!lBefore || !KFCurveSetterIsCubic(*lBefore) || KFCurveSetterIsTcb(*lBefore))
-        return;
-    InvalidateCache();
-    SetKeyDataFloat(pIndex - 1, 5, pVelocity);
+    const int lOwner = SideOwner(pIndex, true, true);
+    if (lOwner >= 0) {
+        InvalidateCache();
+        SetKeyDataFloat(lOwner, 5, pVelocity);
+    }
 }
 
 void KFCurve::SetKeyRightTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pUseDerivative)

@@ -14,6 +14,19 @@ int64_t KFCurveToleranceTicks()
     return int64_t(KFCurve::kTimeToleranceSeconds * double(KTime::kTicksPerSecond));
 }
 
+/// Applies the change to every key (or every selected key) inside one bracket; true.
+template <typename Change>
+bool KFCurveForEditedKeys(KFCurve &pCurve, bool pOnlySelected, Change pChange)
+{
+    pCurve.BeginKeyModify();
+    pCurve.InvalidateCache();
+    for (int i = 0; i < pCurve.GetKeyCount(); ++i)
+        if (!pOnlySelected || pCurve.IsKeySelected(i))
+            pChange(i);
+    pCurve.EndKeyModify();
+    return true;
+}
+
 } // namespace
 
 void KFCurve::ChangeKeyKeepingSlopes(int pIndex, uint32_t pInterpolation, uint32_t pMode, bool pModeChange)
@@ -80,41 +93,24 @@ bool KFCurve::SetAllKeysValue(bool pOnlySelected, float pValue)
             SetDefaultValue(pValue);
         return true;
     }
-    BeginKeyModify();
-    InvalidateCache();
-    for (int i = 0; i < mKeyCount; ++i)
-        if (!pOnlySelected || Slot(i).mAttribute->IsSelected())
-            SetKeyValue(i, pValue);
-    EndKeyModify();
-    return true;
+    return KFCurveForEditedKeys(*this, pOnlySelected, [&](int i) { SetKeyValue(i, pValue); });
 }
 
 bool KFCurve::ScaleAllKeysValue(bool pOnlySelected, float pFactor)
 {
     if (!pOnlySelected)
         SetDefaultValue(mDefaultValue * pFactor);
-    BeginKeyModify();
-    InvalidateCache();
-    for (int i = 0; i < mKeyCount; ++i)
-        if (!pOnlySelected || Slot(i).mAttribute->IsSelected())
-            MultiplyKeyValue(i, pFactor);
-    EndKeyModify();
-    return true;
+    return KFCurveForEditedKeys(*this, pOnlySelected, [&](int i) { MultiplyKeyValue(i, pFactor); });
 }
 
 bool KFCurve::ScaleAllKeysValueAndTangents(bool pOnlySelected, float pFactor)
 {
     if (!pOnlySelected)
         SetDefaultValue(mDefaultValue * pFactor);
-    BeginKeyModify();
-    InvalidateCache();
-    for (int i = 0; i < mKeyCount; ++i)
-        if (!pOnlySelected || Slot(i).mAttribute->IsSelected()) {
-            MultiplyKeyValue(i, pFactor);
-            ScaleKeyTangents(i, pFactor);
-        }
-    EndKeyModify();
-    return true;
+    return KFCurveForEditedKeys(*this, pOnlySelected, [&](int i) {
+        MultiplyKeyValue(i, pFactor);
+        ScaleKeyTangents(i, pFactor);
+    });
 }
 
 bool KFCurve::ScaleAllKeysTangents(bool pOnlySelected, float pFactor)
@@ -123,13 +119,7 @@ bool KFCurve::ScaleAllKeysTangents(bool pOnlySelected, float pFactor)
         return true;
     if (!pOnlySelected)
         SetDefaultValue(mDefaultValue * pFactor);
-    BeginKeyModify();
-    InvalidateCache();
-    for (int i = 0; i < mKeyCount; ++i)
-        if (!pOnlySelected || Slot(i).mAttribute->IsSelected())
-            ScaleKeyTangents(i, pFactor);
-    EndKeyModify();
-    return true;
+    return KFCurveForEditedKeys(*this, pOnlySelected, [&](int i) { ScaleKeyTangents(i, pFactor); });
 }
 
 bool KFCurve::OffsetKeys(bool pOnlySelected, KTime pTimeOffset, float pValueOffset)
