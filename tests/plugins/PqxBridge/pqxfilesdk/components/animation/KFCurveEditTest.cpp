@@ -413,6 +413,15 @@ TEST_F(KFCurveEdit, AddKeyAtCandidateByShape)
     EXPECT_EQ(lAuto.GetKeyTangentMode(2), 0x900u);
     EXPECT_NEAR(lAuto.GetKeyRightAuto(2), 100.0f, 1e-4);
     EXPECT_NEAR(lAuto.GetKeyLeftAuto(2), 100.0f, 1e-4);
+    // A new first key: the old first key keeps its slope and the curve after it stays.
+    KFCurve &lFirst = FourKeys(*MakeCurve(), kCubicAuto);
+    const float lSlope = lFirst.GetKeyRightDerivative(0);
+    const float lAtHalf = lFirst.Evaluate(Seconds(0.5));
+    lFirst.SetCandidate(Seconds(-1.0), 3.0f);
+    ASSERT_TRUE(lFirst.AddKeyAtCandidate(&lIndex, 0x8, 0x100, 0));
+    EXPECT_EQ(lIndex, 0);
+    EXPECT_NEAR(lFirst.GetKeyRightDerivative(1), lSlope, 1e-4);
+    EXPECT_NEAR(lFirst.Evaluate(Seconds(0.5)), lAtHalf, 1e-4);
 }
 
 TEST_F(KFCurveEdit, SplitShapeSubdividesTheWeightedSegment)
