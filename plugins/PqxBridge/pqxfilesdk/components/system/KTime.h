@@ -6,10 +6,12 @@
 ///
 /// Time modes (`KTimeMode`) are codes 1 to 14; code 0 stands for the global mode (6, 30 frames
 /// a second, unless the host sets another). Every mode's frame lasts the tick count of a second
-/// divided by its rate, rounded to the nearest tick: whole for the plain modes, 1541077993 ticks
-/// for the two 29.97 modes (8 and 9), 1926353080 for 23.976 (13) and the rounded quotient for the
+/// divided by its rate, rounded to the nearest tick: whole for the plain modes, 1541078334 ticks
+/// for the two 29.97 modes (8 and 9), 1926347917 for 23.976 (13) and the rounded quotient for the
 /// custom mode (14). The drop-frame modes (7 and 8) number their frames like the full modes: no
-/// frame numbers are skipped in time texts. Modes 6, 9 and 10 count two fields a frame.
+/// frame numbers are skipped in time texts. Modes 6, 9 and 10 count two fields a frame. Time
+/// code splits a frame count into seconds and frames where the rate is whole, and otherwise the
+/// ticks into whole seconds first and the rest into frames.
 
 #include "core/string/KString.h"
 
@@ -17,6 +19,9 @@
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
+
+/// A time mode: a code of the mode table.
+using KTimeMode = int32_t;
 
 /// The sum of two tick counts; a sum beyond the range stops at the infinite or minus-infinite
 /// time.
