@@ -116,28 +116,6 @@ inline KTime operator+(const KTime &pLeft, const KTime &pRight)
     return KTime(KTimeSaturatedSum(pLeft.Get(), pRight.Get()));
 }
 
-inline KTime operator-(const KTime &pLeft, const KTime &pRight)
-{
-    return KTime(pLeft.Get() - pRight.Get());
-}
-
-/// The tick product.
-inline KTime operator*(const KTime &pTime, int32_t pFactor)
-{
-    return KTime(pTime.Get() * pFactor);
-}
-
-/// The integer quotient of the tick counts; 0 for a zero divisor, and the largest time for the
-/// one quotient that does not fit (the smallest time by -1).
-inline int64_t operator/(const KTime &pLeft, const KTime &pRight)
-{
-    if (pRight.Get() == 0)
-        return 0;
-    if (pRight.Get() == -1 && pLeft.Get() == INT64_MIN)
-        return INT64_MAX;
-    return pLeft.Get() / pRight.Get();
-}
-
 /// A time span: start and stop.
 struct KTimeSpan
 {
@@ -173,8 +151,8 @@ int KPqxSystemClockCount();
 // range stop at the infinite or minus-infinite time; every result that fits is exact.
 
 /// Infinite, and no time; minus infinite.
-inline constexpr int64_t kKTimeInfinite = INT64_MAX;
-inline constexpr int64_t kKTimeMinusInfinite = -INT64_MAX;
+inline constexpr int64_t kKTimeInfinite = KTime::kInfinite;
+inline constexpr int64_t kKTimeMinusInfinite = KTime::kMinusInfinite;
 
 inline KTime operator-(const KTime &pLeft, const KTime &pRight)
 {
