@@ -102,7 +102,7 @@ void KFCurve::EndKeyModify()
     mCurveFlags |= eNotifyAtOnce;
 }
 
-void KFCurve::Notify(uint32_t pFlags, int pKeyIndex)
+void KFCurve::RecordAndDeliver(uint32_t pFlags, int pKeyIndex)
 {
     DropSegmentCache();
     KFCurveEvent &lEvent = mPendingEvent;
@@ -112,7 +112,7 @@ void KFCurve::Notify(uint32_t pFlags, int pKeyIndex)
         lEvent.mFirstKey = pKeyIndex;
     if (pKeyIndex > lEvent.mLastKey)
         lEvent.mLastKey = pKeyIndex;
-    mUpdateCounter += (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1;
+    mUpdateCounter += UpdateStep(pFlags);
     if (!(mCurveFlags & eNotifyAtOnce))
         return;
     if (mCallbacks.GetCount() == 0)

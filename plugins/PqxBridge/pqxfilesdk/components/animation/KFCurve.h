@@ -135,7 +135,24 @@ public:
     double FindKey(KTime pTime, int *pSearchIndex = nullptr);
 
     /// Adds a key, or replaces the key at that time (same index); the index, −1 without memory.
-    int AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex = nullptr);
+    int AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex = nullptr)
+    {
+        // After the last key, in blocks there already are: nothing is searched, reserved or moved.
+        const int lIndex = mKeyCount;
+        if (lIndex == 0 || pTime.Get() <= Slot(lIndex - 1).mTime.Get() || !HasRoomFor(lIndex + 1))
+            return AddKeySearched(pTime, pKey, pOutIndex);
+        InvalidateCache();
+        mSearchIndex = lIndex;
+        KFCurveKeyAttribute *lAttribute = KFCurveAllocAttribute(pKey);
+        if (!lAttribute)
+            return -1;
+        mKeyCount = lIndex + 1;
+        Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, pKey.GetValue()};
+        Notify(KFCurveEvent::eAdded, lIndex);
+        if (pOutIndex)
+            *pOutIndex = lIndex;
+        return lIndex;
+    }
     /// As `AddKey` with the source key's value and its attribute shared.
     int AddKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceIndex, int *pOutIndex = nullptr);
     /// Appends with the source key's value and attribute; −1 before the last key.
@@ -301,7 +318,18 @@ public:
     void EndKeyModify();
     int GetModificationDepth() const { return mModificationDepth; }
     /// Records a change and delivers it at once outside brackets.
-    void Notify(uint32_t pFlags, int pKeyIndex);
+    void Notify(uint32_t pFlags, int pKeyIndex)
+    {
+        // Outside brackets with nobody listening the event would be recorded and cleared at once:
+        // only the segment cache and the update counter see the change.
+        if ((mCurveFlags & eNotifyAtOnce) && mCallbacks.GetCount() == 0) {
+            DropSegmentCache();
+            mUpdateCounter += UpdateStep(pFlags);
+            mPendingEvent.Clear();
+            return;
+        }
+        RecordAndDeliver(pFlags, pKeyIndex);
+    }
     /// Turning delivery on delivers what is pending first.
     void SetNotificationsEnabled(bool pEnabled);
     const KFCurveEvent &GetPendingEvent() const { return mPendingEvent; }
@@ -329,11 +357,17 @@ private:
     void DropSegmentCache() const { mSegmentCacheIndex = -1; }
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
+    /// What a change adds to the update counter.
+    static int32_t UpdateStep(uint32_t pFlags) { return (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1; }
+    /// `Notify` in full: records the change in the pending event, delivering it outside brackets.
+    void RecordAndDeliver(uint32_t pFlags, int pKeyIndex);
     /// Stores an extrapolation setting and notifies 0x8010.
     void SetExtrapolationField(int32_t &pField, int pValue);
     /// Attaches a description to a slot without notifying: an equal record stays, a record held
     /// alone is reused, a shared one is released for a fresh one. False without memory.
     bool AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &pAttribute);
+    /// `AddKey` anywhere: reserves room, finds the key's place and inserts or replaces there.
+    int AddKeySearched(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex);
     /// Where a key at the time goes: 0 without keys, else ceil of `FindKey`; exists when a key
     /// is at that time.
     int FindInsertionIndex(KTime pTime, bool &pOutExists)
