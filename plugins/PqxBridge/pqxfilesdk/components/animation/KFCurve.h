@@ -320,15 +320,17 @@ public:
     /// Records a change and delivers it at once outside brackets.
     void Notify(uint32_t pFlags, int pKeyIndex)
     {
-        // Outside brackets with nobody listening the event would be recorded and cleared at once:
-        // only the segment cache and the update counter see the change.
-        if ((mCurveFlags & eNotifyAtOnce) && mCallbacks.GetCount() == 0) {
-            DropSegmentCache();
-            mUpdateCounter += UpdateStep(pFlags);
+        DropSegmentCache();
+        mUpdateCounter += (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1;
+        if (!(mCurveFlags & eNotifyAtOnce)) {
+            RecordChange(pFlags, pKeyIndex);
+        } else if (mCallbacks.GetCount() == 0) {
+            // Nobody listens: what is pending goes unrecorded.
             mPendingEvent.Clear();
-            return;
+        } else {
+            RecordChange(pFlags, pKeyIndex);
+            Deliver();
         }
-        RecordAndDeliver(pFlags, pKeyIndex);
     }
     /// Turning delivery on delivers what is pending first.
     void SetNotificationsEnabled(bool pEnabled);
@@ -357,10 +359,17 @@ private:
     void DropSegmentCache() const { mSegmentCacheIndex = -1; }
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
-    /// What a change adds to the update counter.
-    static int32_t UpdateStep(uint32_t pFlags) { return (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1; }
-    /// `Notify` in full: records the change in the pending event, delivering it outside brackets.
-    void RecordAndDeliver(uint32_t pFlags, int pKeyIndex);
+    /// Adds the change to the pending event.
+    void RecordChange(uint32_t pFlags, int pKeyIndex)
+    {
+        KFCurveEvent &lEvent = mPendingEvent;
+        lEvent.mFlags |= pFlags;
+        ++lEvent.mCount;
+        if (lEvent.mFirstKey == -1 || pKeyIndex < lEvent.mFirstKey)
+            lEvent.mFirstKey = pKeyIndex;
+        if (pKeyIndex > lEvent.mLastKey)
+            lEvent.mLastKey = pKeyIndex;
+    }
     /// Stores an extrapolation setting and notifies 0x8010.
     void SetExtrapolationField(int32_t &pField, int pValue);
     /// Attaches a description to a slot without notifying: an equal record stays, a record held
