@@ -135,7 +135,24 @@ public:
     double FindKey(KTime pTime, int *pSearchIndex = nullptr);
 
     /// Adds a key, or replaces the key at that time (same index); the index, −1 without memory.
-    int AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex = nullptr);
+    int AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex = nullptr)
+    {
+        // After the last key, in blocks there already are: nothing is searched, reserved or moved.
+        const int lIndex = mKeyCount;
+        if (lIndex == 0 || pTime.Get() <= Slot(lIndex - 1).mTime.Get() || !HasRoomFor(lIndex + 1))
+            return AddKeySearched(pTime, pKey, pOutIndex);
+        InvalidateCache();
+        mSearchIndex = lIndex;
+        KFCurveKeyAttribute *lAttribute = KFCurveAllocAttribute(pKey);
+        if (!lAttribute)
+            return -1;
+        mKeyCount = lIndex + 1;
+        Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, pKey.GetValue()};
+        Notify(KFCurveEvent::eAdded, lIndex);
+        if (pOutIndex)
+            *pOutIndex = lIndex;
+        return lIndex;
+    }
     /// As `AddKey` with the source key's value and its attribute shared.
     int AddKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceIndex, int *pOutIndex = nullptr);
     /// Appends with the source key's value and attribute; −1 before the last key.
@@ -301,7 +318,20 @@ public:
     void EndKeyModify();
     int GetModificationDepth() const { return mModificationDepth; }
     /// Records a change and delivers it at once outside brackets.
-    void Notify(uint32_t pFlags, int pKeyIndex);
+    void Notify(uint32_t pFlags, int pKeyIndex)
+    {
+        DropSegmentCache();
+        mUpdateCounter += (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1;
+        if (!(mCurveFlags & eNotifyAtOnce)) {
+            RecordChange(pFlags, pKeyIndex);
+        } else if (mCallbacks.GetCount() == 0) {
+            // Nobody listens: what is pending goes unrecorded.
+            mPendingEvent.Clear();
+        } else {
+            RecordChange(pFlags, pKeyIndex);
+            Deliver();
+        }
+    }
     /// Turning delivery on delivers what is pending first.
     void SetNotificationsEnabled(bool pEnabled);
     const KFCurveEvent &GetPendingEvent() const { return mPendingEvent; }
@@ -452,11 +482,24 @@ private:
     void DropSegmentCache() const { mSegmentCacheIndex = -1; }
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
+    /// Adds the change to the pending event.
+    void RecordChange(uint32_t pFlags, int pKeyIndex)
+    {
+        KFCurveEvent &lEvent = mPendingEvent;
+        lEvent.mFlags |= pFlags;
+        ++lEvent.mCount;
+        if (lEvent.mFirstKey == -1 || pKeyIndex < lEvent.mFirstKey)
+            lEvent.mFirstKey = pKeyIndex;
+        if (pKeyIndex > lEvent.mLastKey)
+            lEvent.mLastKey = pKeyIndex;
+    }
     /// Stores an extrapolation setting and notifies 0x8010.
     void SetExtrapolationField(int32_t &pField, int pValue);
     /// Attaches a description to a slot without notifying: an equal record stays, a record held
     /// alone is reused, a shared one is released for a fresh one. False without memory.
     bool AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &pAttribute);
+    /// `AddKey` anywhere: reserves room, finds the key's place and inserts or replaces there.
+    int AddKeySearched(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex);
     /// Where a key at the time goes: 0 without keys, else ceil of `FindKey`; exists when a key
     /// is at that time.
     int FindInsertionIndex(KTime pTime, bool &pOutExists)
