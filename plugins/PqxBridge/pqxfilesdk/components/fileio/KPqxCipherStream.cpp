@@ -51,13 +51,19 @@ void KPqxCipherStream::FindLastBlock()
     KPqxStream::SetPosition(lKept);
 }
 
+bool KPqxCipherStream::FollowsLastTransfer(Transfer pTransfer, int pBlock) const
+{
+    // -1 means the inner position moved since, so block 0 never follows it.
+    return mLastTransfer == pTransfer && mLastTransferredBlock >= 0 && mLastTransferredBlock == pBlock - 1;
+}
+
 void KPqxCipherStream::LoadBlock(int pBlock)
 {
     if (pBlock > mLastBlock) {
         std::memset(mClearBlock, 0, sizeof mClearBlock);
         return;
     }
-    if (!(mLastTransfer == eRead && mLastTransferredBlock == pBlock - 1))
+    if (!FollowsLastTransfer(eRead, pBlock))
         KPqxStream::SetPosition(mBaseOffset + kCipherBlock * pBlock);
     const size_t lGot = KPqxStream::Read(mEncipheredBlock, sizeof mEncipheredBlock);
     if (lGot < sizeof mEncipheredBlock)
@@ -69,7 +75,7 @@ void KPqxCipherStream::LoadBlock(int pBlock)
 
 bool KPqxCipherStream::WriteBlockAt(int pBlock, const unsigned char pEnciphered[KPqxCipher::kBlockSize])
 {
-    if (!(mLastTransfer == eWritten && mLastTransferredBlock == pBlock - 1))
+    if (!FollowsLastTransfer(eWritten, pBlock))
         KPqxStream::SetPosition(mBaseOffset + kCipherBlock * pBlock);
     if (KPqxStream::Write(pEnciphered, KPqxCipher::kBlockSize) != static_cast<size_t>(KPqxCipher::kBlockSize))
         return false;

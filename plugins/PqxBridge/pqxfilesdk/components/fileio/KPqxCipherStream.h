@@ -57,6 +57,9 @@ private:
     };
 
     void FindLastBlock();
+    /// True when the inner stream already stands at the block: the last transfer of that
+    /// kind was of the block before it.
+    bool FollowsLastTransfer(Transfer pTransfer, int pBlock) const;
     void LoadBlock(int pBlock);
     /// Makes block n the held one, writing a changed held block first; loads n unless the
     /// caller overwrites it whole.

@@ -77,6 +77,11 @@ TEST(PqxCipherStream, WritesWholeBlocksAndReadsThemBack)
     EXPECT_EQ(std::memcmp(lBack, lTwenty, 20), 0);
     EXPECT_EQ(std::count(lBack + 20, lBack + 32, 0), 12);
     EXPECT_EQ(lReader->Read(lBack, 1), 0u);
+    // Back into the middle of the first block: it is read again from its own start.
+    ASSERT_EQ(lReader->SetPosition(kClearHead + 5), 0);
+    char lAgain[4] = {};
+    EXPECT_EQ(lReader->Read(lAgain, 4), 4u);
+    EXPECT_EQ(std::memcmp(lAgain, lTwenty + 5, 4), 0);
 
     // Another key reads other bytes of the same length.
     auto lOtherPlain = ReopenedPlain(lStored);
@@ -206,7 +211,7 @@ TEST(PqxCipherStream, RandomWritesPatchesAndSeeksMatchAByteModel)
                 const size_t lSize = std::min<size_t>(lRandom() % 48, static_cast<size_t>(kRegion - lPosition));
                 const auto lBytes = pqxsdk_2012_0::test::RandomBytes(lRandom, lSize);
                 ASSERT_EQ(lCipher->Write(lBytes.data(), lSize), lSize);
-                if (lModel.size() < static_cast<size_t>(lPosition) + lSize)
+                if (lSize > 0 && lModel.size() < static_cast<size_t>(lPosition) + lSize)
                     lModel.resize(static_cast<size_t>(lPosition) + lSize, 0);
                 std::copy(lBytes.begin(), lBytes.end(), lModel.begin() + lPosition);
                 lPosition += static_cast<int64_t>(lSize);
