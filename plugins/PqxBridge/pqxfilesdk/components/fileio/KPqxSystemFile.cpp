@@ -1,0 +1,239 @@
+#include "fileio/KPqxSystemFile.h"
+
+#include "fileio/KPqxFormattedText.h"
+#include "fileio/KPqxTextRead.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace pqxsdk_2012_0 {
+
+struct KPqxSystemFile::Private
+{
+    FILE *mHandle = nullptr;
+    bool mOpen = false;
+};
+
+namespace {
+
+/// The typed reads: the whole width or 0; swap reverses the bytes as read.
+template <class T>
+T SystemFileReadTyped(KPqxSystemFile &pFile, T &outValue, bool pSwap)
+{
+    unsigned char lBytes[sizeof(T)];
+    outValue = 0;
+    if (pFile.Read(lBytes, sizeof lBytes) != sizeof lBytes)
+        return 0;
+    if (pSwap) {
+        for (size_t i = 0; i < sizeof(T) / 2; ++i) {
+            const unsigned char lByte = lBytes[i];
+            lBytes[i] = lBytes[sizeof(T) - 1 - i];
+            lBytes[sizeof(T) - 1 - i] = lByte;
+        }
+    }
+    std::memcpy(&outValue, lBytes, sizeof(T));
+    return outValue;
+}
+
+} // namespace
+
+KPqxSystemFile::KPqxSystemFile()
+    : mPrivate(new Private)
+{
+}
+
+KPqxSystemFile::~KPqxSystemFile()
+{
+    if (mPrivate->mHandle)
+        std::fclose(mPrivate->mHandle);
+    delete mPrivate;
+}
+
+KPqxSystemFile *KPqxSystemFile::Create()
+{
+    return new KPqxSystemFile;
+}
+
+int KPqxSystemFile::RemoveFile(const char *pName)
+{
+    return pName ? std::remove(pName) : -1;
+}
+
+int KPqxSystemFile::RenameFile(const char *pOldName, const char *pNewName)
+{
+    return pOldName && pNewName ? std::rename(pOldName, pNewName) : -1;
+}
+
+bool KPqxSystemFile::Open(const char *pName, const char *pModeText)
+{
+    Close();
+    mFileName = pName;
+    if (!pName || !pModeText)
+        return false;
+    std::string lMode;
+    for (const char *lChar = pModeText; *lChar; ++lChar) {
+        if (*lChar != 't')
+            lMode += *lChar;
+    }
+    mPrivate->mHandle = std::fopen(pName, lMode.c_str());
+    mPrivate->mOpen = mPrivate->mHandle != nullptr;
+    return mPrivate->mOpen;
+}
+
+bool KPqxSystemFile::Open(const char *pName, KPqxFileOpenModeNumber pModeNumber, bool pText)
+{
+    static const char *const sModeTexts[] = {"r", "w", "w+", "a"};
+    if (pModeNumber < 0 || pModeNumber > 3)
+        return false;
+    std::string lMode = sModeTexts[pModeNumber];
+    lMode += pText ? "t" : "b";
+    mOpenMode = pModeNumber;
+    return Open(pName, lMode.c_str());
+}
+
+bool KPqxSystemFile::Close()
+{
+    if (!mPrivate->mOpen)
+        return true;
+    mPrivate->mOpen = false;
+    FILE *lHandle = mPrivate->mHandle;
+    mPrivate->mHandle = nullptr;
+    return std::fclose(lHandle) == 0;
+}
+
+size_t KPqxSystemFile::Read(void *pData, size_t pSize)
+{
+    if (!mPrivate->mOpen || !pData || pSize == 0)
+        return 0;
+    return std::fread(pData, 1, pSize, mPrivate->mHandle);
+}
+
+char *KPqxSystemFile::ReadString(char *pBuffer, int pSize, bool pWord)
+{
+    if (!mPrivate->mOpen)
+        return nullptr;
+    FILE *lHandle = mPrivate->mHandle;
+    return KPqxReadTextInto(
+        pBuffer, pSize, pWord, [lHandle] { return std::getc(lHandle); },
+        [lHandle](int pByte) { std::ungetc(pByte, lHandle); });
+}
+
+int32_t KPqxSystemFile::ReadInt32(int32_t &outValue, bool pSwap)
+{
+    return SystemFileReadTyped(*this, outValue, pSwap);
+}
+
+uint32_t KPqxSystemFile::ReadUInt32(uint32_t &outValue, bool pSwap)
+{
+    return SystemFileReadTyped(*this, outValue, pSwap);
+}
+
+int16_t KPqxSystemFile::ReadInt16(int16_t &outValue, bool pSwap)
+{
+    return SystemFileReadTyped(*this, outValue, pSwap);
+}
+
+uint16_t KPqxSystemFile::ReadUInt16(uint16_t &outValue, bool pSwap)
+{
+    return SystemFileReadTyped(*this, outValue, pSwap);
+}
+
+char KPqxSystemFile::ReadChar(char &outValue)
+{
+    return SystemFileReadTyped(*this, outValue, false);
+}
+
+unsigned char KPqxSystemFile::ReadUChar(unsigned char &outValue)
+{
+    return SystemFileReadTyped(*this, outValue, false);
+}
+
+size_t KPqxSystemFile::Write(const void *pData, size_t pSize)
+{
+    if (!mPrivate->mOpen || !pData || pSize == 0)
+        return 0;
+    return std::fwrite(pData, 1, pSize, mPrivate->mHandle);
+}
+
+int KPqxSystemFile::Seek(int pOrigin, int64_t pOffset)
+{
+    if (!mPrivate->mOpen)
+        return -1;
+    const int lWhence = pOrigin == 1 ? SEEK_CUR : (pOrigin == 2 ? SEEK_END : SEEK_SET);
+    return fseeko(mPrivate->mHandle, static_cast<off_t>(pOffset), lWhence) == 0 ? 0 : -1;
+}
+
+int64_t KPqxSystemFile::Tell() const
+{
+    if (!mPrivate->mOpen)
+        return 0;
+    return static_cast<int64_t>(ftello(mPrivate->mHandle));
+}
+
+int KPqxSystemFile::SetPosition(int64_t pPosition)
+{
+    return Seek(0, pPosition);
+}
+
+bool KPqxSystemFile::IsOpen() const
+{
+    return mPrivate->mOpen;
+}
+
+const char *KPqxSystemFile::GetFileName() const
+{
+    return mFileName.BufferConst();
+}
+
+KPqxFileOpenModeNumber KPqxSystemFile::GetOpenMode() const
+{
+    return mOpenMode;
+}
+
+int KPqxSystemFile::GetError() const
+{
+    return mPrivate->mOpen ? std::ferror(mPrivate->mHandle) : 0;
+}
+
+void KPqxSystemFile::ClearError()
+{
+    if (mPrivate->mOpen)
+        std::clearerr(mPrivate->mHandle);
+}
+
+bool KPqxSystemFile::IsEndOfFile() const
+{
+    return mPrivate->mOpen && std::feof(mPrivate->mHandle) != 0;
+}
+
+int KPqxSystemFile::Printf(const char *pFormat, ...)
+{
+    if (!IsOpen())
+        return 0;
+    va_list lArgs;
+    va_start(lArgs, pFormat);
+    const KPqxFormattedText lText(pFormat, lArgs);
+    va_end(lArgs);
+    return static_cast<int>(Write(lText.Data(), lText.Size()));
+}
+
+int KPqxSystemFile::Truncate(int64_t pSize)
+{
+    if (!mPrivate->mOpen || pSize < 0)
+        return -1;
+    if (std::fflush(mPrivate->mHandle) != 0)
+        return -1;
+    return ftruncate(fileno(mPrivate->mHandle), static_cast<off_t>(pSize)) == 0 ? 0 : -1;
+}
+
+void *KPqxSystemFile::GetMemory(size_t &outSize)
+{
+    outSize = 0;
+    return nullptr;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,78 @@
+#pragma once
+/// \file KPqxSystemFile.h
+/// A disk file over the C library's buffered files, with 64-bit positions. Names are UTF-8 and
+/// passed to the system unchanged. On a closed file every operation other than the opens,
+/// `GetFileName`, `GetOpenMode` and `GetMemory` does nothing and answers 0, false, null or -1.
+
+#include "core/string/KString.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+/// 0 read, 1 write, 2 read-write, 3 append.
+using KPqxFileOpenModeNumber = int;
+
+class KPqxSystemFile
+{
+public:
+    KPqxSystemFile();
+    virtual ~KPqxSystemFile();
+    KPqxSystemFile(const KPqxSystemFile &) = delete;
+    KPqxSystemFile &operator=(const KPqxSystemFile &) = delete;
+
+    /// Opens with a C library mode text ("t" is dropped: text and binary files are alike here).
+    virtual bool Open(const char *pName, const char *pModeText);
+    /// Mode number 0 "r", 1 "w", 2 "w+", 3 "a" with "t" or "b"; any other number fails
+    /// without touching the disk. Records the mode number.
+    virtual bool Open(const char *pName, KPqxFileOpenModeNumber pModeNumber, bool pText);
+    /// True when closed already or when the close succeeded.
+    virtual bool Close();
+    virtual size_t Read(void *pData, size_t pSize);
+    /// Line mode: at most size - 1 bytes, ending after LF, CR or CR LF (kept). Word mode: one
+    /// white-space-delimited word of at most size - 1 bytes. Null at the end of the file.
+    virtual char *ReadString(char *pBuffer, int pSize, bool pWord);
+    /// The typed reads give the value (also in out), bytes reversed when swap is set; 0 when
+    /// fewer bytes than the width are left.
+    virtual int32_t ReadInt32(int32_t &outValue, bool pSwap);
+    virtual uint32_t ReadUInt32(uint32_t &outValue, bool pSwap);
+    virtual int16_t ReadInt16(int16_t &outValue, bool pSwap);
+    virtual uint16_t ReadUInt16(uint16_t &outValue, bool pSwap);
+    virtual char ReadChar(char &outValue);
+    virtual unsigned char ReadUChar(unsigned char &outValue);
+    virtual size_t Write(const void *pData, size_t pSize);
+    /// Origin 1 from the current position, 2 from the end, any other from the start; the
+    /// offset is signed 64-bit for every origin. 0 on success, -1 on failure or when closed.
+    virtual int Seek(int pOrigin, int64_t pOffset);
+    virtual int64_t Tell() const;
+    virtual int SetPosition(int64_t pPosition);
+    virtual bool IsOpen() const;
+    virtual const char *GetFileName() const;
+    virtual KPqxFileOpenModeNumber GetOpenMode() const;
+    virtual int GetError() const;
+    virtual void ClearError();
+    virtual bool IsEndOfFile() const;
+    /// Formats and writes the whole text; the bytes written.
+    virtual int Printf(const char *pFormat, ...) __attribute__((format(printf, 2, 3)));
+    /// Sets the file size; 0 on success, -1 on failure or when closed.
+    virtual int Truncate(int64_t pSize);
+    /// A disk file has no memory block: null, size 0.
+    virtual void *GetMemory(size_t &outSize);
+
+    /// A new closed file object, released with delete.
+    static KPqxSystemFile *Create();
+    /// 0 on success.
+    static int RemoveFile(const char *pName);
+    static int RenameFile(const char *pOldName, const char *pNewName);
+
+private:
+    struct Private;
+    Private *mPrivate;
+
+protected:
+    KPqxFileOpenModeNumber mOpenMode = 0;
+    KString mFileName;
+};
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,114 @@
+// The SDK's streams over arbitrary input: the input as a script of writes, patches, seeks and
+// reads applied to a cipher stream over a memory file and to a byte model (the bytes must agree
+// after reopening for reading), then as base64 text decoded into a small buffer, then as a
+// file whose CRC is checked. Nothing may read or write outside a buffer.
+#include "PqxStreamScript.h"
+
+#include "fileio/KPqxBase64.h"
+#include "fileio/KPqxCipherStream.h"
+#include "fileio/KPqxCrcStream.h"
+#include "fileio/KPqxStream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace pqxsdk_2012_0;
+using namespace pqxfuzz;
+
+namespace {
+
+const unsigned char kFuzzKey[16] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3};
+
+/// Stops with the line of the broken expectation, so that a finding names what disagreed.
+#define PQX_FUZZ_REQUIRE(pCondition)                                                                                   \
+    do {                                                                                                               \
+        if (!(pCondition)) {                                                                                           \
+            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #pCondition);                                       \
+            std::abort();                                                                                              \
+        }                                                                                                              \
+    } while (false)
+
+void RunScript(const uint8_t *pData, size_t pSize)
+{
+    KPqxStream lPlain;
+    PQX_FUZZ_REQUIRE(lPlain.OpenMemory(nullptr, 0, true));
+    std::vector<unsigned char> lModel;
+    {
+        KPqxCipherStream lCipher(kFuzzKey, 0, &lPlain, eKPqxStreamWriting, false);
+        int64_t lPosition = 0;
+        size_t lAt = 0;
+        const size_t lEnd = std::min(pSize, kPqxFuzzScriptLimit);
+        while (lAt < lEnd) {
+            const int lKind = pData[lAt++] % ePqxStepCount;
+            if (lKind == ePqxStepWrite && lAt < lEnd) {
+                const size_t lLength = pData[lAt++];
+                const size_t lWanted = std::min(lLength, lEnd - lAt);
+                const size_t lSize = std::min<size_t>(lWanted, static_cast<size_t>(kPqxFuzzRegion - lPosition));
+                PQX_FUZZ_REQUIRE(lCipher.Write(pData + lAt, lSize) == lSize);
+                // An empty write stores nothing, so it leaves the model as it is.
+                if (lSize > 0) {
+                    if (lModel.size() < static_cast<size_t>(lPosition) + lSize)
+                        lModel.resize(static_cast<size_t>(lPosition) + lSize, 0);
+                    std::memcpy(lModel.data() + lPosition, pData + lAt, lSize);
+                }
+                lPosition += static_cast<int64_t>(lSize);
+                lAt += lWanted;
+            } else if (lKind == ePqxStepSeek && lAt + 1 < lEnd) {
+                lPosition = ((int64_t(pData[lAt]) << 8) | pData[lAt + 1]) % kPqxFuzzRegion;
+                lAt += 2;
+                PQX_FUZZ_REQUIRE(lCipher.SetPosition(lPosition) == 0);
+            } else if (lKind == ePqxStepBack && lAt < lEnd) {
+                const int64_t lBack = std::min<int64_t>(pData[lAt++], lPosition);
+                lCipher.Seek(eKPqxSeekCurrent, -lBack);
+                lPosition -= lBack;
+            } else if (lKind == ePqxStepRead && lAt < lEnd) {
+                unsigned char lBuffer[256];
+                const size_t lGot = lCipher.Read(lBuffer, pData[lAt++]);
+                // What was written reads back; what lies beyond it in a block is zeros.
+                for (size_t i = 0; i < lGot; ++i) {
+                    const size_t lIndex = static_cast<size_t>(lPosition) + i;
+                    PQX_FUZZ_REQUIRE(lBuffer[i] == (lIndex < lModel.size() ? lModel[lIndex] : 0));
+                }
+                lPosition += static_cast<int64_t>(lGot);
+            } else {
+                break;
+            }
+            PQX_FUZZ_REQUIRE(lCipher.Tell() == lPosition);
+        }
+        lCipher.Close();
+    }
+    lModel.resize((lModel.size() + 15) / 16 * 16, 0);
+    size_t lStoredSize = 0;
+    auto *lStored = static_cast<unsigned char *>(lPlain.GetMemory(lStoredSize));
+    PQX_FUZZ_REQUIRE(lStoredSize == lModel.size());
+    std::vector<unsigned char> lCopy(lStored, lStored + lStoredSize);
+    KPqxStream lReadPlain;
+    lReadPlain.OpenMemory(lCopy.data(), lCopy.size(), false);
+    KPqxCipherStream lReader(kFuzzKey, 0, &lReadPlain, eKPqxStreamReading, false);
+    std::vector<unsigned char> lBack(lModel.size() + 16);
+    PQX_FUZZ_REQUIRE(lReader.Read(lBack.data(), lBack.size()) == lModel.size());
+    PQX_FUZZ_REQUIRE(std::equal(lModel.begin(), lModel.end(), lBack.begin()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t pSize)
+{
+    RunScript(pData, pSize);
+
+    unsigned char lDecoded[48];
+    const int lLength = static_cast<int>(std::min<size_t>(pSize, 1 << 20));
+    const int lCount = KPqxBase64::Decode(reinterpret_cast<const char *>(pData), lLength, lDecoded, sizeof lDecoded);
+    PQX_FUZZ_REQUIRE(lCount <= static_cast<int>(sizeof lDecoded));
+
+    std::vector<unsigned char> lFile(pData, pData + pSize);
+    KPqxStream lPlain;
+    if (lPlain.OpenMemory(lFile.empty() ? nullptr : lFile.data(), lFile.size(), lFile.empty())) {
+        KPqxCrcStream lCrc(0, &lPlain, eKPqxStreamReading, false);
+        lCrc.CheckCrc();
+    }
+    return 0;
+}
