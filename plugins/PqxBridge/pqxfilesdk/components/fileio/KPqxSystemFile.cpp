@@ -1,7 +1,8 @@
 #include "fileio/KPqxSystemFile.h"
 
 #include "fileio/KPqxFormattedText.h"
-#include "fileio/KPqxTextRead.h"
+#include "system/KPqxReadTextLine.h"
+#include "system/KPqxTextRead.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -117,6 +118,8 @@ char *KPqxSystemFile::ReadString(char *pBuffer, int pSize, bool pWord)
     if (!mPrivate->mOpen)
         return nullptr;
     FILE *lHandle = mPrivate->mHandle;
+    if (!pWord)
+        return ReadTextLine(pBuffer, pSize, lHandle);
     return KPqxReadTextInto(
         pBuffer, pSize, pWord, [lHandle] { return std::getc(lHandle); },
         [lHandle](int pByte) { std::ungetc(pByte, lHandle); });

@@ -1,7 +1,7 @@
 #include "geometryconversion/KPqxMemoryFile.h"
 
 #include "core/memory/KPqxMemory.h"
-#include "fileio/KPqxTextRead.h"
+#include "system/KPqxTextRead.h"
 
 #include <algorithm>
 #include <cstring>

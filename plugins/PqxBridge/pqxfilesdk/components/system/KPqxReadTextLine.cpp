@@ -1,5 +1,7 @@
 #include "system/KPqxReadTextLine.h"
 
+#include "system/KPqxTextRead.h"
+
 namespace pqxsdk_2012_0 {
 
 char *ReadTextLine(char *pBuffer, int pSize, FILE *pFile)
@@ -7,31 +9,11 @@ char *ReadTextLine(char *pBuffer, int pSize, FILE *pFile)
     if (!pBuffer || !pFile || pSize <= 0)
         return nullptr;
     flockfile(pFile);
-    int lCount = 0;
-    bool lEnded = false;
-    while (lCount < pSize - 1) {
-        const int lChar = getc_unlocked(pFile);
-        if (lChar == EOF) {
-            lEnded = true;
-            break;
-        }
-        pBuffer[lCount++] = char(lChar);
-        if (lChar == '\n')
-            break;
-        if (lChar == '\r') {
-            if (lCount < pSize - 1) {
-                const int lNext = getc_unlocked(pFile);
-                if (lNext == '\n')
-                    pBuffer[lCount++] = '\n';
-                else if (lNext != EOF)
-                    ungetc(lNext, pFile);
-            }
-            break;
-        }
-    }
-    pBuffer[lCount] = '\0';
+    char *lLine = KPqxReadTextInto(
+        pBuffer, pSize, false, [pFile] { return getc_unlocked(pFile); },
+        [pFile](int pByte) { ungetc(pByte, pFile); });
     funlockfile(pFile);
-    return lEnded && lCount == 0 ? nullptr : pBuffer;
+    return lLine;
 }
 
 } // namespace pqxsdk_2012_0
