@@ -437,6 +437,91 @@ void KFCurve::ReadKeysPerKey(KPqxFile *pFile, int v)
 
 void KFCurve::ConvertTangentsBelow4000()
 {
+    const int n = mKeyCount;
+    if (n == 0)
+        return;
+    const auto lIs = [this](int pIndex, uint32_t pInterpolation, uint32_t pMode) {
+        const KA *lKey = Slot(pIndex).mAttribute;
+        return lKey && lKey->GetInterpolation() == pInterpolation &&
+               (pMode == 0 || lKey->GetTangentMode() == pMode);
+    };
+    const auto lCubicUserOrBreak = [&](int pIndex) {
+        return lIs(pIndex, KA::eInterpolationCubic, KA::eTangentUser) ||
+               lIs(pIndex, KA::eInterpolationCubic, KA::eTangentUser | KA::eTangentBreak);
+    };
+    // Key i with a cubic mode and data 0 and 1; TCB to user puts the default weights back.
+    const auto lBecome = [this](int pIndex, uint32_t pMode, float pData0, float pData1) {
+        KA *lKey = MakeKeyAttributeUnique(pIndex);
+        if (!lKey)
+            return;
+        const bool lWasTcb = lKey->GetTangentMode() == KA::eTangentTcb;
+        lKey->SetInterpolation(KA::eInterpolationCubic);
+        lKey->mFlags = (lKey->mFlags & ~KA::eTangentModeMask) | pMode;
+        lKey->mData[0] = pData0;
+        lKey->mData[1] = pData1;
+        if (lWasTcb && pMode != KA::eTangentTcb) {
+            lKey->SetFixed(2, KA::cDefaultWeight);
+            lKey->SetFixed(3, KA::cDefaultWeight);
+        }
+    };
+
+    // 1. The last key: cubic auto.
+    if (KA *lLast = MakeKeyAttributeUnique(n - 1)) {
+        lLast->SetInterpolation(KA::eInterpolationCubic);
+        lLast->mFlags = (lLast->mFlags & ~KA::eTangentModeMask) | KA::eTangentAuto;
+    }
+    // 2. From the last key down: the old meanings after TCB, user and constant keys.
+    for (int k = n - 1; k >= 1; --k) {
+        const int p = k - 1;
+        const bool lAfterTcb = lIs(p, KA::eInterpolationCubic, KA::eTangentTcb);
+        if (lIs(k, KA::eInterpolationCubic, KA::eTangentUser) && lAfterTcb) {
+            const KA &lKey = *Slot(k).mAttribute;
+            lBecome(k, KA::eTangentUser | KA::eTangentBreak, lKey.mData[0], lKey.mData[1]);
+        } else if (lIs(k, KA::eInterpolationLinear, 0) && lAfterTcb) {
+            const float lDerivative = GetKeyRightDerivative(k);
+            lBecome(k, KA::eTangentUser | KA::eTangentBreak, lDerivative, lDerivative);
+        } else if (lIs(k, KA::eInterpolationCubic, KA::eTangentAuto)) {
+            const float d = k == n - 1 ? 0.0f : k == n - 2 ? float(KeySlope(k, n - 1)) : GetKeyRightDerivative(k + 1);
+            const KA lBefore = *Slot(p).mAttribute;
+            if (lCubicUserOrBreak(p)) {
+                lBecome(k, KA::eTangentUser, lBefore.mData[1], d);
+            } else if (lAfterTcb) {
+                lBecome(k, KA::eTangentTcb, lBefore.mData[0], lBefore.mData[1]);
+                if (KA *lKey = MakeKeyAttributeUnique(k))
+                    lKey->mWords[0] = lBefore.mWords[0];
+                if (k + 1 < n)
+                    lBecome(k, KA::eTangentUser, GetKeyLeftDerivative(k), d);
+            } else if (lIs(p, KA::eInterpolationConstant, 0)) {
+                lBecome(k, KA::eTangentUser, 0.0f, d);
+            }
+        }
+    }
+    // 3. From key 1 up: an auto key before a key that is not auto takes user derivatives.
+    for (int j = 1; j < n; ++j) {
+        if (lIs(j - 1, KA::eInterpolationCubic, KA::eTangentAuto) && !lIs(j, KA::eInterpolationCubic, KA::eTangentAuto)) {
+            const float lRight = GetKeyRightDerivative(j - 1);
+            const float lNext = GetKeyRightDerivative(j);
+            lBecome(j - 1, KA::eTangentUser, lRight, lNext);
+        }
+    }
+    // 4. From the last key down: a TCB key after a user key becomes user break.
+    for (int m = n - 1; m >= 1; --m) {
+        if (!lIs(m, KA::eInterpolationCubic, KA::eTangentTcb) || !lCubicUserOrBreak(m - 1))
+            continue;
+        const KA &lKey = *Slot(m).mAttribute;
+        const double t = lKey.mData[0], c = lKey.mData[1];
+        const double b = lKey.GetRawData(2);
+        const float lRight = GetKeyRightDerivative(m);
+        float lLeft = m + 1 < n ? GetKeyLeftDerivative(m + 1) : 0.0f;
+        if (m + 1 < n && !lIs(m + 1, KA::eInterpolationCubic, KA::eTangentTcb)) {
+            if (m + 2 < n)
+                lLeft = float(((1 + b) * (1 - c) * KeySlope(m, m + 1) + (1 + c) * (1 - b) * KeySlope(m + 1, m + 2)) *
+                              (1 - t) * 0.5);
+            else
+                lLeft = float((1 - t) * (1 + b) * (1 - c) * KeySlope(m, m + 1));
+        }
+        lBecome(m, KA::eTangentUser | KA::eTangentBreak, lRight, lLeft);
+    }
 }
 
 } // namespace pqxsdk_2012_0

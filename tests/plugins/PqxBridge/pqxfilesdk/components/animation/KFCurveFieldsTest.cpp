@@ -275,6 +275,53 @@ TEST_F(KFCurveFields, LegacyBezierKeysConvertTheirControlValuesToDerivatives)
     EXPECT_EQ(lCurve->GetKeyTangentMode(1), KA::eTangentUser | KA::eTangentBreak);
 }
 
+TEST_F(KFCurveFields, VersionsBelow4000ConvertTheOldTangentMeanings)
+{
+    // Per-key keys of version 3000: (seconds, value, letters and values after the value).
+    struct OldKey
+    {
+        double mSeconds;
+        float mValue;
+        std::vector<char> mLetters;
+        std::vector<double> mData;
+    };
+    const auto lRead = [this](std::vector<OldKey> pKeys) {
+        KPqxFile lFile(false);
+        WritePerKeyFile(lFile, 3000, int(pKeys.size()), [&](KPqxFile &f) {
+            for (const OldKey &lKey : pKeys) {
+                f.FieldWriteTime(Seconds(lKey.mSeconds));
+                f.FieldWriteDouble(lKey.mValue);
+                for (char c : lKey.mLetters)
+                    f.FieldWriteChar(c);
+                for (double d : lKey.mData)
+                    f.FieldWriteDouble(d);
+            }
+        });
+        KFCurve *lCurve = MakeCurve();
+        EXPECT_TRUE(lCurve->ReadFromFile(&lFile));
+        EXPECT_EQ(lCurve->GetKeyCount(), int(pKeys.size()));
+        return lCurve;
+    };
+    // 1. The last key becomes cubic auto.
+    KFCurve *lLast = lRead({{0, 0, {'L'}, {}}, {1, 1, {'L'}, {}}});
+    EXPECT_EQ(lLast->GetKeyInterpolation(1), KA::eInterpolationCubic);
+    EXPECT_EQ(lLast->GetKeyTangentMode(1), KA::eTangentAuto);
+    // 2. An auto key after a constant one: user, flat on the left, the slope to the last key on
+    // the right.
+    KFCurve *lAfterConstant = lRead({{0, 0, {'C'}, {}}, {1, 1, {'U', 'a'}, {}}, {2, 3, {'L'}, {}}});
+    EXPECT_EQ(lAfterConstant->GetKeyTangentMode(1), KA::eTangentUser);
+    EXPECT_FLOAT_EQ(lAfterConstant->GetKeyRawData(1, 0), 0.0f);
+    EXPECT_FLOAT_EQ(lAfterConstant->GetKeyRawData(1, 1), 2.0f);
+    // 3. An auto key before a key that is not auto takes user derivatives.
+    KFCurve *lBeforeLinear = lRead({{0, 0, {'U', 'a'}, {}}, {1, 1, {'L'}, {}}, {2, 3, {'L'}, {}}});
+    EXPECT_EQ(lBeforeLinear->GetKeyTangentMode(0), KA::eTangentUser);
+    EXPECT_FLOAT_EQ(lBeforeLinear->GetKeyRawData(0, 1), 2.0f);
+    // 4. A TCB key after a user key becomes user break.
+    KFCurve *lTcb = lRead({{0, 0, {'U', 's'}, {1.0, 1.0}}, {1, 1, {'U', 't'}, {0.0, 0.0, 0.0}}, {2, 3, {'L'}, {}}});
+    EXPECT_EQ(lTcb->GetKeyTangentMode(1), KA::eTangentUser | KA::eTangentBreak);
+    EXPECT_EQ(lTcb->GetKeyTangentMode(2), KA::eTangentTcb);
+}
+
 TEST_F(KFCurveFields, MissingFieldsReadAsTheirDefaults)
 {
     KPqxFile lEmpty;
