@@ -110,6 +110,15 @@ float PerKeyLeftAuto(const std::vector<PerKeyParsed> &pKeys, size_t pIndex)
     return (lOwn.mFlags & KA::eTangentBreak) ? 100.0f : -lOwn.mData[0];
 }
 
+/// Tension, continuity and bias into data 0 to 2.
+void PerKeyReadTcb(KPqxFile &pFile, KA &pKey)
+{
+    pKey.mData[0] = float(pFile.FieldReadDouble());
+    pKey.mData[1] = float(pFile.FieldReadDouble());
+    const float lBias = float(pFile.FieldReadDouble());
+    std::memcpy(&pKey.mWords[0], &lBias, sizeof lBias);
+}
+
 /// The clamp letter of versions 4005 on; false for a letter outside the version's list.
 bool PerKeyReadClamp(KPqxFile &pFile, int pKeyVersion, KA &pAttribute)
 {
@@ -186,14 +195,10 @@ bool PerKeyReadCubic(KPqxFile &pFile, int v, std::vector<PerKeyParsed> &pKeys, s
         pOutClamp = v > 4004;
         break;
     case 't':
-    case 'T': {
+    case 'T':
         lMode = KA::eTangentTcb;
-        lKey.mData[0] = float(pFile.FieldReadDouble());
-        lKey.mData[1] = float(pFile.FieldReadDouble());
-        const float lBias = float(pFile.FieldReadDouble());
-        std::memcpy(&lKey.mWords[0], &lBias, sizeof lBias);
+        PerKeyReadTcb(pFile, lKey);
         break;
-    }
     default:
         return false;
     }
@@ -211,10 +216,7 @@ void PerKeyReadLegacyCubic(KPqxFile &pFile, char pLetter, std::vector<PerKeyPars
     char lTangent = 0;
     if (pLetter == 'T') {
         lKey.mFlags |= KA::eTangentTcb;
-        lKey.mData[0] = float(pFile.FieldReadDouble());
-        lKey.mData[1] = float(pFile.FieldReadDouble());
-        const float lBias = float(pFile.FieldReadDouble());
-        std::memcpy(&lKey.mWords[0], &lBias, sizeof lBias);
+        PerKeyReadTcb(pFile, lKey);
     } else {
         lTangent = pFile.FieldReadChar();
         if (lTangent == 'A' || lTangent == 'a') {

@@ -190,26 +190,35 @@ const KPqxFileValue *KPqxFile::NextValue() const
     return &lFrame.mField->mValues[lFrame.mNext];
 }
 
-double KPqxFile::FieldReadDouble()
+bool KPqxFile::ReadNumber(double &pOutReal, int64_t &pOutInteger)
 {
+    pOutReal = 0.0;
+    pOutInteger = 0;
     const KPqxFileValue *lValue = NextValue();
     if (!lValue)
-        return 0.0;
+        return false;
     ++mRead.back().mNext;
+    if (PqxFileValueNumber(*lValue, mBinary, pOutReal, pOutInteger))
+        return true;
+    pOutReal = 0.0;
+    pOutInteger = 0;
+    return false;
+}
+
+double KPqxFile::FieldReadDouble()
+{
     double lReal = 0.0;
     int64_t lInteger = 0;
-    return PqxFileValueNumber(*lValue, mBinary, lReal, lInteger) ? lReal : 0.0;
+    ReadNumber(lReal, lInteger);
+    return lReal;
 }
 
 int64_t KPqxFile::FieldReadLongLong()
 {
-    const KPqxFileValue *lValue = NextValue();
-    if (!lValue)
-        return 0;
-    ++mRead.back().mNext;
     double lReal = 0.0;
     int64_t lInteger = 0;
-    return PqxFileValueNumber(*lValue, mBinary, lReal, lInteger) ? lInteger : 0;
+    ReadNumber(lReal, lInteger);
+    return lInteger;
 }
 
 int KPqxFile::FieldReadInt()

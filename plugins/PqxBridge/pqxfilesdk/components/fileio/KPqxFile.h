@@ -127,6 +127,8 @@ private:
         size_t mNext = 0;
     };
     const KPqxFileValue *NextValue() const;
+    /// Consumes the next value; false (and zeros) when there is none or it is not a number.
+    bool ReadNumber(double &pOutReal, int64_t &pOutInteger);
     void Append(KPqxFileValue pValue);
     void AppendScalar(char pType, const void *pBytes, size_t pSize, std::string pText);
     template <typename T>
