@@ -150,11 +150,16 @@ void SkipOldBodyBookmarks(Stream &cStream)
         QString sFirst, sSecond;
         cStream >> sFirst >> sSecond;
         // The record's tree links name nodes of the file being read: the throw-away camera
-        // lets go of them before it goes, so that it neither walks nor deletes nodes it does
-        // not own, and each record gets a camera of its own.
+        // lets go of them before it goes, also when its record fails half read, so that it
+        // neither walks nor deletes nodes it does not own, and each record gets a camera of
+        // its own.
         XCamera cScratch;
+        const struct LinksCut
+        {
+            XCamera &m_cCamera;
+            ~LinksCut() { TreeNode::CutLoadedLinks({&m_cCamera}); }
+        } cCut{cScratch};
         cScratch.Serialize(cStream);
-        TreeNode::CutLoadedLinks({&cScratch});
     }
 }
 

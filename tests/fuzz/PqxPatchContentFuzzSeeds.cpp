@@ -4,52 +4,29 @@
 #include "core/manager/KPqxSdkManager.h"
 #include "scene/KPqxPatch.h"
 
-#include "support/pqx/MemoryStream.h"
+#include "PqxContentSeed.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 using namespace pqxsdk_2012_0;
 
-namespace {
-
-bool WritePatchSeed(KPqxSdkManager *pManager, const std::string &pPath, const std::function<void(KPqxPatch &)> &pShape)
-{
-    KPqxPatch *lPatch = KPqxPatch::Create(pManager, "seed");
-    pShape(*lPatch);
-    test::MemoryStream lStream;
-    if (!lPatch->ContentWriteTo(lStream))
-        return false;
-    std::FILE *lFile = std::fopen(pPath.c_str(), "wb");
-    if (!lFile)
-        return false;
-    const bool lWritten = std::fwrite(lStream.Bytes().data(), 1, lStream.Bytes().size(), lFile) == lStream.Bytes().size();
-    return std::fclose(lFile) == 0 && lWritten;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    if (argc != 2)
-        return 1;
-    const std::string lFolder = argv[1];
-    std::error_code lError;
-    std::filesystem::create_directories(lFolder, lError);
-    if (lError)
+    const std::string lFolder = fuzz::PqxSeedFolder(argc, argv);
+    if (lFolder.empty())
         return 1;
     KPqxSdkManager *lManager = KPqxSdkManager::Create();
-    bool lOk = WritePatchSeed(lManager, lFolder + "/new.bin", [](KPqxPatch &) {});
-    lOk &= WritePatchSeed(lManager, lFolder + "/filled.bin", [](KPqxPatch &pPatch) {
+    auto *lWrite = &fuzz::WritePqxContentSeed<KPqxPatch>;
+    bool lOk = lWrite(lManager, lFolder + "/new.bin", [](KPqxPatch &) {});
+    lOk &= lWrite(lManager, lFolder + "/filled.bin", [](KPqxPatch &pPatch) {
         pPatch.InitControlPoints(3, KPqxPatch::eBezier, 4, KPqxPatch::eCardinal);
         pPatch.SetStep(4, 8);
         pPatch.SetUCapped(true, false);
         for (int i = 0; i < 12; ++i)
             pPatch.SetControlPointAt(KPqxVector4(i, 2.0 * i, -i, 1.0), i);
     });
-    lOk &= WritePatchSeed(lManager, lFolder + "/capped.bin", [](KPqxPatch &pPatch) {
+    lOk &= lWrite(lManager, lFolder + "/capped.bin", [](KPqxPatch &pPatch) {
         pPatch.InitControlPoints(1, KPqxPatch::eBSpline, 1, KPqxPatch::eBezierQuadric);
         pPatch.SetClosed(true, true);
         pPatch.SetVCapped(true, true);

@@ -322,28 +322,34 @@ TEST(XSceneLoad, RefusedFilesLeaveTheOpenSceneAsItWas)
     }
 }
 
-// data/old-bookmarks-linking-scene-nodes.kvx: a damaged older file whose skipped bookmark
-// cameras name nodes of the file as their tree: reading it once never ended.
+// Damaged older files whose skipped bookmark cameras name nodes of the file as their tree:
+// reading old-bookmarks-linking-scene-nodes.kvx once never ended; in
+// old-bookmark-failing-inside-its-camera.kvx the camera's record fails half read, after its
+// links named the scene, and the camera took the scene with it.
 TEST(XSceneLoad, SkippedBookmarkCamerasOfADamagedOldFileLeaveTheFilesNodesAlone)
 {
-    CurrentSceneFixture f;
-    const QString sFile = f.Path(QStringLiteral("damaged.kvx"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KALVEX_SCENE_TEST_DATA "/old-bookmarks-linking-scene-nodes.kvx"), sFile));
-    XScene *pOpen = &f.Scene();
-    AddNamedGeometry(*pOpen, Cube(), QStringLiteral("Kept"));
-    Scene::LoadData cData(false, -1, 0);
-    try
+    for (const char *pData : {"/old-bookmarks-linking-scene-nodes.kvx", "/old-bookmark-failing-inside-its-camera.kvx"})
     {
-        pOpen->LoadFile(sFile, cData, QString(), true);
-        ADD_FAILURE() << "the damaged file was taken";
+        SCOPED_TRACE(pData);
+        CurrentSceneFixture f;
+        const QString sFile = f.Path(QStringLiteral("damaged.kvx"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KALVEX_SCENE_TEST_DATA) + QLatin1String(pData), sFile));
+        XScene *pOpen = &f.Scene();
+        AddNamedGeometry(*pOpen, Cube(), QStringLiteral("Kept"));
+        Scene::LoadData cData(false, -1, 0);
+        try
+        {
+            pOpen->LoadFile(sFile, cData, QString(), true);
+            ADD_FAILURE() << "the damaged file was taken";
+        }
+        catch (Error *pError)
+        {
+            pError->Discard();
+        }
+        EXPECT_EQ(XScene::Current(), pOpen);
+        ASSERT_EQ(pOpen->GeometryCount(), 1u);
+        EXPECT_EQ(pOpen->Geometry(0)->Name(), QStringLiteral("Kept"));
     }
-    catch (Error *pError)
-    {
-        pError->Discard();
-    }
-    EXPECT_EQ(XScene::Current(), pOpen);
-    ASSERT_EQ(pOpen->GeometryCount(), 1u);
-    EXPECT_EQ(pOpen->Geometry(0)->Name(), QStringLiteral("Kept"));
 }
 
 TEST(XSceneLoad, NewerOrCorruptContainerRaisesAndKeepsTheScene)

@@ -102,25 +102,6 @@ void KFCurve::EndKeyModify()
     mCurveFlags |= eNotifyAtOnce;
 }
 
-void KFCurve::Notify(uint32_t pFlags, int pKeyIndex)
-{
-    DropSegmentCache();
-    KFCurveEvent &lEvent = mPendingEvent;
-    lEvent.mFlags |= pFlags;
-    ++lEvent.mCount;
-    if (lEvent.mFirstKey == -1 || pKeyIndex < lEvent.mFirstKey)
-        lEvent.mFirstKey = pKeyIndex;
-    if (pKeyIndex > lEvent.mLastKey)
-        lEvent.mLastKey = pKeyIndex;
-    mUpdateCounter += (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1;
-    if (!(mCurveFlags & eNotifyAtOnce))
-        return;
-    if (mCallbacks.GetCount() == 0)
-        lEvent.Clear();
-    else
-        Deliver();
-}
-
 void KFCurve::Deliver()
 {
     // A callback may add or remove callbacks; the count is read again for every call.

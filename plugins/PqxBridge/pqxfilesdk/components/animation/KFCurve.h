@@ -136,7 +136,24 @@ public:
     double FindKey(KTime pTime, int *pSearchIndex = nullptr);
 
     /// Adds a key, or replaces the key at that time (same index); the index, −1 without memory.
-    int AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex = nullptr);
+    int AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex = nullptr)
+    {
+        // After the last key, in blocks there already are: nothing is searched, reserved or moved.
+        const int lIndex = mKeyCount;
+        if (lIndex == 0 || pTime.Get() <= Slot(lIndex - 1).mTime.Get() || !HasRoomFor(lIndex + 1))
+            return AddKeySearched(pTime, pKey, pOutIndex);
+        InvalidateCache();
+        mSearchIndex = lIndex;
+        KFCurveKeyAttribute *lAttribute = KFCurveAllocAttribute(pKey);
+        if (!lAttribute)
+            return -1;
+        mKeyCount = lIndex + 1;
+        Slot(lIndex) = KFCurveKeySlot{pTime, lAttribute, pKey.GetValue()};
+        Notify(KFCurveEvent::eAdded, lIndex);
+        if (pOutIndex)
+            *pOutIndex = lIndex;
+        return lIndex;
+    }
     /// As `AddKey` with the source key's value and its attribute shared.
     int AddKeyFromCurve(KTime pTime, const KFCurve &pSource, int pSourceIndex, int *pOutIndex = nullptr);
     /// Appends with the source key's value and attribute; −1 before the last key.
@@ -302,7 +319,20 @@ public:
     void EndKeyModify();
     int GetModificationDepth() const { return mModificationDepth; }
     /// Records a change and delivers it at once outside brackets.
-    void Notify(uint32_t pFlags, int pKeyIndex);
+    void Notify(uint32_t pFlags, int pKeyIndex)
+    {
+        DropSegmentCache();
+        mUpdateCounter += (pFlags & KFCurveEvent::eSelection) ? 0x10000 : 1;
+        if (!(mCurveFlags & eNotifyAtOnce)) {
+            RecordChange(pFlags, pKeyIndex);
+        } else if (mCallbacks.GetCount() == 0) {
+            // Nobody listens: what is pending goes unrecorded.
+            mPendingEvent.Clear();
+        } else {
+            RecordChange(pFlags, pKeyIndex);
+            Deliver();
+        }
+    }
     /// Turning delivery on delivers what is pending first.
     void SetNotificationsEnabled(bool pEnabled);
     const KFCurveEvent &GetPendingEvent() const { return mPendingEvent; }
@@ -318,6 +348,129 @@ public:
     /// A new curve with the keys whose times lie in [start, stop] (all of them and every setting
     /// for the infinite interval); null without memory.
     KFCurve *CopyInterval(KTime pStart, KTime pStop);
+
+    // Key editing. Setters ignore out-of-range indices and keys of another interpolation or
+    // mode; the single-field setters notify at once and leave the cache, the tangent setters
+    // and the whole-curve operations invalidate it.
+    /// The full tangent mode; an auto mode on a cubic key gains the chord bit unless no chord.
+    void SetKeyTangentMode(int pIndex, uint32_t pMode, bool pNoChord = false);
+    void SetKeyWeightedMode(int pIndex, uint32_t pBits, uint32_t pMask = KFCurveKeyAttribute::eWeightedMask);
+    void SetKeyVelocityMode(int pIndex, uint32_t pBits, uint32_t pMask = KFCurveKeyAttribute::eVelocityMask);
+    /// n as for `GetKeyDataFloat`; weights are clamped to [0.00010001, 0.99].
+    void SetKeyDataFloat(int pIndex, int pData, float pValue);
+    /// Data word n as a float.
+    void SetKeyDataRaw(int pIndex, int pData, float pValue);
+    void SetKeyValue(int pIndex, float pValue);
+    void AddToKeyValue(int pIndex, float pValue);
+    void MultiplyKeyValue(int pIndex, float pFactor);
+    /// The time is stored as given: keeping the keys in order is the caller's part.
+    void SetKeyTimeRaw(int pIndex, KTime pTime);
+    void AddToKeyTime(int pIndex, KTime pTime);
+    /// Time, value and the whole description at once.
+    void SetKeyFull(int pIndex, KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode,
+                    float pData0, float pData1, uint32_t pWeightedMode, float pRightWeight, float pNextLeftWeight,
+                    float pRightVelocity, float pNextLeftVelocity);
+    /// Cubic TCB with the three parameters, velocities 0.
+    void SetKeyTcb(int pIndex, KTime pTime, float pValue, float pTension, float pContinuity, float pBias);
+
+    // Tangents, stored in the form the key's mode reads: a derivative for user keys, the auto
+    // value that gives it for auto keys.
+    void SetKeyRightDerivative(int pIndex, float pDerivative);
+    /// A cubic user key (0x400, no break) takes the derivative on its right side as well.
+    void SetKeyLeftDerivative(int pIndex, float pDerivative);
+    void SetKeyRightAuto(int pIndex, float pAuto);
+    void SetKeyLeftAuto(int pIndex, float pAuto);
+    /// Add to the stored derivative of a cubic user or user-break key.
+    void OffsetKeyRightDerivative(int pIndex, float pOffset);
+    void OffsetKeyLeftDerivative(int pIndex, float pOffset);
+    /// The inner control value of the segment after (before) the key.
+    void SetKeyRightBezierValue(int pIndex, float pValue);
+    void SetKeyLeftBezierValue(int pIndex, float pValue);
+    /// Both derivatives of a key with the user or break bit × x.
+    void ScaleKeyUserTangents(int pIndex, float pFactor);
+    /// The stored derivatives of a cubic key × x where they are derivatives (user sides).
+    bool ScaleKeyTangents(int pIndex, float pFactor);
+    void SetKeyRightWeighted(int pIndex, bool pOn);
+    void SetKeyLeftWeighted(int pIndex, bool pOn);
+    /// With adjust the weight is held to [1 / 9999, 0.99] and, below 0.010001, the side's
+    /// derivative is scaled so that derivative × stored weight stays derivative × w. TCB keys,
+    /// whose data 2 is the bias, are refused on both sides.
+    void SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustSlope = false);
+    void SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustSlope = false);
+    void SetKeyRightVelocityActive(int pIndex, bool pOn);
+    void SetKeyLeftVelocityActive(int pIndex, bool pOn);
+    void SetKeyRightVelocity(int pIndex, float pVelocity);
+    void SetKeyLeftVelocity(int pIndex, float pVelocity);
+    void SetKeyRightTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pUseDerivative = false);
+    void SetKeyLeftTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pUseDerivative = false);
+
+    // Whole-curve operations; each keeps the curve's slopes across the change where the new
+    // interpolation or mode can express them.
+    bool SetAllKeysInterpolation(bool pOnlySelected, uint32_t pInterpolation);
+    bool SetAllKeysTangentMode(bool pOnlySelected, uint32_t pMode);
+    bool SetAllKeysValue(bool pOnlySelected, float pValue);
+    /// Without only selected the default value is scaled too.
+    bool ScaleAllKeysValue(bool pOnlySelected, float pFactor);
+    bool ScaleAllKeysValueAndTangents(bool pOnlySelected, float pFactor);
+    bool ScaleAllKeysTangents(bool pOnlySelected, float pFactor);
+    /// Times + Δt and values + Δv; a selected key that would reach a neighbour is removed and
+    /// added again at its new time.
+    bool OffsetKeys(bool pOnlySelected, KTime pTimeOffset, float pValueOffset);
+    /// Moves the key; one that would reach or pass a neighbour is removed and added again (a
+    /// time tolerance past any key already there) with its tangents kept. The new index.
+    int SetKeyTime(int pIndex, KTime pTime);
+    /// The seconds two keys must stay apart when keys are moved.
+    static constexpr double kTimeToleranceSeconds = 1e-5;
+
+    // The candidate key: a time and value held in the evaluation cache until a key is added
+    // there or the cache is invalidated.
+    enum : uint32_t
+    {
+        eShapeKeep = 0,
+        eShapeFlat = 0x100000,
+        eShapeFlatStep = 0x200000,
+        eShapeSplit = 0x400000
+    };
+    void ClearCandidate();
+    bool SetCandidate(KTime pTime, float pValue);
+    bool IsCandidate() const { return mCacheTime.Get() != KTime::kInfinite; }
+    KTime GetCandidateTime() const { return mCacheTime; }
+    float GetCandidateValue() const { return mCacheValue; }
+    /// Adds (or sets) a key at the candidate with the interpolation and tangent mode. Shape 0
+    /// and 0x400000 give a new key the curve's slope there (0x400000 also splits the weights of
+    /// a weighted segment so that its shape stays); 0x100000 and 0x200000 flatten the key. The
+    /// neighbours keep their slopes. False without a candidate, and for 0x400000 on a key; a
+    /// time other than infinite replaces the candidate time.
+    bool AddKeyAtCandidate(int *pOutIndex, uint32_t pInterpolation, uint32_t pTangentMode, uint32_t pShape,
+                           bool pUpdateTangents = true, KTime pTime = KTime(KTime::kInfinite),
+                           double pIndexTolerance = 0.0);
+    /// A key at the time that keeps the curve's value and slope there; the index of the key
+    /// after the time (or at it).
+    int InsertKey(KTime pTime, int *pSearchIndex = nullptr);
+    /// A key of the default description (cubic auto, weights 3333) at the evaluated value.
+    int AddKeyAtEvaluatedValue(KTime pTime, int *pSearchIndex = nullptr);
+    /// Appends to the array the indices of first to last whose values lie in [minimum, maximum].
+    void FindKeysInValueRange(KPqxArray<int> &pOutIndices, int pFirst, int pLast, float pMinimum, float pMaximum) const;
+
+    // Range replacement. The source interval [start, stop] (the source's first and last key for
+    // minus infinite and infinite; without exact interval shrunk to the source keys inside it)
+    // replaces this curve's keys over [start + offset, stop + offset]; the border keys keep this
+    // curve's slopes there. A source without keys in the interval, with fill, holds its default
+    // value over the interval.
+    void ReplaceKeys(const KFCurve &pSource, KTime pStart, KTime pStop, bool pExactInterval, bool pFill,
+                     KTime pTimeOffset);
+    /// As `ReplaceKeys`, the copied values offset (or reflected about the offset, user
+    /// derivatives negated), and the keys after the range likewise with their own offset.
+    void ReplaceKeysOffsetValues(const KFCurve &pSource, KTime pStart, KTime pStop, float pInsideOffset,
+                                 float pAfterOffset, bool pReflectInside, bool pReflectAfter, bool pExactInterval,
+                                 bool pFill, KTime pTimeOffset);
+    /// As `ReplaceKeys`, each copied value scaled by the blend of the two scales at its time
+    /// (the start scale where start and stop coincide).
+    void ReplaceKeysScaled(const KFCurve &pSource, KTime pStart, KTime pStop, float pScaleAtStart, float pScaleAtStop,
+                           bool pExactInterval, bool pFill, KTime pTimeOffset);
+    /// Merges the source's keys in, shifted so that its first key falls at the time; the first
+    /// inserted key takes the given left side.
+    void InsertCurveAt(const KFCurve &pSource, KTime pTime, const KFCurveTangentInfo &pLeft);
 
     // Fields of the native file. Key versions below 4007 write one "Key" field of all keys,
     // 4007 on parallel arrays with one attribute record per run of keys sharing one.
@@ -362,11 +515,24 @@ private:
     void DropSegmentCache() const { mSegmentCacheIndex = -1; }
     void SetCurveFlag(uint32_t pFlag, bool pOn) { mCurveFlags = pOn ? mCurveFlags | pFlag : mCurveFlags & ~pFlag; }
     void Deliver();
+    /// Adds the change to the pending event.
+    void RecordChange(uint32_t pFlags, int pKeyIndex)
+    {
+        KFCurveEvent &lEvent = mPendingEvent;
+        lEvent.mFlags |= pFlags;
+        ++lEvent.mCount;
+        if (lEvent.mFirstKey == -1 || pKeyIndex < lEvent.mFirstKey)
+            lEvent.mFirstKey = pKeyIndex;
+        if (pKeyIndex > lEvent.mLastKey)
+            lEvent.mLastKey = pKeyIndex;
+    }
     /// Stores an extrapolation setting and notifies 0x8010.
     void SetExtrapolationField(int32_t &pField, int pValue);
     /// Attaches a description to a slot without notifying: an equal record stays, a record held
     /// alone is reused, a shared one is released for a fresh one. False without memory.
     bool AttachAttribute(KFCurveKeySlot &pSlot, const KFCurveKeyAttribute &pAttribute);
+    /// `AddKey` anywhere: reserves room, finds the key's place and inserts or replaces there.
+    int AddKeySearched(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex);
     /// Where a key at the time goes: 0 without keys, else ceil of `FindKey`; exists when a key
     /// is at that time.
     int FindInsertionIndex(KTime pTime, bool &pOutExists)
@@ -385,9 +551,6 @@ private:
     void InsertSlot(int pIndex);
     /// Moves the slots after [first, last] down over them; the tail slots become zero.
     void CloseGap(int pFirst, int pLast);
-    /// Carries the left side of the key after a removed range (described by the last removed
-    /// key's record) onto the key before it.
-    void CarryLeftSide(int pBefore, const KFCurveKeyAttribute *pRemoved);
     /// Merges equal neighbours over keys first + 1 .. last + 1 (within the keys): a key whose
     /// record equals the previous key's shares it, else one equal to the default attribute shares
     /// that.
@@ -419,6 +582,40 @@ private:
     bool IsKeyCubicAuto(int pIndex) const;
     /// The bytes of the table's allocation (see mTableAllocation).
     size_t TableBytes() const { return mTableAllocation; }
+    // Key editing.
+    /// Changes the key's flags (or whole description) when they differ: a record of its own,
+    /// then 0x8010.
+    void StoreKeyFlags(int pIndex, uint32_t pFlags);
+    void StoreKeyDescription(int pIndex, const KFCurveKeyAttribute &pWanted);
+    /// The key whose record holds the side (the key for the right side, the previous key for
+    /// the left), when that side exists and is cubic (and, when asked, not TCB); else −1.
+    int SideOwner(int pIndex, bool pLeft, bool pRefuseTcb) const;
+    void SetSideBit(int pIndex, bool pLeft, uint32_t pRightBit, uint32_t pLeftBit, bool pOn);
+    /// Stores the side's weight with its weighted bit, with the slope kept when asked.
+    void StoreSideWeight(int pIndex, bool pLeft, float pWeight, bool pAdjustSlope);
+    /// Gives key j the interpolation (or the tangent mode) with its slopes on both sides kept.
+    void ChangeKeyKeepingSlopes(int pIndex, uint32_t pInterpolation, uint32_t pMode, bool pModeChange);
+    /// Flattens a key for the flat shapes: its sides' derivatives 0 and auto values 100, its
+    /// mode one that holds them.
+    void FlattenKey(int pIndex, uint32_t pShape, KFCurveTangentInfo &pLeft, KFCurveTangentInfo &pRight);
+    /// Splits the weighted segment before..after at the new key, keeping its shape.
+    void SplitSegmentWeights(int pBefore, int pNew, int pAfter, float pRightWeight, float pLeftWeight);
+    /// A cubic TCB key's tension, continuity and bias solved for the two derivatives.
+    void RefitTcbKey(int pIndex, float pLeftDerivative, float pRightDerivative);
+    /// How the copied and following values of a range replacement change.
+    struct KFCurveRangeValues
+    {
+        float mInsideOffset = 0.0f, mAfterOffset = 0.0f;
+        bool mReflectInside = false, mReflectAfter = false;
+        bool mScaled = false;
+        float mScaleAtStart = 1.0f, mScaleAtStop = 1.0f;
+    };
+    void ReplaceRange(const KFCurve &pSource, KTime pStart, KTime pStop, bool pExactInterval, bool pFill,
+                      KTime pTimeOffset, const KFCurveRangeValues &pValues);
+    /// The value offset (or reflected about it) with the key's stored user derivatives negated
+    /// for a reflection, and its predecessor's next-left one when asked.
+    void OffsetKeyForRange(int pIndex, float pOffset, bool pReflect, bool pWithPrevious);
+
 
     float mColor[3] = {1.0f, 1.0f, 1.0f};
     float mDefaultValue = 0.0f;
@@ -457,5 +654,9 @@ private:
     mutable float mSegmentCacheControls[4] = {};
     mutable float mSegmentCacheWeights[2] = {};
 };
+
+/// Builds the left side (derivative, weight, weighted flag) and calls `KFCurve::InsertCurveAt`.
+void KFCurveInsertCurveAt(KFCurve &pCurve, const KFCurve &pSource, KTime pTime, float pLeftDerivative,
+                          float pLeftWeight, bool pLeftWeighted);
 
 } // namespace pqxsdk_2012_0

@@ -112,13 +112,6 @@ bool KFCurveKeyAttribute::IsEqual(const KFCurveKeyAttribute &pOther) const
     return true;
 }
 
-void KFCurveKeyAttribute::SetFromRecord(const KFCurveKeyRecord &pRecord)
-{
-    mFlags = pRecord.GetFlags();
-    for (int i = 0; i < 4; ++i)
-        SetDataWord(i, pRecord.GetDataWord(i));
-}
-
 void KFCurveKeyAttribute::CopyToRecord(KFCurveKeyRecord &pRecord) const
 {
     pRecord.SetFlags(mFlags);

@@ -117,7 +117,12 @@ struct KFCurveKeyAttribute
     void SetTcb(float pTension, float pContinuity, float pBias);
 
     /// The flags and data words of a record, and back.
-    void SetFromRecord(const KFCurveKeyRecord &pRecord);
+    void SetFromRecord(const KFCurveKeyRecord &pRecord)
+    {
+        mFlags = pRecord.GetFlags();
+        for (int i = 0; i < 4; ++i)
+            SetDataWord(i, pRecord.GetDataWord(i));
+    }
     void CopyToRecord(KFCurveKeyRecord &pRecord) const;
     /// Flags and data words copied, the reference count left alone.
     void CopyDescription(const KFCurveKeyAttribute &pOther);

@@ -8,29 +8,6 @@
 
 namespace pqxsdk_2012_0 {
 
-void KFCurve::CarryLeftSide(int pBefore, const KFCurveKeyAttribute *pRemoved)
-{
-    // The raw left-side fields: data 1, the next-left weight and velocity halves and their two
-    // flag bits. TCB records use those words for their own parameters and keep them.
-    using A = KFCurveKeyAttribute;
-    const A *lPrevious = Slot(pBefore).mAttribute;
-    if (!pRemoved || !lPrevious || lPrevious == pRemoved)
-        return;
-    if (pRemoved->GetTangentMode() == A::eTangentTcb || lPrevious->GetTangentMode() == A::eTangentTcb)
-        return;
-    if ((lPrevious->mFlags & A::eNextLeftMask) == (pRemoved->mFlags & A::eNextLeftMask) &&
-        lPrevious->GetDataWord(1) == pRemoved->GetDataWord(1) && lPrevious->GetFixed(3) == pRemoved->GetFixed(3) &&
-        lPrevious->GetFixed(5) == pRemoved->GetFixed(5))
-        return;
-    A *lOwn = MakeKeyAttributeUnique(pBefore);
-    if (!lOwn)
-        return;
-    lOwn->mFlags = (lOwn->mFlags & ~A::eNextLeftMask) | (pRemoved->mFlags & A::eNextLeftMask);
-    lOwn->SetDataWord(1, pRemoved->GetDataWord(1));
-    lOwn->SetFixed(3, pRemoved->GetFixed(3));
-    lOwn->SetFixed(5, pRemoved->GetFixed(5));
-}
-
 bool KFCurve::RemoveKey(int pIndex)
 {
     if (!IsValidIndex(pIndex))
@@ -42,10 +19,13 @@ bool KFCurve::RemoveKey(int pIndex)
         Notify(KFCurveEvent::eDefaultValue, -1);
     }
     KFCurveKeyAttribute *lRemoved = Slot(pIndex).mAttribute;
-    if (pIndex > 0 && pIndex + 1 < mKeyCount)
-        CarryLeftSide(pIndex - 1, lRemoved);
+    // The follower keeps its left side: described before the gap closes, written back after.
+    const bool lCarry = pIndex > 0 && pIndex + 1 < mKeyCount;
+    const KFCurveTangentInfo lFollowerLeft = lCarry ? GetKeyLeftTangentInfo(pIndex + 1) : KFCurveTangentInfo();
     CloseGap(pIndex, pIndex);
     ReleaseAttribute(lRemoved);
+    if (lCarry)
+        SetKeyLeftTangentInfo(pIndex, lFollowerLeft, true);
     Notify(KFCurveEvent::eRemoved, pIndex);
     EndKeyModify();
     return true;
@@ -67,8 +47,8 @@ bool KFCurve::RemoveKeys(int pFirst, int pLast)
     } else if (lFirst == 0 && lLast == mKeyCount - 1) {
         ClearKeys();
     } else {
-        if (lFirst > 0 && lLast + 1 < mKeyCount)
-            CarryLeftSide(lFirst - 1, Slot(lLast).mAttribute);
+        const bool lCarry = lFirst > 0 && lLast + 1 < mKeyCount;
+        const KFCurveTangentInfo lFollowerLeft = lCarry ? GetKeyLeftTangentInfo(lLast + 1) : KFCurveTangentInfo();
         ReleaseKeyAttributes(lFirst, lLast);
         // Blocks wholly inside the range are as many as the blocks left empty at the end.
         const int lWholeBlocks = (lLast + 1) / kKeysPerBlock - (lFirst + kKeysPerBlock - 1) / kKeysPerBlock;
@@ -78,6 +58,8 @@ bool KFCurve::RemoveKeys(int pFirst, int pLast)
             const int lKeep = mLastBlock - lWholeBlocks > lNeeded ? mLastBlock - lWholeBlocks : lNeeded;
             FreeBlocksFrom(lKeep + 1);
         }
+        if (lCarry)
+            SetKeyLeftTangentInfo(lFirst, lFollowerLeft, true);
         Notify(KFCurveEvent::eRemoved, lFirst);
         Notify(KFCurveEvent::eRemoved, lLast);
     }

@@ -205,7 +205,7 @@ int KFCurve::FindExistingOrInsertionIndex(KTime pTime, bool &pOutExists)
     return lIndex;
 }
 
-int KFCurve::AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex)
+int KFCurve::AddKeySearched(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex)
 {
     if (!HasRoomFor(mKeyCount + 1) && !ReserveKeys(mKeyCount + 1))
         return -1;
@@ -218,11 +218,9 @@ int KFCurve::AddKey(KTime pTime, const KFCurveKeyRecord &pKey, int *pOutIndex)
         if (!SetKey(lIndex, lKey))
             return -1;
     } else {
-        KFCurveKeyAttribute *lAttribute = KFCurveAllocAttribute();
+        KFCurveKeyAttribute *lAttribute = KFCurveAllocAttribute(pKey);
         if (!lAttribute)
             return -1;
-        lAttribute->SetFromRecord(pKey);
-        lAttribute->mReferenceCount = 1;
         if (lIndex == mKeyCount)
             ++mKeyCount; // appended: nothing moves
         else

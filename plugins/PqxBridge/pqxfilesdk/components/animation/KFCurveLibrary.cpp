@@ -200,15 +200,37 @@ int KFCurveGetBlockPoolFreeCount()
     return s_pBlockPool ? s_pBlockPool->mFreeCount : 0;
 }
 
-KFCurveKeyAttribute *KFCurveAllocAttribute()
+namespace {
+
+/// Storage for one record from the pool, counted live; null without memory.
+void *TakeAttributeStorage()
 {
     if (!s_pAttributePool)
         return nullptr;
     void *lRecord = s_pAttributePool->Allocate();
+    if (lRecord)
+        ++s_iLiveAttributes;
+    return lRecord;
+}
+
+} // namespace
+
+KFCurveKeyAttribute *KFCurveAllocAttribute()
+{
+    void *lRecord = TakeAttributeStorage();
+    return lRecord ? ::new (lRecord) KFCurveKeyAttribute{} : nullptr;
+}
+
+KFCurveKeyAttribute *KFCurveAllocAttribute(const KFCurveKeyRecord &pRecord)
+{
+    void *lRecord = TakeAttributeStorage();
     if (!lRecord)
         return nullptr;
-    ++s_iLiveAttributes;
-    return ::new (lRecord) KFCurveKeyAttribute{};
+    // Every field is written, so the record is not zeroed first.
+    KFCurveKeyAttribute *lAttribute = ::new (lRecord) KFCurveKeyAttribute;
+    lAttribute->SetFromRecord(pRecord);
+    lAttribute->mReferenceCount = 1;
+    return lAttribute;
 }
 
 void KFCurveFreeAttribute(KFCurveKeyAttribute *pAttribute)

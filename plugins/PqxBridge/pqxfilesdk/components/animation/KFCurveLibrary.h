@@ -46,6 +46,9 @@ constexpr size_t KFCurveGetBlockLength()
 
 /// A zeroed record from the attribute pool (the live count + 1); null without memory.
 KFCurveKeyAttribute *KFCurveAllocAttribute();
+/// A record from the attribute pool describing the key record, held once (reference count 1);
+/// null without memory.
+KFCurveKeyAttribute *KFCurveAllocAttribute(const KFCurveKeyRecord &pRecord);
 /// Back to the pool (the live count − 1); null does nothing.
 void KFCurveFreeAttribute(KFCurveKeyAttribute *pAttribute);
 /// The records taken from the pool and not given back.

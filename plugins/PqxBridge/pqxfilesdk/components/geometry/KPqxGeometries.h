@@ -21,35 +21,58 @@ class KPqxGeometry;
 class KPqxGeometryWeightedMap;
 class KPqxLayer;
 class KPqxLayerElement;
+class KPqxNode;
+class KPqxSurfaceMaterial;
+class KPqxTexture;
+template <typename T>
+class KPqxLayerElementArrayTemplate;
 
-/// Owns its layers, which live as long as it does.
+// The element kinds the geometry base creates and finds by type.
+class KPqxLayerElementBinormal;
+class KPqxLayerElementCrease;
+class KPqxLayerElementHole;
+class KPqxLayerElementMaterial;
+class KPqxLayerElementNormal;
+class KPqxLayerElementPolygonGroup;
+class KPqxLayerElementSmoothing;
+class KPqxLayerElementTangent;
+class KPqxLayerElementUV;
+class KPqxLayerElementUserData;
+class KPqxLayerElementVertexColor;
+class KPqxLayerElementVisibility;
+
+/// Owns its numbered layers (never a null one) and keeps the list of every layer element that
+/// names it as owner. Every look-up by type takes the UV flag of `KPqxLayer::GetLayerElementOfType`.
 class KPqxLayerContainer : public KPqxObjectOf<KPqxLayerContainer, KPqxNodeAttribute>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// Appends an empty layer; its index, or -1.
+    /// Appends an empty layer owned by the container; its number, or -1 (and nothing appended)
+    /// without memory.
     int CreateLayer();
     int GetLayerCount() const { return mLayers.GetCount(); }
     /// Null out of range.
     KPqxLayer *GetLayer(int pIndex) const;
-    /// The layers holding an element of the type (1 normals, 4 materials, 14 to 30 textures,
-    /// or with the uv flag the UV elements of types 14 to 30).
-    int GetLayerCountOfType(int pType, bool pUVs = false) const;
-    /// The n-th such layer, or null.
-    KPqxLayer *GetLayerOfType(int pIndex, int pType, bool pUVs = false) const;
-    /// Destroys every layer.
+    /// The layers holding an element of the type; with the UV flag only UV elements count,
+    /// so types 1 to 13 give 0.
+    int GetLayerCountOfType(int pType, bool pIsUV = false) const;
+    /// The n-th layer (from 0, in layer order) holding an element of the type, or null.
+    KPqxLayer *GetLayerOfType(int pIndex, int pType, bool pIsUV = false) const;
+    /// That layer's number, or -1.
+    int GetLayerIndexOfType(int pIndex, int pType, bool pIsUV = false) const;
+    /// The inverse: how many of layers 0 to layerIndex hold an element of the type, minus 1;
+    /// -1 when the layer is out of range or holds none.
+    int GetTypedLayerIndex(int pLayerIndex, int pType, bool pIsUV = false) const;
+    /// Empties and destroys every layer, from the last.
     void RemoveAllLayers();
-    /// A material element of the layer that references directly comes to reference index-to-direct
-    /// through the indices 0 .. n - 1 of its n materials; false for no layer, no material
-    /// element or one that does not reference directly.
-    bool MakeMaterialsIndexToDirect(int pLayer);
-    /// The other's layers in place of the own ones, element by element; false when memory ran out.
-    bool CopyLayersFrom(const KPqxLayerContainer &pOther);
+    /// The other's layers, copied, in place of the own ones.
+    void CopyLayers(const KPqxLayerContainer &pOther);
 
-    /// The elements made for the container, in order: an element joins as the last one (once)
-    /// and leaves when it is destroyed; the container destroys those still listed when it ends.
-    void AttachElement(KPqxLayerElement *pElement);
+    /// The elements naming the container as owner, in attach order: an element joins as the
+    /// last one (once) and leaves when it is destroyed; `Destruct` destroys those still listed.
+    /// The element's index, -1 for null.
+    int AttachElement(KPqxLayerElement *pElement);
     void DetachElement(KPqxLayerElement *pElement);
     int GetElementCount() const { return mElements.GetCount(); }
     KPqxLayerElement *GetElement(int pIndex) const
@@ -57,48 +80,174 @@ public:
         return pIndex >= 0 && pIndex < mElements.GetCount() ? mElements[pIndex] : nullptr;
     }
 
+    /// With the layer flag: the material joins the material element of the layer (made when
+    /// missing, layers made up to it) and, inside a scene, the scene; its index there, or -1
+    /// when it is already held. Without: the node's (or node 0's) `AddMaterial`.
+    int AddMaterial(KPqxSurfaceMaterial *pMaterial, int pLayerIndex = 0, KPqxNode *pNode = nullptr,
+                    bool pUseLayer = false);
+    /// The texture joins the layer's texture element of the type (made when missing, layers
+    /// made up to it) and, inside a scene, the scene; its index, also when already held.
+    int AddTexture(KPqxTexture *pTexture, int pLayerIndex = 0, int pType = 14);
+    /// In index mode the node 0's source texture of the index, else the element's item.
+    KPqxTexture *GetLayerTexture(int pTextureIndex, int pLayerIndex = 0, int pType = 14) const;
+    /// The first held texture of the object name, or -1.
+    int GetLayerTextureIndex(const char *pName, int pLayerIndex = 0, int pType = 14) const;
+    /// The direct count; in index mode the distinct indices, at most node 0's texture count.
+    int GetLayerTextureCount(int pLayerIndex = 0, int pType = 14) const;
+    /// The node's (or node 0's) materials; 0, -1 and null without a node. The integer is not
+    /// used.
+    int GetMaterialCount(int pIgnored = 0, const KPqxNode *pNode = nullptr) const;
+    int GetMaterialIndex(const char *pName, int pIgnored = 0, const KPqxNode *pNode = nullptr) const;
+    KPqxSurfaceMaterial *GetMaterial(int pIndex, int pIgnored = 0, const KPqxNode *pNode = nullptr) const;
+    /// A direct material element of the layer becomes index-to-direct with indices 0 to n - 1;
+    /// false for a missing layer or element or another mode.
+    bool MakeMaterialsIndexToDirect(int pLayerIndex = 0);
+
+    /// From another container of the class: the object's copy, then the layers.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
+    /// The document reaches the textures the layers hold; a container in one document is not
+    /// moved to another through this.
+    void SetDocument(KPqxDocument *pDocument) override;
+    /// Connected to a node: the material elements follow that node's materials.
+    bool ConnectNotify(const KPqxConnectEvent &pEvent) override;
+
 protected:
     ~KPqxLayerContainer() override;
+    /// The layers, then the elements still listed, then the object's destruction.
+    void Destruct(bool pRecursive, bool pDependents) override;
+
+    /// Layer index, making layers up to it; null for a negative index or without memory.
+    KPqxLayer *LayerMadeUpTo(int pLayerIndex);
 
 private:
+    /// The node asked for, else node 0.
+    const KPqxNode *NodeOrFirst(const KPqxNode *pNode) const;
+    void DestroyLayersAndElements();
+
     KPqxArray<KPqxLayer *> mLayers;
     KPqxArray<KPqxLayerElement *> mElements;
 };
 
-/// Control points: four doubles each; the normals of layer 0 belong to them one by one.
+/// Control points (four doubles each; w is kept as given), the normals of layer 0, the
+/// tangents and binormals of any layer, a bounding box and a content stream.
 class KPqxGeometryBase : public KPqxObjectOf<KPqxGeometryBase, KPqxLayerContainer>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// The attribute's properties, then "BBoxMin" and "BBoxMax" (both 0, 0, 0).
+    /// The attribute's properties, then "BBoxMin" and "BBoxMax" ((0, 0, 0), entries of their own).
     bool ConstructProperties(bool pForceSet) override;
     KPqxTypedProperty<pqxDouble3, ePqxDouble3> BBoxMin;
     KPqxTypedProperty<pqxDouble3, ePqxDouble3> BBoxMax;
 
-    /// Drops the control points and makes room for the count, all (0, 0, 0, 0); none for a
-    /// count below 1 or without memory.
+    /// Drops the points and appends the count of zero points (none for a count below 1).
     virtual void InitControlPoints(int pCount);
-    /// Nothing for an index outside the control points.
+    /// Grows the points to the index with zero points when needed; nothing for a negative index.
     virtual void SetControlPointAt(const KPqxVector4 &pPoint, int pIndex);
-    /// Also the point's normal in layer 0, which is made when missing.
+    /// Only when layer 0 holds normals: the point, then its normal (`SetControlPointNormalAt`).
     virtual void SetControlPointAt(const KPqxVector4 &pPoint, const KPqxVector4 &pNormal, int pIndex,
-                                   bool pI2DSearch = false);
+                                   bool pReuseNormal = false);
+    /// The zero vector outside the points.
+    virtual KPqxVector4 GetControlPointAt(int pIndex) const;
+    /// The normal of the point in layer 0's normal element (nothing without one): written at
+    /// the index when direct; when indexed, found (with reuse) or appended, and its position
+    /// written at the index of the index array.
+    virtual void SetControlPointNormalAt(const KPqxVector4 &pNormal, int pIndex, bool pReuseNormal = false);
     virtual int GetControlPointsCount() const { return mControlPoints.GetCount(); }
-    /// Null without control points.
+    /// Null without an item block.
     virtual KPqxVector4 *GetControlPoints() const { return mControlPoints.GetArray(); }
+    /// Appends zero points up to the count, or lowers the count keeping the block.
+    virtual void SetControlPointCount(int pCount);
+    /// The object's size, 32 bytes a point and the layers' `MemoryUsage`.
+    virtual int MemoryUsage() const;
 
-    /// The control-point count (4 bytes), the points (four doubles each) and a layer count of
-    /// 0, little-endian; false as soon as the stream takes fewer bytes than asked.
+    /// "BBoxMin" and "BBoxMax" from the points ((0, 0, 0) both without points).
+    void ComputeBBox();
+
+    /// Layer 0's normals (made when missing) with count items, or as many as points: by control
+    /// point, or by polygon vertex for a count other than the points', direct, all zero.
+    void InitNormals(int pCount = 0);
+    /// The same for the tangents and binormals of the layer (layers made up to it); a new
+    /// element takes the name.
+    void InitTangents(int pCount = 0, int pLayerIndex = 0, const char *pName = "");
+    void InitBinormals(int pCount = 0, int pLayerIndex = 0, const char *pName = "");
+    /// The other's element assigned to the own one of the same layer (made when missing).
+    void CopyNormals(const KPqxGeometryBase *pOther);
+    void CopyTangents(const KPqxGeometryBase *pOther, int pLayerIndex = 0);
+    void CopyBinormals(const KPqxGeometryBase *pOther, int pLayerIndex = 0);
+    /// The direct array of layer 0's normals; false (and null) without them.
+    bool GetNormals(KPqxLayerElementArrayTemplate<KPqxVector4> **pNormals) const;
+    /// Their index array, only when their reference mode is not direct.
+    bool GetNormalsIndices(KPqxLayerElementArrayTemplate<int> **pIndices) const;
+    bool GetTangents(KPqxLayerElementArrayTemplate<KPqxVector4> **pTangents, int pLayerIndex = 0) const;
+    bool GetTangentsIndices(KPqxLayerElementArrayTemplate<int> **pIndices, int pLayerIndex = 0) const;
+    bool GetBinormals(KPqxLayerElementArrayTemplate<KPqxVector4> **pBinormals, int pLayerIndex = 0) const;
+    bool GetBinormalsIndices(KPqxLayerElementArrayTemplate<int> **pIndices, int pLayerIndex = 0) const;
+
+    /// The point count (int32), the points (four doubles each), the layer count and each
+    /// layer's content, in the machine's byte order; false as soon as the stream takes fewer
+    /// bytes than asked.
     bool ContentWriteTo(KPqxStream &pStream) const override;
-    /// Reads what `ContentWriteTo` writes, the points in blocks of at most 64 KiB as they
-    /// arrive; false for a negative count, a stream that ends early or a layer count other
-    /// than 0 (the points read so far stay).
+    /// Reads what `ContentWriteTo` writes, points and layers in bounded blocks as they arrive;
+    /// false for a negative count, a stream that ends early or a layer that fails.
     bool ContentReadFrom(const KPqxStream &pStream) override;
+    /// No points and no layers.
+    void ContentClear() override;
+    /// From another geometry base of the class: the container's copy, then the points.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
 
-protected:
-    /// The other's control points in place of the own ones.
-    void CopyControlPointsFrom(const KPqxGeometryBase &pOther) { mControlPoints = pOther.mControlPoints; }
+    // ----- elements by type over all layers -----
+    // For each type: create fills the slot of the type in every layer where it is empty and
+    // answers the element of the last one, appending a layer when none was empty; remove
+    // empties the first slot holding the element (which stays alive), false when none does;
+    // get answers the n-th element counting the layers that hold one; count counts those
+    // layers. Types 14 to 30 mean their UV elements.
+#define KPQX_GEOMETRY_ELEMENT_ACCESS(Name, Kind)                                                   \
+    Kind *Create##Name##Element();                                                                  \
+    bool Remove##Name##Element(Kind *pElement);                                                     \
+    Kind *Get##Name##Element(int pIndex = 0);                                                       \
+    const Kind *Get##Name##Element(int pIndex = 0) const;                                           \
+    int Get##Name##ElementCount() const;
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Normal, KPqxLayerElementNormal)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Binormal, KPqxLayerElementBinormal)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Tangent, KPqxLayerElementTangent)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Material, KPqxLayerElementMaterial)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(PolygonGroup, KPqxLayerElementPolygonGroup)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(VertexColor, KPqxLayerElementVertexColor)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Smoothing, KPqxLayerElementSmoothing)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(VertexCrease, KPqxLayerElementCrease)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(EdgeCrease, KPqxLayerElementCrease)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Hole, KPqxLayerElementHole)
+    /// `CreateUserDataElement` answers null and adds nothing: a user-data element needs its
+    /// column description, which only its own `Create` takes.
+    KPQX_GEOMETRY_ELEMENT_ACCESS(UserData, KPqxLayerElementUserData)
+    KPQX_GEOMETRY_ELEMENT_ACCESS(Visibility, KPqxLayerElementVisibility)
+#undef KPQX_GEOMETRY_ELEMENT_ACCESS
+    /// The same for any type 1 to 30; null, false or 0 for another type. Removing a main UV
+    /// element (type 14) also empties the legacy UV slot 6 that refers to it.
+    KPqxLayerElement *CreateElementOfType(int pType);
+    bool RemoveElementOfType(int pType, KPqxLayerElement *pElement);
+    int GetElementOfTypeCount(int pType) const;
+    KPqxLayerElement *GetElementOfType(int pType, int pIndex = 0);
+    const KPqxLayerElement *GetElementOfType(int pType, int pIndex = 0) const;
+
+    // ----- UV sets: the UV elements of every texture type, by layer, then by type -----
+    int GetUVSetCount() const;
+    /// Null when there are fewer.
+    KPqxLayerElementUV *GetUVSet(int pIndex);
+    const KPqxLayerElementUV *GetUVSet(int pIndex) const;
+    /// The first UV element of the name (null as the empty name), or null.
+    KPqxLayerElementUV *FindUVSet(const char *pName);
+    const KPqxLayerElementUV *FindUVSet(const char *pName) const;
+    KPqxLayerElementUV *FindUVSet(const KString &pName);
+    const KPqxLayerElementUV *FindUVSet(const KString &pName) const;
+    /// Null when a UV set of the name exists. Otherwise a main UV element (type 14) in every
+    /// layer without one, or in a new layer when all have one; the last made takes the name.
+    KPqxLayerElementUV *CreateUVSet(const char *pName);
+    /// Empties the first UV slot holding the element (which stays alive); false when none does.
+    bool RemoveUVSet(KPqxLayerElementUV *pElement);
+    /// Empties the list, then the name of every UV set in order, each without a user pointer.
+    void GetUVSetNames(KStringList &pNames) const;
 
 private:
     KPqxArray<KPqxVector4> mControlPoints;
@@ -219,10 +368,60 @@ public:
     virtual const KPqxShape *GetShape(int pIndex) const;
     /// The shape's object name; null and error 0 out of range.
     virtual const char *GetShapeName(int pIndex) const;
-    /// The animation curves of the percent of a shape's channel; not kept yet: error 5, null.
+    /// The "DeformPercent" curve of the channel holding the shape, in the layer (made with
+    /// create): error 0 and null out of range, error 5 and null without a layer; null without
+    /// an error when the curve is missing.
     virtual KPqxAnimCurve *GetShapeChannel(int pIndex, KPqxAnimLayer *pLayer, bool pCreate = false);
+    /// The curve-library curve behind that curve in the first layer of the scene's stack of the
+    /// name (else its first stack): error 0 and null out of range, null without a scene.
     virtual KFCurve *GetShapeKFCurve(int pIndex, bool pCreate = false, const char *pStackName = nullptr);
+    /// The same for the first shape of the name; error 5 and null for a null name or layer or
+    /// when no shape has it.
     virtual KPqxAnimCurve *GetShapeChannel(const char *pShapeName, KPqxAnimLayer *pLayer, bool pCreate = false);
+
+    // ----- shapes by blend shape and channel -----
+    // The blend-shape index counts blend shapes only, the channel index the channels of that
+    // blend shape; the first four set error 0 when either is out of range.
+    /// Error 1 for a null shape; else the channel's `AddTargetShape`.
+    bool AddShape(int pBlendShapeIndex, int pChannelIndex, KPqxShape *pShape, double pFullWeight = 100.0);
+    /// -1 on error.
+    int GetShapeCount(int pBlendShapeIndex, int pChannelIndex) const;
+    KPqxShape *GetShape(int pBlendShapeIndex, int pChannelIndex, int pShapeIndex);
+    const KPqxShape *GetShape(int pBlendShapeIndex, int pChannelIndex, int pShapeIndex) const;
+    /// The channel's "DeformPercent" curve in the layer; error 5 and null without a layer.
+    KPqxAnimCurve *GetShapeChannel(int pBlendShapeIndex, int pChannelIndex, KPqxAnimLayer *pLayer,
+                                   bool pCreate = false);
+    /// The channel's "DeformPercent"; nothing (0.0) when the channel does not exist.
+    void SetDeformPercent(int pBlendShapeIndex, int pChannelIndex, double pPercent);
+    double GetDeformPercent(int pBlendShapeIndex, int pChannelIndex) const;
+    /// The "DeformPercent" of the channel holding the shape of the index; nothing (0.0) when
+    /// the index names no shape.
+    void SetShapeDeformPercent(int pIndex, double pPercent);
+    double GetShapeDeformPercent(int pIndex) const;
+    /// By shape name: the setter changes the first shape of the name, the getter reads the
+    /// last; nothing (0.0) for a null name or no match.
+    void SetShapeDeformPercent(const char *pShapeName, double pPercent);
+    double GetShapeDeformPercent(const char *pShapeName) const;
+    /// A channel's "DeformPercent"; a null channel is ignored and reads 0.0.
+    static void SetChannelDeformPercent(KPqxBlendShapeChannel *pChannel, double pPercent);
+    static double GetChannelDeformPercent(const KPqxBlendShapeChannel *pChannel);
+
+    // ----- legacy shape names -----
+    /// "Shape %02d (Shape)" with index + 1; empty for a negative index.
+    KString GetLegacyCurveName(int pIndex) const;
+    /// The name without white space at its end, then " (Shape)" unless it ends with it.
+    static KString AddLegacyCurveSuffix(const char *pName);
+    /// Moves the curves of a shape's legacy property ("<shape> (Shape)" or "Shape %02d (Shape)")
+    /// in the layer to the property named after the shape, then destroys the legacy curve
+    /// node; a legacy curve node whose channels do not match stays. Nothing for a mesh, on no
+    /// node or without a layer.
+    void ConvertLegacyShapeAnimation(KPqxAnimLayer *pLayer);
+    /// Saves each shape's name and its legacy names, renames the shape to its legacy name and
+    /// its curve node in the stack's first layer to the shape's name. Nothing on no node or for
+    /// an empty stack name.
+    void PrepareLegacyShapeNames(const char *pStackName);
+    /// Gives each shape its saved name back and its curve node the legacy curve name.
+    void RestoreLegacyShapeNames(const char *pStackName);
 
 protected:
     ~KPqxGeometry() override;
@@ -233,6 +432,13 @@ protected:
 private:
     /// The shape of the index with its channel, or null (no error set).
     KPqxShape *FindShape(int pIndex, KPqxBlendShapeChannel **outChannel = nullptr) const;
+    /// The channel of the blend shape and channel indices, or null; error 0 when one is out
+    /// of range and the flag asks for it.
+    KPqxBlendShapeChannel *FindChannel(int pBlendShapeIndex, int pChannelIndex, bool pSetError) const;
+    /// The shape's property, else its channel's "DeformPercent"; invalid when neither is.
+    KPqxProperty LegacyShapeProperty(const KPqxShape *pShape, const KString &pName) const;
+    /// The first layer of the stack of the name in the scene of the first node, or null.
+    KPqxAnimLayer *LegacyStackLayer(const char *pStackName) const;
     /// The index-th deformer of the type (of all for type 0), or null; sets no error.
     KPqxDeformer *FindDeformer(int pIndex, KPqxDeformer::EDeformerType pType) const;
     /// Destroys the own deformers, with the channels and targets of the blend shapes, but

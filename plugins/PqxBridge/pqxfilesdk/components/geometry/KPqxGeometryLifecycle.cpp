@@ -101,9 +101,8 @@ KPqxObject &KPqxGeometry::Copy(const KPqxObject &pOther)
     if (!IsCopyableFrom(pOther))
         return *this;
     const auto &lOther = static_cast<const KPqxGeometry &>(pOther);
+    // The object's copy, the layers and the control points.
     KPqxGeometryBase::Copy(pOther);
-    CopyControlPointsFrom(lOther);
-    CopyLayersFrom(lOther);
     DestroyOwnDeformers();
     // A blend shape's clone copies its channels with new targets and their weights.
     for (int i = 0; i < lOther.GetDeformerCount(); ++i)

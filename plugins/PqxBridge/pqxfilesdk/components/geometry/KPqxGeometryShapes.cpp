@@ -120,22 +120,4 @@ const char *KPqxGeometry::GetShapeName(int pIndex) const
     return lShape ? lShape->GetName() : nullptr;
 }
 
-KPqxAnimCurve *KPqxGeometry::GetShapeChannel(int, KPqxAnimLayer *, bool)
-{
-    SetLastErrorID(eNoShapeCurveFound);
-    return nullptr;
-}
-
-KFCurve *KPqxGeometry::GetShapeKFCurve(int, bool, const char *)
-{
-    SetLastErrorID(eNoShapeCurveFound);
-    return nullptr;
-}
-
-KPqxAnimCurve *KPqxGeometry::GetShapeChannel(const char *, KPqxAnimLayer *, bool)
-{
-    SetLastErrorID(eNoShapeCurveFound);
-    return nullptr;
-}
-
 } // namespace pqxsdk_2012_0

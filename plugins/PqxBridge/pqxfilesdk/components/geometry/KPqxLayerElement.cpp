@@ -140,12 +140,13 @@ bool KPqxLayerElement::ReadItems(const KPqxStream &pStream, KPqxLayerElementArra
         }
         return true;
     }
-    pArray.Resize(0);
+    // The items already held are read over in place; past them the array grows as data arrives.
     for (int lDone = 0; lDone < lCount;) {
         const int lChunk = lCount - lDone < kLayerElementReadChunk ? lCount - lDone : kLayerElementReadChunk;
-        pArray.Resize(lDone + lChunk);
+        if (pArray.GetStorage()->GetCount() < lDone + lChunk)
+            pArray.Resize(lDone + lChunk);
         char *lItems = static_cast<char *>(pArray.GetLocked(KPqxLayerElementArray::eLOCK_READ_WRITE, pArray.GetValueType()));
-        if (!lItems || pArray.GetStorage()->GetCount() != lDone + lChunk) {
+        if (!lItems || pArray.GetStorage()->GetCount() < lDone + lChunk) {
             void *lBuffer = lItems;
             pArray.Release(&lBuffer, pArray.GetValueType());
             pArray.Resize(lDone);
@@ -153,6 +154,10 @@ bool KPqxLayerElement::ReadItems(const KPqxStream &pStream, KPqxLayerElementArra
         }
         const size_t lWant = size_t(lChunk) * lItemSize;
         const size_t lGot = pStream.Read(lItems + size_t(lDone) * lItemSize, lWant);
+        // A bool item is one byte 0 or 1; any other byte from a stream reads as true.
+        if (pArray.GetValueType() == ePqxBool)
+            for (size_t i = 0; i < lGot; ++i)
+                lItems[size_t(lDone) + i] = lItems[size_t(lDone) + i] != 0;
         void *lBuffer = lItems;
         pArray.Release(&lBuffer, pArray.GetValueType());
         if (lGot != lWant) {
@@ -162,6 +167,8 @@ bool KPqxLayerElement::ReadItems(const KPqxStream &pStream, KPqxLayerElementArra
         }
         lDone += lChunk;
     }
+    if (pArray.GetStorage()->GetCount() != lCount)
+        pArray.Resize(lCount);
     return true;
 }
 

@@ -61,6 +61,12 @@ public:
     static constexpr int eTEXTURE_FIRST = eDIFFUSE_TEXTURES;
     static constexpr int eTEXTURE_LAST = eVECTOR_DISPLACEMENT_TEXTURES;
 
+    /// The names of the element types 1 to 13 (index type - 1), and of the UV and texture
+    /// elements of the texture types 14 to 30 (index type - 14), as files name them.
+    static const char *const sTypeNames[eDIFFUSE_TEXTURES - 1];
+    static const char *const sTextureUVNames[eLAST_ELEMENT_TYPE - eDIFFUSE_TEXTURES];
+    static const char *const sTextureNames[eLAST_ELEMENT_TYPE - eDIFFUSE_TEXTURES];
+
     enum EPqxMappingMode {
         eNO_MAPPING = 0,
         eBY_VERTICE = 1,

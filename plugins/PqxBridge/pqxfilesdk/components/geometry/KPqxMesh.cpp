@@ -39,8 +39,7 @@ void MeshApplyTexture(KPqxLayerContainer *pMesh, KPqxLayer *pLayer, int pType, i
 {
     KPqxLayerElement *lTextures = pLayer->GetTextures(pType);
     if (!lTextures && pPolygons == 1 && pTexture != -1) {
-        lTextures = KPqxLayerElementTexture::Create(pMesh, "");
-        pLayer->SetTextures(pType, lTextures);
+        pLayer->SetTextures(pType, KPqxLayerElementTexture::Create(pMesh, ""));
         lTextures = pLayer->GetTextures(pType);
     }
     if (lTextures && MeshRecordsByPolygon(lTextures))

@@ -14,7 +14,7 @@ template <typename Element>
 Element *MeshCreaseElement(const KPqxMesh &pMesh, int pType, int pMapping)
 {
     const KPqxLayer *lLayer = pMesh.GetLayerOfType(0, pType);
-    auto *lElement = lLayer ? dynamic_cast<Element *>(lLayer->GetElement(pType)) : nullptr;
+    auto *lElement = lLayer ? dynamic_cast<Element *>(lLayer->GetLayerElementOfType(pType)) : nullptr;
     if (!lElement || lElement->GetMappingMode() != pMapping ||
         lElement->GetReferenceMode() != KPqxLayerElement::eDIRECT)
         return nullptr;

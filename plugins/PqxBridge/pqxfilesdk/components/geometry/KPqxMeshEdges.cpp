@@ -452,7 +452,7 @@ int KPqxMesh::RemoveEdges(const KPqxArray<int> &pEdges)
         const KPqxLayer *lLayer = GetLayer(l);
         for (int lType : {KPqxLayerElement::eSMOOTHING, KPqxLayerElement::eUSER_DATA, KPqxLayerElement::eVISIBILITY,
                           KPqxLayerElement::eEDGE_CREASE}) {
-            KPqxLayerElement *lElement = lLayer->GetElement(lType);
+            KPqxLayerElement *lElement = lLayer->GetLayerElementOfType(lType);
             if (lElement && lElement->GetMappingMode() == KPqxLayerElement::eBY_EDGE)
                 RemoveElementItems(lElement, -1, 0, 0, pEdges);
         }

@@ -5,7 +5,6 @@
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
-#include "geometry/KPqxMeshLayerInit.h"
 
 #include <cmath>
 #include <cstring>
@@ -192,7 +191,8 @@ void MeshAccumulateControlPointNormals(const KPqxMesh &pMesh, bool pClockwise, K
 
 void KPqxMesh::ComputeControlPointNormals(bool pClockwise)
 {
-    auto *lElement = MeshInitLayerElement<KPqxLayerElementNormal>(*this, 0, KPqxLayerElement::eNORMAL, 0, "");
+    InitNormals();
+    KPqxLayerElementNormal *lElement = GetLayer(0) ? GetLayer(0)->GetNormals() : nullptr;
     if (!lElement || GetControlPointsCount() == 0)
         return;
     // The sums build up in the element's own zeroed items.
@@ -269,10 +269,11 @@ bool KPqxMesh::GenerateTangents(KPqxLayerElementUV *pUVs, int pLayer)
             return false;
     KString lUVName = pUVs->GetName();
     const char *lName = lUVName.Buffer();
-    auto *lTangents = MeshInitLayerElement<KPqxLayerElementTangent>(*this, pLayer, KPqxLayerElement::eTANGENT,
-                                                                      lCorners, lName);
-    auto *lBinormals = MeshInitLayerElement<KPqxLayerElementBinormal>(*this, pLayer, KPqxLayerElement::eBINORMAL,
-                                                                        lCorners, lName);
+    InitTangents(lCorners, pLayer, lName);
+    InitBinormals(lCorners, pLayer, lName);
+    KPqxLayer *lOutLayer = GetLayer(pLayer);
+    KPqxLayerElementTangent *lTangents = lOutLayer ? lOutLayer->GetTangents() : nullptr;
+    KPqxLayerElementBinormal *lBinormals = lOutLayer ? lOutLayer->GetBinormals() : nullptr;
     if (!lTangents || !lBinormals)
         return false;
 

@@ -58,7 +58,7 @@ void MeshElementsInRemovalOrder(const KPqxLayer &pLayer, KPqxLayerElement *(&out
     outCount = 0;
     for (int lType : {KPqxLayerElement::eNORMAL, KPqxLayerElement::eTANGENT, KPqxLayerElement::eBINORMAL,
                       KPqxLayerElement::eVERTEX_COLOR, KPqxLayerElement::eMATERIAL})
-        outElements[outCount++] = pLayer.GetElement(lType);
+        outElements[outCount++] = pLayer.GetLayerElementOfType(lType);
     for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t)
         outElements[outCount++] = pLayer.GetTextures(t);
     for (int t = KPqxLayerElement::eTEXTURE_FIRST; t <= KPqxLayerElement::eTEXTURE_LAST; ++t)
@@ -66,7 +66,7 @@ void MeshElementsInRemovalOrder(const KPqxLayer &pLayer, KPqxLayerElement *(&out
     // Holes go by polygon like the other polygon items, so that their count keeps matching.
     for (int lType : {KPqxLayerElement::ePOLYGON_GROUP, KPqxLayerElement::eSMOOTHING, KPqxLayerElement::eUSER_DATA,
                       KPqxLayerElement::eVISIBILITY, KPqxLayerElement::eEDGE_CREASE, KPqxLayerElement::eHOLE})
-        outElements[outCount++] = pLayer.GetElement(lType);
+        outElements[outCount++] = pLayer.GetLayerElementOfType(lType);
 }
 
 /// Whether two polygon corners run between the same two control points, either way.

@@ -7,7 +7,6 @@
 #include "geometry/KPqxLayer.h"
 #include "geometry/KPqxLayerElements.h"
 #include "geometry/KPqxMesh.h"
-#include "geometry/KPqxMeshLayerInit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +67,8 @@ void MeshSplitRefillShape(KPqxShape &pShape, const MeshSplitShapeValues &pValues
                           bool pWithUVs)
 {
     pShape.InitControlPoints(pCount);
-    auto *lNormals = MeshInitLayerElement<KPqxLayerElementNormal>(pShape, 0, KPqxLayerElement::eNORMAL, 0, "");
+    pShape.InitNormals();
+    KPqxLayerElementNormal *lNormals = pShape.GetLayer(0) ? pShape.GetLayer(0)->GetNormals() : nullptr;
     KPqxLayerElementUV *lUVs = nullptr;
     if (pWithUVs && pShape.GetLayer(0)) {
         lUVs = KPqxLayerElementUV::Create(&pShape, "");
@@ -239,7 +239,7 @@ bool KPqxMesh::SplitPoints(int pUVType)
         }
         const int lSmoothingLayers = GetLayerCountOfType(KPqxLayerElement::eSMOOTHING);
         if (lSmoothingLayers > 0)
-            KPqxLayerElement::Destroy(GetLayerOfType(0, KPqxLayerElement::eSMOOTHING)->GetElement(KPqxLayerElement::eSMOOTHING));
+            KPqxLayerElement::Destroy(GetLayerOfType(0, KPqxLayerElement::eSMOOTHING)->GetLayerElementOfType(KPqxLayerElement::eSMOOTHING));
     }
 
     // Blend-shape targets: every new point starts where its original was.

@@ -8,7 +8,7 @@ namespace pqxsdk_2012_0 {
 bool KPqxNodeAttribute::ConstructProperties(bool pForceSet)
 {
     KPqxObject::ConstructProperties(pForceSet);
-    Color.DefineWithDefault(this, DTColor, "Color", pForceSet, pqxDouble3{{0.8, 0.8, 0.8}});
+    DefineOwnDefault(Color, DTColor, "Color", pForceSet, pqxDouble3{{0.8, 0.8, 0.8}});
     return true;
 }
 

@@ -15,7 +15,7 @@ class KPqxNodeAttribute : public KPqxObjectOf<KPqxNodeAttribute, KPqxObject>
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// "Color", default (0.8, 0.8, 0.8), no flags.
+    /// "Color", default (0.8, 0.8, 0.8) in an entry of its own, no flags.
     bool ConstructProperties(bool pForceSet) override;
     KPqxTypedProperty<pqxDouble3, ePqxDouble3> Color;
 
@@ -61,6 +61,22 @@ public:
     int GetNodeCount() const;
     /// Null out of range.
     KPqxNode *GetNode(int pIndex = 0) const;
+
+protected:
+    /// Becomes the object's property of the name (an existing one reused, empty label); when
+    /// forced or new it gets an entry of its own and the default, written without the
+    /// equality check.
+    template <typename T, EPqxType Type>
+    void DefineOwnDefault(KPqxTypedProperty<T, Type> &pMember, const KPqxDataType &pDataType, const char *pName,
+                          bool pForceSet, const T &pDefault)
+    {
+        bool lFound = false;
+        pMember = KPqxProperty::CreateOnObject(this, pDataType, pName, "", true, &lFound);
+        if (pForceSet || !lFound) {
+            pMember.ModifyFlag(0, true);
+            pMember.Set(pDefault, false);
+        }
+    }
 };
 
 } // namespace pqxsdk_2012_0

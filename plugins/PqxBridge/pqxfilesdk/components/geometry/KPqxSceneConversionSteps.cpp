@@ -43,6 +43,8 @@ void KPqxTransformSkinClusters(KPqxNode &pNode, const KPqxMatrix &pBefore, const
             KPqxAffineMatrix lMatrix;
             lCluster->SetTransformMatrix(lTransformed(lCluster->GetTransformMatrix(lMatrix)));
             lCluster->SetTransformLinkMatrix(lTransformed(lCluster->GetTransformLinkMatrix(lMatrix)));
+            lCluster->SetTransformAssociateModelMatrix(
+                lTransformed(lCluster->GetTransformAssociateModelMatrix(lMatrix)));
         }
     }
 }

@@ -18,9 +18,8 @@ KPqxObject &KPqxShape::Copy(const KPqxObject &pOther)
     mControlPointIndices.Clear();
     SetBlendShapeChannel(nullptr);
     const auto &lOther = static_cast<const KPqxShape &>(pOther);
+    // The object's copy, the layers and the control points.
     KPqxGeometryBase::Copy(pOther);
-    CopyControlPointsFrom(lOther);
-    CopyLayersFrom(lOther);
     // A target without a weight would leave its channel's weights short of its targets.
     if (KPqxBlendShapeChannel *lChannel = lOther.GetBlendShapeChannel()) {
         const int lIndex = lChannel->GetTargetShapeIndex(&lOther);

@@ -6,24 +6,9 @@
 #include "core/documents/KPqxCollection.h"
 #include "core/objects/KPqxObject.h"
 #include "core/objects/KPqxObjectOf.h"
+#include "geometry/KPqxSelectionSet.h"
 #include "scene/KPqxContainers.h"
 #include "scene/KPqxEnvironments.h"
 #include "scene/KPqxGlobalSettings.h"
-
-namespace pqxsdk_2012_0 {
-
-class KPqxSelectionSet : public KPqxObjectOf<KPqxSelectionSet, KPqxCollection>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-class KPqxSelectionNode : public KPqxObjectOf<KPqxSelectionNode, KPqxObject>
-{
-public:
-    using KPqxObjectOf::KPqxObjectOf;
-};
-
-} // namespace pqxsdk_2012_0
 
 #include "scene/KPqxCameraManipulator.h"

@@ -43,6 +43,43 @@ KString KPqxGetFolderName(const char *pFilePath)
     return lSeparator < 0 ? KString() : KString(pFilePath, size_t(lSeparator));
 }
 
+KString KPqxExtractDirectory(const char *pFilePath)
+{
+    return KPqxGetFolderName(pFilePath);
+}
+
+namespace {
+
+/// The position of the last component's last ".", or -1.
+long FileNameExtensionDot(const char *pPath)
+{
+    const long lDot = pPath ? long(KString(pPath).ReverseFind('.')) : -1;
+    return lDot >= 0 && lDot > LastSeparator(pPath) ? lDot : -1;
+}
+
+} // namespace
+
+KString KPqxExtractFileExtension(const char *pFilePath)
+{
+    const long lDot = FileNameExtensionDot(pFilePath);
+    return lDot < 0 ? KString() : KString(pFilePath + lDot + 1);
+}
+
+bool KPqxHasExtension(const char *pFilePath, const char *pExtension)
+{
+    return KPqxExtractFileExtension(pFilePath).CompareNoCase(pExtension ? pExtension : "") == 0;
+}
+
+KString KPqxChangeFileExtension(const char *pFilePath, const char *pExtension)
+{
+    if (!pFilePath)
+        return KString(pExtension ? pExtension : "");
+    const long lDot = FileNameExtensionDot(pFilePath);
+    KString lPath = lDot < 0 ? KString(pFilePath) : KString(pFilePath, size_t(lDot));
+    lPath += pExtension ? pExtension : "";
+    return lPath;
+}
+
 void KPqxListFolderFiles(const char *pFolder, const char *pPrefix, const char *pSuffix, KStringList &pNames)
 {
     const std::string lPrefix = pPrefix ? pPrefix : "";

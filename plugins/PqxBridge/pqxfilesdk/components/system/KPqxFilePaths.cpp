@@ -1,20 +1,96 @@
 #include "system/KPqxFilePaths.h"
 
+#include "system/KPqxFileName.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-bool IsAbsolute(const std::string &pPath)
+/// A path split into its root ("", "/", "C:/" or "//") and its components, "." dropped and
+/// ".." folded; `mValid` is false when ".." climbs above a root.
+struct KPqxSplitPath
 {
-    if (pPath.empty())
-        return false;
-    if (pPath[0] == '/' || pPath[0] == '\\')
-        return true;
-    return pPath.size() >= 2 && pPath[1] == ':';
+    std::string mRoot;
+    std::vector<std::string> mComponents;
+    bool mValid = true;
+};
+
+bool IsPathDriveComponent(const std::string &pComponent)
+{
+    return pComponent.size() >= 2 && pComponent.back() == ':';
+}
+
+KPqxSplitPath SplitPathComponents(const char *pPath)
+{
+    KPqxSplitPath lSplit;
+    std::string lPath = pPath ? pPath : "";
+    for (char &lChar : lPath)
+        if (lChar == '\\')
+            lChar = '/';
+    size_t lStart = 0;
+    if (lPath.compare(0, 2, "//") == 0) {
+        lSplit.mRoot = "//";
+        lStart = 2;
+    } else if (!lPath.empty() && lPath[0] == '/') {
+        lSplit.mRoot = "/";
+        lStart = 1;
+    } else {
+        const size_t lEnd = lPath.find('/');
+        const std::string lFirst = lPath.substr(0, lEnd);
+        if (IsPathDriveComponent(lFirst)) {
+            lSplit.mRoot = lFirst + "/";
+            lStart = lEnd == std::string::npos ? lPath.size() : lEnd + 1;
+        }
+    }
+    while (lStart <= lPath.size()) {
+        size_t lEnd = lPath.find('/', lStart);
+        if (lEnd == std::string::npos)
+            lEnd = lPath.size();
+        const std::string lComponent = lPath.substr(lStart, lEnd - lStart);
+        lStart = lEnd + 1;
+        if (lComponent.empty() || lComponent == ".")
+            continue;
+        if (lComponent != "..") {
+            lSplit.mComponents.push_back(lComponent);
+        } else if (!lSplit.mComponents.empty() && lSplit.mComponents.back() != "..") {
+            lSplit.mComponents.pop_back();
+        } else if (!lSplit.mRoot.empty()) {
+            lSplit.mValid = false;
+            return lSplit;
+        } else {
+            lSplit.mComponents.push_back(lComponent);
+        }
+    }
+    return lSplit;
+}
+
+std::string JoinPathComponents(const KPqxSplitPath &pSplit)
+{
+    if (!pSplit.mValid)
+        return std::string();
+    std::string lPath = pSplit.mRoot;
+    // A relative path whose first component looks like a drive keeps a "./" so that it stays
+    // relative when normalised again.
+    if (lPath.empty() && !pSplit.mComponents.empty() && IsPathDriveComponent(pSplit.mComponents[0]))
+        lPath = "./";
+    for (size_t i = 0; i < pSplit.mComponents.size(); ++i) {
+        if (i > 0)
+            lPath += '/';
+        lPath += pSplit.mComponents[i];
+    }
+    return lPath;
+}
+
+bool IsRootedPath(const char *pPath)
+{
+    return pPath && !SplitPathComponents(pPath).mRoot.empty();
 }
 
 } // namespace
@@ -36,20 +112,93 @@ KString KPqxNormalizeSlashes(const char *pPath)
     return KString(lPath.c_str());
 }
 
+KString KPqxGetFullPath(const char *pPath)
+{
+    return KString(JoinPathComponents(SplitPathComponents(pPath)).c_str());
+}
+
+KString KPqxJoinPath(const char *pFolder, const char *pName)
+{
+    const std::string lName = pName ? pName : "";
+    std::string lFolder = pFolder ? pFolder : "";
+    if (IsRootedPath(lName.c_str()) || lFolder.empty())
+        return KPqxGetFullPath(lName.c_str());
+    if (lFolder.back() != '/' && lFolder.back() != '\\')
+        lFolder += '/';
+    return KPqxGetFullPath((lFolder + lName).c_str());
+}
+
 KString KPqxGetFullPath(const char *pFolder, const char *pPath)
 {
-    const std::string lPath = pPath ? pPath : "";
-    if (IsAbsolute(lPath))
-        return KString(lPath.c_str());
-    std::filesystem::path lFull = std::filesystem::path(pFolder ? pFolder : "") / lPath;
-    return KString(lFull.lexically_normal().generic_string().c_str());
+    return KPqxJoinPath(pFolder, pPath);
+}
+
+KString KPqxGetCurrentDirectory()
+{
+    std::error_code lError;
+    const std::filesystem::path lCurrent = std::filesystem::current_path(lError);
+    return lError ? KString() : KString(lCurrent.generic_string().c_str());
+}
+
+KString KPqxGetTempFolder()
+{
+    if (const char *lTemp = std::getenv("TMPDIR"); lTemp && *lTemp)
+        return KString(lTemp);
+    std::error_code lError;
+    const std::filesystem::path lTemp = std::filesystem::temp_directory_path(lError);
+    return lError ? KString() : KString(lTemp.generic_string().c_str());
 }
 
 KString KPqxMakeAbsolutePath(const char *pPath)
 {
-    std::error_code lError;
-    const std::filesystem::path lCurrent = std::filesystem::current_path(lError);
-    return KPqxGetFullPath(lError ? "" : lCurrent.generic_string().c_str(), pPath);
+    return KPqxJoinPath(KPqxGetCurrentDirectory(), pPath);
+}
+
+namespace {
+
+/// The root of an absolute split path for comparing: a network path's root takes its server
+/// and share along.
+size_t SharedRootLength(const KPqxSplitPath &pSplit)
+{
+    return pSplit.mRoot == "//" ? std::min<size_t>(2, pSplit.mComponents.size()) : 0;
+}
+
+} // namespace
+
+KString KPqxGetRelativePath(const char *pBase, const char *pPath)
+{
+    const KString lPathText = KPqxMakeAbsolutePath(pPath);
+    KPqxSplitPath lBase = SplitPathComponents(KPqxMakeAbsolutePath(pBase));
+    KPqxSplitPath lPath = SplitPathComponents(lPathText);
+    if (lPath.mComponents.empty() || lBase.mComponents.empty() || !lBase.mValid || !lPath.mValid)
+        return lPathText;
+    lBase.mComponents.pop_back();
+    const std::string lFile = lPath.mComponents.back();
+    lPath.mComponents.pop_back();
+    const size_t lRootLength = SharedRootLength(lBase);
+    if (lBase.mRoot != lPath.mRoot || lRootLength != SharedRootLength(lPath) ||
+        !std::equal(lBase.mComponents.begin(), lBase.mComponents.begin() + long(lRootLength),
+                    lPath.mComponents.begin()))
+        return lPathText;
+    size_t lShared = lRootLength;
+    while (lShared < lBase.mComponents.size() && lShared < lPath.mComponents.size() &&
+           lBase.mComponents[lShared] == lPath.mComponents[lShared])
+        ++lShared;
+    std::string lRelative;
+    for (size_t i = lShared; i < lBase.mComponents.size(); ++i)
+        lRelative += "../";
+    for (size_t i = lShared; i < lPath.mComponents.size(); ++i)
+        lRelative += lPath.mComponents[i] + "/";
+    lRelative += lFile;
+    return KString(lRelative.c_str());
+}
+
+KString KPqxGetRelativeFilePath(const char *pBase, const char *pPath)
+{
+    KString lFolder = KPqxGetFolderName(pPath);
+    if (lFolder.IsEmpty())
+        lFolder = pPath && (*pPath == '/' || *pPath == '\\') ? KString("/") : KPqxGetCurrentDirectory();
+    return KPqxJoinPath(KPqxGetRelativePath(pBase, lFolder), KPqxGetFileName(pPath, true));
 }
 
 } // namespace pqxsdk_2012_0

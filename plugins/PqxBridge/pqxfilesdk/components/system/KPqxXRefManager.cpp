@@ -53,6 +53,12 @@ bool KPqxXRefManager::AddNamedFolder(const char *pName, const char *pFolder)
     return true;
 }
 
+const char *KPqxXRefManager::GetNamedFolder(const char *pName) const
+{
+    const int lIndex = pName ? mNames.Find(pName) : -1;
+    return lIndex >= 0 ? mFolders.GetStringAt(lIndex) : nullptr;
+}
+
 void KPqxXRefManager::ClearNamedFolders()
 {
     mNames.Clear();

@@ -25,6 +25,9 @@ public:
     int GetNamedFolderCount() const { return mNames.GetCount(); }
     const char *GetNamedFolderName(int pIndex) const { return mNames.GetStringAt(pIndex); }
     const char *GetNamedFolder(int pIndex) const { return mFolders.GetStringAt(pIndex); }
+    /// The folder named so ("EmbeddedFileProject", "TemporaryFileProject", ...); null when no
+    /// folder has that name.
+    const char *GetNamedFolder(const char *pName) const;
     void ClearNamedFolders();
 
     /// The full path of the existing file "<name>.<extension>" (the name alone without an

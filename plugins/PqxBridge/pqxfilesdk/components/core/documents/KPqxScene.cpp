@@ -35,8 +35,11 @@ bool KPqxScene::Construct(const KPqxObject *pFrom)
     const bool lResult = KPqxDocument::Construct(pFrom);
     mRootNode = KPqxNode::Create(this, "RootNode");
     mLightSettings = KPqxNew<KPqxGlobalLightSettings>();
-    mCameraSettings = KPqxNew<KPqxGlobalCameraSettings>(GetDocumentManager(), this);
+    // The producer cameras are left to the readers and to the camera defaults that make them.
+    mCameraSettings = KPqxGlobalCameraSettings::Create(GetDocumentManager(), this);
     mTimeSettings = KPqxNew<KPqxGlobalTimeSettings>();
+    if (mTimeSettings)
+        mTimeSettings->Create();
     AddNewGlobalSettings();
     mEvaluator = nullptr;
     if (const KPqxScene *lFrom = KPqxCast<KPqxScene>(pFrom))
@@ -62,7 +65,7 @@ void KPqxScene::CopySettings(const KPqxScene &pOther)
     if (mCameraSettings && pOther.mCameraSettings)
         mCameraSettings->CopyFrom(*pOther.mCameraSettings);
     if (mTimeSettings && pOther.mTimeSettings)
-        mTimeSettings->CopyFrom(*pOther.mTimeSettings);
+        *mTimeSettings = *pOther.mTimeSettings;
     KPqxGlobalSettings *lSettings = GetGlobalSettings();
     const KPqxGlobalSettings *lOtherSettings = pOther.GetGlobalSettings();
     if (lSettings && lOtherSettings)
@@ -113,7 +116,7 @@ void KPqxScene::DestroyMembers(bool pRecursive, bool pDependents)
 void KPqxScene::DestroySettings()
 {
     KPqxDelete(mLightSettings);
-    KPqxDelete(mCameraSettings);
+    KPqxGlobalCameraSettings::Destroy(mCameraSettings);
     KPqxDelete(mTimeSettings);
     mLightSettings = nullptr;
     mCameraSettings = nullptr;

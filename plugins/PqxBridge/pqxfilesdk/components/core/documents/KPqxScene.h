@@ -12,6 +12,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KPqxAnimCurve;
 class KPqxAnimEvaluator;
 class KPqxCharacter;
 class KPqxCharacterPose;
@@ -51,6 +52,10 @@ public:
     /// Without a member-by-member teardown: the scene, its members and what only they use go
     /// at once; objects also used from outside survive with those connections cut.
     void BulkDestroy();
+
+    /// A new animation curve of the name in the scene's manager, connected to the scene as a
+    /// source object; null for a null scene or when it cannot be made. The caller destroys it.
+    static KPqxAnimCurve *CreateAnimCurve(KPqxScene *pScene, const char *pName);
 
     KPqxNode *GetRootNode() const { return mRootNode; }
     KPqxGlobalSettings *GetGlobalSettings() const;

@@ -79,7 +79,7 @@ void ForEachLayerOfType(const KPqxLayerContainer *pContainer, int pType, F &&pFu
 {
     for (int n = 0; n < pContainer->GetLayerCountOfType(pType); ++n)
         if (KPqxLayer *lLayer = pContainer->GetLayerOfType(n, pType))
-            pFunction(*lLayer, *lLayer->GetElement(pType));
+            pFunction(*lLayer, *lLayer->GetLayerElementOfType(pType));
 }
 
 template <typename F>
@@ -144,7 +144,7 @@ void DestroyElements(KPqxLayerContainer *pContainer, int pFirstType, int pLastTy
 {
     for (int l = 0; l < pContainer->GetLayerCount(); ++l)
         for (int lType = pFirstType; lType <= pLastType; ++lType)
-            KPqxLayerElement::Destroy(pContainer->GetLayer(l)->GetElement(lType));
+            KPqxLayerElement::Destroy(pContainer->GetLayer(l)->GetLayerElementOfType(lType));
 }
 
 /// For every geometry member: one no node uses loses its elements of the types; otherwise, for

@@ -123,6 +123,8 @@ public:
     // Data types (process-wide).
     KPqxDataType CreateDataType(const char *pName, EPqxType pType);
     KPqxDataType FindDataType(const char *pName) const;
+    /// The registered data type of the name; the invalid one when none has it.
+    KPqxDataType GetDataTypeFromName(const char *pName) const { return FindDataType(pName); }
     int GetDataTypeCount() const;
     KPqxDataType GetDataType(int pIndex) const;
 

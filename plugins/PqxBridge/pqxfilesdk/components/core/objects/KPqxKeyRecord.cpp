@@ -50,20 +50,6 @@ void KPqxKeyRecord::SetInterpolation(uint32_t pMode)
     SetBits(eInterpolationMask, pMode);
 }
 
-void KPqxKeyRecord::Set(KTime pTime, float pValue)
-{
-    mTime = pTime;
-    mValue = pValue;
-    SetInterpolation(eInterpolationCubic);
-    SetTangentMode(eTangentAuto | eTangentAutoExtra);
-    mData[0] = mData[1] = 0.0f;
-    // The weight mode goes; a velocity mode set on a key that was already cubic stays.
-    mFlags &= ~eWeightModeMask;
-    mFixed[0] = mFixed[1] = cDefaultWeight;
-    mFixed[2] = mFixed[3] = 0;
-    mFlags &= ~eAuxTangentMask;
-}
-
 void KPqxKeyRecord::Set(KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode, float pData0,
                         float pData1, uint32_t pWeightMode, float pWeight0, float pWeight1, float pVelocity0,
                         float pVelocity1)

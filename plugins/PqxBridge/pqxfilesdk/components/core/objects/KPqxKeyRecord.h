@@ -111,8 +111,19 @@ public:
 
     /// A plain cubic key: automatic tangent with its extra flag (0x2100), data 0, default
     /// weights, zero velocities, no weight mode, no auxiliary bits. The velocity mode of a key
-    /// that was already cubic stays.
-    void Set(KTime pTime, float pValue);
+    /// that was already cubic stays. Inline: keys are made this way by the million.
+    void Set(KTime pTime, float pValue)
+    {
+        mTime = pTime;
+        mValue = pValue;
+        // Becoming cubic drops the velocity mode as well.
+        const uint32_t lDropped = eInterpolationMask | eTangentModeAndExtraMask | eWeightModeMask | eAuxTangentMask |
+                                  (IsCubic() ? 0u : uint32_t(eVelocityModeMask));
+        mFlags = (mFlags & ~lDropped) | eInterpolationCubic | eTangentAuto | eTangentAutoExtra;
+        mData[0] = mData[1] = 0.0f;
+        mFixed[0] = mFixed[1] = cDefaultWeight;
+        mFixed[2] = mFixed[3] = 0;
+    }
     /// The full setter: the interpolation as `SetInterpolation` applies it; an automatic
     /// tangent mode on a cubic key gains its extra flag 0x2000; the weights clamped and both
     /// weights and velocities stored in fixed point; the auxiliary bits cleared.

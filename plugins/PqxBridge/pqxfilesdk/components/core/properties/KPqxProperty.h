@@ -153,6 +153,10 @@ public:
     /// empty curve node name or an unknown channel.
     KPqxAnimCurve *GetCurve(KPqxAnimLayer *pLayer, const char *pCurveNodeName, const char *pChannelName,
                             bool pCreate = false) const;
+    /// The curve of the property's own curve node (named as the property) in the layer, made
+    /// with create; answered only when it is of the class. Given for `KPqxAnimCurve`.
+    template <typename T>
+    T *GetCurve(KPqxAnimLayer *pLayer, bool pCreate = false) const;
     /// The same as the first form in the layer the owner is, when the owner is a layer, else in
     /// the first layer of the owner's scene's stack of that name (its first stack for none).
     KPqxAnimCurveNode *GetCurveNode(bool pCreate, const char *pStackName = nullptr) const;
@@ -355,5 +359,8 @@ struct KPqxConnectEvent
     KPqxProperty mSrc;
     KPqxProperty mDst;
 };
+
+template <>
+KPqxAnimCurve *KPqxProperty::GetCurve<KPqxAnimCurve>(KPqxAnimLayer *pLayer, bool pCreate) const;
 
 } // namespace pqxsdk_2012_0

@@ -57,6 +57,15 @@ KPqxAnimCurve *KPqxProperty::GetCurve(KPqxAnimLayer *pLayer, const char *pCurveN
     return lNode->CreateCurve(pCurveNodeName, pChannelName);
 }
 
+template <>
+KPqxAnimCurve *KPqxProperty::GetCurve<KPqxAnimCurve>(KPqxAnimLayer *pLayer, bool pCreate) const
+{
+    if (!IsValid())
+        return nullptr;
+    KPqxAnimCurve *lCurve = GetCurve(pLayer, GetName().BufferConst(), nullptr, pCreate);
+    return lCurve && lCurve->Is(KPqxAnimCurve::ClassId) ? lCurve : nullptr;
+}
+
 KPqxAnimCurveNode *KPqxProperty::GetCurveNode(bool pCreate, const char *pStackName) const
 {
     KPqxObject *lOwner = GetPqxObject();

@@ -310,7 +310,10 @@ TEST_F(KFCurveKeys, KeysFromCallerBlocksShareOneRecordPerRun)
 TEST_F(KFCurveKeys, RemovingAKeyCarriesTheLeftSideOfTheNextKey)
 {
     KFCurve *lCurve = MakeCurve({10, 20, 30});
+    // Cubic user-break keys: sides that hold a derivative, a weight and a velocity.
+    lCurve->MakeKeyAttributeUnique(0)->mFlags = 0xC08;
     KFCurveKeyAttribute *lMiddle = lCurve->MakeKeyAttributeUnique(1);
+    lMiddle->mFlags = 0xC08 | KFCurveKeyAttribute::eNextLeftVelocity;
     lMiddle->SetDataFloat(1, 2.5f);
     lMiddle->SetDataFloat(3, 0.25f);
     lMiddle->SetDataFloat(5, 1.5f);

@@ -220,6 +220,7 @@ TEST_F(PqxAxisConversion, CamerasClustersAndGlobalPoseEntriesTurn)
     KPqxAffineMatrix lLink(KPqxVector4(-1, 0, 4), KPqxVector4(0, 45, 0), KPqxVector4(1, 1, 1));
     lCluster->SetTransformMatrix(lBind);
     lCluster->SetTransformLinkMatrix(lLink);
+    lCluster->SetTransformAssociateModelMatrix(lLink);
     KPqxPose *lPose = KPqxPose::Create(mScene, "bind");
     lPose->SetIsBindPose(true);
     lPose->Add(lTop, lBind, false, true);
@@ -233,6 +234,7 @@ TEST_F(PqxAxisConversion, CamerasClustersAndGlobalPoseEntriesTurn)
     KPqxAffineMatrix lMatrix;
     EXPECT_TRUE(NearMatrix(ToEigen(lCluster->GetTransformMatrix(lMatrix)), ToEigen(lBind) * M, 1e-12));
     EXPECT_TRUE(NearMatrix(ToEigen(lCluster->GetTransformLinkMatrix(lMatrix)), ToEigen(lLink) * M, 1e-12));
+    EXPECT_TRUE(NearMatrix(ToEigen(lCluster->GetTransformAssociateModelMatrix(lMatrix)), ToEigen(lLink) * M, 1e-12));
     ASSERT_EQ(lPose->GetCount(), 2);
     const int lTopEntry = lPose->Find(lTop), lCameraEntry = lPose->Find(lCamera->GetNode());
     EXPECT_TRUE(NearMatrix(ToEigen(lPose->GetMatrix(lTopEntry)), ToEigen(lBind) * M, 1e-12));

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -501,9 +502,13 @@ TEST_F(PqxBindingOperator, EveryValueHandedOutGoesBackAndNothingIsLeft)
         BindConstant(lOperator, "NodePosition", "two");
         HandedValue lValue;
         Run(lOperator, mThing, lValue);
-        const float lIn = 2.0f;
-        Reverse(lOperator, mThing, &lIn, lValue, true, 1);
-        Reverse(lOperator, mThing, &lIn, lValue, false, 1);
+        // Each reverse reads its input as the kind it converts: the buffer holds the widest
+        // (three doubles), starting with the float 2.
+        alignas(double) unsigned char lIn[3 * sizeof(double)] = {};
+        const float lTwo = 2.0f;
+        std::memcpy(lIn, &lTwo, sizeof lTwo);
+        Reverse(lOperator, mThing, lIn, lValue, true, 1);
+        Reverse(lOperator, mThing, lIn, lValue, false, 1);
     }
     mManager->Destroy();
     mManager = nullptr;

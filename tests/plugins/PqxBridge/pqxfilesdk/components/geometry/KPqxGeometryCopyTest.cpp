@@ -21,6 +21,7 @@ TEST_F(KPqxGeometryCopy, ACopyTakesTheContentAndSharesNone)
 {
     KPqxMesh *lSource = KPqxMesh::Create(mManager, "source");
     lSource->InitControlPoints(3);
+    lSource->InitNormals();
     lSource->SetControlPointAt(KPqxVector4(1, 2, 3, 1), KPqxVector4(0, 1, 0, 0), 2);
     KPqxAffineMatrix lPivot;
     lPivot.SetT(KPqxVector4(5, 0, 0));

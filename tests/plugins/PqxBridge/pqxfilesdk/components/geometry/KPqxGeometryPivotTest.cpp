@@ -27,9 +27,10 @@ TEST_F(KPqxGeometryPivot, ThePivotMovesThePointsAndTurnsTheNormalsOnce)
     lMesh->InitControlPoints(2);
     ASSERT_EQ(lMesh->GetControlPointsCount(), 2);
     EXPECT_EQ(lMesh->GetControlPoints()[1][2], 0.0);
+    lMesh->InitNormals();
     lMesh->SetControlPointAt(KPqxVector4(1, 0, 0, 1), 0);
     lMesh->SetControlPointAt(KPqxVector4(0, 2, 0, 1), KPqxVector4(0, 1, 0, 0), 1);
-    lMesh->SetControlPointAt(KPqxVector4(9, 9, 9, 1), 2);
+    lMesh->SetControlPointAt(KPqxVector4(9, 9, 9, 1), -1);
     ASSERT_EQ(lMesh->GetLayerCount(), 1);
     ASSERT_NE(lMesh->GetLayer(0)->GetNormals(), nullptr);
 

@@ -222,6 +222,7 @@ TEST_F(PqxGeometry, ApplyPivotMovesPointsAndShapesAndTurnsNormals)
     auto lRandomPoint = [&] { return KPqxVector4(lValue(lRandom), lValue(lRandom), lValue(lRandom), 1.0); };
     KPqxMesh *lMesh = KPqxMesh::Create(mManager, "mesh");
     lMesh->InitControlPoints(cPoints);
+    lMesh->InitNormals();
     std::vector<KPqxVector4> lPoints, lNormals;
     for (int i = 0; i < cPoints; ++i) {
         lPoints.push_back(lRandomPoint());

@@ -343,7 +343,8 @@ void FillElement(Element &pElement, KPqxObject *pMaterial, KPqxObject *pTexture)
                 KPqxObject *lObject = pElement.GetDataType() == DTLayerElementMaterial ? pMaterial : pTexture;
                 std::memcpy(lItem, &lObject, sizeof(lObject));
             } else {
-                lItem[0] = static_cast<unsigned char>(i + 1);
+                // A bool item is 0 or 1.
+                lItem[0] = static_cast<unsigned char>(lDirect.GetValueType() == ePqxBool ? i : i + 1);
             }
             lDirect.SetAt(i, lItem, lDirect.GetValueType());
         }

@@ -247,8 +247,8 @@ TEST_F(PqxMeshNormals, TangentsNeedTrianglesNormalsAndUVs)
     lQuad->ComputeControlPointNormals(false);
     KPqxLayerElementUV *lUVs = AddUVs(*lQuad, 0, Element::eDIFFUSE_TEXTURES, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     EXPECT_FALSE(lQuad->GenerateTangents(lUVs, 0));
-    EXPECT_EQ(lQuad->GetLayer(0)->GetElement(Element::eTANGENT), nullptr);
-    EXPECT_EQ(lQuad->GetLayer(0)->GetElement(Element::eBINORMAL), nullptr);
+    EXPECT_EQ(lQuad->GetLayer(0)->GetLayerElementOfType(Element::eTANGENT), nullptr);
+    EXPECT_EQ(lQuad->GetLayer(0)->GetLayerElementOfType(Element::eBINORMAL), nullptr);
 
     KPqxMesh *lTriangle = Make({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
     KPqxLayerElementUV *lFlat = AddUVs(*lTriangle, 0, Element::eDIFFUSE_TEXTURES, {{0, 0}, {1, 1}, {2, 2}}, "flat");
@@ -258,8 +258,8 @@ TEST_F(PqxMeshNormals, TangentsNeedTrianglesNormalsAndUVs)
     // Collinear UVs: the normal crossed with an axis.
     ASSERT_TRUE(lTriangle->GenerateTangentsForUVSet(KString("flat")));
     EXPECT_FALSE(lTriangle->GenerateTangentsForUVSet(KString("missing")));
-    auto *lTangents = dynamic_cast<KPqxLayerElementTangent *>(lTriangle->GetLayer(0)->GetElement(Element::eTANGENT));
-    auto *lBinormals = dynamic_cast<KPqxLayerElementBinormal *>(lTriangle->GetLayer(0)->GetElement(Element::eBINORMAL));
+    auto *lTangents = dynamic_cast<KPqxLayerElementTangent *>(lTriangle->GetLayer(0)->GetLayerElementOfType(Element::eTANGENT));
+    auto *lBinormals = dynamic_cast<KPqxLayerElementBinormal *>(lTriangle->GetLayer(0)->GetLayerElementOfType(Element::eBINORMAL));
     ASSERT_TRUE(lTangents && lBinormals);
     EXPECT_EQ(lTangents->GetName(), KString("flat"));
     // Three polygon vertices on three control points: mapped by control point.
@@ -280,8 +280,8 @@ TEST_F(PqxMeshNormals, TangentsNeedTrianglesNormalsAndUVs)
     AddUVs(*lTwo, 1, Element::eDIFFUSE_TEXTURES, {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}});
     AddUVs(*lTwo, 1, Element::eBUMP_TEXTURES, {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}});
     EXPECT_FALSE(lTwo->GenerateTangentsForAllUVSets());
-    EXPECT_NE(lTwo->GetLayer(0)->GetElement(Element::eTANGENT), nullptr);
-    auto *lSecond = lTwo->GetLayer(1)->GetElement(Element::eTANGENT);
+    EXPECT_NE(lTwo->GetLayer(0)->GetLayerElementOfType(Element::eTANGENT), nullptr);
+    auto *lSecond = lTwo->GetLayer(1)->GetLayerElementOfType(Element::eTANGENT);
     ASSERT_NE(lSecond, nullptr);
     EXPECT_EQ(lSecond->GetMappingMode(), Element::eBY_POLYGON_VERTEX);
     EXPECT_EQ(lSecond->GetName(), lTwo->GetLayer(1)->GetUVs(Element::eDIFFUSE_TEXTURES)->GetName())
@@ -312,8 +312,8 @@ TEST_F(PqxMeshNormals, TangentFramesOfRandomTriangleMeshesAreOrthonormal)
         lMesh->ComputeControlPointNormals(false);
         KPqxLayerElementUV *lUVElement = AddUVs(*lMesh, 0, Element::eDIFFUSE_TEXTURES, lUVs);
         ASSERT_TRUE(lMesh->GenerateTangentsForLayer(0));
-        auto *lTangents = lMesh->GetLayer(0)->GetElement(Element::eTANGENT);
-        auto *lBinormals = lMesh->GetLayer(0)->GetElement(Element::eBINORMAL);
+        auto *lTangents = lMesh->GetLayer(0)->GetLayerElementOfType(Element::eTANGENT);
+        auto *lBinormals = lMesh->GetLayer(0)->GetLayerElementOfType(Element::eBINORMAL);
         auto &lT = static_cast<KPqxLayerElementTangent *>(lTangents)->GetDirectArray();
         auto &lB = static_cast<KPqxLayerElementBinormal *>(lBinormals)->GetDirectArray();
         ASSERT_EQ(lT.GetCount(), 150);

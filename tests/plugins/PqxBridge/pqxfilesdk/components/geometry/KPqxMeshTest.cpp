@@ -416,7 +416,7 @@ TEST_F(PqxMesh, RemovingAPolygonTakesItsLayerItems)
     auto lByPolygon = [&](auto *pElement, int pType) {
         pElement->SetMappingMode(Element::eBY_POLYGON);
         lLayer->SetLayerElementOfType(pElement, pType);
-        EXPECT_EQ(lLayer->GetElement(pType), pElement) << pType;
+        EXPECT_EQ(lLayer->GetLayerElementOfType(pType), pElement) << pType;
         return pElement;
     };
     auto *lGroups = lByPolygon(KPqxLayerElementPolygonGroup::Create(mMesh, ""), Element::ePOLYGON_GROUP);

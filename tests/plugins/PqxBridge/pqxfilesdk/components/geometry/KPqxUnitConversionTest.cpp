@@ -139,6 +139,7 @@ TEST_F(PqxUnitConversion, LimitsClustersLightsCamerasAndPoses)
     const KPqxAffineMatrix lBind(KPqxVector4(1, 2, 3), KPqxVector4(10, 20, 30), KPqxVector4(1, 2, 1));
     lCluster->SetTransformMatrix(lBind);
     lCluster->SetTransformLinkMatrix(lBind);
+    lCluster->SetTransformAssociateModelMatrix(lBind);
 
     KPqxLight *lNone = AddLight("none", 0, lTop);
     KPqxLight *lQuadratic = AddLight("quadratic", 2, lTop);
@@ -174,6 +175,7 @@ TEST_F(PqxUnitConversion, LimitsClustersLightsCamerasAndPoses)
     KPqxAffineMatrix lMatrix;
     EXPECT_TRUE(NearMatrix(ToEigen(lCluster->GetTransformMatrix(lMatrix)), lScaled, 1e-12));
     EXPECT_TRUE(NearMatrix(ToEigen(lCluster->GetTransformLinkMatrix(lMatrix)), lScaled, 1e-12));
+    EXPECT_TRUE(NearMatrix(ToEigen(lCluster->GetTransformAssociateModelMatrix(lMatrix)), lScaled, 1e-12));
 
     EXPECT_EQ(Keys(lNoneCurve->GetChannelCurve(0)), (std::vector<float>{50, 60}));
     EXPECT_EQ(Keys(lQuadraticCurve->GetChannelCurve(0)), (std::vector<float>{5000, 105000}));

@@ -63,6 +63,7 @@ TEST_F(PqxLine, IndicesAndEndPointsRefuseWhatIsOutOfRange)
 TEST_F(PqxLine, ResetAndCopy)
 {
     KPqxLine *lSource = MakeLine(3, 0);
+    lSource->InitNormals();
     lSource->SetControlPointAt(KPqxVector4(1, 2, 3, 1), KPqxVector4(0, 0, 1, 0), 2);
     lSource->AddPointIndex(2);
     lSource->AddPointIndex(0, true);

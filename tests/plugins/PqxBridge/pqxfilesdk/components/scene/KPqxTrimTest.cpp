@@ -218,6 +218,7 @@ TEST_F(PqxTrim, RegionsOfBoundaries)
     EXPECT_FALSE(lTrim->IsRegionValid(2, true));
     EXPECT_EQ(lTrim->GetControlPointsCount(), 6);
     EXPECT_EQ(lTrim->GetControlPoints(), lSurface->GetControlPoints());
+    lSurface->InitNormals();
     lTrim->SetControlPointAt(KPqxVector4(1, 2, 3, 1), KPqxVector4(0, 0, 1, 0), 4);
     EXPECT_EQ(lSurface->GetControlPoints()[4], KPqxVector4(1, 2, 3, 1));
     EXPECT_EQ(lSurface->GetLayerCount(), 1) << "the normal went to the surface";

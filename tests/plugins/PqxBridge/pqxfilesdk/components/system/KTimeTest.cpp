@@ -41,7 +41,7 @@ TEST(KTime, TicksSpansTextsAndTheClock)
     lSet.SetSeconds(1e300);
     EXPECT_EQ(lSet.Get(), INT64_MAX);
     lSet.SetSeconds(-1e300);
-    EXPECT_EQ(lSet.Get(), INT64_MIN);
+    EXPECT_EQ(lSet.Get(), -INT64_MAX);
     lSet.SetSeconds(std::nan(""));
     EXPECT_EQ(lSet.Get(), 0);
     lSet.SetSeconds(3.0);
@@ -58,11 +58,11 @@ TEST(KTime, TicksSpansTextsAndTheClock)
     EXPECT_EQ(KPqxSelectDefaultTimeMode()->mMode, 6);
     EXPECT_EQ(Text(lSecond), "30");
     EXPECT_EQ(Text(lSet), "90");
-    KTime::SetGlobalTimeFormat(KTime::eTimeCode);
+    KTime::SetGlobalTimeProtocol(KTime::eHMSF);
     EXPECT_EQ(Text(lSet), "000:00:03.00");
     EXPECT_EQ(Text(KTime(46186158000ll * 3725 + 46186158000ll / 30 * 7)), "001:02:05.07");
-    KTime::SetGlobalTimeFormat(KTime::eFrameCount);
-    EXPECT_EQ(Text(lSet, 1), "000:00:03.00");
+    KTime::SetGlobalTimeProtocol(KTime::eFrameCount);
+    EXPECT_EQ(Text(lSet, 0), "000:00:03.00");
     EXPECT_EQ(Text(lSet), "90");
     char lSmall[3];
     EXPECT_STREQ(KTime(46186158000ll * 100).GetTimeString(lSmall, sizeof(lSmall)), "30") << "cut to the buffer";

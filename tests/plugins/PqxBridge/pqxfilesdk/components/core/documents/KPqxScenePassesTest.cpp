@@ -72,12 +72,10 @@ protected:
             lElement->GetIndexArray().Add(lIndex);
         for (KPqxObject *lObject : pDirect)
             lElement->GetDirectArray().Add(&lObject, ePqxReference);
-        if (pType == Element::eMATERIAL)
-            lLayer->SetMaterials(lElement);
-        else if (pType == Element::eNORMAL)
-            lLayer->SetNormals(lElement);
+        if (pType == Element::eMATERIAL || pType == Element::eNORMAL)
+            lLayer->SetLayerElementOfType(lElement, pType);
         else
-            lLayer->SetTextures(pType, lElement);
+            lLayer->SetTextures(pType, static_cast<KPqxLayerElementTexture *>(lElement));
         return lElement;
     }
     static std::vector<int> Indices(const Element *pElement)

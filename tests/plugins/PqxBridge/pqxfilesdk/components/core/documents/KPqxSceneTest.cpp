@@ -162,7 +162,7 @@ TEST_F(KPqxScene, AClonedSceneHasItsOwnFixedMembersWithTheSourcesValues)
     lSource->GetGlobalSettings()->UnitScaleFactor.Set(2.54);
     lSource->GetGlobalLightSettings()->mAmbientColor = pqxDouble3{{0.1, 0.2, 0.3}};
     lSource->GetGlobalLightSettings()->AddShadowPlane({});
-    lSource->GetGlobalTimeSettings()->mTimeMode = 6;
+    lSource->GetGlobalTimeSettings()->SetTimeMode(11);
     lSource->GetGlobalCameraSettings()->SetDefaultCamera("Producer Left");
     for (int lCloneType : {0, 1}) {
         auto *lClone = static_cast<Scene *>(lSource->Clone(lCloneType));
@@ -173,7 +173,7 @@ TEST_F(KPqxScene, AClonedSceneHasItsOwnFixedMembersWithTheSourcesValues)
         EXPECT_EQ(lClone->GetGlobalSettings()->UnitScaleFactor.Get(), 2.54);
         EXPECT_EQ(lClone->GetGlobalLightSettings()->mAmbientColor, (pqxDouble3{{0.1, 0.2, 0.3}}));
         EXPECT_EQ(lClone->GetGlobalLightSettings()->GetShadowPlaneCount(), 1);
-        EXPECT_EQ(lClone->GetGlobalTimeSettings()->mTimeMode, 6);
+        EXPECT_EQ(lClone->GetGlobalTimeSettings()->GetTimeMode(), 11);
         EXPECT_EQ(lClone->GetGlobalCameraSettings()->GetDefaultCamera(), KString("Producer Left"));
         EXPECT_EQ(lClone->GetGlobalCameraSettings()->GetScene(), lClone);
         EXPECT_EQ(lClone->GetMemberCount(), 2);
