@@ -84,12 +84,8 @@ KTime KPqxAnimCurveKFCurve::GetKeyTime(int pIndex) const
 
 void KPqxAnimCurveKFCurve::SetKeyTime(int pIndex, KTime pTime)
 {
-    if (!HasKey(pIndex))
-        return;
-    // Through the key's record: a time that would leave the key order is refused.
-    KFCurveKeyRecord lRecord = AnimCurveKeyRecordOf(*mCurve, pIndex);
-    lRecord.SetTime(pTime);
-    mCurve->SetKey(pIndex, lRecord);
+    if (HasKey(pIndex))
+        mCurve->SetKeyTimeRaw(pIndex, pTime);
 }
 
 float KPqxAnimCurveKFCurve::Evaluate(KTime pTime, int *pHint)
@@ -228,29 +224,102 @@ float KPqxAnimCurveKFCurve::GetKeyValue(int pIndex) const
     return HasKey(pIndex) ? mCurve->GetKeyValue(pIndex) : 0.0f;
 }
 
-void KPqxAnimCurveKFCurve::ReplaceKeyValue(int pIndex, float pValue)
-{
-    KFCurveKeyRecord lRecord = AnimCurveKeyRecordOf(*mCurve, pIndex);
-    lRecord.SetValue(pValue);
-    mCurve->SetKey(pIndex, lRecord);
-}
-
 void KPqxAnimCurveKFCurve::SetKeyValue(int pIndex, float pValue)
 {
     if (HasKey(pIndex))
-        ReplaceKeyValue(pIndex, pValue);
+        mCurve->SetKeyValue(pIndex, pValue);
 }
 
 void KPqxAnimCurveKFCurve::AddToKeyValue(int pIndex, float pDelta)
 {
     if (HasKey(pIndex))
-        ReplaceKeyValue(pIndex, mCurve->GetKeyValue(pIndex) + pDelta);
+        mCurve->AddToKeyValue(pIndex, pDelta);
 }
 
 void KPqxAnimCurveKFCurve::MultiplyKeyValue(int pIndex, float pFactor)
 {
     if (HasKey(pIndex))
-        ReplaceKeyValue(pIndex, mCurve->GetKeyValue(pIndex) * pFactor);
+        mCurve->MultiplyKeyValue(pIndex, pFactor);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyFull(int pIndex, KTime pTime, float pValue, uint32_t pInterpolation,
+                                      uint32_t pTangentMode, float pData0, float pData1, uint32_t pWeightedMode,
+                                      float pRightWeight, float pNextLeftWeight, float pRightVelocity,
+                                      float pNextLeftVelocity)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyFull(pIndex, pTime, pValue, pInterpolation, pTangentMode, pData0, pData1, pWeightedMode,
+                           pRightWeight, pNextLeftWeight, pRightVelocity, pNextLeftVelocity);
+}
+
+int KPqxAnimCurveKFCurve::InsertKey(KTime pTime, int *pHint)
+{
+    return mCurve ? mCurve->InsertKey(pTime, pHint) : -1;
+}
+
+bool KPqxAnimCurveKFCurve::ScaleValues(float pFactor)
+{
+    return mCurve && mCurve->ScaleAllKeysValue(false, pFactor);
+}
+
+bool KPqxAnimCurveKFCurve::ScaleValuesAndTangents(float pFactor)
+{
+    return mCurve && mCurve->ScaleAllKeysValueAndTangents(false, pFactor);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyTCB(int pIndex, KTime pTime, float pValue, float pTension, float pContinuity,
+                                     float pBias)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyTcb(pIndex, pTime, pValue, pTension, pContinuity, pBias);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyTangentMode(int pIndex, uint32_t pMode)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyTangentMode(pIndex, pMode);
+}
+
+void KPqxAnimCurveKFCurve::MultiplyKeyDerivatives(int pIndex, float pFactor)
+{
+    if (HasKey(pIndex) && pFactor != 1.0f)
+        mCurve->ScaleKeyTangents(pIndex, pFactor);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyLeftDerivative(int pIndex, float pDerivative)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyLeftDerivative(pIndex, pDerivative);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyRightDerivative(int pIndex, float pDerivative)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyRightDerivative(pIndex, pDerivative);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyLeftTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyLeftTangentInfo(pIndex, KFCurveTangentInfo(pInfo), pForceDerivative);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyRightTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyRightTangentInfo(pIndex, KFCurveTangentInfo(pInfo), pForceDerivative);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustTangent)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyLeftWeight(pIndex, pWeight, pAdjustTangent);
+}
+
+void KPqxAnimCurveKFCurve::SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustTangent)
+{
+    if (HasKey(pIndex))
+        mCurve->SetKeyRightWeight(pIndex, pWeight, pAdjustTangent);
 }
 
 void KPqxAnimCurveKFCurve::SetKeyBreak(int pIndex, bool pBreak)

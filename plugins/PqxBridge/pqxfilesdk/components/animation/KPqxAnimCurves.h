@@ -149,29 +149,47 @@ public:
     virtual void EndKeyModify() = 0;
     /// A cubic auto key of value 0 (flags 0x2108) at the time; its index, −1 without a curve.
     virtual int AddKeyAtTime(KTime pTime, int *pHint = nullptr) = 0;
+    virtual void SetKeyFull(int pIndex, KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode,
+                            float pData0, float pData1, uint32_t pWeightedMode, float pRightWeight,
+                            float pNextLeftWeight, float pRightVelocity, float pNextLeftVelocity) = 0;
+    /// A key keeping the curve's value and slope at the time; its index, −1 without a curve.
+    virtual int InsertKey(KTime pTime, int *pHint = nullptr) = 0;
     virtual double FindKey(KTime pTime, int *pHint = nullptr) = 0;
+    /// Every key's value (and the default value) × the factor; false without a curve.
+    virtual bool ScaleValues(float pFactor) = 0;
+    virtual bool ScaleValuesAndTangents(float pFactor) = 0;
+    virtual void SetKeyTCB(int pIndex, KTime pTime, float pValue, float pTension, float pContinuity,
+                           float pBias) = 0;
     virtual uint32_t GetKeyInterpolation(int pIndex) const = 0;
     virtual void SetKeyInterpolation(int pIndex, uint32_t pInterpolation) = 0;
     virtual uint32_t GetKeyConstantMode(int pIndex) const = 0;
     virtual uint32_t GetKeyTangentMode(int pIndex, bool pIncludeOverrides = false) const = 0;
     virtual void SetKeyConstantMode(int pIndex, uint32_t pMode) = 0;
+    virtual void SetKeyTangentMode(int pIndex, uint32_t pMode) = 0;
     virtual KPqxAnimCurveKey GetKey(int pIndex) const = 0;
     virtual float GetKeyValue(int pIndex) const = 0;
     virtual void SetKeyValue(int pIndex, float pValue) = 0;
     virtual void AddToKeyValue(int pIndex, float pDelta) = 0;
     virtual void MultiplyKeyValue(int pIndex, float pFactor) = 0;
+    virtual void MultiplyKeyDerivatives(int pIndex, float pFactor) = 0;
     virtual void SetKeyBreak(int pIndex, bool pBreak) = 0;
     virtual bool GetKeyBreak(int pIndex) const = 0;
     virtual float GetKeyLeftDerivative(int pIndex) const = 0;
+    virtual void SetKeyLeftDerivative(int pIndex, float pDerivative) = 0;
     virtual float GetKeyLeftAuto(int pIndex, bool pApplyOverrides = false) const = 0;
     virtual KFCurveTangentInfo GetKeyLeftTangentInfo(int pIndex) const = 0;
+    virtual void SetKeyLeftTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) = 0;
     virtual float GetKeyRightDerivative(int pIndex) const = 0;
+    virtual void SetKeyRightDerivative(int pIndex, float pDerivative) = 0;
     virtual float GetKeyRightAuto(int pIndex, bool pApplyOverrides = false) const = 0;
     virtual KFCurveTangentInfo GetKeyRightTangentInfo(int pIndex) const = 0;
+    virtual void SetKeyRightTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) = 0;
     virtual bool IsKeyLeftWeighted(int pIndex) const = 0;
     virtual bool IsKeyRightWeighted(int pIndex) const = 0;
     virtual float GetKeyLeftWeight(int pIndex) const = 0;
     virtual float GetKeyRightWeight(int pIndex) const = 0;
+    virtual void SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustTangent = false) = 0;
+    virtual void SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustTangent = false) = 0;
     virtual float GetKeyLeftVelocity(int pIndex) const = 0;
     virtual float GetKeyRightVelocity(int pIndex) const = 0;
     virtual float EvaluateLeftDerivative(KTime pTime, int *pHint = nullptr) = 0;
@@ -211,7 +229,22 @@ public:
     void BeginKeyModify() override;
     void EndKeyModify() override;
     int AddKeyAtTime(KTime pTime, int *pHint = nullptr) override;
+    void SetKeyFull(int pIndex, KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode, float pData0,
+                    float pData1, uint32_t pWeightedMode, float pRightWeight, float pNextLeftWeight,
+                    float pRightVelocity, float pNextLeftVelocity) override;
+    int InsertKey(KTime pTime, int *pHint = nullptr) override;
     double FindKey(KTime pTime, int *pHint = nullptr) override;
+    bool ScaleValues(float pFactor) override;
+    bool ScaleValuesAndTangents(float pFactor) override;
+    void SetKeyTCB(int pIndex, KTime pTime, float pValue, float pTension, float pContinuity, float pBias) override;
+    void SetKeyTangentMode(int pIndex, uint32_t pMode) override;
+    void MultiplyKeyDerivatives(int pIndex, float pFactor) override;
+    void SetKeyLeftDerivative(int pIndex, float pDerivative) override;
+    void SetKeyRightDerivative(int pIndex, float pDerivative) override;
+    void SetKeyLeftTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) override;
+    void SetKeyRightTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) override;
+    void SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustTangent = false) override;
+    void SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustTangent = false) override;
     uint32_t GetKeyInterpolation(int pIndex) const override;
     void SetKeyInterpolation(int pIndex, uint32_t pInterpolation) override;
     uint32_t GetKeyConstantMode(int pIndex) const override;
@@ -257,8 +290,6 @@ private:
     bool HasKey(int pIndex) const { return mCurve && pIndex >= 0 && pIndex < mCurve->GetKeyCount(); }
     void PushExtrapolation();
     bool StoreWithVersion(KPqxFile *pFile, int pKeyVersion);
-    /// Writes key i's value through the key's record (keeping its time and description).
-    void ReplaceKeyValue(int pIndex, float pValue);
 
     KFCurve *mCurve = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 
 namespace pqxsdk_2012_0::test {
 namespace {
@@ -171,6 +172,56 @@ TEST_F(PqxAnimCurve, ForwardingSlotsAnswerLikeTheCurveOperations)
     EXPECT_EQ(lCurve->GetKeyCount(), 3);
     lCurve->ClearKeys();
     EXPECT_EQ(lCurve->GetKeyCount(), 0);
+}
+
+TEST_F(PqxAnimCurve, EditingSlotsChangeTheKeysLikeTheCurveOperations)
+{
+    struct Case
+    {
+        const char *mName;
+        std::function<void(KPqxAnimCurve &)> mSlot;
+        std::function<void(KFCurve &)> mOperation;
+    };
+    const KFCurveTangentInfo lInfo{1.5f, 0.25f, 0.0f, 0.0f, true, false};
+    const Case lCases[] = {
+        {"SetKeyTime", [](KPqxAnimCurve &c) { c.SetKeyTime(2, Seconds(2.5)); },
+         [](KFCurve &k) { k.SetKeyTimeRaw(2, Seconds(2.5)); }},
+        {"SetKeyFull", [](KPqxAnimCurve &c) { c.SetKeyFull(1, Seconds(1.2), 4.0f, 8, 0x400, 1, 2, 0, 0.3f, 0.3f, 0, 0); },
+         [](KFCurve &k) { k.SetKeyFull(1, Seconds(1.2), 4.0f, 8, 0x400, 1, 2, 0, 0.3f, 0.3f, 0, 0); }},
+        {"InsertKey", [](KPqxAnimCurve &c) { c.InsertKey(Seconds(1.5)); }, [](KFCurve &k) { k.InsertKey(Seconds(1.5)); }},
+        {"ScaleValues", [](KPqxAnimCurve &c) { c.ScaleValues(2.0f); }, [](KFCurve &k) { k.ScaleAllKeysValue(false, 2.0f); }},
+        {"ScaleValuesAndTangents", [](KPqxAnimCurve &c) { c.ScaleValuesAndTangents(2.0f); },
+         [](KFCurve &k) { k.ScaleAllKeysValueAndTangents(false, 2.0f); }},
+        {"SetKeyTCB", [](KPqxAnimCurve &c) { c.SetKeyTCB(1, Seconds(1.0), 2.0f, 0.1f, 0.2f, 0.3f); },
+         [](KFCurve &k) { k.SetKeyTcb(1, Seconds(1.0), 2.0f, 0.1f, 0.2f, 0.3f); }},
+        {"SetKeyTangentMode", [](KPqxAnimCurve &c) { c.SetKeyTangentMode(0, 0x100); },
+         [](KFCurve &k) { k.SetKeyTangentMode(0, 0x100); }},
+        {"MultiplyKeyDerivatives", [](KPqxAnimCurve &c) { c.MultiplyKeyDerivatives(0, 3.0f); },
+         [](KFCurve &k) { k.ScaleKeyTangents(0, 3.0f); }},
+        {"SetKeyLeftDerivative", [](KPqxAnimCurve &c) { c.SetKeyLeftDerivative(1, 0.5f); },
+         [](KFCurve &k) { k.SetKeyLeftDerivative(1, 0.5f); }},
+        {"SetKeyRightDerivative", [](KPqxAnimCurve &c) { c.SetKeyRightDerivative(0, 0.5f); },
+         [](KFCurve &k) { k.SetKeyRightDerivative(0, 0.5f); }},
+        {"SetKeyLeftTangentInfo", [&](KPqxAnimCurve &c) { c.SetKeyLeftTangentInfo(1, lInfo, true); },
+         [&](KFCurve &k) { k.SetKeyLeftTangentInfo(1, lInfo, true); }},
+        {"SetKeyRightTangentInfo", [&](KPqxAnimCurve &c) { c.SetKeyRightTangentInfo(0, lInfo); },
+         [&](KFCurve &k) { k.SetKeyRightTangentInfo(0, lInfo); }},
+        {"SetKeyLeftWeight", [](KPqxAnimCurve &c) { c.SetKeyLeftWeight(1, 0.1f, true); },
+         [](KFCurve &k) { k.SetKeyLeftWeight(1, 0.1f, true); }},
+        {"SetKeyRightWeight", [](KPqxAnimCurve &c) { c.SetKeyRightWeight(0, 0.005f, true); },
+         [](KFCurve &k) { k.SetKeyRightWeight(0, 0.005f, true); }},
+    };
+    int lCase = 0;
+    for (const Case &c : lCases) {
+        KPqxAnimCurveKFCurve *lCurve = MakeFiveKeyCurve();
+        KFCurve *lExpected = MakeCurve();
+        lExpected->CopyFrom(*lCurve->GetKFCurve());
+        c.mSlot(*lCurve);
+        c.mOperation(*lExpected);
+        SCOPED_TRACE(c.mName);
+        ExpectSameKeysBitwise(*lExpected, *lCurve->GetKFCurve(), lCase++);
+        EXPECT_EQ(lCurve->GetDefaultValue(), lExpected->GetDefaultValue());
+    }
 }
 
 TEST_F(PqxAnimCurve, IndicesOutsideTheKeysAnswerTheValuesOfNoCurve)
