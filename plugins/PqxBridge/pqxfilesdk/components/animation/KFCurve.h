@@ -24,6 +24,7 @@
 namespace pqxsdk_2012_0 {
 
 class KFCurve;
+class KPqxFile;
 
 /// One key slot of a block.
 struct KFCurveKeySlot
@@ -471,7 +472,39 @@ public:
     /// inserted key takes the given left side.
     void InsertCurveAt(const KFCurve &pSource, KTime pTime, const KFCurveTangentInfo &pLeft);
 
+    // Fields of the native file. Key versions below 4007 write one "Key" field of all keys,
+    // 4007 on parallel arrays with one attribute record per run of keys sharing one.
+    /// "Default", then with keys "KeyVer", the keys and the extrapolation blocks; "Color" when
+    /// asked. True.
+    bool WriteToFile(KPqxFile *pFile, bool pOnlyDefault = false, bool pColor = false, int pKeyVersion = 4008);
+    void WriteKeyArrays(KPqxFile *pFile, int pKeyVersion);
+    /// Replaces the curve by the fields of the current block; false without "Default". Damaged
+    /// keys are dropped and the file's error is set; every key read holds an attribute.
+    bool ReadFromFile(KPqxFile *pFile, bool pOnlyDefault = false, bool pColor = false);
+    /// The same with "Default" current.
+    bool ReadFieldsFromDefault(KPqxFile *pFile, bool pOnlyDefault = false, bool pColor = false);
+    void ReadKeyArrays(KPqxFile *pFile, int pKeyVersion);
+    void ReadExtrapolation(KPqxFile *pFile);
+
+    // Attribute setters that give the key a record of its own and notify 0x8010.
+    /// Becoming cubic from another interpolation resets weights and velocities.
+    void SetKeyInterpolation(int pIndex, uint32_t pInterpolation);
+    /// 0 or 0x100 (constant next).
+    void SetKeyConstantMode(int pIndex, uint32_t pMode);
+    void SetKeyBreak(int pIndex, bool pBreak);
+
 private:
+    // Fields of the native file (see above).
+    void WriteKeysPerKey(KPqxFile *pFile, int pKeyVersion);
+    void ReadKeysPerKey(KPqxFile *pFile, int pKeyVersion);
+    void ConvertTangentsBelow4000();
+    /// Appends a key read from a file (room reserved, time after the last key's) holding the
+    /// record; one reference is taken.
+    void AppendReadKey(KTime pTime, float pValue, KFCurveKeyAttribute *pAttribute);
+    /// Reserves room for up to n keys read from a file (a locked curve keeps its buffer); the
+    /// keys there is room for.
+    int ReserveReadRoom(int pCount);
+
     KFCurveKeySlot &Slot(int pIndex) const { return mBlocks[pIndex / kKeysPerBlock][pIndex % kKeysPerBlock]; }
     bool IsValidIndex(int pIndex) const { return pIndex >= 0 && pIndex < mKeyCount; }
     /// Whether the table and blocks hold n keys already (so reserving would change nothing).

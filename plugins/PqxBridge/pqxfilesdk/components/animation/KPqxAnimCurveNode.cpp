@@ -162,9 +162,12 @@ bool KPqxAnimCurveNode::GetAnimationInterval(KTimeSpan &pSpan) const
         const KPqxProperty lChannel = GetChannel(c);
         const int lCurves = lChannel.GetSrcObjectCount<KPqxAnimCurve>();
         for (int i = 0; i < lCurves; ++i) {
-            KTimeSpan lSpan;
-            if (lChannel.GetSrcObject<KPqxAnimCurve>(i)->GetTimeInterval(lSpan)) {
-                pSpan.Extend(lSpan);
+            // By the keys themselves: a curve of one key counts too, which the curve's own
+            // interval (two keys at least) leaves out.
+            const KPqxAnimCurve *lCurve = lChannel.GetSrcObject<KPqxAnimCurve>(i);
+            const int lKeys = lCurve->GetKeyCount();
+            if (lKeys > 0) {
+                pSpan.Extend(KTimeSpan{lCurve->GetKeyTime(0), lCurve->GetKeyTime(lKeys - 1)});
                 lFound = true;
             }
         }

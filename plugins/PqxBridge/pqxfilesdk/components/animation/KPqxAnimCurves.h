@@ -15,6 +15,8 @@
 #include "core/objects/KPqxObjectOf.h"
 #include "core/math/KPqxAffineMatrix.h"
 #include "core/math/KPqxVector.h"
+#include "core/objects/KPqxAnimCurveKey.h"
+#include "animation/KFCurve.h"
 #include "system/KTime.h"
 
 #include <cstdint>
@@ -25,6 +27,7 @@ namespace pqxsdk_2012_0 {
 class KPqxAnimCurve;
 class KPqxAnimCurveKeyBase;
 class KPqxAnimStack;
+class KPqxFile;
 class KPqxNode;
 class KPqxScene;
 
@@ -80,65 +83,215 @@ private:
     int mQuaternionInterpolation = 0;
 };
 
+/// The extrapolation settings of a curve, kept by the object and pushed into its curve of keys
+/// before it is stored or handed out.
 class KPqxAnimCurveBase : public KPqxObjectOf<KPqxAnimCurveBase, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
+
+    void SetPreExtrapolation(int pType) { mPreExtrapolation = pType; }
+    int GetPreExtrapolation() const { return mPreExtrapolation; }
+    void SetPreExtrapolationCount(int pCount) { mPreExtrapolationCount = pCount; }
+    int GetPreExtrapolationCount() const { return mPreExtrapolationCount; }
+    void SetPostExtrapolation(int pType) { mPostExtrapolation = pType; }
+    int GetPostExtrapolation() const { return mPostExtrapolation; }
+    void SetPostExtrapolationCount(int pCount) { mPostExtrapolationCount = pCount; }
+    int GetPostExtrapolationCount() const { return mPostExtrapolationCount; }
+
+    virtual void ClearKeys() = 0;
+    virtual int GetKeyCount() const = 0;
+    /// The key's index; −1 when the key holds no record or it cannot be added.
+    virtual int AddKey(KTime pTime, const KPqxAnimCurveKeyBase &pKey, int *pHint = nullptr) = 0;
+    virtual bool SetKey(int pIndex, const KPqxAnimCurveKeyBase &pKey) = 0;
+    virtual bool RemoveKeys(int pFirst, int pLast) = 0;
+    virtual bool RemoveKey(int pIndex) = 0;
+    /// The largest time without a curve or outside the keys.
+    virtual KTime GetKeyTime(int) const { return KTime(KTime::kInfinite); }
+    virtual void SetKeyTime(int pIndex, KTime pTime) = 0;
+    virtual float Evaluate(KTime pTime, int *pHint = nullptr) = 0;
+    virtual float EvaluateIndex(double pIndex) = 0;
+    /// From the first key's time to the last's; false with fewer than two keys.
+    virtual bool GetTimeInterval(KTimeSpan &pSpan) const
+    {
+        pSpan = KTimeSpan{KTime(), KTime()};
+        return false;
+    }
+    virtual bool GetTimeInterval(KTime &pStart, KTime &pStop) const
+    {
+        KTimeSpan lSpan{pStart, pStop};
+        const bool lResult = GetTimeInterval(lSpan);
+        pStart = lSpan.mStart;
+        pStop = lSpan.mStop;
+        return lResult;
+    }
+    virtual bool Store(KPqxFile *pFile) = 0;
+    virtual bool Retrieve(KPqxFile *pFile) = 0;
+
+protected:
+    int32_t mPreExtrapolation = 1;
+    int32_t mPreExtrapolationCount = 0;
+    int32_t mPostExtrapolation = 1;
+    int32_t mPostExtrapolationCount = 0;
 };
 
-/// A curve of keys in time order. Its key operations are those the concrete curve supplies.
+/// A curve of keys in time order: the key operations of the curve library, by key index. Every
+/// operation taking an index answers its no-curve value for an index outside the keys.
 class KPqxAnimCurve : public KPqxObjectOf<KPqxAnimCurve, KPqxAnimCurveBase>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// Room for the count of keys; the key count does not change. False when memory is short.
-    virtual bool ResizeKeyBuffer(int) { return false; }
+    /// Room for the count of keys; the keys stay.
+    virtual void ReserveKeys(int pCount) = 0;
     /// Brackets a series of key changes; brackets nest.
-    virtual void KeyModifyBegin() {}
-    virtual void KeyModifyEnd() {}
-    /// Adds the key at the time, or gives its settings to the key already at that time; answers
-    /// the key's index, -1 when it cannot be added.
-    virtual int KeyAdd(KTime, const KPqxAnimCurveKeyBase &) { return -1; }
-    virtual int KeyGetCount() const { return 0; }
-    /// Key i's time and value; 0 outside the keys.
-    virtual KTime KeyGetTime(int) const { return KTime(); }
-    virtual float KeyGetValue(int) const { return 0.0f; }
-    /// Adds the amount to key i's value in single precision; false outside the keys.
-    virtual bool KeyIncValue(int, float) { return false; }
-    /// The times of the first and last key; false without keys.
-    virtual bool GetTimeInterval(KTimeSpan &) const { return false; }
+    virtual void BeginKeyModify() = 0;
+    virtual void EndKeyModify() = 0;
+    /// A cubic auto key of value 0 (flags 0x2108) at the time; its index, −1 without a curve.
+    virtual int AddKeyAtTime(KTime pTime, int *pHint = nullptr) = 0;
+    virtual void SetKeyFull(int pIndex, KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode,
+                            float pData0, float pData1, uint32_t pWeightedMode, float pRightWeight,
+                            float pNextLeftWeight, float pRightVelocity, float pNextLeftVelocity) = 0;
+    /// A key keeping the curve's value and slope at the time; its index, −1 without a curve.
+    virtual int InsertKey(KTime pTime, int *pHint = nullptr) = 0;
+    virtual double FindKey(KTime pTime, int *pHint = nullptr) = 0;
+    /// Every key's value (and the default value) × the factor; false without a curve.
+    virtual bool ScaleValues(float pFactor) = 0;
+    virtual bool ScaleValuesAndTangents(float pFactor) = 0;
+    virtual void SetKeyTCB(int pIndex, KTime pTime, float pValue, float pTension, float pContinuity,
+                           float pBias) = 0;
+    virtual uint32_t GetKeyInterpolation(int pIndex) const = 0;
+    virtual void SetKeyInterpolation(int pIndex, uint32_t pInterpolation) = 0;
+    virtual uint32_t GetKeyConstantMode(int pIndex) const = 0;
+    virtual uint32_t GetKeyTangentMode(int pIndex, bool pIncludeOverrides = false) const = 0;
+    virtual void SetKeyConstantMode(int pIndex, uint32_t pMode) = 0;
+    virtual void SetKeyTangentMode(int pIndex, uint32_t pMode) = 0;
+    virtual KPqxAnimCurveKey GetKey(int pIndex) const = 0;
+    virtual float GetKeyValue(int pIndex) const = 0;
+    virtual void SetKeyValue(int pIndex, float pValue) = 0;
+    virtual void AddToKeyValue(int pIndex, float pDelta) = 0;
+    virtual void MultiplyKeyValue(int pIndex, float pFactor) = 0;
+    virtual void MultiplyKeyDerivatives(int pIndex, float pFactor) = 0;
+    virtual void SetKeyBreak(int pIndex, bool pBreak) = 0;
+    virtual bool GetKeyBreak(int pIndex) const = 0;
+    virtual float GetKeyLeftDerivative(int pIndex) const = 0;
+    virtual void SetKeyLeftDerivative(int pIndex, float pDerivative) = 0;
+    virtual float GetKeyLeftAuto(int pIndex, bool pApplyOverrides = false) const = 0;
+    virtual KFCurveTangentInfo GetKeyLeftTangentInfo(int pIndex) const = 0;
+    virtual void SetKeyLeftTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) = 0;
+    virtual float GetKeyRightDerivative(int pIndex) const = 0;
+    virtual void SetKeyRightDerivative(int pIndex, float pDerivative) = 0;
+    virtual float GetKeyRightAuto(int pIndex, bool pApplyOverrides = false) const = 0;
+    virtual KFCurveTangentInfo GetKeyRightTangentInfo(int pIndex) const = 0;
+    virtual void SetKeyRightTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) = 0;
+    virtual bool IsKeyLeftWeighted(int pIndex) const = 0;
+    virtual bool IsKeyRightWeighted(int pIndex) const = 0;
+    virtual float GetKeyLeftWeight(int pIndex) const = 0;
+    virtual float GetKeyRightWeight(int pIndex) const = 0;
+    virtual void SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustTangent = false) = 0;
+    virtual void SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustTangent = false) = 0;
+    virtual float GetKeyLeftVelocity(int pIndex) const = 0;
+    virtual float GetKeyRightVelocity(int pIndex) const = 0;
+    virtual float EvaluateLeftDerivative(KTime pTime, int *pHint = nullptr) = 0;
+    virtual float EvaluateRightDerivative(KTime pTime, int *pHint = nullptr) = 0;
+    /// The curve of keys with the object's extrapolation settings pushed into it; null without.
+    virtual KFCurve *GetKFCurve() = 0;
+    virtual void CopyFrom(KPqxAnimCurve &pSource, bool pWithKeys = true) = 0;
+    virtual int AddKeyRecord(KTime pTime, const KFCurveKeyRecord &pRecord, int *pHint = nullptr) = 0;
+    virtual bool SetKeyRecord(int pIndex, const KFCurveKeyRecord &pRecord) = 0;
 };
 
+/// The animation curve over one owned curve of keys.
 class KPqxAnimCurveKFCurve : public KPqxObjectOf<KPqxAnimCurveKFCurve, KPqxAnimCurve>
 {
 public:
-    using KPqxObjectOf::KPqxObjectOf;
+    KPqxAnimCurveKFCurve(KPqxSdkManager *pManager, const char *pName);
 
-    bool ResizeKeyBuffer(int pCount) override;
-    void KeyModifyBegin() override { ++mModifyDepth; }
-    void KeyModifyEnd() override
-    {
-        if (mModifyDepth > 0)
-            --mModifyDepth;
-    }
-    int KeyAdd(KTime pTime, const KPqxAnimCurveKeyBase &pKey) override;
-    int KeyGetCount() const override { return mKeys.GetCount(); }
-    KTime KeyGetTime(int pIndex) const override;
-    float KeyGetValue(int pIndex) const override;
-    /// The curve counts as changed.
-    bool KeyIncValue(int pIndex, float pAmount) override;
+    /// The curve when it is of this class, else null.
+    static KPqxAnimCurveKFCurve *Cast(KPqxObject *pObject);
+
+    void ClearKeys() override;
+    int GetKeyCount() const override { return mCurve ? mCurve->GetKeyCount() : 0; }
+    int AddKey(KTime pTime, const KPqxAnimCurveKeyBase &pKey, int *pHint = nullptr) override;
+    bool SetKey(int pIndex, const KPqxAnimCurveKeyBase &pKey) override;
+    bool RemoveKeys(int pFirst, int pLast) override;
+    bool RemoveKey(int pIndex) override;
+    KTime GetKeyTime(int pIndex) const override;
+    void SetKeyTime(int pIndex, KTime pTime) override;
+    float Evaluate(KTime pTime, int *pHint = nullptr) override;
+    float EvaluateIndex(double pIndex) override;
     bool GetTimeInterval(KTimeSpan &pSpan) const override;
+    using KPqxAnimCurve::GetTimeInterval;
+    bool Store(KPqxFile *pFile) override;
+    bool Retrieve(KPqxFile *pFile) override;
 
-    /// How many key-modify brackets are open.
-    int GetKeyModifyDepth() const { return mModifyDepth; }
+    void ReserveKeys(int pCount) override;
+    void BeginKeyModify() override;
+    void EndKeyModify() override;
+    int AddKeyAtTime(KTime pTime, int *pHint = nullptr) override;
+    void SetKeyFull(int pIndex, KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode, float pData0,
+                    float pData1, uint32_t pWeightedMode, float pRightWeight, float pNextLeftWeight,
+                    float pRightVelocity, float pNextLeftVelocity) override;
+    int InsertKey(KTime pTime, int *pHint = nullptr) override;
+    double FindKey(KTime pTime, int *pHint = nullptr) override;
+    bool ScaleValues(float pFactor) override;
+    bool ScaleValuesAndTangents(float pFactor) override;
+    void SetKeyTCB(int pIndex, KTime pTime, float pValue, float pTension, float pContinuity, float pBias) override;
+    void SetKeyTangentMode(int pIndex, uint32_t pMode) override;
+    void MultiplyKeyDerivatives(int pIndex, float pFactor) override;
+    void SetKeyLeftDerivative(int pIndex, float pDerivative) override;
+    void SetKeyRightDerivative(int pIndex, float pDerivative) override;
+    void SetKeyLeftTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) override;
+    void SetKeyRightTangentInfo(int pIndex, const KFCurveTangentInfo &pInfo, bool pForceDerivative = false) override;
+    void SetKeyLeftWeight(int pIndex, float pWeight, bool pAdjustTangent = false) override;
+    void SetKeyRightWeight(int pIndex, float pWeight, bool pAdjustTangent = false) override;
+    uint32_t GetKeyInterpolation(int pIndex) const override;
+    void SetKeyInterpolation(int pIndex, uint32_t pInterpolation) override;
+    uint32_t GetKeyConstantMode(int pIndex) const override;
+    uint32_t GetKeyTangentMode(int pIndex, bool pIncludeOverrides = false) const override;
+    void SetKeyConstantMode(int pIndex, uint32_t pMode) override;
+    KPqxAnimCurveKey GetKey(int pIndex) const override;
+    float GetKeyValue(int pIndex) const override;
+    void SetKeyValue(int pIndex, float pValue) override;
+    void AddToKeyValue(int pIndex, float pDelta) override;
+    void MultiplyKeyValue(int pIndex, float pFactor) override;
+    void SetKeyBreak(int pIndex, bool pBreak) override;
+    bool GetKeyBreak(int pIndex) const override;
+    float GetKeyLeftDerivative(int pIndex) const override;
+    float GetKeyLeftAuto(int pIndex, bool pApplyOverrides = false) const override;
+    KFCurveTangentInfo GetKeyLeftTangentInfo(int pIndex) const override;
+    float GetKeyRightDerivative(int pIndex) const override;
+    float GetKeyRightAuto(int pIndex, bool pApplyOverrides = false) const override;
+    KFCurveTangentInfo GetKeyRightTangentInfo(int pIndex) const override;
+    bool IsKeyLeftWeighted(int pIndex) const override;
+    bool IsKeyRightWeighted(int pIndex) const override;
+    float GetKeyLeftWeight(int pIndex) const override;
+    float GetKeyRightWeight(int pIndex) const override;
+    float GetKeyLeftVelocity(int pIndex) const override;
+    float GetKeyRightVelocity(int pIndex) const override;
+    float EvaluateLeftDerivative(KTime pTime, int *pHint = nullptr) override;
+    float EvaluateRightDerivative(KTime pTime, int *pHint = nullptr) override;
+    KFCurve *GetKFCurve() override;
+    void CopyFrom(KPqxAnimCurve &pSource, bool pWithKeys = true) override;
+    int AddKeyRecord(KTime pTime, const KFCurveKeyRecord &pRecord, int *pHint = nullptr) override;
+    bool SetKeyRecord(int pIndex, const KFCurveKeyRecord &pRecord) override;
+
+    /// The curve's default value; 0 without a curve.
+    float GetDefaultValue() const { return mCurve ? mCurve->GetDefaultValue() : 0.0f; }
+    /// As `Store` with the key version of the earlier array layout.
+    bool StoreLegacy(KPqxFile *pFile);
+    /// Takes the curve over (the current one is destroyed unless it is the same).
+    void SetKFCurve(KFCurve *pCurve);
 
 protected:
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
-    KPqxArray<KPqxKeyRecord> mKeys;
-    int mModifyDepth = 0;
+    bool HasKey(int pIndex) const { return mCurve && pIndex >= 0 && pIndex < mCurve->GetKeyCount(); }
+    void PushExtrapolation();
+    bool StoreWithVersion(KPqxFile *pFile, int pKeyVersion);
+
+    KFCurve *mCurve = nullptr;
 };
 
 /// Answers the state of the animation at a time for one animation stack, its context.

@@ -11,18 +11,18 @@ namespace pqxsdk_2012_0 {
 
 void KPqxMultiplyCurveKeyValues(KPqxAnimCurve *pCurve, float pFactor)
 {
-    const int lCount = pCurve ? pCurve->KeyGetCount() : 0;
+    const int lCount = pCurve ? pCurve->GetKeyCount() : 0;
     if (lCount == 0)
         return;
-    pCurve->KeyModifyBegin();
+    pCurve->BeginKeyModify();
     for (int i = 0; i < lCount; ++i) {
         // The curve changes a key's value only by an amount: the amount that lands on the
         // product (exact for a negation and for products the float spacing holds).
-        const float lValue = pCurve->KeyGetValue(i);
+        const float lValue = pCurve->GetKeyValue(i);
         const float lScaled = lValue * pFactor;
-        pCurve->KeyIncValue(i, lScaled - lValue);
+        pCurve->AddToKeyValue(i, lScaled - lValue);
     }
-    pCurve->KeyModifyEnd();
+    pCurve->EndKeyModify();
 }
 
 void KPqxTransformSkinClusters(KPqxNode &pNode, const KPqxMatrix &pBefore, const KPqxMatrix &pAfter)

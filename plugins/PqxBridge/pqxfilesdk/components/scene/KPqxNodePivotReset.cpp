@@ -262,8 +262,8 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
     if (KPqxAnimCurveNode *lTranslation = LclTranslation.GetCurveNode(false, nullptr))
         for (int i = 0; i < 3; ++i) {
             if (KPqxAnimCurve *lCurve = lTranslation->GetChannelCurve(i)) {
-                for (int k = 0; k < lCurve->KeyGetCount(); ++k)
-                    lCurve->KeyIncValue(k, float(lPlan.mCorrection[i]));
+                for (int k = 0; k < lCurve->GetKeyCount(); ++k)
+                    lCurve->AddToKeyValue(k, float(lPlan.mCorrection[i]));
             } else {
                 lTranslation->SetChannelValue(i, lTranslation->GetChannel(i).Get<double>(ePqxDouble) +
                                                      lPlan.mCorrection[i]);
@@ -479,8 +479,8 @@ void KPqxNode::ConvertPivotAnimationInFirstStack(bool pSourceToDestination, doub
     if (lTranslation)
         for (int i = 0; i < 3; ++i) {
             if (KPqxAnimCurve *lCurve = lTranslation->GetChannelCurve(i)) {
-                for (int k = 0; k < lCurve->KeyGetCount(); ++k)
-                    lCurve->KeyIncValue(k, float(lCorrection[i]));
+                for (int k = 0; k < lCurve->GetKeyCount(); ++k)
+                    lCurve->AddToKeyValue(k, float(lCorrection[i]));
             } else {
                 lTranslation->SetChannelValue(i, lTranslation->GetChannel(i).Get<double>(ePqxDouble) + lCorrection[i]);
             }

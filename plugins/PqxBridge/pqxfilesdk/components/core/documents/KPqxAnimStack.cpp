@@ -124,14 +124,14 @@ void WriteSamples(KPqxAnimLayer &pBaseLayer, KPqxProperty &pProperty, char pKind
             lCurve = lNode->CreateCurve(j);
         if (!lCurve)
             continue;
-        lCurve->ResizeKeyBuffer(pCount + 2);
-        lCurve->KeyModifyBegin();
+        lCurve->ReserveKeys(pCount + 2);
+        lCurve->BeginKeyModify();
         KPqxAnimCurveKey lKey;
         for (int i = 0; i < pCount; ++i) {
             lKey.Set(pSamples[i].mTime, SampleValue(pSamples[i], pKind, j));
-            lCurve->KeyAdd(pSamples[i].mTime, lKey);
+            lCurve->AddKey(pSamples[i].mTime, lKey);
         }
-        lCurve->KeyModifyEnd();
+        lCurve->EndKeyModify();
     }
 }
 

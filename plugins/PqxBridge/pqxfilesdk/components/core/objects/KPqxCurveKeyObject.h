@@ -51,6 +51,7 @@ public:
     virtual void SetTime(KTime pTime) { mRecord.SetTime(pTime); }
 
     const KPqxKeyRecord &GetRecord() const { return mRecord; }
+    void SetRecord(const KPqxKeyRecord &pRecord) { mRecord = pRecord; }
 
 private:
     KPqxKeyRecord mRecord;

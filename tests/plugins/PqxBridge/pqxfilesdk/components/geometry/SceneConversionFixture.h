@@ -93,8 +93,8 @@ protected:
         EXPECT_NE(lCurveNode, nullptr);
         for (int i = 0; lCurveNode && i < int(pValues.size()); ++i) {
             KPqxAnimCurve *lCurve = lCurveNode->CreateCurve(i);
-            lCurve->KeyAdd(KTime(0), KPqxAnimCurveKey(KTime(0), pValues[i]));
-            lCurve->KeyAdd(KTime(100), KPqxAnimCurveKey(KTime(100), pValues[i] + 10.0f));
+            lCurve->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), pValues[i]));
+            lCurve->AddKey(KTime(100), KPqxAnimCurveKey(KTime(100), pValues[i] + 10.0f));
         }
         return lCurveNode;
     }
@@ -109,15 +109,15 @@ protected:
             lCurveNode->AddChannel(lNames[i], pValues[i]);
         Layer(pStack)->AddMember(lCurveNode);
         pProperty.ConnectSrcObject(lCurveNode);
-        lCurveNode->CreateCurve(0)->KeyAdd(KTime(0), KPqxAnimCurveKey(KTime(0), 2.0f));
+        lCurveNode->CreateCurve(0)->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 2.0f));
         return lCurveNode;
     }
 
     static std::vector<float> Keys(const KPqxAnimCurve *pCurve)
     {
         std::vector<float> lKeys;
-        for (int i = 0; pCurve && i < pCurve->KeyGetCount(); ++i)
-            lKeys.push_back(pCurve->KeyGetValue(i));
+        for (int i = 0; pCurve && i < pCurve->GetKeyCount(); ++i)
+            lKeys.push_back(pCurve->GetKeyValue(i));
         return lKeys;
     }
 

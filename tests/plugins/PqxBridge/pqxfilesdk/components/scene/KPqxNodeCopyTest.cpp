@@ -202,7 +202,7 @@ TEST_F(PqxNodeCopy, AnimationIntervalOfTheFirstStack)
     KPqxAnimCurve *lCurve = lCurveNode->CreateCurve(0);
     ASSERT_NE(lCurve, nullptr);
     for (int64_t lSeconds : {1, 3})
-        lCurve->KeyAdd(KTime(lSeconds * lSecond.Get()), KPqxAnimCurveKey(KTime(lSeconds * lSecond.Get()), 1.0f));
+        lCurve->AddKey(KTime(lSeconds * lSecond.Get()), KPqxAnimCurveKey(KTime(lSeconds * lSecond.Get()), 1.0f));
     EXPECT_TRUE(lNode->GetAnimationInterval(lSpan));
     EXPECT_EQ(lSpan.mStart.Get(), lSecond.Get());
     EXPECT_EQ(lSpan.mStop.Get(), 3 * lSecond.Get());

@@ -690,7 +690,7 @@ TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)
         ASSERT_NE(pCurveNode, nullptr);
         KPqxAnimCurve *lCurve = pCurveNode->CreateCurve(0);
         ASSERT_NE(lCurve, nullptr);
-        lCurve->KeyAdd(KTime(pTime), KPqxAnimCurveKey(KTime(pTime), 1.0f));
+        lCurve->AddKey(KTime(pTime), KPqxAnimCurveKey(KTime(pTime), 1.0f));
     };
 
     KPqxNode *lNode = KPqxNode::Create(mScene, "node");

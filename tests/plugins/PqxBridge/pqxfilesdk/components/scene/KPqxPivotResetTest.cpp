@@ -475,8 +475,8 @@ TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce
     ASSERT_NE(lFirst, nullptr);
     KPqxAnimCurve *lX = lFirst->CreateCurve(0);
     ASSERT_NE(lX, nullptr);
-    lX->KeyAdd(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
-    lX->KeyAdd(KTime(100), KPqxAnimCurveKey(KTime(100), 4.0f));
+    lX->AddKey(KTime(0), KPqxAnimCurveKey(KTime(0), 1.0f));
+    lX->AddKey(KTime(100), KPqxAnimCurveKey(KTime(100), 4.0f));
 
     // The points as the node placed them: the geometric transform (scaled, turned about X,
     // moved), then the node's own.
@@ -498,9 +498,9 @@ TEST_F(PqxPivotReset, InEveryStackTheGeometryMovesOnceAndTheCorrectionCountsOnce
         EXPECT_LE((lPoints[i] * GlobalOf(*lNode) - lPlaced[i]).cwiseAbs().maxCoeff(), 1e-9) << "point " << i;
     // The rotation offset (2, 0, 0) reaches the first stack's keys once; every stack holds the
     // converted values.
-    ASSERT_EQ(lX->KeyGetCount(), 2);
-    EXPECT_FLOAT_EQ(lX->KeyGetValue(0), 3.0f);
-    EXPECT_FLOAT_EQ(lX->KeyGetValue(1), 6.0f);
+    ASSERT_EQ(lX->GetKeyCount(), 2);
+    EXPECT_FLOAT_EQ(lX->GetKeyValue(0), 3.0f);
+    EXPECT_FLOAT_EQ(lX->GetKeyValue(1), 6.0f);
     const KPqxVector4 lConverted = Vector(lNode->LclTranslation);
     for (const char *lName : {"two", "three"}) {
         KPqxAnimCurveNode *lOther = lNode->LclTranslation.GetCurveNode(false, lName);

@@ -57,15 +57,15 @@ protected:
     static std::vector<int64_t> KeyTimes(const KPqxAnimCurve *pCurve)
     {
         std::vector<int64_t> lTimes;
-        for (int i = 0; pCurve && i < pCurve->KeyGetCount(); ++i)
-            lTimes.push_back(pCurve->KeyGetTime(i).Get());
+        for (int i = 0; pCurve && i < pCurve->GetKeyCount(); ++i)
+            lTimes.push_back(pCurve->GetKeyTime(i).Get());
         return lTimes;
     }
     static std::vector<float> KeyValues(const KPqxAnimCurve *pCurve)
     {
         std::vector<float> lValues;
-        for (int i = 0; pCurve && i < pCurve->KeyGetCount(); ++i)
-            lValues.push_back(pCurve->KeyGetValue(i));
+        for (int i = 0; pCurve && i < pCurve->GetKeyCount(); ++i)
+            lValues.push_back(pCurve->GetKeyValue(i));
         return lValues;
     }
     /// Keys on the channel of the curve node at the times, with the values.
@@ -76,7 +76,7 @@ protected:
             lCurve = pNode->CreateCurve(pChannel);
         ASSERT_NE(lCurve, nullptr);
         for (const auto &[lTime, lValue] : pKeys)
-            lCurve->KeyAdd(KTime(lTime), KPqxAnimCurveKey(KTime(lTime), lValue));
+            lCurve->AddKey(KTime(lTime), KPqxAnimCurveKey(KTime(lTime), lValue));
     }
 
     KPqxScene *mScene;

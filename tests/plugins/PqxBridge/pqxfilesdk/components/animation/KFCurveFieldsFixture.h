@@ -1,0 +1,195 @@
+#pragma once
+// Curves written to and read from the fields of the in-memory file: random curves from a seeded
+// generator, field readers for the checks, and key-by-key comparison.
+#include "KFCurveEvaluateFixture.h"
+
+#include "animation/KFCurveFileFields.h"
+#include "fileio/KPqxFile.h"
+
+#include <bit>
+#include <random>
+#include <vector>
+
+namespace pqxsdk_2012_0::test {
+
+using KA = KFCurveKeyAttribute;
+
+/// What a random curve may hold: the array layout keeps everything, the per-key layout neither
+/// velocities nor the monotone bit, and an auto key drops its previous key's next-left weight.
+enum class CurveFieldsLayout
+{
+    eArrays,
+    ePerKey,
+    /// Version 4005's clamp letter has no chord bit.
+    ePerKey4005,
+    /// Version 4004 writes an auto key with auto values as a user key whose left side is the
+    /// previous key's data 1, and one without them without weights or extra bits: auto keys
+    /// are plain, and data 1 before an auto key is zero.
+    ePerKey4004
+};
+
+/// A random key description: every interpolation, tangent mode and extra bit, weights and
+/// velocities.
+inline KA RandomCurveAttribute(std::mt19937 &pRandom, CurveFieldsLayout pLayout)
+{
+    std::uniform_real_distribution<float> lData(-4.0f, 4.0f);
+    std::uniform_int_distribution<int> lFixed(1, 9800);
+    KA lAttribute = CurveAttribute(KA::eInterpolationCubic | KA::eTangentAuto);
+    const int lKind = int(pRandom() % 8);
+    if (lKind == 0) {
+        lAttribute.mFlags = KA::eInterpolationConstant | ((pRandom() & 1) ? 0x100u : 0u);
+        return lAttribute;
+    }
+    if (lKind == 1) {
+        lAttribute.mFlags = KA::eInterpolationLinear;
+        return lAttribute;
+    }
+    if (lKind == 2) {
+        lAttribute.SetTcb(lData(pRandom) / 4.0f, lData(pRandom) / 4.0f, lData(pRandom) / 4.0f);
+        return lAttribute;
+    }
+    static const uint32_t s_aModes[] = {KA::eTangentAuto, KA::eTangentAuto | KA::eTangentBreak, KA::eTangentUser,
+                                        KA::eTangentUser | KA::eTangentBreak};
+    const uint32_t lMode = s_aModes[pRandom() % 4];
+    lAttribute.mFlags = KA::eInterpolationCubic | lMode;
+    if (lMode & KA::eTangentAuto) {
+        lAttribute.mFlags |= (pRandom() & 1) ? KA::eTangentClamp : 0u;
+        lAttribute.mFlags |= (pRandom() & 1) && pLayout != CurveFieldsLayout::ePerKey4005 ? KA::eTangentChord : 0u;
+        if (pLayout == CurveFieldsLayout::eArrays)
+            lAttribute.mFlags |= (pRandom() & 1) ? KA::eTangentMonotone : 0u;
+    }
+    // Auto values are zero half of the time, the default kind of auto key.
+    if (!(lMode & KA::eTangentAuto) || (pLayout != CurveFieldsLayout::ePerKey4004 && (pRandom() & 1))) {
+        lAttribute.mData[0] = lData(pRandom);
+        lAttribute.mData[1] = (lMode & KA::eTangentBreak) ? lData(pRandom) : 0.0f - lAttribute.mData[0];
+    }
+    // Version 4004 keeps nothing of an auto key without auto values but its kind.
+    if (pLayout == CurveFieldsLayout::ePerKey4004 && (lMode & KA::eTangentAuto)) {
+        lAttribute.mFlags = KA::eInterpolationCubic | KA::eTangentAuto;
+        return lAttribute;
+    }
+    if (pRandom() & 1) {
+        lAttribute.mFlags |= KA::eRightWeighted;
+        lAttribute.SetFixed(2, int16_t(lFixed(pRandom)));
+    }
+    if (pRandom() & 1) {
+        lAttribute.mFlags |= KA::eNextLeftWeighted;
+        lAttribute.SetFixed(3, int16_t(lFixed(pRandom)));
+    }
+    if (pLayout == CurveFieldsLayout::eArrays && (pRandom() & 1)) {
+        lAttribute.mFlags |= KA::eRightVelocity | KA::eNextLeftVelocity;
+        lAttribute.SetFixed(4, int16_t(lFixed(pRandom) - 4900));
+        lAttribute.SetFixed(5, int16_t(lFixed(pRandom) - 4900));
+    }
+    return lAttribute;
+}
+
+/// Fills the curve with 1 to 12 random keys (some runs share a record) and random
+/// extrapolation settings.
+inline void FillRandomCurve(KFCurve &pCurve, std::mt19937 &pRandom, CurveFieldsLayout pLayout)
+{
+    pCurve.ClearKeys();
+    const int lCount = 1 + int(pRandom() % 12);
+    std::vector<KA> lAttributes;
+    double lSeconds = double(pRandom() % 100) / 10.0 - 3.0;
+    for (int i = 0; i < lCount; ++i) {
+        lSeconds += 0.05 + double(pRandom() % 200) / 100.0;
+        const float lValue = float(int(pRandom() % 20001) - 10000) / 1000.0f;
+        pCurve.AddKey(Seconds(lSeconds), LinearKey(Seconds(lSeconds), lValue));
+        lAttributes.push_back(i > 0 && (pRandom() % 4 == 0) ? lAttributes.back()
+                                                             : RandomCurveAttribute(pRandom, pLayout));
+    }
+    // An unbroken auto key's left auto value (the previous key's data 1) mirrors its right one.
+    for (int i = 1; i < lCount; ++i) {
+        const KA &lKey = lAttributes[size_t(i)];
+        KA &lBefore = lAttributes[size_t(i - 1)];
+        if (lKey.GetInterpolation() == KA::eInterpolationCubic && lKey.GetTangentMode() == KA::eTangentAuto &&
+            lBefore.GetInterpolation() == KA::eInterpolationCubic && lBefore.GetTangentMode() != KA::eTangentTcb)
+            lBefore.mData[1] = 0.0f - lKey.mData[0];
+    }
+    if (pLayout != CurveFieldsLayout::eArrays) {
+        // The per-key reader drops the previous key's next-left weight before an auto key.
+        for (int i = 1; i < lCount; ++i) {
+            if (lAttributes[size_t(i)].GetInterpolation() == KA::eInterpolationCubic &&
+                (lAttributes[size_t(i)].mFlags & KA::eTangentAuto)) {
+                lAttributes[size_t(i - 1)].mFlags &= ~KA::eNextLeftWeighted;
+                if (pLayout == CurveFieldsLayout::ePerKey4004)
+                    lAttributes[size_t(i - 1)].mData[1] = 0.0f;
+            }
+        }
+    }
+    // The per-key 'a' form of an auto key without auto values has neither weights nor break.
+    for (KA &lKey : lAttributes)
+        if (pLayout != CurveFieldsLayout::eArrays && lKey.GetInterpolation() == KA::eInterpolationCubic &&
+            (lKey.mFlags & KA::eTangentAuto) && lKey.mData[0] == 0.0f && lKey.mData[1] == 0.0f)
+            lKey.mFlags &= ~(KA::eWeightedMask | KA::eTangentBreak);
+    for (int i = 0; i < lCount; ++i)
+        pCurve.SetKeyAttribute(i, lAttributes[size_t(i)]);
+    // Type 0 writes no block (it reads back as constant): types 1 to 4 only.
+    pCurve.SetPreExtrapolation(1 + int(pRandom() % 4));
+    pCurve.SetPreExtrapolationCount(int(pRandom() % 4));
+    pCurve.SetPostExtrapolation(1 + int(pRandom() % 4));
+    pCurve.SetPostExtrapolationCount(int(pRandom() % 4));
+    pCurve.SetDefaultValue(float(int(pRandom() % 2001) - 1000) / 100.0f);
+}
+
+/// The items of a field's first array value, read through the file's own reads.
+inline std::vector<uint32_t> FieldUInts(KPqxFile &pFile, const char *pName)
+{
+    std::vector<uint32_t> lItems;
+    if (pFile.FieldReadBegin(pName)) {
+        int n = 0;
+        if (const uint32_t *p = pFile.FieldReadUIntArray(n))
+            lItems.assign(p, p + n);
+        pFile.FieldReadEnd();
+    }
+    return lItems;
+}
+
+/// The names of the top block's fields in order; comments as ";" + text.
+inline std::vector<std::string> FieldNames(const KPqxFile &pFile)
+{
+    std::vector<std::string> lNames;
+    for (const auto &lField : pFile.GetRoot().mFields)
+        lNames.push_back(lField->mName);
+    return lNames;
+}
+
+/// Keys equal bit for bit: times, values, flags and the four data words.
+inline void ExpectSameKeysBitwise(const KFCurve &pExpected, const KFCurve &pActual, int pCase)
+{
+    ASSERT_EQ(pActual.GetKeyCount(), pExpected.GetKeyCount()) << "case " << pCase;
+    for (int i = 0; i < pExpected.GetKeyCount(); ++i) {
+        EXPECT_EQ(pActual.GetKeyTime(i).Get(), pExpected.GetKeyTime(i).Get()) << "case " << pCase << " key " << i;
+        EXPECT_EQ(std::bit_cast<uint32_t>(pActual.GetKeyValue(i)), std::bit_cast<uint32_t>(pExpected.GetKeyValue(i)))
+            << "case " << pCase << " key " << i;
+        const KA *lExpected = pExpected.GetKeyAttribute(i);
+        const KA *lActual = pActual.GetKeyAttribute(i);
+        ASSERT_NE(lActual, nullptr);
+        EXPECT_EQ(lActual->mFlags, lExpected->mFlags) << "case " << pCase << " key " << i;
+        for (int w = 0; w < 4; ++w)
+            EXPECT_EQ(lActual->GetDataWord(w), lExpected->GetDataWord(w)) << "case " << pCase << " key " << i;
+    }
+}
+
+/// The same extrapolation and default value, and evaluation within the tolerance at times across
+/// and around the keys.
+inline void ExpectSameCurve(KFCurve &pExpected, KFCurve &pActual, double pTolerance, int pCase)
+{
+    EXPECT_EQ(pActual.GetPreExtrapolation(), pExpected.GetPreExtrapolation()) << "case " << pCase;
+    EXPECT_EQ(pActual.GetPreExtrapolationCount(), pExpected.GetPreExtrapolationCount()) << "case " << pCase;
+    EXPECT_EQ(pActual.GetPostExtrapolation(), pExpected.GetPostExtrapolation()) << "case " << pCase;
+    EXPECT_EQ(pActual.GetPostExtrapolationCount(), pExpected.GetPostExtrapolationCount()) << "case " << pCase;
+    EXPECT_EQ(pActual.GetDefaultValue(), pExpected.GetDefaultValue()) << "case " << pCase;
+    ASSERT_EQ(pActual.GetKeyCount(), pExpected.GetKeyCount()) << "case " << pCase;
+    const double lFirst = pExpected.GetKeyTime(0).ToSeconds();
+    const double lLast = pExpected.GetKeyTime(pExpected.GetKeyCount() - 1).ToSeconds();
+    for (int s = -20; s <= 120; ++s) {
+        const KTime lTime = Seconds(lFirst + (lLast - lFirst + 1.0) * s / 100.0);
+        const float lExpected = pExpected.Evaluate(lTime);
+        EXPECT_NEAR(pActual.Evaluate(lTime), lExpected, pTolerance * (1.0 + std::fabs(lExpected)))
+            << "case " << pCase << " at " << lTime.ToSeconds();
+    }
+}
+
+} // namespace pqxsdk_2012_0::test
