@@ -36,10 +36,10 @@ KPqxSplitPath SplitPathComponents(const char *pPath)
             lChar = '/';
     size_t lStart = 0;
     if (lPath.compare(0, 2, "//") == 0) {
-        lSplit.mRoot = "//";
+        lSplit.mRoot.assign(2, '/');
         lStart = 2;
     } else if (!lPath.empty() && lPath[0] == '/') {
-        lSplit.mRoot = "/";
+        lSplit.mRoot.assign(1, '/');
         lStart = 1;
     } else {
         const size_t lEnd = lPath.find('/');
