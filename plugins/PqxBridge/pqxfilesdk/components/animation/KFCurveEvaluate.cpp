@@ -126,7 +126,7 @@ float KFCurve::Evaluate(KTime pTime, int *pSearchIndex)
     if (mKeyCount > 1) {
         const int64_t lTime = pTime.Get();
         const int64_t lFirst = Slot(0).mTime.Get(), lLast = Slot(mKeyCount - 1).mTime.Get();
-        const double lPeriod = double(lLast - lFirst);
+        const double lPeriod = double(lLast) - double(lFirst);
         // Keep slope: along the end key's derivative, for as many periods as the repetition
         // says (a negative one is unlimited); the limits in double, saturated.
         if (mPreExtrapolation == 4 && lTime < lFirst) {
@@ -159,7 +159,8 @@ double KFCurve::FindKeyWithExtrapolation(KTime pTime, int *pSearchIndex)
     int &lIndex = pSearchIndex ? *pSearchIndex : mSearchIndex;
     const int64_t lTime = pTime.Get();
     const int64_t lFirst = Slot(0).mTime.Get(), lLast = Slot(mKeyCount - 1).mTime.Get();
-    const int64_t lPeriod = lLast - lFirst;
+    // Unsigned: the span of the keys always fits, also between times far apart.
+    const uint64_t lPeriod = uint64_t(lLast) - uint64_t(lFirst);
     int64_t lMapped = lTime;
     if (lTime < lFirst) {
         if (mPreExtrapolation == 1) {
@@ -177,11 +178,14 @@ double KFCurve::FindKeyWithExtrapolation(KTime pTime, int *pSearchIndex)
         // Whole periods back to the key range, and the rest in (−P, 0].
         const double lOffset = double(lTime) - double(lFirst);
         const double lPeriods = -std::trunc(lOffset / double(lPeriod));
-        const int64_t lRest = int64_t(lPeriods * double(lPeriod) + lOffset);
+        // The rest lies in (−P, 0], so the mapped times lie within the keys; they are taken in
+        // unsigned ticks, which wrap back into range where a signed step would overflow.
+        const int64_t lRest = KFCurveSaturatedTicks(lPeriods * double(lPeriod) + lOffset);
+        const int64_t lRepeated = int64_t(uint64_t(lLast) + uint64_t(lRest));
         if (mPreExtrapolation == 2)
-            lMapped = lFirst + lPeriod + lRest;
+            lMapped = lRepeated;
         else if (mPreExtrapolation == 3)
-            lMapped = std::fmod(lPeriods, 2.0) == 0.0 ? lFirst - lRest : lFirst + lPeriod + lRest;
+            lMapped = std::fmod(lPeriods, 2.0) == 0.0 ? int64_t(uint64_t(lFirst) - uint64_t(lRest)) : lRepeated;
     } else if (lTime > lLast) {
         if (mPostExtrapolation == 1) {
             lIndex = mKeyCount - 1;
@@ -195,12 +199,12 @@ double KFCurve::FindKeyWithExtrapolation(KTime pTime, int *pSearchIndex)
         }
         // Unsigned, the offset from the last key always fits.
         const uint64_t lOffset = uint64_t(lTime) - uint64_t(lLast);
-        const uint64_t lPeriods = lOffset / uint64_t(lPeriod);
-        const int64_t lRest = int64_t(lOffset - lPeriods * uint64_t(lPeriod));
+        const uint64_t lPeriods = lOffset / lPeriod;
+        const uint64_t lRest = lOffset - lPeriods * lPeriod;
         if (mPostExtrapolation == 2)
-            lMapped = lFirst + lRest;
+            lMapped = int64_t(uint64_t(lFirst) + lRest);
         else if (mPostExtrapolation == 3)
-            lMapped = lPeriods % 2 == 0 ? lLast - lRest : lFirst + lRest;
+            lMapped = lPeriods % 2 == 0 ? int64_t(uint64_t(lLast) - lRest) : int64_t(uint64_t(lFirst) + lRest);
     }
     return FindKey(KTime(lMapped), &lIndex);
 }
