@@ -1,5 +1,6 @@
 #include "geometry/KPqxSceneConversionSteps.h"
 
+#include "animation/KFCurve.h"
 #include "animation/KPqxAnimCurves.h"
 #include "geometry/KPqxDeformers.h"
 #include "geometry/KPqxGeometries.h"
@@ -11,18 +12,22 @@ namespace pqxsdk_2012_0 {
 
 void KPqxMultiplyCurveKeyValues(KPqxAnimCurve *pCurve, float pFactor)
 {
-    const int lCount = pCurve ? pCurve->GetKeyCount() : 0;
-    if (lCount == 0)
+    KFCurve *lCurve = pCurve ? pCurve->GetKFCurve() : nullptr;
+    if (!lCurve)
         return;
-    pCurve->BeginKeyModify();
-    for (int i = 0; i < lCount; ++i) {
-        // The curve changes a key's value only by an amount: the amount that lands on the
-        // product (exact for a negation and for products the float spacing holds).
-        const float lValue = pCurve->GetKeyValue(i);
-        const float lScaled = lValue * pFactor;
-        pCurve->AddToKeyValue(i, lScaled - lValue);
+    const int lCount = lCurve->GetKeyCount();
+    // A curve without keys stands for its default value.
+    if (lCount == 0) {
+        lCurve->SetDefaultValue(lCurve->GetDefaultValue() * pFactor);
+        return;
     }
-    pCurve->EndKeyModify();
+    // Values and user tangents scale together, so the curve keeps its shape.
+    lCurve->BeginKeyModify();
+    for (int i = 0; i < lCount; ++i) {
+        lCurve->MultiplyKeyValue(i, pFactor);
+        lCurve->ScaleKeyTangents(i, pFactor);
+    }
+    lCurve->EndKeyModify();
 }
 
 void KPqxTransformSkinClusters(KPqxNode &pNode, const KPqxMatrix &pBefore, const KPqxMatrix &pAfter)

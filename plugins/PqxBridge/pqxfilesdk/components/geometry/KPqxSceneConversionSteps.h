@@ -10,10 +10,9 @@ class KPqxMatrix;
 class KPqxNode;
 class KPqxScene;
 
-/// Multiplies the value of every key of the curve by the factor (in single precision), inside
-/// one key-modification bracket; nothing for a null curve or a curve without keys. The
-/// curve's key operations reach key values only: the keys' tangent derivatives stay as they
-/// are until the curve offers a way to scale them.
+/// Multiplies the value of every key of the curve by the factor (in single precision) and
+/// scales its tangents with it, inside one key-modification bracket; a curve without keys has
+/// its default value multiplied instead; nothing for a null curve.
 void KPqxMultiplyCurveKeyValues(KPqxAnimCurve *pCurve, float pFactor);
 
 /// For every cluster of every skin of the node's geometry, each bind matrix the cluster keeps

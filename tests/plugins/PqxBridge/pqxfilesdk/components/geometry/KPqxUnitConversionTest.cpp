@@ -1,6 +1,7 @@
 // Converting whole scenes between length units: top-level nodes and their animation, the pivot
 // repair (with the world placement of every node as the check), the deeper nodes, limits,
 // clusters, lights, cameras and poses, and the conversion through one root node.
+#include "animation/KFCurve.h"
 #include "geometry/KPqxSystemUnit.h"
 
 #include "SceneConversionFixture.h"
@@ -74,6 +75,26 @@ TEST_F(PqxUnitConversion, ACurveNodeWithFewerChannelsScalesThoseItHas)
     EXPECT_EQ(lShort->GetChannelValue(0, 0.0f), 100.0f);
     EXPECT_EQ(lShort->GetChannelValue(1, 0.0f), 200.0f);
     EXPECT_EQ(Keys(lShort->GetChannelCurve(0)), (std::vector<float>{200}));
+}
+
+// A curve keeps its shape: user tangents scale with the values, and a curve without keys
+// scales its default value.
+TEST_F(PqxUnitConversion, CurvesScaleTheirTangentsAndTheirDefaultValue)
+{
+    KPqxNode *lTop = AddNode("top");
+    KPqxAnimCurveNode *lCurves = Animate(lTop->LclTranslation, "take", {1, 2, 3});
+    KFCurve *lUser = lCurves->GetChannelCurve(0)->GetKFCurve();
+    lUser->SetKeyInterpolation(0, KFCurveKeyAttribute::eInterpolationCubic);
+    lUser->SetKeyTangentMode(0, KFCurveKeyAttribute::eTangentUser);
+    lUser->SetKeyRightDerivative(0, 0.25f);
+    KFCurve *lEmpty = lCurves->GetChannelCurve(1)->GetKFCurve();
+    lEmpty->ClearKeys();
+    lEmpty->SetDefaultValue(1.5f);
+    KPqxSystemUnit::cm.ConvertScene(mScene);
+    EXPECT_EQ(Keys(lCurves->GetChannelCurve(0)), (std::vector<float>{100, 1100}));
+    EXPECT_FLOAT_EQ(lUser->GetKeyRightDerivative(0), 25.0f);
+    EXPECT_EQ(lEmpty->GetKeyCount(), 0);
+    EXPECT_FLOAT_EQ(lEmpty->GetDefaultValue(), 150.0f);
 }
 
 TEST_F(PqxUnitConversion, TheFlagsAndTheMultiplier)
