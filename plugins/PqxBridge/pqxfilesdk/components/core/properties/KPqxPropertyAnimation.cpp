@@ -39,7 +39,7 @@ KPqxAnimCurve *KPqxProperty::GetCurve(KPqxAnimLayer *pLayer, const char *pCurveN
     for (int i = 0; i < lCount && !lNode; ++i) {
         KPqxAnimCurveNode *lCandidate = GetSrcObject<KPqxAnimCurveNode>(i);
         if (pLayer->IsMember(lCandidate))
-            lNode = lCandidate->Find(pCurveNodeName);
+            lNode = lCandidate->FindChildCurveNode(pCurveNodeName);
     }
     if (!lNode) {
         if (!pCreate)
