@@ -62,7 +62,9 @@ KPqxAnimCurve *KPqxProperty::GetCurve<KPqxAnimCurve>(KPqxAnimLayer *pLayer, bool
 {
     if (!IsValid())
         return nullptr;
-    KPqxAnimCurve *lCurve = GetCurve(pLayer, GetName().BufferConst(), nullptr, pCreate);
+    // The property's own curve node, and the channel a one-channel node names as the property.
+    const KString lName = GetName();
+    KPqxAnimCurve *lCurve = GetCurve(pLayer, lName.BufferConst(), lName.BufferConst(), pCreate);
     return lCurve && lCurve->Is(KPqxAnimCurve::ClassId) ? lCurve : nullptr;
 }
 
