@@ -1,6 +1,8 @@
 // A curve node's construction, its typed creation from a property, its channels and copies.
 #include "animation/KPqxAnimCurves.h"
 
+#include "animation/KFCurveNode.h"
+
 #include "core/documents/KPqxScene.h"
 #include "core/values/KPqxDataType.h"
 
@@ -255,6 +257,8 @@ bool KPqxAnimCurveNode::SetQuaternionInterpolation(int pMode)
     if (pMode < 0 || pMode > 4)
         return false;
     mQuaternionInterpolation = uint16_t(pMode);
+    if (mMirror)
+        mMirror->SetQuaternionInterpolation(mQuaternionInterpolation);
     return true;
 }
 
@@ -275,6 +279,7 @@ KPqxObject &KPqxAnimCurveNode::Copy(const KPqxObject &pOther)
 void KPqxAnimCurveNode::Destruct(bool pRecursive, bool pDependents)
 {
     mKeyIndexHints.Clear();
+    ReleaseKFCurveNode();
     KPqxObjectOf::Destruct(pRecursive, pDependents);
 }
 

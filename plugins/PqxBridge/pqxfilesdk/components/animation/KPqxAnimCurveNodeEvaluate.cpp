@@ -1,6 +1,9 @@
 // A curve node's animation state, its interval and its values at a time.
 #include "animation/KPqxAnimCurves.h"
 
+#include "animation/KFCurve.h"
+#include "animation/KFCurveNode.h"
+
 namespace pqxsdk_2012_0 {
 
 bool KPqxAnimCurveNode::IsAnimated(bool pRecursive) const
@@ -51,6 +54,13 @@ void KPqxAnimCurveNode::Evaluate(double *pValues, KTime pTime)
     const int lChannels = GetChannelsCount();
     if (mKeyIndexHints.GetCount() == 0 && lChannels > 0)
         mKeyIndexHints.AddMultiple(lChannels);
+    // Rotations interpolated through quaternions are evaluated by the curve library, which
+    // sees every channel at once.
+    if (mQuaternionInterpolation != 0)
+        if (KFCurveNode *lMirror = GetKFCurveNode(false)) {
+            lMirror->Evaluate(pValues, pTime);
+            return;
+        }
     const int lHints = mKeyIndexHints.GetCount();
     for (int i = 0; i < lChannels; ++i) {
         const KPqxProperty lChannel = GetChannel(i);
@@ -65,11 +75,14 @@ void KPqxAnimCurveNode::SyncChannelsFromCurves()
 {
     for (int i = 0, n = GetChannelsCount(); i < n; ++i) {
         KPqxProperty lChannel = GetChannel(i);
-        if (KPqxAnimCurveKFCurve *lCurve = KPqxAnimCurveKFCurve::Cast(lChannel.GetSrcObject<KPqxAnimCurve>(0))) {
-            if (const KFCurve *lKeys = lCurve->GetKFCurve()) {
-                const double lValue = lKeys->GetDefaultValue();
-                lChannel.Set(&lValue, ePqxDouble, true);
-            }
+        const KFCurve *lKeys = nullptr;
+        if (KPqxAnimCurveKFCurve *lCurve = KPqxAnimCurveKFCurve::Cast(lChannel.GetSrcObject<KPqxAnimCurve>(0)))
+            lKeys = lCurve->GetKFCurve();
+        else if (const KFCurveNode *lMirrorChild = mMirror ? mMirror->GetChild(i) : nullptr)
+            lKeys = lMirrorChild->GetCurve();
+        if (lKeys) {
+            const double lValue = lKeys->GetDefaultValue();
+            lChannel.Set(&lValue, ePqxDouble, true);
         }
     }
 }

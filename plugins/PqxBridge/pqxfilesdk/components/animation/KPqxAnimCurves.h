@@ -24,6 +24,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KFCurveNode;
 class KPqxAnimCurve;
 class KPqxAnimCurveKeyBase;
 class KPqxAnimStack;
@@ -141,6 +142,20 @@ public:
     /// The property this curve node drives: its first destination property.
     KPqxProperty GetDrivenProperty() const { return GetDstProperty(0); }
 
+    // The curve library's mirror.
+    /// The curve-library node of this curve node, built when missing unless asked not to: one
+    /// child per channel (the node itself for one channel) whose curve is the channel's curve
+    /// of keys, or a new curve owned by the mirror when the channel has none. Each build starts
+    /// by unlinking what the mirror held. Null when it cannot be had.
+    KFCurveNode *GetKFCurveNode(bool pDoNotCreate = false);
+    /// Takes the channels' curves off the mirror (the curves it owns stay to be destroyed with
+    /// it), lets go of its layer link and clears it. Nothing without a mirror.
+    void UnlinkMirror();
+    /// Unlinks and destroys the mirror.
+    void ReleaseKFCurveNode();
+    /// The mirror no longer owns the channel's curve (someone took it over).
+    void ClearOwnedCurveFlag(int pChannel);
+
     // Values.
     /// One double per channel into the array: the value of curve 0 of the channel at the time,
     /// or the channel's own value without a curve; through the mirror with a quaternion mode.
@@ -180,6 +195,11 @@ private:
     uint16_t mQuaternionInterpolation = 0;
     /// One start index per channel for the curves' evaluation, made at the first evaluation.
     KPqxArray<int> mKeyIndexHints;
+    /// The curve library's node, owned; null until built.
+    KFCurveNode *mMirror = nullptr;
+    /// One per channel when the mirror was built: 1 when the mirror made that channel's curve
+    /// (and destroys it), 0 when it belongs to an animation curve. Empty without a mirror.
+    KPqxArray<uint8_t> mOwnedCurveFlags;
 };
 
 /// The extrapolation settings of a curve, kept by the object and pushed into its curve of keys

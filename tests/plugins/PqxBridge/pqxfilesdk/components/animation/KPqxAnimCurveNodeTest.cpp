@@ -2,14 +2,18 @@
 // animation state, evaluation, copies and the gathering of a stack's curves.
 #include "animation/KPqxAnimCurves.h"
 
+#include "animation/KFCurve.h"
 #include "animation/KFCurveKeyAttribute.h"
+#include "animation/KFCurveLibrary.h"
+#include "animation/KFCurveNode.h"
+#include "animation/KFCurveNodeType.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 #include "core/documents/KPqxScene.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "scene/KPqxNode.h"
 
-#include "../../ManagedObjects.h"
+#include "KFCurveFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +423,160 @@ TEST_F(PqxAnimCurveNode, GathersTheCurvesOfAStackInNestingOrder)
     KPqxAnimCurveNode::GetAllCurvesOfObject(mNode, mStack, lCurves);
     EXPECT_EQ(List(), (std::vector<KPqxAnimCurve *>{lBaseX, lBaseX2, lBaseZ, lBaseW, lOverY}))
         << "the layer's own weight belongs to another object";
+}
+
+/// What the curve library and the SDK's memory hold, to see a mirror give back all it took.
+struct HeldMemory
+{
+    long mBlocks = Counts().mLive;
+    int64_t mAttributes = KFCurveGetLiveAttributeCount();
+    bool operator==(const HeldMemory &) const = default;
+};
+
+TEST_F(PqxAnimCurveNode, AMirrorWithoutAnimationCurvesOwnsItsCurves)
+{
+    mNode->LclTranslation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    KPqxAnimCurveNode *lNode = mBase->CreateCurveNode(mNode->LclTranslation);
+    ASSERT_NE(lNode, nullptr);
+    EXPECT_EQ(lNode->GetKFCurveNode(true), nullptr) << "not made when asked not to";
+    const HeldMemory lBefore;
+
+    KFCurveNode *lMirror = lNode->GetKFCurveNode();
+    ASSERT_NE(lMirror, nullptr);
+    EXPECT_STREQ(lMirror->GetName(), "T");
+    EXPECT_EQ(lMirror->GetType(), KFCurveNodeTypeTranslation);
+    EXPECT_EQ(lMirror->GetLayerType(), 1) << "the kind";
+    EXPECT_EQ(lMirror->GetCurve(), nullptr);
+    ASSERT_EQ(lMirror->GetChildCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const KFCurveNode *lChild = lMirror->GetChild(i);
+        EXPECT_STREQ(lChild->GetName(), lNode->GetChannelName(i).BufferConst());
+        EXPECT_EQ(lChild->GetType(), KFCurveNodeTypeNumber);
+        ASSERT_NE(lChild->GetCurve(), nullptr);
+        EXPECT_EQ(lChild->GetCurve()->GetDefaultValue(), float(i + 1));
+        lChild->GetCurve()->AddKey(CurveTime(i), LinearKey(CurveTime(i), 5.0f));
+    }
+    EXPECT_EQ(lNode->GetKFCurveNode(true), lMirror) << "rebuilt in place";
+    EXPECT_EQ(lMirror->GetChild(0)->GetCurve()->GetKeyCount(), 0) << "with new curves";
+    lMirror->GetChild(0)->GetCurve()->AddKey(CurveTime(0), LinearKey(CurveTime(0), 5.0f));
+    lNode->ReleaseKFCurveNode();
+    EXPECT_EQ(HeldMemory(), lBefore) << "every curve and key of the mirror is given back";
+    EXPECT_EQ(lNode->GetKFCurveNode(true), nullptr);
+
+    // The one channel of a number is the mirror's own curve; destroying the node ends it.
+    KPqxAnimCurveNode *lWeight = mBase->CreateCurveNode(mBase->Weight);
+    ASSERT_NE(lWeight, nullptr);
+    const HeldMemory lBeforeWeight;
+    KFCurveNode *lOne = lWeight->GetKFCurveNode();
+    ASSERT_NE(lOne, nullptr);
+    EXPECT_EQ(lOne->GetType(), KFCurveNodeTypeNumber);
+    EXPECT_EQ(lOne->GetChildCount(), 0);
+    ASSERT_NE(lOne->GetCurve(), nullptr);
+    EXPECT_EQ(lOne->GetCurve()->GetDefaultValue(), 100.0f);
+    lOne->GetCurve()->AddKey(CurveTime(1), LinearKey(CurveTime(1), 5.0f));
+    lWeight->Destroy();
+    EXPECT_LE(Counts().mLive, lBeforeWeight.mBlocks);
+    EXPECT_EQ(KFCurveGetLiveAttributeCount(), lBeforeWeight.mAttributes);
+}
+
+TEST_F(PqxAnimCurveNode, AMirrorOfAnimationCurvesLeavesThemAlive)
+{
+    mNode->LclRotation.Set(pqxDouble3{{0.0, 45.0, 0.0}});
+    KPqxAnimCurveNode *lNode = mBase->CreateCurveNode(mNode->LclRotation);
+    ASSERT_NE(lNode, nullptr);
+    KPqxAnimCurve *lY = Curve({{0, 10.0f}, {100, 20.0f}});
+    ASSERT_TRUE(lNode->ConnectToChannel(lY, 1));
+    ASSERT_TRUE(lNode->SetQuaternionInterpolation(2));
+    KFCurveNode *lMirror = lNode->GetKFCurveNode();
+    ASSERT_NE(lMirror, nullptr);
+    EXPECT_EQ(lMirror->GetType(), KFCurveNodeTypeLclRotation);
+    EXPECT_EQ(lMirror->GetQuaternionInterpolation(), 2) << "a rotation takes the mode";
+    EXPECT_EQ(lMirror->GetChild(1)->GetCurve(), lY->GetKFCurve());
+    EXPECT_EQ(KPqxAnimCurveKFCurve::Cast(lY)->GetDefaultValue(), 45.0f) << "from the channel's value";
+
+    EXPECT_FALSE(lNode->SetQuaternionInterpolation(5));
+    EXPECT_EQ(lMirror->GetQuaternionInterpolation(), 2) << "a refused mode reaches nothing";
+    EXPECT_TRUE(lNode->SetQuaternionInterpolation(3));
+    EXPECT_EQ(lMirror->GetQuaternionInterpolation(), 3);
+
+    // With a quaternion mode the node evaluates through the mirror.
+    double lValues[3] = {-1.0, -1.0, -1.0};
+    lNode->Evaluate(lValues, KTime(50));
+    EXPECT_EQ(lValues[0], 0.0);
+    EXPECT_DOUBLE_EQ(lValues[1], 15.0);
+    EXPECT_EQ(lValues[2], 0.0);
+
+    lNode->ReleaseKFCurveNode();
+    ASSERT_NE(lY->GetKFCurve(), nullptr);
+    EXPECT_EQ(lY->GetKeyCount(), 2);
+    EXPECT_FLOAT_EQ(lY->Evaluate(KTime(50)), 15.0f) << "the animation curve keeps its keys";
+    lNode->SetQuaternionInterpolation(0);
+    lNode->Evaluate(lValues, KTime(100));
+    EXPECT_DOUBLE_EQ(lValues[1], 20.0);
+}
+
+TEST_F(PqxAnimCurveNode, AMirrorCurveCanBeHandedOver)
+{
+    KPqxAnimCurveNode *lNode = mBase->CreateCurveNode(mNode->LclScaling);
+    ASSERT_NE(lNode, nullptr);
+    KFCurveNode *lMirror = lNode->GetKFCurveNode();
+    ASSERT_NE(lMirror, nullptr);
+    EXPECT_EQ(lMirror->GetType(), KFCurveNodeTypeScaling);
+    KFCurve *lTaken = lMirror->GetChild(2)->GetCurve();
+    ASSERT_NE(lTaken, nullptr);
+    lNode->ClearOwnedCurveFlag(2);
+    lNode->ClearOwnedCurveFlag(9);
+    lNode->ClearOwnedCurveFlag(-1);
+    auto *lHolder = KPqxAnimCurveKFCurve::Cast(KPqxAnimCurve::Create(mScene, "holder"));
+    ASSERT_NE(lHolder, nullptr);
+    lHolder->SetKFCurve(lTaken);
+    lNode->ReleaseKFCurveNode();
+    EXPECT_EQ(lHolder->GetKFCurve(), lTaken) << "the mirror let go of it";
+    EXPECT_EQ(lTaken->GetDefaultValue(), 1.0f);
+    EXPECT_GE(lTaken->AddKey(CurveTime(1), LinearKey(CurveTime(1), 2.0f)), 0);
+    EXPECT_EQ(lTaken->GetKeyCount(), 1);
+}
+
+TEST_F(PqxAnimCurveNode, ALinkedLayerNodeAndRemovedChannelsSurviveTheUnlink)
+{
+    KPqxAnimCurveNode *lNode = mBase->CreateCurveNode(mNode->LclTranslation);
+    ASSERT_NE(lNode, nullptr);
+    KFCurveNode *lMirror = lNode->GetKFCurveNode();
+    ASSERT_NE(lMirror, nullptr);
+    KFCurveNode *lLayer = KFCurveNodeCreate("layer", KFCurveNodeTypeNumber);
+    ASSERT_NE(lLayer, nullptr);
+    lMirror->SetNextLayer(lLayer);
+    lNode->UnlinkMirror();
+    EXPECT_EQ(lMirror->GetNextLayer(), nullptr);
+    EXPECT_EQ(lMirror->GetChildCount(), 0) << "cleared";
+    EXPECT_STREQ(lLayer->GetName(), "layer") << "not destroyed";
+    KFCurveNodeDestroy(lLayer);
+
+    // A channel removed after the build keeps its animation curve whole.
+    lNode->AddChannel("Extra", 0.0);
+    KPqxAnimCurve *lExtra = Curve({{0, 1.0f}, {10, 3.0f}});
+    ASSERT_TRUE(lNode->ConnectToChannel(lExtra, 3));
+    lMirror = lNode->GetKFCurveNode();
+    ASSERT_EQ(lMirror->GetChildCount(), 4);
+    EXPECT_EQ(lMirror->GetChild(3)->GetCurve(), lExtra->GetKFCurve());
+    lNode->RemoveUntypedChannels();
+    lNode->ReleaseKFCurveNode();
+    ASSERT_NE(lExtra->GetKFCurve(), nullptr);
+    EXPECT_FLOAT_EQ(lExtra->Evaluate(KTime(5)), 2.0f);
+}
+
+TEST_F(PqxAnimCurveNode, ChannelsTakeTheMirrorsDefaultValues)
+{
+    KPqxAnimCurveNode *lNode = mBase->CreateCurveNode(mNode->LclTranslation);
+    ASSERT_NE(lNode, nullptr);
+    KPqxAnimCurve *lX = Curve({});
+    ASSERT_TRUE(lNode->ConnectToChannel(lX, 0));
+    KFCurveNode *lMirror = lNode->GetKFCurveNode();
+    ASSERT_NE(lMirror, nullptr);
+    lX->GetKFCurve()->SetDefaultValue(4.0f);
+    lMirror->GetChild(2)->GetCurve()->SetDefaultValue(-6.0f);
+    lNode->SyncChannelsFromCurves();
+    EXPECT_EQ(ChannelValues(*lNode), (std::vector<double>{4.0, 0.0, -6.0}));
 }
 
 } // namespace
