@@ -1,5 +1,8 @@
 #include "animation/KFCurveFilterGimbleKiller.h"
 
+#include "animation/KFCurve.h"
+#include "animation/KFCurveNode.h"
+
 #include <iterator>
 
 namespace pqxsdk_2012_0 {
@@ -35,8 +38,21 @@ bool KFCurveFilterGimbleKiller::Apply(KFCurve **, int pCount)
     return false;
 }
 
-bool KFCurveFilterGimbleKiller::Apply(KFCurveNode &, bool)
+bool KFCurveFilterGimbleKiller::Apply(KFCurveNode &pNode, bool)
 {
+    if (pNode.GetChildCount() != 3) {
+        mError.SetLastErrorWithText(2, "Gimble Killer. ioCurveNode does not have 3 childs.");
+        return false;
+    }
+    if (pNode.GetLayerType() != 2) {
+        mError.SetLastErrorWithText(3, "Gimble Killer. Not a Rotation node!");
+        return false;
+    }
+    const KFCurveNode *lX = pNode.FindRecursive("X");
+    if (!lX || !lX->GetCurve() || lX->GetCurve()->GetKeyCount() == 0) {
+        mError.SetLastErrorID(0);
+        return false;
+    }
     mError.SetLastErrorWithText(1, cGimbleKillerUnavailable);
     return false;
 }

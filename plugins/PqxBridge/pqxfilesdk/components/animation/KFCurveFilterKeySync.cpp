@@ -1,6 +1,7 @@
 #include "animation/KFCurveFilterKeySync.h"
 
 #include "animation/KFCurve.h"
+#include "animation/KFCurveNode.h"
 
 #include <iterator>
 
@@ -52,6 +53,22 @@ bool KFCurveFilterKeySync::NeedsApply(KFCurve **pCurves, int pCount)
                 return true;
             }
     return false;
+}
+
+bool KFCurveFilterKeySync::NeedsApply(KFCurveNode &pNode, bool)
+{
+    constexpr int cMostCurves = 20;
+    const int lChildren = pNode.GetChildCount();
+    if (lChildren > cMostCurves) {
+        mError.SetLastErrorWithText(4, "KeySyncFilter, Curve count is too mush. No support above 20 curves..");
+        return false;
+    }
+    KFCurve *lCurves[cMostCurves];
+    int lCount = 0;
+    for (int i = 0; i < lChildren; ++i)
+        if (KFCurve *lCurve = pNode.GetChild(i) ? pNode.GetChild(i)->GetCurve() : nullptr)
+            lCurves[lCount++] = lCurve;
+    return NeedsApply(lCurves, lCount);
 }
 
 bool KFCurveFilterKeySync::Apply(KFCurve &)

@@ -23,7 +23,9 @@ public:
     /// holder); false for fewer than two curves, a first curve without keys, or curves keyed
     /// alike.
     bool NeedsApply(KFCurve **pCurves, int pCount) override;
-    using KFCurveFilter::NeedsApply;
+    /// The array form on the curves of the node's children, in child order; false for a node of
+    /// more than 20 children.
+    bool NeedsApply(KFCurveNode &pNode, bool pRecursive) override;
 
     /// False.
     bool Apply(KFCurve &pCurve) override;

@@ -1,6 +1,7 @@
 #include "animation/KFCurveFilterMatrixConverter.h"
 
 #include "animation/KFCurve.h"
+#include "animation/KFCurveNode.h"
 
 #include <iterator>
 
@@ -81,10 +82,15 @@ bool KFCurveFilterMatrixConverter::Apply(KFCurve **, int pCount)
     return false;
 }
 
-bool KFCurveFilterMatrixConverter::Apply(KFCurveNode &, bool)
+bool KFCurveFilterMatrixConverter::Apply(KFCurveNode &pNode, bool)
 {
     if (mSource.Equals(mDestination) && !mForceApply && mSourceOrder == mDestinationOrder) {
         mError.SetLastErrorWithText(1, "MatrixConverter, No key were changed by filter.");
+        return false;
+    }
+    KFCurve *lTranslation[3], *lRotation[3], *lScaling[3];
+    if (!pNode.GetTRSCurves(lTranslation, lRotation, lScaling)) {
+        mError.SetLastErrorWithText(3, "MatrixConverter, Missing curve.");
         return false;
     }
     mError.SetLastErrorWithText(1, cConversionUnavailable);

@@ -1,5 +1,6 @@
 #include "animation/KFCurveFilterUnroll.h"
 
+#include "animation/KFCurveNode.h"
 #include "animation/KFCurveSettings.h"
 
 #include <iterator>
@@ -37,8 +38,17 @@ bool KFCurveFilterUnroll::Apply(KFCurve **, int pCount)
     return false;
 }
 
-bool KFCurveFilterUnroll::Apply(KFCurveNode &, bool)
+bool KFCurveFilterUnroll::Apply(KFCurveNode &pNode, bool)
 {
+    bool lRotation = pNode.GetLayerType() == 2 && pNode.GetChildCount() == 3;
+    for (const char *lChannel : {"X", "Y", "Z"}) {
+        const KFCurveNode *lFound = pNode.FindRecursive(lChannel);
+        lRotation = lRotation && (!lFound || lFound->GetCurve());
+    }
+    if (!lRotation) {
+        mError.SetLastErrorWithText(2, cUnrollRotationOnly);
+        return false;
+    }
     mError.SetLastErrorWithText(1, cUnrollUnavailable);
     return false;
 }

@@ -12,6 +12,7 @@
 #include "animation/KFCurveFilterScale.h"
 #include "animation/KFCurveFilterTSS.h"
 #include "animation/KFCurveFilterUnroll.h"
+#include "animation/KFCurveNode.h"
 #include "animation/KFCurveSettings.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,34 @@ using KA = KFCurveKeyAttribute;
 class PqxCurveFilterLibrary : public KFCurveKeys
 {
 protected:
+    // The nodes, with the curves they own, go before the base fixture counts the records.
+    ~PqxCurveFilterLibrary() override
+    {
+        for (KFCurveNode *lNode : mNodes)
+            KFCurveNodeDestroy(lNode);
+    }
+    /// A node of the type with its channels, channel i keyed at steps 0 and 1 with i + 1 and
+    /// 2 (i + 1).
+    KFCurveNode *MakeNode(KFCurveNodeType *pType, const char *pName)
+    {
+        KFCurveNode *lNode = KFCurveNodeCreateWithChannels(pType, pName);
+        mNodes.push_back(lNode);
+        lNode->CreateCurves();
+        for (int i = 0; i < lNode->GetChildCount(); ++i)
+            for (int lStep = 0; lStep < 2; ++lStep)
+                lNode->GetChild(i)->GetCurve()->AddKey(CurveTime(lStep),
+                                                       LinearKey(CurveTime(lStep), float((i + 1) * (lStep + 1))));
+        return lNode;
+    }
+    static std::vector<float> ChannelValues(const KFCurveNode &pNode)
+    {
+        std::vector<float> lValues;
+        for (int i = 0; i < pNode.GetChildCount(); ++i)
+            for (float lValue : Values(*pNode.GetChild(i)->GetCurve()))
+                lValues.push_back(lValue);
+        return lValues;
+    }
+    std::vector<KFCurveNode *> mNodes;
     static std::vector<float> Values(const KFCurve &pCurve)
     {
         std::vector<float> lValues;
@@ -217,6 +246,106 @@ TEST_F(PqxCurveFilterLibrary, TheArrayWalkFiltersEveryCurveAndKeepsTheLastFailur
     EXPECT_EQ(Times(*lLast), (std::vector<int64_t>{CurveTime(2).Get() + 100}));
     EXPECT_STREQ(lFilter.GetLastErrorString(), "TimeShiftAndScaleFilter, No key to be filtered.");
     EXPECT_TRUE(lFilter.NeedsApply(lCurves, 4));
+}
+
+TEST_F(PqxCurveFilterLibrary, TheNodeWalkFiltersTheChildrenFirstThenTheNodesOwnCurve)
+{
+    KFCurveNode *lNode = MakeNode(KFCurveNodeTypeLclTranslation, "Lcl Translation");
+    KFCurve *lOwn = KFCurve::Create();
+    lOwn->AddKey(CurveTime(0), LinearKey(CurveTime(0), 5.0f));
+    lNode->SetCurve(lOwn);
+    KFCurveFilterScale lFilter;
+    lFilter.SetScaleFactor(2.0);
+    EXPECT_TRUE(lFilter.NeedsApply(*lNode, true));
+    ASSERT_TRUE(lFilter.Apply(*lNode, false));
+    EXPECT_EQ(Values(*lOwn), (std::vector<float>{10.0f}));
+    EXPECT_EQ(ChannelValues(*lNode), (std::vector<float>{1, 2, 2, 4, 3, 6}));
+    ASSERT_TRUE(lFilter.Apply(*lNode, true));
+    EXPECT_EQ(Values(*lOwn), (std::vector<float>{20.0f}));
+    EXPECT_EQ(ChannelValues(*lNode), (std::vector<float>{2, 4, 4, 8, 6, 12}));
+
+    // The time shift's node form walks the same way, and answers true as the walk does.
+    KFCurveFilterTSS lShift;
+    lShift.SetShift(KTime(1));
+    EXPECT_TRUE(lShift.Apply(*lNode, true));
+    EXPECT_EQ(lNode->GetChild(2)->GetCurve()->GetKeyTime(1).Get(), CurveTime(1).Get() + 1);
+    EXPECT_EQ(lOwn->GetKeyTime(0).Get(), 1);
+}
+
+TEST_F(PqxCurveFilterLibrary, NodeFormsCheckWhatTheyFilter)
+{
+    KFCurveNode *lRotation = MakeNode(KFCurveNodeTypeLclRotation, "Lcl Rotation");
+    KFCurveNode *lTranslation = MakeNode(KFCurveNodeTypeLclTranslation, "Lcl Translation");
+    KFCurveNode *lTransform = KFCurveNodeCreate("Transform", static_cast<KFCurveNodeType *>(nullptr));
+    mNodes.push_back(lTransform);
+    KFCurveNode *lPartial = KFCurveNodeCreate("Partial", static_cast<KFCurveNodeType *>(nullptr));
+    mNodes.push_back(lPartial);
+    for (KFCurveNodeType *lType : {KFCurveNodeTypeLclTranslation, KFCurveNodeTypeLclRotation, KFCurveNodeTypeLclScaling}) {
+        KFCurveNode *lPart = KFCurveNodeCreateWithChannels(lType, lType->GetName());
+        lPart->CreateCurves();
+        lTransform->AddChild(lPart);
+        if (lType != KFCurveNodeTypeLclScaling) {
+            KFCurveNode *lCopy = KFCurveNodeCreateWithChannels(lType, lType->GetName());
+            lCopy->CreateCurves();
+            lPartial->AddChild(lCopy);
+        }
+    }
+    KFCurveFilterMatrixConverter lConverter;
+    KFCurveFilterMatrixConverter lForced;
+    lForced.SetForceApply(true);
+    KFCurveFilterGimbleKiller lGimbal;
+    KFCurveFilterUnroll lUnroll;
+    struct
+    {
+        const char *mWhat;
+        KFCurveFilter &mFilter;
+        KFCurveNode *mNode;
+        int mCode;
+        const char *mText;
+    } const lCases[] = {
+        {"converter, nothing to convert", lConverter, lTransform, 1, "MatrixConverter, No key were changed by filter."},
+        {"converter, no scaling", lForced, lPartial, 3, "MatrixConverter, Missing curve."},
+        {"converter", lForced, lTransform, 1,
+         "MatrixConverter, Matrix conversion is not available. No key were changed by filter."},
+        {"gimbal, two children", lGimbal, lPartial, 2, "Gimble Killer. ioCurveNode does not have 3 childs."},
+        {"gimbal, translation", lGimbal, lTranslation, 3, "Gimble Killer. Not a Rotation node!"},
+        {"gimbal", lGimbal, lRotation, 1,
+         "Gimble Killer, Gimbal correction is not available. No key were changed by filter."},
+        {"unroll, translation", lUnroll, lTranslation, 2, "Unroll Filter, Works only on rotation CurveNodes."},
+        {"unroll", lUnroll, lRotation, 1, "Unroll Filter, Unrolling is not available. No key were changed by filter."},
+    };
+    for (const auto &c : lCases) {
+        SCOPED_TRACE(c.mWhat);
+        EXPECT_FALSE(c.mFilter.Apply(*c.mNode, true));
+        EXPECT_EQ(c.mFilter.GetLastErrorID(), c.mCode);
+        EXPECT_STREQ(c.mFilter.GetLastErrorString(), c.mText);
+    }
+    EXPECT_EQ(ChannelValues(*lRotation), (std::vector<float>{1, 2, 2, 4, 3, 6}));
+    // The gimbal killer wants keys on X.
+    KFCurveNode *lBare = KFCurveNodeCreateWithChannels(KFCurveNodeTypeLclRotation, "Lcl Rotation");
+    mNodes.push_back(lBare);
+    lBare->CreateCurves();
+    EXPECT_FALSE(lGimbal.Apply(*lBare, true));
+    EXPECT_EQ(lGimbal.GetLastErrorID(), 0);
+    EXPECT_STREQ(lGimbal.GetLastErrorString(), "No key");
+}
+
+TEST_F(PqxCurveFilterLibrary, KeySyncAsksTheCurvesOfANodesChildren)
+{
+    KFCurveFilterKeySync lFilter;
+    KFCurveNode *lNode = MakeNode(KFCurveNodeTypeLclTranslation, "Lcl Translation");
+    EXPECT_FALSE(lFilter.NeedsApply(*lNode, true));
+    lNode->GetChild(1)->GetCurve()->SetKeyTimeRaw(1, CurveTime(3));
+    EXPECT_TRUE(lFilter.NeedsApply(*lNode, true));
+    EXPECT_EQ(lFilter.GetLastErrorID(), 3);
+
+    KFCurveNode *lWide = KFCurveNodeCreate("Wide", static_cast<KFCurveNodeType *>(nullptr));
+    mNodes.push_back(lWide);
+    for (int i = 0; i < 21; ++i)
+        lWide->AddChild(KFCurveNodeCreate("C", static_cast<KFCurveNodeType *>(nullptr)));
+    EXPECT_FALSE(lFilter.NeedsApply(*lWide, true));
+    EXPECT_EQ(lFilter.GetLastErrorID(), 4);
+    EXPECT_STREQ(lFilter.GetLastErrorString(), "KeySyncFilter, Curve count is too mush. No support above 20 curves..");
 }
 
 TEST_F(PqxCurveFilterLibrary, ResampleChecksItsPeriodAndInterval)
