@@ -1,5 +1,8 @@
 #include "animation/KPqxKFCurveFilterMatrixConverter.h"
 
+#include "animation/KFCurveNode.h"
+#include "animation/KPqxAnimCurves.h"
+
 namespace pqxsdk_2012_0 {
 
 bool KPqxKFCurveFilterMatrixConverter::NeedApply(KPqxAnimCurveNode *pTranslation, KPqxAnimCurveNode *pRotation,
@@ -31,11 +34,31 @@ bool KPqxKFCurveFilterMatrixConverter::GetDestMatrix(int pIndex, KPqxAffineMatri
 }
 
 bool KPqxKFCurveFilterMatrixConverter::FilterTransform(KPqxAnimCurveNode *pTranslation, KPqxAnimCurveNode *pRotation,
-                                                       KPqxAnimCurveNode *pScaling, bool)
+                                                       KPqxAnimCurveNode *pScaling, bool pApply)
 {
     if (!mFilter || !pTranslation || !pRotation || !pScaling)
         return false;
-    return false;
+    KFCurveNode *lParts[3] = {pTranslation->GetKFCurveNode(), pRotation->GetKFCurveNode(),
+                              pScaling->GetKFCurveNode()};
+    if (!lParts[0] || !lParts[1] || !lParts[2])
+        return false;
+    KFCurveNode *lTransform = KFCurveNodeCreate("Transform", static_cast<KFCurveNodeType *>(nullptr));
+    if (!lTransform)
+        return false;
+    KFCurveNode *lParents[3];
+    for (int i = 0; i < 3; ++i) {
+        lParents[i] = lParts[i]->GetParent();
+        lTransform->AddChild(lParts[i]);
+    }
+    const bool lResult = pApply ? mFilter->Apply(*lTransform, false) : mFilter->NeedsApply(*lTransform, false);
+    // Last first, so that the indices hold; each mirror goes back to the parent it had.
+    for (int i = 2; i >= 0; --i) {
+        lTransform->RemoveChild(i);
+        if (lParents[i])
+            lParts[i]->SetParent(lParents[i]);
+    }
+    KFCurveNodeDestroy(lTransform);
+    return lResult;
 }
 
 } // namespace pqxsdk_2012_0

@@ -2,6 +2,7 @@
 // the walks from animation curves, arrays, curve nodes, objects and stacks down to the curve
 // library's filter, the matrix converter's transform triple, and an object whose filter could
 // not be allocated.
+#include "animation/KFCurveNode.h"
 #include "animation/KPqxAnimCurves.h"
 #include "animation/KPqxAnimLayer.h"
 #include "animation/KPqxCurveFilters.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,52 @@ protected:
         mSecond = KPqxAnimLayer::Create(mScene, "Layer1");
         EXPECT_TRUE(mStack && mBase && mSecond && mStack->AddMember(mSecond));
         mNode = KPqxNode::Create(mScene, "cube");
-        EXPECT_NE(mNode, nullptr);
+        mOther = KPqxNode::Create(mScene, "sphere");
+        EXPECT_TRUE(mNode && mOther);
+        mTranslation = KeyChannels(mBase->CreateCurveNode(mNode->LclTranslation), 1.0f);
+        mRotation = KeyChannels(mSecond->CreateCurveNode(mNode->LclRotation), 10.0f);
+        mScaling = KeyChannels(mBase->CreateCurveNode(mNode->LclScaling), 20.0f);
+        mOtherScaling = KeyChannels(mBase->CreateCurveNode(mOther->LclScaling), 30.0f);
+    }
+
+    /// Every channel c of the curve node gets a curve keyed at 0 and 10 with first + c and
+    /// first + c + 0.5.
+    static KPqxAnimCurveNode *KeyChannels(KPqxAnimCurveNode *pNode, float pFirst)
+    {
+        EXPECT_NE(pNode, nullptr);
+        for (int c = 0; pNode && c < pNode->GetChannelsCount(); ++c) {
+            KPqxAnimCurve *lCurve = pNode->CreateCurve(c);
+            EXPECT_NE(lCurve, nullptr);
+            for (int k = 0; lCurve && k < 2; ++k)
+                lCurve->AddKey(KTime(10 * k), KPqxAnimCurveKey(KTime(10 * k), pFirst + float(c) + 0.5f * float(k)));
+        }
+        return pNode;
+    }
+    static std::vector<KPqxAnimCurve *> List(const KPqxArray<KPqxAnimCurve *> &pCurves)
+    {
+        std::vector<KPqxAnimCurve *> lList;
+        for (int i = 0; i < pCurves.GetCount(); ++i)
+            lList.push_back(pCurves[i]);
+        return lList;
+    }
+    std::vector<KPqxAnimCurve *> StackCurves() const
+    {
+        KPqxArray<KPqxAnimCurve *> lCurves;
+        KPqxAnimCurveNode::GetAllCurvesOfStack(mStack, lCurves);
+        return List(lCurves);
+    }
+    static std::vector<std::vector<float>> ValuesOf(const std::vector<KPqxAnimCurve *> &pCurves)
+    {
+        std::vector<std::vector<float>> lValues;
+        for (KPqxAnimCurve *lCurve : pCurves)
+            lValues.push_back(Values(lCurve));
+        return lValues;
+    }
+    static std::vector<float> Doubled(std::vector<float> pValues)
+    {
+        for (float &lValue : pValues)
+            lValue *= 2.0f;
+        return pValues;
     }
 
     /// A loose curve in the scene with keys at the times, valued 1, 2, 3, ...
@@ -105,6 +152,11 @@ protected:
     KPqxAnimLayer *mBase;
     KPqxAnimLayer *mSecond;
     KPqxNode *mNode;
+    KPqxNode *mOther;
+    KPqxAnimCurveNode *mTranslation;
+    KPqxAnimCurveNode *mRotation;
+    KPqxAnimCurveNode *mScaling;
+    KPqxAnimCurveNode *mOtherScaling;
 };
 
 TEST_F(PqxCurveFilter, TheBaseClassAnswersFalseZeroOrNullToEverything)
@@ -368,6 +420,132 @@ TEST_F(PqxCurveFilter, AnArrayIsFilteredThroughItsNonNullCurves)
     ASSERT_TRUE(lFilter->Apply(lCurves, 3));
     EXPECT_EQ(lFilter->GetLastErrorID(), 1);
     EXPECT_STREQ(lFilter->GetLastErrorString(), "FilterScale, No key were changed by filter.");
+}
+
+TEST_F(PqxCurveFilter, ACurveNodeIsFilteredThroughItsMirror)
+{
+    KPqxKFCurveFilterScale *lFilter = MakeDoubler();
+    EXPECT_EQ(mTranslation->GetKFCurveNode(true), nullptr);
+    EXPECT_TRUE(lFilter->NeedApply(mTranslation));
+    ASSERT_TRUE(lFilter->Apply(mTranslation));
+    EXPECT_NE(mTranslation->GetKFCurveNode(true), nullptr) << "the mirror is built when missing";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(Values(mTranslation->GetChannelCurve(c)), (std::vector<float>{2.0f * (1.0f + c), 2.0f * (1.5f + c)}));
+    EXPECT_EQ(Values(mRotation->GetChannelCurve(0)), (std::vector<float>{10.0f, 10.5f}));
+    EXPECT_FALSE(lFilter->Apply(static_cast<KPqxAnimCurveNode *>(nullptr)));
+}
+
+TEST_F(PqxCurveFilter, AnObjectOrAStackIsFilteredThroughTheCurvesGatheredFromIt)
+{
+    KPqxKFCurveFilterScale *lFilter = MakeDoubler();
+    const std::vector<KPqxAnimCurve *> lAll = StackCurves();
+    KPqxArray<KPqxAnimCurve *> lGathered;
+    KPqxAnimCurveNode::GetAllCurvesOfObject(mNode, mStack, lGathered);
+    const std::vector<KPqxAnimCurve *> lOfNode = List(lGathered);
+    ASSERT_EQ(lAll.size(), 12u);
+    ASSERT_EQ(lOfNode.size(), 9u);
+    const std::vector<std::vector<float>> lBefore = ValuesOf(lAll);
+
+    EXPECT_TRUE(lFilter->NeedApply(mNode, mStack));
+    ASSERT_TRUE(lFilter->Apply(mNode, mStack));
+    for (size_t i = 0; i < lAll.size(); ++i) {
+        const bool lOfObject = std::find(lOfNode.begin(), lOfNode.end(), lAll[i]) != lOfNode.end();
+        EXPECT_EQ(Values(lAll[i]), lOfObject ? Doubled(lBefore[i]) : lBefore[i]) << i;
+    }
+    EXPECT_TRUE(lFilter->NeedApply(mStack));
+    ASSERT_TRUE(lFilter->Apply(mStack));
+    for (size_t i = 0; i < lAll.size(); ++i) {
+        const bool lOfObject = std::find(lOfNode.begin(), lOfNode.end(), lAll[i]) != lOfNode.end();
+        EXPECT_EQ(Values(lAll[i]), lOfObject ? Doubled(Doubled(lBefore[i])) : Doubled(lBefore[i])) << i;
+    }
+
+    // Nothing to gather, or nothing to gather from: false.
+    KPqxNode *lStill = KPqxNode::Create(mScene, "still");
+    EXPECT_FALSE(lFilter->NeedApply(lStill, mStack));
+    EXPECT_FALSE(lFilter->Apply(lStill, mStack));
+    EXPECT_FALSE(lFilter->Apply(nullptr, mStack));
+    EXPECT_FALSE(lFilter->Apply(mNode, nullptr));
+    EXPECT_FALSE(lFilter->Apply(static_cast<KPqxAnimStack *>(nullptr)));
+    EXPECT_FALSE(lFilter->NeedApply(static_cast<KPqxAnimStack *>(nullptr)));
+    EXPECT_EQ(ValuesOf(lAll)[0], Doubled(Doubled(lBefore[0])));
+}
+
+TEST_F(PqxCurveFilter, RotationFiltersRefuseAWholeStackButRunOnItsCurves)
+{
+    auto *lUnroll = KPqxKFCurveFilterUnroll::Create(mManager, "unroll");
+    auto *lGimbal = KPqxKFCurveFilterGimbleKiller::Create(mManager, "gimbal");
+    const std::vector<KPqxAnimCurve *> lAll = StackCurves();
+    const std::vector<std::vector<float>> lBefore = ValuesOf(lAll);
+    std::vector<KPqxAnimCurve *> lArray = lAll;
+    struct
+    {
+        KPqxKFCurveFilter *mFilter;
+        const char *mText;
+    } const lCases[] = {
+        {lUnroll, "Unroll Filter, Works only on rotation CurveNodes."},
+        {lGimbal, "Need 3 KFCurve to apply a gimble killer filter."},
+    };
+    for (const auto &c : lCases) {
+        SCOPED_TRACE(c.mText);
+        EXPECT_FALSE(c.mFilter->NeedApply(mStack));
+        EXPECT_FALSE(c.mFilter->Apply(mStack));
+        ASSERT_NE(c.mFilter->GetError(), nullptr);
+        EXPECT_EQ(c.mFilter->GetError()->GetLastErrorID(), -1) << "the filter did not run";
+        EXPECT_FALSE(c.mFilter->Apply(lArray.data(), int(lArray.size())));
+        EXPECT_EQ(c.mFilter->GetError()->GetLastErrorID(), 2);
+        EXPECT_STREQ(c.mFilter->GetError()->GetLastErrorString(), c.mText);
+        EXPECT_EQ(ValuesOf(lAll), lBefore);
+    }
+    // A rotation's own three curves reach the filter, which refuses with its own text.
+    KPqxAnimCurve *lRotation[] = {mRotation->GetChannelCurve(0), mRotation->GetChannelCurve(1),
+                                  mRotation->GetChannelCurve(2)};
+    EXPECT_FALSE(lUnroll->Apply(lRotation, 3));
+    EXPECT_STREQ(lUnroll->GetLastErrorString(),
+                 "Unroll Filter, Unrolling is not available. No key were changed by filter.");
+    EXPECT_FALSE(lUnroll->Apply(mRotation));
+    EXPECT_EQ(lUnroll->GetLastErrorID(), 1);
+    EXPECT_EQ(ValuesOf(lAll), lBefore);
+}
+
+TEST_F(PqxCurveFilter, TheMatrixConverterWorksOnTransformTriplesOnly)
+{
+    auto *lConverter = KPqxKFCurveFilterMatrixConverter::Create(mManager, "converter");
+    const std::vector<KPqxAnimCurve *> lAll = StackCurves();
+    const std::vector<std::vector<float>> lBefore = ValuesOf(lAll);
+    EXPECT_FALSE(lConverter->NeedApply(mTranslation));
+    EXPECT_FALSE(lConverter->Apply(mTranslation));
+    EXPECT_FALSE(lConverter->NeedApply(mStack));
+    EXPECT_FALSE(lConverter->Apply(mStack));
+    EXPECT_EQ(lConverter->GetLastErrorID(), -1) << "the filter did not run";
+
+    // Equal chains and orders: nothing to convert.
+    EXPECT_TRUE(lConverter->NeedApply(mTranslation, mRotation, mScaling));
+    EXPECT_FALSE(lConverter->Apply(mTranslation, mRotation, mScaling));
+    EXPECT_EQ(lConverter->GetLastErrorID(), 1);
+    EXPECT_STREQ(lConverter->GetLastErrorString(), "MatrixConverter, No key were changed by filter.");
+    KPqxKFCurveFilter *lBase = lConverter;
+    EXPECT_EQ(lBase->GetLastErrorID(), -1);
+
+    // Forced, the temporary node holds all nine curves, and the conversion itself refuses.
+    lConverter->SetForceApply(true);
+    EXPECT_FALSE(lConverter->Apply(mTranslation, mRotation, mScaling));
+    EXPECT_STREQ(lConverter->GetLastErrorString(),
+                 "MatrixConverter, Matrix conversion is not available. No key were changed by filter.");
+    // Without a scaling curve node there is nothing to hand on.
+    EXPECT_FALSE(lConverter->Apply(mTranslation, mRotation, nullptr));
+    EXPECT_FALSE(lConverter->NeedApply(nullptr, mRotation, mScaling));
+
+    // The three curve nodes, their mirrors and their curves stay as they were.
+    for (KPqxAnimCurveNode *lNode : {mTranslation, mRotation, mScaling}) {
+        EXPECT_TRUE(IsListed(lNode));
+        KFCurveNode *lMirror = lNode->GetKFCurveNode(true);
+        ASSERT_NE(lMirror, nullptr);
+        EXPECT_EQ(lMirror->GetParent(), nullptr);
+        ASSERT_EQ(lMirror->GetChildCount(), 3);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(lMirror->GetChild(c)->GetCurve(), lNode->GetChannelCurve(c)->GetKFCurve());
+    }
+    EXPECT_EQ(ValuesOf(lAll), lBefore);
 }
 
 TEST_F(PqxCurveFilter, TheTimeShiftAndScaleObjectMovesKeyTimes)
