@@ -119,8 +119,8 @@ protected:
         return lFilter;
     }
     /// The base's answer to every filter operation, through the base class's slots.
-    static void ExpectBaseAnswers(KPqxKFCurveFilter &pFilter, KPqxAnimCurve *pCurve, KPqxAnimStack *pStack,
-                                  KPqxObject *pObject)
+    static void ExpectBaseAnswers(KPqxKFCurveFilter &pFilter, KPqxAnimCurve *pCurve, KPqxAnimCurveNode *pNode,
+                                  KPqxAnimStack *pStack, KPqxObject *pObject)
     {
         KPqxAnimCurve *lCurves[] = {pCurve};
         EXPECT_EQ(pFilter.GetName(), nullptr);
@@ -132,10 +132,12 @@ protected:
         EXPECT_EQ(pFilter.GetStopKey(pCurve), 0);
         EXPECT_FALSE(pFilter.NeedApply(pCurve));
         EXPECT_FALSE(pFilter.NeedApply(lCurves, 1));
+        EXPECT_FALSE(pFilter.NeedApply(pNode));
         EXPECT_FALSE(pFilter.NeedApply(pObject, pStack));
         EXPECT_FALSE(pFilter.NeedApply(pStack));
         EXPECT_FALSE(pFilter.Apply(pCurve));
         EXPECT_FALSE(pFilter.Apply(lCurves, 1));
+        EXPECT_FALSE(pFilter.Apply(pNode));
         EXPECT_FALSE(pFilter.Apply(pObject, pStack));
         EXPECT_FALSE(pFilter.Apply(pStack));
         pFilter.Reset();
@@ -166,7 +168,7 @@ TEST_F(PqxCurveFilter, TheBaseClassAnswersFalseZeroOrNullToEverything)
     EXPECT_TRUE(lFilter->GetClassId() == KPqxKFCurveFilter::ClassId);
     EXPECT_STREQ(static_cast<KPqxObject *>(lFilter)->GetName(), "base");
     KPqxAnimCurve *lCurve = MakeCurve({0, 10});
-    ExpectBaseAnswers(*lFilter, lCurve, mStack, mNode);
+    ExpectBaseAnswers(*lFilter, lCurve, mTranslation, mStack, mNode);
     EXPECT_EQ(Values(lCurve), (std::vector<float>{1.0f, 2.0f}));
     lFilter->Destroy();
 }
@@ -582,18 +584,52 @@ TEST_F(PqxCurveFilter, AFailedResampleGivesItsCodeAndTextThroughTheObjectsOwnPai
 
 TEST_F(PqxCurveFilter, AnObjectWithoutItsFilterAnswersAsTheBaseClass)
 {
-    Counts().mFailSize = sizeof(KFCurveFilterScale);
-    KPqxKFCurveFilterScale *lFilter = KPqxKFCurveFilterScale::Create(mManager, "scale");
-    Counts().mFailSize = 0;
-    ASSERT_NE(lFilter, nullptr);
+    struct
+    {
+        const KPqxClassId &mClass;
+        size_t mFilterSize;
+    } const lRows[] = {
+        {KPqxKFCurveFilterKeyReducer::ClassId, sizeof(KFCurveFilterKeyReducer)},
+        {KPqxKFCurveFilterConstantKeyReducer::ClassId, sizeof(KFCurveFilterConstantKeyReducer)},
+        {KPqxKFCurveFilterMatrixConverter::ClassId, sizeof(KFCurveFilterMatrixConverter)},
+        {KPqxKFCurveFilterResample::ClassId, sizeof(KFCurveFilterResample)},
+        {KPqxKFCurveFilterUnroll::ClassId, sizeof(KFCurveFilterUnroll)},
+        {KPqxKFCurveFilterGimbleKiller::ClassId, sizeof(KFCurveFilterGimbleKiller)},
+        {KPqxKFCurveFilterTSS::ClassId, sizeof(KFCurveFilterTSS)},
+        {KPqxKFCurveFilterKeySync::ClassId, sizeof(KFCurveFilterKeySync)},
+        {KPqxKFCurveFilterScale::ClassId, sizeof(KFCurveFilterScale)},
+    };
     KPqxAnimCurve *lCurve = MakeCurve({0, 10});
-    lFilter->SetScale(2.0f);
-    EXPECT_EQ(lFilter->GetScale(), 0.0f);
-    ExpectBaseAnswers(*lFilter, lCurve, mStack, mNode);
-    EXPECT_EQ(lFilter->GetLastErrorID(), -1);
-    EXPECT_EQ(lFilter->GetLastErrorString(), nullptr);
+    for (const auto &lRow : lRows) {
+        SCOPED_TRACE(lRow.mClass.GetName().BufferConst());
+        Counts().mFailSize = lRow.mFilterSize;
+        KPqxObject *lObject = mManager->CreateObject(lRow.mClass, "filter");
+        Counts().mFailSize = 0;
+        ASSERT_NE(lObject, nullptr);
+        ExpectBaseAnswers(*static_cast<KPqxKFCurveFilter *>(lObject), lCurve, mTranslation, mStack, mNode);
+        lObject->Destroy();
+    }
     EXPECT_EQ(Values(lCurve), (std::vector<float>{1.0f, 2.0f}));
-    lFilter->Destroy();
+
+    // The objects' own pairs and settings answer as nothing was there.
+    Counts().mFailSize = sizeof(KFCurveFilterScale);
+    KPqxKFCurveFilterScale *lScale = KPqxKFCurveFilterScale::Create(mManager, "scale");
+    Counts().mFailSize = sizeof(KFCurveFilterMatrixConverter);
+    KPqxKFCurveFilterMatrixConverter *lConverter = KPqxKFCurveFilterMatrixConverter::Create(mManager, "converter");
+    Counts().mFailSize = 0;
+    ASSERT_TRUE(lScale && lConverter);
+    lScale->SetScale(2.0f);
+    EXPECT_EQ(lScale->GetScale(), 0.0f);
+    EXPECT_EQ(lScale->GetLastErrorID(), -1);
+    EXPECT_EQ(lScale->GetLastErrorString(), nullptr);
+    EXPECT_FALSE(lConverter->NeedApply(mTranslation, mRotation, mScaling));
+    EXPECT_FALSE(lConverter->Apply(mTranslation, mRotation, mScaling));
+    EXPECT_EQ(lConverter->GetLastErrorID(), -1);
+    KPqxAffineMatrix lMoved;
+    lMoved.SetT(KPqxVector4(1.0, 0.0, 0.0, 0.0));
+    EXPECT_FALSE(lConverter->SetSourceMatrix(0, lMoved));
+    EXPECT_FALSE(lConverter->GetSourceMatrix(0, lMoved));
+    EXPECT_EQ(lConverter->GetResamplingPeriod().Get(), 0);
 }
 
 } // namespace
