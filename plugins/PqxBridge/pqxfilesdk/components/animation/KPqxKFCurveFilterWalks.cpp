@@ -20,43 +20,54 @@ bool KPqxKFCurveFilter::ApplyToCurveNode(KFCurveFilter *pFilter, KPqxAnimCurveNo
     return lMirror && pFilter->Apply(*lMirror, true);
 }
 
+namespace {
+
+/// The curves animating the object in the stack; false, gathering nothing, for a null object
+/// or stack.
+bool FilterWalkGatherObject(KPqxObject *pObject, KPqxAnimStack *pStack, KPqxArray<KPqxAnimCurve *> &pCurves)
+{
+    if (!pObject || !pStack)
+        return false;
+    KPqxAnimCurveNode::GetAllCurvesOfObject(pObject, pStack, pCurves);
+    return true;
+}
+
+/// Every curve of the stack; false for a null stack.
+bool FilterWalkGatherStack(KPqxAnimStack *pStack, KPqxArray<KPqxAnimCurve *> &pCurves)
+{
+    if (!pStack)
+        return false;
+    KPqxAnimCurveNode::GetAllCurvesOfStack(pStack, pCurves);
+    return true;
+}
+
+} // namespace
+
 // The gathered curves go to the array forms of this object, so that an object without a filter
 // answers false whatever is gathered.
 
 bool KPqxKFCurveFilter::NeedApply(KPqxObject *pObject, KPqxAnimStack *pStack)
 {
-    if (!pObject || !pStack)
-        return false;
     KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfObject(pObject, pStack, lCurves);
-    return NeedApply(lCurves.GetArray(), lCurves.GetCount());
+    return FilterWalkGatherObject(pObject, pStack, lCurves) && NeedApply(lCurves.GetArray(), lCurves.GetCount());
 }
 
 bool KPqxKFCurveFilter::NeedApply(KPqxAnimStack *pStack)
 {
-    if (!pStack)
-        return false;
     KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfStack(pStack, lCurves);
-    return NeedApply(lCurves.GetArray(), lCurves.GetCount());
+    return FilterWalkGatherStack(pStack, lCurves) && NeedApply(lCurves.GetArray(), lCurves.GetCount());
 }
 
 bool KPqxKFCurveFilter::Apply(KPqxObject *pObject, KPqxAnimStack *pStack)
 {
-    if (!pObject || !pStack)
-        return false;
     KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfObject(pObject, pStack, lCurves);
-    return Apply(lCurves.GetArray(), lCurves.GetCount());
+    return FilterWalkGatherObject(pObject, pStack, lCurves) && Apply(lCurves.GetArray(), lCurves.GetCount());
 }
 
 bool KPqxKFCurveFilter::Apply(KPqxAnimStack *pStack)
 {
-    if (!pStack)
-        return false;
     KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfStack(pStack, lCurves);
-    return Apply(lCurves.GetArray(), lCurves.GetCount());
+    return FilterWalkGatherStack(pStack, lCurves) && Apply(lCurves.GetArray(), lCurves.GetCount());
 }
 
 } // namespace pqxsdk_2012_0
