@@ -51,36 +51,40 @@ bool KFCurveNode::HasCurves() const
     return true;
 }
 
+namespace {
+
+/// Writes one extrapolation field of the node's curve; false, nothing written, without a curve
+/// or when a held lock is to be respected.
+bool SetCurveNodeExtrapolationField(KFCurve *pCurve, int pLockCount, bool pRespectLock, void (KFCurve::*pSetter)(int),
+                                    int pValue)
+{
+    if (!pCurve || (pRespectLock && pLockCount != 0))
+        return false;
+    (pCurve->*pSetter)(pValue);
+    return true;
+}
+
+} // namespace
+
 bool KFCurveNode::SetPreExtrapolation(int pMode, bool pRespectLock)
 {
-    if (!mCurve || (pRespectLock && mLockCount != 0))
-        return false;
-    mCurve->SetPreExtrapolation(pMode);
-    return true;
+    return SetCurveNodeExtrapolationField(mCurve, mLockCount, pRespectLock, &KFCurve::SetPreExtrapolation, pMode);
 }
 
 bool KFCurveNode::SetPreExtrapolationCount(int pCount, bool pRespectLock)
 {
-    if (!mCurve || (pRespectLock && mLockCount != 0))
-        return false;
-    mCurve->SetPreExtrapolationCount(pCount);
-    return true;
+    return SetCurveNodeExtrapolationField(mCurve, mLockCount, pRespectLock, &KFCurve::SetPreExtrapolationCount, pCount);
 }
 
 bool KFCurveNode::SetPostExtrapolation(int pMode, bool pRespectLock)
 {
-    if (!mCurve || (pRespectLock && mLockCount != 0))
-        return false;
-    mCurve->SetPostExtrapolation(pMode);
-    return true;
+    return SetCurveNodeExtrapolationField(mCurve, mLockCount, pRespectLock, &KFCurve::SetPostExtrapolation, pMode);
 }
 
 bool KFCurveNode::SetPostExtrapolationCount(int pCount, bool pRespectLock)
 {
-    if (!mCurve || (pRespectLock && mLockCount != 0))
-        return false;
-    mCurve->SetPostExtrapolationCount(pCount);
-    return true;
+    return SetCurveNodeExtrapolationField(mCurve, mLockCount, pRespectLock, &KFCurve::SetPostExtrapolationCount,
+                                          pCount);
 }
 
 bool KFCurveNode::GetCurveColor(float *pOutColor) const

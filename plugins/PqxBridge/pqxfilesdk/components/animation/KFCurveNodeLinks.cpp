@@ -4,8 +4,6 @@
 
 #include "core/memory/KPqxMemory.h"
 
-#include <vector>
-
 namespace pqxsdk_2012_0 {
 
 void KFCurveNode::SetNextLayer(KFCurveNode *pNode, bool pDestroyOld)
@@ -24,25 +22,22 @@ bool KFCurveNode::ReachesInEvaluation(const KFCurveNode *pTarget) const
 {
     // Evaluating a node evaluates its warp, its children and its next layer; warps are shared,
     // so the walk remembers what it has seen.
-    std::vector<const KFCurveNode *> lSeen;
-    std::vector<const KFCurveNode *> lPending{this};
-    while (!lPending.empty()) {
-        const KFCurveNode *lNode = lPending.back();
-        lPending.pop_back();
+    KPqxArray<const KFCurveNode *> lSeen;
+    KPqxArray<const KFCurveNode *> lPending;
+    lPending.Add(this);
+    while (lPending.GetCount() > 0) {
+        const KFCurveNode *lNode = lPending.RemoveLast();
         if (lNode == pTarget)
             return true;
-        bool lKnown = false;
-        for (const KFCurveNode *lOld : lSeen)
-            lKnown = lKnown || lOld == lNode;
-        if (lKnown)
+        if (lSeen.Find(lNode) >= 0)
             continue;
-        lSeen.push_back(lNode);
+        lSeen.Add(lNode);
         if (lNode->mTimeWarp)
-            lPending.push_back(lNode->mTimeWarp);
+            lPending.Add(lNode->mTimeWarp);
         if (lNode->mNextLayer)
-            lPending.push_back(lNode->mNextLayer);
+            lPending.Add(lNode->mNextLayer);
         for (int i = 0; i < lNode->GetChildCount(); ++i)
-            lPending.push_back(lNode->GetChild(i));
+            lPending.Add(lNode->GetChild(i));
     }
     return false;
 }

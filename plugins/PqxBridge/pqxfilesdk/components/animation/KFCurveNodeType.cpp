@@ -1,6 +1,5 @@
 #include "animation/KFCurveNodeType.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -77,8 +76,14 @@ KFCurveNodeType *KFCurveNodeType::Register()
     if (s_iCurveNodeTypeCount >= kMaxTypeCount)
         return nullptr;
     KFCurveNodeType *lPrevious = FindCurveNodeTypeByName(mName);
-    s_aCurveNodeTypes[s_iCurveNodeTypeCount++] = this;
-    std::stable_sort(s_aCurveNodeTypes, s_aCurveNodeTypes + s_iCurveNodeTypeCount, CurveNodeTypeNameLess);
+    // The table is sorted: the new entry moves down past every greater name, which leaves the
+    // table as sorting it again would (a repeated name after its namesakes).
+    int lPosition = s_iCurveNodeTypeCount++;
+    while (lPosition > 0 && CurveNodeTypeNameLess(this, s_aCurveNodeTypes[lPosition - 1])) {
+        s_aCurveNodeTypes[lPosition] = s_aCurveNodeTypes[lPosition - 1];
+        --lPosition;
+    }
+    s_aCurveNodeTypes[lPosition] = this;
     return lPrevious;
 }
 

@@ -52,11 +52,11 @@ KFCurveNode *KPqxAnimCurveNode::GetKFCurveNode(bool pDoNotCreate)
     const int lChannels = GetChannelsCount();
     mOwnedCurveFlags.AddMultiple(lChannels);
     // The channel's own curve of keys, else a new one the mirror owns; either starts from the
-    // channel's value.
+    // channel's value. An animation curve without a curve of keys counts as none, so that the
+    // mirror evaluates one value for every channel.
     auto lCurveOf = [this](int pChannel, const KPqxProperty &pProperty) {
-        KPqxAnimCurveKFCurve *lAnimCurve = KPqxAnimCurveKFCurve::Cast(pProperty.GetSrcObject<KPqxAnimCurve>(0));
-        KFCurve *lCurve = lAnimCurve ? lAnimCurve->GetKFCurve() : nullptr;
-        if (!lAnimCurve) {
+        KFCurve *lCurve = ChannelKFCurve(pProperty);
+        if (!lCurve) {
             lCurve = KFCurve::Create();
             if (lCurve && pChannel < mOwnedCurveFlags.GetCount())
                 mOwnedCurveFlags[pChannel] = 1;

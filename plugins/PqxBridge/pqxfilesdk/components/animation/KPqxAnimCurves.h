@@ -2,12 +2,12 @@
 /// \file KPqxAnimCurves.h
 /// Animation curve nodes, curves and evaluators.
 ///
-/// A curve node holds the channels of one animated property: a compound "d" whose children are
-/// the channels, each a number holding the channel's current value; the curves of a channel
-/// are its source objects. A curve node drives the property it is a source object of; the
-/// curve nodes connected as its own source objects are its child curve nodes. The curves here
-/// keep their keys as plain records in time order; evaluators answer the current values of
-/// properties, not yet their values on the curves.
+/// A curve node holds the channels of one animated property in one layer: a compound "d" whose
+/// children are the channels, each holding one component of the property's static value; the
+/// curves of a channel are its source objects, curve 0 driving it. A curve node drives the
+/// property it is a source object of; the curve nodes connected as its own source objects are
+/// its child curve nodes. For the curve library a curve node builds a mirror node over its
+/// channels' curves of keys. The curves are animation curves over one curve of keys each.
 
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxKeyRecord.h"

@@ -461,6 +461,7 @@ TEST_F(PqxAnimCurveNode, AMirrorWithoutAnimationCurvesOwnsItsCurves)
     lMirror->GetChild(0)->GetCurve()->AddKey(CurveTime(0), LinearKey(CurveTime(0), 5.0f));
     lNode->ReleaseKFCurveNode();
     EXPECT_EQ(HeldMemory(), lBefore) << "every curve and key of the mirror is given back";
+    EXPECT_EQ(KFCurveGetBlockPoolBytes(), int64_t(KFCurveGetBlockPoolFreeCount()) * 1024) << "no block in use";
     EXPECT_EQ(lNode->GetKFCurveNode(true), nullptr);
 
     // The one channel of a number is the mirror's own curve; destroying the node ends it.
@@ -563,6 +564,29 @@ TEST_F(PqxAnimCurveNode, ALinkedLayerNodeAndRemovedChannelsSurviveTheUnlink)
     lNode->ReleaseKFCurveNode();
     ASSERT_NE(lExtra->GetKFCurve(), nullptr);
     EXPECT_FLOAT_EQ(lExtra->Evaluate(KTime(5)), 2.0f);
+}
+
+TEST_F(PqxAnimCurveNode, TheMirrorEvaluatesEveryChannelEvenOneWhoseCurveHasNoKeysCurve)
+{
+    mNode->LclRotation.Set(pqxDouble3{{1.0, 2.0, 3.0}});
+    KPqxAnimCurveNode *lNode = mBase->CreateCurveNode(mNode->LclRotation);
+    ASSERT_NE(lNode, nullptr);
+    auto *lEmpty = KPqxAnimCurveKFCurve::Cast(Curve({}));
+    lEmpty->SetKFCurve(nullptr);
+    ASSERT_TRUE(lNode->ConnectToChannel(lEmpty, 0));
+    ASSERT_TRUE(lNode->ConnectToChannel(Curve({{0, 5.0f}, {10, 7.0f}}), 2));
+    ASSERT_TRUE(lNode->SetQuaternionInterpolation(4));
+    double lValues[3] = {};
+    // The first evaluation makes the key index hints and the curves' evaluation records.
+    lNode->Evaluate(lValues, KTime(5));
+    lNode->ReleaseKFCurveNode();
+    const HeldMemory lBefore;
+    lNode->Evaluate(lValues, KTime(5));
+    EXPECT_EQ(lValues[0], 1.0) << "a curve of the mirror's own holds the channel's value";
+    EXPECT_EQ(lValues[1], 2.0);
+    EXPECT_DOUBLE_EQ(lValues[2], 6.0) << "not shifted onto another channel";
+    lNode->ReleaseKFCurveNode();
+    EXPECT_EQ(HeldMemory(), lBefore);
 }
 
 TEST_F(PqxAnimCurveNode, ChannelsTakeTheMirrorsDefaultValues)

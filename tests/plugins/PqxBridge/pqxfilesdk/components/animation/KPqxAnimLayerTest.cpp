@@ -138,6 +138,7 @@ TEST_F(PqxAnimLayer, TheBypassMaskTakesTypesOneToTwentyFour)
     EXPECT_FALSE(mLayer->GetBlendModeBypass(EPqxType(24))) << "not a readable type";
     EXPECT_TRUE(mLayer->GetBlendModeBypass(ePqxDateTime)) << "type 23, the last readable one";
     mLayer->BlendModeBypass.Set(~uint64_t(0));
+    EXPECT_EQ(mLayer->BlendModeBypass.Get(), ~uint64_t(0)) << "all 64 bits kept";
     EXPECT_FALSE(mLayer->GetBlendModeBypass(EPqxType(24)));
     EXPECT_FALSE(mLayer->GetBlendModeBypass(ePqxUndefined));
     mLayer->SetBlendModeBypass(EPqxType(24), false);
