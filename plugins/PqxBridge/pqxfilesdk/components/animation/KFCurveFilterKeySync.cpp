@@ -18,12 +18,15 @@ const char *const cKeySyncMessages[] = {"No key", "Left unchanged", "Multiple ke
 const char *const cKeySyncUnchanged = "KeySyncFilter, No key were changed by filter.";
 const char *const cKeySyncTooMany = "KeySyncFilter, Curve count is too mush. No support above 20 curves..";
 
-/// The curves of the node's children, in child order; false for more than the supported count.
-bool KeySyncChildCurves(KFCurveNode &pNode, std::vector<KFCurve *> &pOutCurves)
+/// The curves of the node's children, in child order; false, with error 4, for more children
+/// than the supported count.
+bool KeySyncChildCurves(KFCurveNode &pNode, std::vector<KFCurve *> &pOutCurves, KPqxError &pError)
 {
     const int lChildren = pNode.GetChildCount();
-    if (lChildren > KFCurveFilterKeySync::kMostCurves)
+    if (lChildren > KFCurveFilterKeySync::kMostCurves) {
+        pError.SetLastErrorWithText(KFCurveFilterKeySync::eTooManyCurves, cKeySyncTooMany);
         return false;
+    }
     for (int i = 0; i < lChildren; ++i)
         if (KFCurve *lCurve = pNode.GetChild(i) ? pNode.GetChild(i)->GetCurve() : nullptr)
             pOutCurves.push_back(lCurve);
@@ -153,11 +156,7 @@ bool KFCurveFilterKeySync::NeedsApply(KFCurve **pCurves, int pCount)
 bool KFCurveFilterKeySync::NeedsApply(KFCurveNode &pNode, bool)
 {
     std::vector<KFCurve *> lCurves;
-    if (!KeySyncChildCurves(pNode, lCurves)) {
-        mError.SetLastErrorWithText(eTooManyCurves, cKeySyncTooMany);
-        return false;
-    }
-    return NeedsApply(lCurves.data(), int(lCurves.size()));
+    return KeySyncChildCurves(pNode, lCurves, mError) && NeedsApply(lCurves.data(), int(lCurves.size()));
 }
 
 bool KFCurveFilterKeySync::Apply(KFCurve &)
@@ -174,11 +173,7 @@ bool KFCurveFilterKeySync::Apply(KFCurve **pCurves, int pCount)
 bool KFCurveFilterKeySync::Apply(KFCurveNode &pNode, bool)
 {
     std::vector<KFCurve *> lCurves;
-    if (!KeySyncChildCurves(pNode, lCurves)) {
-        mError.SetLastErrorWithText(eTooManyCurves, cKeySyncTooMany);
-        return false;
-    }
-    return Apply(lCurves.data(), int(lCurves.size()));
+    return KeySyncChildCurves(pNode, lCurves, mError) && Apply(lCurves.data(), int(lCurves.size()));
 }
 
 } // namespace pqxsdk_2012_0

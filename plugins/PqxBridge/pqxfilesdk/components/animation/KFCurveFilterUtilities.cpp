@@ -49,6 +49,22 @@ int64_t FilterUtilityGridSize(KTime pStart, KTime pStop, KTime pPeriod, bool pAd
     return lSteps >= s_nResampleSampleCap || lSamples > s_nResampleSampleCap ? -1 : lSamples;
 }
 
+/// Empties the target for the grid's samples and opens its key-modify bracket; the sample count,
+/// or 0 (nothing to sample) or −1 (too many, error 4) with the target as it was.
+int64_t FilterUtilityOpenGrid(KFCurve &pTarget, KTime pStart, KTime pStop, KTime pPeriod, bool pAddStopKey,
+                              bool &pOutExtra)
+{
+    const int64_t lSamples = FilterUtilityGridSize(pStart, pStop, pPeriod, pAddStopKey, pOutExtra);
+    if (lSamples < 0)
+        FilterUtilityError().SetLastErrorID(eUtilityLeftUnchanged);
+    if (lSamples <= 0)
+        return lSamples;
+    pTarget.ClearKeys();
+    pTarget.ReserveKeys(int(lSamples));
+    pTarget.BeginKeyModify();
+    return lSamples;
+}
+
 KFCurveKeyRecord FilterUtilityKey(KTime pTime, float pValue, uint32_t pInterpolation, uint32_t pTangentMode,
                                   float pRight = 0.0f, float pNextLeft = 0.0f)
 {
@@ -260,15 +276,9 @@ bool KFCurveFilter::ResampleFixed(KFCurve &pSource, KFCurve &pTarget, KTime pSta
                                   int pInterpolation, int pTangentMode, bool pAddStopKey)
 {
     bool lExtra = false;
-    const int64_t lSamples = FilterUtilityGridSize(pStart, pStop, pPeriod, pAddStopKey, lExtra);
-    if (lSamples <= 0) {
-        if (lSamples < 0)
-            FilterUtilityError().SetLastErrorID(eUtilityLeftUnchanged);
+    const int64_t lSamples = FilterUtilityOpenGrid(pTarget, pStart, pStop, pPeriod, pAddStopKey, lExtra);
+    if (lSamples <= 0)
         return false;
-    }
-    pTarget.ClearKeys();
-    pTarget.ReserveKeys(int(lSamples));
-    pTarget.BeginKeyModify();
     const int64_t lGrid = lSamples - (lExtra ? 1 : 0);
     int lSearch = 0;
     for (int64_t i = 0; i < lSamples; ++i) {
@@ -284,15 +294,9 @@ bool KFCurveFilter::ResampleKeepingKinds(KFCurve &pSource, KFCurve &pTarget, KTi
                                          KTime pPeriod, bool pAddStopKey)
 {
     bool lExtra = false;
-    const int64_t lSamples = FilterUtilityGridSize(pStart, pStop, pPeriod, pAddStopKey, lExtra);
-    if (lSamples <= 0) {
-        if (lSamples < 0)
-            FilterUtilityError().SetLastErrorID(eUtilityLeftUnchanged);
+    const int64_t lSamples = FilterUtilityOpenGrid(pTarget, pStart, pStop, pPeriod, pAddStopKey, lExtra);
+    if (lSamples <= 0)
         return false;
-    }
-    pTarget.ClearKeys();
-    pTarget.ReserveKeys(int(lSamples));
-    pTarget.BeginKeyModify();
     const int lCount = pSource.GetKeyCount();
     const int64_t lGrid = lSamples - (lExtra ? 1 : 0);
     int lFindSearch = 0, lEvaluateSearch = 0;

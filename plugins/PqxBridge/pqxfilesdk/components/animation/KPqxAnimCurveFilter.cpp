@@ -30,38 +30,48 @@ bool KPqxAnimCurveFilter::NeedsApplyToCurveArray(KPqxAnimCurve **pCurves, int pC
     return true;
 }
 
-bool KPqxAnimCurveFilter::GatherCurveNode(KPqxAnimCurveNode &pNode, KPqxArray<KPqxAnimCurve *> &pCurves)
+bool KPqxAnimCurveFilter::Gather(const Target &pTarget, KPqxArray<KPqxAnimCurve *> &pCurves)
 {
-    if (!pNode.IsAnimated(false))
+    if (pTarget.mNode) {
+        if (!pTarget.mNode->IsAnimated(false))
+            return false;
+        KPqxAppendCurveNodeCurves(*pTarget.mNode, pCurves);
+        return true;
+    }
+    if (!pTarget.mStack || (pTarget.mObjectTarget && !pTarget.mObject))
         return false;
-    KPqxAppendCurveNodeCurves(pNode, pCurves);
+    if (pTarget.mObjectTarget)
+        KPqxAnimCurveNode::GetAllCurvesOfObject(pTarget.mObject, pTarget.mStack, pCurves);
+    else
+        KPqxAnimCurveNode::GetAllCurvesOfStack(pTarget.mStack, pCurves);
     return true;
+}
+
+bool KPqxAnimCurveFilter::NeedsApplyTo(const Target &pTarget)
+{
+    KPqxArray<KPqxAnimCurve *> lCurves;
+    return Gather(pTarget, lCurves) && NeedsApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
+}
+
+bool KPqxAnimCurveFilter::ApplyTo(const Target &pTarget)
+{
+    KPqxArray<KPqxAnimCurve *> lCurves;
+    return Gather(pTarget, lCurves) && ApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
 }
 
 bool KPqxAnimCurveFilter::NeedsApplyToCurveNode(KPqxAnimCurveNode &pNode)
 {
-    KPqxArray<KPqxAnimCurve *> lCurves;
-    if (!GatherCurveNode(pNode, lCurves))
-        return false;
-    return NeedsApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
+    return NeedsApplyTo({&pNode, nullptr, nullptr, false});
 }
 
 bool KPqxAnimCurveFilter::NeedsApplyToObject(KPqxObject *pObject, KPqxAnimStack *pStack)
 {
-    if (!pObject || !pStack)
-        return false;
-    KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfObject(pObject, pStack, lCurves);
-    return NeedsApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
+    return NeedsApplyTo({nullptr, pObject, pStack, true});
 }
 
 bool KPqxAnimCurveFilter::NeedsApplyToAnimStack(KPqxAnimStack *pStack)
 {
-    if (!pStack)
-        return false;
-    KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfStack(pStack, lCurves);
-    return NeedsApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
+    return NeedsApplyTo({nullptr, nullptr, pStack, false});
 }
 
 bool KPqxAnimCurveFilter::ApplyToCurveArray(KPqxAnimCurve **pCurves, int pCount)
@@ -74,28 +84,17 @@ bool KPqxAnimCurveFilter::ApplyToCurveArray(KPqxAnimCurve **pCurves, int pCount)
 
 bool KPqxAnimCurveFilter::ApplyToCurveNode(KPqxAnimCurveNode &pNode)
 {
-    KPqxArray<KPqxAnimCurve *> lCurves;
-    if (!GatherCurveNode(pNode, lCurves))
-        return false;
-    return ApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
+    return ApplyTo({&pNode, nullptr, nullptr, false});
 }
 
 bool KPqxAnimCurveFilter::ApplyToObject(KPqxObject *pObject, KPqxAnimStack *pStack)
 {
-    if (!pObject || !pStack)
-        return false;
-    KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfObject(pObject, pStack, lCurves);
-    return ApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
+    return ApplyTo({nullptr, pObject, pStack, true});
 }
 
 bool KPqxAnimCurveFilter::ApplyToAnimStack(KPqxAnimStack *pStack)
 {
-    if (!pStack)
-        return false;
-    KPqxArray<KPqxAnimCurve *> lCurves;
-    KPqxAnimCurveNode::GetAllCurvesOfStack(pStack, lCurves);
-    return ApplyToCurveArray(lCurves.GetArray(), lCurves.GetCount());
+    return ApplyTo({nullptr, nullptr, pStack, false});
 }
 
 void KPqxAnimCurveFilter::Reset()

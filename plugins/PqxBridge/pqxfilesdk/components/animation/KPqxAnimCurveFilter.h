@@ -88,8 +88,20 @@ protected:
     KPqxError mError;
 
 private:
-    /// The curves of the target into the array; false for a curve node that is not animated.
-    static bool GatherCurveNode(KPqxAnimCurveNode &pNode, KPqxArray<KPqxAnimCurve *> &pCurves);
+    /// A curve node, an object in a stack, or a stack.
+    struct Target
+    {
+        KPqxAnimCurveNode *mNode;
+        KPqxObject *mObject;
+        KPqxAnimStack *mStack;
+        bool mObjectTarget;
+    };
+    /// The target's curves into the array; false for a curve node that is not animated, a null
+    /// object or a null stack.
+    static bool Gather(const Target &pTarget, KPqxArray<KPqxAnimCurve *> &pCurves);
+    /// The array forms on the target's curves; false when they cannot be gathered.
+    bool NeedsApplyTo(const Target &pTarget);
+    bool ApplyTo(const Target &pTarget);
 };
 
 /// Appends every curve of every channel of the curve node, channel by channel.
