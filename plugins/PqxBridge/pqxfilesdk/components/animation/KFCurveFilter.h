@@ -117,7 +117,7 @@ public:
     static KPqxError &GetUtilityError();
     static int GetUtilityLastErrorID();
     static const char *GetUtilityLastErrorString();
-    /// The most samples one resampling may make; 10 million at start.
+    /// The most samples one resampling may make; 10 million at start, held to [1, 2^30].
     static int64_t GetResampleSampleCap();
     static void SetResampleSampleCap(int64_t pCap);
 

@@ -149,7 +149,9 @@ int64_t KFCurveFilter::GetResampleSampleCap()
 
 void KFCurveFilter::SetResampleSampleCap(int64_t pCap)
 {
-    s_nResampleSampleCap = pCap > 1 ? pCap : 1;
+    // Key counts are ints: the cap stays well inside them.
+    constexpr int64_t cLargestCap = int64_t(1) << 30;
+    s_nResampleSampleCap = pCap < 1 ? 1 : (pCap > cLargestCap ? cLargestCap : pCap);
 }
 
 bool KFCurveFilter::GetInterpolationType(int &pKinds, KFCurve &pCurve)
