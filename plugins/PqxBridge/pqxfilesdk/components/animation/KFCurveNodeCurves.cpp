@@ -13,9 +13,12 @@ KFCurve *KFCurveNode::SetCurve(KFCurve *pCurve, bool pDestroyOld)
     if (pCurve == mCurve)
         return nullptr;
     KFCurve *lPrevious = mCurve;
-    if (pDestroyOld)
-        KFCurve::Destroy(lPrevious);
     mCurve = pCurve;
+    if (pDestroyOld) {
+        // A destroyed curve is not handed back: the caller could only misuse its address.
+        KFCurve::Destroy(lPrevious);
+        lPrevious = nullptr;
+    }
     NotifyChange(eEventCurve);
     return lPrevious;
 }

@@ -306,7 +306,7 @@ TEST_F(PqxCurveNode, CurvesExtrapolationAndLocks)
     KFCurve *lSecond = Keyed({3});
     EXPECT_EQ(lNode->SetCurve(lSecond), lFirst);
     KFCurve::Destroy(lFirst);
-    EXPECT_EQ(lNode->SetCurve(Keyed({4}), true), lSecond);
+    EXPECT_EQ(lNode->SetCurve(Keyed({4}), true), nullptr);
     lNode->ReplaceCurve(Keyed({5}));
     EXPECT_EQ(lNode->GetCurve()->GetKeyValue(0), 5.0f);
 
