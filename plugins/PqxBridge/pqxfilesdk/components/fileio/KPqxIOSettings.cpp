@@ -33,26 +33,13 @@ bool KPqxIOSettings::ConstructProperties(bool pForceSet)
     KPqxObject::ConstructProperties(pForceSet);
     RootProperty.ModifyFlag(UIG, true);
     RootProperty.ModifyFlag(UIH, true);
-    KPqxSdkManager *lManager = GetPqxSdkManager();
-    AddImportOptions(lManager, this);
-    AddExportOptions(lManager, this);
-    if (lManager) {
+    AddDefaultOptions(0);
+    AddDefaultOptions(1);
+    if (KPqxSdkManager *lManager = GetPqxSdkManager()) {
         lManager->FillReaderOptions(*this);
         lManager->FillWriterOptions(*this);
     }
     return true;
-}
-
-void KPqxIOSettings::AddImportOptions(KPqxSdkManager *, KPqxIOSettings *pSettings)
-{
-    if (pSettings)
-        pSettings->AddOptionGroup("Import", DTCompound, "");
-}
-
-void KPqxIOSettings::AddExportOptions(KPqxSdkManager *, KPqxIOSettings *pSettings)
-{
-    if (pSettings)
-        pSettings->AddOptionGroup("Export", DTCompound, "");
 }
 
 KPqxProperty KPqxIOSettings::MakeOption(const KPqxProperty &pParent, const char *pName,

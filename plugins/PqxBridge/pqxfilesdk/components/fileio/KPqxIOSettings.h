@@ -54,13 +54,13 @@ public:
     /// Language index 0; both motion records read and write these settings' options.
     KPqxIOSettings(KPqxSdkManager *pManager, const char *pName);
 
-    /// Marks the root as a hidden group, then builds the import tree, the export tree and the
-    /// options of every reader and writer the manager's registry knows.
+    /// Marks the root as a hidden group, then builds the default import tree, the default
+    /// export tree and the options of every reader and writer the manager's registry knows.
+    /// Run again, it adds no option twice and applies the initial values and flags again.
     bool ConstructProperties(bool pForceSet) override;
-
-    /// The option trees' groups; the options below them come with the readers and writers.
-    static void AddImportOptions(KPqxSdkManager *pManager, KPqxIOSettings *pSettings);
-    static void AddExportOptions(KPqxSdkManager *pManager, KPqxIOSettings *pSettings);
+    /// The default tree of one direction (0 import, 1 export): its groups, its options, then
+    /// the empty group the formats' own options go to.
+    void AddDefaultOptions(int pDirection);
 
     /// Each add answers the new property, or the existing child of that name with its flags set
     /// again and a fresh record; an invalid property for an invalid parent.
@@ -171,6 +171,15 @@ protected:
     friend void KPqxDelete(T *);
 
 private:
+    void AddImportGroups();
+    void AddImportOptions();
+    void AddImportFileFormatGroup();
+    void AddExportGroups();
+    void AddExportOptions();
+    void AddExportFileFormatGroup();
+    void AddDirectionGroup(const char *pName);
+    void AddFileFormatGroup(const char *pAdvancedPath);
+
     KPqxProperty MakeOption(const KPqxProperty &pParent, const char *pName, const KPqxDataType &pDataType,
                             const char *pLabel);
     void SetOptionFlags(KPqxProperty &pProperty, bool pShown, bool pSaved, bool pEnabled);
