@@ -413,14 +413,4 @@ KString KPqxIOSettings::GetMyDocumentsFolder()
     return std::filesystem::is_directory(lFolder, lError) ? KString(lFolder.string().c_str()) : KString();
 }
 
-bool KPqxIOSettings::LoadXmlFile(const KString &)
-{
-    return false;
-}
-
-bool KPqxIOSettings::SaveXmlFile(const KString &)
-{
-    return false;
-}
-
 } // namespace pqxsdk_2012_0

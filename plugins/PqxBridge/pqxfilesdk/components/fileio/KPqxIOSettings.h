@@ -13,6 +13,10 @@
 #include "core/string/KStringList.h"
 #include "fileio/KPqxMotionInfo.h"
 
+struct _xmlAttr;
+struct _xmlDoc;
+struct _xmlNode;
+
 namespace pqxsdk_2012_0 {
 
 /// A user-interface language: its id and its language code, as text in hexadecimal.
@@ -157,10 +161,21 @@ public:
     KPqxMotionInfo &GetImportMotionInfo() { return mImportMotionInfo; }
     KPqxMotionInfo &GetExportMotionInfo() { return mExportMotionInfo; }
 
-    /// Applies a settings file to the existing options; false when it cannot be read.
+    /// Applies a settings file to the existing options (values, limits, items, flags and
+    /// English labels; no option is created or removed). The root element names the option the
+    /// file starts at ("IOSRoot", "Import" or "Export"); elements that name no option are
+    /// skipped with everything below them. False, and nothing changed, when the file is missing,
+    /// does not parse or has no root element.
     virtual bool LoadXmlFile(const KString &pPath);
-    /// Writes the whole tree to a settings file; false when writing fails.
+    /// Writes the whole tree to a settings file, every option but those flagged `NotSaved` and
+    /// their subtrees. The file is written beside as "<file>.tmp" and renamed over the old one,
+    /// so a failed save (false) leaves the old file whole.
     virtual bool SaveXmlFile(const KString &pPath);
+    /// The same for the option at the path and its subtree; false when the path leads nowhere.
+    bool SaveSubtreeToXmlFile(const KString &pPath, const char *pOptionPath);
+    /// The file documents folder + subfolder + "//" + file name.
+    bool LoadXmlFileFromDocuments(const KString &pSubfolder, const KString &pFileName);
+    bool SaveSubtreeToDocuments(const KString &pSubfolder, const KString &pFileName, const char *pOptionPath);
 
 protected:
     ~KPqxIOSettings() override;
@@ -179,6 +194,22 @@ private:
     void AddExportFileFormatGroup();
     void AddDirectionGroup(const char *pName);
     void AddFileFormatGroup(const char *pAdvancedPath);
+
+    /// The option's element with its attributes, not yet linked.
+    _xmlNode *PropertyToXmlElement(const KPqxProperty &pProperty) const;
+    /// The option and its saved descendants below the parent element, or as the document's
+    /// root element without one.
+    void WritePropertySubtree(const KPqxProperty &pProperty, _xmlNode *pParent, _xmlDoc *pDocument) const;
+    /// Applies an element and its descendants to the parent's child of the element's name.
+    void ReadXmlElement(const _xmlNode *pNode, const KPqxProperty &pParent);
+    /// The attribute's value; false when the element has none of that name.
+    static bool GetAttribute(const _xmlNode *pElement, const char *pName, KString &pValue);
+    /// The text of an element whose first child is text; false for any other.
+    static bool GetElementText(const _xmlNode *pElement, KString &pText);
+    static _xmlNode *FindChildElement(const _xmlNode *pElement, const char *pName);
+    /// Nothing, and null, when the name holds a blank.
+    static _xmlNode *AddChildElement(_xmlNode *pParent, const char *pName, const char *pText);
+    static _xmlAttr *AddAttribute(_xmlNode *pElement, const char *pName, const char *pValue);
 
     KPqxProperty MakeOption(const KPqxProperty &pParent, const char *pName, const KPqxDataType &pDataType,
                             const char *pLabel);
