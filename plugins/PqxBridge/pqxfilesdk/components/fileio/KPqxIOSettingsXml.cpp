@@ -15,6 +15,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -69,6 +70,15 @@ int SettingsXmlToInt(const char *pText)
     if (lEnd.ec != std::errc())
         return 0;
     return lValue < INT_MIN ? INT_MIN : lValue > INT_MAX ? INT_MAX : int(lValue);
+}
+
+/// The limit truncated toward zero and held to the range of int (a file may have given an
+/// Integer option any number as its limit).
+int SettingsXmlTruncate(double pLimit)
+{
+    if (std::isnan(pLimit))
+        return 0;
+    return pLimit <= double(INT_MIN) ? INT_MIN : pLimit >= double(INT_MAX) ? INT_MAX : int(pLimit);
 }
 
 void AddSettingsXmlFlag(xmlNode *pElement, const KPqxProperty &pOption, uint32_t pFlag, const char *pName)
@@ -185,7 +195,7 @@ _xmlNode *KPqxIOSettings::PropertyToXmlElement(const KPqxProperty &pProperty) co
         int lValue = 0;
         if (pProperty.Get(&lValue, ePqxInt)) {
             AddAttribute(lElement, "v", std::to_string(lValue).c_str());
-            lLimits([](double pLimit) { return std::to_string(static_cast<long long>(pLimit)); });
+            lLimits([](double pLimit) { return std::to_string(SettingsXmlTruncate(pLimit)); });
         }
     } else if (lType == DTNumber) {
         double lValue = 0.0;

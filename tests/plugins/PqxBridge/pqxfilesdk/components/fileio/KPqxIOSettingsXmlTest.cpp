@@ -248,6 +248,12 @@ TEST_F(PqxSettingsXml, EnumerationsTimesAndNumbers)
     const std::string lSaved = Saved(mSettings, "times.xml");
     EXPECT_NE(lSaved.find("<Start UIH=\"0\" UID=\"0\" UIG=\"0\" lbENU=\"Start\" dt=\"Time\" v=\"45\"/>"), std::string::npos);
     EXPECT_NE(lSaved.find("dt=\"Number\" v=\"25\" min=\"-1\" max=\"1000\""), std::string::npos);
+
+    // An Integer option given a limit beyond any int by a file writes the nearest int.
+    ASSERT_TRUE(Load(R"(<Import><PlugInGrp><PlugInUIWidth dt="Number" v="64.7" min="-1e300" max="nan"/></PlugInGrp></Import>)"));
+    EXPECT_EQ(mSettings->GetIntProp("Import|PlugInGrp|PlugInUIWidth", 0), 64);
+    EXPECT_NE(Saved(mSettings, "limits.xml").find("dt=\"Integer\" v=\"64\" min=\"-2147483648\" max=\"0\""),
+              std::string::npos);
 }
 
 TEST_F(PqxSettingsXml, SubtreesDocumentsFolderAndFailedSaves)
