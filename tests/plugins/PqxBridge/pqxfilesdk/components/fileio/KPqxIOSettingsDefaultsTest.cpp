@@ -52,7 +52,7 @@ const std::vector<Row> cImportTree = {
     {2, "UILIndex", "Enum", cLanguages, "UI language", "UIH"},
     {2, "PluginProductFamily", "KString", "", "Plugin product family", ""},
     {1, "PresetsGrp", "group", "", "Presets", "UIP"},
-    {2, "Presets", "Presets", "", "Current Preset", ""},
+    {2, "Presets", "Presets", "0", "Current Preset", ""},
     {1, "StatisticsGrp", "group", "", "Statistics", "UIX"},
     {2, "Statistics", "Statistics", "", "Statistics", ""},
     {1, "IncludeGrp", "group", "", "Include", "UIX"},
@@ -117,7 +117,7 @@ const std::vector<Row> cExportTree = {
     {2, "PresetSelected", "KString", "", "Preset Selected", "UIH"},
     {2, "UseTmpFilePeripheral", "Bool", "false", "Use Offload Peripheral", "UIH NotSaved"},
     {1, "PresetsGrp", "group", "", "Presets", "UIP"},
-    {2, "Presets", "Presets", "", "Current Preset", ""},
+    {2, "Presets", "Presets", "0", "Current Preset", ""},
     {1, "StatisticsGrp", "group", "", "Statistics", "UIH UIX"},
     {2, "Statistics", "Statistics", "", "Statistics", ""},
     {1, "IncludeGrp", "group", "", "Include", "UIX"},
@@ -189,10 +189,10 @@ std::string ValueText(const KPqxProperty &pOption, const std::string &pType)
             lText += " [" + Number(pOption.GetMinLimit()) + ", " + Number(pOption.GetMaxLimit()) + "]";
         return lText;
     }
-    if (pType == "Enum") {
+    if (pType == "Enum" || pType == "Presets") {
         std::string lText = std::to_string(pOption.Get<int>(ePqxEnum));
         for (int i = 0; i < pOption.GetEnumCount(); ++i)
-            lText += (i ? ", " : " of ") + std::string(pOption.GetEnumValue(i).BufferConst());
+            lText.append(i ? ", " : " of ").append(pOption.GetEnumValue(i).BufferConst());
         return lText;
     }
     if (pType == "KString" || pType == "Warning" || pType == "TextLine")
@@ -209,7 +209,7 @@ std::string FlagText(const KPqxProperty &pOption)
     std::string lText;
     for (const auto &[lFlag, lName] : sFlags)
         if (pOption.GetFlag(lFlag))
-            lText += (lText.empty() ? "" : " ") + std::string(lName);
+            lText.append(lText.empty() ? "" : " ").append(lName);
     return lText;
 }
 

@@ -184,9 +184,9 @@ TEST_F(PqxSettingsXml, LoadingChangesOnlyExistingOptions)
     EXPECT_EQ(mSettings->GetIntProp("Export|PlugInGrp|PlugInUIWidth", 0), 500) << "the other direction";
 
     // A file of one group changes that group; one of a group below a direction changes nothing.
-    ASSERT_TRUE(Load(R"(<Export><PlugInGrp><PlugInUIWidth dt="Integer" v="800"/></PlugInGrp></Export>)"));
-    EXPECT_EQ(mSettings->GetIntProp("Export|PlugInGrp|PlugInUIWidth", 0), 800);
-    EXPECT_EQ(mSettings->GetIntProp("Import|PlugInGrp|PlugInUIWidth", 0), 640);
+    ASSERT_TRUE(Load(R"(<Import><PlugInGrp><PlugInUIWidth dt="Integer" v="800"/></PlugInGrp></Import>)"));
+    EXPECT_EQ(mSettings->GetIntProp("Import|PlugInGrp|PlugInUIWidth", 0), 800);
+    EXPECT_EQ(mSettings->GetIntProp("Export|PlugInGrp|PlugInUIWidth", 0), 500);
     ASSERT_TRUE(Load(R"(<IncludeGrp><Animation dt="Bool" v="1"/></IncludeGrp>)"));
     EXPECT_FALSE(mSettings->GetBoolProp("Import|IncludeGrp|Animation", true));
     EXPECT_TRUE(mSettings->GetBoolProp("Export|IncludeGrp|Animation", false));
