@@ -1,7 +1,7 @@
 #pragma once
 /// \file KPqxIOSettings.h
 /// The I/O settings object: every import and export option is a property below its root,
-/// addressed by a path of option names joined by "|" ("Import|AdvOptGrp|UnitsGrp|Units"), and
+/// addressed by a path of option names joined by "|" ("Import|AdvOptGrp|UnitsGrp|UnitsSelector");
 /// every option property carries an option record (its six label texts, one per user-interface
 /// language) as its user pointer. The settings own the records they made and no other pointer.
 /// A path that leads nowhere is no error: getters give the caller's default, setters false or
