@@ -12,7 +12,7 @@ namespace {
 using PqxCurveNode = KFCurveNodes;
 
 /// Counts the destructions of the nodes it is attached to.
-int CountDestroyed(const KFCurveNode *pNode)
+int NodeDestroyedCount(const KFCurveNode *pNode)
 {
     int lCount = 0;
     for (const NodeDelivery &lDelivery : NodeDeliveries())
@@ -179,13 +179,13 @@ TEST_F(PqxCurveNode, ClearWithoutOwnedChildrenKeepsThem)
     lParent->Clear();
     EXPECT_EQ(lParent->GetChildCount(), 0);
     EXPECT_EQ(lParent->GetCurve(), nullptr);
-    EXPECT_EQ(CountDestroyed(lChild), 0);
+    EXPECT_EQ(NodeDestroyedCount(lChild), 0);
     // Deleting destroys whatever the flag says.
     KFCurveNode *lOther = KFCurveNodeCreate("O", nullptr);
     lOther->AddCallback(RecordNodeDelivery, nullptr);
     lParent->AddChild(lOther);
     lParent->DeleteChild(0);
-    EXPECT_EQ(CountDestroyed(lOther), 1);
+    EXPECT_EQ(NodeDestroyedCount(lOther), 1);
 }
 
 TEST_F(PqxCurveNode, FindRecursiveByNameAndTransformLetters)
@@ -379,9 +379,9 @@ TEST_F(PqxCurveNode, TimeWarpHoldersAndRefusedCycles)
 
     lNode->SetTimeWarp(nullptr);
     EXPECT_EQ(lWarp->GetHolderCount(), 1);
-    EXPECT_EQ(CountDestroyed(lWarp), 0);
+    EXPECT_EQ(NodeDestroyedCount(lWarp), 0);
     lOther->SetTimeWarp(nullptr);
-    EXPECT_EQ(CountDestroyed(lWarp), 1);
+    EXPECT_EQ(NodeDestroyedCount(lWarp), 1);
 }
 
 TEST_F(PqxCurveNode, KeyStatisticsOverTheTree)
