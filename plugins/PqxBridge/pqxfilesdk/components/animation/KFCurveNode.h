@@ -327,6 +327,10 @@ public:
     /// after its first.
     bool HasUniformAutoKeys(KTime pPeriod) const;
 
+    /// A node of the names and type; null when it or its name record could not be had.
+    static KFCurveNode *NewNode(const char *pName, const char *pUserName, KFCurveNodeType *pType, int pLayerType,
+                                int pLayerId);
+
 private:
     /// The same count step over the node, its descendants and its chain.
     void AddToLockCount(int pStep);
@@ -337,6 +341,8 @@ private:
     /// The neutral value of the layer type for value i.
     double NeutralValue(int pIndex) const;
     void ReleaseNameRecord();
+    /// Adds a child made for this node; one the array cannot take is destroyed.
+    void AddOrDestroyChild(KFCurveNode *pChild);
 
     uint16_t mQuaternionInterpolation = 0;
     KFCurveNodeNameRecord *mNameRecord = nullptr;

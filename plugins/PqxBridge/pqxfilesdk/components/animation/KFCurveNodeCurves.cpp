@@ -148,9 +148,12 @@ KFCurveNode *KFCurveNode::FindOrCreateChild(const char *pName, bool pCreateCurve
     KFCurveNode *lChild = GetChild(FindChildByName(pName));
     if (!lChild) {
         lChild = KFCurveNodeCreate(pName, static_cast<KFCurveNodeType *>(nullptr), 0, 0);
+        if (lChild && AddChild(lChild) < 0) {
+            KFCurveNodeDestroy(lChild);
+            lChild = nullptr;
+        }
         if (!lChild)
             return nullptr;
-        AddChild(lChild);
     }
     if (pCreateCurve && !lChild->GetCurve())
         if (KFCurve *lCurve = KFCurve::Create())

@@ -63,6 +63,23 @@ TEST_F(PqxCurveNode, CreationWithChannelsByType)
     EXPECT_EQ(Channels(KFCurveNodeTypeMatrix)->GetChildCount(), 16);
 }
 
+TEST_F(PqxCurveNode, CreationWithoutMemoryAnswersNull)
+{
+    // Without the node or without its name record; a node made and destroyed leaves no block.
+    Counts().mFail = true;
+    EXPECT_EQ(KFCurveNodeCreate("N", KFCurveNodeTypeNumber), nullptr);
+    Counts().mFail = false;
+    Counts().mFailSize = sizeof(KFCurveNodeNameRecord);
+    EXPECT_EQ(KFCurveNodeCreate("N", "N", "Number"), nullptr);
+    EXPECT_EQ(KFCurveNodeCreateWithChannels(KFCurveNodeTypeLclTranslation, "T"), nullptr);
+    Counts().mFailSize = 0;
+    const long lLive = Counts().mLive;
+    KFCurveNode *lNode = KFCurveNodeCreateWithChannels(KFCurveNodeTypeLclTranslation, "T");
+    ASSERT_NE(lNode, nullptr);
+    KFCurveNodeDestroy(lNode);
+    EXPECT_EQ(Counts().mLive, lLive);
+}
+
 TEST_F(PqxCurveNode, NewNodeState)
 {
     KFCurveNode *lNode = Own(KFCurveNodeCreate("Warp", KFCurveNodeTypeTimeWarp, 1, 7));
