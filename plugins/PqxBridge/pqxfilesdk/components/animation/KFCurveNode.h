@@ -161,7 +161,8 @@ public:
     KFCurveNodeNameRecord *GetNameRecord() const { return mNameRecord; }
     /// Shares the record (null lets go of the current one).
     void ShareNameRecord(KFCurveNodeNameRecord *pRecord);
-    /// Shares the source's name record, and child i that of the source's child i.
+    /// Shares the source's name record, and child i that of the source's child i; null only
+    /// clears the link.
     void SetSourceNode(KFCurveNode *pSource);
     KFCurveNode *GetSourceNode() const { return mSourceNode; }
     /// A link to the node itself is stored as null; recursive links child i to the node's
@@ -173,8 +174,8 @@ public:
 
     // The curve.
     KFCurve *GetCurve() const { return mCurve; }
-    /// Stores the curve with event 4; answers the previous curve (null when unchanged), which
-    /// is destroyed when asked (and then only an address).
+    /// Stores the curve with event 4; answers the previous curve, or null when the curve was
+    /// already the node's or the previous one was destroyed as asked.
     KFCurve *SetCurve(KFCurve *pCurve, bool pDestroyOld = false);
     /// Destroys the previous curve and stores this one (event 4); nothing when it is the same.
     void ReplaceCurve(KFCurve *pCurve);
@@ -326,6 +327,10 @@ public:
     /// after its first.
     bool HasUniformAutoKeys(KTime pPeriod) const;
 
+    /// A node of the names and type; null when it or its name record could not be had.
+    static KFCurveNode *NewNode(const char *pName, const char *pUserName, KFCurveNodeType *pType, int pLayerType,
+                                int pLayerId);
+
 private:
     /// The same count step over the node, its descendants and its chain.
     void AddToLockCount(int pStep);
@@ -336,6 +341,8 @@ private:
     /// The neutral value of the layer type for value i.
     double NeutralValue(int pIndex) const;
     void ReleaseNameRecord();
+    /// Adds a child made for this node; one the array cannot take is destroyed.
+    void AddOrDestroyChild(KFCurveNode *pChild);
 
     uint16_t mQuaternionInterpolation = 0;
     KFCurveNodeNameRecord *mNameRecord = nullptr;

@@ -80,7 +80,7 @@ const BuiltInTypeRow cBuiltInTypes[] = {
     {KFCurveNodeTypeIKReachRotation, "IK Reach Rotation", "Number", 1, 8, nullptr},
 };
 
-std::string JoinedComponentNames(const KFCurveNodeType &pType)
+std::string JoinedTypeComponentNames(const KFCurveNodeType &pType)
 {
     if (!pType.GetComponentName(0))
         return "none";
@@ -90,7 +90,7 @@ std::string JoinedComponentNames(const KFCurveNodeType &pType)
     return lNames;
 }
 
-int PositionOf(const char *pName)
+int RegistryPositionOf(const char *pName)
 {
     for (int i = 0; i < KFCurveNodeType::GetTypeCount(); ++i)
         if (std::strcmp(KFCurveNodeType::GetTypeAt(i)->GetName(), pName) == 0)
@@ -110,7 +110,7 @@ TEST(PqxCurveNodeTypes, BuiltInTableMatchesItsRows)
         EXPECT_STREQ(lType.GetBaseType()->GetName(), lRow.mBase);
         EXPECT_EQ(lType.GetComponentCount(), lRow.mComponents);
         EXPECT_EQ(lType.GetValueSize(), lRow.mValueSize);
-        EXPECT_EQ(JoinedComponentNames(lType), lRow.mComponentNames ? lRow.mComponentNames : "none");
+        EXPECT_EQ(JoinedTypeComponentNames(lType), lRow.mComponentNames ? lRow.mComponentNames : "none");
         // Time keys hold times; every other type's keys hold numbers.
         EXPECT_EQ(lType.GetKeyValueType(), lRow.mPointer == KFCurveNodeTypeTime ? KFCurveNodeTypeTime
                                                                                  : KFCurveNodeTypeNumber);
@@ -131,8 +131,8 @@ TEST(PqxCurveNodeTypes, RegistryIsSortedByBytesAfterStartUp)
     EXPECT_STREQ(KFCurveNodeType::GetTypeAt(0)->GetName(), "Action");
     EXPECT_STREQ(KFCurveNodeType::GetTypeAt(46)->GetName(), "Weight");
     // Upper-case letters sort before lower-case ones.
-    EXPECT_LT(PositionOf("IK Reach Rotation"), PositionOf("Integer"));
-    EXPECT_LT(PositionOf("Look at"), PositionOf("Matrix"));
+    EXPECT_LT(RegistryPositionOf("IK Reach Rotation"), RegistryPositionOf("Integer"));
+    EXPECT_LT(RegistryPositionOf("Look at"), RegistryPositionOf("Matrix"));
     EXPECT_EQ(KFCurveNodeType::GetTypeAt(47), nullptr);
 }
 
