@@ -1,5 +1,6 @@
 // Nearest equivalents of Euler angles and triples, for continuous rotation curves.
 #include "animation/KFCurveEulerContinuity.h"
+#include "animation/KFCurve.h"
 #include "core/math/KPqxMatrix.h"
 #include "core/math/KPqxQuaternion.h"
 #include "core/math/KPqxRotationOrder.h"
@@ -115,6 +116,32 @@ double ComputePathQuality(const double pPrevious[3], const double pNew[3])
     const double lTheta = 2.0 * std::acos(std::clamp(q[3], -1.0, 1.0)) * kPathDegreesPerRadian;
     const double e = SquaredEulerDistance(pNew, pPrevious);
     return e > kPathSmallestStep ? lTheta * lTheta / e : kPathNoStep;
+}
+
+void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRotationOrder, bool pCheckPathQuality,
+                       double pPrecision, std::vector<int> *pFlippedKeys)
+{
+    int lCount = pCurves[0]->GetKeyCount();
+    for (int c = 1; c < 3; ++c)
+        lCount = std::min(lCount, pCurves[c]->GetKeyCount());
+    pLast = std::min(pLast, lCount - 1);
+    double lPrevious[3] = {0, 0, 0};
+    if (pFirst > 0 && pFirst <= pLast)
+        for (int c = 0; c < 3; ++c)
+            lPrevious[c] = pCurves[c]->GetKeyValue(pFirst);
+    for (int n = std::max(pFirst, 0); n <= pLast; ++n) {
+        double lCurrent[3], lNew[3];
+        for (int c = 0; c < 3; ++c)
+            lCurrent[c] = pCurves[c]->GetKeyValue(n);
+        const bool lFlipped = KFCurveClosestEquivalentEulerByOrder(pRotationOrder, lNew, lCurrent, lPrevious);
+        for (int c = 0; c < 3; ++c)
+            if (float(lNew[c]) != pCurves[c]->GetKeyValue(n))
+                pCurves[c]->SetKeyValue(n, float(lNew[c]));
+        if (lFlipped && pFlippedKeys)
+            pFlippedKeys->push_back(n);
+        if (!pCheckPathQuality || ComputePathQuality(lPrevious, lNew) >= pPrecision)
+            std::copy(lNew, lNew + 3, lPrevious);
+    }
 }
 
 } // namespace pqxsdk_2012_0

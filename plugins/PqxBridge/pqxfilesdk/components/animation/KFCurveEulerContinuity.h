@@ -5,7 +5,11 @@
 /// of a rotation order), and so does any angle plus whole turns. Angles are in degrees. Rotation
 /// order 12 (spheric) has no Euler axes and is left as it is.
 
+#include <vector>
+
 namespace pqxsdk_2012_0 {
+
+class KFCurve;
 
 /// The angle in [0, 360).
 double KFCurveNormalizeAngle(double pAngle);
@@ -26,5 +30,12 @@ bool KFCurveGetEulerUnrollOffsets(int pRotationOrder, double pOut[3], const doub
 /// How well the Euler step from the previous triple to the new one follows the rotation between
 /// them: the squared rotation angle over the squared Euler distance (100 for no step).
 double ComputePathQuality(const double pPrevious[3], const double pNew[3]);
+
+/// Unrolls keys first to last of three curves whose keys are synchronised: each key triple
+/// becomes its equivalent nearest to the reference, which starts at (0, 0, 0) for key 0 and at
+/// key first itself otherwise, and follows every new triple (with the path check, only those
+/// whose path quality reaches the precision). The indices of flipped keys are appended when asked.
+void KFCurveUnrollKeys(KFCurve *const pCurves[3], int pFirst, int pLast, int pRotationOrder, bool pCheckPathQuality,
+                       double pPrecision, std::vector<int> *pFlippedKeys = nullptr);
 
 } // namespace pqxsdk_2012_0

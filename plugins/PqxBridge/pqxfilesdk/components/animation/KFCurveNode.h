@@ -272,6 +272,20 @@ public:
     /// `CopyRange`, with the layers copied whole.
     KFCurveNode *CopyRangeWithLayers(KTime pStart, KTime pStop);
 
+    // Keys of the tree.
+    /// The keys of every curve of the tree (and of the following layers when asked).
+    int GetKeyCount(bool pWithLayers = false) const;
+    /// The offsets, whole turns plus a half turn when flipped, that carry the source triple (or
+    /// its flipped equivalent in the node's rotation order) next to the destination; true when
+    /// flipped.
+    bool GetRotationOffset(double pOffset[3], const double pSource[3], const double pDestination[3]) const;
+    /// The source tree's keys in [start, stop] replace this tree's over [start, stop] moved by the
+    /// time offset. Rotations stay continuous at both ends (by whole or flipped turns);
+    /// quaternion channels keep their norms at both ends. The options are those of
+    /// `KFCurve::ReplaceKeys` (exact interval, fill).
+    void Replace(KFCurveNode *pSource, KTime pStart, KTime pStop, bool pOptionA, bool pOptionB,
+                 KTime pTimeOffset = KTime());
+
     // Evaluation. Value buffers hold the node's layout: its curve value first, then every
     // child's values in order (a quaternion node on the object layer gives three Euler angles
     // in place of its four channels). `ValueBufferSize` values always suffice.
