@@ -172,8 +172,9 @@ public:
     bool ReadSectionFooter(int64_t pEndPosition, int64_t &outSectionStart, int &outVersion);
     /// Footer identifier and footer of the current section.
     bool WriteSectionEnd();
-    /// The elements of an array, in the file's byte order already, raw.
-    bool WriteArrayData(const void *pData, size_t pByteCount, bool pCompress);
+    /// The elements of an array, in the file's byte order already, raw or deflated at the
+    /// file's level: the bytes written.
+    int64_t WriteArrayData(const void *pData, size_t pByteCount, bool pCompress);
     /// The current block depth of the binary writer.
     int GetBlockDepth() const;
 
@@ -254,30 +255,74 @@ public:
     char PeekValueType() const;
     int GetRemainingValueCount() const;
 
-    // Writing. On an open binary file the field and block writes produce its records.
+    // Writing. While a created file is open the field, value and block writes produce its
+    // encoding; once an error stands they do nothing.
     void FieldWriteBegin(const char *pName);
     void FieldWriteEnd();
     void FieldWriteBlockBegin();
     void FieldWriteBlockEnd();
+    /// One integer value of the type code given ('I', 'L', 'Y' or 'Z').
+    void FieldWriteValueInt(int32_t pValue, char pCode);
+    void FieldWriteValueLong(int64_t pValue, char pCode);
+    void FieldWriteValueShort(int16_t pValue, char pCode);
+    void FieldWriteValueUnsignedShort(uint16_t pValue, char pCode);
+    void FieldWriteValueUnsignedInt(uint32_t pValue, char pCode);
+    void FieldWriteValueUnsignedLong(uint64_t pValue, char pCode);
     void FieldWriteChar(char pValue);
-    void FieldWriteDouble(double pValue);
+    void FieldWriteCharacter(char pValue);
+    void FieldWriteByte(int8_t pValue);
+    void FieldWriteUnsignedByte(uint8_t pValue);
+    void FieldWriteShort(int16_t pValue);
+    void FieldWriteUnsignedShort(uint16_t pValue);
     void FieldWriteInt(int pValue);
+    void FieldWriteUnsignedInt(uint32_t pValue);
+    void FieldWriteBool(bool pValue);
+    void FieldWriteLong(int64_t pValue);
     void FieldWriteLongLong(int64_t pValue);
+    void FieldWriteUnsignedLong(uint64_t pValue);
+    void FieldWriteFloat(float pValue);
+    void FieldWriteDouble(double pValue);
+    /// "A::B" is stored in binary as "B", 0, 1, "A".
+    void FieldWriteString(const char *pValue);
+    void FieldWriteString(const KString &pValue);
+    void FieldWriteRaw(const void *pData, int64_t pSize);
     void FieldWriteIntField(const char *pName, int pValue);
     void FieldWriteDoubleField(const char *pName, double pValue);
     void FieldWriteCharField(const char *pName, char pValue);
     /// Seconds ('D') for versions below 2001, else ticks ('L').
     void FieldWriteTime(KTime pTime);
-    void FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pStride = 1);
-    void FieldWriteIntArray(int pCount, const int32_t *pItems, int pStride = 1);
-    /// ASCII texts with that many significant digits.
-    void FieldWriteFloatArray(int pCount, const float *pItems, int pStride = 1, int pPrecision = 7);
-    void FieldWriteDoubleArray(int pCount, const double *pItems, int pStride = 1);
-    void FieldWriteInt64Array(int pCount, const int64_t *pItems, int pStride = 1);
+    // Arrays of tuple count x tuple size elements; tuples are stride bytes apart (0: packed).
+    void FieldWriteByteArray(int pCount, const int8_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedByteArray(int pCount, const uint8_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteBoolArray(int pCount, const bool *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteShortArray(int pCount, const int16_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedShortArray(int pCount, const uint16_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteIntArray(int pCount, const int32_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
+    /// The text form has that many significant digits (more when fewer do not read back).
+    void FieldWriteFloatArray(int pCount, const float *pItems, int pTupleSize = 1, int pDigits = 7, int pStride = 0);
+    void FieldWriteLongArray(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteInt64Array(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedLongArray(int pCount, const uint64_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteDoubleArray(int pCount, const double *pItems, int pTupleSize = 1, int pStride = 0);
+    /// The six checks of an array write in their order; false (error 10) when one fails.
+    bool CheckArrayWrite(int pCount, const void *pItems, int pTupleSize);
     /// Appends a value as given (for building fields by hand).
     void FieldWriteValue(KPqxFileValue pValue);
-    /// ASCII only: a comment line before the next field.
+    /// A comment line (text encoding only); an empty text writes an empty line.
     void WriteComment(const char *pText);
+
+    // Text encoding.
+    /// Four blanks per block depth.
+    void WriteIndent();
+    /// The name as the text encoding writes it: in double quotes when it holds a separator.
+    static KString QuoteFieldName(const char *pName);
+    /// Reads the version from the first line; the stream stays where it was. False when the
+    /// line is not a header.
+    bool ReadAsciiHeader();
+    /// The version a header line gives; false when it is not one.
+    static bool ParseAsciiHeader(const char *pLine, int &outVersion);
 
 private:
     // Steps of opening and creating whose full forms come with the header extension, the text
@@ -285,7 +330,6 @@ private:
     bool OpenContent(bool pStrictHeader, bool pCheckCrc, bool pOpenMainSection, KPqxFileHeaderInfo *pHeaderInfo);
     bool OpenForReading(const char *pPath, bool pForUpdate);
     bool FailOpening();
-    bool ReadAsciiHeader();
     bool WriteAsciiHeader();
     bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
     bool WriteHeaderExtension(KPqxFileHeaderInfo *pHeaderInfo);
@@ -308,6 +352,7 @@ private:
     /// Records error 11 when the stream reports a write error.
     bool CheckStreamError();
     void WriteBinaryFieldBegin(const char *pName);
+    void WriteBinaryFieldEnd();
     void WriteBinaryBlockBegin();
     void WriteBinaryBlockEnd();
     bool WritesEncoding() const;
@@ -318,10 +363,34 @@ private:
     bool ReadNumber(double &pOutReal, int64_t &pOutInteger);
     void Append(KPqxFileValue pValue);
     void AppendScalar(char pType, const void *pBytes, size_t pSize, std::string pText);
+    void WriteTreeComment(const char *pText);
     template <typename T>
     const T *ReadArray(char pType, std::vector<T> &pScratch, int &pOutCount);
     template <typename T>
-    void WriteArray(char pType, int pCount, const T *pItems, int pStride, const char *pFormat, int pPrecision);
+    void WriteArray(char pType, int pCount, const T *pItems, int pTupleSize, int pStride, const char *pFormat,
+                    int pPrecision);
+
+    // Values of the encodings.
+    /// False when nothing may be written; else whether a field is open.
+    bool BeginEncodedValue(bool &outFieldOpen);
+    /// Counts the value and records the missing field or a stream error.
+    void EndEncodedValue(bool pFieldOpen);
+    void AccountBinaryValue(int64_t pLength);
+    template <typename T>
+    void WriteEncodedScalar(char pCode, T pValue, const std::string &pText);
+    /// Appends a value's text with its comma and wraps the line when it gets too long.
+    void WriteTextValue(const std::string &pText, size_t pCountedLength);
+    void WrapTextLine();
+    bool PutText(const std::string &pText);
+    void WriteTextFieldBegin(const char *pName);
+    template <typename T>
+    void WriteEncodedArray(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
+    template <typename T>
+    void WriteAsciiArray(int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
+    int64_t WriteArrayItems(int64_t pCount, const void *pItems, int pTupleSize, int64_t pStride, bool pCompress,
+                            int pElementSize);
+    int64_t WriteArrayItemsSwapped(int64_t pCount, const void *pItems, int pTupleSize, int64_t pStride, bool pCompress,
+                                   int pElementSize);
 
     KPqxFilePrivate *mPrivate;
 };

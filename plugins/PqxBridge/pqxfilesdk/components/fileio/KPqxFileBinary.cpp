@@ -2,12 +2,15 @@
 // and section footers.
 #include "fileio/KPqxFile.h"
 
+#include "fileio/KPqxArrayCompressor.h"
+#include "fileio/KPqxArraySink.h"
 #include "fileio/KPqxByteSwap.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFilePrivate.h"
 #include "fileio/KPqxStream.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace pqxsdk_2012_0 {
@@ -16,11 +19,16 @@ using C = KPqxFileConstants;
 
 bool KPqxFile::CanWrite() const
 {
-    return mPrivate->mError.GetLastErrorID() == -1 && mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen();
+    // A file opened read only is never written, not even a memory block lent for reading.
+    return mPrivate->mError.GetLastErrorID() == -1 && mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen() &&
+           mPrivate->mOpenMode != eKPqxFileReadOnly;
 }
 
 bool KPqxFile::CheckStreamError()
 {
+    // The first error recorded stands: it says best what went wrong.
+    if (mPrivate->mError.GetLastErrorID() != -1)
+        return false;
     if (mPrivate->mCurrentStream && mPrivate->mCurrentStream->GetError() != 0) {
         mPrivate->mError.SetLastErrorID(eNoSpaceLeftOnDevice);
         return false;
@@ -129,8 +137,10 @@ void KPqxFile::WriteBinaryFieldBegin(const char *pName)
     if (!CanWrite())
         return;
     p.mWriteValueCount = 1;
-    if (!p.mBinary)
+    if (!p.mBinary) {
+        WriteTextFieldBegin(pName);
         return;
+    }
     uint32_t lStart = 0;
     if (!CurrentOffset(lStart) || !FinishRecord(lStart))
         return;
@@ -145,14 +155,27 @@ void KPqxFile::WriteBinaryFieldBegin(const char *pName)
         PutBytes(lName.data(), lName.size() & 0xFF);
 }
 
+void KPqxFile::WriteBinaryFieldEnd()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return;
+    if (!p.mBinary)
+        PutText("\n");
+    p.mWriteValueCount = 0;
+}
+
 void KPqxFile::WriteBinaryBlockBegin()
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
         return;
     p.mWriteValueCount = 0;
-    if (!p.mBinary)
+    if (!p.mBinary) {
+        PutText(" {\n");
+        ++p.mTextDepth;
         return;
+    }
     if (p.mWriteDepth + 1 >= C::kMaxBlockDepth) {
         p.mError.SetLastErrorWithText(eInvalidData, "Write field error : Blocks nested deeper than 199");
         return;
@@ -164,8 +187,16 @@ void KPqxFile::WriteBinaryBlockBegin()
 void KPqxFile::WriteBinaryBlockEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
-    if (!CanWrite() || !p.mBinary)
+    if (!CanWrite())
         return;
+    p.mWriteValueCount = 0;
+    if (!p.mBinary) {
+        if (p.mTextDepth > 0)
+            --p.mTextDepth;
+        WriteIndent();
+        PutText("}");
+        return;
+    }
     WriteNullRecord();
     if (p.mWriteDepth > 0)
         --p.mWriteDepth;
@@ -254,14 +285,28 @@ bool KPqxFile::WriteSectionEnd()
     return WriteSectionFooter(lStart, GetCurrentSectionVersion());
 }
 
-bool KPqxFile::WriteArrayData(const void *pData, size_t pByteCount, bool)
+int64_t KPqxFile::WriteArrayData(const void *pData, size_t pByteCount, bool pCompress)
 {
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return 0;
     if (pByteCount > size_t(C::kMaxRawSize)) {
-        if (CanWrite())
-            mPrivate->mError.SetLastErrorID(eInvalidData);
-        return false;
+        p.mError.SetLastErrorID(eInvalidData);
+        return 0;
     }
-    return PutBytes(pData, pByteCount);
+    if (!pCompress)
+        return PutBytes(pData, pByteCount) ? int64_t(pByteCount) : 0;
+    if (!p.mCompressor)
+        p.mCompressor = std::make_unique<KPqxArrayCompressor>();
+    p.mCompressor->SetLevel(p.mCompressionLevel);
+    KPqxStreamArraySink lSink(p.mCurrentStream);
+    const int64_t lWritten = p.mCompressor->CompressArray(lSink, pData, 1, int(pByteCount), 0, 1);
+    if (lWritten <= 0) {
+        p.mError.SetLastErrorWithText(eNoSpaceLeftOnDevice, "Error writing compressed array data");
+        return -lWritten;
+    }
+    CheckStreamError();
+    return lWritten;
 }
 
 } // namespace pqxsdk_2012_0

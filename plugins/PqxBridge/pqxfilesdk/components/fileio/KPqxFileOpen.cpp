@@ -176,18 +176,8 @@ bool KPqxFile::OpenContent(bool pStrictHeader, bool, bool pOpenMainSection, KPqx
     return true;
 }
 
-// The text header and the header extension come with their encodings: until then a file has
-// neither, and its section 0 starts right after the file start.
-
-bool KPqxFile::ReadAsciiHeader()
-{
-    return false;
-}
-
-bool KPqxFile::WriteAsciiHeader()
-{
-    return true;
-}
+// The header extension comes with the file identity: until then a file has none, and its
+// section 0 starts right after the file start.
 
 bool KPqxFile::ReadHeaderExtension(int64_t &, KPqxFileHeaderInfo *)
 {

@@ -2,6 +2,7 @@
 /// \file KPqxFilePrivate.h
 /// The private record of `KPqxFile`, shared by the sources that implement it.
 
+#include "fileio/KPqxArrayCompressor.h"
 #include "fileio/KPqxError.h"
 #include "fileio/KPqxFileConstants.h"
 #include "fileio/KPqxFileHeaderInfo.h"
@@ -9,6 +10,7 @@
 #include "core/string/KString.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -90,6 +92,8 @@ struct KPqxFilePrivate
     KPqxError mError;
     char mEscapes[4] = {'"', '\n', '\r', '\0'};
 
+    /// Made on the first deflated array.
+    std::unique_ptr<KPqxArrayCompressor> mCompressor;
     /// A memory block the caller gave to be written (stays the caller's).
     void *mGivenMemory = nullptr;
 

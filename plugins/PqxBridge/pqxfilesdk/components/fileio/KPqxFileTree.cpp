@@ -144,7 +144,7 @@ KPqxFileField *KPqxFileBlock::Find(const std::string &pName) const
 
 bool KPqxFile::WritesEncoding() const
 {
-    return mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen();
+    return mPrivate->mCurrentStream != nullptr;
 }
 
 KPqxFileBlock &KPqxFile::GetRoot()
@@ -360,7 +360,7 @@ void KPqxFile::FieldWriteBegin(const char *pName)
 void KPqxFile::FieldWriteEnd()
 {
     if (WritesEncoding()) {
-        mPrivate->mWriteValueCount = 0;
+        WriteBinaryFieldEnd();
         return;
     }
     mPrivate->mWrite.back().mField = nullptr;
@@ -410,31 +410,6 @@ void KPqxFile::AppendScalar(char pType, const void *pBytes, size_t pSize, std::s
     Append(std::move(lValue));
 }
 
-void KPqxFile::FieldWriteChar(char pValue)
-{
-    AppendScalar('C', &pValue, 1, std::string(1, pValue));
-}
-
-void KPqxFile::FieldWriteDouble(double pValue)
-{
-    char lText[32];
-    std::snprintf(lText, sizeof lText, "%.15g", pValue);
-    AppendScalar('D', &pValue, sizeof pValue, lText);
-}
-
-void KPqxFile::FieldWriteInt(int pValue)
-{
-    const int32_t lValue = pValue;
-    AppendScalar('I', &lValue, sizeof lValue, std::to_string(pValue));
-}
-
-void KPqxFile::FieldWriteLongLong(int64_t pValue)
-{
-    char lText[32];
-    std::snprintf(lText, sizeof lText, "%" PRId64, pValue);
-    AppendScalar('L', &pValue, sizeof pValue, lText);
-}
-
 void KPqxFile::FieldWriteIntField(const char *pName, int pValue)
 {
     FieldWriteBegin(pName);
@@ -465,62 +440,50 @@ void KPqxFile::FieldWriteTime(KTime pTime)
 }
 
 template <typename T>
-void KPqxFile::WriteArray(char pType, int pCount, const T *pItems, int pStride, const char *pFormat, int pPrecision)
+void KPqxFile::WriteArray(char pType, int pCount, const T *pItems, int pTupleSize, int pStride, const char *pFormat,
+                          int pPrecision)
 {
     KPqxFileValue lValue;
     lValue.mType = pType;
-    lValue.mCount = pCount > 0 && pItems ? size_t(pCount) : 0;
-    const size_t lStride = pStride > 0 ? size_t(pStride) : 1;
-    for (size_t i = 0; i < lValue.mCount; ++i) {
-        const T &lItem = pItems[i * lStride];
-        if (mPrivate->mBinary) {
-            const auto *lBytes = reinterpret_cast<const uint8_t *>(&lItem);
-            lValue.mBytes.insert(lValue.mBytes.end(), lBytes, lBytes + sizeof(T));
-        } else {
-            char lText[48];
-            if constexpr (std::is_floating_point_v<T>)
-                std::snprintf(lText, sizeof lText, pFormat, pPrecision, double(lItem));
-            else
-                std::snprintf(lText, sizeof lText, pFormat, lItem);
-            lValue.mTexts.emplace_back(lText);
+    const size_t lTupleSize = pTupleSize > 0 ? size_t(pTupleSize) : 1;
+    const size_t lTuples = pCount > 0 && pItems ? size_t(pCount) : 0;
+    const size_t lStride = pStride > 0 ? size_t(pStride) : lTupleSize * sizeof(T);
+    lValue.mCount = lTuples * lTupleSize;
+    for (size_t t = 0; t < lTuples; ++t) {
+        const auto *lTuple = reinterpret_cast<const unsigned char *>(pItems) + t * lStride;
+        for (size_t e = 0; e < lTupleSize; ++e) {
+            T lItem;
+            std::memcpy(&lItem, lTuple + e * sizeof(T), sizeof lItem);
+            if (mPrivate->mBinary) {
+                const auto *lBytes = reinterpret_cast<const uint8_t *>(&lItem);
+                lValue.mBytes.insert(lValue.mBytes.end(), lBytes, lBytes + sizeof(T));
+            } else {
+                char lText[48];
+                if constexpr (std::is_floating_point_v<T>)
+                    std::snprintf(lText, sizeof lText, pFormat, pPrecision, double(lItem));
+                else
+                    std::snprintf(lText, sizeof lText, pFormat, lItem);
+                lValue.mTexts.emplace_back(lText);
+            }
         }
     }
     Append(std::move(lValue));
 }
 
-void KPqxFile::FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pStride)
-{
-    WriteArray('i', pCount, pItems, pStride, "%u", 0);
-}
-
-void KPqxFile::FieldWriteIntArray(int pCount, const int32_t *pItems, int pStride)
-{
-    WriteArray('i', pCount, pItems, pStride, "%d", 0);
-}
-
-void KPqxFile::FieldWriteFloatArray(int pCount, const float *pItems, int pStride, int pPrecision)
-{
-    WriteArray('f', pCount, pItems, pStride, "%.*g", pPrecision);
-}
-
-void KPqxFile::FieldWriteDoubleArray(int pCount, const double *pItems, int pStride)
-{
-    WriteArray('d', pCount, pItems, pStride, "%.*g", 17);
-}
-
-void KPqxFile::FieldWriteInt64Array(int pCount, const int64_t *pItems, int pStride)
-{
-    WriteArray('l', pCount, pItems, pStride, "%" PRId64, 0);
-}
+template void KPqxFile::WriteArray<int32_t>(char, int, const int32_t *, int, int, const char *, int);
+template void KPqxFile::WriteArray<uint32_t>(char, int, const uint32_t *, int, int, const char *, int);
+template void KPqxFile::WriteArray<float>(char, int, const float *, int, int, const char *, int);
+template void KPqxFile::WriteArray<double>(char, int, const double *, int, int, const char *, int);
+template void KPqxFile::WriteArray<int64_t>(char, int, const int64_t *, int, int, const char *, int);
 
 void KPqxFile::FieldWriteValue(KPqxFileValue pValue)
 {
     Append(std::move(pValue));
 }
 
-void KPqxFile::WriteComment(const char *pText)
+void KPqxFile::WriteTreeComment(const char *pText)
 {
-    if (mPrivate->mBinary || WritesEncoding())
+    if (mPrivate->mBinary)
         return;
     auto lComment = std::make_unique<KPqxFileField>();
     lComment->mIsComment = true;

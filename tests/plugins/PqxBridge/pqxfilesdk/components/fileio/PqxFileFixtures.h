@@ -3,6 +3,7 @@
 // the independent listing of a binary file (tests/tools/pqx_listing.py).
 #include "StreamFiles.h"
 
+#include "core/memory/KPqxMemory.h"
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxFileConstants.h"
 
@@ -78,12 +79,11 @@ inline std::string PqxSignatureHex()
     return PqxHex(KPqxFileConstants::kFooterSignature, sizeof KPqxFileConstants::kFooterSignature);
 }
 
-/// The lines of the independent listing of a binary file; the listing must succeed.
-inline std::vector<std::string> PqxListing(const std::string &pPath)
+/// The output lines of a command.
+inline std::vector<std::string> PqxCommandLines(const std::string &pCommand)
 {
-    const std::string lCommand = "'" KALVEX_PYTHON "' '" PQX_FILE_LISTING "' '" + pPath + "' --lines";
     std::vector<std::string> lLines;
-    FILE *lPipe = popen(lCommand.c_str(), "r");
+    FILE *lPipe = popen(pCommand.c_str(), "r");
     if (!lPipe)
         return lLines;
     std::string lLine;
@@ -95,8 +95,32 @@ inline std::vector<std::string> PqxListing(const std::string &pPath)
             lLine += char(lChar);
         }
     }
-    EXPECT_EQ(pclose(lPipe), 0) << lCommand << "\n" << (lLines.empty() ? "" : lLines.back());
+    EXPECT_EQ(pclose(lPipe), 0) << pCommand << "\n" << (lLines.empty() ? "" : lLines.back());
     return lLines;
+}
+
+/// The lines of the independent listing of a binary file; the listing must succeed.
+inline std::vector<std::string> PqxListing(const std::string &pPath)
+{
+    return PqxCommandLines("'" KALVEX_PYTHON "' '" PQX_FILE_LISTING "' '" + pPath + "' --lines");
+}
+
+/// The Python references of the value tests: zlib streams and float texts.
+inline std::vector<std::string> PqxValueOracle(const std::string &pArguments)
+{
+    return PqxCommandLines("'" KALVEX_PYTHON "' '" PQX_VALUE_ORACLE "' " + pArguments);
+}
+
+/// Closes a file created in memory and gives its bytes.
+inline std::vector<unsigned char> PqxCloseToBytes(KPqxFile &pFile)
+{
+    void *lBlock = nullptr;
+    size_t lSize = 0;
+    pFile.ProjectClose(&lBlock, &lSize);
+    const auto *lBytes = static_cast<const unsigned char *>(lBlock);
+    std::vector<unsigned char> lResult(lBytes, lBytes + lSize);
+    KPqxMemFree(lBlock);
+    return lResult;
 }
 
 } // namespace pqxsdk_2012_0::test
