@@ -3,11 +3,11 @@
 // to 7200), a big-endian file start and a file of a later version.
 #include "fileio/KPqxFile.h"
 
+#include "PqxSeedFiles.h"
+
 #include "core/memory/KPqxMemory.h"
 
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <utility>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -47,11 +47,6 @@ Seed WriteSeed(int pVersion, int pDepth)
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        return 1;
-    const std::filesystem::path lFolder(argv[1]);
-    std::error_code lError;
-    std::filesystem::create_directories(lFolder, lError);
     std::vector<Seed> lSeeds;
     for (const int lVersion : {5800, 6100, 7100, 7200})
         lSeeds.push_back(WriteSeed(lVersion, 0));
@@ -70,12 +65,5 @@ int main(int argc, char **argv)
         lLater[24] = 0x1F;
     }
     lSeeds.push_back(lLater);
-    int lIndex = 0;
-    for (const Seed &lSeed : lSeeds) {
-        std::ofstream lOut(lFolder / ("seed" + std::to_string(lIndex++) + ".pqx"), std::ios::binary);
-        lOut.write(reinterpret_cast<const char *>(lSeed.data()), static_cast<std::streamsize>(lSeed.size()));
-        if (!lOut)
-            return 1;
-    }
-    return 0;
+    return fuzz::WritePqxSeedFiles(argc, argv, lSeeds, ".pqx");
 }

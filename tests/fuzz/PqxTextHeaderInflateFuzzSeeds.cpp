@@ -1,10 +1,10 @@
 // Writes the seed corpus of the text header and inflating target into the folder given as the
 // argument: the header lines of the text encoding tests and arrays deflated as files hold them.
+#include "PqxSeedFiles.h"
+
 #include "fileio/KPqxArrayCompressor.h"
 #include "fileio/KPqxArraySink.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +12,6 @@ using namespace pqxsdk_2012_0;
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        return 1;
-    const std::filesystem::path lFolder(argv[1]);
-    std::error_code lError;
-    std::filesystem::create_directories(lFolder, lError);
     std::vector<std::string> lSeeds;
     for (const char *lLine : {"; PQX 7.1.0 project file\n", "; PQX 7.1 project file", "; PQX 7.1.0 Project File",
                               "; Cinetrex 2.7 project file", "; Cinetrex 4.5 project file", "; PQX 710 project file",
@@ -35,12 +30,5 @@ int main(int argc, char **argv)
             return 1;
         lSeeds.push_back(std::string(1, '\1') + std::string(reinterpret_cast<const char *>(lOut.data()), size_t(lSize)));
     }
-    int lIndex = 0;
-    for (const std::string &lSeed : lSeeds) {
-        std::ofstream lOut(lFolder / ("seed" + std::to_string(lIndex++)), std::ios::binary);
-        lOut.write(lSeed.data(), static_cast<std::streamsize>(lSeed.size()));
-        if (!lOut)
-            return 1;
-    }
-    return 0;
+    return fuzz::WritePqxSeedFiles(argc, argv, lSeeds);
 }

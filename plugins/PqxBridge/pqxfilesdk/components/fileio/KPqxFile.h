@@ -329,6 +329,8 @@ private:
     // header and the sections.
     bool OpenContent(bool pStrictHeader, bool pCheckCrc, bool pOpenMainSection, KPqxFileHeaderInfo *pHeaderInfo);
     bool OpenForReading(const char *pPath, bool pForUpdate);
+    /// A fresh stream, the reader and the path of an opening.
+    void BeginOpening(const char *pPath, void *pReader);
     bool FailOpening();
     bool WriteAsciiHeader();
     bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
@@ -385,6 +387,9 @@ private:
     void WriteTextFieldBegin(const char *pName);
     template <typename T>
     void WriteEncodedArray(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
+    template <typename T>
+    void WriteArrayValue(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits,
+                         const char *pTreeFormat);
     template <typename T>
     void WriteAsciiArray(int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
     int64_t WriteArrayItems(int64_t pCount, const void *pItems, int pTupleSize, int64_t pStride, bool pCompress,

@@ -32,6 +32,13 @@ bool KPqxFile::OpenForReading(const char *pPath, bool pForUpdate)
     return p.mCurrentStream->Open(pPath, "rb");
 }
 
+void KPqxFile::BeginOpening(const char *pPath, void *pReader)
+{
+    ResetStream();
+    mPrivate->mReader = pReader;
+    mPrivate->mFilePath = pPath ? pPath : "";
+}
+
 bool KPqxFile::FailOpening()
 {
     if (mPrivate->mCurrentStream)
@@ -42,10 +49,8 @@ bool KPqxFile::FailOpening()
 bool KPqxFile::ProjectOpen(const char *pPath, void *pReader, bool pCheckCrc, bool pOpenMainSection,
                            KPqxFileHeaderInfo *pHeaderInfo, bool pForUpdate)
 {
-    ResetStream();
+    BeginOpening(pPath, pReader);
     KPqxFilePrivate &p = *mPrivate;
-    p.mReader = pReader;
-    p.mFilePath = pPath ? pPath : "";
     const KString lDataFolder = GetDataFolder(false);
     bool lOpened = false;
     if (lDataFolder.IsEmpty()) {
@@ -74,10 +79,8 @@ bool KPqxFile::ProjectOpen(const char *pPath, void *pReader, bool pCheckCrc, boo
 bool KPqxFile::ProjectOpenFile(const char *pPath, void *pReader, bool pCheckCrc, bool pOpenMainSection,
                                KPqxFileHeaderInfo *pHeaderInfo, bool pForUpdate)
 {
-    ResetStream();
+    BeginOpening(pPath, pReader);
     KPqxFilePrivate &p = *mPrivate;
-    p.mReader = pReader;
-    p.mFilePath = pPath ? pPath : "";
     p.mProjectFolder = KPqxExtractDirectory(p.mFilePath);
     p.mFileName = KPqxGetFileName(p.mFilePath);
     p.mStreamPath = p.mProjectFolder.IsEmpty()
@@ -93,9 +96,8 @@ bool KPqxFile::ProjectOpenFile(const char *pPath, void *pReader, bool pCheckCrc,
 bool KPqxFile::ProjectOpenFromFileObject(KPqxSystemFile *pFile, void *pReader, bool pCheckCrc, bool pOpenMainSection,
                                          KPqxFileHeaderInfo *pHeaderInfo)
 {
-    ResetStream();
+    BeginOpening(nullptr, pReader);
     KPqxFilePrivate &p = *mPrivate;
-    p.mReader = pReader;
     // The object's mode: read, write, read-write, append (appending writes like creating).
     static const int s_aPqxFileObjectModes[] = {eKPqxFileReadOnly, eKPqxFileCreated, eKPqxFileReadWrite,
                                                 eKPqxFileCreated};
@@ -118,9 +120,8 @@ bool KPqxFile::ProjectOpenFromFileObject(KPqxSystemFile *pFile, void *pReader, b
 bool KPqxFile::ProjectOpenMemory(void *pAddress, size_t pSize, void *pReader, bool pCheckCrc, bool pOpenMainSection,
                                  KPqxFileHeaderInfo *pHeaderInfo, bool pForUpdate)
 {
-    ResetStream();
+    BeginOpening(nullptr, pReader);
     KPqxFilePrivate &p = *mPrivate;
-    p.mReader = pReader;
     p.mProjectFolder = GetDataFolder(false);
     p.mOpenMode = pForUpdate ? eKPqxFileReadWrite : eKPqxFileReadOnly;
     p.mGivenMemory = pAddress;

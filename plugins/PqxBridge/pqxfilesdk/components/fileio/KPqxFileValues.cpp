@@ -535,45 +535,53 @@ void KPqxFile::WriteEncodedArray(char pCode, int pCount, const T *pItems, int pT
     EndEncodedValue(true);
 }
 
+template <typename T>
+void KPqxFile::WriteArrayValue(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits,
+                               const char *pTreeFormat)
+{
+    if (WritesEncoding()) {
+        WriteEncodedArray(pCode, pCount, pItems, pTupleSize, pStride, pDigits);
+        return;
+    }
+    // The field tree keeps the array types the curve fields use.
+    if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> || std::is_same_v<T, float> ||
+                  std::is_same_v<T, double> || std::is_same_v<T, int64_t>)
+        WriteArray(pCode, pCount, pItems, pTupleSize, pStride, pTreeFormat, pDigits);
+}
+
 void KPqxFile::FieldWriteByteArray(int pCount, const int8_t *pItems, int pTupleSize, int pStride)
 {
-    WriteEncodedArray('c', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('c', pCount, pItems, pTupleSize, pStride, 0, nullptr);
 }
 
 void KPqxFile::FieldWriteUnsignedByteArray(int pCount, const uint8_t *pItems, int pTupleSize, int pStride)
 {
-    WriteEncodedArray('c', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('c', pCount, pItems, pTupleSize, pStride, 0, nullptr);
 }
 
 void KPqxFile::FieldWriteBoolArray(int pCount, const bool *pItems, int pTupleSize, int pStride)
 {
-    WriteEncodedArray('b', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('b', pCount, pItems, pTupleSize, pStride, 0, nullptr);
 }
 
 void KPqxFile::FieldWriteShortArray(int pCount, const int16_t *pItems, int pTupleSize, int pStride)
 {
-    WriteEncodedArray('h', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('h', pCount, pItems, pTupleSize, pStride, 0, nullptr);
 }
 
 void KPqxFile::FieldWriteUnsignedShortArray(int pCount, const uint16_t *pItems, int pTupleSize, int pStride)
 {
-    WriteEncodedArray('h', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('h', pCount, pItems, pTupleSize, pStride, 0, nullptr);
 }
 
 void KPqxFile::FieldWriteIntArray(int pCount, const int32_t *pItems, int pTupleSize, int pStride)
 {
-    if (!WritesEncoding())
-        WriteArray('i', pCount, pItems, pTupleSize, pStride, "%d", 0);
-    else
-        WriteEncodedArray('i', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('i', pCount, pItems, pTupleSize, pStride, 0, "%d");
 }
 
 void KPqxFile::FieldWriteUnsignedIntArray(int pCount, const uint32_t *pItems, int pTupleSize, int pStride)
 {
-    if (!WritesEncoding())
-        WriteArray('i', pCount, pItems, pTupleSize, pStride, "%u", 0);
-    else
-        WriteEncodedArray('i', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('i', pCount, pItems, pTupleSize, pStride, 0, "%u");
 }
 
 void KPqxFile::FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pTupleSize, int pStride)
@@ -583,18 +591,12 @@ void KPqxFile::FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pTupl
 
 void KPqxFile::FieldWriteFloatArray(int pCount, const float *pItems, int pTupleSize, int pDigits, int pStride)
 {
-    if (!WritesEncoding())
-        WriteArray('f', pCount, pItems, pTupleSize, pStride, "%.*g", pDigits);
-    else
-        WriteEncodedArray('f', pCount, pItems, pTupleSize, pStride, pDigits);
+    WriteArrayValue('f', pCount, pItems, pTupleSize, pStride, pDigits, "%.*g");
 }
 
 void KPqxFile::FieldWriteLongArray(int pCount, const int64_t *pItems, int pTupleSize, int pStride)
 {
-    if (!WritesEncoding())
-        WriteArray('l', pCount, pItems, pTupleSize, pStride, "%" PRId64, 0);
-    else
-        WriteEncodedArray('l', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('l', pCount, pItems, pTupleSize, pStride, 0, "%" PRId64);
 }
 
 void KPqxFile::FieldWriteInt64Array(int pCount, const int64_t *pItems, int pTupleSize, int pStride)
@@ -604,15 +606,13 @@ void KPqxFile::FieldWriteInt64Array(int pCount, const int64_t *pItems, int pTupl
 
 void KPqxFile::FieldWriteUnsignedLongArray(int pCount, const uint64_t *pItems, int pTupleSize, int pStride)
 {
-    WriteEncodedArray('l', pCount, pItems, pTupleSize, pStride, 0);
+    WriteArrayValue('l', pCount, pItems, pTupleSize, pStride, 0, nullptr);
 }
 
 void KPqxFile::FieldWriteDoubleArray(int pCount, const double *pItems, int pTupleSize, int pStride)
 {
-    if (!WritesEncoding())
-        WriteArray('d', pCount, pItems, pTupleSize, pStride, "%.*g", 17);
-    else
-        WriteEncodedArray('d', pCount, pItems, pTupleSize, pStride, 0);
+    // The field tree writes doubles with 17 digits, the text encoding with 15.
+    WriteArrayValue('d', pCount, pItems, pTupleSize, pStride, 17, "%.*g");
 }
 
 void KPqxFile::WriteComment(const char *pText)
