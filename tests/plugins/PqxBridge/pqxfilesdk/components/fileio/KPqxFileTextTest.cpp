@@ -209,6 +209,35 @@ TEST(PqxTextEncoding, LongLinesWrapAfterTheMaximumWithTheSquareOfTheDepthPlusFou
     }
 }
 
+TEST(PqxTextEncoding, ArrayLinesBreakOnceTheyPass2048Characters)
+{
+    std::vector<int32_t> lItems(1500);
+    for (size_t i = 0; i < lItems.size(); ++i)
+        lItems[i] = int32_t(100000 + i);
+    TextFile lFile;
+    lFile->FieldWriteBegin("A");
+    lFile->FieldWriteIntArray(500, lItems.data(), 3);
+    lFile->FieldWriteEnd();
+    const std::vector<std::string> lLines = SplitLines(lFile.CloseBody());
+    ASSERT_GE(lLines.size(), 5u);
+    EXPECT_EQ(lLines[0], "A: *1500 {");
+    EXPECT_EQ(lLines[1].rfind("a: 100000,100001,", 0), 0u);
+    std::string lJoined;
+    size_t lLine = 1;
+    for (; lLine < lLines.size() && lLines[lLine] != "} "; ++lLine) {
+        // A break comes after the tuple that passes 2048 (the count of the first line starts with the
+        // field's header): at most one tuple (3 x 7 characters) more.
+        EXPECT_LE(lLines[lLine].size(), 2048u + 21u) << lLine;
+        EXPECT_GT(lLines[lLine].size(), lLine + 1 < lLines.size() && lLines[lLine + 1] != "} " ? 2020u : 0u) << lLine;
+        lJoined += lLines[lLine];
+    }
+    EXPECT_GT(lLine, 3u) << "several lines";
+    std::string lExpected = "a: ";
+    for (size_t i = 0; i < lItems.size(); ++i)
+        lExpected += std::to_string(lItems[i]) + (i + 1 < lItems.size() ? "," : "");
+    EXPECT_EQ(lJoined, lExpected);
+}
+
 TEST(PqxTextEncoding, AFieldWithABlockReadsAsThreeLines)
 {
     TextFile lFile;
