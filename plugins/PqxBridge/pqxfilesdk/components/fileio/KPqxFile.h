@@ -353,10 +353,10 @@ private:
     bool PutUInt32(uint32_t pValue);
     /// Records error 11 when the stream reports a write error.
     bool CheckStreamError();
-    void WriteBinaryFieldBegin(const char *pName);
-    void WriteBinaryFieldEnd();
-    void WriteBinaryBlockBegin();
-    void WriteBinaryBlockEnd();
+    void WriteEncodedFieldBegin(const char *pName);
+    void WriteEncodedFieldEnd();
+    void WriteEncodedBlockBegin();
+    void WriteEncodedBlockEnd();
     bool WritesEncoding() const;
 
     // The in-memory field tree.

@@ -1,5 +1,5 @@
 // The binary encoding of the native file: file start, records and their headers, null records
-// and section footers.
+// and section footers; and the field and block steps of both encodings.
 #include "fileio/KPqxFile.h"
 
 #include "fileio/KPqxArrayCompressor.h"
@@ -131,7 +131,7 @@ bool KPqxFile::FinishRecord(int64_t pPosition)
     return lPatched && CheckStreamError();
 }
 
-void KPqxFile::WriteBinaryFieldBegin(const char *pName)
+void KPqxFile::WriteEncodedFieldBegin(const char *pName)
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
@@ -155,7 +155,7 @@ void KPqxFile::WriteBinaryFieldBegin(const char *pName)
         PutBytes(lName.data(), lName.size() & 0xFF);
 }
 
-void KPqxFile::WriteBinaryFieldEnd()
+void KPqxFile::WriteEncodedFieldEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
@@ -165,7 +165,7 @@ void KPqxFile::WriteBinaryFieldEnd()
     p.mWriteValueCount = 0;
 }
 
-void KPqxFile::WriteBinaryBlockBegin()
+void KPqxFile::WriteEncodedBlockBegin()
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())
@@ -184,7 +184,7 @@ void KPqxFile::WriteBinaryBlockBegin()
     p.mSlots[p.mWriteDepth].mStart = 0;
 }
 
-void KPqxFile::WriteBinaryBlockEnd()
+void KPqxFile::WriteEncodedBlockEnd()
 {
     KPqxFilePrivate &p = *mPrivate;
     if (!CanWrite())

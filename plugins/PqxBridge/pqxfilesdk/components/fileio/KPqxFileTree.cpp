@@ -347,7 +347,7 @@ int KPqxFile::GetRemainingValueCount() const
 void KPqxFile::FieldWriteBegin(const char *pName)
 {
     if (WritesEncoding()) {
-        WriteBinaryFieldBegin(pName);
+        WriteEncodedFieldBegin(pName);
         return;
     }
     KPqxFileTreeFrame &lFrame = mPrivate->mWrite.back();
@@ -360,7 +360,7 @@ void KPqxFile::FieldWriteBegin(const char *pName)
 void KPqxFile::FieldWriteEnd()
 {
     if (WritesEncoding()) {
-        WriteBinaryFieldEnd();
+        WriteEncodedFieldEnd();
         return;
     }
     mPrivate->mWrite.back().mField = nullptr;
@@ -369,7 +369,7 @@ void KPqxFile::FieldWriteEnd()
 void KPqxFile::FieldWriteBlockBegin()
 {
     if (WritesEncoding()) {
-        WriteBinaryBlockBegin();
+        WriteEncodedBlockBegin();
         return;
     }
     KPqxFileField *lField = mPrivate->mWrite.back().mField;
@@ -383,7 +383,7 @@ void KPqxFile::FieldWriteBlockBegin()
 void KPqxFile::FieldWriteBlockEnd()
 {
     if (WritesEncoding()) {
-        WriteBinaryBlockEnd();
+        WriteEncodedBlockEnd();
         return;
     }
     if (mPrivate->mWrite.size() > 1)
