@@ -75,13 +75,15 @@ void BM_PqxContainerMemoryWrite(benchmark::State &pState)
 {
     const bool lBigEndian = pState.range(0) != 0;
     const std::vector<double> lValues = ContainerBenchDoubles(kTotal / sizeof(double));
-    std::vector<unsigned char> lCopy(kTotal);
+    // Both write into blocks of their own that are in memory already.
+    std::vector<unsigned char> lCopy(kTotal, 1);
+    std::vector<unsigned char> lBlock(kTotal + kMiB, 1);
     double lSdk = 0, lPlain = 0;
     for (auto _ : pState) {
         auto t0 = Clock::now();
         KPqxFile lFile;
         lFile.SetVersion7(true);
-        lFile.ProjectCreateMemory(nullptr, 0, nullptr, true, false);
+        lFile.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, true, false);
         lFile.SetBigEndian(lBigEndian);
         ContainerBenchWrite(lFile, lValues, false);
         size_t lSize = 0;
@@ -178,14 +180,16 @@ void BM_PqxContainerTextValues(benchmark::State &pState)
     const bool lDoubles = pState.range(0) != 0;
     const size_t lCount = lDoubles ? 3000000 : 7000000;
     const std::vector<double> lValues = ContainerBenchDoubles(lCount);
-    std::vector<char> lBuffer(64 * kMiB);
+    // Both write into buffers that are in memory already.
+    std::vector<char> lBuffer(64 * kMiB, 1);
+    std::vector<char> lBlock(96 * kMiB, 1);
     double lSdk = 0, lPlain = 0;
     size_t lTextBytes = 0;
     for (auto _ : pState) {
         auto t0 = Clock::now();
         KPqxFile lFile;
         lFile.SetVersion7(true);
-        lFile.ProjectCreateMemory(nullptr, 0, nullptr, false, false);
+        lFile.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, false, false);
         for (size_t i = 0; i < lCount; i += 100) {
             lFile.FieldWriteBegin("V");
             for (size_t j = i; j < i + 100 && j < lCount; ++j) {
@@ -199,7 +203,7 @@ void BM_PqxContainerTextValues(benchmark::State &pState)
         size_t lSize = 0;
         benchmark::DoNotOptimize(lFile.GetMemory(lSize));
         lSdk += Since(t0);
-        lTextBytes = lSize;
+        lTextBytes = size_t(lFile.GetStreamPosition());
         lFile.ProjectCloseSection();
         t0 = Clock::now();
         char *lAt = lBuffer.data();

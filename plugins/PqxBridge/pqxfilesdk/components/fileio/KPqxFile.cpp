@@ -64,6 +64,7 @@ void KPqxFile::Reset()
     p.mCurrentStream = nullptr;
     p.mOwnedStream = nullptr;
     p.mGivenMemory = nullptr;
+    p.mPendingText.clear();
     p.mProjectFolder = "";
     p.mFilePath = "";
     p.mFileName = "";
@@ -136,10 +137,10 @@ bool KPqxFile::ProjectOpenSection(int pIndex)
 bool KPqxFile::ProjectCloseSection()
 {
     KPqxFilePrivate &p = *mPrivate;
-    bool lWritten = true;
+    bool lWritten = FlushText();
     if (p.mSectionBeingWritten == 1 && p.mBinary && p.mCurrentSection != -1) {
         p.mWriteDepth = 0;
-        lWritten = WriteNullRecord() && WriteSectionEnd();
+        lWritten = WriteNullRecord() && WriteSectionEnd() && lWritten;
     }
     CloseSectionTree();
     return lWritten;
@@ -222,6 +223,7 @@ void *KPqxFile::GetMemory(size_t &outSize)
         outSize = 0;
         return nullptr;
     }
+    FlushText();
     return mPrivate->mCurrentStream->GetMemory(outSize);
 }
 
@@ -300,7 +302,7 @@ int KPqxFile::GetOpenMode() const
 int64_t KPqxFile::GetStreamPosition() const
 {
     const KPqxStream *lStream = mPrivate->mCurrentStream;
-    return lStream && lStream->IsOpen() ? lStream->Tell() : -1;
+    return lStream && lStream->IsOpen() ? lStream->Tell() + int64_t(mPrivate->mPendingText.size()) : -1;
 }
 
 int KPqxFile::GetCurrentSection() const

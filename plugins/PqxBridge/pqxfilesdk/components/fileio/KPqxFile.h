@@ -378,12 +378,15 @@ private:
     /// Counts the value and records the missing field or a stream error.
     void EndEncodedValue(bool pFieldOpen);
     void AccountBinaryValue(int64_t pLength);
-    template <typename T>
-    void WriteEncodedScalar(char pCode, T pValue, const std::string &pText);
-    /// Appends a value's text with its comma and wraps the line when it gets too long.
-    void WriteTextValue(const std::string &pText, size_t pCountedLength);
+    /// The format writes the value's text into a buffer of 80 characters and gives its length.
+    template <typename T, typename F>
+    void WriteEncodedScalar(char pCode, T pValue, F pFormat);
+    /// Appends a value's text (with its comma) and wraps the line when it gets too long.
+    void WriteTextValue(const char *pText, size_t pLength);
     void WrapTextLine();
     bool PutText(const std::string &pText);
+    /// Hands the pending text to the stream.
+    bool FlushText();
     void WriteTextFieldBegin(const char *pName);
     template <typename T>
     void WriteEncodedArray(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);

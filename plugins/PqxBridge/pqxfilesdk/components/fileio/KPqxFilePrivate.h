@@ -92,6 +92,9 @@ struct KPqxFilePrivate
     KPqxError mError;
     char mEscapes[4] = {'"', '\n', '\r', '\0'};
 
+    /// Text written but not yet handed to the stream.
+    std::string mPendingText;
+    static constexpr size_t kPendingTextSize = 16384;
     /// Made on the first deflated array.
     std::unique_ptr<KPqxArrayCompressor> mCompressor;
     /// A memory block the caller gave to be written (stays the caller's).

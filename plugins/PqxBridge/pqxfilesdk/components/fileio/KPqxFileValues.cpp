@@ -11,6 +11,8 @@
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxTextNumbers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstring>
 #include <string>
@@ -83,7 +85,9 @@ void KPqxFile::EndEncodedValue(bool pFieldOpen)
     // The value is written all the same; the error stops every later write.
     if (!pFieldOpen && p.mError.GetLastErrorID() == -1)
         p.mError.SetLastErrorWithText(eInvalidData, "Write field error : Field not opened");
-    CheckStreamError();
+    // Text reaches the stream in pieces, which report their own errors.
+    if (p.mBinary)
+        CheckStreamError();
 }
 
 void KPqxFile::AccountBinaryValue(int64_t pLength)
@@ -95,7 +99,25 @@ void KPqxFile::AccountBinaryValue(int64_t pLength)
 
 bool KPqxFile::PutText(const std::string &pText)
 {
-    return PutBytes(pText.data(), pText.size());
+    KPqxFilePrivate &p = *mPrivate;
+    if (p.mBinary)
+        return PutBytes(pText.data(), pText.size());
+    // Text goes out in pieces of some kilobytes rather than value by value: the text encoding
+    // never moves back, so the order stays.
+    if (!CanWrite())
+        return false;
+    p.mPendingText += pText;
+    return p.mPendingText.size() < KPqxFilePrivate::kPendingTextSize || FlushText();
+}
+
+bool KPqxFile::FlushText()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (p.mPendingText.empty())
+        return true;
+    std::string lText;
+    lText.swap(p.mPendingText);
+    return PutBytes(lText.data(), lText.size());
 }
 
 void KPqxFile::WrapTextLine()
@@ -107,17 +129,19 @@ void KPqxFile::WrapTextLine()
     p.mLineLength = p.mContinuationIndent;
 }
 
-void KPqxFile::WriteTextValue(const std::string &pText, size_t pCountedLength)
+void KPqxFile::WriteTextValue(const char *pText, size_t pLength)
 {
     KPqxFilePrivate &p = *mPrivate;
-    const bool lLater = p.mWriteValueCount > 1;
-    PutText(lLater ? "," + pText : pText);
-    p.mLineLength += int(pCountedLength + (lLater ? 1 : 0));
-    WrapTextLine();
+    p.mPendingText.append(pText, pLength);
+    p.mLineLength += int(pLength);
+    if (p.mLineLength > p.mMaxLineLength)
+        WrapTextLine();
+    if (p.mPendingText.size() >= KPqxFilePrivate::kPendingTextSize)
+        FlushText();
 }
 
-template <typename T>
-void KPqxFile::WriteEncodedScalar(char pCode, T pValue, const std::string &pText)
+template <typename T, typename F>
+void KPqxFile::WriteEncodedScalar(char pCode, T pValue, F pFormat)
 {
     bool lFieldOpen = false;
     if (!BeginEncodedValue(lFieldOpen))
@@ -130,41 +154,62 @@ void KPqxFile::WriteEncodedScalar(char pCode, T pValue, const std::string &pText
         if (PutBytes(lBytes, sizeof lBytes))
             AccountBinaryValue(sizeof lBytes);
     } else {
-        WriteTextValue(pText, pText.size());
+        // Formatted only for text, into a buffer of the value's own, after its comma.
+        char lText[81] = {','};
+        const size_t lComma = mPrivate->mWriteValueCount > 1 ? 1 : 0;
+        WriteTextValue(lText + 1 - lComma, pFormat(lText + 1) + lComma);
     }
     EndEncodedValue(lFieldOpen);
 }
+
+namespace {
+
+/// Decimal digits of an integer into a buffer of at least 32 characters: their count.
+template <typename T>
+size_t PqxValueDigits(char *outText, T pValue)
+{
+    return size_t(std::to_chars(outText, outText + 32, pValue).ptr - outText);
+}
+
+size_t PqxValueCopy(char *outText, const std::string &pText)
+{
+    const size_t lLength = std::min(pText.size(), size_t(79));
+    std::memcpy(outText, pText.data(), lLength);
+    return lLength;
+}
+
+} // namespace
 
 // Scalars.
 
 void KPqxFile::FieldWriteValueInt(int32_t pValue, char pCode)
 {
-    WriteEncodedScalar(pCode, pValue, KPqxIntegerText(pValue));
+    WriteEncodedScalar(pCode, pValue, [pValue](char *outText) { return PqxValueDigits(outText, pValue); });
 }
 
 void KPqxFile::FieldWriteValueLong(int64_t pValue, char pCode)
 {
-    WriteEncodedScalar(pCode, pValue, KPqxIntegerText(pValue));
+    WriteEncodedScalar(pCode, pValue, [pValue](char *outText) { return PqxValueDigits(outText, pValue); });
 }
 
 void KPqxFile::FieldWriteValueShort(int16_t pValue, char pCode)
 {
-    WriteEncodedScalar(pCode, pValue, KPqxIntegerText(pValue));
+    WriteEncodedScalar(pCode, pValue, [pValue](char *outText) { return PqxValueDigits(outText, pValue); });
 }
 
 void KPqxFile::FieldWriteValueUnsignedShort(uint16_t pValue, char pCode)
 {
-    WriteEncodedScalar(pCode, pValue, KPqxIntegerText(pValue));
+    WriteEncodedScalar(pCode, pValue, [pValue](char *outText) { return PqxValueDigits(outText, pValue); });
 }
 
 void KPqxFile::FieldWriteValueUnsignedInt(uint32_t pValue, char pCode)
 {
-    WriteEncodedScalar(pCode, pValue, KPqxIntegerText(pValue));
+    WriteEncodedScalar(pCode, pValue, [pValue](char *outText) { return PqxValueDigits(outText, pValue); });
 }
 
 void KPqxFile::FieldWriteValueUnsignedLong(uint64_t pValue, char pCode)
 {
-    WriteEncodedScalar(pCode, pValue, KPqxIntegerText(pValue));
+    WriteEncodedScalar(pCode, pValue, [pValue](char *outText) { return PqxValueDigits(outText, pValue); });
 }
 
 void KPqxFile::FieldWriteChar(char pValue)
@@ -179,17 +224,17 @@ void KPqxFile::FieldWriteChar(char pValue)
 void KPqxFile::FieldWriteCharacter(char pValue)
 {
     const char *lEscape = PqxValueEscape(pValue);
-    WriteEncodedScalar('C', pValue, lEscape ? std::string(lEscape) : std::string(1, pValue));
+    WriteEncodedScalar('C', pValue, [&](char *outText) { return PqxValueCopy(outText, lEscape ? std::string(lEscape) : std::string(1, pValue)); });
 }
 
 void KPqxFile::FieldWriteByte(int8_t pValue)
 {
-    WriteEncodedScalar('Z', pValue, KPqxIntegerText(int(pValue)));
+    WriteEncodedScalar('Z', pValue, [pValue](char *outText) { return PqxValueDigits(outText, int(pValue)); });
 }
 
 void KPqxFile::FieldWriteUnsignedByte(uint8_t pValue)
 {
-    WriteEncodedScalar('Z', pValue, KPqxIntegerText(unsigned(pValue)));
+    WriteEncodedScalar('Z', pValue, [pValue](char *outText) { return PqxValueDigits(outText, unsigned(pValue)); });
 }
 
 void KPqxFile::FieldWriteShort(int16_t pValue)
@@ -245,7 +290,7 @@ void KPqxFile::FieldWriteUnsignedLong(uint64_t pValue)
 
 void KPqxFile::FieldWriteFloat(float pValue)
 {
-    WriteEncodedScalar('F', pValue, KPqxFloatText(pValue));
+    WriteEncodedScalar('F', pValue, [pValue](char *outText) { return PqxValueCopy(outText, KPqxFloatText(pValue)); });
 }
 
 void KPqxFile::FieldWriteDouble(double pValue)
@@ -256,7 +301,10 @@ void KPqxFile::FieldWriteDouble(double pValue)
         AppendScalar('D', &pValue, sizeof pValue, lText);
         return;
     }
-    WriteEncodedScalar('D', pValue, KPqxGeneralText(pValue, 15));
+    WriteEncodedScalar('D', pValue, [pValue](char *outText) {
+        const auto lResult = std::to_chars(outText, outText + 64, pValue, std::chars_format::general, 15);
+        return lResult.ec == std::errc() ? size_t(lResult.ptr - outText) : PqxValueCopy(outText, "0");
+    });
 }
 
 // Strings and raw bytes.
@@ -465,10 +513,26 @@ int64_t KPqxFile::WriteArrayItemsSwapped(int64_t pCount, const void *pItems, int
     };
     // Deflate's output does not depend on where its input is cut: full stagings go out as they come.
     for (int64_t t = 0; t < pCount && !lFailed; ++t) {
+        const unsigned char *lTuple = lBytes + t * pStride;
         for (int e = 0; e < pTupleSize && !lFailed; ++e) {
-            const unsigned char *lElement = lBytes + t * pStride + int64_t(e) * pElementSize;
-            for (size_t b = 0; b < lSize; ++b)
-                lStaging[lStaged * lSize + b] = lElement[lSize - 1 - b];
+            unsigned char *lTo = lStaging + lStaged * lSize;
+            const unsigned char *lFrom = lTuple + size_t(e) * lSize;
+            if (lSize == 2) {
+                uint16_t lValue;
+                std::memcpy(&lValue, lFrom, 2);
+                lValue = __builtin_bswap16(lValue);
+                std::memcpy(lTo, &lValue, 2);
+            } else if (lSize == 4) {
+                uint32_t lValue;
+                std::memcpy(&lValue, lFrom, 4);
+                lValue = __builtin_bswap32(lValue);
+                std::memcpy(lTo, &lValue, 4);
+            } else {
+                uint64_t lValue;
+                std::memcpy(&lValue, lFrom, 8);
+                lValue = __builtin_bswap64(lValue);
+                std::memcpy(lTo, &lValue, 8);
+            }
             if (++lStaged == kStagedElements)
                 lFlush();
         }
