@@ -2,15 +2,17 @@
 // with `AppendKeyFast` and with `AddKey` at increasing times beside push_back of (time, value)
 // records, `FindKey` at 1 M increasing times on a 100,000-key curve beside std::upper_bound per
 // query, and the memory a 100,000-key uniform curve holds per key beside a 16-byte record.
+// Each append side starts on fresh pages and prints the page faults it took.
 #include "PqxSdkBench.h"
 
 #include "animation/KFCurve.h"
 #include "animation/KFCurveLibrary.h"
 
 #include <algorithm>
-#include <malloc.h>
 #include <cstdint>
+#include <malloc.h>
 #include <set>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace pqxsdk_2012_0;
@@ -37,30 +39,42 @@ struct CurveLibraryScope
     ~CurveLibraryScope() { KFCurveLibraryTerminate(); }
 };
 
-/// Both sides on memory the C library keeps: without this, whichever side runs second reuses
-/// the pages the first just gave back and the other pays the system's page faults, so the ratio
-/// measured the order of the two loops instead of the two containers.
-void KeepFreedMemory()
-{
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
-}
-
-/// Appending, then ending the records, timed apart.
+/// Appending, then ending the records, timed apart, and the page faults of appending.
 struct AppendTimes
 {
     double mAppend = 0.0;
     double mEnd = 0.0;
+    long mFaults = 0;
 };
+
+/// Gives every free page of the C library back to the system, so that the side timed next
+/// starts on fresh pages whatever the other side freed before it: both pay their own first touch,
+/// as a program does the first time it builds a curve of that size. Left to the C library's
+/// heuristics, whichever side runs second reuses some of the pages the first gave back, and the
+/// ratio shows the order of the loops more than the two containers.
+void ReturnFreePages()
+{
+    malloc_trim(0);
+}
+
+long MinorFaults()
+{
+    rusage lUsage{};
+    getrusage(RUSAGE_SELF, &lUsage);
+    return lUsage.ru_minflt;
+}
 
 void VectorAppend(AppendTimes &pTimes)
 {
+    ReturnFreePages();
+    const long lFaults = MinorFaults();
     Clock::time_point t0 = Clock::now();
     std::vector<TimedValue> lRecords;
     for (int i = 0; i < kAppendedKeys; ++i)
         lRecords.push_back({i * kKeyStep, float(i & 1023)});
     benchmark::DoNotOptimize(lRecords.data());
     pTimes.mAppend += Since(t0);
+    pTimes.mFaults += MinorFaults() - lFaults;
     t0 = Clock::now();
     lRecords = {};
     pTimes.mEnd += Since(t0);
@@ -69,16 +83,18 @@ void VectorAppend(AppendTimes &pTimes)
 template <typename Append>
 void CurveAppend(benchmark::State &cState, const char *pName, Append &&pAppend)
 {
-    KeepFreedMemory();
     CurveLibraryScope lLibrary;
     AppendTimes lSdk, lPlain;
     for (auto _ : cState) {
+        ReturnFreePages();
+        const long lFaults = MinorFaults();
         Clock::time_point t0 = Clock::now();
         KFCurve *lCurve = KFCurve::Create();
         for (int i = 0; i < kAppendedKeys; ++i)
             pAppend(*lCurve, KTime(i * kKeyStep), float(i & 1023));
         benchmark::DoNotOptimize(lCurve->GetKeyCount());
         lSdk.mAppend += Since(t0);
+        lSdk.mFaults += MinorFaults() - lFaults;
         t0 = Clock::now();
         KFCurve::Destroy(lCurve);
         lSdk.mEnd += Since(t0);
@@ -89,6 +105,8 @@ void CurveAppend(benchmark::State &cState, const char *pName, Append &&pAppend)
     const double lScale = 1e9 / (double(cState.iterations()) * kAppendedKeys);
     cState.counters["end ns"] = lSdk.mEnd * lScale;
     cState.counters["vector end ns"] = lPlain.mEnd * lScale;
+    cState.counters["faults/it"] = double(lSdk.mFaults) / double(cState.iterations());
+    cState.counters["vector faults/it"] = double(lPlain.mFaults) / double(cState.iterations());
     cState.counters["with end sdk/plain"] = (lSdk.mAppend + lSdk.mEnd) / (lPlain.mAppend + lPlain.mEnd);
 }
 

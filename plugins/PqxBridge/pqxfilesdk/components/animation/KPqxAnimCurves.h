@@ -2,12 +2,12 @@
 /// \file KPqxAnimCurves.h
 /// Animation curve nodes, curves and evaluators.
 ///
-/// A curve node holds the channels of one animated property: a compound "d" whose children are
-/// the channels, each a number holding the channel's current value; the curves of a channel
-/// are its source objects. A curve node drives the property it is a source object of; the
-/// curve nodes connected as its own source objects are its child curve nodes. The curves here
-/// keep their keys as plain records in time order; evaluators answer the current values of
-/// properties, not yet their values on the curves.
+/// A curve node holds the channels of one animated property in one layer: a compound "d" whose
+/// children are the channels, each holding one component of the property's static value; the
+/// curves of a channel are its source objects, curve 0 driving it. A curve node drives the
+/// property it is a source object of; the curve nodes connected as its own source objects are
+/// its child curve nodes. For the curve library a curve node builds a mirror node over its
+/// channels' curves of keys. The curves are animation curves over one curve of keys each.
 
 #include "core/memory/KPqxArray.h"
 #include "core/objects/KPqxKeyRecord.h"
@@ -24,6 +24,7 @@
 
 namespace pqxsdk_2012_0 {
 
+class KFCurveNode;
 class KPqxAnimCurve;
 class KPqxAnimCurveKeyBase;
 class KPqxAnimStack;
@@ -31,56 +32,174 @@ class KPqxFile;
 class KPqxNode;
 class KPqxScene;
 
+/// What a curve node animates.
+enum KPqxAnimCurveNodeKind
+{
+    eCurveNodeOther = 0,
+    eCurveNodeTranslation = 1,
+    eCurveNodeEulerRotation = 2,
+    eCurveNodeScaling = 3,
+    eCurveNodeQuaternionRotation = 4
+};
+
 class KPqxAnimCurveNode : public KPqxObjectOf<KPqxAnimCurveNode, KPqxObject>
 {
 public:
     using KPqxObjectOf::KPqxObjectOf;
 
-    /// A curve node named after the property with one channel per component of its value:
-    /// "X", "Y", "Z" for three numbers, "W" added for four, one channel named "" for a scalar;
-    /// the channels take the property's current value. Made in the scene, or through the
-    /// property owner's manager without one; null when it cannot be made.
-    static KPqxAnimCurveNode *CreateTypedCurveNode(const KPqxProperty &pProperty, KPqxScene *pScene);
+    /// Creates "d", the compound whose children are the channels.
+    bool ConstructProperties(bool pForceSet) override;
+    /// The typed channel count, the channel values and the quaternion interpolation mode of a
+    /// curve node; its curves, connections and mirror stay behind.
+    KPqxObject &Copy(const KPqxObject &pOther) override;
 
-    /// Appends a channel holding the value; an invalid property when it cannot be made.
+    // Creation.
+    /// A curve node named after the property (`GetCurveNodeName`) with one channel per
+    /// component of its value: "X", "Y" (two), "Z" (three), "W" (four), "0" to "9" and "A" to
+    /// "F" (a matrix, row by row), each a "Number"; any other value gives one channel named and
+    /// typed as the property. The channels are animatable and hold the property's value. The
+    /// node is connected to the scene only; null for a null scene or an invalid property.
+    static KPqxAnimCurveNode *CreateTypedCurveNode(const KPqxProperty &pProperty, KPqxScene *pScene);
+    /// The same made through the manager and connected to nothing (a holder of values).
+    static KPqxAnimCurveNode *CreateTypedCurveNode(const KPqxProperty &pProperty, KPqxSdkManager *pManager);
+    /// "T", "R" and "S" for the local translation, rotation and scaling; any other name as it
+    /// is; "" for null.
+    static KString GetCurveNodeName(const char *pPropertyName);
+
+    // Channels.
+    /// Appends a channel, an animatable "Number" holding the value; invalid when it cannot be made.
     KPqxProperty AddChannel(const char *pName, double pValue);
     int GetChannelsCount() const;
     /// The property of channel i; invalid outside the channels.
     KPqxProperty GetChannel(int pChannel) const;
+    /// The first channel for null, an invalid property for "", else the channel of the name.
+    KPqxProperty FindChannel(const char *pChannelName) const;
+    /// The index of the channel of that name; 0 for null or "", -1 when no channel has it.
+    int GetChannelIndex(const char *pChannelName) const;
+    /// "" outside the channels.
+    KString GetChannelName(int pChannel) const;
     /// The channel's value as a float (the default when the channel does not exist).
     float GetChannelValue(int pChannel, float pDefault) const;
     bool SetChannelValue(int pChannel, double pValue);
     /// Each channel takes its component of the property's current value.
     void SetChannelValues(const KPqxProperty &pProperty);
+    /// Destroys the channels after those the typed creation made.
+    void RemoveUntypedChannels();
+    /// How many channels the typed creation made (0 for a node made otherwise).
+    int GetTypedChannelCount() const { return mTypedChannelCount; }
+
+    // Curves.
+    /// Connects the curve to the channel, after its sources or, in front, as its source 0
+    /// (the sources it had follow in their order). False for a null curve or no such channel.
+    bool ConnectToChannel(KPqxAnimCurve *pCurve, const KPqxProperty &pChannel, bool pInFront = false);
+    bool ConnectToChannel(KPqxAnimCurve *pCurve, const char *pChannelName, bool pInFront = false);
+    bool ConnectToChannel(KPqxAnimCurve *pCurve, int pChannel, bool pInFront = false);
+    /// False for a null curve or no such channel.
+    bool DisconnectFromChannel(KPqxAnimCurve *pCurve, int pChannel);
     /// The first curve of the channel, null when it has none.
     KPqxAnimCurve *GetChannelCurve(int pChannel) const;
-    /// A new curve in the curve node's scene (or through its manager) connected to the channel;
-    /// null for a channel that does not exist or when the curve cannot be made.
-    KPqxAnimCurve *CreateCurve(int pChannel);
-    /// The property this curve node drives: its first destination property.
-    KPqxProperty GetDrivenProperty() const { return GetDstProperty(0); }
-    /// Widens the span by the keys of every curve of every channel; false when no curve has keys.
-    bool GetAnimationInterval(KTimeSpan &pSpan) const;
-    /// How rotation curves interpolate, 0 "OFF" to 4 "Squad"; other modes are refused (false).
-    bool SetQuaternionInterpolation(int pMode);
-    int GetQuaternionInterpolation() const { return mQuaternionInterpolation; }
-
-    /// This curve node when it has the name, else the first of its child curve nodes (at any
-    /// depth) that has it; null for an empty name or when none has it.
-    KPqxAnimCurveNode *Find(const char *pName);
-    /// The index of the channel of that name; 0 for null or "", -1 when no channel has it.
-    int GetChannelIndex(const char *pChannelName) const;
+    /// The number of curves of the channel of the curve node that the name finds
+    /// (`FindChildCurveNode`; this one when it finds none); 0 for no such channel.
+    int GetCurveCount(int pChannel, const char *pCurveNodeName = nullptr);
     /// Curve i of the channel of the curve node that the name finds, or of this one when it
     /// finds none; null when absent.
     KPqxAnimCurve *GetCurve(int pChannel, int pCurveIndex = 0, const char *pCurveNodeName = nullptr);
-    /// A new curve connected to the named channel of the curve node the name finds (this one
-    /// when it finds none); null for an unknown channel or when the curve cannot be made.
+    /// A new curve made in the curve node's scene and connected to the channel of the curve
+    /// node the name finds, starting from this node's value of the channel. Null for a null or
+    /// empty name, a name that finds no node, or no such channel.
+    KPqxAnimCurve *CreateCurve(const char *pCurveNodeName, int pChannel = 0);
     KPqxAnimCurve *CreateCurve(const char *pCurveNodeName, const char *pChannelName);
+    /// The same on this node's own channel.
+    KPqxAnimCurve *CreateCurve(int pChannel);
+    /// The curve's default value, when it is a curve of keys.
+    static void SetCurveDefaultValue(KPqxAnimCurve *pCurve, double pValue);
+
+    // Child curve nodes.
+    /// This node when its name begins the mapped name (`GetCurveNodeName`), else the first node
+    /// (this one, then its child curve nodes depth first) whose mapped name equals it; null for
+    /// an empty name or when none has it.
+    KPqxAnimCurveNode *FindChildCurveNode(const char *pName);
+    int GetChildCurveNodeCount() const;
+    KPqxAnimCurveNode *GetChildCurveNode(int pIndex) const;
+    /// Groups child curve nodes: has some, and neither curves of its own nor channels.
+    bool IsComposite() const;
+
+    // State.
+    /// Whether curve 0 of some channel has keys; a composite node is not animated unless its
+    /// children are asked (recursive).
+    bool IsAnimated(bool pRecursive = false) const;
+    /// Widens the span by the interval of curve 0 of every channel (two keys at least), the
+    /// child curve nodes first; false when nothing widened it. The span is never narrowed.
+    bool GetAnimationInterval(KTimeSpan &pSpan) const;
+    bool GetAnimationInterval(KTime &pStart, KTime &pStop) const;
+    /// The kind from the property's data type: the local translation, rotation, quaternion and
+    /// scaling, any other type 0.
+    void SetKindFromDataType(const KPqxProperty &pProperty);
+    KPqxAnimCurveNodeKind GetKind() const { return static_cast<KPqxAnimCurveNodeKind>(mKind); }
+    /// How rotation curves interpolate, 0 "OFF" to 4 "Squad"; other modes are refused (false).
+    bool SetQuaternionInterpolation(int pMode);
+    int GetQuaternionInterpolation() const { return mQuaternionInterpolation; }
+    /// The property this curve node drives: its first destination property.
+    KPqxProperty GetDrivenProperty() const { return GetDstProperty(0); }
+
+    // The curve library's mirror.
+    /// The curve-library node of this curve node, built when missing unless asked not to: one
+    /// child per channel (the node itself for one channel) whose curve is the channel's curve
+    /// of keys, or a new curve owned by the mirror when the channel has none. Each build starts
+    /// by unlinking what the mirror held. Null when it cannot be had.
+    KFCurveNode *GetKFCurveNode(bool pDoNotCreate = false);
+    /// Takes the channels' curves off the mirror (the curves it owns stay to be destroyed with
+    /// it), lets go of its layer link and clears it. Nothing without a mirror.
+    void UnlinkMirror();
+    /// Unlinks and destroys the mirror.
+    void ReleaseKFCurveNode();
+    /// The mirror no longer owns the channel's curve (someone took it over).
+    void ClearOwnedCurveFlag(int pChannel);
+
+    // Values.
+    /// One double per channel into the array: the value of curve 0 of the channel at the time,
+    /// or the channel's own value without a curve; through the mirror with a quaternion mode.
+    /// The array must hold `GetChannelsCount` values.
+    void Evaluate(double *pValues, KTime pTime);
+    /// Each channel takes the default value of its curve (or of the mirror's curve).
+    void SyncChannelsFromCurves();
+
+    // Gathering.
+    /// Empties the array, then appends the curves of every channel of every curve node of every
+    /// layer of the stack, in that order. A null stack leaves the array as it was.
+    static void GetAllCurvesOfStack(KPqxAnimStack *pStack, KPqxArray<KPqxAnimCurve *> &pCurves);
+    /// Empties the array, then appends, for every layer of the stack and every property of the
+    /// object, the curves of every channel of the property's curve node in the layer. Nothing
+    /// for a null object or stack.
+    static void GetAllCurvesOfObject(KPqxObject *pObject, KPqxAnimStack *pStack, KPqxArray<KPqxAnimCurve *> &pCurves);
+
+protected:
+    ~KPqxAnimCurveNode() override = default;
+    /// Forgets the key index hints and releases the mirror before the object ends.
+    void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
-    KPqxProperty GetChannelsRoot(bool pCreate);
+    KPqxProperty GetChannelsRoot() const;
+    /// A curve made in the node's scene (through its manager without one) on the channel,
+    /// starting from the value.
+    KPqxAnimCurve *NewChannelCurve(const KPqxProperty &pChannel, float pDefault);
+    static KPqxAnimCurveNode *FillTypedChannels(KPqxAnimCurveNode *pNode, const KPqxProperty &pProperty);
 
-    int mQuaternionInterpolation = 0;
+    /// How many channels the typed creation made: 1, 2, 3, 4 or 16.
+    uint8_t mTypedChannelCount = 0;
+    /// "d"; every child is one channel, in creation order.
+    KPqxProperty Channels;
+    /// `KPqxAnimCurveNodeKind`.
+    int32_t mKind = eCurveNodeOther;
+    /// 0 off, 1 "Classic", 2 "Auto", 3 "Slerp", 4 "Squad".
+    uint16_t mQuaternionInterpolation = 0;
+    /// One start index per channel for the curves' evaluation, made at the first evaluation.
+    KPqxArray<int> mKeyIndexHints;
+    /// The curve library's node, owned; null until built.
+    KFCurveNode *mMirror = nullptr;
+    /// One per channel when the mirror was built: 1 when the mirror made that channel's curve
+    /// (and destroys it), 0 when it belongs to an animation curve. Empty without a mirror.
+    KPqxArray<uint8_t> mOwnedCurveFlags;
 };
 
 /// The extrapolation settings of a curve, kept by the object and pushed into its curve of keys

@@ -160,7 +160,7 @@ KPqxAnimCurveNode *KPqxAnimEvaluator::GetPropertyValue(const KPqxProperty &pProp
     if (lNode)
         lNode->Destroy();
     mValueProperty = KPqxProperty();
-    lNode = KPqxAnimCurveNode::CreateTypedCurveNode(pProperty, nullptr);
+    lNode = KPqxAnimCurveNode::CreateTypedCurveNode(pProperty, GetPqxSdkManager());
     if (!lNode)
         return nullptr;
     if (!RootProperty.ConnectSrcObject(lNode)) {

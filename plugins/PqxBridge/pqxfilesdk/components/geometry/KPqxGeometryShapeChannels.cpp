@@ -34,12 +34,10 @@ KPqxAnimLayer *FirstLayerOfStack(const KPqxAnimStack *pStack)
     return pStack ? pStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0) : nullptr;
 }
 
-/// The curve-library curve an animation curve evaluates. Animation curves keep their keys in
-/// a key list of their own until they are built over the curve library's curve; until then
-/// there is none to answer.
-KFCurve *KFCurveOfAnimCurve(KPqxAnimCurve *)
+/// The curve-library curve an animation curve evaluates.
+KFCurve *KFCurveOfAnimCurve(KPqxAnimCurve *pCurve)
 {
-    return nullptr;
+    return pCurve ? pCurve->GetKFCurve() : nullptr;
 }
 
 /// Every curve of each channel of the legacy curve node joins the same channel of the shape's
@@ -51,10 +49,9 @@ bool MoveLegacyChannelCurves(KPqxAnimCurveNode &pFrom, KPqxAnimCurveNode &pTo)
         return false;
     for (int c = 0; c < lChannels; ++c) {
         KPqxProperty lFrom = pFrom.GetChannel(c);
-        KPqxProperty lTo = pTo.GetChannel(c);
         while (KPqxAnimCurve *lCurve = lFrom.GetSrcObject<KPqxAnimCurve>(0)) {
             lFrom.DisconnectSrcObject(lCurve);
-            lTo.ConnectSrcObject(lCurve);
+            pTo.ConnectToChannel(lCurve, c);
         }
     }
     return true;

@@ -60,6 +60,8 @@ public:
     KString GetScaleFactorAsString(bool pAbbreviated = true) const;
     /// The plural name ("Centimeters"); "Custom unit" for any other unit.
     KString GetScaleFactorAsStringPlural() const;
+    /// The unit's label, which is its plural name.
+    static KString GetUnitLabel(const KPqxSystemUnit &pUnit) { return pUnit.GetScaleFactorAsStringPlural(); }
 
     // Scene conversion; this unit is the target. See KPqxSystemUnitConversion.cpp.
     /// Rescales the scene from the unit its global settings hold to this one and records both

@@ -242,7 +242,8 @@ void KPqxNode::ConvertPivotAnimationInStacks(const KPqxArray<const char *> &pSta
         const bool lTemporary = !lAll;
         if (lTemporary)
             for (int i = 0; i < 3; ++i)
-                lNodes[i] = KPqxAnimCurveNode::CreateTypedCurveNode(*lProperties[i], GetScene());
+                lNodes[i] = GetScene() ? KPqxAnimCurveNode::CreateTypedCurveNode(*lProperties[i], GetScene())
+                                       : KPqxAnimCurveNode::CreateTypedCurveNode(*lProperties[i], GetPqxSdkManager());
         if (lNodes[0] && lNodes[1] && lNodes[2]) {
             lNodes[1]->SetQuaternionInterpolation(GetQuaternionInterpolation(lFrom));
             lConverter.ApplyToTransformCurveNodes(lNodes[0], lNodes[1], lNodes[2]);

@@ -2,9 +2,8 @@
 
 #include "core/manager/KPqxSdkManager.h"
 #include "system/KPqxFileName.h"
+#include "system/KPqxModule.h"
 #include "system/KPqxUserNotification.h"
-
-#include <dlfcn.h>
 
 #include <string>
 
@@ -44,19 +43,20 @@ void KPqxPluginLoader::LoadFile(const char *pPath, KPqxSdkManager *pManager, int
 {
     // A name without a folder would be looked for along the library search path.
     const std::string lPath = std::string(pPath).find('/') == std::string::npos ? "./" + std::string(pPath) : pPath;
-    void *lHandle = dlopen(lPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *lHandle = KPqxLoadModule(lPath.c_str());
     if (!lHandle) {
-        const char *lError = dlerror();
+        const char *lError = KPqxModuleError();
         Report(pManager, lError ? lError : pPath);
         ++pFound;
         return;
     }
-    dlerror();
-    auto lEntry = reinterpret_cast<KPqxPluginRegistrationFunction>(dlsym(lHandle, cPqxPluginRegistrationName));
+    KPqxModuleError(); // forget an older failure
+    auto lEntry =
+        reinterpret_cast<KPqxPluginRegistrationFunction>(KPqxModuleEntry(lHandle, cPqxPluginRegistrationName));
     if (!lEntry) {
-        const char *lError = dlerror();
+        const char *lError = KPqxModuleError();
         Report(pManager, lError ? lError : pPath);
-        dlclose(lHandle);
+        KPqxFreeModule(lHandle);
         ++pFound;
         return;
     }
@@ -84,7 +84,7 @@ void KPqxPluginLoader::LoadFile(const char *pPath, KPqxSdkManager *pManager, int
             mPlugins[i]->Stop();
             mPlugins.RemoveAt(i)->Destroy();
         }
-        dlclose(lHandle);
+        KPqxFreeModule(lHandle);
     }
 }
 
@@ -114,7 +114,7 @@ void KPqxPluginLoader::Unload()
     mPlugins.Clear();
     mListeners.Clear();
     for (int i = mHandles.GetCount() - 1; i >= 0; --i)
-        dlclose(mHandles[i]);
+        KPqxFreeModule(mHandles[i]);
     mHandles.Clear();
 }
 

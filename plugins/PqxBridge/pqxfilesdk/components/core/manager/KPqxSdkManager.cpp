@@ -46,6 +46,18 @@ KPqxSdkManager *KPqxSdkManager::Create()
     return lManager;
 }
 
+void KPqxSdkManager::FillReaderOptions(KPqxIOSettings &pSettings) const
+{
+    if (mIOPluginRegistry)
+        mIOPluginRegistry->FillReaderOptions(pSettings);
+}
+
+void KPqxSdkManager::FillWriterOptions(KPqxIOSettings &pSettings) const
+{
+    if (mIOPluginRegistry)
+        mIOPluginRegistry->FillWriterOptions(pSettings);
+}
+
 bool KPqxSdkManager::IsComplete() const
 {
     return mPrivate && mIOPluginRegistry && mPrivate->mRootLibrary && mPrivate->mSystemLibrary &&

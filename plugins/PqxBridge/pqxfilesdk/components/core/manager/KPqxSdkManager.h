@@ -146,6 +146,9 @@ public:
     /// Finalises and ends the notification, when there is one.
     void DestroyUserNotification();
     KPqxIOPluginRegistry *GetIOPluginRegistry() const { return mIOPluginRegistry; }
+    /// Runs the options fillers of every registered reader (writer) on the settings.
+    void FillReaderOptions(KPqxIOSettings &pSettings) const;
+    void FillWriterOptions(KPqxIOSettings &pSettings) const;
     KPqxXRefManager *GetXRefManager() const;
     KPqxClassHandlerRegistry *GetClassHandlerRegistry() const;
     KPqxLibrary *GetRootLibrary() const;

@@ -153,8 +153,9 @@ public:
     /// empty curve node name or an unknown channel.
     KPqxAnimCurve *GetCurve(KPqxAnimLayer *pLayer, const char *pCurveNodeName, const char *pChannelName,
                             bool pCreate = false) const;
-    /// The curve of the property's own curve node (named as the property) in the layer, made
-    /// with create; answered only when it is of the class. Given for `KPqxAnimCurve`.
+    /// The curve of the channel named as the property in the property's own curve node in the
+    /// layer (the one channel of a single value), made with create; answered only when it is of
+    /// the class. Given for `KPqxAnimCurve`.
     template <typename T>
     T *GetCurve(KPqxAnimLayer *pLayer, bool pCreate = false) const;
     /// The same as the first form in the layer the owner is, when the owner is a layer, else in

@@ -39,7 +39,7 @@ KPqxAnimCurve *KPqxProperty::GetCurve(KPqxAnimLayer *pLayer, const char *pCurveN
     for (int i = 0; i < lCount && !lNode; ++i) {
         KPqxAnimCurveNode *lCandidate = GetSrcObject<KPqxAnimCurveNode>(i);
         if (pLayer->IsMember(lCandidate))
-            lNode = lCandidate->Find(pCurveNodeName);
+            lNode = lCandidate->FindChildCurveNode(pCurveNodeName);
     }
     if (!lNode) {
         if (!pCreate)
@@ -62,7 +62,9 @@ KPqxAnimCurve *KPqxProperty::GetCurve<KPqxAnimCurve>(KPqxAnimLayer *pLayer, bool
 {
     if (!IsValid())
         return nullptr;
-    KPqxAnimCurve *lCurve = GetCurve(pLayer, GetName().BufferConst(), nullptr, pCreate);
+    // The property's own curve node, and the channel a one-channel node names as the property.
+    const KString lName = GetName();
+    KPqxAnimCurve *lCurve = GetCurve(pLayer, lName.BufferConst(), lName.BufferConst(), pCreate);
     return lCurve && lCurve->Is(KPqxAnimCurve::ClassId) ? lCurve : nullptr;
 }
 

@@ -117,20 +117,27 @@ TEST_F(KPqxIOSettingsOptions, OptionsTakeTheirFlagsLabelsValuesAndLimits)
 
 TEST_F(KPqxIOSettingsOptions, DestroyingFreesOneRecordPerOptionAndNoForeignPointer)
 {
-    mManager->GetIOPluginRegistry()->RegisterReader("Test reader", "tst", [](KPqxIOSettings &pSettings) {
+    const KPqxReaderInfoFunc lInfo = [](int pRequest, int) -> const void * {
+        static const char *const sExtensions[] = {"tst", nullptr};
+        return pRequest == eInfoExtensions ? sExtensions : nullptr;
+    };
+    const KPqxOptionsFillerFunc lImportOptions = [](KPqxIOSettings &pSettings, const void *) {
         KPqxProperty lImport = pSettings.RootProperty.Find("Import");
         KPqxProperty lGroup = pSettings.AddOption(lImport, "Test", DTCompound, "Test files");
         pSettings.AddOption(lGroup, "Normals", DTBool, "Read normals");
-    });
-    mManager->GetIOPluginRegistry()->RegisterWriter("Test writer", "tst", [](KPqxIOSettings &pSettings) {
+    };
+    const KPqxOptionsFillerFunc lExportOptions = [](KPqxIOSettings &pSettings, const void *) {
         pSettings.AddOption(pSettings.RootProperty.Find("Export"), "Binary", DTBool, "Binary files");
-    });
+    };
+    int lFirst = -1, lCount = 0;
+    mManager->GetIOPluginRegistry()->AddReaders(nullptr, lInfo, lFirst, lCount, lImportOptions);
+    mManager->GetIOPluginRegistry()->AddWriters(nullptr, lInfo, lFirst, lCount, lExportOptions);
     // The first object of the class makes the class page, which lives with the class, and
     // pooled names live with the pool: both are made before the count.
-    KPqxIOSettings *lFirst = KPqxIOSettings::Create(mManager, "first");
+    KPqxIOSettings *lEarlier = KPqxIOSettings::Create(mManager, "first");
     for (const char *lName : {"Extra", "One", "Two", "Other", "Kept"})
-        KPqxProperty::Create(lFirst->RootProperty, DTBool, lName);
-    lFirst->Destroy();
+        KPqxProperty::Create(lEarlier->RootProperty, DTBool, lName);
+    lEarlier->Destroy();
     const long lBefore = Counts().mLive;
     KPqxIOSettings *lSettings = KPqxIOSettings::Create(mManager, "IOSRoot");
     ASSERT_TRUE(lSettings->RootProperty.FindHierarchical("Import|Test|Normals").IsValid());

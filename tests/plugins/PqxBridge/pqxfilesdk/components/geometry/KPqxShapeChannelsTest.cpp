@@ -135,6 +135,11 @@ TEST_F(PqxShapeChannels, ShapeChannelsMakeAndFindTheDeformPercentCurve)
     EXPECT_EQ(lMesh->GetShapeChannel("smile", mLayer), lCurve);
     EXPECT_EQ(lMesh->GetShapeChannel(0, 0, mLayer), lCurve);
     EXPECT_EQ(ChannelOf(lShape)->DeformPercent.GetCurve<KPqxAnimCurve>(mLayer), lCurve);
+    EXPECT_STREQ(lCurveNode->GetChannelName(0).BufferConst(), "DeformPercent");
+    EXPECT_EQ(lCurveNode->GetChannelCurve(0), lCurve);
+    EXPECT_EQ(lCurveNode->GetChannelsCount(), 1);
+    EXPECT_EQ(ChannelOf(lShape)->DeformPercent.GetCurve<KPqxAnimCurve>(mLayer, true), lCurve) << "no second curve";
+    EXPECT_EQ(lCurveNode->GetCurveCount(0), 1);
 
     lMesh->GetError().SetLastErrorID(-1);
     EXPECT_EQ(lMesh->GetShapeChannel("frown", mLayer), nullptr);
@@ -153,12 +158,19 @@ TEST_F(PqxShapeChannels, ShapeCurvesOfAStackTakeTheNamedStackElseTheFirst)
     ASSERT_NE(lSecond, nullptr);
     auto *lSecondLayer = KPqxCast<KPqxAnimLayer>(lSecond->GetMember(0));
 
-    // The curve is made in the named stack's first layer, else in the first stack's.
-    lMesh->GetShapeKFCurve(0, true, "Second");
-    EXPECT_NE(lMesh->GetShapeChannel(0, lSecondLayer), nullptr);
+    // The curve is made in the named stack's first layer, else in the first stack's, and
+    // answered as the curve of keys it evaluates.
+    EXPECT_EQ(lMesh->GetShapeKFCurve(0, false, "Second"), nullptr) << "nothing made without create";
+    KFCurve *lInSecond = lMesh->GetShapeKFCurve(0, true, "Second");
+    ASSERT_NE(lInSecond, nullptr);
+    ASSERT_NE(lMesh->GetShapeChannel(0, lSecondLayer), nullptr);
+    EXPECT_EQ(lMesh->GetShapeChannel(0, lSecondLayer)->GetKFCurve(), lInSecond);
     EXPECT_EQ(lMesh->GetShapeChannel(0, mLayer), nullptr);
-    lMesh->GetShapeKFCurve(0, true, "missing");
-    EXPECT_NE(lMesh->GetShapeChannel(0, mLayer), nullptr);
+    KFCurve *lInFirst = lMesh->GetShapeKFCurve(0, true, "missing");
+    ASSERT_NE(lMesh->GetShapeChannel(0, mLayer), nullptr);
+    EXPECT_EQ(lMesh->GetShapeChannel(0, mLayer)->GetKFCurve(), lInFirst);
+    EXPECT_NE(lInFirst, lInSecond);
+    EXPECT_EQ(lMesh->GetShapeKFCurve(0, false), lInFirst) << "the first stack without a name";
 
     lMesh->GetError().SetLastErrorID(-1);
     EXPECT_EQ(lMesh->GetShapeKFCurve(3, true), nullptr);
@@ -245,6 +257,9 @@ TEST_F(PqxShapeChannels, LegacyShapeAnimationMovesToTheShapesProperty)
     lPatch->ConvertLegacyShapeAnimation(mLayer);
     EXPECT_EQ(lTarget->GetCurve(0, 0), lOwn);
     EXPECT_EQ(lTarget->GetCurve(0, 1), lMoved);
+    EXPECT_EQ(lTarget->GetCurveCount(0), 2);
+    EXPECT_TRUE(IsListed(lMoved)) << "the curve outlives the legacy curve node";
+    EXPECT_EQ(lMoved->RootProperty.GetDstPropertyCount(), 1) << "driving the shape's channel only";
     EXPECT_EQ(lPatch->FindProperty("Shape 01 (Shape)").GetCurveNode(mLayer), nullptr);
 }
 

@@ -686,11 +686,13 @@ TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)
     KPqxAnimLayer *lBase = lStack->RootProperty.GetSrcObject<KPqxAnimLayer>(0);
     KPqxAnimLayer *lOther = KPqxAnimLayer::Create(mScene, "other");
     ASSERT_TRUE(lBase && lOther && lStack->AddMember(lOther));
-    auto lKey = [](KPqxAnimCurveNode *pCurveNode, int64_t pTime) {
+    // A curve spans an interval from its second key on.
+    auto lKey = [](KPqxAnimCurveNode *pCurveNode, int64_t pFirst, int64_t pLast) {
         ASSERT_NE(pCurveNode, nullptr);
         KPqxAnimCurve *lCurve = pCurveNode->CreateCurve(0);
         ASSERT_NE(lCurve, nullptr);
-        lCurve->AddKey(KTime(pTime), KPqxAnimCurveKey(KTime(pTime), 1.0f));
+        for (const int64_t lTime : {pFirst, pLast})
+            lCurve->AddKey(KTime(lTime), KPqxAnimCurveKey(KTime(lTime), 1.0f));
     };
 
     KPqxNode *lNode = KPqxNode::Create(mScene, "node");
@@ -702,10 +704,10 @@ TEST_F(PqxNode, LayerAnimationIntervalCoversTheNodeItsAttributeAndItsChildren)
 
     KTimeSpan lSpan{KTime(std::numeric_limits<int64_t>::max()), KTime(-std::numeric_limits<int64_t>::max())};
     EXPECT_FALSE(lNode->GetLayerAnimationInterval(lSpan, lBase));
-    lKey(lBase->CreateCurveNode(lNode->LclTranslation), 10);
-    lKey(lBase->CreateCurveNode(lChild->LclRotation), 40);
-    lKey(lBase->CreateCurveNode(lWeight), -20);
-    lKey(lOther->CreateCurveNode(lChild->LclScaling), 900);
+    lKey(lBase->CreateCurveNode(lNode->LclTranslation), 0, 10);
+    lKey(lBase->CreateCurveNode(lChild->LclRotation), 30, 40);
+    lKey(lBase->CreateCurveNode(lWeight), -20, 5);
+    lKey(lOther->CreateCurveNode(lChild->LclScaling), 800, 900);
     EXPECT_TRUE(lNode->GetLayerAnimationInterval(lSpan, lBase));
     EXPECT_EQ(lSpan.mStart.Get(), -20);
     EXPECT_EQ(lSpan.mStop.Get(), 40);

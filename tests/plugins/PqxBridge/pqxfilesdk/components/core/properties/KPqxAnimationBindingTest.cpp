@@ -85,7 +85,7 @@ TEST_F(KPqxAnimationBinding, FindsTheCurveNodeOfTheLayerAndMakesItOnRequest)
 
     KPqxAnimCurveNode *lScalar = mWeight.CreateCurveNode(mLayer0);
     ASSERT_NE(lScalar, nullptr);
-    EXPECT_EQ(ChannelNames(lScalar), (std::vector<std::string>{""}));
+    EXPECT_EQ(ChannelNames(lScalar), (std::vector<std::string>{"Weight"}));
     KPqxAnimCurveNode *lFour = Animatable(mNode, DTVector4, "Tint").GetCurveNode(mLayer0, true);
     ASSERT_NE(lFour, nullptr);
     EXPECT_EQ(ChannelNames(lFour), (std::vector<std::string>{"X", "Y", "Z", "W"}));
@@ -141,10 +141,10 @@ TEST_F(KPqxAnimationBinding, FindsTheCurveOfAChildCurveNodeByItsName)
     ASSERT_TRUE(lNode->RootProperty.ConnectSrcObject(lChild));
     ASSERT_TRUE(lChild->RootProperty.ConnectSrcObject(lNode)) << "a loop the look-up must survive";
 
-    EXPECT_EQ(lNode->Find("Offset"), lNode);
-    EXPECT_EQ(lNode->Find("Inner"), lChild);
-    EXPECT_EQ(lNode->Find("Absent"), nullptr);
-    EXPECT_EQ(lNode->Find(""), nullptr);
+    EXPECT_EQ(lNode->FindChildCurveNode("Offset"), lNode);
+    EXPECT_EQ(lNode->FindChildCurveNode("Inner"), lChild);
+    EXPECT_EQ(lNode->FindChildCurveNode("Absent"), nullptr);
+    EXPECT_EQ(lNode->FindChildCurveNode(""), nullptr);
 
     KPqxAnimCurve *lCurve = mOffset.GetCurve(mLayer0, "Inner", "X", true);
     ASSERT_NE(lCurve, nullptr);

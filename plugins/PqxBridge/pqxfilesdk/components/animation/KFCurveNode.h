@@ -1,0 +1,376 @@
+#pragma once
+/// \file KFCurveNode.h
+/// The tree node of the curve library: it groups the curves of one animatable value by
+/// channel. A vector-valued node such as a translation has one child per component ("X", "Y",
+/// "Z"), each child holding one curve, and the parent none. Every node carries a data type, a
+/// name and a user name (in a record shared with the nodes made from it), a layer type and a
+/// layer id, an optional time warp, and a chain of layer nodes that mirror its structure and
+/// blend over it.
+///
+/// Ownership: a node owns its curve, its children (unless `eChildrenNotOwned` is set) and its
+/// next layer; it shares its name record and its time warp (counted in the warp's holder
+/// count). The object layer, parent, source and reference links are plain pointers.
+///
+/// Nodes are created with `KFCurveNodeCreate` or `KFCurveNodeCreateWithChannels` and ended
+/// with `KFCurveNodeDestroy`. A tree is used by one thread at a time and takes no lock.
+
+#include "animation/KFCurveNodeType.h"
+#include "core/memory/KPqxArray.h"
+#include "core/string/KString.h"
+#include "system/KTime.h"
+
+#include <cstdint>
+
+namespace pqxsdk_2012_0 {
+
+class KFCurve;
+class KFCurveNode;
+struct KFCurveNodeCallbackRecord;
+
+/// The name, user name and data type of a node, shared by reference count between a node, the
+/// nodes made from it by the sharing constructor and the nodes linked to it by `SetSourceNode`.
+struct KFCurveNodeNameRecord
+{
+    KString mName;
+    KString mUserName;
+    KFCurveNodeType *mType = nullptr;
+    int32_t mReferenceCount = 0;
+};
+
+/// Called with the node, its callback record (whose pending bits hold the events) and the user
+/// data given with the callback.
+using KFCurveNodeCallback = void (*)(KFCurveNode *pNode, KFCurveNodeCallbackRecord *pRecord, void *pUserData);
+
+/// The callbacks of a node and the changes gathered for them.
+struct KFCurveNodeCallbackRecord
+{
+    /// The OR of the change events since the last delivery.
+    uint32_t mPendingEvents = 0;
+    /// The notifications since the last delivery.
+    int32_t mPendingCount = 0;
+    /// Cleared together with the two above; not read by the node.
+    uint64_t mPendingWord = 0;
+    KPqxArray<KFCurveNodeCallback> mCallbacks;
+    /// One per callback, same index.
+    KPqxArray<void *> mUserData;
+    uint8_t mEnabled = 1;
+};
+
+class KFCurveNode
+{
+public:
+    /// Flag bits.
+    enum : uint32_t
+    {
+        /// Stored and reported only.
+        eFlag01 = 0x01,
+        /// `IsAnimated` is true when set and the node has a curve.
+        eAnimated = 0x02,
+        /// Adding a child does not set its parent, removing one does not reset it, and `Clear`
+        /// removes children without destroying them.
+        eChildrenNotOwned = 0x08,
+        /// Stored and reported only.
+        eFlag10 = 0x10,
+        /// Stored and reported only; set at construction.
+        eFlag20 = 0x20,
+        /// Layer ids given to the node's operations are honoured; when clear every id reads 0
+        /// and no layer is created. Set at construction.
+        eLayered = 0x40,
+        /// The cached values hold at every time.
+        eCacheAllTimes = 0x80,
+        eInitialFlags = eFlag20 | eLayered
+    };
+
+    /// Layer types: how a layer node blends over the nodes before it.
+    enum : int
+    {
+        eLayerUndefined = 0,
+        eLayerAdditive = 1,
+        eLayerRotation = 2,
+        eLayerMultiplicative = 3,
+        eLayerQuaternion = 4
+    };
+
+    /// Change events handed to `NotifyChange`.
+    enum : uint32_t
+    {
+        eEventAnimated = 1,
+        eEventDestroyed = 2,
+        eEventCurve = 4,
+        eEventTimeWarp = 8,
+        eEventLayers = 16
+    };
+
+    /// Candidate and cache states.
+    enum : int
+    {
+        eCandidateEvaluated = 1,
+        eCandidateSet = 2,
+        eCandidateInLayer = 3,
+        eCacheInvalid = 1,
+        eCacheValid = 2
+    };
+
+    /// Values the node caches.
+    static constexpr int kCacheSize = 4;
+
+    /// A node with a new name record; then `SetLayerType`(layer type) and the layer id.
+    KFCurveNode(const char *pName, const char *pUserName, KFCurveNodeType *pType, int pLayerType = 0,
+                int pLayerId = 0);
+    /// Shares the source's name record; no children, curve or layers; the source's layer type,
+    /// rotation order, quaternion mode and cache.
+    explicit KFCurveNode(KFCurveNode *pSource);
+    KFCurveNode(const KFCurveNode &) = delete;
+    KFCurveNode &operator=(const KFCurveNode &) = delete;
+    /// Raises event 2, frees the callbacks, clears the node, leaves its parent's children and
+    /// releases the name record.
+    virtual ~KFCurveNode();
+
+    // The child tree.
+    /// Removes every child (destroying owned ones), destroys the curve, releases the next layer
+    /// and the time warp.
+    virtual void Clear();
+    /// Appends; sets the child's parent unless the children are not owned. The new index.
+    virtual int AddChild(KFCurveNode *pNode);
+    /// Takes the child out of the array without destroying it.
+    virtual void RemoveChild(int pIndex);
+    /// Takes the child out and destroys it.
+    virtual void DeleteChild(int pIndex);
+    virtual int GetChildCount() const;
+    /// Null for an index out of range.
+    virtual KFCurveNode *GetChild(int pIndex) const;
+    virtual bool IsChild(const KFCurveNode *pNode, bool pRecursive) const;
+    virtual KFCurveNode *FindChildByType(const KFCurveNodeType *pType) const;
+    /// −1 when the node is no child.
+    virtual int FindChildIndex(const KFCurveNode *pNode) const;
+    /// The index of the first child of that name, ignoring case; −1 when none.
+    virtual int FindChildByName(const char *pName) const;
+    virtual void SetParent(KFCurveNode *pNode);
+    virtual KFCurveNode *GetParent() const;
+    /// Inserts before the first child whose name is not smaller (ignoring case); the parent is
+    /// not set. The index.
+    virtual int AddChildSorted(KFCurveNode *pNode);
+
+    // Names and type.
+    const char *GetName() const;
+    const char *GetUserName() const;
+    void SetUserName(const char *pUserName);
+    KFCurveNodeType *GetType() const;
+    /// Empty without a type.
+    const char *GetTypeName() const;
+    KFCurveNodeNameRecord *GetNameRecord() const { return mNameRecord; }
+    /// Shares the record (null lets go of the current one).
+    void ShareNameRecord(KFCurveNodeNameRecord *pRecord);
+    /// Shares the source's name record, and child i that of the source's child i.
+    void SetSourceNode(KFCurveNode *pSource);
+    KFCurveNode *GetSourceNode() const { return mSourceNode; }
+    /// A link to the node itself is stored as null; recursive links child i to the node's
+    /// child i.
+    void SetReferenceNode(KFCurveNode *pNode, bool pRecursive = false);
+    KFCurveNode *GetReferenceNode() const { return mReferenceNode; }
+    /// The last node of the reference links (the node itself without one).
+    KFCurveNode *GetReferenceRoot();
+
+    // The curve.
+    KFCurve *GetCurve() const { return mCurve; }
+    /// Stores the curve with event 4; answers the previous curve (null when unchanged), which
+    /// is destroyed when asked (and then only an address).
+    KFCurve *SetCurve(KFCurve *pCurve, bool pDestroyOld = false);
+    /// Destroys the previous curve and stores this one (event 4); nothing when it is the same.
+    void ReplaceCurve(KFCurve *pCurve);
+    /// Gives every leaf without a curve a new empty one.
+    void CreateCurves();
+    /// False when some leaf of the tree has no curve.
+    bool HasCurves() const;
+    /// False, nothing changed, without a curve or when the lock is to be respected and held.
+    bool SetPreExtrapolation(int pMode, bool pRespectLock = false);
+    bool SetPreExtrapolationCount(int pCount, bool pRespectLock = false);
+    bool SetPostExtrapolation(int pMode, bool pRespectLock = false);
+    bool SetPostExtrapolationCount(int pCount, bool pRespectLock = false);
+    /// The curve's three-float colour; false without a curve.
+    bool GetCurveColor(float *pOutColor) const;
+    /// Nothing without a curve.
+    void SetCurveColor(const float *pColor);
+
+    // Tree helpers.
+    /// Depth-first by name ignoring case; "T", "R" and "S" also find the "Lcl Translation",
+    /// "Lcl Rotation" and "Lcl Scaling" types.
+    KFCurveNode *FindRecursive(const char *pName) const;
+    KFCurveNode *FindRecursive(const KFCurveNodeType *pType) const;
+    /// Takes the node out of the children and destroys it.
+    void DeleteChildNode(KFCurveNode *pNode);
+    /// The child of that name, or a new one without type; with a new empty curve when asked and
+    /// missing.
+    KFCurveNode *FindOrCreateChild(const char *pName, bool pCreateCurve);
+    /// The "X", "Y" and "Z" curves of the translation, rotation and scaling nodes; true only
+    /// when all nine exist.
+    bool GetTRSCurves(KFCurve **pOutTranslation, KFCurve **pOutRotation, KFCurve **pOutScaling) const;
+
+    // Layers.
+    int GetLayerType() const { return mLayerType; }
+    /// Switching a three-channel rotation node to quaternions adds the "W" channel; switching a
+    /// quaternion node back to rotation removes it.
+    void SetLayerType(int pLayerType);
+    int GetLayerId() const { return mLayerId; }
+    void SetLayerId(int pLayerId) { mLayerId = pLayerId; }
+    /// The id when the node is layered, else 0.
+    int EffectiveLayerId(int pLayerId) const { return (mFlags & eLayered) ? pLayerId : 0; }
+    KFCurveNode *GetNextLayer() const { return mNextLayer; }
+    /// Links the node (nothing when unchanged), destroying the previous one when asked; event 16
+    /// on the object layer. Null with false detaches without destroying.
+    void SetNextLayer(KFCurveNode *pNode, bool pDestroyOld = false);
+    KFCurveNode *GetObjectLayer() const { return mObjectLayer; }
+    void SetObjectLayer(KFCurveNode *pNode) { mObjectLayer = pNode; }
+    /// The nodes holding this node as their time warp.
+    int GetHolderCount() const { return mHolderCount; }
+    int IncHolderCount() { return ++mHolderCount; }
+    int DecHolderCount() { return --mHolderCount; }
+    KFCurveNode *GetTimeWarp() const { return mTimeWarp; }
+    /// Holds the node as time warp (event 8) and releases the previous one. False, nothing
+    /// changed, for a node whose evaluation would reach this node.
+    bool SetTimeWarp(KFCurveNode *pNode);
+    int GetRotationOrder() const { return mRotationOrder; }
+    /// On this node and every node after it in its chain.
+    void SetRotationOrder(int pOrder);
+    uint16_t GetQuaternionInterpolation() const { return mQuaternionInterpolation; }
+    /// On this node and the nodes after it; resets the caches and raises event 16 on the object
+    /// layer.
+    void SetQuaternionInterpolation(uint16_t pMode);
+
+    // Layer chain (the node on which they are called is normally the object layer).
+    /// The node of the chain with that id; null once an id is greater.
+    KFCurveNode *FindLayer(int pLayerId);
+    /// Null for 0; else the last node whose next layer is absent or not below the id.
+    KFCurveNode *FindLayerBefore(int pLayerId);
+    KFCurveNode *GetLayer(int pLayerId);
+    /// Inserts the layer when absent and asked.
+    KFCurveNode *GetLayer(int pLayerId, bool pCreate);
+    /// A new next layer of the node's structure with empty curves holding the neutral value;
+    /// null when the node is not layered.
+    KFCurveNode *CreateLayer(int pLayerId, bool pDestroyOld);
+    /// A layer of that id at its place in the chain; nothing when it exists.
+    void InsertLayer(int pLayerId);
+    /// Unlinks the layer (never 0); destroys it when asked (null) or answers it.
+    KFCurveNode *RemoveLayer(int pLayerId, bool pDestroy);
+    /// The layer of that id (inserted when absent) copies the source; the layer.
+    KFCurveNode *CopyToLayer(int pLayerId, KFCurveNode *pSource);
+
+    // Copying.
+    /// A node of the same structure; layer id −1 keeps the node's own.
+    KFCurveNode *Clone(bool pShare, bool pCopyKeys, bool pCreateCurves, int pLayerId);
+    KFCurveNode *Clone(bool pShare) { return Clone(pShare, true, false, -1); }
+    /// The cache, the curve (moved or copied), the layer type, and children pairwise.
+    void CopyFrom(KFCurveNode *pSource, bool pMoveCurves);
+    void CopyFromWithLayers(KFCurveNode *pSource, bool pMoveCurves);
+    /// The chain after this node gets exactly the source's layer ids and contents.
+    void CopyLayers(KFCurveNode *pSource, bool pMoveCurves);
+    /// A new node with the keys in [start, stop].
+    KFCurveNode *CopyRange(KTime pStart, KTime pStop);
+    /// `CopyRange`, with the layers copied whole.
+    KFCurveNode *CopyRangeWithLayers(KTime pStart, KTime pStop);
+
+    // Evaluation.
+    /// The values at the time (warped): the node's curve value first, then every child's
+    /// values in order. The position after the last value written.
+    double *Evaluate(double *pValues, KTime pTime, int *pKeyHint = nullptr, bool pUseCache = false);
+    /// Depth-first curve values without warp, layers or cache.
+    double *EvaluateCurves(double *pValues, KTime pTime, int *pKeyHint = nullptr);
+    /// Resets the cache of the layer of that id and its descendants.
+    void ResetCache(int pLayerId, bool pWithLayers);
+    int GetCandidateState() const { return mCandidateState; }
+    void SetCandidateState(int pState) { mCandidateState = pState; }
+    int GetCacheState() const { return mCacheState; }
+    void SetCacheState(int pState) { mCacheState = pState; }
+    KTime GetCacheTime() const { return mCacheTime; }
+    void SetCacheTime(KTime pTime) { mCacheTime = pTime; }
+    const double *GetCacheValues() const { return mCacheValues; }
+    void SetCacheValues(const double *pValues);
+
+    // Flags, locking and notification.
+    uint32_t GetFlags() const { return mFlags; }
+    void SetFlags(uint32_t pFlags) { mFlags = pFlags; }
+    bool GetFlag(uint32_t pBit) const { return (mFlags & pBit) != 0; }
+    void SetFlag(uint32_t pBit, bool pOn) { mFlags = pOn ? mFlags | pBit : mFlags & ~pBit; }
+    bool IsLayered() const { return (mFlags & eLayered) != 0; }
+    /// On the node and its descendants.
+    void SetLayered(bool pOn);
+    bool IsAnimated() const { return (mFlags & eAnimated) && mCurve; }
+    /// Sets or clears the animated bit (on the children and the layers when asked, or on one
+    /// channel alone); event 1 on this node.
+    void SetAnimated(bool pOn, bool pChildren = false, bool pLayers = false, int pChannel = -1);
+    /// Count over the node, its descendants and its layer chain.
+    void Lock();
+    void Unlock();
+    bool IsLocked() const { return mLockCount != 0; }
+    int GetLockCount() const { return mLockCount; }
+    void AddCallback(KFCurveNodeCallback pCallback, void *pUserData);
+    /// Removes the last matching pair; the record goes once no callback remains.
+    void RemoveCallback(KFCurveNodeCallback pCallback, void *pUserData);
+    KFCurveNodeCallbackRecord *GetCallbackRecord() const { return mCallbackRecord; }
+    /// Gathers the event bits and calls the callbacks, last to first, when enabled.
+    void NotifyChange(uint32_t pEvents);
+    /// Enabling with notifications pending calls every callback once, first to last.
+    void SetCallbackEnabled(bool pOn);
+    /// True without callbacks.
+    bool IsCallbackEnabled() const;
+    void ClearPendingEvents();
+    int GetChangeCount() const { return mChangeCount; }
+
+    // Statistics over the curves of the tree.
+    /// Curves, keys, and the smallest and largest key counts (the largest and the smallest
+    /// 32-bit values without curves).
+    void GetKeyStatistics(int &pOutCurveCount, int &pOutKeyCount, int &pOutMinKeys, int &pOutMaxKeys) const;
+    int GetCurveChangeCount() const;
+    int GetCurveChangeCountWithLayers() const;
+    /// Some curve has evenly spaced keys no further apart than the period and a plain auto key
+    /// after its first.
+    bool HasUniformAutoKeys(KTime pPeriod) const;
+
+private:
+    /// The same count step over the node, its descendants and its chain.
+    void AddToLockCount(int pStep);
+    /// Destroys a next layer or time warp that nothing holds any more.
+    static void ReleaseHeld(KFCurveNode *pNode);
+    /// Whether evaluating this node (its warp, children and layers) reaches the target.
+    bool ReachesInEvaluation(const KFCurveNode *pTarget) const;
+    /// The neutral value of the layer type for value i.
+    double NeutralValue(int pIndex) const;
+    void ReleaseNameRecord();
+
+    uint16_t mQuaternionInterpolation = 0;
+    KFCurveNodeNameRecord *mNameRecord = nullptr;
+    uint32_t mFlags = eInitialFlags;
+    int32_t mHolderCount = 0;
+    KPqxArray<KFCurveNode *> mChildren;
+    KFCurve *mCurve = nullptr;
+    KFCurveNode *mTimeWarp = nullptr;
+    KFCurveNode *mNextLayer = nullptr;
+    KFCurveNode *mObjectLayer = nullptr;
+    KFCurveNode *mSourceNode = nullptr;
+    KFCurveNode *mReferenceNode = nullptr;
+    KFCurveNode *mParent = nullptr;
+    int32_t mLayerType = 0;
+    int32_t mLayerId = 0;
+    int32_t mChangeCount = 0;
+    int32_t mRotationOrder = 0;
+    int32_t mCandidateState = eCandidateEvaluated;
+    int32_t mCacheState = eCacheInvalid;
+    double mCacheValues[kCacheSize] = {};
+    KTime mCacheTime = KTime(KTime::kInfinite);
+    KFCurveNodeCallbackRecord *mCallbackRecord = nullptr;
+    int32_t mLockCount = 0;
+};
+
+/// A node of the name and type; the user name is the name, empty for the "TimeWarp" type.
+/// Null without memory.
+KFCurveNode *KFCurveNodeCreate(const char *pName, KFCurveNodeType *pType, int pLayerType = 0, int pLayerId = 0);
+/// The type found by name (none when no type has it).
+KFCurveNode *KFCurveNodeCreate(const char *pName, const char *pUserName, const char *pTypeName, int pLayerType = 0,
+                               int pLayerId = 0);
+/// A node of the type with one child per component ("X", "Y", "Z", then " ") when it has
+/// more than one; rotation types get layer type 2, scaling types 3, others 1. No curve.
+KFCurveNode *KFCurveNodeCreateWithChannels(KFCurveNodeType *pType, const char *pName);
+/// Null is ignored.
+void KFCurveNodeDestroy(KFCurveNode *pNode);
+
+} // namespace pqxsdk_2012_0
