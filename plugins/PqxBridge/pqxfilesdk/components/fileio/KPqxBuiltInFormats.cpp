@@ -1,0 +1,309 @@
+// The built-in formats: their registration, info callbacks and create callbacks.
+#include "fileio/KPqxBuiltInFormats.h"
+
+#include "3ds/KPqx3dsFormat.h"
+#include "collada/KPqxColladaFormat.h"
+#include "core/memory/KPqxMemory.h"
+#include "dxf/KPqxDxfFormat.h"
+#include "fileio/KPqxFormatOptions.h"
+#include "fileio/KPqxIO.h"
+#include "motion/KPqxAmcFormat.h"
+#include "motion/KPqxAsfFormat.h"
+#include "motion/KPqxBvhFormat.h"
+#include "motion/KPqxC3dFormat.h"
+#include "motion/KPqxHtrFormat.h"
+#include "motion/KPqxMcdAoaFormat.h"
+#include "motion/KPqxTrcFormat.h"
+#include "obj/KPqxObjFormat.h"
+#include "readers/KPqxReaderPqx5.h"
+#include "readers/KPqxReaderPqx6.h"
+#include "readers/KPqxReaderPqx7.h"
+#include "writers/KPqxWriterPqx6.h"
+#include "writers/KPqxWriterPqx7.h"
+
+namespace pqxsdk_2012_0 {
+
+namespace {
+
+const bool cBuiltInNative = true;
+
+/// The lists of a batch of one format.
+const void *SingleFormatInfo(int pRequest, const char *const *pExtensions, const char *const *pDescriptions)
+{
+    if (pRequest == eInfoExtensions)
+        return pExtensions;
+    return pRequest == eInfoDescriptions ? pDescriptions : nullptr;
+}
+
+/// The lists of a native writer batch: its three encodings, and per position the batch's
+/// version ids, descriptions and labels.
+struct NativeWriterBatch
+{
+    const char *const *mDescriptions;
+    const char *const *mVersions;
+    const char *const *mVersionTexts;
+    const char *const *mVersionLabels;
+};
+
+const char *const cNativeExtensions[] = {"pqx", "pqx", "pqx", nullptr};
+
+const void *NativeWriterBatchInfo(const NativeWriterBatch &pBatch, int pRequest, int pIndex)
+{
+    const bool lPosition = pIndex >= 0 && pIndex <= 2;
+    switch (pRequest) {
+    case eInfoExtensions:
+        return cNativeExtensions;
+    case eInfoDescriptions:
+        return pBatch.mDescriptions;
+    case eInfoVersions:
+        return lPosition ? pBatch.mVersions : nullptr;
+    case eInfoVersionTexts:
+        return lPosition ? pBatch.mVersionTexts : nullptr;
+    case eInfoVersionLabels:
+        return lPosition ? pBatch.mVersionLabels : nullptr;
+    case eInfoNativeFormat:
+        return &cBuiltInNative;
+    default:
+        return nullptr;
+    }
+}
+
+const char *const cPqx7Descriptions[] = {"PQX binary (*.pqx)", "PQX ascii (*.pqx)", "PQX encrypted (*.pqx)",
+                                         nullptr};
+const char *const cPqx7Versions[] = {"PQX201200", "PQX201100", nullptr};
+const char *const cPqx7VersionTexts[] = {"Compatible with Orvantis 2012 applications and 2012 PQX plug-ins",
+                                         "Compatible with Orvantis 2011 applications and 2011 PQX plug-ins", nullptr};
+const char *const cPqx7VersionLabels[] = {"PQX 2012", "PQX 2011", nullptr};
+const NativeWriterBatch cPqx7Batch = {cPqx7Descriptions, cPqx7Versions, cPqx7VersionTexts, cPqx7VersionLabels};
+
+const char *const cPqx6Descriptions[] = {"PQX 6.0 binary (*.pqx)", "PQX 6.0 ascii (*.pqx)",
+                                         "PQX 6.0 encrypted (*.pqx)", nullptr};
+const char *const cPqx6Versions[] = {"PQX201000", "PQX200900", "PQX200611", nullptr};
+const char *const cPqx6VersionTexts[] = {
+    "Compatible with Orvantis 2010 applications, 2010 PQX plug-ins and Kinetrix 2009",
+    "Compatible with Orvantis 2009 applications and 2009 PQX plug-ins",
+    "Compatible with Orvantis 2006 PQX plug-ins and Kinetrix 7.5, 7.0, 6.0", nullptr};
+const char *const cPqx6VersionLabels[] = {"PQX 2010", "PQX 2009", "PQX 2006", nullptr};
+const NativeWriterBatch cPqx6Batch = {cPqx6Descriptions, cPqx6Versions, cPqx6VersionTexts, cPqx6VersionLabels};
+
+/// The file modes of positions 0, 1 and 2 of a native writer batch.
+const int cNativeFileModes[] = {KPqxNativeWriter::eBinary, KPqxNativeWriter::eASCII, KPqxNativeWriter::eEncrypted};
+
+bool NativeSubIndex(int pSubIndex)
+{
+    return pSubIndex >= 0 && pSubIndex <= 2;
+}
+
+/// Opens the importer's file with a fresh reader of the generation, which is ended once it has
+/// answered; a new reader of the generation when it opened the file and the major version
+/// fits.
+template <typename Reader>
+KPqxReader *ProbeNativeReader(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pReaderId,
+                              const KString &pFileName, KPqxStream *pStream, bool (*pAccepts)(int))
+{
+    Reader *lProbe = KPqxNew<Reader>(pManager, pImporter, pReaderId);
+    if (!lProbe)
+        return nullptr;
+    const bool lOpened = pFileName.IsEmpty() ? lProbe->FileOpen(pStream) : lProbe->FileOpen(pFileName.BufferConst());
+    int lMajor = 0, lMinor = 0, lRevision = 0;
+    const bool lKnown = lOpened && lProbe->GetVersion(lMajor, lMinor, lRevision);
+    if (lOpened)
+        lProbe->FileClose();
+    KPqxDelete(lProbe);
+    return lKnown && pAccepts(lMajor) ? KPqxNew<Reader>(pManager, pImporter, pReaderId) : nullptr;
+}
+
+template <typename Reader, bool Variant>
+KPqxReader *CreateVariantReader(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
+{
+    Reader *lReader = KPqxNew<Reader>(pManager, pReaderId, Variant);
+    if (lReader)
+        lReader->SetIOSettings(pImporter.GetIOSettings());
+    return lReader;
+}
+
+template <typename Writer, bool Variant>
+KPqxWriter *CreateVariantWriter(KPqxSdkManager &pManager, KPqxExporter &pExporter, int, int pWriterId)
+{
+    Writer *lWriter = KPqxNew<Writer>(pManager, pWriterId, Variant);
+    if (lWriter)
+        lWriter->SetIOSettings(pExporter.GetIOSettings());
+    return lWriter;
+}
+
+/// A reader (writer) of a non-native format, given the importer's (exporter's) settings.
+template <typename Reader>
+KPqxReader *FormatReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
+{
+    Reader *lReader = KPqxNew<Reader>(pManager, pReaderId);
+    if (lReader)
+        lReader->SetIOSettings(pImporter.GetIOSettings());
+    return lReader;
+}
+
+template <typename Writer>
+KPqxWriter *FormatWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int, int pWriterId)
+{
+    Writer *lWriter = KPqxNew<Writer>(pManager, pWriterId);
+    if (lWriter)
+        lWriter->SetIOSettings(pExporter.GetIOSettings());
+    return lWriter;
+}
+
+#define PQX_FORMAT_INFO(Name, Extension, Description)                                                                  \
+    const void *Name(int pRequest, int)                                                                                \
+    {                                                                                                                  \
+        static const char *const sExtensions[] = {Extension, nullptr};                                                 \
+        static const char *const sDescriptions[] = {Description, nullptr};                                            \
+        return SingleFormatInfo(pRequest, sExtensions, sDescriptions);                                                 \
+    }
+PQX_FORMAT_INFO(BvhFormatInfo, "bvh", "Biovision BVH (*.bvh)")
+PQX_FORMAT_INFO(HtrFormatInfo, "htr", "Motion Analysis HTR (*.htr)")
+PQX_FORMAT_INFO(TrcFormatInfo, "trc", "Motion Analysis TRC (*.trc)")
+PQX_FORMAT_INFO(AsfFormatInfo, "asf", "Acclaim ASF (*.asf)")
+PQX_FORMAT_INFO(AmcFormatInfo, "amc", "Acclaim AMC (*.amc)")
+PQX_FORMAT_INFO(C3dFormatInfo, "c3d", "Vicon C3D (*.c3d)")
+PQX_FORMAT_INFO(AoaFormatInfo, "aoa", "Adaptive Optics AOA (*.aoa)")
+PQX_FORMAT_INFO(McdFormatInfo, "mcd", "Superfluo MCD (*.mcd)")
+
+} // namespace
+
+PQX_FORMAT_INFO(DxfFormatInfo, "dxf", "Draftora DXF (*.dxf)")
+PQX_FORMAT_INFO(ObjFormatInfo, "obj", "Vorlane OBJ (*.obj)")
+PQX_FORMAT_INFO(Q3dsFormatInfo, "3ds", "Quadrel Studio 3DS (*.3ds)")
+PQX_FORMAT_INFO(ColladaFormatInfo, "dae", "Collada DAE (*.dae)")
+#undef PQX_FORMAT_INFO
+
+const void *NativeReaderInfo(int pRequest, int)
+{
+    static const char *const sExtensions[] = {"pqx", nullptr};
+    static const char *const sDescriptions[] = {"PQX (*.pqx)", nullptr};
+    if (pRequest == eInfoNativeFormat)
+        return &cBuiltInNative;
+    return SingleFormatInfo(pRequest, sExtensions, sDescriptions);
+}
+
+const void *Pqx7WriterInfo(int pRequest, int pIndex)
+{
+    return NativeWriterBatchInfo(cPqx7Batch, pRequest, pIndex);
+}
+
+const void *Pqx6WriterInfo(int pRequest, int pIndex)
+{
+    return NativeWriterBatchInfo(cPqx6Batch, pRequest, pIndex);
+}
+
+KPqxReader *NativeReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
+{
+    const KString lFileName = pImporter.GetFileName();
+    KPqxStream *lStream = lFileName.IsEmpty() ? pImporter.GetStream() : nullptr;
+    if (lFileName.IsEmpty() && !lStream)
+        return KPqxNew<KPqxReaderPqx7>(pManager, pImporter, pReaderId);
+    if (KPqxReader *lReader = ProbeNativeReader<KPqxReaderPqx5>(pManager, pImporter, pReaderId, lFileName, lStream,
+                                                                 [](int pMajor) { return pMajor < 6; }))
+        return lReader;
+    if (KPqxReader *lReader = ProbeNativeReader<KPqxReaderPqx6>(pManager, pImporter, pReaderId, lFileName, lStream,
+                                                                 [](int pMajor) { return pMajor == 6; }))
+        return lReader;
+    return ProbeNativeReader<KPqxReaderPqx7>(pManager, pImporter, pReaderId, lFileName, lStream,
+                                             [](int pMajor) { return pMajor == 7; });
+}
+
+KPqxWriter *Pqx7WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
+{
+    if (!NativeSubIndex(pSubIndex))
+        return nullptr;
+    return KPqxNew<KPqxWriterPqx7>(pManager, pExporter, cNativeFileModes[pSubIndex], pWriterId);
+}
+
+KPqxWriter *Pqx6WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
+{
+    if (!NativeSubIndex(pSubIndex))
+        return nullptr;
+    KPqxWriterPqx6 *lWriter = KPqxNew<KPqxWriterPqx6>(pManager, pExporter, pWriterId);
+    if (lWriter)
+        lWriter->SetFileMode(cNativeFileModes[pSubIndex]);
+    return lWriter;
+}
+
+KPqxReader *DxfReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
+{
+    return FormatReaderCreate<KPqxReaderDxf>(pManager, pImporter, pSubIndex, pReaderId);
+}
+
+KPqxWriter *DxfWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
+{
+    return FormatWriterCreate<KPqxWriterDxf>(pManager, pExporter, pSubIndex, pWriterId);
+}
+
+KPqxReader *ObjReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
+{
+    return FormatReaderCreate<KPqxReaderObj>(pManager, pImporter, pSubIndex, pReaderId);
+}
+
+KPqxWriter *ObjWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
+{
+    return FormatWriterCreate<KPqxWriterObj>(pManager, pExporter, pSubIndex, pWriterId);
+}
+
+KPqxReader *Q3dsReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
+{
+    return FormatReaderCreate<KPqxReader3ds>(pManager, pImporter, pSubIndex, pReaderId);
+}
+
+KPqxReader *ColladaReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
+{
+    return FormatReaderCreate<KPqxReaderCollada>(pManager, pImporter, pSubIndex, pReaderId);
+}
+
+KPqxWriter *ColladaWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
+{
+    return FormatWriterCreate<KPqxWriterCollada>(pManager, pExporter, pSubIndex, pWriterId);
+}
+
+const KPqxReaderRegistration cPqxUnregisteredReaders[cPqxUnregisteredReaderCount] = {
+    {FormatReaderCreate<KPqxReaderBvh>, BvhFormatInfo, BvhImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderHtr>, HtrFormatInfo, HtrImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderTrc>, TrcFormatInfo, TrcImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderAsf>, AsfFormatInfo, AsfImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderAmc>, AmcFormatInfo, AmcImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderC3d>, C3dFormatInfo, MotionBaseImportOptionsFiller},
+    {CreateVariantReader<KPqxReaderMcdAoa, false>, AoaFormatInfo, MotionBaseImportOptionsFiller},
+    {CreateVariantReader<KPqxReaderMcdAoa, true>, McdFormatInfo, MotionBaseImportOptionsFiller},
+};
+
+const KPqxWriterRegistration cPqxUnregisteredWriters[cPqxUnregisteredWriterCount] = {
+    {FormatWriterCreate<KPqxWriter3ds>, Q3dsFormatInfo, Q3dsExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterBvh>, BvhFormatInfo, BvhExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterHtr>, HtrFormatInfo, HtrExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterTrc>, TrcFormatInfo, TrcExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterAsf>, AsfFormatInfo, AsfExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterAmc>, AmcFormatInfo, AmcExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterC3d>, C3dFormatInfo, MotionBaseExportOptionsFiller},
+    {CreateVariantWriter<KPqxWriterMcdAoa, false>, AoaFormatInfo, MotionBaseExportOptionsFiller},
+    {CreateVariantWriter<KPqxWriterMcdAoa, true>, McdFormatInfo, MotionBaseExportOptionsFiller},
+};
+
+void KPqxIOPluginRegistry::RegisterBuiltInFormats()
+{
+    mDefaultReader = mDefaultWriter = -1;
+    mRegisteringBuiltIns = true;
+    int lFirst = -1, lCount = 0;
+    AddReaders(NativeReaderCreate, NativeReaderInfo, lFirst, lCount, PqxImportOptionsFiller);
+    if (lFirst >= 0)
+        mDefaultReader = lFirst;
+    AddReaders(DxfReaderCreate, DxfFormatInfo, lFirst, lCount, DxfImportOptionsFiller);
+    AddReaders(ObjReaderCreate, ObjFormatInfo, lFirst, lCount, ObjImportOptionsFiller);
+    AddReaders(Q3dsReaderCreate, Q3dsFormatInfo, lFirst, lCount, Q3dsImportOptionsFiller);
+    AddReaders(ColladaReaderCreate, ColladaFormatInfo, lFirst, lCount, ColladaImportOptionsFiller);
+    AddWriters(Pqx7WriterCreate, Pqx7WriterInfo, lFirst, lCount, PqxExportOptionsFiller);
+    if (lFirst >= 0)
+        mDefaultWriter = lFirst;
+    AddWriters(Pqx6WriterCreate, Pqx6WriterInfo, lFirst, lCount, PqxExportOptionsFiller);
+    AddWriters(DxfWriterCreate, DxfFormatInfo, lFirst, lCount, DxfExportOptionsFiller);
+    AddWriters(ObjWriterCreate, ObjFormatInfo, lFirst, lCount, ObjExportOptionsFiller);
+    AddWriters(ColladaWriterCreate, ColladaFormatInfo, lFirst, lCount, ColladaExportOptionsFiller);
+    mRegisteringBuiltIns = false;
+}
+
+} // namespace pqxsdk_2012_0
