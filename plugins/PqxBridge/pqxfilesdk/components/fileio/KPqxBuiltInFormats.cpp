@@ -226,41 +226,6 @@ KPqxWriter *Pqx6WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, 
     return lWriter;
 }
 
-KPqxReader *DxfReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
-{
-    return FormatReaderCreate<KPqxReaderDxf>(pManager, pImporter, pSubIndex, pReaderId);
-}
-
-KPqxWriter *DxfWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
-{
-    return FormatWriterCreate<KPqxWriterDxf>(pManager, pExporter, pSubIndex, pWriterId);
-}
-
-KPqxReader *ObjReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
-{
-    return FormatReaderCreate<KPqxReaderObj>(pManager, pImporter, pSubIndex, pReaderId);
-}
-
-KPqxWriter *ObjWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
-{
-    return FormatWriterCreate<KPqxWriterObj>(pManager, pExporter, pSubIndex, pWriterId);
-}
-
-KPqxReader *Q3dsReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
-{
-    return FormatReaderCreate<KPqxReader3ds>(pManager, pImporter, pSubIndex, pReaderId);
-}
-
-KPqxReader *ColladaReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId)
-{
-    return FormatReaderCreate<KPqxReaderCollada>(pManager, pImporter, pSubIndex, pReaderId);
-}
-
-KPqxWriter *ColladaWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)
-{
-    return FormatWriterCreate<KPqxWriterCollada>(pManager, pExporter, pSubIndex, pWriterId);
-}
-
 const KPqxReaderRegistration cPqxUnregisteredReaders[cPqxUnregisteredReaderCount] = {
     {FormatReaderCreate<KPqxReaderBvh>, BvhFormatInfo, BvhImportOptionsFiller},
     {FormatReaderCreate<KPqxReaderHtr>, HtrFormatInfo, HtrImportOptionsFiller},
@@ -292,17 +257,17 @@ void KPqxIOPluginRegistry::RegisterBuiltInFormats()
     AddReaders(NativeReaderCreate, NativeReaderInfo, lFirst, lCount, PqxImportOptionsFiller);
     if (lFirst >= 0)
         mDefaultReader = lFirst;
-    AddReaders(DxfReaderCreate, DxfFormatInfo, lFirst, lCount, DxfImportOptionsFiller);
-    AddReaders(ObjReaderCreate, ObjFormatInfo, lFirst, lCount, ObjImportOptionsFiller);
-    AddReaders(Q3dsReaderCreate, Q3dsFormatInfo, lFirst, lCount, Q3dsImportOptionsFiller);
-    AddReaders(ColladaReaderCreate, ColladaFormatInfo, lFirst, lCount, ColladaImportOptionsFiller);
+    AddReaders(FormatReaderCreate<KPqxReaderDxf>, DxfFormatInfo, lFirst, lCount, DxfImportOptionsFiller);
+    AddReaders(FormatReaderCreate<KPqxReaderObj>, ObjFormatInfo, lFirst, lCount, ObjImportOptionsFiller);
+    AddReaders(FormatReaderCreate<KPqxReader3ds>, Q3dsFormatInfo, lFirst, lCount, Q3dsImportOptionsFiller);
+    AddReaders(FormatReaderCreate<KPqxReaderCollada>, ColladaFormatInfo, lFirst, lCount, ColladaImportOptionsFiller);
     AddWriters(Pqx7WriterCreate, Pqx7WriterInfo, lFirst, lCount, PqxExportOptionsFiller);
     if (lFirst >= 0)
         mDefaultWriter = lFirst;
     AddWriters(Pqx6WriterCreate, Pqx6WriterInfo, lFirst, lCount, PqxExportOptionsFiller);
-    AddWriters(DxfWriterCreate, DxfFormatInfo, lFirst, lCount, DxfExportOptionsFiller);
-    AddWriters(ObjWriterCreate, ObjFormatInfo, lFirst, lCount, ObjExportOptionsFiller);
-    AddWriters(ColladaWriterCreate, ColladaFormatInfo, lFirst, lCount, ColladaExportOptionsFiller);
+    AddWriters(FormatWriterCreate<KPqxWriterDxf>, DxfFormatInfo, lFirst, lCount, DxfExportOptionsFiller);
+    AddWriters(FormatWriterCreate<KPqxWriterObj>, ObjFormatInfo, lFirst, lCount, ObjExportOptionsFiller);
+    AddWriters(FormatWriterCreate<KPqxWriterCollada>, ColladaFormatInfo, lFirst, lCount, ColladaExportOptionsFiller);
     mRegisteringBuiltIns = false;
 }
 

@@ -28,15 +28,6 @@ KPqxReader *NativeReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter
 /// Sub-index 0, 1, 2: binary, ASCII, enciphered; null for any other.
 KPqxWriter *Pqx7WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId);
 KPqxWriter *Pqx6WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId);
-/// The other creates hand the importer's or exporter's settings to the new object.
-KPqxReader *DxfReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId);
-KPqxWriter *DxfWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId);
-KPqxReader *ObjReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId);
-KPqxWriter *ObjWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId);
-KPqxReader *Q3dsReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId);
-KPqxReader *ColladaReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pSubIndex, int pReaderId);
-KPqxWriter *ColladaWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId);
-
 /// One batch as the registry's add operations take it.
 struct KPqxReaderRegistration
 {

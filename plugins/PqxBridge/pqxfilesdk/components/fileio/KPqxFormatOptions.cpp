@@ -279,35 +279,16 @@ void PqxExportOptionsFiller(KPqxIOSettings &pSettings, const void *)
     AddOptionRows(pSettings, cPqxExportRows);
 }
 
-void DxfImportOptionsFiller(KPqxIOSettings &pSettings, const void *)
-{
-    AddOptionRows(pSettings, cDxfImportRows);
-}
-
-void DxfExportOptionsFiller(KPqxIOSettings &pSettings, const void *)
-{
-    AddOptionRows(pSettings, cDxfExportRows);
-}
-
-void ObjImportOptionsFiller(KPqxIOSettings &pSettings, const void *)
-{
-    AddOptionRows(pSettings, cObjImportRows);
-}
-
-void ObjExportOptionsFiller(KPqxIOSettings &pSettings, const void *)
-{
-    AddOptionRows(pSettings, cObjExportRows);
-}
-
-void Q3dsImportOptionsFiller(KPqxIOSettings &pSettings, const void *)
-{
-    AddOptionRows(pSettings, cQ3dsImportRows);
-}
-
-void Q3dsExportOptionsFiller(KPqxIOSettings &pSettings, const void *)
-{
-    AddOptionRows(pSettings, cQ3dsExportRows);
-}
+// The fillers whose rows are all they add.
+#define PQX_ROWS_FILLER(Name, Rows)                                                                                    \
+    void Name(KPqxIOSettings &pSettings, const void *) { AddOptionRows(pSettings, Rows); }
+PQX_ROWS_FILLER(DxfImportOptionsFiller, cDxfImportRows)
+PQX_ROWS_FILLER(DxfExportOptionsFiller, cDxfExportRows)
+PQX_ROWS_FILLER(ObjImportOptionsFiller, cObjImportRows)
+PQX_ROWS_FILLER(ObjExportOptionsFiller, cObjExportRows)
+PQX_ROWS_FILLER(Q3dsImportOptionsFiller, cQ3dsImportRows)
+PQX_ROWS_FILLER(Q3dsExportOptionsFiller, cQ3dsExportRows)
+#undef PQX_ROWS_FILLER
 
 void ColladaImportOptionsFiller(KPqxIOSettings &, const void *) {}
 

@@ -17,6 +17,7 @@
 #include "readers/KPqxStatistics.h"
 #include "readers/KPqxUnsupportedReader.h"
 #include "scene/KPqxNode.h"
+#include "writers/KPqxUnsupportedWriter.h"
 #include "writers/KPqxWriterPqx5.h"
 #include "writers/KPqxWriterPqx6.h"
 #include "writers/KPqxWriterPqx7.h"
@@ -202,9 +203,12 @@ TEST_F(PqxBuiltInFormats, NativeWriterCreatesGiveTheGenerationAndFileMode)
 
 TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
 {
+    const char *const cReaderFormats[] = {"DXF", "OBJ", "3DS", "COLLADA"};
     for (int lId = 1; lId <= 4; ++lId) {
         const Owned<KPqxReader> lReader = NewReader(lId);
-        ASSERT_NE(lReader, nullptr) << lId;
+        auto *lFormat = dynamic_cast<KPqxUnsupportedReader *>(lReader.get());
+        ASSERT_NE(lFormat, nullptr) << lId;
+        EXPECT_STREQ(lFormat->GetFormatName(), cReaderFormats[lId - 1]);
         EXPECT_EQ(lReader->GetIOSettings(), mSettings);
         EXPECT_EQ(lReader->GetReaderId(), lId);
         EXPECT_FALSE(lReader->FileOpen("/nonexistent/file"));
@@ -213,9 +217,12 @@ TEST_F(PqxBuiltInFormats, OtherCreatesHandOverTheSettingsAndRefuseFiles)
         EXPECT_FALSE(lReader->Read(nullptr));
         EXPECT_EQ(lReader->GetLastErrorID(), KPqxReader::eInvalidDocumentHandle);
     }
+    const char *const cWriterFormats[] = {"DXF", "OBJ", "COLLADA"};
     for (int lId = 6; lId <= 8; ++lId) {
         const Owned<KPqxWriter> lWriter = NewWriter(lId);
-        ASSERT_NE(lWriter, nullptr) << lId;
+        auto *lFormat = dynamic_cast<KPqxUnsupportedWriter *>(lWriter.get());
+        ASSERT_NE(lFormat, nullptr) << lId;
+        EXPECT_STREQ(lFormat->GetFormatName(), cWriterFormats[lId - 6]);
         EXPECT_EQ(lWriter->GetIOSettings(), mSettings);
         EXPECT_FALSE(lWriter->FileCreate("/tmp/never-written.dxf"));
         EXPECT_EQ(lWriter->GetLastErrorID(), KPqxWriter::eFileNotCreated);
