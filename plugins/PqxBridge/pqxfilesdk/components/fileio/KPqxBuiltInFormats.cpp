@@ -7,6 +7,7 @@
 #include "dxf/KPqxDxfFormat.h"
 #include "fileio/KPqxFormatOptions.h"
 #include "fileio/KPqxIO.h"
+#include "fileio/KPqxNativeReaderChoice.h"
 #include "motion/KPqxAmcFormat.h"
 #include "motion/KPqxAsfFormat.h"
 #include "motion/KPqxBvhFormat.h"
@@ -94,25 +95,6 @@ bool NativeSubIndex(int pSubIndex)
     return pSubIndex >= 0 && pSubIndex <= 2;
 }
 
-/// Opens the importer's file with a fresh reader of the generation, which is ended once it has
-/// answered; a new reader of the generation when it opened the file and the major version
-/// fits.
-template <typename Reader>
-KPqxReader *ProbeNativeReader(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pReaderId,
-                              const KString &pFileName, KPqxStream *pStream, bool (*pAccepts)(int))
-{
-    Reader *lProbe = KPqxNew<Reader>(pManager, pImporter, pReaderId);
-    if (!lProbe)
-        return nullptr;
-    const bool lOpened = pFileName.IsEmpty() ? lProbe->FileOpen(pStream) : lProbe->FileOpen(pFileName.BufferConst());
-    int lMajor = 0, lMinor = 0, lRevision = 0;
-    const bool lKnown = lOpened && lProbe->GetVersion(lMajor, lMinor, lRevision);
-    if (lOpened)
-        lProbe->FileClose();
-    KPqxDelete(lProbe);
-    return lKnown && pAccepts(lMajor) ? KPqxNew<Reader>(pManager, pImporter, pReaderId) : nullptr;
-}
-
 template <typename Reader, bool Variant>
 KPqxReader *CreateVariantReader(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
 {
@@ -195,18 +177,7 @@ const void *Pqx6WriterInfo(int pRequest, int pIndex)
 
 KPqxReader *NativeReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
 {
-    const KString lFileName = pImporter.GetFileName();
-    KPqxStream *lStream = lFileName.IsEmpty() ? pImporter.GetStream() : nullptr;
-    if (lFileName.IsEmpty() && !lStream)
-        return KPqxNew<KPqxReaderPqx7>(pManager, pImporter, pReaderId);
-    if (KPqxReader *lReader = ProbeNativeReader<KPqxReaderPqx5>(pManager, pImporter, pReaderId, lFileName, lStream,
-                                                                 [](int pMajor) { return pMajor < 6; }))
-        return lReader;
-    if (KPqxReader *lReader = ProbeNativeReader<KPqxReaderPqx6>(pManager, pImporter, pReaderId, lFileName, lStream,
-                                                                 [](int pMajor) { return pMajor == 6; }))
-        return lReader;
-    return ProbeNativeReader<KPqxReaderPqx7>(pManager, pImporter, pReaderId, lFileName, lStream,
-                                             [](int pMajor) { return pMajor == 7; });
+    return ChooseNativeReader<KPqxReaderPqx5, KPqxReaderPqx6, KPqxReaderPqx7>(pManager, pImporter, pReaderId);
 }
 
 KPqxWriter *Pqx7WriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int pSubIndex, int pWriterId)

@@ -8,6 +8,7 @@
 #include "fileio/KPqxFile.h"
 #include "fileio/KPqxIO.h"
 #include "fileio/KPqxIOSettings.h"
+#include "fileio/KPqxNativeReaderChoice.h"
 #include "fileio/KPqxStream.h"
 #include "fileio/KPqxSystemFile.h"
 #include "motion/KPqxMcdAoaFormat.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -474,6 +476,73 @@ TEST_F(PqxNativeReaderChoice, EachGenerationGetsItsReaderByNameAndThroughAFileOb
                 lScene->Destroy();
                 EXPECT_TRUE(lReader->FileClose());
             }
+        }
+    }
+}
+
+/// A native reader generation that counts the objects built and ended, per generation.
+template <typename Base, int Generation>
+class CountedReader : public Base
+{
+public:
+    CountedReader(KPqxSdkManager &pManager, KPqxImporter &pImporter, int pId)
+        : Base(pManager, pImporter, pId)
+    {
+        ++s_aBuilt[Generation];
+    }
+    ~CountedReader() override { ++s_aEnded[Generation]; }
+
+    static inline int s_aBuilt[8];
+    static inline int s_aEnded[8];
+};
+using Counted5 = CountedReader<KPqxReaderPqx5, 5>;
+using Counted6 = CountedReader<KPqxReaderPqx6, 6>;
+using Counted7 = CountedReader<KPqxReaderPqx7, 7>;
+
+TEST_F(PqxNativeReaderChoice, EveryProbeIsEndedAndTheChoiceIsANewObject)
+{
+    struct Case
+    {
+        int mVersion; ///< 0: no file at all; 8000: a version-7 file patched to 8000
+        int mGeneration;
+        int mBuilt[3]; ///< objects of generations 5, 6, 7
+    };
+    const Case lCases[] = {{5800, 5, {2, 0, 0}}, {6100, 6, {1, 2, 0}}, {7100, 7, {1, 1, 2}},
+                           {8000, 0, {1, 1, 1}}, {0, 7, {0, 0, 1}}};
+    for (const Case &lCase : lCases) {
+        SCOPED_TRACE(lCase.mVersion);
+        std::string lPath;
+        if (lCase.mVersion == 8000) {
+            lPath = WriteContainer(7100);
+            std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+            lBytes[23] = 8000 & 0xFF;
+            lBytes[24] = 8000 >> 8;
+            WriteFileBytes(lPath, lBytes);
+        } else if (lCase.mVersion) {
+            lPath = WriteContainer(lCase.mVersion);
+        }
+        for (int *lCounts : {Counted5::s_aBuilt, Counted6::s_aBuilt, Counted7::s_aBuilt, Counted5::s_aEnded,
+                             Counted6::s_aEnded, Counted7::s_aEnded})
+            std::fill(lCounts, lCounts + 8, 0);
+        mImporter->SetFileName(lPath.c_str());
+        KPqxReader *lReader = ChooseNativeReader<Counted5, Counted6, Counted7>(*mManager, *mImporter, 0);
+        EXPECT_EQ(Counted5::s_aBuilt[5], lCase.mBuilt[0]);
+        EXPECT_EQ(Counted6::s_aBuilt[6], lCase.mBuilt[1]);
+        EXPECT_EQ(Counted7::s_aBuilt[7], lCase.mBuilt[2]);
+        const int lBuilt = lCase.mBuilt[0] + lCase.mBuilt[1] + lCase.mBuilt[2];
+        const int lEnded = Counted5::s_aEnded[5] + Counted6::s_aEnded[6] + Counted7::s_aEnded[7];
+        EXPECT_EQ(lEnded, lBuilt - (lReader ? 1 : 0)) << "all but the chosen reader are ended";
+        EXPECT_EQ(lReader != nullptr, lCase.mGeneration != 0);
+        if (lReader) {
+            EXPECT_FALSE(lReader->IsFileOpen());
+            const int lEndedBefore = lCase.mGeneration == 5 ? Counted5::s_aEnded[5]
+                                     : lCase.mGeneration == 6 ? Counted6::s_aEnded[6]
+                                                              : Counted7::s_aEnded[7];
+            KPqxDelete(lReader);
+            const int lEndedAfter = lCase.mGeneration == 5 ? Counted5::s_aEnded[5]
+                                    : lCase.mGeneration == 6 ? Counted6::s_aEnded[6]
+                                                             : Counted7::s_aEnded[7];
+            EXPECT_EQ(lEndedAfter, lEndedBefore + 1) << "the chosen reader is of generation " << lCase.mGeneration;
         }
     }
 }
