@@ -111,7 +111,7 @@ void KFCurve::RefitTcbKey(int pIndex, float pLeftDerivative, float pRightDerivat
     if (!lKey || lKey->GetInterpolation() != KA::eInterpolationCubic || lKey->GetTangentMode() != KA::eTangentTcb)
         return;
     double lTension = lKey->mData[0], lContinuity = 0.0, lBias = 0.0;
-    KFCurveTcbFromDerivatives(lTension, lContinuity, lBias, pLeftDerivative, pRightDerivative, *this, pIndex);
+    DerivativesToTcb(lTension, lContinuity, lBias, pLeftDerivative, pRightDerivative, *this, pIndex);
     SetKeyTcb(pIndex, Slot(pIndex).mTime, Slot(pIndex).mValue, float(lTension), float(lContinuity), float(lBias));
 }
 

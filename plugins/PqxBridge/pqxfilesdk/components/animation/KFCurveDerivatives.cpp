@@ -105,11 +105,11 @@ float KFCurve::GetKeyRightDerivative(int pIndex) const
         const double lAuto = lAttribute.mData[0];
         switch (KFCurveAutoRouteOf(lAttribute.mFlags, lAuto)) {
         case KFCurveAutoRoute::eMonotone:
-            return float(KFCurveMonotoneDerivative(*this, i));
+            return float(ComputeClampedAutoDerivative(*this, i));
         case KFCurveAutoRoute::eChord:
             return float(KeySlope(i > 0 ? i - 1 : i, i + 1));
         case KFCurveAutoRoute::eMapping:
-            return float(KFCurveAutoRightDerivative(lAuto, *this, i));
+            return float(AutoParameterToRightDerivative(lAuto, *this, i));
         }
     }
     if (lMode == KA::eTangentTcb) {
@@ -156,13 +156,13 @@ float KFCurve::GetKeyLeftDerivative(int pIndex) const
     auto lAutoLeft = [&](uint32_t pFlags, double pAuto) {
         switch (KFCurveAutoRouteOf(pFlags, pAuto)) {
         case KFCurveAutoRoute::eMonotone:
-            return float(KFCurveMonotoneDerivative(*this, i));
+            return float(ComputeClampedAutoDerivative(*this, i));
         case KFCurveAutoRoute::eChord:
             return lChord();
         case KFCurveAutoRoute::eMapping:
             break;
         }
-        return float(KFCurveAutoLeftDerivative(pAuto, *this, i));
+        return float(AutoParameterToLeftDerivative(pAuto, *this, i));
     };
     const uint32_t lBeforeMode = lBefore.GetTangentMode();
     const bool lBeforeTcb = lBeforeMode == KA::eTangentTcb;
@@ -217,7 +217,7 @@ float KFCurve::GetKeyRightAuto(int pIndex, bool pClampAware) const
     } else if (pIndex == mKeyCount - 1) {
         return 0.0f;
     }
-    return float(KFCurveAutoRightValue(GetKeyRightDerivative(pIndex), *this, pIndex));
+    return float(RightDerivativeToAutoParameter(GetKeyRightDerivative(pIndex), *this, pIndex));
 }
 
 float KFCurve::GetKeyLeftAuto(int pIndex, bool pClampAware) const
@@ -242,7 +242,7 @@ float KFCurve::GetKeyLeftAuto(int pIndex, bool pClampAware) const
             return (lOwn.mFlags & KA::eTangentBreak) ? 100.0f : -lOwn.mData[0];
         }
     }
-    return float(KFCurveAutoLeftValue(GetKeyLeftDerivative(pIndex), *this, pIndex));
+    return float(LeftDerivativeToAutoParameter(GetKeyLeftDerivative(pIndex), *this, pIndex));
 }
 
 bool KFCurve::IsKeyRightWeighted(int pIndex) const

@@ -11,6 +11,8 @@
 #include "fileio/KPqxError.h"
 #include "system/KTime.h"
 
+#include <cstdint>
+
 namespace pqxsdk_2012_0 {
 
 class KFCurve;
@@ -66,6 +68,58 @@ public:
     const KPqxError &GetError() const { return mError; }
     int GetLastErrorID() const { return mError.GetLastErrorID(); }
     const char *GetLastErrorString() const { return mError.GetLastErrorString(); }
+
+    // Utilities the filters share. They report through the utilities' own error holder, one per
+    // thread (imports on two threads would otherwise overwrite each other's texts), over the
+    // table "No key", "Multiple interpolation or tangeants types", "Multiple key count",
+    // "Unsynched keys", "Left unchanged".
+
+    /// The OR of every key's interpolation bits; the first key that differs from the keys before
+    /// it records error 1. False, with kinds 0 and error 0, for a curve without keys.
+    static bool GetInterpolationType(int &pKinds, KFCurve &pCurve);
+    /// The same on the tangent-mode bits (0xF00).
+    static bool GetTangentMode(int &pModes, KFCurve &pCurve);
+    /// Counts the keys by kind: [0] constant, [1] linear, cubic by tangent mode [2] auto, [3] auto
+    /// break, [4] user, [5] user break, [6] TCB; other kinds are not counted. True.
+    static bool CountKeyKinds(KFCurve &pCurve, int (&pCounts)[7]);
+    /// How far the time lies before the first key (after the last key); 0 when it does not, or
+    /// without keys.
+    static KTime TimeBeforeFirstKey(const KFCurve &pCurve, KTime pTime);
+    static KTime TimeAfterLastKey(const KFCurve &pCurve, KTime pTime);
+    /// Every key of the node's tree, children first, takes the interpolation and tangent mode.
+    static void SetKeyKinds(int pInterpolation, int pTangentMode, KFCurveNode &pNode);
+    /// Replaces the keys of [start, stop] by keys at start, start + period, … up to stop, valued
+    /// by the curve there; open ends stop at the first and last key. With on-period a start off
+    /// the period's multiples moves up to the next one, unless it lies within the first period.
+    /// Nothing for an empty interval or a period below one tick; a grid above the sample cap
+    /// records error 4 and changes nothing.
+    static void ResampleRange(KFCurve &pCurve, KTime pPeriod, KTime pStart, KTime pStop, bool pOnPeriod);
+    /// Fills the target with keys of the kind at start, start + period, … (and one at stop with
+    /// the add-stop flag when the grid misses it), valued by the source; derivatives 0, weights
+    /// one third. False, the target unchanged, for an empty interval, a period below one tick,
+    /// or a grid above the sample cap (error 4 then).
+    static bool ResampleFixed(KFCurve &pSource, KFCurve &pTarget, KTime pStart, KTime pStop, KTime pPeriod,
+                              int pInterpolation, int pTangentMode, bool pAddStopKey);
+    /// The same grid, each sample of the kind of the source key at or before it (TCB becoming
+    /// auto, user keys taking the source's derivatives there), cubic auto outside the keys.
+    static bool ResampleKeepingKinds(KFCurve &pSource, KFCurve &pTarget, KTime pStart, KTime pStop, KTime pPeriod,
+                                     bool pAddStopKey);
+    /// The target takes the base's keys before the replacement's first key, the replacement's
+    /// keys, then the base's keys after its last key; base user keys at the seams keep the base's
+    /// slopes there.
+    static void MergeCurves(KFCurve &pBase, KFCurve &pReplacement, KFCurve &pTarget);
+    /// The target becomes the source with every key of another interpolation resampled every
+    /// step up to the next key (one sample at the key's own time for a step below one tick and
+    /// for the last key), and cubic keys of another tangent mode rewritten or resampled.
+    static KFCurve &ConvertKeyKinds(KFCurve &pSource, KFCurve &pTarget, int pInterpolation, int pTangentMode,
+                                    KTime pStep);
+
+    static KPqxError &GetUtilityError();
+    static int GetUtilityLastErrorID();
+    static const char *GetUtilityLastErrorString();
+    /// The most samples one resampling may make; 10 million at start, held to [1, 2^30].
+    static int64_t GetResampleSampleCap();
+    static void SetResampleSampleCap(int64_t pCap);
 
 protected:
     const char *mName;

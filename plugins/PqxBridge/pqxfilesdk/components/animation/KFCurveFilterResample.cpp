@@ -8,15 +8,7 @@ namespace pqxsdk_2012_0 {
 
 namespace {
 
-// The third text is the answer of a curve the checks let through.
-const char *const cResampleMessages[] = {"Bad Period", "Bad Interval", "Left unchanged"};
-
-enum EResampleError
-{
-    eBadPeriod,
-    eBadInterval,
-    eLeftUnchanged
-};
+const char *const cResampleMessages[] = {"Bad Period", "Bad Interval"};
 
 } // namespace
 
@@ -26,45 +18,66 @@ KFCurveFilterResample::KFCurveFilterResample()
     Reset();
 }
 
-bool KFCurveFilterResample::Apply(KFCurve &pCurve)
+int KFCurveResampleInterval(KFCurve &pCurve, KTime pStart, KTime pStop, KTime pPeriod, bool pAlignToPeriod,
+                            bool pKeepKeyKinds)
 {
-    if (mPeriod.Get() < 1) {
-        mError.SetLastErrorID(eBadPeriod);
-        return false;
-    }
+    if (pPeriod.Get() < 1)
+        return KFCurveFilterResample::eBadPeriod;
     const int lCount = pCurve.GetKeyCount();
     const KTime lFirst = lCount > 0 ? pCurve.GetKeyTime(0) : KTime(KTime::kMinusInfinite);
     const KTime lLast = lCount > 0 ? pCurve.GetKeyTime(lCount - 1) : KTime(KTime::kInfinite);
-    KTime lStart = mStart.Get() == KTime::kMinusInfinite ? lFirst : mStart;
-    const KTime lStop = mStop.Get() == KTime::kInfinite ? lLast : mStop;
-    if (lStart.Get() == KTime::kMinusInfinite || lStop.Get() == KTime::kInfinite) {
-        mError.SetLastErrorID(eBadInterval);
-        return false;
-    }
-    if (mAlignToPeriod && lStart.Get() % mPeriod.Get() != 0) {
+    KTime lStart = pStart.Get() == KTime::kMinusInfinite ? lFirst : pStart;
+    const KTime lStop = pStop.Get() == KTime::kInfinite ? lLast : pStop;
+    if (lStart.Get() == KTime::kMinusInfinite || lStop.Get() == KTime::kInfinite)
+        return KFCurveFilterResample::eBadInterval;
+    if (pAlignToPeriod && lStart.Get() % pPeriod.Get() != 0) {
         // A start below one period, or negative, stays.
-        const KTime lMultiple(mPeriod.Get() * (lStart / mPeriod));
+        const KTime lMultiple(pPeriod.Get() * (lStart / pPeriod));
         if (lMultiple.Get() > 0)
-            lStart = lMultiple + mPeriod;
+            lStart = lMultiple + pPeriod;
     }
-    if (lStart >= lStop) {
-        mError.SetLastErrorID(eBadInterval);
+    if (lStart >= lStop)
+        return KFCurveFilterResample::eBadInterval;
+    // The samples come from a copy of the keys; the curve changes only once they are made.
+    KFCurve *lKeys = KFCurve::Create();
+    KFCurve *lSamples = KFCurve::Create();
+    bool lMade = false;
+    if (lKeys && lSamples) {
+        lKeys->CopyFrom(pCurve, true);
+        lSamples->CopyFrom(pCurve, false);
+        lMade = pKeepKeyKinds ? KFCurveFilter::ResampleKeepingKinds(*lKeys, *lSamples, lStart, lStop, pPeriod, true)
+                              : KFCurveFilter::ResampleFixed(*lKeys, *lSamples, lStart, lStop, pPeriod,
+                                                             KFCurveKeyAttribute::eInterpolationCubic,
+                                                             KFCurveKeyAttribute::eTangentAuto, true);
+        if (lMade)
+            KFCurveFilter::MergeCurves(*lKeys, *lSamples, pCurve);
+    }
+    if (lKeys)
+        KFCurve::Destroy(lKeys);
+    if (lSamples)
+        KFCurve::Destroy(lSamples);
+    // Too many samples for the span, or no memory for the copies.
+    return lMade ? -1 : KFCurveFilterResample::eBadInterval;
+}
+
+bool KFCurveFilterResample::Apply(KFCurve &pCurve)
+{
+    const int lError = KFCurveResampleInterval(pCurve, mStart, mStop, mPeriod, mAlignToPeriod, mKeepKeyKinds);
+    if (lError >= 0) {
+        mError.SetLastErrorID(lError);
         return false;
     }
-    mError.SetLastErrorWithText(eLeftUnchanged, "Resample, Resampling is not available. No key were changed by filter.");
-    return false;
+    return true;
 }
 
 bool KFCurveFilterResample::Apply(KFCurve **pCurves, int pCount)
 {
-    KFCurveFilter::Apply(pCurves, pCount);
-    return false;
+    return KFCurveFilter::Apply(pCurves, pCount);
 }
 
 bool KFCurveFilterResample::Apply(KFCurveNode &pNode, bool pRecursive)
 {
-    KFCurveFilter::Apply(pNode, pRecursive);
-    return false;
+    return KFCurveFilter::Apply(pNode, pRecursive);
 }
 
 void KFCurveFilterResample::Reset()

@@ -105,9 +105,11 @@ int KFCurveNode::AddChild(KFCurveNode *pNode)
 {
     if (!pNode)
         return -1;
-    if (!(mFlags & eChildrenNotOwned))
+    // Appended first: a child the array could not take keeps its parent.
+    const int lIndex = mChildren.Add(pNode);
+    if (lIndex >= 0 && !(mFlags & eChildrenNotOwned))
         pNode->SetParent(this);
-    return mChildren.Add(pNode);
+    return lIndex;
 }
 
 void KFCurveNode::RemoveChild(int pIndex)
@@ -266,6 +268,17 @@ KFCurveNode *KFCurveNode::GetReferenceRoot()
     return lNode;
 }
 
+KFCurveNode *KFCurveNode::NewNode(const char *pName, const char *pUserName, KFCurveNodeType *pType, int pLayerType,
+                                  int pLayerId)
+{
+    KFCurveNode *lNode = KPqxNew<KFCurveNode>(pName, pUserName, pType, pLayerType, pLayerId);
+    if (lNode && !lNode->mNameRecord) {
+        KFCurveNodeDestroy(lNode);
+        return nullptr;
+    }
+    return lNode;
+}
+
 void KFCurveNode::SetLayerType(int pLayerType)
 {
     if (pLayerType == mLayerType)
@@ -275,10 +288,10 @@ void KFCurveNode::SetLayerType(int pLayerType)
     if (lWanted != lChildCount) {
         if (lChildCount == 3 && pLayerType == eLayerQuaternion) {
             KFCurveNode *lW = KFCurveNodeCreate("W", KFCurveNodeTypeNumber, eLayerUndefined, mLayerId);
-            if (lW) {
-                AddChild(lW);
+            if (lW && AddChild(lW) >= 0)
                 lW->SetCurve(KFCurve::Create());
-            }
+            else
+                KFCurveNodeDestroy(lW);
         } else if (lChildCount == 4 && pLayerType == eLayerRotation && mLayerType == eLayerQuaternion) {
             DeleteChild(3);
         }
@@ -290,13 +303,13 @@ KFCurveNode *KFCurveNodeCreate(const char *pName, KFCurveNodeType *pType, int pL
 {
     // Time warps are named by their user names, which start empty.
     const char *lUserName = pType == KFCurveNodeTypeTimeWarp ? "" : pName;
-    return KPqxNew<KFCurveNode>(pName, lUserName, pType, pLayerType, pLayerId);
+    return KFCurveNode::NewNode(pName, lUserName, pType, pLayerType, pLayerId);
 }
 
 KFCurveNode *KFCurveNodeCreate(const char *pName, const char *pUserName, const char *pTypeName, int pLayerType,
                                int pLayerId)
 {
-    return KPqxNew<KFCurveNode>(pName, pUserName, KFCurveNodeType::Find(pTypeName), pLayerType, pLayerId);
+    return KFCurveNode::NewNode(pName, pUserName, KFCurveNodeType::Find(pTypeName), pLayerType, pLayerId);
 }
 
 KFCurveNode *KFCurveNodeCreateWithChannels(KFCurveNodeType *pType, const char *pName)
@@ -306,12 +319,12 @@ KFCurveNode *KFCurveNodeCreateWithChannels(KFCurveNodeType *pType, const char *p
     if (!lNode || lCount <= 1)
         return lNode;
     for (int i = 0; i < lCount; ++i) {
-        KFCurveNode *lChannel = KFCurveNodeCreate(CurveNodeChannelName(i), nullptr, 0, 0);
-        if (!lChannel) {
+        KFCurveNode *lChannel = KFCurveNodeCreate(CurveNodeChannelName(i), static_cast<KFCurveNodeType *>(nullptr), 0, 0);
+        if (!lChannel || lNode->AddChild(lChannel) < 0) {
+            KFCurveNodeDestroy(lChannel);
             KFCurveNodeDestroy(lNode);
             return nullptr;
         }
-        lNode->AddChild(lChannel);
     }
     return lNode;
 }

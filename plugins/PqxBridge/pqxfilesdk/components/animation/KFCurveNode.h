@@ -54,6 +54,9 @@ struct KFCurveNodeCallbackRecord
     /// One per callback, same index.
     KPqxArray<void *> mUserData;
     uint8_t mEnabled = 1;
+    /// Deliveries under way: a callback may remove callbacks, the last one included, while the
+    /// record is walked, so the record is freed only once the outermost delivery ends.
+    int32_t mDeliveryDepth = 0;
 };
 
 class KFCurveNode
@@ -161,7 +164,8 @@ public:
     KFCurveNodeNameRecord *GetNameRecord() const { return mNameRecord; }
     /// Shares the record (null lets go of the current one).
     void ShareNameRecord(KFCurveNodeNameRecord *pRecord);
-    /// Shares the source's name record, and child i that of the source's child i.
+    /// Shares the source's name record, and child i that of the source's child i; null only
+    /// clears the link.
     void SetSourceNode(KFCurveNode *pSource);
     KFCurveNode *GetSourceNode() const { return mSourceNode; }
     /// A link to the node itself is stored as null; recursive links child i to the node's
@@ -173,8 +177,8 @@ public:
 
     // The curve.
     KFCurve *GetCurve() const { return mCurve; }
-    /// Stores the curve with event 4; answers the previous curve (null when unchanged), which
-    /// is destroyed when asked (and then only an address).
+    /// Stores the curve with event 4; answers the previous curve, or null when the curve was
+    /// already the node's or the previous one was destroyed as asked.
     KFCurve *SetCurve(KFCurve *pCurve, bool pDestroyOld = false);
     /// Destroys the previous curve and stores this one (event 4); nothing when it is the same.
     void ReplaceCurve(KFCurve *pCurve);
@@ -326,7 +330,15 @@ public:
     /// after its first.
     bool HasUniformAutoKeys(KTime pPeriod) const;
 
+    /// A node of the names and type; null when it or its name record could not be had.
+    static KFCurveNode *NewNode(const char *pName, const char *pUserName, KFCurveNodeType *pType, int pLayerType,
+                                int pLayerId);
+
 private:
+    /// Calls every callback once (last to first or first to last), then clears the pending
+    /// events; frees the record when the callbacks removed every callback.
+    void DeliverCallbacks(KFCurveNodeCallbackRecord *pRecord, bool pLastFirst);
+
     /// The same count step over the node, its descendants and its chain.
     void AddToLockCount(int pStep);
     /// Destroys a next layer or time warp that nothing holds any more.
@@ -336,6 +348,8 @@ private:
     /// The neutral value of the layer type for value i.
     double NeutralValue(int pIndex) const;
     void ReleaseNameRecord();
+    /// Adds a child made for this node; one the array cannot take is destroyed.
+    void AddOrDestroyChild(KFCurveNode *pChild);
 
     uint16_t mQuaternionInterpolation = 0;
     KFCurveNodeNameRecord *mNameRecord = nullptr;

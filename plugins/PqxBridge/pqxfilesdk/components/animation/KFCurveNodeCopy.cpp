@@ -6,6 +6,12 @@
 
 namespace pqxsdk_2012_0 {
 
+void KFCurveNode::AddOrDestroyChild(KFCurveNode *pChild)
+{
+    if (pChild && AddChild(pChild) < 0)
+        KFCurveNodeDestroy(pChild);
+}
+
 KFCurveNode *KFCurveNode::Clone(bool pShare, bool pCopyKeys, bool pCreateCurves, int pLayerId)
 {
     KFCurveNode *lClone = nullptr;
@@ -15,7 +21,7 @@ KFCurveNode *KFCurveNode::Clone(bool pShare, bool pCopyKeys, bool pCreateCurves,
             return nullptr;
     } else {
         const int lId = pLayerId == -1 ? mLayerId : pLayerId;
-        lClone = KPqxNew<KFCurveNode>(GetName(), GetUserName(), GetType(), mLayerType, lId);
+        lClone = NewNode(GetName(), GetUserName(), GetType(), mLayerType, lId);
         if (!lClone)
             return nullptr;
         lClone->mLockCount = mLockCount;
@@ -34,8 +40,7 @@ KFCurveNode *KFCurveNode::Clone(bool pShare, bool pCopyKeys, bool pCreateCurves,
         }
     }
     for (int i = 0; i < GetChildCount(); ++i)
-        if (KFCurveNode *lChild = GetChild(i)->Clone(pShare, pCopyKeys, pCreateCurves, pLayerId))
-            lClone->AddChild(lChild);
+        lClone->AddOrDestroyChild(GetChild(i)->Clone(pShare, pCopyKeys, pCreateCurves, pLayerId));
     return lClone;
 }
 
@@ -76,7 +81,7 @@ void KFCurveNode::CopyFromWithLayers(KFCurveNode *pSource, bool pMoveCurves)
 
 KFCurveNode *KFCurveNode::CopyRange(KTime pStart, KTime pStop)
 {
-    KFCurveNode *lCopy = KPqxNew<KFCurveNode>(GetName(), GetUserName(), GetType(), mLayerType, mLayerId);
+    KFCurveNode *lCopy = NewNode(GetName(), GetUserName(), GetType(), mLayerType, mLayerId);
     if (!lCopy)
         return nullptr;
     lCopy->mCacheTime = mCacheTime;
@@ -87,8 +92,7 @@ KFCurveNode *KFCurveNode::CopyRange(KTime pStart, KTime pStop)
         if (KFCurve *lCurve = mCurve->CopyInterval(pStart, pStop))
             lCopy->SetCurve(lCurve);
     for (int i = 0; i < GetChildCount(); ++i)
-        if (KFCurveNode *lChild = GetChild(i)->CopyRangeWithLayers(pStart, pStop))
-            lCopy->AddChild(lChild);
+        lCopy->AddOrDestroyChild(GetChild(i)->CopyRangeWithLayers(pStart, pStop));
     return lCopy;
 }
 

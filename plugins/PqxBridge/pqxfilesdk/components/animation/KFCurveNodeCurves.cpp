@@ -13,9 +13,12 @@ KFCurve *KFCurveNode::SetCurve(KFCurve *pCurve, bool pDestroyOld)
     if (pCurve == mCurve)
         return nullptr;
     KFCurve *lPrevious = mCurve;
-    if (pDestroyOld)
-        KFCurve::Destroy(lPrevious);
     mCurve = pCurve;
+    if (pDestroyOld) {
+        // A destroyed curve is not handed back: the caller could only misuse its address.
+        KFCurve::Destroy(lPrevious);
+        lPrevious = nullptr;
+    }
     NotifyChange(eEventCurve);
     return lPrevious;
 }
@@ -145,9 +148,12 @@ KFCurveNode *KFCurveNode::FindOrCreateChild(const char *pName, bool pCreateCurve
     KFCurveNode *lChild = GetChild(FindChildByName(pName));
     if (!lChild) {
         lChild = KFCurveNodeCreate(pName, static_cast<KFCurveNodeType *>(nullptr), 0, 0);
+        if (lChild && AddChild(lChild) < 0) {
+            KFCurveNodeDestroy(lChild);
+            lChild = nullptr;
+        }
         if (!lChild)
             return nullptr;
-        AddChild(lChild);
     }
     if (pCreateCurve && !lChild->GetCurve())
         if (KFCurve *lCurve = KFCurve::Create())

@@ -44,7 +44,7 @@ void KFCurve::SetKeyRightDerivative(int pIndex, float pDerivative)
         return;
     InvalidateCache();
     if (KFCurveSetterIsAuto(lKey))
-        SetKeyDataFloat(pIndex, 0, float(KFCurveAutoRightValue(pDerivative, *this, pIndex)));
+        SetKeyDataFloat(pIndex, 0, float(RightDerivativeToAutoParameter(pDerivative, *this, pIndex)));
     else if (KFCurveSetterIsUser(lKey))
         SetKeyDataFloat(pIndex, 0, pDerivative);
 }
@@ -58,7 +58,7 @@ void KFCurve::SetKeyLeftDerivative(int pIndex, float pDerivative)
     const bool lOwnCubic = lOwn && KFCurveSetterIsCubic(*lOwn);
     const bool lOwnCubicUser = lOwnCubic && (lOwn->mFlags & KA::eTangentUser);
     InvalidateCache();
-    auto lAutoValue = [&] { return float(KFCurveAutoLeftValue(pDerivative, *this, pIndex)); };
+    auto lAutoValue = [&] { return float(LeftDerivativeToAutoParameter(pDerivative, *this, pIndex)); };
     if (!KFCurveSetterIsCubic(lBefore))
         SetKeyDataFloat(pIndex - 1, 1, pDerivative);
     else if (KFCurveSetterIsAuto(lBefore))
@@ -80,7 +80,7 @@ void KFCurve::SetKeyRightAuto(int pIndex, float pAuto)
     if (KFCurveSetterIsAuto(lKey))
         SetKeyDataFloat(pIndex, 0, pAuto);
     else if (KFCurveSetterIsUser(lKey) && pIndex < mKeyCount - 1)
-        SetKeyDataFloat(pIndex, 0, float(KFCurveAutoRightDerivative(pAuto, *this, pIndex)));
+        SetKeyDataFloat(pIndex, 0, float(AutoParameterToRightDerivative(pAuto, *this, pIndex)));
 }
 
 void KFCurve::SetKeyLeftAuto(int pIndex, float pAuto)
@@ -92,7 +92,7 @@ void KFCurve::SetKeyLeftAuto(int pIndex, float pAuto)
     const bool lOwnCubic = lOwn && KFCurveSetterIsCubic(*lOwn);
     const bool lOwnAutoBit = lOwn && (lOwn->mFlags & KA::eTangentAuto);
     InvalidateCache();
-    auto lDerivative = [&] { return float(KFCurveAutoLeftDerivative(pAuto, *this, pIndex)); };
+    auto lDerivative = [&] { return float(AutoParameterToLeftDerivative(pAuto, *this, pIndex)); };
     if (!KFCurveSetterIsCubic(lBefore))
         SetKeyDataFloat(pIndex - 1, 1, pAuto);
     else if (KFCurveSetterIsAuto(lBefore))

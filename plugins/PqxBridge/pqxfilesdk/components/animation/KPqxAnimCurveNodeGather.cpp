@@ -2,15 +2,13 @@
 // curve filters.
 #include "animation/KPqxAnimCurves.h"
 
+#include "animation/KPqxAnimCurveFilter.h"
 #include "animation/KPqxAnimLayer.h"
 #include "core/documents/KPqxAnimStack.h"
 
 namespace pqxsdk_2012_0 {
 
-namespace {
-
-/// Appends every curve of every channel of the curve node.
-void AppendCurveNodeCurves(const KPqxAnimCurveNode &pNode, KPqxArray<KPqxAnimCurve *> &pCurves)
+void KPqxAppendCurveNodeCurves(const KPqxAnimCurveNode &pNode, KPqxArray<KPqxAnimCurve *> &pCurves)
 {
     for (int i = 0, n = pNode.GetChannelsCount(); i < n; ++i) {
         const KPqxProperty lChannel = pNode.GetChannel(i);
@@ -18,8 +16,6 @@ void AppendCurveNodeCurves(const KPqxAnimCurveNode &pNode, KPqxArray<KPqxAnimCur
             pCurves.Add(lChannel.GetSrcObject<KPqxAnimCurve>(c));
     }
 }
-
-} // namespace
 
 void KPqxAnimCurveNode::GetAllCurvesOfStack(KPqxAnimStack *pStack, KPqxArray<KPqxAnimCurve *> &pCurves)
 {
@@ -29,7 +25,7 @@ void KPqxAnimCurveNode::GetAllCurvesOfStack(KPqxAnimStack *pStack, KPqxArray<KPq
     for (int l = 0, n = pStack->RootProperty.GetSrcObjectCount<KPqxAnimLayer>(); l < n; ++l) {
         const KPqxAnimLayer *lLayer = pStack->RootProperty.GetSrcObject<KPqxAnimLayer>(l);
         for (int c = 0, m = lLayer->RootProperty.GetSrcObjectCount<KPqxAnimCurveNode>(); c < m; ++c)
-            AppendCurveNodeCurves(*lLayer->RootProperty.GetSrcObject<KPqxAnimCurveNode>(c), pCurves);
+            KPqxAppendCurveNodeCurves(*lLayer->RootProperty.GetSrcObject<KPqxAnimCurveNode>(c), pCurves);
     }
 }
 
@@ -43,7 +39,7 @@ void KPqxAnimCurveNode::GetAllCurvesOfObject(KPqxObject *pObject, KPqxAnimStack 
         KPqxAnimLayer *lLayer = pStack->RootProperty.GetSrcObject<KPqxAnimLayer>(l);
         for (KPqxProperty p = pObject->GetFirstProperty(); p.IsValid(); p = pObject->GetNextProperty(p))
             if (const KPqxAnimCurveNode *lNode = p.GetCurveNode(lLayer, false))
-                AppendCurveNodeCurves(*lNode, pCurves);
+                KPqxAppendCurveNodeCurves(*lNode, pCurves);
     }
 }
 

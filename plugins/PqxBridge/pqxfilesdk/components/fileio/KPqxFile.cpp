@@ -63,6 +63,7 @@ void KPqxFile::Reset()
         delete p.mOwnedStream;
     p.mCurrentStream = nullptr;
     p.mOwnedStream = nullptr;
+    p.mStreamOpen = false;
     p.mGivenMemory = nullptr;
     p.mPendingText.clear();
     p.mProjectFolder = "";

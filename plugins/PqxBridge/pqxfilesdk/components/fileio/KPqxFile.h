@@ -344,6 +344,8 @@ private:
     void TakeTimeStamp();
 
     // Writing bytes of the binary encoding.
+    /// Takes the current stream's open state after the file opened or closed it.
+    void NoteStreamState();
     /// True when the file writes its encoding (a created stream is open) and no error stands.
     bool CanWrite() const;
     /// The stream position as a stored offset; error 10 beyond 4 GiB.

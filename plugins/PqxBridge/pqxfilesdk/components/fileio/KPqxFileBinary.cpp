@@ -20,8 +20,13 @@ using C = KPqxFileConstants;
 bool KPqxFile::CanWrite() const
 {
     // A file opened read only is never written, not even a memory block lent for reading.
-    return mPrivate->mError.GetLastErrorID() == -1 && mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen() &&
+    return mPrivate->mError.GetLastErrorID() == -1 && mPrivate->mCurrentStream && mPrivate->mStreamOpen &&
            mPrivate->mOpenMode != eKPqxFileReadOnly;
+}
+
+void KPqxFile::NoteStreamState()
+{
+    mPrivate->mStreamOpen = mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen();
 }
 
 bool KPqxFile::CheckStreamError()

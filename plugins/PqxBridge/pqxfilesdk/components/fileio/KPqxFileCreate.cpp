@@ -82,7 +82,9 @@ bool KPqxFile::ProjectCreateDirect(const char *pPath, void *pWriter, int pVersio
     if (KPqxFileExist(lPath))
         KPqxSystemFile::RemoveFile(lPath);
     KPqxRemoveFolderTree(KPqxChangeFileExtension(lPath, ".pqd"));
-    if (!p.mCurrentStream->Open(lPath, pBinary ? "w+b" : "w+t")) {
+    const bool lOpened = p.mCurrentStream->Open(lPath, pBinary ? "w+b" : "w+t");
+    NoteStreamState();
+    if (!lOpened) {
         p.mError.SetLastErrorWithText(eFileNotCreated, (std::string("Unable to create file ") + lPath.BufferConst()).c_str());
         return false;
     }
@@ -103,7 +105,9 @@ bool KPqxFile::ProjectCreateMemory(void *pAddress, size_t pSize, void *pWriter, 
     if (pHeaderInfo)
         pHeaderInfo->mFileVersion = p.mFileVersion;
     p.mGivenMemory = pAddress;
-    if (!p.mCurrentStream->OpenMemory(pAddress, pSize, pAddress == nullptr)) {
+    const bool lOpened = p.mCurrentStream->OpenMemory(pAddress, pSize, pAddress == nullptr);
+    NoteStreamState();
+    if (!lOpened) {
         p.mError.SetLastErrorWithText(eFileNotCreated, "Unable to create file ");
         return false;
     }
@@ -120,7 +124,9 @@ bool KPqxFile::ProjectCreatePath(const char *pPath, void *pWriter, bool pBinary,
         pHeaderInfo->mFileVersion = p.mFileVersion;
     p.mFilePath = pPath ? pPath : "";
     p.mStreamPath = p.mFilePath;
-    if (!p.mCurrentStream->Open(p.mStreamPath, pBinary ? "w+b" : "w+t")) {
+    const bool lOpened = p.mCurrentStream->Open(p.mStreamPath, pBinary ? "w+b" : "w+t");
+    NoteStreamState();
+    if (!lOpened) {
         p.mError.SetLastErrorWithText(eFileNotCreated,
                                       (std::string("Unable to create file ") + p.mStreamPath.BufferConst()).c_str());
         return false;
@@ -171,6 +177,7 @@ bool KPqxFile::ProjectClose(void **outMemory, size_t *outSize)
             }
         }
         lClosed = p.mCurrentStream->Close();
+        NoteStreamState();
     }
     Reset();
     return lClosed;

@@ -26,10 +26,13 @@ bool KPqxFile::OpenForReading(const char *pPath, bool pForUpdate)
     KPqxFilePrivate &p = *mPrivate;
     if (pForUpdate && p.mCurrentStream->Open(pPath, "r+b")) {
         p.mOpenMode = eKPqxFileReadWrite;
+        NoteStreamState();
         return true;
     }
     p.mOpenMode = eKPqxFileReadOnly;
-    return p.mCurrentStream->Open(pPath, "rb");
+    const bool lOpened = p.mCurrentStream->Open(pPath, "rb");
+    NoteStreamState();
+    return lOpened;
 }
 
 void KPqxFile::BeginOpening(const char *pPath, void *pReader)
@@ -43,6 +46,7 @@ bool KPqxFile::FailOpening()
 {
     if (mPrivate->mCurrentStream)
         mPrivate->mCurrentStream->Close();
+    NoteStreamState();
     return false;
 }
 
@@ -108,6 +112,7 @@ bool KPqxFile::ProjectOpenFromFileObject(KPqxSystemFile *pFile, void *pReader, b
     }
     p.mOpenMode = s_aPqxFileObjectModes[lObjectMode];
     p.mCurrentStream->Attach(pFile);
+    NoteStreamState();
     p.mFilePath = pFile->GetFileName();
     p.mStreamPath = p.mFilePath;
     if (!pFile->IsOpen()) {
@@ -125,7 +130,9 @@ bool KPqxFile::ProjectOpenMemory(void *pAddress, size_t pSize, void *pReader, bo
     p.mProjectFolder = GetDataFolder(false);
     p.mOpenMode = pForUpdate ? eKPqxFileReadWrite : eKPqxFileReadOnly;
     p.mGivenMemory = pAddress;
-    if (!p.mCurrentStream->OpenMemory(pAddress, pSize, false)) {
+    const bool lOpened = p.mCurrentStream->OpenMemory(pAddress, pSize, false);
+    NoteStreamState();
+    if (!lOpened) {
         p.mError.SetLastErrorWithText(eFileNotOpened, "Unable to open file ");
         return FailOpening();
     }

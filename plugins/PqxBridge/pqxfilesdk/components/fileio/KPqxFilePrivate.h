@@ -42,6 +42,9 @@ struct KPqxFilePrivate
     KPqxStream *mOwnedStream = nullptr;
     /// The owned stream, or a cipher stream over it (which then owns it).
     KPqxStream *mCurrentStream = nullptr;
+    /// Whether the current stream was open when the file last opened, created or closed it;
+    /// read on every write instead of asking the stream.
+    bool mStreamOpen = false;
     // Section trees come with the block reader; the slots are kept for its place.
     void *mCurrentSectionRoot = nullptr;
     void *mCurrentBlock = nullptr;

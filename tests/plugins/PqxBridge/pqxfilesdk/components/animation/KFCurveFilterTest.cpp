@@ -1,6 +1,7 @@
 // The curve library's filters: names, defaults and resets, the interval's start and stop keys,
-// the base walk over curve arrays, the value scaler and the time shift and scale filter, and
-// the answers of the filters whose filtering is not available.
+// the base walk over curve arrays, the value scaler and the time shift and scale filter, the
+// resampler's and key synchroniser's refusals, and the answers of the filters whose filtering
+// is not available.
 #include "KFCurveFixture.h"
 
 #include "animation/KFCurveFilterConstantKeyReducer.h"
@@ -367,7 +368,6 @@ TEST_F(PqxCurveFilterLibrary, ResampleChecksItsPeriodAndInterval)
         {-5, kMinus, kPlus, 0, "Bad Period"},
         {10, 10, 10, 1, "Bad Interval"},
         {10, 30, 20, 1, "Bad Interval"},
-        {10, kMinus, kPlus, 2, "Resample, Resampling is not available. No key were changed by filter."},
     };
     for (const auto &c : lCases) {
         SCOPED_TRACE(c.mText);
@@ -439,8 +439,6 @@ TEST_F(PqxCurveFilterLibrary, FiltersWithoutTheirFilteringFailWithTheirOwnTextsA
          "KeySyncFilter, No key were changed by filter."},
         {"sync, asked of one curve", lSync, [&](KFCurveFilter &f) { return f.NeedsApply(*lCurve); }, 1,
          "KeySyncFilter, No key were changed by filter."},
-        {"sync, two curves", lSync, [&](KFCurveFilter &f) { return f.Apply(lPair, 2); }, 1,
-         "KeySyncFilter, Key synchronisation is not available. No key were changed by filter."},
     };
     for (const auto &c : lCases) {
         SCOPED_TRACE(c.mWhat);

@@ -9,7 +9,7 @@ namespace {
 
 using PqxCurveNodeCallbacks = KFCurveNodes;
 
-int s_iOne = 1, s_iTwo = 2, s_iThree = 3;
+int s_iNodeUserOne = 1, s_iNodeUserTwo = 2, s_iNodeUserThree = 3;
 
 TEST_F(PqxCurveNodeCallbacks, EachChangeRaisesItsEvent)
 {
@@ -34,7 +34,7 @@ TEST_F(PqxCurveNodeCallbacks, EachChangeRaisesItsEvent)
         SCOPED_TRACE(lRow.mName);
         NodeDeliveries().clear();
         KFCurveNode *lNode = KFCurveNodeCreate("N", KFCurveNodeTypeNumber);
-        lNode->AddCallback(RecordNodeDelivery, &s_iOne);
+        lNode->AddCallback(RecordNodeDelivery, &s_iNodeUserOne);
         lRow.mChange(lNode);
         ASSERT_EQ(NodeDeliveries().size(), 1u);
         EXPECT_EQ(NodeDeliveries()[0].mEvents, lRow.mEvents);
@@ -51,7 +51,7 @@ TEST_F(PqxCurveNodeCallbacks, EachChangeRaisesItsEvent)
 TEST_F(PqxCurveNodeCallbacks, LayerEventsReachTheObjectLayer)
 {
     KFCurveNode *lObject = Channels(KFCurveNodeTypeLclRotation);
-    lObject->AddCallback(RecordNodeDelivery, &s_iOne);
+    lObject->AddCallback(RecordNodeDelivery, &s_iNodeUserOne);
     KFCurveNode *lLayer = KFCurveNodeCreateWithChannels(KFCurveNodeTypeLclRotation, "node");
     lLayer->SetLayerId(1);
     lLayer->SetObjectLayer(lObject);
@@ -82,14 +82,14 @@ TEST_F(PqxCurveNodeCallbacks, LayerEventsReachTheObjectLayer)
     EXPECT_TRUE(lObject->IsAnimated());
 }
 
-std::string s_aOrder;
-void FirstCallback(KFCurveNode *, KFCurveNodeCallbackRecord *pRecord, void *)
+std::string s_aNodeCallbackOrder;
+void FirstNodeCallback(KFCurveNode *, KFCurveNodeCallbackRecord *pRecord, void *)
 {
-    s_aOrder += "1:" + std::to_string(pRecord->mPendingEvents) + " ";
+    s_aNodeCallbackOrder += "1:" + std::to_string(pRecord->mPendingEvents) + " ";
 }
-void SecondCallback(KFCurveNode *, KFCurveNodeCallbackRecord *pRecord, void *)
+void SecondNodeCallback(KFCurveNode *, KFCurveNodeCallbackRecord *pRecord, void *)
 {
-    s_aOrder += "2:" + std::to_string(pRecord->mPendingEvents) + " ";
+    s_aNodeCallbackOrder += "2:" + std::to_string(pRecord->mPendingEvents) + " ";
 }
 
 TEST_F(PqxCurveNodeCallbacks, DeliveryOrderPendingAndRemoval)
@@ -98,23 +98,23 @@ TEST_F(PqxCurveNodeCallbacks, DeliveryOrderPendingAndRemoval)
     EXPECT_TRUE(lNode->IsCallbackEnabled());
     lNode->NotifyChange(4);
     EXPECT_EQ(lNode->GetChangeCount(), 0);
-    lNode->AddCallback(FirstCallback, nullptr);
-    lNode->AddCallback(SecondCallback, nullptr);
-    s_aOrder.clear();
+    lNode->AddCallback(FirstNodeCallback, nullptr);
+    lNode->AddCallback(SecondNodeCallback, nullptr);
+    s_aNodeCallbackOrder.clear();
     lNode->NotifyChange(4);
-    EXPECT_EQ(s_aOrder, "2:4 1:4 ");
+    EXPECT_EQ(s_aNodeCallbackOrder, "2:4 1:4 ");
 
     // While disabled the events gather; enabling delivers them once, first to last.
     lNode->SetCallbackEnabled(false);
     EXPECT_FALSE(lNode->IsCallbackEnabled());
-    s_aOrder.clear();
+    s_aNodeCallbackOrder.clear();
     lNode->NotifyChange(1);
     lNode->NotifyChange(8);
-    EXPECT_EQ(s_aOrder, "");
+    EXPECT_EQ(s_aNodeCallbackOrder, "");
     EXPECT_EQ(lNode->GetCallbackRecord()->mPendingCount, 2);
     EXPECT_EQ(lNode->GetChangeCount(), 3);
     lNode->SetCallbackEnabled(true);
-    EXPECT_EQ(s_aOrder, "1:9 2:9 ");
+    EXPECT_EQ(s_aNodeCallbackOrder, "1:9 2:9 ");
     EXPECT_EQ(lNode->GetCallbackRecord()->mPendingCount, 0);
     EXPECT_EQ(lNode->GetCallbackRecord()->mPendingEvents, 0u);
 
@@ -122,29 +122,61 @@ TEST_F(PqxCurveNodeCallbacks, DeliveryOrderPendingAndRemoval)
     lNode->SetCallbackEnabled(false);
     lNode->NotifyChange(16);
     lNode->ClearPendingEvents();
-    s_aOrder.clear();
+    s_aNodeCallbackOrder.clear();
     lNode->SetCallbackEnabled(true);
-    EXPECT_EQ(s_aOrder, "");
+    EXPECT_EQ(s_aNodeCallbackOrder, "");
 
     // The last matching pair goes; the record goes with the last callback.
     KFCurveNode *lOther = Own(KFCurveNodeCreate("O", KFCurveNodeTypeNumber));
-    lOther->AddCallback(RecordNodeDelivery, &s_iOne);
-    lOther->AddCallback(RecordNodeDelivery, &s_iTwo);
-    lOther->AddCallback(RecordNodeDelivery, &s_iOne);
-    lOther->AddCallback(RecordNodeDelivery, &s_iThree);
-    lOther->RemoveCallback(RecordNodeDelivery, &s_iOne);
-    lOther->RemoveCallback(RecordNodeDelivery, &s_iTwo);
+    lOther->AddCallback(RecordNodeDelivery, &s_iNodeUserOne);
+    lOther->AddCallback(RecordNodeDelivery, &s_iNodeUserTwo);
+    lOther->AddCallback(RecordNodeDelivery, &s_iNodeUserOne);
+    lOther->AddCallback(RecordNodeDelivery, &s_iNodeUserThree);
+    lOther->RemoveCallback(RecordNodeDelivery, &s_iNodeUserOne);
+    lOther->RemoveCallback(RecordNodeDelivery, &s_iNodeUserTwo);
     NodeDeliveries().clear();
     lOther->NotifyChange(2);
     ASSERT_EQ(NodeDeliveries().size(), 2u);
-    EXPECT_EQ(NodeDeliveries()[0].mUserData, &s_iThree);
-    EXPECT_EQ(NodeDeliveries()[1].mUserData, &s_iOne);
-    lOther->RemoveCallback(RecordNodeDelivery, &s_iTwo);
+    EXPECT_EQ(NodeDeliveries()[0].mUserData, &s_iNodeUserThree);
+    EXPECT_EQ(NodeDeliveries()[1].mUserData, &s_iNodeUserOne);
+    lOther->RemoveCallback(RecordNodeDelivery, &s_iNodeUserTwo);
     EXPECT_NE(lOther->GetCallbackRecord(), nullptr);
-    lOther->RemoveCallback(RecordNodeDelivery, &s_iOne);
-    lOther->RemoveCallback(RecordNodeDelivery, &s_iThree);
+    lOther->RemoveCallback(RecordNodeDelivery, &s_iNodeUserOne);
+    lOther->RemoveCallback(RecordNodeDelivery, &s_iNodeUserThree);
     EXPECT_EQ(lOther->GetCallbackRecord(), nullptr);
     EXPECT_TRUE(lOther->IsCallbackEnabled());
+}
+
+/// A callback that removes itself, and with it the node's last callback.
+void RemoveSelfOnDelivery(KFCurveNode *pNode, KFCurveNodeCallbackRecord *, void *pUserData)
+{
+    ++*static_cast<int *>(pUserData);
+    pNode->RemoveCallback(RemoveSelfOnDelivery, pUserData);
+}
+
+TEST_F(PqxCurveNodeCallbacks, CallbacksMayRemoveCallbacksWhileTheyAreCalled)
+{
+    // Both deliveries walk a record whose callbacks leave during the walk: the record stays
+    // until the walk ends (ASan saw it freed under the loop), then goes with the last one.
+    for (const bool lEnabling : {false, true}) {
+        SCOPED_TRACE(lEnabling ? "on enabling" : "on notifying");
+        KFCurveNode *lNode = Own(KFCurveNodeCreate("N", KFCurveNodeTypeNumber));
+        int lFirst = 0, lSecond = 0;
+        lNode->AddCallback(RemoveSelfOnDelivery, &lFirst);
+        lNode->AddCallback(RemoveSelfOnDelivery, &lSecond);
+        if (lEnabling) {
+            lNode->SetCallbackEnabled(false);
+            lNode->NotifyChange(4);
+            lNode->SetCallbackEnabled(true);
+        } else {
+            lNode->NotifyChange(4);
+        }
+        EXPECT_EQ(lFirst, 1);
+        EXPECT_EQ(lSecond, 1);
+        EXPECT_EQ(lNode->GetCallbackRecord(), nullptr);
+        lNode->NotifyChange(4);
+        EXPECT_EQ(lFirst + lSecond, 2);
+    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 using PqxCurveNodeLayers = KFCurveNodes;
 
 /// Counts the layer events delivered to the node.
-int LayerEvents(const KFCurveNode *pNode)
+int NodeLayerEvents(const KFCurveNode *pNode)
 {
     int lCount = 0;
     for (const NodeDelivery &lDelivery : NodeDeliveries())
@@ -19,7 +19,7 @@ int LayerEvents(const KFCurveNode *pNode)
 }
 
 /// The key values of a curve.
-std::vector<float> KeyValues(const KFCurve *pCurve)
+std::vector<float> NodeCurveKeyValues(const KFCurve *pCurve)
 {
     std::vector<float> lValues;
     for (int i = 0; pCurve && i < pCurve->GetKeyCount(); ++i)
@@ -62,7 +62,7 @@ TEST_F(PqxCurveNodeLayers, InsertKeepsIdsInOrderAndLinksRaiseEvents)
         NodeDeliveries().clear();
         lNode->InsertLayer(lStep.mId);
         EXPECT_EQ(LayerIds(lNode), lStep.mChain);
-        EXPECT_EQ(LayerEvents(lNode), lStep.mEvents);
+        EXPECT_EQ(NodeLayerEvents(lNode), lStep.mEvents);
     }
     KFCurveNode *lTwo = lNode->GetLayer(2);
     ASSERT_NE(lTwo, nullptr);
@@ -90,7 +90,7 @@ TEST_F(PqxCurveNodeLayers, InsertKeepsIdsInOrderAndLinksRaiseEvents)
     EXPECT_EQ(lNode->RemoveLayer(3, true), nullptr);
     EXPECT_EQ(lNode->RemoveLayer(4, true), nullptr);
     EXPECT_EQ(LayerIds(lNode), (std::vector<int>{0, 1, 5}));
-    EXPECT_EQ(LayerEvents(lNode), 2);
+    EXPECT_EQ(NodeLayerEvents(lNode), 2);
 }
 
 TEST_F(PqxCurveNodeLayers, NewLayersHoldTheNeutralValues)
@@ -170,12 +170,12 @@ TEST_F(PqxCurveNodeLayers, CopyLayersTakesTheSourceIdsAndContents)
     EXPECT_EQ(NodeDeliveries().size(), 1u);
     EXPECT_EQ(NodeDeliveries()[0].mEvents, KFCurveNode::eEventDestroyed);
     EXPECT_EQ(lTarget->GetLayer(5), lTargetFive);
-    EXPECT_EQ(KeyValues(lTarget->GetLayer(2)->GetChild(0)->GetCurve()), std::vector<float>{20});
-    EXPECT_EQ(KeyValues(lTargetFive->GetChild(2)->GetCurve()), std::vector<float>{50});
-    EXPECT_TRUE(KeyValues(lTargetFive->GetChild(1)->GetCurve()).empty());
+    EXPECT_EQ(NodeCurveKeyValues(lTarget->GetLayer(2)->GetChild(0)->GetCurve()), std::vector<float>{20});
+    EXPECT_EQ(NodeCurveKeyValues(lTargetFive->GetChild(2)->GetCurve()), std::vector<float>{50});
+    EXPECT_TRUE(NodeCurveKeyValues(lTargetFive->GetChild(1)->GetCurve()).empty());
     EXPECT_EQ(lTarget->GetLayer(2)->GetObjectLayer(), lTarget);
     // The source keeps its own.
-    EXPECT_EQ(KeyValues(lSource->GetLayer(2)->GetChild(0)->GetCurve()), std::vector<float>{20});
+    EXPECT_EQ(NodeCurveKeyValues(lSource->GetLayer(2)->GetChild(0)->GetCurve()), std::vector<float>{20});
 
     // A source without layers leaves none.
     KFCurveNode *lPlain = Channels(KFCurveNodeTypeLclTranslation);
@@ -197,7 +197,7 @@ TEST_F(PqxCurveNodeLayers, CopyFromMovesOrCopiesTheCurves)
     lTarget->CopyFrom(lSource, false);
     ASSERT_NE(lTarget->GetCurve(), nullptr);
     EXPECT_NE(lTarget->GetCurve(), lSource->GetCurve());
-    EXPECT_EQ(KeyValues(lTarget->GetCurve()), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(NodeCurveKeyValues(lTarget->GetCurve()), (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(lTarget->GetCacheTime().Get(), 5);
     EXPECT_EQ(lTarget->GetCandidateState(), 2);
     // With a curve the curve copies the keys in.
@@ -205,7 +205,7 @@ TEST_F(PqxCurveNodeLayers, CopyFromMovesOrCopiesTheCurves)
     lSource->GetCurve()->SetKeyValue(0, 9);
     lTarget->CopyFrom(lSource, false);
     EXPECT_EQ(lTarget->GetCurve(), lOwn);
-    EXPECT_EQ(KeyValues(lOwn), (std::vector<float>{9, 2, 3}));
+    EXPECT_EQ(NodeCurveKeyValues(lOwn), (std::vector<float>{9, 2, 3}));
 
     // Moving takes the curve away from the source, event 4 on both.
     KFCurve *lMoved = lSource->GetCurve();
@@ -225,7 +225,7 @@ TEST_F(PqxCurveNodeLayers, CopyFromMovesOrCopiesTheCurves)
     KFCurveNode *lEuler = Channels(KFCurveNodeTypeLclRotation);
     lEuler->CopyFromWithLayers(lQuaternion, false);
     ASSERT_EQ(ChildNames(lEuler), "X|Y|Z|W");
-    EXPECT_EQ(KeyValues(lEuler->GetChild(3)->GetCurve()), std::vector<float>{1});
+    EXPECT_EQ(NodeCurveKeyValues(lEuler->GetChild(3)->GetCurve()), std::vector<float>{1});
     EXPECT_TRUE(lEuler->HasCurves());
 }
 
@@ -243,7 +243,7 @@ TEST_F(PqxCurveNodeLayers, ClonesShareOrCopy)
     EXPECT_EQ(lShared->GetChild(0)->GetNameRecord(), lNode->GetChild(0)->GetNameRecord());
     lShared->SetUserName("Shared");
     EXPECT_STREQ(lNode->GetUserName(), "Shared");
-    EXPECT_EQ(KeyValues(lShared->GetChild(0)->GetCurve()), (std::vector<float>{1, 2}));
+    EXPECT_EQ(NodeCurveKeyValues(lShared->GetChild(0)->GetCurve()), (std::vector<float>{1, 2}));
     EXPECT_NE(lShared->GetChild(0)->GetCurve(), lNode->GetChild(0)->GetCurve());
 
     KFCurveNode *lCopy = Own(lNode->Clone(false));
@@ -255,7 +255,7 @@ TEST_F(PqxCurveNodeLayers, ClonesShareOrCopy)
     EXPECT_TRUE(lCopy->GetFlag(KFCurveNode::eAnimated));
     EXPECT_EQ(lCopy->GetObjectLayer(), lCopy);
     EXPECT_EQ(lCopy->GetChild(1)->GetCurve(), nullptr);
-    EXPECT_EQ(KeyValues(lCopy->GetChild(0)->GetCurve()), (std::vector<float>{1, 2}));
+    EXPECT_EQ(NodeCurveKeyValues(lCopy->GetChild(0)->GetCurve()), (std::vector<float>{1, 2}));
 
     KFCurveNode *lEmpty = Own(lNode->Clone(false, false, true, 3));
     EXPECT_EQ(lEmpty->GetLayerId(), 3);
@@ -283,15 +283,15 @@ TEST_F(PqxCurveNodeLayers, CopyRangeCutsTheObjectLayerOnly)
     KFCurveNode *lCopy = Own(lNode->CopyRangeWithLayers(CurveTime(1), CurveTime(3)));
     ASSERT_NE(lCopy, nullptr);
     EXPECT_EQ(ChildNames(lCopy), "X|Y|Z");
-    EXPECT_EQ(KeyValues(lCopy->GetChild(0)->GetCurve()), (std::vector<float>{1, 2, 3}));
-    EXPECT_TRUE(KeyValues(lCopy->GetChild(1)->GetCurve()).empty());
+    EXPECT_EQ(NodeCurveKeyValues(lCopy->GetChild(0)->GetCurve()), (std::vector<float>{1, 2, 3}));
+    EXPECT_TRUE(NodeCurveKeyValues(lCopy->GetChild(1)->GetCurve()).empty());
     EXPECT_EQ(LayerIds(lCopy), (std::vector<int>{0, 1, 4}));
-    EXPECT_EQ(KeyValues(lCopy->GetLayer(4)->GetChild(0)->GetCurve()), (std::vector<float>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(NodeCurveKeyValues(lCopy->GetLayer(4)->GetChild(0)->GetCurve()), (std::vector<float>{10, 11, 12, 13, 14}));
     EXPECT_TRUE(lCopy->GetLayer(1)->GetFlag(KFCurveNode::eFlag10));
     EXPECT_EQ(lCopy->GetLayer(4)->GetObjectLayer(), lCopy);
 
     KFCurveNode *lPlain = Own(lNode->CopyRange(CurveTime(4), CurveTime(9)));
-    EXPECT_EQ(KeyValues(lPlain->GetChild(0)->GetCurve()), std::vector<float>{4});
+    EXPECT_EQ(NodeCurveKeyValues(lPlain->GetChild(0)->GetCurve()), std::vector<float>{4});
     EXPECT_EQ(lPlain->GetNextLayer(), nullptr);
 }
 
@@ -304,8 +304,8 @@ TEST_F(PqxCurveNodeLayers, CopyToLayerInsertsAndCopies)
     lSource->GetChild(2)->GetCurve()->AddKey(CurveTime(1), LinearKey(CurveTime(1), 2));
     KFCurveNode *lLayer = lNode->CopyToLayer(3, lSource);
     ASSERT_EQ(lLayer, lNode->GetLayer(3));
-    EXPECT_EQ(KeyValues(lLayer->GetChild(2)->GetCurve()), std::vector<float>{2});
-    EXPECT_EQ(KeyValues(lSource->GetChild(2)->GetCurve()), std::vector<float>{2});
+    EXPECT_EQ(NodeCurveKeyValues(lLayer->GetChild(2)->GetCurve()), std::vector<float>{2});
+    EXPECT_EQ(NodeCurveKeyValues(lSource->GetChild(2)->GetCurve()), std::vector<float>{2});
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 using PqxCurveNode = KFCurveNodes;
 
 /// Counts the destructions of the nodes it is attached to.
-int CountDestroyed(const KFCurveNode *pNode)
+int NodeDestroyedCount(const KFCurveNode *pNode)
 {
     int lCount = 0;
     for (const NodeDelivery &lDelivery : NodeDeliveries())
@@ -61,6 +61,23 @@ TEST_F(PqxCurveNode, CreationWithChannelsByType)
         }
     }
     EXPECT_EQ(Channels(KFCurveNodeTypeMatrix)->GetChildCount(), 16);
+}
+
+TEST_F(PqxCurveNode, CreationWithoutMemoryAnswersNull)
+{
+    // Without the node or without its name record; a node made and destroyed leaves no block.
+    Counts().mFail = true;
+    EXPECT_EQ(KFCurveNodeCreate("N", KFCurveNodeTypeNumber), nullptr);
+    Counts().mFail = false;
+    Counts().mFailSize = sizeof(KFCurveNodeNameRecord);
+    EXPECT_EQ(KFCurveNodeCreate("N", "N", "Number"), nullptr);
+    EXPECT_EQ(KFCurveNodeCreateWithChannels(KFCurveNodeTypeLclTranslation, "T"), nullptr);
+    Counts().mFailSize = 0;
+    const long lLive = Counts().mLive;
+    KFCurveNode *lNode = KFCurveNodeCreateWithChannels(KFCurveNodeTypeLclTranslation, "T");
+    ASSERT_NE(lNode, nullptr);
+    KFCurveNodeDestroy(lNode);
+    EXPECT_EQ(Counts().mLive, lLive);
 }
 
 TEST_F(PqxCurveNode, NewNodeState)
@@ -179,13 +196,13 @@ TEST_F(PqxCurveNode, ClearWithoutOwnedChildrenKeepsThem)
     lParent->Clear();
     EXPECT_EQ(lParent->GetChildCount(), 0);
     EXPECT_EQ(lParent->GetCurve(), nullptr);
-    EXPECT_EQ(CountDestroyed(lChild), 0);
+    EXPECT_EQ(NodeDestroyedCount(lChild), 0);
     // Deleting destroys whatever the flag says.
     KFCurveNode *lOther = KFCurveNodeCreate("O", nullptr);
     lOther->AddCallback(RecordNodeDelivery, nullptr);
     lParent->AddChild(lOther);
     lParent->DeleteChild(0);
-    EXPECT_EQ(CountDestroyed(lOther), 1);
+    EXPECT_EQ(NodeDestroyedCount(lOther), 1);
 }
 
 TEST_F(PqxCurveNode, FindRecursiveByNameAndTransformLetters)
@@ -306,7 +323,7 @@ TEST_F(PqxCurveNode, CurvesExtrapolationAndLocks)
     KFCurve *lSecond = Keyed({3});
     EXPECT_EQ(lNode->SetCurve(lSecond), lFirst);
     KFCurve::Destroy(lFirst);
-    EXPECT_EQ(lNode->SetCurve(Keyed({4}), true), lSecond);
+    EXPECT_EQ(lNode->SetCurve(Keyed({4}), true), nullptr);
     lNode->ReplaceCurve(Keyed({5}));
     EXPECT_EQ(lNode->GetCurve()->GetKeyValue(0), 5.0f);
 
@@ -379,9 +396,9 @@ TEST_F(PqxCurveNode, TimeWarpHoldersAndRefusedCycles)
 
     lNode->SetTimeWarp(nullptr);
     EXPECT_EQ(lWarp->GetHolderCount(), 1);
-    EXPECT_EQ(CountDestroyed(lWarp), 0);
+    EXPECT_EQ(NodeDestroyedCount(lWarp), 0);
     lOther->SetTimeWarp(nullptr);
-    EXPECT_EQ(CountDestroyed(lWarp), 1);
+    EXPECT_EQ(NodeDestroyedCount(lWarp), 1);
 }
 
 TEST_F(PqxCurveNode, KeyStatisticsOverTheTree)
