@@ -402,7 +402,10 @@ class PqxNativeReaderChoice : public PqxBuiltInFormats
 protected:
     std::string WriteContainer(int pVersion, bool pBinary = true)
     {
-        const std::string lPath = mFolder.File("v" + std::to_string(pVersion) + (pBinary ? "b" : "t") + ".pqx");
+        std::string lName = std::to_string(pVersion);
+        lName.insert(0, 1, 'v');
+        lName += pBinary ? "b.pqx" : "t.pqx";
+        const std::string lPath = mFolder.File(lName);
         KPqxFile lFile(pBinary);
         KPqxFileHeaderInfo lHeader;
         lHeader.mFileVersion = pVersion;
@@ -583,7 +586,10 @@ TEST_F(PqxNativeReaderChoice, NativeWritersWriteAnEmptyFileTheirReaderOpens)
     };
     for (const Case &lCase : {Case{0, "PQX201200", 7200}, Case{1, "PQX201100", 7100}, Case{2, "PQX201200", 7200},
                               Case{3, "PQX201000", 6100}, Case{4, "PQX200611", 6100}}) {
-        const std::string lPath = mFolder.File("out" + std::to_string(lCase.mWriterId) + ".pqx");
+        std::string lName = std::to_string(lCase.mWriterId);
+        lName.insert(0, "out");
+        lName += ".pqx";
+        const std::string lPath = mFolder.File(lName);
         {
             const Owned<KPqxWriter> lWriter = NewWriter(lCase.mWriterId);
             ASSERT_NE(lWriter, nullptr);
