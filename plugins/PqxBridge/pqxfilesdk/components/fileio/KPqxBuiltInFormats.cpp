@@ -95,38 +95,21 @@ bool NativeSubIndex(int pSubIndex)
     return pSubIndex >= 0 && pSubIndex <= 2;
 }
 
-template <typename Reader, bool Variant>
-KPqxReader *CreateVariantReader(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
-{
-    Reader *lReader = KPqxNew<Reader>(pManager, pReaderId, Variant);
-    if (lReader)
-        lReader->SetIOSettings(pImporter.GetIOSettings());
-    return lReader;
-}
-
-template <typename Writer, bool Variant>
-KPqxWriter *CreateVariantWriter(KPqxSdkManager &pManager, KPqxExporter &pExporter, int, int pWriterId)
-{
-    Writer *lWriter = KPqxNew<Writer>(pManager, pWriterId, Variant);
-    if (lWriter)
-        lWriter->SetIOSettings(pExporter.GetIOSettings());
-    return lWriter;
-}
-
-/// A reader (writer) of a non-native format, given the importer's (exporter's) settings.
-template <typename Reader>
+/// A reader (writer) of a non-native format, built with (manager, id) and the further
+/// constructor arguments (the AOA and MCD variant), given the importer's (exporter's) settings.
+template <typename Reader, auto... Arguments>
 KPqxReader *FormatReaderCreate(KPqxSdkManager &pManager, KPqxImporter &pImporter, int, int pReaderId)
 {
-    Reader *lReader = KPqxNew<Reader>(pManager, pReaderId);
+    Reader *lReader = KPqxNew<Reader>(pManager, pReaderId, Arguments...);
     if (lReader)
         lReader->SetIOSettings(pImporter.GetIOSettings());
     return lReader;
 }
 
-template <typename Writer>
+template <typename Writer, auto... Arguments>
 KPqxWriter *FormatWriterCreate(KPqxSdkManager &pManager, KPqxExporter &pExporter, int, int pWriterId)
 {
-    Writer *lWriter = KPqxNew<Writer>(pManager, pWriterId);
+    Writer *lWriter = KPqxNew<Writer>(pManager, pWriterId, Arguments...);
     if (lWriter)
         lWriter->SetIOSettings(pExporter.GetIOSettings());
     return lWriter;
@@ -204,8 +187,8 @@ const KPqxReaderRegistration cPqxUnregisteredReaders[cPqxUnregisteredReaderCount
     {FormatReaderCreate<KPqxReaderAsf>, AsfFormatInfo, AsfImportOptionsFiller},
     {FormatReaderCreate<KPqxReaderAmc>, AmcFormatInfo, AmcImportOptionsFiller},
     {FormatReaderCreate<KPqxReaderC3d>, C3dFormatInfo, MotionBaseImportOptionsFiller},
-    {CreateVariantReader<KPqxReaderMcdAoa, false>, AoaFormatInfo, MotionBaseImportOptionsFiller},
-    {CreateVariantReader<KPqxReaderMcdAoa, true>, McdFormatInfo, MotionBaseImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderMcdAoa, false>, AoaFormatInfo, MotionBaseImportOptionsFiller},
+    {FormatReaderCreate<KPqxReaderMcdAoa, true>, McdFormatInfo, MotionBaseImportOptionsFiller},
 };
 
 const KPqxWriterRegistration cPqxUnregisteredWriters[cPqxUnregisteredWriterCount] = {
@@ -216,8 +199,8 @@ const KPqxWriterRegistration cPqxUnregisteredWriters[cPqxUnregisteredWriterCount
     {FormatWriterCreate<KPqxWriterAsf>, AsfFormatInfo, AsfExportOptionsFiller},
     {FormatWriterCreate<KPqxWriterAmc>, AmcFormatInfo, AmcExportOptionsFiller},
     {FormatWriterCreate<KPqxWriterC3d>, C3dFormatInfo, MotionBaseExportOptionsFiller},
-    {CreateVariantWriter<KPqxWriterMcdAoa, false>, AoaFormatInfo, MotionBaseExportOptionsFiller},
-    {CreateVariantWriter<KPqxWriterMcdAoa, true>, McdFormatInfo, MotionBaseExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterMcdAoa, false>, AoaFormatInfo, MotionBaseExportOptionsFiller},
+    {FormatWriterCreate<KPqxWriterMcdAoa, true>, McdFormatInfo, MotionBaseExportOptionsFiller},
 };
 
 void KPqxIOPluginRegistry::RegisterBuiltInFormats()
