@@ -56,6 +56,9 @@ struct KFCurveNodeCallbackRecord
     /// One per callback, same index.
     KPqxArray<void *> mUserData;
     uint8_t mEnabled = 1;
+    /// Deliveries under way: a callback may remove callbacks, the last one included, while the
+    /// record is walked, so the record is freed only once the outermost delivery ends.
+    int32_t mDeliveryDepth = 0;
 };
 
 class KFCurveNode
@@ -399,6 +402,10 @@ public:
                                 int pLayerId);
 
 private:
+    /// Calls every callback once (last to first or first to last), then clears the pending
+    /// events; frees the record when the callbacks removed every callback.
+    void DeliverCallbacks(KFCurveNodeCallbackRecord *pRecord, bool pLastFirst);
+
     /// The same count step over the node, its descendants and its chain.
     void AddToLockCount(int pStep);
     /// Destroys a next layer or time warp that nothing holds any more.

@@ -115,6 +115,18 @@ void KFCurveNode::Unlock()
     AddToLockCount(-1);
 }
 
+namespace {
+
+bool CurveNodeCallbackStillRegistered(const KFCurveNodeCallbackRecord &pRecord, KFCurveNodeCallback pCallback, void *pUserData)
+{
+    for (int i = 0; i < pRecord.mCallbacks.GetCount(); ++i)
+        if (pRecord.mCallbacks[i] == pCallback && pRecord.mUserData[i] == pUserData)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void KFCurveNode::AddCallback(KFCurveNodeCallback pCallback, void *pUserData)
 {
     if (!mCallbackRecord) {
@@ -138,8 +150,27 @@ void KFCurveNode::RemoveCallback(KFCurveNodeCallback pCallback, void *pUserData)
             break;
         }
     }
-    if (lRecord->mCallbacks.GetCount() == 0) {
+    if (lRecord->mCallbacks.GetCount() == 0 && lRecord->mDeliveryDepth == 0) {
         KPqxDelete(lRecord);
+        mCallbackRecord = nullptr;
+    }
+}
+
+void KFCurveNode::DeliverCallbacks(KFCurveNodeCallbackRecord *pRecord, bool pLastFirst)
+{
+    ++pRecord->mDeliveryDepth;
+    // The callbacks as they stand now; one that an earlier callback removed is not called.
+    const KPqxArray<KFCurveNodeCallback> lCallbacks = pRecord->mCallbacks;
+    const KPqxArray<void *> lUserData = pRecord->mUserData;
+    const int lCount = lCallbacks.GetCount();
+    for (int k = 0; k < lCount; ++k) {
+        const int i = pLastFirst ? lCount - 1 - k : k;
+        if (CurveNodeCallbackStillRegistered(*pRecord, lCallbacks[i], lUserData[i]))
+            lCallbacks[i](this, pRecord, lUserData[i]);
+    }
+    ClearPendingEvents();
+    if (--pRecord->mDeliveryDepth == 0 && pRecord->mCallbacks.GetCount() == 0) {
+        KPqxDelete(pRecord);
         mCallbackRecord = nullptr;
     }
 }
@@ -163,9 +194,7 @@ void KFCurveNode::NotifyChange(uint32_t pEvents)
     ++mChangeCount;
     if (!lRecord->mEnabled)
         return;
-    for (int i = lRecord->mCallbacks.GetCount() - 1; i >= 0; --i)
-        lRecord->mCallbacks[i](this, lRecord, lRecord->mUserData[i]);
-    ClearPendingEvents();
+    DeliverCallbacks(lRecord, true);
 }
 
 void KFCurveNode::SetCallbackEnabled(bool pOn)
@@ -174,9 +203,11 @@ void KFCurveNode::SetCallbackEnabled(bool pOn)
     if (!lRecord || bool(lRecord->mEnabled) == pOn)
         return;
     if (pOn && lRecord->mPendingCount > 0) {
-        for (int i = 0; i < lRecord->mCallbacks.GetCount(); ++i)
-            lRecord->mCallbacks[i](this, lRecord, lRecord->mUserData[i]);
-        ClearPendingEvents();
+        // Delivered while still disabled, so that changes the callbacks make stay pending.
+        DeliverCallbacks(lRecord, false);
+        lRecord = mCallbackRecord;
+        if (!lRecord)
+            return;
     }
     lRecord->mEnabled = pOn ? 1 : 0;
 }

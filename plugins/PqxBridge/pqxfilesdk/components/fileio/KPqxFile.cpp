@@ -1,505 +1,430 @@
 #include "fileio/KPqxFile.h"
 
-#include <cerrno>
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <type_traits>
+#include "fileio/KPqxCipherStream.h"
+#include "fileio/KPqxFilePrivate.h"
+#include "fileio/KPqxStream.h"
+#include "system/KPqxFileName.h"
+#include "system/KPqxFolders.h"
+
+#include <string>
 
 namespace pqxsdk_2012_0 {
 
 namespace {
 
-const char *const s_aPqxFileErrors[] = {"damaged field"};
-
-/// The text's number when the whole text is one; false otherwise.
-bool PqxFileParseInteger(const std::string &pText, int64_t &pOut)
-{
-    if (pText.empty())
-        return false;
-    errno = 0;
-    char *lEnd = nullptr;
-    const long long lValue = std::strtoll(pText.c_str(), &lEnd, 10);
-    if (errno != 0 || *lEnd != '\0')
-        return false;
-    pOut = lValue;
-    return true;
-}
-
-bool PqxFileParseReal(const std::string &pText, double &pOut)
-{
-    if (pText.empty())
-        return false;
-    char *lEnd = nullptr;
-    const double lValue = std::strtod(pText.c_str(), &lEnd);
-    if (*lEnd != '\0')
-        return false;
-    pOut = lValue;
-    return true;
-}
-
-/// One ASCII item as the array's item type; integers of 32 bits take signed or unsigned texts.
-template <typename T>
-bool PqxFileParseItem(const std::string &pText, T &pOut)
-{
-    if constexpr (std::is_floating_point_v<T>) {
-        double lValue = 0.0;
-        if (!PqxFileParseReal(pText, lValue))
-            return false;
-        if constexpr (std::is_same_v<T, float>) {
-            // Through strtof, so that a nine-digit text gives back the float it came from.
-            pOut = std::strtof(pText.c_str(), nullptr);
-        } else {
-            pOut = lValue;
-        }
-        return true;
-    } else {
-        int64_t lValue = 0;
-        if (!PqxFileParseInteger(pText, lValue))
-            return false;
-        if constexpr (sizeof(T) == 4) {
-            if (lValue < INT32_MIN || lValue > int64_t(UINT32_MAX))
-                return false;
-            const uint32_t lBits = uint32_t(lValue);
-            std::memcpy(&pOut, &lBits, sizeof lBits);
-        } else {
-            pOut = T(lValue);
-        }
-        return true;
-    }
-}
-
-/// A scalar value's number (binary bytes or ASCII text); false for none or a non-number.
-bool PqxFileValueNumber(const KPqxFileValue &pValue, bool pBinary, double &pOutReal, int64_t &pOutInteger)
-{
-    if (!pBinary) {
-        if (pValue.mTexts.size() != 1 || pValue.mType == 'S')
-            return false;
-        const std::string &lText = pValue.mTexts[0];
-        if (pValue.mType == 'C') {
-            pOutInteger = lText.empty() ? 0 : int64_t(uint8_t(lText[0]));
-            pOutReal = double(pOutInteger);
-            return true;
-        }
-        if (PqxFileParseInteger(lText, pOutInteger)) {
-            pOutReal = double(pOutInteger);
-            return true;
-        }
-        if (!PqxFileParseReal(lText, pOutReal))
-            return false;
-        pOutInteger = pOutReal >= -9.2e18 && pOutReal <= 9.2e18 ? int64_t(pOutReal) : 0;
-        return true;
-    }
-    const std::vector<uint8_t> &lBytes = pValue.mBytes;
-    switch (pValue.mType) {
-    case 'C':
-        if (lBytes.size() != 1)
-            return false;
-        pOutInteger = int8_t(lBytes[0]);
-        pOutReal = double(pOutInteger);
-        return true;
-    case 'I': {
-        int32_t lValue = 0;
-        if (lBytes.size() != sizeof lValue)
-            return false;
-        std::memcpy(&lValue, lBytes.data(), sizeof lValue);
-        pOutInteger = lValue;
-        pOutReal = lValue;
-        return true;
-    }
-    case 'L': {
-        int64_t lValue = 0;
-        if (lBytes.size() != sizeof lValue)
-            return false;
-        std::memcpy(&lValue, lBytes.data(), sizeof lValue);
-        pOutInteger = lValue;
-        pOutReal = double(lValue);
-        return true;
-    }
-    case 'D': {
-        double lValue = 0.0;
-        if (lBytes.size() != sizeof lValue)
-            return false;
-        std::memcpy(&lValue, lBytes.data(), sizeof lValue);
-        pOutReal = lValue;
-        pOutInteger = lValue >= -9.2e18 && lValue <= 9.2e18 ? int64_t(lValue) : 0;
-        return true;
-    }
-    default:
-        return false;
-    }
-}
+const char *const s_aPqxFileErrors[KPqxFile::eErrorCount] = {
+    "File is corrupted",  "File version is not supported yet", "File version is not supported anymore",
+    "File not opened",    "File not created",                  "Directory not created",
+    "CRC check failed",   "Section does not exist",            "Operation canceled",
+    "Count error",        "Invalid data",                      "No space left on device",
+    "Read error"};
 
 } // namespace
 
-KPqxFileField *KPqxFileBlock::Find(const std::string &pName) const
+KPqxFile::KPqxFile(bool pBinary)
+    : mPrivate(new KPqxFilePrivate)
 {
-    for (const auto &lField : mFields)
-        if (!lField->mIsComment && lField->mName == pName)
-            return lField.get();
-    return nullptr;
+    mPrivate->mError.SetErrorStringTable(s_aPqxFileErrors, eErrorCount);
+    mPrivate->mRead.push_back({&mPrivate->mRoot});
+    mPrivate->mWrite.push_back({&mPrivate->mRoot});
+    Reset();
+    mPrivate->mBinary = pBinary;
 }
 
-KPqxFile::KPqxFile(bool pBinary, int pFileVersion)
-    : mBinary(pBinary)
-    , mFileVersion(pFileVersion)
-    , mError(s_aPqxFileErrors, eErrorCount)
+KPqxFile::~KPqxFile()
 {
-    mRead.push_back({&mRoot});
-    mWrite.push_back({&mRoot});
+    if (mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen()) {
+        ProjectCloseSection();
+        mPrivate->mCurrentStream->Close();
+    }
+    Reset();
+    delete mPrivate;
 }
 
-bool KPqxFile::FieldReadBegin(const char *pName)
+bool KPqxFile::ExtractEmbeddedFile(KString &, KString &, const char *, bool &outWritten)
 {
-    Frame &lFrame = mRead.back();
-    KPqxFileField *lField = pName ? lFrame.mBlock->Find(pName) : nullptr;
-    if (!lField)
-        return false;
-    lFrame.mField = lField;
-    lFrame.mNext = 0;
-    return true;
-}
-
-void KPqxFile::FieldReadEnd()
-{
-    mRead.back().mField = nullptr;
-    mRead.back().mNext = 0;
-}
-
-bool KPqxFile::FieldReadBlockBegin()
-{
-    const Frame &lFrame = mRead.back();
-    if (!lFrame.mField || !lFrame.mField->mBlock)
-        return false;
-    mRead.push_back({lFrame.mField->mBlock.get()});
-    return true;
-}
-
-void KPqxFile::FieldReadBlockEnd()
-{
-    if (mRead.size() > 1)
-        mRead.pop_back();
-}
-
-const KPqxFileValue *KPqxFile::NextValue() const
-{
-    const Frame &lFrame = mRead.back();
-    if (!lFrame.mField || lFrame.mNext >= lFrame.mField->mValues.size())
-        return nullptr;
-    return &lFrame.mField->mValues[lFrame.mNext];
-}
-
-bool KPqxFile::ReadNumber(double &pOutReal, int64_t &pOutInteger)
-{
-    pOutReal = 0.0;
-    pOutInteger = 0;
-    const KPqxFileValue *lValue = NextValue();
-    if (!lValue)
-        return false;
-    ++mRead.back().mNext;
-    if (PqxFileValueNumber(*lValue, mBinary, pOutReal, pOutInteger))
-        return true;
-    pOutReal = 0.0;
-    pOutInteger = 0;
+    outWritten = false;
     return false;
 }
 
-double KPqxFile::FieldReadDouble()
+void KPqxFile::Reset()
 {
-    double lReal = 0.0;
-    int64_t lInteger = 0;
-    ReadNumber(lReal, lInteger);
-    return lReal;
-}
-
-int64_t KPqxFile::FieldReadLongLong()
-{
-    double lReal = 0.0;
-    int64_t lInteger = 0;
-    ReadNumber(lReal, lInteger);
-    return lInteger;
-}
-
-int KPqxFile::FieldReadInt()
-{
-    const int64_t lValue = FieldReadLongLong();
-    return lValue < INT32_MIN || lValue > INT32_MAX ? 0 : int(lValue);
-}
-
-char KPqxFile::FieldReadChar()
-{
-    const KPqxFileValue *lValue = NextValue();
-    if (!lValue)
-        return 0;
-    ++mRead.back().mNext;
-    if (!mBinary)
-        return lValue->mTexts.size() == 1 && !lValue->mTexts[0].empty() ? lValue->mTexts[0][0] : 0;
-    return lValue->mType == 'C' && lValue->mBytes.size() == 1 ? char(lValue->mBytes[0]) : 0;
-}
-
-int KPqxFile::FieldReadIntField(const char *pName, int pDefault)
-{
-    if (!FieldReadBegin(pName))
-        return pDefault;
-    const int lValue = GetRemainingValueCount() > 0 ? FieldReadInt() : pDefault;
-    FieldReadEnd();
-    return lValue;
-}
-
-char KPqxFile::FieldReadCharField(const char *pName, char pDefault)
-{
-    if (!FieldReadBegin(pName))
-        return pDefault;
-    const char lValue = GetRemainingValueCount() > 0 ? FieldReadChar() : pDefault;
-    FieldReadEnd();
-    return lValue;
-}
-
-KTime KPqxFile::FieldReadTime()
-{
-    const KPqxFileValue *lValue = NextValue();
-    if (!lValue)
-        return KTime();
-    const bool lTicks = mBinary ? lValue->mType == 'L' : mFileVersion >= 2001;
-    if (lTicks)
-        return KTime(FieldReadLongLong());
-    KTime lTime;
-    lTime.SetSeconds(FieldReadDouble());
-    return lTime;
-}
-
-template <typename T>
-const T *KPqxFile::ReadArray(char pType, std::vector<T> &pScratch, int &pOutCount)
-{
-    pOutCount = 0;
-    const KPqxFileValue *lValue = NextValue();
-    if (!lValue)
-        return nullptr;
-    ++mRead.back().mNext;
-    if (lValue->mCount > size_t(INT32_MAX))
-        return nullptr;
-    pScratch.clear();
-    if (mBinary) {
-        if (lValue->mType != pType || lValue->mBytes.size() != lValue->mCount * sizeof(T))
-            return nullptr;
-        pScratch.resize(lValue->mCount);
-        if (!pScratch.empty())
-            std::memcpy(pScratch.data(), lValue->mBytes.data(), lValue->mBytes.size());
-    } else {
-        if ((lValue->mType != pType && lValue->mType != 'a') || lValue->mTexts.size() != lValue->mCount)
-            return nullptr;
-        pScratch.resize(lValue->mCount);
-        for (size_t i = 0; i < lValue->mCount; ++i)
-            if (!PqxFileParseItem(lValue->mTexts[i], pScratch[i]))
-                return nullptr;
-    }
-    pOutCount = int(pScratch.size());
-    // Never null for a valid empty array, so that callers can tell it from a refused one.
-    static const T s_aEmpty[1] = {};
-    return pScratch.empty() ? s_aEmpty : pScratch.data();
-}
-
-const uint32_t *KPqxFile::FieldReadUIntArray(int &pOutCount)
-{
-    return ReadArray('i', mUIntScratch, pOutCount);
-}
-
-const int32_t *KPqxFile::FieldReadIntArray(int &pOutCount)
-{
-    return ReadArray('i', mIntScratch, pOutCount);
-}
-
-const float *KPqxFile::FieldReadFloatArray(int &pOutCount)
-{
-    return ReadArray('f', mFloatScratch, pOutCount);
-}
-
-const double *KPqxFile::FieldReadDoubleArray(int &pOutCount)
-{
-    return ReadArray('d', mDoubleScratch, pOutCount);
-}
-
-const int64_t *KPqxFile::FieldReadInt64Array(int &pOutCount)
-{
-    return ReadArray('l', mInt64Scratch, pOutCount);
-}
-
-char KPqxFile::PeekValueType() const
-{
-    const KPqxFileValue *lValue = NextValue();
-    return lValue ? lValue->mType : 'S';
-}
-
-int KPqxFile::GetRemainingValueCount() const
-{
-    const Frame &lFrame = mRead.back();
-    return lFrame.mField ? int(lFrame.mField->mValues.size() - lFrame.mNext) : 0;
-}
-
-void KPqxFile::FieldWriteBegin(const char *pName)
-{
-    Frame &lFrame = mWrite.back();
-    auto lField = std::make_unique<KPqxFileField>();
-    lField->mName = pName ? pName : "";
-    lFrame.mField = lField.get();
-    lFrame.mBlock->mFields.push_back(std::move(lField));
-}
-
-void KPqxFile::FieldWriteEnd()
-{
-    mWrite.back().mField = nullptr;
-}
-
-void KPqxFile::FieldWriteBlockBegin()
-{
-    KPqxFileField *lField = mWrite.back().mField;
-    if (!lField)
-        return;
-    if (!lField->mBlock)
-        lField->mBlock = std::make_unique<KPqxFileBlock>();
-    mWrite.push_back({lField->mBlock.get()});
-}
-
-void KPqxFile::FieldWriteBlockEnd()
-{
-    if (mWrite.size() > 1)
-        mWrite.pop_back();
-}
-
-void KPqxFile::Append(KPqxFileValue pValue)
-{
-    if (KPqxFileField *lField = mWrite.back().mField)
-        lField->mValues.push_back(std::move(pValue));
-}
-
-void KPqxFile::AppendScalar(char pType, const void *pBytes, size_t pSize, std::string pText)
-{
-    KPqxFileValue lValue;
-    lValue.mType = pType;
-    if (mBinary)
-        lValue.mBytes.assign(static_cast<const uint8_t *>(pBytes), static_cast<const uint8_t *>(pBytes) + pSize);
+    KPqxFilePrivate &p = *mPrivate;
+    p.mGeneration = false;
+    p.mBinary = false;
+    p.mBigEndian = false;
+    p.mEncrypted = false;
+    p.mFileVersion = cPqxFileFormatVersion;
+    p.mOpenMode = eKPqxFileReadOnly;
+    // A cipher stream layered on the owned stream owns it and deletes it with itself.
+    if (p.mCurrentStream)
+        delete p.mCurrentStream;
     else
-        lValue.mTexts.push_back(std::move(pText));
-    Append(std::move(lValue));
+        delete p.mOwnedStream;
+    p.mCurrentStream = nullptr;
+    p.mOwnedStream = nullptr;
+    p.mStreamOpen = false;
+    p.mGivenMemory = nullptr;
+    p.mPendingLength = 0;
+    p.mProjectFolder = "";
+    p.mFilePath = "";
+    p.mFileName = "";
+    p.mStreamPath = "";
+    p.mScratch = "";
+    p.mMediaFolder = "";
+    p.mSectionStarts.clear();
+    p.mSectionVersions.clear();
+    p.mExtractedNames.clear();
+    CloseSectionTree();
+    p.mMainSectionCached = false;
+    p.mCachedMainSection = nullptr;
+    p.mEmbeddedExtraction = false;
 }
 
-void KPqxFile::FieldWriteChar(char pValue)
+void KPqxFile::ResetStream()
 {
-    AppendScalar('C', &pValue, 1, std::string(1, pValue));
-}
-
-void KPqxFile::FieldWriteDouble(double pValue)
-{
-    char lText[32];
-    std::snprintf(lText, sizeof lText, "%.15g", pValue);
-    AppendScalar('D', &pValue, sizeof pValue, lText);
-}
-
-void KPqxFile::FieldWriteInt(int pValue)
-{
-    const int32_t lValue = pValue;
-    AppendScalar('I', &lValue, sizeof lValue, std::to_string(pValue));
-}
-
-void KPqxFile::FieldWriteLongLong(int64_t pValue)
-{
-    char lText[32];
-    std::snprintf(lText, sizeof lText, "%" PRId64, pValue);
-    AppendScalar('L', &pValue, sizeof pValue, lText);
-}
-
-void KPqxFile::FieldWriteIntField(const char *pName, int pValue)
-{
-    FieldWriteBegin(pName);
-    FieldWriteInt(pValue);
-    FieldWriteEnd();
-}
-
-void KPqxFile::FieldWriteDoubleField(const char *pName, double pValue)
-{
-    FieldWriteBegin(pName);
-    FieldWriteDouble(pValue);
-    FieldWriteEnd();
-}
-
-void KPqxFile::FieldWriteCharField(const char *pName, char pValue)
-{
-    FieldWriteBegin(pName);
-    FieldWriteChar(pValue);
-    FieldWriteEnd();
-}
-
-void KPqxFile::FieldWriteTime(KTime pTime)
-{
-    if (mFileVersion < 2001)
-        FieldWriteDouble(pTime.ToSeconds());
-    else
-        FieldWriteLongLong(pTime.Get());
-}
-
-template <typename T>
-void KPqxFile::WriteArray(char pType, int pCount, const T *pItems, int pStride, const char *pFormat, int pPrecision)
-{
-    KPqxFileValue lValue;
-    lValue.mType = pType;
-    lValue.mCount = pCount > 0 && pItems ? size_t(pCount) : 0;
-    const size_t lStride = pStride > 0 ? size_t(pStride) : 1;
-    for (size_t i = 0; i < lValue.mCount; ++i) {
-        const T &lItem = pItems[i * lStride];
-        if (mBinary) {
-            const auto *lBytes = reinterpret_cast<const uint8_t *>(&lItem);
-            lValue.mBytes.insert(lValue.mBytes.end(), lBytes, lBytes + sizeof(T));
-        } else {
-            char lText[48];
-            if constexpr (std::is_floating_point_v<T>)
-                std::snprintf(lText, sizeof lText, pFormat, pPrecision, double(lItem));
-            else
-                std::snprintf(lText, sizeof lText, pFormat, lItem);
-            lValue.mTexts.emplace_back(lText);
-        }
+    if (mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen()) {
+        ProjectCloseSection();
+        mPrivate->mCurrentStream->Close();
     }
-    Append(std::move(lValue));
+    Reset();
+    // A new file starts without the error of the one before, or it could never be written.
+    mPrivate->mError.ResetLastError();
+    mPrivate->mOwnedStream = CreateStream();
+    mPrivate->mCurrentStream = mPrivate->mOwnedStream;
+    mPrivate->mEmbeddedExtraction = false;
 }
 
-void KPqxFile::FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pStride)
+int KPqxFile::ClampWriteVersion(int pVersion)
 {
-    WriteArray('i', pCount, pItems, pStride, "%u", 0);
+    switch (pVersion) {
+    case 5800:
+    case 6100:
+    case 7100:
+    case 7200:
+        return pVersion;
+    default:
+        return pVersion >= 7000 && pVersion <= 7099 ? 7100 : 7200;
+    }
 }
 
-void KPqxFile::FieldWriteIntArray(int pCount, const int32_t *pItems, int pStride)
+// Sections. The section tree, the identity fields and appended sections come with the block
+// reader; until then a file has its one section 0, which is listed, opened and ended here.
+
+bool KPqxFile::ProjectOpenMainSection()
 {
-    WriteArray('i', pCount, pItems, pStride, "%d", 0);
+    return ProjectOpenSection(0);
 }
 
-void KPqxFile::FieldWriteFloatArray(int pCount, const float *pItems, int pStride, int pPrecision)
+bool KPqxFile::ProjectOpenExtendedSection(int pIndex)
 {
-    WriteArray('f', pCount, pItems, pStride, "%.*g", pPrecision);
+    return ProjectOpenSection(pIndex + 1);
 }
 
-void KPqxFile::FieldWriteDoubleArray(int pCount, const double *pItems, int pStride)
+bool KPqxFile::ProjectOpenSection(int pIndex)
 {
-    WriteArray('d', pCount, pItems, pStride, "%.*g", 17);
+    KPqxFilePrivate &p = *mPrivate;
+    if (p.mCurrentSection != -1)
+        return false;
+    if (pIndex < 0 || size_t(pIndex) >= p.mSectionStarts.size()) {
+        p.mError.SetLastErrorID(eSectionDoesNotExist);
+        return false;
+    }
+    p.mCurrentSection = pIndex;
+    p.mSectionBeingWritten = 0;
+    return true;
 }
 
-void KPqxFile::FieldWriteInt64Array(int pCount, const int64_t *pItems, int pStride)
+bool KPqxFile::ProjectCloseSection()
 {
-    WriteArray('l', pCount, pItems, pStride, "%" PRId64, 0);
+    KPqxFilePrivate &p = *mPrivate;
+    bool lWritten = FlushText();
+    if (p.mSectionBeingWritten == 1 && p.mBinary && p.mCurrentSection != -1) {
+        p.mWriteDepth = 0;
+        lWritten = WriteNullRecord() && WriteSectionEnd() && lWritten;
+    }
+    CloseSectionTree();
+    return lWritten;
 }
 
-void KPqxFile::FieldWriteValue(KPqxFileValue pValue)
+void KPqxFile::CloseSectionTree()
 {
-    Append(std::move(pValue));
+    KPqxFilePrivate &p = *mPrivate;
+    p.mCurrentSectionRoot = nullptr;
+    p.mCurrentBlock = nullptr;
+    p.mCurrentSection = -1;
+    p.mSectionBeingWritten = 0;
+    p.mPasswordStored = false;
+    p.mPassword = "";
+    p.mWriteValueCount = 0;
+    p.mWriteDepth = 0;
+    p.mSlots[0] = KPqxFileRecordSlot();
+    p.mTextDepth = 0;
+    p.mContinuationIndent = 0;
+    p.mLineLength = 0;
 }
 
-void KPqxFile::WriteComment(const char *pText)
+bool KPqxFile::BeginSectionWrite()
 {
-    if (mBinary)
-        return;
-    auto lComment = std::make_unique<KPqxFileField>();
-    lComment->mIsComment = true;
-    lComment->mName = std::string(";") + (pText ? pText : "");
-    mWrite.back().mBlock->mFields.push_back(std::move(lComment));
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CheckStreamError())
+        return false;
+    p.mSectionStarts.push_back(p.mCurrentStream->Tell());
+    p.mSectionVersions.push_back(p.mFileVersion);
+    p.mCurrentSection = int(p.mSectionStarts.size()) - 1;
+    return true;
+}
+
+void KPqxFile::ScanSections()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    p.mSectionStarts.assign(1, p.mCurrentStream->Tell());
+    p.mSectionVersions.assign(1, p.mFileVersion);
+}
+
+int KPqxFile::GetExtendedSectionCount() const
+{
+    const size_t lCount = mPrivate->mSectionStarts.size();
+    return lCount >= 2 ? int(lCount) - 1 : 0;
+}
+
+int KPqxFile::GetSectionVersion(int pIndex) const
+{
+    const std::vector<int> &lVersions = mPrivate->mSectionVersions;
+    return pIndex >= 0 && size_t(pIndex) < lVersions.size() ? lVersions[size_t(pIndex)] : 0;
+}
+
+int KPqxFile::GetCurrentSectionVersion() const
+{
+    return GetSectionVersion(mPrivate->mCurrentSection);
+}
+
+// Errors.
+
+int KPqxFile::GetLastErrorID() const
+{
+    return mPrivate->mError.GetLastErrorID();
+}
+
+const char *KPqxFile::GetLastErrorString() const
+{
+    return mPrivate->mError.GetLastErrorString();
+}
+
+KPqxError &KPqxFile::GetError()
+{
+    return mPrivate->mError;
+}
+
+// Streams.
+
+void *KPqxFile::GetMemory(size_t &outSize)
+{
+    if (!mPrivate->mCurrentStream) {
+        outSize = 0;
+        return nullptr;
+    }
+    FlushText();
+    return mPrivate->mCurrentStream->GetMemory(outSize);
+}
+
+KPqxStream *KPqxFile::CreateStream()
+{
+    return new KPqxStream;
+}
+
+KPqxStream *KPqxFile::CreateCipherStream(const unsigned char pKey[16], int64_t pStart, KPqxStream *pInner,
+                                         bool pForWriting)
+{
+    return new KPqxCipherStream(pKey, pStart, pInner, pForWriting ? eKPqxStreamWriting : eKPqxStreamReading, true);
+}
+
+// Side folders.
+
+KString KPqxFile::CreateSideFolder(bool pCreate, const char *pExtension)
+{
+    KString lFolder = KPqxChangeFileExtension(mPrivate->mFilePath, pExtension);
+    const std::string lText = lFolder.BufferConst();
+    if (lText.empty() || (lText.back() != '/' && lText.back() != '\\'))
+        lFolder += "/";
+    if (KPqxFolderExist(lFolder))
+        return lFolder;
+    if (!pCreate)
+        return KString();
+    if (!KPqxCreateFolder(lFolder)) {
+        const std::string lMessage = std::string("Unable to create directory ") + lFolder.BufferConst();
+        mPrivate->mError.SetLastErrorWithText(eDirectoryNotCreated, lMessage.c_str());
+    }
+    return lFolder;
+}
+
+KString KPqxFile::GetDataFolder(bool pCreate)
+{
+    return CreateSideFolder(pCreate, ".pqd");
+}
+
+// State.
+
+bool KPqxFile::IsBinary() const
+{
+    return mPrivate->mBinary;
+}
+
+bool KPqxFile::IsEncrypted() const
+{
+    return mPrivate->mEncrypted;
+}
+
+bool KPqxFile::IsBigEndian() const
+{
+    return mPrivate->mBigEndian;
+}
+
+void KPqxFile::SetBigEndian(bool pBigEndian)
+{
+    mPrivate->mBigEndian = pBigEndian;
+}
+
+int KPqxFile::GetFileVersion() const
+{
+    return mPrivate->mFileVersion;
+}
+
+void KPqxFile::SetFileVersion(int pVersion)
+{
+    mPrivate->mFileVersion = pVersion;
+}
+
+int KPqxFile::GetOpenMode() const
+{
+    return mPrivate->mOpenMode;
+}
+
+int64_t KPqxFile::GetStreamPosition() const
+{
+    const KPqxStream *lStream = mPrivate->mCurrentStream;
+    return lStream && lStream->IsOpen() ? lStream->Tell() + int64_t(mPrivate->mPendingLength) : -1;
+}
+
+int KPqxFile::GetCurrentSection() const
+{
+    return mPrivate->mCurrentSection;
+}
+
+bool KPqxFile::IsSectionBeingWritten() const
+{
+    return mPrivate->mSectionBeingWritten == 1;
+}
+
+bool KPqxFile::GetGeneration() const
+{
+    return mPrivate->mGeneration;
+}
+
+void KPqxFile::SetGeneration(bool pGeneration)
+{
+    mPrivate->mGeneration = pGeneration;
+}
+
+bool KPqxFile::IsPasswordStored() const
+{
+    return mPrivate->mPasswordStored;
+}
+
+bool KPqxFile::IsEmbeddedExtraction() const
+{
+    return mPrivate->mEmbeddedExtraction;
+}
+
+bool KPqxFile::IsBeforeVersion6() const
+{
+    return mPrivate->mBeforeVersion6;
+}
+
+void KPqxFile::SetBeforeVersion6(bool pBefore)
+{
+    mPrivate->mBeforeVersion6 = pBefore;
+}
+
+bool KPqxFile::GetVersion7() const
+{
+    return mPrivate->mVersion7;
+}
+
+void KPqxFile::SetVersion7(bool pVersion7)
+{
+    mPrivate->mVersion7 = pVersion7;
+    mPrivate->mMaxLineLength = pVersion7 ? 256 : 120;
+}
+
+int KPqxFile::GetMaxLineLength() const
+{
+    return mPrivate->mMaxLineLength;
+}
+
+bool KPqxFile::IsCompressionActive() const
+{
+    return mPrivate->mVersion7 && mPrivate->mCompression;
+}
+
+void KPqxFile::SetCompression(bool pCompression)
+{
+    mPrivate->mCompression = pCompression;
+}
+
+int KPqxFile::GetCompressionMinimumSize() const
+{
+    return mPrivate->mCompressionMinimumSize;
+}
+
+void KPqxFile::SetCompressionMinimumSize(int pSize)
+{
+    mPrivate->mCompressionMinimumSize = pSize;
+}
+
+int KPqxFile::GetCompressionLevel() const
+{
+    return mPrivate->mCompressionLevel;
+}
+
+void KPqxFile::SetCompressionLevel(int pLevel)
+{
+    mPrivate->mCompressionLevel = pLevel;
+}
+
+KPqxXRefManager *KPqxFile::GetXRefManager() const
+{
+    return mPrivate->mXRefManager;
+}
+
+void KPqxFile::SetXRefManager(KPqxXRefManager *pManager)
+{
+    mPrivate->mXRefManager = pManager;
+}
+
+const char *KPqxFile::GetFileName() const
+{
+    return mPrivate->mFileName.BufferConst();
+}
+
+const char *KPqxFile::GetFilePath() const
+{
+    return mPrivate->mFilePath.BufferConst();
+}
+
+const char *KPqxFile::GetProjectFolder() const
+{
+    return mPrivate->mProjectFolder.BufferConst();
+}
+
+const char *KPqxFile::GetStreamPath() const
+{
+    return mPrivate->mStreamPath.BufferConst();
+}
+
+const KPqxFileTimeStamp &KPqxFile::GetTimeStamp() const
+{
+    return mPrivate->mTimeStamp;
 }
 
 } // namespace pqxsdk_2012_0

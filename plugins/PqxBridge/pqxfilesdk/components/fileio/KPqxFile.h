@@ -1,72 +1,233 @@
 #pragma once
 /// \file KPqxFile.h
-/// The native file's field interface over an in-memory tree: a block is an ordered list of
-/// named fields, a field an ordered list of typed values and an optional nested block.
+/// The native container file: named fields holding typed values and nested blocks, stored in
+/// a binary or a text encoding, in one or more sections.
 ///
-/// Value types: 'C' character, 'D' double, 'I' int, 'L' 64-bit int, 'S' string; arrays 'i'
-/// (32-bit ints), 'f' floats, 'd' doubles, 'l' 64-bit ints, and 'a' (an untyped ASCII array).
-/// In ASCII mode numbers are kept as the texts the encoding writes and parsed back on reading;
-/// in binary mode values keep their bytes. Nothing is written to disk.
+/// A file is opened for reading from a path, a data folder, a lent file object or a memory
+/// block, or created for writing on disk or in memory; `ProjectClose` ends either. Nothing is
+/// thrown: operations answer bool and record a code and a text in the file's error holder, and
+/// once an error stands every later write does nothing.
+///
+/// While no stream is open, the field reads and writes work on an in-memory field tree
+/// (`GetRoot`); while a created file is open they write the file's encoding.
 
 #include "fileio/KPqxError.h"
+#include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxFileTree.h"
+#include "fileio/KPqxFileVersion.h"
 #include "system/KTime.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace pqxsdk_2012_0 {
 
-/// One value of a field: its type code, and its bytes (binary) or its texts (ASCII; one text
-/// for a scalar, one per item for an array).
-struct KPqxFileValue
+class KPqxStream;
+class KPqxSystemFile;
+class KPqxXRefManager;
+struct KPqxFilePrivate;
+
+/// 0 read only, 1 created for writing, 2 read and write.
+enum KPqxFileOpenMode : int
 {
-    char mType = 'S';
-    std::vector<uint8_t> mBytes;
-    std::vector<std::string> mTexts;
-    /// Array items (scalars: 1).
-    size_t mCount = 1;
+    eKPqxFileReadOnly = 0,
+    eKPqxFileCreated = 1,
+    eKPqxFileReadWrite = 2
 };
 
-struct KPqxFileBlock;
-
-struct KPqxFileField
-{
-    std::string mName;
-    std::vector<KPqxFileValue> mValues;
-    std::unique_ptr<KPqxFileBlock> mBlock;
-    /// A comment line of the ASCII encoding: no name, no values, skipped by reading.
-    bool mIsComment = false;
-};
-
-struct KPqxFileBlock
-{
-    std::vector<std::unique_ptr<KPqxFileField>> mFields;
-    /// The first non-comment field of the name; null when absent.
-    KPqxFileField *Find(const std::string &pName) const;
-};
+/// The clock creation takes its time stamp from; null restores the local time.
+using KPqxFileClock = void (*)(KPqxFileTimeStamp &outNow);
 
 class KPqxFile
 {
 public:
     enum EError
     {
-        eDamagedField = 0,
-        eErrorCount
+        eFileCorrupted = 0,
+        eVersionNotSupportedYet,
+        eVersionNotSupportedAnymore,
+        eFileNotOpened,
+        eFileNotCreated,
+        eDirectoryNotCreated,
+        eCrcCheckFailed,
+        eSectionDoesNotExist,
+        eOperationCanceled,
+        eCountError,
+        eInvalidData,
+        eNoSpaceLeftOnDevice,
+        eReadError,
+        eErrorCount,
+        /// What the field readers record for a field they cannot use.
+        eDamagedField = eFileCorrupted
     };
 
-    explicit KPqxFile(bool pBinary = true, int pFileVersion = 7100);
+    /// A fresh file (version 7200, open mode 0, no section). The binary flag chooses the
+    /// encoding of the in-memory field tree; opening or creating sets it from the file.
+    explicit KPqxFile(bool pBinary = true);
+    virtual ~KPqxFile();
+    KPqxFile(const KPqxFile &) = delete;
+    KPqxFile &operator=(const KPqxFile &) = delete;
 
-    bool IsBinary() const { return mBinary; }
-    /// The version of the section being read or written (times below 2001 are seconds).
-    int GetFileVersion() const { return mFileVersion; }
-    void SetFileVersion(int pVersion) { mFileVersion = pVersion; }
-    /// The top block; reading and writing start there.
-    KPqxFileBlock &GetRoot() { return mRoot; }
-    const KPqxFileBlock &GetRoot() const { return mRoot; }
-    /// Set by readers that met a damaged field ("damaged field").
-    KPqxError &GetError() { return mError; }
+    /// Writes the raw values of the current field instance to disk; false until embedded
+    /// files are supported.
+    virtual bool ExtractEmbeddedFile(KString &pFileName, KString &pRelativeName, const char *pFolder,
+                                     bool &outWritten);
+
+    // Life cycle.
+    /// Flags, version 7200, open mode 0, no stream, names, sections and caches cleared.
+    void Reset();
+    /// Closes an open stream, `Reset`, and makes a fresh stream current.
+    void ResetStream();
+
+    // Opening for reading. On false the stream is closed again and the error holder says why.
+    // Without the update switch a file opens read only ("rb", open mode 0); with it "r+b"
+    // (open mode 2) is tried first.
+    /// Reads the path, or "Project.txt" else "Project.bin" of the path's data folder.
+    bool ProjectOpen(const char *pPath, void *pReader, bool pCheckCrc, bool pOpenMainSection,
+                     KPqxFileHeaderInfo *pHeaderInfo = nullptr, bool pForUpdate = false);
+    /// Reads the path; a text file whose first line is not a header reads as version 1000.
+    bool ProjectOpenFile(const char *pPath, void *pReader, bool pCheckCrc, bool pOpenMainSection,
+                         KPqxFileHeaderInfo *pHeaderInfo = nullptr, bool pForUpdate = false);
+    /// Reads through the caller's open file object (not owned).
+    bool ProjectOpenFromFileObject(KPqxSystemFile *pFile, void *pReader, bool pCheckCrc, bool pOpenMainSection,
+                                   KPqxFileHeaderInfo *pHeaderInfo = nullptr);
+    /// Reads the memory block (not copied; it must outlive the reading).
+    bool ProjectOpenMemory(void *pAddress, size_t pSize, void *pReader, bool pCheckCrc, bool pOpenMainSection,
+                           KPqxFileHeaderInfo *pHeaderInfo = nullptr, bool pForUpdate = false);
+
+    // Creating for writing.
+    /// `ProjectCreateDirect` with the header information's version, then `ProjectWriteHeader`.
+    bool ProjectCreate(const char *pPath, void *pWriter, bool pBinary, bool pEncrypted,
+                       KPqxFileHeaderInfo *pHeaderInfo = nullptr);
+    /// Opens the path (".pqx" added unless it ends in ".pqx" or ".tmp") for writing after
+    /// removing a file there and its data folder; writes nothing. False (error 4) when the file
+    /// cannot be created.
+    bool ProjectCreateDirect(const char *pPath, void *pWriter, int pVersion, bool pBinary, bool pEncrypted);
+    /// The file start, the header extension and the start of section 0.
+    bool ProjectWriteHeader(KPqxFileHeaderInfo *pHeaderInfo = nullptr);
+    /// Writes into the memory block; a null block of size 0 grows as needed.
+    bool ProjectCreateMemory(void *pAddress, size_t pSize, void *pWriter, bool pBinary, bool pEncrypted,
+                             KPqxFileHeaderInfo *pHeaderInfo = nullptr);
+    /// Opens the exact path for writing, removing nothing and taking no time stamp.
+    bool ProjectCreatePath(const char *pPath, void *pWriter, bool pBinary, bool pEncrypted,
+                           KPqxFileHeaderInfo *pHeaderInfo = nullptr);
+    /// The binary file start or the text header; error 4 when the stream is not open.
+    bool WriteFileStart();
+    /// Closes the current section and the stream, then `Reset`. With an out block: a memory
+    /// file's bytes. A block the file allocated is the caller's then, released with
+    /// `KPqxMemFree`; a block the caller gave stays the caller's. True when nothing was open.
+    bool ProjectClose(void **outMemory = nullptr, size_t *outSize = nullptr);
+
+    /// 5800, 6100, 7100 and 7200 stay; 7000 to 7099 become 7100; anything else 7200.
+    static int ClampWriteVersion(int pVersion);
+    /// The clock creation reads; tests fix it so that files are byte-reproducible.
+    static void SetClock(KPqxFileClock pClock);
+
+    // Sections.
+    bool ProjectOpenMainSection();
+    bool ProjectOpenExtendedSection(int pIndex);
+    bool ProjectOpenSection(int pIndex);
+    /// Ends the section being written (binary: null record, footer identifier and footer).
+    bool ProjectCloseSection();
+    int GetExtendedSectionCount() const;
+    /// 0 outside the list.
+    int GetSectionVersion(int pIndex) const;
+    int GetCurrentSectionVersion() const;
+
+    // Errors.
+    int GetLastErrorID() const;
+    const char *GetLastErrorString() const;
+    KPqxError &GetError();
+
+    // Streams and the objects the file owns.
+    /// The memory block of the current stream and its size; null when there is none.
+    void *GetMemory(size_t &outSize);
+    static KPqxStream *CreateStream();
+    /// A cipher stream over the stream from the position, owning it.
+    static KPqxStream *CreateCipherStream(const unsigned char pKey[16], int64_t pStart, KPqxStream *pInner,
+                                          bool pForWriting);
+
+    // Safe save: a file is written under a temporary name and then put in place.
+    /// The name with ".pqx" added unless it ends in ".pqx", then its extension made ".tmp".
+    static KString GetSafeSaveTempName(const char *pName);
+    /// Puts the temporary file in place of the final one in one step; the old final file stays
+    /// when that fails. The message says why it failed.
+    static bool FinalizeSafeSave(const char *pName, KString *outMessage = nullptr);
+
+    // Binary encoding.
+    /// The 27-byte file start: magic, 0, 0x1A, byte order, version (3000 below 6000).
+    bool WriteBinaryMagic();
+    /// Reads and checks the file start; sets the byte order and the provisional version. False
+    /// with the stream where it was when no magic matches.
+    bool ReadBinaryMagic();
+    /// Patches the header of the record last begun at the current depth to end at the position.
+    bool FinishRecord(int64_t pPosition);
+    /// Ends the current block with a record of 13 zero bytes.
+    bool WriteNullRecord();
+    /// Padding, distance to the section start (0 for section 0), version, zeros, signature.
+    bool WriteSectionFooter(int64_t pSectionStart, int pVersion);
+    /// Reads the footer that ends at the position; the position is kept.
+    bool ReadSectionFooter(int64_t pEndPosition, int64_t &outSectionStart, int &outVersion);
+    /// Footer identifier and footer of the current section.
+    bool WriteSectionEnd();
+    /// The elements of an array, in the file's byte order already, raw or deflated at the
+    /// file's level: the bytes written.
+    int64_t WriteArrayData(const void *pData, size_t pByteCount, bool pCompress);
+    /// The current block depth of the binary writer.
+    int GetBlockDepth() const;
+
+    // State.
+    bool IsBinary() const;
+    bool IsEncrypted() const;
+    bool IsBigEndian() const;
+    /// The byte order of sections appended to a big-endian file.
+    void SetBigEndian(bool pBigEndian);
+    /// The version of the file, or of the section being read or written.
+    int GetFileVersion() const;
+    void SetFileVersion(int pVersion);
+    /// `KPqxFileOpenMode`.
+    int GetOpenMode() const;
+    /// The position of the current stream; -1 when none is open.
+    int64_t GetStreamPosition() const;
+    int GetCurrentSection() const;
+    bool IsSectionBeingWritten() const;
+    bool GetGeneration() const;
+    void SetGeneration(bool pGeneration);
+    bool IsPasswordStored() const;
+    bool IsEmbeddedExtraction() const;
+    bool IsBeforeVersion6() const;
+    void SetBeforeVersion6(bool pBefore);
+    /// Arrays and long text lines; setting it also sets the maximum line length (256 or 120).
+    bool GetVersion7() const;
+    void SetVersion7(bool pVersion7);
+    int GetMaxLineLength() const;
+    /// The version-7 and compression flags both set.
+    bool IsCompressionActive() const;
+    void SetCompression(bool pCompression);
+    int GetCompressionMinimumSize() const;
+    void SetCompressionMinimumSize(int pSize);
+    int GetCompressionLevel() const;
+    void SetCompressionLevel(int pLevel);
+    KPqxXRefManager *GetXRefManager() const;
+    void SetXRefManager(KPqxXRefManager *pManager);
+    /// The last path component as opened ("Project" when read from a data folder).
+    const char *GetFileName() const;
+    const char *GetFilePath() const;
+    const char *GetProjectFolder() const;
+    const char *GetStreamPath() const;
+    const KPqxFileTimeStamp &GetTimeStamp() const;
+    /// The data folder beside the file (its path with the extension ".pqd" and a final "/");
+    /// created when asked (error 5 when that fails); empty when it is missing and not created.
+    KString GetDataFolder(bool pCreate);
+    /// The same for any extension.
+    KString CreateSideFolder(bool pCreate, const char *pExtension);
+
+    // The in-memory field tree.
+    /// The top block; reading and writing start there while no stream is open.
+    KPqxFileBlock &GetRoot();
+    const KPqxFileBlock &GetRoot() const;
 
     // Reading: the current field is that of the innermost open block.
     bool FieldReadBegin(const char *pName);
@@ -94,59 +255,154 @@ public:
     char PeekValueType() const;
     int GetRemainingValueCount() const;
 
-    // Writing.
+    // Writing. While a created file is open the field, value and block writes produce its
+    // encoding; once an error stands they do nothing.
     void FieldWriteBegin(const char *pName);
     void FieldWriteEnd();
     void FieldWriteBlockBegin();
     void FieldWriteBlockEnd();
+    /// One integer value of the type code given ('I', 'L', 'Y' or 'Z').
+    void FieldWriteValueInt(int32_t pValue, char pCode);
+    void FieldWriteValueLong(int64_t pValue, char pCode);
+    void FieldWriteValueShort(int16_t pValue, char pCode);
+    void FieldWriteValueUnsignedShort(uint16_t pValue, char pCode);
+    void FieldWriteValueUnsignedInt(uint32_t pValue, char pCode);
+    void FieldWriteValueUnsignedLong(uint64_t pValue, char pCode);
     void FieldWriteChar(char pValue);
-    void FieldWriteDouble(double pValue);
+    void FieldWriteCharacter(char pValue);
+    void FieldWriteByte(int8_t pValue);
+    void FieldWriteUnsignedByte(uint8_t pValue);
+    void FieldWriteShort(int16_t pValue);
+    void FieldWriteUnsignedShort(uint16_t pValue);
     void FieldWriteInt(int pValue);
+    void FieldWriteUnsignedInt(uint32_t pValue);
+    void FieldWriteBool(bool pValue);
+    void FieldWriteLong(int64_t pValue);
     void FieldWriteLongLong(int64_t pValue);
+    void FieldWriteUnsignedLong(uint64_t pValue);
+    void FieldWriteFloat(float pValue);
+    void FieldWriteDouble(double pValue);
+    /// "A::B" is stored in binary as "B", 0, 1, "A".
+    void FieldWriteString(const char *pValue);
+    void FieldWriteString(const KString &pValue);
+    void FieldWriteRaw(const void *pData, int64_t pSize);
     void FieldWriteIntField(const char *pName, int pValue);
     void FieldWriteDoubleField(const char *pName, double pValue);
     void FieldWriteCharField(const char *pName, char pValue);
     /// Seconds ('D') for versions below 2001, else ticks ('L').
     void FieldWriteTime(KTime pTime);
-    void FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pStride = 1);
-    void FieldWriteIntArray(int pCount, const int32_t *pItems, int pStride = 1);
-    /// ASCII texts with that many significant digits.
-    void FieldWriteFloatArray(int pCount, const float *pItems, int pStride = 1, int pPrecision = 7);
-    void FieldWriteDoubleArray(int pCount, const double *pItems, int pStride = 1);
-    void FieldWriteInt64Array(int pCount, const int64_t *pItems, int pStride = 1);
+    // Arrays of tuple count x tuple size elements; tuples are stride bytes apart (0: packed).
+    void FieldWriteByteArray(int pCount, const int8_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedByteArray(int pCount, const uint8_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteBoolArray(int pCount, const bool *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteShortArray(int pCount, const int16_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedShortArray(int pCount, const uint16_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteIntArray(int pCount, const int32_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUIntArray(int pCount, const uint32_t *pItems, int pTupleSize = 1, int pStride = 0);
+    /// The text form has that many significant digits (more when fewer do not read back).
+    void FieldWriteFloatArray(int pCount, const float *pItems, int pTupleSize = 1, int pDigits = 7, int pStride = 0);
+    void FieldWriteLongArray(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteInt64Array(int pCount, const int64_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteUnsignedLongArray(int pCount, const uint64_t *pItems, int pTupleSize = 1, int pStride = 0);
+    void FieldWriteDoubleArray(int pCount, const double *pItems, int pTupleSize = 1, int pStride = 0);
+    /// The six checks of an array write in their order; false (error 10) when one fails.
+    bool CheckArrayWrite(int pCount, const void *pItems, int pTupleSize);
     /// Appends a value as given (for building fields by hand).
     void FieldWriteValue(KPqxFileValue pValue);
-    /// ASCII only: a comment line before the next field.
+    /// A comment line (text encoding only); an empty text writes an empty line.
     void WriteComment(const char *pText);
 
+    // Text encoding.
+    /// Four blanks per block depth.
+    void WriteIndent();
+    /// The name as the text encoding writes it: in double quotes when it holds a separator.
+    static KString QuoteFieldName(const char *pName);
+    /// Reads the version from the first line; the stream stays where it was. False when the
+    /// line is not a header.
+    bool ReadAsciiHeader();
+    /// The version a header line gives; false when it is not one.
+    static bool ParseAsciiHeader(const char *pLine, int &outVersion);
+
 private:
-    struct Frame
-    {
-        KPqxFileBlock *mBlock;
-        KPqxFileField *mField = nullptr;
-        size_t mNext = 0;
-    };
+    // Steps of opening and creating whose full forms come with the header extension, the text
+    // header and the sections.
+    bool OpenContent(bool pStrictHeader, bool pCheckCrc, bool pOpenMainSection, KPqxFileHeaderInfo *pHeaderInfo);
+    bool OpenForReading(const char *pPath, bool pForUpdate);
+    /// A fresh stream, the reader and the path of an opening.
+    void BeginOpening(const char *pPath, void *pReader);
+    bool FailOpening();
+    bool WriteAsciiHeader();
+    bool ReadHeaderExtension(int64_t &pPosition, KPqxFileHeaderInfo *pHeaderInfo);
+    bool WriteHeaderExtension(KPqxFileHeaderInfo *pHeaderInfo);
+    bool BeginSectionWrite();
+    void ScanSections();
+    void CloseSectionTree();
+    void BuildFooterId(unsigned char outId[16]) const;
+    /// Common part of the creation forms once the stream is fresh.
+    void PrepareCreation(void *pWriter, int pVersion, bool pBinary, bool pEncrypted, bool pTimeStamp);
+    void TakeTimeStamp();
+
+    // Writing bytes of the binary encoding.
+    /// Takes the current stream's open state after the file opened or closed it.
+    void NoteStreamState();
+    /// True when the file writes its encoding (a created stream is open) and no error stands.
+    bool CanWrite() const;
+    /// The stream position as a stored offset; error 10 beyond 4 GiB.
+    bool CurrentOffset(uint32_t &outOffset);
+    /// Writes the bytes; a short write or a stream error records error 11.
+    bool PutBytes(const void *pData, size_t pSize);
+    bool PutUInt32(uint32_t pValue);
+    /// Records error 11 when the stream reports a write error.
+    bool CheckStreamError();
+    void WriteEncodedFieldBegin(const char *pName);
+    void WriteEncodedFieldEnd();
+    void WriteEncodedBlockBegin();
+    void WriteEncodedBlockEnd();
+    bool WritesEncoding() const;
+
+    // The in-memory field tree.
     const KPqxFileValue *NextValue() const;
     /// Consumes the next value; false (and zeros) when there is none or it is not a number.
     bool ReadNumber(double &pOutReal, int64_t &pOutInteger);
     void Append(KPqxFileValue pValue);
     void AppendScalar(char pType, const void *pBytes, size_t pSize, std::string pText);
+    void WriteTreeComment(const char *pText);
     template <typename T>
     const T *ReadArray(char pType, std::vector<T> &pScratch, int &pOutCount);
     template <typename T>
-    void WriteArray(char pType, int pCount, const T *pItems, int pStride, const char *pFormat, int pPrecision);
+    void WriteArray(char pType, int pCount, const T *pItems, int pTupleSize, int pStride, const char *pFormat,
+                    int pPrecision);
 
-    bool mBinary;
-    int mFileVersion;
-    KPqxFileBlock mRoot;
-    std::vector<Frame> mRead;
-    std::vector<Frame> mWrite;
-    KPqxError mError;
-    std::vector<uint32_t> mUIntScratch;
-    std::vector<int32_t> mIntScratch;
-    std::vector<float> mFloatScratch;
-    std::vector<double> mDoubleScratch;
-    std::vector<int64_t> mInt64Scratch;
+    // Values of the encodings.
+    /// False when nothing may be written; else whether a field is open.
+    bool BeginEncodedValue(bool &outFieldOpen);
+    /// Counts the value and records the missing field or a stream error.
+    void EndEncodedValue(bool pFieldOpen);
+    void AccountBinaryValue(int64_t pLength);
+    /// The format writes the value's text into a buffer of 80 characters and gives its length.
+    template <typename T, typename F>
+    void WriteEncodedScalar(char pCode, T pValue, F pFormat);
+    /// Appends a value's text (with its comma) and wraps the line when it gets too long.
+    void WriteTextValue(const char *pText, size_t pLength);
+    void WrapTextLine();
+    bool PutText(const std::string &pText);
+    /// Hands the pending text to the stream.
+    bool FlushText();
+    void WriteTextFieldBegin(const char *pName);
+    template <typename T>
+    void WriteEncodedArray(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
+    template <typename T>
+    void WriteArrayValue(char pCode, int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits,
+                         const char *pTreeFormat);
+    template <typename T>
+    void WriteAsciiArray(int pCount, const T *pItems, int pTupleSize, int pStride, int pDigits);
+    int64_t WriteArrayItems(int64_t pCount, const void *pItems, int pTupleSize, int64_t pStride, bool pCompress,
+                            int pElementSize);
+    int64_t WriteArrayItemsSwapped(int64_t pCount, const void *pItems, int pTupleSize, int64_t pStride, bool pCompress,
+                                   int pElementSize);
+
+    KPqxFilePrivate *mPrivate;
 };
 
 } // namespace pqxsdk_2012_0

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pqxsdk_2012_0::test {
@@ -100,6 +101,17 @@ TEST_F(PqxCurveFilterUtilities, KindSummariesReportMixedAndMissingKeys)
     EXPECT_EQ(KFCurveFilter::TimeBeforeFirstKey(*lMixed, KTime(5)).Get(), 0);
     EXPECT_EQ(KFCurveFilter::TimeAfterLastKey(*lMixed, KTime(26)).Get(), 6);
     EXPECT_EQ(KFCurveFilter::TimeAfterLastKey(*lEmpty, KTime(26)).Get(), 0);
+}
+
+TEST_F(PqxCurveFilterUtilities, EachThreadHasItsOwnUtilityError)
+{
+    KFCurve *lEmpty = MakeCurve();
+    int lKinds = 0;
+    EXPECT_FALSE(KFCurveFilter::GetInterpolationType(lKinds, *lEmpty));
+    int lOtherCode = 99;
+    std::thread([&] { lOtherCode = KFCurveFilter::GetUtilityLastErrorID(); }).join();
+    EXPECT_EQ(lOtherCode, -1);
+    EXPECT_EQ(KFCurveFilter::GetUtilityLastErrorID(), 0);
 }
 
 TEST_F(PqxCurveFilterUtilities, KeyKindsAreCountedResampledAndConverted)

@@ -147,5 +147,37 @@ TEST_F(PqxCurveNodeCallbacks, DeliveryOrderPendingAndRemoval)
     EXPECT_TRUE(lOther->IsCallbackEnabled());
 }
 
+/// A callback that removes itself, and with it the node's last callback.
+void RemoveSelfOnDelivery(KFCurveNode *pNode, KFCurveNodeCallbackRecord *, void *pUserData)
+{
+    ++*static_cast<int *>(pUserData);
+    pNode->RemoveCallback(RemoveSelfOnDelivery, pUserData);
+}
+
+TEST_F(PqxCurveNodeCallbacks, CallbacksMayRemoveCallbacksWhileTheyAreCalled)
+{
+    // Both deliveries walk a record whose callbacks leave during the walk: the record stays
+    // until the walk ends (ASan saw it freed under the loop), then goes with the last one.
+    for (const bool lEnabling : {false, true}) {
+        SCOPED_TRACE(lEnabling ? "on enabling" : "on notifying");
+        KFCurveNode *lNode = Own(KFCurveNodeCreate("N", KFCurveNodeTypeNumber));
+        int lFirst = 0, lSecond = 0;
+        lNode->AddCallback(RemoveSelfOnDelivery, &lFirst);
+        lNode->AddCallback(RemoveSelfOnDelivery, &lSecond);
+        if (lEnabling) {
+            lNode->SetCallbackEnabled(false);
+            lNode->NotifyChange(4);
+            lNode->SetCallbackEnabled(true);
+        } else {
+            lNode->NotifyChange(4);
+        }
+        EXPECT_EQ(lFirst, 1);
+        EXPECT_EQ(lSecond, 1);
+        EXPECT_EQ(lNode->GetCallbackRecord(), nullptr);
+        lNode->NotifyChange(4);
+        EXPECT_EQ(lFirst + lSecond, 2);
+    }
+}
+
 } // namespace
 } // namespace pqxsdk_2012_0::test

@@ -1,10 +1,12 @@
 // The SDK's string: the derived strings, searches, tokens, trimming and padding over a table of
 // cases, byte order and case, zero bytes inside, and number texts in any process locale.
+#include "../../../DecimalCommaLocale.h"
 #include "core/string/KString.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -183,19 +185,13 @@ TEST(KString, BuildingAndNumberTexts)
 
 TEST(KString, NumberTextsIgnoreTheProcessLocale)
 {
-    const char *lPrevious = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string lSaved = lPrevious ? lPrevious : "C";
-    bool lFound = false;
-    for (const char *lName : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        if (std::setlocale(LC_NUMERIC, lName)) {
-            lFound = true;
-            break;
-        }
-    if (!lFound)
-        GTEST_SKIP() << "no decimal-comma locale on this machine";
-    const KString lText(2.5);
-    std::setlocale(LC_NUMERIC, lSaved.c_str());
-    EXPECT_EQ(lText, "2.500000");
+    pqxsdk_2012_0::test::DecimalCommaLocale lLocale;
+    if (!lLocale.IsActive())
+        GTEST_SKIP() << "no decimal-comma locale could be made";
+    char lProbe[16];
+    std::snprintf(lProbe, sizeof lProbe, "%.1f", 2.5);
+    ASSERT_STREQ(lProbe, "2,5");
+    EXPECT_EQ(KString(2.5), "2.500000");
 }
 
 } // namespace k_string_test

@@ -1,0 +1,315 @@
+// The binary encoding of the native file: file start, records and their headers, null records
+// and section footers; and the field and block steps of both encodings.
+#include "fileio/KPqxFile.h"
+
+#include "fileio/KPqxArrayCompressor.h"
+#include "fileio/KPqxArraySink.h"
+#include "fileio/KPqxByteSwap.h"
+#include "fileio/KPqxFileConstants.h"
+#include "fileio/KPqxFilePrivate.h"
+#include "fileio/KPqxStream.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace pqxsdk_2012_0 {
+
+using C = KPqxFileConstants;
+
+bool KPqxFile::CanWrite() const
+{
+    return KPqxFileCanWrite(*mPrivate);
+}
+
+void KPqxFile::NoteStreamState()
+{
+    mPrivate->mStreamOpen = mPrivate->mCurrentStream && mPrivate->mCurrentStream->IsOpen();
+}
+
+bool KPqxFile::CheckStreamError()
+{
+    // The first error recorded stands: it says best what went wrong.
+    if (mPrivate->mError.GetLastErrorID() != -1)
+        return false;
+    if (mPrivate->mCurrentStream && mPrivate->mCurrentStream->GetError() != 0) {
+        mPrivate->mError.SetLastErrorID(eNoSpaceLeftOnDevice);
+        return false;
+    }
+    return true;
+}
+
+bool KPqxFile::PutBytes(const void *pData, size_t pSize)
+{
+    if (!CanWrite())
+        return false;
+    if (pSize == 0)
+        return true;
+    const size_t lWritten = mPrivate->mCurrentStream->Write(pData, pSize);
+    if (lWritten != pSize) {
+        mPrivate->mError.SetLastErrorID(eNoSpaceLeftOnDevice);
+        return false;
+    }
+    return CheckStreamError();
+}
+
+bool KPqxFile::PutUInt32(uint32_t pValue)
+{
+    const uint32_t lStored = KPqxToFileOrder(pValue, mPrivate->mBigEndian);
+    return PutBytes(&lStored, sizeof lStored);
+}
+
+bool KPqxFile::CurrentOffset(uint32_t &outOffset)
+{
+    const int64_t lPosition = mPrivate->mCurrentStream ? mPrivate->mCurrentStream->Tell() : -1;
+    if (lPosition < 0 || lPosition > C::kMaxOffset) {
+        mPrivate->mError.SetLastErrorWithText(eInvalidData, "File larger than 4 GiB");
+        return false;
+    }
+    outOffset = uint32_t(lPosition);
+    return true;
+}
+
+int KPqxFile::GetBlockDepth() const
+{
+    return mPrivate->mWriteDepth;
+}
+
+bool KPqxFile::WriteBinaryMagic()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    unsigned char lStart[C::kFileStartSize] = {};
+    std::memcpy(lStart, C::kBinaryMagic, C::kBinaryMagicSize);
+    lStart[21] = C::kFileStartMark;
+    lStart[22] = p.mBigEndian ? 1 : 0;
+    const int32_t lVersion = KPqxToFileOrder(int32_t(p.mFileVersion >= 6000 ? p.mFileVersion : 3000), p.mBigEndian);
+    std::memcpy(lStart + 23, &lVersion, sizeof lVersion);
+    return PutBytes(lStart, sizeof lStart);
+}
+
+bool KPqxFile::ReadBinaryMagic()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    KPqxStream *lStream = p.mCurrentStream;
+    if (!lStream)
+        return false;
+    const int64_t lStartPosition = lStream->Tell();
+    unsigned char lStart[C::kFileStartSize] = {};
+    const size_t lRead = lStream->Read(lStart, sizeof lStart);
+    const bool lKnown = std::memcmp(lStart, C::kBinaryMagic, C::kBinaryMagicSize) == 0 ||
+                        std::memcmp(lStart, C::kBinaryMagicAlternative, C::kBinaryMagicSize) == 0;
+    if (lRead != sizeof lStart || !lKnown) {
+        lStream->ClearError();
+        lStream->SetPosition(lStartPosition);
+        return false;
+    }
+    // Byte 21 is not checked: writers differ there.
+    p.mBigEndian = lStart[22] != 0;
+    int32_t lVersion = 0;
+    std::memcpy(&lVersion, lStart + 23, sizeof lVersion);
+    p.mFileVersion = KPqxToFileOrder(lVersion, p.mBigEndian);
+    return true;
+}
+
+bool KPqxFile::FinishRecord(int64_t pPosition)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    KPqxFileRecordSlot &lSlot = p.mSlots[p.mWriteDepth];
+    if (lSlot.mStart == 0)
+        return true;
+    if (!CanWrite())
+        return false;
+    if (pPosition < 0 || pPosition > C::kMaxOffset) {
+        p.mError.SetLastErrorWithText(eInvalidData, "File larger than 4 GiB");
+        return false;
+    }
+    KPqxStream *lStream = p.mCurrentStream;
+    const int64_t lHere = lStream->Tell();
+    lSlot.mEndOffset = uint32_t(pPosition);
+    lStream->SetPosition(lSlot.mStart);
+    const bool lPatched = PutUInt32(lSlot.mEndOffset) && PutUInt32(lSlot.mValueCount) && PutUInt32(lSlot.mValueListLength);
+    lStream->SetPosition(lHere);
+    // The header is written once: a later patch at this depth needs a new record first.
+    lSlot.mStart = 0;
+    return lPatched && CheckStreamError();
+}
+
+void KPqxFile::WriteEncodedFieldBegin(const char *pName)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return;
+    p.mWriteValueCount = 1;
+    if (!p.mBinary) {
+        WriteTextFieldBegin(pName);
+        return;
+    }
+    uint32_t lStart = 0;
+    if (!CurrentOffset(lStart) || !FinishRecord(lStart))
+        return;
+    p.mSlots[p.mWriteDepth] = {lStart, 0, 0, 0};
+    // A quoted name loses its quotes: the binary name needs none.
+    std::string lName = pName ? pName : "";
+    if (!lName.empty() && lName.front() == '"')
+        lName = lName.size() >= 2 ? lName.substr(1, lName.size() - 2) : std::string();
+    const unsigned char lHeader[C::kNullRecordSize] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                       static_cast<unsigned char>(lName.size() & 0xFF)};
+    if (PutBytes(lHeader, sizeof lHeader))
+        PutBytes(lName.data(), lName.size() & 0xFF);
+}
+
+void KPqxFile::WriteEncodedFieldEnd()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return;
+    if (!p.mBinary)
+        PutText("\n");
+    p.mWriteValueCount = 0;
+}
+
+void KPqxFile::WriteEncodedBlockBegin()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return;
+    p.mWriteValueCount = 0;
+    if (!p.mBinary) {
+        PutText(" {\n");
+        ++p.mTextDepth;
+        return;
+    }
+    if (p.mWriteDepth + 1 >= C::kMaxBlockDepth) {
+        p.mError.SetLastErrorWithText(eInvalidData, "Write field error : Blocks nested deeper than 199");
+        return;
+    }
+    ++p.mWriteDepth;
+    p.mSlots[p.mWriteDepth].mStart = 0;
+}
+
+void KPqxFile::WriteEncodedBlockEnd()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return;
+    p.mWriteValueCount = 0;
+    if (!p.mBinary) {
+        if (p.mTextDepth > 0)
+            --p.mTextDepth;
+        WriteIndent();
+        PutText("}");
+        return;
+    }
+    WriteNullRecord();
+    if (p.mWriteDepth > 0)
+        --p.mWriteDepth;
+}
+
+bool KPqxFile::WriteNullRecord()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    uint32_t lStart = 0;
+    if (!CanWrite() || !CurrentOffset(lStart) || !FinishRecord(lStart))
+        return false;
+    // Not a record to patch: the parent's header is patched at the end of its own block.
+    p.mSlots[p.mWriteDepth] = KPqxFileRecordSlot();
+    const unsigned char lNull[C::kNullRecordSize] = {};
+    return PutBytes(lNull, sizeof lNull);
+}
+
+bool KPqxFile::WriteSectionFooter(int64_t pSectionStart, int pVersion)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return false;
+    const int64_t lPosition = p.mCurrentStream->Tell();
+    const int lPad = 16 - int(lPosition % 16);
+    const unsigned char lZeros[16] = {};
+    if (!PutBytes(lZeros, size_t(lPad)))
+        return false;
+    uint32_t lDistanceAt = 0;
+    if (!CurrentOffset(lDistanceAt))
+        return false;
+    const uint32_t lDistance =
+        pSectionStart != 0 && pSectionStart < lPosition ? uint32_t(int64_t(lDistanceAt) - pSectionStart) : 0;
+    unsigned char lBlock[C::kFooterBlockSize] = {};
+    const uint32_t lStoredDistance = KPqxToFileOrder(lDistance, p.mBigEndian);
+    const int32_t lStoredVersion = KPqxToFileOrder(int32_t(pVersion), p.mBigEndian);
+    std::memcpy(lBlock, &lStoredDistance, 4);
+    std::memcpy(lBlock + 4, &lStoredVersion, 4);
+    return PutBytes(lBlock, sizeof lBlock) && PutBytes(C::kFooterSignature, sizeof C::kFooterSignature);
+}
+
+bool KPqxFile::ReadSectionFooter(int64_t pEndPosition, int64_t &outSectionStart, int &outVersion)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    KPqxStream *lStream = p.mCurrentStream;
+    if (!lStream)
+        return false;
+    const int64_t lBlockStart = (pEndPosition / 16) * 16 - C::kFooterSize;
+    bool lFound = false;
+    unsigned char lFooter[C::kFooterSize] = {};
+    // A footer never begins inside the file start.
+    if (pEndPosition >= 0 && lBlockStart >= C::kFileStartSize && lStream->SetPosition(lBlockStart) == 0 && lStream->Read(lFooter, sizeof lFooter) == sizeof lFooter &&
+        std::memcmp(lFooter + C::kFooterBlockSize, C::kFooterSignature, C::kFooterSignatureSize) == 0) {
+        uint32_t lDistance = 0;
+        int32_t lVersion = 0;
+        std::memcpy(&lDistance, lFooter, 4);
+        std::memcpy(&lVersion, lFooter + 4, 4);
+        lDistance = KPqxToFileOrder(lDistance, p.mBigEndian);
+        // A distance past the footer's own position would put the section before the file.
+        if (int64_t(lDistance) <= lBlockStart) {
+            outSectionStart = lDistance != 0 ? lBlockStart - int64_t(lDistance) : 0;
+            outVersion = KPqxToFileOrder(lVersion, p.mBigEndian);
+            lFound = true;
+        }
+    }
+    lStream->ClearError();
+    lStream->SetPosition(pEndPosition);
+    return lFound;
+}
+
+void KPqxFile::BuildFooterId(unsigned char outId[16]) const
+{
+    // The identity of the file's sections comes with the header extension; until then the
+    // identifier is empty.
+    std::memset(outId, 0, 16);
+}
+
+bool KPqxFile::WriteSectionEnd()
+{
+    KPqxFilePrivate &p = *mPrivate;
+    unsigned char lId[16];
+    BuildFooterId(lId);
+    if (!PutBytes(lId, sizeof lId))
+        return false;
+    const int lSection = p.mCurrentSection;
+    const int64_t lStart = lSection > 0 ? p.mSectionStarts[size_t(lSection)] : 0;
+    return WriteSectionFooter(lStart, GetCurrentSectionVersion());
+}
+
+int64_t KPqxFile::WriteArrayData(const void *pData, size_t pByteCount, bool pCompress)
+{
+    KPqxFilePrivate &p = *mPrivate;
+    if (!CanWrite())
+        return 0;
+    if (pByteCount > size_t(C::kMaxRawSize)) {
+        p.mError.SetLastErrorID(eInvalidData);
+        return 0;
+    }
+    if (!pCompress)
+        return PutBytes(pData, pByteCount) ? int64_t(pByteCount) : 0;
+    if (!p.mCompressor)
+        p.mCompressor = std::make_unique<KPqxArrayCompressor>();
+    p.mCompressor->SetLevel(p.mCompressionLevel);
+    KPqxStreamArraySink lSink(p.mCurrentStream);
+    const int64_t lWritten = p.mCompressor->CompressArray(lSink, pData, 1, int(pByteCount), 0, 1);
+    if (lWritten <= 0) {
+        p.mError.SetLastErrorWithText(eNoSpaceLeftOnDevice, "Error writing compressed array data");
+        return -lWritten;
+    }
+    CheckStreamError();
+    return lWritten;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,129 @@
+#pragma once
+/// \file KPqxFilePrivate.h
+/// The private record of `KPqxFile`, shared by the sources that implement it.
+
+#include "fileio/KPqxArrayCompressor.h"
+#include "fileio/KPqxError.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileConstants.h"
+#include "fileio/KPqxFileHeaderInfo.h"
+#include "fileio/KPqxFileTree.h"
+#include "core/string/KString.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0 {
+
+class KPqxStream;
+class KPqxXRefManager;
+
+/// The record begun last at one block depth of the binary writer; start 0 when none is.
+struct KPqxFileRecordSlot
+{
+    uint32_t mStart = 0;
+    uint32_t mEndOffset = 0;
+    uint32_t mValueCount = 0;
+    uint32_t mValueListLength = 0;
+};
+
+/// A block of the in-memory field tree being read or written, and its current field.
+struct KPqxFileTreeFrame
+{
+    KPqxFileBlock *mBlock;
+    KPqxFileField *mField = nullptr;
+    size_t mNext = 0;
+};
+
+struct KPqxFilePrivate
+{
+    KPqxStream *mOwnedStream = nullptr;
+    /// The owned stream, or a cipher stream over it (which then owns it).
+    KPqxStream *mCurrentStream = nullptr;
+    /// Whether the current stream was open when the file last opened, created or closed it;
+    /// read on every write instead of asking the stream.
+    bool mStreamOpen = false;
+    // Section trees come with the block reader; the slots are kept for its place.
+    void *mCurrentSectionRoot = nullptr;
+    void *mCurrentBlock = nullptr;
+    bool mMainSectionCached = false;
+    void *mCachedMainSection = nullptr;
+
+    /// 1 while a field is open (then 1 + its values), 0 otherwise.
+    int mWriteValueCount = 0;
+    int mWriteDepth = 0;
+    KPqxFileRecordSlot mSlots[KPqxFileConstants::kMaxBlockDepth];
+
+    int mTextDepth = 0;
+    int mContinuationIndent = 0;
+    int mLineLength = 0;
+    int mMaxLineLength = 120;
+
+    std::vector<int64_t> mSectionStarts;
+    std::vector<int> mSectionVersions;
+    int mCurrentSection = -1;
+    int mSectionBeingWritten = 0;
+
+    bool mGeneration = false;
+    bool mBinary = false;
+    bool mBigEndian = false;
+    bool mEncrypted = false;
+    bool mVersion7 = false;
+    bool mCompression = false;
+    int mCompressionMinimumSize = 1024;
+    int mCompressionLevel = 3;
+    int mFileVersion = 7200;
+    int mOpenMode = 0;
+
+    KString mProjectFolder;
+    KString mFilePath;
+    KString mFileName;
+    KString mStreamPath;
+    void *mReader = nullptr;
+    void *mWriter = nullptr;
+    KString mScratch;
+    KString mMediaFolder;
+    KPqxXRefManager *mXRefManager = nullptr;
+    KPqxFileTimeStamp mTimeStamp;
+    bool mPasswordStored = false;
+    KString mPassword;
+    std::set<std::string> mExtractedNames;
+    bool mEmbeddedExtraction = false;
+    bool mBeforeVersion6 = false;
+    KPqxError mError;
+    char mEscapes[4] = {'"', '\n', '\r', '\0'};
+
+    /// Text written but not yet handed to the stream: the first `mPendingLength` characters,
+    /// handed on once they reach `kPendingTextSize`. The slack past it lets a scalar's text be
+    /// copied as one fixed-size block.
+    static constexpr size_t kPendingTextSize = 16384;
+    static constexpr size_t kPendingTextSlack = 128;
+    size_t mPendingLength = 0;
+    char mPendingText[kPendingTextSize + kPendingTextSlack];
+    /// Made on the first deflated array.
+    std::unique_ptr<KPqxArrayCompressor> mCompressor;
+    /// A memory block the caller gave to be written (stays the caller's).
+    void *mGivenMemory = nullptr;
+
+    // The in-memory field tree used while no stream is open.
+    KPqxFileBlock mRoot;
+    std::vector<KPqxFileTreeFrame> mRead;
+    std::vector<KPqxFileTreeFrame> mWrite;
+    std::vector<uint32_t> mUIntScratch;
+    std::vector<int32_t> mIntScratch;
+    std::vector<float> mFloatScratch;
+    std::vector<double> mDoubleScratch;
+    std::vector<int64_t> mInt64Scratch;
+};
+
+/// Writes go ahead: no error recorded, a stream that is open, and the file not opened read only
+/// (so a memory block lent for reading is never written).
+inline bool KPqxFileCanWrite(const KPqxFilePrivate &p)
+{
+    return p.mError.GetLastErrorID() == -1 && p.mCurrentStream && p.mStreamOpen && p.mOpenMode != eKPqxFileReadOnly;
+}
+
+} // namespace pqxsdk_2012_0

@@ -1,0 +1,231 @@
+#include "PqxFileFixtures.h"
+
+#include "fileio/KPqxByteSwap.h"
+
+#include <filesystem>
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+TEST(PqxBinaryEncoding, FileStartHoldsMagicMarkOrderAndVersion)
+{
+    struct Case
+    {
+        int mVersion;
+        uint32_t mStored;
+    };
+    for (const Case &lCase : {Case{7100, 7100}, Case{5800, 3000}, Case{6100, 6100}}) {
+        StreamFolder lFolder;
+        const std::string lPath = lFolder.File("start.pqx");
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreateDirect(lPath.c_str(), nullptr, lCase.mVersion, true, false));
+        ASSERT_TRUE(lFile.WriteFileStart());
+        ASSERT_TRUE(lFile.ProjectClose());
+        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+        std::vector<unsigned char> lExpected = {'V', 'e', 'l', 'm', 'o', 'r', 'a', ' ', 'P', 'Q', 'X', ' ', 'B', 'i',
+                                                'n', 'a', 'r', 'y', ' ', ' ', 0x00, 0x1A, 0x00};
+        PqxAppend32(lExpected, lCase.mStored);
+        EXPECT_EQ(lBytes, lExpected) << lCase.mVersion;
+    }
+}
+
+TEST(PqxBinaryEncoding, FileStartIsRecognisedByEitherMagicAndAnyOtherStartIsLeftForText)
+{
+    struct Case
+    {
+        std::vector<unsigned char> mStart;
+        bool mBinary;
+        bool mBigEndian;
+    };
+    std::vector<unsigned char> lBroken = PqxFileStart(6100);
+    lBroken[19] = 'X';
+    std::vector<unsigned char> lNoZero = PqxFileStart(6100);
+    lNoZero[20] = ' ';
+    std::vector<unsigned char> lShort = PqxFileStart(6100);
+    lShort.resize(24);
+    const Case lCases[] = {
+        {PqxFileStart(6100), true, false},
+        {PqxFileStart(6100, 0, KPqxFileConstants::kBinaryMagicAlternative), true, false},
+        {PqxFileStart(6100, 0, KPqxFileConstants::kBinaryMagic, 0x55), true, false},
+        {PqxFileStart(6100, 1), true, true},
+        {lBroken, false, false},
+        {lNoZero, false, false},
+        {lShort, false, false},
+    };
+    StreamFolder lFolder;
+    int lRow = 0;
+    for (const Case &lCase : lCases) {
+        const std::string lPath = lFolder.File("case" + std::to_string(lRow++));
+        WriteFileBytes(lPath, lCase.mStart);
+        KPqxFile lFile;
+        // The lenient form reads an unknown start as text of version 1000, from where it began.
+        ASSERT_TRUE(lFile.ProjectOpenFile(lPath.c_str(), nullptr, false, false)) << lRow;
+        EXPECT_EQ(lFile.IsBinary(), lCase.mBinary) << lRow;
+        EXPECT_EQ(lFile.IsBigEndian(), lCase.mBigEndian) << lRow;
+        EXPECT_EQ(lFile.GetFileVersion(), lCase.mBinary ? 6100 : 1000) << lRow;
+        EXPECT_EQ(lFile.GetStreamPosition(), lCase.mBinary ? 27 : 0) << lRow;
+    }
+}
+
+/// Writes "Model" holding "A" and "B", then a field with a quoted name, and closes the file.
+void WriteNestedFile(KPqxFile &pFile, const std::string &pPath)
+{
+    ASSERT_TRUE(pFile.ProjectCreate(pPath.c_str(), nullptr, true, false));
+    pFile.FieldWriteBegin("Model");
+    pFile.FieldWriteBlockBegin();
+    pFile.FieldWriteBegin("A");
+    pFile.FieldWriteEnd();
+    pFile.FieldWriteBegin("B");
+    pFile.FieldWriteEnd();
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+    pFile.FieldWriteBegin("\"Name\"");
+    pFile.FieldWriteEnd();
+    EXPECT_EQ(pFile.GetLastErrorID(), -1);
+    ASSERT_TRUE(pFile.ProjectClose());
+}
+
+TEST(PqxBinaryEncoding, RecordHeadersPointPastTheirNestedBlocksAndQuotedNamesLoseTheirQuotes)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("nested.pqx");
+    KPqxFile lFile;
+    WriteNestedFile(lFile, lPath);
+    const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+    // Model at 27 (18 bytes), A at 45 and B at 59 (14 each), their null record at 73, "Name"
+    // at 86 (17 bytes), the top-level null record at 103.
+    const unsigned char lModel[] = {86, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 'M', 'o', 'd', 'e', 'l'};
+    const unsigned char lA[] = {59, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'A'};
+    const unsigned char lB[] = {73, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 'B'};
+    const unsigned char lName[] = {103, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 'N', 'a', 'm', 'e'};
+    ASSERT_GE(lBytes.size(), 116u);
+    EXPECT_EQ(std::memcmp(lBytes.data() + 27, lModel, sizeof lModel), 0);
+    EXPECT_EQ(std::memcmp(lBytes.data() + 45, lA, sizeof lA), 0);
+    EXPECT_EQ(std::memcmp(lBytes.data() + 59, lB, sizeof lB), 0);
+    EXPECT_EQ(std::memcmp(lBytes.data() + 86, lName, sizeof lName), 0);
+    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + 73, lBytes.begin() + 86), std::vector<unsigned char>(13, 0));
+    EXPECT_EQ(std::vector<unsigned char>(lBytes.begin() + 103, lBytes.begin() + 116), std::vector<unsigned char>(13, 0));
+
+    const std::vector<std::string> lExpected = {
+        "start magic=Velmora PQX Binary   order=0 version=7200",
+        "record /Model at=27 end=86 count=0 length=0 block",
+        "record /Model/A at=45 end=59 count=0 length=0",
+        "record /Model/B at=59 end=73 count=0 length=0",
+        "null 1 at=73",
+        "record /Name at=86 end=103 count=0 length=0",
+        "null 0 at=103",
+        "footer id=00000000000000000000000000000000 padding=12 distance=0 version=7200 signature=" + PqxSignatureHex() +
+            " end=288",
+    };
+    EXPECT_EQ(PqxListing(lPath), lExpected);
+    EXPECT_EQ(lBytes.size(), 288u);
+}
+
+TEST(PqxBinaryEncoding, FooterPadsToSixteenBytesAndEndsOnABoundary)
+{
+    struct Case
+    {
+        const char *mField;
+        int mPadding;
+    };
+    // Without fields the null record ends at 40; a field of eleven letters makes it end at 64.
+    for (const Case &lCase : {Case{nullptr, 8}, Case{"ElevenChars", 16}}) {
+        StreamFolder lFolder;
+        const std::string lPath = lFolder.File("footer.pqx");
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
+        if (lCase.mField) {
+            lFile.FieldWriteBegin(lCase.mField);
+            lFile.FieldWriteEnd();
+        }
+        ASSERT_TRUE(lFile.ProjectClose());
+        const std::vector<unsigned char> lBytes = ReadFileBytes(lPath);
+        EXPECT_EQ(lBytes.size() % 16, 0u);
+        const std::vector<std::string> lListing = PqxListing(lPath);
+        ASSERT_FALSE(lListing.empty());
+        const std::string lFooter = lListing.back();
+        EXPECT_NE(lFooter.find(" padding=" + std::to_string(lCase.mPadding) + " distance=0 version=7200 "), std::string::npos)
+            << lFooter;
+        const size_t lPaddingEnd = (lCase.mField ? 64 : 40) + 16 + size_t(lCase.mPadding);
+        EXPECT_EQ(lBytes.size(), lPaddingEnd + 144);
+    }
+}
+
+TEST(PqxBinaryEncoding, FooterIsReadBackFromTheEndAndThePositionStaysThere)
+{
+    StreamFolder lFolder;
+    struct Case
+    {
+        std::vector<unsigned char> mBytes;
+        bool mFound;
+        int mVersion;
+    };
+    std::vector<unsigned char> lSigned = PqxEmptyFile(6100);
+    lSigned.back() ^= 1;
+    std::vector<unsigned char> lWrapped = PqxEmptyFile(6100);
+    lWrapped[lWrapped.size() - 144] = 0xFF; // distance 255 from position 64: before the file
+    std::vector<unsigned char> lExtended = PqxEmptyFile(6100);
+    lExtended[lExtended.size() - 144] = 37; // a section starting at 64 - 37 = 27
+    const Case lCases[] = {{PqxEmptyFile(6100), true, 6100}, {PqxEmptyFile(6100, 1), true, 6100},
+                           {lSigned, false, 0}, {lWrapped, false, 0}, {lExtended, true, 6100}};
+    int lRow = 0;
+    for (const Case &lCase : lCases) {
+        const std::string lPath = lFolder.File("footer" + std::to_string(lRow++));
+        WriteFileBytes(lPath, lCase.mBytes);
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectOpenFile(lPath.c_str(), nullptr, false, false)) << lRow;
+        const int64_t lEnd = int64_t(lCase.mBytes.size());
+        int64_t lStart = -1;
+        int lVersion = 0;
+        EXPECT_EQ(lFile.ReadSectionFooter(lEnd, lStart, lVersion), lCase.mFound) << lRow;
+        EXPECT_EQ(lFile.GetStreamPosition(), lEnd) << lRow;
+        if (lCase.mFound) {
+            EXPECT_EQ(lStart, lRow == 5 ? 27 : 0) << lRow;
+            EXPECT_EQ(lVersion, lCase.mVersion) << lRow;
+        }
+        // A footer cannot begin inside the file start.
+        EXPECT_FALSE(lFile.ReadSectionFooter(160, lStart, lVersion));
+        EXPECT_EQ(lFile.GetStreamPosition(), 160);
+    }
+}
+
+TEST(PqxBinaryEncoding, BlocksNestedBeyondTheRecordSlotsStopTheWriting)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("deep.pqx");
+    KPqxFile lFile;
+    ASSERT_TRUE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
+    for (int i = 0; i < 199; ++i) {
+        lFile.FieldWriteBegin("D");
+        lFile.FieldWriteBlockBegin();
+    }
+    EXPECT_EQ(lFile.GetBlockDepth(), 199);
+    lFile.FieldWriteBegin("D");
+    const int64_t lLength = lFile.GetStreamPosition();
+    lFile.FieldWriteBlockBegin();
+    EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eInvalidData);
+    EXPECT_STREQ(lFile.GetLastErrorString(), "Write field error : Blocks nested deeper than 199");
+    EXPECT_EQ(lFile.GetBlockDepth(), 199);
+    lFile.FieldWriteBegin("E");
+    lFile.FieldWriteBlockEnd();
+    EXPECT_EQ(lFile.GetStreamPosition(), lLength);
+    lFile.ProjectClose();
+    EXPECT_EQ(std::filesystem::file_size(lPath), uintmax_t(lLength));
+}
+
+TEST(PqxBinaryEncoding, BigEndianNumbersAreReversedBytewiseAndBytesStay)
+{
+    EXPECT_EQ(KPqxSwapBytes(int16_t(0x1234)), int16_t(0x3412));
+    EXPECT_EQ(KPqxSwapBytes(uint32_t(0x01020304)), 0x04030201u);
+    EXPECT_EQ(KPqxSwapBytes(int64_t(0x0102030405060708)), int64_t(0x0807060504030201));
+    EXPECT_EQ(KPqxSwapBytes(char('Z')), 'Z');
+    EXPECT_EQ(KPqxSwapBytes(KPqxSwapBytes(1.5)), 1.5);
+    EXPECT_EQ(std::bit_cast<uint32_t>(KPqxSwapBytes(1.0f)), 0x0000803Fu);
+    EXPECT_EQ(KPqxToFileOrder(uint16_t(0x1234), false), 0x1234);
+    uint16_t lItems[3] = {0x0102, 0x0304, 0x0506};
+    KPqxSwapElements(lItems, 3, sizeof lItems[0]);
+    EXPECT_EQ(lItems[2], 0x0605);
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test

@@ -1,0 +1,182 @@
+#include "PqxFileFixtures.h"
+
+#include "core/memory/KPqxMemory.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace pqxsdk_2012_0::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PqxFileCreate, WriteVersionsAreClampedAndSplit)
+{
+    const std::pair<int, int> lClamps[] = {{7000, 7100}, {7099, 7100}, {5800, 5800}, {6100, 6100},
+                                           {7100, 7100}, {7200, 7200}, {7300, 7200}, {0, 7200}};
+    for (const auto &[lVersion, lClamped] : lClamps)
+        EXPECT_EQ(KPqxFile::ClampWriteVersion(lVersion), lClamped) << lVersion;
+    struct Split
+    {
+        int mVersion, mMajor, mMinor, mRevision;
+    };
+    for (const Split &lCase : {Split{7100, 7, 1, 0}, Split{6100, 6, 1, 0}, Split{7305, 7, 3, 5}}) {
+        int lMajor = -1, lMinor = -1, lRevision = -1;
+        KPqxSplitFileVersion(lCase.mVersion, lMajor, lMinor, lRevision);
+        EXPECT_EQ(lMajor, lCase.mMajor);
+        EXPECT_EQ(lMinor, lCase.mMinor);
+        EXPECT_EQ(lRevision, lCase.mRevision);
+    }
+}
+
+TEST(PqxFileCreate, CreatedFilesGetTheNativeExtensionUnlessTheyHaveItOrAreTemporary)
+{
+    const std::pair<const char *, const char *> lNames[] = {
+        {"scene", "scene.pqx"}, {"scene.tmp", "scene.tmp"}, {"scene.PQX", "scene.PQX"}, {"scene.abc", "scene.abc.pqx"}};
+    for (const auto &[lGiven, lWritten] : lNames) {
+        StreamFolder lFolder;
+        KPqxFile lFile;
+        ASSERT_TRUE(lFile.ProjectCreate(lFolder.File(lGiven).c_str(), nullptr, true, false)) << lGiven;
+        EXPECT_STREQ(lFile.GetFileName(), lWritten);
+        EXPECT_EQ(lFile.GetOpenMode(), eKPqxFileCreated);
+        EXPECT_TRUE(lFile.ProjectClose());
+        EXPECT_TRUE(fs::is_regular_file(lFolder.File(lWritten))) << lWritten;
+        EXPECT_EQ(PqxListing(lFolder.File(lWritten)).size(), 3u) << lWritten;
+    }
+}
+
+TEST(PqxFileCreate, CreatingOverAFileRemovesItAndItsDataFolderWithoutFollowingLinks)
+{
+    StreamFolder lFolder;
+    const std::string lOutside = lFolder.File("outside.txt");
+    WriteFileBytes(lOutside, {'k', 'e', 'e', 'p'});
+    fs::create_directories(lFolder.File("scene.pqd/inner"));
+    WriteFileBytes(lFolder.File("scene.pqd/inner/old.bin"), {1, 2, 3});
+    fs::create_symlink(lOutside, lFolder.File("scene.pqd/link"));
+    WriteFileBytes(lFolder.File("scene.pqx"), std::vector<unsigned char>(5000, 'x'));
+
+    KPqxFile lFile;
+    ASSERT_TRUE(lFile.ProjectCreate(lFolder.File("scene").c_str(), nullptr, true, false));
+    EXPECT_FALSE(fs::exists(lFolder.File("scene.pqd")));
+    ASSERT_TRUE(lFile.ProjectClose());
+    EXPECT_EQ(ReadFileBytes(lOutside), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(fs::file_size(lFolder.File("scene.pqx")), 208u);
+}
+
+TEST(PqxFileCreate, FreshAndClosedFilesHoldTheDefaultState)
+{
+    KPqxFile lFresh;
+    const auto lExpectDefault = [](const KPqxFile &pFile) {
+        EXPECT_EQ(pFile.GetFileVersion(), 7200);
+        EXPECT_EQ(pFile.GetOpenMode(), eKPqxFileReadOnly);
+        EXPECT_EQ(pFile.GetCurrentSection(), -1);
+        EXPECT_EQ(pFile.GetExtendedSectionCount(), 0);
+        EXPECT_EQ(pFile.GetSectionVersion(0), 0);
+        EXPECT_EQ(pFile.GetStreamPosition(), -1);
+        EXPECT_EQ(pFile.GetCompressionMinimumSize(), 1024);
+        EXPECT_EQ(pFile.GetCompressionLevel(), 3);
+        EXPECT_EQ(pFile.GetLastErrorID(), -1);
+    };
+    lExpectDefault(lFresh);
+    EXPECT_FALSE(lFresh.IsCompressionActive());
+    EXPECT_EQ(lFresh.GetMaxLineLength(), 120);
+    EXPECT_TRUE(lFresh.ProjectClose()) << "nothing was open";
+    EXPECT_EQ(std::string(lFresh.GetError().GetErrorString(12)), "Read error");
+    EXPECT_EQ(lFresh.GetError().GetErrorCount(), 13);
+
+    StreamFolder lFolder;
+    KPqxFile lFile;
+    lFile.SetVersion7(true);
+    EXPECT_EQ(lFile.GetMaxLineLength(), 256);
+    lFile.SetCompression(true);
+    EXPECT_TRUE(lFile.IsCompressionActive());
+    KPqxFileHeaderInfo lInfo;
+    lInfo.mFileVersion = 6100;
+    ASSERT_TRUE(lFile.ProjectCreate(lFolder.File("state").c_str(), nullptr, true, false, &lInfo));
+    EXPECT_EQ(lFile.GetFileVersion(), 6100);
+    EXPECT_EQ(lFile.GetCurrentSection(), 0);
+    EXPECT_TRUE(lFile.IsSectionBeingWritten());
+    EXPECT_TRUE(lFile.IsBinary());
+    EXPECT_TRUE(lFile.ProjectClose());
+    lExpectDefault(lFile);
+    EXPECT_FALSE(lFile.IsBinary());
+    lFile.SetVersion7(false);
+    EXPECT_EQ(lFile.GetMaxLineLength(), 120);
+}
+
+void WriteSmallTree(KPqxFile &pFile)
+{
+    pFile.FieldWriteBegin("Objects");
+    pFile.FieldWriteBlockBegin();
+    pFile.FieldWriteBegin("Model");
+    pFile.FieldWriteEnd();
+    pFile.FieldWriteBlockEnd();
+    pFile.FieldWriteEnd();
+}
+
+TEST(PqxFileCreate, AFileCreatedInMemoryEqualsTheSameFileOnDisk)
+{
+    const PqxFixedClockScope lClock;
+    StreamFolder lFolder;
+    KPqxFile lDisk;
+    ASSERT_TRUE(lDisk.ProjectCreate(lFolder.File("same").c_str(), nullptr, true, false));
+    EXPECT_EQ(lDisk.GetTimeStamp().mMillisecond, 678);
+    WriteSmallTree(lDisk);
+    ASSERT_TRUE(lDisk.ProjectClose());
+
+    KPqxFile lMemory;
+    ASSERT_TRUE(lMemory.ProjectCreateMemory(nullptr, 0, nullptr, true, false));
+    WriteSmallTree(lMemory);
+    void *lBlock = nullptr;
+    size_t lSize = 0;
+    ASSERT_TRUE(lMemory.ProjectClose(&lBlock, &lSize));
+    ASSERT_NE(lBlock, nullptr);
+    const auto *lBytes = static_cast<const unsigned char *>(lBlock);
+    EXPECT_EQ(std::vector<unsigned char>(lBytes, lBytes + lSize), ReadFileBytes(lFolder.File("same.pqx")));
+    KPqxMemFree(lBlock);
+
+    // A block of the caller's stays the caller's, handed back with the bytes written.
+    std::vector<unsigned char> lOwn(4096, 0xEE);
+    ASSERT_TRUE(lMemory.ProjectCreateMemory(lOwn.data(), lOwn.size(), nullptr, true, false));
+    WriteSmallTree(lMemory);
+    ASSERT_TRUE(lMemory.ProjectClose(&lBlock, &lSize));
+    EXPECT_EQ(lBlock, lOwn.data());
+    EXPECT_EQ(std::vector<unsigned char>(lOwn.begin(), lOwn.begin() + std::ptrdiff_t(lSize)),
+              ReadFileBytes(lFolder.File("same.pqx")));
+}
+
+TEST(PqxFileCreate, ARefusedWriteIsNoSpaceLeftAndStopsEveryLaterWrite)
+{
+    std::vector<unsigned char> lBlock(64, 0xEE);
+    KPqxFile lFile;
+    ASSERT_TRUE(lFile.ProjectCreateMemory(lBlock.data(), lBlock.size(), nullptr, true, false));
+    lFile.FieldWriteBegin("Model"); // 27 to 45
+    EXPECT_EQ(lFile.GetLastErrorID(), -1);
+    lFile.FieldWriteBegin("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); // past 64
+    EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eNoSpaceLeftOnDevice);
+    EXPECT_STREQ(lFile.GetLastErrorString(), "No space left on device");
+    const int64_t lPosition = lFile.GetStreamPosition();
+    lFile.FieldWriteBlockBegin();
+    lFile.FieldWriteBegin("C");
+    lFile.FieldWriteBlockEnd();
+    EXPECT_EQ(lFile.GetStreamPosition(), lPosition);
+    lFile.ProjectClose();
+    // "Model" was patched when the next record began; that one never is.
+    EXPECT_EQ(lBlock[27], 45);
+    EXPECT_EQ(std::vector<unsigned char>(lBlock.begin() + 45, lBlock.begin() + 57), std::vector<unsigned char>(12, 0));
+    EXPECT_EQ(lBlock[57], 26);
+}
+
+TEST(PqxFileCreate, AFileThatCannotBeCreatedFailsWithItsPath)
+{
+    StreamFolder lFolder;
+    const std::string lPath = lFolder.File("missing/scene");
+    KPqxFile lFile;
+    EXPECT_FALSE(lFile.ProjectCreate(lPath.c_str(), nullptr, true, false));
+    EXPECT_EQ(lFile.GetLastErrorID(), KPqxFile::eFileNotCreated);
+    EXPECT_EQ(std::string(lFile.GetLastErrorString()), "Unable to create file " + lPath + ".pqx");
+    EXPECT_FALSE(lFile.WriteFileStart());
+}
+
+} // namespace
+} // namespace pqxsdk_2012_0::test

@@ -1,0 +1,126 @@
+#pragma once
+// Helpers of the container file tests: a fixed clock, hand-built file starts and footers, and
+// the independent listing of a binary file (tests/tools/pqx_listing.py).
+#include "StreamFiles.h"
+
+#include "core/memory/KPqxMemory.h"
+#include "fileio/KPqxFile.h"
+#include "fileio/KPqxFileConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace pqxsdk_2012_0::test {
+
+inline void PqxFixedClock(KPqxFileTimeStamp &outNow)
+{
+    outNow = {2026, 12, 31, 15, 4, 5, 678};
+}
+
+/// Fixes the clock of file creation while it lives.
+class PqxFixedClockScope
+{
+public:
+    PqxFixedClockScope() { KPqxFile::SetClock(PqxFixedClock); }
+    ~PqxFixedClockScope() { KPqxFile::SetClock(nullptr); }
+};
+
+inline void PqxAppend32(std::vector<unsigned char> &pBytes, uint32_t pValue, bool pBigEndian = false)
+{
+    for (int i = 0; i < 4; ++i)
+        pBytes.push_back(static_cast<unsigned char>(pValue >> (pBigEndian ? 24 - 8 * i : 8 * i)));
+}
+
+/// The 27-byte file start with a magic of 21 bytes, a free byte 21, an order byte and a version.
+inline std::vector<unsigned char> PqxFileStart(int pVersion, unsigned char pOrder = 0,
+                                               const char *pMagic = KPqxFileConstants::kBinaryMagic,
+                                               unsigned char pByte21 = 0x1A)
+{
+    std::vector<unsigned char> lBytes(pMagic, pMagic + 20);
+    lBytes.push_back(0);
+    lBytes.push_back(pByte21);
+    lBytes.push_back(pOrder);
+    PqxAppend32(lBytes, uint32_t(pVersion), pOrder != 0);
+    return lBytes;
+}
+
+/// A file start, an empty top-level block and a footer of section 0 (distance 0).
+inline std::vector<unsigned char> PqxEmptyFile(int pVersion, unsigned char pOrder = 0)
+{
+    std::vector<unsigned char> lBytes = PqxFileStart(pVersion, pOrder);
+    lBytes.resize(lBytes.size() + KPqxFileConstants::kNullRecordSize + 16, 0);
+    lBytes.resize(lBytes.size() + 16 - lBytes.size() % 16, 0);
+    PqxAppend32(lBytes, 0, pOrder != 0);
+    PqxAppend32(lBytes, uint32_t(pVersion), pOrder != 0);
+    lBytes.resize(lBytes.size() + 120, 0);
+    lBytes.insert(lBytes.end(), std::begin(KPqxFileConstants::kFooterSignature),
+                  std::end(KPqxFileConstants::kFooterSignature));
+    return lBytes;
+}
+
+inline std::string PqxHex(const unsigned char *pBytes, size_t pSize)
+{
+    std::string lText;
+    char lDigits[3];
+    for (size_t i = 0; i < pSize; ++i) {
+        std::snprintf(lDigits, sizeof lDigits, "%02x", pBytes[i]);
+        lText += lDigits;
+    }
+    return lText;
+}
+
+inline std::string PqxSignatureHex()
+{
+    return PqxHex(KPqxFileConstants::kFooterSignature, sizeof KPqxFileConstants::kFooterSignature);
+}
+
+/// The output lines of a command.
+inline std::vector<std::string> PqxCommandLines(const std::string &pCommand)
+{
+    std::vector<std::string> lLines;
+    FILE *lPipe = popen(pCommand.c_str(), "r");
+    if (!lPipe)
+        return lLines;
+    std::string lLine;
+    for (int lChar = std::fgetc(lPipe); lChar != EOF; lChar = std::fgetc(lPipe)) {
+        if (lChar == '\n') {
+            lLines.push_back(lLine);
+            lLine.clear();
+        } else {
+            lLine += char(lChar);
+        }
+    }
+    EXPECT_EQ(pclose(lPipe), 0) << pCommand << "\n" << (lLines.empty() ? "" : lLines.back());
+    return lLines;
+}
+
+/// The lines of the independent listing of a binary file; the listing must succeed.
+inline std::vector<std::string> PqxListing(const std::string &pPath)
+{
+    return PqxCommandLines("'" KALVEX_PYTHON "' '" PQX_FILE_LISTING "' '" + pPath + "' --lines");
+}
+
+/// The Python references of the value tests: zlib streams and float texts.
+inline std::vector<std::string> PqxValueOracle(const std::string &pArguments)
+{
+    return PqxCommandLines("'" KALVEX_PYTHON "' '" PQX_VALUE_ORACLE "' " + pArguments);
+}
+
+/// Closes a file created in memory and gives its bytes.
+inline std::vector<unsigned char> PqxCloseToBytes(KPqxFile &pFile)
+{
+    void *lBlock = nullptr;
+    size_t lSize = 0;
+    pFile.ProjectClose(&lBlock, &lSize);
+    const auto *lBytes = static_cast<const unsigned char *>(lBlock);
+    std::vector<unsigned char> lResult(lBytes, lBytes + lSize);
+    KPqxMemFree(lBlock);
+    return lResult;
+}
+
+} // namespace pqxsdk_2012_0::test
