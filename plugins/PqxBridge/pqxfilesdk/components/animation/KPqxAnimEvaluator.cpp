@@ -47,6 +47,12 @@ KPqxAnimEvaluator::NodeRecord *KPqxAnimEvaluator::RecordOf(KPqxNode *pNode, bool
     if (!pNode->GetUniqueId() || !pNode->mTransformData)
         return nullptr;
     NodeRecord &lRecord = pNode->mTransformData->mResult;
+    // The record's lines and the value records the local evaluation reads are fetched at once
+    // rather than one after the other as the evaluation reaches them.
+    for (size_t lOffset = 64; lOffset < sizeof lRecord; lOffset += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(&lRecord) + lOffset, 1);
+    for (const KPqxPropertyValue *lValue : pNode->mLocalValues)
+        __builtin_prefetch(lValue);
     pNew = lRecord.mOwner != mRecordTag;
     lRecord.mOwner = mRecordTag;
     return &lRecord;
