@@ -79,14 +79,13 @@ void Take3(double pOut[3][3], const KPqxMatrix &m, bool pTransposed)
 /// pre-rotation (R = Pᵀ·E·Q); otherwise they are plain Euler XYZ.
 void LocalRotation(double pR[3][3], const KPqxNodeTransformCache &pCache, const KPqxVector4 &pAngles)
 {
-    KPqxMatrix lE;
     const bool lOrdered = pCache.mRotationLimits && (pCache.mRotationLimits->GetData()->mFlags & KPqxLimits::eActive) &&
                           !pCache.mRotationSpaceForLimitOnly;
     if (!lOrdered) {
-        lE.SetEulerXYZ(pAngles);
-        Take3(pR, lE, false);
+        KPqxMatrix::EulerXYZ3(pAngles, pR);
         return;
     }
+    KPqxMatrix lE;
     KPqxRotationOrder(pCache.mRotationOrderCode).EulerToMatrix(pAngles.Buffer(), lE);
     Take3(pR, lE, false);
     double lScratch[3][3], lOther[3][3];
