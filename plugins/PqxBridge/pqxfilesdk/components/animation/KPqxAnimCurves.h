@@ -20,6 +20,7 @@
 #include "animation/KPqxAnimNodeResult.h"
 #include "system/KTime.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace pqxsdk_2012_0 {
@@ -298,7 +299,10 @@ private:
 class KPqxAnimEvaluator : public KPqxObjectOf<KPqxAnimEvaluator, KPqxObject>
 {
 public:
-    using KPqxObjectOf::KPqxObjectOf;
+    KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName);
+    /// How many evaluators of any class exist in the process: while none does, a scene knows
+    /// without a search that none is among its members.
+    static int GetLiveCount() { return sLiveCount.load(std::memory_order_relaxed); }
 
     /// The stack set, or the first stack of the evaluator's scene when none is set.
     KPqxAnimStack *GetContext() const;
@@ -332,9 +336,12 @@ public:
     virtual KPqxAnimCurveNode *GetPropertyValue(const KPqxProperty &pProperty, KTime pTime);
 
 protected:
+    ~KPqxAnimEvaluator() override;
     void Destruct(bool pRecursive, bool pDependents) override;
 
 private:
+    static inline std::atomic<int> sLiveCount{0};
+
     KPqxAnimCurveNode *GetValueNode() const;
 
     /// One node's results for the time and pivot set it was evaluated with at last, kept in

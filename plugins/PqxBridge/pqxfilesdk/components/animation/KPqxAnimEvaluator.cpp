@@ -6,9 +6,19 @@
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
 
-#include <atomic>
 
 namespace pqxsdk_2012_0 {
+
+KPqxAnimEvaluator::KPqxAnimEvaluator(KPqxSdkManager *pManager, const char *pName)
+    : KPqxObjectOf(pManager, pName)
+{
+    sLiveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+KPqxAnimEvaluator::~KPqxAnimEvaluator()
+{
+    sLiveCount.fetch_sub(1, std::memory_order_relaxed);
+}
 
 KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
 {
