@@ -316,8 +316,9 @@ public:
     /// The node's transforms at the time from its static local translation, rotation (X, Y, Z
     /// order, degrees) and scaling (w = 1), the global one the local times the parent's global.
     /// A node's results are kept per time and recomputed when the node or an ancestor changed,
-    /// or when forced; a reference stays valid until the node is evaluated again. The pivot set
-    /// and the target flag are taken for the animated evaluation, which this one is not.
+    /// or when forced; the results live in the node, so a reference stays valid until the
+    /// node is evaluated again (by any evaluator) or ends. The pivot set and the target flag
+    /// are taken for the animated evaluation, which this one is not.
     const KPqxAffineMatrix &GetNodeGlobalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
                                                    bool pApplyTarget = false, bool pForceEval = false);
     const KPqxAffineMatrix &GetNodeLocalTransform(KPqxNode *pNode, KTime pTime, int pPivotSet = 0,
