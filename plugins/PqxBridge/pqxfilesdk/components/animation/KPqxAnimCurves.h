@@ -17,10 +17,10 @@
 #include "core/math/KPqxVector.h"
 #include "core/objects/KPqxAnimCurveKey.h"
 #include "animation/KFCurve.h"
+#include "animation/KPqxAnimNodeResult.h"
 #include "system/KTime.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace pqxsdk_2012_0 {
 
@@ -456,29 +456,17 @@ protected:
 private:
     KPqxAnimCurveNode *GetValueNode() const;
 
-    /// One node's results for the time and pivot set it was evaluated with at last.
-    struct NodeRecord
-    {
-        KTime mTime;
-        /// The node's own change count, and the change signal when the record was last found
-        /// current.
-        uint32_t mChangeCount = 0;
-        uint64_t mSignal = 0;
-        /// The pivot set evaluated in, and whether the node marked its result out of date.
-        int mPivotSet = 0;
-        bool mOutOfDate = false;
-        /// This result's number among the evaluator's results, and the parent's record with the
-        /// number of the result the global transform was composed with.
-        uint64_t mVersion = 0;
-        const NodeRecord *mParent = nullptr;
-        uint64_t mParentVersion = 0;
-        KPqxVector4 mTranslation, mRotation, mScaling;
-        KPqxAffineMatrix mLocal, mGlobal;
-    };
+    /// One node's results for the time and pivot set it was evaluated with at last, kept in
+    /// the node.
+    using NodeRecord = KPqxAnimNodeResult;
     /// The node's record, brought up to date.
     const NodeRecord &Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet, bool pForceEval);
-    /// The same for a parent, below a given depth of parents still to be taken.
-    const NodeRecord &Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime, int pPivotSet, int pDepth);
+    /// The same for a parent, below a given depth of parents still to be taken; null for a
+    /// node without a record.
+    const NodeRecord *Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet, int pDepth);
+    /// The node's record, null for a node without one. One without this evaluator's tag gets
+    /// it and is to be computed afresh (pNew true).
+    NodeRecord *RecordOf(KPqxNode *pNode, bool &pNew) const;
     /// True while nothing the record depends on can have changed since it was last found current.
     static bool IsCurrent(const NodeRecord &pRecord, KTime pTime, int pPivotSet);
     /// Checks the record against the node and its parent's record and recomputes it when either
@@ -492,8 +480,10 @@ private:
     KPqxAnimStack *mContext = nullptr;
     int mCacheResets = 0;
     uint64_t mRecordVersions = 0;
-    /// By the node's serial, which no later object gets.
-    std::unordered_map<uint64_t, NodeRecord> mNodeRecords;
+    /// The tag on the node records this evaluator keeps: a new one at each reset, so that the
+    /// records kept before count as foreign.
+    uint64_t mRecordTag = NewRecordTag();
+    static uint64_t NewRecordTag();
     /// The property whose value the value curve node holds.
     KPqxProperty mValueProperty;
 };

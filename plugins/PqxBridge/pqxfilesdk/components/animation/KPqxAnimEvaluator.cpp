@@ -6,6 +6,8 @@
 #include "scene/KPqxNode.h"
 #include "system/KPqxChangeSignal.h"
 
+#include <atomic>
+
 namespace pqxsdk_2012_0 {
 
 KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
@@ -24,31 +26,51 @@ void KPqxAnimEvaluator::SetContext(KPqxAnimStack *pStack)
     ResetCaches();
 }
 
+uint64_t KPqxAnimEvaluator::NewRecordTag()
+{
+    static std::atomic<uint64_t> sTags{0};
+    return sTags.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void KPqxAnimEvaluator::ResetCaches()
 {
     ++mCacheResets;
-    mNodeRecords.clear();
+    // Every record kept so far carries the old tag: each is computed afresh when next asked for.
+    mRecordTag = NewRecordTag();
     if (KPqxAnimCurveNode *lNode = GetValueNode())
         lNode->Destroy();
     mValueProperty = KPqxProperty();
 }
 
+KPqxAnimEvaluator::NodeRecord *KPqxAnimEvaluator::RecordOf(KPqxNode *pNode, bool &pNew) const
+{
+    if (!pNode->GetUniqueId() || !pNode->mTransformData)
+        return nullptr;
+    NodeRecord &lRecord = pNode->mTransformData->mResult;
+    pNew = lRecord.mOwner != mRecordTag;
+    lRecord.mOwner = mRecordTag;
+    return &lRecord;
+}
+
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet,
                                                                  bool pForceEval)
 {
-    static const NodeRecord cNoNode{KTime(), 0, 0, 0, false, 0, nullptr, 0, KPqxVector4(0, 0, 0, 1),
-                                    KPqxVector4(0, 0, 0, 1), KPqxVector4(1, 1, 1, 1), KPqxAffineMatrix(),
-                                    KPqxAffineMatrix()};
-    const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
-    if (!lSerial)
-        return cNoNode;
-    auto [lIt, lNew] = mNodeRecords.try_emplace(*lSerial);
-    NodeRecord &lRecord = lIt->second;
-    if (!lNew && !pForceEval && IsCurrent(lRecord, pTime, pPivotSet))
+    static const NodeRecord cNoNode = [] {
+        NodeRecord lRecord;
+        lRecord.mTranslation = KPqxVector4(0, 0, 0, 1);
+        lRecord.mRotation = KPqxVector4(0, 0, 0, 1);
+        lRecord.mScaling = KPqxVector4(1, 1, 1, 1);
         return lRecord;
+    }();
+    bool lNew = false;
+    NodeRecord *lRecord = pNode ? RecordOf(pNode, lNew) : nullptr;
+    if (!lRecord)
+        return cNoNode;
+    if (!lNew && !pForceEval && IsCurrent(*lRecord, pTime, pPivotSet))
+        return *lRecord;
     // A hierarchy connected into a loop ends after as many steps as the manager has nodes.
     const KPqxSdkManager *lManager = pNode->GetPqxSdkManager();
-    return Refresh(pNode, lRecord, lNew, pTime, pPivotSet, pForceEval, lManager ? lManager->GetNodeCount() : 1);
+    return Refresh(pNode, *lRecord, lNew, pTime, pPivotSet, pForceEval, lManager ? lManager->GetNodeCount() : 1);
 }
 
 bool KPqxAnimEvaluator::IsCurrent(const NodeRecord &pRecord, KTime pTime, int pPivotSet)
@@ -58,31 +80,26 @@ bool KPqxAnimEvaluator::IsCurrent(const NodeRecord &pRecord, KTime pTime, int pP
         && pRecord.mSignal == KPqxGetChangeSignal();
 }
 
-const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, uint64_t pSerial, KTime pTime,
-                                                                 int pPivotSet, int pDepth)
+const KPqxAnimEvaluator::NodeRecord *KPqxAnimEvaluator::Evaluate(KPqxNode *pNode, KTime pTime, int pPivotSet,
+                                                                 int pDepth)
 {
-    auto [lIt, lNew] = mNodeRecords.try_emplace(pSerial);
-    NodeRecord &lRecord = lIt->second;
-    if (!lNew && IsCurrent(lRecord, pTime, pPivotSet))
+    bool lNew = false;
+    NodeRecord *lRecord = RecordOf(pNode, lNew);
+    if (!lRecord || (!lNew && IsCurrent(*lRecord, pTime, pPivotSet)))
         return lRecord;
-    return Refresh(pNode, lRecord, lNew, pTime, pPivotSet, false, pDepth);
+    return &Refresh(pNode, *lRecord, lNew, pTime, pPivotSet, false, pDepth);
 }
 
 const KPqxAnimEvaluator::NodeRecord &KPqxAnimEvaluator::Refresh(KPqxNode *pNode, NodeRecord &pRecord, bool pNew,
                                                                 KTime pTime, int pPivotSet, bool pForceEval,
                                                                 int pDepth)
 {
-    // From now on the node's writes mark this record out of date.
-    pNode->mHeldByEvaluator = true;
     // Read first: a change made while the record is checked leaves it to be checked again.
     const uint64_t lSignal = KPqxGetChangeSignal();
-    // The parent's record is brought up to date first (elements of the map stay where they are
-    // when it grows); one already found current since the last change answers at once, so a
-    // node whose parent was evaluated composes in one step.
+    // The parent's record is brought up to date first; one already found current since the
+    // last change answers at once, so a node whose parent was evaluated composes in one step.
     KPqxNode *lParent = pNode->GetParent();
-    const uint64_t *lParentSerial = lParent ? lParent->GetUniqueId() : nullptr;
-    const NodeRecord *lParentRecord =
-        lParentSerial && pDepth > 0 ? &Evaluate(lParent, *lParentSerial, pTime, pPivotSet, pDepth - 1) : nullptr;
+    const NodeRecord *lParentRecord = lParent && pDepth > 0 ? Evaluate(lParent, pTime, pPivotSet, pDepth - 1) : nullptr;
     const uint64_t lParentVersion = lParentRecord ? lParentRecord->mVersion : 0;
     const uint32_t lChangeCount = pNode->KPqxObject::GetChangeCount(1);
     NodeRecord &lRecord = pRecord;
@@ -136,11 +153,8 @@ const KPqxVector4 &KPqxAnimEvaluator::GetNodeLocalScaling(KPqxNode *pNode, KTime
 
 void KPqxAnimEvaluator::MarkOutOfDate(const KPqxNode *pNode)
 {
-    const uint64_t *lSerial = pNode ? pNode->GetUniqueId() : nullptr;
-    if (!lSerial)
-        return;
-    if (auto lIt = mNodeRecords.find(*lSerial); lIt != mNodeRecords.end())
-        lIt->second.mOutOfDate = true;
+    if (pNode && pNode->mTransformData && pNode->mTransformData->mResult.mOwner == mRecordTag)
+        pNode->mTransformData->mResult.mOutOfDate = true;
 }
 
 KPqxAnimCurveNode *KPqxAnimEvaluator::GetValueNode() const

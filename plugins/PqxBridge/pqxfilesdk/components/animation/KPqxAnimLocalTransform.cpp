@@ -17,13 +17,18 @@ namespace {
 // The values are read straight from the node's property page: a node never refuses a read, and
 // asking it before each of the few reads here would cost more than the transform itself.
 
-/// The value a page look-up that found the record reads (nothing read without one).
+/// The value a page look-up that found the record reads (nothing read without one). A record
+/// of the asked type is copied as it stands, which is what the conversion would do.
 template <typename T>
 T ReadRecord(const KPqxPropertyValue *pRecord, EPqxType pType)
 {
     T lValue{};
-    if (pRecord && pRecord->mData)
-        KPqxConvertValue(&lValue, pType, pRecord->mData, pRecord->mType);
+    if (pRecord && pRecord->mData) {
+        if (pRecord->mType == pType)
+            std::memcpy(&lValue, pRecord->mData, sizeof lValue);
+        else
+            KPqxConvertValue(&lValue, pType, pRecord->mData, pRecord->mType);
+    }
     return lValue;
 }
 

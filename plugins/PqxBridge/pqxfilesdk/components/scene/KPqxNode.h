@@ -475,9 +475,6 @@ private:
 
     EPqxCullingMode mCullingMode = eCullingOff;
     bool mLegacyModel = false;
-    /// Set when an evaluator first keeps a result for the node, never cleared: the writes of a
-    /// node no evaluator ever held have no evaluator to tell.
-    bool mHeldByEvaluator = false;
     KPqxNodeTransformData *mTransformData = nullptr;
     KPqxError mError;
     KPqxArray<KPqxPose *> mPoses;

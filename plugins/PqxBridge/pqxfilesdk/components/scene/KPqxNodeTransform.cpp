@@ -142,11 +142,10 @@ KStringList KPqxNode::GetTypeFlags() const
 
 bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
 {
-    // The scene comes from the node's listed links: a run of writes to one node lists them once.
-    if (pKind == KPqxProperty::eValueSet && mHeldByEvaluator)
-        if (KPqxScene *lScene = ListedLinks().mScene)
-            if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
-                lEvaluator->MarkOutOfDate(this);
+    // The evaluator keeps the node's result inside the node: a value written marks it out of
+    // date for whichever evaluator holds it.
+    if (pKind == KPqxProperty::eValueSet && mTransformData)
+        mTransformData->mResult.mOutOfDate = true;
     return KPqxObject::PropertyNotify(pKind, pProperty);
 }
 

@@ -2,12 +2,14 @@
 /// \file KPqxNodeTransformData.h
 /// The private transform record a node owns: its two pivot sets with their states, the cache
 /// the evaluator reads, the names read for the node's children, the target rotations, shading
-/// and take modes, the transform limits and the character links that point at the node.
+/// and take modes, the transform limits, the character links that point at the node and the
+/// result the evaluator keeps for it.
 ///
 /// A set stays untouched, without a record, while only default values are written into it; it
 /// then reads the shared default record and its state from `mPivotState`, so a scene whose
 /// nodes use no pivots keeps no pivot records.
 
+#include "animation/KPqxAnimNodeResult.h"
 #include "core/math/KPqxVector.h"
 #include "core/memory/KPqxArray.h"
 #include "core/string/KString.h"
@@ -74,6 +76,8 @@ struct KPqxNodeTransformData
     int mMultiTake = 1;
     KPqxNodeLimits mLimits;
     KPqxArray<KPqxCharacterLinkEntry> mCharacterLinks;
+    /// The node's evaluated transforms, for the evaluator whose tag it carries.
+    KPqxAnimNodeResult mResult;
 };
 
 } // namespace pqxsdk_2012_0
