@@ -146,7 +146,7 @@ bool KPqxNode::PropertyNotify(int pKind, KPqxProperty &pProperty)
     // has noted an entry for is left alone, and no evaluator is made for it.
     if (pKind == KPqxProperty::eValueSet && mTransformData && mTransformData->mEvalCacheTag)
         if (const KPqxScene *lScene = ListedLinks().mScene)
-            if (KPqxAnimEvaluator *lEvaluator = lScene->GetMadeEvaluator())
+            if (KPqxAnimEvaluator *lEvaluator = lScene->GetCurrentEvaluator())
                 lEvaluator->InvalidateNode(this);
     return KPqxObject::PropertyNotify(pKind, pProperty);
 }

@@ -65,8 +65,6 @@ public:
 
     /// The evaluator: the first member evaluator, or a new one "PqxSdkDefaultEvaluator".
     KPqxAnimEvaluator *GetEvaluator();
-    /// The evaluator `GetEvaluator` answered so far, null before its first call.
-    KPqxAnimEvaluator *GetMadeEvaluator() const { return mEvaluator; }
     /// The evaluator the scene has handed out or been given, null before; makes none.
     KPqxAnimEvaluator *GetCurrentEvaluator() const { return mEvaluator; }
     /// Null changes nothing; the evaluator is not connected.
