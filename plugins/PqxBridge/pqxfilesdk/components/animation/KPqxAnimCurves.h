@@ -503,6 +503,10 @@ private:
 
     KPqxAnimEvalStateCache mCache;
     mutable KPqxAnimStack *mContext = nullptr;
+    /// Whether the context was taken from the scene, and the change signal when the scene's
+    /// stacks were last looked at (0: not looked).
+    mutable bool mContextFromScene = false;
+    mutable uint64_t mContextSignal = 0;
     int mCacheResets = 0;
     int mNodeEvaluations = 0;
     uint64_t mStateVersions = 0;

@@ -9,10 +9,22 @@ namespace pqxsdk_2012_0 {
 
 KPqxAnimStack *KPqxAnimEvaluator::GetContext() const
 {
-    if (!mContext) {
+    // The stack taken from the scene, or the scene found without one, is looked at again only
+    // once a connection may have changed: a stack the scene no longer lists (destroyed, say)
+    // is given up, by its address alone, for the scene's first one.
+    const uint64_t lSignal = KPqxGetChangeSignal();
+    if ((!mContext || mContextFromScene) && mContextSignal != lSignal) {
         const KPqxScene *lScene = GetScene();
-        // Taken as by `SetContext`: no stack was set, so nothing is reset.
-        mContext = lScene ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0) : nullptr;
+        bool lListed = false;
+        const int lCount = mContext && lScene ? lScene->RootProperty.GetSrcObjectCount<KPqxAnimStack>() : 0;
+        for (int i = 0; i < lCount && !lListed; ++i)
+            lListed = lScene->RootProperty.GetSrcObject<KPqxAnimStack>(i) == mContext;
+        if (!lListed) {
+            // Taken as by `SetContext`: no stack was set, so nothing is reset.
+            mContext = lScene ? lScene->RootProperty.GetSrcObject<KPqxAnimStack>(0) : nullptr;
+            mContextFromScene = mContext != nullptr;
+        }
+        mContextSignal = lSignal;
     }
     return mContext;
 }
@@ -24,6 +36,8 @@ void KPqxAnimEvaluator::SetContext(KPqxAnimStack *pStack)
     if (mContext)
         ResetCache();
     mContext = pStack;
+    mContextFromScene = false;
+    mContextSignal = 0;
 }
 
 KTime KPqxAnimEvaluator::ValidateTime(KTime pTime) const

@@ -182,11 +182,15 @@ TEST_F(PqxAnimEvalLayers, TheFirstLayerReplacesAndTheOthersBlendByModeAndWeight)
     }
 }
 
-TEST_F(PqxAnimEvalLayers, NothingOfTheLayersIsTakenAtTheNoTimeValue)
+TEST_F(PqxAnimEvalLayers, NothingOfTheLayersIsTakenAtTheNoTimeValueOrWithoutAStack)
 {
     Animate(mFirst, mNode->LclTranslation, KPqxVector4(7, 0, 0, 0));
     EXPECT_EQ(mEvaluator->GetNodeLocalTranslation(mNode, KTime(KTime::kInfinite))[0], 1.0);
     EXPECT_EQ(mEvaluator->GetNodeLocalTranslation(mNode, KTime(0))[0], 7.0);
+    // The stack the evaluator took from the scene ends: the static values answer again.
+    mStack->Destroy();
+    EXPECT_EQ(mEvaluator->GetContext(), nullptr);
+    EXPECT_EQ(mEvaluator->GetNodeLocalTranslation(mNode, KTime(1))[0], 1.0);
 }
 
 TEST_F(PqxAnimEvalLayers, RotationsByLayerTurnAsEigensQuaternions)
